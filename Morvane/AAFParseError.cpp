@@ -1,0 +1,37 @@
+#include "Morvane/AAFParseError.h"
+
+namespace morvane {
+
+namespace {
+
+std::string makeTechnicalDetail(AAFParseError::Case errorCase, const std::string& payload) {
+    using Case = AAFParseError::Case;
+    switch (errorCase) {
+    case Case::missingStream:
+        return "AafParseError: missing required stream '" + payload + "'";
+    case Case::unsupported:
+        return "AafParseError: unsupported \u2014 " + payload;
+    case Case::notCFB:
+        return "AafParseError: not a Compound File Binary container";
+    case Case::truncated:
+        return "AafParseError: unexpected end of file";
+    case Case::badHeader:
+        return "AafParseError: invalid CFB header";
+    case Case::corruptDirectory:
+        return "AafParseError: unexpected end of directory stream";
+    }
+    return "AafParseError";
+}
+
+} // namespace
+
+AAFParseError::AAFParseError(Case errorCase, std::string payload)
+    : case_(errorCase), payload_(std::move(payload)),
+      technicalDetail_(makeTechnicalDetail(case_, payload_)) {}
+
+std::string AAFParseError::userMessage() const {
+    if (case_ == Case::unsupported) return payload_ + " Try exporting a standard AAF from your editor instead.";
+    return "It may be corrupted or truncated. Try re-exporting it from your editor, then drop it in again.";
+}
+
+} // namespace morvane
