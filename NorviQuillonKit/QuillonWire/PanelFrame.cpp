@@ -1,0 +1,52 @@
+#include "NorviQuillonKit/QuillonWire/PanelFrame.h"
+
+#include "NorviQuillonKit/QuillonWire/PanelFrameError.h"
+#include "NorviQuillonKit/QuillonWire/PanelWire.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace quillon {
+
+namespace {
+template <class T> void putLittleEndian(Bytes& out, T value) {
+    for (std::size_t i = 0; i < sizeof(T); ++i) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+}
+} // namespace
+
+PanelFrame::PanelFrame(PanelOpcode opcode, std::uint64_t requestId, Bytes payload)
+    : opcode(opcode), flags(payload.empty() ? PanelFrameFlags{} : PanelFrameFlags::hasPayload),
+      requestId(requestId), payload(std::move(payload)) {}
+
+void PanelFrame::checkFlags(std::uint8_t flags, std::uint32_t payloadLength) {
+    const PanelFrameFlags f{flags};
+    if (auto unknown = static_cast<std::uint8_t>(flags & ~PanelFrameFlags::knownMask); unknown != 0)
+        throw PanelFrameError::unknownFlagBits(unknown);
+    if (f.contains(PanelFrameFlags::hasPayload) != (payloadLength > 0))
+        throw PanelFrameError::invalidFlags(flags, payloadLength);
+    if (payloadLength == 0 && f.contains(PanelFrameFlags::payloadPlist))
+        throw PanelFrameError::invalidFlags(flags, 0);
+    if (f.contains(PanelFrameFlags::isError) && !f.contains(PanelFrameFlags::payloadPlist))
+        throw PanelFrameError::invalidErrorFlags();
+}
+
+Bytes PanelFrame::encoded() const {
+    if (payload.size() > PanelWire::maxPayloadLength) {
+        auto clamped = std::min<std::size_t>(payload.size(), std::numeric_limits<std::uint32_t>::max());
+        throw PanelFrameError::oversizedPayload(static_cast<std::uint32_t>(clamped));
+    }
+    const auto length = static_cast<std::uint32_t>(payload.size());
+    checkFlags(flags.rawValue, length);
+
+    Bytes out;
+    out.reserve(headerLength + length);
+    putLittleEndian(out, length);
+    out.push_back(opcode.rawValue);
+    out.push_back(flags.rawValue);
+    putLittleEndian(out, PanelWire::protocolVersion);
+    putLittleEndian(out, requestId);
+    out.insert(out.end(), payload.begin(), payload.end());
+    return out;
+}
+
+} // namespace quillon

@@ -1,0 +1,59 @@
+#include "NorviQuillonKit/QuillonWire/PanelFrameReassembler.h"
+
+#include "NorviQuillonKit/QuillonWire/PanelWire.h"
+
+namespace quillon {
+
+namespace {
+template <class T> T readLittleEndian(const std::uint8_t* p) {
+    T value = 0;
+    for (std::size_t i = 0; i < sizeof(T); ++i) value = static_cast<T>(value | static_cast<T>(p[i]) << (8 * i));
+    return value;
+}
+
+struct Header {
+    std::uint32_t length;
+    PanelOpcode opcode;
+    std::uint8_t flags;
+    std::uint16_t version;
+    std::uint64_t requestId;
+};
+
+Header readHeader(const std::uint8_t* p) {
+    return {readLittleEndian<std::uint32_t>(p), PanelOpcode(p[4]), p[5], readLittleEndian<std::uint16_t>(p + 6),
+            readLittleEndian<std::uint64_t>(p + 8)};
+}
+} // namespace
+
+PanelFrameReassembler::PanelFrameReassembler(Filter recognizes) : recognizes_(std::move(recognizes)) {}
+
+std::vector<PanelFrame> PanelFrameReassembler::append(std::span<const std::uint8_t> bytes) {
+    if (failure_) throw *failure_;
+    buffer_.insert(buffer_.end(), bytes.begin(), bytes.end());
+
+    std::vector<PanelFrame> frames;
+    std::size_t offset = 0;
+    try {
+        while (buffer_.size() - offset >= PanelFrame::headerLength) {
+            const Header h = readHeader(buffer_.data() + offset);
+            if (h.length > PanelWire::maxPayloadLength) throw PanelFrameError::oversizedPayload(h.length);
+            if (recognizes_ && !recognizes_(h.opcode)) throw PanelFrameError::unknownOpcode(h.opcode.rawValue);
+            if (h.version > PanelWire::protocolVersion) throw PanelFrameError::unsupportedVersion(h.version);
+            PanelFrame::checkFlags(h.flags, h.length);
+            if (buffer_.size() - offset < PanelFrame::headerLength + h.length) break;
+
+            auto start = buffer_.begin() + static_cast<std::ptrdiff_t>(offset + PanelFrame::headerLength);
+            frames.emplace_back(h.opcode, h.requestId, Bytes(start, start + h.length), PanelFrameFlags{h.flags});
+            offset += PanelFrame::headerLength + h.length;
+        }
+    } catch (const PanelFrameError& e) {
+        // The bad header stays at the head of the buffer; nothing more is read from it.
+        buffer_.erase(buffer_.begin(), buffer_.begin() + static_cast<std::ptrdiff_t>(offset));
+        failure_ = e;
+        throw;
+    }
+    buffer_.erase(buffer_.begin(), buffer_.begin() + static_cast<std::ptrdiff_t>(offset));
+    return frames;
+}
+
+} // namespace quillon
