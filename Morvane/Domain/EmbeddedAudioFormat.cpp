@@ -1,0 +1,81 @@
+#include "Morvane/Domain/EmbeddedAudioFormat.h"
+
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <string_view>
+
+namespace morvane {
+
+namespace {
+
+using Bytes = std::span<const std::uint8_t>;
+
+bool hasTag(Bytes bytes, std::size_t offset, std::string_view tag) {
+    return offset <= bytes.size() && tag.size() <= bytes.size() - offset &&
+           std::memcmp(bytes.data() + offset, tag.data(), tag.size()) == 0;
+}
+
+std::uint32_t be32(Bytes bytes, std::size_t offset) {
+    if (offset > bytes.size() || bytes.size() - offset < 4) return 0;
+    return std::uint32_t{bytes[offset]} << 24 | std::uint32_t{bytes[offset + 1]} << 16 |
+           std::uint32_t{bytes[offset + 2]} << 8 | bytes[offset + 3];
+}
+
+// Walks the chunks that follow a 12-byte RIFF or FORM header and returns the data start of the
+// first chunk named `wanted`, or nothing when the walk runs past the bytes.
+std::optional<std::size_t> findChunk(Bytes bytes, std::string_view wanted,
+                                     const std::function<std::uint32_t(Bytes, std::size_t)>& sizeAt) {
+    std::uint64_t header = 12;
+    std::uint64_t data = header + 8;
+    while (data <= bytes.size()) {
+        if (hasTag(bytes, static_cast<std::size_t>(header), wanted)) return static_cast<std::size_t>(data);
+        const std::uint64_t size = sizeAt(bytes, static_cast<std::size_t>(header + 4));
+        header = data + size + (size % 2);
+        data = header + 8;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+std::uint32_t EmbeddedAudioFormat::le32(Bytes bytes, std::size_t offset) {
+    if (offset > bytes.size() || bytes.size() - offset < 4) return 0;
+    return std::uint32_t{bytes[offset]} | std::uint32_t{bytes[offset + 1]} << 8 |
+           std::uint32_t{bytes[offset + 2]} << 16 | std::uint32_t{bytes[offset + 3]} << 24;
+}
+
+double EmbeddedAudioFormat::extended80(Bytes bytes, std::size_t offset) {
+    if (offset > bytes.size() || bytes.size() - offset < 10) return 0;
+    const auto* p = bytes.data() + offset;
+    const bool negative = (p[0] & 0x80) != 0;
+    const int exponent = (p[0] & 0x7F) << 8 | p[1];
+    std::uint64_t mantissa = 0;
+    for (int i = 2; i < 10; ++i) mantissa = mantissa << 8 | p[i];
+    if (exponent == 0 && mantissa == 0) return 0;
+    const double value = std::ldexp(static_cast<double>(mantissa), exponent - 16446);
+    return negative ? -value : value;
+}
+
+std::optional<EmbeddedAudioFormat> EmbeddedAudioFormat::parseWAVE(Bytes bytes) {
+    if (bytes.size() < 44 || !hasTag(bytes, 0, "RIFF") || !hasTag(bytes, 8, "WAVE")) return std::nullopt;
+    const auto data = findChunk(bytes, "fmt ", &EmbeddedAudioFormat::le32);
+    if (!data || *data + 16 > bytes.size()) return std::nullopt;
+    const std::int64_t rate = le32(bytes, *data + 4);
+    const std::int64_t depth = bytes[*data + 14] | bytes[*data + 15] << 8;
+    if (rate == 0 || depth == 0) return std::nullopt;
+    return EmbeddedAudioFormat{rate, depth};
+}
+
+std::optional<EmbeddedAudioFormat> EmbeddedAudioFormat::parseAIFF(Bytes bytes) {
+    if (bytes.size() < 20 || !hasTag(bytes, 0, "FORM") || !hasTag(bytes, 8, "AIF")) return std::nullopt;
+    const auto data = findChunk(bytes, "COMM", &be32);
+    if (!data || *data + 18 > bytes.size()) return std::nullopt;
+    const std::int64_t depth = bytes[*data + 6] << 8 | bytes[*data + 7];
+    // Infinity, not-a-number and rates beyond any integer give no format.
+    const double rate = std::round(extended80(bytes, *data + 8));
+    if (!std::isfinite(rate) || rate < 1 || rate > 9.0e18 || depth == 0) return std::nullopt;
+    return EmbeddedAudioFormat{static_cast<std::int64_t>(rate), depth};
+}
+
+} // namespace morvane

@@ -1,0 +1,77 @@
+#include "Morvane/ObjectModel/AAFFile.h"
+
+#include "Morvane/ObjectModel/AAFPropertyIDs.h"
+#include "Morvane/ObjectModel/StorageName.h"
+#include <algorithm>
+#include <cstdio>
+
+namespace morvane {
+
+namespace {
+
+AAFObject rootObject(const std::shared_ptr<AAFObjectStore>& store) {
+    if (auto root = store->object(0)) return *root;
+    return AAFObject(store, 0, std::make_shared<const AAFObjectStore::Payload>());
+}
+
+} // namespace
+
+AAFFile::AAFFile(std::shared_ptr<const CFBFile> cfb)
+    : cfb_(std::move(cfb)), store_(AAFObjectStore::make(cfb_)), root_(rootObject(store_)),
+      header_(root_.strongRefChild(pid::rootHeader)) {}
+
+AAFFile AAFFile::open(const std::filesystem::path& url, CFBFile::CancellationCheck checkCancelled) {
+    return AAFFile(CFBFile::open(url, std::move(checkCancelled)));
+}
+
+std::vector<AAFObject> AAFFile::mobsInStorageOrder() const {
+    if (!header_) return {};
+    const auto content = header_->strongRefChild(pid::headerContent);
+    if (!content) return {};
+    std::vector<std::pair<std::uint64_t, AAFObject>> keyed;
+    for (const auto& child : cfb_->children(content->dirIndex())) {
+        if (child.entry->type != CFBDirectoryEntry::EntryType::storage || !child.entry->name.starts_with("Mobs-"))
+            continue;
+        if (auto mob = store_->object(child.index))
+            keyed.emplace_back(StorageName::braceKey(child.entry->name), std::move(*mob));
+    }
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<AAFObject> mobs;
+    mobs.reserve(keyed.size());
+    for (auto& [key, mob] : keyed) mobs.push_back(std::move(mob));
+    return mobs;
+}
+
+std::optional<std::string> AAFFile::creatorApplication() const {
+    if (!header_) return std::nullopt;
+    const auto identifications = header_->refChildren(pid::headerIdentificationList);
+    if (identifications.empty()) return std::nullopt;
+    const auto& identification = identifications.front();
+    auto name = identification.string(pid::identificationProductName);
+    if (!name) return std::nullopt;
+    const auto version = identification.string(pid::identificationProductVersionString);
+    if (version && !version->empty() && *version != "Unknown version") return *name + " " + *version;
+    return name;
+}
+
+std::optional<std::string> AAFFile::formatVersion() const {
+    if (!header_) return std::nullopt;
+    const auto value = header_->properties().view(pid::headerVersion);
+    if (!value || value->size() < 2) return std::nullopt;
+    return "AAF " + std::to_string((*value)[0]) + "." + std::to_string((*value)[1]);
+}
+
+std::optional<std::string> AAFFile::creationDate(const std::optional<AAFObject>& compositionMob) const {
+    std::optional<std::span<const std::uint8_t>> stamp;
+    if (compositionMob && compositionMob->has(pid::mobCreationTime))
+        stamp = compositionMob->properties().view(pid::mobCreationTime);
+    else if (header_)
+        stamp = header_->properties().view(pid::headerLastModified);
+    if (!stamp || stamp->size() < 7) return std::nullopt;
+    const auto& b = *stamp;
+    char text[64];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", b[0] | b[1] << 8, b[2], b[3], b[4], b[5], b[6]);
+    return std::string(text);
+}
+
+} // namespace morvane

@@ -1,0 +1,152 @@
+#include "Morvane/ObjectModel/AAFObject.h"
+
+#include "Morvane/AAFParseError.h"
+#include "Morvane/CFB/ByteReader.h"
+#include "Morvane/CFB/UTF16Text.h"
+#include "Morvane/ObjectModel/StorageName.h"
+#include "Morvane/ObjectModel/StoredForm.h"
+#include <algorithm>
+
+namespace morvane {
+
+namespace {
+
+using EntryType = CFBDirectoryEntry::EntryType;
+
+constexpr std::size_t indexHeaderSize = 12;    // count, first free key, last free key
+constexpr std::size_t setIndexHeaderSize = 15; // ... identification pid and size
+
+std::string pidSuffix(std::uint16_t pid) { return "-" + StorageName::hex(pid); }
+
+bool endsWith(std::string_view text, std::string_view suffix) {
+    return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
+}
+
+// The whole content of a stream; unreadable content counts as none.
+Bytes readStream(const CFBFile& cfb, const CFBDirectoryEntry& entry) {
+    try {
+        return cfb.streamBytes(entry);
+    } catch (const AAFParseError&) {
+        return {};
+    }
+}
+
+} // namespace
+
+AAFObject::AAFObject(std::shared_ptr<AAFObjectStore> store, std::int32_t dirIndex,
+                     std::shared_ptr<const AAFObjectStore::Payload> payload)
+    : store_(std::move(store)), dirIndex_(dirIndex), payload_(std::move(payload)) {}
+
+std::optional<std::string> AAFObject::decodeName(std::span<const std::uint8_t> bytes) {
+    if (bytes.size() >= 2 && bytes[bytes.size() - 1] == 0 && bytes[bytes.size() - 2] == 0)
+        bytes = bytes.first(bytes.size() - 2);
+    return decodeUTF16LE(bytes);
+}
+
+std::optional<AAFObject> AAFObject::strongRefChild(std::uint16_t pid) const {
+    const auto& table = properties();
+    if (table.format(pid) == storedForm::strongReference) {
+        if (const auto name = decodeName(*table.view(pid)))
+            if (const auto child = store_->cfb().child(dirIndex_, *name))
+                if (auto object = store_->object(child->index)) return object;
+    }
+    return namedChild(pid);
+}
+
+std::optional<AAFObject> AAFObject::namedChild(std::uint16_t pid) const {
+    const auto suffix = pidSuffix(pid);
+    for (const auto& child : store_->cfb().children(dirIndex_))
+        if (child.entry->type == EntryType::storage && endsWith(child.entry->name, suffix))
+            return store_->object(child.index);
+    return std::nullopt;
+}
+
+std::vector<AAFObject> AAFObject::refChildren(std::uint16_t pid) const {
+    std::vector<AAFObject> found;
+    const auto form = properties().format(pid);
+    if (form == storedForm::strongReferenceSet) found = setChildren(pid);
+    else if (form == storedForm::strongReferenceVector) found = vectorChildren(pid);
+    if (!found.empty()) return found;
+    return namedChildren(pid);
+}
+
+std::vector<AAFObject> AAFObject::vectorChildren(std::uint16_t pid) const { return collectionElements(pid, false); }
+
+std::vector<AAFObject> AAFObject::setChildren(std::uint16_t pid) const { return collectionElements(pid, true); }
+
+std::optional<std::string> AAFObject::collectionName(std::uint16_t pid) const {
+    const auto value = properties().view(pid);
+    if (!value) return std::nullopt;
+    return decodeName(*value);
+}
+
+// Reads the collection's index stream and returns the elements in index order. Element counts
+// come from the file, so the walk is bounded by the bytes the index holds, never by the count.
+std::vector<AAFObject> AAFObject::collectionElements(std::uint16_t pid, bool isSet) const {
+    const auto name = collectionName(pid);
+    if (!name) return {};
+    const auto& cfb = store_->cfb();
+    const auto indexEntry = cfb.child(dirIndex_, *name + " index");
+    if (!indexEntry) return {};
+    const Bytes index = readStream(cfb, *indexEntry->entry);
+    if (index.size() < (isSet ? setIndexHeaderSize : indexHeaderSize)) return {};
+
+    const std::uint64_t count = loadU32LE(index.data());
+    const std::size_t elementSize = isSet ? 8 + std::size_t{index[14]} : 4;
+    std::size_t at = isSet ? setIndexHeaderSize : indexHeaderSize;
+    std::vector<AAFObject> out;
+    for (std::uint64_t j = 0; j < count && index.size() - at >= elementSize; ++j, at += elementSize) {
+        const auto key = loadU32LE(index.data() + at);
+        if (const auto element = cfb.child(dirIndex_, StorageName::elementName(*name, key)))
+            if (auto object = store_->object(element->index)) out.push_back(std::move(*object));
+    }
+    return out;
+}
+
+std::vector<AAFObject> AAFObject::namedChildren(std::uint16_t pid) const {
+    const auto pattern = pidSuffix(pid) + "{";
+    std::vector<std::pair<std::uint64_t, AAFObject>> keyed;
+    for (const auto& child : store_->cfb().children(dirIndex_)) {
+        if (child.entry->type != EntryType::storage || child.entry->name.find(pattern) == std::string::npos) continue;
+        if (auto object = store_->object(child.index))
+            keyed.emplace_back(StorageName::braceKey(child.entry->name), std::move(*object));
+    }
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<AAFObject> out;
+    out.reserve(keyed.size());
+    for (auto& [key, object] : keyed) out.push_back(std::move(object));
+    return out;
+}
+
+std::optional<std::int64_t> AAFObject::integer(std::uint16_t pid) const {
+    const auto value = properties().view(pid);
+    if (!value || value->empty()) return std::nullopt;
+    const auto* p = value->data();
+    if (value->size() >= 8) return static_cast<std::int64_t>(loadU64LE(p));
+    if (value->size() >= 4) return static_cast<std::int64_t>(static_cast<std::int32_t>(loadU32LE(p)));
+    if (value->size() >= 2) return static_cast<std::int64_t>(loadU16LE(p));
+    return static_cast<std::int64_t>(p[0]);
+}
+
+std::optional<AAFObject::Rational> AAFObject::rational(std::uint16_t pid) const {
+    const auto value = properties().view(pid);
+    if (!value || value->size() < 8) return std::nullopt;
+    return Rational{static_cast<std::int32_t>(loadU32LE(value->data())),
+                    static_cast<std::int32_t>(loadU32LE(value->data() + 4))};
+}
+
+std::optional<std::string> AAFObject::string(std::uint16_t pid) const {
+    const auto value = properties().view(pid);
+    if (!value || value->empty()) return std::nullopt;
+    return decodeName(*value);
+}
+
+std::optional<AUID> AAFObject::weakRefAUID(std::uint16_t pid) const {
+    constexpr std::size_t keySizeOffset = 4; // referenced-property tag, identification pid
+    if (properties().format(pid) != storedForm::weakReference) return std::nullopt;
+    const auto value = *properties().view(pid);
+    if (value.size() < keySizeOffset + 1 + 16 || value[keySizeOffset] != 16) return std::nullopt;
+    return AUID(value.subspan(keySizeOffset + 1, 16));
+}
+
+} // namespace morvane

@@ -1,0 +1,59 @@
+#pragma once
+#include "Morvane/ObjectModel/AAFObjectStore.h"
+#include "Morvane/ObjectModel/AUID.h"
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace morvane {
+
+// One AAF object: a storage of the container with its class id and property table. Reads are
+// lenient: a missing or malformed value, reference or collection gives nothing or an empty list.
+class AAFObject {
+public:
+    struct Rational {
+        std::int64_t num = 0;
+        std::int64_t den = 0;
+        bool operator==(const Rational&) const = default;
+    };
+
+    AAFObject(std::shared_ptr<AAFObjectStore> store, std::int32_t dirIndex,
+              std::shared_ptr<const AAFObjectStore::Payload> payload);
+
+    const std::shared_ptr<AAFObjectStore>& store() const { return store_; }
+    std::int32_t dirIndex() const { return dirIndex_; }
+    const AAFObjectStore::Payload& payload() const { return *payload_; }
+    const AUID& classID() const { return payload_->classID; }
+    const PropertyTable& properties() const { return payload_->properties; }
+    bool has(std::uint16_t pid) const { return payload_->properties.has(pid); }
+
+    // References to child objects.
+    std::optional<AAFObject> strongRefChild(std::uint16_t pid) const;
+    std::vector<AAFObject> refChildren(std::uint16_t pid) const;
+
+    // Values.
+    std::optional<std::int64_t> integer(std::uint16_t pid) const;
+    std::optional<Rational> rational(std::uint16_t pid) const;
+    std::optional<std::string> string(std::uint16_t pid) const;
+    std::optional<AUID> weakRefAUID(std::uint16_t pid) const;
+
+    // UTF-16LE bytes with at most one trailing NUL pair dropped, as UTF-8; nothing when they do not decode.
+    static std::optional<std::string> decodeName(std::span<const std::uint8_t> bytes);
+
+private:
+    std::vector<AAFObject> vectorChildren(std::uint16_t pid) const;
+    std::vector<AAFObject> setChildren(std::uint16_t pid) const;
+    std::vector<AAFObject> collectionElements(std::uint16_t pid, bool isSet) const;
+    std::optional<AAFObject> namedChild(std::uint16_t pid) const;
+    std::vector<AAFObject> namedChildren(std::uint16_t pid) const;
+    std::optional<std::string> collectionName(std::uint16_t pid) const;
+
+    std::shared_ptr<AAFObjectStore> store_;
+    std::int32_t dirIndex_ = 0;
+    std::shared_ptr<const AAFObjectStore::Payload> payload_;
+};
+
+} // namespace morvane

@@ -1,0 +1,53 @@
+#pragma once
+#include "Morvane/CFB/ByteReader.h"
+#include "Morvane/CFB/Bytes.h"
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <vector>
+
+namespace morvane {
+
+// The parsed "properties" stream of one object: records pointing into the stream's bytes, which
+// are shared, never copied at parse time. When several records carry a pid the last one wins.
+class PropertyTable {
+public:
+    struct Record {
+        std::uint16_t pid = 0;
+        std::uint16_t format = 0; // stored form
+        std::uint32_t offset = 0; // position of the value in the blob
+        std::uint32_t length = 0;
+        bool operator==(const Record&) const = default;
+    };
+
+    // The empty table: no bytes, no records.
+    PropertyTable() = default;
+    static PropertyTable empty() { return {}; }
+
+    // Parses a "properties" stream; nothing when it is not a little-endian table or its entries
+    // do not fit. A value running past the end ends the table there.
+    static std::optional<PropertyTable> parse(Bytes streamBytes);
+
+    const Bytes& blob() const;
+    const std::vector<Record>& records() const { return records_; }
+
+    bool has(std::uint16_t pid) const { return find(pid) != nullptr; }
+    // The value of a pid, copied; nothing without a record.
+    std::optional<Bytes> bytes(std::uint16_t pid) const;
+    // The value of a pid as a view into the blob (valid while this table lives).
+    std::optional<std::span<const std::uint8_t>> view(std::uint16_t pid) const;
+    // A cursor over the blob bounded by the value.
+    std::optional<ByteReader> reader(std::uint16_t pid) const;
+    std::optional<std::uint16_t> format(std::uint16_t pid) const;
+    // Every record's pid in stored order, duplicates included.
+    std::vector<std::uint16_t> pids() const;
+
+private:
+    const Record* find(std::uint16_t pid) const;
+
+    std::shared_ptr<const Bytes> blob_;
+    std::vector<Record> records_;
+};
+
+} // namespace morvane

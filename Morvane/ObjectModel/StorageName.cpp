@@ -1,0 +1,38 @@
+#include "Morvane/ObjectModel/StorageName.h"
+
+namespace morvane::StorageName {
+
+std::string hex(std::uint64_t value) {
+    static constexpr char digits[] = "0123456789abcdef";
+    std::string out;
+    do {
+        out.insert(out.begin(), digits[value & 0xF]);
+        value >>= 4;
+    } while (value != 0);
+    return out;
+}
+
+std::uint64_t braceKey(std::string_view name) {
+    const auto open = name.rfind('{');
+    const auto close = name.rfind('}');
+    if (open == std::string_view::npos || close == std::string_view::npos || open >= close) return 0;
+    auto text = name.substr(open + 1, close - open - 1);
+    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    if (text.empty()) return 0;
+    std::uint64_t value = 0;
+    for (const char c : text) {
+        int digit = -1;
+        if (c >= '0' && c <= '9') digit = c - '0';
+        else if (c >= 'a' && c <= 'f') digit = c - 'a' + 10;
+        else if (c >= 'A' && c <= 'F') digit = c - 'A' + 10;
+        if (digit < 0 || value >> 60 != 0) return 0; // not a number, or too large for 64 bits
+        value = value << 4 | static_cast<std::uint64_t>(digit);
+    }
+    return value;
+}
+
+std::string elementName(std::string_view collection, std::uint32_t key) {
+    return std::string(collection) + "{" + hex(key) + "}";
+}
+
+} // namespace morvane::StorageName

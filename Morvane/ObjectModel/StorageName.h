@@ -1,0 +1,19 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// Naming rules of object storages in an AAF container.
+namespace morvane::StorageName {
+
+// A number in lower-case hexadecimal without leading zeros (0x4803 -> "4803", 0x1A -> "1a").
+std::string hex(std::uint64_t value);
+
+// The number between the last "{" and the last "}" of a storage name, read as hexadecimal; 0 when
+// a brace is missing, out of order, or the text between is empty or not a number.
+std::uint64_t braceKey(std::string_view name);
+
+// The storage of element `key` of a collection: "<collection>{<hex key>}".
+std::string elementName(std::string_view collection, std::uint32_t key);
+
+} // namespace morvane::StorageName
