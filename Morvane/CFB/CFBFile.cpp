@@ -1,0 +1,225 @@
+#include "Morvane/CFB/CFBFile.h"
+#include "Morvane/CFB/ByteReader.h"
+#include "Morvane/CFB/CFBError.h"
+#include "Morvane/CFB/CFBFileByteSource.h"
+#include <algorithm>
+#include <unordered_set>
+
+namespace morvane {
+namespace {
+
+std::vector<std::uint32_t> toU32s(const Bytes& bytes) {
+    std::vector<std::uint32_t> out(bytes.size() / 4);
+    for (std::size_t i = 0; i < out.size(); ++i) out[i] = loadU32LE(bytes.data() + 4 * i);
+    return out;
+}
+
+void cutTo(Bytes& bytes, std::uint64_t size) {
+    if (bytes.size() > size) bytes.resize(static_cast<std::size_t>(size));
+}
+
+} // namespace
+
+CFBFile::CFBFile(std::shared_ptr<const CFBByteSource> source, CancellationCheck checkCancelled)
+    : source_(std::move(source)) {
+    const auto cancelPoint = [&] {
+        if (checkCancelled) checkCancelled();
+    };
+    header_ = CFBHeader(source_->bytes(0, std::min<std::int64_t>(source_->count(), CFBHeader::byteCount)));
+    maxValidSid_ = source_->count() / header_.sectorSize - 2;
+    const auto fatSectors = buildDIFAT();
+    fat_ = toU32s(readSectors(fatSectors, fatSectors.size() * static_cast<std::uint64_t>(header_.sectorSize)));
+    cancelPoint();
+    loadDirectory();
+    if (entries_.empty() || entries_[0].type != CFBDirectoryEntry::EntryType::root)
+        throwCFBFailure(CFBFailure::corruptDirectory);
+    cancelPoint();
+    index_ = CFBDirectoryIndex(entries_);
+    cancelPoint();
+    loadMiniStream();
+}
+
+std::shared_ptr<const CFBFile> CFBFile::open(const std::filesystem::path& url, CancellationCheck checkCancelled) {
+    return std::make_shared<const CFBFile>(std::make_shared<const CFBFileByteSource>(url),
+                                           std::move(checkCancelled));
+}
+
+std::vector<std::uint32_t> CFBFile::buildDIFAT() const {
+    // A file never needs more FAT sectors than it has sectors; the cap keeps a hostile DIFAT from
+    // sizing the FAT beyond the file.
+    const auto cap = static_cast<std::size_t>(std::max<std::int64_t>(maxValidSid_ + 1, 0));
+    std::vector<std::uint32_t> out;
+    const auto take = [&](std::uint32_t sid) {
+        if (sid <= cfbMaxRegularSector && static_cast<std::int64_t>(sid) <= maxValidSid_ && out.size() < cap)
+            out.push_back(sid);
+    };
+    for (const auto sid : header_.headerDIFAT) take(sid);
+    if (header_.firstDIFATSector > cfbMaxRegularSector) return out;
+    std::unordered_set<std::uint32_t> read;
+    const auto perSector = static_cast<std::size_t>(header_.sectorSize / 4 - 1);
+    Bytes sector(static_cast<std::size_t>(header_.sectorSize));
+    for (std::uint32_t sid = header_.firstDIFATSector;
+         static_cast<std::int64_t>(sid) <= maxValidSid_ &&
+         static_cast<std::int64_t>(read.size()) < header_.difatSectorCount;) {
+        if (!read.insert(sid).second) break;
+        try {
+            source_->read(sector, (static_cast<std::int64_t>(sid) + 1) * header_.sectorSize);
+        } catch (const std::exception&) {
+            break;
+        }
+        for (std::size_t i = 0; i < perSector; ++i) take(loadU32LE(sector.data() + 4 * i));
+        sid = loadU32LE(sector.data() + 4 * perSector);
+        if (sid > cfbMaxRegularSector) break;
+    }
+    return out;
+}
+
+std::vector<std::uint32_t> CFBFile::followChain(std::uint32_t start) const {
+    std::vector<std::uint32_t> chain;
+    if (start > cfbMaxRegularSector) return chain;
+    std::vector<bool> seen;
+    for (std::uint32_t sid = start; static_cast<std::int64_t>(sid) <= maxValidSid_;) {
+        if (chain.size() > fat_.size() || sid >= fat_.size()) break;
+        if (seen.empty()) seen.assign(fat_.size(), false);
+        if (seen[sid]) break;
+        seen[sid] = true;
+        chain.push_back(sid);
+        sid = fat_[sid];
+        if (sid > cfbMaxRegularSector) break;
+    }
+    return chain;
+}
+
+Bytes CFBFile::readSectors(const std::vector<std::uint32_t>& sectors, std::uint64_t reserve) const {
+    Bytes out;
+    out.reserve(static_cast<std::size_t>(reserve));
+    const auto size = header_.sectorSize;
+    for (std::size_t i = 0; i < sectors.size();) {
+        std::size_t run = 1;
+        while (i + run < sectors.size() && sectors[i + run] == sectors[i] + run) ++run;
+        const auto at = (static_cast<std::int64_t>(sectors[i]) + 1) * size;
+        const auto before = out.size();
+        out.resize(before + run * static_cast<std::size_t>(size));
+        try {
+            source_->read(std::span(out).subspan(before), at);
+        } catch (const std::exception&) {
+            out.resize(before);
+            break;
+        }
+        i += run;
+    }
+    return out;
+}
+
+void CFBFile::loadDirectory() {
+    const auto chain = followChain(header_.firstDirSector);
+    const Bytes bytes = readSectors(chain, chain.size() * static_cast<std::uint64_t>(header_.sectorSize));
+    const std::size_t count = bytes.size() / CFBDirectoryEntry::byteCount;
+    entries_.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        auto entry = CFBDirectoryEntry::parsing(bytes, static_cast<std::int64_t>(i * CFBDirectoryEntry::byteCount));
+        entries_.push_back(entry ? std::move(*entry) : CFBDirectoryEntry::placeholder());
+    }
+}
+
+void CFBFile::loadMiniStream() {
+    const auto& root = entries_[0];
+    rootChain_ = followChain(root.startSector);
+    const std::uint64_t capacity = rootChain_.size() * static_cast<std::uint64_t>(header_.sectorSize);
+    miniStream_ = readSectors(rootChain_, std::min(capacity, root.byteSize));
+    cutTo(miniStream_, root.byteSize);
+
+    const auto miniFATChain = followChain(header_.firstMiniFATSector);
+    miniFAT_ = toU32s(readSectors(miniFATChain, miniFATChain.size() * static_cast<std::uint64_t>(header_.sectorSize)));
+
+    const auto m = header_.miniSectorSize;
+    const std::size_t whole = miniStream_.size() / static_cast<std::size_t>(m <= 1 ? 1 : m);
+    for (std::size_t k = 0; k < std::min(whole, miniFAT_.size()); ++k)
+        if (miniFAT_[k] == cfbFreeSector) freeMiniSectors_.push_back(static_cast<std::uint32_t>(k));
+    if (miniFAT_.size() > whole) miniFAT_.resize(whole);
+}
+
+bool CFBFile::isMiniStream(const CFBDirectoryEntry& entry) const {
+    return entry.byteSize < static_cast<std::uint64_t>(header_.miniStreamCutoff);
+}
+
+Bytes CFBFile::streamBytes(const CFBDirectoryEntry& of) const {
+    if (isMiniStream(of)) return readMiniStream(of.startSector, of.byteSize);
+    const auto chain = followChain(of.startSector);
+    auto out = readSectors(chain, std::min(chain.size() * static_cast<std::uint64_t>(header_.sectorSize), of.byteSize));
+    cutTo(out, of.byteSize);
+    return out;
+}
+
+Bytes CFBFile::streamPrefix(const CFBDirectoryEntry& of, std::int64_t maxBytes) const {
+    if (maxBytes < 1 || of.byteSize == 0) return {};
+    const std::uint64_t wanted = std::min(static_cast<std::uint64_t>(maxBytes), of.byteSize);
+    if (isMiniStream(of)) return readMiniStream(of.startSector, wanted);
+    auto chain = followChain(of.startSector);
+    const auto size = static_cast<std::uint64_t>(header_.sectorSize);
+    const auto sectors = (wanted + size - 1) / size;
+    if (chain.size() > sectors) chain.resize(static_cast<std::size_t>(sectors));
+    auto out = readSectors(chain, std::min(chain.size() * size, wanted));
+    cutTo(out, wanted);
+    return out;
+}
+
+Bytes CFBFile::readMiniStream(std::uint32_t start, std::uint64_t size) const {
+    const auto m = header_.miniSectorSize;
+    if (m <= 0) return {};
+    const auto sectorBytes = static_cast<std::size_t>(m);
+    const std::uint64_t wanted = std::min<std::uint64_t>(size, miniStream_.size());
+    const std::uint64_t limit = (wanted + sectorBytes - 1) / sectorBytes;
+    const std::size_t whole = miniStream_.size() / sectorBytes;
+    Bytes out;
+    out.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(limit * sectorBytes, miniStream_.size())));
+    std::uint64_t appended = 0;
+    for (std::uint32_t s = start; s <= cfbMaxRegularSector && appended < limit;) {
+        if (s >= whole) break;
+        const auto first = miniStream_.begin() + static_cast<std::ptrdiff_t>(s * sectorBytes);
+        out.insert(out.end(), first, first + static_cast<std::ptrdiff_t>(sectorBytes));
+        ++appended;
+        if (s >= miniFAT_.size()) break;
+        s = miniFAT_[s];
+    }
+    cutTo(out, wanted);
+    return out;
+}
+
+std::vector<CFBFile::Child> CFBFile::children(std::int64_t ofIndex) const {
+    std::vector<Child> out;
+    for (const auto i : index_.children(ofIndex)) out.push_back({i, &entries_[static_cast<std::size_t>(i)]});
+    return out;
+}
+
+std::optional<CFBFile::Child> CFBFile::child(std::int64_t ofIndex, const std::string& named) const {
+    if (ofIndex < INT32_MIN || ofIndex > INT32_MAX) return std::nullopt;
+    const auto i = index_.child(static_cast<std::int32_t>(ofIndex), named);
+    if (i < 0) return std::nullopt;
+    return Child{i, &entries_[static_cast<std::size_t>(i)]};
+}
+
+std::vector<CFBFile::Child> CFBFile::childrenInTreeOrder(std::int64_t ofIndex) const {
+    std::vector<Child> out;
+    if (ofIndex < 0 || static_cast<std::uint64_t>(ofIndex) >= entries_.size()) return out;
+    const auto n = entries_.size();
+    std::vector<bool> visited(n, false);
+    std::vector<std::uint32_t> stack;
+    const auto goLeft = [&](std::uint32_t id) {
+        while (id < n && !visited[id]) {
+            visited[id] = true;
+            stack.push_back(id);
+            id = entries_[id].leftID;
+        }
+    };
+    goLeft(entries_[static_cast<std::size_t>(ofIndex)].childID);
+    while (!stack.empty()) {
+        const auto id = stack.back();
+        stack.pop_back();
+        out.push_back({static_cast<std::int32_t>(id), &entries_[id]});
+        goLeft(entries_[id].rightID);
+    }
+    return out;
+}
+
+} // namespace morvane

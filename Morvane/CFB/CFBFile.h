@@ -1,0 +1,92 @@
+#pragma once
+#include "Morvane/CFB/Bytes.h"
+#include "Morvane/CFB/CFBByteSource.h"
+#include "Morvane/CFB/CFBDirectoryEntry.h"
+#include "Morvane/CFB/CFBDirectoryIndex.h"
+#include "Morvane/CFB/CFBHeader.h"
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace morvane {
+
+// An opened compound file: tables, directory, index and mini stream loaded once, never changed.
+// Every read afterwards is a positional read of the source, so it may be shared across threads.
+class CFBFile {
+public:
+    // Throws the caller's cancellation error when the caller has been cancelled.
+    using CancellationCheck = std::function<void()>;
+
+    // One child: its entry number and its entry (owned by the CFBFile).
+    struct Child {
+        std::int32_t index = -1;
+        const CFBDirectoryEntry* entry = nullptr;
+    };
+
+    // Throws `truncated`, `notCFB`, `badHeader`, `corruptDirectory` or the cancellation error.
+    explicit CFBFile(std::shared_ptr<const CFBByteSource> source, CancellationCheck checkCancelled = {});
+    // Opens a file on disk.
+    static std::shared_ptr<const CFBFile> open(const std::filesystem::path& url,
+                                               CancellationCheck checkCancelled = {});
+
+    const CFBHeader& header() const { return header_; }
+    const std::vector<CFBDirectoryEntry>& entries() const { return entries_; }
+    const CFBByteSource& source() const { return *source_; }
+    const std::vector<std::uint32_t>& fat() const { return fat_; }
+    const std::vector<std::uint32_t>& miniFAT() const { return miniFAT_; }
+    const Bytes& miniStream() const { return miniStream_; }
+    std::int64_t maxValidSid() const { return maxValidSid_; }
+    const CFBDirectoryIndex& index() const { return index_; }
+    const std::vector<std::uint32_t>& freeMiniSectors() const { return freeMiniSectors_; }
+
+    // Tree navigation.
+    std::vector<Child> children(std::int64_t ofIndex) const;
+    std::optional<Child> child(std::int64_t ofIndex, const std::string& named) const;
+    std::vector<Child> childrenInTreeOrder(std::int64_t ofIndex) const;
+
+    // Stream content; a short chain gives a short result, never an error.
+    Bytes streamBytes(const CFBDirectoryEntry& of) const;
+    Bytes streamPrefix(const CFBDirectoryEntry& of, std::int64_t maxBytes) const;
+
+    // Layout for in-place patching: file ranges, in logical order, one per sector or mini sector
+    // touched. An empty list means the span is not inside the chain.
+    std::vector<ByteRange> physicalRanges(const CFBDirectoryEntry& of, ByteRange logicalRange) const;
+    std::vector<ByteRange> directoryEntryPhysicalRange(std::int64_t index) const;
+    std::vector<ByteRange> miniFATEntryPhysicalRange(std::int64_t index) const;
+    std::vector<ByteRange> miniSectorPhysicalRange(std::int64_t index) const;
+    std::vector<std::uint32_t> miniChain(const CFBDirectoryEntry& of) const;
+    // c mini sectors a stream may grow into without new regular or MiniFAT sectors: the lowest
+    // free ones, else the ones just past the mini stream's end, else nothing.
+    std::optional<std::vector<std::uint32_t>> appendableMiniSectors(std::int64_t count) const;
+
+    // The sector numbers of the FAT chain from `start`, bounded by the file and the FAT.
+    std::vector<std::uint32_t> followChain(std::uint32_t start) const;
+
+private:
+    std::vector<std::uint32_t> buildDIFAT() const;
+    Bytes readSectors(const std::vector<std::uint32_t>& sectors, std::uint64_t reserve) const;
+    Bytes readMiniStream(std::uint32_t start, std::uint64_t size) const;
+    void loadDirectory();
+    void loadMiniStream();
+    std::vector<ByteRange> chainPhysicalRanges(const std::vector<std::uint32_t>& chain,
+                                               ByteRange logicalRange) const;
+    std::vector<ByteRange> miniPhysicalRanges(std::uint32_t start, ByteRange logicalRange) const;
+    bool isMiniStream(const CFBDirectoryEntry& entry) const;
+
+    std::shared_ptr<const CFBByteSource> source_;
+    CFBHeader header_;
+    std::vector<CFBDirectoryEntry> entries_;
+    std::vector<std::uint32_t> fat_;
+    std::vector<std::uint32_t> miniFAT_;
+    Bytes miniStream_;
+    std::int64_t maxValidSid_ = -1;
+    CFBDirectoryIndex index_;
+    std::vector<std::uint32_t> freeMiniSectors_;
+    std::vector<std::uint32_t> rootChain_;
+};
+
+} // namespace morvane

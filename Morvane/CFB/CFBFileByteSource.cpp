@@ -1,0 +1,37 @@
+#include "Morvane/CFB/CFBFileByteSource.h"
+#include "Morvane/CFB/CFBError.h"
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace morvane {
+
+CFBFileByteSource::CFBFileByteSource(const std::filesystem::path& url) {
+    fd_ = ::open(url.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd_ < 0) throwCFBFailure(CFBFailure::truncated);
+    struct stat status {};
+    if (::fstat(fd_, &status) != 0) {
+        ::close(fd_);
+        fd_ = -1;
+        throwCFBFailure(CFBFailure::truncated);
+    }
+    count_ = static_cast<std::int64_t>(status.st_size);
+}
+
+CFBFileByteSource::~CFBFileByteSource() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+void CFBFileByteSource::read(std::span<std::uint8_t> into, std::int64_t at) const {
+    std::size_t done = 0;
+    while (done < into.size()) {
+        const ssize_t n = ::pread(fd_, into.data() + done, into.size() - done,
+                                  static_cast<off_t>(at + static_cast<std::int64_t>(done)));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) throwCFBFailure(CFBFailure::truncated);
+        done += static_cast<std::size_t>(n);
+    }
+}
+
+} // namespace morvane

@@ -1,0 +1,16 @@
+#pragma once
+#include "Morvane/CFB/Bytes.h"
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace morvane {
+
+// UTF-16LE bytes to UTF-8 text; nothing when they do not decode (odd length, lone surrogate).
+std::optional<std::string> decodeUTF16LE(std::span<const std::uint8_t> bytes);
+
+// UTF-8 text to UTF-16LE bytes without terminator; nothing when the text is not valid UTF-8.
+std::optional<Bytes> encodeUTF16LE(std::string_view text);
+
+} // namespace morvane
