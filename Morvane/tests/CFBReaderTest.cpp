@@ -1,0 +1,316 @@
+#include "Morvane/AAFParseError.h"
+#include "Morvane/CFB/CFBReader.h"
+#include "Morvane/tests/CFBTestImage.h"
+#include <gtest/gtest.h>
+
+namespace morvane {
+namespace {
+
+using testing::CFBTestImage;
+using testing::kEnd;
+using testing::kNone;
+using testing::MemorySource;
+using testing::TestEntry;
+using Case = AAFParseError::Case;
+
+Case openFailure(const Bytes& bytes) {
+    try {
+        CFBFile file(std::make_shared<MemorySource>(bytes));
+    } catch (const AAFParseError& error) {
+        return error.errorCase();
+    }
+    ADD_FAILURE() << "opened";
+    return Case::unsupported;
+}
+
+std::vector<std::string> names(const std::vector<CFBFile::Child>& children) {
+    std::vector<std::string> out;
+    for (const auto& c : children) out.push_back(c.entry->name);
+    return out;
+}
+
+TEST(CFBReader, HeaderFailures) {
+    CFBTestImage image;
+    Bytes shortFile(image.bytes.begin(), image.bytes.begin() + 511);
+    EXPECT_EQ(openFailure(shortFile), Case::truncated);
+    EXPECT_EQ(openFailure({}), Case::truncated);
+
+    Bytes wrongSignature(image.bytes.begin(), image.bytes.begin() + 512);
+    wrongSignature[7] = 0;
+    EXPECT_EQ(openFailure(wrongSignature), Case::notCFB);
+
+    for (const std::uint16_t shift : {10, 8, 64, 0xFFFF}) {
+        CFBTestImage bad;
+        bad.u16(30, shift);
+        EXPECT_EQ(openFailure(bad.bytes), Case::badHeader) << shift;
+    }
+}
+
+TEST(CFBReader, FileWithoutWholeSectorHasNoDirectory) {
+    CFBTestImage image;
+    image.bytes.resize(1000);
+    EXPECT_EQ(openFailure(image.bytes), Case::corruptDirectory);
+}
+
+TEST(CFBReader, MaxValidSidIgnoresPartialLastSector) {
+    for (const std::size_t size : {5120u, 5200u}) {
+        CFBTestImage image(9, 16);
+        image.bytes.resize(size);
+        CFBFile file(std::make_shared<MemorySource>(image.bytes));
+        EXPECT_EQ(file.maxValidSid(), 8) << size;
+    }
+    // A chain that runs past the last whole sector stops there.
+    CFBTestImage image(9, 16);
+    image.chain({7, 8, 9});
+    image.bytes.resize(5200);
+    CFBFile file(std::make_shared<MemorySource>(image.bytes));
+    EXPECT_EQ(file.followChain(7), (std::vector<std::uint32_t>{7, 8}));
+}
+
+TEST(CFBReader, FourKilobyteSectorsStartAfterPaddedHeader) {
+    CFBTestImage image(12, 8);
+    image.entry(1, TestEntry{"big", 2, kNone, kNone, kNone, 4, 5000});
+    image.entry(0, TestEntry{"Root Entry", 5, kNone, kNone, 1, 3, 0});
+    image.chain({4, 5});
+    image.fillSectors({4, 5}, 3);
+    const auto source = image.source();
+    CFBFile file(source);
+    EXPECT_EQ(file.header().sectorSize, 4096);
+    const auto big = file.child(0, "big");
+    ASSERT_TRUE(big);
+    EXPECT_EQ(file.streamBytes(*big->entry), testing::sectorPattern(5000, 3));
+    EXPECT_EQ(file.physicalRanges(*big->entry, {0, 1}), (std::vector<ByteRange>{{5 * 4096, 5 * 4096 + 1}}));
+}
+
+TEST(CFBReader, DIFATSkipsSpecialValuesAndReadsLoopingChainOnce) {
+    CFBTestImage image(9, 16);
+    // FAT moves to sector 6; the header DIFAT starts with free markers and a value past the file.
+    std::memcpy(image.sector(6), image.sector(0), 512);
+    image.u32(76, kNone);
+    image.u32(80, 500);
+    image.u32(84, 6);
+    std::memset(image.sector(0), 0xEE, 512);
+    EXPECT_NO_THROW(CFBFile(std::make_shared<MemorySource>(image.bytes)));
+
+    // Only the DIFAT chain names the FAT; its next pointer names itself.
+    for (std::size_t i = 0; i < 109; ++i) image.u32(76 + 4 * i, kNone);
+    image.u32(68, 7);
+    image.u32(72, 1000);
+    for (std::size_t i = 0; i < 128; ++i) storeU32LE(image.sector(7) + 4 * i, kNone);
+    storeU32LE(image.sector(7), 6);
+    storeU32LE(image.sector(7) + 508, 7);
+    const auto source = image.source();
+    CFBFile file(source);
+    EXPECT_EQ(file.entries()[0].name, "Root Entry");
+    const auto reads = source->reads();
+    EXPECT_EQ(std::count(reads.begin(), reads.end(), std::pair<std::int64_t, std::int64_t>{8 * 512, 512}), 1);
+}
+
+TEST(CFBReader, HostileDIFATCannotSizeTheFATBeyondTheFile) {
+    // Every DIFAT slot names sector 0, and the DIFAT chain walks many sectors full of zeros.
+    CFBTestImage image(9, 64);
+    for (std::size_t i = 0; i < 109; ++i) image.u32(76 + 4 * i, 0);
+    image.u32(68, 10);
+    image.u32(72, 0xFFFFFFFF);
+    for (std::uint32_t s = 10; s < 60; ++s) {
+        std::memset(image.sector(s), 0, 512);
+        storeU32LE(image.sector(s) + 508, s + 1);
+    }
+    CFBFile file(std::make_shared<MemorySource>(image.bytes));
+    EXPECT_LE(file.fat().size(), static_cast<std::size_t>(file.maxValidSid() + 1) * 128);
+}
+
+TEST(CFBReader, ChainStopsAtLoopsAndOutsideTheFAT) {
+    CFBTestImage image;
+    image.fat(5, 6);
+    image.fat(6, 5);
+    image.fat(8, 200); // past the FAT's 128 entries
+    image.fat(9, 15);
+    image.fat(15, 0xFFFFFFFC);
+    CFBFile file(std::make_shared<MemorySource>(image.bytes));
+    EXPECT_EQ(file.followChain(5), (std::vector<std::uint32_t>{5, 6}));
+    EXPECT_EQ(file.followChain(8), (std::vector<std::uint32_t>{8}));
+    EXPECT_EQ(file.followChain(9), (std::vector<std::uint32_t>{9, 15}));
+    EXPECT_TRUE(file.followChain(kEnd).empty());
+}
+
+TEST(CFBReader, DirectoryRootAndPlaceholders) {
+    CFBTestImage storageFirst;
+    storageFirst.entry(0, TestEntry{"Root Entry", 1});
+    EXPECT_EQ(openFailure(storageFirst.bytes), Case::corruptDirectory);
+
+    CFBTestImage image;
+    image.entry(0, TestEntry{"Root Entry", 5, kNone, kNone, 1, 3, 0});
+    image.entry(1, TestEntry{"odd", 3, kNone, 2});
+    image.entry(2, TestEntry{"after", 4});
+    image.entry(3, TestEntry{"kept", 2});
+    CFBFile file(std::make_shared<MemorySource>(image.bytes));
+    ASSERT_EQ(file.entries().size(), 4u);
+    EXPECT_EQ(file.entries()[1], CFBDirectoryEntry::placeholder());
+    EXPECT_EQ(file.entries()[2], CFBDirectoryEntry::placeholder());
+    EXPECT_EQ(file.entries()[3].name, "kept");
+    ASSERT_EQ(file.children(0).size(), 1u); // the placeholder's stored siblings are gone
+    EXPECT_EQ(file.children(0)[0].index, 1);
+}
+
+TEST(CFBReader, EntryNameLengths) {
+    Bytes record(128, 0);
+    const Bytes name = encodeUTF16LE(std::string(40, 'x')).value();
+    std::memcpy(record.data(), name.data(), 64);
+    record[66] = 2;
+    struct Case {
+        std::uint16_t length;
+        std::string expected;
+    } cases[] = {{0, ""}, {2, ""}, {4, "x"}, {100, std::string(31, 'x')}, {7, "xx"}};
+    for (const auto& c : cases) {
+        storeU16LE(record.data() + 64, c.length);
+        const auto entry = CFBDirectoryEntry::parsing(record, 0);
+        ASSERT_TRUE(entry);
+        EXPECT_EQ(entry->name, c.expected) << c.length;
+    }
+    storeU16LE(record.data(), 0xDC00); // a lone low surrogate does not decode
+    storeU16LE(record.data() + 64, 10);
+    EXPECT_EQ(CFBDirectoryEntry::parsing(record, 0)->name, "");
+    EXPECT_FALSE(CFBDirectoryEntry::parsing(record, 1));
+    EXPECT_FALSE(CFBDirectoryEntry::parsing(record, -1));
+}
+
+// A storage whose sibling tree is A (top) with left B and right C.
+CFBTestImage abcImage() {
+    CFBTestImage image;
+    image.entry(0, TestEntry{"Root Entry", 5, kNone, kNone, 1, 3, 0});
+    image.entry(1, TestEntry{"A", 2, 2, 3});
+    image.entry(2, TestEntry{"B", 2});
+    image.entry(3, TestEntry{"C", 2});
+    return image;
+}
+
+TEST(CFBReader, ChildOrderIsPreOrderAndTreeOrderIsInOrder) {
+    const auto image = abcImage();
+    CFBFile file(image.source());
+    EXPECT_EQ(names(file.children(0)), (std::vector<std::string>{"A", "C", "B"}));
+    EXPECT_EQ(names(file.childrenInTreeOrder(0)), (std::vector<std::string>{"B", "A", "C"}));
+    for (const std::int64_t bad : {std::int64_t{-1}, std::int64_t{4}, std::int64_t{1} << 40}) {
+        EXPECT_TRUE(file.children(bad).empty());
+        EXPECT_TRUE(file.childrenInTreeOrder(bad).empty());
+        EXPECT_FALSE(file.child(bad, "A"));
+    }
+    EXPECT_EQ(file.child(0, "C")->index, 3);
+    EXPECT_FALSE(file.child(0, "c"));
+}
+
+TEST(CFBReader, SharedAndDuplicateChildren) {
+    CFBTestImage image(9, 16);
+    const std::vector<std::uint32_t> dir{1, 4};
+    image.chain(dir);
+    image.entry(0, TestEntry{"Root Entry", 5, kNone, kNone, 1, 3, 0}, dir);
+    image.entry(1, TestEntry{"S1", 1, 2, kNone, 3}, dir);
+    image.entry(2, TestEntry{"S2", 1, kNone, kNone, 3}, dir); // S2's child is S1's child too
+    image.entry(3, TestEntry{"dup", 2, kNone, 4}, dir);
+    image.entry(4, TestEntry{"dup", 2, 5}, dir);
+    image.entry(5, TestEntry{"loop", 2, 3}, dir); // links back to entry 3
+    for (std::uint32_t i = 6; i < 8; ++i) image.entry(i, TestEntry{"", 0}, dir);
+    CFBFile file(image.source());
+    EXPECT_EQ(names(file.children(1)), (std::vector<std::string>{"dup", "dup", "loop"}));
+    EXPECT_TRUE(file.children(2).empty());
+    EXPECT_EQ(file.child(1, "dup")->index, 3);
+    EXPECT_FALSE(file.child(2, "dup"));
+    EXPECT_EQ(file.childrenInTreeOrder(1).size(), 3u);
+}
+
+TEST(CFBReader, MiniStreamReadIsCutAndBoundedOnLoops) {
+    CFBTestImage image;
+    image.entry(0, TestEntry{"Root Entry", 5, kNone, kNone, 1, 3, 0});
+    image.entry(1, TestEntry{"small", 2, kNone, kNone, kNone, 2, 100});
+    for (std::uint32_t k = 0; k < 6; ++k) image.miniSector(k, static_cast<std::uint8_t>(0x10 + k));
+    image.miniChain({2, 4});
+    CFBFile file(image.source());
+    const auto& small = *file.child(0, "small")->entry;
+    Bytes expected(64, 0x12);
+    expected.insert(expected.end(), 36, 0x14);
+    EXPECT_EQ(file.streamBytes(small), expected);
+    EXPECT_EQ(file.streamPrefix(small, 70), Bytes(expected.begin(), expected.begin() + 70));
+
+    image.miniFAT(2, 2);
+    CFBFile looping(image.source());
+    Bytes repeated(64, 0x12);
+    repeated.insert(repeated.end(), 36, 0x12);
+    EXPECT_EQ(looping.streamBytes(*looping.child(0, "small")->entry), repeated);
+    EXPECT_EQ(looping.miniChain(*looping.child(0, "small")->entry), (std::vector<std::uint32_t>{2}));
+}
+
+TEST(CFBReader, FreeMiniSectorsAndMiniFATCutToTheMiniStream) {
+    CFBTestImage image;
+    for (std::uint32_t k = 0; k < 4; ++k) image.miniSector(k, 1);
+    image.miniChain({0, 2});
+    CFBFile file(image.source());
+    EXPECT_EQ(file.freeMiniSectors(), (std::vector<std::uint32_t>{1, 3}));
+    EXPECT_EQ(file.miniFAT().size(), 4u);
+}
+
+TEST(CFBReader, RegularStreamReadsRunsOnce) {
+    CFBTestImage image(9, 16);
+    image.entry(0, TestEntry{"Root Entry", 5, kNone, kNone, 1, 3, 0});
+    image.entry(1, TestEntry{"big", 2, kNone, kNone, kNone, 7, 10000});
+    const std::vector<std::uint32_t> chain{7, 8, 9, 3, 4};
+    image.chain(chain);
+    image.fillSectors(chain, 9);
+    const auto source = image.source();
+    CFBFile file(source);
+    source->clearReads();
+    const auto& big = *file.child(0, "big")->entry;
+    EXPECT_EQ(file.streamBytes(big), testing::sectorPattern(2560, 9));
+    EXPECT_EQ(source->reads(), (std::vector<std::pair<std::int64_t, std::int64_t>>{{4096, 1536}, {2048, 1024}}));
+
+    source->clearReads();
+    EXPECT_TRUE(file.streamPrefix(big, 0).empty());
+    EXPECT_TRUE(source->reads().empty());
+    EXPECT_EQ(file.streamPrefix(big, 600), testing::sectorPattern(600, 9));
+    EXPECT_EQ(source->reads(), (std::vector<std::pair<std::int64_t, std::int64_t>>{{4096, 1024}}));
+}
+
+TEST(CFBReader, HugeStreamSizesReadWhatTheChainHolds) {
+    CFBTestImage image;
+    image.entry(0, TestEntry{"Root Entry", 5, kNone, kNone, 1, 3, ~0ull});
+    image.entry(1, TestEntry{"huge", 2, kNone, kNone, kNone, 5, 1ull << 63});
+    image.chain({5, 6});
+    CFBFile file(image.source());
+    EXPECT_EQ(file.miniStream().size(), 512u);
+    EXPECT_EQ(file.streamBytes(*file.child(0, "huge")->entry).size(), 1024u);
+    EXPECT_EQ(file.streamPrefix(*file.child(0, "huge")->entry, INT64_MAX).size(), 1024u);
+}
+
+TEST(CFBReader, CancellationIsCheckedThreeTimes) {
+    struct Cancelled {};
+    int calls = 0;
+    CFBFile file(abcImage().source(), [&] { ++calls; });
+    EXPECT_EQ(calls, 3);
+    for (int at = 1; at <= 3; ++at) {
+        calls = 0;
+        EXPECT_THROW(CFBFile(abcImage().source(),
+                             [&] {
+                                 if (++calls == at) throw Cancelled{};
+                             }),
+                     Cancelled);
+    }
+}
+
+TEST(CFBReader, ByteSourcesAndCursor) {
+    EXPECT_THROW(CFBFileByteSource("/nonexistent/file.aaf"), AAFParseError);
+    MemorySource source(Bytes{1, 2, 3, 4});
+    EXPECT_EQ(source.bytes(1, 3), (Bytes{2, 3}));
+    EXPECT_TRUE(source.bytes(4, 4).empty());
+    for (const auto& [lower, upper] : {std::pair{-1, 2}, {3, 2}, {0, 5}})
+        EXPECT_THROW(source.bytes(lower, upper), AAFParseError);
+
+    ByteReader reader(Bytes{1, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 9}, 0, 12);
+    EXPECT_EQ(reader.readU32(), 1u);
+    EXPECT_EQ(reader.readU64(), 2u);
+    EXPECT_THROW(reader.readBytes(1), AAFParseError);
+    EXPECT_EQ(reader.position(), 12u);
+    ByteReader copy = reader;
+    EXPECT_TRUE(copy.readBytes(0).empty());
+}
+
+} // namespace
+} // namespace morvane
