@@ -1,0 +1,169 @@
+#include "KadroShared/Core/Utils/Timecode.h"
+
+#include "KadroShared/Core/Utils/TimecodeLabel.h"
+
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <vector>
+
+namespace kadro {
+namespace {
+
+bool isSeparator(char c) { return c == ':' || c == ';' || c == '.'; }
+
+std::vector<std::string_view> split(std::string_view text, bool (*separator)(char), bool keepEmpty) {
+    std::vector<std::string_view> pieces;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= text.size(); ++i) {
+        if (i < text.size() && !separator(text[i])) continue;
+        auto piece = text.substr(start, i - start);
+        if (keepEmpty || !piece.empty()) pieces.push_back(piece);
+        start = i + 1;
+    }
+    return pieces;
+}
+
+// a * b + c, or none when it leaves the 64-bit range.
+std::optional<std::int64_t> mulAdd(std::int64_t a, std::int64_t b, std::int64_t c) {
+    std::int64_t r;
+    if (__builtin_mul_overflow(a, b, &r) || __builtin_add_overflow(r, c, &r)) return std::nullopt;
+    return r;
+}
+
+std::int64_t nominalRate(double frameRate) {
+    auto n = Timecode::nearest(frameRate);
+    return n < 2 ? 1 : n;
+}
+
+} // namespace
+
+std::int64_t Timecode::nearest(double x) { return static_cast<std::int64_t>(std::round(x)); }
+
+std::optional<std::int64_t> Timecode::decimalInteger(std::string_view text) {
+    bool negative = false;
+    if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+        negative = text.front() == '-';
+        text.remove_prefix(1);
+    }
+    if (text.empty()) return std::nullopt;
+    // Accumulate toward the sign so that the 64-bit minimum is reachable.
+    std::int64_t value = 0;
+    constexpr auto lo = std::numeric_limits<std::int64_t>::min();
+    constexpr auto hi = std::numeric_limits<std::int64_t>::max();
+    for (char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        int digit = c - '0';
+        if (negative) {
+            if (value < (lo + digit) / 10) return std::nullopt;
+            value = value * 10 - digit;
+        } else {
+            if (value > (hi - digit) / 10) return std::nullopt;
+            value = value * 10 + digit;
+        }
+    }
+    return value;
+}
+
+std::int64_t Timecode::droppedFramesPerMinute(std::int64_t fps) {
+    return fps > 0 && fps % 30 == 0 ? fps / 15 : 0;
+}
+
+bool Timecode::saysDropFrame(std::string_view label) {
+    auto stripped = TimecodeLabel::droppingSubframes(label);
+    auto pos = stripped.find_last_of(":;.");
+    return pos != std::string::npos && stripped[pos] == ';';
+}
+
+std::int64_t Timecode::dropFrameCount(std::int64_t hours, std::int64_t minutes, std::int64_t seconds,
+                                      std::int64_t frames, std::int64_t fps) {
+    std::int64_t totalMinutes = hours * 60 + minutes;
+    std::int64_t dropped = droppedFramesPerMinute(fps) * (totalMinutes - totalMinutes / 10);
+    return ((hours * 60 + minutes) * 60 + seconds) * fps + frames - dropped;
+}
+
+std::int64_t Timecode::nonDropCount(std::int64_t count, std::int64_t fps) {
+    std::int64_t d = droppedFramesPerMinute(fps);
+    if (d == 0 || count < 0) return count;
+    std::int64_t perTenMinutes = fps * 600 - 9 * d;
+    std::int64_t perMinute = fps * 60 - d;
+    std::int64_t tens = count / perTenMinutes;
+    std::int64_t rest = count % perTenMinutes;
+    std::int64_t skipped = 9 * d * tens + (rest >= d ? d * ((rest - d) / perMinute) : 0);
+    return count + skipped;
+}
+
+std::optional<std::int64_t> Timecode::frames(std::string_view of, std::int64_t fps) {
+    if (fps <= 0) return std::nullopt;
+    auto text = TimecodeLabel::droppingSubframes(of);
+    auto pieces = split(text, isSeparator, false);
+    if (pieces.size() != 4) return std::nullopt;
+    std::int64_t f[4];
+    for (int i = 0; i < 4; ++i) {
+        auto v = decimalInteger(pieces[i]);
+        if (!v) return std::nullopt;
+        f[i] = *v;
+    }
+    auto [h, m, s, ff] = f;
+    if (h < 0 || m < 0 || m > 59 || s < 0 || s > 59 || ff < 0 || ff > fps - 1) return std::nullopt;
+    if (!mulAdd(h, 3600, 3600) || !mulAdd(h * 3600 + 3600, fps, 0)) return std::nullopt;
+    std::int64_t d = droppedFramesPerMinute(fps);
+    if (d > 0 && saysDropFrame(text)) {
+        if (m % 10 != 0 && s == 0 && ff < d) return std::nullopt; // a frame number that drop-frame skips
+        return dropFrameCount(h, m, s, ff, fps);
+    }
+    return ((h * 60 + m) * 60 + s) * fps + ff;
+}
+
+std::string Timecode::label(std::int64_t ofFrames, std::int64_t fps, bool dropFrame) {
+    std::int64_t count = ofFrames < 0 ? 0 : ofFrames;
+    if (dropFrame) count = nonDropCount(count, fps);
+    std::int64_t ff = count % fps;
+    std::int64_t t = count / fps;
+    std::int64_t hh = t / 3600;
+    std::int64_t mm = t / 60 - hh * 60;
+    std::int64_t ss = t % 60;
+    char buffer[96];
+    std::snprintf(buffer, sizeof buffer, "%02lld:%02lld:%02lld%c%02lld", static_cast<long long>(hh),
+                  static_cast<long long>(mm), static_cast<long long>(ss), dropFrame ? ';' : ':',
+                  static_cast<long long>(ff));
+    return buffer;
+}
+
+std::int64_t Timecode::samples(std::string_view ofV1Label, double frameRate, std::int64_t sampleRate) {
+    auto text = TimecodeLabel::droppingSubframes(ofV1Label);
+    bool dropFrame = saysDropFrame(text) && droppedFramesPerMinute(nominalRate(frameRate)) > 0;
+    auto pieces = split(text, dropFrame ? +[](char c) { return c == ':' || c == ';'; }
+                                        : +[](char c) { return c == ':'; },
+                        true);
+    if (pieces.size() != 4) return 0;
+    if (!(frameRate > 0)) return 0;
+    std::int64_t f[4];
+    for (int i = 0; i < 4; ++i) f[i] = decimalInteger(pieces[i]).value_or(0);
+    auto [h, m, s, ff] = f;
+    // Fields out of any real range give 0, as an unusable label does.
+    auto secs = mulAdd(h, 3600, 0);
+    if (secs) secs = mulAdd(m, 60, *secs);
+    if (secs) secs = mulAdd(s, 1, *secs);
+    if (!secs || !mulAdd(*secs, 3600, 0)) return 0;
+    if (dropFrame) {
+        auto count = dropFrameCount(h, m, s, ff, nominalRate(frameRate));
+        return nearest(static_cast<double>(sampleRate) * (static_cast<double>(count) / frameRate));
+    }
+    auto whole = mulAdd(sampleRate, *secs, 0);
+    if (!whole) return 0;
+    return *whole + nearest(static_cast<double>(sampleRate) * (static_cast<double>(ff) / frameRate));
+}
+
+std::optional<std::string> Timecode::label(std::int64_t ofSample, std::int64_t sampleRate, double frameRate,
+                                           std::string_view start) {
+    std::int64_t n = nominalRate(frameRate);
+    if (sampleRate <= 0) return std::nullopt;
+    auto s = frames(start, n);
+    if (!s) return std::nullopt;
+    std::int64_t e = nearest(frameRate * static_cast<double>(ofSample) / static_cast<double>(sampleRate));
+    bool dropFrame = saysDropFrame(start) && droppedFramesPerMinute(n) > 0;
+    return label(*s + e, n, dropFrame);
+}
+
+} // namespace kadro

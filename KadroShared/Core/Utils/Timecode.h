@@ -1,0 +1,44 @@
+#pragma once
+// Timecode label text to and from frame counts and sample positions.
+//
+// Two forms of label are in use:
+// - frame-count form: the label counts frames at a whole nominal rate `fps`
+//   (frames(of:), label(ofFrames:), label(ofSample:...));
+// - real-time form: hours, minutes and seconds are elapsed time and the frame is an index within that
+//   real second (samples(ofV1Label:...) and TimecodeLabel).
+// A label whose last separator is ";" is drop-frame; at nominal rates that are multiples of 30 it is
+// counted as drop-frame, elsewhere ";" reads like ":".
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace kadro {
+
+class Timecode {
+public:
+    // Frame count of a label at `fps`, or none when the text is not a valid label at that rate.
+    static std::optional<std::int64_t> frames(std::string_view of, std::int64_t fps);
+    // "HH:MM:SS:FF" (";" before the frames when `dropFrame`) for a frame count; `fps` of at least 1.
+    static std::string label(std::int64_t ofFrames, std::int64_t fps, bool dropFrame = false);
+    // Tolerant real-time reading: unusable labels give 0.
+    static std::int64_t samples(std::string_view ofV1Label, double frameRate, std::int64_t sampleRate);
+    // The label at `ofSample` samples after the point labelled `start`, in frame-count form.
+    static std::optional<std::string> label(std::int64_t ofSample, std::int64_t sampleRate, double frameRate,
+                                            std::string_view start);
+
+    // Frame numbers skipped at each minute not divisible by ten, at nominal rate `fps` (0: no drop-frame).
+    static std::int64_t droppedFramesPerMinute(std::int64_t fps);
+    // Whether the last separator of the label is ";".
+    static bool saysDropFrame(std::string_view label);
+    // Drop-frame label fields to a frame count, and back (fields: hours, minutes, seconds, frames).
+    static std::int64_t dropFrameCount(std::int64_t hours, std::int64_t minutes, std::int64_t seconds,
+                                       std::int64_t frames, std::int64_t fps);
+    static std::int64_t nonDropCount(std::int64_t dropFrameCount, std::int64_t fps);
+    // Integer nearest to x, halves away from zero.
+    static std::int64_t nearest(double x);
+    // An optional sign and ASCII digits only, within the 64-bit range.
+    static std::optional<std::int64_t> decimalInteger(std::string_view text);
+};
+
+} // namespace kadro

@@ -1,0 +1,139 @@
+#include "KadroShared/Core/Utils/TimecodeLabel.h"
+
+#include "KadroShared/Core/Utils/Timecode.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace kadro {
+namespace {
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Length of the run of digits at `pos`.
+std::size_t digitRun(std::string_view text, std::size_t pos) {
+    std::size_t end = pos;
+    while (end < text.size() && isDigit(text[end])) ++end;
+    return end - pos;
+}
+
+std::int64_t dropFramesAt(double frameRate) {
+    auto n = Timecode::nearest(frameRate);
+    return Timecode::droppedFramesPerMinute(n < 2 ? 1 : n);
+}
+
+std::int64_t clampBound(std::int64_t sampleRate) {
+    std::int64_t bound = 0;
+    if (__builtin_mul_overflow(sampleRate, std::int64_t{24 * 3600}, &bound)) return INT64_MAX;
+    return bound;
+}
+
+} // namespace
+
+std::string TimecodeLabel::droppingSubframes(std::string_view text) {
+    // Four runs of digits joined by ":", ";" or ".", then "." and digits, and nothing else.
+    std::size_t pos = 0;
+    for (int field = 0; field < 4; ++field) {
+        std::size_t run = digitRun(text, pos);
+        if (run == 0) return std::string(text);
+        pos += run;
+        if (field < 3) {
+            if (pos >= text.size() || (text[pos] != ':' && text[pos] != ';' && text[pos] != '.'))
+                return std::string(text);
+            ++pos;
+        }
+    }
+    std::size_t cut = pos;
+    if (pos >= text.size() || text[pos] != '.') return std::string(text);
+    std::size_t run = digitRun(text, pos + 1);
+    if (run == 0 || pos + 1 + run != text.size()) return std::string(text);
+    return std::string(text.substr(0, cut));
+}
+
+std::optional<TimecodeLabel> TimecodeLabel::parsing(std::string_view text) {
+    std::string s = droppingSubframes(text);
+    bool dropFrame = Timecode::saysDropFrame(s) && s.find('.') == std::string::npos;
+    std::replace(s.begin(), s.end(), ';', ':');
+    std::vector<std::int64_t> fields;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= s.size(); ++i) {
+        if (i < s.size() && s[i] != ':') continue;
+        auto v = Timecode::decimalInteger(std::string_view(s).substr(start, i - start));
+        if (!v) return std::nullopt;
+        fields.push_back(*v);
+        start = i + 1;
+    }
+    if (fields.size() != 4) return std::nullopt;
+    TimecodeLabel label{fields[0], fields[1], fields[2], fields[3], dropFrame};
+    if (label.hours < 0 || label.minutes < 0 || label.minutes > 59 || label.seconds < 0 || label.seconds > 59 ||
+        label.frames < 0)
+        return std::nullopt;
+    return label;
+}
+
+std::string TimecodeLabel::formatted() const {
+    auto field = [](std::int64_t v) { return v > 9 ? std::to_string(v) : "0" + std::to_string(v); };
+    return field(hours) + ":" + field(minutes) + ":" + field(seconds) + (dropFrame ? ";" : ":") + field(frames);
+}
+
+std::int64_t TimecodeLabel::samples(std::int64_t sampleRate, double frameRate) const {
+    std::int64_t value = 0;
+    if (std::int64_t d = dropFramesAt(frameRate); dropFrame && d > 0) {
+        auto count = Timecode::dropFrameCount(hours, minutes, seconds, frames, Timecode::nearest(frameRate));
+        value = Timecode::nearest(static_cast<double>(sampleRate) * (static_cast<double>(count) / frameRate));
+    } else {
+        value = sampleRate * (hours * 3600 + minutes * 60 + seconds) +
+                Timecode::nearest(static_cast<double>(sampleRate) * (static_cast<double>(frames) / frameRate));
+    }
+    return std::clamp<std::int64_t>(value, 0, clampBound(sampleRate));
+}
+
+namespace {
+
+// The first sample of frame `k` counted from a reference point.
+std::int64_t frameStart(std::int64_t k, std::int64_t sampleRate, double frameRate) {
+    return Timecode::nearest((static_cast<double>(k) / frameRate) * static_cast<double>(sampleRate));
+}
+
+// The frame whose first sample is the last at or before `r` (floor, then corrected by one either way
+// where floating-point error lands it off a boundary); at most `top` when `top` is given.
+std::int64_t frameAt(std::int64_t r, std::int64_t sampleRate, double frameRate, std::optional<std::int64_t> top) {
+    auto k = static_cast<std::int64_t>(
+        std::floor(static_cast<double>(r) * frameRate / static_cast<double>(sampleRate)));
+    bool upStep = true;
+    if (k <= 0) {
+        k = 0;
+        if (top && *top == 0) return 0;
+    } else if (top && k >= *top) {
+        k = *top;
+        upStep = false;
+    }
+    if (upStep && r >= frameStart(k + 1, sampleRate, frameRate)) ++k;
+    if (k > 0 && r < frameStart(k, sampleRate, frameRate)) --k;
+    return k;
+}
+
+} // namespace
+
+TimecodeLabel TimecodeLabel::of(std::int64_t samples, std::int64_t sampleRate, double frameRate, bool dropFrame) {
+    if (std::int64_t d = dropFramesAt(frameRate); dropFrame && d > 0) {
+        // Drop-frame labels count frames from zero at the real rate.
+        std::int64_t fps = Timecode::nearest(frameRate);
+        std::int64_t k = frameAt(std::max<std::int64_t>(samples, 0), sampleRate, frameRate, std::nullopt);
+        std::int64_t count = Timecode::nonDropCount(k, fps);
+        std::int64_t t = count / fps;
+        return {t / 3600, t / 60 % 60, t % 60, count % fps, true};
+    }
+    std::int64_t w = samples / sampleRate;
+    std::int64_t r = samples - w * sampleRate;
+    TimecodeLabel label;
+    label.hours = w / 3600;
+    label.minutes = w / 60 - label.hours * 60;
+    label.seconds = w - (w / 60) * 60;
+    std::int64_t top = static_cast<std::int64_t>(std::ceil(frameRate)) - 1;
+    label.frames = frameAt(r, sampleRate, frameRate, top);
+    return label;
+}
+
+} // namespace kadro

@@ -1,0 +1,164 @@
+#include "KadroShared/Core/Utils/Timecode.h"
+#include "KadroShared/Core/Utils/TimecodeLabel.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace kadro {
+namespace {
+
+TEST(Timecode, FramesOfLabel) {
+    struct Case {
+        const char* label;
+        std::int64_t fps;
+        std::optional<std::int64_t> frames;
+    };
+    for (auto c : {Case{"01:00:00:00", 25, 90000}, Case{"01;00;00;00", 25, 90000}, Case{"01.00.00.00", 25, 90000},
+                   Case{"01:00:00:00.99", 25, 90000}, Case{"+01:00:00:00", 25, 90000},
+                   Case{"01::00:00:00", 25, 90000}, Case{"01:00:00:25", 25, std::nullopt},
+                   Case{"01:60:00:00", 25, std::nullopt}, Case{"-01:00:00:00", 25, std::nullopt},
+                   Case{"01:00:00", 25, std::nullopt}, Case{" 01:00:00:00", 25, std::nullopt},
+                   Case{"01:00:00:00", 0, std::nullopt}, Case{"99999999999999999:00:00:00", 25, std::nullopt},
+                   // Non-drop at the nominal rate of 29.97.
+                   Case{"00:01:00:00", 30, 1800},
+                   // Drop-frame: ";" before the frames at 30 and 60 skips frame numbers each minute.
+                   Case{"00:01:00;02", 30, 1800}, Case{"00:01:00;00", 30, std::nullopt},
+                   Case{"00:10:00;00", 30, 17982}, Case{"01:00:00;00", 30, 107892},
+                   Case{"00:01:00;04", 60, 3600}, Case{"01:00:00;00", 60, 215784}}) {
+        EXPECT_EQ(Timecode::frames(c.label, c.fps), c.frames) << c.label << " at " << c.fps;
+    }
+}
+
+TEST(Timecode, LabelOfFrames) {
+    EXPECT_EQ(Timecode::label(90001, 25), "01:00:00:01");
+    EXPECT_EQ(Timecode::label(-5, 25), "00:00:00:00");
+    EXPECT_EQ(Timecode::label(std::int64_t{25} * 3600 * 100, 25), "100:00:00:00");
+    EXPECT_EQ(Timecode::label(107892, 30, true), "01:00:00;00");
+    EXPECT_EQ(Timecode::label(1799, 30, true), "00:00:59;29");
+    EXPECT_EQ(Timecode::label(1800, 30, true), "00:01:00;02");
+    EXPECT_EQ(Timecode::label(3600, 60, true), "00:01:00;04");
+    // Every drop-frame count comes back through its label over the first eleven minutes.
+    for (std::int64_t fps : {30, 60})
+        for (std::int64_t n = 0; n < fps * 60 * 11; ++n)
+            ASSERT_EQ(Timecode::frames(Timecode::label(n, fps, true), fps), n) << n << " at " << fps;
+}
+
+TEST(Timecode, SamplesOfV1Label) {
+    EXPECT_EQ(Timecode::samples("01:00:00:15", 29.97, 48000), 172824024);
+    EXPECT_EQ(Timecode::samples("01:00:00", 25, 48000), 0);
+    EXPECT_EQ(Timecode::samples("01:xx:00:00", 25, 48000), 172800000);
+    EXPECT_EQ(Timecode::samples("01:00:00:00", 0, 48000), 0);
+    EXPECT_EQ(Timecode::samples("01:00:00:00", std::nan(""), 48000), 0);
+    EXPECT_EQ(Timecode::samples("00:00:61:00", 25, 48000), 61 * 48000); // no range limits
+    // A drop-frame label at 29.97 counts as drop-frame; at 25 ";" is no separator of this reading.
+    EXPECT_EQ(Timecode::samples("00:01:00;02", 29.97, 48000), 2882883);
+    EXPECT_EQ(Timecode::samples("00:01:00;02", 25, 48000), 0);
+}
+
+TEST(Timecode, LabelOfSample) {
+    EXPECT_EQ(Timecode::label(48048, 48000, 29.97, "01:00:00:00"), "01:00:01:00");
+    EXPECT_EQ(Timecode::label(48000, 48000, 25, "bad"), std::nullopt);
+    EXPECT_EQ(Timecode::label(48000, 0, 25, "01:00:00:00"), std::nullopt);
+    EXPECT_EQ(Timecode::label(144000, 48000, 0.4, "00:00:00:00"), "00:00:01:00");
+    EXPECT_EQ(Timecode::label(-48000 * 100, 48000, 25, "00:00:01:00"), "00:00:00:00");
+    // One real hour: non-drop labels fall behind, drop-frame labels keep the clock.
+    EXPECT_EQ(Timecode::label(172800000, 48000, 29.97, "00:00:00:00"), "00:59:56:12");
+    EXPECT_EQ(Timecode::label(172800000, 48000, 29.97, "00:00:00;00"), "01:00:00;00");
+}
+
+TEST(TimecodeLabel, Parsing) {
+    EXPECT_EQ(TimecodeLabel::droppingSubframes("01:00:00:00.50"), "01:00:00:00");
+    EXPECT_EQ(TimecodeLabel::droppingSubframes("01:00:00.50"), "01:00:00.50");
+    EXPECT_EQ(TimecodeLabel::droppingSubframes("01:00:00:00."), "01:00:00:00.");
+    auto fields = [](const char* text) -> std::optional<std::array<std::int64_t, 4>> {
+        auto l = TimecodeLabel::parsing(text);
+        if (!l) return std::nullopt;
+        return std::array<std::int64_t, 4>{l->hours, l->minutes, l->seconds, l->frames};
+    };
+    using F = std::array<std::int64_t, 4>;
+    EXPECT_EQ(fields("01:00:00;00"), (F{1, 0, 0, 0}));
+    EXPECT_EQ(fields("01:00:00:00.50"), (F{1, 0, 0, 0}));
+    EXPECT_EQ(fields("00:00:00:75"), (F{0, 0, 0, 75}));
+    EXPECT_EQ(fields("01.00.00.00"), std::nullopt);
+    EXPECT_EQ(fields("01:00:00:"), std::nullopt);
+    EXPECT_EQ(fields("01:60:00:00"), std::nullopt);
+    EXPECT_EQ(fields("01:00:00:-1"), std::nullopt);
+    EXPECT_TRUE(TimecodeLabel::parsing("01:00:00;00")->dropFrame);
+    EXPECT_FALSE(TimecodeLabel::parsing("01:00:00:00")->dropFrame);
+
+    EXPECT_EQ((TimecodeLabel{1, 2, 3, 4}).formatted(), "01:02:03:04");
+    EXPECT_EQ((TimecodeLabel{123, 0, 0, 0}).formatted(), "123:00:00:00");
+    EXPECT_EQ((TimecodeLabel{0, 9, 59, 29, true}).formatted(), "00:09:59;29");
+}
+
+TEST(TimecodeLabel, SamplesAndClamp) {
+    EXPECT_EQ((TimecodeLabel{30, 0, 0, 0}).samples(48000, 25), 4147200000);
+    EXPECT_EQ((TimecodeLabel{0, 0, 0, 0}).samples(48000, 25), 0);
+    // The clamp is 24 hours at the session's own rate, so long high-rate sessions keep their positions.
+    EXPECT_EQ((TimecodeLabel{13, 0, 0, 0}).samples(96000, 25), 4492800000);
+    EXPECT_EQ((TimecodeLabel{7, 0, 0, 0}).samples(192000, 25), 4838400000);
+    EXPECT_EQ((TimecodeLabel{25, 0, 0, 0}).samples(96000, 25), 8294400000);
+}
+
+TEST(TimecodeLabel, OfSamples) {
+    EXPECT_EQ(TimecodeLabel::of(172824024, 48000, 29.97), (TimecodeLabel{1, 0, 0, 15}));
+    EXPECT_EQ(TimecodeLabel::of(47999, 48000, 29.97).frames, 29);
+    EXPECT_EQ(TimecodeLabel::of(48000, 48000, 29.97), (TimecodeLabel{0, 0, 1, 0}));
+    EXPECT_EQ(TimecodeLabel::of(-48000, 48000, 29.97), (TimecodeLabel{0, 0, -1, 0}));
+    EXPECT_EQ(TimecodeLabel::of(2882883, 48000, 29.97, true), (TimecodeLabel{0, 1, 0, 2, true}));
+}
+
+// Label to samples and back at the rates sessions use.
+TEST(TimecodeLabel, ConversionTable) {
+    struct Case {
+        const char* label;
+        double frameRate;
+        std::int64_t sampleRate;
+        std::int64_t samples;
+    };
+    for (auto c : {Case{"01:00:00:12", 23.976, 48000, 172824024}, Case{"00:10:00:24", 25, 96000, 57692160},
+                   Case{"01:00:00:15", 29.97, 48000, 172824024}, Case{"00:01:00:02", 29.97, 48000, 2883203},
+                   Case{"00:01:00;02", 29.97, 48000, 2882883}, Case{"00:30:00:45", 59.94, 96000, 172872072},
+                   Case{"00:31:00;04", 59.94, 96000, 178565766}}) {
+        auto label = TimecodeLabel::parsing(c.label);
+        ASSERT_TRUE(label) << c.label;
+        EXPECT_EQ(label->samples(c.sampleRate, c.frameRate), c.samples) << c.label;
+        auto back = TimecodeLabel::of(c.samples, c.sampleRate, c.frameRate, label->dropFrame);
+        EXPECT_EQ(back.formatted(), c.label) << c.frameRate;
+    }
+}
+
+TEST(TimecodeLabel, RoundTripsAtEveryRate) {
+    for (std::int64_t sampleRate : {44100, 48000, 88200, 96000, 192000}) {
+        for (double frameRate : {23.976, 24.0, 25.0, 29.97, 30.0, 47.952, 50.0, 59.94, 60.0, 119.88}) {
+            auto top = static_cast<std::int64_t>(std::ceil(frameRate)) - 1;
+            for (std::int64_t minutes : {0, 1, 9, 10, 59})
+                for (std::int64_t seconds : {0, 1, 30, 59})
+                    for (std::int64_t frames = 0; frames <= top; ++frames) {
+                        TimecodeLabel label{frames % 3, minutes, seconds, frames};
+                        auto samples = label.samples(sampleRate, frameRate);
+                        ASSERT_EQ(TimecodeLabel::of(samples, sampleRate, frameRate), label)
+                            << label.formatted() << " at " << frameRate << " / " << sampleRate;
+                    }
+        }
+    }
+}
+
+TEST(TimecodeLabel, DropFrameRoundTrips) {
+    for (std::int64_t sampleRate : {48000, 96000}) {
+        for (double frameRate : {29.97, 59.94}) {
+            auto fps = Timecode::nearest(frameRate);
+            for (std::int64_t count = 0; count < fps * 60 * 11; count += 7) {
+                auto text = Timecode::label(count, fps, true);
+                auto label = TimecodeLabel::parsing(text);
+                ASSERT_TRUE(label && label->dropFrame) << text;
+                auto back = TimecodeLabel::of(label->samples(sampleRate, frameRate), sampleRate, frameRate, true);
+                ASSERT_EQ(back.formatted(), text) << frameRate << " / " << sampleRate;
+            }
+        }
+    }
+}
+
+} // namespace
+} // namespace kadro
