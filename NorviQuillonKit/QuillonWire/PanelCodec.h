@@ -1,0 +1,48 @@
+#pragma once
+#include "NorviQuillonKit/QuillonWire/PanelCodecError.h"
+#include "NorviQuillonKit/QuillonWire/PanelFrame.h"
+
+#include "KadroShared/Core/Coding/Coding.h"
+
+#include <span>
+#include <string_view>
+
+namespace quillon {
+
+// Bodies as binary property lists, and the frames that carry them.
+struct PanelCodec {
+    // Throws PanelCodecError::payloadTooLarge above 32 MiB, or the encoder's own error unchanged.
+    template <class T> static Bytes encode(const T& value) { return encodeValue(kadro::encode(value)); }
+
+    // Throws PanelCodecError::malformedPropertyList for an empty body or any decoding failure.
+    template <class T> static T decode(std::span<const std::uint8_t> bytes) {
+        return decodeValue(bytes, [](const kadro::Json& j) { return kadro::decode<T>(j); });
+    }
+
+    // The body's frame, flags `flags` plus hasPayload and payloadPlist.
+    template <class T>
+    static PanelFrame frame(PanelOpcode opcode, std::uint64_t requestId, const T& body, PanelFrameFlags flags = {}) {
+        return PanelFrame(opcode, requestId, encode(body),
+                          flags | PanelFrameFlags::hasPayload | PanelFrameFlags::payloadPlist);
+    }
+    // A frame without payload or flags.
+    static PanelFrame frame(PanelOpcode opcode, std::uint64_t requestId) { return PanelFrame(opcode, requestId); }
+
+    // An error frame (opcode 0x85, flags 0x07) with the message cut to 512 bytes. Throws
+    // PanelCodecError::errorBodyTooLarge when even then the body exceeds the payload limit.
+    static PanelFrame errorFrame(std::uint64_t requestId, std::string_view code, std::string_view message);
+
+    static Bytes encodeValue(const kadro::Json& value);
+
+private:
+    template <class F> static auto decodeValue(std::span<const std::uint8_t> bytes, F&& decodeJson) {
+        try {
+            return decodeJson(parse(bytes));
+        } catch (const std::exception&) {
+            throw PanelCodecError::malformedPropertyList();
+        }
+    }
+    static kadro::Json parse(std::span<const std::uint8_t> bytes);
+};
+
+} // namespace quillon

@@ -1,0 +1,23 @@
+#pragma once
+#include "NorviQuillonKit/QuillonWire/PanelCapabilities.h"
+
+#include <string>
+
+namespace quillon {
+
+// The body of the daemon's answer to a hello. Both keys are required.
+struct PanelHelloAck {
+    PanelCapabilities negotiatedCapabilities;
+    std::string daemonBuild;
+
+    // The panel's check: a parseable daemon build, then the required capabilities.
+    // Throws PanelHandshakeError.
+    void validate(PanelCapabilities requiredCapabilities) const;
+
+    friend bool operator==(const PanelHelloAck&, const PanelHelloAck&) = default;
+};
+
+void encodeFields(kadro::KeyedEncoder& e, const PanelHelloAck& ack);
+void decodeFields(const kadro::KeyedDecoder& d, PanelHelloAck& ack);
+
+} // namespace quillon
