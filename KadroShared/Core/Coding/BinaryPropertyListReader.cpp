@@ -1,0 +1,230 @@
+#include "KadroShared/Core/Coding/BinaryPropertyListReader.h"
+
+#include "KadroShared/Core/Coding/PropertyListError.h"
+
+#include <bit>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+
+namespace kadro::plist {
+
+namespace {
+constexpr std::size_t kHeaderSize = 8;
+constexpr std::size_t kTrailerSize = 32;
+constexpr int kMaxDepth = 512;
+constexpr double kMaxDateSeconds = 9.2e12; // keeps microseconds inside int64
+
+[[noreturn]] void malformed(const std::string& detail) {
+    throw PropertyListError(PropertyListError::Kind::malformed, detail);
+}
+
+void appendUtf8(std::string& out, std::uint32_t cp) {
+    if (cp < 0x80) {
+        out.push_back(static_cast<char>(cp));
+    } else if (cp < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else if (cp < 0x10000) {
+        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else {
+        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    }
+}
+} // namespace
+
+BinaryPropertyListReader::BinaryPropertyListReader(const std::uint8_t* bytes, std::size_t size)
+    : bytes_(bytes), size_(size) {}
+
+bool BinaryPropertyListReader::isBinary(const std::uint8_t* bytes, std::size_t size) {
+    return size >= kHeaderSize && std::memcmp(bytes, "bplist00", kHeaderSize) == 0;
+}
+
+Json BinaryPropertyListReader::read() {
+    if (!isBinary(bytes_, size_)) malformed("no \"bplist00\" header");
+    if (size_ < kHeaderSize + kTrailerSize) malformed("too short for a trailer");
+    const std::size_t trailer = size_ - kTrailerSize;
+    offsetSize_ = bytes_[trailer + 6];
+    refSize_ = bytes_[trailer + 7];
+    objectCount_ = bigEndian(trailer + 8, 8);
+    topObject_ = bigEndian(trailer + 16, 8);
+    offsetTable_ = bigEndian(trailer + 24, 8);
+    if (offsetSize_ < 1 || offsetSize_ > 8 || refSize_ < 1 || refSize_ > 8) malformed("bad trailer sizes");
+    if (objectCount_ == 0 || topObject_ >= objectCount_) malformed("bad object count or top object");
+    if (offsetTable_ < kHeaderSize || offsetTable_ > trailer ||
+        objectCount_ > (trailer - offsetTable_) / offsetSize_)
+        malformed("offset table outside the file");
+    objectsEnd_ = static_cast<std::size_t>(offsetTable_);
+    onPath_.assign(static_cast<std::size_t>(objectCount_), false);
+    budget_ = 4 * static_cast<std::uint64_t>(size_) + 64;
+    return object(topObject_, 0);
+}
+
+Json BinaryPropertyListReader::object(std::uint64_t index, int depth) {
+    if (depth > kMaxDepth) malformed("nesting deeper than " + std::to_string(kMaxDepth));
+    if (budget_ == 0) malformed("too many object references");
+    --budget_;
+    if (index >= objectCount_) malformed("object reference out of range");
+    if (onPath_[index]) malformed("object refers to itself");
+    const std::size_t pos = static_cast<std::size_t>(offsetOf(index));
+    const std::uint8_t marker = bytes_[pos];
+    const std::uint8_t type = marker >> 4, info = marker & 0x0F;
+    if (type != 0xA && type != 0xD) return scalar(marker, pos + 1);
+
+    onPath_[index] = true;
+    const Span refs = counted(info, pos + 1);
+    Json result = type == 0xA ? array(refs, depth + 1) : dictionary(refs, depth + 1);
+    onPath_[index] = false;
+    return result;
+}
+
+Json BinaryPropertyListReader::scalar(std::uint8_t marker, std::size_t pos) {
+    const std::uint8_t info = marker & 0x0F;
+    switch (marker >> 4) {
+    case 0x0:
+        if (info == 0x0) return nullptr;
+        if (info == 0x8) return false;
+        if (info == 0x9) return true;
+        break;
+    case 0x1: return integer(info, pos);
+    case 0x2: return real(info, pos);
+    case 0x3:
+        if (info == 0x3) return date(pos);
+        break;
+    case 0x4: {
+        const Span span = counted(info, pos);
+        need(span.start, span.count);
+        const auto* begin = bytes_ + span.start;
+        return Json::binary(Data(begin, begin + span.count));
+    }
+    case 0x5: return asciiText(counted(info, pos));
+    case 0x6: return utf16Text(counted(info, pos));
+    case 0x8: throw PropertyListError(PropertyListError::Kind::unsupportedObject, "UID");
+    case 0xC: throw PropertyListError(PropertyListError::Kind::unsupportedObject, "set");
+    default: break;
+    }
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "0x%02X", marker);
+    malformed(std::string("unknown object marker ") + hex);
+}
+
+Json BinaryPropertyListReader::integer(std::uint8_t info, std::size_t pos) const {
+    if (info > 4) malformed("bad integer width");
+    const std::size_t width = std::size_t{1} << info;
+    need(pos, width);
+    if (width < 8) return bigEndian(pos, width);
+    if (width == 8) {
+        const auto v = static_cast<std::int64_t>(bigEndian(pos, 8));
+        return v < 0 ? Json(v) : Json(static_cast<std::uint64_t>(v));
+    }
+    const std::uint64_t high = bigEndian(pos, 8), low = bigEndian(pos + 8, 8);
+    if (high == 0) return low;
+    if (high == ~std::uint64_t{0} && (low >> 63)) return static_cast<std::int64_t>(low);
+    throw PropertyListError(PropertyListError::Kind::unsupportedObject, "integer beyond 64 bits");
+}
+
+Json BinaryPropertyListReader::real(std::uint8_t info, std::size_t pos) const {
+    if (info == 2) {
+        need(pos, 4);
+        return static_cast<double>(std::bit_cast<float>(static_cast<std::uint32_t>(bigEndian(pos, 4))));
+    }
+    if (info == 3) {
+        need(pos, 8);
+        return std::bit_cast<double>(bigEndian(pos, 8));
+    }
+    malformed("bad real width");
+}
+
+Json BinaryPropertyListReader::date(std::size_t pos) const {
+    need(pos, 8);
+    const double seconds = std::bit_cast<double>(bigEndian(pos, 8));
+    if (!std::isfinite(seconds) || std::fabs(seconds) > kMaxDateSeconds)
+        throw PropertyListError(PropertyListError::Kind::unsupportedObject, "date out of range");
+    // Whole seconds and the fraction are exact doubles; only the fraction is rounded.
+    const double whole = std::floor(seconds);
+    const auto micros = static_cast<std::int64_t>(whole) * 1'000'000 + std::llround((seconds - whole) * 1e6);
+    return dateValue(Date{micros});
+}
+
+Json BinaryPropertyListReader::asciiText(const Span& span) const {
+    need(span.start, span.count);
+    std::string out(reinterpret_cast<const char*>(bytes_ + span.start), static_cast<std::size_t>(span.count));
+    for (unsigned char c : out)
+        if (c >= 0x80) malformed("non-ASCII byte in an ASCII string");
+    return out;
+}
+
+Json BinaryPropertyListReader::utf16Text(const Span& span) const {
+    need(span.start, span.count, 2);
+    std::string out;
+    out.reserve(static_cast<std::size_t>(span.count));
+    for (std::uint64_t i = 0; i < span.count; ++i) {
+        auto unit = static_cast<std::uint32_t>(bigEndian(span.start + 2 * i, 2));
+        if (unit >= 0xDC00 && unit <= 0xDFFF) malformed("unpaired UTF-16 surrogate");
+        if (unit >= 0xD800 && unit <= 0xDBFF) {
+            if (++i == span.count) malformed("unpaired UTF-16 surrogate");
+            auto low = static_cast<std::uint32_t>(bigEndian(span.start + 2 * i, 2));
+            if (low < 0xDC00 || low > 0xDFFF) malformed("unpaired UTF-16 surrogate");
+            unit = 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
+        }
+        appendUtf8(out, unit);
+    }
+    return out;
+}
+
+Json BinaryPropertyListReader::array(const Span& refs, int depth) {
+    need(refs.start, refs.count, refSize_);
+    Json out = Json::array();
+    for (std::uint64_t i = 0; i < refs.count; ++i)
+        out.push_back(object(reference(refs.start + i * refSize_), depth));
+    return out;
+}
+
+Json BinaryPropertyListReader::dictionary(const Span& refs, int depth) {
+    need(refs.start, refs.count, 2 * refSize_);
+    Json out = Json::object();
+    const std::size_t values = refs.start + static_cast<std::size_t>(refs.count) * refSize_;
+    for (std::uint64_t i = 0; i < refs.count; ++i) {
+        Json key = object(reference(refs.start + i * refSize_), depth);
+        if (!key.is_string()) malformed("dictionary key is not a string");
+        out[key.get<std::string>()] = object(reference(values + i * refSize_), depth);
+    }
+    return out;
+}
+
+BinaryPropertyListReader::Span BinaryPropertyListReader::counted(std::uint8_t info, std::size_t pos) const {
+    if (info != 0x0F) return {pos, info};
+    need(pos, 1);
+    const std::uint8_t marker = bytes_[pos];
+    if ((marker >> 4) != 0x1 || (marker & 0x0F) > 3) malformed("bad count");
+    const std::size_t width = std::size_t{1} << (marker & 0x0F);
+    need(pos + 1, width);
+    return {pos + 1 + width, bigEndian(pos + 1, width)};
+}
+
+std::uint64_t BinaryPropertyListReader::offsetOf(std::uint64_t index) const {
+    const std::uint64_t offset =
+        bigEndian(static_cast<std::size_t>(offsetTable_ + index * offsetSize_), offsetSize_);
+    if (offset < kHeaderSize || offset >= objectsEnd_) malformed("object offset outside the object area");
+    return offset;
+}
+
+std::uint64_t BinaryPropertyListReader::reference(std::size_t pos) const { return bigEndian(pos, refSize_); }
+
+std::uint64_t BinaryPropertyListReader::bigEndian(std::size_t pos, std::size_t width) const {
+    std::uint64_t v = 0;
+    for (std::size_t i = 0; i < width; ++i) v = v << 8 | bytes_[pos + i];
+    return v;
+}
+
+void BinaryPropertyListReader::need(std::size_t pos, std::uint64_t count, std::uint64_t width) const {
+    if (pos > objectsEnd_ || count > (objectsEnd_ - pos) / width) malformed("object runs past the object area");
+}
+
+} // namespace kadro::plist

@@ -1,0 +1,213 @@
+#include "KadroShared/Core/Coding/PropertyList.h"
+
+#include "KadroShared/Core/Coding/BinaryPropertyListReader.h"
+
+#include <plist/plist.h>
+
+#include <cstdlib>
+#include <limits>
+#include <memory>
+
+namespace kadro::plist {
+
+namespace {
+
+constexpr int kMaxDepth = 512;
+
+struct NodeFree {
+    void operator()(void* node) const { plist_free(static_cast<plist_t>(node)); }
+};
+using Node = std::unique_ptr<void, NodeFree>;
+
+[[noreturn]] void notRepresentable(const std::string& path, const std::string& problem) {
+    throw PropertyListError(PropertyListError::Kind::notRepresentable,
+                            path.empty() ? problem : path + ": " + problem);
+}
+
+bool isValidUtf8(std::string_view s) {
+    std::size_t i = 0;
+    while (i < s.size()) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        std::size_t extra;
+        std::uint32_t cp;
+        if (c < 0x80) {
+            ++i;
+            continue;
+        } else if ((c & 0xE0) == 0xC0) {
+            extra = 1, cp = c & 0x1F;
+        } else if ((c & 0xF0) == 0xE0) {
+            extra = 2, cp = c & 0x0F;
+        } else if ((c & 0xF8) == 0xF0) {
+            extra = 3, cp = c & 0x07;
+        } else {
+            return false;
+        }
+        if (i + extra >= s.size()) return false;
+        for (std::size_t k = 1; k <= extra; ++k) {
+            const auto cc = static_cast<unsigned char>(s[i + k]);
+            if ((cc & 0xC0) != 0x80) return false;
+            cp = cp << 6 | (cc & 0x3F);
+        }
+        static constexpr std::uint32_t smallest[] = {0, 0x80, 0x800, 0x10000};
+        if (cp < smallest[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+        i += extra + 1;
+    }
+    return true;
+}
+
+// libplist keeps texts as C strings: a NUL would cut the text short.
+const std::string& checkedText(const std::string& text, const std::string& path) {
+    if (text.find('\0') != std::string::npos) notRepresentable(path, "text holds a NUL character");
+    if (!isValidUtf8(text)) notRepresentable(path, "text is not valid UTF-8");
+    return text;
+}
+
+plist_t dateNode(const Json& value, const std::string& path) {
+    const std::int64_t micros = dateFromValue(value, path).microsSinceReference;
+    std::int64_t seconds = micros / 1'000'000, fraction = micros % 1'000'000;
+    if (fraction < 0) --seconds, fraction += 1'000'000;
+    if (seconds < std::numeric_limits<std::int32_t>::min() || seconds > std::numeric_limits<std::int32_t>::max())
+        notRepresentable(path, "date outside the years 1933-2069");
+    return plist_new_date(static_cast<std::int32_t>(seconds), static_cast<std::int32_t>(fraction));
+}
+
+Node toNode(const Json& value, const std::string& path, int depth) {
+    if (depth > kMaxDepth) notRepresentable(path, "nesting deeper than " + std::to_string(kMaxDepth));
+    switch (value.type()) {
+    case Json::value_t::object: {
+        Node dict(plist_new_dict());
+        for (const auto& [key, item] : value.items()) {
+            const std::string itemPath = childPath(path, key);
+            Node child = toNode(item, itemPath, depth + 1);
+            plist_dict_set_item(dict.get(), checkedText(key, itemPath).c_str(), child.release());
+        }
+        return dict;
+    }
+    case Json::value_t::array: {
+        Node array(plist_new_array());
+        for (std::size_t i = 0; i < value.size(); ++i)
+            plist_array_append_item(array.get(), toNode(value[i], indexPath(path, i), depth + 1).release());
+        return array;
+    }
+    case Json::value_t::string: return Node(plist_new_string(checkedText(value.get_ref<const std::string&>(), path).c_str()));
+    case Json::value_t::boolean: return Node(plist_new_bool(value.get<bool>() ? 1 : 0));
+    case Json::value_t::number_integer: // libplist holds integers unsigned; the bits are those of int64
+        return Node(plist_new_uint(static_cast<std::uint64_t>(value.get<std::int64_t>())));
+    case Json::value_t::number_unsigned: {
+        const auto v = value.get<std::uint64_t>();
+        if (v > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
+            notRepresentable(path, "integer above the largest signed 64-bit integer");
+        return Node(plist_new_uint(v));
+    }
+    case Json::value_t::number_float: return Node(plist_new_real(value.get<double>()));
+    case Json::value_t::binary: {
+        if (isDateValue(value)) return Node(dateNode(value, path));
+        const auto& bytes = value.get_binary();
+        return Node(plist_new_data(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    }
+    case Json::value_t::null: notRepresentable(path, "null has no property-list form");
+    case Json::value_t::discarded: break;
+    }
+    notRepresentable(path, "a discarded JSON value");
+}
+
+// ---- reading the libplist tree of an XML property list ----
+
+Json fromNode(plist_t node, int depth) {
+    if (depth > kMaxDepth) throw PropertyListError(PropertyListError::Kind::malformed, "nesting too deep");
+    switch (plist_get_node_type(node)) {
+    case PLIST_DICT: {
+        Json out = Json::object();
+        plist_dict_iter iter = nullptr;
+        plist_dict_new_iter(node, &iter);
+        std::unique_ptr<void, decltype(&std::free)> iterOwner(iter, &std::free);
+        for (;;) {
+            char* key = nullptr;
+            plist_t item = nullptr;
+            plist_dict_next_item(node, iter, &key, &item);
+            if (!item) break;
+            std::unique_ptr<char, decltype(&std::free)> keyOwner(key, &std::free);
+            out[key ? key : ""] = fromNode(item, depth + 1);
+        }
+        return out;
+    }
+    case PLIST_ARRAY: {
+        Json out = Json::array();
+        const std::uint32_t n = plist_array_get_size(node);
+        for (std::uint32_t i = 0; i < n; ++i) out.push_back(fromNode(plist_array_get_item(node, i), depth + 1));
+        return out;
+    }
+    case PLIST_STRING:
+    case PLIST_KEY: {
+        std::uint64_t length = 0;
+        const char* text = plist_get_string_ptr(node, &length);
+        return std::string(text ? text : "", text ? length : 0);
+    }
+    case PLIST_BOOLEAN: return plist_bool_val_is_true(node) != 0;
+    case PLIST_UINT: {
+        std::uint64_t v = 0;
+        plist_get_uint_val(node, &v);
+        if (v > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
+            return static_cast<std::int64_t>(v);
+        return v;
+    }
+    case PLIST_REAL: {
+        double v = 0;
+        plist_get_real_val(node, &v);
+        return v;
+    }
+    case PLIST_DATE: { // XML dates carry whole seconds
+        std::int32_t seconds = 0, micros = 0;
+        plist_get_date_val(node, &seconds, &micros);
+        return dateValue(Date{static_cast<std::int64_t>(seconds) * 1'000'000 + micros});
+    }
+    case PLIST_DATA: {
+        std::uint64_t length = 0;
+        const auto* bytes = reinterpret_cast<const std::uint8_t*>(plist_get_data_ptr(node, &length));
+        return Json::binary(bytes ? Data(bytes, bytes + length) : Data{});
+    }
+    case PLIST_UID: throw PropertyListError(PropertyListError::Kind::unsupportedObject, "UID");
+    case PLIST_NONE: break;
+    }
+    throw PropertyListError(PropertyListError::Kind::malformed, "unknown node type");
+}
+
+} // namespace
+
+std::vector<std::uint8_t> toBinary(const Json& value) {
+    Node root = toNode(value, "", 0);
+    char* buffer = nullptr;
+    std::uint32_t length = 0;
+    plist_to_bin(root.get(), &buffer, &length);
+    if (!buffer) throw PropertyListError(PropertyListError::Kind::notRepresentable, "the binary writer failed");
+    std::vector<std::uint8_t> out(buffer, buffer + length);
+    plist_to_bin_free(buffer);
+    return out;
+}
+
+std::string toXml(const Json& value) {
+    Node root = toNode(value, "", 0);
+    char* buffer = nullptr;
+    std::uint32_t length = 0;
+    plist_to_xml(root.get(), &buffer, &length);
+    if (!buffer) throw PropertyListError(PropertyListError::Kind::notRepresentable, "the XML writer failed");
+    std::string out(buffer, length);
+    plist_to_xml_free(buffer);
+    return out;
+}
+
+Json fromData(const std::uint8_t* bytes, std::size_t size) {
+    if (BinaryPropertyListReader::isBinary(bytes, size)) return BinaryPropertyListReader(bytes, size).read();
+    if (size == 0) throw PropertyListError(PropertyListError::Kind::malformed, "no bytes");
+    if (size > std::numeric_limits<std::uint32_t>::max())
+        throw PropertyListError(PropertyListError::Kind::malformed, "XML property list above 4 GiB");
+    plist_t root = nullptr;
+    plist_from_xml(reinterpret_cast<const char*>(bytes), static_cast<std::uint32_t>(size), &root);
+    if (!root) throw PropertyListError(PropertyListError::Kind::malformed, "neither binary nor XML");
+    Node owner(root);
+    return fromNode(root, 0);
+}
+
+Json fromData(const std::vector<std::uint8_t>& bytes) { return fromData(bytes.data(), bytes.size()); }
+
+} // namespace kadro::plist
