@@ -1,0 +1,55 @@
+#include "KadroShared/Core/ProTools/ProToolsUIAutomationError.h"
+
+namespace kadro {
+namespace {
+
+std::string messageOf(ProToolsUIAutomationError::Case c, const std::string& text) {
+    using C = ProToolsUIAutomationError::Case;
+    switch (c) {
+    case C::proToolsNotInEnglish:
+        return "Pro Tools is not in English (" + text + "). Set its language to English and try again";
+    case C::notFrontmost: return "Pro Tools could not be brought to the front";
+    case C::menuItemNotFound: return "Pro Tools menu item not found: " + text;
+    case C::elementNotFound: return "Not found in Pro Tools: " + text;
+    case C::notVerified: return "Pro Tools did not confirm it could " + text;
+    case C::dialogInTheWay:
+        return "A Pro Tools window is in the way (\u201C" + text + "\u201D). Close it and try again";
+    case C::accessibilityPermissionMissing:
+        return "Kadro has no Accessibility permission (System Settings \u203A Privacy & Security \u203A "
+               "Accessibility)";
+    case C::proToolsNotRunning: return "Pro Tools is not running";
+    }
+    return "Pro Tools automation failed";
+}
+
+} // namespace
+
+ProToolsUIAutomationError::ProToolsUIAutomationError(Case c, std::string text)
+    : case_(c), text_(std::move(text)), message_(messageOf(case_, text_)) {}
+
+ProToolsUIAutomationError ProToolsUIAutomationError::proToolsNotInEnglish(std::string languageCode) {
+    return {Case::proToolsNotInEnglish, std::move(languageCode)};
+}
+ProToolsUIAutomationError ProToolsUIAutomationError::notFrontmost(std::string frontmost) {
+    return {Case::notFrontmost, std::move(frontmost)};
+}
+ProToolsUIAutomationError ProToolsUIAutomationError::menuItemNotFound(std::string path) {
+    return {Case::menuItemNotFound, std::move(path)};
+}
+ProToolsUIAutomationError ProToolsUIAutomationError::elementNotFound(std::string description) {
+    return {Case::elementNotFound, std::move(description)};
+}
+ProToolsUIAutomationError ProToolsUIAutomationError::notVerified(std::string action) {
+    return {Case::notVerified, std::move(action)};
+}
+ProToolsUIAutomationError ProToolsUIAutomationError::dialogInTheWay(std::string title) {
+    return {Case::dialogInTheWay, std::move(title)};
+}
+ProToolsUIAutomationError ProToolsUIAutomationError::accessibilityPermissionMissing() {
+    return {Case::accessibilityPermissionMissing, {}};
+}
+ProToolsUIAutomationError ProToolsUIAutomationError::proToolsNotRunning() {
+    return {Case::proToolsNotRunning, {}};
+}
+
+} // namespace kadro

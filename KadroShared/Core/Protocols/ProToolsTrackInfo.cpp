@@ -1,0 +1,13 @@
+#include "KadroShared/Core/Protocols/ProToolsTrackInfo.h"
+
+#include "KadroShared/Core/Utils/UnicodeText.h"
+
+namespace kadro {
+
+bool ProToolsTrackInfo::operator==(const ProToolsTrackInfo& other) const {
+    return kind == other.kind && width == other.width && color == other.color &&
+           UnicodeText::canonicallyEqual(name, other.name) &&
+           UnicodeText::canonicallyEqual(parentFolder, other.parentFolder);
+}
+
+} // namespace kadro
