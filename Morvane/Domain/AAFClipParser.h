@@ -1,0 +1,114 @@
+#pragma once
+#include "Morvane/CFB/Bytes.h"
+#include "Morvane/Domain/AAFTrackKind.h"
+#include "Morvane/ObjectModel/AAFObject.h"
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <span>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace morvane {
+
+// Turns the slots of a composition mob into tracks and clips, every position, length and source
+// offset in samples at `sampleRate`. A pure reader: it never throws, and what it cannot read is
+// left out. Clips whose values overflow 64 bits (only hostile files) are dropped.
+struct AAFClipParser {
+    using Metadata = std::map<std::string, std::string>;
+
+    // What the caller knows about the mob a source clip references, by mob ID text.
+    struct MobFacts {
+        std::function<std::string(const std::string& mobID)> name;
+        std::function<std::int64_t(const std::string& mobID)> channels;
+        std::function<std::optional<Metadata>(const std::string& mobID)> metadata;
+        // Optional: the mob that carries the channel of (mob, source slot).
+        std::function<std::optional<std::string>(const std::string& mobID, std::int64_t slot)> channelSource;
+    };
+
+    struct Clip {
+        std::int64_t startPosition = 0;
+        std::int64_t duration = 0;
+        std::int64_t sourceIn = 0;
+        std::int64_t sourceOut = 0;
+        std::optional<std::string> mobID;
+        std::optional<Bytes> mobIDRaw;
+        std::int64_t sampleRate = 0;
+        std::int64_t fadeIn = 0;
+        std::int64_t fadeOut = 0;
+        std::string name;
+        std::string sourceFileName;
+        std::int64_t channelCount = 1;
+        std::optional<Metadata> metadata;
+        std::optional<std::vector<std::string>> mergedMobIDs;
+        std::optional<std::vector<std::int64_t>> mergedOverlaps;
+        std::optional<std::vector<std::pair<std::int64_t, std::int64_t>>> mergedClipRanges;
+        std::optional<std::int64_t> sourceMobSlotID;
+        std::optional<std::string> channelMobID;
+        std::optional<std::string> channelMediaPath;
+        std::optional<std::vector<std::string>> mergedChannelMobIDs;
+
+        bool operator==(const Clip&) const = default;
+    };
+
+    struct Track {
+        bool isVideo = false;
+        std::vector<Clip> clips;
+        std::string name;
+        std::int64_t slotID = 0;
+        std::int64_t channelCount = 1;
+        std::optional<std::string> channel; // "stereo", "left", "right"
+
+        bool operator==(const Track&) const = default;
+    };
+
+    std::int64_t sampleRate = 48000;
+    std::optional<MobFacts> mobFacts;
+    std::map<Bytes, std::string> operationNames; // operation-definition identification bytes to name
+
+    // One track per sound or picture slot of the composition, in slot order.
+    std::vector<Track> tracks(const AAFObject& compositionMob) const;
+    // The clip a component plays at `position` (edit units), or nothing.
+    std::optional<Clip> parseComponent(const AAFObject& component, std::int64_t position, double editRate,
+                                       int depth) const;
+    std::optional<std::string> operationName(const AAFObject& operationGroup) const;
+    // Edit units to samples, truncated toward zero; unchanged when the edit rate is within 1 of the
+    // sample rate or not positive. Saturates at the 64-bit range instead of overflowing.
+    std::int64_t scale(std::int64_t value, double editRate) const;
+
+    static bool isFiller(const AAFObject& object);
+    static bool isTransition(const AAFObject& object);
+    static bool isSelector(const AAFObject& object);
+    static AAFTrackKind dataDefKind(const AAFObject& segment);
+    // Each byte as two lower-case hex digits, no separators.
+    static std::string mobIDString(std::span<const std::uint8_t> bytes);
+
+private:
+    struct GroupMember {
+        AAFObject comp;
+        std::int64_t pos = 0;
+        std::int64_t len = 0;
+    };
+
+    std::vector<Clip> parseSegment(const AAFObject& segment, double editRate, int depth) const;
+    std::vector<Clip> parseSequence(const std::vector<AAFObject>& components, double editRate, int depth) const;
+    std::optional<Clip> parseGroup(const std::vector<GroupMember>& group, std::int64_t trailingTransition,
+                                   double editRate, int depth) const;
+    std::optional<Clip> mergeGroup(const std::vector<GroupMember>& group, std::int64_t trailingTransition,
+                                   double editRate, int depth) const;
+    static std::vector<Clip> mergeSequential(std::vector<Clip> clips);
+    std::int64_t combinerChannels(const AAFObject& segment, int depth) const;
+    static std::optional<std::string> wellKnownOperationName(std::span<const std::uint8_t> key);
+
+    std::optional<Clip> sourceClip(const AAFObject& component, std::int64_t position, std::int64_t length,
+                                   double editRate) const;
+    std::optional<Clip> firstInputClip(const std::vector<AAFObject>& inputs, std::int64_t position,
+                                       std::int64_t groupLength, double editRate, int depth) const;
+    std::optional<Clip> applyOverride(std::optional<Clip> clip, std::int64_t groupLength, double editRate) const;
+    std::optional<std::int64_t> checkedScale(std::int64_t value, double editRate) const;
+    Track makeTrack(const AAFObject& slot, const AAFObject& segment, AAFTrackKind kind) const;
+};
+
+} // namespace morvane

@@ -1,0 +1,98 @@
+#include "Morvane/Domain/MobGraph.h"
+
+#include "Morvane/AAFParseError.h"
+#include "Morvane/ObjectModel/AAFPropertyIDs.h"
+#include "Morvane/ObjectModel/AAFWellKnownIDs.h"
+#include <algorithm>
+
+namespace morvane {
+
+namespace {
+
+constexpr int maxDepth = 32;
+constexpr std::int64_t essenceHeadBytes = 1024;
+
+bool allZero(std::span<const std::uint8_t> bytes) {
+    return std::all_of(bytes.begin(), bytes.end(), [](std::uint8_t b) { return b == 0; });
+}
+
+} // namespace
+
+MobGraph::MobGraph(const AAFFile& aaf) : store_(aaf.store()) {
+    const auto content = aaf.header() ? aaf.header()->strongRefChild(pid::headerContent) : std::nullopt;
+    if (!content) return;
+    mobs_ = content->refChildren(pid::contentStorageMobs);
+    for (const auto& mob : mobs_)
+        if (const auto id = mob.properties().view(pid::mobMobID)) byID_.insert_or_assign(MobID(*id), mob);
+    for (const auto& essence : content->refChildren(pid::contentStorageEssenceData))
+        if (const auto id = essence.properties().view(pid::essenceDataMobID)) essenceByID_.insert_or_assign(MobID(*id), essence);
+}
+
+std::vector<AAFObject> MobGraph::reachableMobs(std::span<const std::uint8_t> fromSourceID) {
+    if (allZero(fromSourceID)) return {};
+    MobID id(fromSourceID);
+    if (const auto cached = mobsCache_.find(id); cached != mobsCache_.end()) return cached->second;
+    std::unordered_set<MobID> visited;
+    std::vector<AAFObject> result;
+    follow(fromSourceID, visited, result, 0);
+    mobsCache_.emplace(std::move(id), result);
+    return result;
+}
+
+void MobGraph::follow(std::optional<std::span<const std::uint8_t>> sourceID, std::unordered_set<MobID>& visited,
+                      std::vector<AAFObject>& result, int depth) const {
+    if (depth >= maxDepth || !sourceID || allZero(*sourceID)) return;
+    MobID id(*sourceID);
+    const auto mob = byID_.find(id);
+    if (mob == byID_.end() || !visited.insert(std::move(id)).second) return;
+    result.push_back(mob->second);
+    for (const auto& slot : mob->second.refChildren(pid::mobSlots)) {
+        const auto segment = slot.strongRefChild(pid::mobSlotSegment);
+        if (!segment) continue;
+        for (const auto& clip : sourceClips(*segment, 0))
+            follow(clip.properties().view(pid::sourceReferenceSourceID), visited, result, depth + 1);
+    }
+}
+
+// Source clips directly in a segment or in its (nested) sequences; operation groups and
+// selectors are not entered.
+std::vector<AAFObject> MobGraph::sourceClips(const AAFObject& in, int depth) {
+    if (depth > maxDepth - 1) return {};
+    if (in.classID() == AAFWellKnownIDs::sourceClip) return {in};
+    if (in.classID() != AAFWellKnownIDs::sequence) return {};
+    std::vector<AAFObject> out;
+    for (const auto& component : in.refChildren(pid::sequenceComponents)) {
+        auto found = sourceClips(component, depth + 1);
+        std::move(found.begin(), found.end(), std::back_inserter(out));
+    }
+    return out;
+}
+
+std::optional<EmbeddedAudioFormat> MobGraph::embeddedFormat(const AAFObject& ofMob) {
+    const auto idBytes = ofMob.properties().view(pid::mobMobID);
+    if (!idBytes) return std::nullopt;
+    MobID id(*idBytes);
+    if (const auto cached = formatCache_.find(id); cached != formatCache_.end()) return cached->second;
+    const auto essence = essenceByID_.find(id);
+    auto format = essence == essenceByID_.end() ? std::nullopt : readEmbeddedFormat(essence->second);
+    formatCache_.emplace(std::move(id), format);
+    return format;
+}
+
+std::optional<EmbeddedAudioFormat> MobGraph::readEmbeddedFormat(const AAFObject& essenceData) const {
+    const auto& cfb = store_->cfb();
+    for (const auto& child : cfb.children(essenceData.dirIndex())) {
+        if (child.entry->type != CFBDirectoryEntry::EntryType::stream || child.entry->name == "properties") continue;
+        Bytes head;
+        try {
+            head = cfb.streamPrefix(*child.entry, essenceHeadBytes);
+        } catch (const AAFParseError&) {
+            return std::nullopt; // an unreadable essence stream has no readable format
+        }
+        if (auto format = EmbeddedAudioFormat::parseWAVE(head)) return format;
+        return EmbeddedAudioFormat::parseAIFF(head);
+    }
+    return std::nullopt;
+}
+
+} // namespace morvane

@@ -1,0 +1,28 @@
+#pragma once
+#include "Morvane/ObjectModel/AAFObject.h"
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace morvane {
+
+// Relates every mob to the essence sources at the bottom of its reference chain. An essence
+// source is a mob with an essence descriptor that references no other mob. Mobs are named by
+// their mob ID text.
+struct MobReferenceMaps {
+    // Mob to one essence source it reaches (sources themselves have no entry).
+    std::unordered_map<std::string, std::string> essenceSourceByMob;
+    // Essence source to every mob that reaches it, itself included.
+    std::unordered_map<std::string, std::set<std::string>> mobsByEssenceSource;
+
+    bool operator==(const MobReferenceMaps&) const = default;
+
+    // Builds the maps from the file's mobs in storage order. Never throws.
+    static MobReferenceMaps build(const std::vector<AAFObject>& mobs);
+
+private:
+    static void collectSegmentRefs(const AAFObject& segment, std::set<std::string>& into, int depth);
+};
+
+} // namespace morvane
