@@ -1,0 +1,26 @@
+#pragma once
+// One place in the session that an import problem concerns: a track, maybe a clip and a timecode.
+#include "KadroShared/Core/Coding/Coding.h"
+
+#include <cstddef>
+#include <optional>
+#include <string>
+
+namespace kadro {
+
+struct IssueItem {
+    std::string track;
+    std::optional<std::string> clip;
+    std::optional<std::string> timecode; // a timecode label such as "01:00:10:05"
+
+    bool operator==(const IssueItem&) const = default;
+};
+
+void encodeFields(KeyedEncoder& e, const IssueItem& i);
+void decodeFields(const KeyedDecoder& d, IssueItem& i);
+
+} // namespace kadro
+
+template <> struct std::hash<kadro::IssueItem> {
+    std::size_t operator()(const kadro::IssueItem& i) const noexcept;
+};

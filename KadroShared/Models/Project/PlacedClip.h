@@ -1,0 +1,27 @@
+#pragma once
+// A clip of the project's clip table placed on a track at a timeline sample.
+#include "KadroShared/Core/Coding/Coding.h"
+#include "KadroShared/Models/Project/EntityID.h"
+
+#include <cstddef>
+#include <cstdint>
+
+namespace kadro {
+
+struct Clip;
+
+struct PlacedClip {
+    EntityID<Clip> clipID;
+    std::int64_t startSample = 0;
+
+    bool operator==(const PlacedClip&) const = default;
+};
+
+void encodeFields(KeyedEncoder& e, const PlacedClip& p);
+void decodeFields(const KeyedDecoder& d, PlacedClip& p);
+
+} // namespace kadro
+
+template <> struct std::hash<kadro::PlacedClip> {
+    std::size_t operator()(const kadro::PlacedClip& p) const noexcept;
+};

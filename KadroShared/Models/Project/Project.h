@@ -1,0 +1,36 @@
+#pragma once
+// The system's picture of one session: timing, tracks in order, the clip table and the markers.
+#include "KadroShared/Core/Coding/Coding.h"
+#include "KadroShared/Models/Project/Clip.h"
+#include "KadroShared/Models/Project/EntityID.h"
+#include "KadroShared/Models/Project/Marker.h"
+#include "KadroShared/Models/Project/Track.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace kadro {
+
+struct Project {
+    std::string name;
+    std::int64_t sampleRate = 48000;
+    std::int64_t durationSamples = 0;
+    double frameRate = 25;
+    std::string startTimecode = "00:00:00:00";
+    std::vector<Track> tracks;
+    std::unordered_map<EntityID<Clip>, Clip> clips;
+    std::vector<Marker> markers;
+
+    // A copy of the first track with `id`, searched in list order.
+    std::optional<Track> track(const EntityID<Track>& withID) const;
+
+    bool operator==(const Project&) const = default;
+};
+
+void encodeFields(KeyedEncoder& e, const Project& p);
+void decodeFields(const KeyedDecoder& d, Project& p);
+
+} // namespace kadro
