@@ -1,0 +1,51 @@
+// Opening the whole AAF corpus: the container (tables, directory, mini stream) and every stream's bytes.
+#include "Morvane/CFB/CFBReader.h"
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <filesystem>
+#include <vector>
+
+namespace {
+
+std::vector<std::filesystem::path> corpusFiles() {
+    std::vector<std::filesystem::path> out;
+    const std::filesystem::path dir = KADRO_CORPUS_DIR "/aaf/libaaf";
+    std::error_code ec;
+    if (!std::filesystem::is_directory(dir, ec)) return out;
+    for (const auto& item : std::filesystem::recursive_directory_iterator(dir)) {
+        auto ext = item.path().extension().string();
+        std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+        if (item.is_regular_file() && ext == ".aaf") out.push_back(item.path());
+    }
+    return out;
+}
+
+std::size_t readAll(const morvane::CFBFile& file) {
+    std::size_t total = 0;
+    for (const auto& entry : file.entries())
+        if (entry.type == morvane::CFBDirectoryEntry::EntryType::stream) total += file.streamBytes(entry).size();
+    return total;
+}
+
+void OpenContainers(benchmark::State& state) {
+    const auto files = corpusFiles();
+    if (files.empty()) state.SkipWithError("corpus not found");
+    for (auto _ : state)
+        for (const auto& f : files) benchmark::DoNotOptimize(morvane::CFBFile::open(f));
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * files.size()));
+}
+BENCHMARK(OpenContainers)->Unit(benchmark::kMillisecond);
+
+void OpenAndReadEveryStream(benchmark::State& state) {
+    const auto files = corpusFiles();
+    if (files.empty()) state.SkipWithError("corpus not found");
+    std::size_t bytes = 0;
+    for (auto _ : state)
+        for (const auto& f : files) bytes += readAll(*morvane::CFBFile::open(f));
+    state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
+}
+BENCHMARK(OpenAndReadEveryStream)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
