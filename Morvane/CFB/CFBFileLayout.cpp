@@ -25,13 +25,13 @@ std::vector<ByteRange> CFBFile::chainPhysicalRanges(const std::vector<std::uint3
                                                     ByteRange logical) const {
     std::vector<ByteRange> out;
     const auto size = static_cast<std::uint64_t>(header_.sectorSize);
-    for (std::size_t i = 0; i < chain.size(); ++i) {
+    for (std::uint64_t i = logical.lower / size; i < chain.size(); ++i) {
         const std::uint64_t spanLower = i * size;
         if (spanLower >= logical.upper) break;
         const std::uint64_t a = std::max(spanLower, logical.lower);
         const std::uint64_t b = std::min(spanLower + size, logical.upper);
         if (a >= b) continue;
-        const std::uint64_t sectorStart = (static_cast<std::uint64_t>(chain[i]) + 1) * size;
+        const std::uint64_t sectorStart = (static_cast<std::uint64_t>(chain[static_cast<std::size_t>(i)]) + 1) * size;
         out.push_back({sectorStart + (a - spanLower), sectorStart + (b - spanLower)});
     }
     return out;
