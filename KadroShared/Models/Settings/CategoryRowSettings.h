@@ -1,0 +1,25 @@
+#pragma once
+// Optional overrides of one category or subcategory row; an absent field overrides nothing.
+#include "KadroShared/Core/Coding/Coding.h"
+#include "KadroShared/Models/Settings/ProToolsPaletteCell.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace kadro {
+
+struct CategoryRowSettings {
+    std::optional<std::string> name;
+    std::optional<std::uint32_t> color; // ARGB
+    std::optional<ProToolsPaletteCell> proToolsColor;
+    std::optional<std::string> templateTrack;
+    std::optional<bool> isMonoToStereo;
+
+    bool operator==(const CategoryRowSettings&) const = default;
+};
+
+void encodeFields(KeyedEncoder& e, const CategoryRowSettings& row);
+void decodeFields(const KeyedDecoder& d, CategoryRowSettings& row);
+
+} // namespace kadro

@@ -1,0 +1,27 @@
+#pragma once
+// A cell of Pro Tools' track colour palette, row and column counted from 1.
+#include "KadroShared/Core/Coding/Coding.h"
+
+#include <cstdint>
+#include <functional>
+
+namespace kadro {
+
+struct ProToolsPaletteCell {
+    std::int64_t row = 0;
+    std::int64_t column = 0;
+
+    bool operator==(const ProToolsPaletteCell&) const = default;
+};
+
+void encodeFields(KeyedEncoder& e, const ProToolsPaletteCell& cell);
+void decodeFields(const KeyedDecoder& d, ProToolsPaletteCell& cell);
+
+} // namespace kadro
+
+template <> struct std::hash<kadro::ProToolsPaletteCell> {
+    std::size_t operator()(const kadro::ProToolsPaletteCell& cell) const noexcept {
+        std::size_t h = std::hash<std::int64_t>{}(cell.row);
+        return h ^ (std::hash<std::int64_t>{}(cell.column) + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2));
+    }
+};
