@@ -1,0 +1,30 @@
+#pragma once
+// The product's own version, the operating system, the processor architecture and the Pro Tools
+// version; its two lines open every run of the log file.
+#include "KadroShared/Models/Diagnostics/ProToolsVersion.h"
+
+#include <array>
+#include <optional>
+#include <string>
+
+namespace kadro {
+
+struct RuntimeEnvironment {
+    std::string appVersion;
+    std::string appBuild;
+    std::string macOSVersion; // the operating system's version line
+    std::string architecture;
+    std::optional<ProToolsVersion> proTools;
+
+    // Texts compare as Unicode texts: canonically equivalent texts are equal.
+    bool operator==(const RuntimeEnvironment& other) const;
+
+    // The product line, then the Pro Tools line ("Pro Tools not installed" without one).
+    std::array<std::string, 2> logLines() const;
+};
+
+// Keys as the fields; all required but "proTools", which is left out when absent.
+void encodeFields(KeyedEncoder& e, const RuntimeEnvironment& r);
+void decodeFields(const KeyedDecoder& d, RuntimeEnvironment& r);
+
+} // namespace kadro
