@@ -1,0 +1,36 @@
+#pragma once
+// How several AAFs are laid out on one merged timeline.
+#include "KadroShared/Core/Coding/Coding.h"
+#include "KadroShared/Models/MultiAAF/MultiAAFImportMode.h"
+#include "KadroShared/Models/MultiAAF/MultiAAFManifestEntry.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kadro {
+
+struct MultiAAFManifest {
+    struct ClipOrigin {
+        std::int64_t entryIndex = 0;
+        std::string originalTrackName;
+        bool operator==(const ClipOrigin&) const = default;
+    };
+
+    std::vector<MultiAAFManifestEntry> entries;
+    std::int64_t targetSampleRate = 0;
+    double targetFrameRate = 0;
+    std::int64_t rebaseBaseSamples = 0; // merged position + this = position on the target timeline
+    MultiAAFImportMode importMode = MultiAAFImportMode::consolidated;
+
+    // The first entry, in order, whose clip origins hold `clip`.
+    std::optional<ClipOrigin> origin(const EntityID<Clip>& of) const;
+
+    bool operator==(const MultiAAFManifest&) const = default;
+};
+
+void encodeFields(KeyedEncoder& e, const MultiAAFManifest& m);
+void decodeFields(const KeyedDecoder& d, MultiAAFManifest& m);
+
+} // namespace kadro
