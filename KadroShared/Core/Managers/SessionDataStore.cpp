@@ -1,0 +1,40 @@
+#include "KadroShared/Core/Managers/SessionDataStore.h"
+
+#include "KadroShared/Core/Coding/JsonText.h"
+#include "KadroShared/Core/Managers/SettingsFiles.h"
+
+#include <spdlog/spdlog.h>
+
+namespace kadro {
+
+SessionDataStore::SessionDataStore(const std::filesystem::path& directory)
+    : sessionData_(load(directory)), fileURL_(directory / fileName) {}
+
+SessionData SessionDataStore::load(const std::filesystem::path& directory) {
+    auto text = SettingsFiles::read(directory / fileName);
+    if (!text) return {};
+    try {
+        return decode<SessionData>(parseJsonText(*text));
+    } catch (const DecodingError& e) {
+        spdlog::info("SessionDataStore: {} unreadable, using the defaults ({}: {})", fileName, e.keyPath(),
+                     e.problem());
+        return {};
+    }
+}
+
+void SessionDataStore::update(const SessionData& data) {
+    if (data == sessionData_) return;
+    objectWillChange();
+    sessionData_ = data;
+    save();
+}
+
+void SessionDataStore::save() const {
+    try {
+        SettingsFiles::write(fileURL_, encode(sessionData_));
+    } catch (const std::exception& e) {
+        spdlog::error("SessionDataStore: could not save {}: {}", fileName, e.what());
+    }
+}
+
+} // namespace kadro

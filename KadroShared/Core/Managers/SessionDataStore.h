@@ -1,0 +1,32 @@
+#pragma once
+// Keeps the last session-data options in "sessionData-v2.json" of its folder. Single-threaded: the
+// panel creates, uses and releases it on its main thread.
+#include "KadroShared/Core/Managers/SessionDataManaging.h"
+
+#include <filesystem>
+
+namespace kadro {
+
+class SessionDataStore final : public SessionDataManaging {
+public:
+    static constexpr const char* fileName = "sessionData-v2.json";
+
+    // Loads the options at once; a missing file gives the defaults, an unreadable one too (logged).
+    explicit SessionDataStore(const std::filesystem::path& directory);
+
+    const SessionData& sessionData() const override { return sessionData_; }
+    // Ignores options equal to the held ones; otherwise publishes them and saves the file. A failed save
+    // is logged; the held options keep the new value.
+    void update(const SessionData& data) override;
+    const std::filesystem::path& fileURL() const { return fileURL_; }
+
+    static SessionData load(const std::filesystem::path& directory);
+
+private:
+    void save() const;
+
+    SessionData sessionData_;
+    std::filesystem::path fileURL_;
+};
+
+} // namespace kadro
