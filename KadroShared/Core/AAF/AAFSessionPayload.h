@@ -1,0 +1,163 @@
+#pragma once
+// The typed form of an AAF's session JSON: timeline facts, metadata tiers, audio and video tracks.
+// Keys are the export's snake_case keys; keys the payload does not read are skipped.
+#include "KadroShared/Core/Coding/Coding.h"
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kadro {
+
+struct AAFSessionPayload {
+    struct Info {
+        std::optional<std::string> name;
+        std::int64_t sampleRate = 0;
+        std::optional<std::int64_t> bitDepth;
+        double durationSeconds = 0;
+        std::optional<double> timelineFPS;
+        std::optional<std::string> timecodeStart;
+        std::optional<std::string> durationTimecode;
+        bool operator==(const Info&) const = default;
+    };
+
+    struct Rate {
+        std::optional<double> fps;
+        std::optional<bool> isDropFrame;
+        std::optional<std::string> label;
+        bool operator==(const Rate&) const = default;
+    };
+
+    struct Tier1 {
+        std::optional<std::string> start;
+        std::optional<std::string> end;
+        std::optional<std::string> firstClip;
+        std::optional<std::string> mediaStatus;
+        std::optional<std::string> kind;
+        std::optional<Rate> videoRate;
+        std::optional<Rate> timecodeRate;
+        bool operator==(const Tier1&) const = default;
+    };
+
+    struct Marker {
+        std::string kind;
+        std::optional<std::int64_t> positionFrames;
+        std::optional<std::string> timecode;
+        std::optional<std::string> comment;
+        bool operator==(const Marker&) const = default;
+    };
+
+    struct Tier2 {
+        std::optional<std::vector<Marker>> markers;
+        std::optional<std::string> projectType;
+        std::optional<std::string> sourceSoftware;
+        std::optional<std::string> sourceSoftwareVersion;
+        bool operator==(const Tier2&) const = default;
+    };
+
+    struct Tier3 {
+        std::optional<std::string> compositionLength;
+        std::optional<std::string> creationDate;
+        std::optional<std::string> sessionName;
+        std::optional<std::string> versionFormat;
+        bool operator==(const Tier3&) const = default;
+    };
+
+    struct Metadata {
+        std::optional<Tier1> tier1;
+        std::optional<Tier2> tier2;
+        std::optional<Tier3> tier3;
+        bool operator==(const Metadata&) const = default;
+    };
+
+    struct Clip {
+        std::int64_t index = 0;
+        std::string name;
+        std::optional<std::string> originalName;
+        std::optional<std::string> mobID;
+        std::optional<std::int64_t> sourceChannel;
+        std::optional<std::string> sourceChannelMedia;
+        std::int64_t timelineStartSamples = 0;
+        std::int64_t durationSamples = 0;
+        std::optional<std::int64_t> sourceInSamples;
+        std::optional<std::int64_t> sourceOutSamples;
+        std::optional<std::int64_t> channelCount;
+        std::optional<std::map<std::string, std::string>> metadata;
+        std::optional<std::vector<std::string>> originalMediaPaths;
+        std::optional<std::string> extractedEssencePath;
+        std::optional<std::vector<std::string>> mergedMobIDs;
+        bool operator==(const Clip&) const = default;
+    };
+
+    struct Track {
+        std::int64_t index = 0;
+        std::string name;
+        std::optional<std::int64_t> originalAAFIndex;
+        std::optional<std::int64_t> channelCount;
+        std::optional<std::string> channel;
+        std::vector<Clip> clips;
+        bool operator==(const Track&) const = default;
+    };
+
+    struct VideoClip {
+        std::int64_t index = 0;
+        std::string name;
+        std::int64_t timelineStartSamples = 0;
+        std::int64_t durationSamples = 0;
+        std::optional<std::string> sourceFile;
+        bool operator==(const VideoClip&) const = default;
+    };
+
+    struct VideoTrack {
+        std::int64_t index = 0;
+        std::string name;
+        std::optional<std::int64_t> originalAAFIndex;
+        std::vector<VideoClip> clips;
+        bool operator==(const VideoTrack&) const = default;
+    };
+
+    struct Summary {
+        std::optional<std::int64_t> totalAudioTracks;
+        std::optional<std::int64_t> totalClips;
+        bool operator==(const Summary&) const = default;
+    };
+
+    Info info;
+    Metadata metadata;
+    std::vector<Track> tracks;
+    std::vector<VideoTrack> videoTracks;
+    std::optional<Summary> summary;
+
+    bool operator==(const AAFSessionPayload&) const = default;
+};
+
+void encodeFields(KeyedEncoder& e, const AAFSessionPayload::Info& v);
+void decodeFields(const KeyedDecoder& d, AAFSessionPayload::Info& v);
+void encodeFields(KeyedEncoder& e, const AAFSessionPayload::Rate& v);
+void decodeFields(const KeyedDecoder& d, AAFSessionPayload::Rate& v);
+void encodeFields(KeyedEncoder& e, const AAFSessionPayload::Tier1& v);
+void decodeFields(const KeyedDecoder& d, AAFSessionPayload::Tier1& v);
+void encodeFields(KeyedEncoder& e, const AAFSessionPayload::Marker& v);
+void decodeFields(const KeyedDecoder& d, AAFSessionPayload::Marker& v);
+void encodeFields(KeyedEncoder& e, const AAFSessionPayload::Tier2& v);
+void decodeFields(const KeyedDecoder& d, AAFSessionPayload::Tier2& v);
+void encodeFields(KeyedEncoder& e, const AAFSessionPayload::Tier3& v);
+void decodeFields(const KeyedDecoder& d, AAFSessionPayload::Tier3& v);
+void encodeFields(KeyedEncoder& e, const AAFSessionPayload::Metadata& v);
+void decodeFields(const KeyedDecoder& d, AAFSessionPayload::Metadata& v);
+void encodeFields(KeyedEncoder& e, const AAFSessionPayload::Clip& v);
+void decodeFields(const KeyedDecoder& d, AAFSessionPayload::Clip& v);
+void encodeFields(KeyedEncoder& e, const AAFSessionPayload::Track& v);
+void decodeFields(const KeyedDecoder& d, AAFSessionPayload::Track& v);
+void encodeFields(KeyedEncoder& e, const AAFSessionPayload::VideoClip& v);
+void decodeFields(const KeyedDecoder& d, AAFSessionPayload::VideoClip& v);
+void encodeFields(KeyedEncoder& e, const AAFSessionPayload::VideoTrack& v);
+void decodeFields(const KeyedDecoder& d, AAFSessionPayload::VideoTrack& v);
+void encodeFields(KeyedEncoder& e, const AAFSessionPayload::Summary& v);
+void decodeFields(const KeyedDecoder& d, AAFSessionPayload::Summary& v);
+void encodeFields(KeyedEncoder& e, const AAFSessionPayload& v);
+void decodeFields(const KeyedDecoder& d, AAFSessionPayload& v);
+
+} // namespace kadro
