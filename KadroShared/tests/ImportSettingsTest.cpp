@@ -1,3 +1,4 @@
+#include "KadroShared/Core/Coding/PropertyList.h"
 #include "KadroShared/Models/Settings/ImportSettings.h"
 
 #include <gtest/gtest.h>
@@ -41,6 +42,17 @@ TEST(ImportSettings, KeyedForm) {
     ImportSettings other;
     other.chainsToNextMinute = false;
     EXPECT_NE(other, ImportSettings{});
+}
+
+// Socket bodies carry the settings as binary property lists: colours above 2^31 and every key survive.
+TEST(ImportSettings, ThroughPropertyList) {
+    auto settings = decode<ImportSettings>(encode(ImportSettings{}));
+    settings.categorySettings.customBuckets["mine"] = ClipCategory::speech;
+    settings.categorySettings.removedBuckets = {"fx-risers"};
+    settings.namingStyle = Style::lowercase;
+    auto back = decode<ImportSettings>(plist::fromData(plist::toBinary(encode(settings))));
+    EXPECT_EQ(back, settings);
+    EXPECT_EQ(back.categorySettings.color(ClipCategory::sfx), 0xFF27C1FDu);
 }
 
 TEST(ImportSettings, DecodingFailures) {
