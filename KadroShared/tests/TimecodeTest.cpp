@@ -107,6 +107,11 @@ TEST(TimecodeLabel, OfSamples) {
     EXPECT_EQ(TimecodeLabel::of(48000, 48000, 29.97), (TimecodeLabel{0, 0, 1, 0}));
     EXPECT_EQ(TimecodeLabel::of(-48000, 48000, 29.97), (TimecodeLabel{0, 0, -1, 0}));
     EXPECT_EQ(TimecodeLabel::of(2882883, 48000, 29.97, true), (TimecodeLabel{0, 1, 0, 2, true}));
+    // Inputs outside the callers' limits fail safely instead of dividing by zero.
+    EXPECT_EQ(TimecodeLabel::of(48000, 0, 25), TimecodeLabel{});
+    EXPECT_EQ(TimecodeLabel::of(48000, 48000, 0), TimecodeLabel{});
+    EXPECT_EQ(Timecode::label(90001, 0), "25:00:01:00");
+    EXPECT_EQ(Timecode::label(48000, 48000, std::nan(""), "00:00:00:00"), std::nullopt);
 }
 
 // Label to samples and back at the rates sessions use.

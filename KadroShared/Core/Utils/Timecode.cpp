@@ -38,7 +38,14 @@ std::int64_t nominalRate(double frameRate) {
 
 } // namespace
 
-std::int64_t Timecode::nearest(double x) { return static_cast<std::int64_t>(std::round(x)); }
+std::int64_t Timecode::nearest(double x) {
+    // Out-of-range inputs give a safe value rather than an undefined conversion.
+    if (std::isnan(x)) return 0;
+    constexpr double limit = 9.2e18;
+    if (x >= limit) return std::numeric_limits<std::int64_t>::max();
+    if (x <= -limit) return std::numeric_limits<std::int64_t>::min();
+    return static_cast<std::int64_t>(std::round(x));
+}
 
 std::optional<std::int64_t> Timecode::decimalInteger(std::string_view text) {
     bool negative = false;
@@ -116,6 +123,7 @@ std::optional<std::int64_t> Timecode::frames(std::string_view of, std::int64_t f
 }
 
 std::string Timecode::label(std::int64_t ofFrames, std::int64_t fps, bool dropFrame) {
+    if (fps < 1) fps = 1;
     std::int64_t count = ofFrames < 0 ? 0 : ofFrames;
     if (dropFrame) count = nonDropCount(count, fps);
     std::int64_t ff = count % fps;
@@ -157,6 +165,7 @@ std::int64_t Timecode::samples(std::string_view ofV1Label, double frameRate, std
 
 std::optional<std::string> Timecode::label(std::int64_t ofSample, std::int64_t sampleRate, double frameRate,
                                            std::string_view start) {
+    if (!std::isfinite(frameRate)) return std::nullopt;
     std::int64_t n = nominalRate(frameRate);
     if (sampleRate <= 0) return std::nullopt;
     auto s = frames(start, n);

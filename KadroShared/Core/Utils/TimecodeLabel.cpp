@@ -78,6 +78,7 @@ std::string TimecodeLabel::formatted() const {
 }
 
 std::int64_t TimecodeLabel::samples(std::int64_t sampleRate, double frameRate) const {
+    if (!(frameRate > 0) || !std::isfinite(frameRate)) frameRate = 1; // outside the callers' limits
     std::int64_t value = 0;
     if (std::int64_t d = dropFramesAt(frameRate); dropFrame && d > 0) {
         auto count = Timecode::dropFrameCount(hours, minutes, seconds, frames, Timecode::nearest(frameRate));
@@ -117,6 +118,7 @@ std::int64_t frameAt(std::int64_t r, std::int64_t sampleRate, double frameRate, 
 } // namespace
 
 TimecodeLabel TimecodeLabel::of(std::int64_t samples, std::int64_t sampleRate, double frameRate, bool dropFrame) {
+    if (sampleRate <= 0 || !(frameRate > 0) || !std::isfinite(frameRate)) return {}; // outside the callers' limits
     if (std::int64_t d = dropFramesAt(frameRate); dropFrame && d > 0) {
         // Drop-frame labels count frames from zero at the real rate.
         std::int64_t fps = Timecode::nearest(frameRate);
