@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <random>
 
 namespace norvi::rename {
 namespace {
@@ -204,6 +205,31 @@ TEST(CompiledTest, rejectsTablesThatDoNotFormATrie) {
         {"pattern longer than its node's depth",
          [](Bytes& b) { setU32(b, at(b, Section::patternLengths, 0), 5); }},
     });
+}
+
+TEST(CompiledTest, randomlyDamagedBuffersAreRejectedOrSafeToSearch) {
+    const Bytes good = serialize(compileJson(kSmallDoc));
+    const std::string names[] = {"kick drum", "kikick snare boom", "snar", "", "k i c k"};
+    std::mt19937 rng(7);
+    std::uniform_int_distribution<std::size_t> position(0, good.size() - 1);
+    std::uniform_int_distribution<int> value(0, 255);
+    for (int round = 0; round < 3000; ++round) {
+        Bytes b = good;
+        for (int flips = 1 + round % 3; flips > 0; --flips) b[position(rng)] = static_cast<std::uint8_t>(value(rng));
+        auto kb = read(b, false);
+        if (!kb) continue;
+        for (const auto& name : names) {
+            const auto span = std::span(reinterpret_cast<const std::uint8_t*>(name.data()), name.size());
+            for (const auto& m : kb->automaton.search(span)) {
+                ASSERT_LE(0, m.start);
+                ASSERT_LE(m.start, m.end);
+                ASSERT_LE(m.end, static_cast<std::int32_t>(name.size()));
+                ASSERT_LT(static_cast<std::size_t>(m.patternIndex), kb->patternOwners.size());
+                for (const auto& owner : kb->patternOwners[static_cast<std::size_t>(m.patternIndex)])
+                    ASSERT_LT(static_cast<std::size_t>(owner.entryIndex), kb->entries.size());
+            }
+        }
+    }
 }
 
 } // namespace
