@@ -105,7 +105,7 @@ public:
         std::uint8_t* p = sector(dirChain.at(i / perSector)) + 128 * (i % perSector);
         std::memset(p, 0, 128);
         const Bytes name = encodeUTF16LE(e.name).value();
-        std::memcpy(p, name.data(), std::min<std::size_t>(name.size(), 62));
+        if (!name.empty()) std::memcpy(p, name.data(), std::min<std::size_t>(name.size(), 62));
         storeU16LE(p + 64, e.name.empty() ? 0 : static_cast<std::uint16_t>(name.size() + 2));
         p[66] = e.type;
         storeU32LE(p + 68, e.left);
