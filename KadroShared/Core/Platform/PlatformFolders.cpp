@@ -90,6 +90,12 @@ fs::path ensurePrivateFolder(const fs::path& folder) {
     return folder;
 }
 
+fs::path programDirectory() {
+    std::error_code ec;
+    const fs::path program = fs::read_symlink("/proc/self/exe", ec);
+    return ec ? fs::path() : program.parent_path();
+}
+
 fs::path applicationSupportRoot() {
     if (auto root = currentOverrides().applicationSupport; !root.empty()) return root;
     if (auto dataHome = absoluteFromEnvironment("XDG_DATA_HOME")) return *dataHome;

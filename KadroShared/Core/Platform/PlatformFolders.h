@@ -25,6 +25,9 @@ std::filesystem::path privateTemporaryRoot();
 // absolute path to a folder of ours with mode 0700, else privateTemporaryRoot().
 std::filesystem::path privateRuntimeRoot();
 
+// The folder that holds the running program (from /proc/self/exe); empty when it cannot be read.
+std::filesystem::path programDirectory();
+
 // Makes `folder` (its parent must exist) with mode 0700 when missing, then checks it as above.
 // Returns `folder`; throws PlatformFolderError.
 std::filesystem::path ensurePrivateFolder(const std::filesystem::path& folder);

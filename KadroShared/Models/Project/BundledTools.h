@@ -1,0 +1,18 @@
+#pragma once
+// The two folders of the installed daemon that hold its helper programs ("ffmpeg", "ffprobe") and its
+// resources (classifier models, the name-recognition knowledge base, "Secrets.plist").
+#include <filesystem>
+
+namespace kadro {
+
+struct BundledTools {
+    std::filesystem::path helpersDirectory;
+    std::filesystem::path resourcesDirectory;
+
+    bool operator==(const BundledTools&) const = default;
+
+    // The install layout around a program in <prefix>/bin: <prefix>/libexec/kadro and <prefix>/share/kadro.
+    static BundledTools beside(const std::filesystem::path& programDirectory);
+};
+
+} // namespace kadro
