@@ -1,5 +1,9 @@
-// Opening the whole AAF corpus: the container (tables, directory, mini stream) and every stream's bytes.
+// Opening the whole AAF corpus: the container (tables, directory, mini stream), every stream's
+// bytes, and the object model up to the composition's tracks and clips.
 #include "Morvane/CFB/CFBReader.h"
+#include "Morvane/Domain/AAFClipParser.h"
+#include "Morvane/ObjectModel/AAFFile.h"
+#include "Morvane/Writing/AAFWriter.h"
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <filesystem>
@@ -45,6 +49,22 @@ void OpenAndReadEveryStream(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
 }
 BENCHMARK(OpenAndReadEveryStream)->Unit(benchmark::kMillisecond);
+
+void ParseCompositionTracks(benchmark::State& state) {
+    const auto files = corpusFiles();
+    if (files.empty()) state.SkipWithError("corpus not found");
+    std::size_t clips = 0;
+    for (auto _ : state) {
+        for (const auto& f : files) {
+            const auto file = morvane::AAFFile::open(f);
+            const auto composition = morvane::AAFWriter::timelineComposition(file);
+            if (!composition) continue;
+            for (const auto& track : morvane::AAFClipParser{}.tracks(*composition)) clips += track.clips.size();
+        }
+    }
+    state.counters["clips"] = static_cast<double>(clips) / static_cast<double>(std::max<std::int64_t>(state.iterations(), 1));
+}
+BENCHMARK(ParseCompositionTracks)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
