@@ -1,0 +1,72 @@
+#pragma once
+#include "KadroShared/Core/Async/CancelToken.h"
+#include "KadroShared/Core/Async/Executor.h"
+
+#include <asio/async_result.hpp>
+#include <asio/bind_cancellation_slot.hpp>
+#include <asio/bind_executor.hpp>
+#include <asio/co_spawn.hpp>
+#include <asio/post.hpp>
+#include <asio/this_coro.hpp>
+#include <asio/use_awaitable.hpp>
+#include <memory>
+#include <optional>
+#include <type_traits>
+#include <variant>
+
+namespace kadro {
+
+namespace detail {
+
+template <class T> using Stored = std::conditional_t<std::is_void_v<T>, std::monostate, T>;
+
+template <class T>
+asio::awaitable<std::optional<Stored<T>>> runIsolated(asio::awaitable<T> body, bool throwIfCancelled,
+                                                      std::shared_ptr<asio::cancellation_signal> cancelAtStart) {
+    co_await asio::this_coro::throw_if_cancelled(throwIfCancelled);
+    if (cancelAtStart) cancelAtStart->emit(asio::cancellation_type::terminal);
+    if constexpr (std::is_void_v<T>) {
+        co_await std::move(body);
+        co_return std::monostate{};
+    } else {
+        co_return co_await std::move(body);
+    }
+}
+
+} // namespace detail
+
+// Runs the coroutine `body` on `executor` (an actor's strand, the main executor) and resumes the caller
+// on its own executor with the result. Unlike hopping onto a strand with `dispatch`, every resumption
+// of `body` stays on `executor`, so the actor's state is only ever touched there; it is re-read after
+// each `co_await`, as other calls may run in between. The caller's cancellation, including one that
+// already happened, reaches `body`. `executor` must be serial (a strand or a one-thread context).
+template <class T> asio::awaitable<T> isolated(Executor executor, asio::awaitable<T> body) {
+    const bool alreadyCancelled = isCancelled(co_await asio::this_coro::cancellation_state);
+    const bool throwIfCancelled = co_await asio::this_coro::throw_if_cancelled();
+    using Result = detail::Stored<T>;
+    // Named, not a temporary in the co_await: GCC 12 destroys such temporaries twice.
+    auto initiation = [executor, alreadyCancelled, throwIfCancelled, body = std::move(body)](auto handler) mutable {
+            auto signal = std::make_shared<asio::cancellation_signal>();
+            auto outer = asio::get_associated_cancellation_slot(handler);
+            if (outer.is_connected())
+                outer.assign([signal, executor](asio::cancellation_type type) {
+                    asio::post(executor, [signal, type] { signal->emit(type); });
+                });
+            auto callerExecutor = asio::get_associated_executor(handler);
+            auto done = [signal, handler = std::move(handler)](std::exception_ptr error,
+                                                               std::optional<Result> value) mutable {
+                std::move(handler)(error, std::move(value));
+            };
+            asio::co_spawn(executor,
+                           detail::runIsolated<T>(std::move(body), throwIfCancelled,
+                                                  alreadyCancelled ? signal : nullptr),
+                           asio::bind_cancellation_slot(signal->slot(),
+                                                        asio::bind_executor(callerExecutor, std::move(done))));
+    };
+    auto result = co_await asio::async_initiate<const asio::use_awaitable_t<>&,
+                                                void(std::exception_ptr, std::optional<Result>)>(
+        std::move(initiation), asio::use_awaitable);
+    if constexpr (!std::is_void_v<T>) co_return std::move(*result);
+}
+
+} // namespace kadro

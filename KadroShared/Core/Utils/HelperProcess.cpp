@@ -1,0 +1,297 @@
+#include "KadroShared/Core/Utils/HelperProcess.h"
+
+#include "KadroShared/Core/Async/CancelToken.h"
+#include "KadroShared/Core/Async/Executor.h"
+#include "KadroShared/Core/Async/Isolated.h"
+
+#include <array>
+#include <asio/experimental/as_tuple.hpp>
+#include <asio/experimental/awaitable_operators.hpp>
+#include <asio/posix/stream_descriptor.hpp>
+#include <asio/steady_timer.hpp>
+#include <asio/this_coro.hpp>
+#include <asio/use_awaitable.hpp>
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <stdexcept>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace kadro {
+
+namespace {
+
+using namespace asio::experimental::awaitable_operators;
+using Pipe = asio::posix::stream_descriptor;
+
+// A file descriptor closed when dropped unless released.
+class OwnedFd {
+public:
+    explicit OwnedFd(int fd = -1) : fd_(fd) {}
+    OwnedFd(OwnedFd&& other) noexcept : fd_(other.release()) {}
+    OwnedFd& operator=(OwnedFd&&) = delete;
+    ~OwnedFd() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    int get() const { return fd_; }
+    int release() { return std::exchange(fd_, -1); }
+
+private:
+    int fd_;
+};
+
+// One captured output stream, bounded by HelperProcess::outputLimit.
+struct Capture {
+    std::string bytes;
+    bool truncated = false;
+
+    void append(const char* data, std::size_t size) {
+        const std::size_t room = HelperProcess::outputLimit - bytes.size();
+        if (size > room) truncated = true;
+        bytes.append(data, std::min(size, room));
+    }
+};
+
+// A started tool. Lives on one strand: the readers, the exit watch and the supervisor share it there.
+struct Child {
+    Child(const Executor& executor, pid_t id, OwnedFd out, OwnedFd err, OwnedFd exitFd)
+        : pid(id), stdoutPipe(executor, out.release()), stderrPipe(executor, err.release()) {
+        if (exitFd.get() >= 0) exitWatch.emplace(executor, exitFd.release());
+    }
+
+    pid_t pid;
+    Pipe stdoutPipe;
+    Pipe stderrPipe;
+    std::optional<Pipe> exitWatch; // the pidfd, when the kernel has them
+    bool ended = false;            // the tool is gone: readers take what is left and stop
+    Capture stdoutData;
+    Capture stderrData;
+};
+
+void requireLaunchable(const std::filesystem::path& executable) {
+    if (executable.empty()) throw HelperProcessError::notLaunchable("/");
+    struct stat info {};
+    if (::stat(executable.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || ::access(executable.c_str(), X_OK) != 0)
+        throw HelperProcessError::notLaunchable(executable);
+}
+
+void requireText(const std::string& text, const char* what) {
+    if (text.find('\0') != std::string::npos) throw std::invalid_argument(std::string(what) + " holds NUL");
+}
+
+// The pidfd of `pid`, or -1 when this kernel has none.
+OwnedFd openPidfd(pid_t pid) {
+#ifdef SYS_pidfd_open
+    const long fd = ::syscall(SYS_pidfd_open, pid, 0);
+    if (fd >= 0) {
+        ::fcntl(static_cast<int>(fd), F_SETFD, FD_CLOEXEC);
+        return OwnedFd(static_cast<int>(fd));
+    }
+#endif
+    (void)pid;
+    return OwnedFd();
+}
+
+// posix_spawn with standard input on the null device and the two pipes as standard output and error;
+// signal mask and dispositions are reset for the tool.
+pid_t spawnTool(const std::filesystem::path& executable, const std::vector<std::string>& arguments,
+                const std::map<std::string, std::string>& environment, int stdoutFd, int stderrFd) {
+    std::vector<std::string> envText;
+    for (const auto& [name, value] : environment) envText.push_back(name + "=" + value);
+    std::vector<char*> argv{const_cast<char*>(executable.c_str())};
+    for (const auto& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    std::vector<char*> envp;
+    for (auto& entry : envText) envp.push_back(entry.data());
+    envp.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawnattr_t attributes;
+    ::posix_spawn_file_actions_init(&actions);
+    ::posix_spawnattr_init(&attributes);
+    ::posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    ::posix_spawn_file_actions_adddup2(&actions, stdoutFd, STDOUT_FILENO);
+    ::posix_spawn_file_actions_adddup2(&actions, stderrFd, STDERR_FILENO);
+    sigset_t none, all;
+    sigemptyset(&none);
+    sigfillset(&all);
+    ::posix_spawnattr_setsigmask(&attributes, &none);
+    ::posix_spawnattr_setsigdefault(&attributes, &all);
+    ::posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    pid_t pid = -1;
+    const int failed = ::posix_spawn(&pid, executable.c_str(), &actions, &attributes, argv.data(), envp.data());
+    ::posix_spawn_file_actions_destroy(&actions);
+    ::posix_spawnattr_destroy(&attributes);
+    if (failed) throw HelperProcessError::notLaunchable(executable);
+    return pid;
+}
+
+std::array<OwnedFd, 2> makePipe(const std::filesystem::path& executable) {
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC) != 0) throw HelperProcessError::notLaunchable(executable);
+    return {OwnedFd(fds[0]), OwnedFd(fds[1])};
+}
+
+// Whether the tool has ended, without reaping it.
+bool hasEnded(pid_t pid) {
+    siginfo_t info{};
+    return ::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid != 0;
+}
+
+// Reaps the ended tool: its exit code, or the number of the signal that ended it.
+std::int32_t reap(pid_t pid) {
+    siginfo_t info{};
+    while (::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED) != 0 && errno == EINTR) {
+    }
+    return info.si_status;
+}
+
+// Returns when the tool has ended; throws operation_aborted when cancelled.
+asio::awaitable<void> waitForEnd(Child& child) {
+    if (child.exitWatch) {
+        co_await child.exitWatch->async_wait(Pipe::wait_read, asio::use_awaitable);
+        co_return;
+    }
+    // No pidfd on this kernel: look again after growing pauses.
+    Duration pause = std::chrono::milliseconds(1);
+    while (!hasEnded(child.pid)) {
+        asio::steady_timer timer(co_await asio::this_coro::executor, pause);
+        co_await timer.async_wait(asio::use_awaitable);
+        pause = std::min<Duration>(pause * 2, std::chrono::milliseconds(50));
+    }
+}
+
+// Waits for the tool to end whatever cancellations arrive meanwhile.
+asio::awaitable<void> waitForEndRegardless(Child& child) {
+    while (!hasEnded(child.pid)) {
+        try {
+            co_await waitForEnd(child);
+        } catch (const std::system_error&) {
+        }
+    }
+}
+
+// The tool's exit status, or nothing when the time-out or a cancellation came first and it was killed.
+// Either way the tool is reaped and the readers are told to finish.
+asio::awaitable<std::optional<std::int32_t>> superviseExit(Child& child, Clock& clock, Duration timeout) {
+    co_await asio::this_coro::throw_if_cancelled(false);
+    bool exited = false;
+    if (!isCancelled(co_await asio::this_coro::cancellation_state))
+        exited = (co_await (waitForEnd(child) || clock.sleep(timeout))).index() == 0;
+    if (!exited) {
+        if (!hasEnded(child.pid)) ::kill(child.pid, SIGKILL);
+        co_await waitForEndRegardless(child);
+    }
+    const std::int32_t status = reap(child.pid);
+    child.ended = true;
+    child.stdoutPipe.cancel();
+    child.stderrPipe.cancel();
+    if (!exited) co_return std::nullopt;
+    co_return status;
+}
+
+// Reads one stream to its end, or, once the tool has ended, whatever is still in the pipe.
+asio::awaitable<void> readAll(Pipe& pipe, Capture& capture, const Child& child) {
+    std::vector<char> buffer(64 * 1024);
+    for (;;) {
+        auto [error, size] =
+            co_await pipe.async_read_some(asio::buffer(buffer), asio::experimental::as_tuple(asio::use_awaitable));
+        capture.append(buffer.data(), size);
+        if (error == asio::error::eof) co_return;
+        if (error || child.ended) break;
+    }
+    // The tool is gone (or the wait was cancelled): what it wrote is already in the pipe. A descendant
+    // that still holds the pipe open is not waited for.
+    std::error_code error;
+    pipe.non_blocking(true, error);
+    while (!error) {
+        const std::size_t size = pipe.read_some(asio::buffer(buffer), error);
+        capture.append(buffer.data(), size);
+    }
+}
+
+// UTF-8 text with each maximal invalid sequence replaced by U+FFFD.
+std::string repairedText(const std::string& bytes) {
+    static constexpr char replacement[] = "\xEF\xBF\xBD";
+    std::string out;
+    out.reserve(bytes.size());
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        const unsigned char lead = byte(i);
+        std::size_t length = 0;
+        unsigned char low = 0x80, high = 0xBF; // allowed range of the second byte
+        if (lead < 0x80) length = 1;
+        else if (lead >= 0xC2 && lead <= 0xDF) length = 2;
+        else if (lead == 0xE0) length = 3, low = 0xA0;
+        else if (lead == 0xED) length = 3, high = 0x9F;
+        else if (lead >= 0xE1 && lead <= 0xEF) length = 3;
+        else if (lead == 0xF0) length = 4, low = 0x90;
+        else if (lead >= 0xF1 && lead <= 0xF3) length = 4;
+        else if (lead == 0xF4) length = 4, high = 0x8F;
+        std::size_t valid = length == 0 ? 0 : 1;
+        while (valid > 0 && valid < length && i + valid < bytes.size()) {
+            const unsigned char next = byte(i + valid);
+            const bool fits = valid == 1 ? (next >= low && next <= high) : (next >= 0x80 && next <= 0xBF);
+            if (!fits) break;
+            ++valid;
+        }
+        if (length != 0 && valid == length) {
+            out.append(bytes, i, length);
+            i += length;
+        } else {
+            out += replacement;
+            i += std::max<std::size_t>(valid, 1);
+        }
+    }
+    return out;
+}
+
+asio::awaitable<HelperProcess::Outcome> supervise(std::shared_ptr<Child> child, std::shared_ptr<Clock> clock,
+                                                  Duration timeout) {
+    co_await asio::this_coro::throw_if_cancelled(false);
+    const auto status = co_await (superviseExit(*child, *clock, timeout) &&
+                                  readAll(child->stdoutPipe, child->stdoutData, *child) &&
+                                  readAll(child->stderrPipe, child->stderrData, *child));
+    if (!status) co_return HelperProcess::TimedOut{};
+    co_return HelperProcess::Exited{*status, repairedText(child->stdoutData.bytes),
+                                    repairedText(child->stderrData.bytes), child->stdoutData.truncated,
+                                    child->stderrData.truncated};
+}
+
+} // namespace
+
+HelperProcess::HelperProcess(std::filesystem::path executable, std::vector<std::string> arguments,
+                             std::map<std::string, std::string> environment, std::shared_ptr<Clock> clock)
+    : executable_(std::move(executable)), arguments_(std::move(arguments)), environment_(std::move(environment)),
+      clock_(std::move(clock)) {
+    requireText(executable_.native(), "executable path");
+    for (const auto& argument : arguments_) requireText(argument, "argument");
+    for (const auto& [name, value] : environment_) {
+        if (name.empty() || name.find('=') != std::string::npos)
+            throw std::invalid_argument("environment variable name \"" + name + "\" is empty or holds \"=\"");
+        requireText(name, "environment variable name");
+        requireText(value, "environment variable value");
+    }
+}
+
+asio::awaitable<HelperProcess::Outcome> HelperProcess::run(Duration timeout) {
+    if (started_) throw std::logic_error("a HelperProcess runs once");
+    started_ = true;
+    requireLaunchable(executable_);
+    const Strand strand = asio::make_strand(co_await asio::this_coro::executor);
+    auto [stdoutRead, stdoutWrite] = makePipe(executable_);
+    auto [stderrRead, stderrWrite] = makePipe(executable_);
+    const pid_t pid = spawnTool(executable_, arguments_, environment_, stdoutWrite.get(), stderrWrite.get());
+    ::close(stdoutWrite.release());
+    ::close(stderrWrite.release());
+    auto child = std::make_shared<Child>(strand, pid, std::move(stdoutRead), std::move(stderrRead), openPidfd(pid));
+    // No suspension since the caller awaited this, so nothing can interrupt between the launch and the
+    // supervision that reaps the tool.
+    co_return co_await isolated(strand, supervise(child, clock_, timeout));
+}
+
+} // namespace kadro

@@ -1,0 +1,121 @@
+#include "KadroShared/Core/Async/ContinuousClock.h"
+#include "KadroShared/Core/Async/Isolated.h"
+#include "KadroShared/Core/Async/MainExecutor.h"
+#include "KadroShared/Core/Async/ManualClock.h"
+#include "KadroShared/Core/Async/TaskHandle.h"
+
+#include <asio/bind_cancellation_slot.hpp>
+#include <asio/co_spawn.hpp>
+#include <asio/detached.hpp>
+#include <asio/io_context.hpp>
+#include <asio/steady_timer.hpp>
+#include <asio/thread_pool.hpp>
+#include <asio/use_future.hpp>
+#include <gtest/gtest.h>
+#include <spdlog/sinks/ostream_sink.h>
+#include <spdlog/spdlog.h>
+#include <sstream>
+#include <thread>
+
+using namespace kadro;
+using namespace std::chrono_literals;
+
+TEST(Isolated, BodyStaysOnTheStrandAcrossAwaitsAndCallerResumesOnItsOwn) {
+    asio::thread_pool pool(4);
+    Strand strand = asio::make_strand(Executor(pool.get_executor()));
+    asio::io_context io;
+    auto checks = asio::co_spawn(io, [](Strand s) -> asio::awaitable<int> {
+        const auto caller = std::this_thread::get_id();
+        int onStrand = co_await isolated(s, [](Strand s) -> asio::awaitable<int> {
+            int count = s.running_in_this_thread();
+            for (int i = 0; i < 3; ++i) {
+                asio::steady_timer timer(co_await asio::this_coro::executor, 1ms);
+                co_await timer.async_wait(asio::use_awaitable);
+                count += s.running_in_this_thread();
+            }
+            co_return count;
+        }(s));
+        EXPECT_EQ(std::this_thread::get_id(), caller);
+        co_return onStrand;
+    }(strand), asio::use_future);
+    io.run();
+    EXPECT_EQ(checks.get(), 4);
+}
+
+TEST(Isolated, CallersCancellationReachesTheBodyEvenWhenItCameFirst) {
+    asio::io_context background;
+    Strand strand = asio::make_strand(Executor(background.get_executor()));
+    asio::io_context io;
+    asio::cancellation_signal signal;
+    std::vector<bool> sawCancel;
+    // Cancelled while the body sleeps, then called again after the cancellation.
+    asio::co_spawn(io, [](Strand s, std::vector<bool>& seen) -> asio::awaitable<void> {
+        co_await asio::this_coro::throw_if_cancelled(false);
+        auto body = []() -> asio::awaitable<bool> {
+            co_await ContinuousClock::shared()->sleep(1h);
+            co_return isCancelled(co_await asio::this_coro::cancellation_state);
+        };
+        seen.push_back(co_await isolated(s, body()));
+        seen.push_back(co_await isolated(s, body()));
+    }(strand, sawCancel), asio::bind_cancellation_slot(signal.slot(), asio::detached));
+    std::thread worker([&] {
+        auto guard = asio::make_work_guard(background);
+        background.run_for(2s);
+    });
+    io.run_for(20ms);
+    signal.emit(asio::cancellation_type::terminal);
+    io.run_for(1s);
+    background.stop();
+    worker.join();
+    EXPECT_EQ(sawCancel, (std::vector<bool>{true, true}));
+}
+
+TEST(Spawn, CancelAbortsTheSleepAndTheTaskEndsItsOwnWay) {
+    asio::io_context io;
+    ManualClock clock(ManualClock::Sleeps::waitForAdvance);
+    bool cleanedUp = false;
+    auto task = spawn(io.get_executor(), [](ManualClock& c, bool& cleaned) -> asio::awaitable<void> {
+        co_await c.sleep(10s);
+        if (isCancelled(co_await asio::this_coro::cancellation_state)) {
+            co_await c.sleep(1s); // awaiting after the cancel does not throw
+            cleaned = true;
+        }
+    }(clock, cleanedUp), "sleeper");
+    io.poll();
+    EXPECT_EQ(clock.parkedSleeps(), 1u);
+    task.cancel();
+    EXPECT_TRUE(task.token().isCancelled());
+    io.run();
+    EXPECT_TRUE(cleanedUp);
+    EXPECT_TRUE(task.isFinished());
+    EXPECT_EQ(clock.now(), 0s);
+}
+
+TEST(Spawn, AnEscapingErrorIsLoggedUnderTheTasksName) {
+    std::ostringstream out;
+    auto previous = spdlog::default_logger();
+    spdlog::set_default_logger(
+        std::make_shared<spdlog::logger>("test", std::make_shared<spdlog::sinks::ostream_sink_st>(out)));
+    asio::io_context io;
+    spawn(io.get_executor(), []() -> asio::awaitable<void> {
+        throw std::runtime_error("disk full");
+        co_return;
+    }(), "export markers");
+    io.run();
+    spdlog::set_default_logger(previous);
+    EXPECT_NE(out.str().find("export markers"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("disk full"), std::string::npos) << out.str();
+}
+
+TEST(MainExecutor, KnowsItsThread) {
+    asio::io_context io;
+    MainExecutor::install(io.get_executor());
+    EXPECT_TRUE(MainExecutor::isCurrent());
+    EXPECT_NO_THROW(MainExecutor::require("settings"));
+    std::thread other([] {
+        EXPECT_FALSE(MainExecutor::isCurrent());
+        EXPECT_THROW(MainExecutor::require("settings"), std::logic_error);
+    });
+    other.join();
+    EXPECT_TRUE(MainExecutor::get() == Executor(io.get_executor()));
+}
