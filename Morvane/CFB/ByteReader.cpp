@@ -19,9 +19,15 @@ const std::uint8_t* ByteReader::take(std::size_t n) {
     return p;
 }
 
-std::uint16_t ByteReader::readU16() { return loadU16LE(take(2)); }
-std::uint32_t ByteReader::readU32() { return loadU32LE(take(4)); }
-std::uint64_t ByteReader::readU64() { return loadU64LE(take(8)); }
+std::uint16_t ByteReader::readU16() {
+    return loadU16LE(take(2));
+}
+std::uint32_t ByteReader::readU32() {
+    return loadU32LE(take(4));
+}
+std::uint64_t ByteReader::readU64() {
+    return loadU64LE(take(8));
+}
 
 Bytes ByteReader::readBytes(std::size_t n) {
     const std::uint8_t* p = take(n);
@@ -47,11 +53,13 @@ void storeU16LE(std::uint8_t* p, std::uint16_t value) {
 }
 
 void storeU32LE(std::uint8_t* p, std::uint32_t value) {
-    for (int i = 0; i < 4; ++i) p[i] = static_cast<std::uint8_t>(value >> (8 * i));
+    for (int i = 0; i < 4; ++i)
+        p[i] = static_cast<std::uint8_t>(value >> (8 * i));
 }
 
 void storeU64LE(std::uint8_t* p, std::uint64_t value) {
-    for (int i = 0; i < 8; ++i) p[i] = static_cast<std::uint8_t>(value >> (8 * i));
+    for (int i = 0; i < 8; ++i)
+        p[i] = static_cast<std::uint8_t>(value >> (8 * i));
 }
 
 } // namespace morvane

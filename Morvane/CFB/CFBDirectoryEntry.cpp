@@ -20,11 +20,16 @@ std::string decodeName(const std::uint8_t* record) {
 std::optional<CFBDirectoryEntry::EntryType> entryTypeFromStored(std::uint8_t stored) {
     using T = CFBDirectoryEntry::EntryType;
     switch (stored) {
-    case 0: return T::empty;
-    case 1: return T::storage;
-    case 2: return T::stream;
-    case 5: return T::root;
-    default: return std::nullopt;
+    case 0:
+        return T::empty;
+    case 1:
+        return T::storage;
+    case 2:
+        return T::stream;
+    case 5:
+        return T::root;
+    default:
+        return std::nullopt;
     }
 }
 

@@ -10,7 +10,8 @@ namespace {
 
 std::vector<std::uint32_t> toU32s(const Bytes& bytes) {
     std::vector<std::uint32_t> out(bytes.size() / 4);
-    for (std::size_t i = 0; i < out.size(); ++i) out[i] = loadU32LE(bytes.data() + 4 * i);
+    for (std::size_t i = 0; i < out.size(); ++i)
+        out[i] = loadU32LE(bytes.data() + 4 * i);
     return out;
 }
 
@@ -28,7 +29,8 @@ CFBFile::CFBFile(std::shared_ptr<const CFBByteSource> source, CancellationCheck 
     header_ = CFBHeader(source_->bytes(0, std::min<std::int64_t>(source_->count(), CFBHeader::byteCount)));
     maxValidSid_ = source_->count() / header_.sectorSize - 2;
     const auto fatSectors = buildDIFAT();
-    fat_ = toU32s(readSectors(fatSectors, fatSectors.size() * static_cast<std::uint64_t>(header_.sectorSize)));
+    fat_ =
+        toU32s(readSectors(fatSectors, fatSectors.size() * static_cast<std::uint64_t>(header_.sectorSize)));
     cancelPoint();
     loadDirectory();
     if (entries_.empty() || entries_[0].type != CFBDirectoryEntry::EntryType::root)
@@ -39,7 +41,8 @@ CFBFile::CFBFile(std::shared_ptr<const CFBByteSource> source, CancellationCheck 
     loadMiniStream();
 }
 
-std::shared_ptr<const CFBFile> CFBFile::open(const std::filesystem::path& url, CancellationCheck checkCancelled) {
+std::shared_ptr<const CFBFile> CFBFile::open(const std::filesystem::path& url,
+                                             CancellationCheck checkCancelled) {
     return std::make_shared<const CFBFile>(std::make_shared<const CFBFileByteSource>(url),
                                            std::move(checkCancelled));
 }
@@ -53,7 +56,8 @@ std::vector<std::uint32_t> CFBFile::buildDIFAT() const {
         if (sid <= cfbMaxRegularSector && static_cast<std::int64_t>(sid) <= maxValidSid_ && out.size() < cap)
             out.push_back(sid);
     };
-    for (const auto sid : header_.headerDIFAT) take(sid);
+    for (const auto sid : header_.headerDIFAT)
+        take(sid);
     if (header_.firstDIFATSector > cfbMaxRegularSector) return out;
     std::unordered_set<std::uint32_t> read;
     const auto perSector = static_cast<std::size_t>(header_.sectorSize / 4 - 1);
@@ -67,7 +71,8 @@ std::vector<std::uint32_t> CFBFile::buildDIFAT() const {
         } catch (const std::exception&) {
             break;
         }
-        for (std::size_t i = 0; i < perSector; ++i) take(loadU32LE(sector.data() + 4 * i));
+        for (std::size_t i = 0; i < perSector; ++i)
+            take(loadU32LE(sector.data() + 4 * i));
         sid = loadU32LE(sector.data() + 4 * perSector);
         if (sid > cfbMaxRegularSector) break;
     }
@@ -96,7 +101,8 @@ Bytes CFBFile::readSectors(const std::vector<std::uint32_t>& sectors, std::uint6
     const auto size = header_.sectorSize;
     for (std::size_t i = 0; i < sectors.size();) {
         std::size_t run = 1;
-        while (i + run < sectors.size() && sectors[i + run] == sectors[i] + run) ++run;
+        while (i + run < sectors.size() && sectors[i + run] == sectors[i] + run)
+            ++run;
         const auto at = (static_cast<std::int64_t>(sectors[i]) + 1) * size;
         const auto before = out.size();
         out.resize(before + run * static_cast<std::size_t>(size));
@@ -117,7 +123,8 @@ void CFBFile::loadDirectory() {
     const std::size_t count = bytes.size() / CFBDirectoryEntry::byteCount;
     entries_.reserve(count);
     for (std::size_t i = 0; i < count; ++i) {
-        auto entry = CFBDirectoryEntry::parsing(bytes, static_cast<std::int64_t>(i * CFBDirectoryEntry::byteCount));
+        auto entry =
+            CFBDirectoryEntry::parsing(bytes, static_cast<std::int64_t>(i * CFBDirectoryEntry::byteCount));
         entries_.push_back(entry ? std::move(*entry) : CFBDirectoryEntry::placeholder());
     }
 }
@@ -130,7 +137,8 @@ void CFBFile::loadMiniStream() {
     cutTo(miniStream_, root.byteSize);
 
     const auto miniFATChain = followChain(header_.firstMiniFATSector);
-    miniFAT_ = toU32s(readSectors(miniFATChain, miniFATChain.size() * static_cast<std::uint64_t>(header_.sectorSize)));
+    miniFAT_ = toU32s(
+        readSectors(miniFATChain, miniFATChain.size() * static_cast<std::uint64_t>(header_.sectorSize)));
 
     const auto m = header_.miniSectorSize;
     const std::size_t whole = miniStream_.size() / static_cast<std::size_t>(m <= 1 ? 1 : m);
@@ -146,7 +154,8 @@ bool CFBFile::isMiniStream(const CFBDirectoryEntry& entry) const {
 Bytes CFBFile::streamBytes(const CFBDirectoryEntry& of) const {
     if (isMiniStream(of)) return readMiniStream(of.startSector, of.byteSize);
     const auto chain = followChain(of.startSector);
-    auto out = readSectors(chain, std::min(chain.size() * static_cast<std::uint64_t>(header_.sectorSize), of.byteSize));
+    auto out = readSectors(
+        chain, std::min(chain.size() * static_cast<std::uint64_t>(header_.sectorSize), of.byteSize));
     cutTo(out, of.byteSize);
     return out;
 }
@@ -188,7 +197,8 @@ Bytes CFBFile::readMiniStream(std::uint32_t start, std::uint64_t size) const {
 
 std::vector<CFBFile::Child> CFBFile::children(std::int64_t ofIndex) const {
     std::vector<Child> out;
-    for (const auto i : index_.children(ofIndex)) out.push_back({i, &entries_[static_cast<std::size_t>(i)]});
+    for (const auto i : index_.children(ofIndex))
+        out.push_back({i, &entries_[static_cast<std::size_t>(i)]});
     return out;
 }
 

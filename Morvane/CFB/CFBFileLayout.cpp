@@ -31,7 +31,8 @@ std::vector<ByteRange> CFBFile::chainPhysicalRanges(const std::vector<std::uint3
         const std::uint64_t a = std::max(spanLower, logical.lower);
         const std::uint64_t b = std::min(spanLower + size, logical.upper);
         if (a >= b) continue;
-        const std::uint64_t sectorStart = (static_cast<std::uint64_t>(chain[static_cast<std::size_t>(i)]) + 1) * size;
+        const std::uint64_t sectorStart =
+            (static_cast<std::uint64_t>(chain[static_cast<std::size_t>(i)]) + 1) * size;
         out.push_back({sectorStart + (a - spanLower), sectorStart + (b - spanLower)});
     }
     return out;
@@ -57,8 +58,8 @@ std::vector<ByteRange> CFBFile::miniPhysicalRanges(std::uint32_t start, ByteRang
         const std::uint64_t a = std::max(*spanLower, logical.lower);
         const std::uint64_t b = std::min(*spanLower + width, logical.upper);
         if (a < b) {
-            const auto mapped =
-                chainPhysicalRanges(rootChain_, {*sectorLower + (a - *spanLower), *sectorLower + (b - *spanLower)});
+            const auto mapped = chainPhysicalRanges(
+                rootChain_, {*sectorLower + (a - *spanLower), *sectorLower + (b - *spanLower)});
             out.insert(out.end(), mapped.begin(), mapped.end());
         }
         if (*spanLower + width >= logical.upper || s >= miniFAT_.size()) break;
@@ -75,7 +76,8 @@ std::vector<ByteRange> CFBFile::directoryEntryPhysicalRange(std::int64_t index) 
 
 std::vector<ByteRange> CFBFile::miniFATEntryPhysicalRange(std::int64_t index) const {
     const auto span = spanOf(index, 4);
-    return span ? chainPhysicalRanges(followChain(header_.firstMiniFATSector), *span) : std::vector<ByteRange>{};
+    return span ? chainPhysicalRanges(followChain(header_.firstMiniFATSector), *span)
+                : std::vector<ByteRange>{};
 }
 
 std::vector<ByteRange> CFBFile::miniSectorPhysicalRange(std::int64_t index) const {
@@ -100,7 +102,8 @@ std::optional<std::vector<std::uint32_t>> CFBFile::appendableMiniSectors(std::in
     if (count < 1) return std::vector<std::uint32_t>{};
     const auto c = static_cast<std::uint64_t>(count);
     if (freeMiniSectors_.size() >= c)
-        return std::vector<std::uint32_t>(freeMiniSectors_.begin(), freeMiniSectors_.begin() + static_cast<std::ptrdiff_t>(c));
+        return std::vector<std::uint32_t>(freeMiniSectors_.begin(),
+                                          freeMiniSectors_.begin() + static_cast<std::ptrdiff_t>(c));
     const auto m = header_.miniSectorSize;
     if (m <= 0 || entries_.empty()) return std::nullopt;
     const auto width = static_cast<std::uint64_t>(m);
@@ -115,7 +118,8 @@ std::optional<std::vector<std::uint32_t>> CFBFile::appendableMiniSectors(std::in
     const std::uint64_t miniFATSlots = followChain(header_.firstMiniFATSector).size() * size / 4;
     if (miniFATSlots < first + c || first + c - 1 > cfbMaxRegularSector) return std::nullopt;
     std::vector<std::uint32_t> out;
-    for (std::uint64_t k = 0; k < c; ++k) out.push_back(static_cast<std::uint32_t>(first + k));
+    for (std::uint64_t k = 0; k < c; ++k)
+        out.push_back(static_cast<std::uint32_t>(first + k));
     return out;
 }
 

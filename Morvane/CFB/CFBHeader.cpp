@@ -9,7 +9,9 @@ namespace {
 constexpr std::uint8_t signature[8] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
 
 // 2^shift, or 0 when the result does not fit a signed 64-bit size.
-std::int64_t sizeFromShift(std::uint16_t shift) { return shift >= 63 ? 0 : std::int64_t{1} << shift; }
+std::int64_t sizeFromShift(std::uint16_t shift) {
+    return shift >= 63 ? 0 : std::int64_t{1} << shift;
+}
 
 } // namespace
 
@@ -28,7 +30,8 @@ CFBHeader::CFBHeader(std::span<const std::uint8_t> bytes) {
     miniFATSectorCount = loadU32LE(p + 64);
     firstDIFATSector = loadU32LE(p + 68);
     difatSectorCount = loadU32LE(p + 72);
-    for (std::size_t i = 0; i < headerDIFATCount; ++i) headerDIFAT[i] = loadU32LE(p + 76 + 4 * i);
+    for (std::size_t i = 0; i < headerDIFATCount; ++i)
+        headerDIFAT[i] = loadU32LE(p + 76 + 4 * i);
 }
 
 } // namespace morvane

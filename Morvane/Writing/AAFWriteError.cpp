@@ -3,7 +3,8 @@
 namespace morvane {
 namespace {
 
-std::string describe(AAFWriteError::Case errorCase, std::int64_t first, std::int64_t second, const std::string& text) {
+std::string describe(AAFWriteError::Case errorCase, std::int64_t first, std::int64_t second,
+                     const std::string& text) {
     using Case = AAFWriteError::Case;
     switch (errorCase) {
     case Case::trackIndexOutOfRange:
@@ -12,9 +13,12 @@ std::string describe(AAFWriteError::Case errorCase, std::int64_t first, std::int
     case Case::negativeTimecode:
         return "TC shift " + std::to_string(second) + " would make the start timecode negative (" +
                std::to_string(first) + " -> " + std::to_string(first + second) + ")";
-    case Case::unwritable: return "Cannot write the output AAF: " + text;
-    case Case::noComposition: return "No composition mob found in the AAF";
-    case Case::noTimecode: return "No Timecode component found in the composition's timecode slots";
+    case Case::unwritable:
+        return "Cannot write the output AAF: " + text;
+    case Case::noComposition:
+        return "No composition mob found in the AAF";
+    case Case::noTimecode:
+        return "No Timecode component found in the composition's timecode slots";
     }
     return {};
 }

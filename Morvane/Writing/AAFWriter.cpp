@@ -27,7 +27,8 @@ struct Patch {
 };
 
 // Planned writes are checked before the first one is made, so a refused change writes nothing.
-void addPatch(std::vector<Patch>& plan, Bytes bytes, std::vector<ByteRange> ranges, const std::string& whenShort) {
+void addPatch(std::vector<Patch>& plan, Bytes bytes, std::vector<ByteRange> ranges,
+              const std::string& whenShort) {
     if (coveredLength(ranges) < bytes.size()) throw AAFWriteError::unwritable(whenShort);
     plan.push_back({std::move(bytes), std::move(ranges)});
 }
@@ -53,7 +54,8 @@ Bytes slotNameValue(const std::string& name) {
 }
 
 // The stream with every SlotName value replaced.
-Bytes rebuiltTable(const Bytes& old, const std::vector<PropertyValueLocator::Entry>& entries, const Bytes& value) {
+Bytes rebuiltTable(const Bytes& old, const std::vector<PropertyValueLocator::Entry>& entries,
+                   const Bytes& value) {
     Bytes out(old.begin(), old.begin() + 4);
     for (const auto& e : entries) {
         const auto length = e.pid == pid::mobSlotSlotName ? value.size() : static_cast<std::size_t>(e.length);
@@ -92,7 +94,8 @@ void planMiniGrowth(std::vector<Patch>& plan, const CFBFile& cfb, std::int32_t e
     padded.resize(static_cast<std::size_t>(newSectors * m), 0);
     for (std::size_t k = 0; k < chain.size(); ++k) {
         const auto first = padded.begin() + static_cast<std::ptrdiff_t>(k * m);
-        addPatch(plan, Bytes(first, first + static_cast<std::ptrdiff_t>(m)), cfb.miniSectorPhysicalRange(chain[k]),
+        addPatch(plan, Bytes(first, first + static_cast<std::ptrdiff_t>(m)),
+                 cfb.miniSectorPhysicalRange(chain[k]),
                  "mini sector " + std::to_string(chain[k]) + " is not addressable");
         Bytes next(4);
         storeU32LE(next.data(), k + 1 < chain.size() ? chain[k + 1] : cfbEndOfChain);
@@ -101,7 +104,8 @@ void planMiniGrowth(std::vector<Patch>& plan, const CFBFile& cfb, std::int32_t e
     }
     const auto& root = cfb.entries()[0];
     std::uint64_t rootSize = root.byteSize;
-    if (pastEnd) rootSize = std::max<std::uint64_t>(rootSize, (static_cast<std::uint64_t>(extra->back()) + 1) * m);
+    if (pastEnd)
+        rootSize = std::max<std::uint64_t>(rootSize, (static_cast<std::uint64_t>(extra->back()) + 1) * m);
     addDirectoryFields(plan, cfb, 0, root.startSector, rootSize);
     addDirectoryFields(plan, cfb, entryIndex, entry.startSector, stream.size());
 }
@@ -160,7 +164,8 @@ std::optional<PlannedShift> planShift(const CFBFile& cfb, const TimecodeRecord& 
         throw AAFWriteError::negativeTimecode(old, shift);
     const auto offset = static_cast<std::uint64_t>(start->offset);
     auto ranges = cfb.physicalRanges(*properties->entry, {offset, offset + 8});
-    if (coveredLength(ranges) < 8) throw AAFWriteError::unwritable("stream layout too short for the new value");
+    if (coveredLength(ranges) < 8)
+        throw AAFWriteError::unwritable("stream layout too short for the new value");
     return PlannedShift{record.dirIndex, newValue, std::move(ranges)};
 }
 
@@ -184,11 +189,13 @@ std::optional<AAFObject> AAFWriter::timelineComposition(const AAFFile& file) {
     return best;
 }
 
-std::int64_t AAFWriter::effectiveShift(std::int64_t frames, std::uint32_t shiftFPS, std::uint32_t componentFPS) {
+std::int64_t AAFWriter::effectiveShift(std::int64_t frames, std::uint32_t shiftFPS,
+                                       std::uint32_t componentFPS) {
     if (shiftFPS == 0 || componentFPS == 0 || shiftFPS == componentFPS) return frames;
     std::int64_t p = 0;
     if (__builtin_mul_overflow(frames, static_cast<std::int64_t>(componentFPS), &p))
-        throw AAFWriteError::unwritable("timecode shift of " + std::to_string(frames) + " frames is too large");
+        throw AAFWriteError::unwritable("timecode shift of " + std::to_string(frames) +
+                                        " frames is too large");
     const auto h = static_cast<std::int64_t>(shiftFPS / 2);
     const auto divisor = static_cast<std::int64_t>(shiftFPS);
     // p ± h cannot overflow: |p| ≤ |frames| × componentFPS, and h is below 2^31.
@@ -206,7 +213,8 @@ bool AAFWriter::rewriteSlotName(const CFBFile& cfb, StreamPatcher& patcher, std:
     const auto table = PropertyValueLocator::table(old);
     if (!table) return false;
     const auto& entries = table->entries;
-    if (std::none_of(entries.begin(), entries.end(), [](const auto& e) { return e.pid == pid::mobSlotSlotName; }))
+    if (std::none_of(entries.begin(), entries.end(),
+                     [](const auto& e) { return e.pid == pid::mobSlotSlotName; }))
         return false;
     if (!table->complete())
         throw AAFWriteError::unwritable("the property table of track '" + newName +
@@ -222,7 +230,8 @@ bool AAFWriter::rewriteSlotName(const CFBFile& cfb, StreamPatcher& patcher, std:
     std::vector<Patch> plan;
     const auto m = static_cast<std::uint64_t>(std::max<std::int64_t>(cfb.header().miniSectorSize, 0));
     const auto coveredNow = coveredLength(cfb.physicalRanges(entry, {0, stream.size()}));
-    if (wasMini && m > 0 && (stream.size() + m - 1) / m > (old.size() + m - 1) / m && coveredNow < stream.size()) {
+    if (wasMini && m > 0 && (stream.size() + m - 1) / m > (old.size() + m - 1) / m &&
+        coveredNow < stream.size()) {
         planMiniGrowth(plan, cfb, properties->index, entry, stream, newName);
     } else {
         addPatch(plan, stream, cfb.physicalRanges(entry, {0, stream.size()}),
@@ -230,7 +239,8 @@ bool AAFWriter::rewriteSlotName(const CFBFile& cfb, StreamPatcher& patcher, std:
         if (stream.size() != old.size())
             addDirectoryFields(plan, cfb, properties->index, entry.startSector, stream.size());
     }
-    for (const auto& patch : plan) patcher.write(patch.bytes, patch.ranges);
+    for (const auto& patch : plan)
+        patcher.write(patch.bytes, patch.ranges);
     return true;
 }
 
@@ -250,7 +260,8 @@ void AAFWriter::verifyRenames(const std::filesystem::path& url, const std::vecto
     }
 }
 
-std::int64_t AAFWriter::shiftStartTimecode(const std::filesystem::path& at, std::int64_t frames, std::uint32_t fps) {
+std::int64_t AAFWriter::shiftStartTimecode(const std::filesystem::path& at, std::int64_t frames,
+                                           std::uint32_t fps) {
     if (frames == 0) return 0;
     std::vector<PlannedShift> plan;
     {
@@ -316,7 +327,8 @@ AAFWriter::RenameResult AAFWriter::renameTracks(const std::filesystem::path& sou
         }
         patcher.close();
     }
-    if (tcShiftFrames != 0) result.timecodeComponentsShifted = shiftStartTimecode(copy.path(), tcShiftFrames, tcShiftFPS);
+    if (tcShiftFrames != 0)
+        result.timecodeComponentsShifted = shiftStartTimecode(copy.path(), tcShiftFrames, tcShiftFPS);
     if (!work.empty()) verifyRenames(copy.path(), work);
     copy.commit();
     return result;

@@ -33,19 +33,22 @@ public:
 
     // Renames audio tracks (index over the composition's audio slots) and, when tcShiftFrames is
     // not 0, moves the start timecode by that many frames counted at tcShiftFPS.
-    static RenameResult renameTracks(const std::filesystem::path& source, const std::filesystem::path& destination,
-                                     const std::map<std::int64_t, std::string>& renames, std::int64_t tcShiftFrames,
-                                     std::uint32_t tcShiftFPS);
+    static RenameResult renameTracks(const std::filesystem::path& source,
+                                     const std::filesystem::path& destination,
+                                     const std::map<std::int64_t, std::string>& renames,
+                                     std::int64_t tcShiftFrames, std::uint32_t tcShiftFPS);
 
     // Shifts the start timecode of the file at `at` in place; all components or none are moved,
     // and the values are read back afterwards. Returns the number of components shifted.
-    static std::int64_t shiftStartTimecode(const std::filesystem::path& at, std::int64_t frames, std::uint32_t fps);
+    static std::int64_t shiftStartTimecode(const std::filesystem::path& at, std::int64_t frames,
+                                           std::uint32_t fps);
 
     // The composition mob the writer works on: the one with the most slots, the later on a tie.
     static std::optional<AAFObject> timelineComposition(const AAFFile& file);
 
     // frames at shiftFPS as frames at componentFPS, rounded to nearest, halves away from zero.
-    static std::int64_t effectiveShift(std::int64_t frames, std::uint32_t shiftFPS, std::uint32_t componentFPS);
+    static std::int64_t effectiveShift(std::int64_t frames, std::uint32_t shiftFPS,
+                                       std::uint32_t componentFPS);
 
 private:
     static bool rewriteSlotName(const CFBFile& cfb, StreamPatcher& patcher, std::int32_t slotDirIndex,

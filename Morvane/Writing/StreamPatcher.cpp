@@ -13,7 +13,9 @@ StreamPatcher::StreamPatcher(const std::filesystem::path& url) {
     if (handle_ < 0) throw AAFWriteError::unwritable(std::strerror(errno));
 }
 
-StreamPatcher::~StreamPatcher() { close(); }
+StreamPatcher::~StreamPatcher() {
+    close();
+}
 
 void StreamPatcher::close() {
     if (handle_ >= 0) ::close(handle_);
@@ -21,7 +23,8 @@ void StreamPatcher::close() {
 }
 
 void StreamPatcher::write(std::span<const std::uint8_t> bytes, const std::vector<ByteRange>& to) {
-    if (coveredLength(to) < bytes.size()) throw AAFWriteError::unwritable("stream layout too short for the new value");
+    if (coveredLength(to) < bytes.size())
+        throw AAFWriteError::unwritable("stream layout too short for the new value");
     if (handle_ < 0) throw AAFWriteError::unwritable("the output file is closed");
     std::size_t done = 0;
     for (const auto& range : to) {
@@ -43,7 +46,8 @@ void StreamPatcher::writeWithinRanges(std::span<const std::uint8_t> bytes, std::
     write(bytes, rangesWithin(of, at, bytes.size()));
 }
 
-std::vector<ByteRange> rangesWithin(const std::vector<ByteRange>& pieces, std::uint64_t at, std::uint64_t count) {
+std::vector<ByteRange> rangesWithin(const std::vector<ByteRange>& pieces, std::uint64_t at,
+                                    std::uint64_t count) {
     std::vector<ByteRange> out;
     const std::uint64_t end = at + count;
     std::uint64_t logical = 0;
@@ -60,7 +64,8 @@ std::vector<ByteRange> rangesWithin(const std::vector<ByteRange>& pieces, std::u
 
 std::uint64_t coveredLength(const std::vector<ByteRange>& ranges) {
     std::uint64_t total = 0;
-    for (const auto& r : ranges) total += r.size();
+    for (const auto& r : ranges)
+        total += r.size();
     return total;
 }
 

@@ -19,7 +19,8 @@ public:
     // before anything is written.
     void write(std::span<const std::uint8_t> bytes, const std::vector<ByteRange>& to);
     // Writes the bytes at logical offset `at` of a stream whose pieces lie in `of`, in stream order.
-    void writeWithinRanges(std::span<const std::uint8_t> bytes, std::uint64_t at, const std::vector<ByteRange>& of);
+    void writeWithinRanges(std::span<const std::uint8_t> bytes, std::uint64_t at,
+                           const std::vector<ByteRange>& of);
     // Closes the file; a failure to close is ignored.
     void close();
 
@@ -28,7 +29,8 @@ private:
 };
 
 // The file ranges that hold the logical window [at, at + count) of a stream laid out in `pieces`.
-std::vector<ByteRange> rangesWithin(const std::vector<ByteRange>& pieces, std::uint64_t at, std::uint64_t count);
+std::vector<ByteRange> rangesWithin(const std::vector<ByteRange>& pieces, std::uint64_t at,
+                                    std::uint64_t count);
 // Total bytes of a list of ranges.
 std::uint64_t coveredLength(const std::vector<ByteRange>& ranges);
 

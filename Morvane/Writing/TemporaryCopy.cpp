@@ -11,7 +11,8 @@ namespace morvane {
 
 TemporaryCopy::TemporaryCopy(const std::filesystem::path& source, const std::filesystem::path& destination)
     : destination_(destination) {
-    const auto folder = destination.parent_path().empty() ? std::filesystem::path(".") : destination.parent_path();
+    const auto folder =
+        destination.parent_path().empty() ? std::filesystem::path(".") : destination.parent_path();
     std::string pattern = (folder / ("." + destination.filename().string() + ".XXXXXX")).string();
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');

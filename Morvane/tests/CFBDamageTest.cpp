@@ -49,9 +49,11 @@ TEST(CFBDamage, TruncatedCorpusFilesFailCleanlyOrReadShort) {
     for (const char* name : {"DR_Empty.aaf", "PT_Fades.aaf"}) {
         const Bytes whole = readFile(corpus / "aaf/libaaf/aaf" / name);
         ASSERT_GT(whole.size(), 8192u) << name;
-        for (const std::size_t size : {std::size_t{0}, std::size_t{511}, std::size_t{512}, std::size_t{1000},
-                                       std::size_t{4096}, std::size_t{4097}, whole.size() / 2, whole.size() - 1}) {
-            const auto result = exercise(Bytes(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(size)));
+        for (const std::size_t size :
+             {std::size_t{0}, std::size_t{511}, std::size_t{512}, std::size_t{1000}, std::size_t{4096},
+              std::size_t{4097}, whole.size() / 2, whole.size() - 1}) {
+            const auto result =
+                exercise(Bytes(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(size)));
             if (size < 512) {
                 EXPECT_EQ(result, Case::truncated) << name << " " << size;
             } else if (result) {
@@ -78,7 +80,8 @@ TEST(CFBDamage, CorruptedTablesNeverCrash) {
             targets.push_back({at, at + static_cast<std::uint64_t>(file->header().sectorSize)});
         }
         for (std::size_t k = 0; k < 109 && file->header().headerDIFAT[k] < 0xFFFFFFFB; ++k) {
-            const auto at = (file->header().headerDIFAT[k] + 1ull) * static_cast<std::uint64_t>(file->header().sectorSize);
+            const auto at = (file->header().headerDIFAT[k] + 1ull) *
+                            static_cast<std::uint64_t>(file->header().sectorSize);
             targets.push_back({at, at + static_cast<std::uint64_t>(file->header().sectorSize)});
         }
         for (int round = 0; round < 100; ++round) {
@@ -88,8 +91,10 @@ TEST(CFBDamage, CorruptedTablesNeverCrash) {
                 const auto& target = targets[random() % targets.size()];
                 const auto at = target.lower + random() % target.size();
                 // Mostly special sector numbers and small or huge values, sometimes noise.
-                static constexpr std::uint32_t values[] = {0, 1, 2, 0xFFFFFFFF, 0xFFFFFFFE, 0xFFFFFFFA, 0x7FFFFFFF, 5, 3};
-                const std::uint32_t value = random() % 4 == 0 ? static_cast<std::uint32_t>(random()) : values[random() % 9];
+                static constexpr std::uint32_t values[] = {0,          1,          2, 0xFFFFFFFF, 0xFFFFFFFE,
+                                                           0xFFFFFFFA, 0x7FFFFFFF, 5, 3};
+                const std::uint32_t value =
+                    random() % 4 == 0 ? static_cast<std::uint32_t>(random()) : values[random() % 9];
                 if (at + 4 <= damaged.size()) storeU32LE(damaged.data() + at, value);
             }
             const auto result = exercise(std::move(damaged));

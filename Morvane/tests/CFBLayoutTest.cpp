@@ -29,7 +29,8 @@ TEST(CFBLayout, DirectoryMiniFATAndMiniSectorRanges) {
     const std::vector<std::uint32_t> dir{1, 6};
     image.chain(dir);
     image.entry(0, TestEntry{"Root Entry", 5, kNone, kNone, kNone, 3, 128}, dir);
-    for (std::uint32_t i = 1; i < 8; ++i) image.entry(i, TestEntry{"", 0}, dir);
+    for (std::uint32_t i = 1; i < 8; ++i)
+        image.entry(i, TestEntry{"", 0}, dir);
     CFBFile file(image.source());
     EXPECT_EQ(file.directoryEntryPhysicalRange(5), (Ranges{{7 * 512 + 128, 7 * 512 + 256}}));
     EXPECT_TRUE(file.directoryEntryPhysicalRange(8).empty());
@@ -45,12 +46,14 @@ TEST(CFBLayout, MiniStreamRangesFollowTheMiniChain) {
     CFBTestImage image;
     image.entry(0, TestEntry{"Root Entry", 5, kNone, kNone, 1, 3, 0});
     image.entry(1, TestEntry{"small", 2, kNone, kNone, kNone, 4, 100});
-    for (std::uint32_t k = 0; k < 6; ++k) image.miniSector(k, 0);
+    for (std::uint32_t k = 0; k < 6; ++k)
+        image.miniSector(k, 0);
     image.miniChain({4, 1});
     CFBFile file(image.source());
     const auto& small = *file.child(0, "small")->entry;
     const std::uint64_t base = 4 * 512; // sector 3 holds the mini stream
-    EXPECT_EQ(file.physicalRanges(small, {60, 70}), (Ranges{{base + 4 * 64 + 60, base + 5 * 64}, {base + 64, base + 70}}));
+    EXPECT_EQ(file.physicalRanges(small, {60, 70}),
+              (Ranges{{base + 4 * 64 + 60, base + 5 * 64}, {base + 64, base + 70}}));
     EXPECT_EQ(file.physicalRanges(small, {64, 100}), (Ranges{{base + 64, base + 100}}));
     EXPECT_EQ(file.miniChain(small), (std::vector<std::uint32_t>{4, 1}));
 }
@@ -59,8 +62,10 @@ TEST(CFBLayout, AppendableMiniSectors) {
     {
         CFBTestImage image;
         image.chain({3, 4}); // the mini stream spans two sectors: room for 16 mini sectors
-        for (std::uint32_t k = 0; k < 10; ++k) image.miniSector(k, 0);
-        for (std::uint32_t k = 0; k < 10; ++k) image.miniFAT(k, testing::kEnd);
+        for (std::uint32_t k = 0; k < 10; ++k)
+            image.miniSector(k, 0);
+        for (std::uint32_t k = 0; k < 10; ++k)
+            image.miniFAT(k, testing::kEnd);
         image.miniFAT(3, kNone);
         image.miniFAT(9, kNone);
         CFBFile file(image.source());
@@ -72,8 +77,10 @@ TEST(CFBLayout, AppendableMiniSectors) {
     }
     {
         CFBTestImage image;
-        for (std::uint32_t k = 0; k < 5; ++k) image.miniSector(k, 0);
-        for (std::uint32_t k = 0; k < 5; ++k) image.miniFAT(k, testing::kEnd);
+        for (std::uint32_t k = 0; k < 5; ++k)
+            image.miniSector(k, 0);
+        for (std::uint32_t k = 0; k < 5; ++k)
+            image.miniFAT(k, testing::kEnd);
         CFBFile file(image.source());
         EXPECT_EQ(file.appendableMiniSectors(3), (std::vector<std::uint32_t>{5, 6, 7}));
         EXPECT_FALSE(file.appendableMiniSectors(4)); // the root's one sector holds 8 mini sectors

@@ -1,5 +1,5 @@
-#include "Morvane/AAFParseError.h"
 #include "Morvane/CFB/CFBReader.h"
+#include "Morvane/AAFParseError.h"
 #include "Morvane/tests/CFBTestImage.h"
 #include <gtest/gtest.h>
 
@@ -25,7 +25,8 @@ Case openFailure(const Bytes& bytes) {
 
 std::vector<std::string> names(const std::vector<CFBFile::Child>& children) {
     std::vector<std::string> out;
-    for (const auto& c : children) out.push_back(c.entry->name);
+    for (const auto& c : children)
+        out.push_back(c.entry->name);
     return out;
 }
 
@@ -93,10 +94,12 @@ TEST(CFBReader, DIFATSkipsSpecialValuesAndReadsLoopingChainOnce) {
     EXPECT_NO_THROW(CFBFile(std::make_shared<MemorySource>(image.bytes)));
 
     // Only the DIFAT chain names the FAT; its next pointer names itself.
-    for (std::size_t i = 0; i < 109; ++i) image.u32(76 + 4 * i, kNone);
+    for (std::size_t i = 0; i < 109; ++i)
+        image.u32(76 + 4 * i, kNone);
     image.u32(68, 7);
     image.u32(72, 1000);
-    for (std::size_t i = 0; i < 128; ++i) storeU32LE(image.sector(7) + 4 * i, kNone);
+    for (std::size_t i = 0; i < 128; ++i)
+        storeU32LE(image.sector(7) + 4 * i, kNone);
     storeU32LE(image.sector(7), 6);
     storeU32LE(image.sector(7) + 508, 7);
     const auto source = image.source();
@@ -109,7 +112,8 @@ TEST(CFBReader, DIFATSkipsSpecialValuesAndReadsLoopingChainOnce) {
 TEST(CFBReader, HostileDIFATCannotSizeTheFATBeyondTheFile) {
     // Every DIFAT slot names sector 0, and the DIFAT chain walks many sectors full of zeros.
     CFBTestImage image(9, 64);
-    for (std::size_t i = 0; i < 109; ++i) image.u32(76 + 4 * i, 0);
+    for (std::size_t i = 0; i < 109; ++i)
+        image.u32(76 + 4 * i, 0);
     image.u32(68, 10);
     image.u32(72, 0xFFFFFFFF);
     for (std::uint32_t s = 10; s < 60; ++s) {
@@ -209,7 +213,8 @@ TEST(CFBReader, SharedAndDuplicateChildren) {
     image.entry(3, TestEntry{"dup", 2, kNone, 4}, dir);
     image.entry(4, TestEntry{"dup", 2, 5}, dir);
     image.entry(5, TestEntry{"loop", 2, 3}, dir); // links back to entry 3
-    for (std::uint32_t i = 6; i < 8; ++i) image.entry(i, TestEntry{"", 0}, dir);
+    for (std::uint32_t i = 6; i < 8; ++i)
+        image.entry(i, TestEntry{"", 0}, dir);
     CFBFile file(image.source());
     EXPECT_EQ(names(file.children(1)), (std::vector<std::string>{"dup", "dup", "loop"}));
     EXPECT_TRUE(file.children(2).empty());
@@ -222,7 +227,8 @@ TEST(CFBReader, MiniStreamReadIsCutAndBoundedOnLoops) {
     CFBTestImage image;
     image.entry(0, TestEntry{"Root Entry", 5, kNone, kNone, 1, 3, 0});
     image.entry(1, TestEntry{"small", 2, kNone, kNone, kNone, 2, 100});
-    for (std::uint32_t k = 0; k < 6; ++k) image.miniSector(k, static_cast<std::uint8_t>(0x10 + k));
+    for (std::uint32_t k = 0; k < 6; ++k)
+        image.miniSector(k, static_cast<std::uint8_t>(0x10 + k));
     image.miniChain({2, 4});
     CFBFile file(image.source());
     const auto& small = *file.child(0, "small")->entry;
@@ -241,7 +247,8 @@ TEST(CFBReader, MiniStreamReadIsCutAndBoundedOnLoops) {
 
 TEST(CFBReader, FreeMiniSectorsAndMiniFATCutToTheMiniStream) {
     CFBTestImage image;
-    for (std::uint32_t k = 0; k < 4; ++k) image.miniSector(k, 1);
+    for (std::uint32_t k = 0; k < 4; ++k)
+        image.miniSector(k, 1);
     image.miniChain({0, 2});
     CFBFile file(image.source());
     EXPECT_EQ(file.freeMiniSectors(), (std::vector<std::uint32_t>{1, 3}));
@@ -260,7 +267,8 @@ TEST(CFBReader, RegularStreamReadsRunsOnce) {
     source->clearReads();
     const auto& big = *file.child(0, "big")->entry;
     EXPECT_EQ(file.streamBytes(big), testing::sectorPattern(2560, 9));
-    EXPECT_EQ(source->reads(), (std::vector<std::pair<std::int64_t, std::int64_t>>{{4096, 1536}, {2048, 1024}}));
+    EXPECT_EQ(source->reads(),
+              (std::vector<std::pair<std::int64_t, std::int64_t>>{{4096, 1536}, {2048, 1024}}));
 
     source->clearReads();
     EXPECT_TRUE(file.streamPrefix(big, 0).empty());

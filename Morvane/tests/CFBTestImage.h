@@ -75,15 +75,19 @@ public:
         u32(60, 2);
         u32(64, 1);
         u32(68, kEnd);
-        for (std::size_t i = 0; i < 109; ++i) u32(76 + 4 * i, kNone);
+        for (std::size_t i = 0; i < 109; ++i)
+            u32(76 + 4 * i, kNone);
         u32(76, 0);
-        for (std::uint32_t s = 0; s < sectorSize / 4; ++s) fat(s, kNone);
+        for (std::uint32_t s = 0; s < sectorSize / 4; ++s)
+            fat(s, kNone);
         fat(0, 0xFFFFFFFD);
         fat(1, kEnd);
         fat(2, kEnd);
         fat(3, kEnd);
-        for (std::size_t i = 0; i < sectorSize / 4; ++i) storeU32LE(sector(2) + 4 * i, kNone);
-        for (std::uint32_t i = 0; i < sectorSize / 128; ++i) entry(i, TestEntry{"", 0});
+        for (std::size_t i = 0; i < sectorSize / 4; ++i)
+            storeU32LE(sector(2) + 4 * i, kNone);
+        for (std::uint32_t i = 0; i < sectorSize / 128; ++i)
+            entry(i, TestEntry{"", 0});
         entry(0, TestEntry{"Root Entry", 5, kNone, kNone, kNone, 3, 0});
     }
 
@@ -93,11 +97,13 @@ public:
     void fat(std::uint32_t sid, std::uint32_t next) { storeU32LE(sector(0) + 4 * sid, next); }
     // Links sectors into a chain ending in end-of-chain.
     void chain(const std::vector<std::uint32_t>& sids) {
-        for (std::size_t i = 0; i < sids.size(); ++i) fat(sids[i], i + 1 < sids.size() ? sids[i + 1] : kEnd);
+        for (std::size_t i = 0; i < sids.size(); ++i)
+            fat(sids[i], i + 1 < sids.size() ? sids[i + 1] : kEnd);
     }
     void miniFAT(std::uint32_t k, std::uint32_t next) { storeU32LE(sector(2) + 4 * k, next); }
     void miniChain(const std::vector<std::uint32_t>& ks) {
-        for (std::size_t i = 0; i < ks.size(); ++i) miniFAT(ks[i], i + 1 < ks.size() ? ks[i + 1] : kEnd);
+        for (std::size_t i = 0; i < ks.size(); ++i)
+            miniFAT(ks[i], i + 1 < ks.size() ? ks[i + 1] : kEnd);
     }
     // Directory entry i, within the directory sectors given (default: sector 1 only).
     void entry(std::uint32_t i, const TestEntry& e, const std::vector<std::uint32_t>& dirChain = {1}) {
@@ -118,7 +124,8 @@ public:
     void fillSectors(const std::vector<std::uint32_t>& sids, std::uint8_t seed) {
         std::size_t j = 0;
         for (const auto sid : sids)
-            for (std::size_t b = 0; b < sectorSize; ++b, ++j) sector(sid)[b] = static_cast<std::uint8_t>(j * 7 + seed);
+            for (std::size_t b = 0; b < sectorSize; ++b, ++j)
+                sector(sid)[b] = static_cast<std::uint8_t>(j * 7 + seed);
     }
     // Writes mini sector k of the mini stream (which lives in sector 3) and grows the root size.
     void miniSector(std::uint32_t k, std::uint8_t fill) {
@@ -137,7 +144,8 @@ public:
 // The pattern fillSectors writes, for comparing stream contents.
 inline Bytes sectorPattern(std::size_t count, std::uint8_t seed) {
     Bytes out(count);
-    for (std::size_t j = 0; j < count; ++j) out[j] = static_cast<std::uint8_t>(j * 7 + seed);
+    for (std::size_t j = 0; j < count; ++j)
+        out[j] = static_cast<std::uint8_t>(j * 7 + seed);
     return out;
 }
 

@@ -1,11 +1,11 @@
 #include "Morvane/tests/OlefileOracle.h"
 #include <algorithm>
 #include <array>
+#include <fcntl.h>
 #include <openssl/evp.h>
 #include <spawn.h>
 #include <stdexcept>
 #include <sys/wait.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 extern char** environ;
@@ -15,11 +15,13 @@ namespace {
 
 std::string joined(const std::vector<std::string>& parts) {
     std::string out;
-    for (const auto& part : parts) out += (out.empty() ? "" : "/") + part;
+    for (const auto& part : parts)
+        out += (out.empty() ? "" : "/") + part;
     return out;
 }
 
-void addChildren(const CFBFile& file, std::int64_t index, std::vector<std::string>& path, ContainerView& view) {
+void addChildren(const CFBFile& file, std::int64_t index, std::vector<std::string>& path,
+                 ContainerView& view) {
     for (const auto& child : file.children(index)) {
         const auto& entry = *child.entry;
         path.push_back(entry.name);
@@ -42,7 +44,8 @@ RunningProgram startProgram(const std::vector<std::string>& argv) {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
     std::vector<char*> args;
-    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    for (const auto& a : argv)
+        args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
     pid_t pid = 0;
     const int spawned = posix_spawn(&pid, argv.at(0).c_str(), &actions, nullptr, args.data(), environ);
@@ -65,7 +68,8 @@ std::pair<std::string, int> finishProgram(RunningProgram program) {
     }
     ::close(program.outputFd);
     int status = 0;
-    while (::waitpid(program.pid, &status, 0) < 0 && errno == EINTR) {}
+    while (::waitpid(program.pid, &status, 0) < 0 && errno == EINTR) {
+    }
     return {output, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
 }
 
@@ -79,17 +83,20 @@ nlohmann::json olefileViews(const std::vector<std::filesystem::path>& files) {
     std::vector<RunningProgram> running;
     for (std::size_t w = 0; w < workers; ++w) {
         std::vector<std::string> argv{"/usr/bin/python3", KADRO_SOURCE_DIR "/Morvane/tests/olefile_view.py"};
-        for (std::size_t i = w; i < files.size(); i += workers) argv.push_back(files[i].string());
+        for (std::size_t i = w; i < files.size(); i += workers)
+            argv.push_back(files[i].string());
         running.push_back(startProgram(argv));
     }
     std::vector<nlohmann::json> shares;
     for (auto& program : running) {
         const auto [output, status] = finishProgram(program);
-        if (status != 0) throw std::runtime_error("olefile_view.py exited with status " + std::to_string(status));
+        if (status != 0)
+            throw std::runtime_error("olefile_view.py exited with status " + std::to_string(status));
         shares.push_back(nlohmann::json::parse(output));
     }
     auto views = nlohmann::json::array();
-    for (std::size_t i = 0; i < files.size(); ++i) views.push_back(shares[i % workers][i / workers]);
+    for (std::size_t i = 0; i < files.size(); ++i)
+        views.push_back(shares[i % workers][i / workers]);
     return views;
 }
 

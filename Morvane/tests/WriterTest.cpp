@@ -157,7 +157,9 @@ TEST_F(Writer, RefusedRenamesLeaveNothingBehind) {
         WriteCase error;
         std::string text;
     } cases[] = {
-        {{{0, "A much longer name for the first track"}}, WriteCase::unwritable, "not enough spare mini-sectors"},
+        {{{0, "A much longer name for the first track"}},
+         WriteCase::unwritable,
+         "not enough spare mini-sectors"},
         {{{0, std::string(2100, 'x')}}, WriteCase::unwritable, "across the mini-stream cutoff"},
         {{{0, std::string(40000, 'y')}}, WriteCase::unwritable, "too long"},
         {{{0, std::string("bad \xff name")}}, WriteCase::unwritable, "not valid UTF-8"},
@@ -184,8 +186,11 @@ TEST_F(Writer, NeverWritesToItsSource) {
     const Bytes before = fileBytes(src);
     fs::create_symlink(src, out("link.aaf"));
     fs::create_hard_link(src, out("hard.aaf"));
-    for (const auto& destination : {src, out("link.aaf"), out("hard.aaf"), dir_ / "." / "PT_WAV_External.aaf"}) {
-        EXPECT_EQ(writeFailure([&] { AAFWriter::renameTracks(src, destination, {{0, "x"}}, 0, 0); }),
+    for (const auto& destination :
+         {src, out("link.aaf"), out("hard.aaf"), dir_ / "." / "PT_WAV_External.aaf"}) {
+        EXPECT_EQ(writeFailure([&] {
+                      AAFWriter::renameTracks(src, destination, {{0, "x"}}, 0, 0);
+                  }),
                   WriteCase::unwritable);
         EXPECT_EQ(fileBytes(src), before);
     }
@@ -220,7 +225,8 @@ TEST_F(Writer, TableThatDidNotParseFullyIsRefused) {
         Bytes damaged(stream.begin(), stream.begin() + 4);
         for (std::size_t k = 0; k < entries.size(); ++k) {
             const auto& e = entries[k];
-            const std::uint16_t length = k + 1 == entries.size() ? 0xF0 : static_cast<std::uint16_t>(e.length);
+            const std::uint16_t length =
+                k + 1 == entries.size() ? 0xF0 : static_cast<std::uint16_t>(e.length);
             for (const std::uint16_t field : {e.pid, e.format, length}) {
                 damaged.push_back(static_cast<std::uint8_t>(field));
                 damaged.push_back(static_cast<std::uint8_t>(field >> 8));
@@ -292,9 +298,10 @@ TEST(WriterRules, EffectiveShift) {
         std::int64_t frames;
         std::uint32_t shiftFPS, componentFPS;
         std::int64_t expected;
-    } cases[] = {{60, 30, 25, 50}, {50, 25, 30, 60}, {3, 30, 25, 3},   {-3, 30, 25, -3},
-                 {7, 0, 25, 7},    {7, 25, 0, 7},    {7, 24, 24, 7},   {INT64_MAX / 2, 30, 1, INT64_MAX / 60 + 0},
-                 {-1, 30, 25, -1}, {1, 60, 25, 0},   {-12, 60, 25, -5}};
+    } cases[] = {
+        {60, 30, 25, 50}, {50, 25, 30, 60}, {3, 30, 25, 3},   {-3, 30, 25, -3},
+        {7, 0, 25, 7},    {7, 25, 0, 7},    {7, 24, 24, 7},   {INT64_MAX / 2, 30, 1, INT64_MAX / 60 + 0},
+        {-1, 30, 25, -1}, {1, 60, 25, 0},   {-12, 60, 25, -5}};
     for (const auto& c : cases)
         EXPECT_EQ(AAFWriter::effectiveShift(c.frames, c.shiftFPS, c.componentFPS), c.expected)
             << c.frames << " " << c.shiftFPS << " " << c.componentFPS;
@@ -303,8 +310,8 @@ TEST(WriterRules, EffectiveShift) {
 
 TEST(WriterRules, PropertyValueLocator) {
     // Two entries: pid 0x4802 (4 bytes) and pid 0x4801 (4 bytes) whose value runs past the end.
-    Bytes stream{0x4C, 0x00, 0x02, 0x00, 0x02, 0x48, 0x1F, 0x00, 0x04, 0x00, 0x01, 0x48, 0x02,
-                 0x00, 0x04, 0x00, 'a',  0x00, 'b',  0x00, 0x01, 0x00};
+    Bytes stream{0x4C, 0x00, 0x02, 0x00, 0x02, 0x48, 0x1F, 0x00, 0x04, 0x00, 0x01,
+                 0x48, 0x02, 0x00, 0x04, 0x00, 'a',  0x00, 'b',  0x00, 0x01, 0x00};
     const auto table = PropertyValueLocator::table(stream);
     ASSERT_TRUE(table);
     EXPECT_FALSE(table->complete());
@@ -313,7 +320,8 @@ TEST(WriterRules, PropertyValueLocator) {
     EXPECT_TRUE(PropertyValueLocator::table(stream)->complete());
     EXPECT_FALSE(PropertyValueLocator::entries(Bytes{0x4D, 0, 0, 0}));
     EXPECT_FALSE(PropertyValueLocator::entries(Bytes{0x4C, 0, 1, 0, 0}));
-    EXPECT_EQ(PropertyValueLocator::entries(Bytes{0x4C, 0, 0, 0}), std::vector<PropertyValueLocator::Entry>{});
+    EXPECT_EQ(PropertyValueLocator::entries(Bytes{0x4C, 0, 0, 0}),
+              std::vector<PropertyValueLocator::Entry>{});
 }
 
 } // namespace

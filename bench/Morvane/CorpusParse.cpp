@@ -27,7 +27,8 @@ std::vector<std::filesystem::path> corpusFiles() {
 std::size_t readAll(const morvane::CFBFile& file) {
     std::size_t total = 0;
     for (const auto& entry : file.entries())
-        if (entry.type == morvane::CFBDirectoryEntry::EntryType::stream) total += file.streamBytes(entry).size();
+        if (entry.type == morvane::CFBDirectoryEntry::EntryType::stream)
+            total += file.streamBytes(entry).size();
     return total;
 }
 
@@ -35,7 +36,8 @@ void OpenContainers(benchmark::State& state) {
     const auto files = corpusFiles();
     if (files.empty()) state.SkipWithError("corpus not found");
     for (auto _ : state)
-        for (const auto& f : files) benchmark::DoNotOptimize(morvane::CFBFile::open(f));
+        for (const auto& f : files)
+            benchmark::DoNotOptimize(morvane::CFBFile::open(f));
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * files.size()));
 }
 BENCHMARK(OpenContainers)->Unit(benchmark::kMillisecond);
@@ -45,7 +47,8 @@ void OpenAndReadEveryStream(benchmark::State& state) {
     if (files.empty()) state.SkipWithError("corpus not found");
     std::size_t bytes = 0;
     for (auto _ : state)
-        for (const auto& f : files) bytes += readAll(*morvane::CFBFile::open(f));
+        for (const auto& f : files)
+            bytes += readAll(*morvane::CFBFile::open(f));
     state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
 }
 BENCHMARK(OpenAndReadEveryStream)->Unit(benchmark::kMillisecond);
@@ -59,10 +62,12 @@ void ParseCompositionTracks(benchmark::State& state) {
             const auto file = morvane::AAFFile::open(f);
             const auto composition = morvane::AAFWriter::timelineComposition(file);
             if (!composition) continue;
-            for (const auto& track : morvane::AAFClipParser{}.tracks(*composition)) clips += track.clips.size();
+            for (const auto& track : morvane::AAFClipParser{}.tracks(*composition))
+                clips += track.clips.size();
         }
     }
-    state.counters["clips"] = static_cast<double>(clips) / static_cast<double>(std::max<std::int64_t>(state.iterations(), 1));
+    state.counters["clips"] =
+        static_cast<double>(clips) / static_cast<double>(std::max<std::int64_t>(state.iterations(), 1));
 }
 BENCHMARK(ParseCompositionTracks)->Unit(benchmark::kMillisecond);
 
