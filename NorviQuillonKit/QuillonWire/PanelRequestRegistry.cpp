@@ -3,9 +3,11 @@
 #include "NorviQuillonKit/QuillonWire/PanelCodec.h"
 
 #include "KadroShared/Core/Async/CancelToken.h"
-#include "KadroShared/Core/Async/Isolated.h"
 
 #include <asio/bind_cancellation_slot.hpp>
+#include <asio/bind_executor.hpp>
+#include <asio/dispatch.hpp>
+#include <asio/post.hpp>
 #include <asio/co_spawn.hpp>
 #include <asio/this_coro.hpp>
 #include <asio/use_awaitable.hpp>
@@ -16,8 +18,6 @@ namespace quillon {
 using Error = PanelRequestRegistryError;
 
 namespace {
-template <class F> auto runNow(F f) -> asio::awaitable<decltype(f())> { co_return f(); }
-
 std::uint64_t after(std::uint64_t id) { return id == UINT64_MAX ? 1 : id + 1; }
 
 bool isValidNext(const std::optional<PanelProgress>& last, const PanelProgress& p) {
@@ -44,48 +44,72 @@ PanelRequestRegistry::~PanelRequestRegistry() {
     for (auto& [id, request] : requests_) request.timeout.cancel();
 }
 
-template <class F> auto PanelRequestRegistry::onStrand(F f) -> asio::awaitable<decltype(f())> {
-    co_return co_await kadro::isolated(strand_, runNow(std::move(f)));
+// Runs `f` on the strand; the caller then resumes on its own executor. `f` is the caller's named
+// local: temporaries inside a co_await expression are not safe with this compiler.
+template <class F> auto PanelRequestRegistry::onStrand(F& f) -> asio::awaitable<decltype(f())> {
+    auto caller = co_await asio::this_coro::executor;
+    co_await asio::dispatch(asio::bind_executor(strand_, asio::use_awaitable));
+    using R = decltype(f());
+    std::exception_ptr failure;
+    std::optional<std::conditional_t<std::is_void_v<R>, bool, R>> result;
+    try {
+        if constexpr (std::is_void_v<R>) f(), result.emplace(true);
+        else result.emplace(f());
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    co_await asio::dispatch(asio::bind_executor(caller, asio::use_awaitable));
+    if (failure) std::rethrow_exception(failure);
+    if constexpr (!std::is_void_v<R>) co_return std::move(*result);
 }
 
 asio::awaitable<int> PanelRequestRegistry::pendingCount() {
     auto self = shared_from_this();
-    co_return co_await onStrand([this] { return static_cast<int>(requests_.size()); });
+    auto count = [this] { return static_cast<int>(requests_.size()); };
+    co_return co_await onStrand(count);
 }
 
 asio::awaitable<std::uint64_t> PanelRequestRegistry::begin(kadro::Duration timeout) {
     auto self = shared_from_this();
-    co_return co_await onStrand([this, timeout] { return beginNow(timeout); });
+    auto work = [this, timeout] { return beginNow(timeout); };
+    co_return co_await onStrand(work);
 }
 
 asio::awaitable<Bytes> PanelRequestRegistry::waitForResult(std::uint64_t id) {
     auto self = shared_from_this();
-    auto outcome = co_await onStrand([this, id] { return collectOrWait(id); });
+    auto work = [this, id] { return collectOrWait(id); };
+    auto outcome = co_await onStrand(work);
     if (auto* bytes = std::get_if<Bytes>(&outcome)) co_return std::move(*bytes);
     // Wait on our own, shielded from the caller's cancellation.
     auto waiter = std::get<kadro::OneShot<Bytes>>(outcome);
-    co_return co_await asio::co_spawn(co_await asio::this_coro::executor, waiter.wait(),
-                                      asio::bind_cancellation_slot(asio::cancellation_slot(), asio::use_awaitable));
+    auto executor = co_await asio::this_coro::executor;
+    auto shielded = asio::bind_cancellation_slot(asio::cancellation_slot(), asio::use_awaitable);
+    Bytes result = co_await asio::co_spawn(executor, waiter.wait(), shielded);
+    co_return result;
 }
 
 asio::awaitable<void> PanelRequestRegistry::attachProgress(ProgressHandler handler, std::uint64_t id) {
     auto self = shared_from_this();
-    co_await onStrand([this, id, handler = std::move(handler)]() mutable { attachNow(std::move(handler), id); });
+    auto work = [this, id, &handler] { attachNow(std::move(handler), id); };
+    co_await onStrand(work);
 }
 
 asio::awaitable<void> PanelRequestRegistry::receive(PanelFrame frame) {
     auto self = shared_from_this();
-    co_await onStrand([this, frame = std::move(frame)] { receiveNow(frame); });
+    auto work = [this, &frame] { receiveNow(frame); };
+    co_await onStrand(work);
 }
 
 asio::awaitable<bool> PanelRequestRegistry::cancel(std::uint64_t id) {
     auto self = shared_from_this();
-    co_return co_await onStrand([this, id] { return finish(id, Error::cancelled(id), Origin::local); });
+    auto work = [this, id] { return finish(id, Error::cancelled(id), Origin::local); };
+    co_return co_await onStrand(work);
 }
 
 asio::awaitable<void> PanelRequestRegistry::tearDown(PanelRequestRegistryError error) {
     auto self = shared_from_this();
-    co_await onStrand([this, error] { tearDownNow(error); });
+    auto work = [this, &error] { tearDownNow(error); };
+    co_await onStrand(work);
 }
 
 std::uint64_t PanelRequestRegistry::beginNow(kadro::Duration timeout) {
@@ -116,11 +140,15 @@ kadro::TaskHandle PanelRequestRegistry::startTimer(std::uint64_t id, std::uint64
     std::weak_ptr<PanelRequestRegistry> weak = weak_from_this();
     auto body = [](std::weak_ptr<PanelRequestRegistry> weak, std::shared_ptr<kadro::Clock> clock, std::uint64_t id,
                    std::uint64_t generation, kadro::Duration timeout) -> asio::awaitable<void> {
+        // Never run inline inside begin: the timer starts once the current call has returned.
+        auto executor = co_await asio::this_coro::executor;
+        co_await asio::post(executor, asio::use_awaitable);
         co_await clock->sleep(timeout);
         if (kadro::isCancelled(co_await asio::this_coro::cancellation_state)) co_return;
         auto self = weak.lock();
         if (!self) co_return;
-        co_await self->onStrand([&self, id, generation] { self->expire(id, generation); });
+        auto work = [&self, id, generation] { self->expire(id, generation); };
+        co_await self->onStrand(work);
     };
     return kadro::spawn(executor_, body(std::move(weak), clock_, id, generation, timeout), "panel request timer");
 }

@@ -75,7 +75,7 @@ private:
 
     PanelRequestRegistry(kadro::Executor executor, std::shared_ptr<kadro::Clock> clock, int maximumPending);
 
-    template <class F> auto onStrand(F f) -> asio::awaitable<decltype(f())>;
+    template <class F> auto onStrand(F& f) -> asio::awaitable<decltype(f())>;
 
     std::uint64_t beginNow(kadro::Duration timeout);
     std::variant<Bytes, kadro::OneShot<Bytes>> collectOrWait(std::uint64_t id);
