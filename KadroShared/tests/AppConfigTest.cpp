@@ -2,6 +2,7 @@
 #include "KadroShared/Core/Config/AppConfig.h"
 #include "KadroShared/Core/Config/ProductIdentifier.h"
 #include "KadroShared/Core/Platform/PlatformFolders.h"
+#include "KadroShared/Core/Services/Diagnostics/LogFileSink.h"
 #include "KadroShared/Core/Utils/AppSupportLocation.h"
 #include "KadroShared/Core/Utils/LogRedaction.h"
 #include "KadroShared/Models/Project/BundledTools.h"
@@ -80,6 +81,7 @@ TEST(AppConfig, LocationsAndToolFolders) {
         EXPECT_EQ(dir, scratch / "support" / std::string(kProductIdentifier));
         EXPECT_EQ(AppSupportLocation::directory(), dir);
         EXPECT_FALSE(fs::exists(dir)); // users create what they write
+        EXPECT_EQ(LogFileSink::defaultDirectory(), dir / "Logs");
     }
     EXPECT_EQ(BundledTools::beside("/opt/kadro/bin"),
               (BundledTools{"/opt/kadro/libexec/kadro", "/opt/kadro/share/kadro"}));

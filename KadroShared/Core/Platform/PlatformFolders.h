@@ -13,7 +13,8 @@
 namespace kadro {
 
 // The user's application-support root: $XDG_DATA_HOME when it is an absolute path, else
-// $HOME/.local/share (home from the user database when $HOME is unset). Not created here.
+// $HOME/.local/share (home from the user database when $HOME is unset; the private temporary root
+// when there is no home at all). Not created here.
 std::filesystem::path applicationSupportRoot();
 
 // The private per-user temporary folder: "kadro-<uid>" in $TMPDIR (when absolute) or /tmp.

@@ -22,7 +22,8 @@ public:
     static const LogChannel& audio();      // audio conversion and classification
     static const LogChannel& network();    // the user account and the other hosted services
 
-    // Makes `sink` the one every channel writes to, replacing any earlier one.
+    // Makes `sink` the one every channel writes to, replacing any earlier one (tests pass nullptr to
+    // leave the channels without a sink again).
     static void attach(std::shared_ptr<LogFileSink> sink);
     static std::shared_ptr<LogFileSink> attachedSink();
 };

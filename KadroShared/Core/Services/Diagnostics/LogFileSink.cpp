@@ -1,5 +1,6 @@
 #include "KadroShared/Core/Services/Diagnostics/LogFileSink.h"
 
+#include "KadroShared/Core/Utils/AppSupportLocation.h"
 #include "KadroShared/Core/Utils/Log.h"
 
 #include <cerrno>
@@ -69,6 +70,8 @@ LogFileSink::LogFileSink(fs::path directory, std::uint64_t maxBytes)
     : directory_(std::move(directory)), maxBytes_(maxBytes) {}
 
 LogFileSink::~LogFileSink() { closeFile(); }
+
+fs::path LogFileSink::defaultDirectory() { return AppSupportLocation::directory() / "Logs"; }
 
 std::string LogFileSink::line(TimePoint date, LogChannel::Level level, std::string_view category,
                               std::string_view message) {

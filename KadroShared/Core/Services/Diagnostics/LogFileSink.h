@@ -45,6 +45,9 @@ public:
 
     const std::filesystem::path& directory() const { return directory_; }
 
+    // "Logs" in the product's application-support folder: the daemon writes there, the panel exports it.
+    static std::filesystem::path defaultDirectory();
+
 private:
     void append(const std::string& line, bool mayRotate = true);
     void rotate() const;
