@@ -8,14 +8,16 @@ namespace {
 using C = ClipCategory;
 using Cell = ProToolsPaletteCell;
 
-CategorySettings decoded(const char* json) { return decode<CategorySettings>(Json::parse(json)); }
+CategorySettings decoded(const char* json) {
+    return decode<CategorySettings>(Json::parse(json));
+}
 
 TEST(CategorySettings, EmptyObjectTakesDefaults) {
     auto s = decoded("{}");
     EXPECT_EQ(s.order, CategorySettings::defaultOrder());
     EXPECT_EQ(s.order.size(), 5u);
-    EXPECT_TRUE(s.categoryRows.empty() && s.bucketRows.empty() && s.bucketOrder.empty() && s.tagHome.empty() &&
-                s.customBuckets.empty() && s.removedBuckets.empty());
+    EXPECT_TRUE(s.categoryRows.empty() && s.bucketRows.empty() && s.bucketOrder.empty() &&
+                s.tagHome.empty() && s.customBuckets.empty() && s.removedBuckets.empty());
     EXPECT_EQ(s.color(C::video), 0xFF2E7D32u);
     EXPECT_EQ(s.proToolsColor(C::others), (Cell{3, 23}));
     EXPECT_EQ(s.templateTrack(C::music), std::nullopt);
@@ -28,7 +30,8 @@ TEST(CategorySettings, EncodingWritesEveryKeyUnmigrated) {
          {"order", "categoryRows", "bucketRows", "bucketOrder", "tagHome", "customBuckets", "removedBuckets"})
         EXPECT_TRUE(j.contains(key)) << key;
     EXPECT_EQ(j["order"], Json::parse(R"(["speech","music","sfx","unknown","others"])"));
-    EXPECT_EQ(j["categoryRows"]["sfx"], Json::parse(R"({"color":4278237688,"proToolsColor":{"row":1,"column":20},
+    EXPECT_EQ(j["categoryRows"]["sfx"],
+              Json::parse(R"({"color":4278237688,"proToolsColor":{"row":1,"column":20},
                                                       "templateTrack":"Other SFX","isMonoToStereo":true})"));
     EXPECT_EQ(j["removedBuckets"], Json::array());
 }
@@ -41,8 +44,10 @@ TEST(CategorySettings, DecodeMigratesColours) {
     CategoryRowSettings templateOnly;
     templateOnly.templateTrack = "Other Dx";
     for (const auto& c : {
-             Case{R"({"categoryRows":{"speech":{"color":4293348412}}})", std::nullopt}, // FFE74C3C, earlier default
-             Case{R"({"categoryRows":{"speech":{"color":4290516246,"templateTrack":"Other Dx"}}})", templateOnly},
+             Case{R"({"categoryRows":{"speech":{"color":4293348412}}})",
+                  std::nullopt}, // FFE74C3C, earlier default
+             Case{R"({"categoryRows":{"speech":{"color":4290516246,"templateTrack":"Other Dx"}}})",
+                  templateOnly},
              Case{R"({"categoryRows":{"speech":{}}})", CategoryRowSettings{}},
              Case{R"({"categoryRows":{"speech":{"color":4279383126}}})",
                   CategoryRowSettings{std::nullopt, 0xFF123456, std::nullopt, std::nullopt, std::nullopt}},
@@ -83,8 +88,8 @@ TEST(CategorySettings, TrackQueriesWithFactorySettings) {
     EXPECT_EQ(s.color(Tags{"dx-sync-dialogue", "dx-studio-speech"}, C::speech), 0xFFBC1516u);
     EXPECT_EQ(s.color(Tags{std::nullopt, std::nullopt}, C::speech), 0xFFBC1516u);
     EXPECT_EQ(s.color(Tags{}, C::speech), 0xFFBC1516u);
-    EXPECT_EQ(s.color(Tags{"fx-foley"}, C::speech), 0xFFBC1516u);     // a bucket of another category
-    EXPECT_EQ(s.color(Tags{"nowhere-id"}, C::speech), 0xFFBC1516u);   // neither catalogue nor custom
+    EXPECT_EQ(s.color(Tags{"fx-foley"}, C::speech), 0xFFBC1516u);   // a bucket of another category
+    EXPECT_EQ(s.color(Tags{"nowhere-id"}, C::speech), 0xFFBC1516u); // neither catalogue nor custom
     EXPECT_EQ(s.proToolsColor(Tags{"dx-sync-dialogue"}, C::speech), (Cell{1, 11}));
     EXPECT_EQ(s.proToolsColor(Tags{"dx-singing"}, C::speech), (Cell{1, 8})); // category default cell
     EXPECT_EQ(s.templateTrack(Tags{"fx-foley", "fx-impacts"}, C::sfx), "Other SFX");
@@ -113,8 +118,8 @@ TEST(CategorySettings, RoutingAndTemplateNames) {
     EXPECT_EQ(routed.category("Other Dx"), C::video);
 
     EXPECT_EQ(s.allTemplateTrackNames(),
-              (std::set<std::string>{"MX temp", "Other SFX", "Other Dx", "Studio Speech", "Sync Dialogue", "Ambience",
-                                     "Designed FX", "Foley", "Hard FX"}));
+              (std::set<std::string>{"MX temp", "Other SFX", "Other Dx", "Studio Speech", "Sync Dialogue",
+                                     "Ambience", "Designed FX", "Foley", "Hard FX"}));
 }
 
 TEST(CategorySettings, BucketOrderAndNames) {
@@ -123,8 +128,8 @@ TEST(CategorySettings, BucketOrderAndNames) {
         "customBuckets": {"zeta": "speech", "Alpha": "speech", "mx-own": "music"},
         "bucketOrder": {"speech": ["dx-crowd-walla", "nowhere", "dx-singing", "dx-studio-speech"]}})");
     EXPECT_EQ(s.orderedBucketIDs(C::speech),
-              (std::vector<std::string>{"dx-singing", "dx-studio-speech", "dx-sync-dialogue", "dx-non-verbal", "Alpha",
-                                        "zeta"}));
+              (std::vector<std::string>{"dx-singing", "dx-studio-speech", "dx-sync-dialogue", "dx-non-verbal",
+                                        "Alpha", "zeta"}));
     EXPECT_EQ(s.orderedBucketIDs(C::video), std::vector<std::string>{});
 
     EXPECT_EQ(s.bucketName("nowhere"), "New subcategory");
@@ -147,15 +152,16 @@ TEST(CategorySettings, FailuresNameTheKey) {
         const char* json;
         const char* keyPath;
     };
-    for (auto c : {Case{R"({"order":["Speech"]})", "order[0]"}, Case{R"({"order":"speech"})", "order"},
-                   Case{R"({"categoryRows":{"Video":{}}})", "categoryRows.Video"},
-                   Case{R"({"bucketOrder":{"dialog":[]}})", "bucketOrder.dialog"},
-                   Case{R"({"customBuckets":{"x":"fx"}})", "customBuckets.x"},
-                   Case{R"({"bucketRows":{"a":{"color":-1}}})", "bucketRows.a.color"},
-                   Case{R"({"bucketRows":{"a":{"color":4294967296}}})", "bucketRows.a.color"},
-                   Case{R"({"categoryRows":{"sfx":{"proToolsColor":{"row":1}}}})",
-                        "categoryRows.sfx.proToolsColor.column"},
-                   Case{R"({"categoryRows":{"sfx":{"isMonoToStereo":"yes"}}})", "categoryRows.sfx.isMonoToStereo"}}) {
+    for (auto c :
+         {Case{R"({"order":["Speech"]})", "order[0]"}, Case{R"({"order":"speech"})", "order"},
+          Case{R"({"categoryRows":{"Video":{}}})", "categoryRows.Video"},
+          Case{R"({"bucketOrder":{"dialog":[]}})", "bucketOrder.dialog"},
+          Case{R"({"customBuckets":{"x":"fx"}})", "customBuckets.x"},
+          Case{R"({"bucketRows":{"a":{"color":-1}}})", "bucketRows.a.color"},
+          Case{R"({"bucketRows":{"a":{"color":4294967296}}})", "bucketRows.a.color"},
+          Case{R"({"categoryRows":{"sfx":{"proToolsColor":{"row":1}}}})",
+               "categoryRows.sfx.proToolsColor.column"},
+          Case{R"({"categoryRows":{"sfx":{"isMonoToStereo":"yes"}}})", "categoryRows.sfx.isMonoToStereo"}}) {
         try {
             decoded(c.json);
             ADD_FAILURE() << c.json << " decoded";

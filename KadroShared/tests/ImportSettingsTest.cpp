@@ -1,5 +1,5 @@
-#include "KadroShared/Core/Coding/PropertyList.h"
 #include "KadroShared/Models/Settings/ImportSettings.h"
+#include "KadroShared/Core/Coding/PropertyList.h"
 
 #include <gtest/gtest.h>
 
@@ -61,7 +61,8 @@ TEST(ImportSettings, DecodingFailures) {
         const char* keyPath;
     };
     for (auto c : {Case{R"({"namingStyle":"Uppercase"})", "namingStyle"},
-                   Case{R"({"colorStyle":"palette"})", "colorStyle"}, Case{R"({"createsBackup":"yes"})", "createsBackup"},
+                   Case{R"({"colorStyle":"palette"})", "colorStyle"},
+                   Case{R"({"createsBackup":"yes"})", "createsBackup"},
                    Case{R"({"categorySettings":{"order":["Music"]}})", "categorySettings.order[0]"},
                    Case{R"({"categorySettings":[]})", "categorySettings"}}) {
         try {
@@ -79,15 +80,17 @@ TEST(ImportSettings, NamingStyles) {
         const char* name;
         const char* styled;
     };
-    for (auto c : {Case{Style::titleCasing, "  two  spaces ", "  Two  Spaces "}, Case{Style::titleCasing, "a", "A"},
-                   Case{Style::titleCasing, "", ""}, Case{Style::titleCasing, "SFX_FOLEY left", "Sfx_foley Left"},
-                   Case{Style::titleCasing, "dx-2 ADR", "Dx-2 Adr"},
-                   Case{Style::titleCasing, "\u00dfLOW", "SSlow"}, // upper-casing may lengthen the text
-                   Case{Style::capitalize, "DIALOG ONE", "Dialog one"},
-                   Case{Style::capitalize, "\u00e9CHO", "\u00c9cho"},
-                   // A decomposed accented letter is one character.
-                   Case{Style::capitalize, "e\u0301CHO", "E\u0301cho"}, Case{Style::uppercase, "stra\u00dfe", "STRASSE"},
-                   Case{Style::lowercase, "\u00c9CHO Two", "\u00e9cho two"}, Case{Style::uppercase, "", ""}}) {
+    for (auto c :
+         {Case{Style::titleCasing, "  two  spaces ", "  Two  Spaces "}, Case{Style::titleCasing, "a", "A"},
+          Case{Style::titleCasing, "", ""}, Case{Style::titleCasing, "SFX_FOLEY left", "Sfx_foley Left"},
+          Case{Style::titleCasing, "dx-2 ADR", "Dx-2 Adr"},
+          Case{Style::titleCasing, "\u00dfLOW", "SSlow"}, // upper-casing may lengthen the text
+          Case{Style::capitalize, "DIALOG ONE", "Dialog one"},
+          Case{Style::capitalize, "\u00e9CHO", "\u00c9cho"},
+          // A decomposed accented letter is one character.
+          Case{Style::capitalize, "e\u0301CHO", "E\u0301cho"},
+          Case{Style::uppercase, "stra\u00dfe", "STRASSE"},
+          Case{Style::lowercase, "\u00c9CHO Two", "\u00e9cho two"}, Case{Style::uppercase, "", ""}}) {
         EXPECT_EQ(ImportSettings::apply(c.style, c.name), c.styled) << c.name;
     }
 }

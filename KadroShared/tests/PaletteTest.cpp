@@ -34,7 +34,8 @@ TEST(Palette, CellKeyedForm) {
     EXPECT_EQ(encode(Cell{1, 21}), Json::parse(R"({"row":1,"column":21})"));
     EXPECT_EQ(decode<Cell>(Json::parse(R"({"row":0,"column":24})")), (Cell{0, 24}));
     EXPECT_EQ(encode(Cell{0, 24}), Json::parse(R"({"row":0,"column":24})"));
-    for (const char* bad : {R"({"row":1})", R"({"column":1})", R"({"row":1,"column":"2"})", R"({"row":1.5,"column":2})"})
+    for (const char* bad :
+         {R"({"row":1})", R"({"column":1})", R"({"row":1,"column":"2"})", R"({"row":1.5,"column":2})"})
         EXPECT_THROW(decode<Cell>(Json::parse(bad)), DecodingError) << bad;
     EXPECT_NE(std::hash<Cell>{}(Cell{1, 2}), std::hash<Cell>{}(Cell{2, 1}));
 }
@@ -56,7 +57,8 @@ TEST(Palette, RowKeyedForm) {
     EXPECT_EQ(full.proToolsColor, (Cell{1, 11}));
     EXPECT_EQ(full.isMonoToStereo, std::nullopt);
     EXPECT_EQ(decode<CategoryRowSettings>(encode(full)), full);
-    for (const char* bad : {R"({"color":"red"})", R"({"color":-1})", R"({"name":3})", R"({"proToolsColor":[1,2]})"})
+    for (const char* bad :
+         {R"({"color":"red"})", R"({"color":-1})", R"({"name":3})", R"({"proToolsColor":[1,2]})"})
         EXPECT_THROW(decode<CategoryRowSettings>(Json::parse(bad)), DecodingError) << bad;
 }
 

@@ -17,8 +17,10 @@ TEST(SessionData, KeyedForm) {
     EXPECT_FALSE(d.adjustsSessionStartToMatchSource);
 
     EXPECT_EQ(decode<SessionData>(Json::parse(R"({"handleSizeMilliseconds":0})")).handleSizeMilliseconds, 0);
-    EXPECT_EQ(decode<SessionData>(Json::parse(R"({"handleSizeMilliseconds":null})")).handleSizeMilliseconds, 1000);
-    EXPECT_EQ(decode<SessionData>(Json::parse(R"({"videoMediaOption":"importAsOfflineSatellite"})")).videoMediaOption,
+    EXPECT_EQ(decode<SessionData>(Json::parse(R"({"handleSizeMilliseconds":null})")).handleSizeMilliseconds,
+              1000);
+    EXPECT_EQ(decode<SessionData>(Json::parse(R"({"videoMediaOption":"importAsOfflineSatellite"})"))
+                  .videoMediaOption,
               SessionData::VideoMediaOption::importAsOfflineSatellite);
     auto gainOff = decode<SessionData>(Json::parse(R"({"importsClipGain":false})"));
     EXPECT_FALSE(gainOff.importsClipGain);

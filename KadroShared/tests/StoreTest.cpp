@@ -26,7 +26,9 @@ protected:
 
     void put(const std::string& name, const std::string& text) const { std::ofstream(dir / name) << text; }
     Json read(const std::string& name) const { return parseJsonText(*SettingsFiles::read(dir / name)); }
-    std::size_t fileCount() const { return static_cast<std::size_t>(std::distance(fs::directory_iterator(dir), {})); }
+    std::size_t fileCount() const {
+        return static_cast<std::size_t>(std::distance(fs::directory_iterator(dir), {}));
+    }
     // A folder that cannot be made: its parent is a regular file.
     fs::path unwritable() const {
         put("blocker", "x");
@@ -41,7 +43,9 @@ TEST_F(Store, RecentAAFKeyedForm) {
     EXPECT_EQ(r.trackCount, 0);
     EXPECT_EQ(r.lastOpenedAt, *Date::fromIso8601("2025-03-07T13:05:09Z"));
     EXPECT_EQ(decode<RecentAAF>(Json::parse(R"({"path":"/a.aaf","lastOpenedAt":"2025-03-07T13:05:09Z",
-                                              "trackCount":null})")).trackCount, 0);
+                                              "trackCount":null})"))
+                  .trackCount,
+              0);
     EXPECT_THROW(decode<RecentAAF>(Json::parse(R"({"lastOpenedAt":"2025-03-07T13:05:09Z"})")), DecodingError);
     EXPECT_THROW(decode<RecentAAF>(Json::parse(R"({"path":"/a.aaf"})")), DecodingError);
     auto later = r;
@@ -81,7 +85,8 @@ TEST_F(Store, RecentAAFStoreRecordsAndPrunes) {
         {"path":"/kept.aaf","lastOpenedAt":"2025-03-02T10:00:00Z"},
         {"path":"","lastOpenedAt":"2025-03-02T10:00:00Z"}])");
     Date now = *Date::fromIso8601("2025-03-09T08:00:00.250Z");
-    RecentAAFStore store(dir, [&] { return now; }, [](const std::string& p) { return p != "/gone.aaf"; });
+    RecentAAFStore store(
+        dir, [&] { return now; }, [](const std::string& p) { return p != "/gone.aaf"; });
     ASSERT_EQ(store.recents().size(), 1u);
     EXPECT_EQ(store.recents()[0].path, "/kept.aaf");
 
@@ -92,9 +97,11 @@ TEST_F(Store, RecentAAFStoreRecordsAndPrunes) {
     EXPECT_EQ(store.recents()[0].trackCount, 4);
     EXPECT_EQ(store.recents()[1].path, "/work/reel1.aaf");
     Json file = read(RecentAAFStore::fileName);
-    EXPECT_EQ(file[0], Json::parse(R"({"lastOpenedAt":"2025-03-09T08:00:00Z","path":"/kept.aaf","trackCount":4})"));
+    EXPECT_EQ(file[0],
+              Json::parse(R"({"lastOpenedAt":"2025-03-09T08:00:00Z","path":"/kept.aaf","trackCount":4})"));
 
-    for (int i = 0; i < 12; ++i) store.record("/r" + std::to_string(i) + ".aaf", i);
+    for (int i = 0; i < 12; ++i)
+        store.record("/r" + std::to_string(i) + ".aaf", i);
     EXPECT_EQ(store.recents().size(), RecentAAFStore::limit);
     EXPECT_EQ(store.recents()[0].path, "/r11.aaf");
     EXPECT_EQ(read(RecentAAFStore::fileName).size(), RecentAAFStore::limit);

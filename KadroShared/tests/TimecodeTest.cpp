@@ -14,18 +14,19 @@ TEST(Timecode, FramesOfLabel) {
         std::int64_t fps;
         std::optional<std::int64_t> frames;
     };
-    for (auto c : {Case{"01:00:00:00", 25, 90000}, Case{"01;00;00;00", 25, 90000}, Case{"01.00.00.00", 25, 90000},
-                   Case{"01:00:00:00.99", 25, 90000}, Case{"+01:00:00:00", 25, 90000},
-                   Case{"01::00:00:00", 25, 90000}, Case{"01:00:00:25", 25, std::nullopt},
-                   Case{"01:60:00:00", 25, std::nullopt}, Case{"-01:00:00:00", 25, std::nullopt},
-                   Case{"01:00:00", 25, std::nullopt}, Case{" 01:00:00:00", 25, std::nullopt},
-                   Case{"01:00:00:00", 0, std::nullopt}, Case{"99999999999999999:00:00:00", 25, std::nullopt},
-                   // Non-drop at the nominal rate of 29.97.
-                   Case{"00:01:00:00", 30, 1800},
-                   // Drop-frame: ";" before the frames at 30 and 60 skips frame numbers each minute.
-                   Case{"00:01:00;02", 30, 1800}, Case{"00:01:00;00", 30, std::nullopt},
-                   Case{"00:10:00;00", 30, 17982}, Case{"01:00:00;00", 30, 107892},
-                   Case{"00:01:00;04", 60, 3600}, Case{"01:00:00;00", 60, 215784}}) {
+    for (auto c :
+         {Case{"01:00:00:00", 25, 90000}, Case{"01;00;00;00", 25, 90000}, Case{"01.00.00.00", 25, 90000},
+          Case{"01:00:00:00.99", 25, 90000}, Case{"+01:00:00:00", 25, 90000}, Case{"01::00:00:00", 25, 90000},
+          Case{"01:00:00:25", 25, std::nullopt}, Case{"01:60:00:00", 25, std::nullopt},
+          Case{"-01:00:00:00", 25, std::nullopt}, Case{"01:00:00", 25, std::nullopt},
+          Case{" 01:00:00:00", 25, std::nullopt}, Case{"01:00:00:00", 0, std::nullopt},
+          Case{"99999999999999999:00:00:00", 25, std::nullopt},
+          // Non-drop at the nominal rate of 29.97.
+          Case{"00:01:00:00", 30, 1800},
+          // Drop-frame: ";" before the frames at 30 and 60 skips frame numbers each minute.
+          Case{"00:01:00;02", 30, 1800}, Case{"00:01:00;00", 30, std::nullopt},
+          Case{"00:10:00;00", 30, 17982}, Case{"01:00:00;00", 30, 107892}, Case{"00:01:00;04", 60, 3600},
+          Case{"01:00:00;00", 60, 215784}}) {
         EXPECT_EQ(Timecode::frames(c.label, c.fps), c.frames) << c.label << " at " << c.fps;
     }
 }
@@ -158,7 +159,8 @@ TEST(TimecodeLabel, DropFrameRoundTrips) {
                 auto text = Timecode::label(count, fps, true);
                 auto label = TimecodeLabel::parsing(text);
                 ASSERT_TRUE(label && label->dropFrame) << text;
-                auto back = TimecodeLabel::of(label->samples(sampleRate, frameRate), sampleRate, frameRate, true);
+                auto back =
+                    TimecodeLabel::of(label->samples(sampleRate, frameRate), sampleRate, frameRate, true);
                 ASSERT_EQ(back.formatted(), text) << frameRate << " / " << sampleRate;
             }
         }

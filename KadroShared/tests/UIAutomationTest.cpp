@@ -21,8 +21,10 @@ TEST(UIAutomation, ErrorMessages) {
              Case{Error::proToolsNotInEnglish("de"),
                   "Pro Tools is not in English (de). Set its language to English and try again"},
              Case{Error::notFrontmost("com.example.Other"), "Pro Tools could not be brought to the front"},
-             Case{Error::menuItemNotFound("Track > Duplicate..."), "Pro Tools menu item not found: Track > Duplicate..."},
-             Case{Error::elementNotFound("Color Palette window"), "Not found in Pro Tools: Color Palette window"},
+             Case{Error::menuItemNotFound("Track > Duplicate..."),
+                  "Pro Tools menu item not found: Track > Duplicate..."},
+             Case{Error::elementNotFound("Color Palette window"),
+                  "Not found in Pro Tools: Color Palette window"},
              Case{Error::notVerified("close the Color Palette window"),
                   "Pro Tools did not confirm it could close the Color Palette window"},
              Case{Error::dialogInTheWay("Save"),
@@ -49,7 +51,8 @@ TEST(UIAutomation, RecordsCodeAsTheirTexts) {
     EXPECT_EQ(encode(std::vector{ProToolsSelectionLink::trackAndEditSelection}),
               Json::parse(R"(["trackAndEditSelection"])"));
     EXPECT_EQ(allCases<ProToolsSelectionLink>().size(), 2u);
-    EXPECT_EQ(optionTitle(ProToolsSelectionLink::timelineAndEditSelection), "Link Timeline and Edit Selection");
+    EXPECT_EQ(optionTitle(ProToolsSelectionLink::timelineAndEditSelection),
+              "Link Timeline and Edit Selection");
 }
 
 // A scripted Pro Tools front end: no dialogs, both links on, no Video window.
@@ -69,7 +72,8 @@ public:
         co_return std::exchange(linksOff, {});
     }
     asio::awaitable<std::int64_t> watchForFrameRateAlert(Duration) override { co_return 0; }
-    asio::awaitable<std::optional<MissingFilesChoice>> answerMissingFiles(Duration, MissingFilesChoice) override {
+    asio::awaitable<std::optional<MissingFilesChoice>> answerMissingFiles(Duration,
+                                                                          MissingFilesChoice) override {
         co_await checked();
         co_return std::nullopt;
     }

@@ -23,7 +23,8 @@ public:
 protected:
     void objectWillChange() const {
         auto copy = observers_; // an observer may stop observing while called
-        for (const auto& [token, observer] : copy) observer();
+        for (const auto& [token, observer] : copy)
+            observer();
     }
 
 private:

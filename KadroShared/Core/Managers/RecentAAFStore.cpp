@@ -36,7 +36,8 @@ std::vector<RecentAAF> RecentAAFStore::load(const std::filesystem::path& directo
     try {
         return decode<std::vector<RecentAAF>>(parseJsonText(*text));
     } catch (const DecodingError& e) {
-        spdlog::info("RecentAAFStore: {} unreadable, no recents ({}: {})", fileName, e.keyPath(), e.problem());
+        spdlog::info("RecentAAFStore: {} unreadable, no recents ({}: {})", fileName, e.keyPath(),
+                     e.problem());
         return {};
     }
 }

@@ -17,7 +17,8 @@ public:
     using Clock = std::function<Date()>;
     using FileExists = std::function<bool(const std::string& path)>;
 
-    RecentAAFStore(const std::filesystem::path& directory, Clock now = Date::now, FileExists fileExists = defaultFileExists);
+    RecentAAFStore(const std::filesystem::path& directory, Clock now = Date::now,
+                   FileExists fileExists = defaultFileExists);
 
     const std::vector<RecentAAF>& recents() const override { return recents_; }
     // The new entry goes first; an older entry of the same path goes; the list is cut to ten and saved.

@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace kadro {
@@ -30,7 +31,8 @@ void SettingsFiles::writeText(const std::filesystem::path& file, const std::stri
     std::filesystem::create_directories(file.parent_path());
     std::string temp = (file.parent_path() / ("." + file.filename().string() + ".XXXXXX")).string();
     int fd = mkstemp(temp.data());
-    if (fd < 0) throw std::runtime_error("cannot create a temporary file: " + std::string(std::strerror(errno)));
+    if (fd < 0)
+        throw std::runtime_error("cannot create a temporary file: " + std::string(std::strerror(errno)));
     auto fail = [&](const char* what) {
         std::string reason = std::strerror(errno);
         ::close(fd);

@@ -25,11 +25,15 @@ void decodeFields(const KeyedDecoder& d, PresetsFile& f) {
     f.presets = d.required<std::vector<SettingsPreset>>("presets");
 }
 
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+bool isBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
 
 std::string trimmed(std::string_view text) {
-    while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
-    while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
+    while (!text.empty() && isBlank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && isBlank(text.back()))
+        text.remove_suffix(1);
     return std::string(text);
 }
 
@@ -75,9 +79,10 @@ std::optional<std::string> loadTemplatePath(const std::filesystem::path& directo
 } // namespace
 
 SettingsManager::SettingsManager(const std::filesystem::path& directory) : directory_(directory) {
-    importSettings_ = loadFile<ImportSettings>(directory / importSettingsFile, [] {
-                          spdlog::info("SettingsManager: {} unreadable, using the defaults", importSettingsFile);
-                      }).value_or(ImportSettings{});
+    importSettings_ =
+        loadFile<ImportSettings>(directory / importSettingsFile, [] {
+            spdlog::info("SettingsManager: {} unreadable, using the defaults", importSettingsFile);
+        }).value_or(ImportSettings{});
     templatePath_ = loadTemplatePath(directory);
     outputDevices_ = loadFile<AudioOutputDevice>(directory / audioDeviceFile, [] {});
     if (auto file = loadFile<PresetsFile>(directory / presetsFile, [] {
@@ -106,8 +111,9 @@ void SettingsManager::savePreset(const std::string& named, const ImportSettings&
     std::string name = prefixCharacters(trimmed(named), presetNameLimit);
     if (name.empty()) return;
     objectWillChange();
-    auto existing = std::find_if(presets_.begin(), presets_.end(),
-                                 [&](const SettingsPreset& p) { return UnicodeText::canonicallyEqual(p.name, name); });
+    auto existing = std::find_if(presets_.begin(), presets_.end(), [&](const SettingsPreset& p) {
+        return UnicodeText::canonicallyEqual(p.name, name);
+    });
     if (existing != presets_.end())
         *existing = SettingsPreset{name, settings};
     else
@@ -119,7 +125,8 @@ void SettingsManager::savePreset(const std::string& named, const ImportSettings&
 void SettingsManager::deletePreset(const std::string& named) {
     const std::string name = named; // `named` may be the name of a preset this removes
     objectWillChange();
-    std::erase_if(presets_, [&](const SettingsPreset& p) { return UnicodeText::canonicallyEqual(p.name, name); });
+    std::erase_if(presets_,
+                  [&](const SettingsPreset& p) { return UnicodeText::canonicallyEqual(p.name, name); });
     if (sameName(activePresetName_, name)) activePresetName_.reset();
     savePresets();
 }
@@ -139,6 +146,8 @@ void SettingsManager::save(const char* file, const Json& value) const {
     }
 }
 
-void SettingsManager::savePresets() const { save(presetsFile, encode(PresetsFile{activePresetName_, presets_})); }
+void SettingsManager::savePresets() const {
+    save(presetsFile, encode(PresetsFile{activePresetName_, presets_}));
+}
 
 } // namespace kadro

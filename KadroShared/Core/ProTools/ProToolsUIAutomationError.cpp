@@ -8,16 +8,21 @@ std::string messageOf(ProToolsUIAutomationError::Case c, const std::string& text
     switch (c) {
     case C::proToolsNotInEnglish:
         return "Pro Tools is not in English (" + text + "). Set its language to English and try again";
-    case C::notFrontmost: return "Pro Tools could not be brought to the front";
-    case C::menuItemNotFound: return "Pro Tools menu item not found: " + text;
-    case C::elementNotFound: return "Not found in Pro Tools: " + text;
-    case C::notVerified: return "Pro Tools did not confirm it could " + text;
+    case C::notFrontmost:
+        return "Pro Tools could not be brought to the front";
+    case C::menuItemNotFound:
+        return "Pro Tools menu item not found: " + text;
+    case C::elementNotFound:
+        return "Not found in Pro Tools: " + text;
+    case C::notVerified:
+        return "Pro Tools did not confirm it could " + text;
     case C::dialogInTheWay:
         return "A Pro Tools window is in the way (\u201C" + text + "\u201D). Close it and try again";
     case C::accessibilityPermissionMissing:
         return "Kadro has no Accessibility permission (System Settings \u203A Privacy & Security \u203A "
                "Accessibility)";
-    case C::proToolsNotRunning: return "Pro Tools is not running";
+    case C::proToolsNotRunning:
+        return "Pro Tools is not running";
     }
     return "Pro Tools automation failed";
 }

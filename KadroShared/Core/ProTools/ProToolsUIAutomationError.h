@@ -8,12 +8,12 @@ namespace kadro {
 class ProToolsUIAutomationError : public std::exception {
 public:
     enum class Case {
-        proToolsNotInEnglish,          // text: the language code Pro Tools runs in
-        notFrontmost,                  // text: bundle identifier of the application in front instead
-        menuItemNotFound,              // text: the menu path
-        elementNotFound,               // text: what was missing
-        notVerified,                   // text: the action whose effect did not show
-        dialogInTheWay,                // text: the open dialog's title
+        proToolsNotInEnglish, // text: the language code Pro Tools runs in
+        notFrontmost,         // text: bundle identifier of the application in front instead
+        menuItemNotFound,     // text: the menu path
+        elementNotFound,      // text: what was missing
+        notVerified,          // text: the action whose effect did not show
+        dialogInTheWay,       // text: the open dialog's title
         accessibilityPermissionMissing,
         proToolsNotRunning,
     };

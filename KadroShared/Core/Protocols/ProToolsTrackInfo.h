@@ -15,7 +15,7 @@ struct ProToolsTrackInfo {
     std::string name;
     Kind kind = Kind::audio;
     Width width = Width::unknown;
-    std::string parentFolder;        // empty at the top level
+    std::string parentFolder;           // empty at the top level
     std::optional<std::uint32_t> color; // none when Pro Tools reports 0
 
     // Texts compare as Unicode texts: canonically equivalent texts are equal.

@@ -31,8 +31,8 @@ public:
     // Answers OK to each frame-rate alert for up to `forDuration` or until cancelled; yields how many.
     virtual asio::awaitable<std::int64_t> watchForFrameRateAlert(Duration forDuration) = 0;
     // The choice given, or none when no Missing Files dialog appeared `within` the wait.
-    virtual asio::awaitable<std::optional<MissingFilesChoice>> answerMissingFiles(Duration within,
-                                                                                  MissingFilesChoice preferring) = 0;
+    virtual asio::awaitable<std::optional<MissingFilesChoice>>
+    answerMissingFiles(Duration within, MissingFilesChoice preferring) = 0;
     virtual asio::awaitable<std::int64_t> dismissAutomationMismatch() = 0;
     // Yields how many channel-width confirmations it accepted.
     virtual asio::awaitable<std::int64_t> changeSelectedTracksWidth(bool toStereo) = 0;

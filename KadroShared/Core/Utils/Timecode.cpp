@@ -10,7 +10,9 @@
 namespace kadro {
 namespace {
 
-bool isSeparator(char c) { return c == ':' || c == ';' || c == '.'; }
+bool isSeparator(char c) {
+    return c == ':' || c == ';' || c == '.';
+}
 
 std::vector<std::string_view> split(std::string_view text, bool (*separator)(char), bool keepEmpty) {
     std::vector<std::string_view> pieces;
@@ -141,13 +143,14 @@ std::string Timecode::label(std::int64_t ofFrames, std::int64_t fps, bool dropFr
 std::int64_t Timecode::samples(std::string_view ofV1Label, double frameRate, std::int64_t sampleRate) {
     auto text = TimecodeLabel::droppingSubframes(ofV1Label);
     bool dropFrame = saysDropFrame(text) && droppedFramesPerMinute(nominalRate(frameRate)) > 0;
-    auto pieces = split(text, dropFrame ? +[](char c) { return c == ':' || c == ';'; }
-                                        : +[](char c) { return c == ':'; },
-                        true);
+    auto pieces = split(
+        text, dropFrame ? +[](char c) { return c == ':' || c == ';'; } : +[](char c) { return c == ':'; },
+        true);
     if (pieces.size() != 4) return 0;
     if (!(frameRate > 0)) return 0;
     std::int64_t f[4];
-    for (int i = 0; i < 4; ++i) f[i] = decimalInteger(pieces[i]).value_or(0);
+    for (int i = 0; i < 4; ++i)
+        f[i] = decimalInteger(pieces[i]).value_or(0);
     auto [h, m, s, ff] = f;
     // Fields out of any real range give 0, as an unusable label does.
     auto secs = mulAdd(h, 3600, 0);

@@ -9,12 +9,15 @@
 namespace kadro {
 namespace {
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // Length of the run of digits at `pos`.
 std::size_t digitRun(std::string_view text, std::size_t pos) {
     std::size_t end = pos;
-    while (end < text.size() && isDigit(text[end])) ++end;
+    while (end < text.size() && isDigit(text[end]))
+        ++end;
     return end - pos;
 }
 
@@ -66,15 +69,16 @@ std::optional<TimecodeLabel> TimecodeLabel::parsing(std::string_view text) {
     }
     if (fields.size() != 4) return std::nullopt;
     TimecodeLabel label{fields[0], fields[1], fields[2], fields[3], dropFrame};
-    if (label.hours < 0 || label.minutes < 0 || label.minutes > 59 || label.seconds < 0 || label.seconds > 59 ||
-        label.frames < 0)
+    if (label.hours < 0 || label.minutes < 0 || label.minutes > 59 || label.seconds < 0 ||
+        label.seconds > 59 || label.frames < 0)
         return std::nullopt;
     return label;
 }
 
 std::string TimecodeLabel::formatted() const {
     auto field = [](std::int64_t v) { return v > 9 ? std::to_string(v) : "0" + std::to_string(v); };
-    return field(hours) + ":" + field(minutes) + ":" + field(seconds) + (dropFrame ? ";" : ":") + field(frames);
+    return field(hours) + ":" + field(minutes) + ":" + field(seconds) + (dropFrame ? ";" : ":") +
+           field(frames);
 }
 
 std::int64_t TimecodeLabel::samples(std::int64_t sampleRate, double frameRate) const {
@@ -84,8 +88,9 @@ std::int64_t TimecodeLabel::samples(std::int64_t sampleRate, double frameRate) c
         auto count = Timecode::dropFrameCount(hours, minutes, seconds, frames, Timecode::nearest(frameRate));
         value = Timecode::nearest(static_cast<double>(sampleRate) * (static_cast<double>(count) / frameRate));
     } else {
-        value = sampleRate * (hours * 3600 + minutes * 60 + seconds) +
-                Timecode::nearest(static_cast<double>(sampleRate) * (static_cast<double>(frames) / frameRate));
+        value =
+            sampleRate * (hours * 3600 + minutes * 60 + seconds) +
+            Timecode::nearest(static_cast<double>(sampleRate) * (static_cast<double>(frames) / frameRate));
     }
     return std::clamp<std::int64_t>(value, 0, clampBound(sampleRate));
 }
@@ -99,7 +104,8 @@ std::int64_t frameStart(std::int64_t k, std::int64_t sampleRate, double frameRat
 
 // The frame whose first sample is the last at or before `r` (floor, then corrected by one either way
 // where floating-point error lands it off a boundary); at most `top` when `top` is given.
-std::int64_t frameAt(std::int64_t r, std::int64_t sampleRate, double frameRate, std::optional<std::int64_t> top) {
+std::int64_t frameAt(std::int64_t r, std::int64_t sampleRate, double frameRate,
+                     std::optional<std::int64_t> top) {
     auto k = static_cast<std::int64_t>(
         std::floor(static_cast<double>(r) * frameRate / static_cast<double>(sampleRate)));
     bool upStep = true;
@@ -117,8 +123,10 @@ std::int64_t frameAt(std::int64_t r, std::int64_t sampleRate, double frameRate, 
 
 } // namespace
 
-TimecodeLabel TimecodeLabel::of(std::int64_t samples, std::int64_t sampleRate, double frameRate, bool dropFrame) {
-    if (sampleRate <= 0 || !(frameRate > 0) || !std::isfinite(frameRate)) return {}; // outside the callers' limits
+TimecodeLabel TimecodeLabel::of(std::int64_t samples, std::int64_t sampleRate, double frameRate,
+                                bool dropFrame) {
+    if (sampleRate <= 0 || !(frameRate > 0) || !std::isfinite(frameRate))
+        return {}; // outside the callers' limits
     if (std::int64_t d = dropFramesAt(frameRate); dropFrame && d > 0) {
         // Drop-frame labels count frames from zero at the real rate.
         std::int64_t fps = Timecode::nearest(frameRate);

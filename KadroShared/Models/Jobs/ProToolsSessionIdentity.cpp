@@ -17,7 +17,8 @@ bool ProToolsSessionIdentity::isSameSession(const ProToolsSessionIdentity& as) c
 }
 
 std::string ProToolsSessionIdentity::normalized(std::string_view path) {
-    while (path.size() > 1 && path.back() == '/') path.remove_suffix(1);
+    while (path.size() > 1 && path.back() == '/')
+        path.remove_suffix(1);
     return std::string(path);
 }
 
@@ -35,7 +36,8 @@ void decodeFields(const KeyedDecoder& d, ProToolsSessionIdentity& id) {
 
 } // namespace kadro
 
-std::size_t std::hash<kadro::ProToolsSessionIdentity>::operator()(const kadro::ProToolsSessionIdentity& id) const {
+std::size_t
+std::hash<kadro::ProToolsSessionIdentity>::operator()(const kadro::ProToolsSessionIdentity& id) const {
     std::hash<std::string> text;
     std::size_t h = text(kadro::UnicodeText::normalized(id.name));
     h ^= text(kadro::UnicodeText::normalized(id.path)) + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);

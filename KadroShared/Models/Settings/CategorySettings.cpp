@@ -17,12 +17,18 @@ struct CategoryDefaults {
 
 CategoryDefaults defaultsOf(ClipCategory c) {
     switch (c) {
-    case ClipCategory::video: return {0xFF2E7D32, {1, 15}, 0xFF2E7D32};
-    case ClipCategory::others: return {0xFF34495E, {3, 23}, 0xFF34495E};
-    case ClipCategory::unknown: return {0xFF95A5A6, {3, 23}, 0xFF95A5A6};
-    case ClipCategory::sfx: return {0xFF2184FC, {1, 21}, 0xFF3498DB};
-    case ClipCategory::music: return {0xFF2EC60F, {1, 15}, 0xFF2ECC71};
-    case ClipCategory::speech: return {0xFFBC000D, {1, 8}, 0xFFE74C3C};
+    case ClipCategory::video:
+        return {0xFF2E7D32, {1, 15}, 0xFF2E7D32};
+    case ClipCategory::others:
+        return {0xFF34495E, {3, 23}, 0xFF34495E};
+    case ClipCategory::unknown:
+        return {0xFF95A5A6, {3, 23}, 0xFF95A5A6};
+    case ClipCategory::sfx:
+        return {0xFF2184FC, {1, 21}, 0xFF3498DB};
+    case ClipCategory::music:
+        return {0xFF2EC60F, {1, 15}, 0xFF2ECC71};
+    case ClipCategory::speech:
+        return {0xFFBC000D, {1, 8}, 0xFFE74C3C};
     }
     return {0xFF95A5A6, {3, 23}, 0xFF95A5A6};
 }
@@ -37,8 +43,12 @@ std::optional<std::string> presentName(const std::optional<std::string>& name) {
     return std::nullopt;
 }
 
-bool sameValue(std::uint32_t a, std::uint32_t b) { return a == b; }
-bool sameValue(const ProToolsPaletteCell& a, const ProToolsPaletteCell& b) { return a == b; }
+bool sameValue(std::uint32_t a, std::uint32_t b) {
+    return a == b;
+}
+bool sameValue(const ProToolsPaletteCell& a, const ProToolsPaletteCell& b) {
+    return a == b;
+}
 bool sameValue(const std::optional<std::string>& a, const std::optional<std::string>& b) {
     if (!a || !b) return !a && !b;
     return UnicodeText::canonicallyEqual(*a, *b);
@@ -47,8 +57,8 @@ bool sameValue(const std::optional<std::string>& a, const std::optional<std::str
 // One value for a whole track: every tag's value when they all agree, else the category's.
 // `fromBucket(row)` gives a bucket row's own value or none.
 template <class T, class FromBucket>
-T trackValue(const CategorySettings& s, const CategorySettings::ClipTags& tags, ClipCategory c, const T& ofCategory,
-             FromBucket fromBucket) {
+T trackValue(const CategorySettings& s, const CategorySettings::ClipTags& tags, ClipCategory c,
+             const T& ofCategory, FromBucket fromBucket) {
     auto valueOf = [&](const std::optional<std::string>& tag) -> T {
         if (!tag || tag->empty()) return ofCategory;
         std::string home = s.home(*tag);
@@ -73,14 +83,19 @@ CategorySettings makeFactory() {
         {ClipCategory::speech, Row{std::nullopt, 0xFFBC1516, std::nullopt, "Other Dx", true}},
     };
     s.bucketRows = {
-        {"dx-crowd-walla", Row{std::nullopt, 0xFFBC1516, ProToolsPaletteCell{1, 8}, std::nullopt, std::nullopt}},
+        {"dx-crowd-walla",
+         Row{std::nullopt, 0xFFBC1516, ProToolsPaletteCell{1, 8}, std::nullopt, std::nullopt}},
         {"dx-studio-speech",
          Row{"Studio Speech (ADR + VO)", 0xFFBB471B, ProToolsPaletteCell{1, 10}, "Studio Speech", false}},
-        {"dx-sync-dialogue", Row{"Sync Dialogue", 0xFFB97C25, ProToolsPaletteCell{1, 11}, "Sync Dialogue", false}},
-        {"fx-ambience", Row{"Ambience / backgrounds", 0xFF1F43F4, ProToolsPaletteCell{1, 22}, "Ambience", std::nullopt}},
-        {"fx-designed", Row{std::nullopt, 0xFF077AF5, ProToolsPaletteCell{1, 21}, "Designed FX", std::nullopt}},
+        {"dx-sync-dialogue",
+         Row{"Sync Dialogue", 0xFFB97C25, ProToolsPaletteCell{1, 11}, "Sync Dialogue", false}},
+        {"fx-ambience",
+         Row{"Ambience / backgrounds", 0xFF1F43F4, ProToolsPaletteCell{1, 22}, "Ambience", std::nullopt}},
+        {"fx-designed",
+         Row{std::nullopt, 0xFF077AF5, ProToolsPaletteCell{1, 21}, "Designed FX", std::nullopt}},
         {"fx-foley", Row{std::nullopt, 0xFF077AF5, ProToolsPaletteCell{1, 21}, "Foley", std::nullopt}},
-        {"fx-hard-effects", Row{std::nullopt, 0xFF1F43F4, ProToolsPaletteCell{1, 22}, "Hard FX", std::nullopt}},
+        {"fx-hard-effects",
+         Row{std::nullopt, 0xFF1F43F4, ProToolsPaletteCell{1, 22}, "Hard FX", std::nullopt}},
         {"fx-impacts", Row{"Impacts / hits", std::nullopt, std::nullopt, std::nullopt, std::nullopt}},
     };
     return s;
@@ -89,8 +104,9 @@ CategorySettings makeFactory() {
 } // namespace
 
 const std::vector<ClipCategory>& CategorySettings::defaultOrder() {
-    static const std::vector<ClipCategory> order = {ClipCategory::speech, ClipCategory::music, ClipCategory::sfx,
-                                                    ClipCategory::unknown, ClipCategory::others};
+    static const std::vector<ClipCategory> order = {ClipCategory::speech, ClipCategory::music,
+                                                    ClipCategory::sfx, ClipCategory::unknown,
+                                                    ClipCategory::others};
     return order;
 }
 
@@ -99,9 +115,15 @@ const CategorySettings& CategorySettings::factory() {
     return value;
 }
 
-std::uint32_t CategorySettings::defaultColor(ClipCategory c) { return defaultsOf(c).color; }
-ProToolsPaletteCell CategorySettings::defaultProToolsColor(ClipCategory c) { return defaultsOf(c).cell; }
-std::uint32_t CategorySettings::earlierDefaultColor(ClipCategory c) { return defaultsOf(c).earlierColor; }
+std::uint32_t CategorySettings::defaultColor(ClipCategory c) {
+    return defaultsOf(c).color;
+}
+ProToolsPaletteCell CategorySettings::defaultProToolsColor(ClipCategory c) {
+    return defaultsOf(c).cell;
+}
+std::uint32_t CategorySettings::earlierDefaultColor(ClipCategory c) {
+    return defaultsOf(c).earlierColor;
+}
 
 std::uint32_t CategorySettings::color(ClipCategory of) const {
     const auto* row = rowOf(categoryRows, of);
@@ -119,8 +141,7 @@ std::optional<std::string> CategorySettings::templateTrack(ClipCategory of) cons
 }
 
 std::uint32_t CategorySettings::color(const ClipTags& tags, ClipCategory in) const {
-    return trackValue(*this, tags, in, color(in),
-                      [](const CategoryRowSettings& row) { return row.color; });
+    return trackValue(*this, tags, in, color(in), [](const CategoryRowSettings& row) { return row.color; });
 }
 
 ProToolsPaletteCell CategorySettings::proToolsColor(const ClipTags& tags, ClipCategory in) const {
@@ -154,8 +175,10 @@ std::set<std::string> CategorySettings::allTemplateTrackNames() const {
     auto add = [&](const CategoryRowSettings& row) {
         if (auto name = presentName(row.templateTrack)) names.insert(*name);
     };
-    for (const auto& [c, row] : categoryRows) add(row);
-    for (const auto& [b, row] : bucketRows) add(row);
+    for (const auto& [c, row] : categoryRows)
+        add(row);
+    for (const auto& [b, row] : bucketRows)
+        add(row);
     return names;
 }
 
@@ -224,8 +247,8 @@ CategorySettings::CategoryRows CategorySettings::repaintingCategoryRows(const Ca
             repainted.color.reset();
         else
             repainted.color = translated;
-        bool emptied = !repainted.color && !row.name && !row.proToolsColor && !row.templateTrack &&
-                       !row.isMonoToStereo;
+        bool emptied =
+            !repainted.color && !row.name && !row.proToolsColor && !row.templateTrack && !row.isMonoToStereo;
         if (!emptied) out.emplace(c, std::move(repainted));
     }
     return out;

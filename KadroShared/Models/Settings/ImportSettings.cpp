@@ -30,10 +30,14 @@ std::string titleCased(std::string_view name) {
 std::string ImportSettings::apply(NamingStyle style, std::string_view to) {
     if (to.empty()) return {};
     switch (style) {
-    case NamingStyle::titleCasing: return titleCased(to);
-    case NamingStyle::uppercase: return UnicodeText::upperCased(to);
-    case NamingStyle::capitalize: return capitalized(to);
-    case NamingStyle::lowercase: return UnicodeText::lowerCased(to);
+    case NamingStyle::titleCasing:
+        return titleCased(to);
+    case NamingStyle::uppercase:
+        return UnicodeText::upperCased(to);
+    case NamingStyle::capitalize:
+        return capitalized(to);
+    case NamingStyle::lowercase:
+        return UnicodeText::lowerCased(to);
     }
     return std::string(to);
 }

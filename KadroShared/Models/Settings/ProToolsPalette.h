@@ -22,7 +22,8 @@ public:
     static const Table v1Colors;
 
     static ProToolsPaletteCell cell(std::size_t index) {
-        return {static_cast<std::int64_t>(index / columns + 1), static_cast<std::int64_t>(index % columns + 1)};
+        return {static_cast<std::int64_t>(index / columns + 1),
+                static_cast<std::int64_t>(index % columns + 1)};
     }
     // None for a cell outside the palette.
     static std::optional<std::size_t> index(ProToolsPaletteCell cell);

@@ -9,7 +9,12 @@ namespace kadro {
 
 struct SessionData {
     enum class MainPlaylistOption { replaceExisting, overlayNewOnExisting, doNotImport };
-    enum class AudioMediaOption { linkToSource, copyFromSource, consolidateFromSource, forceToTargetSessionFormat };
+    enum class AudioMediaOption {
+        linkToSource,
+        copyFromSource,
+        consolidateFromSource,
+        forceToTargetSessionFormat
+    };
     enum class VideoMediaOption { linkToSource, copyFromSource, importAsOfflineSatellite };
     enum class TimecodeMapping { maintainAbsolute, maintainRelative, mapStartTimecode };
 
