@@ -18,7 +18,7 @@ function(kadro_library name)
       KADRO_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
       KADRO_CORPUS_DIR="${CMAKE_SOURCE_DIR}/../shared/corpus")
     add_test(NAME ${name} COMMAND ${name}_tests --gtest_brief=1)
-    set_tests_properties(${name} PROPERTIES LABELS ${name}
+    set_tests_properties(${name} PROPERTIES LABELS ${name} TIMEOUT 900
       ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
   endif()
 endfunction()
