@@ -11,7 +11,8 @@ std::optional<FourCharID> FourCharID::make(std::string_view text) {
 
 std::uint32_t FourCharID::packed() const {
     std::uint32_t value = 0;
-    for (char c : chars_) value = value << 8 | static_cast<std::uint8_t>(c);
+    for (char c : chars_)
+        value = value << 8 | static_cast<std::uint8_t>(c);
     return value;
 }
 
@@ -20,7 +21,8 @@ FourCharID FourCharID::fromJson(const kadro::Json& json, const std::string& path
     auto id = make(text);
     if (!id)
         throw kadro::DecodingError(
-            path, "'" + text + "' is not a four-char code: exactly 4 printable ASCII characters are required");
+            path,
+            "'" + text + "' is not a four-char code: exactly 4 printable ASCII characters are required");
     return *id;
 }
 

@@ -15,7 +15,8 @@ public:
     // A constant in source: an invalid one does not compile.
     consteval FourCharID(const char (&text)[5]) : chars_{text[0], text[1], text[2], text[3]} {
         for (char c : chars_)
-            if (!isPrintable(c)) throw "not a four-char code: exactly 4 printable ASCII characters are required";
+            if (!isPrintable(c))
+                throw "not a four-char code: exactly 4 printable ASCII characters are required";
     }
 
     static std::optional<FourCharID> make(std::string_view text);

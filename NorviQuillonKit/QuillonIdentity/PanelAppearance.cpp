@@ -4,7 +4,9 @@
 
 namespace quillon {
 
-void PanelAppearance::validatedForBuild() const { PanelIdentityDomainValidator::validate(*this); }
+void PanelAppearance::validatedForBuild() const {
+    PanelIdentityDomainValidator::validate(*this);
+}
 
 void encodeFields(kadro::KeyedEncoder& e, const PanelAppearance& a) {
     e("defaultSize", a.defaultSize);

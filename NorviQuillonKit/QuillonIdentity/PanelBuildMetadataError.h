@@ -17,7 +17,8 @@ public:
     static PanelBuildMetadataError invalidFileName(std::string field, std::string value) {
         return {Case::invalidFileName, std::move(field), std::move(value), 0};
     }
-    static PanelBuildMetadataError derivedValueTooLong(std::string field, std::string value, std::int64_t byteLimit) {
+    static PanelBuildMetadataError derivedValueTooLong(std::string field, std::string value,
+                                                       std::int64_t byteLimit) {
         return {Case::derivedValueTooLong, std::move(field), std::move(value), byteLimit};
     }
 
@@ -34,7 +35,8 @@ public:
     const char* what() const noexcept override { return text_.c_str(); }
 
     friend bool operator==(const PanelBuildMetadataError& a, const PanelBuildMetadataError& b) {
-        return a.kind_ == b.kind_ && a.field_ == b.field_ && a.value_ == b.value_ && a.byteLimit_ == b.byteLimit_;
+        return a.kind_ == b.kind_ && a.field_ == b.field_ && a.value_ == b.value_ &&
+               a.byteLimit_ == b.byteLimit_;
     }
 
 private:

@@ -30,21 +30,25 @@ PanelDaemonPackaging::PanelDaemonPackaging(std::string productName, std::string 
     for (const auto& [key, value] : all)
         if (value->empty()) throw Error::empty(key);
     for (const auto& [key, value] : all)
-        if (value != &bundleIdentifier_ && !isSinglePathComponent(*value)) throw Error::invalidFileName(key, *value);
+        if (value != &bundleIdentifier_ && !isSinglePathComponent(*value))
+            throw Error::invalidFileName(key, *value);
     if (!isReverseDNSIdentifier(bundleIdentifier_)) throw Error::invalidBundleIdentifier(bundleIdentifier_);
 }
 
-PanelDaemonPackaging PanelDaemonPackaging::derived(const PanelIdentity& identity, const std::string& productName,
+PanelDaemonPackaging PanelDaemonPackaging::derived(const PanelIdentity& identity,
+                                                   const std::string& productName,
                                                    const std::optional<std::string>& displayName) {
     const std::string& id = identity.bundleID;
     if (!isReverseDNSIdentifier(id)) throw Error::invalidBundleIdentifier(id);
     if (static_cast<std::int64_t>(id.size()) > derivedContainerNameByteLimit)
-        throw Error::derivedValueTooLong("applicationSupportContainerName", id, derivedContainerNameByteLimit);
+        throw Error::derivedValueTooLong("applicationSupportContainerName", id,
+                                         derivedContainerNameByteLimit);
     const std::string fallback = id + ".sock";
     if (static_cast<std::int64_t>(fallback.size()) > derivedFallbackSocketFileNameByteLimit)
-        throw Error::derivedValueTooLong("fallbackSocketFileName", fallback, derivedFallbackSocketFileNameByteLimit);
-    return PanelDaemonPackaging(productName, displayName.value_or(identity.names.full() + " Helper"), id + ".helper",
-                                productName, id, fallback);
+        throw Error::derivedValueTooLong("fallbackSocketFileName", fallback,
+                                         derivedFallbackSocketFileNameByteLimit);
+    return PanelDaemonPackaging(productName, displayName.value_or(identity.names.full() + " Helper"),
+                                id + ".helper", productName, id, fallback);
 }
 
 kadro::Json PanelDaemonPackaging::toJson() const {
@@ -66,7 +70,8 @@ PanelDaemonPackaging PanelDaemonPackaging::fromJson(const kadro::Json& json, con
     auto container = text("applicationSupportContainerName");
     auto fallback = text("fallbackSocketFileName");
     try {
-        return PanelDaemonPackaging(productName, displayName, bundleIdentifier, executableName, container, fallback);
+        return PanelDaemonPackaging(productName, displayName, bundleIdentifier, executableName, container,
+                                    fallback);
     } catch (const Error& e) {
         std::throw_with_nested(kadro::DecodingError(d.pathOf(e.field()), e.message()));
     }

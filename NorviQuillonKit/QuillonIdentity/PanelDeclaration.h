@@ -24,7 +24,9 @@ concept PanelDeclaration = requires {
 };
 
 template <PanelDeclaration D> PanelHelper panelHelperOf() {
-    if constexpr (requires { { D::helper() } -> std::convertible_to<PanelHelper>; })
+    if constexpr (requires {
+                      { D::helper() } -> std::convertible_to<PanelHelper>;
+                  })
         return D::helper();
     else
         return PanelHelper::none();

@@ -10,7 +10,8 @@ namespace quillon {
 struct PanelHelper {
     enum class Case { derived, custom, none };
 
-    static PanelHelper derived(std::string productName, std::optional<std::string> displayName = std::nullopt) {
+    static PanelHelper derived(std::string productName,
+                               std::optional<std::string> displayName = std::nullopt) {
         PanelHelper h;
         h.kind = Case::derived;
         h.productName = std::move(productName);

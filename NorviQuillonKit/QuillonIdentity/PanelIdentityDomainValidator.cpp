@@ -7,7 +7,9 @@ namespace quillon {
 using Error = PanelIdentityValidationError;
 
 namespace {
-bool holdsNul(const std::string& s) { return s.find('\0') != std::string::npos; }
+bool holdsNul(const std::string& s) {
+    return s.find('\0') != std::string::npos;
+}
 } // namespace
 
 void PanelIdentityDomainValidator::reverseDNS(const std::string& value, const std::string& field) {
@@ -21,7 +23,8 @@ void PanelIdentityDomainValidator::text(const std::string& value, const std::str
 }
 
 void PanelIdentityDomainValidator::names(const PanelNames& names, const std::string& field) {
-    for (const auto& name : names.ordered()) text(name, field);
+    for (const auto& name : names.ordered())
+        text(name, field);
 }
 
 void PanelIdentityDomainValidator::fileName(const std::string& value, const std::string& field) {

@@ -23,7 +23,8 @@ public:
     static PanelIdentityValidationError invalidText(std::string field, std::string value);
     static PanelIdentityValidationError invalidFileName(std::string field, std::string value);
     static PanelIdentityValidationError invalidSize(std::string field, PanelSize size);
-    static PanelIdentityValidationError minimumSizeExceedsDefaultSize(PanelSize minimum, PanelSize defaultSize);
+    static PanelIdentityValidationError minimumSizeExceedsDefaultSize(PanelSize minimum,
+                                                                      PanelSize defaultSize);
 
     Case kind() const { return kind_; }
     const std::string& field() const { return field_; }
@@ -42,7 +43,8 @@ public:
     }
 
 private:
-    PanelIdentityValidationError(Case kind, std::string field, std::string value, PanelSize size, PanelSize defaultSize);
+    PanelIdentityValidationError(Case kind, std::string field, std::string value, PanelSize size,
+                                 PanelSize defaultSize);
 
     Case kind_;
     std::string field_;

@@ -3,11 +3,14 @@
 namespace quillon {
 
 namespace {
-bool fits(const std::string& name, std::size_t maxBytes) { return !name.empty() && name.size() <= maxBytes; }
+bool fits(const std::string& name, std::size_t maxBytes) {
+    return !name.empty() && name.size() <= maxBytes;
+}
 
 std::string listText(const std::vector<std::string>& names) {
     std::string out = "[";
-    for (std::size_t i = 0; i < names.size(); ++i) out += (i ? ", \"" : "\"") + names[i] + "\"";
+    for (std::size_t i = 0; i < names.size(); ++i)
+        out += (i ? ", \"" : "\"") + names[i] + "\"";
     return out + "]";
 }
 } // namespace
@@ -58,9 +61,9 @@ PanelNames PanelNames::fromJson(const kadro::Json& json, const std::string& path
     }
     auto names = make(list);
     if (!names)
-        throw kadro::DecodingError(path, listText(list) +
-                                             " is not a valid name list: it must hold at least one name, no "
-                                             "empty or NUL-bearing name, and no two identical adjacent names.");
+        throw kadro::DecodingError(
+            path, listText(list) + " is not a valid name list: it must hold at least one name, no "
+                                   "empty or NUL-bearing name, and no two identical adjacent names.");
     return *names;
 }
 

@@ -7,13 +7,17 @@
 
 namespace quillon {
 
-PanelAppearanceDraft PanelSize::minimum(double w, double h) const { return {*this, PanelSize(w, h)}; }
+PanelAppearanceDraft PanelSize::minimum(double w, double h) const {
+    return {*this, PanelSize(w, h)};
+}
 
 bool PanelSize::isPositiveAndFinite() const {
     return std::isfinite(width) && std::isfinite(height) && width > 0 && height > 0;
 }
 
-std::string PanelSize::description() const { return fmt::format("PanelSize(width: {}, height: {})", width, height); }
+std::string PanelSize::description() const {
+    return fmt::format("PanelSize(width: {}, height: {})", width, height);
+}
 
 void encodeFields(kadro::KeyedEncoder& e, const PanelSize& s) {
     e("width", s.width);

@@ -13,7 +13,8 @@ template <class Derived, class Raw> struct OptionSet {
     constexpr OptionSet() = default;
     constexpr explicit OptionSet(Raw raw) : rawValue(raw) {}
     constexpr OptionSet(std::initializer_list<Derived> members) {
-        for (auto m : members) rawValue = static_cast<Raw>(rawValue | m.rawValue);
+        for (auto m : members)
+            rawValue = static_cast<Raw>(rawValue | m.rawValue);
     }
 
     constexpr bool isEmpty() const { return rawValue == 0; }
@@ -23,11 +24,15 @@ template <class Derived, class Raw> struct OptionSet {
     constexpr bool isDisjoint(Derived other) const { return (rawValue & other.rawValue) == 0; }
 
     constexpr Derived unionWith(Derived o) const { return Derived(static_cast<Raw>(rawValue | o.rawValue)); }
-    constexpr Derived intersection(Derived o) const { return Derived(static_cast<Raw>(rawValue & o.rawValue)); }
+    constexpr Derived intersection(Derived o) const {
+        return Derived(static_cast<Raw>(rawValue & o.rawValue));
+    }
     constexpr Derived symmetricDifference(Derived o) const {
         return Derived(static_cast<Raw>(rawValue ^ o.rawValue));
     }
-    constexpr Derived subtracting(Derived o) const { return Derived(static_cast<Raw>(rawValue & ~o.rawValue)); }
+    constexpr Derived subtracting(Derived o) const {
+        return Derived(static_cast<Raw>(rawValue & ~o.rawValue));
+    }
 
     constexpr void insert(Derived m) { rawValue = static_cast<Raw>(rawValue | m.rawValue); }
     constexpr void remove(Derived m) { rawValue = static_cast<Raw>(rawValue & ~m.rawValue); }

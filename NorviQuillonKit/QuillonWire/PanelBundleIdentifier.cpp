@@ -4,7 +4,9 @@
 
 namespace quillon {
 
-bool PanelBundleIdentifier::isValid(std::string_view text) { return isReverseDNSIdentifier(text); }
+bool PanelBundleIdentifier::isValid(std::string_view text) {
+    return isReverseDNSIdentifier(text);
+}
 
 std::optional<PanelBundleIdentifier> PanelBundleIdentifier::make(std::string text) {
     if (!isValid(text)) return std::nullopt;

@@ -21,12 +21,15 @@ struct PanelCodec {
 
     // The body's frame, flags `flags` plus hasPayload and payloadPlist.
     template <class T>
-    static PanelFrame frame(PanelOpcode opcode, std::uint64_t requestId, const T& body, PanelFrameFlags flags = {}) {
+    static PanelFrame frame(PanelOpcode opcode, std::uint64_t requestId, const T& body,
+                            PanelFrameFlags flags = {}) {
         return PanelFrame(opcode, requestId, encode(body),
                           flags | PanelFrameFlags::hasPayload | PanelFrameFlags::payloadPlist);
     }
     // A frame without payload or flags.
-    static PanelFrame frame(PanelOpcode opcode, std::uint64_t requestId) { return PanelFrame(opcode, requestId); }
+    static PanelFrame frame(PanelOpcode opcode, std::uint64_t requestId) {
+        return PanelFrame(opcode, requestId);
+    }
 
     // An error frame (opcode 0x85, flags 0x07) with the message cut to 512 bytes. Throws
     // PanelCodecError::errorBodyTooLarge when even then the body exceeds the payload limit.

@@ -4,9 +4,12 @@ namespace quillon {
 
 const char* PanelCodecError::what() const noexcept {
     switch (kind_) {
-    case Case::payloadTooLarge: return "payloadTooLarge";
-    case Case::malformedPropertyList: return "malformedPropertyList";
-    case Case::errorBodyTooLarge: return "errorBodyTooLarge";
+    case Case::payloadTooLarge:
+        return "payloadTooLarge";
+    case Case::malformedPropertyList:
+        return "malformedPropertyList";
+    case Case::errorBodyTooLarge:
+        return "errorBodyTooLarge";
     }
     return "PanelCodecError";
 }

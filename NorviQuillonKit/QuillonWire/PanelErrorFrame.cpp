@@ -37,7 +37,9 @@ std::string PanelErrorFrame::bounded(std::string_view message) {
     return text;
 }
 
-kadro::Json PanelErrorFrame::toJson() const { return {{"code", code_}, {"message", message_}}; }
+kadro::Json PanelErrorFrame::toJson() const {
+    return {{"code", code_}, {"message", message_}};
+}
 
 PanelErrorFrame PanelErrorFrame::fromJson(const kadro::Json& json, const std::string& path) {
     kadro::KeyedDecoder d(json, path);

@@ -12,7 +12,8 @@ class PanelErrorFrame {
 public:
     static constexpr std::size_t maximumMessageByteCount = 512;
 
-    PanelErrorFrame(std::string code, std::string_view message) : code_(std::move(code)), message_(bounded(message)) {}
+    PanelErrorFrame(std::string code, std::string_view message)
+        : code_(std::move(code)), message_(bounded(message)) {}
 
     const std::string& code() const { return code_; }
     const std::string& message() const { return message_; }

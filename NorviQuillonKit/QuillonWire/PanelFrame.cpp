@@ -10,7 +10,8 @@ namespace quillon {
 
 namespace {
 template <class T> void putLittleEndian(Bytes& out, T value) {
-    for (std::size_t i = 0; i < sizeof(T); ++i) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+    for (std::size_t i = 0; i < sizeof(T); ++i)
+        out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
 }
 } // namespace
 

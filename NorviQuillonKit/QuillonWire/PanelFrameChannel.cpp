@@ -19,12 +19,14 @@ PanelFrameChannel::PanelFrameChannel(Socket socket, PanelFrameReassembler reasse
 
 asio::awaitable<std::optional<std::vector<PanelFrame>>> PanelFrameChannel::readFrames() {
     while (!peerClosed_) {
-        auto [error, count] = co_await socket_.async_read_some(asio::buffer(readBuffer_),
-                                                               asio::experimental::as_tuple(asio::use_awaitable));
+        auto [error, count] = co_await socket_.async_read_some(
+            asio::buffer(readBuffer_), asio::experimental::as_tuple(asio::use_awaitable));
         // Whatever arrived is handled first, even when the same read reports the close.
         auto frames = reassembler_.append(std::span(readBuffer_.data(), count));
-        if (error == asio::error::eof || error == asio::error::connection_reset) peerClosed_ = true;
-        else if (error) throw std::system_error(error);
+        if (error == asio::error::eof || error == asio::error::connection_reset)
+            peerClosed_ = true;
+        else if (error)
+            throw std::system_error(error);
         if (!frames.empty()) co_return frames;
     }
     co_return std::nullopt;

@@ -8,9 +8,18 @@ namespace quillon {
 // A frame that breaks the framing rules, on writing or on reading.
 class PanelFrameError : public std::exception {
 public:
-    enum class Case { oversizedPayload, unknownOpcode, unknownFlagBits, invalidFlags, unsupportedVersion, invalidErrorFlags };
+    enum class Case {
+        oversizedPayload,
+        unknownOpcode,
+        unknownFlagBits,
+        invalidFlags,
+        unsupportedVersion,
+        invalidErrorFlags
+    };
 
-    static PanelFrameError oversizedPayload(std::uint32_t length) { return {Case::oversizedPayload, 0, length, 0}; }
+    static PanelFrameError oversizedPayload(std::uint32_t length) {
+        return {Case::oversizedPayload, 0, length, 0};
+    }
     static PanelFrameError unknownOpcode(std::uint8_t opcode) { return {Case::unknownOpcode, opcode, 0, 0}; }
     static PanelFrameError unknownFlagBits(std::uint8_t bits) { return {Case::unknownFlagBits, bits, 0, 0}; }
     static PanelFrameError invalidFlags(std::uint8_t flags, std::uint32_t payloadLength) {

@@ -7,7 +7,8 @@ namespace quillon {
 namespace {
 template <class T> T readLittleEndian(const std::uint8_t* p) {
     T value = 0;
-    for (std::size_t i = 0; i < sizeof(T); ++i) value = static_cast<T>(value | static_cast<T>(p[i]) << (8 * i));
+    for (std::size_t i = 0; i < sizeof(T); ++i)
+        value = static_cast<T>(value | static_cast<T>(p[i]) << (8 * i));
     return value;
 }
 
@@ -20,8 +21,8 @@ struct Header {
 };
 
 Header readHeader(const std::uint8_t* p) {
-    return {readLittleEndian<std::uint32_t>(p), PanelOpcode(p[4]), p[5], readLittleEndian<std::uint16_t>(p + 6),
-            readLittleEndian<std::uint64_t>(p + 8)};
+    return {readLittleEndian<std::uint32_t>(p), PanelOpcode(p[4]), p[5],
+            readLittleEndian<std::uint16_t>(p + 6), readLittleEndian<std::uint64_t>(p + 8)};
 }
 } // namespace
 
@@ -37,13 +38,15 @@ std::vector<PanelFrame> PanelFrameReassembler::append(std::span<const std::uint8
         while (buffer_.size() - offset >= PanelFrame::headerLength) {
             const Header h = readHeader(buffer_.data() + offset);
             if (h.length > PanelWire::maxPayloadLength) throw PanelFrameError::oversizedPayload(h.length);
-            if (recognizes_ && !recognizes_(h.opcode)) throw PanelFrameError::unknownOpcode(h.opcode.rawValue);
+            if (recognizes_ && !recognizes_(h.opcode))
+                throw PanelFrameError::unknownOpcode(h.opcode.rawValue);
             if (h.version > PanelWire::protocolVersion) throw PanelFrameError::unsupportedVersion(h.version);
             PanelFrame::checkFlags(h.flags, h.length);
             if (buffer_.size() - offset < PanelFrame::headerLength + h.length) break;
 
             auto start = buffer_.begin() + static_cast<std::ptrdiff_t>(offset + PanelFrame::headerLength);
-            frames.emplace_back(h.opcode, h.requestId, Bytes(start, start + h.length), PanelFrameFlags{h.flags});
+            frames.emplace_back(h.opcode, h.requestId, Bytes(start, start + h.length),
+                                PanelFrameFlags{h.flags});
             offset += PanelFrame::headerLength + h.length;
         }
     } catch (const PanelFrameError& e) {

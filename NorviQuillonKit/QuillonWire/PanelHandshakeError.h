@@ -34,7 +34,8 @@ public:
 
     const char* what() const noexcept override;
     friend bool operator==(const PanelHandshakeError& a, const PanelHandshakeError& b) {
-        return a.kind_ == b.kind_ && a.local_ == b.local_ && a.remote_ == b.remote_ && a.missing_ == b.missing_;
+        return a.kind_ == b.kind_ && a.local_ == b.local_ && a.remote_ == b.remote_ &&
+               a.missing_ == b.missing_;
     }
 
 private:

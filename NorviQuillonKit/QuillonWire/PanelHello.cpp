@@ -15,7 +15,8 @@ PanelCapabilities PanelHello::negotiate(PanelCapabilities offered, PanelCapabili
         throw E::make(E::Case::invalidBundleIdentifier);
     if (processIdentifier <= 0) throw E::make(E::Case::invalidProcessIdentifier);
     const PanelCapabilities negotiated = offered & capabilities;
-    if (auto missing = required.subtracting(negotiated); !missing.isEmpty()) throw E::requiredCapabilityMissing(missing);
+    if (auto missing = required.subtracting(negotiated); !missing.isEmpty())
+        throw E::requiredCapabilityMissing(missing);
     return negotiated;
 }
 

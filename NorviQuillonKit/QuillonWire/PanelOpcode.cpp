@@ -4,7 +4,9 @@
 
 namespace quillon {
 
-std::string PanelOpcode::description() const { return fmt::format("0x{:X}", rawValue); }
+std::string PanelOpcode::description() const {
+    return fmt::format("0x{:X}", rawValue);
+}
 
 const std::set<PanelOpcode>& PanelOpcode::reservedByKit() {
     static const std::set<PanelOpcode> set{hello, stateSubscribe, cancel, shutdown, ping, helloAck,

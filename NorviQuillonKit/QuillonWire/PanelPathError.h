@@ -28,7 +28,8 @@ public:
 
     const char* what() const noexcept override { return text_.c_str(); }
     friend bool operator==(const PanelPathError& a, const PanelPathError& b) {
-        return a.kind_ == b.kind_ && a.field_ == b.field_ && a.value_ == b.value_ && a.location_ == b.location_;
+        return a.kind_ == b.kind_ && a.field_ == b.field_ && a.value_ == b.value_ &&
+               a.location_ == b.location_;
     }
 
 private:

@@ -35,7 +35,8 @@ fs::path resolved(const fs::path& p) {
                 fs::path target = fs::read_symlink(next, ec);
                 if (!ec) {
                     fs::path rest;
-                    for (auto r = std::next(it); r != relative.end(); ++r) rest /= *r;
+                    for (auto r = std::next(it); r != relative.end(); ++r)
+                        rest /= *r;
                     pending = standardized((target.is_absolute() ? target : out / target) / rest);
                     ++links;
                     substituted = true;
@@ -59,7 +60,8 @@ PanelPaths::PanelPaths(const PanelDaemonPackaging& packaging)
       socketFileName(defaultSocketFileName), fallbackSocketFileName(packaging.fallbackSocketFileName()) {}
 
 PanelPaths::PanelPaths(std::string containerName, std::string helperAppName, std::string helperExecutableName,
-                       std::string fallbackSocketFileName, std::string daemonFolderName, std::string socketFileName)
+                       std::string fallbackSocketFileName, std::string daemonFolderName,
+                       std::string socketFileName)
     : containerName(std::move(containerName)), daemonFolderName(std::move(daemonFolderName)),
       helperAppName(std::move(helperAppName)), helperExecutableName(std::move(helperExecutableName)),
       socketFileName(std::move(socketFileName)), fallbackSocketFileName(std::move(fallbackSocketFileName)) {}
@@ -68,20 +70,29 @@ PanelPaths PanelPaths::validated(std::string containerName, std::string helperAp
                                  std::string helperExecutableName, std::string fallbackSocketFileName,
                                  std::string daemonFolderName, std::string socketFileName) {
     PanelPaths paths(std::move(containerName), std::move(helperAppName), std::move(helperExecutableName),
-                     std::move(fallbackSocketFileName), std::move(daemonFolderName), std::move(socketFileName));
+                     std::move(fallbackSocketFileName), std::move(daemonFolderName),
+                     std::move(socketFileName));
     paths.validate();
     return paths;
 }
 
-fs::path PanelPaths::containerDirectory() const { return kadro::applicationSupportRoot() / containerName; }
-fs::path PanelPaths::daemonDirectory() const { return containerDirectory() / daemonFolderName; }
-fs::path PanelPaths::helperInstallURL() const { return daemonDirectory() / helperAppName; }
+fs::path PanelPaths::containerDirectory() const {
+    return kadro::applicationSupportRoot() / containerName;
+}
+fs::path PanelPaths::daemonDirectory() const {
+    return containerDirectory() / daemonFolderName;
+}
+fs::path PanelPaths::helperInstallURL() const {
+    return daemonDirectory() / helperAppName;
+}
 
 fs::path PanelPaths::daemonExecutableURL(const fs::path& helperBundle) const {
     return helperBundle / helperExecutableName;
 }
 
-bool PanelPaths::fitsSockaddr(std::string_view path) { return path.size() + 1 <= sizeof(sockaddr_un::sun_path); }
+bool PanelPaths::fitsSockaddr(std::string_view path) {
+    return path.size() + 1 <= sizeof(sockaddr_un::sun_path);
+}
 
 bool PanelPaths::contains(const fs::path& root, const fs::path& candidate) {
     const fs::path r = standardized(root);
@@ -120,7 +131,9 @@ void PanelPaths::validate(const fs::path& applicationSupportRoot, const fs::path
     resolvedLocations(applicationSupportRoot, temporaryRoot);
 }
 
-void PanelPaths::validate() const { validate(kadro::applicationSupportRoot(), kadro::privateTemporaryRoot()); }
+void PanelPaths::validate() const {
+    validate(kadro::applicationSupportRoot(), kadro::privateTemporaryRoot());
+}
 
 PanelSocketLocation PanelPaths::socketLocation(const fs::path& applicationSupportRoot,
                                                const fs::path& temporaryRoot) const {

@@ -29,9 +29,9 @@ struct PanelPaths {
     PanelPaths(std::string containerName, std::string helperAppName, std::string helperExecutableName,
                std::string fallbackSocketFileName, std::string daemonFolderName, std::string socketFileName);
     // Throws PanelPathError when `validate()` fails.
-    static PanelPaths validated(std::string containerName, std::string helperAppName, std::string helperExecutableName,
-                                std::string fallbackSocketFileName, std::string daemonFolderName,
-                                std::string socketFileName);
+    static PanelPaths validated(std::string containerName, std::string helperAppName,
+                                std::string helperExecutableName, std::string fallbackSocketFileName,
+                                std::string daemonFolderName, std::string socketFileName);
 
     // Locations as built, without validation or resolution, under the user's roots.
     std::filesystem::path containerDirectory() const;
@@ -51,11 +51,13 @@ struct PanelPaths {
     static bool contains(const std::filesystem::path& root, const std::filesystem::path& candidate);
 
     // Names, containment of resolved locations, then socket length; throws PanelPathError.
-    void validate(const std::filesystem::path& applicationSupportRoot, const std::filesystem::path& temporaryRoot) const;
+    void validate(const std::filesystem::path& applicationSupportRoot,
+                  const std::filesystem::path& temporaryRoot) const;
     void validate() const;
 
     // The helper's install location under the root, validated; throws PanelPathError.
-    std::filesystem::path validatedHelperInstallURL(const std::filesystem::path& applicationSupportRoot) const;
+    std::filesystem::path
+    validatedHelperInstallURL(const std::filesystem::path& applicationSupportRoot) const;
     std::filesystem::path validatedHelperInstallURL() const;
 
     friend bool operator==(const PanelPaths&, const PanelPaths&) = default;

@@ -14,7 +14,8 @@ PanelPeerCredentials PanelPeerCredentials::of(int socket) {
     if (::getsockopt(socket, SOL_SOCKET, SO_PEERCRED, &credentials, &length) != 0)
         throw PanelPeerError::credentialsUnavailable(errno);
     // A socket that was never connected reports no process.
-    if (length != sizeof credentials || credentials.pid <= 0) throw PanelPeerError::credentialsUnavailable(ENOTCONN);
+    if (length != sizeof credentials || credentials.pid <= 0)
+        throw PanelPeerError::credentialsUnavailable(ENOTCONN);
     return {credentials.pid, credentials.uid, credentials.gid};
 }
 

@@ -13,7 +13,9 @@ public:
         differentUser           // the peer runs as another user (`peerUser`)
     };
 
-    static PanelPeerError credentialsUnavailable(int systemError) { return {Case::credentialsUnavailable, systemError, 0}; }
+    static PanelPeerError credentialsUnavailable(int systemError) {
+        return {Case::credentialsUnavailable, systemError, 0};
+    }
     static PanelPeerError differentUser(uid_t peerUser) { return {Case::differentUser, 0, peerUser}; }
 
     Case kind() const { return kind_; }

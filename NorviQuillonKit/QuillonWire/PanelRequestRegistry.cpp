@@ -6,9 +6,9 @@
 
 #include <asio/bind_cancellation_slot.hpp>
 #include <asio/bind_executor.hpp>
+#include <asio/co_spawn.hpp>
 #include <asio/dispatch.hpp>
 #include <asio/post.hpp>
-#include <asio/co_spawn.hpp>
 #include <asio/this_coro.hpp>
 #include <asio/use_awaitable.hpp>
 #include <stdexcept>
@@ -18,7 +18,9 @@ namespace quillon {
 using Error = PanelRequestRegistryError;
 
 namespace {
-std::uint64_t after(std::uint64_t id) { return id == UINT64_MAX ? 1 : id + 1; }
+std::uint64_t after(std::uint64_t id) {
+    return id == UINT64_MAX ? 1 : id + 1;
+}
 
 bool isValidNext(const std::optional<PanelProgress>& last, const PanelProgress& p) {
     if (p.total == 0 || p.completed > p.total) return false;
@@ -41,7 +43,8 @@ PanelRequestRegistry::PanelRequestRegistry(kadro::Executor executor, std::shared
 }
 
 PanelRequestRegistry::~PanelRequestRegistry() {
-    for (auto& [id, request] : requests_) request.timeout.cancel();
+    for (auto& [id, request] : requests_)
+        request.timeout.cancel();
 }
 
 // Runs `f` on the strand; the caller then resumes on its own executor. `f` is the caller's named
@@ -53,8 +56,10 @@ template <class F> auto PanelRequestRegistry::onStrand(F& f) -> asio::awaitable<
     std::exception_ptr failure;
     std::optional<std::conditional_t<std::is_void_v<R>, bool, R>> result;
     try {
-        if constexpr (std::is_void_v<R>) f(), result.emplace(true);
-        else result.emplace(f());
+        if constexpr (std::is_void_v<R>)
+            f(), result.emplace(true);
+        else
+            result.emplace(f());
     } catch (...) {
         failure = std::current_exception();
     }
@@ -138,8 +143,9 @@ std::uint64_t PanelRequestRegistry::allocateID(std::uint64_t& nextRequestID,
 kadro::TaskHandle PanelRequestRegistry::startTimer(std::uint64_t id, std::uint64_t generation,
                                                    kadro::Duration timeout) {
     std::weak_ptr<PanelRequestRegistry> weak = weak_from_this();
-    auto body = [](std::weak_ptr<PanelRequestRegistry> weak, std::shared_ptr<kadro::Clock> clock, std::uint64_t id,
-                   std::uint64_t generation, kadro::Duration timeout) -> asio::awaitable<void> {
+    auto body = [](std::weak_ptr<PanelRequestRegistry> weak, std::shared_ptr<kadro::Clock> clock,
+                   std::uint64_t id, std::uint64_t generation,
+                   kadro::Duration timeout) -> asio::awaitable<void> {
         // Never run inline inside begin: the timer starts once the current call has returned.
         auto executor = co_await asio::this_coro::executor;
         co_await asio::post(executor, asio::use_awaitable);
@@ -150,7 +156,8 @@ kadro::TaskHandle PanelRequestRegistry::startTimer(std::uint64_t id, std::uint64
         auto work = [&self, id, generation] { self->expire(id, generation); };
         co_await self->onStrand(work);
     };
-    return kadro::spawn(executor_, body(std::move(weak), clock_, id, generation, timeout), "panel request timer");
+    return kadro::spawn(executor_, body(std::move(weak), clock_, id, generation, timeout),
+                        "panel request timer");
 }
 
 void PanelRequestRegistry::expire(std::uint64_t id, std::uint64_t generation) {
@@ -192,8 +199,10 @@ void PanelRequestRegistry::receiveNow(const PanelFrame& frame) {
     if (frame.opcode == PanelOpcode::progress) {
         receiveProgress(id, it->second, frame);
     } else if (frame.opcode == PanelOpcode::result) {
-        if (isError) finish(id, Error::malformedResponse(id, op), Origin::response);
-        else finish(id, frame.payload, Origin::response);
+        if (isError)
+            finish(id, Error::malformedResponse(id, op), Origin::response);
+        else
+            finish(id, frame.payload, Origin::response);
     } else if (frame.opcode == PanelOpcode::error) {
         std::optional<PanelErrorFrame> body;
         if (isError && frame.flags.contains(PanelFrameFlags::payloadPlist)) {
@@ -211,7 +220,8 @@ void PanelRequestRegistry::receiveNow(const PanelFrame& frame) {
 void PanelRequestRegistry::receiveProgress(std::uint64_t id, Request& request, const PanelFrame& frame) {
     if (request.terminal) return;
     const auto malformed = Error::malformedResponse(id, PanelOpcode::progress.rawValue);
-    if (!frame.flags.contains(PanelFrameFlags::payloadPlist) || frame.flags.contains(PanelFrameFlags::isError)) {
+    if (!frame.flags.contains(PanelFrameFlags::payloadPlist) ||
+        frame.flags.contains(PanelFrameFlags::isError)) {
         finish(id, malformed, Origin::response);
         return;
     }
@@ -255,7 +265,8 @@ void PanelRequestRegistry::tearDownNow(const PanelRequestRegistryError& error) {
         if (request.continuation && !request.terminal) waiters.push_back(std::move(*request.continuation));
     }
     requests_.clear();
-    for (auto& waiter : waiters) resume(waiter, error);
+    for (auto& waiter : waiters)
+        resume(waiter, error);
 }
 
 void PanelRequestRegistry::remove(std::unordered_map<std::uint64_t, Request>::iterator it) {
@@ -264,8 +275,10 @@ void PanelRequestRegistry::remove(std::unordered_map<std::uint64_t, Request>::it
 }
 
 void PanelRequestRegistry::resume(kadro::OneShot<Bytes>& waiter, Terminal terminal) {
-    if (auto* error = std::get_if<Error>(&terminal)) waiter.fail(std::make_exception_ptr(*error));
-    else waiter.resume(std::get<Bytes>(std::move(terminal)));
+    if (auto* error = std::get_if<Error>(&terminal))
+        waiter.fail(std::make_exception_ptr(*error));
+    else
+        waiter.resume(std::get<Bytes>(std::move(terminal)));
 }
 
 } // namespace quillon

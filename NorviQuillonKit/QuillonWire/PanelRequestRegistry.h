@@ -29,8 +29,8 @@ public:
     using ProgressHandler = std::function<void(const PanelProgress&)>;
 
     // `maximumPending` must be at least 1. Timers sleep on `clock` (the continuous clock in production).
-    static std::shared_ptr<PanelRequestRegistry> make(kadro::Executor executor, std::shared_ptr<kadro::Clock> clock,
-                                                      int maximumPending);
+    static std::shared_ptr<PanelRequestRegistry>
+    make(kadro::Executor executor, std::shared_ptr<kadro::Clock> clock, int maximumPending);
     ~PanelRequestRegistry();
 
     // Entries, recorded-but-uncollected ones included.
@@ -58,7 +58,8 @@ public:
     // Id allocation: the first id from `nextRequestID` (0 read as 1) that `inUse` refuses, counting
     // up and wrapping past the largest value to 1, never 0. Advances `nextRequestID` past it;
     // throws requestIDExhausted when every id is in use.
-    static std::uint64_t allocateID(std::uint64_t& nextRequestID, const std::function<bool(std::uint64_t)>& inUse);
+    static std::uint64_t allocateID(std::uint64_t& nextRequestID,
+                                    const std::function<bool(std::uint64_t)>& inUse);
 
 private:
     enum class Origin { response, local };

@@ -8,16 +8,26 @@ namespace {
 const char* caseName(PanelRequestRegistryError::Case kind) {
     using C = PanelRequestRegistryError::Case;
     switch (kind) {
-    case C::timedOut: return "timedOut";
-    case C::cancelled: return "cancelled";
-    case C::duplicateTerminal: return "duplicateTerminal";
-    case C::unexpectedResponse: return "unexpectedResponse";
-    case C::remote: return "remote";
-    case C::malformedResponse: return "malformedResponse";
-    case C::progressHandlerAlreadyAttached: return "progressHandlerAlreadyAttached";
-    case C::capacityExceeded: return "capacityExceeded";
-    case C::requestIDExhausted: return "requestIDExhausted";
-    case C::disconnected: return "disconnected";
+    case C::timedOut:
+        return "timedOut";
+    case C::cancelled:
+        return "cancelled";
+    case C::duplicateTerminal:
+        return "duplicateTerminal";
+    case C::unexpectedResponse:
+        return "unexpectedResponse";
+    case C::remote:
+        return "remote";
+    case C::malformedResponse:
+        return "malformedResponse";
+    case C::progressHandlerAlreadyAttached:
+        return "progressHandlerAlreadyAttached";
+    case C::capacityExceeded:
+        return "capacityExceeded";
+    case C::requestIDExhausted:
+        return "requestIDExhausted";
+    case C::disconnected:
+        return "disconnected";
     }
     return "PanelRequestRegistryError";
 }

@@ -26,7 +26,9 @@ public:
 
     static PanelRequestRegistryError timedOut(std::uint64_t id) { return {Case::timedOut, id}; }
     static PanelRequestRegistryError cancelled(std::uint64_t id) { return {Case::cancelled, id}; }
-    static PanelRequestRegistryError duplicateTerminal(std::uint64_t id) { return {Case::duplicateTerminal, id}; }
+    static PanelRequestRegistryError duplicateTerminal(std::uint64_t id) {
+        return {Case::duplicateTerminal, id};
+    }
     static PanelRequestRegistryError unexpectedResponse(std::uint64_t id, std::uint8_t opcode) {
         return {Case::unexpectedResponse, id, opcode};
     }

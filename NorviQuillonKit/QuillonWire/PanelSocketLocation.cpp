@@ -2,7 +2,6 @@
 
 #include "KadroShared/Core/Platform/PlatformFolders.h"
 
-
 namespace quillon {
 
 namespace fs = std::filesystem;

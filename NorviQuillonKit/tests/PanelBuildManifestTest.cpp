@@ -8,7 +8,9 @@ using kadro::Json;
 
 namespace {
 
-PanelNames names(std::vector<std::string> list) { return PanelNames::make(std::move(list)).value(); }
+PanelNames names(std::vector<std::string> list) {
+    return PanelNames::make(std::move(list)).value();
+}
 
 PanelIdentity identityWithBundle(std::string bundleID) {
     return PanelIdentity(names({"Kadro", "Kdro"}), {FourCharID("Nrvi"), "Norvi"},
@@ -27,7 +29,8 @@ template <class F> PanelBuildMetadataError metadataError(F&& f) {
 
 PanelDaemonPackaging packaging(std::string product = "kadrod", std::string display = "Kadro Helper",
                                std::string bundle = "com.norvi.kadro.helper", std::string exe = "kadrod",
-                               std::string container = "com.norvi.kadro", std::string fallback = "kadro2-panel.sock") {
+                               std::string container = "com.norvi.kadro",
+                               std::string fallback = "kadro2-panel.sock") {
     return PanelDaemonPackaging(product, display, bundle, exe, container, fallback);
 }
 
@@ -64,14 +67,16 @@ TEST(PanelDaemonPackaging, ExplicitRulesInOrder) {
         {[] { packaging("", "Kadro Helper", "bad"); }, E::empty("productName")}, // emptiness first
         {[] { packaging("p", "d", "c.d", "e", "f", ""); }, E::empty("fallbackSocketFileName")},
         {[] { packaging("p", "a/b"); }, E::invalidFileName("displayName", "a/b")},
-        {[] { packaging("p", "d", "c.d", "e", "f", ".."); }, E::invalidFileName("fallbackSocketFileName", "..")},
+        {[] { packaging("p", "d", "c.d", "e", "f", ".."); },
+         E::invalidFileName("fallbackSocketFileName", "..")},
         {[] { packaging("p", "d", "c.d", "e\\x"); }, E::invalidFileName("executableName", "e\\x")},
         {[] { packaging("p", "d", "single"); }, E::invalidBundleIdentifier("single")},
         {[] { packaging("p", "d", "a..b"); }, E::invalidBundleIdentifier("a..b")},
         {[] { packaging("p", "d", "a.-b"); }, E::invalidBundleIdentifier("a.-b")},
         {[] { packaging("p", "d", "a.b\xC3\xA9"); }, E::invalidBundleIdentifier("a.b\xC3\xA9")},
     };
-    for (const auto& c : cases) EXPECT_EQ(metadataError(c.make), c.expected) << c.expected.description();
+    for (const auto& c : cases)
+        EXPECT_EQ(metadataError(c.make), c.expected) << c.expected.description();
     EXPECT_NO_THROW(packaging("p", " ", "c.d", "e", "f", "a.b.sock")); // white space is content
 }
 
@@ -136,7 +141,8 @@ TEST(PanelBuildManifest, BuiltFromADeclaration) {
 
     const std::string json = m.exportedJSON();
     EXPECT_EQ(json.substr(0, 11), R"({"daemon":{)");
-    EXPECT_NE(json.find(R"("panel":{"appearance":{"defaultSize":{"height":765.0,"width":342.0},)"), std::string::npos);
+    EXPECT_NE(json.find(R"("panel":{"appearance":{"defaultSize":{"height":765.0,"width":342.0},)"),
+              std::string::npos);
     EXPECT_EQ(json.find('\n'), std::string::npos);
     EXPECT_EQ(json.substr(json.size() - 18), R"("schemaVersion":1})");
     EXPECT_EQ(kadro::decode<PanelBuildManifest>(Json::parse(json)), m);

@@ -30,9 +30,10 @@ template <class F> PanelCodecError codecError(F&& f) {
 
 // Reads a body with Python's plistlib, an independent reader, and returns it as JSON.
 Json readWithPython(const Bytes& body) {
-    auto path = std::filesystem::temp_directory_path() / ("quillon-body-" + std::to_string(::getpid()) + ".plist");
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(body.data()),
-                                                 static_cast<std::streamsize>(body.size()));
+    auto path =
+        std::filesystem::temp_directory_path() / ("quillon-body-" + std::to_string(::getpid()) + ".plist");
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(body.data()), static_cast<std::streamsize>(body.size()));
     const std::string command = "/usr/bin/python3 -c \"import plistlib,json,sys; "
                                 "d=plistlib.load(open(sys.argv[1],'rb'), fmt=plistlib.FMT_BINARY); "
                                 "print(json.dumps(d, default=lambda b: list(b)))\" '" +
@@ -40,7 +41,8 @@ Json readWithPython(const Bytes& body) {
     std::string out;
     if (FILE* p = ::popen(command.c_str(), "r")) {
         char buf[4096];
-        while (auto n = std::fread(buf, 1, sizeof buf, p)) out.append(buf, n);
+        while (auto n = std::fread(buf, 1, sizeof buf, p))
+            out.append(buf, n);
         ::pclose(p);
     }
     std::filesystem::remove(path);
@@ -63,7 +65,8 @@ TEST(PanelErrorFrame, BoundedCutsOnCharacterBoundaries) {
     EXPECT_EQ(PanelErrorFrame::bounded(std::string(9, '\0')), "");
     EXPECT_EQ(PanelErrorFrame::bounded(std::string("a\0b\0c", 5)), "abc");
     // NULs are removed before counting.
-    EXPECT_EQ(PanelErrorFrame::bounded(std::string(100, '\0') + std::string(512, 'x')), std::string(512, 'x'));
+    EXPECT_EQ(PanelErrorFrame::bounded(std::string(100, '\0') + std::string(512, 'x')),
+              std::string(512, 'x'));
     const std::string exact = std::string(510, 'a') + "\xC3\xA9";
     EXPECT_EQ(PanelErrorFrame::bounded(exact), exact);
     EXPECT_EQ(PanelErrorFrame("c", std::string(600, 'z')).message().size(), 512u);
@@ -75,29 +78,40 @@ TEST(PanelCodec, ErrorFrameBody) {
     EXPECT_EQ(frame.flags.rawValue, 0x07);
     EXPECT_EQ(frame.requestId, 9u);
     EXPECT_NO_THROW(frame.encoded());
-    EXPECT_EQ(PanelCodec::decode<PanelErrorFrame>(frame.payload), PanelErrorFrame("cancelled", "The request was cancelled."));
-    EXPECT_EQ(readWithPython(frame.payload), Json::parse(R"({"code":"cancelled","message":"The request was cancelled."})"));
+    EXPECT_EQ(PanelCodec::decode<PanelErrorFrame>(frame.payload),
+              PanelErrorFrame("cancelled", "The request was cancelled."));
+    EXPECT_EQ(readWithPython(frame.payload),
+              Json::parse(R"({"code":"cancelled","message":"The request was cancelled."})"));
 
     // Missing keys read as empty text; a long message is cut on reading too.
     auto noMessage = PanelCodec::decode<PanelErrorFrame>(kadro::plist::toBinary(Json{{"code", "x"}}));
     EXPECT_EQ(noMessage, PanelErrorFrame("x", ""));
-    auto noCode = PanelCodec::decode<PanelErrorFrame>(kadro::plist::toBinary(Json{{"message", std::string(700, 'm')}}));
+    auto noCode =
+        PanelCodec::decode<PanelErrorFrame>(kadro::plist::toBinary(Json{{"message", std::string(700, 'm')}}));
     EXPECT_EQ(noCode.code(), "");
     EXPECT_EQ(noCode.message(), std::string(512, 'm'));
 
-    EXPECT_EQ(codecError([] { PanelCodec::errorFrame(1, std::string(PanelWire::maxPayloadLength, 'c'), "m"); }),
-              PanelCodecError::errorBodyTooLarge());
+    EXPECT_EQ(
+        codecError([] { PanelCodec::errorFrame(1, std::string(PanelWire::maxPayloadLength, 'c'), "m"); }),
+        PanelCodecError::errorBodyTooLarge());
 }
 
 TEST(PanelCodec, DecodeFailuresAreMalformed) {
     const auto malformed = PanelCodecError::malformedPropertyList();
     EXPECT_EQ(codecError([] { PanelCodec::decode<PanelErrorFrame>(Bytes{}); }), malformed);
     EXPECT_EQ(codecError([] { PanelCodec::decode<PanelProgress>(Bytes{}); }), malformed);
-    EXPECT_EQ(codecError([] { PanelCodec::decode<PanelProgress>(Bytes{'b', 'p', 'l', 'i', 's', 't'}); }), malformed);
-    // A valid property list of the wrong shape.
-    EXPECT_EQ(codecError([] { PanelCodec::decode<PanelProgress>(kadro::plist::toBinary(Json::array({1, 2}))); }),
+    EXPECT_EQ(codecError([] {
+                  PanelCodec::decode<PanelProgress>(Bytes{'b', 'p', 'l', 'i', 's', 't'});
+              }),
               malformed);
-    EXPECT_EQ(codecError([] { PanelCodec::decode<PanelProgress>(kadro::plist::toBinary(Json{{"total", "ten"}})); }),
+    // A valid property list of the wrong shape.
+    EXPECT_EQ(codecError([] {
+                  PanelCodec::decode<PanelProgress>(kadro::plist::toBinary(Json::array({1, 2})));
+              }),
+              malformed);
+    EXPECT_EQ(codecError([] {
+                  PanelCodec::decode<PanelProgress>(kadro::plist::toBinary(Json{{"total", "ten"}}));
+              }),
               malformed);
 }
 
@@ -105,7 +119,8 @@ TEST(PanelCodec, BodyFramesAndProgress) {
     PanelProgress progress{3, 10, {0xDE, 0xAD}};
     auto frame = PanelCodec::frame(PanelOpcode::progress, 4, progress);
     EXPECT_EQ(frame.flags.rawValue, 0x03);
-    EXPECT_EQ(PanelCodec::frame(PanelOpcode::progress, 4, progress, PanelFrameFlags::isError).flags.rawValue, 0x07);
+    EXPECT_EQ(PanelCodec::frame(PanelOpcode::progress, 4, progress, PanelFrameFlags::isError).flags.rawValue,
+              0x07);
     EXPECT_EQ(PanelCodec::decode<PanelProgress>(frame.payload), progress);
     EXPECT_EQ(readWithPython(frame.payload), Json::parse(R"({"completed":3,"total":10,"detail":[222,173]})"));
     EXPECT_EQ(PanelCodec::decode<PanelProgress>(kadro::plist::toBinary(Json::object())), PanelProgress{});
@@ -132,8 +147,9 @@ TEST(PanelWire, ParseBuildAndCompare) {
         const char *a, *b;
         bool atLeast;
     };
-    const Case cases[] = {{"1.2", "1.2.0", true}, {"1.2.0", "1.2", true}, {"1.10", "1.9", true},
-                          {"2", "2.0.1", false},  {"1.2", "x", false},    {"x", "x", false},
+    const Case cases[] = {{"1.2", "1.2.0", true}, {"1.2.0", "1.2", true},   {"1.10", "1.9", true},
+                          {"2", "2.0.1", false},  {"1.2", "x", false},      {"x", "x", false},
                           {"3", "2.99", true},    {"0.1.0", "0.1.1", false}};
-    for (const auto& c : cases) EXPECT_EQ(PanelWire::buildIsAtLeast(c.a, c.b), c.atLeast) << c.a << " vs " << c.b;
+    for (const auto& c : cases)
+        EXPECT_EQ(PanelWire::buildIsAtLeast(c.a, c.b), c.atLeast) << c.a << " vs " << c.b;
 }

@@ -1,5 +1,5 @@
-#include "NorviQuillonKit/QuillonWire/PanelCodec.h"
 #include "NorviQuillonKit/QuillonWire/PanelFrameChannel.h"
+#include "NorviQuillonKit/QuillonWire/PanelCodec.h"
 #include "NorviQuillonKit/QuillonWire/PanelProgress.h"
 
 #include <asio/co_spawn.hpp>
@@ -72,13 +72,15 @@ TEST(PanelFrameChannel, WritesAndReadsBothWays) {
     Socket a(context), b(context);
     asio::local::connect_pair(a, b);
     PanelFrameChannel left(std::move(a)), right(std::move(b));
-    const std::vector<PanelFrame> sent{PanelFrame(PanelOpcode::ping, 1), PanelFrame(PanelOpcode(0x40), 2, Bytes(200000, 7))};
+    const std::vector<PanelFrame> sent{PanelFrame(PanelOpcode::ping, 1),
+                                       PanelFrame(PanelOpcode(0x40), 2, Bytes(200000, 7))};
     Reader reader;
     asio::co_spawn(context, readAll(right, reader), asio::detached);
     asio::co_spawn(
         context,
         [&]() -> asio::awaitable<void> {
-            for (const auto& f : sent) co_await left.write(f);
+            for (const auto& f : sent)
+                co_await left.write(f);
             left.socket().close();
         },
         asio::detached);

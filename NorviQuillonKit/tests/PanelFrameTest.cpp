@@ -9,20 +9,24 @@ using namespace quillon;
 
 namespace {
 
-Bytes header(std::uint32_t length, std::uint8_t opcode, std::uint8_t flags, std::uint16_t version, std::uint64_t id) {
+Bytes header(std::uint32_t length, std::uint8_t opcode, std::uint8_t flags, std::uint16_t version,
+             std::uint64_t id) {
     Bytes h;
-    for (int i = 0; i < 4; ++i) h.push_back(static_cast<std::uint8_t>(length >> (8 * i)));
+    for (int i = 0; i < 4; ++i)
+        h.push_back(static_cast<std::uint8_t>(length >> (8 * i)));
     h.push_back(opcode);
     h.push_back(flags);
     h.push_back(static_cast<std::uint8_t>(version));
     h.push_back(static_cast<std::uint8_t>(version >> 8));
-    for (int i = 0; i < 8; ++i) h.push_back(static_cast<std::uint8_t>(id >> (8 * i)));
+    for (int i = 0; i < 8; ++i)
+        h.push_back(static_cast<std::uint8_t>(id >> (8 * i)));
     return h;
 }
 
 Bytes concat(std::initializer_list<Bytes> parts) {
     Bytes out;
-    for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
+    for (const auto& p : parts)
+        out.insert(out.end(), p.begin(), p.end());
     return out;
 }
 
@@ -40,7 +44,8 @@ template <class F> PanelFrameError frameError(F&& f) {
 
 TEST(PanelFrame, EncodesTheHeaderLittleEndian) {
     EXPECT_EQ(PanelFrame(PanelOpcode::ping, 7).encoded(),
-              (Bytes{0x00, 0x00, 0x00, 0x00, 0x08, 0x00, 0x01, 0x00, 0x07, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00}));
+              (Bytes{0x00, 0x00, 0x00, 0x00, 0x08, 0x00, 0x01, 0x00, 0x07, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+                     0x00}));
 
     PanelFrame f(PanelOpcode(0x42), 0x0102030405060708ULL, Bytes{0xAA, 0xBB, 0xCC},
                  PanelFrameFlags::hasPayload | PanelFrameFlags::payloadPlist);
@@ -59,12 +64,9 @@ TEST(PanelFrame, FlagRulesOnWritingAndReading) {
         PanelFrameError expected;
     };
     const Case cases[] = {
-        {0x01, 0, PanelFrameError::invalidFlags(0x01, 0)},
-        {0x00, 5, PanelFrameError::invalidFlags(0x00, 5)},
-        {0x02, 0, PanelFrameError::invalidFlags(0x02, 0)},
-        {0x05, 3, PanelFrameError::invalidErrorFlags()},
-        {0x04, 0, PanelFrameError::invalidErrorFlags()},
-        {0x09, 0, PanelFrameError::unknownFlagBits(0x08)},
+        {0x01, 0, PanelFrameError::invalidFlags(0x01, 0)}, {0x00, 5, PanelFrameError::invalidFlags(0x00, 5)},
+        {0x02, 0, PanelFrameError::invalidFlags(0x02, 0)}, {0x05, 3, PanelFrameError::invalidErrorFlags()},
+        {0x04, 0, PanelFrameError::invalidErrorFlags()},   {0x09, 0, PanelFrameError::unknownFlagBits(0x08)},
         {0xFF, 3, PanelFrameError::unknownFlagBits(0xF8)},
     };
     for (const auto& c : cases) {
@@ -72,8 +74,9 @@ TEST(PanelFrame, FlagRulesOnWritingAndReading) {
         PanelFrame f(PanelOpcode(0x10), 1, Bytes(c.length, 0x55), PanelFrameFlags{c.flags});
         EXPECT_EQ(frameError([&] { f.encoded(); }), c.expected);
         PanelFrameReassembler r;
-        EXPECT_EQ(frameError([&] { r.append(header(static_cast<std::uint32_t>(c.length), 0x10, c.flags, 1, 1)); }),
-                  c.expected);
+        EXPECT_EQ(
+            frameError([&] { r.append(header(static_cast<std::uint32_t>(c.length), 0x10, c.flags, 1, 1)); }),
+            c.expected);
     }
     for (std::uint8_t ok : {0x01, 0x03, 0x07})
         EXPECT_NO_THROW(PanelFrame(PanelOpcode(1), 1, Bytes{1}, PanelFrameFlags{ok}).encoded());
@@ -148,11 +151,13 @@ TEST(PanelFrameReassembler, VersionsAndOpcodeFilter) {
     PanelFrameReassembler r;
     EXPECT_EQ(r.append(header(0, 0x08, 0, 0, 1)).size(), 1u); // version 0 passes
     PanelFrameReassembler v2;
-    EXPECT_EQ(frameError([&] { v2.append(header(0, 0x08, 0, 2, 1)); }), PanelFrameError::unsupportedVersion(2));
+    EXPECT_EQ(frameError([&] { v2.append(header(0, 0x08, 0, 2, 1)); }),
+              PanelFrameError::unsupportedVersion(2));
 
     PanelFrameReassembler filtered([](PanelOpcode op) { return op != PanelOpcode(0x33); });
     EXPECT_EQ(filtered.append(header(0, 0x32, 0, 1, 1)).size(), 1u);
-    EXPECT_EQ(frameError([&] { filtered.append(header(0, 0x33, 0, 1, 1)); }), PanelFrameError::unknownOpcode(0x33));
+    EXPECT_EQ(frameError([&] { filtered.append(header(0, 0x33, 0, 1, 1)); }),
+              PanelFrameError::unknownOpcode(0x33));
 }
 
 TEST(PanelFrameReassembler, FailureDropsTheCallsFramesAndSticks) {
@@ -179,8 +184,10 @@ TEST(PanelOpcode, DescriptionDirectionAndReservedSet) {
     EXPECT_TRUE(PanelOpcode(0x80).isFromDaemon());
     EXPECT_FALSE(PanelOpcode(0x7F).isFromDaemon());
     std::set<std::uint8_t> reserved;
-    for (auto op : PanelOpcode::reservedByKit()) reserved.insert(op.rawValue);
-    EXPECT_EQ(reserved, (std::set<std::uint8_t>{0x01, 0x02, 0x05, 0x06, 0x08, 0x81, 0x82, 0x83, 0x84, 0x85, 0x88}));
+    for (auto op : PanelOpcode::reservedByKit())
+        reserved.insert(op.rawValue);
+    EXPECT_EQ(reserved,
+              (std::set<std::uint8_t>{0x01, 0x02, 0x05, 0x06, 0x08, 0x81, 0x82, 0x83, 0x84, 0x85, 0x88}));
 }
 
 TEST(PanelFrameFlags, SetOperations) {

@@ -15,8 +15,9 @@ using E = PanelHandshakeError;
 namespace {
 
 PanelHello validHello() {
-    return {"QLN1", 1, "0.1.0", *PanelBundleIdentifier::make("com.norvi.host"), 4242,
-            Caps{Caps::progress, Caps::stateSubscription}};
+    return {"QLN1",  1,
+            "0.1.0", *PanelBundleIdentifier::make("com.norvi.host"),
+            4242,    Caps{Caps::progress, Caps::stateSubscription}};
 }
 
 template <class F> PanelHandshakeError handshakeError(F&& f) {
@@ -62,7 +63,9 @@ TEST(PanelHandshake, NegotiateChecksInOrder) {
 TEST(PanelHandshake, AckValidation) {
     PanelHelloAck ack{Caps{Caps::progress, Caps::cancellation}, "4.1.3"};
     EXPECT_NO_THROW(ack.validate(Caps::progress));
-    EXPECT_EQ(handshakeError([&] { ack.validate(Caps{Caps::progress, Caps::gracefulShutdown}); }),
+    EXPECT_EQ(handshakeError([&] {
+                  ack.validate(Caps{Caps::progress, Caps::gracefulShutdown});
+              }),
               E::requiredCapabilityMissing(Caps::gracefulShutdown));
     PanelHelloAck empty{Caps::progress, ""};
     EXPECT_EQ(handshakeError([&] { empty.validate({}); }), E::make(E::Case::invalidBuildVersion));
@@ -77,8 +80,8 @@ TEST(PanelHandshake, BodiesRoundTripAndRequireEveryKey) {
 
     Json hello = kadro::encode(validHello());
     EXPECT_EQ(hello["capabilities"], Json(9));
-    for (const char* key : {"magic", "protocolVersion", "kitVersion", "productBundleIdentifier", "processIdentifier",
-                            "capabilities"}) {
+    for (const char* key : {"magic", "protocolVersion", "kitVersion", "productBundleIdentifier",
+                            "processIdentifier", "capabilities"}) {
         Json partial = hello;
         partial.erase(key);
         EXPECT_THROW(PanelCodec::decode<PanelHello>(kadro::plist::toBinary(partial)), PanelCodecError) << key;

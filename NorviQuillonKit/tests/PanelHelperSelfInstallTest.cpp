@@ -33,7 +33,8 @@ std::string readFile(const fs::path& p) {
 // Relative paths of everything under `folder`, sorted.
 std::vector<std::string> listing(const fs::path& folder) {
     std::vector<std::string> out;
-    for (const auto& e : fs::recursive_directory_iterator(folder)) out.push_back(fs::relative(e.path(), folder));
+    for (const auto& e : fs::recursive_directory_iterator(folder))
+        out.push_back(fs::relative(e.path(), folder));
     std::sort(out.begin(), out.end());
     return out;
 }
@@ -66,10 +67,12 @@ struct Fixture {
 int runHelper(const fs::path& program, std::vector<std::string> args, const fs::path& dataHome) {
     std::vector<std::string> env{"XDG_DATA_HOME=" + dataHome.string(), "HOME=" + dataHome.string()};
     std::vector<char*> argv{const_cast<char*>(program.c_str())};
-    for (auto& a : args) argv.push_back(a.data());
+    for (auto& a : args)
+        argv.push_back(a.data());
     argv.push_back(nullptr);
     std::vector<char*> envp;
-    for (auto& e : env) envp.push_back(e.data());
+    for (auto& e : env)
+        envp.push_back(e.data());
     envp.push_back(nullptr);
     pid_t pid = 0;
     if (::posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), envp.data()) != 0) return -1;
@@ -100,7 +103,8 @@ TEST(PanelHelperSelfInstall, ReplacesAnOlderCopyWhole) {
     EXPECT_EQ(readFile(f.target / "Resources/model.bin"), "new model");
     // Only the earlier run's leftover remains beside it.
     std::vector<std::string> beside;
-    for (const auto& e : fs::directory_iterator(f.target.parent_path())) beside.push_back(e.path().filename());
+    for (const auto& e : fs::directory_iterator(f.target.parent_path()))
+        beside.push_back(e.path().filename());
     std::sort(beside.begin(), beside.end());
     EXPECT_EQ(beside, (std::vector<std::string>{".replacement-LEFTOVER-Test Helper.app", "Test Helper.app"}));
 }
@@ -108,10 +112,12 @@ TEST(PanelHelperSelfInstall, ReplacesAnOlderCopyWhole) {
 TEST(PanelHelperSelfInstall, AlreadyInPlaceChangesNothing) {
     Fixture f;
     writeFile(f.target / "helperd", "installed");
-    for (const fs::path& same : {f.target, fs::path(f.target.string() + "/"), f.target / "." / ".." / f.target.filename()}) {
+    for (const fs::path& same :
+         {f.target, fs::path(f.target.string() + "/"), f.target / "." / ".." / f.target.filename()}) {
         PanelHelperSelfInstall::install(same, testPaths, f.root);
         EXPECT_EQ(readFile(f.target / "helperd"), "installed");
-        EXPECT_EQ(listing(f.target.parent_path()), (std::vector<std::string>{"Test Helper.app", "Test Helper.app/helperd"}));
+        EXPECT_EQ(listing(f.target.parent_path()),
+                  (std::vector<std::string>{"Test Helper.app", "Test Helper.app/helperd"}));
     }
 }
 
@@ -153,7 +159,8 @@ TEST(PanelHelperSelfInstall, HelperProcessExitStatuses) {
     EXPECT_EQ(runHelper(program, {}, f.root), 2); // without the switch it does nothing
     EXPECT_FALSE(fs::exists(f.target));
 
-    EXPECT_EQ(runHelper(program, {"--verbose", "--quillon-install-self"}, f.root), PanelHelperSelfInstall::succeeded);
+    EXPECT_EQ(runHelper(program, {"--verbose", "--quillon-install-self"}, f.root),
+              PanelHelperSelfInstall::succeeded);
     EXPECT_EQ(listing(f.target), listing(f.bundle));
     // Run from its installed copy, it is already in place.
     EXPECT_EQ(runHelper(f.target / "helperd", {"--quillon-install-self"}, f.root), 0);

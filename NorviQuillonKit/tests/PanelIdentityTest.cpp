@@ -13,7 +13,9 @@ using kadro::Json;
 
 namespace {
 
-PanelNames names(std::vector<std::string> list) { return PanelNames::make(std::move(list)).value(); }
+PanelNames names(std::vector<std::string> list) {
+    return PanelNames::make(std::move(list)).value();
+}
 
 PanelIdentity sampleIdentity() {
     return PanelIdentity(names({"Kadro Panel", "Kadro", "Kdro"}), {FourCharID("Nrvi"), "Norvi"},
@@ -35,19 +37,24 @@ template <class F> PanelIdentityValidationError validationError(F&& f) {
 TEST(IdentifierRules, ReverseDNSAndPathComponent) {
     for (const char* ok : {"alpha.beta", "a.b", "A-1.b2", "x.y.z-z", "1.2", "COM.EXAMPLE"})
         EXPECT_TRUE(isReverseDNSIdentifier(ok)) << ok;
-    for (const char* bad : {"alpha", "alpha..beta", ".alpha.beta", "alpha.beta.", "alpha.-beta", "alpha.beta-",
-                            "alpha.be_ta", "alpha.beta ", "alpha.b\xC3\xA9ta", ""})
+    for (const char* bad : {"alpha", "alpha..beta", ".alpha.beta", "alpha.beta.", "alpha.-beta",
+                            "alpha.beta-", "alpha.be_ta", "alpha.beta ", "alpha.b\xC3\xA9ta", ""})
         EXPECT_FALSE(isReverseDNSIdentifier(bad)) << bad;
 
-    for (const char* ok : {"...", ".hidden", "with space", "a.b.sock"}) EXPECT_TRUE(isSinglePathComponent(ok)) << ok;
+    for (const char* ok : {"...", ".hidden", "with space", "a.b.sock"})
+        EXPECT_TRUE(isSinglePathComponent(ok)) << ok;
     for (std::string bad : {std::string(""), std::string("."), std::string(".."), std::string("a/b"),
                             std::string("a\\b"), std::string("a\0b", 3)})
         EXPECT_FALSE(isSinglePathComponent(bad)) << bad;
 }
 
 TEST(FourCharID, CheckPackingAndCoding) {
-    for (const char* ok : {"abcd", "a bc", " abc", "abc ", "~~~~"}) EXPECT_TRUE(FourCharID::make(ok)) << ok;
-    for (const char* bad : {"abc", "abcde", "ab\xC3\xA9", "ab\tc", "ab\x7F" "c"}) EXPECT_FALSE(FourCharID::make(bad)) << bad;
+    for (const char* ok : {"abcd", "a bc", " abc", "abc ", "~~~~"})
+        EXPECT_TRUE(FourCharID::make(ok)) << ok;
+    for (const char* bad : {"abc", "abcde", "ab\xC3\xA9", "ab\tc",
+                            "ab\x7F"
+                            "c"})
+        EXPECT_FALSE(FourCharID::make(bad)) << bad;
     EXPECT_EQ(FourCharID("abcd").packed(), 0x61626364u);
     EXPECT_NE(FourCharID("abcd"), FourCharID("ABCD"));
 
@@ -58,7 +65,8 @@ TEST(FourCharID, CheckPackingAndCoding) {
         FAIL();
     } catch (const kadro::DecodingError& e) {
         EXPECT_EQ(e.keyPath(), "manufacturer.id");
-        EXPECT_EQ(e.problem(), "'abc' is not a four-char code: exactly 4 printable ASCII characters are required");
+        EXPECT_EQ(e.problem(),
+                  "'abc' is not a four-char code: exactly 4 printable ASCII characters are required");
     }
     EXPECT_THROW(kadro::decode<FourCharID>(Json(1234)), kadro::DecodingError);
 }
@@ -81,15 +89,16 @@ TEST(PanelNames, LengthRules) {
         std::optional<std::string> medium;
     };
     const Refused refused[] = {
-        {"Kadro Panel", "Kdro", std::nullopt},               // 11-byte full name needs a medium
-        {std::string(32, 'a'), "Kdro", "Kadro"},             // full of 32 bytes
-        {"Kadro", "Kdros", std::nullopt},                    // short of 5 bytes
-        {"Kadro Panel", "Kdro", "Kadro Pan"},                // medium of 9 bytes
-        {"Kadro", "Kdro", "Kad"},                            // medium with a full of at most 8 bytes
-        {"Kdro", "Kdro", std::nullopt},                      // equal neighbours
-        {std::string("Ka\0ro", 5), "Kdro", std::nullopt},    // NUL
+        {"Kadro Panel", "Kdro", std::nullopt},            // 11-byte full name needs a medium
+        {std::string(32, 'a'), "Kdro", "Kadro"},          // full of 32 bytes
+        {"Kadro", "Kdros", std::nullopt},                 // short of 5 bytes
+        {"Kadro Panel", "Kdro", "Kadro Pan"},             // medium of 9 bytes
+        {"Kadro", "Kdro", "Kad"},                         // medium with a full of at most 8 bytes
+        {"Kdro", "Kdro", std::nullopt},                   // equal neighbours
+        {std::string("Ka\0ro", 5), "Kdro", std::nullopt}, // NUL
     };
-    for (const auto& r : refused) EXPECT_FALSE(PanelNames::make(r.full, r.shortName, r.medium)) << r.full;
+    for (const auto& r : refused)
+        EXPECT_FALSE(PanelNames::make(r.full, r.shortName, r.medium)) << r.full;
 
     EXPECT_FALSE(PanelNames::make(std::vector<std::string>{"Kadro", "Kdro", "Kadro"}));
     EXPECT_FALSE(PanelNames::make(std::vector<std::string>{}));
@@ -98,18 +107,21 @@ TEST(PanelNames, LengthRules) {
 
 TEST(PanelNames, Coding) {
     auto three = names({"Kadro Panel", "Kadro", "Kdro"});
-    EXPECT_EQ(kadro::encode(three).dump(),
-              R"({"full":"Kadro Panel","medium":"Kadro","ordered":["Kadro Panel","Kadro","Kdro"],"short":"Kdro"})");
+    EXPECT_EQ(
+        kadro::encode(three).dump(),
+        R"({"full":"Kadro Panel","medium":"Kadro","ordered":["Kadro Panel","Kadro","Kdro"],"short":"Kdro"})");
     EXPECT_FALSE(kadro::encode(names({"Kadro", "Kdro"})).contains("medium"));
-    EXPECT_EQ(kadro::decode<PanelNames>(Json::parse(R"({"full":"Kadro","short":"Kdro"})")), names({"Kadro", "Kdro"}));
+    EXPECT_EQ(kadro::decode<PanelNames>(Json::parse(R"({"full":"Kadro","short":"Kdro"})")),
+              names({"Kadro", "Kdro"}));
     EXPECT_EQ(kadro::decode<PanelNames>(kadro::encode(three)), three);
     try {
         kadro::decode<PanelNames>(Json::parse(R"({"ordered":[],"full":"x","short":"y"})"), "names");
         FAIL();
     } catch (const kadro::DecodingError& e) {
         EXPECT_EQ(e.keyPath(), "names");
-        EXPECT_EQ(e.problem(), "[] is not a valid name list: it must hold at least one name, no empty or NUL-bearing "
-                               "name, and no two identical adjacent names.");
+        EXPECT_EQ(e.problem(),
+                  "[] is not a valid name list: it must hold at least one name, no empty or NUL-bearing "
+                  "name, and no two identical adjacent names.");
     }
     try {
         kadro::decode<PanelNames>(Json::parse(R"({"ordered":["Ab","Ab"]})"));
@@ -158,10 +170,12 @@ TEST(PanelIdentityDomainValidator, IdentityRulesInOrder) {
 
     auto i = sampleIdentity();
     i.preferencesDomain = "x";
-    EXPECT_EQ(validationError([&] { i.validatedForBuild(); }), E::invalidReverseDNSIdentifier("preferencesDomain", "x"));
+    EXPECT_EQ(validationError([&] { i.validatedForBuild(); }),
+              E::invalidReverseDNSIdentifier("preferencesDomain", "x"));
     i = sampleIdentity();
     i.manufacturer.name = std::string("No\0rvi", 6);
-    EXPECT_EQ(validationError([&] { i.validatedForBuild(); }), E::invalidText("manufacturer.name", i.manufacturer.name));
+    EXPECT_EQ(validationError([&] { i.validatedForBuild(); }),
+              E::invalidText("manufacturer.name", i.manufacturer.name));
     EXPECT_EQ(E::invalidReverseDNSIdentifier("bundleID", "x").description(),
               "invalidReverseDNSIdentifier(field: \"bundleID\", value: \"x\")");
 }
@@ -185,13 +199,16 @@ TEST(PanelIdentityDomainValidator, AppearanceRules) {
         {PanelSize(0, 765).minimum(1, 1).tabIcon("t.png"), E::invalidSize("defaultSize", {0, 765})},
         {PanelSize(342, -1).minimum(1, 1).tabIcon("t.png"), E::invalidSize("defaultSize", {342, -1})},
         {PanelSize(342, 765).minimum(inf, 1).tabIcon("t.png"), E::invalidSize("minimumSize", {inf, 1})},
-        {PanelSize(342, 765).minimum(1, 1).tabIcon("icons/tab.png"), E::invalidFileName("tabIcon", "icons/tab.png")},
+        {PanelSize(342, 765).minimum(1, 1).tabIcon("icons/tab.png"),
+         E::invalidFileName("tabIcon", "icons/tab.png")},
         {PanelSize(0, 0).minimum(1, 1).tabIcon(""), E::emptyField("tabIcon")},
     };
-    for (const auto& c : cases) EXPECT_EQ(validationError([&] { c.appearance.validatedForBuild(); }), c.expected);
+    for (const auto& c : cases)
+        EXPECT_EQ(validationError([&] { c.appearance.validatedForBuild(); }), c.expected);
     // NaN never compares equal, so check the case alone.
-    EXPECT_EQ(validationError([&] { PanelSize(nan, 1).minimum(1, 1).tabIcon("t").validatedForBuild(); }).kind(),
-              E::Case::invalidSize);
+    EXPECT_EQ(
+        validationError([&] { PanelSize(nan, 1).minimum(1, 1).tabIcon("t").validatedForBuild(); }).kind(),
+        E::Case::invalidSize);
     EXPECT_EQ(E::minimumSizeExceedsDefaultSize({343, 600}, {342, 765}).description(),
               "minimumSizeExceedsDefaultSize(minimum: PanelSize(width: 343, height: 600), defaultSize: "
               "PanelSize(width: 342, height: 765))");

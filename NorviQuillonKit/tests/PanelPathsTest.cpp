@@ -1,5 +1,5 @@
-#include "NorviQuillonKit/QuillonWire/PanelPathError.h"
 #include "NorviQuillonKit/QuillonWire/PanelPaths.h"
+#include "NorviQuillonKit/QuillonWire/PanelPathError.h"
 #include "NorviQuillonKit/tests/TempFolder.h"
 
 #include "KadroShared/Core/Platform/PlatformFolders.h"
@@ -31,19 +31,23 @@ template <class F> PanelPathError pathError(F&& f) {
 
 // A root under `base` whose daemon-folder socket path is exactly `socketBytes` long.
 fs::path rootForSocketLength(const fs::path& base, const PanelPaths& p, std::size_t socketBytes) {
-    const std::size_t fixed = base.native().size() + 1 + p.containerName.size() + 1 + p.daemonFolderName.size() + 1 +
-                              p.socketFileName.size() + 1; // the "/" before the padding folder too
+    const std::size_t fixed = base.native().size() + 1 + p.containerName.size() + 1 +
+                              p.daemonFolderName.size() + 1 + p.socketFileName.size() +
+                              1; // the "/" before the padding folder too
     return base / std::string(socketBytes - fixed, 'p');
 }
 
 } // namespace
 
 namespace quillon {
-void PrintTo(const PanelPathError& e, std::ostream* os) { *os << e.what(); }
+void PrintTo(const PanelPathError& e, std::ostream* os) {
+    *os << e.what();
+}
 } // namespace quillon
 
 TEST(PanelPaths, NamesFromPackaging) {
-    PanelPaths p(PanelDaemonPackaging("helperd", "Helper", "com.norvi.helper", "helperd", "com.norvi", "kadro2-panel.sock"));
+    PanelPaths p(PanelDaemonPackaging("helperd", "Helper", "com.norvi.helper", "helperd", "com.norvi",
+                                      "kadro2-panel.sock"));
     EXPECT_EQ(p.containerName, "com.norvi");
     EXPECT_EQ(p.helperAppName, "Helper.app");
     EXPECT_EQ(p.daemonFolderName, "PanelDaemon");
@@ -55,7 +59,8 @@ TEST(PanelPaths, NamesFromPackaging) {
 TEST(PanelPaths, UnsafeNamesInFieldOrder) {
     TempFolder tmp;
     auto check = [&](PanelPaths p, const char* field, const std::string& value) {
-        EXPECT_EQ(pathError([&] { p.validate(tmp.path(), tmp.path()); }), PanelPathError::unsafeComponent(field, value));
+        EXPECT_EQ(pathError([&] { p.validate(tmp.path(), tmp.path()); }),
+                  PanelPathError::unsafeComponent(field, value));
     };
     check(paths(".."), "containerName", "..");
     auto p = paths();
@@ -127,7 +132,8 @@ TEST(PanelPaths, LinksLeavingTheRootAreRefused) {
     const fs::path temporary = tmp.path() / "temporary";
     fs::create_directories(temporary);
     fs::create_symlink(outside / "x.sock", temporary / "kadro2-panel.sock");
-    EXPECT_EQ(pathError([&] { p.validate(root, temporary); }), PanelPathError::pathOutsideRoot(outside / "x.sock"));
+    EXPECT_EQ(pathError([&] { p.validate(root, temporary); }),
+              PanelPathError::pathOutsideRoot(outside / "x.sock"));
 }
 
 TEST(PanelPaths, Contains) {
@@ -135,16 +141,19 @@ TEST(PanelPaths, Contains) {
         const char *root, *candidate;
         bool inside;
     };
-    const Case cases[] = {{"/a/b", "/a/b", false},  {"/a/b", "/a/b/c", true},     {"/a/b", "/a/bc", false},
-                          {"/a/b/", "/a/b/c/", true}, {"/a/b", "/a/b/c/..", false}, {"/a/./b", "/a/b/c", true}};
-    for (const auto& c : cases) EXPECT_EQ(PanelPaths::contains(c.root, c.candidate), c.inside) << c.root << " " << c.candidate;
+    const Case cases[] = {{"/a/b", "/a/b", false},      {"/a/b", "/a/b/c", true},
+                          {"/a/b", "/a/bc", false},     {"/a/b/", "/a/b/c/", true},
+                          {"/a/b", "/a/b/c/..", false}, {"/a/./b", "/a/b/c", true}};
+    for (const auto& c : cases)
+        EXPECT_EQ(PanelPaths::contains(c.root, c.candidate), c.inside) << c.root << " " << c.candidate;
 }
 
 TEST(PanelPaths, SecuredFoldersArePrivate) {
     TempFolder tmp;
     const auto location = paths().socketLocation(tmp.path() / "support", tmp.path());
     location.securedFolders();
-    for (const fs::path& folder : {tmp.path() / "support", tmp.path() / "support/com.norvi.kadro", location.folder()}) {
+    for (const fs::path& folder :
+         {tmp.path() / "support", tmp.path() / "support/com.norvi.kadro", location.folder()}) {
         struct stat st {};
         ASSERT_EQ(::stat(folder.c_str(), &st), 0) << folder;
         EXPECT_EQ(st.st_mode & 07777, 0700u) << folder;

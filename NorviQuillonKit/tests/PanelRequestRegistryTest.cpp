@@ -1,5 +1,5 @@
-#include "NorviQuillonKit/QuillonWire/PanelCodec.h"
 #include "NorviQuillonKit/QuillonWire/PanelRequestRegistry.h"
+#include "NorviQuillonKit/QuillonWire/PanelCodec.h"
 
 #include "KadroShared/Core/Async/ManualClock.h"
 
@@ -37,7 +37,8 @@ protected:
     asio::io_context context;
     std::shared_ptr<kadro::ManualClock> clock =
         std::make_shared<kadro::ManualClock>(kadro::ManualClock::Sleeps::waitForAdvance);
-    std::shared_ptr<PanelRequestRegistry> registry = PanelRequestRegistry::make(context.get_executor(), clock, 8);
+    std::shared_ptr<PanelRequestRegistry> registry =
+        PanelRequestRegistry::make(context.get_executor(), clock, 8);
 
     void drain() {
         context.restart();
@@ -45,7 +46,8 @@ protected:
         }
     }
 
-    template <class T> std::shared_ptr<Pending<T>> start(asio::awaitable<T> a, asio::cancellation_slot slot = {}) {
+    template <class T>
+    std::shared_ptr<Pending<T>> start(asio::awaitable<T> a, asio::cancellation_slot slot = {}) {
         auto p = std::make_shared<Pending<T>>();
         auto handler = [p](std::exception_ptr e, auto... v) {
             p->done = true;
@@ -53,8 +55,10 @@ protected:
             if constexpr (sizeof...(v) == 1)
                 if (!e) p->value.emplace(std::move(v)...);
         };
-        if (slot.is_connected()) asio::co_spawn(context, std::move(a), asio::bind_cancellation_slot(slot, handler));
-        else asio::co_spawn(context, std::move(a), handler);
+        if (slot.is_connected())
+            asio::co_spawn(context, std::move(a), asio::bind_cancellation_slot(slot, handler));
+        else
+            asio::co_spawn(context, std::move(a), handler);
         drain();
         return p;
     }
@@ -93,7 +97,9 @@ protected:
 } // namespace
 
 namespace quillon {
-void PrintTo(const PanelRequestRegistryError& e, std::ostream* os) { *os << e.what(); }
+void PrintTo(const PanelRequestRegistryError& e, std::ostream* os) {
+    *os << e.what();
+}
 } // namespace quillon
 
 TEST(PanelRequestRegistryIDs, CountUpSkipUsedAndWrapPastZero) {
@@ -130,7 +136,8 @@ TEST_F(PanelRequestRegistryTest, ResultBeforeWaitAndDuplicates) {
 }
 
 TEST_F(PanelRequestRegistryTest, CapacityCountsRecordedOutcomes) {
-    for (int i = 0; i < 8; ++i) begin();
+    for (int i = 0; i < 8; ++i)
+        begin();
     receive(resultFrame(3, {1}));
     EXPECT_EQ(start(registry->begin(1s))->failure(), Error::capacityExceeded());
     EXPECT_EQ(pending(), 8);
@@ -150,10 +157,6 @@ TEST_F(PanelRequestRegistryTest, ProgressIsCheckedAndDelivered) {
     ASSERT_EQ(seen.size(), 3u);
     EXPECT_EQ(seen[2].completed, 3u);
 
-    struct Case {
-        const char* what;
-        PanelFrame frame;
-    };
     auto flagged = [](std::uint64_t id, std::uint8_t flags) {
         auto f = progressFrame(id, 1, 2);
         f.flags = PanelFrameFlags{flags};
@@ -164,7 +167,9 @@ TEST_F(PanelRequestRegistryTest, ProgressIsCheckedAndDelivered) {
         [](std::uint64_t id) { return progressFrame(id, 5, 4); },
         [&](std::uint64_t id) { return flagged(id, 0x01); },
         [&](std::uint64_t id) { return flagged(id, 0x07); },
-        [](std::uint64_t id) { return PanelFrame(PanelOpcode::progress, id, Bytes{1, 2}, PanelFrameFlags{0x03}); },
+        [](std::uint64_t id) {
+            return PanelFrame(PanelOpcode::progress, id, Bytes{1, 2}, PanelFrameFlags{0x03});
+        },
     };
     for (std::size_t i = 0; i < bad.size(); ++i) {
         auto other = begin();
@@ -180,24 +185,22 @@ TEST_F(PanelRequestRegistryTest, ProgressIsCheckedAndDelivered) {
 TEST_F(PanelRequestRegistryTest, AnswerFramesAreChecked) {
     auto remote = begin();
     receive(PanelCodec::errorFrame(remote, "routerFailure", "The request failed inside the daemon."));
-    EXPECT_EQ(failureOf(registry->waitForResult(remote)),
-              Error::remote(remote, PanelErrorFrame("routerFailure", "The request failed inside the daemon.")));
+    EXPECT_EQ(
+        failureOf(registry->waitForResult(remote)),
+        Error::remote(remote, PanelErrorFrame("routerFailure", "The request failed inside the daemon.")));
 
-    struct Case {
-        PanelFrame frame;
-        Error (*expected)(std::uint64_t);
-    };
     auto errorBody = PanelCodec::encode(PanelErrorFrame("c", "m"));
     const std::vector<std::pair<PanelFrame, std::uint8_t>> cases{
-        {PanelFrame(PanelOpcode::error, 0, errorBody, PanelFrameFlags{0x03}), 0x85},              // no isError
-        {PanelFrame(PanelOpcode::error, 0, errorBody, PanelFrameFlags{0x05}), 0x85},              // no plist
-        {PanelFrame(PanelOpcode::error, 0, Bytes{1, 2, 3}, PanelFrameFlags{0x07}), 0x85},          // undecodable
-        {PanelFrame(PanelOpcode::result, 0, errorBody, PanelFrameFlags{0x07}), 0x84},             // result with isError
+        {PanelFrame(PanelOpcode::error, 0, errorBody, PanelFrameFlags{0x03}), 0x85},      // no isError
+        {PanelFrame(PanelOpcode::error, 0, errorBody, PanelFrameFlags{0x05}), 0x85},      // no plist
+        {PanelFrame(PanelOpcode::error, 0, Bytes{1, 2, 3}, PanelFrameFlags{0x07}), 0x85}, // undecodable
+        {PanelFrame(PanelOpcode::result, 0, errorBody, PanelFrameFlags{0x07}), 0x84}, // result with isError
     };
     for (auto [frame, opcode] : cases) {
         frame.requestId = begin();
         receive(frame);
-        EXPECT_EQ(failureOf(registry->waitForResult(frame.requestId)), Error::malformedResponse(frame.requestId, opcode));
+        EXPECT_EQ(failureOf(registry->waitForResult(frame.requestId)),
+                  Error::malformedResponse(frame.requestId, opcode));
     }
     for (auto op : {PanelOpcode::pong, PanelOpcode::state}) {
         auto id = begin();
@@ -301,6 +304,7 @@ TEST_F(PanelRequestRegistryTest, CancellingTheWaitingCoroutineDoesNotEndTheWait)
 
 TEST(PanelRequestRegistryMake, RefusesAZeroLimit) {
     asio::io_context context;
-    EXPECT_THROW(PanelRequestRegistry::make(context.get_executor(), std::make_shared<kadro::ManualClock>(), 0),
-                 std::logic_error);
+    EXPECT_THROW(
+        PanelRequestRegistry::make(context.get_executor(), std::make_shared<kadro::ManualClock>(), 0),
+        std::logic_error);
 }
