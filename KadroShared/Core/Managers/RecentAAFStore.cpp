@@ -2,8 +2,9 @@
 
 #include "KadroShared/Core/Coding/JsonText.h"
 #include "KadroShared/Core/Managers/SettingsFiles.h"
+#include "KadroShared/Core/Utils/Log.h"
 
-#include <spdlog/spdlog.h>
+#include <fmt/format.h>
 
 #include <algorithm>
 #include <set>
@@ -24,7 +25,8 @@ RecentAAFStore::RecentAAFStore(const std::filesystem::path& directory, Clock now
     for (const auto& entry : loaded)
         if (entry.path.empty() || !fileExists(entry.path)) missing.insert(entry.path);
     if (!missing.empty())
-        spdlog::info("RecentAAFStore: {} recent(s) no longer on disk, not shown", missing.size());
+        Log::general().info(
+            fmt::format("RecentAAFStore: {} recent(s) no longer on disk, not shown", missing.size()));
     std::erase_if(loaded, [&](const RecentAAF& entry) { return missing.contains(entry.path); });
     cut(loaded);
     recents_ = std::move(loaded);
@@ -36,8 +38,8 @@ std::vector<RecentAAF> RecentAAFStore::load(const std::filesystem::path& directo
     try {
         return decode<std::vector<RecentAAF>>(parseJsonText(*text));
     } catch (const DecodingError& e) {
-        spdlog::info("RecentAAFStore: {} unreadable, no recents ({}: {})", fileName, e.keyPath(),
-                     e.problem());
+        Log::general().info(fmt::format("RecentAAFStore: {} unreadable, no recents ({}: {})", fileName,
+                                        e.keyPath(), e.problem()));
         return {};
     }
 }
@@ -60,14 +62,15 @@ void RecentAAFStore::record(const std::filesystem::path& file, std::int64_t trac
     objectWillChange();
     recents_ = list;
     save(list);
-    spdlog::info("RecentAAFStore: {} recorded with {} tracks", file.filename().string(), trackCount);
+    Log::general().info(
+        fmt::format("RecentAAFStore: {} recorded with {} tracks", file.filename().string(), trackCount));
 }
 
 void RecentAAFStore::save(const std::vector<RecentAAF>& list) const {
     try {
         SettingsFiles::write(fileURL_, encode(list));
     } catch (const std::exception& e) {
-        spdlog::error("RecentAAFStore: could not save {}: {}", fileName, e.what());
+        Log::general().error(fmt::format("RecentAAFStore: could not save {}: {}", fileName, e.what()));
     }
 }
 

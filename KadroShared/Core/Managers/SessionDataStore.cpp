@@ -2,8 +2,9 @@
 
 #include "KadroShared/Core/Coding/JsonText.h"
 #include "KadroShared/Core/Managers/SettingsFiles.h"
+#include "KadroShared/Core/Utils/Log.h"
 
-#include <spdlog/spdlog.h>
+#include <fmt/format.h>
 
 namespace kadro {
 
@@ -16,8 +17,8 @@ SessionData SessionDataStore::load(const std::filesystem::path& directory) {
     try {
         return decode<SessionData>(parseJsonText(*text));
     } catch (const DecodingError& e) {
-        spdlog::info("SessionDataStore: {} unreadable, using the defaults ({}: {})", fileName, e.keyPath(),
-                     e.problem());
+        Log::general().info(fmt::format("SessionDataStore: {} unreadable, using the defaults ({}: {})",
+                                        fileName, e.keyPath(), e.problem()));
         return {};
     }
 }
@@ -33,7 +34,7 @@ void SessionDataStore::save() const {
     try {
         SettingsFiles::write(fileURL_, encode(sessionData_));
     } catch (const std::exception& e) {
-        spdlog::error("SessionDataStore: could not save {}: {}", fileName, e.what());
+        Log::general().error(fmt::format("SessionDataStore: could not save {}: {}", fileName, e.what()));
     }
 }
 

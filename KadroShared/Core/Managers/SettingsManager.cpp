@@ -2,9 +2,10 @@
 
 #include "KadroShared/Core/Coding/JsonText.h"
 #include "KadroShared/Core/Managers/SettingsFiles.h"
+#include "KadroShared/Core/Utils/Log.h"
 #include "KadroShared/Core/Utils/UnicodeText.h"
 
-#include <spdlog/spdlog.h>
+#include <fmt/format.h>
 
 namespace kadro {
 namespace {
@@ -70,7 +71,8 @@ std::optional<std::string> loadTemplatePath(const std::filesystem::path& directo
     if (path.empty()) return std::nullopt;
     std::error_code error;
     if (!std::filesystem::exists(path, error)) {
-        spdlog::info("SettingsManager: the template {} no longer exists, none in force", path);
+        Log::general().info(
+            fmt::format("SettingsManager: the template {} no longer exists, none in force", path));
         return std::nullopt;
     }
     return path;
@@ -79,14 +81,14 @@ std::optional<std::string> loadTemplatePath(const std::filesystem::path& directo
 } // namespace
 
 SettingsManager::SettingsManager(const std::filesystem::path& directory) : directory_(directory) {
-    importSettings_ =
-        loadFile<ImportSettings>(directory / importSettingsFile, [] {
-            spdlog::info("SettingsManager: {} unreadable, using the defaults", importSettingsFile);
-        }).value_or(ImportSettings{});
+    importSettings_ = loadFile<ImportSettings>(directory / importSettingsFile, [] {
+                          Log::general().info(fmt::format(
+                              "SettingsManager: {} unreadable, using the defaults", importSettingsFile));
+                      }).value_or(ImportSettings{});
     templatePath_ = loadTemplatePath(directory);
     outputDevices_ = loadFile<AudioOutputDevice>(directory / audioDeviceFile, [] {});
     if (auto file = loadFile<PresetsFile>(directory / presetsFile, [] {
-            spdlog::info("SettingsManager: {} unreadable, no presets", presetsFile);
+            Log::general().info(fmt::format("SettingsManager: {} unreadable, no presets", presetsFile));
         })) {
         presets_ = std::move(file->presets);
         activePresetName_ = std::move(file->activePresetName);
@@ -142,7 +144,7 @@ void SettingsManager::save(const char* file, const Json& value) const {
     try {
         SettingsFiles::write(directory_ / file, value);
     } catch (const std::exception& e) {
-        spdlog::error("SettingsManager: could not save {}: {}", file, e.what());
+        Log::general().error(fmt::format("SettingsManager: could not save {}: {}", file, e.what()));
     }
 }
 
