@@ -1,0 +1,116 @@
+#include "Morvane/AAFCheckRun.h"
+
+#include "Morvane/AAFParseError.h"
+#include "Morvane/CFB/CFBFileByteSource.h"
+#include "Morvane/Checks/AAFCheckBuilder.h"
+#include "Morvane/Domain/AAFSnapshotBuilder.h"
+
+#include <cstdio>
+
+namespace morvane {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double secondsSince(Clock::time_point started) {
+    return std::chrono::duration<double>(Clock::now() - started).count();
+}
+
+void report(const AAFCheckRun::Progress& progress, AAFCheckMilestone milestone) {
+    if (progress) progress(milestone);
+}
+
+CheckEntry containerEntry(std::string value, CheckStatus status, std::string explanation) {
+    return {"container_format", "Container format", std::move(value), status, true, std::move(explanation),
+            std::nullopt};
+}
+
+CheckEntry notAContainer() {
+    return containerEntry("Not a valid AAF/OMF file", CheckStatus::fail,
+                          "The file isn't a readable AAF or OMF container. Re-export it from your editor.");
+}
+
+bool isNotAContainer(const AAFParseError& error, std::int64_t size) {
+    return error.errorCase() == AAFParseError::Case::notCFB ||
+           (error.errorCase() == AAFParseError::Case::truncated && size <= 511);
+}
+
+} // namespace
+
+AAFCheckResult AAFCheckRun::check(const std::filesystem::path& file, const Progress& progress,
+                                  const CFBFile::CancellationCheck& checkCancelled) {
+    const auto started = Clock::now();
+    report(progress, AAFCheckMilestone::readingContainer);
+    std::shared_ptr<const CFBFileByteSource> source;
+    try {
+        source = std::make_shared<const CFBFileByteSource>(file);
+    } catch (const std::exception&) {
+        throw AAFParseError::truncated();
+    }
+    const std::int64_t size = source->count();
+    std::optional<AAFSnapshot> snapshot;
+    try {
+        auto cfb = std::make_shared<const CFBFile>(source, checkCancelled);
+        report(progress, AAFCheckMilestone::extractingSessionInfo);
+        snapshot = AAFSnapshotBuilder::build(cfb, file.filename().string(), size, file, checkCancelled);
+    } catch (const AAFParseError& error) {
+        if (!isNotAContainer(error, size)) throw;
+        report(progress, AAFCheckMilestone::extractingSessionInfo);
+        return degraded(notAContainer(), file, size, started, progress);
+    }
+    if (!snapshot) return compoundNonAAFResult(file, size, started, progress);
+    const double analysedSeconds = secondsSince(started);
+    report(progress, AAFCheckMilestone::runningChecks);
+    auto summary = AAFCheckBuilder::buildSummary(*snapshot);
+    auto fileInfo = AAFCheckBuilder::buildFileInfo(*snapshot);
+    auto advisory = AAFCheckBuilder::buildAdvisory(*snapshot);
+    report(progress, AAFCheckMilestone::assemblingReport);
+    auto overall = AAFCheckBuilder::buildOverall(summary, analysedSeconds);
+    return {std::move(overall), std::move(summary), std::move(fileInfo), std::move(advisory)};
+}
+
+AAFCheckResult AAFCheckRun::compoundNonAAFResult(const std::filesystem::path& file, std::int64_t size,
+                                                 Clock::time_point started, const Progress& progress) {
+    const std::string explanation = "This isn't a modern AAF. OMF 2.0 carries a 2 GB per-file limit; prefer AAF "
+                                    "unless a downstream stage specifically needs OMF.";
+    const bool overLimit = size >= 2147483648LL;
+    auto entry = containerEntry(overLimit ? "OMF (over 2 GB limit)" : "OMF / legacy compound",
+                                overLimit ? CheckStatus::fail : CheckStatus::warn, explanation);
+    return degraded(std::move(entry), file, size, started, progress);
+}
+
+AAFCheckResult AAFCheckRun::degraded(CheckEntry container, const std::filesystem::path& file, std::int64_t size,
+                                     Clock::time_point started, const Progress& progress) {
+    report(progress, AAFCheckMilestone::runningChecks);
+    std::vector<CheckEntry> fileInfo{
+        {"file_name", "File name", file.filename().string(), CheckStatus::info, false, std::nullopt, std::nullopt},
+        {"file_size", "File size", byteCountText(size), CheckStatus::info, false, std::nullopt, std::nullopt}};
+    report(progress, AAFCheckMilestone::assemblingReport);
+    const bool failed = container.status == CheckStatus::fail;
+    OverallResult overall{failed ? OverallStatus::fail : OverallStatus::warning,
+                          "Issues detected",
+                          container.value,
+                          secondsSince(started),
+                          1,
+                          0,
+                          container.status == CheckStatus::warn ? 1 : 0,
+                          failed ? 1 : 0};
+    return {std::move(overall), {std::move(container)}, std::move(fileInfo), {}};
+}
+
+std::string AAFCheckRun::byteCountText(std::int64_t size) {
+    if (size < 1000) return std::to_string(size) + (size == 1 ? " byte" : " bytes");
+    static const char* const units[] = {"KB", "MB", "GB", "TB", "PB", "EB"};
+    double value = static_cast<double>(size) / 1000;
+    std::size_t unit = 0;
+    while (value >= 999.95 && unit + 1 < std::size(units)) {
+        value /= 1000;
+        ++unit;
+    }
+    char text[64];
+    std::snprintf(text, sizeof text, "%.1f %s", value, units[unit]);
+    return text;
+}
+
+} // namespace morvane
