@@ -1,60 +1,29 @@
 #include "KadroShared/Core/Utils/UnicodeText.h"
 
-// ICU is opened at run time through its versioned entry points; the headers give the exact signatures.
 #include <unicode/ubrk.h>
 #include <unicode/unorm2.h>
 #include <unicode/ustring.h>
 #include <unicode/uvernum.h>
-
-#include <dlfcn.h>
 
 #include <optional>
 
 namespace kadro {
 namespace {
 
-#define KADRO_ICU_TEXT2(x) #x
-#define KADRO_ICU_TEXT(x) KADRO_ICU_TEXT2(x)
-
 struct Icu {
-    decltype(&::unorm2_getNFCInstance) getNFC = nullptr;
-    decltype(&::unorm2_normalize) normalize = nullptr;
-    decltype(&::u_strToUpper) toUpper = nullptr;
-    decltype(&::u_strToLower) toLower = nullptr;
-    decltype(&::u_strFromUTF8) fromUTF8 = nullptr;
-    decltype(&::u_strToUTF8) toUTF8 = nullptr;
-    decltype(&::ubrk_open) openBreaks = nullptr;
-    decltype(&::ubrk_next) nextBreak = nullptr;
-    decltype(&::ubrk_close) closeBreaks = nullptr;
-    std::string failure;
-
-    Icu() {
-        const char* library = "libicuuc.so." KADRO_ICU_TEXT(U_ICU_VERSION_MAJOR_NUM);
-        void* handle = dlopen(library, RTLD_NOW | RTLD_LOCAL);
-        if (!handle) {
-            failure = std::string("cannot open ") + library;
-            return;
-        }
-        load(handle, getNFC, KADRO_ICU_TEXT(unorm2_getNFCInstance));
-        load(handle, normalize, KADRO_ICU_TEXT(unorm2_normalize));
-        load(handle, toUpper, KADRO_ICU_TEXT(u_strToUpper));
-        load(handle, toLower, KADRO_ICU_TEXT(u_strToLower));
-        load(handle, fromUTF8, KADRO_ICU_TEXT(u_strFromUTF8));
-        load(handle, toUTF8, KADRO_ICU_TEXT(u_strToUTF8));
-        load(handle, openBreaks, KADRO_ICU_TEXT(ubrk_open));
-        load(handle, nextBreak, KADRO_ICU_TEXT(ubrk_next));
-        load(handle, closeBreaks, KADRO_ICU_TEXT(ubrk_close));
-    }
-
-    template <class F> void load(void* handle, F& target, const char* name) {
-        target = reinterpret_cast<F>(dlsym(handle, name));
-        if (!target && failure.empty()) failure = std::string("missing ") + name;
-    }
+    decltype(&::unorm2_getNFCInstance) getNFC = &::unorm2_getNFCInstance;
+    decltype(&::unorm2_normalize) normalize = &::unorm2_normalize;
+    decltype(&::u_strToUpper) toUpper = &::u_strToUpper;
+    decltype(&::u_strToLower) toLower = &::u_strToLower;
+    decltype(&::u_strFromUTF8) fromUTF8 = &::u_strFromUTF8;
+    decltype(&::u_strToUTF8) toUTF8 = &::u_strToUTF8;
+    decltype(&::ubrk_open) openBreaks = &::ubrk_open;
+    decltype(&::ubrk_next) nextBreak = &::ubrk_next;
+    decltype(&::ubrk_close) closeBreaks = &::ubrk_close;
 };
 
 const Icu& icu() {
     static const Icu instance;
-    if (!instance.failure.empty()) throw UnicodeTextError("Unicode library unavailable: " + instance.failure);
     return instance;
 }
 
