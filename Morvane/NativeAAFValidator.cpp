@@ -1,0 +1,59 @@
+#include "Morvane/NativeAAFValidator.h"
+
+#include "KadroShared/Core/Async/RunOn.h"
+#include "Morvane/AAFParseError.h"
+#include "Morvane/CFB/CFBFileByteSource.h"
+#include "Morvane/Session/SessionJSON.h"
+#include <memory>
+
+namespace morvane {
+
+AAFSessionEngine NativeAAFValidator::makeEngine(const std::filesystem::path& file) {
+    std::shared_ptr<const CFBByteSource> source;
+    try {
+        source = std::make_shared<CFBFileByteSource>(file);
+    } catch (...) {
+        throw AAFParseError::truncated();
+    }
+    AAFFile aaf(std::make_shared<const CFBFile>(std::move(source)));
+    if (!aaf.header()) throw AAFParseError::notCFB();
+    return AAFSessionEngine(std::move(aaf), file);
+}
+
+std::vector<AAFClipParser::Track> NativeAAFValidator::tracks(const AAFSessionEngine& engine) {
+    auto facts = engine.sessionFacts();
+    if (facts.sampleRate <= 0) facts.sampleRate = 48000;
+    return engine.parseTracks(facts, engine.mobMaps());
+}
+
+std::string NativeAAFValidator::sessionJSON(const std::filesystem::path& file) const {
+    const auto engine = makeEngine(file);
+    const auto facts = engine.sessionFacts();
+    const auto parsed = engine.parseTracks(facts, engine.mobMaps());
+    return SessionJSON::serialise(SessionJSON::exportJSON(engine, facts, parsed, std::nullopt));
+}
+
+std::string NativeAAFValidator::tracksJSON(const std::filesystem::path& file) const {
+    const auto engine = makeEngine(file);
+    nlohmann::json list = nlohmann::json::array();
+    for (const auto& track : tracks(engine))
+        list.push_back({{"track_number", track.slotID},
+                        {"name", track.name},
+                        {"type", track.isVideo ? "video" : "audio"},
+                        {"channel_count", track.channelCount},
+                        {"clip_count", track.clips.size()}});
+    const nlohmann::json document = {{"track_count", list.size()}, {"tracks", std::move(list)}};
+    return document.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+asio::awaitable<std::string> NativeAAFValidator::sessionJSON(const std::filesystem::path& file,
+                                                             kadro::Executor pool) const {
+    co_return co_await kadro::runOn(std::move(pool), [file] { return NativeAAFValidator().sessionJSON(file); });
+}
+
+asio::awaitable<std::string> NativeAAFValidator::tracksJSON(const std::filesystem::path& file,
+                                                            kadro::Executor pool) const {
+    co_return co_await kadro::runOn(std::move(pool), [file] { return NativeAAFValidator().tracksJSON(file); });
+}
+
+} // namespace morvane

@@ -1,0 +1,32 @@
+#pragma once
+#include "KadroShared/Core/Async/Executor.h"
+#include "Morvane/Session/AAFSessionEngine.h"
+#include <asio/awaitable.hpp>
+#include <filesystem>
+#include <string>
+
+namespace morvane {
+
+// The entry point for reading an AAF file. Stateless: every operation opens the file anew into
+// its own engine. A file that cannot be read as AAF raises `AAFParseError`; nothing is written.
+class NativeAAFValidator {
+public:
+    NativeAAFValidator() = default;
+
+    // The session document (pretty-printed, keys sorted, "/" unescaped), without extracting audio.
+    std::string sessionJSON(const std::filesystem::path& file) const;
+    // {"track_count": n, "tracks": [...]}, compact, keys sorted.
+    std::string tracksJSON(const std::filesystem::path& file) const;
+
+    // The same, run on `pool` (the shared worker pool) and resumed on the caller's executor.
+    asio::awaitable<std::string> sessionJSON(const std::filesystem::path& file, kadro::Executor pool) const;
+    asio::awaitable<std::string> tracksJSON(const std::filesystem::path& file, kadro::Executor pool) const;
+
+    // Opens `file` as an AAF: `truncated` when it cannot be opened, the container's errors as
+    // they come, `notCFB` for a compound file without an AAF header.
+    static AAFSessionEngine makeEngine(const std::filesystem::path& file);
+    // The tracks of the engine's timeline at the session rate (48000 Hz when that is not positive).
+    static std::vector<AAFClipParser::Track> tracks(const AAFSessionEngine& engine);
+};
+
+} // namespace morvane

@@ -1,0 +1,162 @@
+#include "Morvane/Session/MarkerExtractor.h"
+
+#include "Morvane/CFB/ByteReader.h"
+#include "Morvane/ObjectModel/AAFPropertyIDs.h"
+#include "Morvane/Session/AAFSessionEngine.h"
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+namespace morvane {
+
+namespace {
+
+constexpr std::uint16_t metaDictionaryPID = 0x0001;
+constexpr std::uint16_t metaDefinitionName = 0x0006;
+constexpr std::uint16_t propertyDefinitionLocalID = 0x000D;
+constexpr std::uint16_t eventSlotEditRate = 0x4901;
+constexpr std::uint16_t eventPosition = 0x0601;
+constexpr std::uint16_t eventComment = 0x0602;
+constexpr std::size_t maxVisitedDefinitions = 50'000;
+
+constexpr std::uint8_t classEvent = 0x06;
+constexpr std::uint8_t classCommentMarker = 0x08;
+constexpr std::uint8_t classDescriptiveMarker = 0x41;
+constexpr std::uint8_t classEventSlot = 0x39;
+
+std::uint8_t classByte(const AAFObject& object) { return object.classID().bytesLE()[7]; }
+
+double rateOf(const std::optional<AAFObject::Rational>& r) {
+    return static_cast<double>(r->num) / static_cast<double>(r->den);
+}
+
+double slotEditRate(const AAFObject& slot) {
+    if (const auto r = slot.rational(pid::timelineMobSlotEditRate); r && r->den != 0) return rateOf(r);
+    if (const auto r = slot.rational(eventSlotEditRate)) return r->den == 0 ? 0 : rateOf(r);
+    return 0;
+}
+
+std::optional<std::string> markerType(const AAFObject& component) {
+    switch (classByte(component)) {
+    case classEvent: return "Event";
+    case classCommentMarker: return "CommentMarker";
+    case classDescriptiveMarker: return "DescriptiveMarker";
+    default: return std::nullopt;
+    }
+}
+
+// The position in timecode frames; nothing when the conversion leaves the 64-bit range.
+std::optional<std::int64_t> timecodeFrames(std::int64_t position, double rate, std::int64_t tcFPS,
+                                           std::int64_t tcStartFrames) {
+    std::int64_t frames = position;
+    if (std::abs(rate - static_cast<double>(tcFPS)) > 0.01) {
+        const double converted = std::trunc(static_cast<double>(position) / rate * static_cast<double>(tcFPS));
+        if (!(std::abs(converted) < 9.2e18)) return std::nullopt;
+        frames = static_cast<std::int64_t>(converted);
+    }
+    std::int64_t total = 0;
+    if (__builtin_add_overflow(frames, tcStartFrames, &total)) return std::nullopt;
+    return total;
+}
+
+std::string colourText(const Bytes& value) {
+    char text[96];
+    std::snprintf(text, sizeof text, "{'red': %u, 'green': %u, 'blue': %u}", unsigned{loadU16LE(value.data())},
+                  unsigned{loadU16LE(value.data() + 2)}, unsigned{loadU16LE(value.data() + 4)});
+    return text;
+}
+
+std::string propertyName(std::uint16_t id, const MarkerExtractor::PropertyNames& names) {
+    if (const auto it = names.find(id); it != names.end()) return it->second;
+    char text[16];
+    std::snprintf(text, sizeof text, "pid_0x%04x", unsigned{id});
+    return text;
+}
+
+void addExtraProperties(const AAFObject& component, const MarkerExtractor::PropertyNames& names,
+                        nlohmann::json& record) {
+    for (const auto id : component.properties().pids()) {
+        if (id == eventPosition || id == eventComment || id == pid::componentLength ||
+            id == pid::componentDataDefinition)
+            continue;
+        const auto name = propertyName(id, names);
+        const auto value = component.properties().bytes(id).value_or(Bytes{});
+        std::string text = name == "CommentMarkerColor" && value.size() >= 6 ? colourText(value)
+                                                                              : AAFSessionEngine::utf16String(value);
+        if (!text.empty()) record[name] = std::move(text);
+    }
+}
+
+} // namespace
+
+std::optional<nlohmann::json> MarkerExtractor::marker(const AAFObject& component, double slotEditRate,
+                                                      std::int64_t tcStartFrames, std::int64_t tcFPS,
+                                                      const PropertyNames& pidNames) {
+    const auto type = markerType(component);
+    if (!type) return std::nullopt;
+    nlohmann::json record = nlohmann::json::object();
+    record["type"] = *type;
+    if (const auto position = component.integer(eventPosition)) {
+        record["position"] = *position;
+        if (slotEditRate > 0 && tcFPS > 0)
+            if (const auto frames = timecodeFrames(*position, slotEditRate, tcFPS, tcStartFrames))
+                record["timecode"] = AAFSessionEngine::framesToTC(*frames, tcFPS);
+    }
+    if (const auto comment = component.properties().view(eventComment)) {
+        auto text = AAFSessionEngine::utf16String(*comment);
+        if (!text.empty()) record["comment"] = std::move(text);
+    }
+    addExtraProperties(component, pidNames, record);
+    return record;
+}
+
+std::vector<nlohmann::json> MarkerExtractor::extractMarkers(const AAFFile& aaf, const std::optional<AAFObject>& timeline,
+                                                            std::int64_t tcStartFrames, std::int64_t tcFPS) {
+    std::vector<nlohmann::json> records;
+    if (!timeline) return records;
+    const auto names = propertyNames(aaf);
+    for (const auto& slot : timeline->refChildren(pid::mobSlots)) {
+        const auto segment = slot.strongRefChild(pid::mobSlotSegment);
+        if (!segment) continue;
+        double rate = slotEditRate(slot);
+        const bool isEventSlot = classByte(slot) == classEventSlot;
+        if (isEventSlot && !(rate > 0)) rate = static_cast<double>(tcFPS);
+        auto candidates = segment->refChildren(pid::sequenceComponents);
+        if (candidates.empty()) {
+            if (!isEventSlot) continue;
+            candidates.push_back(*segment);
+        }
+        for (const auto& candidate : candidates)
+            if (auto record = marker(candidate, rate, tcStartFrames, tcFPS, names)) records.push_back(std::move(*record));
+    }
+    return records;
+}
+
+MarkerExtractor::PropertyNames MarkerExtractor::propertyNames(const AAFFile& aaf) {
+    PropertyNames names;
+    auto dictionary = aaf.root().strongRefChild(metaDictionaryPID);
+    if (!dictionary) return names;
+    std::vector<AAFObject> work{std::move(*dictionary)};
+    std::size_t visited = 0;
+    while (!work.empty()) {
+        const AAFObject object = std::move(work.back());
+        work.pop_back();
+        if (++visited > maxVisitedDefinitions) break;
+        const auto nameBytes = object.properties().view(metaDefinitionName);
+        const auto localID = object.properties().view(propertyDefinitionLocalID);
+        if (nameBytes && localID && localID->size() >= 2) {
+            auto name = AAFSessionEngine::utf16String(*nameBytes);
+            if (!name.empty()) names.try_emplace(loadU16LE(localID->data()), std::move(name));
+        }
+        for (const auto id : object.properties().pids()) {
+            if (auto child = object.strongRefChild(id)) {
+                work.push_back(std::move(*child));
+                continue;
+            }
+            for (auto& element : object.refChildren(id)) work.push_back(std::move(element));
+        }
+    }
+    return names;
+}
+
+} // namespace morvane

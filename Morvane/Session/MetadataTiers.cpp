@@ -1,0 +1,311 @@
+#include "Morvane/Session/MetadataTiers.h"
+
+#include "Morvane/CFB/ByteReader.h"
+#include "Morvane/ObjectModel/AAFPropertyIDs.h"
+#include "Morvane/ObjectModel/AAFWellKnownIDs.h"
+#include "Morvane/Session/AAFSessionEngine.h"
+#include "Morvane/Session/MarkerExtractor.h"
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <limits>
+
+namespace morvane {
+
+namespace {
+
+constexpr std::uint16_t timecodeDrop = 0x1503;
+constexpr std::uint16_t locatorsPID = 0x2F01;
+constexpr std::uint16_t locatorURL = 0x4001;
+constexpr std::uint16_t mobName = 0x4402;
+constexpr std::uint16_t taggedValueName = 0x5001;
+constexpr std::uint16_t taggedValueValue = 0x5003;
+
+using Json = nlohmann::json;
+
+// Timing read from the timeline's slots.
+struct SlotTiming {
+    std::int64_t tcStart = 0;
+    std::int64_t tcFPS = 25;
+    bool drop = false;
+    bool sawTimecode = false;
+    std::optional<std::int64_t> length;
+    std::optional<double> tcRate;
+    std::optional<double> firstRate;
+};
+
+double slotRate(const AAFObject& slot) {
+    auto reader = slot.properties().reader(pid::timelineMobSlotEditRate);
+    if (!reader || reader->remaining() < 8) return 0;
+    try {
+        const auto num = static_cast<std::int32_t>(reader->readU32());
+        const auto den = static_cast<std::int32_t>(reader->readU32());
+        return den == 0 ? 0 : static_cast<double>(num) / static_cast<double>(den);
+    } catch (...) {
+        return 0;
+    }
+}
+
+bool isVideoRate(double r) { return r > 0 && r <= 240; }
+
+SlotTiming readSlotTiming(const std::optional<AAFObject>& timeline) {
+    SlotTiming t;
+    if (!timeline) return t;
+    for (const auto& slot : timeline->refChildren(pid::mobSlots)) {
+        const auto segment = slot.strongRefChild(pid::mobSlotSegment);
+        if (!segment) continue;
+        const double r = slotRate(slot);
+        if (!MetadataTiers::isMetadataTimecode(*segment)) {
+            if (!t.firstRate && isVideoRate(r)) t.firstRate = r;
+            continue;
+        }
+        if (!t.sawTimecode) {
+            t.sawTimecode = true;
+            t.tcStart = segment->integer(pid::timecodeStart).value_or(0);
+            t.tcFPS = segment->integer(pid::timecodeFPS).value_or(25);
+            const auto dropBytes = segment->properties().view(timecodeDrop);
+            t.drop = dropBytes && !dropBytes->empty() && (*dropBytes)[0] != 0;
+        }
+        if (!t.length)
+            if (const auto len = segment->integer(pid::componentLength); len && *len >= 1) t.length = *len;
+        if (!t.tcRate && isVideoRate(r)) t.tcRate = r;
+    }
+    return t;
+}
+
+bool hasEssenceData(const AAFFile& aaf) {
+    if (!aaf.header()) return false;
+    const auto content = aaf.header()->strongRefChild(pid::headerContent);
+    return content && !content->refChildren(pid::contentStorageEssenceData).empty();
+}
+
+std::vector<std::string> mediaPaths(const std::vector<AAFObject>& mobs) {
+    std::vector<std::string> paths;
+    for (const auto& mob : mobs) {
+        const auto descriptor = mob.strongRefChild(pid::sourceMobEssenceDescription);
+        if (!descriptor) continue;
+        for (const auto& locator : descriptor->refChildren(locatorsPID)) {
+            const auto url = locator.properties().view(locatorURL);
+            auto text = url ? AAFSessionEngine::utf16String(*url) : std::string();
+            if (!text.empty()) paths.push_back(std::move(text));
+        }
+    }
+    return paths;
+}
+
+// Timecode frames of a sample position; nothing outside the 64-bit range.
+std::optional<std::int64_t> framesOf(double samples, std::int64_t sampleRate, std::int64_t fps, bool round) {
+    if (sampleRate <= 0) return std::nullopt;
+    double frames = static_cast<double>(fps) * (samples / static_cast<double>(sampleRate));
+    frames = round ? std::round(frames) : std::trunc(frames);
+    if (!(std::abs(frames) < 9.2e18)) return std::nullopt;
+    return static_cast<std::int64_t>(frames);
+}
+
+std::optional<std::int64_t> checkedAdd(std::int64_t a, std::int64_t b) {
+    std::int64_t sum = 0;
+    if (__builtin_add_overflow(a, b, &sum)) return std::nullopt;
+    return sum;
+}
+
+Json firstClip(const std::vector<AAFClipParser::Track>& tracks, const SessionFacts& facts, const SlotTiming& t) {
+    std::optional<std::int64_t> earliest;
+    for (const auto& track : tracks)
+        if (!track.isVideo && !track.clips.empty() && (!earliest || track.clips.front().startPosition < *earliest))
+            earliest = track.clips.front().startPosition;
+    if (!earliest) return nullptr;
+    const auto frames = framesOf(static_cast<double>(*earliest), facts.sampleRate, t.tcFPS, false);
+    const auto at = frames ? checkedAdd(*frames, t.tcStart) : std::nullopt;
+    return at ? Json(AAFSessionEngine::framesToTC(*at, t.tcFPS)) : Json(nullptr);
+}
+
+std::string dropSuffix(bool drop) { return drop ? " drop-frame" : " non-drop"; }
+
+Json videoRate(const SlotTiming& t, const SessionFacts& facts, const std::vector<AAFClipParser::Track>& tracks) {
+    std::optional<double> v;
+    if (t.tcRate) v = MetadataTiers::snapVideoRate(*t.tcRate);
+    else if (t.firstRate) v = MetadataTiers::snapVideoRate(*t.firstRate);
+    else if (std::any_of(tracks.begin(), tracks.end(), [](const auto& track) { return track.isVideo; }))
+        v = facts.timecodeRate;
+    return {{"fps", v ? Json(*v) : Json(nullptr)},
+            {"drop_frame", t.drop},
+            {"label", v ? Json(MetadataTiers::rateLabel(*v) + dropSuffix(t.drop)) : Json(nullptr)}};
+}
+
+std::string mediaStatus(bool essence, const std::vector<std::string>& paths) {
+    if (paths.empty()) return essence ? "online" : "unknown";
+    return std::all_of(paths.begin(), paths.end(), MetadataTiers::mediaPathExists) ? "online" : "offline";
+}
+
+std::string mediaType(bool essence, const std::vector<std::string>& paths) {
+    if (essence) return paths.empty() ? "AAF Embedded" : "AAF Embedded + Referenced";
+    return paths.empty() ? "AAF" : "AAF Referenced";
+}
+
+bool hasDescriptor(const std::vector<AAFObject>& mobs) {
+    return std::any_of(mobs.begin(), mobs.end(),
+                       [](const auto& mob) { return mob.strongRefChild(pid::sourceMobEssenceDescription).has_value(); });
+}
+
+Json textOrNull(const std::optional<AAFObject>& object, std::uint16_t id) {
+    if (!object) return nullptr;
+    const auto bytes = object->properties().view(id);
+    return bytes ? Json(AAFSessionEngine::utf16String(*bytes)) : Json(nullptr);
+}
+
+Json projectType(const std::optional<AAFObject>& timeline) {
+    if (!timeline) return nullptr;
+    std::optional<std::string> current;
+    for (const auto& value : AAFSessionEngine::taggedValues(*timeline)) {
+        const auto nameBytes = value.properties().view(taggedValueName);
+        const auto name = nameBytes ? AAFSessionEngine::utf16String(*nameBytes) : std::string();
+        if (name == "SEQUERNCE_FORMAT_STRING" || (name == "SEQUERNCE_FORMAT_TYPE" && !current)) {
+            current = AAFSessionEngine::indirectString(value.properties().bytes(taggedValueValue));
+        }
+    }
+    return AAFSessionEngine::orNull(current);
+}
+
+Json versionFormat(const AAFFile& aaf) {
+    if (!aaf.header()) return nullptr;
+    const auto bytes = aaf.header()->properties().view(pid::headerVersion);
+    if (!bytes || bytes->size() < 2) return nullptr;
+    return "AAF " + std::to_string((*bytes)[0]) + "." + std::to_string((*bytes)[1]);
+}
+
+Json creationDate(const AAFFile& aaf, const std::optional<AAFObject>& timeline) {
+    if (timeline)
+        if (auto date = AAFSessionEngine::dateString(timeline->properties().bytes(pid::mobCreationTime))) return *date;
+    if (aaf.header())
+        if (auto date = AAFSessionEngine::dateString(aaf.header()->properties().bytes(pid::headerLastModified)))
+            return *date;
+    return nullptr;
+}
+
+// The length in timecode frames from the clips' latest end, when there is one above 0.
+std::optional<std::int64_t> lengthFromClips(const std::vector<AAFClipParser::Track>& tracks, const SessionFacts& facts,
+                                            std::int64_t tcFPS) {
+    std::optional<std::int64_t> latest;
+    for (const auto& track : tracks)
+        for (const auto& clip : track.clips) {
+            std::int64_t end = 0;
+            if (__builtin_add_overflow(clip.startPosition, clip.duration, &end))
+                end = clip.duration > 0 ? std::numeric_limits<std::int64_t>::max() : std::numeric_limits<std::int64_t>::min();
+            latest = latest ? std::max(*latest, end) : end;
+        }
+    if (!latest || *latest <= 0) return std::nullopt;
+    return framesOf(static_cast<double>(*latest), facts.sampleRate, tcFPS, true);
+}
+
+} // namespace
+
+bool MetadataTiers::isMetadataTimecode(const AAFObject& segment) {
+    if (segment.has(pid::timecodeStart) && segment.has(pid::timecodeFPS)) return true;
+    const auto dataDef = segment.weakRefAUID(pid::componentDataDefinition);
+    return dataDef && (*dataDef == AAFWellKnownIDs::dataDefTimecode || *dataDef == AAFWellKnownIDs::dataDefLegacyTimecode);
+}
+
+double MetadataTiers::snapVideoRate(double rate) {
+    for (const double standard : {23.976, 24.0, 25.0, 29.97, 30.0, 47.952, 48.0, 50.0, 59.94, 60.0})
+        if (std::abs(rate - standard) < 0.05) return standard;
+    return std::round(rate * 1000) / 1000;
+}
+
+std::string MetadataTiers::rateLabel(double rate) {
+    char buffer[512];
+    std::snprintf(buffer, sizeof buffer, "%.3f", rate);
+    std::string text = buffer;
+    while (!text.empty() && text.back() == '0') text.pop_back();
+    if (!text.empty() && text.back() == '.') text += '0';
+    return text;
+}
+
+namespace {
+
+// Percent-decoding; nothing when an escape is malformed.
+std::optional<std::string> percentDecoded(const std::string& text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '%') {
+            out += text[i];
+            continue;
+        }
+        if (i + 2 >= text.size() || !std::isxdigit(static_cast<unsigned char>(text[i + 1])) ||
+            !std::isxdigit(static_cast<unsigned char>(text[i + 2])))
+            return std::nullopt;
+        out += static_cast<char>(std::stoi(text.substr(i + 1, 2), nullptr, 16));
+        i += 2;
+    }
+    return out;
+}
+
+bool pathExists(const std::filesystem::path& path) {
+    std::error_code error;
+    return std::filesystem::exists(path, error);
+}
+
+} // namespace
+
+bool MetadataTiers::mediaPathExists(const std::string& urlText) {
+    std::string rest = urlText.rfind("file://", 0) == 0 ? urlText.substr(7) : urlText;
+    const std::string path = percentDecoded(rest).value_or(rest);
+    if (path.empty()) return false;
+    if (pathExists(path)) return true;
+    const std::filesystem::path p(path);
+    std::vector<std::filesystem::path> parts(p.begin(), p.end());
+    parts.erase(std::remove(parts.begin(), parts.end(), std::filesystem::path()), parts.end());
+    if (parts.size() <= 2 || parts.front() != "/") return false;
+    std::filesystem::path shorter("/");
+    for (std::size_t i = 2; i < parts.size(); ++i) shorter /= parts[i];
+    return pathExists(shorter);
+}
+
+nlohmann::json MetadataTiers::build(const AAFSessionEngine& engine, const SessionFacts& facts,
+                                    const std::vector<AAFClipParser::Track>& tracks) {
+    const auto& aaf = engine.aaf();
+    const auto& timeline = engine.timeline();
+    const auto mobs = aaf.mobsInStorageOrder();
+    SlotTiming t = readSlotTiming(timeline);
+    const bool essence = hasEssenceData(aaf);
+    const auto paths = mediaPaths(mobs);
+
+    std::optional<AAFObject> identification;
+    if (aaf.header())
+        if (auto list = aaf.header()->refChildren(pid::headerIdentificationList); !list.empty())
+            identification = std::move(list.front());
+
+    auto markers = MarkerExtractor::extractMarkers(aaf, timeline, t.tcStart, t.tcFPS);
+    if (auto fromClips = lengthFromClips(tracks, facts, t.tcFPS)) t.length = fromClips;
+    const auto end = t.length ? checkedAdd(t.tcStart, *t.length) : std::nullopt;
+
+    Json tier1 = {
+        {"type", mediaType(essence, paths)},
+        {"aaf_start", AAFSessionEngine::framesToTC(t.tcStart, t.tcFPS)},
+        {"aaf_end", end ? Json(AAFSessionEngine::framesToTC(*end, t.tcFPS)) : Json(nullptr)},
+        {"aaf_first_clip", firstClip(tracks, facts, t)},
+        {"video_rate", videoRate(t, facts, tracks)},
+        {"timecode_rate",
+         {{"fps", t.tcFPS}, {"drop_frame", t.drop}, {"label", std::to_string(t.tcFPS) + dropSuffix(t.drop)}}},
+        {"media_status", mediaStatus(essence, paths)},
+        {"audio_metadata", hasDescriptor(mobs)},
+    };
+    Json tier2 = {
+        {"source_software", textOrNull(identification, pid::identificationProductName)},
+        {"source_software_version", textOrNull(identification, pid::identificationProductVersionString)},
+        {"project_type", projectType(timeline)},
+        {"source_file_paths", paths.empty() ? Json(nullptr) : Json(paths)},
+        {"markers", markers.empty() ? Json(nullptr) : Json(markers)},
+        {"muted_clips", false},
+    };
+    Json tier3 = {
+        {"session_name", textOrNull(timeline, mobName)},
+        {"version_format", versionFormat(aaf)},
+        {"creation_date", creationDate(aaf, timeline)},
+        {"composition_length", t.length ? Json(AAFSessionEngine::framesToTC(*t.length, t.tcFPS)) : Json(nullptr)},
+    };
+    return {{"tier_1", std::move(tier1)}, {"tier_2", std::move(tier2)}, {"tier_3", std::move(tier3)}};
+}
+
+} // namespace morvane

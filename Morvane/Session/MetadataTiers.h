@@ -1,0 +1,30 @@
+#pragma once
+#include "Morvane/Domain/AAFClipParser.h"
+#include "Morvane/ObjectModel/AAFObject.h"
+#include "Morvane/Session/SessionFacts.h"
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+namespace morvane {
+
+class AAFSessionEngine;
+
+// The AAF-wide facts of a session document in three tiers: timing, rates and media ("tier_1");
+// source application, sequence format, media paths and markers ("tier_2"); sequence name,
+// version, creation date and length ("tier_3"). Never throws; missing data gives the fallbacks.
+struct MetadataTiers {
+    static nlohmann::json build(const AAFSessionEngine& engine, const SessionFacts& facts,
+                                const std::vector<AAFClipParser::Track>& tracks);
+
+    // The nearest standard video rate within 0.05, else the rate rounded to three decimals.
+    static double snapVideoRate(double rate);
+    // "%.3f" without trailing zeros, keeping one after the point: "23.976", "25.0".
+    static std::string rateLabel(double rate);
+    // Whether a locator's file exists, also with its first folder (a volume name) dropped.
+    static bool mediaPathExists(const std::string& urlText);
+    // Whether a segment carries timecode, by its properties or data definition.
+    static bool isMetadataTimecode(const AAFObject& segment);
+};
+
+} // namespace morvane

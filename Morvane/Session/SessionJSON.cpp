@@ -1,0 +1,322 @@
+#include "Morvane/Session/SessionJSON.h"
+
+#include "Morvane/Session/AAFSessionEngine.h"
+#include "Morvane/Session/MetadataTiers.h"
+#include "Morvane/Session/WAVMetadataReader.h"
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+#include <limits>
+#include <map>
+
+namespace morvane {
+
+namespace {
+
+using Json = nlohmann::json;
+using Clip = AAFClipParser::Clip;
+using Track = AAFClipParser::Track;
+using Path = std::filesystem::path;
+
+// What every clip's values are measured against.
+struct Timing {
+    std::int64_t sampleRate = 0;
+    double fps = 0;
+    std::int64_t startOffset = 0;
+
+    double seconds(std::int64_t samples) const {
+        return sampleRate == 0 ? 0.0 : static_cast<double>(samples) / static_cast<double>(sampleRate);
+    }
+    std::string timecode(std::int64_t samples) const { return SessionJSON::samplesToTimecode(samples, sampleRate, fps); }
+    // Timecode of a timeline position; the sum saturates rather than overflowing.
+    std::string timelineTimecode(std::int64_t position) const {
+        std::int64_t at = 0;
+        if (__builtin_add_overflow(position, startOffset, &at))
+            at = position > 0 ? std::numeric_limits<std::int64_t>::max() : std::numeric_limits<std::int64_t>::min();
+        return timecode(at);
+    }
+};
+
+std::int64_t saturatedEnd(const Clip& clip) {
+    std::int64_t end = 0;
+    if (__builtin_add_overflow(clip.startPosition, clip.duration, &end))
+        return clip.duration > 0 ? std::numeric_limits<std::int64_t>::max() : std::numeric_limits<std::int64_t>::min();
+    return end;
+}
+
+std::int64_t truncatedToInt64(double value) {
+    if (!(std::abs(value) < 9.2e18)) return value > 0 ? std::numeric_limits<std::int64_t>::max()
+                                                      : value < 0 ? std::numeric_limits<std::int64_t>::min() : 0;
+    return static_cast<std::int64_t>(value);
+}
+
+std::int64_t startOffset(const SessionFacts& facts) {
+    if (facts.tcSlotEditRate > 0)
+        return truncatedToInt64(static_cast<double>(facts.sampleRate) / facts.tcSlotEditRate *
+                                static_cast<double>(facts.timecodeStartFrames));
+    return SessionJSON::tcToSamples(facts.timecodeStart, facts.sampleRate, facts.timecodeRate);
+}
+
+std::int64_t sessionEnd(const std::vector<Track>& tracks) {
+    std::int64_t end = 0;
+    for (const auto& track : tracks)
+        if (!track.clips.empty()) end = std::max(end, saturatedEnd(track.clips.back()));
+    return end;
+}
+
+std::string baseName(const Clip& clip) { return clip.name.empty() ? "Unnamed" : clip.name; }
+
+std::string isoDate(SessionJSON::Clock::time_point now) {
+    const std::time_t t = SessionJSON::Clock::to_time_t(now);
+    std::tm utc{};
+    gmtime_r(&t, &utc);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
+    return text;
+}
+
+// Appends ".k" to a name used by k earlier tracks, and records the use.
+std::string uniqueTrackName(const std::string& name, std::map<std::string, std::int64_t>& used) {
+    const auto k = used[name]++;
+    return k == 0 ? name : name + "." + std::to_string(k);
+}
+
+// Numbers names that several audio clips share: "Dialog-01", "Dialog-02".
+class ClipNamer {
+public:
+    explicit ClipNamer(const std::vector<Track>& tracks) {
+        for (const auto& track : tracks)
+            if (!track.isVideo)
+                for (const auto& clip : track.clips) ++counts_[baseName(clip)];
+    }
+    std::string next(const std::string& base) {
+        const auto count = counts_[base];
+        if (count < 2) return base;
+        const auto n = ++uses_[base];
+        const int width = std::max<int>(2, static_cast<int>(std::to_string(count).size()));
+        char digits[32];
+        std::snprintf(digits, sizeof digits, "%0*lld", width, static_cast<long long>(n));
+        return base + "-" + digits;
+    }
+
+private:
+    std::map<std::string, std::int64_t> counts_, uses_;
+};
+
+bool isWAV(const Path& path) {
+    auto ext = path.extension().string();
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return ext == ".wav";
+}
+
+bool isFile(const Path& path) {
+    std::error_code error;
+    return std::filesystem::exists(path, error);
+}
+
+std::map<std::string, std::string> clipMetadata(const Clip& clip, const std::optional<Path>& essenceFile,
+                                                const Path& aafFolder) {
+    auto metadata = clip.metadata.value_or(std::map<std::string, std::string>{});
+    std::optional<Path> media;
+    if (essenceFile) {
+        if (isWAV(*essenceFile) && isFile(*essenceFile)) media = essenceFile;
+    } else if (!clip.sourceFileName.empty()) {
+        if (auto found = AAFSessionEngine::findSourceMedia(clip.sourceFileName, aafFolder); found && isWAV(*found))
+            media = found;
+    }
+    if (media)
+        for (auto& [key, value] : WAVMetadataReader::read(*media)) metadata[key] = std::move(value);
+    return metadata;
+}
+
+void addMergedKeys(const Clip& clip, Json& object) {
+    if (clip.mergedMobIDs) object["merged_mob_ids"] = *clip.mergedMobIDs;
+    if (clip.mergedOverlaps) object["merged_overlaps"] = *clip.mergedOverlaps;
+    if (clip.mergedClipRanges) {
+        Json ranges = Json::array();
+        for (const auto& [first, count] : *clip.mergedClipRanges) ranges.push_back({first, count});
+        object["merged_clip_ranges"] = std::move(ranges);
+    }
+}
+
+Json audioClip(const Clip& clip, std::int64_t index, std::string name, const Timing& timing,
+               const std::optional<Path>& essenceFile, const Path& aafFolder) {
+    const auto startTC = timing.timelineTimecode(clip.startPosition);
+    Json object = {
+        {"clip_name", std::move(name)},
+        {"original_clip_name", baseName(clip)},
+        {"clip_index", index},
+        {"timeline_start_samples", clip.startPosition},
+        {"timeline_start_timecode", startTC},
+        {"timeline_start_seconds", timing.seconds(clip.startPosition)},
+        {"duration_samples", clip.duration},
+        {"duration_timecode", timing.timecode(clip.duration)},
+        {"duration_seconds", timing.seconds(clip.duration)},
+        {"source_in_point", clip.sourceIn},
+        {"source_out_point", clip.sourceOut},
+        {"original_source_in_seconds", timing.seconds(clip.sourceIn)},
+        {"original_source_in_timecode", timing.timecode(clip.sourceIn)},
+        {"original_media_paths", clip.sourceFileName.empty() ? Json::array() : Json::array({clip.sourceFileName})},
+        {"mob_id", AAFSessionEngine::orNull(clip.mobID)},
+        {"source_channel", AAFSessionEngine::orNull(clip.sourceMobSlotID)},
+        {"source_channel_media", AAFSessionEngine::orNull(clip.channelMediaPath)},
+        {"channel_count", clip.channelCount},
+        {"media_reference_type", essenceFile ? "EmbeddedEssence" : "ExternalReference"},
+        {"is_trimmed", false},
+        {"pro_tools_import",
+         {{"place_at_samples", clip.startPosition},
+          {"source_offset_samples", clip.sourceIn},
+          {"import_full_file", false},
+          {"notes", essenceFile ? "Embedded audio extracted from AAF, place at " + startTC
+                                : "External media file required: " + clip.sourceFileName + ", place at " + startTC}}},
+    };
+    if (essenceFile) {
+        object["extracted_essence_file"] = essenceFile->filename().string();
+        object["extracted_essence_path"] = essenceFile->string();
+    }
+    if (auto metadata = clipMetadata(clip, essenceFile, aafFolder); !metadata.empty()) object["metadata"] = std::move(metadata);
+    addMergedKeys(clip, object);
+    return object;
+}
+
+Json videoClip(const Clip& clip, std::int64_t index, const Timing& timing) {
+    return {
+        {"clip_name", clip.name},
+        {"clip_index", index},
+        {"clip_type", "video"},
+        {"timeline_start_samples", clip.startPosition},
+        {"timeline_start_timecode", timing.timelineTimecode(clip.startPosition)},
+        {"timeline_start_seconds", timing.seconds(clip.startPosition)},
+        {"duration_samples", clip.duration},
+        {"duration_timecode", timing.timecode(clip.duration)},
+        {"duration_seconds", timing.seconds(clip.duration)},
+        {"original_source_in_seconds", timing.seconds(clip.sourceIn)},
+        {"original_source_in_timecode", timing.timecode(clip.sourceIn)},
+        {"original_source_duration_seconds", timing.seconds(clip.duration)},
+        {"source_file", clip.sourceFileName.empty() ? clip.name + ".mp4" : clip.sourceFileName},
+        {"media_reference_type", "ExternalReference"},
+        {"notes", "Video file reference (not extracted)"},
+    };
+}
+
+} // namespace
+
+nlohmann::json SessionJSON::exportJSON(const AAFSessionEngine& engine, const SessionFacts& facts,
+                                       const std::vector<AAFClipParser::Track>& tracks,
+                                       const std::optional<EssenceContext>& essence, Clock::time_point now) {
+    const Timing timing{facts.sampleRate, facts.timecodeRate, startOffset(facts)};
+    const auto end = sessionEnd(tracks);
+    const Path aafFolder = engine.fileURL().parent_path();
+
+    Json audioTracks = Json::array(), videoTracks = Json::array();
+    ClipNamer namer(tracks);
+    std::map<std::string, std::int64_t> audioNames, videoNames;
+    std::int64_t totalClips = 0, totalVideoClips = 0, matched = 0;
+    for (std::size_t t = 0; t < tracks.size(); ++t) {
+        const auto& track = tracks[t];
+        if (track.isVideo) continue;
+        Json clips = Json::array();
+        for (std::size_t i = 0; i < track.clips.size(); ++i) {
+            const auto& clip = track.clips[i];
+            const auto name = namer.next(baseName(clip));
+            std::optional<Path> file;
+            if (essence)
+                file = AAFSessionEngine::resolveClipEssence(clip, static_cast<std::int64_t>(t),
+                                                            static_cast<std::int64_t>(i), *essence);
+            if (file) ++matched;
+            clips.push_back(audioClip(clip, static_cast<std::int64_t>(i), name, timing, file, aafFolder));
+        }
+        totalClips += static_cast<std::int64_t>(clips.size());
+        Json object = {{"track_index", audioTracks.size()},
+                       {"track_name", uniqueTrackName(track.name, audioNames)},
+                       {"track_type", "audio"},
+                       {"original_aaf_index", track.slotID},
+                       {"track_channels", track.channelCount},
+                       {"clips", std::move(clips)}};
+        if (track.channel) object["channel"] = *track.channel;
+        audioTracks.push_back(std::move(object));
+    }
+    for (const auto& track : tracks) {
+        if (!track.isVideo) continue;
+        Json clips = Json::array();
+        for (std::size_t i = 0; i < track.clips.size(); ++i)
+            clips.push_back(videoClip(track.clips[i], static_cast<std::int64_t>(i), timing));
+        totalVideoClips += static_cast<std::int64_t>(clips.size());
+        videoTracks.push_back({{"track_index", videoTracks.size()},
+                               {"track_name", uniqueTrackName(track.name, videoNames)},
+                               {"track_type", "video"},
+                               {"original_aaf_index", track.slotID},
+                               {"clips", std::move(clips)}});
+    }
+
+    Json info = {
+        {"name", engine.fileURL().stem().string()},
+        {"sample_rate", facts.sampleRate},
+        {"bit_depth", 24},
+        {"timeline_fps", facts.timecodeRate},
+        {"timecode_start", facts.timecodeStart},
+        {"duration_seconds", timing.seconds(end)},
+        {"duration_timecode", timing.timecode(end)},
+        {"source_aaf", engine.fileURL().string()},
+        {"extraction_date", isoDate(now)},
+        {"trimmed_audio_files", false},
+    };
+    Json summary = {
+        {"total_audio_tracks", audioTracks.size()},
+        {"total_video_tracks", videoTracks.size()},
+        {"total_clips", totalClips},
+        {"total_video_clips", totalVideoClips},
+        {"total_extracted_files", matched},
+        {"essence_files_matched_to_clips", matched},
+        {"total_embedded_essence_files", essence ? essence->essenceMap.size() : 0},
+        {"output_directory", essence ? essence->outputDirPath : std::string()},
+        {"all_files_trimmed", false},
+    };
+    return {{"session_info", std::move(info)},
+            {"aaf_metadata", MetadataTiers::build(engine, facts, tracks)},
+            {"summary", std::move(summary)},
+            {"tracks", std::move(audioTracks)},
+            {"video_tracks", std::move(videoTracks)}};
+}
+
+std::int64_t SessionJSON::tcToSamples(const std::string& timecode, std::int64_t sampleRate, double fps) {
+    if (sampleRate == 0 || !(fps > 0)) return 0;
+    std::vector<std::int64_t> fields;
+    std::size_t start = 0;
+    while (start <= timecode.size()) {
+        const auto colon = std::min(timecode.find(':', start), timecode.size());
+        if (colon > start) {
+            std::int64_t value = 0;
+            const auto* first = timecode.data() + start;
+            const auto* last = timecode.data() + colon;
+            if (const auto r = std::from_chars(first, last, value); r.ec != std::errc() || r.ptr != last) value = 0;
+            fields.push_back(value);
+        }
+        start = colon + 1;
+    }
+    if (fields.size() != 4) return 0;
+    const double seconds = static_cast<double>(fields[2]) + static_cast<double>(fields[1]) * 60 +
+                           static_cast<double>(fields[0]) * 3600;
+    return truncatedToInt64(static_cast<double>(sampleRate) * (static_cast<double>(fields[3]) / fps + seconds));
+}
+
+std::string SessionJSON::samplesToTimecode(std::int64_t samples, std::int64_t sampleRate, double fps) {
+    if (sampleRate == 0 || !(fps > 0)) return "00:00:00:00";
+    const double s = static_cast<double>(samples) / static_cast<double>(sampleRate);
+    const auto hours = truncatedToInt64(s / 3600);
+    const auto minutes = truncatedToInt64(std::fmod(s, 3600) / 60);
+    const auto secs = truncatedToInt64(std::fmod(s, 60));
+    const auto frames = truncatedToInt64(fps * (s - std::trunc(s)));
+    char text[128];
+    std::snprintf(text, sizeof text, "%02lld:%02lld:%02lld:%02lld", static_cast<long long>(hours),
+                  static_cast<long long>(minutes), static_cast<long long>(secs), static_cast<long long>(frames));
+    return text;
+}
+
+std::string SessionJSON::serialise(const nlohmann::json& document) {
+    return document.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+} // namespace morvane

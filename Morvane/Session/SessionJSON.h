@@ -1,0 +1,36 @@
+#pragma once
+#include "Morvane/Domain/AAFClipParser.h"
+#include "Morvane/Session/EssenceContext.h"
+#include "Morvane/Session/SessionFacts.h"
+#include <nlohmann/json.hpp>
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace morvane {
+
+class AAFSessionEngine;
+
+// The session document of one AAF: "session_info", "aaf_metadata", "summary", "tracks" and
+// "video_tracks". Building it never fails and writes nothing; it reads the clips' WAV metadata
+// and searches source media beside the AAF.
+struct SessionJSON {
+    using Clock = std::chrono::system_clock;
+
+    static nlohmann::json exportJSON(const AAFSessionEngine& engine, const SessionFacts& facts,
+                                     const std::vector<AAFClipParser::Track>& tracks,
+                                     const std::optional<EssenceContext>& essence,
+                                     Clock::time_point now = Clock::now());
+
+    // "HH:MM:SS:FF" at `fps` to samples; 0 for other forms, a zero sample rate or fps <= 0.
+    static std::int64_t tcToSamples(const std::string& timecode, std::int64_t sampleRate, double fps);
+    // Samples to "%02d:%02d:%02d:%02d" with frames counted at `fps`; hours do not wrap.
+    static std::string samplesToTimecode(std::int64_t samples, std::int64_t sampleRate, double fps);
+
+    // The pretty-printed, key-sorted text with "/" unescaped.
+    static std::string serialise(const nlohmann::json& document);
+};
+
+} // namespace morvane

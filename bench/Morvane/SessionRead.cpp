@@ -1,0 +1,60 @@
+// Whole-session reading of the AAF corpus: open, session facts, mob maps, tracks and the
+// serialised session document, as the facade does it per file.
+#include "Morvane/AAFParseError.h"
+#include "Morvane/NativeAAFValidator.h"
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <filesystem>
+#include <vector>
+
+namespace {
+
+std::vector<std::filesystem::path> corpusAAFs() {
+    std::vector<std::filesystem::path> out;
+    const std::filesystem::path dir = KADRO_CORPUS_DIR "/aaf/libaaf";
+    std::error_code ec;
+    if (!std::filesystem::is_directory(dir, ec)) return out;
+    for (const auto& item : std::filesystem::recursive_directory_iterator(dir)) {
+        auto ext = item.path().extension().string();
+        std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+        if (item.is_regular_file() && ext == ".aaf") out.push_back(item.path());
+    }
+    return out;
+}
+
+void ReadSessionDocuments(benchmark::State& state) {
+    const auto files = corpusAAFs();
+    if (files.empty()) state.SkipWithError("corpus not found");
+    const morvane::NativeAAFValidator facade;
+    std::size_t bytes = 0;
+    for (auto _ : state)
+        for (const auto& f : files) {
+            try {
+                bytes += facade.sessionJSON(f).size();
+            } catch (const morvane::AAFParseError&) {
+                // Damaged corpus files are part of the set; they cost their failed open.
+            }
+        }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * files.size()));
+    state.counters["json_bytes_per_pass"] = static_cast<double>(bytes) / static_cast<double>(std::max<std::int64_t>(1, state.iterations()));
+}
+BENCHMARK(ReadSessionDocuments)->Unit(benchmark::kMillisecond);
+
+void ReadTrackLists(benchmark::State& state) {
+    const auto files = corpusAAFs();
+    if (files.empty()) state.SkipWithError("corpus not found");
+    const morvane::NativeAAFValidator facade;
+    for (auto _ : state)
+        for (const auto& f : files) {
+            try {
+                benchmark::DoNotOptimize(facade.tracksJSON(f));
+            } catch (const morvane::AAFParseError&) {
+            }
+        }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * files.size()));
+}
+BENCHMARK(ReadTrackLists)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
