@@ -78,8 +78,9 @@ Node toNode(const Json& value, const std::string& path, int depth) {
         Node dict(plist_new_dict());
         for (const auto& [key, item] : value.items()) {
             const std::string itemPath = childPath(path, key);
+            const std::string& checkedKey = checkedText(key, itemPath);
             Node child = toNode(item, itemPath, depth + 1);
-            plist_dict_set_item(dict.get(), checkedText(key, itemPath).c_str(), child.release());
+            plist_dict_set_item(dict.get(), checkedKey.c_str(), child.release());
         }
         return dict;
     }
