@@ -1,0 +1,288 @@
+#include "Morvane/Domain/AAFAdvisoryDetector.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cfloat>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <set>
+
+namespace morvane {
+
+namespace {
+
+bool startsWith(const std::string& s, std::string_view prefix) { return s.rfind(prefix, 0) == 0; }
+
+std::string lowered(std::string s) {
+    for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+bool contains(const std::string& s, std::string_view part) { return s.find(part) != std::string::npos; }
+
+// Operations that never count as rendered effects, by normalised name.
+const std::set<std::string>& opAllowlist() {
+    static const std::set<std::string> names{
+        "audiogain",     "monoaudiogain",     "stereoaudiogain",     "audiopan",      "monoaudiopan",
+        "stereoaudiopan", "stereopan",        "audiodissolve",       "monoaudiodissolve", "stereoaudiodissolve",
+        "videodissolve", "videofadetoblack", "smptevideowipe", "twoparametermonoaudiodissolve", "audiochannelcombiner"};
+    return names;
+}
+
+std::string normalised(const std::string& name) {
+    std::string out;
+    for (char c : lowered(name))
+        if (std::isalnum(static_cast<unsigned char>(c))) out += c;
+    return out;
+}
+
+void appendUTF8(std::string& out, char32_t cp) {
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+std::uint32_t readU32(std::span<const std::uint8_t> b, std::size_t at, bool bigEndian) {
+    std::uint32_t v = 0;
+    for (std::size_t k = 0; k < 4; ++k) {
+        const std::size_t shift = bigEndian ? 8 * (3 - k) : 8 * k;
+        v |= std::uint32_t{b[at + k]} << shift;
+    }
+    return v;
+}
+
+constexpr std::uint16_t pidDefinitionID = 0x1B01;
+constexpr std::uint16_t pidDefinitionName = 0x1B02;
+constexpr std::uint16_t pidOperation = 0x0B01;
+constexpr std::uint16_t pidConstantValue = 0x4D01;
+
+} // namespace
+
+struct AAFAdvisoryDetector::Accumulator {
+    int gainCount = 0;
+    double gainMin = DBL_MAX;
+    double gainMax = -DBL_MAX;
+    int autoClips = 0;
+    int autoKeys = 0;
+    int fxCount = 0;
+    std::vector<std::string> fxNames;
+
+    std::string levelAutomationString() const {
+        if (autoClips < 1) return "Not detected";
+        return "Detected on " + std::to_string(autoClips) + " clip(s) \u2014 " + std::to_string(autoKeys) +
+               " keyframes";
+    }
+    std::string renderedEffectsString() const {
+        if (fxCount < 1) return "Not detected";
+        std::string names;
+        for (std::size_t k = 0; k < fxNames.size() && k < 3; ++k) names += (k ? ", " : "") + fxNames[k];
+        return std::to_string(fxCount) + " effect(s): " + names;
+    }
+    std::string clipGainString() const {
+        if (gainCount <= 0) return "Not detected";
+        char text[160];
+        std::snprintf(text, sizeof text, "Applied on %d clip(s) \u2014 range %.1f to %.1f dB", gainCount, gainMin,
+                      gainMax);
+        return text;
+    }
+};
+
+AAFAdvisoryDetector::AAFAdvisoryDetector(std::shared_ptr<const CFBFile> cfb) : cfb_(std::move(cfb)) {
+    if (!cfb_ || cfb_->entries().empty()) return;
+    std::vector<std::int32_t> stack{0};
+    std::set<std::int32_t> seen{0};
+    while (!stack.empty()) {
+        const auto index = stack.back();
+        stack.pop_back();
+        for (const auto& child : storageChildren(index)) {
+            if (!seen.insert(child.index).second) continue; // a damaged tree may loop
+            const auto& name = child.entry->name;
+            if (startsWith(name, "Mobs-")) {
+                if (AUID(std::span<const std::uint8_t>(child.entry->classID)).bytesLE()[7] == 0x35)
+                    compMobIndices_.push_back(child.index);
+                continue;
+            }
+            if (contains(name, "-2603")) readOperationDefinition(child.index);
+            stack.push_back(child.index);
+        }
+    }
+}
+
+void AAFAdvisoryDetector::readOperationDefinition(std::int32_t index) {
+    const auto& table = props(index);
+    if (!table) return;
+    const auto id = table->bytes(pidDefinitionID);
+    const auto nameBytes = table->bytes(pidDefinitionName);
+    if (!id || id->size() < 16 || !nameBytes) return;
+    auto name = utf16(*nameBytes);
+    if (name.empty()) return;
+    opDefMap_[AUID(std::span<const std::uint8_t>(id->data(), 16))] = std::move(name);
+}
+
+std::vector<CFBFile::Child> AAFAdvisoryDetector::storageChildren(std::int32_t ofIndex) const {
+    std::vector<CFBFile::Child> out;
+    for (const auto& child : cfb_->children(ofIndex))
+        if (child.entry && child.entry->type == CFBDirectoryEntry::EntryType::storage) out.push_back(child);
+    return out;
+}
+
+AAFAdvisoryDetector::Facts AAFAdvisoryDetector::detect() {
+    Accumulator acc;
+    for (const auto index : compMobIndices_) walk(index, "Mobs-", {}, acc);
+    return {acc.clipGainString(), acc.levelAutomationString(), acc.renderedEffectsString()};
+}
+
+void AAFAdvisoryDetector::walk(std::int32_t index, const std::string& name, Flags flags, Accumulator& into) {
+    const bool s = flags.underSlots || startsWith(name, "Slots-");
+    const bool c = flags.underComponents || startsWith(name, "Components-");
+    const bool t = flags.underTransition || startsWith(name, "OperationGroup-1801");
+    const auto kids = storageChildren(index);
+    if (kids.empty()) return;
+    auto anyNamed = [&](std::string_view prefix) {
+        return std::any_of(kids.begin(), kids.end(), [&](const auto& k) { return startsWith(k.entry->name, prefix); });
+    };
+    const bool hasInputs = anyNamed("InputSegments-");
+    const bool hasParams = anyNamed("Parameters-");
+    const bool hasPoints = anyNamed("PointList-");
+    bool isPan = false;
+    if (hasParams) {
+        const auto op = operationName(index);
+        isPan = op && contains(lowered(*op), "pan");
+        if (s && c && !t && hasInputs) detectClipGainAndEffects(kids, op, into);
+    }
+    if (s && !t && hasPoints && !flags.parentPan && startsWith(name, "Parameters-")) {
+        into.autoClips += 1;
+        into.autoKeys += static_cast<int>(std::count_if(
+            kids.begin(), kids.end(), [](const auto& k) { return startsWith(k.entry->name, "PointList-"); }));
+    }
+    if (flags.depth >= 64) return; // a damaged directory may be very deep
+    for (const auto& kid : kids) walk(kid.index, kid.entry->name, {s, c, t, isPan, flags.depth + 1}, into);
+}
+
+void AAFAdvisoryDetector::detectClipGainAndEffects(const std::vector<CFBFile::Child>& children,
+                                                   const std::optional<std::string>& op, Accumulator& into) {
+    const auto lower = op ? lowered(*op) : std::string();
+    if (!op || (!contains(lower, "pan") && !contains(lower, "dissolve") && !contains(lower, "wipe"))) {
+        for (const auto& p : children) {
+            if (!startsWith(p.entry->name, "Parameters-")) continue;
+            const auto grand = storageChildren(p.index);
+            if (std::any_of(grand.begin(), grand.end(),
+                            [](const auto& g) { return startsWith(g.entry->name, "PointList-"); }))
+                continue;
+            const auto v = constantValue(p.index);
+            if (!v || std::abs(*v - 1) < 0.001 || *v <= 0) continue;
+            const double g = 20 * std::log10(*v);
+            if (g < -24 || g > 12) continue;
+            into.gainCount += 1;
+            into.gainMin = std::min(into.gainMin, g);
+            into.gainMax = std::max(into.gainMax, g);
+        }
+    }
+    if (!op || opAllowlist().count(normalised(*op))) return;
+    into.fxCount += 1;
+    if (std::find(into.fxNames.begin(), into.fxNames.end(), *op) == into.fxNames.end() && into.fxNames.size() <= 4)
+        into.fxNames.push_back(*op);
+}
+
+std::optional<std::string> AAFAdvisoryDetector::operationName(std::int32_t ofIndex) {
+    const auto& table = props(ofIndex);
+    if (!table) return std::nullopt;
+    const auto value = table->bytes(pidOperation);
+    if (!value || value->size() < 16) return std::nullopt;
+    const std::size_t from = value->size() > 20 ? 4 : 0;
+    const AUID id(std::span<const std::uint8_t>(value->data() + from, 16));
+    if (const auto found = opDefMap_.find(id); found != opDefMap_.end()) return found->second;
+    return identifyOperation(id);
+}
+
+std::optional<double> AAFAdvisoryDetector::constantValue(std::int32_t ofIndex) {
+    const auto& table = props(ofIndex);
+    if (!table) return std::nullopt;
+    const auto value = table->bytes(pidConstantValue);
+    if (!value || value->size() < 17) return std::nullopt;
+    const bool big = (*value)[0] == 0x42;
+    const std::span<const std::uint8_t> data(value->data() + 17, value->size() - 17);
+    if (data.size() >= 8) {
+        const auto num = readU32(data, 0, big);
+        const auto den = readU32(data, 4, big);
+        return static_cast<double>(num) / static_cast<double>(den == 0 ? 1 : den);
+    }
+    if (data.size() == 4) {
+        const auto bits = readU32(data, 0, big);
+        float f;
+        static_assert(sizeof f == sizeof bits);
+        std::memcpy(&f, &bits, sizeof f);
+        return static_cast<double>(f);
+    }
+    return std::nullopt;
+}
+
+const std::optional<PropertyTable>& AAFAdvisoryDetector::props(std::int32_t ofIndex) {
+    if (const auto cached = propsCache_.find(ofIndex); cached != propsCache_.end()) return cached->second;
+    std::optional<PropertyTable> table;
+    if (const auto child = cfb_->child(ofIndex, "properties"); child && child->entry) {
+        try {
+            table = PropertyTable::parse(cfb_->streamBytes(*child->entry));
+        } catch (const std::exception&) {
+            table.reset();
+        }
+    }
+    return propsCache_[ofIndex] = std::move(table);
+}
+
+std::optional<std::string> AAFAdvisoryDetector::identifyOperation(const AUID& id) {
+    const auto b = id.bytesLE();
+    if (b[0] != 0x01 || b[1] != 0x01 || b[2] != 0x01 || b[3] != 0x0D) return std::nullopt;
+    if (b[5] == 1) {
+        switch (b[7]) {
+        case 1: return "MonoAudioDissolve";
+        case 2: return "StereoAudioGain";
+        case 3: return "MonoAudioGain";
+        case 7: return "AudioPan";
+        default: return std::nullopt;
+        }
+    }
+    if (b[5] == 2) {
+        switch (b[7]) {
+        case 1: return "VideoDissolve";
+        case 2: return "SMPTEVideoWipe";
+        case 3: return "VideoFadeToBlack";
+        default: return std::nullopt;
+        }
+    }
+    return std::nullopt;
+}
+
+std::string AAFAdvisoryDetector::utf16(std::span<const std::uint8_t> bytes) {
+    std::string out;
+    const std::size_t units = bytes.size() / 2;
+    auto unit = [&](std::size_t k) { return static_cast<char32_t>(bytes[2 * k] | (bytes[2 * k + 1] << 8)); };
+    for (std::size_t k = 0; k < units; ++k) {
+        const char32_t u = unit(k);
+        if (u == 0) break;
+        if (u >= 0xD800 && u <= 0xDBFF && k + 1 < units && unit(k + 1) >= 0xDC00 && unit(k + 1) <= 0xDFFF) {
+            appendUTF8(out, 0x10000 + ((u - 0xD800) << 10) + (unit(k + 1) - 0xDC00));
+            ++k;
+        } else if (u >= 0xD800 && u <= 0xDFFF) {
+            appendUTF8(out, 0xFFFD);
+        } else {
+            appendUTF8(out, u);
+        }
+    }
+    return out;
+}
+
+} // namespace morvane

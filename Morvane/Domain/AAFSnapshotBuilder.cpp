@@ -1,0 +1,218 @@
+#include "Morvane/Domain/AAFSnapshotBuilder.h"
+
+#include "Morvane/Domain/AAFAdvisoryDetector.h"
+#include "Morvane/Domain/AAFClipParser.h"
+#include "Morvane/Domain/AAFSlotWalk.h"
+#include "Morvane/Domain/MediaHandling.h"
+#include "Morvane/Domain/MobGraph.h"
+#include "Morvane/Domain/MobReferenceMaps.h"
+#include "Morvane/ObjectModel/AAFFile.h"
+#include "Morvane/Session/AAFSessionEngine.h"
+
+#include <cmath>
+
+namespace morvane {
+
+namespace {
+
+constexpr std::uint16_t pidContent = 0x3B03;
+constexpr std::uint16_t pidMobs = 0x1901;
+constexpr std::uint16_t pidEssenceData = 0x1902;
+constexpr std::uint16_t pidSlots = 0x4403;
+constexpr std::uint16_t pidMobName = 0x4402;
+constexpr std::uint16_t pidSegment = 0x4803;
+constexpr std::uint16_t pidEditRate = 0x4B01;
+constexpr std::uint16_t pidComponents = 0x1001;
+constexpr std::uint16_t pidTCStart = 0x1501;
+constexpr std::uint16_t pidTCFPS = 0x1502;
+constexpr std::uint16_t pidTCDrop = 0x1503;
+constexpr std::uint16_t pidLength = 0x0202;
+
+struct TcCand {
+    std::int64_t fps = 0;
+    double slotRate = 0;
+};
+
+// What the walk over the timeline's slots learns.
+struct SlotFacts {
+    std::int64_t sessionSampleRate = 48000;
+    std::int64_t audioSlots = 0;
+    std::int64_t videoSlots = 0;
+    double lastTrackRate = 0;
+    double lastVideoRate = 0;
+    std::optional<double> firstRate;
+    std::optional<double> timecodeSlotRate;
+    std::vector<TcCand> candidates;
+    bool timecodeFound = false;
+    std::int64_t tcStart = 0;
+    std::int64_t tcFPS = 25;
+    bool tcDrop = false;
+    std::optional<std::int64_t> timecodeLength;
+};
+
+double editRate(const AAFObject& slot) {
+    const auto bytes = slot.properties().view(pidEditRate);
+    if (!bytes || bytes->size() < 8) return 0;
+    auto i32 = [&](std::size_t at) {
+        const std::uint32_t u = (*bytes)[at] | (*bytes)[at + 1] << 8 | (*bytes)[at + 2] << 16 |
+                                std::uint32_t{(*bytes)[at + 3]} << 24;
+        return static_cast<std::int32_t>(u);
+    };
+    const auto num = i32(0), den = i32(4);
+    return den == 0 ? 0 : static_cast<double>(num) / static_cast<double>(den);
+}
+
+void updateFirstRate(SlotFacts& f, double r) {
+    if (!f.firstRate && r > 0 && r <= 240) f.firstRate = r;
+}
+
+void readTimecodeSlot(const AAFObject& segment, double r, SlotFacts& f) {
+    const auto components = segment.refChildren(pidComponents);
+    auto fps = segment.integer(pidTCFPS);
+    if (!fps) fps = components.empty() ? std::nullopt : components.front().integer(pidTCFPS);
+    f.candidates.push_back({fps.value_or(0), r > 0 && r < 1000 ? r : 0});
+    if (!f.timecodeFound && AAFSlotWalk::isMetadataTimecode(segment)) {
+        f.timecodeFound = true;
+        f.tcStart = segment.integer(pidTCStart).value_or(0);
+        f.tcFPS = segment.integer(pidTCFPS).value_or(25);
+        const auto drop = segment.properties().view(pidTCDrop);
+        f.tcDrop = drop && !drop->empty() && (*drop)[0] != 0;
+    }
+    if (!f.timecodeLength)
+        if (const auto len = segment.integer(pidLength); len && *len >= 1) f.timecodeLength = len;
+    if (!f.timecodeSlotRate && r > 0 && r <= 240) f.timecodeSlotRate = r;
+}
+
+std::optional<double> pictureRate(const SlotFacts& f) {
+    if (f.timecodeSlotRate) return AAFSlotWalk::snapVideoRate(*f.timecodeSlotRate);
+    if (f.firstRate) return AAFSlotWalk::snapVideoRate(*f.firstRate);
+    if (f.videoSlots == 0) return std::nullopt;
+    const double u = f.lastVideoRate > 0 ? f.lastVideoRate : f.lastTrackRate;
+    auto near = [](const TcCand& c) {
+        return c.fps > 0 && c.slotRate > 0 && std::abs(c.slotRate / static_cast<double>(c.fps) - 1) < 0.01;
+    };
+    for (const auto& c : f.candidates)
+        if (near(c) && (u <= 0 || std::abs(c.slotRate / u - 1) < 0.02)) return c.slotRate;
+    for (const auto& c : f.candidates)
+        if (near(c)) return c.slotRate;
+    if (u > 0) return u;
+    for (const auto& c : f.candidates)
+        if (c.fps > 0) return static_cast<double>(c.fps);
+    return 25.0;
+}
+
+} // namespace
+
+std::optional<AAFSnapshot> AAFSnapshotBuilder::build(const std::shared_ptr<const CFBFile>& cfb,
+                                                     const std::string& fileName,
+                                                     std::optional<std::int64_t> fileSizeBytes,
+                                                     const std::optional<std::filesystem::path>& fileURL,
+                                                     const CFBFile::CancellationCheck& checkCancelled) {
+    const auto cancelPoint = [&] {
+        if (checkCancelled) checkCancelled();
+    };
+    const AAFFile aaf(cfb);
+    if (!aaf.header()) return std::nullopt;
+    const auto content = aaf.header()->strongRefChild(pidContent);
+    const auto mobs = content ? content->refChildren(pidMobs) : std::vector<AAFObject>{};
+    const auto timeline = AAFSessionEngine::findTimelineMob(mobs);
+
+    MobGraph graph(aaf);
+    AAFEssenceStats stats;
+    SlotFacts f;
+    for (const auto& slot : timeline ? timeline->refChildren(pidSlots) : std::vector<AAFObject>{}) {
+        cancelPoint();
+        const auto segment = slot.strongRefChild(pidSegment);
+        if (!segment) continue;
+        const double r = editRate(slot);
+        switch (AAFSlotWalk::trackKind(*segment)) {
+        case AAFTrackKind::other: updateFirstRate(f, r); break;
+        case AAFTrackKind::audio:
+        case AAFTrackKind::video: {
+            const bool video = AAFSlotWalk::trackKind(*segment) == AAFTrackKind::video;
+            (video ? f.videoSlots : f.audioSlots) += 1;
+            if (r > 1000) {
+                f.sessionSampleRate = static_cast<std::int64_t>(r);
+            } else if (r > 0) {
+                f.lastTrackRate = r;
+                if (video) f.lastVideoRate = r;
+            }
+            updateFirstRate(f, r);
+            AAFSlotWalk::gatherEssence(*segment, stats, graph, 0);
+            break;
+        }
+        case AAFTrackKind::timecode: readTimecodeSlot(*segment, r, f); break;
+        }
+    }
+
+    AAFSnapshot s;
+    s.fileName = fileName;
+    s.fileSizeBytes = fileSizeBytes;
+    s.hasTimeline = timeline.has_value();
+    s.audioTrackCount = f.audioSlots;
+    s.videoTrackCount = f.videoSlots;
+    s.sessionSampleRate = f.sessionSampleRate;
+    s.videoRateFPS = pictureRate(f);
+    if (f.timecodeFound) {
+        s.timecodeStartFrames = f.tcStart;
+        s.timecodeFPS = f.tcFPS;
+        s.timecodeDrop = f.tcDrop;
+    }
+
+    std::vector<AAFClipParser::Track> tracks;
+    if (timeline) {
+        AAFClipParser parser;
+        parser.sampleRate = f.sessionSampleRate > 0 ? f.sessionSampleRate : 48000;
+        tracks = parser.tracks(*timeline);
+    }
+    std::optional<std::int64_t> end;
+    for (const auto& track : tracks) {
+        const auto count = static_cast<std::int64_t>(track.clips.size());
+        s.tracks.push_back({std::nullopt, track.isVideo ? AAFTrackKind::video : AAFTrackKind::audio, std::nullopt, count});
+        (track.isVideo ? s.videoClipCount : s.audioClipCount) += count;
+        for (const auto& clip : track.clips) end = std::max(end.value_or(clip.startPosition + clip.duration),
+                                                            clip.startPosition + clip.duration);
+    }
+    s.clipCount = s.audioClipCount + s.videoClipCount;
+    if (end && *end >= 1) {
+        const double frames = static_cast<double>(*end) / static_cast<double>(f.sessionSampleRate) *
+                              static_cast<double>(f.tcFPS);
+        s.compositionTimecode = AAFSlotWalk::timecodeFromFrames(static_cast<std::int64_t>(std::round(frames)), f.tcFPS);
+    } else if (f.timecodeLength) {
+        s.compositionTimecode = AAFSlotWalk::timecodeFromFrames(*f.timecodeLength, f.tcFPS);
+    }
+    cancelPoint();
+
+    s.locatorURLs = MediaHandling::collectLocatorURLs(mobs);
+    s.hasExternalRefs = !s.locatorURLs.empty();
+    s.mediaFilesCount = content ? static_cast<std::int64_t>(content->refChildren(pidEssenceData).size()) : 0;
+    s.isEmbedded = s.mediaFilesCount > 0;
+    std::optional<std::filesystem::path> folder;
+    if (fileURL) folder = fileURL->parent_path();
+    const auto verdict = MediaHandling::resolveMediaHandling(s.mediaFilesCount, s.locatorURLs, folder);
+    s.mediaHandlingValue = verdict.value;
+    s.mediaHandlingStatus = verdict.status;
+    s.mediaHandlingAction = verdict.action;
+    if (s.mediaFilesCount == 0) {
+        const auto maps = MobReferenceMaps::build(mobs);
+        s.referencedMediaCount = static_cast<std::int64_t>(maps.essenceSourceByMob.size() + maps.mobsByEssenceSource.size());
+    }
+    if (const auto bits = MediaHandling::resolveBitDepth(mobs, stats)) s.bitDepths = {*bits};
+    s.advisoryHandleLength = MediaHandling::detectHandleLength(tracks, mobs, f.sessionSampleRate);
+    cancelPoint();
+
+    AAFAdvisoryDetector detector(cfb);
+    const auto facts = detector.detect();
+    s.advisoryClipGain = facts.clipGain;
+    s.advisoryLevelAutomation = facts.levelAutomation;
+    s.advisoryRenderedEffects = facts.renderedEffects;
+
+    s.creatorApplication = aaf.creatorApplication();
+    s.formatVersion = aaf.formatVersion();
+    if (timeline) s.sessionName = timeline->string(pidMobName);
+    s.creationDate = aaf.creationDate(timeline);
+    s.sampleRatesHz = MediaHandling::resolvedSampleRates(stats);
+    return s;
+}
+
+} // namespace morvane

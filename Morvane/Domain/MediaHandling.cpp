@@ -1,0 +1,265 @@
+#include "Morvane/Domain/MediaHandling.h"
+
+#include "Morvane/ObjectModel/AAFWellKnownIDs.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <map>
+#include <system_error>
+
+namespace morvane {
+
+namespace {
+
+constexpr std::uint16_t pidMobID = 0x4401;
+constexpr std::uint16_t pidSlots = 0x4403;
+constexpr std::uint16_t pidSegment = 0x4803;
+constexpr std::uint16_t pidDataDefinition = 0x0201;
+constexpr std::uint16_t pidLength = 0x0202;
+constexpr std::uint16_t pidSourceID = 0x1101;
+constexpr std::uint16_t pidEssenceDescription = 0x4701;
+constexpr std::uint16_t pidLocator = 0x2F01;
+constexpr std::uint16_t pidURLString = 0x4001;
+constexpr std::uint16_t pidQuantizationBits = 0x3D01;
+
+bool exists(const std::filesystem::path& p) {
+    std::error_code ec;
+    return !p.empty() && std::filesystem::exists(p, ec);
+}
+
+int hexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// Undoes percent-encoding; nothing when an escape is malformed.
+std::optional<std::string> percentDecoded(const std::string& text) {
+    std::string out;
+    for (std::size_t k = 0; k < text.size(); ++k) {
+        if (text[k] != '%') {
+            out += text[k];
+            continue;
+        }
+        if (k + 2 >= text.size()) return std::nullopt;
+        const int hi = hexValue(text[k + 1]), lo = hexValue(text[k + 2]);
+        if (hi < 0 || lo < 0) return std::nullopt;
+        out += static_cast<char>(hi * 16 + lo);
+        k += 2;
+    }
+    return out;
+}
+
+std::optional<AAFObject> descriptor(const AAFObject& mob) { return mob.strongRefChild(pidEssenceDescription); }
+
+std::optional<std::string> mobKey(const AAFObject& object, std::uint16_t pid) {
+    const auto bytes = object.properties().bytes(pid);
+    if (!bytes) return std::nullopt;
+    return AAFClipParser::mobIDString(*bytes);
+}
+
+bool isSoundSegment(const AAFObject& segment) {
+    const auto def = segment.weakRefAUID(pidDataDefinition);
+    return def && AAFWellKnownIDs::isSound(*def);
+}
+
+std::uint32_t readU32(std::span<const std::uint8_t> b, std::size_t at, bool big) {
+    return big ? (std::uint32_t{b[at]} << 24 | std::uint32_t{b[at + 1]} << 16 | std::uint32_t{b[at + 2]} << 8 | b[at + 3])
+               : (std::uint32_t{b[at + 3]} << 24 | std::uint32_t{b[at + 2]} << 16 | std::uint32_t{b[at + 1]} << 8 | b[at]);
+}
+
+bool tagIs(std::span<const std::uint8_t> b, std::size_t at, std::string_view tag) {
+    return b.size() >= at + 4 && std::equal(tag.begin(), tag.end(), b.begin() + static_cast<std::ptrdiff_t>(at));
+}
+
+// The chunk walk shared by the WAVE and AIFF readers: the bits field of the sought chunk.
+std::optional<std::int64_t> chunkBits(std::span<const std::uint8_t> b, bool big, std::string_view sought,
+                                      std::size_t needed, std::size_t bitsAt) {
+    std::size_t p = 12;
+    while (p + 8 <= b.size()) {
+        const std::uint64_t size = readU32(b, p + 4, big);
+        if (tagIs(b, p, sought)) {
+            if (p + needed > b.size()) return std::nullopt;
+            const std::int64_t bits =
+                big ? (b[p + bitsAt] << 8 | b[p + bitsAt + 1]) : (b[p + bitsAt + 1] << 8 | b[p + bitsAt]);
+            if (bits >= 1 && bits <= 64) return bits;
+            return std::nullopt;
+        }
+        if (size == 0) return std::nullopt;
+        p += 8 + size + (size % 2);
+    }
+    return std::nullopt;
+}
+
+std::string fmtMin(double seconds) {
+    if (!std::isfinite(seconds)) return "\u2014";
+    if (seconds < 0.1) return "<0.1s";
+    char text[64];
+    std::snprintf(text, sizeof text, "%.1fs", seconds);
+    return text;
+}
+
+} // namespace
+
+std::vector<std::filesystem::path> MediaHandling::mediaSearchFolders(const std::filesystem::path& aafDirectory) {
+    std::vector<std::filesystem::path> folders{aafDirectory};
+    for (const auto* sub : {"Audio Files", "Media", "MXF", "MXF_audio", "Avid MediaFiles", "OMFI MediaFiles"})
+        folders.push_back(aafDirectory / sub);
+    return folders;
+}
+
+std::vector<std::string> MediaHandling::collectLocatorURLs(const std::vector<AAFObject>& mobs) {
+    std::vector<std::string> out;
+    for (const auto& mob : mobs) {
+        const auto desc = descriptor(mob);
+        if (!desc) continue;
+        for (const auto& locator : desc->refChildren(pidLocator)) {
+            const auto bytes = locator.properties().view(pidURLString);
+            if (!bytes) continue;
+            const auto text = AAFObject::decodeName(*bytes);
+            if (!text || text->empty()) continue;
+            if (std::find(out.begin(), out.end(), *text) == out.end()) out.push_back(*text);
+        }
+    }
+    return out;
+}
+
+bool MediaHandling::resolveMediaPath(const std::string& locator,
+                                     const std::optional<std::filesystem::path>& aafDirectory) {
+    std::string text = locator.rfind("file://", 0) == 0 ? locator.substr(7) : locator;
+    const std::filesystem::path p = percentDecoded(text).value_or(text);
+    if (exists(p)) return true;
+    std::vector<std::filesystem::path> parts(p.begin(), p.end());
+    if (parts.size() >= 3 && parts[0] == "/") {
+        std::filesystem::path withoutVolume = "/";
+        for (std::size_t k = 2; k < parts.size(); ++k) withoutVolume /= parts[k];
+        if (exists(withoutVolume)) return true;
+    }
+    if (!aafDirectory) return false;
+    const auto name = p.filename();
+    if (name.empty()) return false;
+    const auto folders = mediaSearchFolders(*aafDirectory);
+    return std::any_of(folders.begin(), folders.end(), [&](const auto& folder) { return exists(folder / name); });
+}
+
+MediaHandling::Verdict MediaHandling::resolveMediaHandling(std::int64_t embeddedCount,
+                                                           const std::vector<std::string>& locatorURLs,
+                                                           const std::optional<std::filesystem::path>& aafDirectory) {
+    const auto n = static_cast<std::int64_t>(locatorURLs.size());
+    if (embeddedCount > 0)
+        return {n > 0 ? "Embedded + linked references" : "Embedded", CheckStatus::pass, std::nullopt};
+    if (n == 0) return {"No media references", CheckStatus::info, std::nullopt};
+    const auto k = std::count_if(locatorURLs.begin(), locatorURLs.end(),
+                                 [&](const auto& url) { return resolveMediaPath(url, aafDirectory); });
+    const auto ns = std::to_string(n);
+    if (k == n) return {"Linked \u2014 " + ns + " files resolved", CheckStatus::pass, std::nullopt};
+    if (k == 0)
+        return {"All " + ns + " linked files missing", CheckStatus::fail,
+                "All linked media is missing. Relink the audio folder before importing."};
+    return {std::to_string(k) + " of " + ns + " linked files found", CheckStatus::pass, std::nullopt};
+}
+
+std::optional<std::int64_t> MediaHandling::parseWavBitsPerSample(std::span<const std::uint8_t> bytes) {
+    if (bytes.size() < 36 || !tagIs(bytes, 0, "RIFF") || !tagIs(bytes, 8, "WAVE")) return std::nullopt;
+    return chunkBits(bytes, false, "fmt ", 24, 22);
+}
+
+std::optional<std::int64_t> MediaHandling::parseAiffBitsPerSample(std::span<const std::uint8_t> bytes) {
+    if (bytes.size() < 12 || !tagIs(bytes, 0, "FORM") || !(tagIs(bytes, 8, "AIFF") || tagIs(bytes, 8, "AIFC")))
+        return std::nullopt;
+    return chunkBits(bytes, true, "COMM", 16, 14);
+}
+
+std::optional<std::int64_t> MediaHandling::resolveBitDepth(const std::vector<AAFObject>& mobs,
+                                                           const AAFEssenceStats& stats) {
+    for (const auto& mob : mobs)
+        if (const auto desc = descriptor(mob))
+            if (const auto bits = desc->integer(pidQuantizationBits)) return bits;
+    for (const auto& mob : mobs) {
+        const auto desc = descriptor(mob);
+        if (!desc) continue;
+        for (const auto pid : desc->properties().pids()) {
+            const auto value = desc->properties().view(pid);
+            if (!value) continue;
+            if (const auto bits = parseWavBitsPerSample(*value)) return bits;
+            if (const auto bits = parseAiffBitsPerSample(*value)) return bits;
+        }
+    }
+    if (stats.bitDepths.empty()) return std::nullopt;
+    return *stats.bitDepths.begin();
+}
+
+std::vector<std::int64_t> MediaHandling::resolvedSampleRates(const AAFEssenceStats& stats) {
+    const auto& chosen = stats.sampleRates.empty() ? stats.fallbackRates : stats.sampleRates;
+    return {chosen.begin(), chosen.end()};
+}
+
+std::string MediaHandling::detectHandleLength(const std::vector<AAFClipParser::Track>& clipTracks,
+                                              const std::vector<AAFObject>& mobs, std::int64_t sampleRate) {
+    std::map<std::string, std::int64_t> sourceLengths, masterLengths;
+    auto soundSegments = [](const AAFObject& mob) {
+        std::vector<AAFObject> out;
+        for (const auto& slot : mob.refChildren(pidSlots))
+            if (auto seg = slot.strongRefChild(pidSegment); seg && isSoundSegment(*seg)) out.push_back(*seg);
+        return out;
+    };
+    for (const auto& mob : mobs) {
+        if (mob.classID() != AAFWellKnownIDs::sourceMob) continue;
+        const auto key = mobKey(mob, pidMobID);
+        if (!key) continue;
+        for (const auto& seg : soundSegments(mob)) {
+            if (const auto len = seg.integer(pidLength); len && *len >= 1) {
+                sourceLengths[*key] = *len;
+                break;
+            }
+        }
+    }
+    for (const auto& mob : mobs) {
+        if (mob.classID() != AAFWellKnownIDs::masterMob) continue;
+        const auto key = mobKey(mob, pidMobID);
+        if (!key) continue;
+        for (const auto& seg : soundSegments(mob)) {
+            if (const auto ref = mobKey(seg, pidSourceID); ref && sourceLengths.count(*ref)) {
+                masterLengths[*key] = sourceLengths[*ref];
+                break;
+            }
+            if (const auto len = seg.integer(pidLength); !masterLengths.count(*key) && len && *len > 0) {
+                masterLengths[*key] = *len;
+                break;
+            }
+        }
+    }
+    std::int64_t counted = 0;
+    std::vector<double> heads, tails;
+    for (const auto& track : clipTracks) {
+        if (track.isVideo) continue;
+        for (const auto& clip : track.clips) {
+            if (!clip.mobID) continue;
+            const double r = static_cast<double>(clip.sampleRate >= 1 ? clip.sampleRate : sampleRate);
+            std::optional<std::int64_t> length;
+            if (const auto s = sourceLengths.find(*clip.mobID); s != sourceLengths.end()) length = s->second;
+            else if (const auto m = masterLengths.find(*clip.mobID); m != masterLengths.end()) length = m->second;
+            const bool hasHead = clip.sourceIn >= 1;
+            const bool hasTail = length && *length - clip.sourceOut >= 1;
+            if (!hasHead && !hasTail) continue;
+            ++counted;
+            if (hasHead) heads.push_back(static_cast<double>(clip.sourceIn) / r);
+            if (hasTail) tails.push_back(static_cast<double>(*length - clip.sourceOut) / r);
+        }
+    }
+    if (counted == 0) return "\u2014";
+    const double inf = std::numeric_limits<double>::infinity();
+    const double hMin = heads.empty() ? inf : *std::min_element(heads.begin(), heads.end());
+    const double tMin = tails.empty() ? inf : *std::min_element(tails.begin(), tails.end());
+    const auto below = [](const std::vector<double>& v) { return std::count_if(v.begin(), v.end(), [](double x) { return x < 1.0; }); };
+    const auto shortCount = below(heads) + below(tails);
+    if (shortCount > 0)
+        return "Head min " + fmtMin(hMin) + " \u00B7 Tail min " + fmtMin(tMin) + " \u2014 " +
+               std::to_string(shortCount) + " clip(s) below 1s";
+    return "Head \u2265 " + fmtMin(hMin) + " \u00B7 Tail \u2265 " + fmtMin(tMin);
+}
+
+} // namespace morvane

@@ -1,0 +1,50 @@
+#pragma once
+#include "Morvane/CFB/Bytes.h"
+#include "Morvane/Checks/CheckStatus.h"
+#include "Morvane/Domain/AAFClipParser.h"
+#include "Morvane/Domain/AAFEssenceStats.h"
+#include "Morvane/ObjectModel/AAFObject.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace morvane {
+
+// The file check's media facts: where the audio lives and whether linked files can be found,
+// its bit depth, and the shortest handles around the clips. Nothing here fails.
+struct MediaHandling {
+    struct Verdict {
+        std::string value;
+        CheckStatus status = CheckStatus::info;
+        std::optional<std::string> action;
+        bool operator==(const Verdict&) const = default;
+    };
+
+    // The folders searched for linked media beside an AAF, in order: the AAF's own folder, then its
+    // usual media subfolders.
+    static std::vector<std::filesystem::path> mediaSearchFolders(const std::filesystem::path& aafDirectory);
+
+    // Locator texts of every mob's descriptor, distinct, first seen first.
+    static std::vector<std::string> collectLocatorURLs(const std::vector<AAFObject>& mobs);
+    // Whether a file or folder exists at the locator's path, without its volume name, or by its
+    // name in the search folders.
+    static bool resolveMediaPath(const std::string& locator, const std::optional<std::filesystem::path>& aafDirectory);
+    static Verdict resolveMediaHandling(std::int64_t embeddedCount, const std::vector<std::string>& locatorURLs,
+                                        const std::optional<std::filesystem::path>& aafDirectory);
+
+    static std::optional<std::int64_t> parseWavBitsPerSample(std::span<const std::uint8_t> bytes);
+    static std::optional<std::int64_t> parseAiffBitsPerSample(std::span<const std::uint8_t> bytes);
+    static std::optional<std::int64_t> resolveBitDepth(const std::vector<AAFObject>& mobs,
+                                                       const AAFEssenceStats& stats);
+    // Embedded rates when known, else the descriptors' rates; ascending.
+    static std::vector<std::int64_t> resolvedSampleRates(const AAFEssenceStats& stats);
+
+    static std::string detectHandleLength(const std::vector<AAFClipParser::Track>& clipTracks,
+                                          const std::vector<AAFObject>& mobs, std::int64_t sampleRate);
+};
+
+} // namespace morvane
