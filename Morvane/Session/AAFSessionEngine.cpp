@@ -1,0 +1,206 @@
+#include "Morvane/Session/AAFSessionEngine.h"
+
+#include "Morvane/CFB/ByteReader.h"
+#include "Morvane/ObjectModel/AAFPropertyIDs.h"
+#include "Morvane/ObjectModel/AAFWellKnownIDs.h"
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+namespace morvane {
+
+namespace {
+
+// One timecode slot of the timeline.
+struct TcCand {
+    std::int64_t fps = 0;
+    std::optional<std::int64_t> start;
+    double slotRate = 0;
+};
+
+// A slot's edit rate, 0 when missing, short or with a zero denominator.
+double editRate(const AAFObject& slot) {
+    const auto rate = slot.rational(pid::timelineMobSlotEditRate);
+    if (!rate || rate->den == 0) return 0;
+    return static_cast<double>(rate->num) / static_cast<double>(rate->den);
+}
+
+// A property of the segment, else of its first component.
+std::optional<std::int64_t> segmentOrFirstComponent(const AAFObject& segment,
+                                                    const std::vector<AAFObject>& components, std::uint16_t id) {
+    if (auto value = segment.integer(id)) return value;
+    if (!components.empty()) return components.front().integer(id);
+    return std::nullopt;
+}
+
+TcCand timecodeCandidate(const AAFObject& segment, double slotRate) {
+    const auto components = segment.refChildren(pid::sequenceComponents);
+    return {segmentOrFirstComponent(segment, components, pid::timecodeFPS).value_or(0),
+            segmentOrFirstComponent(segment, components, pid::timecodeStart),
+            slotRate > 0 && slotRate < 1000 ? slotRate : 0};
+}
+
+bool matchesOwnRate(const TcCand& c) {
+    return c.fps > 0 && c.slotRate > 0 && std::abs(c.slotRate / static_cast<double>(c.fps) - 1) < 0.01;
+}
+
+// The candidate whose rate agrees with its own fps and, in the first pass, with the picture rate.
+const TcCand* chooseCandidate(const std::vector<TcCand>& candidates, double referenceRate) {
+    for (const auto& c : candidates)
+        if (matchesOwnRate(c) && (referenceRate <= 0 || std::abs(c.slotRate / referenceRate - 1) < 0.02)) return &c;
+    for (const auto& c : candidates)
+        if (matchesOwnRate(c)) return &c;
+    return nullptr;
+}
+
+double fallbackTimecodeRate(const std::vector<TcCand>& candidates, double referenceRate) {
+    if (referenceRate > 0) return referenceRate;
+    for (const auto& c : candidates)
+        if (c.fps > 0) return static_cast<double>(c.fps);
+    return 25.0;
+}
+
+// Rounds halves away from zero into the 64-bit range.
+std::int64_t roundedFrames(double rate) {
+    const double r = std::round(rate);
+    if (!(r < 9.2e18)) return std::numeric_limits<std::int64_t>::max();
+    return static_cast<std::int64_t>(r);
+}
+
+} // namespace
+
+AAFSessionEngine::AAFSessionEngine(AAFFile aaf, std::filesystem::path fileURL)
+    : aaf_(std::move(aaf)), fileURL_(std::move(fileURL)), timeline_(findTimelineMob(aaf_.mobsInStorageOrder())) {}
+
+std::optional<AAFObject> AAFSessionEngine::findTimelineMob(const std::vector<AAFObject>& mobs) {
+    std::vector<const AAFObject*> candidates;
+    for (const auto& mob : mobs)
+        if (mob.classID() == AAFWellKnownIDs::compositionMob) candidates.push_back(&mob);
+    if (candidates.empty()) return std::nullopt;
+    if (candidates.size() == 1) return *candidates.front();
+    const AAFObject* choice = nullptr;
+    std::size_t choiceSlots = 0;
+    for (const auto* mob : candidates) {
+        const auto slots = mob->refChildren(pid::mobSlots).size();
+        if (!choice || slots >= choiceSlots) choice = mob, choiceSlots = slots;
+    }
+    return *choice;
+}
+
+SessionFacts AAFSessionEngine::sessionFacts() const {
+    SessionFacts facts;
+    if (!timeline_) return facts;
+    double lastFrameRate = 0, videoRate = 0;
+    std::vector<TcCand> candidates;
+    for (const auto& slot : timeline_->refChildren(pid::mobSlots)) {
+        const auto segment = slot.strongRefChild(pid::mobSlotSegment);
+        if (!segment) continue;
+        const double rate = editRate(slot);
+        switch (dataDefKind(*segment)) {
+        case AAFTrackKind::audio:
+        case AAFTrackKind::video:
+            if (rate > 1000) {
+                facts.sampleRate = rate < 9.2e18 ? static_cast<std::int64_t>(rate) : facts.sampleRate;
+            } else if (rate > 0) {
+                lastFrameRate = rate;
+                if (dataDefKind(*segment) == AAFTrackKind::video) videoRate = rate;
+            }
+            break;
+        case AAFTrackKind::timecode: candidates.push_back(timecodeCandidate(*segment, rate)); break;
+        case AAFTrackKind::other: break;
+        }
+    }
+    const double referenceRate = videoRate > 0 ? videoRate : lastFrameRate;
+    const TcCand* chosen = chooseCandidate(candidates, referenceRate);
+    facts.timecodeRate = chosen ? chosen->slotRate : fallbackTimecodeRate(candidates, referenceRate);
+
+    const TcCand* startSource = chosen && chosen->start ? chosen : nullptr;
+    for (const auto& c : candidates)
+        if (!startSource && c.start) startSource = &c;
+    if (!startSource) return facts;
+
+    std::int64_t countFPS = 0;
+    if (startSource->fps > 0) {
+        countFPS = startSource->fps;
+        facts.tcSlotEditRate = matchesOwnRate(*startSource) ? startSource->slotRate : static_cast<double>(countFPS);
+    } else {
+        const double r = startSource->slotRate > 0 ? startSource->slotRate : 25.0;
+        countFPS = roundedFrames(r);
+        facts.tcSlotEditRate = r;
+    }
+    facts.timecodeStart = framesToTC(*startSource->start, countFPS);
+    facts.timecodeStartFrames = *startSource->start;
+    return facts;
+}
+
+AAFTrackKind AAFSessionEngine::dataDefKind(const AAFObject& segment) {
+    if (segment.has(pid::timecodeStart) && segment.has(pid::timecodeFPS)) return AAFTrackKind::timecode;
+    const auto dataDef = segment.weakRefAUID(pid::componentDataDefinition);
+    if (!dataDef) return AAFTrackKind::other;
+    if (AAFWellKnownIDs::isSound(*dataDef)) return AAFTrackKind::audio;
+    if (*dataDef == AAFWellKnownIDs::dataDefPicture || *dataDef == AAFWellKnownIDs::dataDefLegacyPicture)
+        return AAFTrackKind::video;
+    if (*dataDef == AAFWellKnownIDs::dataDefTimecode || *dataDef == AAFWellKnownIDs::dataDefLegacyTimecode)
+        return AAFTrackKind::timecode;
+    return AAFTrackKind::other;
+}
+
+std::string AAFSessionEngine::framesToTC(std::int64_t frames, std::int64_t fps) {
+    // Beyond this rate an hour no longer fits 64 bits; such a file is corrupt, its start reads as zero.
+    constexpr std::int64_t maxFPS = std::numeric_limits<std::int64_t>::max() / 3600;
+    if (fps < 1 || fps > maxFPS) return "00:00:00:00";
+    frames = std::max<std::int64_t>(frames, 0);
+    const std::int64_t perHour = fps * 3600, perMinute = fps * 60;
+    const std::int64_t rest = frames % perHour % perMinute;
+    char text[96];
+    std::snprintf(text, sizeof text, "%02lld:%02lld:%02lld:%02lld", static_cast<long long>(frames / perHour),
+                  static_cast<long long>(frames % perHour / perMinute), static_cast<long long>(rest / fps),
+                  static_cast<long long>(rest % fps));
+    return text;
+}
+
+std::optional<std::string> AAFSessionEngine::dateString(const std::optional<Bytes>& bytes) {
+    if (!bytes || bytes->size() < 8) return std::nullopt;
+    const auto& b = *bytes;
+    char text[48];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", loadU16LE(b.data()), b[2], b[3], b[4], b[5], b[6]);
+    return std::string(text);
+}
+
+std::string AAFSessionEngine::utf16String(std::span<const std::uint8_t> bytes) {
+    std::u32string points;
+    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+        const char32_t unit = loadU16LE(bytes.data() + i);
+        if (unit == 0) break;
+        if (unit >= 0xD800 && unit < 0xDC00 && i + 3 < bytes.size()) {
+            const char32_t low = loadU16LE(bytes.data() + i + 2);
+            if (low >= 0xDC00 && low < 0xE000) {
+                points.push_back(0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
+                i += 2;
+                continue;
+            }
+        }
+        points.push_back(unit >= 0xD800 && unit < 0xE000 ? char32_t{0xFFFD} : unit);
+    }
+    std::string out;
+    for (const char32_t c : points) {
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else if (c < 0x800) {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            out += static_cast<char>(0xE0 | (c >> 12));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | (c >> 18));
+            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+} // namespace morvane

@@ -1,0 +1,131 @@
+// The engine's mob maps: every mob's facts gathered once, keyed by mob ID text.
+#include "Morvane/Session/MobMaps.h"
+
+#include "Morvane/ObjectModel/AAFPropertyIDs.h"
+#include "Morvane/ObjectModel/AAFWellKnownIDs.h"
+#include "Morvane/Session/AAFSessionEngine.h"
+#include <algorithm>
+
+namespace morvane {
+
+namespace {
+
+constexpr std::uint16_t mobName = 0x4402;
+constexpr std::uint16_t soundChannels = 0x3D07;
+constexpr std::uint16_t soundQuantizationBits = 0x3D01;
+constexpr std::uint16_t soundAudioSamplingRate = 0x3D03;
+constexpr std::uint16_t descriptorLocators = 0x2F01;
+constexpr std::uint16_t locatorURL = 0x4001;
+constexpr std::uint16_t taggedValueName = 0x5001;
+constexpr std::uint16_t taggedValueValue = 0x5003;
+
+void addChannelSources(const std::string& id, const AAFObject& mob, MobMaps& maps) {
+    for (const auto& slot : mob.refChildren(pid::mobSlots)) {
+        const auto slotID = slot.integer(pid::mobSlotSlotID);
+        if (!slotID || *slotID < 1) continue;
+        const auto segment = slot.strongRefChild(pid::mobSlotSegment);
+        if (!segment) continue;
+        if (auto ref = AAFSessionEngine::firstSourceReference(*segment, 0)) maps.channelSources[id][*slotID] = *ref;
+    }
+}
+
+// "essence_sample_rate": the rate truncated to an unsigned 32-bit number, negatives as 0.
+std::string truncatedRate(const AAFObject::Rational& rate) {
+    const double value = std::max(0.0, static_cast<double>(rate.num) / static_cast<double>(rate.den));
+    return std::to_string(static_cast<std::uint32_t>(std::min(value, 4294967295.0)));
+}
+
+void describeEssence(const std::string& id, const AAFObject& descriptor, MobMaps& maps, MobMaps::Metadata& meta) {
+    if (const auto count = descriptor.integer(soundChannels); count && *count >= 1) {
+        maps.channels[id] = *count;
+        meta["channel_count"] = std::to_string(*count);
+    }
+    if (const auto bits = descriptor.integer(soundQuantizationBits)) meta["bit_depth"] = std::to_string(*bits);
+    if (const auto rate = descriptor.rational(soundAudioSamplingRate); rate && rate->den != 0)
+        meta["essence_sample_rate"] = truncatedRate(*rate);
+    for (const auto& locator : descriptor.refChildren(descriptorLocators)) {
+        const auto url = locator.properties().bytes(locatorURL);
+        if (!url) continue;
+        auto text = AAFSessionEngine::utf16String(*url);
+        if (text.empty()) continue;
+        meta["original_file_path"] = std::move(text);
+        break;
+    }
+}
+
+void countSoundSlots(const std::string& id, const AAFObject& mob, MobMaps& maps, MobMaps::Metadata& meta) {
+    std::int64_t count = 0;
+    for (const auto& slot : mob.refChildren(pid::mobSlots)) {
+        const auto segment = slot.strongRefChild(pid::mobSlotSegment);
+        if (!segment) continue;
+        const auto dataDef = segment->weakRefAUID(pid::componentDataDefinition);
+        if (dataDef && AAFWellKnownIDs::isSound(*dataDef)) ++count;
+    }
+    if (count < 1) return;
+    maps.channels[id] = count;
+    meta["channel_count"] = std::to_string(count);
+}
+
+void addTaggedValues(const AAFObject& mob, MobMaps::Metadata& meta) {
+    for (const auto& tagged : AAFSessionEngine::taggedValues(mob)) {
+        const auto name = tagged.properties().bytes(taggedValueName);
+        if (!name) continue;
+        const auto value = tagged.properties().bytes(taggedValueValue);
+        auto text = AAFSessionEngine::indirectString(value);
+        if (!text) {
+            const auto number = AAFSessionEngine::indirectI32(value);
+            if (!number) continue;
+            text = std::to_string(*number);
+        }
+        if (!text->empty()) meta[AAFSessionEngine::utf16String(*name)] = std::move(*text);
+    }
+}
+
+void addMob(const AAFObject& mob, MobMaps& maps) {
+    const auto rawID = mob.properties().bytes(pid::mobMobID);
+    if (!rawID || rawID->empty()) return;
+    const auto id = AAFClipParser::mobIDString(*rawID);
+    const auto name = mob.properties().bytes(mobName);
+    maps.names[id] = name ? AAFSessionEngine::utf16String(*name) : "Unknown";
+    addChannelSources(id, mob, maps);
+
+    MobMaps::Metadata meta;
+    if (const auto descriptor = mob.strongRefChild(pid::sourceMobEssenceDescription)) {
+        maps.fileMobs.insert(id);
+        describeEssence(id, *descriptor, maps, meta);
+    } else if (mob.classID() == AAFWellKnownIDs::masterMob) {
+        countSoundSlots(id, mob, maps, meta);
+    } else if (const auto count = mob.integer(soundChannels); count && *count >= 1) {
+        maps.channels[id] = *count;
+    }
+    if (auto date = AAFSessionEngine::dateString(mob.properties().bytes(pid::mobCreationTime)))
+        meta["creation_date"] = std::move(*date);
+    addTaggedValues(mob, meta);
+    if (!meta.empty()) maps.metadata[id] = std::move(meta);
+}
+
+} // namespace
+
+MobMaps AAFSessionEngine::mobMaps() const {
+    MobMaps maps;
+    for (const auto& mob : aaf_.mobsInStorageOrder()) addMob(mob, maps);
+    return maps;
+}
+
+std::optional<ChannelSourceRef> AAFSessionEngine::firstSourceReference(const AAFObject& segment, int depth) {
+    if (depth > 31) return std::nullopt;
+    if (segment.classID() == AAFWellKnownIDs::sourceClip) {
+        const auto id = segment.properties().bytes(pid::sourceReferenceSourceID);
+        if (!id || std::all_of(id->begin(), id->end(), [](std::uint8_t b) { return b == 0; })) return std::nullopt;
+        return ChannelSourceRef{AAFClipParser::mobIDString(*id),
+                                segment.integer(pid::sourceReferenceSourceMobSlotID).value_or(0)};
+    }
+    for (const auto list : {pid::sequenceComponents, pid::operationGroupInputSegments})
+        for (const auto& child : segment.refChildren(list))
+            if (auto ref = firstSourceReference(child, depth + 1)) return ref;
+    if (const auto selected = segment.strongRefChild(pid::selectorSelected))
+        return firstSourceReference(*selected, depth + 1);
+    return std::nullopt;
+}
+
+} // namespace morvane

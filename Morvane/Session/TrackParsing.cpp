@@ -1,0 +1,83 @@
+// The engine's track list: the clip parser set up from the session facts and mob maps.
+#include "Morvane/ObjectModel/AAFPropertyIDs.h"
+#include "Morvane/Session/AAFSessionEngine.h"
+#include <unordered_set>
+
+namespace morvane {
+
+namespace {
+
+constexpr std::uint16_t headerDictionary = 0x3B04;
+constexpr std::uint16_t dictionaryOperationDefinitions = 0x2603;
+constexpr std::uint16_t definitionIdentification = 0x1B01;
+constexpr std::uint16_t definitionName = 0x1B02;
+
+AAFClipParser::MobFacts mobFacts(MobMaps maps) {
+    auto shared = std::make_shared<const MobMaps>(std::move(maps));
+    AAFClipParser::MobFacts facts;
+    facts.name = [shared](const std::string& id) {
+        const auto found = shared->names.find(id);
+        return found == shared->names.end() ? std::string("Unknown") : found->second;
+    };
+    facts.channels = [shared](const std::string& id) {
+        const auto found = shared->channels.find(id);
+        return found == shared->channels.end() ? std::int64_t{1} : found->second;
+    };
+    facts.metadata = [shared](const std::string& id) -> std::optional<AAFClipParser::Metadata> {
+        const auto found = shared->metadata.find(id);
+        if (found == shared->metadata.end()) return std::nullopt;
+        return found->second;
+    };
+    facts.channelSource = [shared](const std::string& id, std::int64_t slot) {
+        return AAFSessionEngine::channelFileMob(id, slot, *shared);
+    };
+    return facts;
+}
+
+} // namespace
+
+std::vector<AAFClipParser::Track> AAFSessionEngine::parseTracks(const SessionFacts& facts, const MobMaps& maps) const {
+    if (!timeline_) return {};
+    AAFClipParser parser;
+    parser.sampleRate = facts.sampleRate > 0 ? facts.sampleRate : 48000;
+    parser.mobFacts = mobFacts(maps);
+    parser.operationNames = operationDefinitionNames();
+    return parser.tracks(*timeline_);
+}
+
+std::optional<std::string> AAFSessionEngine::channelFileMob(const std::string& from, std::int64_t slot,
+                                                            const MobMaps& maps) {
+    std::string current = from;
+    std::unordered_set<std::string> visited;
+    for (int hop = 0; hop < 32; ++hop) {
+        if (!visited.insert(current).second) break;
+        const auto sources = maps.channelSources.find(current);
+        if (sources == maps.channelSources.end()) break;
+        const auto ref = sources->second.find(slot);
+        if (ref == sources->second.end()) break;
+        if (maps.fileMobs.contains(ref->second.mob)) return ref->second.mob;
+        current = ref->second.mob;
+        slot = ref->second.slot >= 2 ? ref->second.slot : 1;
+    }
+    if (current == from) return std::nullopt;
+    return current;
+}
+
+std::map<Bytes, std::string> AAFSessionEngine::operationDefinitionNames() const {
+    std::map<Bytes, std::string> names;
+    if (!aaf_.header()) return names;
+    const auto dictionary = aaf_.header()->strongRefChild(headerDictionary);
+    if (!dictionary) return names;
+    for (const auto& definition : dictionary->refChildren(dictionaryOperationDefinitions)) {
+        const auto identification = definition.properties().bytes(definitionIdentification);
+        if (!identification || identification->size() < 16) continue;
+        const auto nameBytes = definition.properties().bytes(definitionName);
+        if (!nameBytes) continue;
+        auto name = utf16String(*nameBytes);
+        if (name.empty()) continue;
+        names.try_emplace(Bytes(identification->begin(), identification->begin() + 16), std::move(name));
+    }
+    return names;
+}
+
+} // namespace morvane

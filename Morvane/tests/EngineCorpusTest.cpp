@@ -1,0 +1,200 @@
+// Real files: every corpus AAF yields its session through the engine, and the session facts and
+// track layout agree with the reference dumps beside them, or differ for an explained reason.
+#include "KadroShared/Testing/Corpus.h"
+#include "Morvane/Session/AAFSessionEngine.h"
+#include <gtest/gtest.h>
+#include <cmath>
+#include <fstream>
+#include <regex>
+
+using namespace morvane;
+namespace fs = std::filesystem;
+
+namespace {
+
+// What a reference dump says about the timeline.
+struct Reference {
+    std::optional<double> tcEditRate;
+    std::optional<std::int64_t> tcFPS;
+    std::optional<std::int64_t> startEU;
+    std::vector<double> audioTrackRates;
+    std::vector<std::size_t> audioClipCounts;
+    std::size_t videoTracks = 0;
+    // Clips written in samples: per audio track, (start, length, source offset, first source file name).
+    struct Clip {
+        std::int64_t start = 0, length = 0, sourceOffset = 0;
+        std::string sourceFile;
+    };
+    std::vector<std::vector<Clip>> sampleClips;
+    std::int64_t startSamples = 0;
+    double positionRate = 0; // the rate that turns the composition's end into samples
+};
+
+double ratio(const std::smatch& m, std::size_t at) { return std::stod(m[at]) / std::stod(m[at + 1]); }
+
+Reference readReference(const fs::path& path) {
+    std::ifstream in(path);
+    Reference ref;
+    const std::regex tcRate(R"(TC EditRrate\s*:\s*(\d+)/(\d+))"), tcFPS(R"(TC FPS\s*:\s*(\d+))"),
+        start(R"(Composition Start \(EU\)\s*:\s*(-?\d+))"), audio(R"(AudioTrack\[\d+\] ::\s+EditRate: (\d+)/(\d+))"),
+        video(R"(VideoTrack\[\d+\] ::)"), clip(R"(── Clip \(\d+\):)"),
+        samples(R"(Clip \(\d+\):\s+Start: (-?\d+)\s+Len: (-?\d+)\s+End: -?\d+\s+SourceOffset: (-?\d+))"),
+        sourceFile(R"x(SourceFile \[ch 1\]: "(.*)")x"), startSamples(R"(Composition Start \(samples\)\s*:\s*(-?\d+))"),
+        endEU(R"(Composition End \(EU\)\s*:\s*(\d+) \(EditRate: (\d+)/(\d+)\))"),
+        endSamples(R"(Composition End \(samples\)\s*:\s*(\d+))");
+    double endUnits = 0, endRate = 0;
+    std::string line;
+    std::smatch m;
+    while (std::getline(in, line)) {
+        if (std::regex_search(line, m, tcRate)) ref.tcEditRate = ratio(m, 1);
+        else if (std::regex_search(line, m, tcFPS)) ref.tcFPS = std::stoll(m[1]);
+        else if (std::regex_search(line, m, start)) ref.startEU = std::stoll(m[1]);
+        else if (std::regex_search(line, m, startSamples)) ref.startSamples = std::stoll(m[1]);
+        else if (std::regex_search(line, m, endEU)) endUnits = std::stod(m[1]), endRate = ratio(m, 2);
+        else if (std::regex_search(line, m, endSamples) && endUnits > 0) ref.positionRate = std::stod(m[1]) * endRate / endUnits;
+        else if (std::regex_search(line, m, audio)) {
+            ref.audioTrackRates.push_back(ratio(m, 1));
+            ref.audioClipCounts.push_back(0);
+            ref.sampleClips.emplace_back();
+        } else if (std::regex_search(line, video)) {
+            ++ref.videoTracks;
+        } else if (std::regex_search(line, clip) && !ref.audioClipCounts.empty()) {
+            ++ref.audioClipCounts.back();
+            if (std::regex_search(line, m, samples))
+                ref.sampleClips.back().push_back({std::stoll(m[1]), std::stoll(m[2]), std::stoll(m[3]), {}});
+        } else if (std::regex_search(line, m, sourceFile) && !ref.sampleClips.empty() && !ref.sampleClips.back().empty()) {
+            ref.sampleClips.back().back().sourceFile = m[1];
+        }
+    }
+    return ref;
+}
+
+// Clip by clip, for dumps that write positions in samples at the session's rate.
+template <typename Note>
+void compareClips(const std::vector<AAFClipParser::Track>& tracks, const Reference& ref, Note&& note) {
+    std::size_t audioIndex = 0;
+    for (const auto& track : tracks) {
+        if (track.isVideo) continue;
+        const auto& theirs = ref.sampleClips[audioIndex++];
+        if (theirs.size() != track.clips.size()) continue; // written as timecode
+        for (std::size_t c = 0; c < theirs.size(); ++c) {
+            const auto& ours = track.clips[c];
+            const auto where = track.name + " clip " + std::to_string(c) + " ";
+            if (std::abs(ours.startPosition + ref.startSamples - theirs[c].start) > 1)
+                note(where + "start", ours.startPosition + ref.startSamples, theirs[c].start);
+            if (std::abs(ours.duration - theirs[c].length) > 1) note(where + "length", ours.duration, theirs[c].length);
+            if (std::abs(ours.sourceIn - theirs[c].sourceOffset) > 1)
+                note(where + "source offset", ours.sourceIn, theirs[c].sourceOffset);
+            if (!theirs[c].sourceFile.empty() && ours.name != theirs[c].sourceFile)
+                note(where + "name", ours.name, theirs[c].sourceFile);
+        }
+    }
+}
+
+// The differences between the engine's session and the dump, one text per fact.
+std::vector<std::string> differences(const AAFSessionEngine& engine, const Reference& ref, bool compareClipCounts) {
+    std::vector<std::string> out;
+    const auto facts = engine.sessionFacts();
+    const auto tracks = engine.parseTracks(facts, engine.mobMaps());
+    auto note = [&](const std::string& fact, const auto& ours, const auto& theirs) {
+        std::ostringstream text;
+        text << fact << ": ours " << ours << ", reference " << theirs;
+        out.push_back(text.str());
+    };
+    if (ref.tcEditRate && std::abs(facts.tcSlotEditRate - *ref.tcEditRate) > 1e-6)
+        note("timecode slot edit rate", facts.tcSlotEditRate, *ref.tcEditRate);
+    if (ref.startEU && facts.timecodeStartFrames != *ref.startEU) note("start frames", facts.timecodeStartFrames, *ref.startEU);
+    if (ref.startEU && ref.tcFPS && facts.timecodeStart != AAFSessionEngine::framesToTC(*ref.startEU, *ref.tcFPS))
+        note("start timecode", facts.timecodeStart, AAFSessionEngine::framesToTC(*ref.startEU, *ref.tcFPS));
+    // The session rate is the last audio slot's edit rate when that is a sample rate.
+    std::int64_t expectedRate = 48000;
+    for (const double rate : ref.audioTrackRates)
+        if (rate > 1000) expectedRate = static_cast<std::int64_t>(rate);
+    if (facts.sampleRate != expectedRate) note("sample rate", facts.sampleRate, expectedRate);
+
+    std::vector<std::size_t> clipCounts;
+    std::size_t videoTracks = 0;
+    for (const auto& track : tracks) {
+        if (track.isVideo) ++videoTracks;
+        else clipCounts.push_back(track.clips.size());
+    }
+    if (videoTracks != ref.videoTracks) note("video tracks", videoTracks, ref.videoTracks);
+    if (clipCounts.size() != ref.audioClipCounts.size()) note("audio tracks", clipCounts.size(), ref.audioClipCounts.size());
+    else if (compareClipCounts && clipCounts != ref.audioClipCounts) {
+        std::ostringstream ours, theirs;
+        for (const auto c : clipCounts) ours << c << ' ';
+        for (const auto c : ref.audioClipCounts) theirs << c << ' ';
+        note("audio clips per track", ours.str(), theirs.str());
+    }
+    if (compareClipCounts && clipCounts == ref.audioClipCounts && std::llround(ref.positionRate) == facts.sampleRate)
+        compareClips(tracks, ref, note);
+    return out;
+}
+
+// Files whose clip counts differ from the dump for a known reason of the clip parser. Every other
+// fact of these files is still compared.
+const std::map<std::string, std::string>& explainedClipCounts() {
+    static const std::map<std::string, std::string> reasons = [] {
+        std::map<std::string, std::string> r;
+        // The writer renders fades (and, in these files, the joins between pieces) as short clips of
+        // their own media; the reference folds them into fades of the neighbouring clip.
+        for (const auto* name : {"PT_Fades_A", "PT_Fades_B", "PT_lang_de", "PT_lang_en", "PT_lang_es", "PT_lang_fr",
+                                 "PT_lang_ja", "PT_lang_ko", "PT_lang_zh_CN", "PT_lang_zh_TW",
+                                 "PT_Multichannel_5.1_multi_source", "PT_Multichannel_7.1_multi_source",
+                                 "PT_Multichannel_stereo_multi_source"})
+            r[std::string(name) + ".aaf"] = "fades rendered as clips";
+        // Clips joined by a transition become one merged clip.
+        r["MC_Fades.aaf"] = r["PR_Fades.aaf"] = "transitions merge clips";
+        // Consecutive clips of one source mob that meet are stitched into one clip.
+        r["MC_Audio_Levels.aaf"] = r["MC_Audio_Pan.aaf"] = "meeting clips stitched";
+        return r;
+    }();
+    return reasons;
+}
+
+// Single facts that differ for a known reason: file name to the text of the fact.
+const std::multimap<std::string, std::string>& explainedFacts() {
+    static const std::multimap<std::string, std::string> facts{
+        // The source offset of a speed-changed clip is its StartTime; the reference scales it by the warp.
+        {"MC_Audio_Warp.aaf", "source offset"},
+        // The clip plays a subclip, named after its master clip with ".Sub.01"; the reference shows
+        // the file mob's name.
+        {"MC_Metadata.aaf", "A3 clip 0 name"},
+    };
+    return facts;
+}
+
+bool isExplained(const std::string& file, const std::string& difference) {
+    const auto [first, last] = explainedFacts().equal_range(file);
+    for (auto it = first; it != last; ++it)
+        if (difference.find(it->second) != std::string::npos) return true;
+    return false;
+}
+
+} // namespace
+
+TEST(EngineCorpusTest, everyAAFYieldsItsSessionMatchingTheReference) {
+    KADRO_REQUIRE_CORPUS(corpus);
+    const auto root = corpus / "aaf" / "libaaf";
+    std::size_t compared = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(root / "aaf")) {
+        auto ext = entry.path().extension().string();
+        for (auto& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (!entry.is_regular_file() || ext != ".aaf") continue;
+        const auto name = entry.path().filename().string();
+        const AAFSessionEngine engine(AAFFile::open(entry.path()), entry.path());
+        ASSERT_TRUE(engine.timeline()) << name;
+        (void)engine.operationDefinitionNames();
+        const auto dump = root / "expected" / (name + ".expected");
+        if (!fs::exists(dump)) continue;
+        ++compared;
+        const bool clipCountsExplained = explainedClipCounts().contains(name);
+        const auto reference = readReference(dump);
+        for (const auto& d : differences(engine, reference, !clipCountsExplained))
+            if (!isExplained(name, d)) ADD_FAILURE() << name << ": " << d;
+        if (clipCountsExplained) {
+            EXPECT_FALSE(differences(engine, reference, true).empty()) << name << " now agrees; drop its explanation";
+        }
+    }
+    EXPECT_GE(compared, 60u);
+}

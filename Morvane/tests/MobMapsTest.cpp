@@ -1,0 +1,140 @@
+#include "Morvane/tests/SessionEngineTestFile.h"
+#include <gtest/gtest.h>
+
+using namespace morvane;
+using namespace morvane::testing;
+using namespace morvane::testing::engine;
+
+namespace {
+
+// An indirect value: byte-order marker, 16-byte type id (bytes 1-3 select the type), value.
+Bytes indirect(std::uint8_t t1, std::uint8_t t2, const Bytes& value) {
+    Bytes out{0x4C, 0x00, t1, t2};
+    out.resize(17, 0);
+    out.insert(out.end(), value.begin(), value.end());
+    return out;
+}
+TestObject tagged(const std::string& name, const Bytes& value) {
+    return std::move(TestObject(aafClass(0x3F)).string(0x5001, name).raw(0x5003, 0x82, value));
+}
+TestObject descriptor(std::optional<std::int64_t> channels, std::optional<std::int64_t> bits,
+                      std::optional<std::pair<std::int32_t, std::int32_t>> rate, const std::vector<std::string>& urls = {}) {
+    TestObject d(aafClass(0x42));
+    if (channels) d.integer(0x3D07, *channels, 4);
+    if (bits) d.integer(0x3D01, *bits, 4);
+    if (rate) d.raw(0x3D03, 0x82, rational(rate->first, rate->second));
+    std::vector<TestObject> locators;
+    for (const auto& url : urls) locators.push_back(std::move(TestObject(aafClass(0x33)).string(0x4001, url)));
+    if (!urls.empty()) d.collection(0x2F01, locators, false, "Locators");
+    return d;
+}
+TestObject sourceMob(std::uint8_t tag, TestObject desc, const std::vector<TestObject>& slots = {}) {
+    return std::move(mob(AAFWellKnownIDs::sourceMob, tag, slots).strong(pid::sourceMobEssenceDescription, std::move(desc), "Descriptor"));
+}
+// `depth` sequences nested around one source clip of mob 7.
+TestObject nested(int depth) {
+    TestObject inner = sourceClip(7);
+    for (int i = 0; i < depth; ++i) inner = sequence({inner});
+    return inner;
+}
+
+} // namespace
+
+TEST(MobMapsTest, namesChannelsAndFileMobs) {
+    TestObject named = mob(AAFWellKnownIDs::masterMob, 1,
+                           {slot(sourceClip(2)), slot(sourceClip(3), 48000, 1, 2),
+                            slot(sequence({sourceClip(4, 1, AAFWellKnownIDs::dataDefPicture)}, AAFWellKnownIDs::dataDefPicture), 25, 1, 3)});
+    named.string(0x4402, "Dialog");
+    TestObject emptyName = sourceMob(2, descriptor(2, 24, std::pair{48000, 1}, {"", "file:///media/a.wav", "file:///b.wav"}));
+    emptyName.string(0x4402, "");
+    const auto maps = engineFor(fileRoot({
+        named, emptyName,
+        sourceMob(3, descriptor(0, 0, std::pair{48000000, 1001})),
+        sourceMob(4, descriptor(std::nullopt, std::nullopt, std::pair{-1, 1})),
+        mob(AAFWellKnownIDs::masterMob, std::nullopt, {slot(sourceClip(2))}),
+        std::move(mob(AAFWellKnownIDs::compositionMob, 5, {}).integer(0x3D07, 6, 4)),
+    })).mobMaps();
+
+    EXPECT_EQ(maps.names.size(), 5u) << "a mob without ID is in no map";
+    EXPECT_EQ(maps.names.at(mobText(1)), "Dialog");
+    EXPECT_EQ(maps.names.at(mobText(2)), "");
+    EXPECT_EQ(maps.names.at(mobText(3)), "Unknown");
+    EXPECT_EQ(maps.fileMobs, (std::set<std::string>{mobText(2), mobText(3), mobText(4)}));
+    EXPECT_EQ(maps.channels.at(mobText(1)), 2) << "two sound slots of a master mob";
+    EXPECT_EQ(maps.channels.at(mobText(2)), 2);
+    EXPECT_FALSE(maps.channels.contains(mobText(3))) << "0 channels state no count";
+    EXPECT_EQ(maps.channels.at(mobText(5)), 6) << "a mob's own channel count";
+    EXPECT_FALSE(maps.metadata.contains(mobText(5)));
+
+    EXPECT_EQ(maps.metadata.at(mobText(1)), (MobMaps::Metadata{{"channel_count", "2"}}));
+    EXPECT_EQ(maps.metadata.at(mobText(2)),
+              (MobMaps::Metadata{{"channel_count", "2"}, {"bit_depth", "24"}, {"essence_sample_rate", "48000"},
+                                 {"original_file_path", "file:///media/a.wav"}}));
+    EXPECT_EQ(maps.metadata.at(mobText(3)), (MobMaps::Metadata{{"bit_depth", "0"}, {"essence_sample_rate", "47952"}}));
+    EXPECT_EQ(maps.metadata.at(mobText(4)), (MobMaps::Metadata{{"essence_sample_rate", "0"}}));
+
+    EXPECT_EQ(maps.channelSources.at(mobText(1)),
+              (std::map<std::int64_t, ChannelSourceRef>{{1, {mobText(2), 1}}, {2, {mobText(3), 1}}, {3, {mobText(4), 1}}}));
+}
+
+TEST(MobMapsTest, channelSourcesSkipNullReferencesAndBadSlots) {
+    const auto maps = engineFor(fileRoot({mob(AAFWellKnownIDs::masterMob, 1,
+                                              {slot(sequence({sourceClip(std::nullopt), sourceClip(8, 3)})),
+                                               slot(sourceClip(2), 48000, 1, 0),
+                                               slot(sequence({sourceClip(std::nullopt)}), 48000, 1, 4)})}))
+                          .mobMaps();
+    EXPECT_EQ(maps.channelSources.at(mobText(1)), (std::map<std::int64_t, ChannelSourceRef>{{1, {mobText(8), 3}}}));
+}
+
+TEST(MobMapsTest, sourceReferenceDepthBound) {
+    const auto file = aafFile(fileRoot({composition({slot(nested(31)), slot(nested(32))})}));
+    const auto slots = file.mobsInStorageOrder().front().refChildren(pid::mobSlots);
+    ASSERT_EQ(slots.size(), 2u);
+    EXPECT_EQ(AAFSessionEngine::firstSourceReference(*slots[0].strongRefChild(pid::mobSlotSegment), 0),
+              (ChannelSourceRef{mobText(7), 1}));
+    EXPECT_EQ(AAFSessionEngine::firstSourceReference(*slots[1].strongRefChild(pid::mobSlotSegment), 0), std::nullopt);
+}
+
+TEST(MobMapsTest, taggedValuesBecomeMetadata) {
+    TestObject m = mob(AAFWellKnownIDs::masterMob, 1, {});
+    m.raw(pid::mobCreationTime, 0x82, Bytes{0xE8, 0x07, 3, 7, 0x0E, 5, 9, 0});
+    m.collection(0x4409, {tagged("Scene", indirect(0x02, 0x10, utf16("12A"))),
+                          tagged("Empty", indirect(0x02, 0x10, utf16(""))),
+                          tagged("Take", indirect(0x07, 0x02, le(5, 8))),
+                          tagged("Raw", indirect(0x99, 0x99, le(static_cast<std::uint32_t>(-7), 4))),
+                          tagged("creation_date", indirect(0x02, 0x10, utf16("then")))},
+                 false, "MobAttributeList");
+    TestObject comments(aafClass(0x3F));
+    comments.collection(0x0000, {tagged("Note", indirect(0x07, 0x01, le(42, 4)))}, false, "TaggedValues");
+    m.extra(comments.node("UserComments-4406"));
+    const auto maps = engineFor(fileRoot({m})).mobMaps();
+    EXPECT_EQ(maps.metadata.at(mobText(1)), (MobMaps::Metadata{{"Scene", "12A"}, {"Take", "5"}, {"Raw", "-7"},
+                                                              {"creation_date", "then"}, {"Note", "42"}}));
+}
+
+TEST(MobMapsTest, namedChildrenOrderByBraceKey) {
+    TestObject parent(aafClass(0x30));
+    for (const auto* name : {"Attributes-x{b}", "Attributes-x{2}", "Attributes-plain", "Other{1}", "Attributes-x{a}"})
+        parent.extra(TestObject(aafClass(0x3F)).string(0x5001, name).node(name));
+    parent.extra(streamNode("Attributes-stream{1}", Bytes{1}));
+    std::vector<std::string> names;
+    for (const auto& o : AAFSessionEngine::namedChildren(openObject(parent), "Attributes-"))
+        names.push_back(*o.string(0x5001));
+    EXPECT_EQ(names, (std::vector<std::string>{"Attributes-plain", "Attributes-x{2}", "Attributes-x{a}", "Attributes-x{b}"}));
+}
+
+TEST(MobMapsTest, storageNameIndexAndIndirectValues) {
+    const std::vector<std::pair<std::string, std::int64_t>> names{
+        {"a{a}", 10}, {"a{12}", 18}, {"a{zz}", 0}, {"a}{1", 0}, {"a{}", 0}, {"a{-1f}", -31}, {"a{+2}", 2}, {"plain", 0}};
+    for (const auto& [name, index] : names) EXPECT_EQ(AAFSessionEngine::storageNameIndex(name), index) << name;
+
+    EXPECT_EQ(AAFSessionEngine::indirectString(indirect(0x07, 0x01, {})), std::nullopt) << "17 bytes, no value";
+    EXPECT_EQ(AAFSessionEngine::indirectString(indirect(0x07, 0x01, le(static_cast<std::uint32_t>(-3), 4))), "-3");
+    EXPECT_EQ(AAFSessionEngine::indirectString(indirect(0x07, 0x02, le(1, 4))), std::nullopt) << "short 64-bit";
+    Bytes badOrder = indirect(0x07, 0x01, le(1, 4));
+    badOrder[1] = 0x01;
+    EXPECT_EQ(AAFSessionEngine::indirectString(badOrder), std::nullopt);
+    EXPECT_EQ(AAFSessionEngine::indirectString(Bytes(16, 0)), std::nullopt);
+    EXPECT_EQ(AAFSessionEngine::indirectI32(indirect(0x02, 0x10, le(9, 4))), 9);
+    EXPECT_EQ(AAFSessionEngine::indirectI32(indirect(0x02, 0x10, le(9, 3))), std::nullopt);
+}

@@ -1,0 +1,118 @@
+#include "Morvane/tests/SessionEngineTestFile.h"
+#include <gtest/gtest.h>
+#include <cmath>
+
+using namespace morvane;
+using namespace morvane::testing;
+using namespace morvane::testing::engine;
+
+namespace {
+
+TestObject audio() { return sequence({sourceClip(9)}); }
+TestObject picture() { return sequence({sourceClip(9, 1, AAFWellKnownIDs::dataDefPicture)}, AAFWellKnownIDs::dataDefPicture); }
+
+SessionFacts factsOf(const std::vector<TestObject>& slots) {
+    return engineFor(fileRoot({composition(slots)})).sessionFacts();
+}
+
+} // namespace
+
+TEST(SessionFactsTest, timelineIsTheCompositionWithMostSlotsLastAmongEquals) {
+    auto withSlots = [](std::uint8_t tag, int count) {
+        std::vector<TestObject> slots(count, slot(audio()));
+        return composition(slots, tag);
+    };
+    const auto master = mob(AAFWellKnownIDs::masterMob, 9, {slot(audio()), slot(audio()), slot(audio()), slot(audio()), slot(audio())});
+    auto timelineOf = [](const std::vector<TestObject>& mobs) {
+        const auto file = aafFile(fileRoot(mobs));
+        auto found = AAFSessionEngine::findTimelineMob(file.mobsInStorageOrder());
+        return found ? std::optional<std::uint8_t>(found->properties().bytes(pid::mobMobID)->back()) : std::nullopt;
+    };
+    EXPECT_EQ(timelineOf({withSlots(1, 4), withSlots(2, 4), master}), 2);
+    EXPECT_EQ(timelineOf({withSlots(1, 5), withSlots(2, 4)}), 1);
+    EXPECT_EQ(timelineOf({master, withSlots(3, 0)}), 3) << "a single composition counts without slots";
+    EXPECT_EQ(timelineOf({master}), std::nullopt);
+}
+
+TEST(SessionFactsTest, defaultsWithoutTimelineOrTimecode) {
+    const SessionFacts defaults;
+    EXPECT_EQ(engineFor(fileRoot({})).sessionFacts(), defaults);
+    EXPECT_FALSE(engineFor(fileRoot({})).timeline());
+    const auto facts = factsOf({slot(audio()), slot(picture(), 25, 1, 2)});
+    EXPECT_EQ(facts, defaults);
+}
+
+TEST(SessionFactsTest, ratesFromSlots) {
+    EXPECT_EQ(factsOf({slot(audio(), 48000), slot(audio(), 44100, 1, 2)}).sampleRate, 44100) << "last audio slot wins";
+    // An edit rate of exactly 1000 is a frame rate on a picture slot and no rate on a timecode slot.
+    const auto thousand = factsOf({slot(picture(), 1000), slot(timecode(10, 25), 1000, 1, 2)});
+    EXPECT_EQ(thousand.sampleRate, 48000);
+    EXPECT_DOUBLE_EQ(thousand.timecodeRate, 1000.0);
+    EXPECT_EQ(thousand.timecodeStart, "00:00:00:10");
+    EXPECT_DOUBLE_EQ(thousand.tcSlotEditRate, 25.0) << "slot rate 0 falls back to fps";
+}
+
+TEST(SessionFactsTest, timecodeSlotChoiceAndStart) {
+    struct Case {
+        const char* what;
+        std::vector<TestObject> slots;
+        double rate;
+        const char* start;
+        std::int64_t startFrames;
+        double tcSlotRate;
+    };
+    const double ntsc = 30000.0 / 1001.0, film = 24000.0 / 1001.0;
+    const TestObject fpsOnComponent = sequence({TestObject(AAFWellKnownIDs::timecode).integer(pid::timecodeFPS, 25, 2).integer(pid::timecodeStart, 90000)},
+                              AAFWellKnownIDs::dataDefTimecode);
+    std::vector<Case> cases;
+    cases.push_back({"25 fps", {slot(audio()), slot(timecode(90000, 25), 25, 1, 2)}, 25.0, "01:00:00:00", 90000, 25.0});
+    cases.push_back({"drop-frame second pass", {slot(picture(), 24), slot(timecode(108000, 30), 30000, 1001, 2)}, ntsc,
+                     "01:00:00:00", 108000, ntsc});
+    cases.push_back({"first pass prefers the picture rate",
+                     {slot(picture(), 25), slot(timecode(3, 30), 30, 1, 2), slot(timecode(50, 25), 25, 1, 3)}, 25.0,
+                     "00:00:02:00", 50, 25.0});
+    cases.push_back({"fps on first component", {slot(fpsOnComponent, 25, 1, 2)}, 25.0, "01:00:00:00", 90000, 25.0});
+    cases.push_back({"fps missing: slot rate counts", {slot(timecode(86400, std::nullopt), 24000, 1001, 2)}, 25.0,
+                     "01:00:00:00", 86400, film});
+    cases.push_back({"negative start kept", {slot(timecode(-5, 25), 25, 1, 2)}, 25.0, "00:00:00:00", -5, 25.0});
+    cases.push_back({"no start anywhere", {slot(picture(), 24), slot(timecode(std::nullopt, 24), 24, 1, 2)}, 24.0,
+                     "00:00:00:00", 0, 25.0});
+    for (const auto& c : cases) {
+        const auto facts = factsOf(c.slots);
+        EXPECT_NEAR(facts.timecodeRate, c.rate, 1e-9) << c.what;
+        EXPECT_EQ(facts.timecodeStart, c.start) << c.what;
+        EXPECT_EQ(facts.timecodeStartFrames, c.startFrames) << c.what;
+        EXPECT_NEAR(facts.tcSlotEditRate, c.tcSlotRate, 1e-9) << c.what;
+    }
+}
+
+TEST(SessionFactsTest, dataDefKindReadsTheSegmentOnly) {
+    const auto file = aafFile(fileRoot({composition({slot(audio()), slot(picture()), slot(timecode(0, 25)),
+                                                     slot(sequence({sourceClip(1)}, std::nullopt)),
+                                                     slot(TestObject(aafClass(0x09)).integer(pid::timecodeStart, 1).integer(pid::timecodeFPS, 25))})}));
+    std::vector<AAFTrackKind> kinds;
+    for (const auto& s : file.mobsInStorageOrder().front().refChildren(pid::mobSlots))
+        kinds.push_back(AAFSessionEngine::dataDefKind(*s.strongRefChild(pid::mobSlotSegment)));
+    EXPECT_EQ(kinds, (std::vector<AAFTrackKind>{AAFTrackKind::audio, AAFTrackKind::video, AAFTrackKind::timecode,
+                                                AAFTrackKind::other, AAFTrackKind::timecode}));
+}
+
+TEST(SessionFactsTest, textHelpers) {
+    EXPECT_EQ(AAFSessionEngine::framesToTC(-5, 25), "00:00:00:00");
+    EXPECT_EQ(AAFSessionEngine::framesToTC(2160000, 25), "24:00:00:00");
+    EXPECT_EQ(AAFSessionEngine::framesToTC(100, 0), "00:00:00:00");
+    EXPECT_EQ(AAFSessionEngine::framesToTC(25 * 3600 * 100 + 25 * 61 + 3, 25), "100:01:01:03");
+    EXPECT_EQ(AAFSessionEngine::framesToTC(5, INT64_MAX / 2), "00:00:00:00") << "an hour beyond 64 bits";
+
+    EXPECT_EQ(AAFSessionEngine::dateString(Bytes{0xE8, 0x07, 3, 7, 0x0E, 5, 9, 0}), "2024-03-07 14:05:09");
+    EXPECT_EQ(AAFSessionEngine::dateString(Bytes{0xE8, 0x07, 3, 7, 0x0E, 5, 9}), std::nullopt);
+    EXPECT_EQ(AAFSessionEngine::dateString(std::nullopt), std::nullopt);
+
+    EXPECT_EQ(AAFSessionEngine::utf16String(Bytes{0x41, 0, 0x42, 0, 0, 0, 0x43, 0}), "AB");
+    EXPECT_EQ(AAFSessionEngine::utf16String(Bytes{0x41, 0, 0x42}), "A");
+    EXPECT_EQ(AAFSessionEngine::utf16String(Bytes{}), "");
+    EXPECT_EQ(AAFSessionEngine::utf16String(Bytes{0x3D, 0xD8, 0x00, 0xDE, 0x00, 0xD8, 0x41, 0}), "\xF0\x9F\x98\x80\xEF\xBF\xBD" "A");
+
+    EXPECT_TRUE(AAFSessionEngine::orNull(std::optional<int>{}).is_null());
+    EXPECT_EQ(AAFSessionEngine::orNull(std::optional<std::string>{"x"}), "x");
+}
