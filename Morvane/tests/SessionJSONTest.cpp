@@ -1,0 +1,178 @@
+#include "Morvane/Session/SessionJSON.h"
+#include "Morvane/tests/SessionEngineTestFile.h"
+#include <gtest/gtest.h>
+#include <fstream>
+
+namespace morvane {
+namespace {
+
+using namespace testing;
+using namespace testing::engine;
+using Json = nlohmann::json;
+using Track = AAFClipParser::Track;
+using Clip = AAFClipParser::Clip;
+
+Clip clipNamed(std::string name, std::int64_t start = 0, std::int64_t duration = 48000) {
+    Clip c;
+    c.name = std::move(name);
+    c.startPosition = start;
+    c.duration = duration;
+    return c;
+}
+
+Track track(std::string name, std::vector<Clip> clips, bool video = false) {
+    Track t;
+    t.name = std::move(name);
+    t.clips = std::move(clips);
+    t.isVideo = video;
+    return t;
+}
+
+Json documentFor(const std::vector<Track>& tracks, SessionFacts facts = {}, const std::optional<EssenceContext>& essence = {},
+                 const std::filesystem::path& aaf = "/nowhere/test.aaf") {
+    const AAFSessionEngine engine(aafFile(fileRoot({})), aaf);
+    return SessionJSON::exportJSON(engine, facts, tracks, essence);
+}
+
+TEST(SessionJSONTest, EmptySession) {
+    const auto doc = documentFor({});
+    EXPECT_EQ(doc.size(), 5u);
+    EXPECT_EQ(doc["tracks"], Json::array());
+    EXPECT_EQ(doc["video_tracks"], Json::array());
+    EXPECT_EQ(doc["session_info"]["duration_seconds"], 0.0);
+    EXPECT_EQ(doc["session_info"]["duration_timecode"], "00:00:00:00");
+    EXPECT_EQ(doc["session_info"]["name"], "test");
+    EXPECT_EQ(doc["session_info"]["source_aaf"], "/nowhere/test.aaf");
+    EXPECT_EQ(doc["summary"], (Json{{"total_audio_tracks", 0},
+                                    {"total_video_tracks", 0},
+                                    {"total_clips", 0},
+                                    {"total_video_clips", 0},
+                                    {"total_extracted_files", 0},
+                                    {"essence_files_matched_to_clips", 0},
+                                    {"total_embedded_essence_files", 0},
+                                    {"output_directory", ""},
+                                    {"all_files_trimmed", false}}));
+    const auto date = doc["session_info"]["extraction_date"].get<std::string>();
+    EXPECT_EQ(date.size(), 20u);
+    EXPECT_EQ(date.back(), 'Z');
+}
+
+TEST(SessionJSONTest, ClipAndTrackNaming) {
+    const auto doc = documentFor({track("A1", {clipNamed("Dialog"), clipNamed("Dialog"), clipNamed(""), clipNamed("Music")}),
+                                  track("A1", {clipNamed("Dialog"), clipNamed("")}),
+                                  track("A1", {clipNamed("V1")}, true),
+                                  track("A1.1", {}),
+                                  track("A1", {clipNamed("V1")}, true)});
+    const auto& a = doc["tracks"];
+    std::vector<std::string> names;
+    for (const auto& t : a)
+        for (const auto& c : t["clips"]) names.push_back(c["clip_name"]);
+    EXPECT_EQ(names, (std::vector<std::string>{"Dialog-01", "Dialog-02", "Unnamed-01", "Music", "Dialog-03", "Unnamed-02"}));
+    EXPECT_EQ(a[0]["clips"][0]["original_clip_name"], "Dialog");
+    EXPECT_EQ(a[0]["clips"][2]["original_clip_name"], "Unnamed");
+    EXPECT_EQ(a[0]["track_name"], "A1");
+    EXPECT_EQ(a[1]["track_name"], "A1.1");
+    EXPECT_EQ(a[2]["track_name"], "A1.1"); // uses are counted per given name
+    EXPECT_EQ(a[2]["track_index"], 2);
+    const auto& v = doc["video_tracks"];
+    EXPECT_EQ(v[0]["track_name"], "A1");
+    EXPECT_EQ(v[1]["track_name"], "A1.1");
+    EXPECT_EQ(v[0]["clips"][0]["clip_name"], "V1");
+    EXPECT_EQ(v[0]["clips"][0]["source_file"], "V1.mp4");
+    EXPECT_EQ(doc["summary"]["total_clips"], 6);
+    EXPECT_EQ(doc["summary"]["total_video_clips"], 2);
+}
+
+TEST(SessionJSONTest, WideNumbering) {
+    std::vector<Clip> clips(120, clipNamed("D"));
+    const auto doc = documentFor({track("A", clips)});
+    EXPECT_EQ(doc["tracks"][0]["clips"][0]["clip_name"], "D-001");
+    EXPECT_EQ(doc["tracks"][0]["clips"][119]["clip_name"], "D-120");
+}
+
+TEST(SessionJSONTest, StartOffsetAndTimecodes) {
+    SessionFacts facts;
+    facts.sampleRate = 48000;
+    facts.tcSlotEditRate = 25;
+    facts.timecodeStartFrames = 90000;
+    auto doc = documentFor({track("A", {clipNamed("x", 0)})}, facts);
+    EXPECT_EQ(doc["tracks"][0]["clips"][0]["timeline_start_timecode"], "01:00:00:00");
+
+    facts.tcSlotEditRate = 0;
+    facts.timecodeStart = "01:00:00:12";
+    doc = documentFor({track("A", {clipNamed("x", 0)})}, facts);
+    EXPECT_EQ(doc["tracks"][0]["clips"][0]["timeline_start_timecode"], "01:00:00:12");
+    EXPECT_EQ(SessionJSON::tcToSamples("01:00:00:12", 48000, 25), 172'823'040);
+
+    EXPECT_EQ(SessionJSON::samplesToTimecode(72000, 48000, 29.97), "00:00:01:14");
+    EXPECT_EQ(SessionJSON::samplesToTimecode(72000, 0, 25), "00:00:00:00");
+    EXPECT_EQ(SessionJSON::samplesToTimecode(48000LL * 3600 * 30, 48000, 25), "30:00:00:00");
+    for (const char* text : {"01:00:00", "01;00;00;00", "1:2:3:4:5"}) EXPECT_EQ(SessionJSON::tcToSamples(text, 48000, 25), 0) << text;
+    // Extreme values saturate instead of ending the process.
+    facts.tcSlotEditRate = 1e-300;
+    doc = documentFor({track("A", {clipNamed("x", INT64_MAX, INT64_MAX)})}, facts);
+    EXPECT_TRUE(doc["tracks"][0]["clips"][0]["timeline_start_timecode"].is_string());
+}
+
+TEST(SessionJSONTest, ExternalAndEmbeddedClips) {
+    Clip external = clipNamed("a", 0);
+    external.sourceFileName = "a.wav";
+    SessionFacts facts;
+    facts.timecodeStartFrames = 90000;
+    auto doc = documentFor({track("A", {external})}, facts);
+    const auto& clip = doc["tracks"][0]["clips"][0];
+    EXPECT_EQ(clip["media_reference_type"], "ExternalReference");
+    EXPECT_EQ(clip["pro_tools_import"]["notes"], "External media file required: a.wav, place at 01:00:00:00");
+    EXPECT_EQ(clip["original_media_paths"], Json{"a.wav"});
+    EXPECT_EQ(clip["mob_id"], nullptr);
+    EXPECT_EQ(clip["source_channel"], nullptr);
+    EXPECT_FALSE(clip.contains("metadata"));
+    EXPECT_FALSE(clip.contains("merged_mob_ids"));
+    EXPECT_FALSE(clip.contains("merged_clip_ranges"));
+    EXPECT_EQ(clip.size(), 21u);
+
+    // With an essence file on disk whose bext overrides the clip's own scene.
+    const auto dir = std::filesystem::path(::testing::TempDir()) / "sessionjson-out";
+    std::filesystem::create_directories(dir);
+    const auto file = dir / "essence_001_X.wav";
+    {
+        std::string bextBody(602, '\0');
+        const std::string description = "zSCENE=14";
+        bextBody.replace(0, description.size(), description);
+        std::string bytes = std::string("RIFF\0\0\0\0WAVEbext", 16) + std::string("\x5a\x02\0\0", 4) + bextBody;
+        std::ofstream(file, std::ios::binary) << bytes;
+    }
+    Clip embedded = clipNamed("b", 0);
+    embedded.mobID = "m1";
+    embedded.metadata = std::map<std::string, std::string>{{"SCENE", "12"}, {"Note", "n"}};
+    embedded.mergedClipRanges = std::vector<std::pair<std::int64_t, std::int64_t>>{{0, 48000}, {96000, 144000}};
+    EssenceContext essence;
+    essence.essenceMap["m1"] = file;
+    essence.outputDirPath = dir.string();
+    doc = documentFor({track("A", {embedded})}, facts, essence);
+    const auto& e = doc["tracks"][0]["clips"][0];
+    EXPECT_EQ(e["media_reference_type"], "EmbeddedEssence");
+    EXPECT_EQ(e["extracted_essence_file"], "essence_001_X.wav");
+    EXPECT_EQ(e["extracted_essence_path"], file.string());
+    EXPECT_EQ(e["pro_tools_import"]["notes"], "Embedded audio extracted from AAF, place at 01:00:00:00");
+    EXPECT_EQ(e["metadata"]["SCENE"], "14");
+    EXPECT_EQ(e["metadata"]["Note"], "n");
+    EXPECT_EQ(e["merged_clip_ranges"], (Json{{0, 48000}, {96000, 144000}}));
+    EXPECT_EQ(doc["summary"]["total_extracted_files"], 1);
+    EXPECT_EQ(doc["summary"]["total_embedded_essence_files"], 1);
+    EXPECT_EQ(doc["summary"]["output_directory"], dir.string());
+}
+
+TEST(SessionJSONTest, SessionEndTakesEachTracksLastClip) {
+    const auto doc = documentFor({track("A", {clipNamed("long", 0, 480000), clipNamed("short", 96000, 48000)})});
+    EXPECT_EQ(doc["session_info"]["duration_seconds"], 3.0);
+}
+
+TEST(SessionJSONTest, SerialisedWithPlainSlashes) {
+    const auto text = SessionJSON::serialise(documentFor({}, {}, {}, "/a/b/c.aaf"));
+    EXPECT_NE(text.find("\"/a/b/c.aaf\""), std::string::npos);
+    EXPECT_LT(text.find("\"aaf_metadata\""), text.find("\"session_info\""));
+}
+
+} // namespace
+} // namespace morvane
