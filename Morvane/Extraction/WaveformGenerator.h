@@ -1,0 +1,42 @@
+#pragma once
+#include "Morvane/Extraction/FFmpegRunner.h"
+#include "Morvane/Extraction/WAVSampleReader.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <vector>
+
+namespace morvane {
+
+// Overview data of an audio file for drawing, mixed down to one channel.
+class WaveformGenerator {
+public:
+    struct Peak {
+        float min = 0;
+        float max = 0;
+        bool operator==(const Peak&) const = default;
+    };
+    struct Peaks {
+        std::vector<Peak> waveform;
+        std::uint32_t sampleRate = 0;
+        int numPoints = 0;
+    };
+    struct Waveform {
+        std::vector<float> wave;
+        std::uint32_t sampleRate = 0;
+        int numPoints = 0;
+    };
+
+    // Min/max of `numPoints` (at least 1) equal blocks, normalised to the largest magnitude.
+    static Peaks peaks(const std::filesystem::path& url, int numPoints, std::optional<double> startTime = {},
+                       std::optional<double> endTime = {});
+    // `numPoints` picked samples, normalised; ".raw" files (24-bit mono PCM) are converted first.
+    static Waveform waveform(const std::filesystem::path& url, int numPoints, std::optional<double> startTime,
+                             std::optional<double> endTime, const FFmpegRunner& ffmpeg);
+
+    static std::vector<float> monoSlice(const WAVSampleReader& reader, std::optional<double> startTime,
+                                        std::optional<double> endTime);
+};
+
+} // namespace morvane

@@ -1,0 +1,98 @@
+#pragma once
+// Test audio for the extraction tests: WAV bytes built by hand and index-coded signals, in which
+// sample n holds the value n, so any offset error shows in the first sample.
+#include "Morvane/Extraction/WAVSampleReader.h"
+#include "Morvane/Extraction/WAVWriter.h"
+
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace morvane::testing {
+
+inline void putLE(std::vector<std::uint8_t>& out, std::uint64_t value, int width) {
+    for (int i = 0; i < width; ++i) out.push_back(std::uint8_t(value >> (8 * i)));
+}
+
+inline void putChunk(std::vector<std::uint8_t>& out, const char* id, const std::vector<std::uint8_t>& body) {
+    out.insert(out.end(), id, id + 4);
+    putLE(out, body.size(), 4);
+    out.insert(out.end(), body.begin(), body.end());
+    if (body.size() & 1) out.push_back(0);
+}
+
+inline std::vector<std::uint8_t> fmtBody(int tag, int channels, std::uint32_t rate, int bits) {
+    std::vector<std::uint8_t> body;
+    putLE(body, tag, 2);
+    putLE(body, channels, 2);
+    putLE(body, rate, 4);
+    putLE(body, rate * channels * bits / 8, 4);
+    putLE(body, channels * bits / 8, 2);
+    putLE(body, bits, 2);
+    return body;
+}
+
+// RIFF/WAVE with the given chunks in order (each an id and a body).
+inline std::vector<std::uint8_t> riff(const std::vector<std::pair<std::string, std::vector<std::uint8_t>>>& chunks) {
+    std::vector<std::uint8_t> body{'W', 'A', 'V', 'E'};
+    for (const auto& [id, chunk] : chunks) putChunk(body, id.c_str(), chunk);
+    std::vector<std::uint8_t> out{'R', 'I', 'F', 'F'};
+    putLE(out, body.size(), 4);
+    out.insert(out.end(), body.begin(), body.end());
+    return out;
+}
+
+inline void writeBytes(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+// Raw 24-bit little-endian samples first, first + 1, ... (count of them, `channels` equal per frame).
+inline std::vector<std::uint8_t> indexCodedPCM(std::int64_t first, std::int64_t count, int channels = 1) {
+    std::vector<std::uint8_t> data;
+    for (std::int64_t n = first; n < first + count; ++n)
+        for (int c = 0; c < channels; ++c) putLE(data, std::uint64_t(n) & 0xFFFFFF, 3);
+    return data;
+}
+
+inline void writeIndexCodedWAV(const std::filesystem::path& path, std::int64_t count, std::uint32_t rate,
+                               std::int64_t first = 0, int channels = 1) {
+    const auto data = indexCodedPCM(first, count, channels);
+    const auto header = WAVWriter::header(std::uint32_t(data.size()), rate, 24, std::uint16_t(channels));
+    std::vector<std::uint8_t> bytes(header.begin(), header.end());
+    bytes.insert(bytes.end(), data.begin(), data.end());
+    writeBytes(path, bytes);
+}
+
+// The first channel's values of a 24-bit file back as integers.
+inline std::vector<std::int64_t> readIndexCoded(const std::filesystem::path& path) {
+    const WAVSampleReader reader(path);
+    std::vector<std::int64_t> values;
+    for (std::size_t i = 0; i < reader.samples.size(); i += std::size_t(reader.channels))
+        values.push_back(std::llround(double(reader.samples[i]) * 8388608.0));
+    return values;
+}
+
+// A folder removed at the end of the test.
+struct ScratchDir {
+    std::filesystem::path path;
+    explicit ScratchDir(const std::string& tag) {
+        path = std::filesystem::temp_directory_path() /
+               ("morvane-" + tag + "-" + std::to_string(::getpid()) + "-" + std::to_string(counter()++));
+        std::filesystem::remove_all(path);
+        std::filesystem::create_directories(path);
+    }
+    ~ScratchDir() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+    static int& counter() {
+        static int value = 0;
+        return value;
+    }
+};
+
+} // namespace morvane::testing

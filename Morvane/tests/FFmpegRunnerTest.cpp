@@ -1,0 +1,196 @@
+#include "Morvane/Extraction/FFmpegRunner.h"
+#include "Morvane/Extraction/ParallelJobs.h"
+#include "Morvane/Extraction/ParallelResults.h"
+#include "Morvane/tests/ExtractionTestAudio.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <gtest/gtest.h>
+#include <mutex>
+#include <sys/stat.h>
+#include <thread>
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using morvane::FFmpegError;
+using morvane::FFmpegRunner;
+using namespace morvane::testing;
+
+namespace {
+
+const fs::path ffmpeg = "/usr/bin/ffmpeg";
+const fs::path ffprobe = "/usr/bin/ffprobe";
+
+FFmpegRunner realRunner() { return FFmpegRunner(ffmpeg.string(), ffprobe.string(), 60s); }
+
+fs::path script(const fs::path& path, const std::string& body) {
+    std::ofstream(path) << "#!/bin/sh\n" << body << "\n";
+    fs::permissions(path, fs::perms::owner_all);
+    return path;
+}
+
+template <typename F> FFmpegError errorOf(F&& call) {
+    try {
+        call();
+    } catch (const FFmpegError& error) {
+        return error;
+    }
+    throw std::runtime_error("no FFmpegError thrown");
+}
+
+bool contains(const std::vector<std::string>& list, const std::string& text) {
+    return std::find(list.begin(), list.end(), text) != list.end();
+}
+
+} // namespace
+
+TEST(FFmpegRunner, ConversionArgumentsPlaceSeekBeforeInputAndDurationBeforeOutput) {
+    const auto plain = FFmpegRunner::convertArguments("/m/in.mxf", "/o/out.wav", {}, {}, {});
+    EXPECT_FALSE(contains(plain, "-ss"));
+    EXPECT_FALSE(contains(plain, "-t"));
+    EXPECT_FALSE(contains(plain, "-ar"));
+    EXPECT_EQ(plain.back(), "file:/o/out.wav");
+
+    const auto cut = FFmpegRunner::convertArguments("/m/in.mxf", "/o/out.wav", 1.5, 2.0, 44100);
+    const auto at = [&](const std::string& s) { return std::find(cut.begin(), cut.end(), s) - cut.begin(); };
+    EXPECT_EQ(cut[at("-ss") + 1], "1.500000");
+    EXPECT_LT(at("-ss"), at("-i"));
+    EXPECT_EQ(cut[at("-i") + 1], "file:/m/in.mxf");
+    EXPECT_EQ(cut[at("-i") - 1], "file"); // protocols limited to files
+    EXPECT_EQ(cut[at("-ar") + 1], "44100");
+    EXPECT_EQ(cut[at("-t") + 1], "2.000000");
+    EXPECT_EQ(at("-t") + 2, std::ptrdiff_t(cut.size()) - 1);
+}
+
+TEST(FFmpegRunner, ConcatenationGraphShortensOnlyInputsWithOverlaps) {
+    EXPECT_EQ(FFmpegRunner::concatenateGraph({{0, 48000}, {96000, 24000}, {0, 4800}}, {480}, 48000),
+              "[0:a]atrim=start=0.000000:duration=0.990000,asetpts=PTS-STARTPTS[a0];"
+              "[1:a]atrim=start=2.000000:duration=0.500000,asetpts=PTS-STARTPTS[a1];"
+              "[2:a]atrim=start=0.000000:duration=0.100000,asetpts=PTS-STARTPTS[a2];"
+              "[a0][a1][a2]concat=n=3:v=0:a=1");
+}
+
+TEST(FFmpegRunner, DurationTextMustBeOneNumber) {
+    EXPECT_DOUBLE_EQ(FFmpegRunner::parseDuration("12.5\n"), 12.5);
+    EXPECT_EQ(errorOf([] { FFmpegRunner::parseDuration("N/A\n"); }).description(),
+              "ffprobe returned no duration: 'N/A'");
+    EXPECT_EQ(errorOf([] { FFmpegRunner::parseDuration(""); }).description(), "ffprobe returned no duration: ''");
+    EXPECT_THROW(FFmpegRunner::parseDuration("1.5 s"), FFmpegError);
+}
+
+TEST(FFmpegRunner, ToolLookupPrefersBinFolderThenSearchPath) {
+    ScratchDir dir("tools");
+    fs::create_directories(dir.path / "bin");
+    script(dir.path / "bin" / "ffmpeg", "exit 0");
+    script(dir.path / "ffmpeg", "exit 0");
+    EXPECT_EQ(FFmpegRunner::find("ffmpeg", dir.path), (dir.path / "bin" / "ffmpeg").string());
+    fs::remove(dir.path / "bin" / "ffmpeg");
+    EXPECT_EQ(FFmpegRunner::find("ffmpeg", dir.path), (dir.path / "ffmpeg").string());
+    fs::remove(dir.path / "ffmpeg");
+    // Falls back to the search path, always as an absolute path.
+    EXPECT_TRUE(fs::path(FFmpegRunner::find("ffmpeg", dir.path)).is_absolute());
+    EXPECT_EQ(FFmpegRunner::find("no-such-tool-here", dir.path), "no-such-tool-here");
+}
+
+TEST(FFmpegRunner, ErrorsOfTheTool) {
+    ScratchDir dir("fake");
+    writeIndexCodedWAV(dir.path / "in.wav", 10, 48000);
+    const auto failing = script(dir.path / "ffmpeg", "exit 3");
+    FFmpegRunner runner(failing.string(), failing.string(), 30s);
+    EXPECT_EQ(errorOf([&] { runner.trimAudio(dir.path / "in.wav", dir.path / "out.wav", 0, 5); }),
+              FFmpegError::failed("ffmpeg", 3));
+    EXPECT_EQ(errorOf([&] { runner.concatenateAudio({}, {}, {}, 48000, dir.path / "out.wav"); }).description(),
+              "ffmpeg exited with code -1");
+    EXPECT_THROW(FFmpegRunner("/nonexistent/ffmpeg", "/nonexistent/ffprobe")
+                     .trimAudio(dir.path / "in.wav", dir.path / "out.wav", 0, 5),
+                 std::exception);
+}
+
+TEST(FFmpegRunner, HungToolIsKilledAtItsTimeOut) {
+    ScratchDir dir("hung");
+    writeIndexCodedWAV(dir.path / "in.wav", 10, 48000);
+    const auto hung = script(dir.path / "ffmpeg", "echo $$ > \"" + (dir.path / "pid").string() + "\"\nexec sleep 60");
+    FFmpegRunner runner(hung.string(), hung.string(), 300ms);
+    EXPECT_EQ(errorOf([&] { runner.trimAudio(dir.path / "in.wav", dir.path / "out.wav", 0, 5); }),
+              FFmpegError::timedOut("ffmpeg"));
+    int pid = 0;
+    std::ifstream(dir.path / "pid") >> pid;
+    ASSERT_GT(pid, 0);
+    EXPECT_NE(::kill(pid, 0), 0); // killed and reaped
+}
+
+TEST(FFmpegRunner, InputsThatAreNotRegularFilesNeverReachTheTool) {
+    ScratchDir dir("hostile");
+    const auto marker = dir.path / "ran";
+    const auto tool = script(dir.path / "ffmpeg", "touch \"" + marker.string() + "\"");
+    FFmpegRunner runner(tool.string(), tool.string(), 30s);
+    ASSERT_EQ(::mkfifo((dir.path / "fifo").c_str(), 0600), 0);
+    fs::create_directory(dir.path / "folder");
+    for (const fs::path& input : {dir.path / "folder", fs::path("/dev/zero"), dir.path / "fifo", dir.path / "absent"}) {
+        EXPECT_EQ(errorOf([&] { runner.convertMXFToWAV(input, dir.path / "out.wav", {}, {}); }).errorCase(),
+                  FFmpegError::Case::refusedInput)
+            << input;
+        EXPECT_THROW(runner.probeDuration(input), FFmpegError);
+    }
+    EXPECT_FALSE(fs::exists(marker));
+}
+
+TEST(FFmpegRunner, RealToolsTrimConcatenateAndProbeSampleExact) {
+    if (!fs::exists(ffmpeg) || !fs::exists(ffprobe)) GTEST_SKIP() << "ffmpeg not installed";
+    ScratchDir dir("real");
+    writeIndexCodedWAV(dir.path / "a.wav", 44100, 44100);
+    writeIndexCodedWAV(dir.path / "b.wav", 20000, 44100, 100000);
+    const auto runner = realRunner();
+    EXPECT_NEAR(runner.probeDuration(dir.path / "a.wav"), 1.0, 1e-6);
+
+    runner.trimAudio(dir.path / "a.wav", dir.path / "trim.wav", 1000, 1500);
+    const auto trimmed = readIndexCoded(dir.path / "trim.wav");
+    ASSERT_EQ(trimmed.size(), 500u);
+    EXPECT_EQ(trimmed.front(), 1000);
+    EXPECT_EQ(trimmed.back(), 1499);
+
+    // 441 samples of a from 4410, then 882 of b from its sample 8820 (values 108820...).
+    runner.concatenateAudio({dir.path / "a.wav", dir.path / "b.wav"}, {{4410, 882}, {8820, 882}}, {441}, 44100,
+                            dir.path / "joined.wav");
+    const auto joined = readIndexCoded(dir.path / "joined.wav");
+    ASSERT_EQ(joined.size(), 441u + 882u);
+    EXPECT_EQ(joined[0], 4410);
+    EXPECT_EQ(joined[440], 4850);
+    EXPECT_EQ(joined[441], 108820);
+    EXPECT_EQ(joined.back(), 108820 + 881);
+}
+
+TEST(ParallelJobs, EqualKeysRunInOrderWithoutOverlap) {
+    std::mutex lock;
+    std::vector<std::string> events;
+    auto note = [&](std::string event) {
+        std::lock_guard guard(lock);
+        events.push_back(std::move(event));
+    };
+    morvane::ParallelJobs::run<std::string>({"a", "b", "a"}, [&](std::size_t index) {
+        note("start" + std::to_string(index));
+        if (index == 0) std::this_thread::sleep_for(50ms);
+        note("end" + std::to_string(index));
+    });
+    const auto at = [&](const std::string& e) { return std::find(events.begin(), events.end(), e) - events.begin(); };
+    ASSERT_EQ(events.size(), 6u);
+    EXPECT_LT(at("end0"), at("start2"));
+
+    std::atomic<int> calls = 0;
+    morvane::ParallelJobs::run<int>({}, [&](std::size_t) { ++calls; });
+    EXPECT_EQ(calls, 0);
+}
+
+TEST(ParallelJobs, AFailingJobLetsTheOthersFinishThenRethrows) {
+    morvane::ParallelResults<int> results(4);
+    EXPECT_THROW(morvane::ParallelJobs::run<int>({0, 1, 2, 3},
+                                                 [&](std::size_t index) {
+                                                     if (index == 1) throw std::runtime_error("job");
+                                                     results.set(index, int(index) * 10);
+                                                 }),
+                 std::runtime_error);
+    EXPECT_EQ(results.get(0), 0);
+    EXPECT_EQ(results.get(1), std::nullopt);
+    EXPECT_EQ(results.get(3), 30);
+}

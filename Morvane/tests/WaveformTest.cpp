@@ -1,0 +1,161 @@
+#include "Morvane/Extraction/WAVSampleReader.h"
+#include "Morvane/Extraction/WaveformGenerator.h"
+#include "Morvane/tests/ExtractionTestAudio.h"
+
+#include <cmath>
+#include <cstring>
+#include <gtest/gtest.h>
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using morvane::WAVReadError;
+using morvane::WAVSampleReader;
+using morvane::WaveformGenerator;
+using namespace morvane::testing;
+
+namespace {
+
+std::vector<std::uint8_t> pcm16(std::initializer_list<int> values) {
+    std::vector<std::uint8_t> data;
+    for (const int v : values) putLE(data, std::uint16_t(std::int16_t(v)), 2);
+    return data;
+}
+
+std::vector<std::uint8_t> floats(std::initializer_list<float> values) {
+    std::vector<std::uint8_t> data;
+    for (float v : values) {
+        std::uint32_t raw;
+        std::memcpy(&raw, &v, 4);
+        putLE(data, raw, 4);
+    }
+    return data;
+}
+
+WAVReadError readError(const std::vector<std::uint8_t>& bytes) {
+    try {
+        WAVSampleReader(bytes, "/x.wav");
+    } catch (const WAVReadError& error) {
+        return error;
+    }
+    throw std::runtime_error("read succeeded");
+}
+
+fs::path monoFile(const ScratchDir& dir, std::initializer_list<int> values, std::uint32_t rate = 10) {
+    const auto path = dir.path / "mono.wav";
+    writeBytes(path, riff({{"fmt ", fmtBody(1, 1, rate, 16)}, {"data", pcm16(values)}}));
+    return path;
+}
+
+} // namespace
+
+TEST(WAVSampleReader, DecodesEachSampleKind) {
+    struct Case {
+        int tag, bits;
+        std::vector<std::uint8_t> data;
+        std::vector<float> expected;
+    };
+    const Case cases[] = {
+        {1, 8, {128, 0, 255}, {0.0f, -1.0f, 127.0f / 128.0f}},
+        {1, 16, pcm16({16384, -32768}), {0.5f, -1.0f}},
+        {1, 24, {0x00, 0x00, 0x80, 0xFF, 0xFF, 0x7F}, {-1.0f, 8388607.0f / 8388608.0f}},
+        {1, 32, {0, 0, 0, 0x80, 0, 0, 0, 0x40, 1}, {-1.0f, 0.5f}}, // the partial sample is dropped
+        {3, 32, floats({0.25f, -0.75f}), {0.25f, -0.75f}},
+        {0xFFFE, 32, floats({0.125f}), {0.125f}},
+        {0xFFFE, 24, {0x00, 0x00, 0x40}, {0.5f}},
+    };
+    for (const auto& c : cases) {
+        const WAVSampleReader reader(riff({{"fmt ", fmtBody(c.tag, 1, 44100, c.bits)}, {"data", c.data}}), "/x.wav");
+        EXPECT_EQ(reader.samples, c.expected) << "tag " << c.tag << " bits " << c.bits;
+        EXPECT_EQ(reader.sampleRate, 44100u);
+    }
+}
+
+TEST(WAVSampleReader, ChunkWalkAndRefusals) {
+    // data before fmt: the defaults (mono, 48 kHz, 16 bits) apply.
+    const WAVSampleReader early(riff({{"data", pcm16({16384, 0})}, {"fmt ", fmtBody(1, 2, 44100, 24)}}), "/x.wav");
+    EXPECT_EQ(early.channels, 1);
+    EXPECT_EQ(early.sampleRate, 48000u);
+    EXPECT_EQ(early.samples, (std::vector<float>{0.5f, 0.0f}));
+    // An odd-sized chunk is padded before the next one.
+    const WAVSampleReader padded(riff({{"LIST", {1, 2, 3}}, {"fmt ", fmtBody(1, 1, 8000, 16)}, {"data", pcm16({-16384})}}),
+                                 "/x.wav");
+    EXPECT_EQ(padded.samples, (std::vector<float>{-0.5f}));
+    const WAVSampleReader empty(riff({{"fmt ", fmtBody(1, 1, 8000, 16)}, {"data", {}}, {"pad!", std::vector<std::uint8_t>(20)}}),
+                                "/x.wav");
+    EXPECT_TRUE(empty.samples.empty());
+
+    EXPECT_EQ(readError(riff({{"fmt ", fmtBody(3, 1, 8000, 64)}, {"data", std::vector<std::uint8_t>(16)}})).what(),
+              std::string("Unsupported WAV format: format 3, 64-bit"));
+    EXPECT_EQ(readError(riff({{"fmt ", fmtBody(1, 1, 8000, 16)}, {"JUNK", {}}, {"data", pcm16({1, 2, 3, 4, 5, 6, 7})}})),
+              WAVReadError::notWAV("/x.wav"));
+    EXPECT_EQ(readError(riff({{"fmt ", fmtBody(1, 0, 8000, 16)}, {"data", pcm16({1, 2, 3, 4, 5, 6, 7})}})).what(),
+              std::string("Failed to open audio file: /x.wav"));
+    EXPECT_EQ(readError(std::vector<std::uint8_t>(60, 'A')).errorCase(), WAVReadError::Case::notWAV);
+    EXPECT_THROW(WAVSampleReader(fs::path("/nonexistent/x.wav")), fs::filesystem_error);
+}
+
+TEST(WaveformGenerator, StereoMixesToMono) {
+    ScratchDir dir("wave");
+    const auto path = dir.path / "stereo.wav";
+    writeBytes(path, riff({{"fmt ", fmtBody(1, 2, 10, 16)}, {"data", pcm16({16384, -16384, 8192, 24576})}}));
+    const WAVSampleReader reader(path);
+    EXPECT_EQ(WaveformGenerator::monoSlice(reader, {}, {}), (std::vector<float>{0.0f, 0.5f}));
+}
+
+TEST(WaveformGenerator, PeaksOverBlocks) {
+    ScratchDir dir("wave");
+    // 10 samples, 3 peaks: blocks 0-2, 3-5, 6-8; the tenth (the largest) is never looked at.
+    const auto ten = monoFile(dir, {100, -200, 50, 400, 0, 0, -800, 10, 20, 30000});
+    const auto peaks = WaveformGenerator::peaks(ten, 3);
+    ASSERT_EQ(peaks.numPoints, 3);
+    EXPECT_EQ(peaks.sampleRate, 10u);
+    const float expected[3][2] = {{-0.25f, 0.125f}, {0.0f, 0.5f}, {-1.0f, 0.025f}};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_FLOAT_EQ(peaks.waveform[i].min, expected[i][0]);
+        EXPECT_FLOAT_EQ(peaks.waveform[i].max, expected[i][1]);
+    }
+
+    const auto two = WaveformGenerator::peaks(monoFile(dir, {-400, 200}), 5);
+    ASSERT_EQ(two.numPoints, 2);
+    EXPECT_EQ(two.waveform[0], (WaveformGenerator::Peak{-1.0f, -1.0f}));
+    EXPECT_EQ(two.waveform[1], (WaveformGenerator::Peak{0.5f, 0.5f}));
+
+    const auto silent = WaveformGenerator::peaks(monoFile(dir, {0, 0, 0, 0}), 2);
+    EXPECT_EQ(silent.waveform, (std::vector<WaveformGenerator::Peak>{{0, 0}, {0, 0}}));
+}
+
+TEST(WaveformGenerator, TimeRangesUseTheFileRate) {
+    ScratchDir dir("wave");
+    // 10 Hz: 0.3 s to 0.6 s is samples 3, 4, 5.
+    const auto file = monoFile(dir, {0, 0, 0, 100, -400, 200, 0, 0, 0, 0});
+    const auto part = WaveformGenerator::peaks(file, 1, 0.3, 0.6);
+    EXPECT_EQ(part.waveform, (std::vector<WaveformGenerator::Peak>{{-1.0f, 0.5f}}));
+    EXPECT_EQ(WaveformGenerator::peaks(file, 4, 5.0).numPoints, 0);
+    EXPECT_EQ(WaveformGenerator::peaks(file, 4, 0.6, 0.3).numPoints, 0);
+}
+
+TEST(WaveformGenerator, WaveformPicksSamples) {
+    ScratchDir dir("wave");
+    const morvane::FFmpegRunner unused("/nonexistent/ffmpeg", "/nonexistent/ffprobe");
+    // 4 samples, 4 values: positions 0, 0, 1, 2.
+    const auto wave = WaveformGenerator::waveform(monoFile(dir, {1000, 2000, -4000, 8000}), 4, {}, {}, unused);
+    EXPECT_EQ(wave.wave, (std::vector<float>{0.25f, 0.25f, 0.5f, -1.0f}));
+    EXPECT_EQ(wave.numPoints, 4);
+    EXPECT_EQ(WaveformGenerator::waveform(monoFile(dir, {1}), 0, {}, {}, unused).numPoints, 0);
+}
+
+TEST(WaveformGenerator, RawPCMIsConvertedByFFmpegAndTheCopyRemoved) {
+    if (!fs::exists("/usr/bin/ffmpeg")) GTEST_SKIP() << "ffmpeg not installed";
+    ScratchDir dir("wave-raw");
+    // A full-scale square of 4800 samples: +half, -full, repeated.
+    std::vector<std::uint8_t> raw;
+    for (int i = 0; i < 4800; ++i) putLE(raw, i % 2 ? 0x800000 : 0x400000, 3);
+    writeBytes(dir.path / "take.RAW", raw);
+    const morvane::FFmpegRunner runner("/usr/bin/ffmpeg", "/usr/bin/ffprobe", 60s);
+    const auto wave = WaveformGenerator::waveform(dir.path / "take.RAW", 3, {}, {}, runner);
+    EXPECT_EQ(wave.sampleRate, 48000u);
+    ASSERT_EQ(wave.numPoints, 3);
+    for (float value : wave.wave) EXPECT_TRUE(value == 0.5f || value == -1.0f) << value;
+    for (const auto& entry : fs::directory_iterator(fs::temp_directory_path()))
+        EXPECT_NE(entry.path().filename().string().rfind("morvane-raw-", 0), 0u) << entry.path();
+}
