@@ -33,12 +33,20 @@ CheckEntry bitDepth(const AAFSnapshot& s) {
 
 bool within(double rate, double target) { return std::abs(rate - target) < 0.05; }
 
+// The standard rate nearest to `rate`; 30 is among them so that it is never taken for 29.97.
+double nearestStandardRate(double rate) {
+    double best = 23.976;
+    for (double r : {24.0, 25.0, 29.97, 30.0})
+        if (std::abs(rate - r) < std::abs(rate - best)) best = r;
+    return best;
+}
+
 CheckEntry frameRate(const AAFSnapshot& s) {
     if (!s.videoRateFPS || !(*s.videoRateFPS > 0)) return critical("frame_rate", "Frame rate", "Unknown", CheckStatus::info);
     const double rate = *s.videoRateFPS;
     const auto value = AAFCheckBuilder::rateLabel(rate) + (s.timecodeDrop ? " drop-frame" : " non-drop");
-    if (within(rate, 23.976) || within(rate, 24) || within(rate, 25) || within(rate, 29.97))
-        return critical("frame_rate", "Frame rate", value, CheckStatus::pass);
+    const double nearest = nearestStandardRate(rate);
+    if (nearest != 30.0 && within(rate, nearest)) return critical("frame_rate", "Frame rate", value, CheckStatus::pass);
     const bool drop30 = s.timecodeDrop && within(rate, 30);
     return critical("frame_rate", "Frame rate", value, CheckStatus::warn,
                     drop30 ? "Confirm 30 drop-frame with mixer" : "Confirm frame rate with mixer");

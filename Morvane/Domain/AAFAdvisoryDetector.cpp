@@ -202,7 +202,7 @@ std::optional<std::string> AAFAdvisoryDetector::operationName(std::int32_t ofInd
     if (!table) return std::nullopt;
     const auto value = table->bytes(pidOperation);
     if (!value || value->size() < 16) return std::nullopt;
-    const std::size_t from = value->size() > 20 ? 4 : 0;
+    const std::size_t from = value->size() > 20 ? 5 : 0; // a stored weak reference: tag, pid, size, key
     const AUID id(std::span<const std::uint8_t>(value->data() + from, 16));
     if (const auto found = opDefMap_.find(id); found != opDefMap_.end()) return found->second;
     return identifyOperation(id);

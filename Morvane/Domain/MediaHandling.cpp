@@ -24,7 +24,7 @@ constexpr std::uint16_t pidLocator = 0x2F01;
 constexpr std::uint16_t pidURLString = 0x4001;
 constexpr std::uint16_t pidQuantizationBits = 0x3D01;
 
-bool exists(const std::filesystem::path& p) {
+bool pathExists(const std::filesystem::path& p) {
     std::error_code ec;
     return !p.empty() && std::filesystem::exists(p, ec);
 }
@@ -131,18 +131,18 @@ bool MediaHandling::resolveMediaPath(const std::string& locator,
                                      const std::optional<std::filesystem::path>& aafDirectory) {
     std::string text = locator.rfind("file://", 0) == 0 ? locator.substr(7) : locator;
     const std::filesystem::path p = percentDecoded(text).value_or(text);
-    if (exists(p)) return true;
+    if (pathExists(p)) return true;
     std::vector<std::filesystem::path> parts(p.begin(), p.end());
     if (parts.size() >= 3 && parts[0] == "/") {
         std::filesystem::path withoutVolume = "/";
         for (std::size_t k = 2; k < parts.size(); ++k) withoutVolume /= parts[k];
-        if (exists(withoutVolume)) return true;
+        if (pathExists(withoutVolume)) return true;
     }
     if (!aafDirectory) return false;
     const auto name = p.filename();
     if (name.empty()) return false;
     const auto folders = mediaSearchFolders(*aafDirectory);
-    return std::any_of(folders.begin(), folders.end(), [&](const auto& folder) { return exists(folder / name); });
+    return std::any_of(folders.begin(), folders.end(), [&](const auto& folder) { return pathExists(folder / name); });
 }
 
 MediaHandling::Verdict MediaHandling::resolveMediaHandling(std::int64_t embeddedCount,

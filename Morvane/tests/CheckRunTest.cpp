@@ -1,0 +1,136 @@
+#include "Morvane/AAFCheckRun.h"
+#include "Morvane/AAFParseError.h"
+#include "Morvane/tests/CFBTestImage.h"
+
+#include "KadroShared/Testing/Corpus.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+using namespace morvane;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct TempFile {
+    fs::path path;
+    TempFile(const std::string& name, const Bytes& content) {
+        path = fs::temp_directory_path() / ("kadro-check-" + std::to_string(::getpid()) + "-" + name);
+        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(content.data()),
+                                                    static_cast<std::streamsize>(content.size()));
+    }
+    ~TempFile() { fs::remove(path); }
+};
+
+struct Recorder {
+    std::vector<AAFCheckMilestone> seen;
+    AAFCheckRun::Progress callback() {
+        return [this](AAFCheckMilestone m) { seen.push_back(m); };
+    }
+};
+
+const std::vector<AAFCheckMilestone> allFour(allCheckMilestones.begin(), allCheckMilestones.end());
+
+void expectNotAContainer(const AAFCheckResult& r, const std::string& fileName) {
+    EXPECT_EQ(r.overall.status, OverallStatus::fail);
+    EXPECT_EQ(r.overall.label, "Issues detected");
+    EXPECT_EQ(r.overall.summaryText, "Not a valid AAF/OMF file");
+    EXPECT_EQ((std::vector<std::int64_t>{r.overall.criticalTotal, r.overall.criticalPassed, r.overall.criticalWarned,
+                                         r.overall.criticalFailed}),
+              (std::vector<std::int64_t>{1, 0, 0, 1}));
+    ASSERT_EQ(r.summary.size(), 1u);
+    EXPECT_EQ(r.summary[0].key, "container_format");
+    ASSERT_EQ(r.fileInfo.size(), 2u);
+    EXPECT_EQ(r.fileInfo[0].value, fileName);
+    EXPECT_EQ(r.fileInfo[1].key, "file_size");
+    EXPECT_TRUE(r.advisory.empty());
+}
+
+} // namespace
+
+TEST(CheckRun, FilesThatAreNotContainersGiveDegradedResults) {
+    const TempFile text("notes.txt", Bytes(100, 'a'));
+    Recorder rec;
+    const auto r = AAFCheckRun::check(text.path, rec.callback());
+    EXPECT_EQ(rec.seen, allFour);
+    expectNotAContainer(r, text.path.filename().string());
+    EXPECT_EQ(r.fileInfo[1].value, "100 bytes");
+
+    const TempFile zeros("zeros.aaf", Bytes(4096, 0));
+    Recorder rec2;
+    expectNotAContainer(AAFCheckRun::check(zeros.path, rec2.callback()), zeros.path.filename().string());
+    EXPECT_EQ(rec2.seen, allFour);
+}
+
+TEST(CheckRun, CompoundFileWithoutAAFIsLegacy) {
+    morvane::testing::CFBTestImage image;
+    const TempFile compound("legacy.omf", image.bytes);
+    Recorder rec;
+    const auto r = AAFCheckRun::check(compound.path, rec.callback());
+    EXPECT_EQ(rec.seen, allFour);
+    EXPECT_EQ(r.overall.status, OverallStatus::warning);
+    EXPECT_EQ(r.overall.summaryText, "OMF / legacy compound");
+    EXPECT_EQ(r.summary.at(0).status, CheckStatus::warn);
+    EXPECT_EQ(r.overall.criticalWarned, 1);
+    EXPECT_EQ(r.overall.criticalFailed, 0);
+
+    const auto started = std::chrono::steady_clock::now();
+    for (const auto& [size, value, status] :
+         {std::tuple{std::int64_t{2147483647}, "OMF / legacy compound", OverallStatus::warning},
+          std::tuple{std::int64_t{2147483648}, "OMF (over 2 GB limit)", OverallStatus::fail},
+          std::tuple{std::int64_t{3000000000}, "OMF (over 2 GB limit)", OverallStatus::fail}}) {
+        const auto big = AAFCheckRun::compoundNonAAFResult("big.omf", size, started, {});
+        EXPECT_EQ(big.overall.summaryText, value);
+        EXPECT_EQ(big.overall.status, status);
+    }
+    EXPECT_EQ(AAFCheckRun::byteCountText(3000000000), "3.0 GB");
+}
+
+TEST(CheckRun, UnopenableAndDamagedFilesThrow) {
+    Recorder rec;
+    try {
+        AAFCheckRun::check("/nonexistent/kadro/file.aaf", rec.callback());
+        FAIL() << "expected an error";
+    } catch (const AAFParseError& e) {
+        EXPECT_EQ(e.errorCase(), AAFParseError::Case::truncated);
+    }
+    EXPECT_EQ(rec.seen, std::vector<AAFCheckMilestone>{AAFCheckMilestone::readingContainer});
+
+    // A compound-file header of 600 bytes whose sectors are missing is damaged, not "not a container".
+    morvane::testing::CFBTestImage image;
+    Bytes cut(image.bytes.begin(), image.bytes.begin() + 600);
+    const TempFile damaged("cut.aaf", cut);
+    EXPECT_THROW(AAFCheckRun::check(damaged.path), AAFParseError);
+}
+
+TEST(CheckRun, MilestoneRawValues) {
+    EXPECT_EQ(checkMilestone(2), AAFCheckMilestone::runningChecks);
+    EXPECT_EQ(checkMilestone(4), std::nullopt);
+    EXPECT_EQ(checkMilestone(-1), std::nullopt);
+}
+
+TEST(CheckRun, CorpusAAFPassesWithMilestonesInOrder) {
+    KADRO_REQUIRE_CORPUS(corpus);
+    const auto file = corpus / "aaf/libaaf/aaf/PT_PCM_Internal.aaf";
+    Recorder rec;
+    const auto r = AAFCheckRun::check(file, rec.callback());
+    EXPECT_EQ(rec.seen, allFour);
+    ASSERT_EQ(r.summary.size(), 6u);
+    EXPECT_EQ(r.summary[0].value, "AAF");
+    EXPECT_EQ(r.summary[1].value, "Embedded");
+    EXPECT_EQ(r.summary[1].status, CheckStatus::pass);
+    EXPECT_EQ(r.fileInfo.size(), 8u);
+    EXPECT_GE(r.advisory.size(), 4u);
+    auto plain = AAFCheckRun::check(file);
+    plain.overall.analysedSeconds = r.overall.analysedSeconds;
+    EXPECT_EQ(plain, r);
+}
+
+TEST(CheckRun, CancellationEndsTheCheck) {
+    KADRO_REQUIRE_CORPUS(corpus);
+    struct Cancelled : std::exception {};
+    EXPECT_THROW(AAFCheckRun::check(corpus / "aaf/libaaf/aaf/MC_TC_25.aaf", {}, [] { throw Cancelled{}; }), Cancelled);
+}

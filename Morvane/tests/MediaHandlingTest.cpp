@@ -1,0 +1,158 @@
+#include "Morvane/Domain/MediaHandling.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+using namespace morvane;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct TempDir {
+    fs::path path = fs::temp_directory_path() / ("kadro-media-" + std::to_string(::getpid()));
+    TempDir() { fs::create_directories(path); }
+    ~TempDir() { fs::remove_all(path); }
+    fs::path touch(const fs::path& relative) const {
+        const auto p = path / relative;
+        fs::create_directories(p.parent_path());
+        std::ofstream(p) << "x";
+        return p;
+    }
+};
+
+void putLE32(Bytes& b, std::uint32_t v) {
+    for (int k = 0; k < 4; ++k) b.push_back(static_cast<std::uint8_t>(v >> (8 * k)));
+}
+void putBE32(Bytes& b, std::uint32_t v) {
+    for (int k = 3; k >= 0; --k) b.push_back(static_cast<std::uint8_t>(v >> (8 * k)));
+}
+void putTag(Bytes& b, std::string_view tag) { b.insert(b.end(), tag.begin(), tag.end()); }
+
+// A RIFF/WAVE header with optional chunks before "fmt ".
+Bytes wav(std::uint16_t bits, const std::vector<std::pair<std::string, std::uint32_t>>& before = {}) {
+    Bytes b;
+    putTag(b, "RIFF");
+    putLE32(b, 0);
+    putTag(b, "WAVE");
+    for (const auto& [tag, size] : before) {
+        putTag(b, tag);
+        putLE32(b, size);
+        b.insert(b.end(), size + (size % 2), 0);
+    }
+    putTag(b, "fmt ");
+    putLE32(b, 16);
+    Bytes fmt(16, 0);
+    fmt[14] = static_cast<std::uint8_t>(bits);
+    fmt[15] = static_cast<std::uint8_t>(bits >> 8);
+    b.insert(b.end(), fmt.begin(), fmt.end());
+    return b;
+}
+
+Bytes aiff(std::string_view form, std::uint16_t bits) {
+    Bytes b;
+    putTag(b, "FORM");
+    putBE32(b, 0);
+    putTag(b, form);
+    putTag(b, "COMM");
+    putBE32(b, 18);
+    Bytes comm(18, 0);
+    comm[6] = static_cast<std::uint8_t>(bits >> 8);
+    comm[7] = static_cast<std::uint8_t>(bits);
+    b.insert(b.end(), comm.begin(), comm.end());
+    return b;
+}
+
+} // namespace
+
+TEST(MediaHandling, VerdictsWithoutLinkedFiles) {
+    using V = MediaHandling::Verdict;
+    // With embedded essence the disk is not asked: these paths do not exist.
+    EXPECT_EQ(MediaHandling::resolveMediaHandling(2, {}, std::nullopt), (V{"Embedded", CheckStatus::pass, {}}));
+    EXPECT_EQ(MediaHandling::resolveMediaHandling(1, {"/nowhere/a.wav"}, std::nullopt),
+              (V{"Embedded + linked references", CheckStatus::pass, {}}));
+    EXPECT_EQ(MediaHandling::resolveMediaHandling(0, {}, std::nullopt),
+              (V{"No media references", CheckStatus::info, {}}));
+}
+
+TEST(MediaHandling, LinkedFilesFoundPartlyOrNotAtAll) {
+    TempDir dir;
+    const auto aafFolder = dir.path / "project";
+    dir.touch("project/Audio Files/b.wav");
+    const auto absolute = dir.touch("elsewhere/a b.wav");
+    // The volume name is dropped: "/<volume>/<rest>" also tries "/<rest>".
+    const auto withVolume = "file:///Volume" + fs::path(absolute).string();
+    std::string encoded;
+    for (char c : withVolume) encoded += c == ' ' ? std::string("%20") : std::string(1, c);
+
+    const auto found = MediaHandling::resolveMediaHandling(0, {encoded, "file:///Other/b.wav"}, aafFolder);
+    EXPECT_EQ(found.value, "Linked \u2014 2 files resolved");
+    EXPECT_EQ(found.status, CheckStatus::pass);
+
+    const auto partly = MediaHandling::resolveMediaHandling(0, {"/gone/c.wav", "/gone/b.wav"}, aafFolder);
+    EXPECT_EQ(partly.value, "1 of 2 linked files found");
+    EXPECT_EQ(partly.status, CheckStatus::pass);
+
+    const auto missing = MediaHandling::resolveMediaHandling(0, {"/gone/c.wav", "/gone/d.wav"}, aafFolder);
+    EXPECT_EQ(missing.value, "All 2 linked files missing");
+    EXPECT_EQ(missing.status, CheckStatus::fail);
+    EXPECT_EQ(missing.action, "All linked media is missing. Relink the audio folder before importing.");
+
+    // Without a folder only the named path counts; a bad escape leaves the text as it is.
+    EXPECT_FALSE(MediaHandling::resolveMediaPath("/gone/b.wav", std::nullopt));
+    EXPECT_TRUE(MediaHandling::resolveMediaPath(absolute.string(), std::nullopt));
+    const auto percent = dir.touch("elsewhere/100%.wav");
+    EXPECT_TRUE(MediaHandling::resolveMediaPath(percent.string(), std::nullopt));
+}
+
+TEST(MediaHandling, WaveAndAiffHeaders) {
+    EXPECT_EQ(MediaHandling::parseWavBitsPerSample(wav(24)), 24);
+    EXPECT_EQ(MediaHandling::parseWavBitsPerSample(wav(0)), std::nullopt);
+    EXPECT_EQ(MediaHandling::parseWavBitsPerSample(wav(65)), std::nullopt);
+    EXPECT_EQ(MediaHandling::parseWavBitsPerSample(wav(16, {{"LIST", 5}})), 16) << "odd chunk with its pad byte";
+    EXPECT_EQ(MediaHandling::parseWavBitsPerSample(wav(16, {{"JUNK", 0}})), std::nullopt) << "size 0 ends the walk";
+    auto truncated = wav(24);
+    truncated.resize(truncated.size() - 4);
+    EXPECT_EQ(MediaHandling::parseWavBitsPerSample(truncated), std::nullopt);
+    EXPECT_EQ(MediaHandling::parseAiffBitsPerSample(aiff("AIFC", 16)), 16);
+    EXPECT_EQ(MediaHandling::parseAiffBitsPerSample(aiff("AIFF", 24)), 24);
+    EXPECT_EQ(MediaHandling::parseAiffBitsPerSample(aiff("XXXX", 16)), std::nullopt);
+    EXPECT_EQ(MediaHandling::parseWavBitsPerSample(aiff("AIFF", 24)), std::nullopt);
+}
+
+TEST(MediaHandling, HandleLengthWithoutSourceLengths) {
+    auto clip = [](std::int64_t in, std::int64_t out) {
+        AAFClipParser::Clip c;
+        c.mobID = "m" + std::to_string(in);
+        c.sourceIn = in;
+        c.sourceOut = out;
+        return c;
+    };
+    AAFClipParser::Track audio;
+    audio.clips = {clip(48000, 96000), clip(24000, 48000)};
+    AAFClipParser::Track video;
+    video.isVideo = true;
+    video.clips = {clip(10, 20)};
+    EXPECT_EQ(MediaHandling::detectHandleLength({audio, video}, {}, 48000),
+              "Head min 0.5s \u00B7 Tail min \u2014 \u2014 1 clip(s) below 1s");
+    audio.clips = {clip(96000, 100000)};
+    EXPECT_EQ(MediaHandling::detectHandleLength({audio}, {}, 48000), "Head \u2265 2.0s \u00B7 Tail \u2265 \u2014");
+    audio.clips = {clip(0, 100), clip(0, 200)};
+    EXPECT_EQ(MediaHandling::detectHandleLength({audio, video}, {}, 48000), "\u2014");
+    audio.clips = {clip(1, 100)};
+    EXPECT_EQ(MediaHandling::detectHandleLength({audio}, {}, 48000),
+              "Head min <0.1s \u00B7 Tail min \u2014 \u2014 1 clip(s) below 1s");
+}
+
+TEST(MediaHandling, SampleRatesPreferEmbeddedFormat) {
+    AAFEssenceStats stats;
+    stats.fallbackRates = {48000, 44100};
+    EXPECT_EQ(MediaHandling::resolvedSampleRates(stats), (std::vector<std::int64_t>{44100, 48000}));
+    stats.sampleRates = {96000};
+    EXPECT_EQ(MediaHandling::resolvedSampleRates(stats), (std::vector<std::int64_t>{96000}));
+    stats.bitDepths = {16};
+    EXPECT_EQ(MediaHandling::resolveBitDepth({}, stats), 16);
+    EXPECT_EQ(MediaHandling::resolveBitDepth({}, {}), std::nullopt);
+}
