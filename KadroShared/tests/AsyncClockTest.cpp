@@ -26,10 +26,13 @@ TEST(ContinuousClock, CancelledSleepEndsAtOnceWithoutError) {
     asio::io_context io;
     asio::cancellation_signal signal;
     bool ended = false;
-    asio::co_spawn(io, [](bool& done) -> asio::awaitable<void> {
-        co_await ContinuousClock::shared()->sleep(1h);
-        done = true;
-    }(ended), asio::bind_cancellation_slot(signal.slot(), asio::detached));
+    asio::co_spawn(
+        io,
+        [](bool& done) -> asio::awaitable<void> {
+            co_await ContinuousClock::shared()->sleep(1h);
+            done = true;
+        }(ended),
+        asio::bind_cancellation_slot(signal.slot(), asio::detached));
     io.poll();
     signal.emit(asio::cancellation_type::terminal);
     io.run_for(1s);
@@ -41,10 +44,13 @@ TEST(ManualClock, AdvanceWakesOnlyTheSleepsThatAreDue) {
     ManualClock clock(ManualClock::Sleeps::waitForAdvance, 5s);
     std::vector<int> woke;
     for (int seconds : {3, 1, 2})
-        asio::co_spawn(io, [](ManualClock& c, int s, std::vector<int>& out) -> asio::awaitable<void> {
-            co_await c.sleep(std::chrono::seconds(s));
-            out.push_back(s);
-        }(clock, seconds, woke), asio::detached);
+        asio::co_spawn(
+            io,
+            [](ManualClock& c, int s, std::vector<int>& out) -> asio::awaitable<void> {
+                co_await c.sleep(std::chrono::seconds(s));
+                out.push_back(s);
+            }(clock, seconds, woke),
+            asio::detached);
     io.poll();
     EXPECT_EQ(clock.parkedSleeps(), 3u);
     clock.advance(2s);

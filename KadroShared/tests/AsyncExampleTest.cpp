@@ -51,10 +51,13 @@ TEST(AsyncExample, ActorOnAStrandCancelledSleepAndDroppedStream) {
 
     // A cancelled sleep: the task stops waiting and ends on its own terms.
     bool sawCancel = false;
-    auto task = spawn(io.get_executor(), [](Clock& c, bool& saw) -> asio::awaitable<void> {
-        co_await c.sleep(1h);
-        saw = isCancelled(co_await asio::this_coro::cancellation_state);
-    }(clock, sawCancel), "example sleeper");
+    auto task = spawn(
+        io.get_executor(),
+        [](Clock& c, bool& saw) -> asio::awaitable<void> {
+            co_await c.sleep(1h);
+            saw = isCancelled(co_await asio::this_coro::cancellation_state);
+        }(clock, sawCancel),
+        "example sleeper");
     io.restart();
     io.poll();
     task.cancel();
@@ -65,7 +68,8 @@ TEST(AsyncExample, ActorOnAStrandCancelledSleepAndDroppedStream) {
     auto stream = std::make_unique<AsyncQueue<std::string>>();
     auto producer = stream->producer();
     bool producerStopped = false;
-    producer.onTermination([&](QueueTermination why) { producerStopped = why == QueueTermination::cancelled; });
+    producer.onTermination(
+        [&](QueueTermination why) { producerStopped = why == QueueTermination::cancelled; });
     producer.push("clip 1");
     stream.reset();
     EXPECT_TRUE(producerStopped);

@@ -41,11 +41,12 @@ TEST(OneShot, ResumedFromAnotherThreadWakesTheWaiterOnItsOwnThread) {
         EXPECT_FALSE(shot.resume("again"));
     });
     const auto waiterThread = std::this_thread::get_id();
-    auto value = runToEnd(io, [](OneShot<std::string> s, std::thread::id expected) -> asio::awaitable<std::string> {
-        auto v = co_await s.wait();
-        EXPECT_EQ(std::this_thread::get_id(), expected);
-        co_return v;
-    }(shot, waiterThread));
+    auto value =
+        runToEnd(io, [](OneShot<std::string> s, std::thread::id expected) -> asio::awaitable<std::string> {
+            auto v = co_await s.wait();
+            EXPECT_EQ(std::this_thread::get_id(), expected);
+            co_return v;
+        }(shot, waiterThread));
     producer.join();
     EXPECT_EQ(value, "ready");
 }
@@ -99,7 +100,8 @@ TEST(AsyncQueue, DeliversInOrderThenEndsWithTheFinishError) {
     std::string error;
     runToEnd(io, [](AsyncQueue<int>& q, std::vector<int>& out, std::string& err) -> asio::awaitable<void> {
         try {
-            while (auto v = co_await q.next()) out.push_back(*v);
+            while (auto v = co_await q.next())
+                out.push_back(*v);
         } catch (const std::runtime_error& e) {
             err = e.what();
         }
@@ -156,7 +158,8 @@ TEST(RunOn, ReturnsTheResultOnTheCallersThreadAndPassesErrors) {
     EXPECT_EQ(sum, 42);
 
     asio::io_context io2;
-    EXPECT_THROW(runToEnd(io2, runOn(pool, []() -> int { throw std::out_of_range("bad"); })), std::out_of_range);
+    EXPECT_THROW(runToEnd(io2, runOn(pool, []() -> int { throw std::out_of_range("bad"); })),
+                 std::out_of_range);
 }
 
 TEST(RunOn, CancellingTheCallerCancelsTheTokenAndWaitsForTheWork) {
@@ -165,18 +168,21 @@ TEST(RunOn, CancellingTheCallerCancelsTheTokenAndWaitsForTheWork) {
     asio::cancellation_signal signal;
     std::atomic<bool> started{false};
     std::optional<int> loops;
-    spawnCancellable(io, signal, [](asio::thread_pool& p, std::atomic<bool>& s, std::optional<int>& out) -> asio::awaitable<void> {
-        out = co_await runOn(p, [&s](CancelToken token) {
-            s = true;
-            int n = 0;
-            while (!token.isCancelled()) {
-                std::this_thread::sleep_for(1ms);
-                ++n;
-            }
-            return n;
-        });
-    }(pool, started, loops));
-    while (!started) io.run_for(1ms);
+    spawnCancellable(
+        io, signal,
+        [](asio::thread_pool& p, std::atomic<bool>& s, std::optional<int>& out) -> asio::awaitable<void> {
+            out = co_await runOn(p, [&s](CancelToken token) {
+                s = true;
+                int n = 0;
+                while (!token.isCancelled()) {
+                    std::this_thread::sleep_for(1ms);
+                    ++n;
+                }
+                return n;
+            });
+        }(pool, started, loops));
+    while (!started)
+        io.run_for(1ms);
     signal.emit(asio::cancellation_type::terminal);
     io.run();
     ASSERT_TRUE(loops.has_value()) << "the caller got what the work returned after it stopped";

@@ -24,20 +24,23 @@ TEST(Isolated, BodyStaysOnTheStrandAcrossAwaitsAndCallerResumesOnItsOwn) {
     asio::thread_pool pool(4);
     Strand strand = asio::make_strand(Executor(pool.get_executor()));
     asio::io_context io;
-    auto checks = asio::co_spawn(io, [](Strand s) -> asio::awaitable<int> {
-        const auto caller = std::this_thread::get_id();
-        int onStrand = co_await isolated(s, [](Strand s) -> asio::awaitable<int> {
-            int count = s.running_in_this_thread();
-            for (int i = 0; i < 3; ++i) {
-                asio::steady_timer timer(co_await asio::this_coro::executor, 1ms);
-                co_await timer.async_wait(asio::use_awaitable);
-                count += s.running_in_this_thread();
-            }
-            co_return count;
-        }(s));
-        EXPECT_EQ(std::this_thread::get_id(), caller);
-        co_return onStrand;
-    }(strand), asio::use_future);
+    auto checks = asio::co_spawn(
+        io,
+        [](Strand s) -> asio::awaitable<int> {
+            const auto caller = std::this_thread::get_id();
+            int onStrand = co_await isolated(s, [](Strand s) -> asio::awaitable<int> {
+                int count = s.running_in_this_thread();
+                for (int i = 0; i < 3; ++i) {
+                    asio::steady_timer timer(co_await asio::this_coro::executor, 1ms);
+                    co_await timer.async_wait(asio::use_awaitable);
+                    count += s.running_in_this_thread();
+                }
+                co_return count;
+            }(s));
+            EXPECT_EQ(std::this_thread::get_id(), caller);
+            co_return onStrand;
+        }(strand),
+        asio::use_future);
     io.run();
     EXPECT_EQ(checks.get(), 4);
 }
@@ -49,15 +52,18 @@ TEST(Isolated, CallersCancellationReachesTheBodyEvenWhenItCameFirst) {
     asio::cancellation_signal signal;
     std::vector<bool> sawCancel;
     // Cancelled while the body sleeps, then called again after the cancellation.
-    asio::co_spawn(io, [](Strand s, std::vector<bool>& seen) -> asio::awaitable<void> {
-        co_await asio::this_coro::throw_if_cancelled(false);
-        auto body = []() -> asio::awaitable<bool> {
-            co_await ContinuousClock::shared()->sleep(1h);
-            co_return isCancelled(co_await asio::this_coro::cancellation_state);
-        };
-        seen.push_back(co_await isolated(s, body()));
-        seen.push_back(co_await isolated(s, body()));
-    }(strand, sawCancel), asio::bind_cancellation_slot(signal.slot(), asio::detached));
+    asio::co_spawn(
+        io,
+        [](Strand s, std::vector<bool>& seen) -> asio::awaitable<void> {
+            co_await asio::this_coro::throw_if_cancelled(false);
+            auto body = []() -> asio::awaitable<bool> {
+                co_await ContinuousClock::shared()->sleep(1h);
+                co_return isCancelled(co_await asio::this_coro::cancellation_state);
+            };
+            seen.push_back(co_await isolated(s, body()));
+            seen.push_back(co_await isolated(s, body()));
+        }(strand, sawCancel),
+        asio::bind_cancellation_slot(signal.slot(), asio::detached));
     std::thread worker([&] {
         auto guard = asio::make_work_guard(background);
         background.run_for(2s);
@@ -74,13 +80,16 @@ TEST(Spawn, CancelAbortsTheSleepAndTheTaskEndsItsOwnWay) {
     asio::io_context io;
     ManualClock clock(ManualClock::Sleeps::waitForAdvance);
     bool cleanedUp = false;
-    auto task = spawn(io.get_executor(), [](ManualClock& c, bool& cleaned) -> asio::awaitable<void> {
-        co_await c.sleep(10s);
-        if (isCancelled(co_await asio::this_coro::cancellation_state)) {
-            co_await c.sleep(1s); // awaiting after the cancel does not throw
-            cleaned = true;
-        }
-    }(clock, cleanedUp), "sleeper");
+    auto task = spawn(
+        io.get_executor(),
+        [](ManualClock& c, bool& cleaned) -> asio::awaitable<void> {
+            co_await c.sleep(10s);
+            if (isCancelled(co_await asio::this_coro::cancellation_state)) {
+                co_await c.sleep(1s); // awaiting after the cancel does not throw
+                cleaned = true;
+            }
+        }(clock, cleanedUp),
+        "sleeper");
     io.poll();
     EXPECT_EQ(clock.parkedSleeps(), 1u);
     task.cancel();
@@ -97,10 +106,13 @@ TEST(Spawn, AnEscapingErrorIsLoggedUnderTheTasksName) {
     spdlog::set_default_logger(
         std::make_shared<spdlog::logger>("test", std::make_shared<spdlog::sinks::ostream_sink_st>(out)));
     asio::io_context io;
-    spawn(io.get_executor(), []() -> asio::awaitable<void> {
-        throw std::runtime_error("disk full");
-        co_return;
-    }(), "export markers");
+    spawn(
+        io.get_executor(),
+        []() -> asio::awaitable<void> {
+            throw std::runtime_error("disk full");
+            co_return;
+        }(),
+        "export markers");
     io.run();
     spdlog::set_default_logger(previous);
     EXPECT_NE(out.str().find("export markers"), std::string::npos) << out.str();

@@ -1,5 +1,5 @@
-#include "KadroShared/Core/Async/ManualClock.h"
 #include "KadroShared/Core/Utils/ConditionWait.h"
+#include "KadroShared/Core/Async/ManualClock.h"
 
 #include <asio/bind_cancellation_slot.hpp>
 #include <asio/co_spawn.hpp>
@@ -19,7 +19,7 @@ struct Probe {
         : clock(std::move(c)), holdsFrom(from), takes(checkTakes) {}
 
     std::shared_ptr<Clock> clock;
-    int holdsFrom; // 0: never
+    int holdsFrom;  // 0: never
     Duration takes; // how long each check takes on the clock
     std::vector<Duration> checkedAt;
 
@@ -51,9 +51,27 @@ TEST(ConditionWait, ChecksAtOnceThenEveryIntervalWithALastCheckAtTheDeadline) {
     };
     const Case cases[] = {
         {"holds at once", 1s, 250ms, 1, true, {0s}, {}},
-        {"never holds, even steps", 1s, 250ms, 0, false, {0ms, 250ms, 500ms, 750ms, 1000ms}, {250ms, 250ms, 250ms, 250ms}},
-        {"last pause cut to the deadline", 1s, 400ms, 0, false, {0ms, 400ms, 800ms, 1000ms}, {400ms, 400ms, 200ms}},
-        {"holds in the last interval", 1s, 400ms, 4, true, {0ms, 400ms, 800ms, 1000ms}, {400ms, 400ms, 200ms}},
+        {"never holds, even steps",
+         1s,
+         250ms,
+         0,
+         false,
+         {0ms, 250ms, 500ms, 750ms, 1000ms},
+         {250ms, 250ms, 250ms, 250ms}},
+        {"last pause cut to the deadline",
+         1s,
+         400ms,
+         0,
+         false,
+         {0ms, 400ms, 800ms, 1000ms},
+         {400ms, 400ms, 200ms}},
+        {"holds in the last interval",
+         1s,
+         400ms,
+         4,
+         true,
+         {0ms, 400ms, 800ms, 1000ms},
+         {400ms, 400ms, 200ms}},
         {"zero time-out checks once", 0s, 100ms, 0, false, {0s}, {}},
     };
     for (const auto& c : cases) {
@@ -62,7 +80,8 @@ TEST(ConditionWait, ChecksAtOnceThenEveryIntervalWithALastCheckAtTheDeadline) {
         Probe probe{clock, c.holdsFrom};
         EXPECT_EQ(runWait(ConditionWait{c.timeout, c.interval, PollingClock::on(clock)}, probe), c.expected);
         std::vector<Duration> checks;
-        for (auto at : probe.checkedAt) checks.push_back(at - 42s);
+        for (auto at : probe.checkedAt)
+            checks.push_back(at - 42s);
         EXPECT_EQ(checks, c.checks);
         EXPECT_EQ(clock->sleeps(), c.pauses);
     }
@@ -101,13 +120,17 @@ TEST(ConditionWait, AlreadyCancelledCallerGetsFalseWithoutACheck) {
     asio::io_context io;
     asio::cancellation_signal signal;
     std::optional<bool> result;
-    asio::co_spawn(io, [](ConditionWait wait, Probe& p, std::optional<bool>& out) -> asio::awaitable<void> {
-        co_await asio::this_coro::throw_if_cancelled(false);
-        co_await wait.clock.sleep(1h); // cancelled here
-        out = co_await wait.until(p.condition());
-    }(ConditionWait{1s, 100ms, PollingClock::on(std::make_shared<ManualClock>(ManualClock::Sleeps::waitForAdvance))},
-                                   probe, result),
-                   asio::bind_cancellation_slot(signal.slot(), asio::detached));
+    asio::co_spawn(
+        io,
+        [](ConditionWait wait, Probe& p, std::optional<bool>& out)
+            -> asio::awaitable<void> {
+            co_await asio::this_coro::throw_if_cancelled(false);
+            co_await wait.clock.sleep(1h); // cancelled here
+            out = co_await wait.until(p.condition());
+        }(ConditionWait{1s, 100ms,
+                        PollingClock::on(std::make_shared<ManualClock>(ManualClock::Sleeps::waitForAdvance))},
+            probe, result),
+        asio::bind_cancellation_slot(signal.slot(), asio::detached));
     io.poll();
     signal.emit(asio::cancellation_type::terminal);
     io.run();

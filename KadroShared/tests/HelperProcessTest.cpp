@@ -1,5 +1,5 @@
-#include "KadroShared/Core/Async/ManualClock.h"
 #include "KadroShared/Core/Utils/HelperProcess.h"
+#include "KadroShared/Core/Async/ManualClock.h"
 
 #include <asio/bind_cancellation_slot.hpp>
 #include <asio/co_spawn.hpp>
@@ -35,7 +35,9 @@ HelperProcess::Exited shell(const std::string& script, std::map<std::string, std
     return exited(runToEnd(process, 30s));
 }
 
-bool isRunning(pid_t pid) { return ::kill(pid, 0) == 0; }
+bool isRunning(pid_t pid) {
+    return ::kill(pid, 0) == 0;
+}
 
 // A temporary folder removed at the end of the test.
 struct Scratch {
@@ -59,8 +61,9 @@ TEST(HelperProcess, ReportsStatusAndBothStreamsSeparately) {
 
 TEST(HelperProcess, MegabytesOnBothPipesDoNotDeadlock) {
     // 8 MiB on each stream, interleaved, then a last line written just before exit.
-    const auto result = shell("head -c 8388608 /dev/zero | tr '\\0' o & head -c 8388608 /dev/zero | tr '\\0' e >&2; "
-                              "wait; echo last");
+    const auto result =
+        shell("head -c 8388608 /dev/zero | tr '\\0' o & head -c 8388608 /dev/zero | tr '\\0' e >&2; "
+              "wait; echo last");
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.stdout.size(), 8388608u + 5);
     EXPECT_EQ(result.stdout.substr(result.stdout.size() - 5), "last\n");
@@ -122,8 +125,10 @@ TEST(HelperProcess, CancellingTheAwaitingCoroutineKillsTheTool) {
     HelperProcess process("/bin/sh", {"-c", "echo $$ > " + pidFile.string() + "; exec sleep 600"}, {}, clock);
     asio::io_context io;
     asio::cancellation_signal signal;
-    auto outcome = asio::co_spawn(io, process.run(1h), asio::bind_cancellation_slot(signal.slot(), asio::use_future));
-    while (!fs::exists(pidFile) || fs::file_size(pidFile) == 0) io.run_for(5ms);
+    auto outcome =
+        asio::co_spawn(io, process.run(1h), asio::bind_cancellation_slot(signal.slot(), asio::use_future));
+    while (!fs::exists(pidFile) || fs::file_size(pidFile) == 0)
+        io.run_for(5ms);
     signal.emit(asio::cancellation_type::terminal);
     io.run();
     EXPECT_EQ(outcome.get(), HelperProcess::Outcome(HelperProcess::TimedOut{}));
@@ -135,8 +140,12 @@ TEST(HelperProcess, CancellingTheAwaitingCoroutineKillsTheTool) {
 
 TEST(HelperProcess, UnlaunchableExecutablesFailBeforeAnythingStarts) {
     Scratch scratch;
-    const auto notExecutable = scratch.file("plain", "#!/bin/sh\nexit 0\n", fs::perms::owner_read | fs::perms::owner_write);
-    const auto notAProgram = scratch.file("garbage", "\x7f" "ELF garbage", fs::perms::owner_all);
+    const auto notExecutable =
+        scratch.file("plain", "#!/bin/sh\nexit 0\n", fs::perms::owner_read | fs::perms::owner_write);
+    const auto notAProgram = scratch.file("garbage",
+                                          "\x7f"
+                                          "ELF garbage",
+                                          fs::perms::owner_all);
     const fs::path missing = scratch.dir / "missing";
     for (const auto& path : {missing, notExecutable, scratch.dir, notAProgram, fs::path()}) {
         SCOPED_TRACE(path.string());

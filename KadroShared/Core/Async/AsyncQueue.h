@@ -104,13 +104,13 @@ public:
             }
         }
         auto park = [state](detail::Resumer<std::optional<T>> resumer) {
-                std::unique_lock lock(state->mutex);
-                auto ready = takeReady(*state);
-                if (!ready) {
-                    state->waiter = resumer;
-                    return;
-                }
-                lock.unlock();
+            std::unique_lock lock(state->mutex);
+            auto ready = takeReady(*state);
+            if (!ready) {
+                state->waiter = resumer;
+                return;
+            }
+            lock.unlock();
             deliver(resumer, std::move(*ready));
         };
         auto onCancel = [state](detail::Resumer<std::optional<T>> resumer) {
@@ -148,8 +148,10 @@ private:
     }
 
     static void deliver(const detail::Resumer<std::optional<T>>& resumer, Ready ready) {
-        if (ready.error) resumer.fail(ready.error);
-        else resumer.value(std::move(ready.value));
+        if (ready.error)
+            resumer.fail(ready.error);
+        else
+            resumer.value(std::move(ready.value));
     }
 
     static void terminate(State& state, QueueTermination why) {

@@ -21,8 +21,9 @@ namespace detail {
 template <class T> using Stored = std::conditional_t<std::is_void_v<T>, std::monostate, T>;
 
 template <class T>
-asio::awaitable<std::optional<Stored<T>>> runIsolated(asio::awaitable<T> body, bool throwIfCancelled,
-                                                      std::shared_ptr<asio::cancellation_signal> cancelAtStart) {
+asio::awaitable<std::optional<Stored<T>>>
+runIsolated(asio::awaitable<T> body, bool throwIfCancelled,
+            std::shared_ptr<asio::cancellation_signal> cancelAtStart) {
     co_await asio::this_coro::throw_if_cancelled(throwIfCancelled);
     if (cancelAtStart) cancelAtStart->emit(asio::cancellation_type::terminal);
     if constexpr (std::is_void_v<T>) {
@@ -45,23 +46,24 @@ template <class T> asio::awaitable<T> isolated(Executor executor, asio::awaitabl
     const bool throwIfCancelled = co_await asio::this_coro::throw_if_cancelled();
     using Result = detail::Stored<T>;
     // Named, not a temporary in the co_await: GCC 12 destroys such temporaries twice.
-    auto initiation = [executor, alreadyCancelled, throwIfCancelled, body = std::move(body)](auto handler) mutable {
-            auto signal = std::make_shared<asio::cancellation_signal>();
-            auto outer = asio::get_associated_cancellation_slot(handler);
-            if (outer.is_connected())
-                outer.assign([signal, executor](asio::cancellation_type type) {
-                    asio::post(executor, [signal, type] { signal->emit(type); });
-                });
-            auto callerExecutor = asio::get_associated_executor(handler);
-            auto done = [signal, handler = std::move(handler)](std::exception_ptr error,
-                                                               std::optional<Result> value) mutable {
-                std::move(handler)(error, std::move(value));
-            };
-            asio::co_spawn(executor,
-                           detail::runIsolated<T>(std::move(body), throwIfCancelled,
-                                                  alreadyCancelled ? signal : nullptr),
-                           asio::bind_cancellation_slot(signal->slot(),
-                                                        asio::bind_executor(callerExecutor, std::move(done))));
+    auto initiation = [executor, alreadyCancelled, throwIfCancelled,
+                       body = std::move(body)](auto handler) mutable {
+        auto signal = std::make_shared<asio::cancellation_signal>();
+        auto outer = asio::get_associated_cancellation_slot(handler);
+        if (outer.is_connected())
+            outer.assign([signal, executor](asio::cancellation_type type) {
+                asio::post(executor, [signal, type] { signal->emit(type); });
+            });
+        auto callerExecutor = asio::get_associated_executor(handler);
+        auto done = [signal, handler = std::move(handler)](std::exception_ptr error,
+                                                           std::optional<Result> value) mutable {
+            std::move(handler)(error, std::move(value));
+        };
+        asio::co_spawn(
+            executor,
+            detail::runIsolated<T>(std::move(body), throwIfCancelled, alreadyCancelled ? signal : nullptr),
+            asio::bind_cancellation_slot(signal->slot(),
+                                         asio::bind_executor(callerExecutor, std::move(done))));
     };
     auto result = co_await asio::async_initiate<const asio::use_awaitable_t<>&,
                                                 void(std::exception_ptr, std::optional<Result>)>(

@@ -37,13 +37,13 @@ public:
             if (state->result) co_return take(*state->result);
         }
         auto park = [state](detail::Resumer<T> resumer) {
-                std::unique_lock lock(state->mutex);
-                if (!state->result) {
-                    state->waiter = resumer;
-                    return;
-                }
-                auto result = std::move(*state->result);
-                lock.unlock();
+            std::unique_lock lock(state->mutex);
+            if (!state->result) {
+                state->waiter = resumer;
+                return;
+            }
+            auto result = std::move(*state->result);
+            lock.unlock();
             deliver(resumer, std::move(result));
         };
         auto onCancel = [state](detail::Resumer<T>) {
@@ -87,8 +87,10 @@ private:
     }
 
     static void deliver(const detail::Resumer<T>& resumer, Result result) {
-        if (auto* error = std::get_if<std::exception_ptr>(&result)) resumer.fail(*error);
-        else resumer.value(std::move(std::get<T>(result)));
+        if (auto* error = std::get_if<std::exception_ptr>(&result))
+            resumer.fail(*error);
+        else
+            resumer.value(std::move(std::get<T>(result)));
     }
 
     std::shared_ptr<State> state_;

@@ -62,9 +62,9 @@ template <class T, class Park, class OnCancel> asio::awaitable<T> suspendFrame(P
             slot.assign([resumer, onCancel](asio::cancellation_type) mutable { onCancel(resumer); });
         park(resumer);
     };
-    std::optional<T> value =
-        co_await asio::async_initiate<const asio::use_awaitable_t<>&, void(std::exception_ptr, std::optional<T>)>(
-            std::move(initiation), asio::use_awaitable);
+    std::optional<T> value = co_await asio::async_initiate<const asio::use_awaitable_t<>&,
+                                                           void(std::exception_ptr, std::optional<T>)>(
+        std::move(initiation), asio::use_awaitable);
     co_return std::move(*value);
 }
 

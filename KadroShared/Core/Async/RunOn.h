@@ -14,12 +14,15 @@ namespace kadro {
 namespace detail {
 
 template <class Fn> decltype(auto) invokeWithToken(Fn& fn, const CancelToken& token) {
-    if constexpr (std::is_invocable_v<Fn&, CancelToken>) return fn(token);
-    else return fn();
+    if constexpr (std::is_invocable_v<Fn&, CancelToken>)
+        return fn(token);
+    else
+        return fn();
 }
 
 template <class Fn>
-using RunOnResult = std::decay_t<decltype(invokeWithToken(std::declval<Fn&>(), std::declval<const CancelToken&>()))>;
+using RunOnResult =
+    std::decay_t<decltype(invokeWithToken(std::declval<Fn&>(), std::declval<const CancelToken&>()))>;
 
 template <class R, class Fn> asio::awaitable<R> runOnFrame(Executor pool, Fn fn) {
     using Stored = std::conditional_t<std::is_void_v<R>, std::monostate, R>;

@@ -37,11 +37,17 @@ void TaskHandle::cancel() const {
     });
 }
 
-bool TaskHandle::isCancelled() const noexcept { return state_ && state_->source.isCancelled(); }
+bool TaskHandle::isCancelled() const noexcept {
+    return state_ && state_->source.isCancelled();
+}
 
-bool TaskHandle::isFinished() const noexcept { return state_ && state_->finished; }
+bool TaskHandle::isFinished() const noexcept {
+    return state_ && state_->finished;
+}
 
-CancelToken TaskHandle::token() const { return state_ ? state_->source.token() : CancelToken(); }
+CancelToken TaskHandle::token() const {
+    return state_ ? state_->source.token() : CancelToken();
+}
 
 TaskHandle spawn(const Executor& executor, asio::awaitable<void> body, std::string what) {
     auto state = std::make_shared<TaskHandle::State>(asio::make_strand(executor));

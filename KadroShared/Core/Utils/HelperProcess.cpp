@@ -74,7 +74,8 @@ struct Child {
 void requireLaunchable(const std::filesystem::path& executable) {
     if (executable.empty()) throw HelperProcessError::notLaunchable("/");
     struct stat info {};
-    if (::stat(executable.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || ::access(executable.c_str(), X_OK) != 0)
+    if (::stat(executable.c_str(), &info) != 0 || !S_ISREG(info.st_mode) ||
+        ::access(executable.c_str(), X_OK) != 0)
         throw HelperProcessError::notLaunchable(executable);
 }
 
@@ -100,12 +101,15 @@ OwnedFd openPidfd(pid_t pid) {
 pid_t spawnTool(const std::filesystem::path& executable, const std::vector<std::string>& arguments,
                 const std::map<std::string, std::string>& environment, int stdoutFd, int stderrFd) {
     std::vector<std::string> envText;
-    for (const auto& [name, value] : environment) envText.push_back(name + "=" + value);
+    for (const auto& [name, value] : environment)
+        envText.push_back(name + "=" + value);
     std::vector<char*> argv{const_cast<char*>(executable.c_str())};
-    for (const auto& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    for (const auto& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
     std::vector<char*> envp;
-    for (auto& entry : envText) envp.push_back(entry.data());
+    for (auto& entry : envText)
+        envp.push_back(entry.data());
     envp.push_back(nullptr);
 
     posix_spawn_file_actions_t actions;
@@ -122,7 +126,8 @@ pid_t spawnTool(const std::filesystem::path& executable, const std::vector<std::
     ::posix_spawnattr_setsigdefault(&attributes, &all);
     ::posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
     pid_t pid = -1;
-    const int failed = ::posix_spawn(&pid, executable.c_str(), &actions, &attributes, argv.data(), envp.data());
+    const int failed =
+        ::posix_spawn(&pid, executable.c_str(), &actions, &attributes, argv.data(), envp.data());
     ::posix_spawn_file_actions_destroy(&actions);
     ::posix_spawnattr_destroy(&attributes);
     if (failed) throw HelperProcessError::notLaunchable(executable);
@@ -132,13 +137,16 @@ pid_t spawnTool(const std::filesystem::path& executable, const std::vector<std::
 std::array<OwnedFd, 2> makePipe(const std::filesystem::path& executable) {
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0) throw HelperProcessError::notLaunchable(executable);
+    // A larger pipe means fewer wake-ups for chatty tools; the default size is fine when refused.
+    ::fcntl(fds[0], F_SETPIPE_SZ, 1024 * 1024);
     return {OwnedFd(fds[0]), OwnedFd(fds[1])};
 }
 
 // Whether the tool has ended, without reaping it.
 bool hasEnded(pid_t pid) {
     siginfo_t info{};
-    return ::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid != 0;
+    return ::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+           info.si_pid != 0;
 }
 
 // Reaps the ended tool: its exit code, or the number of the signal that ended it.
@@ -193,45 +201,59 @@ asio::awaitable<std::optional<std::int32_t>> superviseExit(Child& child, Clock& 
     co_return status;
 }
 
-// Reads one stream to its end, or, once the tool has ended, whatever is still in the pipe.
+// Reads one stream to its end, or, once the tool has ended, to the end of what is in the pipe (a
+// descendant that still holds the pipe open is not waited for). Reads go on without waiting while data
+// is there, and give the executor a turn every few reads.
 asio::awaitable<void> readAll(Pipe& pipe, Capture& capture, const Child& child) {
-    std::vector<char> buffer(64 * 1024);
-    for (;;) {
-        auto [error, size] =
-            co_await pipe.async_read_some(asio::buffer(buffer), asio::experimental::as_tuple(asio::use_awaitable));
-        capture.append(buffer.data(), size);
-        if (error == asio::error::eof) co_return;
-        if (error || child.ended) break;
-    }
-    // The tool is gone (or the wait was cancelled): what it wrote is already in the pipe. A descendant
-    // that still holds the pipe open is not waited for.
+    constexpr int readsPerTurn = 16;
+    std::vector<char> buffer(256 * 1024);
     std::error_code error;
     pipe.non_blocking(true, error);
-    while (!error) {
+    bool waiting = !error;
+    for (int reads = 0;; ++reads) {
         const std::size_t size = pipe.read_some(asio::buffer(buffer), error);
         capture.append(buffer.data(), size);
+        const bool empty = error == asio::error::would_block;
+        if (error && !empty) co_return; // end of file, or the pipe failed
+        if (empty && (child.ended || !waiting)) co_return;
+        if (!empty && reads < readsPerTurn) continue;
+        reads = 0;
+        auto [waitError] =
+            co_await pipe.async_wait(Pipe::wait_read, asio::experimental::as_tuple(asio::use_awaitable));
+        // Cancelled (the tool ended, or the run was cancelled): take what is in the pipe, then stop.
+        if (waitError) waiting = false;
     }
 }
 
-// UTF-8 text with each maximal invalid sequence replaced by U+FFFD.
-std::string repairedText(const std::string& bytes) {
+// UTF-8 text with each maximal invalid sequence replaced by U+FFFD; valid text is returned as it is.
+std::string repairedText(std::string bytes) {
     static constexpr char replacement[] = "\xEF\xBF\xBD";
-    std::string out;
-    out.reserve(bytes.size());
     const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
+    std::string out;
+    std::size_t copied = 0; // bytes[0, copied) are in `out` already
     std::size_t i = 0;
     while (i < bytes.size()) {
         const unsigned char lead = byte(i);
+        if (lead < 0x80) {
+            ++i;
+            continue;
+        }
         std::size_t length = 0;
         unsigned char low = 0x80, high = 0xBF; // allowed range of the second byte
-        if (lead < 0x80) length = 1;
-        else if (lead >= 0xC2 && lead <= 0xDF) length = 2;
-        else if (lead == 0xE0) length = 3, low = 0xA0;
-        else if (lead == 0xED) length = 3, high = 0x9F;
-        else if (lead >= 0xE1 && lead <= 0xEF) length = 3;
-        else if (lead == 0xF0) length = 4, low = 0x90;
-        else if (lead >= 0xF1 && lead <= 0xF3) length = 4;
-        else if (lead == 0xF4) length = 4, high = 0x8F;
+        if (lead >= 0xC2 && lead <= 0xDF)
+            length = 2;
+        else if (lead == 0xE0)
+            length = 3, low = 0xA0;
+        else if (lead == 0xED)
+            length = 3, high = 0x9F;
+        else if (lead >= 0xE1 && lead <= 0xEF)
+            length = 3;
+        else if (lead == 0xF0)
+            length = 4, low = 0x90;
+        else if (lead >= 0xF1 && lead <= 0xF3)
+            length = 4;
+        else if (lead == 0xF4)
+            length = 4, high = 0x8F;
         std::size_t valid = length == 0 ? 0 : 1;
         while (valid > 0 && valid < length && i + valid < bytes.size()) {
             const unsigned char next = byte(i + valid);
@@ -240,13 +262,16 @@ std::string repairedText(const std::string& bytes) {
             ++valid;
         }
         if (length != 0 && valid == length) {
-            out.append(bytes, i, length);
             i += length;
-        } else {
-            out += replacement;
-            i += std::max<std::size_t>(valid, 1);
+            continue;
         }
+        out.append(bytes, copied, i - copied);
+        out += replacement;
+        i += std::max<std::size_t>(valid, 1);
+        copied = i;
     }
+    if (copied == 0) return bytes;
+    out.append(bytes, copied, std::string::npos);
     return out;
 }
 
@@ -257,19 +282,20 @@ asio::awaitable<HelperProcess::Outcome> supervise(std::shared_ptr<Child> child, 
                                   readAll(child->stdoutPipe, child->stdoutData, *child) &&
                                   readAll(child->stderrPipe, child->stderrData, *child));
     if (!status) co_return HelperProcess::TimedOut{};
-    co_return HelperProcess::Exited{*status, repairedText(child->stdoutData.bytes),
-                                    repairedText(child->stderrData.bytes), child->stdoutData.truncated,
-                                    child->stderrData.truncated};
+    co_return HelperProcess::Exited{*status, repairedText(std::move(child->stdoutData.bytes)),
+                                    repairedText(std::move(child->stderrData.bytes)),
+                                    child->stdoutData.truncated, child->stderrData.truncated};
 }
 
 } // namespace
 
 HelperProcess::HelperProcess(std::filesystem::path executable, std::vector<std::string> arguments,
                              std::map<std::string, std::string> environment, std::shared_ptr<Clock> clock)
-    : executable_(std::move(executable)), arguments_(std::move(arguments)), environment_(std::move(environment)),
-      clock_(std::move(clock)) {
+    : executable_(std::move(executable)), arguments_(std::move(arguments)),
+      environment_(std::move(environment)), clock_(std::move(clock)) {
     requireText(executable_.native(), "executable path");
-    for (const auto& argument : arguments_) requireText(argument, "argument");
+    for (const auto& argument : arguments_)
+        requireText(argument, "argument");
     for (const auto& [name, value] : environment_) {
         if (name.empty() || name.find('=') != std::string::npos)
             throw std::invalid_argument("environment variable name \"" + name + "\" is empty or holds \"=\"");
@@ -288,7 +314,8 @@ asio::awaitable<HelperProcess::Outcome> HelperProcess::run(Duration timeout) {
     const pid_t pid = spawnTool(executable_, arguments_, environment_, stdoutWrite.get(), stderrWrite.get());
     ::close(stdoutWrite.release());
     ::close(stderrWrite.release());
-    auto child = std::make_shared<Child>(strand, pid, std::move(stdoutRead), std::move(stderrRead), openPidfd(pid));
+    auto child =
+        std::make_shared<Child>(strand, pid, std::move(stdoutRead), std::move(stderrRead), openPidfd(pid));
     // No suspension since the caller awaited this, so nothing can interrupt between the launch and the
     // supervision that reaps the tool.
     co_return co_await isolated(strand, supervise(child, clock_, timeout));

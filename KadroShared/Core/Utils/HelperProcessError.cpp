@@ -2,6 +2,8 @@
 
 namespace kadro {
 
-const char* HelperProcessError::what() const noexcept { return "HelperProcessError.notLaunchable"; }
+const char* HelperProcessError::what() const noexcept {
+    return "HelperProcessError.notLaunchable";
+}
 
 } // namespace kadro
