@@ -159,7 +159,9 @@ MediaHandling::Verdict MediaHandling::resolveMediaHandling(std::int64_t embedded
     if (k == 0)
         return {"All " + ns + " linked files missing", CheckStatus::fail,
                 "All linked media is missing. Relink the audio folder before importing."};
-    return {std::to_string(k) + " of " + ns + " linked files found", CheckStatus::pass, std::nullopt};
+    // Partly found media is not a pass: the missing files would import as clips without audio.
+    return {std::to_string(k) + " of " + ns + " linked files found", CheckStatus::warn,
+            "Some linked media is missing. Relink the audio folder before importing."};
 }
 
 std::optional<std::int64_t> MediaHandling::parseWavBitsPerSample(std::span<const std::uint8_t> bytes) {

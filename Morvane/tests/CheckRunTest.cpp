@@ -134,3 +134,22 @@ TEST(CheckRun, CancellationEndsTheCheck) {
     struct Cancelled : std::exception {};
     EXPECT_THROW(AAFCheckRun::check(corpus / "aaf/libaaf/aaf/MC_TC_25.aaf", {}, [] { throw Cancelled{}; }), Cancelled);
 }
+
+TEST(CheckRun, CorpusFrameRatesPassOrWarn) {
+    KADRO_REQUIRE_CORPUS(corpus);
+    struct Case {
+        const char* file;
+        const char* value;
+        CheckStatus status;
+    };
+    for (const auto& c : {Case{"MC_TC_25.aaf", "25.0 non-drop", CheckStatus::pass},
+                          Case{"MC_TC_29.97_DF.aaf", "29.97 drop-frame", CheckStatus::pass},
+                          Case{"MC_TC_23.976.aaf", "23.976 non-drop", CheckStatus::pass},
+                          Case{"MC_TC_50.aaf", "50.0 non-drop", CheckStatus::warn}}) {
+        const auto r = AAFCheckRun::check(corpus / "aaf/libaaf/aaf" / c.file);
+        const auto& rate = r.summary.at(4);
+        EXPECT_EQ(rate.key, "frame_rate");
+        EXPECT_EQ(rate.value, c.value) << c.file;
+        EXPECT_EQ(rate.status, c.status) << c.file;
+    }
+}

@@ -93,7 +93,8 @@ TEST(MediaHandling, LinkedFilesFoundPartlyOrNotAtAll) {
 
     const auto partly = MediaHandling::resolveMediaHandling(0, {"/gone/c.wav", "/gone/b.wav"}, aafFolder);
     EXPECT_EQ(partly.value, "1 of 2 linked files found");
-    EXPECT_EQ(partly.status, CheckStatus::pass);
+    EXPECT_EQ(partly.status, CheckStatus::warn) << "partly found media is not a pass";
+    EXPECT_TRUE(partly.action.has_value());
 
     const auto missing = MediaHandling::resolveMediaHandling(0, {"/gone/c.wav", "/gone/d.wav"}, aafFolder);
     EXPECT_EQ(missing.value, "All 2 linked files missing");
