@@ -22,8 +22,8 @@ void report(const AAFCheckRun::Progress& progress, AAFCheckMilestone milestone) 
 }
 
 CheckEntry containerEntry(std::string value, CheckStatus status, std::string explanation) {
-    return {"container_format", "Container format", std::move(value), status, true, std::move(explanation),
-            std::nullopt};
+    return {"container_format",     "Container format", std::move(value), status, true,
+            std::move(explanation), std::nullopt};
 }
 
 CheckEntry notAContainer() {
@@ -72,20 +72,22 @@ AAFCheckResult AAFCheckRun::check(const std::filesystem::path& file, const Progr
 
 AAFCheckResult AAFCheckRun::compoundNonAAFResult(const std::filesystem::path& file, std::int64_t size,
                                                  Clock::time_point started, const Progress& progress) {
-    const std::string explanation = "This isn't a modern AAF. OMF 2.0 carries a 2 GB per-file limit; prefer AAF "
-                                    "unless a downstream stage specifically needs OMF.";
+    const std::string explanation =
+        "This isn't a modern AAF. OMF 2.0 carries a 2 GB per-file limit; prefer AAF "
+        "unless a downstream stage specifically needs OMF.";
     const bool overLimit = size >= 2147483648LL;
     auto entry = containerEntry(overLimit ? "OMF (over 2 GB limit)" : "OMF / legacy compound",
                                 overLimit ? CheckStatus::fail : CheckStatus::warn, explanation);
     return degraded(std::move(entry), file, size, started, progress);
 }
 
-AAFCheckResult AAFCheckRun::degraded(CheckEntry container, const std::filesystem::path& file, std::int64_t size,
-                                     Clock::time_point started, const Progress& progress) {
+AAFCheckResult AAFCheckRun::degraded(CheckEntry container, const std::filesystem::path& file,
+                                     std::int64_t size, Clock::time_point started, const Progress& progress) {
     report(progress, AAFCheckMilestone::runningChecks);
-    std::vector<CheckEntry> fileInfo{
-        {"file_name", "File name", file.filename().string(), CheckStatus::info, false, std::nullopt, std::nullopt},
-        {"file_size", "File size", byteCountText(size), CheckStatus::info, false, std::nullopt, std::nullopt}};
+    std::vector<CheckEntry> fileInfo{{"file_name", "File name", file.filename().string(), CheckStatus::info,
+                                      false, std::nullopt, std::nullopt},
+                                     {"file_size", "File size", byteCountText(size), CheckStatus::info, false,
+                                      std::nullopt, std::nullopt}};
     report(progress, AAFCheckMilestone::assemblingReport);
     const bool failed = container.status == CheckStatus::fail;
     OverallResult overall{failed ? OverallStatus::fail : OverallStatus::warning,

@@ -24,7 +24,8 @@ public:
 
     // The degraded result of a compound file without AAF content of `size` bytes.
     static AAFCheckResult compoundNonAAFResult(const std::filesystem::path& file, std::int64_t size,
-                                               std::chrono::steady_clock::time_point started, const Progress& progress);
+                                               std::chrono::steady_clock::time_point started,
+                                               const Progress& progress);
     // "N bytes", or the size in decimal multiples of 1000 with one decimal ("1.5 MB").
     static std::string byteCountText(std::int64_t size);
 

@@ -10,10 +10,12 @@ namespace {
 
 CheckEntry critical(std::string key, std::string label, std::string value, CheckStatus status,
                     std::optional<std::string> action = std::nullopt) {
-    return {std::move(key), std::move(label), std::move(value), status, true, std::nullopt, std::move(action)};
+    return {std::move(key), std::move(label), std::move(value), status,
+            true,           std::nullopt,     std::move(action)};
 }
 
-CheckEntry info(std::string key, std::string label, std::string value, CheckStatus status = CheckStatus::info) {
+CheckEntry info(std::string key, std::string label, std::string value,
+                CheckStatus status = CheckStatus::info) {
     return {std::move(key), std::move(label), std::move(value), status, false, std::nullopt, std::nullopt};
 }
 
@@ -31,7 +33,9 @@ CheckEntry bitDepth(const AAFSnapshot& s) {
     return critical("bit_depth", "Bit depth", value, CheckStatus::warn, "Confirm bit depth with mixer");
 }
 
-bool within(double rate, double target) { return std::abs(rate - target) < 0.05; }
+bool within(double rate, double target) {
+    return std::abs(rate - target) < 0.05;
+}
 
 // The standard rate nearest to `rate`; 30 is among them so that it is never taken for 29.97.
 double nearestStandardRate(double rate) {
@@ -42,11 +46,13 @@ double nearestStandardRate(double rate) {
 }
 
 CheckEntry frameRate(const AAFSnapshot& s) {
-    if (!s.videoRateFPS || !(*s.videoRateFPS > 0)) return critical("frame_rate", "Frame rate", "Unknown", CheckStatus::info);
+    if (!s.videoRateFPS || !(*s.videoRateFPS > 0))
+        return critical("frame_rate", "Frame rate", "Unknown", CheckStatus::info);
     const double rate = *s.videoRateFPS;
     const auto value = AAFCheckBuilder::rateLabel(rate) + (s.timecodeDrop ? " drop-frame" : " non-drop");
     const double nearest = nearestStandardRate(rate);
-    if (nearest != 30.0 && within(rate, nearest)) return critical("frame_rate", "Frame rate", value, CheckStatus::pass);
+    if (nearest != 30.0 && within(rate, nearest))
+        return critical("frame_rate", "Frame rate", value, CheckStatus::pass);
     const bool drop30 = s.timecodeDrop && within(rate, 30);
     return critical("frame_rate", "Frame rate", value, CheckStatus::warn,
                     drop30 ? "Confirm 30 drop-frame with mixer" : "Confirm frame rate with mixer");
@@ -69,7 +75,8 @@ std::string AAFCheckBuilder::rateLabel(double rate) {
     char text[64];
     std::snprintf(text, sizeof text, "%.3f", rate);
     std::string s = text;
-    while (!s.empty() && s.back() == '0') s.pop_back();
+    while (!s.empty() && s.back() == '0')
+        s.pop_back();
     if (!s.empty() && s.back() == '.') s += '0';
     return s;
 }
@@ -109,8 +116,9 @@ std::vector<CheckEntry> AAFCheckBuilder::buildAdvisory(const AAFSnapshot& s) {
              s.advisoryHandleLength == "\u2014" ? CheckStatus::pass : CheckStatus::info)};
     if (s.timecodeStartFrames && s.timecodeFPS && *s.timecodeStartFrames == 0) {
         auto entry = info("start_tc_zero", "Start timecode at zero", "00:00:00:00", CheckStatus::warn);
-        entry.explanation = "AAF starts at 00:00:00:00. Professional sessions usually start at 01:00:00:00. Verify "
-                            "that the picture reference was honoured when this AAF was exported.";
+        entry.explanation =
+            "AAF starts at 00:00:00:00. Professional sessions usually start at 01:00:00:00. Verify "
+            "that the picture reference was honoured when this AAF was exported.";
         list.push_back(std::move(entry));
     }
     return list;
@@ -126,19 +134,26 @@ OverallResult AAFCheckBuilder::buildOverall(const std::vector<CheckEntry>& summa
     }
     const std::int64_t passed = total - warned - failed;
     const auto t = std::to_string(total);
-    OverallResult r{OverallStatus::ready, "Ready to import",
-                    "All " + std::to_string(passed) +
-                        " critical checks passed. Safe to import or share. Use Advisory to review optional flags.",
-                    analysedSeconds, total, passed, warned, failed};
+    OverallResult r{
+        OverallStatus::ready,
+        "Ready to import",
+        "All " + std::to_string(passed) +
+            " critical checks passed. Safe to import or share. Use Advisory to review optional flags.",
+        analysedSeconds,
+        total,
+        passed,
+        warned,
+        failed};
     if (failed > 0) {
         r.status = OverallStatus::fail;
         r.label = "Issues found \u2014 do not import";
-        r.summaryText = std::to_string(failed) + " of " + t + " critical checks failed. Resolve before importing.";
+        r.summaryText =
+            std::to_string(failed) + " of " + t + " critical checks failed. Resolve before importing.";
     } else if (warned > 0) {
         r.status = OverallStatus::warning;
         r.label = "Review before importing \u2014 " + std::to_string(warned) + " warning(s)";
-        r.summaryText =
-            std::to_string(warned) + " of " + t + " critical checks need review. Confirm with mixer before importing.";
+        r.summaryText = std::to_string(warned) + " of " + t +
+                        " critical checks need review. Confirm with mixer before importing.";
     }
     return r;
 }

@@ -12,21 +12,30 @@ namespace morvane {
 
 namespace {
 
-bool startsWith(const std::string& s, std::string_view prefix) { return s.rfind(prefix, 0) == 0; }
+bool startsWith(const std::string& s, std::string_view prefix) {
+    return s.rfind(prefix, 0) == 0;
+}
 
 std::string lowered(std::string s) {
-    for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (auto& c : s)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return s;
 }
 
-bool contains(const std::string& s, std::string_view part) { return s.find(part) != std::string::npos; }
+bool contains(const std::string& s, std::string_view part) {
+    return s.find(part) != std::string::npos;
+}
 
 // Operations that never count as rendered effects, by normalised name.
 const std::set<std::string>& opAllowlist() {
-    static const std::set<std::string> names{
-        "audiogain",     "monoaudiogain",     "stereoaudiogain",     "audiopan",      "monoaudiopan",
-        "stereoaudiopan", "stereopan",        "audiodissolve",       "monoaudiodissolve", "stereoaudiodissolve",
-        "videodissolve", "videofadetoblack", "smptevideowipe", "twoparametermonoaudiodissolve", "audiochannelcombiner"};
+    static const std::set<std::string> names{"audiogain",           "monoaudiogain",
+                                             "stereoaudiogain",     "audiopan",
+                                             "monoaudiopan",        "stereoaudiopan",
+                                             "stereopan",           "audiodissolve",
+                                             "monoaudiodissolve",   "stereoaudiodissolve",
+                                             "videodissolve",       "videofadetoblack",
+                                             "smptevideowipe",      "twoparametermonoaudiodissolve",
+                                             "audiochannelcombiner"};
     return names;
 }
 
@@ -88,14 +97,15 @@ struct AAFAdvisoryDetector::Accumulator {
     std::string renderedEffectsString() const {
         if (fxCount < 1) return "Not detected";
         std::string names;
-        for (std::size_t k = 0; k < fxNames.size() && k < 3; ++k) names += (k ? ", " : "") + fxNames[k];
+        for (std::size_t k = 0; k < fxNames.size() && k < 3; ++k)
+            names += (k ? ", " : "") + fxNames[k];
         return std::to_string(fxCount) + " effect(s): " + names;
     }
     std::string clipGainString() const {
         if (gainCount <= 0) return "Not detected";
         char text[160];
-        std::snprintf(text, sizeof text, "Applied on %d clip(s) \u2014 range %.1f to %.1f dB", gainCount, gainMin,
-                      gainMax);
+        std::snprintf(text, sizeof text, "Applied on %d clip(s) \u2014 range %.1f to %.1f dB", gainCount,
+                      gainMin, gainMax);
         return text;
     }
 };
@@ -141,7 +151,8 @@ std::vector<CFBFile::Child> AAFAdvisoryDetector::storageChildren(std::int32_t of
 
 AAFAdvisoryDetector::Facts AAFAdvisoryDetector::detect() {
     Accumulator acc;
-    for (const auto index : compMobIndices_) walk(index, "Mobs-", {}, acc);
+    for (const auto index : compMobIndices_)
+        walk(index, "Mobs-", {}, acc);
     return {acc.clipGainString(), acc.levelAutomationString(), acc.renderedEffectsString()};
 }
 
@@ -152,7 +163,8 @@ void AAFAdvisoryDetector::walk(std::int32_t index, const std::string& name, Flag
     const auto kids = storageChildren(index);
     if (kids.empty()) return;
     auto anyNamed = [&](std::string_view prefix) {
-        return std::any_of(kids.begin(), kids.end(), [&](const auto& k) { return startsWith(k.entry->name, prefix); });
+        return std::any_of(kids.begin(), kids.end(),
+                           [&](const auto& k) { return startsWith(k.entry->name, prefix); });
     };
     const bool hasInputs = anyNamed("InputSegments-");
     const bool hasParams = anyNamed("Parameters-");
@@ -169,7 +181,8 @@ void AAFAdvisoryDetector::walk(std::int32_t index, const std::string& name, Flag
             kids.begin(), kids.end(), [](const auto& k) { return startsWith(k.entry->name, "PointList-"); }));
     }
     if (flags.depth >= 64) return; // a damaged directory may be very deep
-    for (const auto& kid : kids) walk(kid.index, kid.entry->name, {s, c, t, isPan, flags.depth + 1}, into);
+    for (const auto& kid : kids)
+        walk(kid.index, kid.entry->name, {s, c, t, isPan, flags.depth + 1}, into);
 }
 
 void AAFAdvisoryDetector::detectClipGainAndEffects(const std::vector<CFBFile::Child>& children,
@@ -193,7 +206,8 @@ void AAFAdvisoryDetector::detectClipGainAndEffects(const std::vector<CFBFile::Ch
     }
     if (!op || opAllowlist().count(normalised(*op))) return;
     into.fxCount += 1;
-    if (std::find(into.fxNames.begin(), into.fxNames.end(), *op) == into.fxNames.end() && into.fxNames.size() <= 4)
+    if (std::find(into.fxNames.begin(), into.fxNames.end(), *op) == into.fxNames.end() &&
+        into.fxNames.size() <= 4)
         into.fxNames.push_back(*op);
 }
 
@@ -248,19 +262,28 @@ std::optional<std::string> AAFAdvisoryDetector::identifyOperation(const AUID& id
     if (b[0] != 0x01 || b[1] != 0x01 || b[2] != 0x01 || b[3] != 0x0D) return std::nullopt;
     if (b[5] == 1) {
         switch (b[7]) {
-        case 1: return "MonoAudioDissolve";
-        case 2: return "StereoAudioGain";
-        case 3: return "MonoAudioGain";
-        case 7: return "AudioPan";
-        default: return std::nullopt;
+        case 1:
+            return "MonoAudioDissolve";
+        case 2:
+            return "StereoAudioGain";
+        case 3:
+            return "MonoAudioGain";
+        case 7:
+            return "AudioPan";
+        default:
+            return std::nullopt;
         }
     }
     if (b[5] == 2) {
         switch (b[7]) {
-        case 1: return "VideoDissolve";
-        case 2: return "SMPTEVideoWipe";
-        case 3: return "VideoFadeToBlack";
-        default: return std::nullopt;
+        case 1:
+            return "VideoDissolve";
+        case 2:
+            return "SMPTEVideoWipe";
+        case 3:
+            return "VideoFadeToBlack";
+        default:
+            return std::nullopt;
         }
     }
     return std::nullopt;

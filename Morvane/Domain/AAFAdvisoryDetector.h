@@ -44,8 +44,8 @@ private:
     };
 
     void walk(std::int32_t index, const std::string& name, Flags flags, Accumulator& into);
-    void detectClipGainAndEffects(const std::vector<CFBFile::Child>& children, const std::optional<std::string>& op,
-                                  Accumulator& into);
+    void detectClipGainAndEffects(const std::vector<CFBFile::Child>& children,
+                                  const std::optional<std::string>& op, Accumulator& into);
     std::optional<std::string> operationName(std::int32_t ofIndex);
     std::optional<double> constantValue(std::int32_t ofIndex);
     const std::optional<PropertyTable>& props(std::int32_t ofIndex);

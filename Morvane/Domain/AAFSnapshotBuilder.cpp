@@ -126,7 +126,9 @@ std::optional<AAFSnapshot> AAFSnapshotBuilder::build(const std::shared_ptr<const
         if (!segment) continue;
         const double r = editRate(slot);
         switch (AAFSlotWalk::trackKind(*segment)) {
-        case AAFTrackKind::other: updateFirstRate(f, r); break;
+        case AAFTrackKind::other:
+            updateFirstRate(f, r);
+            break;
         case AAFTrackKind::audio:
         case AAFTrackKind::video: {
             const bool video = AAFSlotWalk::trackKind(*segment) == AAFTrackKind::video;
@@ -141,7 +143,9 @@ std::optional<AAFSnapshot> AAFSnapshotBuilder::build(const std::shared_ptr<const
             AAFSlotWalk::gatherEssence(*segment, stats, graph, 0);
             break;
         }
-        case AAFTrackKind::timecode: readTimecodeSlot(*segment, r, f); break;
+        case AAFTrackKind::timecode:
+            readTimecodeSlot(*segment, r, f);
+            break;
         }
     }
 
@@ -168,16 +172,19 @@ std::optional<AAFSnapshot> AAFSnapshotBuilder::build(const std::shared_ptr<const
     std::optional<std::int64_t> end;
     for (const auto& track : tracks) {
         const auto count = static_cast<std::int64_t>(track.clips.size());
-        s.tracks.push_back({std::nullopt, track.isVideo ? AAFTrackKind::video : AAFTrackKind::audio, std::nullopt, count});
+        s.tracks.push_back(
+            {std::nullopt, track.isVideo ? AAFTrackKind::video : AAFTrackKind::audio, std::nullopt, count});
         (track.isVideo ? s.videoClipCount : s.audioClipCount) += count;
-        for (const auto& clip : track.clips) end = std::max(end.value_or(clip.startPosition + clip.duration),
-                                                            clip.startPosition + clip.duration);
+        for (const auto& clip : track.clips)
+            end = std::max(end.value_or(clip.startPosition + clip.duration),
+                           clip.startPosition + clip.duration);
     }
     s.clipCount = s.audioClipCount + s.videoClipCount;
     if (end && *end >= 1) {
         const double frames = static_cast<double>(*end) / static_cast<double>(f.sessionSampleRate) *
                               static_cast<double>(f.tcFPS);
-        s.compositionTimecode = AAFSlotWalk::timecodeFromFrames(static_cast<std::int64_t>(std::round(frames)), f.tcFPS);
+        s.compositionTimecode =
+            AAFSlotWalk::timecodeFromFrames(static_cast<std::int64_t>(std::round(frames)), f.tcFPS);
     } else if (f.timecodeLength) {
         s.compositionTimecode = AAFSlotWalk::timecodeFromFrames(*f.timecodeLength, f.tcFPS);
     }
@@ -195,7 +202,8 @@ std::optional<AAFSnapshot> AAFSnapshotBuilder::build(const std::shared_ptr<const
     s.mediaHandlingAction = verdict.action;
     if (s.mediaFilesCount == 0) {
         const auto maps = MobReferenceMaps::build(mobs);
-        s.referencedMediaCount = static_cast<std::int64_t>(maps.essenceSourceByMob.size() + maps.mobsByEssenceSource.size());
+        s.referencedMediaCount =
+            static_cast<std::int64_t>(maps.essenceSourceByMob.size() + maps.mobsByEssenceSource.size());
     }
     if (const auto bits = MediaHandling::resolveBitDepth(mobs, stats)) s.bitDepths = {*bits};
     s.advisoryHandleLength = MediaHandling::detectHandleLength(tracks, mobs, f.sessionSampleRate);

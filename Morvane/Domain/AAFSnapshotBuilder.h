@@ -12,7 +12,8 @@ namespace morvane {
 // Gathers an AAF's check facts from its opened compound file.
 struct AAFSnapshotBuilder {
     // Nothing when the compound file is not an AAF. Throws only what `checkCancelled` throws.
-    static std::optional<AAFSnapshot> build(const std::shared_ptr<const CFBFile>& cfb, const std::string& fileName,
+    static std::optional<AAFSnapshot> build(const std::shared_ptr<const CFBFile>& cfb,
+                                            const std::string& fileName,
                                             std::optional<std::int64_t> fileSizeBytes,
                                             const std::optional<std::filesystem::path>& fileURL,
                                             const CFBFile::CancellationCheck& checkCancelled = {});

@@ -1,6 +1,7 @@
 #include "Morvane/Domain/MediaHandling.h"
 
 #include "Morvane/ObjectModel/AAFWellKnownIDs.h"
+#include "Morvane/Session/AAFSessionEngine.h"
 
 #include <algorithm>
 #include <cmath>
@@ -26,7 +27,7 @@ constexpr std::uint16_t pidQuantizationBits = 0x3D01;
 
 bool pathExists(const std::filesystem::path& p) {
     std::error_code ec;
-    return !p.empty() && std::filesystem::exists(p, ec);
+    return !p.empty() && std::filesystem::is_regular_file(p, ec); // a folder is not media
 }
 
 int hexValue(char c) {
@@ -53,7 +54,9 @@ std::optional<std::string> percentDecoded(const std::string& text) {
     return out;
 }
 
-std::optional<AAFObject> descriptor(const AAFObject& mob) { return mob.strongRefChild(pidEssenceDescription); }
+std::optional<AAFObject> descriptor(const AAFObject& mob) {
+    return mob.strongRefChild(pidEssenceDescription);
+}
 
 std::optional<std::string> mobKey(const AAFObject& object, std::uint16_t pid) {
     const auto bytes = object.properties().bytes(pid);
@@ -67,12 +70,15 @@ bool isSoundSegment(const AAFObject& segment) {
 }
 
 std::uint32_t readU32(std::span<const std::uint8_t> b, std::size_t at, bool big) {
-    return big ? (std::uint32_t{b[at]} << 24 | std::uint32_t{b[at + 1]} << 16 | std::uint32_t{b[at + 2]} << 8 | b[at + 3])
-               : (std::uint32_t{b[at + 3]} << 24 | std::uint32_t{b[at + 2]} << 16 | std::uint32_t{b[at + 1]} << 8 | b[at]);
+    return big ? (std::uint32_t{b[at]} << 24 | std::uint32_t{b[at + 1]} << 16 |
+                  std::uint32_t{b[at + 2]} << 8 | b[at + 3])
+               : (std::uint32_t{b[at + 3]} << 24 | std::uint32_t{b[at + 2]} << 16 |
+                  std::uint32_t{b[at + 1]} << 8 | b[at]);
 }
 
 bool tagIs(std::span<const std::uint8_t> b, std::size_t at, std::string_view tag) {
-    return b.size() >= at + 4 && std::equal(tag.begin(), tag.end(), b.begin() + static_cast<std::ptrdiff_t>(at));
+    return b.size() >= at + 4 &&
+           std::equal(tag.begin(), tag.end(), b.begin() + static_cast<std::ptrdiff_t>(at));
 }
 
 // The chunk walk shared by the WAVE and AIFF readers: the bits field of the sought chunk.
@@ -104,13 +110,6 @@ std::string fmtMin(double seconds) {
 
 } // namespace
 
-std::vector<std::filesystem::path> MediaHandling::mediaSearchFolders(const std::filesystem::path& aafDirectory) {
-    std::vector<std::filesystem::path> folders{aafDirectory};
-    for (const auto* sub : {"Audio Files", "Media", "MXF", "MXF_audio", "Avid MediaFiles", "OMFI MediaFiles"})
-        folders.push_back(aafDirectory / sub);
-    return folders;
-}
-
 std::vector<std::string> MediaHandling::collectLocatorURLs(const std::vector<AAFObject>& mobs) {
     std::vector<std::string> out;
     for (const auto& mob : mobs) {
@@ -135,19 +134,20 @@ bool MediaHandling::resolveMediaPath(const std::string& locator,
     std::vector<std::filesystem::path> parts(p.begin(), p.end());
     if (parts.size() >= 3 && parts[0] == "/") {
         std::filesystem::path withoutVolume = "/";
-        for (std::size_t k = 2; k < parts.size(); ++k) withoutVolume /= parts[k];
+        for (std::size_t k = 2; k < parts.size(); ++k)
+            withoutVolume /= parts[k];
         if (pathExists(withoutVolume)) return true;
     }
     if (!aafDirectory) return false;
     const auto name = p.filename();
     if (name.empty()) return false;
-    const auto folders = mediaSearchFolders(*aafDirectory);
-    return std::any_of(folders.begin(), folders.end(), [&](const auto& folder) { return pathExists(folder / name); });
+    // The same search that finds a clip's media for extraction, so the check never finds more.
+    return AAFSessionEngine::findSourceMedia(name.string(), *aafDirectory).has_value();
 }
 
-MediaHandling::Verdict MediaHandling::resolveMediaHandling(std::int64_t embeddedCount,
-                                                           const std::vector<std::string>& locatorURLs,
-                                                           const std::optional<std::filesystem::path>& aafDirectory) {
+MediaHandling::Verdict
+MediaHandling::resolveMediaHandling(std::int64_t embeddedCount, const std::vector<std::string>& locatorURLs,
+                                    const std::optional<std::filesystem::path>& aafDirectory) {
     const auto n = static_cast<std::int64_t>(locatorURLs.size());
     if (embeddedCount > 0)
         return {n > 0 ? "Embedded + linked references" : "Embedded", CheckStatus::pass, std::nullopt};
@@ -170,7 +170,8 @@ std::optional<std::int64_t> MediaHandling::parseWavBitsPerSample(std::span<const
 }
 
 std::optional<std::int64_t> MediaHandling::parseAiffBitsPerSample(std::span<const std::uint8_t> bytes) {
-    if (bytes.size() < 12 || !tagIs(bytes, 0, "FORM") || !(tagIs(bytes, 8, "AIFF") || tagIs(bytes, 8, "AIFC")))
+    if (bytes.size() < 12 || !tagIs(bytes, 0, "FORM") ||
+        !(tagIs(bytes, 8, "AIFF") || tagIs(bytes, 8, "AIFC")))
         return std::nullopt;
     return chunkBits(bytes, true, "COMM", 16, 14);
 }
@@ -242,8 +243,10 @@ std::string MediaHandling::detectHandleLength(const std::vector<AAFClipParser::T
             if (!clip.mobID) continue;
             const double r = static_cast<double>(clip.sampleRate >= 1 ? clip.sampleRate : sampleRate);
             std::optional<std::int64_t> length;
-            if (const auto s = sourceLengths.find(*clip.mobID); s != sourceLengths.end()) length = s->second;
-            else if (const auto m = masterLengths.find(*clip.mobID); m != masterLengths.end()) length = m->second;
+            if (const auto s = sourceLengths.find(*clip.mobID); s != sourceLengths.end())
+                length = s->second;
+            else if (const auto m = masterLengths.find(*clip.mobID); m != masterLengths.end())
+                length = m->second;
             const bool hasHead = clip.sourceIn >= 1;
             const bool hasTail = length && *length - clip.sourceOut >= 1;
             if (!hasHead && !hasTail) continue;
@@ -256,7 +259,9 @@ std::string MediaHandling::detectHandleLength(const std::vector<AAFClipParser::T
     const double inf = std::numeric_limits<double>::infinity();
     const double hMin = heads.empty() ? inf : *std::min_element(heads.begin(), heads.end());
     const double tMin = tails.empty() ? inf : *std::min_element(tails.begin(), tails.end());
-    const auto below = [](const std::vector<double>& v) { return std::count_if(v.begin(), v.end(), [](double x) { return x < 1.0; }); };
+    const auto below = [](const std::vector<double>& v) {
+        return std::count_if(v.begin(), v.end(), [](double x) { return x < 1.0; });
+    };
     const auto shortCount = below(heads) + below(tails);
     if (shortCount > 0)
         return "Head min " + fmtMin(hMin) + " \u00B7 Tail min " + fmtMin(tMin) + " \u2014 " +

@@ -24,16 +24,14 @@ struct MediaHandling {
         bool operator==(const Verdict&) const = default;
     };
 
-    // The folders searched for linked media beside an AAF, in order: the AAF's own folder, then its
-    // usual media subfolders.
-    static std::vector<std::filesystem::path> mediaSearchFolders(const std::filesystem::path& aafDirectory);
-
     // Locator texts of every mob's descriptor, distinct, first seen first.
     static std::vector<std::string> collectLocatorURLs(const std::vector<AAFObject>& mobs);
-    // Whether a file or folder exists at the locator's path, without its volume name, or by its
-    // name in the search folders.
-    static bool resolveMediaPath(const std::string& locator, const std::optional<std::filesystem::path>& aafDirectory);
-    static Verdict resolveMediaHandling(std::int64_t embeddedCount, const std::vector<std::string>& locatorURLs,
+    // Whether a media file exists at the locator's path, at it without its volume name, or by its
+    // name where extraction looks for a clip's media beside the AAF.
+    static bool resolveMediaPath(const std::string& locator,
+                                 const std::optional<std::filesystem::path>& aafDirectory);
+    static Verdict resolveMediaHandling(std::int64_t embeddedCount,
+                                        const std::vector<std::string>& locatorURLs,
                                         const std::optional<std::filesystem::path>& aafDirectory);
 
     static std::optional<std::int64_t> parseWavBitsPerSample(std::span<const std::uint8_t> bytes);

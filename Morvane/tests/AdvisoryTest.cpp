@@ -15,7 +15,9 @@ AAFAdvisoryDetector::Facts detect(const std::filesystem::path& corpus, const std
     return facts;
 }
 
-bool startsWith(const std::string& s, const std::string& prefix) { return s.rfind(prefix, 0) == 0; }
+bool startsWith(const std::string& s, const std::string& prefix) {
+    return s.rfind(prefix, 0) == 0;
+}
 
 } // namespace
 

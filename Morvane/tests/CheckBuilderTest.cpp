@@ -35,10 +35,11 @@ TEST(CheckBuilder, PassingSnapshotIsReady) {
     EXPECT_EQ(entry(summary, "edit_rate_vs_picture").value, "No sidecar present");
     EXPECT_EQ(entry(summary, "frame_rate").value, "25.0 non-drop");
     const auto overall = AAFCheckBuilder::buildOverall(summary, 1.5);
-    EXPECT_EQ(overall, (OverallResult{OverallStatus::ready, "Ready to import",
-                                      "All 6 critical checks passed. Safe to import or share. Use Advisory to "
-                                      "review optional flags.",
-                                      1.5, 6, 6, 0, 0}));
+    EXPECT_EQ(overall,
+              (OverallResult{OverallStatus::ready, "Ready to import",
+                             "All 6 critical checks passed. Safe to import or share. Use Advisory to "
+                             "review optional flags.",
+                             1.5, 6, 6, 0, 0}));
 }
 
 TEST(CheckBuilder, FrameRates) {
@@ -83,7 +84,8 @@ TEST(CheckBuilder, WarningsAndFailuresDecideTheVerdict) {
     auto overall = AAFCheckBuilder::buildOverall(summary, 0);
     EXPECT_EQ(overall.status, OverallStatus::warning);
     EXPECT_EQ(overall.label, "Review before importing \u2014 1 warning(s)");
-    EXPECT_EQ(overall.summaryText, "1 of 6 critical checks need review. Confirm with mixer before importing.");
+    EXPECT_EQ(overall.summaryText,
+              "1 of 6 critical checks need review. Confirm with mixer before importing.");
 
     s.sessionSampleRate = 44100;
     s.bitDepths = {16};
@@ -112,9 +114,11 @@ TEST(CheckBuilder, WarningsAndFailuresDecideTheVerdict) {
 TEST(CheckBuilder, OverallIgnoresNonCriticalEntriesAndEmptyListIsReady) {
     const auto empty = AAFCheckBuilder::buildOverall({}, 0);
     EXPECT_EQ(empty.status, OverallStatus::ready);
-    EXPECT_EQ(empty.summaryText,
-              "All 0 critical checks passed. Safe to import or share. Use Advisory to review optional flags.");
-    const auto ignored = AAFCheckBuilder::buildOverall({{"x", "X", "v", CheckStatus::fail, false, {}, {}}}, 0);
+    EXPECT_EQ(
+        empty.summaryText,
+        "All 0 critical checks passed. Safe to import or share. Use Advisory to review optional flags.");
+    const auto ignored =
+        AAFCheckBuilder::buildOverall({{"x", "X", "v", CheckStatus::fail, false, {}, {}}}, 0);
     EXPECT_EQ(ignored.status, OverallStatus::ready);
     EXPECT_EQ(ignored.criticalTotal, 0);
 }

@@ -19,8 +19,9 @@ struct TempFile {
     fs::path path;
     TempFile(const std::string& name, const Bytes& content) {
         path = fs::temp_directory_path() / ("kadro-check-" + std::to_string(::getpid()) + "-" + name);
-        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(content.data()),
-                                                    static_cast<std::streamsize>(content.size()));
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(content.data()),
+                   static_cast<std::streamsize>(content.size()));
     }
     ~TempFile() { fs::remove(path); }
 };
@@ -38,8 +39,8 @@ void expectNotAContainer(const AAFCheckResult& r, const std::string& fileName) {
     EXPECT_EQ(r.overall.status, OverallStatus::fail);
     EXPECT_EQ(r.overall.label, "Issues detected");
     EXPECT_EQ(r.overall.summaryText, "Not a valid AAF/OMF file");
-    EXPECT_EQ((std::vector<std::int64_t>{r.overall.criticalTotal, r.overall.criticalPassed, r.overall.criticalWarned,
-                                         r.overall.criticalFailed}),
+    EXPECT_EQ((std::vector<std::int64_t>{r.overall.criticalTotal, r.overall.criticalPassed,
+                                         r.overall.criticalWarned, r.overall.criticalFailed}),
               (std::vector<std::int64_t>{1, 0, 0, 1}));
     ASSERT_EQ(r.summary.size(), 1u);
     EXPECT_EQ(r.summary[0].key, "container_format");
@@ -132,7 +133,8 @@ TEST(CheckRun, CorpusAAFPassesWithMilestonesInOrder) {
 TEST(CheckRun, CancellationEndsTheCheck) {
     KADRO_REQUIRE_CORPUS(corpus);
     struct Cancelled : std::exception {};
-    EXPECT_THROW(AAFCheckRun::check(corpus / "aaf/libaaf/aaf/MC_TC_25.aaf", {}, [] { throw Cancelled{}; }), Cancelled);
+    EXPECT_THROW(AAFCheckRun::check(corpus / "aaf/libaaf/aaf/MC_TC_25.aaf", {}, [] { throw Cancelled{}; }),
+                 Cancelled);
 }
 
 TEST(CheckRun, CorpusFrameRatesPassOrWarn) {

@@ -24,12 +24,16 @@ struct TempDir {
 };
 
 void putLE32(Bytes& b, std::uint32_t v) {
-    for (int k = 0; k < 4; ++k) b.push_back(static_cast<std::uint8_t>(v >> (8 * k)));
+    for (int k = 0; k < 4; ++k)
+        b.push_back(static_cast<std::uint8_t>(v >> (8 * k)));
 }
 void putBE32(Bytes& b, std::uint32_t v) {
-    for (int k = 3; k >= 0; --k) b.push_back(static_cast<std::uint8_t>(v >> (8 * k)));
+    for (int k = 3; k >= 0; --k)
+        b.push_back(static_cast<std::uint8_t>(v >> (8 * k)));
 }
-void putTag(Bytes& b, std::string_view tag) { b.insert(b.end(), tag.begin(), tag.end()); }
+void putTag(Bytes& b, std::string_view tag) {
+    b.insert(b.end(), tag.begin(), tag.end());
+}
 
 // A RIFF/WAVE header with optional chunks before "fmt ".
 Bytes wav(std::uint16_t bits, const std::vector<std::pair<std::string, std::uint32_t>>& before = {}) {
@@ -70,7 +74,8 @@ Bytes aiff(std::string_view form, std::uint16_t bits) {
 TEST(MediaHandling, VerdictsWithoutLinkedFiles) {
     using V = MediaHandling::Verdict;
     // With embedded essence the disk is not asked: these paths do not exist.
-    EXPECT_EQ(MediaHandling::resolveMediaHandling(2, {}, std::nullopt), (V{"Embedded", CheckStatus::pass, {}}));
+    EXPECT_EQ(MediaHandling::resolveMediaHandling(2, {}, std::nullopt),
+              (V{"Embedded", CheckStatus::pass, {}}));
     EXPECT_EQ(MediaHandling::resolveMediaHandling(1, {"/nowhere/a.wav"}, std::nullopt),
               (V{"Embedded + linked references", CheckStatus::pass, {}}));
     EXPECT_EQ(MediaHandling::resolveMediaHandling(0, {}, std::nullopt),
@@ -85,7 +90,8 @@ TEST(MediaHandling, LinkedFilesFoundPartlyOrNotAtAll) {
     // The volume name is dropped: "/<volume>/<rest>" also tries "/<rest>".
     const auto withVolume = "file:///Volume" + fs::path(absolute).string();
     std::string encoded;
-    for (char c : withVolume) encoded += c == ' ' ? std::string("%20") : std::string(1, c);
+    for (char c : withVolume)
+        encoded += c == ' ' ? std::string("%20") : std::string(1, c);
 
     const auto found = MediaHandling::resolveMediaHandling(0, {encoded, "file:///Other/b.wav"}, aafFolder);
     EXPECT_EQ(found.value, "Linked \u2014 2 files resolved");
@@ -112,8 +118,10 @@ TEST(MediaHandling, WaveAndAiffHeaders) {
     EXPECT_EQ(MediaHandling::parseWavBitsPerSample(wav(24)), 24);
     EXPECT_EQ(MediaHandling::parseWavBitsPerSample(wav(0)), std::nullopt);
     EXPECT_EQ(MediaHandling::parseWavBitsPerSample(wav(65)), std::nullopt);
-    EXPECT_EQ(MediaHandling::parseWavBitsPerSample(wav(16, {{"LIST", 5}})), 16) << "odd chunk with its pad byte";
-    EXPECT_EQ(MediaHandling::parseWavBitsPerSample(wav(16, {{"JUNK", 0}})), std::nullopt) << "size 0 ends the walk";
+    EXPECT_EQ(MediaHandling::parseWavBitsPerSample(wav(16, {{"LIST", 5}})), 16)
+        << "odd chunk with its pad byte";
+    EXPECT_EQ(MediaHandling::parseWavBitsPerSample(wav(16, {{"JUNK", 0}})), std::nullopt)
+        << "size 0 ends the walk";
     auto truncated = wav(24);
     truncated.resize(truncated.size() - 4);
     EXPECT_EQ(MediaHandling::parseWavBitsPerSample(truncated), std::nullopt);
@@ -139,7 +147,8 @@ TEST(MediaHandling, HandleLengthWithoutSourceLengths) {
     EXPECT_EQ(MediaHandling::detectHandleLength({audio, video}, {}, 48000),
               "Head min 0.5s \u00B7 Tail min \u2014 \u2014 1 clip(s) below 1s");
     audio.clips = {clip(96000, 100000)};
-    EXPECT_EQ(MediaHandling::detectHandleLength({audio}, {}, 48000), "Head \u2265 2.0s \u00B7 Tail \u2265 \u2014");
+    EXPECT_EQ(MediaHandling::detectHandleLength({audio}, {}, 48000),
+              "Head \u2265 2.0s \u00B7 Tail \u2265 \u2014");
     audio.clips = {clip(0, 100), clip(0, 200)};
     EXPECT_EQ(MediaHandling::detectHandleLength({audio, video}, {}, 48000), "\u2014");
     audio.clips = {clip(1, 100)};

@@ -70,5 +70,6 @@ TEST(Snapshot, CancellationDuringTheSlotWalk) {
     KADRO_REQUIRE_CORPUS(corpus);
     struct Cancelled : std::exception {};
     const auto file = corpus / "aaf/libaaf/aaf/MC_TC_25.aaf";
-    EXPECT_THROW(AAFSnapshotBuilder::build(CFBFile::open(file), "f", 1, file, [] { throw Cancelled{}; }), Cancelled);
+    EXPECT_THROW(AAFSnapshotBuilder::build(CFBFile::open(file), "f", 1, file, [] { throw Cancelled{}; }),
+                 Cancelled);
 }
