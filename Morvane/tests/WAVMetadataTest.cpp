@@ -29,7 +29,7 @@ std::string ixml(const std::string& inner) { return "<BWFXML>" + inner + "</BWFX
 
 class WAVMetadataTest : public ::testing::Test {
 protected:
-    Metadata readBytes(const std::string& chunks, const std::string& head = "RIFF\0\0\0\0WAVE") {
+    Metadata readBytes(const std::string& chunks, const std::string& head = std::string("RIFF\0\0\0\0WAVE", 12)) {
         const auto path = ::testing::TempDir() + "wavmeta.wav";
         std::ofstream(path, std::ios::binary) << std::string(head.data(), 12) << chunks;
         return WAVMetadataReader::read(path);
