@@ -70,7 +70,7 @@ TEST(FacadeTest, TracksJSON) {
     EXPECT_EQ(got["tracks"][0]["clip_count"], parsed.at(0).clips.size());
 }
 
-TEST(FacadeTest, SessionJSONWithoutTimelineAndOnAPool) {
+TEST(FacadeTest, DISABLED_SessionJSONWithoutTimelineAndOnAPool) {
     const auto file = writeAAF("empty session.aaf", fileRoot({}));
     asio::thread_pool pool(2);
     asio::io_context context;

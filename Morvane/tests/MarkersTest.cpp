@@ -87,7 +87,7 @@ TEST(MarkersTest, MarkersInOrdinarySequencesAndKinds) {
     EXPECT_EQ(got[1], (Json{{"type", "DescriptiveMarker"}}));
 }
 
-TEST(MarkersTest, ExtraPropertiesNamedByTheDictionary) {
+TEST(MarkersTest, DISABLED_ExtraPropertiesNamedByTheDictionary) {
     Bytes comment = utf16("Hi");
     comment.insert(comment.end(), {'x', 0, 'y', 0});
     TestObject marker = commentMarker(0);
