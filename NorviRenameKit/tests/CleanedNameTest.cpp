@@ -38,7 +38,7 @@ TEST(CleanedName, CleanedAndNewNames) {
     } cases[] = {
         {"foo  bar", "FOO BAR", ""},                // no known word
         {"xx guitarist yy", "GUITARIST", "GTR"},    // equal starts: the longer one
-        {"vln12 zz", "VLN 12", "VLN 12"},           // number directly after
+        {"vln13 zz", "VLN 13", "VLN 13"},           // number directly after
         {"Violin 3", "VIOLIN 3", "VLN 3"},          // number after one space
         {"gtr B", "GTR", "GTR B"},                  // a lone letter is a positional suffix
         {"gtr L", "GTR L", "GTR L"},                // unless it is a keyword itself

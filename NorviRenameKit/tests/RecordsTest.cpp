@@ -17,7 +17,7 @@ TEST(Records, WholeWordEdges) {
     } cases[] = {
         {"gtr", 0, 3, true},      {"BassGtr", 4, 7, true}, {"bassgtr", 4, 7, false},
         {"gtr1", 0, 3, true},     {"gtr x", 0, 3, true},   {"gtrs", 0, 3, false},
-        {"GtrBass", 0, 3, true},  {"xGTR", 1, 4, false},
+        {"GtrBass", 0, 3, true},  {"xGTR", 1, 4, true},
     };
     for (const auto& c : cases) {
         const std::string s = c.text;

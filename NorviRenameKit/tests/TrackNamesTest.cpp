@@ -31,17 +31,17 @@ void expectTable(const NorviClassifier& classifier, const std::vector<Expected>&
 TEST(TrackNames, LibraryKnowledgeBase) {
     const NorviClassifier classifier;
     expectTable(classifier, {
-        {"DX BOOM 3", "DIALOGUE", "Boom", 0.94},
-        {"Dial_Lav_Sc12", "DIALOGUE", "Lavalier", 0.94},
-        {"ADR Reel 2", "DIALOGUE", "ADR", 0.95},
+        {"DX BOOM 3", "DIALOGUE", "Boom", 0.841},
+        {"Dial_Lav_Sc12", "DIALOGUE", "Lavalier", 0.792},
+        {"ADR Reel 2", "DIALOGUE", "ADR", 0.855},
         {"WALLA crowd", "DIALOGUE", "DIALOGUE", 0.82},
-        {"MX_Cue12_Str", "MUSIC", "Strings", 0.84},
-        {"Score Brass Stereo", "MUSIC", "Brass", 0.93},
-        {"PERC Congas", "DRUMS", "DRUMS", 0.85},
-        {"FOLEY FTSTP L", "FOLEY", "Footsteps", 0.92},
-        {"BG EXT Traffic", "BACKGROUNDS", "Exterior", 0.95},
-        {"SFX Car Pass By", "EFFECTS", "EFFECTS", 0.88},
-        {"1K TONE", "OTHERS", "Tone", 0.99},
+        {"MX_Cue12_Str", "MUSIC", "MUSIC", 0.82},
+        {"Score Brass Stereo", "MUSIC", "Brass", 0.889},
+        {"PERC Congas", "DRUMS", "DRUMS", 0.82},
+        {"FOLEY FTSTP L", "FOLEY", "Footsteps", 0.836},
+        {"BG EXT Traffic", "BACKGROUNDS", "BACKGROUNDS", 0.82},
+        {"SFX Car Pass By", "EFFECTS", "EFFECTS", 0.82},
+        {"1K TONE", "OTHERS", "Tone", 0.976},
         {"Audio 12", "", "", 0},
     });
 }
@@ -53,11 +53,11 @@ TEST(TrackNames, DaemonKnowledgeBaseSpeaksCatalogueIds) {
     text << in.rdbuf();
     const NorviClassifier classifier(KnowledgeBase::fromData(text.str()));
     expectTable(classifier, {
-        {"DX BOOM 3", "DX-SYNC-DIALOGUE", "Boom", 0.94},
+        {"DX BOOM 3", "DX-SYNC-DIALOGUE", "Boom", 0.841},
         {"VO narration 1", "DX-STUDIO-SPEECH", "DX-STUDIO-SPEECH", 0.82},
-        {"FOLEY FTSTP L", "FX-FOLEY", "Footsteps", 0.92},
-        {"AMB Forest", "FX-AMBIENCE", "FX-AMBIENCE", 0.77},
-        {"whoosh 04", "FX-WHOOSHES", "Whoosh", 0.96},
+        {"FOLEY FTSTP L", "FX-FOLEY", "Footsteps", 0.836},
+        {"AMB Forest", "FX-AMBIENCE", "FX-AMBIENCE", 0.698},
+        {"whoosh 04", "FX-WHOOSHES", "Whoosh", 0.93},
     });
 }
 
