@@ -1,0 +1,46 @@
+#pragma once
+// Builds small compound files for tests from a tree of storages and streams, written from the
+// published container format alone (never from this library's reader or writer).
+#include "Morvane/CFB/Bytes.h"
+#include "Morvane/tests/support/CFBFixture.h"
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace morvane::testing {
+
+// A storage (with children) or a stream (with bytes). Names are ASCII, at most 31 characters.
+struct FixtureNode {
+    std::string name;
+    bool isStorage = false;
+    Bytes data;
+    std::vector<FixtureNode> children;
+
+    static FixtureNode stream(std::string name, Bytes data);
+    static FixtureNode storage(std::string name, std::vector<FixtureNode> children);
+};
+
+// Bytes 0, 1, 2, ... (mod 251, so sectors differ) offset by `seed`.
+Bytes patternBytes(std::size_t count, std::uint8_t seed = 0);
+
+class CFBFixtureBuilder {
+public:
+    // sectorShift 9 (512-byte sectors, version 3) or 12 (4096-byte sectors, version 4).
+    explicit CFBFixtureBuilder(std::uint16_t sectorShift = 9) : sectorShift_(sectorShift) {}
+
+    // Adds a child of the root.
+    CFBFixtureBuilder& add(FixtureNode node);
+    // Writes at least this many FAT sectors (those past what the file needs describe free
+    // sectors); more than 109 puts the rest of the FAT sector list in DIFAT sectors.
+    CFBFixtureBuilder& minimumFATSectors(std::uint32_t count);
+
+    const std::vector<FixtureNode>& children() const { return children_; }
+    CFBFixture build() const;
+
+private:
+    std::uint16_t sectorShift_;
+    std::uint32_t minimumFATSectors_ = 1;
+    std::vector<FixtureNode> children_;
+};
+
+} // namespace morvane::testing

@@ -1,0 +1,19 @@
+# KADRO_FUZZ: libFuzzer targets (clang only). The container reader's fuzzer is built from the
+# reader's own sources, instrumented, without the rest of the library.
+include_guard(GLOBAL)
+option(KADRO_FUZZ "Build the libFuzzer targets (needs clang)" OFF)
+
+if(KADRO_FUZZ)
+  if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    file(GLOB reader_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/Morvane/CFB/*.cpp)
+    add_executable(CFBReaderFuzz ${CMAKE_SOURCE_DIR}/Morvane/fuzz/CFBReaderFuzz.cpp ${reader_sources}
+      ${CMAKE_SOURCE_DIR}/Morvane/AAFParseError.cpp ${CMAKE_SOURCE_DIR}/Morvane/Localization.cpp)
+    target_include_directories(CFBReaderFuzz PRIVATE ${CMAKE_SOURCE_DIR})
+    target_compile_features(CFBReaderFuzz PRIVATE cxx_std_20)
+    target_link_libraries(CFBReaderFuzz PRIVATE nlohmann_json::nlohmann_json)
+    target_compile_options(CFBReaderFuzz PRIVATE -fsanitize=fuzzer)
+    target_link_options(CFBReaderFuzz PRIVATE -fsanitize=fuzzer)
+  else()
+    message(STATUS "KADRO_FUZZ needs clang; no fuzz targets for ${CMAKE_CXX_COMPILER_ID}")
+  endif()
+endif()
