@@ -1,6 +1,8 @@
 #include "KadroShared/Core/Async/TaskFailureLog.h"
 
-#include <spdlog/spdlog.h>
+#include "KadroShared/Core/Utils/Log.h"
+
+#include <string>
 
 namespace kadro {
 
@@ -19,7 +21,7 @@ std::string describe(std::exception_ptr error) {
 } // namespace
 
 void logTaskFailure(std::string_view what, std::exception_ptr error) {
-    spdlog::error("task {} failed: {}", what, describe(error));
+    Log::general().error("[Task] " + std::string(what) + " failed: " + describe(error));
 }
 
 } // namespace kadro
