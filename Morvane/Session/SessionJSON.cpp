@@ -96,8 +96,8 @@ public:
         if (count < 2) return base;
         const auto n = ++uses_[base];
         const int width = std::max<int>(2, static_cast<int>(std::to_string(count).size()));
-        char digits[32];
-        std::snprintf(digits, sizeof digits, "%0*lld", width, static_cast<long long>(n));
+        std::string digits = std::to_string(n);
+        if (digits.size() < static_cast<std::size_t>(width)) digits.insert(0, width - digits.size(), '0');
         return base + "-" + digits;
     }
 
