@@ -22,9 +22,9 @@ class FixtureFile {
 public:
     explicit FixtureFile(const CFBFixture& fixture, const std::string& tag) {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        path_ = std::filesystem::temp_directory_path() /
-                ("kadro-fixture-" + std::to_string(::getpid()) + "-" + info->name() + "-" + tag + ".aaf");
-        std::replace(path_.begin(), path_.end(), ' ', '_');
+        auto name = "kadro-fixture-" + std::to_string(::getpid()) + "-" + info->name() + "-" + tag + ".aaf";
+        std::replace(name.begin(), name.end(), ' ', '_');
+        path_ = std::filesystem::temp_directory_path() / name;
         fixture.writeTo(path_);
     }
     ~FixtureFile() { std::filesystem::remove(path_); }
@@ -124,7 +124,9 @@ TEST(CFBFixture, CleanContainersReadBackAsBuiltAndAgreeWithOlefile) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const auto fixture = c.builder.build();
-        if (c.name.starts_with("difat")) ASSERT_FALSE(fixture.layout.difatSectors.empty());
+        if (c.name.starts_with("difat")) {
+            ASSERT_FALSE(fixture.layout.difatSectors.empty());
+        }
         files.push_back(std::make_unique<FixtureFile>(fixture, c.name));
         paths.push_back(files.back()->path());
 
