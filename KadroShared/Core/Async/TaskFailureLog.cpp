@@ -1,8 +1,6 @@
 #include "KadroShared/Core/Async/TaskFailureLog.h"
 
-#include "KadroShared/Core/Utils/Log.h"
-
-#include <string>
+#include <spdlog/spdlog.h>
 
 namespace kadro {
 
@@ -21,7 +19,7 @@ std::string describe(std::exception_ptr error) {
 } // namespace
 
 void logTaskFailure(std::string_view what, std::exception_ptr error) {
-    Log::general().error("[Task] " + std::string(what) + " failed: " + describe(error));
+    spdlog::error("task {} failed: {}", what, describe(error));
 }
 
 } // namespace kadro
