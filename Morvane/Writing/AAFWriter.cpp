@@ -3,6 +3,7 @@
 #include "Morvane/CFB/CFBFileByteSource.h"
 #include "Morvane/CFB/UTF16Text.h"
 #include "Morvane/Domain/TrackSlot.h"
+#include "Morvane/Session/AAFSessionEngine.h"
 #include "Morvane/ObjectModel/AAFPropertyIDs.h"
 #include "Morvane/ObjectModel/AAFWellKnownIDs.h"
 #include "Morvane/Writing/PropertyValueLocator.h"
@@ -176,17 +177,7 @@ std::optional<PlannedShift> planShift(const CFBFile& cfb, const TimecodeRecord& 
 } // namespace
 
 std::optional<AAFObject> AAFWriter::timelineComposition(const AAFFile& file) {
-    std::optional<AAFObject> best;
-    std::size_t bestSlots = 0;
-    for (auto& mob : file.mobsInStorageOrder()) {
-        if (mob.classID() != AAFWellKnownIDs::compositionMob) continue;
-        const auto slots = mob.refChildren(pid::mobSlots).size();
-        if (!best || slots >= bestSlots) {
-            bestSlots = slots;
-            best = std::move(mob);
-        }
-    }
-    return best;
+    return AAFSessionEngine::findTimelineMob(file.mobsInStorageOrder());
 }
 
 std::int64_t AAFWriter::effectiveShift(std::int64_t frames, std::uint32_t shiftFPS,
