@@ -16,12 +16,13 @@ using testing::expectEachKeyRequired;
 using testing::kTrackID;
 using testing::sampleProjectJson;
 
-// A single-AAF job as the panel sends it, every key present.
+// A single-AAF job as the panel sends it, every key present. Its category settings are given, as
+// every encoded job gives them, so their colours are migrated once and a round trip is stable.
 Json sampleJobJson() {
     Json j = Json::parse(R"({
       "id": "0F8FAD5B-D9CB-469F-A165-70867728950E", "kind": "singleAAF",
       "aafPaths": ["/Volumes/Edit/Reel1.aaf"],
-      "importSettings": {}, "sessionData": {},
+      "importSettings": {"categorySettings": {}}, "sessionData": {},
       "targetSession": {"name": "Reel 1 Mix", "path": "/Sessions/Reel 1 Mix/Reel 1 Mix.ptx"},
       "createdAt": "2025-03-07T13:05:09.042Z",
       "templatePath": "/Templates/Post.ptxt", "importsTemplateTracks": false,
@@ -37,14 +38,13 @@ Json sampleJobJson() {
     return j;
 }
 
-// Held back: decoding ImportSettings re-applies the category colour migration, so a job carrying
-// settings does not yet read back equal to the one written. Re-enable once decoding is idempotent.
-TEST(ImportJob, DISABLED_DecodesSample) {
+TEST(ImportJob, DecodesSample) {
     auto job = decode<ImportJob>(sampleJobJson());
     EXPECT_EQ(job.id.text(), "0F8FAD5B-D9CB-469F-A165-70867728950E");
     EXPECT_EQ(job.kind, ImportJob::Kind::singleAAF);
     EXPECT_EQ(job.edited.tracks[0].proToolsName, "DX 1");
-    EXPECT_EQ(job.importSettings, ImportSettings{});
+    EXPECT_EQ(job.importSettings.categorySettings, decode<CategorySettings>(Json::object()));
+    EXPECT_NE(job.importSettings.categorySettings, CategorySettings::factory()); // first-palette colours moved
     EXPECT_EQ(job.sessionData, SessionData{});
     EXPECT_EQ(job.targetSession->name, "Reel 1 Mix");
     EXPECT_EQ(job.createdAt, Date::fromUnixSeconds(1741352709.042));
@@ -55,9 +55,7 @@ TEST(ImportJob, DISABLED_DecodesSample) {
     EXPECT_EQ(decode<ImportJob>(encode(job)), job);
 }
 
-// Held back: decoding ImportSettings re-applies the category colour migration, so a job carrying
-// settings does not yet read back equal to the one written. Re-enable once decoding is idempotent.
-TEST(ImportJob, DISABLED_RequiredKeysAndDefaults) {
+TEST(ImportJob, RequiredKeysAndDefaults) {
     expectEachKeyRequired<ImportJob>(sampleJobJson(), {"id", "kind", "aafPaths", "original", "edited",
                                                        "importSettings", "sessionData", "createdAt"});
 
@@ -118,9 +116,7 @@ std::string pythonTypeOfCreatedAt(const std::vector<std::uint8_t>& body) {
     return out;
 }
 
-// Held back: decoding ImportSettings re-applies the category colour migration, so a job carrying
-// settings does not yet read back equal to the one written. Re-enable once decoding is idempotent.
-TEST(ImportJob, DISABLED_RoundTripsThroughBinaryPropertyList) {
+TEST(ImportJob, RoundTripsThroughBinaryPropertyList) {
     auto job = decode<ImportJob>(sampleJobJson());
     job.createdAt = Date{789'123'456'789'012}; // whole microseconds
     job.original.tracks[0].clips[0].startSample = -5;
