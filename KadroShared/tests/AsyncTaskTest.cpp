@@ -1,5 +1,6 @@
 #include "KadroShared/Core/Async/ContinuousClock.h"
 #include "KadroShared/Core/Async/Isolated.h"
+#include "KadroShared/Core/Async/MainBound.h"
 #include "KadroShared/Core/Async/MainExecutor.h"
 #include "KadroShared/Core/Async/ManualClock.h"
 #include "KadroShared/Core/Async/TaskHandle.h"
@@ -130,4 +131,31 @@ TEST(MainExecutor, KnowsItsThread) {
     });
     other.join();
     EXPECT_TRUE(MainExecutor::get() == Executor(io.get_executor()));
+}
+
+namespace {
+// Records the thread its destructor ran on.
+struct Tracked {
+    explicit Tracked(std::thread::id* into) : into(into) {}
+    ~Tracked() { *into = std::this_thread::get_id(); }
+    std::thread::id* into;
+};
+} // namespace
+
+TEST(MainExecutor, MainBoundObjectsAreReleasedOnTheMainThread) {
+    asio::io_context io;
+    MainExecutor::install(io.get_executor());
+    std::thread::id releasedOn;
+
+    auto here = makeMainBound<Tracked>(&releasedOn);
+    here.reset();
+    EXPECT_EQ(releasedOn, std::this_thread::get_id()) << "released at once on the main thread";
+
+    releasedOn = {};
+    auto there = makeMainBound<Tracked>(&releasedOn);
+    std::thread other([moved = std::move(there)]() mutable { moved.reset(); });
+    other.join();
+    EXPECT_EQ(releasedOn, std::thread::id{}) << "not released on the other thread";
+    io.run();
+    EXPECT_EQ(releasedOn, std::this_thread::get_id());
 }

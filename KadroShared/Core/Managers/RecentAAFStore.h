@@ -10,6 +10,7 @@
 
 namespace kadro {
 
+// Bound to the main thread: create it with `makeMainBound` so its release always happens there.
 class RecentAAFStore final : public RecentAAFsManaging {
 public:
     static constexpr const char* fileName = "recentAafs-v2.json";

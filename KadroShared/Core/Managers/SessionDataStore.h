@@ -7,6 +7,7 @@
 
 namespace kadro {
 
+// Bound to the main thread: create it with `makeMainBound` so its release always happens there.
 class SessionDataStore final : public SessionDataManaging {
 public:
     static constexpr const char* fileName = "sessionData-v2.json";

@@ -9,6 +9,7 @@
 
 namespace kadro {
 
+// Bound to the main thread: create it with `makeMainBound` so its release always happens there.
 class SettingsManager final : public SettingsManaging {
 public:
     static constexpr const char* importSettingsFile = "importSettings-v2.json";

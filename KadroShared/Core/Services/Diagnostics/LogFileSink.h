@@ -19,6 +19,7 @@
 
 namespace kadro {
 
+// Bound to the main thread: create it with `makeMainBound` so its release always happens there.
 class LogFileSink {
 public:
     using TimePoint = std::chrono::system_clock::time_point;
