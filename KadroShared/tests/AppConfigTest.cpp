@@ -7,7 +7,8 @@
 #include "KadroShared/Core/Utils/LogRedaction.h"
 #include "KadroShared/Models/Project/BundledTools.h"
 
-#include "KadroShared/tests/ScratchFolder.h"
+#include "KadroShared/Testing/ScopedEnvironment.h"
+#include "KadroShared/Testing/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include "KadroShared/Core/Platform/PlatformFolders.h"
 #include "KadroShared/Core/Utils/ImportTempFiles.h"
 
-#include "KadroShared/tests/ScratchFolder.h"
+#include "KadroShared/Testing/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 

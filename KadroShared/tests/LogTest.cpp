@@ -2,7 +2,8 @@
 #include "KadroShared/Core/Utils/Log.h"
 #include "KadroShared/Core/Utils/LogRedaction.h"
 
-#include "KadroShared/tests/ScratchFolder.h"
+#include "KadroShared/Testing/ScopedEnvironment.h"
+#include "KadroShared/Testing/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 

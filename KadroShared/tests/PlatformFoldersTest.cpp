@@ -1,6 +1,7 @@
 #include "KadroShared/Core/Platform/PlatformFolders.h"
 
-#include "KadroShared/tests/ScratchFolder.h"
+#include "KadroShared/Testing/ScopedEnvironment.h"
+#include "KadroShared/Testing/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "NorviRenameKit/Internal/KBCache.h"
 #include "NorviRenameKit/Internal/ResourceLocator.h"
 #include "NorviRenameKit/Models/NorviRenameError.h"
-#include "NorviRenameKit/tests/ScratchFolder.h"
+#include "NorviRenameKit/tests/CacheHomeScratch.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@ namespace norvi::rename {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::ScratchFolder;
+using testing::CacheHomeScratch;
 
 std::set<std::string> names(const fs::path& dir) {
     std::set<std::string> out;
@@ -29,27 +29,27 @@ TEST(CacheTest, fileNameCarriesEightDigestBytesAndTheFormat) {
 }
 
 TEST(CacheTest, storeReplacesOtherCacheFilesAndNothingElse) {
-    ScratchFolder scratch;
+    CacheHomeScratch scratch;
     const fs::path dir = scratch.path();
     for (const char* name : {"kb-1111111111111111-fmt3.bin", "kb-2222222222222222-fmt2.bin", "kb-notes.txt", "model.bin"})
-        ScratchFolder::write(dir / name, "old");
-    ScratchFolder::write(dir / "kb-folder.bin" / "inside", "kept"); // a folder is never emptied
+        CacheHomeScratch::write(dir / name, "old");
+    CacheHomeScratch::write(dir / "kb-folder.bin" / "inside", "kept"); // a folder is never emptied
 
     const Bytes buffer{1, 2, 3};
     const fs::path location = dir / "kb-3333333333333333-fmt3.bin";
     KBCache::store(buffer, location);
     EXPECT_EQ(names(dir), (std::set<std::string>{"kb-3333333333333333-fmt3.bin", "kb-notes.txt", "model.bin", "kb-folder.bin"}));
-    EXPECT_EQ(ScratchFolder::contents(location), std::string("\x01\x02\x03"));
+    EXPECT_EQ(CacheHomeScratch::contents(location), std::string("\x01\x02\x03"));
     EXPECT_EQ(KBCache::read(location), buffer);
 }
 
 TEST(CacheTest, failedWriteDeletesNothing) {
-    ScratchFolder scratch;
+    CacheHomeScratch scratch;
     const fs::path dir = scratch.path();
-    ScratchFolder::write(dir / "kb-1111111111111111-fmt3.bin", "old");
+    CacheHomeScratch::write(dir / "kb-1111111111111111-fmt3.bin", "old");
     // the target name is taken by a folder that is not empty, so the final rename fails
     const fs::path location = dir / "kb-3333333333333333-fmt3.bin";
-    ScratchFolder::write(location / "x", "");
+    CacheHomeScratch::write(location / "x", "");
     KBCache::store(Bytes{1}, location);
     EXPECT_EQ(names(dir), (std::set<std::string>{"kb-1111111111111111-fmt3.bin", "kb-3333333333333333-fmt3.bin"}));
 
@@ -58,30 +58,30 @@ TEST(CacheTest, failedWriteDeletesNothing) {
 }
 
 TEST(CacheTest, readTakesRegularFilesOnly) {
-    ScratchFolder scratch;
+    CacheHomeScratch scratch;
     EXPECT_FALSE(KBCache::read(scratch.path() / "absent"));
     EXPECT_FALSE(KBCache::read(scratch.path()));
     const fs::path fifo = scratch.path() / "kb-fifo.bin";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     EXPECT_FALSE(KBCache::read(fifo)); // and does not block
-    ScratchFolder::write(scratch.path() / "empty", "");
+    CacheHomeScratch::write(scratch.path() / "empty", "");
     EXPECT_EQ(KBCache::read(scratch.path() / "empty"), Bytes{});
 }
 
 TEST(CacheTest, defaultDirectoryUnderTheCacheHome) {
-    ScratchFolder scratch;
+    CacheHomeScratch scratch;
     auto dir = KBCache::defaultDirectory();
     ASSERT_TRUE(dir);
     EXPECT_EQ(*dir, scratch.cacheHome() / "NorviRenameKit");
     EXPECT_TRUE(fs::is_directory(*dir));
 
     fs::remove(*dir);
-    ScratchFolder::write(scratch.cacheHome() / "NorviRenameKit", "a plain file");
+    CacheHomeScratch::write(scratch.cacheHome() / "NorviRenameKit", "a plain file");
     EXPECT_FALSE(KBCache::defaultDirectory());
 }
 
 TEST(CacheTest, relativeCacheHomeFallsBackToHome) {
-    ScratchFolder scratch;
+    CacheHomeScratch scratch;
     const char* savedHome = std::getenv("HOME");
     const std::string home = savedHome ? savedHome : "";
     ::setenv("HOME", scratch.path().c_str(), 1);
@@ -93,14 +93,14 @@ TEST(CacheTest, relativeCacheHomeFallsBackToHome) {
 }
 
 TEST(CacheTest, resourceLookupOrder) {
-    ScratchFolder scratch;
+    CacheHomeScratch scratch;
     const fs::path root = scratch.path();
     ResourceLocator::Places places;
     places.libraryImage = root / "app" / "bin" / "daemon";
     places.mainProgram = root / "main" / "program";
     places.buildBundle = root / "build-bundle";
-    ScratchFolder::write(*places.libraryImage, "");
-    ScratchFolder::write(*places.mainProgram, "");
+    CacheHomeScratch::write(*places.libraryImage, "");
+    CacheHomeScratch::write(*places.mainProgram, "");
     EXPECT_FALSE(ResourceLocator::locate(places));
     EXPECT_FALSE(ResourceLocator::locate({}));
 
@@ -112,7 +112,7 @@ TEST(CacheTest, resourceLookupOrder) {
     const fs::path inBuild = *places.buildBundle / "knowledge_base.json";
     const fs::path inResources = root / "app" / "Resources" / "NorviRenameKit_NorviRenameKit.bundle" / "knowledge_base.json";
     for (const auto& file : {inFallback, inFirstFallback, inMain, inLibraryHost, inBuild, inResources}) {
-        ScratchFolder::write(file, "{}");
+        CacheHomeScratch::write(file, "{}");
         EXPECT_EQ(ResourceLocator::locate(places), file);
     }
     // a library bundle without the document defers to the host candidates

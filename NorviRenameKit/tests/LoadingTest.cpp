@@ -2,7 +2,7 @@
 #include "NorviRenameKit/Internal/Sha256.h"
 #include "NorviRenameKit/Models/KnowledgeBase.h"
 #include "NorviRenameKit/Models/NorviRenameError.h"
-#include "NorviRenameKit/tests/ScratchFolder.h"
+#include "NorviRenameKit/tests/CacheHomeScratch.h"
 
 #include "KadroShared/Core/Coding/DecodingError.h"
 
@@ -15,7 +15,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using Outcome = KBCache::Outcome;
-using testing::ScratchFolder;
+using testing::CacheHomeScratch;
 
 const std::string kDoc = R"({"version": 7, "instruments": [
     {"category": "drums", "instrument": "Kick", "keep": "kick", "alternatives": ["bd", "kick drum"], "option": "main"},
@@ -39,7 +39,7 @@ void expectSameContents(const KnowledgeBase& a, const KnowledgeBase& b) {
 class LoadingTest : public ::testing::Test {
 protected:
     fs::path writeDoc(const std::string& json, const std::string& name = "kb.json") {
-        ScratchFolder::write(scratch.path() / name, json);
+        CacheHomeScratch::write(scratch.path() / name, json);
         return scratch.path() / name;
     }
     fs::path cacheDir() const { return scratch.cacheHome() / "NorviRenameKit"; }
@@ -51,7 +51,7 @@ protected:
         return out;
     }
 
-    ScratchFolder scratch;
+    CacheHomeScratch scratch;
 };
 
 TEST_F(LoadingTest, compilesOnceThenLoadsFromTheCache) {
@@ -72,22 +72,22 @@ TEST_F(LoadingTest, compilesOnceThenLoadsFromTheCache) {
 
 TEST_F(LoadingTest, withoutACacheNothingIsReadOrWritten) {
     fs::create_directories(cacheDir());
-    ScratchFolder::write(cacheFile(kDoc), "garbage that would fail validation");
+    CacheHomeScratch::write(cacheFile(kDoc), "garbage that would fail validation");
     auto kb = KnowledgeBase::fromData(kDoc);
     EXPECT_EQ(kb.cacheOutcome(), Outcome::disabled);
     EXPECT_EQ(kb.version(), 7);
-    EXPECT_EQ(ScratchFolder::contents(cacheFile(kDoc)), "garbage that would fail validation");
+    EXPECT_EQ(CacheHomeScratch::contents(cacheFile(kDoc)), "garbage that would fail validation");
     EXPECT_EQ(cacheFiles().size(), 1u);
 }
 
 TEST_F(LoadingTest, unusableCacheFilesAreIgnoredAndRebuilt) {
     const fs::path doc = writeDoc(kDoc);
     KnowledgeBase::contentsOf(doc);
-    const std::string good = ScratchFolder::contents(cacheFile(kDoc));
+    const std::string good = CacheHomeScratch::contents(cacheFile(kDoc));
     const std::string foreign = [&] {
         fs::remove(cacheFile(kDoc));
         KnowledgeBase::fromJson(kOtherDoc, cacheDir());
-        return ScratchFolder::contents(cacheFile(kOtherDoc));
+        return CacheHomeScratch::contents(cacheFile(kOtherDoc));
     }();
     auto failOf = [&](std::string& b, std::size_t node) { // offset of fail[node]
         std::uint32_t at = 0;
@@ -106,11 +106,11 @@ TEST_F(LoadingTest, unusableCacheFilesAreIgnoredAndRebuilt) {
     };
     for (const auto& [what, make] : damaged) {
         SCOPED_TRACE(what);
-        ScratchFolder::write(cacheFile(kDoc), make());
+        CacheHomeScratch::write(cacheFile(kDoc), make());
         auto kb = KnowledgeBase::contentsOf(doc);
         EXPECT_EQ(kb.cacheOutcome(), Outcome::miss);
         EXPECT_EQ(kb.version(), 7);
-        EXPECT_EQ(ScratchFolder::contents(cacheFile(kDoc)), good);
+        EXPECT_EQ(CacheHomeScratch::contents(cacheFile(kDoc)), good);
         EXPECT_EQ(cacheFiles(), std::vector<fs::path>{cacheFile(kDoc)});
     }
 }
@@ -121,7 +121,7 @@ TEST_F(LoadingTest, tablesCachedUnderTheBareDocumentDigestAreNotReused) {
     fs::create_directories(cacheDir());
     const fs::path stale = KBCache::fileURL(bare, cacheDir());
     const Bytes old = KnowledgeBase::compile(kOtherDoc, bare);
-    ScratchFolder::write(stale, std::string(old.begin(), old.end()));
+    CacheHomeScratch::write(stale, std::string(old.begin(), old.end()));
     ASSERT_NE(stale, cacheFile(kDoc));
 
     auto kb = KnowledgeBase::contentsOf(writeDoc(kDoc));
@@ -131,14 +131,14 @@ TEST_F(LoadingTest, tablesCachedUnderTheBareDocumentDigestAreNotReused) {
 }
 
 TEST_F(LoadingTest, unusableCacheFolderDisablesTheCache) {
-    ScratchFolder::write(cacheDir(), "a plain file");
+    CacheHomeScratch::write(cacheDir(), "a plain file");
     auto kb = KnowledgeBase::contentsOf(writeDoc(kDoc));
     EXPECT_EQ(kb.cacheOutcome(), Outcome::disabled);
     EXPECT_EQ(kb.version(), 7);
 }
 
 TEST_F(LoadingTest, failedCacheWriteStillLoads) {
-    ScratchFolder::write(cacheFile(kDoc) / "blocker", ""); // the file's name is taken by a folder
+    CacheHomeScratch::write(cacheFile(kDoc) / "blocker", ""); // the file's name is taken by a folder
     auto kb = KnowledgeBase::contentsOf(writeDoc(kDoc));
     EXPECT_EQ(kb.cacheOutcome(), Outcome::miss);
     EXPECT_EQ(kb.entries().size(), 3u);
