@@ -1,8 +1,16 @@
 #include "Morvane/AAFCheckRun.h"
 #include "Morvane/AAFParseError.h"
+#include "Morvane/NativeAAFValidator.h"
 #include "Morvane/tests/CFBTestImage.h"
 
+#include "KadroShared/Core/Async/WorkerPool.h"
 #include "KadroShared/Testing/Corpus.h"
+
+#include <asio/bind_cancellation_slot.hpp>
+#include <asio/co_spawn.hpp>
+#include <asio/io_context.hpp>
+#include <asio/thread_pool.hpp>
+#include <asio/use_future.hpp>
 
 #include <gtest/gtest.h>
 
@@ -153,5 +161,60 @@ TEST(CheckRun, CorpusFrameRatesPassOrWarn) {
         EXPECT_EQ(rate.key, "frame_rate");
         EXPECT_EQ(rate.value, c.value) << c.file;
         EXPECT_EQ(rate.status, c.status) << c.file;
+    }
+}
+
+namespace {
+
+// Runs the facade's check to completion on a private context, its work on a private pool.
+AAFCheckResult checkThroughFacade(const fs::path& file, AAFCheckRun::Progress progress) {
+    asio::io_context io;
+    asio::thread_pool pool(1);
+    const NativeAAFValidator facade;
+    auto pending = facade.check(file, std::move(progress), pool.get_executor());
+    auto result = asio::co_spawn(io, std::move(pending), asio::use_future);
+    io.run();
+    return result.get();
+}
+
+} // namespace
+
+TEST(CheckRun, FacadeChecksOnThePoolAndPassesErrorsOn) {
+    KADRO_REQUIRE_CORPUS(corpus);
+    const auto file = corpus / "aaf/libaaf/aaf/PT_PCM_Internal.aaf";
+    Recorder rec;
+    auto viaFacade = checkThroughFacade(file, rec.callback());
+    EXPECT_EQ(rec.seen, allFour);
+    auto direct = AAFCheckRun::check(file);
+    direct.overall.analysedSeconds = viaFacade.overall.analysedSeconds;
+    EXPECT_EQ(viaFacade, direct);
+    EXPECT_THROW(checkThroughFacade("/nonexistent/kadro/file.aaf", {}), AAFParseError);
+
+    // The protocol's plain check runs on the shared pool.
+    asio::io_context io;
+    const AAFValidating& validator = NativeAAFValidator();
+    auto plain = asio::co_spawn(io, validator.check(file), asio::use_future);
+    io.run();
+    EXPECT_EQ(plain.get().summary, direct.summary);
+}
+
+TEST(CheckRun, CancellingTheFacadeCheckStopsIt) {
+    KADRO_REQUIRE_CORPUS(corpus);
+    asio::io_context io;
+    asio::cancellation_signal cancel;
+    const NativeAAFValidator facade;
+    std::exception_ptr failure;
+    auto pending = facade.check(corpus / "aaf/libaaf/aaf/MC_TC_25.aaf", {}, kadro::WorkerPool::shared());
+    asio::co_spawn(io, std::move(pending),
+                   asio::bind_cancellation_slot(cancel.slot(), [&](std::exception_ptr e, AAFCheckResult) {
+                       failure = e;
+                   }));
+    cancel.emit(asio::cancellation_type::terminal);
+    io.run();
+    ASSERT_TRUE(failure);
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::system_error& e) {
+        EXPECT_EQ(e.code(), asio::error::operation_aborted);
     }
 }

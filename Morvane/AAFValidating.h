@@ -1,0 +1,23 @@
+#pragma once
+#include "Morvane/AAFCheckRun.h"
+#include "Morvane/Checks/AAFCheckResult.h"
+
+#include <asio/awaitable.hpp>
+#include <filesystem>
+
+namespace morvane {
+
+// An AAF file checker. Both checks run off the caller's thread and resume it with the result.
+class AAFValidating {
+public:
+    virtual ~AAFValidating() = default;
+
+    virtual asio::awaitable<AAFCheckResult> check(std::filesystem::path file) const = 0;
+    // By default the plain check, never calling `progress`. `progress` may be called from any thread.
+    virtual asio::awaitable<AAFCheckResult> check(std::filesystem::path file, AAFCheckRun::Progress progress) const {
+        (void)progress;
+        return check(std::move(file));
+    }
+};
+
+} // namespace morvane
