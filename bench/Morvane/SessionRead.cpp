@@ -2,6 +2,7 @@
 // serialised session document, as the facade does it per file.
 #include "Morvane/AAFParseError.h"
 #include "Morvane/NativeAAFValidator.h"
+#include "KadroShared/Testing/Corpus.h"
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <filesystem>
@@ -10,16 +11,7 @@
 namespace {
 
 std::vector<std::filesystem::path> corpusAAFs() {
-    std::vector<std::filesystem::path> out;
-    const std::filesystem::path dir = KADRO_CORPUS_DIR "/aaf/libaaf";
-    std::error_code ec;
-    if (!std::filesystem::is_directory(dir, ec)) return out;
-    for (const auto& item : std::filesystem::recursive_directory_iterator(dir)) {
-        auto ext = item.path().extension().string();
-        std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
-        if (item.is_regular_file() && ext == ".aaf") out.push_back(item.path());
-    }
-    return out;
+    return kadro::testing::corpusFiles(KADRO_CORPUS_DIR "/aaf/libaaf", ".aaf");
 }
 
 void ReadSessionDocuments(benchmark::State& state) {
