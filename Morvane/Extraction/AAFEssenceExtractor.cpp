@@ -1,0 +1,289 @@
+#include "Morvane/Extraction/AAFEssenceExtractor.h"
+
+#include "Morvane/Extraction/ExternalMedia.h"
+#include "Morvane/Extraction/MobIDTail.h"
+#include "Morvane/Extraction/OutputFile.h"
+#include "Morvane/Extraction/ParallelJobs.h"
+#include "Morvane/Extraction/ParallelResults.h"
+#include "Morvane/Extraction/WAVWriter.h"
+#include "Morvane/ObjectModel/AAFPropertyIDs.h"
+#include "Morvane/Session/ClipEssence.h"
+
+#include "KadroShared/Core/Utils/UnicodeText.h"
+
+#include <unicode/uchar.h>
+#include <unicode/utf8.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+namespace fs = std::filesystem;
+
+namespace morvane {
+namespace {
+
+constexpr std::uint16_t pidAudioSamplingRate = 0x3D03;
+constexpr std::uint16_t pidQuantizationBits = 0x3D01;
+constexpr std::uint16_t pidChannelCount = 0x3D07;
+constexpr std::size_t fullMobIDLength = 64;
+
+// What a mob's descriptor says about its raw essence.
+struct DescriptorFormat {
+    std::uint32_t sampleRate = 48000;
+    std::uint16_t bits = 24;
+    std::uint16_t channels = 1;
+};
+using DescriptorFormats = std::unordered_map<std::string, DescriptorFormat>;
+
+std::uint32_t descriptorRate(const AAFObject& descriptor) {
+    auto reader = descriptor.properties().reader(pidAudioSamplingRate);
+    if (!reader) return 48000;
+    try {
+        const auto numerator = static_cast<std::int32_t>(reader->readU32());
+        const auto denominator = static_cast<std::int32_t>(reader->readU32());
+        if (denominator == 0) return 48000;
+        const double rate = std::trunc(double(numerator) / double(denominator));
+        // A negative or oversized quotient is no rate: the default stands in.
+        if (!(rate >= 0.0 && rate <= double(std::numeric_limits<std::uint32_t>::max()))) return 48000;
+        return static_cast<std::uint32_t>(rate);
+    } catch (const std::exception&) {
+        return 48000;
+    }
+}
+
+std::uint16_t clamped16(std::optional<std::int64_t> value, std::uint16_t fallback) {
+    if (!value) return fallback;
+    return static_cast<std::uint16_t>(std::clamp<std::int64_t>(*value, 0, 65535));
+}
+
+DescriptorFormats descriptorFormats(const AAFFile& aaf) {
+    DescriptorFormats formats;
+    for (const auto& mob : aaf.mobsInStorageOrder()) {
+        const auto id = mob.properties().view(pid::mobMobID);
+        if (!id) continue;
+        const auto descriptor = mob.strongRefChild(pid::sourceMobEssenceDescription);
+        if (!descriptor) continue;
+        formats[AAFClipParser::mobIDString(*id)] = {descriptorRate(*descriptor),
+                                                    clamped16(descriptor->integer(pidQuantizationBits), 24),
+                                                    clamped16(descriptor->integer(pidChannelCount), 1)};
+    }
+    return formats;
+}
+
+bool isContainerWrapped(const Bytes& bytes) {
+    if (bytes.size() < 4) return false;
+    const std::string_view head(reinterpret_cast<const char*>(bytes.data()), 4);
+    return head == "RIFF" || head == "FORM";
+}
+
+// The file bytes of one stream: wrapped streams as they are, raw PCM behind a header; nothing for
+// raw PCM that no WAV header can describe.
+std::optional<Bytes> essenceFileBytes(Bytes stream, const DescriptorFormat& format) {
+    if (isContainerWrapped(stream)) return stream;
+    if (format.bits == 0 || format.channels == 0 || stream.size() > WAVWriter::maxDataSize) return std::nullopt;
+    std::array<std::uint8_t, 44> header{};
+    try {
+        header = WAVWriter::header(std::uint32_t(stream.size()), format.sampleRate, format.bits, format.channels);
+    } catch (const std::invalid_argument&) {
+        return std::nullopt;
+    }
+    stream.insert(stream.begin(), header.begin(), header.end());
+    return stream;
+}
+
+// "%03d" of a count.
+std::string threeDigits(std::size_t number) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%03zu", number);
+    return text;
+}
+
+bool isLetterOrNumber(std::string_view character) {
+    UChar32 codePoint = 0;
+    std::int32_t offset = 0;
+    U8_NEXT(reinterpret_cast<const std::uint8_t*>(character.data()), offset, std::int32_t(character.size()),
+            codePoint);
+    if (codePoint < 0) return false;
+    const auto mask = U_GET_GC_MASK(codePoint);
+    return (mask & (U_GC_L_MASK | U_GC_N_MASK)) != 0;
+}
+
+} // namespace
+
+AAFEssenceExtractor::AAFEssenceExtractor(std::shared_ptr<const CFBFile> cfb, fs::path fileURL, fs::path outputDir,
+                                         FFmpegRunner ffmpeg)
+    : cfb_(std::move(cfb)), fileURL_(std::move(fileURL)), outputDir_(std::move(outputDir)),
+      ffmpeg_(std::move(ffmpeg)) {}
+
+AAFEssenceExtractor::EssenceMap AAFEssenceExtractor::extractEmbedded(const AAFFile& aaf) const {
+    fs::create_directories(outputDir_);
+    EssenceMap written;
+    std::vector<CFBFile::Child> entries;
+    if (aaf.header()) {
+        if (const auto content = aaf.header()->strongRefChild(pid::headerContent)) {
+            for (const auto& child : cfb_->childrenInTreeOrder(content->dirIndex()))
+                if (child.entry->type == CFBDirectoryEntry::EntryType::storage &&
+                    child.entry->name.starts_with("EssenceData-"))
+                    entries.push_back(child);
+        }
+    }
+    if (entries.empty()) return written;
+    const auto formats = descriptorFormats(aaf);
+
+    for (std::size_t position = 0; position < entries.size(); ++position) {
+        const auto& entry = entries[position];
+        const auto properties = cfb_->child(entry.index, "properties");
+        if (!properties) continue;
+        std::optional<PropertyTable> table;
+        try {
+            table = PropertyTable::parse(cfb_->streamBytes(*properties->entry));
+        } catch (const std::exception&) {
+        }
+        const auto ownerID = table ? table->view(pid::essenceDataMobID) : std::nullopt;
+        if (!ownerID) continue;
+        const auto mobID = AAFClipParser::mobIDString(*ownerID);
+
+        const auto data = cfb_->child(entry.index, "Data-2702");
+        if (!data || data->entry->type != CFBDirectoryEntry::EntryType::stream) continue;
+        Bytes stream;
+        try {
+            stream = cfb_->streamBytes(*data->entry);
+        } catch (const std::exception&) {
+            continue;
+        }
+        if (stream.empty()) continue;
+        const auto found = formats.find(mobID);
+        auto bytes = essenceFileBytes(std::move(stream), found != formats.end() ? found->second : DescriptorFormat{});
+        if (!bytes) continue;
+
+        const auto file = outputDir_ / ("essence_" + threeDigits(position) + "_" + mobID.substr(0, 32) + ".wav");
+        OutputFile::write(file, *bytes);
+        written[mobID] = file;
+        if (mobID.size() >= fullMobIDLength) {
+            for (const std::int32_t delta : {2, -2})
+                if (auto neighbour = offsetMobID(mobID, delta)) written[*neighbour] = file;
+        }
+    }
+    return written;
+}
+
+AAFEssenceExtractor::MergedFiles AAFEssenceExtractor::mergedClipFiles(const std::vector<AAFClipParser::Track>& tracks,
+                                                                      const EssenceMap& essenceMap,
+                                                                      const MobReferenceMaps& maps) const {
+    struct MergeJob {
+        TrackClip key;
+        std::vector<fs::path> inputs;
+        std::vector<SampleRange> ranges;
+        std::vector<std::int64_t> overlaps;
+        int rate = 0;
+        std::string name;
+    };
+    std::error_code ignored;
+    fs::create_directories(outputDir_, ignored);
+
+    std::vector<MergeJob> jobs;
+    for (std::size_t t = 0; t < tracks.size(); ++t) {
+        const auto& clips = tracks[t].clips;
+        for (std::size_t c = 0; c < clips.size(); ++c) {
+            const auto& clip = clips[c];
+            if (!clip.mergedMobIDs || clip.mergedMobIDs->size() < 2) continue;
+            auto ids = *clip.mergedMobIDs;
+            if (clip.mergedChannelMobIDs && clip.mergedChannelMobIDs->size() == ids.size())
+                ids = *clip.mergedChannelMobIDs;
+            const auto ranges = clip.mergedClipRanges.value_or(std::vector<SampleRange>{});
+            // Each piece is paired with its own range: a piece without a range or without a file
+            // would shift every later range onto the wrong file, so the clip gets no merged file.
+            if (ranges.size() < ids.size() || clip.sampleRate <= 0 ||
+                clip.sampleRate > std::numeric_limits<int>::max())
+                continue;
+            std::vector<fs::path> inputs;
+            for (std::size_t k = 0; k < ids.size(); ++k) {
+                std::int64_t needed = 0;
+                if (__builtin_add_overflow(ranges[k].first, ranges[k].second, &needed)) needed = 0;
+                if (auto file = resolveMobToFile(ids[k], essenceMap, maps, needed)) inputs.push_back(std::move(*file));
+            }
+            if (inputs.size() != ids.size()) continue;
+            jobs.push_back({TrackClip{std::int64_t(t), std::int64_t(c)}, std::move(inputs),
+                            std::vector<SampleRange>(ranges.begin(), ranges.begin() + std::ptrdiff_t(ids.size())),
+                            clip.mergedOverlaps.value_or(std::vector<std::int64_t>{}), int(clip.sampleRate),
+                            sanitize(clip.name)});
+        }
+    }
+
+    std::vector<fs::path> temporaries;
+    std::vector<std::size_t> keys;
+    for (std::size_t j = 0; j < jobs.size(); ++j) {
+        temporaries.push_back(outputDir_ / (".merge_" + std::to_string(j) + ".wav"));
+        keys.push_back(j);
+    }
+    ParallelResults<bool> succeeded(jobs.size());
+    try {
+        ParallelJobs::run(keys, [&](std::size_t j) {
+            try {
+                const auto& job = jobs[j];
+                ffmpeg_.concatenateAudio(job.inputs, job.ranges, job.overlaps, job.rate, temporaries[j]);
+                succeeded.set(j, true);
+            } catch (const std::exception&) {
+                succeeded.set(j, false);
+            }
+        });
+    } catch (const std::exception&) {
+        // Every job catches its own failure; nothing else can end the run early.
+    }
+
+    MergedFiles merged;
+    std::size_t published = 0;
+    for (std::size_t j = 0; j < jobs.size(); ++j) {
+        if (succeeded.get(j).value_or(false) && fs::is_regular_file(temporaries[j], ignored)) {
+            const auto final = outputDir_ / ("essence_merged_" + threeDigits(published) + "_" + jobs[j].name + ".wav");
+            std::error_code moveError;
+            fs::rename(temporaries[j], final, moveError);
+            if (moveError) continue;
+            merged[jobs[j].key] = final;
+            ++published;
+        } else {
+            fs::remove(temporaries[j], ignored);
+        }
+    }
+    return merged;
+}
+
+AAFEssenceExtractor::EssenceMap AAFEssenceExtractor::extractExternal(const AAFFile& aaf, const MobReferenceMaps& maps,
+                                                                     const std::set<std::string>& clipMobIDs,
+                                                                     bool trimToUsage, const TrimRanges& trimRanges,
+                                                                     std::int64_t sampleRate) const {
+    return ExternalMedia(fileURL_, outputDir_, ffmpeg_)
+        .bringIn(aaf, maps, clipMobIDs, trimToUsage ? &trimRanges : nullptr, sampleRate);
+}
+
+std::optional<fs::path> AAFEssenceExtractor::resolveMobToFile(const std::string& mobID, const EssenceMap& essenceMap,
+                                                              const MobReferenceMaps& maps,
+                                                              std::int64_t neededSamples) {
+    return ClipEssence::lookupMob(mobID, neededSamples, essenceMap, maps);
+}
+
+std::optional<std::string> AAFEssenceExtractor::offsetMobID(const std::string& mobID, std::int32_t delta) {
+    if (mobID.size() < fullMobIDLength) return std::nullopt;
+    const auto tail = MobIDTail::read(mobID);
+    if (!tail) return std::nullopt;
+    return MobIDTail::replaced(mobID, *tail + std::uint32_t(delta));
+}
+
+std::string AAFEssenceExtractor::sanitize(std::string_view text) {
+    std::string out;
+    while (!text.empty()) {
+        const auto length = std::max<std::size_t>(1, kadro::UnicodeText::firstCharacterLength(text));
+        const auto character = text.substr(0, length);
+        const bool keep = character == "_" || character == "-" || character == "." || isLetterOrNumber(character);
+        if (keep)
+            out += character;
+        else
+            out += '_';
+        text.remove_prefix(std::min(length, text.size()));
+    }
+    return out;
+}
+
+} // namespace morvane

@@ -1,0 +1,63 @@
+#pragma once
+#include "Morvane/Domain/MobReferenceMaps.h"
+#include "Morvane/Extraction/FFmpegRunner.h"
+#include "Morvane/Extraction/RecursiveFileIndex.h"
+#include "Morvane/ObjectModel/AAFFile.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace morvane {
+
+// The media that an AAF's source mobs link to: found on disk through their locators and brought
+// into the output folder as "ext_" files. Only regular WAV, AIFF and MXF files are ever read
+// (see LinkedMediaFile); relative locators resolve against the AAF's folder.
+class ExternalMedia {
+public:
+    using EssenceMap = std::unordered_map<std::string, std::filesystem::path>;
+    using SampleRange = std::pair<std::int64_t, std::int64_t>;
+    using TrimRanges = std::unordered_map<std::string, std::vector<SampleRange>>;
+
+    ExternalMedia(std::filesystem::path aafURL, std::filesystem::path outputDir, FFmpegRunner ffmpeg);
+
+    // Resolves every source mob's locators and converts (MXF) or copies the files it finds, each
+    // file once however many mobs share it. With `trimRanges` (session samples at `sampleRate`)
+    // a file is cut to end at the last sample its matched clips use; positions in it stay those of
+    // the source. Returns mob ID text to output file, for outputs that exist. Throws
+    // std::filesystem::filesystem_error when the output folder cannot be made.
+    EssenceMap bringIn(const AAFFile& aaf, const MobReferenceMaps& maps, const std::set<std::string>& clipMobIDs,
+                       const TrimRanges* trimRanges, std::int64_t sampleRate) const;
+
+    // Where the media a locator names lies now: its own path, the path without its first folder,
+    // its name next to the AAF and in the usual media folders there, then `index` (or a bounded
+    // walk of the AAF's folder without one). Only acceptable media files count.
+    static std::optional<std::filesystem::path> resolveLocatorURL(const std::string& locator,
+                                                                  const std::filesystem::path& aafURL,
+                                                                  RecursiveFileIndex* index);
+    // "%xx" escapes decoded bytewise; malformed escapes stay as written.
+    static std::string percentDecode(std::string_view text);
+    // The clip mob ID for a source mob ID: itself, else the same ID with its last 32-bit group
+    // moved by -1, -2, +1, +2, in that order.
+    static std::optional<std::string> matchClipMobID(const std::string& sourceMobID,
+                                                      const std::set<std::string>& clipMobIDs);
+    // "ext_" + the sanitized stem + "." + the lower-cased extension; "wav" for MXF and for
+    // re-encoded (trimmed) files.
+    static std::string outputName(const std::filesystem::path& source, bool producesWAV);
+
+private:
+    static std::optional<std::filesystem::path> findFileRecursive(const std::string& name,
+                                                                  const std::filesystem::path& under, int maxDepth);
+
+    std::filesystem::path aafURL_;
+    std::filesystem::path outputDir_;
+    FFmpegRunner ffmpeg_;
+};
+
+} // namespace morvane

@@ -1,0 +1,25 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string>
+
+namespace morvane {
+
+// Files of the output folder are written under a temporary name beside them and then renamed, so
+// a file under its final name is always complete.
+class OutputFile {
+public:
+    // The temporary name for `file`: a hidden name in the same folder with the same extension, so
+    // tools that choose a format by extension still see it.
+    static std::filesystem::path temporaryFor(const std::filesystem::path& file);
+
+    // Writes `bytes` to `file`, replacing any file there. Throws std::filesystem::filesystem_error.
+    static void write(const std::filesystem::path& file, std::span<const std::uint8_t> bytes);
+
+    // Moves a finished temporary file to `file`; false (and the temporary removed) when that fails
+    // or the temporary does not exist.
+    static bool publish(const std::filesystem::path& temporary, const std::filesystem::path& file);
+};
+
+} // namespace morvane
