@@ -10,6 +10,7 @@
 #include <ctime>
 #include <limits>
 #include <map>
+#include <set>
 
 namespace morvane {
 
@@ -77,11 +78,25 @@ std::string isoDate(SessionJSON::Clock::time_point now) {
     return text;
 }
 
-// Appends ".k" to a name used by k earlier tracks, and records the use.
-std::string uniqueTrackName(const std::string& name, std::map<std::string, std::int64_t>& used) {
-    const auto k = used[name]++;
-    return k == 0 ? name : name + "." + std::to_string(k);
-}
+// Track names unique within one list: a name used by k earlier tracks gets ".k" appended, and
+// the number counts on while the result equals any name already produced ("A1", "A1.1", "A1"
+// gives "A1", "A1.1", "A1.2").
+class TrackNamer {
+public:
+    std::string next(const std::string& name) {
+        auto& uses = uses_[name];
+        const auto numbered = [&] { return uses == 0 ? name : name + "." + std::to_string(uses); };
+        while (produced_.contains(numbered())) ++uses;
+        auto chosen = numbered();
+        ++uses;
+        produced_.insert(chosen);
+        return chosen;
+    }
+
+private:
+    std::map<std::string, std::int64_t> uses_;
+    std::set<std::string> produced_;
+};
 
 // Numbers names that several audio clips share: "Dialog-01", "Dialog-02".
 class ClipNamer {
@@ -111,9 +126,9 @@ bool isWAV(const Path& path) {
     return ext == ".wav";
 }
 
-bool isFile(const Path& path) {
+bool isRegularFile(const Path& path) {
     std::error_code error;
-    return std::filesystem::exists(path, error);
+    return std::filesystem::is_regular_file(path, error);
 }
 
 std::map<std::string, std::string> clipMetadata(const Clip& clip, const std::optional<Path>& essenceFile,
@@ -121,7 +136,7 @@ std::map<std::string, std::string> clipMetadata(const Clip& clip, const std::opt
     auto metadata = clip.metadata.value_or(std::map<std::string, std::string>{});
     std::optional<Path> media;
     if (essenceFile) {
-        if (isWAV(*essenceFile) && isFile(*essenceFile)) media = essenceFile;
+        if (isWAV(*essenceFile) && isRegularFile(*essenceFile)) media = essenceFile;
     } else if (!clip.sourceFileName.empty()) {
         if (auto found = AAFSessionEngine::findSourceMedia(clip.sourceFileName, aafFolder); found && isWAV(*found))
             media = found;
@@ -212,7 +227,7 @@ nlohmann::json SessionJSON::exportJSON(const AAFSessionEngine& engine, const Ses
 
     Json audioTracks = Json::array(), videoTracks = Json::array();
     ClipNamer namer(tracks);
-    std::map<std::string, std::int64_t> audioNames, videoNames;
+    TrackNamer audioNames, videoNames;
     std::int64_t totalClips = 0, totalVideoClips = 0, matched = 0;
     for (std::size_t t = 0; t < tracks.size(); ++t) {
         const auto& track = tracks[t];
@@ -230,7 +245,7 @@ nlohmann::json SessionJSON::exportJSON(const AAFSessionEngine& engine, const Ses
         }
         totalClips += static_cast<std::int64_t>(clips.size());
         Json object = {{"track_index", audioTracks.size()},
-                       {"track_name", uniqueTrackName(track.name, audioNames)},
+                       {"track_name", audioNames.next(track.name)},
                        {"track_type", "audio"},
                        {"original_aaf_index", track.slotID},
                        {"track_channels", track.channelCount},
@@ -245,7 +260,7 @@ nlohmann::json SessionJSON::exportJSON(const AAFSessionEngine& engine, const Ses
             clips.push_back(videoClip(track.clips[i], static_cast<std::int64_t>(i), timing));
         totalVideoClips += static_cast<std::int64_t>(clips.size());
         videoTracks.push_back({{"track_index", videoTracks.size()},
-                               {"track_name", uniqueTrackName(track.name, videoNames)},
+                               {"track_name", videoNames.next(track.name)},
                                {"track_type", "video"},
                                {"original_aaf_index", track.slotID},
                                {"clips", std::move(clips)}});

@@ -72,7 +72,7 @@ TEST(SessionJSONTest, ClipAndTrackNaming) {
     EXPECT_EQ(a[0]["clips"][2]["original_clip_name"], "Unnamed");
     EXPECT_EQ(a[0]["track_name"], "A1");
     EXPECT_EQ(a[1]["track_name"], "A1.1");
-    EXPECT_EQ(a[2]["track_name"], "A1.1"); // uses are counted per given name
+    EXPECT_EQ(a[2]["track_name"], "A1.1.1"); // "A1.1" was already produced for the second "A1"
     EXPECT_EQ(a[2]["track_index"], 2);
     const auto& v = doc["video_tracks"];
     EXPECT_EQ(v[0]["track_name"], "A1");
@@ -81,6 +81,28 @@ TEST(SessionJSONTest, ClipAndTrackNaming) {
     EXPECT_EQ(v[0]["clips"][0]["source_file"], "V1.mp4");
     EXPECT_EQ(doc["summary"]["total_clips"], 6);
     EXPECT_EQ(doc["summary"]["total_video_clips"], 2);
+}
+
+TEST(SessionJSONTest, TrackNamesNeverRepeatAnyNameProduced) {
+    using Names = std::vector<std::string>;
+    const std::pair<Names, Names> cases[] = {
+        {{"A1", "A1", "A1"}, {"A1", "A1.1", "A1.2"}},
+        {{"A1", "A1", "A1.1"}, {"A1", "A1.1", "A1.1.1"}},   // the original name comes later
+        {{"A1.1", "A1", "A1"}, {"A1.1", "A1", "A1.2"}},     // ... or earlier
+        {{"A1", "A1.2", "A1", "A1", "A1.2"}, {"A1", "A1.2", "A1.1", "A1.3", "A1.2.1"}},
+        {{"", "", "x"}, {"", ".1", "x"}},
+    };
+    for (const auto& [given, expected] : cases) {
+        std::vector<Track> tracks;
+        for (const auto& name : given) tracks.push_back(track(name, {}));
+        for (const auto& name : given) tracks.push_back(track(name, {}, true));
+        const auto doc = documentFor(tracks);
+        Names audio, video;
+        for (const auto& t : doc["tracks"]) audio.push_back(t["track_name"]);
+        for (const auto& t : doc["video_tracks"]) video.push_back(t["track_name"]);
+        EXPECT_EQ(audio, expected);
+        EXPECT_EQ(video, expected); // counted separately from the audio names
+    }
 }
 
 TEST(SessionJSONTest, WideNumbering) {
