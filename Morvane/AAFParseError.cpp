@@ -1,5 +1,7 @@
 #include "Morvane/AAFParseError.h"
 
+#include "Morvane/Localization.h"
+
 namespace morvane {
 
 namespace {
@@ -29,9 +31,12 @@ AAFParseError::AAFParseError(Case errorCase, std::string payload)
     : case_(errorCase), payload_(std::move(payload)),
       technicalDetail_(makeTechnicalDetail(case_, payload_)) {}
 
-std::string AAFParseError::userMessage() const {
-    if (case_ == Case::unsupported) return payload_ + " Try exporting a standard AAF from your editor instead.";
-    return "It may be corrupted or truncated. Try re-exporting it from your editor, then drop it in again.";
+std::string AAFParseError::userMessage() const { return userMessage(Localization::shared()); }
+
+std::string AAFParseError::userMessage(const Localization& texts) const {
+    if (case_ == Case::unsupported)
+        return texts.text(payload_) + " " + texts.text("Try exporting a standard AAF from your editor instead.");
+    return texts.text("It may be corrupted or truncated. Try re-exporting it from your editor, then drop it in again.");
 }
 
 } // namespace morvane

@@ -5,6 +5,8 @@
 
 namespace morvane {
 
+class Localization;
+
 // The error of opening an AAF: the container reader raises notCFB, truncated, badHeader and
 // corruptDirectory; missingStream and unsupported are there for callers.
 class AAFParseError : public std::exception {
@@ -28,8 +30,10 @@ public:
 
     // For logs.
     const std::string& technicalDetail() const noexcept { return technicalDetail_; }
-    // For users: a sentence to show under "this file could not be read".
+    // For users: a sentence to show under "this file could not be read", in the user's language.
     std::string userMessage() const;
+    // The same, translated through `texts`.
+    std::string userMessage(const Localization& texts) const;
 
     const char* what() const noexcept override { return technicalDetail_.c_str(); }
 

@@ -46,14 +46,18 @@ std::string NativeAAFValidator::tracksJSON(const std::filesystem::path& file) co
     return document.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
+// The pool forms are plain functions, not coroutines: the path is copied into the job while the
+// caller's argument is alive, since the awaitable may start after a temporary argument is gone.
 asio::awaitable<std::string> NativeAAFValidator::sessionJSON(const std::filesystem::path& file,
                                                              kadro::Executor pool) const {
-    co_return co_await kadro::runOn(std::move(pool), [file] { return NativeAAFValidator().sessionJSON(file); });
+    auto job = [file] { return NativeAAFValidator().sessionJSON(file); };
+    return kadro::runOn(std::move(pool), std::move(job));
 }
 
 asio::awaitable<std::string> NativeAAFValidator::tracksJSON(const std::filesystem::path& file,
                                                             kadro::Executor pool) const {
-    co_return co_await kadro::runOn(std::move(pool), [file] { return NativeAAFValidator().tracksJSON(file); });
+    auto job = [file] { return NativeAAFValidator().tracksJSON(file); };
+    return kadro::runOn(std::move(pool), std::move(job));
 }
 
 } // namespace morvane

@@ -70,7 +70,7 @@ TEST(FacadeTest, TracksJSON) {
     EXPECT_EQ(got["tracks"][0]["clip_count"], parsed.at(0).clips.size());
 }
 
-TEST(FacadeTest, DISABLED_SessionJSONWithoutTimelineAndOnAPool) {
+TEST(FacadeTest, SessionJSONWithoutTimelineAndOnAPool) {
     const auto file = writeAAF("empty session.aaf", fileRoot({}));
     asio::thread_pool pool(2);
     asio::io_context context;
@@ -129,6 +129,23 @@ TEST(LocalizationTest, TranslationsAndFallbacks) {
     EXPECT_EQ(Localization::languageOf("de_DE.UTF-8"), "de");
     EXPECT_EQ(Localization::languageOf("C.UTF-8"), "");
     EXPECT_EQ(Localization::languageOf("../x"), "");
+}
+
+TEST(LocalizationTest, ParseErrorMessagesAreLookedUp) {
+    const auto dir = fs::path(::testing::TempDir()) / "parse-error-resources";
+    fs::create_directories(dir / "Morvane");
+    std::ofstream(dir / "Morvane" / "de.json") << R"({
+        "It may be corrupted or truncated. Try re-exporting it from your editor, then drop it in again.": "Kaputt.",
+        "Try exporting a standard AAF from your editor instead.": "Anders exportieren.",
+        "Big-endian files.": "Big-Endian."})";
+    const Localization german(dir, "de");
+    EXPECT_EQ(AAFParseError::truncated().userMessage(german), "Kaputt.");
+    EXPECT_EQ(AAFParseError::unsupported("Big-endian files.").userMessage(german), "Big-Endian. Anders exportieren.");
+    EXPECT_EQ(AAFParseError::unsupported("Other.").userMessage(german), "Other. Anders exportieren.");
+    // Without a translation table the English text stands.
+    EXPECT_EQ(AAFParseError::unsupported("Other.").userMessage(Localization(dir, "fr")),
+              "Other. Try exporting a standard AAF from your editor instead.");
+    EXPECT_EQ(AAFParseError::notCFB().userMessage(), AAFParseError::notCFB().userMessage(Localization::shared()));
 }
 
 } // namespace

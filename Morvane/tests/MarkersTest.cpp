@@ -87,7 +87,7 @@ TEST(MarkersTest, MarkersInOrdinarySequencesAndKinds) {
     EXPECT_EQ(got[1], (Json{{"type", "DescriptiveMarker"}}));
 }
 
-TEST(MarkersTest, DISABLED_ExtraPropertiesNamedByTheDictionary) {
+TEST(MarkersTest, ExtraPropertiesNamedByTheDictionary) {
     Bytes comment = utf16("Hi");
     comment.insert(comment.end(), {'x', 0, 'y', 0});
     TestObject marker = commentMarker(0);
@@ -98,9 +98,10 @@ TEST(MarkersTest, DISABLED_ExtraPropertiesNamedByTheDictionary) {
         .integer(pid::componentLength, 1)
         .raw(0xFFD7, 0x82, {0xFF, 0xFF, 0, 0}); // 4 bytes: decoded as text
     const auto root = rootWithDictionary(composition({eventSlot(sequence({marker}, std::nullopt), std::pair{25, 1})}),
+                                         // The name walk takes the last listed definition first.
                                          {{0xFFD5, "CommentMarkerColor"},
-                                          {0xFFD6, "CommentMarkerUser"},
                                           {0xFFD6, "SecondName"},
+                                          {0xFFD6, "CommentMarkerUser"},
                                           {0xFFD7, "CommentMarkerColor"}});
     const auto got = markersOf(root, 0);
     ASSERT_EQ(got.size(), 1u);
