@@ -208,7 +208,12 @@ bool MetadataTiers::isMetadataTimecode(const AAFObject& segment) {
 }
 
 double MetadataTiers::snapVideoRate(double rate) {
-    for (const double standard : {23.976, 24.0, 25.0, 29.97, 30.0, 47.952, 48.0, 50.0, 59.94, 60.0})
+    constexpr double standards[] = {23.976, 24.0, 25.0, 29.97, 30.0, 47.952, 48.0, 50.0, 59.94, 60.0};
+    // A rate that is a standard one (24/1, 30000/1001) stays itself: 24 is never taken for 23.976,
+    // nor 30 for 29.97. Others go to the first standard rate within 0.05.
+    for (const double standard : standards)
+        if (std::abs(rate - standard) < 0.001) return standard;
+    for (const double standard : standards)
         if (std::abs(rate - standard) < 0.05) return standard;
     return std::round(rate * 1000) / 1000;
 }
