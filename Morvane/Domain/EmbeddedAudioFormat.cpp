@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstring>
-#include <functional>
 #include <string_view>
 
 namespace morvane {
@@ -22,20 +21,33 @@ std::uint32_t be32(Bytes bytes, std::size_t offset) {
            std::uint32_t{bytes[offset + 2]} << 8 | bytes[offset + 3];
 }
 
-// Walks the chunks that follow a 12-byte RIFF or FORM header and returns the data start of the
-// first chunk named `wanted`, or nothing when the walk runs past the bytes.
-std::optional<std::size_t> findChunk(Bytes bytes, std::string_view wanted,
-                                     const std::function<std::uint32_t(Bytes, std::size_t)>& sizeAt) {
+using SizeAt = std::uint32_t (*)(Bytes, std::size_t);
+
+// Where a walk over the chunks that follow a 12-byte RIFF or FORM header stands: the data start
+// of the first chunk named `wanted` when its header lies within the bytes; else the length the
+// bytes must have to show the next chunk header.
+struct ChunkWalk {
+    std::optional<std::size_t> data;
+    std::uint64_t needed = 0;
+};
+
+ChunkWalk findChunk(Bytes bytes, std::string_view wanted, SizeAt sizeAt) {
     std::uint64_t header = 12;
     std::uint64_t data = header + 8;
     while (data <= bytes.size()) {
-        if (hasTag(bytes, static_cast<std::size_t>(header), wanted)) return static_cast<std::size_t>(data);
+        if (hasTag(bytes, static_cast<std::size_t>(header), wanted)) return {static_cast<std::size_t>(data), data};
         const std::uint64_t size = sizeAt(bytes, static_cast<std::size_t>(header + 4));
         header = data + size + (size % 2);
         data = header + 8;
     }
-    return std::nullopt;
+    return {std::nullopt, data};
 }
+
+bool isWAVE(Bytes bytes) { return hasTag(bytes, 0, "RIFF") && hasTag(bytes, 8, "WAVE"); }
+bool isAIFF(Bytes bytes) { return hasTag(bytes, 0, "FORM") && hasTag(bytes, 8, "AIF"); }
+
+constexpr std::size_t fmtBodyBytes = 16;
+constexpr std::size_t commBodyBytes = 18;
 
 } // namespace
 
@@ -58,9 +70,9 @@ double EmbeddedAudioFormat::extended80(Bytes bytes, std::size_t offset) {
 }
 
 std::optional<EmbeddedAudioFormat> EmbeddedAudioFormat::parseWAVE(Bytes bytes) {
-    if (bytes.size() < 44 || !hasTag(bytes, 0, "RIFF") || !hasTag(bytes, 8, "WAVE")) return std::nullopt;
-    const auto data = findChunk(bytes, "fmt ", &EmbeddedAudioFormat::le32);
-    if (!data || *data + 16 > bytes.size()) return std::nullopt;
+    if (bytes.size() < 44 || !isWAVE(bytes)) return std::nullopt;
+    const auto data = findChunk(bytes, "fmt ", &EmbeddedAudioFormat::le32).data;
+    if (!data || *data + fmtBodyBytes > bytes.size()) return std::nullopt;
     const std::int64_t rate = le32(bytes, *data + 4);
     const std::int64_t depth = bytes[*data + 14] | bytes[*data + 15] << 8;
     if (rate == 0 || depth == 0) return std::nullopt;
@@ -68,14 +80,23 @@ std::optional<EmbeddedAudioFormat> EmbeddedAudioFormat::parseWAVE(Bytes bytes) {
 }
 
 std::optional<EmbeddedAudioFormat> EmbeddedAudioFormat::parseAIFF(Bytes bytes) {
-    if (bytes.size() < 20 || !hasTag(bytes, 0, "FORM") || !hasTag(bytes, 8, "AIF")) return std::nullopt;
-    const auto data = findChunk(bytes, "COMM", &be32);
-    if (!data || *data + 18 > bytes.size()) return std::nullopt;
+    if (bytes.size() < 20 || !isAIFF(bytes)) return std::nullopt;
+    const auto data = findChunk(bytes, "COMM", &be32).data;
+    if (!data || *data + commBodyBytes > bytes.size()) return std::nullopt;
     const std::int64_t depth = bytes[*data + 6] << 8 | bytes[*data + 7];
     // Infinity, not-a-number and rates beyond any integer give no format.
     const double rate = std::round(extended80(bytes, *data + 8));
     if (!std::isfinite(rate) || rate < 1 || rate > 9.0e18 || depth == 0) return std::nullopt;
     return EmbeddedAudioFormat{static_cast<std::int64_t>(rate), depth};
+}
+
+std::optional<std::uint64_t> EmbeddedAudioFormat::headBytesNeeded(Bytes bytes) {
+    const bool wave = isWAVE(bytes);
+    if (!wave && !isAIFF(bytes)) return std::nullopt;
+    const auto walk = wave ? findChunk(bytes, "fmt ", &EmbeddedAudioFormat::le32) : findChunk(bytes, "COMM", &be32);
+    const std::uint64_t needed = walk.data ? *walk.data + (wave ? fmtBodyBytes : commBodyBytes) : walk.needed;
+    if (needed <= bytes.size()) return std::nullopt;
+    return needed;
 }
 
 } // namespace morvane

@@ -18,6 +18,11 @@ struct EmbeddedAudioFormat {
     // An AIFF or AIFF-C head; nothing unless its "COMM" chunk gives a positive rate and a non-zero depth.
     static std::optional<EmbeddedAudioFormat> parseAIFF(std::span<const std::uint8_t> bytes);
 
+    // How long a head must be to hold its "fmt " or "COMM" chunk, when the chunks before it (a
+    // large bext or iXML) run past `bytes`; nothing when the bytes already suffice or are neither
+    // WAVE nor AIFF.
+    static std::optional<std::uint64_t> headBytesNeeded(std::span<const std::uint8_t> bytes);
+
     // The big-endian 80-bit extended float at `offset`; 0 when fewer than 10 bytes remain.
     static double extended80(std::span<const std::uint8_t> bytes, std::size_t offset);
     // The little-endian unsigned 32-bit value at `offset`; 0 when fewer than 4 bytes remain.

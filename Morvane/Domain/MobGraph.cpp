@@ -11,6 +11,8 @@ namespace {
 
 constexpr int maxDepth = 32;
 constexpr std::int64_t essenceHeadBytes = 1024;
+// Metadata chunks (bext, iXML, padding) before the format chunk stay well below this.
+constexpr std::uint64_t maxEssenceHeadBytes = 1 << 20;
 
 bool allZero(std::span<const std::uint8_t> bytes) {
     return std::all_of(bytes.begin(), bytes.end(), [](std::uint8_t b) { return b == 0; });
@@ -83,14 +85,23 @@ std::optional<EmbeddedAudioFormat> MobGraph::readEmbeddedFormat(const AAFObject&
     const auto& cfb = store_->cfb();
     for (const auto& child : cfb.children(essenceData.dirIndex())) {
         if (child.entry->type != CFBDirectoryEntry::EntryType::stream || child.entry->name == "properties") continue;
-        Bytes head;
-        try {
-            head = cfb.streamPrefix(*child.entry, essenceHeadBytes);
-        } catch (const AAFParseError&) {
-            return std::nullopt; // an unreadable essence stream has no readable format
+        // The head is read again, longer, while metadata chunks before the format chunk run past
+        // it; never past the stream or the bound, so audio before the format is not read.
+        std::int64_t wanted = essenceHeadBytes;
+        for (;;) {
+            Bytes head;
+            try {
+                head = cfb.streamPrefix(*child.entry, wanted);
+            } catch (const AAFParseError&) {
+                return std::nullopt; // an unreadable essence stream has no readable format
+            }
+            if (auto format = EmbeddedAudioFormat::parseWAVE(head)) return format;
+            if (auto format = EmbeddedAudioFormat::parseAIFF(head)) return format;
+            const auto needed = EmbeddedAudioFormat::headBytesNeeded(head);
+            if (!needed || static_cast<std::int64_t>(head.size()) < wanted || *needed > maxEssenceHeadBytes)
+                return std::nullopt;
+            wanted = static_cast<std::int64_t>(*needed);
         }
-        if (auto format = EmbeddedAudioFormat::parseWAVE(head)) return format;
-        return EmbeddedAudioFormat::parseAIFF(head);
     }
     return std::nullopt;
 }

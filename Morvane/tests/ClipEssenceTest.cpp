@@ -106,4 +106,8 @@ TEST_F(ClipEssenceTest, findSourceMediaAroundAFolder) {
     EXPECT_EQ(AAFSessionEngine::findSourceMedia("Audio Files/", dir), std::nullopt) << "a folder is not media";
     EXPECT_EQ(AAFSessionEngine::findSourceMedia("folder.wav", dir), std::nullopt);
     EXPECT_EQ(AAFSessionEngine::findSourceMedia("..", dir / "MXF"), std::nullopt);
+    ASSERT_EQ(mkfifo((dir / "Audio Files/pipe.wav").c_str(), 0600), 0);
+    EXPECT_EQ(AAFSessionEngine::findSourceMedia("pipe.wav", dir), std::nullopt) << "a FIFO is not media";
+    fs::create_symlink("/dev/zero", dir / "Audio Files/device.wav");
+    EXPECT_EQ(AAFSessionEngine::findSourceMedia("device.wav", dir), std::nullopt) << "nor a link to a device";
 }

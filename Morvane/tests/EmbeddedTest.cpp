@@ -113,6 +113,23 @@ TEST(EmbeddedTest, aiffHeads) {
     EXPECT_FALSE(EmbeddedAudioFormat::parseAIFF(cut)) << "COMM data one byte short";
 }
 
+TEST(EmbeddedTest, headLengthPastLargeChunks) {
+    const Bytes full = wave(48000, 24, 3000);
+    const Bytes head(full.begin(), full.begin() + 1024);
+    EXPECT_FALSE(EmbeddedAudioFormat::parseWAVE(head));
+    EXPECT_EQ(EmbeddedAudioFormat::headBytesNeeded(head), 12 + 8 + 3000 + 8) << "up to the next chunk header";
+    const Bytes header(full.begin(), full.begin() + 12 + 8 + 3000 + 8);
+    EXPECT_EQ(EmbeddedAudioFormat::headBytesNeeded(header), 12 + 8 + 3000 + 8 + 16) << "then the fmt body";
+    EXPECT_EQ(EmbeddedAudioFormat::parseWAVE(full), (EmbeddedAudioFormat{48000, 24}));
+    EXPECT_EQ(EmbeddedAudioFormat::headBytesNeeded(full), std::nullopt);
+    EXPECT_EQ(EmbeddedAudioFormat::headBytesNeeded(Bytes(2000, 0)), std::nullopt) << "neither WAVE nor AIFF";
+    Bytes aiffHead = aiff("AIFF", 16, {0x40, 0x0E, 0xAC, 0x44, 0, 0, 0, 0, 0, 0});
+    aiffHead.resize(30);
+    EXPECT_EQ(EmbeddedAudioFormat::headBytesNeeded(aiffHead), 12 + 14 + 8) << "the COMM header";
+    aiffHead.resize(12 + 14 + 8);
+    EXPECT_EQ(EmbeddedAudioFormat::headBytesNeeded(aiffHead), 12 + 14 + 8 + 18) << "then its body";
+}
+
 TEST(EmbeddedTest, numberReaders) {
     const Bytes bytes{0x40, 0x0E, 0xAC, 0x44, 0, 0, 0, 0, 0, 0};
     EXPECT_DOUBLE_EQ(EmbeddedAudioFormat::extended80(bytes, 0), 44100.0);

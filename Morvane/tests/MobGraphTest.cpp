@@ -61,6 +61,18 @@ Bytes waveHead(std::uint32_t rate, std::uint16_t bits) {
     return head;
 }
 
+// A WAVE head with a chunk of `size` bytes before "fmt " (its body cut to `kept` bytes when given).
+Bytes waveAfter(const char* chunkID, std::uint32_t size, std::optional<std::size_t> kept = std::nullopt) {
+    Bytes head{'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E'};
+    head.insert(head.end(), chunkID, chunkID + 4);
+    const Bytes sizeBytes = le(size, 4);
+    head.insert(head.end(), sizeBytes.begin(), sizeBytes.end());
+    head.resize(head.size() + kept.value_or(size + size % 2), 0x20); // with its pad byte
+    const Bytes format = waveHead(44100, 16);
+    head.insert(head.end(), format.begin() + 12, format.end());
+    return head;
+}
+
 } // namespace
 
 TEST(MobGraphTest, followsSourceClipsDepthFirst) {
@@ -128,4 +140,23 @@ TEST(MobGraphTest, embeddedFormatReadsTheEssenceHeadOnce) {
     EXPECT_TRUE(source->reads().empty()) << "a cached none is an answer";
     EXPECT_FALSE(graph.embeddedFormat(mobs[3])) << "essence data with only its properties";
     EXPECT_FALSE(graph.embeddedFormat(mobs[4])) << "no mob id";
+}
+
+TEST(MobGraphTest, embeddedFormatReadsPastLargeMetadataChunks) {
+    const auto root = fileRoot({mob(1, {}, true), mob(2, {}, true), mob(3, {}, true)},
+                               {essence(1, {streamNode("Data-2702", waveAfter("bext", 4001))}),
+                                essence(2, {streamNode("Data-2702", waveAfter("iXML", 70000))}),
+                                essence(3, {streamNode("Data-2702", waveAfter("data", 0x7FFFFFF0, 3000))})});
+    auto source = std::make_shared<MemorySource>(compoundImage(root.rootChildren()));
+    const AAFFile file(std::make_shared<const CFBFile>(source));
+    MobGraph graph(file);
+    const auto mobs = file.mobsInStorageOrder();
+    ASSERT_EQ(mobs.size(), 3u);
+    EXPECT_EQ(graph.embeddedFormat(mobs[0]), (EmbeddedAudioFormat{44100, 16})) << "after an odd-sized bext";
+    EXPECT_EQ(graph.embeddedFormat(mobs[1]), (EmbeddedAudioFormat{44100, 16}));
+    source->clearReads();
+    EXPECT_FALSE(graph.embeddedFormat(mobs[2])) << "audio before the format chunk is not read through";
+    std::int64_t read = 0;
+    for (const auto& [offset, length] : source->reads()) read += length;
+    EXPECT_LE(read, 8192);
 }
