@@ -8,7 +8,7 @@
 #include "Morvane/Domain/MobReferenceMaps.h"
 #include "Morvane/ObjectModel/AAFFile.h"
 #include "Morvane/ObjectModel/AAFPropertyIDs.h"
-#include "Morvane/ObjectModel/AAFWellKnownIDs.h"
+#include "Morvane/Session/AAFSessionEngine.h"
 #include "Morvane/tests/CFBTestImage.h"
 #include <array>
 #include <cmath>
@@ -36,16 +36,8 @@ std::vector<fs::path> corpusAAFs(const fs::path& corpus) {
     return out;
 }
 
-// The composition the tools work on: the one with the most slots, the later on a tie.
 std::optional<AAFObject> timeline(const AAFFile& file) {
-    std::optional<AAFObject> best;
-    std::size_t most = 0;
-    for (const auto& mob : file.mobsInStorageOrder()) {
-        if (mob.classID() != AAFWellKnownIDs::compositionMob) continue;
-        const auto slots = mob.refChildren(pid::mobSlots).size();
-        if (!best || slots >= most) best = mob, most = slots;
-    }
-    return best;
+    return AAFSessionEngine::findTimelineMob(file.mobsInStorageOrder());
 }
 
 // Runs every reader of the library over an opened file; returns the number of clips found.
