@@ -1,5 +1,6 @@
 #include "NorviRenameKit/NorviClassifier.h"
 
+#include "NorviRenameKit/Internal/AsciiText.h"
 #include "NorviRenameKit/Internal/Normalizer.h"
 #include "NorviRenameKit/Pipeline/Confidence.h"
 
@@ -11,12 +12,6 @@
 namespace norvi::rename {
 
 namespace {
-
-std::string upper(std::string s) {
-    for (auto& c : s)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-    return s;
-}
 
 // Runs body(i) for every i below count. The calling thread takes items like the helpers do, so the
 // loop finishes even when no helper ever runs, and no pool worker is left waiting on other work.
@@ -70,7 +65,7 @@ RenameResult NorviClassifier::classify(const std::string& name, ProcessingLevel 
 
 void NorviClassifier::applyModelFallback(const Pipeline::Output& output, RenameResult& result) const {
     ResolutionContext context;
-    context.cleanedName = upper(output.cleaned);
+    context.cleanedName = ascii::upper(output.cleaned);
     std::set<std::string> candidates;
     for (const auto& h : output.leftoverCategorizable)
         if (h->category) candidates.insert(*h->category);
@@ -79,7 +74,7 @@ void NorviClassifier::applyModelFallback(const Pipeline::Output& output, RenameR
 
     const auto guess = modelResolver_(context);
     if (!guess) return;
-    const auto category = upper(guess->category);
+    const auto category = ascii::upper(guess->category);
     result.categories = {category};
     result.instruments = {guess->instrument};
     result.keywords.clear();

@@ -1,5 +1,6 @@
 #include "NorviRenameKit/Internal/Normalizer.h"
 
+#include "NorviRenameKit/Internal/AsciiText.h"
 #include <unicode/locid.h>
 #include <unicode/normalizer2.h>
 #include <unicode/unistr.h>
@@ -33,8 +34,6 @@ std::string_view withoutExtension(std::string_view name) {
     return name;
 }
 
-bool isAsciiDigit(unsigned char c) { return c >= '0' && c <= '9'; }
-bool isAsciiAlnum(unsigned char c) { return isAsciiDigit(c) || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
 bool hasNonAscii(std::string_view text) {
     for (unsigned char c : text)
@@ -74,7 +73,7 @@ Normalizer::Result Normalizer::normalizeBytes(std::string_view name) {
     result.normalized.reserve(working.size());
     bool previousWasSeparator = false;
     for (unsigned char c : working) {
-        if (isAsciiAlnum(c)) {
+        if (ascii::isAlnum(c)) {
             result.normalized.push_back(c);
             previousWasSeparator = false;
         } else {
@@ -94,7 +93,7 @@ std::string Normalizer::stripBPM(std::string_view text) {
     std::size_t i = 0;
     while (i < text.size()) {
         std::size_t run = 0;
-        while (i + run < text.size() && isAsciiDigit(static_cast<unsigned char>(text[i + run]))) ++run;
+        while (i + run < text.size() && ascii::isDigit(static_cast<unsigned char>(text[i + run]))) ++run;
         if ((run == 2 || run == 3) && text.substr(i + run, 3) == "bpm") {
             i += run + 3;
             continue;

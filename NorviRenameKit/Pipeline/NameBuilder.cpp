@@ -1,5 +1,6 @@
 #include "NorviRenameKit/Pipeline/NameBuilder.h"
 
+#include "NorviRenameKit/Internal/AsciiText.h"
 #include "NorviRenameKit/Pipeline/WordBoundary.h"
 
 #include <algorithm>
@@ -8,16 +9,7 @@ namespace norvi::rename {
 
 namespace {
 
-bool isDigit(std::uint8_t b) { return b >= '0' && b <= '9'; }
-bool isLetter(std::uint8_t b) { return (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z'); }
-
 std::string text(std::span<const std::uint8_t> bytes) { return std::string(bytes.begin(), bytes.end()); }
-
-std::string upper(std::string s) {
-    for (auto& c : s)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-    return s;
-}
 
 std::string trimmed(const std::string& s) {
     const auto first = s.find_first_not_of(' ');
@@ -38,7 +30,7 @@ std::string ownWords(std::span<const std::uint8_t> normalized) {
         word.clear();
     }
     if (!word.empty()) out += (out.empty() ? "" : " ") + word;
-    return upper(out);
+    return ascii::upper(out);
 }
 
 std::string render(const Hit& h) {
@@ -77,7 +69,7 @@ std::string NameBuilder::makeCleanedName(const std::vector<PatternMatch>& sorted
         joined += (joined.empty() ? "" : " ") + piece;
         marker = m.end;
     }
-    auto cleanedName = upper(trimmed(joined));
+    auto cleanedName = ascii::upper(trimmed(joined));
     return cleanedName.empty() ? ownWords(normalized) : cleanedName;
 }
 
@@ -85,7 +77,7 @@ std::optional<std::string> NameBuilder::trailingNumber(std::int32_t position, st
     auto p = static_cast<std::size_t>(std::max(position, 0));
     if (p < normalized.size() && normalized[p] == ' ') ++p;
     std::string digits;
-    for (; p < normalized.size() && isDigit(normalized[p]); ++p) digits.push_back(static_cast<char>(normalized[p]));
+    for (; p < normalized.size() && ascii::isDigit(normalized[p]); ++p) digits.push_back(static_cast<char>(normalized[p]));
     if (digits.empty()) return std::nullopt;
     return digits;
 }
@@ -107,7 +99,7 @@ NameBuilder::Renaming NameBuilder::makeRenaming(const HitList& instruments, cons
         if (i + 1 < all.size()) {
             const std::string next = render(*all[i + 1]);
             if (!piece.empty() && !next.empty() && piece.back() == next.front() &&
-                isDigit(static_cast<std::uint8_t>(piece.back())))
+                ascii::isDigit(static_cast<std::uint8_t>(piece.back())))
                 piece = h.keyword;
         }
         name += piece + " ";
@@ -115,9 +107,9 @@ NameBuilder::Renaming NameBuilder::makeRenaming(const HitList& instruments, cons
     }
     if (collected.size() == 1 && collected.front() == "OTHERS") {
         auto own = ownWords(normalized);
-        return {own.empty() ? upper(cleaned) : own, true};
+        return {own.empty() ? ascii::upper(cleaned) : own, true};
     }
-    return {upper(trimmed(name)), false};
+    return {ascii::upper(trimmed(name)), false};
 }
 
 std::optional<std::string> NameBuilder::positionalSuffix(const Hit& hit, std::span<const std::uint8_t> normalized,
@@ -125,10 +117,10 @@ std::optional<std::string> NameBuilder::positionalSuffix(const Hit& hit, std::sp
     if (!hit.instrument || (hit.possibleNumber && !hit.possibleNumber->empty())) return std::nullopt;
     const auto n = static_cast<std::int32_t>(normalized.size());
     const std::int32_t p = hit.end;
-    if (!(p < n && normalized[p] == ' ' && p + 1 < n && isLetter(normalized[p + 1]))) return std::nullopt;
+    if (!(p < n && normalized[p] == ' ' && p + 1 < n && ascii::isLetter(normalized[p + 1]))) return std::nullopt;
     if (p + 2 != n && normalized[p + 2] != ' ') return std::nullopt;
     if (renderedStarts.contains(p + 1)) return std::nullopt;
-    return upper(std::string(1, static_cast<char>(normalized[p + 1])));
+    return ascii::upper(std::string(1, static_cast<char>(normalized[p + 1])));
 }
 
 } // namespace norvi::rename

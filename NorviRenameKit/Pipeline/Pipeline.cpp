@@ -1,5 +1,6 @@
 #include "NorviRenameKit/Pipeline/Pipeline.h"
 
+#include "NorviRenameKit/Internal/AsciiText.h"
 #include "NorviRenameKit/Pipeline/HitReconciler.h"
 #include "NorviRenameKit/Pipeline/NameBuilder.h"
 #include "NorviRenameKit/Pipeline/WordBoundary.h"
@@ -12,14 +13,12 @@ namespace {
 
 using Kind = KnowledgeBase::EntryKind;
 
-std::vector<std::uint8_t> lowered(const std::vector<std::uint8_t>& bytes) {
+std::vector<std::uint8_t> loweredBytes(const std::vector<std::uint8_t>& bytes) {
     std::vector<std::uint8_t> out(bytes);
     for (auto& b : out)
-        if (b >= 'A' && b <= 'Z') b = static_cast<std::uint8_t>(b + 32);
+        b = ascii::lowered(b);
     return out;
 }
-
-bool isDigit(std::uint8_t b) { return b >= '0' && b <= '9'; }
 
 std::span<const std::uint8_t> slice(std::span<const std::uint8_t> bytes, std::int32_t start, std::int32_t end) {
     return bytes.subspan(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start));
@@ -33,7 +32,7 @@ bool containsBytes(std::span<const std::uint8_t> outer, std::span<const std::uin
 
 Pipeline::Output Pipeline::run(const std::string& cleaned, const std::vector<std::uint8_t>& normalized,
                                ProcessingLevel level) const {
-    const auto lower = lowered(normalized);
+    const auto lower = loweredBytes(normalized);
     auto matches = kb_.automaton().search(lower);
     std::stable_sort(matches.begin(), matches.end(), [](const PatternMatch& a, const PatternMatch& b) {
         if (a.patternIndex != b.patternIndex) return a.patternIndex < b.patternIndex;
@@ -169,7 +168,7 @@ std::optional<std::string> Pipeline::checkNumberPresence(std::span<const std::ui
     auto p = static_cast<std::size_t>(*at) + needle.size();
     if (p + 1 < fileCleared.size() && fileCleared[p] == ' ') ++p;
     std::string digits;
-    for (; p < fileCleared.size() && isDigit(fileCleared[p]); ++p) digits.push_back(static_cast<char>(fileCleared[p]));
+    for (; p < fileCleared.size() && ascii::isDigit(fileCleared[p]); ++p) digits.push_back(static_cast<char>(fileCleared[p]));
     if (digits.empty()) return std::nullopt;
     return digits;
 }

@@ -7,14 +7,14 @@
 namespace norvi::rename {
 namespace {
 
-const char* kFixture = R"({"version": 1,
+const char* kClassifierFixture = R"({"version": 1,
   "instruments": [
     {"category": "STRINGS", "instrument": "Violin", "keep": "vln"},
     {"category": "STRINGS", "instrument": "Viola", "keep": "vla"},
     {"category": "GUITARS", "instrument": "Guitar", "keep": "gtr"}],
   "generalInfo": [{"category": "CHANNEL", "keep": "mono"}]})";
 
-KnowledgeBase fixture() { return KnowledgeBase::fromData(kFixture); }
+KnowledgeBase fixture() { return KnowledgeBase::fromData(kClassifierFixture); }
 
 TEST(Classifier, NameWithoutInstrumentAndNoResolver) {
     const NorviClassifier classifier(fixture());

@@ -7,7 +7,7 @@
 namespace norvi::rename {
 namespace {
 
-const char* kFixture = R"({"version": 1,
+const char* kCleanedNameFixture = R"({"version": 1,
   "instruments": [
     {"category": "STRINGS", "instrument": "Violin", "keep": "vln", "alternatives": ["violin"]},
     {"category": "GUITARS", "instrument": "Guitar", "keep": "gtr", "alternatives": ["guitar", "guitarist"]},
@@ -23,8 +23,8 @@ struct Names {
     bool othersOnly;
 };
 
-Names names(const std::string& input) {
-    static const Pipeline pipeline{KnowledgeBase::fromData(kFixture)};
+Names cleanedNames(const std::string& input) {
+    static const Pipeline pipeline{KnowledgeBase::fromData(kCleanedNameFixture)};
     const auto n = Normalizer::normalizeBytes(input);
     const auto out = pipeline.run(n.cleaned, n.normalized, ProcessingLevel::rename);
     return {out.cleanedName, out.name, out.isOthersOnly};
@@ -46,26 +46,26 @@ TEST(CleanedName, CleanedAndNewNames) {
         {"__--", "", ""},                           // separators only
     };
     for (const auto& c : cases) {
-        const auto n = names(c.input);
+        const auto n = cleanedNames(c.input);
         EXPECT_EQ(n.cleanedName, c.cleaned) << c.input;
         EXPECT_EQ(n.name, c.renamed) << c.input;
     }
 }
 
 TEST(CleanedName, OthersOnlyKeepsTheNamesOwnWords) {
-    const auto one = names("1k Tone ref");
+    const auto one = cleanedNames("1k Tone ref");
     EXPECT_EQ(one.name, "1K TONE REF");
     EXPECT_TRUE(one.othersOnly);
-    const auto two = names("tone pop");
+    const auto two = cleanedNames("tone pop");
     EXPECT_EQ(two.name, "TONE POP");
     EXPECT_FALSE(two.othersOnly);
 }
 
 TEST(CleanedName, MixedWholeWordOwnersSkipTheEdgeTest) {
     // "pianos" is owned by an entry without the whole-word flag: found inside a word
-    EXPECT_EQ(names("xpianosx").cleanedName, "PIANOS");
+    EXPECT_EQ(cleanedNames("xpianosx").cleanedName, "PIANOS");
     // "pno" is whole-word only
-    EXPECT_EQ(names("xpnox").cleanedName, "XPNOX");
+    EXPECT_EQ(cleanedNames("xpnox").cleanedName, "XPNOX");
 }
 
 TEST(CleanedName, TrailingNumberSkipsOneSpace) {

@@ -3,6 +3,8 @@
 #include "NorviRenameKit/Internal/KBCompiler.h"
 #include "NorviRenameKit/Internal/KBSerializer.h"
 
+#include "NorviRenameKit/tests/KBTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -23,7 +25,7 @@ Bytes serialize(const KBCompiler::Tables& t) {
     return KBSerializer::serialize(t.version, kDigest, t.entries, t.patternOwners, t.formCategoryCount, t.automaton);
 }
 
-KBCompiler::Tables compileJson(const std::string& json) { return KBCompiler::compile(RawKnowledgeBase::decode(json)); }
+using testing::compileJson;
 
 std::optional<CompiledKB> read(const Bytes& b, bool expectDigest = true) {
     auto shared = std::make_shared<const Bytes>(b);

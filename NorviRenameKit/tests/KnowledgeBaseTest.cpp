@@ -1,5 +1,7 @@
 #include "NorviRenameKit/Internal/KBCompiler.h"
 
+#include "NorviRenameKit/tests/KBTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
@@ -11,7 +13,7 @@ using Kind = KnowledgeBase::EntryKind;
 using Option = KnowledgeBase::Option;
 using Owner = KnowledgeBase::FormOwner;
 
-KBCompiler::Tables compileJson(const std::string& json) { return KBCompiler::compile(RawKnowledgeBase::decode(json)); }
+using testing::compileJson;
 
 std::string doc(const std::string& instruments, const std::string& generalInfo = "") {
     return R"({"version": 4, "instruments": [)" + instruments + R"(], "generalInfo": [)" + generalInfo + "]}";

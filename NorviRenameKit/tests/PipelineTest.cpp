@@ -6,7 +6,7 @@
 namespace norvi::rename {
 namespace {
 
-const char* kFixture = R"({"version": 1,
+const char* kPipelineFixture = R"({"version": 1,
   "instruments": [
     {"category": "Guitars", "instrument": "Guitar", "keep": "gtr", "alternatives": ["guitar"]},
     {"category": "GUITARS", "instrument": "Bass guitar", "keep": "bassgtr"},
@@ -18,7 +18,7 @@ const char* kFixture = R"({"version": 1,
   "generalInfo": [{"category": "CHANNEL", "keep": "mono", "alternatives": ["mn"]}]})";
 
 struct Fixture : ::testing::Test {
-    Pipeline pipeline{KnowledgeBase::fromData(kFixture)};
+    Pipeline pipeline{KnowledgeBase::fromData(kPipelineFixture)};
     Pipeline::Output run(const std::string& name, ProcessingLevel level = ProcessingLevel::classify) const {
         auto n = Normalizer::normalizeBytes(name);
         return pipeline.run(n.cleaned, n.normalized, level);

@@ -13,7 +13,6 @@ namespace kadro::plist {
 namespace {
 constexpr std::size_t kHeaderSize = 8;
 constexpr std::size_t kTrailerSize = 32;
-constexpr int kMaxDepth = 512;
 constexpr double kMaxDateSeconds = 9.2e12; // keeps microseconds inside int64
 
 [[noreturn]] void malformed(const std::string& detail) {
@@ -67,7 +66,7 @@ Json BinaryPropertyListReader::read() {
 }
 
 Json BinaryPropertyListReader::object(std::uint64_t index, int depth) {
-    if (depth > kMaxDepth) malformed("nesting deeper than " + std::to_string(kMaxDepth));
+    if (depth > maxDepth) malformed("nesting deeper than " + std::to_string(maxDepth));
     if (budget_ == 0) malformed("too many object references");
     --budget_;
     if (index >= objectCount_) malformed("object reference out of range");

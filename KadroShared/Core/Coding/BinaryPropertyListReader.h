@@ -7,6 +7,9 @@
 
 namespace kadro::plist {
 
+// Deepest nesting of arrays and dictionaries read or written.
+inline constexpr int maxDepth = 512;
+
 // Reads a binary property list ("bplist00") into a JSON value, exactly: dates to the microsecond,
 // texts with any character, 128-bit integers that fit 64 bits. Every offset, count and reference is
 // checked against the input; cycles, deep nesting and reference bombs fail with PropertyListError.

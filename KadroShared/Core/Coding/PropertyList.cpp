@@ -12,8 +12,6 @@ namespace kadro::plist {
 
 namespace {
 
-constexpr int kMaxDepth = 512;
-
 struct NodeFree {
     void operator()(void* node) const { plist_free(static_cast<plist_t>(node)); }
 };
@@ -72,7 +70,7 @@ plist_t dateNode(const Json& value, const std::string& path) {
 }
 
 Node toNode(const Json& value, const std::string& path, int depth) {
-    if (depth > kMaxDepth) notRepresentable(path, "nesting deeper than " + std::to_string(kMaxDepth));
+    if (depth > maxDepth) notRepresentable(path, "nesting deeper than " + std::to_string(maxDepth));
     switch (value.type()) {
     case Json::value_t::object: {
         Node dict(plist_new_dict());
@@ -115,7 +113,7 @@ Node toNode(const Json& value, const std::string& path, int depth) {
 // ---- reading the libplist tree of an XML property list ----
 
 Json fromNode(plist_t node, int depth) {
-    if (depth > kMaxDepth) throw PropertyListError(PropertyListError::Kind::malformed, "nesting too deep");
+    if (depth > maxDepth) throw PropertyListError(PropertyListError::Kind::malformed, "nesting too deep");
     switch (plist_get_node_type(node)) {
     case PLIST_DICT: {
         Json out = Json::object();
