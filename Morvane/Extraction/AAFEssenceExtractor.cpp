@@ -9,9 +9,10 @@
 #include "Morvane/ObjectModel/AAFPropertyIDs.h"
 #include "Morvane/Session/ClipEssence.h"
 
-#include "KadroShared/Core/Utils/UnicodeText.h"
-
+#include <unicode/ubrk.h>
 #include <unicode/uchar.h>
+#include <unicode/ustring.h>
+#include <unicode/utf16.h>
 #include <unicode/utf8.h>
 
 #include <algorithm>
@@ -100,14 +101,35 @@ std::string threeDigits(std::size_t number) {
     return text;
 }
 
-bool isLetterOrNumber(std::string_view character) {
-    UChar32 codePoint = 0;
-    std::int32_t offset = 0;
-    U8_NEXT(reinterpret_cast<const std::uint8_t*>(character.data()), offset, std::int32_t(character.size()),
-            codePoint);
-    if (codePoint < 0) return false;
-    const auto mask = U_GET_GC_MASK(codePoint);
-    return (mask & (U_GC_L_MASK | U_GC_N_MASK)) != 0;
+// The text as UTF-16; ill-formed bytes become U+FFFD.
+std::u16string utf16(std::string_view text) {
+    UErrorCode status = U_ZERO_ERROR;
+    std::int32_t length = 0;
+    u_strFromUTF8WithSub(nullptr, 0, &length, text.data(), std::int32_t(text.size()), 0xFFFD, nullptr, &status);
+    std::u16string out(std::size_t(length), u'\0');
+    status = U_ZERO_ERROR;
+    u_strFromUTF8WithSub(out.data(), length, &length, text.data(), std::int32_t(text.size()), 0xFFFD, nullptr, &status);
+    if (U_FAILURE(status)) return {};
+    return out;
+}
+
+void appendUTF8(std::string& out, std::u16string_view units) {
+    for (std::size_t i = 0; i < units.size();) {
+        UChar32 c = 0;
+        U16_NEXT(units.data(), i, units.size(), c);
+        char buffer[4];
+        std::int32_t length = 0;
+        UBool failed = false;
+        U8_APPEND(reinterpret_cast<std::uint8_t*>(buffer), length, 4, c, failed);
+        if (!failed) out.append(buffer, std::size_t(length));
+    }
+}
+
+bool isLetterOrNumber(std::u16string_view character) {
+    std::size_t offset = 0;
+    UChar32 first = 0;
+    U16_NEXT(character.data(), offset, character.size(), first);
+    return (U_GET_GC_MASK(first) & (U_GC_L_MASK | U_GC_N_MASK)) != 0;
 }
 
 } // namespace
@@ -237,7 +259,8 @@ AAFEssenceExtractor::MergedFiles AAFEssenceExtractor::mergedClipFiles(const std:
     std::size_t published = 0;
     for (std::size_t j = 0; j < jobs.size(); ++j) {
         if (succeeded.get(j).value_or(false) && fs::is_regular_file(temporaries[j], ignored)) {
-            const auto final = outputDir_ / ("essence_merged_" + threeDigits(published) + "_" + jobs[j].name + ".wav");
+            const auto final =
+                outputDir_ / OutputFile::fittedName("essence_merged_" + threeDigits(published) + "_" + jobs[j].name, ".wav");
             std::error_code moveError;
             fs::rename(temporaries[j], final, moveError);
             if (moveError) continue;
@@ -272,17 +295,22 @@ std::optional<std::string> AAFEssenceExtractor::offsetMobID(const std::string& m
 }
 
 std::string AAFEssenceExtractor::sanitize(std::string_view text) {
+    const auto units = utf16(text);
+    if (units.empty()) return std::string(text.size(), '_');
+    UErrorCode status = U_ZERO_ERROR;
+    UBreakIterator* breaks = ubrk_open(UBRK_CHARACTER, "", units.data(), std::int32_t(units.size()), &status);
+    if (U_FAILURE(status)) return std::string(text.size(), '_');
     std::string out;
-    while (!text.empty()) {
-        const auto length = std::max<std::size_t>(1, kadro::UnicodeText::firstCharacterLength(text));
-        const auto character = text.substr(0, length);
-        const bool keep = character == "_" || character == "-" || character == "." || isLetterOrNumber(character);
+    for (std::int32_t start = ubrk_first(breaks), end = ubrk_next(breaks); end != UBRK_DONE;
+         start = end, end = ubrk_next(breaks)) {
+        const std::u16string_view character(units.data() + start, std::size_t(end - start));
+        const bool keep = character == u"_" || character == u"-" || character == u"." || isLetterOrNumber(character);
         if (keep)
-            out += character;
+            appendUTF8(out, character);
         else
             out += '_';
-        text.remove_prefix(std::min(length, text.size()));
     }
+    ubrk_close(breaks);
     return out;
 }
 

@@ -147,7 +147,8 @@ ExternalMedia::EssenceMap ExternalMedia::bringIn(const AAFFile& aaf, const MobRe
         const auto stem = dot == std::string::npos || dot < 4 ? name : name.substr(0, dot);
         const auto extension = stem.size() == name.size() ? std::string() : name.substr(stem.size());
         std::string unique = name;
-        for (int n = 2; !taken.insert(unique).second; ++n) unique = stem + "_" + std::to_string(n) + extension;
+        for (int n = 2; !taken.insert(unique).second; ++n)
+            unique = OutputFile::fittedName(stem, "_" + std::to_string(n) + extension);
         file.output = outputDir_ / unique;
     }
 
@@ -284,8 +285,8 @@ std::string ExternalMedia::outputName(const fs::path& source, bool producesWAV) 
     auto extension = lowerASCII(source.extension().string());
     if (!extension.empty()) extension.erase(0, 1);
     if (producesWAV) extension = "wav";
-    auto name = "ext_" + AAFEssenceExtractor::sanitize(source.stem().string());
-    return extension.empty() ? name : name + "." + extension;
+    return OutputFile::fittedName("ext_" + AAFEssenceExtractor::sanitize(source.stem().string()),
+                                  extension.empty() ? "" : "." + extension);
 }
 
 } // namespace morvane

@@ -49,6 +49,17 @@ void OutputFile::write(const fs::path& file, std::span<const std::uint8_t> bytes
     }
 }
 
+std::string OutputFile::fittedName(std::string_view stem, std::string_view suffix) {
+    // Room for the temporary prefix too.
+    constexpr std::size_t maxName = 255 - 6;
+    std::size_t keep = stem.size();
+    if (keep + suffix.size() > maxName) {
+        keep = suffix.size() >= maxName ? 0 : maxName - suffix.size();
+        while (keep > 0 && (static_cast<unsigned char>(stem[keep]) & 0xC0) == 0x80) --keep;
+    }
+    return std::string(stem.substr(0, keep)) + std::string(suffix);
+}
+
 bool OutputFile::publish(const fs::path& temporary, const fs::path& file) {
     std::error_code error;
     if (!fs::is_regular_file(fs::symlink_status(temporary, error))) {

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace morvane {
 
@@ -16,6 +17,10 @@ public:
 
     // Writes `bytes` to `file`, replacing any file there. Throws std::filesystem::filesystem_error.
     static void write(const std::filesystem::path& file, std::span<const std::uint8_t> bytes);
+
+    // `stem` + `suffix`, the stem cut at a character boundary so the name fits the 255 bytes a
+    // file name may take.
+    static std::string fittedName(std::string_view stem, std::string_view suffix);
 
     // Moves a finished temporary file to `file`; false (and the temporary removed) when that fails
     // or the temporary does not exist.

@@ -212,6 +212,7 @@ TEST(EssenceExtractorNames, SanitizeKeepsLettersNumbersAndThreeMarks) {
              {"🎬:", "__"},
              {"", ""},
              {std::string("a\xff") + "b", "a_b"},
+             {std::string(300000, 'x') + " ", std::string(300000, 'x') + "_"},
          })
         EXPECT_EQ(AAFEssenceExtractor::sanitize(text), expected) << text;
 }

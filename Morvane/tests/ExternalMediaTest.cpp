@@ -181,6 +181,9 @@ TEST(ExternalMediaLocators, OutputNames) {
     EXPECT_EQ(ExternalMedia::outputName("/m/A001.mxf", true), "ext_A001.wav");
     EXPECT_EQ(ExternalMedia::outputName("/m/Music.aif", false), "ext_Music.aif");
     EXPECT_EQ(ExternalMedia::outputName("/m/Music.aif", true), "ext_Music.wav") << "a re-encoded file is WAV";
+    const auto longest = ExternalMedia::outputName("/m/" + std::string(100, 'a') + std::string(50, '\xe9') + ".wav", false);
+    EXPECT_LE(longest.size(), 249u) << "fits a file name with room for a temporary prefix";
+    EXPECT_TRUE(longest.ends_with(".wav"));
 }
 
 TEST(ExternalMedia, CopiesAndConvertsSampleExactUnderEveryMobThatLeadsThere) {
