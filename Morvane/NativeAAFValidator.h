@@ -1,5 +1,6 @@
 #pragma once
 #include "KadroShared/Core/Async/Executor.h"
+#include "Morvane/Automation/AAFAutomationReport.h"
 #include "Morvane/AAFValidating.h"
 #include "Morvane/Session/AAFSessionEngine.h"
 #include <asio/awaitable.hpp>
@@ -29,6 +30,15 @@ public:
     // The same, run on `pool` (the shared worker pool) and resumed on the caller's executor.
     asio::awaitable<std::string> sessionJSON(const std::filesystem::path& file, kadro::Executor pool) const;
     asio::awaitable<std::string> tracksJSON(const std::filesystem::path& file, kadro::Executor pool) const;
+
+    // Clip gain and volume and pan automation of the timeline; its JSON is pretty-printed with keys
+    // sorted and "/" unescaped. `notCFB` when the file has no composition; JSON fails with
+    // AAFAutomationEncodingError for a gain that is not finite. The awaitable forms run on `pool`
+    // and keep their own copy of the path.
+    AAFAutomationReport automation(const std::filesystem::path& file) const;
+    std::string automationJSON(const std::filesystem::path& file) const;
+    asio::awaitable<AAFAutomationReport> automation(std::filesystem::path file, kadro::Executor pool) const;
+    asio::awaitable<std::string> automationJSON(std::filesystem::path file, kadro::Executor pool) const;
 
     // Opens `file` as an AAF: `truncated` when it cannot be opened, the container's errors as
     // they come, `notCFB` for a compound file without an AAF header.

@@ -1,0 +1,63 @@
+#include "Morvane/Automation/AAFAutomationLayout.h"
+
+#include <optional>
+
+namespace morvane {
+
+namespace {
+
+std::optional<std::int64_t> add(std::optional<std::int64_t> a, std::int64_t b) {
+    std::int64_t r = 0;
+    if (!a || __builtin_add_overflow(*a, b, &r)) return std::nullopt;
+    return r;
+}
+
+std::optional<std::int64_t> sub(std::optional<std::int64_t> a, std::int64_t b) {
+    std::int64_t r = 0;
+    if (!a || __builtin_sub_overflow(*a, b, &r)) return std::nullopt;
+    return r;
+}
+
+bool isClipItem(const LayoutItem& item) {
+    return !item.isFiller && !item.isTransition;
+}
+
+} // namespace
+
+std::vector<LayoutGroup> automationLayout(const std::vector<LayoutItem>& items) {
+    std::vector<LayoutGroup> groups;
+    std::optional<std::int64_t> position = 0;
+    std::size_t i = 0;
+    while (i < items.size() && position) {
+        const auto& item = items[i];
+        if (item.isFiller || item.isTransition) {
+            position = item.isFiller ? add(position, item.length) : sub(position, item.length);
+            ++i;
+            continue;
+        }
+        LayoutGroup group;
+        group.members.push_back({i, *position, item.length});
+        auto end = add(position, item.length);
+        ++i;
+        while (end && i < items.size() && items[i].isTransition) {
+            const std::int64_t transition = items[i].length;
+            const std::size_t following = i + 1;
+            if (following < items.size() && isClipItem(items[following])) {
+                const auto start = sub(end, transition);
+                if (start) group.members.push_back({following, *start, items[following].length});
+                end = add(start, items[following].length);
+                i = following + 1;
+            } else {
+                group.trailingTransition = transition;
+                end = sub(end, transition);
+                ++i;
+                break;
+            }
+        }
+        position = end;
+        if (end) groups.push_back(std::move(group));
+    }
+    return groups;
+}
+
+} // namespace morvane

@@ -1,0 +1,41 @@
+#pragma once
+// A ratio of two 32-bit integers, as AAF stores edit rates and rational values.
+#include "KadroShared/Core/Coding/Coding.h"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+namespace morvane {
+
+struct AAFRational {
+    std::int32_t num = 0;
+    std::int32_t den = 1;
+
+    // num / den in floating point; nothing when den is 0.
+    std::optional<double> doubleValue() const {
+        if (den == 0) return std::nullopt;
+        return static_cast<double>(num) / static_cast<double>(den);
+    }
+
+    bool operator==(const AAFRational&) const = default;
+};
+
+inline void encodeFields(kadro::KeyedEncoder& e, const AAFRational& r) {
+    e("num", r.num);
+    e("den", r.den);
+}
+
+inline void decodeFields(const kadro::KeyedDecoder& d, AAFRational& r) {
+    r.num = d.required<std::int32_t>("num");
+    r.den = d.required<std::int32_t>("den");
+}
+
+} // namespace morvane
+
+template <> struct std::hash<morvane::AAFRational> {
+    std::size_t operator()(const morvane::AAFRational& r) const noexcept {
+        return std::hash<std::uint64_t>{}(std::uint64_t{static_cast<std::uint32_t>(r.num)} << 32 |
+                                          static_cast<std::uint32_t>(r.den));
+    }
+};
