@@ -101,6 +101,78 @@ std::string threeDigits(std::size_t number) {
     return text;
 }
 
+// The storages of the content storage whose names begin with "EssenceData-", in tree order.
+std::vector<CFBFile::Child> essenceDataEntries(const AAFFile& aaf, const CFBFile& cfb) {
+    std::vector<CFBFile::Child> entries;
+    const auto content = aaf.header() ? aaf.header()->strongRefChild(pid::headerContent) : std::nullopt;
+    if (!content) return entries;
+    for (const auto& child : cfb.childrenInTreeOrder(content->dirIndex()))
+        if (child.entry->type == CFBDirectoryEntry::EntryType::storage && child.entry->name.starts_with("EssenceData-"))
+            entries.push_back(child);
+    return entries;
+}
+
+// The owning mob's ID text and the non-empty sample stream of an essence-data storage.
+std::optional<std::pair<std::string, Bytes>> essenceStream(const CFBFile& cfb, const CFBFile::Child& entry) {
+    const auto properties = cfb.child(entry.index, "properties");
+    if (!properties) return std::nullopt;
+    std::optional<PropertyTable> table;
+    try {
+        table = PropertyTable::parse(cfb.streamBytes(*properties->entry));
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+    const auto ownerID = table ? table->view(pid::essenceDataMobID) : std::nullopt;
+    if (!ownerID) return std::nullopt;
+    const auto data = cfb.child(entry.index, "Data-2702");
+    if (!data || data->entry->type != CFBDirectoryEntry::EntryType::stream) return std::nullopt;
+    Bytes stream;
+    try {
+        stream = cfb.streamBytes(*data->entry);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+    if (stream.empty()) return std::nullopt;
+    return std::pair{AAFClipParser::mobIDString(*ownerID), std::move(stream)};
+}
+
+// One merged clip to join: its pieces' files with their ranges, in piece order.
+struct MergeJob {
+    TrackClip key;
+    std::vector<fs::path> inputs;
+    std::vector<AAFEssenceExtractor::SampleRange> ranges;
+    std::vector<std::int64_t> overlaps;
+    int rate = 0;
+    std::string name;
+};
+
+// The job for a clip of several pieces. Each piece is paired with its own range: a piece without
+// a range or without a file would shift every later range onto the wrong file, so such a clip
+// gets no job.
+std::optional<MergeJob> mergeJob(const AAFClipParser::Clip& clip, TrackClip key,
+                                 const AAFEssenceExtractor::EssenceMap& essenceMap, const MobReferenceMaps& maps) {
+    if (!clip.mergedMobIDs || clip.mergedMobIDs->size() < 2) return std::nullopt;
+    auto ids = *clip.mergedMobIDs;
+    if (clip.mergedChannelMobIDs && clip.mergedChannelMobIDs->size() == ids.size()) ids = *clip.mergedChannelMobIDs;
+    const auto ranges = clip.mergedClipRanges.value_or(std::vector<AAFEssenceExtractor::SampleRange>{});
+    if (ranges.size() < ids.size() || clip.sampleRate <= 0 || clip.sampleRate > std::numeric_limits<int>::max())
+        return std::nullopt;
+    std::vector<fs::path> inputs;
+    for (std::size_t k = 0; k < ids.size(); ++k) {
+        std::int64_t needed = 0;
+        if (__builtin_add_overflow(ranges[k].first, ranges[k].second, &needed)) needed = 0;
+        auto file = AAFEssenceExtractor::resolveMobToFile(ids[k], essenceMap, maps, needed);
+        if (!file) return std::nullopt;
+        inputs.push_back(std::move(*file));
+    }
+    return MergeJob{key,
+                    std::move(inputs),
+                    {ranges.begin(), ranges.begin() + std::ptrdiff_t(ids.size())},
+                    clip.mergedOverlaps.value_or(std::vector<std::int64_t>{}),
+                    int(clip.sampleRate),
+                    AAFEssenceExtractor::sanitize(clip.name)};
+}
+
 // The text as UTF-16; ill-formed bytes become U+FFFD.
 std::u16string utf16(std::string_view text) {
     UErrorCode status = U_ZERO_ERROR;
@@ -142,40 +214,14 @@ AAFEssenceExtractor::AAFEssenceExtractor(std::shared_ptr<const CFBFile> cfb, fs:
 AAFEssenceExtractor::EssenceMap AAFEssenceExtractor::extractEmbedded(const AAFFile& aaf) const {
     fs::create_directories(outputDir_);
     EssenceMap written;
-    std::vector<CFBFile::Child> entries;
-    if (aaf.header()) {
-        if (const auto content = aaf.header()->strongRefChild(pid::headerContent)) {
-            for (const auto& child : cfb_->childrenInTreeOrder(content->dirIndex()))
-                if (child.entry->type == CFBDirectoryEntry::EntryType::storage &&
-                    child.entry->name.starts_with("EssenceData-"))
-                    entries.push_back(child);
-        }
-    }
+    const auto entries = essenceDataEntries(aaf, *cfb_);
     if (entries.empty()) return written;
     const auto formats = descriptorFormats(aaf);
 
     for (std::size_t position = 0; position < entries.size(); ++position) {
-        const auto& entry = entries[position];
-        const auto properties = cfb_->child(entry.index, "properties");
-        if (!properties) continue;
-        std::optional<PropertyTable> table;
-        try {
-            table = PropertyTable::parse(cfb_->streamBytes(*properties->entry));
-        } catch (const std::exception&) {
-        }
-        const auto ownerID = table ? table->view(pid::essenceDataMobID) : std::nullopt;
-        if (!ownerID) continue;
-        const auto mobID = AAFClipParser::mobIDString(*ownerID);
-
-        const auto data = cfb_->child(entry.index, "Data-2702");
-        if (!data || data->entry->type != CFBDirectoryEntry::EntryType::stream) continue;
-        Bytes stream;
-        try {
-            stream = cfb_->streamBytes(*data->entry);
-        } catch (const std::exception&) {
-            continue;
-        }
-        if (stream.empty()) continue;
+        auto essence = essenceStream(*cfb_, entries[position]);
+        if (!essence) continue;
+        auto& [mobID, stream] = *essence;
         const auto found = formats.find(mobID);
         auto bytes = essenceFileBytes(std::move(stream), found != formats.end() ? found->second : DescriptorFormat{});
         if (!bytes) continue;
@@ -194,45 +240,14 @@ AAFEssenceExtractor::EssenceMap AAFEssenceExtractor::extractEmbedded(const AAFFi
 AAFEssenceExtractor::MergedFiles AAFEssenceExtractor::mergedClipFiles(const std::vector<AAFClipParser::Track>& tracks,
                                                                       const EssenceMap& essenceMap,
                                                                       const MobReferenceMaps& maps) const {
-    struct MergeJob {
-        TrackClip key;
-        std::vector<fs::path> inputs;
-        std::vector<SampleRange> ranges;
-        std::vector<std::int64_t> overlaps;
-        int rate = 0;
-        std::string name;
-    };
     std::error_code ignored;
     fs::create_directories(outputDir_, ignored);
 
     std::vector<MergeJob> jobs;
-    for (std::size_t t = 0; t < tracks.size(); ++t) {
-        const auto& clips = tracks[t].clips;
-        for (std::size_t c = 0; c < clips.size(); ++c) {
-            const auto& clip = clips[c];
-            if (!clip.mergedMobIDs || clip.mergedMobIDs->size() < 2) continue;
-            auto ids = *clip.mergedMobIDs;
-            if (clip.mergedChannelMobIDs && clip.mergedChannelMobIDs->size() == ids.size())
-                ids = *clip.mergedChannelMobIDs;
-            const auto ranges = clip.mergedClipRanges.value_or(std::vector<SampleRange>{});
-            // Each piece is paired with its own range: a piece without a range or without a file
-            // would shift every later range onto the wrong file, so the clip gets no merged file.
-            if (ranges.size() < ids.size() || clip.sampleRate <= 0 ||
-                clip.sampleRate > std::numeric_limits<int>::max())
-                continue;
-            std::vector<fs::path> inputs;
-            for (std::size_t k = 0; k < ids.size(); ++k) {
-                std::int64_t needed = 0;
-                if (__builtin_add_overflow(ranges[k].first, ranges[k].second, &needed)) needed = 0;
-                if (auto file = resolveMobToFile(ids[k], essenceMap, maps, needed)) inputs.push_back(std::move(*file));
-            }
-            if (inputs.size() != ids.size()) continue;
-            jobs.push_back({TrackClip{std::int64_t(t), std::int64_t(c)}, std::move(inputs),
-                            std::vector<SampleRange>(ranges.begin(), ranges.begin() + std::ptrdiff_t(ids.size())),
-                            clip.mergedOverlaps.value_or(std::vector<std::int64_t>{}), int(clip.sampleRate),
-                            sanitize(clip.name)});
-        }
-    }
+    for (std::size_t t = 0; t < tracks.size(); ++t)
+        for (std::size_t c = 0; c < tracks[t].clips.size(); ++c)
+            if (auto job = mergeJob(tracks[t].clips[c], TrackClip{std::int64_t(t), std::int64_t(c)}, essenceMap, maps))
+                jobs.push_back(std::move(*job));
 
     std::vector<fs::path> temporaries;
     std::vector<std::size_t> keys;
