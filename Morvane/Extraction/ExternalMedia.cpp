@@ -25,13 +25,6 @@ constexpr std::uint16_t pidLocators = 0x2F01;
 constexpr std::uint16_t pidLocatorURL = 0x4001;
 constexpr int searchDepth = 5;
 
-// One linked file to bring in, shared by every mob whose locator leads to it.
-struct ExternalFile {
-    fs::path source;                    // links resolved
-    std::optional<std::int64_t> usedEnd; // last used sample + 1, in session samples, when trimming
-    fs::path output;
-};
-
 std::optional<fs::path> acceptable(const fs::path& path) {
     const auto media = LinkedMediaFile::open(path);
     if (!media) return std::nullopt;
@@ -59,12 +52,13 @@ std::optional<std::string> locatorText(const AAFObject& locator) {
     return text;
 }
 
-// The end of the samples that clips of `clipMobID` use, folded into `end`.
+// The end of the samples that clips of `clipMobID` use, folded into `end`; empty ranges add nothing.
 void foldUsedEnd(std::optional<std::int64_t>& end, const ExternalMedia::TrimRanges& ranges,
                  const std::string& clipMobID) {
     const auto found = ranges.find(clipMobID);
     if (found == ranges.end()) return;
-    for (const auto& [in, out] : found->second) end = std::max(end.value_or(out), out);
+    for (const auto& [in, out] : found->second)
+        if (out > 0) end = std::max(end.value_or(out), out);
 }
 
 // `samples` at `from` Hz as a count at `to` Hz, rounded up so no used sample is cut.
@@ -85,12 +79,39 @@ ExternalMedia::EssenceMap ExternalMedia::bringIn(const AAFFile& aaf, const MobRe
                                                  const std::set<std::string>& clipMobIDs,
                                                  const TrimRanges* trimRanges, std::int64_t sampleRate) const {
     fs::create_directories(outputDir_);
-    RecursiveFileIndex index(aafURL_.parent_path(), searchDepth);
-    std::vector<ExternalFile> files;
-    std::unordered_map<std::string, std::size_t> fileOfSource;
-    std::vector<std::pair<std::string, std::size_t>> records; // in the order they are to be applied
-    const bool trimming = trimRanges && !trimRanges->empty() && sampleRate > 0;
+    auto sources = findSources(aaf, maps, clipMobIDs, sampleRate > 0 ? trimRanges : nullptr);
+    auto& files = sources.files;
+    nameOutputs(files);
 
+    ParallelResults<bool> written(files.size());
+    // MXF conversions first, then the copies and cuts; each output is written by one job only.
+    for (const bool mxfPass : {true, false}) {
+        std::vector<std::size_t> chosen;
+        std::vector<std::string> keys;
+        for (std::size_t i = 0; i < files.size(); ++i)
+            if (files[i].isMXF == mxfPass) {
+                chosen.push_back(i);
+                keys.push_back(files[i].output.string());
+            }
+        try {
+            ParallelJobs::run(keys, [&](std::size_t k) { written.set(chosen[k], bringOne(files[chosen[k]], sampleRate)); });
+        } catch (const std::exception&) {
+            // Each job records its own outcome.
+        }
+    }
+
+    EssenceMap result;
+    for (const auto& [key, file] : sources.records)
+        if (written.get(file).value_or(false)) result[key] = files[file].output;
+    return result;
+}
+
+ExternalMedia::Sources ExternalMedia::findSources(const AAFFile& aaf, const MobReferenceMaps& maps,
+                                                  const std::set<std::string>& clipMobIDs,
+                                                  const TrimRanges* trimRanges) const {
+    RecursiveFileIndex index(aafURL_.parent_path(), searchDepth);
+    Sources sources;
+    std::unordered_map<std::string, std::size_t> fileOfSource;
     for (const auto& mob : aaf.mobsInStorageOrder()) {
         if (mob.classID() != AAFWellKnownIDs::sourceMob) continue;
         const auto descriptor = mob.strongRefChild(pid::sourceMobEssenceDescription);
@@ -104,15 +125,14 @@ ExternalMedia::EssenceMap ExternalMedia::bringIn(const AAFFile& aaf, const MobRe
         std::optional<std::size_t> shared;
         for (const auto& locator : descriptor->refChildren(pidLocators)) {
             const auto text = locatorText(locator);
-            if (!text) continue;
-            const auto resolved = resolveLocatorURL(*text, aafURL_, &index);
+            const auto resolved = text ? resolveLocatorURL(*text, aafURL_, &index) : std::nullopt;
             if (!resolved) continue;
-            const auto [found, added] = fileOfSource.try_emplace(resolved->string(), files.size());
+            const auto [found, added] = fileOfSource.try_emplace(resolved->string(), sources.files.size());
             if (!added) {
-                if (!shared) shared = found->second;
+                shared = shared.value_or(found->second);
                 continue;
             }
-            files.push_back({*resolved, std::nullopt, {}});
+            sources.files.push_back({*resolved, std::nullopt, false, {}});
             own = found->second;
             break;
         }
@@ -121,81 +141,58 @@ ExternalMedia::EssenceMap ExternalMedia::bringIn(const AAFFile& aaf, const MobRe
 
         const auto clipID = matchClipMobID(sourceID, clipMobIDs);
         const auto members = maps.mobsByEssenceSource.find(sourceID);
-        if (trimming) {
+        std::vector<std::string> keys{sourceID};
+        if (members != maps.mobsByEssenceSource.end()) keys.insert(keys.end(), members->second.begin(), members->second.end());
+        if (clipID && *clipID != sourceID) keys.push_back(*clipID);
+        for (const auto& key : keys) {
+            sources.records.emplace_back(key, *file);
             // Every clip that can reach this file keeps what it uses.
-            if (clipID) foldUsedEnd(files[*file].usedEnd, *trimRanges, *clipID);
-            if (members != maps.mobsByEssenceSource.end())
-                for (const auto& member : members->second) foldUsedEnd(files[*file].usedEnd, *trimRanges, member);
+            if (trimRanges) foldUsedEnd(sources.files[*file].usedEnd, *trimRanges, key);
         }
-        records.emplace_back(sourceID, *file);
-        if (members != maps.mobsByEssenceSource.end())
-            for (const auto& member : members->second) records.emplace_back(member, *file);
-        if (clipID && *clipID != sourceID) records.emplace_back(*clipID, *file);
     }
+    return sources;
+}
 
-    // Output names, one per file: names that sanitize alike get a number.
+void ExternalMedia::nameOutputs(std::vector<ExternalFile>& files) const {
+    // One name per file: names that sanitize alike get a number.
     std::set<std::string> taken;
-    std::vector<bool> isMXF(files.size());
-    for (std::size_t i = 0; i < files.size(); ++i) {
-        auto& file = files[i];
+    for (auto& file : files) {
         const auto media = LinkedMediaFile::open(file.source);
-        isMXF[i] = media && media->kind() == LinkedMediaFile::Kind::mxf;
-        if (file.usedEnd && *file.usedEnd <= 0) file.usedEnd.reset();
+        file.isMXF = media && media->kind() == LinkedMediaFile::Kind::mxf;
         const bool unnamedWAV = media && media->kind() == LinkedMediaFile::Kind::wave && !file.source.has_extension();
-        const auto name = outputName(file.source, isMXF[i] || file.usedEnd.has_value() || unnamedWAV);
+        const auto name = outputName(file.source, file.isMXF || file.usedEnd.has_value() || unnamedWAV);
         const auto dot = name.rfind('.');
         const auto stem = dot == std::string::npos || dot < 4 ? name : name.substr(0, dot);
-        const auto extension = stem.size() == name.size() ? std::string() : name.substr(stem.size());
+        const auto extension = name.substr(stem.size());
         std::string unique = name;
         for (int n = 2; !taken.insert(unique).second; ++n)
             unique = OutputFile::fittedName(stem, "_" + std::to_string(n) + extension);
         file.output = outputDir_ / unique;
     }
+}
 
-    ParallelResults<bool> written(files.size());
-    auto bring = [&](std::size_t i) {
-        const auto& file = files[i];
-        const auto temporary = OutputFile::temporaryFor(file.output);
-        try {
-            const auto media = LinkedMediaFile::open(file.source);
-            if (!media) throw std::runtime_error("linked media no longer acceptable");
-            if (isMXF[i]) {
-                std::optional<double> duration;
-                if (file.usedEnd) duration = double(*file.usedEnd) / double(sampleRate);
-                ffmpeg_.convertMXFToWAV(media->path(), temporary, std::nullopt, duration);
-            } else if (file.usedEnd) {
-                const auto rate = media->sampleRate().value_or(sampleRate);
-                ffmpeg_.trimAudio(media->path(), temporary, 0, rescaledUp(*file.usedEnd, sampleRate, rate));
-            } else {
-                media->copyTo(temporary);
-            }
-            written.set(i, OutputFile::publish(temporary, file.output));
-        } catch (const std::exception&) {
-            std::error_code ignored;
-            fs::remove(temporary, ignored);
-            written.set(i, false);
+bool ExternalMedia::bringOne(const ExternalFile& file, std::int64_t sampleRate) const {
+    const auto temporary = OutputFile::temporaryFor(file.output);
+    try {
+        // Opened again: what is read is checked now, not when it was found.
+        const auto media = LinkedMediaFile::open(file.source);
+        if (!media) return false;
+        if (file.isMXF) {
+            std::optional<double> duration;
+            if (file.usedEnd) duration = double(*file.usedEnd) / double(sampleRate);
+            ffmpeg_.convertMXFToWAV(media->path(), temporary, std::nullopt, duration);
+        } else if (file.usedEnd) {
+            const auto rate = media->sampleRate().value_or(sampleRate);
+            ffmpeg_.trimAudio(media->path(), temporary, 0, rescaledUp(*file.usedEnd, sampleRate, rate));
+        } else {
+            media->copyTo(temporary);
         }
-    };
-    // MXF conversions first, then the copies and trims; each output is written by one job only.
-    for (const bool mxfPass : {true, false}) {
-        std::vector<std::size_t> chosen;
-        std::vector<std::string> keys;
-        for (std::size_t i = 0; i < files.size(); ++i)
-            if (isMXF[i] == mxfPass) {
-                chosen.push_back(i);
-                keys.push_back(files[i].output.string());
-            }
-        try {
-            ParallelJobs::run(keys, [&](std::size_t k) { bring(chosen[k]); });
-        } catch (const std::exception&) {
-            // Each job records its own failure.
-        }
+        return OutputFile::publish(temporary, file.output);
+    } catch (const std::exception&) {
+        std::error_code ignored;
+        fs::remove(temporary, ignored);
+        return false;
     }
-
-    EssenceMap result;
-    for (const auto& [key, file] : records)
-        if (written.get(file).value_or(false)) result[key] = files[file].output;
-    return result;
 }
 
 std::optional<fs::path> ExternalMedia::resolveLocatorURL(const std::string& locator, const fs::path& aafURL,

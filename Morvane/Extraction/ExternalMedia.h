@@ -52,6 +52,24 @@ public:
     static std::string outputName(const std::filesystem::path& source, bool producesWAV);
 
 private:
+    // One linked file to bring in, shared by every mob whose locator leads to it.
+    struct ExternalFile {
+        std::filesystem::path source;        // links resolved
+        std::optional<std::int64_t> usedEnd; // last used sample + 1, in session samples, when trimming
+        bool isMXF = false;
+        std::filesystem::path output;
+    };
+    // The files the source mobs lead to, and (mob ID text, file) pairs in the order they apply.
+    struct Sources {
+        std::vector<ExternalFile> files;
+        std::vector<std::pair<std::string, std::size_t>> records;
+    };
+
+    Sources findSources(const AAFFile& aaf, const MobReferenceMaps& maps, const std::set<std::string>& clipMobIDs,
+                        const TrimRanges* trimRanges) const;
+    void nameOutputs(std::vector<ExternalFile>& files) const;
+    // Converts, cuts or copies one file to its output; true when the output exists.
+    bool bringOne(const ExternalFile& file, std::int64_t sampleRate) const;
     static std::optional<std::filesystem::path> findFileRecursive(const std::string& name,
                                                                   const std::filesystem::path& under, int maxDepth);
 
