@@ -40,6 +40,26 @@ public:
     asio::awaitable<AAFAutomationReport> automation(std::filesystem::path file, kadro::Executor pool) const;
     asio::awaitable<std::string> automationJSON(std::filesystem::path file, kadro::Executor pool) const;
 
+    // Extraction. `extract` opens `file`, makes `to` an empty folder (only when it is absent,
+    // empty, or inside the import temporary root), writes the clips' audio there (trimmed to their
+    // ranges when `trim`, with "session_data.json" when any clip was cut) and returns the session
+    // document with "extraction_warnings". `extractEmbeddedEssence` writes only the embedded
+    // essence into `to`, keeping what is there, and returns mob ID text to file. Absent tool paths
+    // are looked up. The awaitable forms run on `pool` and keep their own copies of the arguments.
+    std::string extract(const std::filesystem::path& file, const std::filesystem::path& to, bool trim,
+                        std::optional<std::string> ffmpegPath, std::optional<std::string> ffprobePath) const;
+    EssenceContext::EssenceMap extractEmbeddedEssence(const std::filesystem::path& file, const std::filesystem::path& to,
+                                                      std::optional<std::string> ffmpegPath,
+                                                      std::optional<std::string> ffprobePath) const;
+    asio::awaitable<std::string> extract(const std::filesystem::path& file, const std::filesystem::path& to, bool trim,
+                                         std::optional<std::string> ffmpegPath, std::optional<std::string> ffprobePath,
+                                         kadro::Executor pool) const;
+    asio::awaitable<EssenceContext::EssenceMap> extractEmbeddedEssence(const std::filesystem::path& file,
+                                                                       const std::filesystem::path& to,
+                                                                       std::optional<std::string> ffmpegPath,
+                                                                       std::optional<std::string> ffprobePath,
+                                                                       kadro::Executor pool) const;
+
     // Opens `file` as an AAF: `truncated` when it cannot be opened, the container's errors as
     // they come, `notCFB` for a compound file without an AAF header.
     static AAFSessionEngine makeEngine(const std::filesystem::path& file);

@@ -1,5 +1,7 @@
 // Extraction cost against a plain copy of the same bytes: a 60-second 24-bit stereo WAV at 48 kHz
-// trimmed whole through ffmpeg, and the same file copied.
+// trimmed whole through ffmpeg, and the same file copied; a session of eight 7.5-second clips cut by
+// the session trimmer, and the same eight byte ranges copied.
+#include "Morvane/Extraction/AAFSessionTrimmer.h"
 #include "Morvane/Extraction/FFmpegRunner.h"
 #include "Morvane/Extraction/WAVWriter.h"
 
@@ -21,7 +23,8 @@ struct Source {
     Source() {
         fs::create_directories(dir);
         std::vector<char> data(std::size_t(frames) * 6);
-        for (std::size_t i = 0; i < data.size(); ++i) data[i] = char(i * 31);
+        for (std::size_t i = 0; i < data.size(); ++i)
+            data[i] = char(i * 31);
         const auto header = morvane::WAVWriter::header(std::uint32_t(data.size()), 48000, 24, 2);
         std::ofstream out(wav, std::ios::binary);
         out.write(reinterpret_cast<const char*>(header.data()), header.size());
@@ -37,7 +40,8 @@ Source& source() {
 
 void BM_ExtractThroughFFmpeg(benchmark::State& state) {
     const morvane::FFmpegRunner runner("/usr/bin/ffmpeg", "/usr/bin/ffprobe");
-    for (auto _ : state) runner.trimAudio(source().wav, source().dir / "trimmed.wav", 0, frames);
+    for (auto _ : state)
+        runner.trimAudio(source().wav, source().dir / "trimmed.wav", 0, frames);
     state.SetBytesProcessed(state.iterations() * std::int64_t(fs::file_size(source().wav)));
 }
 
@@ -47,8 +51,49 @@ void BM_PlainCopy(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * std::int64_t(fs::file_size(source().wav)));
 }
 
+constexpr std::int64_t sessionClips = 8;
+constexpr std::int64_t clipFrames = frames / sessionClips;
+constexpr std::int64_t bytesPerFrame = 6;
+
+nlohmann::json trimSession() {
+    nlohmann::json clips = nlohmann::json::array();
+    for (std::int64_t i = 0; i < sessionClips; ++i)
+        clips.push_back({{"extracted_essence_file", source().wav.filename().string()},
+                         {"extracted_essence_path", source().wav.string()},
+                         {"duration_samples", clipFrames},
+                         {"pro_tools_import", {{"source_offset_samples", i * clipFrames + 1}}}});
+    return {{"session_info", {{"sample_rate", 48000}}}, {"tracks", {{{"clips", clips}}}}};
+}
+
+void BM_TrimSession(benchmark::State& state) {
+    const morvane::FFmpegRunner runner("/usr/bin/ffmpeg", "/usr/bin/ffprobe");
+    const auto session = trimSession();
+    const auto out = source().dir / "session";
+    fs::create_directories(out);
+    for (auto _ : state)
+        if (morvane::AAFSessionTrimmer::trimClips(session, out, runner).size() != std::size_t(sessionClips))
+            state.SkipWithError("a clip was not cut");
+    state.SetBytesProcessed(state.iterations() * sessionClips * clipFrames * bytesPerFrame);
+}
+
+void BM_PlainCopyOfClipRanges(benchmark::State& state) {
+    std::vector<char> buffer(std::size_t(clipFrames * bytesPerFrame));
+    for (auto _ : state) {
+        std::ifstream in(source().wav, std::ios::binary);
+        for (std::int64_t i = 0; i < sessionClips; ++i) {
+            in.seekg(44 + (i * clipFrames + 1) * bytesPerFrame);
+            in.read(buffer.data(), std::streamsize(buffer.size()));
+            std::ofstream(source().dir / ("copy" + std::to_string(i) + ".raw"), std::ios::binary)
+                .write(buffer.data(), std::streamsize(buffer.size()));
+        }
+    }
+    state.SetBytesProcessed(state.iterations() * sessionClips * clipFrames * bytesPerFrame);
+}
+
 } // namespace
 
 BENCHMARK(BM_ExtractThroughFFmpeg)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainCopy)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TrimSession)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PlainCopyOfClipRanges)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -1,0 +1,310 @@
+#include "Morvane/Extraction/AAFSessionTrimmer.h"
+
+#include "Morvane/Extraction/ParallelJobs.h"
+#include "Morvane/Extraction/ParallelResults.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace morvane {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::json;
+
+namespace {
+
+constexpr std::int64_t probeTolerance = 100; // samples a file may differ from its clip and count as cut
+
+struct Job {
+    TrackClip key;
+    fs::path essencePath;
+    fs::path outputPath;
+    std::int64_t startSample = 0; // at the file's rate
+    std::int64_t sampleCount = 0; // at the file's rate, never 0
+    std::int64_t fileRate = 0;
+    bool fromFileStart = false; // the clip starts at the file's first sample
+};
+
+const Json* member(const Json& object, const char* key) {
+    if (!object.is_object()) return nullptr;
+    const auto found = object.find(key);
+    return found == object.end() ? nullptr : &*found;
+}
+
+bool isObjectList(const Json& value) {
+    return value.is_array() &&
+           std::all_of(value.begin(), value.end(), [](const Json& e) { return e.is_object(); });
+}
+
+const Json& listAt(const Json& object, const char* key) {
+    return AAFSessionTrimmer::objectList(object, key);
+}
+
+// The same list, to change in place; nothing when it is not a list of objects.
+Json* mutableListAt(Json& object, const char* key) {
+    if (!object.is_object()) return nullptr;
+    const auto found = object.find(key);
+    return found != object.end() && isObjectList(*found) ? &*found : nullptr;
+}
+
+std::optional<std::int64_t> truncated(long double value) {
+    constexpr long double limit = 9223372036854775807.0L;
+    if (!std::isfinite(value) || value >= limit || value < -limit) return std::nullopt;
+    return static_cast<std::int64_t>(value);
+}
+
+// A JSON number as a signed 64-bit integer, a fraction cut off.
+std::optional<std::int64_t> wholeNumber(const Json* value) {
+    if (!value) return std::nullopt;
+    if (value->is_number_integer() && !value->is_number_unsigned()) return value->get<std::int64_t>();
+    if (value->is_number_unsigned()) {
+        const auto u = value->get<std::uint64_t>();
+        if (u > std::uint64_t(std::numeric_limits<std::int64_t>::max())) return std::nullopt;
+        return std::int64_t(u);
+    }
+    if (value->is_number_float()) return truncated(value->get<long double>());
+    return std::nullopt;
+}
+
+std::optional<std::int64_t> sessionSampleRate(const Json& session) {
+    const auto* info = member(session, "session_info");
+    const auto* rate = info ? member(*info, "sample_rate") : nullptr;
+    if (!rate || !rate->is_number_integer()) return std::nullopt;
+    const auto value = wholeNumber(rate);
+    return value && *value > 0 ? value : std::nullopt;
+}
+
+const std::string* nonEmptyText(const Json& clip, const char* key) {
+    const auto* value = member(clip, key);
+    if (!value || !value->is_string() || value->get_ref<const std::string&>().empty()) return nullptr;
+    return &value->get_ref<const std::string&>();
+}
+
+bool isRegularFile(const fs::path& path) {
+    std::error_code error;
+    return fs::is_regular_file(path, error);
+}
+
+// The clip's first sample in its essence file at the session rate: the recorded offset, else
+// the source position in seconds. A recorded offset is taken as it stands, so one already
+// applied to the file (0 after a cut) is never applied again.
+std::optional<std::int64_t> sourceOffset(const Json& clip, std::int64_t sessionRate) {
+    const Json* import = member(clip, "pro_tools_import");
+    if (const auto* recorded = import ? member(*import, "source_offset_samples") : nullptr;
+        recorded && recorded->is_number())
+        return wholeNumber(recorded);
+    if (const auto* seconds = member(clip, "original_source_in_seconds"); seconds && seconds->is_number())
+        return truncated(seconds->get<long double>() * static_cast<long double>(sessionRate));
+    return 0;
+}
+
+// A count of session-rate samples at the file's rate.
+std::optional<std::int64_t> atFileRate(std::int64_t samples, std::int64_t sessionRate,
+                                       std::int64_t fileRate) {
+    if (sessionRate == fileRate) return samples;
+    const auto scaled = std::roundl(static_cast<long double>(samples) * static_cast<long double>(fileRate) /
+                                    static_cast<long double>(sessionRate));
+    return truncated(scaled);
+}
+
+fs::path trimmedName(const fs::path& essence, std::size_t track, std::size_t clip) {
+    return essence.filename().stem().string() + "_t" + std::to_string(track) + "c" + std::to_string(clip) +
+           ".wav";
+}
+
+std::optional<Job> jobFor(const Json& clip, TrackClip key, std::optional<std::int64_t> sessionRate,
+                          const fs::path& outputDir) {
+    if (const auto* merged = member(clip, "merged_mob_ids");
+        merged && merged->is_array() && merged->size() >= 2)
+        return std::nullopt;
+    const auto* file = nonEmptyText(clip, "extracted_essence_file");
+    const auto* path = nonEmptyText(clip, "extracted_essence_path");
+    if (!file || !path || !isRegularFile(*path)) return std::nullopt;
+
+    const auto fileRate = AAFSessionTrimmer::fileSampleRate(*path);
+    if (!fileRate) return std::nullopt; // its rate unknown, no cut can be placed
+    const std::int64_t rate = sessionRate.value_or(*fileRate);
+
+    const auto offset = sourceOffset(clip, rate);
+    const auto length = wholeNumber(member(clip, "duration_samples"));
+    if (!offset || *offset < 0 || !length || *length <= 0 ||
+        *offset > std::numeric_limits<std::int64_t>::max() - *length)
+        return std::nullopt;
+    const auto start = atFileRate(*offset, rate, *fileRate);
+    const auto end = atFileRate(*offset + *length, rate, *fileRate);
+    if (!start || !end || *end <= *start) return std::nullopt;
+    return Job{key,
+               *path,
+               outputDir / trimmedName(*path, std::size_t(key.track), std::size_t(key.clip)),
+               *start,
+               *end - *start,
+               *fileRate,
+               *offset == 0};
+}
+
+std::vector<Job> collectJobs(const Json& session, const fs::path& outputDir) {
+    const auto sessionRate = sessionSampleRate(session);
+    std::vector<Job> jobs;
+    const auto& tracks = listAt(session, "tracks");
+    for (std::size_t t = 0; t < tracks.size(); ++t) {
+        const auto& clips = listAt(tracks[t], "clips");
+        for (std::size_t c = 0; c < clips.size(); ++c)
+            if (auto job = jobFor(clips[c], {std::int64_t(t), std::int64_t(c)}, sessionRate, outputDir))
+                jobs.push_back(std::move(*job));
+    }
+    return jobs;
+}
+
+// Whether the whole file already is the clip's range, within the tolerance.
+bool fileIsClip(const Job& job, const FFmpegRunner& ffmpeg) {
+    const auto fileLength = truncated(static_cast<long double>(ffmpeg.probeDuration(job.essencePath)) *
+                                      static_cast<long double>(job.fileRate));
+    if (!fileLength) throw std::range_error("probed duration out of range");
+    const auto difference = *fileLength - job.sampleCount;
+    return difference <= probeTolerance && difference >= -probeTolerance;
+}
+
+void removeQuietly(const fs::path& path) {
+    std::error_code ignored;
+    fs::remove(path, ignored);
+}
+
+// Cuts one clip; true when its trimmed file was written.
+bool runJob(const Job& job, const FFmpegRunner& ffmpeg) {
+    if (!isRegularFile(job.essencePath)) return false;
+    try {
+        if (job.fromFileStart && fileIsClip(job, ffmpeg)) return false;
+        removeQuietly(job.outputPath); // an earlier file must not pass for this cut
+        ffmpeg.trimAudio(job.essencePath, job.outputPath, job.startSample, job.startSample + job.sampleCount);
+    } catch (...) {
+        removeQuietly(job.outputPath);
+        return false;
+    }
+    return isRegularFile(job.outputPath);
+}
+
+// Header reading.
+
+std::uint32_t le32(const unsigned char* p) {
+    return p[0] | p[1] << 8 | p[2] << 16 | std::uint32_t(p[3]) << 24;
+}
+std::uint32_t be32(const unsigned char* p) {
+    return std::uint32_t(p[0]) << 24 | p[1] << 16 | p[2] << 8 | p[3];
+}
+
+// An 80-bit IEEE extended value, big-endian, as AIFF stores its rate.
+std::optional<std::int64_t> extendedRate(const unsigned char* p) {
+    const int exponent = ((p[0] & 0x7F) << 8) | p[1];
+    std::uint64_t mantissa = 0;
+    for (int i = 2; i < 10; ++i)
+        mantissa = mantissa << 8 | p[i];
+    if ((p[0] & 0x80) || mantissa == 0) return std::nullopt;
+    const auto value = std::ldexp(static_cast<long double>(mantissa), exponent - 16383 - 63);
+    const auto rounded = truncated(std::roundl(value));
+    return rounded && *rounded > 0 ? rounded : std::nullopt;
+}
+
+// Walks the chunks after the 12-byte form header to `id` and reads its first `need` bytes.
+std::optional<std::vector<unsigned char>> findChunk(std::ifstream& in, const char* id, std::size_t need,
+                                                    bool bigEndian) {
+    constexpr int chunkLimit = 256;
+    for (int n = 0; n < chunkLimit; ++n) {
+        unsigned char head[8];
+        if (!in.read(reinterpret_cast<char*>(head), 8)) return std::nullopt;
+        const std::uint64_t size = bigEndian ? be32(head + 4) : le32(head + 4);
+        if (std::memcmp(head, id, 4) == 0) {
+            std::vector<unsigned char> body(need);
+            if (size < need || !in.read(reinterpret_cast<char*>(body.data()), std::streamsize(need)))
+                return std::nullopt;
+            return body;
+        }
+        if (std::memcmp(head, "data", 4) == 0 || std::memcmp(head, "SSND", 4) == 0) return std::nullopt;
+        if (!in.seekg(std::streamoff(size + (size & 1)), std::ios::cur)) return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+void pointAtTrimmedFile(Json& clip, const fs::path& file) {
+    clip["extracted_essence_path"] = file.string();
+    clip["extracted_essence_file"] = file.filename().string();
+    clip["is_trimmed"] = true;
+    if (auto import = clip.find("pro_tools_import"); import != clip.end() && import->is_object()) {
+        (*import)["source_offset_samples"] = 0;
+        (*import)["import_full_file"] = true;
+    }
+}
+
+// The session-level flags of a trimmed session, where their objects exist.
+void markTrimmed(Json& session) {
+    if (auto summary = session.find("summary"); summary != session.end() && summary->is_object())
+        (*summary)["all_files_trimmed"] = true;
+    if (auto info = session.find("session_info"); info != session.end() && info->is_object())
+        (*info)["trimmed_audio_files"] = true;
+}
+
+} // namespace
+
+const Json& AAFSessionTrimmer::objectList(const Json& object, const char* key) {
+    static const Json empty = Json::array();
+    const auto* value = member(object, key);
+    return value && isObjectList(*value) ? *value : empty;
+}
+
+std::optional<std::int64_t> AAFSessionTrimmer::fileSampleRate(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    unsigned char form[12];
+    if (!in.read(reinterpret_cast<char*>(form), 12)) return std::nullopt;
+    const auto is = [&](std::size_t at, const char* text) { return std::memcmp(form + at, text, 4) == 0; };
+    if ((is(0, "RIFF") || is(0, "RF64") || is(0, "BW64")) && is(8, "WAVE")) {
+        const auto fmt = findChunk(in, "fmt ", 16, false);
+        if (!fmt) return std::nullopt;
+        const std::int64_t rate = le32(fmt->data() + 4);
+        return rate > 0 ? std::optional(rate) : std::nullopt;
+    }
+    if (is(0, "FORM") && (is(8, "AIFF") || is(8, "AIFC"))) {
+        const auto comm = findChunk(in, "COMM", 18, true);
+        return comm ? extendedRate(comm->data() + 8) : std::nullopt;
+    }
+    return std::nullopt;
+}
+
+AAFSessionTrimmer::TrimmedPaths AAFSessionTrimmer::trimClips(const Json& session, const fs::path& outputDir,
+                                                             const FFmpegRunner& ffmpeg) {
+    TrimmedPaths trimmed;
+    try {
+        const auto jobs = collectJobs(session, outputDir);
+        if (jobs.empty()) return trimmed;
+        ParallelResults<fs::path> results(jobs.size());
+        std::vector<std::string> keys;
+        for (const auto& job : jobs)
+            keys.push_back(job.outputPath.string());
+        ParallelJobs::run(keys, [&](std::size_t i) {
+            if (runJob(jobs[i], ffmpeg)) results.set(i, jobs[i].outputPath);
+        });
+        for (std::size_t i = 0; i < jobs.size(); ++i)
+            if (auto path = results.get(i)) trimmed[jobs[i].key] = std::move(*path);
+    } catch (...) {
+        // allocation failures and the like: report what was cut so far, never an error
+    }
+    return trimmed;
+}
+
+void AAFSessionTrimmer::updateSession(Json& session, const TrimmedPaths& trimmedPaths) {
+    if (!session.is_object()) return;
+    if (auto* tracks = mutableListAt(session, "tracks"))
+        for (std::size_t t = 0; t < tracks->size(); ++t) {
+            auto* clips = mutableListAt((*tracks)[t], "clips");
+            for (std::size_t c = 0; clips && c < clips->size(); ++c) {
+                const auto found = trimmedPaths.find({std::int64_t(t), std::int64_t(c)});
+                if (found != trimmedPaths.end()) pointAtTrimmedFile((*clips)[c], found->second);
+            }
+        }
+    markTrimmed(session);
+}
+
+} // namespace morvane

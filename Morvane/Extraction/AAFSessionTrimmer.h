@@ -1,0 +1,39 @@
+#pragma once
+#include "Morvane/Extraction/FFmpegRunner.h"
+#include "Morvane/Session/TrackClip.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <optional>
+
+namespace morvane {
+
+// Cuts the samples each clip of a session document plays out of its extracted essence file, and
+// points the clips at the cut files. Positions in the document are at the session's sample rate;
+// cuts are made at the essence file's own rate.
+class AAFSessionTrimmer {
+public:
+    using TrimmedPaths = std::map<TrackClip, std::filesystem::path>;
+
+    AAFSessionTrimmer() = delete;
+
+    // Cuts every eligible clip into `outputDir` in parallel; only files that exist after their cut
+    // are returned, keyed by (track, clip) position in the document. Never throws.
+    static TrimmedPaths trimClips(const nlohmann::json& session, const std::filesystem::path& outputDir,
+                                  const FFmpegRunner& ffmpeg);
+
+    // Points the trimmed clips at their files with offset 0 and marks the session as trimmed.
+    static void updateSession(nlohmann::json& session, const TrimmedPaths& trimmedPaths);
+
+    // The list of objects under `key` of a document object, the way the trimmer reads "tracks" and
+    // "clips"; anything else, a list holding other values too, reads as an empty list.
+    static const nlohmann::json& objectList(const nlohmann::json& object, const char* key);
+
+    // The sample rate in the header of a WAV (RIFF, RF64, BW64) or AIFF/AIFC file; nothing when
+    // the file is none of these or its header cannot be read.
+    static std::optional<std::int64_t> fileSampleRate(const std::filesystem::path& file);
+};
+
+} // namespace morvane

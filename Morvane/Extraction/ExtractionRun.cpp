@@ -1,0 +1,189 @@
+#include "Morvane/Extraction/ExtractionRun.h"
+
+#include "KadroShared/Core/Utils/ImportTempFiles.h"
+#include "Morvane/Extraction/AAFEssenceExtractor.h"
+#include "Morvane/Extraction/AAFSessionTrimmer.h"
+#include "Morvane/Session/SessionJSON.h"
+
+#include <algorithm>
+#include <fstream>
+#include <set>
+#include <system_error>
+
+namespace morvane {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::json;
+
+namespace {
+
+using Tracks = std::vector<AAFClipParser::Track>;
+
+// The linked media, looked for only when nothing is embedded. With trimming, each file is cut to
+// the ranges its clips use; positions in it stay those of the source.
+AAFEssenceExtractor::EssenceMap externalEssence(const AAFEssenceExtractor& extractor, const AAFFile& aaf,
+                                                const MobReferenceMaps& refs, const Tracks& tracks, bool trim,
+                                                std::int64_t sampleRate) {
+    std::set<std::string> clipMobIDs;
+    AAFEssenceExtractor::TrimRanges trimRanges;
+    for (const auto& track : tracks)
+        for (const auto& clip : track.clips) {
+            if (!clip.mobID) continue;
+            clipMobIDs.insert(*clip.mobID);
+            if (trim) trimRanges[*clip.mobID].emplace_back(clip.sourceIn, clip.sourceOut);
+        }
+    return extractor.extractExternal(aaf, refs, clipMobIDs, trim, trimRanges, sampleRate);
+}
+
+// A merged file holds exactly its clip from its first sample: the clips that play one record
+// offset 0, not the first piece's position in its source. Document tracks are the audio tracks.
+void recordMergedOffsets(Json& document, const Tracks& tracks,
+                         const AAFEssenceExtractor::MergedFiles& merged) {
+    auto found = document.find("tracks");
+    if (found == document.end() || &AAFSessionTrimmer::objectList(document, "tracks") != &*found) return;
+    for (const auto& [key, file] : merged) {
+        if (key.track < 0 || std::size_t(key.track) >= tracks.size() ||
+            tracks[std::size_t(key.track)].isVideo)
+            continue;
+        const auto audioIndex = std::count_if(tracks.begin(), tracks.begin() + key.track,
+                                              [](const auto& track) { return !track.isVideo; });
+        if (std::size_t(audioIndex) >= found->size()) continue;
+        auto& track = (*found)[std::size_t(audioIndex)];
+        const auto& clips = AAFSessionTrimmer::objectList(track, "clips");
+        if (key.clip < 0 || std::size_t(key.clip) >= clips.size()) continue;
+        auto& clip = track["clips"][std::size_t(key.clip)];
+        const auto path = clip.find("extracted_essence_path");
+        const auto import = clip.find("pro_tools_import");
+        if (path == clip.end() || *path != file.string() || import == clip.end() || !import->is_object())
+            continue;
+        (*import)["source_offset_samples"] = 0;
+    }
+}
+
+// Written beside the essence through a temporary name; a failure leaves no file and is ignored.
+void writeSessionFile(const Json& document, const fs::path& outputDir) {
+    const auto target = outputDir / std::string(ExtractionRun::sessionFileName);
+    const auto temporary = outputDir / ("." + std::string(ExtractionRun::sessionFileName) + ".tmp");
+    std::error_code error;
+    try {
+        const auto text = ExtractionRun::sessionFileText(document);
+        {
+            std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+            out.write(text.data(), std::streamsize(text.size()));
+            if (!out.flush()) throw std::runtime_error("write failed");
+        }
+        fs::rename(temporary, target, error);
+        if (!error) return;
+    } catch (...) {
+    }
+    fs::remove(temporary, error);
+}
+
+bool exists(const fs::path& path) {
+    std::error_code error;
+    return fs::exists(path, error);
+}
+
+// `inner` lies strictly inside `outer` (both canonical).
+bool strictlyWithin(const fs::path& inner, const fs::path& outer) {
+    const auto [o, i] = std::mismatch(outer.begin(), outer.end(), inner.begin(), inner.end());
+    return o == outer.end() && i != inner.end();
+}
+
+bool underImportRoot(const fs::path& folder) {
+    try {
+        std::error_code error;
+        const auto root = fs::canonical(kadro::ImportTempFiles::root(), error);
+        if (error) return false;
+        const auto real = fs::canonical(folder, error);
+        return !error && strictlyWithin(real, root);
+    } catch (...) {
+        return false; // no safe import root: nothing counts as ours
+    }
+}
+
+void emptyFolder(const fs::path& folder) {
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(folder, error)) {
+        std::error_code ignored;
+        fs::remove_all(entry.path(), ignored);
+    }
+}
+
+} // namespace
+
+void ExtractionRun::prepareOutputFolder(const fs::path& folder) {
+    std::error_code error;
+    const auto status = fs::symlink_status(folder, error);
+    if (fs::exists(status)) {
+        if (underImportRoot(folder)) {
+            if (fs::is_directory(status))
+                emptyFolder(folder);
+            else
+                fs::remove(folder, error); // failures surface when the folder is made
+        } else if (!(fs::is_directory(status) && fs::is_empty(folder, error) && !error)) {
+            throw fs::filesystem_error(
+                "the output folder is not empty and not an import folder; it was left as it is", folder,
+                std::make_error_code(std::errc::directory_not_empty));
+        }
+    }
+    fs::create_directories(folder);
+}
+
+Json ExtractionRun::extractJSON(const AAFSessionEngine& engine, const fs::path& outputDir, bool trim,
+                                const FFmpegRunner& ffmpeg) {
+    const auto facts = engine.sessionFacts();
+    const auto tracks = engine.parseTracks(facts, engine.mobMaps());
+    const auto refs = MobReferenceMaps::build(engine.aaf().mobsInStorageOrder());
+    const AAFEssenceExtractor extractor(engine.aaf().sharedCFB(), engine.fileURL(), outputDir, ffmpeg);
+
+    auto essenceMap = extractor.extractEmbedded(engine.aaf());
+    if (essenceMap.empty()) {
+        const auto rate =
+            facts.sampleRate > 0 ? facts.sampleRate : 48000; // the rate the tracks were parsed at
+        essenceMap = externalEssence(extractor, engine.aaf(), refs, tracks, trim, rate);
+    }
+    auto merged = extractor.mergedClipFiles(tracks, essenceMap, refs);
+
+    EssenceContext context{std::move(essenceMap), outputDir.string(), refs, std::move(merged)};
+    auto document = SessionJSON::exportJSON(engine, facts, tracks, context);
+    recordMergedOffsets(document, tracks, context.mergedFiles);
+
+    if (trim) {
+        const auto trimmed = AAFSessionTrimmer::trimClips(document, outputDir, ffmpeg);
+        if (!trimmed.empty()) {
+            AAFSessionTrimmer::updateSession(document, trimmed);
+            writeSessionFile(document, outputDir);
+        }
+    }
+    document["extraction_warnings"] = extractionWarnings(document);
+    return document;
+}
+
+Json ExtractionRun::extractionWarnings(const Json& document) {
+    std::int64_t total = 0, missing = 0;
+    for (const auto& track : AAFSessionTrimmer::objectList(document, "tracks"))
+        for (const auto& clip : AAFSessionTrimmer::objectList(track, "clips")) {
+            ++total;
+            const auto path = clip.find("extracted_essence_path");
+            const bool usable = path != clip.end() && path->is_string() &&
+                                !path->get_ref<const std::string&>().empty() &&
+                                exists(path->get_ref<const std::string&>());
+            if (!usable) ++missing;
+        }
+    return {{"total_clips", total}, {"clips_without_essence", missing}};
+}
+
+std::string ExtractionRun::sessionFileText(const Json& document) {
+    const auto plain = SessionJSON::serialise(document);
+    std::string text;
+    text.reserve(plain.size() + plain.size() / 16);
+    // Outside strings JSON text holds no "/", so every one is inside a string and may be escaped.
+    for (const char c : plain) {
+        if (c == '/') text += '\\';
+        text += c;
+    }
+    return text;
+}
+
+} // namespace morvane

@@ -1,0 +1,40 @@
+#pragma once
+#include "Morvane/Extraction/FFmpegRunner.h"
+#include "Morvane/Session/AAFSessionEngine.h"
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <string_view>
+
+namespace morvane {
+
+// One extraction of an opened AAF into an output folder: embedded essence, or else the linked
+// media; merged clips joined; the session document built against those files; with trimming,
+// the clips cut to their ranges and "session_data.json" written when any clip was cut.
+class ExtractionRun {
+public:
+    static constexpr std::string_view sessionFileName = "session_data.json";
+
+    ExtractionRun() = delete;
+
+    // The session document with "extraction_warnings". Throws when the embedded essence or the
+    // linked media cannot be written into `outputDir`; per-file problems only leave clips without
+    // a file.
+    static nlohmann::json extractJSON(const AAFSessionEngine& engine, const std::filesystem::path& outputDir,
+                                      bool trim, const FFmpegRunner& ffmpeg);
+
+    // Makes `folder` an empty folder for a run. What is there is replaced only when it is ours: an
+    // empty folder (kept as it is), or anything inside the import temporary root (emptied). A
+    // foreign file or non-empty folder is left untouched and refused with directory_not_empty.
+    // Throws std::filesystem::filesystem_error.
+    static void prepareOutputFolder(const std::filesystem::path& folder);
+
+    // {"total_clips", "clips_without_essence"} over the document's audio clips; a clip lacks
+    // essence when its "extracted_essence_path" names nothing that exists.
+    static nlohmann::json extractionWarnings(const nlohmann::json& document);
+
+    // The document as "session_data.json" writes it: pretty-printed, keys sorted, "/" as "\/".
+    static std::string sessionFileText(const nlohmann::json& document);
+};
+
+} // namespace morvane

@@ -1,0 +1,240 @@
+#include "Morvane/Extraction/AAFSessionTrimmer.h"
+#include "Morvane/tests/ExtractionTestAudio.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using morvane::AAFSessionTrimmer;
+using morvane::FFmpegRunner;
+using morvane::TrackClip;
+using Json = nlohmann::json;
+using namespace morvane::testing;
+
+namespace {
+
+const fs::path ffmpegTool = "/usr/bin/ffmpeg";
+const fs::path ffprobeTool = "/usr/bin/ffprobe";
+
+FFmpegRunner runner() {
+    return FFmpegRunner(ffmpegTool.string(), ffprobeTool.string(), 60s);
+}
+
+// A clip of the session document naming `file`, with its offset recorded (or left out).
+Json clipOf(const fs::path& file, std::optional<std::int64_t> offset, Json duration) {
+    Json clip = {{"extracted_essence_file", file.filename().string()},
+                 {"extracted_essence_path", file.string()},
+                 {"duration_samples", std::move(duration)},
+                 {"is_trimmed", false},
+                 {"pro_tools_import", {{"import_full_file", false}}}};
+    if (offset) clip["pro_tools_import"]["source_offset_samples"] = *offset;
+    return clip;
+}
+
+Json sessionOf(std::optional<std::int64_t> rate, std::vector<std::vector<Json>> tracks) {
+    Json info = {{"trimmed_audio_files", false}};
+    if (rate) info["sample_rate"] = *rate;
+    Json list = Json::array();
+    for (auto& clips : tracks)
+        list.push_back({{"clips", std::move(clips)}});
+    return {{"session_info", std::move(info)},
+            {"summary", {{"all_files_trimmed", false}}},
+            {"tracks", std::move(list)}};
+}
+
+#define REQUIRE_FFMPEG()                                                                                     \
+    if (!fs::exists(ffmpegTool) || !fs::exists(ffprobeTool)) GTEST_SKIP() << "ffmpeg not installed"
+
+} // namespace
+
+TEST(SessionTrimmer, CutsEachClipSampleExactIntoAFileNamedByItsPosition) {
+    REQUIRE_FFMPEG();
+    ScratchDir dir("trim-cut");
+    writeIndexCodedWAV(dir.path / "take1.wav", 200000, 48000);
+    writeIndexCodedWAV(dir.path / "take2.wav", 100000, 44100);
+    Json fromSeconds = clipOf(dir.path / "take2.wav", std::nullopt, 1000);
+    fromSeconds["original_source_in_seconds"] = 1.5;
+    const auto session = sessionOf(44100, {{clipOf(dir.path / "take1.wav", 48000, 96000)},
+                                           {clipOf(dir.path / "take1.wav", 10, 5), fromSeconds}});
+
+    const auto trimmed = AAFSessionTrimmer::trimClips(session, dir.path, runner());
+
+    struct Expected {
+        TrackClip key;
+        const char* name;
+        std::int64_t first, count;
+    };
+    // take1.wav is at 48000 Hz in a 44100 Hz session: its positions scale to the file's rate.
+    for (const auto& [key, name, first, count] :
+         {Expected{{0, 0}, "take1_t0c0.wav", 52245, 104490}, Expected{{1, 0}, "take1_t1c0.wav", 11, 5},
+          Expected{{1, 1}, "take2_t1c1.wav", 66150, 1000}}) {
+        ASSERT_TRUE(trimmed.count(key)) << name;
+        EXPECT_EQ(trimmed.at(key), dir.path / name);
+        const auto values = readIndexCoded(dir.path / name);
+        ASSERT_EQ(std::int64_t(values.size()), count) << name;
+        EXPECT_EQ(values.front(), first) << name;
+        EXPECT_EQ(values.back(), first + count - 1) << name;
+    }
+    EXPECT_EQ(trimmed.size(), 3u);
+    EXPECT_EQ(readIndexCoded(dir.path / "take1.wav").size(), 200000u); // the source stays as it was
+}
+
+TEST(SessionTrimmer, AtOffsetZeroOnlyFilesMoreThan100SamplesOffAreCut) {
+    REQUIRE_FFMPEG();
+    ScratchDir dir("trim-probe");
+    writeIndexCodedWAV(dir.path / "whole.wav", 96000, 48000);
+    struct Case {
+        std::int64_t duration;
+        bool cut;
+    };
+    std::vector<Json> clips;
+    const std::vector<Case> cases = {
+        {96050, false}, {96101, true}, {95900, false}, {95899, true}, {96000, false}};
+    for (const auto& c : cases)
+        clips.push_back(clipOf(dir.path / "whole.wav", 0, c.duration));
+    // No session rate: the file's own rate is used, never an assumed one.
+    const auto trimmed = AAFSessionTrimmer::trimClips(sessionOf(std::nullopt, {clips}), dir.path, runner());
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const TrackClip key{0, std::int64_t(i)};
+        ASSERT_EQ(trimmed.count(key) == 1, cases[i].cut) << cases[i].duration;
+        if (!cases[i].cut) continue;
+        const auto values = readIndexCoded(trimmed.at(key));
+        EXPECT_EQ(values.front(), 0);
+        EXPECT_EQ(std::int64_t(values.size()), std::min<std::int64_t>(cases[i].duration, 96000));
+    }
+}
+
+TEST(SessionTrimmer, ARecordedOffsetIsNeverAppliedTwice) {
+    REQUIRE_FFMPEG();
+    ScratchDir dir("trim-once");
+    writeIndexCodedWAV(dir.path / "cut.wav", 48000, 48000);
+    // A file that already starts at the clip records offset 0; the source position in seconds
+    // must not move the cut.
+    auto whole = clipOf(dir.path / "cut.wav", 0, 48000);
+    auto head = clipOf(dir.path / "cut.wav", 0, 24000);
+    whole["original_source_in_seconds"] = head["original_source_in_seconds"] = 2.0;
+    const auto trimmed = AAFSessionTrimmer::trimClips(sessionOf(48000, {{whole, head}}), dir.path, runner());
+    EXPECT_FALSE(trimmed.count({0, 0}));
+    ASSERT_TRUE(trimmed.count({0, 1}));
+    EXPECT_EQ(readIndexCoded(trimmed.at({0, 1})).front(), 0);
+}
+
+TEST(SessionTrimmer, IneligibleClipsGetNoCut) {
+    REQUIRE_FFMPEG();
+    ScratchDir dir("trim-skip");
+    const auto file = dir.path / "src.wav";
+    writeIndexCodedWAV(file, 20000, 48000);
+    writeBytes(dir.path / "notes.wav",
+               {'n', 'o', 't', ' ', 'a', 'u', 'd', 'i', 'o', ' ', 'a', 't', ' ', 'a', 'l', 'l'});
+    fs::create_directory(dir.path / "folder.wav");
+
+    auto merged = clipOf(file, 100, 1000);
+    merged["merged_mob_ids"] = {"a", "b"};
+    auto mergedOfOne = clipOf(file, 100, 1000);
+    mergedOfOne["merged_mob_ids"] = {"a"};
+    auto noName = clipOf(file, 100, 1000);
+    noName["extracted_essence_file"] = "";
+    auto noDuration = clipOf(file, 100, 1000);
+    noDuration.erase("duration_samples");
+    const std::vector<Json> clips = {
+        merged,                                     // 0: merged clips hold their own file
+        mergedOfOne,                                // 1: one entry is no merge: cut
+        noName,                                     // 2
+        noDuration,                                 // 3
+        clipOf(file, 100, 0),                       // 4
+        clipOf(file, 100, "long"),                  // 5
+        clipOf(file, -5, 1000),                     // 6
+        clipOf(dir.path / "absent.wav", 100, 1000), // 7
+        clipOf(dir.path / "folder.wav", 100, 1000), // 8
+        clipOf(dir.path / "notes.wav", 100, 1000),  // 9: no rate can be read
+        Json("not an object"),                      // makes the whole list unreadable
+    };
+    EXPECT_TRUE(AAFSessionTrimmer::trimClips(sessionOf(48000, {clips}), dir.path, runner()).empty());
+
+    auto readable = clips;
+    readable.pop_back();
+    const auto trimmed = AAFSessionTrimmer::trimClips(sessionOf(48000, {readable}), dir.path, runner());
+    ASSERT_EQ(trimmed.size(), 1u);
+    EXPECT_EQ(trimmed.begin()->first, (TrackClip{0, 1}));
+}
+
+TEST(SessionTrimmer, AFailedCutLeavesOnlyThatClipUntrimmedAndNoFile) {
+    REQUIRE_FFMPEG();
+    ScratchDir dir("trim-fail");
+    writeIndexCodedWAV(dir.path / "good.wav", 10000, 48000);
+    // A readable header over a codec ffmpeg does not know.
+    writeBytes(dir.path / "odd.wav",
+               riff({{"fmt ", fmtBody(0x3FFF, 1, 48000, 24)}, {"data", indexCodedPCM(0, 10000)}}));
+    const auto session =
+        sessionOf(48000, {{clipOf(dir.path / "odd.wav", 10, 100), clipOf(dir.path / "good.wav", 10, 100)}});
+    const auto trimmed = AAFSessionTrimmer::trimClips(session, dir.path, runner());
+    EXPECT_FALSE(trimmed.count({0, 0}));
+    EXPECT_FALSE(fs::exists(dir.path / "odd_t0c0.wav"));
+    EXPECT_TRUE(trimmed.count({0, 1}));
+}
+
+TEST(SessionTrimmer, ReadsTheRateOfWAVAndAIFFHeaders) {
+    ScratchDir dir("trim-rate");
+    // fmt after another chunk of odd size, which is padded.
+    writeBytes(dir.path / "late.wav",
+               riff({{"JUNK", {1, 2, 3}}, {"fmt ", fmtBody(1, 2, 96000, 24)}, {"data", {}}}));
+    // COMM: 1 channel, 0 frames, 16 bits, 44100 as an 80-bit extended value.
+    std::vector<std::uint8_t> form{'F',  'O',  'R',  'M',  0, 0,  0, 30, 'A', 'I', 'F', 'F', 'C', 'O',
+                                   'M',  'M',  0,    0,    0, 18, 0, 1,  0,   0,   0,   0,   0,   16,
+                                   0x40, 0x0E, 0xAC, 0x44, 0, 0,  0, 0,  0,   0,   0,   0};
+    writeBytes(dir.path / "form.wav", form);
+    writeBytes(dir.path / "short.wav", {'R', 'I', 'F', 'F'});
+    writeBytes(dir.path / "nofmt.wav", riff({{"data", indexCodedPCM(0, 4)}}));
+    EXPECT_EQ(AAFSessionTrimmer::fileSampleRate(dir.path / "late.wav"), 96000);
+    EXPECT_EQ(AAFSessionTrimmer::fileSampleRate(dir.path / "form.wav"), 44100);
+    EXPECT_EQ(AAFSessionTrimmer::fileSampleRate(dir.path / "short.wav"), std::nullopt);
+    EXPECT_EQ(AAFSessionTrimmer::fileSampleRate(dir.path / "nofmt.wav"), std::nullopt);
+    EXPECT_EQ(AAFSessionTrimmer::fileSampleRate(dir.path / "absent.wav"), std::nullopt);
+}
+
+TEST(SessionTrimmer, AnAIFFStreamUnderAWAVNameIsCutAtItsOwnRate) {
+    REQUIRE_FFMPEG();
+    ScratchDir dir("trim-aiff");
+    writeIndexCodedWAV(dir.path / "src.wav", 30000, 22050);
+    // Embedded AIFF streams keep their content under a ".wav" name.
+    const auto aiff = dir.path / "essence_000_x.wav";
+    ASSERT_EQ(std::system(("/usr/bin/ffmpeg -loglevel error -y -i '" + (dir.path / "src.wav").string() +
+                           "' -c:a pcm_s24be -f aiff '" + aiff.string() + "'")
+                              .c_str()),
+              0);
+    const auto trimmed =
+        AAFSessionTrimmer::trimClips(sessionOf(44100, {{clipOf(aiff, 2000, 4000)}}), dir.path, runner());
+    ASSERT_TRUE(trimmed.count({0, 0}));
+    const auto values = readIndexCoded(trimmed.at({0, 0}));
+    ASSERT_EQ(values.size(), 2000u);
+    EXPECT_EQ(values.front(), 1000);
+}
+
+TEST(SessionTrimmer, UpdatePointsTrimmedClipsAtTheirFilesAndMarksTheSession) {
+    auto session = sessionOf(
+        48000, {{clipOf("/out/a.wav", 500, 10), clipOf("/out/b.wav", 7, 10)}, {clipOf("/out/c.wav", 9, 10)}});
+    session["tracks"][1]["clips"][0].erase("pro_tools_import");
+    const auto untouched = session["tracks"][0]["clips"][1];
+    AAFSessionTrimmer::updateSession(
+        session, {{{0, 0}, "/out/a_t0c0.wav"}, {{1, 0}, "/out/c_t1c0.wav"}, {{5, 5}, "/x"}});
+
+    const auto& first = session["tracks"][0]["clips"][0];
+    EXPECT_EQ(first["extracted_essence_path"], "/out/a_t0c0.wav");
+    EXPECT_EQ(first["extracted_essence_file"], "a_t0c0.wav");
+    EXPECT_EQ(first["is_trimmed"], true);
+    EXPECT_EQ(first["pro_tools_import"]["source_offset_samples"], 0);
+    EXPECT_EQ(first["pro_tools_import"]["import_full_file"], true);
+    EXPECT_EQ(session["tracks"][0]["clips"][1], untouched);
+    const auto& other = session["tracks"][1]["clips"][0];
+    EXPECT_EQ(other["extracted_essence_file"], "c_t1c0.wav");
+    EXPECT_FALSE(other.contains("pro_tools_import"));
+    EXPECT_EQ(session["summary"]["all_files_trimmed"], true);
+    EXPECT_EQ(session["session_info"]["trimmed_audio_files"], true);
+
+    Json bare = {{"tracks", "not a list"}};
+    AAFSessionTrimmer::updateSession(bare, {{{0, 0}, "/x"}});
+    EXPECT_EQ(bare, (Json{{"tracks", "not a list"}})); // no summary or session_info is added
+}
