@@ -35,31 +35,6 @@ AAFEssenceExtractor::EssenceMap externalEssence(const AAFEssenceExtractor& extra
     return extractor.extractExternal(aaf, refs, clipMobIDs, trim, trimRanges, sampleRate);
 }
 
-// A merged file holds exactly its clip from its first sample: the clips that play one record
-// offset 0, not the first piece's position in its source. Document tracks are the audio tracks.
-void recordMergedOffsets(Json& document, const Tracks& tracks,
-                         const AAFEssenceExtractor::MergedFiles& merged) {
-    auto found = document.find("tracks");
-    if (found == document.end() || &AAFSessionTrimmer::objectList(document, "tracks") != &*found) return;
-    for (const auto& [key, file] : merged) {
-        if (key.track < 0 || std::size_t(key.track) >= tracks.size() ||
-            tracks[std::size_t(key.track)].isVideo)
-            continue;
-        const auto audioIndex = std::count_if(tracks.begin(), tracks.begin() + key.track,
-                                              [](const auto& track) { return !track.isVideo; });
-        if (std::size_t(audioIndex) >= found->size()) continue;
-        auto& track = (*found)[std::size_t(audioIndex)];
-        const auto& clips = AAFSessionTrimmer::objectList(track, "clips");
-        if (key.clip < 0 || std::size_t(key.clip) >= clips.size()) continue;
-        auto& clip = track["clips"][std::size_t(key.clip)];
-        const auto path = clip.find("extracted_essence_path");
-        const auto import = clip.find("pro_tools_import");
-        if (path == clip.end() || *path != file.string() || import == clip.end() || !import->is_object())
-            continue;
-        (*import)["source_offset_samples"] = 0;
-    }
-}
-
 // Written beside the essence through a temporary name; a failure leaves no file and is ignored.
 void writeSessionFile(const Json& document, const fs::path& outputDir) {
     const auto target = outputDir / std::string(ExtractionRun::sessionFileName);
@@ -128,6 +103,29 @@ void ExtractionRun::prepareOutputFolder(const fs::path& folder) {
         }
     }
     fs::create_directories(folder);
+}
+
+void ExtractionRun::recordMergedOffsets(Json& document, const Tracks& tracks,
+                                        const std::map<TrackClip, fs::path>& merged) {
+    auto found = document.find("tracks");
+    if (found == document.end() || &AAFSessionTrimmer::objectList(document, "tracks") != &*found) return;
+    for (const auto& [key, file] : merged) {
+        if (key.track < 0 || std::size_t(key.track) >= tracks.size() ||
+            tracks[std::size_t(key.track)].isVideo)
+            continue;
+        const auto audioIndex = std::count_if(tracks.begin(), tracks.begin() + key.track,
+                                              [](const auto& track) { return !track.isVideo; });
+        if (std::size_t(audioIndex) >= found->size()) continue;
+        auto& track = (*found)[std::size_t(audioIndex)];
+        const auto& clips = AAFSessionTrimmer::objectList(track, "clips");
+        if (key.clip < 0 || std::size_t(key.clip) >= clips.size()) continue;
+        auto& clip = track["clips"][std::size_t(key.clip)];
+        const auto path = clip.find("extracted_essence_path");
+        const auto import = clip.find("pro_tools_import");
+        if (path == clip.end() || *path != file.string() || import == clip.end() || !import->is_object())
+            continue;
+        (*import)["source_offset_samples"] = 0;
+    }
 }
 
 Json ExtractionRun::extractJSON(const AAFSessionEngine& engine, const fs::path& outputDir, bool trim,
