@@ -17,6 +17,7 @@ asio::awaitable<AAFCheckResult> NativeAAFValidator::check(std::filesystem::path 
     return check(std::move(file), std::move(progress), kadro::WorkerPool::shared());
 }
 
+// A plain function, not a coroutine: the job owns its copies of the arguments before the call returns.
 asio::awaitable<AAFCheckResult> NativeAAFValidator::check(std::filesystem::path file, AAFCheckRun::Progress progress,
                                                           kadro::Executor pool) const {
     auto work = [file = std::move(file), progress = std::move(progress)](kadro::CancelToken token) {
@@ -25,8 +26,7 @@ asio::awaitable<AAFCheckResult> NativeAAFValidator::check(std::filesystem::path 
         };
         return AAFCheckRun::check(file, progress, checkCancelled);
     };
-    auto running = kadro::runOn(std::move(pool), std::move(work));
-    co_return co_await std::move(running);
+    return kadro::runOn(std::move(pool), std::move(work));
 }
 
 } // namespace morvane

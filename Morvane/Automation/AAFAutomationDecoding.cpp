@@ -15,8 +15,8 @@ namespace {
 
 namespace p = pid::automation;
 
-constexpr std::uint8_t littleEndianMark = 0x4C; // "L"
-constexpr std::uint8_t bigEndianMark = 0x42;    // "B"
+constexpr std::uint8_t indirectLittleEndianMark = 0x4C; // "L"
+constexpr std::uint8_t indirectBigEndianMark = 0x42;    // "B"
 constexpr std::size_t indirectHeaderSize = 17;  // mark and type identifier
 constexpr std::size_t weakReferenceKeyOffset = 5;
 
@@ -136,9 +136,9 @@ std::optional<AAFRational> rational(std::optional<std::span<const std::uint8_t>>
 }
 
 AAFParameterValue indirectValue(std::span<const std::uint8_t> bytes, const Definitions::Names& typeNames) {
-    if (bytes.size() < indirectHeaderSize || (bytes[0] != littleEndianMark && bytes[0] != bigEndianMark))
+    if (bytes.size() < indirectHeaderSize || (bytes[0] != indirectLittleEndianMark && bytes[0] != indirectBigEndianMark))
         return AAFParameterValue::raw(std::nullopt, {bytes.begin(), bytes.end()});
-    const bool bigEndian = bytes[0] == bigEndianMark;
+    const bool bigEndian = bytes[0] == indirectBigEndianMark;
     const auto typeBytes = bytes.subspan(1, 16);
     const AUID type =
         bigEndian ? AUID(std::span<const std::uint8_t>(swapGUIDFields(typeBytes))) : AUID(typeBytes);

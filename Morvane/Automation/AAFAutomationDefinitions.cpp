@@ -5,13 +5,13 @@
 namespace morvane::AAFAutomationDecoding {
 
 namespace {
-constexpr std::int64_t bigEndianMark = 0x4D4D; // "MM"
+constexpr std::int64_t headerBigEndianMark = 0x4D4D; // "MM"
 } // namespace
 
 Definitions::Definitions(const AAFFile& aaf) {
     namespace p = pid::automation;
     if (const auto& header = aaf.header()) {
-        bigEndian = header->integer(p::headerByteOrder) == bigEndianMark;
+        bigEndian = header->integer(p::headerByteOrder) == headerBigEndianMark;
         if (const auto dictionary = header->strongRefChild(p::headerDictionary)) {
             parameterNames = names(dictionary->refChildren(p::dictionaryParameterDefinitions),
                                    p::definitionObjectIdentification, p::definitionObjectName);
