@@ -16,14 +16,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string ffmpegTool = "/usr/bin/ffmpeg";
-const std::string ffprobeTool = "/usr/bin/ffprobe";
-
-Bytes readAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), {});
-}
-
 std::uint32_t headerField(const Bytes& file, std::size_t offset, int width) {
     std::uint32_t value = 0;
     for (int k = width - 1; k >= 0; --k) value = value << 8 | file.at(offset + std::size_t(k));

@@ -20,14 +20,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string ffmpegTool = "/usr/bin/ffmpeg";
-const std::string ffprobeTool = "/usr/bin/ffprobe";
-
-Bytes readAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), {});
-}
-
 std::string encoded(const std::string& path) {
     std::string out;
     for (const char c : path) out += c == ' ' ? std::string("%20") : std::string(1, c);

@@ -23,12 +23,6 @@ using namespace morvane::testing;
 
 namespace {
 
-const std::string ffmpegTool = "/usr/bin/ffmpeg";
-const std::string ffprobeTool = "/usr/bin/ffprobe";
-
-#define REQUIRE_FFMPEG()                                                                                     \
-    if (!fs::exists(ffmpegTool) || !fs::exists(ffprobeTool)) GTEST_SKIP() << "ffmpeg not installed"
-
 std::string extract(const fs::path& aaf, const fs::path& to, bool trim) {
     return NativeAAFValidator().extract(aaf, to, trim, ffmpegTool, ffprobeTool);
 }

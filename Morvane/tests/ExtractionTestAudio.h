@@ -8,11 +8,26 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <unistd.h>
 #include <vector>
 
 namespace morvane::testing {
+
+inline const std::string ffmpegTool = "/usr/bin/ffmpeg";
+inline const std::string ffprobeTool = "/usr/bin/ffprobe";
+
+// Skips the current test when the real tools are missing.
+#define REQUIRE_FFMPEG()                                                                           \
+    if (!std::filesystem::exists(::morvane::testing::ffmpegTool) ||                                \
+        !std::filesystem::exists(::morvane::testing::ffprobeTool))                                 \
+    GTEST_SKIP() << "ffmpeg not installed"
+
+inline std::vector<std::uint8_t> readAll(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
 
 inline void putLE(std::vector<std::uint8_t>& out, std::uint64_t value, int width) {
     for (int i = 0; i < width; ++i) out.push_back(std::uint8_t(value >> (8 * i)));

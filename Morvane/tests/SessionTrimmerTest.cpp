@@ -16,11 +16,8 @@ using namespace morvane::testing;
 
 namespace {
 
-const fs::path ffmpegTool = "/usr/bin/ffmpeg";
-const fs::path ffprobeTool = "/usr/bin/ffprobe";
-
 FFmpegRunner runner() {
-    return FFmpegRunner(ffmpegTool.string(), ffprobeTool.string(), 60s);
+    return FFmpegRunner(ffmpegTool, ffprobeTool, 60s);
 }
 
 // A clip of the session document naming `file`, with its offset recorded (or left out).
@@ -44,9 +41,6 @@ Json sessionOf(std::optional<std::int64_t> rate, std::vector<std::vector<Json>> 
             {"summary", {{"all_files_trimmed", false}}},
             {"tracks", std::move(list)}};
 }
-
-#define REQUIRE_FFMPEG()                                                                                     \
-    if (!fs::exists(ffmpegTool) || !fs::exists(ffprobeTool)) GTEST_SKIP() << "ffmpeg not installed"
 
 } // namespace
 
