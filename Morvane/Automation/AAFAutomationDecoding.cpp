@@ -1,6 +1,6 @@
 #include "Morvane/Automation/AAFAutomationDecoding.h"
 
-#include "Morvane/Automation/AutomationPropertyIDs.h"
+#include "Morvane/ObjectModel/AAFPropertyIDs.h"
 #include "Morvane/Automation/AutomationWellKnownIDs.h"
 
 #include <algorithm>
@@ -13,7 +13,7 @@ namespace morvane::AAFAutomationDecoding {
 
 namespace {
 
-namespace p = pid::automation;
+namespace p = pid;
 
 constexpr std::uint8_t indirectLittleEndianMark = 0x4C; // "L"
 constexpr std::uint8_t indirectBigEndianMark = 0x42;    // "B"

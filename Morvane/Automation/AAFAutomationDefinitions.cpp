@@ -1,6 +1,6 @@
 #include "Morvane/Automation/AAFAutomationDefinitions.h"
 
-#include "Morvane/Automation/AutomationPropertyIDs.h"
+#include "Morvane/ObjectModel/AAFPropertyIDs.h"
 
 namespace morvane::AAFAutomationDecoding {
 
@@ -9,7 +9,7 @@ constexpr std::int64_t headerBigEndianMark = 0x4D4D; // "MM"
 } // namespace
 
 Definitions::Definitions(const AAFFile& aaf) {
-    namespace p = pid::automation;
+    namespace p = pid;
     if (const auto& header = aaf.header()) {
         bigEndian = header->integer(p::headerByteOrder) == headerBigEndianMark;
         if (const auto dictionary = header->strongRefChild(p::headerDictionary)) {

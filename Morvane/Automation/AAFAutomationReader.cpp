@@ -1,7 +1,7 @@
 #include "Morvane/Automation/AAFAutomationReader.h"
 
 #include "Morvane/AAFParseError.h"
-#include "Morvane/Automation/AutomationPropertyIDs.h"
+#include "Morvane/ObjectModel/AAFPropertyIDs.h"
 #include "Morvane/ObjectModel/AAFPropertyIDs.h"
 
 #include <limits>
@@ -211,7 +211,7 @@ std::vector<AAFObject> AAFAutomationReader::clipGroups(const AAFObject& componen
         return {};
     auto below = clipGroupsBelow(component, editRate, depth);
     const bool isGroup =
-        !inputsOf(component).empty() || component.has(pid::automation::operationGroupParameters);
+        !inputsOf(component).empty() || component.has(pid::operationGroupParameters);
     return isGroup ? prepend(component, std::move(below)) : below;
 }
 
@@ -245,12 +245,12 @@ std::vector<AAFObject> AAFAutomationReader::clipGroupsBelow(const AAFObject& com
 void AAFAutomationReader::appendLanes(const AAFObject& operationGroup,
                                       const AAFAutomationDecoding::Timing& timing,
                                       std::vector<AAFAutomationDecoding::DecodedLane>& out) const {
-    const auto parameters = operationGroup.refChildren(pid::automation::operationGroupParameters);
+    const auto parameters = operationGroup.refChildren(pid::operationGroupParameters);
     if (parameters.empty()) return;
     const auto name = parser_.operationName(operationGroup);
     for (const auto& parameter : parameters)
         out.push_back(AAFAutomationDecoding::lane(
-            parameter, parameter.refChildren(pid::automation::varyingValuePointList), name, timing,
+            parameter, parameter.refChildren(pid::varyingValuePointList), name, timing,
             definitions_));
 }
 

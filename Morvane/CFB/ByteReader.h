@@ -35,6 +35,9 @@ private:
 std::uint16_t loadU16LE(const std::uint8_t* p);
 std::uint32_t loadU32LE(const std::uint8_t* p);
 std::uint64_t loadU64LE(const std::uint8_t* p);
+// Big-endian, and either order by flag.
+std::uint32_t loadU32BE(const std::uint8_t* p);
+inline std::uint32_t loadU32(const std::uint8_t* p, bool bigEndian) { return bigEndian ? loadU32BE(p) : loadU32LE(p); }
 void storeU16LE(std::uint8_t* p, std::uint16_t value);
 void storeU32LE(std::uint8_t* p, std::uint32_t value);
 void storeU64LE(std::uint8_t* p, std::uint64_t value);

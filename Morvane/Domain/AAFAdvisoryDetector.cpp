@@ -1,5 +1,8 @@
 #include "Morvane/Domain/AAFAdvisoryDetector.h"
 
+#include "Morvane/CFB/ByteReader.h"
+#include "Morvane/ObjectModel/AAFPropertyIDs.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cfloat>
@@ -64,19 +67,6 @@ void appendUTF8(std::string& out, char32_t cp) {
     }
 }
 
-std::uint32_t readU32(std::span<const std::uint8_t> b, std::size_t at, bool bigEndian) {
-    std::uint32_t v = 0;
-    for (std::size_t k = 0; k < 4; ++k) {
-        const std::size_t shift = bigEndian ? 8 * (3 - k) : 8 * k;
-        v |= std::uint32_t{b[at + k]} << shift;
-    }
-    return v;
-}
-
-constexpr std::uint16_t pidDefinitionID = 0x1B01;
-constexpr std::uint16_t pidDefinitionName = 0x1B02;
-constexpr std::uint16_t pidOperation = 0x0B01;
-constexpr std::uint16_t pidConstantValue = 0x4D01;
 
 } // namespace
 
@@ -134,8 +124,8 @@ AAFAdvisoryDetector::AAFAdvisoryDetector(std::shared_ptr<const CFBFile> cfb) : c
 void AAFAdvisoryDetector::readOperationDefinition(std::int32_t index) {
     const auto& table = props(index);
     if (!table) return;
-    const auto id = table->bytes(pidDefinitionID);
-    const auto nameBytes = table->bytes(pidDefinitionName);
+    const auto id = table->bytes(pid::definitionObjectIdentification);
+    const auto nameBytes = table->bytes(pid::definitionObjectName);
     if (!id || id->size() < 16 || !nameBytes) return;
     auto name = utf16(*nameBytes);
     if (name.empty()) return;
@@ -214,7 +204,7 @@ void AAFAdvisoryDetector::detectClipGainAndEffects(const std::vector<CFBFile::Ch
 std::optional<std::string> AAFAdvisoryDetector::operationName(std::int32_t ofIndex) {
     const auto& table = props(ofIndex);
     if (!table) return std::nullopt;
-    const auto value = table->bytes(pidOperation);
+    const auto value = table->bytes(pid::operationGroupOperation);
     if (!value || value->size() < 16) return std::nullopt;
     const std::size_t from = value->size() > 20 ? 5 : 0; // a stored weak reference: tag, pid, size, key
     const AUID id(std::span<const std::uint8_t>(value->data() + from, 16));
@@ -225,17 +215,17 @@ std::optional<std::string> AAFAdvisoryDetector::operationName(std::int32_t ofInd
 std::optional<double> AAFAdvisoryDetector::constantValue(std::int32_t ofIndex) {
     const auto& table = props(ofIndex);
     if (!table) return std::nullopt;
-    const auto value = table->bytes(pidConstantValue);
+    const auto value = table->bytes(pid::constantValueValue);
     if (!value || value->size() < 17) return std::nullopt;
     const bool big = (*value)[0] == 0x42;
     const std::span<const std::uint8_t> data(value->data() + 17, value->size() - 17);
     if (data.size() >= 8) {
-        const auto num = readU32(data, 0, big);
-        const auto den = readU32(data, 4, big);
+        const auto num = loadU32(data.data(), big);
+        const auto den = loadU32(data.data() + 4, big);
         return static_cast<double>(num) / static_cast<double>(den == 0 ? 1 : den);
     }
     if (data.size() == 4) {
-        const auto bits = readU32(data, 0, big);
+        const auto bits = loadU32(data.data(), big);
         float f;
         static_assert(sizeof f == sizeof bits);
         std::memcpy(&f, &bits, sizeof f);

@@ -7,6 +7,7 @@
 #include "Morvane/Domain/MobGraph.h"
 #include "Morvane/Domain/MobReferenceMaps.h"
 #include "Morvane/ObjectModel/AAFFile.h"
+#include "Morvane/ObjectModel/AAFPropertyIDs.h"
 #include "Morvane/Session/AAFSessionEngine.h"
 
 #include <cmath>
@@ -15,18 +16,6 @@ namespace morvane {
 
 namespace {
 
-constexpr std::uint16_t pidContent = 0x3B03;
-constexpr std::uint16_t pidMobs = 0x1901;
-constexpr std::uint16_t pidEssenceData = 0x1902;
-constexpr std::uint16_t pidSlots = 0x4403;
-constexpr std::uint16_t pidMobName = 0x4402;
-constexpr std::uint16_t pidSegment = 0x4803;
-constexpr std::uint16_t pidEditRate = 0x4B01;
-constexpr std::uint16_t pidComponents = 0x1001;
-constexpr std::uint16_t pidTCStart = 0x1501;
-constexpr std::uint16_t pidTCFPS = 0x1502;
-constexpr std::uint16_t pidTCDrop = 0x1503;
-constexpr std::uint16_t pidLength = 0x0202;
 
 struct TcCand {
     std::int64_t fps = 0;
@@ -51,7 +40,7 @@ struct SlotFacts {
 };
 
 double editRate(const AAFObject& slot) {
-    const auto bytes = slot.properties().view(pidEditRate);
+    const auto bytes = slot.properties().view(pid::timelineMobSlotEditRate);
     if (!bytes || bytes->size() < 8) return 0;
     auto i32 = [&](std::size_t at) {
         const std::uint32_t u = (*bytes)[at] | (*bytes)[at + 1] << 8 | (*bytes)[at + 2] << 16 |
@@ -67,19 +56,19 @@ void updateFirstRate(SlotFacts& f, double r) {
 }
 
 void readTimecodeSlot(const AAFObject& segment, double r, SlotFacts& f) {
-    const auto components = segment.refChildren(pidComponents);
-    auto fps = segment.integer(pidTCFPS);
-    if (!fps) fps = components.empty() ? std::nullopt : components.front().integer(pidTCFPS);
+    const auto components = segment.refChildren(pid::sequenceComponents);
+    auto fps = segment.integer(pid::timecodeFPS);
+    if (!fps) fps = components.empty() ? std::nullopt : components.front().integer(pid::timecodeFPS);
     f.candidates.push_back({fps.value_or(0), r > 0 && r < 1000 ? r : 0});
     if (!f.timecodeFound && AAFSlotWalk::isMetadataTimecode(segment)) {
         f.timecodeFound = true;
-        f.tcStart = segment.integer(pidTCStart).value_or(0);
-        f.tcFPS = segment.integer(pidTCFPS).value_or(25);
-        const auto drop = segment.properties().view(pidTCDrop);
+        f.tcStart = segment.integer(pid::timecodeStart).value_or(0);
+        f.tcFPS = segment.integer(pid::timecodeFPS).value_or(25);
+        const auto drop = segment.properties().view(pid::timecodeDrop);
         f.tcDrop = drop && !drop->empty() && (*drop)[0] != 0;
     }
     if (!f.timecodeLength)
-        if (const auto len = segment.integer(pidLength); len && *len >= 1) f.timecodeLength = len;
+        if (const auto len = segment.integer(pid::componentLength); len && *len >= 1) f.timecodeLength = len;
     if (!f.timecodeSlotRate && r > 0 && r <= 240) f.timecodeSlotRate = r;
 }
 
@@ -113,16 +102,16 @@ std::optional<AAFSnapshot> AAFSnapshotBuilder::build(const std::shared_ptr<const
     };
     const AAFFile aaf(cfb);
     if (!aaf.header()) return std::nullopt;
-    const auto content = aaf.header()->strongRefChild(pidContent);
-    const auto mobs = content ? content->refChildren(pidMobs) : std::vector<AAFObject>{};
+    const auto content = aaf.header()->strongRefChild(pid::headerContent);
+    const auto mobs = content ? content->refChildren(pid::contentStorageMobs) : std::vector<AAFObject>{};
     const auto timeline = AAFSessionEngine::findTimelineMob(mobs);
 
     MobGraph graph(aaf);
     AAFEssenceStats stats;
     SlotFacts f;
-    for (const auto& slot : timeline ? timeline->refChildren(pidSlots) : std::vector<AAFObject>{}) {
+    for (const auto& slot : timeline ? timeline->refChildren(pid::mobSlots) : std::vector<AAFObject>{}) {
         cancelPoint();
-        const auto segment = slot.strongRefChild(pidSegment);
+        const auto segment = slot.strongRefChild(pid::mobSlotSegment);
         if (!segment) continue;
         const double r = editRate(slot);
         switch (AAFSlotWalk::trackKind(*segment)) {
@@ -192,7 +181,7 @@ std::optional<AAFSnapshot> AAFSnapshotBuilder::build(const std::shared_ptr<const
 
     s.locatorURLs = MediaHandling::collectLocatorURLs(mobs);
     s.hasExternalRefs = !s.locatorURLs.empty();
-    s.mediaFilesCount = content ? static_cast<std::int64_t>(content->refChildren(pidEssenceData).size()) : 0;
+    s.mediaFilesCount = content ? static_cast<std::int64_t>(content->refChildren(pid::contentStorageEssenceData).size()) : 0;
     s.isEmbedded = s.mediaFilesCount > 0;
     std::optional<std::filesystem::path> folder;
     if (fileURL) folder = fileURL->parent_path();
@@ -217,7 +206,7 @@ std::optional<AAFSnapshot> AAFSnapshotBuilder::build(const std::shared_ptr<const
 
     s.creatorApplication = aaf.creatorApplication();
     s.formatVersion = aaf.formatVersion();
-    if (timeline) s.sessionName = timeline->string(pidMobName);
+    if (timeline) s.sessionName = timeline->string(pid::mobName);
     s.creationDate = aaf.creationDate(timeline);
     s.sampleRatesHz = MediaHandling::resolvedSampleRates(stats);
     return s;

@@ -1,5 +1,7 @@
 #include "Morvane/Domain/MediaHandling.h"
 
+#include "Morvane/CFB/ByteReader.h"
+#include "Morvane/ObjectModel/AAFPropertyIDs.h"
 #include "Morvane/ObjectModel/AAFWellKnownIDs.h"
 #include "Morvane/Session/AAFSessionEngine.h"
 
@@ -14,16 +16,6 @@ namespace morvane {
 
 namespace {
 
-constexpr std::uint16_t pidMobID = 0x4401;
-constexpr std::uint16_t pidSlots = 0x4403;
-constexpr std::uint16_t pidSegment = 0x4803;
-constexpr std::uint16_t pidDataDefinition = 0x0201;
-constexpr std::uint16_t pidLength = 0x0202;
-constexpr std::uint16_t pidSourceID = 0x1101;
-constexpr std::uint16_t pidEssenceDescription = 0x4701;
-constexpr std::uint16_t pidLocator = 0x2F01;
-constexpr std::uint16_t pidURLString = 0x4001;
-constexpr std::uint16_t pidQuantizationBits = 0x3D01;
 
 bool pathExists(const std::filesystem::path& p) {
     std::error_code ec;
@@ -55,7 +47,7 @@ std::optional<std::string> percentDecoded(const std::string& text) {
 }
 
 std::optional<AAFObject> descriptor(const AAFObject& mob) {
-    return mob.strongRefChild(pidEssenceDescription);
+    return mob.strongRefChild(pid::sourceMobEssenceDescription);
 }
 
 std::optional<std::string> mobKey(const AAFObject& object, std::uint16_t pid) {
@@ -65,15 +57,8 @@ std::optional<std::string> mobKey(const AAFObject& object, std::uint16_t pid) {
 }
 
 bool isSoundSegment(const AAFObject& segment) {
-    const auto def = segment.weakRefAUID(pidDataDefinition);
+    const auto def = segment.weakRefAUID(pid::componentDataDefinition);
     return def && AAFWellKnownIDs::isSound(*def);
-}
-
-std::uint32_t readU32(std::span<const std::uint8_t> b, std::size_t at, bool big) {
-    return big ? (std::uint32_t{b[at]} << 24 | std::uint32_t{b[at + 1]} << 16 |
-                  std::uint32_t{b[at + 2]} << 8 | b[at + 3])
-               : (std::uint32_t{b[at + 3]} << 24 | std::uint32_t{b[at + 2]} << 16 |
-                  std::uint32_t{b[at + 1]} << 8 | b[at]);
 }
 
 bool tagIs(std::span<const std::uint8_t> b, std::size_t at, std::string_view tag) {
@@ -86,7 +71,7 @@ std::optional<std::int64_t> chunkBits(std::span<const std::uint8_t> b, bool big,
                                       std::size_t needed, std::size_t bitsAt) {
     std::size_t p = 12;
     while (p + 8 <= b.size()) {
-        const std::uint64_t size = readU32(b, p + 4, big);
+        const std::uint64_t size = loadU32(b.data() + p + 4, big);
         if (tagIs(b, p, sought)) {
             if (p + needed > b.size()) return std::nullopt;
             const std::int64_t bits =
@@ -115,8 +100,8 @@ std::vector<std::string> MediaHandling::collectLocatorURLs(const std::vector<AAF
     for (const auto& mob : mobs) {
         const auto desc = descriptor(mob);
         if (!desc) continue;
-        for (const auto& locator : desc->refChildren(pidLocator)) {
-            const auto bytes = locator.properties().view(pidURLString);
+        for (const auto& locator : desc->refChildren(pid::essenceDescriptorLocators)) {
+            const auto bytes = locator.properties().view(pid::networkLocatorURLString);
             if (!bytes) continue;
             const auto text = AAFObject::decodeName(*bytes);
             if (!text || text->empty()) continue;
@@ -180,7 +165,7 @@ std::optional<std::int64_t> MediaHandling::resolveBitDepth(const std::vector<AAF
                                                            const AAFEssenceStats& stats) {
     for (const auto& mob : mobs)
         if (const auto desc = descriptor(mob))
-            if (const auto bits = desc->integer(pidQuantizationBits)) return bits;
+            if (const auto bits = desc->integer(pid::soundQuantizationBits)) return bits;
     for (const auto& mob : mobs) {
         const auto desc = descriptor(mob);
         if (!desc) continue;
@@ -205,16 +190,16 @@ std::string MediaHandling::detectHandleLength(const std::vector<AAFClipParser::T
     std::map<std::string, std::int64_t> sourceLengths, masterLengths;
     auto soundSegments = [](const AAFObject& mob) {
         std::vector<AAFObject> out;
-        for (const auto& slot : mob.refChildren(pidSlots))
-            if (auto seg = slot.strongRefChild(pidSegment); seg && isSoundSegment(*seg)) out.push_back(*seg);
+        for (const auto& slot : mob.refChildren(pid::mobSlots))
+            if (auto seg = slot.strongRefChild(pid::mobSlotSegment); seg && isSoundSegment(*seg)) out.push_back(*seg);
         return out;
     };
     for (const auto& mob : mobs) {
         if (mob.classID() != AAFWellKnownIDs::sourceMob) continue;
-        const auto key = mobKey(mob, pidMobID);
+        const auto key = mobKey(mob, pid::mobMobID);
         if (!key) continue;
         for (const auto& seg : soundSegments(mob)) {
-            if (const auto len = seg.integer(pidLength); len && *len >= 1) {
+            if (const auto len = seg.integer(pid::componentLength); len && *len >= 1) {
                 sourceLengths[*key] = *len;
                 break;
             }
@@ -222,14 +207,14 @@ std::string MediaHandling::detectHandleLength(const std::vector<AAFClipParser::T
     }
     for (const auto& mob : mobs) {
         if (mob.classID() != AAFWellKnownIDs::masterMob) continue;
-        const auto key = mobKey(mob, pidMobID);
+        const auto key = mobKey(mob, pid::mobMobID);
         if (!key) continue;
         for (const auto& seg : soundSegments(mob)) {
-            if (const auto ref = mobKey(seg, pidSourceID); ref && sourceLengths.count(*ref)) {
+            if (const auto ref = mobKey(seg, pid::sourceReferenceSourceID); ref && sourceLengths.count(*ref)) {
                 masterLengths[*key] = sourceLengths[*ref];
                 break;
             }
-            if (const auto len = seg.integer(pidLength); !masterLengths.count(*key) && len && *len > 0) {
+            if (const auto len = seg.integer(pid::componentLength); !masterLengths.count(*key) && len && *len > 0) {
                 masterLengths[*key] = *len;
                 break;
             }

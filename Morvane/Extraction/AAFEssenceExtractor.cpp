@@ -25,9 +25,6 @@ namespace fs = std::filesystem;
 namespace morvane {
 namespace {
 
-constexpr std::uint16_t pidAudioSamplingRate = 0x3D03;
-constexpr std::uint16_t pidQuantizationBits = 0x3D01;
-constexpr std::uint16_t pidChannelCount = 0x3D07;
 constexpr std::size_t fullMobIDLength = 64;
 
 // What a mob's descriptor says about its raw essence.
@@ -39,7 +36,7 @@ struct DescriptorFormat {
 using DescriptorFormats = std::unordered_map<std::string, DescriptorFormat>;
 
 std::uint32_t descriptorRate(const AAFObject& descriptor) {
-    auto reader = descriptor.properties().reader(pidAudioSamplingRate);
+    auto reader = descriptor.properties().reader(pid::soundAudioSamplingRate);
     if (!reader) return 48000;
     try {
         const auto numerator = static_cast<std::int32_t>(reader->readU32());
@@ -67,8 +64,8 @@ DescriptorFormats descriptorFormats(const AAFFile& aaf) {
         const auto descriptor = mob.strongRefChild(pid::sourceMobEssenceDescription);
         if (!descriptor) continue;
         formats[AAFClipParser::mobIDString(*id)] = {descriptorRate(*descriptor),
-                                                    clamped16(descriptor->integer(pidQuantizationBits), 24),
-                                                    clamped16(descriptor->integer(pidChannelCount), 1)};
+                                                    clamped16(descriptor->integer(pid::soundQuantizationBits), 24),
+                                                    clamped16(descriptor->integer(pid::soundChannels), 1)};
     }
     return formats;
 }

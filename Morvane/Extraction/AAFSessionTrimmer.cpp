@@ -1,5 +1,6 @@
 #include "Morvane/Extraction/AAFSessionTrimmer.h"
 
+#include "Morvane/CFB/ByteReader.h"
 #include "Morvane/Extraction/ParallelJobs.h"
 #include "Morvane/Extraction/ParallelResults.h"
 
@@ -190,13 +191,6 @@ bool runJob(const Job& job, const FFmpegRunner& ffmpeg) {
 
 // Header reading.
 
-std::uint32_t le32(const unsigned char* p) {
-    return p[0] | p[1] << 8 | p[2] << 16 | std::uint32_t(p[3]) << 24;
-}
-std::uint32_t be32(const unsigned char* p) {
-    return std::uint32_t(p[0]) << 24 | p[1] << 16 | p[2] << 8 | p[3];
-}
-
 // An 80-bit IEEE extended value, big-endian, as AIFF stores its rate.
 std::optional<std::int64_t> extendedRate(const unsigned char* p) {
     const int exponent = ((p[0] & 0x7F) << 8) | p[1];
@@ -216,7 +210,7 @@ std::optional<std::vector<unsigned char>> findChunk(std::ifstream& in, const cha
     for (int n = 0; n < chunkLimit; ++n) {
         unsigned char head[8];
         if (!in.read(reinterpret_cast<char*>(head), 8)) return std::nullopt;
-        const std::uint64_t size = bigEndian ? be32(head + 4) : le32(head + 4);
+        const std::uint64_t size = loadU32(head + 4, bigEndian);
         if (std::memcmp(head, id, 4) == 0) {
             std::vector<unsigned char> body(need);
             if (size < need || !in.read(reinterpret_cast<char*>(body.data()), std::streamsize(need)))
@@ -263,7 +257,7 @@ std::optional<std::int64_t> AAFSessionTrimmer::fileSampleRate(const fs::path& fi
     if ((is(0, "RIFF") || is(0, "RF64") || is(0, "BW64")) && is(8, "WAVE")) {
         const auto fmt = findChunk(in, "fmt ", 16, false);
         if (!fmt) return std::nullopt;
-        const std::int64_t rate = le32(fmt->data() + 4);
+        const std::int64_t rate = loadU32LE(fmt->data() + 4);
         return rate > 0 ? std::optional(rate) : std::nullopt;
     }
     if (is(0, "FORM") && (is(8, "AIFF") || is(8, "AIFC"))) {

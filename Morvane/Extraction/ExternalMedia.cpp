@@ -21,8 +21,6 @@ namespace fs = std::filesystem;
 namespace morvane {
 namespace {
 
-constexpr std::uint16_t pidLocators = 0x2F01;
-constexpr std::uint16_t pidLocatorURL = 0x4001;
 constexpr int searchDepth = 5;
 
 std::optional<fs::path> acceptable(const fs::path& path) {
@@ -45,7 +43,7 @@ std::string lowerASCII(std::string text) {
 
 // The locator text of a locator object: UTF-16LE without one trailing NUL unit.
 std::optional<std::string> locatorText(const AAFObject& locator) {
-    const auto bytes = locator.properties().view(pidLocatorURL);
+    const auto bytes = locator.properties().view(pid::networkLocatorURLString);
     if (!bytes) return std::nullopt;
     auto text = AAFObject::decodeName(*bytes);
     if (!text || text->empty()) return std::nullopt;
@@ -123,7 +121,7 @@ ExternalMedia::Sources ExternalMedia::findSources(const AAFFile& aaf, const MobR
         // The first locator leading to a file no other mob took; else a file shared with one.
         std::optional<std::size_t> own;
         std::optional<std::size_t> shared;
-        for (const auto& locator : descriptor->refChildren(pidLocators)) {
+        for (const auto& locator : descriptor->refChildren(pid::essenceDescriptorLocators)) {
             const auto text = locatorText(locator);
             const auto resolved = text ? resolveLocatorURL(*text, aafURL_, &index) : std::nullopt;
             if (!resolved) continue;

@@ -113,9 +113,9 @@ TEST(AutomationDecodingTest, ConstantLane) {
     EXPECT_EQ(noValue.lane.points, (std::vector<AAFAutomationPoint>{{500, 0, Value::raw(std::nullopt, {})}}));
     // An object of no known class without point list or interpolation counts as constant.
     TestObject plain(aafClass(0x42));
-    plain.weakRef(ap::parameterDefinition, dec::parameterLevel);
+    plain.weakRef(pid::parameterDefinition, dec::parameterLevel);
     EXPECT_TRUE(dec::lane(openObject(plain), {}, std::nullopt, timing, definitions).isConstant);
-    plain.weakRef(ap::varyingValueInterpolation, dec::interpolationLinear);
+    plain.weakRef(pid::varyingValueInterpolation, dec::interpolationLinear);
     EXPECT_FALSE(dec::lane(openObject(plain), {}, std::nullopt, timing, definitions).isConstant);
 }
 
@@ -129,7 +129,7 @@ TEST(AutomationDecodingTest, VaryingLaneKeepsStoredPoints) {
                                                  controlPoint(engine::rational(1, 4), indirectFloat(0.0f)),
                                                  controlPoint(engine::rational(1, 0), std::nullopt),
                                                  controlPoint(Bytes{1, 0, 0}, indirectFloat(0.5f))}));
-    const auto lane = dec::lane(object, object.refChildren(ap::varyingValuePointList), std::nullopt,
+    const auto lane = dec::lane(object, object.refChildren(pid::varyingValuePointList), std::nullopt,
                                 {0, 100, 48000, 25}, definitions);
     EXPECT_FALSE(lane.isConstant);
     EXPECT_EQ(lane.lane.interpolation, AAFInterpolation::other("Hold", dec::canonical(customInterp)));
@@ -145,7 +145,7 @@ TEST(AutomationDecodingTest, VaryingLaneKeepsStoredPoints) {
 }
 
 TEST(AutomationDecodingTest, DefinitionsFromTheFile) {
-    namespace p = pid::automation;
+    namespace p = pid;
     const auto firstParameter = [](const AUID& id, const std::string& name) {
         TestObject d(aafClass(0x1B));
         d.raw(p::definitionObjectIdentification, 0x82, stored(id));
@@ -183,7 +183,7 @@ TEST(AutomationDecodingTest, DefinitionsFromTheFile) {
     // A file that declares big-endian order has its control-point times read that way.
     Bytes bigTime{0, 0, 0, 1, 0, 0, 0, 4};
     const auto object = openObject(varyingValue(custom, std::nullopt, {controlPoint(bigTime, std::nullopt)}));
-    const auto lane = dec::lane(object, object.refChildren(ap::varyingValuePointList), std::nullopt,
+    const auto lane = dec::lane(object, object.refChildren(pid::varyingValuePointList), std::nullopt,
                                 {0, 8, 48000, 48000}, definitions);
     EXPECT_EQ(lane.lane.parameter, AAFAutomationParameter::other("Volume", dec::canonical(custom)));
     EXPECT_EQ(lane.lane.points.front().normalizedTime, 0.25);

@@ -2,13 +2,11 @@
 // Parameter objects for the automation tests: constant and varying values, control points,
 // indirect values and operation groups, built as real object trees.
 #include "Morvane/Automation/AAFAutomationDecoding.h"
-#include "Morvane/Automation/AutomationPropertyIDs.h"
+#include "Morvane/ObjectModel/AAFPropertyIDs.h"
 #include "Morvane/Automation/AutomationWellKnownIDs.h"
 #include "Morvane/tests/SessionEngineTestFile.h"
 
 namespace morvane::testing::automation {
-
-namespace ap = pid::automation;
 
 inline AUID typeID(std::string_view text) {
     return *AUID::fromHex(text);
@@ -52,22 +50,22 @@ inline Bytes indirectRational(std::int32_t num, std::int32_t den) {
 
 inline TestObject constantValue(const AUID& definition, std::optional<Bytes> value) {
     TestObject c(AAFWellKnownIDs::constantValue);
-    c.weakRef(ap::parameterDefinition, definition);
-    if (value) c.raw(ap::constantValueValue, 0x82, *value);
+    c.weakRef(pid::parameterDefinition, definition);
+    if (value) c.raw(pid::constantValueValue, 0x82, *value);
     return c;
 }
 inline TestObject controlPoint(Bytes time, std::optional<Bytes> value) {
     TestObject p(aafClass(0x19));
-    p.raw(ap::controlPointTime, 0x82, std::move(time));
-    if (value) p.raw(ap::controlPointValue, 0x82, *value);
+    p.raw(pid::controlPointTime, 0x82, std::move(time));
+    if (value) p.raw(pid::controlPointValue, 0x82, *value);
     return p;
 }
 inline TestObject varyingValue(const AUID& definition, std::optional<AUID> interpolation,
                                const std::vector<TestObject>& points) {
     TestObject v(AAFWellKnownIDs::varyingValue);
-    v.weakRef(ap::parameterDefinition, definition);
-    if (interpolation) v.weakRef(ap::varyingValueInterpolation, *interpolation);
-    return std::move(v.collection(ap::varyingValuePointList, points, false, "PointList"));
+    v.weakRef(pid::parameterDefinition, definition);
+    if (interpolation) v.weakRef(pid::varyingValueInterpolation, *interpolation);
+    return std::move(v.collection(pid::varyingValuePointList, points, false, "PointList"));
 }
 // An operation group over `inputs` with `parameters`, of `length` edit units.
 inline TestObject operationGroup(const std::vector<TestObject>& inputs,
@@ -77,7 +75,7 @@ inline TestObject operationGroup(const std::vector<TestObject>& inputs,
     g.weakRef(pid::componentDataDefinition, AAFWellKnownIDs::dataDefSound);
     if (length) g.integer(pid::componentLength, *length);
     g.collection(pid::operationGroupInputSegments, inputs, false, "Inputs");
-    if (!parameters.empty()) g.collection(ap::operationGroupParameters, parameters, false, "Parameters");
+    if (!parameters.empty()) g.collection(pid::operationGroupParameters, parameters, false, "Parameters");
     return g;
 }
 inline TestObject filler(std::int64_t length) {
