@@ -1,6 +1,7 @@
 #include "Morvane/Extraction/LinkedMediaFile.h"
 
 #include "Morvane/Domain/EmbeddedAudioFormat.h"
+#include "Morvane/Extraction/FileError.h"
 
 #include <array>
 #include <cerrno>
@@ -43,10 +44,6 @@ Bytes readHead(int fd) {
 
 bool startsWith(const Bytes& bytes, std::size_t at, std::string_view tag) {
     return bytes.size() >= at + tag.size() && std::memcmp(bytes.data() + at, tag.data(), tag.size()) == 0;
-}
-
-[[noreturn]] void fail(const char* what, const fs::path& file, int code) {
-    throw fs::filesystem_error(what, file, std::error_code(code, std::generic_category()));
 }
 
 } // namespace
@@ -110,7 +107,7 @@ LinkedMediaFile::~LinkedMediaFile() {
 
 void LinkedMediaFile::copyTo(const fs::path& destination) const {
     const int out = ::open(destination.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
-    if (out < 0) fail("cannot create media copy", destination, errno);
+    if (out < 0) throwFileError("cannot create media copy", destination, errno);
     std::array<std::uint8_t, 1 << 16> buffer{};
     off_t offset = 0;
     for (;;) {
@@ -119,7 +116,7 @@ void LinkedMediaFile::copyTo(const fs::path& destination) const {
         if (n < 0) {
             const int code = errno;
             ::close(out);
-            fail("cannot read linked media", path_, code);
+            throwFileError("cannot read linked media", path_, code);
         }
         if (n == 0) break;
         offset += n;
@@ -129,12 +126,12 @@ void LinkedMediaFile::copyTo(const fs::path& destination) const {
             if (written <= 0) {
                 const int code = written < 0 ? errno : EIO;
                 ::close(out);
-                fail("cannot write media copy", destination, code);
+                throwFileError("cannot write media copy", destination, code);
             }
             done += written;
         }
     }
-    if (::close(out) != 0) fail("cannot write media copy", destination, errno);
+    if (::close(out) != 0) throwFileError("cannot write media copy", destination, errno);
 }
 
 } // namespace morvane

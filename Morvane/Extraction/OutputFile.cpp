@@ -1,5 +1,7 @@
 #include "Morvane/Extraction/OutputFile.h"
 
+#include "Morvane/Extraction/FileError.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <system_error>
@@ -8,13 +10,6 @@
 namespace fs = std::filesystem;
 
 namespace morvane {
-namespace {
-
-[[noreturn]] void fail(const char* what, const fs::path& file, int code) {
-    throw fs::filesystem_error(what, file, std::error_code(code, std::generic_category()));
-}
-
-} // namespace
 
 fs::path OutputFile::temporaryFor(const fs::path& file) {
     return file.parent_path() / (".part_" + file.filename().string());
@@ -23,7 +18,7 @@ fs::path OutputFile::temporaryFor(const fs::path& file) {
 void OutputFile::write(const fs::path& file, std::span<const std::uint8_t> bytes) {
     const auto temporary = temporaryFor(file);
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
-    if (fd < 0) fail("cannot create essence file", temporary, errno);
+    if (fd < 0) throwFileError("cannot create essence file", temporary, errno);
     std::size_t done = 0;
     while (done < bytes.size()) {
         const auto n = ::write(fd, bytes.data() + done, bytes.size() - done);
@@ -32,14 +27,14 @@ void OutputFile::write(const fs::path& file, std::span<const std::uint8_t> bytes
             const int code = n < 0 ? errno : EIO;
             ::close(fd);
             ::unlink(temporary.c_str());
-            fail("cannot write essence file", temporary, code);
+            throwFileError("cannot write essence file", temporary, code);
         }
         done += std::size_t(n);
     }
     if (::close(fd) != 0) {
         const int code = errno;
         ::unlink(temporary.c_str());
-        fail("cannot write essence file", temporary, code);
+        throwFileError("cannot write essence file", temporary, code);
     }
     std::error_code error;
     fs::rename(temporary, file, error);

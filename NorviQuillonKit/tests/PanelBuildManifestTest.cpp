@@ -1,5 +1,6 @@
 #include "NorviQuillonKit/QuillonIdentity/PanelBuildManifest.h"
 #include "NorviQuillonKit/QuillonIdentity/PanelBuildMetadataError.h"
+#include "NorviQuillonKit/tests/PanelTestNames.h"
 
 #include <gtest/gtest.h>
 
@@ -8,9 +9,7 @@ using kadro::Json;
 
 namespace {
 
-PanelNames names(std::vector<std::string> list) {
-    return PanelNames::make(std::move(list)).value();
-}
+using quillon::testing::names;
 
 PanelIdentity identityWithBundle(std::string bundleID) {
     return PanelIdentity(names({"Kadro", "Kdro"}), {FourCharID("Nrvi"), "Norvi"},

@@ -2,6 +2,7 @@
 #include "NorviQuillonKit/QuillonIdentity/IdentifierRules.h"
 #include "NorviQuillonKit/QuillonIdentity/PanelIdentityDomainValidator.h"
 #include "NorviQuillonKit/QuillonIdentity/PanelNames.h"
+#include "NorviQuillonKit/tests/PanelTestNames.h"
 
 #include <gtest/gtest.h>
 
@@ -13,9 +14,7 @@ using kadro::Json;
 
 namespace {
 
-PanelNames names(std::vector<std::string> list) {
-    return PanelNames::make(std::move(list)).value();
-}
+using quillon::testing::names;
 
 PanelIdentity sampleIdentity() {
     return PanelIdentity(names({"Kadro Panel", "Kadro", "Kdro"}), {FourCharID("Nrvi"), "Norvi"},
