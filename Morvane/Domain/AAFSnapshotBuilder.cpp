@@ -192,7 +192,7 @@ std::optional<AAFSnapshot> AAFSnapshotBuilder::build(const std::shared_ptr<const
     if (s.mediaFilesCount == 0) {
         const auto maps = MobReferenceMaps::build(mobs);
         s.referencedMediaCount =
-            static_cast<std::int64_t>(maps.essenceSourceByMob.size() + maps.mobsByEssenceSource.size());
+            static_cast<std::int64_t>(maps.fileMobByMob.size() + maps.mobsByFileMob.size());
     }
     if (const auto bits = MediaHandling::resolveBitDepth(mobs, stats)) s.bitDepths = {*bits};
     s.advisoryHandleLength = MediaHandling::detectHandleLength(tracks, mobs, f.sessionSampleRate);

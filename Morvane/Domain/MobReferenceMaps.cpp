@@ -29,7 +29,7 @@ void MobReferenceMaps::collectSegmentRefs(const AAFObject& segment, std::set<std
 }
 
 MobReferenceMaps MobReferenceMaps::build(const std::vector<AAFObject>& mobs) {
-    // Ordered, so that which source a mob with several sources records is the same on every run.
+    // Ordered, so that which file mob a mob with several records is the same on every run.
     std::map<std::string, std::set<std::string>> references;
     for (const auto& mob : mobs) {
         const auto id = mobIDText(mob);
@@ -45,20 +45,20 @@ MobReferenceMaps MobReferenceMaps::build(const std::vector<AAFObject>& mobs) {
         const auto id = mobIDText(mob);
         if (!id || !mob.strongRefChild(pid::sourceMobEssenceDescription)) continue;
         const auto refs = references.find(*id);
-        if (refs == references.end() || refs->second.empty()) maps.mobsByEssenceSource[*id] = {*id};
+        if (refs == references.end() || refs->second.empty()) maps.mobsByFileMob[*id] = {*id};
     }
 
-    // Each pass extends every source's set by one reference step; stop at the fixed point.
+    // Each pass extends every file mob's set by one reference step; stop at the fixed point.
     for (bool changed = true; changed;) {
         changed = false;
         for (const auto& [mob, referenced] : references) {
             for (const auto& target : referenced) {
                 std::vector<std::string> reached;
-                for (const auto& [source, members] : maps.mobsByEssenceSource)
+                for (const auto& [source, members] : maps.mobsByFileMob)
                     if (members.contains(target) && !members.contains(mob)) reached.push_back(source);
                 for (const auto& source : reached) {
-                    maps.mobsByEssenceSource[source].insert(mob);
-                    maps.essenceSourceByMob[mob] = source;
+                    maps.mobsByFileMob[source].insert(mob);
+                    maps.fileMobByMob[mob] = source;
                 }
                 changed = changed || !reached.empty();
             }

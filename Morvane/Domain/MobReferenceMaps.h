@@ -7,14 +7,13 @@
 
 namespace morvane {
 
-// Relates every mob to the essence sources at the bottom of its reference chain. An essence
-// source is a mob with an essence descriptor that references no other mob. Mobs are named by
-// their mob ID text.
+// Relates every mob to the file mobs at the bottom of its reference chain. A file mob is a mob
+// with an essence descriptor that references no other mob. Mobs are named by their mob ID text.
 struct MobReferenceMaps {
-    // Mob to one essence source it reaches (sources themselves have no entry).
-    std::unordered_map<std::string, std::string> essenceSourceByMob;
-    // Essence source to every mob that reaches it, itself included.
-    std::unordered_map<std::string, std::set<std::string>> mobsByEssenceSource;
+    // Mob to one file mob it reaches (file mobs themselves have no entry).
+    std::unordered_map<std::string, std::string> fileMobByMob;
+    // File mob to every mob that reaches it, itself included.
+    std::unordered_map<std::string, std::set<std::string>> mobsByFileMob;
 
     bool operator==(const MobReferenceMaps&) const = default;
 

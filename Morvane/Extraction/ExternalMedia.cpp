@@ -138,9 +138,9 @@ ExternalMedia::Sources ExternalMedia::findSources(const AAFFile& aaf, const MobR
         if (!file) continue;
 
         const auto clipID = matchClipMobID(sourceID, clipMobIDs);
-        const auto members = maps.mobsByEssenceSource.find(sourceID);
+        const auto members = maps.mobsByFileMob.find(sourceID);
         std::vector<std::string> keys{sourceID};
-        if (members != maps.mobsByEssenceSource.end()) keys.insert(keys.end(), members->second.begin(), members->second.end());
+        if (members != maps.mobsByFileMob.end()) keys.insert(keys.end(), members->second.begin(), members->second.end());
         if (clipID && *clipID != sourceID) keys.push_back(*clipID);
         for (const auto& key : keys) {
             sources.records.emplace_back(key, *file);

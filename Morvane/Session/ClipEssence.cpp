@@ -20,8 +20,8 @@ std::optional<Path> entry(const EssenceContext::EssenceMap& essenceMap, const st
 std::optional<Path> exactEntry(const std::string& mobID, const EssenceContext::EssenceMap& essenceMap,
                                const MobReferenceMaps& refs) {
     if (auto own = entry(essenceMap, mobID)) return own;
-    const auto fileMob = refs.essenceSourceByMob.find(mobID);
-    if (fileMob != refs.essenceSourceByMob.end()) return entry(essenceMap, fileMob->second);
+    const auto fileMob = refs.fileMobByMob.find(mobID);
+    if (fileMob != refs.fileMobByMob.end()) return entry(essenceMap, fileMob->second);
     return std::nullopt;
 }
 
@@ -38,7 +38,7 @@ std::optional<Path> ClipEssence::lookupMob(const std::string& mobID, std::int64_
                                            const EssenceContext::EssenceMap& essenceMap, const MobReferenceMaps& refs) {
     if (auto exact = exactEntry(mobID, essenceMap, refs)) return exact;
     std::vector<Path> candidates;
-    for (const auto& [fileMob, members] : refs.mobsByEssenceSource) {
+    for (const auto& [fileMob, members] : refs.mobsByFileMob) {
         if (!members.contains(mobID)) continue;
         for (const auto& member : members)
             if (auto file = entry(essenceMap, member)) candidates.push_back(std::move(*file));

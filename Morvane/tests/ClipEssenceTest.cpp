@@ -45,7 +45,7 @@ std::string mob(char c) { return std::string(64, c); }
 TEST_F(ClipEssenceTest, resolutionOrder) {
     EssenceContext context;
     context.essenceMap = {{mob('a'), dir / "a.wav"}, {mob('c'), dir / "c.wav"}, {mob('f'), dir / "f.wav"}};
-    context.refs.essenceSourceByMob = {{mob('m'), mob('f')}, {mob('n'), mob('f')}};
+    context.refs.fileMobByMob = {{mob('m'), mob('f')}, {mob('n'), mob('f')}};
     context.mergedFiles = {{TrackClip{1, 2}, dir / "merged.wav"}};
 
     EXPECT_EQ(AAFSessionEngine::resolveClipEssence(clip(mob('a')), 1, 2, context), dir / "merged.wav");
@@ -80,7 +80,7 @@ TEST_F(ClipEssenceTest, guessesNeverReplaceAnExactMatch) {
     const std::string m = std::string(40, '1') + std::string(24, 'a');
     EssenceContext::EssenceMap essence{{m, own}, {mob('s'), sibling}};
     MobReferenceMaps refs;
-    refs.mobsByEssenceSource = {{mob('f'), {m, mob('s'), mob('f')}}};
+    refs.mobsByFileMob = {{mob('f'), {m, mob('s'), mob('f')}}};
     EXPECT_EQ(ClipEssence::lookupMob(m, 1'000'000, essence, refs), own) << "exact entry before the better-sized sibling";
 
     const std::string other = std::string(40, '1') + std::string(24, 'b');

@@ -50,14 +50,14 @@ std::set<std::string> set(std::initializer_list<char> tags) {
 
 TEST(MobMapTest, chainsEndAtTheEssenceSource) {
     const auto maps = build({mob('C', {sequence({clipTo('M'), clipTo(std::nullopt)})}), mob('M', {clipTo('F')}), mob('F', {}, true)});
-    EXPECT_EQ(maps.mobsByEssenceSource, (std::unordered_map<std::string, std::set<std::string>>{{text('F'), set({'F', 'M', 'C'})}}));
-    EXPECT_EQ(maps.essenceSourceByMob, (std::unordered_map<std::string, std::string>{{text('M'), text('F')}, {text('C'), text('F')}}));
+    EXPECT_EQ(maps.mobsByFileMob, (std::unordered_map<std::string, std::set<std::string>>{{text('F'), set({'F', 'M', 'C'})}}));
+    EXPECT_EQ(maps.fileMobByMob, (std::unordered_map<std::string, std::string>{{text('M'), text('F')}, {text('C'), text('F')}}));
 }
 
 TEST(MobMapTest, aFileMobThatReferencesATapeIsNotASource) {
     const auto maps = build({mob('C', {clipTo('M')}), mob('M', {clipTo('F')}), mob('F', {clipTo('T')}, true), mob('T', {}, true)});
-    EXPECT_EQ(maps.mobsByEssenceSource, (std::unordered_map<std::string, std::set<std::string>>{{text('T'), set({'T', 'F', 'M', 'C'})}}));
-    EXPECT_EQ(maps.essenceSourceByMob.at(text('F')), text('T'));
+    EXPECT_EQ(maps.mobsByFileMob, (std::unordered_map<std::string, std::set<std::string>>{{text('T'), set({'T', 'F', 'M', 'C'})}}));
+    EXPECT_EQ(maps.fileMobByMob.at(text('F')), text('T'));
 }
 
 TEST(MobMapTest, severalSourcesAndWhatIsLeftOut) {
@@ -74,12 +74,12 @@ TEST(MobMapTest, severalSourcesAndWhatIsLeftOut) {
         mob('P', {clipTo('Q')}),                // a cycle without a source
         mob('Q', {clipTo('P')}),
     });
-    EXPECT_EQ(maps.mobsByEssenceSource.at(text('1')), set({'1', 'M'}));
-    EXPECT_EQ(maps.mobsByEssenceSource.at(text('2')), set({'2', 'M'}));
-    EXPECT_EQ(maps.mobsByEssenceSource.at(text('G')), set({'G'}));
-    EXPECT_EQ(maps.mobsByEssenceSource.size(), 3u);
-    const auto mSource = maps.essenceSourceByMob.at(text('M'));
+    EXPECT_EQ(maps.mobsByFileMob.at(text('1')), set({'1', 'M'}));
+    EXPECT_EQ(maps.mobsByFileMob.at(text('2')), set({'2', 'M'}));
+    EXPECT_EQ(maps.mobsByFileMob.at(text('G')), set({'G'}));
+    EXPECT_EQ(maps.mobsByFileMob.size(), 3u);
+    const auto mSource = maps.fileMobByMob.at(text('M'));
     EXPECT_TRUE(mSource == text('1') || mSource == text('2'));
-    for (const char t : {'C', 'S', 'P', 'Q', '1', '2', 'G'}) EXPECT_FALSE(maps.essenceSourceByMob.contains(text(t))) << t;
+    for (const char t : {'C', 'S', 'P', 'Q', '1', '2', 'G'}) EXPECT_FALSE(maps.fileMobByMob.contains(text(t))) << t;
     EXPECT_EQ(build({}), MobReferenceMaps{});
 }
