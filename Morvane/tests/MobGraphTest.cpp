@@ -5,6 +5,7 @@
 #include "Morvane/ObjectModel/AAFWellKnownIDs.h"
 #include "Morvane/tests/ObjectModelTestTree.h"
 #include <gtest/gtest.h>
+#include <algorithm>
 
 using namespace morvane;
 using namespace morvane::testing;
@@ -63,12 +64,13 @@ Bytes waveHead(std::uint32_t rate, std::uint16_t bits) {
 
 // A WAVE head with a chunk of `size` bytes before "fmt " (its body cut to `kept` bytes when given).
 Bytes waveAfter(const char* chunkID, std::uint32_t size, std::optional<std::size_t> kept = std::nullopt) {
-    Bytes head{'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E'};
-    head.insert(head.end(), chunkID, chunkID + 4);
-    const Bytes sizeBytes = le(size, 4);
-    head.insert(head.end(), sizeBytes.begin(), sizeBytes.end());
-    head.resize(head.size() + kept.value_or(size + size % 2), 0x20); // with its pad byte
     const Bytes format = waveHead(44100, 16);
+    const std::size_t body = kept.value_or(size + size % 2); // with its pad byte
+    Bytes head(12 + 8 + body, 0x20);
+    std::copy_n(format.begin(), 12, head.begin()); // "RIFF", size, "WAVE"
+    std::copy_n(chunkID, 4, head.begin() + 12);
+    const Bytes sizeBytes = le(size, 4);
+    std::copy(sizeBytes.begin(), sizeBytes.end(), head.begin() + 16);
     head.insert(head.end(), format.begin() + 12, format.end());
     return head;
 }
