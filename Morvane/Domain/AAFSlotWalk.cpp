@@ -71,6 +71,10 @@ bool AAFSlotWalk::isMetadataTimecode(const AAFObject& segment) {
 
 double AAFSlotWalk::snapVideoRate(double rate) {
     constexpr std::array<double, 10> standard{23.976, 24, 25, 29.97, 30, 47.952, 48, 50, 59.94, 60};
+    // A rate that is a standard one (24/1, 30000/1001) stays itself: 24 is never taken for 23.976,
+    // nor 30 for 29.97.
+    for (const double r : standard)
+        if (std::abs(rate - r) < 0.001) return r;
     for (const double r : standard)
         if (std::abs(rate - r) < 0.05) return r;
     return std::round(rate * 1000) / 1000;

@@ -28,7 +28,8 @@ struct AAFSlotWalk {
     static std::optional<Timecode> findTimecode(const AAFObject& object, int depth);
     // Whether a timecode slot's segment sets the start.
     static bool isMetadataTimecode(const AAFObject& segment);
-    // The nearest standard picture rate within 0.05, else the rate rounded to three decimals.
+    // The standard picture rate the rate equals (within 0.001), else the first within 0.05, else the
+    // rate rounded to three decimals.
     static double snapVideoRate(double rate);
     // "hh:mm:ss:ff", non-drop, hours not wrapping; "00:00:00:00" when fps < 1.
     static std::string timecodeFromFrames(std::int64_t frames, std::int64_t fps);

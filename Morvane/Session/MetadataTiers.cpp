@@ -1,6 +1,7 @@
 #include "Morvane/Session/MetadataTiers.h"
 
 #include "Morvane/CFB/ByteReader.h"
+#include "Morvane/Domain/AAFSlotWalk.h"
 #include "Morvane/ObjectModel/AAFPropertyIDs.h"
 #include "Morvane/ObjectModel/AAFWellKnownIDs.h"
 #include "Morvane/Session/AAFSessionEngine.h"
@@ -125,8 +126,8 @@ std::string dropSuffix(bool drop) { return drop ? " drop-frame" : " non-drop"; }
 
 Json videoRate(const SlotTiming& t, const SessionFacts& facts, const std::vector<AAFClipParser::Track>& tracks) {
     std::optional<double> v;
-    if (t.tcRate) v = MetadataTiers::snapVideoRate(*t.tcRate);
-    else if (t.firstRate) v = MetadataTiers::snapVideoRate(*t.firstRate);
+    if (t.tcRate) v = AAFSlotWalk::snapVideoRate(*t.tcRate);
+    else if (t.firstRate) v = AAFSlotWalk::snapVideoRate(*t.firstRate);
     else if (std::any_of(tracks.begin(), tracks.end(), [](const auto& track) { return track.isVideo; }))
         v = facts.timecodeRate;
     return {{"fps", v ? Json(*v) : Json(nullptr)},
@@ -205,17 +206,6 @@ bool MetadataTiers::isMetadataTimecode(const AAFObject& segment) {
     if (segment.has(pid::timecodeStart) && segment.has(pid::timecodeFPS)) return true;
     const auto dataDef = segment.weakRefAUID(pid::componentDataDefinition);
     return dataDef && (*dataDef == AAFWellKnownIDs::dataDefTimecode || *dataDef == AAFWellKnownIDs::dataDefLegacyTimecode);
-}
-
-double MetadataTiers::snapVideoRate(double rate) {
-    constexpr double standards[] = {23.976, 24.0, 25.0, 29.97, 30.0, 47.952, 48.0, 50.0, 59.94, 60.0};
-    // A rate that is a standard one (24/1, 30000/1001) stays itself: 24 is never taken for 23.976,
-    // nor 30 for 29.97. Others go to the first standard rate within 0.05.
-    for (const double standard : standards)
-        if (std::abs(rate - standard) < 0.001) return standard;
-    for (const double standard : standards)
-        if (std::abs(rate - standard) < 0.05) return standard;
-    return std::round(rate * 1000) / 1000;
 }
 
 std::string MetadataTiers::rateLabel(double rate) {

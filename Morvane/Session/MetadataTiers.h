@@ -17,9 +17,6 @@ struct MetadataTiers {
     static nlohmann::json build(const AAFSessionEngine& engine, const SessionFacts& facts,
                                 const std::vector<AAFClipParser::Track>& tracks);
 
-    // A standard video rate the rate equals (within 0.001), else the first within 0.05, else the
-    // rate rounded to three decimals.
-    static double snapVideoRate(double rate);
     // "%.3f" without trailing zeros, keeping one after the point: "23.976", "25.0".
     static std::string rateLabel(double rate);
     // Whether a locator's file exists, also with its first folder (a volume name) dropped.

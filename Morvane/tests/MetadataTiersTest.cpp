@@ -86,10 +86,6 @@ TEST(MetadataTiersTest, DropFrameAndVideoRates) {
 }
 
 TEST(MetadataTiersTest, RateHelpers) {
-    const std::pair<double, double> snaps[] = {{23.98, 23.976}, {29.969, 29.97}, {12.5, 12.5}, {12.34567, 12.346}, {59.9, 59.94},
-                                                {29.99, 29.97}, {24.0, 24.0}, {30.0, 30.0}, {48.0, 48.0}, {24000.0 / 1001, 23.976},
-                                                {30000.0 / 1001, 29.97}, {48000.0 / 1001, 47.952}};
-    for (const auto& [rate, snapped] : snaps) EXPECT_DOUBLE_EQ(MetadataTiers::snapVideoRate(rate), snapped) << rate;
     const std::pair<double, std::string> labels[] = {{23.976, "23.976"}, {29.97, "29.97"}, {25, "25.0"}, {0, "0.0"}, {12.5, "12.5"}};
     for (const auto& [rate, label] : labels) EXPECT_EQ(MetadataTiers::rateLabel(rate), label);
 }

@@ -94,7 +94,10 @@ TEST(SlotKindsTest, timecodeSearchAndMetadataTimecode) {
 }
 
 TEST(SlotKindsTest, ratesAndTimecodeText) {
-    const std::vector<std::pair<double, double>> rates{{29.99, 29.97}, {25.04, 25.0}, {25.05, 25.05}, {12.3456, 12.346}, {23.98, 23.976}};
+    const std::vector<std::pair<double, double>> rates{
+        {29.99, 29.97}, {25.04, 25.0}, {25.05, 25.05}, {12.3456, 12.346}, {23.98, 23.976}, {29.969, 29.97},
+        {12.5, 12.5},   {59.9, 59.94}, {24.0, 24.0},   {30.0, 30.0},      {48.0, 48.0},    {24000.0 / 1001, 23.976},
+        {30000.0 / 1001, 29.97}, {48000.0 / 1001, 47.952}};
     for (const auto& [in, out] : rates) EXPECT_DOUBLE_EQ(AAFSlotWalk::snapVideoRate(in), out) << in;
     EXPECT_EQ(AAFSlotWalk::timecodeFromFrames(90000, 25), "01:00:00:00");
     EXPECT_EQ(AAFSlotWalk::timecodeFromFrames(25 * 3600 * 25, 25), "25:00:00:00");

@@ -32,7 +32,7 @@ TEST(Snapshot, CorpusFrameRatesAndTimecode) {
         bool drop;
     };
     for (const auto& c : {Case{"MC_TC_25.aaf", 25, false}, Case{"MC_TC_23.976.aaf", 23.976, false},
-                          Case{"MC_TC_29.97_DF.aaf", 29.97, true}, Case{"MC_TC_30_NDF.aaf", 29.97, false},
+                          Case{"MC_TC_29.97_DF.aaf", 29.97, true}, Case{"MC_TC_30_NDF.aaf", 30.0, false},
                           Case{"MC_TC_50.aaf", 50, false}}) {
         const auto s = snapshot(dir / c.file);
         ASSERT_TRUE(s.videoRateFPS) << c.file;
