@@ -11,12 +11,6 @@ namespace morvane {
 
 namespace {
 
-constexpr std::uint16_t timecodeDrop = 0x1503;
-constexpr std::uint16_t soundQuantizationBits = 0x3D01;
-constexpr std::uint16_t soundAudioSamplingRate = 0x3D03;
-constexpr std::uint16_t fileDescriptorSampleRate = 0x3001;
-constexpr std::uint16_t multipleDescriptorFileDescriptors = 0x3F01;
-
 bool isTimecodeDef(const AUID& d) {
     return d == AAFWellKnownIDs::dataDefTimecode || d == AAFWellKnownIDs::dataDefLegacyTimecode;
 }
@@ -53,7 +47,7 @@ std::optional<AUID> AAFSlotWalk::dataDefinition(const AAFObject& object) {
 std::optional<AAFSlotWalk::Timecode> AAFSlotWalk::findTimecode(const AAFObject& object, int depth) {
     if (depth > 63) return std::nullopt;
     if (object.classID() == AAFWellKnownIDs::timecode) {
-        const auto drop = object.properties().view(timecodeDrop);
+        const auto drop = object.properties().view(pid::timecodeDrop);
         return Timecode{object.integer(pid::timecodeStart).value_or(0), object.integer(pid::timecodeFPS).value_or(0),
                         drop && !drop->empty() && drop->front() != 0};
     }
@@ -120,13 +114,13 @@ void AAFSlotWalk::gatherEssence(const AAFObject& object, AAFEssenceStats& into, 
 
 void AAFSlotWalk::gatherDescriptor(const AAFObject& descriptor, AAFEssenceStats& into, int depth) {
     if (depth >= 64) return;
-    const bool hasBits = descriptor.integer(soundQuantizationBits).has_value();
-    if (const auto rate = roundedRate(descriptor.rational(soundAudioSamplingRate)))
+    const bool hasBits = descriptor.integer(pid::soundQuantizationBits).has_value();
+    if (const auto rate = roundedRate(descriptor.rational(pid::soundAudioSamplingRate)))
         into.fallbackRates.insert(*rate);
     else if (hasBits)
-        if (const auto sampleRate = roundedRate(descriptor.rational(fileDescriptorSampleRate)))
+        if (const auto sampleRate = roundedRate(descriptor.rational(pid::fileDescriptorSampleRate)))
             into.fallbackRates.insert(*sampleRate);
-    for (const auto& sub : descriptor.refChildren(multipleDescriptorFileDescriptors)) gatherDescriptor(sub, into, depth + 1);
+    for (const auto& sub : descriptor.refChildren(pid::multipleDescriptorFileDescriptors)) gatherDescriptor(sub, into, depth + 1);
 }
 
 } // namespace morvane

@@ -12,6 +12,7 @@ inline constexpr PropertyID rootHeader = 0x0002;
 inline constexpr PropertyID metaDictionaryTypeDefinitions = 0x0004;
 inline constexpr PropertyID metaDefinitionIdentification = 0x0005;
 inline constexpr PropertyID metaDefinitionName = 0x0006;
+inline constexpr PropertyID propertyDefinitionLocalIdentification = 0x000D;
 inline constexpr PropertyID headerByteOrder = 0x3B01;
 inline constexpr PropertyID headerContent = 0x3B03;
 inline constexpr PropertyID headerDictionary = 0x3B04;
@@ -22,6 +23,7 @@ inline constexpr PropertyID identificationProductName = 0x3C02;
 inline constexpr PropertyID identificationProductVersionString = 0x3C04;
 
 // Dictionary and definitions
+inline constexpr PropertyID dictionaryOperationDefinitions = 0x2603;
 inline constexpr PropertyID dictionaryParameterDefinitions = 0x2604;
 inline constexpr PropertyID dictionaryInterpolationDefinitions = 0x2609;
 inline constexpr PropertyID definitionObjectIdentification = 0x1B01;
@@ -44,10 +46,13 @@ inline constexpr PropertyID mobSlotSegment = 0x4803;
 inline constexpr PropertyID mobSlotPhysicalTrackNumber = 0x4804;
 inline constexpr PropertyID timelineMobSlotEditRate = 0x4B01;
 inline constexpr PropertyID timelineMobSlotOrigin = 0x4B02;
+inline constexpr PropertyID eventMobSlotEditRate = 0x4901;
 
 // Essence descriptors and locators
 inline constexpr PropertyID essenceDescriptorLocators = 0x2F01;
 inline constexpr PropertyID networkLocatorURLString = 0x4001;
+inline constexpr PropertyID fileDescriptorSampleRate = 0x3001;
+inline constexpr PropertyID multipleDescriptorFileDescriptors = 0x3F01;
 inline constexpr PropertyID soundQuantizationBits = 0x3D01;
 inline constexpr PropertyID soundAudioSamplingRate = 0x3D03;
 inline constexpr PropertyID soundChannels = 0x3D07;
@@ -70,6 +75,12 @@ inline constexpr PropertyID timecodeStart = 0x1501;
 inline constexpr PropertyID timecodeFPS = 0x1502;
 inline constexpr PropertyID timecodeDrop = 0x1503;
 inline constexpr PropertyID transitionOperationGroup = 0x1801;
+
+// Events and tagged values
+inline constexpr PropertyID eventPosition = 0x0601;
+inline constexpr PropertyID eventComment = 0x0602;
+inline constexpr PropertyID taggedValueName = 0x5001;
+inline constexpr PropertyID taggedValueValue = 0x5003;
 
 // Parameters
 inline constexpr PropertyID parameterDefinition = 0x4C01;

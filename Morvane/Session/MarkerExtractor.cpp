@@ -11,12 +11,6 @@ namespace morvane {
 
 namespace {
 
-constexpr std::uint16_t metaDictionaryPID = 0x0001;
-constexpr std::uint16_t metaDefinitionName = 0x0006;
-constexpr std::uint16_t propertyDefinitionLocalID = 0x000D;
-constexpr std::uint16_t eventSlotEditRate = 0x4901;
-constexpr std::uint16_t eventPosition = 0x0601;
-constexpr std::uint16_t eventComment = 0x0602;
 constexpr std::size_t maxVisitedDefinitions = 50'000;
 
 constexpr std::uint8_t classEvent = 0x06;
@@ -32,7 +26,7 @@ double rateOf(const std::optional<AAFObject::Rational>& r) {
 
 double slotEditRate(const AAFObject& slot) {
     if (const auto r = slot.rational(pid::timelineMobSlotEditRate); r && r->den != 0) return rateOf(r);
-    if (const auto r = slot.rational(eventSlotEditRate)) return r->den == 0 ? 0 : rateOf(r);
+    if (const auto r = slot.rational(pid::eventMobSlotEditRate)) return r->den == 0 ? 0 : rateOf(r);
     return 0;
 }
 
@@ -76,7 +70,7 @@ std::string propertyName(std::uint16_t id, const MarkerExtractor::PropertyNames&
 void addExtraProperties(const AAFObject& component, const MarkerExtractor::PropertyNames& names,
                         nlohmann::json& record) {
     for (const auto id : component.properties().pids()) {
-        if (id == eventPosition || id == eventComment || id == pid::componentLength ||
+        if (id == pid::eventPosition || id == pid::eventComment || id == pid::componentLength ||
             id == pid::componentDataDefinition)
             continue;
         const auto name = propertyName(id, names);
@@ -96,13 +90,13 @@ std::optional<nlohmann::json> MarkerExtractor::marker(const AAFObject& component
     if (!type) return std::nullopt;
     nlohmann::json record = nlohmann::json::object();
     record["type"] = *type;
-    if (const auto position = component.integer(eventPosition)) {
+    if (const auto position = component.integer(pid::eventPosition)) {
         record["position"] = *position;
         if (slotEditRate > 0 && tcFPS > 0)
             if (const auto frames = timecodeFrames(*position, slotEditRate, tcFPS, tcStartFrames))
                 record["timecode"] = AAFSessionEngine::framesToTC(*frames, tcFPS);
     }
-    if (const auto comment = component.properties().view(eventComment)) {
+    if (const auto comment = component.properties().view(pid::eventComment)) {
         auto text = AAFSessionEngine::utf16String(*comment);
         if (!text.empty()) record["comment"] = std::move(text);
     }
@@ -134,7 +128,7 @@ std::vector<nlohmann::json> MarkerExtractor::extractMarkers(const AAFFile& aaf, 
 
 MarkerExtractor::PropertyNames MarkerExtractor::propertyNames(const AAFFile& aaf) {
     PropertyNames names;
-    auto dictionary = aaf.root().strongRefChild(metaDictionaryPID);
+    auto dictionary = aaf.root().strongRefChild(pid::rootMetaDictionary);
     if (!dictionary) return names;
     std::vector<AAFObject> work{std::move(*dictionary)};
     std::size_t visited = 0;
@@ -142,8 +136,8 @@ MarkerExtractor::PropertyNames MarkerExtractor::propertyNames(const AAFFile& aaf
         const AAFObject object = std::move(work.back());
         work.pop_back();
         if (++visited > maxVisitedDefinitions) break;
-        const auto nameBytes = object.properties().view(metaDefinitionName);
-        const auto localID = object.properties().view(propertyDefinitionLocalID);
+        const auto nameBytes = object.properties().view(pid::metaDefinitionName);
+        const auto localID = object.properties().view(pid::propertyDefinitionLocalIdentification);
         if (nameBytes && localID && localID->size() >= 2) {
             auto name = AAFSessionEngine::utf16String(*nameBytes);
             if (!name.empty()) names.try_emplace(loadU16LE(localID->data()), std::move(name));

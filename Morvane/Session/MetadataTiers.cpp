@@ -17,13 +17,6 @@ namespace morvane {
 
 namespace {
 
-constexpr std::uint16_t timecodeDrop = 0x1503;
-constexpr std::uint16_t locatorsPID = 0x2F01;
-constexpr std::uint16_t locatorURL = 0x4001;
-constexpr std::uint16_t mobName = 0x4402;
-constexpr std::uint16_t taggedValueName = 0x5001;
-constexpr std::uint16_t taggedValueValue = 0x5003;
-
 using Json = nlohmann::json;
 
 // Timing read from the timeline's slots.
@@ -66,7 +59,7 @@ SlotTiming readSlotTiming(const std::optional<AAFObject>& timeline) {
             t.sawTimecode = true;
             t.tcStart = segment->integer(pid::timecodeStart).value_or(0);
             t.tcFPS = segment->integer(pid::timecodeFPS).value_or(25);
-            const auto dropBytes = segment->properties().view(timecodeDrop);
+            const auto dropBytes = segment->properties().view(pid::timecodeDrop);
             t.drop = dropBytes && !dropBytes->empty() && (*dropBytes)[0] != 0;
         }
         if (!t.length)
@@ -87,8 +80,8 @@ std::vector<std::string> mediaPaths(const std::vector<AAFObject>& mobs) {
     for (const auto& mob : mobs) {
         const auto descriptor = mob.strongRefChild(pid::sourceMobEssenceDescription);
         if (!descriptor) continue;
-        for (const auto& locator : descriptor->refChildren(locatorsPID)) {
-            const auto url = locator.properties().view(locatorURL);
+        for (const auto& locator : descriptor->refChildren(pid::essenceDescriptorLocators)) {
+            const auto url = locator.properties().view(pid::networkLocatorURLString);
             auto text = url ? AAFSessionEngine::utf16String(*url) : std::string();
             if (!text.empty()) paths.push_back(std::move(text));
         }
@@ -160,10 +153,10 @@ Json projectType(const std::optional<AAFObject>& timeline) {
     if (!timeline) return nullptr;
     std::optional<std::string> current;
     for (const auto& value : AAFSessionEngine::taggedValues(*timeline)) {
-        const auto nameBytes = value.properties().view(taggedValueName);
+        const auto nameBytes = value.properties().view(pid::taggedValueName);
         const auto name = nameBytes ? AAFSessionEngine::utf16String(*nameBytes) : std::string();
         if (name == "SEQUERNCE_FORMAT_STRING" || (name == "SEQUERNCE_FORMAT_TYPE" && !current)) {
-            current = AAFSessionEngine::indirectString(value.properties().bytes(taggedValueValue));
+            current = AAFSessionEngine::indirectString(value.properties().bytes(pid::taggedValueValue));
         }
     }
     return AAFSessionEngine::orNull(current);
@@ -295,7 +288,7 @@ nlohmann::json MetadataTiers::build(const AAFSessionEngine& engine, const Sessio
         {"muted_clips", false},
     };
     Json tier3 = {
-        {"session_name", textOrNull(timeline, mobName)},
+        {"session_name", textOrNull(timeline, pid::mobName)},
         {"version_format", versionFormat(aaf)},
         {"creation_date", creationDate(aaf, timeline)},
         {"composition_length", t.length ? Json(AAFSessionEngine::framesToTC(*t.length, t.tcFPS)) : Json(nullptr)},

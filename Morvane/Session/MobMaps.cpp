@@ -10,15 +10,6 @@ namespace morvane {
 
 namespace {
 
-constexpr std::uint16_t mobName = 0x4402;
-constexpr std::uint16_t soundChannels = 0x3D07;
-constexpr std::uint16_t soundQuantizationBits = 0x3D01;
-constexpr std::uint16_t soundAudioSamplingRate = 0x3D03;
-constexpr std::uint16_t descriptorLocators = 0x2F01;
-constexpr std::uint16_t locatorURL = 0x4001;
-constexpr std::uint16_t taggedValueName = 0x5001;
-constexpr std::uint16_t taggedValueValue = 0x5003;
-
 void addChannelSources(const std::string& id, const AAFObject& mob, MobMaps& maps) {
     for (const auto& slot : mob.refChildren(pid::mobSlots)) {
         const auto slotID = slot.integer(pid::mobSlotSlotID);
@@ -36,15 +27,15 @@ std::string truncatedRate(const AAFObject::Rational& rate) {
 }
 
 void describeEssence(const std::string& id, const AAFObject& descriptor, MobMaps& maps, MobMaps::Metadata& meta) {
-    if (const auto count = descriptor.integer(soundChannels); count && *count >= 1) {
+    if (const auto count = descriptor.integer(pid::soundChannels); count && *count >= 1) {
         maps.channels[id] = *count;
         meta["channel_count"] = std::to_string(*count);
     }
-    if (const auto bits = descriptor.integer(soundQuantizationBits)) meta["bit_depth"] = std::to_string(*bits);
-    if (const auto rate = descriptor.rational(soundAudioSamplingRate); rate && rate->den != 0)
+    if (const auto bits = descriptor.integer(pid::soundQuantizationBits)) meta["bit_depth"] = std::to_string(*bits);
+    if (const auto rate = descriptor.rational(pid::soundAudioSamplingRate); rate && rate->den != 0)
         meta["essence_sample_rate"] = truncatedRate(*rate);
-    for (const auto& locator : descriptor.refChildren(descriptorLocators)) {
-        const auto url = locator.properties().bytes(locatorURL);
+    for (const auto& locator : descriptor.refChildren(pid::essenceDescriptorLocators)) {
+        const auto url = locator.properties().bytes(pid::networkLocatorURLString);
         if (!url) continue;
         auto text = AAFSessionEngine::utf16String(*url);
         if (text.empty()) continue;
@@ -68,9 +59,9 @@ void countSoundSlots(const std::string& id, const AAFObject& mob, MobMaps& maps,
 
 void addTaggedValues(const AAFObject& mob, MobMaps::Metadata& meta) {
     for (const auto& tagged : AAFSessionEngine::taggedValues(mob)) {
-        const auto name = tagged.properties().bytes(taggedValueName);
+        const auto name = tagged.properties().bytes(pid::taggedValueName);
         if (!name) continue;
-        const auto value = tagged.properties().bytes(taggedValueValue);
+        const auto value = tagged.properties().bytes(pid::taggedValueValue);
         auto text = AAFSessionEngine::indirectString(value);
         if (!text) {
             const auto number = AAFSessionEngine::indirectI32(value);
@@ -85,7 +76,7 @@ void addMob(const AAFObject& mob, MobMaps& maps) {
     const auto rawID = mob.properties().bytes(pid::mobMobID);
     if (!rawID || rawID->empty()) return;
     const auto id = AAFClipParser::mobIDString(*rawID);
-    const auto name = mob.properties().bytes(mobName);
+    const auto name = mob.properties().bytes(pid::mobName);
     maps.names[id] = name ? AAFSessionEngine::utf16String(*name) : "Unknown";
     addChannelSources(id, mob, maps);
 
@@ -95,7 +86,7 @@ void addMob(const AAFObject& mob, MobMaps& maps) {
         describeEssence(id, *descriptor, maps, meta);
     } else if (mob.classID() == AAFWellKnownIDs::masterMob) {
         countSoundSlots(id, mob, maps, meta);
-    } else if (const auto count = mob.integer(soundChannels); count && *count >= 1) {
+    } else if (const auto count = mob.integer(pid::soundChannels); count && *count >= 1) {
         maps.channels[id] = *count;
     }
     if (auto date = AAFSessionEngine::dateString(mob.properties().bytes(pid::mobCreationTime)))

@@ -1,14 +1,15 @@
 // The engine's readers of child storages, tagged values and indirect values.
 #include "Morvane/CFB/ByteReader.h"
 #include "Morvane/ObjectModel/AAFObjectStore.h"
+#include "Morvane/ObjectModel/AAFPropertyIDs.h"
 #include "Morvane/Session/AAFSessionEngine.h"
+
 #include <algorithm>
 #include <charconv>
 
 namespace morvane {
 
 namespace {
-constexpr std::uint16_t taggedValueName = 0x5001;
 } // namespace
 
 std::vector<AAFObject> AAFSessionEngine::taggedValues(const AAFObject& mob) {
@@ -17,7 +18,7 @@ std::vector<AAFObject> AAFSessionEngine::taggedValues(const AAFObject& mob) {
         for (const auto& child : namedChildren(mob, list)) {
             auto values = namedChildren(child, "TaggedVa");
             if (!values.empty()) out.insert(out.end(), values.begin(), values.end());
-            else if (child.has(taggedValueName)) out.push_back(child);
+            else if (child.has(pid::taggedValueName)) out.push_back(child);
         }
     }
     for (const auto& comments : namedChildren(mob, "UserComments-")) {

@@ -7,11 +7,6 @@ namespace morvane {
 
 namespace {
 
-constexpr std::uint16_t headerDictionary = 0x3B04;
-constexpr std::uint16_t dictionaryOperationDefinitions = 0x2603;
-constexpr std::uint16_t definitionIdentification = 0x1B01;
-constexpr std::uint16_t definitionName = 0x1B02;
-
 AAFClipParser::MobFacts mobFacts(MobMaps maps) {
     auto shared = std::make_shared<const MobMaps>(std::move(maps));
     AAFClipParser::MobFacts facts;
@@ -66,12 +61,12 @@ std::optional<std::string> AAFSessionEngine::channelFileMob(const std::string& f
 std::map<Bytes, std::string> AAFSessionEngine::operationDefinitionNames() const {
     std::map<Bytes, std::string> names;
     if (!aaf_.header()) return names;
-    const auto dictionary = aaf_.header()->strongRefChild(headerDictionary);
+    const auto dictionary = aaf_.header()->strongRefChild(pid::headerDictionary);
     if (!dictionary) return names;
-    for (const auto& definition : dictionary->refChildren(dictionaryOperationDefinitions)) {
-        const auto identification = definition.properties().bytes(definitionIdentification);
+    for (const auto& definition : dictionary->refChildren(pid::dictionaryOperationDefinitions)) {
+        const auto identification = definition.properties().bytes(pid::definitionObjectIdentification);
         if (!identification || identification->size() < 16) continue;
-        const auto nameBytes = definition.properties().bytes(definitionName);
+        const auto nameBytes = definition.properties().bytes(pid::definitionObjectName);
         if (!nameBytes) continue;
         auto name = utf16String(*nameBytes);
         if (name.empty()) continue;
