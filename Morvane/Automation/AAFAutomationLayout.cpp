@@ -1,22 +1,12 @@
 #include "Morvane/Automation/AAFAutomationLayout.h"
 
+#include "Morvane/CFB/CheckedMath.h"
+
 #include <optional>
 
 namespace morvane {
 
 namespace {
-
-std::optional<std::int64_t> add(std::optional<std::int64_t> a, std::int64_t b) {
-    std::int64_t r = 0;
-    if (!a || __builtin_add_overflow(*a, b, &r)) return std::nullopt;
-    return r;
-}
-
-std::optional<std::int64_t> sub(std::optional<std::int64_t> a, std::int64_t b) {
-    std::int64_t r = 0;
-    if (!a || __builtin_sub_overflow(*a, b, &r)) return std::nullopt;
-    return r;
-}
 
 bool isClipItem(const LayoutItem& item) {
     return !item.isFiller && !item.isTransition;
@@ -31,25 +21,25 @@ std::vector<LayoutGroup> automationLayout(const std::vector<LayoutItem>& items) 
     while (i < items.size() && position) {
         const auto& item = items[i];
         if (item.isFiller || item.isTransition) {
-            position = item.isFiller ? add(position, item.length) : sub(position, item.length);
+            position = item.isFiller ? checkedAdd(position, item.length) : checkedSub(position, item.length);
             ++i;
             continue;
         }
         LayoutGroup group;
         group.members.push_back({i, *position, item.length});
-        auto end = add(position, item.length);
+        auto end = checkedAdd(position, item.length);
         ++i;
         while (end && i < items.size() && items[i].isTransition) {
             const std::int64_t transition = items[i].length;
             const std::size_t following = i + 1;
             if (following < items.size() && isClipItem(items[following])) {
-                const auto start = sub(end, transition);
+                const auto start = checkedSub(end, transition);
                 if (start) group.members.push_back({following, *start, items[following].length});
-                end = add(start, items[following].length);
+                end = checkedAdd(start, items[following].length);
                 i = following + 1;
             } else {
                 group.trailingTransition = transition;
-                end = sub(end, transition);
+                end = checkedSub(end, transition);
                 ++i;
                 break;
             }

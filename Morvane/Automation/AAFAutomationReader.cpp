@@ -1,7 +1,7 @@
 #include "Morvane/Automation/AAFAutomationReader.h"
 
 #include "Morvane/AAFParseError.h"
-#include "Morvane/ObjectModel/AAFPropertyIDs.h"
+#include "Morvane/CFB/CheckedMath.h"
 #include "Morvane/ObjectModel/AAFPropertyIDs.h"
 
 #include <limits>
@@ -12,20 +12,8 @@ namespace morvane {
 
 namespace {
 
-constexpr int maxDepth = 63;
-constexpr AAFRational defaultEditRate{24, 1};
-
-std::optional<std::int64_t> add(std::int64_t a, std::int64_t b) {
-    std::int64_t r = 0;
-    if (__builtin_add_overflow(a, b, &r)) return std::nullopt;
-    return r;
-}
-
-std::optional<std::int64_t> sub(std::int64_t a, std::int64_t b) {
-    std::int64_t r = 0;
-    if (__builtin_sub_overflow(a, b, &r)) return std::nullopt;
-    return r;
-}
+constexpr int maxNestingDepth = 63;
+constexpr AAFRational fallbackEditRate{24, 1};
 
 std::int64_t lengthOf(const AAFObject& object) {
     return object.integer(pid::componentLength).value_or(0);
@@ -58,7 +46,7 @@ AAFAutomationReader::AAFAutomationReader(std::int64_t sampleRate, AAFClipParser 
 
 std::pair<double, AAFRational> AAFAutomationReader::editRate(const AAFObject& slot) {
     const auto rate = AAFAutomationDecoding::rational(slot.properties().view(pid::timelineMobSlotEditRate));
-    if (!rate || rate->den == 0) return {*defaultEditRate.doubleValue(), defaultEditRate};
+    if (!rate || rate->den == 0) return {*fallbackEditRate.doubleValue(), fallbackEditRate};
     return {*rate->doubleValue(), *rate};
 }
 
@@ -103,7 +91,7 @@ AAFAutomationReport AAFAutomationReader::report(const std::optional<AAFObject>& 
 
 // True when clip material was reached.
 bool AAFAutomationReader::walkSegment(const AAFObject& segment, int depth, Walk& walk) const {
-    if (depth > maxDepth) return false;
+    if (depth > maxNestingDepth) return false;
     if (const auto components = segment.refChildren(pid::sequenceComponents); !components.empty())
         return walkSequence(components, depth, walk);
     if (isSourceReference(segment)) return true;
@@ -162,10 +150,10 @@ bool AAFAutomationReader::walkGroup(const std::vector<AAFObject>& components, co
         std::optional<std::int64_t> duration = clip.duration;
         if (group.members.size() == 1) {
             if (group.trailingTransition > 0)
-                duration = trailing ? sub(clip.duration, *trailing) : std::nullopt;
+                duration = trailing ? checkedSub(clip.duration, *trailing) : std::nullopt;
         } else if (pairs.size() > 1 && k + 1 == pairs.size()) {
             const auto length = toSamples(member.length, walk.editRate);
-            duration = length && trailing ? sub(*length, *trailing) : std::nullopt;
+            duration = length && trailing ? checkedSub(*length, *trailing) : std::nullopt;
         }
         if (!duration) continue; // beyond 64 bits: this clip cannot be placed
         record(components[member.index],
@@ -177,8 +165,8 @@ bool AAFAutomationReader::walkGroup(const std::vector<AAFObject>& components, co
 void AAFAutomationReader::record(const AAFObject& component, const Placement& placement, int depth,
                                  Walk& walk) const {
     const auto offset = toSamples(placement.position, walk.editRate);
-    const auto laneStart = offset ? add(walk.originSamples, *offset) : std::nullopt;
-    const auto clipStart = add(walk.originSamples, placement.start);
+    const auto laneStart = offset ? checkedAdd(walk.originSamples, *offset) : std::nullopt;
+    const auto clipStart = checkedAdd(walk.originSamples, placement.start);
     if (!laneStart || !clipStart) return;
 
     std::vector<AAFAutomationDecoding::DecodedLane> decoded;
@@ -206,7 +194,7 @@ void AAFAutomationReader::record(const AAFObject& component, const Placement& pl
 // The operation groups from a component down to its clip, outermost first.
 std::vector<AAFObject> AAFAutomationReader::clipGroups(const AAFObject& component, double editRate,
                                                        int depth) const {
-    if (depth > maxDepth || AAFClipParser::isFiller(component) || AAFClipParser::isTransition(component) ||
+    if (depth > maxNestingDepth || AAFClipParser::isFiller(component) || AAFClipParser::isTransition(component) ||
         isSourceReference(component))
         return {};
     auto below = clipGroupsBelow(component, editRate, depth);

@@ -1,6 +1,7 @@
 #include "Morvane/Domain/AAFClipParser.h"
 
 #include "Morvane/CFB/ByteReader.h"
+#include "Morvane/CFB/CheckedMath.h"
 #include "Morvane/Domain/TrackSlot.h"
 #include "Morvane/ObjectModel/AAFPropertyIDs.h"
 #include "Morvane/ObjectModel/AAFWellKnownIDs.h"
@@ -12,28 +13,16 @@ namespace morvane {
 
 namespace {
 
-constexpr int maxDepth = 63;
+constexpr int maxSegmentDepth = 63;
 constexpr double defaultEditRate = 24.0;
 constexpr std::uint8_t fillerClass = 0x09;
 constexpr std::uint8_t selectorClass = 0x0E;
 constexpr std::uint8_t transitionClass = 0x17;
 
-std::optional<std::int64_t> add(std::int64_t a, std::int64_t b) {
-    std::int64_t r = 0;
-    if (__builtin_add_overflow(a, b, &r)) return std::nullopt;
-    return r;
-}
-
-std::optional<std::int64_t> sub(std::int64_t a, std::int64_t b) {
-    std::int64_t r = 0;
-    if (__builtin_sub_overflow(a, b, &r)) return std::nullopt;
-    return r;
-}
-
 // A clip's end minus a position, or nothing when that does not fit 64 bits.
 template <class C> std::optional<std::int64_t> endMinus(const C& clip, std::int64_t position) {
-    const auto end = add(clip.startPosition, clip.duration);
-    return end ? sub(*end, position) : std::nullopt;
+    const auto end = checkedAdd(clip.startPosition, clip.duration);
+    return end ? checkedSub(*end, position) : std::nullopt;
 }
 
 // The high byte of the class id's third field, which numbers the AAF classes.
@@ -191,7 +180,7 @@ AAFClipParser::Track AAFClipParser::makeTrack(const AAFObject& slot, const AAFOb
         const auto shift = checkedScale(*origin, editRate);
         std::vector<Clip> shifted;
         for (auto& clip : clips) {
-            const auto start = shift ? add(clip.startPosition, *shift) : std::nullopt;
+            const auto start = shift ? checkedAdd(clip.startPosition, *shift) : std::nullopt;
             if (!start) continue; // an origin beyond 64 bits drops the clips it would move
             clip.startPosition = *start;
             shifted.push_back(std::move(clip));
@@ -209,7 +198,7 @@ AAFClipParser::Track AAFClipParser::makeTrack(const AAFObject& slot, const AAFOb
 }
 
 std::int64_t AAFClipParser::combinerChannels(const AAFObject& segment, int depth) const {
-    if (depth > maxDepth) return 1;
+    if (depth > maxSegmentDepth) return 1;
     std::int64_t channels = 1;
     const auto inputs = segment.refChildren(pid::operationGroupInputSegments);
     if (!inputs.empty()) {
@@ -225,7 +214,7 @@ std::int64_t AAFClipParser::combinerChannels(const AAFObject& segment, int depth
 // MARK: - Segments and sequences
 
 std::vector<AAFClipParser::Clip> AAFClipParser::parseSegment(const AAFObject& segment, double editRate, int depth) const {
-    if (depth > maxDepth) return {};
+    if (depth > maxSegmentDepth) return {};
     if (auto components = segment.refChildren(pid::sequenceComponents); !components.empty())
         return parseSequence(components, editRate, depth);
     if (segment.has(pid::sourceReferenceSourceID)) {
@@ -253,7 +242,7 @@ std::vector<AAFClipParser::Clip> AAFClipParser::parseSegment(const AAFObject& se
 // by transitions form one group, and a transition with nothing after it fades the group out.
 std::vector<AAFClipParser::Clip> AAFClipParser::parseSequence(const std::vector<AAFObject>& components, double editRate,
                                                               int depth) const {
-    if (depth > maxDepth) return {};
+    if (depth > maxSegmentDepth) return {};
     enum class Shape { filler, transition, other };
     std::vector<Shape> shapes;
     shapes.reserve(components.size());
@@ -267,20 +256,20 @@ std::vector<AAFClipParser::Clip> AAFClipParser::parseSequence(const std::vector<
         const auto& component = components[i];
         const std::int64_t length = lengthOf(component);
         if (shapes[i] != Shape::other) {
-            position = shapes[i] == Shape::filler ? add(*position, length) : sub(*position, length);
+            position = shapes[i] == Shape::filler ? checkedAdd(*position, length) : checkedSub(*position, length);
             ++i;
             continue;
         }
         std::vector<GroupMember> group{{component, *position, length}};
-        std::optional<std::int64_t> end = add(*position, length);
+        std::optional<std::int64_t> end = checkedAdd(*position, length);
         std::int64_t trailingTransition = 0;
         ++i;
         while (end && i < components.size() && shapes[i] == Shape::transition) {
-            end = sub(*end, lengthOf(components[i]));
+            end = checkedSub(*end, lengthOf(components[i]));
             if (end && i + 1 < components.size() && shapes[i + 1] == Shape::other) {
                 const std::int64_t nextLength = lengthOf(components[i + 1]);
                 group.push_back({components[i + 1], *end, nextLength});
-                end = add(*end, nextLength);
+                end = checkedAdd(*end, nextLength);
                 i += 2;
             } else {
                 trailingTransition = lengthOf(components[i]);
@@ -302,8 +291,8 @@ std::optional<AAFClipParser::Clip> AAFClipParser::parseGroup(const std::vector<G
     auto clip = parseComponent(group.front().comp, group.front().pos, editRate, depth);
     if (!clip || trailingTransition <= 0) return clip;
     const auto fade = checkedScale(trailingTransition, editRate);
-    const auto duration = fade ? sub(clip->duration, *fade) : std::nullopt;
-    const auto sourceOut = duration ? add(clip->sourceIn, *duration) : std::nullopt;
+    const auto duration = fade ? checkedSub(clip->duration, *fade) : std::nullopt;
+    const auto sourceOut = duration ? checkedAdd(clip->sourceIn, *duration) : std::nullopt;
     if (!sourceOut) return std::nullopt;
     clip->duration = *duration;
     clip->sourceOut = *sourceOut;
@@ -329,9 +318,9 @@ std::optional<AAFClipParser::Clip> AAFClipParser::mergeGroup(const std::vector<G
     const auto& first = clips.front();
     const auto& last = clips.back();
     const auto fade = checkedScale(trailingTransition, editRate);
-    const auto lastEnd = add(last.startPosition, lengths.back());
-    const auto end = lastEnd && fade ? sub(*lastEnd, *fade) : std::nullopt;
-    const auto duration = end ? sub(*end, first.startPosition) : std::nullopt;
+    const auto lastEnd = checkedAdd(last.startPosition, lengths.back());
+    const auto end = lastEnd && fade ? checkedSub(*lastEnd, *fade) : std::nullopt;
+    const auto duration = end ? checkedSub(*end, first.startPosition) : std::nullopt;
     if (!duration) return std::nullopt;
 
     Clip merged = first;
@@ -376,7 +365,7 @@ std::vector<AAFClipParser::Clip> AAFClipParser::mergeSequential(std::vector<Clip
         }
         auto& last = out.back();
         const auto gap = endMinus(last, clip.startPosition);
-        const auto duration = add(last.duration, clip.duration);
+        const auto duration = checkedAdd(last.duration, clip.duration);
         if (!last.mobID || !clip.mobID || *last.mobID != *clip.mobID || !gap || *gap <= -3 || *gap >= 3 || !duration) {
             out.push_back(std::move(clip));
             continue;
@@ -402,7 +391,7 @@ std::vector<AAFClipParser::Clip> AAFClipParser::mergeSequential(std::vector<Clip
 
 std::optional<AAFClipParser::Clip> AAFClipParser::parseComponent(const AAFObject& component, std::int64_t position,
                                                                  double editRate, int depth) const {
-    if (depth > maxDepth || isFiller(component) || isTransition(component)) return std::nullopt;
+    if (depth > maxSegmentDepth || isFiller(component) || isTransition(component)) return std::nullopt;
     if (component.has(pid::sourceReferenceSourceID))
         return sourceClip(component, position, lengthOf(component), editRate);
 
@@ -442,7 +431,7 @@ std::optional<AAFClipParser::Clip> AAFClipParser::applyOverride(std::optional<Cl
                                                                 double editRate) const {
     if (!clip || groupLength <= 0) return clip;
     const auto length = checkedScale(groupLength, editRate);
-    const auto sourceOut = length ? add(clip->sourceIn, *length) : std::nullopt;
+    const auto sourceOut = length ? checkedAdd(clip->sourceIn, *length) : std::nullopt;
     if (!sourceOut) return std::nullopt;
     clip->duration = *length;
     clip->sourceOut = *sourceOut;
@@ -456,7 +445,7 @@ std::optional<AAFClipParser::Clip> AAFClipParser::sourceClip(const AAFObject& co
     const auto start = checkedScale(component.integer(pid::sourceClipStartTime).value_or(0), editRate);
     const auto samples = checkedScale(length, editRate);
     const auto at = checkedScale(position, editRate);
-    const auto sourceOut = start && samples ? add(*start, *samples) : std::nullopt;
+    const auto sourceOut = start && samples ? checkedAdd(*start, *samples) : std::nullopt;
     if (!at || !sourceOut) return std::nullopt;
 
     Clip clip;

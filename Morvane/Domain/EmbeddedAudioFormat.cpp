@@ -8,20 +8,20 @@ namespace morvane {
 
 namespace {
 
-using Bytes = std::span<const std::uint8_t>;
+using ByteSpan = std::span<const std::uint8_t>;
 
-bool hasTag(Bytes bytes, std::size_t offset, std::string_view tag) {
+bool hasTag(ByteSpan bytes, std::size_t offset, std::string_view tag) {
     return offset <= bytes.size() && tag.size() <= bytes.size() - offset &&
            std::memcmp(bytes.data() + offset, tag.data(), tag.size()) == 0;
 }
 
-std::uint32_t be32(Bytes bytes, std::size_t offset) {
+std::uint32_t be32(ByteSpan bytes, std::size_t offset) {
     if (offset > bytes.size() || bytes.size() - offset < 4) return 0;
     return std::uint32_t{bytes[offset]} << 24 | std::uint32_t{bytes[offset + 1]} << 16 |
            std::uint32_t{bytes[offset + 2]} << 8 | bytes[offset + 3];
 }
 
-using SizeAt = std::uint32_t (*)(Bytes, std::size_t);
+using SizeAt = std::uint32_t (*)(ByteSpan, std::size_t);
 
 // Where a walk over the chunks that follow a 12-byte RIFF or FORM header stands: the data start
 // of the first chunk named `wanted` when its header lies within the bytes; else the length the
@@ -31,7 +31,7 @@ struct ChunkWalk {
     std::uint64_t needed = 0;
 };
 
-ChunkWalk findChunk(Bytes bytes, std::string_view wanted, SizeAt sizeAt) {
+ChunkWalk findChunk(ByteSpan bytes, std::string_view wanted, SizeAt sizeAt) {
     std::uint64_t header = 12;
     std::uint64_t data = header + 8;
     while (data <= bytes.size()) {
@@ -43,21 +43,21 @@ ChunkWalk findChunk(Bytes bytes, std::string_view wanted, SizeAt sizeAt) {
     return {std::nullopt, data};
 }
 
-bool isWAVE(Bytes bytes) { return hasTag(bytes, 0, "RIFF") && hasTag(bytes, 8, "WAVE"); }
-bool isAIFF(Bytes bytes) { return hasTag(bytes, 0, "FORM") && hasTag(bytes, 8, "AIF"); }
+bool isWAVE(ByteSpan bytes) { return hasTag(bytes, 0, "RIFF") && hasTag(bytes, 8, "WAVE"); }
+bool isAIFF(ByteSpan bytes) { return hasTag(bytes, 0, "FORM") && hasTag(bytes, 8, "AIF"); }
 
 constexpr std::size_t fmtBodyBytes = 16;
 constexpr std::size_t commBodyBytes = 18;
 
 } // namespace
 
-std::uint32_t EmbeddedAudioFormat::le32(Bytes bytes, std::size_t offset) {
+std::uint32_t EmbeddedAudioFormat::le32(ByteSpan bytes, std::size_t offset) {
     if (offset > bytes.size() || bytes.size() - offset < 4) return 0;
     return std::uint32_t{bytes[offset]} | std::uint32_t{bytes[offset + 1]} << 8 |
            std::uint32_t{bytes[offset + 2]} << 16 | std::uint32_t{bytes[offset + 3]} << 24;
 }
 
-double EmbeddedAudioFormat::extended80(Bytes bytes, std::size_t offset) {
+double EmbeddedAudioFormat::extended80(ByteSpan bytes, std::size_t offset) {
     if (offset > bytes.size() || bytes.size() - offset < 10) return 0;
     const auto* p = bytes.data() + offset;
     const bool negative = (p[0] & 0x80) != 0;
@@ -69,7 +69,7 @@ double EmbeddedAudioFormat::extended80(Bytes bytes, std::size_t offset) {
     return negative ? -value : value;
 }
 
-std::optional<EmbeddedAudioFormat> EmbeddedAudioFormat::parseWAVE(Bytes bytes) {
+std::optional<EmbeddedAudioFormat> EmbeddedAudioFormat::parseWAVE(ByteSpan bytes) {
     if (bytes.size() < 44 || !isWAVE(bytes)) return std::nullopt;
     const auto data = findChunk(bytes, "fmt ", &EmbeddedAudioFormat::le32).data;
     if (!data || *data + fmtBodyBytes > bytes.size()) return std::nullopt;
@@ -79,7 +79,7 @@ std::optional<EmbeddedAudioFormat> EmbeddedAudioFormat::parseWAVE(Bytes bytes) {
     return EmbeddedAudioFormat{rate, depth};
 }
 
-std::optional<EmbeddedAudioFormat> EmbeddedAudioFormat::parseAIFF(Bytes bytes) {
+std::optional<EmbeddedAudioFormat> EmbeddedAudioFormat::parseAIFF(ByteSpan bytes) {
     if (bytes.size() < 20 || !isAIFF(bytes)) return std::nullopt;
     const auto data = findChunk(bytes, "COMM", &be32).data;
     if (!data || *data + commBodyBytes > bytes.size()) return std::nullopt;
@@ -90,7 +90,7 @@ std::optional<EmbeddedAudioFormat> EmbeddedAudioFormat::parseAIFF(Bytes bytes) {
     return EmbeddedAudioFormat{static_cast<std::int64_t>(rate), depth};
 }
 
-std::optional<std::uint64_t> EmbeddedAudioFormat::headBytesNeeded(Bytes bytes) {
+std::optional<std::uint64_t> EmbeddedAudioFormat::headBytesNeeded(ByteSpan bytes) {
     const bool wave = isWAVE(bytes);
     if (!wave && !isAIFF(bytes)) return std::nullopt;
     const auto walk = wave ? findChunk(bytes, "fmt ", &EmbeddedAudioFormat::le32) : findChunk(bytes, "COMM", &be32);

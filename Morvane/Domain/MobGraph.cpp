@@ -9,7 +9,7 @@ namespace morvane {
 
 namespace {
 
-constexpr int maxDepth = 32;
+constexpr int maxMobChainDepth = 32;
 constexpr std::int64_t essenceHeadBytes = 1024;
 // Metadata chunks (bext, iXML, padding) before the format chunk stay well below this.
 constexpr std::uint64_t maxEssenceHeadBytes = 1 << 20;
@@ -43,7 +43,7 @@ std::vector<AAFObject> MobGraph::reachableMobs(std::span<const std::uint8_t> fro
 
 void MobGraph::follow(std::optional<std::span<const std::uint8_t>> sourceID, std::unordered_set<MobID>& visited,
                       std::vector<AAFObject>& result, int depth) const {
-    if (depth >= maxDepth || !sourceID || allZero(*sourceID)) return;
+    if (depth >= maxMobChainDepth || !sourceID || allZero(*sourceID)) return;
     MobID id(*sourceID);
     const auto mob = byID_.find(id);
     if (mob == byID_.end() || !visited.insert(std::move(id)).second) return;
@@ -59,7 +59,7 @@ void MobGraph::follow(std::optional<std::span<const std::uint8_t>> sourceID, std
 // Source clips directly in a segment or in its (nested) sequences; operation groups and
 // selectors are not entered.
 std::vector<AAFObject> MobGraph::sourceClips(const AAFObject& in, int depth) {
-    if (depth > maxDepth - 1) return {};
+    if (depth > maxMobChainDepth - 1) return {};
     if (in.classID() == AAFWellKnownIDs::sourceClip) return {in};
     if (in.classID() != AAFWellKnownIDs::sequence) return {};
     std::vector<AAFObject> out;

@@ -9,7 +9,7 @@ namespace morvane {
 
 namespace {
 
-constexpr int maxDepth = 64;
+constexpr int maxReferenceDepth = 64;
 
 std::optional<std::string> mobIDText(const AAFObject& mob) {
     const auto id = mob.properties().view(pid::mobMobID);
@@ -20,7 +20,7 @@ std::optional<std::string> mobIDText(const AAFObject& mob) {
 } // namespace
 
 void MobReferenceMaps::collectSegmentRefs(const AAFObject& segment, std::set<std::string>& into, int depth) {
-    if (depth >= maxDepth) return;
+    if (depth >= maxReferenceDepth) return;
     if (const auto id = segment.properties().view(pid::sourceReferenceSourceID))
         if (std::any_of(id->begin(), id->end(), [](std::uint8_t b) { return b != 0; }))
             into.insert(AAFClipParser::mobIDString(*id));

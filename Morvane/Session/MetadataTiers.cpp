@@ -1,6 +1,7 @@
 #include "Morvane/Session/MetadataTiers.h"
 
 #include "Morvane/CFB/ByteReader.h"
+#include "Morvane/CFB/CheckedMath.h"
 #include "Morvane/Domain/AAFSlotWalk.h"
 #include "Morvane/ObjectModel/AAFPropertyIDs.h"
 #include "Morvane/ObjectModel/AAFWellKnownIDs.h"
@@ -96,12 +97,6 @@ std::optional<std::int64_t> framesOf(double samples, std::int64_t sampleRate, st
     frames = round ? std::round(frames) : std::trunc(frames);
     if (!(std::abs(frames) < 9.2e18)) return std::nullopt;
     return static_cast<std::int64_t>(frames);
-}
-
-std::optional<std::int64_t> checkedAdd(std::int64_t a, std::int64_t b) {
-    std::int64_t sum = 0;
-    if (__builtin_add_overflow(a, b, &sum)) return std::nullopt;
-    return sum;
 }
 
 Json firstClip(const std::vector<AAFClipParser::Track>& tracks, const SessionFacts& facts, const SlotTiming& t) {

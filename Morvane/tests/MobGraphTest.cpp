@@ -7,10 +7,11 @@
 #include <gtest/gtest.h>
 #include <algorithm>
 
+// A named namespace keeps these helpers apart from other tests compiled in the same batch.
+namespace mob_graph_tests {
+
 using namespace morvane;
 using namespace morvane::testing;
-
-namespace {
 
 Bytes mobID(std::uint8_t tag) {
     Bytes id(32, 0);
@@ -74,8 +75,6 @@ Bytes waveAfter(const char* chunkID, std::uint32_t size, std::optional<std::size
     head.insert(head.end(), format.begin() + 12, format.end());
     return head;
 }
-
-} // namespace
 
 TEST(MobGraphTest, followsSourceClipsDepthFirst) {
     // Master 1 -> sequence of clips to file mobs 2 and 3; 2 -> tape 4. Mob 5 repeats id 3 later.
@@ -162,3 +161,5 @@ TEST(MobGraphTest, embeddedFormatReadsPastLargeMetadataChunks) {
     for (const auto& [offset, length] : source->reads()) read += length;
     EXPECT_LE(read, 8192);
 }
+
+} // namespace mob_graph_tests

@@ -5,10 +5,11 @@
 #include "Morvane/tests/ObjectModelTestTree.h"
 #include <gtest/gtest.h>
 
+// A named namespace keeps these helpers apart from other tests compiled in the same batch.
+namespace mob_map_tests {
+
 using namespace morvane;
 using namespace morvane::testing;
-
-namespace {
 
 Bytes mobID(char tag) {
     Bytes id(32, 0);
@@ -46,8 +47,6 @@ std::set<std::string> set(std::initializer_list<char> tags) {
     return out;
 }
 
-} // namespace
-
 TEST(MobMapTest, chainsEndAtTheEssenceSource) {
     const auto maps = build({mob('C', {sequence({clipTo('M'), clipTo(std::nullopt)})}), mob('M', {clipTo('F')}), mob('F', {}, true)});
     EXPECT_EQ(maps.mobsByFileMob, (std::unordered_map<std::string, std::set<std::string>>{{text('F'), set({'F', 'M', 'C'})}}));
@@ -83,3 +82,5 @@ TEST(MobMapTest, severalSourcesAndWhatIsLeftOut) {
     for (const char t : {'C', 'S', 'P', 'Q', '1', '2', 'G'}) EXPECT_FALSE(maps.fileMobByMob.contains(text(t))) << t;
     EXPECT_EQ(build({}), MobReferenceMaps{});
 }
+
+} // namespace mob_map_tests

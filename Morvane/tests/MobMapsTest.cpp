@@ -1,11 +1,12 @@
 #include "Morvane/tests/SessionEngineTestFile.h"
 #include <gtest/gtest.h>
 
+// A named namespace keeps these helpers apart from other tests compiled in the same batch.
+namespace mob_maps_tests {
+
 using namespace morvane;
 using namespace morvane::testing;
 using namespace morvane::testing::engine;
-
-namespace {
 
 // An indirect value: byte-order marker, 16-byte type id (bytes 1-3 select the type), value.
 Bytes indirect(std::uint8_t t1, std::uint8_t t2, const Bytes& value) {
@@ -37,8 +38,6 @@ TestObject nested(int depth) {
     for (int i = 0; i < depth; ++i) inner = sequence({inner});
     return inner;
 }
-
-} // namespace
 
 TEST(MobMapsTest, namesChannelsAndFileMobs) {
     TestObject named = mob(AAFWellKnownIDs::masterMob, 1,
@@ -138,3 +137,5 @@ TEST(MobMapsTest, storageNameIndexAndIndirectValues) {
     EXPECT_EQ(AAFSessionEngine::indirectI32(indirect(0x02, 0x10, le(9, 4))), 9);
     EXPECT_EQ(AAFSessionEngine::indirectI32(indirect(0x02, 0x10, le(9, 3))), std::nullopt);
 }
+
+} // namespace mob_maps_tests
