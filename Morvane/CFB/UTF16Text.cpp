@@ -1,5 +1,7 @@
 #include "Morvane/CFB/UTF16Text.h"
 
+#include "Morvane/CFB/ByteReader.h"
+
 namespace morvane {
 namespace {
 
@@ -65,6 +67,24 @@ std::optional<std::string> decodeUTF16LE(std::span<const std::uint8_t> bytes) {
             continue;
         }
         appendUTF8(out, unit);
+    }
+    return out;
+}
+
+std::string decodeUTF16LEReplacing(std::span<const std::uint8_t> bytes) {
+    std::string out;
+    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+        const char32_t unit = loadU16LE(bytes.data() + i);
+        if (unit == 0) break;
+        if (unit >= 0xD800 && unit < 0xDC00 && i + 3 < bytes.size()) {
+            const char32_t low = loadU16LE(bytes.data() + i + 2);
+            if (low >= 0xDC00 && low < 0xE000) {
+                appendUTF8(out, 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
+                i += 2;
+                continue;
+            }
+        }
+        appendUTF8(out, unit >= 0xD800 && unit < 0xE000 ? char32_t{0xFFFD} : unit);
     }
     return out;
 }

@@ -1,6 +1,7 @@
 #include "Morvane/Session/AAFSessionEngine.h"
 
 #include "Morvane/CFB/ByteReader.h"
+#include "Morvane/CFB/UTF16Text.h"
 #include "Morvane/ObjectModel/AAFPropertyIDs.h"
 #include "Morvane/ObjectModel/AAFWellKnownIDs.h"
 #include <cmath>
@@ -168,39 +169,7 @@ std::optional<std::string> AAFSessionEngine::dateString(const std::optional<Byte
 }
 
 std::string AAFSessionEngine::utf16String(std::span<const std::uint8_t> bytes) {
-    std::u32string points;
-    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
-        const char32_t unit = loadU16LE(bytes.data() + i);
-        if (unit == 0) break;
-        if (unit >= 0xD800 && unit < 0xDC00 && i + 3 < bytes.size()) {
-            const char32_t low = loadU16LE(bytes.data() + i + 2);
-            if (low >= 0xDC00 && low < 0xE000) {
-                points.push_back(0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
-                i += 2;
-                continue;
-            }
-        }
-        points.push_back(unit >= 0xD800 && unit < 0xE000 ? char32_t{0xFFFD} : unit);
-    }
-    std::string out;
-    for (const char32_t c : points) {
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (c >> 18));
-            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
+    return decodeUTF16LEReplacing(bytes);
 }
 
 } // namespace morvane
