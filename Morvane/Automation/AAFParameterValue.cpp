@@ -1,5 +1,6 @@
 #include "Morvane/Automation/AAFParameterValue.h"
 
+#include "KadroShared/Core/Coding/HexText.h"
 #include "Morvane/Automation/AutomationCoding.h"
 
 #include <cmath>
@@ -34,14 +35,7 @@ std::optional<double> AAFParameterValue::doubleValue() const {
 }
 
 std::string AAFParameterValue::hexText(const std::vector<std::uint8_t>& bytes) {
-    static constexpr char digits[] = "0123456789abcdef";
-    std::string text;
-    text.reserve(bytes.size() * 2);
-    for (const auto b : bytes) {
-        text.push_back(digits[b >> 4]);
-        text.push_back(digits[b & 0xF]);
-    }
-    return text;
+    return kadro::lowerHex(bytes);
 }
 
 std::vector<std::uint8_t> AAFParameterValue::bytesFromHex(std::string_view text) {

@@ -1,5 +1,6 @@
 #include "Morvane/Domain/AAFClipParser.h"
 
+#include "KadroShared/Core/Coding/HexText.h"
 #include "Morvane/CFB/ByteReader.h"
 #include "Morvane/CFB/CheckedMath.h"
 #include "Morvane/Domain/TrackSlot.h"
@@ -87,14 +88,7 @@ std::int64_t AAFClipParser::scale(std::int64_t value, double editRate) const {
 }
 
 std::string AAFClipParser::mobIDString(std::span<const std::uint8_t> bytes) {
-    static constexpr char digits[] = "0123456789abcdef";
-    std::string text;
-    text.reserve(bytes.size() * 2);
-    for (const auto b : bytes) {
-        text.push_back(digits[b >> 4]);
-        text.push_back(digits[b & 0xF]);
-    }
-    return text;
+    return kadro::lowerHex(bytes);
 }
 
 // MARK: - Object tests

@@ -1,4 +1,7 @@
 #include "Morvane/tests/OlefileOracle.h"
+
+#include "KadroShared/Core/Coding/HexText.h"
+
 #include <algorithm>
 #include <array>
 #include <fcntl.h>
@@ -125,13 +128,7 @@ std::string sha256Hex(const Bytes& bytes) {
     std::array<unsigned char, EVP_MAX_MD_SIZE> digest{};
     unsigned int length = 0;
     EVP_Digest(bytes.data(), bytes.size(), digest.data(), &length, EVP_sha256(), nullptr);
-    static constexpr char hex[] = "0123456789abcdef";
-    std::string out;
-    for (unsigned int i = 0; i < length; ++i) {
-        out += hex[digest[i] >> 4];
-        out += hex[digest[i] & 15];
-    }
-    return out;
+    return kadro::lowerHex(std::span<const std::uint8_t>(digest.data(), length));
 }
 
 std::vector<std::filesystem::path> aafFilesUnder(const std::filesystem::path& dir) {

@@ -1,7 +1,9 @@
 #include "NorviRenameKit/Internal/KBCache.h"
 
+#include "KadroShared/Core/Coding/HexText.h"
 #include "NorviRenameKit/Internal/KBBinaryFormat.h"
 
+#include <algorithm>
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -80,12 +82,7 @@ std::optional<fs::path> KBCache::defaultDirectory() {
 }
 
 fs::path KBCache::fileURL(std::span<const std::uint8_t> sha256, const fs::path& directory) {
-    static constexpr char hex[] = "0123456789abcdef";
-    std::string name = "kb-";
-    for (std::size_t i = 0; i < sha256.size() && i < 8; ++i) {
-        name += hex[sha256[i] >> 4];
-        name += hex[sha256[i] & 0xF];
-    }
+    std::string name = "kb-" + kadro::lowerHex(sha256.first(std::min<std::size_t>(sha256.size(), 8)));
     name += "-fmt" + std::to_string(KBBinaryFormat::formatNumber) + ".bin";
     return directory / name;
 }
