@@ -9,6 +9,8 @@ find_package(ICU REQUIRED COMPONENTS uc i18n)
 find_package(OpenSSL REQUIRED)
 
 pkg_check_modules(PLIST REQUIRED IMPORTED_TARGET libplist-2.0)
+pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)
+find_package(Qt6 REQUIRED COMPONENTS Core Gui Widgets Test)
 
 # Asio ships no CMake package: an interface target over the header.
 find_path(ASIO_INCLUDE_DIR asio.hpp REQUIRED)
