@@ -76,8 +76,13 @@ private:
             ids.push_back(static_cast<std::uint32_t>(entries_.size()));
             entries_.push_back({node->name, path, static_cast<std::uint8_t>(node->isStorage ? 1 : 2), node});
         }
-        for (std::size_t i = 0; i < sorted.size(); ++i)
-            if (sorted[i]->isStorage) entries_[ids[i]].child = addChildren(sorted[i]->children, entries_[ids[i]].path);
+        for (std::size_t i = 0; i < sorted.size(); ++i) {
+            if (!sorted[i]->isStorage) continue;
+            // A copy: the call grows entries_, which would leave a reference into it dangling.
+            const std::string path = entries_[ids[i]].path;
+            const auto child = addChildren(sorted[i]->children, path);
+            entries_[ids[i]].child = child;
+        }
         return linkBalanced(ids, 0, ids.size());
     }
 
