@@ -10,6 +10,9 @@ find_package(OpenSSL REQUIRED)
 
 pkg_check_modules(PLIST REQUIRED IMPORTED_TARGET libplist-2.0)
 pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)
+# gRPC and protobuf for the scripting client and the stand-in of its service.
+find_package(Protobuf REQUIRED)
+find_package(gRPC CONFIG REQUIRED)
 find_package(Qt6 REQUIRED COMPONENTS Core Gui Widgets Test)
 
 # Asio ships no CMake package: an interface target over the header.
