@@ -8,6 +8,8 @@
 #include "KadroShared/Core/Utils/LogChannel.h"
 
 #include <memory>
+#include <string>
+#include <string_view>
 
 namespace kadro {
 
@@ -26,6 +28,9 @@ public:
     // leave the channels without a sink again).
     static void attach(std::shared_ptr<LogFileSink> sink);
     static std::shared_ptr<LogFileSink> attachedSink();
+
+    // A track or clip name as log lines show it: between double-quote characters.
+    static std::string quoted(std::string_view name) { return "\"" + std::string(name) + "\""; }
 };
 
 } // namespace kadro

@@ -1,6 +1,8 @@
 #include "KadroShared/Core/Utils/UnicodeText.h"
 
 #include <unicode/ubrk.h>
+#include <unicode/uchar.h>
+#include <unicode/utf8.h>
 #include <unicode/unorm2.h>
 #include <unicode/ustring.h>
 #include <unicode/uvernum.h>
@@ -91,7 +93,57 @@ std::optional<std::u16string> decoded(std::string_view text) {
     }
 }
 
+std::size_t leadingSpace(std::string_view text) {
+    int32_t i = 0;
+    const auto length = static_cast<int32_t>(text.size());
+    while (i < length) {
+        int32_t next = i;
+        UChar32 c = 0;
+        U8_NEXT(text.data(), next, length, c);
+        if (c < 0 || !u_isUWhiteSpace(c)) break;
+        i = next;
+    }
+    return static_cast<std::size_t>(i);
+}
+
+std::size_t withoutTrailingSpace(std::string_view text) {
+    auto i = static_cast<int32_t>(text.size());
+    while (i > 0) {
+        int32_t previous = i;
+        UChar32 c = 0;
+        U8_PREV(text.data(), 0, previous, c);
+        if (c < 0 || !u_isUWhiteSpace(c)) break;
+        i = previous;
+    }
+    return static_cast<std::size_t>(i);
+}
+
 } // namespace
+
+std::string_view UnicodeText::trimmed(std::string_view text) {
+    text.remove_prefix(leadingSpace(text));
+    return text.substr(0, withoutTrailingSpace(text));
+}
+
+std::string_view UnicodeText::trimmedTrailing(std::string_view text) { return text.substr(0, withoutTrailingSpace(text)); }
+
+bool UnicodeText::isNumeric(char32_t scalar) {
+    return u_getNumericValue(static_cast<UChar32>(scalar)) != U_NO_NUMERIC_VALUE;
+}
+
+bool UnicodeText::lastCharacterIsNumeric(std::string_view text) {
+    if (text.empty()) return false;
+    std::size_t start = 0;
+    for (;;) {
+        std::size_t length = firstCharacterLength(text.substr(start));
+        if (length == 0 || start + length >= text.size()) break;
+        start += length;
+    }
+    int32_t i = 0;
+    UChar32 c = 0;
+    U8_NEXT(text.data() + start, i, static_cast<int32_t>(text.size() - start), c);
+    return c >= 0 && isNumeric(static_cast<char32_t>(c));
+}
 
 std::string UnicodeText::normalized(std::string_view text) {
     if (isAscii(text)) return std::string(text);

@@ -1,6 +1,6 @@
 #pragma once
-// Unicode operations on UTF-8 text: canonical equivalence, locale-independent full case mapping and
-// user-perceived characters (grapheme clusters).
+// Unicode operations on UTF-8 text: canonical equivalence, locale-independent full case mapping,
+// user-perceived characters (grapheme clusters), white-space trimming and numeric characters.
 #include <cstddef>
 #include <stdexcept>
 #include <string>
@@ -20,6 +20,15 @@ public:
     static std::string lowerCased(std::string_view text);
     // Byte length of the first user-perceived character; 0 for the empty text.
     static std::size_t firstCharacterLength(std::string_view text);
+
+    // Without the characters of the White_Space property (spaces, tabs, line breaks, U+00A0, U+3000, ...)
+    // at both ends, or only at the end. Ill-formed bytes are not white space.
+    static std::string_view trimmed(std::string_view text);
+    static std::string_view trimmedTrailing(std::string_view text);
+    // Whether the scalar has a numeric value (a digit, "½", "Ⅻ", ...).
+    static bool isNumeric(char32_t scalar);
+    // Whether the last user-perceived character begins with a numeric scalar; false for the empty text.
+    static bool lastCharacterIsNumeric(std::string_view text);
 };
 
 // The system's Unicode library could not be used.

@@ -1,0 +1,25 @@
+#include "KadroShared/Models/Classification/AudioClassificationRequest.h"
+
+#include "KadroShared/Models/Project/Hashing.h"
+
+namespace kadro {
+namespace {
+
+std::string position(const std::optional<std::int64_t>& sample) {
+    return sample ? std::to_string(*sample) : "null";
+}
+
+} // namespace
+
+std::string AudioClassificationRequest::cacheKey() const {
+    std::string key = fileURL.string();
+    if (!startSample && !endSample) return key;
+    return key + ":" + position(startSample) + "-" + position(endSample);
+}
+
+} // namespace kadro
+
+std::size_t std::hash<kadro::AudioClassificationRequest>::operator()(
+    const kadro::AudioClassificationRequest& r) const noexcept {
+    return kadro::hashValues(r.clipID, r.fileURL.native(), r.startSample, r.endSample);
+}

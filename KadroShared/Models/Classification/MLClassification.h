@@ -1,0 +1,24 @@
+#pragma once
+// The audio model's answer for one clip.
+#include "KadroShared/Core/Coding/Coding.h"
+#include "KadroShared/Models/Classification/ClipCategory.h"
+
+#include <map>
+#include <optional>
+#include <string>
+
+namespace kadro {
+
+struct MLClassification {
+    ClipCategory category = ClipCategory::unknown;
+    std::optional<std::string> subcategoryID;
+    double confidence = 0;
+    std::optional<std::map<ClipCategory, double>> stemMasses; // share of each separated stem
+
+    bool operator==(const MLClassification&) const = default;
+};
+
+void encodeFields(KeyedEncoder& e, const MLClassification& c);
+void decodeFields(const KeyedDecoder& d, MLClassification& c);
+
+} // namespace kadro
