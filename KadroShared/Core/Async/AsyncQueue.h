@@ -1,6 +1,6 @@
 #pragma once
 #include "KadroShared/Core/Async/CancelToken.h"
-#include "KadroShared/Core/Async/Resumer.h"
+#include "KadroShared/Core/Async/SuspendWith.h"
 
 #include <asio/this_coro.hpp>
 #include <deque>
@@ -103,7 +103,7 @@ public:
                 co_return std::move(ready->value);
             }
         }
-        auto park = [state](detail::Resumer<std::optional<T>> resumer) {
+        auto park = [state](Resumer<std::optional<T>> resumer) {
             std::unique_lock lock(state->mutex);
             auto ready = takeReady(*state);
             if (!ready) {
@@ -113,11 +113,11 @@ public:
             lock.unlock();
             deliver(resumer, std::move(*ready));
         };
-        auto onCancel = [state](detail::Resumer<std::optional<T>> resumer) {
+        auto onCancel = [state](Resumer<std::optional<T>> resumer) {
             terminate(*state, QueueTermination::cancelled);
             resumer.value(std::nullopt);
         };
-        co_return co_await detail::suspendWith<std::optional<T>>(std::move(park), std::move(onCancel));
+        co_return co_await suspendWith<std::optional<T>>(std::move(park), std::move(onCancel));
     }
 
 private:
@@ -127,7 +127,7 @@ private:
         std::optional<QueueTermination> termination;
         std::exception_ptr error;
         std::function<void(QueueTermination)> onTermination;
-        std::optional<detail::Resumer<std::optional<T>>> waiter;
+        std::optional<Resumer<std::optional<T>>> waiter;
     };
 
     // What `next()` yields: a value, the end of the stream (no value), or the stream's error.
@@ -147,7 +147,7 @@ private:
         return Ready{std::nullopt, std::exchange(state.error, nullptr)};
     }
 
-    static void deliver(const detail::Resumer<std::optional<T>>& resumer, Ready ready) {
+    static void deliver(const Resumer<std::optional<T>>& resumer, Ready ready) {
         if (ready.error)
             resumer.fail(ready.error);
         else

@@ -1,6 +1,7 @@
 #pragma once
 #include "KadroShared/Core/Async/CancelToken.h"
 #include "KadroShared/Core/Async/Executor.h"
+#include "KadroShared/Core/Async/Stored.h"
 
 #include <asio/async_result.hpp>
 #include <asio/bind_cancellation_slot.hpp>
@@ -17,8 +18,6 @@
 namespace kadro {
 
 namespace detail {
-
-template <class T> using Stored = std::conditional_t<std::is_void_v<T>, std::monostate, T>;
 
 template <class T>
 asio::awaitable<std::optional<Stored<T>>>

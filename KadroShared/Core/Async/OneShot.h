@@ -1,5 +1,5 @@
 #pragma once
-#include "KadroShared/Core/Async/Resumer.h"
+#include "KadroShared/Core/Async/SuspendWith.h"
 
 #include <asio/error.hpp>
 #include <exception>
@@ -36,7 +36,7 @@ public:
             state->waited = true;
             if (state->result) co_return take(*state->result);
         }
-        auto park = [state](detail::Resumer<T> resumer) {
+        auto park = [state](Resumer<T> resumer) {
             std::unique_lock lock(state->mutex);
             if (!state->result) {
                 state->waiter = resumer;
@@ -46,7 +46,7 @@ public:
             lock.unlock();
             deliver(resumer, std::move(result));
         };
-        auto onCancel = [state](detail::Resumer<T>) {
+        auto onCancel = [state](Resumer<T>) {
             std::unique_lock lock(state->mutex);
             auto waiter = std::exchange(state->waiter, std::nullopt);
             lock.unlock();
@@ -54,7 +54,7 @@ public:
                 waiter->fail(std::make_exception_ptr(
                     std::system_error(asio::error::operation_aborted, "OneShot wait cancelled")));
         };
-        co_return co_await detail::suspendWith<T>(std::move(park), std::move(onCancel));
+        co_return co_await suspendWith<T>(std::move(park), std::move(onCancel));
     }
 
 private:
@@ -64,7 +64,7 @@ private:
         bool resumed = false;
         bool waited = false;
         std::optional<Result> result;
-        std::optional<detail::Resumer<T>> waiter;
+        std::optional<Resumer<T>> waiter;
     };
 
     bool settle(Result result) {
@@ -86,7 +86,7 @@ private:
         return std::move(std::get<T>(result));
     }
 
-    static void deliver(const detail::Resumer<T>& resumer, Result result) {
+    static void deliver(const Resumer<T>& resumer, Result result) {
         if (auto* error = std::get_if<std::exception_ptr>(&result))
             resumer.fail(*error);
         else
