@@ -1,0 +1,24 @@
+#pragma once
+#include "NorviEditorEngine/Core/Cache/PeakPyramid.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace norvi::editor {
+
+// The decoded description of one audio file: its rate, length, channels and one pyramid per channel.
+// Copies share the peak data.
+struct TrackModel {
+    double sampleRate = 0;
+    std::int64_t frameCount = 0;
+    std::int64_t channelCount = 0;
+    std::vector<PeakPyramid> pyramids;
+    double duration = 0; // frameCount / sampleRate, or 0 when the rate is not positive
+
+    TrackModel() = default;
+    TrackModel(double sampleRate, std::int64_t frameCount, std::int64_t channelCount, std::vector<PeakPyramid> pyramids);
+
+    bool operator==(const TrackModel&) const = default;
+};
+
+} // namespace norvi::editor

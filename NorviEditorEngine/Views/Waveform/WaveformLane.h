@@ -1,0 +1,33 @@
+#pragma once
+#include "NorviEditorEngine/Core/Cache/PeakPyramid.h"
+#include "NorviEditorEngine/Models/Waveform/WaveformRenderMode.h"
+
+#include <QColor>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class QWidget;
+
+namespace norvi::editor {
+
+class WaveformCanvasView;
+
+// The painted waveform of one clip card: the inputs of its canvas view.
+struct WaveformLane {
+    std::vector<PeakPyramid> pyramids;
+    double samplesPerPixel = 441;
+    std::int64_t sampleOffset = 0;
+    std::int64_t sampleCount = 0;
+    WaveformRenderMode renderMode = WaveformRenderMode::full;
+    double displayScale = 1;
+    QColor waveformColor;
+
+    // A new canvas view with its defaults.
+    std::unique_ptr<WaveformCanvasView> makeView(QWidget* parent = nullptr) const;
+    // Hands the inputs to the view in a fixed order; the view decides what to redraw.
+    void updateView(WaveformCanvasView& view) const;
+};
+
+} // namespace norvi::editor
