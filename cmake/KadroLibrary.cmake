@@ -1,6 +1,9 @@
 # kadro_library(NAME [LINK libs...] [TEST_LINK libs...])
 # A static library made of every .cpp under ${CMAKE_CURRENT_SOURCE_DIR} except tests/,
-# and a gtest executable NAME_tests made of tests/*.cpp, registered with CTest under label NAME.
+# and a gtest executable NAME_tests made of tests/*.cpp whose cases are registered with CTest
+# one by one (named "NAME.Suite.Case") under label NAME, so `ctest -j` runs them in parallel.
+include(GoogleTest)
+
 function(kadro_library name)
   cmake_parse_arguments(ARG "" "" "LINK;TEST_LINK" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
@@ -17,8 +20,11 @@ function(kadro_library name)
     target_compile_definitions(${name}_tests PRIVATE
       KADRO_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
       KADRO_CORPUS_DIR="${CMAKE_SOURCE_DIR}/../shared/corpus")
-    add_test(NAME ${name} COMMAND ${name}_tests --gtest_brief=1)
-    set_tests_properties(${name} PROPERTIES LABELS ${name} TIMEOUT 900
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    # Cases are listed when the tests run, not when they build.
+    gtest_discover_tests(${name}_tests
+      TEST_PREFIX "${name}."
+      DISCOVERY_MODE PRE_TEST
+      DISCOVERY_TIMEOUT 60
+      PROPERTIES LABELS ${name} TIMEOUT 900 ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
   endif()
 endfunction()
