@@ -1,0 +1,32 @@
+#pragma once
+#include "NorviProToolsKit/Client/PTSLTransport.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace norvi::protools {
+
+// gRPC over plaintext HTTP/2 to the scripting service. The channel is made on the first call and kept;
+// all calls share its one connection. Completions are read on the transport's own thread and resume
+// the caller on its executor. Releasing the transport cancels calls still in flight, waits for them,
+// and stops the thread; it must not happen on that thread.
+class GRPCChannelPTSLTransport final : public PTSLTransport {
+public:
+    GRPCChannelPTSLTransport(std::string host, std::int64_t port);
+    ~GRPCChannelPTSLTransport() override;
+
+    asio::awaitable<PTSLResponse> send(PTSLRequest request) override;
+    kadro::AsyncQueue<PTSLResponse> stream(PTSLRequest request) override;
+
+    // The text of a failed call: the status message, else "gRPC status " and the code, e.g.
+    // "gRPC status unavailable (14)".
+    static std::string failureText(int statusCode, const std::string& statusMessage);
+
+    struct Impl;
+
+private:
+    std::unique_ptr<Impl> impl_;
+};
+
+} // namespace norvi::protools

@@ -1,0 +1,388 @@
+#include "NorviProToolsKit/Client/GRPCPTSLClient.h"
+
+// GCC 12 reports Asio's coroutine frame allocator as a mismatched new/delete pair: a known false positive.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+#include "NorviProToolsKit/Client/PTSLLog.h"
+#include "NorviProToolsKit/Errors/PTSLError.h"
+#include "NorviProToolsKit/Errors/ProToolsImportErrors.h"
+#include "NorviProToolsKit/Messaging/Connection/BodyConnection.h"
+#include "NorviProToolsKit/Messaging/Connection/PTSLVersionReply.h"
+#include "NorviProToolsKit/Messaging/Connection/Reply.h"
+
+#include "KadroShared/Core/Async/Isolated.h"
+#include "KadroShared/Core/Async/MainExecutor.h"
+#include "KadroShared/Core/Async/OneShot.h"
+
+#include <asio/co_spawn.hpp>
+#include <asio/detached.hpp>
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <stdexcept>
+
+namespace norvi::protools {
+
+// The registration in flight; every caller of connect waits on its own continuation here.
+struct GRPCPTSLClient::Handshake {
+    std::vector<kadro::OneShot<bool>> waiters;
+};
+
+namespace {
+
+bool containsIgnoringCase(std::string_view text, std::string_view part) {
+    const auto lower = [](unsigned char c) { return std::tolower(c); };
+    return std::search(text.begin(), text.end(), part.begin(), part.end(),
+                       [&](char a, char b) { return lower(a) == lower(b); }) != text.end();
+}
+
+template <class Field, class Test>
+bool anyEntry(const std::vector<PTSLCommandError>& errors, Field field, Test test) {
+    return std::any_of(errors.begin(), errors.end(), [&](const PTSLCommandError& e) {
+        const auto& value = e.*field;
+        return value && test(*value);
+    });
+}
+
+void requireFiniteNumbers(const kadro::Json& value) {
+    if (value.is_number_float() && !std::isfinite(value.get<double>()))
+        throw std::domain_error("a floating-point value JSON cannot represent");
+    if (value.is_structured())
+        for (const auto& child : value) requireFiniteNumbers(child);
+}
+
+std::string headerText(const PTSLHeaderVersion& v) {
+    return fmt::format("{}/{}/{}", v.major, v.minor.value_or(0), v.revision.value_or(0));
+}
+
+bool isExactlyCurrent(const PTSLHeaderVersion& v) { return v == PTSLHeaderVersion::current(); }
+
+// Only a PTSLError can make registration try the next header version.
+bool fallsBack(const std::exception_ptr& failure, const PTSLHeaderVersion& candidate) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const PTSLError& error) {
+        if (error.kind() == PTSLError::Kind::protocolVersionMismatch) return true;
+        if (!isExactlyCurrent(candidate)) return false;
+        return error.kind() == PTSLError::Kind::timeout ||
+               (error.kind() == PTSLError::Kind::connectionFailed && containsIgnoringCase(error.message(), "deadline"));
+    } catch (...) {
+        return false;
+    }
+}
+
+std::string describe(const std::exception_ptr& failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const PTSLError& error) {
+        return error.description();
+    } catch (const std::exception& error) {
+        return error.what();
+    } catch (...) {
+        return "unknown error";
+    }
+}
+
+} // namespace
+
+GRPCPTSLClient::GRPCPTSLClient(std::string host, std::int64_t port, std::unique_ptr<PTSLTransport> transport,
+                               std::string label, PTSLHeaderVersion preferredHeaderVersion)
+    : host_(std::move(host)), port_(port), transport_(std::move(transport)), label_(std::move(label)),
+      headerVersion_(preferredHeaderVersion) {}
+
+std::shared_ptr<GRPCPTSLClient> GRPCPTSLClient::make(std::string host, std::int64_t port,
+                                                     std::unique_ptr<PTSLTransport> transport, std::string label,
+                                                     PTSLHeaderVersion preferredHeaderVersion) {
+    return kadro::makeMainBound<GRPCPTSLClient>(std::move(host), port, std::move(transport), std::move(label),
+                                                preferredHeaderVersion);
+}
+
+// ---- registration ----
+
+asio::awaitable<void> GRPCPTSLClient::connect(std::string companyName, std::string applicationName) {
+    auto self = shared_from_this();
+    co_await kadro::isolated(kadro::MainExecutor::get(),
+                             self->connectOnMain(std::move(companyName), std::move(applicationName)));
+}
+
+asio::awaitable<void> GRPCPTSLClient::connectOnMain(std::string companyName, std::string applicationName) {
+    if (!sessionId_.empty()) {
+        PTSLLog::debug(fmt::format("PTSL connect [{}] → reusing connectionId={}", label_, sessionId_));
+        co_return;
+    }
+    kadro::OneShot<bool> outcome;
+    if (handshake_) {
+        PTSLLog::debug(fmt::format("PTSL connect [{}] → joining the handshake already on the wire", label_));
+        handshake_->waiters.push_back(outcome);
+    } else {
+        handshake_ = std::make_shared<Handshake>();
+        handshake_->waiters.push_back(outcome);
+        // Posted, so the handshake is stored before it can run.
+        asio::co_spawn(kadro::MainExecutor::get(),
+                       runHandshake(weak_from_this(), handshake_, std::move(companyName), std::move(applicationName)),
+                       asio::detached);
+    }
+    co_await outcome.wait();
+}
+
+asio::awaitable<void> GRPCPTSLClient::runHandshake(std::weak_ptr<GRPCPTSLClient> client,
+                                                   std::shared_ptr<Handshake> flight, std::string companyName,
+                                                   std::string applicationName) {
+    std::exception_ptr failure;
+    if (auto self = client.lock()) {
+        try {
+            co_await self->registerOnMain(std::move(companyName), std::move(applicationName));
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (self->handshake_ == flight) self->handshake_.reset();
+    }
+    for (auto& waiter : flight->waiters) failure ? waiter.fail(failure) : waiter.resume(true);
+}
+
+asio::awaitable<void> GRPCPTSLClient::registerOnMain(std::string companyName, std::string applicationName) {
+    registeredCompanyName_ = companyName;
+    registeredApplicationName_ = applicationName;
+    registering_ = true;
+    std::exception_ptr failure;
+    try {
+        co_await registerWithFallback(companyName, applicationName);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    registering_ = false;
+    if (failure) std::rethrow_exception(failure);
+}
+
+std::vector<PTSLHeaderVersion> GRPCPTSLClient::registrationCandidates(const PTSLHeaderVersion& current) {
+    std::vector<PTSLHeaderVersion> all{current, PTSLHeaderVersion::legacy(5), PTSLHeaderVersion::legacy(4)};
+    if (!isExactlyCurrent(current)) all.push_back(PTSLHeaderVersion::current());
+    std::vector<PTSLHeaderVersion> out;
+    for (const auto& v : all)
+        if (std::find(out.begin(), out.end(), v) == out.end()) out.push_back(v);
+    return out;
+}
+
+asio::awaitable<void> GRPCPTSLClient::registerWithFallback(const std::string& companyName,
+                                                          const std::string& applicationName) {
+    const auto candidates = registrationCandidates(headerVersion_);
+    std::optional<PTSLResponse> accepted;
+    for (std::size_t i = 0; i < candidates.size() && !accepted; ++i) {
+        headerVersion_ = candidates[i];
+        PTSLLog::debug(fmt::format("PTSL connect [{}] → {}:{} header={}", label_, host_, port_, headerText(headerVersion_)));
+        std::exception_ptr failure;
+        try {
+            accepted = co_await performOnMain(PTSLCommand::registerConnection,
+                                              BodyConnection{companyName, applicationName}, nullptr, true);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (!failure) break;
+        if (!fallsBack(failure, candidates[i])) std::rethrow_exception(failure);
+        PTSLLog::info(fmt::format("PTSL registration did not accept header version {} — trying the next supported "
+                                  "format", candidates[i].major));
+        if (i + 1 == candidates.size()) std::rethrow_exception(failure);
+    }
+    try {
+        if (auto id = accepted->decodeBody<Reply>(PTSLCommand::registerConnection).session_id) sessionId_ = *id;
+    } catch (const PTSLError&) {
+        // A reply without a readable connection id leaves the client unregistered.
+    }
+    PTSLLog::debug(fmt::format("PTSL registered [{}] → connectionId={}", label_, sessionId_));
+    co_await detectHostVersion(std::move(*accepted));
+}
+
+asio::awaitable<void> GRPCPTSLClient::detectHostVersion(PTSLResponse registerResponse) {
+    if (hostVersionProbed_) {
+        if (!hostVersion_) hostVersion_ = registerResponse.hostVersion;
+        co_return;
+    }
+    hostVersionProbed_ = true;
+    hostVersion_ = registerResponse.hostVersion;
+    if (!hostVersion_) {
+        try {
+            const auto response = co_await performOnMain(PTSLCommand::getPTSLVersion, {}, nullptr, true);
+            const auto reply = response.decodeBody<PTSLVersionReply>(PTSLCommand::getPTSLVersion);
+            if (reply.version && *reply.version > 2021)
+                hostVersion_ = PTSLVersion{*reply.version, reply.version_minor.value_or(0),
+                                           reply.version_revision.value_or(0)};
+        } catch (const std::exception&) {
+            // The version stays unknown.
+        }
+    }
+    PTSLLog::info(fmt::format("PTSL host version [{}] → {}, client {}", label_,
+                              hostVersion_ ? hostVersion_->description() : "unknown (pre-2025.06 or unreadable)",
+                              PTSLVersion::current().description()));
+}
+
+// ---- command execution ----
+
+asio::awaitable<PTSLResponse> GRPCPTSLClient::perform(PTSLCommand command, PTSLBody body, Tolerance tolerating,
+                                                      bool allowingRecovery) {
+    auto self = shared_from_this();
+    co_return co_await kadro::isolated(
+        kadro::MainExecutor::get(),
+        self->performOnMain(command, std::move(body), std::move(tolerating), allowingRecovery));
+}
+
+asio::awaitable<PTSLResponse> GRPCPTSLClient::performOnMain(PTSLCommand command, PTSLBody body, Tolerance tolerating,
+                                                            bool allowingRecovery) {
+    const std::string name(commandName(command));
+    ++taskCounter_;
+    warningsOfLastCommand_.clear();
+    PTSLRequest request{taskCounter_, command, sessionId_, encodeBody(body), headerVersion_};
+
+    std::optional<PTSLResponse> response;
+    std::exception_ptr sendFailure;
+    try {
+        response = co_await transport_->send(std::move(request));
+    } catch (...) {
+        sendFailure = std::current_exception();
+    }
+    if (sendFailure) {
+        noteTransportFailure(command, sendFailure);
+        std::rethrow_exception(sendFailure);
+    }
+
+    bool tolerated = false;
+    const std::string errorText = response->errorJSON.value_or("");
+    if (!errorText.empty()) {
+        const auto entries = PTSLResponseError::decode(errorText);
+        if (!entries) {
+            PTSLLog::error(fmt::format("PTSL {}: undecodable error payload: {}", name, errorText));
+            throw PTSLError::commandFailed(ProToolsImportErrors::humanize(errorText));
+        }
+        const bool anyFatal = std::any_of(entries->begin(), entries->end(),
+                                          [](const PTSLCommandError& e) { return !e.isNonFatal(); });
+        if (!anyFatal && !entries->empty()) {
+            for (const auto& e : *entries)
+                if (e.commandErrorMessage) warningsOfLastCommand_.push_back(*e.commandErrorMessage);
+            PTSLLog::info(fmt::format("PTSL {} note (non-fatal): {}", name, errorText));
+        } else if (anyFatal && tolerating && tolerating(*entries)) {
+            PTSLLog::info(fmt::format("PTSL {} tolerated: {}", name, errorText));
+            tolerated = true;
+        } else if (anyFatal) {
+            if (isProtocolVersionMismatch(*entries)) {
+                const auto withMessage = std::find_if(entries->begin(), entries->end(),
+                                                      [](const PTSLCommandError& e) { return e.commandErrorMessage.has_value(); });
+                throw PTSLError::protocolVersionMismatch(withMessage != entries->end()
+                                                             ? *withMessage->commandErrorMessage
+                                                             : "Pro Tools rejected the PTSL request-header version");
+            }
+            if (isUnregisteredConnection(*entries)) {
+                sessionId_.clear();
+                const auto reason = whyNoRecovery(command, allowingRecovery);
+                if (!reason) co_return co_await recover(command, std::move(body), std::move(tolerating));
+                PTSLLog::error(fmt::format("PTSL {} [{}]: Pro Tools does not know this connection and it will not be "
+                                           "retried here ({}) — the stale registration is dropped so the next "
+                                           "connect() re-registers",
+                                           name, label_, *reason));
+            }
+            if (isNoOpenSession(*entries))
+                throw PTSLError::noOpenSession(std::string(ProToolsImportErrors::noOpenSessionMessage));
+            throw PTSLError::commandFailed(ProToolsImportErrors::humanize(errorText));
+        }
+    }
+    if (tolerated) co_return std::move(*response);
+
+    // A reply without a header, or with a status outside the table, has an unknown outcome.
+    if (!response->statusNumber)
+        throw PTSLError::commandFailed("PTSL " + name + " reply has no header, so its outcome is unknown");
+    if (!response->status)
+        throw PTSLError::commandFailed("PTSL " + name + " reply has an unknown task status (" +
+                                       std::to_string(*response->statusNumber) + ")");
+    if (isFailure(*response->status))
+        throw PTSLError::commandFailed("PTSL " + name + " failed (status " + std::string(kadro::enumText(*response->status)) +
+                                       ") with " + (errorText.empty() ? "no error payload" : "warnings-only error payload"));
+    co_return std::move(*response);
+}
+
+void GRPCPTSLClient::noteTransportFailure(PTSLCommand command, const std::exception_ptr& failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const PTSLError& error) {
+        if (error.kind() == PTSLError::Kind::connectionFailed && isTransient(error.message())) {
+            PTSLLog::error(fmt::format("PTSL {}: transient connection failure ({}) — registration kept",
+                                       commandName(command), error.message()));
+        } else if (error.kind() == PTSLError::Kind::connectionFailed ||
+                   error.kind() == PTSLError::Kind::notConnected) {
+            sessionId_.clear();
+        }
+    } catch (...) {
+    }
+}
+
+std::optional<std::string> GRPCPTSLClient::whyNoRecovery(PTSLCommand command, bool allowingRecovery) const {
+    if (!allowingRecovery) return "the retry after re-registering was refused too";
+    if (registering_) return "the refusal came from inside the handshake itself";
+    if (command == PTSLCommand::registerConnection || command == PTSLCommand::pollEvents)
+        return std::string(commandName(command)) + " is excluded from the retry";
+    if (!registeredCompanyName_ || !registeredApplicationName_)
+        return "no registration identity is known yet (perform before any connect)";
+    return std::nullopt;
+}
+
+asio::awaitable<PTSLResponse> GRPCPTSLClient::recover(PTSLCommand command, PTSLBody body, Tolerance tolerating) {
+    const std::string name(commandName(command));
+    PTSLLog::error(fmt::format("PTSL {} [{}]: Pro Tools does not know this connection — re-registering and "
+                               "retrying {} once",
+                               name, label_, name));
+    std::exception_ptr failure;
+    try {
+        co_await connectOnMain(*registeredCompanyName_, *registeredApplicationName_);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        PTSLLog::error(fmt::format("PTSL {}: re-registration FAILED ({}) — the registration stays dropped for the "
+                                   "next connect()",
+                                   name, describe(failure)));
+        std::rethrow_exception(failure);
+    }
+    auto response = co_await performOnMain(command, std::move(body), std::move(tolerating), false);
+    PTSLLog::info(fmt::format("PTSL {} [{}] succeeded after re-registering → connectionId={}", name, label_, sessionId_));
+    co_return response;
+}
+
+// ---- body encoding and classification ----
+
+std::string GRPCPTSLClient::encodeBody(const PTSLBody& body) {
+    if (body.isEmpty()) return {};
+    const auto json = body.json();
+    requireFiniteNumbers(json);
+    const std::string text = json.dump(-1, ' ', false, kadro::Json::error_handler_t::strict);
+    // Outside strings JSON has no slash, so every slash here is inside a string value.
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        if (c == '/') out += '\\';
+        out += c;
+    }
+    return out;
+}
+
+bool GRPCPTSLClient::isProtocolVersionMismatch(const std::vector<PTSLCommandError>& errors) {
+    return anyEntry(errors, &PTSLCommandError::commandErrorType,
+                    [](const std::string& type) { return containsIgnoringCase(type, "SDK_VersionMismatch"); });
+}
+
+bool GRPCPTSLClient::isUnregisteredConnection(const std::vector<PTSLCommandError>& errors) {
+    return anyEntry(errors, &PTSLCommandError::commandErrorMessage,
+                    [](const std::string& message) { return containsIgnoringCase(message, "RegisterConnection"); });
+}
+
+bool GRPCPTSLClient::isNoOpenSession(const std::vector<PTSLCommandError>& errors) {
+    return anyEntry(errors, &PTSLCommandError::commandErrorType, [](const std::string& type) {
+        return type.find(ProToolsImportErrors::noOpenSessionType) != std::string::npos;
+    });
+}
+
+bool GRPCPTSLClient::isTransient(std::string_view message) {
+    for (std::string_view pattern : {"tooManyWaiters", "was cancelled by the client", "CANCELLED"})
+        if (containsIgnoringCase(message, pattern)) return true;
+    return false;
+}
+
+} // namespace norvi::protools

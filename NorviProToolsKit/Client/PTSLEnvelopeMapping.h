@@ -1,0 +1,17 @@
+#pragma once
+// Between the library's envelope values and the wire messages; only the transport and tests include it.
+#include "NorviProToolsKit/Envelope/PTSLRequest.h"
+#include "NorviProToolsKit/Envelope/PTSLResponse.h"
+
+#include "Proto/ptsl.pb.h"
+
+namespace norvi::protools {
+
+struct PTSLEnvelopeMapping {
+    static ptsl::RequestHeader makeHeader(const PTSLRequest& request);
+    static ptsl::Request makeRequest(const PTSLRequest& request);
+    // Also writes the reply's log lines.
+    static PTSLResponse makeResponse(const ptsl::Response& response, PTSLCommand command);
+};
+
+} // namespace norvi::protools
