@@ -9,7 +9,7 @@
 
 namespace quillon {
 
-using Error = PanelBuildMetadataError;
+using MetadataError = PanelBuildMetadataError;
 
 PanelDaemonPackaging::PanelDaemonPackaging(std::string productName, std::string displayName,
                                            std::string bundleIdentifier, std::string executableName,
@@ -28,24 +28,24 @@ PanelDaemonPackaging::PanelDaemonPackaging(std::string productName, std::string 
         {"fallbackSocketFileName", &fallbackSocketFileName_},
     }};
     for (const auto& [key, value] : all)
-        if (value->empty()) throw Error::empty(key);
+        if (value->empty()) throw MetadataError::empty(key);
     for (const auto& [key, value] : all)
         if (value != &bundleIdentifier_ && !isSinglePathComponent(*value))
-            throw Error::invalidFileName(key, *value);
-    if (!isReverseDNSIdentifier(bundleIdentifier_)) throw Error::invalidBundleIdentifier(bundleIdentifier_);
+            throw MetadataError::invalidFileName(key, *value);
+    if (!isReverseDNSIdentifier(bundleIdentifier_)) throw MetadataError::invalidBundleIdentifier(bundleIdentifier_);
 }
 
 PanelDaemonPackaging PanelDaemonPackaging::derived(const PanelIdentity& identity,
                                                    const std::string& productName,
                                                    const std::optional<std::string>& displayName) {
     const std::string& id = identity.bundleID;
-    if (!isReverseDNSIdentifier(id)) throw Error::invalidBundleIdentifier(id);
+    if (!isReverseDNSIdentifier(id)) throw MetadataError::invalidBundleIdentifier(id);
     if (static_cast<std::int64_t>(id.size()) > derivedContainerNameByteLimit)
-        throw Error::derivedValueTooLong("applicationSupportContainerName", id,
+        throw MetadataError::derivedValueTooLong("applicationSupportContainerName", id,
                                          derivedContainerNameByteLimit);
     const std::string fallback = id + ".sock";
     if (static_cast<std::int64_t>(fallback.size()) > derivedFallbackSocketFileNameByteLimit)
-        throw Error::derivedValueTooLong("fallbackSocketFileName", fallback,
+        throw MetadataError::derivedValueTooLong("fallbackSocketFileName", fallback,
                                          derivedFallbackSocketFileNameByteLimit);
     return PanelDaemonPackaging(productName, displayName.value_or(identity.names.full() + " Helper"),
                                 id + ".helper", productName, id, fallback);
@@ -72,7 +72,7 @@ PanelDaemonPackaging PanelDaemonPackaging::fromJson(const kadro::Json& json, con
     try {
         return PanelDaemonPackaging(productName, displayName, bundleIdentifier, executableName, container,
                                     fallback);
-    } catch (const Error& e) {
+    } catch (const MetadataError& e) {
         std::throw_with_nested(kadro::DecodingError(d.pathOf(e.field()), e.message()));
     }
 }
