@@ -1,0 +1,21 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace standin {
+
+// One request as the stand-in received it, for tests to assert on.
+struct ReceivedRequest {
+    bool streaming = false;
+    std::string taskId;
+    int command = 0; // the command number on the wire
+    std::int32_t version = 0;
+    std::int32_t versionMinor = 0;
+    std::int32_t versionRevision = 0;
+    std::string sessionId;
+    std::string body;
+    std::string peer;       // the client's address: one per connection
+    bool cancelled = false; // the client cancelled the call while it was open
+};
+
+} // namespace standin

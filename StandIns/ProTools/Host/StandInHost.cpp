@@ -1,0 +1,201 @@
+#include "StandIns/ProTools/Host/StandInHost.h"
+
+#include <nlohmann/json.hpp>
+
+namespace standin {
+
+namespace {
+
+constexpr int kCompleted = 3;
+constexpr int kFailed = 4;
+
+std::string errorList(const std::string& type, const std::string& message) {
+    nlohmann::json entry = {{"command_error_type", type}, {"command_error_message", message}, {"is_warning", false}};
+    return nlohmann::json{{"errors", nlohmann::json::array({entry})}}.dump();
+}
+
+HeaderVersion headerVersionOf(const ptsl::RequestHeader& header) {
+    return {header.version(), header.version_minor(), header.version_revision()};
+}
+
+// A JSON object of `size` bytes or a little more: {"filler":"xxx..."}.
+std::string paddedBody(std::size_t size) {
+    const std::string head = "{\"filler\":\"", tail = "\"}";
+    const std::size_t fill = size > head.size() + tail.size() ? size - head.size() - tail.size() : 0;
+    return head + std::string(fill, 'x') + tail;
+}
+
+} // namespace
+
+void StandInHost::setProfile(HostProfile profile) {
+    std::lock_guard lock(mutex_);
+    profile_ = std::move(profile);
+}
+
+HostProfile StandInHost::profile() const {
+    std::lock_guard lock(mutex_);
+    return profile_;
+}
+
+void StandInHost::forgetConnections() {
+    std::lock_guard lock(mutex_);
+    connections_.forgetAll();
+}
+
+std::size_t StandInHost::connectionCount() const {
+    std::lock_guard lock(mutex_);
+    return connections_.count();
+}
+
+void StandInHost::script(ptsl::CommandId command, ScriptedReply reply) {
+    std::lock_guard lock(mutex_);
+    scripts_[command].push_back(std::move(reply));
+}
+
+void StandInHost::scriptStream(ptsl::CommandId command, StreamScript stream) {
+    std::lock_guard lock(mutex_);
+    streamScripts_[command].push_back(std::move(stream));
+}
+
+std::size_t StandInHost::receive(const ptsl::Request& request, bool streaming, const std::string& peer) {
+    const auto& header = request.header();
+    ReceivedRequest entry{streaming,
+                          header.task_id(),
+                          header.command(),
+                          header.version(),
+                          header.version_minor(),
+                          header.version_revision(),
+                          header.session_id(),
+                          request.request_body_json(),
+                          peer,
+                          false};
+    std::lock_guard lock(mutex_);
+    log_.push_back(std::move(entry));
+    changed_.notify_all();
+    return log_.size() - 1;
+}
+
+Answer StandInHost::answer(const ptsl::Request& request) {
+    std::unique_lock lock(mutex_);
+    auto& queue = scripts_[request.header().command()];
+    if (!queue.empty()) {
+        auto reply = std::move(queue.front());
+        queue.pop_front();
+        lock.unlock();
+        return scripted(request, reply);
+    }
+    return ownAnswer(request);
+}
+
+std::optional<StreamScript> StandInHost::takeStreamScript(ptsl::CommandId command) {
+    std::lock_guard lock(mutex_);
+    auto& queue = streamScripts_[command];
+    if (queue.empty()) return std::nullopt;
+    auto stream = std::move(queue.front());
+    queue.pop_front();
+    return stream;
+}
+
+Answer StandInHost::scripted(const ptsl::Request& request, const ScriptedReply& reply) const {
+    Answer answer;
+    answer.delay = reply.delay;
+    if (reply.failure) {
+        answer.failure = reply.failure;
+        return answer;
+    }
+    if (reply.withHeader) {
+        std::lock_guard lock(mutex_);
+        *answer.response.mutable_header() = headerFor(request, reply.status);
+        answer.response.mutable_header()->set_progress(reply.progress);
+    }
+    answer.response.set_response_body_json(reply.padBodyTo ? paddedBody(reply.padBodyTo) : reply.body);
+    answer.response.set_response_error_json(reply.errorJSON);
+    return answer;
+}
+
+// Under the lock.
+Answer StandInHost::ownAnswer(const ptsl::Request& request) {
+    const auto& header = request.header();
+    const auto version = headerVersionOf(header);
+    if (profile_.refusedHeaderVersions.count(version))
+        return reply(request, kFailed, "",
+                     errorList("SDK_VersionMismatch", "Request header version " + std::to_string(version.major) + "." +
+                                                          std::to_string(version.minor) + "." +
+                                                          std::to_string(version.revision) + " is not supported"));
+    if (header.command() == ptsl::CId_RegisterConnection) return registerConnection(request);
+    if (!connections_.knows(header.session_id()))
+        return reply(request, kFailed, "",
+                     errorList("PT_UnknownError", "This connection is not registered: call RegisterConnection first"));
+    if (header.command() == ptsl::CId_GetPTSLVersion) return ptslVersion(request);
+    return reply(request, kFailed, "",
+                 errorList("PT_UnsupportedCommand", "The stand-in does not implement command " +
+                                                        std::to_string(header.command()) + " yet"));
+}
+
+Answer StandInHost::registerConnection(const ptsl::Request& request) {
+    const auto body = nlohmann::json::parse(request.request_body_json(), nullptr, false);
+    const auto text = [&](const char* key) -> const nlohmann::json* {
+        if (!body.is_object() || !body.contains(key) || !body[key].is_string()) return nullptr;
+        return &body[key];
+    };
+    const auto* company = text("company_name");
+    const auto* application = text("application_name");
+    if (!company || !application)
+        return reply(request, kFailed, "",
+                     errorList("PT_InvalidParameter", "RegisterConnection needs company_name and application_name"));
+    const auto id = connections_.add(company->get<std::string>(), application->get<std::string>());
+    return reply(request, kCompleted, nlohmann::json{{"session_id", id}}.dump(), "");
+}
+
+Answer StandInHost::ptslVersion(const ptsl::Request& request) const {
+    if (!profile_.serviceVersion)
+        return reply(request, kFailed, "", errorList("PT_UnsupportedCommand", "GetPTSLVersion is not supported"));
+    const auto& v = *profile_.serviceVersion;
+    return reply(request, kCompleted,
+                 nlohmann::json{{"version", v.year}, {"version_minor", v.minor}, {"version_revision", v.revision}}.dump(),
+                 "");
+}
+
+ptsl::ResponseHeader StandInHost::headerFor(const ptsl::Request& request, int status) const {
+    ptsl::ResponseHeader header;
+    header.set_task_id(request.header().task_id());
+    header.set_command(request.header().command());
+    header.set_status(static_cast<ptsl::TaskStatus>(status));
+    header.set_progress(status == kCompleted ? 100 : 0);
+    if (profile_.serviceVersion && profile_.versionInReplyHeader) {
+        header.set_version(profile_.serviceVersion->year);
+        header.set_version_minor(profile_.serviceVersion->minor);
+        header.set_version_revision(profile_.serviceVersion->revision);
+    }
+    return header;
+}
+
+Answer StandInHost::reply(const ptsl::Request& request, int status, std::string body, std::string errorJSON) const {
+    Answer answer;
+    *answer.response.mutable_header() = headerFor(request, status);
+    answer.response.set_response_body_json(std::move(body));
+    answer.response.set_response_error_json(std::move(errorJSON));
+    return answer;
+}
+
+void StandInHost::markCancelled(std::size_t index) {
+    std::lock_guard lock(mutex_);
+    log_.at(index).cancelled = true;
+    changed_.notify_all();
+}
+
+std::vector<ReceivedRequest> StandInHost::requests() const {
+    std::lock_guard lock(mutex_);
+    return log_;
+}
+
+bool StandInHost::waitForCancelledCall(std::chrono::milliseconds timeout) const {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, timeout, [&] {
+        for (const auto& r : log_)
+            if (r.cancelled) return true;
+        return false;
+    });
+}
+
+} // namespace standin

@@ -1,0 +1,36 @@
+#pragma once
+#include "StandIns/ProTools/Host/StandInHost.h"
+
+#include "Proto/ptsl.grpc.pb.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+
+namespace standin {
+
+// The `ptsl.PTSL` service over the host: every call is logged and answered as the host decides.
+class PTSLService final : public ptsl::PTSL::Service {
+public:
+    explicit PTSLService(StandInHost& host) : host_(host) {}
+
+    grpc::Status SendGrpcRequest(grpc::ServerContext* context, const ptsl::Request* request,
+                                 ptsl::Response* response) override;
+    grpc::Status SendGrpcStreamingRequest(grpc::ServerContext* context, const ptsl::Request* request,
+                                          grpc::ServerWriter<ptsl::Response>* writer) override;
+
+    // Ends every wait (delays, streams kept open) so the server can stop.
+    void shutDown();
+
+private:
+    // Waits `delay`, or until the call is cancelled or the service shuts down; false unless the whole
+    // delay passed.
+    bool wait(grpc::ServerContext* context, std::chrono::milliseconds delay);
+
+    StandInHost& host_;
+    std::mutex mutex_;
+    std::condition_variable stopping_;
+    bool stopped_ = false;
+};
+
+} // namespace standin
