@@ -6,6 +6,7 @@
 #include "Morvane/ObjectModel/StorageName.h"
 #include "Morvane/ObjectModel/StoredForm.h"
 #include <algorithm>
+#include <unordered_set>
 
 namespace morvane {
 
@@ -82,6 +83,7 @@ std::optional<std::string> AAFObject::collectionName(std::uint16_t pid) const {
 
 // Reads the collection's index stream and returns the elements in index order. Element counts
 // come from the file, so the walk is bounded by the bytes the index holds, never by the count.
+// A key listed twice throws `AAFParseError::unsupported`.
 std::vector<AAFObject> AAFObject::collectionElements(std::uint16_t pid, bool isSet) const {
     const auto name = collectionName(pid);
     if (!name) return {};
@@ -95,8 +97,13 @@ std::vector<AAFObject> AAFObject::collectionElements(std::uint16_t pid, bool isS
     const std::size_t elementSize = isSet ? 8 + std::size_t{index[14]} : 4;
     std::size_t at = isSet ? setIndexHeaderSize : indexHeaderSize;
     std::vector<AAFObject> out;
+    std::unordered_set<std::uint32_t> keys;
     for (std::uint64_t j = 0; j < count && index.size() - at >= elementSize; ++j, at += elementSize) {
         const auto key = loadU32LE(index.data() + at);
+        // Written files give each element its own key; a repeat would make walks revisit it.
+        if (!keys.insert(key).second)
+            throw AAFParseError::unsupported("The file lists element " + StorageName::hex(key) + " of \"" + *name +
+                                             "\" more than once.");
         if (const auto element = cfb.child(dirIndex_, StorageName::elementName(*name, key)))
             if (auto object = store_->object(element->index)) out.push_back(std::move(*object));
     }

@@ -2,7 +2,9 @@
 
 #include "Morvane/AAFParseError.h"
 #include "Morvane/ObjectModel/AAFObject.h"
+#include <algorithm>
 #include <limits>
+#include <string>
 
 namespace morvane {
 
@@ -10,7 +12,19 @@ std::shared_ptr<AAFObjectStore> AAFObjectStore::make(std::shared_ptr<const CFBFi
     return std::shared_ptr<AAFObjectStore>(new AAFObjectStore(std::move(cfb)));
 }
 
+AAFObjectStore::AAFObjectStore(std::shared_ptr<const CFBFile> cfb)
+    : cfb_(std::move(cfb)),
+      visitBudget_(std::max<std::uint64_t>(minimumVisits, visitsPerEntry * cfb_->entries().size())) {}
+
+void AAFObjectStore::countVisit() {
+    if (++visits_ <= visitBudget_) return;
+    throw AAFParseError::unsupported("The file's object graph needs more than " + std::to_string(visitBudget_) +
+                                     " object visits (the limit is " + std::to_string(visitsPerEntry) +
+                                     " per directory entry).");
+}
+
 std::optional<AAFObject> AAFObjectStore::object(std::int64_t atDirIndex) {
+    countVisit();
     if (atDirIndex < std::numeric_limits<std::int32_t>::min() || atDirIndex > std::numeric_limits<std::int32_t>::max())
         return std::nullopt;
     const auto dirIndex = static_cast<std::int32_t>(atDirIndex);

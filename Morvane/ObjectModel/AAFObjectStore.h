@@ -14,12 +14,21 @@ class AAFObject;
 // The objects of one opened container: each storage's class id and property table, parsed once
 // and cached by directory index (a storage without "properties" is cached as no object).
 // Used by one thread at a time; the cache has no lock.
+//
+// Every look-up counts against a visit budget for the whole life of the store (every walk of one
+// opened file): a hostile graph that reaches the same objects again and again (collections that
+// list one element many times or share one index between properties) would otherwise cost work
+// exponential in its depth. Running out throws `AAFParseError::unsupported` naming the limit.
 class AAFObjectStore : public std::enable_shared_from_this<AAFObjectStore> {
 public:
     struct Payload {
         AUID classID;
         PropertyTable properties;
     };
+
+    // Look-ups allowed per directory entry, and in all whatever the entry count.
+    static constexpr std::uint64_t visitsPerEntry = 256;
+    static constexpr std::uint64_t minimumVisits = 1u << 16;
 
     static std::shared_ptr<AAFObjectStore> make(std::shared_ptr<const CFBFile> cfb);
 
@@ -30,12 +39,18 @@ public:
     // "properties" stream.
     std::optional<AAFObject> object(std::int64_t atDirIndex);
 
+    std::uint64_t visitBudget() const { return visitBudget_; }
+    std::uint64_t visits() const { return visits_; }
+
 private:
-    explicit AAFObjectStore(std::shared_ptr<const CFBFile> cfb) : cfb_(std::move(cfb)) {}
+    explicit AAFObjectStore(std::shared_ptr<const CFBFile> cfb);
     std::shared_ptr<const Payload> load(std::int32_t dirIndex) const;
+    void countVisit();
 
     std::shared_ptr<const CFBFile> cfb_;
     std::unordered_map<std::int32_t, std::shared_ptr<const Payload>> cache_;
+    std::uint64_t visitBudget_ = 0;
+    std::uint64_t visits_ = 0;
 };
 
 } // namespace morvane

@@ -20,9 +20,10 @@
 
 namespace morvane {
 
-// An opened AAF file with the composition taken as the edit's timeline. Reading never throws:
-// what the file lacks gives the documented defaults. Copies share the file and its object store,
-// whose cache has no lock, so an engine serves one thread at a time.
+// An opened AAF file with the composition taken as the edit's timeline. Reading is lenient: what
+// the file lacks gives the documented defaults; only a hostile object graph (see AAFObject) throws.
+// Copies share the file and its object store, whose cache has no lock, so an engine serves one
+// thread at a time.
 class AAFSessionEngine {
 public:
     using SessionFacts = morvane::SessionFacts;
