@@ -12,6 +12,8 @@ namespace morvane {
 namespace {
 
 constexpr std::size_t bextParsedBytes = 1024;
+// Real iXML chunks hold a few kilobytes; a larger one is skipped rather than loaded.
+constexpr std::uint64_t iXMLMaximumBytes = 1 << 20;
 
 // Whether `text` is well-formed UTF-8 (no overlongs, no surrogates, nothing above U+10FFFF).
 bool isValidUTF8(std::string_view text) {
@@ -209,7 +211,7 @@ WAVMetadataReader::Metadata WAVMetadataReader::read(const std::filesystem::path&
             if (wanted > remaining || !readExactly(in, body, wanted)) break;
             parseBext(body, result);
             if (!skip(in, size - wanted + pad)) break;
-        } else if (id == "iXML") {
+        } else if (id == "iXML" && size <= iXMLMaximumBytes) {
             if (size > remaining || !readExactly(in, body, size)) break;
             parseIXML(body, result);
             if (!skip(in, pad)) break;

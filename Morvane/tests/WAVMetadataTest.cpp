@@ -109,6 +109,15 @@ TEST_F(WAVMetadataTest, CutShortFilesKeepWhatWasGathered) {
     EXPECT_EQ(readBytes(first + chunk("bext", "zTAKE=2", 0xFFFFFFF0u)), (Metadata{{"SCENE", "1"}}));
 }
 
+TEST_F(WAVMetadataTest, OversizedIXMLIsSkippedAndTheWalkGoesOn) {
+    const std::string padding(1 << 20, ' ');
+    EXPECT_EQ(readBytes(chunk("iXML", ixml("<SCENE>1</SCENE>" + padding)) + chunk("bext", bext("zTAKE=2"))),
+              (Metadata{{"TAKE", "2"}, {"bext_description", "zTAKE=2"}}));
+    // Just under the limit it is read.
+    const auto fits = ixml("<SCENE>1</SCENE>");
+    EXPECT_EQ(readBytes(chunk("iXML", fits + padding.substr(fits.size()))).at("SCENE"), "1");
+}
+
 TEST(WAVMetadataCorpusTest, RecorderFiles) {
     KADRO_REQUIRE_CORPUS(corpus);
     const auto dir = corpus / "wav" / "wavinfo";
