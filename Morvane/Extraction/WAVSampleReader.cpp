@@ -1,9 +1,9 @@
 #include "Morvane/Extraction/WAVSampleReader.h"
 
+#include <algorithm>
+#include <array>
 #include <cstring>
-#include <fstream>
 #include <optional>
-#include <span>
 
 namespace fs = std::filesystem;
 
@@ -12,14 +12,6 @@ namespace {
 
 std::uint32_t u32(const std::uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | std::uint32_t(p[3]) << 24; }
 std::uint16_t u16(const std::uint8_t* p) { return std::uint16_t(p[0] | p[1] << 8); }
-
-std::vector<std::uint8_t> readWhole(const fs::path& url) {
-    std::ifstream in(url, std::ios::binary);
-    if (!in) throw fs::filesystem_error("cannot read audio file", url, std::error_code(errno, std::generic_category()));
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) throw fs::filesystem_error("cannot read audio file", url, std::make_error_code(std::errc::io_error));
-    return bytes;
-}
 
 float sampleAt(const std::uint8_t* p, bool isFloat, int bits) {
     if (isFloat) {
@@ -45,45 +37,97 @@ float sampleAt(const std::uint8_t* p, bool isFloat, int bits) {
 
 bool supported(bool isFloat, int bits) { return isFloat ? bits == 32 : (bits == 8 || bits == 16 || bits == 24 || bits == 32); }
 
+fs::filesystem_error unreadable(const fs::path& url, std::error_code code) {
+    return fs::filesystem_error("cannot read audio file", url, code);
+}
+
 } // namespace
 
-WAVSampleReader::WAVSampleReader(const fs::path& url) : WAVSampleReader(readWhole(url), url.string()) {}
+WAVSampleReader::WAVSampleReader(const fs::path& url) : url_(url), file_(url, std::ios::binary) {
+    if (!file_) throw unreadable(url, std::error_code(errno, std::generic_category()));
+    std::error_code error;
+    size_ = fs::file_size(url, error);
+    if (error) throw unreadable(url, error);
+    parseChunks(url.string());
+}
 
-WAVSampleReader::WAVSampleReader(const std::vector<std::uint8_t>& bytes, const std::string& path) {
-    const std::size_t size = bytes.size();
-    if (size < 44 || std::memcmp(bytes.data(), "RIFF", 4) != 0 || std::memcmp(bytes.data() + 8, "WAVE", 4) != 0)
+WAVSampleReader::WAVSampleReader(std::vector<std::uint8_t> bytes, const std::string& path)
+    : url_(path), memory_(std::move(bytes)), size_(memory_.size()) {
+    parseChunks(path);
+}
+
+void WAVSampleReader::readBytes(std::span<std::uint8_t> into, std::uint64_t at) const {
+    if (!file_.is_open()) {
+        std::copy_n(memory_.begin() + std::ptrdiff_t(at), into.size(), into.begin());
+        return;
+    }
+    file_.clear();
+    file_.seekg(std::streamoff(at));
+    file_.read(reinterpret_cast<char*>(into.data()), std::streamsize(into.size()));
+    if (std::size_t(file_.gcount()) != into.size()) throw unreadable(url_, std::make_error_code(std::errc::io_error));
+}
+
+// Walks the chunk headers up to "data"; "fmt " before it sets the format (the defaults are mono,
+// 48 kHz, 16 bits). A stated data size beyond the file is cut to what the file holds.
+void WAVSampleReader::parseChunks(const std::string& path) {
+    std::array<std::uint8_t, 12> head{};
+    if (size_ < 44) throw ReadError::notWAV(path);
+    readBytes(head, 0);
+    if (std::memcmp(head.data(), "RIFF", 4) != 0 || std::memcmp(head.data() + 8, "WAVE", 4) != 0)
         throw ReadError::notWAV(path);
-    int formatTag = 0;
-    int bits = 16;
-    std::optional<std::span<const std::uint8_t>> data;
-    std::size_t at = 12;
-    while (at + 8 <= size) {
-        const std::uint8_t* header = bytes.data() + at;
-        const std::uint32_t chunkSize = u32(header + 4);
-        const std::size_t body = at + 8;
-        if (std::memcmp(header, "data", 4) == 0) {
-            data = std::span(bytes.data() + body, std::min<std::size_t>(chunkSize, size - body));
+    std::optional<std::uint64_t> dataSize;
+    std::uint64_t at = 12;
+    while (at + 8 <= size_) {
+        std::array<std::uint8_t, 8> header{};
+        readBytes(header, at);
+        const std::uint32_t chunkSize = u32(header.data() + 4);
+        const std::uint64_t body = at + 8;
+        if (std::memcmp(header.data(), "data", 4) == 0) {
+            dataOffset_ = body;
+            dataSize = std::min<std::uint64_t>(chunkSize, size_ - body);
             break;
         }
-        if (std::memcmp(header, "fmt ", 4) == 0 && size - body >= 16) {
-            formatTag = u16(bytes.data() + body);
-            channels = u16(bytes.data() + body + 2);
-            sampleRate = u32(bytes.data() + body + 4);
-            bits = u16(bytes.data() + body + 14);
+        if (std::memcmp(header.data(), "fmt ", 4) == 0 && size_ - body >= 16) {
+            std::array<std::uint8_t, 16> format{};
+            readBytes(format, body);
+            formatTag_ = u16(format.data());
+            channels = u16(format.data() + 2);
+            sampleRate = u32(format.data() + 4);
+            bits_ = u16(format.data() + 14);
         }
         if (chunkSize == 0) break;
         at = body + chunkSize + (chunkSize & 1u);
     }
-    if (!data || channels == 0) throw ReadError::notWAV(path);
-    const bool isFloat = formatTag == 3 || (formatTag == 0xFFFE && bits == 32);
-    if (supported(isFloat, bits)) {
-        const std::size_t width = std::size_t(bits) / 8;
-        samples.reserve(data->size() / width);
-        for (std::size_t offset = 0; offset + width <= data->size(); offset += width)
-            samples.push_back(sampleAt(data->data() + offset, isFloat, bits));
+    if (!dataSize || channels == 0) throw ReadError::notWAV(path);
+    isFloat_ = formatTag_ == 3 || (formatTag_ == 0xFFFE && bits_ == 32);
+    const std::uint64_t samples = supported(isFloat_, bits_) ? *dataSize / (std::uint64_t(bits_) / 8) : 0;
+    if (samples == 0 && *dataSize > 0)
+        throw ReadError::unsupportedFormat("format " + std::to_string(formatTag_) + ", " + std::to_string(bits_) + "-bit");
+    frameCount_ = samples / std::uint64_t(channels);
+}
+
+void WAVSampleReader::forEachBlock(std::uint64_t first, std::uint64_t count, const Block& block) const {
+    if (first >= frameCount_) return;
+    const std::uint64_t end = first + std::min(count, frameCount_ - first);
+    const std::size_t width = std::size_t(bits_) / 8;
+    const std::size_t frameBytes = width * std::size_t(channels);
+    std::vector<std::uint8_t> raw;
+    std::vector<float> decoded;
+    for (std::uint64_t frame = first; frame < end;) {
+        const std::size_t frames = std::size_t(std::min<std::uint64_t>(blockFrames, end - frame));
+        raw.resize(frames * frameBytes);
+        readBytes(raw, dataOffset_ + frame * frameBytes);
+        decoded.resize(frames * std::size_t(channels));
+        for (std::size_t i = 0; i < decoded.size(); ++i) decoded[i] = sampleAt(raw.data() + i * width, isFloat_, bits_);
+        block(decoded);
+        frame += frames;
     }
-    if (samples.empty() && !data->empty())
-        throw ReadError::unsupportedFormat("format " + std::to_string(formatTag) + ", " + std::to_string(bits) + "-bit");
+}
+
+std::vector<float> WAVSampleReader::read(std::uint64_t first, std::uint64_t count) const {
+    std::vector<float> out;
+    forEachBlock(first, count, [&](std::span<const float> block) { out.insert(out.end(), block.begin(), block.end()); });
+    return out;
 }
 
 } // namespace morvane

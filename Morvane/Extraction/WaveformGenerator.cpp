@@ -46,41 +46,61 @@ bool isRaw(const fs::path& url) {
 
 } // namespace
 
+void WaveformGenerator::forEachMono(const WAVSampleReader& reader, std::optional<double> startTime,
+                                    std::optional<double> endTime, const MonoBlock& block) {
+    const auto frames = std::size_t(reader.frameCount());
+    const std::size_t start = startTime ? position(reader.sampleRate, *startTime, frames) : 0;
+    const std::size_t end = endTime ? position(reader.sampleRate, *endTime, frames) : frames;
+    if (end <= start) return;
+    const auto channels = std::size_t(std::max(reader.channels, 1));
+    std::vector<float> mono;
+    reader.forEachBlock(start, end - start, [&](std::span<const float> samples) {
+        if (channels < 2) return block(samples);
+        mono.resize(samples.size() / channels);
+        for (std::size_t frame = 0; frame < mono.size(); ++frame) {
+            float sum = 0;
+            for (std::size_t c = 0; c < channels; ++c) sum += samples[frame * channels + c];
+            mono[frame] = sum / float(channels);
+        }
+        block(mono);
+    });
+}
+
+std::size_t WaveformGenerator::monoLength(const WAVSampleReader& reader, std::optional<double> startTime,
+                                          std::optional<double> endTime) {
+    const auto frames = std::size_t(reader.frameCount());
+    const std::size_t start = startTime ? position(reader.sampleRate, *startTime, frames) : 0;
+    const std::size_t end = endTime ? position(reader.sampleRate, *endTime, frames) : frames;
+    return end > start ? end - start : 0;
+}
+
 std::vector<float> WaveformGenerator::monoSlice(const WAVSampleReader& reader, std::optional<double> startTime,
                                                 std::optional<double> endTime) {
     std::vector<float> mono;
-    const auto channels = std::size_t(std::max(reader.channels, 1));
-    if (channels < 2) {
-        mono = reader.samples;
-    } else {
-        const std::size_t frames = reader.samples.size() / channels;
-        mono.resize(frames);
-        for (std::size_t frame = 0; frame < frames; ++frame) {
-            float sum = 0;
-            for (std::size_t c = 0; c < channels; ++c) sum += reader.samples[frame * channels + c];
-            mono[frame] = sum / float(channels);
-        }
-    }
-    const std::size_t start = startTime ? position(reader.sampleRate, *startTime, mono.size()) : 0;
-    const std::size_t end = endTime ? position(reader.sampleRate, *endTime, mono.size()) : mono.size();
-    if (end < start) return {};
-    return {mono.begin() + std::ptrdiff_t(start), mono.begin() + std::ptrdiff_t(end)};
+    forEachMono(reader, startTime, endTime, [&](std::span<const float> block) { mono.insert(mono.end(), block.begin(), block.end()); });
+    return mono;
 }
 
 WaveformGenerator::Peaks WaveformGenerator::peaks(const fs::path& url, int numPoints,
                                                   std::optional<double> startTime, std::optional<double> endTime) {
     const WAVSampleReader reader(url);
-    const auto mono = monoSlice(reader, startTime, endTime);
     Peaks result{{}, reader.sampleRate, 0};
-    const std::size_t count = mono.size();
+    const std::size_t count = monoLength(reader, startTime, endTime);
     const std::size_t wanted = std::size_t(std::max(numPoints, 1));
     const std::size_t step = std::max<std::size_t>(1, count / wanted);
-    for (std::size_t i = 0; i < wanted && i * step < count; ++i) {
-        const auto first = mono.begin() + std::ptrdiff_t(i * step);
-        const auto last = mono.begin() + std::ptrdiff_t(std::min((i + 1) * step, count));
-        const auto [low, high] = std::minmax_element(first, last);
-        result.waveform.push_back({*low, *high});
-    }
+    // Blocks of `step` samples from the start; samples past the last whole block are not looked at.
+    const std::size_t covered = std::min(wanted, (count + step - 1) / step) * step;
+    std::size_t at = 0;
+    forEachMono(reader, startTime, endTime, [&](std::span<const float> block) {
+        for (const float value : block) {
+            if (at >= covered) return;
+            if (at % step == 0) result.waveform.push_back({value, value});
+            auto& peak = result.waveform.back();
+            peak.min = std::min(peak.min, value);
+            peak.max = std::max(peak.max, value);
+            ++at;
+        }
+    });
     float largest = 0;
     for (const auto& peak : result.waveform) largest = std::max({largest, std::fabs(peak.min), std::fabs(peak.max)});
     if (largest > 0) {
@@ -104,17 +124,21 @@ WaveformGenerator::Waveform WaveformGenerator::waveform(const fs::path& url, int
         ffmpeg.convertRawPCM(url, wav);
     }
     const WAVSampleReader reader(wav);
-    const auto mono = monoSlice(reader, startTime, endTime);
     Waveform result{{}, reader.sampleRate, 0};
-    const std::size_t count = std::min(mono.size(), std::size_t(std::max(numPoints, 0)));
-    for (std::size_t i = 0; i < count; ++i) {
-        const double at = double(i) / double(count) * double(mono.size() - 1);
-        result.wave.push_back(mono[std::size_t(at)]);
-    }
+    const std::size_t length = monoLength(reader, startTime, endTime);
+    const std::size_t count = std::min(length, std::size_t(std::max(numPoints, 0)));
+    // The picked positions rise (and may repeat), so one pass over the samples finds them all.
+    std::vector<std::size_t> picks;
+    for (std::size_t i = 0; i < count; ++i) picks.push_back(std::size_t(double(i) / double(count) * double(length - 1)));
+    std::size_t at = 0, next = 0;
+    forEachMono(reader, startTime, endTime, [&](std::span<const float> block) {
+        while (next < picks.size() && picks[next] < at + block.size()) result.wave.push_back(block[picks[next++] - at]);
+        at += block.size();
+    });
     const float largest = largestMagnitude(result.wave);
     if (largest > 0)
         for (auto& value : result.wave) value /= largest;
-    result.numPoints = int(count);
+    result.numPoints = int(result.wave.size());
     return result;
 }
 

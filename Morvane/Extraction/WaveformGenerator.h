@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <span>
 #include <optional>
 #include <vector>
 
@@ -35,8 +37,17 @@ public:
     static Waveform waveform(const std::filesystem::path& url, int numPoints, std::optional<double> startTime,
                              std::optional<double> endTime, const FFmpegRunner& ffmpeg);
 
+    // The mono mix of the time range, whole (for short ranges).
     static std::vector<float> monoSlice(const WAVSampleReader& reader, std::optional<double> startTime,
                                         std::optional<double> endTime);
+
+private:
+    using MonoBlock = std::function<void(std::span<const float>)>;
+    // The mono mix of the time range, a block at a time.
+    static void forEachMono(const WAVSampleReader& reader, std::optional<double> startTime,
+                            std::optional<double> endTime, const MonoBlock& block);
+    static std::size_t monoLength(const WAVSampleReader& reader, std::optional<double> startTime,
+                                  std::optional<double> endTime);
 };
 
 } // namespace morvane

@@ -15,7 +15,7 @@
 #include <sys/stat.h>
 
 namespace fs = std::filesystem;
-using morvane::AAFParseError;
+using AAFParseError;
 using morvane::ExtractionRun;
 using morvane::NativeAAFValidator;
 using Json = nlohmann::json;
@@ -227,12 +227,10 @@ TEST(ExtractionRun, FacadeExtractsEmbeddedCorpusAudio) {
             if (readText(source).rfind("RIFF", 0) != 0)
                 continue; // an AIFF stream: compared by ffmpeg elsewhere
             const morvane::WAVSampleReader full(source), part(cut);
-            const auto offset = wholeClips[i]["pro_tools_import"]["source_offset_samples"].get<std::size_t>();
-            const auto first = offset * std::size_t(full.channels);
+            const auto offset = wholeClips[i]["pro_tools_import"]["source_offset_samples"].get<std::uint64_t>();
             ASSERT_EQ(part.channels, full.channels);
-            ASSERT_LE(first + part.samples.size(), full.samples.size());
-            EXPECT_TRUE(std::equal(part.samples.begin(), part.samples.end(),
-                                   full.samples.begin() + std::ptrdiff_t(first)));
+            ASSERT_LE(offset + part.frameCount(), full.frameCount());
+            EXPECT_EQ(part.readAll(), full.read(offset, part.frameCount()));
         }
         const auto sessionFile = dir.path / "trimmed/session_data.json";
         ASSERT_EQ(fs::exists(sessionFile), anyTrimmed);

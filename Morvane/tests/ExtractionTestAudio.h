@@ -85,9 +85,10 @@ inline void writeIndexCodedWAV(const std::filesystem::path& path, std::int64_t c
 // The first channel's values of a 24-bit file back as integers.
 inline std::vector<std::int64_t> readIndexCoded(const std::filesystem::path& path) {
     const WAVSampleReader reader(path);
+    const auto samples = reader.readAll();
     std::vector<std::int64_t> values;
-    for (std::size_t i = 0; i < reader.samples.size(); i += std::size_t(reader.channels))
-        values.push_back(std::llround(double(reader.samples[i]) * 8388608.0));
+    for (std::size_t i = 0; i < samples.size(); i += std::size_t(reader.channels))
+        values.push_back(std::llround(double(samples[i]) * 8388608.0));
     return values;
 }
 

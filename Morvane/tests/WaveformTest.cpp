@@ -65,7 +65,7 @@ TEST(WAVSampleReader, DecodesEachSampleKind) {
     };
     for (const auto& c : cases) {
         const WAVSampleReader reader(riff({{"fmt ", fmtBody(c.tag, 1, 44100, c.bits)}, {"data", c.data}}), "/x.wav");
-        EXPECT_EQ(reader.samples, c.expected) << "tag " << c.tag << " bits " << c.bits;
+        EXPECT_EQ(reader.readAll(), c.expected) << "tag " << c.tag << " bits " << c.bits;
         EXPECT_EQ(reader.sampleRate, 44100u);
     }
 }
@@ -75,14 +75,14 @@ TEST(WAVSampleReader, ChunkWalkAndRefusals) {
     const WAVSampleReader early(riff({{"data", pcm16({16384, 0})}, {"fmt ", fmtBody(1, 2, 44100, 24)}}), "/x.wav");
     EXPECT_EQ(early.channels, 1);
     EXPECT_EQ(early.sampleRate, 48000u);
-    EXPECT_EQ(early.samples, (std::vector<float>{0.5f, 0.0f}));
+    EXPECT_EQ(early.readAll(), (std::vector<float>{0.5f, 0.0f}));
     // An odd-sized chunk is padded before the next one.
     const WAVSampleReader padded(riff({{"LIST", {1, 2, 3}}, {"fmt ", fmtBody(1, 1, 8000, 16)}, {"data", pcm16({-16384})}}),
                                  "/x.wav");
-    EXPECT_EQ(padded.samples, (std::vector<float>{-0.5f}));
+    EXPECT_EQ(padded.readAll(), (std::vector<float>{-0.5f}));
     const WAVSampleReader empty(riff({{"fmt ", fmtBody(1, 1, 8000, 16)}, {"data", {}}, {"pad!", std::vector<std::uint8_t>(20)}}),
                                 "/x.wav");
-    EXPECT_TRUE(empty.samples.empty());
+    EXPECT_TRUE(empty.readAll().empty());
 
     EXPECT_EQ(readError(riff({{"fmt ", fmtBody(3, 1, 8000, 64)}, {"data", std::vector<std::uint8_t>(16)}})).what(),
               std::string("Unsupported WAV format: format 3, 64-bit"));
@@ -92,6 +92,41 @@ TEST(WAVSampleReader, ChunkWalkAndRefusals) {
               std::string("Failed to open audio file: /x.wav"));
     EXPECT_EQ(readError(std::vector<std::uint8_t>(60, 'A')).errorCase(), WAVReadError::Case::notWAV);
     EXPECT_THROW(WAVSampleReader(fs::path("/nonexistent/x.wav")), fs::filesystem_error);
+}
+
+TEST(WAVSampleReader, ReadsRangesInBlocksFromTheFile) {
+    ScratchDir dir("wave");
+    // Stereo, two and a half blocks; left is the frame number (mod 30000), right its negation.
+    const std::size_t frames = 2 * WAVSampleReader::blockFrames + WAVSampleReader::blockFrames / 2;
+    auto value = [](std::size_t frame, int channel) { return int(frame % 30000) * (channel ? -1 : 1); };
+    std::vector<std::uint8_t> data;
+    for (std::size_t f = 0; f < frames; ++f)
+        for (int c = 0; c < 2; ++c) putLE(data, std::uint16_t(std::int16_t(value(f, c))), 2);
+    auto bytes = riff({{"fmt ", fmtBody(1, 2, 8000, 16)}, {"data", data}});
+    bytes[43] = 0x7F; // the data chunk says more than the file holds
+    const auto path = dir.path / "long.wav";
+    writeBytes(path, bytes);
+    const WAVSampleReader reader(path);
+    ASSERT_EQ(reader.frameCount(), frames);
+
+    const std::uint64_t first = WAVSampleReader::blockFrames - 3, count = WAVSampleReader::blockFrames + 10;
+    std::size_t blocks = 0, at = first;
+    reader.forEachBlock(first, count, [&](std::span<const float> block) {
+        ++blocks;
+        EXPECT_LE(block.size(), 2 * WAVSampleReader::blockFrames);
+        for (std::size_t i = 0; i < block.size(); i += 2, ++at) {
+            ASSERT_EQ(block[i], float(value(at, 0)) / 32768.0f) << at;
+            ASSERT_EQ(block[i + 1], float(value(at, 1)) / 32768.0f) << at;
+        }
+    });
+    EXPECT_EQ(blocks, 2u);
+    EXPECT_EQ(at, first + count);
+    // Ranges past the end are cut to the file.
+    EXPECT_EQ(reader.read(frames - 2, 100).size(), 4u);
+    EXPECT_TRUE(reader.read(frames, 1).empty());
+    // The mono mix of the channels cancels out in every block.
+    const auto peaks = WaveformGenerator::peaks(path, 3);
+    EXPECT_EQ(peaks.waveform, (std::vector<WaveformGenerator::Peak>(3, {0.0f, 0.0f})));
 }
 
 TEST(WaveformGenerator, StereoMixesToMono) {
