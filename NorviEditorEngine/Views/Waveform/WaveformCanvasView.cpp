@@ -322,6 +322,7 @@ void WaveformCanvasView::scheduleRecull() {
     // The timer's context is the view: the block never runs once the view is gone.
     QTimer::singleShot(0, this, [this] {
         reculling_ = false;
+        ++recullCount_;
         renderedRange_.reset();
         requestLayout();
     });

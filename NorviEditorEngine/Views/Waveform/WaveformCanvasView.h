@@ -74,6 +74,8 @@ public:
     const std::optional<XRange>& renderedRange() const noexcept { return renderedRange_; }
     std::int64_t recullBudget() const noexcept { return recullBudget_; }
     bool isRecullScheduled() const noexcept { return reculling_; }
+    // How many queued reculls have run.
+    std::int64_t recullCount() const noexcept { return recullCount_; }
     // How many times the paths were built.
     std::int64_t pathBuildCount() const noexcept { return pathBuildCount_; }
     // 0.25 ... 0.45 of the visible width, differing from view to view.
@@ -126,6 +128,7 @@ private:
     mutable std::optional<double> marginFactor_;
     std::int64_t recullBudget_ = 0;
     std::int64_t pathBuildCount_ = 0;
+    std::int64_t recullCount_ = 0;
     QScrollArea* observedScrollArea_ = nullptr;
     std::vector<QMetaObject::Connection> observations_;
 };
