@@ -206,7 +206,8 @@ asio::awaitable<PTSLResponse> GRPCChannelPTSLTransport::send(PTSLRequest request
     auto onCancel = [contextOfCall](kadro::Resumer<PTSLResponse>) {
         if (auto context = contextOfCall->lock()) context->TryCancel();
     };
-    co_return co_await kadro::suspendWith<PTSLResponse>(std::move(park), std::move(onCancel));
+    auto reply = kadro::suspendWith<PTSLResponse>(std::move(park), std::move(onCancel));
+    co_return co_await std::move(reply);
 }
 
 kadro::AsyncQueue<PTSLResponse> GRPCChannelPTSLTransport::stream(PTSLRequest request) {

@@ -103,8 +103,9 @@ std::shared_ptr<GRPCPTSLClient> GRPCPTSLClient::make(std::string host, std::int6
 
 asio::awaitable<void> GRPCPTSLClient::connect(std::string companyName, std::string applicationName) {
     auto self = shared_from_this();
-    co_await kadro::isolated(kadro::MainExecutor::get(),
-                             self->connectOnMain(std::move(companyName), std::move(applicationName)));
+    auto main = kadro::MainExecutor::get();
+    auto work = self->connectOnMain(std::move(companyName), std::move(applicationName));
+    co_await kadro::isolated(main, std::move(work));
 }
 
 asio::awaitable<void> GRPCPTSLClient::connectOnMain(std::string companyName, std::string applicationName) {
@@ -133,7 +134,8 @@ asio::awaitable<void> GRPCPTSLClient::runHandshake(std::weak_ptr<GRPCPTSLClient>
     std::exception_ptr failure;
     if (auto self = client.lock()) {
         try {
-            co_await self->registerOnMain(std::move(companyName), std::move(applicationName));
+            auto work = self->registerOnMain(std::move(companyName), std::move(applicationName));
+            co_await std::move(work);
         } catch (...) {
             failure = std::current_exception();
         }
@@ -148,7 +150,8 @@ asio::awaitable<void> GRPCPTSLClient::registerOnMain(std::string companyName, st
     registering_ = true;
     std::exception_ptr failure;
     try {
-        co_await registerWithFallback(companyName, applicationName);
+        auto work = registerWithFallback(companyName, applicationName);
+        co_await std::move(work);
     } catch (...) {
         failure = std::current_exception();
     }
@@ -174,8 +177,9 @@ asio::awaitable<void> GRPCPTSLClient::registerWithFallback(const std::string& co
         PTSLLog::debug(fmt::format("PTSL connect [{}] → {}:{} header={}", label_, host_, port_, headerText(headerVersion_)));
         std::exception_ptr failure;
         try {
-            accepted = co_await performOnMain(PTSLCommand::registerConnection,
-                                              BodyConnection{companyName, applicationName}, nullptr, true);
+            PTSLBody body = BodyConnection{companyName, applicationName};
+            auto work = performOnMain(PTSLCommand::registerConnection, body, Tolerance(), true);
+            accepted = co_await std::move(work);
         } catch (...) {
             failure = std::current_exception();
         }
@@ -191,7 +195,8 @@ asio::awaitable<void> GRPCPTSLClient::registerWithFallback(const std::string& co
         // A reply without a readable connection id leaves the client unregistered.
     }
     PTSLLog::debug(fmt::format("PTSL registered [{}] → connectionId={}", label_, sessionId_));
-    co_await detectHostVersion(std::move(*accepted));
+    auto probe = detectHostVersion(std::move(*accepted));
+    co_await std::move(probe);
 }
 
 asio::awaitable<void> GRPCPTSLClient::detectHostVersion(PTSLResponse registerResponse) {
@@ -203,7 +208,8 @@ asio::awaitable<void> GRPCPTSLClient::detectHostVersion(PTSLResponse registerRes
     hostVersion_ = registerResponse.hostVersion;
     if (!hostVersion_) {
         try {
-            const auto response = co_await performOnMain(PTSLCommand::getPTSLVersion, {}, nullptr, true);
+            auto work = performOnMain(PTSLCommand::getPTSLVersion, PTSLBody(), Tolerance(), true);
+            const auto response = co_await std::move(work);
             const auto reply = response.decodeBody<PTSLVersionReply>(PTSLCommand::getPTSLVersion);
             if (reply.version && *reply.version > 2021)
                 hostVersion_ = PTSLVersion{*reply.version, reply.version_minor.value_or(0),
@@ -222,9 +228,9 @@ asio::awaitable<void> GRPCPTSLClient::detectHostVersion(PTSLResponse registerRes
 asio::awaitable<PTSLResponse> GRPCPTSLClient::perform(PTSLCommand command, PTSLBody body, Tolerance tolerating,
                                                       bool allowingRecovery) {
     auto self = shared_from_this();
-    co_return co_await kadro::isolated(
-        kadro::MainExecutor::get(),
-        self->performOnMain(command, std::move(body), std::move(tolerating), allowingRecovery));
+    auto main = kadro::MainExecutor::get();
+    auto work = self->performOnMain(command, std::move(body), std::move(tolerating), allowingRecovery);
+    co_return co_await kadro::isolated(main, std::move(work));
 }
 
 asio::awaitable<PTSLResponse> GRPCPTSLClient::performOnMain(PTSLCommand command, PTSLBody body, Tolerance tolerating,
@@ -237,7 +243,8 @@ asio::awaitable<PTSLResponse> GRPCPTSLClient::performOnMain(PTSLCommand command,
     std::optional<PTSLResponse> response;
     std::exception_ptr sendFailure;
     try {
-        response = co_await transport_->send(std::move(request));
+        auto sending = transport_->send(std::move(request));
+        response = co_await std::move(sending);
     } catch (...) {
         sendFailure = std::current_exception();
     }
@@ -274,7 +281,10 @@ asio::awaitable<PTSLResponse> GRPCPTSLClient::performOnMain(PTSLCommand command,
             if (isUnregisteredConnection(*entries)) {
                 sessionId_.clear();
                 const auto reason = whyNoRecovery(command, allowingRecovery);
-                if (!reason) co_return co_await recover(command, std::move(body), std::move(tolerating));
+                if (!reason) {
+                    auto retry = recover(command, std::move(body), std::move(tolerating));
+                    co_return co_await std::move(retry);
+                }
                 PTSLLog::error(fmt::format("PTSL {} [{}]: Pro Tools does not know this connection and it will not be "
                                            "retried here ({}) — the stale registration is dropped so the next "
                                            "connect() re-registers",
@@ -331,7 +341,8 @@ asio::awaitable<PTSLResponse> GRPCPTSLClient::recover(PTSLCommand command, PTSLB
                                name, label_, name));
     std::exception_ptr failure;
     try {
-        co_await connectOnMain(*registeredCompanyName_, *registeredApplicationName_);
+        auto work = connectOnMain(*registeredCompanyName_, *registeredApplicationName_);
+        co_await std::move(work);
     } catch (...) {
         failure = std::current_exception();
     }
@@ -341,7 +352,8 @@ asio::awaitable<PTSLResponse> GRPCPTSLClient::recover(PTSLCommand command, PTSLB
                                    name, describe(failure)));
         std::rethrow_exception(failure);
     }
-    auto response = co_await performOnMain(command, std::move(body), std::move(tolerating), false);
+    auto retry = performOnMain(command, std::move(body), std::move(tolerating), false);
+    auto response = co_await std::move(retry);
     PTSLLog::info(fmt::format("PTSL {} [{}] succeeded after re-registering → connectionId={}", name, label_, sessionId_));
     co_return response;
 }

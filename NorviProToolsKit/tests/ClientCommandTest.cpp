@@ -1,0 +1,179 @@
+// GCC 12 reports Asio's coroutine frame allocator as a mismatched new/delete pair: a known false positive.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+#include "NorviProToolsKit/Errors/ProToolsImportErrors.h"
+#include "NorviProToolsKit/Messaging/Connection/BodyConnection.h"
+#include "NorviProToolsKit/tests/StandInFixture.h"
+
+using namespace norvi::protools;
+using namespace norvi::protools::testing;
+
+namespace {
+
+class Commands : public StandInFixture {
+protected:
+    void SetUp() override {
+        StandInFixture::SetUp();
+        client = makeClient();
+        run(client->connect("Co", "App"));
+    }
+
+    standin::ScriptedReply reply(int status, std::string errorJSON = "") {
+        standin::ScriptedReply r;
+        r.status = status;
+        r.body = "{}";
+        r.errorJSON = std::move(errorJSON);
+        return r;
+    }
+
+    std::shared_ptr<GRPCPTSLClient> client;
+};
+
+const std::string notRegistered =
+    R"({"errors":[{"command_error_type":"PT_UnknownError","command_error_message":"unknown connection: call RegisterConnection first"}]})";
+
+} // namespace
+
+TEST_F(Commands, WarningsAreKeptNotRaised) {
+    auto warned = standin::ScriptedReply::warnings({"clip renamed", "gain clipped"});
+    warned.errorJSON = R"({"errors":[{"command_error_message":"clip renamed","is_warning":true},)"
+                       R"({"command_error_type":"PT_InfoNote","is_warning":false},)"
+                       R"({"command_error_type":"PT_InfoNote","command_error_message":"gain clipped"}]})";
+    script(ptsl::CId_Import, warned);
+    EXPECT_EQ(run(perform(*client, PTSLCommand::importAudio)).bodyJSON, "{}");
+    EXPECT_EQ(client->warningsOfLastCommand(), (std::vector<std::string>{"clip renamed", "gain clipped"}));
+
+    run(perform(*client, PTSLCommand::getPTSLVersion));
+    EXPECT_TRUE(client->warningsOfLastCommand().empty());
+}
+
+TEST_F(Commands, TaskStatusDecidesWithoutFatalErrors) {
+    struct Case {
+        standin::ScriptedReply reply;
+        PTSLCommand command;
+        std::optional<std::string> failure; // none: success
+    };
+    auto noHeader = reply(3);
+    noHeader.withHeader = false;
+    const Case cases[] = {
+        {reply(3), PTSLCommand::cut, std::nullopt},
+        {reply(0), PTSLCommand::cut, std::nullopt},
+        {reply(5), PTSLCommand::cut, std::nullopt},
+        {reply(4), PTSLCommand::getTrackList, "PTSL GetTrackList failed (status failed) with no error payload"},
+        {reply(4, R"({"errors":[]})"), PTSLCommand::getTrackList,
+         "PTSL GetTrackList failed (status failed) with warnings-only error payload"},
+        {reply(6), PTSLCommand::importAudio, "PTSL Import failed (status completedWithBadResponse) with no error payload"},
+        {reply(7), PTSLCommand::cut, "PTSL Cut failed (status failedWithBadErrorResponse) with no error payload"},
+        {reply(9), PTSLCommand::cut, "PTSL Cut reply has an unknown task status (9)"},
+        {noHeader, PTSLCommand::cut, "PTSL Cut reply has no header, so its outcome is unknown"},
+    };
+    for (const auto& c : cases) {
+        script(static_cast<ptsl::CommandId>(commandWireNumber(c.command)), c.reply);
+        if (!c.failure)
+            EXPECT_NO_THROW(run(perform(*client, c.command))) << c.reply.status;
+        else
+            EXPECT_EQ(failure(perform(*client, c.command)), PTSLError::commandFailed(*c.failure));
+    }
+}
+
+TEST_F(Commands, FatalErrorsAreClassified) {
+    const auto entry = [](std::string type, std::string message) {
+        return R"({"errors":[{"command_error_type":")" + type + R"(","command_error_message":")" + message + R"("}]})";
+    };
+    const std::pair<std::string, PTSLError> cases[] = {
+        {entry("x_sdk_versionMismatch", "header 2025 unknown"), PTSLError::protocolVersionMismatch("header 2025 unknown")},
+        {R"({"errors":[{"command_error_type":"SDK_VersionMismatch"}]})",
+         PTSLError::protocolVersionMismatch("Pro Tools rejected the PTSL request-header version")},
+        {entry("PT_NoOpenedSession", "none"),
+         PTSLError::noOpenSession(std::string(ProToolsImportErrors::noOpenSessionMessage))},
+        {entry("PT_FileNotFound", "gone.wav"), PTSLError::commandFailed(ProToolsImportErrors::humanize(entry("PT_FileNotFound", "gone.wav")))},
+        {"{}", PTSLError::commandFailed(ProToolsImportErrors::humanize("{}"))},
+        {"[\"not an error list\"]", PTSLError::commandFailed(ProToolsImportErrors::humanize("[\"not an error list\"]"))},
+        {R"({"errors":[{"command_error_type":"pt_infonote","is_warning":false}]})",
+         PTSLError::commandFailed(ProToolsImportErrors::humanize(R"({"errors":[{"command_error_type":"pt_infonote","is_warning":false}]})"))},
+    };
+    for (const auto& [errorJSON, expected] : cases) {
+        script(ptsl::CId_Cut, reply(3, errorJSON));
+        EXPECT_EQ(failure(perform(*client, PTSLCommand::cut)), expected) << errorJSON;
+    }
+}
+
+TEST_F(Commands, ToleratedErrorsSucceedWhateverTheStatus) {
+    script(ptsl::CId_SubscribeToEvents, reply(4, R"({"errors":[{"command_error_message":"already subscribed"}]})"));
+    std::vector<PTSLCommandError> seen;
+    auto tolerate = [&](const std::vector<PTSLCommandError>& errors) {
+        seen = errors;
+        return true;
+    };
+    EXPECT_NO_THROW(run(perform(*client, PTSLCommand::subscribeToEvents, true, tolerate)));
+    EXPECT_EQ(seen.size(), 1u);
+    EXPECT_TRUE(client->warningsOfLastCommand().empty());
+}
+
+TEST_F(Commands, LostRegistrationIsRenewedAndTheCommandRetriedOnce) {
+    standIn.restart(); // the host forgets the connection
+    run(perform(*client, PTSLCommand::getPTSLVersion));
+
+    const auto seen = requests();
+    ASSERT_EQ(seen.size(), 4u);
+    EXPECT_EQ(seen[1].command, ptsl::CId_GetPTSLVersion);
+    EXPECT_EQ(seen[1].taskId, "2");
+    EXPECT_EQ(seen[2].command, ptsl::CId_RegisterConnection);
+    EXPECT_EQ(seen[2].taskId, "3");
+    EXPECT_EQ(seen[2].sessionId, "");
+    EXPECT_EQ(seen[3].command, ptsl::CId_GetPTSLVersion);
+    EXPECT_EQ(seen[3].taskId, "4");
+    EXPECT_NE(seen[3].sessionId, seen[1].sessionId);
+    EXPECT_FALSE(seen[3].sessionId.empty());
+}
+
+TEST_F(Commands, TheRetryIsNotRetriedAgain) {
+    script(ptsl::CId_GetPTSLVersion, reply(4, notRegistered));
+    script(ptsl::CId_GetPTSLVersion, reply(4, notRegistered));
+    EXPECT_EQ(failure(perform(*client, PTSLCommand::getPTSLVersion)),
+              PTSLError::commandFailed(ProToolsImportErrors::humanize(notRegistered)));
+    EXPECT_EQ(requestsOf(ptsl::CId_RegisterConnection).size(), 2u);
+    EXPECT_EQ(requestsOf(ptsl::CId_GetPTSLVersion).size(), 2u);
+}
+
+TEST_F(Commands, UnregisteredRefusalsThatAreNotRetried) {
+    // Before any connect the client knows no identity to register with.
+    auto fresh = makeClient();
+    EXPECT_EQ(failure(perform(*fresh, PTSLCommand::getPTSLVersion)).kind(), PTSLError::Kind::commandFailed);
+    EXPECT_EQ(requests().back().sessionId, "");
+
+    // Recovery refused by the caller; a refusal that is also a missing session fails as such.
+    const std::string bothRefusals =
+        R"({"errors":[{"command_error_type":"PT_NoOpenedSession","command_error_message":"RegisterConnection first"}]})";
+    script(ptsl::CId_GetSessionName, reply(4, bothRefusals));
+    EXPECT_EQ(failure(perform(*client, PTSLCommand::getSessionName, false)).kind(), PTSLError::Kind::noOpenSession);
+
+    // Streamed event polling is excluded from the retry.
+    script(ptsl::CId_PollEvents, reply(4, notRegistered));
+    EXPECT_EQ(failure(perform(*client, PTSLCommand::pollEvents)).kind(), PTSLError::Kind::commandFailed);
+    EXPECT_EQ(requestsOf(ptsl::CId_RegisterConnection).size(), 1u);
+}
+
+TEST_F(Commands, TransportFailuresKeepOrDropTheRegistration) {
+    standin::ScriptedReply cancelled;
+    cancelled.failure = standin::GrpcFailure{1, "CANCELLED"};
+    script(ptsl::CId_Cut, cancelled);
+    EXPECT_EQ(failure(perform(*client, PTSLCommand::cut)), PTSLError::connectionFailed("CANCELLED"));
+    run(client->connect("Co", "App"));
+    EXPECT_EQ(requestsOf(ptsl::CId_RegisterConnection).size(), 1u) << "a transient failure dropped the registration";
+
+    standin::ScriptedReply refused;
+    refused.failure = standin::GrpcFailure{14, "connection reset"};
+    script(ptsl::CId_Cut, refused);
+    EXPECT_EQ(failure(perform(*client, PTSLCommand::cut)), PTSLError::connectionFailed("connection reset"));
+    EXPECT_EQ(requestsOf(ptsl::CId_RegisterConnection).size(), 1u) << "commands never register by themselves";
+    run(client->connect("Co", "App"));
+    EXPECT_EQ(requestsOf(ptsl::CId_RegisterConnection).size(), 2u);
+}
+
+TEST_F(Commands, BodiesThatCannotBeEncodedUseATaskNumberAndSendNothing) {
+    EXPECT_THROW(run(client->perform(PTSLCommand::cut, BodyConnection{"\xff", ""}, nullptr, true)), std::exception);
+    run(perform(*client, PTSLCommand::getPTSLVersion));
+    EXPECT_EQ(requests().size(), 2u);
+    EXPECT_EQ(requests().back().taskId, "3");
+}

@@ -1,0 +1,78 @@
+#pragma once
+// Tests against the stand-in over real gRPC: the test thread runs the main executor.
+#include "NorviProToolsKit/Client/GRPCChannelPTSLTransport.h"
+#include "NorviProToolsKit/Client/GRPCPTSLClient.h"
+#include "NorviProToolsKit/Errors/PTSLError.h"
+
+#include "StandIns/ProTools/ProToolsStandIn.h"
+
+#include "KadroShared/Core/Async/MainExecutor.h"
+
+#include <asio/co_spawn.hpp>
+#include <asio/io_context.hpp>
+#include <asio/use_future.hpp>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace norvi::protools::testing {
+
+class StandInFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        kadro::MainExecutor::install(io.get_executor());
+        standIn.start();
+    }
+
+    std::unique_ptr<GRPCChannelPTSLTransport> transportTo(std::uint16_t port) {
+        return std::make_unique<GRPCChannelPTSLTransport>("127.0.0.1", port);
+    }
+
+    std::shared_ptr<GRPCPTSLClient> makeClient(PTSLHeaderVersion preferred = PTSLHeaderVersion::current()) {
+        return GRPCPTSLClient::make("127.0.0.1", standIn.port(), transportTo(standIn.port()), "test", preferred);
+    }
+
+    // Runs `work` on the main executor until it ends; rethrows its error.
+    template <class T> T run(asio::awaitable<T> work) {
+        auto result = asio::co_spawn(io, std::move(work), asio::use_future);
+        io.restart();
+        io.run();
+        return result.get();
+    }
+
+    // The error `work` fails with; fails the test when it succeeds.
+    template <class T> PTSLError failure(asio::awaitable<T> work) {
+        try {
+            run(std::move(work));
+        } catch (const PTSLError& error) {
+            return error;
+        }
+        ADD_FAILURE() << "expected a PTSLError";
+        return PTSLError::commandFailed("no error");
+    }
+
+    asio::awaitable<PTSLResponse> perform(GRPCPTSLClient& client, PTSLCommand command, bool allowingRecovery = true,
+                                          GRPCPTSLClient::Tolerance tolerating = nullptr) {
+        return client.perform(command, {}, std::move(tolerating), allowingRecovery);
+    }
+
+    std::vector<standin::ReceivedRequest> requests() { return standIn.host().requests(); }
+
+    // The requests of one command, in arrival order.
+    std::vector<standin::ReceivedRequest> requestsOf(ptsl::CommandId command) {
+        std::vector<standin::ReceivedRequest> out;
+        for (auto& r : requests())
+            if (r.command == command) out.push_back(r);
+        return out;
+    }
+
+    void script(ptsl::CommandId command, standin::ScriptedReply reply) { standIn.host().script(command, std::move(reply)); }
+
+    asio::io_context io;
+    standin::ProToolsStandIn standIn;
+};
+
+} // namespace norvi::protools::testing
