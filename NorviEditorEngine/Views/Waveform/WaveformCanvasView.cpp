@@ -8,7 +8,6 @@
 #include <QMouseEvent>
 #include <QNativeGestureEvent>
 #include <QPainter>
-#include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
 #include <QWheelEvent>
@@ -37,12 +36,7 @@ double channelGain(float peak, double displayScale) {
 
 } // namespace
 
-WaveformCanvasView::WaveformCanvasView(QWidget* parent) : QWidget(parent), waveformColor_(0, 122, 255) {}
-
-WaveformCanvasView::~WaveformCanvasView() {
-    for (const auto& connection : observations_) disconnect(connection);
-    if (observedScrollArea_ && observedScrollArea_->viewport()) observedScrollArea_->viewport()->removeEventFilter(this);
-}
+WaveformCanvasView::WaveformCanvasView(QWidget* parent) : QWidget(parent), waveformColor_(defaultWaveformColor()) {}
 
 // MARK: inputs
 
@@ -266,11 +260,10 @@ bool WaveformCanvasView::event(QEvent* event) {
         requestLayout();
         break;
     case QEvent::ParentChange:
-        observeEnclosingScrollArea();
-        if (parentWidget()) armRecull();
-        break;
     case QEvent::Show:
-        armRecull();
+        // Placed somewhere new: watch the enclosing scroll area, if any, and retry drawing.
+        observeEnclosingScrollArea();
+        if (parentWidget() || isVisible()) armRecull();
         break;
     case QEvent::NativeGesture: {
         auto* gesture = static_cast<QNativeGestureEvent*>(event);
@@ -287,7 +280,7 @@ bool WaveformCanvasView::event(QEvent* event) {
 }
 
 bool WaveformCanvasView::eventFilter(QObject* watched, QEvent* event) {
-    if (observedScrollArea_ && watched == observedScrollArea_->viewport() &&
+    if (observedViewport_ && watched == observedViewport_ &&
         (event->type() == QEvent::Resize || event->type() == QEvent::Move))
         clipViewChanged();
     return QWidget::eventFilter(watched, event);
@@ -296,10 +289,11 @@ bool WaveformCanvasView::eventFilter(QObject* watched, QEvent* event) {
 void WaveformCanvasView::observeEnclosingScrollArea() {
     for (const auto& connection : observations_) disconnect(connection);
     observations_.clear();
-    if (observedScrollArea_ && observedScrollArea_->viewport()) observedScrollArea_->viewport()->removeEventFilter(this);
+    if (observedViewport_) observedViewport_->removeEventFilter(this);
     observedScrollArea_ = enclosingScrollArea();
-    if (!observedScrollArea_) return;
-    observedScrollArea_->viewport()->installEventFilter(this);
+    observedViewport_ = observedScrollArea_ ? observedScrollArea_->viewport() : nullptr;
+    if (!observedViewport_) return;
+    observedViewport_->installEventFilter(this);
     for (QScrollBar* bar : {observedScrollArea_->horizontalScrollBar(), observedScrollArea_->verticalScrollBar()})
         observations_.push_back(connect(bar, &QScrollBar::valueChanged, this, [this] { clipViewChanged(); }));
 }

@@ -5,6 +5,8 @@
 #include <QColor>
 #include <QMetaObject>
 #include <QPainterPath>
+#include <QPointer>
+#include <QScrollArea>
 #include <QWidget>
 
 #include <cstdint>
@@ -12,8 +14,6 @@
 #include <optional>
 #include <utility>
 #include <vector>
-
-class QScrollArea;
 
 namespace norvi::editor {
 
@@ -37,8 +37,11 @@ public:
 
     static constexpr std::int64_t recullRetries = 10;
 
+    // The colour a new view draws in (the system's blue).
+    static QColor defaultWaveformColor() { return QColor(0, 122, 255); }
+
+    // Observations end with the view: Qt drops its connections and event filters.
     explicit WaveformCanvasView(QWidget* parent = nullptr);
-    ~WaveformCanvasView() override;
 
     // Inputs. Changing one forgets the drawn paths and asks for layout; a colour is re-applied only.
     void setPyramids(const std::vector<PeakPyramid>& pyramids);
@@ -129,7 +132,8 @@ private:
     std::int64_t recullBudget_ = 0;
     std::int64_t pathBuildCount_ = 0;
     std::int64_t recullCount_ = 0;
-    QScrollArea* observedScrollArea_ = nullptr;
+    QPointer<QScrollArea> observedScrollArea_;
+    QPointer<QWidget> observedViewport_;
     std::vector<QMetaObject::Connection> observations_;
 };
 

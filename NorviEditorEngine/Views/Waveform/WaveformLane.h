@@ -1,6 +1,7 @@
 #pragma once
 #include "NorviEditorEngine/Core/Cache/PeakPyramid.h"
 #include "NorviEditorEngine/Models/Waveform/WaveformRenderMode.h"
+#include "NorviEditorEngine/Views/Waveform/WaveformCanvasView.h"
 
 #include <QColor>
 
@@ -8,11 +9,7 @@
 #include <memory>
 #include <vector>
 
-class QWidget;
-
 namespace norvi::editor {
-
-class WaveformCanvasView;
 
 // The painted waveform of one clip card: the inputs of its canvas view.
 struct WaveformLane {
@@ -22,7 +19,7 @@ struct WaveformLane {
     std::int64_t sampleCount = 0;
     WaveformRenderMode renderMode = WaveformRenderMode::full;
     double displayScale = 1;
-    QColor waveformColor;
+    QColor waveformColor = WaveformCanvasView::defaultWaveformColor();
 
     // A new canvas view with its defaults.
     std::unique_ptr<WaveformCanvasView> makeView(QWidget* parent = nullptr) const;
