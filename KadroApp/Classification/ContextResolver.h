@@ -1,0 +1,79 @@
+#pragma once
+// Lets clips that belong together agree on one category: the channels of a take, the clips of one
+// track that share a base name or follow each other without a gap, stereo twins, and the clips of a
+// track that voted for a category. Every merge takes a verdict map and returns a new one; pinned
+// verdicts never change.
+#include "KadroApp/Classification/TakeBlocks.h"
+#include "KadroShared/Models/Classification/ClassificationResult.h"
+#include "KadroShared/Models/Project/Clip.h"
+#include "KadroShared/Models/Project/Track.h"
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace kadro {
+
+class ContextResolver {
+public:
+    using ClipTable = std::unordered_map<EntityID<Clip>, Clip>;
+    using Weights = std::map<ClipCategory, double>;
+    using Counts = std::map<ClipCategory, std::int64_t>;
+
+    struct Context {
+        ClipTable clips;
+        std::int64_t sampleRate = 0; // 0 or below: every clip counts as 0 s long
+
+        struct Tally {
+            Weights weights;
+            Counts counts;
+        };
+
+        // The verdict of a clip without an entry in the map.
+        static const ClipVerdict& unclassified();
+        // The map's verdict of `id`, or the unclassified one.
+        static const ClipVerdict& verdict(const EntityID<Clip>& id, const VerdictMap& verdicts);
+        // Seconds of the clip times a factor of its margin (0.5 to 2.0); 0 for a clip that does not
+        // vote (pinned, others, unknown) and never infinite or not a number.
+        double weight(const EntityID<Clip>& id, const ClipVerdict& verdict) const;
+        // Weights and counts of the voting clips of positive weight; an id listed twice counts twice.
+        Tally tally(const std::vector<EntityID<Clip>>& ids, const VerdictMap& in) const;
+    };
+
+    struct StereoPair {
+        Track left;
+        Track right;
+
+        bool operator==(const StereoPair&) const = default;
+    };
+
+    // Speech wins with at least 0.35 of the weight (and, with counts, no fewer clips than any other
+    // category); otherwise the heaviest category, ties by category order. None without any weight.
+    static std::optional<ClipCategory> weightedWinner(const Weights& weights, const Counts* counts = nullptr);
+    // Relabels the clips that are neither pinned nor already `category`; returns how many changed.
+    static std::int64_t adopt(ClipCategory category, const std::string& by, const std::vector<EntityID<Clip>>& clipIDs,
+                              VerdictMap& verdicts);
+    static std::vector<PlacedClip> startOrdered(std::vector<PlacedClip> placements);
+    // Clips in start order, a new run after a gap of more than 2400 samples past the furthest end.
+    static std::vector<std::vector<EntityID<Clip>>> runs(const Track& of, const ClipTable& clips);
+
+    static VerdictMap mergingTakes(const std::vector<TakeBlocks::Block>& blocks, const Context& context,
+                                   VerdictMap verdicts);
+    static VerdictMap mergingFamilies(const std::vector<Track>& tracks, const Context& context, VerdictMap verdicts);
+    static VerdictMap mergingRuns(const std::vector<Track>& tracks, const Context& context, VerdictMap verdicts);
+
+    // Pairs by side suffixes of the names, then by shared pair identifiers; audio tracks only.
+    static std::vector<StereoPair> stereoPairs(const std::vector<Track>& tracks);
+    static VerdictMap mergingStereoTwins(const std::vector<Track>& tracks, const Context& context,
+                                         VerdictMap verdicts);
+    // Each audio track's category becomes its clips' weighted winner, or unknown.
+    static std::vector<Track> votingTracks(std::vector<Track> tracks, const Context& context,
+                                           const VerdictMap& verdicts);
+    // Unresolved clips (others, unknown) take their voted track's speech, music or sfx.
+    static VerdictMap inheritingTrackCategory(const std::vector<Track>& tracks, VerdictMap verdicts);
+};
+
+} // namespace kadro
