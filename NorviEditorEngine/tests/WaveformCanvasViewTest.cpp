@@ -38,6 +38,8 @@ PeakPyramid constant(float peak, std::size_t bins = 1000, bool rms = true) {
                        rms ? std::vector<float>(bins, peak / 2) : std::vector<float>{}, 100);
 }
 
+} // namespace
+
 class WaveformCanvasViewTest : public ::testing::Test {
 protected:
     void SetUp() override { application(); }
@@ -53,8 +55,6 @@ protected:
         return view;
     }
 };
-
-} // namespace
 
 TEST_F(WaveformCanvasViewTest, ChannelsStackTopToBottom) {
     const auto two = shownView({constant(1), constant(1)});
