@@ -1,0 +1,99 @@
+#include "KadroApp/Classification/KeywordMatcher.h"
+
+#include "KadroApp/tests/ClassificationFixtures.h"
+
+#include <gtest/gtest.h>
+
+namespace kadro {
+namespace {
+
+using Signal = KeywordMatcher::Signal;
+using Strength = KeywordMatcher::Strength;
+using namespace testing;
+
+struct SignalCase {
+    const char* name;
+    std::optional<Signal> signal;
+};
+
+TEST(KeywordMatcher, ClipSignals) {
+    for (const auto& [name, signal] : {
+             SignalCase{"VO_Line12.wav", Signal{speech, true}},
+             SignalCase{"Forest_AMB_01", Signal{sfx, true}},
+             SignalCase{"a_b_c_fx", std::nullopt},
+             SignalCase{"PianoTheme.aif", Signal{music, false}},
+             SignalCase{"Score_Whoosh", std::nullopt},
+             SignalCase{"Dialogue whoosh", Signal{speech, false}},
+             SignalCase{".wav", std::nullopt},
+             SignalCase{"boom", std::nullopt},
+             SignalCase{"MÚSICA_01", Signal{music, false}},
+             SignalCase{"Canción.WAV", Signal{music, false}},
+             SignalCase{"M\u0055\u0301SICA_02", Signal{music, false}}, // decomposed accent
+             SignalCase{"Presa diretta.wav", Signal{speech, false}},
+             SignalCase{"sound_effect_02", Signal{sfx, false}},
+             SignalCase{"(vo)", Signal{speech, true}},
+             SignalCase{"car_pass", std::nullopt},
+         })
+        EXPECT_EQ(KeywordMatcher::clipSignal(name), signal) << name;
+}
+
+TEST(KeywordMatcher, TrackSignals) {
+    for (const auto& [name, signal] : {
+             SignalCase{"BOOM (Mono)", Signal{speech, true}},
+             SignalCase{"Lav 2 (Stereo)", Signal{speech, true}},
+             SignalCase{"   ", std::nullopt},
+             SignalCase{"(Stereo)", std::nullopt},
+             SignalCase{"Presa Diretta 2", Signal{speech, false}},
+             SignalCase{"Music", Signal{music, false}},
+             SignalCase{"MX 1", Signal{music, true}},
+             SignalCase{"FX Whoosh", Signal{sfx, true}},
+             SignalCase{"Score FX", std::nullopt},
+             SignalCase{"Track 1", std::nullopt},
+         })
+        EXPECT_EQ(KeywordMatcher::trackSignal(name), signal) << name;
+}
+
+TEST(KeywordMatcher, BaseNamesAndWords) {
+    struct Case {
+        const char* name;
+        const char* base;
+    };
+    for (auto [name, base] : {
+             Case{"Take_L", "take"},
+             Case{"Take_003(+ stitched)", "take"},
+             Case{"Shot.MXF_01", "shot"},
+             Case{"Dialogue_01.new", "dialogue_01"},
+             Case{"A.wav.B.flac", "a.b"},
+             Case{"Take_01 (+stitched)-2", "take"},
+             Case{"Take_1234", "take_1234"},
+             Case{"Room.R", "room"},
+             Case{"Kick_LR", "kick_lr"},
+         })
+        EXPECT_EQ(KeywordMatcher::clipBaseName(name), base) << name;
+
+    EXPECT_EQ(KeywordMatcher::words("(vo)"), (std::vector<std::string>{"", "vo", ""}));
+    EXPECT_EQ(KeywordMatcher::words("a,b;c:d[e]f g\u00A0h"),
+              (std::vector<std::string>{"a", "b", "c", "d", "e", "f", "g", "h"}));
+    EXPECT_EQ(KeywordMatcher::words(""), (std::vector<std::string>{""}));
+}
+
+TEST(KeywordMatcher, StrengthLooksAtTheFirstThreeWordsForExactWords) {
+    const auto& fx = KeywordMatcher::Family::sfx();
+    EXPECT_EQ(KeywordMatcher::strength(fx, {"", "", "fx"}, "__fx"), Strength::exact);
+    EXPECT_EQ(KeywordMatcher::strength(fx, {"a", "b", "c", "fx"}, "a_b_c_fx"), Strength::none);
+    EXPECT_EQ(KeywordMatcher::strength(fx, {}, "room_tone"), Strength::partial);
+    EXPECT_EQ(KeywordMatcher::Family::speechInTracks().exactWords.size(), 19u);
+    EXPECT_EQ(KeywordMatcher::Family::speech().exactWords.size(), 17u);
+}
+
+TEST(KeywordMatcher, MegabyteNameEndsWithoutACrash) {
+    std::string name;
+    while (name.size() < (1u << 20)) name += "_1";
+    // The take-counter pattern gives up on this name, which then keeps its counters.
+    EXPECT_EQ(KeywordMatcher::clipSignal("DX" + name + "x"), (Signal{speech, true}));
+    std::string plain(1 << 20, 'q');
+    EXPECT_EQ(KeywordMatcher::clipSignal(plain), std::nullopt);
+}
+
+} // namespace
+} // namespace kadro
