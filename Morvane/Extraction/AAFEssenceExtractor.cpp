@@ -70,25 +70,78 @@ DescriptorFormats descriptorFormats(const AAFFile& aaf) {
     return formats;
 }
 
-bool isContainerWrapped(const Bytes& bytes) {
-    if (bytes.size() < 4) return false;
-    const std::string_view head(reinterpret_cast<const char*>(bytes.data()), 4);
-    return head == "RIFF" || head == "FORM";
+bool isContainerWrapped(const Bytes& head) {
+    if (head.size() < 4) return false;
+    const std::string_view text(reinterpret_cast<const char*>(head.data()), 4);
+    return text == "RIFF" || text == "FORM";
 }
 
-// The file bytes of one stream: wrapped streams as they are, raw PCM behind a header; nothing for
-// raw PCM that no WAV header can describe.
-std::optional<Bytes> essenceFileBytes(Bytes stream, const DescriptorFormat& format) {
-    if (isContainerWrapped(stream)) return stream;
-    if (format.bits == 0 || format.channels == 0 || stream.size() > WAVWriter::maxDataSize) return std::nullopt;
-    std::array<std::uint8_t, 44> header{};
+// Pieces copied from the container at once: contiguous sectors up to this many bytes.
+constexpr std::uint64_t copyBufferBytes = 1 << 20;
+
+// A sector of an essence stream that the container cannot give back.
+struct UnreadableEssence : std::exception {};
+
+// One embedded essence stream, read straight from the container a piece at a time, so a stream of
+// gigabytes never sits in memory. Its length is its stated size cut to what its chain holds.
+class EssenceStream {
+public:
+    EssenceStream(const CFBFile& cfb, const CFBDirectoryEntry& entry) : cfb_(cfb), entry_(entry) {
+        if (entry.byteSize < static_cast<std::uint64_t>(cfb.header().miniStreamCutoff)) {
+            small_ = cfb.streamBytes(entry);
+            length_ = small_.size();
+        } else {
+            chain_ = cfb.followChain(entry.startSector);
+            length_ = std::min<std::uint64_t>(entry.byteSize, chain_.size() * sectorSize());
+        }
+    }
+
+    std::uint64_t length() const { return length_; }
+    Bytes head(std::int64_t count) const { return cfb_.streamPrefix(entry_, count); }
+
+    // Hands `sink` the stream's bytes in order; throws UnreadableEssence when a read fails.
+    void copyTo(const OutputFile::Sink& sink) const {
+        if (chain_.empty()) return sink(small_);
+        Bytes buffer;
+        std::uint64_t remaining = length_;
+        for (std::size_t i = 0; i < chain_.size() && remaining > 0;) {
+            std::size_t run = 1;
+            while (i + run < chain_.size() && chain_[i + run] == chain_[i] + run && (run + 1) * sectorSize() <= copyBufferBytes)
+                ++run;
+            buffer.resize(static_cast<std::size_t>(std::min<std::uint64_t>(run * sectorSize(), remaining)));
+            try {
+                cfb_.source().read(buffer, (static_cast<std::int64_t>(chain_[i]) + 1) * cfb_.header().sectorSize);
+            } catch (const std::exception&) {
+                throw UnreadableEssence();
+            }
+            sink(buffer);
+            remaining -= buffer.size();
+            i += run;
+        }
+    }
+
+private:
+    std::uint64_t sectorSize() const { return static_cast<std::uint64_t>(cfb_.header().sectorSize); }
+
+    const CFBFile& cfb_;
+    const CFBDirectoryEntry& entry_;
+    Bytes small_;
+    std::vector<std::uint32_t> chain_;
+    std::uint64_t length_ = 0;
+};
+
+// What goes before the stream in its file: nothing for a RIFF or FORM stream, a WAV header made
+// from the descriptor for raw PCM; no file at all for raw PCM that no WAV header can describe.
+std::optional<Bytes> essenceFileHead(const EssenceStream& stream, const DescriptorFormat& format) {
+    if (isContainerWrapped(stream.head(4))) return Bytes{};
+    if (format.bits == 0 || format.channels == 0 || stream.length() > WAVWriter::maxDataSize) return std::nullopt;
     try {
-        header = WAVWriter::header(std::uint32_t(stream.size()), format.sampleRate, format.bits, format.channels);
+        const auto header =
+            WAVWriter::header(std::uint32_t(stream.length()), format.sampleRate, format.bits, format.channels);
+        return Bytes(header.begin(), header.end());
     } catch (const std::invalid_argument&) {
         return std::nullopt;
     }
-    stream.insert(stream.begin(), header.begin(), header.end());
-    return stream;
 }
 
 // "%03d" of a count.
@@ -109,8 +162,9 @@ std::vector<CFBFile::Child> essenceDataEntries(const AAFFile& aaf, const CFBFile
     return entries;
 }
 
-// The owning mob's ID text and the non-empty sample stream of an essence-data storage.
-std::optional<std::pair<std::string, Bytes>> essenceStream(const CFBFile& cfb, const CFBFile::Child& entry) {
+// The owning mob's ID text and the sample stream's entry of an essence-data storage.
+std::optional<std::pair<std::string, const CFBDirectoryEntry*>> essenceStream(const CFBFile& cfb,
+                                                                               const CFBFile::Child& entry) {
     const auto properties = cfb.child(entry.index, "properties");
     if (!properties) return std::nullopt;
     std::optional<PropertyTable> table;
@@ -123,14 +177,7 @@ std::optional<std::pair<std::string, Bytes>> essenceStream(const CFBFile& cfb, c
     if (!ownerID) return std::nullopt;
     const auto data = cfb.child(entry.index, "Data-2702");
     if (!data || data->entry->type != CFBDirectoryEntry::EntryType::stream) return std::nullopt;
-    Bytes stream;
-    try {
-        stream = cfb.streamBytes(*data->entry);
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
-    if (stream.empty()) return std::nullopt;
-    return std::pair{AAFClipParser::mobIDString(*ownerID), std::move(stream)};
+    return std::pair{AAFClipParser::mobIDString(*ownerID), data->entry};
 }
 
 // One merged clip to join: its pieces' files with their ranges, in piece order.
@@ -216,15 +263,29 @@ AAFEssenceExtractor::EssenceMap AAFEssenceExtractor::extractEmbedded(const AAFFi
     const auto formats = descriptorFormats(aaf);
 
     for (std::size_t position = 0; position < entries.size(); ++position) {
-        auto essence = essenceStream(*cfb_, entries[position]);
+        const auto essence = essenceStream(*cfb_, entries[position]);
         if (!essence) continue;
-        auto& [mobID, stream] = *essence;
+        const auto& [mobID, entry] = *essence;
+        std::optional<EssenceStream> stream;
+        try {
+            stream.emplace(*cfb_, *entry);
+        } catch (const std::exception&) {
+            continue;
+        }
+        if (stream->length() == 0) continue;
         const auto found = formats.find(mobID);
-        auto bytes = essenceFileBytes(std::move(stream), found != formats.end() ? found->second : DescriptorFormat{});
-        if (!bytes) continue;
+        const auto head = essenceFileHead(*stream, found != formats.end() ? found->second : DescriptorFormat{});
+        if (!head) continue;
 
         const auto file = outputDir_ / ("essence_" + threeDigits(position) + "_" + mobID.substr(0, 32) + ".wav");
-        OutputFile::write(file, *bytes);
+        try {
+            OutputFile::write(file, [&](const OutputFile::Sink& sink) {
+                sink(*head);
+                stream->copyTo(sink);
+            });
+        } catch (const UnreadableEssence&) {
+            continue;
+        }
         written[mobID] = file;
         if (mobID.size() >= fullMobIDLength) {
             for (const std::int32_t delta : {2, -2})

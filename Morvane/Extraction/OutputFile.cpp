@@ -16,20 +16,33 @@ fs::path OutputFile::temporaryFor(const fs::path& file) {
 }
 
 void OutputFile::write(const fs::path& file, std::span<const std::uint8_t> bytes) {
-    const auto temporary = temporaryFor(file);
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
-    if (fd < 0) throwFileError("cannot create essence file", temporary, errno);
+    write(file, [bytes](const Sink& sink) { sink(bytes); });
+}
+
+namespace {
+
+void writeAll(int fd, std::span<const std::uint8_t> bytes, const fs::path& temporary) {
     std::size_t done = 0;
     while (done < bytes.size()) {
         const auto n = ::write(fd, bytes.data() + done, bytes.size() - done);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            const int code = n < 0 ? errno : EIO;
-            ::close(fd);
-            ::unlink(temporary.c_str());
-            throwFileError("cannot write essence file", temporary, code);
-        }
+        if (n <= 0) throwFileError("cannot write essence file", temporary, n < 0 ? errno : EIO);
         done += std::size_t(n);
+    }
+}
+
+} // namespace
+
+void OutputFile::write(const fs::path& file, const std::function<void(const Sink&)>& produce) {
+    const auto temporary = temporaryFor(file);
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
+    if (fd < 0) throwFileError("cannot create essence file", temporary, errno);
+    try {
+        produce([&](std::span<const std::uint8_t> bytes) { writeAll(fd, bytes, temporary); });
+    } catch (...) {
+        ::close(fd);
+        ::unlink(temporary.c_str());
+        throw;
     }
     if (::close(fd) != 0) {
         const int code = errno;

@@ -125,6 +125,27 @@ TEST(EmbeddedExtraction, RawPCMStaysSampleExactAtItsOwnRate) {
     EXPECT_EQ(WAVSampleReader(file).sampleRate, 44100);
 }
 
+TEST(EmbeddedExtraction, StreamsLongerThanOneCopyPieceArriveWhole) {
+    // Raw PCM over two and a half copy pieces, ending inside a sector, and a RIFF stream as long.
+    Bytes pcm(5 * (1 << 19) + 7);
+    for (std::size_t i = 0; i < pcm.size(); ++i) pcm[i] = std::uint8_t(i * 7 + i / 4099);
+    const auto header = WAVWriter::header(std::uint32_t(pcm.size() - 44), 48000, 16, 1);
+    Bytes wav(pcm);
+    std::copy(header.begin(), header.end(), wav.begin());
+    const auto root = extractionFileRoot({sourceMob(0x0a, rational(48000, 1), 24, 2)},
+                                         {essenceData(0x0a, pcm), essenceData(0x20, wav)});
+    ScratchDir dir("long");
+    const auto aaf = aafFile(root);
+    const auto map = extractorFor(aaf, dir.path / "out").extractEmbedded(aaf);
+
+    const auto raw = readAll(map.at(extractionMobText(0x0a)));
+    ASSERT_EQ(raw.size(), pcm.size() + 44);
+    EXPECT_EQ(headerField(raw, 40, 4), pcm.size());
+    EXPECT_EQ(headerField(raw, 22, 2), 2u);
+    EXPECT_TRUE(std::equal(pcm.begin(), pcm.end(), raw.begin() + 44));
+    EXPECT_EQ(readAll(map.at(extractionMobText(0x20))), wav);
+}
+
 TEST(EmbeddedExtraction, FolderIsMadeEvenWithoutEssenceAndItsFailureIsThrown) {
     ScratchDir dir("folder");
     const AAFFile noHeader = aafFile(TestObject());
