@@ -71,6 +71,8 @@ TEST(TempoDetector, UnsuitableInputGivesNoEstimate) {
     EXPECT_FALSE(estimate(std::vector<float>(2000, 0.3f))) << "no variation";
     EXPECT_FALSE(estimate(pulses(50), {200, 60})) << "inverted range";
     EXPECT_FALSE(estimate(pulses(50), {0, 200}));
+    EXPECT_FALSE(estimate(pulses(50), {60, INFINITY})) << "an endless candidate grid";
+    EXPECT_FALSE(estimate(pulses(50), {1e-300, 1e-300}));
     EXPECT_FALSE(TempoDetector::estimate(pulses(50), 0, TempoDetector::defaultRange, {4, 4}));
     EXPECT_FALSE(estimate(pulses(5, 12))) << "shorter than two beats at the fastest tempo";
 }
@@ -109,6 +111,12 @@ TEST(OnsetEnvelope, LanesWithoutUsablePeaksAreSkipped) {
     EXPECT_TRUE(OnsetEnvelope::envelope({pulsing}, 0).empty());
     EXPECT_TRUE(OnsetEnvelope::envelope({pulsing}, 20, 0).empty());
     EXPECT_TRUE(OnsetEnvelope::envelope(std::vector<Track>{}, 20).empty());
+    TrackClip nowhere = pulseClip(50, 20);
+    nowhere.startTime = NAN;
+    TrackClip farAway = pulseClip(50, 20);
+    farAway.sourceStart = 1e300;
+    EXPECT_TRUE(OnsetEnvelope::envelope({lane({nowhere})}, 20).empty()) << "a clip at no time contributes nothing";
+    EXPECT_TRUE(OnsetEnvelope::envelope({lane({farAway})}, 20).empty()) << "only its last bin, a flat curve";
 
     const auto result = TempoDetector::estimate(alone, 100, TempoDetector::defaultRange, {4, 4});
     ASSERT_TRUE(result);

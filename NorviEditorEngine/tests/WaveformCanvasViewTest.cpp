@@ -10,6 +10,7 @@
 #include <QScrollBar>
 #include <QWheelEvent>
 
+#include <limits>
 #include <memory>
 
 using namespace norvi::editor;
@@ -151,6 +152,11 @@ TEST_F(WaveformCanvasViewTest, InputChangesAndColours) {
     lane.updateView(*view);
     settle();
     EXPECT_GT(view->pathBuildCount(), builds + 2);
+
+    view->setSamplesPerPixel(1);
+    view->setSampleOffset(std::numeric_limits<std::int64_t>::max());
+    view->layoutIfNeeded();
+    EXPECT_TRUE(view->channelLayers()[0].peakBody.isEmpty()) << "columns far beyond the audio";
 
     view->setFrameSize({-5, 30});
     EXPECT_EQ(view->width(), 0);

@@ -1,5 +1,7 @@
 #include "NorviEditorEngine/Core/Analysis/OnsetEnvelope.h"
 
+#include "KadroShared/Core/Utils/SaturatingMath.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -38,9 +40,8 @@ bool OnsetEnvelope::accumulate(const TrackClip& clip, std::vector<float>& into, 
 
     const auto n = std::int64_t(into.size());
     const double clipEnd = clip.startTime + clip.duration;
-    const std::int64_t firstFrame = std::max<std::int64_t>(0, std::int64_t(std::floor(frameRate * clip.startTime)));
-    const double lastExact = std::ceil(frameRate * clipEnd);
-    const std::int64_t lastFrame = lastExact >= double(n - 1) ? n - 1 : std::int64_t(lastExact);
+    const std::int64_t firstFrame = std::max<std::int64_t>(0, kadro::saturatingInt64(std::floor(frameRate * clip.startTime)));
+    const std::int64_t lastFrame = std::min(n - 1, kadro::saturatingInt64(std::ceil(frameRate * clipEnd)));
     if (lastFrame < firstFrame) return false;
 
     bool contributed = false;
@@ -53,10 +54,10 @@ bool OnsetEnvelope::accumulate(const TrackClip& clip, std::vector<float>& into, 
             const double t0 = std::max(clip.startTime, double(j) * h);
             const double t1 = std::min(clipEnd, double(j) * h + h);
             if (!(t1 > t0)) continue;
-            const double k0 = std::floor((t0 - clip.startTime + clip.sourceStart) / binDuration);
-            const double k1 = std::ceil((t1 - clip.startTime + clip.sourceStart) / binDuration);
-            const std::int64_t lo = std::min<std::int64_t>(lastBin, std::max<std::int64_t>(0, std::int64_t(k0)));
-            const std::int64_t hi = std::min<std::int64_t>(lastBin, std::max<std::int64_t>(lo, std::int64_t(k1) - 1));
+            const std::int64_t k0 = kadro::saturatingInt64(std::floor((t0 - clip.startTime + clip.sourceStart) / binDuration));
+            const std::int64_t k1 = kadro::saturatingInt64(std::ceil((t1 - clip.startTime + clip.sourceStart) / binDuration));
+            const std::int64_t lo = std::min<std::int64_t>(lastBin, std::max<std::int64_t>(0, k0));
+            const std::int64_t hi = std::min<std::int64_t>(lastBin, std::max<std::int64_t>(lo, k1 - 1));
             float value = into[std::size_t(j)];
             for (std::int64_t k = lo; k <= hi; ++k) value = std::max(value, binLevel(pyramid, level, std::size_t(k)));
             into[std::size_t(j)] = value;
@@ -87,7 +88,7 @@ std::optional<std::vector<float>> OnsetEnvelope::normalisedOnsets(const std::vec
 std::vector<float> OnsetEnvelope::removingLocalMean(std::vector<float> values, double frameRate) {
     const std::size_t n = values.size();
     if (n < 2) return values;
-    const auto window = std::int64_t(frameRate * 1.5);
+    const std::int64_t window = kadro::saturatingInt64(frameRate * 1.5);
     const std::int64_t half = (window < 4 ? 3 : window) / 2;
     std::vector<double> prefix(n + 1, 0.0);
     for (std::size_t i = 0; i < n; ++i) prefix[i + 1] = prefix[i] + double(values[i]);

@@ -1,5 +1,7 @@
 #include "NorviEditorEngine/Core/Analysis/TempoDetector.h"
 
+#include "KadroShared/Core/Utils/SaturatingMath.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numeric>
@@ -83,7 +85,8 @@ std::optional<TempoEstimate> TempoDetector::estimate(const std::vector<float>& o
                                                      TempoRange range, TimeSignature signature) {
     const double lower = range.lower, upper = range.upper;
     const std::size_t n = onsetEnvelope.size();
-    if (!(frameRate > 0) || !(lower > 0) || !(lower <= upper) || n < 9) return std::nullopt;
+    // An endless range would never end the candidate grid.
+    if (!(frameRate > 0) || !(lower > 0) || !(lower <= upper) || !std::isfinite(upper) || n < 9) return std::nullopt;
 
     const double mean = std::accumulate(onsetEnvelope.begin(), onsetEnvelope.end(), 0.0) / double(n);
     std::vector<double> x(n);
@@ -93,9 +96,9 @@ std::optional<TempoEstimate> TempoDetector::estimate(const std::vector<float>& o
 
     const Metre metre = metreOf(signature);
     const double barLag = std::ceil(metre.beatsPerBar * 60 / (lower / metre.beatUnit) * frameRate);
-    const std::int64_t maxLag = std::min<std::int64_t>(std::int64_t(n / 2), barLag > double(n) ? std::int64_t(n) : std::int64_t(barLag));
-    const auto minLag = std::int64_t(std::ceil(60 / (upper / metre.beatUnit) * frameRate));
-    if (maxLag < minLag) return std::nullopt;
+    const std::int64_t maxLag = std::min(std::int64_t(n / 2), kadro::saturatingInt64(barLag));
+    const double minLag = std::ceil(60 / (upper / metre.beatUnit) * frameRate);
+    if (double(maxLag) < minLag) return std::nullopt;
     const std::vector<double> r = autocorrelation(x, maxLag, energy);
 
     std::vector<double> tempi, plainScores;

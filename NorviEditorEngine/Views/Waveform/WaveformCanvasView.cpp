@@ -1,5 +1,7 @@
 #include "NorviEditorEngine/Views/Waveform/WaveformCanvasView.h"
 
+#include "KadroShared/Core/Utils/SaturatingMath.h"
+
 #include "NorviEditorEngine/Models/Waveform/ChannelLayout.h"
 #include "NorviEditorEngine/Views/Waveform/WaveformPath.h"
 
@@ -197,8 +199,9 @@ void WaveformCanvasView::drawChannel(std::size_t channel, std::int64_t lo, std::
     const float peak = sampleCount_ >= 1 ? WaveformPath::peakAmplitude(pyramid, sampleOffset_, sampleCount_)
                                          : WaveformPath::peakAmplitude(pyramid);
     const double gain = channelGain(peak, displayScale_);
-    const std::int64_t columnOffset = samplesPerPixel_ > 0 ? std::int64_t(double(sampleOffset_) / samplesPerPixel_) : 0;
-    const std::int64_t firstColumn = lo + columnOffset;
+    const std::int64_t columnOffset =
+        samplesPerPixel_ > 0 ? kadro::saturatingInt64(double(sampleOffset_) / samplesPerPixel_) : 0;
+    const std::int64_t firstColumn = kadro::saturatingAdd(lo, columnOffset);
 
     layers.peakBody = WaveformPath::path(WaveformPath::columns(pyramid, samplesPerPixel_, firstColumn, count), 0,
                                          lane.height, gain);

@@ -1,9 +1,9 @@
 #include "NorviEditorEngine/Views/Waveform/WaveformPath.h"
 
+#include "KadroShared/Core/Utils/SaturatingMath.h"
 #include "NorviEditorEngine/Core/Audio/VectorMath.h"
 
 #include <algorithm>
-#include <limits>
 #include <span>
 
 namespace norvi::editor {
@@ -60,10 +60,7 @@ float WaveformPath::peakAmplitude(const PeakPyramid& of) {
 
 float WaveformPath::peakAmplitude(const PeakPyramid& of, std::int64_t startSample, std::int64_t sampleCount) {
     if (sampleCount <= 0) return 0;
-    const std::int64_t end = startSample > std::numeric_limits<std::int64_t>::max() - sampleCount
-                                 ? std::numeric_limits<std::int64_t>::max()
-                                 : startSample + sampleCount;
-    const auto peak = of.peakInSampleRange(startSample, end);
+    const auto peak = of.peakInSampleRange(startSample, kadro::saturatingAdd(startSample, sampleCount));
     return peak ? std::max(-peak->min, peak->max) : 0;
 }
 
