@@ -1,6 +1,6 @@
 #include "Morvane/AAFCheckRun.h"
 
-#include "Morvane/AAFParseError.h"
+#include "KadroShared/Core/AAF/AAFParseError.h"
 #include "Morvane/CFB/CFBFileByteSource.h"
 #include "Morvane/Checks/AAFCheckBuilder.h"
 #include "Morvane/Domain/AAFSnapshotBuilder.h"
@@ -21,24 +21,24 @@ void report(const AAFCheckRun::Progress& progress, AAFCheckMilestone milestone) 
     if (progress) progress(milestone);
 }
 
-CheckEntry containerEntry(std::string value, CheckStatus status, std::string explanation) {
+kadro::CheckEntry containerEntry(std::string value, kadro::CheckStatus status, std::string explanation) {
     return {"container_format",     "Container format", std::move(value), status, true,
             std::move(explanation), std::nullopt};
 }
 
-CheckEntry notAContainer() {
-    return containerEntry("Not a valid AAF/OMF file", CheckStatus::fail,
+kadro::CheckEntry notAContainer() {
+    return containerEntry("Not a valid AAF/OMF file", kadro::CheckStatus::fail,
                           "The file isn't a readable AAF or OMF container. Re-export it from your editor.");
 }
 
-bool isNotAContainer(const AAFParseError& error, std::int64_t size) {
-    return error.errorCase() == AAFParseError::Case::notCFB ||
-           (error.errorCase() == AAFParseError::Case::truncated && size <= 511);
+bool isNotAContainer(const kadro::AAFParseError& error, std::int64_t size) {
+    return error.errorCase() == kadro::AAFParseError::Case::notCFB ||
+           (error.errorCase() == kadro::AAFParseError::Case::truncated && size <= 511);
 }
 
 } // namespace
 
-AAFCheckResult AAFCheckRun::check(const std::filesystem::path& file, const Progress& progress,
+kadro::AAFCheckResult AAFCheckRun::check(const std::filesystem::path& file, const Progress& progress,
                                   const CFBFile::CancellationCheck& checkCancelled) {
     const auto started = Clock::now();
     report(progress, AAFCheckMilestone::readingContainer);
@@ -46,7 +46,7 @@ AAFCheckResult AAFCheckRun::check(const std::filesystem::path& file, const Progr
     try {
         source = std::make_shared<const CFBFileByteSource>(file);
     } catch (const std::exception&) {
-        throw AAFParseError::truncated();
+        throw kadro::AAFParseError::truncated();
     }
     const std::int64_t size = source->count();
     std::optional<AAFSnapshot> snapshot;
@@ -54,7 +54,7 @@ AAFCheckResult AAFCheckRun::check(const std::filesystem::path& file, const Progr
         auto cfb = std::make_shared<const CFBFile>(source, checkCancelled);
         report(progress, AAFCheckMilestone::extractingSessionInfo);
         snapshot = AAFSnapshotBuilder::build(cfb, file.filename().string(), size, file, checkCancelled);
-    } catch (const AAFParseError& error) {
+    } catch (const kadro::AAFParseError& error) {
         if (!isNotAContainer(error, size)) throw;
         report(progress, AAFCheckMilestone::extractingSessionInfo);
         return degraded(notAContainer(), file, size, started, progress);
@@ -70,33 +70,33 @@ AAFCheckResult AAFCheckRun::check(const std::filesystem::path& file, const Progr
     return {std::move(overall), std::move(summary), std::move(fileInfo), std::move(advisory)};
 }
 
-AAFCheckResult AAFCheckRun::compoundNonAAFResult(const std::filesystem::path& file, std::int64_t size,
+kadro::AAFCheckResult AAFCheckRun::compoundNonAAFResult(const std::filesystem::path& file, std::int64_t size,
                                                  Clock::time_point started, const Progress& progress) {
     const std::string explanation =
         "This isn't a modern AAF. OMF 2.0 carries a 2 GB per-file limit; prefer AAF "
         "unless a downstream stage specifically needs OMF.";
     const bool overLimit = size >= 2147483648LL;
     auto entry = containerEntry(overLimit ? "OMF (over 2 GB limit)" : "OMF / legacy compound",
-                                overLimit ? CheckStatus::fail : CheckStatus::warn, explanation);
+                                overLimit ? kadro::CheckStatus::fail : kadro::CheckStatus::warn, explanation);
     return degraded(std::move(entry), file, size, started, progress);
 }
 
-AAFCheckResult AAFCheckRun::degraded(CheckEntry container, const std::filesystem::path& file,
+kadro::AAFCheckResult AAFCheckRun::degraded(kadro::CheckEntry container, const std::filesystem::path& file,
                                      std::int64_t size, Clock::time_point started, const Progress& progress) {
     report(progress, AAFCheckMilestone::runningChecks);
-    std::vector<CheckEntry> fileInfo{{"file_name", "File name", file.filename().string(), CheckStatus::info,
+    std::vector<kadro::CheckEntry> fileInfo{{"file_name", "File name", file.filename().string(), kadro::CheckStatus::info,
                                       false, std::nullopt, std::nullopt},
-                                     {"file_size", "File size", byteCountText(size), CheckStatus::info, false,
+                                     {"file_size", "File size", byteCountText(size), kadro::CheckStatus::info, false,
                                       std::nullopt, std::nullopt}};
     report(progress, AAFCheckMilestone::assemblingReport);
-    const bool failed = container.status == CheckStatus::fail;
-    OverallResult overall{failed ? OverallStatus::fail : OverallStatus::warning,
+    const bool failed = container.status == kadro::CheckStatus::fail;
+    kadro::OverallResult overall{failed ? kadro::OverallStatus::fail : kadro::OverallStatus::warning,
                           "Issues detected",
                           container.value,
                           secondsSince(started),
                           1,
                           0,
-                          container.status == CheckStatus::warn ? 1 : 0,
+                          container.status == kadro::CheckStatus::warn ? 1 : 0,
                           failed ? 1 : 0};
     return {std::move(overall), {std::move(container)}, std::move(fileInfo), {}};
 }

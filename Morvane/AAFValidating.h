@@ -1,6 +1,6 @@
 #pragma once
 #include "Morvane/AAFCheckRun.h"
-#include "Morvane/Checks/AAFCheckResult.h"
+#include "KadroShared/Core/AAF/AAFCheckResult.h"
 
 #include <asio/awaitable.hpp>
 #include <filesystem>
@@ -12,9 +12,9 @@ class AAFValidating {
 public:
     virtual ~AAFValidating() = default;
 
-    virtual asio::awaitable<AAFCheckResult> check(std::filesystem::path file) const = 0;
+    virtual asio::awaitable<kadro::AAFCheckResult> check(std::filesystem::path file) const = 0;
     // By default the plain check, never calling `progress`. `progress` may be called from any thread.
-    virtual asio::awaitable<AAFCheckResult> check(std::filesystem::path file, AAFCheckRun::Progress progress) const {
+    virtual asio::awaitable<kadro::AAFCheckResult> check(std::filesystem::path file, AAFCheckRun::Progress progress) const {
         (void)progress;
         return check(std::move(file));
     }

@@ -1,4 +1,6 @@
 #pragma once
+#include "KadroShared/Core/AAF/AAFParseError.h"
+
 #include <filesystem>
 #include <map>
 #include <string>
@@ -28,5 +30,10 @@ private:
 
 // The localised form of a library text.
 inline std::string localized(std::string_view english) { return Localization::shared().text(english); }
+
+// The user message of a parse error in the language of `texts`.
+inline std::string userMessage(const kadro::AAFParseError& error, const Localization& texts = Localization::shared()) {
+    return error.userMessage([&](std::string_view english) { return texts.text(english); });
+}
 
 } // namespace morvane

@@ -1,7 +1,7 @@
 #include "Morvane/NativeAAFValidator.h"
 
 #include "KadroShared/Core/Async/RunOn.h"
-#include "Morvane/AAFParseError.h"
+#include "KadroShared/Core/AAF/AAFParseError.h"
 #include "Morvane/CFB/CFBFileByteSource.h"
 #include "Morvane/Session/SessionJSON.h"
 #include <memory>
@@ -13,10 +13,10 @@ AAFSessionEngine NativeAAFValidator::makeEngine(const std::filesystem::path& fil
     try {
         source = std::make_shared<CFBFileByteSource>(file);
     } catch (...) {
-        throw AAFParseError::truncated();
+        throw kadro::AAFParseError::truncated();
     }
     AAFFile aaf(std::make_shared<const CFBFile>(std::move(source)));
-    if (!aaf.header()) throw AAFParseError::notCFB();
+    if (!aaf.header()) throw kadro::AAFParseError::notCFB();
     return AAFSessionEngine(std::move(aaf), file);
 }
 

@@ -8,17 +8,17 @@
 
 namespace morvane {
 
-asio::awaitable<AAFCheckResult> NativeAAFValidator::check(std::filesystem::path file) const {
+asio::awaitable<kadro::AAFCheckResult> NativeAAFValidator::check(std::filesystem::path file) const {
     return check(std::move(file), AAFCheckRun::Progress{}, kadro::WorkerPool::shared());
 }
 
-asio::awaitable<AAFCheckResult> NativeAAFValidator::check(std::filesystem::path file,
+asio::awaitable<kadro::AAFCheckResult> NativeAAFValidator::check(std::filesystem::path file,
                                                           AAFCheckRun::Progress progress) const {
     return check(std::move(file), std::move(progress), kadro::WorkerPool::shared());
 }
 
 // A plain function, not a coroutine: the job owns its copies of the arguments before the call returns.
-asio::awaitable<AAFCheckResult> NativeAAFValidator::check(std::filesystem::path file, AAFCheckRun::Progress progress,
+asio::awaitable<kadro::AAFCheckResult> NativeAAFValidator::check(std::filesystem::path file, AAFCheckRun::Progress progress,
                                                           kadro::Executor pool) const {
     auto work = [file = std::move(file), progress = std::move(progress)](kadro::CancelToken token) {
         const CFBFile::CancellationCheck checkCancelled = [token] {

@@ -27,9 +27,9 @@ public:
             for (auto& c : t.clips) c.extractedEssencePath = "/tmp/extract/" + c.name + ".wav";
         co_return p;
     }
-    asio::awaitable<morvane::AAFCheckResult> check(std::filesystem::path file) override {
+    asio::awaitable<kadro::AAFCheckResult> check(std::filesystem::path file) override {
         find(file);
-        co_return morvane::AAFCheckResult{};
+        co_return kadro::AAFCheckResult{};
     }
 
 private:
@@ -75,7 +75,7 @@ TEST(AAFSessionReading, FakeServesThroughTheInterface) {
     EXPECT_EQ(run(reader.session("/media/Reel1.aaf")), p);
     auto extracted = run(reader.extractSession("/media/Reel1.aaf"));
     EXPECT_EQ(extracted.tracks[0].clips[0].extractedEssencePath, "/tmp/extract/Dialog-01.wav");
-    EXPECT_EQ(run(reader.check("/media/Reel1.aaf")).overall.status, morvane::OverallStatus::warning);
+    EXPECT_EQ(run(reader.check("/media/Reel1.aaf")).overall.status, kadro::OverallStatus::warning);
     EXPECT_EQ(fake.reads, 3); // every call reads the file again
 
     try {

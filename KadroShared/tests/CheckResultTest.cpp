@@ -1,10 +1,10 @@
-#include "Morvane/Checks/AAFCheckResult.h"
+#include "KadroShared/Core/AAF/AAFCheckResult.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-namespace morvane {
+namespace kadro {
 namespace {
 
 using kadro::Json;
@@ -88,4 +88,4 @@ TEST(CheckResult, RoundTripAndEquality) {
 }
 
 } // namespace
-} // namespace morvane
+} // namespace kadro

@@ -1,6 +1,6 @@
 #include "Morvane/Automation/AAFAutomationReader.h"
 
-#include "Morvane/AAFParseError.h"
+#include "KadroShared/Core/AAF/AAFParseError.h"
 #include "Morvane/CFB/CheckedMath.h"
 #include "Morvane/ObjectModel/AAFPropertyIDs.h"
 
@@ -53,7 +53,7 @@ std::pair<double, AAFRational> AAFAutomationReader::editRate(const AAFObject& sl
 std::vector<std::pair<TrackSlot, AAFClipParser::Track>>
 AAFAutomationReader::pair(std::vector<TrackSlot> slots, std::vector<AAFClipParser::Track> tracks) {
     if (slots.size() != tracks.size())
-        throw AAFParseError::unsupported("The timeline's " + std::to_string(slots.size()) +
+        throw kadro::AAFParseError::unsupported("The timeline's " + std::to_string(slots.size()) +
                                          " sound and picture slots could not be matched to its " +
                                          std::to_string(tracks.size()) + " tracks.");
     std::vector<std::pair<TrackSlot, AAFClipParser::Track>> pairs;

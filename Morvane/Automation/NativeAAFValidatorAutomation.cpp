@@ -1,5 +1,5 @@
 #include "KadroShared/Core/Async/RunOn.h"
-#include "Morvane/AAFParseError.h"
+#include "KadroShared/Core/AAF/AAFParseError.h"
 #include "Morvane/Automation/AAFAutomationJSON.h"
 #include "Morvane/Automation/AAFAutomationReader.h"
 #include "Morvane/NativeAAFValidator.h"
@@ -12,7 +12,7 @@ constexpr std::int64_t fallbackSampleRate = 48000;
 
 AAFAutomationReport NativeAAFValidator::automation(const std::filesystem::path& file) const {
     const auto engine = makeEngine(file);
-    if (!engine.timeline()) throw AAFParseError::notCFB();
+    if (!engine.timeline()) throw kadro::AAFParseError::notCFB();
     auto sampleRate = engine.sessionFacts().sampleRate;
     if (sampleRate < 1) sampleRate = fallbackSampleRate;
     AAFClipParser parser{sampleRate, std::nullopt, engine.operationDefinitionNames()};

@@ -1,20 +1,20 @@
 #include "Morvane/CFB/CFBError.h"
-#include "Morvane/AAFParseError.h"
+#include "KadroShared/Core/AAF/AAFParseError.h"
 
 namespace morvane {
 
 void throwCFBFailure(CFBFailure failure) {
     switch (failure) {
     case CFBFailure::notCFB:
-        throw AAFParseError::notCFB();
+        throw kadro::AAFParseError::notCFB();
     case CFBFailure::truncated:
-        throw AAFParseError::truncated();
+        throw kadro::AAFParseError::truncated();
     case CFBFailure::badHeader:
-        throw AAFParseError::badHeader();
+        throw kadro::AAFParseError::badHeader();
     case CFBFailure::corruptDirectory:
-        throw AAFParseError::corruptDirectory();
+        throw kadro::AAFParseError::corruptDirectory();
     }
-    throw AAFParseError::truncated();
+    throw kadro::AAFParseError::truncated();
 }
 
 } // namespace morvane

@@ -1,6 +1,7 @@
 #include "Morvane/Domain/AAFAdvisoryDetector.h"
 
 #include "Morvane/CFB/ByteReader.h"
+#include "Morvane/CFB/UTF16Text.h"
 #include "Morvane/ObjectModel/AAFPropertyIDs.h"
 
 #include <algorithm>
@@ -47,24 +48,6 @@ std::string normalised(const std::string& name) {
     for (char c : lowered(name))
         if (std::isalnum(static_cast<unsigned char>(c))) out += c;
     return out;
-}
-
-void appendUTF8(std::string& out, char32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
 }
 
 
@@ -280,22 +263,7 @@ std::optional<std::string> AAFAdvisoryDetector::identifyOperation(const AUID& id
 }
 
 std::string AAFAdvisoryDetector::utf16(std::span<const std::uint8_t> bytes) {
-    std::string out;
-    const std::size_t units = bytes.size() / 2;
-    auto unit = [&](std::size_t k) { return static_cast<char32_t>(bytes[2 * k] | (bytes[2 * k + 1] << 8)); };
-    for (std::size_t k = 0; k < units; ++k) {
-        const char32_t u = unit(k);
-        if (u == 0) break;
-        if (u >= 0xD800 && u <= 0xDBFF && k + 1 < units && unit(k + 1) >= 0xDC00 && unit(k + 1) <= 0xDFFF) {
-            appendUTF8(out, 0x10000 + ((u - 0xD800) << 10) + (unit(k + 1) - 0xDC00));
-            ++k;
-        } else if (u >= 0xD800 && u <= 0xDFFF) {
-            appendUTF8(out, 0xFFFD);
-        } else {
-            appendUTF8(out, u);
-        }
-    }
-    return out;
+    return decodeUTF16LEReplacing(bytes);
 }
 
 } // namespace morvane

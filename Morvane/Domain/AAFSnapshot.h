@@ -1,5 +1,5 @@
 #pragma once
-#include "Morvane/Checks/CheckStatus.h"
+#include "KadroShared/Core/AAF/CheckStatus.h"
 #include "Morvane/Domain/AAFTrackKind.h"
 
 #include <cstdint>
@@ -47,7 +47,7 @@ struct AAFSnapshot {
     bool hasExternalRefs = false;
     std::int64_t referencedMediaCount = 0;
     std::string mediaHandlingValue;
-    CheckStatus mediaHandlingStatus = CheckStatus::info;
+    kadro::CheckStatus mediaHandlingStatus = kadro::CheckStatus::info;
     std::optional<std::string> mediaHandlingAction;
     std::int64_t transitionCount = 0;
     std::int64_t effectCount = 0;

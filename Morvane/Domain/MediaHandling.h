@@ -1,6 +1,6 @@
 #pragma once
 #include "Morvane/CFB/Bytes.h"
-#include "Morvane/Checks/CheckStatus.h"
+#include "KadroShared/Core/AAF/CheckStatus.h"
 #include "Morvane/Domain/AAFClipParser.h"
 #include "Morvane/Domain/AAFEssenceStats.h"
 #include "Morvane/ObjectModel/AAFObject.h"
@@ -19,7 +19,7 @@ namespace morvane {
 struct MediaHandling {
     struct Verdict {
         std::string value;
-        CheckStatus status = CheckStatus::info;
+        kadro::CheckStatus status = kadro::CheckStatus::info;
         std::optional<std::string> action;
         bool operator==(const Verdict&) const = default;
     };

@@ -1,6 +1,6 @@
 #include "Morvane/Domain/MobGraph.h"
 
-#include "Morvane/AAFParseError.h"
+#include "KadroShared/Core/AAF/AAFParseError.h"
 #include "Morvane/ObjectModel/AAFPropertyIDs.h"
 #include "Morvane/ObjectModel/AAFWellKnownIDs.h"
 #include <algorithm>
@@ -92,7 +92,7 @@ std::optional<EmbeddedAudioFormat> MobGraph::readEmbeddedFormat(const AAFObject&
             Bytes head;
             try {
                 head = cfb.streamPrefix(*child.entry, wanted);
-            } catch (const AAFParseError&) {
+            } catch (const kadro::AAFParseError&) {
                 return std::nullopt; // an unreadable essence stream has no readable format
             }
             if (auto format = EmbeddedAudioFormat::parseWAVE(head)) return format;

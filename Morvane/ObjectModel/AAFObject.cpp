@@ -1,6 +1,6 @@
 #include "Morvane/ObjectModel/AAFObject.h"
 
-#include "Morvane/AAFParseError.h"
+#include "KadroShared/Core/AAF/AAFParseError.h"
 #include "Morvane/CFB/ByteReader.h"
 #include "Morvane/CFB/UTF16Text.h"
 #include "Morvane/ObjectModel/StorageName.h"
@@ -27,7 +27,7 @@ bool endsWith(std::string_view text, std::string_view suffix) {
 Bytes readStream(const CFBFile& cfb, const CFBDirectoryEntry& entry) {
     try {
         return cfb.streamBytes(entry);
-    } catch (const AAFParseError&) {
+    } catch (const kadro::AAFParseError&) {
         return {};
     }
 }
@@ -83,7 +83,7 @@ std::optional<std::string> AAFObject::collectionName(std::uint16_t pid) const {
 
 // Reads the collection's index stream and returns the elements in index order. Element counts
 // come from the file, so the walk is bounded by the bytes the index holds, never by the count.
-// A key listed twice throws `AAFParseError::unsupported`.
+// A key listed twice throws `kadro::AAFParseError::unsupported`.
 std::vector<AAFObject> AAFObject::collectionElements(std::uint16_t pid, bool isSet) const {
     const auto name = collectionName(pid);
     if (!name) return {};
@@ -102,7 +102,7 @@ std::vector<AAFObject> AAFObject::collectionElements(std::uint16_t pid, bool isS
         const auto key = loadU32LE(index.data() + at);
         // Written files give each element its own key; a repeat would make walks revisit it.
         if (!keys.insert(key).second)
-            throw AAFParseError::unsupported("The file lists element " + StorageName::hex(key) + " of \"" + *name +
+            throw kadro::AAFParseError::unsupported("The file lists element " + StorageName::hex(key) + " of \"" + *name +
                                              "\" more than once.");
         if (const auto element = cfb.child(dirIndex_, StorageName::elementName(*name, key)))
             if (auto object = store_->object(element->index)) out.push_back(std::move(*object));

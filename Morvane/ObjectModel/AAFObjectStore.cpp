@@ -1,6 +1,6 @@
 #include "Morvane/ObjectModel/AAFObjectStore.h"
 
-#include "Morvane/AAFParseError.h"
+#include "KadroShared/Core/AAF/AAFParseError.h"
 #include "Morvane/ObjectModel/AAFObject.h"
 #include <algorithm>
 #include <limits>
@@ -18,7 +18,7 @@ AAFObjectStore::AAFObjectStore(std::shared_ptr<const CFBFile> cfb)
 
 void AAFObjectStore::countVisit() {
     if (++visits_ <= visitBudget_) return;
-    throw AAFParseError::unsupported("The file's object graph needs more than " + std::to_string(visitBudget_) +
+    throw kadro::AAFParseError::unsupported("The file's object graph needs more than " + std::to_string(visitBudget_) +
                                      " object visits (the limit is " + std::to_string(visitsPerEntry) +
                                      " per directory entry).");
 }
@@ -42,7 +42,7 @@ std::shared_ptr<const AAFObjectStore::Payload> AAFObjectStore::load(std::int32_t
     try {
         if (auto table = PropertyTable::parse(cfb_->streamBytes(*properties->entry)))
             payload->properties = std::move(*table);
-    } catch (const AAFParseError&) {
+    } catch (const kadro::AAFParseError&) {
     }
     const auto& entries = cfb_->entries();
     if (dirIndex >= 0 && static_cast<std::size_t>(dirIndex) < entries.size())

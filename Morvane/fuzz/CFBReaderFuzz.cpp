@@ -1,6 +1,6 @@
 // libFuzzer target: opens arbitrary bytes as a compound file and reads everything it lists.
 // Only the library's parse error may escape the opener; nothing may crash or read out of bounds.
-#include "Morvane/AAFParseError.h"
+#include "KadroShared/Core/AAF/AAFParseError.h"
 #include "Morvane/CFB/CFBReader.h"
 #include <cstddef>
 #include <cstdint>
@@ -45,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         const morvane::CFBFile file(std::make_shared<SpanSource>(data, size));
         readEverything(file);
-    } catch (const morvane::AAFParseError&) {
+    } catch (const kadro::AAFParseError&) {
         // a rejected container is the expected outcome for most inputs
     }
     return 0;

@@ -1,5 +1,5 @@
 #include "KadroShared/Testing/Corpus.h"
-#include "Morvane/AAFParseError.h"
+#include "KadroShared/Core/AAF/AAFParseError.h"
 #include "Morvane/CFB/CFBReader.h"
 #include "Morvane/tests/CFBTestImage.h"
 #include <fstream>
@@ -17,7 +17,7 @@ Bytes readFile(const std::filesystem::path& path) {
 
 // Opens a damaged image and uses every reading operation on it; returns the parse error case,
 // or nothing when it opened.
-std::optional<AAFParseError::Case> exercise(Bytes bytes) {
+std::optional<kadro::AAFParseError::Case> exercise(Bytes bytes) {
     try {
         CFBFile file(std::make_shared<testing::MemorySource>(std::move(bytes)));
         const auto n = static_cast<std::int64_t>(file.entries().size());
@@ -38,14 +38,14 @@ std::optional<AAFParseError::Case> exercise(Bytes bytes) {
         (void)file.miniFATEntryPhysicalRange(0);
         (void)file.appendableMiniSectors(3);
         return std::nullopt;
-    } catch (const AAFParseError& error) {
+    } catch (const kadro::AAFParseError& error) {
         return error.errorCase();
     }
 }
 
 TEST(CFBDamage, TruncatedCorpusFilesFailCleanlyOrReadShort) {
     KADRO_REQUIRE_CORPUS(corpus);
-    using Case = AAFParseError::Case;
+    using Case = kadro::AAFParseError::Case;
     for (const char* name : {"DR_Empty.aaf", "PT_Fades.aaf"}) {
         const Bytes whole = readFile(corpus / "aaf/libaaf/aaf" / name);
         ASSERT_GT(whole.size(), 8192u) << name;
@@ -99,7 +99,7 @@ TEST(CFBDamage, CorruptedTablesNeverCrash) {
             }
             const auto result = exercise(std::move(damaged));
             if (result) {
-                EXPECT_NE(*result, AAFParseError::Case::unsupported);
+                EXPECT_NE(*result, kadro::AAFParseError::Case::unsupported);
             }
         }
     }

@@ -2,7 +2,7 @@
 // beside them (or the difference is one of the explained ones), and damaged copies give the
 // reader's errors without crashing.
 #include "KadroShared/Testing/Corpus.h"
-#include "Morvane/AAFParseError.h"
+#include "KadroShared/Core/AAF/AAFParseError.h"
 #include "Morvane/Domain/AAFClipParser.h"
 #include "Morvane/Domain/MobGraph.h"
 #include "Morvane/Domain/MobReferenceMaps.h"
@@ -178,7 +178,7 @@ TEST(CorpusTest, everyAAFOpensAndParses) {
             EXPECT_FALSE(file.mobsInStorageOrder().empty());
             EXPECT_TRUE(timeline(file));
             clips += readEverything(file);
-        } catch (const AAFParseError& error) {
+        } catch (const kadro::AAFParseError& error) {
             ADD_FAILURE() << error.technicalDetail();
         }
     }
@@ -246,7 +246,7 @@ TEST(CorpusTest, damagedCopiesFailCleanly) {
             try {
                 const AAFFile file(std::make_shared<const CFBFile>(std::make_shared<morvane::testing::MemorySource>(bytes)));
                 readEverything(file);
-            } catch (const AAFParseError&) {
+            } catch (const kadro::AAFParseError&) {
                 ++failed;
             }
         }

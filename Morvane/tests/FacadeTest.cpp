@@ -1,5 +1,5 @@
 #include "KadroShared/Testing/Corpus.h"
-#include "Morvane/AAFParseError.h"
+#include "KadroShared/Core/AAF/AAFParseError.h"
 #include "Morvane/Localization.h"
 #include "Morvane/NativeAAFValidator.h"
 #include "Morvane/tests/SessionEngineTestFile.h"
@@ -30,18 +30,18 @@ fs::path writeAAF(const std::string& name, const TestObject& root) {
     return writeFile(name, compoundImage(root.rootChildren(), root.classID()));
 }
 
-AAFParseError::Case errorOf(const fs::path& path) {
+kadro::AAFParseError::Case errorOf(const fs::path& path) {
     try {
         NativeAAFValidator().sessionJSON(path);
-    } catch (const AAFParseError& error) {
+    } catch (const kadro::AAFParseError& error) {
         return error.errorCase();
     }
     ADD_FAILURE() << "no error for " << path;
-    return AAFParseError::Case::missingStream;
+    return kadro::AAFParseError::Case::missingStream;
 }
 
 TEST(FacadeTest, FilesThatAreNotAAF) {
-    using Case = AAFParseError::Case;
+    using Case = kadro::AAFParseError::Case;
     EXPECT_EQ(errorOf("/nonexistent/file.aaf"), Case::truncated);
     EXPECT_EQ(errorOf(fs::path(::testing::TempDir())), Case::truncated); // a folder
     EXPECT_EQ(errorOf(writeFile("short.txt", Bytes(100, 'a'))), Case::truncated);
@@ -51,7 +51,7 @@ TEST(FacadeTest, FilesThatAreNotAAF) {
     // A compound file whose objects hold no AAF header.
     const auto plain = writeFile("plain.doc", compoundImage({streamNode("WordDocument", Bytes(600, 1))}));
     EXPECT_EQ(errorOf(plain), Case::notCFB);
-    EXPECT_THROW(NativeAAFValidator().tracksJSON(plain), AAFParseError);
+    EXPECT_THROW(NativeAAFValidator().tracksJSON(plain), kadro::AAFParseError);
 }
 
 TEST(FacadeTest, TracksJSON) {
@@ -85,7 +85,7 @@ TEST(FacadeTest, SessionJSONWithoutTimelineAndOnAPool) {
     auto failing = asio::co_spawn(context, NativeAAFValidator().sessionJSON("/nonexistent.aaf", pool.get_executor()), asio::use_future);
     context.restart();
     context.run();
-    EXPECT_THROW(failing.get(), AAFParseError);
+    EXPECT_THROW(failing.get(), kadro::AAFParseError);
 }
 
 // The document with what changes between runs and machines masked.
@@ -139,13 +139,13 @@ TEST(LocalizationTest, ParseErrorMessagesAreLookedUp) {
         "Try exporting a standard AAF from your editor instead.": "Anders exportieren.",
         "Big-endian files.": "Big-Endian."})";
     const Localization german(dir, "de");
-    EXPECT_EQ(AAFParseError::truncated().userMessage(german), "Kaputt.");
-    EXPECT_EQ(AAFParseError::unsupported("Big-endian files.").userMessage(german), "Big-Endian. Anders exportieren.");
-    EXPECT_EQ(AAFParseError::unsupported("Other.").userMessage(german), "Other. Anders exportieren.");
+    EXPECT_EQ(userMessage(kadro::AAFParseError::truncated(), german), "Kaputt.");
+    EXPECT_EQ(userMessage(kadro::AAFParseError::unsupported("Big-endian files."), german), "Big-Endian. Anders exportieren.");
+    EXPECT_EQ(userMessage(kadro::AAFParseError::unsupported("Other."), german), "Other. Anders exportieren.");
     // Without a translation table the English text stands.
-    EXPECT_EQ(AAFParseError::unsupported("Other.").userMessage(Localization(dir, "fr")),
+    EXPECT_EQ(userMessage(kadro::AAFParseError::unsupported("Other."), Localization(dir, "fr")),
               "Other. Try exporting a standard AAF from your editor instead.");
-    EXPECT_EQ(AAFParseError::notCFB().userMessage(), AAFParseError::notCFB().userMessage(Localization::shared()));
+    EXPECT_EQ(userMessage(kadro::AAFParseError::notCFB()), userMessage(kadro::AAFParseError::notCFB(), Localization::shared()));
 }
 
 } // namespace

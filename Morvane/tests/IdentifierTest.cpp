@@ -1,4 +1,4 @@
-#include "Morvane/AAFParseError.h"
+#include "KadroShared/Core/AAF/AAFParseError.h"
 #include "Morvane/ObjectModel/AAFWellKnownIDs.h"
 #include "Morvane/ObjectModel/AUID.h"
 #include <gtest/gtest.h>
@@ -63,33 +63,33 @@ TEST(IdentifierTest, hashSeparatesHalves) {
 
 TEST(IdentifierTest, parseErrorTexts) {
     struct Case {
-        AAFParseError error;
+        kadro::AAFParseError error;
         const char* technical;
     };
     const Case cases[] = {
-        {AAFParseError::missingStream("properties"), "AafParseError: missing required stream 'properties'"},
-        {AAFParseError::unsupported("Big-endian files."), "AafParseError: unsupported \u2014 Big-endian files."},
-        {AAFParseError::notCFB(), "AafParseError: not a Compound File Binary container"},
-        {AAFParseError::truncated(), "AafParseError: unexpected end of file"},
-        {AAFParseError::badHeader(), "AafParseError: invalid CFB header"},
-        {AAFParseError::corruptDirectory(), "AafParseError: unexpected end of directory stream"},
+        {kadro::AAFParseError::missingStream("properties"), "AafParseError: missing required stream 'properties'"},
+        {kadro::AAFParseError::unsupported("Big-endian files."), "AafParseError: unsupported \u2014 Big-endian files."},
+        {kadro::AAFParseError::notCFB(), "AafParseError: not a Compound File Binary container"},
+        {kadro::AAFParseError::truncated(), "AafParseError: unexpected end of file"},
+        {kadro::AAFParseError::badHeader(), "AafParseError: invalid CFB header"},
+        {kadro::AAFParseError::corruptDirectory(), "AafParseError: unexpected end of directory stream"},
     };
     const std::string damaged =
         "It may be corrupted or truncated. Try re-exporting it from your editor, then drop it in again.";
     for (const auto& c : cases) {
         EXPECT_EQ(c.error.technicalDetail(), c.technical);
         EXPECT_STREQ(c.error.what(), c.technical);
-        if (c.error.errorCase() != AAFParseError::Case::unsupported) {
+        if (c.error.errorCase() != kadro::AAFParseError::Case::unsupported) {
             EXPECT_EQ(c.error.userMessage(), damaged);
         }
     }
-    EXPECT_EQ(AAFParseError::unsupported("Big-endian files.").userMessage(),
+    EXPECT_EQ(kadro::AAFParseError::unsupported("Big-endian files.").userMessage(),
               "Big-endian files. Try exporting a standard AAF from your editor instead.");
 }
 
 TEST(IdentifierTest, parseErrorsCompareCaseAndPayload) {
-    EXPECT_EQ(AAFParseError::missingStream("a"), AAFParseError::missingStream("a"));
-    EXPECT_FALSE(AAFParseError::missingStream("a") == AAFParseError::missingStream("b"));
-    EXPECT_FALSE(AAFParseError::truncated() == AAFParseError::badHeader());
-    EXPECT_FALSE(AAFParseError::missingStream("") == AAFParseError::unsupported(""));
+    EXPECT_EQ(kadro::AAFParseError::missingStream("a"), kadro::AAFParseError::missingStream("a"));
+    EXPECT_FALSE(kadro::AAFParseError::missingStream("a") == kadro::AAFParseError::missingStream("b"));
+    EXPECT_FALSE(kadro::AAFParseError::truncated() == kadro::AAFParseError::badHeader());
+    EXPECT_FALSE(kadro::AAFParseError::missingStream("") == kadro::AAFParseError::unsupported(""));
 }

@@ -1,5 +1,5 @@
 #include "KadroShared/Testing/Corpus.h"
-#include "Morvane/AAFParseError.h"
+#include "KadroShared/Core/AAF/AAFParseError.h"
 #include "Morvane/Domain/TrackSlot.h"
 #include "Morvane/ObjectModel/AAFPropertyIDs.h"
 #include "Morvane/Writing/AAFWriter.h"
@@ -194,7 +194,7 @@ TEST_F(Writer, NeverWritesToItsSource) {
                   WriteCase::unwritable);
         EXPECT_EQ(fileBytes(src), before);
     }
-    EXPECT_THROW(AAFWriter::renameTracks(out("missing.aaf"), out(), {}, 0, 0), AAFParseError);
+    EXPECT_THROW(AAFWriter::renameTracks(out("missing.aaf"), out(), {}, 0, 0), kadro::AAFParseError);
     EXPECT_FALSE(fs::exists(out()));
 }
 

@@ -1,6 +1,6 @@
 // Whole-session reading of the AAF corpus: open, session facts, mob maps, tracks and the
 // serialised session document, as the facade does it per file.
-#include "Morvane/AAFParseError.h"
+#include "KadroShared/Core/AAF/AAFParseError.h"
 #include "Morvane/NativeAAFValidator.h"
 #include "KadroShared/Testing/Corpus.h"
 #include <algorithm>
@@ -23,7 +23,7 @@ void ReadSessionDocuments(benchmark::State& state) {
         for (const auto& f : files) {
             try {
                 bytes += facade.sessionJSON(f).size();
-            } catch (const morvane::AAFParseError&) {
+            } catch (const kadro::AAFParseError&) {
                 // Damaged corpus files are part of the set; they cost their failed open.
             }
         }
@@ -40,7 +40,7 @@ void ReadTrackLists(benchmark::State& state) {
         for (const auto& f : files) {
             try {
                 benchmark::DoNotOptimize(facade.tracksJSON(f));
-            } catch (const morvane::AAFParseError&) {
+            } catch (const kadro::AAFParseError&) {
             }
         }
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * files.size()));

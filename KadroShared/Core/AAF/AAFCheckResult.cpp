@@ -1,8 +1,8 @@
-#include "Morvane/Checks/AAFCheckResult.h"
+#include "KadroShared/Core/AAF/AAFCheckResult.h"
 
 #include "KadroShared/Core/Coding/JsonText.h"
 
-namespace morvane {
+namespace kadro {
 
 AAFCheckResult AAFCheckResult::decode(std::string_view jsonText) {
     return kadro::decode<AAFCheckResult>(kadro::parseJsonText(jsonText));
@@ -22,4 +22,4 @@ void decodeFields(const kadro::KeyedDecoder& d, AAFCheckResult& r) {
     d.field("advisory", r.advisory);
 }
 
-} // namespace morvane
+} // namespace kadro

@@ -1,13 +1,13 @@
 #pragma once
 // The outcome of one AAF file check: an overall verdict and three lists of entries.
 #include "KadroShared/Core/Coding/Coding.h"
-#include "Morvane/Checks/CheckEntry.h"
-#include "Morvane/Checks/OverallResult.h"
+#include "KadroShared/Core/AAF/CheckEntry.h"
+#include "KadroShared/Core/AAF/OverallResult.h"
 
 #include <string_view>
 #include <vector>
 
-namespace morvane {
+namespace kadro {
 
 struct AAFCheckResult {
     OverallResult overall;
@@ -25,4 +25,4 @@ void encodeFields(kadro::KeyedEncoder& e, const AAFCheckResult& r);
 // Lenient: every key may be missing or null; a value of the wrong kind fails.
 void decodeFields(const kadro::KeyedDecoder& d, AAFCheckResult& r);
 
-} // namespace morvane
+} // namespace kadro

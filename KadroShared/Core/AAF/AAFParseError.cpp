@@ -1,8 +1,6 @@
-#include "Morvane/AAFParseError.h"
+#include "KadroShared/Core/AAF/AAFParseError.h"
 
-#include "Morvane/Localization.h"
-
-namespace morvane {
+namespace kadro {
 
 namespace {
 
@@ -31,12 +29,11 @@ AAFParseError::AAFParseError(Case errorCase, std::string payload)
     : case_(errorCase), payload_(std::move(payload)),
       technicalDetail_(makeTechnicalDetail(case_, payload_)) {}
 
-std::string AAFParseError::userMessage() const { return userMessage(Localization::shared()); }
-
-std::string AAFParseError::userMessage(const Localization& texts) const {
+std::string AAFParseError::userMessage(const TextLookup& localize) const {
+    const auto text = [&](std::string_view english) { return localize ? localize(english) : std::string(english); };
     if (case_ == Case::unsupported)
-        return texts.text(payload_) + " " + texts.text("Try exporting a standard AAF from your editor instead.");
-    return texts.text("It may be corrupted or truncated. Try re-exporting it from your editor, then drop it in again.");
+        return text(payload_) + " " + text("Try exporting a standard AAF from your editor instead.");
+    return text("It may be corrupted or truncated. Try re-exporting it from your editor, then drop it in again.");
 }
 
-} // namespace morvane
+} // namespace kadro

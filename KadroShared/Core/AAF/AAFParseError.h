@@ -1,11 +1,11 @@
 #pragma once
 #include <exception>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <utility>
 
-namespace morvane {
-
-class Localization;
+namespace kadro {
 
 // The error of opening an AAF: the container reader raises notCFB, truncated, badHeader and
 // corruptDirectory; missingStream and unsupported are there for callers.
@@ -30,10 +30,10 @@ public:
 
     // For logs.
     const std::string& technicalDetail() const noexcept { return technicalDetail_; }
-    // For users: a sentence to show under "this file could not be read", in the user's language.
-    std::string userMessage() const;
-    // The same, translated through `texts`.
-    std::string userMessage(const Localization& texts) const;
+    // Gives the user's-language form of an English text; empty keeps the English.
+    using TextLookup = std::function<std::string(std::string_view)>;
+    // For users: a sentence to show under "this file could not be read", each text passed through `localize`.
+    std::string userMessage(const TextLookup& localize = {}) const;
 
     const char* what() const noexcept override { return technicalDetail_.c_str(); }
 
@@ -49,4 +49,4 @@ private:
     std::string technicalDetail_;
 };
 
-} // namespace morvane
+} // namespace kadro

@@ -1,6 +1,6 @@
-#include "Morvane/Checks/CheckEntry.h"
+#include "KadroShared/Core/AAF/CheckEntry.h"
 
-namespace morvane {
+namespace kadro {
 
 void encodeFields(kadro::KeyedEncoder& e, const CheckEntry& c) {
     e("key", c.key);
@@ -22,4 +22,4 @@ void decodeFields(const kadro::KeyedDecoder& d, CheckEntry& c) {
     d.field("action", c.action);
 }
 
-} // namespace morvane
+} // namespace kadro

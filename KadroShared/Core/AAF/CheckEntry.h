@@ -1,12 +1,12 @@
 #pragma once
 // One row of a check list.
 #include "KadroShared/Core/Coding/Coding.h"
-#include "Morvane/Checks/CheckStatus.h"
+#include "KadroShared/Core/AAF/CheckStatus.h"
 
 #include <optional>
 #include <string>
 
-namespace morvane {
+namespace kadro {
 
 struct CheckEntry {
     std::string key; // stable identifier, such as "frame_rate"
@@ -26,4 +26,4 @@ void encodeFields(kadro::KeyedEncoder& e, const CheckEntry& c);
 // Lenient: a missing or null key keeps its default; a value of the wrong kind fails.
 void decodeFields(const kadro::KeyedDecoder& d, CheckEntry& c);
 
-} // namespace morvane
+} // namespace kadro

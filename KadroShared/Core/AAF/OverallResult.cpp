@@ -1,6 +1,6 @@
-#include "Morvane/Checks/OverallResult.h"
+#include "KadroShared/Core/AAF/OverallResult.h"
 
-namespace morvane {
+namespace kadro {
 
 void encodeFields(kadro::KeyedEncoder& e, const OverallResult& r) {
     e("status", r.status);
@@ -24,4 +24,4 @@ void decodeFields(const kadro::KeyedDecoder& d, OverallResult& r) {
     d.field("critical_failed", r.criticalFailed);
 }
 
-} // namespace morvane
+} // namespace kadro

@@ -1,12 +1,12 @@
 #pragma once
 // The verdict of a whole check with its counts of critical entries.
 #include "KadroShared/Core/Coding/Coding.h"
-#include "Morvane/Checks/CheckStatus.h"
+#include "KadroShared/Core/AAF/CheckStatus.h"
 
 #include <cstdint>
 #include <string>
 
-namespace morvane {
+namespace kadro {
 
 struct OverallResult {
     OverallStatus status = OverallStatus::warning;
@@ -25,4 +25,4 @@ void encodeFields(kadro::KeyedEncoder& e, const OverallResult& r);
 // Lenient: a missing or null key keeps its default; a value of the wrong kind fails.
 void decodeFields(const kadro::KeyedDecoder& d, OverallResult& r);
 
-} // namespace morvane
+} // namespace kadro

@@ -3,7 +3,7 @@
 // only read the file, and fail with AAFSessionReadingError for an unreadable AAF or an undecodable export.
 #include "KadroShared/Core/AAF/AAFSessionPayload.h"
 #include "KadroShared/Core/Protocols/AAFSessionReadingError.h"
-#include "Morvane/Checks/AAFCheckResult.h"
+#include "KadroShared/Core/AAF/AAFCheckResult.h"
 
 #include <asio/awaitable.hpp>
 
@@ -20,7 +20,7 @@ public:
     // As session(of), and also extracts and trims the audio; clips then name their extracted files.
     virtual asio::awaitable<AAFSessionPayload> extractSession(std::filesystem::path of) = 0;
     // Runs the AAF file check.
-    virtual asio::awaitable<morvane::AAFCheckResult> check(std::filesystem::path file) = 0;
+    virtual asio::awaitable<kadro::AAFCheckResult> check(std::filesystem::path file) = 0;
 };
 
 } // namespace kadro

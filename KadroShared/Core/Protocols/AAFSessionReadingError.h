@@ -1,6 +1,6 @@
 #pragma once
 // Why an AAF could not be read into a session payload.
-#include "Morvane/AAFParseError.h"
+#include "KadroShared/Core/AAF/AAFParseError.h"
 
 #include <exception>
 #include <optional>
@@ -14,7 +14,7 @@ public:
     enum class Case { unreadableFile, unexpectedExport };
 
     // The AAF library could not read the file; its error is carried unchanged.
-    static AAFSessionReadingError unreadableFile(morvane::AAFParseError error) {
+    static AAFSessionReadingError unreadableFile(kadro::AAFParseError error) {
         return AAFSessionReadingError(Case::unreadableFile, std::move(error), {});
     }
     // The file was read but its session export did not decode; `detail` is for the log.
@@ -24,7 +24,7 @@ public:
 
     Case errorCase() const noexcept { return case_; }
     // Present exactly for unreadableFile.
-    const std::optional<morvane::AAFParseError>& parseError() const noexcept { return parseError_; }
+    const std::optional<kadro::AAFParseError>& parseError() const noexcept { return parseError_; }
     // The detail of unexpectedExport, empty otherwise.
     const std::string& detail() const noexcept { return detail_; }
 
@@ -36,12 +36,12 @@ public:
     }
 
 private:
-    AAFSessionReadingError(Case c, std::optional<morvane::AAFParseError> parseError, std::string detail)
+    AAFSessionReadingError(Case c, std::optional<kadro::AAFParseError> parseError, std::string detail)
         : case_(c), parseError_(std::move(parseError)), detail_(std::move(detail)),
           logText_(parseError_ ? parseError_->technicalDetail() : "unexpected session export: " + detail_) {}
 
     Case case_;
-    std::optional<morvane::AAFParseError> parseError_;
+    std::optional<kadro::AAFParseError> parseError_;
     std::string detail_;
     std::string logText_;
 };
