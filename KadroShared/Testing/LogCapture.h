@@ -17,6 +17,7 @@ class LogCapture {
 public:
     LogCapture() : sink_(std::make_shared<LogFileSink>(folder_.path())) {
         sink_->start(RuntimeEnvironment{"test", "0", "test", "test", std::nullopt}, std::chrono::system_clock::now());
+        headerLines_ = lines().size();
         Log::attach(sink_);
     }
     ~LogCapture() { Log::attach(nullptr); }
@@ -27,8 +28,9 @@ public:
     std::vector<std::string> messages(std::string_view prefix = {}, std::string_view category = "general") const {
         const std::string tag = "[" + std::string(category) + "] ";
         std::vector<std::string> out;
-        std::ifstream in(folder_.path() / std::string(LogFileSink::fileName));
-        for (std::string line; std::getline(in, line);) {
+        const auto all = lines();
+        for (std::size_t i = headerLines_; i < all.size(); ++i) {
+            const std::string& line = all[i];
             auto at = line.find(tag);
             if (at == std::string::npos) continue;
             std::string message = line.substr(at + tag.size());
@@ -38,6 +40,14 @@ public:
     }
 
 private:
+    std::vector<std::string> lines() const {
+        std::vector<std::string> out;
+        std::ifstream in(folder_.path() / std::string(LogFileSink::fileName));
+        for (std::string line; std::getline(in, line);) out.push_back(std::move(line));
+        return out;
+    }
+
+    std::size_t headerLines_ = 0;
     ScratchFolder folder_;
     std::shared_ptr<LogFileSink> sink_;
 };
