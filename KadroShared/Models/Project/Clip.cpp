@@ -1,5 +1,6 @@
 #include "KadroShared/Models/Project/Clip.h"
 
+#include "KadroShared/Core/Utils/UnicodeText.h"
 #include "KadroShared/Models/Project/Hashing.h"
 
 #include <cctype>
@@ -7,43 +8,6 @@
 
 namespace kadro {
 namespace {
-
-bool isUnicodeSpace(char32_t c) {
-    return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
-           (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F ||
-           c == 0x3000;
-}
-
-// Decodes the UTF-8 character starting at `i`; returns its length, or 0 for a malformed sequence.
-std::size_t decodeAt(std::string_view s, std::size_t i, char32_t& out) {
-    auto b = static_cast<unsigned char>(s[i]);
-    std::size_t len = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 0;
-    if (len == 0 || i + len > s.size()) return 0;
-    out = len == 1 ? b : b & (0x7F >> len);
-    for (std::size_t k = 1; k < len; ++k) {
-        auto c = static_cast<unsigned char>(s[i + k]);
-        if ((c & 0xC0) != 0x80) return 0;
-        out = (out << 6) | (c & 0x3F);
-    }
-    return len;
-}
-
-std::string_view trimSpace(std::string_view s) {
-    char32_t c = 0;
-    while (!s.empty()) {
-        std::size_t len = decodeAt(s, 0, c);
-        if (len == 0 || !isUnicodeSpace(c)) break;
-        s.remove_prefix(len);
-    }
-    while (!s.empty()) {
-        std::size_t start = s.size() - 1;
-        while (start > 0 && (static_cast<unsigned char>(s[start]) & 0xC0) == 0x80 && s.size() - start < 4) --start;
-        std::size_t len = decodeAt(s, start, c);
-        if (len != s.size() - start || !isUnicodeSpace(c)) break;
-        s.remove_suffix(len);
-    }
-    return s;
-}
 
 // An absolute URL: a scheme, ":" and only characters a URL may hold (percent escapes well formed).
 bool isAbsoluteURL(std::string_view s) {
@@ -68,7 +32,7 @@ bool isAbsoluteURL(std::string_view s) {
 std::optional<std::string> Clip::metadataValue(std::string_view key) const {
     auto it = metadata.find(std::string(key));
     if (it == metadata.end()) return std::nullopt;
-    auto trimmed = trimSpace(it->second);
+    auto trimmed = UnicodeText::trimmed(it->second);
     if (trimmed.empty()) return std::nullopt;
     return std::string(trimmed);
 }
