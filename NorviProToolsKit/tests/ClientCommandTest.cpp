@@ -5,8 +5,11 @@
 #include "NorviProToolsKit/Messaging/Connection/BodyConnection.h"
 #include "NorviProToolsKit/tests/StandInFixture.h"
 
+#include <asio/experimental/awaitable_operators.hpp>
+
 using namespace norvi::protools;
 using namespace norvi::protools::testing;
+using namespace asio::experimental::awaitable_operators;
 
 namespace {
 
@@ -176,4 +179,23 @@ TEST_F(Commands, BodiesThatCannotBeEncodedUseATaskNumberAndSendNothing) {
     run(perform(*client, PTSLCommand::getPTSLVersion));
     EXPECT_EQ(requests().size(), 2u);
     EXPECT_EQ(requests().back().taskId, "3");
+}
+
+TEST_F(Commands, CommandsInterleaveWhileTheyWaitForTheHost) {
+    using namespace std::chrono_literals;
+    auto slow = reply(3);
+    slow.delay = 500ms;
+    script(ptsl::CId_Cut, slow);
+    script(ptsl::CId_Paste, reply(3));
+    std::vector<std::string> finished;
+    auto one = [&](PTSLCommand command) -> asio::awaitable<void> {
+        auto work = perform(*client, command);
+        co_await std::move(work);
+        finished.emplace_back(commandName(command));
+    };
+    auto both = one(PTSLCommand::cut) && one(PTSLCommand::paste);
+    run(std::move(both));
+    EXPECT_EQ(finished, (std::vector<std::string>{"Paste", "Cut"})) << "the slow command held the other back";
+    EXPECT_EQ(requests().at(1).taskId, "2");
+    EXPECT_EQ(requests().at(2).taskId, "3");
 }
