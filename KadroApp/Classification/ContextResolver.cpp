@@ -2,6 +2,7 @@
 
 #include "KadroApp/Classification/KeywordMatcher.h"
 #include "KadroShared/Core/Utils/Log.h"
+#include "KadroShared/Core/Utils/NumberText.h"
 #include "KadroShared/Core/Utils/SaturatingMath.h"
 
 #include <algorithm>
@@ -151,7 +152,7 @@ VerdictMap ContextResolver::mergingTakes(const std::vector<TakeBlocks::Block>& b
         total += unify(ids, "merge:take", context, verdicts);
     }
     if (total > 0)
-        Log::general().debug("[Classify] take merge unified " + std::to_string(total) +
+        Log::general().debug("[Classify] take merge unified " + decimalText(total) +
                              " channel(s) with the rest of their take");
     return verdicts;
 }
@@ -179,7 +180,7 @@ VerdictMap ContextResolver::mergingFamilies(const std::vector<Track>& tracks, co
         }
         if (changed > 0)
             Log::general().debug("[Classify] " + Log::quoted(track.name) + ": family merge unified " +
-                                 std::to_string(changed) + " clip(s) to their source's weighted majority");
+                                 decimalText(changed) + " clip(s) to their source's weighted majority");
     }
     return verdicts;
 }
@@ -192,7 +193,7 @@ VerdictMap ContextResolver::mergingRuns(const std::vector<Track>& tracks, const 
             if (run.size() > 1) changed += unify(run, "merge:run", context, verdicts);
         if (changed > 0)
             Log::general().debug("[Classify] " + Log::quoted(track.name) + ": run merge unified " +
-                                 std::to_string(changed) + " clip(s) to the weighted majority");
+                                 decimalText(changed) + " clip(s) to the weighted majority");
     }
     return verdicts;
 }

@@ -4,6 +4,7 @@
 #include "KadroApp/Pipeline/StereoPairing.h"
 #include "KadroShared/Core/Utils/DartNumber.h"
 #include "KadroShared/Core/Utils/Log.h"
+#include "KadroShared/Core/Utils/NumberText.h"
 
 #include <algorithm>
 #include <set>
@@ -135,7 +136,7 @@ VerdictMap ContextResolver::inheritingTrackCategory(const std::vector<Track>& tr
         }
     }
     if (changed > 0)
-        Log::general().debug("[Classify] " + std::to_string(changed) +
+        Log::general().debug("[Classify] " + decimalText(changed) +
                              " unresolved clip(s) inherited their track's category");
     return verdicts;
 }

@@ -1,6 +1,7 @@
 #include "KadroApp/Pipeline/StereoPairing.h"
 
 #include "KadroShared/Core/Utils/Log.h"
+#include "KadroShared/Core/Utils/NumberText.h"
 #include "KadroShared/Core/Utils/RegularExpression.h"
 #include "KadroShared/Core/Utils/UnicodeText.h"
 
@@ -227,7 +228,7 @@ std::vector<Track> StereoPairing::applying(const Detection& detection, std::vect
         Track* left = at(pair.left);
         Track* right = at(pair.right);
         if (!left || !right) continue; // a detection of another track list
-        const std::string id = "sp-" + std::to_string(pair.left) + "-" + std::to_string(pair.right);
+        const std::string id = "sp-" + decimalText(pair.left) + "-" + decimalText(pair.right);
         left->channel = Track::Channel::left;
         right->channel = Track::Channel::right;
         left->stereoPairID = right->stereoPairID = id;

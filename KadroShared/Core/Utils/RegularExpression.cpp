@@ -1,6 +1,7 @@
 #include "KadroShared/Core/Utils/RegularExpression.h"
 
 #include "KadroShared/Core/Utils/Log.h"
+#include "KadroShared/Core/Utils/NumberText.h"
 
 #include <unicode/uregex.h>
 #include <unicode/utext.h>
@@ -94,7 +95,7 @@ private:
 
     void report(UErrorCode status) const {
         std::string what = gaveUp(status) ? "reached its step limit" : std::string("failed: ") + u_errorName(status);
-        Log::general().notice("Regular expression " + what + " on a text of " + std::to_string(text_.size()) +
+        Log::general().notice("Regular expression " + what + " on a text of " + decimalText(text_.size()) +
                               " bytes; counted as no match (pattern " + owner_.pattern_ + ")");
     }
 

@@ -1,12 +1,13 @@
 #include "KadroShared/Models/Classification/AudioClassificationRequest.h"
 
+#include "KadroShared/Core/Utils/NumberText.h"
 #include "KadroShared/Models/Project/Hashing.h"
 
 namespace kadro {
 namespace {
 
 std::string position(const std::optional<std::int64_t>& sample) {
-    return sample ? std::to_string(*sample) : "null";
+    return sample ? decimalText(*sample) : "null";
 }
 
 } // namespace
