@@ -57,6 +57,9 @@ asio::awaitable<T> suspendFrame(Park park, OnCancel onCancel) {
 //
 // A wait still parked when its context shuts down is dropped without resuming; an operation writing
 // into the caller's frame must therefore complete before the context is destroyed.
+//
+// Name lambdas that own something before awaiting: GCC 12 destroys temporaries of a co_await
+// expression twice.
 template <class T, class Park, class OnCancel> asio::awaitable<T> suspendWith(Park park, OnCancel onCancel) {
     return detail::suspendFrame<T>(std::move(park), std::move(onCancel));
 }
