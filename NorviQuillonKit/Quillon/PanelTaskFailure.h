@@ -1,0 +1,51 @@
+#pragma once
+#include "NorviQuillonKit/Quillon/PanelTaskFamily.h"
+#include "NorviQuillonKit/QuillonIdentity/SelfCoded.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <exception>
+#include <optional>
+#include <string>
+
+namespace quillon {
+
+// Why a drop task failed. The message holds no NUL and at most 512 UTF-8 bytes, cut at a whole
+// user-perceived character. Also thrown as an error.
+class PanelTaskFailure : public std::exception {
+public:
+    enum class Code : std::uint32_t {
+        invalidArguments = 1,
+        unsupportedTask = 2,
+        handlerUnavailable = 3,
+        ioFailure = 4,
+        cancelledByHost = 5,
+        internalFailure = 6,
+    };
+    static constexpr std::size_t maximumMessageByteCount = 512;
+
+    PanelTaskFailure(Code code, std::string message);
+    // The failure of a family a handler does not implement.
+    static PanelTaskFailure unsupported(PanelTaskFamily family);
+    static std::optional<Code> code(std::uint32_t rawValue);
+    // Without NUL characters and within `maximumMessageByteCount` bytes.
+    static std::string bounded(std::string message);
+
+    Code code() const { return code_; }
+    const std::string& message() const { return message_; }
+    const char* what() const noexcept override { return message_.c_str(); }
+
+    kadro::Json toJson() const;
+    static PanelTaskFailure fromJson(const kadro::Json& json, const std::string& path);
+
+    friend bool operator==(const PanelTaskFailure& a, const PanelTaskFailure& b) {
+        return a.code_ == b.code_ && a.message_ == b.message_;
+    }
+
+private:
+    Code code_;
+    std::string message_;
+};
+
+} // namespace quillon
