@@ -1,0 +1,14 @@
+#pragma once
+
+namespace kadro {
+
+// The panel's main thread is the QCoreApplication's.
+class PanelMainThread {
+public:
+    // False when no application exists or the caller is on another thread.
+    static bool isCurrent();
+    // On the main thread: makes the Qt executor the main executor, once per process.
+    static void installExecutor();
+};
+
+} // namespace kadro

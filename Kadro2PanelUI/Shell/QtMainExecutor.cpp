@@ -1,0 +1,21 @@
+#include "Kadro2PanelUI/Shell/QtMainExecutor.h"
+
+#include <QCoreApplication>
+#include <QMetaObject>
+
+#include <stdexcept>
+
+namespace kadro {
+
+asio::execution_context& QtMainExecutor::context() noexcept {
+    static auto* shared = new asio::execution_context; // lives until the process ends
+    return *shared;
+}
+
+void QtMainExecutor::postToQt(std::function<void()> work) {
+    auto* application = QCoreApplication::instance();
+    if (!application) throw std::logic_error("work was posted to the GUI thread before the application exists");
+    QMetaObject::invokeMethod(application, std::move(work), Qt::QueuedConnection);
+}
+
+} // namespace kadro
