@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <cmath>
 #include <limits>
 #include <random>
@@ -30,73 +31,100 @@ std::vector<std::int64_t> binCounts(const PeakPyramid& p) {
 
 } // namespace
 
-TEST(PeakPyramid, LevelsHalveUpToOneBin) {
-    struct Case {
-        std::int64_t bins;
-        std::vector<std::int64_t> counts;
-    };
-    for (const Case& c : std::vector<Case>{{0, {0}}, {1, {1}}, {2, {2, 1}}, {5, {5, 3, 2, 1}}, {8, {8, 4, 2, 1}}, {9, {9, 5, 3, 2, 1}}}) {
-        const PeakPyramid p = baseOf(c.bins);
-        EXPECT_EQ(binCounts(p), c.counts) << c.bins << " bins";
-        for (std::int64_t k = 0; k < p.levelCount(); ++k) EXPECT_EQ(p.binSize(k), 256 << k);
-    }
-    const PeakPyramid five = baseOf(5);
-    EXPECT_EQ(five.peak(1, 2), five.peak(0, 4)) << "an odd last bin is carried up unchanged";
-    EXPECT_EQ(five.rms(1, 2), five.rms(0, 4));
-    EXPECT_EQ(five.peak(1, 0), (WaveformPeak{-0.02f, 0.04f}));
-    EXPECT_EQ(five.peak(3, 0), (WaveformPeak{-0.05f, 0.10f}));
-}
-
-TEST(PeakPyramid, RmsPairsCombineAsRootMeanSquare) {
-    const PeakPyramid p({-1, -1}, {1, 1}, {3, 4}, 256);
-    EXPECT_NEAR(p.rms(1, 0), std::sqrt(12.5f), 1e-6);
-    EXPECT_NEAR(p.rms(1, 0), 3.5355f, 1e-4);
-
-    const PeakPyramid noRMS = baseOf(5, 256, false);
-    EXPECT_FALSE(noRMS.hasRMS());
-    for (const auto& level : noRMS.levels()) EXPECT_TRUE(level.rms.empty());
-    EXPECT_TRUE(baseOf(5).hasRMS());
-}
-
-TEST(PeakPyramid, EmptyPyramidAnswersNothing) {
-    const PeakPyramid empty = baseOf(0);
-    EXPECT_EQ(empty.levelCount(), 1);
-    EXPECT_FALSE(empty.hasRMS());
-    EXPECT_EQ(empty.level(10000), 0);
-    EXPECT_FALSE(empty.peakInSampleRange(0, 1000));
-    EXPECT_FALSE(PeakPyramid().peakInSampleRange(0, 1000));
-    EXPECT_EQ(PeakPyramid().level(1e9), 0);
-}
-
-TEST(PeakPyramid, LevelForSamplesPerPixel) {
-    const PeakPyramid p = baseOf(64); // levels 0 ... 6
+// The worked examples of pyramids, one row each.
+TEST(PeakPyramid, WorkedExamples) {
     const double inf = std::numeric_limits<double>::infinity();
-    const std::vector<std::pair<double, std::int64_t>> cases{
-        {200, 0}, {256, 0}, {511, 0}, {512, 1}, {1023, 1}, {1024, 2}, {1e12, 6}, {inf, 6},
-        {std::nan(""), 0}, {-inf, 0}, {-5, 0}};
-    for (const auto& [spp, level] : cases) EXPECT_EQ(p.level(spp), level) << spp;
-}
-
-TEST(PeakPyramid, RangePeaksOfThePartsExamples) {
-    // Every bin is (-100, 100) except the ones a range is expected to read, so a bin read by mistake shows.
-    std::vector<Level> levels;
-    for (std::int64_t k = 0, n = 10; k < 5; ++k, n = (n + 1) / 2)
-        levels.push_back({std::vector<float>(std::size_t(n), -100), std::vector<float>(std::size_t(n), 100), {}, 256 << k});
-    const auto mark = [&](std::size_t level, std::size_t bin, float v) {
-        levels[level].mins[bin] = -v;
-        levels[level].maxs[bin] = v;
+    const std::vector<std::pair<const char*, std::function<void()>>> examples{
+        {"levels halve up to one bin",
+         [] {
+             for (const auto& [bins, counts] : std::vector<std::pair<std::int64_t, std::vector<std::int64_t>>>{
+                      {0, {0}}, {1, {1}}, {2, {2, 1}}, {5, {5, 3, 2, 1}}, {8, {8, 4, 2, 1}}, {9, {9, 5, 3, 2, 1}}}) {
+                 const PeakPyramid p = baseOf(bins);
+                 EXPECT_EQ(binCounts(p), counts) << bins << " bins";
+                 for (std::int64_t k = 0; k < p.levelCount(); ++k) EXPECT_EQ(p.binSize(k), 256 << k);
+             }
+         }},
+        {"five bins: an odd last bin is carried up unchanged",
+         [] {
+             const PeakPyramid five = baseOf(5);
+             EXPECT_EQ(five.peak(1, 2), five.peak(0, 4));
+             EXPECT_EQ(five.rms(1, 2), five.rms(0, 4));
+             EXPECT_EQ(five.peak(1, 0), (WaveformPeak{-0.02f, 0.04f}));
+             EXPECT_EQ(five.peak(3, 0), (WaveformPeak{-0.05f, 0.10f}));
+         }},
+        {"RMS 3 and 4 combine to the root of 12.5",
+         [] {
+             const PeakPyramid p({-1, -1}, {1, 1}, {3, 4}, 256);
+             EXPECT_NEAR(p.rms(1, 0), std::sqrt(12.5f), 1e-6);
+             EXPECT_NEAR(p.rms(1, 0), 3.5355f, 1e-4);
+         }},
+        {"without RMS no level has any",
+         [] {
+             const PeakPyramid p = baseOf(5, 256, false);
+             EXPECT_FALSE(p.hasRMS());
+             for (const auto& level : p.levels()) EXPECT_TRUE(level.rms.empty());
+             EXPECT_TRUE(baseOf(5).hasRMS());
+         }},
+        {"no samples: one empty level that answers nothing",
+         [] {
+             const PeakPyramid empty = baseOf(0);
+             EXPECT_EQ(empty.levelCount(), 1);
+             EXPECT_FALSE(empty.hasRMS());
+             EXPECT_EQ(empty.level(10000), 0);
+             EXPECT_FALSE(empty.peakInSampleRange(0, 1000));
+             EXPECT_FALSE(PeakPyramid().peakInSampleRange(0, 1000));
+             EXPECT_EQ(PeakPyramid().level(1e9), 0);
+         }},
+        {"600 then 200 samples into bins of 256",
+         [] {
+             VDSPPyramidBuilder builder(256, false);
+             builder.append(std::vector<float>(600, 0.1f));
+             EXPECT_EQ(builder.remainderCount(), 88u);
+             std::vector<float> more(200, 0.2f);
+             more.back() = 0.9f;
+             builder.append(more);
+             EXPECT_EQ(builder.remainderCount(), 32u);
+             const PeakPyramid p = builder.makePyramid();
+             EXPECT_EQ(p.binCount(0), 4);
+             EXPECT_EQ(p.peak(0, 2), (WaveformPeak{0.1f, 0.2f})) << "88 old and 168 new samples";
+             EXPECT_EQ(p.peak(0, 3), (WaveformPeak{0.2f, 0.9f})) << "the last 32 samples";
+         }},
+        {"level for samples per pixel",
+         [inf] {
+             const PeakPyramid p = baseOf(64); // levels 0 ... 6
+             for (const auto& [spp, level] : std::vector<std::pair<double, std::int64_t>>{
+                      {200, 0}, {256, 0}, {511, 0}, {512, 1}, {1023, 1}, {1024, 2}, {1e12, 6}, {inf, 6},
+                      {std::nan(""), 0}, {-inf, 0}, {-5, 0}})
+                 EXPECT_EQ(p.level(spp), level) << spp;
+         }},
+        {"range peaks over 10 bins of 256",
+         [] {
+             const PeakPyramid p = baseOf(10);
+             EXPECT_EQ(p.peakInSampleRange(0, 1), p.peak(0, 0));
+             EXPECT_EQ(p.peakInSampleRange(-100, 300), (WaveformPeak{-0.02f, 0.04f}));
+             EXPECT_FALSE(p.peakInSampleRange(2560, 3000));
+             EXPECT_FALSE(p.peakInSampleRange(500, 500));
+             EXPECT_FALSE(p.peakInSampleRange(-300, 0));
+             EXPECT_EQ(p.peakInSampleRange(0, std::numeric_limits<std::int64_t>::max()), (WaveformPeak{-0.10f, 0.20f}));
+         }},
+        {"256 ..< 2560 reads base bin 1, level-1 bin 1, level-2 bin 1 and level-1 bin 4",
+         [] {
+             // Every bin is (-100, 100) except the ones the range should read, so a bin read by mistake shows.
+             std::vector<Level> levels;
+             for (std::int64_t k = 0, n = 10; k < 5; ++k, n = (n + 1) / 2)
+                 levels.push_back({std::vector<float>(std::size_t(n), -100), std::vector<float>(std::size_t(n), 100), {}, 256 << k});
+             const auto mark = [&](std::size_t level, std::size_t bin, float v) {
+                 levels[level].mins[bin] = -v;
+                 levels[level].maxs[bin] = v;
+             };
+             mark(0, 1, 1), mark(1, 1, 2), mark(2, 1, 3), mark(1, 4, 4);
+             EXPECT_EQ(PeakPyramid(levels).peakInSampleRange(256, 2560), (WaveformPeak{-4, 4}));
+         }},
     };
-    mark(0, 1, 1), mark(1, 1, 2), mark(2, 1, 3), mark(1, 4, 4);
-    const PeakPyramid marked(levels);
-    EXPECT_EQ(marked.peakInSampleRange(256, 2560), (WaveformPeak{-4, 4}));
-
-    const PeakPyramid p = baseOf(10);
-    EXPECT_EQ(p.peakInSampleRange(0, 1), p.peak(0, 0));
-    EXPECT_EQ(p.peakInSampleRange(-100, 300), (WaveformPeak{-0.02f, 0.04f}));
-    EXPECT_FALSE(p.peakInSampleRange(2560, 3000));
-    EXPECT_FALSE(p.peakInSampleRange(500, 500));
-    EXPECT_FALSE(p.peakInSampleRange(-300, 0));
-    EXPECT_EQ(p.peakInSampleRange(0, std::numeric_limits<std::int64_t>::max()), (WaveformPeak{-0.10f, 0.20f}));
+    for (const auto& [name, check] : examples) {
+        SCOPED_TRACE(name);
+        check();
+    }
 }
 
 TEST(PeakPyramid, RangePeaksEqualAPlainScan) {
