@@ -7,7 +7,8 @@ namespace norvi::protools {
 namespace {
 
 const kadro::LogChannel& channel() {
-    static const kadro::LogChannel& instance = *new kadro::LogChannel("ptsl"); // outlives static destructors
+    // Outlives static destructors.
+    static const kadro::LogChannel& instance = *new kadro::LogChannel("com.norvi.NorviProToolsKit", "ptsl");
     return instance;
 }
 

@@ -67,9 +67,11 @@ std::shared_ptr<spdlog::sinks::sink> systemLogSink() {
 
 } // namespace
 
-LogChannel::LogChannel(std::string category)
+LogChannel::LogChannel(std::string category) : LogChannel(kProductIdentifier, std::move(category)) {}
+
+LogChannel::LogChannel(std::string_view subsystem, std::string category)
     : category_(std::move(category)),
-      logger_(std::make_shared<spdlog::logger>(std::string(kProductIdentifier) + "." + category_, systemLogSink())) {
+      logger_(std::make_shared<spdlog::logger>(std::string(subsystem) + "." + category_, systemLogSink())) {
     logger_->set_level(spdlog::level::trace); // filtered against systemLogLevel at each message
 }
 

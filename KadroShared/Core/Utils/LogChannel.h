@@ -19,6 +19,8 @@ public:
     enum class Level { debug, info, notice, error, fault };
 
     explicit LogChannel(std::string category);
+    // A channel under another subsystem than the product's, such as a library's own identifier.
+    LogChannel(std::string_view subsystem, std::string category);
 
     const std::string& category() const { return category_; }
 
