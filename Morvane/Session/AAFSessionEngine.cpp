@@ -4,6 +4,7 @@
 #include "Morvane/CFB/UTF16Text.h"
 #include "Morvane/ObjectModel/AAFPropertyIDs.h"
 #include "Morvane/ObjectModel/AAFWellKnownIDs.h"
+#include "Morvane/Session/TimecodeCounting.h"
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -17,6 +18,7 @@ struct TcCand {
     std::int64_t fps = 0;
     std::optional<std::int64_t> start;
     double slotRate = 0;
+    bool drop = false;
 };
 
 // A slot's edit rate, 0 when missing, short or with a zero denominator.
@@ -34,11 +36,19 @@ std::optional<std::int64_t> segmentOrFirstComponent(const AAFObject& segment,
     return std::nullopt;
 }
 
+// The drop-frame flag (first byte) of the segment, else of its first component.
+bool dropFrame(const AAFObject& segment, const std::vector<AAFObject>& components) {
+    auto flag = segment.properties().view(pid::timecodeDrop);
+    if (!flag && !components.empty()) flag = components.front().properties().view(pid::timecodeDrop);
+    return flag && !flag->empty() && (*flag)[0] != 0;
+}
+
 TcCand timecodeCandidate(const AAFObject& segment, double slotRate) {
     const auto components = segment.refChildren(pid::sequenceComponents);
     return {segmentOrFirstComponent(segment, components, pid::timecodeFPS).value_or(0),
             segmentOrFirstComponent(segment, components, pid::timecodeStart),
-            slotRate > 0 && slotRate < 1000 ? slotRate : 0};
+            slotRate > 0 && slotRate < 1000 ? slotRate : 0,
+            dropFrame(segment, components)};
 }
 
 bool matchesOwnRate(const TcCand& c) {
@@ -129,7 +139,8 @@ SessionFacts AAFSessionEngine::sessionFacts() const {
         countFPS = roundedFrames(r);
         facts.tcSlotEditRate = r;
     }
-    facts.timecodeStart = framesToTC(*startSource->start, countFPS);
+    facts.timecodeDropFrame = startSource->drop;
+    facts.timecodeStart = TimecodeCounting{countFPS, facts.tcSlotEditRate, startSource->drop}.label(*startSource->start);
     facts.timecodeStartFrames = *startSource->start;
     return facts;
 }

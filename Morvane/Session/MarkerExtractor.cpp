@@ -39,12 +39,13 @@ std::optional<std::string> markerType(const AAFObject& component) {
     }
 }
 
-// The position in timecode frames; nothing when the conversion leaves the 64-bit range.
-std::optional<std::int64_t> timecodeFrames(std::int64_t position, double rate, std::int64_t tcFPS,
+// The position in timecode frames; nothing when the conversion leaves the 64-bit range. A slot
+// on the timecode's frame grid (its nominal or its real rate) counts frames as they stand.
+std::optional<std::int64_t> timecodeFrames(std::int64_t position, double rate, const TimecodeCounting& counting,
                                            std::int64_t tcStartFrames) {
     std::int64_t frames = position;
-    if (std::abs(rate - static_cast<double>(tcFPS)) > 0.01) {
-        const double converted = std::trunc(static_cast<double>(position) / rate * static_cast<double>(tcFPS));
+    if (std::abs(rate - static_cast<double>(counting.fps)) > 0.01 && std::abs(rate - counting.frameRate) > 0.01) {
+        const double converted = std::trunc(static_cast<double>(position) / rate * counting.frameRate);
         if (!(std::abs(converted) < 9.2e18)) return std::nullopt;
         frames = static_cast<std::int64_t>(converted);
     }
@@ -84,7 +85,7 @@ void addExtraProperties(const AAFObject& component, const MarkerExtractor::Prope
 } // namespace
 
 std::optional<nlohmann::json> MarkerExtractor::marker(const AAFObject& component, double slotEditRate,
-                                                      std::int64_t tcStartFrames, std::int64_t tcFPS,
+                                                      std::int64_t tcStartFrames, const TimecodeCounting& counting,
                                                       const PropertyNames& pidNames) {
     const auto type = markerType(component);
     if (!type) return std::nullopt;
@@ -92,9 +93,9 @@ std::optional<nlohmann::json> MarkerExtractor::marker(const AAFObject& component
     record["type"] = *type;
     if (const auto position = component.integer(pid::eventPosition)) {
         record["position"] = *position;
-        if (slotEditRate > 0 && tcFPS > 0)
-            if (const auto frames = timecodeFrames(*position, slotEditRate, tcFPS, tcStartFrames))
-                record["timecode"] = AAFSessionEngine::framesToTC(*frames, tcFPS);
+        if (slotEditRate > 0 && counting.fps > 0)
+            if (const auto frames = timecodeFrames(*position, slotEditRate, counting, tcStartFrames))
+                record["timecode"] = counting.label(*frames);
     }
     if (const auto comment = component.properties().view(pid::eventComment)) {
         auto text = AAFSessionEngine::utf16String(*comment);
@@ -105,7 +106,7 @@ std::optional<nlohmann::json> MarkerExtractor::marker(const AAFObject& component
 }
 
 std::vector<nlohmann::json> MarkerExtractor::extractMarkers(const AAFFile& aaf, const std::optional<AAFObject>& timeline,
-                                                            std::int64_t tcStartFrames, std::int64_t tcFPS) {
+                                                            std::int64_t tcStartFrames, const TimecodeCounting& counting) {
     std::vector<nlohmann::json> records;
     if (!timeline) return records;
     const auto names = propertyNames(aaf);
@@ -114,14 +115,14 @@ std::vector<nlohmann::json> MarkerExtractor::extractMarkers(const AAFFile& aaf, 
         if (!segment) continue;
         double rate = slotEditRate(slot);
         const bool isEventSlot = classByte(slot) == classEventSlot;
-        if (isEventSlot && !(rate > 0)) rate = static_cast<double>(tcFPS);
+        if (isEventSlot && !(rate > 0)) rate = static_cast<double>(counting.fps);
         auto candidates = segment->refChildren(pid::sequenceComponents);
         if (candidates.empty()) {
             if (!isEventSlot) continue;
             candidates.push_back(*segment);
         }
         for (const auto& candidate : candidates)
-            if (auto record = marker(candidate, rate, tcStartFrames, tcFPS, names)) records.push_back(std::move(*record));
+            if (auto record = marker(candidate, rate, tcStartFrames, counting, names)) records.push_back(std::move(*record));
     }
     return records;
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include "Morvane/ObjectModel/AAFFile.h"
 #include "Morvane/ObjectModel/AAFObject.h"
+#include "Morvane/Session/TimecodeCounting.h"
 #include <nlohmann/json.hpp>
 #include <cstdint>
 #include <map>
@@ -18,11 +19,11 @@ struct MarkerExtractor {
 
     // Records in slot order, then component order; empty without a timeline.
     static std::vector<nlohmann::json> extractMarkers(const AAFFile& aaf, const std::optional<AAFObject>& timeline,
-                                                      std::int64_t tcStartFrames, std::int64_t tcFPS);
+                                                      std::int64_t tcStartFrames, const TimecodeCounting& counting);
 
     // One record, or nothing when the component is not a marker.
     static std::optional<nlohmann::json> marker(const AAFObject& component, double slotEditRate,
-                                                std::int64_t tcStartFrames, std::int64_t tcFPS,
+                                                std::int64_t tcStartFrames, const TimecodeCounting& counting,
                                                 const PropertyNames& pidNames);
 
     // Local property identifier to name, from the meta-dictionary; the first definition wins.

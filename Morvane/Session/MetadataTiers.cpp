@@ -7,6 +7,7 @@
 #include "Morvane/ObjectModel/AAFWellKnownIDs.h"
 #include "Morvane/Session/AAFSessionEngine.h"
 #include "Morvane/Session/MarkerExtractor.h"
+#include "Morvane/Session/TimecodeCounting.h"
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -90,24 +91,25 @@ std::vector<std::string> mediaPaths(const std::vector<AAFObject>& mobs) {
     return paths;
 }
 
-// Timecode frames of a sample position; nothing outside the 64-bit range.
-std::optional<std::int64_t> framesOf(double samples, std::int64_t sampleRate, std::int64_t fps, bool round) {
-    if (sampleRate <= 0) return std::nullopt;
-    double frames = static_cast<double>(fps) * (samples / static_cast<double>(sampleRate));
-    frames = round ? std::round(frames) : std::trunc(frames);
-    if (!(std::abs(frames) < 9.2e18)) return std::nullopt;
-    return static_cast<std::int64_t>(frames);
+// How the labels count: the timecode's frames, passing at its slot's rate when that is the same
+// frame grid (30000/1001 for a 30-frame timecode), else at the nominal rate.
+TimecodeCounting countingOf(const SlotTiming& t) {
+    const auto fps = std::max<std::int64_t>(t.tcFPS, 1);
+    const double nominal = static_cast<double>(fps);
+    const bool slotGrid = t.tcRate && std::abs(*t.tcRate / nominal - 1) < 0.01;
+    return {fps, slotGrid ? *t.tcRate : nominal, t.drop};
 }
 
-Json firstClip(const std::vector<AAFClipParser::Track>& tracks, const SessionFacts& facts, const SlotTiming& t) {
+Json firstClip(const std::vector<AAFClipParser::Track>& tracks, const SessionFacts& facts, const SlotTiming& t,
+               const TimecodeCounting& counting) {
     std::optional<std::int64_t> earliest;
     for (const auto& track : tracks)
         if (!track.isVideo && !track.clips.empty() && (!earliest || track.clips.front().startPosition < *earliest))
             earliest = track.clips.front().startPosition;
     if (!earliest) return nullptr;
-    const auto frames = framesOf(static_cast<double>(*earliest), facts.sampleRate, t.tcFPS, false);
-    const auto at = frames ? checkedAdd(*frames, t.tcStart) : std::nullopt;
-    return at ? Json(AAFSessionEngine::framesToTC(*at, t.tcFPS)) : Json(nullptr);
+    if (facts.sampleRate <= 0) return nullptr;
+    const auto at = checkedAdd(counting.frames(*earliest, facts.sampleRate), t.tcStart);
+    return at ? Json(counting.label(*at)) : Json(nullptr);
 }
 
 std::string dropSuffix(bool drop) { return drop ? " drop-frame" : " non-drop"; }
@@ -175,7 +177,7 @@ Json creationDate(const AAFFile& aaf, const std::optional<AAFObject>& timeline) 
 
 // The length in timecode frames from the clips' latest end, when there is one above 0.
 std::optional<std::int64_t> lengthFromClips(const std::vector<AAFClipParser::Track>& tracks, const SessionFacts& facts,
-                                            std::int64_t tcFPS) {
+                                            double frameRate) {
     std::optional<std::int64_t> latest;
     for (const auto& track : tracks)
         for (const auto& clip : track.clips) {
@@ -185,7 +187,10 @@ std::optional<std::int64_t> lengthFromClips(const std::vector<AAFClipParser::Tra
             latest = latest ? std::max(*latest, end) : end;
         }
     if (!latest || *latest <= 0) return std::nullopt;
-    return framesOf(static_cast<double>(*latest), facts.sampleRate, tcFPS, true);
+    if (facts.sampleRate <= 0) return std::nullopt;
+    const double frames = std::round(frameRate * (static_cast<double>(*latest) / static_cast<double>(facts.sampleRate)));
+    if (!(std::abs(frames) < 9.2e18)) return std::nullopt;
+    return static_cast<std::int64_t>(frames);
 }
 
 } // namespace
@@ -259,15 +264,16 @@ nlohmann::json MetadataTiers::build(const AAFSessionEngine& engine, const Sessio
         if (auto list = aaf.header()->refChildren(pid::headerIdentificationList); !list.empty())
             identification = std::move(list.front());
 
-    auto markers = MarkerExtractor::extractMarkers(aaf, timeline, t.tcStart, t.tcFPS);
-    if (auto fromClips = lengthFromClips(tracks, facts, t.tcFPS)) t.length = fromClips;
+    const auto counting = countingOf(t);
+    auto markers = MarkerExtractor::extractMarkers(aaf, timeline, t.tcStart, counting);
+    if (auto fromClips = lengthFromClips(tracks, facts, counting.frameRate)) t.length = fromClips;
     const auto end = t.length ? checkedAdd(t.tcStart, *t.length) : std::nullopt;
 
     Json tier1 = {
         {"type", mediaType(essence, paths)},
-        {"aaf_start", AAFSessionEngine::framesToTC(t.tcStart, t.tcFPS)},
-        {"aaf_end", end ? Json(AAFSessionEngine::framesToTC(*end, t.tcFPS)) : Json(nullptr)},
-        {"aaf_first_clip", firstClip(tracks, facts, t)},
+        {"aaf_start", counting.label(t.tcStart)},
+        {"aaf_end", end ? Json(counting.label(*end)) : Json(nullptr)},
+        {"aaf_first_clip", firstClip(tracks, facts, t, counting)},
         {"video_rate", videoRate(t, facts, tracks)},
         {"timecode_rate",
          {{"fps", t.tcFPS}, {"drop_frame", t.drop}, {"label", std::to_string(t.tcFPS) + dropSuffix(t.drop)}}},
@@ -286,7 +292,7 @@ nlohmann::json MetadataTiers::build(const AAFSessionEngine& engine, const Sessio
         {"session_name", textOrNull(timeline, pid::mobName)},
         {"version_format", versionFormat(aaf)},
         {"creation_date", creationDate(aaf, timeline)},
-        {"composition_length", t.length ? Json(AAFSessionEngine::framesToTC(*t.length, t.tcFPS)) : Json(nullptr)},
+        {"composition_length", t.length ? Json(counting.label(*t.length)) : Json(nullptr)},
     };
     return {{"tier_1", std::move(tier1)}, {"tier_2", std::move(tier2)}, {"tier_3", std::move(tier3)}};
 }

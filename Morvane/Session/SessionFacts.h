@@ -11,6 +11,7 @@ struct SessionFacts {
     std::string timecodeStart = "00:00:00:00";
     std::int64_t timecodeStartFrames = 0;     // the start as a count of timecode frames
     double tcSlotEditRate = 25.0;             // edit units per second of the timecode slot
+    bool timecodeDropFrame = false;           // the start's timecode numbers its frames drop-frame
 
     bool operator==(const SessionFacts&) const = default;
 };

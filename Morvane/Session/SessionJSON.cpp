@@ -2,6 +2,7 @@
 
 #include "Morvane/Session/AAFSessionEngine.h"
 #include "Morvane/Session/MetadataTiers.h"
+#include "Morvane/Session/TimecodeCounting.h"
 #include "Morvane/Session/WAVMetadataReader.h"
 #include <algorithm>
 #include <charconv>
@@ -21,22 +22,24 @@ using Clip = AAFClipParser::Clip;
 using Track = AAFClipParser::Track;
 using Path = std::filesystem::path;
 
-// What every clip's values are measured against.
+// What every clip's values are measured against. Labels count timecode frames as the editor
+// shows them; seconds stay real time.
 struct Timing {
     std::int64_t sampleRate = 0;
-    double fps = 0;
-    std::int64_t startOffset = 0;
+    TimecodeCounting counting;
+    std::int64_t startFrames = 0; // the timeline's start, in label frames
 
     double seconds(std::int64_t samples) const {
         return sampleRate == 0 ? 0.0 : static_cast<double>(samples) / static_cast<double>(sampleRate);
     }
-    std::string timecode(std::int64_t samples) const { return SessionJSON::samplesToTimecode(samples, sampleRate, fps); }
-    // Timecode of a timeline position; the sum saturates rather than overflowing.
+    // Label of a length: the frames it spans, counted from zero.
+    std::string timecode(std::int64_t samples) const { return counting.label(counting.frames(samples, sampleRate)); }
+    // Label of a timeline position; the sum saturates rather than overflowing.
     std::string timelineTimecode(std::int64_t position) const {
+        const std::int64_t frames = counting.frames(position, sampleRate);
         std::int64_t at = 0;
-        if (__builtin_add_overflow(position, startOffset, &at))
-            at = position > 0 ? std::numeric_limits<std::int64_t>::max() : std::numeric_limits<std::int64_t>::min();
-        return timecode(at);
+        if (__builtin_add_overflow(frames, startFrames, &at)) at = frames > 0 ? std::numeric_limits<std::int64_t>::max() : 0;
+        return counting.label(at);
     }
 };
 
@@ -58,6 +61,14 @@ std::int64_t startOffset(const SessionFacts& facts) {
         return truncatedToInt64(static_cast<double>(facts.sampleRate) / facts.tcSlotEditRate *
                                 static_cast<double>(facts.timecodeStartFrames));
     return SessionJSON::tcToSamples(facts.timecodeStart, facts.sampleRate, facts.timecodeRate);
+}
+
+// The start counts in its timecode slot's frames; when those are not the timeline's, it is converted.
+Timing timingOf(const SessionFacts& facts) {
+    const auto counting = TimecodeCounting::of(facts.timecodeRate, facts.timecodeDropFrame);
+    const bool sameFrames = facts.tcSlotEditRate > 0 && TimecodeCounting::of(facts.tcSlotEditRate, false).fps == counting.fps;
+    return {facts.sampleRate, counting,
+            sameFrames ? facts.timecodeStartFrames : counting.frames(startOffset(facts), facts.sampleRate)};
 }
 
 std::int64_t sessionEnd(const std::vector<Track>& tracks) {
@@ -221,7 +232,7 @@ Json videoClip(const Clip& clip, std::int64_t index, const Timing& timing) {
 nlohmann::json SessionJSON::exportJSON(const AAFSessionEngine& engine, const SessionFacts& facts,
                                        const std::vector<AAFClipParser::Track>& tracks,
                                        const std::optional<EssenceContext>& essence, Clock::time_point now) {
-    const Timing timing{facts.sampleRate, facts.timecodeRate, startOffset(facts)};
+    const Timing timing = timingOf(facts);
     const auto end = sessionEnd(tracks);
     const Path aafFolder = engine.fileURL().parent_path();
 

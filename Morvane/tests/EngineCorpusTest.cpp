@@ -1,6 +1,8 @@
 // Real files: every corpus AAF yields its session through the engine, and the session facts and
 // track layout agree with the reference dumps beside them, or differ for an explained reason.
+#include "KadroShared/Core/Utils/TimecodeLabel.h"
 #include "KadroShared/Testing/Corpus.h"
+#include "Morvane/NativeAAFValidator.h"
 #include "Morvane/Session/AAFSessionEngine.h"
 #include <gtest/gtest.h>
 #include <cmath>
@@ -17,6 +19,7 @@ struct Reference {
     std::optional<double> tcEditRate;
     std::optional<std::int64_t> tcFPS;
     std::optional<std::int64_t> startEU;
+    std::optional<std::string> startLabel; // as the editor shows it, ";" before drop-frame frames
     std::vector<double> audioTrackRates;
     std::vector<std::size_t> audioClipCounts;
     std::size_t videoTracks = 0;
@@ -41,7 +44,8 @@ Reference readReference(const fs::path& path) {
         samples(R"(Clip \(\d+\):\s+Start: (-?\d+)\s+Len: (-?\d+)\s+End: -?\d+\s+SourceOffset: (-?\d+))"),
         sourceFile(R"x(SourceFile \[ch 1\]: "(.*)")x"), startSamples(R"(Composition Start \(samples\)\s*:\s*(-?\d+))"),
         endEU(R"(Composition End \(EU\)\s*:\s*(\d+) \(EditRate: (\d+)/(\d+)\))"),
-        endSamples(R"(Composition End \(samples\)\s*:\s*(\d+))");
+        endSamples(R"(Composition End \(samples\)\s*:\s*(\d+))"),
+        startLabel(R"(Composition Start\s+:\s*(\d+:\d+:\d+[:;]\d+))");
     double endUnits = 0, endRate = 0;
     std::string line;
     std::smatch m;
@@ -50,6 +54,7 @@ Reference readReference(const fs::path& path) {
         else if (std::regex_search(line, m, tcFPS)) ref.tcFPS = std::stoll(m[1]);
         else if (std::regex_search(line, m, start)) ref.startEU = std::stoll(m[1]);
         else if (std::regex_search(line, m, startSamples)) ref.startSamples = std::stoll(m[1]);
+        else if (std::regex_search(line, m, startLabel)) ref.startLabel = m[1];
         else if (std::regex_search(line, m, endEU)) endUnits = std::stod(m[1]), endRate = ratio(m, 2);
         else if (std::regex_search(line, m, endSamples) && endUnits > 0) ref.positionRate = std::stod(m[1]) * endRate / endUnits;
         else if (std::regex_search(line, m, audio)) {
@@ -104,8 +109,7 @@ std::vector<std::string> differences(const AAFSessionEngine& engine, const Refer
     if (ref.tcEditRate && std::abs(facts.tcSlotEditRate - *ref.tcEditRate) > 1e-6)
         note("timecode slot edit rate", facts.tcSlotEditRate, *ref.tcEditRate);
     if (ref.startEU && facts.timecodeStartFrames != *ref.startEU) note("start frames", facts.timecodeStartFrames, *ref.startEU);
-    if (ref.startEU && ref.tcFPS && facts.timecodeStart != AAFSessionEngine::framesToTC(*ref.startEU, *ref.tcFPS))
-        note("start timecode", facts.timecodeStart, AAFSessionEngine::framesToTC(*ref.startEU, *ref.tcFPS));
+    if (ref.startLabel && facts.timecodeStart != *ref.startLabel) note("start timecode", facts.timecodeStart, *ref.startLabel);
     // The session rate is the last audio slot's edit rate when that is a sample rate.
     std::int64_t expectedRate = 48000;
     for (const double rate : ref.audioTrackRates)
@@ -197,4 +201,41 @@ TEST(EngineCorpusTest, everyAAFYieldsItsSessionMatchingTheReference) {
         }
     }
     EXPECT_GE(compared, 60u);
+}
+
+// The timecode files list their start, end and clips as the editor's timecode: every label of the
+// session document reads the same, drop-frame files with ";" before the frames.
+TEST(EngineCorpusTest, timecodeLabelsReadAsTheDumps) {
+    KADRO_REQUIRE_CORPUS(corpus);
+    const auto root = corpus / "aaf" / "libaaf";
+    const std::regex start(R"(Composition Start\s+:\s*(\S+)$)"), end(R"(Composition End\s+:\s*(\S+)$)"),
+        clip(R"(Clip \(\d+\):\s+Start: (\S+)\s+Len: (\S+))");
+    std::size_t files = 0;
+    for (const auto& entry : fs::directory_iterator(root / "aaf")) {
+        const auto name = entry.path().filename().string();
+        if (!name.starts_with("MC_TC_")) continue;
+        ++files;
+        std::ifstream in(root / "expected" / (name + ".expected"));
+        std::string line, startLabel, endLabel;
+        std::vector<std::pair<std::string, std::string>> clips;
+        std::smatch m;
+        while (std::getline(in, line)) {
+            if (std::regex_search(line, m, start)) startLabel = m[1];
+            else if (std::regex_search(line, m, end)) endLabel = m[1];
+            else if (std::regex_search(line, m, clip)) clips.emplace_back(m[1], m[2]);
+        }
+        const auto doc = nlohmann::json::parse(NativeAAFValidator().sessionJSON(entry.path()));
+        EXPECT_EQ(doc["session_info"]["timecode_start"], startLabel) << name;
+        EXPECT_EQ(doc["aaf_metadata"]["tier_1"]["aaf_start"], startLabel) << name;
+        EXPECT_EQ(doc["aaf_metadata"]["tier_1"]["aaf_end"], endLabel) << name;
+        std::vector<std::pair<std::string, std::string>> ours;
+        for (const auto& track : doc["tracks"])
+            for (const auto& c : track["clips"]) ours.emplace_back(c["timeline_start_timecode"], c["duration_timecode"]);
+        EXPECT_EQ(ours, clips) << name;
+        ASSERT_FALSE(clips.empty()) << name;
+        // The first clip's label is also where the tiers place it, and the landed parser reads it back.
+        EXPECT_EQ(doc["aaf_metadata"]["tier_1"]["aaf_first_clip"], clips.front().first) << name;
+        EXPECT_TRUE(kadro::TimecodeLabel::parsing(startLabel)) << name;
+    }
+    EXPECT_EQ(files, 17u);
 }

@@ -1,3 +1,4 @@
+#include "Morvane/Session/TimecodeCounting.h"
 #include "Morvane/tests/SessionEngineTestFile.h"
 #include <gtest/gtest.h>
 #include <cmath>
@@ -74,6 +75,9 @@ TEST(SessionFactsTest, timecodeSlotChoiceAndStart) {
     cases.push_back({"fps on first component", {slot(fpsOnComponent, 25, 1, 2)}, 25.0, "01:00:00:00", 90000, 25.0});
     cases.push_back({"fps missing: slot rate counts", {slot(timecode(86400, std::nullopt), 24000, 1001, 2)}, 25.0,
                      "01:00:00:00", 86400, film});
+    cases.push_back({"drop-frame start numbered as the editor shows it",
+                     {slot(timecode(107892, 30).integer(pid::timecodeDrop, 1, 1), 30000, 1001, 2)}, ntsc, "01:00:00;00",
+                     107892, ntsc});
     cases.push_back({"negative start kept", {slot(timecode(-5, 25), 25, 1, 2)}, 25.0, "00:00:00:00", -5, 25.0});
     cases.push_back({"no start anywhere", {slot(picture(), 24), slot(timecode(std::nullopt, 24), 24, 1, 2)}, 24.0,
                      "00:00:00:00", 0, 25.0});
@@ -84,6 +88,32 @@ TEST(SessionFactsTest, timecodeSlotChoiceAndStart) {
         EXPECT_EQ(facts.timecodeStartFrames, c.startFrames) << c.what;
         EXPECT_NEAR(facts.tcSlotEditRate, c.tcSlotRate, 1e-9) << c.what;
     }
+}
+
+TEST(SessionFactsTest, timecodeCountingLabels) {
+    struct Case {
+        TimecodeCounting counting;
+        std::int64_t frames;
+        const char* label;
+    };
+    const double ntsc = 30000.0 / 1001.0;
+    for (const auto& c : {Case{{30, ntsc, true}, 1799, "00:00:59;29"}, Case{{30, ntsc, true}, 1800, "00:01:00;02"},
+                          Case{{30, ntsc, true}, 3598, "00:02:00;02"}, Case{{30, ntsc, true}, 17981, "00:09:59;29"},
+                          Case{{30, ntsc, true}, 17982, "00:10:00;00"}, Case{{30, ntsc, true}, 107892, "01:00:00;00"},
+                          Case{{30, ntsc, true}, -3, "00:00:00;00"}, Case{{60, 2 * ntsc, true}, 3600, "00:01:00;04"},
+                          Case{{120, 4 * ntsc, true}, 431568, "01:00:00;00"},
+                          Case{{24, 24, true}, 24 * 61, "00:01:01:00"}, // no drop-frame numbering at 24
+                          Case{{30, ntsc, false}, 1800, "00:01:00:00"}})
+        EXPECT_EQ(c.counting.label(c.frames), c.label) << c.frames << " at " << c.counting.fps;
+
+    // Frames of sample positions at 29.97: a position truncated to samples still lands on its frame.
+    const TimecodeCounting ntscCounting = TimecodeCounting::of(ntsc, false);
+    EXPECT_EQ(ntscCounting.fps, 30);
+    EXPECT_EQ(ntscCounting.frames(1601, 48000), 1);  // frame 1 starts at 1601.6
+    EXPECT_EQ(ntscCounting.frames(1599, 48000), 0);
+    EXPECT_EQ(ntscCounting.frames(172799827, 48000), 107892);
+    EXPECT_EQ(ntscCounting.frames(480, 0), 0);
+    EXPECT_EQ(TimecodeCounting::of(0, true).fps, 25);
 }
 
 TEST(SessionFactsTest, dataDefKindReadsTheSegmentOnly) {

@@ -1,0 +1,52 @@
+#include "Morvane/Session/TimecodeCounting.h"
+
+#include "Morvane/Session/AAFSessionEngine.h"
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+namespace morvane {
+
+namespace {
+
+std::int64_t saturated(double value) {
+    if (!(std::abs(value) < 9.2e18)) return value > 0 ? std::numeric_limits<std::int64_t>::max() : 0;
+    return static_cast<std::int64_t>(value);
+}
+
+} // namespace
+
+TimecodeCounting TimecodeCounting::of(double frameRate, bool dropFrame) {
+    const double rate = frameRate > 0 && std::isfinite(frameRate) ? frameRate : 25.0;
+    return {std::max<std::int64_t>(saturated(std::round(rate)), 1), rate, dropFrame};
+}
+
+std::int64_t TimecodeCounting::droppedPerMinute() const {
+    return dropFrame && fps % 30 == 0 ? fps / 15 : 0;
+}
+
+std::string TimecodeCounting::label(std::int64_t frames) const {
+    const std::int64_t dropped = droppedPerMinute();
+    if (dropped == 0 || fps > std::numeric_limits<std::int64_t>::max() / 36000)
+        return AAFSessionEngine::framesToTC(frames, fps);
+    // Number the frames as the drop-frame clock does: minutes 1-9 of every ten start `dropped` late.
+    frames = std::max<std::int64_t>(frames, 0);
+    const std::int64_t perTenMinutes = fps * 600 - dropped * 9, perMinute = fps * 60 - dropped;
+    const std::int64_t tens = frames / perTenMinutes, rest = frames % perTenMinutes;
+    std::int64_t skipped = dropped * 9 * tens;
+    if (rest > dropped) skipped += dropped * ((rest - dropped) / perMinute);
+    std::int64_t numbered = 0;
+    if (__builtin_add_overflow(frames, skipped, &numbered)) numbered = std::numeric_limits<std::int64_t>::max();
+    auto text = AAFSessionEngine::framesToTC(numbered, fps);
+    text[text.rfind(':')] = ';';
+    return text;
+}
+
+std::int64_t TimecodeCounting::frames(std::int64_t samples, std::int64_t sampleRate) const {
+    if (sampleRate <= 0) return 0;
+    const double exact = (static_cast<double>(samples) + 1.0) * frameRate / static_cast<double>(sampleRate);
+    return saturated(std::floor(exact));
+}
+
+} // namespace morvane
