@@ -21,6 +21,19 @@ using SoundFile = std::unique_ptr<SNDFILE, SoundFileCloser>;
 
 using Builders = std::vector<std::unique_ptr<PyramidBuilding>>;
 
+// Splits n interleaved frames into one buffer per channel; stereo has a loop of its own that vectorises.
+void deinterleave(const float* in, std::size_t n, std::vector<std::vector<float>>& out) {
+    const std::size_t channels = out.size();
+    if (channels == 2) {
+        float* left = out[0].data();
+        float* right = out[1].data();
+        for (std::size_t i = 0; i < n; ++i) left[i] = in[2 * i], right[i] = in[2 * i + 1];
+        return;
+    }
+    for (std::size_t i = 0; i < n; ++i)
+        for (std::size_t c = 0; c < channels; ++c) out[c][i] = in[i * channels + c];
+}
+
 // Reads every chunk into one reused buffer per channel and hands each channel to its builder.
 // Returns the frames read.
 std::int64_t readAllChunks(SNDFILE* file, std::int64_t channels, std::int64_t chunkFrames, Builders& builders) {
@@ -34,12 +47,7 @@ std::int64_t readAllChunks(SNDFILE* file, std::int64_t channels, std::int64_t ch
         if (const int status = sf_error(file); status != SF_ERR_NO_ERROR) throw AudioFileLoadingError::readFailed(status);
         if (delivered <= 0) return total;
         const auto n = std::size_t(delivered);
-        if (channels > 1)
-            for (std::size_t c = 0; c < std::size_t(channels); ++c) {
-                float* out = channelBuffers[c].data();
-                const float* in = interleaved.data() + c;
-                for (std::size_t i = 0; i < n; ++i) out[i] = in[i * std::size_t(channels)];
-            }
+        if (channels > 1) deinterleave(interleaved.data(), n, channelBuffers);
         for (std::size_t c = 0; c < std::size_t(channels); ++c)
             builders[c]->append(std::span<const float>(channelBuffers[c].data(), n));
         total += std::int64_t(n);

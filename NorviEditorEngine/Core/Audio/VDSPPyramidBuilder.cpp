@@ -34,9 +34,15 @@ void VDSPPyramidBuilder::append(std::span<const float> samples) {
 }
 
 void VDSPPyramidBuilder::emit(std::span<const float> bin) {
+    if (computesRMS_) {
+        const auto summary = vectormath::summarise(bin);
+        mins_.push_back(summary.min);
+        maxs_.push_back(summary.max);
+        rms_.push_back(summary.rms);
+        return;
+    }
     mins_.push_back(vectormath::minimum(bin));
     maxs_.push_back(vectormath::maximum(bin));
-    if (computesRMS_) rms_.push_back(vectormath::rootMeanSquare(bin));
 }
 
 PeakPyramid VDSPPyramidBuilder::makePyramid() {

@@ -11,4 +11,12 @@ float maximum(std::span<const float> values) noexcept;
 // The square root of the mean of the squares; 0 for an empty run.
 float rootMeanSquare(std::span<const float> values) noexcept;
 
+// All three in one pass over the run.
+struct Summary {
+    float min = 0;
+    float max = 0;
+    float rms = 0;
+};
+Summary summarise(std::span<const float> values) noexcept;
+
 } // namespace norvi::editor::vectormath
