@@ -27,6 +27,21 @@ std::string paddedBody(std::size_t size) {
 
 } // namespace
 
+StandInHost::StandInHost() {
+    handlers_[ptsl::CId_GetPTSLVersion] = [](StandInHost& host, const ptsl::Request& request) {
+        return host.ptslVersion(request);
+    };
+}
+
+void StandInHost::handle(ptsl::CommandId command, CommandHandler handler) {
+    std::lock_guard lock(mutex_);
+    handlers_[command] = std::move(handler);
+}
+
+Answer StandInHost::refusal(const ptsl::Request& request, const std::string& type, const std::string& message) const {
+    return reply(request, kFailed, "", errorList(type, message));
+}
+
 void StandInHost::setProfile(HostProfile profile) {
     std::lock_guard lock(mutex_);
     profile_ = std::move(profile);
@@ -118,18 +133,16 @@ Answer StandInHost::ownAnswer(const ptsl::Request& request) {
     const auto& header = request.header();
     const auto version = headerVersionOf(header);
     if (profile_.refusedHeaderVersions.count(version))
-        return reply(request, kFailed, "",
-                     errorList("SDK_VersionMismatch", "Request header version " + std::to_string(version.major) + "." +
-                                                          std::to_string(version.minor) + "." +
-                                                          std::to_string(version.revision) + " is not supported"));
+        return refusal(request, "SDK_VersionMismatch",
+                       "Request header version " + std::to_string(version.major) + "." + std::to_string(version.minor) +
+                           "." + std::to_string(version.revision) + " is not supported");
     if (header.command() == ptsl::CId_RegisterConnection) return registerConnection(request);
     if (!connections_.knows(header.session_id()))
-        return reply(request, kFailed, "",
-                     errorList("PT_UnknownError", "This connection is not registered: call RegisterConnection first"));
-    if (header.command() == ptsl::CId_GetPTSLVersion) return ptslVersion(request);
-    return reply(request, kFailed, "",
-                 errorList("PT_UnsupportedCommand", "The stand-in does not implement command " +
-                                                        std::to_string(header.command()) + " yet"));
+        return refusal(request, "PT_UnknownError", "This connection is not registered: call RegisterConnection first");
+    if (auto handler = handlers_.find(header.command()); handler != handlers_.end())
+        return handler->second(*this, request);
+    return refusal(request, "PT_UnsupportedCommand",
+                   "The stand-in does not implement command " + std::to_string(header.command()) + " yet");
 }
 
 Answer StandInHost::registerConnection(const ptsl::Request& request) {
@@ -141,15 +154,13 @@ Answer StandInHost::registerConnection(const ptsl::Request& request) {
     const auto* company = text("company_name");
     const auto* application = text("application_name");
     if (!company || !application)
-        return reply(request, kFailed, "",
-                     errorList("PT_InvalidParameter", "RegisterConnection needs company_name and application_name"));
+        return refusal(request, "PT_InvalidParameter", "RegisterConnection needs company_name and application_name");
     const auto id = connections_.add(company->get<std::string>(), application->get<std::string>());
     return reply(request, kCompleted, nlohmann::json{{"session_id", id}}.dump(), "");
 }
 
 Answer StandInHost::ptslVersion(const ptsl::Request& request) const {
-    if (!profile_.serviceVersion)
-        return reply(request, kFailed, "", errorList("PT_UnsupportedCommand", "GetPTSLVersion is not supported"));
+    if (!profile_.serviceVersion) return refusal(request, "PT_UnsupportedCommand", "GetPTSLVersion is not supported");
     const auto& v = *profile_.serviceVersion;
     return reply(request, kCompleted,
                  nlohmann::json{{"version", v.year}, {"version_minor", v.minor}, {"version_revision", v.revision}}.dump(),

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -29,10 +30,24 @@ struct StreamScript {
     bool keepOpen = false;
 };
 
-// The host's state behind the service: profile, registered connections, scripted replies and the log
-// of every request. Thread-safe; each gRPC call asks it for its answer.
+// The host's state behind the service: profile, registered connections, the commands it answers,
+// scripted replies and the log of every request. Thread-safe; each gRPC call asks it for its answer.
 class StandInHost {
 public:
+    // Answers one command; runs under the host's lock, after the header version and the connection id
+    // were checked.
+    using CommandHandler = std::function<Answer(StandInHost& host, const ptsl::Request& request)>;
+
+    StandInHost();
+
+    // Makes the host answer `command` (replacing an earlier handler); commands without one are refused
+    // as not implemented.
+    void handle(ptsl::CommandId command, CommandHandler handler);
+    // A reply of this host with the given status, body and error text (for handlers).
+    Answer reply(const ptsl::Request& request, int status, std::string body, std::string errorJSON) const;
+    // A failed reply with one error entry (for handlers).
+    Answer refusal(const ptsl::Request& request, const std::string& type, const std::string& message) const;
+
     void setProfile(HostProfile profile);
     HostProfile profile() const;
     // Forgets every registered connection, as a restarted host does.
@@ -60,7 +75,6 @@ private:
     Answer registerConnection(const ptsl::Request& request);
     Answer ptslVersion(const ptsl::Request& request) const;
     ptsl::ResponseHeader headerFor(const ptsl::Request& request, int status) const;
-    Answer reply(const ptsl::Request& request, int status, std::string body, std::string errorJSON) const;
 
     mutable std::mutex mutex_;
     mutable std::condition_variable changed_;
@@ -68,6 +82,7 @@ private:
     ConnectionRegistry connections_;
     std::map<int, std::deque<ScriptedReply>> scripts_;
     std::map<int, std::deque<StreamScript>> streamScripts_;
+    std::map<int, CommandHandler> handlers_;
     std::vector<ReceivedRequest> log_;
 };
 
