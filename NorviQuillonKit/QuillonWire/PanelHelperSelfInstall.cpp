@@ -81,10 +81,13 @@ void PanelHelperSelfInstall::install(const fs::path& bundle, const PanelPaths& p
     }
 }
 
+bool PanelHelperSelfInstall::isRequested(std::span<const char* const> arguments) {
+    return std::any_of(arguments.begin(), arguments.end(), [](const char* a) { return a && a == argument; });
+}
+
 std::optional<int> PanelHelperSelfInstall::runIfRequested(std::span<const char* const> arguments,
                                                           const PanelPaths& paths) {
-    if (std::none_of(arguments.begin(), arguments.end(), [](const char* a) { return a && a == argument; }))
-        return std::nullopt;
+    if (!isRequested(arguments)) return std::nullopt;
     try {
         const fs::path bundle = kadro::programDirectory();
         if (bundle.empty()) return failed;

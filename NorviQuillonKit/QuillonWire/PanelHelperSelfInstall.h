@@ -22,6 +22,9 @@ struct PanelHelperSelfInstall {
     static void install(const std::filesystem::path& bundle, const PanelPaths& paths,
                         const std::optional<std::filesystem::path>& applicationSupportRoot = std::nullopt);
 
+    // Whether `argument` is among `arguments` (program name excluded).
+    static bool isRequested(std::span<const char* const> arguments);
+
     // The helper's entry check: with `argument` among `arguments` (program name excluded), installs
     // the running program's folder and returns the exit status; otherwise none.
     static std::optional<int> runIfRequested(std::span<const char* const> arguments, const PanelPaths& paths);

@@ -1,0 +1,144 @@
+#pragma once
+#include "NorviQuillonKit/QuillonDaemon/PanelDaemonConfiguration.h"
+#include "NorviQuillonKit/QuillonDaemon/PanelDaemonRouter.h"
+#include "NorviQuillonKit/QuillonDaemon/UnixSocketListener.h"
+#include "NorviQuillonKit/QuillonWire/PanelPaths.h"
+
+#include "KadroShared/Core/Async/Clock.h"
+#include "KadroShared/Core/Async/Executor.h"
+#include "KadroShared/Core/Async/TaskHandle.h"
+
+#include <asio/awaitable.hpp>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string_view>
+#include <unordered_map>
+#include <variant>
+#include <vector>
+
+namespace quillon {
+
+class PanelStatePublishingRouter;
+
+// The daemon's end of the panel socket: accepts panels of the same user up to the connection
+// limit, completes their HELLO, answers ping, admits requests up to the in-flight limit and runs
+// each in a task of its own through the router, sends progress and exactly one final frame per
+// request, and drains on a shutdown request.
+//
+// An actor: its state is touched only on its strand. One tick does a pass of non-blocking socket
+// work (accept, read, handle, flush) and never waits; the serve loop repeats it every 5 ms. Frames
+// are only queued on a connection; the tick alone writes them, whole and in order. Router calls
+// that may take long (cancel, shutdown) run in tasks of their own, so a tick never waits for them.
+class PanelDaemonServer : public std::enable_shared_from_this<PanelDaemonServer> {
+public:
+    // Sets up the listener under the user's roots; throws UnixSocketError. Request tasks and the
+    // router's cancel and shutdown calls run on `executor`; the server's strand is made on it too.
+    static std::shared_ptr<PanelDaemonServer> make(kadro::Executor executor, const PanelPaths& paths,
+                                                   PanelDaemonConfiguration configuration,
+                                                   std::shared_ptr<PanelDaemonRouter> router);
+    ~PanelDaemonServer();
+
+    // Hands a publisher to a publishing router, then ticks every 5 ms until the server stops. A
+    // cancelled loop stops the server and returns.
+    asio::awaitable<void> run();
+    // Drops every connection (cancelling their requests) and closes the listener. Idempotent.
+    asio::awaitable<void> stop();
+    asio::awaitable<void> tick();
+    // Once, before the first tick: a publishing router receives its publisher.
+    asio::awaitable<void> attachPublisherIfNeeded();
+    // One state frame to every subscribed connection; nothing once stopped.
+    asio::awaitable<void> publishState(Bytes payload);
+
+    asio::awaitable<std::size_t> inFlightCount();
+    asio::awaitable<std::size_t> connectionCount();
+    asio::awaitable<bool> isStopped();
+    // Whether the in-flight table is full, so that connections without requests are not read.
+    asio::awaitable<bool> isReadSuspended();
+
+    const std::filesystem::path& socketURL() const { return socketURL_; }
+    // The configured capabilities, with state subscription exactly when the router publishes state.
+    PanelCapabilities advertisedCapabilities() const;
+
+private:
+    struct Connection;
+    using ConnectionPtr = std::shared_ptr<Connection>;
+
+    struct RequestKey {
+        std::uint64_t connection = 0;
+        std::uint64_t request = 0;
+        bool operator==(const RequestKey&) const = default;
+    };
+    struct RequestKeyHash {
+        std::size_t operator()(const RequestKey& k) const noexcept {
+            return std::hash<std::uint64_t>()(k.connection * 0x9E3779B97F4A7C15ull ^ k.request);
+        }
+    };
+    struct InFlight {
+        kadro::TaskHandle task;
+        bool terminalSent = false;
+        std::optional<std::uint64_t> lastCompleted;
+    };
+    struct Failure {
+        std::string code;
+        std::string message;
+    };
+    struct Cancelled {};
+    using Outcome = std::variant<Bytes, Failure, Cancelled>;
+
+    PanelDaemonServer(kadro::Executor executor, std::unique_ptr<UnixSocketListener> listener,
+                      PanelDaemonConfiguration configuration, std::shared_ptr<PanelDaemonRouter> router);
+
+    template <class F> auto onStrand(F f) -> asio::awaitable<std::invoke_result_t<F&>>;
+    asio::awaitable<void> serveLoop();
+
+    // Connections and handshake.
+    void tickNow();
+    void acceptConnections();
+    void serveConnection(const ConnectionPtr& connection);
+    bool shouldRead(const Connection& connection) const;
+    void handle(PanelFrame frame, const ConnectionPtr& connection);
+    void handleHandshake(const PanelFrame& frame, const ConnectionPtr& connection);
+    bool hasCapability(const PanelFrame& frame, const ConnectionPtr& connection, PanelCapabilities needed);
+    void send(const ConnectionPtr& connection, PanelFrame frame);
+    void sendError(const ConnectionPtr& connection, std::uint64_t requestId, std::string_view code,
+                   std::string_view message);
+    void drop(const ConnectionPtr& connection);
+    void markDrainedConnectionsForClose();
+    bool hasRequestInFlight(std::uint64_t connectionId) const;
+    ConnectionPtr openConnection(std::uint64_t connectionId) const;
+    void stopNow();
+
+    // Requests.
+    void route(PanelFrame frame, const ConnectionPtr& connection);
+    std::optional<std::pair<std::string_view, std::string_view>> admissionRefusal(const PanelFrame& frame,
+                                                                                 const Connection& connection) const;
+    static asio::awaitable<void> runRequest(std::shared_ptr<PanelDaemonServer> self, RequestKey key,
+                                            PanelFrame frame, bool reportsProgress);
+    static asio::awaitable<void> emitProgress(std::shared_ptr<PanelDaemonServer> self, RequestKey key,
+                                              bool reportsProgress, PanelProgress progress);
+    void emitNow(const PanelProgress& progress, RequestKey key);
+    void finishNow(RequestKey key, Outcome outcome);
+    void cancelRequest(std::uint64_t requestId, const ConnectionPtr& connection);
+    void requestShutdown(const ConnectionPtr& connection);
+    static asio::awaitable<void> awaitShutdown(std::shared_ptr<PanelDaemonServer> self, ConnectionPtr connection);
+    void publishStateNow(const Bytes& payload);
+
+    kadro::Executor executor_;
+    kadro::Strand strand_;
+    const PanelDaemonConfiguration configuration_;
+    const std::shared_ptr<PanelDaemonRouter> router_;
+    PanelStatePublishingRouter* const publishingRouter_; // the router, when it publishes state
+    const uid_t expectedUID_;
+    std::unique_ptr<UnixSocketListener> listener_;
+    std::vector<ConnectionPtr> connections_;
+    std::unordered_map<RequestKey, InFlight, RequestKeyHash> inFlight_;
+    std::uint64_t nextConnectionID_ = 1;
+    bool stopping_ = false;
+    bool stopped_ = false;
+    bool publisherAttached_ = false;
+    const std::filesystem::path socketURL_;
+    const std::shared_ptr<kadro::Clock> pollClock_;
+};
+
+} // namespace quillon

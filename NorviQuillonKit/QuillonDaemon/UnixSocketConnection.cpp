@@ -1,0 +1,121 @@
+#include "NorviQuillonKit/QuillonDaemon/UnixSocketConnection.h"
+
+#include "NorviQuillonKit/QuillonDaemon/UnixSocketError.h"
+#include "NorviQuillonKit/QuillonWire/PanelWire.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <limits>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace quillon {
+
+namespace {
+UnixSocketError connectionClosedError() {
+    return UnixSocketError::plain(UnixSocketError::Case::connectionClosed);
+}
+} // namespace
+
+UnixSocketConnection::UnixSocketConnection(int fd, PanelPeerCredentials peer, std::int64_t maximumQueuedBytes)
+    : fd_(fd), receiveBuffer_(readBudget), maximumQueuedBytes_(maximumQueuedBytes), peer_(peer) {}
+
+UnixSocketConnection::~UnixSocketConnection() {
+    close();
+}
+
+std::vector<PanelFrame> UnixSocketConnection::readFrames() {
+    std::lock_guard guard(stateLock_);
+    if (closed_) throw connectionClosedError();
+    std::vector<PanelFrame> frames;
+    std::size_t budget = readBudget;
+    while (budget > 0) {
+        const ssize_t n = ::recv(fd_, receiveBuffer_.data(), std::min(budget, receiveBuffer_.size()), 0);
+        if (n > 0) {
+            auto more = reassembler_.append(std::span(receiveBuffer_.data(), static_cast<std::size_t>(n)));
+            std::move(more.begin(), more.end(), std::back_inserter(frames));
+            budget -= static_cast<std::size_t>(n);
+        } else if (n == 0) {
+            throw connectionClosedError();
+        } else if (errno == EAGAIN || errno == EWOULDBLOCK) {
+            break;
+        } else if (errno != EINTR) {
+            throw UnixSocketError::system(UnixSocketError::Case::readFailed, errno);
+        }
+    }
+    return frames;
+}
+
+std::array<std::uint8_t, PanelFrame::headerLength> UnixSocketConnection::encodedHeader(const PanelFrame& frame) {
+    const std::size_t length = frame.payload.size();
+    if (length > PanelWire::maxPayloadLength)
+        throw PanelFrameError::oversizedPayload(static_cast<std::uint32_t>(
+            std::min<std::size_t>(length, std::numeric_limits<std::uint32_t>::max())));
+    // A stand-in of the same shape with a one-byte payload goes through the full encoder, which
+    // checks the flags and lays out the header; only its length field is replaced.
+    PanelFrame shape(frame.opcode, frame.requestId, Bytes(length == 0 ? 0 : 1), frame.flags);
+    const Bytes encoded = shape.encoded();
+    std::array<std::uint8_t, PanelFrame::headerLength> header{};
+    std::copy_n(encoded.begin(), header.size(), header.begin());
+    for (std::size_t i = 0; i < 4; ++i)
+        header[i] = static_cast<std::uint8_t>(length >> (8 * i));
+    return header;
+}
+
+void UnixSocketConnection::enqueue(PanelFrame frame) {
+    const auto header = encodedHeader(frame);
+    const auto total = static_cast<std::int64_t>(header.size() + frame.payload.size());
+    std::lock_guard guard(stateLock_);
+    if (closed_) throw connectionClosedError();
+    if (maximumQueuedBytes_ - unsentBytes_ < total)
+        throw UnixSocketError::plain(UnixSocketError::Case::queueLimitExceeded);
+    outbound_.emplace_back(header.begin(), header.end());
+    if (!frame.payload.empty()) outbound_.push_back(std::move(frame.payload));
+    unsentBytes_ += total;
+}
+
+void UnixSocketConnection::flush() {
+    std::lock_guard guard(stateLock_);
+    if (closed_) throw connectionClosedError();
+    while (!outbound_.empty()) {
+        const Bytes& head = outbound_.front();
+        const ssize_t n = ::send(fd_, head.data() + headOffset_, head.size() - headOffset_, MSG_NOSIGNAL);
+        if (n > 0) {
+            headOffset_ += static_cast<std::size_t>(n);
+            unsentBytes_ -= n;
+            if (headOffset_ == head.size()) {
+                outbound_.pop_front();
+                headOffset_ = 0;
+            }
+        } else if (n < 0 && errno == EINTR) {
+            continue;
+        } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            return;
+        } else {
+            throw UnixSocketError::system(UnixSocketError::Case::writeFailed, errno);
+        }
+    }
+}
+
+bool UnixSocketConnection::hasPendingWrites() const {
+    return unsentBytes() > 0;
+}
+
+std::int64_t UnixSocketConnection::unsentBytes() const {
+    std::lock_guard guard(stateLock_);
+    return unsentBytes_;
+}
+
+void UnixSocketConnection::close() {
+    std::lock_guard guard(stateLock_);
+    if (closed_) return;
+    closed_ = true;
+    ::close(fd_);
+    fd_ = -1;
+    outbound_.clear();
+    headOffset_ = 0;
+    unsentBytes_ = 0;
+    receiveBuffer_ = {};
+}
+
+} // namespace quillon

@@ -1,0 +1,67 @@
+#pragma once
+// A small blocking panel-side client for tests: real Unix socket, frames from the wire library.
+#include "NorviQuillonKit/QuillonWire/PanelErrorFrame.h"
+#include "NorviQuillonKit/QuillonWire/PanelFrameReassembler.h"
+#include "NorviQuillonKit/QuillonWire/PanelHello.h"
+#include "NorviQuillonKit/QuillonWire/PanelHelloAck.h"
+
+#include <chrono>
+#include <deque>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <sys/types.h>
+
+namespace quillon::testing {
+
+class PanelTestClient {
+public:
+    static constexpr PanelCapabilities allCapabilities{std::uint64_t{0x0F}};
+
+    // Connects; throws std::system_error. Reads wait at most `timeout` before failing.
+    explicit PanelTestClient(const std::filesystem::path& socket,
+                             std::chrono::milliseconds timeout = std::chrono::seconds(5));
+    ~PanelTestClient();
+    PanelTestClient(const PanelTestClient&) = delete;
+    PanelTestClient& operator=(const PanelTestClient&) = delete;
+
+    // A valid HELLO body from this process offering `capabilities`.
+    static PanelHello hello(PanelCapabilities capabilities = allCapabilities);
+    static PanelFrame helloFrame(const PanelHello& hello, std::uint64_t requestId = 1);
+
+    // Sends HELLO and returns the daemon's HELLO-ACK; throws std::runtime_error for any other answer.
+    PanelHelloAck handshake(PanelCapabilities capabilities = allCapabilities);
+
+    void send(const PanelFrame& frame);
+    void sendBytes(std::span<const std::uint8_t> bytes);
+    // A request frame with the given opcode, id and raw payload.
+    void request(PanelOpcode opcode, std::uint64_t id, Bytes payload = {});
+
+    // The next frame; none when the daemon closed the connection. Throws std::runtime_error when
+    // nothing arrives within the time-out.
+    std::optional<PanelFrame> receive();
+    // The next frame, which must exist.
+    PanelFrame next();
+    // Whether the daemon closes the connection within `wait` without sending anything more.
+    bool closedWithoutMoreFrames(std::chrono::milliseconds wait = std::chrono::seconds(5));
+    // True when no frame arrives within `wait`.
+    bool silentFor(std::chrono::milliseconds wait);
+
+    // Shuts the connection down from this side.
+    void close();
+    int fd() const { return fd_; }
+
+    // The body of an error frame; throws std::runtime_error when `frame` is not one.
+    static PanelErrorFrame errorOf(const PanelFrame& frame);
+
+private:
+    std::optional<PanelFrame> receiveWithin(std::chrono::milliseconds wait, bool& timedOut);
+
+    int fd_ = -1;
+    std::chrono::milliseconds timeout_;
+    PanelFrameReassembler reassembler_;
+    std::deque<PanelFrame> ready_;
+    bool peerClosed_ = false;
+};
+
+} // namespace quillon::testing

@@ -1,0 +1,135 @@
+#include "NorviQuillonKit/QuillonDaemon/UnixSocketConnection.h"
+#include "NorviQuillonKit/QuillonDaemon/UnixSocketError.h"
+#include "NorviQuillonKit/QuillonWire/PanelFrameError.h"
+#include "NorviQuillonKit/QuillonWire/PanelWire.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+using namespace quillon;
+
+namespace {
+
+// A connection over one end of a socket pair; the test plays the panel on the other end.
+struct Pair {
+    int panel = -1;
+    std::unique_ptr<UnixSocketConnection> daemon;
+
+    explicit Pair(std::int64_t maximumQueuedBytes = 1 << 20) {
+        int fds[2];
+        EXPECT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds), 0);
+        ::fcntl(fds[0], F_SETFL, O_NONBLOCK);
+        panel = fds[1];
+        daemon = std::make_unique<UnixSocketConnection>(fds[0], PanelPeerCredentials::of(fds[0]), maximumQueuedBytes);
+    }
+    ~Pair() { ::close(panel); }
+
+    void write(const Bytes& bytes) const { ASSERT_EQ(::write(panel, bytes.data(), bytes.size()), ssize_t(bytes.size())); }
+    Bytes readAll() const {
+        Bytes out(1 << 22);
+        ::fcntl(panel, F_SETFL, O_NONBLOCK);
+        ssize_t total = 0, n;
+        while ((n = ::read(panel, out.data() + total, out.size() - total)) > 0)
+            total += n;
+        out.resize(total);
+        return out;
+    }
+};
+
+PanelFrame frame(std::uint64_t id, std::size_t payloadSize) {
+    return PanelFrame(PanelOpcode{0x10}, id, Bytes(payloadSize, std::uint8_t(id)));
+}
+
+template <class E, class F> E thrown(F&& f) {
+    try {
+        f();
+    } catch (const E& e) {
+        return e;
+    }
+    ADD_FAILURE() << "nothing thrown";
+    throw std::logic_error("unreachable");
+}
+
+} // namespace
+
+TEST(UnixSocketConnection, ReadsFramesAsTheyCompleteWithinItsBudget) {
+    Pair pair;
+    const Bytes first = frame(1, 10).encoded();
+    pair.write(Bytes(first.begin(), first.begin() + 20));
+    EXPECT_TRUE(pair.daemon->readFrames().empty());
+    Bytes rest(first.begin() + 20, first.end());
+    for (std::uint64_t id : {2, 3}) {
+        const Bytes more = frame(id, 3).encoded();
+        rest.insert(rest.end(), more.begin(), more.end());
+    }
+    pair.write(rest);
+    const auto frames = pair.daemon->readFrames();
+    ASSERT_EQ(frames.size(), 3u);
+    EXPECT_EQ(frames[0], frame(1, 10));
+    EXPECT_EQ(frames[2].requestId, 3u);
+
+    // One call takes at most 64 KiB; the rest waits for the next call.
+    const Bytes big = frame(4, 100'000).encoded();
+    pair.write(big);
+    EXPECT_TRUE(pair.daemon->readFrames().empty());
+    EXPECT_EQ(pair.daemon->readFrames(), std::vector<PanelFrame>{frame(4, 100'000)});
+
+    ::shutdown(pair.panel, SHUT_WR);
+    EXPECT_EQ(thrown<UnixSocketError>([&] { pair.daemon->readFrames(); }).kind(),
+              UnixSocketError::Case::connectionClosed);
+}
+
+TEST(UnixSocketConnection, QueuesWholeFramesWithinItsLimit) {
+    Pair pair(1000);
+    pair.daemon->enqueue(frame(1, 968));
+    EXPECT_EQ(pair.daemon->unsentBytes(), 984);
+    pair.daemon->enqueue(PanelFrame(PanelOpcode::ping, 2));
+    EXPECT_EQ(pair.daemon->unsentBytes(), 1000);
+    EXPECT_EQ(thrown<UnixSocketError>([&] { pair.daemon->enqueue(PanelFrame(PanelOpcode::ping, 3)); }).kind(),
+              UnixSocketError::Case::queueLimitExceeded);
+    pair.daemon->flush();
+    EXPECT_FALSE(pair.daemon->hasPendingWrites());
+    Bytes expected = frame(1, 968).encoded();
+    const Bytes ping = PanelFrame(PanelOpcode::ping, 2).encoded();
+    expected.insert(expected.end(), ping.begin(), ping.end());
+    EXPECT_EQ(pair.readAll(), expected);
+
+    Pair roomy(1 << 27);
+    EXPECT_EQ(thrown<PanelFrameError>([&] { roomy.daemon->enqueue(frame(4, PanelWire::maxPayloadLength + 1)); }).kind(),
+              PanelFrameError::Case::oversizedPayload);
+}
+
+TEST(UnixSocketConnection, AFlushAgainstAFullSocketResumesWhereItStopped) {
+    Pair pair(1 << 24);
+    const int sizes[] = {3'000'000, 10, 2'000'000};
+    Bytes expected;
+    for (std::uint64_t id = 0; id < 3; ++id) {
+        pair.daemon->enqueue(frame(id + 1, sizes[id]));
+        const Bytes e = frame(id + 1, sizes[id]).encoded();
+        expected.insert(expected.end(), e.begin(), e.end());
+    }
+    pair.daemon->flush(); // the peer reads nothing yet: ends early without an error
+    EXPECT_TRUE(pair.daemon->hasPendingWrites());
+    Bytes received;
+    while (received.size() < expected.size()) {
+        const Bytes chunk = pair.readAll();
+        received.insert(received.end(), chunk.begin(), chunk.end());
+        pair.daemon->flush();
+    }
+    EXPECT_EQ(received, expected) << "frames arrive whole and in order";
+}
+
+TEST(UnixSocketConnection, IsUnusableAfterClose) {
+    Pair pair;
+    pair.daemon->enqueue(frame(1, 5));
+    pair.daemon->close();
+    pair.daemon->close();
+    EXPECT_FALSE(pair.daemon->hasPendingWrites());
+    const auto closed = UnixSocketError::plain(UnixSocketError::Case::connectionClosed);
+    EXPECT_EQ(thrown<UnixSocketError>([&] { pair.daemon->readFrames(); }), closed);
+    EXPECT_EQ(thrown<UnixSocketError>([&] { pair.daemon->enqueue(frame(2, 1)); }), closed);
+    EXPECT_EQ(thrown<UnixSocketError>([&] { pair.daemon->flush(); }), closed);
+}
