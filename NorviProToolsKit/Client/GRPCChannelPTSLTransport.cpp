@@ -55,7 +55,8 @@ struct GRPCChannelPTSLTransport::Impl {
     ~Impl() {
         {
             std::lock_guard lock(mutex);
-            for (auto* context : live) context->TryCancel();
+            for (auto* context : live)
+                context->TryCancel();
         }
         queue.Shutdown(); // Next() ends once the cancelled calls have completed
         thread.join();
@@ -66,8 +67,8 @@ struct GRPCChannelPTSLTransport::Impl {
         std::lock_guard lock(mutex);
         if (!client) {
             gpr_set_log_function(discardLibraryLog);
-            channel = grpc::CreateCustomChannel(host + ":" + std::to_string(port), grpc::InsecureChannelCredentials(),
-                                                channelArguments());
+            channel = grpc::CreateCustomChannel(host + ":" + std::to_string(port),
+                                                grpc::InsecureChannelCredentials(), channelArguments());
             client = ptsl::PTSL::NewStub(channel);
         }
         return *client;
@@ -85,7 +86,8 @@ struct GRPCChannelPTSLTransport::Impl {
     void drain() {
         void* tag = nullptr;
         bool ok = false;
-        while (queue.Next(&tag, &ok)) static_cast<Tag*>(tag)->done(ok);
+        while (queue.Next(&tag, &ok))
+            static_cast<Tag*>(tag)->done(ok);
     }
 
     const std::string host;
@@ -134,7 +136,8 @@ struct UnaryCall final : Tag {
 // One server-streaming call: start, read until the end, finish; deletes itself after finishing.
 struct StreamCall final : Tag {
     StreamCall(Impl& t, PTSLCommand c, kadro::AsyncQueue<PTSLResponse>::Producer p)
-        : transport(t), command(c), producer(std::move(p)), context(std::make_shared<grpc::ClientContext>()) {}
+        : transport(t), command(c), producer(std::move(p)), context(std::make_shared<grpc::ClientContext>()) {
+    }
 
     void start(const ptsl::Request& request) {
         transport.track(context.get());
@@ -143,14 +146,17 @@ struct StreamCall final : Tag {
             if (why != kadro::QueueTermination::cancelled) return;
             if (auto context = weak.lock()) context->TryCancel();
         });
-        reader = transport.stub().PrepareAsyncSendGrpcStreamingRequest(context.get(), request, &transport.queue);
+        reader =
+            transport.stub().PrepareAsyncSendGrpcStreamingRequest(context.get(), request, &transport.queue);
         phase = Phase::starting;
         reader->StartCall(this);
     }
 
     void done(bool ok) override {
         switch (phase) {
-        case Phase::starting: ok ? read() : finish(); return;
+        case Phase::starting:
+            ok ? read() : finish();
+            return;
         case Phase::reading:
             if (!ok) return finish();
             producer.push(PTSLEnvelopeMapping::makeResponse(response, command));
@@ -227,11 +233,13 @@ kadro::AsyncQueue<PTSLResponse> GRPCChannelPTSLTransport::stream(PTSLRequest req
 std::string GRPCChannelPTSLTransport::failureText(int statusCode, const std::string& statusMessage) {
     if (!statusMessage.empty()) return statusMessage;
     static constexpr std::array<const char*, 17> names{
-        "ok",           "cancelled",        "unknown",          "invalidArgument", "deadlineExceeded", "notFound",
-        "alreadyExists", "permissionDenied", "resourceExhausted", "failedPrecondition", "aborted",       "outOfRange",
-        "unimplemented", "internalError",    "unavailable",      "dataLoss",        "unauthenticated"};
-    const std::string name =
-        statusCode >= 0 && statusCode < static_cast<int>(names.size()) ? names[static_cast<std::size_t>(statusCode)] : "unknown status";
+        "ok",       "cancelled",      "unknown",          "invalidArgument",   "deadlineExceeded",
+        "notFound", "alreadyExists",  "permissionDenied", "resourceExhausted", "failedPrecondition",
+        "aborted",  "outOfRange",     "unimplemented",    "internalError",     "unavailable",
+        "dataLoss", "unauthenticated"};
+    const std::string name = statusCode >= 0 && statusCode < static_cast<int>(names.size())
+                                 ? names[static_cast<std::size_t>(statusCode)]
+                                 : "unknown status";
     return "gRPC status " + name + " (" + std::to_string(statusCode) + ")";
 }
 

@@ -50,14 +50,17 @@ void requireFiniteNumbers(const kadro::Json& value) {
     if (value.is_number_float() && !std::isfinite(value.get<double>()))
         throw std::domain_error("a floating-point value JSON cannot represent");
     if (value.is_structured())
-        for (const auto& child : value) requireFiniteNumbers(child);
+        for (const auto& child : value)
+            requireFiniteNumbers(child);
 }
 
 std::string headerText(const PTSLHeaderVersion& v) {
     return fmt::format("{}/{}/{}", v.major, v.minor.value_or(0), v.revision.value_or(0));
 }
 
-bool isExactlyCurrent(const PTSLHeaderVersion& v) { return v == PTSLHeaderVersion::current(); }
+bool isExactlyCurrent(const PTSLHeaderVersion& v) {
+    return v == PTSLHeaderVersion::current();
+}
 
 // Only a PTSLError can make registration try the next header version.
 bool fallsBack(const std::exception_ptr& failure, const PTSLHeaderVersion& candidate) {
@@ -67,7 +70,8 @@ bool fallsBack(const std::exception_ptr& failure, const PTSLHeaderVersion& candi
         if (error.kind() == PTSLError::Kind::protocolVersionMismatch) return true;
         if (!isExactlyCurrent(candidate)) return false;
         return error.kind() == PTSLError::Kind::timeout ||
-               (error.kind() == PTSLError::Kind::connectionFailed && containsIgnoringCase(error.message(), "deadline"));
+               (error.kind() == PTSLError::Kind::connectionFailed &&
+                containsIgnoringCase(error.message(), "deadline"));
     } catch (...) {
         return false;
     }
@@ -93,7 +97,8 @@ GRPCPTSLClient::GRPCPTSLClient(std::string host, std::int64_t port, std::unique_
       headerVersion_(preferredHeaderVersion) {}
 
 std::shared_ptr<GRPCPTSLClient> GRPCPTSLClient::make(std::string host, std::int64_t port,
-                                                     std::unique_ptr<PTSLTransport> transport, std::string label,
+                                                     std::unique_ptr<PTSLTransport> transport,
+                                                     std::string label,
                                                      PTSLHeaderVersion preferredHeaderVersion) {
     return kadro::makeMainBound<GRPCPTSLClient>(std::move(host), port, std::move(transport), std::move(label),
                                                 preferredHeaderVersion);
@@ -121,9 +126,10 @@ asio::awaitable<void> GRPCPTSLClient::connectOnMain(std::string companyName, std
         handshake_ = std::make_shared<Handshake>();
         handshake_->waiters.push_back(outcome);
         // Posted, so the handshake is stored before it can run.
-        asio::co_spawn(kadro::MainExecutor::get(),
-                       runHandshake(weak_from_this(), handshake_, std::move(companyName), std::move(applicationName)),
-                       asio::detached);
+        asio::co_spawn(
+            kadro::MainExecutor::get(),
+            runHandshake(weak_from_this(), handshake_, std::move(companyName), std::move(applicationName)),
+            asio::detached);
     }
     co_await outcome.wait();
 }
@@ -141,7 +147,8 @@ asio::awaitable<void> GRPCPTSLClient::runHandshake(std::weak_ptr<GRPCPTSLClient>
         }
         if (self->handshake_ == flight) self->handshake_.reset();
     }
-    for (auto& waiter : flight->waiters) failure ? waiter.fail(failure) : waiter.resume(true);
+    for (auto& waiter : flight->waiters)
+        failure ? waiter.fail(failure) : waiter.resume(true);
 }
 
 asio::awaitable<void> GRPCPTSLClient::registerOnMain(std::string companyName, std::string applicationName) {
@@ -169,12 +176,13 @@ std::vector<PTSLHeaderVersion> GRPCPTSLClient::registrationCandidates(const PTSL
 }
 
 asio::awaitable<void> GRPCPTSLClient::registerWithFallback(const std::string& companyName,
-                                                          const std::string& applicationName) {
+                                                           const std::string& applicationName) {
     const auto candidates = registrationCandidates(headerVersion_);
     std::optional<PTSLResponse> accepted;
     for (std::size_t i = 0; i < candidates.size() && !accepted; ++i) {
         headerVersion_ = candidates[i];
-        PTSLLog::debug(fmt::format("PTSL connect [{}] → {}:{} header={}", label_, host_, port_, headerText(headerVersion_)));
+        PTSLLog::debug(fmt::format("PTSL connect [{}] → {}:{} header={}", label_, host_, port_,
+                                   headerText(headerVersion_)));
         std::exception_ptr failure;
         try {
             PTSLBody body = BodyConnection{companyName, applicationName};
@@ -185,12 +193,15 @@ asio::awaitable<void> GRPCPTSLClient::registerWithFallback(const std::string& co
         }
         if (!failure) break;
         if (!fallsBack(failure, candidates[i])) std::rethrow_exception(failure);
-        PTSLLog::info(fmt::format("PTSL registration did not accept header version {} — trying the next supported "
-                                  "format", candidates[i].major));
+        PTSLLog::info(
+            fmt::format("PTSL registration did not accept header version {} — trying the next supported "
+                        "format",
+                        candidates[i].major));
         if (i + 1 == candidates.size()) std::rethrow_exception(failure);
     }
     try {
-        if (auto id = accepted->decodeBody<Reply>(PTSLCommand::registerConnection).session_id) sessionId_ = *id;
+        if (auto id = accepted->decodeBody<Reply>(PTSLCommand::registerConnection).session_id)
+            sessionId_ = *id;
     } catch (const PTSLError&) {
         // A reply without a readable connection id leaves the client unregistered.
     }
@@ -218,23 +229,24 @@ asio::awaitable<void> GRPCPTSLClient::detectHostVersion(PTSLResponse registerRes
             // The version stays unknown.
         }
     }
-    PTSLLog::info(fmt::format("PTSL host version [{}] → {}, client {}", label_,
-                              hostVersion_ ? hostVersion_->description() : "unknown (pre-2025.06 or unreadable)",
-                              PTSLVersion::current().description()));
+    PTSLLog::info(
+        fmt::format("PTSL host version [{}] → {}, client {}", label_,
+                    hostVersion_ ? hostVersion_->description() : "unknown (pre-2025.06 or unreadable)",
+                    PTSLVersion::current().description()));
 }
 
 // ---- command execution ----
 
-asio::awaitable<PTSLResponse> GRPCPTSLClient::perform(PTSLCommand command, PTSLBody body, Tolerance tolerating,
-                                                      bool allowingRecovery) {
+asio::awaitable<PTSLResponse> GRPCPTSLClient::perform(PTSLCommand command, PTSLBody body,
+                                                      Tolerance tolerating, bool allowingRecovery) {
     auto self = shared_from_this();
     auto main = kadro::MainExecutor::get();
     auto work = self->performOnMain(command, std::move(body), std::move(tolerating), allowingRecovery);
     co_return co_await kadro::isolated(main, std::move(work));
 }
 
-asio::awaitable<PTSLResponse> GRPCPTSLClient::performOnMain(PTSLCommand command, PTSLBody body, Tolerance tolerating,
-                                                            bool allowingRecovery) {
+asio::awaitable<PTSLResponse> GRPCPTSLClient::performOnMain(PTSLCommand command, PTSLBody body,
+                                                            Tolerance tolerating, bool allowingRecovery) {
     const std::string name(commandName(command));
     ++taskCounter_;
     warningsOfLastCommand_.clear();
@@ -272,11 +284,12 @@ asio::awaitable<PTSLResponse> GRPCPTSLClient::performOnMain(PTSLCommand command,
             tolerated = true;
         } else if (anyFatal) {
             if (isProtocolVersionMismatch(*entries)) {
-                const auto withMessage = std::find_if(entries->begin(), entries->end(),
-                                                      [](const PTSLCommandError& e) { return e.commandErrorMessage.has_value(); });
-                throw PTSLError::protocolVersionMismatch(withMessage != entries->end()
-                                                             ? *withMessage->commandErrorMessage
-                                                             : "Pro Tools rejected the PTSL request-header version");
+                const auto withMessage =
+                    std::find_if(entries->begin(), entries->end(),
+                                 [](const PTSLCommandError& e) { return e.commandErrorMessage.has_value(); });
+                throw PTSLError::protocolVersionMismatch(
+                    withMessage != entries->end() ? *withMessage->commandErrorMessage
+                                                  : "Pro Tools rejected the PTSL request-header version");
             }
             if (isUnregisteredConnection(*entries)) {
                 sessionId_.clear();
@@ -285,10 +298,11 @@ asio::awaitable<PTSLResponse> GRPCPTSLClient::performOnMain(PTSLCommand command,
                     auto retry = recover(command, std::move(body), std::move(tolerating));
                     co_return co_await std::move(retry);
                 }
-                PTSLLog::error(fmt::format("PTSL {} [{}]: Pro Tools does not know this connection and it will not be "
-                                           "retried here ({}) — the stale registration is dropped so the next "
-                                           "connect() re-registers",
-                                           name, label_, *reason));
+                PTSLLog::error(
+                    fmt::format("PTSL {} [{}]: Pro Tools does not know this connection and it will not be "
+                                "retried here ({}) — the stale registration is dropped so the next "
+                                "connect() re-registers",
+                                name, label_, *reason));
             }
             if (isNoOpenSession(*entries))
                 throw PTSLError::noOpenSession(std::string(ProToolsImportErrors::noOpenSessionMessage));
@@ -304,8 +318,9 @@ asio::awaitable<PTSLResponse> GRPCPTSLClient::performOnMain(PTSLCommand command,
         throw PTSLError::commandFailed("PTSL " + name + " reply has an unknown task status (" +
                                        std::to_string(*response->statusNumber) + ")");
     if (isFailure(*response->status))
-        throw PTSLError::commandFailed("PTSL " + name + " failed (status " + std::string(kadro::enumText(*response->status)) +
-                                       ") with " + (errorText.empty() ? "no error payload" : "warnings-only error payload"));
+        throw PTSLError::commandFailed(
+            "PTSL " + name + " failed (status " + std::string(kadro::enumText(*response->status)) +
+            ") with " + (errorText.empty() ? "no error payload" : "warnings-only error payload"));
     co_return std::move(*response);
 }
 
@@ -334,7 +349,8 @@ std::optional<std::string> GRPCPTSLClient::whyNoRecovery(PTSLCommand command, bo
     return std::nullopt;
 }
 
-asio::awaitable<PTSLResponse> GRPCPTSLClient::recover(PTSLCommand command, PTSLBody body, Tolerance tolerating) {
+asio::awaitable<PTSLResponse> GRPCPTSLClient::recover(PTSLCommand command, PTSLBody body,
+                                                      Tolerance tolerating) {
     const std::string name(commandName(command));
     PTSLLog::error(fmt::format("PTSL {} [{}]: Pro Tools does not know this connection — re-registering and "
                                "retrying {} once",
@@ -347,14 +363,16 @@ asio::awaitable<PTSLResponse> GRPCPTSLClient::recover(PTSLCommand command, PTSLB
         failure = std::current_exception();
     }
     if (failure) {
-        PTSLLog::error(fmt::format("PTSL {}: re-registration FAILED ({}) — the registration stays dropped for the "
-                                   "next connect()",
-                                   name, describe(failure)));
+        PTSLLog::error(
+            fmt::format("PTSL {}: re-registration FAILED ({}) — the registration stays dropped for the "
+                        "next connect()",
+                        name, describe(failure)));
         std::rethrow_exception(failure);
     }
     auto retry = performOnMain(command, std::move(body), std::move(tolerating), false);
     auto response = co_await std::move(retry);
-    PTSLLog::info(fmt::format("PTSL {} [{}] succeeded after re-registering → connectionId={}", name, label_, sessionId_));
+    PTSLLog::info(fmt::format("PTSL {} [{}] succeeded after re-registering → connectionId={}", name, label_,
+                              sessionId_));
     co_return response;
 }
 
@@ -376,13 +394,15 @@ std::string GRPCPTSLClient::encodeBody(const PTSLBody& body) {
 }
 
 bool GRPCPTSLClient::isProtocolVersionMismatch(const std::vector<PTSLCommandError>& errors) {
-    return anyEntry(errors, &PTSLCommandError::commandErrorType,
-                    [](const std::string& type) { return containsIgnoringCase(type, "SDK_VersionMismatch"); });
+    return anyEntry(errors, &PTSLCommandError::commandErrorType, [](const std::string& type) {
+        return containsIgnoringCase(type, "SDK_VersionMismatch");
+    });
 }
 
 bool GRPCPTSLClient::isUnregisteredConnection(const std::vector<PTSLCommandError>& errors) {
-    return anyEntry(errors, &PTSLCommandError::commandErrorMessage,
-                    [](const std::string& message) { return containsIgnoringCase(message, "RegisterConnection"); });
+    return anyEntry(errors, &PTSLCommandError::commandErrorMessage, [](const std::string& message) {
+        return containsIgnoringCase(message, "RegisterConnection");
+    });
 }
 
 bool GRPCPTSLClient::isNoOpenSession(const std::vector<PTSLCommandError>& errors) {

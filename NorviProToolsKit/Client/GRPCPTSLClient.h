@@ -62,15 +62,17 @@ public:
     struct Handshake;
 
 private:
-    GRPCPTSLClient(std::string host, std::int64_t port, std::unique_ptr<PTSLTransport> transport, std::string label,
-                   PTSLHeaderVersion preferredHeaderVersion);
+    GRPCPTSLClient(std::string host, std::int64_t port, std::unique_ptr<PTSLTransport> transport,
+                   std::string label, PTSLHeaderVersion preferredHeaderVersion);
     template <class T, class... Args> friend std::shared_ptr<T> kadro::makeMainBound(Args&&...);
 
     asio::awaitable<void> connectOnMain(std::string companyName, std::string applicationName);
-    static asio::awaitable<void> runHandshake(std::weak_ptr<GRPCPTSLClient> client, std::shared_ptr<Handshake> flight,
-                                              std::string companyName, std::string applicationName);
+    static asio::awaitable<void> runHandshake(std::weak_ptr<GRPCPTSLClient> client,
+                                              std::shared_ptr<Handshake> flight, std::string companyName,
+                                              std::string applicationName);
     asio::awaitable<void> registerOnMain(std::string companyName, std::string applicationName);
-    asio::awaitable<void> registerWithFallback(const std::string& companyName, const std::string& applicationName);
+    asio::awaitable<void> registerWithFallback(const std::string& companyName,
+                                               const std::string& applicationName);
     asio::awaitable<void> detectHostVersion(PTSLResponse registerResponse);
 
     asio::awaitable<PTSLResponse> performOnMain(PTSLCommand command, PTSLBody body, Tolerance tolerating,

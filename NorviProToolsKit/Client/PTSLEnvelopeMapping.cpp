@@ -46,15 +46,19 @@ PTSLResponse PTSLEnvelopeMapping::makeResponse(const ptsl::Response& response, P
         const auto& header = response.header();
         out.statusNumber = static_cast<std::int32_t>(header.status());
         out.status = taskStatusOfWireNumber(*out.statusNumber);
-        if (header.version() >= 1) out.hostVersion = PTSLVersion{header.version(), header.version_minor(), header.version_revision()};
+        if (header.version() >= 1)
+            out.hostVersion =
+                PTSLVersion{header.version(), header.version_minor(), header.version_revision()};
     }
-    const std::string status = out.status ? std::string(kadro::enumText(*out.status))
+    const std::string status = out.status         ? std::string(kadro::enumText(*out.status))
                                : out.statusNumber ? "unknown(" + std::to_string(*out.statusNumber) + ")"
                                                   : "none (no header)";
-    PTSLLog::debug(fmt::format("PTSL {} → status={} progress={} host={} body={}B", commandName(command), status,
-                               response.has_header() ? response.header().progress() : 0,
-                               out.hostVersion ? out.hostVersion->description() : "unreported", out.bodyJSON.size()));
-    if (out.errorJSON) PTSLLog::info(fmt::format("PTSL {} error payload: {}", commandName(command), *out.errorJSON));
+    PTSLLog::debug(fmt::format("PTSL {} → status={} progress={} host={} body={}B", commandName(command),
+                               status, response.has_header() ? response.header().progress() : 0,
+                               out.hostVersion ? out.hostVersion->description() : "unreported",
+                               out.bodyJSON.size()));
+    if (out.errorJSON)
+        PTSLLog::info(fmt::format("PTSL {} error payload: {}", commandName(command), *out.errorJSON));
     return out;
 }
 

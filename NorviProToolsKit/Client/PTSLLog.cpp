@@ -14,8 +14,14 @@ const kadro::LogChannel& channel() {
 
 } // namespace
 
-void PTSLLog::debug(std::string_view message) { channel().emitToSystemLog(kadro::LogChannel::Level::debug, message); }
-void PTSLLog::info(std::string_view message) { channel().emitToSystemLog(kadro::LogChannel::Level::info, message); }
-void PTSLLog::error(std::string_view message) { channel().emitToSystemLog(kadro::LogChannel::Level::error, message); }
+void PTSLLog::debug(std::string_view message) {
+    channel().emitToSystemLog(kadro::LogChannel::Level::debug, message);
+}
+void PTSLLog::info(std::string_view message) {
+    channel().emitToSystemLog(kadro::LogChannel::Level::info, message);
+}
+void PTSLLog::error(std::string_view message) {
+    channel().emitToSystemLog(kadro::LogChannel::Level::error, message);
+}
 
 } // namespace norvi::protools

@@ -36,7 +36,9 @@ struct PTSLVocabulary {
     static std::string_view trackFilterSelected(const Version& v) {
         return usesModernTokens(v) ? "TLFilter_Selected" : "Selected";
     }
-    static std::string_view trackFilterAll(const Version& v) { return usesModernTokens(v) ? "TLFilter_All" : "All"; }
+    static std::string_view trackFilterAll(const Version& v) {
+        return usesModernTokens(v) ? "TLFilter_All" : "All";
+    }
 
 private:
     static bool since(const Version& v, const PTSLVersion& threshold) { return v && *v >= threshold; }

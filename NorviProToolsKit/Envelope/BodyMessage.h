@@ -10,7 +10,9 @@ namespace norvi::protools {
 // A request body: a value that writes itself as one JSON object through
 // `encodeFields(kadro::KeyedEncoder&, const T&)`. Bodies are encode-only.
 template <class T>
-concept BodyMessage = requires(kadro::KeyedEncoder& e, const T& body) { encodeFields(e, body); };
+concept BodyMessage = requires(kadro::KeyedEncoder& e, const T& body) {
+    encodeFields(e, body);
+};
 
 // Any body, or none, held until the request is built (a retry encodes it again).
 class PTSLBody {

@@ -26,7 +26,8 @@ std::vector<PTSLCommandError> entries(const kadro::Json& json) {
     const auto& list = kadro::KeyedDecoder(json, {}).required<kadro::Json>("errors");
     if (!list.is_array()) kadro::typeMismatch("errors", "an array", list);
     std::vector<PTSLCommandError> out;
-    for (std::size_t i = 0; i < list.size(); ++i) out.push_back(entry(list[i], kadro::indexPath("errors", i)));
+    for (std::size_t i = 0; i < list.size(); ++i)
+        out.push_back(entry(list[i], kadro::indexPath("errors", i)));
     return out;
 }
 

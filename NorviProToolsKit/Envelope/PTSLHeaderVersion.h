@@ -14,7 +14,9 @@ struct PTSLHeaderVersion {
     bool operator==(const PTSLHeaderVersion&) const = default;
 
     static constexpr PTSLHeaderVersion current() { return {2025, 10, 0}; }
-    static constexpr PTSLHeaderVersion legacy(std::int64_t generation) { return {generation, std::nullopt, std::nullopt}; }
+    static constexpr PTSLHeaderVersion legacy(std::int64_t generation) {
+        return {generation, std::nullopt, std::nullopt};
+    }
 
     // The header version to prefer for a workstation version text such as "2025.6.1": the major-only 5
     // for hosts before 2025.6, else the current one; unreadable or absent text gives the current one.

@@ -11,8 +11,8 @@ namespace norvi::protools {
 struct PTSLRequest {
     std::int64_t taskId = 0;
     PTSLCommand command = PTSLCommand::registerConnection;
-    std::string sessionId;  // the connection id from registration; empty before it
-    std::string bodyJSON;   // empty when the command has no body
+    std::string sessionId; // the connection id from registration; empty before it
+    std::string bodyJSON;  // empty when the command has no body
     PTSLHeaderVersion headerVersion = PTSLHeaderVersion::current();
 
     bool operator==(const PTSLRequest&) const = default;

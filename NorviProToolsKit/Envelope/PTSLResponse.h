@@ -13,7 +13,9 @@ namespace norvi::protools {
 
 // A reply record decoded from a reply body: `decodeFields(const kadro::KeyedDecoder&, T&)`.
 template <class T>
-concept DecodableReply = requires(const kadro::KeyedDecoder& d, T& r) { decodeFields(d, r); };
+concept DecodableReply = requires(const kadro::KeyedDecoder& d, T& r) {
+    decodeFields(d, r);
+};
 
 // One reply as the library sees it.
 struct PTSLResponse {

@@ -20,7 +20,9 @@ public:
 
     PTSLError(Kind kind, std::string message);
 
-    static PTSLError connectionFailed(std::string message) { return {Kind::connectionFailed, std::move(message)}; }
+    static PTSLError connectionFailed(std::string message) {
+        return {Kind::connectionFailed, std::move(message)};
+    }
     static PTSLError timeout(std::string message) { return {Kind::timeout, std::move(message)}; }
     static PTSLError commandFailed(std::string message) { return {Kind::commandFailed, std::move(message)}; }
     static PTSLError protocolVersionMismatch(std::string message) {
@@ -34,7 +36,9 @@ public:
     // "connectionFailed: <message>", as log lines quote it.
     std::string description() const;
 
-    bool operator==(const PTSLError& other) const { return kind_ == other.kind_ && message_ == other.message_; }
+    bool operator==(const PTSLError& other) const {
+        return kind_ == other.kind_ && message_ == other.message_;
+    }
 
 private:
     Kind kind_;

@@ -10,11 +10,16 @@ namespace norvi::protools {
 
 namespace {
 
-bool isJsonSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\f' || c == '\v'; }
+bool isJsonSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+}
+bool isBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\f' || c == '\v';
+}
 
 std::size_t skipSpaces(std::string_view text, std::size_t at) {
-    while (at < text.size() && isJsonSpace(text[at])) ++at;
+    while (at < text.size() && isJsonSpace(text[at]))
+        ++at;
     return at;
 }
 
@@ -38,9 +43,14 @@ std::optional<std::string_view> valueAfterKey(std::string_view text, std::size_t
     return std::nullopt;
 }
 
-void replaceAll(std::string& text, std::string_view from, std::string_view to) {
-    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
+std::string replacedAll(std::string_view text, std::string_view from, std::string_view to) {
+    std::string out;
+    std::size_t start = 0;
+    for (auto at = text.find(from); at != std::string_view::npos; at = text.find(from, start)) {
+        out.append(text.substr(start, at - start)).append(to);
+        start = at + from.size();
+    }
+    return out.append(text.substr(start));
 }
 
 std::string trimmedBlanks(std::string text) {
@@ -55,7 +65,9 @@ std::string lowered(std::string_view text) {
     return out;
 }
 
-bool contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
+bool contains(std::string_view text, std::string_view part) {
+    return text.find(part) != std::string_view::npos;
+}
 
 bool isOneOf(std::string_view type, std::initializer_list<std::string_view> tokens) {
     return std::find(tokens.begin(), tokens.end(), type) != tokens.end();
@@ -71,35 +83,46 @@ std::optional<std::string> sentenceForType(std::string_view type, const std::str
     };
     static const std::array<Rule, 12> rules{{
         {{"PT_HostIsBusy"},
-         "Pro Tools is busy. Wait for the current operation to finish, or close any open dialog/window, then try again."},
+         "Pro Tools is busy. Wait for the current operation to finish, or close any open dialog/window, then "
+         "try again."},
         {{"PT_HostNotReady"},
-         "Pro Tools is not ready to receive commands. Make sure no dialog/window is open and a session is loaded, "
+         "Pro Tools is not ready to receive commands. Make sure no dialog/window is open and a session is "
+         "loaded, "
          "then try again."},
         {{"PT_NoOpenedSession"}, ProToolsImportErrors::noOpenSessionMessage},
-        {{"PT_ReadOnlySession"}, "The Pro Tools session is read-only. Save it as a writable session, then try again."},
+        {{"PT_ReadOnlySession"},
+         "The Pro Tools session is read-only. Save it as a writable session, then try again."},
         {{"PT_RecordDrive"},
-         "The session audio drive is not valid for import. Check the session storage location, then try again."},
+         "The session audio drive is not valid for import. Check the session storage location, then try "
+         "again."},
         {{"PT_FileNotFound"},
          "One or more audio files could not be found. Check that the files still exist, then try again."},
         {{"PT_SampleRateMismatch"},
-         "The audio sample rate does not match the session. Convert the files or change the session sample rate, "
+         "The audio sample rate does not match the session. Convert the files or change the session sample "
+         "rate, "
          "then try again."},
         {{"PT_Forbidden", "PT_ForbiddenTrackType"},
-         "Pro Tools does not allow importing onto this track type. Check the target track and routing, then try again."},
+         "Pro Tools does not allow importing onto this track type. Check the target track and routing, then "
+         "try again."},
         {{"PT_NoTrackFound", "PT_NoTracksFound"},
-         "The target track could not be found in the Pro Tools session. Refresh the session, then try again."},
+         "The target track could not be found in the Pro Tools session. Refresh the session, then try "
+         "again."},
         {{"PT_NoSelection", "PT_NoClipsFound"},
          "Nothing was available to import. Check your selection and tracks, then try again."},
-        {{"PT_NoDspHardwareFound"}, "No audio hardware was found by Pro Tools. Check your audio device, then try again."},
+        {{"PT_NoDspHardwareFound"},
+         "No audio hardware was found by Pro Tools. Check your audio device, then try again."},
         {{"PT_UnsupportedCommand", "PT_DeprecatedParameter", "PT_DeprecatedParameterValue"},
-         "This Pro Tools version does not support the import command Norvi used. Update Pro Tools (or Norvi), then "
+         "This Pro Tools version does not support the import command Norvi used. Update Pro Tools (or "
+         "Norvi), then "
          "try again."},
     }};
     for (const auto& rule : rules)
         if (isOneOf(type, rule.types)) return std::string(rule.sentence);
     if (type == "PT_ResponseLengthExceeded")
-        return "Pro Tools returned more data than Norvi can handle. Import fewer tracks at a time, then try again.";
-    if (isOneOf(type, {"PT_InvalidParameter", "PT_ArgumentOutOfRange", "PT_InvalidTask", "PT_InvalidSelection"}))
+        return "Pro Tools returned more data than Norvi can handle. Import fewer tracks at a time, then try "
+               "again.";
+    if (isOneOf(type,
+                {"PT_InvalidParameter", "PT_ArgumentOutOfRange", "PT_InvalidTask", "PT_InvalidSelection"}))
         return "Pro Tools rejected an import parameter" + (message.empty() ? "" : " (" + message + ")") +
                std::string(closeDialog);
     return std::nullopt;
@@ -109,12 +132,11 @@ std::optional<std::string> sentenceForType(std::string_view type, const std::str
 
 std::string ProToolsImportErrors::field(std::string_view errorText, std::string_view key) {
     const std::string quotedKey = "\"" + std::string(key) + "\"";
-    for (auto at = errorText.find(quotedKey); at != std::string_view::npos; at = errorText.find(quotedKey, at + 1)) {
+    for (auto at = errorText.find(quotedKey); at != std::string_view::npos;
+         at = errorText.find(quotedKey, at + 1)) {
         if (auto value = valueAfterKey(errorText, at + quotedKey.size())) {
-            std::string text(*value);
-            replaceAll(text, "\\\"", "\"");
-            replaceAll(text, "\\n", " ");
-            return trimmedBlanks(std::move(text));
+            const std::string quoteUndone = replacedAll(*value, "\\\"", "\"");
+            return trimmedBlanks(replacedAll(quoteUndone, "\\n", " "));
         }
     }
     return {};
@@ -127,20 +149,26 @@ std::string ProToolsImportErrors::humanize(std::string_view errorText) {
     const std::string raw = lowered(errorText);
 
     if (contains(raw, "maximum number of audio tracks"))
-        return "You've reached the maximum number of audio tracks for the current Pro Tools configuration. Free up "
+        return "You've reached the maximum number of audio tracks for the current Pro Tools configuration. "
+               "Free up "
                "tracks or open a session with available track slots, then try again.";
     if (contains(lowMessage, "memory location") && contains(lowMessage, "already used"))
-        return "A Pro Tools memory location used by Norvi is already taken. Clear marker #999 in Pro Tools (or reopen "
+        return "A Pro Tools memory location used by Norvi is already taken. Clear marker #999 in Pro Tools "
+               "(or reopen "
                "the session), then try again.";
     if (contains(raw, "not connected"))
-        return "Norvi lost the connection to Pro Tools. Make sure Pro Tools is running with a session open, then try "
+        return "Norvi lost the connection to Pro Tools. Make sure Pro Tools is running with a session open, "
+               "then try "
                "again.";
     if (contains(raw, "timeout") || contains(raw, "timed out"))
-        return "Pro Tools did not respond in time. It usually has a dialog or window open that blocks automation — "
+        return "Pro Tools did not respond in time. It usually has a dialog or window open that blocks "
+               "automation — "
                "close any open Pro Tools dialog/window and try again.";
     if (auto sentence = sentenceForType(type, message)) return *sentence;
-    if (!message.empty()) return "Pro Tools could not complete the import: " + message + std::string(closeDialog);
-    return "Pro Tools could not complete the import. Make sure no Pro Tools dialog or window is open, then try again.";
+    if (!message.empty())
+        return "Pro Tools could not complete the import: " + message + std::string(closeDialog);
+    return "Pro Tools could not complete the import. Make sure no Pro Tools dialog or window is open, then "
+           "try again.";
 }
 
 std::optional<std::string> ProToolsImportErrors::duplicateUniqueIdentifierFile(std::string_view message) {

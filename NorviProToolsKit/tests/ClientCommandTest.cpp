@@ -62,11 +62,14 @@ TEST_F(Commands, TaskStatusDecidesWithoutFatalErrors) {
         {reply(3), PTSLCommand::cut, std::nullopt},
         {reply(0), PTSLCommand::cut, std::nullopt},
         {reply(5), PTSLCommand::cut, std::nullopt},
-        {reply(4), PTSLCommand::getTrackList, "PTSL GetTrackList failed (status failed) with no error payload"},
+        {reply(4), PTSLCommand::getTrackList,
+         "PTSL GetTrackList failed (status failed) with no error payload"},
         {reply(4, R"({"errors":[]})"), PTSLCommand::getTrackList,
          "PTSL GetTrackList failed (status failed) with warnings-only error payload"},
-        {reply(6), PTSLCommand::importAudio, "PTSL Import failed (status completedWithBadResponse) with no error payload"},
-        {reply(7), PTSLCommand::cut, "PTSL Cut failed (status failedWithBadErrorResponse) with no error payload"},
+        {reply(6), PTSLCommand::importAudio,
+         "PTSL Import failed (status completedWithBadResponse) with no error payload"},
+        {reply(7), PTSLCommand::cut,
+         "PTSL Cut failed (status failedWithBadErrorResponse) with no error payload"},
         {reply(9), PTSLCommand::cut, "PTSL Cut reply has an unknown task status (9)"},
         {noHeader, PTSLCommand::cut, "PTSL Cut reply has no header, so its outcome is unknown"},
     };
@@ -81,19 +84,24 @@ TEST_F(Commands, TaskStatusDecidesWithoutFatalErrors) {
 
 TEST_F(Commands, FatalErrorsAreClassified) {
     const auto entry = [](std::string type, std::string message) {
-        return R"({"errors":[{"command_error_type":")" + type + R"(","command_error_message":")" + message + R"("}]})";
+        return R"({"errors":[{"command_error_type":")" + type + R"(","command_error_message":")" + message +
+               R"("}]})";
     };
     const std::pair<std::string, PTSLError> cases[] = {
-        {entry("x_sdk_versionMismatch", "header 2025 unknown"), PTSLError::protocolVersionMismatch("header 2025 unknown")},
+        {entry("x_sdk_versionMismatch", "header 2025 unknown"),
+         PTSLError::protocolVersionMismatch("header 2025 unknown")},
         {R"({"errors":[{"command_error_type":"SDK_VersionMismatch"}]})",
          PTSLError::protocolVersionMismatch("Pro Tools rejected the PTSL request-header version")},
         {entry("PT_NoOpenedSession", "none"),
          PTSLError::noOpenSession(std::string(ProToolsImportErrors::noOpenSessionMessage))},
-        {entry("PT_FileNotFound", "gone.wav"), PTSLError::commandFailed(ProToolsImportErrors::humanize(entry("PT_FileNotFound", "gone.wav")))},
+        {entry("PT_FileNotFound", "gone.wav"),
+         PTSLError::commandFailed(ProToolsImportErrors::humanize(entry("PT_FileNotFound", "gone.wav")))},
         {"{}", PTSLError::commandFailed(ProToolsImportErrors::humanize("{}"))},
-        {"[\"not an error list\"]", PTSLError::commandFailed(ProToolsImportErrors::humanize("[\"not an error list\"]"))},
+        {"[\"not an error list\"]",
+         PTSLError::commandFailed(ProToolsImportErrors::humanize("[\"not an error list\"]"))},
         {R"({"errors":[{"command_error_type":"pt_infonote","is_warning":false}]})",
-         PTSLError::commandFailed(ProToolsImportErrors::humanize(R"({"errors":[{"command_error_type":"pt_infonote","is_warning":false}]})"))},
+         PTSLError::commandFailed(ProToolsImportErrors::humanize(
+             R"({"errors":[{"command_error_type":"pt_infonote","is_warning":false}]})"))},
     };
     for (const auto& [errorJSON, expected] : cases) {
         script(ptsl::CId_Cut, reply(3, errorJSON));
@@ -102,7 +110,8 @@ TEST_F(Commands, FatalErrorsAreClassified) {
 }
 
 TEST_F(Commands, ToleratedErrorsSucceedWhateverTheStatus) {
-    script(ptsl::CId_SubscribeToEvents, reply(4, R"({"errors":[{"command_error_message":"already subscribed"}]})"));
+    script(ptsl::CId_SubscribeToEvents,
+           reply(4, R"({"errors":[{"command_error_message":"already subscribed"}]})"));
     std::vector<PTSLCommandError> seen;
     auto tolerate = [&](const std::vector<PTSLCommandError>& errors) {
         seen = errors;
@@ -149,7 +158,8 @@ TEST_F(Commands, UnregisteredRefusalsThatAreNotRetried) {
     const std::string bothRefusals =
         R"({"errors":[{"command_error_type":"PT_NoOpenedSession","command_error_message":"RegisterConnection first"}]})";
     script(ptsl::CId_GetSessionName, reply(4, bothRefusals));
-    EXPECT_EQ(failure(perform(*client, PTSLCommand::getSessionName, false)).kind(), PTSLError::Kind::noOpenSession);
+    EXPECT_EQ(failure(perform(*client, PTSLCommand::getSessionName, false)).kind(),
+              PTSLError::Kind::noOpenSession);
 
     // Streamed event polling is excluded from the retry.
     script(ptsl::CId_PollEvents, reply(4, notRegistered));
@@ -163,7 +173,8 @@ TEST_F(Commands, TransportFailuresKeepOrDropTheRegistration) {
     script(ptsl::CId_Cut, cancelled);
     EXPECT_EQ(failure(perform(*client, PTSLCommand::cut)), PTSLError::connectionFailed("CANCELLED"));
     run(client->connect("Co", "App"));
-    EXPECT_EQ(requestsOf(ptsl::CId_RegisterConnection).size(), 1u) << "a transient failure dropped the registration";
+    EXPECT_EQ(requestsOf(ptsl::CId_RegisterConnection).size(), 1u)
+        << "a transient failure dropped the registration";
 
     standin::ScriptedReply refused;
     refused.failure = standin::GrpcFailure{14, "connection reset"};
@@ -175,7 +186,8 @@ TEST_F(Commands, TransportFailuresKeepOrDropTheRegistration) {
 }
 
 TEST_F(Commands, BodiesThatCannotBeEncodedUseATaskNumberAndSendNothing) {
-    EXPECT_THROW(run(client->perform(PTSLCommand::cut, BodyConnection{"\xff", ""}, nullptr, true)), std::exception);
+    EXPECT_THROW(run(client->perform(PTSLCommand::cut, BodyConnection{"\xff", ""}, nullptr, true)),
+                 std::exception);
     run(perform(*client, PTSLCommand::getPTSLVersion));
     EXPECT_EQ(requests().size(), 2u);
     EXPECT_EQ(requests().back().taskId, "3");

@@ -15,7 +15,8 @@ using Registration = StandInFixture;
 
 std::vector<int> majorsTried(const std::vector<standin::ReceivedRequest>& registrations) {
     std::vector<int> out;
-    for (const auto& r : registrations) out.push_back(r.version);
+    for (const auto& r : registrations)
+        out.push_back(r.version);
     return out;
 }
 
@@ -62,7 +63,8 @@ TEST_F(Registration, RegistersOnceThenReusesTheConnection) {
     EXPECT_EQ(seen[0].taskId, "1");
     EXPECT_EQ(seen[0].sessionId, "");
     EXPECT_EQ(seen[0].body, R"({"application_name":"App","company_name":"Co"})");
-    EXPECT_EQ((std::tuple{seen[0].version, seen[0].versionMinor, seen[0].versionRevision}), (std::tuple{2025, 10, 0}));
+    EXPECT_EQ((std::tuple{seen[0].version, seen[0].versionMinor, seen[0].versionRevision}),
+              (std::tuple{2025, 10, 0}));
     EXPECT_EQ(seen[1].taskId, "2");
     EXPECT_FALSE(seen[1].sessionId.empty());
     EXPECT_EQ(seen[1].body, "") << "a command without parameters sends no body at all";
@@ -137,7 +139,8 @@ TEST_F(Registration, AsksForTheHostVersionOnceWhenRepliesDoNotStateIt) {
         {std::nullopt, std::nullopt}, // the host refuses the request
     };
     for (const auto& [body, version] : replies) {
-        standIn.host().setProfile(hostWithoutVersionInHeader(body ? std::optional(standin::ServiceVersion{}) : std::nullopt));
+        standIn.host().setProfile(
+            hostWithoutVersionInHeader(body ? std::optional(standin::ServiceVersion{}) : std::nullopt));
         if (body) {
             standin::ScriptedReply reply;
             reply.body = *body;

@@ -20,18 +20,22 @@ TEST(Envelope, CommandNamesAndWireNumbers) {
     EXPECT_EQ(kadro::allCases<PTSLCommand>().size(), 36u);
 
     const std::pair<PTSLCommand, int> wire[] = {
-        {PTSLCommand::createSession, 0},      {PTSLCommand::registerConnection, 70}, {PTSLCommand::getClipList, 125},
-        {PTSLCommand::deleteTracks, 157},     {PTSLCommand::getColorPalette, 156},   {PTSLCommand::setTrackColor, 153},
-        {PTSLCommand::subscribeToEvents, 132}, {PTSLCommand::pollEvents, 135},       {PTSLCommand::getMemoryLocations, 69},
-        {PTSLCommand::setTimelineSelection, 81}, {PTSLCommand::getTimelineSelection, 82},
-        {PTSLCommand::renameTargetClip, 63},  {PTSLCommand::togglePlayState, 64},
+        {PTSLCommand::createSession, 0},         {PTSLCommand::registerConnection, 70},
+        {PTSLCommand::getClipList, 125},         {PTSLCommand::deleteTracks, 157},
+        {PTSLCommand::getColorPalette, 156},     {PTSLCommand::setTrackColor, 153},
+        {PTSLCommand::subscribeToEvents, 132},   {PTSLCommand::pollEvents, 135},
+        {PTSLCommand::getMemoryLocations, 69},   {PTSLCommand::setTimelineSelection, 81},
+        {PTSLCommand::getTimelineSelection, 82}, {PTSLCommand::renameTargetClip, 63},
+        {PTSLCommand::togglePlayState, 64},
     };
-    for (const auto& [command, number] : wire) EXPECT_EQ(commandWireNumber(command), number) << commandName(command);
+    for (const auto& [command, number] : wire)
+        EXPECT_EQ(commandWireNumber(command), number) << commandName(command);
 
     // Every command's number is the one our wire description gives it under the same name.
     for (auto command : kadro::allCases<PTSLCommand>()) {
         ptsl::CommandId id{};
-        ASSERT_TRUE(ptsl::CommandId_Parse("CId_" + std::string(commandName(command)), &id)) << commandName(command);
+        ASSERT_TRUE(ptsl::CommandId_Parse("CId_" + std::string(commandName(command)), &id))
+            << commandName(command);
         EXPECT_EQ(commandWireNumber(command), id) << commandName(command);
     }
 }
@@ -39,13 +43,20 @@ TEST(Envelope, CommandNamesAndWireNumbers) {
 TEST(Envelope, PreferredHeaderVersion) {
     const auto legacy5 = PTSLHeaderVersion::legacy(5);
     const std::pair<std::optional<std::string>, PTSLHeaderVersion> cases[] = {
-        {std::nullopt, PTSLHeaderVersion::current()}, {"", PTSLHeaderVersion::current()},
-        {"abc", PTSLHeaderVersion::current()},         {".6", PTSLHeaderVersion::current()},
-        {"2025.6", PTSLHeaderVersion::current()},      {"2025.12.0", PTSLHeaderVersion::current()},
-        {"2030.1", PTSLHeaderVersion::current()},      {"25.6", PTSLHeaderVersion::current()},
-        {"2024.10.1", legacy5},                        {"2025.5", legacy5},
-        {"2025", legacy5},                             {"2025.x", legacy5},
-        {"24.10", legacy5},                            {"2025..7", legacy5},
+        {std::nullopt, PTSLHeaderVersion::current()},
+        {"", PTSLHeaderVersion::current()},
+        {"abc", PTSLHeaderVersion::current()},
+        {".6", PTSLHeaderVersion::current()},
+        {"2025.6", PTSLHeaderVersion::current()},
+        {"2025.12.0", PTSLHeaderVersion::current()},
+        {"2030.1", PTSLHeaderVersion::current()},
+        {"25.6", PTSLHeaderVersion::current()},
+        {"2024.10.1", legacy5},
+        {"2025.5", legacy5},
+        {"2025", legacy5},
+        {"2025.x", legacy5},
+        {"24.10", legacy5},
+        {"2025..7", legacy5},
     };
     for (const auto& [text, expected] : cases)
         EXPECT_EQ(PTSLHeaderVersion::preferred(text), expected) << text.value_or("(absent)");
@@ -111,7 +122,8 @@ TEST(Envelope, ResponseFromTheWire) {
 
 TEST(Envelope, TaskStatusFailures) {
     for (auto status : kadro::allCases<PTSLTaskStatus>()) {
-        const bool expected = status == PTSLTaskStatus::failed || status == PTSLTaskStatus::completedWithBadResponse ||
+        const bool expected = status == PTSLTaskStatus::failed ||
+                              status == PTSLTaskStatus::completedWithBadResponse ||
                               status == PTSLTaskStatus::failedWithBadErrorResponse;
         EXPECT_EQ(isFailure(status), expected) << kadro::enumText(status);
     }
@@ -123,14 +135,16 @@ TEST(Envelope, TaskStatusFailures) {
 TEST(Envelope, ErrorTextToEntries) {
     using E = PTSLCommandError;
     EXPECT_EQ(PTSLResponseError::decode(R"({"errors": []})"), std::vector<E>{});
-    EXPECT_EQ(PTSLResponseError::decode(
-                  R"({"errors": [{"command_error_type": "PT_NoOpenedSession", "command_error_message": "x"}]})"),
-              (std::vector<E>{{"PT_NoOpenedSession", "x", std::nullopt}}));
+    EXPECT_EQ(
+        PTSLResponseError::decode(
+            R"({"errors": [{"command_error_type": "PT_NoOpenedSession", "command_error_message": "x"}]})"),
+        (std::vector<E>{{"PT_NoOpenedSession", "x", std::nullopt}}));
     EXPECT_EQ(PTSLResponseError::decode(R"({"command_error_message": "x", "is_warning": true})"),
               (std::vector<E>{{std::nullopt, "x", true}}));
     EXPECT_EQ(PTSLResponseError::decode("{}"), std::vector<E>{E{}});
     EXPECT_EQ(PTSLResponseError::decode(R"({"errors": [{"is_warning": "yes"}]})"), std::vector<E>{E{}});
-    EXPECT_EQ(PTSLResponseError::decode(R"({"errors": [{"is_warning": null, "other": 1}]})"), std::vector<E>{E{}});
+    EXPECT_EQ(PTSLResponseError::decode(R"({"errors": [{"is_warning": null, "other": 1}]})"),
+              std::vector<E>{E{}});
     for (const char* notAnObject : {"[]", "", "\"text\"", "3", "{broken"})
         EXPECT_EQ(PTSLResponseError::decode(notAnObject), std::nullopt) << notAnObject;
 }
@@ -143,7 +157,8 @@ TEST(Envelope, VersionOrderAndText) {
 
 TEST(Envelope, ReplyBodiesAreUntrusted) {
     const auto body = [](std::string text) { return PTSLResponse{std::move(text), {}, {}, {}, {}}; };
-    EXPECT_EQ(body(R"({"version": 2025, "version_minor": 6, "x": []})").decodeBody<PTSLVersionReply>(PTSLCommand::getPTSLVersion),
+    EXPECT_EQ(body(R"({"version": 2025, "version_minor": 6, "x": []})")
+                  .decodeBody<PTSLVersionReply>(PTSLCommand::getPTSLVersion),
               (PTSLVersionReply{2025, 6, std::nullopt}));
     for (const char* bad : {"", "[1]", "{", R"({"version": "2025"})", R"({"version": 1.5})"}) {
         try {
@@ -151,7 +166,8 @@ TEST(Envelope, ReplyBodiesAreUntrusted) {
             ADD_FAILURE() << "decoded " << bad;
         } catch (const PTSLError& error) {
             EXPECT_EQ(error.kind(), PTSLError::Kind::commandFailed);
-            EXPECT_EQ(error.message().rfind("Malformed PTSL response body: GetPTSLVersion", 0), 0u) << error.message();
+            EXPECT_EQ(error.message().rfind("Malformed PTSL response body: GetPTSLVersion", 0), 0u)
+                << error.message();
         }
     }
 }
@@ -166,7 +182,8 @@ TEST(Envelope, ErrorEquality) {
 TEST(BodyEncoding, TextOfBodies) {
     EXPECT_EQ(GRPCPTSLClient::encodeBody({}), "");
     EXPECT_EQ(GRPCPTSLClient::encodeBody(Empty{}), "{}");
-    EXPECT_EQ(GRPCPTSLClient::encodeBody(BodyConnection{"", ""}), R"({"application_name":"","company_name":""})");
+    EXPECT_EQ(GRPCPTSLClient::encodeBody(BodyConnection{"", ""}),
+              R"({"application_name":"","company_name":""})");
     EXPECT_EQ(GRPCPTSLClient::encodeBody(BodyConnection{"a/b", "Ünï \"q\""}),
               R"({"application_name":"Ünï \"q\"","company_name":"a\/b"})");
 }
@@ -175,26 +192,30 @@ namespace {
 struct NumberBody {
     double value = 0;
 };
-void encodeFields(kadro::KeyedEncoder& e, const NumberBody& b) { e("value", b.value); }
+void encodeFields(kadro::KeyedEncoder& e, const NumberBody& b) {
+    e("value", b.value);
+}
 } // namespace
 
 TEST(BodyEncoding, EncoderErrorsPassUnchanged) {
     EXPECT_EQ(GRPCPTSLClient::encodeBody(NumberBody{0.5}), R"({"value":0.5})");
-    EXPECT_THROW(GRPCPTSLClient::encodeBody(NumberBody{std::numeric_limits<double>::infinity()}), std::domain_error);
+    EXPECT_THROW(GRPCPTSLClient::encodeBody(NumberBody{std::numeric_limits<double>::infinity()}),
+                 std::domain_error);
     EXPECT_THROW(GRPCPTSLClient::encodeBody(NumberBody{std::nan("")}), std::domain_error);
     EXPECT_THROW(GRPCPTSLClient::encodeBody(BodyConnection{"\xff", ""}), kadro::Json::type_error);
 }
 
 TEST(Vocabulary, GatesAndTokens) {
     using V = PTSLVocabulary;
-    const std::optional<PTSLVersion> absent, v2025_5_99{{2025, 5, 99}}, v2025_6{{2025, 6, 0}}, v2025_10{{2025, 10, 0}},
-        v2030{{2030, 0, 0}};
+    const std::optional<PTSLVersion> absent, v2025_5_99{{2025, 5, 99}}, v2025_6{{2025, 6, 0}},
+        v2025_10{{2025, 10, 0}}, v2030{{2030, 0, 0}};
     for (const auto& older : {absent, v2025_5_99}) {
         EXPECT_FALSE(V::hasClipList(older) || V::usesModernTokens(older) || V::hasEvents(older) ||
                      V::hasTrackColors(older) || V::hasDeleteTracks(older));
         EXPECT_EQ(V::exportSessionInfoOutputTypeString(older), "ESI_String");
         EXPECT_EQ(V::exportSessionInfoTextFormatUTF8(older), "UTF8");
-        EXPECT_EQ(V::exportSessionInfoTimeField(older), std::make_pair(std::string_view("track_offset_options"), std::string_view("MinSecs")));
+        EXPECT_EQ(V::exportSessionInfoTimeField(older),
+                  std::make_pair(std::string_view("track_offset_options"), std::string_view("MinSecs")));
         EXPECT_EQ(V::trackFilterSelected(older), "Selected");
         EXPECT_EQ(V::trackFilterAll(older), "All");
     }
@@ -202,7 +223,8 @@ TEST(Vocabulary, GatesAndTokens) {
     EXPECT_FALSE(V::hasTrackColors(v2025_6) || V::hasDeleteTracks(v2025_6));
     EXPECT_EQ(V::exportSessionInfoOutputTypeString(v2025_6), "ESIOType_String");
     EXPECT_EQ(V::exportSessionInfoTextFormatUTF8(v2025_6), "TFFormat_UTF8");
-    EXPECT_EQ(V::exportSessionInfoTimeField(v2025_6), std::make_pair(std::string_view("location_type"), std::string_view("TLType_MinSecs")));
+    EXPECT_EQ(V::exportSessionInfoTimeField(v2025_6),
+              std::make_pair(std::string_view("location_type"), std::string_view("TLType_MinSecs")));
     EXPECT_EQ(V::trackFilterSelected(v2025_6), "TLFilter_Selected");
     EXPECT_EQ(V::trackFilterAll(v2025_6), "TLFilter_All");
     for (const auto& newer : {v2025_10, v2030})
@@ -217,5 +239,6 @@ TEST(HeaderCandidates, FromTheCurrentVersion) {
     EXPECT_EQ(GRPCPTSLClient::registrationCandidates(v5), (std::vector<H>{v5, v4, current}));
     EXPECT_EQ(GRPCPTSLClient::registrationCandidates(v4), (std::vector<H>{v4, v5, current}));
     const H noRevision{2025, 10, std::nullopt};
-    EXPECT_EQ(GRPCPTSLClient::registrationCandidates(noRevision), (std::vector<H>{noRevision, v5, v4, current}));
+    EXPECT_EQ(GRPCPTSLClient::registrationCandidates(noRevision),
+              (std::vector<H>{noRevision, v5, v4, current}));
 }

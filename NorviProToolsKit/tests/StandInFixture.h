@@ -32,7 +32,8 @@ protected:
     }
 
     std::shared_ptr<GRPCPTSLClient> makeClient(PTSLHeaderVersion preferred = PTSLHeaderVersion::current()) {
-        return GRPCPTSLClient::make("127.0.0.1", standIn.port(), transportTo(standIn.port()), "test", preferred);
+        return GRPCPTSLClient::make("127.0.0.1", standIn.port(), transportTo(standIn.port()), "test",
+                                    preferred);
     }
 
     // Runs `work` on the main executor until it ends; rethrows its error.
@@ -54,7 +55,8 @@ protected:
         return PTSLError::commandFailed("no error");
     }
 
-    asio::awaitable<PTSLResponse> perform(GRPCPTSLClient& client, PTSLCommand command, bool allowingRecovery = true,
+    asio::awaitable<PTSLResponse> perform(GRPCPTSLClient& client, PTSLCommand command,
+                                          bool allowingRecovery = true,
                                           GRPCPTSLClient::Tolerance tolerating = nullptr) {
         return client.perform(command, {}, std::move(tolerating), allowingRecovery);
     }
@@ -69,7 +71,9 @@ protected:
         return out;
     }
 
-    void script(ptsl::CommandId command, standin::ScriptedReply reply) { standIn.host().script(command, std::move(reply)); }
+    void script(ptsl::CommandId command, standin::ScriptedReply reply) {
+        standIn.host().script(command, std::move(reply));
+    }
 
     asio::io_context io;
     standin::ProToolsStandIn standIn;

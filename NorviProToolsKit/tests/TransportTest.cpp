@@ -28,7 +28,8 @@ std::uint16_t freePort() {
 
 asio::awaitable<std::vector<PTSLResponse>> readAll(kadro::AsyncQueue<PTSLResponse> stream) {
     std::vector<PTSLResponse> out;
-    while (auto response = co_await stream.next()) out.push_back(std::move(*response));
+    while (auto response = co_await stream.next())
+        out.push_back(std::move(*response));
     co_return out;
 }
 
@@ -72,7 +73,8 @@ TEST_F(Transport, RepliesAreCarriedUnchanged) {
     reply.errorJSON = R"({"errors":[]})";
     script(ptsl::CId_GetSessionName, reply);
     auto transport = transportTo(standIn.port());
-    const auto response = run(transport->send({9, PTSLCommand::getSessionName, "abc", "", PTSLHeaderVersion::legacy(5)}));
+    const auto response =
+        run(transport->send({9, PTSLCommand::getSessionName, "abc", "", PTSLHeaderVersion::legacy(5)}));
     EXPECT_EQ(response.bodyJSON, reply.body);
     EXPECT_EQ(response.errorJSON, reply.errorJSON);
     EXPECT_EQ(response.status, PTSLTaskStatus::waitingForUserInput);
@@ -112,7 +114,8 @@ TEST_F(Transport, ReplyOverFourMebibytesFailsItsCall) {
     EXPECT_EQ(error.kind(), PTSLError::Kind::connectionFailed);
     EXPECT_NE(error.message().find("larger than max"), std::string::npos) << error.message();
     // The channel stays usable.
-    EXPECT_EQ(run(transport->send(request(PTSLCommand::exportSessionInfoAsText))).bodyJSON.size(), fits.padBodyTo);
+    EXPECT_EQ(run(transport->send(request(PTSLCommand::exportSessionInfoAsText))).bodyJSON.size(),
+              fits.padBodyTo);
 }
 
 TEST_F(Transport, StreamDeliversEveryReplyThenEnds) {
@@ -149,7 +152,8 @@ TEST_F(Transport, ConsumerThatStopsReadingCancelsTheCall) {
     stream.keepOpen = true;
     standIn.host().scriptStream(ptsl::CId_PollEvents, stream);
     auto transport = transportTo(standIn.port());
-    auto queue = std::make_unique<kadro::AsyncQueue<PTSLResponse>>(transport->stream(request(PTSLCommand::pollEvents)));
+    auto queue = std::make_unique<kadro::AsyncQueue<PTSLResponse>>(
+        transport->stream(request(PTSLCommand::pollEvents)));
     EXPECT_TRUE(run(queue->next()).has_value());
     EXPECT_FALSE(requests().at(0).cancelled);
     queue.reset(); // the consumer drops the stream
@@ -158,7 +162,8 @@ TEST_F(Transport, ConsumerThatStopsReadingCancelsTheCall) {
 
 TEST_F(Transport, AbsentHostFailsAtOnceAndTheSameClientWorksOnceItListens) {
     const auto port = freePort();
-    auto client = GRPCPTSLClient::make("127.0.0.1", port, transportTo(port), "test", PTSLHeaderVersion::current());
+    auto client =
+        GRPCPTSLClient::make("127.0.0.1", port, transportTo(port), "test", PTSLHeaderVersion::current());
     // Fails rather than waiting for a host that is not there.
     const auto error = failure(client->connect("Co", "App"));
     EXPECT_EQ(error.kind(), PTSLError::Kind::connectionFailed);

@@ -10,7 +10,9 @@ namespace standin {
 
 ProToolsStandIn::ProToolsStandIn() = default;
 
-ProToolsStandIn::~ProToolsStandIn() { stop(); }
+ProToolsStandIn::~ProToolsStandIn() {
+    stop();
+}
 
 void ProToolsStandIn::start(std::uint16_t port) {
     if (server_) throw std::logic_error("the stand-in is already serving");

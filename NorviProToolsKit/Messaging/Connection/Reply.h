@@ -13,6 +13,8 @@ struct Reply {
     bool operator==(const Reply&) const = default;
 };
 
-inline void decodeFields(const kadro::KeyedDecoder& d, Reply& r) { d.field("session_id", r.session_id); }
+inline void decodeFields(const kadro::KeyedDecoder& d, Reply& r) {
+    d.field("session_id", r.session_id);
+}
 
 } // namespace norvi::protools

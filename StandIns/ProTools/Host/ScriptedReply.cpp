@@ -17,7 +17,8 @@ ScriptedReply ScriptedReply::error(std::string type, std::string message, bool i
 ScriptedReply ScriptedReply::warnings(std::initializer_list<std::string> messages) {
     auto list = nlohmann::json::array();
     for (const auto& m : messages)
-        list.push_back({{"command_error_type", "PT_UnknownError"}, {"command_error_message", m}, {"is_warning", true}});
+        list.push_back(
+            {{"command_error_type", "PT_UnknownError"}, {"command_error_message", m}, {"is_warning", true}});
     ScriptedReply reply;
     reply.body = "{}";
     reply.errorJSON = nlohmann::json{{"errors", list}}.dump();

@@ -14,14 +14,14 @@ struct GrpcFailure {
 
 // One reply a test scripts for a command, in place of the stand-in's own answer.
 struct ScriptedReply {
-    int status = 3;                  // the task status number; any number, also outside the known ones
-    bool withHeader = true;          // false: the reply carries no header at all
-    std::string body;                // the reply body text
-    std::string errorJSON;           // the error text
+    int status = 3;         // the task status number; any number, also outside the known ones
+    bool withHeader = true; // false: the reply carries no header at all
+    std::string body;       // the reply body text
+    std::string errorJSON;  // the error text
     int progress = 0;
-    std::chrono::milliseconds delay{0};  // waited before answering
-    std::optional<GrpcFailure> failure;  // the call fails instead of answering
-    std::size_t padBodyTo = 0;           // the body grows to this many bytes (a JSON object with filler)
+    std::chrono::milliseconds delay{0}; // waited before answering
+    std::optional<GrpcFailure> failure; // the call fails instead of answering
+    std::size_t padBodyTo = 0;          // the body grows to this many bytes (a JSON object with filler)
 
     // An error list of one entry.
     static ScriptedReply error(std::string type, std::string message, bool isWarning = false, int status = 4);

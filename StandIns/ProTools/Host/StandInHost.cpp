@@ -10,7 +10,8 @@ constexpr int kCompleted = 3;
 constexpr int kFailed = 4;
 
 std::string errorList(const std::string& type, const std::string& message) {
-    nlohmann::json entry = {{"command_error_type", type}, {"command_error_message", message}, {"is_warning", false}};
+    nlohmann::json entry = {
+        {"command_error_type", type}, {"command_error_message", message}, {"is_warning", false}};
     return nlohmann::json{{"errors", nlohmann::json::array({entry})}}.dump();
 }
 
@@ -38,7 +39,8 @@ void StandInHost::handle(ptsl::CommandId command, CommandHandler handler) {
     handlers_[command] = std::move(handler);
 }
 
-Answer StandInHost::refusal(const ptsl::Request& request, const std::string& type, const std::string& message) const {
+Answer StandInHost::refusal(const ptsl::Request& request, const std::string& type,
+                            const std::string& message) const {
     return reply(request, kFailed, "", errorList(type, message));
 }
 
@@ -134,11 +136,13 @@ Answer StandInHost::ownAnswer(const ptsl::Request& request) {
     const auto version = headerVersionOf(header);
     if (profile_.refusedHeaderVersions.count(version))
         return refusal(request, "SDK_VersionMismatch",
-                       "Request header version " + std::to_string(version.major) + "." + std::to_string(version.minor) +
-                           "." + std::to_string(version.revision) + " is not supported");
+                       "Request header version " + std::to_string(version.major) + "." +
+                           std::to_string(version.minor) + "." + std::to_string(version.revision) +
+                           " is not supported");
     if (header.command() == ptsl::CId_RegisterConnection) return registerConnection(request);
     if (!connections_.knows(header.session_id()))
-        return refusal(request, "PT_UnknownError", "This connection is not registered: call RegisterConnection first");
+        return refusal(request, "PT_UnknownError",
+                       "This connection is not registered: call RegisterConnection first");
     if (auto handler = handlers_.find(header.command()); handler != handlers_.end())
         return handler->second(*this, request);
     return refusal(request, "PT_UnsupportedCommand",
@@ -154,17 +158,21 @@ Answer StandInHost::registerConnection(const ptsl::Request& request) {
     const auto* company = text("company_name");
     const auto* application = text("application_name");
     if (!company || !application)
-        return refusal(request, "PT_InvalidParameter", "RegisterConnection needs company_name and application_name");
+        return refusal(request, "PT_InvalidParameter",
+                       "RegisterConnection needs company_name and application_name");
     const auto id = connections_.add(company->get<std::string>(), application->get<std::string>());
     return reply(request, kCompleted, nlohmann::json{{"session_id", id}}.dump(), "");
 }
 
 Answer StandInHost::ptslVersion(const ptsl::Request& request) const {
-    if (!profile_.serviceVersion) return refusal(request, "PT_UnsupportedCommand", "GetPTSLVersion is not supported");
+    if (!profile_.serviceVersion)
+        return refusal(request, "PT_UnsupportedCommand", "GetPTSLVersion is not supported");
     const auto& v = *profile_.serviceVersion;
-    return reply(request, kCompleted,
-                 nlohmann::json{{"version", v.year}, {"version_minor", v.minor}, {"version_revision", v.revision}}.dump(),
-                 "");
+    return reply(
+        request, kCompleted,
+        nlohmann::json{{"version", v.year}, {"version_minor", v.minor}, {"version_revision", v.revision}}
+            .dump(),
+        "");
 }
 
 ptsl::ResponseHeader StandInHost::headerFor(const ptsl::Request& request, int status) const {
@@ -181,7 +189,8 @@ ptsl::ResponseHeader StandInHost::headerFor(const ptsl::Request& request, int st
     return header;
 }
 
-Answer StandInHost::reply(const ptsl::Request& request, int status, std::string body, std::string errorJSON) const {
+Answer StandInHost::reply(const ptsl::Request& request, int status, std::string body,
+                          std::string errorJSON) const {
     Answer answer;
     *answer.response.mutable_header() = headerFor(request, status);
     answer.response.set_response_body_json(std::move(body));

@@ -12,10 +12,12 @@ TEST_F(StandInHostTest, CommandsAnswerOnlyOnceTheHostHandlesThem) {
     const auto refused = failure(client->perform(PTSLCommand::getSessionName, {}, nullptr, true));
     EXPECT_NE(refused.message().find("does not support"), std::string::npos) << refused.message();
 
-    standIn.host().handle(ptsl::CId_GetSessionName, [](standin::StandInHost& host, const ptsl::Request& request) {
-        return host.reply(request, 3, R"({"session_name":"Reel 1"})", "");
-    });
-    EXPECT_EQ(run(client->perform(PTSLCommand::getSessionName, {}, nullptr, true)).bodyJSON, R"({"session_name":"Reel 1"})");
+    standIn.host().handle(ptsl::CId_GetSessionName,
+                          [](standin::StandInHost& host, const ptsl::Request& request) {
+                              return host.reply(request, 3, R"({"session_name":"Reel 1"})", "");
+                          });
+    EXPECT_EQ(run(client->perform(PTSLCommand::getSessionName, {}, nullptr, true)).bodyJSON,
+              R"({"session_name":"Reel 1"})");
 
     // Handled commands still need a registered connection.
     standIn.restart();

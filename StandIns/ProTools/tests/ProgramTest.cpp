@@ -33,8 +33,8 @@ kadro::HelperProcess::Exited runToEnd(asio::io_context& io, std::vector<std::str
 // Registers with the program once it listens; gives up after about ten seconds.
 asio::awaitable<bool> registerWith(std::uint16_t port) {
     auto client = norvi::protools::GRPCPTSLClient::make(
-        "127.0.0.1", port, std::make_unique<norvi::protools::GRPCChannelPTSLTransport>("127.0.0.1", port), "program",
-        norvi::protools::PTSLHeaderVersion::current());
+        "127.0.0.1", port, std::make_unique<norvi::protools::GRPCChannelPTSLTransport>("127.0.0.1", port),
+        "program", norvi::protools::PTSLHeaderVersion::current());
     asio::steady_timer pause(co_await asio::this_coro::executor);
     for (int attempt = 0; attempt < 100; ++attempt) {
         try {
@@ -55,7 +55,8 @@ TEST(StandInProgram, SaysWhatItIs) {
     asio::io_context io;
     const auto help = runToEnd(io, {"--help"});
     EXPECT_EQ(help.status, 0);
-    EXPECT_NE(help.stdout.find("test double of Pro Tools' scripting service"), std::string::npos) << help.stdout;
+    EXPECT_NE(help.stdout.find("test double of Pro Tools' scripting service"), std::string::npos)
+        << help.stdout;
     EXPECT_NE(help.stdout.find("not Pro Tools"), std::string::npos);
 
     io.restart();
