@@ -10,6 +10,9 @@ find_package(OpenSSL REQUIRED)
 
 pkg_check_modules(PLIST REQUIRED IMPORTED_TARGET libplist-2.0)
 pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)
+# Rate conversion and audio output of the editor's playback.
+pkg_check_modules(SOXR REQUIRED IMPORTED_TARGET soxr)
+pkg_check_modules(PULSE REQUIRED IMPORTED_TARGET libpulse)
 # gRPC and protobuf for the scripting client and the stand-in of its service.
 find_package(Protobuf REQUIRED)
 find_package(gRPC CONFIG REQUIRED)
