@@ -247,7 +247,6 @@ asio::awaitable<PTSLResponse> GRPCPTSLClient::perform(PTSLCommand command, PTSLB
 
 asio::awaitable<PTSLResponse> GRPCPTSLClient::performOnMain(PTSLCommand command, PTSLBody body,
                                                             Tolerance tolerating, bool allowingRecovery) {
-    const std::string name(commandName(command));
     ++taskCounter_;
     warningsOfLastCommand_.clear();
     PTSLRequest request{taskCounter_, command, sessionId_, encodeBody(body), headerVersion_};
@@ -265,63 +264,74 @@ asio::awaitable<PTSLResponse> GRPCPTSLClient::performOnMain(PTSLCommand command,
         std::rethrow_exception(sendFailure);
     }
 
-    bool tolerated = false;
     const std::string errorText = response->errorJSON.value_or("");
-    if (!errorText.empty()) {
-        const auto entries = PTSLResponseError::decode(errorText);
-        if (!entries) {
-            PTSLLog::error(fmt::format("PTSL {}: undecodable error payload: {}", name, errorText));
-            throw PTSLError::commandFailed(ProToolsImportErrors::humanize(errorText));
-        }
-        const bool anyFatal = std::any_of(entries->begin(), entries->end(),
-                                          [](const PTSLCommandError& e) { return !e.isNonFatal(); });
-        if (!anyFatal && !entries->empty()) {
-            for (const auto& e : *entries)
-                if (e.commandErrorMessage) warningsOfLastCommand_.push_back(*e.commandErrorMessage);
-            PTSLLog::info(fmt::format("PTSL {} note (non-fatal): {}", name, errorText));
-        } else if (anyFatal && tolerating && tolerating(*entries)) {
-            PTSLLog::info(fmt::format("PTSL {} tolerated: {}", name, errorText));
-            tolerated = true;
-        } else if (anyFatal) {
-            if (isProtocolVersionMismatch(*entries)) {
-                const auto withMessage =
-                    std::find_if(entries->begin(), entries->end(),
-                                 [](const PTSLCommandError& e) { return e.commandErrorMessage.has_value(); });
-                throw PTSLError::protocolVersionMismatch(
-                    withMessage != entries->end() ? *withMessage->commandErrorMessage
-                                                  : "Pro Tools rejected the PTSL request-header version");
-            }
-            if (isUnregisteredConnection(*entries)) {
-                sessionId_.clear();
-                const auto reason = whyNoRecovery(command, allowingRecovery);
-                if (!reason) {
-                    auto retry = recover(command, std::move(body), std::move(tolerating));
-                    co_return co_await std::move(retry);
-                }
-                PTSLLog::error(
-                    fmt::format("PTSL {} [{}]: Pro Tools does not know this connection and it will not be "
-                                "retried here ({}) — the stale registration is dropped so the next "
-                                "connect() re-registers",
-                                name, label_, *reason));
-            }
-            if (isNoOpenSession(*entries))
-                throw PTSLError::noOpenSession(std::string(ProToolsImportErrors::noOpenSessionMessage));
-            throw PTSLError::commandFailed(ProToolsImportErrors::humanize(errorText));
-        }
+    const auto outcome = classifyErrors(command, errorText, tolerating, allowingRecovery);
+    if (outcome == ErrorOutcome::lostRegistration) {
+        auto retry = recover(command, std::move(body), std::move(tolerating));
+        co_return co_await std::move(retry);
     }
-    if (tolerated) co_return std::move(*response);
-
-    // A reply without a header, or with a status outside the table, has an unknown outcome.
-    if (!response->statusNumber)
-        throw PTSLError::commandFailed("PTSL " + name + " reply has no header, so its outcome is unknown");
-    if (!response->status)
-        throw PTSLError::commandFailed("PTSL " + name + " reply has an unknown task status (" +
-                                       std::to_string(*response->statusNumber) + ")");
-    if (isFailure(*response->status))
-        throw PTSLError::commandFailed(
-            "PTSL " + name + " failed (status " + std::string(kadro::enumText(*response->status)) +
-            ") with " + (errorText.empty() ? "no error payload" : "warnings-only error payload"));
+    if (outcome != ErrorOutcome::tolerated) checkStatus(command, *response, errorText);
     co_return std::move(*response);
+}
+
+GRPCPTSLClient::ErrorOutcome GRPCPTSLClient::classifyErrors(PTSLCommand command, const std::string& errorText,
+                                                            const Tolerance& tolerating,
+                                                            bool allowingRecovery) {
+    if (errorText.empty()) return ErrorOutcome::accepted;
+    const std::string name(commandName(command));
+    const auto entries = PTSLResponseError::decode(errorText);
+    if (!entries) {
+        PTSLLog::error(fmt::format("PTSL {}: undecodable error payload: {}", name, errorText));
+        throw PTSLError::commandFailed(ProToolsImportErrors::humanize(errorText));
+    }
+    const bool anyFatal = std::any_of(entries->begin(), entries->end(),
+                                      [](const PTSLCommandError& e) { return !e.isNonFatal(); });
+    if (!anyFatal) {
+        if (entries->empty()) return ErrorOutcome::accepted;
+        for (const auto& e : *entries)
+            if (e.commandErrorMessage) warningsOfLastCommand_.push_back(*e.commandErrorMessage);
+        PTSLLog::info(fmt::format("PTSL {} note (non-fatal): {}", name, errorText));
+        return ErrorOutcome::accepted;
+    }
+    if (tolerating && tolerating(*entries)) {
+        PTSLLog::info(fmt::format("PTSL {} tolerated: {}", name, errorText));
+        return ErrorOutcome::tolerated;
+    }
+    if (isProtocolVersionMismatch(*entries)) {
+        const auto withMessage =
+            std::find_if(entries->begin(), entries->end(),
+                         [](const PTSLCommandError& e) { return e.commandErrorMessage.has_value(); });
+        throw PTSLError::protocolVersionMismatch(withMessage != entries->end()
+                                                     ? *withMessage->commandErrorMessage
+                                                     : "Pro Tools rejected the PTSL request-header version");
+    }
+    if (isUnregisteredConnection(*entries)) {
+        sessionId_.clear();
+        const auto reason = whyNoRecovery(command, allowingRecovery);
+        if (!reason) return ErrorOutcome::lostRegistration;
+        PTSLLog::error(fmt::format("PTSL {} [{}]: Pro Tools does not know this connection and it will not be "
+                                   "retried here ({}) — the stale registration is dropped so the next "
+                                   "connect() re-registers",
+                                   name, label_, *reason));
+    }
+    if (isNoOpenSession(*entries))
+        throw PTSLError::noOpenSession(std::string(ProToolsImportErrors::noOpenSessionMessage));
+    throw PTSLError::commandFailed(ProToolsImportErrors::humanize(errorText));
+}
+
+void GRPCPTSLClient::checkStatus(PTSLCommand command, const PTSLResponse& response,
+                                 const std::string& errorText) {
+    const std::string name(commandName(command));
+    // A reply without a header, or with a status outside the table, has an unknown outcome.
+    if (!response.statusNumber)
+        throw PTSLError::commandFailed("PTSL " + name + " reply has no header, so its outcome is unknown");
+    if (!response.status)
+        throw PTSLError::commandFailed("PTSL " + name + " reply has an unknown task status (" +
+                                       std::to_string(*response.statusNumber) + ")");
+    if (isFailure(*response.status))
+        throw PTSLError::commandFailed(
+            "PTSL " + name + " failed (status " + std::string(kadro::enumText(*response.status)) + ") with " +
+            (errorText.empty() ? "no error payload" : "warnings-only error payload"));
 }
 
 void GRPCPTSLClient::noteTransportFailure(PTSLCommand command, const std::exception_ptr& failure) {

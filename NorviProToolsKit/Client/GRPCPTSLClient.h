@@ -77,6 +77,13 @@ private:
 
     asio::awaitable<PTSLResponse> performOnMain(PTSLCommand command, PTSLBody body, Tolerance tolerating,
                                                 bool allowingRecovery);
+    // What a reply's error text means: accepted (none, or warnings only), tolerated, or a lost
+    // registration to recover; every other refusal is thrown as the command's error.
+    enum class ErrorOutcome { accepted, tolerated, lostRegistration };
+    ErrorOutcome classifyErrors(PTSLCommand command, const std::string& errorText,
+                                const Tolerance& tolerating, bool allowingRecovery);
+    // Fails a reply that is not tolerated when its status is a failure or unknown.
+    static void checkStatus(PTSLCommand command, const PTSLResponse& response, const std::string& errorText);
     void noteTransportFailure(PTSLCommand command, const std::exception_ptr& failure);
     // The reason a lost registration is not recovered here; none when it is.
     std::optional<std::string> whyNoRecovery(PTSLCommand command, bool allowingRecovery) const;
