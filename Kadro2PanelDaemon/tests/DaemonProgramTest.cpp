@@ -80,8 +80,8 @@ public:
     }
 
     // Runs another daemon to its end and returns what it did.
-    kadro::HelperProcess::Outcome runAnother() const {
-        kadro::HelperProcess process(KADRO2_PANEL_DAEMON, {}, environment);
+    kadro::HelperProcess::Outcome runAnother(std::vector<std::string> arguments = {}) const {
+        kadro::HelperProcess process(KADRO2_PANEL_DAEMON, std::move(arguments), environment);
         asio::io_context io;
         auto outcome = asio::co_spawn(io, process.run(20s), asio::use_future);
         io.run();
@@ -135,4 +135,17 @@ TEST(DaemonProgram, ASecondDaemonForTheSameUserExitsWithStatusOne) {
     client->handshake();
     client->request(PanelOpcode::ping, 1);
     EXPECT_EQ(client->next().opcode, PanelOpcode::pong);
+}
+
+TEST(DaemonProgram, SelfInstallModeNeverServesAndReportsAFailedInstall) {
+    DaemonProgram daemon;
+    // An application-support root that is a file cannot hold the helper.
+    kadro::testing::ScratchFolder::write(daemon.folder / "not-a-folder", "x");
+    daemon.environment["XDG_DATA_HOME"] = (daemon.folder / "not-a-folder").string();
+    const auto outcome = daemon.runAnother({"--verbose", "--quillon-install-self"});
+    const auto* exited = std::get_if<kadro::HelperProcess::Exited>(&outcome);
+    ASSERT_NE(exited, nullptr);
+    EXPECT_EQ(exited->status, 70);
+    EXPECT_NE(exited->stderr.find("self-install failed ("), std::string::npos) << exited->stderr;
+    EXPECT_EQ(exited->stderr.find("listening on"), std::string::npos) << exited->stderr;
 }

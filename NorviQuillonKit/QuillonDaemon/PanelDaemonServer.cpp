@@ -61,9 +61,9 @@ std::shared_ptr<PanelDaemonServer> PanelDaemonServer::make(kadro::Executor execu
 PanelDaemonServer::PanelDaemonServer(kadro::Executor executor, std::unique_ptr<UnixSocketListener> listener,
                                      PanelDaemonConfiguration configuration,
                                      std::shared_ptr<PanelDaemonRouter> router)
-    : executor_(executor), strand_(asio::make_strand(executor)), configuration_(std::move(configuration)),
+    : strand_(asio::make_strand(executor)), configuration_(std::move(configuration)),
       router_(std::move(router)), publishingRouter_(dynamic_cast<PanelStatePublishingRouter*>(router_.get())),
-      expectedUID_(::getuid()), listener_(std::move(listener)), socketURL_(listener_->socketURL()),
+      expectedUID_(::getuid()), listener_(std::move(listener)), tasks_(executor), socketURL_(listener_->socketURL()),
       pollClock_(kadro::ContinuousClock::shared()) {}
 
 PanelDaemonServer::~PanelDaemonServer() = default;
@@ -89,6 +89,9 @@ asio::awaitable<void> PanelDaemonServer::run() {
     auto self = shared_from_this();
     auto loop = serveLoop();
     co_await kadro::cooperative(std::move(loop));
+    // Requests of dropped connections were cancelled; their tasks end before the loop returns.
+    auto ended = tasks_.join();
+    co_await kadro::cooperative(std::move(ended));
 }
 
 asio::awaitable<void> PanelDaemonServer::serveLoop() {
@@ -343,8 +346,7 @@ void PanelDaemonServer::route(PanelFrame frame, const ConnectionPtr& connection)
     const RequestKey key{connection->id, frame.requestId};
     const bool reportsProgress = connection->negotiated.contains(PanelCapabilities::progress);
     InFlight& entry = inFlight_[key];
-    entry.task = kadro::spawn(executor_, runRequest(shared_from_this(), key, std::move(frame), reportsProgress),
-                              "panel request");
+    entry.task = tasks_.spawn(runRequest(shared_from_this(), key, std::move(frame), reportsProgress), "panel request");
 }
 
 asio::awaitable<void> PanelDaemonServer::runRequest(std::shared_ptr<PanelDaemonServer> self, RequestKey key,
@@ -419,12 +421,12 @@ void PanelDaemonServer::cancelRequest(std::uint64_t requestId, const ConnectionP
     auto notify = [](std::shared_ptr<PanelDaemonRouter> router, std::uint64_t id) -> asio::awaitable<void> {
         co_await router->cancel(id);
     };
-    kadro::spawn(executor_, notify(router_, requestId), "panel request cancel");
+    tasks_.spawn(notify(router_, requestId), "panel request cancel");
 }
 
 void PanelDaemonServer::requestShutdown(const ConnectionPtr& connection) {
     connection->shutdownPending = true;
-    kadro::spawn(executor_, awaitShutdown(shared_from_this(), connection), "panel shutdown");
+    tasks_.spawn(awaitShutdown(shared_from_this(), connection), "panel shutdown");
 }
 
 asio::awaitable<void> PanelDaemonServer::awaitShutdown(std::shared_ptr<PanelDaemonServer> self,

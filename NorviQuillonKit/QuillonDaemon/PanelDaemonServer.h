@@ -6,6 +6,7 @@
 
 #include "KadroShared/Core/Async/Clock.h"
 #include "KadroShared/Core/Async/Executor.h"
+#include "KadroShared/Core/Async/TaskGroup.h"
 #include "KadroShared/Core/Async/TaskHandle.h"
 
 #include <asio/awaitable.hpp>
@@ -39,8 +40,9 @@ public:
                                                    std::shared_ptr<PanelDaemonRouter> router);
     ~PanelDaemonServer();
 
-    // Hands a publisher to a publishing router, then ticks every 5 ms until the server stops. A
-    // cancelled loop stops the server and returns.
+    // Hands a publisher to a publishing router, then ticks every 5 ms until the server stops, and
+    // returns once the tasks it started (requests, router calls) have ended. A cancelled loop stops
+    // the server.
     asio::awaitable<void> run();
     // Drops every connection (cancelling their requests) and closes the listener. Idempotent.
     asio::awaitable<void> stop();
@@ -124,7 +126,6 @@ private:
     static asio::awaitable<void> awaitShutdown(std::shared_ptr<PanelDaemonServer> self, ConnectionPtr connection);
     void publishStateNow(const Bytes& payload);
 
-    kadro::Executor executor_;
     kadro::Strand strand_;
     const PanelDaemonConfiguration configuration_;
     const std::shared_ptr<PanelDaemonRouter> router_;
@@ -137,6 +138,7 @@ private:
     bool stopping_ = false;
     bool stopped_ = false;
     bool publisherAttached_ = false;
+    kadro::TaskGroup tasks_; // requests and the router's cancel and shutdown calls
     const std::filesystem::path socketURL_;
     const std::shared_ptr<kadro::Clock> pollClock_;
 };

@@ -4,6 +4,8 @@
 #include "NorviQuillonKit/QuillonWire/PanelDaemonErrorCode.h"
 #include "NorviQuillonKit/QuillonWire/PanelWire.h"
 
+#include "NorviQuillonKit/QuillonDaemon/PanelStatePublishingRouter.h"
+
 #include "KadroShared/Core/Async/ManualClock.h"
 
 #include <gtest/gtest.h>
@@ -389,4 +391,78 @@ TEST(QuillonDaemon, TheIdleCheckStopsADaemonWithNoClientAndNoWork) {
     EXPECT_EQ(endedFuture.wait_for(5s), std::future_status::ready);
     io.stop();
     thread.join();
+}
+
+namespace {
+
+class PublishingRouter final : public PanelStatePublishingRouter {
+public:
+    asio::awaitable<Bytes> route(PanelOpcode, std::uint64_t, Bytes payload, Progress) override { co_return payload; }
+    asio::awaitable<void> cancel(std::uint64_t) override { co_return; }
+    asio::awaitable<void> shutdownWhenIdle() override { co_return; }
+    asio::awaitable<void> attachStatePublisher(PanelStatePublisher publisher) override {
+        std::lock_guard lock(mutex);
+        publishers.push_back(std::move(publisher));
+        co_return;
+    }
+    std::size_t publisherCount() {
+        std::lock_guard lock(mutex);
+        return publishers.size();
+    }
+    PanelStatePublisher first() {
+        std::lock_guard lock(mutex);
+        return publishers.at(0);
+    }
+
+private:
+    std::mutex mutex;
+    std::vector<PanelStatePublisher> publishers;
+};
+
+} // namespace
+
+TEST(PanelDaemonServer, APublishingRouterGetsOnePublisherAndSubscribersGetStateFrames) {
+    auto router = std::make_shared<PublishingRouter>();
+    DaemonServerHarness harness(router);
+    auto subscriber = harness.client();
+    EXPECT_EQ(subscriber->handshake().negotiatedCapabilities.rawValue, 15u);
+    subscriber->request(PanelOpcode::stateSubscribe, 5);
+    const PanelFrame subscribed = subscriber->next();
+    EXPECT_EQ(subscribed.opcode, PanelOpcode::result);
+    EXPECT_EQ(subscribed.requestId, 5u);
+    EXPECT_TRUE(subscribed.payload.empty());
+    auto bystander = harness.established();
+    ASSERT_EQ(router->publisherCount(), 1u);
+
+    harness.call(router->first().publish(Bytes{1, 2, 3}));
+    harness.call(router->first().publish(Bytes{}));
+    const PanelFrame state = subscriber->next();
+    EXPECT_EQ(state.opcode, PanelOpcode::state);
+    EXPECT_EQ(state.requestId, 0u);
+    EXPECT_EQ(state.payload, (Bytes{1, 2, 3}));
+    EXPECT_EQ(state.flags.rawValue, 0x03);
+    const PanelFrame empty = subscriber->next();
+    EXPECT_TRUE(empty.payload.empty());
+    EXPECT_EQ(empty.flags.rawValue, 0);
+    bystander->request(PanelOpcode::ping, 1);
+    EXPECT_EQ(bystander->next().opcode, PanelOpcode::pong) << "only subscribers receive state";
+}
+
+TEST(PanelDaemonServer, ACancelledServeLoopStopsTheServerInsteadOfSpinning) {
+    ScratchRoots roots;
+    asio::io_context io;
+    auto server = QuillonDaemon::makeServer(io.get_executor(), roots.paths, std::make_shared<ScriptedRouter>(),
+                                            QuillonDaemon::capabilities, DaemonServerHarness::daemonLimits());
+    asio::cancellation_signal cancel;
+    bool ended = false;
+    asio::co_spawn(io, server->run(), asio::bind_cancellation_slot(cancel.slot(), [&](std::exception_ptr) { ended = true; }));
+    io.run_for(20ms);
+    cancel.emit(asio::cancellation_type::terminal);
+    for (int i = 0; i < 100 && !ended; ++i)
+        io.run_for(10ms);
+    EXPECT_TRUE(ended);
+    auto stopped = asio::co_spawn(io, server->isStopped(), asio::use_future);
+    io.restart();
+    io.run();
+    EXPECT_TRUE(stopped.get());
 }
