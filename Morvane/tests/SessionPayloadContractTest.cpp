@@ -1,0 +1,118 @@
+// The session document this library writes is what the shared payload record reads: every corpus
+// AAF's document decodes into the payload, the payload's facts are the document's, and every key the
+// payload knows turns up across the corpus under the same name on both sides.
+#include "KadroShared/Core/AAF/AAFSessionPayload.h"
+#include "KadroShared/Testing/Corpus.h"
+#include "Morvane/NativeAAFValidator.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <algorithm>
+#include <set>
+
+using morvane::NativeAAFValidator;
+using Json = nlohmann::json;
+
+namespace {
+
+// Every path to a value in `value`, array positions written "[]".
+void keyPaths(const Json& value, const std::string& path, std::set<std::string>& into) {
+    if (value.is_object()) {
+        for (const auto& [key, child] : value.items()) keyPaths(child, path.empty() ? key : path + "." + key, into);
+    } else if (value.is_array()) {
+        for (const auto& child : value) keyPaths(child, path + "[]", into);
+        if (value.empty()) into.insert(path + "[]");
+    } else {
+        into.insert(path);
+    }
+}
+
+// Every value of `part` is in `whole` at the same place.
+void expectContained(const Json& part, const Json& whole, const std::string& path, const std::string& file) {
+    if (part.is_object()) {
+        ASSERT_TRUE(whole.is_object()) << file << ": " << path;
+        for (const auto& [key, child] : part.items()) {
+            ASSERT_TRUE(whole.contains(key)) << file << ": the document has no " << path << "." << key;
+            expectContained(child, whole.at(key), path + "." + key, file);
+        }
+    } else if (part.is_array()) {
+        ASSERT_TRUE(whole.is_array() && whole.size() == part.size()) << file << ": " << path;
+        for (std::size_t i = 0; i < part.size(); ++i)
+            expectContained(part[i], whole[i], path + "[" + std::to_string(i) + "]", file);
+    } else {
+        EXPECT_EQ(part, whole) << file << ": " << path;
+    }
+}
+
+} // namespace
+
+TEST(SessionPayloadContract, EveryCorpusDocumentDecodesIntoThePayload) {
+    KADRO_REQUIRE_CORPUS(corpus);
+    const auto files = kadro::testing::corpusFiles(corpus / "aaf", ".aaf");
+    ASSERT_FALSE(files.empty());
+    std::set<std::string> payloadKeys;
+    std::size_t read = 0;
+    for (const auto& file : files) {
+        Json document;
+        try {
+            document = Json::parse(NativeAAFValidator().sessionJSON(file));
+        } catch (const std::exception&) {
+            continue; // files the library refuses are the check's subject, not this one's
+        }
+        ++read;
+        const auto name = file.filename().string();
+        kadro::AAFSessionPayload payload;
+        ASSERT_NO_THROW(payload = kadro::decode<kadro::AAFSessionPayload>(document)) << name;
+
+        const auto& info = document.at("session_info");
+        EXPECT_EQ(payload.info.sampleRate, info.at("sample_rate").get<std::int64_t>()) << name;
+        EXPECT_GT(payload.info.sampleRate, 0) << name;
+        ASSERT_EQ(payload.tracks.size(), document.at("tracks").size()) << name;
+        ASSERT_EQ(payload.videoTracks.size(), document.at("video_tracks").size()) << name;
+        for (std::size_t t = 0; t < payload.tracks.size(); ++t) {
+            const auto& track = document["tracks"][t];
+            EXPECT_EQ(payload.tracks[t].name, track.at("track_name").get<std::string>()) << name;
+            ASSERT_EQ(payload.tracks[t].clips.size(), track.at("clips").size()) << name;
+            for (std::size_t c = 0; c < payload.tracks[t].clips.size(); ++c) {
+                const auto& clip = payload.tracks[t].clips[c];
+                EXPECT_EQ(clip.name, track["clips"][c].at("clip_name").get<std::string>()) << name;
+                EXPECT_EQ(clip.timelineStartSamples, track["clips"][c].at("timeline_start_samples").get<std::int64_t>()) << name;
+                EXPECT_EQ(clip.durationSamples, track["clips"][c].at("duration_samples").get<std::int64_t>()) << name;
+            }
+        }
+        // What the payload holds, written back in its own keys, is the document's, key for key.
+        const Json written = kadro::encode(payload);
+        expectContained(written, document, "", name);
+        keyPaths(written, "", payloadKeys);
+    }
+    EXPECT_GT(read, files.size() / 2) << "most corpus files have a session document";
+
+    // Every key the payload reads, found in some corpus document ("extracted_essence_path" is
+    // written by extraction only).
+    const char* shared[] = {
+        "session_info.name", "session_info.sample_rate", "session_info.bit_depth", "session_info.duration_seconds",
+        "session_info.timeline_fps", "session_info.timecode_start", "session_info.duration_timecode",
+        "aaf_metadata.tier_1.aaf_start", "aaf_metadata.tier_1.aaf_end", "aaf_metadata.tier_1.aaf_first_clip",
+        "aaf_metadata.tier_1.media_status", "aaf_metadata.tier_1.type", "aaf_metadata.tier_1.video_rate.fps",
+        "aaf_metadata.tier_1.video_rate.drop_frame", "aaf_metadata.tier_1.video_rate.label",
+        "aaf_metadata.tier_1.timecode_rate.fps", "aaf_metadata.tier_1.timecode_rate.drop_frame",
+        "aaf_metadata.tier_1.timecode_rate.label", "aaf_metadata.tier_2.markers[].type",
+        "aaf_metadata.tier_2.markers[].position", "aaf_metadata.tier_2.markers[].timecode",
+        "aaf_metadata.tier_2.markers[].comment", "aaf_metadata.tier_2.project_type",
+        "aaf_metadata.tier_2.source_software", "aaf_metadata.tier_2.source_software_version",
+        "aaf_metadata.tier_3.composition_length", "aaf_metadata.tier_3.creation_date",
+        "aaf_metadata.tier_3.session_name", "aaf_metadata.tier_3.version_format", "tracks[].track_index",
+        "tracks[].track_name", "tracks[].original_aaf_index", "tracks[].track_channels", "tracks[].channel",
+        "tracks[].clips[].clip_index", "tracks[].clips[].clip_name", "tracks[].clips[].original_clip_name",
+        "tracks[].clips[].mob_id", "tracks[].clips[].source_channel", "tracks[].clips[].source_channel_media",
+        "tracks[].clips[].timeline_start_samples", "tracks[].clips[].duration_samples",
+        "tracks[].clips[].source_in_point", "tracks[].clips[].source_out_point", "tracks[].clips[].channel_count",
+        "tracks[].clips[].original_media_paths[]", "tracks[].clips[].merged_mob_ids[]",
+        "video_tracks[].track_index", "video_tracks[].track_name", "video_tracks[].original_aaf_index",
+        "video_tracks[].clips[].clip_index", "video_tracks[].clips[].clip_name",
+        "video_tracks[].clips[].timeline_start_samples", "video_tracks[].clips[].duration_samples",
+        "video_tracks[].clips[].source_file", "summary.total_audio_tracks", "summary.total_clips"};
+    for (const char* key : shared) EXPECT_TRUE(payloadKeys.contains(key)) << "no corpus document gave the payload " << key;
+    EXPECT_TRUE(std::any_of(payloadKeys.begin(), payloadKeys.end(),
+                            [](const std::string& key) { return key.starts_with("tracks[].clips[].metadata."); }));
+}
