@@ -245,7 +245,7 @@ AAFClipParser::Clip mergedClip(std::string name, std::vector<std::string> ids,
 } // namespace
 
 TEST(MergedClips, PiecesJoinSampleExactAndNamesCountPublishedFilesOnly) {
-    if (!fs::exists(ffmpegTool)) GTEST_SKIP() << "ffmpeg not installed";
+    REQUIRE_FFMPEG();
     ScratchDir dir("merge");
     // Index-coded sources at 44100 Hz: A holds 0.., B holds 100000.., C is not audio.
     writeIndexCodedWAV(dir.path / "a.wav", 4000, 44100);

@@ -179,7 +179,7 @@ TEST(ExternalMediaLocators, OutputNames) {
 }
 
 TEST(ExternalMedia, CopiesAndConvertsSampleExactUnderEveryMobThatLeadsThere) {
-    if (!fs::exists(ffmpegTool)) GTEST_SKIP() << "ffmpeg not installed";
+    REQUIRE_FFMPEG();
     Project p;
     const auto wav = p.wav("Audio Files/Take 1.wav", 3000, 44100);
     writeIndexCodedMedia(p.folder / "MXF" / "A001.mxf", 5760, 48000);
@@ -197,7 +197,7 @@ TEST(ExternalMedia, CopiesAndConvertsSampleExactUnderEveryMobThatLeadsThere) {
 }
 
 TEST(ExternalMedia, TrimsKeepSourcePositionsAndUseEachFilesOwnRate) {
-    if (!fs::exists(ffmpegTool)) GTEST_SKIP() << "ffmpeg not installed";
+    REQUIRE_FFMPEG();
     Project p;
     p.wav("half.wav", 20000, 24000);
     writeIndexCodedMedia(p.folder / "whole.mxf", 20000, 48000);
@@ -218,7 +218,7 @@ TEST(ExternalMedia, TrimsKeepSourcePositionsAndUseEachFilesOwnRate) {
 }
 
 TEST(ExternalMedia, SharedFilesServeBothMobsAndLookAlikeNamesStayApart) {
-    if (!fs::exists(ffmpegTool)) GTEST_SKIP() << "ffmpeg not installed";
+    REQUIRE_FFMPEG();
     Project p;
     p.wav("shared.wav", 10);
     p.wav("a b.wav", 20);
@@ -265,7 +265,7 @@ TEST(ExternalMedia, OnlyOutputsThatExistAreRecorded) {
 
 TEST(ExternalMedia, CorpusLinkedFilesWithMediaPlacedBesideThem) {
     KADRO_REQUIRE_CORPUS(corpus);
-    if (!fs::exists(ffmpegTool)) GTEST_SKIP() << "ffmpeg not installed";
+    REQUIRE_FFMPEG();
     for (const char* name : {"PT_WAV_External.aaf", "PT_MXF_External.aaf", "PT_AIFF_External.aaf"}) {
         Project p;
         fs::copy_file(corpus / "aaf/libaaf/aaf" / name, p.aaf);

@@ -1,6 +1,7 @@
 #pragma once
 // Test audio for the extraction tests: WAV bytes built by hand and index-coded signals, in which
 // sample n holds the value n, so any offset error shows in the first sample.
+#include "KadroShared/Testing/RequiredTool.h"
 #include "Morvane/Extraction/WAVSampleReader.h"
 #include "Morvane/Extraction/WAVWriter.h"
 
@@ -18,11 +19,8 @@ namespace morvane::testing {
 inline const std::string ffmpegTool = "/usr/bin/ffmpeg";
 inline const std::string ffprobeTool = "/usr/bin/ffprobe";
 
-// Skips the current test when the real tools are missing.
-#define REQUIRE_FFMPEG()                                                                           \
-    if (!std::filesystem::exists(::morvane::testing::ffmpegTool) ||                                \
-        !std::filesystem::exists(::morvane::testing::ffprobeTool))                                 \
-    GTEST_SKIP() << "ffmpeg not installed"
+// Skips the current test when the real tools are missing (fails it under CI).
+#define REQUIRE_FFMPEG() KADRO_REQUIRE_TOOLS(::morvane::testing::ffmpegTool, ::morvane::testing::ffprobeTool)
 
 inline std::vector<std::uint8_t> readAll(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);

@@ -137,7 +137,7 @@ TEST(FFmpegRunner, InputsThatAreNotRegularFilesNeverReachTheTool) {
 }
 
 TEST(FFmpegRunner, RealToolsTrimConcatenateAndProbeSampleExact) {
-    if (!fs::exists(ffmpeg) || !fs::exists(ffprobe)) GTEST_SKIP() << "ffmpeg not installed";
+    REQUIRE_FFMPEG();
     ScratchDir dir("real");
     writeIndexCodedWAV(dir.path / "a.wav", 44100, 44100);
     writeIndexCodedWAV(dir.path / "b.wav", 20000, 44100, 100000);

@@ -180,7 +180,7 @@ TEST(WaveformGenerator, WaveformPicksSamples) {
 }
 
 TEST(WaveformGenerator, RawPCMIsConvertedByFFmpegAndTheCopyRemoved) {
-    if (!fs::exists("/usr/bin/ffmpeg")) GTEST_SKIP() << "ffmpeg not installed";
+    REQUIRE_FFMPEG();
     ScratchDir dir("wave-raw");
     // A full-scale square of 4800 samples: +half, -full, repeated.
     std::vector<std::uint8_t> raw;
