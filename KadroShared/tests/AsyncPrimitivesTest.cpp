@@ -10,6 +10,7 @@
 #include <asio/thread_pool.hpp>
 #include <asio/use_awaitable.hpp>
 #include <asio/use_future.hpp>
+#include <future>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -81,6 +82,61 @@ TEST(OneShot, CancellingTheWaiterEndsTheWaitWithAnAbort) {
     io.run();
     EXPECT_EQ(seen, asio::error::operation_aborted);
     EXPECT_TRUE(shot.resume(1)) << "the producer side is unaffected";
+}
+
+TEST(OneShot, DroppedPromiseFailsItsWaiterWithABrokenPromise) {
+    asio::io_context io;
+    auto [promise, future] = OneShot<int>::make();
+    std::optional<std::future_errc> seen;
+    asio::co_spawn(
+        io,
+        [](OneShot<int>::Future f, std::optional<std::future_errc>& out) -> asio::awaitable<void> {
+            try {
+                co_await f.wait();
+            } catch (const std::future_error& e) {
+                out = static_cast<std::future_errc>(e.code().value());
+            }
+        }(std::move(future), seen),
+        asio::detached);
+    io.poll();
+    auto copy = std::make_optional(promise);
+    { auto gone = std::move(promise); }
+    io.poll();
+    EXPECT_FALSE(seen) << "a copy of the promise still lives";
+    copy.reset();
+    io.run();
+    EXPECT_EQ(seen, std::future_errc::broken_promise);
+}
+
+TEST(AsyncContextShutdown, ParkedWaitersAreNeitherResumedNorLeaked) {
+    auto [promise, future] = OneShot<int>::make();
+    AsyncQueue<int> queue;
+    auto producer = queue.producer();
+    auto frames = std::make_shared<int>(0); // one reference per live waiting frame
+    bool resumed = false;
+    {
+        asio::io_context io;
+        asio::co_spawn(
+            io,
+            [](OneShot<int>::Future f, [[maybe_unused]] std::shared_ptr<int> alive, bool& done) -> asio::awaitable<void> {
+                co_await f.wait();
+                done = true;
+            }(future, frames, resumed),
+            asio::detached);
+        asio::co_spawn(
+            io,
+            [](AsyncQueue<int>& q, [[maybe_unused]] std::shared_ptr<int> alive, bool& done) -> asio::awaitable<void> {
+                co_await q.next();
+                done = true;
+            }(queue, frames, resumed),
+            asio::detached);
+        io.poll();
+        EXPECT_EQ(frames.use_count(), 3);
+    }
+    EXPECT_EQ(frames.use_count(), 1) << "the parked frames went with their context";
+    promise.resume(1); // late resumptions reach nobody
+    producer.push(2);
+    EXPECT_FALSE(resumed);
 }
 
 TEST(AsyncQueue, DeliversInOrderThenEndsWithTheFinishError) {

@@ -86,7 +86,7 @@ asio::awaitable<Bytes> PanelRequestRegistry::waitForResult(std::uint64_t id) {
     auto outcome = co_await onStrand(work);
     if (auto* bytes = std::get_if<Bytes>(&outcome)) co_return std::move(*bytes);
     // Wait on our own, shielded from the caller's cancellation.
-    auto waiter = std::get<kadro::OneShot<Bytes>>(outcome);
+    auto waiter = std::get<kadro::OneShot<Bytes>::Future>(outcome);
     auto executor = co_await asio::this_coro::executor;
     auto shielded = asio::bind_cancellation_slot(asio::cancellation_slot(), asio::use_awaitable);
     Bytes result = co_await asio::co_spawn(executor, waiter.wait(), shielded);
@@ -167,7 +167,7 @@ void PanelRequestRegistry::expire(std::uint64_t id, std::uint64_t generation) {
     finish(id, Error::timedOut(id), Origin::local);
 }
 
-std::variant<Bytes, kadro::OneShot<Bytes>> PanelRequestRegistry::collectOrWait(std::uint64_t id) {
+std::variant<Bytes, kadro::OneShot<Bytes>::Future> PanelRequestRegistry::collectOrWait(std::uint64_t id) {
     auto it = requests_.find(id);
     if (it == requests_.end()) throw Error::unexpectedResponse(id, PanelOpcode::result.rawValue);
     Request& request = it->second;
@@ -178,8 +178,9 @@ std::variant<Bytes, kadro::OneShot<Bytes>> PanelRequestRegistry::collectOrWait(s
         return std::get<Bytes>(std::move(terminal));
     }
     if (request.continuation) throw Error::duplicateTerminal(id);
-    request.continuation.emplace();
-    return *request.continuation;
+    auto [promise, future] = kadro::OneShot<Bytes>::make();
+    request.continuation.emplace(std::move(promise));
+    return std::move(future);
 }
 
 void PanelRequestRegistry::attachNow(ProgressHandler handler, std::uint64_t id) {
@@ -259,7 +260,7 @@ bool PanelRequestRegistry::finish(std::uint64_t id, Terminal terminal, Origin or
 }
 
 void PanelRequestRegistry::tearDownNow(const PanelRequestRegistryError& error) {
-    std::vector<kadro::OneShot<Bytes>> waiters;
+    std::vector<kadro::OneShot<Bytes>::Promise> waiters;
     for (auto& [id, request] : requests_) {
         request.timeout.cancel();
         if (request.continuation && !request.terminal) waiters.push_back(std::move(*request.continuation));
@@ -274,7 +275,7 @@ void PanelRequestRegistry::remove(std::unordered_map<std::uint64_t, Request>::it
     requests_.erase(it);
 }
 
-void PanelRequestRegistry::resume(kadro::OneShot<Bytes>& waiter, Terminal terminal) {
+void PanelRequestRegistry::resume(const kadro::OneShot<Bytes>::Promise& waiter, Terminal terminal) {
     if (auto* error = std::get_if<Error>(&terminal))
         waiter.fail(std::make_exception_ptr(*error));
     else

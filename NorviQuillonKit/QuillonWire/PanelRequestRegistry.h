@@ -68,7 +68,7 @@ private:
     struct Request {
         kadro::TaskHandle timeout;
         std::uint64_t timerGeneration = 0;
-        std::optional<kadro::OneShot<Bytes>> continuation;
+        std::optional<kadro::OneShot<Bytes>::Promise> continuation;
         std::optional<Terminal> terminal;
         ProgressHandler progressHandler;
         std::optional<PanelProgress> lastProgress;
@@ -79,7 +79,7 @@ private:
     template <class F> auto onStrand(F& f) -> asio::awaitable<decltype(f())>;
 
     std::uint64_t beginNow(kadro::Duration timeout);
-    std::variant<Bytes, kadro::OneShot<Bytes>> collectOrWait(std::uint64_t id);
+    std::variant<Bytes, kadro::OneShot<Bytes>::Future> collectOrWait(std::uint64_t id);
     void attachNow(ProgressHandler handler, std::uint64_t id);
     void receiveNow(const PanelFrame& frame);
     void receiveProgress(std::uint64_t id, Request& request, const PanelFrame& frame);
@@ -87,7 +87,7 @@ private:
     void tearDownNow(const PanelRequestRegistryError& error);
     void expire(std::uint64_t id, std::uint64_t generation);
     void remove(std::unordered_map<std::uint64_t, Request>::iterator it);
-    static void resume(kadro::OneShot<Bytes>& waiter, Terminal terminal);
+    static void resume(const kadro::OneShot<Bytes>::Promise& waiter, Terminal terminal);
     kadro::TaskHandle startTimer(std::uint64_t id, std::uint64_t generation, kadro::Duration timeout);
 
     kadro::Executor executor_;

@@ -70,4 +70,19 @@ template <class T> asio::awaitable<T> isolated(Executor executor, asio::awaitabl
     if constexpr (!std::is_void_v<T>) co_return std::move(*result);
 }
 
+// The same for a plain function: `f` runs on `executor`, and its result or error comes back to the
+// caller on its own executor.
+template <class F>
+    requires std::is_invocable_v<F&>
+asio::awaitable<std::invoke_result_t<F&>> isolated(Executor executor, F f) {
+    using R = std::invoke_result_t<F&>;
+    auto call = [](F f) -> asio::awaitable<R> {
+        if constexpr (std::is_void_v<R>)
+            f();
+        else
+            co_return f();
+    };
+    return isolated(std::move(executor), call(std::move(f)));
+}
+
 } // namespace kadro
