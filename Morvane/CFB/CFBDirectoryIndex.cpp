@@ -2,9 +2,30 @@
 
 namespace morvane {
 
-std::size_t CFBDirectoryIndex::NameKeyHash::operator()(const NameKey& key) const {
-    const std::size_t h = std::hash<std::string>{}(key.name);
-    return h ^ (std::hash<std::int32_t>{}(key.parent) + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2));
+namespace {
+
+std::size_t hashOf(std::int32_t parent, std::string_view name) {
+    std::uint64_t h = 0xcbf29ce484222325ULL ^ static_cast<std::uint32_t>(parent);
+    for (const char c : name) h = (h ^ static_cast<unsigned char>(c)) * 0x100000001b3ULL;
+    return static_cast<std::size_t>(h ^ (h >> 29));
+}
+
+} // namespace
+
+std::size_t CFBDirectoryIndex::findSlot(std::int32_t parent, std::string_view name) const {
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t i = hashOf(parent, name) & mask;; i = (i + 1) & mask) {
+        const Slot& slot = slots_[i];
+        if (slot.child < 0) return i;
+        if (slot.parent == parent && std::string_view(names_).substr(slot.offset, slot.length) == name) return i;
+    }
+}
+
+void CFBDirectoryIndex::insert(std::int32_t parent, std::string_view name, std::int32_t child) {
+    Slot& slot = slots_[findSlot(parent, name)];
+    if (slot.child >= 0) return; // the first child under a name keeps it
+    slot = {parent, child, static_cast<std::uint32_t>(names_.size()), static_cast<std::uint32_t>(name.size())};
+    names_.append(name);
 }
 
 CFBDirectoryIndex::CFBDirectoryIndex(const std::vector<CFBDirectoryEntry>& entries) {
@@ -13,6 +34,12 @@ CFBDirectoryIndex::CFBDirectoryIndex(const std::vector<CFBDirectoryEntry>& entri
     childStart_.reserve(n + 1);
     childList_.reserve(n);
     std::vector<bool> placed(n, false);
+    std::size_t nameBytes = 0;
+    for (const auto& entry : entries) nameBytes += entry.name.size();
+    names_.reserve(nameBytes);
+    std::size_t capacity = 16;
+    while (capacity < 2 * n) capacity *= 2;
+    slots_.assign(capacity, Slot{});
     std::vector<std::uint32_t> stack;
     for (std::size_t i = 0; i < n; ++i) {
         childStart_.push_back(static_cast<std::int32_t>(childList_.size()));
@@ -28,8 +55,7 @@ CFBDirectoryIndex::CFBDirectoryIndex(const std::vector<CFBDirectoryEntry>& entri
             childList_.push_back(static_cast<std::int32_t>(s));
             stack.push_back(entries[s].leftID);
             stack.push_back(entries[s].rightID);
-            byName_.try_emplace(NameKey{static_cast<std::int32_t>(i), entries[s].name},
-                                static_cast<std::int32_t>(s));
+            insert(static_cast<std::int32_t>(i), entries[s].name, static_cast<std::int32_t>(s));
         }
     }
     childStart_.push_back(static_cast<std::int32_t>(childList_.size()));
@@ -43,8 +69,8 @@ std::span<const std::int32_t> CFBDirectoryIndex::children(std::int64_t of) const
 }
 
 std::int32_t CFBDirectoryIndex::child(std::int32_t parent, const std::string& name) const {
-    const auto found = byName_.find(NameKey{parent, name});
-    return found == byName_.end() ? -1 : found->second;
+    if (slots_.empty()) return -1;
+    return slots_[findSlot(parent, name)].child;
 }
 
 } // namespace morvane

@@ -1,6 +1,7 @@
 #include "Morvane/CFB/CFBFileByteSource.h"
 #include "Morvane/CFB/CFBError.h"
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,6 +18,15 @@ CFBFileByteSource::CFBFileByteSource(const std::filesystem::path& url) {
         throwCFBFailure(CFBFailure::truncated);
     }
     count_ = static_cast<std::int64_t>(status.st_size);
+    if (count_ > 0 && count_ <= wholeFileLimit && S_ISREG(status.st_mode)) {
+        std::unique_ptr<std::uint8_t[]> content(new std::uint8_t[static_cast<std::size_t>(count_)]);
+        try {
+            read({content.get(), static_cast<std::size_t>(count_)}, 0);
+            content_ = std::move(content);
+        } catch (const std::exception&) {
+            // Shorter than its status said: reads go to the file and fail where it ends.
+        }
+    }
 }
 
 CFBFileByteSource::~CFBFileByteSource() {
@@ -24,6 +34,12 @@ CFBFileByteSource::~CFBFileByteSource() {
 }
 
 void CFBFileByteSource::read(std::span<std::uint8_t> into, std::int64_t at) const {
+    if (content_) {
+        if (at < 0 || at > count_ || static_cast<std::uint64_t>(count_ - at) < into.size())
+            throwCFBFailure(CFBFailure::truncated);
+        if (!into.empty()) std::memcpy(into.data(), content_.get() + at, into.size());
+        return;
+    }
     std::size_t done = 0;
     while (done < into.size()) {
         const ssize_t n = ::pread(fd_, into.data() + done, into.size() - done,

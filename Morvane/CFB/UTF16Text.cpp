@@ -49,10 +49,21 @@ std::optional<char32_t> nextCodePoint(std::string_view text, std::size_t& i) {
     return c;
 }
 
+// ASCII units, the usual case of names, copied straight across; nothing for any other unit.
+std::optional<std::string> decodeASCII(std::span<const std::uint8_t> bytes) {
+    std::string out(bytes.size() / 2, '\0');
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        if (bytes[2 * i + 1] != 0 || bytes[2 * i] >= 0x80) return std::nullopt;
+        out[i] = static_cast<char>(bytes[2 * i]);
+    }
+    return out;
+}
+
 } // namespace
 
 std::optional<std::string> decodeUTF16LE(std::span<const std::uint8_t> bytes) {
     if (bytes.size() % 2 != 0) return std::nullopt;
+    if (auto ascii = decodeASCII(bytes)) return ascii;
     std::string out;
     out.reserve(bytes.size());
     for (std::size_t i = 0; i < bytes.size(); i += 2) {

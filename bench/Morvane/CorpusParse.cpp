@@ -5,6 +5,7 @@
 #include "Morvane/ObjectModel/AAFFile.h"
 #include "Morvane/Writing/AAFWriter.h"
 #include "KadroShared/Testing/Corpus.h"
+#include "bench/Morvane/FileBytesBaseline.h"
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <filesystem>
@@ -23,6 +24,9 @@ std::size_t readAll(const morvane::CFBFile& file) {
             total += file.streamBytes(entry).size();
     return total;
 }
+
+void ReadFileBytes(benchmark::State& state) { morvane::bench::readFileBytes(state, corpusFiles()); }
+BENCHMARK(ReadFileBytes)->Unit(benchmark::kMillisecond);
 
 void OpenContainers(benchmark::State& state) {
     const auto files = corpusFiles();

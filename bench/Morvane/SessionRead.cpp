@@ -3,6 +3,7 @@
 #include "KadroShared/Core/AAF/AAFParseError.h"
 #include "Morvane/NativeAAFValidator.h"
 #include "KadroShared/Testing/Corpus.h"
+#include "bench/Morvane/FileBytesBaseline.h"
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <filesystem>
@@ -13,6 +14,9 @@ namespace {
 std::vector<std::filesystem::path> corpusAAFs() {
     return kadro::testing::corpusFiles(KADRO_CORPUS_DIR "/aaf/libaaf", ".aaf");
 }
+
+void ReadFileBytes(benchmark::State& state) { morvane::bench::readFileBytes(state, corpusAAFs()); }
+BENCHMARK(ReadFileBytes)->Unit(benchmark::kMillisecond);
 
 void ReadSessionDocuments(benchmark::State& state) {
     const auto files = corpusAAFs();
