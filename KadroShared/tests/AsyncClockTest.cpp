@@ -1,3 +1,4 @@
+#include "KadroShared/Core/Async/BootTimerQueue.h"
 #include "KadroShared/Core/Async/ContinuousClock.h"
 #include "KadroShared/Core/Async/ManualClock.h"
 
@@ -5,6 +6,7 @@
 #include <asio/co_spawn.hpp>
 #include <asio/detached.hpp>
 #include <asio/io_context.hpp>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <time.h>
 
@@ -20,6 +22,40 @@ TEST(ContinuousClock, ReadsBoottimeAndSleepsAtLeastTheDuration) {
     asio::co_spawn(io, ContinuousClock::shared()->sleep(20ms), asio::detached);
     io.run();
     EXPECT_GE(ContinuousClock::reading() - before, 20ms);
+}
+
+namespace {
+int timerDescriptors() {
+    int count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        std::error_code error;
+        const auto target = std::filesystem::read_symlink(entry.path(), error);
+        if (!error && target.string().find("timerfd") != std::string::npos) ++count;
+    }
+    return count;
+}
+} // namespace
+
+TEST(ContinuousClock, AThousandConcurrentSleepsShareOneTimerDescriptor) {
+    asio::io_context io;
+    asio::cancellation_signal signals[1000];
+    int ended = 0;
+    for (auto& signal : signals)
+        asio::co_spawn(
+            io,
+            [](int& done) -> asio::awaitable<void> {
+                co_await ContinuousClock::shared()->sleep(1h);
+                done++;
+            }(ended),
+            asio::bind_cancellation_slot(signal.slot(), asio::detached));
+    io.poll();
+    EXPECT_EQ(BootTimerQueue::shared().size(), 1000u);
+    EXPECT_EQ(timerDescriptors(), 1);
+    for (auto& signal : signals)
+        signal.emit(asio::cancellation_type::terminal);
+    io.run();
+    EXPECT_EQ(ended, 1000);
+    EXPECT_EQ(BootTimerQueue::shared().size(), 0u);
 }
 
 TEST(ContinuousClock, CancelledSleepEndsAtOnceWithoutError) {

@@ -6,8 +6,8 @@
 namespace kadro {
 
 // The continuous monotonic clock (CLOCK_BOOTTIME), which keeps advancing while the computer sleeps.
-// Readings count from boot; sleeps wait on a timer of the same clock, so they end on time after a
-// suspend too.
+// Readings count from boot; sleeps wait in the process's one timer queue of the same clock
+// (BootTimerQueue), so they end on time after a suspend too.
 class ContinuousClock final : public Clock {
 public:
     static std::shared_ptr<ContinuousClock> shared();
