@@ -90,12 +90,7 @@ std::size_t TrackPrefetcher::openFiles() const {
 asio::awaitable<void> TrackPrefetcher::pause(kadro::Duration delay) {
     if (std::exchange(woken_, false)) co_return;
     auto slot = asio::bind_cancellation_slot(wakeSignal_.slot(), asio::use_awaitable);
-    if (delay == kadro::Duration::max()) {
-        asio::steady_timer forever(queue_, asio::steady_timer::time_point::max());
-        co_await forever.async_wait(asio::experimental::as_tuple(slot));
-    } else {
-        co_await asio::co_spawn(queue_, clock_.sleep(delay), slot);
-    }
+    co_await asio::co_spawn(queue_, clock_.sleep(delay), slot);
     woken_ = false;
 }
 
@@ -104,10 +99,6 @@ asio::awaitable<void> TrackPrefetcher::chain() {
         // A change waits until the render side has let go of the rings.
         if (!applyPending()) {
             co_await pause(2ms);
-            continue;
-        }
-        if (lanes_.empty()) {
-            co_await pause(kadro::Duration::max());
             continue;
         }
         if (fillOnce()) {
