@@ -1,4 +1,5 @@
 #include "KadroShared/Core/Utils/ConditionWait.h"
+#include "KadroShared/Core/Async/ContinuousClock.h"
 #include "KadroShared/Core/Async/ManualClock.h"
 
 #include <asio/bind_cancellation_slot.hpp>
@@ -138,10 +139,11 @@ TEST(ConditionWait, AlreadyCancelledCallerGetsFalseWithoutACheck) {
     EXPECT_TRUE(probe.checkedAt.empty());
 }
 
-TEST(PollingClock, ContinuousCountsFromTheFirstReadingAndSleeps) {
+TEST(PollingClock, ContinuousReadsTheBootClockAndSleeps) {
     const auto clock = PollingClock::continuous();
     const Duration first = clock.now();
-    EXPECT_LT(first, 1h) << "readings count from the first one in the process, not from boot";
+    EXPECT_LE(first, ContinuousClock::reading()) << "one time origin: boot";
+    EXPECT_GE(first + 1s, ContinuousClock::reading());
     asio::io_context io;
     asio::co_spawn(io, clock.sleep(10ms), asio::detached);
     io.run();

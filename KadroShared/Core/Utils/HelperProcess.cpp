@@ -3,6 +3,7 @@
 #include "KadroShared/Core/Async/CancelToken.h"
 #include "KadroShared/Core/Async/Executor.h"
 #include "KadroShared/Core/Async/Isolated.h"
+#include "KadroShared/Core/Async/WithTimeout.h"
 
 #include <array>
 #include <asio/experimental/as_tuple.hpp>
@@ -187,8 +188,14 @@ asio::awaitable<void> waitForEndRegardless(Child& child) {
 asio::awaitable<std::optional<std::int32_t>> superviseExit(Child& child, Clock& clock, Duration timeout) {
     co_await asio::this_coro::throw_if_cancelled(false);
     bool exited = false;
-    if (!isCancelled(co_await asio::this_coro::cancellation_state))
-        exited = (co_await (waitForEnd(child) || clock.sleep(timeout))).index() == 0;
+    if (!isCancelled(co_await asio::this_coro::cancellation_state)) {
+        auto ended = waitForEnd(child);
+        try {
+            exited = co_await withTimeout(clock, timeout, std::move(ended));
+        } catch (const std::system_error&) {
+            // Cancelled, or the watch failed: the tool is killed below unless it has ended.
+        }
+    }
     if (!exited) {
         if (!hasEnded(child.pid)) ::kill(child.pid, SIGKILL);
         co_await waitForEndRegardless(child);

@@ -4,23 +4,12 @@
 
 namespace kadro {
 
-namespace {
-
-Duration sinceFirstReading() {
-    static const Duration origin = ContinuousClock::reading();
-    return ContinuousClock::reading() - origin;
-}
-
-} // namespace
-
 PollingClock PollingClock::continuous() {
-    return PollingClock{sinceFirstReading,
-                        [](Duration duration) { return ContinuousClock::shared()->sleep(duration); }};
+    return PollingClock{ContinuousClock::shared()};
 }
 
 PollingClock PollingClock::on(std::shared_ptr<Clock> clock) {
-    return PollingClock{[clock] { return clock->now(); },
-                        [clock](Duration duration) { return clock->sleep(duration); }};
+    return PollingClock{std::move(clock)};
 }
 
 } // namespace kadro

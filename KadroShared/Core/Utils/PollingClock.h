@@ -2,23 +2,23 @@
 #include "KadroShared/Core/Async/Clock.h"
 
 #include <asio/awaitable.hpp>
-#include <functional>
 #include <memory>
 
 namespace kadro {
 
-// The clock of a condition wait, as two replaceable operations.
+// The clock of a condition wait: a shared Clock, with that clock's own time origin.
 struct PollingClock {
-    // The current time, as the duration elapsed since a fixed origin; callable from any thread.
-    std::function<Duration()> now;
-    // Pauses the calling coroutine for a duration; never fails, ends early when it is cancelled.
-    std::function<asio::awaitable<void>(Duration)> sleep;
+    std::shared_ptr<Clock> clock;
 
-    // The live clock: the continuous monotonic clock, counted from the first reading of `now` in the
-    // process.
+    // The current time, as the duration elapsed since the clock's origin; callable from any thread.
+    Duration now() const { return clock->now(); }
+    // Pauses the calling coroutine for a duration; never fails, ends early when it is cancelled.
+    asio::awaitable<void> sleep(Duration duration) const { return clock->sleep(duration); }
+
+    // The live clock: the continuous monotonic clock, counted from boot like every reading of it.
     static PollingClock continuous();
 
-    // Reads and sleeps on `clock` (a ManualClock in tests), with the clock's own origin.
+    // Reads and sleeps on `clock` (a ManualClock in tests).
     static PollingClock on(std::shared_ptr<Clock> clock);
 };
 
