@@ -91,6 +91,17 @@ TEST_F(PanelDragSourceTest, AClipWhoseFileWentIsRefusedWithALogLine) {
     EXPECT_EQ(logLines.back(), "drag refused for Dialog: there is no file at the clip path");
 }
 
+TEST_F(PanelDragSourceTest, TheDragImageIsTheGivenOneOrTheContentDrawnOnce) {
+    const auto drawn = source->dragImage();
+    EXPECT_EQ(drawn.size(), content->size() * drawn.devicePixelRatio());
+    EXPECT_EQ(source->dragImage().cacheKey(), drawn.cacheKey());
+    QPixmap given(16, 16);
+    auto* withImage = kadro::panelDrag(content, clip, given);
+    EXPECT_EQ(withImage->dragImage().cacheKey(), given.cacheKey());
+    auto* narrow = kadro::panelDrag(content, clip, std::nullopt, 60);
+    EXPECT_EQ(narrow->dragImage().width(), static_cast<int>(60 * narrow->dragImage().devicePixelRatio()));
+}
+
 TEST(PanelClipMimeData, ProvidesThePayloadOnlyForTheHostsType) {
     const PanelDragClip clip = PanelAudioClip(PanelURL::file("/a.wav"), "A", 48000, 1, PanelStemFormat::mono);
     int asked = 0;

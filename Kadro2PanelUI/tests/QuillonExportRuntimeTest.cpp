@@ -13,6 +13,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <atomic>
 #include <memory>
 #include <thread>
 
@@ -26,6 +27,9 @@ using GraphOfFn = const void* (*)(void*);
 struct Counts {
     int made = 0, closed = 0, closeActions = 0, closeActionsWithGraph = 0;
 };
+
+std::atomic<std::uint32_t> hostTaskOutcome{0};
+void recordOutcome(std::uint64_t, const QuillonTaskCompletionV1* completion) { hostTaskOutcome = completion->outcome; }
 
 // A caller-owned text from the C boundary.
 std::string take(char* text) {
@@ -128,6 +132,13 @@ TEST_F(QuillonExportRuntimeTest, TaskContractVersionsOtherThanOneAreRefused) {
     EXPECT_EQ(contract, quillon::QuillonTaskAdapter::sharedContract());
     EXPECT_EQ(contract->version, 1u);
     EXPECT_EQ(quillon::PanelBundleContext::storedImagePath(), bundle.library());
+
+    // The panel type's handler is the one the contract now runs.
+    const QuillonTaskSinkV1 sink{1, nullptr, &recordOutcome, nullptr};
+    QuillonTaskRequestV1 request{1, 0x41586448, 5, 0, 0, nullptr, nullptr, 1, 0x3, 0, 0, nullptr, ""};
+    EXPECT_EQ(contract->invoke(contract->context, &request, &sink), 1);
+    ASSERT_TRUE(QTest::qWaitFor([] { return hostTaskOutcome != 0; }));
+    EXPECT_EQ(hostTaskOutcome, static_cast<std::uint32_t>(QUILLON_TASK_OUTCOME_COMPLETED));
 }
 
 TEST_F(QuillonExportRuntimeTest, WidgetsOfOneInstanceShareAGraphSizedByTheDeclaration) {
