@@ -1,0 +1,67 @@
+#pragma once
+// Test helpers for playback: index-coded WAV files and a wait for the prefetcher's next pass.
+#include "KadroShared/Core/Async/ManualClock.h"
+#include "NorviEditorEngine/Models/Track/Track.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <sndfile.h>
+#include <thread>
+#include <vector>
+
+namespace norvi::editor::testing {
+
+// Frame k of channel 0 holds (k + 1) / 2^20, of channel 1 its negation: exact in 32-bit float and
+// never 0, so every sample tells which frame it came from.
+inline float indexValue(std::int64_t frame) { return float(frame + 1) / float(1 << 20); }
+
+inline void writeIndexWav(const std::filesystem::path& file, int rate, int channels, std::int64_t frames) {
+    SF_INFO info{};
+    info.samplerate = rate;
+    info.channels = channels;
+    info.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
+    SNDFILE* handle = sf_open(file.c_str(), SFM_WRITE, &info);
+    ASSERT_NE(handle, nullptr) << sf_strerror(nullptr);
+    std::vector<float> samples(std::size_t(frames * channels));
+    for (std::int64_t k = 0; k < frames; ++k)
+        for (int c = 0; c < channels; ++c) samples[std::size_t(k * channels + c)] = c == 1 ? -indexValue(k) : indexValue(k);
+    sf_writef_float(handle, samples.data(), frames);
+    sf_close(handle);
+}
+
+inline TrackClip clipOf(const std::filesystem::path& file, double start, double duration, double sourceStart = 0) {
+    TrackClip clip;
+    clip.id = kadro::Uuid::random();
+    clip.startTime = start;
+    clip.duration = duration;
+    clip.sourceStart = sourceStart;
+    clip.sourceURL = file;
+    return clip;
+}
+
+inline Track trackOf(std::vector<TrackClip> clips) {
+    Track track;
+    track.id = kadro::Uuid::random();
+    track.clips = std::move(clips);
+    return track;
+}
+
+// Waits until the prefetcher's pass chain has asked for a sleep beyond `before` and parked on it.
+inline void awaitPass(const kadro::ManualClock& clock, std::size_t before) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!(clock.sleeps().size() > before && clock.parkedSleeps() == 1)) {
+        ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the prefetcher made no pass";
+        std::this_thread::yield();
+    }
+}
+
+// Lets the pass chain's parked sleep run out, then waits for the next one.
+inline void nextPass(kadro::ManualClock& clock) {
+    const auto before = clock.sleeps().size();
+    clock.advance(clock.sleeps().back());
+    awaitPass(clock, before);
+}
+
+} // namespace norvi::editor::testing
