@@ -38,7 +38,8 @@ QPixmap PanelDragSource::dragImage() {
         // Drawn once, at the screen's scale, and at the given width when there is one.
         auto pixmap = content_->grab();
         if (width_ && *width_ > 0 && !pixmap.isNull())
-            pixmap = pixmap.scaledToWidth(static_cast<int>(*width_ * pixmap.devicePixelRatio()), Qt::SmoothTransformation);
+            pixmap = pixmap.scaledToWidth(static_cast<int>(*width_ * pixmap.devicePixelRatio()),
+                                          Qt::SmoothTransformation);
         rendered_ = pixmap;
     }
     return *rendered_;

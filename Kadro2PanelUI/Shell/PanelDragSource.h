@@ -49,7 +49,8 @@ private:
 };
 
 // Makes `content` a drag source for the clip; the cover is a child of `content` and goes with it.
-PanelDragSource* panelDrag(QWidget* content, quillon::PanelDragClip clip, std::optional<QPixmap> image = std::nullopt,
+PanelDragSource* panelDrag(QWidget* content, quillon::PanelDragClip clip,
+                           std::optional<QPixmap> image = std::nullopt,
                            std::optional<int> width = std::nullopt);
 
 } // namespace kadro

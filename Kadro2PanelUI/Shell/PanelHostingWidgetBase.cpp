@@ -11,17 +11,19 @@
 
 namespace kadro {
 
-PanelHostingWidgetBase::PanelHostingWidgetBase(quillon::PanelCallbacks callbacks, quillon::PanelContext context,
-                                               quillon::PanelSize defaultSize, std::string preferencesDomain,
+PanelHostingWidgetBase::PanelHostingWidgetBase(quillon::PanelCallbacks callbacks,
+                                               quillon::PanelContext context, quillon::PanelSize defaultSize,
+                                               std::string preferencesDomain,
                                                std::function<void()> releaseGraph)
     : callbacks_(std::move(callbacks)), context_(std::move(context)),
-      closing_(std::make_shared<quillon::PanelCloseRegistry>()), preferencesDomain_(std::move(preferencesDomain)),
-      releaseGraph_(std::move(releaseGraph)) {
+      closing_(std::make_shared<quillon::PanelCloseRegistry>()),
+      preferencesDomain_(std::move(preferencesDomain)), releaseGraph_(std::move(releaseGraph)) {
     // The root view follows the host's window; the widget itself publishes no size of its own.
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    resize(static_cast<int>(std::lround(defaultSize.width)), static_cast<int>(std::lround(defaultSize.height)));
+    resize(static_cast<int>(std::lround(defaultSize.width)),
+           static_cast<int>(std::lround(defaultSize.height)));
 }
 
 PanelHostingWidgetBase::~PanelHostingWidgetBase() {
@@ -36,7 +38,9 @@ PanelHostingWidgetBase::~PanelHostingWidgetBase() {
         asio::post(MainExecutor::get(), std::move(teardown));
 }
 
-std::unique_ptr<QSettings> PanelHostingWidgetBase::appDefaults() const { return PanelDefaults::open(preferencesDomain_); }
+std::unique_ptr<QSettings> PanelHostingWidgetBase::appDefaults() const {
+    return PanelDefaults::open(preferencesDomain_);
+}
 
 QWidget* PanelHostingWidgetBase::rootView() {
     if (!root_) {

@@ -14,7 +14,8 @@ asio::execution_context& QtMainExecutor::context() noexcept {
 
 void QtMainExecutor::postToQt(std::function<void()> work) {
     auto* application = QCoreApplication::instance();
-    if (!application) throw std::logic_error("work was posted to the GUI thread before the application exists");
+    if (!application)
+        throw std::logic_error("work was posted to the GUI thread before the application exists");
     QMetaObject::invokeMethod(application, std::move(work), Qt::QueuedConnection);
 }
 

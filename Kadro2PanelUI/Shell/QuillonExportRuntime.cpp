@@ -15,15 +15,16 @@ bool QuillonExportRuntime::enter(std::string_view exportName, char** error) {
 }
 
 void QuillonExportRuntime::refuseOffMainThread(std::string_view exportName, char** error) {
-    quillon::QuillonCText::put(error, std::string(exportName) +
-                                          " must be called on the main thread: the panel declaration's static values "
-                                          "and its view are bound to the main thread");
+    quillon::QuillonCText::put(
+        error, std::string(exportName) +
+                   " must be called on the main thread: the panel declaration's static values "
+                   "and its view are bound to the main thread");
 }
 
 void QuillonExportRuntime::refuseContractVersion(std::uint32_t requested, char** error) {
     quillon::QuillonCText::put(error, "QuillonTaskHandlerV1 speaks task contract version " +
-                                          std::to_string(QUILLON_TASK_CONTRACT_VERSION) + ", and the shim asked for " +
-                                          std::to_string(requested) +
+                                          std::to_string(QUILLON_TASK_CONTRACT_VERSION) +
+                                          ", and the shim asked for " + std::to_string(requested) +
                                           ". Rebuild the bundle and the plug-in from the same kit.");
 }
 

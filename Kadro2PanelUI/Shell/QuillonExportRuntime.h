@@ -32,7 +32,8 @@ public:
         try {
             json = escapedSlashes(quillon::PanelBuildManifest::of<P>().exportedJSON());
         } catch (const std::exception& e) {
-            quillon::QuillonCText::put(error, std::string("The panel declaration cannot be exported: ") + e.what());
+            quillon::QuillonCText::put(error,
+                                       std::string("The panel declaration cannot be exported: ") + e.what());
             return nullptr;
         }
         adoptBundleContext<P>();

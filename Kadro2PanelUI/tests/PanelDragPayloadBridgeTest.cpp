@@ -1,6 +1,6 @@
+#include "NorviQuillonKit/Quillon/PanelDragPayloadBridge.h"
 #include "NorviQuillonKit/Quillon/PanelBundleContext.h"
 #include "NorviQuillonKit/Quillon/PanelCallbacks.h"
-#include "NorviQuillonKit/Quillon/PanelDragPayloadBridge.h"
 
 #include "KadroShared/Testing/ScratchFolder.h"
 
@@ -17,15 +17,18 @@ namespace {
 const std::string utf8Name = "Dialog \xC3\xA9t\xC3\xA9 \xF0\x9F\x8E\xB5"; // "Dialog été 🎵"
 
 PanelDragClip plainClip(std::string name = utf8Name) {
-    return PanelAudioClip(PanelURL::file("/media/Dialog 1.wav"), std::move(name), 48000, 2.5, PanelStemFormat::stereo);
+    return PanelAudioClip(PanelURL::file("/media/Dialog 1.wav"), std::move(name), 48000, 2.5,
+                          PanelStemFormat::stereo);
 }
 
 PanelDragClip tempoClip() {
-    return PanelTempoAudioClip(PanelURL::file("/media/loop.wav"), "Loop", 44100, 96.5, 8, PanelDurationUnit::beats,
-                               PanelStemFormat::mono);
+    return PanelTempoAudioClip(PanelURL::file("/media/loop.wav"), "Loop", 44100, 96.5, 8,
+                               PanelDurationUnit::beats, PanelStemFormat::mono);
 }
 
-void* loadEchoPlugin(int mode) { return ::dlopen(KADRO_ECHO_PLUGIN_LIBRARY, RTLD_NOW | mode); }
+void* loadEchoPlugin(int mode) {
+    return ::dlopen(KADRO_ECHO_PLUGIN_LIBRARY, RTLD_NOW | mode);
+}
 
 } // namespace
 
@@ -38,12 +41,14 @@ TEST(PanelDragPayloadBridge, FindsTheLoadedPluginGloballyWithoutABundleAndPasses
     const auto plain = PanelDragPayloadBridge::payload(PanelDragDescriptor(plainClip(), 7), entryPoint);
     ASSERT_TRUE(plain);
     EXPECT_EQ(nlohmann::json::parse(*plain),
-              nlohmann::json::parse(R"([1, 65538, 48000, 2.5, 1, 0.0, "/media/Dialog 1.wav", ")" + utf8Name + R"(", 7])"));
+              nlohmann::json::parse(R"([1, 65538, 48000, 2.5, 1, 0.0, "/media/Dialog 1.wav", ")" + utf8Name +
+                                    R"(", 7])"));
     const auto tempo = PanelDragPayloadBridge::payload(PanelDragDescriptor(tempoClip(), 0), entryPoint);
     ASSERT_TRUE(tempo);
     EXPECT_EQ(nlohmann::json::parse(*tempo),
               nlohmann::json::parse(R"([2, 1, 44100, 8.0, 2, 96.5, "/media/loop.wav", "Loop", 0])"));
-    EXPECT_EQ(PanelDragPayloadBridge::payload(PanelDragDescriptor(plainClip("refuse"), 7), entryPoint), std::nullopt);
+    EXPECT_EQ(PanelDragPayloadBridge::payload(PanelDragDescriptor(plainClip("refuse"), 7), entryPoint),
+              std::nullopt);
 }
 
 TEST(PanelDragPayloadBridge, AnEntryPointMissingAtTheFirstLookupIsNotLookedUpAgain) {
@@ -54,8 +59,9 @@ TEST(PanelDragPayloadBridge, AnEntryPointMissingAtTheFirstLookupIsNotLookedUpAga
 
     // The context of a panel instance answers no payload then, and logs nothing.
     std::vector<std::string> lines;
-    const PanelCallbacks callbacks({{"instanceID", std::int64_t{3}},
-                                    {"log", PanelHostFunction([&](const std::string& l) { lines.push_back(l); })}});
+    const PanelCallbacks callbacks(
+        {{"instanceID", std::int64_t{3}},
+         {"log", PanelHostFunction([&](const std::string& l) { lines.push_back(l); })}});
     EXPECT_EQ(callbacks.context(nullptr).makeDragPayload(plainClip()), std::nullopt);
     EXPECT_TRUE(lines.empty());
 }
@@ -66,9 +72,10 @@ TEST(PanelDragPayloadBridge, LooksInTheBundlesExecutableWhenItIsLoaded) {
     const auto executable = bundle / "Contents" / "Linux" / "Kadro2Panel";
     std::filesystem::create_directories(executable.parent_path());
     std::filesystem::copy_file(KADRO_ECHO_PLUGIN_LIBRARY, executable);
-    kadro::testing::ScratchFolder::write(bundle / "Contents" / "Info.plist",
-                                         "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>CFBundleExecutable"
-                                         "</key><string>Kadro2Panel</string></dict></plist>");
+    kadro::testing::ScratchFolder::write(
+        bundle / "Contents" / "Info.plist",
+        "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>CFBundleExecutable"
+        "</key><string>Kadro2Panel</string></dict></plist>");
     const auto opened = PanelPluginBundle::open(bundle);
     EXPECT_EQ(PanelDragPayloadBridge::lookUp(opened), nullptr); // not loaded: never loaded by the lookup
     ASSERT_NE(::dlopen(executable.c_str(), RTLD_NOW | RTLD_LOCAL), nullptr);
@@ -90,9 +97,18 @@ TEST(PanelCallbacks, ReadsTheHostDictionaryWithDefaults) {
     const std::vector<Row> rows{
         {"text instance", {{"instanceID", std::string("7")}}, 4294967295u, "", 0},
         {"only instance", {{"instanceID", std::int64_t{7}}}, 7, "", 0},
-        {"real numbers", {{"instanceID", 9.0}, {"identityProductID", std::int64_t{0x54737031}}}, 9, "", 0x54737031},
-        {"all", {{"instanceID", std::int64_t{1}}, {"panelType", std::string("P")}, {"identityName", std::string("N")}},
-         1, "P", 0},
+        {"real numbers",
+         {{"instanceID", 9.0}, {"identityProductID", std::int64_t{0x54737031}}},
+         9,
+         "",
+         0x54737031},
+        {"all",
+         {{"instanceID", std::int64_t{1}},
+          {"panelType", std::string("P")},
+          {"identityName", std::string("N")}},
+         1,
+         "P",
+         0},
         {"empty", {}, 4294967295u, "", 0},
     };
     for (const auto& row : rows) {
@@ -107,7 +123,8 @@ TEST(PanelCallbacks, LogsThroughACallableOnlyAndReportsRefusedDescriptors) {
     std::vector<std::string> lines;
     const PanelCallbacks withText({{"instanceID", std::int64_t{1}}, {"log", std::string("not callable")}});
     withText.context(nullptr).log("dropped"); // nothing to call
-    const PanelCallbacks noInstance({{"log", PanelHostFunction([&](const std::string& l) { lines.push_back(l); })}});
+    const PanelCallbacks noInstance(
+        {{"log", PanelHostFunction([&](const std::string& l) { lines.push_back(l); })}});
     const auto context = noInstance.context(nullptr);
     context.log("hello");
     EXPECT_EQ(context.makeDragPayload(plainClip()), std::nullopt); // instance 4294967295

@@ -1,5 +1,5 @@
-#include "Kadro2PanelUI/Shell/PanelClipMimeData.h"
 #include "Kadro2PanelUI/Shell/PanelDragSource.h"
+#include "Kadro2PanelUI/Shell/PanelClipMimeData.h"
 #include "Kadro2PanelUI/Shell/PanelHostingWidget.h"
 
 #include "KadroShared/Testing/ScratchFolder.h"
@@ -27,7 +27,8 @@ struct DragPanel {
 };
 
 void moveTo(QWidget* widget, QPointF point) {
-    QMouseEvent move(QEvent::MouseMove, point, widget->mapToGlobal(point), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, point, widget->mapToGlobal(point), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
     QApplication::sendEvent(widget, &move);
 }
 
@@ -50,7 +51,8 @@ protected:
 
     kadro::testing::ScratchFolder folder;
     std::filesystem::path file = folder / "Dialog.wav";
-    PanelDragClip clip = PanelAudioClip(PanelURL::file(file.string()), "Dialog", 48000, 1, PanelStemFormat::mono);
+    PanelDragClip clip =
+        PanelAudioClip(PanelURL::file(file.string()), "Dialog", 48000, 1, PanelStemFormat::mono);
     kadro::PanelHostingWidget<DragPanel> host{PanelCallbacks(
         {{"instanceID", std::int64_t{2}},
          {"log", PanelHostFunction([](const std::string& line) { logLines.push_back(line); })}})};

@@ -1,8 +1,8 @@
-#include "Kadro2PanelUI/Shell/PanelCloseHook.h"
 #include "Kadro2PanelUI/Shell/PanelHostingWidget.h"
+#include "Kadro2PanelUI/Shell/PanelCloseHook.h"
 
-#include "KadroShared/Testing/ScratchFolder.h"
 #include "KadroShared/Core/Platform/PlatformFolders.h"
+#include "KadroShared/Testing/ScratchFolder.h"
 
 #include <QSettings>
 #include <QVBoxLayout>
@@ -31,18 +31,21 @@ struct BarePanel {
             layout->addWidget(item);
             // One call site in a list registers one action.
             kadro::onPanelClose(item, [] {
-                const bool graphThere = PanelGraphStore::shared().hasGraph(PanelGraphStore::key<BarePanel>(4));
+                const bool graphThere =
+                    PanelGraphStore::shared().hasGraph(PanelGraphStore::key<BarePanel>(4));
                 events.push_back(graphThere ? "row closed, graph there" : "row closed, graph gone");
             });
         }
-        kadro::onPanelClose(root, [] { events.push_back("first"); }, "shared-id");
+        kadro::onPanelClose(
+            root, [] { events.push_back("first"); }, "shared-id");
         return root;
     }
 };
 
 PanelCallbacks callbacksFor(std::uint32_t instance) {
-    return PanelCallbacks({{"instanceID", std::int64_t{instance}},
-                           {"log", PanelHostFunction([](const std::string& line) { events.push_back(line); })}});
+    return PanelCallbacks(
+        {{"instanceID", std::int64_t{instance}},
+         {"log", PanelHostFunction([](const std::string& line) { events.push_back(line); })}});
 }
 
 } // namespace
@@ -60,7 +63,8 @@ TEST(PanelHostingWidget, ClosesThenDropsAGraphWithoutGracePeriodAtOnce) {
     widget->show(); // shown again: registered again, under the same identities
     // A view shown later under the same identity replaces the earlier action, and keeps it after it left.
     auto* later = new QWidget(widget->rootView());
-    kadro::onPanelClose(later, [] { events.push_back("second"); }, "shared-id");
+    kadro::onPanelClose(
+        later, [] { events.push_back("second"); }, "shared-id");
     later->show();
     later->hide();
     EXPECT_EQ(widget->closing()->count(), 2u);
@@ -111,7 +115,8 @@ TEST(PanelHostingWidget, PreferencesLandInThePanelsOwnSuite) {
         defaults->setValue("lastTab", "analysis");
         defaults->sync();
         EXPECT_EQ(defaults->status(), QSettings::NoError);
-        EXPECT_TRUE(defaults->fileName().endsWith("com.norvi.barepanel.defaults.json")) << defaults->fileName().toStdString();
+        EXPECT_TRUE(defaults->fileName().endsWith("com.norvi.barepanel.defaults.json"))
+            << defaults->fileName().toStdString();
     }
     EXPECT_EQ(widget.appDefaults()->value("lastTab").toString(), "analysis");
 }

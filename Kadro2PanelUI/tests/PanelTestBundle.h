@@ -26,7 +26,9 @@ public:
     ~PanelTestBundle() = default; // the library stays loaded: its widgets may outlive the test body
 
     void* handle() const { return handle_; }
-    template <class F> F symbol(const char* name) const { return reinterpret_cast<F>(::dlsym(handle_, name)); }
+    template <class F> F symbol(const char* name) const {
+        return reinterpret_cast<F>(::dlsym(handle_, name));
+    }
     const std::filesystem::path& bundle() const { return bundle_; }
     const std::filesystem::path& library() const { return library_; }
 

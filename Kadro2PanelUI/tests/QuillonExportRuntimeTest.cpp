@@ -11,9 +11,9 @@
 #include <QWidget>
 #include <nlohmann/json.hpp>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
-#include <atomic>
 #include <memory>
 #include <thread>
 
@@ -29,7 +29,9 @@ struct Counts {
 };
 
 std::atomic<std::uint32_t> hostTaskOutcome{0};
-void recordOutcome(std::uint64_t, const QuillonTaskCompletionV1* completion) { hostTaskOutcome = completion->outcome; }
+void recordOutcome(std::uint64_t, const QuillonTaskCompletionV1* completion) {
+    hostTaskOutcome = completion->outcome;
+}
 
 // A caller-owned text from the C boundary.
 std::string take(char* text) {
@@ -81,7 +83,8 @@ TEST_F(QuillonExportRuntimeTest, ManifestIsSortedCompactJSONWithEscapedSlashes) 
     const auto json = nlohmann::json::parse(text);
     // Compact, keys sorted at every level, every "/" escaped.
     std::string expected;
-    for (char c : json.dump()) expected += c == '/' ? std::string("\\/") : std::string(1, c);
+    for (char c : json.dump())
+        expected += c == '/' ? std::string("\\/") : std::string(1, c);
     EXPECT_EQ(text, expected);
     EXPECT_EQ(json.at("schemaVersion"), 1);
     EXPECT_FALSE(json.contains("daemon"));
@@ -107,11 +110,13 @@ TEST_F(QuillonExportRuntimeTest, ExportsRefuseOffTheMainThread) {
         allNull &= handler(1, &error) == nullptr;
         handlerError = take(error);
         // Without a slot the refusal shows only as the empty result.
-        allNull &= manifest(nullptr) == nullptr && create(1, nullptr) == nullptr && handler(1, nullptr) == nullptr;
+        allNull &=
+            manifest(nullptr) == nullptr && create(1, nullptr) == nullptr && handler(1, nullptr) == nullptr;
     }).join();
     EXPECT_TRUE(allNull);
-    const std::string clause = " must be called on the main thread: the panel declaration's static values and its "
-                               "view are bound to the main thread";
+    const std::string clause =
+        " must be called on the main thread: the panel declaration's static values and its "
+        "view are bound to the main thread";
     EXPECT_EQ(manifestError, "QuillonCopyManifestV1" + clause);
     EXPECT_EQ(viewError, "QuillonCreateViewControllerV1" + clause);
     EXPECT_EQ(handlerError, "QuillonTaskHandlerV1" + clause);

@@ -36,7 +36,8 @@ template <Panel P> std::shared_ptr<typename P::Graph> panelMakeGraph() {
     if constexpr (requires { P::makeGraph(); }) {
         return P::makeGraph();
     } else {
-        static_assert(std::same_as<typename P::Graph, PanelNoGraph>, "a panel with a graph declares makeGraph()");
+        static_assert(std::same_as<typename P::Graph, PanelNoGraph>,
+                      "a panel with a graph declares makeGraph()");
         return kadro::makeMainBound<PanelNoGraph>();
     }
 }

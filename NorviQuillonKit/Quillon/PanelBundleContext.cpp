@@ -30,7 +30,8 @@ std::optional<std::filesystem::path> PanelBundleContext::storedImagePath() {
     return s.imagePath;
 }
 
-std::optional<std::filesystem::path> PanelBundleContext::pluginBundleURL(const std::filesystem::path& imagePath) {
+std::optional<std::filesystem::path>
+PanelBundleContext::pluginBundleURL(const std::filesystem::path& imagePath) {
     auto directory = imagePath.parent_path();
     while (!directory.empty()) {
         if (directory == "/") return std::nullopt;

@@ -10,7 +10,8 @@ namespace {
 std::optional<std::uint32_t> number(const PanelHostDictionary& dictionary, const std::string& key) {
     const auto it = dictionary.find(key);
     if (it == dictionary.end()) return std::nullopt;
-    if (const auto* integer = std::get_if<std::int64_t>(&it->second)) return static_cast<std::uint32_t>(*integer);
+    if (const auto* integer = std::get_if<std::int64_t>(&it->second))
+        return static_cast<std::uint32_t>(*integer);
     if (const auto* real = std::get_if<double>(&it->second))
         return static_cast<std::uint32_t>(static_cast<std::int64_t>(*real));
     return std::nullopt;

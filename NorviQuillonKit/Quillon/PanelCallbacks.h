@@ -14,9 +14,9 @@ class PanelCallbacks {
 public:
     explicit PanelCallbacks(PanelHostDictionary dictionary);
 
-    std::uint32_t instanceID() const { return instanceID_; }             // "instanceID", else 4294967295
-    const std::string& panelType() const { return panelType_; }          // "panelType"
-    const std::string& identityName() const { return identityName_; }    // "identityName"
+    std::uint32_t instanceID() const { return instanceID_; }               // "instanceID", else 4294967295
+    const std::string& panelType() const { return panelType_; }            // "panelType"
+    const std::string& identityName() const { return identityName_; }      // "identityName"
     std::uint32_t identityProductID() const { return identityProductID_; } // "identityProductID", else 0
     const PanelHostDictionary& dictionary() const { return dictionary_; }
 

@@ -3,7 +3,8 @@
 namespace quillon {
 
 const std::shared_ptr<PanelCloseRegistry>& PanelCloseRegistry::processDefault() {
-    static const auto* registry = new std::shared_ptr<PanelCloseRegistry>(std::make_shared<PanelCloseRegistry>());
+    static const auto* registry =
+        new std::shared_ptr<PanelCloseRegistry>(std::make_shared<PanelCloseRegistry>());
     return *registry;
 }
 

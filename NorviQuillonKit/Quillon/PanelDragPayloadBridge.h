@@ -18,7 +18,8 @@ public:
     // The lookup itself: in the bundle's executable when it is already loaded, else in every loaded image.
     static QuillonCopyDragPayloadV1Fn lookUp(const std::optional<PanelPluginBundle>& bundle);
     // The payload text, or none when the plug-in refuses.
-    static std::optional<std::string> payload(const PanelDragDescriptor& descriptor, QuillonCopyDragPayloadV1Fn entryPoint);
+    static std::optional<std::string> payload(const PanelDragDescriptor& descriptor,
+                                              QuillonCopyDragPayloadV1Fn entryPoint);
 };
 
 } // namespace quillon

@@ -12,13 +12,15 @@ using Case = PanelDragValidationError::Case;
 const PanelURL& PanelDragValidation::fileURL(const PanelURL& url) {
     if (!url.isFileURL()) throw PanelDragValidationError(Case::urlNotAFileURL);
     if (!url.hasAbsolutePath()) throw PanelDragValidationError(Case::pathNotAbsolute);
-    if (url.path().find('\0') != std::string::npos) throw PanelDragValidationError(Case::pathNotRepresentableAsUTF8);
+    if (url.path().find('\0') != std::string::npos)
+        throw PanelDragValidationError(Case::pathNotRepresentableAsUTF8);
     return url;
 }
 
 const std::string& PanelDragValidation::name(const std::string& name) {
     if (name.empty()) throw PanelDragValidationError(Case::emptyName);
-    if (name.find('\0') != std::string::npos) throw PanelDragValidationError(Case::nameNotRepresentableAsUTF8);
+    if (name.find('\0') != std::string::npos)
+        throw PanelDragValidationError(Case::nameNotRepresentableAsUTF8);
     return name;
 }
 
@@ -34,10 +36,10 @@ double PanelDragValidation::seconds(double samples, std::uint32_t sampleRate) {
 }
 
 void PanelDragValidation::existingRegularFile(const PanelURL& url) {
-    struct stat followed{};
+    struct stat followed {};
     if (::stat(url.path().c_str(), &followed) != 0) throw PanelDragValidationError(Case::fileMissing);
     if (S_ISDIR(followed.st_mode)) throw PanelDragValidationError(Case::fileNotRegular);
-    struct stat item{};
+    struct stat item {};
     if (::lstat(url.path().c_str(), &item) != 0 || !S_ISREG(item.st_mode))
         throw PanelDragValidationError(Case::fileNotRegular);
 }

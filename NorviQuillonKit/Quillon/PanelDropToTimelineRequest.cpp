@@ -4,8 +4,8 @@
 
 namespace quillon {
 
-PanelDropToTimelineRequest::PanelDropToTimelineRequest(PanelHostEditMode hostEditMode, std::int64_t timeSamples,
-                                                       std::string dragData)
+PanelDropToTimelineRequest::PanelDropToTimelineRequest(PanelHostEditMode hostEditMode,
+                                                       std::int64_t timeSamples, std::string dragData)
     : hostEditMode_(hostEditMode), timeSamples_(timeSamples), dragData_(std::move(dragData)) {
     PanelTaskRequestRules::noNUL(dragData_, "drag_data");
 }
@@ -18,7 +18,8 @@ kadro::Json PanelDropToTimelineRequest::toJson() const {
     return e.json();
 }
 
-PanelDropToTimelineRequest PanelDropToTimelineRequest::fromJson(const kadro::Json& json, const std::string& path) {
+PanelDropToTimelineRequest PanelDropToTimelineRequest::fromJson(const kadro::Json& json,
+                                                                const std::string& path) {
     const kadro::KeyedDecoder d(json, path);
     return {d.required<PanelHostEditMode>("hostEditMode"), d.required<std::int64_t>("timeSamples"),
             d.required<std::string>("dragData")};

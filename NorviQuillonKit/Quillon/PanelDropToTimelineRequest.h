@@ -12,7 +12,8 @@ class PanelDropToTimelineRequest {
 public:
     static constexpr PanelTaskFamily family = PanelTaskFamily::dropToTimeline;
 
-    PanelDropToTimelineRequest(PanelHostEditMode hostEditMode, std::int64_t timeSamples, std::string dragData);
+    PanelDropToTimelineRequest(PanelHostEditMode hostEditMode, std::int64_t timeSamples,
+                               std::string dragData);
 
     const PanelHostEditMode& hostEditMode() const { return hostEditMode_; }
     std::int64_t timeSamples() const { return timeSamples_; }

@@ -5,8 +5,9 @@
 
 namespace quillon {
 
-PanelDropToTrackRequest::PanelDropToTrackRequest(std::vector<PanelTrackTarget> tracks, PanelHostEditMode hostEditMode,
-                                                 std::int64_t timeSamples, std::string dragData)
+PanelDropToTrackRequest::PanelDropToTrackRequest(std::vector<PanelTrackTarget> tracks,
+                                                 PanelHostEditMode hostEditMode, std::int64_t timeSamples,
+                                                 std::string dragData)
     : tracks_(std::move(tracks)), hostEditMode_(hostEditMode), timeSamples_(timeSamples),
       dragData_(std::move(dragData)) {
     if (tracks_.empty()) throw PanelTaskRequestError::noTargetTracks();
@@ -28,8 +29,9 @@ kadro::Json PanelDropToTrackRequest::toJson() const {
 
 PanelDropToTrackRequest PanelDropToTrackRequest::fromJson(const kadro::Json& json, const std::string& path) {
     const kadro::KeyedDecoder d(json, path);
-    return {d.required<std::vector<PanelTrackTarget>>("tracks"), d.required<PanelHostEditMode>("hostEditMode"),
-            d.required<std::int64_t>("timeSamples"), d.required<std::string>("dragData")};
+    return {d.required<std::vector<PanelTrackTarget>>("tracks"),
+            d.required<PanelHostEditMode>("hostEditMode"), d.required<std::int64_t>("timeSamples"),
+            d.required<std::string>("dragData")};
 }
 
 } // namespace quillon

@@ -11,9 +11,10 @@ namespace quillon {
 
 namespace {
 
-asio::awaitable<void> sleepThenDrop(std::shared_ptr<kadro::Clock> clock, kadro::Duration grace,
-                                    std::weak_ptr<PanelGraphStore*> store, PanelGraphStore::Key key, std::uint64_t id,
-                                    std::function<void(PanelGraphStore&, const PanelGraphStore::Key&, std::uint64_t)> drop) {
+asio::awaitable<void>
+sleepThenDrop(std::shared_ptr<kadro::Clock> clock, kadro::Duration grace,
+              std::weak_ptr<PanelGraphStore*> store, PanelGraphStore::Key key, std::uint64_t id,
+              std::function<void(PanelGraphStore&, const PanelGraphStore::Key&, std::uint64_t)> drop) {
     co_await clock->sleep(grace);
     if (kadro::isCancelled(co_await asio::this_coro::cancellation_state)) co_return;
     asio::post(kadro::MainExecutor::get(), [store, key, id, drop] {
@@ -32,12 +33,17 @@ PanelGraphStore::PanelGraphStore()
     : clock_(kadro::ContinuousClock::shared()), self_(std::make_shared<PanelGraphStore*>(this)) {}
 
 PanelGraphStore::~PanelGraphStore() {
-    for (auto& [key, pending] : pendingDrops_) pending.task.cancel();
+    for (auto& [key, pending] : pendingDrops_)
+        pending.task.cancel();
 }
 
-void PanelGraphStore::useClock(std::shared_ptr<kadro::Clock> clock) { clock_ = std::move(clock); }
+void PanelGraphStore::useClock(std::shared_ptr<kadro::Clock> clock) {
+    clock_ = std::move(clock);
+}
 
-void PanelGraphStore::requireMain() { kadro::MainExecutor::require("the panel graph store"); }
+void PanelGraphStore::requireMain() {
+    kadro::MainExecutor::require("the panel graph store");
+}
 
 std::shared_ptr<PanelGraph> PanelGraphStore::find(const Key& key) const {
     requireMain();
@@ -45,7 +51,9 @@ std::shared_ptr<PanelGraph> PanelGraphStore::find(const Key& key) const {
     return it == graphs_.end() ? nullptr : it->second;
 }
 
-void PanelGraphStore::store(const Key& key, std::shared_ptr<PanelGraph> graph) { graphs_[key] = std::move(graph); }
+void PanelGraphStore::store(const Key& key, std::shared_ptr<PanelGraph> graph) {
+    graphs_[key] = std::move(graph);
+}
 
 void PanelGraphStore::retain(const Key& key) {
     requireMain();
@@ -69,7 +77,8 @@ void PanelGraphStore::release(const Key& key, kadro::Duration gracePeriod) {
         drop(key);
         return;
     }
-    if (const auto pending = pendingDrops_.find(key); pending != pendingDrops_.end()) pending->second.task.cancel();
+    if (const auto pending = pendingDrops_.find(key); pending != pendingDrops_.end())
+        pending->second.task.cancel();
     const auto id = nextDropID_++;
     auto task = kadro::spawn(kadro::WorkerPool::shared(),
                              sleepThenDrop(clock_, gracePeriod, self_, key, id,

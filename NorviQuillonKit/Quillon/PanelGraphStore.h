@@ -25,7 +25,9 @@ public:
             return a.type != b.type ? a.type < b.type : a.instance < b.instance;
         }
     };
-    template <Panel P> static Key key(std::uint32_t instance) { return {std::type_index(typeid(P)), instance}; }
+    template <Panel P> static Key key(std::uint32_t instance) {
+        return {std::type_index(typeid(P)), instance};
+    }
 
     static PanelGraphStore& shared();
     PanelGraphStore();
@@ -45,7 +47,9 @@ public:
         return made;
     }
     template <Panel P> void retain(std::uint32_t instance) { retain(key<P>(instance)); }
-    template <Panel P> void release(std::uint32_t instance) { release(key<P>(instance), panelGracePeriodOf<P>()); }
+    template <Panel P> void release(std::uint32_t instance) {
+        release(key<P>(instance), panelGracePeriodOf<P>());
+    }
 
     void retain(const Key& key);
     void release(const Key& key, kadro::Duration gracePeriod);

@@ -11,7 +11,8 @@ constexpr std::uint16_t namedModifiers = 0x7;
 
 PanelHostEditMode::PanelHostEditMode(std::uint32_t rawValue, UnknownModifierPolicy unknownModifiers) {
     const auto baseValue = static_cast<std::uint16_t>(rawValue & 0xFFFF);
-    if (baseValue > static_cast<std::uint16_t>(Base::grid)) throw PanelHostEditModeError::unsupportedBase(baseValue);
+    if (baseValue > static_cast<std::uint16_t>(Base::grid))
+        throw PanelHostEditModeError::unsupportedBase(baseValue);
     const auto unknown = static_cast<std::uint16_t>((rawValue >> 16) & ~namedModifiers & 0xFFFF);
     if (unknownModifiers == UnknownModifierPolicy::reject && unknown != 0)
         throw PanelHostEditModeError::unknownModifierBits(unknown);
@@ -23,8 +24,9 @@ PanelHostEditMode::PanelHostEditMode(std::uint32_t rawValue, UnknownModifierPoli
 }
 
 std::uint32_t PanelHostEditMode::rawValue() const {
-    return static_cast<std::uint32_t>(base) | (isOverride ? overrideBit : 0) | (isRelative ? relativeBit : 0) |
-           (snapsToGrid ? gridBit : 0) | (static_cast<std::uint32_t>(unknownModifierBits & ~namedModifiers) << 16);
+    return static_cast<std::uint32_t>(base) | (isOverride ? overrideBit : 0) |
+           (isRelative ? relativeBit : 0) | (snapsToGrid ? gridBit : 0) |
+           (static_cast<std::uint32_t>(unknownModifierBits & ~namedModifiers) << 16);
 }
 
 } // namespace quillon

@@ -10,7 +10,9 @@ class PanelHostEditModeError : public std::exception {
 public:
     enum class Case { unsupportedBase, unknownModifierBits };
 
-    static PanelHostEditModeError unsupportedBase(std::uint16_t base) { return {Case::unsupportedBase, base}; }
+    static PanelHostEditModeError unsupportedBase(std::uint16_t base) {
+        return {Case::unsupportedBase, base};
+    }
     static PanelHostEditModeError unknownModifierBits(std::uint16_t bits) {
         return {Case::unknownModifierBits, bits};
     }

@@ -17,7 +17,8 @@ std::optional<PanelPluginBundle> PanelPluginBundle::open(const std::filesystem::
 std::optional<std::filesystem::path> PanelPluginBundle::executablePath() const {
     std::ifstream in(path_ / "Contents" / "Info.plist", std::ios::binary);
     if (!in) return std::nullopt;
-    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in),
+                                          std::istreambuf_iterator<char>()};
     try {
         const auto info = kadro::plist::fromData(bytes);
         const auto it = info.find("CFBundleExecutable");

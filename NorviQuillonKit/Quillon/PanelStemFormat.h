@@ -15,11 +15,11 @@ struct PanelStemFormat {
 
     static const std::set<PanelStemFormat>& supported();
 
-    static const PanelStemFormat mono, stereo, lcr, lcrs, quad, fiveZero, fiveOne, sixZero, sixOne, sevenZeroSDDS,
-        sevenOneSDDS, sevenZeroDTS, sevenOneDTS, sevenZeroTwo, sevenOneTwo, fiveZeroTwo, fiveOneTwo, fiveZeroFour,
-        fiveOneFour, sevenZeroFour, sevenOneFour, sevenZeroSix, sevenOneSix, nineZeroFour, nineOneFour, nineZeroSix,
-        nineOneSix, ambisonics1ACN, ambisonics2ACN, ambisonics3ACN, ambisonics4ACN, ambisonics5ACN, ambisonics6ACN,
-        ambisonics7ACN, none, any;
+    static const PanelStemFormat mono, stereo, lcr, lcrs, quad, fiveZero, fiveOne, sixZero, sixOne,
+        sevenZeroSDDS, sevenOneSDDS, sevenZeroDTS, sevenOneDTS, sevenZeroTwo, sevenOneTwo, fiveZeroTwo,
+        fiveOneTwo, fiveZeroFour, fiveOneFour, sevenZeroFour, sevenOneFour, sevenZeroSix, sevenOneSix,
+        nineZeroFour, nineOneFour, nineZeroSix, nineOneSix, ambisonics1ACN, ambisonics2ACN, ambisonics3ACN,
+        ambisonics4ACN, ambisonics5ACN, ambisonics6ACN, ambisonics7ACN, none, any;
 
     friend auto operator<=>(const PanelStemFormat&, const PanelStemFormat&) = default;
 };

@@ -29,7 +29,8 @@ std::optional<std::string> PanelTaskAdapterState::admit(std::shared_ptr<PanelTas
     return std::nullopt;
 }
 
-bool PanelTaskAdapterState::attach(kadro::TaskHandle work, std::uint64_t token, const PanelTaskAdapterLiveTask& task) {
+bool PanelTaskAdapterState::attach(kadro::TaskHandle work, std::uint64_t token,
+                                   const PanelTaskAdapterLiveTask& task) {
     {
         std::lock_guard lock(mutex_);
         const auto it = live_.find(token);
@@ -42,12 +43,14 @@ bool PanelTaskAdapterState::attach(kadro::TaskHandle work, std::uint64_t token, 
     return false;
 }
 
-void PanelTaskAdapterState::reportProgress(std::uint64_t token, double fraction, const PanelTaskAdapterLiveTask& task) {
+void PanelTaskAdapterState::reportProgress(std::uint64_t token, double fraction,
+                                           const PanelTaskAdapterLiveTask& task) {
     std::lock_guard lock(mutex_);
     const auto it = live_.find(token);
     if (it == live_.end() || it->second.get() != &task) return;
     auto& entry = *it->second;
-    if (!std::isfinite(fraction) || fraction < 0 || fraction > 1 || !(fraction > entry.lastAcceptedProgress)) return;
+    if (!std::isfinite(fraction) || fraction < 0 || fraction > 1 || !(fraction > entry.lastAcceptedProgress))
+        return;
     entry.lastAcceptedProgress = fraction;
     asio::post(entry.deliveries, [recorder = entry.recorder, fraction] { recorder->report(fraction); });
 }

@@ -7,10 +7,12 @@
 
 namespace quillon {
 
-PanelTaskFailure::PanelTaskFailure(Code code, std::string message) : code_(code), message_(bounded(std::move(message))) {}
+PanelTaskFailure::PanelTaskFailure(Code code, std::string message)
+    : code_(code), message_(bounded(std::move(message))) {}
 
 PanelTaskFailure PanelTaskFailure::unsupported(PanelTaskFamily family) {
-    return {Code::unsupportedTask, "task family " + std::string(caseName(family)) + " is not implemented by this panel"};
+    return {Code::unsupportedTask,
+            "task family " + std::string(caseName(family)) + " is not implemented by this panel"};
 }
 
 std::optional<PanelTaskFailure::Code> PanelTaskFailure::code(std::uint32_t rawValue) {
@@ -26,7 +28,8 @@ std::string PanelTaskFailure::bounded(std::string message) {
     constexpr std::size_t lookAhead = 256;
     std::size_t kept = 0;
     while (kept < maximumMessageByteCount) {
-        const auto window = std::string_view(message).substr(kept, maximumMessageByteCount - kept + lookAhead);
+        const auto window =
+            std::string_view(message).substr(kept, maximumMessageByteCount - kept + lookAhead);
         const auto length = kadro::UnicodeText::firstCharacterLength(window);
         if (length == 0 || kept + length > maximumMessageByteCount) break;
         kept += length;
@@ -43,7 +46,8 @@ PanelTaskFailure PanelTaskFailure::fromJson(const kadro::Json& json, const std::
     const kadro::KeyedDecoder d(json, path);
     const auto raw = d.required<std::uint32_t>("code");
     const auto known = code(raw);
-    if (!known) throw kadro::DecodingError(d.pathOf("code"), "unknown task failure code " + std::to_string(raw));
+    if (!known)
+        throw kadro::DecodingError(d.pathOf("code"), "unknown task failure code " + std::to_string(raw));
     return {*known, d.required<std::string>("message")};
 }
 

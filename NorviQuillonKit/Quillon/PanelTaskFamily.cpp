@@ -10,10 +10,14 @@ std::optional<PanelTaskFamily> panelTaskFamily(std::uint32_t rawValue) {
 
 std::string_view caseName(PanelTaskFamily family) {
     switch (family) {
-    case PanelTaskFamily::dropToTrack: return "dropToTrack";
-    case PanelTaskFamily::dropToTimeline: return "dropToTimeline";
-    case PanelTaskFamily::dropToHost: return "dropToHost";
-    case PanelTaskFamily::dropToFile: return "dropToFile";
+    case PanelTaskFamily::dropToTrack:
+        return "dropToTrack";
+    case PanelTaskFamily::dropToTimeline:
+        return "dropToTimeline";
+    case PanelTaskFamily::dropToHost:
+        return "dropToHost";
+    case PanelTaskFamily::dropToFile:
+        return "dropToFile";
     }
     return "unknown";
 }

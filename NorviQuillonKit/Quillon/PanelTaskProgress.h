@@ -21,8 +21,12 @@ public:
     kadro::Json toJson() const { return fraction_; }
     static PanelTaskProgress fromJson(const kadro::Json& json, const std::string& path);
 
-    friend bool operator==(const PanelTaskProgress& a, const PanelTaskProgress& b) { return a.fraction_ == b.fraction_; }
-    friend bool operator<(const PanelTaskProgress& a, const PanelTaskProgress& b) { return a.fraction_ < b.fraction_; }
+    friend bool operator==(const PanelTaskProgress& a, const PanelTaskProgress& b) {
+        return a.fraction_ == b.fraction_;
+    }
+    friend bool operator<(const PanelTaskProgress& a, const PanelTaskProgress& b) {
+        return a.fraction_ < b.fraction_;
+    }
 
 private:
     explicit PanelTaskProgress(double fraction) : fraction_(fraction) {}

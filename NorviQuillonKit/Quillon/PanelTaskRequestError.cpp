@@ -3,7 +3,8 @@
 namespace quillon {
 
 PanelTaskRequestError PanelTaskRequestError::emptyTrackIdentifier(std::size_t index) {
-    PanelTaskRequestError error(Case::emptyTrackIdentifier, "track identifier " + std::to_string(index) + " is empty");
+    PanelTaskRequestError error(Case::emptyTrackIdentifier,
+                                "track identifier " + std::to_string(index) + " is empty");
     error.index_ = index;
     return error;
 }
@@ -16,7 +17,8 @@ PanelTaskRequestError PanelTaskRequestError::embeddedNUL(std::string field) {
 
 PanelTaskRequestError PanelTaskRequestError::directoryNotAbsoluteFileURL(PanelURL url) {
     const std::string scheme = url.scheme().empty() ? "no scheme" : url.scheme();
-    PanelTaskRequestError error(Case::directoryNotAbsoluteFileURL, scheme + " is not an absolute file directory");
+    PanelTaskRequestError error(Case::directoryNotAbsoluteFileURL,
+                                scheme + " is not an absolute file directory");
     error.url_ = std::move(url);
     return error;
 }

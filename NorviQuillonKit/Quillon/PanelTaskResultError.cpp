@@ -18,7 +18,8 @@ PanelTaskResultError PanelTaskResultError::transposeNotFinite(std::size_t index)
 }
 
 PanelTaskResultError PanelTaskResultError::transposeUnsupported(PanelTaskFamily family) {
-    return {Case::transposeUnsupported, std::string(caseName(family)) + " has no transpose_semitones result field"};
+    return {Case::transposeUnsupported,
+            std::string(caseName(family)) + " has no transpose_semitones result field"};
 }
 
 } // namespace quillon

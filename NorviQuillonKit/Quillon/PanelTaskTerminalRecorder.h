@@ -13,7 +13,8 @@ namespace quillon {
 // callbacks run inside them (they must not call back into the recorder).
 class PanelTaskTerminalRecorder {
 public:
-    PanelTaskTerminalRecorder(std::function<void(PanelTaskProgress)> onProgress, std::function<void()> onCancel)
+    PanelTaskTerminalRecorder(std::function<void(PanelTaskProgress)> onProgress,
+                              std::function<void()> onCancel)
         : onProgress_(std::move(onProgress)), onCancel_(std::move(onCancel)) {}
 
     std::optional<PanelTaskResult> terminalResult() const;

@@ -4,8 +4,9 @@
 
 namespace quillon {
 
-PanelTempoAudioClip::PanelTempoAudioClip(PanelURL fileURL, std::string name, std::uint32_t sampleRate, double tempo,
-                                         double duration, PanelDurationUnit durationUnit, PanelStemFormat stemFormat)
+PanelTempoAudioClip::PanelTempoAudioClip(PanelURL fileURL, std::string name, std::uint32_t sampleRate,
+                                         double tempo, double duration, PanelDurationUnit durationUnit,
+                                         PanelStemFormat stemFormat)
     : fileURL_(std::move(fileURL)), name_(std::move(name)), sampleRate_(sampleRate), tempo_(tempo),
       duration_(duration), durationUnit_(durationUnit), stemFormat_(stemFormat) {
     PanelDragValidation::fileURL(fileURL_);
@@ -16,10 +17,12 @@ PanelTempoAudioClip::PanelTempoAudioClip(PanelURL fileURL, std::string name, std
     PanelDragValidation::stemFormat(stemFormat_);
 }
 
-PanelTempoAudioClip PanelTempoAudioClip::fromSamples(PanelURL fileURL, std::string name, std::uint32_t sampleRate,
-                                                     double tempo, double lengthSamples, PanelStemFormat stemFormat) {
+PanelTempoAudioClip PanelTempoAudioClip::fromSamples(PanelURL fileURL, std::string name,
+                                                     std::uint32_t sampleRate, double tempo,
+                                                     double lengthSamples, PanelStemFormat stemFormat) {
     const double seconds = PanelDragValidation::seconds(lengthSamples, sampleRate);
-    return {std::move(fileURL), std::move(name), sampleRate, tempo, seconds, PanelDurationUnit::seconds, stemFormat};
+    return {std::move(fileURL),         std::move(name), sampleRate, tempo, seconds,
+            PanelDurationUnit::seconds, stemFormat};
 }
 
 PanelTempoAudioClip PanelTempoAudioClip::validatedForDrag() const {

@@ -11,11 +11,11 @@ namespace quillon {
 // An audio file with a musical tempo; its length in seconds or beats. Checked like PanelAudioClip.
 class PanelTempoAudioClip {
 public:
-    PanelTempoAudioClip(PanelURL fileURL, std::string name, std::uint32_t sampleRate, double tempo, double duration,
-                        PanelDurationUnit durationUnit, PanelStemFormat stemFormat);
+    PanelTempoAudioClip(PanelURL fileURL, std::string name, std::uint32_t sampleRate, double tempo,
+                        double duration, PanelDurationUnit durationUnit, PanelStemFormat stemFormat);
     // The length as a whole sample count, in seconds.
-    static PanelTempoAudioClip fromSamples(PanelURL fileURL, std::string name, std::uint32_t sampleRate, double tempo,
-                                           double lengthSamples, PanelStemFormat stemFormat);
+    static PanelTempoAudioClip fromSamples(PanelURL fileURL, std::string name, std::uint32_t sampleRate,
+                                           double tempo, double lengthSamples, PanelStemFormat stemFormat);
 
     const PanelURL& fileURL() const { return fileURL_; }
     const std::string& name() const { return name_; }

@@ -21,7 +21,8 @@ std::optional<PanelURL> PanelURL::parse(std::string_view text) {
     const auto colon = text.find(':');
     if (colon == std::string_view::npos || !isSchemeText(text.substr(0, colon))) return std::nullopt;
     std::string scheme(text.substr(0, colon));
-    for (auto& c : scheme) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (auto& c : scheme)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     std::string_view rest = text.substr(colon + 1);
     if (scheme == "file" && rest.starts_with("//")) {
         rest.remove_prefix(2);
@@ -36,7 +37,9 @@ std::string PanelURL::text() const {
     return scheme_ + ":" + rest_;
 }
 
-kadro::Json PanelURL::toJson() const { return kadro::Json{{"relative", text()}}; }
+kadro::Json PanelURL::toJson() const {
+    return kadro::Json{{"relative", text()}};
+}
 
 PanelURL PanelURL::fromJson(const kadro::Json& json, const std::string& path) {
     const kadro::KeyedDecoder d(json, path);

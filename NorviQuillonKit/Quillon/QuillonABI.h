@@ -89,9 +89,9 @@ typedef struct QuillonTaskHandlerContractV1 {
 
 /* The host's drag-and-drop payload text for one clip, or null. `kind` 1 plain audio, 2 with tempo;
  * `durationUnit` 1 seconds, 2 beats (kind 2 only); both texts are copied before returning. */
-char* QuillonBridge_CopyDragPayloadV1(uint32_t kind, uint32_t stemFormat, uint32_t sampleRate, double duration,
-                                      uint32_t durationUnit, double tempo, const char* filePath,
-                                      const char* clipName, uint32_t instanceID);
+char* QuillonBridge_CopyDragPayloadV1(uint32_t kind, uint32_t stemFormat, uint32_t sampleRate,
+                                      double duration, uint32_t durationUnit, double tempo,
+                                      const char* filePath, const char* clipName, uint32_t instanceID);
 typedef char* (*QuillonCopyDragPayloadV1Fn)(uint32_t kind, uint32_t stemFormat, uint32_t sampleRate,
                                             double duration, uint32_t durationUnit, double tempo,
                                             const char* filePath, const char* clipName, uint32_t instanceID);

@@ -20,7 +20,9 @@ namespace {
 constexpr std::uint32_t maximumTracks = 4096;
 const char* const crossingFailure = "the task could not be carried across the panel boundary";
 
-PanelTaskSink sinkOf(const QuillonTaskSinkV1& table) { return {table.reportProgress, table.complete}; }
+PanelTaskSink sinkOf(const QuillonTaskSinkV1& table) {
+    return {table.reportProgress, table.complete};
+}
 
 PanelHostEditMode editModeOf(const QuillonTaskRequestV1& record) {
     if (!record.has_host_edit_mode) throw PanelTaskAdapterError::missingField("host_edit_mode");
@@ -72,9 +74,8 @@ asio::awaitable<void> work(std::shared_ptr<PanelTaskHandler> handler, QuillonTas
 } // namespace
 
 const QuillonTaskHandlerContractV1* QuillonTaskAdapter::sharedContract() {
-    static const auto* contract =
-        new QuillonTaskHandlerContractV1{QUILLON_TASK_CONTRACT_VERSION, nullptr, &QuillonTaskAdapter::invoke,
-                                         &QuillonTaskAdapter::cancel};
+    static const auto* contract = new QuillonTaskHandlerContractV1{
+        QUILLON_TASK_CONTRACT_VERSION, nullptr, &QuillonTaskAdapter::invoke, &QuillonTaskAdapter::cancel};
     return contract;
 }
 
@@ -99,8 +100,8 @@ std::int32_t QuillonTaskAdapter::invoke(void*, const QuillonTaskRequestV1* reque
             typed = makeRequest(*family, record);
         } catch (...) {
             completed = true;
-            send(failedResult(PanelTaskFailure::Code::invalidArguments, reason(std::current_exception())), *family,
-                 token, sink);
+            send(failedResult(PanelTaskFailure::Code::invalidArguments, reason(std::current_exception())),
+                 *family, token, sink);
             return QUILLON_TASK_ANSWER_ANSWERED;
         }
         auto recorder = std::make_shared<PanelTaskTerminalRecorder>(
@@ -108,15 +109,16 @@ std::int32_t QuillonTaskAdapter::invoke(void*, const QuillonTaskRequestV1* reque
                 if (report) report(token, progress.fraction());
             },
             nullptr);
-        auto task = std::make_shared<PanelTaskAdapterLiveTask>(std::move(recorder), *family, sink,
-                                                               asio::make_strand(kadro::WorkerPool::shared()));
+        auto task = std::make_shared<PanelTaskAdapterLiveTask>(
+            std::move(recorder), *family, sink, asio::make_strand(kadro::WorkerPool::shared()));
         if (auto refusal = state.admit(task, token)) {
             completed = true;
-            send(failedResult(PanelTaskFailure::Code::internalFailure, std::move(*refusal)), *family, token, sink);
+            send(failedResult(PanelTaskFailure::Code::internalFailure, std::move(*refusal)), *family, token,
+                 sink);
             return QUILLON_TASK_ANSWER_ANSWERED;
         }
-        auto handle = kadro::spawn(kadro::WorkerPool::shared(), work(std::move(handler), std::move(*typed), token, task),
-                                   "drop task");
+        auto handle = kadro::spawn(kadro::WorkerPool::shared(),
+                                   work(std::move(handler), std::move(*typed), token, task), "drop task");
         state.attach(std::move(handle), token, *task);
         return QUILLON_TASK_ANSWER_ACCEPTED;
     } catch (...) {
@@ -137,7 +139,8 @@ void QuillonTaskAdapter::cancel(void*, std::uint64_t token) noexcept {
     }
 }
 
-QuillonTaskAdapter::Request QuillonTaskAdapter::makeRequest(PanelTaskFamily family, const QuillonTaskRequestV1& record) {
+QuillonTaskAdapter::Request QuillonTaskAdapter::makeRequest(PanelTaskFamily family,
+                                                            const QuillonTaskRequestV1& record) {
     if (!record.drag_data) throw PanelTaskAdapterError::missingField("drag_data");
     auto dragData = QuillonCText::read(record.drag_data);
     if (!dragData) throw PanelTaskAdapterError::unreadableField("drag_data");
@@ -163,7 +166,8 @@ QuillonTaskAdapter::Request QuillonTaskAdapter::makeRequest(PanelTaskFamily fami
 }
 
 std::vector<PanelTrackTarget> QuillonTaskAdapter::trackTargets(const QuillonTaskRequestV1& record) {
-    if (record.num_tracks > maximumTracks) throw PanelTaskAdapterError::trackCountOutOfRange(record.num_tracks);
+    if (record.num_tracks > maximumTracks)
+        throw PanelTaskAdapterError::trackCountOutOfRange(record.num_tracks);
     std::vector<PanelTrackTarget> tracks;
     if (record.num_tracks == 0) return tracks;
     if (!record.track_ids || !record.stem_formats) throw PanelTaskAdapterError::unreadableField("track_ids");
@@ -198,8 +202,8 @@ void QuillonTaskAdapter::send(const PanelTaskResult& result, PanelTaskFamily fam
     try {
         result.validated(family);
     } catch (...) {
-        send(failedResult(PanelTaskFailure::Code::internalFailure, reason(std::current_exception())), family, token,
-             sink);
+        send(failedResult(PanelTaskFailure::Code::internalFailure, reason(std::current_exception())), family,
+             token, sink);
         return;
     }
     QuillonTaskCompletionV1 record{};

@@ -21,7 +21,8 @@ TEST(PanelBundleContext, WalksUpToTheNearestPluginBundle) {
              {"/usr/lib/libKadro2PanelUI.so", std::nullopt},
          }) {
         const auto found = PanelBundleContext::pluginBundleURL(row.image);
-        EXPECT_EQ(found ? std::optional<std::string>(found->string()) : std::nullopt, row.bundle) << row.image;
+        EXPECT_EQ(found ? std::optional<std::string>(found->string()) : std::nullopt, row.bundle)
+            << row.image;
     }
 }
 
@@ -34,10 +35,12 @@ TEST(PanelBundleContext, OpensTheBundleOfTheRecordedImage) {
     ASSERT_TRUE(PanelBundleContext::pluginBundle());
     EXPECT_EQ(PanelBundleContext::pluginBundle()->executablePath(), std::nullopt); // no Info.plist
 
-    kadro::testing::ScratchFolder::write(bundle / "Contents" / "Info.plist",
-                                         "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>CFBundleExecutable"
-                                         "</key><string>Kadro2Panel</string></dict></plist>");
-    EXPECT_EQ(PanelBundleContext::pluginBundle()->executablePath(), bundle / "Contents" / "Linux" / "Kadro2Panel");
+    kadro::testing::ScratchFolder::write(
+        bundle / "Contents" / "Info.plist",
+        "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>CFBundleExecutable"
+        "</key><string>Kadro2Panel</string></dict></plist>");
+    EXPECT_EQ(PanelBundleContext::pluginBundle()->executablePath(),
+              bundle / "Contents" / "Linux" / "Kadro2Panel");
 
     PanelBundleContext::adopt(folder / "elsewhere" / "lib.so");
     EXPECT_EQ(PanelBundleContext::pluginBundle(), std::nullopt);

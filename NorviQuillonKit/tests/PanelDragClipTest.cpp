@@ -38,7 +38,8 @@ TEST(PanelStemFormat, NamedCodesAndTheirParts) {
     EXPECT_EQ(PanelStemFormat::any.index(), -1);
     EXPECT_EQ(PanelStemFormat::none.channelCount() + PanelStemFormat::any.channelCount(), 0u);
     EXPECT_EQ(PanelStemFormat::ambisonics7ACN.channelCount(), 64u);
-    for (auto raw : {0xff9c0000u, 0xffff0000u, 0x10003u}) EXPECT_FALSE(PanelStemFormat{raw}.isDroppable()) << raw;
+    for (auto raw : {0xff9c0000u, 0xffff0000u, 0x10003u})
+        EXPECT_FALSE(PanelStemFormat{raw}.isDroppable()) << raw;
 }
 
 TEST(PanelAudioClip, CreationChecksInOrder) {
@@ -52,28 +53,37 @@ TEST(PanelAudioClip, CreationChecksInOrder) {
     const std::vector<Row> rows{
         {"valid", [&] { PanelAudioClip(wav, "A", 48000, 1.0, stereo); }, std::nullopt},
         {"web", [&] { PanelAudioClip(web, "A", 48000, 1.0, stereo); }, Case::urlNotAFileURL},
-        {"relative", [&] { PanelAudioClip(PanelURL::file("a.wav"), "A", 48000, 1.0, stereo); }, Case::pathNotAbsolute},
+        {"relative", [&] { PanelAudioClip(PanelURL::file("a.wav"), "A", 48000, 1.0, stereo); },
+         Case::pathNotAbsolute},
         {"NUL path", [&] { PanelAudioClip(PanelURL::file(std::string("/a\0b", 4)), "A", 1, 1.0, stereo); },
          Case::pathNotRepresentableAsUTF8},
         {"empty name", [&] { PanelAudioClip(wav, "", 48000, 1.0, stereo); }, Case::emptyName},
         {"space name", [&] { PanelAudioClip(wav, " ", 48000, 1.0, stereo); }, std::nullopt},
         {"NUL name", [&] { PanelAudioClip(wav, std::string("a\0", 2), 48000, 1.0, stereo); },
          Case::nameNotRepresentableAsUTF8},
-        {"zero rate, bad URL, seconds", [&] { PanelAudioClip(web, "A", 0, 1.0, stereo); }, Case::urlNotAFileURL},
+        {"zero rate, bad URL, seconds", [&] { PanelAudioClip(web, "A", 0, 1.0, stereo); },
+         Case::urlNotAFileURL},
         {"zero rate, bad URL, samples", [&] { PanelAudioClip::fromSamples(web, "A", 0, 48000, stereo); },
          Case::invalidSampleRate},
         {"zero duration", [&] { PanelAudioClip(wav, "A", 48000, 0, stereo); }, Case::invalidDuration},
         {"negative duration", [&] { PanelAudioClip(wav, "A", 48000, -1, stereo); }, Case::invalidDuration},
-        {"NaN duration", [&] { PanelAudioClip(wav, "A", 48000, std::nan(""), stereo); }, Case::invalidDuration},
+        {"NaN duration", [&] { PanelAudioClip(wav, "A", 48000, std::nan(""), stereo); },
+         Case::invalidDuration},
         {"infinite duration", [&] { PanelAudioClip(wav, "A", 48000, inf, stereo); }, Case::invalidDuration},
-        {"none", [&] { PanelAudioClip(wav, "A", 48000, 1, PanelStemFormat::none); }, Case::unsupportedStemFormat},
+        {"none", [&] { PanelAudioClip(wav, "A", 48000, 1, PanelStemFormat::none); },
+         Case::unsupportedStemFormat},
         {"unnamed", [&] { PanelAudioClip(wav, "A", 48000, 1, {0x10003}); }, Case::unsupportedStemFormat},
-        {"zero tempo and duration", [&] { PanelTempoAudioClip(wav, "A", 48000, 0, 0, PanelDurationUnit::beats, stereo); },
+        {"zero tempo and duration",
+         [&] { PanelTempoAudioClip(wav, "A", 48000, 0, 0, PanelDurationUnit::beats, stereo); },
          Case::invalidTempo},
-        {"tempo, any", [&] { PanelTempoAudioClip(wav, "A", 48000, 120, 4, PanelDurationUnit::beats, PanelStemFormat::any); },
+        {"tempo, any",
+         [&] {
+             PanelTempoAudioClip(wav, "A", 48000, 120, 4, PanelDurationUnit::beats, PanelStemFormat::any);
+         },
          Case::unsupportedStemFormat},
     };
-    for (const auto& row : rows) EXPECT_EQ(refusal(row.make), row.expected) << row.name;
+    for (const auto& row : rows)
+        EXPECT_EQ(refusal(row.make), row.expected) << row.name;
     for (double samples : {1.5, 0.0, -48000.0, std::nan(""), inf})
         EXPECT_EQ(refusal([&] { PanelAudioClip::fromSamples(wav, "A", 48000, samples, stereo); }),
                   Case::inexactSampleConversion)
@@ -90,7 +100,8 @@ TEST(PanelAudioClip, DecodingChecksLikeCreation) {
     const auto json = kadro::encode(clip);
     EXPECT_EQ(json.at("stemFormat"), 0x60006);
     EXPECT_EQ(kadro::decode<PanelAudioClip>(json), clip);
-    const PanelTempoAudioClip tempo(wav, "Loop", 48000, 120, 8, PanelDurationUnit::beats, PanelStemFormat::stereo);
+    const PanelTempoAudioClip tempo(wav, "Loop", 48000, 120, 8, PanelDurationUnit::beats,
+                                    PanelStemFormat::stereo);
     EXPECT_EQ(kadro::encode(tempo).at("durationUnit"), "beats");
     EXPECT_EQ(kadro::decode<PanelTempoAudioClip>(kadro::encode(tempo)), tempo);
 
@@ -102,7 +113,12 @@ TEST(PanelAudioClip, DecodingChecksLikeCreation) {
     const std::vector<Row> rows{
         {"rate 0", [](auto& j) { j["sampleRate"] = 0; }, Case::invalidSampleRate},
         {"none", [](auto& j) { j["stemFormat"] = 0xff9c0000u; }, Case::unsupportedStemFormat},
-        {"stem before rate", [](auto& j) { j["stemFormat"] = 0x10003; j["sampleRate"] = 0; }, Case::unsupportedStemFormat},
+        {"stem before rate",
+         [](auto& j) {
+             j["stemFormat"] = 0x10003;
+             j["sampleRate"] = 0;
+         },
+         Case::unsupportedStemFormat},
         {"missing name", [](auto& j) { j.erase("name"); }, std::nullopt},
         {"rate as text", [](auto& j) { j["sampleRate"] = "48000"; }, std::nullopt},
     };
@@ -129,7 +145,8 @@ TEST(PanelAudioClip, DragNeedsAnExistingRegularFile) {
     std::filesystem::create_symlink(file, folder / "link.wav");
     std::filesystem::create_directory(folder / "dir.wav");
     auto clipAt = [](const std::filesystem::path& p) {
-        return PanelDragClip(PanelAudioClip(PanelURL::file(p.string()), "A", 48000, 1, PanelStemFormat::mono));
+        return PanelDragClip(
+            PanelAudioClip(PanelURL::file(p.string()), "A", 48000, 1, PanelStemFormat::mono));
     };
     EXPECT_EQ(clipAt(file).validatedForDrag(), clipAt(file));
     EXPECT_EQ(refusal([&] { clipAt(folder / "gone.wav").validatedForDrag(); }), Case::fileMissing);
@@ -139,8 +156,8 @@ TEST(PanelAudioClip, DragNeedsAnExistingRegularFile) {
 
 TEST(PanelDragDescriptor, FlattensEitherClip) {
     const PanelDragClip plain = PanelAudioClip(wav, "Plain", 48000, 2, PanelStemFormat::stereo);
-    const PanelDragClip beats =
-        PanelTempoAudioClip(PanelURL::file("/m/../b.wav"), "Beats", 44100, 120, 8, PanelDurationUnit::beats, PanelStemFormat::mono);
+    const PanelDragClip beats = PanelTempoAudioClip(PanelURL::file("/m/../b.wav"), "Beats", 44100, 120, 8,
+                                                    PanelDurationUnit::beats, PanelStemFormat::mono);
     const PanelDragDescriptor a(plain, 7), b(beats, 4294967294u);
     EXPECT_EQ(a.kind, PanelDragKind::audio);
     EXPECT_EQ(a.durationUnitArgument(), 1u);

@@ -95,19 +95,30 @@ TEST(PanelTaskRecords, RequestChecksStopAtTheFirstBrokenField) {
     };
     const std::vector<Case> cases{
         {"no tracks", [] { PanelDropToTrackRequest({}, slip, 0, ""); }, "the task named no target track"},
-        {"empty first, NUL second", [&] { PanelDropToTrackRequest(Tracks{{"", 1}, {nul, 1}}, slip, 0, ""); },
+        {"empty first, NUL second",
+         [&] {
+             PanelDropToTrackRequest(Tracks{{"", 1}, {nul, 1}}, slip, 0, "");
+         },
          "track identifier 0 is empty"},
-        {"NUL second", [&] { PanelDropToTrackRequest(Tracks{{"A", 1}, {nul, 1}}, slip, 0, ""); },
+        {"NUL second",
+         [&] {
+             PanelDropToTrackRequest(Tracks{{"A", 1}, {nul, 1}}, slip, 0, "");
+         },
          "track_id contains a NUL byte"},
-        {"NUL drag data on track", [&] { PanelDropToTrackRequest(Tracks{{"A", 1}}, slip, -5, nul); },
+        {"NUL drag data on track",
+         [&] {
+             PanelDropToTrackRequest(Tracks{{"A", 1}}, slip, -5, nul);
+         },
          "drag_data contains a NUL byte"},
         {"empty drag data", [] { PanelDropToTimelineRequest(slip, 0, ""); }, ""},
-        {"NUL drag data on host", [&] { PanelDropToHostRequest(slip, nul); }, "drag_data contains a NUL byte"},
+        {"NUL drag data on host", [&] { PanelDropToHostRequest(slip, nul); },
+         "drag_data contains a NUL byte"},
         {"web directory", [] { PanelDropToFileRequest(PanelURL("https", "//example.com/x"), ""); },
          "https is not an absolute file directory"},
         {"relative directory", [] { PanelDropToFileRequest(PanelURL::file("rel/dir"), ""); },
          "file is not an absolute file directory"},
-        {"no scheme", [] { PanelDropToFileRequest(PanelURL("", "/x"), ""); }, "no scheme is not an absolute file directory"},
+        {"no scheme", [] { PanelDropToFileRequest(PanelURL("", "/x"), ""); },
+         "no scheme is not an absolute file directory"},
         {"NUL directory", [&] { PanelDropToFileRequest(PanelURL::file("/a" + nul), ""); },
          "file_directory contains a NUL byte"},
         {"no directory", [] { PanelDropToFileRequest(std::nullopt, "x"); }, ""},
@@ -125,7 +136,8 @@ TEST(PanelTaskRecords, RequestChecksStopAtTheFirstBrokenField) {
 }
 
 TEST(PanelTaskRecords, RequestsRoundTripTheirKeyedForm) {
-    const PanelDropToTrackRequest track({{"T1", 0x10002}}, PanelHostEditMode(0x80001, Policy::preserve), -3, "payload");
+    const PanelDropToTrackRequest track({{"T1", 0x10002}}, PanelHostEditMode(0x80001, Policy::preserve), -3,
+                                        "payload");
     const auto json = kadro::encode(track);
     EXPECT_EQ(json.at("tracks").at(0).at("stemFormatRawValue"), 0x10002);
     EXPECT_EQ(json.at("hostEditMode"), 0x80001);
@@ -154,12 +166,12 @@ TEST(PanelTaskRecords, ResultsAreCheckedForTheirFamily) {
     };
     const std::vector<Case> cases{
         {"empty", PanelTaskResult::completed({}), PanelTaskFamily::dropToHost, ""},
-        {"semitones on track", PanelTaskResult::completed({a}, std::vector<float>{1}), PanelTaskFamily::dropToTrack,
-         "dropToTrack has no transpose_semitones result field"},
+        {"semitones on track", PanelTaskResult::completed({a}, std::vector<float>{1}),
+         PanelTaskFamily::dropToTrack, "dropToTrack has no transpose_semitones result field"},
         {"count", PanelTaskResult::completed({a, b}, std::vector<float>{1}), PanelTaskFamily::dropToFile,
          "1 semitone values for 2 files"},
-        {"not finite", PanelTaskResult::completed({a, b}, std::vector<float>{1, nan}), PanelTaskFamily::dropToFile,
-         "semitone value 1 is not finite"},
+        {"not finite", PanelTaskResult::completed({a, b}, std::vector<float>{1, nan}),
+         PanelTaskFamily::dropToFile, "semitone value 1 is not finite"},
         {"web file", PanelTaskResult::completed({a, *PanelURL::parse("https://x.org/f.wav")}),
          PanelTaskFamily::dropToFile, "a result file is not an absolute file path"},
         {"relative file", PanelTaskResult::completed({PanelURL::file("f.wav")}), PanelTaskFamily::dropToTrack,
@@ -176,17 +188,20 @@ TEST(PanelTaskRecords, ResultsAreCheckedForTheirFamily) {
 }
 
 TEST(PanelTaskRecords, FailureMessagesAreCutAtWholeCharacters) {
-    const std::string fourByte = "\xF0\x9F\x8E\xB5";      // one scalar of 4 bytes
-    const std::string family = "\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9"; // man ZWJ woman: 11 bytes, one character
+    const std::string fourByte = "\xF0\x9F\x8E\xB5"; // one scalar of 4 bytes
+    const std::string family =
+        "\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9"; // man ZWJ woman: 11 bytes, one character
     std::string fourHundredFamilies;
-    for (int i = 0; i < 60; ++i) fourHundredFamilies += family;
+    for (int i = 0; i < 60; ++i)
+        fourHundredFamilies += family;
     struct Case {
         std::string name;
         std::string message;
         std::size_t bytes;
     };
     std::string repeated;
-    for (int i = 0; i < 200; ++i) repeated += fourByte;
+    for (int i = 0; i < 200; ++i)
+        repeated += fourByte;
     const std::vector<Case> cases{
         {"600 letters", std::string(600, 'a'), 512},
         {"4-byte characters", repeated, 512},
@@ -207,7 +222,8 @@ TEST(PanelTaskRecords, FailureMessagesAreCutAtWholeCharacters) {
     const PanelTaskFailure failure(PanelTaskFailure::Code::handlerUnavailable, "gone");
     EXPECT_EQ(kadro::decode<PanelTaskFailure>(kadro::encode(failure)), failure);
     for (int code : {0, 7})
-        EXPECT_THROW(kadro::decode<PanelTaskFailure>(kadro::Json{{"code", code}, {"message", ""}}), kadro::DecodingError);
+        EXPECT_THROW(kadro::decode<PanelTaskFailure>(kadro::Json{{"code", code}, {"message", ""}}),
+                     kadro::DecodingError);
 }
 
 TEST(PanelTaskRecords, ProgressDecodesOnlyWithinZeroToOne) {

@@ -1,9 +1,9 @@
-#include "NorviQuillonKit/Quillon/PanelTaskHandler.h"
 #include "NorviQuillonKit/Quillon/PanelTaskTerminalRecorder.h"
+#include "NorviQuillonKit/Quillon/PanelTaskHandler.h"
 
 #include <asio/co_spawn.hpp>
-#include <asio/io_context.hpp>
 #include <asio/detached.hpp>
+#include <asio/io_context.hpp>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -17,8 +17,14 @@ TEST(PanelTaskTerminalRecorder, AcceptsOnlyRisingFractionsWithinZeroToOne) {
         double fraction;
         bool accepted;
     };
-    for (const auto& step : std::vector<Step>{{-0.0, true}, {0.5, true}, {0.5, false}, {0.4, false}, {0.6, true},
-                                              {1.0000001, false}, {std::nan(""), false}, {1.0, true}}) {
+    for (const auto& step : std::vector<Step>{{-0.0, true},
+                                              {0.5, true},
+                                              {0.5, false},
+                                              {0.4, false},
+                                              {0.6, true},
+                                              {1.0000001, false},
+                                              {std::nan(""), false},
+                                              {1.0, true}}) {
         SCOPED_TRACE(step.fraction);
         EXPECT_EQ(recorder.report(step.fraction), step.accepted);
     }
@@ -61,7 +67,8 @@ TEST(PanelTaskHandler, UnimplementedFamiliesAnswerUnsupported) {
     PanelTaskHandler& base = handler;
     std::optional<PanelTaskResult> track, file;
     // Requests are built outside the coroutine (GCC 12 miscompiles braced lists inside one).
-    PanelDropToTrackRequest trackRequest({{"T", 1}}, {PanelHostEditMode::Base::slip, false, false, false}, 0, "");
+    PanelDropToTrackRequest trackRequest({{"T", 1}}, {PanelHostEditMode::Base::slip, false, false, false}, 0,
+                                         "");
     PanelDropToFileRequest fileRequest(std::nullopt, "");
     auto run = [&]() -> asio::awaitable<void> {
         track = co_await base.handle(trackRequest, PanelTaskHandler::Progress());

@@ -1,5 +1,5 @@
-#include "NorviQuillonKit/Quillon/PanelTaskAdapterState.h"
 #include "NorviQuillonKit/Quillon/QuillonTaskAdapter.h"
+#include "NorviQuillonKit/Quillon/PanelTaskAdapterState.h"
 
 #include "KadroShared/Core/Async/ManualClock.h"
 
@@ -59,13 +59,17 @@ void reportProgress(std::uint64_t token, double fraction) {
 }
 
 void complete(std::uint64_t token, const QuillonTaskCompletionV1* record) {
-    Completion c{token, record->outcome, record->failure_code,
-                 record->failure_message ? record->failure_message : "", {}};
+    Completion c{token,
+                 record->outcome,
+                 record->failure_code,
+                 record->failure_message ? record->failure_message : "",
+                 {}};
     if (record->outcome == QUILLON_TASK_OUTCOME_COMPLETED) {
         EXPECT_NE(record->file_paths, nullptr);
         EXPECT_NE(record->transpose_semitones, nullptr);
     }
-    for (std::uint32_t i = 0; i < record->num_files; ++i) c.files.emplace_back(record->file_paths[i]);
+    for (std::uint32_t i = 0; i < record->num_files; ++i)
+        c.files.emplace_back(record->file_paths[i]);
     std::lock_guard lock(sinkLog.mutex);
     if (!sinkLog.inWindow(token)) return;
     sinkLog.completions.push_back(std::move(c));
@@ -85,9 +89,11 @@ struct ScriptedHandler : PanelTaskHandler {
         const auto& script = request.dragData();
         if (script == "sleep") co_await clock.sleep(1h);
         if (script == "progress")
-            for (double f : {0.2, 0.1, 0.2, 0.7, std::nan(""), 1.0}) progress(f);
+            for (double f : {0.2, 0.1, 0.2, 0.7, std::nan(""), 1.0})
+                progress(f);
         ++returned;
-        if (script == "web") co_return PanelTaskResult::completed({*PanelURL::parse("https://example.com/a.wav")});
+        if (script == "web")
+            co_return PanelTaskResult::completed({*PanelURL::parse("https://example.com/a.wav")});
         co_return PanelTaskResult::completed({PanelURL::file("/tmp/out.wav")});
     }
 };
@@ -106,8 +112,19 @@ struct Record {
         Record r;
         r.ids = std::move(ids);
         r.stems.assign(r.ids.size(), 0x1);
-        r.request = {1, 0x41586454, token, 99, static_cast<std::uint32_t>(r.ids.size()), r.ids.data(), r.stems.data(),
-                     1, 0x1, 1, 0, nullptr, ""};
+        r.request = {1,
+                     0x41586454,
+                     token,
+                     99,
+                     static_cast<std::uint32_t>(r.ids.size()),
+                     r.ids.data(),
+                     r.stems.data(),
+                     1,
+                     0x1,
+                     1,
+                     0,
+                     nullptr,
+                     ""};
         return r;
     }
 };
@@ -121,7 +138,8 @@ protected:
         PanelTaskAdapterState::shared().setHandler(handler);
     }
     void TearDown() override {
-        for (std::uint64_t token = first; token < first + 1000; ++token) QuillonTaskAdapter::cancel(nullptr, token);
+        for (std::uint64_t token = first; token < first + 1000; ++token)
+            QuillonTaskAdapter::cancel(nullptr, token);
         PanelTaskAdapterState::shared().setHandler(nullptr);
     }
     std::int32_t invoke(const Record& record, const QuillonTaskSinkV1* table = &sink) {
@@ -197,7 +215,8 @@ TEST_F(QuillonTaskAdapterTest, UnreadableRecordsAreAnsweredWithOneFailure) {
 TEST_F(QuillonTaskAdapterTest, AcceptedTasksCompleteOnceWithTheirProgressInOrder) {
     EXPECT_EQ(invoke(Record::timeline(first + 11, "progress")), 1);
     ASSERT_TRUE(sinkLog.waitFor(1));
-    EXPECT_EQ(sinkLog.progress, (std::vector<std::pair<std::uint64_t, double>>{{first + 11, 0.2}, {first + 11, 0.7}, {first + 11, 1.0}}));
+    EXPECT_EQ(sinkLog.progress, (std::vector<std::pair<std::uint64_t, double>>{
+                                    {first + 11, 0.2}, {first + 11, 0.7}, {first + 11, 1.0}}));
     const auto done = sinkLog.snapshot().at(0);
     EXPECT_EQ(done.outcome, 1u);
     EXPECT_EQ(done.files, std::vector<std::string>{"/tmp/out.wav"});
@@ -227,7 +246,8 @@ TEST_F(QuillonTaskAdapterTest, ALiveTokenAndThe65thTaskAreRefused) {
     EXPECT_EQ(refused[0].code, 6u);
     EXPECT_EQ(refused[0].message, "the panel is already running a task under this token");
 
-    for (std::uint64_t token = first + 22; token < first + 22 + 63; ++token) ASSERT_EQ(invoke(Record::timeline(token, "sleep")), 1);
+    for (std::uint64_t token = first + 22; token < first + 22 + 63; ++token)
+        ASSERT_EQ(invoke(Record::timeline(token, "sleep")), 1);
     EXPECT_EQ(invoke(Record::timeline(first + 100, "sleep")), 0);
     EXPECT_EQ(sinkLog.snapshot().back().message, "the panel is already running as many tasks as it accepts");
 
@@ -245,7 +265,8 @@ TEST_F(QuillonTaskAdapterTest, CancelRacingTheHandlerCompletesOnceAsCancelled) {
     ASSERT_TRUE(sinkLog.waitFor(1));
     handler->clock.advance(2h);
     // The handler still answers; its answer must not make a second completion.
-    for (int i = 0; i < 1000 && handler->returned == 0; ++i) std::this_thread::sleep_for(1ms);
+    for (int i = 0; i < 1000 && handler->returned == 0; ++i)
+        std::this_thread::sleep_for(1ms);
     EXPECT_EQ(handler->returned, 1);
     std::this_thread::sleep_for(50ms);
     const auto completions = sinkLog.snapshot();

@@ -9,7 +9,8 @@
 
 extern "C" char* QuillonBridge_CopyDragPayloadV1(uint32_t kind, uint32_t stemFormat, uint32_t sampleRate,
                                                  double duration, uint32_t durationUnit, double tempo,
-                                                 const char* filePath, const char* clipName, uint32_t instanceID) {
+                                                 const char* filePath, const char* clipName,
+                                                 uint32_t instanceID) {
     if (!filePath || !clipName || std::strcmp(clipName, "refuse") == 0) return nullptr;
     const auto text = nlohmann::json::array({kind, stemFormat, sampleRate, duration, durationUnit, tempo,
                                              std::string(filePath), std::string(clipName), instanceID})

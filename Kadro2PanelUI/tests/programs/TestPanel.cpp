@@ -38,8 +38,9 @@ struct TestPanel {
     static constexpr std::chrono::seconds graphGracePeriod{5};
 
     static PanelIdentity identity() {
-        return PanelIdentity(PanelNames::make({"Test Panel", "TstP"}).value(), {FourCharID("Nrvi"), "Norvi/Test"},
-                             {FourCharID("Tsp1"), FourCharID("Tsn1")}, "com.norvi.testpanel");
+        return PanelIdentity(PanelNames::make({"Test Panel", "TstP"}).value(),
+                             {FourCharID("Nrvi"), "Norvi/Test"}, {FourCharID("Tsp1"), FourCharID("Tsn1")},
+                             "com.norvi.testpanel");
     }
     static PanelAppearance appearance() { return PanelSize(342, 765).minimum(300, 400).tabIcon("tab.png"); }
     static std::shared_ptr<TestGraph> makeGraph() { return kadro::makeMainBound<TestGraph>(); }
@@ -53,7 +54,8 @@ public:
     TestRootView() {
         kadro::onPanelClose(this, [this] {
             ++counts.closeActions;
-            if (PanelGraphStore::shared().hasGraph(PanelGraphStore::key<TestPanel>(instance_))) ++counts.closeActionsWithGraph;
+            if (PanelGraphStore::shared().hasGraph(PanelGraphStore::key<TestPanel>(instance_)))
+                ++counts.closeActionsWithGraph;
         });
     }
     std::shared_ptr<TestGraph> graph;
@@ -70,13 +72,17 @@ private:
     std::uint32_t instance_ = 0;
 };
 
-QWidget* TestPanel::makeRootView() { return new TestRootView; }
+QWidget* TestPanel::makeRootView() {
+    return new TestRootView;
+}
 
 } // namespace
 
 extern "C" {
 
-char* QuillonCopyManifestV1(char** error) { return kadro::QuillonExportRuntime::copyManifest<TestPanel>(error); }
+char* QuillonCopyManifestV1(char** error) {
+    return kadro::QuillonExportRuntime::copyManifest<TestPanel>(error);
+}
 
 void* QuillonCreateViewControllerV1(std::uint32_t instanceID, char** error) {
     return kadro::QuillonExportRuntime::createViewController<TestPanel>(instanceID, error);
