@@ -274,3 +274,16 @@ TEST_F(QuillonTaskAdapterTest, CancelRacingTheHandlerCompletesOnceAsCancelled) {
     EXPECT_EQ(completions[0].outcome, 3u);
     EXPECT_EQ(completions[0].token, first + 41);
 }
+
+TEST_F(QuillonTaskAdapterTest, ATokenTakenAgainAfterACancelStaysLiveWhenTheOldWorkEnds) {
+    EXPECT_EQ(invoke(Record::timeline(first + 1, "sleep")), 1);
+    QuillonTaskAdapter::cancel(nullptr, first + 1);
+    EXPECT_EQ(invoke(Record::timeline(first + 1, "sleep")), 1); // the token is free again
+    // The first task's handler answers after its cancel; its end must not take the new task's place.
+    for (int i = 0; i < 1000 && handler->returned == 0; ++i)
+        std::this_thread::sleep_for(1ms);
+    ASSERT_EQ(handler->returned, 1);
+    std::this_thread::sleep_for(20ms);
+    EXPECT_EQ(invoke(Record::timeline(first + 1, "sleep")), 0);
+    EXPECT_EQ(sinkLog.snapshot().back().message, "the panel is already running a task under this token");
+}
