@@ -1,3 +1,4 @@
+#include "KadroShared/Core/Async/MainExecutor.h"
 #include "KadroShared/Core/Coding/JsonText.h"
 #include "KadroShared/Core/Managers/RecentAAFStore.h"
 #include "KadroShared/Core/Managers/SessionDataStore.h"
@@ -7,8 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <asio/io_context.hpp>
 #include <cstdlib>
 #include <fstream>
+#include <thread>
 
 namespace kadro {
 namespace {
@@ -18,6 +21,7 @@ namespace fs = std::filesystem;
 class Store : public ::testing::Test {
 protected:
     void SetUp() override {
+        MainExecutor::install(main.get_executor()); // the stores are bound to the main thread
         std::string pattern = (fs::path(::testing::TempDir()) / "kadro-store-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         dir = pattern;
@@ -35,6 +39,7 @@ protected:
         return dir / "blocker" / "settings";
     }
 
+    asio::io_context main;
     fs::path dir;
 };
 
@@ -121,6 +126,13 @@ TEST_F(Store, SettingsManagerStartsEmptyAndWritesNothing) {
     EXPECT_TRUE(manager.presets().empty());
     EXPECT_EQ(manager.activePresetName(), std::nullopt);
     manager.update(ImportSettings{});
+    EXPECT_EQ(fileCount(), 0u);
+}
+
+TEST_F(Store, SavingOffTheMainThreadIsRefused) {
+    SettingsManager manager(dir);
+    std::thread other([&] { EXPECT_THROW(manager.savePreset("Dialog", ImportSettings{}), std::logic_error); });
+    other.join();
     EXPECT_EQ(fileCount(), 0u);
 }
 

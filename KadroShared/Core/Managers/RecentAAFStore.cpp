@@ -1,5 +1,6 @@
 #include "KadroShared/Core/Managers/RecentAAFStore.h"
 
+#include "KadroShared/Core/Async/MainExecutor.h"
 #include "KadroShared/Core/Coding/JsonText.h"
 #include "KadroShared/Core/Managers/SettingsFiles.h"
 #include "KadroShared/Core/Utils/Log.h"
@@ -67,6 +68,7 @@ void RecentAAFStore::record(const std::filesystem::path& file, std::int64_t trac
 }
 
 void RecentAAFStore::save(const std::vector<RecentAAF>& list) const {
+    MainExecutor::require("RecentAAFStore");
     try {
         SettingsFiles::write(fileURL_, encode(list));
     } catch (const std::exception& e) {

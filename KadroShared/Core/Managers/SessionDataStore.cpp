@@ -1,5 +1,6 @@
 #include "KadroShared/Core/Managers/SessionDataStore.h"
 
+#include "KadroShared/Core/Async/MainExecutor.h"
 #include "KadroShared/Core/Coding/JsonText.h"
 #include "KadroShared/Core/Managers/SettingsFiles.h"
 #include "KadroShared/Core/Utils/Log.h"
@@ -31,6 +32,7 @@ void SessionDataStore::update(const SessionData& data) {
 }
 
 void SessionDataStore::save() const {
+    MainExecutor::require("SessionDataStore");
     try {
         SettingsFiles::write(fileURL_, encode(sessionData_));
     } catch (const std::exception& e) {

@@ -1,5 +1,6 @@
 #include "KadroShared/Core/Managers/SettingsManager.h"
 
+#include "KadroShared/Core/Async/MainExecutor.h"
 #include "KadroShared/Core/Coding/JsonText.h"
 #include "KadroShared/Core/Managers/SettingsFiles.h"
 #include "KadroShared/Core/Utils/Log.h"
@@ -141,6 +142,7 @@ void SettingsManager::setActivePresetName(const std::optional<std::string>& name
 }
 
 void SettingsManager::save(const char* file, const Json& value) const {
+    MainExecutor::require("SettingsManager");
     try {
         SettingsFiles::write(directory_ / file, value);
     } catch (const std::exception& e) {
