@@ -445,12 +445,12 @@ asio::awaitable<void> PanelDaemonServer::attachPublisherIfNeeded() {
     const bool attach = co_await onStrand([this] { return !std::exchange(publisherAttached_, true); });
     if (!attach || !publishingRouter_) co_return;
     std::weak_ptr<PanelDaemonServer> weak = self;
-    PanelStatePublisher publisher([weak](Bytes payload) -> asio::awaitable<void> {
-        return [](std::weak_ptr<PanelDaemonServer> server, Bytes bytes) -> asio::awaitable<void> {
-            if (auto alive = server.lock()) co_await alive->publishState(std::move(bytes));
-        }(weak, std::move(payload));
-    });
+    PanelStatePublisher publisher([weak](Bytes payload) { return publishIfAlive(weak, std::move(payload)); });
     co_await publishingRouter_->attachStatePublisher(std::move(publisher));
+}
+
+asio::awaitable<void> PanelDaemonServer::publishIfAlive(std::weak_ptr<PanelDaemonServer> server, Bytes payload) {
+    if (auto alive = server.lock()) co_await alive->publishState(std::move(payload));
 }
 
 asio::awaitable<void> PanelDaemonServer::publishState(Bytes payload) {

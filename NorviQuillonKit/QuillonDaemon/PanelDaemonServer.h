@@ -124,6 +124,8 @@ private:
     void cancelRequest(std::uint64_t requestId, const ConnectionPtr& connection);
     void requestShutdown(const ConnectionPtr& connection);
     static asio::awaitable<void> awaitShutdown(std::shared_ptr<PanelDaemonServer> self, ConnectionPtr connection);
+    // The publisher's sender: holds the server without keeping it alive.
+    static asio::awaitable<void> publishIfAlive(std::weak_ptr<PanelDaemonServer> server, Bytes payload);
     void publishStateNow(const Bytes& payload);
 
     kadro::Strand strand_;
