@@ -1,0 +1,18 @@
+#pragma once
+#include "NorviProToolsKit/Messaging/BodyEncoding.h"
+#include "NorviProToolsKit/Messaging/Paging/Pagination.h"
+
+namespace norvi::protools {
+
+// GetClipList: one window of the clip list.
+struct BodyGetClipList {
+    BodyGetClipList(std::int64_t limit, std::int64_t offset) : pagination_request{limit, offset} {}
+
+    Pagination pagination_request;
+};
+
+inline void encodeFields(kadro::KeyedEncoder& e, const BodyGetClipList& b) {
+    e("pagination_request", encodeObject(b.pagination_request));
+}
+
+} // namespace norvi::protools

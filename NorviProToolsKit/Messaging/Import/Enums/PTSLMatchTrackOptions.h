@@ -1,0 +1,26 @@
+#pragma once
+#include "NorviProToolsKit/Messaging/PTSLToken.h"
+
+#include <array>
+#include <cstdint>
+
+namespace norvi::protools {
+
+// Whether imported tracks are matched to existing ones. Its raw value is the legacy token.
+enum class PTSLMatchTrackOptions : std::uint8_t { none, matchTracks, importAsNewTrack };
+
+template <> struct VersionedTokens<PTSLMatchTrackOptions> {
+    using E = PTSLMatchTrackOptions;
+    static constexpr bool rawIsModern = false;
+    static constexpr std::array rows{
+        VersionedTokenRow<E>{E::none, "MT_None", "MTOptions_None"},
+        VersionedTokenRow<E>{E::matchTracks, "MT_MatchTracks", "MTOptions_MatchTracks"},
+        VersionedTokenRow<E>{E::importAsNewTrack, "MT_ImportAsNewTrack", "MTOptions_ImportAsNewTrack"},
+    };
+};
+
+} // namespace norvi::protools
+
+template <> struct kadro::EnumTexts<norvi::protools::PTSLMatchTrackOptions> {
+    static constexpr auto table = norvi::protools::rawTokenTable<norvi::protools::PTSLMatchTrackOptions>();
+};

@@ -1,0 +1,68 @@
+#pragma once
+// Token vocabularies: enums whose raw value is the PTSL token, kept in kadro::EnumTexts<E>. They encode as
+// that token through kadro::Coder; a few also know the token that hosts before 2025.6 expect.
+#include "NorviProToolsKit/Client/PTSLVocabulary.h"
+#include "NorviProToolsKit/Envelope/PTSLVersion.h"
+
+#include "KadroShared/Core/Coding/EnumTexts.h"
+
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <stdexcept>
+#include <string_view>
+#include <utility>
+
+namespace norvi::protools {
+
+template <kadro::TextEnum E> std::string_view rawValue(E value) { return kadro::enumText(value); }
+
+// Exact and case-sensitive; none for a text that is not a raw token of `E`.
+template <kadro::TextEnum E> std::optional<E> fromRawValue(std::string_view text) {
+    return kadro::enumFromText<E>(text);
+}
+
+template <class E> struct VersionedTokenRow {
+    E value;
+    std::string_view legacy; // hosts before 2025.6, or no known host version
+    std::string_view modern; // hosts of 2025.6 and later
+};
+
+// A vocabulary whose tokens changed with 2025.6: `rows` holds both tokens of every case, `rawIsModern`
+// says which of them is the raw value.
+template <class E> struct VersionedTokens;
+
+template <class E> concept VersionedVocabulary = requires {
+    VersionedTokens<E>::rows;
+    VersionedTokens<E>::rawIsModern;
+};
+
+// The raw-token table of a versioned vocabulary, made from its rows.
+template <class E> constexpr auto rawTokenTable() {
+    constexpr auto& rows = VersionedTokens<E>::rows;
+    std::array<std::pair<E, std::string_view>, rows.size()> out{};
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        out[i] = {rows[i].value, VersionedTokens<E>::rawIsModern ? rows[i].modern : rows[i].legacy};
+    return out;
+}
+
+template <VersionedVocabulary E> const VersionedTokenRow<E>& versionedRow(E value) {
+    for (const auto& row : VersionedTokens<E>::rows)
+        if (row.value == value) return row;
+    throw std::logic_error("token vocabulary case without a row");
+}
+
+// The token to send to a host of `hostVersion`.
+template <VersionedVocabulary E> std::string_view token(E value, const std::optional<PTSLVersion>& hostVersion) {
+    const auto& row = versionedRow(value);
+    return PTSLVocabulary::usesModernTokens(hostVersion) ? row.modern : row.legacy;
+}
+
+// The modern token of a vocabulary whose raw value is the legacy token.
+template <VersionedVocabulary E>
+    requires(!VersionedTokens<E>::rawIsModern)
+std::string_view modernToken(E value) {
+    return versionedRow(value).modern;
+}
+
+} // namespace norvi::protools

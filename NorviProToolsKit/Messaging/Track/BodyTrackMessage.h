@@ -1,0 +1,31 @@
+#pragma once
+#include "NorviProToolsKit/Client/PTSLVocabulary.h"
+#include "NorviProToolsKit/Messaging/BodyEncoding.h"
+#include "NorviProToolsKit/Messaging/Paging/Filter.h"
+#include "NorviProToolsKit/Messaging/Paging/Pagination.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace norvi::protools {
+
+// GetTrackList: every track, or the selected ones, with the filter token of the host's vocabulary.
+struct BodyTrackMessage {
+    BodyTrackMessage(const std::optional<PTSLVersion>& hostVersion, bool selectedOnly)
+        : track_filter_list{Filter{std::string(selectedOnly ? PTSLVocabulary::trackFilterSelected(hostVersion)
+                                                            : PTSLVocabulary::trackFilterAll(hostVersion)),
+                                   false}} {}
+
+    std::vector<Filter> track_filter_list;
+    bool is_filter_list_additive = true;
+    Pagination pagination_request{0, 0};
+};
+
+inline void encodeFields(kadro::KeyedEncoder& e, const BodyTrackMessage& b) {
+    e("track_filter_list", encodeObjects(b.track_filter_list));
+    e("is_filter_list_additive", b.is_filter_list_additive);
+    e("pagination_request", encodeObject(b.pagination_request));
+}
+
+} // namespace norvi::protools

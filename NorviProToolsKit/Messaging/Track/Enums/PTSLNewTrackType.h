@@ -1,0 +1,25 @@
+#pragma once
+#include "NorviProToolsKit/Messaging/PTSLToken.h"
+
+#include <array>
+#include <cstdint>
+
+namespace norvi::protools {
+
+// The kind of tracks to create. Its raw value is the legacy token.
+enum class PTSLNewTrackType : std::uint8_t { audio, basicFolder };
+
+template <> struct VersionedTokens<PTSLNewTrackType> {
+    using E = PTSLNewTrackType;
+    static constexpr bool rawIsModern = false;
+    static constexpr std::array rows{
+        VersionedTokenRow<E>{E::audio, "TT_Audio", "TType_Audio"},
+        VersionedTokenRow<E>{E::basicFolder, "TT_BasicFolder", "TType_BasicFolder"},
+    };
+};
+
+} // namespace norvi::protools
+
+template <> struct kadro::EnumTexts<norvi::protools::PTSLNewTrackType> {
+    static constexpr auto table = norvi::protools::rawTokenTable<norvi::protools::PTSLNewTrackType>();
+};
