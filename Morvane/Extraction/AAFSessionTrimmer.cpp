@@ -3,6 +3,7 @@
 #include "Morvane/CFB/ByteReader.h"
 #include "Morvane/Extraction/ParallelJobs.h"
 #include "Morvane/Extraction/ParallelResults.h"
+#include "Morvane/Extraction/PCMFileCutter.h"
 
 #include <algorithm>
 #include <cmath>
@@ -161,10 +162,12 @@ std::vector<Job> collectJobs(const Json& session, const fs::path& outputDir) {
     return jobs;
 }
 
-// Whether the whole file already is the clip's range, within the tolerance.
-bool fileIsClip(const Job& job, const FFmpegRunner& ffmpeg) {
-    const auto fileLength = truncated(static_cast<long double>(ffmpeg.probeDuration(job.essencePath)) *
-                                      static_cast<long double>(job.fileRate));
+// Whether the whole file already is the clip's range, within the tolerance. A PCM file's length
+// is in its header; any other file's is probed.
+bool fileIsClip(const Job& job, const std::optional<PCMFileCutter::Layout>& pcm, const FFmpegRunner& ffmpeg) {
+    const auto fileLength = pcm ? std::optional(pcm->frameCount)
+                                : truncated(static_cast<long double>(ffmpeg.probeDuration(job.essencePath)) *
+                                            static_cast<long double>(job.fileRate));
     if (!fileLength) throw std::range_error("probed duration out of range");
     const auto difference = *fileLength - job.sampleCount;
     return difference <= probeTolerance && difference >= -probeTolerance;
@@ -175,13 +178,19 @@ void removeQuietly(const fs::path& path) {
     fs::remove(path, ignored);
 }
 
-// Cuts one clip; true when its trimmed file was written.
+// Cuts one clip, PCM WAV and AIFF in-process, anything else through ffmpeg; true when its trimmed
+// file was written.
 bool runJob(const Job& job, const FFmpegRunner& ffmpeg) {
     if (!isRegularFile(job.essencePath)) return false;
     try {
-        if (job.fromFileStart && fileIsClip(job, ffmpeg)) return false;
+        const auto pcm = PCMFileCutter::probe(job.essencePath);
+        if (job.fromFileStart && fileIsClip(job, pcm, ffmpeg)) return false;
         removeQuietly(job.outputPath); // an earlier file must not pass for this cut
-        ffmpeg.trimAudio(job.essencePath, job.outputPath, job.startSample, job.startSample + job.sampleCount);
+        const std::int64_t end = job.startSample + job.sampleCount;
+        if (pcm && pcm->sampleRate == job.fileRate)
+            PCMFileCutter::cut(job.essencePath, *pcm, job.outputPath, job.startSample, end);
+        else
+            ffmpeg.trimAudio(job.essencePath, job.outputPath, job.startSample, end);
     } catch (...) {
         removeQuietly(job.outputPath);
         return false;
@@ -190,18 +199,6 @@ bool runJob(const Job& job, const FFmpegRunner& ffmpeg) {
 }
 
 // Header reading.
-
-// An 80-bit IEEE extended value, big-endian, as AIFF stores its rate.
-std::optional<std::int64_t> extendedRate(const unsigned char* p) {
-    const int exponent = ((p[0] & 0x7F) << 8) | p[1];
-    std::uint64_t mantissa = 0;
-    for (int i = 2; i < 10; ++i)
-        mantissa = mantissa << 8 | p[i];
-    if ((p[0] & 0x80) || mantissa == 0) return std::nullopt;
-    const auto value = std::ldexp(static_cast<long double>(mantissa), exponent - 16383 - 63);
-    const auto rounded = truncated(std::roundl(value));
-    return rounded && *rounded > 0 ? rounded : std::nullopt;
-}
 
 // Walks the chunks after the 12-byte form header to `id` and reads its first `need` bytes.
 std::optional<std::vector<unsigned char>> findChunk(std::ifstream& in, const char* id, std::size_t need,
@@ -262,7 +259,7 @@ std::optional<std::int64_t> AAFSessionTrimmer::fileSampleRate(const fs::path& fi
     }
     if (is(0, "FORM") && (is(8, "AIFF") || is(8, "AIFC"))) {
         const auto comm = findChunk(in, "COMM", 18, true);
-        return comm ? extendedRate(comm->data() + 8) : std::nullopt;
+        return comm ? PCMFileCutter::extendedRate(comm->data() + 8) : std::nullopt;
     }
     return std::nullopt;
 }
