@@ -9,8 +9,8 @@ quillon::PanelDaemonPackaging makePackaging() {
     const std::string container(kProductIdentifier);
     std::string helper = container;
     helper.append(".helper");
-    return quillon::PanelDaemonPackaging("kadro2-panel-daemon", "Kadro Extension", helper, "kadro2-panel-daemon",
-                                         container, "kadro2-panel.sock");
+    return quillon::PanelDaemonPackaging("kadro2-panel-daemon", "Kadro Extension", helper,
+                                         "kadro2-panel-daemon", container, "kadro2-panel.sock");
 }
 } // namespace
 

@@ -4,8 +4,8 @@
 
 namespace kadro {
 
-asio::awaitable<quillon::Bytes> UnboundCommandRouter::route(quillon::PanelOpcode, std::uint64_t, quillon::Bytes,
-                                                            Progress) {
+asio::awaitable<quillon::Bytes> UnboundCommandRouter::route(quillon::PanelOpcode, std::uint64_t,
+                                                            quillon::Bytes, Progress) {
     throw quillon::PanelClosureRouter::unhandledOpcode();
     co_return quillon::Bytes{};
 }

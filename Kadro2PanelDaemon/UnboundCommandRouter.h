@@ -7,8 +7,8 @@ namespace kadro {
 // closure router's "unhandledOpcode" failure; ping and the kit's own frames are the server's.
 class UnboundCommandRouter final : public quillon::PanelDaemonRouter {
 public:
-    asio::awaitable<quillon::Bytes> route(quillon::PanelOpcode opcode, std::uint64_t requestID, quillon::Bytes payload,
-                                          Progress progress) override;
+    asio::awaitable<quillon::Bytes> route(quillon::PanelOpcode opcode, std::uint64_t requestID,
+                                          quillon::Bytes payload, Progress progress) override;
     asio::awaitable<void> cancel(std::uint64_t requestID) override;
     asio::awaitable<void> shutdownWhenIdle() override;
 };

@@ -31,16 +31,17 @@ std::chrono::seconds idleTimeout() {
 
 int main(int argc, char** argv) {
     using quillon::QuillonDaemon;
-    QuillonDaemon::installSelfIfAsked(kadro::Kadro2Wire::packaging(),
-                                      std::span<const char* const>(argv + 1, static_cast<std::size_t>(argc - 1)));
+    QuillonDaemon::installSelfIfAsked(
+        kadro::Kadro2Wire::packaging(),
+        std::span<const char* const>(argv + 1, static_cast<std::size_t>(argc - 1)));
     asio::io_context io;
     kadro::MainExecutor::install(io.get_executor());
     // Nothing runs jobs yet, so the application is never busy.
     auto isBusy = [] { return false; };
     asio::co_spawn(io,
-                   QuillonDaemon::main(kadro::Kadro2Wire::packaging(), std::make_shared<kadro::UnboundCommandRouter>(),
-                                       QuillonDaemon::capabilities, {8, 64 * 1024 * 1024, "1.0.0", 8}, idleTimeout(),
-                                       isBusy),
+                   QuillonDaemon::main(
+                       kadro::Kadro2Wire::packaging(), std::make_shared<kadro::UnboundCommandRouter>(),
+                       QuillonDaemon::capabilities, {8, 64 * 1024 * 1024, "1.0.0", 8}, idleTimeout(), isBusy),
                    asio::detached);
     io.run();
     return 0;

@@ -55,7 +55,8 @@ public:
             envp.push_back(t.data());
         envp.push_back(nullptr);
         char* argv[] = {const_cast<char*>(KADRO2_PANEL_DAEMON), nullptr};
-        if (::posix_spawn(&pid_, KADRO2_PANEL_DAEMON, nullptr, nullptr, argv, envp.data()) != 0) return nullptr;
+        if (::posix_spawn(&pid_, KADRO2_PANEL_DAEMON, nullptr, nullptr, argv, envp.data()) != 0)
+            return nullptr;
         for (int i = 0; i < 500; ++i) {
             try {
                 return std::make_unique<quillon::testing::PanelTestClient>(socket());

@@ -36,7 +36,8 @@ PanelClosureRouter::PanelClosureRouter(std::map<PanelOpcode, Handler> commands, 
         Callbacks{std::move(commands), std::move(onCancel), std::move(onShutdown)});
 }
 
-PanelClosureRouter::PanelClosureRouter(PanelOpcode opcode, OnCancel onCancel, OnShutdown onShutdown, Handler run)
+PanelClosureRouter::PanelClosureRouter(PanelOpcode opcode, OnCancel onCancel, OnShutdown onShutdown,
+                                       Handler run)
     : PanelClosureRouter(std::map<PanelOpcode, Handler>{{opcode, std::move(run)}}, std::move(onCancel),
                          std::move(onShutdown)) {}
 
@@ -47,7 +48,8 @@ asio::awaitable<Bytes> PanelClosureRouter::route(PanelOpcode opcode, std::uint64
     if (handler == callbacks->commands.end()) throw unhandledOpcode();
     if (co_await isRouteCancelled()) throw routeCancellation();
     // Named, not temporaries in the co_await: GCC 12 destroys such temporaries twice.
-    auto call = handler->second(PanelDaemonRequest(opcode, requestID, std::move(payload), std::move(progress)));
+    auto call =
+        handler->second(PanelDaemonRequest(opcode, requestID, std::move(payload), std::move(progress)));
     Bytes result = co_await std::move(call);
     // A result that arrives after the request was cancelled is not delivered.
     if (co_await isRouteCancelled()) throw routeCancellation();

@@ -26,7 +26,9 @@ public:
         Case kind() const { return kind_; }
         PanelOpcode opcode() const { return opcode_; }
         const char* what() const noexcept override { return text_.c_str(); }
-        friend bool operator==(const Error& a, const Error& b) { return a.kind_ == b.kind_ && a.opcode_ == b.opcode_; }
+        friend bool operator==(const Error& a, const Error& b) {
+            return a.kind_ == b.kind_ && a.opcode_ == b.opcode_;
+        }
 
     private:
         Error(Case kind, PanelOpcode opcode);

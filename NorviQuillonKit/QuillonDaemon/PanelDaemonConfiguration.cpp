@@ -17,8 +17,10 @@ PanelDaemonConfiguration::PanelDaemonConfiguration(PanelCapabilities capabilitie
                                                    std::int64_t maximumInFlightRequests,
                                                    std::int64_t maximumQueuedBytes, std::string daemonBuild,
                                                    std::int64_t maximumConnections)
-    : capabilities(capabilities), maximumInFlightRequests(atLeastOne(maximumInFlightRequests, "maximumInFlightRequests")),
-      maximumQueuedBytes(atLeastOne(maximumQueuedBytes, "maximumQueuedBytes")), daemonBuild(std::move(daemonBuild)),
+    : capabilities(capabilities),
+      maximumInFlightRequests(atLeastOne(maximumInFlightRequests, "maximumInFlightRequests")),
+      maximumQueuedBytes(atLeastOne(maximumQueuedBytes, "maximumQueuedBytes")),
+      daemonBuild(std::move(daemonBuild)),
       maximumConnections(atLeastOne(maximumConnections, "maximumConnections")) {}
 
 } // namespace quillon

@@ -9,7 +9,8 @@ struct PanelDaemonRequest {
     std::uint64_t id = 0;
     Bytes payload; // empty when the frame had none
 
-    PanelDaemonRequest(PanelOpcode opcode, std::uint64_t id, Bytes payload, PanelDaemonRouter::Progress progress)
+    PanelDaemonRequest(PanelOpcode opcode, std::uint64_t id, Bytes payload,
+                       PanelDaemonRouter::Progress progress)
         : opcode(opcode), id(id), payload(std::move(payload)), progress_(std::move(progress)) {}
 
     // Progress with an empty detail; the server decides whether it reaches the panel.

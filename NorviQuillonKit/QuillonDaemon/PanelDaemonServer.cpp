@@ -38,7 +38,8 @@ template <class F> auto invokeOnStrand(F f) -> asio::awaitable<std::invoke_resul
 } // namespace
 
 struct PanelDaemonServer::Connection {
-    Connection(std::uint64_t id, std::unique_ptr<UnixSocketConnection> socket) : id(id), socket(std::move(socket)) {}
+    Connection(std::uint64_t id, std::unique_ptr<UnixSocketConnection> socket)
+        : id(id), socket(std::move(socket)) {}
 
     const std::uint64_t id;
     const std::unique_ptr<UnixSocketConnection> socket;
@@ -54,8 +55,8 @@ std::shared_ptr<PanelDaemonServer> PanelDaemonServer::make(kadro::Executor execu
                                                            PanelDaemonConfiguration configuration,
                                                            std::shared_ptr<PanelDaemonRouter> router) {
     auto listener = std::make_unique<UnixSocketListener>(paths, ::getuid(), configuration.maximumQueuedBytes);
-    return std::shared_ptr<PanelDaemonServer>(
-        new PanelDaemonServer(std::move(executor), std::move(listener), std::move(configuration), std::move(router)));
+    return std::shared_ptr<PanelDaemonServer>(new PanelDaemonServer(
+        std::move(executor), std::move(listener), std::move(configuration), std::move(router)));
 }
 
 PanelDaemonServer::PanelDaemonServer(kadro::Executor executor, std::unique_ptr<UnixSocketListener> listener,
@@ -63,8 +64,8 @@ PanelDaemonServer::PanelDaemonServer(kadro::Executor executor, std::unique_ptr<U
                                      std::shared_ptr<PanelDaemonRouter> router)
     : strand_(asio::make_strand(executor)), configuration_(std::move(configuration)),
       router_(std::move(router)), publishingRouter_(dynamic_cast<PanelStatePublishingRouter*>(router_.get())),
-      expectedUID_(::getuid()), listener_(std::move(listener)), tasks_(executor), socketURL_(listener_->socketURL()),
-      pollClock_(kadro::ContinuousClock::shared()) {}
+      expectedUID_(::getuid()), listener_(std::move(listener)), tasks_(executor),
+      socketURL_(listener_->socketURL()), pollClock_(kadro::ContinuousClock::shared()) {}
 
 PanelDaemonServer::~PanelDaemonServer() = default;
 
@@ -243,7 +244,8 @@ void PanelDaemonServer::handle(PanelFrame frame, const ConnectionPtr& connection
         if (hasCapability(frame, connection, PanelCapabilities::cancellation))
             cancelRequest(frame.requestId, connection);
     } else if (opcode == PanelOpcode::shutdown) {
-        if (hasCapability(frame, connection, PanelCapabilities::gracefulShutdown)) requestShutdown(connection);
+        if (hasCapability(frame, connection, PanelCapabilities::gracefulShutdown))
+            requestShutdown(connection);
     } else if (opcode == PanelOpcode::ping) {
         send(connection, PanelCodec::frame(PanelOpcode::pong, frame.requestId));
     } else {
@@ -301,8 +303,8 @@ void PanelDaemonServer::send(const ConnectionPtr& connection, PanelFrame frame) 
     }
 }
 
-void PanelDaemonServer::sendError(const ConnectionPtr& connection, std::uint64_t requestId, std::string_view code,
-                                  std::string_view message) {
+void PanelDaemonServer::sendError(const ConnectionPtr& connection, std::uint64_t requestId,
+                                  std::string_view code, std::string_view message) {
     PanelFrame frame;
     try {
         frame = PanelCodec::errorFrame(requestId, code, message);
@@ -346,7 +348,8 @@ void PanelDaemonServer::route(PanelFrame frame, const ConnectionPtr& connection)
     const RequestKey key{connection->id, frame.requestId};
     const bool reportsProgress = connection->negotiated.contains(PanelCapabilities::progress);
     InFlight& entry = inFlight_[key];
-    entry.task = tasks_.spawn(runRequest(shared_from_this(), key, std::move(frame), reportsProgress), "panel request");
+    entry.task =
+        tasks_.spawn(runRequest(shared_from_this(), key, std::move(frame), reportsProgress), "panel request");
 }
 
 asio::awaitable<void> PanelDaemonServer::runRequest(std::shared_ptr<PanelDaemonServer> self, RequestKey key,
@@ -357,13 +360,15 @@ asio::awaitable<void> PanelDaemonServer::runRequest(std::shared_ptr<PanelDaemonS
     Outcome outcome;
     try {
         // Named, not temporaries in the co_await: GCC 12 destroys such temporaries twice.
-        auto call = self->router_->route(frame.opcode, frame.requestId, std::move(frame.payload), std::move(progress));
+        auto call = self->router_->route(frame.opcode, frame.requestId, std::move(frame.payload),
+                                         std::move(progress));
         outcome = co_await std::move(call);
     } catch (const PanelRouterFailure& failure) {
         outcome = Failure{failure.code(), failure.message()};
     } catch (const std::system_error& e) {
         outcome = isAbortError(e) ? Outcome(Cancelled{})
-                             : Outcome(Failure{std::string(ErrorCode::routerFailure), "The request failed inside the daemon."});
+                                  : Outcome(Failure{std::string(ErrorCode::routerFailure),
+                                                    "The request failed inside the daemon."});
     } catch (...) {
         outcome = Failure{std::string(ErrorCode::routerFailure), "The request failed inside the daemon."};
     }
@@ -382,7 +387,8 @@ void PanelDaemonServer::emitNow(const PanelProgress& progress, RequestKey key) {
     const ConnectionPtr connection = openConnection(key.connection);
     if (!connection) return;
     const auto& last = entry->second.lastCompleted;
-    if (progress.total == 0 || progress.completed > progress.total || (last && progress.completed < *last)) return;
+    if (progress.total == 0 || progress.completed > progress.total || (last && progress.completed < *last))
+        return;
     PanelFrame frame;
     try {
         frame = PanelCodec::frame(PanelOpcode::progress, key.request, progress);
@@ -403,7 +409,8 @@ void PanelDaemonServer::finishNow(RequestKey key, Outcome outcome) {
     if (!connection) return;
     if (auto* result = std::get_if<Bytes>(&outcome)) {
         if (result->size() > PanelWire::maxPayloadLength)
-            return sendError(connection, key.request, ErrorCode::resultTooLarge, "The result does not fit a single frame.");
+            return sendError(connection, key.request, ErrorCode::resultTooLarge,
+                             "The result does not fit a single frame.");
         return send(connection, PanelFrame(PanelOpcode::result, key.request, std::move(*result)));
     }
     if (auto* failure = std::get_if<Failure>(&outcome))
@@ -449,7 +456,8 @@ asio::awaitable<void> PanelDaemonServer::attachPublisherIfNeeded() {
     co_await publishingRouter_->attachStatePublisher(std::move(publisher));
 }
 
-asio::awaitable<void> PanelDaemonServer::publishIfAlive(std::weak_ptr<PanelDaemonServer> server, Bytes payload) {
+asio::awaitable<void> PanelDaemonServer::publishIfAlive(std::weak_ptr<PanelDaemonServer> server,
+                                                        Bytes payload) {
     if (auto alive = server.lock()) co_await alive->publishState(std::move(payload));
 }
 

@@ -113,8 +113,8 @@ private:
 
     // Requests.
     void route(PanelFrame frame, const ConnectionPtr& connection);
-    std::optional<std::pair<std::string_view, std::string_view>> admissionRefusal(const PanelFrame& frame,
-                                                                                 const Connection& connection) const;
+    std::optional<std::pair<std::string_view, std::string_view>>
+    admissionRefusal(const PanelFrame& frame, const Connection& connection) const;
     static asio::awaitable<void> runRequest(std::shared_ptr<PanelDaemonServer> self, RequestKey key,
                                             PanelFrame frame, bool reportsProgress);
     static asio::awaitable<void> emitProgress(std::shared_ptr<PanelDaemonServer> self, RequestKey key,
@@ -123,7 +123,8 @@ private:
     void finishNow(RequestKey key, Outcome outcome);
     void cancelRequest(std::uint64_t requestId, const ConnectionPtr& connection);
     void requestShutdown(const ConnectionPtr& connection);
-    static asio::awaitable<void> awaitShutdown(std::shared_ptr<PanelDaemonServer> self, ConnectionPtr connection);
+    static asio::awaitable<void> awaitShutdown(std::shared_ptr<PanelDaemonServer> self,
+                                               ConnectionPtr connection);
     // The publisher's sender: holds the server without keeping it alive.
     static asio::awaitable<void> publishIfAlive(std::weak_ptr<PanelDaemonServer> server, Bytes payload);
     void publishStateNow(const Bytes& payload);

@@ -8,7 +8,8 @@ namespace quillon {
 // to 512 UTF-8 bytes by the error frame).
 class PanelRouterFailure : public std::exception {
 public:
-    PanelRouterFailure(std::string code, std::string message) : code_(std::move(code)), message_(std::move(message)) {}
+    PanelRouterFailure(std::string code, std::string message)
+        : code_(std::move(code)), message_(std::move(message)) {}
 
     const std::string& code() const { return code_; }
     const std::string& message() const { return message_; }

@@ -30,7 +30,8 @@ PanelDaemonConfiguration makeConfiguration(PanelCapabilities capabilities, Quill
 const PanelCapabilities QuillonDaemon::capabilities =
     PanelCapabilities::progress | PanelCapabilities::cancellation | PanelCapabilities::gracefulShutdown;
 
-void QuillonDaemon::installSelfIfAsked(const PanelDaemonPackaging& packaging, std::span<const char* const> arguments) {
+void QuillonDaemon::installSelfIfAsked(const PanelDaemonPackaging& packaging,
+                                       std::span<const char* const> arguments) {
     if (!PanelHelperSelfInstall::isRequested(arguments)) return;
     using Level = kadro::LogChannel::Level;
     try {
@@ -45,22 +46,25 @@ void QuillonDaemon::installSelfIfAsked(const PanelDaemonPackaging& packaging, st
     }
 }
 
-std::shared_ptr<PanelDaemonServer> QuillonDaemon::makeServer(kadro::Executor executor, const PanelPaths& paths,
+std::shared_ptr<PanelDaemonServer> QuillonDaemon::makeServer(kadro::Executor executor,
+                                                             const PanelPaths& paths,
                                                              std::shared_ptr<PanelDaemonRouter> router,
                                                              PanelCapabilities capabilities, Limits limits) {
-    return PanelDaemonServer::make(std::move(executor), paths, makeConfiguration(capabilities, std::move(limits)),
-                                   std::move(router));
+    return PanelDaemonServer::make(std::move(executor), paths,
+                                   makeConfiguration(capabilities, std::move(limits)), std::move(router));
 }
 
 asio::awaitable<void> QuillonDaemon::main(PanelDaemonPackaging packaging,
-                                          std::shared_ptr<PanelDaemonRouter> router, PanelCapabilities capabilities,
-                                          Limits limits, std::optional<kadro::Duration> idleTimeout,
+                                          std::shared_ptr<PanelDaemonRouter> router,
+                                          PanelCapabilities capabilities, Limits limits,
+                                          std::optional<kadro::Duration> idleTimeout,
                                           std::function<bool()> isBusy, std::shared_ptr<kadro::Clock> clock) {
     using Level = kadro::LogChannel::Level;
     const auto executor = co_await asio::this_coro::executor;
     std::shared_ptr<PanelDaemonServer> server;
     try {
-        server = makeServer(executor, PanelPaths(packaging), std::move(router), capabilities, std::move(limits));
+        server =
+            makeServer(executor, PanelPaths(packaging), std::move(router), capabilities, std::move(limits));
     } catch (const std::exception& e) {
         daemonLog("daemon", Level::error, std::string("cannot serve: ") + e.what());
         std::fprintf(stderr, "%s: %s\n", packaging.executableName().c_str(), e.what());
@@ -68,15 +72,17 @@ asio::awaitable<void> QuillonDaemon::main(PanelDaemonPackaging packaging,
     }
     daemonLog("daemon", Level::notice, "listening on " + server->socketURL().string());
     kadro::TaskHandle watcher;
-    if (idleTimeout) watcher = kadro::spawn(executor, watchIdle(server, clock, *idleTimeout, std::move(isBusy)), "idle watcher");
+    if (idleTimeout)
+        watcher =
+            kadro::spawn(executor, watchIdle(server, clock, *idleTimeout, std::move(isBusy)), "idle watcher");
     co_await server->run();
     watcher.cancel();
     daemonLog("daemon", Level::notice, "drained \u2014 exiting");
 }
 
 asio::awaitable<void> QuillonDaemon::watchIdle(std::shared_ptr<PanelDaemonServer> server,
-                                               std::shared_ptr<kadro::Clock> clock, kadro::Duration idleTimeout,
-                                               std::function<bool()> isBusy) {
+                                               std::shared_ptr<kadro::Clock> clock,
+                                               kadro::Duration idleTimeout, std::function<bool()> isBusy) {
     auto cancelled = []() -> asio::awaitable<bool> {
         co_return kadro::isCancelled(co_await asio::this_coro::cancellation_state);
     };
@@ -98,26 +104,30 @@ asio::awaitable<void> QuillonDaemon::serve(PanelPaths paths, std::shared_ptr<Pan
     co_await server->run();
 }
 
-asio::awaitable<void> QuillonDaemon::serve(PanelPaths paths, PanelOpcode opcode, PanelCapabilities capabilities,
-                                           Limits limits, PanelClosureRouter::OnCancel onCancel,
-                                           PanelClosureRouter::OnShutdown onShutdown, PanelClosureRouter::Handler run) {
-    auto router = std::make_shared<PanelClosureRouter>(opcode, std::move(onCancel), std::move(onShutdown), std::move(run));
+asio::awaitable<void> QuillonDaemon::serve(PanelPaths paths, PanelOpcode opcode,
+                                           PanelCapabilities capabilities, Limits limits,
+                                           PanelClosureRouter::OnCancel onCancel,
+                                           PanelClosureRouter::OnShutdown onShutdown,
+                                           PanelClosureRouter::Handler run) {
+    auto router = std::make_shared<PanelClosureRouter>(opcode, std::move(onCancel), std::move(onShutdown),
+                                                       std::move(run));
     auto served = serve(paths, std::move(router), capabilities, std::move(limits));
     co_await std::move(served);
 }
 
-asio::awaitable<std::shared_ptr<PanelDaemonServer>>
-QuillonDaemon::startCommandServer(PanelDaemonPackaging packaging,
-                                  std::map<PanelOpcode, PanelClosureRouter::Handler> commands,
-                                  PanelClosureRouter::OnCancel onCancel, PanelClosureRouter::OnShutdown onShutdown,
-                                  PanelCapabilities capabilities, Limits limits) {
+asio::awaitable<std::shared_ptr<PanelDaemonServer>> QuillonDaemon::startCommandServer(
+    PanelDaemonPackaging packaging, std::map<PanelOpcode, PanelClosureRouter::Handler> commands,
+    PanelClosureRouter::OnCancel onCancel, PanelClosureRouter::OnShutdown onShutdown,
+    PanelCapabilities capabilities, Limits limits) {
     const auto executor = co_await asio::this_coro::executor;
     try {
-        auto router =
-            std::make_shared<PanelClosureRouter>(std::move(commands), std::move(onCancel), std::move(onShutdown));
-        co_return makeServer(executor, PanelPaths(packaging), std::move(router), capabilities, std::move(limits));
+        auto router = std::make_shared<PanelClosureRouter>(std::move(commands), std::move(onCancel),
+                                                           std::move(onShutdown));
+        co_return makeServer(executor, PanelPaths(packaging), std::move(router), capabilities,
+                             std::move(limits));
     } catch (const std::exception& e) {
-        daemonLog("daemon", kadro::LogChannel::Level::error, std::string("the daemon did not start: ") + e.what());
+        daemonLog("daemon", kadro::LogChannel::Level::error,
+                  std::string("the daemon did not start: ") + e.what());
         throw;
     }
 }

@@ -33,15 +33,18 @@ struct QuillonDaemon {
 
     // The program's first call: with "--quillon-install-self" among `arguments` (program name
     // excluded) it installs the running helper and ends the process with 0, or 70 on failure.
-    static void installSelfIfAsked(const PanelDaemonPackaging& packaging, std::span<const char* const> arguments);
+    static void installSelfIfAsked(const PanelDaemonPackaging& packaging,
+                                   std::span<const char* const> arguments);
 
     // Serves the user's socket until the server stops, on the calling (main) executor. With an idle
     // time-out, every `idleTimeout` on `clock` the daemon stops when no connection is open and
     // `isBusy` (called on this executor) says no. Ends the process with status 1 when the socket
     // cannot be served.
-    static asio::awaitable<void> main(PanelDaemonPackaging packaging, std::shared_ptr<PanelDaemonRouter> router,
+    static asio::awaitable<void> main(PanelDaemonPackaging packaging,
+                                      std::shared_ptr<PanelDaemonRouter> router,
                                       PanelCapabilities capabilities, Limits limits,
-                                      std::optional<kadro::Duration> idleTimeout, std::function<bool()> isBusy,
+                                      std::optional<kadro::Duration> idleTimeout,
+                                      std::function<bool()> isBusy,
                                       std::shared_ptr<kadro::Clock> clock = kadro::ContinuousClock::shared());
 
     // Serves until the server stops, without logging or idle stop; throws UnixSocketError.
@@ -51,7 +54,8 @@ struct QuillonDaemon {
     // The same with a closure router of one command; also throws PanelClosureRouter::Error.
     static asio::awaitable<void> serve(PanelPaths paths, PanelOpcode opcode, PanelCapabilities capabilities,
                                        Limits limits, PanelClosureRouter::OnCancel onCancel,
-                                       PanelClosureRouter::OnShutdown onShutdown, PanelClosureRouter::Handler run);
+                                       PanelClosureRouter::OnShutdown onShutdown,
+                                       PanelClosureRouter::Handler run);
 
     // A closure router over every case of a command set (a later case replaces an earlier one of the
     // same value), served under the packaging's paths. A start failure is logged, then thrown.
@@ -65,8 +69,8 @@ struct QuillonDaemon {
             commands[opcodeOf(command)] = [run, command](PanelDaemonRequest request) {
                 return run(command, std::move(request));
             };
-        auto started = startCommandServer(packaging, std::move(commands), std::move(onCancel), std::move(onShutdown),
-                                          capabilities, std::move(limits));
+        auto started = startCommandServer(packaging, std::move(commands), std::move(onCancel),
+                                          std::move(onShutdown), capabilities, std::move(limits));
         auto server = co_await std::move(started);
         co_await server->run();
     }
@@ -78,11 +82,13 @@ struct QuillonDaemon {
 
 private:
     static asio::awaitable<std::shared_ptr<PanelDaemonServer>>
-    startCommandServer(PanelDaemonPackaging packaging, std::map<PanelOpcode, PanelClosureRouter::Handler> commands,
+    startCommandServer(PanelDaemonPackaging packaging,
+                       std::map<PanelOpcode, PanelClosureRouter::Handler> commands,
                        PanelClosureRouter::OnCancel onCancel, PanelClosureRouter::OnShutdown onShutdown,
                        PanelCapabilities capabilities, Limits limits);
-    static asio::awaitable<void> watchIdle(std::shared_ptr<PanelDaemonServer> server, std::shared_ptr<kadro::Clock> clock,
-                                           kadro::Duration idleTimeout, std::function<bool()> isBusy);
+    static asio::awaitable<void> watchIdle(std::shared_ptr<PanelDaemonServer> server,
+                                           std::shared_ptr<kadro::Clock> clock, kadro::Duration idleTimeout,
+                                           std::function<bool()> isBusy);
 };
 
 } // namespace quillon

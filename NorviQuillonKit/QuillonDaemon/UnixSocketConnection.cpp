@@ -46,7 +46,8 @@ std::vector<PanelFrame> UnixSocketConnection::readFrames() {
     return frames;
 }
 
-std::array<std::uint8_t, PanelFrame::headerLength> UnixSocketConnection::encodedHeader(const PanelFrame& frame) {
+std::array<std::uint8_t, PanelFrame::headerLength>
+UnixSocketConnection::encodedHeader(const PanelFrame& frame) {
     const std::size_t length = frame.payload.size();
     if (length > PanelWire::maxPayloadLength)
         throw PanelFrameError::oversizedPayload(static_cast<std::uint32_t>(

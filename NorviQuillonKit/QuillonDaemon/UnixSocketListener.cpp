@@ -55,10 +55,12 @@ void closeDescriptor(int& fd) {
 
 } // namespace
 
-UnixSocketListener::UnixSocketListener(const PanelPaths& paths, uid_t expectedUID, std::int64_t maximumQueuedBytes,
+UnixSocketListener::UnixSocketListener(const PanelPaths& paths, uid_t expectedUID,
+                                       std::int64_t maximumQueuedBytes,
                                        const fs::path& applicationSupportRoot, const fs::path& temporaryRoot,
                                        CleanupHook cleanupHook)
-    : expectedUID_(expectedUID), maximumQueuedBytes_(maximumQueuedBytes), cleanupHook_(std::move(cleanupHook)) {
+    : expectedUID_(expectedUID), maximumQueuedBytes_(maximumQueuedBytes),
+      cleanupHook_(std::move(cleanupHook)) {
     if (maximumQueuedBytes < 1) throw UnixSocketError::plain(SocketCase::queueLimitExceeded);
     try {
         setUp(paths, applicationSupportRoot, temporaryRoot);
@@ -68,7 +70,8 @@ UnixSocketListener::UnixSocketListener(const PanelPaths& paths, uid_t expectedUI
     }
 }
 
-UnixSocketListener::UnixSocketListener(const PanelPaths& paths, uid_t expectedUID, std::int64_t maximumQueuedBytes)
+UnixSocketListener::UnixSocketListener(const PanelPaths& paths, uid_t expectedUID,
+                                       std::int64_t maximumQueuedBytes)
     : UnixSocketListener(paths, expectedUID, maximumQueuedBytes, kadro::applicationSupportRoot(),
                          kadro::privateTemporaryRoot()) {}
 
@@ -121,7 +124,8 @@ void UnixSocketListener::removeStaleSocket() {
     moveAndRemoveSocket(directoryFD_, socketName_, {stale->st_dev, stale->st_ino});
 }
 
-void UnixSocketListener::moveAndRemoveSocket(int directoryFD, const std::string& name, FileIdentity expected) {
+void UnixSocketListener::moveAndRemoveSocket(int directoryFD, const std::string& name,
+                                             FileIdentity expected) {
     auto isExpected = [&](const std::string& n) {
         struct stat info {};
         return ::fstatat(directoryFD, n.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISSOCK(info.st_mode) &&
@@ -163,7 +167,8 @@ void UnixSocketListener::bindAndListen() {
 
 std::optional<UnixSocketListener::FileIdentity> UnixSocketListener::socketFileIdentity() const {
     struct stat info {};
-    if (::fstatat(directoryFD_, socketName_.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISSOCK(info.st_mode))
+    if (::fstatat(directoryFD_, socketName_.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !S_ISSOCK(info.st_mode))
         return std::nullopt;
     return FileIdentity{info.st_dev, info.st_ino};
 }

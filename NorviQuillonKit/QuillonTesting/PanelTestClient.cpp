@@ -38,9 +38,10 @@ void PanelTestClient::close() {
 }
 
 PanelHello PanelTestClient::hello(PanelCapabilities capabilities) {
-    return PanelHello{std::string(PanelWire::helloMagic), PanelWire::protocolVersion, std::string(PanelWire::kitVersion),
-                      PanelBundleIdentifier::make("com.kadro.tests.panel").value(),
-                      static_cast<std::int32_t>(::getpid()), capabilities};
+    return PanelHello{
+        std::string(PanelWire::helloMagic),    PanelWire::protocolVersion,
+        std::string(PanelWire::kitVersion),    PanelBundleIdentifier::make("com.kadro.tests.panel").value(),
+        static_cast<std::int32_t>(::getpid()), capabilities};
 }
 
 PanelFrame PanelTestClient::helloFrame(const PanelHello& hello, std::uint64_t requestId) {
@@ -79,7 +80,8 @@ std::optional<PanelFrame> PanelTestClient::receiveWithin(std::chrono::millisecon
     const auto deadline = std::chrono::steady_clock::now() + wait;
     std::uint8_t buffer[64 * 1024];
     while (ready_.empty() && !peerClosed_) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
         pollfd p{fd_, POLLIN, 0};
         const int polled = ::poll(&p, 1, static_cast<int>(std::max<std::int64_t>(left.count(), 0)));
         if (polled < 0 && errno == EINTR) continue;

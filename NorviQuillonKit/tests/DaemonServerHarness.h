@@ -10,11 +10,11 @@
 
 #include <asio/bind_cancellation_slot.hpp>
 #include <asio/co_spawn.hpp>
-#include <asio/use_future.hpp>
 #include <asio/detached.hpp>
 #include <asio/executor_work_guard.hpp>
 #include <asio/io_context.hpp>
 #include <asio/post.hpp>
+#include <asio/use_future.hpp>
 #include <atomic>
 #include <future>
 #include <map>
@@ -25,13 +25,13 @@ namespace quillon::testing {
 
 // Application opcodes the scripted router knows.
 namespace TestCommand {
-inline constexpr PanelOpcode echo{0x10};          // returns the payload
-inline constexpr PanelOpcode gated{0x11};         // waits for its gate; cancellable
-inline constexpr PanelOpcode stubborn{0x12};      // waits for its gate, ignoring cancellation
-inline constexpr PanelOpcode progress{0x13};      // reports (5,10) (3,10) (5,10) (1,0) (11,10), returns empty
-inline constexpr PanelOpcode refuse{0x14};        // throws PanelRouterFailure("refused", payload as text)
-inline constexpr PanelOpcode crash{0x15};         // throws a plain runtime error
-inline constexpr PanelOpcode sized{0x16};         // returns as many zero bytes as the payload's text says
+inline constexpr PanelOpcode echo{0x10};     // returns the payload
+inline constexpr PanelOpcode gated{0x11};    // waits for its gate; cancellable
+inline constexpr PanelOpcode stubborn{0x12}; // waits for its gate, ignoring cancellation
+inline constexpr PanelOpcode progress{0x13}; // reports (5,10) (3,10) (5,10) (1,0) (11,10), returns empty
+inline constexpr PanelOpcode refuse{0x14};   // throws PanelRouterFailure("refused", payload as text)
+inline constexpr PanelOpcode crash{0x15};    // throws a plain runtime error
+inline constexpr PanelOpcode sized{0x16};    // returns as many zero bytes as the payload's text says
 } // namespace TestCommand
 
 class ScriptedRouter : public PanelDaemonRouter {
@@ -58,8 +58,10 @@ public:
             }
             co_return Bytes{};
         }
-        if (opcode == TestCommand::refuse) throw PanelRouterFailure("refused", std::string(payload.begin(), payload.end()));
-        if (opcode == TestCommand::sized) co_return Bytes(std::stoull(std::string(payload.begin(), payload.end())));
+        if (opcode == TestCommand::refuse)
+            throw PanelRouterFailure("refused", std::string(payload.begin(), payload.end()));
+        if (opcode == TestCommand::sized)
+            co_return Bytes(std::stoull(std::string(payload.begin(), payload.end())));
         throw std::runtime_error("boom");
     }
 
@@ -110,11 +112,13 @@ class DaemonServerHarness : public ScratchRoots {
 public:
     static QuillonDaemon::Limits daemonLimits() { return {8, 64 * 1024 * 1024, "1.0.0", 8}; }
 
-    explicit DaemonServerHarness(std::shared_ptr<PanelDaemonRouter> router = std::make_shared<ScriptedRouter>(),
-                                 PanelCapabilities capabilities = QuillonDaemon::capabilities,
-                                 QuillonDaemon::Limits limits = daemonLimits())
+    explicit DaemonServerHarness(
+        std::shared_ptr<PanelDaemonRouter> router = std::make_shared<ScriptedRouter>(),
+        PanelCapabilities capabilities = QuillonDaemon::capabilities,
+        QuillonDaemon::Limits limits = daemonLimits())
         : router_(std::move(router)) {
-        server = QuillonDaemon::makeServer(io.get_executor(), paths, router_, capabilities, std::move(limits));
+        server =
+            QuillonDaemon::makeServer(io.get_executor(), paths, router_, capabilities, std::move(limits));
         asio::co_spawn(io, server->run(), [this](std::exception_ptr) { loopEnded.set_value(); });
         thread_ = std::thread([this] { io.run(); });
     }
@@ -126,9 +130,12 @@ public:
     }
 
     ScriptedRouter& scripted() { return static_cast<ScriptedRouter&>(*router_); }
-    std::unique_ptr<PanelTestClient> client() const { return std::make_unique<PanelTestClient>(server->socketURL()); }
+    std::unique_ptr<PanelTestClient> client() const {
+        return std::make_unique<PanelTestClient>(server->socketURL());
+    }
     // A client past its handshake.
-    std::unique_ptr<PanelTestClient> established(PanelCapabilities capabilities = PanelTestClient::allCapabilities) const {
+    std::unique_ptr<PanelTestClient>
+    established(PanelCapabilities capabilities = PanelTestClient::allCapabilities) const {
         auto c = client();
         c->handshake(capabilities);
         return c;

@@ -33,8 +33,12 @@ std::variant<Bytes, std::exception_ptr> routeOnce(PanelClosureRouter& router, Pa
                                                   asio::cancellation_signal* cancel = nullptr) {
     asio::io_context io;
     std::variant<Bytes, std::exception_ptr> outcome;
-    auto done = [&](std::exception_ptr e, Bytes b) { outcome = e ? decltype(outcome)(e) : decltype(outcome)(b); };
-    auto call = router.route(opcode, 7, Bytes{1, 2}, progress ? progress : [](PanelProgress) -> asio::awaitable<void> { co_return; });
+    auto done = [&](std::exception_ptr e, Bytes b) {
+        outcome = e ? decltype(outcome)(e) : decltype(outcome)(b);
+    };
+    auto call = router.route(
+        opcode, 7, Bytes{1, 2},
+        progress ? progress : [](PanelProgress) -> asio::awaitable<void> { co_return; });
     if (cancel)
         asio::co_spawn(io, std::move(call), asio::bind_cancellation_slot(cancel->slot(), done));
     else
@@ -61,17 +65,19 @@ TEST(PanelClosureRouter, ItsCommandSetMustBeNonEmptyAndFreeOfKitOpcodes) {
     EXPECT_EQ(routerError({}), PanelClosureRouter::Error::noCommands());
     EXPECT_EQ(routerError({{PanelOpcode{0x82}, returning({})}, {PanelOpcode{0x05}, returning({})}}),
               PanelClosureRouter::Error::reservedOpcode(PanelOpcode{0x05}));
-    EXPECT_NO_THROW(PanelClosureRouter({{PanelOpcode{0x80}, returning({})}, {PanelOpcode{0x90}, returning({})}}, {}, {}));
+    EXPECT_NO_THROW(
+        PanelClosureRouter({{PanelOpcode{0x80}, returning({})}, {PanelOpcode{0x90}, returning({})}}, {}, {}));
 }
 
 TEST(PanelClosureRouter, RoutesToItsHandlersAndRefusesTheRest) {
     std::vector<PanelProgress> reports;
-    PanelClosureRouter router(PanelOpcode{0x20}, {}, {}, [](PanelDaemonRequest request) -> asio::awaitable<Bytes> {
-        co_await request.report(3, 10);
-        Bytes echoed = request.payload;
-        echoed.push_back(static_cast<std::uint8_t>(request.id));
-        co_return echoed;
-    });
+    PanelClosureRouter router(PanelOpcode{0x20}, {}, {},
+                              [](PanelDaemonRequest request) -> asio::awaitable<Bytes> {
+                                  co_await request.report(3, 10);
+                                  Bytes echoed = request.payload;
+                                  echoed.push_back(static_cast<std::uint8_t>(request.id));
+                                  co_return echoed;
+                              });
     auto record = [&](PanelProgress p) -> asio::awaitable<void> {
         reports.push_back(p);
         co_return;

@@ -72,10 +72,10 @@ TEST(PanelDaemonServer, HandshakeRefusalsAnswerOnceAndClose) {
     const Case cases[] = {
         {"ping first", PanelFrame(PanelOpcode::ping, 3), PanelDaemonErrorCode::handshakeRequired,
          "HELLO must be the first frame on a connection."},
-        {"request first", PanelFrame(TestCommand::echo, 3, text("x")), PanelDaemonErrorCode::handshakeRequired,
-         "HELLO must be the first frame on a connection."},
-        {"undecodable", PanelFrame(PanelOpcode::hello, 3, text("not a plist")), PanelDaemonErrorCode::invalidHello,
-         "The HELLO body could not be decoded."},
+        {"request first", PanelFrame(TestCommand::echo, 3, text("x")),
+         PanelDaemonErrorCode::handshakeRequired, "HELLO must be the first frame on a connection."},
+        {"undecodable", PanelFrame(PanelOpcode::hello, 3, text("not a plist")),
+         PanelDaemonErrorCode::invalidHello, "The HELLO body could not be decoded."},
         {"empty hello", PanelFrame(PanelOpcode::hello, 3), PanelDaemonErrorCode::invalidHello,
          "The HELLO body could not be decoded."},
         {"bad magic", PanelTestClient::helloFrame(badMagic, 3), PanelDaemonErrorCode::invalidHello,
@@ -118,7 +118,8 @@ TEST(PanelDaemonServer, AdmissionRefusalsLeaveTheConnectionOpen) {
     DaemonServerHarness harness;
     auto client = harness.established();
     client->request(PanelOpcode::result, 7, text("x"));
-    EXPECT_EQ(expectError(*client, 7, PanelDaemonErrorCode::reservedOpcode), "That opcode is reserved by the kit.");
+    EXPECT_EQ(expectError(*client, 7, PanelDaemonErrorCode::reservedOpcode),
+              "That opcode is reserved by the kit.");
     client->request(TestCommand::echo, 0, text("x"));
     EXPECT_EQ(expectError(*client, 0, PanelDaemonErrorCode::invalidRequestID),
               "Request identifier 0 cannot correlate a response.");
@@ -147,7 +148,8 @@ TEST(PanelDaemonServer, TheNinthRequestInFlightIsRefusedWithBackpressure) {
     for (std::uint64_t id = 1; id <= 8; ++id)
         client->request(TestCommand::gated, id);
     client->request(TestCommand::echo, 9, text("x"));
-    EXPECT_EQ(expectError(*client, 9, PanelDaemonErrorCode::backpressure), "The daemon is at its in-flight limit.");
+    EXPECT_EQ(expectError(*client, 9, PanelDaemonErrorCode::backpressure),
+              "The daemon is at its in-flight limit.");
     EXPECT_TRUE(harness.call(harness.server->isReadSuspended()));
 
     // At the limit a connection without requests is not read; its ping waits for a free slot.
@@ -245,7 +247,8 @@ TEST(PanelDaemonServer, RouterOutcomesBecomeFinalFrames) {
     client->request(TestCommand::refuse, 2, Bytes(600, 'a'));
     EXPECT_EQ(expectError(*client, 2, "refused").size(), 512u);
     client->request(TestCommand::crash, 3);
-    EXPECT_EQ(expectError(*client, 3, PanelDaemonErrorCode::routerFailure), "The request failed inside the daemon.");
+    EXPECT_EQ(expectError(*client, 3, PanelDaemonErrorCode::routerFailure),
+              "The request failed inside the daemon.");
 }
 
 TEST(PanelDaemonServer, ResultsUpToThirtyTwoMebibytesFitOneFrame) {
@@ -257,7 +260,8 @@ TEST(PanelDaemonServer, ResultsUpToThirtyTwoMebibytesFitOneFrame) {
     EXPECT_EQ(largest.payload.size(), PanelWire::maxPayloadLength);
     EXPECT_EQ(largest.flags.rawValue, 0x01);
     client->request(TestCommand::sized, 2, text(std::to_string(PanelWire::maxPayloadLength + 1)));
-    EXPECT_EQ(expectError(*client, 2, PanelDaemonErrorCode::resultTooLarge), "The result does not fit a single frame.");
+    EXPECT_EQ(expectError(*client, 2, PanelDaemonErrorCode::resultTooLarge),
+              "The result does not fit a single frame.");
 }
 
 TEST(PanelDaemonServer, ShutdownDrainsWhileTheRouterIsAskedAndRequestsFinish) {
@@ -307,7 +311,8 @@ namespace {
 // to `socket`, and reports how the daemon treated it: 0 closed without a byte, 1 anything else,
 // 3 when the process cannot change its identity this way.
 [[noreturn]] void connectAsAnotherUser(const std::filesystem::path& socket, uid_t uid) {
-    if (::prctl(PR_SET_KEEPCAPS, 1) != 0 || ::setresgid(uid, uid, uid) != 0 || ::setresuid(uid, uid, uid) != 0)
+    if (::prctl(PR_SET_KEEPCAPS, 1) != 0 || ::setresgid(uid, uid, uid) != 0 ||
+        ::setresuid(uid, uid, uid) != 0)
         ::_exit(3);
     __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
     __user_cap_data_struct data[2]{};
@@ -335,7 +340,8 @@ TEST(PanelDaemonServer, APeerOfAnotherUserIsRefusedAtAccept) {
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status));
-    if (WEXITSTATUS(status) == 3) GTEST_SKIP() << "this system does not let a process keep DAC override across setuid";
+    if (WEXITSTATUS(status) == 3)
+        GTEST_SKIP() << "this system does not let a process keep DAC override across setuid";
     EXPECT_EQ(WEXITSTATUS(status), 0) << "the other user's connection was not closed at once";
     EXPECT_EQ(harness.call(harness.server->connectionCount()), 0u);
     // Accepting goes on with the next client.
@@ -357,8 +363,9 @@ TEST(QuillonDaemon, TheIdleCheckStopsADaemonWithNoClientAndNoWork) {
     std::promise<void> ended;
     auto endedFuture = ended.get_future();
     asio::co_spawn(io,
-                   QuillonDaemon::main(testPackaging(), std::make_shared<ScriptedRouter>(), QuillonDaemon::capabilities,
-                                       DaemonServerHarness::daemonLimits(), std::chrono::seconds(300), isBusy, clock),
+                   QuillonDaemon::main(testPackaging(), std::make_shared<ScriptedRouter>(),
+                                       QuillonDaemon::capabilities, DaemonServerHarness::daemonLimits(),
+                                       std::chrono::seconds(300), isBusy, clock),
                    [&](std::exception_ptr) { ended.set_value(); });
     std::thread thread([&] { io.run(); });
     // Waits (in real time, briefly) until the watcher has asked for its `n`-th idle sleep.
@@ -397,7 +404,9 @@ namespace {
 
 class PublishingRouter final : public PanelStatePublishingRouter {
 public:
-    asio::awaitable<Bytes> route(PanelOpcode, std::uint64_t, Bytes payload, Progress) override { co_return payload; }
+    asio::awaitable<Bytes> route(PanelOpcode, std::uint64_t, Bytes payload, Progress) override {
+        co_return payload;
+    }
     asio::awaitable<void> cancel(std::uint64_t) override { co_return; }
     asio::awaitable<void> shutdownWhenIdle() override { co_return; }
     asio::awaitable<void> attachStatePublisher(PanelStatePublisher publisher) override {
@@ -451,11 +460,13 @@ TEST(PanelDaemonServer, APublishingRouterGetsOnePublisherAndSubscribersGetStateF
 TEST(PanelDaemonServer, ACancelledServeLoopStopsTheServerInsteadOfSpinning) {
     ScratchRoots roots;
     asio::io_context io;
-    auto server = QuillonDaemon::makeServer(io.get_executor(), roots.paths, std::make_shared<ScriptedRouter>(),
-                                            QuillonDaemon::capabilities, DaemonServerHarness::daemonLimits());
+    auto server =
+        QuillonDaemon::makeServer(io.get_executor(), roots.paths, std::make_shared<ScriptedRouter>(),
+                                  QuillonDaemon::capabilities, DaemonServerHarness::daemonLimits());
     asio::cancellation_signal cancel;
     bool ended = false;
-    asio::co_spawn(io, server->run(), asio::bind_cancellation_slot(cancel.slot(), [&](std::exception_ptr) { ended = true; }));
+    asio::co_spawn(io, server->run(),
+                   asio::bind_cancellation_slot(cancel.slot(), [&](std::exception_ptr) { ended = true; }));
     io.run_for(20ms);
     cancel.emit(asio::cancellation_type::terminal);
     for (int i = 0; i < 100 && !ended; ++i)

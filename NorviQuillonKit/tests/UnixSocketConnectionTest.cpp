@@ -23,11 +23,14 @@ struct Pair {
         EXPECT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds), 0);
         ::fcntl(fds[0], F_SETFL, O_NONBLOCK);
         panel = fds[1];
-        daemon = std::make_unique<UnixSocketConnection>(fds[0], PanelPeerCredentials::of(fds[0]), maximumQueuedBytes);
+        daemon = std::make_unique<UnixSocketConnection>(fds[0], PanelPeerCredentials::of(fds[0]),
+                                                        maximumQueuedBytes);
     }
     ~Pair() { ::close(panel); }
 
-    void write(const Bytes& bytes) const { ASSERT_EQ(::write(panel, bytes.data(), bytes.size()), ssize_t(bytes.size())); }
+    void write(const Bytes& bytes) const {
+        ASSERT_EQ(::write(panel, bytes.data(), bytes.size()), ssize_t(bytes.size()));
+    }
     Bytes readAll() const {
         Bytes out(1 << 22);
         ::fcntl(panel, F_SETFL, O_NONBLOCK);
@@ -98,7 +101,9 @@ TEST(UnixSocketConnection, QueuesWholeFramesWithinItsLimit) {
     EXPECT_EQ(pair.readAll(), expected);
 
     Pair roomy(1 << 27);
-    EXPECT_EQ(thrown<PanelFrameError>([&] { roomy.daemon->enqueue(frame(4, PanelWire::maxPayloadLength + 1)); }).kind(),
+    EXPECT_EQ(thrown<PanelFrameError>([&] {
+                  roomy.daemon->enqueue(frame(4, PanelWire::maxPayloadLength + 1));
+              }).kind(),
               PanelFrameError::Case::oversizedPayload);
 }
 

@@ -1,5 +1,5 @@
-#include "NorviQuillonKit/QuillonDaemon/UnixSocketError.h"
 #include "NorviQuillonKit/QuillonDaemon/UnixSocketListener.h"
+#include "NorviQuillonKit/QuillonDaemon/UnixSocketError.h"
 #include "NorviQuillonKit/QuillonTesting/PanelTestClient.h"
 
 #include "KadroShared/Testing/ScratchFolder.h"
@@ -47,8 +47,8 @@ struct ListenerRoots {
     kadro::testing::ScratchFolder folder;
     fs::path support = folder / "support";
     fs::path temporary = folder / "tmp";
-    PanelPaths paths{"com.kadro.tests", "Quillon Test.app", "quillon-test", "quillon-test.sock", "PanelDaemon",
-                     "panel.sock"};
+    PanelPaths paths{"com.kadro.tests",   "Quillon Test.app", "quillon-test",
+                     "quillon-test.sock", "PanelDaemon",      "panel.sock"};
 
     ListenerRoots() {
         fs::create_directories(support);
@@ -57,7 +57,8 @@ struct ListenerRoots {
     }
     fs::path daemonFolder() const { return support / "com.kadro.tests" / "PanelDaemon"; }
     std::unique_ptr<UnixSocketListener> listen(std::int64_t maximumQueuedBytes = 1 << 20) const {
-        return std::make_unique<UnixSocketListener>(paths, ::getuid(), maximumQueuedBytes, support, temporary);
+        return std::make_unique<UnixSocketListener>(paths, ::getuid(), maximumQueuedBytes, support,
+                                                    temporary);
     }
 };
 
@@ -74,7 +75,8 @@ TEST(UnixSocketListener, SetsUpOwnerOnlyFilesAndAdmitsOneDaemonPerUser) {
     EXPECT_EQ(listener->accept(), nullptr);
 
     // A second daemon fails at the lock and leaves the first one's socket alone.
-    EXPECT_EQ(socketError([&] { roots.listen(); }), UnixSocketError::plain(UnixSocketError::Case::lockUnavailable));
+    EXPECT_EQ(socketError([&] { roots.listen(); }),
+              UnixSocketError::plain(UnixSocketError::Case::lockUnavailable));
     quillon::testing::PanelTestClient client(listener->socketURL());
     auto connection = listener->accept();
     ASSERT_NE(connection, nullptr);
@@ -85,7 +87,8 @@ TEST(UnixSocketListener, SetsUpOwnerOnlyFilesAndAdmitsOneDaemonPerUser) {
     listener->close();
     EXPECT_FALSE(fs::exists(fs::symlink_status(roots.daemonFolder() / "panel.sock")));
     EXPECT_TRUE(fs::exists(roots.daemonFolder() / "daemon.lock"));
-    EXPECT_EQ(socketError([&] { listener->accept(); }), UnixSocketError::system(UnixSocketError::Case::acceptFailed, EBADF));
+    EXPECT_EQ(socketError([&] { listener->accept(); }),
+              UnixSocketError::system(UnixSocketError::Case::acceptFailed, EBADF));
     EXPECT_NO_THROW(roots.listen());
 }
 
@@ -103,7 +106,8 @@ TEST(UnixSocketListener, AStaleSocketIsReplacedAndAnythingElseIsLeftAlone) {
         for (const auto& entry : fs::directory_iterator(roots.daemonFolder()))
             names.push_back(entry.path().filename().string());
         std::sort(names.begin(), names.end());
-        EXPECT_EQ(names, (std::vector<std::string>{"daemon.lock", "panel.sock"})) << "no quarantined file remains";
+        EXPECT_EQ(names, (std::vector<std::string>{"daemon.lock", "panel.sock"}))
+            << "no quarantined file remains";
         quillon::testing::PanelTestClient client(listener.socketURL());
         EXPECT_NE(listener.accept(), nullptr);
     }
@@ -131,18 +135,22 @@ TEST(UnixSocketListener, TheLockFileIsNeverOpenedThroughALink) {
     fs::permissions(roots.daemonFolder(), fs::perms::owner_all, fs::perm_options::replace);
     const fs::path target = roots.folder / "elsewhere";
     fs::create_symlink(target, roots.daemonFolder() / "daemon.lock");
-    EXPECT_EQ(socketError([&] { roots.listen(); }), UnixSocketError::plain(UnixSocketError::Case::lockUnavailable));
+    EXPECT_EQ(socketError([&] { roots.listen(); }),
+              UnixSocketError::plain(UnixSocketError::Case::lockUnavailable));
     EXPECT_FALSE(fs::exists(target));
 }
 
 TEST(UnixSocketListener, RefusesUnsafeSetUps) {
     ListenerRoots roots;
-    EXPECT_EQ(socketError([&] { roots.listen(0); }), UnixSocketError::plain(UnixSocketError::Case::queueLimitExceeded));
+    EXPECT_EQ(socketError([&] { roots.listen(0); }),
+              UnixSocketError::plain(UnixSocketError::Case::queueLimitExceeded));
     EXPECT_FALSE(fs::exists(roots.support / "com.kadro.tests")) << "nothing made before the queue check";
 
     PanelPaths escaping = roots.paths;
     escaping.containerName = "..";
-    EXPECT_EQ(socketError([&] { UnixSocketListener(escaping, ::getuid(), 1024, roots.support, roots.temporary); }).kind(),
+    EXPECT_EQ(socketError([&] {
+                  UnixSocketListener(escaping, ::getuid(), 1024, roots.support, roots.temporary);
+              }).kind(),
               UnixSocketError::Case::invalidPaths);
 
     // A daemon folder that is a link out of the application-support root is refused.

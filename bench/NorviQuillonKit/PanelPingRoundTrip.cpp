@@ -80,19 +80,20 @@ struct Scratch {
 void pingRoundTrip(benchmark::State& state) {
     Scratch scratch;
     kadro::ScopedPlatformFolders roots({scratch.path / "support", scratch.path / "tmp", {}});
-    const PanelDaemonPackaging packaging("bench-daemon", "Bench Daemon", "com.kadro.bench.helper", "bench-daemon",
-                                         "com.kadro.bench", "bench-daemon.sock");
+    const PanelDaemonPackaging packaging("bench-daemon", "Bench Daemon", "com.kadro.bench.helper",
+                                         "bench-daemon", "com.kadro.bench", "bench-daemon.sock");
     asio::io_context io;
-    auto server = QuillonDaemon::makeServer(io.get_executor(), PanelPaths(packaging), std::make_shared<NoCommands>(),
-                                            QuillonDaemon::capabilities, {8, 64 * 1024 * 1024, "1.0.0", 8});
+    auto server =
+        QuillonDaemon::makeServer(io.get_executor(), PanelPaths(packaging), std::make_shared<NoCommands>(),
+                                  QuillonDaemon::capabilities, {8, 64 * 1024 * 1024, "1.0.0", 8});
     asio::co_spawn(io, server->run(), asio::detached);
     std::thread loop([&] { io.run(); });
 
     const int fd = connectTo(server->socketURL());
-    const PanelHello hello{std::string(PanelWire::helloMagic), PanelWire::protocolVersion,
-                           std::string(PanelWire::kitVersion),
-                           PanelBundleIdentifier::make("com.kadro.bench.panel").value(),
-                           static_cast<std::int32_t>(::getpid()), QuillonDaemon::capabilities};
+    const PanelHello hello{
+        std::string(PanelWire::helloMagic),    PanelWire::protocolVersion,
+        std::string(PanelWire::kitVersion),    PanelBundleIdentifier::make("com.kadro.bench.panel").value(),
+        static_cast<std::int32_t>(::getpid()), QuillonDaemon::capabilities};
     writeAll(fd, PanelCodec::frame(PanelOpcode::hello, 1, hello).encoded());
     const Bytes ackHeader = readExactly(fd, PanelFrame::headerLength);
     readExactly(fd, ackHeader[0] | ackHeader[1] << 8 | ackHeader[2] << 16 | ackHeader[3] << 24);
@@ -114,7 +115,8 @@ void bareEcho(benchmark::State& state) {
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
-    if (::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 || ::listen(listener, 1) != 0)
+    if (::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+        ::listen(listener, 1) != 0)
         throw std::runtime_error("listen failed");
     std::thread echo([listener] {
         const int peer = ::accept(listener, nullptr, nullptr);
