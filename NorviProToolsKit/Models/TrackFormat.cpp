@@ -1,0 +1,29 @@
+#include "NorviProToolsKit/Models/TrackFormat.h"
+
+namespace norvi::protools {
+
+std::string_view label(TrackFormat format) {
+    switch (format) {
+    case TrackFormat::unknown: return "Unknown";
+    case TrackFormat::mono: return "Mono";
+    case TrackFormat::stereo: return "Stereo";
+    case TrackFormat::other: return "Surround";
+    }
+    return "Unknown";
+}
+
+TrackFormat trackFormatFromString(std::string_view text) {
+    if (text.empty() || text == "TF_Unknown" || text == "TFormat_Unknown" || text == "Unknown")
+        return TrackFormat::unknown;
+    if (text == "TF_Mono" || text == "TFormat_Mono" || text == "Mono") return TrackFormat::mono;
+    if (text == "TF_Stereo" || text == "TFormat_Stereo" || text == "Stereo") return TrackFormat::stereo;
+    if (text.starts_with("TF_") || text.starts_with("TFormat_")) return TrackFormat::other;
+    return TrackFormat::unknown;
+}
+
+std::optional<TrackFormat> trackFormatFromRaw(std::int64_t raw) {
+    if (raw < 0 || raw > static_cast<std::int64_t>(TrackFormat::other)) return std::nullopt;
+    return static_cast<TrackFormat>(raw);
+}
+
+} // namespace norvi::protools

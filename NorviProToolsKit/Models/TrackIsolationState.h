@@ -1,0 +1,22 @@
+#pragma once
+#include "KadroShared/Core/Coding/Coding.h"
+
+#include <optional>
+#include <string>
+
+namespace norvi::protools {
+
+// Solo, mute and solo-safe flags of one track.
+struct TrackIsolationState {
+    std::string name;
+    bool isSoloed = false;
+    bool isMuted = false;
+    bool isSoloSafe = false;
+
+    bool operator==(const TrackIsolationState&) const = default;
+
+    // A track-list entry; none without a non-empty "name". Flags that do not read are false.
+    static std::optional<TrackIsolationState> fromEntry(const kadro::Json& entry);
+};
+
+} // namespace norvi::protools
