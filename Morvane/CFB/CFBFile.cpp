@@ -19,6 +19,30 @@ void cutTo(Bytes& bytes, std::uint64_t size) {
     if (bytes.size() > size) bytes.resize(static_cast<std::size_t>(size));
 }
 
+// Whether following parents from some entry comes back to it: a storage that is its own child, or
+// storages that hold each other, would make every walk of the tree endless.
+bool hasParentLoop(const CFBDirectoryIndex& index, std::size_t count) {
+    std::vector<std::int32_t> parent(count, -1);
+    for (std::size_t i = 0; i < count; ++i)
+        for (const auto child : index.children(static_cast<std::int64_t>(i)))
+            parent[static_cast<std::size_t>(child)] = static_cast<std::int32_t>(i);
+    enum : std::uint8_t { unseen, onPath, clear };
+    std::vector<std::uint8_t> state(count, unseen);
+    std::vector<std::size_t> path;
+    for (std::size_t start = 0; start < count; ++start) {
+        path.clear();
+        std::int32_t at = static_cast<std::int32_t>(start);
+        while (at >= 0 && state[static_cast<std::size_t>(at)] == unseen) {
+            state[static_cast<std::size_t>(at)] = onPath;
+            path.push_back(static_cast<std::size_t>(at));
+            at = parent[static_cast<std::size_t>(at)];
+        }
+        if (at >= 0 && state[static_cast<std::size_t>(at)] == onPath) return true;
+        for (const auto entry : path) state[entry] = clear;
+    }
+    return false;
+}
+
 } // namespace
 
 CFBFile::CFBFile(std::shared_ptr<const CFBByteSource> source, CancellationCheck checkCancelled)
@@ -37,6 +61,7 @@ CFBFile::CFBFile(std::shared_ptr<const CFBByteSource> source, CancellationCheck 
         throwCFBFailure(CFBFailure::corruptDirectory);
     cancelPoint();
     index_ = CFBDirectoryIndex(entries_);
+    if (hasParentLoop(index_, entries_.size())) throwCFBFailure(CFBFailure::corruptDirectory);
     cancelPoint();
     loadMiniStream();
 }

@@ -1,7 +1,7 @@
 // The container reader against compound files built from the published format: clean files read
 // back as built (and as an independent reader sees them), damaged ones fail with the parse error
 // or read short, never crash or run on.
-#include "KadroShared/Core/AAF/AAFParseError.h"
+#include "Morvane/AAFParseError.h"
 #include "Morvane/CFB/CFBReader.h"
 #include "Morvane/tests/OlefileOracle.h"
 #include "Morvane/tests/support/CFBFixtureBuilder.h"
@@ -15,7 +15,7 @@
 namespace morvane::testing {
 namespace {
 
-using Case = kadro::AAFParseError::Case;
+using Case = AAFParseError::Case;
 
 // A file in the temporary folder, removed when the test ends.
 class FixtureFile {
@@ -83,7 +83,7 @@ std::optional<Case> openFailure(const CFBFixture& fixture) {
     const FixtureFile file(fixture, "open");
     try {
         (void)CFBFile::open(file.path());
-    } catch (const kadro::AAFParseError& error) {
+    } catch (const AAFParseError& error) {
         return error.errorCase();
     }
     return std::nullopt;
@@ -287,6 +287,44 @@ TEST(CFBFixture, DirectoryLoopsListEachEntryOnce) {
     ASSERT_EQ(file->children(nest).size(), 1u);
     EXPECT_EQ(file->children(nest)[0].entry->name, "Inner");
     EXPECT_EQ(file->streamBytes(entryAt(*file, fixture, "Small")), builder.children()[1].data);
+}
+
+TEST(CFBFixture, StoragesHoldingThemselvesAreRefused) {
+    // Cut every root child but "Big" loose, so the other entries are claimed by whoever names them.
+    const auto orphan = [](CFBFixture& f) {
+        const auto big = f.placement("Big").entry;
+        f.setEntryField(0, 76, big);
+        f.setEntryField(big, 68, kFreeSector);
+        f.setEntryField(big, 72, kFreeSector);
+    };
+    const std::vector<std::pair<std::string, std::function<void(CFBFixture&)>>> cases = {
+        {"an orphan storage is its own child",
+         [&](CFBFixture& f) {
+             orphan(f);
+             f.setEntryField(f.placement("Nest").entry, 76, f.placement("Nest").entry);
+         }},
+        {"two orphan storages hold each other",
+         [&](CFBFixture& f) {
+             orphan(f);
+             f.setEntryType(f.placement("Nest/Inner").entry, 1);
+             f.setEntryField(f.placement("Nest/Inner").entry, 76, f.placement("Nest").entry);
+         }},
+        {"a storage claims the root",
+         [](CFBFixture& f) {
+             f.setEntryType(f.placement("Nest/Inner").entry, 1);
+             f.setEntryField(f.placement("Nest/Inner").entry, 76, 0);
+         }},
+    };
+    for (const auto& [name, damage] : cases) {
+        SCOPED_TRACE(name);
+        auto fixture = chainTree().build();
+        damage(fixture);
+        EXPECT_EQ(openFailure(fixture), Case::corruptDirectory);
+    }
+    // Loose entries that form no loop still open.
+    auto loose = chainTree().build();
+    orphan(loose);
+    EXPECT_EQ(openFailure(loose), std::nullopt);
 }
 
 TEST(CFBFixture, DamagedFATSectorListsStillFindTheTables) {
