@@ -1,7 +1,7 @@
 // The container reader against compound files built from the published format: clean files read
 // back as built (and as an independent reader sees them), damaged ones fail with the parse error
 // or read short, never crash or run on.
-#include "Morvane/AAFParseError.h"
+#include "KadroShared/Core/AAF/AAFParseError.h"
 #include "Morvane/CFB/CFBReader.h"
 #include "Morvane/tests/OlefileOracle.h"
 #include "Morvane/tests/support/CFBFixtureBuilder.h"
@@ -15,7 +15,7 @@
 namespace morvane::testing {
 namespace {
 
-using Case = AAFParseError::Case;
+using Case = kadro::AAFParseError::Case;
 
 // A file in the temporary folder, removed when the test ends.
 class FixtureFile {
@@ -83,7 +83,7 @@ std::optional<Case> openFailure(const CFBFixture& fixture) {
     const FixtureFile file(fixture, "open");
     try {
         (void)CFBFile::open(file.path());
-    } catch (const AAFParseError& error) {
+    } catch (const kadro::AAFParseError& error) {
         return error.errorCase();
     }
     return std::nullopt;
