@@ -18,7 +18,7 @@ class AAFObject;
 // Every look-up counts against a visit budget for the whole life of the store (every walk of one
 // opened file): a hostile graph that reaches the same objects again and again (collections that
 // list one element many times or share one index between properties) would otherwise cost work
-// exponential in its depth. Running out throws `kadro::AAFParseError::unsupported` naming the limit.
+// exponential in its depth. Running out throws `AAFParseError::unsupported` naming the limit.
 class AAFObjectStore : public std::enable_shared_from_this<AAFObjectStore> {
 public:
     struct Payload {

@@ -1,7 +1,7 @@
 // Object graphs no writer produces, built to make walks exponential: each must end quickly with a
-// named AAFParseError, through the engine and through the facade.
+// named parse error, through the engine and through the facade.
 #include "KadroShared/Testing/ScratchFolder.h"
-#include "Morvane/AAFParseError.h"
+#include "KadroShared/Core/AAF/AAFParseError.h"
 #include "Morvane/NativeAAFValidator.h"
 #include "Morvane/tests/SessionEngineTestFile.h"
 #include <fstream>
@@ -45,13 +45,13 @@ TestObject nested(int depth, const std::function<TestObject(const TestObject&)>&
     return fileRoot({composition({slot(object)}, 0x10)});
 }
 
-AAFParseError parseErrorOf(const std::function<void()>& read) {
+kadro::AAFParseError parseErrorOf(const std::function<void()>& read) {
     try {
         read();
-    } catch (const AAFParseError& error) {
+    } catch (const kadro::AAFParseError& error) {
         return error;
     }
-    throw std::runtime_error("the read ended without AAFParseError");
+    throw std::runtime_error("the read ended without a parse error");
 }
 
 } // namespace
@@ -60,7 +60,7 @@ TEST(HostileGraphTest, repeatedElementKeysAreRefused) {
     // 4^12 visits if each repeat were walked.
     const auto root = nested(12, [](const TestObject& inner) { return repeatingSequence(inner, 4); });
     const auto error = parseErrorOf([&] { NativeAAFValidator::tracks(engineFor(root)); });
-    EXPECT_EQ(error.errorCase(), AAFParseError::Case::unsupported);
+    EXPECT_EQ(error.errorCase(), kadro::AAFParseError::Case::unsupported);
     EXPECT_NE(error.payload().find("more than once"), std::string::npos) << error.payload();
 
     // The same file once through the facade, as a user would open it.
@@ -68,8 +68,8 @@ TEST(HostileGraphTest, repeatedElementKeysAreRefused) {
     const auto file = folder / "repeats.aaf";
     const auto image = compoundImage(root.rootChildren(), root.classID());
     std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(image.data()), std::streamsize(image.size()));
-    EXPECT_THROW(NativeAAFValidator().sessionJSON(file), AAFParseError);
-    EXPECT_THROW(NativeAAFValidator().automation(file), AAFParseError);
+    EXPECT_THROW(NativeAAFValidator().sessionJSON(file), kadro::AAFParseError);
+    EXPECT_THROW(NativeAAFValidator().automation(file), kadro::AAFParseError);
 
     // One listing of each key is a normal file.
     const auto once = nested(12, [](const TestObject& inner) { return repeatingSequence(inner, 1); });
@@ -83,7 +83,7 @@ TEST(HostileGraphTest, visitBudgetEndsAnExponentialWalk) {
     const auto root = nested(40, aliasedSequence);
     const auto engine = engineFor(root);
     const auto error = parseErrorOf([&] { NativeAAFValidator::tracks(engine); });
-    EXPECT_EQ(error.errorCase(), AAFParseError::Case::unsupported);
+    EXPECT_EQ(error.errorCase(), kadro::AAFParseError::Case::unsupported);
     const auto budget = std::to_string(engine.aaf().store()->visitBudget());
     EXPECT_NE(error.payload().find(budget + " object visits"), std::string::npos) << error.payload();
     EXPECT_LE(engine.aaf().store()->visits(), engine.aaf().store()->visitBudget() + 1);
