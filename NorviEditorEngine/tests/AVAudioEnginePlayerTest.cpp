@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 using namespace norvi::editor;
-using namespace norvi::editor::testing;
+using namespace norvi::editor::playbacktests;
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-namespace norvi::editor::testing {
+namespace norvi::editor::playbacktests {
 
 // Frame k of channel 0 holds (k + 1) / 2^20, of channel 1 its negation: exact in 32-bit float and
 // never 0, so every sample tells which frame it came from.
@@ -64,4 +64,4 @@ inline void nextPass(kadro::ManualClock& clock) {
     awaitPass(clock, before);
 }
 
-} // namespace norvi::editor::testing
+} // namespace norvi::editor::playbacktests

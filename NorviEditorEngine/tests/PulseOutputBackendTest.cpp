@@ -15,7 +15,7 @@
 #include <unistd.h>
 
 using namespace norvi::editor;
-using namespace norvi::editor::testing;
+using namespace norvi::editor::playbacktests;
 
 namespace {
 
@@ -37,23 +37,23 @@ protected:
     void TearDown() override {
         player.reset();
         backend.reset();
-        for (const auto& module : modules) runTool({pactlTool, "unload-module", module});
+        for (const auto& module : modules) norvi::editor::testing::runTool({pactlTool, "unload-module", module});
     }
     // A null sink of this test's own; its name.
     std::string loadSink(int rate) {
         static int count = 0;
         const std::string name = "kadro_test_" + std::to_string(::getpid()) + "_" + std::to_string(++count);
-        const auto loaded = runTool({pactlTool, "load-module", "module-null-sink", "sink_name=" + name,
+        const auto loaded = norvi::editor::testing::runTool({pactlTool, "load-module", "module-null-sink", "sink_name=" + name,
                                      "rate=" + std::to_string(rate)});
         EXPECT_EQ(loaded.status, 0) << "pactl load-module failed";
         modules.push_back(trimmed(loaded.output));
         return name;
     }
     void unloadSink() {
-        runTool({pactlTool, "unload-module", modules.back()});
+        norvi::editor::testing::runTool({pactlTool, "unload-module", modules.back()});
         modules.pop_back();
     }
-    std::string defaultSink() { return trimmed(runTool({pactlTool, "get-default-sink"}).output); }
+    std::string defaultSink() { return trimmed(norvi::editor::testing::runTool({pactlTool, "get-default-sink"}).output); }
     double rateOf(const std::string& sink) {
         for (const auto& device : backend->devices())
             if (device.id == sink) return device.sampleRate;

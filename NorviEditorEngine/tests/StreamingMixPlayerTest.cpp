@@ -11,7 +11,7 @@
 #include <limits>
 
 using namespace norvi::editor;
-using namespace norvi::editor::testing;
+using namespace norvi::editor::playbacktests;
 
 namespace {
 

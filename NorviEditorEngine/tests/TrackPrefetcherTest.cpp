@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 using namespace norvi::editor;
-using namespace norvi::editor::testing;
+using namespace norvi::editor::playbacktests;
 using namespace std::chrono_literals;
 
 TEST(TimelineSampleSource, SegmentsAroundClips) {
