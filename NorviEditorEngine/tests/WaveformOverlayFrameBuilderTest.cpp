@@ -1,0 +1,131 @@
+#include "NorviEditorEngine/Views/Waveform/Metal/WaveformOverlayFrameBuilder.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <optional>
+
+using namespace norvi::editor;
+using FB = WaveformOverlayFrameBuilder;
+
+namespace {
+
+// 1 000 bins of 48 frames at 48 kHz (1 s), every bin spanning -peak ... peak.
+PeakPyramid flat(float peak) {
+    return PeakPyramid(std::vector<float>(1000, -peak), std::vector<float>(1000, peak), std::vector<float>(1000, 0.1f),
+                       48);
+}
+
+ClipRenderSnapshot clip(std::int64_t row, double start, double duration, int channels = 1, float peak = 0.5f) {
+    ClipRenderSnapshot s;
+    s.clipID = kadro::Uuid::random();
+    s.row = row;
+    s.startTime = start;
+    s.duration = duration;
+    s.sampleRate = 48000;
+    for (int c = 0; c < channels; ++c) {
+        s.pyramids.push_back(flat(peak));
+        s.channelPeaks.push_back(peak);
+    }
+    s.colorRGB = 0x3366cc;
+    return s;
+}
+
+struct Case {
+    const char* name;
+    ClipRenderSnapshot snapshot;
+    double offsetX = 0, offsetY = 0, rowHeight = 96;
+    std::optional<ClipRenderOverride> override = std::nullopt;
+    bool card = true;
+    std::size_t lanes = 1;
+    std::optional<double> radius = std::nullopt;
+    std::optional<double> laneTop = std::nullopt, laneHeight = std::nullopt;
+    std::optional<float> gain = std::nullopt;
+    std::optional<double> cardY = std::nullopt;
+};
+
+} // namespace
+
+TEST(WaveformOverlayFrameBuilder, Examples) {
+    auto previewed = clip(1, 0, 1);
+    ClipRenderOverride shifted{previewed.clipID, 0.5, 0.5, 0, 10, 20};
+    const std::vector<Case> cases{
+        {"row above the viewport", clip(0, 0, 1), 0, 200, 96, {}, false, 0},
+        {"row below the viewport", clip(9, 0, 1), 0, 0, 96, {}, false, 0},
+        // 800 points per second: the card ends exactly at offset 800.
+        {"touching the left edge", clip(0, 0, 1), 800, 0, 96, {}, false, 0},
+        {"10 points wide", clip(0, 0, 10.0 / 800), 0, 0, 96, {}, true, 1, 5.0},
+        {"100 points wide", clip(0, 0, 100.0 / 800), 0, 0, 96, {}, true, 1, 10.0},
+        {"row of 40: card only", clip(0, 0, 1), 0, 0, 40, {}, true, 0},
+        {"mono lane", clip(1, 0, 1), 0, 0, 96, {}, true, 1, {}, 96 + 31.0, 56.0},
+        {"stereo lanes", clip(1, 0, 1, 2), 0, 0, 96, {}, true, 2, {}, 96 + 31.0, 25.0},
+        {"peak 0.46", clip(0, 0, 1, 1, 0.46f), 0, 0, 96, {}, true, 1, {}, {}, {}, 2.0f * 1.5f},
+        {"peak 0.05", clip(0, 0, 1, 1, 0.05f), 0, 0, 96, {}, true, 1, {}, {}, {}, 10.0f * 1.5f},
+        {"peak 1.0", clip(0, 0, 1, 1, 1.0f), 0, 0, 96, {}, true, 1, {}, {}, {}, 1.5f},
+        {"peak 0", clip(0, 0, 1, 1, 0.0f), 0, 0, 96, {}, true, 1, {}, {}, {}, 1.5f},
+        {"override moves card and lanes", previewed, 0, 0, 96, shifted, true, 1, {}, 96 + 31.0 + 20, 56.0, {},
+         96 + 5.0 + 20},
+        {"override of another clip", clip(1, 0, 1), 0, 0, 96, shifted, true, 1, {}, 96 + 31.0, {}, {}, 96 + 5.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<ClipRenderSnapshot> snapshots{c.snapshot};
+        const auto frame = FB::build(snapshots, c.override ? &*c.override : nullptr, {c.offsetX, c.offsetY},
+                                     {1000, 300}, 800, c.rowHeight, WaveformRenderMode::full, 1.5f, {}, true);
+        ASSERT_EQ(frame.cardInstances.size(), c.card ? 1u : 0u);
+        ASSERT_EQ(frame.laneRequests.size(), c.lanes);
+        if (c.radius) EXPECT_FLOAT_EQ(frame.cardInstances[0].cornerRadius, float(*c.radius));
+        if (c.cardY) EXPECT_FLOAT_EQ(frame.cardInstances[0].originPoints.y, float(*c.cardY));
+        if (c.laneTop) EXPECT_DOUBLE_EQ(frame.laneRequests[0].laneTopY, *c.laneTop);
+        if (c.laneHeight) EXPECT_DOUBLE_EQ(frame.laneRequests[0].laneHeight, *c.laneHeight);
+        if (c.lanes == 2) EXPECT_DOUBLE_EQ(frame.laneRequests[1].laneTopY, *c.laneTop + 25 + 6);
+        if (c.gain) EXPECT_FLOAT_EQ(frame.laneRequests[0].gain, *c.gain);
+        if (c.lanes) EXPECT_EQ(frame.laneRequests[0].flags, 3u);
+    }
+}
+
+TEST(WaveformOverlayFrameBuilder, ColumnRangeStaysInTheClipAndPassesEachVisibleEdge) {
+    // 10 s at 48 kHz, 100 points per second: 480 frames per column, 1 000 columns.
+    auto s = clip(0, 0, 10);
+    const double fraction = FB::marginFraction(s.clipID);
+    ASSERT_GE(fraction, 0.25);
+    ASSERT_LE(fraction, 0.45);
+    for (double offset : {0.0, 300.0, 950.0}) {
+        SCOPED_TRACE(offset);
+        const auto frame = FB::build({s}, nullptr, {offset, 0}, {200, 100}, 100, 96, WaveformRenderMode::minMax, 1,
+                                     {}, true);
+        ASSERT_EQ(frame.laneRequests.size(), 1u);
+        const auto& d = frame.laneRequests[0].descriptor;
+        EXPECT_DOUBLE_EQ(d.samplesPerPixel, 480);
+        EXPECT_GE(d.firstColumn, 0);
+        EXPECT_LE(d.firstColumn + d.columnCount, 1000);
+        const double visibleRight = std::min(offset + 200, 1000.0);
+        if (offset > 0) EXPECT_LE(d.firstColumn, std::int64_t(offset) - 1);
+        if (visibleRight < 1000) EXPECT_GE(d.firstColumn + d.columnCount, std::int64_t(visibleRight) + 1);
+        EXPECT_EQ(frame.laneRequests[0].flags, 0u);
+    }
+}
+
+TEST(WaveformOverlayFrameBuilder, TileAtHalfRatioIsStretched) {
+    auto s = clip(0, 1, 1);
+    const auto frame = FB::build({s}, nullptr, {0, 0}, {1000, 100}, 100, 96, WaveformRenderMode::full, 1, {}, true);
+    ASSERT_EQ(frame.laneRequests.size(), 1u);
+    const auto& request = frame.laneRequests[0];
+    WaveformTileDescriptor tile{s.clipID, 0, 7, 30, 960}; // twice the current 480
+    const auto wave = FB::waveInstance(request, tile, 480);
+    EXPECT_FLOAT_EQ(wave.laneOriginPoints.x, float(request.clipLeftX + 14));
+    EXPECT_FLOAT_EQ(wave.laneSizePoints.x, 60);
+    EXPECT_FLOAT_EQ(wave.tileColumnsPerPoint, 0.5f);
+    EXPECT_EQ(wave.columnCount, 30u);
+    EXPECT_FLOAT_EQ(wave.edgeWidthPoints, 0.75f);
+    EXPECT_FLOAT_EQ(wave.cardCornerRadius, 10);
+}
+
+TEST(WaveformOverlayFrameBuilder, WaveColorsArePremultipliedAndLegible) {
+    const auto white = FB::waveColors(0xffffff, true);
+    EXPECT_EQ(white.body, (ShaderFloat4{0.62f, 0.62f, 0.62f, 0.62f}));
+    EXPECT_EQ(white.core, (ShaderFloat4{1, 1, 1, 1}));
+    // Near-black on the dark surface is lifted toward white.
+    const auto dark = FB::waveColors(0x101010, true);
+    EXPECT_GT(dark.core.x, 0.3f);
+}
