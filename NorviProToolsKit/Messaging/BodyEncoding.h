@@ -14,7 +14,8 @@ template <BodyMessage R> kadro::Json encodeObject(const R& record) {
 
 template <BodyMessage R> kadro::Json encodeObjects(const std::vector<R>& records) {
     kadro::Json list = kadro::Json::array();
-    for (const auto& record : records) list.push_back(encodeObject(record));
+    for (const auto& record : records)
+        list.push_back(encodeObject(record));
     return list;
 }
 

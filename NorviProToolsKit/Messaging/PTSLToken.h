@@ -15,7 +15,9 @@
 
 namespace norvi::protools {
 
-template <kadro::TextEnum E> std::string_view rawValue(E value) { return kadro::enumText(value); }
+template <kadro::TextEnum E> std::string_view rawValue(E value) {
+    return kadro::enumText(value);
+}
 
 // Exact and case-sensitive; none for a text that is not a raw token of `E`.
 template <kadro::TextEnum E> std::optional<E> fromRawValue(std::string_view text) {
@@ -32,7 +34,8 @@ template <class E> struct VersionedTokenRow {
 // says which of them is the raw value.
 template <class E> struct VersionedTokens;
 
-template <class E> concept VersionedVocabulary = requires {
+template <class E>
+concept VersionedVocabulary = requires {
     VersionedTokens<E>::rows;
     VersionedTokens<E>::rawIsModern;
 };
@@ -53,15 +56,15 @@ template <VersionedVocabulary E> const VersionedTokenRow<E>& versionedRow(E valu
 }
 
 // The token to send to a host of `hostVersion`.
-template <VersionedVocabulary E> std::string_view token(E value, const std::optional<PTSLVersion>& hostVersion) {
+template <VersionedVocabulary E>
+std::string_view token(E value, const std::optional<PTSLVersion>& hostVersion) {
     const auto& row = versionedRow(value);
     return PTSLVocabulary::usesModernTokens(hostVersion) ? row.modern : row.legacy;
 }
 
 // The modern token of a vocabulary whose raw value is the legacy token.
 template <VersionedVocabulary E>
-    requires(!VersionedTokens<E>::rawIsModern)
-std::string_view modernToken(E value) {
+requires(!VersionedTokens<E>::rawIsModern) std::string_view modernToken(E value) {
     return versionedRow(value).modern;
 }
 

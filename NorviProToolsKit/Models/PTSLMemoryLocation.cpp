@@ -7,7 +7,9 @@ namespace norvi::protools {
 namespace values = PTSLReplyValues;
 
 PTSLMemoryLocation PTSLMemoryLocation::fromEntry(const kadro::Json& entry) {
-    auto textOf = [&](std::string_view key) { return values::textOrNumber(values::member(entry, key)).value_or(""); };
+    auto textOf = [&](std::string_view key) {
+        return values::textOrNumber(values::member(entry, key)).value_or("");
+    };
     PTSLMemoryLocation location;
     location.number = values::integer(values::member(entry, "number")).value_or(0);
     location.name = values::text(values::member(entry, "name")).value_or("");

@@ -16,7 +16,8 @@ Track Track::fromEntry(const kadro::Json& entry) {
     t.parent = values::text(values::member(entry, "parent_folder_name")).value_or("");
     t.color = parseHexColor(values::text(values::member(entry, "color")));
     const auto* attributes = values::member(entry, "track_attributes");
-    t.isOnline = attributes ? values::boolean(values::member(*attributes, "is_online")).value_or(false) : false;
+    t.isOnline =
+        attributes ? values::boolean(values::member(*attributes, "is_online")).value_or(false) : false;
     return t;
 }
 
@@ -50,7 +51,8 @@ void decodeFields(const kadro::KeyedDecoder& d, Track& t) {
         if (auto parsed = kadro::Uuid::parse(id->get_ref<const std::string&>())) t.id = *parsed;
     d.field("name", t.name);
     // A kind this build does not know is unknown, not a failure.
-    if (auto raw = d.optional<std::int64_t>("type")) t.type = trackTypeFromRaw(*raw).value_or(TrackType::unknown);
+    if (auto raw = d.optional<std::int64_t>("type"))
+        t.type = trackTypeFromRaw(*raw).value_or(TrackType::unknown);
     if (auto raw = d.optional<std::int64_t>("format")) {
         auto format = trackFormatFromRaw(*raw);
         if (!format) d.fail("format", "no track format has the number " + std::to_string(*raw));

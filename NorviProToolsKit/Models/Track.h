@@ -5,6 +5,7 @@
 #include "KadroShared/Core/Coding/Coding.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -40,3 +41,10 @@ void encodeFields(kadro::KeyedEncoder& e, const Track& t);
 void decodeFields(const kadro::KeyedDecoder& d, Track& t);
 
 } // namespace norvi::protools
+
+// Equal tracks share their id.
+template <> struct std::hash<norvi::protools::Track> {
+    std::size_t operator()(const norvi::protools::Track& t) const noexcept {
+        return std::hash<std::string>()(t.id.text());
+    }
+};

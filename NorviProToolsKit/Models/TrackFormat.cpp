@@ -4,10 +4,14 @@ namespace norvi::protools {
 
 std::string_view label(TrackFormat format) {
     switch (format) {
-    case TrackFormat::unknown: return "Unknown";
-    case TrackFormat::mono: return "Mono";
-    case TrackFormat::stereo: return "Stereo";
-    case TrackFormat::other: return "Surround";
+    case TrackFormat::unknown:
+        return "Unknown";
+    case TrackFormat::mono:
+        return "Mono";
+    case TrackFormat::stereo:
+        return "Stereo";
+    case TrackFormat::other:
+        return "Surround";
     }
     return "Unknown";
 }

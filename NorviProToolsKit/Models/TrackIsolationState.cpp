@@ -12,7 +12,9 @@ std::optional<TrackIsolationState> TrackIsolationState::fromEntry(const kadro::J
     static const kadro::Json none;
     const auto* found = values::member(entry, "track_attributes");
     const auto& attributes = found ? *found : none;
-    auto flag = [&](std::string_view key) { return values::boolean(values::member(attributes, key)).value_or(false); };
+    auto flag = [&](std::string_view key) {
+        return values::boolean(values::member(attributes, key)).value_or(false);
+    };
     return TrackIsolationState{std::move(*name), flag("is_soloed"), flag("is_muted"), flag("is_soloed_safe")};
 }
 

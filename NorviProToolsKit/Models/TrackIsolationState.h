@@ -1,6 +1,7 @@
 #pragma once
 #include "KadroShared/Core/Coding/Coding.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -20,3 +21,10 @@ struct TrackIsolationState {
 };
 
 } // namespace norvi::protools
+
+template <> struct std::hash<norvi::protools::TrackIsolationState> {
+    std::size_t operator()(const norvi::protools::TrackIsolationState& s) const noexcept {
+        return std::hash<std::string>()(s.name) * 8 + (s.isSoloed ? 4u : 0u) + (s.isMuted ? 2u : 0u) +
+               (s.isSoloSafe ? 1u : 0u);
+    }
+};

@@ -31,19 +31,24 @@ constexpr Row rows[] = {
     {TrackType::master, "Master", {"TT_Master", "TType_Master", "Master"}},
     {TrackType::heat, "Heat", {"TT_Heat", "TType_Heat", "Heat"}},
     {TrackType::basicFolder, "Folder", {"TT_BasicFolder", "TType_BasicFolder", "BasicFolder"}},
-    {TrackType::routingFolder, "Routing Folder", {"TT_RoutingFolder", "TType_RoutingFolder", "RoutingFolder"}},
+    {TrackType::routingFolder,
+     "Routing Folder",
+     {"TT_RoutingFolder", "TType_RoutingFolder", "RoutingFolder"}},
     {TrackType::compLane, "Comp Lane", {"TT_CompLane", "TType_CompLane", "CompLane"}},
 };
 
 } // namespace
 
-std::string_view label(TrackType type) { return rows[static_cast<std::size_t>(type)].label; }
+std::string_view label(TrackType type) {
+    return rows[static_cast<std::size_t>(type)].label;
+}
 
 TrackType trackTypeFromString(std::string_view text) {
     for (const auto& row : rows)
         for (auto accepted : row.texts)
             if (accepted == text) return row.type;
-    PTSLLog::error("TrackType: unrecognized PTSL track type '" + std::string(text) + "' — reading it as Unknown");
+    PTSLLog::error("TrackType: unrecognized PTSL track type '" + std::string(text) +
+                   "' — reading it as Unknown");
     return TrackType::unknown;
 }
 

@@ -73,11 +73,13 @@ TEST_F(BodiesOverStandIn, HostVersionChoosesTheTokensOnTheWire) {
         const auto v = client->hostVersion();
         ASSERT_TRUE(v.has_value());
 
-        const auto tracks = send(*client, PTSLCommand::getTrackList, BodyTrackMessage(v, false), trackListReply);
+        const auto tracks =
+            send(*client, PTSLCommand::getTrackList, BodyTrackMessage(v, false), trackListReply);
         EXPECT_EQ(received(PTSLCommand::getTrackList)["track_filter_list"][0]["filter"], host.filter);
         const auto reply = Json::parse(tracks.bodyJSON);
         std::vector<Track> list;
-        for (const auto& entry : reply["track_list"]) list.push_back(Track::fromEntry(entry));
+        for (const auto& entry : reply["track_list"])
+            list.push_back(Track::fromEntry(entry));
         ASSERT_EQ(list.size(), 3u);
         EXPECT_EQ(list[0].type, TrackType::basicFolder);
         EXPECT_EQ(list[0].color, 0xFF3366CCu);
@@ -87,23 +89,24 @@ TEST_F(BodiesOverStandIn, HostVersionChoosesTheTokensOnTheWire) {
         EXPECT_EQ(list[2].type, TrackType::unknown);
         EXPECT_EQ(list[2].format, TrackFormat::other);
 
-        const auto created = send(*client, PTSLCommand::createNewTracks,
-                                  BodyCreateNewTracks(2, "Dia", PTSLTrackFormat::mono, PTSLNewTrackType::audio,
-                                                      PTSLTrackTimebase::samples, PTSLTrackInsertionPoint::after,
-                                                      "Dia 1", v),
-                                  R"({"created_track_names": ["Dia.1", "Dia.2"]})");
+        const auto created =
+            send(*client, PTSLCommand::createNewTracks,
+                 BodyCreateNewTracks(2, "Dia", PTSLTrackFormat::mono, PTSLNewTrackType::audio,
+                                     PTSLTrackTimebase::samples, PTSLTrackInsertionPoint::after, "Dia 1", v),
+                 R"({"created_track_names": ["Dia.1", "Dia.2"]})");
         EXPECT_EQ(received(PTSLCommand::createNewTracks)["track_type"], host.trackType);
         EXPECT_EQ(received(PTSLCommand::createNewTracks)["insertion_point_track_name"], "Dia 1");
         EXPECT_EQ(created.decodeBody<CreateNewTracksReply>(PTSLCommand::createNewTracks).created_track_names,
                   (std::vector<std::string>{"Dia.1", "Dia.2"}));
 
-        const AudioData audio{{"/m/a.wav"},
-                              PTSLAudioOperation::add,
-                              PTSLMediaDestination::clipList,
-                              PTSLMediaLocation::spot,
-                              std::nullopt,
-                              {PTSLSpotLocationType::start, {PTSLTimelineLocationType::minSecs, "00:00:00.000"}, v},
-                              v};
+        const AudioData audio{
+            {"/m/a.wav"},
+            PTSLAudioOperation::add,
+            PTSLMediaDestination::clipList,
+            PTSLMediaLocation::spot,
+            std::nullopt,
+            {PTSLSpotLocationType::start, {PTSLTimelineLocationType::minSecs, "00:00:00.000"}, v},
+            v};
         send(*client, PTSLCommand::importAudio, BodyImport(PTSLImportType::audio, audio), "{}");
         const auto import = received(PTSLCommand::importAudio);
         EXPECT_EQ(import["audio_data"]["destination"], host.destination);

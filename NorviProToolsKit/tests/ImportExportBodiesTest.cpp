@@ -12,7 +12,8 @@ namespace {
 using Version = std::optional<PTSLVersion>;
 
 const Version importOlderHosts[] = {std::nullopt, PTSLVersion{2024, 10, 0}, PTSLVersion{2025, 5, 9}};
-const Version importModernHosts[] = {PTSLVersion{2025, 6, 0}, PTSLVersion{2025, 10, 0}, PTSLVersion{2027, 1, 0}};
+const Version importModernHosts[] = {PTSLVersion{2025, 6, 0}, PTSLVersion{2025, 10, 0},
+                                     PTSLVersion{2027, 1, 0}};
 
 AudioData audioImport(Version v, std::optional<std::string> destinationPath = std::nullopt) {
     return AudioData{{"/m/a.wav", "/m/b.wav"},
@@ -49,7 +50,8 @@ TEST(ImportBodies, AudioImportTokensFollowTheHost) {
                                              "location": {"time_type": "TLType_Samples", "location": "48000"}}}})"))
             << (v ? v->description() : "no version");
     for (const auto& v : importModernHosts)
-        EXPECT_EQ(encodeObject(BodyImport(PTSLImportType::audio, audioImport(v, "/Audio Files"))), Json::parse(R"({
+        EXPECT_EQ(encodeObject(BodyImport(PTSLImportType::audio, audioImport(v, "/Audio Files"))),
+                  Json::parse(R"({
             "import_type": "Audio",
             "audio_data": {"file_list": ["/m/a.wav", "/m/b.wav"], "audio_operations": "CopyAudio",
                            "destination": "MDestination_NewTrack", "location": "MLocation_Selection",
@@ -97,8 +99,9 @@ BodyExportMix plainMix() {
                         PTSLTripleBool::off, PTSLDeliveryFormat::singleFile, std::nullopt, 0},
         ExportVideoInfo{PTSLTripleBool::off, std::nullopt, PTSLTripleBool::unset, std::nullopt},
         ExportLocationInfo{PTSLFileDestination::directory, "", PTSLTripleBool::on,
-                           ExportImportOptions{PTSLMediaDestination::newTrack, PTSLMediaLocation::sessionStart, 0,
-                                               PTSLTripleBool::on, PTSLTripleBool::off, PTSLTripleBool::off,
+                           ExportImportOptions{PTSLMediaDestination::newTrack,
+                                               PTSLMediaLocation::sessionStart, 0, PTSLTripleBool::on,
+                                               PTSLTripleBool::off, PTSLTripleBool::off,
                                                PTSLTripleBool::unset}},
         PTSLTripleBool::on,
         {},
@@ -135,8 +138,9 @@ TEST(ExportBodies, FullMixAndItsReducedForm) {
     auto mix = plainMix();
     mix.audio_info.compression_type = PTSLCompressionType::pcm;
     mix.audio_info.sample_rate_custom.reset();
-    mix.video_info = ExportVideoInfo{PTSLTripleBool::on, PTSLVideoExportOption::transcode, std::nullopt,
-                                     ExportCodecInfo{"ProRes", {{"bits", PTSLPropertyValueType::bool_, "true"}}}};
+    mix.video_info =
+        ExportVideoInfo{PTSLTripleBool::on, PTSLVideoExportOption::transcode, std::nullopt,
+                        ExportCodecInfo{"ProRes", {{"bits", PTSLPropertyValueType::bool_, "true"}}}};
     mix.mix_source_list = {{PTSLExportSourceType::bus, ""}, {PTSLExportSourceType::renderer, "Main"}};
     mix.preset_path = "/p.xml";
     mix.dolby_atmos_info = ExportDolbyAtmosInfo{PTSLTripleBool::unset, "01:00:00:00", 24, {}};
@@ -158,12 +162,14 @@ TEST(ExportBodies, FullMixAndItsReducedForm) {
     EXPECT_EQ(full["audio_encoding_options"],
               Json::parse(R"({"encoding_options_mp3": {"bit_rate": "MP3EOCBRate_320kbps",
                                                        "quality": "MP3EOQuality_Highest"}})"));
-    EXPECT_EQ(full["start_time"], Json::parse(R"({"location": "01:00:00:00", "time_type": "TLType_TimeCode"})"));
+    EXPECT_EQ(full["start_time"],
+              Json::parse(R"({"location": "01:00:00:00", "time_type": "TLType_TimeCode"})"));
     EXPECT_EQ(full["end_time"]["location"], "01:00:10:00");
 
     // The reduced body drops exactly the three modern keys; applying it twice changes nothing.
     auto expected = full;
-    for (const char* key : {"audio_encoding_options", "start_time", "end_time"}) expected.erase(key);
+    for (const char* key : {"audio_encoding_options", "start_time", "end_time"})
+        expected.erase(key);
     EXPECT_EQ(encodeObject(mix.omittingModernFields()), expected);
     EXPECT_EQ(encodeObject(mix.omittingModernFields().omittingModernFields()), expected);
     EXPECT_TRUE(mix.start_time.has_value()); // the receiver keeps its fields

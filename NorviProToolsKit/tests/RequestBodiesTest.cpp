@@ -33,7 +33,9 @@ using Version = std::optional<PTSLVersion>;
 const Version olderHosts[] = {std::nullopt, PTSLVersion{2024, 10, 0}, PTSLVersion{2025, 5, 99}};
 const Version modernHosts[] = {PTSLVersion{2025, 6, 0}, PTSLVersion{2025, 10, 0}, PTSLVersion{2026, 0, 0}};
 
-std::string describe(const Version& v) { return v ? v->description() : "no version"; }
+std::string describe(const Version& v) {
+    return v ? v->description() : "no version";
+}
 
 template <class B> void expectBody(const B& body, const char* json, const std::string& context = {}) {
     EXPECT_EQ(encodeObject(body), Json::parse(json)) << context;
@@ -61,14 +63,17 @@ TEST(RequestBodies, SessionBodiesWriteEveryKey) {
 }
 
 TEST(RequestBodies, ExportSessionInfoAsTextFollowsTheHost) {
-    const char* older = R"({"output_type": "ESI_String", "include_track_edls": true, "include_clip_list": true,
+    const char* older =
+        R"({"output_type": "ESI_String", "include_track_edls": true, "include_clip_list": true,
         "include_file_list": true, "include_markers": false, "include_plugin_list": false,
         "track_offset_options": "MinSecs", "text_as_file_format": "UTF8"})";
     const char* modern = R"({"output_type": "ESIOType_String", "include_track_edls": true,
         "include_clip_list": true, "include_file_list": true, "include_markers": false,
         "include_plugin_list": false, "location_type": "TLType_MinSecs", "text_as_file_format": "TFFormat_UTF8"})";
-    for (const auto& v : olderHosts) expectBody(BodyExportSessionInfoAsText(v), older, describe(v));
-    for (const auto& v : modernHosts) expectBody(BodyExportSessionInfoAsText(v), modern, describe(v));
+    for (const auto& v : olderHosts)
+        expectBody(BodyExportSessionInfoAsText(v), older, describe(v));
+    for (const auto& v : modernHosts)
+        expectBody(BodyExportSessionInfoAsText(v), modern, describe(v));
 }
 
 TEST(RequestBodies, GetTimelineSelectionNamesTheUnitAsTheHostKnowsIt) {
@@ -89,9 +94,11 @@ TEST(RequestBodies, GetTimelineSelectionNamesTheUnitAsTheHostKnowsIt) {
     };
     for (const auto& c : cases) {
         const auto name = std::string(rawValue(c.type));
-        for (const auto& v : olderHosts) expectBody(BodyGetTimelineSelection{c.type, v}, c.older, name + " " + describe(v));
+        for (const auto& v : olderHosts)
+            expectBody(BodyGetTimelineSelection{c.type, v}, c.older, name + " " + describe(v));
         for (const auto& v : modernHosts)
-            EXPECT_EQ(encodeObject(BodyGetTimelineSelection{c.type, v}), (Json{{"location_type", name}})) << describe(v);
+            EXPECT_EQ(encodeObject(BodyGetTimelineSelection{c.type, v}), (Json{{"location_type", name}}))
+                << describe(v);
     }
 }
 
@@ -103,12 +110,14 @@ TEST(RequestBodies, SetTimelineSelectionUsesPreRollKeysOnOlderHosts) {
                        "pre_roll_enabled": "TB_False", "post_roll_enabled": "TB_False"})",
                    describe(v));
         // A unit is never sent to an older host.
-        EXPECT_FALSE(encodeObject(BodySetTimelineSelection("1", "2", "0", PTSLTimelineLocationType::samples, v))
-                         .contains("location_type"));
+        EXPECT_FALSE(
+            encodeObject(BodySetTimelineSelection("1", "2", "0", PTSLTimelineLocationType::samples, v))
+                .contains("location_type"));
     }
     for (const auto& v : modernHosts) {
         expectBody(BodySetTimelineSelection("00:01", "00:09", v),
-                   R"({"play_start_marker_time": "00:01", "in_time": "00:01", "out_time": "00:09"})", describe(v));
+                   R"({"play_start_marker_time": "00:01", "in_time": "00:01", "out_time": "00:09"})",
+                   describe(v));
         expectBody(BodySetTimelineSelection("1", "2", "0", PTSLTimelineLocationType::samples, v),
                    R"({"play_start_marker_time": "0", "in_time": "1", "out_time": "2",
                        "location_type": "TLType_Samples"})",
@@ -119,7 +128,8 @@ TEST(RequestBodies, SetTimelineSelectionUsesPreRollKeysOnOlderHosts) {
 TEST(RequestBodies, CreateNewTracksTrackTypeFollowsTheHost) {
     auto body = [](std::optional<std::string> beside, Version v) {
         return BodyCreateNewTracks(1, "FX", PTSLTrackFormat::stereo, PTSLNewTrackType::basicFolder,
-                                   PTSLTrackTimebase::samples, PTSLTrackInsertionPoint::last, std::move(beside), v);
+                                   PTSLTrackTimebase::samples, PTSLTrackInsertionPoint::last,
+                                   std::move(beside), v);
     };
     for (const auto& v : olderHosts)
         expectBody(body(std::nullopt, v),
@@ -155,16 +165,19 @@ TEST(RequestBodies, TrackListFilterFollowsTheHost) {
 TEST(RequestBodies, HostIndependentBodiesWriteEmptyAndFalseValues) {
     expectBody(BodyDeleteTracks{{}}, R"({"track_names": []})");
     expectBody(BodyRenameTargetTrack{"Dia 1", ""}, R"({"current_name": "Dia 1", "new_name": ""})");
-    expectBody(BodySelectTracksByName({}, PTSLSelectionMode::replace),
-               R"({"track_names": [], "selection_mode": "SM_Replace", "pagination_request": {"limit": 0, "offset": 0}})");
+    expectBody(
+        BodySelectTracksByName({}, PTSLSelectionMode::replace),
+        R"({"track_names": [], "selection_mode": "SM_Replace", "pagination_request": {"limit": 0, "offset": 0}})");
     expectBody(BodyTrackState{{"A", "B"}, false}, R"({"track_names": ["A", "B"], "enabled": false})");
     expectBody(BodyGetClipList(10000, 0), R"({"pagination_request": {"limit": 10000, "offset": 0}})");
     expectBody(BodyRenameTargetClip{"A01", "A01-new", false},
                R"({"clip_name": "A01", "new_name": "A01-new", "rename_file": false})");
     expectBody(BodySelectAllClipsOnTrack{""}, R"({"track_name": ""})");
-    expectBody(BodyGetColorPalette{PTSLColorPaletteTarget::tracks}, R"({"color_palette_target": "CPTarget_Tracks"})");
+    expectBody(BodyGetColorPalette{PTSLColorPaletteTarget::tracks},
+               R"({"color_palette_target": "CPTarget_Tracks"})");
     expectBody(BodySetTrackColor{{}, -1}, R"({"track_names": [], "color_index": -1})");
-    expectBody(BodySetTrackColor{{"A"}, 9007199254740993}, R"({"track_names": ["A"], "color_index": 9007199254740993})");
+    expectBody(BodySetTrackColor{{"A"}, 9007199254740993},
+               R"({"track_names": ["A"], "color_index": 9007199254740993})");
     expectBody(BodyGetMemoryLocations(-5, 0), R"({"pagination_request": {"limit": -5, "offset": 0}})");
 }
 
@@ -173,7 +186,9 @@ TEST(RequestBodies, SessionLifecycleSubscriptionCarriesDataAsText) {
                R"({"events": [{"event_id": "EId_SessionOpened", "event_data_json": "{}"},
                               {"event_id": "EId_SessionCreated", "event_data_json": "{}"},
                               {"event_id": "EId_SessionClosed", "event_data_json": "{}"}]})");
-    const auto events = encodeObject(BodySubscribeToEvents{BodySubscribeToEvents::sessionLifecycle()})["events"];
+    const auto events =
+        encodeObject(BodySubscribeToEvents{BodySubscribeToEvents::sessionLifecycle()})["events"];
     EXPECT_EQ(events[0]["event_id"], "EId_SessionOpened"); // order kept
-    expectBody(BodySubscribeToEvents{{{"EId_X", ""}}}, R"({"events": [{"event_id": "EId_X", "event_data_json": ""}]})");
+    expectBody(BodySubscribeToEvents{{{"EId_X", ""}}},
+               R"({"events": [{"event_id": "EId_X", "event_data_json": ""}]})");
 }

@@ -23,7 +23,9 @@ using kadro::Json;
 namespace {
 
 // Entries as the host writes them in a GetTrackList reply.
-Json trackEntry(const char* json) { return Json::parse(json); }
+Json trackEntry(const char* json) {
+    return Json::parse(json);
+}
 
 // The key path a decoding failure names.
 template <class T> std::string failingKey(const char* json) {
@@ -62,7 +64,8 @@ TEST(SessionRecords, TrackFromTrackListEntry) {
     const auto again = Track::fromEntry(trackEntry(R"({"name": "Dia 1"})"));
     EXPECT_NE(again, Track::fromEntry(trackEntry(R"({"name": "Dia 1"})")));
 
-    const auto bare = Track::fromEntry(trackEntry(R"({"name": 5, "track_attributes": "online", "color": 255})"));
+    const auto bare =
+        Track::fromEntry(trackEntry(R"({"name": 5, "track_attributes": "online", "color": 255})"));
     EXPECT_EQ(bare.name, "");
     EXPECT_FALSE(bare.isOnline);
     EXPECT_EQ(bare.color, std::nullopt);
@@ -71,10 +74,14 @@ TEST(SessionRecords, TrackFromTrackListEntry) {
 
 TEST(SessionRecords, TrackKindsAndFormats) {
     const std::pair<const char*, TrackType> kinds[] = {
-        {"TT_Aux", TrackType::aux},           {"TType_Aux", TrackType::aux},
-        {"Aux", TrackType::aux},              {"AudioTrack", TrackType::audio},
-        {"TT_Midi", TrackType::midi},         {"TType_BasicFolder", TrackType::basicFolder},
-        {"RoutingFolder", TrackType::routingFolder}, {"TT_CompLane", TrackType::compLane},
+        {"TT_Aux", TrackType::aux},
+        {"TType_Aux", TrackType::aux},
+        {"Aux", TrackType::aux},
+        {"AudioTrack", TrackType::audio},
+        {"TT_Midi", TrackType::midi},
+        {"TType_BasicFolder", TrackType::basicFolder},
+        {"RoutingFolder", TrackType::routingFolder},
+        {"TT_CompLane", TrackType::compLane},
         {"TType_Unknown", TrackType::unknown},
     };
     for (const auto& [text, kind] : kinds) {
@@ -83,11 +90,14 @@ TEST(SessionRecords, TrackKindsAndFormats) {
     }
     // Texts no kind accepts read as unknown (never as audio) and are logged as received.
     for (const char* text : {"aux", "Audio", "TT_Surround", ""}) {
-        const auto log = loggedDuring([&] { EXPECT_EQ(trackTypeFromString(text), TrackType::unknown) << text; });
-        EXPECT_NE(log.find("TrackType: unrecognized PTSL track type '" + std::string(text) + "'"), std::string::npos)
+        const auto log =
+            loggedDuring([&] { EXPECT_EQ(trackTypeFromString(text), TrackType::unknown) << text; });
+        EXPECT_NE(log.find("TrackType: unrecognized PTSL track type '" + std::string(text) + "'"),
+                  std::string::npos)
             << log;
     }
-    const auto log = loggedDuring([] { EXPECT_EQ(Track::fromEntry(Json::object()).type, TrackType::unknown); });
+    const auto log =
+        loggedDuring([] { EXPECT_EQ(Track::fromEntry(Json::object()).type, TrackType::unknown); });
     EXPECT_NE(log.find("track type ''"), std::string::npos) << log;
 
     EXPECT_EQ(label(TrackType::basicFolder), "Folder");
@@ -95,33 +105,47 @@ TEST(SessionRecords, TrackKindsAndFormats) {
     EXPECT_EQ(label(TrackFormat::other), "Surround");
 
     const std::pair<const char*, TrackFormat> formats[] = {
-        {"TF_Mono", TrackFormat::mono},       {"TFormat_Stereo", TrackFormat::stereo}, {"Stereo", TrackFormat::stereo},
-        {"TF_5_1", TrackFormat::other},       {"TFormat_7_1_4", TrackFormat::other},  {"Surround", TrackFormat::unknown},
-        {"TF_Unknown", TrackFormat::unknown}, {"", TrackFormat::unknown},              {"mono", TrackFormat::unknown},
+        {"TF_Mono", TrackFormat::mono},        {"TFormat_Stereo", TrackFormat::stereo},
+        {"Stereo", TrackFormat::stereo},       {"TF_5_1", TrackFormat::other},
+        {"TFormat_7_1_4", TrackFormat::other}, {"Surround", TrackFormat::unknown},
+        {"TF_Unknown", TrackFormat::unknown},  {"", TrackFormat::unknown},
+        {"mono", TrackFormat::unknown},
     };
-    for (const auto& [text, format] : formats) EXPECT_EQ(trackFormatFromString(text), format) << text;
+    for (const auto& [text, format] : formats)
+        EXPECT_EQ(trackFormatFromString(text), format) << text;
 }
 
 TEST(SessionRecords, TrackColours) {
     const std::pair<std::optional<std::string>, std::optional<std::uint32_t>> cases[] = {
-        {"#FF0000", 0xFFFF0000u}, {"80FF0000", 0x80FF0000u}, {"#00FF00", 0xFF00FF00u}, {"00ff00", 0xFF00FF00u},
-        {"#00000000", 0x00000000u}, {"#000000", 0xFF000000u},
+        {"#FF0000", 0xFFFF0000u},
+        {"80FF0000", 0x80FF0000u},
+        {"#00FF00", 0xFF00FF00u},
+        {"00ff00", 0xFF00FF00u},
+        {"#00000000", 0x00000000u},
+        {"#000000", 0xFF000000u},
         // Missing or unreadable colours are no colour, not opaque black.
-        {std::nullopt, std::nullopt}, {"", std::nullopt}, {"#", std::nullopt}, {"#GG0000", std::nullopt},
-        {"1FFFFFFFF", std::nullopt}, {"#FF 000", std::nullopt},
+        {std::nullopt, std::nullopt},
+        {"", std::nullopt},
+        {"#", std::nullopt},
+        {"#GG0000", std::nullopt},
+        {"1FFFFFFFF", std::nullopt},
+        {"#FF 000", std::nullopt},
     };
-    for (const auto& [text, colour] : cases) EXPECT_EQ(Track::parseHexColor(text), colour) << text.value_or("(none)");
+    for (const auto& [text, colour] : cases)
+        EXPECT_EQ(Track::parseHexColor(text), colour) << text.value_or("(none)");
 }
 
 TEST(SessionRecords, IsolationStateFromTrackListEntry) {
     EXPECT_EQ(TrackIsolationState::fromEntry(trackEntry(R"({"name": "FX", "track_attributes":
                   {"is_soloed": true, "is_muted": false, "is_soloed_safe": true}})")),
               (TrackIsolationState{"FX", true, false, true}));
-    EXPECT_EQ(TrackIsolationState::fromEntry(trackEntry(R"({"name": "FX", "track_attributes": {"is_muted": "true"}})")),
+    EXPECT_EQ(TrackIsolationState::fromEntry(
+                  trackEntry(R"({"name": "FX", "track_attributes": {"is_muted": "true"}})")),
               (TrackIsolationState{"FX", false, false, false}));
     EXPECT_EQ(TrackIsolationState::fromEntry(trackEntry(R"({"name": "FX"})")), (TrackIsolationState{"FX"}));
     EXPECT_EQ(TrackIsolationState::fromEntry(trackEntry(R"({"name": ""})")), std::nullopt);
-    EXPECT_EQ(TrackIsolationState::fromEntry(trackEntry(R"({"track_attributes": {"is_muted": true}})")), std::nullopt);
+    EXPECT_EQ(TrackIsolationState::fromEntry(trackEntry(R"({"track_attributes": {"is_muted": true}})")),
+              std::nullopt);
 }
 
 TEST(SessionRecords, StoredTrackAndSessionForms) {
@@ -149,9 +173,10 @@ TEST(SessionRecords, StoredTrackAndSessionForms) {
     const SessionInfo withPath{"Reel 1", "/Sessions/Reel 1.ptx", 48000, 24};
     EXPECT_EQ(kadro::decode<SessionInfo>(kadro::encode(withPath)), withPath);
     EXPECT_NE((SessionInfo{"Reel 1", std::nullopt, 48000, 24}), withPath);
-    EXPECT_EQ(kadro::decode<SessionInfo>(Json::parse(R"({"name": "R", "sampleRate": 5000000000, "bitDepth": 32})"))
-                  .sampleRate,
-              5000000000);
+    EXPECT_EQ(
+        kadro::decode<SessionInfo>(Json::parse(R"({"name": "R", "sampleRate": 5000000000, "bitDepth": 32})"))
+            .sampleRate,
+        5000000000);
     EXPECT_EQ(failingKey<SessionInfo>(R"({"name": "R", "bitDepth": 24})"), "sampleRate");
     EXPECT_EQ(failingKey<SessionInfo>(R"({"name": "R", "sampleRate": 48000, "bitDepth": "24"})"), "bitDepth");
     EXPECT_EQ(failingKey<SessionInfo>(R"({"sampleRate": 48000, "bitDepth": 24})"), "name");
@@ -234,7 +259,8 @@ TEST(SessionRecords, ClipPositionsInSeconds) {
         {point("\"9223372036854775808\""), 48000, std::nullopt},
         {Json("96000"), 48000, std::nullopt},
     };
-    for (const auto& c : cases) EXPECT_EQ(PTSLClip::seconds(&c.point, c.rate), c.seconds) << c.point.dump();
+    for (const auto& c : cases)
+        EXPECT_EQ(PTSLClip::seconds(&c.point, c.rate), c.seconds) << c.point.dump();
 
     const auto clip = PTSLClip::fromEntry(Json::parse(R"({"file_id": "F1", "clip_full_name": "A01-01",
         "start_point": {"position": 480000, "time_type": "TLType_Samples"},
@@ -261,7 +287,9 @@ TEST(SessionRecords, MemoryLocationFromEntry) {
 
     // Numbers that do not fit read as 0 rather than wrapping.
     for (const char* number : {"1e300", "18446744073709551615", "\"99999999999999999999\"", "\"7 \"", "null"})
-        EXPECT_EQ(PTSLMemoryLocation::fromEntry(Json::parse(std::string(R"({"number": )") + number + "}")).number, 0)
+        EXPECT_EQ(
+            PTSLMemoryLocation::fromEntry(Json::parse(std::string(R"({"number": )") + number + "}")).number,
+            0)
             << number;
     EXPECT_EQ(PTSLMemoryLocation::fromEntry(Json::parse(R"({"number": 5000000000})")).number, 5000000000);
 }
@@ -269,11 +297,14 @@ TEST(SessionRecords, MemoryLocationFromEntry) {
 TEST(SessionRecords, TransportStateTokens) {
     using K = PTSLTransportState::Kind;
     const std::pair<const char*, K> named[] = {
-        {"TS_TransportStopped", K::stopped},           {"  TS_TransportStopped\t", K::stopped},
-        {"TS_TransportPlaying", K::playing},           {"TS_TransportRecording", K::recording},
+        {"TS_TransportStopped", K::stopped},
+        {"  TS_TransportStopped\t", K::stopped},
+        {"TS_TransportPlaying", K::playing},
+        {"TS_TransportRecording", K::recording},
         {"TS_TransportPlayingHalfSpeed", K::playingHalfSpeed},
     };
-    for (const auto& [token, kind] : named) EXPECT_EQ(PTSLTransportState(token).kind(), kind) << token;
+    for (const auto& [token, kind] : named)
+        EXPECT_EQ(PTSLTransportState(token).kind(), kind) << token;
     EXPECT_TRUE(PTSLTransportState("TS_TransportStopped ").isStopped());
     EXPECT_FALSE(PTSLTransportState("TS_TransportPlaying").isStopped());
 
@@ -288,7 +319,8 @@ TEST(SessionRecords, TransportStateTokens) {
         const PTSLTransportState state(token);
         EXPECT_EQ(state.kind(), K::other) << token;
         EXPECT_EQ(state.otherText(), text);
-        EXPECT_EQ(PTSLTransportState(state.otherText()), state) << "the kept text reads back to the same state";
+        EXPECT_EQ(PTSLTransportState(state.otherText()), state)
+            << "the kept text reads back to the same state";
     }
     EXPECT_NE(PTSLTransportState("TS_A"), PTSLTransportState("TS_B"));
     EXPECT_NE(PTSLTransportState("TS_TransportStopped\n"), PTSLTransportState("TS_TransportStopped"));

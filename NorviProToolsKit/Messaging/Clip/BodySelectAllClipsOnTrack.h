@@ -10,6 +10,8 @@ struct BodySelectAllClipsOnTrack {
     std::string track_name;
 };
 
-inline void encodeFields(kadro::KeyedEncoder& e, const BodySelectAllClipsOnTrack& b) { e("track_name", b.track_name); }
+inline void encodeFields(kadro::KeyedEncoder& e, const BodySelectAllClipsOnTrack& b) {
+    e("track_name", b.track_name);
+}
 
 } // namespace norvi::protools

@@ -15,6 +15,8 @@ struct ColorPaletteReply {
     bool operator==(const ColorPaletteReply&) const = default;
 };
 
-inline void decodeFields(const kadro::KeyedDecoder& d, ColorPaletteReply& r) { d.field("color_list", r.color_list); }
+inline void decodeFields(const kadro::KeyedDecoder& d, ColorPaletteReply& r) {
+    d.field("color_list", r.color_list);
+}
 
 } // namespace norvi::protools

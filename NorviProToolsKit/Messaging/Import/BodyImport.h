@@ -13,7 +13,8 @@ namespace norvi::protools {
 class BodyImport {
 public:
     BodyImport(PTSLImportType import_type, std::string session_path, SessionData session_data)
-        : import_type_(import_type), session_path_(std::move(session_path)), session_data_(std::move(session_data)) {}
+        : import_type_(import_type), session_path_(std::move(session_path)),
+          session_data_(std::move(session_data)) {}
     BodyImport(PTSLImportType import_type, AudioData audio_data)
         : import_type_(import_type), audio_data_(std::move(audio_data)) {}
 

@@ -8,6 +8,8 @@ struct BodyCloseSession {
     bool save_on_close;
 };
 
-inline void encodeFields(kadro::KeyedEncoder& e, const BodyCloseSession& b) { e("save_on_close", b.save_on_close); }
+inline void encodeFields(kadro::KeyedEncoder& e, const BodyCloseSession& b) {
+    e("save_on_close", b.save_on_close);
+}
 
 } // namespace norvi::protools

@@ -19,7 +19,8 @@ struct BodyCreateNewTracks {
                         std::optional<std::string> insertion_point_track_name,
                         std::optional<PTSLVersion> hostVersion)
         : number_of_tracks(number_of_tracks), track_name(std::move(track_name)), track_format(track_format),
-          track_type(track_type), track_timebase(track_timebase), insertion_point_position(insertion_point_position),
+          track_type(track_type), track_timebase(track_timebase),
+          insertion_point_position(insertion_point_position),
           insertion_point_track_name(std::move(insertion_point_track_name)), hostVersion(hostVersion) {}
 
     std::int64_t number_of_tracks;

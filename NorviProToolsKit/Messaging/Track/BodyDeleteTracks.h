@@ -11,6 +11,8 @@ struct BodyDeleteTracks {
     std::vector<std::string> track_names;
 };
 
-inline void encodeFields(kadro::KeyedEncoder& e, const BodyDeleteTracks& b) { e("track_names", b.track_names); }
+inline void encodeFields(kadro::KeyedEncoder& e, const BodyDeleteTracks& b) {
+    e("track_names", b.track_names);
+}
 
 } // namespace norvi::protools

@@ -6,7 +6,26 @@
 namespace norvi::protools {
 
 // The constant bit rate of an MP3 bounce, in kbit/s.
-enum class PTSLMP3BitRate : std::uint8_t { kbps16, kbps18, kbps20, kbps24, kbps32, kbps40, kbps48, kbps56, kbps64, kbps80, kbps96, kbps112, kbps128, kbps160, kbps192, kbps224, kbps256, kbps320 };
+enum class PTSLMP3BitRate : std::uint8_t {
+    kbps16,
+    kbps18,
+    kbps20,
+    kbps24,
+    kbps32,
+    kbps40,
+    kbps48,
+    kbps56,
+    kbps64,
+    kbps80,
+    kbps96,
+    kbps112,
+    kbps128,
+    kbps160,
+    kbps192,
+    kbps224,
+    kbps256,
+    kbps320
+};
 
 } // namespace norvi::protools
 

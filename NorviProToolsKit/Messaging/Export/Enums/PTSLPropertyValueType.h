@@ -6,7 +6,25 @@
 namespace norvi::protools {
 
 // The type of a named property's text value.
-enum class PTSLPropertyValueType : std::uint8_t { double_, float_, int32, int64, uint32, uint64, sint32, sint64, fixed32, fixed64, sfixed32, sfixed64, bool_, string, bytes, enum_, object };
+enum class PTSLPropertyValueType : std::uint8_t {
+    double_,
+    float_,
+    int32,
+    int64,
+    uint32,
+    uint64,
+    sint32,
+    sint64,
+    fixed32,
+    fixed64,
+    sfixed32,
+    sfixed64,
+    bool_,
+    string,
+    bytes,
+    enum_,
+    object
+};
 
 } // namespace norvi::protools
 

@@ -7,7 +7,12 @@
 namespace norvi::protools {
 
 // How a source session's audio media is treated. Its raw value is the legacy token.
-enum class PTSLAudioMediaOptions : std::uint8_t { linkToSource, copyFromSource, consolidateFromSource, forceToTargetFormat };
+enum class PTSLAudioMediaOptions : std::uint8_t {
+    linkToSource,
+    copyFromSource,
+    consolidateFromSource,
+    forceToTargetFormat
+};
 
 template <> struct VersionedTokens<PTSLAudioMediaOptions> {
     using E = PTSLAudioMediaOptions;
@@ -15,8 +20,10 @@ template <> struct VersionedTokens<PTSLAudioMediaOptions> {
     static constexpr std::array rows{
         VersionedTokenRow<E>{E::linkToSource, "LinkToSourceAudio", "AMOptions_LinkToSourceAudio"},
         VersionedTokenRow<E>{E::copyFromSource, "CopyFromSourceAudio", "AMOptions_CopyFromSourceAudio"},
-        VersionedTokenRow<E>{E::consolidateFromSource, "ConsolidateFromSourceAudio", "AMOptions_ConsolidateFromSourceAudio"},
-        VersionedTokenRow<E>{E::forceToTargetFormat, "ForceToTargetSessionFormat", "AMOptions_ForceToTargetSessionFormat"},
+        VersionedTokenRow<E>{E::consolidateFromSource, "ConsolidateFromSourceAudio",
+                             "AMOptions_ConsolidateFromSourceAudio"},
+        VersionedTokenRow<E>{E::forceToTargetFormat, "ForceToTargetSessionFormat",
+                             "AMOptions_ForceToTargetSessionFormat"},
     };
 };
 

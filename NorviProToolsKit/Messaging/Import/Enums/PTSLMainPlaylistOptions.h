@@ -13,8 +13,10 @@ template <> struct VersionedTokens<PTSLMainPlaylistOptions> {
     using E = PTSLMainPlaylistOptions;
     static constexpr bool rawIsModern = false;
     static constexpr std::array rows{
-        VersionedTokenRow<E>{E::replaceExisting, "ImportReplaceExistingPlaylists", "MPOptions_ImportReplaceExistingPlaylists"},
-        VersionedTokenRow<E>{E::overlayNew, "ImportOverlayNewOnExistingPlaylists", "MPOptions_ImportOverlayNewOnExistingPlaylists"},
+        VersionedTokenRow<E>{E::replaceExisting, "ImportReplaceExistingPlaylists",
+                             "MPOptions_ImportReplaceExistingPlaylists"},
+        VersionedTokenRow<E>{E::overlayNew, "ImportOverlayNewOnExistingPlaylists",
+                             "MPOptions_ImportOverlayNewOnExistingPlaylists"},
         VersionedTokenRow<E>{E::doNotImport, "DoNotImport", "MPOptions_DoNotImport"},
     };
 };

@@ -7,14 +7,20 @@
 namespace norvi::protools {
 
 // How a source session's time code maps onto the open one. Its raw value is the modern token.
-enum class PTSLTimeCodeMappingOptions : std::uint8_t { maintainAbsolute, maintainRelative, mapStartTimeCodeTo };
+enum class PTSLTimeCodeMappingOptions : std::uint8_t {
+    maintainAbsolute,
+    maintainRelative,
+    mapStartTimeCodeTo
+};
 
 template <> struct VersionedTokens<PTSLTimeCodeMappingOptions> {
     using E = PTSLTimeCodeMappingOptions;
     static constexpr bool rawIsModern = true;
     static constexpr std::array rows{
-        VersionedTokenRow<E>{E::maintainAbsolute, "MaintainAbsoluteTimeCodeValues", "TCMOptions_MaintainAbsoluteTimeCodeValues"},
-        VersionedTokenRow<E>{E::maintainRelative, "MaintainRelativeTimeCodeValues", "TCMOptions_MaintainRelativeTimeCodeValues"},
+        VersionedTokenRow<E>{E::maintainAbsolute, "MaintainAbsoluteTimeCodeValues",
+                             "TCMOptions_MaintainAbsoluteTimeCodeValues"},
+        VersionedTokenRow<E>{E::maintainRelative, "MaintainRelativeTimeCodeValues",
+                             "TCMOptions_MaintainRelativeTimeCodeValues"},
         VersionedTokenRow<E>{E::mapStartTimeCodeTo, "MapStartTimeCodeTo", "TCMOptions_MapStartTimeCodeTo"},
     };
 };
@@ -22,5 +28,6 @@ template <> struct VersionedTokens<PTSLTimeCodeMappingOptions> {
 } // namespace norvi::protools
 
 template <> struct kadro::EnumTexts<norvi::protools::PTSLTimeCodeMappingOptions> {
-    static constexpr auto table = norvi::protools::rawTokenTable<norvi::protools::PTSLTimeCodeMappingOptions>();
+    static constexpr auto table =
+        norvi::protools::rawTokenTable<norvi::protools::PTSLTimeCodeMappingOptions>();
 };

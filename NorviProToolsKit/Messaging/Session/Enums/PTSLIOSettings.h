@@ -6,7 +6,15 @@
 namespace norvi::protools {
 
 // The input/output setup a new session starts with.
-enum class PTSLIOSettings : std::uint8_t { none, last, stereoMix, filmMix51, smpteMix51, dtsMix51, userDefined };
+enum class PTSLIOSettings : std::uint8_t {
+    none,
+    last,
+    stereoMix,
+    filmMix51,
+    smpteMix51,
+    dtsMix51,
+    userDefined
+};
 
 } // namespace norvi::protools
 

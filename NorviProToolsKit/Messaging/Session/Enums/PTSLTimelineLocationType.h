@@ -6,7 +6,16 @@
 namespace norvi::protools {
 
 // The unit a timeline position is written in.
-enum class PTSLTimelineLocationType : std::uint8_t { samples, ticks, frames, minSecs, timeCode, barsBeats, feetFrames, seconds };
+enum class PTSLTimelineLocationType : std::uint8_t {
+    samples,
+    ticks,
+    frames,
+    minSecs,
+    timeCode,
+    barsBeats,
+    feetFrames,
+    seconds
+};
 
 } // namespace norvi::protools
 
