@@ -112,6 +112,18 @@ TEST_F(StreamingMixPlayerTest, LanesBeyondTheCeilingAreSilentAndTheirGainsIgnore
     out.render(240);
     const auto mixed = out.render(100);
     for (std::int64_t k = 0; k < 100; ++k) ASSERT_FLOAT_EQ(left(mixed, k), 0.5f * indexValue(240 + k)) << k;
+
+    // The same lanes again keep their audio but return to unity gain.
+    const auto before = clock.sleeps().size();
+    player->setTracks(tracks);
+    out.render(240);
+    out.render(64);
+    awaitPass(clock, before);
+    nextPass(clock);
+    out.render(240);
+    const auto at = frame();
+    const auto unity = out.render(100);
+    for (std::int64_t k = 0; k < 100; ++k) ASSERT_FLOAT_EQ(left(unity, k), indexValue(at + k)) << k;
 }
 
 TEST_F(StreamingMixPlayerTest, SeeksClampToTheContent) {
