@@ -4,6 +4,7 @@
 #include "KadroShared/Core/Managers/SessionDataStore.h"
 #include "KadroShared/Core/Managers/SettingsFiles.h"
 #include "KadroShared/Core/Managers/SettingsManager.h"
+#include "KadroShared/Core/Managers/SettingsWriter.h"
 #include "KadroShared/Core/Managers/SettingsPresetActions.h"
 
 #include <gtest/gtest.h>
@@ -26,11 +27,25 @@ protected:
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         dir = pattern;
     }
-    void TearDown() override { fs::remove_all(dir); }
+    void TearDown() override {
+        settle();
+        fs::remove_all(dir);
+    }
 
     void put(const std::string& name, const std::string& text) const { std::ofstream(dir / name) << text; }
-    Json read(const std::string& name) const { return parseJsonText(*SettingsFiles::read(dir / name)); }
-    std::size_t fileCount() const {
+    // The stores write on a worker and publish each outcome on the main executor: run it until done.
+    void settle() {
+        while (SettingsWriter::shared().pending() > 0)
+            std::this_thread::yield();
+        main.restart();
+        main.poll();
+    }
+    Json read(const std::string& name) {
+        settle();
+        return parseJsonText(*SettingsFiles::read(dir / name));
+    }
+    std::size_t fileCount() {
+        settle();
         return static_cast<std::size_t>(std::distance(fs::directory_iterator(dir), {}));
     }
     // A folder that cannot be made: its parent is a regular file.
@@ -73,6 +88,7 @@ TEST_F(Store, SessionDataStoreKeepsItsFile) {
         EXPECT_EQ(told, 1);
         EXPECT_EQ(read(SessionDataStore::fileName)["handleSizeMilliseconds"], 250);
     }
+    settle();
     EXPECT_EQ(SessionDataStore(dir).sessionData().handleSizeMilliseconds, 250);
     put(SessionDataStore::fileName, R"({"timecodeMapping":"mapStart"})");
     EXPECT_EQ(SessionDataStore(dir).sessionData(), SessionData{});
@@ -187,6 +203,7 @@ TEST_F(Store, SettingsManagerPresets) {
     EXPECT_EQ(file["presets"].size(), 3u);
 
     manager.setActivePresetName("TV");
+    settle();
     SettingsManager reloaded(dir);
     ASSERT_EQ(reloaded.presets().size(), 3u);
     for (std::size_t i = 0; i < 3; ++i) {
@@ -199,8 +216,10 @@ TEST_F(Store, SettingsManagerPresets) {
 TEST_F(Store, SettingsManagerDeviceAndFailures) {
     SettingsManager manager(dir);
     manager.setOutputDevices({std::nullopt, "Monitors"});
+    settle();
     fs::remove(dir / SettingsManager::audioDeviceFile);
     manager.setOutputDevices({std::nullopt, "Monitors"});
+    settle();
     EXPECT_FALSE(fs::exists(dir / SettingsManager::audioDeviceFile));
     manager.setOutputDevices({"hw:2", "Monitors"});
     EXPECT_EQ(read(SettingsManager::audioDeviceFile), Json::parse(R"({"uid":"hw:2","name":"Monitors"})"));

@@ -3,6 +3,7 @@
 #include "KadroShared/Core/Async/MainExecutor.h"
 #include "KadroShared/Core/Coding/JsonText.h"
 #include "KadroShared/Core/Managers/SettingsFiles.h"
+#include "KadroShared/Core/Managers/SettingsWriter.h"
 #include "KadroShared/Core/Utils/Log.h"
 
 #include <fmt/format.h>
@@ -69,11 +70,7 @@ void RecentAAFStore::record(const std::filesystem::path& file, std::int64_t trac
 
 void RecentAAFStore::save(const std::vector<RecentAAF>& list) const {
     MainExecutor::require("RecentAAFStore");
-    try {
-        SettingsFiles::write(fileURL_, encode(list));
-    } catch (const std::exception& e) {
-        Log::general().error(fmt::format("RecentAAFStore: could not save {}: {}", fileName, e.what()));
-    }
+    SettingsWriter::shared().write(fileURL_, encode(list), SettingsWriter::logFailure("RecentAAFStore", fileName));
 }
 
 } // namespace kadro

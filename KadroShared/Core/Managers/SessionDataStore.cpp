@@ -3,6 +3,7 @@
 #include "KadroShared/Core/Async/MainExecutor.h"
 #include "KadroShared/Core/Coding/JsonText.h"
 #include "KadroShared/Core/Managers/SettingsFiles.h"
+#include "KadroShared/Core/Managers/SettingsWriter.h"
 #include "KadroShared/Core/Utils/Log.h"
 
 #include <fmt/format.h>
@@ -33,11 +34,8 @@ void SessionDataStore::update(const SessionData& data) {
 
 void SessionDataStore::save() const {
     MainExecutor::require("SessionDataStore");
-    try {
-        SettingsFiles::write(fileURL_, encode(sessionData_));
-    } catch (const std::exception& e) {
-        Log::general().error(fmt::format("SessionDataStore: could not save {}: {}", fileName, e.what()));
-    }
+    SettingsWriter::shared().write(fileURL_, encode(sessionData_),
+                                   SettingsWriter::logFailure("SessionDataStore", fileName));
 }
 
 } // namespace kadro

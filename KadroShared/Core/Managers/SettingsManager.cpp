@@ -3,6 +3,7 @@
 #include "KadroShared/Core/Async/MainExecutor.h"
 #include "KadroShared/Core/Coding/JsonText.h"
 #include "KadroShared/Core/Managers/SettingsFiles.h"
+#include "KadroShared/Core/Managers/SettingsWriter.h"
 #include "KadroShared/Core/Utils/Log.h"
 #include "KadroShared/Core/Utils/UnicodeText.h"
 
@@ -143,11 +144,7 @@ void SettingsManager::setActivePresetName(const std::optional<std::string>& name
 
 void SettingsManager::save(const char* file, const Json& value) const {
     MainExecutor::require("SettingsManager");
-    try {
-        SettingsFiles::write(directory_ / file, value);
-    } catch (const std::exception& e) {
-        Log::general().error(fmt::format("SettingsManager: could not save {}: {}", file, e.what()));
-    }
+    SettingsWriter::shared().write(directory_ / file, value, SettingsWriter::logFailure("SettingsManager", file));
 }
 
 void SettingsManager::savePresets() const {
