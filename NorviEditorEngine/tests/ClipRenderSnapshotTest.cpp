@@ -30,15 +30,15 @@ Track lane(std::int64_t index, std::vector<TrackClip> clips, std::uint32_t color
     return Track(kadro::Uuid::random(), "lane", std::move(clips), index, TrackCategory{"Dialogue", color});
 }
 
-const kadro::Uuid a = kadro::Uuid::random();
-const kadro::Uuid b = kadro::Uuid::random();
+const kadro::Uuid clipA = kadro::Uuid::random();
+const kadro::Uuid clipB = kadro::Uuid::random();
 
 } // namespace
 
 TEST(ClipRenderSnapshots, RebuildReusesPeaksAndSignatureFollowsOnlyPlacement) {
     EXPECT_TRUE(ClipRenderSnapshotBuilder::snapshots({lane(0, {}), lane(1, {})}, {}).empty());
 
-    std::vector<Track> tracks{lane(0, {clip(a, 0, 10, 20)}), lane(1, {clip(b, 5, 0, 0)})};
+    std::vector<Track> tracks{lane(0, {clip(clipA, 0, 10, 20)}), lane(1, {clip(clipB, 5, 0, 0)})};
     auto first = ClipRenderSnapshotBuilder::snapshots(tracks, {});
     ASSERT_EQ(first.size(), 2u);
     EXPECT_EQ(first[0].row, 0);
@@ -82,15 +82,15 @@ TEST(ClipRenderSnapshots, RebuildReusesPeaksAndSignatureFollowsOnlyPlacement) {
     reordered[1].index = 1;
     EXPECT_NE(ClipRenderSnapshotBuilder::signature(reordered), signature);
     auto rows = ClipRenderSnapshotBuilder::snapshots(reordered, first);
-    EXPECT_EQ(rows[0].clipID, b);
+    EXPECT_EQ(rows[0].clipID, clipB);
     EXPECT_EQ(rows[1].row, 1);
 
     // A window past the end of the audio.
-    auto beyond = clip(a, 0, 500, 10);
+    auto beyond = clip(clipA, 0, 500, 10);
     EXPECT_EQ(ClipRenderSnapshotBuilder::channelPeaks(beyond, nullptr), (std::vector<float>{0, 0}));
 }
 
-class OverrideStoreTest : public testing::Test {
+class OverrideStoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
         kadro::MainExecutor::install(io.get_executor());
@@ -104,8 +104,8 @@ protected:
     asio::io_context io;
     ClipRenderOverrideStore store;
     int changes = 0;
-    ClipRenderOverrideStore::Override o{a, 1, 2, 3, 4, 5};
-    ClipRenderOverrideStore::Override p{a, 1, 2, 3, 9, 5};
+    ClipRenderOverrideStore::Override o{clipA, 1, 2, 3, 4, 5};
+    ClipRenderOverrideStore::Override p{clipA, 1, 2, 3, 9, 5};
 };
 
 TEST_F(OverrideStoreTest, Transitions) {

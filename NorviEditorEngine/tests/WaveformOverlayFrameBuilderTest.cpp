@@ -11,7 +11,7 @@ using FB = WaveformOverlayFrameBuilder;
 namespace {
 
 // 1 000 bins of 48 frames at 48 kHz (1 s), every bin spanning -peak ... peak.
-PeakPyramid flat(float peak) {
+PeakPyramid flatBins(float peak) {
     return PeakPyramid(std::vector<float>(1000, -peak), std::vector<float>(1000, peak), std::vector<float>(1000, 0.1f),
                        48);
 }
@@ -24,7 +24,7 @@ ClipRenderSnapshot clip(std::int64_t row, double start, double duration, int cha
     s.duration = duration;
     s.sampleRate = 48000;
     for (int c = 0; c < channels; ++c) {
-        s.pyramids.push_back(flat(peak));
+        s.pyramids.push_back(flatBins(peak));
         s.channelPeaks.push_back(peak);
     }
     s.colorRGB = 0x3366cc;
