@@ -34,6 +34,11 @@ PulseOutputBackend::PulseOutputBackend(kadro::Executor mainExecutor, std::option
         loop_);
     if (pa_context_connect(context_, server ? server->c_str() : nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) return;
     pa_threaded_mainloop_start(loop_);
+    connect();
+    bind(std::nullopt); // the default sink until told otherwise
+}
+
+void PulseOutputBackend::connect() {
     LoopLock lock(loop_);
     while (!settled(pa_context_get_state(context_), PA_CONTEXT_READY, PA_CONTEXT_FAILED, PA_CONTEXT_TERMINATED))
         pa_threaded_mainloop_wait(loop_);

@@ -40,6 +40,7 @@ private:
         OutputDevice device;
         std::uint32_t index;
     };
+    void connect();
     std::vector<SinkEntry> sinks();
     std::optional<std::string> defaultSinkName();
     void awaitOperation(pa_operation* operation);
