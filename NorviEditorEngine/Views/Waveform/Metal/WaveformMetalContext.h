@@ -1,0 +1,32 @@
+#pragma once
+
+#include "NorviEditorEngine/Views/Waveform/Metal/WaveformCardInstance.h"
+#include "NorviEditorEngine/Views/Waveform/Metal/WaveformColumn.h"
+#include "NorviEditorEngine/Views/Waveform/Metal/WaveformFrameUniforms.h"
+#include "NorviEditorEngine/Views/Waveform/Metal/WaveformWaveInstance.h"
+
+#include <QImage>
+
+#include <vector>
+
+namespace norvi::editor {
+
+// The overlay's two drawing routines, on the CPU: rounded card bodies, and channel waves drawn
+// straight from a tile's columns (interpolated envelopes, RMS core, edge, card clip). Both composite
+// source-over onto a premultiplied ARGB image whose pixels are `contentsScale` per point.
+class WaveformMetalContext {
+public:
+    // Always present here: painting needs nothing the machine may lack.
+    static WaveformMetalContext* shared();
+
+    void paintCards(QImage& target, const WaveformFrameUniforms& frame,
+                    const std::vector<WaveformCardInstance>& cards) const;
+    // `columns` holds at least one column (`wave.columnCount` of them).
+    void paintWave(QImage& target, const WaveformFrameUniforms& frame, const WaveformWaveInstance& wave,
+                   const WaveformColumn* columns) const;
+
+private:
+    WaveformMetalContext() = default;
+};
+
+} // namespace norvi::editor
