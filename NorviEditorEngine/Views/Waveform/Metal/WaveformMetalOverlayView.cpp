@@ -1,0 +1,351 @@
+#include "NorviEditorEngine/Views/Waveform/Metal/WaveformMetalOverlayView.h"
+
+#include "KadroShared/Core/Async/MainExecutor.h"
+#include "NorviEditorEngine/Views/Ink/EditorInk.h"
+#include "NorviEditorEngine/Views/Waveform/Metal/WaveformPerfLog.h"
+
+#include <asio/co_spawn.hpp>
+#include <asio/detached.hpp>
+#include <asio/post.hpp>
+
+#include <QEvent>
+#include <QPainter>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <unordered_set>
+
+namespace norvi::editor {
+
+namespace {
+
+double seconds(kadro::Duration d) { return std::chrono::duration<double>(d).count(); }
+
+std::string figure(double v) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.2f", v);
+    return text;
+}
+
+bool offsetDiffers(double a, double b) { return a != b || a != a || b != b; }
+
+} // namespace
+
+WaveformMetalOverlayView::WaveformMetalOverlayView(kadro::Clock& clock, QWidget* parent,
+                                                   std::shared_ptr<TileBuildQueue> visibleQueue,
+                                                   std::shared_ptr<TileBuildQueue> warmupQueue)
+    : QWidget(parent), clock_(clock), visibleQueue_(std::move(visibleQueue)), warmupQueue_(std::move(warmupQueue)),
+      coldFallback_(WaveformColdFallbackPolicy::Configuration::fromEnvironment()),
+      self_(std::make_shared<WaveformMetalOverlayView*>(this)) {
+    logLine = [](const std::string& line) { logWaveformPerf(line); };
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_TranslucentBackground);
+    setAttribute(Qt::WA_NoSystemBackground);
+}
+
+WaveformMetalOverlayView::~WaveformMetalOverlayView() = default;
+
+QSize WaveformMetalOverlayView::drawableSize(QSizeF points, double contentsScale) {
+    auto pixels = [&](double v) { return std::max(1, int(std::round(v * contentsScale))); };
+    return {pixels(points.width()), pixels(points.height())};
+}
+
+void WaveformMetalOverlayView::setUpIfNeeded() {
+    if (didAttemptSetup_) return;
+    didAttemptSetup_ = true;
+    auto* context = WaveformMetalContext::shared();
+    std::weak_ptr<WaveformMetalOverlayView*> weak = self_;
+    auto ready = [weak] {
+        if (auto view = weak.lock()) (*view)->update();
+    };
+    if (visibleQueue_ && warmupQueue_)
+        tileCache_ = std::make_unique<WaveformTileCache>(coldFallback_, ready, visibleQueue_, warmupQueue_);
+    else
+        tileCache_ = std::make_unique<WaveformTileCache>(coldFallback_, ready);
+    renderer_ = std::make_unique<WaveformOverlayRenderer>(*context);
+    renderer_->onBufferSubmitted = [cache = tileCache_.get()](const TileBuffer& b) { cache->bufferWasSubmitted(b); };
+    renderer_->onBufferCompleted = [cache = tileCache_.get()](const TileBuffer& b) { cache->bufferDidComplete(b); };
+    resolveCardFill();
+}
+
+void WaveformMetalOverlayView::resolveCardFill() {
+    isDarkAppearance_ = EditorInk::isDarkDrawingAppearance();
+    cardFillColor_ = isDarkAppearance_ ? ShaderFloat4{0.118f, 0.118f, 0.122f, 1.0f} : ShaderFloat4{1, 1, 1, 1};
+}
+
+void WaveformMetalOverlayView::invalidateViewport() {
+    if (tileCache_) tileCache_->cancelWarmupBuilds();
+    ++warmupGeneration_;
+    scheduleWarmupStart(warmupGeneration_, false);
+    update();
+}
+
+void WaveformMetalOverlayView::setContentOffsetX(double value) {
+    if (!offsetDiffers(value, contentOffsetX_)) return;
+    contentOffsetX_ = value;
+    invalidateViewport();
+}
+
+void WaveformMetalOverlayView::setContentOffsetY(double value) {
+    if (!offsetDiffers(value, contentOffsetY_)) return;
+    contentOffsetY_ = value;
+    invalidateViewport();
+}
+
+void WaveformMetalOverlayView::setPointsPerSecond(double value) {
+    if (!offsetDiffers(value, pointsPerSecond_)) return;
+    pointsPerSecond_ = value;
+    invalidateViewport();
+}
+
+void WaveformMetalOverlayView::setRowHeight(double value) {
+    if (value == rowHeight_) return;
+    rowHeight_ = value;
+    update();
+}
+
+void WaveformMetalOverlayView::setRenderMode(WaveformRenderMode value) {
+    if (value == renderMode_) return;
+    renderMode_ = value;
+    update();
+}
+
+void WaveformMetalOverlayView::setDisplayScale(float value) {
+    if (value == displayScale_) return;
+    displayScale_ = value;
+    update();
+}
+
+void WaveformMetalOverlayView::setSnapshots(std::vector<ClipRenderSnapshot> value) {
+    snapshots_ = std::move(value);
+    if (tileCache_) {
+        std::unordered_set<kadro::Uuid> ids;
+        for (const auto& s : snapshots_) ids.insert(s.clipID);
+        tileCache_->evictClips(ids);
+    }
+    update();
+    ++warmupGeneration_;
+    scheduleWarmupStart(warmupGeneration_, false);
+}
+
+void WaveformMetalOverlayView::setSynchronousPresentation(bool value) {
+    if (value == isSynchronousPresentation_) return;
+    isSynchronousPresentation_ = value;
+    ++warmupGeneration_;
+    if (value)
+        scheduleWarmupStart(warmupGeneration_, false);
+    else if (tileCache_)
+        tileCache_->cancelWarmupBuilds();
+}
+
+bool WaveformMetalOverlayView::canDraw() const { return !isHidden() && width() >= 1 && height() >= 1; }
+
+void WaveformMetalOverlayView::paintEvent(QPaintEvent*) {
+    renderFrame();
+    if (image_.isNull()) return;
+    QPainter painter(this);
+    painter.drawImage(rect(), image_);
+}
+
+void WaveformMetalOverlayView::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationPaletteChange) {
+        resolveCardFill();
+        update();
+    }
+}
+
+void WaveformMetalOverlayView::renderFrame() {
+    setUpIfNeeded();
+    if (!renderer_ || !tileCache_ || !canDraw()) return;
+    const double scale = devicePixelRatioF();
+    const QSize pixels = drawableSize(QSizeF(width(), height()), scale);
+    if (image_.size() != pixels) {
+        image_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        image_.setDevicePixelRatio(scale);
+    }
+    ++tileCache_->accessCounter;
+    const kadro::Duration start = clock_.now();
+    const auto wall = std::chrono::steady_clock::now();
+    WaveformFrameUniforms uniforms;
+    uniforms.viewportSizePoints = {float(width()), float(height())};
+    uniforms.contentOffsetPoints = {float(contentOffsetX_), float(contentOffsetY_)};
+    uniforms.contentsScale = float(scale);
+    if (snapshots_.empty()) {
+        renderer_->render(uniforms, {}, {}, image_);
+        return;
+    }
+    const ClipRenderOverride* override = overrides_ ? overrides_->current() : nullptr;
+    const auto frame = WaveformOverlayFrameBuilder::build(
+        snapshots_, override, {contentOffsetX_, contentOffsetY_}, {double(width()), double(height())},
+        pointsPerSecond_, rowHeight_, renderMode_, displayScale_, cardFillColor_, isDarkAppearance_);
+    const auto built = std::chrono::steady_clock::now();
+
+    int budget = isSynchronousPresentation_ ? 8 : 4;
+    const double visibleRight = contentOffsetX_ + width();
+    std::vector<WaveformOverlayRenderer::WaveDraw> waves;
+    waves.reserve(frame.laneRequests.size());
+    std::int64_t exact = 0, stale = 0, coarse = 0;
+    for (const auto& request : frame.laneRequests) {
+        const ClipRenderSnapshot& s = snapshots_[std::size_t(request.snapshotIndex)];
+        const PeakPyramid& pyramid = s.pyramids[std::size_t(request.channel)];
+        const double zoom = request.descriptor.samplesPerPixel;
+        double duration = s.duration, sourceStart = s.sourceStart;
+        if (override && override->clipID == s.clipID) {
+            duration = override->previewDuration;
+            sourceStart = override->previewSourceStart;
+        }
+        const auto offset = std::int64_t(sourceStart * s.sampleRate);
+        const double left = std::max(request.clipLeftX, contentOffsetX_);
+        const double right = std::min(visibleRight, request.clipLeftX + duration * pointsPerSecond_);
+        if (right <= left || zoom <= 0) continue;
+        const auto total = std::int64_t(std::ceil(duration * s.sampleRate / zoom));
+        if (total <= 0) continue;
+        const std::int64_t first = std::max<std::int64_t>(0, std::int64_t(std::floor(left - request.clipLeftX)) - 1);
+        const std::int64_t end = std::min(total, std::int64_t(std::ceil(right - request.clipLeftX)) + 1);
+        if (first >= end) continue;
+        auto tile = tileCache_->tile(request, pyramid, first, end, offset, zoom, budget);
+        if (!tile) continue;
+        using Q = WaveformTileCache::Resolved::Quality;
+        (tile->quality == Q::exact ? exact : tile->quality == Q::stale ? stale : coarse) += 1;
+        waves.push_back({WaveformOverlayFrameBuilder::waveInstance(request, tile->descriptor, zoom), tile->buffer});
+    }
+    const auto tiled = std::chrono::steady_clock::now();
+    const auto timings = renderer_->render(uniforms, frame.cardInstances, waves, image_);
+    const auto counters = tileCache_->counters;
+    tileCache_->counters = {};
+    recordFrame(start, std::chrono::duration<double>(built - wall).count(),
+                std::chrono::duration<double>(tiled - built).count(), timings, std::int64_t(waves.size()), exact,
+                stale, coarse, counters);
+}
+
+void WaveformMetalOverlayView::recordFrame(kadro::Duration start, double build, double tiles,
+                                           const WaveformOverlayRenderer::RenderTimings& timings,
+                                           std::int64_t waveCount, std::int64_t exact, std::int64_t stale,
+                                           std::int64_t coarse, const WaveformTileCache::Counters& counters) {
+    ++recordedFrames_;
+    const double now = seconds(clock_.now());
+    if (perf_.windowStart < 0) perf_.windowStart = seconds(start);
+    const double frameTime = now - seconds(start);
+    ++perf_.frames;
+    perf_.total += frameTime;
+    perf_.max = std::max(perf_.max, frameTime);
+    perf_.build += build;
+    perf_.tiles += tiles;
+    perf_.semWait += timings.semWait;
+    perf_.drawable += timings.drawableWait;
+    perf_.encode += timings.encodeTime;
+    perf_.schedWait += timings.schedWait;
+    perf_.dropped += timings.presented ? 0 : 1;
+    perf_.exact += exact;
+    perf_.stale += stale;
+    perf_.coarse += coarse;
+    perf_.counters += counters;
+    const double window = now - perf_.windowStart;
+    if (window < 1.0) return;
+    const double n = double(perf_.frames);
+    auto ms = [&](double sum) { return figure(sum / n * 1000); };
+    const auto& c = perf_.counters;
+    logLine("overlay: " + std::to_string(perf_.frames) + " frames/" + figure(window) + "s avg " + ms(perf_.total) +
+            "ms max " + figure(perf_.max * 1000) + "ms | build " + ms(perf_.build) + " tiles " + ms(perf_.tiles) +
+            " semWait " + ms(perf_.semWait) + " drawable " + ms(perf_.drawable) + " encode " + ms(perf_.encode) +
+            " schedWait " + ms(perf_.schedWait) + " | dropped " + std::to_string(perf_.dropped) + " waves " +
+            std::to_string(waveCount) + " sync " + (isSynchronousPresentation_ ? "1" : "0") + " | " +
+            (coldFallback_.isEnabled ? "coldfb=1" : "coldfb=0") + " exact " + std::to_string(perf_.exact) +
+            " stale " + std::to_string(perf_.stale) + " coarse " + std::to_string(perf_.coarse) + " coldMiss " +
+            std::to_string(c.coldMisses) + " toExact " + std::to_string(c.exactReplacements) + " fbFail " +
+            std::to_string(c.fallbackFailures) + " wuBehind " + std::to_string(c.visibleBehindWarmup));
+    perf_ = Perf{};
+    perf_.windowStart = now;
+}
+
+void WaveformMetalOverlayView::scheduleWarmupStart(std::int64_t generation, bool rolling) {
+    if (!rolling && isWarmupScheduled_) return;
+    isWarmupScheduled_ = true;
+    std::weak_ptr<WaveformMetalOverlayView*> weak = self_;
+    kadro::Clock* clock = &clock_;
+    asio::co_spawn(
+        kadro::MainExecutor::get(),
+        [weak, clock, generation]() -> asio::awaitable<void> {
+            co_await clock->sleep(std::chrono::milliseconds(400));
+            auto view = weak.lock();
+            if (!view) co_return;
+            WaveformMetalOverlayView& self = **view;
+            if (self.warmupGeneration_ == generation) {
+                self.isWarmupScheduled_ = false;
+                self.startWarmup(generation);
+            } else {
+                self.scheduleWarmupStart(self.warmupGeneration_, true);
+            }
+        },
+        asio::detached);
+}
+
+void WaveformMetalOverlayView::startWarmup(std::int64_t generation) {
+    if (!tileCache_ || snapshots_.empty() || !canDraw()) return;
+    if (!isSynchronousPresentation_) {
+        scheduleWarmupStart(warmupGeneration_, false);
+        return;
+    }
+    auto items = std::make_shared<std::vector<WarmupItem>>(warmupWorkList());
+    if (!items->empty()) runWarmupTurn(items, 0, generation, 0, 0);
+}
+
+std::vector<WaveformMetalOverlayView::WarmupItem> WaveformMetalOverlayView::warmupWorkList() const {
+    using FB = WaveformOverlayFrameBuilder;
+    const double left = contentOffsetX_, right = left + width();
+    const double top = contentOffsetY_, bottom = top + height();
+    std::vector<WarmupItem> items;
+    for (const auto& s : snapshots_) {
+        const double rowTop = double(s.row) * rowHeight_, rowBottom = rowTop + rowHeight_;
+        const bool above = top >= rowBottom, below = rowTop >= bottom;
+        if (!above && !below) continue;
+        const double cardX = s.startTime * pointsPerSecond_, cardWidth = s.duration * pointsPerSecond_;
+        if (!(left < cardX + cardWidth && cardX < right)) continue;
+        const double band = rowHeight_ - 2 * FB::cardInset - FB::bandTop - FB::bandBottom;
+        if (!(band > 0) || !(pointsPerSecond_ > 0) || s.pyramids.empty()) continue;
+        const double zoom = s.sampleRate / pointsPerSecond_;
+        if (!(zoom > 0)) continue;
+        const auto range = FB::columnRange(cardX, cardWidth, left, right, s.duration, s.sampleRate, zoom,
+                                           FB::marginFraction(s.clipID));
+        if (range.first >= range.end) continue;
+        if (FB::laneGeometry(band, s.pyramids.size()).laneHeight <= 0) continue;
+        const auto offset = std::int64_t(s.sourceStart * s.sampleRate);
+        const double distance = above ? top - rowBottom : rowTop - bottom;
+        for (std::size_t c = 0; c < s.pyramids.size(); ++c)
+            items.push_back({{s.clipID, std::int64_t(c), range.first, range.end - range.first, zoom}, s.pyramids[c],
+                             offset, renderMode_ == WaveformRenderMode::full, s.row, std::int64_t(c), distance});
+    }
+    std::stable_sort(items.begin(), items.end(), [](const WarmupItem& a, const WarmupItem& b) {
+        if (a.verticalDistance != b.verticalDistance) return a.verticalDistance < b.verticalDistance;
+        if (a.row != b.row) return a.row < b.row;
+        return a.channel < b.channel;
+    });
+    return items;
+}
+
+void WaveformMetalOverlayView::runWarmupTurn(std::shared_ptr<std::vector<WarmupItem>> items, std::size_t from,
+                                             std::int64_t generation, std::int64_t built, double spent) {
+    if (generation != warmupGeneration_ || !tileCache_) return;
+    const auto start = std::chrono::steady_clock::now();
+    const std::size_t end = std::min(items->size(), from + 4);
+    for (std::size_t i = from; i < end; ++i) {
+        const auto& item = (*items)[i];
+        if (tileCache_->warmTileIfMissing(item.descriptor, item.pyramid, item.sourceSampleOffset, item.includeRMS))
+            ++built;
+    }
+    spent += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (end < items->size()) {
+        std::weak_ptr<WaveformMetalOverlayView*> weak = self_;
+        asio::post(kadro::MainExecutor::get(), [weak, items, end, generation, built, spent] {
+            if (auto view = weak.lock()) (*view)->runWarmupTurn(items, end, generation, built, spent);
+        });
+        return;
+    }
+    logLine("warmup: " + std::to_string(built) + " tiles in " + figure(spent * 1000) + " ms (generation " +
+            std::to_string(generation) + ")");
+}
+
+} // namespace norvi::editor

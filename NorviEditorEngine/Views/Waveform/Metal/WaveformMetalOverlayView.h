@@ -1,0 +1,115 @@
+#pragma once
+
+#include "KadroShared/Core/Async/Clock.h"
+#include "NorviEditorEngine/Views/Waveform/Metal/WaveformOverlayRenderer.h"
+#include "NorviEditorEngine/Views/Waveform/Metal/WaveformTileCache.h"
+
+#include <QImage>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace norvi::editor {
+
+// Draws the card bodies and waveforms of all visible clips in one pass over the lanes; transparent
+// to the mouse. One paint is one frame; between changes it warms tiles of rows just off-screen.
+// Main thread only (the main executor must run on the GUI thread).
+class WaveformMetalOverlayView : public QWidget {
+public:
+    // `visibleQueue` and `warmupQueue` replace the cache's own worker threads when given.
+    explicit WaveformMetalOverlayView(kadro::Clock& clock, QWidget* parent = nullptr,
+                                      std::shared_ptr<TileBuildQueue> visibleQueue = nullptr,
+                                      std::shared_ptr<TileBuildQueue> warmupQueue = nullptr);
+    ~WaveformMetalOverlayView() override;
+
+    double contentOffsetX() const noexcept { return contentOffsetX_; }
+    double contentOffsetY() const noexcept { return contentOffsetY_; }
+    void setContentOffsetX(double value);
+    void setContentOffsetY(double value);
+    void setPointsPerSecond(double value);
+    void setRowHeight(double value);
+    void setRenderMode(WaveformRenderMode value);
+    void setDisplayScale(float value);
+    void setSnapshots(std::vector<ClipRenderSnapshot> value);
+    void setOverrides(std::shared_ptr<ClipRenderOverrideStore> value) { overrides_ = std::move(value); }
+    void setSynchronousPresentation(bool value);
+    bool isSynchronousPresentation() const noexcept { return isSynchronousPresentation_; }
+    const WaveformColdFallbackPolicy::Configuration& coldFallback() const noexcept { return coldFallback_; }
+
+    // Renders one frame into the backing image (what a paint does before showing it).
+    void renderFrame();
+    const QImage& backingImage() const noexcept { return image_; }
+    WaveformTileCache* tileCache() const noexcept { return tileCache_.get(); }
+    // Frames rendered with snapshots (statistics recorded).
+    std::int64_t recordedFrames() const noexcept { return recordedFrames_; }
+    // The statistics and warm-up lines; the "waveform-perf" channel by default.
+    std::function<void(const std::string&)> logLine;
+
+    // Pixels for a size in points: rounded, at least 1 each.
+    static QSize drawableSize(QSizeF points, double contentsScale);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    struct WarmupItem {
+        WaveformTileDescriptor descriptor;
+        PeakPyramid pyramid;
+        std::int64_t sourceSampleOffset = 0;
+        bool includeRMS = false;
+        std::int64_t row = 0;
+        std::int64_t channel = 0;
+        double verticalDistance = 0;
+    };
+
+    void setUpIfNeeded();
+    void resolveCardFill();
+    void invalidateViewport();
+    void recordFrame(kadro::Duration start, double build, double tiles,
+                     const WaveformOverlayRenderer::RenderTimings& timings, std::int64_t waveCount,
+                     std::int64_t exact, std::int64_t stale, std::int64_t coarse,
+                     const WaveformTileCache::Counters& counters);
+    void scheduleWarmupStart(std::int64_t generation, bool rolling);
+    void startWarmup(std::int64_t generation);
+    std::vector<WarmupItem> warmupWorkList() const;
+    void runWarmupTurn(std::shared_ptr<std::vector<WarmupItem>> items, std::size_t from, std::int64_t generation,
+                       std::int64_t built, double spent);
+    bool canDraw() const;
+
+    kadro::Clock& clock_;
+    double contentOffsetX_ = 0;
+    double contentOffsetY_ = 0;
+    double pointsPerSecond_ = 80;
+    double rowHeight_ = 96;
+    WaveformRenderMode renderMode_ = WaveformRenderMode::full;
+    float displayScale_ = 1;
+    std::vector<ClipRenderSnapshot> snapshots_;
+    std::shared_ptr<ClipRenderOverrideStore> overrides_;
+    bool isSynchronousPresentation_ = true;
+    std::unique_ptr<WaveformOverlayRenderer> renderer_;
+    std::unique_ptr<WaveformTileCache> tileCache_;
+    std::shared_ptr<TileBuildQueue> visibleQueue_, warmupQueue_;
+    bool didAttemptSetup_ = false;
+    WaveformColdFallbackPolicy::Configuration coldFallback_;
+    ShaderFloat4 cardFillColor_{0.12f, 0.12f, 0.13f, 1.0f};
+    bool isDarkAppearance_ = true;
+    std::int64_t warmupGeneration_ = 0;
+    bool isWarmupScheduled_ = false;
+    QImage image_;
+    std::int64_t recordedFrames_ = 0;
+
+    struct Perf {
+        double windowStart = -1; // not started
+        std::int64_t frames = 0;
+        double total = 0, max = 0, build = 0, tiles = 0, semWait = 0, drawable = 0, encode = 0, schedWait = 0;
+        std::int64_t dropped = 0, exact = 0, stale = 0, coarse = 0;
+        WaveformTileCache::Counters counters;
+    } perf_;
+    std::shared_ptr<WaveformMetalOverlayView*> self_; // weak handles of delayed work
+};
+
+} // namespace norvi::editor
