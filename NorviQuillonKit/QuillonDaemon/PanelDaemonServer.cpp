@@ -15,7 +15,9 @@
 #include "KadroShared/Core/Async/Isolated.h"
 
 #include <asio/error.hpp>
+#include <asio/post.hpp>
 #include <asio/this_coro.hpp>
+#include <asio/use_awaitable.hpp>
 #include <system_error>
 #include <unistd.h>
 
@@ -347,9 +349,22 @@ void PanelDaemonServer::route(PanelFrame frame, const ConnectionPtr& connection)
         return sendError(connection, frame.requestId, refusal->first, refusal->second);
     const RequestKey key{connection->id, frame.requestId};
     const bool reportsProgress = connection->negotiated.contains(PanelCapabilities::progress);
-    InFlight& entry = inFlight_[key];
-    entry.task =
-        tasks_.spawn(runRequest(shared_from_this(), key, std::move(frame), reportsProgress), "panel request");
+    inFlight_[key] = InFlight{};
+    auto task =
+        startTask(runRequest(shared_from_this(), key, std::move(frame), reportsProgress), "panel request");
+    // A request that ended already has left the table.
+    if (auto entry = inFlight_.find(key); entry != inFlight_.end()) entry->second.task = std::move(task);
+}
+
+kadro::TaskHandle PanelDaemonServer::startTask(asio::awaitable<void> body, std::string what) {
+    return tasks_.spawn(deferred(std::move(body)), std::move(what));
+}
+
+asio::awaitable<void> PanelDaemonServer::deferred(asio::awaitable<void> body) {
+    // Spawning may start a task at once on this thread; the post lets the caller's tick finish first,
+    // so the task's hops back onto the server never run inside it.
+    co_await asio::post(co_await asio::this_coro::executor, asio::use_awaitable);
+    co_await std::move(body);
 }
 
 asio::awaitable<void> PanelDaemonServer::runRequest(std::shared_ptr<PanelDaemonServer> self, RequestKey key,
@@ -428,12 +443,12 @@ void PanelDaemonServer::cancelRequest(std::uint64_t requestId, const ConnectionP
     auto notify = [](std::shared_ptr<PanelDaemonRouter> router, std::uint64_t id) -> asio::awaitable<void> {
         co_await router->cancel(id);
     };
-    tasks_.spawn(notify(router_, requestId), "panel request cancel");
+    startTask(notify(router_, requestId), "panel request cancel");
 }
 
 void PanelDaemonServer::requestShutdown(const ConnectionPtr& connection) {
     connection->shutdownPending = true;
-    tasks_.spawn(awaitShutdown(shared_from_this(), connection), "panel shutdown");
+    startTask(awaitShutdown(shared_from_this(), connection), "panel shutdown");
 }
 
 asio::awaitable<void> PanelDaemonServer::awaitShutdown(std::shared_ptr<PanelDaemonServer> self,

@@ -111,6 +111,10 @@ private:
     ConnectionPtr openConnection(std::uint64_t connectionId) const;
     void stopNow();
 
+    // Tasks of the group, started after the current strand work.
+    kadro::TaskHandle startTask(asio::awaitable<void> body, std::string what);
+    static asio::awaitable<void> deferred(asio::awaitable<void> body);
+
     // Requests.
     void route(PanelFrame frame, const ConnectionPtr& connection);
     std::optional<std::pair<std::string_view, std::string_view>>
