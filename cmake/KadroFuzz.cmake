@@ -1,10 +1,16 @@
 # KADRO_FUZZ: libFuzzer targets (clang only). The container reader's fuzzer is built from the
-# reader's own sources, instrumented, without the rest of the library.
+# reader's own sources, instrumented, without the rest of the library; the facade fuzzer links the
+# whole library (see Morvane/CMakeLists.txt).
 include_guard(GLOBAL)
 option(KADRO_FUZZ "Build the libFuzzer targets (needs clang)" OFF)
 
 if(KADRO_FUZZ)
   if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    # Comparison feedback for every library; edge counters are added per source where they can be
+    # (Morvane/CMakeLists.txt): clang 14 fails on them in code with coroutines.
+    add_compile_options(-fsanitize-coverage=trace-cmp)
+    # Asio 1.22 looks for clang's old coroutine macro; clang 14 in C++20 mode has the standard ones.
+    add_compile_definitions(ASIO_HAS_CO_AWAIT=1)
     file(GLOB reader_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/Morvane/CFB/*.cpp)
     add_executable(CFBReaderFuzz ${CMAKE_SOURCE_DIR}/Morvane/fuzz/CFBReaderFuzz.cpp ${reader_sources}
       ${CMAKE_SOURCE_DIR}/KadroShared/Core/AAF/AAFParseError.cpp)
