@@ -101,16 +101,26 @@ void WaveformMetalContext::paintWave(QImage& target, const WaveformFrameUniforms
         const float rmsAmp = std::clamp(mix(c0.rms, c1.rms, t) * w.gain, 0.0f, 1.0f);
         const float mTop = (c1.max - c0.max) * w.gain * columnsPerPixel / ampPerPixel;
         const float mBottom = (c1.min - c0.min) * w.gain * columnsPerPixel / ampPerPixel;
+        const float slantTop = std::sqrt(1 + mTop * mTop), slantBottom = std::sqrt(1 + mBottom * mBottom);
         const float presence = mix(0.22f, 1.0f, smoothstep(0.75f, 3.0f, (maxAmp - minAmp) / ampPerPixel));
+        // Rows outside the envelope, its edge stroke and the core get no paint: skip them.
+        const float reach = (halfWidth + 0.5f) * ampPerPixel;
+        const float aTop = std::max(maxAmp + reach * slantTop, rmsAmp) + halfAA;
+        const float aBottom = std::min(minAmp - reach * slantBottom, -rmsAmp) - halfAA;
+        auto rowOf = [&](float a) {
+            return (w.laneOriginPoints.y + (1 - a) * w.laneSizePoints.y / 2 - oy) * scale;
+        };
+        const int yFrom = std::max(y0, int(std::floor(rowOf(aTop))) - 1);
+        const int yTo = std::min(y1, int(std::ceil(rowOf(aBottom))) + 1);
         auto* row0 = target.bits();
-        for (int py = y0; py < y1; ++py) {
+        for (int py = yFrom; py < yTo; ++py) {
             const float docY = (float(py) + 0.5f) / scale + oy;
             const float a = 1 - 2 * (docY - w.laneOriginPoints.y) / w.laneSizePoints.y;
             const float bodyCov = smoothstep(-halfAA, halfAA, maxAmp - a) * smoothstep(-halfAA, halfAA, a - minAmp);
             const float coreCov =
                 core ? smoothstep(-halfAA, halfAA, rmsAmp - a) * smoothstep(-halfAA, halfAA, a + rmsAmp) : 0;
-            const float distTop = (std::fabs(a - maxAmp) / ampPerPixel) / std::sqrt(1 + mTop * mTop);
-            const float distBottom = (std::fabs(a - minAmp) / ampPerPixel) / std::sqrt(1 + mBottom * mBottom);
+            const float distTop = (std::fabs(a - maxAmp) / ampPerPixel) / slantTop;
+            const float distBottom = (std::fabs(a - minAmp) / ampPerPixel) / slantBottom;
             const float edgeCov = 1 - smoothstep(halfWidth - 0.5f, halfWidth + 0.5f, std::min(distTop, distBottom));
             Rgba result = body.scaled(bodyCov);
             result = coreColor.scaled(coreCov).over(result);
