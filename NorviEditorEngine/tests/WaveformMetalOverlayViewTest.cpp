@@ -27,11 +27,14 @@ void overlayApplication() {
 // Runs its builds only when told (they never run here).
 class HeldQueue final : public TileBuildQueue {
 public:
-    void add(std::shared_ptr<TileBuildOperation> operation) override { queued.push_back(std::move(operation)); }
+    void add(std::shared_ptr<TileBuildOperation> operation) override {
+        queued.push_back(std::move(operation));
+    }
     std::size_t operationCount() const override { return queued.size(); }
     std::size_t live() const {
         std::size_t n = 0;
-        for (auto& operation : queued) n += !operation->isCancelled();
+        for (auto& operation : queued)
+            n += !operation->isCancelled();
         return n;
     }
     std::vector<std::shared_ptr<TileBuildOperation>> queued;
@@ -140,9 +143,13 @@ TEST_F(OverlayViewTest, ColdFallbackFromTheEnvironment) {
         view->renderFrame();
         ASSERT_FALSE(lines.empty());
         EXPECT_NE(lines.back().find(enabled ? "coldfb=1" : "coldfb=0"), std::string::npos) << lines.back();
-        if (enabled) EXPECT_NE(lines.back().find("coarse 2"), std::string::npos) << lines.back();
+        if (enabled) {
+            EXPECT_NE(lines.back().find("coarse 2"), std::string::npos) << lines.back();
+        }
         // Coarse waves are drawn in the lane.
-        if (enabled) EXPECT_GT(qAlpha(view->backingImage().pixel(100, 48)), 0);
+        if (enabled) {
+            EXPECT_GT(qAlpha(view->backingImage().pixel(100, 48)), 0);
+        }
     }
 }
 
@@ -151,8 +158,9 @@ TEST_F(OverlayViewTest, WarmupWaitsForQuietThenWarmsNearestRowsInTurnsOfFour) {
     view->resize(400, 96);
     view->setContentOffsetY(192); // row 2 visible
     // Five stereo clips: rows 3 (distance 0), 0 (distance 96), 5, 4 and 1; two off-screen in time.
-    std::vector<ClipRenderSnapshot> clips{overlayClip(0, 2), overlayClip(3, 2), overlayClip(5, 2), overlayClip(4, 2),
-                                          overlayClip(1, 2), overlayClip(2, 2), overlayClip(3, 1, 100)};
+    std::vector<ClipRenderSnapshot> clips{overlayClip(0, 2),     overlayClip(3, 2), overlayClip(5, 2),
+                                          overlayClip(4, 2),     overlayClip(1, 2), overlayClip(2, 2),
+                                          overlayClip(3, 1, 100)};
     view->setSnapshots(clips);
     view->renderFrame(); // sets the cache up
     // Scrolling every 0.1 s never starts a warm-up.
@@ -175,14 +183,13 @@ TEST_F(OverlayViewTest, WarmupWaitsForQuietThenWarmsNearestRowsInTurnsOfFour) {
     // Nearest row first, then the lower row number, channel 0 before 1.
     auto* cache = view->tileCache();
     const auto& pending = cache->pendingBuilds();
-    auto seq = [&](const ClipRenderSnapshot& s, int c) {
-        return pending.at({s.clipID, c}).sequence;
-    };
+    auto seq = [&](const ClipRenderSnapshot& s, int c) { return pending.at({s.clipID, c}).sequence; };
     // Rows 1 and 3 touch the viewport (distance 0), rows 0 and 4 are 96 away, row 5 192.
     const std::vector<std::pair<int, int>> order{{4, 0}, {4, 1}, {1, 0}, {1, 1}, {0, 0},
                                                  {0, 1}, {3, 0}, {3, 1}, {2, 0}, {2, 1}};
     for (std::size_t i = 1; i < order.size(); ++i)
-        EXPECT_LT(seq(clips[order[i - 1].first], order[i - 1].second), seq(clips[order[i].first], order[i].second))
+        EXPECT_LT(seq(clips[order[i - 1].first], order[i - 1].second),
+                  seq(clips[order[i].first], order[i].second))
             << i;
 }
 
@@ -190,7 +197,8 @@ TEST_F(OverlayViewTest, ScrollStopsARunningWarmup) {
     auto view = makeView();
     view->setContentOffsetY(960);
     std::vector<ClipRenderSnapshot> clips;
-    for (int r = 0; r < 5; ++r) clips.push_back(overlayClip(r, 2));
+    for (int r = 0; r < 5; ++r)
+        clips.push_back(overlayClip(r, 2));
     view->setSnapshots(clips);
     view->renderFrame();
     quietUntilWarmup();

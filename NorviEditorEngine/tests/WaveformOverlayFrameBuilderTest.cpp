@@ -12,11 +12,12 @@ namespace {
 
 // 1 000 bins of 48 frames at 48 kHz (1 s), every bin spanning -peak ... peak.
 PeakPyramid flatBins(float peak) {
-    return PeakPyramid(std::vector<float>(1000, -peak), std::vector<float>(1000, peak), std::vector<float>(1000, 0.1f),
-                       48);
+    return PeakPyramid(std::vector<float>(1000, -peak), std::vector<float>(1000, peak),
+                       std::vector<float>(1000, 0.1f), 48);
 }
 
-ClipRenderSnapshot clip(std::int64_t row, double start, double duration, int channels = 1, float peak = 0.5f) {
+ClipRenderSnapshot clip(std::int64_t row, double start, double duration, int channels = 1,
+                        float peak = 0.5f) {
     ClipRenderSnapshot s;
     s.clipID = kadro::Uuid::random();
     s.row = row;
@@ -63,9 +64,32 @@ TEST(WaveformOverlayFrameBuilder, Examples) {
         {"peak 0.05", clip(0, 0, 1, 1, 0.05f), 0, 0, 96, {}, true, 1, {}, {}, {}, 10.0f * 1.5f},
         {"peak 1.0", clip(0, 0, 1, 1, 1.0f), 0, 0, 96, {}, true, 1, {}, {}, {}, 1.5f},
         {"peak 0", clip(0, 0, 1, 1, 0.0f), 0, 0, 96, {}, true, 1, {}, {}, {}, 1.5f},
-        {"override moves card and lanes", previewed, 0, 0, 96, shifted, true, 1, {}, 96 + 31.0 + 20, 56.0, {},
+        {"override moves card and lanes",
+         previewed,
+         0,
+         0,
+         96,
+         shifted,
+         true,
+         1,
+         {},
+         96 + 31.0 + 20,
+         56.0,
+         {},
          96 + 5.0 + 20},
-        {"override of another clip", clip(1, 0, 1), 0, 0, 96, shifted, true, 1, {}, 96 + 31.0, {}, {}, 96 + 5.0},
+        {"override of another clip",
+         clip(1, 0, 1),
+         0,
+         0,
+         96,
+         shifted,
+         true,
+         1,
+         {},
+         96 + 31.0,
+         {},
+         {},
+         96 + 5.0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -74,13 +98,27 @@ TEST(WaveformOverlayFrameBuilder, Examples) {
                                      {1000, 300}, 800, c.rowHeight, WaveformRenderMode::full, 1.5f, {}, true);
         ASSERT_EQ(frame.cardInstances.size(), c.card ? 1u : 0u);
         ASSERT_EQ(frame.laneRequests.size(), c.lanes);
-        if (c.radius) EXPECT_FLOAT_EQ(frame.cardInstances[0].cornerRadius, float(*c.radius));
-        if (c.cardY) EXPECT_FLOAT_EQ(frame.cardInstances[0].originPoints.y, float(*c.cardY));
-        if (c.laneTop) EXPECT_DOUBLE_EQ(frame.laneRequests[0].laneTopY, *c.laneTop);
-        if (c.laneHeight) EXPECT_DOUBLE_EQ(frame.laneRequests[0].laneHeight, *c.laneHeight);
-        if (c.lanes == 2) EXPECT_DOUBLE_EQ(frame.laneRequests[1].laneTopY, *c.laneTop + 25 + 6);
-        if (c.gain) EXPECT_FLOAT_EQ(frame.laneRequests[0].gain, *c.gain);
-        if (c.lanes) EXPECT_EQ(frame.laneRequests[0].flags, 3u);
+        if (c.radius) {
+            EXPECT_FLOAT_EQ(frame.cardInstances[0].cornerRadius, float(*c.radius));
+        }
+        if (c.cardY) {
+            EXPECT_FLOAT_EQ(frame.cardInstances[0].originPoints.y, float(*c.cardY));
+        }
+        if (c.laneTop) {
+            EXPECT_DOUBLE_EQ(frame.laneRequests[0].laneTopY, *c.laneTop);
+        }
+        if (c.laneHeight) {
+            EXPECT_DOUBLE_EQ(frame.laneRequests[0].laneHeight, *c.laneHeight);
+        }
+        if (c.lanes == 2) {
+            EXPECT_DOUBLE_EQ(frame.laneRequests[1].laneTopY, *c.laneTop + 25 + 6);
+        }
+        if (c.gain) {
+            EXPECT_FLOAT_EQ(frame.laneRequests[0].gain, *c.gain);
+        }
+        if (c.lanes) {
+            EXPECT_EQ(frame.laneRequests[0].flags, 3u);
+        }
     }
 }
 
@@ -92,23 +130,28 @@ TEST(WaveformOverlayFrameBuilder, ColumnRangeStaysInTheClipAndPassesEachVisibleE
     ASSERT_LE(fraction, 0.45);
     for (double offset : {0.0, 300.0, 950.0}) {
         SCOPED_TRACE(offset);
-        const auto frame = FB::build({s}, nullptr, {offset, 0}, {200, 100}, 100, 96, WaveformRenderMode::minMax, 1,
-                                     {}, true);
+        const auto frame = FB::build({s}, nullptr, {offset, 0}, {200, 100}, 100, 96,
+                                     WaveformRenderMode::minMax, 1, {}, true);
         ASSERT_EQ(frame.laneRequests.size(), 1u);
         const auto& d = frame.laneRequests[0].descriptor;
         EXPECT_DOUBLE_EQ(d.samplesPerPixel, 480);
         EXPECT_GE(d.firstColumn, 0);
         EXPECT_LE(d.firstColumn + d.columnCount, 1000);
         const double visibleRight = std::min(offset + 200, 1000.0);
-        if (offset > 0) EXPECT_LE(d.firstColumn, std::int64_t(offset) - 1);
-        if (visibleRight < 1000) EXPECT_GE(d.firstColumn + d.columnCount, std::int64_t(visibleRight) + 1);
+        if (offset > 0) {
+            EXPECT_LE(d.firstColumn, std::int64_t(offset) - 1);
+        }
+        if (visibleRight < 1000) {
+            EXPECT_GE(d.firstColumn + d.columnCount, std::int64_t(visibleRight) + 1);
+        }
         EXPECT_EQ(frame.laneRequests[0].flags, 0u);
     }
 }
 
 TEST(WaveformOverlayFrameBuilder, TileAtHalfRatioIsStretched) {
     auto s = clip(0, 1, 1);
-    const auto frame = FB::build({s}, nullptr, {0, 0}, {1000, 100}, 100, 96, WaveformRenderMode::full, 1, {}, true);
+    const auto frame =
+        FB::build({s}, nullptr, {0, 0}, {1000, 100}, 100, 96, WaveformRenderMode::full, 1, {}, true);
     ASSERT_EQ(frame.laneRequests.size(), 1u);
     const auto& request = frame.laneRequests[0];
     WaveformTileDescriptor tile{s.clipID, 0, 7, 30, 960}; // twice the current 480

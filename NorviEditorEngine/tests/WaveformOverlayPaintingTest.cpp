@@ -55,10 +55,11 @@ TEST(WaveformOverlayPainting, SilentLaneShowsOnlyAFaintMidline) {
     WaveformMetalContext::shared()->paintWave(canvas.image, canvas.frame, lane(60), silent.data());
     int strongest = 0;
     for (int y = 0; y < 100; ++y)
-        for (int x = 0; x < 100; ++x) strongest = std::max(strongest, canvas.alpha(x, y));
-    EXPECT_GT(canvas.alpha(50, 40) + canvas.alpha(50, 39), 0);          // the midline
-    EXPECT_LE(strongest, int(0.7 * 0.22 * 255) + 2);                     // at 22 % of the edge
-    EXPECT_EQ(canvas.alpha(50, 30), 0);                                    // no body
+        for (int x = 0; x < 100; ++x)
+            strongest = std::max(strongest, canvas.alpha(x, y));
+    EXPECT_GT(canvas.alpha(50, 40) + canvas.alpha(50, 39), 0); // the midline
+    EXPECT_LE(strongest, int(0.7 * 0.22 * 255) + 2);           // at 22 % of the edge
+    EXPECT_EQ(canvas.alpha(50, 30), 0);                        // no body
 }
 
 TEST(WaveformOverlayPainting, OverGainedEnvelopeStopsAtTheLaneTop) {
@@ -80,15 +81,16 @@ TEST(WaveformOverlayPainting, NarrowClipCornersStayClear) {
     w.cardSizePoints = {10, 100};
     w.cardCornerRadius = 5;
     WaveformMetalContext::shared()->paintWave(canvas.image, canvas.frame, w, loud.data());
-    EXPECT_EQ(canvas.alpha(80, 0), 0);  // top-left corner outside the rounding
-    EXPECT_EQ(canvas.alpha(99, 0), 0);  // top-right
+    EXPECT_EQ(canvas.alpha(80, 0), 0);    // top-left corner outside the rounding
+    EXPECT_EQ(canvas.alpha(99, 0), 0);    // top-right
     EXPECT_GT(canvas.alpha(90, 50), 200); // the middle of the card
 }
 
 TEST(WaveformOverlayPainting, HalfColumnPerPointStretches) {
     // Column i reaches i / 60: at 0.5 columns per point the envelope rises half as fast.
     std::vector<WaveformColumn> ramp;
-    for (int i = 0; i < 60; ++i) ramp.push_back({-float(i) / 60, float(i) / 60, 0});
+    for (int i = 0; i < 60; ++i)
+        ramp.push_back({-float(i) / 60, float(i) / 60, 0});
     Canvas exact, stretched;
     auto w = lane(60, 0);
     WaveformMetalContext::shared()->paintWave(exact.image, exact.frame, w, ramp.data());
@@ -101,9 +103,11 @@ TEST(WaveformOverlayPainting, HalfColumnPerPointStretches) {
 
 TEST(WaveformOverlayPainting, CoreOnlyInFullModeWithRMS) {
     std::vector<WaveformColumn> columns(60, WaveformColumn{-0.8f, 0.8f, 0.4f});
-    for (auto [flags, core] : std::vector<std::pair<std::uint32_t, bool>>{{3, true}, {2, false}, {1, false}, {0, false}}) {
+    for (auto [flags, core] :
+         std::vector<std::pair<std::uint32_t, bool>>{{3, true}, {2, false}, {1, false}, {0, false}}) {
         Canvas canvas;
-        WaveformMetalContext::shared()->paintWave(canvas.image, canvas.frame, lane(60, flags), columns.data());
+        WaveformMetalContext::shared()->paintWave(canvas.image, canvas.frame, lane(60, flags),
+                                                  columns.data());
         const QColor mid = canvas.image.pixelColor(50, 40);
         EXPECT_EQ(mid.red() > 200, core) << flags;
         EXPECT_GT(mid.alpha(), 100) << flags;

@@ -15,16 +15,20 @@ namespace {
 // Runs its builds only when told.
 class ManualQueue final : public TileBuildQueue {
 public:
-    void add(std::shared_ptr<TileBuildOperation> operation) override { queued.push_back(std::move(operation)); }
+    void add(std::shared_ptr<TileBuildOperation> operation) override {
+        queued.push_back(std::move(operation));
+    }
     std::size_t operationCount() const override { return queued.size(); }
     void runAll() {
         auto run = std::move(queued);
         queued.clear();
-        for (auto& operation : run) operation->run();
+        for (auto& operation : run)
+            operation->run();
     }
     std::size_t live() const {
         std::size_t n = 0;
-        for (auto& operation : queued) n += !operation->isCancelled();
+        for (auto& operation : queued)
+            n += !operation->isCancelled();
         return n;
     }
     std::vector<std::shared_ptr<TileBuildOperation>> queued;
@@ -40,11 +44,11 @@ class TileCacheTest : public ::testing::Test {
 protected:
     void SetUp() override { kadro::MainExecutor::install(io.get_executor()); }
     void make(bool fallback) {
-        cache = std::make_unique<WaveformTileCache>(WaveformColdFallbackPolicy::Configuration{fallback},
-                                                    [this] { ++ready; }, visible, warmup);
+        cache = std::make_unique<WaveformTileCache>(
+            WaveformColdFallbackPolicy::Configuration{fallback}, [this] { ++ready; }, visible, warmup);
     }
-    WaveformOverlayFrameBuilder::LaneRequest request(std::int64_t first, std::int64_t count, double zoom = 480,
-                                                     std::int64_t channel = 0) {
+    WaveformOverlayFrameBuilder::LaneRequest request(std::int64_t first, std::int64_t count,
+                                                     double zoom = 480, std::int64_t channel = 0) {
         WaveformOverlayFrameBuilder::LaneRequest r;
         r.clipID = id;
         r.channel = channel;
@@ -208,7 +212,8 @@ TEST_F(TileCacheTest, BuildScheduling) {
     };
     for (const Step& step : script) {
         SCOPED_TRACE(step.name);
-        EXPECT_EQ(cache->scheduleRebuild(key, step.descriptor, pyramid, 0, false, step.priority), step.queued);
+        EXPECT_EQ(cache->scheduleRebuild(key, step.descriptor, pyramid, 0, false, step.priority),
+                  step.queued);
         EXPECT_EQ(visible->live(), step.visibleLive);
         EXPECT_EQ(warmup->live(), step.warmupLive);
     }
@@ -236,7 +241,8 @@ TEST_F(TileCacheTest, BuildScheduling) {
 
     // Wholly past the end: the pending build goes, nothing stored, no ready call.
     const int readyBefore = ready;
-    ASSERT_TRUE(cache->scheduleRebuild({id, 3}, {id, 3, 20000, 10, 480}, pyramid, 0, false, Priority::visible));
+    ASSERT_TRUE(
+        cache->scheduleRebuild({id, 3}, {id, 3, 20000, 10, 480}, pyramid, 0, false, Priority::visible));
     deliver();
     EXPECT_EQ(ready, readyBefore);
     EXPECT_EQ(cache->entries().count({id, 3}), 0u);

@@ -46,7 +46,8 @@ TEST(WaveformTileStorage, ColumnReduction) {
     // RMS only when asked and present.
     for (auto c : WaveformColumnReduction::columns({id, 0, 1, 4, 256}, indexed(4096, false), 0, true))
         EXPECT_EQ(c.rms, 0);
-    for (auto c : WaveformColumnReduction::columns({id, 0, 1, 4, 256}, pyramid, 0, false)) EXPECT_EQ(c.rms, 0);
+    for (auto c : WaveformColumnReduction::columns({id, 0, 1, 4, 256}, pyramid, 0, false))
+        EXPECT_EQ(c.rms, 0);
     // Finer than a bin: neighbours repeat the bin.
     const auto fine = WaveformColumnReduction::columns({id, 0, 0, 4, 0.5}, pyramid, 0, false);
     ASSERT_EQ(fine.size(), 4u);
@@ -65,7 +66,8 @@ TEST(WaveformTileStorage, PoolLimitsAndReuse) {
     EXPECT_EQ(allocator.allocationCount(), 1);
     EXPECT_EQ(allocator.pooledBytes(), 0);
 
-    for (int i = 0; i < 3; ++i) allocator.recycle(allocator.makeStorage(64));
+    for (int i = 0; i < 3; ++i)
+        allocator.recycle(allocator.makeStorage(64));
     allocator.recycle(std::make_shared<BufferStorage>(64));
     allocator.recycle(std::make_shared<BufferStorage>(64));
     EXPECT_EQ(allocator.pooledCount(64), 2u); // a third one is dropped

@@ -26,7 +26,8 @@ public:
     void release() {
         auto run = std::move(held);
         held.clear();
-        for (auto& operation : run) operation->run();
+        for (auto& operation : run)
+            operation->run();
     }
     std::vector<std::shared_ptr<TileBuildOperation>> held;
 };
@@ -37,7 +38,8 @@ PeakPyramid generated(int seed, float scale) {
     std::vector<float> mins(bins), maxs(bins), rms(bins);
     for (int b = 0; b < bins; ++b) {
         const double t = double(b * 64) / 48000;
-        const double burst = std::max(0.0, std::sin(t * 3.1 + seed)) * std::exp(-3 * std::fmod(t + seed * 0.1, 0.7));
+        const double burst =
+            std::max(0.0, std::sin(t * 3.1 + seed)) * std::exp(-3 * std::fmod(t + seed * 0.1, 0.7));
         const double wobble = 0.6 + 0.4 * std::sin(t * 37 + seed * 2);
         const float level = float(scale * (0.85 * burst * wobble + 0.01));
         mins[b] = -level;
@@ -47,15 +49,18 @@ PeakPyramid generated(int seed, float scale) {
     return PeakPyramid(mins, maxs, rms, 64);
 }
 
-ClipRenderSnapshot clip(std::int64_t row, double start, double duration, int channels, float scale, std::uint32_t rgb) {
+ClipRenderSnapshot clip(std::int64_t row, double start, double duration, int channels, float scale,
+                        std::uint32_t rgb) {
     ClipRenderSnapshot s;
     s.clipID = kadro::Uuid::random();
     s.row = row;
     s.startTime = start;
     s.duration = duration;
     s.sampleRate = 48000;
-    for (int c = 0; c < channels; ++c) s.pyramids.push_back(generated(int(row) * 3 + c, c ? scale * 0.6f : scale));
-    for (int c = 0; c < channels; ++c) s.channelPeaks.push_back(c ? scale * 0.6f * 0.86f : scale * 0.86f);
+    for (int c = 0; c < channels; ++c)
+        s.pyramids.push_back(generated(int(row) * 3 + c, c ? scale * 0.6f : scale));
+    for (int c = 0; c < channels; ++c)
+        s.channelPeaks.push_back(c ? scale * 0.6f * 0.86f : scale * 0.86f);
     s.colorRGB = rgb;
     return s;
 }
@@ -79,8 +84,8 @@ int main(int argc, char** argv) {
     view.logLine = [](const std::string& line) { std::printf("%s\n", line.c_str()); };
     view.setPointsPerSecond(200);
     const std::vector<ClipRenderSnapshot> clips{
-        clip(0, 0.2, 2.5, 2, 0.9f, 0x3b82f6), clip(0, 2.9, 1.4, 1, 0.3f, 0x3b82f6),
-        clip(1, 0.5, 3.5, 1, 0.9f, 0xf59e0b), clip(2, 0.1, 0.05, 2, 0.9f, 0x10b981),
+        clip(0, 0.2, 2.5, 2, 0.9f, 0x3b82f6),  clip(0, 2.9, 1.4, 1, 0.3f, 0x3b82f6),
+        clip(1, 0.5, 3.5, 1, 0.9f, 0xf59e0b),  clip(2, 0.1, 0.05, 2, 0.9f, 0x10b981),
         clip(2, 1.0, 3.0, 2, 0.04f, 0x10b981), clip(3, 0.3, 3.6, 2, 0.0f, 0xef4444)};
     view.setSnapshots(clips);
     auto save = [&](const char* name) {
@@ -94,8 +99,10 @@ int main(int argc, char** argv) {
             std::exit(1);
         }
         int coarse = 0;
-        for (const auto& [key, entry] : view.tileCache()->entries()) coarse += entry.isCoarse;
-        std::printf("%s (%zu tiles, %d coarse)\n", qPrintable(path), view.tileCache()->entries().size(), coarse);
+        for (const auto& [key, entry] : view.tileCache()->entries())
+            coarse += entry.isCoarse;
+        std::printf("%s (%zu tiles, %d coarse)\n", qPrintable(path), view.tileCache()->entries().size(),
+                    coarse);
     };
     auto deliver = [&] {
         visible->release();

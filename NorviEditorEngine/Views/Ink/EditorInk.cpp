@@ -10,7 +10,9 @@ namespace norvi::editor {
 
 namespace {
 
-double linear(double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); }
+double linear(double c) {
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
 
 std::uint32_t mixed(std::uint32_t rgb, double toward, double t) {
     std::uint32_t out = 0;
@@ -35,7 +37,8 @@ double EditorInk::relativeLuminance(double r, double g, double b) {
 }
 
 double EditorInk::contrastRatio(std::uint32_t a, double surfaceLuminance) {
-    const double l = relativeLuminance(((a >> 16) & 0xff) / 255.0, ((a >> 8) & 0xff) / 255.0, (a & 0xff) / 255.0);
+    const double l =
+        relativeLuminance(((a >> 16) & 0xff) / 255.0, ((a >> 8) & 0xff) / 255.0, (a & 0xff) / 255.0);
     return (std::max(l, surfaceLuminance) + 0.05) / (std::min(l, surfaceLuminance) + 0.05);
 }
 

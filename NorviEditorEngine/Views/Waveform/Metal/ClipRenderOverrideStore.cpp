@@ -6,7 +6,8 @@
 
 namespace norvi::editor {
 
-ClipRenderOverrideStore::ClipRenderOverrideStore() : self_(std::make_shared<ClipRenderOverrideStore*>(this)) {}
+ClipRenderOverrideStore::ClipRenderOverrideStore()
+    : self_(std::make_shared<ClipRenderOverrideStore*>(this)) {}
 
 const ClipRenderOverrideStore::Override* ClipRenderOverrideStore::current() const noexcept {
     if (auto* live = std::get_if<Live>(&phase_)) return &live->value;

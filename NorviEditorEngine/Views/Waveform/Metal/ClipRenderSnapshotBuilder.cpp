@@ -13,7 +13,8 @@ struct Hasher {
     std::uint64_t h = 0xcbf29ce484222325ull;
     void bytes(const void* data, std::size_t size) {
         auto* p = static_cast<const std::uint8_t*>(data);
-        for (std::size_t i = 0; i < size; ++i) h = (h ^ p[i]) * 0x100000001b3ull;
+        for (std::size_t i = 0; i < size; ++i)
+            h = (h ^ p[i]) * 0x100000001b3ull;
     }
     void integer(std::uint64_t v) { bytes(&v, sizeof v); }
     void real(double v) { integer(std::bit_cast<std::uint64_t>(v == 0 ? 0.0 : v)); } // +0 and -0 alike
@@ -27,7 +28,9 @@ std::int64_t truncatedFrames(double seconds, double rate) {
     return std::int64_t(v);
 }
 
-float magnitude(float min, float max) { return std::max(max, -min); }
+float magnitude(float min, float max) {
+    return std::max(max, -min);
+}
 
 float wholePeak(const PeakPyramid& pyramid) {
     if (pyramid.levelCount() == 0) return 0;
@@ -54,12 +57,15 @@ std::int64_t ClipRenderSnapshotBuilder::signature(const std::vector<Track>& of) 
     return std::int64_t(hasher.h);
 }
 
-std::vector<ClipRenderSnapshot> ClipRenderSnapshotBuilder::snapshots(const std::vector<Track>& from,
-                                                                     const std::vector<ClipRenderSnapshot>& previous) {
+std::vector<ClipRenderSnapshot>
+ClipRenderSnapshotBuilder::snapshots(const std::vector<Track>& from,
+                                     const std::vector<ClipRenderSnapshot>& previous) {
     std::unordered_map<kadro::Uuid, const ClipRenderSnapshot*> byID;
-    for (const auto& snapshot : previous) byID[snapshot.clipID] = &snapshot;
+    for (const auto& snapshot : previous)
+        byID[snapshot.clipID] = &snapshot;
     std::size_t total = 0;
-    for (const Track& track : from) total += track.clips.size();
+    for (const Track& track : from)
+        total += track.clips.size();
     std::vector<ClipRenderSnapshot> result;
     result.reserve(total);
     for (const Track& track : from) {
@@ -74,7 +80,8 @@ std::vector<ClipRenderSnapshot> ClipRenderSnapshotBuilder::snapshots(const std::
     return result;
 }
 
-std::vector<float> ClipRenderSnapshotBuilder::channelPeaks(const TrackClip& clip, const ClipRenderSnapshot* reusing) {
+std::vector<float> ClipRenderSnapshotBuilder::channelPeaks(const TrackClip& clip,
+                                                           const ClipRenderSnapshot* reusing) {
     const double rate = clip.model.sampleRate;
     if (reusing && reusing->sourceStart == clip.sourceStart && reusing->duration == clip.duration &&
         reusing->sampleRate == rate)

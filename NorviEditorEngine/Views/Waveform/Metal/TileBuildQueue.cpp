@@ -5,13 +5,15 @@
 
 namespace norvi::editor {
 
-ThreadTileBuildQueue::ThreadTileBuildQueue(Priority priority) : thread_([this, priority] { loop(priority); }) {}
+ThreadTileBuildQueue::ThreadTileBuildQueue(Priority priority)
+    : thread_([this, priority] { loop(priority); }) {}
 
 ThreadTileBuildQueue::~ThreadTileBuildQueue() {
     {
         std::lock_guard lock(mutex_);
         stopping_ = true;
-        for (auto& operation : queued_) operation->cancel();
+        for (auto& operation : queued_)
+            operation->cancel();
     }
     wake_.notify_all();
     thread_.join();

@@ -14,7 +14,8 @@ namespace norvi::editor {
 // One queued tile build; cancelling it stops it from delivering.
 class TileBuildOperation {
 public:
-    explicit TileBuildOperation(std::function<void(const TileBuildOperation&)> body) : body_(std::move(body)) {}
+    explicit TileBuildOperation(std::function<void(const TileBuildOperation&)> body)
+        : body_(std::move(body)) {}
     void cancel() noexcept { cancelled_.store(true, std::memory_order_release); }
     bool isCancelled() const noexcept { return cancelled_.load(std::memory_order_acquire); }
     void run() const {

@@ -7,7 +7,8 @@ namespace norvi::editor {
 
 std::vector<WaveformColumn> WaveformColumnReduction::columns(const WaveformTileDescriptor& descriptor,
                                                              const PeakPyramid& pyramid,
-                                                             std::int64_t sourceSampleOffset, bool includeRMS) {
+                                                             std::int64_t sourceSampleOffset,
+                                                             bool includeRMS) {
     const std::int64_t n = descriptor.columnCount;
     const double s = descriptor.samplesPerPixel;
     if (n < 1 || !(s > 0) || pyramid.levelCount() == 0) return {};
@@ -29,7 +30,8 @@ std::vector<WaveformColumn> WaveformColumnReduction::columns(const WaveformTileD
         column.max = *std::max_element(level.maxs.begin() + lo, level.maxs.begin() + hi);
         if (rms) {
             double squares = 0;
-            for (auto i = lo; i < hi; ++i) squares += double(level.rms[std::size_t(i)]) * level.rms[std::size_t(i)];
+            for (auto i = lo; i < hi; ++i)
+                squares += double(level.rms[std::size_t(i)]) * level.rms[std::size_t(i)];
             column.rms = float(std::sqrt(squares / double(hi - lo)));
         }
         out.push_back(column);

@@ -14,8 +14,9 @@ namespace norvi::editor {
 // Shorter than `columnCount` where the audio ends; empty for no columns, no zoom or no levels.
 class WaveformColumnReduction {
 public:
-    static std::vector<WaveformColumn> columns(const WaveformTileDescriptor& descriptor, const PeakPyramid& pyramid,
-                                               std::int64_t sourceSampleOffset, bool includeRMS);
+    static std::vector<WaveformColumn> columns(const WaveformTileDescriptor& descriptor,
+                                               const PeakPyramid& pyramid, std::int64_t sourceSampleOffset,
+                                               bool includeRMS);
 };
 
 } // namespace norvi::editor

@@ -15,7 +15,9 @@ float smoothstep(float e0, float e1, float x) {
     return t * t * (3 - 2 * t);
 }
 
-float mix(float a, float b, float t) { return a + (b - a) * t; }
+float mix(float a, float b, float t) {
+    return a + (b - a) * t;
+}
 
 struct Rgba {
     float r = 0, g = 0, b = 0, a = 0;
@@ -26,7 +28,9 @@ struct Rgba {
     }
 };
 
-Rgba rgba(const ShaderFloat4& c) { return {c.x, c.y, c.z, c.w}; }
+Rgba rgba(const ShaderFloat4& c) {
+    return {c.x, c.y, c.z, c.w};
+}
 
 // Signed distance to a rounded rectangle; negative inside.
 float roundedDistance(float px, float py, float halfW, float halfH, float radius) {
@@ -60,8 +64,9 @@ void WaveformMetalContext::paintCards(QImage& target, const WaveformFrameUniform
     painter.translate(-frame.contentOffsetPoints.x, -frame.contentOffsetPoints.y);
     for (const auto& card : cards) {
         painter.setBrush(unpremultiplied(card.fillColor));
-        painter.drawRoundedRect(QRectF(card.originPoints.x, card.originPoints.y, card.sizePoints.x, card.sizePoints.y),
-                                card.cornerRadius, card.cornerRadius);
+        painter.drawRoundedRect(
+            QRectF(card.originPoints.x, card.originPoints.y, card.sizePoints.x, card.sizePoints.y),
+            card.cornerRadius, card.cornerRadius);
     }
 }
 
@@ -72,9 +77,11 @@ void WaveformMetalContext::paintWave(QImage& target, const WaveformFrameUniforms
     const float ox = frame.contentOffsetPoints.x, oy = frame.contentOffsetPoints.y;
     // The lane quad in pixels, limited to the image.
     const int x0 = std::max(0, int(std::floor((w.laneOriginPoints.x - ox) * scale)));
-    const int x1 = std::min(target.width(), int(std::ceil((w.laneOriginPoints.x + w.laneSizePoints.x - ox) * scale)));
+    const int x1 =
+        std::min(target.width(), int(std::ceil((w.laneOriginPoints.x + w.laneSizePoints.x - ox) * scale)));
     const int y0 = std::max(0, int(std::floor((w.laneOriginPoints.y - oy) * scale)));
-    const int y1 = std::min(target.height(), int(std::ceil((w.laneOriginPoints.y + w.laneSizePoints.y - oy) * scale)));
+    const int y1 =
+        std::min(target.height(), int(std::ceil((w.laneOriginPoints.y + w.laneSizePoints.y - oy) * scale)));
     const float ampPerPixel = std::max(2.0f / (w.laneSizePoints.y * scale), 0.000001f);
     const float halfAA = ampPerPixel / 2;
     const bool core = (w.flags & 3u) == 3u;
@@ -116,27 +123,31 @@ void WaveformMetalContext::paintWave(QImage& target, const WaveformFrameUniforms
         for (int py = yFrom; py < yTo; ++py) {
             const float docY = (float(py) + 0.5f) / scale + oy;
             const float a = 1 - 2 * (docY - w.laneOriginPoints.y) / w.laneSizePoints.y;
-            const float bodyCov = smoothstep(-halfAA, halfAA, maxAmp - a) * smoothstep(-halfAA, halfAA, a - minAmp);
+            const float bodyCov =
+                smoothstep(-halfAA, halfAA, maxAmp - a) * smoothstep(-halfAA, halfAA, a - minAmp);
             const float coreCov =
                 core ? smoothstep(-halfAA, halfAA, rmsAmp - a) * smoothstep(-halfAA, halfAA, a + rmsAmp) : 0;
             const float distTop = (std::fabs(a - maxAmp) / ampPerPixel) / slantTop;
             const float distBottom = (std::fabs(a - minAmp) / ampPerPixel) / slantBottom;
-            const float edgeCov = 1 - smoothstep(halfWidth - 0.5f, halfWidth + 0.5f, std::min(distTop, distBottom));
+            const float edgeCov =
+                1 - smoothstep(halfWidth - 0.5f, halfWidth + 0.5f, std::min(distTop, distBottom));
             Rgba result = body.scaled(bodyCov);
             result = coreColor.scaled(coreCov).over(result);
             result = edge.scaled(edgeCov * presence).over(result);
             if (clipToCard) {
-                const float d = roundedDistance(docX - w.cardOriginPoints.x, docY - w.cardOriginPoints.y, halfCardW,
-                                                halfCardH, w.cardCornerRadius);
+                const float d = roundedDistance(docX - w.cardOriginPoints.x, docY - w.cardOriginPoints.y,
+                                                halfCardW, halfCardH, w.cardCornerRadius);
                 result = result.scaled(std::clamp(0.5f - d / cardAA, 0.0f, 1.0f));
             }
             if (result.a <= 0) continue;
             auto* pixel = reinterpret_cast<QRgb*>(row0 + std::ptrdiff_t(py) * target.bytesPerLine()) + px;
             const QRgb d = *pixel;
             const float k = 1 - result.a;
-            auto channel = [&](float src, int dst) { return std::clamp(int(std::lround(src * 255 + float(dst) * k)), 0, 255); };
-            *pixel = qRgba(channel(result.r, qRed(d)), channel(result.g, qGreen(d)), channel(result.b, qBlue(d)),
-                           channel(result.a, qAlpha(d)));
+            auto channel = [&](float src, int dst) {
+                return std::clamp(int(std::lround(src * 255 + float(dst) * k)), 0, 255);
+            };
+            *pixel = qRgba(channel(result.r, qRed(d)), channel(result.g, qGreen(d)),
+                           channel(result.b, qBlue(d)), channel(result.a, qAlpha(d)));
         }
     }
 }

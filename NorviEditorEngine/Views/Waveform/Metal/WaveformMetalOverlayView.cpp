@@ -21,7 +21,9 @@ namespace norvi::editor {
 
 namespace {
 
-double seconds(kadro::Duration d) { return std::chrono::duration<double>(d).count(); }
+double seconds(kadro::Duration d) {
+    return std::chrono::duration<double>(d).count();
+}
 
 std::string figure(double v) {
     char text[64];
@@ -29,14 +31,17 @@ std::string figure(double v) {
     return text;
 }
 
-bool offsetDiffers(double a, double b) { return a != b || a != a || b != b; }
+bool offsetDiffers(double a, double b) {
+    return a != b || a != a || b != b;
+}
 
 } // namespace
 
 WaveformMetalOverlayView::WaveformMetalOverlayView(kadro::Clock& clock, QWidget* parent,
                                                    std::shared_ptr<TileBuildQueue> visibleQueue,
                                                    std::shared_ptr<TileBuildQueue> warmupQueue)
-    : QWidget(parent), clock_(clock), visibleQueue_(std::move(visibleQueue)), warmupQueue_(std::move(warmupQueue)),
+    : QWidget(parent), clock_(clock), visibleQueue_(std::move(visibleQueue)),
+      warmupQueue_(std::move(warmupQueue)),
       coldFallback_(WaveformColdFallbackPolicy::Configuration::fromEnvironment()),
       self_(std::make_shared<WaveformMetalOverlayView*>(this)) {
     logLine = [](const std::string& line) { logWaveformPerf(line); };
@@ -65,14 +70,19 @@ void WaveformMetalOverlayView::setUpIfNeeded() {
     else
         tileCache_ = std::make_unique<WaveformTileCache>(coldFallback_, ready);
     renderer_ = std::make_unique<WaveformOverlayRenderer>(*context);
-    renderer_->onBufferSubmitted = [cache = tileCache_.get()](const TileBuffer& b) { cache->bufferWasSubmitted(b); };
-    renderer_->onBufferCompleted = [cache = tileCache_.get()](const TileBuffer& b) { cache->bufferDidComplete(b); };
+    renderer_->onBufferSubmitted = [cache = tileCache_.get()](const TileBuffer& b) {
+        cache->bufferWasSubmitted(b);
+    };
+    renderer_->onBufferCompleted = [cache = tileCache_.get()](const TileBuffer& b) {
+        cache->bufferDidComplete(b);
+    };
     resolveCardFill();
 }
 
 void WaveformMetalOverlayView::resolveCardFill() {
     isDarkAppearance_ = EditorInk::isDarkDrawingAppearance();
-    cardFillColor_ = isDarkAppearance_ ? ShaderFloat4{0.118f, 0.118f, 0.122f, 1.0f} : ShaderFloat4{1, 1, 1, 1};
+    cardFillColor_ =
+        isDarkAppearance_ ? ShaderFloat4{0.118f, 0.118f, 0.122f, 1.0f} : ShaderFloat4{1, 1, 1, 1};
 }
 
 void WaveformMetalOverlayView::invalidateViewport() {
@@ -122,7 +132,8 @@ void WaveformMetalOverlayView::setSnapshots(std::vector<ClipRenderSnapshot> valu
     snapshots_ = std::move(value);
     if (tileCache_) {
         std::unordered_set<kadro::Uuid> ids;
-        for (const auto& s : snapshots_) ids.insert(s.clipID);
+        for (const auto& s : snapshots_)
+            ids.insert(s.clipID);
         tileCache_->evictClips(ids);
     }
     update();
@@ -140,7 +151,9 @@ void WaveformMetalOverlayView::setSynchronousPresentation(bool value) {
         tileCache_->cancelWarmupBuilds();
 }
 
-bool WaveformMetalOverlayView::canDraw() const { return !isHidden() && width() >= 1 && height() >= 1; }
+bool WaveformMetalOverlayView::canDraw() const {
+    return !isHidden() && width() >= 1 && height() >= 1;
+}
 
 void WaveformMetalOverlayView::paintEvent(QPaintEvent*) {
     renderFrame();
@@ -203,22 +216,24 @@ void WaveformMetalOverlayView::renderFrame() {
         if (right <= left || zoom <= 0) continue;
         const auto total = std::int64_t(std::ceil(duration * s.sampleRate / zoom));
         if (total <= 0) continue;
-        const std::int64_t first = std::max<std::int64_t>(0, std::int64_t(std::floor(left - request.clipLeftX)) - 1);
+        const std::int64_t first =
+            std::max<std::int64_t>(0, std::int64_t(std::floor(left - request.clipLeftX)) - 1);
         const std::int64_t end = std::min(total, std::int64_t(std::ceil(right - request.clipLeftX)) + 1);
         if (first >= end) continue;
         auto tile = tileCache_->tile(request, pyramid, first, end, offset, zoom, budget);
         if (!tile) continue;
         using Q = WaveformTileCache::Resolved::Quality;
         (tile->quality == Q::exact ? exact : tile->quality == Q::stale ? stale : coarse) += 1;
-        waves.push_back({WaveformOverlayFrameBuilder::waveInstance(request, tile->descriptor, zoom), tile->buffer});
+        waves.push_back(
+            {WaveformOverlayFrameBuilder::waveInstance(request, tile->descriptor, zoom), tile->buffer});
     }
     const auto tiled = std::chrono::steady_clock::now();
     const auto timings = renderer_->render(uniforms, frame.cardInstances, waves, image_);
     const auto counters = tileCache_->counters;
     tileCache_->counters = {};
     recordFrame(start, std::chrono::duration<double>(built - wall).count(),
-                std::chrono::duration<double>(tiled - built).count(), timings, std::int64_t(waves.size()), exact,
-                stale, coarse, counters);
+                std::chrono::duration<double>(tiled - built).count(), timings, std::int64_t(waves.size()),
+                exact, stale, coarse, counters);
 }
 
 void WaveformMetalOverlayView::recordFrame(kadro::Duration start, double build, double tiles,
@@ -248,15 +263,17 @@ void WaveformMetalOverlayView::recordFrame(kadro::Duration start, double build, 
     const double n = double(perf_.frames);
     auto ms = [&](double sum) { return figure(sum / n * 1000); };
     const auto& c = perf_.counters;
-    logLine("overlay: " + std::to_string(perf_.frames) + " frames/" + figure(window) + "s avg " + ms(perf_.total) +
-            "ms max " + figure(perf_.max * 1000) + "ms | build " + ms(perf_.build) + " tiles " + ms(perf_.tiles) +
-            " semWait " + ms(perf_.semWait) + " drawable " + ms(perf_.drawable) + " encode " + ms(perf_.encode) +
-            " schedWait " + ms(perf_.schedWait) + " | dropped " + std::to_string(perf_.dropped) + " waves " +
-            std::to_string(waveCount) + " sync " + (isSynchronousPresentation_ ? "1" : "0") + " | " +
+    logLine("overlay: " + std::to_string(perf_.frames) + " frames/" + figure(window) + "s avg " +
+            ms(perf_.total) + "ms max " + figure(perf_.max * 1000) + "ms | build " + ms(perf_.build) +
+            " tiles " + ms(perf_.tiles) + " semWait " + ms(perf_.semWait) + " drawable " +
+            ms(perf_.drawable) + " encode " + ms(perf_.encode) + " schedWait " + ms(perf_.schedWait) +
+            " | dropped " + std::to_string(perf_.dropped) + " waves " + std::to_string(waveCount) + " sync " +
+            (isSynchronousPresentation_ ? "1" : "0") + " | " +
             (coldFallback_.isEnabled ? "coldfb=1" : "coldfb=0") + " exact " + std::to_string(perf_.exact) +
-            " stale " + std::to_string(perf_.stale) + " coarse " + std::to_string(perf_.coarse) + " coldMiss " +
-            std::to_string(c.coldMisses) + " toExact " + std::to_string(c.exactReplacements) + " fbFail " +
-            std::to_string(c.fallbackFailures) + " wuBehind " + std::to_string(c.visibleBehindWarmup));
+            " stale " + std::to_string(perf_.stale) + " coarse " + std::to_string(perf_.coarse) +
+            " coldMiss " + std::to_string(c.coldMisses) + " toExact " + std::to_string(c.exactReplacements) +
+            " fbFail " + std::to_string(c.fallbackFailures) + " wuBehind " +
+            std::to_string(c.visibleBehindWarmup));
     perf_ = Perf{};
     perf_.windowStart = now;
 }
@@ -315,8 +332,13 @@ std::vector<WaveformMetalOverlayView::WarmupItem> WaveformMetalOverlayView::warm
         const auto offset = std::int64_t(s.sourceStart * s.sampleRate);
         const double distance = above ? top - rowBottom : rowTop - bottom;
         for (std::size_t c = 0; c < s.pyramids.size(); ++c)
-            items.push_back({{s.clipID, std::int64_t(c), range.first, range.end - range.first, zoom}, s.pyramids[c],
-                             offset, renderMode_ == WaveformRenderMode::full, s.row, std::int64_t(c), distance});
+            items.push_back({{s.clipID, std::int64_t(c), range.first, range.end - range.first, zoom},
+                             s.pyramids[c],
+                             offset,
+                             renderMode_ == WaveformRenderMode::full,
+                             s.row,
+                             std::int64_t(c),
+                             distance});
     }
     std::stable_sort(items.begin(), items.end(), [](const WarmupItem& a, const WarmupItem& b) {
         if (a.verticalDistance != b.verticalDistance) return a.verticalDistance < b.verticalDistance;
@@ -333,7 +355,8 @@ void WaveformMetalOverlayView::runWarmupTurn(std::shared_ptr<std::vector<WarmupI
     const std::size_t end = std::min(items->size(), from + 4);
     for (std::size_t i = from; i < end; ++i) {
         const auto& item = (*items)[i];
-        if (tileCache_->warmTileIfMissing(item.descriptor, item.pyramid, item.sourceSampleOffset, item.includeRMS))
+        if (tileCache_->warmTileIfMissing(item.descriptor, item.pyramid, item.sourceSampleOffset,
+                                          item.includeRMS))
             ++built;
     }
     spent += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

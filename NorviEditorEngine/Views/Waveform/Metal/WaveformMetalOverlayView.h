@@ -76,8 +76,8 @@ private:
     void scheduleWarmupStart(std::int64_t generation, bool rolling);
     void startWarmup(std::int64_t generation);
     std::vector<WarmupItem> warmupWorkList() const;
-    void runWarmupTurn(std::shared_ptr<std::vector<WarmupItem>> items, std::size_t from, std::int64_t generation,
-                       std::int64_t built, double spent);
+    void runWarmupTurn(std::shared_ptr<std::vector<WarmupItem>> items, std::size_t from,
+                       std::int64_t generation, std::int64_t built, double spent);
     bool canDraw() const;
 
     kadro::Clock& clock_;

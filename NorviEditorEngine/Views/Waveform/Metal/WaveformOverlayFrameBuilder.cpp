@@ -30,7 +30,8 @@ float gainFor(std::optional<float> amplitude, float displayScale) {
 
 double WaveformOverlayFrameBuilder::marginFraction(const kadro::Uuid& clipID) {
     std::uint64_t h = 0xcbf29ce484222325ull;
-    for (std::uint8_t byte : clipID.bytes()) h = (h ^ byte) * 0x100000001b3ull;
+    for (std::uint8_t byte : clipID.bytes())
+        h = (h ^ byte) * 0x100000001b3ull;
     return 0.25 + double(h % 201) / 1000.0;
 }
 
@@ -40,11 +41,10 @@ double WaveformOverlayFrameBuilder::cornerRadius(double width, double height) {
     return maxCornerRadius;
 }
 
-WaveformOverlayFrameBuilder::ColumnRange WaveformOverlayFrameBuilder::columnRange(double cardX, double cardWidth,
-                                                                                  double viewLeft, double viewRight,
-                                                                                  double duration, double sampleRate,
-                                                                                  double samplesPerColumn,
-                                                                                  double fraction) {
+WaveformOverlayFrameBuilder::ColumnRange
+WaveformOverlayFrameBuilder::columnRange(double cardX, double cardWidth, double viewLeft, double viewRight,
+                                         double duration, double sampleRate, double samplesPerColumn,
+                                         double fraction) {
     const double left = std::max(cardX, viewLeft);
     const double right = std::min(viewRight, cardX + cardWidth);
     if (right <= left) return {};
@@ -68,14 +68,15 @@ WaveformOverlayFrameBuilder::LaneGeometry WaveformOverlayFrameBuilder::laneGeome
 WaveformOverlayFrameBuilder::Colors WaveformOverlayFrameBuilder::waveColors(std::uint32_t fromRGB,
                                                                             bool isDarkAppearance) {
     const std::uint32_t c = EditorInk::legible(fromRGB, isDarkAppearance, 3.0);
-    const float r = float((c >> 16) & 0xff) / 255, g = float((c >> 8) & 0xff) / 255, b = float(c & 0xff) / 255;
+    const float r = float((c >> 16) & 0xff) / 255, g = float((c >> 8) & 0xff) / 255,
+                b = float(c & 0xff) / 255;
     return {{0.62f * r, 0.62f * g, 0.62f * b, 0.62f}, {r, g, b, 1.0f}, {0.7f * r, 0.7f * g, 0.7f * b, 0.7f}};
 }
 
 WaveformOverlayFrameBuilder::Frame WaveformOverlayFrameBuilder::build(
     const std::vector<ClipRenderSnapshot>& snapshots, const ClipRenderOverrideStore::Override* override,
-    Point contentOffset, Size viewportSize, double pointsPerSecond, double rowHeight, WaveformRenderMode renderMode,
-    float displayScale, ShaderFloat4 cardFillColor, bool isDarkAppearance) {
+    Point contentOffset, Size viewportSize, double pointsPerSecond, double rowHeight,
+    WaveformRenderMode renderMode, float displayScale, ShaderFloat4 cardFillColor, bool isDarkAppearance) {
     Frame frame;
     frame.cardInstances.reserve(snapshots.size());
     frame.laneRequests.reserve(snapshots.size());
@@ -113,8 +114,8 @@ WaveformOverlayFrameBuilder::Frame WaveformOverlayFrameBuilder::build(
         const double samplesPerColumn = s.sampleRate / pointsPerSecond;
         if (!(samplesPerColumn > 0)) continue;
         const Colors colors = waveColors(s.colorRGB, isDarkAppearance);
-        const ColumnRange range = columnRange(cardX, cardWidth, contentOffset.x, viewRight, duration, s.sampleRate,
-                                              samplesPerColumn, marginFraction(s.clipID));
+        const ColumnRange range = columnRange(cardX, cardWidth, contentOffset.x, viewRight, duration,
+                                              s.sampleRate, samplesPerColumn, marginFraction(s.clipID));
         if (range.first >= range.end) continue;
         const std::int64_t firstSample = saturatingFrames(sourceStart * s.sampleRate);
         const std::int64_t sampleCount = saturatingFrames(duration * s.sampleRate);
@@ -139,12 +140,14 @@ WaveformOverlayFrameBuilder::Frame WaveformOverlayFrameBuilder::build(
             }
             std::uint32_t flags = 0;
             if (renderMode == WaveformRenderMode::full)
-                flags = WaveformWaveInstance::fullModeFlag | (pyramid.hasRMS() ? WaveformWaveInstance::hasRMSFlag : 0);
+                flags = WaveformWaveInstance::fullModeFlag |
+                        (pyramid.hasRMS() ? WaveformWaveInstance::hasRMSFlag : 0);
             LaneRequest request;
             request.snapshotIndex = std::int64_t(k);
             request.clipID = s.clipID;
             request.channel = std::int64_t(c);
-            request.descriptor = {s.clipID, std::int64_t(c), range.first, range.end - range.first, samplesPerColumn};
+            request.descriptor = {s.clipID, std::int64_t(c), range.first, range.end - range.first,
+                                  samplesPerColumn};
             request.clipLeftX = cardX;
             request.laneTopY = top + double(c) * (lanes.laneHeight + lanes.gap);
             request.laneHeight = lanes.laneHeight;
@@ -165,7 +168,8 @@ WaveformWaveInstance WaveformOverlayFrameBuilder::waveInstance(const LaneRequest
                                                                double currentSamplesPerPixel) {
     const double ratio = currentSamplesPerPixel / tile.samplesPerPixel;
     WaveformWaveInstance w;
-    w.laneOriginPoints = {float(request.clipLeftX + double(tile.firstColumn) / ratio), float(request.laneTopY)};
+    w.laneOriginPoints = {float(request.clipLeftX + double(tile.firstColumn) / ratio),
+                          float(request.laneTopY)};
     w.laneSizePoints = {float(double(tile.columnCount) / ratio), float(request.laneHeight)};
     w.bodyColor = request.bodyColor;
     w.coreColor = request.coreColor;

@@ -56,9 +56,10 @@ public:
     static constexpr float edgeWidthPoints = 0.75f;
 
     static Frame build(const std::vector<ClipRenderSnapshot>& snapshots,
-                       const ClipRenderOverrideStore::Override* override, Point contentOffset, Size viewportSize,
-                       double pointsPerSecond, double rowHeight, WaveformRenderMode renderMode, float displayScale,
-                       ShaderFloat4 cardFillColor, bool isDarkAppearance);
+                       const ClipRenderOverrideStore::Override* override, Point contentOffset,
+                       Size viewportSize, double pointsPerSecond, double rowHeight,
+                       WaveformRenderMode renderMode, float displayScale, ShaderFloat4 cardFillColor,
+                       bool isDarkAppearance);
     // `tile` is the descriptor the cache resolved, possibly at another zoom than the current one.
     static WaveformWaveInstance waveInstance(const LaneRequest& request, const WaveformTileDescriptor& tile,
                                              double currentSamplesPerPixel);
@@ -70,8 +71,9 @@ public:
         std::int64_t first = 0, end = 0;
     };
     // The visible columns of a card widened by the clip's margin; empty when nothing is visible.
-    static ColumnRange columnRange(double cardX, double cardWidth, double viewLeft, double viewRight, double duration,
-                                   double sampleRate, double samplesPerColumn, double fraction);
+    static ColumnRange columnRange(double cardX, double cardWidth, double viewLeft, double viewRight,
+                                   double duration, double sampleRate, double samplesPerColumn,
+                                   double fraction);
     struct LaneGeometry {
         double laneHeight = 0, gap = 0;
     };

@@ -4,20 +4,23 @@
 
 namespace norvi::editor {
 
-WaveformOverlayRenderer::RenderTimings WaveformOverlayRenderer::render(const WaveformFrameUniforms& frame,
-                                                                       const std::vector<WaveformCardInstance>& cards,
-                                                                       const std::vector<WaveDraw>& waves,
-                                                                       QImage& target) {
+WaveformOverlayRenderer::RenderTimings
+WaveformOverlayRenderer::render(const WaveformFrameUniforms& frame,
+                                const std::vector<WaveformCardInstance>& cards,
+                                const std::vector<WaveDraw>& waves, QImage& target) {
     RenderTimings timings;
     if (target.isNull()) return timings;
     const auto start = std::chrono::steady_clock::now();
     target.fill(Qt::transparent);
     context_.paintCards(target, frame, cards);
     if (onBufferSubmitted)
-        for (const auto& wave : waves) onBufferSubmitted(wave.tile);
-    for (const auto& wave : waves) context_.paintWave(target, frame, wave.instance, wave.tile.get());
+        for (const auto& wave : waves)
+            onBufferSubmitted(wave.tile);
+    for (const auto& wave : waves)
+        context_.paintWave(target, frame, wave.instance, wave.tile.get());
     if (onBufferCompleted)
-        for (const auto& wave : waves) onBufferCompleted(wave.tile);
+        for (const auto& wave : waves)
+            onBufferCompleted(wave.tile);
     timings.encodeTime = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     timings.presented = true;
     return timings;

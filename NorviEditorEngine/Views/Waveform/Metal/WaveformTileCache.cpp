@@ -25,17 +25,21 @@ WaveformTileCache::WaveformTileCache(WaveformColdFallbackPolicy::Configuration c
                         std::make_shared<ThreadTileBuildQueue>(ThreadTileBuildQueue::Priority::background)) {}
 
 WaveformTileCache::WaveformTileCache(WaveformColdFallbackPolicy::Configuration coldFallback,
-                                     std::function<void()> onTileReady, std::shared_ptr<TileBuildQueue> visibleQueue,
+                                     std::function<void()> onTileReady,
+                                     std::shared_ptr<TileBuildQueue> visibleQueue,
                                      std::shared_ptr<TileBuildQueue> warmupQueue)
     : visibleQueue_(std::move(visibleQueue)), warmupQueue_(std::move(warmupQueue)),
       onTileReady_(std::move(onTileReady)), coldFallback_(coldFallback),
       self_(std::make_shared<WaveformTileCache*>(this)) {}
 
-void WaveformTileCache::touch(Entry& entry) { entry.lastUsedFrame = ++accessCounter; }
+void WaveformTileCache::touch(Entry& entry) {
+    entry.lastUsedFrame = ++accessCounter;
+}
 
-std::optional<WaveformTileCache::Resolved> WaveformTileCache::tile(
-    const WaveformOverlayFrameBuilder::LaneRequest& request, const PeakPyramid& pyramid, std::int64_t lower,
-    std::int64_t upper, std::int64_t offset, double zoom, int& budget) {
+std::optional<WaveformTileCache::Resolved>
+WaveformTileCache::tile(const WaveformOverlayFrameBuilder::LaneRequest& request, const PeakPyramid& pyramid,
+                        std::int64_t lower, std::int64_t upper, std::int64_t offset, double zoom,
+                        int& budget) {
     const TileKey key{request.clipID, request.channel};
     auto found = entries_.find(key);
     Entry* entry = found == entries_.end() ? nullptr : &found->second;
@@ -46,8 +50,9 @@ std::optional<WaveformTileCache::Resolved> WaveformTileCache::tile(
     bool staleUsable = false;
     if (sameSource && entry->descriptor.samplesPerPixel > 0) {
         const double r = zoom / entry->descriptor.samplesPerPixel;
-        staleUsable = double(lower) * r >= double(entry->descriptor.firstColumn) &&
-                      double(entry->descriptor.firstColumn + entry->descriptor.columnCount) >= double(upper) * r;
+        staleUsable =
+            double(lower) * r >= double(entry->descriptor.firstColumn) &&
+            double(entry->descriptor.firstColumn + entry->descriptor.columnCount) >= double(upper) * r;
     }
     auto answer = [&](Resolved::Quality quality) {
         touch(*entry);
@@ -57,7 +62,8 @@ std::optional<WaveformTileCache::Resolved> WaveformTileCache::tile(
     if (exact) return answer(Resolved::Quality::exact);
     if (budget <= 0 && staleUsable) return answer(Resolved::Quality::stale);
     const bool includeRMS = (request.flags & WaveformWaveInstance::fullModeFlag) != 0;
-    if (scheduleRebuild(key, request.descriptor, pyramid, offset, includeRMS, BuildPriority::visible) && budget > 0)
+    if (scheduleRebuild(key, request.descriptor, pyramid, offset, includeRMS, BuildPriority::visible) &&
+        budget > 0)
         --budget;
     if (staleUsable) return answer(Resolved::Quality::stale);
     ++counters.coldMisses;
@@ -65,11 +71,9 @@ std::optional<WaveformTileCache::Resolved> WaveformTileCache::tile(
     return coldFallbackTile(key, pyramid, lower, upper, offset, zoom, includeRMS);
 }
 
-std::optional<WaveformTileCache::Resolved> WaveformTileCache::coldFallbackTile(const TileKey& key,
-                                                                               const PeakPyramid& pyramid,
-                                                                               std::int64_t lower, std::int64_t upper,
-                                                                               std::int64_t offset, double zoom,
-                                                                               bool includeRMS) {
+std::optional<WaveformTileCache::Resolved>
+WaveformTileCache::coldFallbackTile(const TileKey& key, const PeakPyramid& pyramid, std::int64_t lower,
+                                    std::int64_t upper, std::int64_t offset, double zoom, bool includeRMS) {
     const auto coarse = WaveformColdFallbackPolicy::coarseTile(lower, upper, zoom);
     if (!coarse) {
         ++counters.fallbackFailures;
@@ -114,8 +118,10 @@ void WaveformTileCache::enforceByteBudget() {
     if (liveBytes_ <= byteBudget) return;
     std::vector<std::pair<std::int64_t, TileKey>> order;
     order.reserve(entries_.size());
-    for (const auto& [key, entry] : entries_) order.emplace_back(entry.lastUsedFrame, key);
-    std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [key, entry] : entries_)
+        order.emplace_back(entry.lastUsedFrame, key);
+    std::stable_sort(order.begin(), order.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
     for (const auto& [stamp, key] : order) {
         if (liveBytes_ <= byteBudget || entries_.size() < 2) break;
         removeEntry(key);
@@ -124,7 +130,8 @@ void WaveformTileCache::enforceByteBudget() {
 
 void WaveformTileCache::retire(std::shared_ptr<BufferStorage> storage) {
     const void* id = storage->buffer.get();
-    if (auto count = submittedBufferCounts_.find(id); count != submittedBufferCounts_.end() && count->second > 0) {
+    if (auto count = submittedBufferCounts_.find(id);
+        count != submittedBufferCounts_.end() && count->second > 0) {
         if (pendingRecycles_.count(id)) return;
         if (pendingRecycleBytes_ + storage->byteSize() > maxPendingRecycleBytes) return;
         pendingRecycleBytes_ += storage->byteSize();
@@ -134,7 +141,9 @@ void WaveformTileCache::retire(std::shared_ptr<BufferStorage> storage) {
     allocator_.recycle(std::move(storage));
 }
 
-void WaveformTileCache::bufferWasSubmitted(const TileBuffer& buffer) { ++submittedBufferCounts_[buffer.get()]; }
+void WaveformTileCache::bufferWasSubmitted(const TileBuffer& buffer) {
+    ++submittedBufferCounts_[buffer.get()];
+}
 
 void WaveformTileCache::bufferDidComplete(const TileBuffer& buffer) {
     auto count = submittedBufferCounts_.find(buffer.get());
@@ -164,12 +173,13 @@ void WaveformTileCache::evictClips(const std::unordered_set<kadro::Uuid>& notIn)
     std::vector<TileKey> gone;
     for (const auto& [key, entry] : entries_)
         if (!notIn.count(key.clipID)) gone.push_back(key);
-    for (const auto& key : gone) removeEntry(key);
+    for (const auto& key : gone)
+        removeEntry(key);
 }
 
 bool WaveformTileCache::scheduleRebuild(const TileKey& key, const WaveformTileDescriptor& descriptor,
-                                        const PeakPyramid& pyramid, std::int64_t sourceSampleOffset, bool includeRMS,
-                                        BuildPriority priority) {
+                                        const PeakPyramid& pyramid, std::int64_t sourceSampleOffset,
+                                        bool includeRMS, BuildPriority priority) {
     const BuildIdentity identity{descriptor, sourceSampleOffset, includeRMS};
     if (auto existing = pending_.find(key); existing != pending_.end()) {
         if (existing->second.identity == identity &&
@@ -186,8 +196,8 @@ bool WaveformTileCache::scheduleRebuild(const TileKey& key, const WaveformTileDe
         pending_.erase(oldest);
     }
     std::weak_ptr<WaveformTileCache*> cache = self_;
-    auto operation = std::make_shared<TileBuildOperation>(
-        [cache, key, identity, pyramid](const TileBuildOperation& self) {
+    auto operation =
+        std::make_shared<TileBuildOperation>([cache, key, identity, pyramid](const TileBuildOperation& self) {
             auto columns = WaveformColumnReduction::columns(identity.descriptor, pyramid,
                                                             identity.sourceSampleOffset, identity.includeRMS);
             if (self.isCancelled()) return;
@@ -205,8 +215,9 @@ bool WaveformTileCache::scheduleRebuild(const TileKey& key, const WaveformTileDe
     return true;
 }
 
-bool WaveformTileCache::warmTileIfMissing(const WaveformTileDescriptor& descriptor, const PeakPyramid& pyramid,
-                                          std::int64_t sourceSampleOffset, bool includeRMS) {
+bool WaveformTileCache::warmTileIfMissing(const WaveformTileDescriptor& descriptor,
+                                          const PeakPyramid& pyramid, std::int64_t sourceSampleOffset,
+                                          bool includeRMS) {
     const TileKey key{descriptor.clipID, descriptor.channel};
     if (auto found = entries_.find(key); found != entries_.end()) {
         const auto& held = found->second;
@@ -241,7 +252,8 @@ void WaveformTileCache::completeRebuild(const TileKey& key, const BuildIdentity&
     std::memcpy(storage->pointer, columns.data(), columns.size() * sizeof(WaveformColumn));
     WaveformTileDescriptor descriptor = identity.descriptor;
     descriptor.columnCount = std::int64_t(columns.size());
-    if (auto old = entries_.find(key); old != entries_.end() && old->second.isCoarse) ++counters.exactReplacements;
+    if (auto old = entries_.find(key); old != entries_.end() && old->second.isCoarse)
+        ++counters.exactReplacements;
     store(key, Entry{descriptor, std::move(storage), identity.sourceSampleOffset, 0, false, 0});
     if (onTileReady_) onTileReady_();
 }

@@ -71,34 +71,41 @@ public:
     static constexpr std::size_t maxPendingBuilds = 64;
 
     // Two worker threads, the warm-up one at a lower priority.
-    WaveformTileCache(WaveformColdFallbackPolicy::Configuration coldFallback, std::function<void()> onTileReady);
-    WaveformTileCache(WaveformColdFallbackPolicy::Configuration coldFallback, std::function<void()> onTileReady,
-                      std::shared_ptr<TileBuildQueue> visibleQueue, std::shared_ptr<TileBuildQueue> warmupQueue);
+    WaveformTileCache(WaveformColdFallbackPolicy::Configuration coldFallback,
+                      std::function<void()> onTileReady);
+    WaveformTileCache(WaveformColdFallbackPolicy::Configuration coldFallback,
+                      std::function<void()> onTileReady, std::shared_ptr<TileBuildQueue> visibleQueue,
+                      std::shared_ptr<TileBuildQueue> warmupQueue);
     WaveformTileCache(const WaveformTileCache&) = delete;
     WaveformTileCache& operator=(const WaveformTileCache&) = delete;
 
     // The tile to draw for a lane now, or nothing; schedules the exact tile where it is not held.
     // `budget` limits rebuilds of lanes that still have a tile to show and is decreased per build queued.
-    std::optional<Resolved> tile(const WaveformOverlayFrameBuilder::LaneRequest& request, const PeakPyramid& pyramid,
-                                 std::int64_t visibleLower, std::int64_t visibleUpper,
-                                 std::int64_t sourceSampleOffset, double currentSamplesPerPixel, int& budget);
+    std::optional<Resolved> tile(const WaveformOverlayFrameBuilder::LaneRequest& request,
+                                 const PeakPyramid& pyramid, std::int64_t visibleLower,
+                                 std::int64_t visibleUpper, std::int64_t sourceSampleOffset,
+                                 double currentSamplesPerPixel, int& budget);
     void bufferWasSubmitted(const TileBuffer& buffer);
     void bufferDidComplete(const TileBuffer& buffer);
     void evictClips(const std::unordered_set<kadro::Uuid>& notIn);
 
-    bool scheduleRebuild(const TileKey& key, const WaveformTileDescriptor& descriptor, const PeakPyramid& pyramid,
-                         std::int64_t sourceSampleOffset, bool includeRMS, BuildPriority priority);
+    bool scheduleRebuild(const TileKey& key, const WaveformTileDescriptor& descriptor,
+                         const PeakPyramid& pyramid, std::int64_t sourceSampleOffset, bool includeRMS,
+                         BuildPriority priority);
     bool warmTileIfMissing(const WaveformTileDescriptor& descriptor, const PeakPyramid& pyramid,
                            std::int64_t sourceSampleOffset, bool includeRMS);
     void cancelWarmupBuilds();
-    void completeRebuild(const TileKey& key, const BuildIdentity& identity, const std::vector<WaveformColumn>& columns);
+    void completeRebuild(const TileKey& key, const BuildIdentity& identity,
+                         const std::vector<WaveformColumn>& columns);
 
     Counters counters;
     std::int64_t accessCounter = 0;
 
     const MetalTileAllocator& allocator() const noexcept { return allocator_; }
     const std::unordered_map<TileKey, Entry, TileKeyHash>& entries() const noexcept { return entries_; }
-    const std::unordered_map<TileKey, PendingBuild, TileKeyHash>& pendingBuilds() const noexcept { return pending_; }
+    const std::unordered_map<TileKey, PendingBuild, TileKeyHash>& pendingBuilds() const noexcept {
+        return pending_;
+    }
     std::int64_t liveBytes() const noexcept { return liveBytes_; }
     std::int64_t pendingRecycleBytes() const noexcept { return pendingRecycleBytes_; }
     std::size_t pendingRecycleCount() const noexcept { return pendingRecycles_.size(); }
@@ -109,8 +116,9 @@ private:
     void removeEntry(const TileKey& key);
     void enforceByteBudget();
     void retire(std::shared_ptr<BufferStorage> storage);
-    std::optional<Resolved> coldFallbackTile(const TileKey& key, const PeakPyramid& pyramid, std::int64_t lower,
-                                             std::int64_t upper, std::int64_t offset, double zoom, bool includeRMS);
+    std::optional<Resolved> coldFallbackTile(const TileKey& key, const PeakPyramid& pyramid,
+                                             std::int64_t lower, std::int64_t upper, std::int64_t offset,
+                                             double zoom, bool includeRMS);
 
     MetalTileAllocator allocator_;
     std::shared_ptr<TileBuildQueue> visibleQueue_;
