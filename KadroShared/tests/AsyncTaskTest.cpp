@@ -46,6 +46,28 @@ TEST(Isolated, BodyStaysOnTheStrandAcrossAwaitsAndCallerResumesOnItsOwn) {
     EXPECT_EQ(checks.get(), 4);
 }
 
+TEST(Isolated, PlainFunctionRunsOnTheExecutorAndItsErrorComesBack) {
+    asio::thread_pool pool(2);
+    Strand strand = asio::make_strand(Executor(pool.get_executor()));
+    asio::io_context io;
+    auto onStrand = asio::co_spawn(
+        io,
+        [](Strand s) -> asio::awaitable<bool> {
+            auto check = [s] { return s.running_in_this_thread(); };
+            const bool ran = co_await isolated(s, std::move(check));
+            auto failing = []() -> int { throw std::out_of_range("no such request"); };
+            try {
+                co_await isolated(s, std::move(failing));
+            } catch (const std::out_of_range&) {
+                co_return ran;
+            }
+            co_return false;
+        }(strand),
+        asio::use_future);
+    io.run();
+    EXPECT_TRUE(onStrand.get());
+}
+
 TEST(Isolated, CallersCancellationReachesTheBodyEvenWhenItCameFirst) {
     asio::io_context background;
     Strand strand = asio::make_strand(Executor(background.get_executor()));
