@@ -171,6 +171,7 @@ void WaveformMetalOverlayView::changeEvent(QEvent* event) {
 }
 
 void WaveformMetalOverlayView::renderFrame() {
+    kadro::MainExecutor::require("WaveformMetalOverlayView::renderFrame");
     setUpIfNeeded();
     if (!renderer_ || !tileCache_ || !canDraw()) return;
     const double scale = devicePixelRatioF();
