@@ -6,9 +6,8 @@ option(KADRO_FUZZ "Build the libFuzzer targets (needs clang)" OFF)
 
 if(KADRO_FUZZ)
   if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
-    # Comparison feedback for every library; edge counters are added per source where they can be
-    # (Morvane/CMakeLists.txt): clang 14 fails on them in code with coroutines.
-    add_compile_options(-fsanitize-coverage=trace-cmp)
+    # Coverage is added per source, only where it can be (Morvane/CMakeLists.txt): clang 14 fails
+    # on any coverage instrumentation in code with coroutines.
     # Asio 1.22 looks for clang's old coroutine macro; clang 14 in C++20 mode has the standard ones.
     add_compile_definitions(ASIO_HAS_CO_AWAIT=1)
     file(GLOB reader_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/Morvane/CFB/*.cpp)
