@@ -3,12 +3,10 @@
 #include "NorviQuillonKit/QuillonWire/PanelCodec.h"
 
 #include "KadroShared/Core/Async/CancelToken.h"
+#include "KadroShared/Core/Async/Isolated.h"
 
 #include <asio/bind_cancellation_slot.hpp>
-#include <asio/bind_executor.hpp>
 #include <asio/co_spawn.hpp>
-#include <asio/dispatch.hpp>
-#include <asio/post.hpp>
 #include <asio/this_coro.hpp>
 #include <asio/use_awaitable.hpp>
 #include <stdexcept>
@@ -38,52 +36,32 @@ std::shared_ptr<PanelRequestRegistry> PanelRequestRegistry::make(kadro::Executor
 PanelRequestRegistry::PanelRequestRegistry(kadro::Executor executor, std::shared_ptr<kadro::Clock> clock,
                                            int maximumPending)
     : executor_(executor), strand_(asio::make_strand(executor)), clock_(std::move(clock)),
-      maximumPending_(maximumPending) {
+      maximumPending_(maximumPending), timers_(executor) {
     if (maximumPending < 1) throw std::logic_error("PanelRequestRegistry needs maximumPending of at least 1");
 }
 
-PanelRequestRegistry::~PanelRequestRegistry() {
-    for (auto& [id, request] : requests_)
-        request.timeout.cancel();
-}
-
-// Runs `f` on the strand; the caller then resumes on its own executor. `f` is the caller's named
-// local: temporaries inside a co_await expression are not safe with this compiler.
-template <class F> auto PanelRequestRegistry::onStrand(F& f) -> asio::awaitable<decltype(f())> {
-    auto caller = co_await asio::this_coro::executor;
-    co_await asio::dispatch(asio::bind_executor(strand_, asio::use_awaitable));
-    using R = decltype(f());
-    std::exception_ptr failure;
-    std::optional<std::conditional_t<std::is_void_v<R>, bool, R>> result;
-    try {
-        if constexpr (std::is_void_v<R>)
-            f(), result.emplace(true);
-        else
-            result.emplace(f());
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    co_await asio::dispatch(asio::bind_executor(caller, asio::use_awaitable));
-    if (failure) std::rethrow_exception(failure);
-    if constexpr (!std::is_void_v<R>) co_return std::move(*result);
-}
+// Timers still running are cancelled with `timers_`; they hold the registry only weakly.
+PanelRequestRegistry::~PanelRequestRegistry() = default;
 
 asio::awaitable<int> PanelRequestRegistry::pendingCount() {
     auto self = shared_from_this();
     auto count = [this] { return static_cast<int>(requests_.size()); };
-    co_return co_await onStrand(count);
+    auto onStrand = kadro::isolated(strand_, std::move(count));
+    co_return co_await std::move(onStrand);
 }
 
 asio::awaitable<std::uint64_t> PanelRequestRegistry::begin(kadro::Duration timeout) {
     auto self = shared_from_this();
     auto work = [this, timeout] { return beginNow(timeout); };
-    co_return co_await onStrand(work);
+    auto onStrand = kadro::isolated(strand_, std::move(work));
+    co_return co_await std::move(onStrand);
 }
 
 asio::awaitable<Bytes> PanelRequestRegistry::waitForResult(std::uint64_t id) {
     auto self = shared_from_this();
     auto work = [this, id] { return collectOrWait(id); };
-    auto outcome = co_await onStrand(work);
+    auto onStrand = kadro::isolated(strand_, std::move(work));
+    auto outcome = co_await std::move(onStrand);
     if (auto* bytes = std::get_if<Bytes>(&outcome)) co_return std::move(*bytes);
     // Wait on our own, shielded from the caller's cancellation.
     auto waiter = std::get<kadro::OneShot<Bytes>::Future>(outcome);
@@ -96,31 +74,36 @@ asio::awaitable<Bytes> PanelRequestRegistry::waitForResult(std::uint64_t id) {
 asio::awaitable<void> PanelRequestRegistry::attachProgress(ProgressHandler handler, std::uint64_t id) {
     auto self = shared_from_this();
     auto work = [this, id, &handler] { attachNow(std::move(handler), id); };
-    co_await onStrand(work);
+    auto onStrand = kadro::isolated(strand_, std::move(work));
+    co_await std::move(onStrand);
 }
 
 asio::awaitable<void> PanelRequestRegistry::receive(PanelFrame frame) {
     auto self = shared_from_this();
-    auto work = [this, &frame] { receiveNow(frame); };
-    co_await onStrand(work);
+    auto work = [this, frame = std::move(frame)] { receiveNow(frame); };
+    auto onStrand = kadro::isolated(strand_, std::move(work));
+    co_await std::move(onStrand);
 }
 
 asio::awaitable<bool> PanelRequestRegistry::cancel(std::uint64_t id) {
     auto self = shared_from_this();
-    auto work = [this, id] { return finish(id, Error::cancelled(id), Origin::local); };
-    co_return co_await onStrand(work);
+    auto work = [this, id] { return cancelNow(id); };
+    auto onStrand = kadro::isolated(strand_, std::move(work));
+    co_return co_await std::move(onStrand);
 }
 
 asio::awaitable<void> PanelRequestRegistry::tearDown(PanelRequestRegistryError error) {
     auto self = shared_from_this();
-    auto work = [this, &error] { tearDownNow(error); };
-    co_await onStrand(work);
+    auto work = [this, error = std::move(error)] { tearDownNow(error); };
+    auto onStrand = kadro::isolated(strand_, std::move(work));
+    co_await std::move(onStrand);
 }
 
 std::uint64_t PanelRequestRegistry::beginNow(kadro::Duration timeout) {
     if (requests_.size() >= static_cast<std::size_t>(maximumPending_)) throw Error::capacityExceeded();
     const std::uint64_t candidate =
-        allocateID(nextRequestID_, [this](std::uint64_t id) { return requests_.contains(id); });
+        allocateID(nextRequestID_,
+                   [this](std::uint64_t id) { return requests_.contains(id) || expired_.contains(id); });
     const std::uint64_t generation = ++timerGenerations_;
     Request& request = requests_[candidate];
     request.timerGeneration = generation;
@@ -140,34 +123,40 @@ std::uint64_t PanelRequestRegistry::allocateID(std::uint64_t& nextRequestID,
     }
 }
 
+// The time-out fires whether or not anyone waits, so it is a child of `timers_` sleeping on the
+// clock rather than a time-out around the wait.
 kadro::TaskHandle PanelRequestRegistry::startTimer(std::uint64_t id, std::uint64_t generation,
                                                    kadro::Duration timeout) {
-    std::weak_ptr<PanelRequestRegistry> weak = weak_from_this();
     auto body = [](std::weak_ptr<PanelRequestRegistry> weak, std::shared_ptr<kadro::Clock> clock,
                    std::uint64_t id, std::uint64_t generation,
                    kadro::Duration timeout) -> asio::awaitable<void> {
-        // Never run inline inside begin: the timer starts once the current call has returned.
-        auto executor = co_await asio::this_coro::executor;
-        co_await asio::post(executor, asio::use_awaitable);
         co_await clock->sleep(timeout);
         if (kadro::isCancelled(co_await asio::this_coro::cancellation_state)) co_return;
         auto self = weak.lock();
         if (!self) co_return;
-        auto work = [&self, id, generation] { self->expire(id, generation); };
-        co_await self->onStrand(work);
+        auto work = [registry = self.get(), id, generation] { registry->expire(id, generation); };
+        auto onStrand = kadro::isolated(self->strand_, std::move(work));
+        co_await std::move(onStrand);
     };
-    return kadro::spawn(executor_, body(std::move(weak), clock_, id, generation, timeout),
-                        "panel request timer");
+    return timers_.spawn(body(weak_from_this(), clock_, id, generation, timeout), "panel request timer");
 }
 
 void PanelRequestRegistry::expire(std::uint64_t id, std::uint64_t generation) {
     auto it = requests_.find(id);
     // A timer that lost the race with its entry's removal finds another generation or nothing.
     if (it == requests_.end() || it->second.timerGeneration != generation) return;
+    const bool unanswered = !it->second.terminal && !it->second.continuation;
     finish(id, Error::timedOut(id), Origin::local);
+    if (unanswered) expired_.insert(id);
+}
+
+bool PanelRequestRegistry::cancelNow(std::uint64_t id) {
+    expired_.erase(id);
+    return finish(id, Error::cancelled(id), Origin::local);
 }
 
 std::variant<Bytes, kadro::OneShot<Bytes>::Future> PanelRequestRegistry::collectOrWait(std::uint64_t id) {
+    if (expired_.erase(id) > 0) throw Error::timedOut(id);
     auto it = requests_.find(id);
     if (it == requests_.end()) throw Error::unexpectedResponse(id, PanelOpcode::result.rawValue);
     Request& request = it->second;
@@ -266,6 +255,7 @@ void PanelRequestRegistry::tearDownNow(const PanelRequestRegistryError& error) {
         if (request.continuation && !request.terminal) waiters.push_back(std::move(*request.continuation));
     }
     requests_.clear();
+    expired_.clear();
     for (auto& waiter : waiters)
         resume(waiter, error);
 }

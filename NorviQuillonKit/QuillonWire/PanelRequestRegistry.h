@@ -6,6 +6,7 @@
 #include "KadroShared/Core/Async/Clock.h"
 #include "KadroShared/Core/Async/Executor.h"
 #include "KadroShared/Core/Async/OneShot.h"
+#include "KadroShared/Core/Async/TaskGroup.h"
 #include "KadroShared/Core/Async/TaskHandle.h"
 
 #include <asio/awaitable.hpp>
@@ -13,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <unordered_map>
+#include <unordered_set>
 #include <variant>
 
 namespace quillon {
@@ -22,8 +24,10 @@ namespace quillon {
 // An actor: its state is touched only on its strand. It never touches the socket.
 //
 // Per id: absent -> open (begin) -> waiting (waitForResult) or recorded (an answer arrived while
-// nobody waited) -> absent. An answer recorded for nobody is kept until collected or timed out;
-// a local ending (time-out, cancel) with nobody waiting leaves no trace.
+// nobody waited) -> absent. An answer recorded for nobody is kept until collected or timed out.
+// A time-out with nobody waiting and nothing recorded leaves the id marked expired, so a waiter
+// that comes later still learns of the time-out; the mark goes with that waiter, cancel or
+// tearDown. A cancel with nobody waiting leaves no trace.
 class PanelRequestRegistry : public std::enable_shared_from_this<PanelRequestRegistry> {
 public:
     using ProgressHandler = std::function<void(const PanelProgress&)>;
@@ -50,9 +54,11 @@ public:
     asio::awaitable<void> receive(PanelFrame frame);
 
     // Ends the request locally with `cancelled`; true when it was registered with no recorded outcome.
+    // Forgets an expired id.
     asio::awaitable<bool> cancel(std::uint64_t id);
 
-    // Ends every request; waiters get `error`. The registry stays usable; ids keep counting.
+    // Ends every request and forgets expired ids; waiters get `error`. The registry stays usable;
+    // ids keep counting.
     asio::awaitable<void> tearDown(PanelRequestRegistryError error);
 
     // Id allocation: the first id from `nextRequestID` (0 read as 1) that `inUse` refuses, counting
@@ -76,14 +82,13 @@ private:
 
     PanelRequestRegistry(kadro::Executor executor, std::shared_ptr<kadro::Clock> clock, int maximumPending);
 
-    template <class F> auto onStrand(F& f) -> asio::awaitable<decltype(f())>;
-
     std::uint64_t beginNow(kadro::Duration timeout);
     std::variant<Bytes, kadro::OneShot<Bytes>::Future> collectOrWait(std::uint64_t id);
     void attachNow(ProgressHandler handler, std::uint64_t id);
     void receiveNow(const PanelFrame& frame);
     void receiveProgress(std::uint64_t id, Request& request, const PanelFrame& frame);
     bool finish(std::uint64_t id, Terminal terminal, Origin origin);
+    bool cancelNow(std::uint64_t id);
     void tearDownNow(const PanelRequestRegistryError& error);
     void expire(std::uint64_t id, std::uint64_t generation);
     void remove(std::unordered_map<std::uint64_t, Request>::iterator it);
@@ -97,6 +102,9 @@ private:
     std::uint64_t nextRequestID_ = 1;
     std::uint64_t timerGenerations_ = 0;
     std::unordered_map<std::uint64_t, Request> requests_;
+    // Ids that timed out with nobody waiting and nothing recorded; not counted as pending.
+    std::unordered_set<std::uint64_t> expired_;
+    kadro::TaskGroup timers_;
 };
 
 } // namespace quillon

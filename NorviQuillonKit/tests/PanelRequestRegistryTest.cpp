@@ -268,6 +268,23 @@ TEST_F(PanelRequestRegistryTest, TimeOuts) {
     EXPECT_EQ(pending(), 0);
 }
 
+TEST_F(PanelRequestRegistryTest, ExpiryIsKeptForALateWaiterUntilForgotten) {
+    auto late = begin(5s);
+    auto cancelled = begin(5s);
+    auto tornDown = begin(5s);
+    clock->advance(5s);
+    drain();
+    EXPECT_EQ(pending(), 0); // expired ids are not pending
+    EXPECT_EQ(failureOf(registry->waitForResult(late)), Error::timedOut(late));
+    EXPECT_EQ(failureOf(registry->waitForResult(late)), Error::unexpectedResponse(late, 0x84));
+
+    EXPECT_FALSE(now(registry->cancel(cancelled)));
+    EXPECT_EQ(failureOf(registry->waitForResult(cancelled)), Error::unexpectedResponse(cancelled, 0x84));
+
+    now(registry->tearDown(Error::disconnected()));
+    EXPECT_EQ(failureOf(registry->waitForResult(tornDown)), Error::unexpectedResponse(tornDown, 0x84));
+}
+
 TEST_F(PanelRequestRegistryTest, TearDownResumesOnlyWaiters) {
     auto waiting = begin();
     auto recorded = begin();
