@@ -6,13 +6,25 @@
 namespace morvane {
 namespace {
 
-// The stored name: the first min(length, 64) - 2 bytes; an odd last byte is dropped.
-std::string decodeName(const std::uint8_t* record) {
+// The stored name: the first min(length, 64) - 2 bytes; an odd last byte is dropped. ASCII names,
+// the usual case, are copied straight across.
+void decodeName(const std::uint8_t* record, std::string& into) {
     const std::size_t length = loadU16LE(record + 64);
-    if (length < 3) return {};
+    if (length < 3) {
+        into.clear();
+        return;
+    }
     std::size_t count = std::min<std::size_t>(length, 64) - 2;
     count -= count % 2;
-    return decodeUTF16LE({record, count}).value_or(std::string{});
+    char ascii[32];
+    bool plain = true;
+    for (std::size_t i = 0; i < count / 2; ++i) {
+        const std::uint8_t low = record[2 * i];
+        plain &= record[2 * i + 1] == 0 && low < 0x80;
+        ascii[i] = static_cast<char>(low);
+    }
+    if (plain) into.assign(ascii, count / 2);
+    else into = decodeUTF16LE({record, count}).value_or(std::string{});
 }
 
 } // namespace
@@ -37,11 +49,19 @@ std::optional<CFBDirectoryEntry> CFBDirectoryEntry::parsing(const Bytes& bytes, 
     if (at < 0 || static_cast<std::uint64_t>(at) > bytes.size() ||
         bytes.size() - static_cast<std::size_t>(at) < byteCount)
         return std::nullopt;
-    const std::uint8_t* record = bytes.data() + at;
-    const auto type = entryTypeFromStored(record[66]);
-    if (!type) return std::nullopt;
+    return parsingRecord(bytes.data() + at);
+}
+
+std::optional<CFBDirectoryEntry> CFBDirectoryEntry::parsingRecord(const std::uint8_t* record) {
     CFBDirectoryEntry entry;
-    entry.name = decodeName(record);
+    if (!assignRecord(entry, record)) return std::nullopt;
+    return entry;
+}
+
+bool CFBDirectoryEntry::assignRecord(CFBDirectoryEntry& entry, const std::uint8_t* record) {
+    const auto type = entryTypeFromStored(record[66]);
+    if (!type) return false;
+    decodeName(record, entry.name);
     entry.type = *type;
     entry.leftID = loadU32LE(record + 68);
     entry.rightID = loadU32LE(record + 72);
@@ -49,7 +69,7 @@ std::optional<CFBDirectoryEntry> CFBDirectoryEntry::parsing(const Bytes& bytes, 
     std::copy_n(record + 80, 16, entry.classID.begin());
     entry.startSector = loadU32LE(record + 116);
     entry.byteSize = loadU64LE(record + 120);
-    return entry;
+    return true;
 }
 
 } // namespace morvane

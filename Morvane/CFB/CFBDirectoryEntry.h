@@ -25,6 +25,11 @@ struct CFBDirectoryEntry {
     // The record at `offset` of `bytes`; nothing when fewer than 128 bytes remain or the type byte
     // is not 0, 1, 2 or 5.
     static std::optional<CFBDirectoryEntry> parsing(const Bytes& bytes, std::int64_t at);
+    // The record at `record`, which the caller guarantees holds 128 bytes.
+    static std::optional<CFBDirectoryEntry> parsingRecord(const std::uint8_t* record);
+    // Fills `entry` from the 128 bytes at `record`; false, leaving `entry` as it was, when the type
+    // byte is not 0, 1, 2 or 5.
+    static bool assignRecord(CFBDirectoryEntry& entry, const std::uint8_t* record);
     // The record kept in place of one that does not parse.
     static CFBDirectoryEntry placeholder() { return {}; }
 

@@ -46,15 +46,15 @@ bool hasParentLoop(const CFBDirectoryIndex& index, std::size_t count) {
 } // namespace
 
 CFBFile::CFBFile(std::shared_ptr<const CFBByteSource> source, CancellationCheck checkCancelled)
-    : source_(std::move(source)) {
+    : source_(std::move(source)), whole_(source_->contents()) {
+    if (static_cast<std::int64_t>(whole_.size()) != source_->count()) whole_ = {};
     const auto cancelPoint = [&] {
         if (checkCancelled) checkCancelled();
     };
     header_ = CFBHeader(source_->bytes(0, std::min<std::int64_t>(source_->count(), CFBHeader::byteCount)));
     maxValidSid_ = source_->count() / header_.sectorSize - 2;
     const auto fatSectors = buildDIFAT();
-    fat_ =
-        toU32s(readSectors(fatSectors, fatSectors.size() * static_cast<std::uint64_t>(header_.sectorSize)));
+    fat_ = readU32Sectors(fatSectors);
     cancelPoint();
     loadDirectory();
     if (entries_.empty() || entries_[0].type != CFBDirectoryEntry::EntryType::root)
@@ -107,12 +107,22 @@ std::vector<std::uint32_t> CFBFile::buildDIFAT() const {
 std::vector<std::uint32_t> CFBFile::followChain(std::uint32_t start) const {
     std::vector<std::uint32_t> chain;
     if (start > cfbMaxRegularSector) return chain;
+    // Short chains, the usual case, look for a repeat by scanning what they hold; longer ones
+    // switch to a table of the sectors seen, so a chain costs no FAT-sized table unless it is long.
+    constexpr std::size_t scanLimit = 32;
     std::vector<bool> seen;
     for (std::uint32_t sid = start; static_cast<std::int64_t>(sid) <= maxValidSid_;) {
         if (chain.size() > fat_.size() || sid >= fat_.size()) break;
-        if (seen.empty()) seen.assign(fat_.size(), false);
-        if (seen[sid]) break;
-        seen[sid] = true;
+        if (chain.size() < scanLimit) {
+            if (std::find(chain.begin(), chain.end(), sid) != chain.end()) break;
+        } else {
+            if (seen.empty()) {
+                seen.assign(fat_.size(), false);
+                for (const auto held : chain) seen[held] = true;
+            }
+            if (seen[sid]) break;
+            seen[sid] = true;
+        }
         chain.push_back(sid);
         sid = fat_[sid];
         if (sid > cfbMaxRegularSector) break;
@@ -129,6 +139,14 @@ Bytes CFBFile::readSectors(const std::vector<std::uint32_t>& sectors, std::uint6
         while (i + run < sectors.size() && sectors[i + run] == sectors[i] + run)
             ++run;
         const auto at = (static_cast<std::int64_t>(sectors[i]) + 1) * size;
+        if (!whole_.empty()) {
+            const auto length = run * static_cast<std::uint64_t>(size);
+            const auto* first = inMemory(at, length);
+            if (!first) break;
+            out.insert(out.end(), first, first + length);
+            i += run;
+            continue;
+        }
         const auto before = out.size();
         out.resize(before + run * static_cast<std::size_t>(size));
         try {
@@ -142,8 +160,41 @@ Bytes CFBFile::readSectors(const std::vector<std::uint32_t>& sectors, std::uint6
     return out;
 }
 
+const std::uint8_t* CFBFile::inMemory(std::int64_t at, std::uint64_t length) const {
+    if (at < 0 || static_cast<std::uint64_t>(at) > whole_.size() ||
+        whole_.size() - static_cast<std::uint64_t>(at) < length)
+        return nullptr;
+    return whole_.data() + at;
+}
+
+std::vector<std::uint32_t> CFBFile::readU32Sectors(const std::vector<std::uint32_t>& sectors) const {
+    const auto size = static_cast<std::uint64_t>(header_.sectorSize);
+    if (whole_.empty()) return toU32s(readSectors(sectors, sectors.size() * size));
+    std::vector<std::uint32_t> out;
+    out.reserve(static_cast<std::size_t>(sectors.size() * size / 4));
+    for (const auto sid : sectors) {
+        const auto* first = inMemory((static_cast<std::int64_t>(sid) + 1) * header_.sectorSize, size);
+        if (!first) break;
+        for (std::uint64_t k = 0; k < size; k += 4)
+            out.push_back(loadU32LE(first + k));
+    }
+    return out;
+}
+
 void CFBFile::loadDirectory() {
     const auto chain = followChain(header_.firstDirSector);
+    if (!whole_.empty()) {
+        const auto size = static_cast<std::uint64_t>(header_.sectorSize);
+        entries_.reserve(static_cast<std::size_t>(chain.size() * size / CFBDirectoryEntry::byteCount));
+        for (const auto sid : chain) {
+            const auto* first = inMemory((static_cast<std::int64_t>(sid) + 1) * header_.sectorSize, size);
+            if (!first) break;
+            for (std::uint64_t k = 0; k + CFBDirectoryEntry::byteCount <= size; k += CFBDirectoryEntry::byteCount) {
+                CFBDirectoryEntry::assignRecord(entries_.emplace_back(), first + k);
+            }
+        }
+        return;
+    }
     const Bytes bytes = readSectors(chain, chain.size() * static_cast<std::uint64_t>(header_.sectorSize));
     const std::size_t count = bytes.size() / CFBDirectoryEntry::byteCount;
     entries_.reserve(count);
@@ -158,15 +209,19 @@ void CFBFile::loadMiniStream() {
     const auto& root = entries_[0];
     rootChain_ = followChain(root.startSector);
     const std::uint64_t capacity = rootChain_.size() * static_cast<std::uint64_t>(header_.sectorSize);
-    miniStream_ = readSectors(rootChain_, std::min(capacity, root.byteSize));
-    cutTo(miniStream_, root.byteSize);
+    if (whole_.empty()) {
+        miniStream_ = readSectors(rootChain_, std::min(capacity, root.byteSize));
+        cutTo(miniStream_, root.byteSize);
+        miniStreamSize_ = miniStream_.size();
+    } else {
+        // Every sector of a chain lies inside the file, so the whole chain is readable.
+        miniStreamSize_ = std::min(capacity, root.byteSize);
+    }
 
-    const auto miniFATChain = followChain(header_.firstMiniFATSector);
-    miniFAT_ = toU32s(
-        readSectors(miniFATChain, miniFATChain.size() * static_cast<std::uint64_t>(header_.sectorSize)));
+    miniFAT_ = readU32Sectors(followChain(header_.firstMiniFATSector));
 
     const auto m = header_.miniSectorSize;
-    const std::size_t whole = miniStream_.size() / static_cast<std::size_t>(m <= 1 ? 1 : m);
+    const std::size_t whole = static_cast<std::size_t>(miniStreamSize_ / static_cast<std::uint64_t>(m <= 1 ? 1 : m));
     for (std::size_t k = 0; k < std::min(whole, miniFAT_.size()); ++k)
         if (miniFAT_[k] == cfbFreeSector) freeMiniSectors_.push_back(static_cast<std::uint32_t>(k));
     if (miniFAT_.size() > whole) miniFAT_.resize(whole);
@@ -198,20 +253,44 @@ Bytes CFBFile::streamPrefix(const CFBDirectoryEntry& of, std::int64_t maxBytes) 
     return out;
 }
 
+void CFBFile::appendMini(Bytes& out, std::uint64_t offset, std::uint64_t length) const {
+    if (whole_.empty()) {
+        const auto first = miniStream_.begin() + static_cast<std::ptrdiff_t>(offset);
+        out.insert(out.end(), first, first + static_cast<std::ptrdiff_t>(length));
+        return;
+    }
+    const auto size = static_cast<std::uint64_t>(header_.sectorSize);
+    while (length > 0) {
+        const auto within = offset % size;
+        const auto take = std::min(length, size - within);
+        const auto sid = rootChain_[static_cast<std::size_t>(offset / size)];
+        const auto* first = whole_.data() + (static_cast<std::uint64_t>(sid) + 1) * size + within;
+        out.insert(out.end(), first, first + take);
+        offset += take;
+        length -= take;
+    }
+}
+
+Bytes CFBFile::miniStream() const {
+    Bytes out;
+    out.reserve(static_cast<std::size_t>(miniStreamSize_));
+    appendMini(out, 0, miniStreamSize_);
+    return out;
+}
+
 Bytes CFBFile::readMiniStream(std::uint32_t start, std::uint64_t size) const {
     const auto m = header_.miniSectorSize;
     if (m <= 0) return {};
     const auto sectorBytes = static_cast<std::size_t>(m);
-    const std::uint64_t wanted = std::min<std::uint64_t>(size, miniStream_.size());
+    const std::uint64_t wanted = std::min<std::uint64_t>(size, miniStreamSize_);
     const std::uint64_t limit = (wanted + sectorBytes - 1) / sectorBytes;
-    const std::size_t whole = miniStream_.size() / sectorBytes;
+    const std::size_t whole = static_cast<std::size_t>(miniStreamSize_ / sectorBytes);
     Bytes out;
-    out.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(limit * sectorBytes, miniStream_.size())));
+    out.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(limit * sectorBytes, miniStreamSize_)));
     std::uint64_t appended = 0;
     for (std::uint32_t s = start; s <= cfbMaxRegularSector && appended < limit;) {
         if (s >= whole) break;
-        const auto first = miniStream_.begin() + static_cast<std::ptrdiff_t>(s * sectorBytes);
-        out.insert(out.end(), first, first + static_cast<std::ptrdiff_t>(sectorBytes));
+        appendMini(out, static_cast<std::uint64_t>(s) * sectorBytes, sectorBytes);
         ++appended;
         if (s >= miniFAT_.size()) break;
         s = miniFAT_[s];

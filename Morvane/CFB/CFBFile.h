@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -38,7 +39,8 @@ public:
     const CFBByteSource& source() const { return *source_; }
     const std::vector<std::uint32_t>& fat() const { return fat_; }
     const std::vector<std::uint32_t>& miniFAT() const { return miniFAT_; }
-    const Bytes& miniStream() const { return miniStream_; }
+    // The mini stream's bytes, gathered from the root's chain when asked.
+    Bytes miniStream() const;
     std::int64_t maxValidSid() const { return maxValidSid_; }
     const CFBDirectoryIndex& index() const { return index_; }
     const std::vector<std::uint32_t>& freeMiniSectors() const { return freeMiniSectors_; }
@@ -69,6 +71,9 @@ public:
 private:
     std::vector<std::uint32_t> buildDIFAT() const;
     Bytes readSectors(const std::vector<std::uint32_t>& sectors, std::uint64_t reserve) const;
+    std::vector<std::uint32_t> readU32Sectors(const std::vector<std::uint32_t>& sectors) const;
+    const std::uint8_t* inMemory(std::int64_t at, std::uint64_t length) const;
+    void appendMini(Bytes& out, std::uint64_t offset, std::uint64_t length) const;
     Bytes readMiniStream(std::uint32_t start, std::uint64_t size) const;
     void loadDirectory();
     void loadMiniStream();
@@ -82,7 +87,11 @@ private:
     std::vector<CFBDirectoryEntry> entries_;
     std::vector<std::uint32_t> fat_;
     std::vector<std::uint32_t> miniFAT_;
+    // The source's bytes when it holds them all in memory: sectors are then read in place, and the
+    // mini stream is served from the root's chain instead of being copied into `miniStream_`.
+    std::span<const std::uint8_t> whole_;
     Bytes miniStream_;
+    std::uint64_t miniStreamSize_ = 0;
     std::int64_t maxValidSid_ = -1;
     CFBDirectoryIndex index_;
     std::vector<std::uint32_t> freeMiniSectors_;

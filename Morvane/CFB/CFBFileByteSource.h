@@ -20,6 +20,10 @@ public:
 
     std::int64_t count() const override { return count_; }
     void read(std::span<std::uint8_t> into, std::int64_t at) const override;
+    std::span<const std::uint8_t> contents() const override {
+        if (!content_) return {};
+        return {content_.get(), static_cast<std::size_t>(count_)};
+    }
 
 private:
     std::int64_t count_ = 0;

@@ -1,0 +1,94 @@
+// A source that holds its bytes in memory is read in place; every result must match the same bytes
+// read through positional reads, on real files and on hostile images alike.
+#include "Morvane/CFB/CFBFile.h"
+#include "Morvane/tests/CFBTestImage.h"
+#include "KadroShared/Testing/Corpus.h"
+#include <gtest/gtest.h>
+
+namespace morvane::testing {
+namespace {
+
+class InMemorySource final : public CFBByteSource {
+public:
+    explicit InMemorySource(Bytes bytes) : bytes_(std::move(bytes)) {}
+    std::int64_t count() const override { return static_cast<std::int64_t>(bytes_.size()); }
+    void read(std::span<std::uint8_t> into, std::int64_t at) const override {
+        if (at < 0 || static_cast<std::uint64_t>(at) + into.size() > bytes_.size())
+            throwCFBFailure(CFBFailure::truncated);
+        std::memcpy(into.data(), bytes_.data() + at, into.size());
+    }
+    std::span<const std::uint8_t> contents() const override { return bytes_; }
+
+private:
+    Bytes bytes_;
+};
+
+void expectSameReading(const Bytes& bytes, const std::string& label) {
+    SCOPED_TRACE(label);
+    const CFBFile read(std::make_shared<MemorySource>(bytes));
+    const CFBFile held(std::make_shared<InMemorySource>(bytes));
+    EXPECT_EQ(held.entries(), read.entries());
+    EXPECT_EQ(held.fat(), read.fat());
+    EXPECT_EQ(held.miniFAT(), read.miniFAT());
+    EXPECT_EQ(held.freeMiniSectors(), read.freeMiniSectors());
+    EXPECT_EQ(held.miniStream(), read.miniStream());
+    for (std::size_t i = 0; i < read.entries().size(); ++i) {
+        const auto& entry = read.entries()[i];
+        if (entry.type != CFBDirectoryEntry::EntryType::stream) continue;
+        const auto& same = held.entries()[i];
+        ASSERT_EQ(held.streamBytes(same), read.streamBytes(entry)) << "entry " << i;
+        for (const std::int64_t prefix : {1, 63, 65, 4097})
+            ASSERT_EQ(held.streamPrefix(same, prefix), read.streamPrefix(entry, prefix)) << "entry " << i;
+        EXPECT_EQ(held.children(static_cast<std::int64_t>(i)).size(), read.children(static_cast<std::int64_t>(i)).size());
+    }
+}
+
+TEST(CFBInMemory, CorpusFilesReadTheSameInPlace) {
+    KADRO_REQUIRE_CORPUS(corpus);
+    const auto files = kadro::testing::corpusFiles(corpus / "aaf", ".aaf");
+    ASSERT_FALSE(files.empty());
+    for (const auto& path : files) {
+        const auto opened = CFBFile::open(path);
+        const auto whole = opened->source().contents();
+        ASSERT_EQ(static_cast<std::int64_t>(whole.size()), opened->source().count()) << path;
+        expectSameReading(Bytes(whole.begin(), whole.end()), path.string());
+    }
+}
+
+TEST(CFBInMemory, HostileImagesReadTheSameInPlace) {
+    {
+        // A mini chain that loops, a root size past its chain, and a partial last sector.
+        CFBTestImage image;
+        image.entry(0, TestEntry{"Root Entry", 5, kNone, kNone, 1, 3, 0});
+        image.entry(1, TestEntry{"small", 2, 2, kNone, kNone, 2, 300});
+        image.entry(2, TestEntry{"big", 2, kNone, kNone, kNone, 5, 5000});
+        for (std::uint32_t k = 0; k < 8; ++k)
+            image.miniSector(k, static_cast<std::uint8_t>(0x20 + k));
+        image.miniChain({2, 4, 2});
+        image.chain({5, 6, 9});
+        image.fillSectors({5, 6, 9}, 3);
+        storeU64LE(image.sector(1) + 120, 100000);
+        expectSameReading(image.bytes, "looping mini chain");
+        image.bytes.resize(image.bytes.size() - 100);
+        expectSameReading(image.bytes, "partial last sector");
+    }
+    {
+        // A regular chain longer than a short scan covers, looping back into its middle.
+        CFBTestImage image(9, 80);
+        image.entry(0, TestEntry{"Root Entry", 5, kNone, kNone, 1, kEnd, 0});
+        image.entry(1, TestEntry{"long", 2, kNone, kNone, kNone, 10, 1u << 20});
+        std::vector<std::uint32_t> sids;
+        for (std::uint32_t s = 10; s < 70; ++s)
+            sids.push_back(s);
+        image.chain(sids);
+        image.fat(69, 40);
+        image.fillSectors(sids, 9);
+        expectSameReading(image.bytes, "long looping chain");
+        const CFBFile file(std::make_shared<InMemorySource>(image.bytes));
+        EXPECT_EQ(file.followChain(10), sids);
+        EXPECT_EQ(file.followChain(45).size(), 25u + 5u); // 45..69, then 40..44 before 45 repeats
+    }
+}
+
+} // namespace
+} // namespace morvane::testing
