@@ -132,6 +132,7 @@ TEST(PlatformFolders, ScopedOverridesNestAndRestore) {
     ScratchFolder scratch;
     ScopedEnvironment tmp("TMPDIR", scratch.path().c_str());
     ScopedEnvironment data("XDG_DATA_HOME", "/data/here");
+    ScopedEnvironment runtime("XDG_RUNTIME_DIR", nullptr); // the runtime root falls back to the temporary one
     {
         ScopedPlatformFolders outer({.applicationSupport = scratch / "support", .temporary = scratch / "tmp"});
         EXPECT_EQ(applicationSupportRoot(), scratch / "support");

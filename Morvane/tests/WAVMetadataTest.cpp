@@ -1,6 +1,8 @@
 #include "KadroShared/Testing/Corpus.h"
 #include "Morvane/Session/WAVMetadataReader.h"
 #include <gtest/gtest.h>
+#include <string>
+#include <unistd.h>
 #include <fstream>
 #include <string>
 
@@ -30,7 +32,10 @@ std::string ixml(const std::string& inner) { return "<BWFXML>" + inner + "</BWFX
 class WAVMetadataTest : public ::testing::Test {
 protected:
     Metadata readBytes(const std::string& chunks, const std::string& head = std::string("RIFF\0\0\0\0WAVE", 12)) {
-        const auto path = ::testing::TempDir() + "wavmeta.wav";
+        // One file per case and process: the cases run side by side.
+        const auto path = ::testing::TempDir() + "wavmeta-" +
+                          ::testing::UnitTest::GetInstance()->current_test_info()->name() + "-" +
+                          std::to_string(::getpid()) + ".wav";
         std::ofstream(path, std::ios::binary) << std::string(head.data(), 12) << chunks;
         return WAVMetadataReader::read(path);
     }

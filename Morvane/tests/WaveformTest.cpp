@@ -1,5 +1,6 @@
 #include "Morvane/Extraction/WAVSampleReader.h"
 #include "Morvane/Extraction/WaveformGenerator.h"
+#include "KadroShared/Testing/ScopedEnvironment.h"
 #include "Morvane/tests/ExtractionTestAudio.h"
 
 #include <cmath>
@@ -187,10 +188,16 @@ TEST(WaveformGenerator, RawPCMIsConvertedByFFmpegAndTheCopyRemoved) {
     for (int i = 0; i < 4800; ++i) putLE(raw, i % 2 ? 0x800000 : 0x400000, 3);
     writeBytes(dir.path / "take.RAW", raw);
     const morvane::FFmpegRunner runner("/usr/bin/ffmpeg", "/usr/bin/ffprobe", 60s);
-    const auto wave = WaveformGenerator::waveform(dir.path / "take.RAW", 3, {}, {}, runner);
+    // The copy goes to the temporary folder: a private one, so other processes' files are not seen.
+    const auto scratchRoot = dir.path / "tmp";
+    fs::create_directory(scratchRoot);
+    const auto wave = [&] {
+        kadro::testing::ScopedEnvironment tmp("TMPDIR", scratchRoot.c_str());
+        return WaveformGenerator::waveform(dir.path / "take.RAW", 3, {}, {}, runner);
+    }();
     EXPECT_EQ(wave.sampleRate, 48000u);
     ASSERT_EQ(wave.numPoints, 3);
     for (float value : wave.wave) EXPECT_TRUE(value == 0.5f || value == -1.0f) << value;
-    for (const auto& entry : fs::directory_iterator(fs::temp_directory_path()))
+    for (const auto& entry : fs::directory_iterator(scratchRoot))
         EXPECT_NE(entry.path().filename().string().rfind("morvane-raw-", 0), 0u) << entry.path();
 }
