@@ -83,9 +83,17 @@ const QuillonTaskSinkV1 sinkWithoutProgress{1, nullptr, &complete, nullptr};
 struct ScriptedHandler : PanelTaskHandler {
     kadro::ManualClock clock{kadro::ManualClock::Sleeps::waitForAdvance};
     std::atomic<int> returned{0};
+    std::atomic<int> running{0}; // handler bodies not yet ended, cancelled ones included
+
+    struct Running {
+        std::atomic<int>& count;
+        explicit Running(std::atomic<int>& c) : count(c) { ++count; }
+        ~Running() { --count; }
+    };
 
     using PanelTaskHandler::handle;
     asio::awaitable<PanelTaskResult> handle(PanelDropToTimelineRequest request, Progress progress) override {
+        const Running scope(running);
         const auto& script = request.dragData();
         if (script == "sleep") co_await clock.sleep(1h);
         if (script == "progress")
@@ -141,6 +149,10 @@ protected:
         for (std::uint64_t token = first; token < first + 1000; ++token)
             QuillonTaskAdapter::cancel(nullptr, token);
         PanelTaskAdapterState::shared().setHandler(nullptr);
+        // Cancelled bodies end on the adapter's threads: let them finish before the process exits.
+        for (int i = 0; i < 5000 && handler->running.load() > 0; ++i)
+            std::this_thread::sleep_for(1ms);
+        std::this_thread::sleep_for(20ms);
     }
     std::int32_t invoke(const Record& record, const QuillonTaskSinkV1* table = &sink) {
         return contract->invoke(contract->context, &record.request, table);
