@@ -105,9 +105,10 @@ std::uint64_t PanelRequestRegistry::beginNow(kadro::Duration timeout) {
         allocateID(nextRequestID_,
                    [this](std::uint64_t id) { return requests_.contains(id) || expired_.contains(id); });
     const std::uint64_t generation = ++timerGenerations_;
-    Request& request = requests_[candidate];
-    request.timerGeneration = generation;
-    request.timeout = startTimer(candidate, generation, timeout);
+    requests_[candidate].timerGeneration = generation;
+    // A time-out of zero can expire the request inside startTimer: look the entry up again.
+    auto timer = startTimer(candidate, generation, timeout);
+    if (auto it = requests_.find(candidate); it != requests_.end()) it->second.timeout = std::move(timer);
     return candidate;
 }
 
