@@ -2,6 +2,7 @@
 
 #include "KadroShared/Core/Async/MainExecutor.h"
 #include "KadroShared/Core/Async/ManualClock.h"
+#include "NorviEditorEngine/tests/ManualTileQueue.h"
 
 #include <gtest/gtest.h>
 
@@ -24,21 +25,7 @@ void overlayApplication() {
     if (!qApp) new QApplication(argc, argv);
 }
 
-// Runs its builds only when told (they never run here).
-class HeldQueue final : public TileBuildQueue {
-public:
-    void add(std::shared_ptr<TileBuildOperation> operation) override {
-        queued.push_back(std::move(operation));
-    }
-    std::size_t operationCount() const override { return queued.size(); }
-    std::size_t live() const {
-        std::size_t n = 0;
-        for (auto& operation : queued)
-            n += !operation->isCancelled();
-        return n;
-    }
-    std::vector<std::shared_ptr<TileBuildOperation>> queued;
-};
+using HeldQueue = tiletests::ManualQueue; // its builds never run here
 
 ClipRenderSnapshot overlayClip(std::int64_t row, int channels, double start = 0, double duration = 10) {
     ClipRenderSnapshot s;

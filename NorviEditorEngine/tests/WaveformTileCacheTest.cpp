@@ -1,6 +1,7 @@
 #include "NorviEditorEngine/Views/Waveform/Metal/WaveformTileCache.h"
 
 #include "KadroShared/Core/Async/MainExecutor.h"
+#include "NorviEditorEngine/tests/ManualTileQueue.h"
 
 #include <gtest/gtest.h>
 
@@ -12,27 +13,7 @@ using Priority = WaveformTileCache::BuildPriority;
 
 namespace {
 
-// Runs its builds only when told.
-class ManualQueue final : public TileBuildQueue {
-public:
-    void add(std::shared_ptr<TileBuildOperation> operation) override {
-        queued.push_back(std::move(operation));
-    }
-    std::size_t operationCount() const override { return queued.size(); }
-    void runAll() {
-        auto run = std::move(queued);
-        queued.clear();
-        for (auto& operation : run)
-            operation->run();
-    }
-    std::size_t live() const {
-        std::size_t n = 0;
-        for (auto& operation : queued)
-            n += !operation->isCancelled();
-        return n;
-    }
-    std::vector<std::shared_ptr<TileBuildOperation>> queued;
-};
+using tiletests::ManualQueue;
 
 // 10 s of 48 kHz audio in bins of 48 frames, every bin -0.5 ... 0.5.
 PeakPyramid cachePyramid() {
