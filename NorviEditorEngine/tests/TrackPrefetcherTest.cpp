@@ -31,6 +31,9 @@ class TrackPrefetcherTest : public ::testing::Test {
 protected:
     static constexpr double rate = 48000;
 
+    // A change is only seen once the chain has parked on its first idle pass.
+    void SetUp() override { awaitPass(clock, 0); }
+
     std::shared_ptr<SampleRingBuffer> ring(double seconds, int channels = 2) {
         return std::make_shared<SampleRingBuffer>(std::int64_t(seconds * rate) * channels);
     }
