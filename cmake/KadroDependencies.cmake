@@ -13,6 +13,8 @@ pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)
 # Rate conversion and audio output of the editor's playback.
 pkg_check_modules(SOXR REQUIRED IMPORTED_TARGET soxr)
 pkg_check_modules(PULSE REQUIRED IMPORTED_TARGET libpulse)
+# Single-precision transforms of the audio classifier's front end.
+pkg_check_modules(FFTW REQUIRED IMPORTED_TARGET fftw3f)
 # gRPC and protobuf for the scripting client and the stand-in of its service.
 find_package(Protobuf REQUIRED)
 find_package(gRPC CONFIG REQUIRED)
