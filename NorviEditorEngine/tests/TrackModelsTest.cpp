@@ -35,8 +35,8 @@ TEST(TrackModels, DerivedDurationsAndNames) {
 
 TEST(TrackModels, TimeSignatureNormalises) {
     EXPECT_EQ(TimeSignature(0, 4), TimeSignature(1, 4));
-    EXPECT_EQ(TimeSignature(-3, 8).beats, 1);
-    EXPECT_EQ(TimeSignature(7, 3).noteValue, 4);
+    EXPECT_EQ(TimeSignature(-3, 8).beats(), 1);
+    EXPECT_EQ(TimeSignature(7, 3).noteValue(), 4);
     EXPECT_TRUE(TimeSignature(6, 8).isCompound());
     EXPECT_TRUE(TimeSignature(12, 8).isCompound());
     EXPECT_FALSE(TimeSignature(3, 8).isCompound());

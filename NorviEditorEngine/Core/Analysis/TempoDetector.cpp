@@ -18,7 +18,7 @@ struct Metre {
 
 Metre metreOf(TimeSignature signature) {
     const bool compound = signature.isCompound();
-    return {compound, compound ? signature.beats / 3 : signature.beats, compound ? 1.5 : 4.0 / signature.noteValue};
+    return {compound, compound ? signature.beats() / 3 : signature.beats(), compound ? 1.5 : 4.0 / signature.noteValue()};
 }
 
 double beatLag(double quarterBPM, double frameRate, const Metre& metre) {

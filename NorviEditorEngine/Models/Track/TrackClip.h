@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace norvi::editor {
 
@@ -25,7 +26,26 @@ struct TrackClip {
 
     double endTime() const noexcept { return startTime + duration; }
 
+    struct Halves;
+    // Two clips with new ids cut at `at`; nothing unless `at` lies strictly inside the clip.
+    std::optional<Halves> split(double at) const;
+    // The head moved towards `toStartTime`, not before source time zero; the minimum duration wins.
+    TrackClip trimmedStart(double toStartTime, double minDuration) const;
+    // The tail moved towards `toEndTime`, not past the end of the file, which wins over the minimum.
+    TrackClip trimmedEnd(double toEndTime, double minDuration) const;
+    TrackClip movedTo(double startTime) const;
+    // One new clip per sounding stretch of the file (first channel), taking the clip to start at
+    // source time zero; the clip itself when its model has no pyramid.
+    std::vector<TrackClip> segments(std::optional<float> threshold, double minSilence, double minSegment) const;
+    TrackClip trimmedLeadingSilence(std::optional<float> threshold, double minSilence, double minSegment) const;
+    TrackClip trimmedTrailingSilence(std::optional<float> threshold, double minSilence, double minSegment) const;
+
     bool operator==(const TrackClip&) const = default;
+};
+
+struct TrackClip::Halves {
+    TrackClip left;
+    TrackClip right;
 };
 
 } // namespace norvi::editor

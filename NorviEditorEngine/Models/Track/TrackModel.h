@@ -1,5 +1,6 @@
 #pragma once
 #include "NorviEditorEngine/Core/Cache/PeakPyramid.h"
+#include "NorviEditorEngine/Models/Timeline/TimelineGeometry.h"
 
 #include <cstdint>
 #include <vector>
@@ -17,6 +18,8 @@ struct TrackModel {
 
     TrackModel() = default;
     TrackModel(double sampleRate, std::int64_t frameCount, std::int64_t channelCount, std::vector<PeakPyramid> pyramids);
+
+    TimelineGeometry geometry(double pointsPerSecond) const { return {sampleRate, pointsPerSecond}; }
 
     bool operator==(const TrackModel&) const = default;
 };

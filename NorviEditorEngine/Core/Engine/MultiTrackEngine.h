@@ -1,0 +1,292 @@
+#pragma once
+#include "KadroShared/Core/Async/Clock.h"
+#include "KadroShared/Core/Async/Executor.h"
+#include "KadroShared/Core/Async/TaskHandle.h"
+#include "KadroShared/Core/Coding/Uuid.h"
+#include "KadroShared/Core/Managers/ObservableObject.h"
+#include "KadroShared/Core/Utils/LogChannel.h"
+#include "NorviEditorEngine/Core/Analysis/TempoEstimate.h"
+#include "NorviEditorEngine/Core/Engine/Published.h"
+#include "NorviEditorEngine/Core/Engine/TimelineSnapshot.h"
+#include "NorviEditorEngine/Core/Engine/TrackDecodeGate.h"
+#include "NorviEditorEngine/Core/Protocols/AudioFileLoading.h"
+#include "NorviEditorEngine/Core/Protocols/MultiTrackPlaying.h"
+#include "NorviEditorEngine/Models/Tempo/GridDivision.h"
+#include "NorviEditorEngine/Models/Tempo/Tempo.h"
+#include "NorviEditorEngine/Models/Timeline/Marker.h"
+#include "NorviEditorEngine/Models/Timeline/TimeRange.h"
+#include "NorviEditorEngine/Models/Track/TrackPlacement.h"
+
+#include <asio/awaitable.hpp>
+#include <exception>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+namespace norvi::editor {
+
+// The editor's one state holder: lanes and clips, selection, mix, transport switches, markers, tempo
+// and grid, and the undo history. Main thread only; decodes and tempo analysis run on the worker pool
+// and hand their results back. Every published field sends each assigned value (equal ones too) to
+// its subscribers, and the engine its will-change notification, before the value is stored.
+class MultiTrackEngine final : public kadro::ObservableObject {
+public:
+    enum class GridMode { seconds, musical };
+    enum class TempoSource { none, detected, user };
+
+    // Where the engine runs, sleeps and decodes.
+    struct Runtime {
+        kadro::Executor main;
+        std::shared_ptr<kadro::Clock> clock;
+        kadro::Executor workers;
+        // The main executor, the continuous clock and the shared worker pool.
+        static Runtime standard();
+    };
+
+    // One file's decode: its model or the error that ended it.
+    struct DecodeResult;
+
+    template <class T> using Field = Published<T, MultiTrackEngine>;
+    using UuidSet = std::unordered_set<kadro::Uuid>;
+    using LevelMap = std::unordered_map<kadro::Uuid, float>;
+
+    MultiTrackEngine(std::shared_ptr<const AudioFileLoading> loader, std::shared_ptr<MultiTrackPlaying> player,
+                     std::int64_t baseBinSize, std::int64_t maximumConcurrentDecodes, Runtime runtime);
+    ~MultiTrackEngine() override;
+    MultiTrackEngine(const MultiTrackEngine&) = delete;
+    MultiTrackEngine& operator=(const MultiTrackEngine&) = delete;
+
+    // Published state.
+    Field<std::vector<Track>> tracks{{}};
+    Field<std::optional<kadro::Uuid>> selectedTrackID{std::nullopt};
+    Field<UuidSet> selectedTrackIDs{{}};
+    Field<std::optional<kadro::Uuid>> selectedClipID{std::nullopt};
+    Field<std::exception_ptr> loadError{nullptr}; // the last decode failure; never cleared
+    Field<bool> isPlaying{false};
+    Field<UuidSet> mutedTrackIDs{{}};
+    Field<UuidSet> soloedTrackIDs{{}};
+    Field<LevelMap> faderDB{{}}; // dB, -60 ... +12; no entry is 0 dB
+    Field<float> waveformDisplayScale{1.0f};
+    Field<std::optional<TimeRange>> selection{std::nullopt};
+    Field<bool> isLooping{false};
+    Field<bool> isFollowingPlayhead{true};
+    Field<std::vector<Marker>> markers{{}};
+    Field<double> snapInterval{1.0};
+    Field<bool> isSnapEnabled{true};
+    Field<Tempo> tempo{Tempo()};
+    Field<GridMode> gridMode{GridMode::seconds};
+    Field<GridDivision> gridDivision{GridDivision::note(4)};
+    Field<TempoSource> tempoSource{TempoSource::none};
+    Field<std::optional<TempoEstimate>> tempoEstimate{std::nullopt};
+    Field<bool> isDetectingTempo{false};
+    Field<bool> canUndo{false};
+    Field<bool> canRedo{false};
+    Field<std::optional<std::string>> undoActionName{std::nullopt};
+    Field<std::optional<std::string>> redoActionName{std::nullopt};
+
+    // Whether lane additions and signature changes start the debounced tempo detection.
+    bool isAutoTempoDetectionEnabled = true;
+
+    std::int64_t orderVersion() const noexcept { return orderVersion_; }
+    std::int64_t decodeBatchWidth() const noexcept { return decodeBatchWidth_; }
+    const TrackDecodeGate& decodeGate() const noexcept { return *decodeGate_; }
+    const LevelMap& lanePeaks() const noexcept { return lanePeaks_; }
+    const std::vector<TimelineSnapshot>& undoStack() const noexcept { return undoStack_; }
+    const std::vector<TimelineSnapshot>& redoStack() const noexcept { return redoStack_; }
+    bool hasPendingUndo() const noexcept { return pendingUndo_.has_value(); }
+
+    // Lanes.
+    void clearTracks();
+
+    // Mix.
+    void toggleMute(std::optional<kadro::Uuid> id);
+    void toggleSolo(std::optional<kadro::Uuid> id);
+    void toggleMuteForSelection();
+    void toggleSoloForSelection();
+    void performGlobalMute();
+    void performGlobalSolo();
+    void clearAllMutes();
+    void clearAllSolos();
+    bool hasAnyMute() const { return !mutedTrackIDs().empty(); }
+    bool hasAnySolo() const { return !soloedTrackIDs().empty(); }
+    void setFaderDB(float db, const kadro::Uuid& id);
+    float faderDBFor(const kadro::Uuid& id) const;
+    const std::optional<float>& normalizeTargetDBFS() const noexcept { return normalizeTargetDBFS_; }
+    void setNormalizeTargetDBFS(std::optional<float> target);
+    const std::optional<float>& waveformScaleTargetDBFS() const noexcept { return waveformScaleTargetDBFS_; }
+    void setWaveformScaleTargetDBFS(std::optional<float> target);
+
+    // Transport and switches.
+    void play();
+    void pause();
+    void stop();
+    void seek(double toTime);
+    void seekBy(double delta);
+    double currentTime() const { return player_->currentTime(); }
+    double timelineDuration() const;
+    void toggleLooping();
+    std::optional<TimeRange> loopRange() const;
+    void toggleFollowPlayhead();
+    void setFollowingPlayhead(bool following);
+    void setSnapInterval(double seconds);
+    void toggleSnap();
+    void setSnapEnabled(bool enabled);
+    void setOutputDevice(const std::optional<std::string>& uid);
+
+    // Selection and lane removal.
+    void selectTrack(std::optional<kadro::Uuid> id);
+    void toggleTrackSelection(const kadro::Uuid& id);
+    void selectTrackRange(const kadro::Uuid& to);
+    void clickTrack(const kadro::Uuid& id, bool command, bool shift);
+    void clickClip(const kadro::Uuid& id, bool command, bool shift);
+    void selectClip(std::optional<kadro::Uuid> id);
+    void selectRange(double from, double to);
+    void clearSelection();
+    void removeTrack(const kadro::Uuid& id);
+    // Writes the lane selection to the "selection" log channel under `label`.
+    void selDump(const std::string& label) const;
+
+    // Markers.
+    void setMarkers(std::vector<Marker> list);
+    void addMarker(double at);
+    std::optional<double> nextMarkerTime(double after) const;
+    std::optional<double> previousMarkerTime(double before) const;
+    void removeNearestMarker(double to);
+    void removeMarker(const kadro::Uuid& id);
+    void clearMarkers();
+    void renameMarker(const kadro::Uuid& id, const std::string& to);
+
+    // Undo history.
+    void undo();
+    void redo();
+    void beginUndoGroup(const std::string& name);
+    void endUndoGroup();
+    void clearUndoHistory();
+    void setUndoEnabled(bool enabled);
+    bool isUndoEnabled() const noexcept { return isUndoEnabled_; }
+
+    // Tempo and grid.
+    void setBPM(double bpm);
+    void applyDetectedBPM(double bpm);
+    void setTimeSignature(TimeSignature signature);
+    void setBeatsPerBar(int beats);
+    void setGridMode(GridMode mode);
+    void setGridDivision(GridDivision division);
+    double gridLineInterval() const;
+    asio::awaitable<void> detectTempo(bool applying);
+    void scheduleAutomaticTempoDetection();
+    void resetTempoDetection();
+
+    // Loading. None throws: a failed file is reported in `loadError`.
+    asio::awaitable<void> addTracks(std::vector<TrackPlacement> placements);
+    asio::awaitable<void> addTrack(std::string name, TrackCategory category, std::vector<ClipPlacement> clips);
+    asio::awaitable<void> addTrack(std::filesystem::path url, std::string name, double startTime,
+                                   bool splitOnSilence, bool trimLeadingSilence, TrackCategory category);
+    // The lane's clips (sorted by start) with every overlap cut: a later clip wins over an earlier one.
+    static std::vector<TrackClip> resolvingOverlaps(std::vector<TrackClip> clips);
+
+    // Lane naming: `requested` itself when free, else its stem numbered from its next number. The
+    // taken names are lower-cased.
+    static std::string uniqueTrackName(const std::string& requested, const std::unordered_set<std::string>& taken);
+    // ("Take", 8) for "Take 7"; the whole name and 1 when it does not end in " <integer>".
+    static std::pair<std::string, std::int64_t> numberedTrackNameParts(const std::string& name);
+    // The key names compare by: full lower-casing, canonical composition.
+    static std::string nameKey(const std::string& name);
+
+    // A file's identity: its lexically normal absolute path.
+    static std::filesystem::path standardizedPath(const std::filesystem::path& path);
+
+private:
+    struct Life {
+        MultiTrackEngine* engine;
+    };
+    using Weak = std::weak_ptr<Life>;
+    struct PendingFlush;
+    class LoadRun;
+
+    // Publication.
+    template <class T> T assign(Field<T>& field, T value) {
+        objectWillChange();
+        return field.assign(std::move(value));
+    }
+    void assignTracks(std::vector<Track> next);
+    void assignMuted(UuidSet next);
+    void assignSoloed(UuidSet next);
+    void assignFaderDB(LevelMap next);
+
+    // Lanes.
+    void reindexLanes();
+    void refreshLanePeaks();
+    static float lanePeak(const Track& track);
+    void handOverLanes(); // the player's setTracks, then the gain push
+    void pushGains();
+    double snapped(double time) const;
+    const Track* laneHoldingClip(const kadro::Uuid& clipID) const;
+
+    // Undo.
+    void noteUndoable(const std::string& name, std::optional<std::vector<Track>> tracksBefore,
+                      std::optional<std::vector<Marker>> markersBefore, std::optional<UuidSet> mutedBefore,
+                      std::optional<UuidSet> soloedBefore, std::optional<LevelMap> faderBefore);
+    TimelineSnapshot currentUndoSnapshot(const std::string& actionName,
+                                         std::optional<TimelineSnapshot::CoalescingKey> key) const;
+    void commitPendingUndo();
+    void applyUndoSnapshot(const TimelineSnapshot& snapshot);
+    void refreshUndoAvailability();
+    void stepHistory(std::vector<TimelineSnapshot>& source, std::vector<TimelineSnapshot>& target);
+    double uptimeSeconds() const;
+
+    // Tempo detection.
+    static asio::awaitable<void> runTempoDetection(Weak weak, bool applying, bool respectingUserLock,
+                                                   bool requiringBelief);
+    static asio::awaitable<void> automaticDetection(Weak weak, std::shared_ptr<kadro::Clock> clock);
+
+    // Loading.
+    static asio::awaitable<DecodeResult> decode(std::shared_ptr<TrackDecodeGate> gate,
+                                                std::shared_ptr<const AudioFileLoading> loader,
+                                                std::filesystem::path file, std::int64_t baseBinSize,
+                                                kadro::Executor workers);
+    std::optional<Track> makeTrack(const TrackPlacement& placement,
+                                   const std::map<std::filesystem::path, TrackModel>& models) const;
+    asio::awaitable<void> appendCoalescing(std::vector<Track> lanes);
+    static asio::awaitable<void> flush(Weak weak, std::shared_ptr<PendingFlush> batch,
+                                       std::shared_ptr<kadro::Clock> clock);
+    void publishBatch(std::vector<Track> batch);
+
+    std::shared_ptr<Life> life_;
+    Runtime runtime_;
+    std::shared_ptr<const AudioFileLoading> loader_;
+    std::shared_ptr<MultiTrackPlaying> player_;
+    std::int64_t baseBinSize_;
+    std::int64_t decodeBatchWidth_;
+    std::shared_ptr<TrackDecodeGate> decodeGate_;
+    kadro::LogChannel selLog_;
+
+    bool isReindexingLanes_ = false;
+    std::int64_t orderVersion_ = 0;
+    std::optional<float> normalizeTargetDBFS_;
+    std::optional<float> waveformScaleTargetDBFS_;
+    LevelMap lanePeaks_;
+
+    std::vector<Track> pendingAppends_;
+    std::shared_ptr<PendingFlush> pendingFlush_;
+
+    std::optional<kadro::TaskHandle> tempoDetectionTask_;
+    std::uint64_t detectionRuns_ = 0; // the newest run owns `isDetectingTempo`
+
+    std::vector<TimelineSnapshot> undoStack_;
+    std::vector<TimelineSnapshot> redoStack_;
+    std::optional<TimelineSnapshot> pendingUndo_;
+    std::optional<TimelineSnapshot::CoalescingKey> nextUndoCoalescingKey_;
+    bool isRestoringUndo_ = false;
+    bool isUndoEnabled_ = true;
+    std::int64_t undoGroupDepth_ = 0;
+    std::optional<std::string> undoGroupActionName_;
+};
+
+} // namespace norvi::editor

@@ -1,0 +1,147 @@
+// Tempo, time signature, grid and tempo detection of MultiTrackEngine.
+#include "NorviEditorEngine/Core/Engine/MultiTrackEngine.h"
+
+#include "KadroShared/Core/Async/OneShot.h"
+#include "KadroShared/Core/Async/RunOn.h"
+#include "NorviEditorEngine/Core/Analysis/OnsetEnvelope.h"
+#include "NorviEditorEngine/Core/Analysis/TempoDetector.h"
+
+#include <algorithm>
+#include <asio/this_coro.hpp>
+#include <chrono>
+
+namespace norvi::editor {
+
+namespace {
+
+constexpr auto automaticDetectionDelay = std::chrono::milliseconds(400);
+
+struct DetectionInput {
+    std::vector<Track> lanes;
+    double duration = 0;
+    int analysedLanes = 0;
+    TimeSignature signature;
+};
+
+DetectionInput detectionInput(const std::vector<Track>& lanes, TimeSignature signature) {
+    DetectionInput input{lanes, 0, 0, signature};
+    for (const auto& lane : lanes) {
+        if (!lane.clips.empty()) ++input.analysedLanes;
+        for (const auto& clip : lane.clips) input.duration = std::max(input.duration, clip.endTime());
+    }
+    return input;
+}
+
+std::optional<TempoEstimate> estimateTempo(const DetectionInput& input, const kadro::CancelToken& cancel) {
+    const auto envelope =
+        OnsetEnvelope::envelope(input.lanes, input.duration, OnsetEnvelope::defaultFrameRate, cancel);
+    if (envelope.empty() || cancel.isCancelled()) return std::nullopt;
+    const auto estimate =
+        TempoDetector::estimate(envelope, OnsetEnvelope::defaultFrameRate, TempoDetector::defaultRange, input.signature);
+    if (!estimate) return std::nullopt;
+    return estimate->withAnalysedLanes(input.analysedLanes);
+}
+
+} // namespace
+
+void MultiTrackEngine::setBPM(double bpm) {
+    assign(tempo, Tempo(std::max(bpm, 1.0), tempo().signature()));
+    assign(tempoSource, TempoSource::user);
+}
+
+void MultiTrackEngine::applyDetectedBPM(double bpm) {
+    assign(tempo, Tempo(std::max(bpm, 1.0), tempo().signature()));
+    assign(tempoSource, TempoSource::detected);
+}
+
+void MultiTrackEngine::setTimeSignature(TimeSignature signature) {
+    assign(tempo, Tempo(tempo().bpm(), signature));
+    if (4 * Tempo::ticksPerQuarter / signature.noteValue() < gridDivision().cellTicks(Tempo::ticksPerQuarter))
+        assign(gridDivision, GridDivision::note(signature.noteValue()));
+    scheduleAutomaticTempoDetection();
+}
+
+void MultiTrackEngine::setBeatsPerBar(int beats) {
+    setTimeSignature(TimeSignature(beats, 4));
+}
+
+void MultiTrackEngine::setGridMode(GridMode mode) {
+    assign(gridMode, mode);
+}
+
+void MultiTrackEngine::setGridDivision(GridDivision division) {
+    assign(gridDivision, division);
+}
+
+double MultiTrackEngine::gridLineInterval() const {
+    if (gridMode() == GridMode::seconds) return snapInterval();
+    return gridDivision().quarters(Tempo::ticksPerQuarter) * tempo().secondsPerQuarter();
+}
+
+asio::awaitable<void> MultiTrackEngine::detectTempo(bool applying) {
+    if (tempoDetectionTask_) tempoDetectionTask_->cancel();
+    auto [finished, done] = kadro::OneShot<bool>::make();
+    auto run = [](Weak weak, bool applying, kadro::OneShot<bool>::Promise finished) -> asio::awaitable<void> {
+        if (weak.lock()) co_await runTempoDetection(weak, applying, false, false);
+        finished.resume(true);
+    };
+    auto body = run(Weak(life_), applying, finished);
+    const auto task = kadro::spawn(runtime_.main, std::move(body), "tempo detection");
+    tempoDetectionTask_ = task;
+    const Weak weak = life_;
+    co_await done.wait();
+    const auto life = weak.lock();
+    if (life && tempoDetectionTask_ && tempoDetectionTask_->token().stopToken() == task.token().stopToken())
+        tempoDetectionTask_.reset();
+}
+
+void MultiTrackEngine::scheduleAutomaticTempoDetection() {
+    if (!isAutoTempoDetectionEnabled || tracks().empty()) return;
+    if (tempoDetectionTask_) tempoDetectionTask_->cancel();
+    auto body = automaticDetection(Weak(life_), runtime_.clock);
+    tempoDetectionTask_ = kadro::spawn(runtime_.main, std::move(body), "automatic tempo detection");
+}
+
+asio::awaitable<void> MultiTrackEngine::automaticDetection(Weak weak, std::shared_ptr<kadro::Clock> clock) {
+    co_await clock->sleep(automaticDetectionDelay);
+    if (kadro::isCancelled(co_await asio::this_coro::cancellation_state) || !weak.lock()) co_return;
+    co_await runTempoDetection(weak, true, true, true);
+}
+
+void MultiTrackEngine::resetTempoDetection() {
+    if (tempoDetectionTask_) tempoDetectionTask_->cancel();
+    tempoDetectionTask_.reset();
+    assign(tempoSource, TempoSource::none);
+    assign(tempoEstimate, std::optional<TempoEstimate>());
+    assign(isDetectingTempo, false);
+}
+
+asio::awaitable<void> MultiTrackEngine::runTempoDetection(Weak weak, bool applying, bool respectingUserLock,
+                                                          bool requiringBelief) {
+    std::uint64_t run = 0;
+    DetectionInput input;
+    kadro::Executor workers;
+    {
+        auto life = weak.lock();
+        if (!life || life->engine->tracks().empty()) co_return;
+        MultiTrackEngine& engine = *life->engine;
+        input = detectionInput(engine.tracks(), engine.tempo().signature());
+        workers = engine.runtime_.workers;
+        run = ++engine.detectionRuns_;
+        engine.assign(engine.isDetectingTempo, true);
+    }
+    auto analyse = [input = std::move(input)](kadro::CancelToken cancel) { return estimateTempo(input, cancel); };
+    const auto result = co_await kadro::runOn(workers, std::move(analyse));
+    const bool cancelled = kadro::isCancelled(co_await asio::this_coro::cancellation_state);
+    auto life = weak.lock();
+    if (!life) co_return;
+    MultiTrackEngine& engine = *life->engine;
+    if (run == engine.detectionRuns_) engine.assign(engine.isDetectingTempo, false);
+    if (cancelled || !result) co_return;
+    engine.assign(engine.tempoEstimate, result);
+    const bool unlocked = !respectingUserLock || engine.tempoSource() != TempoSource::user;
+    const bool believed = !requiringBelief || result->confidence >= TempoEstimate::mediumConfidenceThreshold;
+    if (applying && unlocked && believed) engine.applyDetectedBPM(result->bpm);
+}
+
+} // namespace norvi::editor
