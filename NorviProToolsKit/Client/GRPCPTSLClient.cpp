@@ -4,6 +4,7 @@
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 
 #include "NorviProToolsKit/Client/PTSLLog.h"
+#include "NorviProToolsKit/Client/PTSLText.h"
 #include "NorviProToolsKit/Errors/PTSLError.h"
 #include "NorviProToolsKit/Errors/ProToolsImportErrors.h"
 #include "NorviProToolsKit/Messaging/Connection/BodyConnection.h"
@@ -31,12 +32,6 @@ struct GRPCPTSLClient::Handshake {
 };
 
 namespace {
-
-bool containsIgnoringCase(std::string_view text, std::string_view part) {
-    const auto lower = [](unsigned char c) { return std::tolower(c); };
-    return std::search(text.begin(), text.end(), part.begin(), part.end(),
-                       [&](char a, char b) { return lower(a) == lower(b); }) != text.end();
-}
 
 template <class Field, class Test>
 bool anyEntry(const std::vector<PTSLCommandError>& errors, Field field, Test test) {

@@ -1,0 +1,35 @@
+#include "NorviProToolsKit/Client/PTSLReplyBody.h"
+
+#include "NorviProToolsKit/Models/PTSLReplyValues.h"
+
+namespace norvi::protools {
+
+kadro::Json PTSLReplyBody::parse(const std::string& body) {
+    auto json = kadro::Json::parse(body, nullptr, false);
+    if (json.is_discarded()) throw kadro::DecodingError({}, "the reply body is not JSON text");
+    if (!json.is_structured()) throw kadro::DecodingError({}, "the reply body is neither an object nor an array");
+    return json;
+}
+
+std::string PTSLReplyBody::excerpt(std::string_view body, std::size_t characters) {
+    std::size_t at = 0;
+    for (std::size_t n = 0; at < body.size() && n < characters; ++n) {
+        ++at;
+        // Continuation bytes belong to the character before them.
+        while (at < body.size() && (static_cast<unsigned char>(body[at]) & 0xC0) == 0x80) ++at;
+    }
+    return std::string(body.substr(0, at));
+}
+
+PTSLError PTSLReplyBody::missingKey(PTSLCommand command, std::string_view key) {
+    return PTSLError::commandFailed("PTSL " + std::string(commandName(command)) + " response missing '" +
+                                    std::string(key) + "'");
+}
+
+std::optional<std::int64_t> PTSLReplyBody::pageTotal(const kadro::Json& reply) {
+    const auto* paging = PTSLReplyValues::member(reply, "pagination_response");
+    if (!paging) return std::nullopt;
+    return PTSLReplyValues::integer(PTSLReplyValues::member(*paging, "total"));
+}
+
+} // namespace norvi::protools
