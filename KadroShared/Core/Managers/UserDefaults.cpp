@@ -1,0 +1,114 @@
+#include "KadroShared/Core/Managers/UserDefaults.h"
+
+#include "KadroShared/Core/Coding/JsonText.h"
+#include "KadroShared/Core/Config/AppBundle.h"
+#include "KadroShared/Core/Config/ProductIdentifier.h"
+#include "KadroShared/Core/Managers/SettingsFiles.h"
+#include "KadroShared/Core/Utils/AppSupportLocation.h"
+#include "KadroShared/Core/Utils/Log.h"
+
+namespace kadro {
+
+namespace {
+constexpr std::string_view dateKey = "$date";
+
+// Date values become {"$date": text}, recursively.
+Json toDisk(const Json& value) {
+    if (isDateValue(value)) return Json{{std::string(dateKey), dateFromValue(value, {}).iso8601()}};
+    if (value.is_object()) {
+        Json out = Json::object();
+        for (const auto& [key, item] : value.items()) out[key] = toDisk(item);
+        return out;
+    }
+    if (value.is_array()) {
+        Json out = Json::array();
+        for (const auto& item : value) out.push_back(toDisk(item));
+        return out;
+    }
+    return value;
+}
+
+Json fromDisk(const Json& value) {
+    if (value.is_object() && value.size() == 1 && value.contains(dateKey) && value[std::string(dateKey)].is_string())
+        if (auto date = Date::fromIso8601(value[std::string(dateKey)].get<std::string>())) return dateValue(*date);
+    if (value.is_object()) {
+        Json out = Json::object();
+        for (const auto& [key, item] : value.items()) out[key] = fromDisk(item);
+        return out;
+    }
+    if (value.is_array()) {
+        Json out = Json::array();
+        for (const auto& item : value) out.push_back(fromDisk(item));
+        return out;
+    }
+    return value;
+}
+
+Json load(const std::filesystem::path& file) {
+    const auto text = SettingsFiles::read(file);
+    if (!text) return Json::object();
+    try {
+        Json root = fromDisk(parseJsonText(*text));
+        if (root.is_object()) return root;
+    } catch (const std::exception&) {
+    }
+    Log::general().error("[Defaults] Ignoring unreadable " + file.filename().string());
+    return Json::object();
+}
+} // namespace
+
+UserDefaults::UserDefaults(std::filesystem::path file) : file_(std::move(file)), values_(load(file_)) {}
+
+UserDefaults& UserDefaults::standard() {
+    static UserDefaults defaults(fileFor(AppBundle::main().bundleIdentifier().value_or(std::string(kProductIdentifier))));
+    return defaults;
+}
+
+std::filesystem::path UserDefaults::fileFor(std::string_view identifier) {
+    return AppSupportLocation::directory() / (std::string(identifier) + ".defaults.json");
+}
+
+std::optional<Json> UserDefaults::object(std::string_view key) const {
+    std::lock_guard lock(mutex_);
+    const auto it = values_.find(key);
+    if (it == values_.end()) return std::nullopt;
+    return *it;
+}
+
+std::optional<Date> UserDefaults::date(std::string_view key) const {
+    const auto value = object(key);
+    if (!value || !isDateValue(*value)) return std::nullopt;
+    return dateFromValue(*value, std::string(key));
+}
+
+bool UserDefaults::boolean(std::string_view key) const {
+    const auto value = object(key);
+    return value && value->is_boolean() && value->get<bool>();
+}
+
+std::optional<std::string> UserDefaults::string(std::string_view key) const {
+    const auto value = object(key);
+    if (!value || !value->is_string()) return std::nullopt;
+    return value->get<std::string>();
+}
+
+void UserDefaults::set(std::string_view key, const Json& value) {
+    std::lock_guard lock(mutex_);
+    values_[std::string(key)] = value;
+    save();
+}
+
+void UserDefaults::remove(std::string_view key) {
+    std::lock_guard lock(mutex_);
+    if (values_.erase(std::string(key)) > 0) save();
+}
+
+void UserDefaults::save() const {
+    try {
+        SettingsFiles::writeText(file_, jsonText(toDisk(values_), 2));
+    } catch (const std::exception& e) {
+        Log::general().error("[Defaults] Cannot write " + file_.filename().string() + ": " + e.what());
+    }
+}
+
+} // namespace kadro

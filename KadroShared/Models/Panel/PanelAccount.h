@@ -1,0 +1,20 @@
+#pragma once
+// The signed-in account as the panel shows it.
+#include "KadroShared/Core/Coding/Coding.h"
+
+#include <string>
+
+namespace kadro {
+
+struct PanelAccount {
+    std::string userId;
+    std::string email;
+
+    bool operator==(const PanelAccount&) const = default;
+};
+
+// Both keys required.
+void encodeFields(KeyedEncoder& e, const PanelAccount& a);
+void decodeFields(const KeyedDecoder& d, PanelAccount& a);
+
+} // namespace kadro

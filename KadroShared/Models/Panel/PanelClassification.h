@@ -1,0 +1,21 @@
+#pragma once
+// A project to classify with the settings in force; `id` names it for cancelClassification.
+#include "KadroShared/Core/Coding/Coding.h"
+#include "KadroShared/Models/Project/Project.h"
+#include "KadroShared/Models/Settings/ImportSettings.h"
+
+namespace kadro {
+
+struct PanelClassification {
+    Project project;
+    ImportSettings settings;
+    Uuid id;
+
+    bool operator==(const PanelClassification&) const = default;
+};
+
+// All three keys required.
+void encodeFields(KeyedEncoder& e, const PanelClassification& c);
+void decodeFields(const KeyedDecoder& d, PanelClassification& c);
+
+} // namespace kadro

@@ -1,0 +1,21 @@
+#pragma once
+// Where a split session goes and at which sample rate (Hz).
+#include "KadroShared/Core/Coding/Coding.h"
+#include "KadroShared/Models/Splitter/SplitOutput.h"
+
+#include <cstdint>
+
+namespace kadro {
+
+struct PanelSplitRequest {
+    SplitOutput output;
+    std::int64_t sampleRate = 0;
+
+    bool operator==(const PanelSplitRequest&) const = default;
+};
+
+// Both keys required.
+void encodeFields(KeyedEncoder& e, const PanelSplitRequest& r);
+void decodeFields(const KeyedDecoder& d, PanelSplitRequest& r);
+
+} // namespace kadro
