@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <set>
@@ -30,6 +31,8 @@ struct HostProfile {
     bool versionInReplyHeader = true;
     // Header versions refused with a version-mismatch error, as a host refuses formats it does not read.
     std::set<HeaderVersion> refusedHeaderVersions;
+    // The most entries one page of a listing holds, whatever the request asks for; none: no cap.
+    std::optional<std::size_t> maxPageSize;
 };
 
 } // namespace standin

@@ -1,11 +1,15 @@
 #include "StandIns/ProTools/Host/StandInHost.h"
 
+#include "StandIns/ProTools/Commands/StandInCommands.h"
+#include "StandIns/ProTools/Session/StandInRefusal.h"
+
 #include <nlohmann/json.hpp>
 
 namespace standin {
 
 namespace {
 
+constexpr int kInProgress = 2;
 constexpr int kCompleted = 3;
 constexpr int kFailed = 4;
 
@@ -32,6 +36,7 @@ StandInHost::StandInHost() {
     handlers_[ptsl::CId_GetPTSLVersion] = [](StandInHost& host, const ptsl::Request& request) {
         return host.ptslVersion(request);
     };
+    installSessionCommands(*this);
 }
 
 void StandInHost::handle(ptsl::CommandId command, CommandHandler handler) {
@@ -57,6 +62,7 @@ HostProfile StandInHost::profile() const {
 void StandInHost::forgetConnections() {
     std::lock_guard lock(mutex_);
     connections_.forgetAll();
+    events_.forgetAll();
 }
 
 std::size_t StandInHost::connectionCount() const {
@@ -143,8 +149,16 @@ Answer StandInHost::ownAnswer(const ptsl::Request& request) {
     if (!connections_.knows(header.session_id()))
         return refusal(request, "PT_UnknownError",
                        "This connection is not registered: call RegisterConnection first");
-    if (auto handler = handlers_.find(header.command()); handler != handlers_.end())
-        return handler->second(*this, request);
+    if (auto refused = versionGate(request)) return *refused;
+    if (auto handler = handlers_.find(header.command()); handler != handlers_.end()) {
+        try {
+            auto answer = handler->second(*this, request);
+            publishSessionEvents();
+            return answer;
+        } catch (const StandInRefusal& refused) {
+            return refusal(request, refused.type(), refused.what());
+        }
+    }
     return refusal(request, "PT_UnsupportedCommand",
                    "The stand-in does not implement command " + std::to_string(header.command()) + " yet");
 }
@@ -196,6 +210,70 @@ Answer StandInHost::reply(const ptsl::Request& request, int status, std::string 
     answer.response.set_response_body_json(std::move(body));
     answer.response.set_response_error_json(std::move(errorJSON));
     return answer;
+}
+
+Answer StandInHost::completed(const ptsl::Request& request, const nlohmann::json& body) const {
+    return reply(request, kCompleted, body.dump(), "");
+}
+
+std::optional<ServiceVersion> StandInHost::introducedIn(int command) {
+    switch (command) {
+    case ptsl::CId_GetClipList:
+    case ptsl::CId_SubscribeToEvents:
+    case ptsl::CId_PollEvents:
+        return ServiceVersion{2025, 6, 0};
+    case ptsl::CId_DeleteTracks:
+    case ptsl::CId_GetColorPalette:
+    case ptsl::CId_SetTrackColor:
+        return ServiceVersion{2025, 10, 0};
+    default:
+        return std::nullopt;
+    }
+}
+
+// Under the lock.
+std::optional<Answer> StandInHost::versionGate(const ptsl::Request& request) const {
+    const auto since = introducedIn(request.header().command());
+    if (!since || (profile_.serviceVersion && *profile_.serviceVersion >= *since)) return std::nullopt;
+    return refusal(request, "PT_UnknownCommand",
+                   "Command " + std::to_string(request.header().command()) + " is not supported by this version");
+}
+
+void StandInHost::publishSessionEvents() {
+    for (const auto& event : sessions_.takeEvents())
+        events_.publish(event.id, event.dataJSON);
+    changed_.notify_all();
+}
+
+StandInHost::EventFeed StandInHost::openEventFeed(const ptsl::Request& request) {
+    std::lock_guard lock(mutex_);
+    const auto& header = request.header();
+    if (profile_.refusedHeaderVersions.count(headerVersionOf(header)))
+        return {std::nullopt, refusal(request, "SDK_VersionMismatch", "Request header version is not supported")};
+    if (!connections_.knows(header.session_id()))
+        return {std::nullopt, refusal(request, "PT_UnknownError",
+                                      "This connection is not registered: call RegisterConnection first")};
+    if (auto refused = versionGate(request)) return {std::nullopt, *refused};
+    return {events_.openFeed(header.session_id()), {}};
+}
+
+std::vector<ptsl::Response> StandInHost::awaitEvents(const ptsl::Request& request, std::uint64_t feed,
+                                                     std::chrono::milliseconds wait) {
+    std::unique_lock lock(mutex_);
+    changed_.wait_for(lock, wait, [&] { return events_.hasWaiting(feed); });
+    std::vector<ptsl::Response> out;
+    for (auto& body : events_.take(feed)) {
+        ptsl::Response message;
+        *message.mutable_header() = headerFor(request, kInProgress);
+        message.set_response_body_json(std::move(body));
+        out.push_back(std::move(message));
+    }
+    return out;
+}
+
+void StandInHost::closeEventFeed(std::uint64_t feed) {
+    std::lock_guard lock(mutex_);
+    events_.closeFeed(feed);
 }
 
 void StandInHost::markCancelled(std::size_t index) {

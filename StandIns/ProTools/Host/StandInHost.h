@@ -3,8 +3,12 @@
 #include "StandIns/ProTools/Host/HostProfile.h"
 #include "StandIns/ProTools/Host/ReceivedRequest.h"
 #include "StandIns/ProTools/Host/ScriptedReply.h"
+#include "StandIns/ProTools/Session/EventHub.h"
+#include "StandIns/ProTools/Session/SessionStore.h"
 
 #include "Proto/ptsl.pb.h"
+
+#include <nlohmann/json.hpp>
 
 #include <chrono>
 #include <condition_variable>
@@ -47,6 +51,26 @@ public:
     Answer reply(const ptsl::Request& request, int status, std::string body, std::string errorJSON) const;
     // A failed reply with one error entry (for handlers).
     Answer refusal(const ptsl::Request& request, const std::string& type, const std::string& message) const;
+    // A completed reply with this body (for handlers).
+    Answer completed(const ptsl::Request& request, const nlohmann::json& body) const;
+    // For handlers, which run under the host's lock.
+    const HostProfile& profileUnderLock() const { return profile_; }
+    SessionStore& sessionsUnderLock() { return sessions_; }
+    EventHub& eventsUnderLock() { return events_; }
+
+    // Runs `change` on the sessions under the host's lock (a test arranging or reading the session),
+    // then publishes the session events it caused.
+    template <class F> decltype(auto) withSessions(F change) {
+        std::lock_guard lock(mutex_);
+        struct Publish {
+            StandInHost& host;
+            ~Publish() { host.publishSessionEvents(); }
+        } publish{*this};
+        return change(sessions_);
+    }
+
+    // The command numbers that only newer hosts know, with the version that brought each.
+    static std::optional<ServiceVersion> introducedIn(int command);
 
     void setProfile(HostProfile profile);
     HostProfile profile() const;
@@ -70,11 +94,27 @@ public:
     // Waits (bounded) until a streaming call was cancelled by its client; true when one was.
     bool waitForCancelledCall(std::chrono::milliseconds timeout) const;
 
+    // An event call (PollEvents): a feed of the connection's subscribed events, or the refusal that
+    // answers the call instead.
+    struct EventFeed {
+        std::optional<std::uint64_t> feed;
+        Answer refusal;
+    };
+    EventFeed openEventFeed(const ptsl::Request& request);
+    // The messages that arrive on the feed within `wait`; none when nothing did.
+    std::vector<ptsl::Response> awaitEvents(const ptsl::Request& request, std::uint64_t feed,
+                                            std::chrono::milliseconds wait);
+    void closeEventFeed(std::uint64_t feed);
+
 private:
     Answer ownAnswer(const ptsl::Request& request);
     Answer registerConnection(const ptsl::Request& request);
     Answer ptslVersion(const ptsl::Request& request) const;
     ptsl::ResponseHeader headerFor(const ptsl::Request& request, int status) const;
+    // The refusal of a command this host's version does not know; none when it knows it.
+    std::optional<Answer> versionGate(const ptsl::Request& request) const;
+    // Under the lock: hands the events the sessions noted to the open event calls.
+    void publishSessionEvents();
 
     mutable std::mutex mutex_;
     mutable std::condition_variable changed_;
@@ -84,6 +124,8 @@ private:
     std::map<int, std::deque<StreamScript>> streamScripts_;
     std::map<int, CommandHandler> handlers_;
     std::vector<ReceivedRequest> log_;
+    SessionStore sessions_;
+    EventHub events_;
 };
 
 } // namespace standin

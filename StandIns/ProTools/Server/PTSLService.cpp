@@ -43,6 +43,7 @@ grpc::Status PTSLService::SendGrpcStreamingRequest(grpc::ServerContext* context,
                                                    grpc::ServerWriter<ptsl::Response>* writer) {
     const auto index = host_.receive(*request, true, context->peer());
     auto script = host_.takeStreamScript(request->header().command());
+    if (!script && request->header().command() == ptsl::CId_PollEvents) return streamEvents(context, *request, writer, index);
     if (!script) {
         auto answer = host_.answer(*request);
         if (answer.delay.count() > 0 && !wait(context, answer.delay)) return grpc::Status::CANCELLED;
@@ -64,6 +65,32 @@ grpc::Status PTSLService::SendGrpcStreamingRequest(grpc::ServerContext* context,
         return grpc::Status::CANCELLED;
     }
     return grpc::Status::OK;
+}
+
+grpc::Status PTSLService::streamEvents(grpc::ServerContext* context, const ptsl::Request& request,
+                                      grpc::ServerWriter<ptsl::Response>* writer, std::size_t index) {
+    auto opened = host_.openEventFeed(request);
+    if (!opened.feed) {
+        writer->Write(opened.refusal.response);
+        return grpc::Status::OK;
+    }
+    // Open until the client cancels the call or the stand-in stops.
+    bool writing = true;
+    while (writing && !context->IsCancelled() && !isStopped()) {
+        for (const auto& message : host_.awaitEvents(request, *opened.feed, std::chrono::milliseconds(20)))
+            writing = writing && writer->Write(message);
+    }
+    host_.closeEventFeed(*opened.feed);
+    if (context->IsCancelled()) {
+        host_.markCancelled(index);
+        return grpc::Status::CANCELLED;
+    }
+    return grpc::Status::OK;
+}
+
+bool PTSLService::isStopped() {
+    std::lock_guard lock(mutex_);
+    return stopped_;
 }
 
 } // namespace standin

@@ -26,6 +26,10 @@ private:
     // Waits `delay`, or until the call is cancelled or the service shuts down; false unless the whole
     // delay passed.
     bool wait(grpc::ServerContext* context, std::chrono::milliseconds delay);
+    // A PollEvents call: the connection's subscribed session events as they happen.
+    grpc::Status streamEvents(grpc::ServerContext* context, const ptsl::Request& request,
+                              grpc::ServerWriter<ptsl::Response>* writer, std::size_t index);
+    bool isStopped();
 
     StandInHost& host_;
     std::mutex mutex_;

@@ -1,0 +1,131 @@
+// The timeline selection, clips, memory locations, cut and paste, and the transport.
+#include "StandIns/ProTools/Commands/HostGeneration.h"
+#include "StandIns/ProTools/Commands/ReplyPage.h"
+#include "StandIns/ProTools/Commands/RequestBody.h"
+#include "StandIns/ProTools/Commands/StandInCommands.h"
+#include "StandIns/ProTools/Host/StandInHost.h"
+#include "StandIns/ProTools/Session/TimelinePosition.h"
+
+namespace standin {
+
+namespace {
+
+using Unit = TimelinePosition::Unit;
+
+Unit unitOf(const std::string& token) {
+    if (auto unit = TimelinePosition::unitNamed(token)) return *unit;
+    throw StandInRefusal::invalid("The stand-in counts the timeline in samples and time code only, not " + token);
+}
+
+// The unit of a set selection: the one named, else what the in time looks like.
+Unit unitOfSelection(const RequestBody& body, const std::string& inTime) {
+    if (auto named = body.optionalText("location_type")) return unitOf(*named);
+    return inTime.find(':') == std::string::npos ? Unit::samples : Unit::timeCode;
+}
+
+Answer getSelection(StandInHost& host, const ptsl::Request& request) {
+    const RequestBody body(request);
+    const auto& session = host.sessionsUnderLock().require();
+    const auto unit = unitOf(body.optionalText("time_scale").value_or(body.optionalText("location_type").value_or("")));
+    const auto text = [&](std::int64_t samples) {
+        return TimelinePosition::format(samples, unit, session.sampleRate, session.timecodeRate);
+    };
+    return host.completed(request, {{"in_time", text(session.selectionIn)},
+                                    {"out_time", text(session.selectionOut)},
+                                    {"play_start_marker_time", text(session.playStartMarker)}});
+}
+
+Answer setSelection(StandInHost& host, const ptsl::Request& request) {
+    const RequestBody body(request);
+    auto& session = host.sessionsUnderLock().require();
+    const auto inText = body.text("in_time");
+    const auto unit = unitOfSelection(body, inText);
+    const auto read = [&](const std::string& text) {
+        return TimelinePosition::parse(text, unit, session.sampleRate, session.timecodeRate);
+    };
+    const auto in = read(inText);
+    const auto out = read(body.text("out_time"));
+    const auto marker = read(body.text("play_start_marker_time"));
+    if (out < in) throw StandInRefusal::invalid("The selection ends before it starts");
+    session.selectionIn = in;
+    session.selectionOut = out;
+    session.playStartMarker = marker;
+    return host.completed(request, nlohmann::json::object());
+}
+
+nlohmann::json samplesPoint(std::int64_t position) {
+    return {{"position", position}, {"time_type", "TLType_Samples"}};
+}
+
+Answer clipList(StandInHost& host, const ptsl::Request& request) {
+    const RequestBody body(request);
+    const auto& session = host.sessionsUnderLock().require();
+    auto all = nlohmann::json::array();
+    for (const auto& c : session.clips)
+        all.push_back({{"file_id", c.fileId},
+                       {"clip_full_name", c.name},
+                       {"track_name", c.track},
+                       {"start_point", samplesPoint(c.start)},
+                       {"src_start_point", samplesPoint(c.sourceStart)},
+                       {"src_end_point", samplesPoint(c.sourceEnd)}});
+    nlohmann::json reply;
+    writePage(reply, "clip_list", all, body.page(), host.profileUnderLock().maxPageSize);
+    return host.completed(request, reply);
+}
+
+Answer memoryLocations(StandInHost& host, const ptsl::Request& request) {
+    const RequestBody body(request);
+    const auto& profile = host.profileUnderLock();
+    const auto& session = host.sessionsUnderLock().require();
+    auto all = nlohmann::json::array();
+    for (const auto& m : session.memoryLocations)
+        all.push_back({{"number", m.number},
+                       {"name", m.name},
+                       {"start_time", std::to_string(m.start)},
+                       {"end_time", std::to_string(m.end)},
+                       {"time_properties", m.isMarker ? tokenFor(profile, "TP_Marker", "TProperties_Marker")
+                                                      : tokenFor(profile, "TP_Selection", "TProperties_Selection")},
+                       {"track_name", m.trackName},
+                       {"color_index", m.colorIndex}});
+    nlohmann::json reply;
+    writePage(reply, "memory_locations", all, body.page(), profile.maxPageSize);
+    return host.completed(request, reply);
+}
+
+// A command that changes the open session and answers an empty body.
+StandInHost::CommandHandler edit(void (*change)(StandInSession&, const RequestBody&)) {
+    return [change](StandInHost& host, const ptsl::Request& request) {
+        const RequestBody body(request);
+        change(host.sessionsUnderLock().require(), body);
+        return host.completed(request, nlohmann::json::object());
+    };
+}
+
+Answer transportState(StandInHost& host, const ptsl::Request& request) {
+    const auto& session = host.sessionsUnderLock().require();
+    return host.completed(request,
+                          {{"current_setting", session.playing ? "TS_TransportPlaying" : "TS_TransportStopped"}});
+}
+
+} // namespace
+
+void installClipCommands(StandInHost& host) {
+    host.handle(ptsl::CId_GetTimelineSelection, getSelection);
+    host.handle(ptsl::CId_SetTimelineSelection, setSelection);
+    host.handle(ptsl::CId_GetClipList, clipList);
+    host.handle(ptsl::CId_GetMemoryLocations, memoryLocations);
+    host.handle(ptsl::CId_SelectAllClipsOnTrack, edit([](StandInSession& s, const RequestBody& b) {
+                    s.selectAllClipsOnTrack(b.text("track_name"));
+                }));
+    host.handle(ptsl::CId_Cut, edit([](StandInSession& s, const RequestBody&) { s.cut(); }));
+    host.handle(ptsl::CId_Paste, edit([](StandInSession& s, const RequestBody&) { s.paste(); }));
+    host.handle(ptsl::CId_RenameTargetClip, edit([](StandInSession& s, const RequestBody& b) {
+                    b.flag("rename_file");
+                    s.renameClip(b.text("clip_name"), b.text("new_name"));
+                }));
+    host.handle(ptsl::CId_TogglePlayState,
+                edit([](StandInSession& s, const RequestBody&) { s.playing = !s.playing; }));
+    host.handle(ptsl::CId_GetTransportState, transportState);
+}
+
+} // namespace standin

@@ -1,0 +1,95 @@
+// Import and export requests: checked, recorded, and for audio files noted among the session's files.
+#include "StandIns/ProTools/Commands/HostGeneration.h"
+#include "StandIns/ProTools/Commands/RequestBody.h"
+#include "StandIns/ProTools/Commands/StandInCommands.h"
+#include "StandIns/ProTools/Host/StandInHost.h"
+
+#include <algorithm>
+#include <filesystem>
+
+namespace standin {
+
+namespace {
+
+const nlohmann::json& objectIn(const nlohmann::json& parent, const char* key) {
+    const auto it = parent.find(key);
+    if (it == parent.end() || !it->is_object()) throw StandInRefusal::invalid(std::string("\"") + key + "\" must be an object");
+    return *it;
+}
+
+std::string textIn(const nlohmann::json& parent, const char* key) {
+    const auto it = parent.find(key);
+    if (it == parent.end() || !it->is_string()) throw StandInRefusal::invalid(std::string("\"") + key + "\" must be text");
+    return it->get<std::string>();
+}
+
+void requireFile(const std::string& path) {
+    std::error_code error;
+    if (path.empty() || !std::filesystem::is_regular_file(path, error))
+        throw StandInRefusal("PT_FileNotFound", "Could not find the file " + path);
+}
+
+void importAudio(const HostProfile& profile, StandInSession& session, const nlohmann::json& audio) {
+    const auto files = audio.find("file_list");
+    if (files == audio.end() || !files->is_array() || files->empty())
+        throw StandInRefusal::invalid("\"file_list\" must name the files to import");
+    // Tokens in the host's own spelling.
+    const std::array<TokenSpelling<int>, 4> destinations{{{"MD_NewTrack", "MDestination_NewTrack", 0},
+                                                          {"MD_ClipList", "MDestination_ClipList", 1},
+                                                          {"MD_MainVideoTrack", "MDestination_MainVideoTrack", 2},
+                                                          {"MD_None", "MDestination_None", 3}}};
+    const std::array<TokenSpelling<int>, 5> locations{{{"ML_SessionStart", "MLocation_SessionStart", 0},
+                                                       {"ML_SongStart", "MLocation_SongStart", 1},
+                                                       {"ML_Selection", "MLocation_Selection", 2},
+                                                       {"ML_Spot", "MLocation_Spot", 3},
+                                                       {"ML_None", "MLocation_None", 4}}};
+    readToken(profile, textIn(audio, "destination"), destinations, "destination");
+    readToken(profile, textIn(audio, "location"), locations, "location");
+    objectIn(audio, "location_data");
+    std::vector<std::string> paths;
+    for (const auto& f : *files) {
+        if (!f.is_string()) throw StandInRefusal::invalid("\"file_list\" must hold paths");
+        requireFile(f.get<std::string>());
+        paths.push_back(f.get<std::string>());
+    }
+    for (const auto& p : paths)
+        if (std::find(session.fileLocations.begin(), session.fileLocations.end(), p) == session.fileLocations.end())
+            session.fileLocations.push_back(p);
+}
+
+Answer import(StandInHost& host, const ptsl::Request& request) {
+    const RequestBody body(request);
+    auto& store = host.sessionsUnderLock();
+    auto& session = store.require();
+    const auto type = body.text("import_type");
+    if (type == "Audio") {
+        importAudio(host.profileUnderLock(), session, body.object("audio_data"));
+    } else if (type == "Session") {
+        const auto source = body.text("session_path");
+        body.object("session_data");
+        if (!store.files.count(source)) requireFile(source);
+    } else {
+        throw StandInRefusal::invalid("\"import_type\" must be Audio or Session");
+    }
+    store.imports.push_back({"Import", body.json()});
+    return host.completed(request, nlohmann::json::object());
+}
+
+Answer exportMix(StandInHost& host, const ptsl::Request& request) {
+    const RequestBody body(request);
+    auto& store = host.sessionsUnderLock();
+    store.require();
+    if (body.text("file_name").empty()) throw StandInRefusal::invalid("\"file_name\" is empty");
+    body.text("file_type");
+    store.exports.push_back({"ExportMix", body.json()});
+    return host.completed(request, nlohmann::json::object());
+}
+
+} // namespace
+
+void installImportExportCommands(StandInHost& host) {
+    host.handle(ptsl::CId_Import, import);
+    host.handle(ptsl::CId_ExportMix, exportMix);
+}
+
+} // namespace standin

@@ -1,0 +1,123 @@
+// Opening, creating and closing sessions, and what a session says of itself.
+#include "StandIns/ProTools/Commands/HostGeneration.h"
+#include "StandIns/ProTools/Commands/ReplyPage.h"
+#include "StandIns/ProTools/Commands/RequestBody.h"
+#include "StandIns/ProTools/Commands/StandInCommands.h"
+#include "StandIns/ProTools/Host/StandInHost.h"
+
+namespace standin {
+
+namespace {
+
+using Handler = StandInHost::CommandHandler;
+
+const std::array<TokenSpelling<std::int64_t>, 6> sampleRates{{
+    {"SR_44100", "SR_44100", 44100},
+    {"SR_48000", "SR_48000", 48000},
+    {"SR_88200", "SR_88200", 88200},
+    {"SR_96000", "SR_96000", 96000},
+    {"SR_176400", "SR_176400", 176400},
+    {"SR_192000", "SR_192000", 192000},
+}};
+
+const std::array<TokenSpelling<int>, 3> bitDepths{{
+    {"Bit16", "Bit16", 16},
+    {"Bit24", "Bit24", 24},
+    {"Bit32Float", "Bit32Float", 32},
+}};
+
+// The session file CreateSession makes: a folder named after the session holding "<name>.ptx".
+std::string sessionFilePath(std::string location, const std::string& name) {
+    while (location.size() > 1 && location.back() == '/') location.pop_back();
+    return location + "/" + name + "/" + name + ".ptx";
+}
+
+Answer openSession(StandInHost& host, const ptsl::Request& request) {
+    const RequestBody body(request);
+    const auto path = body.text("session_path");
+    auto& store = host.sessionsUnderLock();
+    const auto file = store.files.find(path);
+    if (file == store.files.end()) throw StandInRefusal("PT_FileNotFound", "Could not find the session file " + path);
+    store.open(file->second);
+    return host.completed(request, nlohmann::json::object());
+}
+
+Answer createSession(StandInHost& host, const ptsl::Request& request) {
+    const RequestBody body(request);
+    const auto& profile = host.profileUnderLock();
+    StandInSession session;
+    session.name = body.text("session_name");
+    const auto location = body.text("session_location");
+    if (session.name.empty() || session.name.find('/') != std::string::npos || location.empty())
+        throw StandInRefusal::invalid("A session needs a name and a folder");
+    session.sampleRateToken = body.text("sample_rate");
+    session.sampleRate = readToken(profile, session.sampleRateToken, sampleRates, "sample_rate");
+    session.bitDepthToken = body.text("bit_depth");
+    readToken(profile, session.bitDepthToken, bitDepths, "bit_depth");
+    session.path = sessionFilePath(location, session.name);
+    auto& store = host.sessionsUnderLock();
+    if (store.files.count(session.path)) throw StandInRefusal("PT_FileExists", "A session exists at " + session.path);
+    if (body.flag("create_from_template")) {
+        const auto found = store.templates.find({body.text("template_group"), body.text("template_name")});
+        if (found == store.templates.end()) throw StandInRefusal("PT_FileNotFound", "No such session template");
+        session.tracks = found->second.tracks;
+        session.clips = found->second.clips;
+        session.memoryLocations = found->second.memoryLocations;
+    }
+    store.create(std::move(session));
+    return host.completed(request, nlohmann::json::object());
+}
+
+Answer closeSession(StandInHost& host, const ptsl::Request& request) {
+    host.sessionsUnderLock().close(RequestBody(request).flag("save_on_close"));
+    return host.completed(request, nlohmann::json::object());
+}
+
+// A reply about the open session.
+Handler about(nlohmann::json (*read)(const StandInSession&)) {
+    return [read](StandInHost& host, const ptsl::Request& request) {
+        return host.completed(request, read(host.sessionsUnderLock().require()));
+    };
+}
+
+Answer fileLocations(StandInHost& host, const ptsl::Request& request) {
+    const RequestBody body(request);
+    const auto& session = host.sessionsUnderLock().require();
+    auto all = nlohmann::json::array();
+    for (const auto& path : session.fileLocations)
+        all.push_back({{"path", path}, {"info", {{"is_online", true}}}});
+    nlohmann::json reply;
+    writePage(reply, "file_locations", all, body.page(), host.profileUnderLock().maxPageSize);
+    return host.completed(request, reply);
+}
+
+} // namespace
+
+void installSessionFileCommands(StandInHost& host) {
+    host.handle(ptsl::CId_OpenSession, openSession);
+    host.handle(ptsl::CId_CreateSession, createSession);
+    host.handle(ptsl::CId_CloseSession, closeSession);
+    host.handle(ptsl::CId_GetSessionName, about([](const StandInSession& s) {
+                    return nlohmann::json{{"session_name", s.name}};
+                }));
+    host.handle(ptsl::CId_GetSessionPath, about([](const StandInSession& s) {
+                    return nlohmann::json{{"session_path", {{"path", s.path}, {"info", {{"is_online", true}}}}}};
+                }));
+    host.handle(ptsl::CId_GetSessionSampleRate, about([](const StandInSession& s) {
+                    return nlohmann::json{{"sample_rate", s.sampleRateToken}};
+                }));
+    host.handle(ptsl::CId_GetSessionBitDepth, about([](const StandInSession& s) {
+                    return nlohmann::json{{"current_setting", s.bitDepthToken}};
+                }));
+    host.handle(ptsl::CId_GetFileLocation, fileLocations);
+}
+
+void installSessionCommands(StandInHost& host) {
+    installSessionFileCommands(host);
+    installTrackCommands(host);
+    installClipCommands(host);
+    installImportExportCommands(host);
+    installEventCommands(host);
+}
+
+} // namespace standin

@@ -1,0 +1,21 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace standin {
+
+// One clip on a track: `start` on the timeline and its part of the file, all in samples.
+struct StandInClip {
+    std::string name;
+    std::string fileId;
+    std::string track;
+    std::int64_t start = 0;
+    std::int64_t sourceStart = 0;
+    std::int64_t sourceEnd = 0;
+
+    std::int64_t length() const { return sourceEnd - sourceStart; }
+    std::int64_t end() const { return start + length(); }
+    bool operator==(const StandInClip&) const = default;
+};
+
+} // namespace standin
