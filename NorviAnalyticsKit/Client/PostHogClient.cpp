@@ -1,0 +1,202 @@
+#include "NorviAnalyticsKit/Client/PostHogClient.h"
+
+#include "NorviAnalyticsKit/AnalyticsLog.h"
+
+#include "KadroShared/Core/Coding/JsonText.h"
+#include "KadroShared/Core/Coding/Uuid.h"
+
+#include <curl/curl.h>
+
+#include <limits>
+#include <memory>
+#include <mutex>
+
+namespace norvi::analytics {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr std::int64_t never = std::numeric_limits<std::int64_t>::max();
+
+void initialiseCurl() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+std::string anonymousIdIn(kadro::UserDefaults& defaults) {
+    if (auto stored = defaults.string(PostHogClient::anonymousIdKey); stored && !stored->empty()) return *stored;
+    std::string fresh = kadro::Uuid::random().text();
+    defaults.set(PostHogClient::anonymousIdKey, Json(fresh));
+    return fresh;
+}
+
+Json propertiesJson(const AnalyticsProperties& properties) {
+    Json out = Json::object();
+    for (const auto& [key, value] : properties) out[key] = value;
+    return out;
+}
+
+std::size_t discardBody(char*, std::size_t size, std::size_t count, void*) { return size * count; }
+
+int abortWhenDue(void* abortAt, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    const auto due = static_cast<std::atomic<std::int64_t>*>(abortAt)->load();
+    return Clock::now().time_since_epoch().count() >= due ? 1 : 0;
+}
+
+struct EasyFree {
+    void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
+};
+struct ListFree {
+    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+};
+
+} // namespace
+
+PostHogClient::PostHogClient(std::string apiKey, AnalyticsHost host, kadro::UserDefaults& defaults, Tuning tuning)
+    : apiKey_(std::move(apiKey)), host_(std::move(host)), defaults_(defaults), tuning_(tuning),
+      anonymousId_(anonymousIdIn(defaults)), abortAtTicks_(never) {
+    initialiseCurl();
+    distinctId_ = defaults_.string(distinctIdKey).value_or(anonymousId_);
+    worker_ = std::thread([this] { run(); });
+}
+
+PostHogClient::~PostHogClient() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+        abortAtTicks_ = (Clock::now() + tuning_.exitFlushTimeout).time_since_epoch().count();
+    }
+    wake_.notify_all();
+    worker_.join();
+    std::lock_guard lock(mutex_);
+    if (!queue_.empty())
+        analyticsLog().notice("analytics: " + std::to_string(queue_.size()) + " events not sent before exit");
+}
+
+void PostHogClient::capture(const std::string& event, const AnalyticsProperties& properties) {
+    enqueue(event, propertiesJson(properties), distinctId());
+}
+
+void PostHogClient::screen(const std::string& name, const AnalyticsProperties& properties) {
+    Json json = propertiesJson(properties);
+    json["$screen_name"] = name;
+    enqueue("$screen", std::move(json), distinctId());
+}
+
+void PostHogClient::identify(const std::string& userID, const AnalyticsProperties& userProperties) {
+    std::string anonymous;
+    {
+        std::lock_guard lock(mutex_);
+        anonymous = anonymousId_;
+        distinctId_ = userID;
+    }
+    defaults_.set(distinctIdKey, Json(userID));
+    Json json = Json::object();
+    json["$set"] = propertiesJson(userProperties);
+    json["$anon_distinct_id"] = anonymous;
+    enqueue("$identify", std::move(json), userID);
+}
+
+void PostHogClient::reset() {
+    const std::string fresh = kadro::Uuid::random().text();
+    {
+        std::lock_guard lock(mutex_);
+        anonymousId_ = distinctId_ = fresh;
+    }
+    defaults_.set(anonymousIdKey, Json(fresh));
+    defaults_.remove(distinctIdKey);
+}
+
+void PostHogClient::registerProperties(const AnalyticsProperties& properties) {
+    std::lock_guard lock(mutex_);
+    for (const auto& [key, value] : properties) superProperties_[key] = value;
+}
+
+std::string PostHogClient::distinctId() const {
+    std::lock_guard lock(mutex_);
+    return distinctId_;
+}
+
+std::size_t PostHogClient::droppedCount() const {
+    std::lock_guard lock(mutex_);
+    return dropped_;
+}
+
+void PostHogClient::enqueue(const std::string& event, Json properties, const std::string& distinctId) {
+    {
+        std::lock_guard lock(mutex_);
+        if (stopping_) return;
+        for (const auto& [key, value] : superProperties_.items())
+            if (!properties.contains(key)) properties[key] = value;
+        Json entry = {{"event", event},
+                      {"distinct_id", distinctId},
+                      {"properties", std::move(properties)},
+                      {"timestamp", kadro::Date::now().iso8601()}};
+        if (queue_.size() >= tuning_.maxQueuedEvents) {
+            queue_.pop_front();
+            ++dropped_;
+        }
+        queue_.push_back(std::move(entry));
+    }
+    wake_.notify_all();
+}
+
+void PostHogClient::run() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        wake_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
+        if (queue_.empty()) return; // stopping with nothing left
+        if (!stopping_)
+            wake_.wait_for(lock, tuning_.linger, [&] { return stopping_ || queue_.size() >= tuning_.batchSize; });
+        if (stopping_ && Clock::now().time_since_epoch().count() >= abortAtTicks_.load()) return;
+        Json batch = Json::array();
+        while (!queue_.empty() && batch.size() < tuning_.batchSize) {
+            batch.push_back(std::move(queue_.front()));
+            queue_.pop_front();
+        }
+        lock.unlock();
+        send(batch);
+        lock.lock();
+    }
+}
+
+bool PostHogClient::send(const Json& batch) {
+    const std::string body = kadro::jsonText(Json{{"api_key", apiKey_}, {"batch", batch}}, -1);
+    const std::string url = host_.batchURL();
+    std::unique_ptr<CURL, EasyFree> easy(curl_easy_init());
+    std::unique_ptr<curl_slist, ListFree> headers(curl_slist_append(nullptr, "Content-Type: application/json"));
+    if (!easy || !headers) {
+        analyticsLog().error("[Analytics] Delivery failed: no HTTP client");
+        return false;
+    }
+    CURL* h = easy.get();
+    curl_easy_setopt(h, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, host_.loopback ? "http,https" : "https");
+    curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers.get());
+    curl_easy_setopt(h, CURLOPT_POSTFIELDS, body.c_str());
+    curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
+    curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(tuning_.requestTimeout.count()));
+    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(tuning_.requestTimeout.count()));
+    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, discardBody);
+    curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, abortWhenDue);
+    curl_easy_setopt(h, CURLOPT_XFERINFODATA, &abortAtTicks_);
+    const CURLcode result = curl_easy_perform(h);
+    if (result != CURLE_OK) {
+        analyticsLog().error(std::string("[Analytics] Delivery failed: ") + curl_easy_strerror(result));
+        return false;
+    }
+    long status = 0;
+    curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
+    if (status < 200 || status >= 300) {
+        analyticsLog().error("[Analytics] Delivery failed: HTTP " + std::to_string(status));
+        return false;
+    }
+    return true;
+}
+
+} // namespace norvi::analytics

@@ -1,0 +1,83 @@
+#pragma once
+// The product-analytics client: events go into a bounded queue (the oldest dropped when full) that a
+// worker thread sends in batches to "{host}/batch/" as {"api_key", "batch": [{"event", "distinct_id",
+// "properties", "timestamp"}]}. No caller waits on the network. Destruction sends what is queued
+// within a short deadline, then gives up. Failed deliveries are logged by kind only, never with bodies.
+#include "NorviAnalyticsKit/Client/AnalyticsHost.h"
+
+#include "KadroShared/Core/Managers/UserDefaults.h"
+#include "KadroShared/Models/Analytics/AnalyticsProperties.h"
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <mutex>
+#include <string>
+#include <thread>
+
+namespace norvi::analytics {
+
+using kadro::AnalyticsProperties;
+using kadro::Json;
+
+// The client's queue and time limits.
+struct PostHogTuning {
+    std::size_t maxQueuedEvents = 1000;
+    std::size_t batchSize = 50;
+    std::chrono::milliseconds linger{2000}; // wait for more events before sending a batch
+    std::chrono::milliseconds requestTimeout{10000};
+    std::chrono::milliseconds exitFlushTimeout{2000}; // the whole flush at destruction
+};
+
+class PostHogClient {
+public:
+    using Tuning = PostHogTuning;
+
+    // The user-defaults key of the anonymous id; a new one is made when it is missing and on reset.
+    static constexpr std::string_view anonymousIdKey = "norvi.analytics.anonymousId";
+    static constexpr std::string_view distinctIdKey = "norvi.analytics.distinctId";
+
+    PostHogClient(std::string apiKey, AnalyticsHost host, kadro::UserDefaults& defaults, Tuning tuning = {});
+    ~PostHogClient();
+    PostHogClient(const PostHogClient&) = delete;
+    PostHogClient& operator=(const PostHogClient&) = delete;
+
+    void capture(const std::string& event, const AnalyticsProperties& properties);
+    void screen(const std::string& name, const AnalyticsProperties& properties);
+    // "$identify" with the user properties under "$set"; later events carry `userID`.
+    void identify(const std::string& userID, const AnalyticsProperties& userProperties);
+    // Forgets the identified user and starts a new anonymous id.
+    void reset();
+    void registerProperties(const AnalyticsProperties& properties);
+
+    std::string distinctId() const;
+    // Events dropped because the queue was full.
+    std::size_t droppedCount() const;
+
+private:
+    void enqueue(const std::string& event, Json properties, const std::string& distinctId);
+    void run();
+    bool send(const Json& batch);
+
+    const std::string apiKey_;
+    const AnalyticsHost host_;
+    kadro::UserDefaults& defaults_;
+    const Tuning tuning_;
+
+    mutable std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<Json> queue_;
+    Json superProperties_ = Json::object();
+    std::string anonymousId_;
+    std::string distinctId_;
+    std::size_t dropped_ = 0;
+    bool stopping_ = false;
+    // Steady-clock ticks at which a request in flight is abandoned; the maximum until the exit flush.
+    std::atomic<std::int64_t> abortAtTicks_;
+    std::thread worker_;
+};
+
+} // namespace norvi::analytics
