@@ -1,0 +1,199 @@
+#include "KadroApp/Classification/Kelvrin/CoreMLAudioClassifier.h"
+
+#include "KadroApp/Classification/Kelvrin/KelvrinClassifierError.h"
+#include "KadroApp/Classification/Kelvrin/KelvrinClipRuns.h"
+#include "KadroApp/Classification/Kelvrin/KelvrinNumbers.h"
+#include "KadroShared/Core/Async/Cooperative.h"
+#include "KadroShared/Core/Async/Isolated.h"
+#include "KadroShared/Core/Utils/Log.h"
+#include "KadroShared/Core/Utils/NumberText.h"
+
+#include <asio/error.hpp>
+#include <asio/this_coro.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <system_error>
+
+namespace kadro {
+
+namespace {
+
+constexpr double windowRate = 32000.0;
+constexpr double quietRMS = 0.001;
+
+bool isAbort(std::exception_ptr error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::system_error& e) {
+        return e.code() == asio::error::operation_aborted;
+    } catch (...) {
+        return false;
+    }
+}
+
+std::string describe(std::exception_ptr error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (...) {
+        return "unknown error";
+    }
+}
+
+bool isFinite(const KelvrinRules::Logits& row) {
+    return std::all_of(row.begin(), row.end(), [](double v) { return std::isfinite(v); });
+}
+
+// One batch of windows through the models; non-finite rows are counted, not kept.
+asio::awaitable<void> runBatch(KelvrinInference& inference, std::vector<KelvrinRules::Logits>& rows,
+                               std::int64_t& dropped, std::vector<KelvrinAudioWindows::Window> windows) {
+    auto running = inference.logits(std::move(windows));
+    const auto batchRows = co_await std::move(running);
+    for (const auto& row : batchRows) {
+        if (isFinite(row))
+            rows.push_back(row);
+        else
+            ++dropped;
+    }
+}
+
+asio::awaitable<KelvrinClipRuns::Result> child(CoreMLAudioClassifier& classifier, AudioClassificationRequest request) {
+    std::optional<MLClassification> found;
+    try {
+        auto classifying = classifier.classify(request);
+        found = co_await std::move(classifying);
+    } catch (...) {
+    }
+    co_return KelvrinClipRuns::Result{request.clipID, std::move(found)};
+}
+
+} // namespace
+
+CoreMLAudioClassifier::CoreMLAudioClassifier(Executor executor, const BundledTools& bundledTools, int maxConcurrency)
+    : CoreMLAudioClassifier(std::move(executor),
+                            std::make_shared<KelvrinInference>(bundledTools.resourcesDirectory / frontEndFolder,
+                                                               bundledTools.resourcesDirectory / bodyFolder),
+                            maxConcurrency) {}
+
+CoreMLAudioClassifier::CoreMLAudioClassifier(Executor executor, std::shared_ptr<KelvrinInference> inference,
+                                             int maxConcurrency, WindowStream stream)
+    : strand_(asio::make_strand(std::move(executor))), maxConcurrency_(std::max(maxConcurrency, 1)),
+      inference_(std::move(inference)), stream_(std::move(stream)) {
+    if (!stream_)
+        stream_ = [](std::filesystem::path file, std::optional<std::int64_t> start, std::optional<std::int64_t> end,
+                     std::size_t batchSize, KelvrinAudioWindows::Consume consume) {
+            return KelvrinAudioWindows::stream(std::move(file), start, end, batchSize, std::move(consume));
+        };
+}
+
+asio::awaitable<void> CoreMLAudioClassifier::prewarm() {
+    try {
+        auto loading = inference_->prewarm();
+        co_await std::move(loading);
+    } catch (const std::exception& e) {
+        Log::audio().error(std::string("Kelvrin models not ready: ") + e.what());
+    }
+}
+
+asio::awaitable<MLClassification> CoreMLAudioClassifier::classify(AudioClassificationRequest request) {
+    auto body = isolated(strand_, classifyOnStrand(std::move(request)));
+    co_return co_await std::move(body);
+}
+
+asio::awaitable<MLClassification> CoreMLAudioClassifier::classifyOnStrand(AudioClassificationRequest request) {
+    const auto key = request.cacheKey();
+    if (auto hit = cache_.find(key); hit != cache_.end()) co_return hit->second;
+    std::exception_ptr failure;
+    std::optional<KelvrinLightOutput> found;
+    try {
+        auto reading = output(request);
+        found = co_await std::move(reading);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        const bool cancelled = isCancelled(co_await asio::this_coro::cancellation_state);
+        if (cancelled || isAbort(failure))
+            throw std::system_error(asio::error::operation_aborted, "audio classification cancelled");
+        Log::audio().error("Kelvrin gave no verdict on " + request.fileURL.filename().string() + ": " +
+                           describe(failure));
+        std::rethrow_exception(failure);
+    }
+    auto classification = found->classification();
+    cache_[key] = classification;
+    co_return classification;
+}
+
+asio::awaitable<KelvrinLightOutput> CoreMLAudioClassifier::output(const AudioClassificationRequest& request) {
+    auto loading = inference_->prewarm();
+    co_await std::move(loading);
+    std::vector<KelvrinRules::Logits> rows;
+    std::int64_t dropped = 0;
+    auto inference = inference_;
+    KelvrinAudioWindows::Consume consume = [inference, &rows, &dropped](std::vector<KelvrinAudioWindows::Window> batch) {
+        return runBatch(*inference, rows, dropped, std::move(batch));
+    };
+    auto streaming = stream_(request.fileURL, request.startSample, request.endSample, windowsPerBatch, std::move(consume));
+    const auto summary = co_await std::move(streaming);
+    if (dropped > 0)
+        Log::audio().error("Kelvrin dropped " + decimalText(dropped) + " window(s) with non-finite logits on " +
+                           request.fileURL.filename().string());
+    co_return output(summary, rows);
+}
+
+KelvrinLightOutput CoreMLAudioClassifier::output(const KelvrinAudioWindows::Summary& summary,
+                                                 const std::vector<KelvrinRules::Logits>& windowLogits) {
+    using Stem = KelvrinRules::Stem;
+    if (summary.sampleCount == 0 || summary.rms < quietRMS || (windowLogits.empty() && summary.quietWindowCount > 0))
+        return KelvrinLightOutput{"silence", 1.0, "silence", std::nullopt};
+    const auto verdict = KelvrinRules::determineVerdict(windowLogits, double(summary.sampleCount) / windowRate);
+    if (!verdict) return KelvrinLightOutput{"others (not found)", std::nullopt, std::nullopt, std::nullopt};
+    const auto mass = [&verdict](Stem stem) {
+        const auto it = verdict->stemMasses.find(stem);
+        return KelvrinNumbers::rounded4(it == verdict->stemMasses.end() ? 0.0 : it->second);
+    };
+    return KelvrinLightOutput{std::string(verdict->label), KelvrinNumbers::rounded4(verdict->confidence),
+                              std::string(KelvrinRules::rawValue(verdict->stem)),
+                              std::map<ClipCategory, double>{{ClipCategory::speech, mass(Stem::dialogue)},
+                                                             {ClipCategory::music, mass(Stem::music)},
+                                                             {ClipCategory::sfx, mass(Stem::effects)},
+                                                             {ClipCategory::others, mass(Stem::silence)}}};
+}
+
+asio::awaitable<AudioClassifying::Results> CoreMLAudioClassifier::classify(std::vector<AudioClassificationRequest> requests,
+                                                                          Progress progress) {
+    auto body = isolated(strand_, batchOnStrand(std::move(requests), std::move(progress)));
+    auto guarded = cooperative(std::move(body));
+    co_return co_await std::move(guarded);
+}
+
+asio::awaitable<AudioClassifying::Results>
+CoreMLAudioClassifier::batchOnStrand(std::vector<AudioClassificationRequest> requests, Progress progress) {
+    Results results;
+    if (requests.empty()) co_return results;
+    const auto total = std::int64_t(requests.size());
+    KelvrinClipRuns runs(strand_);
+    std::size_t nextIndex = 0;
+    std::int64_t done = 0;
+    for (;;) {
+        const bool cancelled = isCancelled(co_await asio::this_coro::cancellation_state);
+        if (cancelled || nextIndex == requests.size() || runs.outstanding() >= std::size_t(maxConcurrency_)) break;
+        runs.start(child(*this, requests[nextIndex++]));
+    }
+    while (runs.outstanding() > 0) {
+        auto waiting = runs.next();
+        auto [clipID, classification] = co_await std::move(waiting);
+        if (classification) results[clipID] = std::move(*classification);
+        ++done;
+        if (progress) progress(done, total);
+        const bool cancelled = isCancelled(co_await asio::this_coro::cancellation_state);
+        if (!cancelled && nextIndex < requests.size()) runs.start(child(*this, requests[nextIndex++]));
+    }
+    Log::audio().info("Kelvrin classified " + decimalText(results.size()) + "/" + decimalText(requests.size()) +
+                      " clips (" + decimalText(maxConcurrency_) + " at a time)");
+    co_return results;
+}
+
+} // namespace kadro

@@ -1,0 +1,63 @@
+#pragma once
+// The daemon's audio classifier: reads each clip's span in 10 s windows, runs the two models on them,
+// pools the logits into one verdict and turns it into an MLClassification by the light classifier's
+// rule. Results are cached per audio span for the object's lifetime; a batch runs a bounded number of
+// clips at once and reports progress clip by clip. Bookkeeping runs on the object's strand, reading on
+// the worker pool, the models on the inference's own thread.
+#include "KadroApp/Classification/AudioClassifying.h"
+#include "KadroApp/Classification/Kelvrin/KelvrinAudioWindows.h"
+#include "KadroApp/Classification/Kelvrin/KelvrinInference.h"
+#include "KadroApp/Classification/Kelvrin/KelvrinLightOutput.h"
+#include "KadroShared/Core/Async/Executor.h"
+#include "KadroShared/Models/Project/BundledTools.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+namespace kadro {
+
+class CoreMLAudioClassifier final : public AudioClassifying {
+public:
+    static constexpr const char* frontEndFolder = "kelvrin_frontend.mlmodelc";
+    static constexpr const char* bodyFolder = "kelvrin_body.mlmodelc";
+    static constexpr std::size_t windowsPerBatch = 8;
+
+    // How a clip's span becomes windows: KelvrinAudioWindows::stream unless a test says otherwise.
+    using WindowStream = std::function<asio::awaitable<KelvrinAudioWindows::Summary>(
+        std::filesystem::path, std::optional<std::int64_t>, std::optional<std::int64_t>, std::size_t,
+        KelvrinAudioWindows::Consume)>;
+
+    // The models are the two folders in the resources directory; nothing is loaded yet. A limit below 1
+    // becomes 1.
+    CoreMLAudioClassifier(Executor executor, const BundledTools& bundledTools, int maxConcurrency);
+    CoreMLAudioClassifier(Executor executor, std::shared_ptr<KelvrinInference> inference, int maxConcurrency,
+                          WindowStream stream = {});
+
+    // Loads and checks the models; logs why they are not ready. Never fails.
+    asio::awaitable<void> prewarm();
+
+    asio::awaitable<MLClassification> classify(AudioClassificationRequest request) override;
+    asio::awaitable<Results> classify(std::vector<AudioClassificationRequest> requests, Progress progress) override;
+
+    int maxConcurrency() const { return maxConcurrency_; }
+
+    // The verdict of a read span: silence, "others (not found)" without usable rows, else the rules'
+    // verdict with its confidence and all four stem masses rounded to 4 decimals.
+    static KelvrinLightOutput output(const KelvrinAudioWindows::Summary& summary,
+                                     const std::vector<KelvrinRules::Logits>& windowLogits);
+
+private:
+    asio::awaitable<MLClassification> classifyOnStrand(AudioClassificationRequest request);
+    asio::awaitable<Results> batchOnStrand(std::vector<AudioClassificationRequest> requests, Progress progress);
+    asio::awaitable<KelvrinLightOutput> output(const AudioClassificationRequest& request);
+
+    Strand strand_;
+    int maxConcurrency_;
+    std::shared_ptr<KelvrinInference> inference_;
+    WindowStream stream_;
+    std::unordered_map<std::string, MLClassification> cache_;
+};
+
+} // namespace kadro

@@ -1,0 +1,61 @@
+#include "KadroApp/Classification/Kelvrin/KelvrinDenseBody.h"
+
+#include "KadroApp/Classification/Kelvrin/KelvrinModelFile.h"
+#include "KadroShared/Core/Utils/NumberText.h"
+
+#include <bit>
+#include <cstdint>
+#include <stdexcept>
+
+namespace kadro {
+
+namespace {
+
+// Little-endian float32 values from `bytes` at `offset`.
+std::vector<float> floats(const std::string& bytes, std::size_t offset, std::size_t count) {
+    std::vector<float> out(count);
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data()) + offset;
+    for (std::size_t i = 0; i < count; ++i, p += 4)
+        out[i] = std::bit_cast<float>(std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 |
+                                      std::uint32_t(p[3]) << 24);
+    return out;
+}
+
+} // namespace
+
+KelvrinDenseBody::KelvrinDenseBody(const std::filesystem::path& folder,
+                                   const std::vector<KelvrinManifest::Layer>& layers) {
+    for (const auto& l : layers) {
+        const auto bytes = KelvrinModelFile::readChecked(folder, l.file, l.bytes, l.sha256);
+        const auto weightCount = l.inputs * l.outputs;
+        layers_.push_back(Layer{l.inputs, l.outputs, l.relu, floats(bytes, 0, weightCount),
+                                floats(bytes, 4 * weightCount, l.outputs)});
+    }
+}
+
+KelvrinTensor KelvrinDenseBody::operator()(const KelvrinTensor& mel) const {
+    const std::size_t bands = layers_.front().inputs;
+    if (mel.shape.size() != 2 || mel.shape[1] != bands || mel.shape[0] == 0 ||
+        mel.values.size() != mel.shape[0] * bands)
+        throw std::invalid_argument("the body takes a mel input of " + decimalText(bands) + " bands");
+    const std::size_t frames = mel.shape[0];
+    std::vector<double> x(bands, 0.0);
+    for (std::size_t f = 0; f < frames; ++f)
+        for (std::size_t b = 0; b < bands; ++b) x[b] += mel.values[f * bands + b];
+    for (auto& v : x) v /= double(frames);
+    for (const auto& layer : layers_) {
+        std::vector<double> y(layer.outputs);
+        for (std::size_t o = 0; o < layer.outputs; ++o) {
+            double sum = layer.biases[o];
+            const float* row = layer.weights.data() + o * layer.inputs;
+            for (std::size_t i = 0; i < layer.inputs; ++i) sum += double(row[i]) * x[i];
+            y[o] = layer.relu && sum < 0 ? 0.0 : sum;
+        }
+        x = std::move(y);
+    }
+    KelvrinTensor out{{1, x.size()}, std::vector<float>(x.size())};
+    for (std::size_t i = 0; i < x.size(); ++i) out.values[i] = float(x[i]);
+    return out;
+}
+
+} // namespace kadro

@@ -1,0 +1,32 @@
+#pragma once
+// The body of a "kelvrin-dense" model: the mean of the mel frames, then dense layers.
+#include "KadroApp/Classification/Kelvrin/KelvrinManifest.h"
+#include "KadroApp/Classification/Kelvrin/KelvrinTensor.h"
+
+#include <filesystem>
+#include <vector>
+
+namespace kadro {
+
+class KelvrinDenseBody {
+public:
+    // Reads and checks the layers' weights files in `folder` (size and SHA-256); throws
+    // KelvrinClassifierError::modelUnloadable.
+    KelvrinDenseBody(const std::filesystem::path& folder, const std::vector<KelvrinManifest::Layer>& layers);
+
+    // [1, outputs] of a [frames, bands] mel input whose bands feed the first layer; throws
+    // std::invalid_argument for another shape.
+    KelvrinTensor operator()(const KelvrinTensor& mel) const;
+
+private:
+    struct Layer {
+        std::size_t inputs = 0;
+        std::size_t outputs = 0;
+        bool relu = false;
+        std::vector<float> weights; // outputs x inputs
+        std::vector<float> biases;
+    };
+    std::vector<Layer> layers_;
+};
+
+} // namespace kadro

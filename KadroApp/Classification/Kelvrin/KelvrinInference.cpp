@@ -1,0 +1,123 @@
+#include "KadroApp/Classification/Kelvrin/KelvrinInference.h"
+
+#include "KadroApp/Classification/Kelvrin/KelvrinClassifierError.h"
+#include "KadroApp/Classification/Kelvrin/KelvrinManifest.h"
+#include "KadroApp/Classification/Kelvrin/KelvrinNumbers.h"
+#include "KadroShared/Core/Async/RunOn.h"
+#include "KadroShared/Core/Utils/Log.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+namespace kadro {
+
+namespace {
+
+constexpr double frozenDelta = 0.0001;
+
+} // namespace
+
+KelvrinInference::KelvrinInference(std::filesystem::path frontEndURL, std::filesystem::path bodyURL)
+    : frontEndURL_(std::move(frontEndURL)), bodyURL_(std::move(bodyURL)) {}
+
+KelvrinInference::~KelvrinInference() { thread_.join(); }
+
+asio::awaitable<void> KelvrinInference::prewarm() {
+    auto load = [this] { loadedModels(); };
+    auto loading = runOn(thread_, std::move(load));
+    co_await std::move(loading);
+}
+
+asio::awaitable<std::vector<KelvrinRules::Logits>> KelvrinInference::logits(std::vector<Window> windows) {
+    auto predict = [this, windows = std::move(windows)] {
+        const auto& models = loadedModels();
+        return run(windows, models.frontEnd, models.body, models.logitsName);
+    };
+    auto predicting = runOn(thread_, std::move(predict));
+    co_return co_await std::move(predicting);
+}
+
+std::vector<KelvrinRules::Logits> KelvrinInference::run(const std::vector<Window>& windows,
+                                                        const KelvrinModel& frontEnd, const KelvrinModel& body,
+                                                        const std::string& logitsName) {
+    if (windows.empty()) return {};
+    std::vector<KelvrinFeatures> waveforms;
+    waveforms.reserve(windows.size());
+    for (const auto& w : windows)
+        waveforms.push_back({{"waveform", KelvrinTensor{{1, w.size()}, w}}});
+    auto frontEndResults = frontEnd.predictions(waveforms);
+    waveforms.clear();
+    std::vector<KelvrinFeatures> mels;
+    for (auto& result : frontEndResults) {
+        auto mel = result.find("mel");
+        if (mel == result.end()) throw KelvrinClassifierError::malformedOutput("the front-end returned no mel");
+        mels.push_back({{"mel", std::move(mel->second)}});
+    }
+    std::vector<KelvrinRules::Logits> rows;
+    for (const auto& result : body.predictions(mels)) {
+        const auto out = result.find(logitsName);
+        if (out == result.end() || out->second.values.size() < KelvrinRules::labelCount)
+            throw KelvrinClassifierError::malformedOutput("the body returned fewer than 19 logits");
+        KelvrinRules::Logits row{};
+        std::copy_n(out->second.values.begin(), KelvrinRules::labelCount, row.begin());
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+KelvrinInference::Window KelvrinInference::sineProbe() {
+    const float step = 0.08639379f;
+    Window w(KelvrinManifest::waveformLength);
+    for (std::size_t i = 0; i < w.size(); ++i) w[i] = 0.5f * std::sin(float(i) * step);
+    return w;
+}
+
+KelvrinInference::Window KelvrinInference::noiseProbe() {
+    std::uint32_t state = 0x12345678u;
+    Window w(KelvrinManifest::waveformLength);
+    for (auto& sample : w) {
+        state = state * 1664525u + 1013904223u;
+        sample = float(double(state >> 8) * 0x1p-24 - 0.5);
+    }
+    return w;
+}
+
+void KelvrinInference::selfCheck(const Models& models) {
+    std::vector<KelvrinRules::Logits> rows;
+    try {
+        rows = run({sineProbe(), noiseProbe()}, models.frontEnd, models.body, models.logitsName);
+    } catch (const std::exception& e) {
+        throw KelvrinClassifierError::selfCheckFailed(std::string("the probe windows did not run: ") + e.what());
+    }
+    const auto finite = [](const KelvrinRules::Logits& row) {
+        return std::all_of(row.begin(), row.end(), [](double v) { return std::isfinite(v); });
+    };
+    if (rows.size() != 2 || !finite(rows[0]) || !finite(rows[1]))
+        throw KelvrinClassifierError::selfCheckFailed("the models returned non-finite logits (NaN/Inf)");
+    double delta = 0;
+    for (std::size_t i = 0; i < KelvrinRules::labelCount; ++i) delta = std::max(delta, std::fabs(rows[0][i] - rows[1][i]));
+    if (!(delta > frozenDelta))
+        throw KelvrinClassifierError::selfCheckFailed("a sine and white noise gave the same logits (max delta " +
+                                                      KelvrinNumbers::shortest(delta) + "): the models are frozen");
+}
+
+const KelvrinInference::Models& KelvrinInference::loadedModels() {
+    if (models_) return *models_;
+    if (selfCheckFailure_) throw KelvrinClassifierError::selfCheckFailed(*selfCheckFailure_);
+    auto frontEnd = KelvrinModel::open(frontEndURL_);
+    auto body = KelvrinModel::open(bodyURL_);
+    if (body.outputNames().empty()) throw KelvrinClassifierError::malformedOutput("the body model has no output");
+    auto logitsName = body.outputNames().front();
+    Models models{std::move(frontEnd), std::move(body), std::move(logitsName)};
+    try {
+        selfCheck(models);
+    } catch (const KelvrinClassifierError& e) {
+        if (e.errorCase() == KelvrinClassifierError::Case::selfCheckFailed) selfCheckFailure_ = e.text();
+        throw;
+    }
+    Log::audio().info("Kelvrin models loaded (body on CPU)");
+    return models_.emplace(std::move(models));
+}
+
+} // namespace kadro

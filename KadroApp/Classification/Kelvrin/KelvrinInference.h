@@ -1,0 +1,62 @@
+#pragma once
+// Owns the two models of the audio classifier: loads them once, proves with a self-check that they
+// respond, and runs batches of 10 s windows to 19 logits each. Loading and every prediction run one at a
+// time on a thread of its own, so clips queue for the models batch by batch.
+#include "KadroApp/Classification/Kelvrin/KelvrinModel.h"
+#include "KadroApp/Classification/Kelvrin/KelvrinRules.h"
+
+#include <asio/awaitable.hpp>
+#include <asio/thread_pool.hpp>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kadro {
+
+class KelvrinInference {
+public:
+    using Window = std::vector<float>; // exactly 320000 samples of 32 kHz mono
+
+    // Loads nothing.
+    KelvrinInference(std::filesystem::path frontEndURL, std::filesystem::path bodyURL);
+    ~KelvrinInference();
+    KelvrinInference(const KelvrinInference&) = delete;
+    KelvrinInference& operator=(const KelvrinInference&) = delete;
+
+    // Loads and checks the models now. Throws KelvrinClassifierError: modelMissing and modelUnloadable
+    // (tried again on the next use), selfCheckFailed (for good), malformedOutput.
+    asio::awaitable<void> prewarm();
+
+    // One row per window, in order; loads the models first when needed.
+    asio::awaitable<std::vector<KelvrinRules::Logits>> logits(std::vector<Window> windows);
+
+    // The two models on a batch, without loading or checking: the first 19 values of the body's
+    // `logitsName` output per window. Throws malformedOutput, or the models' own errors.
+    static std::vector<KelvrinRules::Logits> run(const std::vector<Window>& windows, const KelvrinModel& frontEnd,
+                                                 const KelvrinModel& body, const std::string& logitsName);
+
+    // The self-check's probes: a 440 Hz sine at half scale and uniform white noise.
+    static Window sineProbe();
+    static Window noiseProbe();
+
+private:
+    struct Models {
+        KelvrinModel frontEnd;
+        KelvrinModel body;
+        std::string logitsName;
+    };
+
+    // On the inference thread.
+    const Models& loadedModels();
+    static void selfCheck(const Models& models);
+
+    std::filesystem::path frontEndURL_;
+    std::filesystem::path bodyURL_;
+    std::optional<Models> models_;
+    std::optional<std::string> selfCheckFailure_;
+    asio::thread_pool thread_{1};
+};
+
+} // namespace kadro

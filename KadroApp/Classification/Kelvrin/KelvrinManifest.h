@@ -1,0 +1,57 @@
+#pragma once
+// The "manifest.json" of a model folder in our "kelvrin-dense" format, version 1:
+//   {"format": "kelvrin-dense", "version": 1, "role": "frontend" | "body",
+//    "input": "waveform", "outputs": ["mel"],
+//    "mel": {"sampleRate": 32000, "fftSize": 1024, "hopLength": 320, "bands": 64, "minHz": 0, "maxHz": 16000},
+//    "layers": [{"inputs": 64, "outputs": 19, "activation": "linear" | "relu",
+//                "file": "dense0.f32", "bytes": 4940, "sha256": "<64 hex digits>"}]}
+// A front end has "mel" and no layers; a body has layers (after a mean over the mel frames) and no "mel".
+// A layer's file holds outputs x inputs float32 weights (one row per output) and then outputs biases,
+// little-endian.
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kadro {
+
+struct KelvrinManifest {
+    static constexpr const char* fileName = "manifest.json";
+    static constexpr std::size_t waveformLength = 320000;
+    static constexpr int sampleRate = 32000;
+
+    enum class Role { frontEnd, body };
+
+    struct Mel {
+        int fftSize = 1024;
+        int hopLength = 320;
+        int bands = 64;
+        double minHz = 0;
+        double maxHz = 16000;
+        // Frames of one 10 s waveform.
+        std::size_t frames() const { return 1 + (waveformLength - std::size_t(fftSize)) / std::size_t(hopLength); }
+    };
+
+    struct Layer {
+        std::size_t inputs = 0;
+        std::size_t outputs = 0;
+        bool relu = false;
+        std::string file;
+        std::uint64_t bytes = 0;
+        std::string sha256; // lower-case hex
+    };
+
+    Role role = Role::body;
+    std::string input;
+    std::vector<std::string> outputs;
+    std::optional<Mel> mel;
+    std::vector<Layer> layers;
+
+    // Reads and checks the manifest of `folder`; throws KelvrinClassifierError::modelUnloadable with
+    // the reason. Weights files are checked when they are read.
+    static KelvrinManifest read(const std::filesystem::path& folder);
+};
+
+} // namespace kadro

@@ -1,0 +1,44 @@
+#include "KadroApp/Classification/Kelvrin/KelvrinModel.h"
+
+#include "KadroApp/Classification/Kelvrin/KelvrinClassifierError.h"
+#include "KadroApp/Classification/Kelvrin/KelvrinDenseBody.h"
+#include "KadroApp/Classification/Kelvrin/KelvrinManifest.h"
+#include "KadroApp/Classification/Kelvrin/KelvrinMelFrontEnd.h"
+
+#include <memory>
+#include <stdexcept>
+
+namespace kadro {
+
+KelvrinModel KelvrinModel::open(const std::filesystem::path& folder) {
+    std::error_code ec;
+    if (!std::filesystem::exists(folder, ec)) throw KelvrinClassifierError::modelMissing(folder);
+    if (!std::filesystem::is_directory(folder, ec))
+        throw KelvrinClassifierError::modelUnloadable(folder, "the model is not a folder");
+    auto manifest = KelvrinManifest::read(folder);
+    Transform transform;
+    if (manifest.role == KelvrinManifest::Role::frontEnd) {
+        auto frontEnd = std::make_shared<const KelvrinMelFrontEnd>(*manifest.mel);
+        transform = [frontEnd](const KelvrinTensor& in) { return (*frontEnd)(in); };
+    } else {
+        auto body = std::make_shared<const KelvrinDenseBody>(folder, manifest.layers);
+        transform = [body](const KelvrinTensor& in) { return (*body)(in); };
+    }
+    return KelvrinModel(std::move(manifest.input), std::move(manifest.outputs), std::move(transform));
+}
+
+std::vector<KelvrinFeatures> KelvrinModel::predictions(const std::vector<KelvrinFeatures>& batch) const {
+    std::vector<KelvrinFeatures> results;
+    results.reserve(batch.size());
+    for (const auto& features : batch) {
+        const auto input = features.find(input_);
+        if (input == features.end()) throw std::invalid_argument("the model's input \"" + input_ + "\" is missing");
+        auto output = transform_(input->second);
+        KelvrinFeatures result;
+        if (!outputs_.empty()) result.emplace(outputs_.front(), std::move(output));
+        results.push_back(std::move(result));
+    }
+    return results;
+}
+
+} // namespace kadro

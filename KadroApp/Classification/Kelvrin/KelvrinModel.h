@@ -1,0 +1,36 @@
+#pragma once
+// A model folder of our "kelvrin-dense" format (KelvrinManifest), loaded and checked: a log-mel front
+// end or a dense body. Predictions run on the CPU; one model may be used from several threads.
+#include "KadroApp/Classification/Kelvrin/KelvrinTensor.h"
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace kadro {
+
+class KelvrinModel {
+public:
+    // Throws KelvrinClassifierError::modelMissing when nothing is at `folder`, modelUnloadable with the
+    // reason when it is no usable model.
+    static KelvrinModel open(const std::filesystem::path& folder);
+
+    const std::string& inputName() const { return input_; }
+    const std::vector<std::string>& outputNames() const { return outputs_; }
+
+    // One result per provider, in order, holding the model's outputs. Throws std::invalid_argument
+    // for a provider without the model's input or with an input of the wrong shape.
+    std::vector<KelvrinFeatures> predictions(const std::vector<KelvrinFeatures>& batch) const;
+
+private:
+    using Transform = std::function<KelvrinTensor(const KelvrinTensor&)>;
+    KelvrinModel(std::string input, std::vector<std::string> outputs, Transform transform)
+        : input_(std::move(input)), outputs_(std::move(outputs)), transform_(std::move(transform)) {}
+
+    std::string input_;
+    std::vector<std::string> outputs_;
+    Transform transform_;
+};
+
+} // namespace kadro
