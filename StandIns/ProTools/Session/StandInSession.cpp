@@ -34,7 +34,7 @@ StandInTrack* StandInSession::track(const std::string& trackName) {
 
 void StandInSession::requireTracks(const std::vector<std::string>& names) const {
     for (const auto& n : names)
-        if (!track(n)) throw StandInRefusal("PT_TrackNotFound", "No track is named \"" + n + "\"");
+        if (!track(n)) throw StandInRefusal("PT_NoTrackFound", "No track is named \"" + n + "\"");
 }
 
 std::string StandInSession::freshTrackId() {
@@ -69,7 +69,7 @@ std::vector<std::string> StandInSession::createTracks(std::int64_t count, const 
     std::string parent;
     if (insertion == Insertion::before || insertion == Insertion::after) {
         const auto* ref = track(reference);
-        if (!ref) throw StandInRefusal("PT_TrackNotFound", "No track is named \"" + reference + "\"");
+        if (!ref) throw StandInRefusal("PT_NoTrackFound", "No track is named \"" + reference + "\"");
         const auto index = static_cast<std::size_t>(ref - tracks.data());
         at = insertion == Insertion::before ? index : blockEnd(index);
         parent = ref->parent;
