@@ -35,6 +35,20 @@ const AppBundle& AppBundle::main() {
     return bundle;
 }
 
+AppBundle AppBundle::ofApplication(const fs::path& bundleURL) {
+    std::error_code ec;
+    const fs::path contents = bundleURL / "Contents";
+    return AppBundle(fs::is_regular_file(contents / "Info.plist", ec) ? contents : bundleURL);
+}
+
+std::optional<fs::path> AppBundle::enclosingApplication(const fs::path& executable) {
+    std::error_code ec;
+    for (fs::path folder = executable.parent_path(); folder.has_relative_path(); folder = folder.parent_path())
+        if (fs::is_regular_file(folder / "Contents" / "Info.plist", ec)) return folder;
+    if (fs::is_regular_file(executable.parent_path() / "Info.plist", ec)) return executable.parent_path();
+    return std::nullopt;
+}
+
 std::optional<std::string> AppBundle::string(std::string_view key) const {
     const auto it = info_.find(key);
     if (it == info_.end() || !it->is_string()) return std::nullopt;

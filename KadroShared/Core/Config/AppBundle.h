@@ -17,6 +17,12 @@ public:
     // The running program's bundle, read once.
     static const AppBundle& main();
 
+    // An application bundle folder: its "Contents/Info.plist", else an "Info.plist" in the folder itself.
+    static AppBundle ofApplication(const std::filesystem::path& bundleURL);
+    // The nearest ancestor of `executable` that is an application bundle (a folder whose
+    // "Contents/Info.plist" exists), else the executable's own folder when it holds an "Info.plist".
+    static std::optional<std::filesystem::path> enclosingApplication(const std::filesystem::path& executable);
+
     const std::filesystem::path& directory() const { return directory_; }
     const Json& infoDictionary() const { return info_; }
     // The entry when it is text.

@@ -1,0 +1,35 @@
+#include "KadroShared/Core/Platform/ProcessTableWorkspace.h"
+
+#include "KadroShared/Core/Config/AppBundle.h"
+
+#include <algorithm>
+#include <charconv>
+
+namespace kadro {
+
+namespace fs = std::filesystem;
+
+std::vector<RunningApplication> ProcessTableWorkspace::runningApplications(std::string_view bundleIdentifier) {
+    std::vector<RunningApplication> out;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(processRoot_, ec)) {
+        const std::string name = entry.path().filename().string();
+        std::int32_t pid = 0;
+        const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), pid);
+        if (error != std::errc() || end != name.data() + name.size()) continue;
+        const auto bundle = bundleOfProcess(pid);
+        if (bundle && AppBundle::ofApplication(*bundle).bundleIdentifier() == bundleIdentifier)
+            out.push_back({std::string(bundleIdentifier), pid});
+    }
+    std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.processIdentifier < b.processIdentifier; });
+    return out;
+}
+
+std::optional<fs::path> ProcessTableWorkspace::bundleOfProcess(std::int32_t processIdentifier) const {
+    std::error_code ec;
+    const fs::path executable = fs::read_symlink(processRoot_ / std::to_string(processIdentifier) / "exe", ec);
+    if (ec) return std::nullopt;
+    return AppBundle::enclosingApplication(executable);
+}
+
+} // namespace kadro
