@@ -1,0 +1,125 @@
+// The last steps: untagged clips adopt their track's bucket, category lane names give way to the
+// bucket's display name, and the first track of a run of same-named tracks gets its " 1".
+#include "KadroApp/Reorganisation/SubcategoryNormalizer.h"
+#include "KadroApp/Reorganisation/TimelineReorganizer.h"
+#include "KadroShared/Core/Utils/Log.h"
+#include "KadroShared/Core/Utils/NumberText.h"
+#include "KadroShared/Core/Utils/UnicodeText.h"
+
+#include <algorithm>
+
+namespace kadro {
+namespace {
+
+std::string_view laneSideSuffix(std::string_view name) {
+    if (name.ends_with("_L") || name.ends_with("_R")) return name.substr(name.size() - 2);
+    return {};
+}
+
+std::string_view laneBase(std::string_view name) {
+    return name.substr(0, name.size() - laneSideSuffix(name).size());
+}
+
+struct RenameGroup {
+    std::string key;
+    std::string bucket;
+    std::vector<std::size_t> lanes;
+};
+
+// "D", else "D 2", "D 3", ...: the first base free in plain, left and right form.
+std::string freeBase(const std::string& display, const std::set<std::string>& taken) {
+    auto isFree = [&](const std::string& b) {
+        return !taken.count(b) && !taken.count(b + "_L") && !taken.count(b + "_R");
+    };
+    if (isFree(display)) return display;
+    for (std::int64_t n = 2;; ++n)
+        if (auto candidate = display + " " + decimalText(n); isFree(candidate)) return candidate;
+}
+
+} // namespace
+
+void SubcategoryNormalizer::Pass::renameLane(std::size_t lane, const std::string& to,
+                                             const std::string& why) {
+    Track& track = lanes[lane].track;
+    Log::general().debug("[SubNorm] renamed " + Log::quoted(track.name) + " → " + Log::quoted(to) + " (" +
+                         why + ")");
+    track.name = to;
+    if (track.isAutoCreated) track.proToolsName = to;
+}
+
+void SubcategoryNormalizer::Pass::harmonizeAndRename(bool renamesOriginalTracks) {
+    std::vector<RenameGroup> groups;
+    for (auto k : audioLanes()) {
+        std::vector<std::string> buckets;
+        std::optional<std::string> firstTag;
+        for (const auto& placed : lanes[k].clips) {
+            auto b = bucket(placed.clipID);
+            if (verdict(placed.clipID).isPinned || b.empty()) continue;
+            if (!firstTag) firstTag = verdict(placed.clipID).subcategoryID;
+            if (std::find(buckets.begin(), buckets.end(), b) == buckets.end())
+                buckets.push_back(std::move(b));
+        }
+        if (buckets.size() != 1) continue;
+        const std::string& only = buckets.front();
+        std::int64_t adopted = 0;
+        for (const auto& placed : lanes[k].clips) {
+            if (verdict(placed.clipID).isPinned || !bucket(placed.clipID).empty()) continue;
+            retag(placed.clipID, firstTag);
+            ++adopted;
+        }
+        const Track& track = lanes[k].track;
+        if (adopted > 0)
+            Log::general().debug("[SubNorm] " + Log::quoted(track.name) + ": " + decimalText(adopted) +
+                                 " untagged clip(s) adopted the track's bucket (" + only + ")");
+        if (!(renamesOriginalTracks || track.isAutoCreated)) continue;
+        auto match = TimelineReorganizer::categoryLaneName().wholeMatch(track.name);
+        if (!match) continue;
+        const std::string key =
+            track.name.substr(0, track.name.size() - match->group(3).size()) + "::" + only;
+        auto group =
+            std::find_if(groups.begin(), groups.end(), [&](const RenameGroup& g) { return g.key == key; });
+        if (group == groups.end()) group = groups.insert(groups.end(), RenameGroup{key, only, {}});
+        group->lanes.push_back(k);
+    }
+    if (groups.empty()) return;
+
+    std::set<std::string> taken;
+    for (const auto& lane : lanes)
+        taken.insert(lane.track.name);
+    for (const auto& group : groups) {
+        const std::string base = freeBase(settings.bucketName(group.bucket), taken);
+        for (auto k : group.lanes) {
+            const std::string renamed = base + std::string(laneSideSuffix(lanes[k].track.name));
+            taken.insert(renamed);
+            renameLane(k, renamed, "uniform " + group.bucket);
+            harmonized.insert(k);
+        }
+    }
+}
+
+void SubcategoryNormalizer::Pass::numberTheFirstOfEachRun() {
+    std::vector<std::size_t> targets;
+    for (auto k : audioLanes())
+        if (lanes[k].track.isAutoCreated || harmonized.count(k)) targets.push_back(k);
+    std::set<std::string> existing, templates, bases;
+    for (const auto& lane : lanes)
+        existing.insert(UnicodeText::lowerCased(laneBase(lane.track.name)));
+    for (const auto& name : settings.allTemplateTrackNames())
+        templates.insert(UnicodeText::lowerCased(name));
+    for (auto k : targets)
+        bases.insert(std::string(laneBase(lanes[k].track.name)));
+
+    for (const auto& base : bases) {
+        if (UnicodeText::lastCharacterIsNumeric(base)) continue;
+        const std::string lower = UnicodeText::lowerCased(base);
+        if (!existing.count(lower + " 2") && !templates.count(lower)) continue;
+        if (existing.count(lower + " 1")) continue;
+        for (auto k : targets) {
+            const std::string& name = lanes[k].track.name;
+            if (laneBase(name) != base) continue;
+            renameLane(k, base + " 1" + std::string(laneSideSuffix(name)), "first of its run");
+        }
+    }
+}
+
+} // namespace kadro

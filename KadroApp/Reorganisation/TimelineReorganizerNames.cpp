@@ -1,0 +1,118 @@
+// Scene display names of dialogue tracks and the renaming of source tracks into category form.
+#include "KadroApp/Classification/ContextResolver.h"
+#include "KadroApp/Reorganisation/TimelineReorganizer.h"
+#include "KadroShared/Core/Utils/Log.h"
+#include "KadroShared/Core/Utils/NumberText.h"
+#include "KadroShared/Core/Utils/UnicodeText.h"
+
+#include <set>
+
+namespace kadro {
+namespace {
+
+struct SceneChoice {
+    EntityID<Track> track;
+    std::string scene;
+    std::int64_t ordinal = 0;
+};
+
+// The most frequent lower-cased scene of the track's clips; the first seen wins a tie.
+std::optional<std::string> dominantScene(const Track& track, const TimelineReorganizer::ClipTable& clips) {
+    std::vector<std::string> firstSeen;
+    std::unordered_map<std::string, std::int64_t> counts;
+    for (const auto& placed : track.clips) {
+        auto clip = clips.find(placed.clipID);
+        if (clip == clips.end()) continue;
+        auto scene = TimelineReorganizer::sceneName(clip->second);
+        if (!scene) continue;
+        auto lower = UnicodeText::lowerCased(*scene);
+        if (counts[lower]++ == 0) firstSeen.push_back(lower);
+    }
+    std::optional<std::string> best;
+    for (const auto& scene : firstSeen)
+        if (!best || counts[scene] > counts[*best]) best = scene;
+    return best;
+}
+
+} // namespace
+
+std::string TimelineReorganizer::titleCased(const std::string& text) {
+    static const RegularExpression whiteSpace(R"(\s+)");
+    std::string out;
+    bool firstPiece = true;
+    for (const auto& piece : whiteSpace.split(text)) {
+        if (!firstPiece) out += ' ';
+        firstPiece = false;
+        const std::size_t head = UnicodeText::firstCharacterLength(piece);
+        out += UnicodeText::upperCased(std::string_view(piece).substr(0, head));
+        out += UnicodeText::lowerCased(std::string_view(piece).substr(head));
+    }
+    return out;
+}
+
+std::unordered_map<EntityID<Track>, std::string>
+TimelineReorganizer::sceneDisplayNames(const std::vector<Track>& tracks, const ClipTable& clips,
+                                       bool includesOriginalTracks) {
+    std::vector<SceneChoice> choices;
+    std::unordered_map<std::string, std::int64_t> tracksPerScene;
+    for (const auto& track : tracks) {
+        if (track.mediaType != MediaType::audio || track.category != ClipCategory::speech ||
+            track.clips.empty() || !(includesOriginalTracks || track.isAutoCreated))
+            continue;
+        auto scene = dominantScene(track, clips);
+        if (!scene) continue;
+        choices.push_back(SceneChoice{track.id, *scene, ++tracksPerScene[*scene]});
+    }
+    std::unordered_map<EntityID<Track>, std::string> out;
+    for (const auto& choice : choices) {
+        const std::string title = titleCased(choice.scene);
+        std::string name = title;
+        if (tracksPerScene[choice.scene] > 1) {
+            if (!UnicodeText::lastCharacterIsNumeric(title))
+                name = title + " " + decimalText(choice.ordinal);
+            else if (choice.ordinal > 1)
+                name = title + " (" + decimalText(choice.ordinal) + ")";
+        }
+        out[choice.track] = std::move(name);
+    }
+    return out;
+}
+
+std::vector<Track> TimelineReorganizer::renamingOriginalTracks(std::vector<Track> tracks) {
+    std::set<std::string> inUse;
+    for (const auto& t : tracks)
+        inUse.insert(t.name);
+    std::unordered_map<EntityID<Track>, std::pair<std::size_t, bool>> sideOf;
+    const auto pairs = ContextResolver::stereoPairs(tracks);
+    for (std::size_t j = 0; j < pairs.size(); ++j) {
+        sideOf[pairs[j].left.id] = {j, true};
+        sideOf[pairs[j].right.id] = {j, false};
+    }
+    auto nextFree = [&](ClipCategory category) {
+        for (std::int64_t n = 1;; ++n) {
+            const std::string candidate = categoryWord(category) + " " + decimalText(n);
+            if (!inUse.count(candidate) && !inUse.count(candidate + "_L") && !inUse.count(candidate + "_R"))
+                return candidate;
+        }
+    };
+    std::unordered_map<std::size_t, std::string> pairBase;
+    for (auto& track : tracks) {
+        if (track.mediaType == MediaType::video || track.isAutoCreated ||
+            categoryLaneName().wholeMatch(track.name))
+            continue;
+        std::string renamed;
+        if (auto side = sideOf.find(track.id); side != sideOf.end()) {
+            auto [it, fresh] = pairBase.try_emplace(side->second.first);
+            if (fresh) it->second = nextFree(track.category);
+            renamed = it->second + (side->second.second ? "_L" : "_R");
+        } else {
+            renamed = nextFree(track.category);
+        }
+        inUse.insert(renamed);
+        Log::general().debug("[RenameAll] " + Log::quoted(track.name) + " → " + Log::quoted(renamed));
+        track.name = std::move(renamed);
+    }
+    return tracks;
+}
+
+} // namespace kadro
