@@ -1,7 +1,9 @@
 #include "KadroApp/Reorganisation/TimelineReorganizer.h"
 
 #include "KadroApp/tests/ReorganisationFixtures.h"
+#include "KadroShared/Testing/Corpus.h"
 #include "KadroShared/Testing/LogCapture.h"
+#include "Morvane/Session/WAVMetadataReader.h"
 
 #include <gtest/gtest.h>
 
@@ -354,6 +356,23 @@ TEST(TimelineReorganizer, SceneDisplayNames) {
                                                                        {firstSeen, "Ext. Park"},
                                                                        {original, "Roof"}}));
     EXPECT_FALSE(TimelineReorganizer::sceneDisplayNames(f.tracks, f.clips, false).count(original));
+}
+
+TEST(TimelineReorganizer, SceneNamesFromRecorderFiles) {
+    KADRO_REQUIRE_CORPUS(corpus);
+    Fixture f;
+    std::vector<EntityID<Track>> tracks;
+    for (const char* take : {"A101_1.WAV", "A101_3.WAV", "A101_4.WAV"}) {
+        auto id = f.clip(take);
+        f.clips[id].metadata =
+            morvane::WAVMetadataReader::read(corpus / "wav" / "wavinfo" / "sounddevices" / take);
+        auto i = categoryTrack(f, take, speech, {at(id, 0)});
+        f.tracks[i].isAutoCreated = true;
+        tracks.push_back(f.tracks[i].id);
+    }
+    EXPECT_EQ(TimelineReorganizer::sceneDisplayNames(f.tracks, f.clips, false),
+              (std::unordered_map<EntityID<Track>, std::string>{
+                  {tracks[0], "A101"}, {tracks[1], "A101 (2)"}, {tracks[2], "A101 (3)"}}));
 }
 
 TEST(TimelineReorganizer, RenamingOriginalTracks) {
