@@ -1,5 +1,7 @@
 #pragma once
+#include "KadroShared/Core/Async/CancelToken.h"
 #include "KadroShared/Core/Async/Executor.h"
+#include "KadroShared/Core/Async/WorkerPool.h"
 #include "Morvane/Automation/AAFAutomationReport.h"
 #include "Morvane/AAFValidating.h"
 #include "Morvane/Session/AAFSessionEngine.h"
@@ -45,20 +47,18 @@ public:
     // ranges when `trim`, with "session_data.json" when any clip was cut) and returns the session
     // document with "extraction_warnings". `extractEmbeddedEssence` writes only the embedded
     // essence into `to`, keeping what is there, and returns mob ID text to file. Absent tool paths
-    // are looked up. The awaitable forms run on `pool` and keep their own copies of the arguments.
-    std::string extract(const std::filesystem::path& file, const std::filesystem::path& to, bool trim,
-                        std::optional<std::string> ffmpegPath, std::optional<std::string> ffprobePath) const;
-    EssenceContext::EssenceMap extractEmbeddedEssence(const std::filesystem::path& file, const std::filesystem::path& to,
-                                                      std::optional<std::string> ffmpegPath,
-                                                      std::optional<std::string> ffprobePath) const;
-    asio::awaitable<std::string> extract(const std::filesystem::path& file, const std::filesystem::path& to, bool trim,
+    // are looked up. Both are coroutines on the caller's executor that read and copy on `pool` and run
+    // ffmpeg there side by side, within the process-wide bound on running tools; they keep their own
+    // copies of the arguments. Cancelling `token` or the awaiting coroutine kills and reaps every tool
+    // still running, removes what the call wrote, and ends it with asio::error::operation_aborted.
+    asio::awaitable<std::string> extract(std::filesystem::path file, std::filesystem::path to, bool trim,
                                          std::optional<std::string> ffmpegPath, std::optional<std::string> ffprobePath,
-                                         kadro::Executor pool) const;
-    asio::awaitable<EssenceContext::EssenceMap> extractEmbeddedEssence(const std::filesystem::path& file,
-                                                                       const std::filesystem::path& to,
-                                                                       std::optional<std::string> ffmpegPath,
-                                                                       std::optional<std::string> ffprobePath,
-                                                                       kadro::Executor pool) const;
+                                         kadro::CancelToken token = {},
+                                         kadro::Executor pool = kadro::WorkerPool::shared()) const;
+    asio::awaitable<EssenceContext::EssenceMap>
+    extractEmbeddedEssence(std::filesystem::path file, std::filesystem::path to, std::optional<std::string> ffmpegPath,
+                           std::optional<std::string> ffprobePath, kadro::CancelToken token = {},
+                           kadro::Executor pool = kadro::WorkerPool::shared()) const;
 
     // Opens `file` as an AAF: `truncated` when it cannot be opened, the container's errors as
     // they come, `notCFB` for a compound file without an AAF header.

@@ -1,5 +1,6 @@
 #include "Morvane/Extraction/AAFEssenceExtractor.h"
 
+#include "Morvane/Extraction/ExtractionCancelled.h"
 #include "Morvane/Extraction/ExternalMedia.h"
 #include "Morvane/Extraction/MobIDTail.h"
 #include "Morvane/Extraction/OutputFile.h"
@@ -100,11 +101,12 @@ public:
     Bytes head(std::int64_t count) const { return cfb_.streamPrefix(entry_, count); }
 
     // Hands `sink` the stream's bytes in order; throws UnreadableEssence when a read fails.
-    void copyTo(const OutputFile::Sink& sink) const {
+    void copyTo(const OutputFile::Sink& sink, const kadro::CancelToken& cancel) const {
         if (chain_.empty()) return sink(small_);
         Bytes buffer;
         std::uint64_t remaining = length_;
         for (std::size_t i = 0; i < chain_.size() && remaining > 0;) {
+            throwIfCancelled(cancel);
             std::size_t run = 1;
             while (i + run < chain_.size() && chain_[i + run] == chain_[i] + run && (run + 1) * sectorSize() <= copyBufferBytes)
                 ++run;
@@ -255,49 +257,80 @@ AAFEssenceExtractor::AAFEssenceExtractor(std::shared_ptr<const CFBFile> cfb, fs:
     : cfb_(std::move(cfb)), fileURL_(std::move(fileURL)), outputDir_(std::move(outputDir)),
       ffmpeg_(std::move(ffmpeg)) {}
 
-AAFEssenceExtractor::EssenceMap AAFEssenceExtractor::extractEmbedded(const AAFFile& aaf) const {
+AAFEssenceExtractor::EssenceMap AAFEssenceExtractor::extractEmbedded(const AAFFile& aaf,
+                                                                     const kadro::CancelToken& cancel) const {
     fs::create_directories(outputDir_);
     EssenceMap written;
     const auto entries = essenceDataEntries(aaf, *cfb_);
     if (entries.empty()) return written;
     const auto formats = descriptorFormats(aaf);
 
-    for (std::size_t position = 0; position < entries.size(); ++position) {
-        const auto essence = essenceStream(*cfb_, entries[position]);
-        if (!essence) continue;
-        const auto& [mobID, entry] = *essence;
-        std::optional<EssenceStream> stream;
-        try {
-            stream.emplace(*cfb_, *entry);
-        } catch (const std::exception&) {
-            continue;
-        }
-        if (stream->length() == 0) continue;
-        const auto found = formats.find(mobID);
-        const auto head = essenceFileHead(*stream, found != formats.end() ? found->second : DescriptorFormat{});
-        if (!head) continue;
+    std::vector<fs::path> files;
+    try {
+        for (std::size_t position = 0; position < entries.size(); ++position) {
+            const auto essence = essenceStream(*cfb_, entries[position]);
+            if (!essence) continue;
+            const auto& [mobID, entry] = *essence;
+            std::optional<EssenceStream> stream;
+            try {
+                stream.emplace(*cfb_, *entry);
+            } catch (const std::exception&) {
+                continue;
+            }
+            if (stream->length() == 0) continue;
+            const auto found = formats.find(mobID);
+            const auto head = essenceFileHead(*stream, found != formats.end() ? found->second : DescriptorFormat{});
+            if (!head) continue;
 
-        const auto file = outputDir_ / ("essence_" + threeDigits(position) + "_" + mobID.substr(0, 32) + ".wav");
-        try {
-            OutputFile::write(file, [&](const OutputFile::Sink& sink) {
-                sink(*head);
-                stream->copyTo(sink);
-            });
-        } catch (const UnreadableEssence&) {
-            continue;
+            const auto file =
+                outputDir_ / ("essence_" + threeDigits(position) + "_" + mobID.substr(0, 32) + ".wav");
+            try {
+                OutputFile::write(file, [&](const OutputFile::Sink& sink) {
+                    sink(*head);
+                    stream->copyTo(sink, cancel);
+                });
+            } catch (const UnreadableEssence&) {
+                continue;
+            }
+            files.push_back(file);
+            written[mobID] = file;
+            if (mobID.size() >= fullMobIDLength) {
+                for (const std::int32_t delta : {2, -2})
+                    if (auto neighbour = offsetMobID(mobID, delta)) written[*neighbour] = file;
+            }
         }
-        written[mobID] = file;
-        if (mobID.size() >= fullMobIDLength) {
-            for (const std::int32_t delta : {2, -2})
-                if (auto neighbour = offsetMobID(mobID, delta)) written[*neighbour] = file;
+    } catch (...) {
+        if (!isCancellation(std::current_exception())) throw;
+        for (const auto& file : files) {
+            std::error_code ignored;
+            fs::remove(file, ignored);
         }
+        throw;
     }
     return written;
 }
 
-AAFEssenceExtractor::MergedFiles AAFEssenceExtractor::mergedClipFiles(const std::vector<AAFClipParser::Track>& tracks,
-                                                                      const EssenceMap& essenceMap,
-                                                                      const MobReferenceMaps& maps) const {
+namespace {
+
+// Joins one merged clip's pieces into `temporary`; false when ffmpeg fails.
+asio::awaitable<bool> joinPieces(const MergeJob& job, const fs::path& temporary, const FFmpegRunner& ffmpeg) {
+    std::exception_ptr failure;
+    try {
+        auto joining = ffmpeg.concatenateAudio(job.inputs, job.ranges, job.overlaps, job.rate, temporary);
+        co_await std::move(joining);
+        co_return true;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (isCancellation(failure)) std::rethrow_exception(failure);
+    co_return false;
+}
+
+} // namespace
+
+asio::awaitable<AAFEssenceExtractor::MergedFiles>
+AAFEssenceExtractor::mergedClipFiles(const std::vector<AAFClipParser::Track>& tracks, const EssenceMap& essenceMap,
+                                     const MobReferenceMaps& maps) const {
     std::error_code ignored;
     fs::create_directories(outputDir_, ignored);
 
@@ -314,18 +347,20 @@ AAFEssenceExtractor::MergedFiles AAFEssenceExtractor::mergedClipFiles(const std:
         keys.push_back(j);
     }
     ParallelResults<bool> succeeded(jobs.size());
+    std::exception_ptr cancelled;
     try {
-        ParallelJobs::run(keys, [&](std::size_t j) {
-            try {
-                const auto& job = jobs[j];
-                ffmpeg_.concatenateAudio(job.inputs, job.ranges, job.overlaps, job.rate, temporaries[j]);
-                succeeded.set(j, true);
-            } catch (const std::exception&) {
-                succeeded.set(j, false);
-            }
+        auto joining = ParallelJobs::run(keys, [&](std::size_t j) {
+            return succeeded.setWhenDone(j, joinPieces(jobs[j], temporaries[j], ffmpeg_));
         });
-    } catch (const std::exception&) {
-        // Every job catches its own failure; nothing else can end the run early.
+        co_await std::move(joining);
+    } catch (...) {
+        // Every job catches its own failure; only a cancellation ends the run early.
+        cancelled = std::current_exception();
+    }
+    if (cancelled) {
+        for (const auto& temporary : temporaries)
+            fs::remove(temporary, ignored);
+        std::rethrow_exception(cancelled);
     }
 
     MergedFiles merged;
@@ -343,15 +378,18 @@ AAFEssenceExtractor::MergedFiles AAFEssenceExtractor::mergedClipFiles(const std:
             fs::remove(temporaries[j], ignored);
         }
     }
-    return merged;
+    co_return merged;
 }
 
-AAFEssenceExtractor::EssenceMap AAFEssenceExtractor::extractExternal(const AAFFile& aaf, const MobReferenceMaps& maps,
-                                                                     const std::set<std::string>& clipMobIDs,
-                                                                     bool trimToUsage, const TrimRanges& trimRanges,
-                                                                     std::int64_t sampleRate) const {
-    return ExternalMedia(fileURL_, outputDir_, ffmpeg_)
-        .bringIn(aaf, maps, clipMobIDs, trimToUsage ? &trimRanges : nullptr, sampleRate);
+asio::awaitable<AAFEssenceExtractor::EssenceMap>
+AAFEssenceExtractor::extractExternal(const AAFFile& aaf, const MobReferenceMaps& maps,
+                                     std::set<std::string> clipMobIDs, bool trimToUsage, TrimRanges trimRanges,
+                                     std::int64_t sampleRate, kadro::Executor pool) const {
+    const ExternalMedia media(fileURL_, outputDir_, ffmpeg_);
+    std::optional<TrimRanges> ranges;
+    if (trimToUsage) ranges = std::move(trimRanges);
+    auto bringing = media.bringIn(aaf, maps, std::move(clipMobIDs), std::move(ranges), sampleRate, std::move(pool));
+    co_return co_await std::move(bringing);
 }
 
 std::optional<fs::path> AAFEssenceExtractor::resolveMobToFile(const std::string& mobID, const EssenceMap& essenceMap,

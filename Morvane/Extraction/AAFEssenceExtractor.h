@@ -1,4 +1,7 @@
 #pragma once
+#include "KadroShared/Core/Async/CancelToken.h"
+#include "KadroShared/Core/Async/Executor.h"
+#include "KadroShared/Core/Async/WorkerPool.h"
 #include "Morvane/CFB/CFBFile.h"
 #include "Morvane/Domain/AAFClipParser.h"
 #include "Morvane/Domain/MobReferenceMaps.h"
@@ -7,6 +10,7 @@
 #include "Morvane/Session/EssenceContext.h"
 #include "Morvane/Session/TrackClip.h"
 
+#include <asio/awaitable.hpp>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -24,8 +28,9 @@ namespace morvane {
 // Turns the audio of an AAF into files in an output folder: the essence the container embeds,
 // the linked media it points to, and one joined file per clip made of several source pieces.
 // Every per-file problem drops that file silently; only the output folder, and an embedded
-// essence file that cannot be written, are reported. An immutable value, copied freely; its
-// operations run on the caller's thread and block while their ffmpeg jobs run.
+// essence file that cannot be written, are reported. An immutable value, copied freely. Embedded
+// essence is copied on the caller's thread (a worker's); the other operations are coroutines whose
+// ffmpeg jobs run side by side, and which stop every job, leaving no file of it, when cancelled.
 class AAFEssenceExtractor {
 public:
     using TrackClip = morvane::TrackClip;
@@ -49,23 +54,28 @@ public:
     // stream unchanged, raw PCM behind a WAV header made from its mob's descriptor. Records each
     // file under its mob ID text and, for full-length IDs, the IDs 2 above and 2 below. Throws
     // std::filesystem::filesystem_error when the folder cannot be made or a file not written.
-    EssenceMap extractEmbedded(const AAFFile& aaf) const;
+    // Cancelling `cancel` stops the copy with asio::error::operation_aborted and removes the files
+    // this call wrote.
+    EssenceMap extractEmbedded(const AAFFile& aaf, const kadro::CancelToken& cancel = {}) const;
 
     // Joins the used ranges of the pieces of every merged clip into
     // "essence_merged_%03d_<sanitized clip name>.wav". A clip gets a file only when every piece
-    // resolves to a file and ffmpeg succeeds. Never throws.
-    MergedFiles mergedClipFiles(const std::vector<AAFClipParser::Track>& tracks, const EssenceMap& essenceMap,
-                                const MobReferenceMaps& maps) const;
+    // resolves to a file and ffmpeg succeeds. The arguments stay alive until the run ends. Throws
+    // only when cancelled (asio::error::operation_aborted), leaving none of its files.
+    asio::awaitable<MergedFiles> mergedClipFiles(const std::vector<AAFClipParser::Track>& tracks,
+                                                 const EssenceMap& essenceMap, const MobReferenceMaps& maps) const;
 
     // Finds the media that the source mobs' locators name and brings them in as "ext_" files: MXF
     // converted to WAV, other media copied, or cut to end at the last sample the clips use when
     // `trimToUsage` (positions stay those of the source). `sampleRate` is the session's rate, the
     // rate of `trimRanges`. Only outputs that exist after their job are recorded: under the source
     // mob's ID, the mobs that lead to it and its matched clip mob ID. Throws
-    // std::filesystem::filesystem_error only when the output folder cannot be made.
-    EssenceMap extractExternal(const AAFFile& aaf, const MobReferenceMaps& maps,
-                               const std::set<std::string>& clipMobIDs, bool trimToUsage,
-                               const TrimRanges& trimRanges, std::int64_t sampleRate) const;
+    // std::filesystem::filesystem_error only when the output folder cannot be made (see
+    // ExternalMedia::bringIn, which this runs with `pool`).
+    asio::awaitable<EssenceMap> extractExternal(const AAFFile& aaf, const MobReferenceMaps& maps,
+                                                std::set<std::string> clipMobIDs, bool trimToUsage,
+                                                TrimRanges trimRanges, std::int64_t sampleRate,
+                                                kadro::Executor pool = kadro::WorkerPool::shared()) const;
 
     // The file that plays mob `mobID`, by the session engine's mob lookup.
     static std::optional<std::filesystem::path> resolveMobToFile(const std::string& mobID,

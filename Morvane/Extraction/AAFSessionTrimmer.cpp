@@ -1,6 +1,8 @@
 #include "Morvane/Extraction/AAFSessionTrimmer.h"
 
+#include "KadroShared/Core/Async/RunOn.h"
 #include "Morvane/CFB/ByteReader.h"
+#include "Morvane/Extraction/ExtractionCancelled.h"
 #include "Morvane/Extraction/ParallelJobs.h"
 #include "Morvane/Extraction/ParallelResults.h"
 #include "Morvane/Extraction/PCMFileCutter.h"
@@ -164,13 +166,19 @@ std::vector<Job> collectJobs(const Json& session, const fs::path& outputDir) {
 
 // Whether the whole file already is the clip's range, within the tolerance. A PCM file's length
 // is in its header; any other file's is probed.
-bool fileIsClip(const Job& job, const std::optional<PCMFileCutter::Layout>& pcm, const FFmpegRunner& ffmpeg) {
-    const auto fileLength = pcm ? std::optional(pcm->frameCount)
-                                : truncated(static_cast<long double>(ffmpeg.probeDuration(job.essencePath)) *
-                                            static_cast<long double>(job.fileRate));
+asio::awaitable<bool> fileIsClip(const Job& job, const std::optional<PCMFileCutter::Layout>& pcm,
+                                 const FFmpegRunner& ffmpeg) {
+    std::optional<std::int64_t> fileLength;
+    if (pcm) {
+        fileLength = pcm->frameCount;
+    } else {
+        auto probing = ffmpeg.probeDuration(job.essencePath);
+        const double seconds = co_await std::move(probing);
+        fileLength = truncated(static_cast<long double>(seconds) * static_cast<long double>(job.fileRate));
+    }
     if (!fileLength) throw std::range_error("probed duration out of range");
     const auto difference = *fileLength - job.sampleCount;
-    return difference <= probeTolerance && difference >= -probeTolerance;
+    co_return difference <= probeTolerance && difference >= -probeTolerance;
 }
 
 void removeQuietly(const fs::path& path) {
@@ -178,24 +186,39 @@ void removeQuietly(const fs::path& path) {
     fs::remove(path, ignored);
 }
 
-// Cuts one clip, PCM WAV and AIFF in-process, anything else through ffmpeg; true when its trimmed
-// file was written.
-bool runJob(const Job& job, const FFmpegRunner& ffmpeg) {
-    if (!isRegularFile(job.essencePath)) return false;
+// Cuts one clip, PCM WAV and AIFF in-process on the pool, anything else through ffmpeg; true when
+// its trimmed file was written. A failed or cancelled cut leaves no file; a cancelled one throws.
+asio::awaitable<bool> runJob(const Job& job, const FFmpegRunner& ffmpeg, kadro::Executor pool) {
+    if (!isRegularFile(job.essencePath)) co_return false;
+    std::exception_ptr failure;
     try {
         const auto pcm = PCMFileCutter::probe(job.essencePath);
-        if (job.fromFileStart && fileIsClip(job, pcm, ffmpeg)) return false;
+        bool wholeFile = false;
+        if (job.fromFileStart) {
+            auto checking = fileIsClip(job, pcm, ffmpeg);
+            wholeFile = co_await std::move(checking);
+        }
+        if (wholeFile) co_return false;
         removeQuietly(job.outputPath); // an earlier file must not pass for this cut
         const std::int64_t end = job.startSample + job.sampleCount;
-        if (pcm && pcm->sampleRate == job.fileRate)
-            PCMFileCutter::cut(job.essencePath, *pcm, job.outputPath, job.startSample, end);
-        else
-            ffmpeg.trimAudio(job.essencePath, job.outputPath, job.startSample, end);
+        if (pcm && pcm->sampleRate == job.fileRate) {
+            auto cutting = kadro::runOn(pool, [&job, &pcm, end](kadro::CancelToken token) {
+                PCMFileCutter::cut(job.essencePath, *pcm, job.outputPath, job.startSample, end, token);
+            });
+            co_await std::move(cutting);
+        } else {
+            auto trimming = ffmpeg.trimAudio(job.essencePath, job.outputPath, job.startSample, end);
+            co_await std::move(trimming);
+        }
     } catch (...) {
-        removeQuietly(job.outputPath);
-        return false;
+        failure = std::current_exception();
     }
-    return isRegularFile(job.outputPath);
+    if (failure) {
+        removeQuietly(job.outputPath);
+        if (isCancellation(failure)) std::rethrow_exception(failure);
+        co_return false;
+    }
+    co_return isRegularFile(job.outputPath);
 }
 
 // Header reading.
@@ -264,25 +287,28 @@ std::optional<std::int64_t> AAFSessionTrimmer::fileSampleRate(const fs::path& fi
     return std::nullopt;
 }
 
-AAFSessionTrimmer::TrimmedPaths AAFSessionTrimmer::trimClips(const Json& session, const fs::path& outputDir,
-                                                             const FFmpegRunner& ffmpeg) {
+asio::awaitable<AAFSessionTrimmer::TrimmedPaths>
+AAFSessionTrimmer::trimClips(Json session, fs::path outputDir, FFmpegRunner ffmpeg, kadro::Executor pool) {
     TrimmedPaths trimmed;
+    std::exception_ptr failure;
     try {
-        const auto jobs = collectJobs(session, outputDir);
-        if (jobs.empty()) return trimmed;
-        ParallelResults<fs::path> results(jobs.size());
+        auto collecting = kadro::runOn(pool, [&] { return collectJobs(session, outputDir); });
+        const auto jobs = co_await std::move(collecting);
+        ParallelResults<bool> cut(jobs.size());
         std::vector<std::string> keys;
         for (const auto& job : jobs)
             keys.push_back(job.outputPath.string());
-        ParallelJobs::run(keys, [&](std::size_t i) {
-            if (runJob(jobs[i], ffmpeg)) results.set(i, jobs[i].outputPath);
-        });
+        auto cutting = ParallelJobs::run(
+            keys, [&](std::size_t i) { return cut.setWhenDone(i, runJob(jobs[i], ffmpeg, pool)); });
+        co_await std::move(cutting);
         for (std::size_t i = 0; i < jobs.size(); ++i)
-            if (auto path = results.get(i)) trimmed[jobs[i].key] = std::move(*path);
+            if (cut.get(i).value_or(false)) trimmed[jobs[i].key] = jobs[i].outputPath;
     } catch (...) {
-        // allocation failures and the like: report what was cut so far, never an error
+        // Allocation failures and the like report what was cut so far; a cancellation goes on.
+        failure = std::current_exception();
     }
-    return trimmed;
+    if (isCancellation(failure)) std::rethrow_exception(failure);
+    co_return trimmed;
 }
 
 void AAFSessionTrimmer::updateSession(Json& session, const TrimmedPaths& trimmedPaths) {

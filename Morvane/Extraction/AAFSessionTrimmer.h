@@ -1,10 +1,13 @@
 #pragma once
+#include "KadroShared/Core/Async/Executor.h"
+#include "KadroShared/Core/Async/WorkerPool.h"
 #include "Morvane/Extraction/FFmpegRunner.h"
 #include "Morvane/Session/TrackClip.h"
 
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <asio/awaitable.hpp>
 #include <nlohmann/json.hpp>
 #include <optional>
 
@@ -19,10 +22,12 @@ public:
 
     AAFSessionTrimmer() = delete;
 
-    // Cuts every eligible clip into `outputDir` in parallel; only files that exist after their cut
-    // are returned, keyed by (track, clip) position in the document. Never throws.
-    static TrimmedPaths trimClips(const nlohmann::json& session, const std::filesystem::path& outputDir,
-                                  const FFmpegRunner& ffmpeg);
+    // Cuts every eligible clip into `outputDir`, the cuts side by side: PCM files on `pool`, others
+    // through ffmpeg. Only files that exist after their cut are returned, keyed by (track, clip)
+    // position in the document. Throws only when cancelled (asio::error::operation_aborted), once
+    // every cut under way has stopped and left no file.
+    static asio::awaitable<TrimmedPaths> trimClips(nlohmann::json session, std::filesystem::path outputDir,
+                                                   FFmpegRunner ffmpeg, kadro::Executor pool = kadro::WorkerPool::shared());
 
     // Points the trimmed clips at their files with offset 0 and marks the session as trimmed.
     static void updateSession(nlohmann::json& session, const TrimmedPaths& trimmedPaths);

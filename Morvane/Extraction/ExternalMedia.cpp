@@ -1,7 +1,9 @@
 #include "Morvane/Extraction/ExternalMedia.h"
 
+#include "KadroShared/Core/Async/RunOn.h"
 #include "Morvane/Domain/AAFClipParser.h"
 #include "Morvane/Extraction/AAFEssenceExtractor.h"
+#include "Morvane/Extraction/ExtractionCancelled.h"
 #include "Morvane/Extraction/LinkedMediaFile.h"
 #include "Morvane/Extraction/MobIDTail.h"
 #include "Morvane/Extraction/OutputFile.h"
@@ -73,13 +75,17 @@ std::int64_t rescaledUp(std::int64_t samples, std::int64_t from, std::int64_t to
 ExternalMedia::ExternalMedia(fs::path aafURL, fs::path outputDir, FFmpegRunner ffmpeg)
     : aafURL_(std::move(aafURL)), outputDir_(std::move(outputDir)), ffmpeg_(std::move(ffmpeg)) {}
 
-ExternalMedia::EssenceMap ExternalMedia::bringIn(const AAFFile& aaf, const MobReferenceMaps& maps,
-                                                 const std::set<std::string>& clipMobIDs,
-                                                 const TrimRanges* trimRanges, std::int64_t sampleRate) const {
-    fs::create_directories(outputDir_);
-    auto sources = findSources(aaf, maps, clipMobIDs, sampleRate > 0 ? trimRanges : nullptr);
-    auto& files = sources.files;
-    nameOutputs(files);
+asio::awaitable<ExternalMedia::EssenceMap>
+ExternalMedia::bringIn(const AAFFile& aaf, const MobReferenceMaps& maps, std::set<std::string> clipMobIDs,
+                       std::optional<TrimRanges> trimRanges, std::int64_t sampleRate, kadro::Executor pool) const {
+    auto finding = kadro::runOn(pool, [&] {
+        fs::create_directories(outputDir_);
+        auto found = findSources(aaf, maps, clipMobIDs, sampleRate > 0 && trimRanges ? &*trimRanges : nullptr);
+        nameOutputs(found.files);
+        return found;
+    });
+    const auto sources = co_await std::move(finding);
+    const auto& files = sources.files;
 
     ParallelResults<bool> written(files.size());
     // MXF conversions first, then the copies and cuts; each output is written by one job only.
@@ -91,17 +97,16 @@ ExternalMedia::EssenceMap ExternalMedia::bringIn(const AAFFile& aaf, const MobRe
                 chosen.push_back(i);
                 keys.push_back(files[i].output.string());
             }
-        try {
-            ParallelJobs::run(keys, [&](std::size_t k) { written.set(chosen[k], bringOne(files[chosen[k]], sampleRate)); });
-        } catch (const std::exception&) {
-            // Each job records its own outcome.
-        }
+        auto bringing = ParallelJobs::run(keys, [&](std::size_t k) {
+            return written.setWhenDone(chosen[k], bringOne(files[chosen[k]], sampleRate, pool));
+        });
+        co_await std::move(bringing); // each job records its own outcome; only a cancellation ends the run
     }
 
     EssenceMap result;
     for (const auto& [key, file] : sources.records)
         if (written.get(file).value_or(false)) result[key] = files[file].output;
-    return result;
+    co_return result;
 }
 
 ExternalMedia::Sources ExternalMedia::findSources(const AAFFile& aaf, const MobReferenceMaps& maps,
@@ -169,28 +174,35 @@ void ExternalMedia::nameOutputs(std::vector<ExternalFile>& files) const {
     }
 }
 
-bool ExternalMedia::bringOne(const ExternalFile& file, std::int64_t sampleRate) const {
+asio::awaitable<bool> ExternalMedia::bringOne(const ExternalFile& file, std::int64_t sampleRate,
+                                              kadro::Executor pool) const {
     const auto temporary = OutputFile::temporaryFor(file.output);
+    std::exception_ptr failure;
     try {
         // Opened again: what is read is checked now, not when it was found.
         const auto media = LinkedMediaFile::open(file.source);
-        if (!media) return false;
+        if (!media) co_return false;
         if (file.isMXF) {
             std::optional<double> duration;
             if (file.usedEnd) duration = double(*file.usedEnd) / double(sampleRate);
-            ffmpeg_.convertMXFToWAV(media->path(), temporary, std::nullopt, duration);
+            auto converting = ffmpeg_.convertMXFToWAV(media->path(), temporary, std::nullopt, duration);
+            co_await std::move(converting);
         } else if (file.usedEnd) {
             const auto rate = media->sampleRate().value_or(sampleRate);
-            ffmpeg_.trimAudio(media->path(), temporary, 0, rescaledUp(*file.usedEnd, sampleRate, rate));
+            auto cutting = ffmpeg_.trimAudio(media->path(), temporary, 0, rescaledUp(*file.usedEnd, sampleRate, rate));
+            co_await std::move(cutting);
         } else {
-            media->copyTo(temporary);
+            auto copying = kadro::runOn(pool, [&](kadro::CancelToken token) { media->copyTo(temporary, token); });
+            co_await std::move(copying);
         }
-        return OutputFile::publish(temporary, file.output);
-    } catch (const std::exception&) {
-        std::error_code ignored;
-        fs::remove(temporary, ignored);
-        return false;
+        co_return OutputFile::publish(temporary, file.output);
+    } catch (...) {
+        failure = std::current_exception();
     }
+    std::error_code ignored;
+    fs::remove(temporary, ignored);
+    if (isCancellation(failure)) std::rethrow_exception(failure);
+    co_return false;
 }
 
 std::optional<fs::path> ExternalMedia::resolveLocatorURL(const std::string& locator, const fs::path& aafURL,

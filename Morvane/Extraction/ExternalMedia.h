@@ -1,9 +1,12 @@
 #pragma once
+#include "KadroShared/Core/Async/Executor.h"
+#include "KadroShared/Core/Async/WorkerPool.h"
 #include "Morvane/Domain/MobReferenceMaps.h"
 #include "Morvane/Extraction/FFmpegRunner.h"
 #include "Morvane/Extraction/RecursiveFileIndex.h"
 #include "Morvane/ObjectModel/AAFFile.h"
 
+#include <asio/awaitable.hpp>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -30,10 +33,14 @@ public:
     // Resolves every source mob's locators and converts (MXF) or copies the files it finds, each
     // file once however many mobs share it. With `trimRanges` (session samples at `sampleRate`)
     // a file is cut to end at the last sample its matched clips use; positions in it stay those of
-    // the source. Returns mob ID text to output file, for outputs that exist. Throws
-    // std::filesystem::filesystem_error when the output folder cannot be made.
-    EssenceMap bringIn(const AAFFile& aaf, const MobReferenceMaps& maps, const std::set<std::string>& clipMobIDs,
-                       const TrimRanges* trimRanges, std::int64_t sampleRate) const;
+    // the source. Returns mob ID text to output file, for outputs that exist. The search and the
+    // copies run on `pool`, conversions and cuts through ffmpeg, side by side; `aaf` and `maps` stay
+    // alive until the run ends. Throws std::filesystem::filesystem_error when the output folder cannot
+    // be made, and asio::error::operation_aborted when cancelled, once every job under way has
+    // stopped and left no file.
+    asio::awaitable<EssenceMap> bringIn(const AAFFile& aaf, const MobReferenceMaps& maps,
+                                        std::set<std::string> clipMobIDs, std::optional<TrimRanges> trimRanges,
+                                        std::int64_t sampleRate, kadro::Executor pool = kadro::WorkerPool::shared()) const;
 
     // Where the media a locator names lies now: its own path, the path without its first folder,
     // its name next to the AAF and in the usual media folders there, then `index` (or a bounded
@@ -69,7 +76,7 @@ private:
                         const TrimRanges* trimRanges) const;
     void nameOutputs(std::vector<ExternalFile>& files) const;
     // Converts, cuts or copies one file to its output; true when the output exists.
-    bool bringOne(const ExternalFile& file, std::int64_t sampleRate) const;
+    asio::awaitable<bool> bringOne(const ExternalFile& file, std::int64_t sampleRate, kadro::Executor pool) const;
     static std::optional<std::filesystem::path> findFileRecursive(const std::string& name,
                                                                   const std::filesystem::path& under, int maxDepth);
 

@@ -1,5 +1,6 @@
 #include "Morvane/Extraction/ExtractionRun.h"
 
+#include "KadroShared/Core/Async/RunOn.h"
 #include "KadroShared/Core/Utils/ImportTempFiles.h"
 #include "Morvane/Extraction/AAFEssenceExtractor.h"
 #include "Morvane/Extraction/AAFSessionTrimmer.h"
@@ -21,9 +22,10 @@ using Tracks = std::vector<AAFClipParser::Track>;
 
 // The linked media, looked for only when nothing is embedded. With trimming, each file is cut to
 // the ranges its clips use; positions in it stay those of the source.
-AAFEssenceExtractor::EssenceMap externalEssence(const AAFEssenceExtractor& extractor, const AAFFile& aaf,
-                                                const MobReferenceMaps& refs, const Tracks& tracks, bool trim,
-                                                std::int64_t sampleRate) {
+asio::awaitable<AAFEssenceExtractor::EssenceMap> externalEssence(const AAFEssenceExtractor& extractor,
+                                                                 const AAFFile& aaf, const MobReferenceMaps& refs,
+                                                                 const Tracks& tracks, bool trim,
+                                                                 std::int64_t sampleRate, kadro::Executor pool) {
     std::set<std::string> clipMobIDs;
     AAFEssenceExtractor::TrimRanges trimRanges;
     for (const auto& track : tracks)
@@ -32,8 +34,18 @@ AAFEssenceExtractor::EssenceMap externalEssence(const AAFEssenceExtractor& extra
             clipMobIDs.insert(*clip.mobID);
             if (trim) trimRanges[*clip.mobID].emplace_back(clip.sourceIn, clip.sourceOut);
         }
-    return extractor.extractExternal(aaf, refs, clipMobIDs, trim, trimRanges, sampleRate);
+    auto bringing = extractor.extractExternal(aaf, refs, std::move(clipMobIDs), trim, std::move(trimRanges),
+                                              sampleRate, std::move(pool));
+    co_return co_await std::move(bringing);
 }
+
+// What the run reads from the file before any tool runs.
+struct Reading {
+    SessionFacts facts;
+    Tracks tracks;
+    MobReferenceMaps refs;
+    AAFEssenceExtractor::EssenceMap embedded;
+};
 
 // Written beside the essence through a temporary name; a failure leaves no file and is ignored.
 void writeSessionFile(const Json& document, const fs::path& outputDir) {
@@ -105,6 +117,8 @@ void ExtractionRun::prepareOutputFolder(const fs::path& folder) {
     fs::create_directories(folder);
 }
 
+void ExtractionRun::discardOutput(const fs::path& folder) { emptyFolder(folder); }
+
 void ExtractionRun::recordMergedOffsets(Json& document, const Tracks& tracks,
                                         const std::map<TrackClip, fs::path>& merged) {
     auto found = document.find("tracks");
@@ -128,34 +142,49 @@ void ExtractionRun::recordMergedOffsets(Json& document, const Tracks& tracks,
     }
 }
 
-Json ExtractionRun::extractJSON(const AAFSessionEngine& engine, const fs::path& outputDir, bool trim,
-                                const FFmpegRunner& ffmpeg) {
-    const auto facts = engine.sessionFacts();
-    const auto tracks = engine.parseTracks(facts, engine.mobMaps());
-    const auto refs = MobReferenceMaps::build(engine.aaf().mobsInStorageOrder());
+asio::awaitable<Json> ExtractionRun::extractJSON(const AAFSessionEngine& engine, fs::path outputDir, bool trim,
+                                                 FFmpegRunner ffmpeg, kadro::Executor pool) {
     const AAFEssenceExtractor extractor(engine.aaf().sharedCFB(), engine.fileURL(), outputDir, ffmpeg);
+    auto reading = kadro::runOn(pool, [&](kadro::CancelToken token) {
+        Reading read;
+        read.facts = engine.sessionFacts();
+        read.tracks = engine.parseTracks(read.facts, engine.mobMaps());
+        read.refs = MobReferenceMaps::build(engine.aaf().mobsInStorageOrder());
+        read.embedded = extractor.extractEmbedded(engine.aaf(), token);
+        return read;
+    });
+    auto read = co_await std::move(reading);
+    const auto& tracks = read.tracks;
 
-    auto essenceMap = extractor.extractEmbedded(engine.aaf());
+    auto essenceMap = std::move(read.embedded);
     if (essenceMap.empty()) {
         const auto rate =
-            facts.sampleRate > 0 ? facts.sampleRate : 48000; // the rate the tracks were parsed at
-        essenceMap = externalEssence(extractor, engine.aaf(), refs, tracks, trim, rate);
+            read.facts.sampleRate > 0 ? read.facts.sampleRate : 48000; // the rate the tracks were parsed at
+        auto bringing = externalEssence(extractor, engine.aaf(), read.refs, tracks, trim, rate, pool);
+        essenceMap = co_await std::move(bringing);
     }
-    auto merged = extractor.mergedClipFiles(tracks, essenceMap, refs);
+    auto merging = extractor.mergedClipFiles(tracks, essenceMap, read.refs);
+    auto merged = co_await std::move(merging);
 
-    EssenceContext context{std::move(essenceMap), outputDir.string(), refs, std::move(merged)};
-    auto document = SessionJSON::exportJSON(engine, facts, tracks, context);
-    recordMergedOffsets(document, tracks, context.mergedFiles);
+    auto exporting = kadro::runOn(pool, [&] {
+        EssenceContext context{std::move(essenceMap), outputDir.string(), read.refs, std::move(merged)};
+        auto document = SessionJSON::exportJSON(engine, read.facts, tracks, context);
+        recordMergedOffsets(document, tracks, context.mergedFiles);
+        return document;
+    });
+    auto document = co_await std::move(exporting);
 
     if (trim) {
-        const auto trimmed = AAFSessionTrimmer::trimClips(document, outputDir, ffmpeg);
+        auto trimming = AAFSessionTrimmer::trimClips(document, outputDir, ffmpeg, pool);
+        const auto trimmed = co_await std::move(trimming);
         if (!trimmed.empty()) {
             AAFSessionTrimmer::updateSession(document, trimmed);
-            writeSessionFile(document, outputDir);
+            auto writing = kadro::runOn(pool, [&] { writeSessionFile(document, outputDir); });
+            co_await std::move(writing);
         }
     }
     document["extraction_warnings"] = extractionWarnings(document);
-    return document;
+    co_return document;
 }
 
 Json ExtractionRun::extractionWarnings(const Json& document) {

@@ -1,7 +1,9 @@
 #pragma once
+#include "KadroShared/Core/Async/Executor.h"
 #include "Morvane/Extraction/FFmpegRunner.h"
 #include "Morvane/Session/AAFSessionEngine.h"
 
+#include <asio/awaitable.hpp>
 #include <filesystem>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -19,17 +21,23 @@ public:
 
     ExtractionRun() = delete;
 
-    // The session document with "extraction_warnings". Throws when the embedded essence or the
-    // linked media cannot be written into `outputDir`; per-file problems only leave clips without
-    // a file.
-    static nlohmann::json extractJSON(const AAFSessionEngine& engine, const std::filesystem::path& outputDir,
-                                      bool trim, const FFmpegRunner& ffmpeg);
+    // The session document with "extraction_warnings". Reading and copying run on `pool`, ffmpeg
+    // jobs side by side on the caller's executor; `engine` stays alive until the run ends. Throws when
+    // the embedded essence or the linked media cannot be written into `outputDir`; per-file problems
+    // only leave clips without a file. Cancelled, it stops every job (killing its tool) and throws
+    // asio::error::operation_aborted; files finished before stay for the caller to discard.
+    static asio::awaitable<nlohmann::json> extractJSON(const AAFSessionEngine& engine, std::filesystem::path outputDir,
+                                                       bool trim, FFmpegRunner ffmpeg, kadro::Executor pool);
 
     // Makes `folder` an empty folder for a run. What is there is replaced only when it is ours: an
     // empty folder (kept as it is), or anything inside the import temporary root (emptied). A
     // foreign file or non-empty folder is left untouched and refused with directory_not_empty.
     // Throws std::filesystem::filesystem_error.
     static void prepareOutputFolder(const std::filesystem::path& folder);
+
+    // Removes everything in a folder that `prepareOutputFolder` made empty for a run that did not
+    // finish, so it leaves no partial output.
+    static void discardOutput(const std::filesystem::path& folder);
 
     // {"total_clips", "clips_without_essence"} over the document's audio clips; a clip lacks
     // essence when its "extracted_essence_path" names nothing that exists.

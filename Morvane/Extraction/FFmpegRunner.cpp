@@ -1,15 +1,15 @@
 #include "Morvane/Extraction/FFmpegRunner.h"
 
 #include "KadroShared/Core/Utils/HelperProcess.h"
+#include "Morvane/Extraction/ExtractionCancelled.h"
 
-#include <asio/co_spawn.hpp>
-#include <asio/io_context.hpp>
-#include <asio/use_future.hpp>
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <locale.h>
 #include <map>
+#include <thread>
 #include <unistd.h>
 
 extern char** environ;
@@ -91,19 +91,24 @@ std::map<std::string, std::string> inheritedEnvironment() {
     return environment;
 }
 
-kadro::HelperProcess::Exited runTool(const std::string& tool, const std::vector<std::string>& arguments,
-                                     FFmpegRunner::Duration timeout) {
-    kadro::HelperProcess process(tool, arguments, inheritedEnvironment());
-    asio::io_context io;
-    auto outcome = asio::co_spawn(io, process.run(timeout), asio::use_future);
-    io.run();
-    auto result = outcome.get();
+// Runs the tool once it has a slot; a tool killed because the caller cancelled ends the run as
+// cancelled, one killed at its time-out as timed out.
+asio::awaitable<kadro::HelperProcess::Exited> runTool(std::string tool, std::vector<std::string> arguments,
+                                                      FFmpegRunner::Duration timeout) {
+    auto slot = co_await FFmpegRunner::toolSlots().acquire();
+    co_await throwIfCancelled(); // a slot granted as the cancellation came starts nothing
+    kadro::HelperProcess process(tool, std::move(arguments), inheritedEnvironment());
+    auto result = co_await process.run(timeout);
+    slot.release();
     const auto name = fs::path(tool).filename().string();
     auto* exited = std::get_if<kadro::HelperProcess::Exited>(&result);
-    if (!exited) throw FFmpegError::timedOut(name);
+    if (!exited) {
+        co_await throwIfCancelled();
+        throw FFmpegError::timedOut(name);
+    }
     if (!exited->stderr.empty()) std::fputs(exited->stderr.c_str(), stderr);
     if (exited->status != 0) throw FFmpegError::failed(name, exited->status);
-    return std::move(*exited);
+    co_return std::move(*exited);
 }
 
 } // namespace
@@ -190,54 +195,68 @@ std::vector<std::string> FFmpegRunner::rawPCMArguments(const fs::path& input, co
     return list;
 }
 
-double FFmpegRunner::probeDuration(const fs::path& file) const {
+const kadro::AsyncSemaphore& FFmpegRunner::toolSlots() {
+    // Never destroyed: a permit may still be given back while the process exits.
+    static const auto* slots = new kadro::AsyncSemaphore(std::max(2u, std::thread::hardware_concurrency()));
+    return *slots;
+}
+
+asio::awaitable<double> FFmpegRunner::probeDuration(fs::path file) const {
     requireRegularFile(file);
-    return parseDuration(runCapturing(ffprobePath_, probeArguments(file)));
+    auto probing = run(ffprobePath_, probeArguments(file));
+    co_return parseDuration(co_await std::move(probing));
 }
 
-void FFmpegRunner::trimAudio(const fs::path& input, const fs::path& output, std::int64_t startSample,
-                             std::int64_t endSample) const {
+asio::awaitable<void> FFmpegRunner::trimAudio(fs::path input, fs::path output, std::int64_t startSample,
+                                              std::int64_t endSample) const {
     requireRegularFile(input);
-    run(ffmpegPath_, trimArguments(input, output, startSample, endSample));
+    auto trimming = run(ffmpegPath_, trimArguments(input, output, startSample, endSample));
+    co_await std::move(trimming);
 }
 
-void FFmpegRunner::convertMXFToWAV(const fs::path& input, const fs::path& output,
-                                   std::optional<double> startSeconds, std::optional<double> durationSeconds,
-                                   std::optional<int> sampleRate) const {
+asio::awaitable<void> FFmpegRunner::convertMXFToWAV(fs::path input, fs::path output,
+                                                    std::optional<double> startSeconds,
+                                                    std::optional<double> durationSeconds,
+                                                    std::optional<int> sampleRate) const {
     requireRegularFile(input);
-    run(ffmpegPath_, convertArguments(input, output, startSeconds, durationSeconds, sampleRate));
+    auto converting = run(ffmpegPath_, convertArguments(input, output, startSeconds, durationSeconds, sampleRate));
+    co_await std::move(converting);
 }
 
-void FFmpegRunner::concatenateAudio(const std::vector<fs::path>& inputs, const std::vector<SampleRange>& clipRanges,
-                                    const std::vector<std::int64_t>& overlaps, int sampleRate,
-                                    const fs::path& output) const {
+asio::awaitable<void> FFmpegRunner::concatenateAudio(std::vector<fs::path> inputs,
+                                                     std::vector<SampleRange> clipRanges,
+                                                     std::vector<std::int64_t> overlaps, int sampleRate,
+                                                     fs::path output) const {
     if (inputs.empty() || clipRanges.size() < inputs.size() || sampleRate <= 0)
         throw FFmpegError::failed("ffmpeg", -1);
-    for (const auto& input : inputs) requireRegularFile(input);
+    for (const auto& input : inputs)
+        requireRegularFile(input);
     if (inputs.size() == 1) {
         const auto [start, length] = clipRanges.front();
-        run(ffmpegPath_, trimArguments(inputs.front(), output, start, start + length));
-        return;
+        auto trimming = run(ffmpegPath_, trimArguments(inputs.front(), output, start, start + length));
+        co_await std::move(trimming);
+        co_return;
     }
     auto list = withQuiet({"-y"});
-    for (const auto& input : inputs) appendInput(list, input);
+    for (const auto& input : inputs)
+        appendInput(list, input);
     const std::vector<SampleRange> used(clipRanges.begin(), clipRanges.begin() + std::ptrdiff_t(inputs.size()));
     list.insert(list.end(), {"-filter_complex", concatenateGraph(used, overlaps, sampleRate), "-acodec",
                              "pcm_s24le", outputName(output)});
-    run(ffmpegPath_, list);
+    auto joining = run(ffmpegPath_, std::move(list));
+    co_await std::move(joining);
 }
 
-void FFmpegRunner::convertRawPCM(const fs::path& input, const fs::path& output, int sampleRate) const {
+asio::awaitable<void> FFmpegRunner::convertRawPCM(fs::path input, fs::path output, int sampleRate) const {
     requireRegularFile(input);
-    run(ffmpegPath_, rawPCMArguments(input, output, sampleRate));
+    auto converting = run(ffmpegPath_, rawPCMArguments(input, output, sampleRate));
+    co_await std::move(converting);
 }
 
-void FFmpegRunner::run(const std::string& tool, const std::vector<std::string>& arguments) const {
-    runTool(tool, arguments, timeout_);
-}
-
-std::string FFmpegRunner::runCapturing(const std::string& tool, const std::vector<std::string>& arguments) const {
-    return runTool(tool, arguments, timeout_).stdout;
+asio::awaitable<std::string> FFmpegRunner::run(std::string tool, std::vector<std::string> arguments) const {
+    auto running = runTool(std::move(tool), std::move(arguments), timeout_);
+    auto exited = co_await std::move(running);
+    co_return std::move(exited.stdout);
 }
 
 } // namespace morvane

@@ -1,6 +1,8 @@
 #pragma once
+#include "KadroShared/Core/Async/AsyncSemaphore.h"
 #include "Morvane/Extraction/FFmpegError.h"
 
+#include <asio/awaitable.hpp>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -11,9 +13,12 @@
 
 namespace morvane {
 
-// Runs ffmpeg and ffprobe as child processes with fixed argument vectors. Every run blocks its
-// thread, has a time-out after which the tool is killed and reaped, and reads only regular files
-// through ffmpeg's file protocol. A value without shared state: copies may run on many threads.
+// Runs ffmpeg and ffprobe as child processes with fixed argument vectors. Every run is a coroutine on
+// the caller's executor that first waits for one of the process-wide tool slots, so no more tools run
+// at once than `toolSlots` allows however many runs are asked for. A run has a time-out after which
+// the tool is killed and reaped; cancelling the awaiting coroutine kills and reaps it too and ends the
+// run with asio::error::operation_aborted. Tools read only regular files through ffmpeg's file
+// protocol. A value: copies may be used from many threads; each stays alive while its runs do.
 class FFmpegRunner {
 public:
     using FFmpegError = morvane::FFmpegError;
@@ -33,19 +38,22 @@ public:
     const std::string& ffprobePath() const noexcept { return ffprobePath_; }
     Duration timeout() const noexcept { return timeout_; }
 
-    double probeDuration(const std::filesystem::path& file) const;
-    void trimAudio(const std::filesystem::path& input, const std::filesystem::path& output,
-                   std::int64_t startSample, std::int64_t endSample) const;
+    asio::awaitable<double> probeDuration(std::filesystem::path file) const;
+    asio::awaitable<void> trimAudio(std::filesystem::path input, std::filesystem::path output,
+                                    std::int64_t startSample, std::int64_t endSample) const;
     // Converts to 24-bit PCM; `sampleRate` resamples, its absence keeps the source's rate.
-    void convertMXFToWAV(const std::filesystem::path& input, const std::filesystem::path& output,
-                         std::optional<double> startSeconds, std::optional<double> durationSeconds,
-                         std::optional<int> sampleRate = std::nullopt) const;
-    void concatenateAudio(const std::vector<std::filesystem::path>& inputs,
-                          const std::vector<SampleRange>& clipRanges, const std::vector<std::int64_t>& overlaps,
-                          int sampleRate, const std::filesystem::path& output) const;
+    asio::awaitable<void> convertMXFToWAV(std::filesystem::path input, std::filesystem::path output,
+                                          std::optional<double> startSeconds, std::optional<double> durationSeconds,
+                                          std::optional<int> sampleRate = std::nullopt) const;
+    asio::awaitable<void> concatenateAudio(std::vector<std::filesystem::path> inputs,
+                                           std::vector<SampleRange> clipRanges, std::vector<std::int64_t> overlaps,
+                                           int sampleRate, std::filesystem::path output) const;
     // Headerless signed 24-bit little-endian mono PCM at `sampleRate` into the output's format.
-    void convertRawPCM(const std::filesystem::path& input, const std::filesystem::path& output,
-                       int sampleRate = 48000) const;
+    asio::awaitable<void> convertRawPCM(std::filesystem::path input, std::filesystem::path output,
+                                        int sampleRate = 48000) const;
+
+    // The bound on tools running at once in this process: one slot per core, at least two.
+    static const kadro::AsyncSemaphore& toolSlots();
 
     // The argument vectors (after the tool's name), exposed for inspection.
     static std::vector<std::string> probeArguments(const std::filesystem::path& file);
@@ -68,8 +76,8 @@ public:
     static std::string find(const std::string& name, const std::filesystem::path& programFolder);
 
 private:
-    void run(const std::string& tool, const std::vector<std::string>& arguments) const;
-    std::string runCapturing(const std::string& tool, const std::vector<std::string>& arguments) const;
+    // Runs `tool` in a slot and returns what it printed on standard output.
+    asio::awaitable<std::string> run(std::string tool, std::vector<std::string> arguments) const;
 
     std::string ffmpegPath_;
     std::string ffprobePath_;

@@ -1,6 +1,7 @@
 #include "Morvane/Extraction/LinkedMediaFile.h"
 
 #include "Morvane/Domain/EmbeddedAudioFormat.h"
+#include "Morvane/Extraction/ExtractionCancelled.h"
 #include "Morvane/Extraction/FileError.h"
 
 #include <array>
@@ -105,12 +106,16 @@ LinkedMediaFile::~LinkedMediaFile() {
     if (fd_ >= 0) ::close(fd_);
 }
 
-void LinkedMediaFile::copyTo(const fs::path& destination) const {
+void LinkedMediaFile::copyTo(const fs::path& destination, const kadro::CancelToken& cancel) const {
     const int out = ::open(destination.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
     if (out < 0) throwFileError("cannot create media copy", destination, errno);
     std::array<std::uint8_t, 1 << 16> buffer{};
     off_t offset = 0;
     for (;;) {
+        if (cancel.isCancelled()) {
+            ::close(out);
+            throwCancelled();
+        }
         auto n = ::pread(fd_, buffer.data(), buffer.size(), offset);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {

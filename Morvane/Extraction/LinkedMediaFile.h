@@ -1,4 +1,5 @@
 #pragma once
+#include "KadroShared/Core/Async/CancelToken.h"
 #include "Morvane/CFB/Bytes.h"
 
 #include <cstdint>
@@ -32,8 +33,9 @@ public:
     std::optional<std::int64_t> sampleRate() const { return sampleRate_; }
 
     // Copies the opened file byte for byte to `destination` (created or truncated). Throws
-    // std::filesystem::filesystem_error.
-    void copyTo(const std::filesystem::path& destination) const;
+    // std::filesystem::filesystem_error; cancelling `cancel` stops the copy with
+    // asio::error::operation_aborted, leaving what was copied for the caller to remove.
+    void copyTo(const std::filesystem::path& destination, const kadro::CancelToken& cancel = {}) const;
 
 private:
     LinkedMediaFile(int fd, std::filesystem::path path, Kind kind, std::optional<std::int64_t> sampleRate)

@@ -2,53 +2,63 @@
 #include "Morvane/NativeAAFValidator.h"
 
 #include "KadroShared/Core/Async/RunOn.h"
+#include "KadroShared/Core/Async/WithCancelToken.h"
 #include "Morvane/Extraction/AAFEssenceExtractor.h"
+#include "Morvane/Extraction/ExtractionCancelled.h"
 #include "Morvane/Extraction/ExtractionRun.h"
 #include "Morvane/Session/SessionJSON.h"
 
 namespace morvane {
 
-std::string NativeAAFValidator::extract(const std::filesystem::path& file, const std::filesystem::path& to,
-                                        bool trim, std::optional<std::string> ffmpegPath,
-                                        std::optional<std::string> ffprobePath) const {
-    const auto engine = makeEngine(file); // nothing on disk is touched before the file opens
-    const auto outputDir = std::filesystem::absolute(to);
-    ExtractionRun::prepareOutputFolder(outputDir);
-    const FFmpegRunner ffmpeg(std::move(ffmpegPath), std::move(ffprobePath));
-    return SessionJSON::serialise(ExtractionRun::extractJSON(engine, outputDir, trim, ffmpeg));
+namespace fs = std::filesystem;
+
+namespace {
+
+asio::awaitable<std::string> extractRun(fs::path file, fs::path to, bool trim, FFmpegRunner ffmpeg,
+                                        kadro::Executor pool) {
+    const auto outputDir = fs::absolute(to);
+    auto opening = kadro::runOn(pool, [&] {
+        auto engine = NativeAAFValidator::makeEngine(file); // nothing on disk is touched before the file opens
+        ExtractionRun::prepareOutputFolder(outputDir);
+        return std::make_shared<const AAFSessionEngine>(std::move(engine));
+    });
+    const auto engine = co_await std::move(opening);
+    std::exception_ptr failure;
+    try {
+        auto extracting = ExtractionRun::extractJSON(*engine, outputDir, trim, std::move(ffmpeg), pool);
+        co_return SessionJSON::serialise(co_await std::move(extracting));
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    // Every job has ended by now; what a cancelled run finished goes too.
+    if (isCancellation(failure)) ExtractionRun::discardOutput(outputDir);
+    std::rethrow_exception(failure);
 }
 
-EssenceContext::EssenceMap
-NativeAAFValidator::extractEmbeddedEssence(const std::filesystem::path& file, const std::filesystem::path& to,
-                                           std::optional<std::string> ffmpegPath,
-                                           std::optional<std::string> ffprobePath) const {
-    const auto engine = makeEngine(file);
-    const AAFEssenceExtractor extractor(engine.aaf().sharedCFB(), engine.fileURL(),
-                                        std::filesystem::absolute(to),
-                                        FFmpegRunner(std::move(ffmpegPath), std::move(ffprobePath)));
-    return extractor.extractEmbedded(engine.aaf());
-}
+} // namespace
 
-// Plain functions, not coroutines: the arguments are copied into the job while the caller's are
-// alive, since the awaitable may start after a temporary argument is gone.
-asio::awaitable<std::string> NativeAAFValidator::extract(const std::filesystem::path& file,
-                                                         const std::filesystem::path& to, bool trim,
+asio::awaitable<std::string> NativeAAFValidator::extract(fs::path file, fs::path to, bool trim,
                                                          std::optional<std::string> ffmpegPath,
                                                          std::optional<std::string> ffprobePath,
-                                                         kadro::Executor pool) const {
-    auto job = [file, to, trim, ffmpegPath = std::move(ffmpegPath), ffprobePath = std::move(ffprobePath)] {
-        return NativeAAFValidator().extract(file, to, trim, ffmpegPath, ffprobePath);
-    };
-    return kadro::runOn(std::move(pool), std::move(job));
+                                                         kadro::CancelToken token, kadro::Executor pool) const {
+    FFmpegRunner ffmpeg(std::move(ffmpegPath), std::move(ffprobePath));
+    auto running = kadro::withCancelToken(
+        std::move(token), extractRun(std::move(file), std::move(to), trim, std::move(ffmpeg), std::move(pool)));
+    co_return co_await std::move(running);
 }
 
-asio::awaitable<EssenceContext::EssenceMap> NativeAAFValidator::extractEmbeddedEssence(
-    const std::filesystem::path& file, const std::filesystem::path& to, std::optional<std::string> ffmpegPath,
-    std::optional<std::string> ffprobePath, kadro::Executor pool) const {
-    auto job = [file, to, ffmpegPath = std::move(ffmpegPath), ffprobePath = std::move(ffprobePath)] {
-        return NativeAAFValidator().extractEmbeddedEssence(file, to, ffmpegPath, ffprobePath);
+asio::awaitable<EssenceContext::EssenceMap>
+NativeAAFValidator::extractEmbeddedEssence(fs::path file, fs::path to, std::optional<std::string> ffmpegPath,
+                                           std::optional<std::string> ffprobePath, kadro::CancelToken token,
+                                           kadro::Executor pool) const {
+    FFmpegRunner ffmpeg(std::move(ffmpegPath), std::move(ffprobePath));
+    auto job = [file = std::move(file), to = std::move(to), ffmpeg = std::move(ffmpeg)](kadro::CancelToken cancel) {
+        const auto engine = makeEngine(file);
+        const AAFEssenceExtractor extractor(engine.aaf().sharedCFB(), engine.fileURL(), fs::absolute(to), ffmpeg);
+        return extractor.extractEmbedded(engine.aaf(), cancel);
     };
-    return kadro::runOn(std::move(pool), std::move(job));
+    auto running = kadro::withCancelToken(std::move(token), kadro::runOn(std::move(pool), std::move(job)));
+    co_return co_await std::move(running);
 }
 
 } // namespace morvane

@@ -1,6 +1,7 @@
 #include "Morvane/Extraction/PCMFileCutter.h"
 
 #include "Morvane/CFB/ByteReader.h"
+#include "Morvane/Extraction/ExtractionCancelled.h"
 #include "Morvane/Extraction/FileError.h"
 #include "Morvane/Extraction/OutputFile.h"
 #include "Morvane/Extraction/WAVWriter.h"
@@ -167,7 +168,7 @@ std::optional<PCMFileCutter::Layout> PCMFileCutter::probe(const fs::path& file) 
 }
 
 void PCMFileCutter::cut(const fs::path& input, const Layout& layout, const fs::path& output, std::int64_t startFrame,
-                        std::int64_t endFrame) {
+                        std::int64_t endFrame, const kadro::CancelToken& cancel) {
     if (startFrame < 0 || endFrame < startFrame || layout.frameBytes() <= 0)
         throw std::invalid_argument("negative cut range");
     const std::int64_t first = std::min(startFrame, layout.frameCount);
@@ -185,6 +186,7 @@ void PCMFileCutter::cut(const fs::path& input, const Layout& layout, const fs::p
         std::vector<std::uint8_t> block(std::max<std::size_t>(blockBytes / frameBytes, 1) * frameBytes);
         std::int64_t at = layout.dataOffset + first * frameBytes;
         for (std::int64_t left = frames * frameBytes; left > 0;) {
+            throwIfCancelled(cancel);
             const auto want = static_cast<std::size_t>(std::min<std::int64_t>(left, std::int64_t(block.size())));
             const auto got = in.read(block.data(), want, at);
             if (got < want) throwFileError("read", input, EIO); // the file shrank under us

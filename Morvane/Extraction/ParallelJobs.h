@@ -1,4 +1,5 @@
 #pragma once
+#include <asio/awaitable.hpp>
 #include <cstddef>
 #include <functional>
 #include <unordered_map>
@@ -6,13 +7,17 @@
 
 namespace morvane {
 
-// Runs jobs on worker threads: jobs with equal keys run one after another in index order, jobs with
-// different keys may overlap. Blocks until every job has ended. A job that throws does not stop the
-// others; the first exception is rethrown once all have ended.
+// Runs jobs as coroutines on the caller's executor: jobs with equal keys run one after another in index
+// order, jobs with different keys may overlap. Ends when every job has ended. A job that throws does
+// not stop the others; the first error is rethrown once all have ended. Cancelling the awaiting
+// coroutine cancels every job, waits for them to end, and ends with asio::error::operation_aborted.
+// Jobs take no thread of their own: blocking work in a job goes to the worker pool.
 class ParallelJobs {
 public:
-    template <typename Key>
-    static void run(const std::vector<Key>& keys, const std::function<void(std::size_t)>& body) {
+    using Job = std::function<asio::awaitable<void>(std::size_t)>;
+
+    // A plain function: the groups are made while the caller's keys are alive.
+    template <typename Key> static asio::awaitable<void> run(const std::vector<Key>& keys, Job body) {
         std::vector<std::vector<std::size_t>> groups;
         std::unordered_map<Key, std::size_t> groupOfKey;
         for (std::size_t index = 0; index < keys.size(); ++index) {
@@ -20,11 +25,10 @@ public:
             if (added) groups.emplace_back();
             groups[found->second].push_back(index);
         }
-        runGroups(groups, body);
+        return runGroups(std::move(groups), std::move(body));
     }
 
-    static void runGroups(const std::vector<std::vector<std::size_t>>& groups,
-                          const std::function<void(std::size_t)>& body);
+    static asio::awaitable<void> runGroups(std::vector<std::vector<std::size_t>> groups, Job body);
 };
 
 } // namespace morvane

@@ -1,4 +1,5 @@
 #pragma once
+#include <asio/awaitable.hpp>
 #include <cstddef>
 #include <mutex>
 #include <optional>
@@ -19,6 +20,10 @@ public:
     void set(std::size_t index, std::optional<T> value) {
         std::lock_guard lock(lock_);
         values_.at(index) = std::move(value);
+    }
+    // Awaits `value` and keeps it in slot `index`; its error goes on and leaves the slot empty.
+    asio::awaitable<void> setWhenDone(std::size_t index, asio::awaitable<T> value) {
+        set(index, co_await std::move(value));
     }
     std::size_t size() const noexcept { return values_.size(); }
 

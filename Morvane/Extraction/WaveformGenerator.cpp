@@ -1,5 +1,7 @@
 #include "Morvane/Extraction/WaveformGenerator.h"
 
+#include "KadroShared/Core/Async/RunOn.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -113,16 +115,25 @@ WaveformGenerator::Peaks WaveformGenerator::peaks(const fs::path& url, int numPo
     return result;
 }
 
-WaveformGenerator::Waveform WaveformGenerator::waveform(const fs::path& url, int numPoints,
-                                                        std::optional<double> startTime,
-                                                        std::optional<double> endTime, const FFmpegRunner& ffmpeg) {
+asio::awaitable<WaveformGenerator::Waveform> WaveformGenerator::waveform(fs::path url, int numPoints,
+                                                                         std::optional<double> startTime,
+                                                                         std::optional<double> endTime,
+                                                                         FFmpegRunner ffmpeg, kadro::Executor pool) {
     std::optional<ScratchFolder> scratch;
     fs::path wav = url;
     if (isRaw(url)) {
         scratch.emplace();
         wav = scratch->path / "morvane-raw.wav";
-        ffmpeg.convertRawPCM(url, wav);
+        auto converting = ffmpeg.convertRawPCM(url, wav);
+        co_await std::move(converting);
     }
+    auto reading = kadro::runOn(pool, [&] { return pickedSamples(wav, numPoints, startTime, endTime); });
+    co_return co_await std::move(reading);
+}
+
+WaveformGenerator::Waveform WaveformGenerator::pickedSamples(const fs::path& wav, int numPoints,
+                                                             std::optional<double> startTime,
+                                                             std::optional<double> endTime) {
     const WAVSampleReader reader(wav);
     Waveform result{{}, reader.sampleRate, 0};
     const std::size_t length = monoLength(reader, startTime, endTime);

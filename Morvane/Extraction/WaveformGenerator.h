@@ -1,7 +1,10 @@
 #pragma once
+#include "KadroShared/Core/Async/Executor.h"
+#include "KadroShared/Core/Async/WorkerPool.h"
 #include "Morvane/Extraction/FFmpegRunner.h"
 #include "Morvane/Extraction/WAVSampleReader.h"
 
+#include <asio/awaitable.hpp>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -33,15 +36,19 @@ public:
     // Min/max of `numPoints` (at least 1) equal blocks, normalised to the largest magnitude.
     static Peaks peaks(const std::filesystem::path& url, int numPoints, std::optional<double> startTime = {},
                        std::optional<double> endTime = {});
-    // `numPoints` picked samples, normalised; ".raw" files (24-bit mono PCM) are converted first.
-    static Waveform waveform(const std::filesystem::path& url, int numPoints, std::optional<double> startTime,
-                             std::optional<double> endTime, const FFmpegRunner& ffmpeg);
+    // `numPoints` picked samples, normalised; ".raw" files (24-bit mono PCM) are converted by ffmpeg
+    // first. The file is read on `pool`.
+    static asio::awaitable<Waveform> waveform(std::filesystem::path url, int numPoints,
+                                              std::optional<double> startTime, std::optional<double> endTime,
+                                              FFmpegRunner ffmpeg, kadro::Executor pool = kadro::WorkerPool::shared());
 
     // The mono mix of the time range, whole (for short ranges).
     static std::vector<float> monoSlice(const WAVSampleReader& reader, std::optional<double> startTime,
                                         std::optional<double> endTime);
 
 private:
+    static Waveform pickedSamples(const std::filesystem::path& wav, int numPoints, std::optional<double> startTime,
+                                  std::optional<double> endTime);
     using MonoBlock = std::function<void(std::span<const float>)>;
     // The mono mix of the time range, a block at a time.
     static void forEachMono(const WAVSampleReader& reader, std::optional<double> startTime,

@@ -83,8 +83,8 @@ struct Project {
         const auto file = aafFile(extractionFileRoot(mobs));
         const AAFEssenceExtractor extractor(file.sharedCFB(), aaf, out(), FFmpegRunner(ffmpeg, ffprobeTool));
         const auto refs = MobReferenceMaps::build(file.mobsInStorageOrder());
-        return extractor.extractExternal(file, refs, clipIDs, trims != nullptr, trims ? *trims : ExternalMedia::TrimRanges{},
-                                         rate);
+        return awaitResult(extractor.extractExternal(file, refs, clipIDs, trims != nullptr,
+                                                     trims ? *trims : ExternalMedia::TrimRanges{}, rate));
     }
     fs::path out() const { return dir.path / "out"; }
 };
@@ -260,7 +260,7 @@ TEST(ExternalMedia, OnlyOutputsThatExistAreRecorded) {
     writeBytes(p.dir.path / "blocked", {1});
     const auto file = aafFile(extractionFileRoot({}));
     const AAFEssenceExtractor extractor(file.sharedCFB(), p.aaf, p.dir.path / "blocked" / "out", FFmpegRunner(ffmpegTool));
-    EXPECT_THROW(extractor.extractExternal(file, {}, {}, false, {}, 48000), fs::filesystem_error);
+    EXPECT_THROW(awaitResult(extractor.extractExternal(file, {}, {}, false, {}, 48000)), fs::filesystem_error);
 }
 
 TEST(ExternalMedia, CorpusLinkedFilesWithMediaPlacedBesideThem) {
@@ -283,8 +283,8 @@ TEST(ExternalMedia, CorpusLinkedFilesWithMediaPlacedBesideThem) {
             writeIndexCodedMedia(media, isMXF ? 5760 : 4410, isMXF ? 48000 : 44100);
 
         const AAFEssenceExtractor extractor(aaf.sharedCFB(), p.aaf, p.out(), FFmpegRunner(ffmpegTool, ffprobeTool));
-        const auto map = extractor.extractExternal(aaf, MobReferenceMaps::build(aaf.mobsInStorageOrder()), {}, false, {},
-                                                   44100);
+        const auto refs = MobReferenceMaps::build(aaf.mobsInStorageOrder());
+        const auto map = awaitResult(extractor.extractExternal(aaf, refs, {}, false, {}, 44100));
         ASSERT_FALSE(map.empty()) << name << " " << locators.front();
         const auto output = map.begin()->second;
         if (isMXF) {

@@ -24,7 +24,7 @@ using namespace morvane::testing;
 namespace {
 
 std::string extract(const fs::path& aaf, const fs::path& to, bool trim) {
-    return NativeAAFValidator().extract(aaf, to, trim, ffmpegTool, ffprobeTool);
+    return awaitResult(NativeAAFValidator().extract(aaf, to, trim, ffmpegTool, ffprobeTool));
 }
 
 std::vector<Json> audioClips(const Json& document) {
@@ -267,10 +267,10 @@ TEST(ExtractionRun, AwaitableFormsRunOnThePool) {
     asio::io_context context;
     const NativeAAFValidator facade;
     auto document = asio::co_spawn(
-        context, facade.extract(aaf, dir.path / "out", false, ffmpegTool, ffprobeTool, pool.get_executor()),
+        context, facade.extract(aaf, dir.path / "out", false, ffmpegTool, ffprobeTool, {}, pool.get_executor()),
         asio::use_future);
     auto embedded = asio::co_spawn(
-        context, facade.extractEmbeddedEssence(aaf, dir.path, ffmpegTool, ffprobeTool, pool.get_executor()),
+        context, facade.extractEmbeddedEssence(aaf, dir.path, ffmpegTool, ffprobeTool, {}, pool.get_executor()),
         asio::use_future);
     context.run();
     EXPECT_GT(Json::parse(document.get())["extraction_warnings"]["total_clips"], 0);

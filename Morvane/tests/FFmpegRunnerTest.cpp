@@ -1,13 +1,21 @@
 #include "Morvane/Extraction/FFmpegRunner.h"
 #include "Morvane/Extraction/ParallelJobs.h"
 #include "Morvane/Extraction/ParallelResults.h"
+#include "Morvane/tests/AwaitResult.h"
 #include "Morvane/tests/ExtractionTestAudio.h"
 
+#include "KadroShared/Core/Async/OneShot.h"
+
 #include <algorithm>
+#include <asio/bind_cancellation_slot.hpp>
+#include <asio/co_spawn.hpp>
+#include <asio/io_context.hpp>
+#include <asio/use_future.hpp>
 #include <atomic>
 #include <chrono>
 #include <gtest/gtest.h>
 #include <mutex>
+#include <set>
 #include <sys/stat.h>
 #include <thread>
 
@@ -98,12 +106,12 @@ TEST(FFmpegRunner, ErrorsOfTheTool) {
     writeIndexCodedWAV(dir.path / "in.wav", 10, 48000);
     const auto failing = script(dir.path / "ffmpeg", "exit 3");
     FFmpegRunner runner(failing.string(), failing.string(), 30s);
-    EXPECT_EQ(errorOf([&] { runner.trimAudio(dir.path / "in.wav", dir.path / "out.wav", 0, 5); }),
+    EXPECT_EQ(errorOf([&] { awaitResult(runner.trimAudio(dir.path / "in.wav", dir.path / "out.wav", 0, 5)); }),
               FFmpegError::failed("ffmpeg", 3));
-    EXPECT_EQ(errorOf([&] { runner.concatenateAudio({}, {}, {}, 48000, dir.path / "out.wav"); }).description(),
+    EXPECT_EQ(errorOf([&] { awaitResult(runner.concatenateAudio({}, {}, {}, 48000, dir.path / "out.wav")); }).description(),
               "ffmpeg exited with code -1");
-    EXPECT_THROW(FFmpegRunner("/nonexistent/ffmpeg", "/nonexistent/ffprobe")
-                     .trimAudio(dir.path / "in.wav", dir.path / "out.wav", 0, 5),
+    EXPECT_THROW(awaitResult(FFmpegRunner("/nonexistent/ffmpeg", "/nonexistent/ffprobe")
+                                 .trimAudio(dir.path / "in.wav", dir.path / "out.wav", 0, 5)),
                  std::exception);
 }
 
@@ -112,7 +120,7 @@ TEST(FFmpegRunner, HungToolIsKilledAtItsTimeOut) {
     writeIndexCodedWAV(dir.path / "in.wav", 10, 48000);
     const auto hung = script(dir.path / "ffmpeg", "echo $$ > \"" + (dir.path / "pid").string() + "\"\nexec sleep 60");
     FFmpegRunner runner(hung.string(), hung.string(), 300ms);
-    EXPECT_EQ(errorOf([&] { runner.trimAudio(dir.path / "in.wav", dir.path / "out.wav", 0, 5); }),
+    EXPECT_EQ(errorOf([&] { awaitResult(runner.trimAudio(dir.path / "in.wav", dir.path / "out.wav", 0, 5)); }),
               FFmpegError::timedOut("ffmpeg"));
     int pid = 0;
     std::ifstream(dir.path / "pid") >> pid;
@@ -128,10 +136,10 @@ TEST(FFmpegRunner, InputsThatAreNotRegularFilesNeverReachTheTool) {
     ASSERT_EQ(::mkfifo((dir.path / "fifo").c_str(), 0600), 0);
     fs::create_directory(dir.path / "folder");
     for (const fs::path& input : {dir.path / "folder", fs::path("/dev/zero"), dir.path / "fifo", dir.path / "absent"}) {
-        EXPECT_EQ(errorOf([&] { runner.convertMXFToWAV(input, dir.path / "out.wav", {}, {}); }).errorCase(),
+        EXPECT_EQ(errorOf([&] { awaitResult(runner.convertMXFToWAV(input, dir.path / "out.wav", {}, {})); }).errorCase(),
                   FFmpegError::Case::refusedInput)
             << input;
-        EXPECT_THROW(runner.probeDuration(input), FFmpegError);
+        EXPECT_THROW(awaitResult(runner.probeDuration(input)), FFmpegError);
     }
     EXPECT_FALSE(fs::exists(marker));
 }
@@ -142,17 +150,17 @@ TEST(FFmpegRunner, RealToolsTrimConcatenateAndProbeSampleExact) {
     writeIndexCodedWAV(dir.path / "a.wav", 44100, 44100);
     writeIndexCodedWAV(dir.path / "b.wav", 20000, 44100, 100000);
     const auto runner = realRunner();
-    EXPECT_NEAR(runner.probeDuration(dir.path / "a.wav"), 1.0, 1e-6);
+    EXPECT_NEAR(awaitResult(runner.probeDuration(dir.path / "a.wav")), 1.0, 1e-6);
 
-    runner.trimAudio(dir.path / "a.wav", dir.path / "trim.wav", 1000, 1500);
+    awaitResult(runner.trimAudio(dir.path / "a.wav", dir.path / "trim.wav", 1000, 1500));
     const auto trimmed = readIndexCoded(dir.path / "trim.wav");
     ASSERT_EQ(trimmed.size(), 500u);
     EXPECT_EQ(trimmed.front(), 1000);
     EXPECT_EQ(trimmed.back(), 1499);
 
     // 441 samples of a from 4410, then 882 of b from its sample 8820 (values 108820...).
-    runner.concatenateAudio({dir.path / "a.wav", dir.path / "b.wav"}, {{4410, 882}, {8820, 882}}, {441}, 44100,
-                            dir.path / "joined.wav");
+    awaitResult(runner.concatenateAudio({dir.path / "a.wav", dir.path / "b.wav"}, {{4410, 882}, {8820, 882}}, {441},
+                                        44100, dir.path / "joined.wav"));
     const auto joined = readIndexCoded(dir.path / "joined.wav");
     ASSERT_EQ(joined.size(), 441u + 882u);
     EXPECT_EQ(joined[0], 4410);
@@ -161,36 +169,81 @@ TEST(FFmpegRunner, RealToolsTrimConcatenateAndProbeSampleExact) {
     EXPECT_EQ(joined.back(), 108820 + 881);
 }
 
-TEST(ParallelJobs, EqualKeysRunInOrderWithoutOverlap) {
-    std::mutex lock;
-    std::vector<std::string> events;
-    auto note = [&](std::string event) {
-        std::lock_guard guard(lock);
-        events.push_back(std::move(event));
-    };
-    morvane::ParallelJobs::run<std::string>({"a", "b", "a"}, [&](std::size_t index) {
-        note("start" + std::to_string(index));
-        if (index == 0) std::this_thread::sleep_for(50ms);
-        note("end" + std::to_string(index));
-    });
-    const auto at = [&](const std::string& e) { return std::find(events.begin(), events.end(), e) - events.begin(); };
-    ASSERT_EQ(events.size(), 6u);
-    EXPECT_LT(at("end0"), at("start2"));
+namespace {
 
-    std::atomic<int> calls = 0;
-    morvane::ParallelJobs::run<int>({}, [&](std::size_t) { ++calls; });
+using morvane::ParallelJobs;
+
+// A job that notes its start, waits for its gate (when it has one), and notes its end.
+asio::awaitable<void> gatedJob(std::vector<std::string>& events, std::size_t index, const kadro::OneShot<int>* gate) {
+    events.push_back("start" + std::to_string(index));
+    if (gate) co_await gate->wait();
+    events.push_back("end" + std::to_string(index));
+}
+
+std::string outcome(std::future<void>& done) {
+    try {
+        done.get();
+        return "done";
+    } catch (const std::system_error& e) {
+        return e.code() == asio::error::operation_aborted ? "aborted" : e.what();
+    } catch (const std::exception& e) {
+        return e.what();
+    }
+}
+
+} // namespace
+
+TEST(ParallelJobs, EqualKeysRunInOrderOnTheCallersThread) {
+    asio::io_context io;
+    std::vector<std::string> events;
+    const kadro::OneShot<int> gate;
+    const auto caller = std::this_thread::get_id();
+    std::set<std::thread::id> threads;
+    auto running = ParallelJobs::run<std::string>({"a", "b", "a"}, [&](std::size_t index) {
+        threads.insert(std::this_thread::get_id());
+        return gatedJob(events, index, index == 0 ? &gate : nullptr);
+    });
+    auto done = asio::co_spawn(io, std::move(running), asio::use_future);
+    io.poll();
+    EXPECT_EQ(events, (std::vector<std::string>{"start0", "start1", "end1"})) << "job 2 waits for job 0 only";
+    gate.resume(0);
+    io.run();
+    EXPECT_EQ(outcome(done), "done");
+    EXPECT_EQ(events.back(), "end2");
+    EXPECT_EQ(threads, std::set<std::thread::id>{caller}) << "no thread of its own";
+
+    int calls = 0;
+    auto none = ParallelJobs::run<int>({}, [&](std::size_t) { return gatedJob(events, std::size_t(++calls), nullptr); });
+    awaitResult(std::move(none));
     EXPECT_EQ(calls, 0);
 }
 
 TEST(ParallelJobs, AFailingJobLetsTheOthersFinishThenRethrows) {
     morvane::ParallelResults<int> results(4);
-    EXPECT_THROW(morvane::ParallelJobs::run<int>({0, 1, 2, 3},
-                                                 [&](std::size_t index) {
-                                                     if (index == 1) throw std::runtime_error("job");
-                                                     results.set(index, int(index) * 10);
-                                                 }),
-                 std::runtime_error);
+    auto job = [&](std::size_t index) -> asio::awaitable<int> {
+        if (index == 1) throw std::runtime_error("job");
+        co_return int(index) * 10;
+    };
+    auto running =
+        ParallelJobs::run<int>({0, 1, 2, 3}, [&](std::size_t index) { return results.setWhenDone(index, job(index)); });
+    EXPECT_THROW(awaitResult(std::move(running)), std::runtime_error);
     EXPECT_EQ(results.get(0), 0);
     EXPECT_EQ(results.get(1), std::nullopt);
     EXPECT_EQ(results.get(3), 30);
+}
+
+TEST(ParallelJobs, CancellingTheCallerStopsEveryJobAndWaitsForThem) {
+    asio::io_context io;
+    std::vector<std::string> events;
+    const std::vector<kadro::OneShot<int>> never(3);
+    asio::cancellation_signal cancel;
+    auto running =
+        ParallelJobs::run<int>({0, 1, 0}, [&](std::size_t index) { return gatedJob(events, index, &never[index]); });
+    auto done = asio::co_spawn(io, std::move(running), asio::bind_cancellation_slot(cancel.slot(), asio::use_future));
+    io.poll();
+    EXPECT_EQ(events, (std::vector<std::string>{"start0", "start1"}));
+    cancel.emit(asio::cancellation_type::terminal);
+    io.run();
+    EXPECT_EQ(outcome(done), "aborted");
+    EXPECT_EQ(events, (std::vector<std::string>{"start0", "start1"})) << "job 2 never started";
 }

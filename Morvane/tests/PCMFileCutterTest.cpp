@@ -5,6 +5,7 @@
 #include "Morvane/Extraction/FFmpegRunner.h"
 #include "Morvane/Extraction/PCMFileCutter.h"
 #include "Morvane/Extraction/WAVWriter.h"
+#include "Morvane/tests/AwaitResult.h"
 
 #include <gtest/gtest.h>
 #include <sndfile.h>
@@ -155,7 +156,7 @@ TEST(PCMFileCutter, CutsEqualFFmpegsSampleForSample) {
             const auto where = std::string(f.what) + " [" + std::to_string(start) + ", " + std::to_string(end) + ")";
             const auto ours = dir / "ours.wav", theirs = dir / "theirs.wav";
             PCMFileCutter::cut(input, *layout, ours, start, end);
-            ffmpeg.trimAudio(input, theirs, start, end);
+            morvane::testing::awaitResult(ffmpeg.trimAudio(input, theirs, start, end));
             const auto a = decode(ours), b = decode(theirs);
             EXPECT_EQ(a.info.frames, std::min<std::int64_t>(end, frames) - start) << where;
             EXPECT_EQ(a.info.channels, f.channels) << where;

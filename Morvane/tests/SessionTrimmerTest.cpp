@@ -54,7 +54,7 @@ TEST(SessionTrimmer, CutsEachClipSampleExactIntoAFileNamedByItsPosition) {
     const auto session = sessionOf(44100, {{clipOf(dir.path / "take1.wav", 48000, 96000)},
                                            {clipOf(dir.path / "take1.wav", 10, 5), fromSeconds}});
 
-    const auto trimmed = AAFSessionTrimmer::trimClips(session, dir.path, runner());
+    const auto trimmed = awaitResult(AAFSessionTrimmer::trimClips(session, dir.path, runner()));
 
     struct Expected {
         TrackClip key;
@@ -90,7 +90,7 @@ TEST(SessionTrimmer, AtOffsetZeroOnlyFilesMoreThan100SamplesOffAreCut) {
     for (const auto& c : cases)
         clips.push_back(clipOf(dir.path / "whole.wav", 0, c.duration));
     // No session rate: the file's own rate is used, never an assumed one.
-    const auto trimmed = AAFSessionTrimmer::trimClips(sessionOf(std::nullopt, {clips}), dir.path, runner());
+    const auto trimmed = awaitResult(AAFSessionTrimmer::trimClips(sessionOf(std::nullopt, {clips}), dir.path, runner()));
     for (std::size_t i = 0; i < cases.size(); ++i) {
         const TrackClip key{0, std::int64_t(i)};
         ASSERT_EQ(trimmed.count(key) == 1, cases[i].cut) << cases[i].duration;
@@ -110,7 +110,7 @@ TEST(SessionTrimmer, ARecordedOffsetIsNeverAppliedTwice) {
     auto whole = clipOf(dir.path / "cut.wav", 0, 48000);
     auto head = clipOf(dir.path / "cut.wav", 0, 24000);
     whole["original_source_in_seconds"] = head["original_source_in_seconds"] = 2.0;
-    const auto trimmed = AAFSessionTrimmer::trimClips(sessionOf(48000, {{whole, head}}), dir.path, runner());
+    const auto trimmed = awaitResult(AAFSessionTrimmer::trimClips(sessionOf(48000, {{whole, head}}), dir.path, runner()));
     EXPECT_FALSE(trimmed.count({0, 0}));
     ASSERT_TRUE(trimmed.count({0, 1}));
     EXPECT_EQ(readIndexCoded(trimmed.at({0, 1})).front(), 0);
@@ -146,11 +146,11 @@ TEST(SessionTrimmer, IneligibleClipsGetNoCut) {
         clipOf(dir.path / "notes.wav", 100, 1000),  // 9: no rate can be read
         Json("not an object"),                      // makes the whole list unreadable
     };
-    EXPECT_TRUE(AAFSessionTrimmer::trimClips(sessionOf(48000, {clips}), dir.path, runner()).empty());
+    EXPECT_TRUE(awaitResult(AAFSessionTrimmer::trimClips(sessionOf(48000, {clips}), dir.path, runner())).empty());
 
     auto readable = clips;
     readable.pop_back();
-    const auto trimmed = AAFSessionTrimmer::trimClips(sessionOf(48000, {readable}), dir.path, runner());
+    const auto trimmed = awaitResult(AAFSessionTrimmer::trimClips(sessionOf(48000, {readable}), dir.path, runner()));
     ASSERT_EQ(trimmed.size(), 1u);
     EXPECT_EQ(trimmed.begin()->first, (TrackClip{0, 1}));
 }
@@ -164,7 +164,7 @@ TEST(SessionTrimmer, AFailedCutLeavesOnlyThatClipUntrimmedAndNoFile) {
                riff({{"fmt ", fmtBody(0x3FFF, 1, 48000, 24)}, {"data", indexCodedPCM(0, 10000)}}));
     const auto session =
         sessionOf(48000, {{clipOf(dir.path / "odd.wav", 10, 100), clipOf(dir.path / "good.wav", 10, 100)}});
-    const auto trimmed = AAFSessionTrimmer::trimClips(session, dir.path, runner());
+    const auto trimmed = awaitResult(AAFSessionTrimmer::trimClips(session, dir.path, runner()));
     EXPECT_FALSE(trimmed.count({0, 0}));
     EXPECT_FALSE(fs::exists(dir.path / "odd_t0c0.wav"));
     EXPECT_TRUE(trimmed.count({0, 1}));
@@ -200,7 +200,7 @@ TEST(SessionTrimmer, AnAIFFStreamUnderAWAVNameIsCutAtItsOwnRate) {
                               .c_str()),
               0);
     const auto trimmed =
-        AAFSessionTrimmer::trimClips(sessionOf(44100, {{clipOf(aiff, 2000, 4000)}}), dir.path, runner());
+        awaitResult(AAFSessionTrimmer::trimClips(sessionOf(44100, {{clipOf(aiff, 2000, 4000)}}), dir.path, runner()));
     ASSERT_TRUE(trimmed.count({0, 0}));
     const auto values = readIndexCoded(trimmed.at({0, 0}));
     ASSERT_EQ(values.size(), 2000u);

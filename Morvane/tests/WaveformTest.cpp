@@ -174,10 +174,10 @@ TEST(WaveformGenerator, WaveformPicksSamples) {
     ScratchDir dir("wave");
     const morvane::FFmpegRunner unused("/nonexistent/ffmpeg", "/nonexistent/ffprobe");
     // 4 samples, 4 values: positions 0, 0, 1, 2.
-    const auto wave = WaveformGenerator::waveform(monoFile(dir, {1000, 2000, -4000, 8000}), 4, {}, {}, unused);
+    const auto wave = awaitResult(WaveformGenerator::waveform(monoFile(dir, {1000, 2000, -4000, 8000}), 4, {}, {}, unused));
     EXPECT_EQ(wave.wave, (std::vector<float>{0.25f, 0.25f, 0.5f, -1.0f}));
     EXPECT_EQ(wave.numPoints, 4);
-    EXPECT_EQ(WaveformGenerator::waveform(monoFile(dir, {1}), 0, {}, {}, unused).numPoints, 0);
+    EXPECT_EQ(awaitResult(WaveformGenerator::waveform(monoFile(dir, {1}), 0, {}, {}, unused)).numPoints, 0);
 }
 
 TEST(WaveformGenerator, RawPCMIsConvertedByFFmpegAndTheCopyRemoved) {
@@ -193,7 +193,7 @@ TEST(WaveformGenerator, RawPCMIsConvertedByFFmpegAndTheCopyRemoved) {
     fs::create_directory(scratchRoot);
     const auto wave = [&] {
         kadro::testing::ScopedEnvironment tmp("TMPDIR", scratchRoot.c_str());
-        return WaveformGenerator::waveform(dir.path / "take.RAW", 3, {}, {}, runner);
+        return awaitResult(WaveformGenerator::waveform(dir.path / "take.RAW", 3, {}, {}, runner));
     }();
     EXPECT_EQ(wave.sampleRate, 48000u);
     ASSERT_EQ(wave.numPoints, 3);
