@@ -2,8 +2,8 @@
 #include "KadroShared/Core/Async/CancelToken.h"
 #include "KadroShared/Core/Async/Executor.h"
 #include "KadroShared/Core/Async/WorkerPool.h"
-#include "Morvane/Automation/AAFAutomationReport.h"
 #include "Morvane/AAFValidating.h"
+#include "Morvane/Automation/AAFAutomationReport.h"
 #include "Morvane/Session/AAFSessionEngine.h"
 #include <asio/awaitable.hpp>
 #include <filesystem>
@@ -52,12 +52,14 @@ public:
     // copies of the arguments. Cancelling `token` or the awaiting coroutine kills and reaps every tool
     // still running, removes what the call wrote, and ends it with asio::error::operation_aborted.
     asio::awaitable<std::string> extract(std::filesystem::path file, std::filesystem::path to, bool trim,
-                                         std::optional<std::string> ffmpegPath, std::optional<std::string> ffprobePath,
+                                         std::optional<std::string> ffmpegPath,
+                                         std::optional<std::string> ffprobePath,
                                          kadro::CancelToken token = {},
                                          kadro::Executor pool = kadro::WorkerPool::shared()) const;
     asio::awaitable<EssenceContext::EssenceMap>
-    extractEmbeddedEssence(std::filesystem::path file, std::filesystem::path to, std::optional<std::string> ffmpegPath,
-                           std::optional<std::string> ffprobePath, kadro::CancelToken token = {},
+    extractEmbeddedEssence(std::filesystem::path file, std::filesystem::path to,
+                           std::optional<std::string> ffmpegPath, std::optional<std::string> ffprobePath,
+                           kadro::CancelToken token = {},
                            kadro::Executor pool = kadro::WorkerPool::shared()) const;
 
     // Opens `file` as an AAF: `truncated` when it cannot be opened, the container's errors as

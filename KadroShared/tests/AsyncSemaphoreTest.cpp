@@ -22,8 +22,8 @@ using namespace std::chrono_literals;
 namespace {
 
 // Holds a permit until `release` is resumed, recording the order in which permits were taken.
-asio::awaitable<void> holdUntil(const AsyncSemaphore& semaphore, OneShot<int> release, std::vector<int>& order,
-                                int name) {
+asio::awaitable<void> holdUntil(const AsyncSemaphore& semaphore, OneShot<int> release,
+                                std::vector<int>& order, int name) {
     auto permit = co_await semaphore.acquire();
     order.push_back(name);
     co_await release.wait();
@@ -54,7 +54,8 @@ TEST(AsyncSemaphore, ManyCoroutinesOnManyThreadsNeverHoldMoreThanThePermits) {
         --holding;
         ++finished;
     };
-    for (int i = 0; i < 60; ++i) asio::co_spawn(pool, worker(), asio::detached);
+    for (int i = 0; i < 60; ++i)
+        asio::co_spawn(pool, worker(), asio::detached);
     pool.join();
     EXPECT_EQ(finished, 60);
     EXPECT_EQ(most, 3);
@@ -131,8 +132,8 @@ TEST(WithCancelToken, TheTokenCancelsTheBodyWhoseOwnEndDecidesTheOutcome) {
         asio::co_spawn(io, holdUntil(semaphore, blocker, order, 1), asio::detached);
         CancelSource source;
         if (c.cancelBefore) source.cancel();
-        auto done = asio::co_spawn(io, withCancelToken(source.token(), holdUntil(semaphore, release, order, 2)),
-                                   asio::use_future);
+        auto done = asio::co_spawn(
+            io, withCancelToken(source.token(), holdUntil(semaphore, release, order, 2)), asio::use_future);
         io.poll();
         if (c.cancelDuring) {
             // From another thread, as a caller's token is.

@@ -1,7 +1,7 @@
 #include "Morvane/Extraction/AAFEssenceExtractor.h"
 
-#include "Morvane/Extraction/ExtractionCancelled.h"
 #include "Morvane/Extraction/ExternalMedia.h"
+#include "Morvane/Extraction/ExtractionCancelled.h"
 #include "Morvane/Extraction/MobIDTail.h"
 #include "Morvane/Extraction/OutputFile.h"
 #include "Morvane/Extraction/ParallelJobs.h"
@@ -279,7 +279,8 @@ AAFEssenceExtractor::EssenceMap AAFEssenceExtractor::extractEmbedded(const AAFFi
             }
             if (stream->length() == 0) continue;
             const auto found = formats.find(mobID);
-            const auto head = essenceFileHead(*stream, found != formats.end() ? found->second : DescriptorFormat{});
+            const auto head =
+                essenceFileHead(*stream, found != formats.end() ? found->second : DescriptorFormat{});
             if (!head) continue;
 
             const auto file =
@@ -329,8 +330,8 @@ asio::awaitable<bool> joinPieces(const MergeJob& job, const fs::path& temporary,
 } // namespace
 
 asio::awaitable<AAFEssenceExtractor::MergedFiles>
-AAFEssenceExtractor::mergedClipFiles(const std::vector<AAFClipParser::Track>& tracks, const EssenceMap& essenceMap,
-                                     const MobReferenceMaps& maps) const {
+AAFEssenceExtractor::mergedClipFiles(const std::vector<AAFClipParser::Track>& tracks,
+                                     const EssenceMap& essenceMap, const MobReferenceMaps& maps) const {
     std::error_code ignored;
     fs::create_directories(outputDir_, ignored);
 
@@ -381,14 +382,14 @@ AAFEssenceExtractor::mergedClipFiles(const std::vector<AAFClipParser::Track>& tr
     co_return merged;
 }
 
-asio::awaitable<AAFEssenceExtractor::EssenceMap>
-AAFEssenceExtractor::extractExternal(const AAFFile& aaf, const MobReferenceMaps& maps,
-                                     std::set<std::string> clipMobIDs, bool trimToUsage, TrimRanges trimRanges,
-                                     std::int64_t sampleRate, kadro::Executor pool) const {
+asio::awaitable<AAFEssenceExtractor::EssenceMap> AAFEssenceExtractor::extractExternal(
+    const AAFFile& aaf, const MobReferenceMaps& maps, std::set<std::string> clipMobIDs, bool trimToUsage,
+    TrimRanges trimRanges, std::int64_t sampleRate, kadro::Executor pool) const {
     const ExternalMedia media(fileURL_, outputDir_, ffmpeg_);
     std::optional<TrimRanges> ranges;
     if (trimToUsage) ranges = std::move(trimRanges);
-    auto bringing = media.bringIn(aaf, maps, std::move(clipMobIDs), std::move(ranges), sampleRate, std::move(pool));
+    auto bringing =
+        media.bringIn(aaf, maps, std::move(clipMobIDs), std::move(ranges), sampleRate, std::move(pool));
     co_return co_await std::move(bringing);
 }
 

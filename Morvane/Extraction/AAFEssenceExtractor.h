@@ -63,7 +63,8 @@ public:
     // resolves to a file and ffmpeg succeeds. The arguments stay alive until the run ends. Throws
     // only when cancelled (asio::error::operation_aborted), leaving none of its files.
     asio::awaitable<MergedFiles> mergedClipFiles(const std::vector<AAFClipParser::Track>& tracks,
-                                                 const EssenceMap& essenceMap, const MobReferenceMaps& maps) const;
+                                                 const EssenceMap& essenceMap,
+                                                 const MobReferenceMaps& maps) const;
 
     // Finds the media that the source mobs' locators name and brings them in as "ext_" files: MXF
     // converted to WAV, other media copied, or cut to end at the last sample the clips use when

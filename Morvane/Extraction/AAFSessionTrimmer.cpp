@@ -3,9 +3,9 @@
 #include "KadroShared/Core/Async/RunOn.h"
 #include "Morvane/CFB/ByteReader.h"
 #include "Morvane/Extraction/ExtractionCancelled.h"
+#include "Morvane/Extraction/PCMFileCutter.h"
 #include "Morvane/Extraction/ParallelJobs.h"
 #include "Morvane/Extraction/ParallelResults.h"
-#include "Morvane/Extraction/PCMFileCutter.h"
 
 #include <algorithm>
 #include <cmath>
@@ -178,7 +178,8 @@ asio::awaitable<bool> fileIsClip(const Job& job, const std::optional<PCMFileCutt
     }
     if (!fileLength) throw std::range_error("probed duration out of range");
     const auto difference = *fileLength - job.sampleCount;
-    co_return difference <= probeTolerance && difference >= -probeTolerance;
+    const bool within = difference <= probeTolerance && difference >= -probeTolerance;
+    co_return within;
 }
 
 void removeQuietly(const fs::path& path) {

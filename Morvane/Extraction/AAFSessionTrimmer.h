@@ -4,10 +4,10 @@
 #include "Morvane/Extraction/FFmpegRunner.h"
 #include "Morvane/Session/TrackClip.h"
 
+#include <asio/awaitable.hpp>
 #include <cstdint>
 #include <filesystem>
 #include <map>
-#include <asio/awaitable.hpp>
 #include <nlohmann/json.hpp>
 #include <optional>
 
@@ -27,7 +27,8 @@ public:
     // position in the document. Throws only when cancelled (asio::error::operation_aborted), once
     // every cut under way has stopped and left no file.
     static asio::awaitable<TrimmedPaths> trimClips(nlohmann::json session, std::filesystem::path outputDir,
-                                                   FFmpegRunner ffmpeg, kadro::Executor pool = kadro::WorkerPool::shared());
+                                                   FFmpegRunner ffmpeg,
+                                                   kadro::Executor pool = kadro::WorkerPool::shared());
 
     // Points the trimmed clips at their files with offset 0 and marks the session as trimmed.
     static void updateSession(nlohmann::json& session, const TrimmedPaths& trimmedPaths);

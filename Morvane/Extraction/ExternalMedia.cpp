@@ -77,10 +77,12 @@ ExternalMedia::ExternalMedia(fs::path aafURL, fs::path outputDir, FFmpegRunner f
 
 asio::awaitable<ExternalMedia::EssenceMap>
 ExternalMedia::bringIn(const AAFFile& aaf, const MobReferenceMaps& maps, std::set<std::string> clipMobIDs,
-                       std::optional<TrimRanges> trimRanges, std::int64_t sampleRate, kadro::Executor pool) const {
+                       std::optional<TrimRanges> trimRanges, std::int64_t sampleRate,
+                       kadro::Executor pool) const {
     auto finding = kadro::runOn(pool, [&] {
         fs::create_directories(outputDir_);
-        auto found = findSources(aaf, maps, clipMobIDs, sampleRate > 0 && trimRanges ? &*trimRanges : nullptr);
+        auto found =
+            findSources(aaf, maps, clipMobIDs, sampleRate > 0 && trimRanges ? &*trimRanges : nullptr);
         nameOutputs(found.files);
         return found;
     });
@@ -189,10 +191,12 @@ asio::awaitable<bool> ExternalMedia::bringOne(const ExternalFile& file, std::int
             co_await std::move(converting);
         } else if (file.usedEnd) {
             const auto rate = media->sampleRate().value_or(sampleRate);
-            auto cutting = ffmpeg_.trimAudio(media->path(), temporary, 0, rescaledUp(*file.usedEnd, sampleRate, rate));
+            auto cutting =
+                ffmpeg_.trimAudio(media->path(), temporary, 0, rescaledUp(*file.usedEnd, sampleRate, rate));
             co_await std::move(cutting);
         } else {
-            auto copying = kadro::runOn(pool, [&](kadro::CancelToken token) { media->copyTo(temporary, token); });
+            auto copying =
+                kadro::runOn(pool, [&](kadro::CancelToken token) { media->copyTo(temporary, token); });
             co_await std::move(copying);
         }
         co_return OutputFile::publish(temporary, file.output);

@@ -39,8 +39,9 @@ public:
     // be made, and asio::error::operation_aborted when cancelled, once every job under way has
     // stopped and left no file.
     asio::awaitable<EssenceMap> bringIn(const AAFFile& aaf, const MobReferenceMaps& maps,
-                                        std::set<std::string> clipMobIDs, std::optional<TrimRanges> trimRanges,
-                                        std::int64_t sampleRate, kadro::Executor pool = kadro::WorkerPool::shared()) const;
+                                        std::set<std::string> clipMobIDs,
+                                        std::optional<TrimRanges> trimRanges, std::int64_t sampleRate,
+                                        kadro::Executor pool = kadro::WorkerPool::shared()) const;
 
     // Where the media a locator names lies now: its own path, the path without its first folder,
     // its name next to the AAF and in the usual media folders there, then `index` (or a bounded
@@ -76,7 +77,8 @@ private:
                         const TrimRanges* trimRanges) const;
     void nameOutputs(std::vector<ExternalFile>& files) const;
     // Converts, cuts or copies one file to its output; true when the output exists.
-    asio::awaitable<bool> bringOne(const ExternalFile& file, std::int64_t sampleRate, kadro::Executor pool) const;
+    asio::awaitable<bool> bringOne(const ExternalFile& file, std::int64_t sampleRate,
+                                   kadro::Executor pool) const;
     static std::optional<std::filesystem::path> findFileRecursive(const std::string& name,
                                                                   const std::filesystem::path& under, int maxDepth);
 

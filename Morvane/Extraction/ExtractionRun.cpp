@@ -22,10 +22,9 @@ using Tracks = std::vector<AAFClipParser::Track>;
 
 // The linked media, looked for only when nothing is embedded. With trimming, each file is cut to
 // the ranges its clips use; positions in it stay those of the source.
-asio::awaitable<AAFEssenceExtractor::EssenceMap> externalEssence(const AAFEssenceExtractor& extractor,
-                                                                 const AAFFile& aaf, const MobReferenceMaps& refs,
-                                                                 const Tracks& tracks, bool trim,
-                                                                 std::int64_t sampleRate, kadro::Executor pool) {
+asio::awaitable<AAFEssenceExtractor::EssenceMap>
+externalEssence(const AAFEssenceExtractor& extractor, const AAFFile& aaf, const MobReferenceMaps& refs,
+                const Tracks& tracks, bool trim, std::int64_t sampleRate, kadro::Executor pool) {
     std::set<std::string> clipMobIDs;
     AAFEssenceExtractor::TrimRanges trimRanges;
     for (const auto& track : tracks)
@@ -117,7 +116,9 @@ void ExtractionRun::prepareOutputFolder(const fs::path& folder) {
     fs::create_directories(folder);
 }
 
-void ExtractionRun::discardOutput(const fs::path& folder) { emptyFolder(folder); }
+void ExtractionRun::discardOutput(const fs::path& folder) {
+    emptyFolder(folder);
+}
 
 void ExtractionRun::recordMergedOffsets(Json& document, const Tracks& tracks,
                                         const std::map<TrackClip, fs::path>& merged) {
@@ -142,8 +143,8 @@ void ExtractionRun::recordMergedOffsets(Json& document, const Tracks& tracks,
     }
 }
 
-asio::awaitable<Json> ExtractionRun::extractJSON(const AAFSessionEngine& engine, fs::path outputDir, bool trim,
-                                                 FFmpegRunner ffmpeg, kadro::Executor pool) {
+asio::awaitable<Json> ExtractionRun::extractJSON(const AAFSessionEngine& engine, fs::path outputDir,
+                                                 bool trim, FFmpegRunner ffmpeg, kadro::Executor pool) {
     const AAFEssenceExtractor extractor(engine.aaf().sharedCFB(), engine.fileURL(), outputDir, ffmpeg);
     auto reading = kadro::runOn(pool, [&](kadro::CancelToken token) {
         Reading read;

@@ -26,8 +26,9 @@ public:
     // the embedded essence or the linked media cannot be written into `outputDir`; per-file problems
     // only leave clips without a file. Cancelled, it stops every job (killing its tool) and throws
     // asio::error::operation_aborted; files finished before stay for the caller to discard.
-    static asio::awaitable<nlohmann::json> extractJSON(const AAFSessionEngine& engine, std::filesystem::path outputDir,
-                                                       bool trim, FFmpegRunner ffmpeg, kadro::Executor pool);
+    static asio::awaitable<nlohmann::json> extractJSON(const AAFSessionEngine& engine,
+                                                       std::filesystem::path outputDir, bool trim,
+                                                       FFmpegRunner ffmpeg, kadro::Executor pool);
 
     // Makes `folder` an empty folder for a run. What is there is replaced only when it is ours: an
     // empty folder (kept as it is), or anything inside the import temporary root (emptied). A

@@ -219,7 +219,8 @@ asio::awaitable<void> FFmpegRunner::convertMXFToWAV(fs::path input, fs::path out
                                                     std::optional<double> durationSeconds,
                                                     std::optional<int> sampleRate) const {
     requireRegularFile(input);
-    auto converting = run(ffmpegPath_, convertArguments(input, output, startSeconds, durationSeconds, sampleRate));
+    auto converting =
+        run(ffmpegPath_, convertArguments(input, output, startSeconds, durationSeconds, sampleRate));
     co_await std::move(converting);
 }
 

@@ -43,11 +43,13 @@ public:
                                     std::int64_t startSample, std::int64_t endSample) const;
     // Converts to 24-bit PCM; `sampleRate` resamples, its absence keeps the source's rate.
     asio::awaitable<void> convertMXFToWAV(std::filesystem::path input, std::filesystem::path output,
-                                          std::optional<double> startSeconds, std::optional<double> durationSeconds,
+                                          std::optional<double> startSeconds,
+                                          std::optional<double> durationSeconds,
                                           std::optional<int> sampleRate = std::nullopt) const;
     asio::awaitable<void> concatenateAudio(std::vector<std::filesystem::path> inputs,
-                                           std::vector<SampleRange> clipRanges, std::vector<std::int64_t> overlaps,
-                                           int sampleRate, std::filesystem::path output) const;
+                                           std::vector<SampleRange> clipRanges,
+                                           std::vector<std::int64_t> overlaps, int sampleRate,
+                                           std::filesystem::path output) const;
     // Headerless signed 24-bit little-endian mono PCM at `sampleRate` into the output's format.
     asio::awaitable<void> convertRawPCM(std::filesystem::path input, std::filesystem::path output,
                                         int sampleRate = 48000) const;

@@ -18,7 +18,8 @@ asio::awaitable<std::string> extractRun(fs::path file, fs::path to, bool trim, F
                                         kadro::Executor pool) {
     const auto outputDir = fs::absolute(to);
     auto opening = kadro::runOn(pool, [&] {
-        auto engine = NativeAAFValidator::makeEngine(file); // nothing on disk is touched before the file opens
+        auto engine =
+            NativeAAFValidator::makeEngine(file); // nothing on disk is touched before the file opens
         ExtractionRun::prepareOutputFolder(outputDir);
         return std::make_shared<const AAFSessionEngine>(std::move(engine));
     });
@@ -40,10 +41,11 @@ asio::awaitable<std::string> extractRun(fs::path file, fs::path to, bool trim, F
 asio::awaitable<std::string> NativeAAFValidator::extract(fs::path file, fs::path to, bool trim,
                                                          std::optional<std::string> ffmpegPath,
                                                          std::optional<std::string> ffprobePath,
-                                                         kadro::CancelToken token, kadro::Executor pool) const {
+                                                         kadro::CancelToken token,
+                                                         kadro::Executor pool) const {
     FFmpegRunner ffmpeg(std::move(ffmpegPath), std::move(ffprobePath));
-    auto running = kadro::withCancelToken(
-        std::move(token), extractRun(std::move(file), std::move(to), trim, std::move(ffmpeg), std::move(pool)));
+    auto running = kadro::withCancelToken(std::move(token), extractRun(std::move(file), std::move(to), trim,
+                                                                       std::move(ffmpeg), std::move(pool)));
     co_return co_await std::move(running);
 }
 
@@ -52,9 +54,11 @@ NativeAAFValidator::extractEmbeddedEssence(fs::path file, fs::path to, std::opti
                                            std::optional<std::string> ffprobePath, kadro::CancelToken token,
                                            kadro::Executor pool) const {
     FFmpegRunner ffmpeg(std::move(ffmpegPath), std::move(ffprobePath));
-    auto job = [file = std::move(file), to = std::move(to), ffmpeg = std::move(ffmpeg)](kadro::CancelToken cancel) {
+    auto job = [file = std::move(file), to = std::move(to),
+                ffmpeg = std::move(ffmpeg)](kadro::CancelToken cancel) {
         const auto engine = makeEngine(file);
-        const AAFEssenceExtractor extractor(engine.aaf().sharedCFB(), engine.fileURL(), fs::absolute(to), ffmpeg);
+        const AAFEssenceExtractor extractor(engine.aaf().sharedCFB(), engine.fileURL(), fs::absolute(to),
+                                            ffmpeg);
         return extractor.extractEmbedded(engine.aaf(), cancel);
     };
     auto running = kadro::withCancelToken(std::move(token), kadro::runOn(std::move(pool), std::move(job)));

@@ -167,8 +167,8 @@ std::optional<PCMFileCutter::Layout> PCMFileCutter::probe(const fs::path& file) 
     return std::nullopt;
 }
 
-void PCMFileCutter::cut(const fs::path& input, const Layout& layout, const fs::path& output, std::int64_t startFrame,
-                        std::int64_t endFrame, const kadro::CancelToken& cancel) {
+void PCMFileCutter::cut(const fs::path& input, const Layout& layout, const fs::path& output,
+                        std::int64_t startFrame, std::int64_t endFrame, const kadro::CancelToken& cancel) {
     if (startFrame < 0 || endFrame < startFrame || layout.frameBytes() <= 0)
         throw std::invalid_argument("negative cut range");
     const std::int64_t first = std::min(startFrame, layout.frameCount);

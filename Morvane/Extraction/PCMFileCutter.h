@@ -35,8 +35,9 @@ public:
     // reading or writing fails, std::invalid_argument when the range is negative or the cut would
     // not fit a WAV file. Cancelling `cancel` stops the copy between blocks with
     // asio::error::operation_aborted and leaves no file.
-    static void cut(const std::filesystem::path& input, const Layout& layout, const std::filesystem::path& output,
-                    std::int64_t startFrame, std::int64_t endFrame, const kadro::CancelToken& cancel = {});
+    static void cut(const std::filesystem::path& input, const Layout& layout,
+                    const std::filesystem::path& output, std::int64_t startFrame, std::int64_t endFrame,
+                    const kadro::CancelToken& cancel = {});
 
     // An 80-bit IEEE extended value, big-endian, as AIFF stores its rate; nothing when it is not a
     // positive rate.

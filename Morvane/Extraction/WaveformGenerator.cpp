@@ -115,10 +115,9 @@ WaveformGenerator::Peaks WaveformGenerator::peaks(const fs::path& url, int numPo
     return result;
 }
 
-asio::awaitable<WaveformGenerator::Waveform> WaveformGenerator::waveform(fs::path url, int numPoints,
-                                                                         std::optional<double> startTime,
-                                                                         std::optional<double> endTime,
-                                                                         FFmpegRunner ffmpeg, kadro::Executor pool) {
+asio::awaitable<WaveformGenerator::Waveform>
+WaveformGenerator::waveform(fs::path url, int numPoints, std::optional<double> startTime,
+                            std::optional<double> endTime, FFmpegRunner ffmpeg, kadro::Executor pool) {
     std::optional<ScratchFolder> scratch;
     fs::path wav = url;
     if (isRaw(url)) {

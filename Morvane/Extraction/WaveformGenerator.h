@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
-#include <span>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace morvane {
@@ -40,15 +40,16 @@ public:
     // first. The file is read on `pool`.
     static asio::awaitable<Waveform> waveform(std::filesystem::path url, int numPoints,
                                               std::optional<double> startTime, std::optional<double> endTime,
-                                              FFmpegRunner ffmpeg, kadro::Executor pool = kadro::WorkerPool::shared());
+                                              FFmpegRunner ffmpeg,
+                                              kadro::Executor pool = kadro::WorkerPool::shared());
 
     // The mono mix of the time range, whole (for short ranges).
     static std::vector<float> monoSlice(const WAVSampleReader& reader, std::optional<double> startTime,
                                         std::optional<double> endTime);
 
 private:
-    static Waveform pickedSamples(const std::filesystem::path& wav, int numPoints, std::optional<double> startTime,
-                                  std::optional<double> endTime);
+    static Waveform pickedSamples(const std::filesystem::path& wav, int numPoints,
+                                  std::optional<double> startTime, std::optional<double> endTime);
     using MonoBlock = std::function<void(std::span<const float>)>;
     // The mono mix of the time range, a block at a time.
     static void forEachMono(const WAVSampleReader& reader, std::optional<double> startTime,

@@ -179,7 +179,9 @@ TEST(EmbeddedExtraction, CorpusFilesWithEmbeddedAudio) {
         ASSERT_TRUE(format) << c.file;
         EXPECT_EQ(format->sampleRate, c.rate) << c.file;
         if (fs::exists(ffprobeTool)) {
-            EXPECT_GT(awaitResult(FFmpegRunner(ffmpegTool, ffprobeTool).probeDuration(map.begin()->second)), 0.5) << c.file;
+            EXPECT_GT(awaitResult(FFmpegRunner(ffmpegTool, ffprobeTool).probeDuration(map.begin()->second)),
+                      0.5)
+                << c.file;
         }
     }
 }
@@ -267,7 +269,8 @@ TEST(MergedClips, PiecesJoinSampleExactAndNamesCountPublishedFilesOnly) {
 
     const auto out = dir.path / "out";
     const AAFEssenceExtractor extractor(nullptr, dir.path / "x.aaf", out, FFmpegRunner(ffmpegTool, ffprobeTool));
-    const auto merged = awaitResult(extractor.mergedClipFiles({AAFClipParser::Track{}, track}, essence, MobReferenceMaps{}));
+    const auto merged =
+        awaitResult(extractor.mergedClipFiles({AAFClipParser::Track{}, track}, essence, MobReferenceMaps{}));
 
     ASSERT_EQ(merged.size(), 2u);
     EXPECT_EQ(merged.at(TrackClip{1, 0}), out / "essence_merged_000_Dialog_1.wav");

@@ -260,7 +260,8 @@ TEST(ExternalMedia, OnlyOutputsThatExistAreRecorded) {
     writeBytes(p.dir.path / "blocked", {1});
     const auto file = aafFile(extractionFileRoot({}));
     const AAFEssenceExtractor extractor(file.sharedCFB(), p.aaf, p.dir.path / "blocked" / "out", FFmpegRunner(ffmpegTool));
-    EXPECT_THROW(awaitResult(extractor.extractExternal(file, {}, {}, false, {}, 48000)), fs::filesystem_error);
+    EXPECT_THROW(awaitResult(extractor.extractExternal(file, {}, {}, false, {}, 48000)),
+                 fs::filesystem_error);
 }
 
 TEST(ExternalMedia, CorpusLinkedFilesWithMediaPlacedBesideThem) {

@@ -7,10 +7,10 @@
 #include "Morvane/tests/EmbeddedExtractionTestAAF.h"
 #include "Morvane/tests/ExtractionTestAudio.h"
 
+#include <algorithm>
 #include <asio/co_spawn.hpp>
 #include <asio/io_context.hpp>
 #include <asio/use_future.hpp>
-#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -56,7 +56,8 @@ struct FakeTool {
         std::ofstream(path) << "#!/bin/sh\n"
                             << "for last; do :; done\n"
                             << ": > \"" << running << "/$$\"\n"
-                            << "ls \"" << running << "\" | wc -l >> \"" << (folder / "counts").string() << "\"\n"
+                            << "ls \"" << running << "\" | wc -l >> \"" << (folder / "counts").string()
+                            << "\"\n"
                             << "printf RIFF > \"${last#file:}\"\n"
                             << (hangs ? "exec sleep 300\n" : "sleep 0.3\nrm \"" + running + "/$$\"\n");
         fs::permissions(path, fs::perms::owner_all);
@@ -77,9 +78,13 @@ struct FakeTool {
     }
 };
 
-int toolBound() { return int(FFmpegRunner::toolSlots().permits()); }
+int toolBound() {
+    return int(FFmpegRunner::toolSlots().permits());
+}
 
-bool processGone(pid_t pid) { return ::kill(pid, 0) != 0 && errno == ESRCH; }
+bool processGone(pid_t pid) {
+    return ::kill(pid, 0) != 0 && errno == ESRCH;
+}
 
 } // namespace
 
@@ -92,7 +97,8 @@ TEST(ExtractionCancel, CancellingKillsAndReapsEveryToolAndLeavesNoOutput) {
 
     asio::io_context io;
     kadro::CancelSource cancel;
-    auto run = NativeAAFValidator().extract(aaf, out, false, tool.path.string(), tool.path.string(), cancel.token());
+    auto run =
+        NativeAAFValidator().extract(aaf, out, false, tool.path.string(), tool.path.string(), cancel.token());
     auto done = asio::co_spawn(io, std::move(run), asio::use_future);
     std::thread runner([&] { io.run(); });
 
@@ -116,7 +122,8 @@ TEST(ExtractionCancel, CancellingKillsAndReapsEveryToolAndLeavesNoOutput) {
     ASSERT_EQ(int(startedBeforeCancel), toolBound()) << "the tools did not all start";
     ASSERT_TRUE(outputBeforeCancel);
     ASSERT_TRUE(ended) << "the run outlived its cancellation";
-    RecordProperty("cancel_to_end_ms", int(std::chrono::duration_cast<std::chrono::milliseconds>(took).count()));
+    RecordProperty("cancel_to_end_ms",
+                   int(std::chrono::duration_cast<std::chrono::milliseconds>(took).count()));
 
     try {
         done.get();
@@ -141,7 +148,8 @@ TEST(ExtractionCancel, ConcurrentExtractionsNeverRunMoreToolsThanTheBound) {
     for (int r = 0; r < runs; ++r) {
         const auto folder = dir.path / ("run" + std::to_string(r));
         const auto aaf = linkedSession(folder, perRun);
-        auto run = NativeAAFValidator().extract(aaf, folder / "out", false, tool.path.string(), tool.path.string());
+        auto run =
+            NativeAAFValidator().extract(aaf, folder / "out", false, tool.path.string(), tool.path.string());
         documents.push_back(asio::co_spawn(io, std::move(run), asio::use_future));
     }
     std::thread second([&] { io.run(); });
@@ -152,7 +160,8 @@ TEST(ExtractionCancel, ConcurrentExtractionsNeverRunMoreToolsThanTheBound) {
         EXPECT_NO_THROW(documents[std::size_t(r)].get());
         const auto out = dir.path / ("run" + std::to_string(r)) / "out";
         for (int i = 0; i < perRun; ++i)
-            EXPECT_TRUE(fs::is_regular_file(out / ("ext_take" + std::to_string(i) + ".wav"))) << r << " " << i;
+            EXPECT_TRUE(fs::is_regular_file(out / ("ext_take" + std::to_string(i) + ".wav")))
+                << r << " " << i;
     }
     EXPECT_TRUE(tool.started().empty()) << "every tool ended";
     EXPECT_LE(tool.mostAtOnce(), toolBound());

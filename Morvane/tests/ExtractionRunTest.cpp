@@ -267,10 +267,12 @@ TEST(ExtractionRun, AwaitableFormsRunOnThePool) {
     asio::io_context context;
     const NativeAAFValidator facade;
     auto document = asio::co_spawn(
-        context, facade.extract(aaf, dir.path / "out", false, ffmpegTool, ffprobeTool, {}, pool.get_executor()),
+        context,
+        facade.extract(aaf, dir.path / "out", false, ffmpegTool, ffprobeTool, {}, pool.get_executor()),
         asio::use_future);
     auto embedded = asio::co_spawn(
-        context, facade.extractEmbeddedEssence(aaf, dir.path, ffmpegTool, ffprobeTool, {}, pool.get_executor()),
+        context,
+        facade.extractEmbeddedEssence(aaf, dir.path, ffmpegTool, ffprobeTool, {}, pool.get_executor()),
         asio::use_future);
     context.run();
     EXPECT_GT(Json::parse(document.get())["extraction_warnings"]["total_clips"], 0);

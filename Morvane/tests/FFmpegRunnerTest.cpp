@@ -106,9 +106,12 @@ TEST(FFmpegRunner, ErrorsOfTheTool) {
     writeIndexCodedWAV(dir.path / "in.wav", 10, 48000);
     const auto failing = script(dir.path / "ffmpeg", "exit 3");
     FFmpegRunner runner(failing.string(), failing.string(), 30s);
-    EXPECT_EQ(errorOf([&] { awaitResult(runner.trimAudio(dir.path / "in.wav", dir.path / "out.wav", 0, 5)); }),
-              FFmpegError::failed("ffmpeg", 3));
-    EXPECT_EQ(errorOf([&] { awaitResult(runner.concatenateAudio({}, {}, {}, 48000, dir.path / "out.wav")); }).description(),
+    EXPECT_EQ(
+        errorOf([&] { awaitResult(runner.trimAudio(dir.path / "in.wav", dir.path / "out.wav", 0, 5)); }),
+        FFmpegError::failed("ffmpeg", 3));
+    EXPECT_EQ(errorOf([&] {
+                  awaitResult(runner.concatenateAudio({}, {}, {}, 48000, dir.path / "out.wav"));
+              }).description(),
               "ffmpeg exited with code -1");
     EXPECT_THROW(awaitResult(FFmpegRunner("/nonexistent/ffmpeg", "/nonexistent/ffprobe")
                                  .trimAudio(dir.path / "in.wav", dir.path / "out.wav", 0, 5)),
@@ -120,8 +123,9 @@ TEST(FFmpegRunner, HungToolIsKilledAtItsTimeOut) {
     writeIndexCodedWAV(dir.path / "in.wav", 10, 48000);
     const auto hung = script(dir.path / "ffmpeg", "echo $$ > \"" + (dir.path / "pid").string() + "\"\nexec sleep 60");
     FFmpegRunner runner(hung.string(), hung.string(), 300ms);
-    EXPECT_EQ(errorOf([&] { awaitResult(runner.trimAudio(dir.path / "in.wav", dir.path / "out.wav", 0, 5)); }),
-              FFmpegError::timedOut("ffmpeg"));
+    EXPECT_EQ(
+        errorOf([&] { awaitResult(runner.trimAudio(dir.path / "in.wav", dir.path / "out.wav", 0, 5)); }),
+        FFmpegError::timedOut("ffmpeg"));
     int pid = 0;
     std::ifstream(dir.path / "pid") >> pid;
     ASSERT_GT(pid, 0);
@@ -136,7 +140,9 @@ TEST(FFmpegRunner, InputsThatAreNotRegularFilesNeverReachTheTool) {
     ASSERT_EQ(::mkfifo((dir.path / "fifo").c_str(), 0600), 0);
     fs::create_directory(dir.path / "folder");
     for (const fs::path& input : {dir.path / "folder", fs::path("/dev/zero"), dir.path / "fifo", dir.path / "absent"}) {
-        EXPECT_EQ(errorOf([&] { awaitResult(runner.convertMXFToWAV(input, dir.path / "out.wav", {}, {})); }).errorCase(),
+        EXPECT_EQ(errorOf([&] {
+                      awaitResult(runner.convertMXFToWAV(input, dir.path / "out.wav", {}, {}));
+                  }).errorCase(),
                   FFmpegError::Case::refusedInput)
             << input;
         EXPECT_THROW(awaitResult(runner.probeDuration(input)), FFmpegError);
@@ -159,8 +165,8 @@ TEST(FFmpegRunner, RealToolsTrimConcatenateAndProbeSampleExact) {
     EXPECT_EQ(trimmed.back(), 1499);
 
     // 441 samples of a from 4410, then 882 of b from its sample 8820 (values 108820...).
-    awaitResult(runner.concatenateAudio({dir.path / "a.wav", dir.path / "b.wav"}, {{4410, 882}, {8820, 882}}, {441},
-                                        44100, dir.path / "joined.wav"));
+    awaitResult(runner.concatenateAudio({dir.path / "a.wav", dir.path / "b.wav"}, {{4410, 882}, {8820, 882}},
+                                        {441}, 44100, dir.path / "joined.wav"));
     const auto joined = readIndexCoded(dir.path / "joined.wav");
     ASSERT_EQ(joined.size(), 441u + 882u);
     EXPECT_EQ(joined[0], 4410);
@@ -174,7 +180,8 @@ namespace {
 using morvane::ParallelJobs;
 
 // A job that notes its start, waits for its gate (when it has one), and notes its end.
-asio::awaitable<void> gatedJob(std::vector<std::string>& events, std::size_t index, const kadro::OneShot<int>* gate) {
+asio::awaitable<void> gatedJob(std::vector<std::string>& events, std::size_t index,
+                               const kadro::OneShot<int>* gate) {
     events.push_back("start" + std::to_string(index));
     if (gate) co_await gate->wait();
     events.push_back("end" + std::to_string(index));
@@ -213,7 +220,8 @@ TEST(ParallelJobs, EqualKeysRunInOrderOnTheCallersThread) {
     EXPECT_EQ(threads, std::set<std::thread::id>{caller}) << "no thread of its own";
 
     int calls = 0;
-    auto none = ParallelJobs::run<int>({}, [&](std::size_t) { return gatedJob(events, std::size_t(++calls), nullptr); });
+    auto none = ParallelJobs::run<int>(
+        {}, [&](std::size_t) { return gatedJob(events, std::size_t(++calls), nullptr); });
     awaitResult(std::move(none));
     EXPECT_EQ(calls, 0);
 }
@@ -224,8 +232,8 @@ TEST(ParallelJobs, AFailingJobLetsTheOthersFinishThenRethrows) {
         if (index == 1) throw std::runtime_error("job");
         co_return int(index) * 10;
     };
-    auto running =
-        ParallelJobs::run<int>({0, 1, 2, 3}, [&](std::size_t index) { return results.setWhenDone(index, job(index)); });
+    auto running = ParallelJobs::run<int>(
+        {0, 1, 2, 3}, [&](std::size_t index) { return results.setWhenDone(index, job(index)); });
     EXPECT_THROW(awaitResult(std::move(running)), std::runtime_error);
     EXPECT_EQ(results.get(0), 0);
     EXPECT_EQ(results.get(1), std::nullopt);
@@ -237,9 +245,10 @@ TEST(ParallelJobs, CancellingTheCallerStopsEveryJobAndWaitsForThem) {
     std::vector<std::string> events;
     const std::vector<kadro::OneShot<int>> never(3);
     asio::cancellation_signal cancel;
-    auto running =
-        ParallelJobs::run<int>({0, 1, 0}, [&](std::size_t index) { return gatedJob(events, index, &never[index]); });
-    auto done = asio::co_spawn(io, std::move(running), asio::bind_cancellation_slot(cancel.slot(), asio::use_future));
+    auto running = ParallelJobs::run<int>(
+        {0, 1, 0}, [&](std::size_t index) { return gatedJob(events, index, &never[index]); });
+    auto done =
+        asio::co_spawn(io, std::move(running), asio::bind_cancellation_slot(cancel.slot(), asio::use_future));
     io.poll();
     EXPECT_EQ(events, (std::vector<std::string>{"start0", "start1"}));
     cancel.emit(asio::cancellation_type::terminal);

@@ -1,9 +1,9 @@
 // In-process cuts of PCM WAV and AIFF files against ffmpeg's cuts of the same ranges, sample for
 // sample: both read back through libsndfile as left-justified 32-bit values.
+#include "Morvane/Extraction/PCMFileCutter.h"
 #include "KadroShared/Testing/RequiredTool.h"
 #include "KadroShared/Testing/ScratchFolder.h"
 #include "Morvane/Extraction/FFmpegRunner.h"
-#include "Morvane/Extraction/PCMFileCutter.h"
 #include "Morvane/Extraction/WAVWriter.h"
 #include "Morvane/tests/AwaitResult.h"
 

@@ -90,7 +90,8 @@ TEST(SessionTrimmer, AtOffsetZeroOnlyFilesMoreThan100SamplesOffAreCut) {
     for (const auto& c : cases)
         clips.push_back(clipOf(dir.path / "whole.wav", 0, c.duration));
     // No session rate: the file's own rate is used, never an assumed one.
-    const auto trimmed = awaitResult(AAFSessionTrimmer::trimClips(sessionOf(std::nullopt, {clips}), dir.path, runner()));
+    const auto trimmed =
+        awaitResult(AAFSessionTrimmer::trimClips(sessionOf(std::nullopt, {clips}), dir.path, runner()));
     for (std::size_t i = 0; i < cases.size(); ++i) {
         const TrackClip key{0, std::int64_t(i)};
         ASSERT_EQ(trimmed.count(key) == 1, cases[i].cut) << cases[i].duration;
@@ -110,7 +111,8 @@ TEST(SessionTrimmer, ARecordedOffsetIsNeverAppliedTwice) {
     auto whole = clipOf(dir.path / "cut.wav", 0, 48000);
     auto head = clipOf(dir.path / "cut.wav", 0, 24000);
     whole["original_source_in_seconds"] = head["original_source_in_seconds"] = 2.0;
-    const auto trimmed = awaitResult(AAFSessionTrimmer::trimClips(sessionOf(48000, {{whole, head}}), dir.path, runner()));
+    const auto trimmed =
+        awaitResult(AAFSessionTrimmer::trimClips(sessionOf(48000, {{whole, head}}), dir.path, runner()));
     EXPECT_FALSE(trimmed.count({0, 0}));
     ASSERT_TRUE(trimmed.count({0, 1}));
     EXPECT_EQ(readIndexCoded(trimmed.at({0, 1})).front(), 0);
@@ -146,11 +148,13 @@ TEST(SessionTrimmer, IneligibleClipsGetNoCut) {
         clipOf(dir.path / "notes.wav", 100, 1000),  // 9: no rate can be read
         Json("not an object"),                      // makes the whole list unreadable
     };
-    EXPECT_TRUE(awaitResult(AAFSessionTrimmer::trimClips(sessionOf(48000, {clips}), dir.path, runner())).empty());
+    EXPECT_TRUE(
+        awaitResult(AAFSessionTrimmer::trimClips(sessionOf(48000, {clips}), dir.path, runner())).empty());
 
     auto readable = clips;
     readable.pop_back();
-    const auto trimmed = awaitResult(AAFSessionTrimmer::trimClips(sessionOf(48000, {readable}), dir.path, runner()));
+    const auto trimmed =
+        awaitResult(AAFSessionTrimmer::trimClips(sessionOf(48000, {readable}), dir.path, runner()));
     ASSERT_EQ(trimmed.size(), 1u);
     EXPECT_EQ(trimmed.begin()->first, (TrackClip{0, 1}));
 }
@@ -199,8 +203,8 @@ TEST(SessionTrimmer, AnAIFFStreamUnderAWAVNameIsCutAtItsOwnRate) {
                            "' -c:a pcm_s24be -f aiff '" + aiff.string() + "'")
                               .c_str()),
               0);
-    const auto trimmed =
-        awaitResult(AAFSessionTrimmer::trimClips(sessionOf(44100, {{clipOf(aiff, 2000, 4000)}}), dir.path, runner()));
+    const auto trimmed = awaitResult(
+        AAFSessionTrimmer::trimClips(sessionOf(44100, {{clipOf(aiff, 2000, 4000)}}), dir.path, runner()));
     ASSERT_TRUE(trimmed.count({0, 0}));
     const auto values = readIndexCoded(trimmed.at({0, 0}));
     ASSERT_EQ(values.size(), 2000u);

@@ -174,7 +174,8 @@ TEST(WaveformGenerator, WaveformPicksSamples) {
     ScratchDir dir("wave");
     const morvane::FFmpegRunner unused("/nonexistent/ffmpeg", "/nonexistent/ffprobe");
     // 4 samples, 4 values: positions 0, 0, 1, 2.
-    const auto wave = awaitResult(WaveformGenerator::waveform(monoFile(dir, {1000, 2000, -4000, 8000}), 4, {}, {}, unused));
+    const auto wave =
+        awaitResult(WaveformGenerator::waveform(monoFile(dir, {1000, 2000, -4000, 8000}), 4, {}, {}, unused));
     EXPECT_EQ(wave.wave, (std::vector<float>{0.25f, 0.25f, 0.5f, -1.0f}));
     EXPECT_EQ(wave.numPoints, 4);
     EXPECT_EQ(awaitResult(WaveformGenerator::waveform(monoFile(dir, {1}), 0, {}, {}, unused)).numPoints, 0);

@@ -42,7 +42,8 @@ Source& source() {
 void BM_ExtractThroughFFmpeg(benchmark::State& state) {
     const morvane::FFmpegRunner runner("/usr/bin/ffmpeg", "/usr/bin/ffprobe");
     for (auto _ : state)
-        morvane::testing::awaitResult(runner.trimAudio(source().wav, source().dir / "trimmed.wav", 0, frames));
+        morvane::testing::awaitResult(
+            runner.trimAudio(source().wav, source().dir / "trimmed.wav", 0, frames));
     state.SetBytesProcessed(state.iterations() * std::int64_t(fs::file_size(source().wav)));
 }
 
@@ -72,8 +73,8 @@ void BM_TrimSession(benchmark::State& state) {
     const auto out = source().dir / "session";
     fs::create_directories(out);
     for (auto _ : state)
-        if (morvane::testing::awaitResult(morvane::AAFSessionTrimmer::trimClips(session, out, runner)).size() !=
-            std::size_t(sessionClips))
+        if (morvane::testing::awaitResult(morvane::AAFSessionTrimmer::trimClips(session, out, runner))
+                .size() != std::size_t(sessionClips))
             state.SkipWithError("a clip was not cut");
     state.SetBytesProcessed(state.iterations() * sessionClips * clipFrames * bytesPerFrame);
 }
