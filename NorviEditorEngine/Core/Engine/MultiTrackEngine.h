@@ -1,4 +1,5 @@
 #pragma once
+#include "KadroShared/Core/Async/CancelToken.h"
 #include "KadroShared/Core/Async/Clock.h"
 #include "KadroShared/Core/Async/Executor.h"
 #include "KadroShared/Core/Async/TaskHandle.h"
@@ -245,12 +246,13 @@ private:
     static asio::awaitable<void> runTempoDetection(Weak weak, bool applying, bool respectingUserLock,
                                                    bool requiringBelief);
     static asio::awaitable<void> automaticDetection(Weak weak, std::shared_ptr<kadro::Clock> clock);
+    void cancelTempoDetectionTask();
 
     // Loading.
     static asio::awaitable<DecodeResult> decode(std::shared_ptr<TrackDecodeGate> gate,
                                                 std::shared_ptr<const AudioFileLoading> loader,
                                                 std::filesystem::path file, std::int64_t baseBinSize,
-                                                kadro::Executor workers);
+                                                kadro::Executor workers, kadro::CancelToken load);
     std::optional<Track> makeTrack(const TrackPlacement& placement,
                                    const std::map<std::filesystem::path, TrackModel>& models) const;
     asio::awaitable<void> appendCoalescing(std::vector<Track> lanes);
@@ -277,7 +279,8 @@ private:
     std::shared_ptr<PendingFlush> pendingFlush_;
 
     std::optional<kadro::TaskHandle> tempoDetectionTask_;
-    std::uint64_t detectionRuns_ = 0; // the newest run owns `isDetectingTempo`
+    std::uint64_t detectionRuns_ = 0;  // the newest run owns `isDetectingTempo`
+    std::uint64_t detectionEpoch_ = 0; // raised by every cancel, which a run may learn of only later
 
     std::vector<TimelineSnapshot> undoStack_;
     std::vector<TimelineSnapshot> redoStack_;

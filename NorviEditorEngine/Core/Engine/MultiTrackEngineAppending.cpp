@@ -12,6 +12,7 @@
 namespace norvi::editor {
 
 struct MultiTrackEngine::PendingFlush {
+    bool isPublished = false;
     MainWaitList published;
 };
 
@@ -61,11 +62,12 @@ std::string MultiTrackEngine::uniqueTrackName(const std::string& requested,
 asio::awaitable<void> MultiTrackEngine::appendCoalescing(std::vector<Track> lanes) {
     pendingAppends_.insert(pendingAppends_.end(), std::make_move_iterator(lanes.begin()),
                            std::make_move_iterator(lanes.end()));
-    if (!pendingFlush_) {
-        pendingFlush_ = std::make_shared<PendingFlush>();
-        kadro::spawn(runtime_.main, flush(Weak(life_), pendingFlush_, runtime_.clock), "lane append");
-    }
+    const bool starts = !pendingFlush_;
+    if (starts) pendingFlush_ = std::make_shared<PendingFlush>();
     const auto batch = pendingFlush_;
+    // The flush may run at once, up to its first real pause.
+    if (starts) kadro::spawn(runtime_.main, flush(Weak(life_), batch, runtime_.clock), "lane append");
+    if (batch->isPublished) co_return;
     auto published = batch->published.wait();
     co_await std::move(published);
 }
@@ -90,6 +92,7 @@ asio::awaitable<void> MultiTrackEngine::flush(Weak weak, std::shared_ptr<Pending
     auto lanes = std::exchange(engine.pendingAppends_, {});
     engine.pendingFlush_.reset();
     if (!lanes.empty()) engine.publishBatch(std::move(lanes));
+    batch->isPublished = true;
     batch->published.resumeAll();
 }
 

@@ -2,6 +2,10 @@
 // width at a time, lanes built and appended in placement order as soon as their files have settled.
 #include "NorviEditorEngine/Core/Engine/MultiTrackEngine.h"
 
+// GCC 12 reports Asio's coroutine frame allocator as a mismatched new/delete pair: a known false positive.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+#include "KadroShared/Core/Async/CancelSource.h"
 #include "KadroShared/Core/Async/RunOn.h"
 #include "KadroShared/Core/Async/TaskGroup.h"
 #include "NorviEditorEngine/Core/Engine/MainWaitList.h"
@@ -55,16 +59,19 @@ std::filesystem::path MultiTrackEngine::standardizedPath(const std::filesystem::
 
 asio::awaitable<MultiTrackEngine::DecodeResult>
 MultiTrackEngine::decode(std::shared_ptr<TrackDecodeGate> gate, std::shared_ptr<const AudioFileLoading> loader,
-                         std::filesystem::path file, std::int64_t baseBinSize, kadro::Executor workers) {
+                         std::filesystem::path file, std::int64_t baseBinSize, kadro::Executor workers,
+                         kadro::CancelToken load) {
     co_await gate->acquire();
     DecodeResult result{file, std::nullopt, nullptr};
-    if (kadro::isCancelled(co_await asio::this_coro::cancellation_state)) {
+    const auto state = co_await asio::this_coro::cancellation_state; // not awaited inside a condition (GCC 12)
+    if (kadro::isCancelled(state) || load.isCancelled()) {
         result.error = std::make_exception_ptr(std::system_error(std::make_error_code(std::errc::operation_canceled),
                                                                  "the load was cancelled"));
     } else {
         auto load = [loader, file, baseBinSize] { return loader->loadTrack(file, baseBinSize); };
         try {
-            result.model = co_await kadro::runOn(workers, std::move(load));
+            auto loading = kadro::runOn(workers, std::move(load));
+            result.model = co_await std::move(loading);
         } catch (...) {
             result.error = std::current_exception();
         }
@@ -89,8 +96,11 @@ asio::awaitable<void> MultiTrackEngine::addTracks(std::vector<TrackPlacement> pl
     kadro::TaskGroup group(runtime_.main);
     std::size_t nextFile = 0;
     std::size_t outstanding = 0;
-    const auto startNext = [&] {
-        auto decoding = decode(decodeGate_, loader_, files[nextFile++], baseBinSize_, runtime_.workers);
+    kadro::CancelSource cancelled; // seen by decodes at once, before their task's own cancellation arrives
+    // Captures spelled out: GCC 12 loses `this` in lambdas made inside member coroutines.
+    const auto startNext = [&files, &nextFile, &outstanding, &group, &results, &cancelled, gate = decodeGate_,
+                            loader = loader_, bin = baseBinSize_, workers = runtime_.workers] {
+        auto decoding = decode(gate, loader, files[nextFile++], bin, workers, cancelled.token());
         group.spawn(deliverDecode(std::move(decoding), results), "decode");
         ++outstanding;
     };
@@ -101,7 +111,10 @@ asio::awaitable<void> MultiTrackEngine::addTracks(std::vector<TrackPlacement> pl
     std::size_t nextPlacement = 0;
     while (outstanding > 0 || nextPlacement < placements.size()) {
         if (outstanding > 0 && results->ready.empty()) {
-            auto arrival = results->arrived.wait([&group] { group.cancelAll(); });
+            auto arrival = results->arrived.wait([&group, &cancelled] {
+                cancelled.cancel();
+                group.cancelAll();
+            });
             co_await std::move(arrival);
             continue;
         }
@@ -142,7 +155,7 @@ asio::awaitable<void> MultiTrackEngine::addTrack(std::filesystem::path url, std:
     co_await asio::this_coro::throw_if_cancelled(false); // the decode runs on even when the caller is cancelled
     beginUndoGroup("Add Track");
     auto results = std::make_shared<DecodeResults>();
-    auto decoding = decode(decodeGate_, loader_, standardizedPath(url), baseBinSize_, runtime_.workers);
+    auto decoding = decode(decodeGate_, loader_, standardizedPath(url), baseBinSize_, runtime_.workers, {});
     kadro::spawn(runtime_.main, deliverDecode(std::move(decoding), results), "decode");
     while (results->ready.empty()) {
         auto arrival = results->arrived.wait();

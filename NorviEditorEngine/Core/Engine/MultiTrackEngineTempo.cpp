@@ -78,18 +78,25 @@ double MultiTrackEngine::gridLineInterval() const {
     return gridDivision().quarters(Tempo::ticksPerQuarter) * tempo().secondsPerQuarter();
 }
 
-asio::awaitable<void> MultiTrackEngine::detectTempo(bool applying) {
+void MultiTrackEngine::cancelTempoDetectionTask() {
     if (tempoDetectionTask_) tempoDetectionTask_->cancel();
+    ++detectionEpoch_;
+}
+
+asio::awaitable<void> MultiTrackEngine::detectTempo(bool applying) {
+    cancelTempoDetectionTask();
     auto [finished, done] = kadro::OneShot<bool>::make();
     auto run = [](Weak weak, bool applying, kadro::OneShot<bool>::Promise finished) -> asio::awaitable<void> {
-        if (weak.lock()) co_await runTempoDetection(weak, applying, false, false);
+        auto detection = runTempoDetection(weak, applying, false, false);
+        co_await std::move(detection);
         finished.resume(true);
     };
     auto body = run(Weak(life_), applying, finished);
     const auto task = kadro::spawn(runtime_.main, std::move(body), "tempo detection");
     tempoDetectionTask_ = task;
     const Weak weak = life_;
-    co_await done.wait();
+    auto finishing = done.wait();
+    co_await std::move(finishing);
     const auto life = weak.lock();
     if (life && tempoDetectionTask_ && tempoDetectionTask_->token().stopToken() == task.token().stopToken())
         tempoDetectionTask_.reset();
@@ -97,19 +104,21 @@ asio::awaitable<void> MultiTrackEngine::detectTempo(bool applying) {
 
 void MultiTrackEngine::scheduleAutomaticTempoDetection() {
     if (!isAutoTempoDetectionEnabled || tracks().empty()) return;
-    if (tempoDetectionTask_) tempoDetectionTask_->cancel();
+    cancelTempoDetectionTask();
     auto body = automaticDetection(Weak(life_), runtime_.clock);
     tempoDetectionTask_ = kadro::spawn(runtime_.main, std::move(body), "automatic tempo detection");
 }
 
 asio::awaitable<void> MultiTrackEngine::automaticDetection(Weak weak, std::shared_ptr<kadro::Clock> clock) {
     co_await clock->sleep(automaticDetectionDelay);
-    if (kadro::isCancelled(co_await asio::this_coro::cancellation_state) || !weak.lock()) co_return;
-    co_await runTempoDetection(weak, true, true, true);
+    const auto state = co_await asio::this_coro::cancellation_state; // not awaited inside a condition (GCC 12)
+    if (kadro::isCancelled(state) || !weak.lock()) co_return;
+    auto run = runTempoDetection(weak, true, true, true);
+    co_await std::move(run);
 }
 
 void MultiTrackEngine::resetTempoDetection() {
-    if (tempoDetectionTask_) tempoDetectionTask_->cancel();
+    cancelTempoDetectionTask();
     tempoDetectionTask_.reset();
     assign(tempoSource, TempoSource::none);
     assign(tempoEstimate, std::optional<TempoEstimate>());
@@ -119,6 +128,7 @@ void MultiTrackEngine::resetTempoDetection() {
 asio::awaitable<void> MultiTrackEngine::runTempoDetection(Weak weak, bool applying, bool respectingUserLock,
                                                           bool requiringBelief) {
     std::uint64_t run = 0;
+    std::uint64_t epoch = 0;
     DetectionInput input;
     kadro::Executor workers;
     {
@@ -128,14 +138,17 @@ asio::awaitable<void> MultiTrackEngine::runTempoDetection(Weak weak, bool applyi
         input = detectionInput(engine.tracks(), engine.tempo().signature());
         workers = engine.runtime_.workers;
         run = ++engine.detectionRuns_;
+        epoch = engine.detectionEpoch_;
         engine.assign(engine.isDetectingTempo, true);
     }
     auto analyse = [input = std::move(input)](kadro::CancelToken cancel) { return estimateTempo(input, cancel); };
-    const auto result = co_await kadro::runOn(workers, std::move(analyse));
-    const bool cancelled = kadro::isCancelled(co_await asio::this_coro::cancellation_state);
+    auto analysis = kadro::runOn(workers, std::move(analyse));
+    const auto result = co_await std::move(analysis);
+    const auto state = co_await asio::this_coro::cancellation_state;
     auto life = weak.lock();
     if (!life) co_return;
     MultiTrackEngine& engine = *life->engine;
+    const bool cancelled = kadro::isCancelled(state) || engine.detectionEpoch_ != epoch;
     if (run == engine.detectionRuns_) engine.assign(engine.isDetectingTempo, false);
     if (cancelled || !result) co_return;
     engine.assign(engine.tempoEstimate, result);

@@ -14,7 +14,7 @@ asio::awaitable<void> TrackDecodeGate::acquire() {
         asio::post(self->strand_, [self, resumer] { self->enter(resumer); });
     };
     auto stayInLine = [](const kadro::Resumer<void>&) {};
-    co_await kadro::suspendWith<void>(std::move(park), std::move(stayInLine));
+    return kadro::suspendWith<void>(std::move(park), std::move(stayInLine)); // not a coroutine itself
 }
 
 void TrackDecodeGate::enter(const kadro::Resumer<void>& waiter) {
