@@ -1,17 +1,18 @@
 #pragma once
 #include "Morvane/CFB/CFBDirectoryEntry.h"
 #include <cstdint>
-#include <functional>
+#include <memory>
+#include <mutex>
 #include <span>
-#include <string>
 #include <string_view>
 #include <vector>
 
 namespace morvane {
 
 // Children of every storage, computed once: a pre-order walk of each sibling tree (top, right
-// subtree, left subtree), plus a look-up by (parent, exact name) in an open-addressed table whose
-// names live in one buffer of the index.
+// subtree, left subtree), plus a look-up by (parent, exact name). A storage with few children is
+// searched in place; the children of larger ones go into an open-addressed table, built on the
+// first look-up that needs it. The entries must outlive the index and never change.
 class CFBDirectoryIndex {
 public:
     CFBDirectoryIndex() = default;
@@ -19,26 +20,32 @@ public:
 
     // The children of an entry; empty for an index outside [0, n).
     std::span<const std::int32_t> children(std::int64_t of) const;
-    // The first child reached under that exact name, or -1.
-    std::int32_t child(std::int32_t parent, const std::string& name) const;
+    // The first child reached under that exact name, or -1. Safe from several threads.
+    std::int32_t child(std::int32_t parent, std::string_view name) const;
 
     const std::vector<std::int32_t>& childStart() const { return childStart_; }
     const std::vector<std::int32_t>& childList() const { return childList_; }
+
+    // Storages with more children than this are looked up through the table.
+    static constexpr std::size_t scanLimit = 8;
 
 private:
     struct Slot {
         std::int32_t parent = -1;
         std::int32_t child = -1; // -1: empty
-        std::uint32_t offset = 0; // of the name in names_
-        std::uint32_t length = 0;
     };
-    std::size_t findSlot(std::int32_t parent, std::string_view name) const;
-    void insert(std::int32_t parent, std::string_view name, std::int32_t child);
+    struct Table {
+        std::once_flag built;
+        std::vector<Slot> slots; // a power of two in size, at most half full
+    };
+    const Table& table() const;
+    std::size_t findSlot(const std::vector<Slot>& slots, std::int32_t parent, std::string_view name) const;
 
+    const CFBDirectoryEntry* entries_ = nullptr;
     std::vector<std::int32_t> childStart_;
     std::vector<std::int32_t> childList_;
-    std::string names_;
-    std::vector<Slot> slots_; // a power of two in size, at most half full
+    std::size_t tabled_ = 0; // children of storages past `scanLimit`
+    std::unique_ptr<Table> table_ = std::make_unique<Table>();
 };
 
 } // namespace morvane

@@ -306,7 +306,7 @@ std::vector<CFBFile::Child> CFBFile::children(std::int64_t ofIndex) const {
     return out;
 }
 
-std::optional<CFBFile::Child> CFBFile::child(std::int64_t ofIndex, const std::string& named) const {
+std::optional<CFBFile::Child> CFBFile::child(std::int64_t ofIndex, std::string_view named) const {
     if (ofIndex < INT32_MIN || ofIndex > INT32_MAX) return std::nullopt;
     const auto i = index_.child(static_cast<std::int32_t>(ofIndex), named);
     if (i < 0) return std::nullopt;

@@ -11,6 +11,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace morvane {
@@ -47,7 +48,7 @@ public:
 
     // Tree navigation.
     std::vector<Child> children(std::int64_t ofIndex) const;
-    std::optional<Child> child(std::int64_t ofIndex, const std::string& named) const;
+    std::optional<Child> child(std::int64_t ofIndex, std::string_view named) const;
     std::vector<Child> childrenInTreeOrder(std::int64_t ofIndex) const;
 
     // Stream content; a short chain gives a short result, never an error.

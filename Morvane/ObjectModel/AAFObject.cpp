@@ -32,6 +32,18 @@ Bytes readStream(const CFBFile& cfb, const CFBDirectoryEntry& entry) {
     }
 }
 
+// Written files give each element its own key; a repeat would make walks revisit it.
+void throwOnRepeatedKey(const std::vector<std::uint32_t>& keys, const std::string& collection) {
+    auto sorted = keys;
+    std::sort(sorted.begin(), sorted.end());
+    if (std::adjacent_find(sorted.begin(), sorted.end()) == sorted.end()) return;
+    std::unordered_set<std::uint32_t> seen;
+    for (const auto key : keys)
+        if (!seen.insert(key).second)
+            throw kadro::AAFParseError::unsupported("The file lists element " + StorageName::hex(key) + " of \"" +
+                                                    collection + "\" more than once.");
+}
+
 } // namespace
 
 AAFObject::AAFObject(std::shared_ptr<AAFObjectStore> store, std::int32_t dirIndex,
@@ -55,10 +67,14 @@ std::optional<AAFObject> AAFObject::strongRefChild(std::uint16_t pid) const {
 }
 
 std::optional<AAFObject> AAFObject::namedChild(std::uint16_t pid) const {
+    const auto& cfb = store_->cfb();
+    const auto children = cfb.index().children(dirIndex_);
+    if (children.empty()) return std::nullopt;
     const auto suffix = pidSuffix(pid);
-    for (const auto& child : store_->cfb().children(dirIndex_))
-        if (child.entry->type == EntryType::storage && endsWith(child.entry->name, suffix))
-            return store_->object(child.index);
+    for (const auto c : children) {
+        const auto& entry = cfb.entries()[static_cast<std::size_t>(c)];
+        if (entry.type == EntryType::storage && endsWith(entry.name, suffix)) return store_->object(c);
+    }
     return std::nullopt;
 }
 
@@ -95,28 +111,29 @@ std::vector<AAFObject> AAFObject::collectionElements(std::uint16_t pid, bool isS
 
     const std::uint64_t count = loadU32LE(index.data());
     const std::size_t elementSize = isSet ? 8 + std::size_t{index[14]} : 4;
-    std::size_t at = isSet ? setIndexHeaderSize : indexHeaderSize;
+    const std::size_t first = isSet ? setIndexHeaderSize : indexHeaderSize;
+    const auto listed = static_cast<std::size_t>(std::min<std::uint64_t>(count, (index.size() - first) / elementSize));
+    std::vector<std::uint32_t> keys(listed);
+    for (std::size_t j = 0; j < listed; ++j) keys[j] = loadU32LE(index.data() + first + j * elementSize);
+    throwOnRepeatedKey(keys, *name);
     std::vector<AAFObject> out;
-    std::unordered_set<std::uint32_t> keys;
-    for (std::uint64_t j = 0; j < count && index.size() - at >= elementSize; ++j, at += elementSize) {
-        const auto key = loadU32LE(index.data() + at);
-        // Written files give each element its own key; a repeat would make walks revisit it.
-        if (!keys.insert(key).second)
-            throw kadro::AAFParseError::unsupported("The file lists element " + StorageName::hex(key) + " of \"" + *name +
-                                             "\" more than once.");
+    out.reserve(listed);
+    for (const auto key : keys)
         if (const auto element = cfb.child(dirIndex_, StorageName::elementName(*name, key)))
             if (auto object = store_->object(element->index)) out.push_back(std::move(*object));
-    }
     return out;
 }
 
 std::vector<AAFObject> AAFObject::namedChildren(std::uint16_t pid) const {
+    const auto& cfb = store_->cfb();
+    const auto children = cfb.index().children(dirIndex_);
+    if (children.empty()) return {};
     const auto pattern = pidSuffix(pid) + "{";
     std::vector<std::pair<std::uint64_t, AAFObject>> keyed;
-    for (const auto& child : store_->cfb().children(dirIndex_)) {
-        if (child.entry->type != EntryType::storage || child.entry->name.find(pattern) == std::string::npos) continue;
-        if (auto object = store_->object(child.index))
-            keyed.emplace_back(StorageName::braceKey(child.entry->name), std::move(*object));
+    for (const auto c : children) {
+        const auto& entry = cfb.entries()[static_cast<std::size_t>(c)];
+        if (entry.type != EntryType::storage || entry.name.find(pattern) == std::string::npos) continue;
+        if (auto object = store_->object(c)) keyed.emplace_back(StorageName::braceKey(entry.name), std::move(*object));
     }
     std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<AAFObject> out;

@@ -3,7 +3,6 @@
 #include "KadroShared/Core/AAF/AAFParseError.h"
 #include "Morvane/ObjectModel/AAFObject.h"
 #include <algorithm>
-#include <limits>
 #include <string>
 
 namespace morvane {
@@ -14,6 +13,7 @@ std::shared_ptr<AAFObjectStore> AAFObjectStore::make(std::shared_ptr<const CFBFi
 
 AAFObjectStore::AAFObjectStore(std::shared_ptr<const CFBFile> cfb)
     : cfb_(std::move(cfb)),
+      cache_(cfb_->entries().size()), loaded_(cfb_->entries().size(), false),
       visitBudget_(std::max<std::uint64_t>(minimumVisits, visitsPerEntry * cfb_->entries().size())) {}
 
 void AAFObjectStore::countVisit() {
@@ -25,13 +25,15 @@ void AAFObjectStore::countVisit() {
 
 std::optional<AAFObject> AAFObjectStore::object(std::int64_t atDirIndex) {
     countVisit();
-    if (atDirIndex < std::numeric_limits<std::int32_t>::min() || atDirIndex > std::numeric_limits<std::int32_t>::max())
-        return std::nullopt;
+    if (atDirIndex < 0 || static_cast<std::uint64_t>(atDirIndex) >= cache_.size()) return std::nullopt;
     const auto dirIndex = static_cast<std::int32_t>(atDirIndex);
-    auto it = cache_.find(dirIndex);
-    if (it == cache_.end()) it = cache_.emplace(dirIndex, load(dirIndex)).first;
-    if (!it->second) return std::nullopt;
-    return AAFObject(shared_from_this(), dirIndex, it->second);
+    auto& payload = cache_[static_cast<std::size_t>(dirIndex)];
+    if (!loaded_[static_cast<std::size_t>(dirIndex)]) {
+        payload = load(dirIndex);
+        loaded_[static_cast<std::size_t>(dirIndex)] = true;
+    }
+    if (!payload) return std::nullopt;
+    return AAFObject(shared_from_this(), dirIndex, payload);
 }
 
 std::shared_ptr<const AAFObjectStore::Payload> AAFObjectStore::load(std::int32_t dirIndex) const {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <unordered_map>
+#include <vector>
 
 namespace morvane {
 
@@ -48,7 +48,9 @@ private:
     void countVisit();
 
     std::shared_ptr<const CFBFile> cfb_;
-    std::unordered_map<std::int32_t, std::shared_ptr<const Payload>> cache_;
+    // By directory index; `loaded_` tells a storage without properties from one not yet read.
+    std::vector<std::shared_ptr<const Payload>> cache_;
+    std::vector<bool> loaded_;
     std::uint64_t visitBudget_ = 0;
     std::uint64_t visits_ = 0;
 };

@@ -92,6 +92,12 @@ public:
     // ".wav" and ".WAV" for names without extension. Only regular files count.
     static std::optional<std::filesystem::path> findSourceMedia(const std::string& named,
                                                                 const std::filesystem::path& near);
+    // The folders that search looks in, in order: `near` and its media subfolders; with
+    // `existingOnly`, those that are folders now (for callers that search many names).
+    static std::vector<std::filesystem::path> sourceMediaFolders(const std::filesystem::path& near, bool existingOnly);
+    // The same search in the given folders.
+    static std::optional<std::filesystem::path> findSourceMedia(const std::string& named,
+                                                                const std::vector<std::filesystem::path>& folders);
 
 private:
     AAFFile aaf_;

@@ -90,7 +90,23 @@ std::optional<Path> AAFSessionEngine::resolveClipEssence(const AAFClipParser::Cl
     return ClipEssence::lookupMob(*clip.mobID, neededLength(clip), essence.essenceMap, essence.refs);
 }
 
+std::vector<Path> AAFSessionEngine::sourceMediaFolders(const Path& near, bool existingOnly) {
+    std::vector<Path> folders;
+    for (const auto* sub : {"", "Audio Files", "MXF_audio", "MXF", "Media", "Audio"}) {
+        Path folder = *sub ? near / sub : near;
+        std::error_code error;
+        // An empty `near` is the working folder.
+        if (!existingOnly || std::filesystem::is_directory(folder.empty() ? Path(".") : folder, error))
+            folders.push_back(std::move(folder));
+    }
+    return folders;
+}
+
 std::optional<Path> AAFSessionEngine::findSourceMedia(const std::string& named, const Path& near) {
+    return findSourceMedia(named, sourceMediaFolders(near, false));
+}
+
+std::optional<Path> AAFSessionEngine::findSourceMedia(const std::string& named, const std::vector<Path>& folders) {
     std::string_view name = named;
     while (!name.empty() && name.back() == '/') name.remove_suffix(1);
     if (const auto slash = name.rfind('/'); slash != std::string_view::npos) name.remove_prefix(slash + 1);
@@ -100,8 +116,7 @@ std::optional<Path> AAFSessionEngine::findSourceMedia(const std::string& named, 
         std::error_code error;
         return std::filesystem::is_regular_file(p, error);
     };
-    for (const auto* sub : {"", "Audio Files", "MXF_audio", "MXF", "Media", "Audio"}) {
-        const Path folder = *sub ? near / sub : near;
+    for (const auto& folder : folders) {
         const Path exact = folder / std::string(name);
         if (regular(exact)) return exact;
         if (hasExtension) continue;

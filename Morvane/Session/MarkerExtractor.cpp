@@ -109,7 +109,8 @@ std::vector<nlohmann::json> MarkerExtractor::extractMarkers(const AAFFile& aaf, 
                                                             std::int64_t tcStartFrames, const TimecodeCounting& counting) {
     std::vector<nlohmann::json> records;
     if (!timeline) return records;
-    const auto names = propertyNames(aaf);
+    // The dictionary walk names a marker's extra properties; a timeline without markers skips it.
+    std::optional<PropertyNames> names;
     for (const auto& slot : timeline->refChildren(pid::mobSlots)) {
         const auto segment = slot.strongRefChild(pid::mobSlotSegment);
         if (!segment) continue;
@@ -121,8 +122,11 @@ std::vector<nlohmann::json> MarkerExtractor::extractMarkers(const AAFFile& aaf, 
             if (!isEventSlot) continue;
             candidates.push_back(*segment);
         }
-        for (const auto& candidate : candidates)
-            if (auto record = marker(candidate, rate, tcStartFrames, counting, names)) records.push_back(std::move(*record));
+        for (const auto& candidate : candidates) {
+            if (!markerType(candidate)) continue;
+            if (!names) names = propertyNames(aaf);
+            if (auto record = marker(candidate, rate, tcStartFrames, counting, *names)) records.push_back(std::move(*record));
+        }
     }
     return records;
 }

@@ -142,20 +142,44 @@ bool isRegularFile(const Path& path) {
     return std::filesystem::is_regular_file(path, error);
 }
 
-std::map<std::string, std::string> clipMetadata(const Clip& clip, const std::optional<Path>& essenceFile,
-                                                const Path& aafFolder) {
-    auto metadata = clip.metadata.value_or(std::map<std::string, std::string>{});
-    std::optional<Path> media;
-    if (essenceFile) {
-        if (isWAV(*essenceFile) && isRegularFile(*essenceFile)) media = essenceFile;
-    } else if (!clip.sourceFileName.empty()) {
-        if (auto found = AAFSessionEngine::findSourceMedia(clip.sourceFileName, aafFolder); found && isWAV(*found))
-            media = found;
+// The WAV files clips play and their metadata, looked up on disk once per document: clips that
+// share a source name or a file share the answer.
+class ClipMedia {
+public:
+    explicit ClipMedia(const Path& aafFolder) : folders_(AAFSessionEngine::sourceMediaFolders(aafFolder, true)) {}
+
+    std::map<std::string, std::string> metadata(const Clip& clip, const std::optional<Path>& essenceFile) {
+        auto metadata = clip.metadata.value_or(std::map<std::string, std::string>{});
+        std::optional<Path> media;
+        if (essenceFile) {
+            if (isWAV(*essenceFile)) media = essenceFile;
+        } else if (!clip.sourceFileName.empty()) {
+            if (auto found = sourceMedia(clip.sourceFileName); found && isWAV(*found)) media = std::move(found);
+        }
+        if (media)
+            if (const auto* read = wavMetadata(*media))
+                for (const auto& [key, value] : *read) metadata[key] = value;
+        return metadata;
     }
-    if (media)
-        for (auto& [key, value] : WAVMetadataReader::read(*media)) metadata[key] = std::move(value);
-    return metadata;
-}
+
+private:
+    std::optional<Path> sourceMedia(const std::string& name) {
+        auto it = found_.find(name);
+        if (it == found_.end()) it = found_.emplace(name, AAFSessionEngine::findSourceMedia(name, folders_)).first;
+        return it->second;
+    }
+    // Nothing for a path that is not a regular file.
+    const WAVMetadataReader::Metadata* wavMetadata(const Path& file) {
+        auto it = read_.find(file);
+        if (it == read_.end())
+            it = read_.emplace(file, isRegularFile(file) ? std::optional(WAVMetadataReader::read(file)) : std::nullopt).first;
+        return it->second ? &*it->second : nullptr;
+    }
+
+    std::vector<Path> folders_;
+    std::map<std::string, std::optional<Path>> found_;
+    std::map<Path, std::optional<WAVMetadataReader::Metadata>> read_;
+};
 
 void addMergedKeys(const Clip& clip, Json& object) {
     if (clip.mergedMobIDs) object["merged_mob_ids"] = *clip.mergedMobIDs;
@@ -168,7 +192,7 @@ void addMergedKeys(const Clip& clip, Json& object) {
 }
 
 Json audioClip(const Clip& clip, std::int64_t index, std::string name, const Timing& timing,
-               const std::optional<Path>& essenceFile, const Path& aafFolder) {
+               const std::optional<Path>& essenceFile, ClipMedia& media) {
     const auto startTC = timing.timelineTimecode(clip.startPosition);
     Json object = {
         {"clip_name", std::move(name)},
@@ -202,7 +226,7 @@ Json audioClip(const Clip& clip, std::int64_t index, std::string name, const Tim
         object["extracted_essence_file"] = essenceFile->filename().string();
         object["extracted_essence_path"] = essenceFile->string();
     }
-    if (auto metadata = clipMetadata(clip, essenceFile, aafFolder); !metadata.empty()) object["metadata"] = std::move(metadata);
+    if (auto metadata = media.metadata(clip, essenceFile); !metadata.empty()) object["metadata"] = std::move(metadata);
     addMergedKeys(clip, object);
     return object;
 }
@@ -234,7 +258,7 @@ nlohmann::json SessionJSON::exportJSON(const AAFSessionEngine& engine, const Ses
                                        const std::optional<EssenceContext>& essence, Clock::time_point now) {
     const Timing timing = timingOf(facts);
     const auto end = sessionEnd(tracks);
-    const Path aafFolder = engine.fileURL().parent_path();
+    ClipMedia media(engine.fileURL().parent_path());
 
     Json audioTracks = Json::array(), videoTracks = Json::array();
     ClipNamer namer(tracks);
@@ -252,7 +276,7 @@ nlohmann::json SessionJSON::exportJSON(const AAFSessionEngine& engine, const Ses
                 file = AAFSessionEngine::resolveClipEssence(clip, static_cast<std::int64_t>(t),
                                                             static_cast<std::int64_t>(i), *essence);
             if (file) ++matched;
-            clips.push_back(audioClip(clip, static_cast<std::int64_t>(i), name, timing, file, aafFolder));
+            clips.push_back(audioClip(clip, static_cast<std::int64_t>(i), name, timing, file, media));
         }
         totalClips += static_cast<std::int64_t>(clips.size());
         Json object = {{"track_index", audioTracks.size()},
