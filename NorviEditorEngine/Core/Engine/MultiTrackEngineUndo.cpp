@@ -29,13 +29,19 @@ void MultiTrackEngine::noteUndoable(const std::string& name, std::optional<std::
                                     std::optional<LevelMap> faderBefore) {
     const auto key = std::exchange(nextUndoCoalescingKey_, std::nullopt);
     if (!isUndoEnabled_ || isRestoringUndo_ || pendingUndo_) return;
-    auto snapshot = currentUndoSnapshot(undoGroupActionName_.value_or(name), key);
-    if (tracksBefore) snapshot.tracks = std::move(*tracksBefore);
-    if (markersBefore) snapshot.markers = std::move(*markersBefore);
-    if (mutedBefore) snapshot.mutedTrackIDs = std::move(*mutedBefore);
-    if (soloedBefore) snapshot.soloedTrackIDs = std::move(*soloedBefore);
-    if (faderBefore) snapshot.faderDB = std::move(*faderBefore);
-    pendingUndo_ = std::move(snapshot);
+    // The content from before the change: the given before-value, else the field as it stands.
+    pendingUndo_ = TimelineSnapshot{tracksBefore ? std::move(*tracksBefore) : tracks(),
+                                    markersBefore ? std::move(*markersBefore) : markers(),
+                                    mutedBefore ? std::move(*mutedBefore) : mutedTrackIDs(),
+                                    soloedBefore ? std::move(*soloedBefore) : soloedTrackIDs(),
+                                    faderBefore ? std::move(*faderBefore) : faderDB(),
+                                    selectedTrackID(),
+                                    selectedTrackIDs(),
+                                    selectedClipID(),
+                                    selection(),
+                                    undoGroupActionName_.value_or(name),
+                                    key,
+                                    uptimeSeconds()};
     asio::post(runtime_.main, [weak = Weak(life_)] {
         if (auto life = weak.lock()) life->engine->commitPendingUndo();
     });
