@@ -83,6 +83,15 @@ TEST(EngineValueModels, SegmentsAndSilenceTrimsOnGeneratedFiles) {
     const auto model = ExtAudioFileLoader().loadTrack(file, 256);
     const TrackClip whole(kadro::Uuid::random(), "gaps", 10, file, model, 0);
     ASSERT_NEAR(whole.duration, 6.5, 1e-9);
+    const auto again = ExtAudioFileLoader().loadTrack(file, 256);
+    EXPECT_EQ(again, model) << "the same file decoded twice";
+    EXPECT_EQ(std::hash<TrackModel>{}(again), std::hash<TrackModel>{}(model));
+    EXPECT_EQ(std::hash<TrackModel>{}(TrackModel(0.0, 5, 1, {})), std::hash<TrackModel>{}(TrackModel(-0.0, 5, 1, {})));
+    const Track lane(kadro::Uuid::random(), "gaps", {whole}, 0, {"fx", 1});
+    Track copy = lane;
+    EXPECT_EQ(std::hash<Track>{}(copy), std::hash<Track>{}(lane));
+    copy.clips[0] = whole.movedTo(10.5);
+    EXPECT_NE(copy, lane);
 
     const auto parts = whole.segments(std::nullopt, 0.5, 0.3);
     ASSERT_EQ(parts.size(), 2u);

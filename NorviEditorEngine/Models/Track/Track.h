@@ -28,3 +28,7 @@ struct Track {
 };
 
 } // namespace norvi::editor
+
+template <> struct std::hash<norvi::editor::Track> {
+    std::size_t operator()(const norvi::editor::Track& track) const noexcept;
+};

@@ -1,4 +1,6 @@
 #pragma once
+#include "KadroShared/Models/Project/Hashing.h"
+
 #include <cstdint>
 #include <string>
 
@@ -13,3 +15,9 @@ struct TrackCategory {
 };
 
 } // namespace norvi::editor
+
+template <> struct std::hash<norvi::editor::TrackCategory> {
+    std::size_t operator()(const norvi::editor::TrackCategory& category) const noexcept {
+        return kadro::hashValues(category.name, category.color);
+    }
+};

@@ -1,5 +1,7 @@
 #include "NorviEditorEngine/Models/Track/TrackClip.h"
 
+#include "KadroShared/Models/Project/Hashing.h"
+
 #include "NorviEditorEngine/Core/Audio/SilenceDetector.h"
 
 #include <algorithm>
@@ -100,3 +102,10 @@ TrackClip TrackClip::trimmedTrailingSilence(std::optional<float> threshold, doub
 }
 
 } // namespace norvi::editor
+
+std::size_t std::hash<norvi::editor::TrackClip>::operator()(const norvi::editor::TrackClip& clip) const noexcept {
+    std::size_t seed = kadro::hashValues(clip.id, clip.name, clip.startTime);
+    kadro::hashCombine(seed, std::filesystem::hash_value(clip.sourceURL));
+    kadro::hashCombine(seed, kadro::hashValues(clip.model, clip.sourceStart, clip.duration));
+    return seed;
+}

@@ -49,3 +49,7 @@ struct TrackClip::Halves {
 };
 
 } // namespace norvi::editor
+
+template <> struct std::hash<norvi::editor::TrackClip> {
+    std::size_t operator()(const norvi::editor::TrackClip& clip) const noexcept;
+};

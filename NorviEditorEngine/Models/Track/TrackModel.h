@@ -25,3 +25,8 @@ struct TrackModel {
 };
 
 } // namespace norvi::editor
+
+// Every field in declaration order; 0 and -0 hash alike.
+template <> struct std::hash<norvi::editor::TrackModel> {
+    std::size_t operator()(const norvi::editor::TrackModel& model) const noexcept;
+};
