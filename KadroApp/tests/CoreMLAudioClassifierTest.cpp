@@ -1,0 +1,191 @@
+#include "KadroApp/Classification/Kelvrin/CoreMLAudioClassifier.h"
+#include "KadroApp/Classification/Kelvrin/KelvrinClassifierError.h"
+
+#include "KadroApp/tests/support/KelvrinFixtures.h"
+#include "KadroApp/tests/support/TestLoop.h"
+#include "KadroShared/Core/Async/OneShot.h"
+#include "KadroShared/Testing/LogCapture.h"
+#include "KadroShared/Testing/ScratchFolder.h"
+
+#include <asio/bind_cancellation_slot.hpp>
+#include <asio/cancellation_signal.hpp>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <map>
+
+namespace kadro {
+namespace {
+
+using Results = AudioClassifying::Results;
+
+AudioClassificationRequest request(const std::filesystem::path& file, std::optional<std::int64_t> start = {},
+                                   std::optional<std::int64_t> end = {}) {
+    return AudioClassificationRequest{EntityID<Clip>{Uuid::random()}, file, start, end};
+}
+
+struct Progress {
+    std::vector<std::pair<std::int64_t, std::int64_t>> calls;
+    AudioClassifying::Progress callback() {
+        return [this](std::int64_t done, std::int64_t total) { calls.emplace_back(done, total); };
+    }
+};
+
+// A window source that parks every clip until the test releases it, recording starts and ends.
+struct GatedStream {
+    std::vector<std::string> events;
+    std::map<std::string, OneShot<bool>> gates;
+
+    CoreMLAudioClassifier::WindowStream source() {
+        return [this](std::filesystem::path file, std::optional<std::int64_t>, std::optional<std::int64_t>,
+                      std::size_t, KelvrinAudioWindows::Consume) -> asio::awaitable<KelvrinAudioWindows::Summary> {
+            const auto name = file.filename().string();
+            events.push_back("start " + name);
+            auto gate = gates[name];
+            co_await gate.wait();
+            events.push_back("end " + name);
+            co_return KelvrinAudioWindows::Summary{};
+        };
+    }
+    std::size_t starts() const {
+        return std::size_t(std::count_if(events.begin(), events.end(), [](const auto& e) { return e.starts_with("start"); }));
+    }
+};
+
+struct Classifier {
+    testing::ScratchFolder resources;
+    testing::TestLoop loop;
+    std::shared_ptr<KelvrinInference> inference;
+
+    explicit Classifier(bool withModels = true) {
+        if (withModels) testing::writeModels(resources.path());
+        inference = std::make_shared<KelvrinInference>(resources / CoreMLAudioClassifier::frontEndFolder,
+                                                       resources / CoreMLAudioClassifier::bodyFolder);
+    }
+    CoreMLAudioClassifier make(int limit, CoreMLAudioClassifier::WindowStream stream = {}) {
+        return CoreMLAudioClassifier(loop.executor(), inference, limit, std::move(stream));
+    }
+};
+
+TEST(CoreMLAudioClassifier, ClassifiesAndCachesSpans) {
+    Classifier c;
+    auto classifier = c.make(4);
+    const auto tone = c.resources / "tone.wav";
+    testing::writeWav(tone, 48000, 1, 12 * 48000, [](std::int64_t i, int) { return 0.3f * std::sin(0.05f * float(i)); });
+    const auto first = c.loop.await(classifier.classify(request(tone, 0, 480000)));
+    ASSERT_TRUE(first.stemMasses);
+    EXPECT_EQ(first.stemMasses->size(), 4u);
+    // The same span of another clip reads no audio: the file is gone, the cache answers.
+    std::filesystem::remove(tone);
+    EXPECT_EQ(c.loop.await(classifier.classify(request(tone, 0, 480000))), first);
+    EXPECT_THROW(c.loop.await(classifier.classify(request(tone))), KelvrinClassifierError);
+}
+
+TEST(CoreMLAudioClassifier, SilenceAndNonFiniteWindows) {
+    Classifier c;
+    auto classifier = c.make(2);
+    const auto silent = c.resources / "silent.wav";
+    testing::writeWav(silent, 32000, 1, 5 * 32000, [](std::int64_t, int) { return 0.0f; });
+    const auto broken = c.resources / "nan.wav";
+    testing::writeWav(broken, 32000, 1, 12 * 32000,
+                      [](std::int64_t, int) { return std::numeric_limits<float>::quiet_NaN(); });
+    testing::LogCapture log;
+    const auto silence = c.loop.await(classifier.classify(request(silent)));
+    EXPECT_EQ(silence, (MLClassification{ClipCategory::others, std::nullopt, 1.0, std::nullopt}));
+    // An empty span is silence too.
+    EXPECT_EQ(c.loop.await(classifier.classify(request(silent, 100, 100))), silence);
+    const auto notFound = c.loop.await(classifier.classify(request(broken)));
+    EXPECT_EQ(notFound, (MLClassification{ClipCategory::unknown, std::nullopt, 0.6, std::nullopt}));
+    EXPECT_EQ(log.messages("Kelvrin dropped", "audio"),
+              std::vector<std::string>{"Kelvrin dropped 2 window(s) with non-finite logits on nan.wav"});
+}
+
+TEST(CoreMLAudioClassifier, OutputOfASpan) {
+    using Summary = KelvrinAudioWindows::Summary;
+    const Summary loud{320000, 0, 0.5};
+    KelvrinRules::Logits row;
+    row.fill(-1000);
+    row[0] = std::log(0.61234);
+    row[9] = std::log(0.38766);
+    const auto verdict = CoreMLAudioClassifier::output(loud, {row});
+    EXPECT_EQ(verdict.label, "sync_dialogue");
+    EXPECT_EQ(verdict.stem, "dialogue");
+    EXPECT_EQ(verdict.confidence, 0.6123);
+    EXPECT_EQ(verdict.stemMasses, (std::map<ClipCategory, double>{{ClipCategory::speech, 0.6123},
+                                                                   {ClipCategory::music, 0.0},
+                                                                   {ClipCategory::sfx, 0.3877},
+                                                                   {ClipCategory::others, 0.0}}));
+    const KelvrinLightOutput silence{"silence", 1.0, "silence", std::nullopt};
+    for (const auto& summary : {Summary{0, 0, 0}, Summary{320000, 0, 0.0009}, Summary{320000, 1, 0.5}})
+        EXPECT_EQ(CoreMLAudioClassifier::output(summary, {}), silence);
+    EXPECT_EQ(CoreMLAudioClassifier::output(loud, {}).label, "others (not found)");
+}
+
+TEST(CoreMLAudioClassifier, FifthClipStartsAfterTheFirstEnds) {
+    Classifier c;
+    GatedStream gated;
+    auto classifier = c.make(4, gated.source());
+    std::vector<AudioClassificationRequest> requests;
+    for (int i = 1; i <= 5; ++i) requests.push_back(request(c.resources / ("clip" + std::to_string(i) + ".wav")));
+    Progress progress;
+    std::optional<Results> results;
+    auto batch = [&]() -> asio::awaitable<void> { results = co_await classifier.classify(requests, progress.callback()); };
+    asio::co_spawn(c.loop.context(), batch(), asio::detached);
+    c.loop.runUntil([&] { return gated.starts() == 4; });
+    c.loop.context().run_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(gated.starts(), 4u);
+    gated.gates["clip1.wav"].resume(true);
+    c.loop.runUntil([&] { return gated.starts() == 5; });
+    EXPECT_EQ(std::vector<std::string>(gated.events.begin() + 4, gated.events.end()),
+              (std::vector<std::string>{"end clip1.wav", "start clip5.wav"}));
+    for (const auto* name : {"clip3.wav", "clip5.wav", "clip2.wav", "clip4.wav"}) gated.gates[name].resume(true);
+    c.loop.runUntil([&] { return results.has_value(); });
+    EXPECT_EQ(results->size(), 5u);
+    EXPECT_EQ(progress.calls, (std::vector<std::pair<std::int64_t, std::int64_t>>{{1, 5}, {2, 5}, {3, 5}, {4, 5}, {5, 5}}));
+}
+
+TEST(CoreMLAudioClassifier, WithoutModelsEveryClipFails) {
+    Classifier c(false);
+    GatedStream gated;
+    testing::LogCapture log;
+    auto classifier = c.make(0, gated.source());
+    EXPECT_EQ(classifier.maxConcurrency(), 1);
+    c.loop.await(classifier.prewarm());
+    const auto missing = KelvrinClassifierError::modelMissing(c.resources / CoreMLAudioClassifier::frontEndFolder);
+    EXPECT_EQ(log.messages("Kelvrin models", "audio"),
+              std::vector<std::string>{std::string("Kelvrin models not ready: ") + missing.what()});
+    std::vector<AudioClassificationRequest> requests;
+    for (int i = 0; i < 5; ++i) requests.push_back(request(c.resources / "a.wav", i));
+    Progress progress;
+    EXPECT_TRUE(c.loop.await(classifier.classify(requests, progress.callback())).empty());
+    EXPECT_EQ(progress.calls.size(), 5u);
+    EXPECT_EQ(gated.starts(), 0u);
+    EXPECT_EQ(log.messages("Kelvrin classified", "audio"), std::vector<std::string>{"Kelvrin classified 0/5 clips (1 at a time)"});
+    EXPECT_EQ(log.messages("Kelvrin gave no verdict", "audio").front(),
+              std::string("Kelvrin gave no verdict on a.wav: ") + missing.what());
+    EXPECT_TRUE(c.loop.await(classifier.classify({}, progress.callback())).empty());
+    EXPECT_EQ(progress.calls.size(), 5u);
+}
+
+TEST(CoreMLAudioClassifier, CancelledBatchStartsNoNewClip) {
+    Classifier c;
+    GatedStream gated;
+    auto classifier = c.make(1, gated.source());
+    std::vector<AudioClassificationRequest> requests;
+    for (int i = 1; i <= 3; ++i) requests.push_back(request(c.resources / ("clip" + std::to_string(i) + ".wav")));
+    Progress progress;
+    std::optional<Results> results;
+    auto batch = [&]() -> asio::awaitable<void> { results = co_await classifier.classify(requests, progress.callback()); };
+    asio::cancellation_signal cancel;
+    asio::co_spawn(c.loop.context(), batch(), asio::bind_cancellation_slot(cancel.slot(), asio::detached));
+    c.loop.runUntil([&] { return gated.starts() == 1; });
+    cancel.emit(asio::cancellation_type::terminal);
+    c.loop.runUntil([&] { return results.has_value(); });
+    EXPECT_TRUE(results->empty());
+    EXPECT_EQ(gated.events, std::vector<std::string>{"start clip1.wav"});
+    EXPECT_EQ(progress.calls, (std::vector<std::pair<std::int64_t, std::int64_t>>{{1, 3}}));
+}
+
+} // namespace
+} // namespace kadro
