@@ -12,6 +12,7 @@
 
 #include <array>
 #include <climits>
+#include <condition_variable>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -54,11 +55,14 @@ struct GRPCChannelPTSLTransport::Impl {
 
     ~Impl() {
         {
-            std::lock_guard lock(mutex);
+            std::unique_lock lock(mutex);
             for (auto* context : live)
                 context->TryCancel();
+            // A cancelled stream still reads and finishes through the queue, so the queue stays open
+            // until every call has ended.
+            ended.wait(lock, [&] { return live.empty(); });
         }
-        queue.Shutdown(); // Next() ends once the cancelled calls have completed
+        queue.Shutdown();
         thread.join();
     }
 
@@ -81,6 +85,7 @@ struct GRPCChannelPTSLTransport::Impl {
     void untrack(grpc::ClientContext* context) {
         std::lock_guard lock(mutex);
         live.erase(context);
+        if (live.empty()) ended.notify_all();
     }
 
     void drain() {
@@ -94,6 +99,7 @@ struct GRPCChannelPTSLTransport::Impl {
     const std::int64_t port;
     grpc::CompletionQueue queue;
     std::mutex mutex;
+    std::condition_variable ended; // the last call in flight has ended
     std::shared_ptr<grpc::Channel> channel;
     std::unique_ptr<ptsl::PTSL::Stub> client;
     std::set<grpc::ClientContext*> live;

@@ -15,6 +15,8 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <type_traits>
 #include <string>
 #include <vector>
 
@@ -38,10 +40,18 @@ protected:
 
     // Runs `work` on the main executor until it ends; rethrows its error.
     template <class T> T run(asio::awaitable<T> work) {
-        auto result = asio::co_spawn(io, std::move(work), asio::use_future);
-        io.restart();
-        io.run();
-        return result.get();
+        if constexpr (std::is_void_v<T> || std::is_default_constructible_v<T>) {
+            auto result = asio::co_spawn(io, std::move(work), asio::use_future);
+            io.restart();
+            io.run();
+            return result.get();
+        } else {
+            // A future needs a value to stand in until the result arrives.
+            auto held = [](asio::awaitable<T> w) -> asio::awaitable<std::optional<T>> {
+                co_return co_await std::move(w);
+            };
+            return std::move(*run(held(std::move(work))));
+        }
     }
 
     // The error `work` fails with; fails the test when it succeeds.

@@ -276,6 +276,11 @@ void StandInHost::closeEventFeed(std::uint64_t feed) {
     events_.closeFeed(feed);
 }
 
+std::size_t StandInHost::openEventFeeds() const {
+    std::lock_guard lock(mutex_);
+    return events_.openFeeds();
+}
+
 void StandInHost::markCancelled(std::size_t index) {
     std::lock_guard lock(mutex_);
     log_.at(index).cancelled = true;

@@ -105,6 +105,8 @@ public:
     std::vector<ptsl::Response> awaitEvents(const ptsl::Request& request, std::uint64_t feed,
                                             std::chrono::milliseconds wait);
     void closeEventFeed(std::uint64_t feed);
+    // How many event calls are open now.
+    std::size_t openEventFeeds() const;
 
 private:
     Answer ownAnswer(const ptsl::Request& request);

@@ -6,9 +6,9 @@ namespace standin {
 
 // One clip on a track: `start` on the timeline and its part of the file, all in samples.
 struct StandInClip {
-    std::string name;
-    std::string fileId;
-    std::string track;
+    std::string name{};
+    std::string fileId{};
+    std::string track{};
     std::int64_t start = 0;
     std::int64_t sourceStart = 0;
     std::int64_t sourceEnd = 0;

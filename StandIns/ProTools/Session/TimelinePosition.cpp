@@ -4,7 +4,6 @@
 
 #include <charconv>
 #include <cstdio>
-#include <limits>
 
 namespace standin {
 
@@ -37,16 +36,16 @@ std::int64_t TimelinePosition::parse(const std::string& text, Unit unit, std::in
     if (std::sscanf(text.c_str(), "%2u:%2u:%2u:%2u%c", &h, &m, &s, &f, &tail) != 4 || m > 59 || s > 59 ||
         f >= static_cast<unsigned>(frameRate))
         throw bad();
-    const __int128 frames = (static_cast<__int128>(h) * 3600 + m * 60 + s) * frameRate + f;
-    const __int128 samples = frames * sampleRate / frameRate;
-    if (samples > std::numeric_limits<std::int64_t>::max()) throw bad();
-    return static_cast<std::int64_t>(samples);
+    // Two-digit hours keep every product far inside 64 bits.
+    const std::int64_t frames = (static_cast<std::int64_t>(h) * 3600 + m * 60 + s) * frameRate + f;
+    return frames / frameRate * sampleRate + frames % frameRate * sampleRate / frameRate;
 }
 
 std::string TimelinePosition::format(std::int64_t samples, Unit unit, std::int64_t sampleRate,
                                      std::int64_t frameRate) {
     if (unit == Unit::samples) return std::to_string(samples);
-    const std::int64_t frames = static_cast<std::int64_t>(static_cast<__int128>(samples) * frameRate / sampleRate);
+    // Whole seconds first, so no product leaves 64 bits.
+    const std::int64_t frames = samples / sampleRate * frameRate + samples % sampleRate * frameRate / sampleRate;
     const std::int64_t secondsTotal = frames / frameRate;
     char text[48];
     std::snprintf(text, sizeof text, "%02lld:%02lld:%02lld:%02lld", static_cast<long long>(secondsTotal / 3600),
