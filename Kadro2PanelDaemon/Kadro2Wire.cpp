@@ -4,24 +4,14 @@
 
 namespace kadro {
 
-namespace {
-quillon::PanelDaemonPackaging makePackaging() {
-    const std::string container(kProductIdentifier);
-    std::string helper = container;
-    helper.append(".helper");
-    return quillon::PanelDaemonPackaging("kadro2-panel-daemon", "Kadro Extension", helper,
-                                         "kadro2-panel-daemon", container, "kadro2-panel.sock");
-}
-} // namespace
+Kadro2Wire::Kadro2Wire()
+    : packaging_("kadro2-panel-daemon", "Kadro Extension", std::string(helperBundleIdentifier), "kadro2-panel-daemon",
+                 std::string(kProductIdentifier), "kadro2-panel.sock"),
+      paths_(packaging_) {}
 
-const quillon::PanelDaemonPackaging& Kadro2Wire::packaging() {
-    static const quillon::PanelDaemonPackaging value = makePackaging();
-    return value;
-}
-
-const quillon::PanelPaths& Kadro2Wire::paths() {
-    static const quillon::PanelPaths value(packaging());
-    return value;
+const Kadro2Wire& Kadro2Wire::standard() {
+    static const Kadro2Wire wire;
+    return wire;
 }
 
 } // namespace kadro

@@ -1,4 +1,5 @@
 // The background daemon: serves the user's panel socket until it is idle or asked to shut down.
+#include "Kadro2PanelDaemon/Analytics/DaemonAnalytics.h"
 #include "Kadro2PanelDaemon/Kadro2Wire.h"
 #include "Kadro2PanelDaemon/UnboundCommandRouter.h"
 
@@ -31,16 +32,18 @@ std::chrono::seconds idleTimeout() {
 
 int main(int argc, char** argv) {
     using quillon::QuillonDaemon;
+    const auto& wire = kadro::Kadro2Wire::standard();
     QuillonDaemon::installSelfIfAsked(
-        kadro::Kadro2Wire::packaging(),
+        wire.packaging(),
         std::span<const char* const>(argv + 1, static_cast<std::size_t>(argc - 1)));
+    kadro::DaemonAnalytics::shared().start();
     asio::io_context io;
     kadro::MainExecutor::install(io.get_executor());
     // Nothing runs jobs yet, so the application is never busy.
     auto isBusy = [] { return false; };
     asio::co_spawn(io,
                    QuillonDaemon::main(
-                       kadro::Kadro2Wire::packaging(), std::make_shared<kadro::UnboundCommandRouter>(),
+                       wire.packaging(), std::make_shared<kadro::UnboundCommandRouter>(),
                        QuillonDaemon::capabilities, {8, 64 * 1024 * 1024, "1.0.0", 8}, idleTimeout(), isBusy),
                    asio::detached);
     io.run();

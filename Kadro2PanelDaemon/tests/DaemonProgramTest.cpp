@@ -40,7 +40,7 @@ public:
     }
 
     fs::path socket() const {
-        return kadro::Kadro2Wire::paths()
+        return kadro::Kadro2Wire::standard().paths()
             .socketLocation(folder / "support", folder / ("kadro-" + std::to_string(::geteuid())))
             .socket;
     }

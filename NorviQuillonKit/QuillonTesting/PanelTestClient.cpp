@@ -130,6 +130,29 @@ bool PanelTestClient::silentFor(std::chrono::milliseconds wait) {
     return timedOut;
 }
 
+PanelTestClient::Answer PanelTestClient::answer(std::uint64_t id) {
+    Answer answer;
+    std::deque<PanelFrame> others;
+    for (;;) {
+        PanelFrame frame = next();
+        if (frame.requestId != id) {
+            others.push_back(std::move(frame));
+            continue;
+        }
+        if (frame.opcode == PanelOpcode::progress) {
+            answer.progress.push_back(PanelCodec::decode<PanelProgress>(frame.payload));
+            continue;
+        }
+        if (frame.opcode == PanelOpcode::error)
+            answer.error = errorOf(frame);
+        else
+            answer.result = std::move(frame.payload);
+        break;
+    }
+    ready_.insert(ready_.begin(), others.begin(), others.end());
+    return answer;
+}
+
 PanelErrorFrame PanelTestClient::errorOf(const PanelFrame& frame) {
     if (frame.opcode != PanelOpcode::error)
         throw std::runtime_error("expected an error frame, got opcode " + frame.opcode.description());

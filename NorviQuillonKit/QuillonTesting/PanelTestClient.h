@@ -1,9 +1,14 @@
 #pragma once
 // A small blocking panel-side client for tests: real Unix socket, frames from the wire library.
+#include "NorviQuillonKit/QuillonWire/PanelCodec.h"
 #include "NorviQuillonKit/QuillonWire/PanelErrorFrame.h"
 #include "NorviQuillonKit/QuillonWire/PanelFrameReassembler.h"
 #include "NorviQuillonKit/QuillonWire/PanelHello.h"
 #include "NorviQuillonKit/QuillonWire/PanelHelloAck.h"
+#include "NorviQuillonKit/QuillonWire/PanelProgress.h"
+
+#include "KadroShared/Core/Protocols/KadroCommand.h"
+#include "KadroShared/Core/Protocols/PanelRPC.h"
 
 #include <chrono>
 #include <deque>
@@ -36,6 +41,30 @@ public:
     void sendBytes(std::span<const std::uint8_t> bytes);
     // A request frame with the given opcode, id and raw payload.
     void request(PanelOpcode opcode, std::uint64_t id, Bytes payload = {});
+
+    // An application command carrying `value` in its {"value": T} envelope.
+    template <class T> void command(kadro::KadroCommand command, std::uint64_t id, const T& value) {
+        request(PanelOpcode{static_cast<std::uint8_t>(command)}, id,
+                PanelCodec::encode(kadro::PanelRPC::Encoded<T>{value}));
+    }
+    // Asks the daemon to cancel request `id`, or to shut down once idle.
+    void cancel(std::uint64_t id) { request(PanelOpcode::cancel, id); }
+    void shutdown(std::uint64_t id) { request(PanelOpcode::shutdown, id); }
+
+    // What the daemon sent for one request: its progress, then its result or its error.
+    struct Answer {
+        std::vector<PanelProgress> progress;
+        std::optional<Bytes> result;
+        std::optional<PanelErrorFrame> error;
+
+        // The result's value out of its envelope; throws std::runtime_error for an error.
+        template <class R> R value() const {
+            if (!result) throw std::runtime_error("the request failed: " + (error ? error->code() : "no answer"));
+            return PanelCodec::decode<kadro::PanelRPC::Decoded<R>>(*result).value;
+        }
+    };
+    // Reads frames up to the result or error of request `id`; frames of other requests are kept.
+    Answer answer(std::uint64_t id);
 
     // The next frame; none when the daemon closed the connection. Throws std::runtime_error when
     // nothing arrives within the time-out.

@@ -1,0 +1,79 @@
+#include "Kadro2PanelDaemon/Diagnostics/RuntimeEnvironmentReader.h"
+
+#include "KadroShared/Core/Async/WorkerPool.h"
+#include "KadroShared/Core/Coding/PropertyList.h"
+#include "KadroShared/Testing/ScratchFolder.h"
+
+#include <asio/co_spawn.hpp>
+#include <asio/io_context.hpp>
+#include <asio/use_future.hpp>
+#include <gtest/gtest.h>
+
+#include <sys/utsname.h>
+
+namespace kadro {
+namespace {
+
+using R = RuntimeEnvironmentReader;
+
+TEST(RuntimeEnvironmentReader, SystemVersions) {
+    const struct {
+        const char* osRelease;
+        R::SystemVersion version;
+        const char* osVersion;
+        const char* line;
+    } cases[] = {
+        {"NAME=\"Debian GNU/Linux\"\nVERSION_ID=\"12\"\n", {12, 0, 0}, "12.0.0", "12.0 (Build 6.1.0-test)"},
+        {"VERSION_ID=22.04\n", {22, 4, 0}, "22.4.0", "22.4 (Build 6.1.0-test)"},
+        {"VERSION_ID='3.19.1'\n", {3, 19, 1}, "3.19.1", "3.19.1 (Build 6.1.0-test)"},
+        {"NAME=rolling\n", {0, 0, 0}, "0.0.0", "0.0 (Build 6.1.0-test)"},
+    };
+    for (const auto& c : cases) {
+        testing::ScratchFolder folder;
+        testing::ScratchFolder::write(folder / "os-release", c.osRelease);
+        const auto version = R::systemVersion(folder / "os-release");
+        EXPECT_EQ(version, c.version) << c.osRelease;
+        EXPECT_EQ(R::osVersion(version), c.osVersion);
+        EXPECT_EQ(R::systemVersionLine(version, "6.1.0-test"), c.line);
+    }
+    EXPECT_EQ(R::systemVersionLine({12, 0, 0}, std::nullopt), "12.0");
+    EXPECT_EQ(R::systemVersion("/nonexistent/os-release"), (R::SystemVersion{}));
+}
+
+struct NoProTools final : WorkspaceBackend {
+    std::optional<RunningApplication> frontmostApplication() override { return std::nullopt; }
+    std::vector<RunningApplication> runningApplications(std::string_view) override { return {}; }
+    std::optional<std::filesystem::path> applicationURL(std::string_view) override { return std::nullopt; }
+};
+
+RuntimeEnvironment readIn(const AppBundle& bundle) {
+    NoProTools workspace;
+    norvi::protools::ProToolsVersionReader reader(workspace);
+    asio::io_context io;
+    auto future = asio::co_spawn(io, R::current(bundle, reader, WorkerPool::shared()), asio::use_future);
+    io.run();
+    return future.get();
+}
+
+TEST(RuntimeEnvironmentReader, CurrentFromTheBundle) {
+    testing::ScratchFolder folder;
+    testing::ScratchFolder::write(folder / "Info.plist",
+                                  plist::toXml({{"CFBundleShortVersionString", "2.0.0"}, {"CFBundleVersion", "41"}}));
+    utsname names{};
+    ::uname(&names);
+    const auto environment = readIn(AppBundle(folder.path()));
+    EXPECT_EQ(environment.appVersion, "2.0.0");
+    EXPECT_EQ(environment.appBuild, "41");
+    EXPECT_EQ(environment.architecture, names.machine);
+    EXPECT_EQ(environment.architecture.find("Rosetta"), std::string::npos);
+    EXPECT_TRUE(environment.macOSVersion.ends_with(std::string(" (Build ") + names.release + ")"))
+        << environment.macOSVersion;
+    EXPECT_EQ(environment.proTools, std::nullopt);
+
+    const auto bare = readIn(AppBundle(folder / "missing"));
+    EXPECT_EQ(bare.appVersion, "unknown");
+    EXPECT_EQ(bare.appBuild, "unknown");
+}
+
+} // namespace
+} // namespace kadro
