@@ -2,6 +2,8 @@
 #include "KadroShared/Core/AAF/AAFParseError.h"
 #include "Morvane/tests/CFBTestImage.h"
 #include <gtest/gtest.h>
+#include <set>
+#include <thread>
 
 namespace morvane {
 namespace {
@@ -221,6 +223,61 @@ TEST(CFBReader, SharedAndDuplicateChildren) {
     EXPECT_EQ(file.child(1, "dup")->index, 3);
     EXPECT_FALSE(file.child(2, "dup"));
     EXPECT_EQ(file.childrenInTreeOrder(1).size(), 3u);
+}
+
+// Storages with many children are searched through a table, small ones in place; either way a
+// name finds the first child of that storage reached under it, and never another storage's child.
+TEST(CFBReader, NameLookupInLargeAndSmallStorages) {
+    CFBTestImage image(9, 16);
+    const std::vector<std::uint32_t> dir{1, 4, 5, 6, 7, 8, 9, 10, 11};
+    image.chain(dir);
+    image.entry(0, TestEntry{"Root Entry", 5, kNone, kNone, 1, 3, 0}, dir);
+    // Root: streams 1..20 and storage 21, linked right; entry 5 repeats the name of entry 3.
+    for (std::uint32_t i = 1; i <= 20; ++i)
+        image.entry(i, TestEntry{"s" + std::to_string(i == 5 ? 3 : i), 2, kNone, i + 1}, dir);
+    image.entry(21, TestEntry{"big", 1, kNone, kNone, 22}, dir);
+    // "big": nine streams under the root's names and a storage "small" holding "s9" and "s10".
+    for (std::uint32_t i = 22; i <= 30; ++i)
+        image.entry(i, TestEntry{"s" + std::to_string(i - 21), 2, kNone, i + 1}, dir);
+    image.entry(31, TestEntry{"small", 1, kNone, kNone, 32}, dir);
+    image.entry(32, TestEntry{"s9", 2, kNone, 33}, dir);
+    image.entry(33, TestEntry{"s10", 2}, dir);
+    for (std::uint32_t i = 34; i < 36; ++i)
+        image.entry(i, TestEntry{"", 0}, dir);
+    CFBFile file(image.source());
+    ASSERT_EQ(file.children(0).size(), 21u);
+    ASSERT_EQ(file.children(21).size(), 10u);
+
+    // First look-ups race from several threads while the table is built.
+    std::vector<std::thread> threads;
+    std::vector<std::int32_t> found(4, -2);
+    for (std::size_t t = 0; t < found.size(); ++t)
+        threads.emplace_back([&, t] {
+            const auto child = file.child(t % 2 ? 21 : 0, "s7");
+            found[t] = child ? child->index : -1;
+        });
+    for (auto& thread : threads) thread.join();
+    EXPECT_EQ(found, (std::vector<std::int32_t>{7, 28, 7, 28}));
+
+    for (std::int64_t parent = 0; parent < 36; ++parent) {
+        std::set<std::string> names{"", "S1", "s1 ", "missing"};
+        for (const auto& c : file.children(parent)) names.insert(c.entry->name);
+        for (const auto& name : names) {
+            std::int32_t expected = -1;
+            for (const auto& c : file.children(parent))
+                if (c.entry->name == name) {
+                    expected = c.index;
+                    break;
+                }
+            const auto child = file.child(parent, name);
+            EXPECT_EQ(child ? child->index : -1, expected) << parent << " " << name;
+        }
+    }
+    EXPECT_EQ(file.child(0, "s3")->index, 3);
+    EXPECT_EQ(file.child(21, "s3")->index, 24);
+    EXPECT_EQ(file.child(31, "s9")->index, 32);
+    EXPECT_EQ(file.child(31, "s10")->index, 33);
+    EXPECT_FALSE(file.child(31, "s1"));
 }
 
 TEST(CFBReader, MiniStreamReadIsCutAndBoundedOnLoops) {
