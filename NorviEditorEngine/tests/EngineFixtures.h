@@ -28,7 +28,8 @@
 namespace norvi::editor::enginetests {
 
 // Writes interleaved float samples as a WAV file.
-inline void writeWav(const std::filesystem::path& file, int rate, int channels, const std::vector<float>& samples) {
+inline void writeWav(const std::filesystem::path& file, int rate, int channels,
+                     const std::vector<float>& samples) {
     SF_INFO info{};
     info.samplerate = rate;
     info.channels = channels;
@@ -121,9 +122,15 @@ public:
         lastGains = gains;
         real_.setGains(gains);
     }
-    void play() override { record("play", [&] { real_.play(); }); }
-    void pause() override { record("pause", [&] { real_.pause(); }); }
-    void stop() override { record("stop", [&] { real_.stop(); }); }
+    void play() override {
+        record("play", [&] { real_.play(); });
+    }
+    void pause() override {
+        record("pause", [&] { real_.pause(); });
+    }
+    void stop() override {
+        record("stop", [&] { real_.stop(); });
+    }
     void seek(double toTime) override {
         seeks.push_back(toTime);
         record("seek", [&] { real_.seek(toTime); });
@@ -190,19 +197,23 @@ protected:
         return file;
     }
     // A one-clip placement of a whole file at `start`.
-    static TrackPlacement placement(const std::string& name, const std::filesystem::path& file, double start = 0,
-                                    std::optional<double> duration = std::nullopt) {
-        return {name, {"cat", 0x336699}, {ClipPlacement{kadro::Uuid::random(), file, start, 0, duration, std::nullopt}}};
+    static TrackPlacement placement(const std::string& name, const std::filesystem::path& file,
+                                    double start = 0, std::optional<double> duration = std::nullopt) {
+        return {name,
+                {"cat", 0x336699},
+                {ClipPlacement{kadro::Uuid::random(), file, start, 0, duration, std::nullopt}}};
     }
     // Lanes of those names, each one clip of a 2 s tone at 0.5 from 0 s; their ids in lane order.
     std::vector<kadro::Uuid> addLanes(const std::vector<std::string>& names) {
         const auto file = wav("tone.wav", spans(8000, {{2.0, 0.5f}}));
         std::vector<TrackPlacement> placements;
-        for (const auto& name : names) placements.push_back(placement(name, file));
+        for (const auto& name : names)
+            placements.push_back(placement(name, file));
         const auto before = engine->tracks().size();
         run(engine->addTracks(placements));
         std::vector<kadro::Uuid> ids;
-        for (std::size_t i = before; i < engine->tracks().size(); ++i) ids.push_back(engine->tracks()[i].id);
+        for (std::size_t i = before; i < engine->tracks().size(); ++i)
+            ids.push_back(engine->tracks()[i].id);
         return ids;
     }
 

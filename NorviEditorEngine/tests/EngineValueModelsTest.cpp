@@ -56,10 +56,10 @@ TEST(EngineValueModels, SplitAndTrims) {
         Window expected;
     };
     for (const auto& [head, to, expected] : std::vector<Trim>{
-             {true, 5, {7, 0, 8}},          // stops at source time zero
+             {true, 5, {7, 0, 8}},               // stops at source time zero
              {true, 14.99, {14.95, 7.95, 0.05}}, // the minimum duration wins
              {true, 12, {12, 5, 3}},
-             {false, 40, {10, 3, 17}},      // stops at the end of the file (27 s)
+             {false, 40, {10, 3, 17}}, // stops at the end of the file (27 s)
              {false, 9, {10, 3, 0.05}},
              {false, 12, {10, 3, 2}},
          }) {
@@ -86,7 +86,8 @@ TEST(EngineValueModels, SegmentsAndSilenceTrimsOnGeneratedFiles) {
     const auto again = ExtAudioFileLoader().loadTrack(file, 256);
     EXPECT_EQ(again, model) << "the same file decoded twice";
     EXPECT_EQ(std::hash<TrackModel>{}(again), std::hash<TrackModel>{}(model));
-    EXPECT_EQ(std::hash<TrackModel>{}(TrackModel(0.0, 5, 1, {})), std::hash<TrackModel>{}(TrackModel(-0.0, 5, 1, {})));
+    EXPECT_EQ(std::hash<TrackModel>{}(TrackModel(0.0, 5, 1, {})),
+              std::hash<TrackModel>{}(TrackModel(-0.0, 5, 1, {})));
     const Track lane(kadro::Uuid::random(), "gaps", {whole}, 0, {"fx", 1});
     Track copy = lane;
     EXPECT_EQ(std::hash<Track>{}(copy), std::hash<Track>{}(lane));
@@ -116,7 +117,8 @@ TEST(EngineValueModels, SegmentsAndSilenceTrimsOnGeneratedFiles) {
 
     const auto silentFile = folder.path() / "silent.wav";
     writeWav(silentFile, 8000, 1, spans(8000, {{3.0, 0}}));
-    const TrackClip silent(kadro::Uuid::random(), "s", 0, silentFile, ExtAudioFileLoader().loadTrack(silentFile, 256), 0);
+    const TrackClip silent(kadro::Uuid::random(), "s", 0, silentFile,
+                           ExtAudioFileLoader().loadTrack(silentFile, 256), 0);
     EXPECT_TRUE(silent.segments(std::nullopt, 0.5, 0.3).empty());
     EXPECT_EQ(silent.trimmedLeadingSilence(std::nullopt, 0.5, 0.3), silent);
 
@@ -155,8 +157,10 @@ TEST(EngineValueModels, RangesGeometryAndSnapping) {
     EXPECT_EQ(SecondsGrid::label(0), "Off");
     EXPECT_EQ(SecondsGrid::label(0.75), "0.75 s");
     std::vector<std::string> labels;
-    for (auto grid : SecondsGrid::allCases) labels.push_back(grid.label());
-    EXPECT_EQ(labels, (std::vector<std::string>{"Off", "0.1 s", "0.25 s", "0.5 s", "1 s", "2 s", "5 s", "10 s", "30 s"}));
+    for (auto grid : SecondsGrid::allCases)
+        labels.push_back(grid.label());
+    EXPECT_EQ(labels, (std::vector<std::string>{"Off", "0.1 s", "0.25 s", "0.5 s", "1 s", "2 s", "5 s",
+                                                "10 s", "30 s"}));
     EXPECT_EQ(SecondsGrid(SecondsGrid::defaultGrid).seconds(), 1);
     EXPECT_EQ(PlayheadFollowConfiguration::defaultConfiguration().triggerFraction, 0.82);
 }
@@ -168,10 +172,12 @@ TEST(EngineValueModels, TempoSignaturesAndGrids) {
     EXPECT_EQ(TimeSignature(3, 4).subdivisionsPerPulse(), 2);
     EXPECT_EQ(TimeSignature(6, 8).quartersPerBar(), 3);
     std::vector<std::string> presets;
-    for (const auto& preset : TimeSignature::presets) presets.push_back(preset.label());
+    for (const auto& preset : TimeSignature::presets)
+        presets.push_back(preset.label());
     EXPECT_EQ(presets, (std::vector<std::string>{"4/4", "3/4", "2/4", "6/8", "12/8", "9/8", "5/4", "7/8"}));
 
-    for (double bad : {0.0, -5.0, double(NAN), double(INFINITY)}) EXPECT_EQ(Tempo(bad, TimeSignature::common).bpm(), 1) << bad;
+    for (double bad : {0.0, -5.0, double(NAN), double(INFINITY)})
+        EXPECT_EQ(Tempo(bad, TimeSignature::common).bpm(), 1) << bad;
     EXPECT_EQ(Tempo(90, 0).signature(), TimeSignature(1, 4));
 
     const Tempo sixEight(60, TimeSignature(6, 8));
@@ -181,9 +187,12 @@ TEST(EngineValueModels, TempoSignaturesAndGrids) {
     EXPECT_DOUBLE_EQ(sixEight.secondsPerBar(), 3);
 
     const Tempo common(120, TimeSignature::common);
-    for (const auto& [seconds, text] : std::vector<std::pair<double, std::string>>{
-             {0, "1|1|000"}, {-4, "1|1|000"}, {2.25, "2|1|240"}, {1.7499999, "1|4|240"}, {1.9999999, "2|1|000"},
-             {NAN, "1|1|000"}})
+    for (const auto& [seconds, text] : std::vector<std::pair<double, std::string>>{{0, "1|1|000"},
+                                                                                   {-4, "1|1|000"},
+                                                                                   {2.25, "2|1|240"},
+                                                                                   {1.7499999, "1|4|240"},
+                                                                                   {1.9999999, "2|1|000"},
+                                                                                   {NAN, "1|1|000"}})
         EXPECT_EQ(common.string(seconds), text) << seconds;
     EXPECT_EQ(common.beats(-1), 0);
     EXPECT_EQ(common.seconds(-1), -0.5);
@@ -217,7 +226,8 @@ TEST(EngineValueModels, LaneNaming) {
 
     const auto taken = [](std::vector<std::string> names) {
         std::unordered_set<std::string> keys;
-        for (const auto& n : names) keys.insert(MultiTrackEngine::nameKey(n));
+        for (const auto& n : names)
+            keys.insert(MultiTrackEngine::nameKey(n));
         return keys;
     };
     EXPECT_EQ(MultiTrackEngine::uniqueTrackName("Dialogue", taken({"Dialogue", "Dialogue 1"})), "Dialogue 2");

@@ -23,7 +23,8 @@ protected:
     }
     MultiTrackEngine::UuidSet laneSet(const std::vector<int>& positions) {
         MultiTrackEngine::UuidSet set;
-        for (int p : positions) set.insert(lanes[std::size_t(p)]);
+        for (int p : positions)
+            set.insert(lanes[std::size_t(p)]);
         return set;
     }
     kadro::Uuid clipOf(int lane) { return engine->tracks()[std::size_t(lane)].clips[0].id; }
@@ -49,7 +50,7 @@ TEST_F(MultiTrackEngineEditing, ClickRules) {
         bool clipSelected;
     };
     const std::vector<Click> clicks{
-        {track, 4, false, true, {4}, 4, false},         // shift without an anchor: a plain selection
+        {track, 4, false, true, {4}, 4, false},          // shift without an anchor: a plain selection
         {track, 1, false, true, {1, 2, 3, 4}, 4, false}, // the range from the anchor
         {track, 6, false, true, {4, 5, 6}, 4, false},    // again from the same anchor
         {track, 2, true, false, {2, 4, 5, 6}, 2, false}, // command adds and anchors
@@ -58,7 +59,7 @@ TEST_F(MultiTrackEngineEditing, ClickRules) {
         {clip, 3, true, false, {1, 3}, 3, false},        // command: clip cleared, lane toggled
         {clip, 5, false, true, {3, 4, 5}, 3, false},     // shift: the range to the clip's lane
         {track, 0, false, false, {0}, 0, false},
-        {track, 0, true, false, {}, -1, false},          // the only lane toggled off
+        {track, 0, true, false, {}, -1, false}, // the only lane toggled off
     };
     for (std::size_t i = 0; i < clicks.size(); ++i) {
         const auto& c = clicks[i];
@@ -67,7 +68,8 @@ TEST_F(MultiTrackEngineEditing, ClickRules) {
         else
             engine->clickClip(clipOf(c.lane), c.command, c.shift);
         EXPECT_EQ(engine->selectedTrackIDs(), laneSet(c.selected)) << "click " << i;
-        EXPECT_EQ(engine->selectedTrackID(), c.anchor < 0 ? std::nullopt : std::optional(lanes[std::size_t(c.anchor)]))
+        EXPECT_EQ(engine->selectedTrackID(),
+                  c.anchor < 0 ? std::nullopt : std::optional(lanes[std::size_t(c.anchor)]))
             << "click " << i;
         EXPECT_EQ(engine->selectedClipID().has_value(), c.clipSelected) << "click " << i;
     }
@@ -275,12 +277,14 @@ TEST_F(MultiTrackEngineEditing, HistoryBoundsOrderAndRestores) {
     EXPECT_EQ(engine->snapInterval(), 0.1);
     EXPECT_EQ(player->seeks.back(), 1) << "undo moves no playhead";
 
-    while (engine->canUndo()) engine->undo();
+    while (engine->canUndo())
+        engine->undo();
     int announced = 0;
     engine->canUndo.subscribe([&](const bool&) { ++announced; });
     engine->undo();
     EXPECT_EQ(announced, 0) << "nothing to undo: nothing announced";
-    while (engine->canRedo()) engine->redo();
+    while (engine->canRedo())
+        engine->redo();
     announced = 0;
     engine->redo();
     EXPECT_EQ(announced, 0);

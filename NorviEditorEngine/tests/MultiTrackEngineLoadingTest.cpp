@@ -17,8 +17,9 @@ namespace {
 
 class MultiTrackEngineLoading : public EngineTest {
 protected:
-    ClipPlacement clip(const std::filesystem::path& file, double start, std::optional<double> duration = std::nullopt,
-                       double sourceStart = 0, std::optional<std::string> name = std::nullopt) {
+    ClipPlacement clip(const std::filesystem::path& file, double start,
+                       std::optional<double> duration = std::nullopt, double sourceStart = 0,
+                       std::optional<std::string> name = std::nullopt) {
         return {kadro::Uuid::random(), file, start, sourceStart, duration, std::move(name)};
     }
     std::filesystem::path tone(const std::string& name, double seconds) {
@@ -30,7 +31,8 @@ protected:
     }
     std::vector<std::string> names() {
         std::vector<std::string> out;
-        for (const auto& lane : engine->tracks()) out.push_back(lane.name);
+        for (const auto& lane : engine->tracks())
+            out.push_back(lane.name);
         return out;
     }
     static std::string errorText(std::exception_ptr error) {
@@ -83,14 +85,16 @@ TEST_F(MultiTrackEngineLoading, ClipsAreSortedNamedAndFreedOfOverlaps) {
     const auto lastPastEnd = clip(four, 50, 8.0, 1);
     run(engine->addTracks({
         {"overlaps", {}, {next, cut, first, hidden, winner, pastItsEnd, lastPastEnd}},
-        {"defaults", {}, {clip(ten, 0, std::nullopt, 4), clip(ten, 20, std::nullopt, 12), clip(four, 40), clip(bare, 50)}},
+        {"defaults",
+         {},
+         {clip(ten, 0, std::nullopt, 4), clip(ten, 20, std::nullopt, 12), clip(four, 40), clip(bare, 50)}},
     }));
     ASSERT_EQ(engine->tracks().size(), 2u);
     struct Expected {
         kadro::Uuid id;
         double start, duration;
     };
-    const std::vector<Expected> expected{{first.id, 0, 5},        {cut.id, 5, 3},     {winner.id, 20, 1},
+    const std::vector<Expected> expected{{first.id, 0, 5},       {cut.id, 5, 3},   {winner.id, 20, 1},
                                          {pastItsEnd.id, 30, 3}, {next.id, 35, 1}, {lastPastEnd.id, 50, 8}};
     const auto& lane = engine->tracks()[0].clips;
     ASSERT_EQ(lane.size(), expected.size());
@@ -182,10 +186,12 @@ TEST_F(MultiTrackEngineLoading, CancellationEndsTheWaitingDecodesAndKeepsWhatDec
 TEST_F(MultiTrackEngineLoading, OneUndoStepPerLoadWithUniqueNames) {
     const auto file = tone("fx.wav", 1);
     addLanes({"Dialogue", "Dialogue 1"});
-    run(engine->addTracks({placement("FX", file), placement("FX", file), placement("FX", file),
-                           placement("dialogue", file)}));
-    EXPECT_EQ(names(), (std::vector<std::string>{"Dialogue", "Dialogue 1", "FX", "FX 1", "FX 2", "dialogue 2"}));
-    for (std::size_t i = 0; i < engine->tracks().size(); ++i) EXPECT_EQ(engine->tracks()[i].index, std::int64_t(i));
+    run(engine->addTracks(
+        {placement("FX", file), placement("FX", file), placement("FX", file), placement("dialogue", file)}));
+    EXPECT_EQ(names(),
+              (std::vector<std::string>{"Dialogue", "Dialogue 1", "FX", "FX 1", "FX 2", "dialogue 2"}));
+    for (std::size_t i = 0; i < engine->tracks().size(); ++i)
+        EXPECT_EQ(engine->tracks()[i].index, std::int64_t(i));
     EXPECT_EQ(engine->tracks()[3].sourceName, "FX");
     EXPECT_EQ(engine->undoActionName(), "Add Tracks");
     ASSERT_EQ(engine->undoStack().size(), 2u);

@@ -15,13 +15,15 @@ class MultiTrackEngineState : public EngineTest {
 protected:
     std::vector<std::int64_t> indexesOf(const std::vector<Track>& lanes) {
         std::vector<std::int64_t> out;
-        for (const auto& lane : lanes) out.push_back(lane.index);
+        for (const auto& lane : lanes)
+            out.push_back(lane.index);
         return out;
     }
     // The player's last gain push, one value per lane in lane order.
     std::vector<float> gains() {
         std::vector<float> out;
-        for (const auto& lane : engine->tracks()) out.push_back(player->lastGains.at(lane.id));
+        for (const auto& lane : engine->tracks())
+            out.push_back(player->lastGains.at(lane.id));
         return out;
     }
     void expectLaneChangeHandedOver(const std::string& what) {
@@ -30,7 +32,8 @@ protected:
         EXPECT_EQ(player->calls.back(), "setGains") << what;
         EXPECT_EQ(player->lastTracks, engine->tracks()) << what;
         EXPECT_EQ(player->lastGains.size(), engine->tracks().size()) << what;
-        for (const auto& lane : engine->tracks()) EXPECT_TRUE(player->lastGains.contains(lane.id)) << what;
+        for (const auto& lane : engine->tracks())
+            EXPECT_TRUE(player->lastGains.contains(lane.id)) << what;
     }
 };
 
@@ -63,7 +66,8 @@ TEST_F(MultiTrackEngineState, StartsWithTheDefaultsAndCallsNothing) {
     EXPECT_TRUE(player->calls.empty());
     EXPECT_TRUE(loader->started().empty());
 
-    for (const auto& [asked, width] : std::vector<std::pair<std::int64_t, std::int64_t>>{{0, 1}, {1, 1}, {-5, 1}, {3, 3}}) {
+    for (const auto& [asked, width] :
+         std::vector<std::pair<std::int64_t, std::int64_t>>{{0, 1}, {1, 1}, {-5, 1}, {3, 3}}) {
         const auto made = makeEngine(asked);
         EXPECT_EQ(made->decodeBatchWidth(), width) << asked;
         EXPECT_EQ(made->decodeGate().availablePermits(), width) << asked;
@@ -97,7 +101,8 @@ TEST_F(MultiTrackEngineState, RenumbersLanesWithTwoListsAndRecordsTheListBefore)
     const auto version = engine->orderVersion();
 
     engine->removeTrack(ids[0]);
-    EXPECT_EQ(lists, (std::vector<std::vector<std::int64_t>>{{1, 2}, {0, 1}})) << "as assigned, then renumbered";
+    EXPECT_EQ(lists, (std::vector<std::vector<std::int64_t>>{{1, 2}, {0, 1}}))
+        << "as assigned, then renumbered";
     EXPECT_EQ(indexesOf(engine->tracks()), (std::vector<std::int64_t>{0, 1}));
     EXPECT_EQ(engine->orderVersion(), version + 1);
     ASSERT_TRUE(engine->hasPendingUndo());
@@ -107,13 +112,15 @@ TEST_F(MultiTrackEngineState, RenumbersLanesWithTwoListsAndRecordsTheListBefore)
 
     lists.clear();
     addLanes({"D"});
-    EXPECT_EQ(lists, (std::vector<std::vector<std::int64_t>>{{0, 1, 2}})) << "indexes already right: one list";
+    EXPECT_EQ(lists, (std::vector<std::vector<std::int64_t>>{{0, 1, 2}}))
+        << "indexes already right: one list";
     EXPECT_EQ(engine->lanePeaks().size(), 3u);
 }
 
 TEST_F(MultiTrackEngineState, LanePeaksReadTheClipWindowsOfEveryChannel) {
     std::vector<float> stereo;
-    for (const float sample : spans(8000, {{1.0, 0.5f}})) stereo.insert(stereo.end(), {sample < 0 ? -0.8f : 0.1f, sample});
+    for (const float sample : spans(8000, {{1.0, 0.5f}}))
+        stereo.insert(stereo.end(), {sample < 0 ? -0.8f : 0.1f, sample});
     const auto twoChannels = wav("stereo.wav", stereo, 2);
     const auto tone = wav("tone.wav", spans(8000, {{1.0, 0}, {1.0, 0.3f}}));
     std::vector<TrackPlacement> placements{
@@ -126,7 +133,8 @@ TEST_F(MultiTrackEngineState, LanePeaksReadTheClipWindowsOfEveryChannel) {
     run(engine->addTracks(placements));
     ASSERT_EQ(engine->tracks().size(), 5u);
     std::vector<float> peaks;
-    for (const auto& lane : engine->tracks()) peaks.push_back(engine->lanePeaks().at(lane.id));
+    for (const auto& lane : engine->tracks())
+        peaks.push_back(engine->lanePeaks().at(lane.id));
     EXPECT_NEAR(peaks[0], 0.8f, 1e-6) << "the louder channel, negated minimum";
     EXPECT_EQ(peaks[1], 0) << "a clip of no duration";
     EXPECT_EQ(peaks[2], 0) << "a window past the data";
@@ -143,8 +151,10 @@ TEST_F(MultiTrackEngineState, ClearTracksEmptiesWhatBelongsToLanes) {
     engine->addMarker(1);
     engine->selectRange(0.5, 1.5);
     engine->setBPM(90);
-    run(engine->addTracks({{"broken", {}, {ClipPlacement{kadro::Uuid::random(), folder.path() / "none.wav", 0, 0,
-                                                          std::nullopt, std::nullopt}}}}));
+    run(engine->addTracks({{"broken",
+                            {},
+                            {ClipPlacement{kadro::Uuid::random(), folder.path() / "none.wav", 0, 0,
+                                           std::nullopt, std::nullopt}}}}));
     settle();
     ASSERT_TRUE(engine->canUndo());
     engine->setFaderDB(-3, ids[1]); // still pending when the lanes go
@@ -188,9 +198,11 @@ TEST_F(MultiTrackEngineState, MuteSoloAndSelectionToggles) {
     engine->clearAllSolos();
     engine->clearAllMutes();
 
-    for (const auto& id : ids) engine->clickTrack(id, true, false);
+    for (const auto& id : ids)
+        engine->clickTrack(id, true, false);
     engine->toggleMute(ids[1]);
-    EXPECT_EQ(engine->mutedTrackIDs(), MultiTrackEngine::UuidSet(ids.begin(), ids.end())) << "the whole selection";
+    EXPECT_EQ(engine->mutedTrackIDs(), MultiTrackEngine::UuidSet(ids.begin(), ids.end()))
+        << "the whole selection";
     engine->toggleMute(ids[1]);
     EXPECT_TRUE(engine->mutedTrackIDs().empty());
 
@@ -259,7 +271,8 @@ TEST_F(MultiTrackEngineState, EveryLaneChangeHandsTheLanesOverThenOneGainPerLane
     engine->setFaderDB(-6, ids[2]);
     engine->removeTrack(ids[0]);
     expectLaneChangeHandedOver("removal");
-    EXPECT_NEAR(player->lastGains.at(ids[2]), FaderLevel::linearGain(-6), 1e-6) << "gains follow the new layout";
+    EXPECT_NEAR(player->lastGains.at(ids[2]), FaderLevel::linearGain(-6), 1e-6)
+        << "gains follow the new layout";
     settle();
     engine->undo();
     expectLaneChangeHandedOver("undo");
@@ -320,7 +333,8 @@ TEST_F(MultiTrackEngineState, SwitchesLoopRangeAndTimelineLength) {
     engine->toggleLooping();
     EXPECT_FALSE(engine->loopRange());
 
-    for (const auto& [asked, stored] : std::vector<std::pair<double, double>>{{-1, 0}, {NAN, 0}, {0.25, 0.25}}) {
+    for (const auto& [asked, stored] :
+         std::vector<std::pair<double, double>>{{-1, 0}, {NAN, 0}, {0.25, 0.25}}) {
         engine->setSnapInterval(asked);
         EXPECT_EQ(engine->snapInterval(), stored) << asked;
     }

@@ -34,7 +34,8 @@ protected:
     void addLane(const std::filesystem::path& file) {
         const auto before = waiting->sleeps().size();
         bool done = false;
-        asio::co_spawn(main, engine->addTrack(file, "clicks", 0, false, false, {}), [&](std::exception_ptr) { done = true; });
+        asio::co_spawn(main, engine->addTrack(file, "clicks", 0, false, false, {}),
+                       [&](std::exception_ptr) { done = true; });
         parked(before + 1);
         waiting->advance(10ms);
         drive([&] { return done; });
@@ -60,8 +61,10 @@ protected:
 
 TEST_F(MultiTrackEngineTempo, GridIntervalsAndSignatureChanges) {
     engine->setGridMode(GridMode::musical);
-    for (const auto& [division, interval] : std::vector<std::pair<GridDivision, double>>{
-             {GridDivision::note(4), 0.5}, {GridDivision::note(8), 0.25}, {GridDivision::ticks(160), 1.0 / 6}}) {
+    for (const auto& [division, interval] :
+         std::vector<std::pair<GridDivision, double>>{{GridDivision::note(4), 0.5},
+                                                      {GridDivision::note(8), 0.25},
+                                                      {GridDivision::ticks(160), 1.0 / 6}}) {
         engine->setGridDivision(division);
         EXPECT_DOUBLE_EQ(engine->gridLineInterval(), interval) << division.label();
     }
@@ -75,9 +78,10 @@ TEST_F(MultiTrackEngineTempo, GridIntervalsAndSignatureChanges) {
         TimeSignature to;
         GridDivision grid;
     };
-    for (const auto& [from, to, grid] : std::vector<Change>{{GridDivision::note(4), {6, 8}, GridDivision::note(8)},
-                                                            {GridDivision::ticks(160), {6, 8}, GridDivision::ticks(160)},
-                                                            {GridDivision::note(4), {2, 2}, GridDivision::note(4)}}) {
+    for (const auto& [from, to, grid] :
+         std::vector<Change>{{GridDivision::note(4), {6, 8}, GridDivision::note(8)},
+                             {GridDivision::ticks(160), {6, 8}, GridDivision::ticks(160)},
+                             {GridDivision::note(4), {2, 2}, GridDivision::note(4)}}) {
         engine->setTimeSignature(TimeSignature::common);
         engine->setGridDivision(from);
         engine->setTimeSignature(to);

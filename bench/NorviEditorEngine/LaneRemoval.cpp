@@ -44,7 +44,8 @@ std::filesystem::path writeTone(const std::filesystem::path& folder) {
     info.channels = 1;
     info.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
     std::vector<float> samples(48000 * 60);
-    for (std::size_t k = 0; k < samples.size(); ++k) samples[k] = k % 2 ? -0.5f : 0.5f;
+    for (std::size_t k = 0; k < samples.size(); ++k)
+        samples[k] = k % 2 ? -0.5f : 0.5f;
     SNDFILE* handle = sf_open(file.c_str(), SFM_WRITE, &info);
     sf_writef_float(handle, samples.data(), sf_count_t(samples.size()));
     sf_close(handle);
@@ -59,19 +60,22 @@ void BM_RemoveOneLaneOf512(benchmark::State& state) {
 
     asio::io_context main;
     auto player = std::make_shared<QuietPlayer>();
-    MultiTrackEngine engine(std::make_shared<ExtAudioFileLoader>(), player, 256, 3,
-                            {main.get_executor(), std::make_shared<kadro::ManualClock>(), kadro::WorkerPool::shared()});
+    MultiTrackEngine engine(
+        std::make_shared<ExtAudioFileLoader>(), player, 256, 3,
+        {main.get_executor(), std::make_shared<kadro::ManualClock>(), kadro::WorkerPool::shared()});
     engine.isAutoTempoDetectionEnabled = false;
     std::vector<TrackPlacement> placements;
     for (int lane = 0; lane < 512; ++lane) {
         TrackPlacement placement{"Lane", {"cat", 0x3366FF}, {}};
         for (int clip = 0; clip < 10; ++clip)
-            placement.clips.push_back({kadro::Uuid::random(), file, clip * 6.0, clip * 5.0, 4.0, std::nullopt});
+            placement.clips.push_back(
+                {kadro::Uuid::random(), file, clip * 6.0, clip * 5.0, 4.0, std::nullopt});
         placements.push_back(std::move(placement));
     }
     bool loaded = false;
     asio::co_spawn(main, engine.addTracks(std::move(placements)), [&](std::exception_ptr) { loaded = true; });
-    while (!loaded) main.run_one();
+    while (!loaded)
+        main.run_one();
     main.restart();
     main.poll();
 

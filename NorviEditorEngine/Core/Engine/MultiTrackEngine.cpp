@@ -30,7 +30,8 @@ MultiTrackEngine::~MultiTrackEngine() = default;
 void MultiTrackEngine::assignTracks(std::vector<Track> next) {
     auto before = assign(tracks, std::move(next));
     if (!isReindexingLanes_)
-        noteUndoable("Edit Timeline", std::move(before), std::nullopt, std::nullopt, std::nullopt, std::nullopt);
+        noteUndoable("Edit Timeline", std::move(before), std::nullopt, std::nullopt, std::nullopt,
+                     std::nullopt);
     reindexLanes();
     if (!isReindexingLanes_) refreshLanePeaks();
 }
@@ -39,10 +40,12 @@ void MultiTrackEngine::reindexLanes() {
     if (isReindexingLanes_) return;
     const auto& lanes = tracks();
     bool stale = false;
-    for (std::size_t i = 0; i < lanes.size() && !stale; ++i) stale = lanes[i].index != std::int64_t(i);
+    for (std::size_t i = 0; i < lanes.size() && !stale; ++i)
+        stale = lanes[i].index != std::int64_t(i);
     if (!stale) return;
     auto renumbered = lanes;
-    for (std::size_t i = 0; i < renumbered.size(); ++i) renumbered[i].index = std::int64_t(i);
+    for (std::size_t i = 0; i < renumbered.size(); ++i)
+        renumbered[i].index = std::int64_t(i);
     isReindexingLanes_ = true;
     assignTracks(std::move(renumbered));
     isReindexingLanes_ = false;
@@ -58,14 +61,16 @@ float MultiTrackEngine::lanePeak(const Track& track) {
         std::int64_t end = 0;
         if (__builtin_add_overflow(start, length, &end)) end = std::numeric_limits<std::int64_t>::max();
         for (const auto& pyramid : clip.model.pyramids)
-            if (const auto p = pyramid.peakInSampleRange(start, end)) peak = std::max({peak, p->max, -p->min});
+            if (const auto p = pyramid.peakInSampleRange(start, end))
+                peak = std::max({peak, p->max, -p->min});
     }
     return peak;
 }
 
 void MultiTrackEngine::refreshLanePeaks() {
     LevelMap peaks;
-    for (const auto& track : tracks()) peaks[track.id] = lanePeak(track);
+    for (const auto& track : tracks())
+        peaks[track.id] = lanePeak(track);
     lanePeaks_ = std::move(peaks);
 }
 

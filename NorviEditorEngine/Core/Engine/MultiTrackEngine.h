@@ -57,8 +57,9 @@ public:
     using UuidSet = std::unordered_set<kadro::Uuid>;
     using LevelMap = std::unordered_map<kadro::Uuid, float>;
 
-    MultiTrackEngine(std::shared_ptr<const AudioFileLoading> loader, std::shared_ptr<MultiTrackPlaying> player,
-                     std::int64_t baseBinSize, std::int64_t maximumConcurrentDecodes, Runtime runtime);
+    MultiTrackEngine(std::shared_ptr<const AudioFileLoading> loader,
+                     std::shared_ptr<MultiTrackPlaying> player, std::int64_t baseBinSize,
+                     std::int64_t maximumConcurrentDecodes, Runtime runtime);
     ~MultiTrackEngine() override;
     MultiTrackEngine(const MultiTrackEngine&) = delete;
     MultiTrackEngine& operator=(const MultiTrackEngine&) = delete;
@@ -186,7 +187,8 @@ public:
 
     // Loading. None throws: a failed file is reported in `loadError`.
     asio::awaitable<void> addTracks(std::vector<TrackPlacement> placements);
-    asio::awaitable<void> addTrack(std::string name, TrackCategory category, std::vector<ClipPlacement> clips);
+    asio::awaitable<void> addTrack(std::string name, TrackCategory category,
+                                   std::vector<ClipPlacement> clips);
     asio::awaitable<void> addTrack(std::filesystem::path url, std::string name, double startTime,
                                    bool splitOnSilence, bool trimLeadingSilence, TrackCategory category);
     // The lane's clips (sorted by start) with every overlap cut: a later clip wins over an earlier one.
@@ -194,7 +196,8 @@ public:
 
     // Lane naming: `requested` itself when free, else its stem numbered from its next number. The
     // taken names are lower-cased.
-    static std::string uniqueTrackName(const std::string& requested, const std::unordered_set<std::string>& taken);
+    static std::string uniqueTrackName(const std::string& requested,
+                                       const std::unordered_set<std::string>& taken);
     // ("Take", 8) for "Take 7"; the whole name and 1 when it does not end in " <integer>".
     static std::pair<std::string, std::int64_t> numberedTrackNameParts(const std::string& name);
     // The key names compare by: full lower-casing, canonical composition.

@@ -25,8 +25,8 @@ constexpr auto appendGathering = std::chrono::nanoseconds(299'999'999); // no ne
 // A base-10 integer in full: an optional sign, then digits only.
 std::optional<std::int64_t> wholeInteger(std::string_view text) {
     const std::size_t digitsAt = !text.empty() && (text[0] == '+' || text[0] == '-') ? 1 : 0;
-    if (text.size() == digitsAt ||
-        !std::all_of(text.begin() + std::ptrdiff_t(digitsAt), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    if (text.size() == digitsAt || !std::all_of(text.begin() + std::ptrdiff_t(digitsAt), text.end(),
+                                                [](char c) { return c >= '0' && c <= '9'; }))
         return std::nullopt;
     if (text[0] == '+') text.remove_prefix(1);
     std::int64_t value = 0;
@@ -81,7 +81,8 @@ asio::awaitable<void> MultiTrackEngine::flush(Weak weak, std::shared_ptr<Pending
     };
     if (auto noted = waiting()) {
         co_await clock->sleep(firstAppendPause);
-        for (auto now = waiting(); now && *now != *noted && clock->now() - start <= appendGathering; now = waiting()) {
+        for (auto now = waiting(); now && *now != *noted && clock->now() - start <= appendGathering;
+             now = waiting()) {
             noted = now;
             co_await clock->sleep(furtherAppendPause);
         }
@@ -99,7 +100,8 @@ asio::awaitable<void> MultiTrackEngine::flush(Weak weak, std::shared_ptr<Pending
 void MultiTrackEngine::publishBatch(std::vector<Track> batch) {
     const auto base = std::int64_t(tracks().size());
     std::unordered_set<std::string> taken;
-    for (const auto& track : tracks()) taken.insert(nameKey(track.name));
+    for (const auto& track : tracks())
+        taken.insert(nameKey(track.name));
     for (std::size_t i = 0; i < batch.size(); ++i) {
         batch[i].name = uniqueTrackName(batch[i].name, taken);
         taken.insert(nameKey(batch[i].name));

@@ -37,7 +37,7 @@ constexpr double silenceMinimum = 0.5; // seconds
 constexpr double segmentMinimum = 0.3;
 
 asio::awaitable<void> deliverDecode(asio::awaitable<MultiTrackEngine::DecodeResult> decoding,
-                              std::shared_ptr<DecodeResults> results) {
+                                    std::shared_ptr<DecodeResults> results) {
     auto result = co_await std::move(decoding);
     results->ready.push_back(std::move(result));
     results->arrived.resumeAll();
@@ -58,15 +58,16 @@ std::filesystem::path MultiTrackEngine::standardizedPath(const std::filesystem::
 }
 
 asio::awaitable<MultiTrackEngine::DecodeResult>
-MultiTrackEngine::decode(std::shared_ptr<TrackDecodeGate> gate, std::shared_ptr<const AudioFileLoading> loader,
-                         std::filesystem::path file, std::int64_t baseBinSize, kadro::Executor workers,
-                         kadro::CancelToken load) {
+MultiTrackEngine::decode(std::shared_ptr<TrackDecodeGate> gate,
+                         std::shared_ptr<const AudioFileLoading> loader, std::filesystem::path file,
+                         std::int64_t baseBinSize, kadro::Executor workers, kadro::CancelToken load) {
     co_await gate->acquire();
     DecodeResult result{file, std::nullopt, nullptr};
-    const auto state = co_await asio::this_coro::cancellation_state; // not awaited inside a condition (GCC 12)
+    const auto state =
+        co_await asio::this_coro::cancellation_state; // not awaited inside a condition (GCC 12)
     if (kadro::isCancelled(state) || load.isCancelled()) {
-        result.error = std::make_exception_ptr(std::system_error(std::make_error_code(std::errc::operation_canceled),
-                                                                 "the load was cancelled"));
+        result.error = std::make_exception_ptr(
+            std::system_error(std::make_error_code(std::errc::operation_canceled), "the load was cancelled"));
     } else {
         auto load = [loader, file, baseBinSize] { return loader->loadTrack(file, baseBinSize); };
         try {
@@ -90,7 +91,8 @@ asio::awaitable<void> MultiTrackEngine::addTracks(std::vector<TrackPlacement> pl
     std::set<std::filesystem::path> seen;
     for (const auto& placement : placements)
         for (const auto& clip : placement.clips)
-            if (auto file = standardizedPath(clip.fileURL); seen.insert(file).second) files.push_back(std::move(file));
+            if (auto file = standardizedPath(clip.fileURL); seen.insert(file).second)
+                files.push_back(std::move(file));
 
     auto results = std::make_shared<DecodeResults>();
     kadro::TaskGroup group(runtime_.main);
@@ -104,7 +106,8 @@ asio::awaitable<void> MultiTrackEngine::addTracks(std::vector<TrackPlacement> pl
         group.spawn(deliverDecode(std::move(decoding), results), "decode");
         ++outstanding;
     };
-    while (nextFile < files.size() && std::int64_t(nextFile) < decodeBatchWidth_) startNext();
+    while (nextFile < files.size() && std::int64_t(nextFile) < decodeBatchWidth_)
+        startNext();
 
     std::map<std::filesystem::path, TrackModel> models;
     std::set<std::filesystem::path> settled;
@@ -129,7 +132,8 @@ asio::awaitable<void> MultiTrackEngine::addTracks(std::vector<TrackPlacement> pl
             else
                 models.insert_or_assign(result.file, std::move(*result.model));
         }
-        for (; nextPlacement < placements.size() && allSettled(placements[nextPlacement], settled); ++nextPlacement)
+        for (; nextPlacement < placements.size() && allSettled(placements[nextPlacement], settled);
+             ++nextPlacement)
             if (auto lane = makeTrack(placements[nextPlacement], models)) {
                 auto append = appendCoalescing({std::move(*lane)});
                 co_await std::move(append);
@@ -149,10 +153,12 @@ asio::awaitable<void> MultiTrackEngine::addTrack(std::string name, TrackCategory
     co_await std::move(load);
 }
 
-asio::awaitable<void> MultiTrackEngine::addTrack(std::filesystem::path url, std::string name, double startTime,
-                                                 bool splitOnSilence, bool trimLeadingSilence, TrackCategory category) {
+asio::awaitable<void> MultiTrackEngine::addTrack(std::filesystem::path url, std::string name,
+                                                 double startTime, bool splitOnSilence,
+                                                 bool trimLeadingSilence, TrackCategory category) {
     const bool throwing = co_await asio::this_coro::throw_if_cancelled();
-    co_await asio::this_coro::throw_if_cancelled(false); // the decode runs on even when the caller is cancelled
+    co_await asio::this_coro::throw_if_cancelled(
+        false); // the decode runs on even when the caller is cancelled
     beginUndoGroup("Add Track");
     auto results = std::make_shared<DecodeResults>();
     auto decoding = decode(decodeGate_, loader_, standardizedPath(url), baseBinSize_, runtime_.workers, {});
@@ -179,12 +185,15 @@ asio::awaitable<void> MultiTrackEngine::addTrack(std::filesystem::path url, std:
     co_await asio::this_coro::throw_if_cancelled(throwing);
 }
 
-std::optional<Track> MultiTrackEngine::makeTrack(const TrackPlacement& placement,
-                                                 const std::map<std::filesystem::path, TrackModel>& models) const {
+std::optional<Track>
+MultiTrackEngine::makeTrack(const TrackPlacement& placement,
+                            const std::map<std::filesystem::path, TrackModel>& models) const {
     std::vector<const ClipPlacement*> order;
-    for (const auto& clip : placement.clips) order.push_back(&clip);
-    std::stable_sort(order.begin(), order.end(),
-                     [](const ClipPlacement* a, const ClipPlacement* b) { return a->startTime < b->startTime; });
+    for (const auto& clip : placement.clips)
+        order.push_back(&clip);
+    std::stable_sort(order.begin(), order.end(), [](const ClipPlacement* a, const ClipPlacement* b) {
+        return a->startTime < b->startTime;
+    });
     std::vector<TrackClip> clips;
     for (const ClipPlacement* clip : order) {
         const auto model = models.find(standardizedPath(clip->fileURL));
@@ -193,7 +202,8 @@ std::optional<Track> MultiTrackEngine::makeTrack(const TrackPlacement& placement
                            clip->fileURL, model->second, clip->sourceStart, clip->duration);
     }
     if (clips.empty()) return std::nullopt;
-    return Track(kadro::Uuid::random(), placement.name, resolvingOverlaps(std::move(clips)), 0, placement.category);
+    return Track(kadro::Uuid::random(), placement.name, resolvingOverlaps(std::move(clips)), 0,
+                 placement.category);
 }
 
 std::vector<TrackClip> MultiTrackEngine::resolvingOverlaps(std::vector<TrackClip> clips) {

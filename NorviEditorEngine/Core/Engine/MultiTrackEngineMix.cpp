@@ -12,7 +12,8 @@ namespace norvi::editor {
 namespace {
 
 MultiTrackEngine::UuidSet without(MultiTrackEngine::UuidSet set, const MultiTrackEngine::UuidSet& ids) {
-    for (const auto& id : ids) set.erase(id);
+    for (const auto& id : ids)
+        set.erase(id);
     return set;
 }
 
@@ -57,7 +58,8 @@ void MultiTrackEngine::assignFaderDB(LevelMap next) {
 void MultiTrackEngine::toggleMute(std::optional<kadro::Uuid> id) {
     const auto target = id ? id : selectedTrackID();
     if (!target) return;
-    if (selectedTrackIDs().size() >= 2 && selectedTrackIDs().contains(*target)) return toggleMuteForSelection();
+    if (selectedTrackIDs().size() >= 2 && selectedTrackIDs().contains(*target))
+        return toggleMuteForSelection();
     if (!mutedTrackIDs().contains(*target)) assignSoloed(without(soloedTrackIDs(), {*target}));
     assignMuted(flipped(mutedTrackIDs(), *target));
     pushGains();
@@ -66,7 +68,8 @@ void MultiTrackEngine::toggleMute(std::optional<kadro::Uuid> id) {
 void MultiTrackEngine::toggleSolo(std::optional<kadro::Uuid> id) {
     const auto target = id ? id : selectedTrackID();
     if (!target) return;
-    if (selectedTrackIDs().size() >= 2 && selectedTrackIDs().contains(*target)) return toggleSoloForSelection();
+    if (selectedTrackIDs().size() >= 2 && selectedTrackIDs().contains(*target))
+        return toggleSoloForSelection();
     if (!soloedTrackIDs().contains(*target)) assignMuted(without(mutedTrackIDs(), {*target}));
     assignSoloed(flipped(soloedTrackIDs(), *target));
     pushGains();
@@ -154,10 +157,12 @@ void MultiTrackEngine::setWaveformScaleTargetDBFS(std::optional<float> target) {
 void MultiTrackEngine::pushGains() {
     std::vector<kadro::Uuid> ids;
     ids.reserve(tracks().size());
-    for (const auto& track : tracks()) ids.push_back(track.id);
+    for (const auto& track : tracks())
+        ids.push_back(track.id);
     LevelMap normalize;
     if (normalizeTargetDBFS_)
-        for (const auto& [id, peak] : lanePeaks_) normalize[id] = FaderLevel::normalizeGain(peak, *normalizeTargetDBFS_);
+        for (const auto& [id, peak] : lanePeaks_)
+            normalize[id] = FaderLevel::normalizeGain(peak, *normalizeTargetDBFS_);
     player_->setGains(MultiTrackMix::gains(ids, faderDB(), normalize, mutedTrackIDs(), soloedTrackIDs()));
 }
 

@@ -48,7 +48,8 @@ void MultiTrackEngine::selectTrackRange(const kadro::Uuid& to) {
     const auto target = positionOf(tracks(), to);
     if (!anchor || !target) return;
     UuidSet range;
-    for (auto i = std::min(*anchor, *target); i <= std::max(*anchor, *target); ++i) range.insert(tracks()[i].id);
+    for (auto i = std::min(*anchor, *target); i <= std::max(*anchor, *target); ++i)
+        range.insert(tracks()[i].id);
     assign(selectedTrackIDs, std::move(range));
     selDump("selectTrackRange(⇧)");
 }
@@ -85,7 +86,8 @@ void MultiTrackEngine::selectClip(std::optional<kadro::Uuid> id) {
 void MultiTrackEngine::selectRange(double from, double to) {
     const TimeRange ordered(snapped(from), snapped(to));
     const double limit = timelineDuration();
-    assign(selection, std::optional(TimeRange(std::clamp(ordered.start, 0.0, limit), std::clamp(ordered.end, 0.0, limit))));
+    assign(selection, std::optional(TimeRange(std::clamp(ordered.start, 0.0, limit),
+                                              std::clamp(ordered.end, 0.0, limit))));
 }
 
 void MultiTrackEngine::clearSelection() {
@@ -102,7 +104,8 @@ void MultiTrackEngine::removeTrack(const kadro::Uuid& id) {
     auto selected = selectedTrackIDs();
     selected.erase(id);
     assign(selectedTrackIDs, std::move(selected));
-    if (selectedClipID() && !laneHoldingClip(*selectedClipID())) assign(selectedClipID, std::optional<kadro::Uuid>());
+    if (selectedClipID() && !laneHoldingClip(*selectedClipID()))
+        assign(selectedClipID, std::optional<kadro::Uuid>());
     auto muted = mutedTrackIDs();
     muted.erase(id);
     assignMuted(std::move(muted));

@@ -27,7 +27,8 @@ DetectionInput detectionInput(const std::vector<Track>& lanes, TimeSignature sig
     DetectionInput input{lanes, 0, 0, signature};
     for (const auto& lane : lanes) {
         if (!lane.clips.empty()) ++input.analysedLanes;
-        for (const auto& clip : lane.clips) input.duration = std::max(input.duration, clip.endTime());
+        for (const auto& clip : lane.clips)
+            input.duration = std::max(input.duration, clip.endTime());
     }
     return input;
 }
@@ -36,8 +37,8 @@ std::optional<TempoEstimate> estimateTempo(const DetectionInput& input, const ka
     const auto envelope =
         OnsetEnvelope::envelope(input.lanes, input.duration, OnsetEnvelope::defaultFrameRate, cancel);
     if (envelope.empty() || cancel.isCancelled()) return std::nullopt;
-    const auto estimate =
-        TempoDetector::estimate(envelope, OnsetEnvelope::defaultFrameRate, TempoDetector::defaultRange, input.signature);
+    const auto estimate = TempoDetector::estimate(envelope, OnsetEnvelope::defaultFrameRate,
+                                                  TempoDetector::defaultRange, input.signature);
     if (!estimate) return std::nullopt;
     return estimate->withAnalysedLanes(input.analysedLanes);
 }
@@ -111,7 +112,8 @@ void MultiTrackEngine::scheduleAutomaticTempoDetection() {
 
 asio::awaitable<void> MultiTrackEngine::automaticDetection(Weak weak, std::shared_ptr<kadro::Clock> clock) {
     co_await clock->sleep(automaticDetectionDelay);
-    const auto state = co_await asio::this_coro::cancellation_state; // not awaited inside a condition (GCC 12)
+    const auto state =
+        co_await asio::this_coro::cancellation_state; // not awaited inside a condition (GCC 12)
     if (kadro::isCancelled(state) || !weak.lock()) co_return;
     auto run = runTempoDetection(weak, true, true, true);
     co_await std::move(run);
@@ -141,7 +143,9 @@ asio::awaitable<void> MultiTrackEngine::runTempoDetection(Weak weak, bool applyi
         epoch = engine.detectionEpoch_;
         engine.assign(engine.isDetectingTempo, true);
     }
-    auto analyse = [input = std::move(input)](kadro::CancelToken cancel) { return estimateTempo(input, cancel); };
+    auto analyse = [input = std::move(input)](kadro::CancelToken cancel) {
+        return estimateTempo(input, cancel);
+    };
     auto analysis = kadro::runOn(workers, std::move(analyse));
     const auto result = co_await std::move(analysis);
     const auto state = co_await asio::this_coro::cancellation_state;

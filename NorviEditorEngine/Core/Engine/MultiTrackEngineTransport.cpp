@@ -36,7 +36,8 @@ void MultiTrackEngine::seekBy(double delta) {
 double MultiTrackEngine::timelineDuration() const {
     double end = 0;
     for (const auto& track : tracks())
-        for (const auto& clip : track.clips) end = std::max(end, clip.endTime());
+        for (const auto& clip : track.clips)
+            end = std::max(end, clip.endTime());
     return end;
 }
 

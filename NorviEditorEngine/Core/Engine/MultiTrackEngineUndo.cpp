@@ -47,11 +47,12 @@ void MultiTrackEngine::noteUndoable(const std::string& name, std::optional<std::
     });
 }
 
-TimelineSnapshot MultiTrackEngine::currentUndoSnapshot(const std::string& actionName,
-                                                       std::optional<TimelineSnapshot::CoalescingKey> key) const {
-    return {tracks(),          markers(),          mutedTrackIDs(),  soloedTrackIDs(), faderDB(),
-            selectedTrackID(), selectedTrackIDs(), selectedClipID(), selection(),      actionName,
-            key,               uptimeSeconds()};
+TimelineSnapshot
+MultiTrackEngine::currentUndoSnapshot(const std::string& actionName,
+                                      std::optional<TimelineSnapshot::CoalescingKey> key) const {
+    return {
+        tracks(),           markers(),        mutedTrackIDs(), soloedTrackIDs(), faderDB(), selectedTrackID(),
+        selectedTrackIDs(), selectedClipID(), selection(),     actionName,       key,       uptimeSeconds()};
 }
 
 void MultiTrackEngine::commitPendingUndo() {
@@ -59,7 +60,8 @@ void MultiTrackEngine::commitPendingUndo() {
     auto pending = std::move(*pendingUndo_);
     pendingUndo_.reset();
     if (sameContent(pending, *this)) return;
-    if (pending.coalescingKey && !undoStack_.empty() && undoStack_.back().coalescingKey == pending.coalescingKey &&
+    if (pending.coalescingKey && !undoStack_.empty() &&
+        undoStack_.back().coalescingKey == pending.coalescingKey &&
         pending.timestamp - undoStack_.back().timestamp < coalescingWindow) {
         undoStack_.back().timestamp = pending.timestamp;
         return;
@@ -93,7 +95,8 @@ void MultiTrackEngine::refreshUndoAvailability() {
     assign(redoActionName, redoStack_.empty() ? std::nullopt : std::optional(redoStack_.back().actionName));
 }
 
-void MultiTrackEngine::stepHistory(std::vector<TimelineSnapshot>& source, std::vector<TimelineSnapshot>& target) {
+void MultiTrackEngine::stepHistory(std::vector<TimelineSnapshot>& source,
+                                   std::vector<TimelineSnapshot>& target) {
     commitPendingUndo();
     if (source.empty()) return;
     auto entry = std::move(source.back());

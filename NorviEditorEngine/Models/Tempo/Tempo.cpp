@@ -19,10 +19,12 @@ Tempo::Position Tempo::position(double atSeconds) const noexcept {
     const std::int64_t perBeat = ticksPerBeat();
     const double exact = std::max(atSeconds, 0.0) / secondsPerBeat() * double(perBeat);
     // NaN counts as 0; beyond the integer range the position saturates.
-    const std::int64_t ticks =
-        std::isnan(exact) ? 0 : exact >= 9.0e18 ? std::int64_t(9.0e18) : std::int64_t(std::llround(exact));
+    const std::int64_t ticks = std::isnan(exact) ? 0
+                               : exact >= 9.0e18 ? std::int64_t(9.0e18)
+                                                 : std::int64_t(std::llround(exact));
     const std::int64_t totalBeats = ticks / perBeat;
-    return {int(totalBeats / signature_.beats() + 1), int(totalBeats % signature_.beats() + 1), int(ticks % perBeat)};
+    return {int(totalBeats / signature_.beats() + 1), int(totalBeats % signature_.beats() + 1),
+            int(ticks % perBeat)};
 }
 
 std::string Tempo::string(double atSeconds) const {

@@ -8,7 +8,8 @@ namespace {
 constexpr std::array<double, 9> gridSeconds{0, 0.1, 0.25, 0.5, 1, 2, 5, 10, 30};
 }
 
-const std::array<SecondsGrid, 9> SecondsGrid::allCases{off, tenth, quarter, half, one, two, five, ten, thirty};
+const std::array<SecondsGrid, 9> SecondsGrid::allCases{off, tenth, quarter, half,  one,
+                                                       two, five,  ten,     thirty};
 
 double SecondsGrid::seconds() const noexcept {
     return gridSeconds[std::size_t(case_)];
