@@ -20,12 +20,12 @@ namespace {
 
 using Results = AudioClassifying::Results;
 
-AudioClassificationRequest request(const std::filesystem::path& file, std::optional<std::int64_t> start = {},
+AudioClassificationRequest clipRequest(const std::filesystem::path& file, std::optional<std::int64_t> start = {},
                                    std::optional<std::int64_t> end = {}) {
     return AudioClassificationRequest{EntityID<Clip>{Uuid::random()}, file, start, end};
 }
 
-struct Progress {
+struct ProgressLog {
     std::vector<std::pair<std::int64_t, std::int64_t>> calls;
     AudioClassifying::Progress callback() {
         return [this](std::int64_t done, std::int64_t total) { calls.emplace_back(done, total); };
@@ -53,12 +53,12 @@ struct GatedStream {
     }
 };
 
-struct Classifier {
+struct ClassifierRig {
     testing::ScratchFolder resources;
     testing::TestLoop loop;
     std::shared_ptr<KelvrinInference> inference;
 
-    explicit Classifier(bool withModels = true) {
+    explicit ClassifierRig(bool withModels = true) {
         if (withModels) testing::writeModels(resources.path());
         inference = std::make_shared<KelvrinInference>(resources / CoreMLAudioClassifier::frontEndFolder,
                                                        resources / CoreMLAudioClassifier::bodyFolder);
@@ -69,21 +69,21 @@ struct Classifier {
 };
 
 TEST(CoreMLAudioClassifier, ClassifiesAndCachesSpans) {
-    Classifier c;
+    ClassifierRig c;
     auto classifier = c.make(4);
     const auto tone = c.resources / "tone.wav";
     testing::writeWav(tone, 48000, 1, 12 * 48000, [](std::int64_t i, int) { return 0.3f * std::sin(0.05f * float(i)); });
-    const auto first = c.loop.await(classifier.classify(request(tone, 0, 480000)));
+    const auto first = c.loop.await(classifier.classify(clipRequest(tone, 0, 480000)));
     ASSERT_TRUE(first.stemMasses);
     EXPECT_EQ(first.stemMasses->size(), 4u);
     // The same span of another clip reads no audio: the file is gone, the cache answers.
     std::filesystem::remove(tone);
-    EXPECT_EQ(c.loop.await(classifier.classify(request(tone, 0, 480000))), first);
-    EXPECT_THROW(c.loop.await(classifier.classify(request(tone))), KelvrinClassifierError);
+    EXPECT_EQ(c.loop.await(classifier.classify(clipRequest(tone, 0, 480000))), first);
+    EXPECT_THROW(c.loop.await(classifier.classify(clipRequest(tone))), KelvrinClassifierError);
 }
 
 TEST(CoreMLAudioClassifier, SilenceAndNonFiniteWindows) {
-    Classifier c;
+    ClassifierRig c;
     auto classifier = c.make(2);
     const auto silent = c.resources / "silent.wav";
     testing::writeWav(silent, 32000, 1, 5 * 32000, [](std::int64_t, int) { return 0.0f; });
@@ -91,11 +91,11 @@ TEST(CoreMLAudioClassifier, SilenceAndNonFiniteWindows) {
     testing::writeWav(broken, 32000, 1, 12 * 32000,
                       [](std::int64_t, int) { return std::numeric_limits<float>::quiet_NaN(); });
     testing::LogCapture log;
-    const auto silence = c.loop.await(classifier.classify(request(silent)));
+    const auto silence = c.loop.await(classifier.classify(clipRequest(silent)));
     EXPECT_EQ(silence, (MLClassification{ClipCategory::others, std::nullopt, 1.0, std::nullopt}));
     // An empty span is silence too.
-    EXPECT_EQ(c.loop.await(classifier.classify(request(silent, 100, 100))), silence);
-    const auto notFound = c.loop.await(classifier.classify(request(broken)));
+    EXPECT_EQ(c.loop.await(classifier.classify(clipRequest(silent, 100, 100))), silence);
+    const auto notFound = c.loop.await(classifier.classify(clipRequest(broken)));
     EXPECT_EQ(notFound, (MLClassification{ClipCategory::unknown, std::nullopt, 0.6, std::nullopt}));
     EXPECT_EQ(log.messages("Kelvrin dropped", "audio"),
               std::vector<std::string>{"Kelvrin dropped 2 window(s) with non-finite logits on nan.wav"});
@@ -123,12 +123,12 @@ TEST(CoreMLAudioClassifier, OutputOfASpan) {
 }
 
 TEST(CoreMLAudioClassifier, FifthClipStartsAfterTheFirstEnds) {
-    Classifier c;
+    ClassifierRig c;
     GatedStream gated;
     auto classifier = c.make(4, gated.source());
     std::vector<AudioClassificationRequest> requests;
-    for (int i = 1; i <= 5; ++i) requests.push_back(request(c.resources / ("clip" + std::to_string(i) + ".wav")));
-    Progress progress;
+    for (int i = 1; i <= 5; ++i) requests.push_back(clipRequest(c.resources / ("clip" + std::to_string(i) + ".wav")));
+    ProgressLog progress;
     std::optional<Results> results;
     auto batch = [&]() -> asio::awaitable<void> { results = co_await classifier.classify(requests, progress.callback()); };
     asio::co_spawn(c.loop.context(), batch(), asio::detached);
@@ -146,7 +146,7 @@ TEST(CoreMLAudioClassifier, FifthClipStartsAfterTheFirstEnds) {
 }
 
 TEST(CoreMLAudioClassifier, WithoutModelsEveryClipFails) {
-    Classifier c(false);
+    ClassifierRig c(false);
     GatedStream gated;
     testing::LogCapture log;
     auto classifier = c.make(0, gated.source());
@@ -156,8 +156,8 @@ TEST(CoreMLAudioClassifier, WithoutModelsEveryClipFails) {
     EXPECT_EQ(log.messages("Kelvrin models", "audio"),
               std::vector<std::string>{std::string("Kelvrin models not ready: ") + missing.what()});
     std::vector<AudioClassificationRequest> requests;
-    for (int i = 0; i < 5; ++i) requests.push_back(request(c.resources / "a.wav", i));
-    Progress progress;
+    for (int i = 0; i < 5; ++i) requests.push_back(clipRequest(c.resources / "a.wav", i));
+    ProgressLog progress;
     EXPECT_TRUE(c.loop.await(classifier.classify(requests, progress.callback())).empty());
     EXPECT_EQ(progress.calls.size(), 5u);
     EXPECT_EQ(gated.starts(), 0u);
@@ -169,12 +169,12 @@ TEST(CoreMLAudioClassifier, WithoutModelsEveryClipFails) {
 }
 
 TEST(CoreMLAudioClassifier, CancelledBatchStartsNoNewClip) {
-    Classifier c;
+    ClassifierRig c;
     GatedStream gated;
     auto classifier = c.make(1, gated.source());
     std::vector<AudioClassificationRequest> requests;
-    for (int i = 1; i <= 3; ++i) requests.push_back(request(c.resources / ("clip" + std::to_string(i) + ".wav")));
-    Progress progress;
+    for (int i = 1; i <= 3; ++i) requests.push_back(clipRequest(c.resources / ("clip" + std::to_string(i) + ".wav")));
+    ProgressLog progress;
     std::optional<Results> results;
     auto batch = [&]() -> asio::awaitable<void> { results = co_await classifier.classify(requests, progress.callback()); };
     asio::cancellation_signal cancel;

@@ -17,11 +17,11 @@ using Window = KelvrinAudioWindows::Window;
 constexpr int rate = 32000;
 constexpr std::size_t length = 320000;
 
-// Sample i of a ramp is i / 2^23: exact in float32, so a window's first sample tells where it began.
-float ramp(std::int64_t frame, int) { return float(double(frame) * 0x1p-23); }
-std::int64_t position(float sample) { return std::int64_t(std::llround(double(sample) * 0x1p23)); }
+// Sample i of a rampSample is i / 2^23: exact in float32, so a window's first sample tells where it began.
+float rampSample(std::int64_t frame, int) { return float(double(frame) * 0x1p-23); }
+std::int64_t rampPosition(float sample) { return std::int64_t(std::llround(double(sample) * 0x1p23)); }
 
-struct Streamed {
+struct StreamedWindows {
     KelvrinAudioWindows::Summary summary;
     std::vector<std::vector<Window>> batches;
     std::vector<Window> windows() const {
@@ -31,10 +31,10 @@ struct Streamed {
     }
 };
 
-Streamed stream(const std::filesystem::path& file, std::optional<std::int64_t> start = {},
+StreamedWindows streamWindows(const std::filesystem::path& file, std::optional<std::int64_t> start = {},
                 std::optional<std::int64_t> end = {}, std::size_t batchSize = 8) {
     testing::TestLoop loop;
-    Streamed out;
+    StreamedWindows out;
     auto consume = [&out](std::vector<Window> batch) -> asio::awaitable<void> {
         out.batches.push_back(std::move(batch));
         co_return;
@@ -54,14 +54,14 @@ TEST(KelvrinAudioWindows, SpansBecomeWindows) {
     for (const auto& c : std::vector<Case>{{"25 s", 25, {0, 320000, 480000}}, {"20 s", 20, {0, 320000}}}) {
         SCOPED_TRACE(c.name);
         const auto file = scratch / (std::string(c.name) + ".wav");
-        testing::writeWav(file, rate, 1, std::int64_t(c.seconds * rate), ramp);
-        const auto got = stream(file);
+        testing::writeWav(file, rate, 1, std::int64_t(c.seconds * rate), rampSample);
+        const auto got = streamWindows(file);
         const auto windows = got.windows();
         ASSERT_EQ(windows.size(), c.starts.size());
         for (std::size_t i = 0; i < windows.size(); ++i) {
             ASSERT_EQ(windows[i].size(), length);
-            EXPECT_EQ(position(windows[i].front()), c.starts[i]);
-            EXPECT_EQ(position(windows[i].back()), c.starts[i] + std::int64_t(length) - 1);
+            EXPECT_EQ(rampPosition(windows[i].front()), c.starts[i]);
+            EXPECT_EQ(rampPosition(windows[i].back()), c.starts[i] + std::int64_t(length) - 1);
         }
         EXPECT_EQ(got.summary.sampleCount, std::int64_t(c.seconds * rate));
         EXPECT_EQ(got.summary.quietWindowCount, 0);
@@ -71,28 +71,28 @@ TEST(KelvrinAudioWindows, SpansBecomeWindows) {
 TEST(KelvrinAudioWindows, ShortSpanIsLooped) {
     testing::ScratchFolder scratch;
     const auto file = scratch / "4s.wav";
-    testing::writeWav(file, rate, 1, 4 * rate, ramp);
-    const auto windows = stream(file).windows();
+    testing::writeWav(file, rate, 1, 4 * rate, rampSample);
+    const auto windows = streamWindows(file).windows();
     ASSERT_EQ(windows.size(), 1u);
     for (std::size_t at : {0, 127999, 128000, 256000, 319999})
-        EXPECT_EQ(position(windows[0][at]), std::int64_t(at % 128000)) << at;
+        EXPECT_EQ(rampPosition(windows[0][at]), std::int64_t(at % 128000)) << at;
 
     // A span of the same file from 1 s to 3 s.
-    const auto span = stream(file, rate, 3 * rate).windows();
+    const auto span = streamWindows(file, rate, 3 * rate).windows();
     ASSERT_EQ(span.size(), 1u);
-    EXPECT_EQ(position(span[0][0]), rate);
-    EXPECT_EQ(position(span[0][2 * rate]), rate);
+    EXPECT_EQ(rampPosition(span[0][0]), rate);
+    EXPECT_EQ(rampPosition(span[0][2 * rate]), rate);
 }
 
 TEST(KelvrinAudioWindows, EmptySpansReadNothing) {
     testing::ScratchFolder scratch;
     const auto file = scratch / "2s.wav";
-    testing::writeWav(file, rate, 1, 2 * rate, ramp);
+    testing::writeWav(file, rate, 1, 2 * rate, rampSample);
     struct Case {
         std::optional<std::int64_t> start, end;
     };
     for (const auto& c : std::vector<Case>{{1'000'000'000, {}}, {1000, 1000}, {1000, 10}, {-5, 0}}) {
-        const auto got = stream(file, c.start, c.end);
+        const auto got = streamWindows(file, c.start, c.end);
         EXPECT_TRUE(got.batches.empty());
         EXPECT_EQ(got.summary, KelvrinAudioWindows::Summary{});
     }
@@ -106,7 +106,7 @@ TEST(KelvrinAudioWindows, QuietWindowsAreDropped) {
     const auto silence = scratch / "silence.wav";
     testing::writeWav(silence, rate, 1, 15 * rate, [](std::int64_t, int) { return 0.0f; });
     for (const auto& [file, quiet] : std::vector<std::pair<std::filesystem::path, std::int64_t>>{{noise, 1}, {silence, 2}}) {
-        const auto got = stream(file);
+        const auto got = streamWindows(file);
         EXPECT_TRUE(got.batches.empty());
         EXPECT_EQ(got.summary.quietWindowCount, quiet);
         EXPECT_LT(got.summary.rms, 0.001);
@@ -118,7 +118,7 @@ TEST(KelvrinAudioWindows, BatchesOfEight) {
     const auto file = scratch / "200s.wav";
     testing::writeWav(file, rate, 1, 200 * rate, [](std::int64_t i, int) { return 0.5f * std::sin(float(i % 32) * 0.19635f); },
                       testing::SampleFormat::pcm16);
-    const auto got = stream(file);
+    const auto got = streamWindows(file);
     std::vector<std::size_t> sizes;
     for (const auto& b : got.batches) sizes.push_back(b.size());
     EXPECT_EQ(sizes, (std::vector<std::size_t>{8, 8, 4}));
@@ -131,7 +131,7 @@ TEST(KelvrinAudioWindows, StereoAt48kHzReadsChannelZero) {
     testing::writeWav(file, 48000, 2, 10 * 48000, [](std::int64_t i, int channel) {
         return channel == 0 ? 0.5f * float(std::sin(2 * M_PI * 1000.0 * double(i) / 48000.0)) : 0.0f;
     });
-    const auto got = stream(file);
+    const auto got = streamWindows(file);
     EXPECT_EQ(got.summary.sampleCount, 320000);
     ASSERT_EQ(got.windows().size(), 1u);
     EXPECT_NEAR(got.summary.rms, 0.5 / std::sqrt(2.0), 0.01);
@@ -151,7 +151,7 @@ TEST(KelvrinAudioWindows, UnreadableFiles) {
     for (const auto& [name, reason] : cases) {
         SCOPED_TRACE(name);
         try {
-            stream(scratch / name);
+            streamWindows(scratch / name);
             ADD_FAILURE() << "read";
         } catch (const KelvrinClassifierError& e) {
             EXPECT_EQ(e.errorCase(), KelvrinClassifierError::Case::unreadableAudio);

@@ -19,7 +19,7 @@ namespace {
 
 using Error = KelvrinClassifierError;
 
-struct Models {
+struct ModelFolders {
     testing::ScratchFolder resources;
     std::filesystem::path frontEnd() const { return resources.path() / "kelvrin_frontend.mlmodelc"; }
     std::filesystem::path body() const { return resources.path() / "kelvrin_body.mlmodelc"; }
@@ -36,26 +36,26 @@ std::optional<Error> prewarmError(KelvrinInference& inference) {
     }
 }
 
-std::vector<KelvrinRules::Logits> logits(KelvrinInference& inference, std::vector<KelvrinInference::Window> windows) {
+std::vector<KelvrinRules::Logits> runLogits(KelvrinInference& inference, std::vector<KelvrinInference::Window> windows) {
     testing::TestLoop loop;
     return loop.await(inference.logits(std::move(windows)));
 }
 
 TEST(KelvrinInference, LinearMapPassesTheSelfCheck) {
-    Models m;
+    ModelFolders m;
     testing::writeModels(m.resources.path());
     testing::LogCapture log;
     KelvrinInference inference(m.frontEnd(), m.body());
     EXPECT_EQ(prewarmError(inference), std::nullopt);
     EXPECT_EQ(log.messages("Kelvrin", "audio"), std::vector<std::string>{"Kelvrin models loaded (body on CPU)"});
-    const auto rows = logits(inference, {KelvrinInference::sineProbe(), KelvrinInference::noiseProbe()});
+    const auto rows = runLogits(inference, {KelvrinInference::sineProbe(), KelvrinInference::noiseProbe()});
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_NE(rows[0], rows[1]);
-    EXPECT_TRUE(logits(inference, {}).empty());
+    EXPECT_TRUE(runLogits(inference, {}).empty());
 }
 
 TEST(KelvrinInference, WiderBodyGivesItsFirst19) {
-    Models narrow, wide;
+    ModelFolders narrow, wide;
     testing::writeModels(narrow.resources.path());
     testing::writeFrontEnd(wide.resources.path());
     // The wide body's first 19 outputs are the narrow body's.
@@ -66,7 +66,7 @@ TEST(KelvrinInference, WiderBodyGivesItsFirst19) {
     testing::writeBody(wide.resources.path(), {widened});
     KelvrinInference a(narrow.frontEnd(), narrow.body()), b(wide.frontEnd(), wide.body());
     const auto window = KelvrinInference::noiseProbe();
-    EXPECT_EQ(logits(a, {window}), logits(b, {window}));
+    EXPECT_EQ(runLogits(a, {window}), runLogits(b, {window}));
 }
 
 TEST(KelvrinInference, FailedSelfChecks) {
@@ -86,7 +86,7 @@ TEST(KelvrinInference, FailedSelfChecks) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Models m;
+        ModelFolders m;
         testing::writeFrontEnd(m.resources.path());
         testing::writeBody(m.resources.path(), {c.layer});
         KelvrinInference inference(m.frontEnd(), m.body());
@@ -98,7 +98,7 @@ TEST(KelvrinInference, FailedSelfChecks) {
 }
 
 TEST(KelvrinInference, RunRejectsShortOutputs) {
-    Models m;
+    ModelFolders m;
     testing::writeFrontEnd(m.resources.path());
     testing::writeBody(m.resources.path(), {testing::respondingLayer(18)});
     const auto frontEnd = KelvrinModel::open(m.frontEnd());
@@ -112,7 +112,7 @@ TEST(KelvrinInference, RunRejectsShortOutputs) {
 }
 
 TEST(KelvrinInference, MissingModelsAreTriedAgain) {
-    Models m;
+    ModelFolders m;
     KelvrinInference inference(m.frontEnd(), m.body());
     EXPECT_EQ(prewarmError(inference), Error::modelMissing(m.frontEnd()));
     testing::writeFrontEnd(m.resources.path());
@@ -167,7 +167,7 @@ TEST(KelvrinInference, UnusableFoldersAreRefused) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Models m;
+        ModelFolders m;
         testing::writeModels(m.resources.path());
         c.spoil(m.body());
         KelvrinInference inference(m.frontEnd(), m.body());

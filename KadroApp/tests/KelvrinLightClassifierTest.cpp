@@ -25,7 +25,7 @@ AudioClassificationRequest lightRequest(const std::string& path, std::optional<s
 }
 
 // The helper program: a shell script in the bundle's helpers folder that counts its runs.
-struct Helper {
+struct HelperRig {
     testing::ScratchFolder bundle;
     testing::TestLoop loop;
     std::shared_ptr<Clock> clock = ContinuousClock::shared();
@@ -55,7 +55,7 @@ struct Helper {
     }
 };
 
-const std::string speech = "printf 'Key: MAIN_INSTRUMENT, Value: \"studio_speech\"\\nKey: CONFIDENCE, Value: 0.87\\n'\n";
+const std::string speechOutput = "printf 'Key: MAIN_INSTRUMENT, Value: \"studio_speech\"\\nKey: CONFIDENCE, Value: 0.87\\n'\n";
 
 TEST(KelvrinLightClassifier, CommandLine) {
     struct Case {
@@ -71,7 +71,7 @@ TEST(KelvrinLightClassifier, CommandLine) {
     };
     for (const auto& c : cases) EXPECT_EQ(KelvrinLightClassifier::arguments(lightRequest("/a/b.wav", c.start, c.end)), c.arguments);
 
-    Helper h;
+    HelperRig h;
     const auto classifier = h.make(0);
     EXPECT_EQ(classifier.maxConcurrency(), 1);
     EXPECT_EQ(classifier.executable(), h.bundle / "Helpers" / "kelvrin-light");
@@ -80,8 +80,8 @@ TEST(KelvrinLightClassifier, CommandLine) {
 }
 
 TEST(KelvrinLightClassifier, VerdictIsCached) {
-    Helper h;
-    h.install(speech);
+    HelperRig h;
+    h.install(speechOutput);
     auto classifier = h.make();
     const auto expected = MLClassification{ClipCategory::speech, "dx-studio-speech", 0.87, std::nullopt};
     EXPECT_EQ(h.loop.await(classifier.classify(lightRequest("/a/b.wav", 0, 10))), expected);
@@ -106,7 +106,7 @@ TEST(KelvrinLightClassifier, FailedRuns) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Helper h;
+        HelperRig h;
         h.install(c.body);
         testing::LogCapture log;
         auto classifier = h.make();
@@ -119,7 +119,7 @@ TEST(KelvrinLightClassifier, FailedRuns) {
 }
 
 TEST(KelvrinLightClassifier, TimeOutOnTheInjectedClock) {
-    Helper h;
+    HelperRig h;
     h.clock = std::make_shared<ManualClock>();
     h.install("exec /bin/sleep 30\n");
     testing::LogCapture log;
@@ -129,7 +129,7 @@ TEST(KelvrinLightClassifier, TimeOutOnTheInjectedClock) {
 }
 
 TEST(KelvrinLightClassifier, NoExecutable) {
-    Helper h;
+    HelperRig h;
     testing::LogCapture log;
     auto classifier = h.make();
     const auto helper = h.bundle / "Helpers" / "kelvrin-light";
@@ -146,8 +146,8 @@ TEST(KelvrinLightClassifier, NoExecutable) {
 }
 
 TEST(KelvrinLightClassifier, Batches) {
-    Helper h;
-    h.install(speech);
+    HelperRig h;
+    h.install(speechOutput);
     testing::LogCapture log;
     auto classifier = h.make(4);
     Calls calls;

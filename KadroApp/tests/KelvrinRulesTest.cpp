@@ -19,7 +19,7 @@ constexpr double nan = std::numeric_limits<double>::quiet_NaN();
 constexpr double inf = std::numeric_limits<double>::infinity();
 
 // Logits whose softmax has `probabilities` at their indices and the rest spread evenly.
-KelvrinRules::Logits row(const std::map<std::size_t, double>& probabilities) {
+KelvrinRules::Logits probabilityRow(const std::map<std::size_t, double>& probabilities) {
     double given = 0;
     for (const auto& [i, p] : probabilities) given += p;
     const double rest = (1 - given) / double(KelvrinRules::labelCount - probabilities.size());
@@ -59,17 +59,17 @@ TEST(KelvrinRules, Verdicts) {
         std::string_view label;
         Stem stem;
     };
-    const auto effectsThenDialogue = std::vector{row({{10, 0.97}}), row({{1, 0.81}})};
+    const auto effectsThenDialogue = std::vector{probabilityRow({{10, 0.97}}), probabilityRow({{1, 0.81}})};
     const std::vector<Case> cases{
-        {"silence at 0.7", {row({{18, 0.7}})}, 10, "silence", Stem::silence},
-        {"silence at 0.59 is retained", {row({{18, 0.59}, {10, 0.2}})}, 10, "hard_effects", Stem::effects},
-        {"music under 3 s has no mass", {row({{5, 0.7}, {1, 0.1}})}, 2.9, "studio_speech", Stem::dialogue},
-        {"music at 3 s counts", {row({{5, 0.7}, {1, 0.1}})}, 3.0, "instrumental_music", Stem::music},
+        {"silence at 0.7", {probabilityRow({{18, 0.7}})}, 10, "silence", Stem::silence},
+        {"silence at 0.59 is retained", {probabilityRow({{18, 0.59}, {10, 0.2}})}, 10, "hard_effects", Stem::effects},
+        {"music under 3 s has no mass", {probabilityRow({{5, 0.7}, {1, 0.1}})}, 2.9, "studio_speech", Stem::dialogue},
+        {"music at 3 s counts", {probabilityRow({{5, 0.7}, {1, 0.1}})}, 3.0, "instrumental_music", Stem::music},
         {"rescue at 120 s", effectsThenDialogue, 120, "studio_speech", Stem::dialogue},
         {"no rescue at 180 s", effectsThenDialogue, 180, "hard_effects", Stem::effects},
         {"no rescue without a duration", effectsThenDialogue, nan, "hard_effects", Stem::effects},
-        {"label tie: the earlier index", {row({{10, 0.4}, {11, 0.4}})}, 10, "hard_effects", Stem::effects},
-        {"stem tie: dialogue before music", {row({{0, 0.5}, {5, 0.5}})}, 10, "sync_dialogue", Stem::dialogue},
+        {"label tie: the earlier index", {probabilityRow({{10, 0.4}, {11, 0.4}})}, 10, "hard_effects", Stem::effects},
+        {"stem tie: dialogue before music", {probabilityRow({{0, 0.5}, {5, 0.5}})}, 10, "sync_dialogue", Stem::dialogue},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -84,17 +84,17 @@ TEST(KelvrinRules, Verdicts) {
 }
 
 TEST(KelvrinRules, SilenceAndMasses) {
-    const auto silence = KelvrinRules::determineVerdict({row({{18, 0.7}})}, 10);
+    const auto silence = KelvrinRules::determineVerdict({probabilityRow({{18, 0.7}})}, 10);
     EXPECT_NEAR(silence->confidence, 0.7, 1e-12);
     EXPECT_NEAR(silence->labelProbability, 0.7, 1e-12);
     EXPECT_EQ(silence->stemMasses.size(), 1u);
 
-    const auto shortMusic = KelvrinRules::determineVerdict({row({{5, 0.7}, {1, 0.1}})}, 2.9);
+    const auto shortMusic = KelvrinRules::determineVerdict({probabilityRow({{5, 0.7}, {1, 0.1}})}, 2.9);
     EXPECT_FALSE(shortMusic->stemMasses.contains(Stem::music));
     EXPECT_FALSE(shortMusic->stemMasses.contains(Stem::silence));
 
     // After the rescue the confidence is the dialogue mass, lower than the effects mass.
-    const auto rescued = KelvrinRules::determineVerdict({row({{10, 0.97}}), row({{1, 0.81}})}, 120);
+    const auto rescued = KelvrinRules::determineVerdict({probabilityRow({{10, 0.97}}), probabilityRow({{1, 0.81}})}, 120);
     EXPECT_LT(rescued->confidence, rescued->stemMasses.at(Stem::effects));
     EXPECT_EQ(KelvrinRules::stem("effects"), Stem::effects);
     EXPECT_FALSE(KelvrinRules::stem("Effects"));

@@ -22,7 +22,7 @@ namespace {
 constexpr double windowRate = 32000.0;
 constexpr double quietRMS = 0.001;
 
-bool isAbort(std::exception_ptr error) {
+bool isAbortError(std::exception_ptr error) {
     try {
         std::rethrow_exception(error);
     } catch (const std::system_error& e) {
@@ -32,7 +32,7 @@ bool isAbort(std::exception_ptr error) {
     }
 }
 
-std::string describe(std::exception_ptr error) {
+std::string errorText(std::exception_ptr error) {
     try {
         std::rethrow_exception(error);
     } catch (const std::exception& e) {
@@ -42,7 +42,7 @@ std::string describe(std::exception_ptr error) {
     }
 }
 
-bool isFinite(const KelvrinRules::Logits& row) {
+bool isFiniteRow(const KelvrinRules::Logits& row) {
     return std::all_of(row.begin(), row.end(), [](double v) { return std::isfinite(v); });
 }
 
@@ -52,14 +52,14 @@ asio::awaitable<void> runBatch(KelvrinInference& inference, std::vector<KelvrinR
     auto running = inference.logits(std::move(windows));
     const auto batchRows = co_await std::move(running);
     for (const auto& row : batchRows) {
-        if (isFinite(row))
+        if (isFiniteRow(row))
             rows.push_back(row);
         else
             ++dropped;
     }
 }
 
-asio::awaitable<KelvrinClipRuns::Result> child(CoreMLAudioClassifier& classifier, AudioClassificationRequest request) {
+asio::awaitable<KelvrinClipRuns::Result> coreMLChild(CoreMLAudioClassifier& classifier, AudioClassificationRequest request) {
     std::optional<MLClassification> found;
     try {
         auto classifying = classifier.classify(request);
@@ -115,10 +115,10 @@ asio::awaitable<MLClassification> CoreMLAudioClassifier::classifyOnStrand(AudioC
     }
     if (failure) {
         const bool cancelled = isCancelled(co_await asio::this_coro::cancellation_state);
-        if (cancelled || isAbort(failure))
+        if (cancelled || isAbortError(failure))
             throw std::system_error(asio::error::operation_aborted, "audio classification cancelled");
         Log::audio().error("Kelvrin gave no verdict on " + request.fileURL.filename().string() + ": " +
-                           describe(failure));
+                           errorText(failure));
         std::rethrow_exception(failure);
     }
     auto classification = found->classification();
@@ -180,7 +180,7 @@ CoreMLAudioClassifier::batchOnStrand(std::vector<AudioClassificationRequest> req
     for (;;) {
         const bool cancelled = isCancelled(co_await asio::this_coro::cancellation_state);
         if (cancelled || nextIndex == requests.size() || runs.outstanding() >= std::size_t(maxConcurrency_)) break;
-        runs.start(child(*this, requests[nextIndex++]));
+        runs.start(coreMLChild(*this, requests[nextIndex++]));
     }
     while (runs.outstanding() > 0) {
         auto waiting = runs.next();
@@ -189,7 +189,7 @@ CoreMLAudioClassifier::batchOnStrand(std::vector<AudioClassificationRequest> req
         ++done;
         if (progress) progress(done, total);
         const bool cancelled = isCancelled(co_await asio::this_coro::cancellation_state);
-        if (!cancelled && nextIndex < requests.size()) runs.start(child(*this, requests[nextIndex++]));
+        if (!cancelled && nextIndex < requests.size()) runs.start(coreMLChild(*this, requests[nextIndex++]));
     }
     Log::audio().info("Kelvrin classified " + decimalText(results.size()) + "/" + decimalText(requests.size()) +
                       " clips (" + decimalText(maxConcurrency_) + " at a time)");

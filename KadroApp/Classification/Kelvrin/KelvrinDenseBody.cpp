@@ -12,7 +12,7 @@ namespace kadro {
 namespace {
 
 // Little-endian float32 values from `bytes` at `offset`.
-std::vector<float> floats(const std::string& bytes, std::size_t offset, std::size_t count) {
+std::vector<float> littleEndianFloats(const std::string& bytes, std::size_t offset, std::size_t count) {
     std::vector<float> out(count);
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data()) + offset;
     for (std::size_t i = 0; i < count; ++i, p += 4)
@@ -28,8 +28,8 @@ KelvrinDenseBody::KelvrinDenseBody(const std::filesystem::path& folder,
     for (const auto& l : layers) {
         const auto bytes = KelvrinModelFile::readChecked(folder, l.file, l.bytes, l.sha256);
         const auto weightCount = l.inputs * l.outputs;
-        layers_.push_back(Layer{l.inputs, l.outputs, l.relu, floats(bytes, 0, weightCount),
-                                floats(bytes, 4 * weightCount, l.outputs)});
+        layers_.push_back(Layer{l.inputs, l.outputs, l.relu, littleEndianFloats(bytes, 0, weightCount),
+                                littleEndianFloats(bytes, 4 * weightCount, l.outputs)});
     }
 }
 

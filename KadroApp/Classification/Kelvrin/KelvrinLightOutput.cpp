@@ -39,7 +39,7 @@ std::string_view trimmedSpaces(std::string_view text) {
 }
 
 // Non-empty lines; CR LF is one break.
-std::vector<std::string_view> lines(std::string_view text) {
+std::vector<std::string_view> outputLines(std::string_view text) {
     std::vector<std::string_view> out;
     std::size_t start = 0;
     for (std::size_t i = 0; i < text.size();) {
@@ -59,9 +59,9 @@ std::vector<std::string_view> lines(std::string_view text) {
     return out;
 }
 
-std::map<std::string, std::string> fieldMap(std::string_view text) {
+std::map<std::string, std::string> fieldLines(std::string_view text) {
     std::map<std::string, std::string> fields;
-    for (auto rawLine : lines(text)) {
+    for (auto rawLine : outputLines(text)) {
         const auto line = trimmedSpaces(rawLine);
         const auto comma = line.find(',');
         if (!line.starts_with("Key:") || comma == std::string_view::npos) continue;
@@ -73,7 +73,7 @@ std::map<std::string, std::string> fieldMap(std::string_view text) {
     return fields;
 }
 
-std::string unquoted(std::string_view value) {
+std::string unquotedLabel(std::string_view value) {
     value = trimmedSpaces(value);
     if (value.starts_with('"')) value.remove_prefix(1);
     if (value.ends_with('"')) value.remove_suffix(1);
@@ -105,7 +105,7 @@ std::optional<std::string> stemWord(std::string_view value) {
 }
 
 // Splits at `separator` dropping empty pieces, after at most `maxSplits` kept pieces.
-std::vector<std::string_view> split(std::string_view text, char separator, std::size_t maxSplits) {
+std::vector<std::string_view> splitKeepingPieces(std::string_view text, char separator, std::size_t maxSplits) {
     std::vector<std::string_view> pieces;
     std::size_t start = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -119,10 +119,10 @@ std::vector<std::string_view> split(std::string_view text, char separator, std::
     return pieces;
 }
 
-std::optional<std::map<ClipCategory, double>> masses(std::string_view value) {
+std::optional<std::map<ClipCategory, double>> parsedMasses(std::string_view value) {
     std::map<ClipCategory, double> out;
-    for (auto piece : split(value, ';', std::string_view::npos)) {
-        const auto parts = split(piece, '=', 1);
+    for (auto piece : splitKeepingPieces(value, ';', std::string_view::npos)) {
+        const auto parts = splitKeepingPieces(piece, '=', 1);
         if (parts.size() != 2) continue;
         const auto number = KelvrinNumbers::parse(trimmedSpaces(parts[1]));
         const auto category = KelvrinLightOutput::category(trimmedSpaces(parts[0]));
@@ -156,21 +156,21 @@ std::optional<ClipCategory> KelvrinLightOutput::category(std::string_view ofStem
 }
 
 KelvrinLightOutput KelvrinLightOutput::parse(std::string_view output) {
-    const auto fields = fieldMap(output);
+    const auto fields = fieldLines(output);
     const auto field = [&fields](const char* name) -> const std::string* {
         const auto it = fields.find(name);
         return it == fields.end() ? nullptr : &it->second;
     };
     KelvrinLightOutput result;
     if (const auto* label = field("MAIN_INSTRUMENT"))
-        result.label = unquoted(*label);
+        result.label = unquotedLabel(*label);
     else if (auto legacy = legacyLabel(output))
         result.label = std::move(*legacy);
     else
         throw KelvrinLightError::noLabel(std::string(output));
     if (const auto* confidence = field("CONFIDENCE")) result.confidence = KelvrinNumbers::parse(*confidence);
     if (const auto* stem = field("STEM")) result.stem = stemWord(*stem);
-    if (const auto* stemMasses = field("STEM_MASSES")) result.stemMasses = masses(*stemMasses);
+    if (const auto* stemMasses = field("STEM_MASSES")) result.stemMasses = parsedMasses(*stemMasses);
     return result;
 }
 

@@ -16,14 +16,14 @@ namespace kadro {
 
 namespace {
 
-struct Descriptor {
+struct ModelFileDescriptor {
     int fd = -1;
-    ~Descriptor() {
+    ~ModelFileDescriptor() {
         if (fd >= 0) ::close(fd);
     }
 };
 
-[[noreturn]] void unloadable(const std::filesystem::path& folder, std::string reason) {
+[[noreturn]] void refuseModel(const std::filesystem::path& folder, std::string reason) {
     throw KelvrinClassifierError::modelUnloadable(folder, std::move(reason));
 }
 
@@ -31,10 +31,10 @@ struct Descriptor {
 std::filesystem::path resolvedInside(const std::filesystem::path& folder, const std::string& name) {
     std::error_code ec;
     const auto root = std::filesystem::canonical(folder, ec);
-    if (ec) unloadable(folder, "the folder cannot be read: " + ec.message());
+    if (ec) refuseModel(folder, "the folder cannot be read: " + ec.message());
     const auto file = std::filesystem::canonical(root / name, ec);
-    if (ec) unloadable(folder, "\"" + name + "\" cannot be read: " + ec.message());
-    if (!file.string().starts_with(root.string() + "/")) unloadable(folder, "\"" + name + "\" lies outside the folder");
+    if (ec) refuseModel(folder, "\"" + name + "\" cannot be read: " + ec.message());
+    if (!file.string().starts_with(root.string() + "/")) refuseModel(folder, "\"" + name + "\" lies outside the folder");
     return file;
 }
 
@@ -48,18 +48,18 @@ bool KelvrinModelFile::isPlainName(std::string_view name) {
 std::string KelvrinModelFile::read(const std::filesystem::path& folder, const std::string& name,
                                    std::uintmax_t largest) {
     const auto path = resolvedInside(folder, name);
-    Descriptor d{::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
-    if (d.fd < 0) unloadable(folder, "\"" + name + "\" cannot be opened: " + std::strerror(errno));
+    ModelFileDescriptor d{::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
+    if (d.fd < 0) refuseModel(folder, "\"" + name + "\" cannot be opened: " + std::strerror(errno));
     struct stat info {};
-    if (::fstat(d.fd, &info) != 0 || !S_ISREG(info.st_mode)) unloadable(folder, "\"" + name + "\" is not a regular file");
+    if (::fstat(d.fd, &info) != 0 || !S_ISREG(info.st_mode)) refuseModel(folder, "\"" + name + "\" is not a regular file");
     if (std::uintmax_t(info.st_size) > largest)
-        unloadable(folder, "\"" + name + "\" is larger than " + decimalText(largest) + " bytes");
+        refuseModel(folder, "\"" + name + "\" is larger than " + decimalText(largest) + " bytes");
     std::string bytes(std::size_t(info.st_size), '\0');
     std::size_t done = 0;
     while (done < bytes.size()) {
         const auto n = ::read(d.fd, bytes.data() + done, bytes.size() - done);
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) unloadable(folder, "\"" + name + "\" cannot be read: " + std::strerror(errno));
+        if (n < 0) refuseModel(folder, "\"" + name + "\" cannot be read: " + std::strerror(errno));
         if (n == 0) break;
         done += std::size_t(n);
     }
@@ -71,10 +71,10 @@ std::string KelvrinModelFile::readChecked(const std::filesystem::path& folder, c
                                           std::uint64_t bytes, const std::string& sha256) {
     auto data = read(folder, name, bytes);
     if (data.size() != bytes)
-        unloadable(folder, "\"" + name + "\" holds " + decimalText(data.size()) + " bytes, not " + decimalText(bytes));
+        refuseModel(folder, "\"" + name + "\" holds " + decimalText(data.size()) + " bytes, not " + decimalText(bytes));
     const auto digest = norvi::rename::sha256(data);
     if (lowerHex(std::span<const std::uint8_t>(digest)) != sha256)
-        unloadable(folder, "the SHA-256 of \"" + name + "\" does not match the manifest");
+        refuseModel(folder, "the SHA-256 of \"" + name + "\" does not match the manifest");
     return data;
 }
 
