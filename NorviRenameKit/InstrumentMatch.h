@@ -18,7 +18,6 @@ struct InstrumentMatch {
     bool operator==(const InstrumentMatch&) const = default;
 };
 
-void encodeFields(kadro::KeyedEncoder& e, const InstrumentMatch& m);
-void decodeFields(const kadro::KeyedDecoder& d, InstrumentMatch& m);
+template <class Fields> void fields(Fields& f, kadro::FieldsOf<Fields, InstrumentMatch>& r);
 
 } // namespace norvi::rename

@@ -28,8 +28,6 @@ struct RenameResult {
     bool operator==(const RenameResult&) const = default;
 };
 
-void encodeFields(kadro::KeyedEncoder& e, const RenameResult& r);
-// Fails with kadro::DecodingError for a missing key, a wrong type or a level outside 0...2.
-void decodeFields(const kadro::KeyedDecoder& d, RenameResult& r);
+template <class Fields> void fields(Fields& f, kadro::FieldsOf<Fields, RenameResult>& r);
 
 } // namespace norvi::rename

@@ -14,13 +14,8 @@ struct PanelTrackTarget {
     friend bool operator==(const PanelTrackTarget&, const PanelTrackTarget&) = default;
 };
 
-inline void encodeFields(kadro::KeyedEncoder& e, const PanelTrackTarget& t) {
-    e("identifier", t.identifier);
-    e("stemFormatRawValue", t.stemFormatRawValue);
+template <class Fields> void fields(Fields& f, kadro::FieldsOf<Fields, PanelTrackTarget>& r) {
+    f.required("identifier", r.identifier);
+    f.required("stemFormatRawValue", r.stemFormatRawValue);
 }
-inline void decodeFields(const kadro::KeyedDecoder& d, PanelTrackTarget& t) {
-    t.identifier = d.required<std::string>("identifier");
-    t.stemFormatRawValue = d.required<std::uint32_t>("stemFormatRawValue");
-}
-
 } // namespace quillon

@@ -1,26 +1,15 @@
 #include "NorviQuillonKit/Quillon/QuillonCText.h"
 
+#include "KadroShared/Core/Utils/UTF8.h"
+
 #include <cstring>
-#include <unicode/utf8.h>
 
 namespace quillon {
-
-bool QuillonCText::isValidUTF8(std::string_view text) {
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
-    const auto length = static_cast<std::int32_t>(text.size());
-    std::int32_t i = 0;
-    while (i < length) {
-        UChar32 c = 0;
-        U8_NEXT(bytes, i, length, c);
-        if (c < 0) return false;
-    }
-    return true;
-}
 
 std::optional<std::string> QuillonCText::read(const char* text) {
     if (!text) return std::nullopt;
     std::string_view view(text);
-    if (!isValidUTF8(view)) return std::nullopt;
+    if (!kadro::UTF8::isValid(view)) return std::nullopt;
     return std::string(view);
 }
 

@@ -9,7 +9,6 @@ namespace quillon {
 // Texts at the C boundary: NUL-terminated UTF-8, handed over in memory from malloc.
 class QuillonCText {
 public:
-    static bool isValidUTF8(std::string_view text);
     // The text behind a non-null pointer when it is valid UTF-8.
     static std::optional<std::string> read(const char* text);
     // A malloc'ed NUL-terminated copy for the receiver to free(); null only when memory runs out.

@@ -8,16 +8,11 @@ void PanelAppearance::validatedForBuild() const {
     PanelIdentityDomainValidator::validate(*this);
 }
 
-void encodeFields(kadro::KeyedEncoder& e, const PanelAppearance& a) {
-    e("defaultSize", a.defaultSize);
-    e("minimumSize", a.minimumSize);
-    e("tabIcon", a.tabIcon);
+template <class Fields> void fields(Fields& f, kadro::FieldsOf<Fields, PanelAppearance>& r) {
+    f.required("defaultSize", r.defaultSize);
+    f.required("minimumSize", r.minimumSize);
+    f.required("tabIcon", r.tabIcon);
 }
-
-void decodeFields(const kadro::KeyedDecoder& d, PanelAppearance& a) {
-    a.defaultSize = d.required<PanelSize>("defaultSize");
-    a.minimumSize = d.required<PanelSize>("minimumSize");
-    a.tabIcon = d.required<std::string>("tabIcon");
-}
+KADRO_RECORD_FIELDS(PanelAppearance);
 
 } // namespace quillon

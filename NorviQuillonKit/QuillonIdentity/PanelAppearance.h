@@ -25,7 +25,6 @@ struct PanelAppearanceDraft {
     PanelAppearance tabIcon(std::string name) const { return {defaultSize, minimumSize, std::move(name)}; }
 };
 
-void encodeFields(kadro::KeyedEncoder& e, const PanelAppearance& a);
-void decodeFields(const kadro::KeyedDecoder& d, PanelAppearance& a);
+template <class Fields> void fields(Fields& f, kadro::FieldsOf<Fields, PanelAppearance>& r);
 
 } // namespace quillon

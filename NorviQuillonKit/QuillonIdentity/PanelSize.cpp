@@ -19,14 +19,10 @@ std::string PanelSize::description() const {
     return fmt::format("PanelSize(width: {}, height: {})", width, height);
 }
 
-void encodeFields(kadro::KeyedEncoder& e, const PanelSize& s) {
-    e("width", s.width);
-    e("height", s.height);
+template <class Fields> void fields(Fields& f, kadro::FieldsOf<Fields, PanelSize>& r) {
+    f.required("width", r.width);
+    f.required("height", r.height);
 }
-
-void decodeFields(const kadro::KeyedDecoder& d, PanelSize& s) {
-    s.width = d.required<double>("width");
-    s.height = d.required<double>("height");
-}
+KADRO_RECORD_FIELDS(PanelSize);
 
 } // namespace quillon

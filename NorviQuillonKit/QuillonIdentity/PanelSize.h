@@ -24,7 +24,6 @@ struct PanelSize {
     friend bool operator==(const PanelSize&, const PanelSize&) = default;
 };
 
-void encodeFields(kadro::KeyedEncoder& e, const PanelSize& s);
-void decodeFields(const kadro::KeyedDecoder& d, PanelSize& s);
+template <class Fields> void fields(Fields& f, kadro::FieldsOf<Fields, PanelSize>& r);
 
 } // namespace quillon

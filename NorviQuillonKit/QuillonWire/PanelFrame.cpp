@@ -3,17 +3,12 @@
 #include "NorviQuillonKit/QuillonWire/PanelFrameError.h"
 #include "NorviQuillonKit/QuillonWire/PanelWire.h"
 
+#include "KadroShared/Core/Utils/ByteOrder.h"
+
 #include <algorithm>
 #include <limits>
 
 namespace quillon {
-
-namespace {
-template <class T> void putLittleEndian(Bytes& out, T value) {
-    for (std::size_t i = 0; i < sizeof(T); ++i)
-        out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
-}
-} // namespace
 
 PanelFrame::PanelFrame(PanelOpcode opcode, std::uint64_t requestId, Bytes payload)
     : opcode(opcode), flags(payload.empty() ? PanelFrameFlags{} : PanelFrameFlags::hasPayload),
@@ -41,11 +36,11 @@ Bytes PanelFrame::encoded() const {
 
     Bytes out;
     out.reserve(headerLength + length);
-    putLittleEndian(out, length);
+    kadro::appendLE(out, length);
     out.push_back(opcode.rawValue);
     out.push_back(flags.rawValue);
-    putLittleEndian(out, PanelWire::protocolVersion);
-    putLittleEndian(out, requestId);
+    kadro::appendLE(out, PanelWire::protocolVersion);
+    kadro::appendLE(out, requestId);
     out.insert(out.end(), payload.begin(), payload.end());
     return out;
 }

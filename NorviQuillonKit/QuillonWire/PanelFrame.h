@@ -2,13 +2,14 @@
 #include "NorviQuillonKit/QuillonWire/PanelFrameFlags.h"
 #include "NorviQuillonKit/QuillonWire/PanelOpcode.h"
 
+#include "KadroShared/Core/Utils/Bytes.h"
+
 #include <cstddef>
 #include <cstdint>
-#include <vector>
 
 namespace quillon {
 
-using Bytes = std::vector<std::uint8_t>;
+using kadro::Bytes;
 
 // One message on the panel socket: a 16-byte little-endian header and an optional payload.
 //   0  u32 payload length   4 u8 opcode   5 u8 flags   6 u16 version (1)   8 u64 request id

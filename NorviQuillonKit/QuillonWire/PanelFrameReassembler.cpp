@@ -2,16 +2,11 @@
 
 #include "NorviQuillonKit/QuillonWire/PanelWire.h"
 
+#include "KadroShared/Core/Utils/ByteOrder.h"
+
 namespace quillon {
 
 namespace {
-template <class T> T readLittleEndian(const std::uint8_t* p) {
-    T value = 0;
-    for (std::size_t i = 0; i < sizeof(T); ++i)
-        value = static_cast<T>(value | static_cast<T>(p[i]) << (8 * i));
-    return value;
-}
-
 struct Header {
     std::uint32_t length;
     PanelOpcode opcode;
@@ -21,8 +16,8 @@ struct Header {
 };
 
 Header readHeader(const std::uint8_t* p) {
-    return {readLittleEndian<std::uint32_t>(p), PanelOpcode(p[4]), p[5],
-            readLittleEndian<std::uint16_t>(p + 6), readLittleEndian<std::uint64_t>(p + 8)};
+    return {kadro::loadU32LE(p), PanelOpcode(p[4]), p[5],
+            kadro::loadU16LE(p + 6), kadro::loadU64LE(p + 8)};
 }
 } // namespace
 

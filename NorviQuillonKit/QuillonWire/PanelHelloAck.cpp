@@ -12,14 +12,10 @@ void PanelHelloAck::validate(PanelCapabilities requiredCapabilities) const {
         throw E::requiredCapabilityMissing(missing);
 }
 
-void encodeFields(kadro::KeyedEncoder& e, const PanelHelloAck& ack) {
-    e("negotiatedCapabilities", ack.negotiatedCapabilities);
-    e("daemonBuild", ack.daemonBuild);
+template <class Fields> void fields(Fields& f, kadro::FieldsOf<Fields, PanelHelloAck>& r) {
+    f.required("negotiatedCapabilities", r.negotiatedCapabilities);
+    f.required("daemonBuild", r.daemonBuild);
 }
-
-void decodeFields(const kadro::KeyedDecoder& d, PanelHelloAck& ack) {
-    ack.negotiatedCapabilities = d.required<PanelCapabilities>("negotiatedCapabilities");
-    ack.daemonBuild = d.required<std::string>("daemonBuild");
-}
+KADRO_RECORD_FIELDS(PanelHelloAck);
 
 } // namespace quillon

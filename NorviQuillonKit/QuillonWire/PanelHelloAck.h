@@ -17,7 +17,6 @@ struct PanelHelloAck {
     friend bool operator==(const PanelHelloAck&, const PanelHelloAck&) = default;
 };
 
-void encodeFields(kadro::KeyedEncoder& e, const PanelHelloAck& ack);
-void decodeFields(const kadro::KeyedDecoder& d, PanelHelloAck& ack);
+template <class Fields> void fields(Fields& f, kadro::FieldsOf<Fields, PanelHelloAck>& r);
 
 } // namespace quillon

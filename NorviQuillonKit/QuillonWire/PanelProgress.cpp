@@ -2,16 +2,11 @@
 
 namespace quillon {
 
-void encodeFields(kadro::KeyedEncoder& e, const PanelProgress& p) {
-    e("completed", p.completed);
-    e("total", p.total);
-    e("detail", p.detail);
+template <class Fields> void fields(Fields& f, kadro::FieldsOf<Fields, PanelProgress>& r) {
+    f.defaulted("completed", r.completed);
+    f.defaulted("total", r.total);
+    f.defaulted("detail", r.detail);
 }
-
-void decodeFields(const kadro::KeyedDecoder& d, PanelProgress& p) {
-    d.field("completed", p.completed);
-    d.field("total", p.total);
-    d.field("detail", p.detail);
-}
+KADRO_RECORD_FIELDS(PanelProgress);
 
 } // namespace quillon

@@ -15,7 +15,6 @@ struct PanelProgress {
     friend bool operator==(const PanelProgress&, const PanelProgress&) = default;
 };
 
-void encodeFields(kadro::KeyedEncoder& e, const PanelProgress& p);
-void decodeFields(const kadro::KeyedDecoder& d, PanelProgress& p);
+template <class Fields> void fields(Fields& f, kadro::FieldsOf<Fields, PanelProgress>& r);
 
 } // namespace quillon

@@ -28,10 +28,13 @@ JobProgress snapshot(JobProgress::StepState state) {
 // Serves a few application commands the way the daemon's router does: values in envelopes.
 class EnvelopeRouter final : public PanelDaemonRouter {
 public:
-    asio::awaitable<Bytes> route(PanelOpcode opcode, std::uint64_t, Bytes payload, Progress progress) override {
+    asio::awaitable<Bytes> route(PanelOpcode opcode, std::uint64_t, Bytes payload,
+                                 Progress progress) override {
         const auto command = kadro::kadroCommand(opcode.rawValue);
-        if (command == KadroCommand::analytics) co_return PanelCodec::encode(PanelRPC::Encoded<kadro::PanelEmpty>{});
-        if (command == KadroCommand::runJob) co_return co_await runJob(std::move(payload), std::move(progress));
+        if (command == KadroCommand::analytics)
+            co_return PanelCodec::encode(PanelRPC::Encoded<kadro::PanelEmpty>{});
+        if (command == KadroCommand::runJob)
+            co_return co_await runJob(std::move(payload), std::move(progress));
         if (command == KadroCommand::ensureReady) co_return co_await waitForGate();
         throw PanelRouterFailure("staleJob", "No job with this id is running.");
     }
@@ -79,7 +82,8 @@ TEST(PanelTestClient, HelloCommandsProgressErrorsCancelAndShutdown) {
     const auto job = client->answer(2);
     ASSERT_EQ(job.progress.size(), 2u);
     EXPECT_EQ(job.progress[1].total, 1u);
-    EXPECT_EQ(PanelCodec::decode<JobProgress>(job.progress[1].detail), snapshot(JobProgress::StepState::completed));
+    EXPECT_EQ(PanelCodec::decode<JobProgress>(job.progress[1].detail),
+              snapshot(JobProgress::StepState::completed));
     EXPECT_EQ(job.value<kadro::ImportOutcome>().progress, snapshot(JobProgress::StepState::completed));
 
     client->command(KadroCommand::stopJob, 3, kadro::Uuid::random());

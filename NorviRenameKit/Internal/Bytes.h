@@ -1,11 +1,11 @@
 #pragma once
-#include <cstdint>
+#include "KadroShared/Core/Utils/Bytes.h"
+
 #include <memory>
-#include <vector>
 
 namespace norvi::rename {
 
-using Bytes = std::vector<std::uint8_t>;
+using kadro::Bytes;
 // An immutable buffer shared between the knowledge bases that read it.
 using SharedBytes = std::shared_ptr<const Bytes>;
 

@@ -2,17 +2,12 @@
 
 #include "NorviRenameKit/Internal/KBBinaryFormat.h"
 
-#include <bit>
-#include <cstring>
+#include "KadroShared/Core/Utils/ByteOrder.h"
 
 namespace norvi::rename {
 
 std::int32_t CompiledAutomaton::at(std::size_t offset, std::size_t index) const {
-    std::uint32_t v;
-    std::memcpy(&v, blob_->data() + offset + index * 4, 4);
-    if constexpr (std::endian::native == std::endian::big)
-        v = (v >> 24) | ((v >> 8) & 0xFF00u) | ((v << 8) & 0xFF0000u) | (v << 24);
-    return static_cast<std::int32_t>(v);
+    return static_cast<std::int32_t>(kadro::loadU32LE(blob_->data() + offset + index * 4));
 }
 
 std::vector<PatternMatch> CompiledAutomaton::search(std::span<const std::uint8_t> input) const {

@@ -2,6 +2,9 @@
 
 #include "NorviRenameKit/Internal/KBBinaryFormat.h"
 
+#include "KadroShared/Core/Utils/ByteOrder.h"
+#include "KadroShared/Core/Utils/UTF8.h"
+
 #include <array>
 #include <cstring>
 #include <string>
@@ -18,32 +21,6 @@ struct SectionSpan {
     std::uint64_t count = 0;
 };
 
-// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
-bool isValidUtf8(const std::uint8_t* p, std::size_t n) {
-    std::size_t i = 0;
-    while (i < n) {
-        std::uint8_t c = p[i];
-        if (c < 0x80) {
-            ++i;
-            continue;
-        }
-        std::size_t extra;
-        std::uint32_t cp, min;
-        if ((c & 0xE0) == 0xC0) extra = 1, cp = c & 0x1F, min = 0x80;
-        else if ((c & 0xF0) == 0xE0) extra = 2, cp = c & 0x0F, min = 0x800;
-        else if ((c & 0xF8) == 0xF0) extra = 3, cp = c & 0x07, min = 0x10000;
-        else return false;
-        if (n - i <= extra) return false;
-        for (std::size_t k = 1; k <= extra; ++k) {
-            if ((p[i + k] & 0xC0) != 0x80) return false;
-            cp = cp << 6 | (p[i + k] & 0x3F);
-        }
-        if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
-        i += extra + 1;
-    }
-    return true;
-}
-
 // Bounds-checked little-endian reads over the buffer; every position is computed in 64 bits.
 class Reader {
 public:
@@ -51,9 +28,7 @@ public:
 
     std::uint64_t size() const { return bytes_.size(); }
     std::uint32_t u32(std::uint64_t offset) const {
-        std::uint32_t v = 0;
-        for (int i = 3; i >= 0; --i) v = v << 8 | bytes_[offset + static_cast<std::uint64_t>(i)];
-        return v;
+        return kadro::loadU32LE(bytes_.data() + offset);
     }
     std::int32_t i32(const SectionSpan& s, std::uint64_t index) const {
         return static_cast<std::int32_t>(u32(s.offset + index * 4));
@@ -137,7 +112,7 @@ std::optional<std::string> stringAt(const Reader& r, const SectionSpan& strings,
     if (length == KBBinaryFormat::noString) return std::nullopt;
     if (std::uint64_t{offset} + length > strings.count) return std::nullopt;
     const std::uint8_t* p = r.data(strings.offset + offset);
-    if (!isValidUtf8(p, length)) return std::nullopt;
+    if (!kadro::UTF8::isValid(std::span(p, length))) return std::nullopt;
     return std::string(reinterpret_cast<const char*>(p), length);
 }
 

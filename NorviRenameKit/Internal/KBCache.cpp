@@ -1,6 +1,7 @@
 #include "NorviRenameKit/Internal/KBCache.h"
 
 #include "KadroShared/Core/Coding/HexText.h"
+#include "KadroShared/Core/Utils/AtomicFile.h"
 #include "NorviRenameKit/Internal/KBBinaryFormat.h"
 
 #include <algorithm>
@@ -27,29 +28,6 @@ std::optional<fs::path> userCachesDirectory() {
     if (const char* home = std::getenv("HOME"); home && *home) return fs::path(home) / ".cache";
     if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir && *pw->pw_dir) return fs::path(pw->pw_dir) / ".cache";
     return std::nullopt;
-}
-
-bool writeAll(int fd, const Bytes& buffer) {
-    std::size_t done = 0;
-    while (done < buffer.size()) {
-        ssize_t n = ::write(fd, buffer.data() + done, buffer.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-// Writes to a temporary name beside `location`, then renames it into place.
-bool writeAtomically(const Bytes& buffer, const fs::path& location) {
-    std::string temp = (location.parent_path() / ".kb-write-XXXXXX").string();
-    int fd = ::mkstemp(temp.data());
-    if (fd < 0) return false;
-    bool ok = writeAll(fd, buffer) && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    if (ok) ok = ::rename(temp.c_str(), location.c_str()) == 0;
-    if (!ok) ::unlink(temp.c_str());
-    return ok;
 }
 
 bool isCacheFileName(const std::string& name) {
@@ -88,7 +66,11 @@ fs::path KBCache::fileURL(std::span<const std::uint8_t> sha256, const fs::path& 
 }
 
 void KBCache::store(const Bytes& buffer, const fs::path& location) {
-    if (!writeAtomically(buffer, location)) return;
+    try {
+        kadro::AtomicFile::write(location, buffer, 0600);
+    } catch (const fs::filesystem_error&) {
+        return; // a cache that cannot be written is only slower
+    }
     sweep(location);
 }
 

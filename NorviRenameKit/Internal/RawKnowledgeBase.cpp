@@ -2,53 +2,32 @@
 
 namespace norvi::rename {
 
-void decodeFields(const kadro::KeyedDecoder& d, RawInstrument& r) {
-    r.category = d.required<std::string>("category");
-    d.field("instrument", r.instrument);
-    d.field("keep", r.keep);
-    d.field("option", r.option);
-    d.field("alternatives", r.alternatives);
-    d.field("wholeWord", r.wholeWord);
+template <class Fields> void fields(Fields& f, kadro::FieldsOf<Fields, RawInstrument>& r) {
+    f.required("category", r.category);
+    f.optional("instrument", r.instrument);
+    f.optional("keep", r.keep);
+    f.optional("option", r.option);
+    f.optional("alternatives", r.alternatives);
+    f.optional("wholeWord", r.wholeWord);
 }
+KADRO_RECORD_FIELDS(RawInstrument);
 
-void encodeFields(kadro::KeyedEncoder& e, const RawInstrument& r) {
-    e("category", r.category);
-    e.optional("instrument", r.instrument);
-    e.optional("keep", r.keep);
-    e.optional("option", r.option);
-    e.optional("alternatives", r.alternatives);
-    e.optional("wholeWord", r.wholeWord);
+template <class Fields> void fields(Fields& f, kadro::FieldsOf<Fields, RawGeneralInfo>& r) {
+    f.required("category", r.category);
+    f.optional("type", r.type);
+    f.optional("keep", r.keep);
+    f.optional("alternatives", r.alternatives);
+    f.optional("wholeWord", r.wholeWord);
 }
+KADRO_RECORD_FIELDS(RawGeneralInfo);
 
-void decodeFields(const kadro::KeyedDecoder& d, RawGeneralInfo& r) {
-    r.category = d.required<std::string>("category");
-    d.field("type", r.type);
-    d.field("keep", r.keep);
-    d.field("alternatives", r.alternatives);
-    d.field("wholeWord", r.wholeWord);
+template <class Fields> void fields(Fields& f, kadro::FieldsOf<Fields, RawKnowledgeBase>& r) {
+    f.required("version", r.version);
+    f.required("instruments", r.instruments);
+    f.required("generalInfo", r.generalInfo);
+    f.optional("adjectives", r.adjectives);
 }
-
-void encodeFields(kadro::KeyedEncoder& e, const RawGeneralInfo& r) {
-    e("category", r.category);
-    e.optional("type", r.type);
-    e.optional("keep", r.keep);
-    e.optional("alternatives", r.alternatives);
-    e.optional("wholeWord", r.wholeWord);
-}
-
-void decodeFields(const kadro::KeyedDecoder& d, RawKnowledgeBase& r) {
-    r.version = d.required<std::int64_t>("version");
-    r.instruments = d.required<std::vector<RawInstrument>>("instruments");
-    r.generalInfo = d.required<std::vector<RawGeneralInfo>>("generalInfo");
-    d.field("adjectives", r.adjectives);
-}
-
-void encodeFields(kadro::KeyedEncoder& e, const RawKnowledgeBase& r) {
-    e("version", r.version);
-    e("instruments", r.instruments);
-    e("generalInfo", r.generalInfo);
-    e.optional("adjectives", r.adjectives);
-}
+KADRO_RECORD_FIELDS(RawKnowledgeBase);
 
 RawKnowledgeBase RawKnowledgeBase::decode(std::string_view json) {
     kadro::Json document;

@@ -38,11 +38,8 @@ struct RawKnowledgeBase {
     static RawKnowledgeBase decode(std::string_view json);
 };
 
-void decodeFields(const kadro::KeyedDecoder& d, RawInstrument& r);
-void encodeFields(kadro::KeyedEncoder& e, const RawInstrument& r);
-void decodeFields(const kadro::KeyedDecoder& d, RawGeneralInfo& r);
-void encodeFields(kadro::KeyedEncoder& e, const RawGeneralInfo& r);
-void decodeFields(const kadro::KeyedDecoder& d, RawKnowledgeBase& r);
-void encodeFields(kadro::KeyedEncoder& e, const RawKnowledgeBase& r);
+template <class Fields> void fields(Fields& f, kadro::FieldsOf<Fields, RawInstrument>& r);
+template <class Fields> void fields(Fields& f, kadro::FieldsOf<Fields, RawGeneralInfo>& r);
+template <class Fields> void fields(Fields& f, kadro::FieldsOf<Fields, RawKnowledgeBase>& r);
 
 } // namespace norvi::rename

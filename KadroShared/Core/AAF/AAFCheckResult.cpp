@@ -8,18 +8,12 @@ AAFCheckResult AAFCheckResult::decode(std::string_view jsonText) {
     return kadro::decode<AAFCheckResult>(kadro::parseJsonText(jsonText));
 }
 
-void encodeFields(kadro::KeyedEncoder& e, const AAFCheckResult& r) {
-    e("overall", r.overall);
-    e("summary", r.summary);
-    e("file_info", r.fileInfo);
-    e("advisory", r.advisory);
+template <class Fields> void fields(Fields& f, kadro::FieldsOf<Fields, AAFCheckResult>& r) {
+    f.defaulted("overall", r.overall);
+    f.defaulted("summary", r.summary);
+    f.defaulted("file_info", r.fileInfo);
+    f.defaulted("advisory", r.advisory);
 }
-
-void decodeFields(const kadro::KeyedDecoder& d, AAFCheckResult& r) {
-    d.field("overall", r.overall);
-    d.field("summary", r.summary);
-    d.field("file_info", r.fileInfo);
-    d.field("advisory", r.advisory);
-}
+KADRO_RECORD_FIELDS(AAFCheckResult);
 
 } // namespace kadro

@@ -21,8 +21,7 @@ struct AAFCheckResult {
     bool operator==(const AAFCheckResult&) const = default;
 };
 
-void encodeFields(kadro::KeyedEncoder& e, const AAFCheckResult& r);
 // Lenient: every key may be missing or null; a value of the wrong kind fails.
-void decodeFields(const kadro::KeyedDecoder& d, AAFCheckResult& r);
+template <class Fields> void fields(Fields& f, kadro::FieldsOf<Fields, AAFCheckResult>& r);
 
 } // namespace kadro

@@ -133,31 +133,18 @@ struct AAFSessionPayload {
     bool operator==(const AAFSessionPayload&) const = default;
 };
 
-void encodeFields(KeyedEncoder& e, const AAFSessionPayload::Info& v);
-void decodeFields(const KeyedDecoder& d, AAFSessionPayload::Info& v);
-void encodeFields(KeyedEncoder& e, const AAFSessionPayload::Rate& v);
-void decodeFields(const KeyedDecoder& d, AAFSessionPayload::Rate& v);
-void encodeFields(KeyedEncoder& e, const AAFSessionPayload::Tier1& v);
-void decodeFields(const KeyedDecoder& d, AAFSessionPayload::Tier1& v);
-void encodeFields(KeyedEncoder& e, const AAFSessionPayload::Marker& v);
-void decodeFields(const KeyedDecoder& d, AAFSessionPayload::Marker& v);
-void encodeFields(KeyedEncoder& e, const AAFSessionPayload::Tier2& v);
-void decodeFields(const KeyedDecoder& d, AAFSessionPayload::Tier2& v);
-void encodeFields(KeyedEncoder& e, const AAFSessionPayload::Tier3& v);
-void decodeFields(const KeyedDecoder& d, AAFSessionPayload::Tier3& v);
-void encodeFields(KeyedEncoder& e, const AAFSessionPayload::Metadata& v);
-void decodeFields(const KeyedDecoder& d, AAFSessionPayload::Metadata& v);
-void encodeFields(KeyedEncoder& e, const AAFSessionPayload::Clip& v);
-void decodeFields(const KeyedDecoder& d, AAFSessionPayload::Clip& v);
-void encodeFields(KeyedEncoder& e, const AAFSessionPayload::Track& v);
-void decodeFields(const KeyedDecoder& d, AAFSessionPayload::Track& v);
-void encodeFields(KeyedEncoder& e, const AAFSessionPayload::VideoClip& v);
-void decodeFields(const KeyedDecoder& d, AAFSessionPayload::VideoClip& v);
-void encodeFields(KeyedEncoder& e, const AAFSessionPayload::VideoTrack& v);
-void decodeFields(const KeyedDecoder& d, AAFSessionPayload::VideoTrack& v);
-void encodeFields(KeyedEncoder& e, const AAFSessionPayload::Summary& v);
-void decodeFields(const KeyedDecoder& d, AAFSessionPayload::Summary& v);
-void encodeFields(KeyedEncoder& e, const AAFSessionPayload& v);
-void decodeFields(const KeyedDecoder& d, AAFSessionPayload& v);
+template <class Fields> void fields(Fields& f, FieldsOf<Fields, AAFSessionPayload::Info>& r);
+template <class Fields> void fields(Fields& f, FieldsOf<Fields, AAFSessionPayload::Rate>& r);
+template <class Fields> void fields(Fields& f, FieldsOf<Fields, AAFSessionPayload::Tier1>& r);
+template <class Fields> void fields(Fields& f, FieldsOf<Fields, AAFSessionPayload::Marker>& r);
+template <class Fields> void fields(Fields& f, FieldsOf<Fields, AAFSessionPayload::Tier2>& r);
+template <class Fields> void fields(Fields& f, FieldsOf<Fields, AAFSessionPayload::Tier3>& r);
+template <class Fields> void fields(Fields& f, FieldsOf<Fields, AAFSessionPayload::Metadata>& r);
+template <class Fields> void fields(Fields& f, FieldsOf<Fields, AAFSessionPayload::Clip>& r);
+template <class Fields> void fields(Fields& f, FieldsOf<Fields, AAFSessionPayload::Track>& r);
+template <class Fields> void fields(Fields& f, FieldsOf<Fields, AAFSessionPayload::VideoClip>& r);
+template <class Fields> void fields(Fields& f, FieldsOf<Fields, AAFSessionPayload::VideoTrack>& r);
+template <class Fields> void fields(Fields& f, FieldsOf<Fields, AAFSessionPayload::Summary>& r);
+template <class Fields> void fields(Fields& f, FieldsOf<Fields, AAFSessionPayload>& r);
 
 } // namespace kadro

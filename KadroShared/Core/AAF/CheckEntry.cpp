@@ -2,24 +2,15 @@
 
 namespace kadro {
 
-void encodeFields(kadro::KeyedEncoder& e, const CheckEntry& c) {
-    e("key", c.key);
-    e("label", c.label);
-    e("value", c.value);
-    e("status", c.status);
-    e("critical", c.isCritical);
-    e.optional("explanation", c.explanation);
-    e.optional("action", c.action);
+template <class Fields> void fields(Fields& f, kadro::FieldsOf<Fields, CheckEntry>& r) {
+    f.defaulted("key", r.key);
+    f.defaulted("label", r.label);
+    f.defaulted("value", r.value);
+    f.defaulted("status", r.status);
+    f.defaulted("critical", r.isCritical);
+    f.optional("explanation", r.explanation);
+    f.optional("action", r.action);
 }
-
-void decodeFields(const kadro::KeyedDecoder& d, CheckEntry& c) {
-    d.field("key", c.key);
-    d.field("label", c.label);
-    d.field("value", c.value);
-    d.field("status", c.status);
-    d.field("critical", c.isCritical);
-    d.field("explanation", c.explanation);
-    d.field("action", c.action);
-}
+KADRO_RECORD_FIELDS(CheckEntry);
 
 } // namespace kadro

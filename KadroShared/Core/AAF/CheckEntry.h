@@ -22,8 +22,7 @@ struct CheckEntry {
     bool operator==(const CheckEntry&) const = default;
 };
 
-void encodeFields(kadro::KeyedEncoder& e, const CheckEntry& c);
 // Lenient: a missing or null key keeps its default; a value of the wrong kind fails.
-void decodeFields(const kadro::KeyedDecoder& d, CheckEntry& c);
+template <class Fields> void fields(Fields& f, kadro::FieldsOf<Fields, CheckEntry>& r);
 
 } // namespace kadro

@@ -2,26 +2,16 @@
 
 namespace kadro {
 
-void encodeFields(kadro::KeyedEncoder& e, const OverallResult& r) {
-    e("status", r.status);
-    e("label", r.label);
-    e("summary_text", r.summaryText);
-    e("analysed_seconds", r.analysedSeconds);
-    e("critical_total", r.criticalTotal);
-    e("critical_passed", r.criticalPassed);
-    e("critical_warned", r.criticalWarned);
-    e("critical_failed", r.criticalFailed);
+template <class Fields> void fields(Fields& f, kadro::FieldsOf<Fields, OverallResult>& r) {
+    f.defaulted("status", r.status);
+    f.defaulted("label", r.label);
+    f.defaulted("summary_text", r.summaryText);
+    f.defaulted("analysed_seconds", r.analysedSeconds);
+    f.defaulted("critical_total", r.criticalTotal);
+    f.defaulted("critical_passed", r.criticalPassed);
+    f.defaulted("critical_warned", r.criticalWarned);
+    f.defaulted("critical_failed", r.criticalFailed);
 }
-
-void decodeFields(const kadro::KeyedDecoder& d, OverallResult& r) {
-    d.field("status", r.status);
-    d.field("label", r.label);
-    d.field("summary_text", r.summaryText);
-    d.field("analysed_seconds", r.analysedSeconds);
-    d.field("critical_total", r.criticalTotal);
-    d.field("critical_passed", r.criticalPassed);
-    d.field("critical_warned", r.criticalWarned);
-    d.field("critical_failed", r.criticalFailed);
-}
+KADRO_RECORD_FIELDS(OverallResult);
 
 } // namespace kadro

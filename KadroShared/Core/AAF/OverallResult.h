@@ -21,8 +21,7 @@ struct OverallResult {
     bool operator==(const OverallResult&) const = default;
 };
 
-void encodeFields(kadro::KeyedEncoder& e, const OverallResult& r);
 // Lenient: a missing or null key keeps its default; a value of the wrong kind fails.
-void decodeFields(const kadro::KeyedDecoder& d, OverallResult& r);
+template <class Fields> void fields(Fields& f, kadro::FieldsOf<Fields, OverallResult>& r);
 
 } // namespace kadro

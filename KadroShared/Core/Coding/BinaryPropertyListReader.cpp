@@ -1,6 +1,8 @@
 #include "KadroShared/Core/Coding/BinaryPropertyListReader.h"
 
 #include "KadroShared/Core/Coding/PropertyListError.h"
+#include "KadroShared/Core/Utils/ByteOrder.h"
+#include "KadroShared/Core/Utils/UTF8.h"
 
 #include <bit>
 #include <cmath>
@@ -19,23 +21,6 @@ constexpr double kMaxDateSeconds = 9.2e12; // keeps microseconds inside int64
     throw PropertyListError(PropertyListError::Kind::malformed, detail);
 }
 
-void appendUtf8(std::string& out, std::uint32_t cp) {
-    if (cp < 0x80) {
-        out.push_back(static_cast<char>(cp));
-    } else if (cp < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else if (cp < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    }
-}
 } // namespace
 
 BinaryPropertyListReader::BinaryPropertyListReader(const std::uint8_t* bytes, std::size_t size)
@@ -172,7 +157,7 @@ Json BinaryPropertyListReader::utf16Text(const Span& span) const {
             if (low < 0xDC00 || low > 0xDFFF) malformed("unpaired UTF-16 surrogate");
             unit = 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
         }
-        appendUtf8(out, unit);
+        UTF8::append(out, unit);
     }
     return out;
 }
@@ -217,9 +202,7 @@ std::uint64_t BinaryPropertyListReader::offsetOf(std::uint64_t index) const {
 std::uint64_t BinaryPropertyListReader::reference(std::size_t pos) const { return bigEndian(pos, refSize_); }
 
 std::uint64_t BinaryPropertyListReader::bigEndian(std::size_t pos, std::size_t width) const {
-    std::uint64_t v = 0;
-    for (std::size_t i = 0; i < width; ++i) v = v << 8 | bytes_[pos + i];
-    return v;
+    return loadUIntBE(bytes_ + pos, width);
 }
 
 void BinaryPropertyListReader::need(std::size_t pos, std::uint64_t count, std::uint64_t width) const {

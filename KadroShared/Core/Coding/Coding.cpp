@@ -1,13 +1,13 @@
 #include "KadroShared/Core/Coding/Coding.h"
 
 #include "KadroShared/Core/Coding/Base64.h"
+#include "KadroShared/Core/Utils/ByteOrder.h"
 
 namespace kadro {
 
 Json dateValue(Date d) {
-    std::vector<std::uint8_t> bytes(8);
-    auto v = static_cast<std::uint64_t>(d.microsSinceReference);
-    for (int i = 0; i < 8; ++i) bytes[i] = static_cast<std::uint8_t>(v >> (56 - 8 * i));
+    Bytes bytes(8);
+    storeBE(bytes.data(), static_cast<std::uint64_t>(d.microsSinceReference));
     return Json::binary(std::move(bytes), kDateSubtype);
 }
 
@@ -18,9 +18,7 @@ bool isDateValue(const Json& j) {
 
 Date dateFromValue(const Json& j, const std::string& path) {
     if (isDateValue(j)) {
-        std::uint64_t v = 0;
-        for (auto b : j.get_binary()) v = v << 8 | b;
-        return Date{static_cast<std::int64_t>(v)};
+        return Date{static_cast<std::int64_t>(loadU64BE(j.get_binary().data()))};
     }
     if (j.is_string()) {
         if (auto d = Date::fromIso8601(j.get_ref<const std::string&>())) return *d;

@@ -1,17 +1,22 @@
 #pragma once
 // Keyed coding of records to and from JSON values.
 //
-// A record codes itself through two functions found by argument-dependent lookup:
+// A record describes its keys once, for both directions, in a function template found by
+// argument-dependent lookup. `Fields` is the encoder or the decoder; `FieldsOf<Fields, Rec>` is the
+// record, const when encoding:
 //
-//   void encodeFields(kadro::KeyedEncoder& e, const Rec& r) {
-//       e("name", r.name);                 // always written
-//       e.optional("color", r.color);      // left out when empty
+//   template <class Fields> void fields(Fields& f, kadro::FieldsOf<Fields, Rec>& r) {
+//       f.required("name", r.name);        // always written; decoding fails when missing or null
+//       f.optional("color", r.color);      // a std::optional: left out when empty, none when absent or null
+//       f.defaulted("enabled", r.enabled); // always written; absent or null keeps the default
+//       f.flag("hidden", r.hidden);        // a bool written only when true; absent or null keeps the default
+//       f.nullable("mob", r.mob);          // a std::optional written as null when empty; absent or null gives none
+//       if constexpr (Fields::decoding) r.migrate(); // work for one direction only
 //   }
-//   void decodeFields(const kadro::KeyedDecoder& d, Rec& r) {
-//       r.name = d.required<std::string>("name");      // missing or null fails, naming the key
-//       r.color = d.optional<std::uint32_t>("color");  // absent or null gives none
-//       d.field("enabled", r.enabled);                 // absent or null keeps the default
-//   }
+//
+// declared beside the record and defined in its source file, followed by KADRO_RECORD_FIELDS(Rec) there.
+// (Encode-only or decode-only records may give `encodeFields(KeyedEncoder&, const Rec&)` or
+// `decodeFields(const KeyedDecoder&, Rec&)` instead.)
 //
 // kadro::encode(value) and kadro::decode<T>(json) then work for the record, for lists, sets and maps of
 // it, and inside other records. Decoding fails with DecodingError naming the key path; it never yields
@@ -21,6 +26,7 @@
 #include "KadroShared/Core/Coding/DecodingError.h"
 #include "KadroShared/Core/Coding/EnumTexts.h"
 #include "KadroShared/Core/Coding/Uuid.h"
+#include "KadroShared/Core/Utils/Bytes.h"
 
 #include <nlohmann/json.hpp>
 
@@ -39,7 +45,7 @@
 namespace kadro {
 
 using Json = nlohmann::json;
-using Data = std::vector<std::uint8_t>;
+using Data = Bytes;
 
 // Binary subtype that marks a date inside a JSON value (8 bytes: big-endian int64 microseconds).
 inline constexpr std::uint8_t kDateSubtype = 0xD7;
@@ -54,8 +60,17 @@ class KeyedDecoder;
 
 template <class T> struct Coder;
 
+// The record as a `fields` function of the encoder (const) or of the decoder sees it.
+template <class Fields, class Record> using FieldsOf = std::conditional_t<Fields::decoding, Record, const Record>;
+
 template <class T>
-concept KeyedRecord = requires(KeyedEncoder& e, const KeyedDecoder& d, const T& c, T& m) {
+concept FieldsRecord = requires(KeyedEncoder& e, KeyedDecoder& d, const T& c, T& m) {
+    fields(e, c);
+    fields(d, m);
+};
+
+template <class T>
+concept KeyedRecord = FieldsRecord<T> || requires(KeyedEncoder& e, const KeyedDecoder& d, const T& c, T& m) {
     encodeFields(e, c);
     decodeFields(d, m);
 };
@@ -230,6 +245,8 @@ template <class K, class V> struct Coder<std::unordered_map<K, V>> : MapCoder<st
 // ---- keyed records ----
 class KeyedEncoder {
 public:
+    static constexpr bool decoding = false;
+
     KeyedEncoder() : object_(Json::object()) {}
 
     template <class T> void operator()(std::string_view key, const T& value) {
@@ -237,6 +254,17 @@ public:
     }
     template <class T> void optional(std::string_view key, const std::optional<T>& value) {
         if (value) (*this)(key, *value);
+    }
+    template <class T> void required(std::string_view key, const T& value) { (*this)(key, value); }
+    template <class T> void defaulted(std::string_view key, const T& value) { (*this)(key, value); }
+    void flag(std::string_view key, bool value) {
+        if (value) (*this)(key, true);
+    }
+    template <class T> void nullable(std::string_view key, const std::optional<T>& value) {
+        if (value)
+            (*this)(key, *value);
+        else
+            object_[std::string(key)] = nullptr;
     }
     Json& json() { return object_; }
 
@@ -246,6 +274,8 @@ private:
 
 class KeyedDecoder {
 public:
+    static constexpr bool decoding = true;
+
     // Fails unless `object` is a JSON object.
     KeyedDecoder(const Json& object, std::string path);
 
@@ -280,6 +310,17 @@ public:
         if (const Json* j = find(key)) target = Coder<T>::decode(*j, pathOf(key));
     }
 
+    // The forms a `fields` function uses (see the top of this file).
+    template <class T> void required(std::string_view key, T& target) const { target = required<T>(key); }
+    template <class T> void optional(std::string_view key, std::optional<T>& target) const {
+        target = optional<T>(key);
+    }
+    template <class T> void defaulted(std::string_view key, T& target) const { field(key, target); }
+    void flag(std::string_view key, bool& target) const { field(key, target); }
+    template <class T> void nullable(std::string_view key, std::optional<T>& target) const {
+        target = optional<T>(key);
+    }
+
     const Json& json() const { return object_; }
 
 private:
@@ -290,15 +331,26 @@ private:
 template <KeyedRecord T> struct Coder<T> {
     static Json encode(const T& v) {
         KeyedEncoder e;
-        encodeFields(e, v);
+        if constexpr (FieldsRecord<T>)
+            fields(e, v);
+        else
+            encodeFields(e, v);
         return std::move(e.json());
     }
     static T decode(const Json& j, const std::string& path) {
         KeyedDecoder d(j, path);
         T out{};
-        decodeFields(d, out);
+        if constexpr (FieldsRecord<T>)
+            fields(d, out);
+        else
+            decodeFields(d, out);
         return out;
     }
 };
+
+// Compiles a record's `fields` template (defined in its source file) for both directions.
+#define KADRO_RECORD_FIELDS(Record)                                                                    \
+    template void fields<::kadro::KeyedEncoder>(::kadro::KeyedEncoder&, const Record&);                \
+    template void fields<::kadro::KeyedDecoder>(::kadro::KeyedDecoder&, Record&)
 
 } // namespace kadro

@@ -18,14 +18,9 @@ struct PresetsFile {
     std::vector<SettingsPreset> presets;
 };
 
-void encodeFields(KeyedEncoder& e, const PresetsFile& f) {
-    e.optional("activePresetName", f.activePresetName);
-    e("presets", f.presets);
-}
-
-void decodeFields(const KeyedDecoder& d, PresetsFile& f) {
-    f.activePresetName = d.optional<std::string>("activePresetName");
-    f.presets = d.required<std::vector<SettingsPreset>>("presets");
+template <class Fields> void fields(Fields& f, FieldsOf<Fields, PresetsFile>& r) {
+    f.optional("activePresetName", r.activePresetName);
+    f.required("presets", r.presets);
 }
 
 bool isBlank(char c) {

@@ -93,6 +93,18 @@ std::optional<std::u16string> decoded(std::string_view text) {
     }
 }
 
+// Full case mapping with the root locale; ill-formed text comes back as it is.
+template <class Mapping> std::string caseMapped(std::string_view text, Mapping mapping, const char* what) {
+    auto decodedText = decoded(text);
+    if (!decodedText) return std::string(text);
+    const auto& source = *decodedText;
+    return utf8(fillUtf16(
+        [&](UChar* dest, int32_t capacity, UErrorCode* st) {
+            return mapping(dest, capacity, source.data(), static_cast<int32_t>(source.size()), "", st);
+        },
+        what));
+}
+
 std::size_t leadingSpace(std::string_view text) {
     int32_t i = 0;
     const auto length = static_cast<int32_t>(text.size());
@@ -173,29 +185,9 @@ bool UnicodeText::canonicallyLess(std::string_view a, std::string_view b) {
     return normalized(a) < normalized(b);
 }
 
-std::string UnicodeText::upperCased(std::string_view text) {
-    const auto& i = icu();
-    auto decodedText = decoded(text);
-    if (!decodedText) return std::string(text);
-    const auto& source = *decodedText;
-    return utf8(fillUtf16(
-        [&](UChar* dest, int32_t capacity, UErrorCode* st) {
-            return i.toUpper(dest, capacity, source.data(), static_cast<int32_t>(source.size()), "", st);
-        },
-        "upper-casing"));
-}
+std::string UnicodeText::upperCased(std::string_view text) { return caseMapped(text, icu().toUpper, "upper-casing"); }
 
-std::string UnicodeText::lowerCased(std::string_view text) {
-    const auto& i = icu();
-    auto decodedText = decoded(text);
-    if (!decodedText) return std::string(text);
-    const auto& source = *decodedText;
-    return utf8(fillUtf16(
-        [&](UChar* dest, int32_t capacity, UErrorCode* st) {
-            return i.toLower(dest, capacity, source.data(), static_cast<int32_t>(source.size()), "", st);
-        },
-        "lower-casing"));
-}
+std::string UnicodeText::lowerCased(std::string_view text) { return caseMapped(text, icu().toLower, "lower-casing"); }
 
 std::size_t UnicodeText::firstCharacterLength(std::string_view text) {
     if (text.empty()) return 0;

@@ -2,18 +2,12 @@
 
 namespace kadro {
 
-void encodeFields(KeyedEncoder& e, const ClassificationResult& r) {
-    e.optional("failure", r.failure);
-    e("project", r.project);
-    e("verdicts", r.verdicts);
-    e("clipsWithoutModelResult", r.clipsWithoutModelResult);
+template <class Fields> void fields(Fields& f, FieldsOf<Fields, ClassificationResult>& r) {
+    f.optional("failure", r.failure);
+    f.required("project", r.project);
+    f.required("verdicts", r.verdicts);
+    f.required("clipsWithoutModelResult", r.clipsWithoutModelResult);
 }
-
-void decodeFields(const KeyedDecoder& d, ClassificationResult& r) {
-    r.failure = d.optional<std::string>("failure");
-    r.project = d.required<Project>("project");
-    r.verdicts = d.required<VerdictMap>("verdicts");
-    r.clipsWithoutModelResult = d.required<std::int64_t>("clipsWithoutModelResult");
-}
+KADRO_RECORD_FIELDS(ClassificationResult);
 
 } // namespace kadro

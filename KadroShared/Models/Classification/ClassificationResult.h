@@ -22,7 +22,6 @@ struct ClassificationResult {
     bool operator==(const ClassificationResult&) const = default;
 };
 
-void encodeFields(KeyedEncoder& e, const ClassificationResult& r);
-void decodeFields(const KeyedDecoder& d, ClassificationResult& r);
+template <class Fields> void fields(Fields& f, FieldsOf<Fields, ClassificationResult>& r);
 
 } // namespace kadro

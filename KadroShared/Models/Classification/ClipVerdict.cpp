@@ -8,26 +8,16 @@ const ClipVerdict& ClipVerdict::syncReference() {
     return verdict;
 }
 
-void encodeFields(KeyedEncoder& e, const ClipVerdict& v) {
-    e("category", v.category);
-    e.optional("subcategoryID", v.subcategoryID);
-    e("margin", v.margin);
-    e("isAbsolute", v.isAbsolute);
-    e("isPinned", v.isPinned);
-    e("decidedBy", v.decidedBy);
-    e.optional("mlConfidence", v.mlConfidence);
-    e("trail", v.trail);
+template <class Fields> void fields(Fields& f, FieldsOf<Fields, ClipVerdict>& r) {
+    f.required("category", r.category);
+    f.optional("subcategoryID", r.subcategoryID);
+    f.required("margin", r.margin);
+    f.required("isAbsolute", r.isAbsolute);
+    f.required("isPinned", r.isPinned);
+    f.required("decidedBy", r.decidedBy);
+    f.optional("mlConfidence", r.mlConfidence);
+    f.required("trail", r.trail);
 }
-
-void decodeFields(const KeyedDecoder& d, ClipVerdict& v) {
-    v.category = d.required<ClipCategory>("category");
-    v.subcategoryID = d.optional<std::string>("subcategoryID");
-    v.margin = d.required<double>("margin");
-    v.isAbsolute = d.required<bool>("isAbsolute");
-    v.isPinned = d.required<bool>("isPinned");
-    v.decidedBy = d.required<std::string>("decidedBy");
-    v.mlConfidence = d.optional<double>("mlConfidence");
-    v.trail = d.required<std::vector<std::string>>("trail");
-}
+KADRO_RECORD_FIELDS(ClipVerdict);
 
 } // namespace kadro

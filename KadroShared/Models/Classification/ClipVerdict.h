@@ -25,7 +25,6 @@ struct ClipVerdict {
     bool operator==(const ClipVerdict&) const = default;
 };
 
-void encodeFields(KeyedEncoder& e, const ClipVerdict& v);
-void decodeFields(const KeyedDecoder& d, ClipVerdict& v);
+template <class Fields> void fields(Fields& f, FieldsOf<Fields, ClipVerdict>& r);
 
 } // namespace kadro

@@ -2,18 +2,12 @@
 
 namespace kadro {
 
-void encodeFields(KeyedEncoder& e, const MLClassification& c) {
-    e("category", c.category);
-    e.optional("subcategoryID", c.subcategoryID);
-    e("confidence", c.confidence);
-    e.optional("stemMasses", c.stemMasses);
+template <class Fields> void fields(Fields& f, FieldsOf<Fields, MLClassification>& r) {
+    f.required("category", r.category);
+    f.optional("subcategoryID", r.subcategoryID);
+    f.required("confidence", r.confidence);
+    f.optional("stemMasses", r.stemMasses);
 }
-
-void decodeFields(const KeyedDecoder& d, MLClassification& c) {
-    c.category = d.required<ClipCategory>("category");
-    c.subcategoryID = d.optional<std::string>("subcategoryID");
-    c.confidence = d.required<double>("confidence");
-    c.stemMasses = d.optional<std::map<ClipCategory, double>>("stemMasses");
-}
+KADRO_RECORD_FIELDS(MLClassification);
 
 } // namespace kadro

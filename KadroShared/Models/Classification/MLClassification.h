@@ -18,7 +18,6 @@ struct MLClassification {
     bool operator==(const MLClassification&) const = default;
 };
 
-void encodeFields(KeyedEncoder& e, const MLClassification& c);
-void decodeFields(const KeyedDecoder& d, MLClassification& c);
+template <class Fields> void fields(Fields& f, FieldsOf<Fields, MLClassification>& r);
 
 } // namespace kadro

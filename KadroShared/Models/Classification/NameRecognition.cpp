@@ -2,16 +2,11 @@
 
 namespace kadro {
 
-void encodeFields(KeyedEncoder& e, const NameRecognition& r) {
-    e("category", r.category);
-    e("subcategoryID", r.subcategoryID);
-    e("confidence", r.confidence);
+template <class Fields> void fields(Fields& f, FieldsOf<Fields, NameRecognition>& r) {
+    f.required("category", r.category);
+    f.required("subcategoryID", r.subcategoryID);
+    f.required("confidence", r.confidence);
 }
-
-void decodeFields(const KeyedDecoder& d, NameRecognition& r) {
-    r.category = d.required<ClipCategory>("category");
-    r.subcategoryID = d.required<std::string>("subcategoryID");
-    r.confidence = d.required<double>("confidence");
-}
+KADRO_RECORD_FIELDS(NameRecognition);
 
 } // namespace kadro

@@ -15,7 +15,6 @@ struct NameRecognition {
     bool operator==(const NameRecognition&) const = default;
 };
 
-void encodeFields(KeyedEncoder& e, const NameRecognition& r);
-void decodeFields(const KeyedDecoder& d, NameRecognition& r);
+template <class Fields> void fields(Fields& f, FieldsOf<Fields, NameRecognition>& r);
 
 } // namespace kadro

@@ -4,21 +4,14 @@
 
 namespace kadro {
 
-void encodeFields(KeyedEncoder& e, const Subcategory& s) {
-    e("id", s.id);
-    e("name", s.name);
-    e("category", s.category);
-    e("reliability", s.reliability);
-    e("isNamingCritical", s.isNamingCritical);
+template <class Fields> void fields(Fields& f, FieldsOf<Fields, Subcategory>& r) {
+    f.required("id", r.id);
+    f.required("name", r.name);
+    f.required("category", r.category);
+    f.required("reliability", r.reliability);
+    f.required("isNamingCritical", r.isNamingCritical);
 }
-
-void decodeFields(const KeyedDecoder& d, Subcategory& s) {
-    s.id = d.required<std::string>("id");
-    s.name = d.required<std::string>("name");
-    s.category = d.required<ClipCategory>("category");
-    s.reliability = d.required<Subcategory::Reliability>("reliability");
-    s.isNamingCritical = d.required<bool>("isNamingCritical");
-}
+KADRO_RECORD_FIELDS(Subcategory);
 
 } // namespace kadro
 

@@ -30,8 +30,7 @@ template <> struct EnumTexts<Subcategory::Reliability> {
     });
 };
 
-void encodeFields(KeyedEncoder& e, const Subcategory& s);
-void decodeFields(const KeyedDecoder& d, Subcategory& s);
+template <class Fields> void fields(Fields& f, FieldsOf<Fields, Subcategory>& r);
 
 } // namespace kadro
 

@@ -16,16 +16,11 @@ std::string ProToolsVersion::logDescription() const {
     return "Pro Tools " + shortVersion + " (" + details + ")";
 }
 
-void encodeFields(KeyedEncoder& e, const ProToolsVersion& v) {
-    e("shortVersion", v.shortVersion);
-    e.optional("bundleVersion", v.bundleVersion);
-    e("source", v.source);
+template <class Fields> void fields(Fields& f, FieldsOf<Fields, ProToolsVersion>& r) {
+    f.required("shortVersion", r.shortVersion);
+    f.optional("bundleVersion", r.bundleVersion);
+    f.required("source", r.source);
 }
-
-void decodeFields(const KeyedDecoder& d, ProToolsVersion& v) {
-    v.shortVersion = d.required<std::string>("shortVersion");
-    v.bundleVersion = d.optional<std::string>("bundleVersion");
-    v.source = d.required<ProToolsVersion::Source>("source");
-}
+KADRO_RECORD_FIELDS(ProToolsVersion);
 
 } // namespace kadro

@@ -27,7 +27,6 @@ template <> struct EnumTexts<ProToolsVersion::Source> {
 };
 
 // "shortVersion" and "source" required; "bundleVersion" left out when absent.
-void encodeFields(KeyedEncoder& e, const ProToolsVersion& v);
-void decodeFields(const KeyedDecoder& d, ProToolsVersion& v);
+template <class Fields> void fields(Fields& f, FieldsOf<Fields, ProToolsVersion>& r);
 
 } // namespace kadro

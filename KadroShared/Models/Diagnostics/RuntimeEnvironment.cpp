@@ -18,20 +18,13 @@ std::array<std::string, 2> RuntimeEnvironment::logLines() const {
             proTools ? proTools->logDescription() : std::string("Pro Tools not installed")};
 }
 
-void encodeFields(KeyedEncoder& e, const RuntimeEnvironment& r) {
-    e("appVersion", r.appVersion);
-    e("appBuild", r.appBuild);
-    e("macOSVersion", r.macOSVersion);
-    e("architecture", r.architecture);
-    e.optional("proTools", r.proTools);
+template <class Fields> void fields(Fields& f, FieldsOf<Fields, RuntimeEnvironment>& r) {
+    f.required("appVersion", r.appVersion);
+    f.required("appBuild", r.appBuild);
+    f.required("macOSVersion", r.macOSVersion);
+    f.required("architecture", r.architecture);
+    f.optional("proTools", r.proTools);
 }
-
-void decodeFields(const KeyedDecoder& d, RuntimeEnvironment& r) {
-    r.appVersion = d.required<std::string>("appVersion");
-    r.appBuild = d.required<std::string>("appBuild");
-    r.macOSVersion = d.required<std::string>("macOSVersion");
-    r.architecture = d.required<std::string>("architecture");
-    r.proTools = d.optional<ProToolsVersion>("proTools");
-}
+KADRO_RECORD_FIELDS(RuntimeEnvironment);
 
 } // namespace kadro

@@ -24,7 +24,6 @@ struct RuntimeEnvironment {
 };
 
 // Keys as the fields; all required but "proTools", which is left out when absent.
-void encodeFields(KeyedEncoder& e, const RuntimeEnvironment& r);
-void decodeFields(const KeyedDecoder& d, RuntimeEnvironment& r);
+template <class Fields> void fields(Fields& f, FieldsOf<Fields, RuntimeEnvironment>& r);
 
 } // namespace kadro

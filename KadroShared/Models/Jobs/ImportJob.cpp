@@ -26,42 +26,24 @@ std::vector<Track> ImportJob::excludedTracks() const {
     return out;
 }
 
-void encodeFields(KeyedEncoder& e, const ImportJob& j) {
-    e("id", j.id);
-    e("kind", j.kind);
-    e("aafPaths", j.aafPaths);
-    e("original", j.original);
-    e("edited", j.edited);
-    e("importSettings", j.importSettings);
-    e("sessionData", j.sessionData);
-    e.optional("targetSession", j.targetSession);
-    e.optional("multiAAFManifest", j.multiAAFManifest);
-    e("createdAt", j.createdAt);
-    e.optional("templatePath", j.templatePath);
-    e("importsTemplateTracks", j.importsTemplateTracks);
-    e("trackRoutings", j.trackRoutings);
-    e("templateTrackNames", j.templateTrackNames);
-    e("templateTracks", j.templateTracks);
-    e.optional("splitCategories", j.splitCategories);
+template <class Fields> void fields(Fields& f, FieldsOf<Fields, ImportJob>& r) {
+    f.required("id", r.id);
+    f.required("kind", r.kind);
+    f.required("aafPaths", r.aafPaths);
+    f.required("original", r.original);
+    f.required("edited", r.edited);
+    f.required("importSettings", r.importSettings);
+    f.required("sessionData", r.sessionData);
+    f.optional("targetSession", r.targetSession);
+    f.optional("multiAAFManifest", r.multiAAFManifest);
+    f.required("createdAt", r.createdAt);
+    f.optional("templatePath", r.templatePath);
+    f.defaulted("importsTemplateTracks", r.importsTemplateTracks);
+    f.defaulted("trackRoutings", r.trackRoutings);
+    f.defaulted("templateTrackNames", r.templateTrackNames);
+    f.defaulted("templateTracks", r.templateTracks);
+    f.optional("splitCategories", r.splitCategories);
 }
-
-void decodeFields(const KeyedDecoder& d, ImportJob& j) {
-    j.id = d.required<Uuid>("id");
-    j.kind = d.required<ImportJob::Kind>("kind");
-    j.aafPaths = d.required<std::vector<std::string>>("aafPaths");
-    j.original = d.required<Project>("original");
-    j.edited = d.required<Project>("edited");
-    j.importSettings = d.required<ImportSettings>("importSettings");
-    j.sessionData = d.required<SessionData>("sessionData");
-    j.targetSession = d.optional<ProToolsSessionIdentity>("targetSession");
-    j.multiAAFManifest = d.optional<MultiAAFManifest>("multiAAFManifest");
-    j.createdAt = d.required<Date>("createdAt");
-    j.templatePath = d.optional<std::string>("templatePath");
-    d.field("importsTemplateTracks", j.importsTemplateTracks);
-    d.field("trackRoutings", j.trackRoutings);
-    d.field("templateTrackNames", j.templateTrackNames);
-    d.field("templateTracks", j.templateTracks);
-    j.splitCategories = d.optional<std::set<ClipCategory>>("splitCategories");
-}
+KADRO_RECORD_FIELDS(ImportJob);
 
 } // namespace kadro

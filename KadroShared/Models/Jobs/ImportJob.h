@@ -53,7 +53,6 @@ template <> struct EnumTexts<ImportJob::Kind> {
                                                               {ImportJob::Kind::zedizove, "zedizove"}});
 };
 
-void encodeFields(KeyedEncoder& e, const ImportJob& j);
-void decodeFields(const KeyedDecoder& d, ImportJob& j);
+template <class Fields> void fields(Fields& f, FieldsOf<Fields, ImportJob>& r);
 
 } // namespace kadro

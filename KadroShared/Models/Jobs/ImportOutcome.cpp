@@ -9,14 +9,10 @@ std::vector<std::string> ImportOutcome::warnings() const {
     return out;
 }
 
-void encodeFields(KeyedEncoder& e, const ImportOutcome& o) {
-    e("progress", o.progress);
-    e("warningDetails", o.warningDetails);
+template <class Fields> void fields(Fields& f, FieldsOf<Fields, ImportOutcome>& r) {
+    f.required("progress", r.progress);
+    f.required("warningDetails", r.warningDetails);
 }
-
-void decodeFields(const KeyedDecoder& d, ImportOutcome& o) {
-    o.progress = d.required<JobProgress>("progress");
-    o.warningDetails = d.required<std::vector<ImportWarning>>("warningDetails");
-}
+KADRO_RECORD_FIELDS(ImportOutcome);
 
 } // namespace kadro

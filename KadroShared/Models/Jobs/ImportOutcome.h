@@ -20,7 +20,6 @@ struct ImportOutcome {
 };
 
 // Both keys required.
-void encodeFields(KeyedEncoder& e, const ImportOutcome& o);
-void decodeFields(const KeyedDecoder& d, ImportOutcome& o);
+template <class Fields> void fields(Fields& f, FieldsOf<Fields, ImportOutcome>& r);
 
 } // namespace kadro

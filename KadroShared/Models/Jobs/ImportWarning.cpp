@@ -2,14 +2,10 @@
 
 namespace kadro {
 
-void encodeFields(KeyedEncoder& e, const ImportWarning& w) {
-    e("message", w.message);
-    e("items", w.items);
+template <class Fields> void fields(Fields& f, FieldsOf<Fields, ImportWarning>& r) {
+    f.required("message", r.message);
+    f.required("items", r.items);
 }
-
-void decodeFields(const KeyedDecoder& d, ImportWarning& w) {
-    w.message = d.required<std::string>("message");
-    w.items = d.required<std::vector<IssueItem>>("items");
-}
+KADRO_RECORD_FIELDS(ImportWarning);
 
 } // namespace kadro

@@ -15,7 +15,6 @@ struct ImportWarning {
     bool operator==(const ImportWarning&) const = default;
 };
 
-void encodeFields(KeyedEncoder& e, const ImportWarning& w);
-void decodeFields(const KeyedDecoder& d, ImportWarning& w);
+template <class Fields> void fields(Fields& f, FieldsOf<Fields, ImportWarning>& r);
 
 } // namespace kadro

@@ -4,17 +4,12 @@
 
 namespace kadro {
 
-void encodeFields(KeyedEncoder& e, const IssueItem& i) {
-    e("track", i.track);
-    e.optional("clip", i.clip);
-    e.optional("timecode", i.timecode);
+template <class Fields> void fields(Fields& f, FieldsOf<Fields, IssueItem>& r) {
+    f.required("track", r.track);
+    f.optional("clip", r.clip);
+    f.optional("timecode", r.timecode);
 }
-
-void decodeFields(const KeyedDecoder& d, IssueItem& i) {
-    i.track = d.required<std::string>("track");
-    i.clip = d.optional<std::string>("clip");
-    i.timecode = d.optional<std::string>("timecode");
-}
+KADRO_RECORD_FIELDS(IssueItem);
 
 } // namespace kadro
 

@@ -16,8 +16,7 @@ struct IssueItem {
     bool operator==(const IssueItem&) const = default;
 };
 
-void encodeFields(KeyedEncoder& e, const IssueItem& i);
-void decodeFields(const KeyedDecoder& d, IssueItem& i);
+template <class Fields> void fields(Fields& f, FieldsOf<Fields, IssueItem>& r);
 
 } // namespace kadro
 

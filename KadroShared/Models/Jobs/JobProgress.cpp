@@ -12,38 +12,23 @@ bool JobProgress::hasErrors() const {
     return std::any_of(steps.begin(), steps.end(), [](const Step& s) { return s.state == StepState::failed; });
 }
 
-void encodeFields(KeyedEncoder& e, const JobProgress::Step& s) {
-    e("id", s.id);
-    e("title", s.title);
-    e("detail", s.detail);
-    e("state", s.state);
-    e.optional("message", s.message);
-    e("items", s.items);
-    e.optional("startedAt", s.startedAt);
-    e.optional("endedAt", s.endedAt);
+template <class Fields> void fields(Fields& f, FieldsOf<Fields, JobProgress::Step>& r) {
+    f.required("id", r.id);
+    f.required("title", r.title);
+    f.required("detail", r.detail);
+    f.required("state", r.state);
+    f.optional("message", r.message);
+    f.required("items", r.items);
+    f.optional("startedAt", r.startedAt);
+    f.optional("endedAt", r.endedAt);
 }
+KADRO_RECORD_FIELDS(JobProgress::Step);
 
-void decodeFields(const KeyedDecoder& d, JobProgress::Step& s) {
-    s.id = d.required<std::string>("id");
-    s.title = d.required<std::string>("title");
-    s.detail = d.required<std::string>("detail");
-    s.state = d.required<JobProgress::StepState>("state");
-    s.message = d.optional<std::string>("message");
-    s.items = d.required<std::vector<IssueItem>>("items");
-    s.startedAt = d.optional<Date>("startedAt");
-    s.endedAt = d.optional<Date>("endedAt");
+template <class Fields> void fields(Fields& f, FieldsOf<Fields, JobProgress>& r) {
+    f.required("steps", r.steps);
+    f.optional("startedAt", r.startedAt);
+    f.optional("endedAt", r.endedAt);
 }
-
-void encodeFields(KeyedEncoder& e, const JobProgress& p) {
-    e("steps", p.steps);
-    e.optional("startedAt", p.startedAt);
-    e.optional("endedAt", p.endedAt);
-}
-
-void decodeFields(const KeyedDecoder& d, JobProgress& p) {
-    p.steps = d.required<std::vector<JobProgress::Step>>("steps");
-    p.startedAt = d.optional<Date>("startedAt");
-    p.endedAt = d.optional<Date>("endedAt");
-}
+KADRO_RECORD_FIELDS(JobProgress);
 
 } // namespace kadro

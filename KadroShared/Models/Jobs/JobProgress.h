@@ -48,9 +48,7 @@ template <> struct EnumTexts<JobProgress::StepState> {
     });
 };
 
-void encodeFields(KeyedEncoder& e, const JobProgress::Step& s);
-void decodeFields(const KeyedDecoder& d, JobProgress::Step& s);
-void encodeFields(KeyedEncoder& e, const JobProgress& p);
-void decodeFields(const KeyedDecoder& d, JobProgress& p);
+template <class Fields> void fields(Fields& f, FieldsOf<Fields, JobProgress::Step>& r);
+template <class Fields> void fields(Fields& f, FieldsOf<Fields, JobProgress>& r);
 
 } // namespace kadro

@@ -22,17 +22,12 @@ std::string ProToolsSessionIdentity::normalized(std::string_view path) {
     return std::string(path);
 }
 
-void encodeFields(KeyedEncoder& e, const ProToolsSessionIdentity& id) {
-    e("name", id.name);
-    e("path", id.path);
-    if (id.pathUnreadable) e("pathUnreadable", true);
+template <class Fields> void fields(Fields& f, FieldsOf<Fields, ProToolsSessionIdentity>& id) {
+    f.required("name", id.name);
+    f.required("path", id.path);
+    f.flag("pathUnreadable", id.pathUnreadable);
 }
-
-void decodeFields(const KeyedDecoder& d, ProToolsSessionIdentity& id) {
-    id.name = d.required<std::string>("name");
-    id.path = d.required<std::string>("path");
-    d.field("pathUnreadable", id.pathUnreadable);
-}
+KADRO_RECORD_FIELDS(ProToolsSessionIdentity);
 
 } // namespace kadro
 

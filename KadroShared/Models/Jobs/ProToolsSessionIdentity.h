@@ -24,8 +24,7 @@ struct ProToolsSessionIdentity {
 };
 
 // Keys "name" and "path", both required; "pathUnreadable" is written only when true.
-void encodeFields(KeyedEncoder& e, const ProToolsSessionIdentity& id);
-void decodeFields(const KeyedDecoder& d, ProToolsSessionIdentity& id);
+template <class Fields> void fields(Fields& f, FieldsOf<Fields, ProToolsSessionIdentity>& id);
 
 } // namespace kadro
 

@@ -10,20 +10,13 @@ std::optional<MultiAAFManifest::ClipOrigin> MultiAAFManifest::origin(const Entit
     return std::nullopt;
 }
 
-void encodeFields(KeyedEncoder& e, const MultiAAFManifest& m) {
-    e("entries", m.entries);
-    e("targetSampleRate", m.targetSampleRate);
-    e("targetFrameRate", m.targetFrameRate);
-    e("rebaseBaseSamples", m.rebaseBaseSamples);
-    e("importMode", m.importMode);
+template <class Fields> void fields(Fields& f, FieldsOf<Fields, MultiAAFManifest>& r) {
+    f.required("entries", r.entries);
+    f.required("targetSampleRate", r.targetSampleRate);
+    f.required("targetFrameRate", r.targetFrameRate);
+    f.required("rebaseBaseSamples", r.rebaseBaseSamples);
+    f.required("importMode", r.importMode);
 }
-
-void decodeFields(const KeyedDecoder& d, MultiAAFManifest& m) {
-    m.entries = d.required<std::vector<MultiAAFManifestEntry>>("entries");
-    m.targetSampleRate = d.required<std::int64_t>("targetSampleRate");
-    m.targetFrameRate = d.required<double>("targetFrameRate");
-    m.rebaseBaseSamples = d.required<std::int64_t>("rebaseBaseSamples");
-    m.importMode = d.required<MultiAAFImportMode>("importMode");
-}
+KADRO_RECORD_FIELDS(MultiAAFManifest);
 
 } // namespace kadro

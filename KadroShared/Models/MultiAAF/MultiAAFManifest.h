@@ -30,7 +30,6 @@ struct MultiAAFManifest {
     bool operator==(const MultiAAFManifest&) const = default;
 };
 
-void encodeFields(KeyedEncoder& e, const MultiAAFManifest& m);
-void decodeFields(const KeyedDecoder& d, MultiAAFManifest& m);
+template <class Fields> void fields(Fields& f, FieldsOf<Fields, MultiAAFManifest>& r);
 
 } // namespace kadro

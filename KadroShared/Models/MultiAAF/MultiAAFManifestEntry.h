@@ -35,7 +35,6 @@ struct MultiAAFManifestEntry {
     bool operator==(const MultiAAFManifestEntry&) const = default;
 };
 
-void encodeFields(KeyedEncoder& e, const MultiAAFManifestEntry& m);
-void decodeFields(const KeyedDecoder& d, MultiAAFManifestEntry& m);
+template <class Fields> void fields(Fields& f, FieldsOf<Fields, MultiAAFManifestEntry>& r);
 
 } // namespace kadro

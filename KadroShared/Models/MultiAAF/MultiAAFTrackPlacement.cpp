@@ -4,17 +4,12 @@
 
 namespace kadro {
 
-void encodeFields(KeyedEncoder& e, const MultiAAFTrackPlacement& p) {
-    e("classifiedTrackName", p.classifiedTrackName);
-    e("mergedTrackName", p.mergedTrackName);
-    e("isCarrier", p.isCarrier);
+template <class Fields> void fields(Fields& f, FieldsOf<Fields, MultiAAFTrackPlacement>& r) {
+    f.required("classifiedTrackName", r.classifiedTrackName);
+    f.required("mergedTrackName", r.mergedTrackName);
+    f.required("isCarrier", r.isCarrier);
 }
-
-void decodeFields(const KeyedDecoder& d, MultiAAFTrackPlacement& p) {
-    p.classifiedTrackName = d.required<std::string>("classifiedTrackName");
-    p.mergedTrackName = d.required<std::string>("mergedTrackName");
-    p.isCarrier = d.required<bool>("isCarrier");
-}
+KADRO_RECORD_FIELDS(MultiAAFTrackPlacement);
 
 } // namespace kadro
 

@@ -15,8 +15,7 @@ struct MultiAAFTrackPlacement {
     bool operator==(const MultiAAFTrackPlacement&) const = default;
 };
 
-void encodeFields(KeyedEncoder& e, const MultiAAFTrackPlacement& p);
-void decodeFields(const KeyedDecoder& d, MultiAAFTrackPlacement& p);
+template <class Fields> void fields(Fields& f, FieldsOf<Fields, MultiAAFTrackPlacement>& r);
 
 } // namespace kadro
 

@@ -2,14 +2,10 @@
 
 namespace kadro {
 
-void encodeFields(KeyedEncoder& e, const PanelAccount& a) {
-    e("userId", a.userId);
-    e("email", a.email);
+template <class Fields> void fields(Fields& f, FieldsOf<Fields, PanelAccount>& r) {
+    f.required("userId", r.userId);
+    f.required("email", r.email);
 }
-
-void decodeFields(const KeyedDecoder& d, PanelAccount& a) {
-    a.userId = d.required<std::string>("userId");
-    a.email = d.required<std::string>("email");
-}
+KADRO_RECORD_FIELDS(PanelAccount);
 
 } // namespace kadro

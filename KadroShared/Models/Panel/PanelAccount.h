@@ -14,7 +14,6 @@ struct PanelAccount {
 };
 
 // Both keys required.
-void encodeFields(KeyedEncoder& e, const PanelAccount& a);
-void decodeFields(const KeyedDecoder& d, PanelAccount& a);
+template <class Fields> void fields(Fields& f, FieldsOf<Fields, PanelAccount>& r);
 
 } // namespace kadro

@@ -18,7 +18,6 @@ struct PanelAccountReply {
 };
 
 // Every key optional and written only when set.
-void encodeFields(KeyedEncoder& e, const PanelAccountReply& r);
-void decodeFields(const KeyedDecoder& d, PanelAccountReply& r);
+template <class Fields> void fields(Fields& f, FieldsOf<Fields, PanelAccountReply>& r);
 
 } // namespace kadro

@@ -2,22 +2,14 @@
 
 namespace kadro {
 
-void encodeFields(KeyedEncoder& e, const PanelAccountRequest& r) {
-    e("action", r.action);
-    e.optional("email", r.email);
-    e.optional("password", r.password);
-    e.optional("firstName", r.firstName);
-    e.optional("lastName", r.lastName);
-    e.optional("code", r.code);
+template <class Fields> void fields(Fields& f, FieldsOf<Fields, PanelAccountRequest>& r) {
+    f.required("action", r.action);
+    f.optional("email", r.email);
+    f.optional("password", r.password);
+    f.optional("firstName", r.firstName);
+    f.optional("lastName", r.lastName);
+    f.optional("code", r.code);
 }
-
-void decodeFields(const KeyedDecoder& d, PanelAccountRequest& r) {
-    r.action = d.required<PanelAccountRequest::Action>("action");
-    r.email = d.optional<std::string>("email");
-    r.password = d.optional<std::string>("password");
-    r.firstName = d.optional<std::string>("firstName");
-    r.lastName = d.optional<std::string>("lastName");
-    r.code = d.optional<std::string>("code");
-}
+KADRO_RECORD_FIELDS(PanelAccountRequest);
 
 } // namespace kadro

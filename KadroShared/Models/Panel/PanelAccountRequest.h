@@ -42,7 +42,6 @@ template <> struct EnumTexts<PanelAccountRequest::Action> {
 };
 
 // "action" required; the texts left out when absent.
-void encodeFields(KeyedEncoder& e, const PanelAccountRequest& r);
-void decodeFields(const KeyedDecoder& d, PanelAccountRequest& r);
+template <class Fields> void fields(Fields& f, FieldsOf<Fields, PanelAccountRequest>& r);
 
 } // namespace kadro

@@ -2,16 +2,11 @@
 
 namespace kadro {
 
-void encodeFields(KeyedEncoder& e, const PanelClassification& c) {
-    e("project", c.project);
-    e("settings", c.settings);
-    e("id", c.id);
+template <class Fields> void fields(Fields& f, FieldsOf<Fields, PanelClassification>& r) {
+    f.required("project", r.project);
+    f.required("settings", r.settings);
+    f.required("id", r.id);
 }
-
-void decodeFields(const KeyedDecoder& d, PanelClassification& c) {
-    c.project = d.required<Project>("project");
-    c.settings = d.required<ImportSettings>("settings");
-    c.id = d.required<Uuid>("id");
-}
+KADRO_RECORD_FIELDS(PanelClassification);
 
 } // namespace kadro

@@ -15,7 +15,6 @@ struct PanelClassification {
 };
 
 // All three keys required.
-void encodeFields(KeyedEncoder& e, const PanelClassification& c);
-void decodeFields(const KeyedDecoder& d, PanelClassification& c);
+template <class Fields> void fields(Fields& f, FieldsOf<Fields, PanelClassification>& r);
 
 } // namespace kadro

@@ -2,14 +2,10 @@
 
 namespace kadro {
 
-void encodeFields(KeyedEncoder& e, const PanelPath& p) {
-    e("path", p.path);
-    e("extracts", p.extracts);
+template <class Fields> void fields(Fields& f, FieldsOf<Fields, PanelPath>& r) {
+    f.required("path", r.path);
+    f.required("extracts", r.extracts);
 }
-
-void decodeFields(const KeyedDecoder& d, PanelPath& p) {
-    p.path = d.required<std::string>("path");
-    p.extracts = d.required<bool>("extracts");
-}
+KADRO_RECORD_FIELDS(PanelPath);
 
 } // namespace kadro

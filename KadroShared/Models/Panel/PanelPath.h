@@ -14,7 +14,6 @@ struct PanelPath {
 };
 
 // Both keys required.
-void encodeFields(KeyedEncoder& e, const PanelPath& p);
-void decodeFields(const KeyedDecoder& d, PanelPath& p);
+template <class Fields> void fields(Fields& f, FieldsOf<Fields, PanelPath>& r);
 
 } // namespace kadro

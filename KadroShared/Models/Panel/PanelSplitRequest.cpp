@@ -2,14 +2,10 @@
 
 namespace kadro {
 
-void encodeFields(KeyedEncoder& e, const PanelSplitRequest& r) {
-    e("output", r.output);
-    e("sampleRate", r.sampleRate);
+template <class Fields> void fields(Fields& f, FieldsOf<Fields, PanelSplitRequest>& r) {
+    f.required("output", r.output);
+    f.required("sampleRate", r.sampleRate);
 }
-
-void decodeFields(const KeyedDecoder& d, PanelSplitRequest& r) {
-    r.output = d.required<SplitOutput>("output");
-    r.sampleRate = d.required<std::int64_t>("sampleRate");
-}
+KADRO_RECORD_FIELDS(PanelSplitRequest);
 
 } // namespace kadro

@@ -15,7 +15,6 @@ struct PanelSplitRequest {
 };
 
 // Both keys required.
-void encodeFields(KeyedEncoder& e, const PanelSplitRequest& r);
-void decodeFields(const KeyedDecoder& d, PanelSplitRequest& r);
+template <class Fields> void fields(Fields& f, FieldsOf<Fields, PanelSplitRequest>& r);
 
 } // namespace kadro

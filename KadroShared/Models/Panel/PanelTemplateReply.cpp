@@ -2,14 +2,10 @@
 
 namespace kadro {
 
-void encodeFields(KeyedEncoder& e, const PanelTemplateReply& r) {
-    e("path", r.path);
-    e.optional("tracks", r.tracks);
+template <class Fields> void fields(Fields& f, FieldsOf<Fields, PanelTemplateReply>& r) {
+    f.required("path", r.path);
+    f.optional("tracks", r.tracks);
 }
-
-void decodeFields(const KeyedDecoder& d, PanelTemplateReply& r) {
-    r.path = d.required<std::string>("path");
-    r.tracks = d.optional<std::vector<TemplateTrack>>("tracks");
-}
+KADRO_RECORD_FIELDS(PanelTemplateReply);
 
 } // namespace kadro

@@ -17,7 +17,6 @@ struct PanelTemplateReply {
 };
 
 // "path" required; "tracks" left out when absent.
-void encodeFields(KeyedEncoder& e, const PanelTemplateReply& r);
-void decodeFields(const KeyedDecoder& d, PanelTemplateReply& r);
+template <class Fields> void fields(Fields& f, FieldsOf<Fields, PanelTemplateReply>& r);
 
 } // namespace kadro

@@ -2,8 +2,9 @@
 
 namespace kadro {
 
-void encodeFields(KeyedEncoder& e, const PanelTrust& t) { e("trusted", t.trusted); }
-
-void decodeFields(const KeyedDecoder& d, PanelTrust& t) { t.trusted = d.required<bool>("trusted"); }
+template <class Fields> void fields(Fields& f, FieldsOf<Fields, PanelTrust>& t) {
+    f.required("trusted", t.trusted);
+}
+KADRO_RECORD_FIELDS(PanelTrust);
 
 } // namespace kadro

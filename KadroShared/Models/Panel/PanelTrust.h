@@ -11,7 +11,6 @@ struct PanelTrust {
 };
 
 // "trusted" required.
-void encodeFields(KeyedEncoder& e, const PanelTrust& t);
-void decodeFields(const KeyedDecoder& d, PanelTrust& t);
+template <class Fields> void fields(Fields& f, FieldsOf<Fields, PanelTrust>& t);
 
 } // namespace kadro

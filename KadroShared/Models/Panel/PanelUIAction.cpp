@@ -2,22 +2,14 @@
 
 namespace kadro {
 
-void encodeFields(KeyedEncoder& e, const PanelUIAction& a) {
-    e("name", a.name);
-    e("text", a.text);
-    e("other", a.other);
-    e("number", a.number);
-    e("flag", a.flag);
-    e("seconds", a.seconds);
+template <class Fields> void fields(Fields& f, FieldsOf<Fields, PanelUIAction>& r) {
+    f.required("name", r.name);
+    f.required("text", r.text);
+    f.required("other", r.other);
+    f.required("number", r.number);
+    f.required("flag", r.flag);
+    f.required("seconds", r.seconds);
 }
-
-void decodeFields(const KeyedDecoder& d, PanelUIAction& a) {
-    a.name = d.required<std::string>("name");
-    a.text = d.required<std::string>("text");
-    a.other = d.required<std::string>("other");
-    a.number = d.required<std::int64_t>("number");
-    a.flag = d.required<bool>("flag");
-    a.seconds = d.required<double>("seconds");
-}
+KADRO_RECORD_FIELDS(PanelUIAction);
 
 } // namespace kadro

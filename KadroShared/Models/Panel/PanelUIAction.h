@@ -20,7 +20,6 @@ struct PanelUIAction {
 };
 
 // All six keys always written and required.
-void encodeFields(KeyedEncoder& e, const PanelUIAction& a);
-void decodeFields(const KeyedDecoder& d, PanelUIAction& a);
+template <class Fields> void fields(Fields& f, FieldsOf<Fields, PanelUIAction>& r);
 
 } // namespace kadro

@@ -37,42 +37,26 @@ std::optional<std::string> Clip::metadataValue(std::string_view key) const {
     return std::string(trimmed);
 }
 
-void encodeFields(KeyedEncoder& e, const Clip& c) {
-    e("id", c.id);
-    e("name", c.name);
-    e.optional("fileURL", c.fileURL);
-    e("mediaType", c.mediaType);
-    e("durationSamples", c.durationSamples);
-    e("channelCount", c.channelCount);
-    e.optional("sourceInSamples", c.sourceInSamples);
-    e.optional("sourceOutSamples", c.sourceOutSamples);
-    e("metadata", c.metadata);
-    e.optional("subcategoryID", c.subcategoryID);
-    e.optional("sourceAAFName", c.sourceAAFName);
-    e.optional("originalTrackName", c.originalTrackName);
-    e.optional("sourceMobID", c.sourceMobID);
-    e.optional("sourceChannel", c.sourceChannel);
-    e.optional("sourceMediaName", c.sourceMediaName);
+template <class Fields> void fields(Fields& f, FieldsOf<Fields, Clip>& c) {
+    f.required("id", c.id);
+    f.required("name", c.name);
+    f.optional("fileURL", c.fileURL);
+    if constexpr (Fields::decoding)
+        if (c.fileURL && !isAbsoluteURL(*c.fileURL)) f.fail("fileURL", "not an absolute URL: \"" + *c.fileURL + "\"");
+    f.required("mediaType", c.mediaType);
+    f.required("durationSamples", c.durationSamples);
+    f.required("channelCount", c.channelCount);
+    f.optional("sourceInSamples", c.sourceInSamples);
+    f.optional("sourceOutSamples", c.sourceOutSamples);
+    f.required("metadata", c.metadata);
+    f.optional("subcategoryID", c.subcategoryID);
+    f.optional("sourceAAFName", c.sourceAAFName);
+    f.optional("originalTrackName", c.originalTrackName);
+    f.optional("sourceMobID", c.sourceMobID);
+    f.optional("sourceChannel", c.sourceChannel);
+    f.optional("sourceMediaName", c.sourceMediaName);
 }
-
-void decodeFields(const KeyedDecoder& d, Clip& c) {
-    c.id = d.required<EntityID<Clip>>("id");
-    c.name = d.required<std::string>("name");
-    c.fileURL = d.optional<std::string>("fileURL");
-    if (c.fileURL && !isAbsoluteURL(*c.fileURL)) d.fail("fileURL", "not an absolute URL: \"" + *c.fileURL + "\"");
-    c.mediaType = d.required<MediaType>("mediaType");
-    c.durationSamples = d.required<std::int64_t>("durationSamples");
-    c.channelCount = d.required<std::int64_t>("channelCount");
-    c.sourceInSamples = d.optional<std::int64_t>("sourceInSamples");
-    c.sourceOutSamples = d.optional<std::int64_t>("sourceOutSamples");
-    c.metadata = d.required<std::map<std::string, std::string>>("metadata");
-    c.subcategoryID = d.optional<std::string>("subcategoryID");
-    c.sourceAAFName = d.optional<std::string>("sourceAAFName");
-    c.originalTrackName = d.optional<std::string>("originalTrackName");
-    c.sourceMobID = d.optional<std::string>("sourceMobID");
-    c.sourceChannel = d.optional<std::int64_t>("sourceChannel");
-    c.sourceMediaName = d.optional<std::string>("sourceMediaName");
-}
+KADRO_RECORD_FIELDS(Clip);
 
 } // namespace kadro
 

@@ -36,8 +36,7 @@ struct Clip {
     bool operator==(const Clip&) const = default;
 };
 
-void encodeFields(KeyedEncoder& e, const Clip& c);
-void decodeFields(const KeyedDecoder& d, Clip& c);
+template <class Fields> void fields(Fields& f, FieldsOf<Fields, Clip>& c);
 
 } // namespace kadro
 

@@ -4,25 +4,16 @@
 
 namespace kadro {
 
-void encodeFields(KeyedEncoder& e, const ClipMovement& m) {
-    e("clipID", m.clipID);
-    e("clipName", m.clipName);
-    e("startSample", m.startSample);
-    e("sourceTrackID", m.sourceTrackID);
-    e("sourceTrackName", m.sourceTrackName);
-    e("targetTrackID", m.targetTrackID);
-    e("targetTrackName", m.targetTrackName);
+template <class Fields> void fields(Fields& f, FieldsOf<Fields, ClipMovement>& r) {
+    f.required("clipID", r.clipID);
+    f.required("clipName", r.clipName);
+    f.required("startSample", r.startSample);
+    f.required("sourceTrackID", r.sourceTrackID);
+    f.required("sourceTrackName", r.sourceTrackName);
+    f.required("targetTrackID", r.targetTrackID);
+    f.required("targetTrackName", r.targetTrackName);
 }
-
-void decodeFields(const KeyedDecoder& d, ClipMovement& m) {
-    m.clipID = d.required<EntityID<Clip>>("clipID");
-    m.clipName = d.required<std::string>("clipName");
-    m.startSample = d.required<std::int64_t>("startSample");
-    m.sourceTrackID = d.required<EntityID<Track>>("sourceTrackID");
-    m.sourceTrackName = d.required<std::string>("sourceTrackName");
-    m.targetTrackID = d.required<EntityID<Track>>("targetTrackID");
-    m.targetTrackName = d.required<std::string>("targetTrackName");
-}
+KADRO_RECORD_FIELDS(ClipMovement);
 
 } // namespace kadro
 

@@ -23,8 +23,7 @@ struct ClipMovement {
     bool operator==(const ClipMovement&) const = default;
 };
 
-void encodeFields(KeyedEncoder& e, const ClipMovement& m);
-void decodeFields(const KeyedDecoder& d, ClipMovement& m);
+template <class Fields> void fields(Fields& f, FieldsOf<Fields, ClipMovement>& r);
 
 } // namespace kadro
 

@@ -4,17 +4,12 @@
 
 namespace kadro {
 
-void encodeFields(KeyedEncoder& e, const Marker& m) {
-    e("comment", m.comment);
-    e("positionSamples", m.positionSamples);
-    e("kind", m.kind);
+template <class Fields> void fields(Fields& f, FieldsOf<Fields, Marker>& r) {
+    f.required("comment", r.comment);
+    f.required("positionSamples", r.positionSamples);
+    f.required("kind", r.kind);
 }
-
-void decodeFields(const KeyedDecoder& d, Marker& m) {
-    m.comment = d.required<std::string>("comment");
-    m.positionSamples = d.required<std::int64_t>("positionSamples");
-    m.kind = d.required<Marker::Kind>("kind");
-}
+KADRO_RECORD_FIELDS(Marker);
 
 } // namespace kadro
 

@@ -29,8 +29,7 @@ template <> struct Coder<Marker::Kind> {
     }
 };
 
-void encodeFields(KeyedEncoder& e, const Marker& m);
-void decodeFields(const KeyedDecoder& d, Marker& m);
+template <class Fields> void fields(Fields& f, FieldsOf<Fields, Marker>& r);
 
 } // namespace kadro
 

@@ -4,15 +4,11 @@
 
 namespace kadro {
 
-void encodeFields(KeyedEncoder& e, const PlacedClip& p) {
-    e("clipID", p.clipID);
-    e("startSample", p.startSample);
+template <class Fields> void fields(Fields& f, FieldsOf<Fields, PlacedClip>& r) {
+    f.required("clipID", r.clipID);
+    f.required("startSample", r.startSample);
 }
-
-void decodeFields(const KeyedDecoder& d, PlacedClip& p) {
-    p.clipID = d.required<EntityID<Clip>>("clipID");
-    p.startSample = d.required<std::int64_t>("startSample");
-}
+KADRO_RECORD_FIELDS(PlacedClip);
 
 } // namespace kadro
 

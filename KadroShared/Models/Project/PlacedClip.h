@@ -17,8 +17,7 @@ struct PlacedClip {
     bool operator==(const PlacedClip&) const = default;
 };
 
-void encodeFields(KeyedEncoder& e, const PlacedClip& p);
-void decodeFields(const KeyedDecoder& d, PlacedClip& p);
+template <class Fields> void fields(Fields& f, FieldsOf<Fields, PlacedClip>& r);
 
 } // namespace kadro
 

@@ -8,26 +8,16 @@ std::optional<Track> Project::track(const EntityID<Track>& withID) const {
     return std::nullopt;
 }
 
-void encodeFields(KeyedEncoder& e, const Project& p) {
-    e("name", p.name);
-    e("sampleRate", p.sampleRate);
-    e("durationSamples", p.durationSamples);
-    e("frameRate", p.frameRate);
-    e("startTimecode", p.startTimecode);
-    e("tracks", p.tracks);
-    e("clips", p.clips);
-    e("markers", p.markers);
+template <class Fields> void fields(Fields& f, FieldsOf<Fields, Project>& r) {
+    f.required("name", r.name);
+    f.required("sampleRate", r.sampleRate);
+    f.required("durationSamples", r.durationSamples);
+    f.required("frameRate", r.frameRate);
+    f.required("startTimecode", r.startTimecode);
+    f.required("tracks", r.tracks);
+    f.required("clips", r.clips);
+    f.required("markers", r.markers);
 }
-
-void decodeFields(const KeyedDecoder& d, Project& p) {
-    p.name = d.required<std::string>("name");
-    p.sampleRate = d.required<std::int64_t>("sampleRate");
-    p.durationSamples = d.required<std::int64_t>("durationSamples");
-    p.frameRate = d.required<double>("frameRate");
-    p.startTimecode = d.required<std::string>("startTimecode");
-    p.tracks = d.required<std::vector<Track>>("tracks");
-    p.clips = d.required<std::unordered_map<EntityID<Clip>, Clip>>("clips");
-    p.markers = d.required<std::vector<Marker>>("markers");
-}
+KADRO_RECORD_FIELDS(Project);
 
 } // namespace kadro

@@ -30,7 +30,6 @@ struct Project {
     bool operator==(const Project&) const = default;
 };
 
-void encodeFields(KeyedEncoder& e, const Project& p);
-void decodeFields(const KeyedDecoder& d, Project& p);
+template <class Fields> void fields(Fields& f, FieldsOf<Fields, Project>& r);
 
 } // namespace kadro

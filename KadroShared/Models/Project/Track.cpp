@@ -4,35 +4,21 @@
 
 namespace kadro {
 
-void encodeFields(KeyedEncoder& e, const Track& t) {
-    e("id", t.id);
-    e("name", t.name);
-    e("proToolsName", t.proToolsName);
-    e("category", t.category);
-    e("mediaType", t.mediaType);
-    e("channelCount", t.channelCount);
-    e.optional("channel", t.channel);
-    e.optional("stereoPairID", t.stereoPairID);
-    e.optional("sourceAAFName", t.sourceAAFName);
-    e("isAutoCreated", t.isAutoCreated);
-    e.optional("sourceTrackIndex", t.sourceTrackIndex);
-    e("clips", t.clips);
+template <class Fields> void fields(Fields& f, FieldsOf<Fields, Track>& r) {
+    f.required("id", r.id);
+    f.required("name", r.name);
+    f.required("proToolsName", r.proToolsName);
+    f.required("category", r.category);
+    f.required("mediaType", r.mediaType);
+    f.required("channelCount", r.channelCount);
+    f.optional("channel", r.channel);
+    f.optional("stereoPairID", r.stereoPairID);
+    f.optional("sourceAAFName", r.sourceAAFName);
+    f.required("isAutoCreated", r.isAutoCreated);
+    f.optional("sourceTrackIndex", r.sourceTrackIndex);
+    f.required("clips", r.clips);
 }
-
-void decodeFields(const KeyedDecoder& d, Track& t) {
-    t.id = d.required<EntityID<Track>>("id");
-    t.name = d.required<std::string>("name");
-    t.proToolsName = d.required<std::string>("proToolsName");
-    t.category = d.required<ClipCategory>("category");
-    t.mediaType = d.required<MediaType>("mediaType");
-    t.channelCount = d.required<std::int64_t>("channelCount");
-    t.channel = d.optional<Track::Channel>("channel");
-    t.stereoPairID = d.optional<std::string>("stereoPairID");
-    t.sourceAAFName = d.optional<std::string>("sourceAAFName");
-    t.isAutoCreated = d.required<bool>("isAutoCreated");
-    t.sourceTrackIndex = d.optional<std::int64_t>("sourceTrackIndex");
-    t.clips = d.required<std::vector<PlacedClip>>("clips");
-}
+KADRO_RECORD_FIELDS(Track);
 
 } // namespace kadro
 

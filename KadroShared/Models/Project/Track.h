@@ -39,8 +39,7 @@ template <> struct EnumTexts<Track::Channel> {
         {{Track::Channel::left, "left"}, {Track::Channel::right, "right"}, {Track::Channel::stereo, "stereo"}});
 };
 
-void encodeFields(KeyedEncoder& e, const Track& t);
-void decodeFields(const KeyedDecoder& d, Track& t);
+template <class Fields> void fields(Fields& f, FieldsOf<Fields, Track>& r);
 
 } // namespace kadro
 

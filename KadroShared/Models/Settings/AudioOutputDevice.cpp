@@ -2,14 +2,10 @@
 
 namespace kadro {
 
-void encodeFields(KeyedEncoder& e, const AudioOutputDevice& device) {
-    e.optional("uid", device.uid);
-    e("name", device.name);
+template <class Fields> void fields(Fields& f, FieldsOf<Fields, AudioOutputDevice>& r) {
+    f.optional("uid", r.uid);
+    f.required("name", r.name);
 }
-
-void decodeFields(const KeyedDecoder& d, AudioOutputDevice& device) {
-    device.uid = d.optional<std::string>("uid");
-    device.name = d.required<std::string>("name");
-}
+KADRO_RECORD_FIELDS(AudioOutputDevice);
 
 } // namespace kadro

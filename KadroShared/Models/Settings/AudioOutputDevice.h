@@ -14,7 +14,6 @@ struct AudioOutputDevice {
     bool operator==(const AudioOutputDevice&) const = default;
 };
 
-void encodeFields(KeyedEncoder& e, const AudioOutputDevice& device);
-void decodeFields(const KeyedDecoder& d, AudioOutputDevice& device);
+template <class Fields> void fields(Fields& f, FieldsOf<Fields, AudioOutputDevice>& r);
 
 } // namespace kadro

@@ -2,20 +2,13 @@
 
 namespace kadro {
 
-void encodeFields(KeyedEncoder& e, const CategoryRowSettings& row) {
-    e.optional("name", row.name);
-    e.optional("color", row.color);
-    e.optional("proToolsColor", row.proToolsColor);
-    e.optional("templateTrack", row.templateTrack);
-    e.optional("isMonoToStereo", row.isMonoToStereo);
+template <class Fields> void fields(Fields& f, FieldsOf<Fields, CategoryRowSettings>& r) {
+    f.optional("name", r.name);
+    f.optional("color", r.color);
+    f.optional("proToolsColor", r.proToolsColor);
+    f.optional("templateTrack", r.templateTrack);
+    f.optional("isMonoToStereo", r.isMonoToStereo);
 }
-
-void decodeFields(const KeyedDecoder& d, CategoryRowSettings& row) {
-    row.name = d.optional<std::string>("name");
-    row.color = d.optional<std::uint32_t>("color");
-    row.proToolsColor = d.optional<ProToolsPaletteCell>("proToolsColor");
-    row.templateTrack = d.optional<std::string>("templateTrack");
-    row.isMonoToStereo = d.optional<bool>("isMonoToStereo");
-}
+KADRO_RECORD_FIELDS(CategoryRowSettings);
 
 } // namespace kadro

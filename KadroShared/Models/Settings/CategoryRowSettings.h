@@ -19,7 +19,6 @@ struct CategoryRowSettings {
     bool operator==(const CategoryRowSettings&) const = default;
 };
 
-void encodeFields(KeyedEncoder& e, const CategoryRowSettings& row);
-void decodeFields(const KeyedDecoder& d, CategoryRowSettings& row);
+template <class Fields> void fields(Fields& f, FieldsOf<Fields, CategoryRowSettings>& r);
 
 } // namespace kadro

@@ -261,26 +261,19 @@ CategorySettings::BucketRows CategorySettings::repaintingBucketRows(const Bucket
     return out;
 }
 
-void encodeFields(KeyedEncoder& e, const CategorySettings& s) {
-    e("order", s.order);
-    e("categoryRows", s.categoryRows);
-    e("bucketRows", s.bucketRows);
-    e("bucketOrder", s.bucketOrder);
-    e("tagHome", s.tagHome);
-    e("customBuckets", s.customBuckets);
-    e("removedBuckets", s.removedBuckets);
+template <class Fields> void fields(Fields& f, FieldsOf<Fields, CategorySettings>& s) {
+    f.defaulted("order", s.order);
+    f.defaulted("categoryRows", s.categoryRows);
+    f.defaulted("bucketRows", s.bucketRows);
+    f.defaulted("bucketOrder", s.bucketOrder);
+    f.defaulted("tagHome", s.tagHome);
+    f.defaulted("customBuckets", s.customBuckets);
+    f.defaulted("removedBuckets", s.removedBuckets);
+    if constexpr (Fields::decoding) {
+        s.categoryRows = CategorySettings::repaintingCategoryRows(s.categoryRows);
+        s.bucketRows = CategorySettings::repaintingBucketRows(s.bucketRows);
+    }
 }
-
-void decodeFields(const KeyedDecoder& d, CategorySettings& s) {
-    d.field("order", s.order);
-    d.field("categoryRows", s.categoryRows);
-    d.field("bucketRows", s.bucketRows);
-    d.field("bucketOrder", s.bucketOrder);
-    d.field("tagHome", s.tagHome);
-    d.field("customBuckets", s.customBuckets);
-    d.field("removedBuckets", s.removedBuckets);
-    s.categoryRows = CategorySettings::repaintingCategoryRows(s.categoryRows);
-    s.bucketRows = CategorySettings::repaintingBucketRows(s.bucketRows);
-}
+KADRO_RECORD_FIELDS(CategorySettings);
 
 } // namespace kadro

@@ -64,7 +64,6 @@ struct CategorySettings {
     std::optional<ClipCategory> categoryOfBucket(const std::string& bucketID) const;
 };
 
-void encodeFields(KeyedEncoder& e, const CategorySettings& s);
-void decodeFields(const KeyedDecoder& d, CategorySettings& s);
+template <class Fields> void fields(Fields& f, FieldsOf<Fields, CategorySettings>& s);
 
 } // namespace kadro

@@ -42,26 +42,16 @@ std::string ImportSettings::apply(NamingStyle style, std::string_view to) {
     return std::string(to);
 }
 
-void encodeFields(KeyedEncoder& e, const ImportSettings& s) {
-    e("categorySettings", s.categorySettings);
-    e("trackRenaming", s.trackRenaming);
-    e("namingStyle", s.namingStyle);
-    e("colorStyle", s.colorStyle);
-    e("createsBackup", s.createsBackup);
-    e("showsVideoTracks", s.showsVideoTracks);
-    e("highlightsIncompleteMetadata", s.highlightsIncompleteMetadata);
-    e("chainsToNextMinute", s.chainsToNextMinute);
+template <class Fields> void fields(Fields& f, FieldsOf<Fields, ImportSettings>& r) {
+    f.defaulted("categorySettings", r.categorySettings);
+    f.defaulted("trackRenaming", r.trackRenaming);
+    f.defaulted("namingStyle", r.namingStyle);
+    f.defaulted("colorStyle", r.colorStyle);
+    f.defaulted("createsBackup", r.createsBackup);
+    f.defaulted("showsVideoTracks", r.showsVideoTracks);
+    f.defaulted("highlightsIncompleteMetadata", r.highlightsIncompleteMetadata);
+    f.defaulted("chainsToNextMinute", r.chainsToNextMinute);
 }
-
-void decodeFields(const KeyedDecoder& d, ImportSettings& s) {
-    d.field("categorySettings", s.categorySettings);
-    d.field("trackRenaming", s.trackRenaming);
-    d.field("namingStyle", s.namingStyle);
-    d.field("colorStyle", s.colorStyle);
-    d.field("createsBackup", s.createsBackup);
-    d.field("showsVideoTracks", s.showsVideoTracks);
-    d.field("highlightsIncompleteMetadata", s.highlightsIncompleteMetadata);
-    d.field("chainsToNextMinute", s.chainsToNextMinute);
-}
+KADRO_RECORD_FIELDS(ImportSettings);
 
 } // namespace kadro

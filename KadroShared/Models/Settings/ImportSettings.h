@@ -52,7 +52,6 @@ template <> struct EnumTexts<ImportSettings::ColorStyle> {
     });
 };
 
-void encodeFields(KeyedEncoder& e, const ImportSettings& s);
-void decodeFields(const KeyedDecoder& d, ImportSettings& s);
+template <class Fields> void fields(Fields& f, FieldsOf<Fields, ImportSettings>& r);
 
 } // namespace kadro

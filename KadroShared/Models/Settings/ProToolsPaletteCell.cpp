@@ -2,14 +2,10 @@
 
 namespace kadro {
 
-void encodeFields(KeyedEncoder& e, const ProToolsPaletteCell& cell) {
-    e("row", cell.row);
-    e("column", cell.column);
+template <class Fields> void fields(Fields& f, FieldsOf<Fields, ProToolsPaletteCell>& r) {
+    f.required("row", r.row);
+    f.required("column", r.column);
 }
-
-void decodeFields(const KeyedDecoder& d, ProToolsPaletteCell& cell) {
-    cell.row = d.required<std::int64_t>("row");
-    cell.column = d.required<std::int64_t>("column");
-}
+KADRO_RECORD_FIELDS(ProToolsPaletteCell);
 
 } // namespace kadro

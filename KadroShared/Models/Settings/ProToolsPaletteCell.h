@@ -14,8 +14,7 @@ struct ProToolsPaletteCell {
     bool operator==(const ProToolsPaletteCell&) const = default;
 };
 
-void encodeFields(KeyedEncoder& e, const ProToolsPaletteCell& cell);
-void decodeFields(const KeyedDecoder& d, ProToolsPaletteCell& cell);
+template <class Fields> void fields(Fields& f, FieldsOf<Fields, ProToolsPaletteCell>& r);
 
 } // namespace kadro
 

@@ -2,16 +2,11 @@
 
 namespace kadro {
 
-void encodeFields(KeyedEncoder& e, const RecentAAF& r) {
-    e("path", r.path);
-    e("lastOpenedAt", r.lastOpenedAt);
-    e("trackCount", r.trackCount);
+template <class Fields> void fields(Fields& f, FieldsOf<Fields, RecentAAF>& r) {
+    f.required("path", r.path);
+    f.required("lastOpenedAt", r.lastOpenedAt);
+    f.defaulted("trackCount", r.trackCount);
 }
-
-void decodeFields(const KeyedDecoder& d, RecentAAF& r) {
-    r.path = d.required<std::string>("path");
-    r.lastOpenedAt = d.required<Date>("lastOpenedAt");
-    d.field("trackCount", r.trackCount);
-}
+KADRO_RECORD_FIELDS(RecentAAF);
 
 } // namespace kadro

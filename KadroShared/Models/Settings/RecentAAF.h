@@ -18,8 +18,7 @@ struct RecentAAF {
     bool operator==(const RecentAAF&) const = default;
 };
 
-void encodeFields(KeyedEncoder& e, const RecentAAF& r);
-void decodeFields(const KeyedDecoder& d, RecentAAF& r);
+template <class Fields> void fields(Fields& f, FieldsOf<Fields, RecentAAF>& r);
 
 } // namespace kadro
 

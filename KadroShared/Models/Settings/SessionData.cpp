@@ -2,30 +2,18 @@
 
 namespace kadro {
 
-void encodeFields(KeyedEncoder& e, const SessionData& s) {
-    e("importsClipGain", s.importsClipGain);
-    e("importsVolumeAutomation", s.importsVolumeAutomation);
-    e("importsClipsAndMedia", s.importsClipsAndMedia);
-    e("mainPlaylistOption", s.mainPlaylistOption);
-    e("audioMediaOption", s.audioMediaOption);
-    e("handleSizeMilliseconds", s.handleSizeMilliseconds);
-    e("videoMediaOption", s.videoMediaOption);
-    e("timecodeMapping", s.timecodeMapping);
-    e("mappedStartTimecode", s.mappedStartTimecode);
-    e("adjustsSessionStartToMatchSource", s.adjustsSessionStartToMatchSource);
+template <class Fields> void fields(Fields& f, FieldsOf<Fields, SessionData>& r) {
+    f.defaulted("importsClipGain", r.importsClipGain);
+    f.defaulted("importsVolumeAutomation", r.importsVolumeAutomation);
+    f.defaulted("importsClipsAndMedia", r.importsClipsAndMedia);
+    f.defaulted("mainPlaylistOption", r.mainPlaylistOption);
+    f.defaulted("audioMediaOption", r.audioMediaOption);
+    f.defaulted("handleSizeMilliseconds", r.handleSizeMilliseconds);
+    f.defaulted("videoMediaOption", r.videoMediaOption);
+    f.defaulted("timecodeMapping", r.timecodeMapping);
+    f.defaulted("mappedStartTimecode", r.mappedStartTimecode);
+    f.defaulted("adjustsSessionStartToMatchSource", r.adjustsSessionStartToMatchSource);
 }
-
-void decodeFields(const KeyedDecoder& d, SessionData& s) {
-    d.field("importsClipGain", s.importsClipGain);
-    d.field("importsVolumeAutomation", s.importsVolumeAutomation);
-    d.field("importsClipsAndMedia", s.importsClipsAndMedia);
-    d.field("mainPlaylistOption", s.mainPlaylistOption);
-    d.field("audioMediaOption", s.audioMediaOption);
-    d.field("handleSizeMilliseconds", s.handleSizeMilliseconds);
-    d.field("videoMediaOption", s.videoMediaOption);
-    d.field("timecodeMapping", s.timecodeMapping);
-    d.field("mappedStartTimecode", s.mappedStartTimecode);
-    d.field("adjustsSessionStartToMatchSource", s.adjustsSessionStartToMatchSource);
-}
+KADRO_RECORD_FIELDS(SessionData);
 
 } // namespace kadro

@@ -63,7 +63,6 @@ template <> struct EnumTexts<SessionData::TimecodeMapping> {
     });
 };
 
-void encodeFields(KeyedEncoder& e, const SessionData& s);
-void decodeFields(const KeyedDecoder& d, SessionData& s);
+template <class Fields> void fields(Fields& f, FieldsOf<Fields, SessionData>& r);
 
 } // namespace kadro

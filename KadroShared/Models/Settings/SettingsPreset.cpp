@@ -2,14 +2,10 @@
 
 namespace kadro {
 
-void encodeFields(KeyedEncoder& e, const SettingsPreset& p) {
-    e("name", p.name);
-    e("settings", p.settings);
+template <class Fields> void fields(Fields& f, FieldsOf<Fields, SettingsPreset>& r) {
+    f.required("name", r.name);
+    f.required("settings", r.settings);
 }
-
-void decodeFields(const KeyedDecoder& d, SettingsPreset& p) {
-    p.name = d.required<std::string>("name");
-    p.settings = d.required<ImportSettings>("settings");
-}
+KADRO_RECORD_FIELDS(SettingsPreset);
 
 } // namespace kadro

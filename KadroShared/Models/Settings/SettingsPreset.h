@@ -14,7 +14,6 @@ struct SettingsPreset {
     bool operator==(const SettingsPreset&) const = default;
 };
 
-void encodeFields(KeyedEncoder& e, const SettingsPreset& p);
-void decodeFields(const KeyedDecoder& d, SettingsPreset& p);
+template <class Fields> void fields(Fields& f, FieldsOf<Fields, SettingsPreset>& r);
 
 } // namespace kadro

@@ -2,24 +2,15 @@
 
 namespace kadro {
 
-void encodeFields(KeyedEncoder& e, const SplitOutput& o) {
-    e("id", o.id);
-    e("filename", o.filename);
-    e("target", o.target);
-    e.optional("existingPath", o.existingPath);
-    e.optional("folder", o.folder);
-    e("categories", o.categories);
-    e("importsTemplateTracks", o.importsTemplateTracks);
+template <class Fields> void fields(Fields& f, FieldsOf<Fields, SplitOutput>& r) {
+    f.required("id", r.id);
+    f.required("filename", r.filename);
+    f.required("target", r.target);
+    f.optional("existingPath", r.existingPath);
+    f.optional("folder", r.folder);
+    f.required("categories", r.categories);
+    f.required("importsTemplateTracks", r.importsTemplateTracks);
 }
-
-void decodeFields(const KeyedDecoder& d, SplitOutput& o) {
-    o.id = d.required<Uuid>("id");
-    o.filename = d.required<std::string>("filename");
-    o.target = d.required<SplitOutput::Target>("target");
-    o.existingPath = d.optional<std::string>("existingPath");
-    o.folder = d.optional<std::string>("folder");
-    o.categories = d.required<std::set<ClipCategory>>("categories");
-    o.importsTemplateTracks = d.required<bool>("importsTemplateTracks");
-}
+KADRO_RECORD_FIELDS(SplitOutput);
 
 } // namespace kadro

@@ -30,7 +30,6 @@ template <> struct EnumTexts<SplitOutput::Target> {
 };
 
 // All keys required but "existingPath" and "folder", which are left out when absent.
-void encodeFields(KeyedEncoder& e, const SplitOutput& o);
-void decodeFields(const KeyedDecoder& d, SplitOutput& o);
+template <class Fields> void fields(Fields& f, FieldsOf<Fields, SplitOutput>& r);
 
 } // namespace kadro

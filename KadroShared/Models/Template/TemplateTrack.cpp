@@ -4,19 +4,13 @@
 
 namespace kadro {
 
-void encodeFields(KeyedEncoder& e, const TemplateTrack& t) {
-    e("name", t.name);
-    e.optional("colorARGB", t.colorARGB);
-    e("kind", t.kind);
-    e.optional("parentFolder", t.parentFolder);
+template <class Fields> void fields(Fields& f, FieldsOf<Fields, TemplateTrack>& r) {
+    f.required("name", r.name);
+    f.optional("colorARGB", r.colorARGB);
+    f.required("kind", r.kind);
+    f.optional("parentFolder", r.parentFolder);
 }
-
-void decodeFields(const KeyedDecoder& d, TemplateTrack& t) {
-    t.name = d.required<std::string>("name");
-    t.colorARGB = d.optional<std::uint32_t>("colorARGB");
-    t.kind = d.required<TemplateTrack::Kind>("kind");
-    t.parentFolder = d.optional<std::string>("parentFolder");
-}
+KADRO_RECORD_FIELDS(TemplateTrack);
 
 } // namespace kadro
 

@@ -26,8 +26,7 @@ template <> struct EnumTexts<TemplateTrack::Kind> {
                                                                   {TemplateTrack::Kind::other, "other"}});
 };
 
-void encodeFields(KeyedEncoder& e, const TemplateTrack& t);
-void decodeFields(const KeyedDecoder& d, TemplateTrack& t);
+template <class Fields> void fields(Fields& f, FieldsOf<Fields, TemplateTrack>& r);
 
 } // namespace kadro
 

@@ -1,0 +1,128 @@
+#include "KadroShared/Core/Utils/AtomicFile.h"
+
+#include <cerrno>
+#include <string>
+#include <system_error>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace kadro {
+namespace {
+
+constexpr std::size_t maxNameBytes = 255;
+constexpr std::string_view uniquePart = ".XXXXXX";
+
+std::error_code errorOf(int code) { return {code, std::system_category()}; }
+
+fs::path folderOf(const fs::path& target) {
+    return target.parent_path().empty() ? fs::path(".") : target.parent_path();
+}
+
+// ".<stem>.XXXXXX<extension>", the stem cut at a character boundary when the name would not fit.
+std::string temporaryName(const fs::path& target) {
+    std::string extension = target.extension().string();
+    if (extension.size() > 32) extension.clear();
+    std::string stem = target.filename().string();
+    stem.resize(stem.size() - extension.size());
+    const std::size_t room = maxNameBytes - 1 - uniquePart.size() - extension.size();
+    if (stem.size() > room) {
+        std::size_t keep = room;
+        while (keep > 0 && (static_cast<unsigned char>(stem[keep]) & 0xC0) == 0x80) --keep;
+        stem.resize(keep);
+    }
+    return "." + stem + std::string(uniquePart) + extension;
+}
+
+void syncFolder(const fs::path& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int error = fd < 0 ? errno : 0;
+    if (fd >= 0) {
+        if (::fsync(fd) != 0 && errno != EINVAL) error = errno; // some file systems cannot sync a folder
+        ::close(fd);
+    }
+    if (error != 0) throw fs::filesystem_error("cannot flush the folder after the rename", folder, errorOf(error));
+}
+
+} // namespace
+
+AtomicFile::AtomicFile(fs::path target, mode_t mode) : target_(std::move(target)), mode_(mode) {
+    const fs::path folder = folderOf(target_);
+    const std::string name = temporaryName(target_);
+    std::string pattern = (folder / name).string();
+    const auto suffixLength = static_cast<int>(name.size() - name.rfind(uniquePart) - uniquePart.size());
+    fd_ = ::mkostemps(pattern.data(), suffixLength, O_CLOEXEC);
+    if (fd_ < 0) throw fs::filesystem_error("cannot create a temporary file", folder, errorOf(errno));
+    temporary_ = pattern;
+}
+
+AtomicFile::~AtomicFile() {
+    if (!committed_) discard();
+}
+
+void AtomicFile::discard() noexcept {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    if (!temporary_.empty()) ::unlink(temporary_.c_str());
+    temporary_.clear();
+}
+
+void AtomicFile::fail(const char* what, int error) {
+    const fs::path temporary = temporary_;
+    discard();
+    throw fs::filesystem_error(what, target_, temporary, errorOf(error));
+}
+
+void AtomicFile::append(std::span<const std::uint8_t> bytes) {
+    if (fd_ < 0) fail("the file is no longer open for writing", EBADF);
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) fail("cannot write the file", n < 0 ? errno : EIO);
+        done += static_cast<std::size_t>(n);
+    }
+}
+
+void AtomicFile::append(std::string_view text) {
+    append(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+}
+
+void AtomicFile::commit() {
+    if (committed_ || temporary_.empty()) fail("the file was already committed or discarded", EINVAL);
+    if (::close(fd_) != 0) {
+        fd_ = -1;
+        fail("cannot write the file", errno);
+    }
+    // Opened again by name: another writer may have filled it.
+    fd_ = ::open(temporary_.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd_ < 0) fail("cannot open the temporary file", errno);
+    struct stat status {};
+    if (::fstat(fd_, &status) != 0) fail("cannot open the temporary file", errno);
+    if (!S_ISREG(status.st_mode)) fail("the temporary file is not a regular file", EINVAL);
+    if (::fchmod(fd_, mode_) != 0 || ::fsync(fd_) != 0) fail("cannot flush the file", errno);
+    ::close(fd_);
+    fd_ = -1;
+    if (::rename(temporary_.c_str(), target_.c_str()) != 0) fail("cannot replace the file", errno);
+    committed_ = true;
+    syncFolder(folderOf(target_));
+}
+
+void AtomicFile::write(const fs::path& target, std::span<const std::uint8_t> bytes, mode_t mode) {
+    write(target, [bytes](const Sink& sink) { sink(bytes); }, mode);
+}
+
+void AtomicFile::write(const fs::path& target, std::string_view text, mode_t mode) {
+    write(target, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()), mode);
+}
+
+void AtomicFile::write(const fs::path& target, const std::function<void(const Sink&)>& produce, mode_t mode) {
+    AtomicFile file(target, mode);
+    produce([&file](std::span<const std::uint8_t> bytes) { file.append(bytes); });
+    file.commit();
+}
+
+} // namespace kadro

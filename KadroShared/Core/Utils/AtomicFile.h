@@ -1,0 +1,51 @@
+#pragma once
+// A file replaced in one step. The content goes to a temporary file made exclusively under a unique
+// hidden name in the target's folder; commit() flushes it to disk, renames it over the target and
+// flushes the folder. Until then the target is untouched, and every failure (or destruction without a
+// commit) removes the temporary. Failures throw std::filesystem::filesystem_error.
+#include <sys/types.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <span>
+#include <string_view>
+
+namespace kadro {
+
+class AtomicFile {
+public:
+    // The temporary keeps the target's extension, so tools that choose a format by it still see it.
+    explicit AtomicFile(std::filesystem::path target, mode_t mode = 0644);
+    ~AtomicFile();
+    AtomicFile(const AtomicFile&) = delete;
+    AtomicFile& operator=(const AtomicFile&) = delete;
+
+    const std::filesystem::path& target() const { return target_; }
+    // Where the content goes; another writer (a child process) may fill it by name before commit().
+    const std::filesystem::path& temporaryPath() const { return temporary_; }
+
+    void append(std::span<const std::uint8_t> bytes);
+    void append(std::string_view text);
+    void commit();
+
+    // The whole content at once, or piece by piece from `produce`; an exception from it goes on after
+    // the temporary is removed.
+    using Sink = std::function<void(std::span<const std::uint8_t>)>;
+    static void write(const std::filesystem::path& target, std::span<const std::uint8_t> bytes, mode_t mode = 0644);
+    static void write(const std::filesystem::path& target, std::string_view text, mode_t mode = 0644);
+    static void write(const std::filesystem::path& target, const std::function<void(const Sink&)>& produce,
+                      mode_t mode = 0644);
+
+private:
+    [[noreturn]] void fail(const char* what, int error);
+    void discard() noexcept;
+
+    std::filesystem::path target_;
+    std::filesystem::path temporary_;
+    mode_t mode_;
+    int fd_ = -1;
+    bool committed_ = false;
+};
+
+} // namespace kadro
