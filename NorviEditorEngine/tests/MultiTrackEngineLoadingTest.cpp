@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <asio/bind_cancellation_slot.hpp>
 #include <asio/cancellation_signal.hpp>
 #include <chrono>
@@ -252,4 +254,42 @@ TEST_F(MultiTrackEngineLoading, AppendsWithinThePauseArePublishedTogether) {
     drive([&] { return third; });
     EXPECT_EQ(published, (std::vector<std::size_t>{2, 3}));
     EXPECT_EQ(player->calls, (std::vector<std::string>{"setTracks", "setGains", "setTracks", "setGains"}));
+}
+
+TEST_F(MultiTrackEngineLoading, AStreamOfAppendsIsGatheredForAtMost300Ms) {
+    const auto waiting = std::make_shared<kadro::ManualClock>(kadro::ManualClock::Sleeps::waitForAdvance);
+    engine = makeEngine(3, waiting);
+    const auto file = tone("one.wav", 1);
+    std::vector<std::size_t> published;
+    engine->tracks.subscribe([&](const std::vector<Track>& lanes) { published.push_back(lanes.size()); });
+    std::array<bool, 10> done{};
+    start(engine->addTrack(file, "L", 0, false, false, {}), done[0]);
+    drive([&] { return waiting->sleeps().size() == 1; });
+    for (std::size_t i = 1; i < done.size(); ++i) {
+        start(engine->addTrack(file, "L", 0, false, false, {}), done[i]); // arrives before each wake
+        drive(
+            [&] { return loader->finished() == int(i + 1) && engine->decodeGate().availablePermits() == 3; });
+        settle();
+        waiting->advance(waiting->sleeps().back());
+        if (i + 1 < done.size()) drive([&] { return waiting->sleeps().size() == i + 1; });
+    }
+    drive([&] { return std::all_of(done.begin(), done.end(), [](bool d) { return d; }); });
+    EXPECT_EQ(published, std::vector<std::size_t>{10}) << "one change once 300 ms had passed";
+    std::vector<kadro::Duration> pauses{10ms};
+    pauses.insert(pauses.end(), 8, std::chrono::nanoseconds(40ms));
+    EXPECT_EQ(waiting->sleeps(), pauses) << "no pause begins after 300 ms";
+    EXPECT_EQ(engine->tracks().back().name, "L 9");
+}
+
+TEST_F(MultiTrackEngineLoading, AReleasedEngineLetsItsFlushEndWithoutEffect) {
+    const auto waiting = std::make_shared<kadro::ManualClock>(kadro::ManualClock::Sleeps::waitForAdvance);
+    engine = makeEngine(3, waiting);
+    bool done = false;
+    start(engine->addTrack(tone("one.wav", 1), "A", 0, false, false, {}), done);
+    drive([&] { return waiting->sleeps().size() == 1; });
+    engine.reset();
+    waiting->advance(10ms);
+    settle();
+    EXPECT_FALSE(done);
+    EXPECT_TRUE(player->calls.empty());
 }
