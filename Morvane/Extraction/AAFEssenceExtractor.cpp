@@ -102,6 +102,7 @@ public:
 
     // Hands `sink` the stream's bytes in order; throws UnreadableEssence when a read fails.
     void copyTo(const OutputFile::Sink& sink, const kadro::CancelToken& cancel) const {
+        throwIfCancelled(cancel);
         if (chain_.empty()) return sink(small_);
         Bytes buffer;
         std::uint64_t remaining = length_;

@@ -167,3 +167,30 @@ TEST(ExtractionCancel, ConcurrentExtractionsNeverRunMoreToolsThanTheBound) {
     EXPECT_LE(tool.mostAtOnce(), toolBound());
     EXPECT_GE(tool.mostAtOnce(), 2) << "tools of one run and of several run side by side";
 }
+
+TEST(ExtractionCancel, AlreadyCancelledEmbeddedExtractionWritesNothing) {
+    ScratchDir dir("cancel-embedded");
+    const auto root =
+        extractionFileRoot({sourceMob(0x0a, rational(48000, 1), 24, 1)},
+                           {essenceData(0x0a, Bytes(9000, 1)), essenceData(0x0b, Bytes(30, 2))});
+    writeBytes(dir.path / "embedded.aaf", compoundImage(root.rootChildren(), root.classID()));
+    kadro::CancelSource cancel;
+    cancel.cancel();
+    const NativeAAFValidator facade;
+    for (const bool whole : {true, false}) {
+        SCOPED_TRACE(whole ? "extract" : "extractEmbeddedEssence");
+        const auto out = dir.path / (whole ? "whole" : "embedded");
+        try {
+            if (whole)
+                awaitResult(facade.extract(dir.path / "embedded.aaf", out, false, ffmpegTool, ffprobeTool,
+                                           cancel.token()));
+            else
+                awaitResult(facade.extractEmbeddedEssence(dir.path / "embedded.aaf", out, ffmpegTool,
+                                                          ffprobeTool, cancel.token()));
+            ADD_FAILURE() << "a cancelled extraction reported success";
+        } catch (const std::system_error& error) {
+            EXPECT_EQ(error.code(), asio::error::operation_aborted);
+        }
+        EXPECT_TRUE(!fs::exists(out) || fs::is_empty(out));
+    }
+}
