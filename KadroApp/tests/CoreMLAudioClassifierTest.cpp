@@ -20,8 +20,9 @@ namespace {
 
 using Results = AudioClassifying::Results;
 
-AudioClassificationRequest clipRequest(const std::filesystem::path& file, std::optional<std::int64_t> start = {},
-                                   std::optional<std::int64_t> end = {}) {
+AudioClassificationRequest clipRequest(const std::filesystem::path& file,
+                                       std::optional<std::int64_t> start = {},
+                                       std::optional<std::int64_t> end = {}) {
     return AudioClassificationRequest{EntityID<Clip>{Uuid::random()}, file, start, end};
 }
 
@@ -39,7 +40,8 @@ struct GatedStream {
 
     CoreMLAudioClassifier::WindowStream source() {
         return [this](std::filesystem::path file, std::optional<std::int64_t>, std::optional<std::int64_t>,
-                      std::size_t, KelvrinAudioWindows::Consume) -> asio::awaitable<KelvrinAudioWindows::Summary> {
+                      std::size_t,
+                      KelvrinAudioWindows::Consume) -> asio::awaitable<KelvrinAudioWindows::Summary> {
             const auto name = file.filename().string();
             events.push_back("start " + name);
             auto gate = gates[name];
@@ -49,7 +51,8 @@ struct GatedStream {
         };
     }
     std::size_t starts() const {
-        return std::size_t(std::count_if(events.begin(), events.end(), [](const auto& e) { return e.starts_with("start"); }));
+        return std::size_t(std::count_if(events.begin(), events.end(),
+                                         [](const auto& e) { return e.starts_with("start"); }));
     }
 };
 
@@ -72,7 +75,8 @@ TEST(CoreMLAudioClassifier, ClassifiesAndCachesSpans) {
     ClassifierRig c;
     auto classifier = c.make(4);
     const auto tone = c.resources / "tone.wav";
-    testing::writeWav(tone, 48000, 1, 12 * 48000, [](std::int64_t i, int) { return 0.3f * std::sin(0.05f * float(i)); });
+    testing::writeWav(tone, 48000, 1, 12 * 48000,
+                      [](std::int64_t i, int) { return 0.3f * std::sin(0.05f * float(i)); });
     const auto first = c.loop.await(classifier.classify(clipRequest(tone, 0, 480000)));
     ASSERT_TRUE(first.stemMasses);
     EXPECT_EQ(first.stemMasses->size(), 4u);
@@ -113,9 +117,9 @@ TEST(CoreMLAudioClassifier, OutputOfASpan) {
     EXPECT_EQ(verdict.stem, "dialogue");
     EXPECT_EQ(verdict.confidence, 0.6123);
     EXPECT_EQ(verdict.stemMasses, (std::map<ClipCategory, double>{{ClipCategory::speech, 0.6123},
-                                                                   {ClipCategory::music, 0.0},
-                                                                   {ClipCategory::sfx, 0.3877},
-                                                                   {ClipCategory::others, 0.0}}));
+                                                                  {ClipCategory::music, 0.0},
+                                                                  {ClipCategory::sfx, 0.3877},
+                                                                  {ClipCategory::others, 0.0}}));
     const KelvrinLightOutput silence{"silence", 1.0, "silence", std::nullopt};
     for (const auto& summary : {Summary{0, 0, 0}, Summary{320000, 0, 0.0009}, Summary{320000, 1, 0.5}})
         EXPECT_EQ(CoreMLAudioClassifier::output(summary, {}), silence);
@@ -127,10 +131,13 @@ TEST(CoreMLAudioClassifier, FifthClipStartsAfterTheFirstEnds) {
     GatedStream gated;
     auto classifier = c.make(4, gated.source());
     std::vector<AudioClassificationRequest> requests;
-    for (int i = 1; i <= 5; ++i) requests.push_back(clipRequest(c.resources / ("clip" + std::to_string(i) + ".wav")));
+    for (int i = 1; i <= 5; ++i)
+        requests.push_back(clipRequest(c.resources / ("clip" + std::to_string(i) + ".wav")));
     ProgressLog progress;
     std::optional<Results> results;
-    auto batch = [&]() -> asio::awaitable<void> { results = co_await classifier.classify(requests, progress.callback()); };
+    auto batch = [&]() -> asio::awaitable<void> {
+        results = co_await classifier.classify(requests, progress.callback());
+    };
     asio::co_spawn(c.loop.context(), batch(), asio::detached);
     c.loop.runUntil([&] { return gated.starts() == 4; });
     c.loop.context().run_for(std::chrono::milliseconds(50));
@@ -139,10 +146,12 @@ TEST(CoreMLAudioClassifier, FifthClipStartsAfterTheFirstEnds) {
     c.loop.runUntil([&] { return gated.starts() == 5; });
     EXPECT_EQ(std::vector<std::string>(gated.events.begin() + 4, gated.events.end()),
               (std::vector<std::string>{"end clip1.wav", "start clip5.wav"}));
-    for (const auto* name : {"clip3.wav", "clip5.wav", "clip2.wav", "clip4.wav"}) gated.gates[name].resume(true);
+    for (const auto* name : {"clip3.wav", "clip5.wav", "clip2.wav", "clip4.wav"})
+        gated.gates[name].resume(true);
     c.loop.runUntil([&] { return results.has_value(); });
     EXPECT_EQ(results->size(), 5u);
-    EXPECT_EQ(progress.calls, (std::vector<std::pair<std::int64_t, std::int64_t>>{{1, 5}, {2, 5}, {3, 5}, {4, 5}, {5, 5}}));
+    EXPECT_EQ(progress.calls,
+              (std::vector<std::pair<std::int64_t, std::int64_t>>{{1, 5}, {2, 5}, {3, 5}, {4, 5}, {5, 5}}));
 }
 
 TEST(CoreMLAudioClassifier, WithoutModelsEveryClipFails) {
@@ -152,16 +161,19 @@ TEST(CoreMLAudioClassifier, WithoutModelsEveryClipFails) {
     auto classifier = c.make(0, gated.source());
     EXPECT_EQ(classifier.maxConcurrency(), 1);
     c.loop.await(classifier.prewarm());
-    const auto missing = KelvrinClassifierError::modelMissing(c.resources / CoreMLAudioClassifier::frontEndFolder);
+    const auto missing =
+        KelvrinClassifierError::modelMissing(c.resources / CoreMLAudioClassifier::frontEndFolder);
     EXPECT_EQ(log.messages("Kelvrin models", "audio"),
               std::vector<std::string>{std::string("Kelvrin models not ready: ") + missing.what()});
     std::vector<AudioClassificationRequest> requests;
-    for (int i = 0; i < 5; ++i) requests.push_back(clipRequest(c.resources / "a.wav", i));
+    for (int i = 0; i < 5; ++i)
+        requests.push_back(clipRequest(c.resources / "a.wav", i));
     ProgressLog progress;
     EXPECT_TRUE(c.loop.await(classifier.classify(requests, progress.callback())).empty());
     EXPECT_EQ(progress.calls.size(), 5u);
     EXPECT_EQ(gated.starts(), 0u);
-    EXPECT_EQ(log.messages("Kelvrin classified", "audio"), std::vector<std::string>{"Kelvrin classified 0/5 clips (1 at a time)"});
+    EXPECT_EQ(log.messages("Kelvrin classified", "audio"),
+              std::vector<std::string>{"Kelvrin classified 0/5 clips (1 at a time)"});
     EXPECT_EQ(log.messages("Kelvrin gave no verdict", "audio").front(),
               std::string("Kelvrin gave no verdict on a.wav: ") + missing.what());
     EXPECT_TRUE(c.loop.await(classifier.classify({}, progress.callback())).empty());
@@ -173,10 +185,13 @@ TEST(CoreMLAudioClassifier, CancelledBatchStartsNoNewClip) {
     GatedStream gated;
     auto classifier = c.make(1, gated.source());
     std::vector<AudioClassificationRequest> requests;
-    for (int i = 1; i <= 3; ++i) requests.push_back(clipRequest(c.resources / ("clip" + std::to_string(i) + ".wav")));
+    for (int i = 1; i <= 3; ++i)
+        requests.push_back(clipRequest(c.resources / ("clip" + std::to_string(i) + ".wav")));
     ProgressLog progress;
     std::optional<Results> results;
-    auto batch = [&]() -> asio::awaitable<void> { results = co_await classifier.classify(requests, progress.callback()); };
+    auto batch = [&]() -> asio::awaitable<void> {
+        results = co_await classifier.classify(requests, progress.callback());
+    };
     asio::cancellation_signal cancel;
     asio::co_spawn(c.loop.context(), batch(), asio::bind_cancellation_slot(cancel.slot(), asio::detached));
     c.loop.runUntil([&] { return gated.starts() == 1; });

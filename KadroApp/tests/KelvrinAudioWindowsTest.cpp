@@ -18,21 +18,26 @@ constexpr int rate = 32000;
 constexpr std::size_t length = 320000;
 
 // Sample i of a rampSample is i / 2^23: exact in float32, so a window's first sample tells where it began.
-float rampSample(std::int64_t frame, int) { return float(double(frame) * 0x1p-23); }
-std::int64_t rampPosition(float sample) { return std::int64_t(std::llround(double(sample) * 0x1p23)); }
+float rampSample(std::int64_t frame, int) {
+    return float(double(frame) * 0x1p-23);
+}
+std::int64_t rampPosition(float sample) {
+    return std::int64_t(std::llround(double(sample) * 0x1p23));
+}
 
 struct StreamedWindows {
     KelvrinAudioWindows::Summary summary;
     std::vector<std::vector<Window>> batches;
     std::vector<Window> windows() const {
         std::vector<Window> all;
-        for (const auto& b : batches) all.insert(all.end(), b.begin(), b.end());
+        for (const auto& b : batches)
+            all.insert(all.end(), b.begin(), b.end());
         return all;
     }
 };
 
 StreamedWindows streamWindows(const std::filesystem::path& file, std::optional<std::int64_t> start = {},
-                std::optional<std::int64_t> end = {}, std::size_t batchSize = 8) {
+                              std::optional<std::int64_t> end = {}, std::size_t batchSize = 8) {
     testing::TestLoop loop;
     StreamedWindows out;
     auto consume = [&out](std::vector<Window> batch) -> asio::awaitable<void> {
@@ -102,10 +107,12 @@ TEST(KelvrinAudioWindows, QuietWindowsAreDropped) {
     testing::ScratchFolder scratch;
     const auto noise = scratch / "quiet.wav";
     // A square wave of 0.0009 has exactly that root mean square.
-    testing::writeWav(noise, rate, 1, 10 * rate, [](std::int64_t i, int) { return i % 2 ? 0.0009f : -0.0009f; });
+    testing::writeWav(noise, rate, 1, 10 * rate,
+                      [](std::int64_t i, int) { return i % 2 ? 0.0009f : -0.0009f; });
     const auto silence = scratch / "silence.wav";
     testing::writeWav(silence, rate, 1, 15 * rate, [](std::int64_t, int) { return 0.0f; });
-    for (const auto& [file, quiet] : std::vector<std::pair<std::filesystem::path, std::int64_t>>{{noise, 1}, {silence, 2}}) {
+    for (const auto& [file, quiet] :
+         std::vector<std::pair<std::filesystem::path, std::int64_t>>{{noise, 1}, {silence, 2}}) {
         const auto got = streamWindows(file);
         EXPECT_TRUE(got.batches.empty());
         EXPECT_EQ(got.summary.quietWindowCount, quiet);
@@ -116,11 +123,14 @@ TEST(KelvrinAudioWindows, QuietWindowsAreDropped) {
 TEST(KelvrinAudioWindows, BatchesOfEight) {
     testing::ScratchFolder scratch;
     const auto file = scratch / "200s.wav";
-    testing::writeWav(file, rate, 1, 200 * rate, [](std::int64_t i, int) { return 0.5f * std::sin(float(i % 32) * 0.19635f); },
-                      testing::SampleFormat::pcm16);
+    testing::writeWav(
+        file, rate, 1, 200 * rate,
+        [](std::int64_t i, int) { return 0.5f * std::sin(float(i % 32) * 0.19635f); },
+        testing::SampleFormat::pcm16);
     const auto got = streamWindows(file);
     std::vector<std::size_t> sizes;
-    for (const auto& b : got.batches) sizes.push_back(b.size());
+    for (const auto& b : got.batches)
+        sizes.push_back(b.size());
     EXPECT_EQ(sizes, (std::vector<std::size_t>{8, 8, 4}));
 }
 
@@ -143,11 +153,12 @@ TEST(KelvrinAudioWindows, UnreadableFiles) {
     testing::writeRawWav(scratch / "1Hz.wav", 1, 1000);
     ASSERT_EQ(::mkfifo((scratch / "fifo.wav").c_str(), 0600), 0);
     testing::ScratchFolder::write(scratch / "text.wav", "not audio");
-    const std::vector<std::pair<const char*, const char*>> cases{{"0Hz.wav", ""},
-                                                                {"1Hz.wav", "unsupported sample rate of 1 Hz"},
-                                                                {"fifo.wav", "not a regular file"},
-                                                                {"text.wav", ""},
-                                                                {"missing.wav", "No such file"}};
+    const std::vector<std::pair<const char*, const char*>> cases{
+        {"0Hz.wav", ""},
+        {"1Hz.wav", "unsupported sample rate of 1 Hz"},
+        {"fifo.wav", "not a regular file"},
+        {"text.wav", ""},
+        {"missing.wav", "No such file"}};
     for (const auto& [name, reason] : cases) {
         SCOPED_TRACE(name);
         try {

@@ -1,5 +1,5 @@
-#include "KadroApp/Classification/Kelvrin/KelvrinClassifierError.h"
 #include "KadroApp/Classification/Kelvrin/KelvrinInference.h"
+#include "KadroApp/Classification/Kelvrin/KelvrinClassifierError.h"
 
 #include "KadroApp/tests/support/KelvrinFixtures.h"
 #include "KadroApp/tests/support/TestLoop.h"
@@ -13,7 +13,9 @@
 
 namespace kadro {
 
-void PrintTo(const KelvrinClassifierError& e, std::ostream* os) { *os << e.what(); }
+void PrintTo(const KelvrinClassifierError& e, std::ostream* os) {
+    *os << e.what();
+}
 
 namespace {
 
@@ -36,7 +38,8 @@ std::optional<Error> prewarmError(KelvrinInference& inference) {
     }
 }
 
-std::vector<KelvrinRules::Logits> runLogits(KelvrinInference& inference, std::vector<KelvrinInference::Window> windows) {
+std::vector<KelvrinRules::Logits> runLogits(KelvrinInference& inference,
+                                            std::vector<KelvrinInference::Window> windows) {
     testing::TestLoop loop;
     return loop.await(inference.logits(std::move(windows)));
 }
@@ -47,7 +50,8 @@ TEST(KelvrinInference, LinearMapPassesTheSelfCheck) {
     testing::LogCapture log;
     KelvrinInference inference(m.frontEnd(), m.body());
     EXPECT_EQ(prewarmError(inference), std::nullopt);
-    EXPECT_EQ(log.messages("Kelvrin", "audio"), std::vector<std::string>{"Kelvrin models loaded (body on CPU)"});
+    EXPECT_EQ(log.messages("Kelvrin", "audio"),
+              std::vector<std::string>{"Kelvrin models loaded (body on CPU)"});
     const auto rows = runLogits(inference, {KelvrinInference::sineProbe(), KelvrinInference::noiseProbe()});
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_NE(rows[0], rows[1]);
@@ -129,7 +133,8 @@ TEST(KelvrinInference, UnusableFoldersAreRefused) {
         std::function<void(const std::filesystem::path& body)> spoil;
         std::string reason;
     };
-    const auto replace = [](const std::filesystem::path& file, const std::string& from, const std::string& to) {
+    const auto replace = [](const std::filesystem::path& file, const std::string& from,
+                            const std::string& to) {
         auto text = testing::ScratchFolder::contents(file);
         text.replace(text.find(from), from.size(), to);
         testing::ScratchFolder::write(file, text);
@@ -148,7 +153,8 @@ TEST(KelvrinInference, UnusableFoldersAreRefused) {
              testing::ScratchFolder::write(body / "dense0.f32", bytes.substr(4));
          },
          "\"dense0.f32\" holds 1288 bytes, not 1292"},
-        {"a file outside the folder", [&](const auto& body) { replace(body / "manifest.json", "\"dense0.f32\"", "\"../x\""); },
+        {"a file outside the folder",
+         [&](const auto& body) { replace(body / "manifest.json", "\"dense0.f32\"", "\"../x\""); },
          "\"../x\" is not a file name of the folder"},
         {"a link out of the folder",
          [](const auto& body) {
@@ -158,7 +164,8 @@ TEST(KelvrinInference, UnusableFoldersAreRefused) {
              std::filesystem::create_symlink(body.parent_path() / "outside.f32", body / "dense0.f32");
          },
          "\"dense0.f32\" lies outside the folder"},
-        {"another format", [&](const auto& body) { replace(body / "manifest.json", "kelvrin-dense", "other"); },
+        {"another format",
+         [&](const auto& body) { replace(body / "manifest.json", "kelvrin-dense", "other"); },
          "the format is not \"kelvrin-dense\""},
         {"not JSON", [](const auto& body) { testing::ScratchFolder::write(body / "manifest.json", "{"); },
          "the manifest is not a JSON object"},

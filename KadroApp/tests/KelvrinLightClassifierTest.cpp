@@ -12,7 +12,9 @@
 
 namespace kadro {
 
-void PrintTo(const KelvrinLightError& e, std::ostream* os) { *os << e.what(); }
+void PrintTo(const KelvrinLightError& e, std::ostream* os) {
+    *os << e.what();
+}
 
 namespace {
 
@@ -20,7 +22,7 @@ using namespace std::chrono_literals;
 using Calls = std::vector<std::pair<std::int64_t, std::int64_t>>;
 
 AudioClassificationRequest lightRequest(const std::string& path, std::optional<std::int64_t> start = {},
-                                   std::optional<std::int64_t> end = {}) {
+                                        std::optional<std::int64_t> end = {}) {
     return AudioClassificationRequest{EntityID<Clip>{Uuid::random()}, path, start, end};
 }
 
@@ -45,7 +47,8 @@ struct HelperRig {
     KelvrinLightClassifier make(int limit = 4, Duration timeout = 30s) {
         return KelvrinLightClassifier(loop.executor(), tools(), timeout, limit, true, clock);
     }
-    std::optional<KelvrinLightError> failure(KelvrinLightClassifier& classifier, AudioClassificationRequest r) {
+    std::optional<KelvrinLightError> failure(KelvrinLightClassifier& classifier,
+                                             AudioClassificationRequest r) {
         try {
             loop.await(classifier.classify(std::move(r)));
         } catch (const KelvrinLightError& e) {
@@ -55,7 +58,8 @@ struct HelperRig {
     }
 };
 
-const std::string speechOutput = "printf 'Key: MAIN_INSTRUMENT, Value: \"studio_speech\"\\nKey: CONFIDENCE, Value: 0.87\\n'\n";
+const std::string speechOutput =
+    "printf 'Key: MAIN_INSTRUMENT, Value: \"studio_speech\"\\nKey: CONFIDENCE, Value: 0.87\\n'\n";
 
 TEST(KelvrinLightClassifier, CommandLine) {
     struct Case {
@@ -69,14 +73,16 @@ TEST(KelvrinLightClassifier, CommandLine) {
         {{}, 48000, {"/a/b.wav", "--end", "48000", "--samples"}},
         {-480, 0, {"/a/b.wav", "--start", "-480", "--end", "0", "--samples"}},
     };
-    for (const auto& c : cases) EXPECT_EQ(KelvrinLightClassifier::arguments(lightRequest("/a/b.wav", c.start, c.end)), c.arguments);
+    for (const auto& c : cases)
+        EXPECT_EQ(KelvrinLightClassifier::arguments(lightRequest("/a/b.wav", c.start, c.end)), c.arguments);
 
     HelperRig h;
     const auto classifier = h.make(0);
     EXPECT_EQ(classifier.maxConcurrency(), 1);
     EXPECT_EQ(classifier.executable(), h.bundle / "Helpers" / "kelvrin-light");
-    EXPECT_EQ(classifier.environment(), (std::map<std::string, std::string>{
-                                            {"PATH", "/usr/bin:/bin"}, {"LC_ALL", "C.UTF-8"}, {"KELVRIN_LIGHT_NO_DAEMON", "1"}}));
+    EXPECT_EQ(classifier.environment(),
+              (std::map<std::string, std::string>{
+                  {"PATH", "/usr/bin:/bin"}, {"LC_ALL", "C.UTF-8"}, {"KELVRIN_LIGHT_NO_DAEMON", "1"}}));
 }
 
 TEST(KelvrinLightClassifier, VerdictIsCached) {
@@ -97,8 +103,8 @@ TEST(KelvrinLightClassifier, FailedRuns) {
         std::string log;
     };
     const std::vector<Case> cases{
-        {"exit 2 with standard output only", "echo ' broken '\nexit 2\n", KelvrinLightError::failed(2, " broken \n"),
-         "KelvrinLight exited with 2 on b.wav: broken"},
+        {"exit 2 with standard output only", "echo ' broken '\nexit 2\n",
+         KelvrinLightError::failed(2, " broken \n"), "KelvrinLight exited with 2 on b.wav: broken"},
         {"standard error wins", "echo out; echo err >&2; exit 3\n", KelvrinLightError::failed(3, "err\n"),
          "KelvrinLight exited with 3 on b.wav: err"},
         {"exit 0 with nothing", "exit 0\n", KelvrinLightError::noLabel(""),
@@ -125,7 +131,8 @@ TEST(KelvrinLightClassifier, TimeOutOnTheInjectedClock) {
     testing::LogCapture log;
     auto classifier = h.make(4, 5s);
     EXPECT_EQ(h.failure(classifier, lightRequest("/a/b.wav")), KelvrinLightError::timedOut("/a/b.wav", 5s));
-    EXPECT_EQ(log.messages("KelvrinLight", "audio"), std::vector<std::string>{"KelvrinLight killed after 5.0 seconds on b.wav"});
+    EXPECT_EQ(log.messages("KelvrinLight", "audio"),
+              std::vector<std::string>{"KelvrinLight killed after 5.0 seconds on b.wav"});
 }
 
 TEST(KelvrinLightClassifier, NoExecutable) {
@@ -136,13 +143,16 @@ TEST(KelvrinLightClassifier, NoExecutable) {
     EXPECT_EQ(h.failure(classifier, lightRequest("/a/b.wav")), KelvrinLightError::notInstalled(helper));
     Calls calls;
     auto progress = [&calls](std::int64_t done, std::int64_t total) { calls.emplace_back(done, total); };
-    EXPECT_TRUE(h.loop.await(classifier.classify({lightRequest("/a/b.wav"), lightRequest("/a/c.wav")}, progress)).empty());
+    EXPECT_TRUE(
+        h.loop.await(classifier.classify({lightRequest("/a/b.wav"), lightRequest("/a/c.wav")}, progress))
+            .empty());
     EXPECT_EQ(log.messages("KelvrinLight", "audio"),
-              (std::vector<std::string>{"KelvrinLight could not start on b.wav: not installed at " + helper.string(),
-                                        "KelvrinLight could not start on b.wav: not installed at " + helper.string(),
-                                        "KelvrinLight could not start on b.wav: not installed at " + helper.string(),
-                                        "KelvrinLight could not start on c.wav: not installed at " + helper.string(),
-                                        "KelvrinLight classified 0/2 clips (4 parallel)"}));
+              (std::vector<std::string>{
+                  "KelvrinLight could not start on b.wav: not installed at " + helper.string(),
+                  "KelvrinLight could not start on b.wav: not installed at " + helper.string(),
+                  "KelvrinLight could not start on b.wav: not installed at " + helper.string(),
+                  "KelvrinLight could not start on c.wav: not installed at " + helper.string(),
+                  "KelvrinLight classified 0/2 clips (4 parallel)"}));
 }
 
 TEST(KelvrinLightClassifier, Batches) {
@@ -162,14 +172,16 @@ TEST(KelvrinLightClassifier, Batches) {
 
     calls.clear();
     std::vector<AudioClassificationRequest> ten;
-    for (int i = 0; i < 10; ++i) ten.push_back(lightRequest("/a/ten.wav", i * 100, i * 100 + 50));
+    for (int i = 0; i < 10; ++i)
+        ten.push_back(lightRequest("/a/ten.wav", i * 100, i * 100 + 50));
     EXPECT_EQ(h.loop.await(classifier.classify(ten, progress)).size(), 10u);
     EXPECT_EQ(calls, (Calls{{4, 10}, {8, 10}, {10, 10}}));
     EXPECT_EQ(h.runCount(), 11u);
     EXPECT_TRUE(h.loop.await(classifier.classify({}, progress)).empty());
     EXPECT_EQ(calls.size(), 3u);
-    EXPECT_EQ(log.messages("KelvrinLight", "audio"), (std::vector<std::string>{"KelvrinLight classified 1/1 clips (4 parallel)",
-                                                                               "KelvrinLight classified 10/10 clips (4 parallel)"}));
+    EXPECT_EQ(log.messages("KelvrinLight", "audio"),
+              (std::vector<std::string>{"KelvrinLight classified 1/1 clips (4 parallel)",
+                                        "KelvrinLight classified 10/10 clips (4 parallel)"}));
 }
 
 } // namespace

@@ -1,7 +1,7 @@
+#include "KadroApp/Classification/Kelvrin/KelvrinRules.h"
 #include "KadroApp/Classification/Kelvrin/KelvrinLightError.h"
 #include "KadroApp/Classification/Kelvrin/KelvrinLightOutput.h"
 #include "KadroApp/Classification/Kelvrin/KelvrinNumbers.h"
-#include "KadroApp/Classification/Kelvrin/KelvrinRules.h"
 
 #include "KadroShared/Testing/CommaDecimalLocale.h"
 
@@ -21,7 +21,8 @@ constexpr double inf = std::numeric_limits<double>::infinity();
 // Logits whose softmax has `probabilities` at their indices and the rest spread evenly.
 KelvrinRules::Logits probabilityRow(const std::map<std::size_t, double>& probabilities) {
     double given = 0;
-    for (const auto& [i, p] : probabilities) given += p;
+    for (const auto& [i, p] : probabilities)
+        given += p;
     const double rest = (1 - given) / double(KelvrinRules::labelCount - probabilities.size());
     KelvrinRules::Logits logits{};
     for (std::size_t i = 0; i < KelvrinRules::labelCount; ++i) {
@@ -36,10 +37,12 @@ TEST(KelvrinRules, Softmax) {
     struct Case {
         std::vector<double> in, out;
     };
-    for (const auto& c : std::vector<Case>{{{0, 0}, {0.5, 0.5}}, {{1000, 0}, {1, 0}}, {{nan, 1}, {0, 0}}, {{}, {}}}) {
+    for (const auto& c :
+         std::vector<Case>{{{0, 0}, {0.5, 0.5}}, {{1000, 0}, {1, 0}}, {{nan, 1}, {0, 0}}, {{}, {}}}) {
         const auto got = KelvrinRules::softmax(c.in);
         ASSERT_EQ(got.size(), c.out.size());
-        for (std::size_t i = 0; i < got.size(); ++i) EXPECT_DOUBLE_EQ(got[i], c.out[i]);
+        for (std::size_t i = 0; i < got.size(); ++i)
+            EXPECT_DOUBLE_EQ(got[i], c.out[i]);
     }
 }
 
@@ -62,14 +65,34 @@ TEST(KelvrinRules, Verdicts) {
     const auto effectsThenDialogue = std::vector{probabilityRow({{10, 0.97}}), probabilityRow({{1, 0.81}})};
     const std::vector<Case> cases{
         {"silence at 0.7", {probabilityRow({{18, 0.7}})}, 10, "silence", Stem::silence},
-        {"silence at 0.59 is retained", {probabilityRow({{18, 0.59}, {10, 0.2}})}, 10, "hard_effects", Stem::effects},
-        {"music under 3 s has no mass", {probabilityRow({{5, 0.7}, {1, 0.1}})}, 2.9, "studio_speech", Stem::dialogue},
-        {"music at 3 s counts", {probabilityRow({{5, 0.7}, {1, 0.1}})}, 3.0, "instrumental_music", Stem::music},
+        {"silence at 0.59 is retained",
+         {probabilityRow({{18, 0.59}, {10, 0.2}})},
+         10,
+         "hard_effects",
+         Stem::effects},
+        {"music under 3 s has no mass",
+         {probabilityRow({{5, 0.7}, {1, 0.1}})},
+         2.9,
+         "studio_speech",
+         Stem::dialogue},
+        {"music at 3 s counts",
+         {probabilityRow({{5, 0.7}, {1, 0.1}})},
+         3.0,
+         "instrumental_music",
+         Stem::music},
         {"rescue at 120 s", effectsThenDialogue, 120, "studio_speech", Stem::dialogue},
         {"no rescue at 180 s", effectsThenDialogue, 180, "hard_effects", Stem::effects},
         {"no rescue without a duration", effectsThenDialogue, nan, "hard_effects", Stem::effects},
-        {"label tie: the earlier index", {probabilityRow({{10, 0.4}, {11, 0.4}})}, 10, "hard_effects", Stem::effects},
-        {"stem tie: dialogue before music", {probabilityRow({{0, 0.5}, {5, 0.5}})}, 10, "sync_dialogue", Stem::dialogue},
+        {"label tie: the earlier index",
+         {probabilityRow({{10, 0.4}, {11, 0.4}})},
+         10,
+         "hard_effects",
+         Stem::effects},
+        {"stem tie: dialogue before music",
+         {probabilityRow({{0, 0.5}, {5, 0.5}})},
+         10,
+         "sync_dialogue",
+         Stem::dialogue},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -94,7 +117,8 @@ TEST(KelvrinRules, SilenceAndMasses) {
     EXPECT_FALSE(shortMusic->stemMasses.contains(Stem::silence));
 
     // After the rescue the confidence is the dialogue mass, lower than the effects mass.
-    const auto rescued = KelvrinRules::determineVerdict({probabilityRow({{10, 0.97}}), probabilityRow({{1, 0.81}})}, 120);
+    const auto rescued =
+        KelvrinRules::determineVerdict({probabilityRow({{10, 0.97}}), probabilityRow({{1, 0.81}})}, 120);
     EXPECT_LT(rescued->confidence, rescued->stemMasses.at(Stem::effects));
     EXPECT_EQ(KelvrinRules::stem("effects"), Stem::effects);
     EXPECT_FALSE(KelvrinRules::stem("Effects"));
@@ -105,10 +129,21 @@ TEST(KelvrinNumbers, ParseRoundAndShortest) {
         std::string_view text;
         std::optional<double> value;
     };
-    for (const auto& c : std::vector<Parse>{{"0.87", 0.87}, {"0x1p-1", 0.5}, {"-0X1P-1", -0.5}, {"inf", inf},
-                                            {"-Infinity", -inf}, {"+1", 1.0}, {"1e400", inf}, {".5", 0.5},
-                                            {" 0.9", {}}, {"0.9 ", {}}, {"\"0.9\"", {}}, {"", {}}, {"+-1", {}},
-                                            {"0x", {}}, {"1,5", {}}}) {
+    for (const auto& c : std::vector<Parse>{{"0.87", 0.87},
+                                            {"0x1p-1", 0.5},
+                                            {"-0X1P-1", -0.5},
+                                            {"inf", inf},
+                                            {"-Infinity", -inf},
+                                            {"+1", 1.0},
+                                            {"1e400", inf},
+                                            {".5", 0.5},
+                                            {" 0.9", {}},
+                                            {"0.9 ", {}},
+                                            {"\"0.9\"", {}},
+                                            {"", {}},
+                                            {"+-1", {}},
+                                            {"0x", {}},
+                                            {"1,5", {}}}) {
         SCOPED_TRACE(std::string(c.text));
         EXPECT_EQ(KelvrinNumbers::parse(c.text), c.value);
     }
@@ -128,8 +163,10 @@ TEST(KelvrinLightOutput, ParsesHelperOutput) {
                              "Key: CONFIDENCE, Value: 0.87\n"
                              "Key: STEM, Value: dialogue\n"
                              "Key: STEM_MASSES, Value: dialogue=0.8; music=0.1; effects=0.05; silence=0.05\n";
-    const std::map<ClipCategory, double> fullMasses{
-        {ClipCategory::speech, 0.8}, {ClipCategory::music, 0.1}, {ClipCategory::sfx, 0.05}, {ClipCategory::others, 0.05}};
+    const std::map<ClipCategory, double> fullMasses{{ClipCategory::speech, 0.8},
+                                                    {ClipCategory::music, 0.1},
+                                                    {ClipCategory::sfx, 0.05},
+                                                    {ClipCategory::others, 0.05}};
     using Masses = std::optional<std::map<ClipCategory, double>>;
     struct Case {
         const char* name;
@@ -139,32 +176,61 @@ TEST(KelvrinLightOutput, ParsesHelperOutput) {
     };
     const std::vector<Case> cases{
         {"full output", full, "studio_speech", {ClipCategory::speech, "dx-studio-speech", 0.87, fullMasses}},
-        {"the stem wins", "Key: MAIN_INSTRUMENT, Value: \"studio_speech\"\nKey: STEM, Value: music\n",
-         "studio_speech", {ClipCategory::music, std::nullopt, 0.6, Masses{}}},
-        {"legacy fragment", "{\"Value\": \"Ambience\"}", "Ambience", {ClipCategory::sfx, "fx-ambience", 0.6, Masses{}}},
-        {"the field beats the fragment", "{\"Value\": \"Ambience\"}\nKey: MAIN_INSTRUMENT, Value: foley", "foley",
+        {"the stem wins",
+         "Key: MAIN_INSTRUMENT, Value: \"studio_speech\"\nKey: STEM, Value: music\n",
+         "studio_speech",
+         {ClipCategory::music, std::nullopt, 0.6, Masses{}}},
+        {"legacy fragment",
+         "{\"Value\": \"Ambience\"}",
+         "Ambience",
+         {ClipCategory::sfx, "fx-ambience", 0.6, Masses{}}},
+        {"the field beats the fragment",
+         "{\"Value\": \"Ambience\"}\nKey: MAIN_INSTRUMENT, Value: foley",
+         "foley",
          {ClipCategory::sfx, "fx-foley", 0.6, Masses{}}},
-        {"quoted confidence", "Key: MAIN_INSTRUMENT, Value: music\nKey: CONFIDENCE, Value: \"0.9\"", "music",
+        {"quoted confidence",
+         "Key: MAIN_INSTRUMENT, Value: music\nKey: CONFIDENCE, Value: \"0.9\"",
+         "music",
          {ClipCategory::music, std::nullopt, 0.6, Masses{}}},
-        {"spaced silence", "Key: MAIN_INSTRUMENT, Value: \" Silence \"\nKey: STEM_MASSES, Value: dialogue=1",
-         " Silence ", {ClipCategory::others, std::nullopt, 0.6, Masses{{{ClipCategory::speech, 1.0}}}}},
-        {"a comma in the key skips the line", "Key: A, B, Value: x\nKey: MAIN_INSTRUMENT, Value: sfx", "sfx",
+        {"spaced silence",
+         "Key: MAIN_INSTRUMENT, Value: \" Silence \"\nKey: STEM_MASSES, Value: dialogue=1",
+         " Silence ",
+         {ClipCategory::others, std::nullopt, 0.6, Masses{{{ClipCategory::speech, 1.0}}}}},
+        {"a comma in the key skips the line",
+         "Key: A, B, Value: x\nKey: MAIN_INSTRUMENT, Value: sfx",
+         "sfx",
          {ClipCategory::sfx, std::nullopt, 0.6, Masses{}}},
-        {"the later label", "Key: MAIN_INSTRUMENT, Value: foley\nKey: MAIN_INSTRUMENT, Value: risers", "risers",
+        {"the later label",
+         "Key: MAIN_INSTRUMENT, Value: foley\nKey: MAIN_INSTRUMENT, Value: risers",
+         "risers",
          {ClipCategory::sfx, "fx-risers", 0.6, Masses{}}},
-        {"no stem word in the masses", "Key: MAIN_INSTRUMENT, Value: x\nKey: STEM_MASSES, Value: speech=0.9", "x",
+        {"no stem word in the masses",
+         "Key: MAIN_INSTRUMENT, Value: x\nKey: STEM_MASSES, Value: speech=0.9",
+         "x",
          {ClipCategory::others, std::nullopt, 0.6, Masses{}}},
-        {"U+0085 and U+2028 break lines", "Key: MAIN_INSTRUMENT, Value: foley\u0085Key: CONFIDENCE, Value: 0x1p-1",
-         "foley", {ClipCategory::sfx, "fx-foley", 0.5, Masses{}}},
-        {"U+2028 and CR LF", "Key: MAIN_INSTRUMENT, Value: foley\u2028Key: CONFIDENCE, Value: inf\r\n", "foley",
+        {"U+0085 and U+2028 break lines",
+         "Key: MAIN_INSTRUMENT, Value: foley\u0085Key: CONFIDENCE, Value: 0x1p-1",
+         "foley",
+         {ClipCategory::sfx, "fx-foley", 0.5, Masses{}}},
+        {"U+2028 and CR LF",
+         "Key: MAIN_INSTRUMENT, Value: foley\u2028Key: CONFIDENCE, Value: inf\r\n",
+         "foley",
          {ClipCategory::sfx, "fx-foley", inf, Masses{}}},
-        {"spaces around a number", "Key: MAIN_INSTRUMENT, Value: foley\r\nKey: CONFIDENCE, Value:  0.9", "foley",
+        {"spaces around a number",
+         "Key: MAIN_INSTRUMENT, Value: foley\r\nKey: CONFIDENCE, Value:  0.9",
+         "foley",
          {ClipCategory::sfx, "fx-foley", 0.9, Masses{}}},
-        {"mass pieces", "Key: MAIN_INSTRUMENT, Value: x\nKey: STEM_MASSES, Value: music==0.2;=0.3; effects = 0.4;music=;;",
-         "x", {ClipCategory::others, std::nullopt, 0.6, Masses{{{ClipCategory::sfx, 0.4}}}}},
-        {"stem prefix", "Key: MAIN_INSTRUMENT, Value: x\nKey: STEM, Value: music_with_vocals", "x",
+        {"mass pieces",
+         "Key: MAIN_INSTRUMENT, Value: x\nKey: STEM_MASSES, Value: music==0.2;=0.3; effects = 0.4;music=;;",
+         "x",
+         {ClipCategory::others, std::nullopt, 0.6, Masses{{{ClipCategory::sfx, 0.4}}}}},
+        {"stem prefix",
+         "Key: MAIN_INSTRUMENT, Value: x\nKey: STEM, Value: music_with_vocals",
+         "x",
          {ClipCategory::music, std::nullopt, 0.6, Masses{}}},
-        {"capital stem means nothing", "Key: MAIN_INSTRUMENT, Value: ambience\nKey: STEM, Value: Dialogue", "ambience",
+        {"capital stem means nothing",
+         "Key: MAIN_INSTRUMENT, Value: ambience\nKey: STEM, Value: Dialogue",
+         "ambience",
          {ClipCategory::sfx, "fx-ambience", 0.6, Masses{}}},
     };
     for (const auto& c : cases) {
@@ -176,8 +242,9 @@ TEST(KelvrinLightOutput, ParsesHelperOutput) {
 }
 
 TEST(KelvrinLightOutput, NoLabelCarriesTheOutput) {
-    for (const std::string output : {"", "key: MAIN_INSTRUMENT, Value: foley", "Key: MAIN_INSTRUMENT Value: foley",
-                                     "Key: CONFIDENCE, Value: 0.5\n{\"Value\": \"\"}"}) {
+    for (const std::string output :
+         {"", "key: MAIN_INSTRUMENT, Value: foley", "Key: MAIN_INSTRUMENT Value: foley",
+          "Key: CONFIDENCE, Value: 0.5\n{\"Value\": \"\"}"}) {
         SCOPED_TRACE(output);
         try {
             KelvrinLightOutput::parse(output);

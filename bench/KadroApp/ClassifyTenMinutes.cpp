@@ -25,9 +25,12 @@ const std::filesystem::path& benchFolder() {
         const std::filesystem::path dir = pattern;
         std::mt19937 random(33);
         std::uniform_real_distribution<float> noise(-0.1f, 0.1f);
-        kadro::testing::writeWav(dir / "ten-minutes.wav", sampleRate, 2, std::int64_t(seconds * sampleRate),
-                                 [&](std::int64_t i, int c) { return 0.4f * std::sin(float(i % 48000) * 0.0576f * float(c + 1)) + noise(random); },
-                                 kadro::testing::SampleFormat::pcm16);
+        kadro::testing::writeWav(
+            dir / "ten-minutes.wav", sampleRate, 2, std::int64_t(seconds * sampleRate),
+            [&](std::int64_t i, int c) {
+                return 0.4f * std::sin(float(i % 48000) * 0.0576f * float(c + 1)) + noise(random);
+            },
+            kadro::testing::SampleFormat::pcm16);
         kadro::testing::writeModels(dir);
         std::atexit([] { std::filesystem::remove_all(benchFolder()); });
         return dir;
@@ -36,7 +39,8 @@ const std::filesystem::path& benchFolder() {
 }
 
 void setRealtime(benchmark::State& state) {
-    state.counters["x_realtime"] = benchmark::Counter(seconds * double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["x_realtime"] =
+        benchmark::Counter(seconds * double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 void ReadWindowsOnly(benchmark::State& state) {
@@ -44,7 +48,8 @@ void ReadWindowsOnly(benchmark::State& state) {
     kadro::testing::TestLoop loop;
     for (auto _ : state) {
         std::size_t windows = 0;
-        auto consume = [&windows](std::vector<kadro::KelvrinAudioWindows::Window> batch) -> asio::awaitable<void> {
+        auto consume =
+            [&windows](std::vector<kadro::KelvrinAudioWindows::Window> batch) -> asio::awaitable<void> {
             windows += batch.size();
             co_return;
         };
@@ -59,8 +64,8 @@ BENCHMARK(ReadWindowsOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
 void ClassifyWithModels(benchmark::State& state) {
     const auto& dir = benchFolder();
     kadro::testing::TestLoop loop;
-    auto inference = std::make_shared<kadro::KelvrinInference>(dir / kadro::CoreMLAudioClassifier::frontEndFolder,
-                                                               dir / kadro::CoreMLAudioClassifier::bodyFolder);
+    auto inference = std::make_shared<kadro::KelvrinInference>(
+        dir / kadro::CoreMLAudioClassifier::frontEndFolder, dir / kadro::CoreMLAudioClassifier::bodyFolder);
     loop.await(inference->prewarm());
     for (auto _ : state) {
         // A new classifier each time: its cache would answer the second request.

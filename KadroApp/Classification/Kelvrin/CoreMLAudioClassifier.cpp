@@ -59,7 +59,8 @@ asio::awaitable<void> runBatch(KelvrinInference& inference, std::vector<KelvrinR
     }
 }
 
-asio::awaitable<KelvrinClipRuns::Result> coreMLChild(CoreMLAudioClassifier& classifier, AudioClassificationRequest request) {
+asio::awaitable<KelvrinClipRuns::Result> coreMLChild(CoreMLAudioClassifier& classifier,
+                                                     AudioClassificationRequest request) {
     std::optional<MLClassification> found;
     try {
         auto classifying = classifier.classify(request);
@@ -71,19 +72,22 @@ asio::awaitable<KelvrinClipRuns::Result> coreMLChild(CoreMLAudioClassifier& clas
 
 } // namespace
 
-CoreMLAudioClassifier::CoreMLAudioClassifier(Executor executor, const BundledTools& bundledTools, int maxConcurrency)
-    : CoreMLAudioClassifier(std::move(executor),
-                            std::make_shared<KelvrinInference>(bundledTools.resourcesDirectory / frontEndFolder,
-                                                               bundledTools.resourcesDirectory / bodyFolder),
-                            maxConcurrency) {}
+CoreMLAudioClassifier::CoreMLAudioClassifier(Executor executor, const BundledTools& bundledTools,
+                                             int maxConcurrency)
+    : CoreMLAudioClassifier(
+          std::move(executor),
+          std::make_shared<KelvrinInference>(bundledTools.resourcesDirectory / frontEndFolder,
+                                             bundledTools.resourcesDirectory / bodyFolder),
+          maxConcurrency) {}
 
 CoreMLAudioClassifier::CoreMLAudioClassifier(Executor executor, std::shared_ptr<KelvrinInference> inference,
                                              int maxConcurrency, WindowStream stream)
     : strand_(asio::make_strand(std::move(executor))), maxConcurrency_(std::max(maxConcurrency, 1)),
       inference_(std::move(inference)), stream_(std::move(stream)) {
     if (!stream_)
-        stream_ = [](std::filesystem::path file, std::optional<std::int64_t> start, std::optional<std::int64_t> end,
-                     std::size_t batchSize, KelvrinAudioWindows::Consume consume) {
+        stream_ = [](std::filesystem::path file, std::optional<std::int64_t> start,
+                     std::optional<std::int64_t> end, std::size_t batchSize,
+                     KelvrinAudioWindows::Consume consume) {
             return KelvrinAudioWindows::stream(std::move(file), start, end, batchSize, std::move(consume));
         };
 }
@@ -102,7 +106,8 @@ asio::awaitable<MLClassification> CoreMLAudioClassifier::classify(AudioClassific
     co_return co_await std::move(body);
 }
 
-asio::awaitable<MLClassification> CoreMLAudioClassifier::classifyOnStrand(AudioClassificationRequest request) {
+asio::awaitable<MLClassification>
+CoreMLAudioClassifier::classifyOnStrand(AudioClassificationRequest request) {
     const auto key = request.cacheKey();
     if (auto hit = cache_.find(key); hit != cache_.end()) co_return hit->second;
     std::exception_ptr failure;
@@ -132,23 +137,27 @@ asio::awaitable<KelvrinLightOutput> CoreMLAudioClassifier::output(const AudioCla
     std::vector<KelvrinRules::Logits> rows;
     std::int64_t dropped = 0;
     auto inference = inference_;
-    KelvrinAudioWindows::Consume consume = [inference, &rows, &dropped](std::vector<KelvrinAudioWindows::Window> batch) {
+    KelvrinAudioWindows::Consume consume = [inference, &rows,
+                                            &dropped](std::vector<KelvrinAudioWindows::Window> batch) {
         return runBatch(*inference, rows, dropped, std::move(batch));
     };
-    auto streaming = stream_(request.fileURL, request.startSample, request.endSample, windowsPerBatch, std::move(consume));
+    auto streaming =
+        stream_(request.fileURL, request.startSample, request.endSample, windowsPerBatch, std::move(consume));
     const auto summary = co_await std::move(streaming);
     if (dropped > 0)
-        Log::audio().error("Kelvrin dropped " + decimalText(dropped) + " window(s) with non-finite logits on " +
-                           request.fileURL.filename().string());
+        Log::audio().error("Kelvrin dropped " + decimalText(dropped) +
+                           " window(s) with non-finite logits on " + request.fileURL.filename().string());
     co_return output(summary, rows);
 }
 
 KelvrinLightOutput CoreMLAudioClassifier::output(const KelvrinAudioWindows::Summary& summary,
                                                  const std::vector<KelvrinRules::Logits>& windowLogits) {
     using Stem = KelvrinRules::Stem;
-    if (summary.sampleCount == 0 || summary.rms < quietRMS || (windowLogits.empty() && summary.quietWindowCount > 0))
+    if (summary.sampleCount == 0 || summary.rms < quietRMS ||
+        (windowLogits.empty() && summary.quietWindowCount > 0))
         return KelvrinLightOutput{"silence", 1.0, "silence", std::nullopt};
-    const auto verdict = KelvrinRules::determineVerdict(windowLogits, double(summary.sampleCount) / windowRate);
+    const auto verdict =
+        KelvrinRules::determineVerdict(windowLogits, double(summary.sampleCount) / windowRate);
     if (!verdict) return KelvrinLightOutput{"others (not found)", std::nullopt, std::nullopt, std::nullopt};
     const auto mass = [&verdict](Stem stem) {
         const auto it = verdict->stemMasses.find(stem);
@@ -162,8 +171,8 @@ KelvrinLightOutput CoreMLAudioClassifier::output(const KelvrinAudioWindows::Summ
                                                              {ClipCategory::others, mass(Stem::silence)}}};
 }
 
-asio::awaitable<AudioClassifying::Results> CoreMLAudioClassifier::classify(std::vector<AudioClassificationRequest> requests,
-                                                                          Progress progress) {
+asio::awaitable<AudioClassifying::Results>
+CoreMLAudioClassifier::classify(std::vector<AudioClassificationRequest> requests, Progress progress) {
     auto body = isolated(strand_, batchOnStrand(std::move(requests), std::move(progress)));
     auto guarded = cooperative(std::move(body));
     co_return co_await std::move(guarded);
@@ -179,7 +188,8 @@ CoreMLAudioClassifier::batchOnStrand(std::vector<AudioClassificationRequest> req
     std::int64_t done = 0;
     for (;;) {
         const bool cancelled = isCancelled(co_await asio::this_coro::cancellation_state);
-        if (cancelled || nextIndex == requests.size() || runs.outstanding() >= std::size_t(maxConcurrency_)) break;
+        if (cancelled || nextIndex == requests.size() || runs.outstanding() >= std::size_t(maxConcurrency_))
+            break;
         runs.start(coreMLChild(*this, requests[nextIndex++]));
     }
     while (runs.outstanding() > 0) {
@@ -191,8 +201,9 @@ CoreMLAudioClassifier::batchOnStrand(std::vector<AudioClassificationRequest> req
         const bool cancelled = isCancelled(co_await asio::this_coro::cancellation_state);
         if (!cancelled && nextIndex < requests.size()) runs.start(coreMLChild(*this, requests[nextIndex++]));
     }
-    Log::audio().info("Kelvrin classified " + decimalText(results.size()) + "/" + decimalText(requests.size()) +
-                      " clips (" + decimalText(maxConcurrency_) + " at a time)");
+    Log::audio().info("Kelvrin classified " + decimalText(results.size()) + "/" +
+                      decimalText(requests.size()) + " clips (" + decimalText(maxConcurrency_) +
+                      " at a time)");
     co_return results;
 }
 

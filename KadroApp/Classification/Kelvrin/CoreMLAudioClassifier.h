@@ -39,7 +39,8 @@ public:
     asio::awaitable<void> prewarm();
 
     asio::awaitable<MLClassification> classify(AudioClassificationRequest request) override;
-    asio::awaitable<Results> classify(std::vector<AudioClassificationRequest> requests, Progress progress) override;
+    asio::awaitable<Results> classify(std::vector<AudioClassificationRequest> requests,
+                                      Progress progress) override;
 
     int maxConcurrency() const { return maxConcurrency_; }
 
@@ -50,7 +51,8 @@ public:
 
 private:
     asio::awaitable<MLClassification> classifyOnStrand(AudioClassificationRequest request);
-    asio::awaitable<Results> batchOnStrand(std::vector<AudioClassificationRequest> requests, Progress progress);
+    asio::awaitable<Results> batchOnStrand(std::vector<AudioClassificationRequest> requests,
+                                           Progress progress);
     asio::awaitable<KelvrinLightOutput> output(const AudioClassificationRequest& request);
 
     Strand strand_;

@@ -15,7 +15,8 @@ namespace kadro {
 asio::awaitable<KelvrinAudioWindows::Summary>
 KelvrinAudioWindows::stream(std::filesystem::path fileURL, std::optional<std::int64_t> startSample,
                             std::optional<std::int64_t> endSample, std::size_t batchSize, Consume consume) {
-    return stream(std::move(fileURL), startSample, endSample, batchSize, std::move(consume), WorkerPool::shared());
+    return stream(std::move(fileURL), startSample, endSample, batchSize, std::move(consume),
+                  WorkerPool::shared());
 }
 
 asio::awaitable<KelvrinAudioWindows::Summary>

@@ -39,17 +39,22 @@ struct KelvrinClipRuns::State {
         std::vector<std::shared_ptr<asio::cancellation_signal>> signals;
         {
             std::lock_guard lock(mutex);
-            for (const auto& [id, signal] : running) signals.push_back(signal);
+            for (const auto& [id, signal] : running)
+                signals.push_back(signal);
         }
         asio::post(strand, [signals] {
-            for (const auto& signal : signals) signal->emit(asio::cancellation_type::terminal);
+            for (const auto& signal : signals)
+                signal->emit(asio::cancellation_type::terminal);
         });
     }
 };
 
-KelvrinClipRuns::KelvrinClipRuns(Strand strand) : strand_(std::move(strand)), state_(std::make_shared<State>()) {}
+KelvrinClipRuns::KelvrinClipRuns(Strand strand)
+    : strand_(std::move(strand)), state_(std::make_shared<State>()) {}
 
-KelvrinClipRuns::~KelvrinClipRuns() { state_->cancelRunning(strand_); }
+KelvrinClipRuns::~KelvrinClipRuns() {
+    state_->cancelRunning(strand_);
+}
 
 void KelvrinClipRuns::start(asio::awaitable<Result> child) {
     auto signal = std::make_shared<asio::cancellation_signal>();
@@ -60,7 +65,9 @@ void KelvrinClipRuns::start(asio::awaitable<Result> child) {
         state_->running.emplace(id, signal);
     }
     ++outstanding_;
-    auto done = [state = state_, signal, id](std::exception_ptr, Result result) { state->ended(id, std::move(result)); };
+    auto done = [state = state_, signal, id](std::exception_ptr, Result result) {
+        state->ended(id, std::move(result));
+    };
     asio::co_spawn(strand_, std::move(child), asio::bind_cancellation_slot(signal->slot(), std::move(done)));
 }
 

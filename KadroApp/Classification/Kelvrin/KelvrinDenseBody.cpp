@@ -16,8 +16,8 @@ std::vector<float> littleEndianFloats(const std::string& bytes, std::size_t offs
     std::vector<float> out(count);
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data()) + offset;
     for (std::size_t i = 0; i < count; ++i, p += 4)
-        out[i] = std::bit_cast<float>(std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 |
-                                      std::uint32_t(p[3]) << 24);
+        out[i] = std::bit_cast<float>(std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 |
+                                      std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24);
     return out;
 }
 
@@ -41,20 +41,24 @@ KelvrinTensor KelvrinDenseBody::operator()(const KelvrinTensor& mel) const {
     const std::size_t frames = mel.shape[0];
     std::vector<double> x(bands, 0.0);
     for (std::size_t f = 0; f < frames; ++f)
-        for (std::size_t b = 0; b < bands; ++b) x[b] += mel.values[f * bands + b];
-    for (auto& v : x) v /= double(frames);
+        for (std::size_t b = 0; b < bands; ++b)
+            x[b] += mel.values[f * bands + b];
+    for (auto& v : x)
+        v /= double(frames);
     for (const auto& layer : layers_) {
         std::vector<double> y(layer.outputs);
         for (std::size_t o = 0; o < layer.outputs; ++o) {
             double sum = layer.biases[o];
             const float* row = layer.weights.data() + o * layer.inputs;
-            for (std::size_t i = 0; i < layer.inputs; ++i) sum += double(row[i]) * x[i];
+            for (std::size_t i = 0; i < layer.inputs; ++i)
+                sum += double(row[i]) * x[i];
             y[o] = layer.relu && sum < 0 ? 0.0 : sum;
         }
         x = std::move(y);
     }
     KelvrinTensor out{{1, x.size()}, std::vector<float>(x.size())};
-    for (std::size_t i = 0; i < x.size(); ++i) out.values[i] = float(x[i]);
+    for (std::size_t i = 0; i < x.size(); ++i)
+        out.values[i] = float(x[i]);
     return out;
 }
 

@@ -21,7 +21,9 @@ constexpr double frozenDelta = 0.0001;
 KelvrinInference::KelvrinInference(std::filesystem::path frontEndURL, std::filesystem::path bodyURL)
     : frontEndURL_(std::move(frontEndURL)), bodyURL_(std::move(bodyURL)) {}
 
-KelvrinInference::~KelvrinInference() { thread_.join(); }
+KelvrinInference::~KelvrinInference() {
+    thread_.join();
+}
 
 asio::awaitable<void> KelvrinInference::prewarm() {
     auto load = [this] { loadedModels(); };
@@ -39,7 +41,8 @@ asio::awaitable<std::vector<KelvrinRules::Logits>> KelvrinInference::logits(std:
 }
 
 std::vector<KelvrinRules::Logits> KelvrinInference::run(const std::vector<Window>& windows,
-                                                        const KelvrinModel& frontEnd, const KelvrinModel& body,
+                                                        const KelvrinModel& frontEnd,
+                                                        const KelvrinModel& body,
                                                         const std::string& logitsName) {
     if (windows.empty()) return {};
     std::vector<KelvrinFeatures> waveforms;
@@ -51,7 +54,8 @@ std::vector<KelvrinRules::Logits> KelvrinInference::run(const std::vector<Window
     std::vector<KelvrinFeatures> mels;
     for (auto& result : frontEndResults) {
         auto mel = result.find("mel");
-        if (mel == result.end()) throw KelvrinClassifierError::malformedOutput("the front-end returned no mel");
+        if (mel == result.end())
+            throw KelvrinClassifierError::malformedOutput("the front-end returned no mel");
         mels.push_back({{"mel", std::move(mel->second)}});
     }
     std::vector<KelvrinRules::Logits> rows;
@@ -69,7 +73,8 @@ std::vector<KelvrinRules::Logits> KelvrinInference::run(const std::vector<Window
 KelvrinInference::Window KelvrinInference::sineProbe() {
     const float step = 0.08639379f;
     Window w(KelvrinManifest::waveformLength);
-    for (std::size_t i = 0; i < w.size(); ++i) w[i] = 0.5f * std::sin(float(i) * step);
+    for (std::size_t i = 0; i < w.size(); ++i)
+        w[i] = 0.5f * std::sin(float(i) * step);
     return w;
 }
 
@@ -88,7 +93,8 @@ void KelvrinInference::selfCheck(const Models& models) {
     try {
         rows = run({sineProbe(), noiseProbe()}, models.frontEnd, models.body, models.logitsName);
     } catch (const std::exception& e) {
-        throw KelvrinClassifierError::selfCheckFailed(std::string("the probe windows did not run: ") + e.what());
+        throw KelvrinClassifierError::selfCheckFailed(std::string("the probe windows did not run: ") +
+                                                      e.what());
     }
     const auto finite = [](const KelvrinRules::Logits& row) {
         return std::all_of(row.begin(), row.end(), [](double v) { return std::isfinite(v); });
@@ -96,10 +102,12 @@ void KelvrinInference::selfCheck(const Models& models) {
     if (rows.size() != 2 || !finite(rows[0]) || !finite(rows[1]))
         throw KelvrinClassifierError::selfCheckFailed("the models returned non-finite logits (NaN/Inf)");
     double delta = 0;
-    for (std::size_t i = 0; i < KelvrinRules::labelCount; ++i) delta = std::max(delta, std::fabs(rows[0][i] - rows[1][i]));
+    for (std::size_t i = 0; i < KelvrinRules::labelCount; ++i)
+        delta = std::max(delta, std::fabs(rows[0][i] - rows[1][i]));
     if (!(delta > frozenDelta))
-        throw KelvrinClassifierError::selfCheckFailed("a sine and white noise gave the same logits (max delta " +
-                                                      KelvrinNumbers::shortest(delta) + "): the models are frozen");
+        throw KelvrinClassifierError::selfCheckFailed(
+            "a sine and white noise gave the same logits (max delta " + KelvrinNumbers::shortest(delta) +
+            "): the models are frozen");
 }
 
 const KelvrinInference::Models& KelvrinInference::loadedModels() {
@@ -107,7 +115,8 @@ const KelvrinInference::Models& KelvrinInference::loadedModels() {
     if (selfCheckFailure_) throw KelvrinClassifierError::selfCheckFailed(*selfCheckFailure_);
     auto frontEnd = KelvrinModel::open(frontEndURL_);
     auto body = KelvrinModel::open(bodyURL_);
-    if (body.outputNames().empty()) throw KelvrinClassifierError::malformedOutput("the body model has no output");
+    if (body.outputNames().empty())
+        throw KelvrinClassifierError::malformedOutput("the body model has no output");
     auto logitsName = body.outputNames().front();
     Models models{std::move(frontEnd), std::move(body), std::move(logitsName)};
     try {

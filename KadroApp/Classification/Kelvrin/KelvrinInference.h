@@ -34,8 +34,9 @@ public:
 
     // The two models on a batch, without loading or checking: the first 19 values of the body's
     // `logitsName` output per window. Throws malformedOutput, or the models' own errors.
-    static std::vector<KelvrinRules::Logits> run(const std::vector<Window>& windows, const KelvrinModel& frontEnd,
-                                                 const KelvrinModel& body, const std::string& logitsName);
+    static std::vector<KelvrinRules::Logits> run(const std::vector<Window>& windows,
+                                                 const KelvrinModel& frontEnd, const KelvrinModel& body,
+                                                 const std::string& logitsName);
 
     // The self-check's probes: a 440 Hz sine at half scale and uniform white noise.
     static Window sineProbe();

@@ -42,11 +42,14 @@ asio::awaitable<KelvrinClipRuns::Result> lightChild(KelvrinLightClassifier& clas
 
 } // namespace
 
-KelvrinLightClassifier::KelvrinLightClassifier(Executor executor, const BundledTools& bundledTools, Duration timeout,
-                                               int maxConcurrency, bool disablesDaemon, std::shared_ptr<Clock> clock)
-    : strand_(asio::make_strand(std::move(executor))), executable_(bundledTools.helpersDirectory / helperName),
-      timeout_(timeout), maxConcurrency_(std::max(maxConcurrency, 1)),
-      environment_{{"PATH", "/usr/bin:/bin"}, {"LC_ALL", "C.UTF-8"}}, clock_(std::move(clock)) {
+KelvrinLightClassifier::KelvrinLightClassifier(Executor executor, const BundledTools& bundledTools,
+                                               Duration timeout, int maxConcurrency, bool disablesDaemon,
+                                               std::shared_ptr<Clock> clock)
+    : strand_(asio::make_strand(std::move(executor))),
+      executable_(bundledTools.helpersDirectory / helperName), timeout_(timeout),
+      maxConcurrency_(std::max(maxConcurrency, 1)), environment_{{"PATH", "/usr/bin:/bin"},
+                                                                 {"LC_ALL", "C.UTF-8"}},
+      clock_(std::move(clock)) {
     if (disablesDaemon) environment_["KELVRIN_LIGHT_NO_DAEMON"] = "1";
 }
 
@@ -63,7 +66,8 @@ asio::awaitable<MLClassification> KelvrinLightClassifier::classify(AudioClassifi
     co_return co_await std::move(body);
 }
 
-asio::awaitable<MLClassification> KelvrinLightClassifier::classifyOnStrand(AudioClassificationRequest request) {
+asio::awaitable<MLClassification>
+KelvrinLightClassifier::classifyOnStrand(AudioClassificationRequest request) {
     const auto key = request.cacheKey();
     if (auto hit = cache_.find(key); hit != cache_.end()) co_return hit->second;
     const auto file = request.fileURL.filename().string();
@@ -106,8 +110,8 @@ asio::awaitable<MLClassification> KelvrinLightClassifier::classifyOnStrand(Audio
     co_return classification;
 }
 
-asio::awaitable<AudioClassifying::Results> KelvrinLightClassifier::classify(std::vector<AudioClassificationRequest> requests,
-                                                                           Progress progress) {
+asio::awaitable<AudioClassifying::Results>
+KelvrinLightClassifier::classify(std::vector<AudioClassificationRequest> requests, Progress progress) {
     auto body = isolated(strand_, batchOnStrand(std::move(requests), std::move(progress)));
     auto guarded = cooperative(std::move(body));
     co_return co_await std::move(guarded);
@@ -129,7 +133,8 @@ KelvrinLightClassifier::batchOnStrand(std::vector<AudioClassificationRequest> re
         const bool cancelled = isCancelled(co_await asio::this_coro::cancellation_state);
         if (cancelled) break;
         const auto end = std::min(start + limit, total);
-        for (auto i = start; i < end; ++i) runs.start(lightChild(*this, requests[i]));
+        for (auto i = start; i < end; ++i)
+            runs.start(lightChild(*this, requests[i]));
         while (runs.outstanding() > 0) {
             auto waiting = runs.next();
             auto [clipID, classification] = co_await std::move(waiting);

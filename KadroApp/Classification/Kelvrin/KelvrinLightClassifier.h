@@ -27,13 +27,15 @@ public:
     static constexpr const char* helperName = "kelvrin-light";
 
     // A limit below 1 becomes 1. `clock` times the helper runs.
-    KelvrinLightClassifier(Executor executor, const BundledTools& bundledTools, Duration timeout, int maxConcurrency,
-                           bool disablesDaemon, std::shared_ptr<Clock> clock = ContinuousClock::shared());
+    KelvrinLightClassifier(Executor executor, const BundledTools& bundledTools, Duration timeout,
+                           int maxConcurrency, bool disablesDaemon,
+                           std::shared_ptr<Clock> clock = ContinuousClock::shared());
 
     // Throws KelvrinLightError, or the error of starting the helper.
     asio::awaitable<MLClassification> classify(AudioClassificationRequest request) override;
     // Never fails; holds only the clips that got a verdict. Progress once per chunk.
-    asio::awaitable<Results> classify(std::vector<AudioClassificationRequest> requests, Progress progress) override;
+    asio::awaitable<Results> classify(std::vector<AudioClassificationRequest> requests,
+                                      Progress progress) override;
 
     // The file's path, then "--start" and "--end" with the span's frames where present, then "--samples"
     // when either was.
@@ -46,7 +48,8 @@ public:
 
 private:
     asio::awaitable<MLClassification> classifyOnStrand(AudioClassificationRequest request);
-    asio::awaitable<Results> batchOnStrand(std::vector<AudioClassificationRequest> requests, Progress progress);
+    asio::awaitable<Results> batchOnStrand(std::vector<AudioClassificationRequest> requests,
+                                           Progress progress);
 
     Strand strand_;
     std::filesystem::path executable_;

@@ -39,15 +39,20 @@ KelvrinLightError KelvrinLightError::noLabel(std::string output) {
 
 void KelvrinLightError::describe() {
     switch (case_) {
-    case Case::notInstalled: description_ = "notInstalled(" + url_.string() + ")"; break;
+    case Case::notInstalled:
+        description_ = "notInstalled(" + url_.string() + ")";
+        break;
     case Case::timedOut:
-        description_ = "timedOut(" + url_.string() + ", after: " +
-                       KelvrinNumbers::shortest(std::chrono::duration<double>(after_).count()) + " seconds)";
+        description_ = "timedOut(" + url_.string() +
+                       ", after: " + KelvrinNumbers::shortest(std::chrono::duration<double>(after_).count()) +
+                       " seconds)";
         break;
     case Case::failed:
         description_ = "failed(exitCode: " + decimalText(exitCode_) + ", message: \"" + text_ + "\")";
         break;
-    case Case::noLabel: description_ = "noLabel(output: \"" + text_ + "\")"; break;
+    case Case::noLabel:
+        description_ = "noLabel(output: \"" + text_ + "\")";
+        break;
     }
 }
 

@@ -21,7 +21,7 @@ constexpr double defaultConfidence = 0.6;
 
 // Tab and the space separators (Zs), as UTF-8.
 constexpr std::array<std::string_view, 18> spaceCharacters{
-    "\t", " ", "\u00A0", "\u1680", "\u2000", "\u2001", "\u2002", "\u2003", "\u2004",
+    "\t",     " ",      "\u00A0", "\u1680", "\u2000", "\u2001", "\u2002", "\u2003", "\u2004",
     "\u2005", "\u2006", "\u2007", "\u2008", "\u2009", "\u200A", "\u202F", "\u205F", "\u3000"};
 
 // Line feed, vertical tab, form feed, carriage return, U+0085, U+2028, U+2029.
@@ -105,7 +105,8 @@ std::optional<std::string> stemWord(std::string_view value) {
 }
 
 // Splits at `separator` dropping empty pieces, after at most `maxSplits` kept pieces.
-std::vector<std::string_view> splitKeepingPieces(std::string_view text, char separator, std::size_t maxSplits) {
+std::vector<std::string_view> splitKeepingPieces(std::string_view text, char separator,
+                                                 std::size_t maxSplits) {
     std::vector<std::string_view> pieces;
     std::size_t start = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {

@@ -26,7 +26,8 @@ struct InvalidManifest {
 };
 
 const json& manifestMember(const json& object, const char* key) {
-    if (!object.is_object() || !object.contains(key)) throw InvalidManifest{std::string("the manifest has no \"") + key + "\""};
+    if (!object.is_object() || !object.contains(key))
+        throw InvalidManifest{std::string("the manifest has no \"") + key + "\""};
     return object.at(key);
 }
 
@@ -39,8 +40,8 @@ std::string manifestText(const json& object, const char* key) {
 std::int64_t manifestInteger(const json& object, const char* key, std::int64_t low, std::int64_t high) {
     const auto& value = manifestMember(object, key);
     if (!value.is_number_integer() || value.get<std::int64_t>() < low || value.get<std::int64_t>() > high)
-        throw InvalidManifest{std::string("\"") + key + "\" is not a whole number from " + decimalText(low) + " to " +
-                      decimalText(high)};
+        throw InvalidManifest{std::string("\"") + key + "\" is not a whole number from " + decimalText(low) +
+                              " to " + decimalText(high)};
     return value.get<std::int64_t>();
 }
 
@@ -77,30 +78,38 @@ KelvrinManifest::Layer parsedLayer(const json& object) {
         throw InvalidManifest{"the activation \"" + activation + "\" is neither \"linear\" nor \"relu\""};
     l.relu = activation == "relu";
     l.file = manifestText(object, "file");
-    if (!KelvrinModelFile::isPlainName(l.file)) throw InvalidManifest{"\"" + l.file + "\" is not a file name of the folder"};
+    if (!KelvrinModelFile::isPlainName(l.file))
+        throw InvalidManifest{"\"" + l.file + "\" is not a file name of the folder"};
     l.bytes = std::uint64_t(manifestInteger(object, "bytes", 0, INT64_MAX));
     if (l.bytes != 4 * (l.inputs * l.outputs + l.outputs))
-        throw InvalidManifest{"\"" + l.file + "\" must hold " + decimalText(4 * (l.inputs * l.outputs + l.outputs)) +
-                      " bytes for its layer"};
+        throw InvalidManifest{"\"" + l.file + "\" must hold " +
+                              decimalText(4 * (l.inputs * l.outputs + l.outputs)) + " bytes for its layer"};
     l.sha256 = manifestText(object, "sha256");
-    std::transform(l.sha256.begin(), l.sha256.end(), l.sha256.begin(), [](unsigned char c) { return std::tolower(c); });
-    if (l.sha256.size() != 64 || !std::all_of(l.sha256.begin(), l.sha256.end(), [](char c) { return std::isxdigit(c); }))
+    std::transform(l.sha256.begin(), l.sha256.end(), l.sha256.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
+    if (l.sha256.size() != 64 ||
+        !std::all_of(l.sha256.begin(), l.sha256.end(), [](char c) { return std::isxdigit(c); }))
         throw InvalidManifest{"the SHA-256 of \"" + l.file + "\" is not 64 hexadecimal digits"};
     return l;
 }
 
 KelvrinManifest parsedManifest(const json& root) {
-    if (manifestText(root, "format") != "kelvrin-dense") throw InvalidManifest{"the format is not \"kelvrin-dense\""};
-    if (manifestInteger(root, "version", 0, INT32_MAX) != 1) throw InvalidManifest{"only version 1 is understood"};
+    if (manifestText(root, "format") != "kelvrin-dense")
+        throw InvalidManifest{"the format is not \"kelvrin-dense\""};
+    if (manifestInteger(root, "version", 0, INT32_MAX) != 1)
+        throw InvalidManifest{"only version 1 is understood"};
     KelvrinManifest m;
     const auto role = manifestText(root, "role");
-    if (role != "frontend" && role != "body") throw InvalidManifest{"the role \"" + role + "\" is neither \"frontend\" nor \"body\""};
+    if (role != "frontend" && role != "body")
+        throw InvalidManifest{"the role \"" + role + "\" is neither \"frontend\" nor \"body\""};
     m.role = role == "frontend" ? KelvrinManifest::Role::frontEnd : KelvrinManifest::Role::body;
     m.input = manifestText(root, "input");
     const auto& outputs = manifestMember(root, "outputs");
-    if (!outputs.is_array() || outputs.size() > 1 || !std::all_of(outputs.begin(), outputs.end(), [](const json& o) { return o.is_string(); }))
+    if (!outputs.is_array() || outputs.size() > 1 ||
+        !std::all_of(outputs.begin(), outputs.end(), [](const json& o) { return o.is_string(); }))
         throw InvalidManifest{"\"outputs\" must list at most one name"};
-    for (const auto& o : outputs) m.outputs.push_back(o.get<std::string>());
+    for (const auto& o : outputs)
+        m.outputs.push_back(o.get<std::string>());
     if (m.role == KelvrinManifest::Role::frontEnd) {
         m.mel = parsedMel(manifestMember(root, "mel"));
         return m;
@@ -111,7 +120,8 @@ KelvrinManifest parsedManifest(const json& root) {
     for (const auto& l : layers) {
         m.layers.push_back(parsedLayer(l));
         if (m.layers.size() > 1 && m.layers.back().inputs != m.layers[m.layers.size() - 2].outputs)
-            throw InvalidManifest{"layer " + decimalText(m.layers.size() - 1) + " does not take its predecessor's outputs"};
+            throw InvalidManifest{"layer " + decimalText(m.layers.size() - 1) +
+                                  " does not take its predecessor's outputs"};
     }
     return m;
 }
@@ -122,7 +132,8 @@ KelvrinManifest KelvrinManifest::read(const std::filesystem::path& folder) {
     try {
         const auto bytes = KelvrinModelFile::read(folder, fileName, largestManifest);
         const auto root = json::parse(bytes, nullptr, false);
-        if (root.is_discarded() || !root.is_object()) throw InvalidManifest{"the manifest is not a JSON object"};
+        if (root.is_discarded() || !root.is_object())
+            throw InvalidManifest{"the manifest is not a JSON object"};
         return parsedManifest(root);
     } catch (const InvalidManifest& invalid) {
         throw KelvrinClassifierError::modelUnloadable(folder, invalid.reason);

@@ -2,8 +2,8 @@
 // The "manifest.json" of a model folder in our "kelvrin-dense" format, version 1:
 //   {"format": "kelvrin-dense", "version": 1, "role": "frontend" | "body",
 //    "input": "waveform", "outputs": ["mel"],
-//    "mel": {"sampleRate": 32000, "fftSize": 1024, "hopLength": 320, "bands": 64, "minHz": 0, "maxHz": 16000},
-//    "layers": [{"inputs": 64, "outputs": 19, "activation": "linear" | "relu",
+//    "mel": {"sampleRate": 32000, "fftSize": 1024, "hopLength": 320, "bands": 64, "minHz": 0, "maxHz":
+//    16000}, "layers": [{"inputs": 64, "outputs": 19, "activation": "linear" | "relu",
 //                "file": "dense0.f32", "bytes": 4940, "sha256": "<64 hex digits>"}]}
 // A front end has "mel" and no layers; a body has layers (after a mean over the mel frames) and no "mel".
 // A layer's file holds outputs x inputs float32 weights (one row per output) and then outputs biases,
@@ -31,7 +31,9 @@ struct KelvrinManifest {
         double minHz = 0;
         double maxHz = 16000;
         // Frames of one 10 s waveform.
-        std::size_t frames() const { return 1 + (waveformLength - std::size_t(fftSize)) / std::size_t(hopLength); }
+        std::size_t frames() const {
+            return 1 + (waveformLength - std::size_t(fftSize)) / std::size_t(hopLength);
+        }
     };
 
     struct Layer {

@@ -22,8 +22,12 @@ std::mutex& plannerMutex() {
 
 constexpr float logFloor = 1e-10f;
 
-double hzToMel(double hz) { return 2595.0 * std::log10(1.0 + hz / 700.0); }
-double melToHz(double mel) { return 700.0 * (std::pow(10.0, mel / 2595.0) - 1.0); }
+double hzToMel(double hz) {
+    return 2595.0 * std::log10(1.0 + hz / 700.0);
+}
+double melToHz(double mel) {
+    return 700.0 * (std::pow(10.0, mel / 2595.0) - 1.0);
+}
 
 struct Filter {
     std::size_t firstBin = 0;
@@ -44,8 +48,10 @@ std::vector<Filter> melFilters(const KelvrinManifest::Mel& mel) {
         for (std::size_t k = 0; k < bins; ++k) {
             const double f = double(k) * KelvrinManifest::sampleRate / mel.fftSize;
             double w = 0;
-            if (f > lower && f <= centre) w = (f - lower) / (centre - lower);
-            else if (f > centre && f < upper) w = (upper - f) / (upper - centre);
+            if (f > lower && f <= centre)
+                w = (f - lower) / (centre - lower);
+            else if (f > centre && f < upper)
+                w = (upper - f) / (upper - centre);
             if (w <= 0) continue;
             if (filter.firstBin == bins) filter.firstBin = k;
             filter.weights.resize(k - filter.firstBin + 1, 0.0f);
@@ -105,7 +111,8 @@ KelvrinTensor KelvrinMelFrontEnd::operator()(const KelvrinTensor& waveform) cons
     const auto n = std::size_t(mel.fftSize), hop = std::size_t(mel.hopLength), bins = n / 2 + 1;
     const auto& samples = waveform.values;
     if (samples.size() < n)
-        throw std::invalid_argument("the waveform holds " + decimalText(samples.size()) + " samples, fewer than one frame");
+        throw std::invalid_argument("the waveform holds " + decimalText(samples.size()) +
+                                    " samples, fewer than one frame");
     const std::size_t frames = 1 + (samples.size() - n) / hop;
     KelvrinTensor out{{frames, std::size_t(mel.bands)}, std::vector<float>(frames * std::size_t(mel.bands))};
     FloatBuffer frame(n);
@@ -113,7 +120,8 @@ KelvrinTensor KelvrinMelFrontEnd::operator()(const KelvrinTensor& waveform) cons
     std::vector<float> power(bins);
     for (std::size_t f = 0; f < frames; ++f) {
         const float* start = samples.data() + f * hop;
-        for (std::size_t i = 0; i < n; ++i) frame.data[i] = start[i] * impl_->window[i];
+        for (std::size_t i = 0; i < n; ++i)
+            frame.data[i] = start[i] * impl_->window[i];
         fftwf_execute_dft_r2c(impl_->plan, frame.data, spectrum.data);
         for (std::size_t k = 0; k < bins; ++k)
             power[k] = spectrum.data[k][0] * spectrum.data[k][0] + spectrum.data[k][1] * spectrum.data[k][1];
@@ -121,7 +129,8 @@ KelvrinTensor KelvrinMelFrontEnd::operator()(const KelvrinTensor& waveform) cons
         for (std::size_t b = 0; b < impl_->filters.size(); ++b) {
             const auto& filter = impl_->filters[b];
             float energy = 0;
-            for (std::size_t j = 0; j < filter.weights.size(); ++j) energy += filter.weights[j] * power[filter.firstBin + j];
+            for (std::size_t j = 0; j < filter.weights.size(); ++j)
+                energy += filter.weights[j] * power[filter.firstBin + j];
             row[b] = std::log(std::max(energy, logFloor));
         }
     }

@@ -32,7 +32,8 @@ std::vector<KelvrinFeatures> KelvrinModel::predictions(const std::vector<Kelvrin
     results.reserve(batch.size());
     for (const auto& features : batch) {
         const auto input = features.find(input_);
-        if (input == features.end()) throw std::invalid_argument("the model's input \"" + input_ + "\" is missing");
+        if (input == features.end())
+            throw std::invalid_argument("the model's input \"" + input_ + "\" is missing");
         auto output = transform_(input->second);
         KelvrinFeatures result;
         if (!outputs_.empty()) result.emplace(outputs_.front(), std::move(output));

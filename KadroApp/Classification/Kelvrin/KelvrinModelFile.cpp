@@ -34,7 +34,8 @@ std::filesystem::path resolvedInside(const std::filesystem::path& folder, const 
     if (ec) refuseModel(folder, "the folder cannot be read: " + ec.message());
     const auto file = std::filesystem::canonical(root / name, ec);
     if (ec) refuseModel(folder, "\"" + name + "\" cannot be read: " + ec.message());
-    if (!file.string().starts_with(root.string() + "/")) refuseModel(folder, "\"" + name + "\" lies outside the folder");
+    if (!file.string().starts_with(root.string() + "/"))
+        refuseModel(folder, "\"" + name + "\" lies outside the folder");
     return file;
 }
 
@@ -51,7 +52,8 @@ std::string KelvrinModelFile::read(const std::filesystem::path& folder, const st
     ModelFileDescriptor d{::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
     if (d.fd < 0) refuseModel(folder, "\"" + name + "\" cannot be opened: " + std::strerror(errno));
     struct stat info {};
-    if (::fstat(d.fd, &info) != 0 || !S_ISREG(info.st_mode)) refuseModel(folder, "\"" + name + "\" is not a regular file");
+    if (::fstat(d.fd, &info) != 0 || !S_ISREG(info.st_mode))
+        refuseModel(folder, "\"" + name + "\" is not a regular file");
     if (std::uintmax_t(info.st_size) > largest)
         refuseModel(folder, "\"" + name + "\" is larger than " + decimalText(largest) + " bytes");
     std::string bytes(std::size_t(info.st_size), '\0');
@@ -71,7 +73,8 @@ std::string KelvrinModelFile::readChecked(const std::filesystem::path& folder, c
                                           std::uint64_t bytes, const std::string& sha256) {
     auto data = read(folder, name, bytes);
     if (data.size() != bytes)
-        refuseModel(folder, "\"" + name + "\" holds " + decimalText(data.size()) + " bytes, not " + decimalText(bytes));
+        refuseModel(folder, "\"" + name + "\" holds " + decimalText(data.size()) + " bytes, not " +
+                                decimalText(bytes));
     const auto digest = norvi::rename::sha256(data);
     if (lowerHex(std::span<const std::uint8_t>(digest)) != sha256)
         refuseModel(folder, "the SHA-256 of \"" + name + "\" does not match the manifest");

@@ -16,11 +16,12 @@ public:
 
     // The bytes of `name` in `folder`, at most `largest` of them. Throws
     // KelvrinClassifierError::modelUnloadable with the folder and the reason.
-    static std::string read(const std::filesystem::path& folder, const std::string& name, std::uintmax_t largest);
+    static std::string read(const std::filesystem::path& folder, const std::string& name,
+                            std::uintmax_t largest);
 
     // The same, holding exactly `bytes` bytes whose SHA-256 is `sha256` (lower-case hex).
-    static std::string readChecked(const std::filesystem::path& folder, const std::string& name, std::uint64_t bytes,
-                                   const std::string& sha256);
+    static std::string readChecked(const std::filesystem::path& folder, const std::string& name,
+                                   std::uint64_t bytes, const std::string& sha256);
 };
 
 } // namespace kadro

@@ -24,7 +24,8 @@ std::optional<double> KelvrinNumbers::parse(std::string_view text) {
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value, format);
     // Out of range: from_chars leaves the value alone; the text still names a number.
     if (ec == std::errc::result_out_of_range && end == text.data() + text.size())
-        value = std::strtod(std::string(format == std::chars_format::hex ? "0x" : "").append(text).c_str(), nullptr);
+        value = std::strtod(std::string(format == std::chars_format::hex ? "0x" : "").append(text).c_str(),
+                            nullptr);
     else if (ec != std::errc() || end != text.data() + text.size())
         return std::nullopt;
     return negative ? -value : value;
@@ -44,7 +45,8 @@ std::string KelvrinNumbers::shortest(double value) {
     if (std::isnan(value)) return "nan";
     if (std::isinf(value)) return value < 0 ? "-inf" : "inf";
     char buffer[64];
-    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
+    const auto [end, ec] =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
     if (ec != std::errc()) return "nan";
     // "d.ddde±xx": the significant digits and the decimal exponent.
     std::string_view text(buffer, std::size_t(end - buffer));

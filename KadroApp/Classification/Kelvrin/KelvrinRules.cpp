@@ -27,9 +27,11 @@ std::vector<double> pooledProbabilities(const std::vector<Window>& windows) {
     std::array<double, KelvrinRules::labelCount> pooled{};
     for (std::size_t l = 0; l < KelvrinRules::labelCount; ++l) {
         double m = -std::numeric_limits<double>::infinity();
-        for (const auto& w : windows) m = std::max(m, w.logits[l]);
+        for (const auto& w : windows)
+            m = std::max(m, w.logits[l]);
         double sum = 0;
-        for (const auto& w : windows) sum += std::exp(w.logits[l] - m);
+        for (const auto& w : windows)
+            sum += std::exp(w.logits[l] - m);
         pooled[l] = m + std::log(sum / n);
     }
     return KelvrinRules::softmax(pooled);
@@ -57,7 +59,8 @@ std::optional<Stem> heaviest(const std::map<Stem, double>& masses) {
 bool dialogueRescues(const std::vector<Window>& windows) {
     return std::any_of(windows.begin(), windows.end(), [](const Window& w) {
         double dialogue = 0;
-        for (auto i : dialogueIndices) dialogue += w.probabilities[i];
+        for (auto i : dialogueIndices)
+            dialogue += w.probabilities[i];
         return dialogue >= rescueProbability;
     });
 }
@@ -71,23 +74,42 @@ std::size_t bestLabel(const std::vector<double>& pooled, Stem stem) {
 
 } // namespace
 
-const std::array<std::string_view, KelvrinRules::labelCount> KelvrinRules::labels{
-    "sync_dialogue", "studio_speech",     "crowd_walla",      "non_verbal_vocal", "singing",
-    "instrumental_music", "music_with_vocals", "electronic_music", "music_stems",   "ambience",
-    "hard_effects",  "foley",             "designed_sfx",     "whooshes",         "impacts",
-    "risers",        "drones_textures",   "ui_tones",         "silence"};
+const std::array<std::string_view, KelvrinRules::labelCount> KelvrinRules::labels{"sync_dialogue",
+                                                                                  "studio_speech",
+                                                                                  "crowd_walla",
+                                                                                  "non_verbal_vocal",
+                                                                                  "singing",
+                                                                                  "instrumental_music",
+                                                                                  "music_with_vocals",
+                                                                                  "electronic_music",
+                                                                                  "music_stems",
+                                                                                  "ambience",
+                                                                                  "hard_effects",
+                                                                                  "foley",
+                                                                                  "designed_sfx",
+                                                                                  "whooshes",
+                                                                                  "impacts",
+                                                                                  "risers",
+                                                                                  "drones_textures",
+                                                                                  "ui_tones",
+                                                                                  "silence"};
 
 const std::array<Stem, KelvrinRules::labelCount> KelvrinRules::stemForLabel{
-    Stem::dialogue, Stem::dialogue, Stem::effects, Stem::dialogue, Stem::music,   Stem::music,   Stem::music,
-    Stem::music,    Stem::music,    Stem::effects, Stem::effects,  Stem::effects, Stem::effects, Stem::effects,
-    Stem::effects,  Stem::effects,  Stem::effects, Stem::effects,  Stem::silence};
+    Stem::dialogue, Stem::dialogue, Stem::effects, Stem::dialogue, Stem::music,
+    Stem::music,    Stem::music,    Stem::music,   Stem::music,    Stem::effects,
+    Stem::effects,  Stem::effects,  Stem::effects, Stem::effects,  Stem::effects,
+    Stem::effects,  Stem::effects,  Stem::effects, Stem::silence};
 
 std::string_view KelvrinRules::rawValue(Stem stem) {
     switch (stem) {
-    case Stem::dialogue: return "dialogue";
-    case Stem::music: return "music";
-    case Stem::effects: return "effects";
-    case Stem::silence: return "silence";
+    case Stem::dialogue:
+        return "dialogue";
+    case Stem::music:
+        return "music";
+    case Stem::effects:
+        return "effects";
+    case Stem::silence:
+        return "silence";
     }
     return "silence";
 }
@@ -103,9 +125,11 @@ std::vector<double> KelvrinRules::softmax(std::span<const double> values) {
     const double m = *std::max_element(values.begin(), values.end());
     std::vector<double> e(values.size());
     double s = 0;
-    for (std::size_t i = 0; i < values.size(); ++i) s += e[i] = std::exp(values[i] - m);
+    for (std::size_t i = 0; i < values.size(); ++i)
+        s += e[i] = std::exp(values[i] - m);
     if (!(s > 0)) return std::vector<double>(values.size(), 0.0);
-    for (auto& x : e) x /= s;
+    for (auto& x : e)
+        x /= s;
     return e;
 }
 
@@ -121,7 +145,7 @@ std::vector<float> KelvrinRules::fillWindow(std::span<const float> samples, std:
 }
 
 std::optional<KelvrinRules::Verdict> KelvrinRules::determineVerdict(const std::vector<Logits>& windowLogits,
-                                                                      double duration) {
+                                                                    double duration) {
     if (windowLogits.empty()) return std::nullopt;
     std::vector<Window> retained;
     double silenceSum = 0;
@@ -129,9 +153,9 @@ std::optional<KelvrinRules::Verdict> KelvrinRules::determineVerdict(const std::v
         Window w{row, softmax(row)};
         const double silence = w.probabilities[silenceIndex];
         silenceSum += silence;
-        const bool silent = silence >= silentWindowProbability &&
-                            std::none_of(w.probabilities.begin(), w.probabilities.end(),
-                                         [silence](double p) { return p > silence; });
+        const bool silent =
+            silence >= silentWindowProbability && std::none_of(w.probabilities.begin(), w.probabilities.end(),
+                                                               [silence](double p) { return p > silence; });
         if (!silent) retained.push_back(std::move(w));
     }
     if (retained.empty()) {
@@ -142,7 +166,8 @@ std::optional<KelvrinRules::Verdict> KelvrinRules::determineVerdict(const std::v
     const auto masses = stemMasses(pooled, duration);
     auto chosen = heaviest(masses);
     if (!chosen) return std::nullopt;
-    if (*chosen == Stem::effects && duration < longestRescue && dialogueRescues(retained)) chosen = Stem::dialogue;
+    if (*chosen == Stem::effects && duration < longestRescue && dialogueRescues(retained))
+        chosen = Stem::dialogue;
     const auto label = bestLabel(pooled, *chosen);
     const auto mass = masses.find(*chosen);
     return Verdict{labels[label], *chosen, mass == masses.end() ? 0.0 : mass->second, pooled[label], masses};

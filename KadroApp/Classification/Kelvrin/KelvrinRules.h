@@ -29,8 +29,8 @@ public:
     struct Verdict {
         std::string_view label;
         Stem stem = Stem::silence;
-        double confidence = 0;       // the chosen stem's mass
-        double labelProbability = 0; // the pooled probability of the label
+        double confidence = 0;             // the chosen stem's mass
+        double labelProbability = 0;       // the pooled probability of the label
         std::map<Stem, double> stemMasses; // only stems that received mass
 
         bool operator==(const Verdict&) const = default;

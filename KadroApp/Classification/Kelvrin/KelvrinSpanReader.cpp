@@ -41,8 +41,11 @@ struct KelvrinSpanReader::Source {
 
 KelvrinSpanReader::KelvrinSpanReader(std::filesystem::path file, std::optional<std::int64_t> start,
                                      std::optional<std::int64_t> end, std::size_t batchSize)
-    : file_(std::move(file)), batchSize_(std::max<std::size_t>(batchSize, 1)), source_(std::make_unique<Source>()) {
-    auto fail = [this](std::string reason) { return KelvrinClassifierError::unreadableAudio(file_, std::move(reason)); };
+    : file_(std::move(file)), batchSize_(std::max<std::size_t>(batchSize, 1)),
+      source_(std::make_unique<Source>()) {
+    auto fail = [this](std::string reason) {
+        return KelvrinClassifierError::unreadableAudio(file_, std::move(reason));
+    };
     auto& s = *source_;
     // Non-blocking, so that a FIFO cannot hang the open; the check of the type follows on the descriptor.
     s.fd = ::open(file_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -75,7 +78,8 @@ KelvrinSpanReader::KelvrinSpanReader(std::filesystem::path file, std::optional<s
                        " channel(s) to 32 kHz mono");
     }
     try {
-        const auto perRead = std::max<std::size_t>(1, std::min(chunkFrames, interleavedLimit / std::size_t(s.info.channels)));
+        const auto perRead =
+            std::max<std::size_t>(1, std::min(chunkFrames, interleavedLimit / std::size_t(s.info.channels)));
         s.interleaved.resize(perRead * std::size_t(s.info.channels));
         input_.resize(chunkFrames);
         output_.resize(std::size_t(double(targetRate) / rate * double(chunkFrames)) + 4096);
@@ -121,7 +125,8 @@ bool KelvrinSpanReader::cutWindows() {
 
 void KelvrinSpanReader::keep(Window window) {
     double squares = 0;
-    for (float v : window) squares += double(v) * v;
+    for (float v : window)
+        squares += double(v) * v;
     if (std::sqrt(squares / double(window.size())) < quietRMS) {
         ++quietWindowCount_;
         return;
@@ -138,9 +143,11 @@ void KelvrinSpanReader::readChunk() {
     while (got < wanted) {
         const auto ask = std::min(perRead, wanted - got);
         const auto n = sf_readf_float(s.file, s.interleaved.data(), sf_count_t(ask));
-        if (sf_error(s.file) != SF_ERR_NO_ERROR) throw KelvrinClassifierError::unreadableAudio(file_, sf_strerror(s.file));
+        if (sf_error(s.file) != SF_ERR_NO_ERROR)
+            throw KelvrinClassifierError::unreadableAudio(file_, sf_strerror(s.file));
         if (n <= 0) break;
-        for (std::size_t i = 0; i < std::size_t(n); ++i) input_[got + i] = s.interleaved[i * channels];
+        for (std::size_t i = 0; i < std::size_t(n); ++i)
+            input_[got + i] = s.interleaved[i * channels];
         got += std::size_t(n);
         if (std::size_t(n) < ask) break;
     }
@@ -172,7 +179,8 @@ void KelvrinSpanReader::convert(const float* input, std::size_t frames, bool las
     // Flush what the filter still holds.
     for (;;) {
         std::size_t produced = 0;
-        if (auto error = soxr_process(s.resampler, nullptr, 0, nullptr, output_.data(), output_.size(), &produced))
+        if (auto error =
+                soxr_process(s.resampler, nullptr, 0, nullptr, output_.data(), output_.size(), &produced))
             throw failed(error);
         if (produced == 0) return;
         append(output_.data(), produced);
@@ -180,7 +188,8 @@ void KelvrinSpanReader::convert(const float* input, std::size_t frames, bool las
 }
 
 void KelvrinSpanReader::append(const float* samples, std::size_t count) {
-    for (std::size_t i = 0; i < count; ++i) sumOfSquares_ += double(samples[i]) * samples[i];
+    for (std::size_t i = 0; i < count; ++i)
+        sumOfSquares_ += double(samples[i]) * samples[i];
     pending_.insert(pending_.end(), samples, samples + count);
     sampleCount_ += std::int64_t(count);
 }

@@ -27,7 +27,8 @@ std::string littleEndian(const std::vector<float>& values) {
     bytes.reserve(values.size() * 4);
     for (float v : values) {
         const auto bits = std::bit_cast<std::uint32_t>(v);
-        for (int shift = 0; shift < 32; shift += 8) bytes.push_back(char((bits >> shift) & 0xFF));
+        for (int shift = 0; shift < 32; shift += 8)
+            bytes.push_back(char((bits >> shift) & 0xFF));
     }
     return bytes;
 }
@@ -51,7 +52,8 @@ void writeWav(const std::filesystem::path& file, int rate, int channels, std::in
         const auto n = std::min(block, frames - start);
         buffer.resize(std::size_t(n * channels));
         for (std::int64_t f = 0; f < n; ++f)
-            for (int c = 0; c < channels; ++c) buffer[std::size_t(f * channels + c)] = sample(start + f, c);
+            for (int c = 0; c < channels; ++c)
+                buffer[std::size_t(f * channels + c)] = sample(start + f, c);
         sf_writef_float(out, buffer.data(), n);
     }
     sf_close(out);
@@ -63,15 +65,18 @@ void writeRawWav(const std::filesystem::path& file, std::uint32_t rate, std::uin
 }
 
 void writeFrontEnd(const std::filesystem::path& resources) {
-    const nlohmann::json manifest = {
-        {"format", "kelvrin-dense"},
-        {"version", 1},
-        {"role", "frontend"},
-        {"input", "waveform"},
-        {"outputs", {"mel"}},
-        {"mel",
-         {{"sampleRate", 32000}, {"fftSize", 1024}, {"hopLength", 320}, {"bands", melBands}, {"minHz", 0},
-          {"maxHz", 16000}}}};
+    const nlohmann::json manifest = {{"format", "kelvrin-dense"},
+                                     {"version", 1},
+                                     {"role", "frontend"},
+                                     {"input", "waveform"},
+                                     {"outputs", {"mel"}},
+                                     {"mel",
+                                      {{"sampleRate", 32000},
+                                       {"fftSize", 1024},
+                                       {"hopLength", 320},
+                                       {"bands", melBands},
+                                       {"minHz", 0},
+                                       {"maxHz", 16000}}}};
     writeText(resources / "kelvrin_frontend.mlmodelc" / "manifest.json", manifest.dump(2));
 }
 
@@ -94,21 +99,24 @@ void writeBody(const std::filesystem::path& resources, const std::vector<DenseLa
     }
     nlohmann::json outputs = nlohmann::json::array();
     if (!output.empty()) outputs.push_back(output);
-    const nlohmann::json manifest = {{"format", "kelvrin-dense"}, {"version", 1},     {"role", "body"},
-                                     {"input", "mel"},            {"outputs", outputs}, {"layers", described}};
+    const nlohmann::json manifest = {
+        {"format", "kelvrin-dense"}, {"version", 1},       {"role", "body"}, {"input", "mel"},
+        {"outputs", outputs},        {"layers", described}};
     writeText(folder / "manifest.json", manifest.dump(2));
 }
 
 DenseLayer linearLayer(std::size_t outputs, const std::function<float(std::size_t, std::size_t)>& weight) {
     DenseLayer layer{std::size_t(melBands), outputs, false, {}};
     for (std::size_t o = 0; o < outputs; ++o)
-        for (std::size_t i = 0; i < layer.inputs; ++i) layer.weights.push_back(weight(o, i));
+        for (std::size_t i = 0; i < layer.inputs; ++i)
+            layer.weights.push_back(weight(o, i));
     layer.weights.resize(layer.weights.size() + outputs, 0.0f);
     return layer;
 }
 
 DenseLayer respondingLayer(std::size_t outputs) {
-    return linearLayer(outputs, [](std::size_t o, std::size_t i) { return 0.05f * std::sin(float(o * 7 + i * 3 + 1)); });
+    return linearLayer(
+        outputs, [](std::size_t o, std::size_t i) { return 0.05f * std::sin(float(o * 7 + i * 3 + 1)); });
 }
 
 void writeModels(const std::filesystem::path& resources) {

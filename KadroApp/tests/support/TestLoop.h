@@ -22,10 +22,12 @@ public:
     asio::io_context& context() { return io_; }
 
     // Runs the loop until `condition` holds; throws after `limit` of real time.
-    void runUntil(const std::function<bool()>& condition, std::chrono::seconds limit = std::chrono::seconds(60)) {
+    void runUntil(const std::function<bool()>& condition,
+                  std::chrono::seconds limit = std::chrono::seconds(60)) {
         const auto deadline = std::chrono::steady_clock::now() + limit;
         while (!condition()) {
-            if (std::chrono::steady_clock::now() > deadline) throw std::runtime_error("the test loop timed out");
+            if (std::chrono::steady_clock::now() > deadline)
+                throw std::runtime_error("the test loop timed out");
             io_.run_for(std::chrono::milliseconds(2));
         }
     }
