@@ -5,7 +5,11 @@
 #include "KadroShared/Testing/LogCapture.h"
 #include "Morvane/Session/WAVMetadataReader.h"
 
+#include "KadroApp/Reorganisation/SubcategoryNormalizer.h"
+
 #include <gtest/gtest.h>
+
+#include <limits>
 
 namespace kadro {
 namespace {
@@ -220,6 +224,32 @@ struct StereoFixture {
         return id;
     }
 };
+
+TEST(TimelineReorganizer, EndsSaturateAtTheLimits) {
+    constexpr auto max = std::numeric_limits<std::int64_t>::max(),
+                   min = std::numeric_limits<std::int64_t>::min();
+    Fixture f;
+    auto dx = f.clipOfSamples("dx", 10), a = f.clipOfSamples("a", max), b = f.clipOfSamples("b", max);
+    auto c = f.clipOfSamples("c", max);
+    categoryTrack(f, "DX", speech, {at(dx, min), at(a, max - 100), at(b, max - 50)});
+    categoryTrack(f, "FX", sfx, {at(c, min + 10)});
+    const VerdictMap verdicts{{dx, verdict(speech)},
+                              {a, verdict(sfx, 1.0, false, "fx-foley")},
+                              {b, verdict(sfx, 1.0, false, "fx-ambience")},
+                              {c, verdict(sfx, 1.0, false, "fx-foley")}};
+    auto p = planned(f, verdicts);
+    auto tracks = p.result();
+    // a runs to the last sample, so b overlaps it.
+    EXPECT_EQ(idsOn(named(tracks, "SFX 1")), (std::vector<EntityID<Clip>>{a}));
+    EXPECT_EQ(idsOn(named(tracks, "SFX 2")), (std::vector<EntityID<Clip>>{b}));
+
+    SubcategoryNormalizer::Pass pass(tracks, f.clips, p.verdicts, {}, kRate);
+    pass.run(true);
+    std::size_t placed = 0;
+    for (const auto& t : pass.result())
+        placed += t.clips.size();
+    EXPECT_EQ(placed, 4u);
+}
 
 TEST(TimelineReorganizer, StereoStraysGoOntoCreatedPairs) {
     StereoFixture s;
