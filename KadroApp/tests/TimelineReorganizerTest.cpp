@@ -300,6 +300,22 @@ TEST(TimelineReorganizer, CollidingTwinIsPlacedLikeAnyStray) {
               (std::vector<EntityID<Clip>>{fx}));
 }
 
+TEST(TimelineReorganizer, TakeWithAMonoMemberGoesToMonoLanes) {
+    StereoFixture s;
+    std::vector<EntityID<Clip>> take;
+    for (auto [track, channel] : {std::pair{s.left, 1}, std::pair{s.right, 2}, std::pair{s.fx, 3}}) {
+        take.push_back(s.f.channelClip("mob", channel, sec(6)));
+        s.f.tracks[track].clips.push_back(at(take.back(), 0));
+        s.verdicts[take.back()] = verdict(music);
+    }
+    auto tracks = planned(s.f, s.verdicts).result();
+    for (std::size_t i = 0; i < 3; ++i) {
+        const Track& lane = named(tracks, "MUSIC " + std::to_string(i + 1));
+        EXPECT_EQ(idsOn(lane), (std::vector<EntityID<Clip>>{take[i]}));
+        EXPECT_FALSE(lane.channel);
+    }
+}
+
 TEST(TimelineReorganizer, SceneLanesAreReusedOrReplaced) {
     struct Case {
         std::int64_t secondStart;
