@@ -13,7 +13,6 @@ namespace norvi::editor {
 // `onCancel` (if any) and keeps it waiting: what it waits for still happens.
 class MainWaitList {
 public:
-    // Not a coroutine itself: GCC 12 loses `this` in lambdas made inside member coroutines.
     asio::awaitable<void> wait(std::function<void()> onCancel = nullptr) {
         auto park = [this](kadro::Resumer<void> resumer) { waiters_.push_back(std::move(resumer)); };
         auto cancelled = [onCancel = std::move(onCancel)](const kadro::Resumer<void>&) {

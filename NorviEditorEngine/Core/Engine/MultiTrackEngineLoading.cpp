@@ -99,7 +99,7 @@ asio::awaitable<void> MultiTrackEngine::addTracks(std::vector<TrackPlacement> pl
     std::size_t nextFile = 0;
     std::size_t outstanding = 0;
     kadro::CancelSource cancelled; // seen by decodes at once, before their task's own cancellation arrives
-    // Captures spelled out: GCC 12 loses `this` in lambdas made inside member coroutines.
+    // Starts the next file's decode as a child of the group.
     const auto startNext = [&files, &nextFile, &outstanding, &group, &results, &cancelled, gate = decodeGate_,
                             loader = loader_, bin = baseBinSize_, workers = runtime_.workers] {
         auto decoding = decode(gate, loader, files[nextFile++], bin, workers, cancelled.token());
