@@ -4,6 +4,7 @@
 
 #include <asio/post.hpp>
 #include <chrono>
+#include <random>
 
 using namespace norvi::editor;
 using namespace norvi::editor::enginetests;
@@ -153,5 +154,22 @@ TEST_F(MultiTrackEngineTempo, LanesWithoutClipsOnlyFlipTheFlag) {
     run(engine->detectTempo(true));
     EXPECT_EQ(flag, (std::vector<bool>{true, false}));
     EXPECT_FALSE(engine->tempoEstimate());
+    EXPECT_EQ(engine->tempoSource(), TempoSource::none);
+}
+
+TEST_F(MultiTrackEngineTempo, AnEstimateBelowBeliefIsPublishedNotApplied) {
+    // Clicks at irregular gaps: some tempo comes out, with little confidence.
+    std::mt19937 random(7);
+    std::uniform_real_distribution<double> gap(0.13, 0.97);
+    std::vector<float> samples(48000 * 20, 0.0f);
+    for (double at = 0; at < 19.9; at += gap(random))
+        for (std::size_t k = 0; k < 960; ++k)
+            samples[std::size_t(at * 48000) + k] = k % 2 ? -0.9f : 0.9f;
+    addLane(wav("irregular.wav", samples, 1, 48000));
+    waiting->advance(400ms);
+    drive([&] { return runs == 1 && !engine->isDetectingTempo(); });
+    ASSERT_TRUE(engine->tempoEstimate());
+    EXPECT_LT(engine->tempoEstimate()->confidence, TempoEstimate::mediumConfidenceThreshold);
+    EXPECT_EQ(engine->tempo().bpm(), 120);
     EXPECT_EQ(engine->tempoSource(), TempoSource::none);
 }
