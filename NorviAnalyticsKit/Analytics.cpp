@@ -7,7 +7,9 @@
 namespace norvi::analytics {
 
 Analytics::Analytics(kadro::UserDefaults& defaults, PostHogClient::Tuning tuning)
-    : defaults_(defaults), tuning_(tuning), sink_(std::make_shared<NoopAnalyticsSink>()) {}
+    : defaults_(defaults), tuning_(tuning), sink_(std::make_shared<NoopAnalyticsSink>()) {
+    analyticsLog(); // made before a static facade, so that it outlives that facade's client
+}
 
 Analytics& Analytics::shared() {
     static Analytics analytics(kadro::UserDefaults::standard());
@@ -37,12 +39,15 @@ void Analytics::start(const AnalyticsConfiguration& configuration) {
     }
     if (!configuration.superProperties.empty()) {
         AnalyticsProperties properties;
-        for (const auto& [name, value] : configuration.superProperties) properties.emplace(name, value);
+        for (const auto& [name, value] : configuration.superProperties)
+            properties.emplace(name, value);
         sink->registerProperties(properties);
     }
 }
 
-void Analytics::start(std::shared_ptr<AnalyticsSink> sink) { adopt(std::move(sink), false); }
+void Analytics::start(std::shared_ptr<AnalyticsSink> sink) {
+    adopt(std::move(sink), false);
+}
 
 bool Analytics::isRecording() const {
     std::lock_guard lock(mutex_);
@@ -80,7 +85,9 @@ void Analytics::identify(const std::string& userID, const std::optional<std::str
     sink()->identify(userID, properties);
 }
 
-void Analytics::reset() { sink()->reset(); }
+void Analytics::reset() {
+    sink()->reset();
+}
 
 void Analytics::registerProperties(const AnalyticsProperties& properties) {
     sink()->registerProperties(properties);

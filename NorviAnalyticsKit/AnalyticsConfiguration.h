@@ -7,7 +7,7 @@ namespace norvi::analytics {
 
 struct AnalyticsConfiguration {
     std::optional<std::string> apiKey;
-    std::optional<std::string> host; // https, or http on a loopback address only
+    std::optional<std::string> host;                    // https, or http on a loopback address only
     std::map<std::string, std::string> superProperties; // registered once at start
     bool capturesCrashes = false;
 

@@ -18,7 +18,9 @@ void PostHogSink::identify(const std::string& userID, const AnalyticsProperties&
     client_->identify(userID, userProperties);
 }
 
-void PostHogSink::reset() { client_->reset(); }
+void PostHogSink::reset() {
+    client_->reset();
+}
 
 void PostHogSink::registerProperties(const AnalyticsProperties& properties) {
     client_->registerProperties(properties);

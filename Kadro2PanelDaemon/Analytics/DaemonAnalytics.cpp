@@ -63,7 +63,8 @@ void DaemonAnalytics::handle(PanelAnalyticsRequest request, Date now) {
 void DaemonAnalytics::accessibilityDenied(UserDefaults& defaults) {
     if (defaults.boolean(accessibilityDeniedReportedKey)) return;
     defaults.set(accessibilityDeniedReportedKey, Json(true));
-    const AnalyticsEvent event{AnalyticsEvent::OnboardingBlocked{AnalyticsEvent::BlockReason::accessibilityDenied}};
+    const AnalyticsEvent event{
+        AnalyticsEvent::OnboardingBlocked{AnalyticsEvent::BlockReason::accessibilityDenied}};
     analytics_.capture("onboarding_blocked", event.properties());
 }
 

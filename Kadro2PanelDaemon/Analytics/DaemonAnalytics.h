@@ -19,7 +19,8 @@ class DaemonAnalytics {
 public:
     static constexpr std::string_view apiKeyName = "POSTHOG_API_KEY";
     static constexpr std::string_view hostName = "POSTHOG_HOST";
-    static constexpr std::string_view accessibilityDeniedReportedKey = "panel.analytics.accessibilityDeniedReported";
+    static constexpr std::string_view accessibilityDeniedReportedKey =
+        "panel.analytics.accessibilityDeniedReported";
 
     // `defaults` holds the launch history; `osVersion` has three numbers.
     DaemonAnalytics(norvi::analytics::Analytics& analytics, UserDefaults& defaults, const AppBundle& bundle,

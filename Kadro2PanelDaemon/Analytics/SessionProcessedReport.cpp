@@ -10,15 +10,18 @@ namespace {
 using StepState = JobProgress::StepState;
 
 bool hasState(const JobProgress& progress, StepState state) {
-    return std::any_of(progress.steps.begin(), progress.steps.end(), [&](const auto& s) { return s.state == state; });
+    return std::any_of(progress.steps.begin(), progress.steps.end(),
+                       [&](const auto& s) { return s.state == state; });
 }
 } // namespace
 
 SessionProcessedProperties::Outcome SessionProcessedReport::runOutcome(const JobProgress& progress) {
     using Outcome = SessionProcessedProperties::Outcome;
-    if (!hasState(progress, StepState::failed) && !hasState(progress, StepState::skipped)) return Outcome::completed;
+    if (!hasState(progress, StepState::failed) && !hasState(progress, StepState::skipped))
+        return Outcome::completed;
     for (const auto& step : progress.steps)
-        if (step.message == stoppedByUserMessage || step.message == cancelledMessage) return Outcome::cancelled;
+        if (step.message == stoppedByUserMessage || step.message == cancelledMessage)
+            return Outcome::cancelled;
     return Outcome::failed;
 }
 
@@ -41,14 +44,17 @@ SessionProcessedProperties SessionProcessedReport::make(const ImportJob& job, co
     properties.type = job.kind == ImportJob::Kind::zedizove ? P::RunType::zedizove : P::RunType::import;
     properties.outcome = runOutcome(outcome.progress);
     properties.durationSeconds = duration > 0 ? static_cast<std::int64_t>(std::trunc(duration)) : 0;
-    const auto firstFailed = std::find_if(steps.begin(), steps.end(), [](const auto& s) { return s.state == StepState::failed; });
+    const auto firstFailed =
+        std::find_if(steps.begin(), steps.end(), [](const auto& s) { return s.state == StepState::failed; });
     if (firstFailed != steps.end()) properties.errorCode = snakeCase(firstFailed->id);
-    properties.itemsFailed = std::count_if(steps.begin(), steps.end(), [](const auto& s) { return s.state == StepState::failed; });
+    properties.itemsFailed =
+        std::count_if(steps.begin(), steps.end(), [](const auto& s) { return s.state == StepState::failed; });
     properties.itemsWarning = static_cast<std::int64_t>(outcome.warningDetails.size());
     const auto scoped = job.scopedEdited();
     properties.trackCount = std::count_if(scoped.tracks.begin(), scoped.tracks.end(),
                                           [](const Track& t) { return t.mediaType == MediaType::audio; });
-    properties.mode = job.templatePath && job.importsTemplateTracks ? P::Mode::matchTemplate : P::Mode::manual;
+    properties.mode =
+        job.templatePath && job.importsTemplateTracks ? P::Mode::matchTemplate : P::Mode::manual;
     return properties;
 }
 

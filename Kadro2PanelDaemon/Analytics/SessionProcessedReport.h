@@ -17,7 +17,8 @@ struct SessionProcessedReport {
     static constexpr std::string_view cancelledMessage = "Cancelled";
 
     // `duration` in seconds; a negative one counts as 0.
-    static SessionProcessedProperties make(const ImportJob& job, const ImportOutcome& outcome, double duration);
+    static SessionProcessedProperties make(const ImportJob& job, const ImportOutcome& outcome,
+                                           double duration);
     // Completed without failed or skipped steps; cancelled when a step carries a stop or cancellation
     // message; failed otherwise.
     static SessionProcessedProperties::Outcome runOutcome(const JobProgress& progress);

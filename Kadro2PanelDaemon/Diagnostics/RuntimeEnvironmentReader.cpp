@@ -10,7 +10,8 @@ namespace {
 
 // "12", "\"22.04\"", "'3.19.1'" to up to three numbers.
 RuntimeEnvironmentReader::SystemVersion parseVersion(std::string_view text) {
-    while (!text.empty() && (text.front() == '"' || text.front() == '\'')) text.remove_prefix(1);
+    while (!text.empty() && (text.front() == '"' || text.front() == '\''))
+        text.remove_prefix(1);
     int numbers[3] = {0, 0, 0};
     const char* at = text.data();
     const char* end = text.data() + text.size();
@@ -28,7 +29,8 @@ RuntimeEnvironmentReader::SystemVersion parseVersion(std::string_view text) {
 
 } // namespace
 
-RuntimeEnvironmentReader::SystemVersion RuntimeEnvironmentReader::systemVersion(const std::filesystem::path& osRelease) {
+RuntimeEnvironmentReader::SystemVersion
+RuntimeEnvironmentReader::systemVersion(const std::filesystem::path& osRelease) {
     std::ifstream in(osRelease);
     constexpr std::string_view key = "VERSION_ID=";
     for (std::string line; std::getline(in, line);)
@@ -40,7 +42,8 @@ std::string RuntimeEnvironmentReader::osVersion(const SystemVersion& v) {
     return std::to_string(v.major) + "." + std::to_string(v.minor) + "." + std::to_string(v.patch);
 }
 
-std::string RuntimeEnvironmentReader::systemVersionLine(const SystemVersion& v, const std::optional<std::string>& build) {
+std::string RuntimeEnvironmentReader::systemVersionLine(const SystemVersion& v,
+                                                        const std::optional<std::string>& build) {
     std::string text = std::to_string(v.major) + "." + std::to_string(v.minor);
     if (v.patch != 0) text += "." + std::to_string(v.patch);
     if (build && !build->empty()) text += " (Build " + *build + ")";
@@ -59,12 +62,13 @@ std::string RuntimeEnvironmentReader::architecture() {
     return names.machine;
 }
 
-asio::awaitable<RuntimeEnvironment> RuntimeEnvironmentReader::current(const AppBundle& bundle,
-                                                                      const norvi::protools::ProToolsVersionReader& proTools,
-                                                                      Executor pool) {
+asio::awaitable<RuntimeEnvironment>
+RuntimeEnvironmentReader::current(const AppBundle& bundle,
+                                  const norvi::protools::ProToolsVersionReader& proTools, Executor pool) {
     RuntimeEnvironment environment{bundle.string("CFBundleShortVersionString").value_or("unknown"),
                                    bundle.string("CFBundleVersion").value_or("unknown"),
-                                   systemVersionLine(systemVersion(), kernelRelease()), architecture(), std::nullopt};
+                                   systemVersionLine(systemVersion(), kernelRelease()), architecture(),
+                                   std::nullopt};
     auto version = co_await proTools.current(pool);
     environment.proTools = std::move(version);
     co_return environment;

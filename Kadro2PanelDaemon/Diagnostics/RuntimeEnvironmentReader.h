@@ -32,7 +32,8 @@ struct RuntimeEnvironmentReader {
     // Always three numbers: "12.0.0".
     static std::string osVersion(const SystemVersion& version);
     // Two numbers, three when the patch is not 0; then " (Build <build>)" when there is a build.
-    static std::string systemVersionLine(const SystemVersion& version, const std::optional<std::string>& build);
+    static std::string systemVersionLine(const SystemVersion& version,
+                                         const std::optional<std::string>& build);
     // The kernel release, which stands as the system's build.
     static std::optional<std::string> kernelRelease();
     // The machine name the kernel reports ("x86_64", "aarch64").
@@ -40,9 +41,8 @@ struct RuntimeEnvironmentReader {
 
     // "CFBundleShortVersionString" and "CFBundleVersion" of `bundle`, "unknown" when absent; the Pro
     // Tools version is read on `pool`.
-    static asio::awaitable<RuntimeEnvironment> current(const AppBundle& bundle,
-                                                       const norvi::protools::ProToolsVersionReader& proTools,
-                                                       Executor pool);
+    static asio::awaitable<RuntimeEnvironment>
+    current(const AppBundle& bundle, const norvi::protools::ProToolsVersionReader& proTools, Executor pool);
 };
 
 } // namespace kadro

@@ -48,26 +48,32 @@ TEST_F(DaemonAnalyticsFixture, NoKeyOrHostOrAnInsecureHostSendsNothing) {
         });
     EXPECT_TRUE(service.requests().empty());
     EXPECT_EQ(log.messages("[Analytics] No PostHog key in this helper: not reporting").size(), 2u);
-    for (const auto& line : log.messages("", "analytics")) EXPECT_EQ(line.find("phc_key"), std::string::npos);
+    for (const auto& line : log.messages("", "analytics"))
+        EXPECT_EQ(line.find("phc_key"), std::string::npos);
 }
 
 TEST_F(DaemonAnalyticsFixture, EmptyEnvironmentKeyFallsBackToSecretsAndPanelOpeningsCount) {
-    testing::ScratchFolder::write(folder / "Secrets.plist",
-                                  plist::toXml({{"POSTHOG_API_KEY", "phc_from_secrets"}, {"POSTHOG_HOST", service.host()}}));
+    testing::ScratchFolder::write(
+        folder / "Secrets.plist",
+        plist::toXml({{"POSTHOG_API_KEY", "phc_from_secrets"}, {"POSTHOG_HOST", service.host()}}));
     const auto secrets = AppConfig::readSecrets(folder / "Secrets.plist");
     const Date first = Date::fromUnixSeconds(1'800'000'000);
     daemon([&](DaemonAnalytics& analytics) {
         analytics.start({{"POSTHOG_API_KEY", ""}}, secrets);
         analytics.handle(PanelAnalyticsRequest::panelOpened, first);
-        analytics.handle(PanelAnalyticsRequest::panelOpened, Date::fromUnixSeconds(first.unixSeconds() + 36 * 3600));
+        analytics.handle(PanelAnalyticsRequest::panelOpened,
+                         Date::fromUnixSeconds(first.unixSeconds() + 36 * 3600));
         ASSERT_EQ(service.waitForEvents(2).size(), 2u);
     });
     const auto requests = service.requests();
     ASSERT_FALSE(requests.empty());
     EXPECT_EQ(requests[0].body["api_key"], "phc_from_secrets");
     const auto events = service.events();
-    const Json super = {{"product", "kadro2"}, {"surface", "panel"}, {"app_version", "unknown"},
-                        {"os_version", "12.0.0"}, {"onboarding", false}};
+    const Json super = {{"product", "kadro2"},
+                        {"surface", "panel"},
+                        {"app_version", "unknown"},
+                        {"os_version", "12.0.0"},
+                        {"onboarding", false}};
     Json firstProperties = super;
     firstProperties["is_first"] = true;
     Json secondProperties = super;

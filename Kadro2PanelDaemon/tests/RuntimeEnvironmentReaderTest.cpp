@@ -57,8 +57,9 @@ RuntimeEnvironment readIn(const AppBundle& bundle) {
 
 TEST(RuntimeEnvironmentReader, CurrentFromTheBundle) {
     testing::ScratchFolder folder;
-    testing::ScratchFolder::write(folder / "Info.plist",
-                                  plist::toXml({{"CFBundleShortVersionString", "2.0.0"}, {"CFBundleVersion", "41"}}));
+    testing::ScratchFolder::write(
+        folder / "Info.plist",
+        plist::toXml({{"CFBundleShortVersionString", "2.0.0"}, {"CFBundleVersion", "41"}}));
     utsname names{};
     ::uname(&names);
     const auto environment = readIn(AppBundle(folder.path()));

@@ -26,17 +26,19 @@ Track track(const char* name, MediaType media) {
 
 TEST(SessionProcessedReport, SnakeCase) {
     const std::pair<const char*, const char*> cases[] = {{"applyingMovements", "applying_movements"},
-                                                          {"importingAAFs", "importing_aafs"},
-                                                          {"combiningStereo", "combining_stereo"},
-                                                          {"importing", "importing"},
-                                                          {"AAFImport", "aafimport"},
-                                                          {"", ""}};
-    for (const auto& [in, out] : cases) EXPECT_EQ(SessionProcessedReport::snakeCase(in), out) << in;
+                                                         {"importingAAFs", "importing_aafs"},
+                                                         {"combiningStereo", "combining_stereo"},
+                                                         {"importing", "importing"},
+                                                         {"AAFImport", "aafimport"},
+                                                         {"", ""}};
+    for (const auto& [in, out] : cases)
+        EXPECT_EQ(SessionProcessedReport::snakeCase(in), out) << in;
 }
 
 TEST(SessionProcessedReport, Cases) {
     ImportJob job;
-    job.edited.tracks = {track("V1", MediaType::video), track("DX", MediaType::audio), track("MX", MediaType::audio)};
+    job.edited.tracks = {track("V1", MediaType::video), track("DX", MediaType::audio),
+                         track("MX", MediaType::audio)};
     ImportJob organise = job;
     organise.kind = ImportJob::Kind::zedizove;
     ImportJob emptyTemplate = job;
@@ -53,22 +55,49 @@ TEST(SessionProcessedReport, Cases) {
         double duration;
         P expected;
     } cases[] = {
-        {"all completed", job, {step("importing", State::completed), step("applyingMovements", State::completed)}, 2,
-         12.9, {P::RunType::import, P::Outcome::completed, 12, std::nullopt, 0, 2, 2, P::Mode::manual}},
-        {"stopped, nothing failed", job,
-         {step("importing", State::completed), step("applyingMovements", State::skipped, "Stopped by the user")}, 0,
-         -3, {P::RunType::import, P::Outcome::cancelled, 0, std::nullopt, 0, 0, 2, P::Mode::manual}},
-        {"stopped after a failure", job,
-         {step("importingAAFs", State::failed, "boom"), step("combiningStereo", State::skipped, "Cancelled")}, 0, 1,
+        {"all completed",
+         job,
+         {step("importing", State::completed), step("applyingMovements", State::completed)},
+         2,
+         12.9,
+         {P::RunType::import, P::Outcome::completed, 12, std::nullopt, 0, 2, 2, P::Mode::manual}},
+        {"stopped, nothing failed",
+         job,
+         {step("importing", State::completed),
+          step("applyingMovements", State::skipped, "Stopped by the user")},
+         0,
+         -3,
+         {P::RunType::import, P::Outcome::cancelled, 0, std::nullopt, 0, 0, 2, P::Mode::manual}},
+        {"stopped after a failure",
+         job,
+         {step("importingAAFs", State::failed, "boom"), step("combiningStereo", State::skipped, "Cancelled")},
+         0,
+         1,
          {P::RunType::import, P::Outcome::cancelled, 1, "importing_aafs", 1, 0, 2, P::Mode::manual}},
-        {"a lone skipped step", organise, {step("importing", State::completed), step("coloringTracks", State::skipped)},
-         0, 1, {P::RunType::zedizove, P::Outcome::failed, 1, std::nullopt, 0, 0, 2, P::Mode::manual}},
-        {"two failures", job,
-         {step("combiningStereo", State::failed), step("coloringTracks", State::failed), step("applyingNames", State::completed)},
-         0, 1, {P::RunType::import, P::Outcome::failed, 1, "combining_stereo", 2, 0, 2, P::Mode::manual}},
-        {"match_template with an empty template path", emptyTemplate, {}, 0, 0,
+        {"a lone skipped step",
+         organise,
+         {step("importing", State::completed), step("coloringTracks", State::skipped)},
+         0,
+         1,
+         {P::RunType::zedizove, P::Outcome::failed, 1, std::nullopt, 0, 0, 2, P::Mode::manual}},
+        {"two failures",
+         job,
+         {step("combiningStereo", State::failed), step("coloringTracks", State::failed),
+          step("applyingNames", State::completed)},
+         0,
+         1,
+         {P::RunType::import, P::Outcome::failed, 1, "combining_stereo", 2, 0, 2, P::Mode::manual}},
+        {"match_template with an empty template path",
+         emptyTemplate,
+         {},
+         0,
+         0,
          {P::RunType::import, P::Outcome::completed, 0, std::nullopt, 0, 0, 2, P::Mode::matchTemplate}},
-        {"template without its tracks", templateWithoutTracks, {}, 0, 0,
+        {"template without its tracks",
+         templateWithoutTracks,
+         {},
+         0,
+         0,
          {P::RunType::import, P::Outcome::completed, 0, std::nullopt, 0, 0, 2, P::Mode::manual}},
     };
     for (const auto& c : cases) {

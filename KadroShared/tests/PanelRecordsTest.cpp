@@ -46,7 +46,9 @@ TEST(KadroCommand, EveryListedOpcodeGivesItsCase) {
     }
 }
 
-template <class T> Json envelopeOf(const T& value) { return encode(PanelRPC::Encoded<T>{value}); }
+template <class T> Json envelopeOf(const T& value) {
+    return encode(PanelRPC::Encoded<T>{value});
+}
 
 SplitOutput sampleOutput() {
     return SplitOutput{.id = *Uuid::parse("0F8FAD5B-D9CB-469F-A165-70867728950E"),
@@ -75,9 +77,11 @@ std::vector<EncodeCase> encodeCases() {
         {"uuid", envelopeOf(uuid), R"({"value":"6BA7B810-9DAD-11D1-80B4-00C04FD430C8"})"},
         {"ui action", envelopeOf(PanelUIAction{"color", "", "", 3, false, 7}),
          R"({"value":{"flag":false,"name":"color","number":3,"other":"","seconds":7.0,"text":""}})"},
-        {"analytics request", envelopeOf(PanelAnalyticsRequest::panelOpened), R"({"value":{"panelOpened":{}}})"},
+        {"analytics request", envelopeOf(PanelAnalyticsRequest::panelOpened),
+         R"({"value":{"panelOpened":{}}})"},
         {"empty account reply", envelopeOf(PanelAccountReply{}), R"({"value":{}})"},
-        {"account reply", envelopeOf(PanelAccountReply{PanelAccount{"u1", "a@b.c"}, true, std::nullopt, std::nullopt}),
+        {"account reply",
+         envelopeOf(PanelAccountReply{PanelAccount{"u1", "a@b.c"}, true, std::nullopt, std::nullopt}),
          R"({"value":{"account":{"email":"a@b.c","userId":"u1"},"needsCode":true}})"},
         {"template reply", envelopeOf(PanelTemplateReply{"/T.ptx", std::vector<TemplateTrack>{}}),
          R"({"value":{"path":"/T.ptx","tracks":[]}})"},
@@ -86,7 +90,8 @@ std::vector<EncodeCase> encodeCases() {
          R"({"value":{"output":{"categories":["music","speech"],"filename":"Mix",)"
          R"("id":"0F8FAD5B-D9CB-469F-A165-70867728950E","importsTemplateTracks":true,"target":"currentSession"},)"
          R"("sampleRate":48000}})"},
-        {"outcome", envelopeOf(ImportOutcome{}), R"({"value":{"progress":{"steps":[]},"warningDetails":[]}})"},
+        {"outcome", envelopeOf(ImportOutcome{}),
+         R"({"value":{"progress":{"steps":[]},"warningDetails":[]}})"},
     };
 }
 
@@ -98,12 +103,14 @@ TEST(PanelRPC, EncodedValuesAsPythonReadsThem) {
     for (std::size_t i = 0; i < cases.size(); ++i) {
         const auto bytes = plist::toBinary(cases[i].encoded);
         const auto file = folder / ("case-" + std::to_string(i) + ".plist");
-        std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+        std::ofstream(file, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
         files += " " + file.string();
     }
     const std::string command = "/usr/bin/python3 -c \"import json,plistlib,sys\n"
                                 "for f in sys.argv[1:]: print(json.dumps(plistlib.load(open(f,'rb')),"
-                                "sort_keys=True,separators=(',',':')))\"" + files;
+                                "sort_keys=True,separators=(',',':')))\"" +
+                                files;
     std::vector<std::string> lines;
     if (FILE* p = popen(command.c_str(), "r")) {
         char buffer[4096];
@@ -115,7 +122,8 @@ TEST(PanelRPC, EncodedValuesAsPythonReadsThem) {
         pclose(p);
     }
     ASSERT_EQ(lines.size(), cases.size());
-    for (std::size_t i = 0; i < cases.size(); ++i) EXPECT_EQ(lines[i], cases[i].expected) << cases[i].name;
+    for (std::size_t i = 0; i < cases.size(); ++i)
+        EXPECT_EQ(lines[i], cases[i].expected) << cases[i].name;
 }
 
 // What the receiver reads from a property list: "" when it decodes and `check` holds, else the error.
@@ -138,7 +146,9 @@ struct DecodeCase {
     const char* error; // "" when it decodes; else a part of the error text
 };
 
-Json uiAction() { return Json::parse(R"({"name":"frameRate","text":"","other":"","number":0,"flag":false,"seconds":2.5})"); }
+Json uiAction() {
+    return Json::parse(R"({"name":"frameRate","text":"","other":"","number":0,"flag":false,"seconds":2.5})");
+}
 
 std::vector<DecodeCase> decodeCases() {
     return {
@@ -150,7 +160,8 @@ std::vector<DecodeCase> decodeCases() {
         {"optional absent", R"({"other":1})",
          reads<std::optional<ProToolsSessionIdentity>>([](const auto& v) { return !v.has_value(); }), ""},
         {"optional present", R"({"value":{"name":"A","path":""}})",
-         reads<std::optional<ProToolsSessionIdentity>>([](const auto& v) { return v && v->name == "A"; }), ""},
+         reads<std::optional<ProToolsSessionIdentity>>([](const auto& v) { return v && v->name == "A"; }),
+         ""},
         {"template reply without tracks", R"({"value":{"path":"/T.ptx"}})",
          reads<PanelTemplateReply>([](const auto& r) { return !r.tracks; }), ""},
         {"template reply with no tracks", R"({"value":{"path":"/T.ptx","tracks":[]}})",
@@ -170,20 +181,29 @@ std::vector<DecodeCase> decodeCases() {
          reads<PanelAnalyticsRequest>(), ""},
         {"analytics request without keys", R"({"value":{}})", reads<PanelAnalyticsRequest>(),
          "Invalid number of keys found, expected one."},
-        {"split output without the optionals", R"({"value":{"output":{"id":"0F8FAD5B-D9CB-469F-A165-70867728950E",)"
+        {"split output without the optionals",
+         R"({"value":{"output":{"id":"0F8FAD5B-D9CB-469F-A165-70867728950E",)"
          R"("filename":"Mix","target":"currentSession","categories":["music","speech"],"importsTemplateTracks":true},)"
          R"("sampleRate":48000}})",
-         reads<PanelSplitRequest>([](const auto& r) { return r == PanelSplitRequest{sampleOutput(), 48000}; }), ""},
-        {"split output without categories", R"({"value":{"id":"0F8FAD5B-D9CB-469F-A165-70867728950E",)"
+         reads<PanelSplitRequest>([](const auto& r) {
+             return r == PanelSplitRequest{sampleOutput(), 48000};
+         }),
+         ""},
+        {"split output without categories",
+         R"({"value":{"id":"0F8FAD5B-D9CB-469F-A165-70867728950E",)"
          R"("filename":"Mix","target":"currentSession","importsTemplateTracks":true}})",
          reads<SplitOutput>(), "'value.categories'"},
-        {"split output with another target", R"({"value":{"id":"0F8FAD5B-D9CB-469F-A165-70867728950E",)"
+        {"split output with another target",
+         R"({"value":{"id":"0F8FAD5B-D9CB-469F-A165-70867728950E",)"
          R"("filename":"Mix","target":"elsewhere","categories":[],"importsTemplateTracks":true}})",
          reads<SplitOutput>(), "unknown value"},
         {"outcome without warnings", R"({"value":{"progress":{"steps":[]}}})", reads<ImportOutcome>(),
          "'value.warningDetails'"},
-        {"ui action", R"({"value":{"name":"frameRate","text":"","other":"","number":0,"flag":false,"seconds":2.5}})",
-         reads<PanelUIAction>([](const auto& a) { return a == PanelUIAction{"frameRate", "", "", 0, false, 2.5}; }), ""},
+        {"ui action",
+         R"({"value":{"name":"frameRate","text":"","other":"","number":0,"flag":false,"seconds":2.5}})",
+         reads<PanelUIAction>(
+             [](const auto& a) { return a == PanelUIAction{"frameRate", "", "", 0, false, 2.5}; }),
+         ""},
     };
 }
 
@@ -207,9 +227,12 @@ TEST(PanelRPC, UIActionMissingAnyOneKeyFails) {
 }
 
 TEST(PanelRPC, RecordsRoundTrip) {
-    const PanelAccountRequest request{PanelAccountRequest::Action::signUp, "a@b.c", "pw", "Ada", "L", std::nullopt};
-    EXPECT_EQ(decode<PanelRPC::Decoded<PanelAccountRequest>>(plist::fromData(plist::toBinary(envelopeOf(request)))).value,
-              request);
+    const PanelAccountRequest request{
+        PanelAccountRequest::Action::signUp, "a@b.c", "pw", "Ada", "L", std::nullopt};
+    EXPECT_EQ(
+        decode<PanelRPC::Decoded<PanelAccountRequest>>(plist::fromData(plist::toBinary(envelopeOf(request))))
+            .value,
+        request);
     ImportOutcome outcome;
     outcome.warningDetails = {ImportWarning{"Clip moved", {}}, ImportWarning{"Track renamed", {}}};
     EXPECT_EQ(decode<ImportOutcome>(encode(outcome)), outcome);

@@ -38,7 +38,9 @@ FakeAnalyticsService::~FakeAnalyticsService() {
     thread_.join();
 }
 
-std::string FakeAnalyticsService::host() const { return "http://127.0.0.1:" + std::to_string(port_); }
+std::string FakeAnalyticsService::host() const {
+    return "http://127.0.0.1:" + std::to_string(port_);
+}
 
 std::vector<FakeAnalyticsService::Request> FakeAnalyticsService::requests() const {
     std::lock_guard lock(mutex_);
@@ -50,12 +52,15 @@ std::vector<Json> batchEntries(const std::vector<FakeAnalyticsService::Request>&
     std::vector<Json> out;
     for (const auto& request : requests)
         if (request.body.is_object() && request.body.contains("batch") && request.body["batch"].is_array())
-            for (const auto& entry : request.body["batch"]) out.push_back(entry);
+            for (const auto& entry : request.body["batch"])
+                out.push_back(entry);
     return out;
 }
 } // namespace
 
-std::vector<Json> FakeAnalyticsService::events() const { return batchEntries(requests()); }
+std::vector<Json> FakeAnalyticsService::events() const {
+    return batchEntries(requests());
+}
 
 std::vector<Json> FakeAnalyticsService::waitForEvents(std::size_t count, std::chrono::milliseconds timeout) {
     std::unique_lock lock(mutex_);

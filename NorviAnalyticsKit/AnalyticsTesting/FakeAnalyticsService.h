@@ -38,7 +38,8 @@ public:
     // Every entry of every "batch" received, in arrival order.
     std::vector<kadro::Json> events() const;
     // The events once at least `count` have arrived; fewer when `timeout` passes first.
-    std::vector<kadro::Json> waitForEvents(std::size_t count, std::chrono::milliseconds timeout = std::chrono::seconds(10));
+    std::vector<kadro::Json> waitForEvents(std::size_t count,
+                                           std::chrono::milliseconds timeout = std::chrono::seconds(10));
 
     void setStatus(int status);
     void setSilent(bool silent);

@@ -43,7 +43,8 @@ std::optional<AnalyticsHost> AnalyticsHost::parse(std::string_view text) {
     if (*scheme != "https" && !(*scheme == "http" && loopback)) return std::nullopt;
     auto full = part(url.get(), CURLUPART_URL);
     if (!full) return std::nullopt;
-    while (!full->empty() && full->back() == '/') full->pop_back();
+    while (!full->empty() && full->back() == '/')
+        full->pop_back();
     return AnalyticsHost{*full, loopback};
 }
 

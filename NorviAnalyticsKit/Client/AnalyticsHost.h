@@ -8,7 +8,7 @@ namespace norvi::analytics {
 // The analytics service's address as the client uses it: https only, http allowed for a loopback
 // host (127.0.0.0/8, ::1, localhost), no user information.
 struct AnalyticsHost {
-    std::string baseURL;  // without trailing "/"
+    std::string baseURL; // without trailing "/"
     bool loopback = false;
 
     // None for any other address.

@@ -24,7 +24,8 @@ void initialiseCurl() {
 }
 
 std::string anonymousIdIn(kadro::UserDefaults& defaults) {
-    if (auto stored = defaults.string(PostHogClient::anonymousIdKey); stored && !stored->empty()) return *stored;
+    if (auto stored = defaults.string(PostHogClient::anonymousIdKey); stored && !stored->empty())
+        return *stored;
     std::string fresh = kadro::Uuid::random().text();
     defaults.set(PostHogClient::anonymousIdKey, Json(fresh));
     return fresh;
@@ -32,11 +33,14 @@ std::string anonymousIdIn(kadro::UserDefaults& defaults) {
 
 Json propertiesJson(const AnalyticsProperties& properties) {
     Json out = Json::object();
-    for (const auto& [key, value] : properties) out[key] = value;
+    for (const auto& [key, value] : properties)
+        out[key] = value;
     return out;
 }
 
-std::size_t discardBody(char*, std::size_t size, std::size_t count, void*) { return size * count; }
+std::size_t discardBody(char*, std::size_t size, std::size_t count, void*) {
+    return size * count;
+}
 
 int abortWhenDue(void* abortAt, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     const auto due = static_cast<std::atomic<std::int64_t>*>(abortAt)->load();
@@ -52,7 +56,8 @@ struct ListFree {
 
 } // namespace
 
-PostHogClient::PostHogClient(std::string apiKey, AnalyticsHost host, kadro::UserDefaults& defaults, Tuning tuning)
+PostHogClient::PostHogClient(std::string apiKey, AnalyticsHost host, kadro::UserDefaults& defaults,
+                             Tuning tuning)
     : apiKey_(std::move(apiKey)), host_(std::move(host)), defaults_(defaults), tuning_(tuning),
       anonymousId_(anonymousIdIn(defaults)), abortAtTicks_(never) {
     initialiseCurl();
@@ -109,7 +114,8 @@ void PostHogClient::reset() {
 
 void PostHogClient::registerProperties(const AnalyticsProperties& properties) {
     std::lock_guard lock(mutex_);
-    for (const auto& [key, value] : properties) superProperties_[key] = value;
+    for (const auto& [key, value] : properties)
+        superProperties_[key] = value;
 }
 
 std::string PostHogClient::distinctId() const {
@@ -147,7 +153,8 @@ void PostHogClient::run() {
         wake_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
         if (queue_.empty()) return; // stopping with nothing left
         if (!stopping_)
-            wake_.wait_for(lock, tuning_.linger, [&] { return stopping_ || queue_.size() >= tuning_.batchSize; });
+            wake_.wait_for(lock, tuning_.linger,
+                           [&] { return stopping_ || queue_.size() >= tuning_.batchSize; });
         if (stopping_ && Clock::now().time_since_epoch().count() >= abortAtTicks_.load()) return;
         Json batch = Json::array();
         while (!queue_.empty() && batch.size() < tuning_.batchSize) {
@@ -164,7 +171,8 @@ bool PostHogClient::send(const Json& batch) {
     const std::string body = kadro::jsonText(Json{{"api_key", apiKey_}, {"batch", batch}}, -1);
     const std::string url = host_.batchURL();
     std::unique_ptr<CURL, EasyFree> easy(curl_easy_init());
-    std::unique_ptr<curl_slist, ListFree> headers(curl_slist_append(nullptr, "Content-Type: application/json"));
+    std::unique_ptr<curl_slist, ListFree> headers(
+        curl_slist_append(nullptr, "Content-Type: application/json"));
     if (!easy || !headers) {
         analyticsLog().error("[Analytics] Delivery failed: no HTTP client");
         return false;

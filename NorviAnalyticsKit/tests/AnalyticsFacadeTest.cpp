@@ -32,7 +32,8 @@ public:
 private:
     static std::string text(const AnalyticsProperties& p) {
         Json j = Json::object();
-        for (const auto& [k, v] : p) j[k] = v;
+        for (const auto& [k, v] : p)
+            j[k] = v;
         return j.dump();
     }
 };
@@ -52,7 +53,8 @@ TEST_F(FacadeFixture, StartWithoutKeyOrHostStaysOff) {
         {"key", std::nullopt, {}, false},
         {"key", "", {}, false},
     };
-    for (const auto& configuration : configurations) analytics.start(configuration);
+    for (const auto& configuration : configurations)
+        analytics.start(configuration);
     EXPECT_FALSE(analytics.isRecording());
     EXPECT_EQ(log.messages("analytics: no API key/host", "analytics").size(), 4u);
     analytics.capture("app_launched"); // the no-op sink drops it

@@ -22,9 +22,18 @@ TEST(LaunchHistory, Cases) {
     } cases[] = {
         {"first launch", std::nullopt, false, {true, std::nullopt}},
         {"first launch of a known user", std::nullopt, true, {false, std::nullopt}},
-        {"47 hours later", kadro::dateValue(Date::fromUnixSeconds(now.unixSeconds() - 47 * hour)), false, {false, 1}},
-        {"36 hours later", kadro::dateValue(Date::fromUnixSeconds(now.unixSeconds() - 36 * hour)), false, {false, 1}},
-        {"a future previous launch", kadro::dateValue(Date::fromUnixSeconds(now.unixSeconds() + hour)), false, {false, 0}},
+        {"47 hours later",
+         kadro::dateValue(Date::fromUnixSeconds(now.unixSeconds() - 47 * hour)),
+         false,
+         {false, 1}},
+        {"36 hours later",
+         kadro::dateValue(Date::fromUnixSeconds(now.unixSeconds() - 36 * hour)),
+         false,
+         {false, 1}},
+        {"a future previous launch",
+         kadro::dateValue(Date::fromUnixSeconds(now.unixSeconds() + hour)),
+         false,
+         {false, 0}},
         {"a previous launch that is no date", Json("2020-01-01T00:00:00Z"), false, {true, std::nullopt}},
     };
     for (const auto& c : cases) {

@@ -68,7 +68,8 @@ TEST_F(ClientFixture, EventsCarrySuperPropertiesAndIdentity) {
     EXPECT_NE(fresh, "user-1");
     EXPECT_EQ(defaults.string(PostHogClient::anonymousIdKey), fresh);
     EXPECT_EQ(log.messages("analytics: start called twice", "analytics").size(), 1u);
-    for (const auto& line : log.messages("", "analytics")) EXPECT_EQ(line.find("ada@example.com"), std::string::npos);
+    for (const auto& line : log.messages("", "analytics"))
+        EXPECT_EQ(line.find("ada@example.com"), std::string::npos);
 }
 
 TEST_F(ClientFixture, AnonymousIdIsKeptAcrossClients) {
@@ -101,18 +102,21 @@ TEST_F(ClientFixture, SilentServiceBlocksNeitherCaptureNorExit) {
         PostHogClient client("k", *AnalyticsHost::parse(service.host()), defaults, tuning);
         client.capture("first", {});
         ASSERT_EQ(service.waitForEvents(1).size(), 1u); // the worker now waits on the silent service
-        for (int i = 0; i < 100; ++i) client.capture("more", {});
+        for (int i = 0; i < 100; ++i)
+            client.capture("more", {});
         EXPECT_EQ(client.droppedCount(), 90u); // oldest dropped beyond the bound
-    } // the exit flush gives up at its deadline
+    }                                          // the exit flush gives up at its deadline
     service.setSilent(false);
 }
 
 TEST_F(ClientFixture, DownServiceBlocksNeitherCaptureNorExit) {
     kadro::testing::LogCapture log;
-    const auto host = AnalyticsHost::parse("http://127.0.0.1:" + std::to_string(testing::unusedLoopbackPort()));
+    const auto host =
+        AnalyticsHost::parse("http://127.0.0.1:" + std::to_string(testing::unusedLoopbackPort()));
     {
         PostHogClient client("k", *host, defaults, quick());
-        for (int i = 0; i < 5; ++i) client.capture("lost", {});
+        for (int i = 0; i < 5; ++i)
+            client.capture("lost", {});
     }
     for (const auto& line : log.messages("[Analytics] Delivery failed", "analytics"))
         EXPECT_EQ(line, "[Analytics] Delivery failed: Couldn't connect to server");

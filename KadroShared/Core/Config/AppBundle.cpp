@@ -28,7 +28,8 @@ Json readInfo(const fs::path& file) {
 }
 } // namespace
 
-AppBundle::AppBundle(fs::path directory) : directory_(std::move(directory)), info_(readInfo(directory_ / "Info.plist")) {}
+AppBundle::AppBundle(fs::path directory)
+    : directory_(std::move(directory)), info_(readInfo(directory_ / "Info.plist")) {}
 
 const AppBundle& AppBundle::main() {
     static const AppBundle bundle(programDirectory());
@@ -43,7 +44,8 @@ AppBundle AppBundle::ofApplication(const fs::path& bundleURL) {
 
 std::optional<fs::path> AppBundle::enclosingApplication(const fs::path& executable) {
     std::error_code ec;
-    for (fs::path folder = executable.parent_path(); folder.has_relative_path(); folder = folder.parent_path())
+    for (fs::path folder = executable.parent_path(); folder.has_relative_path();
+         folder = folder.parent_path())
         if (fs::is_regular_file(folder / "Contents" / "Info.plist", ec)) return folder;
     if (fs::is_regular_file(executable.parent_path() / "Info.plist", ec)) return executable.parent_path();
     return std::nullopt;

@@ -17,28 +17,34 @@ Json toDisk(const Json& value) {
     if (isDateValue(value)) return Json{{std::string(dateKey), dateFromValue(value, {}).iso8601()}};
     if (value.is_object()) {
         Json out = Json::object();
-        for (const auto& [key, item] : value.items()) out[key] = toDisk(item);
+        for (const auto& [key, item] : value.items())
+            out[key] = toDisk(item);
         return out;
     }
     if (value.is_array()) {
         Json out = Json::array();
-        for (const auto& item : value) out.push_back(toDisk(item));
+        for (const auto& item : value)
+            out.push_back(toDisk(item));
         return out;
     }
     return value;
 }
 
 Json fromDisk(const Json& value) {
-    if (value.is_object() && value.size() == 1 && value.contains(dateKey) && value[std::string(dateKey)].is_string())
-        if (auto date = Date::fromIso8601(value[std::string(dateKey)].get<std::string>())) return dateValue(*date);
+    if (value.is_object() && value.size() == 1 && value.contains(dateKey) &&
+        value[std::string(dateKey)].is_string())
+        if (auto date = Date::fromIso8601(value[std::string(dateKey)].get<std::string>()))
+            return dateValue(*date);
     if (value.is_object()) {
         Json out = Json::object();
-        for (const auto& [key, item] : value.items()) out[key] = fromDisk(item);
+        for (const auto& [key, item] : value.items())
+            out[key] = fromDisk(item);
         return out;
     }
     if (value.is_array()) {
         Json out = Json::array();
-        for (const auto& item : value) out.push_back(fromDisk(item));
+        for (const auto& item : value)
+            out.push_back(fromDisk(item));
         return out;
     }
     return value;
@@ -60,7 +66,8 @@ Json load(const std::filesystem::path& file) {
 UserDefaults::UserDefaults(std::filesystem::path file) : file_(std::move(file)), values_(load(file_)) {}
 
 UserDefaults& UserDefaults::standard() {
-    static UserDefaults defaults(fileFor(AppBundle::main().bundleIdentifier().value_or(std::string(kProductIdentifier))));
+    static UserDefaults defaults(
+        fileFor(AppBundle::main().bundleIdentifier().value_or(std::string(kProductIdentifier))));
     return defaults;
 }
 

@@ -9,7 +9,8 @@ namespace kadro {
 
 namespace fs = std::filesystem;
 
-std::vector<RunningApplication> ProcessTableWorkspace::runningApplications(std::string_view bundleIdentifier) {
+std::vector<RunningApplication>
+ProcessTableWorkspace::runningApplications(std::string_view bundleIdentifier) {
     std::vector<RunningApplication> out;
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(processRoot_, ec)) {
@@ -21,13 +22,15 @@ std::vector<RunningApplication> ProcessTableWorkspace::runningApplications(std::
         if (bundle && AppBundle::ofApplication(*bundle).bundleIdentifier() == bundleIdentifier)
             out.push_back({std::string(bundleIdentifier), pid});
     }
-    std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.processIdentifier < b.processIdentifier; });
+    std::sort(out.begin(), out.end(),
+              [](const auto& a, const auto& b) { return a.processIdentifier < b.processIdentifier; });
     return out;
 }
 
 std::optional<fs::path> ProcessTableWorkspace::bundleOfProcess(std::int32_t processIdentifier) const {
     std::error_code ec;
-    const fs::path executable = fs::read_symlink(processRoot_ / std::to_string(processIdentifier) / "exe", ec);
+    const fs::path executable =
+        fs::read_symlink(processRoot_ / std::to_string(processIdentifier) / "exe", ec);
     if (ec) return std::nullopt;
     return AppBundle::enclosingApplication(executable);
 }

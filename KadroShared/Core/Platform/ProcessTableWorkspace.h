@@ -9,7 +9,8 @@ namespace kadro {
 
 class ProcessTableWorkspace final : public WorkspaceBackend {
 public:
-    explicit ProcessTableWorkspace(std::filesystem::path processRoot = "/proc") : processRoot_(std::move(processRoot)) {}
+    explicit ProcessTableWorkspace(std::filesystem::path processRoot = "/proc")
+        : processRoot_(std::move(processRoot)) {}
 
     std::optional<RunningApplication> frontmostApplication() override { return std::nullopt; }
     // In ascending process-identifier order.

@@ -15,12 +15,8 @@ struct PanelRPC {
 
     static constexpr std::string_view valueKey = "value";
 
-    template <class T> struct Encoded {
-        T value;
-    };
-    template <class T> struct Decoded {
-        T value;
-    };
+    template <class T> struct Encoded { T value; };
+    template <class T> struct Decoded { T value; };
 
     // The envelope of `value` as a JSON dictionary.
     template <class T> static Json envelope(const T& value) {

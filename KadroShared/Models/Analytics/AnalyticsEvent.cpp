@@ -9,7 +9,9 @@ template <class T> void putPresent(AnalyticsProperties& map, const char* key, co
     if (value) map.emplace(key, *value);
 }
 
-template <TextEnum E> Json rawText(E value) { return std::string(enumText(value)); }
+template <TextEnum E> Json rawText(E value) {
+    return std::string(enumText(value));
+}
 
 struct EventProperties {
     AnalyticsProperties operator()(const AnalyticsEvent::AppLaunched& e) const {
@@ -43,6 +45,8 @@ struct EventProperties {
 
 } // namespace
 
-AnalyticsProperties AnalyticsEvent::properties() const { return std::visit(EventProperties{}, value); }
+AnalyticsProperties AnalyticsEvent::properties() const {
+    return std::visit(EventProperties{}, value);
+}
 
 } // namespace kadro

@@ -48,8 +48,8 @@ struct AnalyticsEvent {
         bool operator==(const SignupCompleted&) const = default;
     };
 
-    std::variant<AppLaunched, EnvironmentReady, OnboardingBlocked, SessionProcessedProperties, FirstValueReached,
-                 AppError, SignupCompleted>
+    std::variant<AppLaunched, EnvironmentReady, OnboardingBlocked, SessionProcessedProperties,
+                 FirstValueReached, AppError, SignupCompleted>
         value;
 
     // The event's properties; absent optionals leave their keys out.
@@ -60,11 +60,13 @@ struct AnalyticsEvent {
 
 template <> struct EnumTexts<AnalyticsEvent::BlockReason> {
     using T = AnalyticsEvent::BlockReason;
-    static constexpr auto table = textTable<T>(
-        {{T::accessibilityDenied, "accessibility_denied"}, {T::ptMissing, "pt_missing"}, {T::ptslUnavailable, "ptsl_unavailable"}});
+    static constexpr auto table = textTable<T>({{T::accessibilityDenied, "accessibility_denied"},
+                                                {T::ptMissing, "pt_missing"},
+                                                {T::ptslUnavailable, "ptsl_unavailable"}});
 };
 template <> struct EnumTexts<AnalyticsEvent::Severity> {
-    static constexpr auto table = textTable<AnalyticsEvent::Severity>({{AnalyticsEvent::Severity::error, "error"}});
+    static constexpr auto table =
+        textTable<AnalyticsEvent::Severity>({{AnalyticsEvent::Severity::error, "error"}});
 };
 template <> struct EnumTexts<AnalyticsEvent::SignupMethod> {
     static constexpr auto table =

@@ -5,7 +5,8 @@ namespace kadro {
 std::vector<std::string> ImportOutcome::warnings() const {
     std::vector<std::string> out;
     out.reserve(warningDetails.size());
-    for (const auto& warning : warningDetails) out.push_back(warning.message);
+    for (const auto& warning : warningDetails)
+        out.push_back(warning.message);
     return out;
 }
 

@@ -9,7 +9,8 @@ namespace kadro {
 enum class PanelAnalyticsRequest { panelOpened };
 
 template <> struct EnumTexts<PanelAnalyticsRequest> {
-    static constexpr auto table = textTable<PanelAnalyticsRequest>({{PanelAnalyticsRequest::panelOpened, "panelOpened"}});
+    static constexpr auto table =
+        textTable<PanelAnalyticsRequest>({{PanelAnalyticsRequest::panelOpened, "panelOpened"}});
 };
 
 // Decoding takes a dictionary with exactly one recognised key holding a dictionary; other keys are

@@ -13,7 +13,7 @@ struct SplitOutput {
     enum class Target { currentSession, newSession, existingSession };
 
     Uuid id;
-    std::string filename;                    // a new session's name; ".ptx" optional
+    std::string filename; // a new session's name; ".ptx" optional
     Target target = Target::currentSession;
     std::optional<std::string> existingPath; // the session file of an existing-session output
     std::optional<std::string> folder;       // where a new session is created
@@ -24,9 +24,10 @@ struct SplitOutput {
 };
 
 template <> struct EnumTexts<SplitOutput::Target> {
-    static constexpr auto table = textTable<SplitOutput::Target>({{SplitOutput::Target::currentSession, "currentSession"},
-                                                                  {SplitOutput::Target::newSession, "newSession"},
-                                                                  {SplitOutput::Target::existingSession, "existingSession"}});
+    static constexpr auto table =
+        textTable<SplitOutput::Target>({{SplitOutput::Target::currentSession, "currentSession"},
+                                        {SplitOutput::Target::newSession, "newSession"},
+                                        {SplitOutput::Target::existingSession, "existingSession"}});
 };
 
 // All keys required but "existingPath" and "folder", which are left out when absent.
