@@ -6,9 +6,9 @@ option(KADRO_FUZZ "Build the libFuzzer targets (needs clang)" OFF)
 
 if(KADRO_FUZZ)
   if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
-    # Coverage is added per source, only where it can be (Morvane/CMakeLists.txt): clang 14 fails
-    # on any coverage instrumentation in code with coroutines.
-    # Asio 1.22 looks for clang's old coroutine macro; clang 14 in C++20 mode has the standard ones.
+    # Coverage goes on the library where the compiler can place it (Morvane/CMakeLists.txt): clang 14
+    # fails on any coverage instrumentation in code with coroutines, clang 15 and later do not.
+    # Asio 1.22 looks for clang's old coroutine macro; clang in C++20 mode has the standard ones.
     add_compile_definitions(ASIO_HAS_CO_AWAIT=1)
     file(GLOB reader_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/Morvane/CFB/*.cpp)
     add_executable(CFBReaderFuzz ${CMAKE_SOURCE_DIR}/Morvane/fuzz/CFBReaderFuzz.cpp ${reader_sources}
