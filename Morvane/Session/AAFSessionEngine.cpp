@@ -81,7 +81,8 @@ std::int64_t roundedFrames(double rate) {
 } // namespace
 
 AAFSessionEngine::AAFSessionEngine(AAFFile aaf, std::filesystem::path fileURL)
-    : aaf_(std::move(aaf)), fileURL_(std::move(fileURL)), timeline_(findTimelineMob(aaf_.mobsInStorageOrder())) {}
+    : aaf_(std::move(aaf)), fileURL_(std::move(fileURL)), mobs_(aaf_.mobsInStorageOrder()),
+      timeline_(findTimelineMob(mobs_)) {}
 
 std::optional<AAFObject> AAFSessionEngine::findTimelineMob(const std::vector<AAFObject>& mobs) {
     std::vector<const AAFObject*> candidates;

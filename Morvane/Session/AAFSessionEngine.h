@@ -36,6 +36,8 @@ public:
     const AAFFile& aaf() const { return aaf_; }
     const std::filesystem::path& fileURL() const { return fileURL_; }
     const std::optional<AAFObject>& timeline() const { return timeline_; }
+    // `aaf.mobsInStorageOrder()`, read once.
+    const std::vector<AAFObject>& mobs() const { return mobs_; }
 
     // The one rule for the timeline among a file's mobs: the composition mob with the most slots,
     // the last in storage order among equals; nothing without a composition mob.
@@ -102,6 +104,7 @@ public:
 private:
     AAFFile aaf_;
     std::filesystem::path fileURL_;
+    std::vector<AAFObject> mobs_;
     std::optional<AAFObject> timeline_;
 };
 

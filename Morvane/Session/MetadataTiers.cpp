@@ -254,7 +254,7 @@ nlohmann::json MetadataTiers::build(const AAFSessionEngine& engine, const Sessio
                                     const std::vector<AAFClipParser::Track>& tracks) {
     const auto& aaf = engine.aaf();
     const auto& timeline = engine.timeline();
-    const auto mobs = aaf.mobsInStorageOrder();
+    const auto& mobs = engine.mobs();
     SlotTiming t = readSlotTiming(timeline);
     const bool essence = hasEssenceData(aaf);
     const auto paths = mediaPaths(mobs);

@@ -99,7 +99,7 @@ void addMob(const AAFObject& mob, MobMaps& maps) {
 
 MobMaps AAFSessionEngine::mobMaps() const {
     MobMaps maps;
-    for (const auto& mob : aaf_.mobsInStorageOrder()) addMob(mob, maps);
+    for (const auto& mob : mobs_) addMob(mob, maps);
     return maps;
 }
 
