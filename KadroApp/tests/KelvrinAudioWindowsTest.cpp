@@ -5,6 +5,8 @@
 #include "KadroApp/tests/support/TestLoop.h"
 #include "KadroShared/Testing/ScratchFolder.h"
 
+#include <asio/bind_cancellation_slot.hpp>
+#include <asio/cancellation_signal.hpp>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -132,6 +134,31 @@ TEST(KelvrinAudioWindows, BatchesOfEight) {
     for (const auto& b : got.batches)
         sizes.push_back(b.size());
     EXPECT_EQ(sizes, (std::vector<std::size_t>{8, 8, 4}));
+}
+
+TEST(KelvrinAudioWindows, CancellationStopsBeforeTheNextChunk) {
+    testing::ScratchFolder scratch;
+    const auto file = scratch / "60s.wav";
+    testing::writeWav(file, rate, 1, 60 * rate, rampSample);
+    testing::TestLoop loop;
+    asio::cancellation_signal cancel;
+    std::size_t batches = 0;
+    auto consume = [&](std::vector<Window>) -> asio::awaitable<void> {
+        ++batches;
+        cancel.emit(asio::cancellation_type::terminal);
+        co_return;
+    };
+    auto streaming = KelvrinAudioWindows::stream(file, {}, {}, 1, consume);
+    auto done = asio::co_spawn(loop.context(), std::move(streaming),
+                               asio::bind_cancellation_slot(cancel.slot(), asio::use_future));
+    loop.runUntil([&] { return done.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
+    try {
+        done.get();
+        ADD_FAILURE() << "not cancelled";
+    } catch (const std::system_error& e) {
+        EXPECT_EQ(e.code(), asio::error::operation_aborted);
+    }
+    EXPECT_EQ(batches, 1u);
 }
 
 TEST(KelvrinAudioWindows, StereoAt48kHzReadsChannelZero) {

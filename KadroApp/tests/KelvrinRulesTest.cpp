@@ -153,6 +153,8 @@ TEST(KelvrinNumbers, ParseRoundAndShortest) {
     EXPECT_EQ(KelvrinNumbers::rounded4(0.123456), 0.1235);
     EXPECT_EQ(KelvrinNumbers::rounded4(0.61234), 0.6123);
     EXPECT_EQ(KelvrinNumbers::parse("0.25"), 0.25);
+    EXPECT_EQ(KelvrinNumbers::parse("1.5e400"), inf);
+    EXPECT_EQ(KelvrinNumbers::parse("-1.5e-400"), -0.0);
     for (const auto& [value, text] : std::vector<std::pair<double, std::string>>{
              {0.0, "0.0"}, {0.25, "0.25"}, {100.0, "100.0"}, {1e-05, "1e-05"}, {1e16, "1e+16"}, {0.1, "0.1"}})
         EXPECT_EQ(KelvrinNumbers::shortest(value), text);

@@ -3,8 +3,18 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <locale.h>
 
 namespace kadro {
+
+namespace {
+
+locale_t cLocale() {
+    static const locale_t c = ::newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
+    return c;
+}
+
+} // namespace
 
 std::optional<double> KelvrinNumbers::parse(std::string_view text) {
     bool negative = false;
@@ -22,10 +32,10 @@ std::optional<double> KelvrinNumbers::parse(std::string_view text) {
     }
     double value = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value, format);
-    // Out of range: from_chars leaves the value alone; the text still names a number.
+    // Out of range: from_chars leaves the value alone; the text still names a number, read in the C locale.
     if (ec == std::errc::result_out_of_range && end == text.data() + text.size())
-        value = std::strtod(std::string(format == std::chars_format::hex ? "0x" : "").append(text).c_str(),
-                            nullptr);
+        value = ::strtod_l(std::string(format == std::chars_format::hex ? "0x" : "").append(text).c_str(),
+                           nullptr, cLocale());
     else if (ec != std::errc() || end != text.data() + text.size())
         return std::nullopt;
     return negative ? -value : value;
