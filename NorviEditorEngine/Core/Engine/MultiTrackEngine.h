@@ -8,6 +8,7 @@
 #include "KadroShared/Core/Utils/LogChannel.h"
 #include "NorviEditorEngine/Core/Analysis/TempoEstimate.h"
 #include "NorviEditorEngine/Core/Engine/Published.h"
+#include "NorviEditorEngine/Core/Engine/ResolvedClip.h"
 #include "NorviEditorEngine/Core/Engine/TimelineSnapshot.h"
 #include "NorviEditorEngine/Core/Engine/TrackDecodeGate.h"
 #include "NorviEditorEngine/Core/Protocols/AudioFileLoading.h"
@@ -15,6 +16,7 @@
 #include "NorviEditorEngine/Models/Tempo/GridDivision.h"
 #include "NorviEditorEngine/Models/Tempo/Tempo.h"
 #include "NorviEditorEngine/Models/Timeline/Marker.h"
+#include "NorviEditorEngine/Models/Timeline/TimelineShortcut.h"
 #include "NorviEditorEngine/Models/Timeline/TimeRange.h"
 #include "NorviEditorEngine/Models/Track/TrackPlacement.h"
 
@@ -105,6 +107,37 @@ public:
 
     // Lanes.
     void clearTracks();
+    // Every clip in lane order with its lane's name, fader gain, mute and solo; built on each call.
+    std::vector<ResolvedClip> resolvedClips() const;
+
+    // Clip edits within a lane. Unknown ids and non-finite times change nothing.
+    void splitClip(const kadro::Uuid& id, double at);
+    void trimLeadingSilence(const kadro::Uuid& id);
+    void trimTrailingSilence(const kadro::Uuid& id);
+    void moveClip(const kadro::Uuid& trackID, const kadro::Uuid& clipID, double toStartTime);
+    void trimClipStart(const kadro::Uuid& id, double toStartTime);
+    void trimClipEnd(const kadro::Uuid& id, double toEndTime);
+    double effectiveSnapInterval() const { return isSnapEnabled() ? gridLineInterval() : 0; }
+
+    // Clip deletion and moves between lanes; a lane left without clips goes.
+    void deleteClip(const kadro::Uuid& id);
+    void deleteSelection();
+    // False, changing nothing, for an unknown clip or lane, the clip's own lane or an overlap there.
+    bool moveClip(const kadro::Uuid& id, const kadro::Uuid& toTrackID);
+
+    // Lane naming and categories.
+    void renameTrack(const kadro::Uuid& id, const std::string& to);
+    void setTrackCategory(const kadro::Uuid& id, const TrackCategory& category);
+    // Moves `ids` behind the last other lane of `into`.
+    void regroup(const UuidSet& ids, const TrackCategory& into);
+
+    // Lane order.
+    void moveTrack(const kadro::Uuid& id, std::int64_t by);
+    void moveSelection(std::int64_t by);
+    void reorderTracks(const std::vector<kadro::Uuid>& to);
+
+    // Carries out one timeline action; `nudge` (seconds) serves the two nudges only.
+    void perform(TimelineShortcut shortcut, double nudge);
 
     // Mix.
     void toggleMute(std::optional<kadro::Uuid> id);
@@ -232,6 +265,15 @@ private:
     void pushGains();
     double snapped(double time) const;
     const Track* laneHoldingClip(const kadro::Uuid& clipID) const;
+    // The lane list with the lane at `lane` replaced by one holding `clips`.
+    std::vector<Track> withClips(std::size_t lane, std::vector<TrackClip> clips) const;
+    // Replaces the clip at (`lane`, `clip`) and hands the lanes over.
+    void commitClip(std::size_t lane, std::size_t clip, TrackClip edited);
+    // Forget a removed lane's mute, solo and fader entries (each by an assignment), or its selection.
+    void dropLaneMix(const kadro::Uuid& id);
+    void dropLaneSelection(const kadro::Uuid& id);
+    // Replaces the lane list in a new order and hands it over.
+    void commitOrder(std::vector<Track> order);
 
     // Undo.
     void noteUndoable(const std::string& name, std::optional<std::vector<Track>> tracksBefore,

@@ -154,6 +154,18 @@ void MultiTrackEngine::setWaveformScaleTargetDBFS(std::optional<float> target) {
     if (changed) assign(waveformDisplayScale, target ? std::pow(10.0f, *target / 20) : 1.0f);
 }
 
+void MultiTrackEngine::dropLaneMix(const kadro::Uuid& id) {
+    auto muted = mutedTrackIDs();
+    muted.erase(id);
+    assignMuted(std::move(muted));
+    auto soloed = soloedTrackIDs();
+    soloed.erase(id);
+    assignSoloed(std::move(soloed));
+    auto faders = faderDB();
+    faders.erase(id);
+    assignFaderDB(std::move(faders));
+}
+
 void MultiTrackEngine::pushGains() {
     std::vector<kadro::Uuid> ids;
     ids.reserve(tracks().size());

@@ -100,23 +100,19 @@ void MultiTrackEngine::removeTrack(const kadro::Uuid& id) {
     auto remaining = tracks();
     std::erase_if(remaining, [&](const Track& t) { return t.id == id; });
     assignTracks(std::move(remaining));
+    dropLaneSelection(id);
+    if (selectedClipID() && !laneHoldingClip(*selectedClipID()))
+        assign(selectedClipID, std::optional<kadro::Uuid>());
+    dropLaneMix(id);
+    lanePeaks_.erase(id);
+    handOverLanes();
+}
+
+void MultiTrackEngine::dropLaneSelection(const kadro::Uuid& id) {
     if (selectedTrackID() == id) assign(selectedTrackID, std::optional<kadro::Uuid>());
     auto selected = selectedTrackIDs();
     selected.erase(id);
     assign(selectedTrackIDs, std::move(selected));
-    if (selectedClipID() && !laneHoldingClip(*selectedClipID()))
-        assign(selectedClipID, std::optional<kadro::Uuid>());
-    auto muted = mutedTrackIDs();
-    muted.erase(id);
-    assignMuted(std::move(muted));
-    auto soloed = soloedTrackIDs();
-    soloed.erase(id);
-    assignSoloed(std::move(soloed));
-    auto faders = faderDB();
-    faders.erase(id);
-    assignFaderDB(std::move(faders));
-    lanePeaks_.erase(id);
-    handOverLanes();
 }
 
 void MultiTrackEngine::selDump(const std::string& label) const {
