@@ -83,8 +83,10 @@ public:
     asio::awaitable<void> setTrackOpenState(std::vector<std::string> trackNames, bool enabled) override;
     asio::awaitable<void> renameTargetTrack(std::string currentName, std::string newName) override;
     asio::awaitable<std::vector<std::string>> trackColorPalette() override;
-    asio::awaitable<void> setTrackColor(std::vector<std::string> trackNames, std::int64_t colorIndex) override;
-    asio::awaitable<void> selectTracksByName(std::vector<std::string> trackNames, PTSLSelectionMode mode) override;
+    asio::awaitable<void> setTrackColor(std::vector<std::string> trackNames,
+                                        std::int64_t colorIndex) override;
+    asio::awaitable<void> selectTracksByName(std::vector<std::string> trackNames,
+                                             PTSLSelectionMode mode) override;
 
     asio::awaitable<std::optional<TimelineSelection>> getTimelineSelection() override;
     asio::awaitable<std::optional<TimelineSelection>> timelineSelection(PTSLTimelineLocationType in) override;
@@ -96,7 +98,8 @@ public:
     asio::awaitable<void> selectAllClipsOnTrack(std::string named) override;
     asio::awaitable<void> cut() override;
     asio::awaitable<void> paste() override;
-    asio::awaitable<void> renameTargetClip(std::string clipName, std::string newName, bool renameFile) override;
+    asio::awaitable<void> renameTargetClip(std::string clipName, std::string newName,
+                                           bool renameFile) override;
 
     asio::awaitable<void> importSessionData(std::string fromSession, PTSLMatchTrackOptions matchOptions,
                                             PTSLMainPlaylistOptions playlistOptions,

@@ -87,11 +87,13 @@ asio::awaitable<std::optional<TimelineSelection>> GRPCPTSLClient::readSelection(
 asio::awaitable<std::optional<TimelineSelection>> GRPCPTSLClient::getTimelineSelection() {
     auto self = shared_from_this();
     // Without a host version the body always names the unit the oldest way.
-    auto work = self->readSelection(BodyGetTimelineSelection{PTSLTimelineLocationType::timeCode, std::nullopt}, false);
+    auto work = self->readSelection(
+        BodyGetTimelineSelection{PTSLTimelineLocationType::timeCode, std::nullopt}, false);
     co_return co_await onMain(std::move(work));
 }
 
-asio::awaitable<std::optional<TimelineSelection>> GRPCPTSLClient::timelineSelection(PTSLTimelineLocationType in) {
+asio::awaitable<std::optional<TimelineSelection>>
+GRPCPTSLClient::timelineSelection(PTSLTimelineLocationType in) {
     auto self = shared_from_this();
     auto read = [self, in]() -> asio::awaitable<std::optional<TimelineSelection>> {
         auto work = self->readSelection(BodyGetTimelineSelection{in, self->hostVersion_}, true);
@@ -103,19 +105,21 @@ asio::awaitable<std::optional<TimelineSelection>> GRPCPTSLClient::timelineSelect
 
 asio::awaitable<void> GRPCPTSLClient::setTimelineSelection(std::string start, std::string stop) {
     auto self = shared_from_this();
-    auto work = self->send(PTSLCommand::setTimelineSelection, [self, start = std::move(start), stop = std::move(stop)] {
-        return PTSLBody(BodySetTimelineSelection(start, stop, self->hostVersion_));
-    });
+    auto work = self->send(PTSLCommand::setTimelineSelection,
+                           [self, start = std::move(start), stop = std::move(stop)] {
+                               return PTSLBody(BodySetTimelineSelection(start, stop, self->hostVersion_));
+                           });
     co_await onMain(std::move(work));
 }
 
-asio::awaitable<void> GRPCPTSLClient::setTimelineSelection(std::string start, std::string stop, std::string marker,
-                                                           PTSLTimelineLocationType in) {
+asio::awaitable<void> GRPCPTSLClient::setTimelineSelection(std::string start, std::string stop,
+                                                           std::string marker, PTSLTimelineLocationType in) {
     auto self = shared_from_this();
-    auto work = self->send(PTSLCommand::setTimelineSelection,
-                           [self, start = std::move(start), stop = std::move(stop), marker = std::move(marker), in] {
-                               return PTSLBody(BodySetTimelineSelection(start, stop, marker, in, self->hostVersion_));
-                           });
+    auto work =
+        self->send(PTSLCommand::setTimelineSelection,
+                   [self, start = std::move(start), stop = std::move(stop), marker = std::move(marker), in] {
+                       return PTSLBody(BodySetTimelineSelection(start, stop, marker, in, self->hostVersion_));
+                   });
     co_await onMain(std::move(work));
 }
 
@@ -138,13 +142,14 @@ asio::awaitable<std::vector<kadro::Json>> GRPCPTSLClient::remainingPages(const L
         const auto reply = PTSLReplyBody::parse(response.bodyJSON);
         const auto* page = listing.entries(reply);
         if (!page)
-            throw PTSLError::commandFailed(fmt::format("PTSL {} response missing '{}' at offset {}; {} entries read, "
-                                                       "more remain",
-                                                       name, listing.key, offset, entries.size()));
+            throw PTSLError::commandFailed(
+                fmt::format("PTSL {} response missing '{}' at offset {}; {} entries read, "
+                            "more remain",
+                            name, listing.key, offset, entries.size()));
         if (page->empty()) {
             if (total)
-                throw PTSLError::commandFailed(fmt::format("PTSL {} ended after {} of the {} entries it reported", name,
-                                                           entries.size(), *total));
+                throw PTSLError::commandFailed(fmt::format(
+                    "PTSL {} ended after {} of the {} entries it reported", name, entries.size(), *total));
             break;
         }
         entries.insert(entries.end(), page->begin(), page->end());
@@ -156,14 +161,15 @@ asio::awaitable<std::vector<kadro::Json>> GRPCPTSLClient::remainingPages(const L
 
 asio::awaitable<std::vector<PTSLClip>> GRPCPTSLClient::clipListOnMain(double sampleRate) {
     if (!PTSLVocabulary::hasClipList(hostVersion_)) {
-        PTSLLog::info(fmt::format("PTSL GetClipList skipped: host {} predates {} — clips load without source offsets",
-                                  hostVersion_ ? hostVersion_->description() : "unknown",
-                                  PTSLVocabulary::clipListSince.description()));
+        PTSLLog::info(
+            fmt::format("PTSL GetClipList skipped: host {} predates {} — clips load without source offsets",
+                        hostVersion_ ? hostVersion_->description() : "unknown",
+                        PTSLVocabulary::clipListSince.description()));
         co_return std::vector<PTSLClip>{};
     }
-    const Listing listing{PTSLCommand::getClipList, clipPageLimit, "clip_list",
-                          [](std::int64_t offset) { return PTSLBody(BodyGetClipList(clipPageLimit, offset)); },
-                          clipEntries};
+    const Listing listing{
+        PTSLCommand::getClipList, clipPageLimit, "clip_list",
+        [](std::int64_t offset) { return PTSLBody(BodyGetClipList(clipPageLimit, offset)); }, clipEntries};
     auto work = performOnMain(PTSLCommand::getClipList, listing.page(0), Tolerance(), true);
     const auto response = co_await std::move(work);
     // The first page is read leniently: an unreadable one is an empty clip list.
@@ -246,12 +252,13 @@ asio::awaitable<void> GRPCPTSLClient::paste() {
     co_await onMain(std::move(work));
 }
 
-asio::awaitable<void> GRPCPTSLClient::renameTargetClip(std::string clipName, std::string newName, bool renameFile) {
+asio::awaitable<void> GRPCPTSLClient::renameTargetClip(std::string clipName, std::string newName,
+                                                       bool renameFile) {
     auto self = shared_from_this();
-    auto work = self->send(PTSLCommand::renameTargetClip, [clip = std::move(clipName), next = std::move(newName),
-                                                           renameFile] {
-        return PTSLBody(BodyRenameTargetClip{clip, next, renameFile});
-    });
+    auto work = self->send(PTSLCommand::renameTargetClip,
+                           [clip = std::move(clipName), next = std::move(newName), renameFile] {
+                               return PTSLBody(BodyRenameTargetClip{clip, next, renameFile});
+                           });
     co_await onMain(std::move(work));
 }
 

@@ -57,7 +57,8 @@ asio::awaitable<PTSLTransportState> GRPCPTSLClient::transportStateOnMain() {
     auto work = performOnMain(PTSLCommand::getTransportState, PTSLBody(), Tolerance(), true);
     const auto response = co_await std::move(work);
     const auto reply = PTSLReplyBody::parse(response.bodyJSON);
-    if (auto token = values::text(values::member(reply, "current_setting"))) co_return PTSLTransportState(*token);
+    if (auto token = values::text(values::member(reply, "current_setting")))
+        co_return PTSLTransportState(*token);
     PTSLLog::error(fmt::format("PTSL GetTransportState: no 'current_setting' in body: {}",
                                PTSLReplyBody::excerpt(response.bodyJSON, 300)));
     co_return PTSLTransportState("");
@@ -75,7 +76,8 @@ kadro::AsyncQueue<ProToolsSessionEvent> GRPCPTSLClient::sessionEventStream() {
     return stream;
 }
 
-asio::awaitable<void> GRPCPTSLClient::produceEvents(std::weak_ptr<GRPCPTSLClient> client, EventProducer events) {
+asio::awaitable<void> GRPCPTSLClient::produceEvents(std::weak_ptr<GRPCPTSLClient> client,
+                                                    EventProducer events) {
     auto self = client.lock();
     if (!self) {
         events.finish();
@@ -83,7 +85,8 @@ asio::awaitable<void> GRPCPTSLClient::produceEvents(std::weak_ptr<GRPCPTSLClient
     }
     std::exception_ptr failure;
     try {
-        auto connecting = self->connectOnMain(std::string(eventsCompanyName), std::string(eventsApplicationName));
+        auto connecting =
+            self->connectOnMain(std::string(eventsCompanyName), std::string(eventsApplicationName));
         co_await std::move(connecting);
         if (PTSLVocabulary::hasEvents(self->hostVersion_)) {
             auto streaming = self->streamSubscribedEvents(events);
@@ -107,7 +110,8 @@ asio::awaitable<void> GRPCPTSLClient::streamSubscribedEvents(EventProducer event
     events.push(ProToolsSessionEvent::subscribed);
 
     ++taskCounter_;
-    auto messages = transport_->stream(PTSLRequest{taskCounter_, PTSLCommand::pollEvents, sessionId_, "", headerVersion_});
+    auto messages = transport_->stream(
+        PTSLRequest{taskCounter_, PTSLCommand::pollEvents, sessionId_, "", headerVersion_});
     for (;;) {
         // Ends with nothing when the host ends the call or the producer is cancelled.
         auto next = messages.next();
@@ -168,7 +172,8 @@ bool GRPCPTSLClient::isAlreadySubscribed(const std::vector<PTSLCommandError>& er
     const auto says = [](const PTSLCommandError& e, std::string_view phrase) {
         return containsIgnoringCase(e.commandErrorMessage.value_or(""), phrase);
     };
-    if (std::none_of(errors.begin(), errors.end(), [&](const auto& e) { return says(e, "already subscribed"); }))
+    if (std::none_of(errors.begin(), errors.end(),
+                     [&](const auto& e) { return says(e, "already subscribed"); }))
         return false;
     return std::all_of(errors.begin(), errors.end(), [&](const PTSLCommandError& e) {
         const bool nonFatal = e.isWarning.value_or(false) ||

@@ -10,7 +10,8 @@
 
 namespace norvi::protools {
 
-asio::awaitable<void> GRPCPTSLClient::importSessionData(std::string fromSession, PTSLMatchTrackOptions matchOptions,
+asio::awaitable<void> GRPCPTSLClient::importSessionData(std::string fromSession,
+                                                        PTSLMatchTrackOptions matchOptions,
                                                         PTSLMainPlaylistOptions playlistOptions,
                                                         PTSLAudioMediaOptions audioOptions,
                                                         TrackDataToImport trackData) {
@@ -44,7 +45,8 @@ GRPCPTSLClient::importAudioAsTrack(std::vector<std::filesystem::path> files, PTS
                     location,
                     destinationPath ? std::optional<std::string>(destinationPath->string()) : std::nullopt,
                     LocationData{PTSLSpotLocationType::start,
-                                 spotLocation.value_or(TimelineLocation{PTSLTimelineLocationType::minSecs, "00:00:00.000"}),
+                                 spotLocation.value_or(
+                                     TimelineLocation{PTSLTimelineLocationType::minSecs, "00:00:00.000"}),
                                  std::nullopt},
                     std::nullopt};
     for (const auto& file : files)
@@ -82,8 +84,10 @@ asio::awaitable<void> GRPCPTSLClient::exportMixOnMain(BodyExportMix body) {
         const auto& start = *body.start_time;
         const auto& end = *body.end_time;
         if (start.time_type != end.time_type)
-            throw PTSLError::commandFailed("ExportMix start and end locations must use the same timeline type");
-        BodySetTimelineSelection range(start.location, end.location, start.location, start.time_type, hostVersion_);
+            throw PTSLError::commandFailed(
+                "ExportMix start and end locations must use the same timeline type");
+        BodySetTimelineSelection range(start.location, end.location, start.location, start.time_type,
+                                       hostVersion_);
         auto selecting = performOnMain(PTSLCommand::setTimelineSelection, range, Tolerance(), true);
         co_await std::move(selecting);
     }

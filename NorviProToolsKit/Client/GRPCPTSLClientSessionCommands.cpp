@@ -95,12 +95,13 @@ asio::awaitable<void> GRPCPTSLClient::openSession(std::string at) {
 
 asio::awaitable<void> GRPCPTSLClient::closeSession(bool saveOnClose) {
     auto self = shared_from_this();
-    auto work = self->send(PTSLCommand::closeSession, [saveOnClose] { return PTSLBody(BodyCloseSession{saveOnClose}); });
+    auto work = self->send(PTSLCommand::closeSession,
+                           [saveOnClose] { return PTSLBody(BodyCloseSession{saveOnClose}); });
     co_await onMain(std::move(work));
 }
 
-asio::awaitable<void> GRPCPTSLClient::createSession(std::string name, std::string location, PTSLSampleRate sampleRate,
-                                                    PTSLBitDepth bitDepth,
+asio::awaitable<void> GRPCPTSLClient::createSession(std::string name, std::string location,
+                                                    PTSLSampleRate sampleRate, PTSLBitDepth bitDepth,
                                                     std::optional<PTSLSessionTemplate> fromTemplate) {
     BodyCreateSession body{std::move(name),
                            std::move(location),
@@ -189,7 +190,8 @@ asio::awaitable<std::vector<std::filesystem::path>> GRPCPTSLClient::sessionFileL
     for (const auto& entry : *entries)
         if (!entry.is_object()) co_return std::vector<std::filesystem::path>{};
     for (const auto& entry : *entries)
-        if (auto path = values::text(values::member(entry, "path")); path && !path->empty()) out.emplace_back(*path);
+        if (auto path = values::text(values::member(entry, "path")); path && !path->empty())
+            out.emplace_back(*path);
     co_return out;
 }
 

@@ -49,8 +49,9 @@ asio::awaitable<std::vector<kadro::Json>> GRPCPTSLClient::trackListEntries(Track
     const auto response = co_await std::move(work);
     auto reply = PTSLReplyBody::parse(response.bodyJSON);
     auto* list = reply.is_object() && reply.contains("track_list") ? &reply["track_list"] : nullptr;
-    const bool usable = list && list->is_array() &&
-                        std::all_of(list->begin(), list->end(), [](const kadro::Json& e) { return e.is_object(); });
+    const bool usable =
+        list && list->is_array() &&
+        std::all_of(list->begin(), list->end(), [](const kadro::Json& e) { return e.is_object(); });
     if (!usable) {
         PTSLLog::error(fmt::format(fmt::runtime(missingTrackListLine(static_cast<int>(listing))),
                                    PTSLReplyBody::excerpt(response.bodyJSON, 500)));
@@ -59,7 +60,8 @@ asio::awaitable<std::vector<kadro::Json>> GRPCPTSLClient::trackListEntries(Track
     if (list->empty() && listing == TrackListing::all)
         PTSLLog::info(fmt::format("PTSL GetTrackList → 0 tracks; body: {}",
                                   PTSLReplyBody::excerpt(response.bodyJSON, 500)));
-    co_return std::vector<kadro::Json>(std::make_move_iterator(list->begin()), std::make_move_iterator(list->end()));
+    co_return std::vector<kadro::Json>(std::make_move_iterator(list->begin()),
+                                       std::make_move_iterator(list->end()));
 }
 
 asio::awaitable<std::vector<Track>> GRPCPTSLClient::getTrackListOnMain() {
@@ -100,9 +102,9 @@ asio::awaitable<std::vector<TrackIsolationState>> GRPCPTSLClient::trackIsolation
     const auto count = [&](bool TrackIsolationState::*flag) {
         return std::count_if(states.begin(), states.end(), [&](const auto& s) { return s.*flag; });
     };
-    PTSLLog::info(fmt::format("PTSL isolation snapshot: {} tracks — soloed {}, muted {}, solo-safe {}", states.size(),
-                              count(&TrackIsolationState::isSoloed), count(&TrackIsolationState::isMuted),
-                              count(&TrackIsolationState::isSoloSafe)));
+    PTSLLog::info(fmt::format("PTSL isolation snapshot: {} tracks — soloed {}, muted {}, solo-safe {}",
+                              states.size(), count(&TrackIsolationState::isSoloed),
+                              count(&TrackIsolationState::isMuted), count(&TrackIsolationState::isSoloSafe)));
     co_return states;
 }
 
@@ -126,13 +128,12 @@ asio::awaitable<std::vector<TrackIsolationState>> GRPCPTSLClient::trackIsolation
 
 // ---- creating ----
 
-asio::awaitable<std::vector<std::string>> GRPCPTSLClient::createTracks(std::int64_t count, std::string name,
-                                                                       PTSLTrackFormat format, PTSLNewTrackType type,
-                                                                       PTSLTrackTimebase timebase,
-                                                                       PTSLTrackInsertionPoint insertionPoint,
-                                                                       std::optional<std::string> relativeTo) {
-    BodyCreateNewTracks body(count, std::move(name), format, type, timebase, insertionPoint, std::move(relativeTo),
-                             std::nullopt);
+asio::awaitable<std::vector<std::string>>
+GRPCPTSLClient::createTracks(std::int64_t count, std::string name, PTSLTrackFormat format,
+                             PTSLNewTrackType type, PTSLTrackTimebase timebase,
+                             PTSLTrackInsertionPoint insertionPoint, std::optional<std::string> relativeTo) {
+    BodyCreateNewTracks body(count, std::move(name), format, type, timebase, insertionPoint,
+                             std::move(relativeTo), std::nullopt);
     auto self = shared_from_this();
     auto work = self->createTracksOnMain(std::move(body));
     co_return co_await onMain(std::move(work));
@@ -153,7 +154,9 @@ asio::awaitable<std::vector<std::string>> GRPCPTSLClient::createTracksOnMain(Bod
 void GRPCPTSLClient::requireTrackMutation(PTSLCommand command) const {
     const bool known = command == PTSLCommand::deleteTracks ? PTSLVocabulary::hasDeleteTracks(hostVersion_)
                                                             : PTSLVocabulary::hasTrackColors(hostVersion_);
-    if (!known) throw PTSLError::commandFailed(std::string(commandName(command)) + " requires Pro Tools 2025.10 or later");
+    if (!known)
+        throw PTSLError::commandFailed(std::string(commandName(command)) +
+                                       " requires Pro Tools 2025.10 or later");
 }
 
 asio::awaitable<void> GRPCPTSLClient::sendGated(PTSLCommand command, std::function<PTSLBody()> makeBody) {
@@ -177,8 +180,8 @@ asio::awaitable<std::vector<std::string>> GRPCPTSLClient::trackColorPalette() {
 
 asio::awaitable<std::vector<std::string>> GRPCPTSLClient::trackColorPaletteOnMain() {
     requireTrackMutation(PTSLCommand::getColorPalette);
-    auto work = performOnMain(PTSLCommand::getColorPalette, BodyGetColorPalette{PTSLColorPaletteTarget::tracks},
-                              Tolerance(), true);
+    auto work = performOnMain(PTSLCommand::getColorPalette,
+                              BodyGetColorPalette{PTSLColorPaletteTarget::tracks}, Tolerance(), true);
     const auto response = co_await std::move(work);
     try {
         auto reply = response.decodeBody<ColorPaletteReply>(PTSLCommand::getColorPalette);
@@ -189,7 +192,8 @@ asio::awaitable<std::vector<std::string>> GRPCPTSLClient::trackColorPaletteOnMai
     co_return std::vector<std::string>{};
 }
 
-asio::awaitable<void> GRPCPTSLClient::setTrackColor(std::vector<std::string> trackNames, std::int64_t colorIndex) {
+asio::awaitable<void> GRPCPTSLClient::setTrackColor(std::vector<std::string> trackNames,
+                                                    std::int64_t colorIndex) {
     auto self = shared_from_this();
     auto work = self->sendGated(PTSLCommand::setTrackColor, [names = std::move(trackNames), colorIndex] {
         return PTSLBody(BodySetTrackColor{names, colorIndex});
@@ -225,13 +229,15 @@ asio::awaitable<void> GRPCPTSLClient::setTrackOpenState(std::vector<std::string>
 
 asio::awaitable<void> GRPCPTSLClient::renameTargetTrack(std::string currentName, std::string newName) {
     auto self = shared_from_this();
-    auto work = self->send(PTSLCommand::renameTargetTrack, [current = std::move(currentName), next = std::move(newName)] {
-        return PTSLBody(BodyRenameTargetTrack{current, next});
-    });
+    auto work = self->send(PTSLCommand::renameTargetTrack,
+                           [current = std::move(currentName), next = std::move(newName)] {
+                               return PTSLBody(BodyRenameTargetTrack{current, next});
+                           });
     co_await onMain(std::move(work));
 }
 
-asio::awaitable<void> GRPCPTSLClient::selectTracksByName(std::vector<std::string> trackNames, PTSLSelectionMode mode) {
+asio::awaitable<void> GRPCPTSLClient::selectTracksByName(std::vector<std::string> trackNames,
+                                                         PTSLSelectionMode mode) {
     auto self = shared_from_this();
     auto work = self->send(PTSLCommand::selectTracksByName, [names = std::move(trackNames), mode] {
         return PTSLBody(BodySelectTracksByName(names, mode));

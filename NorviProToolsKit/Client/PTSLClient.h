@@ -75,7 +75,8 @@ public:
     virtual asio::awaitable<void> setTrackOpenState(std::vector<std::string> trackNames, bool enabled) = 0;
     virtual asio::awaitable<void> renameTargetTrack(std::string currentName, std::string newName) = 0;
     virtual asio::awaitable<std::vector<std::string>> trackColorPalette() = 0;
-    virtual asio::awaitable<void> setTrackColor(std::vector<std::string> trackNames, std::int64_t colorIndex) = 0;
+    virtual asio::awaitable<void> setTrackColor(std::vector<std::string> trackNames,
+                                                std::int64_t colorIndex) = 0;
     virtual asio::awaitable<void> selectTracksByName(std::vector<std::string> trackNames,
                                                      PTSLSelectionMode mode) = 0;
 
@@ -83,19 +84,22 @@ public:
     // In time code; none for no selection or a bare insertion point.
     virtual asio::awaitable<std::optional<TimelineSelection>> getTimelineSelection() = 0;
     // In the given unit; equal ends are a selection.
-    virtual asio::awaitable<std::optional<TimelineSelection>> timelineSelection(PTSLTimelineLocationType in) = 0;
+    virtual asio::awaitable<std::optional<TimelineSelection>>
+    timelineSelection(PTSLTimelineLocationType in) = 0;
     virtual asio::awaitable<void> setTimelineSelection(std::string start, std::string stop) = 0;
-    virtual asio::awaitable<void> setTimelineSelection(std::string start, std::string stop, std::string marker,
-                                                       PTSLTimelineLocationType in) = 0;
+    virtual asio::awaitable<void> setTimelineSelection(std::string start, std::string stop,
+                                                       std::string marker, PTSLTimelineLocationType in) = 0;
     virtual asio::awaitable<std::vector<PTSLClip>> clipList(double sampleRate) = 0;
     virtual asio::awaitable<std::vector<PTSLMemoryLocation>> getMemoryLocations() = 0;
     virtual asio::awaitable<void> selectAllClipsOnTrack(std::string named) = 0;
     virtual asio::awaitable<void> cut() = 0;
     virtual asio::awaitable<void> paste() = 0;
-    virtual asio::awaitable<void> renameTargetClip(std::string clipName, std::string newName, bool renameFile) = 0;
+    virtual asio::awaitable<void> renameTargetClip(std::string clipName, std::string newName,
+                                                   bool renameFile) = 0;
 
     // ---- import and export ----
-    virtual asio::awaitable<void> importSessionData(std::string fromSession, PTSLMatchTrackOptions matchOptions,
+    virtual asio::awaitable<void> importSessionData(std::string fromSession,
+                                                    PTSLMatchTrackOptions matchOptions,
                                                     PTSLMainPlaylistOptions playlistOptions,
                                                     PTSLAudioMediaOptions audioOptions,
                                                     TrackDataToImport trackData) = 0;

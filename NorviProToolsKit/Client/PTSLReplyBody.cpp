@@ -7,7 +7,8 @@ namespace norvi::protools {
 kadro::Json PTSLReplyBody::parse(const std::string& body) {
     auto json = kadro::Json::parse(body, nullptr, false);
     if (json.is_discarded()) throw kadro::DecodingError({}, "the reply body is not JSON text");
-    if (!json.is_structured()) throw kadro::DecodingError({}, "the reply body is neither an object nor an array");
+    if (!json.is_structured())
+        throw kadro::DecodingError({}, "the reply body is neither an object nor an array");
     return json;
 }
 
@@ -16,7 +17,8 @@ std::string PTSLReplyBody::excerpt(std::string_view body, std::size_t characters
     for (std::size_t n = 0; at < body.size() && n < characters; ++n) {
         ++at;
         // Continuation bytes belong to the character before them.
-        while (at < body.size() && (static_cast<unsigned char>(body[at]) & 0xC0) == 0x80) ++at;
+        while (at < body.size() && (static_cast<unsigned char>(body[at]) & 0xC0) == 0x80)
+            ++at;
     }
     return std::string(body.substr(0, at));
 }

@@ -72,28 +72,32 @@ TEST_F(ClipCommands, ListingsThatStopEarlySaySo) {
         std::string secondPage;
         std::string says;
     } cases[] = {
-        {R"({"memory_locations": [], "pagination_response": {"total": 5}})", "ended after 2 of the 5 entries"},
+        {R"({"memory_locations": [], "pagination_response": {"total": 5}})",
+         "ended after 2 of the 5 entries"},
         {R"({"other": []})", "missing 'memory_locations' at offset 2; 2 entries read, more remain"},
     };
     for (const auto& c : cases) {
-        scriptBody(PTSLCommand::getMemoryLocations,
-                   std::string(R"({"memory_locations": [)") + entry + "," + entry +
-                       R"(], "pagination_response": {"total": 5}})");
+        scriptBody(PTSLCommand::getMemoryLocations, std::string(R"({"memory_locations": [)") + entry + "," +
+                                                        entry + R"(], "pagination_response": {"total": 5}})");
         scriptBody(PTSLCommand::getMemoryLocations, c.secondPage);
         const auto error = failure(client->getMemoryLocations());
         EXPECT_EQ(error.kind(), PTSLError::Kind::commandFailed);
         EXPECT_NE(error.message().find(c.says), std::string::npos) << error.message();
     }
-    scriptBody(PTSLCommand::getClipList, R"({"clip_list": [{"clip_full_name": "a"}], "pagination_response": {"total": 3}})");
+    scriptBody(PTSLCommand::getClipList,
+               R"({"clip_list": [{"clip_full_name": "a"}], "pagination_response": {"total": 3}})");
     scriptBody(PTSLCommand::getClipList, R"({"clip_list": []})");
-    EXPECT_NE(failure(client->clipList(48000)).message().find("GetClipList ended after 1 of the 3"), std::string::npos);
+    EXPECT_NE(failure(client->clipList(48000)).message().find("GetClipList ended after 1 of the 3"),
+              std::string::npos);
 }
 
 TEST_F(ClipCommands, ClipListOnlyFromHostsThatHaveIt) {
     const struct {
         std::optional<standin::ServiceVersion> version;
         bool asks;
-    } hosts[] = {{std::nullopt, false}, {standin::ServiceVersion{2025, 5, 9}, false}, {standin::ServiceVersion{2025, 6, 0}, true}};
+    } hosts[] = {{std::nullopt, false},
+                 {standin::ServiceVersion{2025, 5, 9}, false},
+                 {standin::ServiceVersion{2025, 6, 0}, true}};
     for (const auto& host : hosts) {
         auto client = clientOf(host.version);
         openSession([](standin::StandInSession& s) { s.clips.push_back(clipAt("a", "A", 0, 10)); });
@@ -191,7 +195,8 @@ TEST_F(ClipCommands, OlderHostsGetTheirOwnSelectionBodies) {
                            {"post_roll_stop_time", "960"},
                            {"pre_roll_enabled", "TB_False"},
                            {"post_roll_enabled", "TB_False"}}));
-    EXPECT_EQ(run(client->timelineSelection(PTSLTimelineLocationType::samples)), (TimelineSelection{"480", "960"}));
+    EXPECT_EQ(run(client->timelineSelection(PTSLTimelineLocationType::samples)),
+              (TimelineSelection{"480", "960"}));
     EXPECT_EQ(sent(PTSLCommand::getTimelineSelection).back(), kadro::Json({{"time_scale", "Samples"}}));
 }
 

@@ -20,8 +20,9 @@ protected:
 
     std::vector<std::string> importFiles(GRPCPTSLClient& client, std::vector<std::filesystem::path> files,
                                          std::optional<TimelineLocation> spot = std::nullopt) {
-        return run(client.importAudioAsTrack(std::move(files), PTSLAudioOperation::copy, PTSLMediaDestination::newTrack,
-                                             PTSLMediaLocation::spot, std::nullopt, std::move(spot)));
+        return run(client.importAudioAsTrack(std::move(files), PTSLAudioOperation::copy,
+                                             PTSLMediaDestination::newTrack, PTSLMediaLocation::spot,
+                                             std::nullopt, std::move(spot)));
     }
 
     kadro::testing::ScratchFolder media;
@@ -45,8 +46,8 @@ BodyExportMix bounceOfReel(std::optional<PTSLTimelineLocation> start, std::optio
         std::move(end),
     };
     if (mp3)
-        mix.audio_encoding_options =
-            ExportAudioEncodingOptions{ExportMP3EncodingOptions{PTSLMP3BitRate::kbps320, PTSLMP3Quality::highest}};
+        mix.audio_encoding_options = ExportAudioEncodingOptions{
+            ExportMP3EncodingOptions{PTSLMP3BitRate::kbps320, PTSLMP3Quality::highest}};
     return mix;
 }
 
@@ -63,7 +64,8 @@ TEST_F(ImportExportCommands, AudioFilesAreImportedWithTheHostsTokens) {
         standin::ServiceVersion version;
         const char* destination;
         const char* spot;
-    } hosts[] = {{{2025, 5, 0}, "MD_NewTrack", "Start"}, {{2025, 10, 0}, "MDestination_NewTrack", "SLType_Start"}};
+    } hosts[] = {{{2025, 5, 0}, "MD_NewTrack", "Start"},
+                 {{2025, 10, 0}, "MDestination_NewTrack", "SLType_Start"}};
     for (const auto& host : hosts) {
         auto client = clientOf(host.version);
         openSession();
@@ -73,26 +75,29 @@ TEST_F(ImportExportCommands, AudioFilesAreImportedWithTheHostsTokens) {
         EXPECT_EQ(body["audio_data"]["file_list"], kadro::Json({a.string(), b.string()}));
         EXPECT_EQ(body["audio_data"]["destination"], host.destination);
         EXPECT_FALSE(body["audio_data"].contains("destination_path"));
-        EXPECT_EQ(body["audio_data"]["location_data"],
-                  kadro::Json({{"location_type", host.spot},
-                               {"location", {{"time_type", "TLType_MinSecs"}, {"location", "00:00:00.000"}}}}));
+        EXPECT_EQ(
+            body["audio_data"]["location_data"],
+            kadro::Json({{"location_type", host.spot},
+                         {"location", {{"time_type", "TLType_MinSecs"}, {"location", "00:00:00.000"}}}}));
         EXPECT_EQ(session().fileLocations, (std::vector<std::string>{a.string(), b.string()}));
     }
     EXPECT_EQ(recorded(false).size(), 2u);
 
     auto client = clientOf();
     importFiles(*client, {a}, TimelineLocation{PTSLTimelineLocationType::samples, "48000"});
-    EXPECT_EQ(sent(PTSLCommand::importAudio).back()["audio_data"]["location_data"]["location"]["location"], "48000");
+    EXPECT_EQ(sent(PTSLCommand::importAudio).back()["audio_data"]["location_data"]["location"]["location"],
+              "48000");
 
-    const auto missing = failure(client->importAudioAsTrack({media / "gone.wav"}, PTSLAudioOperation::add,
-                                                            PTSLMediaDestination::clipList, PTSLMediaLocation::spot,
-                                                            media.path(), std::nullopt));
+    const auto missing = failure(client->importAudioAsTrack(
+        {media / "gone.wav"}, PTSLAudioOperation::add, PTSLMediaDestination::clipList,
+        PTSLMediaLocation::spot, media.path(), std::nullopt));
     EXPECT_EQ(missing.kind(), PTSLError::Kind::commandFailed);
     EXPECT_NE(missing.message().find("could not be found"), std::string::npos) << missing.message();
     EXPECT_EQ(sent(PTSLCommand::importAudio).back()["audio_data"]["destination_path"], media.path().string());
     EXPECT_EQ(recorded(false).size(), 3u);
 
-    script(wireId(PTSLCommand::importAudio), standin::ScriptedReply::warnings({"a.wav was converted", "b.wav too"}));
+    script(wireId(PTSLCommand::importAudio),
+           standin::ScriptedReply::warnings({"a.wav was converted", "b.wav too"}));
     EXPECT_EQ(importFiles(*client, {a}), (std::vector<std::string>{"a.wav was converted", "b.wav too"}));
 }
 
@@ -110,8 +115,8 @@ TEST_F(ImportExportCommands, SessionDataIsImportedWithFixedMappings) {
         auto client = clientOf(host.version);
         openSession();
         run(client->importSessionData(source.string(), PTSLMatchTrackOptions::matchTracks,
-                                      PTSLMainPlaylistOptions::doNotImport, PTSLAudioMediaOptions::linkToSource,
-                                      trackData));
+                                      PTSLMainPlaylistOptions::doNotImport,
+                                      PTSLAudioMediaOptions::linkToSource, trackData));
         const auto body = sent(PTSLCommand::importAudio).back();
         EXPECT_EQ(body["import_type"], "Session");
         EXPECT_EQ(body["session_path"], source.string());
@@ -145,7 +150,8 @@ TEST_F(ImportExportCommands, NewerHostsGetTheWholeExport) {
 }
 
 TEST_F(ImportExportCommands, OlderHostsExportTheirTimelineSelection) {
-    for (const auto version : {std::optional<standin::ServiceVersion>(), std::optional(standin::ServiceVersion{2025, 5, 9})}) {
+    for (const auto version :
+         {std::optional<standin::ServiceVersion>(), std::optional(standin::ServiceVersion{2025, 5, 9})}) {
         auto client = clientOf(version);
         openSession();
         const auto exportsBefore = recorded(true).size();
@@ -163,14 +169,17 @@ TEST_F(ImportExportCommands, OlderHostsExportTheirTimelineSelection) {
         EXPECT_EQ(sent(PTSLCommand::setTimelineSelection).size(), selectionsBefore);
 
         const PTSLTimelineLocation endInSamples{"480000", PTSLTimelineLocationType::samples};
-        EXPECT_EQ(failure(client->exportMix(bounceOfReel(startTC, endInSamples, false))),
-                  PTSLError::commandFailed("ExportMix start and end locations must use the same timeline type"));
+        EXPECT_EQ(
+            failure(client->exportMix(bounceOfReel(startTC, endInSamples, false))),
+            PTSLError::commandFailed("ExportMix start and end locations must use the same timeline type"));
         EXPECT_EQ(sent(PTSLCommand::setTimelineSelection).size(), selectionsBefore);
         EXPECT_EQ(recorded(true).size(), exportsBefore + 2);
 
         // A refused selection ends the export before it is sent.
-        script(wireId(PTSLCommand::setTimelineSelection), standin::ScriptedReply::error("PT_InvalidParameter", "no"));
-        EXPECT_EQ(failure(client->exportMix(bounceOfReel(startTC, endTC, false))).kind(), PTSLError::Kind::commandFailed);
+        script(wireId(PTSLCommand::setTimelineSelection),
+               standin::ScriptedReply::error("PT_InvalidParameter", "no"));
+        EXPECT_EQ(failure(client->exportMix(bounceOfReel(startTC, endTC, false))).kind(),
+                  PTSLError::Kind::commandFailed);
         EXPECT_EQ(recorded(true).size(), exportsBefore + 2);
     }
 }

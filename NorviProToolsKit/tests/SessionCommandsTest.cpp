@@ -13,8 +13,11 @@ using SessionCommands = TypedClientFixture;
 
 TEST(SessionTokens, NumbersAreReadFromSampleRateAndBitDepthTokens) {
     const std::pair<const char*, std::int64_t> rates[] = {
-        {"SR_48000", 48000}, {"SR_176400", 176400}, {"SR_None", 44100}, {"48000", 48000}, {"", 44100},
-        {"SR_", 44100},      {"__", 44100},         {"SR_4_8", 8},      {"SR_٤٨٠٠٠", 44100}, {"SR_99999999999999999999", 44100},
+        {"SR_48000", 48000}, {"SR_176400", 176400},
+        {"SR_None", 44100},  {"48000", 48000},
+        {"", 44100},         {"SR_", 44100},
+        {"__", 44100},       {"SR_4_8", 8},
+        {"SR_٤٨٠٠٠", 44100}, {"SR_99999999999999999999", 44100},
     };
     for (const auto& [token, hz] : rates)
         EXPECT_EQ(GRPCPTSLClient::parseSampleRate(token), hz) << token;
@@ -48,11 +51,13 @@ TEST_F(SessionCommands, SessionsAreCreatedClosedOpenedAndDescribed) {
     EXPECT_EQ(failure(client->sessionName()).kind(), PTSLError::Kind::noOpenSession);
     run(client->openSession("/Sessions/Reel 2/Reel 2.ptx"));
     EXPECT_EQ(sent(PTSLCommand::openSession).back(),
-              kadro::Json({{"session_path", "/Sessions/Reel 2/Reel 2.ptx"}, {"behavior_options", kadro::Json::object()}}));
+              kadro::Json({{"session_path", "/Sessions/Reel 2/Reel 2.ptx"},
+                           {"behavior_options", kadro::Json::object()}}));
     EXPECT_EQ(run(client->sessionName()), "Reel 2");
 
     // No template: both template names are still sent, empty.
-    run(client->createSession("Reel 3", "/Sessions", PTSLSampleRate::sr48000, PTSLBitDepth::bit24, std::nullopt));
+    run(client->createSession("Reel 3", "/Sessions", PTSLSampleRate::sr48000, PTSLBitDepth::bit24,
+                              std::nullopt));
     const auto plain = sent(PTSLCommand::createSession).back();
     EXPECT_EQ(plain["create_from_template"], false);
     EXPECT_EQ(plain["template_group"], "");
@@ -60,8 +65,10 @@ TEST_F(SessionCommands, SessionsAreCreatedClosedOpenedAndDescribed) {
 
     const auto refusals = {
         failure(client->openSession("/Sessions/Nowhere.ptx")),
-        failure(client->createSession("Reel 3", "/Sessions", PTSLSampleRate::sr48000, PTSLBitDepth::bit24, std::nullopt)),
-        failure(client->createSession("Reel 4", "/Sessions", PTSLSampleRate::none, PTSLBitDepth::bit24, std::nullopt)),
+        failure(client->createSession("Reel 3", "/Sessions", PTSLSampleRate::sr48000, PTSLBitDepth::bit24,
+                                      std::nullopt)),
+        failure(client->createSession("Reel 4", "/Sessions", PTSLSampleRate::none, PTSLBitDepth::bit24,
+                                      std::nullopt)),
     };
     for (const auto& error : refusals)
         EXPECT_EQ(error.kind(), PTSLError::Kind::commandFailed) << error.message();
@@ -95,7 +102,8 @@ TEST_F(SessionCommands, SessionInfoWithoutAPath) {
     scriptBody(PTSLCommand::getSessionName, R"({"session_name": ""})");
     EXPECT_EQ(run(client->sessionName()), "");
     scriptBody(PTSLCommand::getSessionName, "[]");
-    EXPECT_EQ(failure(client->sessionName()), PTSLError::commandFailed("PTSL GetSessionName response missing 'session_name'"));
+    EXPECT_EQ(failure(client->sessionName()),
+              PTSLError::commandFailed("PTSL GetSessionName response missing 'session_name'"));
     scriptBody(PTSLCommand::getSessionName, "7");
     EXPECT_THROW(run(client->sessionName()), kadro::DecodingError);
 }
@@ -105,7 +113,8 @@ TEST_F(SessionCommands, FileLocationsAndSessionInfoText) {
     openSession([](standin::StandInSession& s) { s.fileLocations = {"/Media/a.wav", "/Media/b b.wav"}; });
     EXPECT_EQ(run(client->sessionFileLocations()),
               (std::vector<std::filesystem::path>{"/Media/a.wav", "/Media/b b.wav"}));
-    EXPECT_EQ(sent(PTSLCommand::getFileLocation).back(), kadro::Json::parse(R"({"pagination_request": {"limit": 0, "offset": 0}})"));
+    EXPECT_EQ(sent(PTSLCommand::getFileLocation).back(),
+              kadro::Json::parse(R"({"pagination_request": {"limit": 0, "offset": 0}})"));
 
     const std::pair<std::string, std::vector<std::filesystem::path>> replies[] = {
         {R"({"file_locations": [{"path": ""}, {"path": "/x.wav"}, {"info": {}}]})", {"/x.wav"}},

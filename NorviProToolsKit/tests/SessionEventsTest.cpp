@@ -26,7 +26,8 @@ protected:
     static asio::awaitable<void> until(std::function<bool()> condition) {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         while (!condition()) {
-            if (std::chrono::steady_clock::now() > deadline) throw std::runtime_error("the stand-in never got there");
+            if (std::chrono::steady_clock::now() > deadline)
+                throw std::runtime_error("the stand-in never got there");
             auto executor = co_await asio::this_coro::executor;
             auto yielding = asio::post(executor, asio::use_awaitable);
             co_await std::move(yielding);
@@ -82,14 +83,18 @@ TEST(SessionEventDecoding, MessagesAndSubscriptionRefusals) {
     for (const auto& [body, event] : messages)
         EXPECT_EQ(GRPCPTSLClient::decodeSessionEvent(body), event) << body;
 
-    const auto entry = [](std::optional<std::string> type, std::optional<std::string> message, bool warning = false) {
+    const auto entry = [](std::optional<std::string> type, std::optional<std::string> message,
+                          bool warning = false) {
         return PTSLCommandError{std::move(type), std::move(message), warning};
     };
     const std::pair<std::vector<PTSLCommandError>, bool> lists[] = {
         {{entry("PT_X", "Event is ALREADY Subscribed")}, true},
-        {{entry("PT_X", "already subscribed"), entry("PT_X", "No events were successfully subscribed")}, true},
+        {{entry("PT_X", "already subscribed"), entry("PT_X", "No events were successfully subscribed")},
+         true},
         {{entry("PT_X", "already subscribed"), entry("PT_X", "disk full")}, false},
-        {{entry("PT_X", "already subscribed"), entry("PT_X", "disk full", true), entry("PT_Info", std::nullopt)}, true},
+        {{entry("PT_X", "already subscribed"), entry("PT_X", "disk full", true),
+          entry("PT_Info", std::nullopt)},
+         true},
         {{entry("PT_X", "No events were successfully subscribed")}, false},
         {{entry("PT_X", "disk full", true), entry("PT_X", "already subscribed", true)}, true},
         {{}, false},
@@ -140,8 +145,9 @@ TEST_F(SessionEvents, NewerHostsDeliverSubscribedEventsUntilTheStreamIsDropped) 
 TEST_F(SessionEvents, EventCallsAreReadInOrderAndEndWithTheCall) {
     auto client = clientOf();
     standin::StreamScript call;
-    for (const char* body : {R"({"event": {"event_id": "EId_SessionOpened"}})", R"({"event": {"event_id": "EId_Other"}})",
-                             "not JSON", R"({"event": {"event_id": "EId_SessionCreated"}})"}) {
+    for (const char* body :
+         {R"({"event": {"event_id": "EId_SessionOpened"}})", R"({"event": {"event_id": "EId_Other"}})",
+          "not JSON", R"({"event": {"event_id": "EId_SessionCreated"}})"}) {
         call.replies.push_back({});
         call.replies.back().body = body;
     }
@@ -155,12 +161,14 @@ TEST_F(SessionEvents, EventCallsAreReadInOrderAndEndWithTheCall) {
             seen.push_back(*event);
         }
     };
-    EXPECT_EQ(run(drain(client->sessionEventStream())), (Events{Event::subscribed, Event::opened, Event::created}));
+    EXPECT_EQ(run(drain(client->sessionEventStream())),
+              (Events{Event::subscribed, Event::opened, Event::created}));
 
     // A refusal that is not only "already subscribed" ends the stream with the command's error.
     standin::ScriptedReply refused;
     refused.status = 4;
-    refused.errorJSON = R"({"errors": [{"command_error_type": "PT_X", "command_error_message": "already subscribed"},
+    refused.errorJSON =
+        R"({"errors": [{"command_error_type": "PT_X", "command_error_message": "already subscribed"},
                                       {"command_error_type": "PT_X", "command_error_message": "disk full"}]})";
     script(ptsl::CId_SubscribeToEvents, refused);
     EXPECT_EQ(failure(drain(client->sessionEventStream())).kind(), PTSLError::Kind::commandFailed);

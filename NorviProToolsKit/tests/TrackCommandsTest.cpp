@@ -44,9 +44,10 @@ TEST_F(TrackCommands, TracksAreCreatedRenamedColouredSelectedAndDeleted) {
     EXPECT_EQ(run(client->createTracks(2, "F", PTSLTrackFormat::mono, PTSLNewTrackType::audio,
                                        PTSLTrackTimebase::samples, PTSLTrackInsertionPoint::after, "F1")),
               (Names{"F 1", "F 2"}));
-    EXPECT_EQ(run(client->createTracks(1, "Music", PTSLTrackFormat::stereo, PTSLNewTrackType::basicFolder,
-                                       PTSLTrackTimebase::samples, PTSLTrackInsertionPoint::first, std::nullopt)),
-              (Names{"Music"}));
+    EXPECT_EQ(
+        run(client->createTracks(1, "Music", PTSLTrackFormat::stereo, PTSLNewTrackType::basicFolder,
+                                 PTSLTrackTimebase::samples, PTSLTrackInsertionPoint::first, std::nullopt)),
+        (Names{"Music"}));
     EXPECT_FALSE(sent(PTSLCommand::createNewTracks).back().contains("insertion_point_track_name"));
     run(client->renameTargetTrack("F 2", "Dia B"));
     run(client->setTrackColor({"F", "Dia B"}, 5));
@@ -87,7 +88,10 @@ TEST_F(TrackCommands, RefusalsReachTheCallerAndChangeNothing) {
         std::string says;
     } cases[] = {
         {[&] { return client->renameTargetTrack("FX", "F1"); }, "F1"},
-        {[&] { return client->deleteTracks({"FX", "Nope"}); }, "could not be found"},
+        {[&] {
+             return client->deleteTracks({"FX", "Nope"});
+         },
+         "could not be found"},
         {[&] { return client->setTrackColor({"FX"}, 99); }, "palette"},
         {[&] { return client->setTrackOpenState({"FX"}, false); }, "folder"},
         {[&] { return client->selectTracksByName({"Nope"}, PTSLSelectionMode::add); }, "could not be found"},
@@ -100,8 +104,8 @@ TEST_F(TrackCommands, RefusalsReachTheCallerAndChangeNothing) {
     }
     EXPECT_EQ(session().tracks, before);
 
-    run(client->createTracks(1, "FX", PTSLTrackFormat::mono, PTSLNewTrackType::audio, PTSLTrackTimebase::samples,
-                             PTSLTrackInsertionPoint::last, std::nullopt));
+    run(client->createTracks(1, "FX", PTSLTrackFormat::mono, PTSLNewTrackType::audio,
+                             PTSLTrackTimebase::samples, PTSLTrackInsertionPoint::last, std::nullopt));
     standIn.host().withSessions([](standin::SessionStore& store) { store.close(false); });
     EXPECT_EQ(failure(client->getTrackList()).kind(), PTSLError::Kind::noOpenSession);
 }
@@ -157,7 +161,8 @@ TEST_F(TrackCommands, HostVersionChoosesFiltersAndGatesNewerCommands) {
                   PTSLError::commandFailed("SetTrackColor requires Pro Tools 2025.10 or later"));
         EXPECT_EQ(requests().size(), seenBefore) << "refused before sending";
         // Sent anyway, the older host refuses it as unknown.
-        EXPECT_EQ(failure(client->perform(PTSLCommand::deleteTracks, BodyDeleteTracks{{"FX"}}, nullptr, true)).kind(),
+        EXPECT_EQ(failure(client->perform(PTSLCommand::deleteTracks, BodyDeleteTracks{{"FX"}}, nullptr, true))
+                      .kind(),
                   PTSLError::Kind::commandFailed);
         EXPECT_NE(session().track("FX"), nullptr);
     }
@@ -177,22 +182,27 @@ TEST_F(TrackCommands, RepliesOfTheWrongShape) {
     EXPECT_TRUE(run(client->getTrackList()).empty());
     scriptBody(PTSLCommand::getTrackList, "not JSON");
     EXPECT_THROW(run(client->getSelectedTracks()), kadro::DecodingError);
-    scriptBody(PTSLCommand::getTrackList, R"({"track_list": [{"name": ""}, {"type": "TT_Audio"}, {"name": "A"}]})");
-    EXPECT_EQ(run(client->trackIsolationStates()), (std::vector<TrackIsolationState>{{"A", false, false, false}}));
+    scriptBody(PTSLCommand::getTrackList,
+               R"({"track_list": [{"name": ""}, {"type": "TT_Audio"}, {"name": "A"}]})");
+    EXPECT_EQ(run(client->trackIsolationStates()),
+              (std::vector<TrackIsolationState>{{"A", false, false, false}}));
 
     // Tracks a command made are named in its reply; a reply that does not say which is an error.
-    for (const char* body : {"", "not JSON", R"({"created_track_names": 5})", R"({"created_track_names": [1]})"}) {
+    for (const char* body :
+         {"", "not JSON", R"({"created_track_names": 5})", R"({"created_track_names": [1]})"}) {
         scriptBody(PTSLCommand::createNewTracks, body);
-        const auto error = failure(client->createTracks(1, "A", PTSLTrackFormat::mono, PTSLNewTrackType::audio,
-                                                        PTSLTrackTimebase::samples, PTSLTrackInsertionPoint::last,
-                                                        std::nullopt));
+        const auto error = failure(client->createTracks(1, "A", PTSLTrackFormat::mono,
+                                                        PTSLNewTrackType::audio, PTSLTrackTimebase::samples,
+                                                        PTSLTrackInsertionPoint::last, std::nullopt));
         EXPECT_EQ(error.kind(), PTSLError::Kind::commandFailed) << body;
-        EXPECT_TRUE(error.message().starts_with("Malformed PTSL response body: CreateNewTracks")) << error.message();
+        EXPECT_TRUE(error.message().starts_with("Malformed PTSL response body: CreateNewTracks"))
+            << error.message();
     }
     scriptBody(PTSLCommand::createNewTracks, "{}");
-    EXPECT_TRUE(run(client->createTracks(1, "A", PTSLTrackFormat::mono, PTSLNewTrackType::audio,
-                                         PTSLTrackTimebase::samples, PTSLTrackInsertionPoint::last, std::nullopt))
-                    .empty());
+    EXPECT_TRUE(
+        run(client->createTracks(1, "A", PTSLTrackFormat::mono, PTSLNewTrackType::audio,
+                                 PTSLTrackTimebase::samples, PTSLTrackInsertionPoint::last, std::nullopt))
+            .empty());
 
     for (const char* body : {R"({"color_list": null})", "{}", "", R"({"color_list": 3})"}) {
         scriptBody(PTSLCommand::getColorPalette, body);

@@ -14,7 +14,8 @@ using Unit = TimelinePosition::Unit;
 
 Unit unitOf(const std::string& token) {
     if (auto unit = TimelinePosition::unitNamed(token)) return *unit;
-    throw StandInRefusal::invalid("The stand-in counts the timeline in samples and time code only, not " + token);
+    throw StandInRefusal::invalid("The stand-in counts the timeline in samples and time code only, not " +
+                                  token);
 }
 
 // The unit of a set selection: the one named, else what the in time looks like.
@@ -26,7 +27,8 @@ Unit unitOfSelection(const RequestBody& body, const std::string& inTime) {
 Answer getSelection(StandInHost& host, const ptsl::Request& request) {
     const RequestBody body(request);
     const auto& session = host.sessionsUnderLock().require();
-    const auto unit = unitOf(body.optionalText("time_scale").value_or(body.optionalText("location_type").value_or("")));
+    const auto unit =
+        unitOf(body.optionalText("time_scale").value_or(body.optionalText("location_type").value_or("")));
     const auto text = [&](std::int64_t samples) {
         return TimelinePosition::format(samples, unit, session.sampleRate, session.timecodeRate);
     };
@@ -79,14 +81,15 @@ Answer memoryLocations(StandInHost& host, const ptsl::Request& request) {
     const auto& session = host.sessionsUnderLock().require();
     auto all = nlohmann::json::array();
     for (const auto& m : session.memoryLocations)
-        all.push_back({{"number", m.number},
-                       {"name", m.name},
-                       {"start_time", std::to_string(m.start)},
-                       {"end_time", std::to_string(m.end)},
-                       {"time_properties", m.isMarker ? tokenFor(profile, "TP_Marker", "TProperties_Marker")
-                                                      : tokenFor(profile, "TP_Selection", "TProperties_Selection")},
-                       {"track_name", m.trackName},
-                       {"color_index", m.colorIndex}});
+        all.push_back(
+            {{"number", m.number},
+             {"name", m.name},
+             {"start_time", std::to_string(m.start)},
+             {"end_time", std::to_string(m.end)},
+             {"time_properties", m.isMarker ? tokenFor(profile, "TP_Marker", "TProperties_Marker")
+                                            : tokenFor(profile, "TP_Selection", "TProperties_Selection")},
+             {"track_name", m.trackName},
+             {"color_index", m.colorIndex}});
     nlohmann::json reply;
     writePage(reply, "memory_locations", all, body.page(), profile.maxPageSize);
     return host.completed(request, reply);
@@ -103,8 +106,8 @@ StandInHost::CommandHandler edit(void (*change)(StandInSession&, const RequestBo
 
 Answer transportState(StandInHost& host, const ptsl::Request& request) {
     const auto& session = host.sessionsUnderLock().require();
-    return host.completed(request,
-                          {{"current_setting", session.playing ? "TS_TransportPlaying" : "TS_TransportStopped"}});
+    return host.completed(
+        request, {{"current_setting", session.playing ? "TS_TransportPlaying" : "TS_TransportStopped"}});
 }
 
 } // namespace

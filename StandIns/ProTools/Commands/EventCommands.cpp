@@ -11,7 +11,9 @@ constexpr int completedStatus = 3;
 constexpr int failedStatus = 4;
 
 nlohmann::json subscriptionEntry(const std::string& message, bool isWarning) {
-    return {{"command_error_type", "PT_InvalidParameter"}, {"command_error_message", message}, {"is_warning", isWarning}};
+    return {{"command_error_type", "PT_InvalidParameter"},
+            {"command_error_message", message},
+            {"is_warning", isWarning}};
 }
 
 // Events already subscribed to or unknown are warnings while another one was added; when none was,

@@ -33,8 +33,8 @@ template <class T> struct TokenSpelling {
 
 // The value of a token in the host's own generation; any other spelling is refused naming the key.
 template <class T, std::size_t N>
-T readToken(const HostProfile& profile, const std::string& token, const std::array<TokenSpelling<T>, N>& table,
-            const char* key) {
+T readToken(const HostProfile& profile, const std::string& token,
+            const std::array<TokenSpelling<T>, N>& table, const char* key) {
     const bool newer = speaksNewerTokens(profile);
     for (const auto& row : table)
         if (token == (newer ? row.newer : row.older)) return row.value;

@@ -13,13 +13,15 @@ namespace {
 
 const nlohmann::json& objectIn(const nlohmann::json& parent, const char* key) {
     const auto it = parent.find(key);
-    if (it == parent.end() || !it->is_object()) throw StandInRefusal::invalid(std::string("\"") + key + "\" must be an object");
+    if (it == parent.end() || !it->is_object())
+        throw StandInRefusal::invalid(std::string("\"") + key + "\" must be an object");
     return *it;
 }
 
 std::string textIn(const nlohmann::json& parent, const char* key) {
     const auto it = parent.find(key);
-    if (it == parent.end() || !it->is_string()) throw StandInRefusal::invalid(std::string("\"") + key + "\" must be text");
+    if (it == parent.end() || !it->is_string())
+        throw StandInRefusal::invalid(std::string("\"") + key + "\" must be text");
     return it->get<std::string>();
 }
 
@@ -34,10 +36,11 @@ void importAudio(const HostProfile& profile, StandInSession& session, const nloh
     if (files == audio.end() || !files->is_array() || files->empty())
         throw StandInRefusal::invalid("\"file_list\" must name the files to import");
     // Tokens in the host's own spelling.
-    const std::array<TokenSpelling<int>, 4> destinations{{{"MD_NewTrack", "MDestination_NewTrack", 0},
-                                                          {"MD_ClipList", "MDestination_ClipList", 1},
-                                                          {"MD_MainVideoTrack", "MDestination_MainVideoTrack", 2},
-                                                          {"MD_None", "MDestination_None", 3}}};
+    const std::array<TokenSpelling<int>, 4> destinations{
+        {{"MD_NewTrack", "MDestination_NewTrack", 0},
+         {"MD_ClipList", "MDestination_ClipList", 1},
+         {"MD_MainVideoTrack", "MDestination_MainVideoTrack", 2},
+         {"MD_None", "MDestination_None", 3}}};
     const std::array<TokenSpelling<int>, 5> locations{{{"ML_SessionStart", "MLocation_SessionStart", 0},
                                                        {"ML_SongStart", "MLocation_SongStart", 1},
                                                        {"ML_Selection", "MLocation_Selection", 2},
@@ -53,7 +56,8 @@ void importAudio(const HostProfile& profile, StandInSession& session, const nloh
         paths.push_back(f.get<std::string>());
     }
     for (const auto& p : paths)
-        if (std::find(session.fileLocations.begin(), session.fileLocations.end(), p) == session.fileLocations.end())
+        if (std::find(session.fileLocations.begin(), session.fileLocations.end(), p) ==
+            session.fileLocations.end())
             session.fileLocations.push_back(p);
 }
 

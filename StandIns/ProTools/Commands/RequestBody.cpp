@@ -69,7 +69,8 @@ std::pair<std::int64_t, std::int64_t> RequestBody::page() const {
     const auto& p = object("pagination_request");
     const auto number = [&](const char* key) -> std::int64_t {
         if (!p.contains(key)) return 0;
-        if (!p[key].is_number_integer() || p[key].get<std::int64_t>() < 0) throw badKey(key, "a whole number");
+        if (!p[key].is_number_integer() || p[key].get<std::int64_t>() < 0)
+            throw badKey(key, "a whole number");
         return p[key].get<std::int64_t>();
     };
     return {number("limit"), number("offset")};

@@ -28,7 +28,8 @@ const std::array<TokenSpelling<int>, 3> bitDepths{{
 
 // The session file CreateSession makes: a folder named after the session holding "<name>.ptx".
 std::string sessionFilePath(std::string location, const std::string& name) {
-    while (location.size() > 1 && location.back() == '/') location.pop_back();
+    while (location.size() > 1 && location.back() == '/')
+        location.pop_back();
     return location + "/" + name + "/" + name + ".ptx";
 }
 
@@ -37,7 +38,8 @@ Answer openSession(StandInHost& host, const ptsl::Request& request) {
     const auto path = body.text("session_path");
     auto& store = host.sessionsUnderLock();
     const auto file = store.files.find(path);
-    if (file == store.files.end()) throw StandInRefusal("PT_FileNotFound", "Could not find the session file " + path);
+    if (file == store.files.end())
+        throw StandInRefusal("PT_FileNotFound", "Could not find the session file " + path);
     store.open(file->second);
     return host.completed(request, nlohmann::json::object());
 }
@@ -56,10 +58,12 @@ Answer createSession(StandInHost& host, const ptsl::Request& request) {
     readToken(profile, session.bitDepthToken, bitDepths, "bit_depth");
     session.path = sessionFilePath(location, session.name);
     auto& store = host.sessionsUnderLock();
-    if (store.files.count(session.path)) throw StandInRefusal("PT_FileExists", "A session exists at " + session.path);
+    if (store.files.count(session.path))
+        throw StandInRefusal("PT_FileExists", "A session exists at " + session.path);
     if (body.flag("create_from_template")) {
         const auto found = store.templates.find({body.text("template_group"), body.text("template_name")});
-        if (found == store.templates.end()) throw StandInRefusal("PT_FileNotFound", "No such session template");
+        if (found == store.templates.end())
+            throw StandInRefusal("PT_FileNotFound", "No such session template");
         session.tracks = found->second.tracks;
         session.clips = found->second.clips;
         session.memoryLocations = found->second.memoryLocations;
@@ -100,9 +104,10 @@ void installSessionFileCommands(StandInHost& host) {
     host.handle(ptsl::CId_GetSessionName, about([](const StandInSession& s) {
                     return nlohmann::json{{"session_name", s.name}};
                 }));
-    host.handle(ptsl::CId_GetSessionPath, about([](const StandInSession& s) {
-                    return nlohmann::json{{"session_path", {{"path", s.path}, {"info", {{"is_online", true}}}}}};
-                }));
+    host.handle(
+        ptsl::CId_GetSessionPath, about([](const StandInSession& s) {
+            return nlohmann::json{{"session_path", {{"path", s.path}, {"info", {{"is_online", true}}}}}};
+        }));
     host.handle(ptsl::CId_GetSessionSampleRate, about([](const StandInSession& s) {
                     return nlohmann::json{{"sample_rate", s.sampleRateToken}};
                 }));

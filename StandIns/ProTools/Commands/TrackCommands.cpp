@@ -67,7 +67,8 @@ const std::array<TokenSpelling<bool>, 2> filters{{
     {"Selected", "TLFilter_Selected", true},
 }};
 
-template <class T, std::size_t N> std::string spelling(const HostProfile& profile, const std::array<TokenSpelling<T>, N>& table, T value) {
+template <class T, std::size_t N>
+std::string spelling(const HostProfile& profile, const std::array<TokenSpelling<T>, N>& table, T value) {
     for (const auto& row : table)
         if (row.value == value) return tokenFor(profile, row.older, row.newer);
     return {};
@@ -116,8 +117,8 @@ Answer createTracks(StandInHost& host, const ptsl::Request& request) {
     const RequestBody body(request);
     const auto& profile = host.profileUnderLock();
     auto& session = host.sessionsUnderLock().require();
-    const auto insertion = readToken(profile, body.text("insertion_point_position"), insertions,
-                                     "insertion_point_position");
+    const auto insertion =
+        readToken(profile, body.text("insertion_point_position"), insertions, "insertion_point_position");
     const auto reference = body.optionalText("insertion_point_track_name").value_or("");
     const auto names = session.createTracks(
         body.integer("number_of_tracks"), body.text("track_name"),
@@ -192,8 +193,9 @@ void installTrackCommands(StandInHost& host) {
     host.handle(ptsl::CId_SelectTracksByName,
                 onNamedTracks([](StandInHost& host, StandInSession& session, const RequestBody& body,
                                  const std::vector<std::string>& names) {
-                    session.selectTracks(names, readToken(host.profileUnderLock(), body.text("selection_mode"),
-                                                          selectionModes, "selection_mode"));
+                    session.selectTracks(names,
+                                         readToken(host.profileUnderLock(), body.text("selection_mode"),
+                                                   selectionModes, "selection_mode"));
                 }));
 }
 

@@ -236,7 +236,8 @@ std::optional<Answer> StandInHost::versionGate(const ptsl::Request& request) con
     const auto since = introducedIn(request.header().command());
     if (!since || (profile_.serviceVersion && *profile_.serviceVersion >= *since)) return std::nullopt;
     return refusal(request, "PT_UnknownCommand",
-                   "Command " + std::to_string(request.header().command()) + " is not supported by this version");
+                   "Command " + std::to_string(request.header().command()) +
+                       " is not supported by this version");
 }
 
 void StandInHost::publishSessionEvents() {
@@ -249,7 +250,8 @@ StandInHost::EventFeed StandInHost::openEventFeed(const ptsl::Request& request) 
     std::lock_guard lock(mutex_);
     const auto& header = request.header();
     if (profile_.refusedHeaderVersions.count(headerVersionOf(header)))
-        return {std::nullopt, refusal(request, "SDK_VersionMismatch", "Request header version is not supported")};
+        return {std::nullopt,
+                refusal(request, "SDK_VersionMismatch", "Request header version is not supported")};
     if (!connections_.knows(header.session_id()))
         return {std::nullopt, refusal(request, "PT_UnknownError",
                                       "This connection is not registered: call RegisterConnection first")};

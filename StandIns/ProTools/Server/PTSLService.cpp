@@ -43,7 +43,8 @@ grpc::Status PTSLService::SendGrpcStreamingRequest(grpc::ServerContext* context,
                                                    grpc::ServerWriter<ptsl::Response>* writer) {
     const auto index = host_.receive(*request, true, context->peer());
     auto script = host_.takeStreamScript(request->header().command());
-    if (!script && request->header().command() == ptsl::CId_PollEvents) return streamEvents(context, *request, writer, index);
+    if (!script && request->header().command() == ptsl::CId_PollEvents)
+        return streamEvents(context, *request, writer, index);
     if (!script) {
         auto answer = host_.answer(*request);
         if (answer.delay.count() > 0 && !wait(context, answer.delay)) return grpc::Status::CANCELLED;
@@ -68,7 +69,7 @@ grpc::Status PTSLService::SendGrpcStreamingRequest(grpc::ServerContext* context,
 }
 
 grpc::Status PTSLService::streamEvents(grpc::ServerContext* context, const ptsl::Request& request,
-                                      grpc::ServerWriter<ptsl::Response>* writer, std::size_t index) {
+                                       grpc::ServerWriter<ptsl::Response>* writer, std::size_t index) {
     auto opened = host_.openEventFeed(request);
     if (!opened.feed) {
         writer->Write(opened.refusal.response);

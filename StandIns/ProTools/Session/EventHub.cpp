@@ -5,10 +5,12 @@
 namespace standin {
 
 bool EventHub::isKnownEvent(const std::string& eventId) {
-    return eventId == "EId_SessionOpened" || eventId == "EId_SessionCreated" || eventId == "EId_SessionClosed";
+    return eventId == "EId_SessionOpened" || eventId == "EId_SessionCreated" ||
+           eventId == "EId_SessionClosed";
 }
 
-EventHub::Subscription EventHub::subscribe(const std::string& connectionId, const std::vector<std::string>& eventIds) {
+EventHub::Subscription EventHub::subscribe(const std::string& connectionId,
+                                           const std::vector<std::string>& eventIds) {
     Subscription outcome;
     auto& subscribed = subscriptions_[connectionId];
     for (const auto& id : eventIds) {
@@ -36,7 +38,8 @@ void EventHub::publish(const std::string& eventId, const std::string& dataJSON) 
         nlohmann::json{{"event", {{"event_id", eventId}, {"event_data_json", dataJSON}}}}.dump();
     for (auto& [id, feed] : feeds_) {
         const auto subscribed = subscriptions_.find(feed.connectionId);
-        if (subscribed != subscriptions_.end() && subscribed->second.count(eventId)) feed.messages.push_back(message);
+        if (subscribed != subscriptions_.end() && subscribed->second.count(eventId))
+            feed.messages.push_back(message);
     }
 }
 

@@ -10,7 +10,8 @@ StandInSession& SessionStore::require() {
 }
 
 void SessionStore::note(const char* id, const StandInSession& session) {
-    outbox_.push_back({id, nlohmann::json{{"session_name", session.name}, {"session_path", session.path}}.dump()});
+    outbox_.push_back(
+        {id, nlohmann::json{{"session_name", session.name}, {"session_path", session.path}}.dump()});
 }
 
 void SessionStore::closeCurrent() {

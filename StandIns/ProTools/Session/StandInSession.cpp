@@ -14,7 +14,8 @@ constexpr std::int64_t mostTracksPerCommand = 1024;
 bool isDescendant(const std::vector<StandInTrack>& tracks, const StandInTrack& t, const std::string& folder) {
     for (std::string parent = t.parent; !parent.empty();) {
         if (parent == folder) return true;
-        const auto it = std::find_if(tracks.begin(), tracks.end(), [&](const auto& p) { return p.name == parent; });
+        const auto it =
+            std::find_if(tracks.begin(), tracks.end(), [&](const auto& p) { return p.name == parent; });
         if (it == tracks.end()) return false;
         parent = it->parent;
     }
@@ -24,7 +25,8 @@ bool isDescendant(const std::vector<StandInTrack>& tracks, const StandInTrack& t
 } // namespace
 
 const StandInTrack* StandInSession::track(const std::string& trackName) const {
-    const auto it = std::find_if(tracks.begin(), tracks.end(), [&](const auto& t) { return t.name == trackName; });
+    const auto it =
+        std::find_if(tracks.begin(), tracks.end(), [&](const auto& t) { return t.name == trackName; });
     return it == tracks.end() ? nullptr : &*it;
 }
 
@@ -43,7 +45,8 @@ std::string StandInSession::freshTrackId() {
 
 std::size_t StandInSession::blockEnd(std::size_t folder) const {
     std::size_t end = folder + 1;
-    while (end < tracks.size() && isDescendant(tracks, tracks[end], tracks[folder].name)) ++end;
+    while (end < tracks.size() && isDescendant(tracks, tracks[end], tracks[folder].name))
+        ++end;
     return end;
 }
 
@@ -53,17 +56,20 @@ StandInTrack& StandInSession::addTrack(StandInTrack t) {
     std::size_t at = tracks.size();
     if (!t.parent.empty()) {
         const auto* folder = track(t.parent);
-        if (!folder || !folder->isFolder()) throw StandInRefusal::invalid("\"" + t.parent + "\" is not a folder track");
+        if (!folder || !folder->isFolder())
+            throw StandInRefusal::invalid("\"" + t.parent + "\" is not a folder track");
         at = blockEnd(static_cast<std::size_t>(folder - tracks.data()));
     }
     return *tracks.insert(tracks.begin() + static_cast<std::ptrdiff_t>(at), std::move(t));
 }
 
 std::vector<std::string> StandInSession::createTracks(std::int64_t count, const std::string& baseName,
-                                                      StandInTrack::Kind kind, StandInTrack::Format format, bool ticks,
-                                                      Insertion insertion, const std::string& reference) {
+                                                      StandInTrack::Kind kind, StandInTrack::Format format,
+                                                      bool ticks, Insertion insertion,
+                                                      const std::string& reference) {
     if (count < 1 || count > mostTracksPerCommand)
-        throw StandInRefusal::invalid("number_of_tracks must be between 1 and " + std::to_string(mostTracksPerCommand));
+        throw StandInRefusal::invalid("number_of_tracks must be between 1 and " +
+                                      std::to_string(mostTracksPerCommand));
     if (baseName.empty()) throw StandInRefusal::invalid("track_name is empty");
     std::size_t at = insertion == Insertion::first ? 0 : tracks.size();
     std::string parent;
@@ -145,7 +151,8 @@ void StandInSession::selectAllClipsOnTrack(const std::string& trackName) {
     selectionOut = last.value_or(0);
 }
 
-std::vector<StandInClip> StandInSession::clearRange(const std::string& trackName, std::int64_t from, std::int64_t to) {
+std::vector<StandInClip> StandInSession::clearRange(const std::string& trackName, std::int64_t from,
+                                                    std::int64_t to) {
     std::vector<StandInClip> kept, cleared;
     for (auto& c : clips) {
         if (c.track != trackName || c.end() <= from || c.start >= to) {
@@ -175,7 +182,8 @@ std::vector<StandInClip> StandInSession::clearRange(const std::string& trackName
 
 void StandInSession::cut() {
     const auto lanes = selectedTrackNames();
-    if (lanes.empty() || selectionOut <= selectionIn) throw StandInRefusal::invalid("Nothing is selected to cut");
+    if (lanes.empty() || selectionOut <= selectionIn)
+        throw StandInRefusal::invalid("Nothing is selected to cut");
     clipboard_.clear();
     for (const auto& lane : lanes) {
         ClipboardLane pieces;
@@ -191,8 +199,8 @@ void StandInSession::paste() {
     if (clipboard_.empty()) throw StandInRefusal::invalid("The clipboard is empty");
     const auto lanes = selectedTrackNames();
     if (lanes.size() < clipboard_.size())
-        throw StandInRefusal::invalid("The clipboard holds " + std::to_string(clipboard_.size()) + " tracks but " +
-                                      std::to_string(lanes.size()) + " are selected");
+        throw StandInRefusal::invalid("The clipboard holds " + std::to_string(clipboard_.size()) +
+                                      " tracks but " + std::to_string(lanes.size()) + " are selected");
     for (std::size_t k = 0; k < clipboard_.size(); ++k) {
         clearRange(lanes[k], selectionIn, selectionIn + clipboardLength_);
         for (auto c : clipboard_[k].clips) {

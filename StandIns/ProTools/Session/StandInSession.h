@@ -39,9 +39,9 @@ struct StandInSession {
 
     // A track made by a test: appended at the top level, or at the end of its folder.
     StandInTrack& addTrack(StandInTrack track);
-    std::vector<std::string> createTracks(std::int64_t count, const std::string& baseName, StandInTrack::Kind kind,
-                                          StandInTrack::Format format, bool ticks, Insertion insertion,
-                                          const std::string& reference);
+    std::vector<std::string> createTracks(std::int64_t count, const std::string& baseName,
+                                          StandInTrack::Kind kind, StandInTrack::Format format, bool ticks,
+                                          Insertion insertion, const std::string& reference);
     // A folder goes with its members; their clips go too.
     void deleteTracks(const std::vector<std::string>& names);
     void renameTrack(const std::string& current, const std::string& next);

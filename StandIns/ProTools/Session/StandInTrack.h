@@ -14,8 +14,8 @@ struct StandInTrack {
     std::string id{};
     Kind kind = Kind::audio;
     Format format = Format::mono;
-    bool ticks = false;  // timebase ticks, else samples
-    std::string parent{};  // the folder track holding it; empty at the top
+    bool ticks = false;                       // timebase ticks, else samples
+    std::string parent{};                     // the folder track holding it; empty at the top
     std::optional<std::int64_t> colorIndex{}; // into the palette; none: never coloured
     bool selected = false;
     bool soloed = false;

@@ -12,7 +12,8 @@ namespace {
 std::optional<std::int64_t> wholeNumber(const std::string& text) {
     std::int64_t out = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size() || out < 0) return std::nullopt;
+    if (text.empty() || error != std::errc() || end != text.data() + text.size() || out < 0)
+        return std::nullopt;
     return out;
 }
 
@@ -45,12 +46,13 @@ std::string TimelinePosition::format(std::int64_t samples, Unit unit, std::int64
                                      std::int64_t frameRate) {
     if (unit == Unit::samples) return std::to_string(samples);
     // Whole seconds first, so no product leaves 64 bits.
-    const std::int64_t frames = samples / sampleRate * frameRate + samples % sampleRate * frameRate / sampleRate;
+    const std::int64_t frames =
+        samples / sampleRate * frameRate + samples % sampleRate * frameRate / sampleRate;
     const std::int64_t secondsTotal = frames / frameRate;
     char text[48];
-    std::snprintf(text, sizeof text, "%02lld:%02lld:%02lld:%02lld", static_cast<long long>(secondsTotal / 3600),
-                  static_cast<long long>(secondsTotal / 60 % 60), static_cast<long long>(secondsTotal % 60),
-                  static_cast<long long>(frames % frameRate));
+    std::snprintf(text, sizeof text, "%02lld:%02lld:%02lld:%02lld",
+                  static_cast<long long>(secondsTotal / 3600), static_cast<long long>(secondsTotal / 60 % 60),
+                  static_cast<long long>(secondsTotal % 60), static_cast<long long>(frames % frameRate));
     return text;
 }
 

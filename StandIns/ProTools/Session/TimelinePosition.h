@@ -15,8 +15,10 @@ public:
     // does not count in.
     static std::optional<Unit> unitNamed(const std::string& token);
     // Refuses text that is not a position in the unit, or one past 64 bits.
-    static std::int64_t parse(const std::string& text, Unit unit, std::int64_t sampleRate, std::int64_t frameRate);
-    static std::string format(std::int64_t samples, Unit unit, std::int64_t sampleRate, std::int64_t frameRate);
+    static std::int64_t parse(const std::string& text, Unit unit, std::int64_t sampleRate,
+                              std::int64_t frameRate);
+    static std::string format(std::int64_t samples, Unit unit, std::int64_t sampleRate,
+                              std::int64_t frameRate);
 };
 
 } // namespace standin

@@ -26,7 +26,8 @@ TEST(StandInSessionModel, CutSplitsClipsAtTheSelectionAndPasteLandsThem) {
     s.selectionIn = 1020;
     s.selectionOut = 1050;
     s.cut();
-    EXPECT_EQ(s.clips, (std::vector<StandInClip>{{"dlg", "f1", "A", 1000, 500, 520}, {"dlg", "f1", "A", 1050, 550, 600}}));
+    EXPECT_EQ(s.clips, (std::vector<StandInClip>{{"dlg", "f1", "A", 1000, 500, 520},
+                                                 {"dlg", "f1", "A", 1050, 550, 600}}));
 
     // Pasted over B's own clip, which keeps only what lies outside the pasted range.
     s.clips.push_back({"amb", "f2", "B", 0, 0, 3000});
@@ -34,7 +35,8 @@ TEST(StandInSessionModel, CutSplitsClipsAtTheSelectionAndPasteLandsThem) {
     s.selectionIn = s.selectionOut = 2000;
     s.paste();
     EXPECT_EQ(s.selectionOut, 2030);
-    const std::vector<StandInClip> onB{{"amb", "f2", "B", 0, 0, 2000}, {"amb", "f2", "B", 2030, 2030, 3000},
+    const std::vector<StandInClip> onB{{"amb", "f2", "B", 0, 0, 2000},
+                                       {"amb", "f2", "B", 2030, 2030, 3000},
                                        {"dlg", "f1", "B", 2000, 520, 550}};
     EXPECT_EQ(std::vector<StandInClip>(s.clips.begin() + 2, s.clips.end()), onB);
 
@@ -49,23 +51,28 @@ TEST(StandInSessionModel, TracksAreInsertedNamedAndDeletedWithTheirFolders) {
     s.addTrack({.name = "DX 1", .parent = "DX"});
     s.addTrack({.name = "FX"});
     using I = StandInSession::Insertion;
-    EXPECT_EQ(s.createTracks(2, "DX", StandInTrack::Kind::audio, StandInTrack::Format::mono, false, I::after, "DX 1"),
+    EXPECT_EQ(s.createTracks(2, "DX", StandInTrack::Kind::audio, StandInTrack::Format::mono, false, I::after,
+                             "DX 1"),
               (std::vector<std::string>{"DX 2", "DX 3"}));
-    EXPECT_EQ(s.createTracks(1, "M", StandInTrack::Kind::audio, StandInTrack::Format::mono, false, I::after, "DX"),
-              (std::vector<std::string>{"M"}));
-    EXPECT_EQ(s.createTracks(1, "Top", StandInTrack::Kind::audio, StandInTrack::Format::mono, false, I::first, ""),
-              (std::vector<std::string>{"Top"}));
+    EXPECT_EQ(
+        s.createTracks(1, "M", StandInTrack::Kind::audio, StandInTrack::Format::mono, false, I::after, "DX"),
+        (std::vector<std::string>{"M"}));
+    EXPECT_EQ(
+        s.createTracks(1, "Top", StandInTrack::Kind::audio, StandInTrack::Format::mono, false, I::first, ""),
+        (std::vector<std::string>{"Top"}));
     std::vector<std::string> order;
     for (const auto& t : s.tracks)
         order.push_back(t.name + (t.parent.empty() ? "" : "<" + t.parent));
     EXPECT_EQ(order, (std::vector<std::string>{"Top", "DX", "DX 1<DX", "DX 2<DX", "DX 3<DX", "M", "FX"}));
 
     const auto before = s.tracks;
-    for (auto bad : {std::make_pair(std::int64_t{0}, std::string("X")), std::make_pair(std::int64_t{1}, std::string())})
-        EXPECT_THROW(s.createTracks(bad.first, bad.second, StandInTrack::Kind::audio, StandInTrack::Format::mono, false,
-                                    I::last, ""),
+    for (auto bad :
+         {std::make_pair(std::int64_t{0}, std::string("X")), std::make_pair(std::int64_t{1}, std::string())})
+        EXPECT_THROW(s.createTracks(bad.first, bad.second, StandInTrack::Kind::audio,
+                                    StandInTrack::Format::mono, false, I::last, ""),
                      StandInRefusal);
-    EXPECT_THROW(s.createTracks(1, "X", StandInTrack::Kind::audio, StandInTrack::Format::mono, false, I::before, "Nope"),
+    EXPECT_THROW(s.createTracks(1, "X", StandInTrack::Kind::audio, StandInTrack::Format::mono, false,
+                                I::before, "Nope"),
                  StandInRefusal);
     EXPECT_EQ(s.tracks, before);
 
