@@ -1,0 +1,110 @@
+#include "KadroApp/Project/TrackNameCleanup.h"
+
+#include "KadroShared/Core/Utils/Log.h"
+#include "KadroShared/Core/Utils/UnicodeText.h"
+
+#include <array>
+#include <map>
+#include <unordered_set>
+
+namespace kadro {
+
+namespace {
+
+constexpr std::array<std::string_view, 4> stereoHalfSuffixes{"_l", "_r", ".l", ".r"};
+
+// Start sample to the clips that start there, over all tracks of one base.
+using PairStarts = std::map<std::int64_t, std::vector<EntityID<Clip>>>;
+
+bool sameMaterial(const EntityID<Clip>& a, const EntityID<Clip>& b, const TrackNameCleanup::ClipTable& clips) {
+    if (a == b) return true;
+    auto x = clips.find(a), y = clips.find(b);
+    if (x == clips.end() || y == clips.end()) return false;
+    return x->second.sourceMobID && x->second.sourceMobID == y->second.sourceMobID &&
+           x->second.durationSamples == y->second.durationSamples;
+}
+
+bool coveredByPair(const PlacedClip& placed, const PairStarts& starts, const TrackNameCleanup::ClipTable& clips) {
+    auto at = starts.find(placed.startSample);
+    if (at == starts.end()) return false;
+    for (const auto& onPair : at->second)
+        if (sameMaterial(placed.clipID, onPair, clips)) return true;
+    return false;
+}
+
+std::string nextFreeName(const std::string& name, std::int64_t& counter, std::unordered_set<std::string>& used) {
+    std::string candidate;
+    do candidate = name + "." + std::to_string(counter++);
+    while (used.contains(candidate));
+    used.insert(candidate);
+    return candidate;
+}
+
+} // namespace
+
+std::optional<std::string> TrackNameCleanup::stereoBase(std::string_view of) {
+    std::string lower = UnicodeText::lowerCased(of);
+    for (auto suffix : stereoHalfSuffixes)
+        if (lower.ends_with(suffix)) return lower.substr(0, lower.size() - suffix.size());
+    return std::nullopt;
+}
+
+std::vector<Track> TrackNameCleanup::deduplicatingProToolsNames(std::vector<Track> tracks) {
+    std::unordered_map<std::string, std::int64_t> count;
+    std::unordered_set<std::string> used;
+    for (const auto& t : tracks) {
+        ++count[t.proToolsName];
+        used.insert(t.proToolsName);
+    }
+    std::unordered_map<std::string, std::int64_t> seen, nextSuffix;
+    for (auto& t : tracks) {
+        const std::string old = t.proToolsName;
+        if (count[old] < 2 || seen[old]++ == 0) continue;
+        auto [counter, fresh] = nextSuffix.try_emplace(old, 1);
+        (void)fresh;
+        t.proToolsName = nextFreeName(old, counter->second, used);
+        if (t.name == old) t.name = t.proToolsName;
+        Log::aaf().info("Dedup track " + Log::quoted(old) + " → " + Log::quoted(t.proToolsName));
+    }
+    return tracks;
+}
+
+TrackNameCleanup::Resolution TrackNameCleanup::resolvingStereoBaseCollisions(std::vector<Track> tracks,
+                                                                             const ClipTable& clips) {
+    std::unordered_map<std::string, PairStarts> pairStarts;
+    for (const auto& t : tracks) {
+        auto base = stereoBase(t.name);
+        if (!base) continue;
+        auto& starts = pairStarts[*base];
+        for (const auto& placed : t.clips) starts[placed.startSample].push_back(placed.clipID);
+    }
+    Resolution out;
+    if (pairStarts.empty()) {
+        out.tracks = std::move(tracks);
+        return out;
+    }
+    for (auto& t : tracks) {
+        auto pair = pairStarts.find(UnicodeText::lowerCased(t.name));
+        if (pair == pairStarts.end() || stereoBase(t.name)) {
+            out.tracks.push_back(std::move(t));
+            continue;
+        }
+        bool allCovered = true;
+        for (const auto& placed : t.clips)
+            if (!coveredByPair(placed, pair->second, clips)) allCovered = false;
+        if (allCovered) {
+            Log::aaf().info("Dropping duplicate base-name track " + Log::quoted(t.name) +
+                            " (clips already on L/R pair)");
+            out.removed.push_back(std::move(t));
+            continue;
+        }
+        const std::string old = t.name;
+        t.name = old + (t.channelCount < 2 ? " (Mono)" : " (Stereo)");
+        Log::aaf().info("Renamed " + Log::quoted(old) + " → " + Log::quoted(t.name) +
+                        " (has unique clips, L/R pair exists)");
+        out.tracks.push_back(std::move(t));
+    }
+    return out;
+}
+
+} // namespace kadro
