@@ -1,0 +1,180 @@
+#include "KadroApp/Classification/ClassificationPipeline.h"
+
+#include "KadroApp/Classification/EvidenceScorer.h"
+#include "KadroApp/Pipeline/StereoPairing.h"
+#include "KadroShared/Core/Utils/Log.h"
+#include "KadroShared/Core/Utils/RegularExpression.h"
+#include "KadroShared/Core/Utils/UnicodeText.h"
+#include "Morvane/Extraction/ExternalMedia.h"
+
+#include <unordered_set>
+
+namespace kadro {
+
+namespace {
+
+using Recognitions = std::unordered_map<std::string, NameRecognition>;
+
+std::vector<Track> audioTracksOf(const std::vector<Track>& tracks) {
+    std::vector<Track> out;
+    for (const auto& t : tracks)
+        if (t.mediaType == MediaType::audio) out.push_back(t);
+    return out;
+}
+
+// A clip's media URL ("file:///Media/A%2001.wav") as a path; other text is taken as a path already.
+std::filesystem::path mediaPath(std::string_view url) {
+    if (!url.starts_with("file://")) return std::filesystem::path(url);
+    url.remove_prefix(7);
+    if (url.starts_with("localhost/")) url.remove_prefix(9);
+    return morvane::ExternalMedia::percentDecode(url);
+}
+
+std::optional<NameRecognition> recognitionOf(const Recognitions& recognitions, const std::string& name) {
+    auto at = recognitions.find(name);
+    if (at == recognitions.end()) return std::nullopt;
+    return at->second;
+}
+
+void pinSyncReferences(const std::vector<Track>& audioTracks, const ClassificationPipeline::ClipTable& clips,
+                       VerdictMap& verdicts) {
+    for (const auto& track : audioTracks)
+        for (const auto& placed : track.clips) {
+            auto clip = clips.find(placed.clipID);
+            if (clip == clips.end() || !ClassificationPipeline::isSyncReference(clip->second.name)) continue;
+            verdicts[clip->first] = ClipVerdict::syncReference();
+            Log::general().debug("[Classify] " + Log::quoted(clip->second.name) +
+                                 " pinned as sync reference (others, never moved)");
+        }
+}
+
+std::vector<AudioClassificationRequest> audioRequests(const std::vector<Track>& audioTracks,
+                                                      const ClassificationPipeline::ClipTable& clips,
+                                                      const VerdictMap& pinned) {
+    std::vector<AudioClassificationRequest> requests;
+    for (const auto& track : audioTracks)
+        for (const auto& placed : track.clips) {
+            auto at = clips.find(placed.clipID);
+            if (at == clips.end() || pinned.contains(placed.clipID)) continue;
+            const Clip& clip = at->second;
+            if (!clip.fileURL || clip.mediaType != MediaType::audio) continue;
+            requests.push_back({clip.id, mediaPath(*clip.fileURL), clip.sourceInSamples, clip.sourceOutSamples});
+        }
+    return requests;
+}
+
+// Logs the requests the model left unanswered; returns how many there are.
+std::int64_t reportMissing(const std::vector<AudioClassificationRequest>& requests,
+                           const AudioClassifying::Results& results, const ClassificationPipeline::ClipTable& clips) {
+    std::int64_t missing = 0;
+    std::string names;
+    for (const auto& request : requests) {
+        if (results.contains(request.clipID)) continue;
+        if (++missing > 5) continue;
+        auto clip = clips.find(request.clipID);
+        if (clip == clips.end()) continue;
+        names += (names.empty() ? "" : ", ") + clip->second.name;
+    }
+    if (missing == 0) return 0;
+    Log::audio().error("KelvrinLight gave no verdict for " + std::to_string(missing) + "/" +
+                       std::to_string(requests.size()) + " clips, weighed without the model: " + names +
+                       (missing > 5 ? "…" : ""));
+    return missing;
+}
+
+void weighEvidence(const std::vector<Track>& audioTracks, const Project& project, const Recognitions& recognitions,
+                   const AudioClassifying::Results& modelResults, VerdictMap& verdicts) {
+    for (const auto& track : audioTracks)
+        for (const auto& placed : track.clips) {
+            if (verdicts.contains(placed.clipID)) continue;
+            auto clip = project.clips.find(placed.clipID);
+            if (clip == project.clips.end()) continue;
+            EvidenceScorer::Input input{clip->second, track.name, project.sampleRate, std::nullopt,
+                                        recognitionOf(recognitions, clip->second.name),
+                                        recognitionOf(recognitions, track.name)};
+            if (auto ml = modelResults.find(placed.clipID); ml != modelResults.end()) input.ml = ml->second;
+            verdicts[placed.clipID] = EvidenceScorer::verdict(input);
+        }
+}
+
+} // namespace
+
+ClassificationPipeline::ClassificationPipeline(std::shared_ptr<AudioClassifying> audioClassifier_,
+                                               std::shared_ptr<NameRecognizing> nameRecognizer_)
+    : audioClassifier(std::move(audioClassifier_)), nameRecognizer(std::move(nameRecognizer_)) {}
+
+bool ClassificationPipeline::isSyncReference(std::string_view clipName) {
+    static const RegularExpression separators(R"([_\-.&+]+)");
+    static const RegularExpression pattern(
+        R"((2\s?pop)|\bslate\b|\bcountdown\b|\bbars?\b\s*(and\s+)?tone|\b1k(hz)?\s+tone)");
+    return pattern.contains(separators.replacingAll(UnicodeText::lowerCased(clipName), " "));
+}
+
+std::vector<std::string> ClassificationPipeline::names(const std::vector<Track>& of, const ClipTable& clips) {
+    std::vector<std::string> out;
+    std::unordered_set<std::string> seen;
+    auto add = [&](const std::string& name) {
+        if (seen.insert(name).second) out.push_back(name);
+    };
+    for (const auto& track : of) {
+        if (track.mediaType != MediaType::audio) continue;
+        add(track.name);
+        for (const auto& placed : track.clips) {
+            auto clip = clips.find(placed.clipID);
+            add(clip == clips.end() ? std::string() : clip->second.name);
+        }
+    }
+    return out;
+}
+
+asio::awaitable<ClassificationResult> ClassificationPipeline::classify(Project project, ImportSettings settings,
+                                                                       Progress progress) {
+    auto report = [&progress](const ClassificationProgress& p) {
+        if (progress) progress(p);
+    };
+    report(ClassificationProgress::pairingTracks());
+    auto paired = StereoPairing::pairingByChannel(project.tracks, project.clips);
+    auto detection = StereoPairing::detectPairs(paired, project.clips);
+    const auto pairedTracks = StereoPairing::applying(detection, std::move(paired));
+    const auto audioTracks = audioTracksOf(pairedTracks);
+
+    report(ClassificationProgress::recognizingNames());
+    auto recognizing = nameRecognizer->recognize(names(audioTracks, project.clips));
+    const Recognitions recognitions = co_await std::move(recognizing);
+
+    VerdictMap verdicts;
+    pinSyncReferences(audioTracks, project.clips, verdicts);
+    auto requests = audioRequests(audioTracks, project.clips, verdicts);
+
+    const auto total = static_cast<std::int64_t>(requests.size());
+    report(ClassificationProgress::classifyingClips(0, total));
+    AudioClassifying::Progress batchProgress = [progress](std::int64_t done, std::int64_t of) {
+        if (progress) progress(ClassificationProgress::classifyingClips(done, of));
+    };
+    auto listening = audioClassifier->classify(requests, std::move(batchProgress));
+    const AudioClassifying::Results modelResults = co_await std::move(listening);
+    const std::int64_t missing = reportMissing(requests, modelResults, project.clips);
+
+    report(ClassificationProgress::weighingEvidence());
+    weighEvidence(audioTracks, project, recognitions, modelResults, verdicts);
+
+    report(ClassificationProgress::reorganizing());
+    auto cleaned = reshaped(project, pairedTracks, verdicts, settings);
+
+    Log::general().info("Classified " + Log::quoted(project.name) + ": " + std::to_string(project.tracks.size()) +
+                        " → " + std::to_string(cleaned.tracks.size()) + " tracks, " +
+                        std::to_string(cleaned.clips.size()) + " clips, " + std::to_string(missing) +
+                        " without the model");
+    report(ClassificationProgress::finished(static_cast<std::int64_t>(cleaned.clips.size())));
+
+    ClassificationResult result;
+    for (auto& [id, verdict] : verdicts)
+        if (cleaned.clips.contains(id)) result.verdicts.emplace(id, std::move(verdict));
+    result.project = std::move(project);
+    result.project.tracks = std::move(cleaned.tracks);
+    result.project.clips = std::move(cleaned.clips);
+    result.clipsWithoutModelResult = missing;
+    co_return result;
+}
+
+} // namespace kadro
