@@ -20,7 +20,8 @@ using testing::ScratchFolder;
 
 std::set<std::string> namesIn(const fs::path& folder) {
     std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.insert(entry.path().filename().string());
     return names;
 }
 
@@ -39,7 +40,8 @@ std::errc errorOfWrite(const fs::path& file, const std::string& content) {
     return std::errc{};
 }
 
-// A small tmpfs on a folder of the scratch area, unmounted at the end; unavailable without the right to mount.
+// A small tmpfs on a folder of the scratch area, unmounted at the end; unavailable without the right to
+// mount.
 class SmallTmpfs {
 public:
     SmallTmpfs(const fs::path& at, const char* options) : at_(at) {
@@ -50,7 +52,9 @@ public:
         if (mounted_) ::umount2(at_.c_str(), MNT_DETACH);
     }
     bool mounted() const { return mounted_; }
-    bool makeReadOnly() const { return ::mount(nullptr, at_.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0; }
+    bool makeReadOnly() const {
+        return ::mount(nullptr, at_.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+    }
 
 private:
     fs::path at_;
@@ -162,7 +166,8 @@ TEST(AtomicFile, ReadOnlyFolderLeavesTheOldFile) {
     if (disk.mounted()) {
         ASSERT_TRUE(disk.makeReadOnly());
     } else {
-        if (::geteuid() == 0) GTEST_SKIP() << "the superuser writes into any folder it cannot remount read-only";
+        if (::geteuid() == 0)
+            GTEST_SKIP() << "the superuser writes into any folder it cannot remount read-only";
         ASSERT_EQ(::chmod(folder.c_str(), 0500), 0);
     }
     EXPECT_NE(errorOfWrite(file, "new"), std::errc{});

@@ -29,14 +29,17 @@ namespace {
         return ::testing::AssertionFailure() << "shape differs at \"" << path << "\"";
     if (expected.is_object()) {
         for (const auto& [key, value] : expected.items()) {
-            if (!actual.contains(key)) return ::testing::AssertionFailure() << "key lost: " << path << "." << key;
+            if (!actual.contains(key))
+                return ::testing::AssertionFailure() << "key lost: " << path << "." << key;
             if (auto same = sameKeys(value, actual.at(key), path + "." + key); !same) return same;
         }
         for (const auto& [key, value] : actual.items())
-            if (!expected.contains(key)) return ::testing::AssertionFailure() << "key added: " << path << "." << key;
+            if (!expected.contains(key))
+                return ::testing::AssertionFailure() << "key added: " << path << "." << key;
     }
     if (expected.is_array()) {
-        if (expected.size() != actual.size()) return ::testing::AssertionFailure() << "length differs at " << path;
+        if (expected.size() != actual.size())
+            return ::testing::AssertionFailure() << "length differs at " << path;
         for (std::size_t i = 0; i < expected.size(); ++i)
             if (auto same = sameKeys(expected[i], actual[i], path + "[" + std::to_string(i) + "]"); !same)
                 return same;
@@ -87,13 +90,15 @@ TEST(RecordFields, RoundTripTable) {
              "createsBackup": true, "showsVideoTracks": false, "highlightsIncompleteMetadata": false,
              "chainsToNextMinute": false})",
          roundTrip<ImportSettings>()},
-        {"SettingsPreset", R"({"name": "Feature", "settings": {"createsBackup": true, "namingStyle": "lowercase",
+        {"SettingsPreset",
+         R"({"name": "Feature", "settings": {"createsBackup": true, "namingStyle": "lowercase",
             "trackRenaming": "renameAll", "colorStyle": "proToolsDefault", "showsVideoTracks": true,
             "highlightsIncompleteMetadata": true, "chainsToNextMinute": true,
             "categorySettings": {"order": [], "categoryRows": {}, "bucketRows": {}, "bucketOrder": {},
                                  "tagHome": {}, "customBuckets": {}, "removedBuckets": []}}})",
          roundTrip<SettingsPreset>()},
-        {"RecentAAF", R"({"path": "/media/reel 1.aaf", "lastOpenedAt": "2026-03-01T10:20:30Z", "trackCount": 12})",
+        {"RecentAAF",
+         R"({"path": "/media/reel 1.aaf", "lastOpenedAt": "2026-03-01T10:20:30Z", "trackCount": 12})",
          roundTrip<RecentAAF>()},
         {"ProToolsSessionIdentity", R"({"name": "Reel 1", "path": "/s/Reel 1.ptx", "pathUnreadable": true})",
          roundTrip<ProToolsSessionIdentity>()},
@@ -106,10 +111,13 @@ TEST(RecordFields, RoundTripTable) {
              "sourceAAFName": "reel1.aaf", "originalTrackName": "A1", "sourceMobID": "urn:smpte:umid:060a",
              "sourceChannel": 1, "sourceMediaName": "A001.wav"})",
          roundTrip<Clip>()},
-        {"Marker", R"({"comment": "Cue 3", "positionSamples": 96000, "kind": "CommentMarker"})", roundTrip<Marker>()},
-        {"TemplateTrack", R"({"name": "FX", "colorARGB": 4278190335, "kind": "folder", "parentFolder": "SFX"})",
+        {"Marker", R"({"comment": "Cue 3", "positionSamples": 96000, "kind": "CommentMarker"})",
+         roundTrip<Marker>()},
+        {"TemplateTrack",
+         R"({"name": "FX", "colorARGB": 4278190335, "kind": "folder", "parentFolder": "SFX"})",
          roundTrip<TemplateTrack>()},
-        {"IssueItem", R"({"track": "A1", "clip": "Take 2", "timecode": "01:00:02:00"})", roundTrip<IssueItem>()},
+        {"IssueItem", R"({"track": "A1", "clip": "Take 2", "timecode": "01:00:02:00"})",
+         roundTrip<IssueItem>()},
         {"AAFCheckResult",
          R"({"overall": {"status": "warning", "label": "Check", "summary_text": "1 warning",
                          "analysed_seconds": 1.5, "critical_total": 3, "critical_passed": 2,
@@ -155,7 +163,8 @@ TEST(RecordFields, RoundTripTable) {
 // Optional keys are left out when absent; a bool flag only when set.
 TEST(RecordFields, AbsentOptionalsAndUnsetFlagsAreLeftOut) {
     EXPECT_EQ(encode(AudioOutputDevice{std::nullopt, "Out"}), Json::parse(R"({"name": "Out"})"));
-    EXPECT_EQ(encode(ProToolsSessionIdentity{"S", "/s.ptx", false}), Json::parse(R"({"name": "S", "path": "/s.ptx"})"));
+    EXPECT_EQ(encode(ProToolsSessionIdentity{"S", "/s.ptx", false}),
+              Json::parse(R"({"name": "S", "path": "/s.ptx"})"));
     EXPECT_EQ(encode(AAFSessionPayload::Rate{}), Json::object());
 }
 

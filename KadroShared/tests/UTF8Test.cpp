@@ -53,7 +53,9 @@ TEST(UTF8, RepairReplacesEachMaximalIllFormedSubsequence) {
     };
     for (const auto& [in, out] : {
              Case{"caf\xC3\xA9", "caf\xC3\xA9"},
-             Case{"a\xFF" "b", "a" + replacement + "b"},
+             Case{"a\xFF"
+                  "b",
+                  "a" + replacement + "b"},
              // A cut-off three-byte sequence is one subpart; the overlong C0 AF is two.
              Case{"\xE2\x82z", replacement + "z"},
              Case{"\xC0\xAF", replacement + replacement},
@@ -65,7 +67,8 @@ TEST(UTF8, RepairReplacesEachMaximalIllFormedSubsequence) {
 
 TEST(UTF8, AppendEncodesScalarsAndReplacesNonScalars) {
     std::string out;
-    for (char32_t c : {U'A', U'\u00E9', U'\u20AC', U'\U0001F3B5'}) UTF8::append(out, c);
+    for (char32_t c : {U'A', U'\u00E9', U'\u20AC', U'\U0001F3B5'})
+        UTF8::append(out, c);
     EXPECT_EQ(out, "A\xC3\xA9\xE2\x82\xAC\xF0\x9F\x8E\xB5");
     std::string bad;
     UTF8::append(bad, 0xD800);

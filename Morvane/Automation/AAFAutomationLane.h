@@ -4,7 +4,6 @@
 #include "Morvane/Automation/AAFAutomationParameter.h"
 #include "Morvane/Automation/AAFAutomationPoint.h"
 #include "Morvane/Automation/AAFInterpolation.h"
-#include "Morvane/Automation/AutomationCoding.h"
 
 #include <optional>
 #include <string>
@@ -21,18 +20,11 @@ struct AAFAutomationLane {
     bool operator==(const AAFAutomationLane&) const = default;
 };
 
-inline void encodeFields(kadro::KeyedEncoder& e, const AAFAutomationLane& l) {
-    e("parameter", l.parameter);
-    e("operation_name", automationCoding::orNull(l.operationName));
-    e("interpolation", l.interpolation);
-    e("points", l.points);
-}
-
-inline void decodeFields(const kadro::KeyedDecoder& d, AAFAutomationLane& l) {
-    l.parameter = d.required<AAFAutomationParameter>("parameter");
-    l.operationName = d.optional<std::string>("operation_name");
-    l.interpolation = d.required<AAFInterpolation>("interpolation");
-    l.points = d.required<std::vector<AAFAutomationPoint>>("points");
+template <class Fields> void fields(Fields& f, kadro::FieldsOf<Fields, AAFAutomationLane>& l) {
+    f.required("parameter", l.parameter);
+    f.nullable("operation_name", l.operationName);
+    f.required("interpolation", l.interpolation);
+    f.required("points", l.points);
 }
 
 } // namespace morvane

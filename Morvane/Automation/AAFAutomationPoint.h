@@ -15,16 +15,10 @@ struct AAFAutomationPoint {
     bool operator==(const AAFAutomationPoint&) const = default;
 };
 
-inline void encodeFields(kadro::KeyedEncoder& e, const AAFAutomationPoint& p) {
-    e("time_samples", p.timeSamples);
-    e("normalized_time", p.normalizedTime);
-    e("value", p.value);
-}
-
-inline void decodeFields(const kadro::KeyedDecoder& d, AAFAutomationPoint& p) {
-    p.timeSamples = d.required<std::int64_t>("time_samples");
-    p.normalizedTime = d.required<double>("normalized_time");
-    p.value = d.required<AAFParameterValue>("value");
+template <class Fields> void fields(Fields& f, kadro::FieldsOf<Fields, AAFAutomationPoint>& r) {
+    f.required("time_samples", r.timeSamples);
+    f.required("normalized_time", r.normalizedTime);
+    f.required("value", r.value);
 }
 
 } // namespace morvane

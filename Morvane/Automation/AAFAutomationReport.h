@@ -15,14 +15,9 @@ struct AAFAutomationReport {
     bool operator==(const AAFAutomationReport&) const = default;
 };
 
-inline void encodeFields(kadro::KeyedEncoder& e, const AAFAutomationReport& r) {
-    e("sample_rate", r.sampleRate);
-    e("tracks", r.tracks);
-}
-
-inline void decodeFields(const kadro::KeyedDecoder& d, AAFAutomationReport& r) {
-    r.sampleRate = d.required<std::int64_t>("sample_rate");
-    r.tracks = d.required<std::vector<AAFTrackAutomation>>("tracks");
+template <class Fields> void fields(Fields& f, kadro::FieldsOf<Fields, AAFAutomationReport>& r) {
+    f.required("sample_rate", r.sampleRate);
+    f.required("tracks", r.tracks);
 }
 
 } // namespace morvane

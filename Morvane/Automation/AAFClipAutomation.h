@@ -3,7 +3,6 @@
 #include "KadroShared/Core/Coding/Coding.h"
 #include "Morvane/Automation/AAFAutomationLane.h"
 #include "Morvane/Automation/AAFClipGain.h"
-#include "Morvane/Automation/AutomationCoding.h"
 
 #include <cstdint>
 #include <optional>
@@ -22,20 +21,12 @@ struct AAFClipAutomation {
     bool operator==(const AAFClipAutomation&) const = default;
 };
 
-inline void encodeFields(kadro::KeyedEncoder& e, const AAFClipAutomation& c) {
-    e("timeline_start_samples", c.timelineStartSamples);
-    e("duration_samples", c.durationSamples);
-    e("mob_id", automationCoding::orNull(c.mobID));
-    e("clip_gain", automationCoding::orNull(c.clipGain));
-    e("lanes", c.lanes);
-}
-
-inline void decodeFields(const kadro::KeyedDecoder& d, AAFClipAutomation& c) {
-    c.timelineStartSamples = d.required<std::int64_t>("timeline_start_samples");
-    c.durationSamples = d.required<std::int64_t>("duration_samples");
-    c.mobID = d.optional<std::string>("mob_id");
-    c.clipGain = d.optional<AAFClipGain>("clip_gain");
-    c.lanes = d.required<std::vector<AAFAutomationLane>>("lanes");
+template <class Fields> void fields(Fields& f, kadro::FieldsOf<Fields, AAFClipAutomation>& c) {
+    f.required("timeline_start_samples", c.timelineStartSamples);
+    f.required("duration_samples", c.durationSamples);
+    f.nullable("mob_id", c.mobID);
+    f.nullable("clip_gain", c.clipGain);
+    f.required("lanes", c.lanes);
 }
 
 } // namespace morvane

@@ -22,13 +22,9 @@ struct AAFClipGain {
 };
 
 // "decibels" is written from `linear` and never read back.
-inline void encodeFields(kadro::KeyedEncoder& e, const AAFClipGain& g) {
-    e("linear", g.linear);
-    e("decibels", automationCoding::finiteOrNull(g.decibels()));
-}
-
-inline void decodeFields(const kadro::KeyedDecoder& d, AAFClipGain& g) {
-    g.linear = d.required<double>("linear");
+template <class Fields> void fields(Fields& f, kadro::FieldsOf<Fields, AAFClipGain>& g) {
+    f.required("linear", g.linear);
+    if constexpr (!Fields::decoding) f.required("decibels", automationCoding::finiteOrNull(g.decibels()));
 }
 
 } // namespace morvane

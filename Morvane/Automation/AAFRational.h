@@ -21,14 +21,9 @@ struct AAFRational {
     bool operator==(const AAFRational&) const = default;
 };
 
-inline void encodeFields(kadro::KeyedEncoder& e, const AAFRational& r) {
-    e("num", r.num);
-    e("den", r.den);
-}
-
-inline void decodeFields(const kadro::KeyedDecoder& d, AAFRational& r) {
-    r.num = d.required<std::int32_t>("num");
-    r.den = d.required<std::int32_t>("den");
+template <class Fields> void fields(Fields& f, kadro::FieldsOf<Fields, AAFRational>& r) {
+    f.required("num", r.num);
+    f.required("den", r.den);
 }
 
 } // namespace morvane

@@ -23,24 +23,14 @@ struct AAFTrackAutomation {
     bool operator==(const AAFTrackAutomation&) const = default;
 };
 
-inline void encodeFields(kadro::KeyedEncoder& e, const AAFTrackAutomation& t) {
-    e("slot_id", t.slotID);
-    e("track_index", t.trackIndex);
-    e("track_name", t.trackName);
-    e("is_video", t.isVideo);
-    e("edit_rate", t.editRate);
-    e("lanes", t.lanes);
-    e("clips", t.clips);
-}
-
-inline void decodeFields(const kadro::KeyedDecoder& d, AAFTrackAutomation& t) {
-    t.slotID = d.required<std::int64_t>("slot_id");
-    t.trackIndex = d.required<std::int64_t>("track_index");
-    t.trackName = d.required<std::string>("track_name");
-    t.isVideo = d.required<bool>("is_video");
-    t.editRate = d.required<AAFRational>("edit_rate");
-    t.lanes = d.required<std::vector<AAFAutomationLane>>("lanes");
-    t.clips = d.required<std::vector<AAFClipAutomation>>("clips");
+template <class Fields> void fields(Fields& f, kadro::FieldsOf<Fields, AAFTrackAutomation>& r) {
+    f.required("slot_id", r.slotID);
+    f.required("track_index", r.trackIndex);
+    f.required("track_name", r.trackName);
+    f.required("is_video", r.isVideo);
+    f.required("edit_rate", r.editRate);
+    f.required("lanes", r.lanes);
+    f.required("clips", r.clips);
 }
 
 } // namespace morvane

@@ -34,36 +34,4 @@ Bytes ByteReader::readBytes(std::size_t n) {
     return Bytes(p, p + n);
 }
 
-std::uint16_t loadU16LE(const std::uint8_t* p) {
-    return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
-}
-
-std::uint32_t loadU32LE(const std::uint8_t* p) {
-    return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
-           (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
-}
-
-std::uint32_t loadU32BE(const std::uint8_t* p) {
-    return std::uint32_t{p[0]} << 24 | std::uint32_t{p[1]} << 16 | std::uint32_t{p[2]} << 8 | p[3];
-}
-
-std::uint64_t loadU64LE(const std::uint8_t* p) {
-    return static_cast<std::uint64_t>(loadU32LE(p)) | (static_cast<std::uint64_t>(loadU32LE(p + 4)) << 32);
-}
-
-void storeU16LE(std::uint8_t* p, std::uint16_t value) {
-    p[0] = static_cast<std::uint8_t>(value);
-    p[1] = static_cast<std::uint8_t>(value >> 8);
-}
-
-void storeU32LE(std::uint8_t* p, std::uint32_t value) {
-    for (int i = 0; i < 4; ++i)
-        p[i] = static_cast<std::uint8_t>(value >> (8 * i));
-}
-
-void storeU64LE(std::uint8_t* p, std::uint64_t value) {
-    for (int i = 0; i < 8; ++i)
-        p[i] = static_cast<std::uint8_t>(value >> (8 * i));
-}
-
 } // namespace morvane

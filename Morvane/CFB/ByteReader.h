@@ -1,4 +1,5 @@
 #pragma once
+#include "KadroShared/Core/Utils/ByteOrder.h"
 #include "Morvane/CFB/Bytes.h"
 #include <cstddef>
 #include <cstdint>
@@ -31,15 +32,14 @@ private:
     std::size_t position_ = 0;
 };
 
-// Little-endian loads from a buffer the caller has bounds-checked.
-std::uint16_t loadU16LE(const std::uint8_t* p);
-std::uint32_t loadU32LE(const std::uint8_t* p);
-std::uint64_t loadU64LE(const std::uint8_t* p);
-// Big-endian, and either order by flag.
-std::uint32_t loadU32BE(const std::uint8_t* p);
-inline std::uint32_t loadU32(const std::uint8_t* p, bool bigEndian) { return bigEndian ? loadU32BE(p) : loadU32LE(p); }
-void storeU16LE(std::uint8_t* p, std::uint16_t value);
-void storeU32LE(std::uint8_t* p, std::uint32_t value);
-void storeU64LE(std::uint8_t* p, std::uint64_t value);
+using kadro::loadU16BE;
+using kadro::loadU16LE;
+using kadro::loadU32;
+using kadro::loadU32BE;
+using kadro::loadU32LE;
+using kadro::loadU64LE;
+using kadro::storeU16LE;
+using kadro::storeU32LE;
+using kadro::storeU64LE;
 
 } // namespace morvane

@@ -1,11 +1,11 @@
 #pragma once
+#include "KadroShared/Core/Utils/Bytes.h"
+
 #include <cstdint>
-#include <vector>
 
 namespace morvane {
 
-// An owned run of bytes as read from a file.
-using Bytes = std::vector<std::uint8_t>;
+using kadro::Bytes;
 
 // A half-open range [lower, upper) of byte offsets, in a stream or in a file.
 struct ByteRange {

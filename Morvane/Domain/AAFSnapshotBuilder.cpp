@@ -1,5 +1,7 @@
 #include "Morvane/Domain/AAFSnapshotBuilder.h"
 
+#include "KadroShared/Core/Utils/ByteOrder.h"
+
 #include "Morvane/Domain/AAFAdvisoryDetector.h"
 #include "Morvane/Domain/AAFClipParser.h"
 #include "Morvane/Domain/AAFSlotWalk.h"
@@ -15,7 +17,6 @@
 namespace morvane {
 
 namespace {
-
 
 struct TcCand {
     std::int64_t fps = 0;
@@ -43,9 +44,7 @@ double editRate(const AAFObject& slot) {
     const auto bytes = slot.properties().view(pid::timelineMobSlotEditRate);
     if (!bytes || bytes->size() < 8) return 0;
     auto i32 = [&](std::size_t at) {
-        const std::uint32_t u = (*bytes)[at] | (*bytes)[at + 1] << 8 | (*bytes)[at + 2] << 16 |
-                                std::uint32_t{(*bytes)[at + 3]} << 24;
-        return static_cast<std::int32_t>(u);
+        return static_cast<std::int32_t>(kadro::loadU32LE(bytes->data() + at));
     };
     const auto num = i32(0), den = i32(4);
     return den == 0 ? 0 : static_cast<double>(num) / static_cast<double>(den);
@@ -181,7 +180,8 @@ std::optional<AAFSnapshot> AAFSnapshotBuilder::build(const std::shared_ptr<const
 
     s.locatorURLs = MediaHandling::collectLocatorURLs(mobs);
     s.hasExternalRefs = !s.locatorURLs.empty();
-    s.mediaFilesCount = content ? static_cast<std::int64_t>(content->refChildren(pid::contentStorageEssenceData).size()) : 0;
+    s.mediaFilesCount =
+        content ? static_cast<std::int64_t>(content->refChildren(pid::contentStorageEssenceData).size()) : 0;
     s.isEmbedded = s.mediaFilesCount > 0;
     std::optional<std::filesystem::path> folder;
     if (fileURL) folder = fileURL->parent_path();

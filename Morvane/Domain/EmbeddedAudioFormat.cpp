@@ -1,5 +1,7 @@
 #include "Morvane/Domain/EmbeddedAudioFormat.h"
 
+#include "KadroShared/Core/Utils/ByteOrder.h"
+
 #include <cmath>
 #include <cstring>
 #include <string_view>
@@ -17,8 +19,7 @@ bool hasTag(ByteSpan bytes, std::size_t offset, std::string_view tag) {
 
 std::uint32_t be32(ByteSpan bytes, std::size_t offset) {
     if (offset > bytes.size() || bytes.size() - offset < 4) return 0;
-    return std::uint32_t{bytes[offset]} << 24 | std::uint32_t{bytes[offset + 1]} << 16 |
-           std::uint32_t{bytes[offset + 2]} << 8 | bytes[offset + 3];
+    return kadro::loadU32BE(bytes.data() + offset);
 }
 
 using SizeAt = std::uint32_t (*)(ByteSpan, std::size_t);
@@ -35,7 +36,8 @@ ChunkWalk findChunk(ByteSpan bytes, std::string_view wanted, SizeAt sizeAt) {
     std::uint64_t header = 12;
     std::uint64_t data = header + 8;
     while (data <= bytes.size()) {
-        if (hasTag(bytes, static_cast<std::size_t>(header), wanted)) return {static_cast<std::size_t>(data), data};
+        if (hasTag(bytes, static_cast<std::size_t>(header), wanted))
+            return {static_cast<std::size_t>(data), data};
         const std::uint64_t size = sizeAt(bytes, static_cast<std::size_t>(header + 4));
         header = data + size + (size % 2);
         data = header + 8;
@@ -43,8 +45,12 @@ ChunkWalk findChunk(ByteSpan bytes, std::string_view wanted, SizeAt sizeAt) {
     return {std::nullopt, data};
 }
 
-bool isWAVE(ByteSpan bytes) { return hasTag(bytes, 0, "RIFF") && hasTag(bytes, 8, "WAVE"); }
-bool isAIFF(ByteSpan bytes) { return hasTag(bytes, 0, "FORM") && hasTag(bytes, 8, "AIF"); }
+bool isWAVE(ByteSpan bytes) {
+    return hasTag(bytes, 0, "RIFF") && hasTag(bytes, 8, "WAVE");
+}
+bool isAIFF(ByteSpan bytes) {
+    return hasTag(bytes, 0, "FORM") && hasTag(bytes, 8, "AIF");
+}
 
 constexpr std::size_t fmtBodyBytes = 16;
 constexpr std::size_t commBodyBytes = 18;
@@ -53,17 +59,15 @@ constexpr std::size_t commBodyBytes = 18;
 
 std::uint32_t EmbeddedAudioFormat::le32(ByteSpan bytes, std::size_t offset) {
     if (offset > bytes.size() || bytes.size() - offset < 4) return 0;
-    return std::uint32_t{bytes[offset]} | std::uint32_t{bytes[offset + 1]} << 8 |
-           std::uint32_t{bytes[offset + 2]} << 16 | std::uint32_t{bytes[offset + 3]} << 24;
+    return kadro::loadU32LE(bytes.data() + offset);
 }
 
 double EmbeddedAudioFormat::extended80(ByteSpan bytes, std::size_t offset) {
     if (offset > bytes.size() || bytes.size() - offset < 10) return 0;
     const auto* p = bytes.data() + offset;
     const bool negative = (p[0] & 0x80) != 0;
-    const int exponent = (p[0] & 0x7F) << 8 | p[1];
-    std::uint64_t mantissa = 0;
-    for (int i = 2; i < 10; ++i) mantissa = mantissa << 8 | p[i];
+    const int exponent = kadro::loadU16BE(p) & 0x7FFF;
+    const std::uint64_t mantissa = kadro::loadU64BE(p + 2);
     if (exponent == 0 && mantissa == 0) return 0;
     const double value = std::ldexp(static_cast<double>(mantissa), exponent - 16446);
     return negative ? -value : value;
@@ -74,7 +78,7 @@ std::optional<EmbeddedAudioFormat> EmbeddedAudioFormat::parseWAVE(ByteSpan bytes
     const auto data = findChunk(bytes, "fmt ", &EmbeddedAudioFormat::le32).data;
     if (!data || *data + fmtBodyBytes > bytes.size()) return std::nullopt;
     const std::int64_t rate = le32(bytes, *data + 4);
-    const std::int64_t depth = bytes[*data + 14] | bytes[*data + 15] << 8;
+    const std::int64_t depth = kadro::loadU16LE(bytes.data() + *data + 14);
     if (rate == 0 || depth == 0) return std::nullopt;
     return EmbeddedAudioFormat{rate, depth};
 }
@@ -83,7 +87,7 @@ std::optional<EmbeddedAudioFormat> EmbeddedAudioFormat::parseAIFF(ByteSpan bytes
     if (bytes.size() < 20 || !isAIFF(bytes)) return std::nullopt;
     const auto data = findChunk(bytes, "COMM", &be32).data;
     if (!data || *data + commBodyBytes > bytes.size()) return std::nullopt;
-    const std::int64_t depth = bytes[*data + 6] << 8 | bytes[*data + 7];
+    const std::int64_t depth = kadro::loadU16BE(bytes.data() + *data + 6);
     // Infinity, not-a-number and rates beyond any integer give no format.
     const double rate = std::round(extended80(bytes, *data + 8));
     if (!std::isfinite(rate) || rate < 1 || rate > 9.0e18 || depth == 0) return std::nullopt;
@@ -93,7 +97,8 @@ std::optional<EmbeddedAudioFormat> EmbeddedAudioFormat::parseAIFF(ByteSpan bytes
 std::optional<std::uint64_t> EmbeddedAudioFormat::headBytesNeeded(ByteSpan bytes) {
     const bool wave = isWAVE(bytes);
     if (!wave && !isAIFF(bytes)) return std::nullopt;
-    const auto walk = wave ? findChunk(bytes, "fmt ", &EmbeddedAudioFormat::le32) : findChunk(bytes, "COMM", &be32);
+    const auto walk =
+        wave ? findChunk(bytes, "fmt ", &EmbeddedAudioFormat::le32) : findChunk(bytes, "COMM", &be32);
     const std::uint64_t needed = walk.data ? *walk.data + (wave ? fmtBodyBytes : commBodyBytes) : walk.needed;
     if (needed <= bytes.size()) return std::nullopt;
     return needed;

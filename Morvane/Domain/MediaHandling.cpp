@@ -1,5 +1,6 @@
 #include "Morvane/Domain/MediaHandling.h"
 
+#include "KadroShared/Core/Utils/ByteOrder.h"
 #include "Morvane/CFB/ByteReader.h"
 #include "Morvane/ObjectModel/AAFPropertyIDs.h"
 #include "Morvane/ObjectModel/AAFWellKnownIDs.h"
@@ -15,7 +16,6 @@
 namespace morvane {
 
 namespace {
-
 
 bool pathExists(const std::filesystem::path& p) {
     std::error_code ec;
@@ -74,8 +74,7 @@ std::optional<std::int64_t> chunkBits(std::span<const std::uint8_t> b, bool big,
         const std::uint64_t size = loadU32(b.data() + p + 4, big);
         if (tagIs(b, p, sought)) {
             if (p + needed > b.size()) return std::nullopt;
-            const std::int64_t bits =
-                big ? (b[p + bitsAt] << 8 | b[p + bitsAt + 1]) : (b[p + bitsAt + 1] << 8 | b[p + bitsAt]);
+            const std::int64_t bits = kadro::load<std::uint16_t>(b.data() + p + bitsAt, big);
             if (bits >= 1 && bits <= 64) return bits;
             return std::nullopt;
         }
@@ -191,7 +190,8 @@ std::string MediaHandling::detectHandleLength(const std::vector<AAFClipParser::T
     auto soundSegments = [](const AAFObject& mob) {
         std::vector<AAFObject> out;
         for (const auto& slot : mob.refChildren(pid::mobSlots))
-            if (auto seg = slot.strongRefChild(pid::mobSlotSegment); seg && isSoundSegment(*seg)) out.push_back(*seg);
+            if (auto seg = slot.strongRefChild(pid::mobSlotSegment); seg && isSoundSegment(*seg))
+                out.push_back(*seg);
         return out;
     };
     for (const auto& mob : mobs) {
@@ -210,11 +210,13 @@ std::string MediaHandling::detectHandleLength(const std::vector<AAFClipParser::T
         const auto key = mobKey(mob, pid::mobMobID);
         if (!key) continue;
         for (const auto& seg : soundSegments(mob)) {
-            if (const auto ref = mobKey(seg, pid::sourceReferenceSourceID); ref && sourceLengths.count(*ref)) {
+            if (const auto ref = mobKey(seg, pid::sourceReferenceSourceID);
+                ref && sourceLengths.count(*ref)) {
                 masterLengths[*key] = sourceLengths[*ref];
                 break;
             }
-            if (const auto len = seg.integer(pid::componentLength); !masterLengths.count(*key) && len && *len > 0) {
+            if (const auto len = seg.integer(pid::componentLength);
+                !masterLengths.count(*key) && len && *len > 0) {
                 masterLengths[*key] = *len;
                 break;
             }

@@ -1,13 +1,13 @@
 #include "Morvane/Extraction/ExtractionRun.h"
 
 #include "KadroShared/Core/Async/RunOn.h"
+#include "KadroShared/Core/Utils/AtomicFile.h"
 #include "KadroShared/Core/Utils/ImportTempFiles.h"
 #include "Morvane/Extraction/AAFEssenceExtractor.h"
 #include "Morvane/Extraction/AAFSessionTrimmer.h"
 #include "Morvane/Session/SessionJSON.h"
 
 #include <algorithm>
-#include <fstream>
 #include <set>
 #include <system_error>
 
@@ -48,21 +48,11 @@ struct Reading {
 
 // Written beside the essence through a temporary name; a failure leaves no file and is ignored.
 void writeSessionFile(const Json& document, const fs::path& outputDir) {
-    const auto target = outputDir / std::string(ExtractionRun::sessionFileName);
-    const auto temporary = outputDir / ("." + std::string(ExtractionRun::sessionFileName) + ".tmp");
-    std::error_code error;
     try {
-        const auto text = ExtractionRun::sessionFileText(document);
-        {
-            std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-            out.write(text.data(), std::streamsize(text.size()));
-            if (!out.flush()) throw std::runtime_error("write failed");
-        }
-        fs::rename(temporary, target, error);
-        if (!error) return;
-    } catch (...) {
+        kadro::AtomicFile::write(outputDir / std::string(ExtractionRun::sessionFileName),
+                                 ExtractionRun::sessionFileText(document));
+    } catch (const std::exception&) {
     }
-    fs::remove(temporary, error);
 }
 
 bool exists(const fs::path& path) {

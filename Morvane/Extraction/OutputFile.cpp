@@ -1,11 +1,8 @@
 #include "Morvane/Extraction/OutputFile.h"
 
-#include "Morvane/Extraction/FileError.h"
+#include "KadroShared/Core/Utils/AtomicFile.h"
 
-#include <cerrno>
-#include <fcntl.h>
 #include <system_error>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -16,45 +13,11 @@ fs::path OutputFile::temporaryFor(const fs::path& file) {
 }
 
 void OutputFile::write(const fs::path& file, std::span<const std::uint8_t> bytes) {
-    write(file, [bytes](const Sink& sink) { sink(bytes); });
+    kadro::AtomicFile::write(file, bytes);
 }
-
-namespace {
-
-void writeAll(int fd, std::span<const std::uint8_t> bytes, const fs::path& temporary) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const auto n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) throwFileError("cannot write essence file", temporary, n < 0 ? errno : EIO);
-        done += std::size_t(n);
-    }
-}
-
-} // namespace
 
 void OutputFile::write(const fs::path& file, const std::function<void(const Sink&)>& produce) {
-    const auto temporary = temporaryFor(file);
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
-    if (fd < 0) throwFileError("cannot create essence file", temporary, errno);
-    try {
-        produce([&](std::span<const std::uint8_t> bytes) { writeAll(fd, bytes, temporary); });
-    } catch (...) {
-        ::close(fd);
-        ::unlink(temporary.c_str());
-        throw;
-    }
-    if (::close(fd) != 0) {
-        const int code = errno;
-        ::unlink(temporary.c_str());
-        throwFileError("cannot write essence file", temporary, code);
-    }
-    std::error_code error;
-    fs::rename(temporary, file, error);
-    if (error) {
-        ::unlink(temporary.c_str());
-        throw fs::filesystem_error("cannot publish essence file", temporary, file, error);
-    }
+    kadro::AtomicFile::write(file, produce);
 }
 
 std::string OutputFile::fittedName(std::string_view stem, std::string_view suffix) {
@@ -63,7 +26,8 @@ std::string OutputFile::fittedName(std::string_view stem, std::string_view suffi
     std::size_t keep = stem.size();
     if (keep + suffix.size() > maxName) {
         keep = suffix.size() >= maxName ? 0 : maxName - suffix.size();
-        while (keep > 0 && (static_cast<unsigned char>(stem[keep]) & 0xC0) == 0x80) --keep;
+        while (keep > 0 && (static_cast<unsigned char>(stem[keep]) & 0xC0) == 0x80)
+            --keep;
     }
     return std::string(stem.substr(0, keep)) + std::string(suffix);
 }

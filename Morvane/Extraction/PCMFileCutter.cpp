@@ -75,8 +75,6 @@ std::optional<Chunk> findChunk(const InputFile& in, std::int64_t fileSize, const
     return std::nullopt;
 }
 
-std::uint16_t bigEndianU16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] << 8 | p[1]); }
-
 bool usableDepth(std::uint16_t bits) { return bits == 8 || bits == 16 || bits == 24 || bits == 32; }
 
 // Frames the data holds, as far as the file really holds them.
@@ -115,8 +113,8 @@ std::optional<PCMFileCutter::Layout> probeAIFF(const InputFile& in, std::int64_t
     PCMFileCutter::Layout layout;
     layout.bigEndian = !(compressed && std::memcmp(c + 18, "sowt", 4) == 0);
     if (compressed && layout.bigEndian && std::memcmp(c + 18, "NONE", 4) != 0) return std::nullopt;
-    layout.channels = bigEndianU16(c);
-    layout.bitDepth = bigEndianU16(c + 6);
+    layout.channels = loadU16BE(c);
+    layout.bitDepth = loadU16BE(c + 6);
     const auto rate = PCMFileCutter::extendedRate(c + 8);
     if (layout.channels == 0 || !rate || *rate > 0xFFFFFFFF || !usableDepth(layout.bitDepth)) return std::nullopt;
     if (!layout.bigEndian && layout.bitDepth != 16) return std::nullopt; // "sowt" names 16-bit samples only

@@ -1,5 +1,7 @@
 #include "Morvane/Extraction/WAVSampleReader.h"
 
+#include "KadroShared/Core/Utils/ByteOrder.h"
+
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -10,13 +12,13 @@ namespace fs = std::filesystem;
 namespace morvane {
 namespace {
 
-std::uint32_t u32(const std::uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | std::uint32_t(p[3]) << 24; }
-std::uint16_t u16(const std::uint8_t* p) { return std::uint16_t(p[0] | p[1] << 8); }
+using kadro::loadU16LE;
+using kadro::loadU32LE;
 
 float sampleAt(const std::uint8_t* p, bool isFloat, int bits) {
     if (isFloat) {
         float value;
-        std::uint32_t raw = u32(p);
+        std::uint32_t raw = loadU32LE(p);
         std::memcpy(&value, &raw, 4);
         return value;
     }
@@ -24,14 +26,14 @@ float sampleAt(const std::uint8_t* p, bool isFloat, int bits) {
     case 8:
         return float(int(p[0]) - 128) / 128.0f;
     case 16:
-        return float(std::int16_t(u16(p))) / 32768.0f;
+        return float(std::int16_t(loadU16LE(p))) / 32768.0f;
     case 24: {
         std::int32_t value = p[0] | p[1] << 8 | p[2] << 16;
         if (value & 0x800000) value -= 0x1000000;
         return float(value) / 8388608.0f;
     }
     default:
-        return float(double(std::int32_t(u32(p))) / 2147483648.0);
+        return float(double(std::int32_t(loadU32LE(p))) / 2147483648.0);
     }
 }
 
@@ -80,7 +82,7 @@ void WAVSampleReader::parseChunks(const std::string& path) {
     while (at + 8 <= size_) {
         std::array<std::uint8_t, 8> header{};
         readBytes(header, at);
-        const std::uint32_t chunkSize = u32(header.data() + 4);
+        const std::uint32_t chunkSize = loadU32LE(header.data() + 4);
         const std::uint64_t body = at + 8;
         if (std::memcmp(header.data(), "data", 4) == 0) {
             dataOffset_ = body;
@@ -90,10 +92,10 @@ void WAVSampleReader::parseChunks(const std::string& path) {
         if (std::memcmp(header.data(), "fmt ", 4) == 0 && size_ - body >= 16) {
             std::array<std::uint8_t, 16> format{};
             readBytes(format, body);
-            formatTag_ = u16(format.data());
-            channels = u16(format.data() + 2);
-            sampleRate = u32(format.data() + 4);
-            bits_ = u16(format.data() + 14);
+            formatTag_ = loadU16LE(format.data());
+            channels = loadU16LE(format.data() + 2);
+            sampleRate = loadU32LE(format.data() + 4);
+            bits_ = loadU16LE(format.data() + 14);
         }
         if (chunkSize == 0) break;
         at = body + chunkSize + (chunkSize & 1u);

@@ -1,5 +1,8 @@
 #include "Morvane/Session/WAVMetadataReader.h"
 
+#include "KadroShared/Core/Utils/ByteOrder.h"
+#include "KadroShared/Core/Utils/UTF8.h"
+
 #include <cstdint>
 #include <cstring>
 #include <fstream>
@@ -14,39 +17,6 @@ namespace {
 constexpr std::size_t bextParsedBytes = 1024;
 // Real iXML chunks hold a few kilobytes; a larger one is skipped rather than loaded.
 constexpr std::uint64_t iXMLMaximumBytes = 1 << 20;
-
-// Whether `text` is well-formed UTF-8 (no overlongs, no surrogates, nothing above U+10FFFF).
-bool isValidUTF8(std::string_view text) {
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        std::size_t extra = 0;
-        std::uint32_t point = 0;
-        if (c < 0x80) {
-            ++i;
-            continue;
-        } else if (c >= 0xC2 && c <= 0xDF) {
-            extra = 1, point = c & 0x1F;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            extra = 2, point = c & 0x0F;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            extra = 3, point = c & 0x07;
-        } else {
-            return false;
-        }
-        if (i + extra >= text.size()) return false;
-        for (std::size_t k = 1; k <= extra; ++k) {
-            const auto d = static_cast<unsigned char>(text[i + k]);
-            if ((d & 0xC0) != 0x80) return false;
-            point = (point << 6) | (d & 0x3F);
-        }
-        if ((extra == 2 && (point < 0x800 || (point >= 0xD800 && point < 0xE000))) ||
-            (extra == 3 && (point < 0x10000 || point > 0x10FFFF)))
-            return false;
-        i += extra + 1;
-    }
-    return true;
-}
 
 // The length of the line break starting at `i` (CR LF counts as one), 0 when none starts there.
 std::size_t lineBreakAt(std::string_view s, std::size_t i) {
@@ -134,7 +104,7 @@ void parseDescriptionLine(std::string_view line, WAVMetadataReader::Metadata& in
 void parseBext(std::string_view body, WAVMetadataReader::Metadata& into) {
     if (body.size() >= 256) {
         const auto raw = body.substr(0, 256);
-        if (isValidUTF8(raw)) {
+        if (kadro::UTF8::isValid(raw)) {
             const auto description = trimBlank(raw);
             if (!description.empty()) {
                 for (const auto line : nonEmptyLines(description)) parseDescriptionLine(line, into);
@@ -144,7 +114,7 @@ void parseBext(std::string_view body, WAVMetadataReader::Metadata& into) {
     }
     if (body.size() >= 288) {
         const auto raw = body.substr(256, 32);
-        if (isValidUTF8(raw)) {
+        if (kadro::UTF8::isValid(raw)) {
             const auto originator = trimBlank(raw);
             if (!originator.empty()) into["originator"] = std::string(originator);
         }
@@ -163,7 +133,7 @@ std::optional<std::string> xmlTag(std::string_view xml, const std::string& name)
 }
 
 void parseIXML(std::string_view body, WAVMetadataReader::Metadata& into) {
-    if (!isValidUTF8(body)) return;
+    if (!kadro::UTF8::isValid(body)) return;
     for (const char* name : {"SCENE", "TAKE", "TAPE"})
         if (auto value = xmlTag(body, name)) into[name] = *value;
 }
@@ -200,8 +170,7 @@ WAVMetadataReader::Metadata WAVMetadataReader::read(const std::filesystem::path&
         in.read(reinterpret_cast<char*>(header), 8);
         if (!in || in.gcount() != 8) break;
         const std::string_view id(reinterpret_cast<const char*>(header), 4);
-        const std::uint64_t size = std::uint64_t{header[4]} | std::uint64_t{header[5]} << 8 |
-                                   std::uint64_t{header[6]} << 16 | std::uint64_t{header[7]} << 24;
+        const std::uint64_t size = kadro::loadU32LE(header + 4);
         const std::uint64_t pad = size % 2;
         const auto position = static_cast<std::uint64_t>(in.tellg());
         const std::uint64_t remaining = fileSize > position ? fileSize - position : 0;

@@ -6,11 +6,11 @@
 // record, const when encoding:
 //
 //   template <class Fields> void fields(Fields& f, kadro::FieldsOf<Fields, Rec>& r) {
-//       f.required("name", r.name);        // always written; decoding fails when missing or null
-//       f.optional("color", r.color);      // a std::optional: left out when empty, none when absent or null
+//       f.required("name", r.name);        // always written; missing or null fails decoding
+//       f.optional("color", r.color);      // std::optional: left out when empty; absent or null: none
 //       f.defaulted("enabled", r.enabled); // always written; absent or null keeps the default
-//       f.flag("hidden", r.hidden);        // a bool written only when true; absent or null keeps the default
-//       f.nullable("mob", r.mob);          // a std::optional written as null when empty; absent or null gives none
+//       f.flag("hidden", r.hidden);        // bool written only when true; absent or null keeps the default
+//       f.nullable("mob", r.mob);          // std::optional written as null when empty; absent or null: none
 //       if constexpr (Fields::decoding) r.migrate(); // work for one direction only
 //   }
 //
@@ -61,7 +61,8 @@ class KeyedDecoder;
 template <class T> struct Coder;
 
 // The record as a `fields` function of the encoder (const) or of the decoder sees it.
-template <class Fields, class Record> using FieldsOf = std::conditional_t<Fields::decoding, Record, const Record>;
+template <class Fields, class Record>
+using FieldsOf = std::conditional_t<Fields::decoding, Record, const Record>;
 
 template <class T>
 concept FieldsRecord = requires(KeyedEncoder& e, KeyedDecoder& d, const T& c, T& m) {
@@ -240,7 +241,8 @@ template <class M, class K, class V> struct MapCoder {
     }
 };
 template <class K, class V> struct Coder<std::map<K, V>> : MapCoder<std::map<K, V>, K, V> {};
-template <class K, class V> struct Coder<std::unordered_map<K, V>> : MapCoder<std::unordered_map<K, V>, K, V> {};
+template <class K, class V>
+struct Coder<std::unordered_map<K, V>> : MapCoder<std::unordered_map<K, V>, K, V> {};
 
 // ---- keyed records ----
 class KeyedEncoder {

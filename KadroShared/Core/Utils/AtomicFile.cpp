@@ -16,7 +16,9 @@ namespace {
 constexpr std::size_t maxNameBytes = 255;
 constexpr std::string_view uniquePart = ".XXXXXX";
 
-std::error_code errorOf(int code) { return {code, std::system_category()}; }
+std::error_code errorOf(int code) {
+    return {code, std::system_category()};
+}
 
 fs::path folderOf(const fs::path& target) {
     return target.parent_path().empty() ? fs::path(".") : target.parent_path();
@@ -31,7 +33,8 @@ std::string temporaryName(const fs::path& target) {
     const std::size_t room = maxNameBytes - 1 - uniquePart.size() - extension.size();
     if (stem.size() > room) {
         std::size_t keep = room;
-        while (keep > 0 && (static_cast<unsigned char>(stem[keep]) & 0xC0) == 0x80) --keep;
+        while (keep > 0 && (static_cast<unsigned char>(stem[keep]) & 0xC0) == 0x80)
+            --keep;
         stem.resize(keep);
     }
     return "." + stem + std::string(uniquePart) + extension;
@@ -44,7 +47,8 @@ void syncFolder(const fs::path& folder) {
         if (::fsync(fd) != 0 && errno != EINVAL) error = errno; // some file systems cannot sync a folder
         ::close(fd);
     }
-    if (error != 0) throw fs::filesystem_error("cannot flush the folder after the rename", folder, errorOf(error));
+    if (error != 0)
+        throw fs::filesystem_error("cannot flush the folder after the rename", folder, errorOf(error));
 }
 
 } // namespace
@@ -112,7 +116,8 @@ void AtomicFile::commit() {
 }
 
 void AtomicFile::write(const fs::path& target, std::span<const std::uint8_t> bytes, mode_t mode) {
-    write(target, [bytes](const Sink& sink) { sink(bytes); }, mode);
+    write(
+        target, [bytes](const Sink& sink) { sink(bytes); }, mode);
 }
 
 void AtomicFile::write(const fs::path& target, std::string_view text, mode_t mode) {

@@ -32,7 +32,8 @@ public:
     // The whole content at once, or piece by piece from `produce`; an exception from it goes on after
     // the temporary is removed.
     using Sink = std::function<void(std::span<const std::uint8_t>)>;
-    static void write(const std::filesystem::path& target, std::span<const std::uint8_t> bytes, mode_t mode = 0644);
+    static void write(const std::filesystem::path& target, std::span<const std::uint8_t> bytes,
+                      mode_t mode = 0644);
     static void write(const std::filesystem::path& target, std::string_view text, mode_t mode = 0644);
     static void write(const std::filesystem::path& target, const std::function<void(const Sink&)>& produce,
                       mode_t mode = 0644);

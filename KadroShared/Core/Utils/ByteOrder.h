@@ -12,10 +12,14 @@
 namespace kadro {
 
 template <std::unsigned_integral T> constexpr T byteSwapped(T value) {
-    if constexpr (sizeof(T) == 1) return value;
-    else if constexpr (sizeof(T) == 2) return __builtin_bswap16(value);
-    else if constexpr (sizeof(T) == 4) return __builtin_bswap32(value);
-    else return __builtin_bswap64(value);
+    if constexpr (sizeof(T) == 1)
+        return value;
+    else if constexpr (sizeof(T) == 2)
+        return __builtin_bswap16(value);
+    else if constexpr (sizeof(T) == 4)
+        return __builtin_bswap32(value);
+    else
+        return __builtin_bswap64(value);
 }
 
 // Native-order bytes turned into the wanted order: one plain load on either kind of machine.
@@ -30,8 +34,12 @@ template <std::unsigned_integral T, std::endian Order> void storeOrdered(std::ui
     std::memcpy(p, &value, sizeof value);
 }
 
-template <std::unsigned_integral T> T loadLE(const std::uint8_t* p) { return loadOrdered<T, std::endian::little>(p); }
-template <std::unsigned_integral T> T loadBE(const std::uint8_t* p) { return loadOrdered<T, std::endian::big>(p); }
+template <std::unsigned_integral T> T loadLE(const std::uint8_t* p) {
+    return loadOrdered<T, std::endian::little>(p);
+}
+template <std::unsigned_integral T> T loadBE(const std::uint8_t* p) {
+    return loadOrdered<T, std::endian::big>(p);
+}
 template <std::unsigned_integral T> T load(const std::uint8_t* p, bool bigEndian) {
     return bigEndian ? loadBE<T>(p) : loadLE<T>(p);
 }
@@ -50,19 +58,40 @@ template <std::unsigned_integral T> void appendLE(Bytes& out, T value) {
 // A big-endian unsigned number of `width` bytes, 0 to 8.
 inline std::uint64_t loadUIntBE(const std::uint8_t* p, std::size_t width) {
     std::uint64_t value = 0;
-    for (std::size_t i = 0; i < width; ++i) value = value << 8 | p[i];
+    for (std::size_t i = 0; i < width; ++i)
+        value = value << 8 | p[i];
     return value;
 }
 
-inline std::uint16_t loadU16LE(const std::uint8_t* p) { return loadLE<std::uint16_t>(p); }
-inline std::uint32_t loadU32LE(const std::uint8_t* p) { return loadLE<std::uint32_t>(p); }
-inline std::uint64_t loadU64LE(const std::uint8_t* p) { return loadLE<std::uint64_t>(p); }
-inline std::uint16_t loadU16BE(const std::uint8_t* p) { return loadBE<std::uint16_t>(p); }
-inline std::uint32_t loadU32BE(const std::uint8_t* p) { return loadBE<std::uint32_t>(p); }
-inline std::uint64_t loadU64BE(const std::uint8_t* p) { return loadBE<std::uint64_t>(p); }
-inline std::uint32_t loadU32(const std::uint8_t* p, bool bigEndian) { return load<std::uint32_t>(p, bigEndian); }
-inline void storeU16LE(std::uint8_t* p, std::uint16_t value) { storeLE(p, value); }
-inline void storeU32LE(std::uint8_t* p, std::uint32_t value) { storeLE(p, value); }
-inline void storeU64LE(std::uint8_t* p, std::uint64_t value) { storeLE(p, value); }
+inline std::uint16_t loadU16LE(const std::uint8_t* p) {
+    return loadLE<std::uint16_t>(p);
+}
+inline std::uint32_t loadU32LE(const std::uint8_t* p) {
+    return loadLE<std::uint32_t>(p);
+}
+inline std::uint64_t loadU64LE(const std::uint8_t* p) {
+    return loadLE<std::uint64_t>(p);
+}
+inline std::uint16_t loadU16BE(const std::uint8_t* p) {
+    return loadBE<std::uint16_t>(p);
+}
+inline std::uint32_t loadU32BE(const std::uint8_t* p) {
+    return loadBE<std::uint32_t>(p);
+}
+inline std::uint64_t loadU64BE(const std::uint8_t* p) {
+    return loadBE<std::uint64_t>(p);
+}
+inline std::uint32_t loadU32(const std::uint8_t* p, bool bigEndian) {
+    return load<std::uint32_t>(p, bigEndian);
+}
+inline void storeU16LE(std::uint8_t* p, std::uint16_t value) {
+    storeLE(p, value);
+}
+inline void storeU32LE(std::uint8_t* p, std::uint32_t value) {
+    storeLE(p, value);
+}
+inline void storeU64LE(std::uint8_t* p, std::uint64_t value) {
+    storeLE(p, value);
+}
 
 } // namespace kadro

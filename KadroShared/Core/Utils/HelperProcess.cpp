@@ -1,5 +1,7 @@
 #include "KadroShared/Core/Utils/HelperProcess.h"
 
+#include "KadroShared/Core/Utils/UTF8.h"
+
 #include "KadroShared/Core/Async/CancelToken.h"
 #include "KadroShared/Core/Async/Executor.h"
 #include "KadroShared/Core/Async/Isolated.h"
@@ -232,56 +234,6 @@ asio::awaitable<void> readAll(Pipe& pipe, Capture& capture, const Child& child) 
     }
 }
 
-// UTF-8 text with each maximal invalid sequence replaced by U+FFFD; valid text is returned as it is.
-std::string repairedText(std::string bytes) {
-    static constexpr char replacement[] = "\xEF\xBF\xBD";
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
-    std::string out;
-    std::size_t copied = 0; // bytes[0, copied) are in `out` already
-    std::size_t i = 0;
-    while (i < bytes.size()) {
-        const unsigned char lead = byte(i);
-        if (lead < 0x80) {
-            ++i;
-            continue;
-        }
-        std::size_t length = 0;
-        unsigned char low = 0x80, high = 0xBF; // allowed range of the second byte
-        if (lead >= 0xC2 && lead <= 0xDF)
-            length = 2;
-        else if (lead == 0xE0)
-            length = 3, low = 0xA0;
-        else if (lead == 0xED)
-            length = 3, high = 0x9F;
-        else if (lead >= 0xE1 && lead <= 0xEF)
-            length = 3;
-        else if (lead == 0xF0)
-            length = 4, low = 0x90;
-        else if (lead >= 0xF1 && lead <= 0xF3)
-            length = 4;
-        else if (lead == 0xF4)
-            length = 4, high = 0x8F;
-        std::size_t valid = length == 0 ? 0 : 1;
-        while (valid > 0 && valid < length && i + valid < bytes.size()) {
-            const unsigned char next = byte(i + valid);
-            const bool fits = valid == 1 ? (next >= low && next <= high) : (next >= 0x80 && next <= 0xBF);
-            if (!fits) break;
-            ++valid;
-        }
-        if (length != 0 && valid == length) {
-            i += length;
-            continue;
-        }
-        out.append(bytes, copied, i - copied);
-        out += replacement;
-        i += std::max<std::size_t>(valid, 1);
-        copied = i;
-    }
-    if (copied == 0) return bytes;
-    out.append(bytes, copied, std::string::npos);
-    return out;
-}
-
 asio::awaitable<HelperProcess::Outcome> supervise(std::shared_ptr<Child> child, std::shared_ptr<Clock> clock,
                                                   Duration timeout) {
     co_await asio::this_coro::throw_if_cancelled(false);
@@ -289,8 +241,8 @@ asio::awaitable<HelperProcess::Outcome> supervise(std::shared_ptr<Child> child, 
                                   readAll(child->stdoutPipe, child->stdoutData, *child) &&
                                   readAll(child->stderrPipe, child->stderrData, *child));
     if (!status) co_return HelperProcess::TimedOut{};
-    co_return HelperProcess::Exited{*status, repairedText(std::move(child->stdoutData.bytes)),
-                                    repairedText(std::move(child->stderrData.bytes)),
+    co_return HelperProcess::Exited{*status, UTF8::repaired(std::move(child->stdoutData.bytes)),
+                                    UTF8::repaired(std::move(child->stderrData.bytes)),
                                     child->stdoutData.truncated, child->stderrData.truncated};
 }
 

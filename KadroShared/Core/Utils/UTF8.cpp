@@ -21,7 +21,8 @@ template <class Visit> void walk(const std::uint8_t* bytes, std::size_t size, Vi
             const std::int32_t start = i;
             UChar32 c = 0;
             U8_NEXT(bytes + base, i, window, c); // an ill-formed sequence advances past its maximal subpart
-            if (!visit(base + static_cast<std::size_t>(start), base + static_cast<std::size_t>(i), c >= 0)) return;
+            if (!visit(base + static_cast<std::size_t>(start), base + static_cast<std::size_t>(i), c >= 0))
+                return;
         }
         base += static_cast<std::size_t>(i);
     }
@@ -39,7 +40,9 @@ bool UTF8::isValid(std::string_view text) {
     return wholeIsValid(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
 }
 
-bool UTF8::isValid(std::span<const std::uint8_t> bytes) { return wholeIsValid(bytes.data(), bytes.size()); }
+bool UTF8::isValid(std::span<const std::uint8_t> bytes) {
+    return wholeIsValid(bytes.data(), bytes.size());
+}
 
 std::string UTF8::repaired(std::string text) {
     if (isValid(text)) return text;

@@ -185,9 +185,13 @@ bool UnicodeText::canonicallyLess(std::string_view a, std::string_view b) {
     return normalized(a) < normalized(b);
 }
 
-std::string UnicodeText::upperCased(std::string_view text) { return caseMapped(text, icu().toUpper, "upper-casing"); }
+std::string UnicodeText::upperCased(std::string_view text) {
+    return caseMapped(text, icu().toUpper, "upper-casing");
+}
 
-std::string UnicodeText::lowerCased(std::string_view text) { return caseMapped(text, icu().toLower, "lower-casing"); }
+std::string UnicodeText::lowerCased(std::string_view text) {
+    return caseMapped(text, icu().toLower, "lower-casing");
+}
 
 std::size_t UnicodeText::firstCharacterLength(std::string_view text) {
     if (text.empty()) return 0;
