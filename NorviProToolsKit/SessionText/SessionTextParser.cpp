@@ -1,0 +1,285 @@
+#include "NorviProToolsKit/SessionText/SessionTextParser.h"
+
+#include "KadroShared/Core/Utils/Log.h"
+#include "KadroShared/Core/Utils/RegularExpression.h"
+#include "KadroShared/Core/Utils/UTF8.h"
+#include "KadroShared/Core/Utils/UnicodeText.h"
+
+#include <charconv>
+#include <filesystem>
+#include <map>
+
+namespace norvi::protools {
+namespace {
+
+using Labels = std::map<std::string, std::string>;
+using FileLocations = std::map<std::string, std::string>;
+using ClipFile = ProToolsSessionText::ClipFile;
+
+constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
+
+// White space, line breaks and U+FEFF off both ends.
+std::string_view sessionTextTrim(std::string_view text) {
+    for (;;) {
+        const auto before = text.size();
+        text = kadro::UnicodeText::trimmed(text);
+        if (text.starts_with(byteOrderMark)) text.remove_prefix(byteOrderMark.size());
+        if (text.ends_with(byteOrderMark)) text.remove_suffix(byteOrderMark.size());
+        if (text.size() == before) return text;
+    }
+}
+
+std::vector<std::string_view> splitAt(std::string_view text, std::string_view separator) {
+    std::vector<std::string_view> out;
+    for (std::size_t from = 0;;) {
+        const auto at = text.find(separator, from);
+        if (at == std::string_view::npos) {
+            out.push_back(text.substr(from));
+            return out;
+        }
+        out.push_back(text.substr(from, at - from));
+        from = at + separator.size();
+    }
+}
+
+// Trimmed, non-empty lines.
+std::vector<std::string_view> contentLines(std::string_view block) {
+    std::vector<std::string_view> out;
+    for (auto line : splitAt(block, "\n"))
+        if (auto trimmed = sessionTextTrim(line); !trimmed.empty()) out.push_back(trimmed);
+    return out;
+}
+
+std::vector<std::string_view> trimmedCells(std::string_view line) {
+    auto cells = splitAt(line, "\t");
+    for (auto& cell : cells) cell = sessionTextTrim(cell);
+    return cells;
+}
+
+std::string replacingAll(std::string text, std::string_view what, std::string_view with) {
+    for (std::size_t at = 0; (at = text.find(what, at)) != std::string::npos; at += with.size())
+        text.replace(at, what.size(), with);
+    return text;
+}
+
+const kadro::RegularExpression& parameterPattern() {
+    static const kadro::RegularExpression pattern(R"((?m)^([^\r\n]+):[^\S\r\n]+([^\r\n]*)$)");
+    return pattern;
+}
+
+Labels parameters(std::string_view block) {
+    Labels labels;
+    for (const auto& match : parameterPattern().allMatches(block)) {
+        std::string label(sessionTextTrim(match.group(1)));
+        label = replacingAll(std::move(label), " ", "_");
+        label = replacingAll(std::move(label), "-", "");
+        label = replacingAll(std::move(label), "#_", "");
+        labels[kadro::UnicodeText::lowerCased(label)] = std::string(sessionTextTrim(match.group(2)));
+    }
+    return labels;
+}
+
+std::string label(const Labels& labels, const std::string& key) {
+    auto it = labels.find(key);
+    return it == labels.end() ? std::string() : it->second;
+}
+
+FileLocations fileLocations(std::string_view block) {
+    FileLocations out;
+    bool reading = false;
+    for (auto line : contentLines(block)) {
+        if (line.find("O N L I N E  F I L E S") != std::string_view::npos || line.starts_with("Filename")) {
+            reading = true;
+            continue;
+        }
+        if (!reading) continue;
+        auto cells = trimmedCells(line);
+        if (cells.size() >= 2) out[std::string(cells.front())] = std::string(cells.back());
+    }
+    return out;
+}
+
+std::string sourcePath(const std::string& fileName, const std::optional<std::string>& location,
+                       const std::string& audioFilesFolder, const SessionTextParser::FileExists& fileExists) {
+    std::vector<std::string> candidates;
+    if (location && !location->empty())
+        for (const auto& folder : SessionTextParser::posixCandidates(*location)) candidates.push_back(folder + fileName);
+    if (!audioFilesFolder.empty()) candidates.push_back(audioFilesFolder + fileName);
+    candidates.push_back(fileName);
+    for (const auto& candidate : candidates)
+        if (fileExists(candidate)) return candidate;
+    return candidates.front();
+}
+
+// A channel cell such as "[2]".
+bool isChannelCell(std::string_view cell) {
+    return cell.size() > 2 && cell.front() == '[' && cell.back() == ']' &&
+           SessionTextParser::integer(cell.substr(1, cell.size() - 2)).has_value();
+}
+
+void appendClipFiles(std::string_view block, const std::string& audioFilesFolder, const FileLocations& locations,
+                     const SessionTextParser::FileExists& fileExists, std::vector<ClipFile>& out) {
+    bool reading = false;
+    for (auto line : contentLines(block)) {
+        if (line.find("O N L I N E  C L I P S") != std::string_view::npos ||
+            line.find("CLIP NAME") != std::string_view::npos) {
+            reading = true;
+            continue;
+        }
+        if (!reading) continue;
+        auto cells = trimmedCells(line);
+        if (cells.size() < 2) continue;
+        // The source is the last cell, or the one before a trailing channel cell.
+        const bool channelLast = cells.size() >= 3 && isChannelCell(cells.back());
+        const std::string source(channelLast ? cells[cells.size() - 2] : cells.back());
+        std::optional<std::string> location;
+        if (auto it = locations.find(source); it != locations.end()) location = it->second;
+        out.push_back({std::string(cells.front()), sourcePath(source, location, audioFilesFolder, fileExists)});
+    }
+}
+
+std::optional<ProToolsSessionText::Row> row(std::string_view line, const std::vector<ClipFile>& clipFiles) {
+    const auto cells = trimmedCells(line);
+    if (cells.size() < 7) return std::nullopt;
+    const auto channel = SessionTextParser::integer(cells[0]);
+    const auto event = SessionTextParser::integer(cells[1]);
+    const auto start = SessionTextParser::integer(cells[3]);
+    const auto end = SessionTextParser::integer(cells[4]);
+    const auto duration = SessionTextParser::integer(cells[5]);
+    if (!channel || !event || !start || !end || !duration) return std::nullopt;
+    ProToolsSessionText::Row out{*channel, *event, std::string(cells[2]), *start, *end, *duration, 0, {}, {}};
+    const auto stamp = cells.size() >= 8 ? SessionTextParser::integer(cells[6]) : std::nullopt;
+    out.timestamp = stamp.value_or(0);
+    out.state = std::string(stamp ? cells[7] : cells[6]);
+    for (const auto& clip : clipFiles)
+        if (clip.clipName == out.clipName) {
+            out.sourceFile = clip.sourceFile;
+            break;
+        }
+    return out;
+}
+
+std::optional<ProToolsSessionText::Track> track(std::string_view block, const std::vector<ClipFile>& clipFiles) {
+    const auto labels = parameters(block);
+    const auto lines = contentLines(block);
+    ProToolsSessionText::Track out;
+    bool named = false;
+    for (auto line : lines)
+        if (line.starts_with("TRACK NAME:")) {
+            out.name = std::string(sessionTextTrim(line.substr(std::string_view("TRACK NAME:").size())));
+            named = true;
+            break;
+        }
+    if (!named) out.name = label(labels, "track_name");
+    if (out.name.empty()) return std::nullopt;
+
+    bool inTable = false;
+    bool reported = false;
+    for (auto line : lines) {
+        if (!inTable && line.find(':') != std::string_view::npos) continue;
+        if (line.find("CHANNEL") != std::string_view::npos && line.find("EVENT") != std::string_view::npos) {
+            inTable = true;
+            continue;
+        }
+        if (!inTable) continue;
+        if (auto r = row(line, clipFiles)) {
+            out.rows.push_back(std::move(*r));
+        } else if (!reported) {
+            kadro::Log::ptsl().error("[PTX] Unreadable row on " + kadro::Log::quoted(out.name) + ": " +
+                                     std::to_string(splitAt(line, "\t").size()) + " columns, " +
+                                     kadro::Log::quoted(line));
+            reported = true;
+        }
+    }
+    out.comments = label(labels, "comments");
+    out.userDelay = label(labels, "user_delay");
+    out.state = label(labels, "state");
+    return out;
+}
+
+bool existsOnDisk(const std::string& path) {
+    std::error_code ec;
+    return std::filesystem::exists(path, ec);
+}
+
+bool contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
+
+} // namespace
+
+std::optional<std::int64_t> SessionTextParser::integer(std::string_view text) {
+    if (text.starts_with('+') || text.starts_with('-')) {
+        if (text.size() < 2 || text[1] < '0' || text[1] > '9') return std::nullopt;
+    }
+    const bool plus = text.starts_with('+');
+    if (plus) text.remove_prefix(1);
+    std::int64_t value = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+std::vector<std::string> SessionTextParser::posixCandidates(std::string_view hfsLocation) {
+    std::vector<std::string_view> parts;
+    for (auto part : splitAt(hfsLocation, ":"))
+        if (!part.empty()) parts.push_back(part);
+    if (parts.empty()) return {"/"};
+    std::string all;
+    std::string allButFirst;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        all += std::string(parts[i]) + "/";
+        if (i > 0) allButFirst += std::string(parts[i]) + "/";
+    }
+    return {"/Volumes/" + all, "/" + allButFirst};
+}
+
+ProToolsSessionText SessionTextParser::parse(std::string_view input, const std::string& sessionPath,
+                                             const FileExists& fileExists) {
+    const FileExists& exists = fileExists ? fileExists : FileExists(existsOnDisk);
+    // Text in another encoding than UTF-8 reads with its odd bytes replaced.
+    std::string text = replacingAll(kadro::UTF8::repaired(std::string(input)), "\r\n", "\n");
+    const std::string_view body = sessionTextTrim(text);
+
+    std::string audioFilesFolder;
+    if (auto slash = sessionPath.rfind('/'); slash != std::string::npos)
+        audioFilesFolder = sessionPath.substr(0, slash + 1) + "Audio Files/";
+
+    Labels header;
+    FileLocations locations;
+    ProToolsSessionText out;
+    out.sessionPath = sessionPath;
+    for (auto rawBlock : splitAt(body, "\n\n\n")) {
+        const auto block = sessionTextTrim(rawBlock);
+        if (block.empty()) continue;
+        if (contains(block, "SESSION NAME:")) {
+            header = parameters(block);
+        } else if (contains(block, "O N L I N E  F I L E S")) {
+            locations = fileLocations(block);
+        } else if (contains(block, "O N L I N E  C L I P S")) {
+            appendClipFiles(block, audioFilesFolder, locations, exists, out.clipFiles);
+        } else if (contains(block, "TRACK NAME:")) {
+            if (auto t = track(block, out.clipFiles)) out.tracks.push_back(std::move(*t));
+        }
+    }
+
+    out.sessionName = label(header, "session_name");
+    out.sampleRate = label(header, "sample_rate");
+    out.bitDepth = label(header, "bit_depth");
+    out.sessionStartTimecode = label(header, "session_start_timecode");
+    out.timecodeFormat = label(header, "timecode_format");
+    const auto count = [&](const std::string& key) {
+        auto value = header.count(key) ? header.at(key) : std::string("0");
+        return integer(value).value_or(0);
+    };
+    out.audioTrackCount = count("of_audio_tracks");
+    out.audioClipCount = count("of_audio_clips");
+    out.audioFileCount = count("of_audio_files");
+
+    std::size_t rows = 0;
+    for (const auto& t : out.tracks) rows += t.rows.size();
+    kadro::Log::ptsl().info("[PTX] Read " + kadro::Log::quoted(out.sessionName) + ": " +
+                            std::to_string(out.tracks.size()) + " tracks, " + std::to_string(out.clipFiles.size()) +
+                            " clip files, " + std::to_string(rows) + " rows");
+    return out;
+}
+
+} // namespace norvi::protools

@@ -1,0 +1,216 @@
+#include "NorviProToolsKit/SessionText/SessionTextParser.h"
+
+#include "KadroShared/Testing/Corpus.h"
+#include "KadroShared/Testing/LogCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+using norvi::protools::ProToolsSessionText;
+using norvi::protools::SessionTextParser;
+
+namespace {
+
+std::string readWhole(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+std::string withCRLF(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '\n') out += '\r';
+        out += c;
+    }
+    return out;
+}
+
+std::vector<std::string> textLines(const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        out.push_back(line);
+    }
+    return out;
+}
+
+// Counts read straight off the lines: tracks, table lines, and the header's declared track count.
+struct LineCounts {
+    std::size_t tracks = 0;
+    std::size_t tableLines = 0;
+    std::size_t sampleLines = 0; // table lines whose start cell is a plain number
+    std::size_t clipListLines = 0;
+    std::string declaredTracks;
+};
+
+LineCounts countLines(const std::string& text) {
+    LineCounts counts;
+    enum { none, table, clips } in = none;
+    bool onlineClips = false;
+    for (const auto& line : textLines(text)) {
+        if (line.find("C L I P S  I N  S E S S I O N") != std::string::npos)
+            onlineClips = line.rfind("O N L I N E", 0) == 0;
+        if (line.find_first_not_of(" \t") == std::string::npos) {
+            in = none;
+            continue;
+        }
+        if (line.rfind("# OF AUDIO TRACKS:", 0) == 0) counts.declaredTracks = line.substr(line.find('\t') + 1);
+        if (line.rfind("TRACK NAME:", 0) == 0) ++counts.tracks;
+        if (line.rfind("CHANNEL", 0) == 0) {
+            in = table;
+            continue;
+        }
+        if (line.rfind("CLIP NAME", 0) == 0) {
+            in = onlineClips ? clips : none;
+            continue;
+        }
+        if (in == clips) ++counts.clipListLines;
+        if (in != table) continue;
+        ++counts.tableLines;
+        std::istringstream cells(line);
+        std::string cell;
+        for (int i = 0; i < 4; ++i) std::getline(cells, cell, '\t');
+        const auto digits = cell.find_first_not_of(" ");
+        if (digits != std::string::npos && cell.find_first_not_of("0123456789", digits) == std::string::npos)
+            ++counts.sampleLines;
+    }
+    return counts;
+}
+
+std::size_t rowCount(const ProToolsSessionText& session) {
+    std::size_t rows = 0;
+    for (const auto& t : session.tracks) rows += t.rows.size();
+    return rows;
+}
+
+bool nowhere(const std::string&) { return false; }
+
+} // namespace
+
+TEST(SessionTextParserCorpus, EveryExportReadsWithTheCountsOfItsLines) {
+    KADRO_REQUIRE_CORPUS(corpus);
+    const auto files = kadro::testing::corpusFiles(corpus / "session-text", ".txt");
+    ASSERT_FALSE(files.empty()) << "no session texts in " << corpus;
+    std::size_t largeTracks = 0;
+    for (const auto& path : files) {
+        SCOPED_TRACE(path.filename().string());
+        const auto text = readWhole(path);
+        const auto expected = countLines(text);
+        kadro::testing::LogCapture log;
+        const auto session = SessionTextParser::parse(text, {}, nowhere);
+        EXPECT_EQ(session.tracks.size(), expected.tracks);
+        EXPECT_EQ(session.clipFiles.size(), expected.clipListLines);
+        EXPECT_EQ(rowCount(session), expected.sampleLines);
+        EXPECT_EQ(std::to_string(session.audioTrackCount), expected.declaredTracks.empty() ? "0" : expected.declaredTracks);
+        EXPECT_FALSE(session.sessionName.empty());
+        // Rows in another time format than samples are not read, and the log says so.
+        if (expected.sampleLines < expected.tableLines) {
+            EXPECT_FALSE(log.messages("[PTX] Unreadable row on ", "ptsl").empty());
+        }
+        if (path.filename().string().find("FPPFinal") != std::string::npos) largeTracks = session.tracks.size();
+        // A clip list row "name, file, [channel]" keeps the file as its source.
+        for (const auto& clip : session.clipFiles) EXPECT_FALSE(clip.sourceFile.starts_with("[")) << clip.sourceFile;
+    }
+    EXPECT_EQ(largeTracks, 51u);
+}
+
+TEST(SessionTextParserCorpus, WindowsLineEndsReadAsLineFeeds) {
+    KADRO_REQUIRE_CORPUS(corpus);
+    for (const auto& path : kadro::testing::corpusFiles(corpus / "session-text", ".txt")) {
+        SCOPED_TRACE(path.filename().string());
+        const auto text = readWhole(path);
+        EXPECT_EQ(SessionTextParser::parse(withCRLF(text), {}, nowhere), SessionTextParser::parse(text, {}, nowhere));
+    }
+}
+
+namespace {
+
+const char* const sampleSession = "SESSION NAME:\tMix: v2\n"
+                                  "SAMPLE RATE:\t48000.000000\n"
+                                  "# OF AUDIO TRACKS:\t12\n"
+                                  "# OF AUDIO CLIPS:\t3 clips\n"
+                                  "# OF AUDIO FILES:\t2.0\n"
+                                  "\n\n"
+                                  "O N L I N E  F I L E S  I N  S E S S I O N\n"
+                                  "Filename\tLocation\n"
+                                  "dx.wav\tMedia:Projects:Mix:Audio Files:\n"
+                                  "\n\n"
+                                  "O N L I N E  C L I P S  I N  S E S S I O N\n"
+                                  "CLIP NAME\tSource File\n"
+                                  "DX 01\tdx.wav\n"
+                                  "FX 01\t[1]\tfx.wav\n"
+                                  "FX 01.R\tfx.wav\t[2]\n"
+                                  "\n\n"
+                                  "T R A C K  L I S T I N G\n"
+                                  "TRACK NAME:\tDialog\n"
+                                  "COMMENTS:\t\n"
+                                  "USER DELAY:\t12 Samples\n"
+                                  "STATE: \n"
+                                  "CHANNEL \tEVENT\tCLIP NAME\tSTART TIME\tEND TIME\tDURATION\tSTATE\n"
+                                  "1\t1\tDX 01\t100\t200\t100\tUnmuted\n"
+                                  "1\t2\tFX 01\t300\t400\t100\t48000\tMuted\n"
+                                  "1\t3\tDX\t500\t600\t100\tnot a stamp\tUnmuted\n"
+                                  "1\t4\tDX 01\t00:00:01:00\t00:00:02:00\t00:00:01:00\tUnmuted\n"
+                                  "1\t5\tDX 01\t00:00:03:00\t00:00:04:00\t00:00:01:00\tUnmuted\n"
+                                  "\n\n"
+                                  "TRACK NAME:\t\n"
+                                  "CHANNEL \tEVENT\tCLIP NAME\tSTART TIME\tEND TIME\tDURATION\tSTATE\n"
+                                  "1\t1\tDX 01\t100\t200\t100\tUnmuted\n";
+
+} // namespace
+
+TEST(SessionTextParser, ReadsHeaderClipListAndRows) {
+    kadro::testing::LogCapture log;
+    const auto session = SessionTextParser::parse(sampleSession, {}, nowhere);
+    EXPECT_EQ(session.sessionName, ""); // "Mix: v2" makes the label run to the later colon
+    EXPECT_EQ(session.sampleRate, "48000.000000");
+    EXPECT_EQ(session.audioTrackCount, 12);
+    EXPECT_EQ(session.audioClipCount, 0);
+    EXPECT_EQ(session.audioFileCount, 0);
+    ASSERT_EQ(session.clipFiles.size(), 3u);
+    EXPECT_EQ(session.clipFiles[2].sourceFile, "fx.wav");
+    // Nothing exists: a located file takes its first candidate, an unlocated one its bare name.
+    EXPECT_EQ(session.clipFiles[0].sourceFile, "/Volumes/Media/Projects/Mix/Audio Files/dx.wav");
+    EXPECT_EQ(session.clipFiles[1].sourceFile, "fx.wav");
+
+    ASSERT_EQ(session.tracks.size(), 1u); // the unnamed entry gives none
+    const auto& track = session.tracks[0];
+    EXPECT_EQ(track.name, "Dialog");
+    EXPECT_EQ(track.comments, "");
+    EXPECT_EQ(track.userDelay, "12 Samples");
+    ASSERT_EQ(track.rows.size(), 3u);
+    EXPECT_EQ(track.rows[0], (ProToolsSessionText::Row{1, 1, "DX 01", 100, 200, 100, 0, "Unmuted",
+                                                       "/Volumes/Media/Projects/Mix/Audio Files/dx.wav"}));
+    EXPECT_EQ(track.rows[1].timestamp, 48000);
+    EXPECT_EQ(track.rows[1].state, "Muted");
+    EXPECT_EQ(track.rows[2].state, "not a stamp");
+    EXPECT_EQ(track.rows[2].sourceFile, std::nullopt); // "DX" is no prefix match of "DX 01"
+    EXPECT_EQ(log.messages("[PTX] Unreadable row on \"Dialog\": 7 columns", "ptsl").size(), 1u);
+    EXPECT_EQ(log.messages("[PTX] Read \"\": 1 tracks, 3 clip files, 3 rows", "ptsl").size(), 1u);
+}
+
+TEST(SessionTextParser, SourcePathTakesTheFirstCandidateThatExists) {
+    const std::string text = std::string(sampleSession);
+    const auto inSessionFolder = [](const std::string& p) { return p == "/work/Mix/Audio Files/fx.wav"; };
+    const auto session = SessionTextParser::parse(text, "/work/Mix/Mix.ptx", inSessionFolder);
+    EXPECT_EQ(session.clipFiles[1].sourceFile, "/work/Mix/Audio Files/fx.wav");
+    const auto onBootVolume = [](const std::string& p) { return p == "/Projects/Mix/Audio Files/dx.wav"; };
+    EXPECT_EQ(SessionTextParser::parse(text, {}, onBootVolume).clipFiles[0].sourceFile,
+              "/Projects/Mix/Audio Files/dx.wav");
+}
+
+TEST(SessionTextParser, EmptyTextAndCandidatesAndIntegers) {
+    const auto empty = SessionTextParser::parse("", {}, nowhere);
+    EXPECT_EQ(empty, ProToolsSessionText{});
+    EXPECT_EQ(SessionTextParser::posixCandidates("::"), std::vector<std::string>{"/"});
+    EXPECT_EQ(SessionTextParser::posixCandidates("Media"), (std::vector<std::string>{"/Volumes/Media/", "/"}));
+    for (const char* bad : {"", "+", "-", " 1", "1.0", "01:00", "9223372036854775808", "+-1"})
+        EXPECT_EQ(SessionTextParser::integer(bad), std::nullopt) << bad;
+    EXPECT_EQ(SessionTextParser::integer("+12"), 12);
+    EXPECT_EQ(SessionTextParser::integer("-9223372036854775808"), INT64_MIN);
+}
