@@ -145,9 +145,13 @@ TEST_F(MultiTrackEngineShortcuts, EveryActionDoesItsOneThing) {
         c.check(*engine, playhead());
         const bool touchesLanes = c.action == S::deleteClip || c.action == S::splitAtPlayhead ||
                                   c.action == S::trimLeadingSilence || c.action == S::trimTrailingSilence;
-        if (!touchesLanes) EXPECT_EQ(engine->tracks(), tracksBefore);
+        if (!touchesLanes) {
+            EXPECT_EQ(engine->tracks(), tracksBefore);
+        }
         const bool touchesMarkers = c.action == S::addMarker || c.action == S::deleteNearestMarker;
-        if (!touchesMarkers) EXPECT_EQ(engine->markers(), markersBefore);
+        if (!touchesMarkers) {
+            EXPECT_EQ(engine->markers(), markersBefore);
+        }
     }
 }
 
