@@ -58,14 +58,16 @@ std::vector<AudioClassificationRequest> audioRequests(const std::vector<Track>& 
             if (at == clips.end() || pinned.contains(placed.clipID)) continue;
             const Clip& clip = at->second;
             if (!clip.fileURL || clip.mediaType != MediaType::audio) continue;
-            requests.push_back({clip.id, mediaPath(*clip.fileURL), clip.sourceInSamples, clip.sourceOutSamples});
+            requests.push_back(
+                {clip.id, mediaPath(*clip.fileURL), clip.sourceInSamples, clip.sourceOutSamples});
         }
     return requests;
 }
 
 // Logs the requests the model left unanswered; returns how many there are.
 std::int64_t reportMissing(const std::vector<AudioClassificationRequest>& requests,
-                           const AudioClassifying::Results& results, const ClassificationPipeline::ClipTable& clips) {
+                           const AudioClassifying::Results& results,
+                           const ClassificationPipeline::ClipTable& clips) {
     std::int64_t missing = 0;
     std::string names;
     for (const auto& request : requests) {
@@ -82,14 +84,18 @@ std::int64_t reportMissing(const std::vector<AudioClassificationRequest>& reques
     return missing;
 }
 
-void weighEvidence(const std::vector<Track>& audioTracks, const Project& project, const Recognitions& recognitions,
-                   const AudioClassifying::Results& modelResults, VerdictMap& verdicts) {
+void weighEvidence(const std::vector<Track>& audioTracks, const Project& project,
+                   const Recognitions& recognitions, const AudioClassifying::Results& modelResults,
+                   VerdictMap& verdicts) {
     for (const auto& track : audioTracks)
         for (const auto& placed : track.clips) {
             if (verdicts.contains(placed.clipID)) continue;
             auto clip = project.clips.find(placed.clipID);
             if (clip == project.clips.end()) continue;
-            EvidenceScorer::Input input{clip->second, track.name, project.sampleRate, std::nullopt,
+            EvidenceScorer::Input input{clip->second,
+                                        track.name,
+                                        project.sampleRate,
+                                        std::nullopt,
                                         recognitionOf(recognitions, clip->second.name),
                                         recognitionOf(recognitions, track.name)};
             if (auto ml = modelResults.find(placed.clipID); ml != modelResults.end()) input.ml = ml->second;
@@ -127,8 +133,8 @@ std::vector<std::string> ClassificationPipeline::names(const std::vector<Track>&
     return out;
 }
 
-asio::awaitable<ClassificationResult> ClassificationPipeline::classify(Project project, ImportSettings settings,
-                                                                       Progress progress) {
+asio::awaitable<ClassificationResult>
+ClassificationPipeline::classify(Project project, ImportSettings settings, Progress progress) {
     auto report = [&progress](const ClassificationProgress& p) {
         if (progress) progress(p);
     };
@@ -161,10 +167,10 @@ asio::awaitable<ClassificationResult> ClassificationPipeline::classify(Project p
     report(ClassificationProgress::reorganizing());
     auto cleaned = reshaped(project, pairedTracks, verdicts, settings);
 
-    Log::general().info("Classified " + Log::quoted(project.name) + ": " + std::to_string(project.tracks.size()) +
-                        " → " + std::to_string(cleaned.tracks.size()) + " tracks, " +
-                        std::to_string(cleaned.clips.size()) + " clips, " + std::to_string(missing) +
-                        " without the model");
+    Log::general().info(
+        "Classified " + Log::quoted(project.name) + ": " + std::to_string(project.tracks.size()) + " → " +
+        std::to_string(cleaned.tracks.size()) + " tracks, " + std::to_string(cleaned.clips.size()) +
+        " clips, " + std::to_string(missing) + " without the model");
     report(ClassificationProgress::finished(static_cast<std::int64_t>(cleaned.clips.size())));
 
     ClassificationResult result;

@@ -40,15 +40,16 @@ public:
     // collisions resolved, the clip table rebuilt from the placements with the verdicts' subcategories,
     // and the tracks ordered by the settings.
     static Cleaned parsedAsV1Did(const std::vector<Track>& tracks, const DisplayNames& displayNames,
-                                 const ClipTable& clips, const VerdictMap& verdicts, const CategorySettings& settings);
+                                 const ClipTable& clips, const VerdictMap& verdicts,
+                                 const CategorySettings& settings);
 
     std::shared_ptr<AudioClassifying> audioClassifier;
     std::shared_ptr<NameRecognizing> nameRecognizer;
 
     // The second half of a run: merges, both reorganisation passes and the final clean-up; the
     // verdict map is left as the last pass made it.
-    static Cleaned reshaped(const Project& project, const std::vector<Track>& pairedTracks, VerdictMap& verdicts,
-                            const ImportSettings& settings);
+    static Cleaned reshaped(const Project& project, const std::vector<Track>& pairedTracks,
+                            VerdictMap& verdicts, const ImportSettings& settings);
 };
 
 } // namespace kadro

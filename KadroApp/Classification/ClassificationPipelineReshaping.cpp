@@ -52,7 +52,8 @@ VerdictMap merged(const std::vector<Track>& tracks, const ContextResolver::Conte
 
 ClassificationPipeline::Cleaned ClassificationPipeline::reshaped(const Project& project,
                                                                  const std::vector<Track>& pairedTracks,
-                                                                 VerdictMap& verdicts, const ImportSettings& settings) {
+                                                                 VerdictMap& verdicts,
+                                                                 const ImportSettings& settings) {
     const bool renames = settings.trackRenaming == ImportSettings::TrackRenaming::renameAll;
     const ContextResolver::Context context{project.clips, project.sampleRate};
     const auto blocks = TakeBlocks::blocks(pairedTracks, project.clips);
@@ -69,8 +70,8 @@ ClassificationPipeline::Cleaned ClassificationPipeline::reshaped(const Project& 
     const auto displayNames = TimelineReorganizer::sceneDisplayNames(reorganised, project.clips, renames);
     if (renames) reorganised = TimelineReorganizer::renamingOriginalTracks(std::move(reorganised));
 
-    SubcategoryNormalizer::Pass pass(reorganised, project.clips, std::move(verdicts), settings.categorySettings,
-                                     project.sampleRate);
+    SubcategoryNormalizer::Pass pass(reorganised, project.clips, std::move(verdicts),
+                                     settings.categorySettings, project.sampleRate);
     pass.run(renames);
     const auto normalised = pass.result();
     verdicts = std::move(pass.verdicts);
@@ -95,7 +96,8 @@ ClassificationPipeline::Cleaned ClassificationPipeline::parsedAsV1Did(const std:
     }
     auto resolved = TrackNameCleanup::resolvingStereoBaseCollisions(
         TrackNameCleanup::deduplicatingProToolsNames(std::move(audio)), clips);
-    for (auto& track : resolved.tracks) all.push_back(std::move(track));
+    for (auto& track : resolved.tracks)
+        all.push_back(std::move(track));
 
     Cleaned out;
     out.clips = rebuiltClipTable(all, clips, verdicts);

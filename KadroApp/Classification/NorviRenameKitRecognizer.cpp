@@ -30,14 +30,15 @@ std::string knowledgeBaseBytes(const std::filesystem::path& url) {
 NorviRenameKitRecognizer::NorviRenameKitRecognizer(const std::filesystem::path& knowledgeBaseURL)
     : NorviRenameKitRecognizer(knowledgeBaseURL, WorkerPool::shared()) {}
 
-NorviRenameKitRecognizer::NorviRenameKitRecognizer(const std::filesystem::path& knowledgeBaseURL, Executor pool)
+NorviRenameKitRecognizer::NorviRenameKitRecognizer(const std::filesystem::path& knowledgeBaseURL,
+                                                   Executor pool)
     : pool_(std::move(pool)) {
     try {
         auto knowledgeBase = norvi::rename::KnowledgeBase::fromData(knowledgeBaseBytes(knowledgeBaseURL));
         classifier_ = std::make_shared<const norvi::rename::NorviClassifier>(std::move(knowledgeBase));
     } catch (const std::exception& e) {
-        Log::general().error("Name recognition unavailable, cannot load " + knowledgeBaseURL.filename().string() +
-                             ": " + e.what());
+        Log::general().error("Name recognition unavailable, cannot load " +
+                             knowledgeBaseURL.filename().string() + ": " + e.what());
     }
 }
 
@@ -78,8 +79,8 @@ NorviRenameKitRecognizer::recognize(std::vector<std::string> names) {
     auto classifying = runOn(pool_, std::move(classify));
     auto results = co_await std::move(classifying);
     auto out = recognitions(list, results);
-    Log::general().info("Name recognition: " + std::to_string(out.size()) + "/" + std::to_string(list.size()) +
-                        " names recognised");
+    Log::general().info("Name recognition: " + std::to_string(out.size()) + "/" +
+                        std::to_string(list.size()) + " names recognised");
     co_return out;
 }
 

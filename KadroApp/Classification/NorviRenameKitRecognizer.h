@@ -22,15 +22,17 @@ public:
     explicit NorviRenameKitRecognizer(const std::filesystem::path& knowledgeBaseURL);
     NorviRenameKitRecognizer(const std::filesystem::path& knowledgeBaseURL, Executor pool);
 
-    asio::awaitable<std::unordered_map<std::string, NameRecognition>> recognize(std::vector<std::string> names) override;
+    asio::awaitable<std::unordered_map<std::string, NameRecognition>>
+    recognize(std::vector<std::string> names) override;
 
     bool isAvailable() const { return classifier_ != nullptr; }
 
     // Distinct names that are not blank, in first-seen order, untrimmed.
     static std::vector<std::string> requestList(const std::vector<std::string>& names);
     // The recognitions the kit's results give for `list`, position by position.
-    static std::unordered_map<std::string, NameRecognition> recognitions(const std::vector<std::string>& list,
-                                                                        const std::vector<norvi::rename::RenameResult>& results);
+    static std::unordered_map<std::string, NameRecognition>
+    recognitions(const std::vector<std::string>& list,
+                 const std::vector<norvi::rename::RenameResult>& results);
 
 private:
     std::shared_ptr<const norvi::rename::NorviClassifier> classifier_;

@@ -16,7 +16,8 @@ constexpr std::array<std::string_view, 4> stereoHalfSuffixes{"_l", "_r", ".l", "
 // Start sample to the clips that start there, over all tracks of one base.
 using PairStarts = std::map<std::int64_t, std::vector<EntityID<Clip>>>;
 
-bool sameMaterial(const EntityID<Clip>& a, const EntityID<Clip>& b, const TrackNameCleanup::ClipTable& clips) {
+bool sameMaterial(const EntityID<Clip>& a, const EntityID<Clip>& b,
+                  const TrackNameCleanup::ClipTable& clips) {
     if (a == b) return true;
     auto x = clips.find(a), y = clips.find(b);
     if (x == clips.end() || y == clips.end()) return false;
@@ -24,7 +25,8 @@ bool sameMaterial(const EntityID<Clip>& a, const EntityID<Clip>& b, const TrackN
            x->second.durationSamples == y->second.durationSamples;
 }
 
-bool coveredByPair(const PlacedClip& placed, const PairStarts& starts, const TrackNameCleanup::ClipTable& clips) {
+bool coveredByPair(const PlacedClip& placed, const PairStarts& starts,
+                   const TrackNameCleanup::ClipTable& clips) {
     auto at = starts.find(placed.startSample);
     if (at == starts.end()) return false;
     for (const auto& onPair : at->second)
@@ -32,9 +34,11 @@ bool coveredByPair(const PlacedClip& placed, const PairStarts& starts, const Tra
     return false;
 }
 
-std::string nextFreeName(const std::string& name, std::int64_t& counter, std::unordered_set<std::string>& used) {
+std::string nextFreeName(const std::string& name, std::int64_t& counter,
+                         std::unordered_set<std::string>& used) {
     std::string candidate;
-    do candidate = name + "." + std::to_string(counter++);
+    do
+        candidate = name + "." + std::to_string(counter++);
     while (used.contains(candidate));
     used.insert(candidate);
     return candidate;
@@ -76,7 +80,8 @@ TrackNameCleanup::Resolution TrackNameCleanup::resolvingStereoBaseCollisions(std
         auto base = stereoBase(t.name);
         if (!base) continue;
         auto& starts = pairStarts[*base];
-        for (const auto& placed : t.clips) starts[placed.startSample].push_back(placed.clipID);
+        for (const auto& placed : t.clips)
+            starts[placed.startSample].push_back(placed.clipID);
     }
     Resolution out;
     if (pairStarts.empty()) {

@@ -7,7 +7,9 @@ namespace kadro {
 
 namespace {
 
-bool isCatchAll(ClipCategory c) { return c == ClipCategory::unknown || c == ClipCategory::others; }
+bool isCatchAll(ClipCategory c) {
+    return c == ClipCategory::unknown || c == ClipCategory::others;
+}
 
 std::int64_t categoryPosition(ClipCategory c, const std::vector<ClipCategory>& order) {
     auto at = std::find(order.begin(), order.end(), c);
@@ -18,7 +20,8 @@ std::vector<Track> sortedGroup(std::vector<Track> tracks, const TrackOrdering::C
                                const CategorySettings& settings) {
     std::vector<std::int64_t> keys;
     keys.reserve(tracks.size());
-    for (const auto& t : tracks) keys.push_back(TrackOrdering::subcategoryKey(t, clips, settings));
+    for (const auto& t : tracks)
+        keys.push_back(TrackOrdering::subcategoryKey(t, clips, settings));
     std::vector<std::size_t> positions(tracks.size());
     std::iota(positions.begin(), positions.end(), 0);
     auto before = [&](std::size_t a, std::size_t b) {
@@ -29,7 +32,8 @@ std::vector<Track> sortedGroup(std::vector<Track> tracks, const TrackOrdering::C
         const bool xCatchAll = isCatchAll(x.category), yCatchAll = isCatchAll(y.category);
         if (xCatchAll != yCatchAll) return yCatchAll;
         if (xCatchAll) return a < b;
-        auto px = categoryPosition(x.category, settings.order), py = categoryPosition(y.category, settings.order);
+        auto px = categoryPosition(x.category, settings.order),
+             py = categoryPosition(y.category, settings.order);
         if (px != py) return px < py;
         if (keys[a] != keys[b]) return keys[a] < keys[b];
         return a < b;
@@ -37,16 +41,19 @@ std::vector<Track> sortedGroup(std::vector<Track> tracks, const TrackOrdering::C
     std::sort(positions.begin(), positions.end(), before);
     std::vector<Track> out;
     out.reserve(tracks.size());
-    for (auto p : positions) out.push_back(std::move(tracks[p]));
+    for (auto p : positions)
+        out.push_back(std::move(tracks[p]));
     return out;
 }
 
 } // namespace
 
-std::int64_t TrackOrdering::subcategoryKey(const Track& of, const ClipTable& clips, const CategorySettings& settings) {
+std::int64_t TrackOrdering::subcategoryKey(const Track& of, const ClipTable& clips,
+                                           const CategorySettings& settings) {
     for (const auto& placed : of.clips) {
         auto clip = clips.find(placed.clipID);
-        if (clip == clips.end() || !clip->second.subcategoryID || clip->second.subcategoryID->empty()) continue;
+        if (clip == clips.end() || !clip->second.subcategoryID || clip->second.subcategoryID->empty())
+            continue;
         std::string id = *clip->second.subcategoryID;
         if (auto home = settings.tagHome.find(id); home != settings.tagHome.end()) id = home->second;
         if (id.empty()) return noSubcategoryKey;
@@ -72,7 +79,8 @@ std::vector<Track> TrackOrdering::sorted(std::vector<Track> tracks, const ClipTa
     std::vector<Track> out;
     out.reserve(tracks.size());
     for (auto& group : groups)
-        for (auto& t : sortedGroup(std::move(group), clips, settings)) out.push_back(std::move(t));
+        for (auto& t : sortedGroup(std::move(group), clips, settings))
+            out.push_back(std::move(t));
     return out;
 }
 

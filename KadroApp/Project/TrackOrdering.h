@@ -19,7 +19,7 @@ public:
     // A track's block; runs of one block are sorted on their own.
     using BlockOf = std::function<std::optional<std::int64_t>(const Track&)>;
 
-    static constexpr std::int64_t unlistedKey = 524288;      // 2^19
+    static constexpr std::int64_t unlistedKey = 524288;       // 2^19
     static constexpr std::int64_t noSubcategoryKey = 1048576; // 2^20
     static constexpr std::int64_t unlistedCategory = 998;
 
@@ -27,7 +27,8 @@ public:
                                      const CategorySettings& settings, const BlockOf& blockOf = {});
 
     // The position of the first subcategorised clip's home in its track category's order.
-    static std::int64_t subcategoryKey(const Track& of, const ClipTable& clips, const CategorySettings& settings);
+    static std::int64_t subcategoryKey(const Track& of, const ClipTable& clips,
+                                       const CategorySettings& settings);
 };
 
 } // namespace kadro

@@ -50,7 +50,8 @@ std::string summary(const ClassificationResult& result) {
         out << "track \"" << t.name << "\" pt \"" << t.proToolsName << "\" " << enumText(t.category)
             << (t.isAutoCreated ? " created" : "") << "\n";
         auto placed = t.clips;
-        std::stable_sort(placed.begin(), placed.end(), [](auto& a, auto& b) { return a.startSample < b.startSample; });
+        std::stable_sort(placed.begin(), placed.end(),
+                         [](auto& a, auto& b) { return a.startSample < b.startSample; });
         for (const auto& p : placed) {
             const auto& clip = result.project.clips.at(p.clipID);
             const auto& v = result.verdicts.at(p.clipID);
@@ -77,7 +78,8 @@ TEST(ClassificationEndToEnd, RealisticProjectMatchesGolden) {
     }
     b.track("DX BOOM", boom);
     b.track("Lav 1", lav);
-    b.track("FX", {{b.clip("door slam", 1), 0}, {b.clip("whoosh 04", 2), 96000}, {b.clip("2-Pop", 0.1), 480000}});
+    b.track("FX",
+            {{b.clip("door slam", 1), 0}, {b.clip("whoosh 04", 2), 96000}, {b.clip("2-Pop", 0.1), 480000}});
     b.track("MX Score (Stereo)", {{b.clip("1M2 music cue", 30), 0}});
     b.track("Audio 7", {{b.clip("footsteps gravel", 3), 48000}});
     b.clip("never placed", 1);
@@ -85,7 +87,8 @@ TEST(ClassificationEndToEnd, RealisticProjectMatchesGolden) {
 
     testing::ScratchFolder noModels;
     testing::TestLoop loop;
-    auto audio = std::make_shared<CoreMLAudioClassifier>(loop.executor(), BundledTools{noModels.path(), noModels.path()}, 4);
+    auto audio = std::make_shared<CoreMLAudioClassifier>(loop.executor(),
+                                                         BundledTools{noModels.path(), noModels.path()}, 4);
     auto names = std::make_shared<NorviRenameKitRecognizer>(fs::path(KADRO_SOURCE_DIR) /
                                                             "NorviRenameKit/Resources/audio_post_kb.json");
     ClassificationPipeline pipeline(audio, names);

@@ -36,14 +36,18 @@ public:
     std::unordered_set<EntityID<Clip>> unanswered;
     std::vector<std::vector<AudioClassificationRequest>> calls;
 
-    asio::awaitable<MLClassification> classify(AudioClassificationRequest) override { co_return MLClassification{}; }
-    asio::awaitable<Results> classify(std::vector<AudioClassificationRequest> requests, Progress progress) override {
+    asio::awaitable<MLClassification> classify(AudioClassificationRequest) override {
+        co_return MLClassification{};
+    }
+    asio::awaitable<Results> classify(std::vector<AudioClassificationRequest> requests,
+                                      Progress progress) override {
         calls.push_back(requests);
         Results out;
         const auto total = static_cast<std::int64_t>(requests.size());
         for (std::int64_t i = 0; i < total; ++i) {
             const auto& r = requests[static_cast<std::size_t>(i)];
-            if (!unanswered.contains(r.clipID)) out[r.clipID] = MLClassification{ClipCategory::sfx, std::nullopt, 0.3};
+            if (!unanswered.contains(r.clipID))
+                out[r.clipID] = MLClassification{ClipCategory::sfx, std::nullopt, 0.3};
             progress(i + 1, total);
         }
         co_return out;
@@ -93,9 +97,10 @@ TEST(ClassificationPipeline, ProgressOrder) {
     PipelineRig rig;
     auto run = rig.run(f);
     using P = ClassificationProgress;
-    EXPECT_EQ(run.progress, (std::vector<P>{P::pairingTracks(), P::recognizingNames(), P::classifyingClips(0, 2),
-                                            P::classifyingClips(1, 2), P::classifyingClips(2, 2), P::weighingEvidence(),
-                                            P::reorganizing(), P::finished(2)}));
+    EXPECT_EQ(run.progress,
+              (std::vector<P>{P::pairingTracks(), P::recognizingNames(), P::classifyingClips(0, 2),
+                              P::classifyingClips(1, 2), P::classifyingClips(2, 2), P::weighingEvidence(),
+                              P::reorganizing(), P::finished(2)}));
     ASSERT_EQ(rig.audio->calls.size(), 1u);
     EXPECT_EQ(rig.audio->calls[0][0],
               (AudioClassificationRequest{a, "/Media/door slam.wav", std::int64_t{10}, std::nullopt}));
@@ -112,8 +117,9 @@ TEST(ClassificationPipeline, WithoutAudioTracksBothServicesGetEmptyLists) {
     PipelineRig rig;
     auto run = rig.run(f);
     using P = ClassificationProgress;
-    EXPECT_EQ(run.progress, (std::vector<P>{P::pairingTracks(), P::recognizingNames(), P::classifyingClips(0, 0),
-                                            P::weighingEvidence(), P::reorganizing(), P::finished(1)}));
+    EXPECT_EQ(run.progress,
+              (std::vector<P>{P::pairingTracks(), P::recognizingNames(), P::classifyingClips(0, 0),
+                              P::weighingEvidence(), P::reorganizing(), P::finished(1)}));
     EXPECT_EQ(rig.names->calls, std::vector<std::vector<std::string>>{{}});
     ASSERT_EQ(rig.audio->calls.size(), 1u);
     EXPECT_TRUE(rig.audio->calls[0].empty());
@@ -123,8 +129,8 @@ TEST(ClassificationPipeline, WithoutAudioTracksBothServicesGetEmptyLists) {
 }
 
 TEST(ClassificationPipeline, SyncReferencePins) {
-    for (const char* name : {"2-Pop", "2pop", "2 POP", "Slate_01", "COUNTDOWN", "Bars & Tone", "bars and tone",
-                             "bar tone", "1kHz Tone", "1k-tone", "x2popx"})
+    for (const char* name : {"2-Pop", "2pop", "2 POP", "Slate_01", "COUNTDOWN", "Bars & Tone",
+                             "bars and tone", "bar tone", "1kHz Tone", "1k-tone", "x2popx"})
         EXPECT_TRUE(ClassificationPipeline::isSyncReference(name)) << name;
     for (const char* name : {"slates", "tone", "bartone", "1khztone", "Dialog"})
         EXPECT_FALSE(ClassificationPipeline::isSyncReference(name)) << name;
@@ -140,8 +146,9 @@ TEST(ClassificationPipeline, SyncReferencePins) {
     EXPECT_EQ(rig.audio->calls[0][0].clipID, line);
     EXPECT_EQ(run.result.verdicts.at(pop), ClipVerdict::syncReference());
     EXPECT_EQ(run.result.clipsWithoutModelResult, 0);
-    EXPECT_EQ(log.messages("[Classify] \"2-Pop\""),
-              std::vector<std::string>{"[Classify] \"2-Pop\" pinned as sync reference (others, never moved)"});
+    EXPECT_EQ(
+        log.messages("[Classify] \"2-Pop\""),
+        std::vector<std::string>{"[Classify] \"2-Pop\" pinned as sync reference (others, never moved)"});
 }
 
 TEST(ClassificationPipeline, MissingModelResultsLine) {
@@ -151,7 +158,8 @@ TEST(ClassificationPipeline, MissingModelResultsLine) {
         std::string line;
     };
     const std::vector<Case> cases{
-        {20, 7, "KelvrinLight gave no verdict for 7/20 clips, weighed without the model: c0, c1, c2, c3, c4…"},
+        {20, 7,
+         "KelvrinLight gave no verdict for 7/20 clips, weighed without the model: c0, c1, c2, c3, c4…"},
         {20, 5, "KelvrinLight gave no verdict for 5/20 clips, weighed without the model: c0, c1, c2, c3, c4"},
         {3, 0, ""},
     };
@@ -207,7 +215,8 @@ TEST(ClassificationPipeline, NamesOfAudioTracksOnce) {
 }
 
 TEST(ClassificationPipeline, RenamingSettings) {
-    for (auto renaming : {ImportSettings::TrackRenaming::renameAll, ImportSettings::TrackRenaming::keepOriginalNames}) {
+    for (auto renaming :
+         {ImportSettings::TrackRenaming::renameAll, ImportSettings::TrackRenaming::keepOriginalNames}) {
         Fixture f;
         auto line = fileClip(f, "line");
         f.clips[line].metadata["SCENE"] = "12";
@@ -235,17 +244,20 @@ TEST(ClassificationPipeline, FinalNamesAndClipTable) {
         std::string out;
     };
     const std::vector<Case> cases{
-        {"Boom (Stereo)", "Boom"},         {"Boom (Mono)", "Boom"},           {"Boom (Mono) (Stereo)", "Boom"},
-        {"Boom (Stereo) (Mono)", "Boom (Stereo)"}, {"Boom (stereo)", "Boom (stereo)"}, {"Shown", "Scene 4 (Stereo)"},
+        {"Boom (Stereo)", "Boom"},          {"Boom (Mono)", "Boom"},
+        {"Boom (Mono) (Stereo)", "Boom"},   {"Boom (Stereo) (Mono)", "Boom (Stereo)"},
+        {"Boom (stereo)", "Boom (stereo)"}, {"Shown", "Scene 4 (Stereo)"},
     };
     ClassificationPipeline::DisplayNames displayNames;
-    for (const auto& c : cases) f.track(c.name);
+    for (const auto& c : cases)
+        f.track(c.name);
     displayNames[f.tracks.back().id] = "Scene 4 (Stereo)";
     f.track("Pic (Stereo)");
     f.tracks.back().mediaType = MediaType::video;
     f.tracks.back().category = ClipCategory::video;
 
-    auto tagged = f.clip("tagged"), untagged = f.clip("untagged"), picture = f.clip("picture"), loose = f.clip("loose");
+    auto tagged = f.clip("tagged"), untagged = f.clip("untagged"), picture = f.clip("picture"),
+         loose = f.clip("loose");
     f.clips[untagged].subcategoryID = "fx-foley";
     f.clips[picture].mediaType = MediaType::video;
     f.clips[picture].subcategoryID = "own";
@@ -269,7 +281,8 @@ TEST(ClassificationPipeline, FinalNamesAndClipTable) {
 
 TEST(ClassificationPipeline, SummaryLineAndResultLimitedToPlacedClips) {
     Fixture f;
-    auto l = fileClip(f, "l"), r = fileClip(f, "r"), other = fileClip(f, "other"), unplaced = fileClip(f, "unplaced");
+    auto l = fileClip(f, "l"), r = fileClip(f, "r"), other = fileClip(f, "other"),
+         unplaced = fileClip(f, "unplaced");
     f.track("DX_L", {at(l, 0)});
     f.track("DX_R", {at(r, 0)});
     f.track("DX", {at(l, 0)});
@@ -289,15 +302,46 @@ TEST(ClassificationPipeline, SummaryLineAndResultLimitedToPlacedClips) {
     EXPECT_EQ(log.messages("Classified "),
               std::vector<std::string>{"Classified \"Reel 1\": 4 → " + std::to_string(project.tracks.size()) +
                                        " tracks, 3 clips, 1 without the model"});
-    for (const auto& t : project.tracks) EXPECT_NE(t.name, "DX"); // the duplicate base-named track left
+    for (const auto& t : project.tracks)
+        EXPECT_NE(t.name, "DX"); // the duplicate base-named track left
+}
+
+TEST(ClassificationPipeline, SummaryLineCountsInputTracksBeforePairing) {
+    Fixture f;
+    PipelineRig rig;
+    std::vector<PlacedClip> left;
+    auto placeNew = [&](int count, std::int64_t offset) {
+        std::vector<PlacedClip> placed;
+        for (int i = 0; i < count; ++i)
+            placed.push_back(at(fileClip(f, "c"), offset + i * 96000));
+        return placed;
+    };
+    for (const std::string base : {"A", "B", "C"}) {
+        left = placeNew(5, 0);
+        f.track(base + "_L", left);
+        f.track(base + "_R", placeNew(5, 0));
+        f.track(base, left); // duplicate of the pair's left side
+    }
+    for (int n : {4, 3, 3})
+        f.track("FX " + std::to_string(n), placeNew(n, 0));
+    for (int i = 0; i < 3; ++i)
+        rig.audio->unanswered.insert(f.tracks[9].clips[static_cast<std::size_t>(i)].clipID);
+    ImportSettings keep;
+    keep.trackRenaming = ImportSettings::TrackRenaming::keepOriginalNames;
+    testing::LogCapture log;
+    auto run = rig.run(f, keep, "Twelve");
+    EXPECT_EQ(
+        log.messages("Classified "),
+        std::vector<std::string>{"Classified \"Twelve\": 12 → 9 tracks, 40 clips, 3 without the model"});
+    EXPECT_EQ(run.progress.back(), ClassificationProgress::finished(40));
 }
 
 // Random projects: every clip placed in the input stays placed in the result.
 TEST(ClassificationPipeline, GeneratedProjectsKeepEveryPlacedClip) {
-    const std::vector<std::string> trackNames{"DX", "DX_L", "DX_R", "Boom", "Lav 1", "MX", "FX", "Foley", "BG",
-                                              "Audio 1"};
-    const std::vector<std::string> clipNames{"line",   "door slam", "2-Pop",  "music cue", "footsteps",
-                                             "crowd",  "whoosh",    "amb",    "Sc12 Tk3",  "cross fade"};
+    const std::vector<std::string> trackNames{"DX", "DX_L", "DX_R",  "Boom", "Lav 1",
+                                              "MX", "FX",   "Foley", "BG",   "Audio 1"};
+    const std::vector<std::string> clipNames{"line",  "door slam", "2-Pop", "music cue", "footsteps",
+                                             "crowd", "whoosh",    "amb",   "Sc12 Tk3",  "cross fade"};
     for (unsigned seed : {1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u}) {
         std::mt19937 random(seed);
         auto pick = [&](std::size_t n) { return static_cast<std::size_t>(random() % n); };
@@ -324,9 +368,11 @@ TEST(ClassificationPipeline, GeneratedProjectsKeepEveryPlacedClip) {
         auto run = rig.run(f);
         std::unordered_set<EntityID<Clip>> placedAfter;
         for (const auto& t : run.result.project.tracks)
-            for (const auto& p : t.clips) placedAfter.insert(p.clipID);
+            for (const auto& p : t.clips)
+                placedAfter.insert(p.clipID);
         for (const auto& t : f.tracks)
-            for (const auto& p : t.clips) EXPECT_TRUE(placedAfter.contains(p.clipID)) << "seed " << seed;
+            for (const auto& p : t.clips)
+                EXPECT_TRUE(placedAfter.contains(p.clipID)) << "seed " << seed;
         EXPECT_EQ(placedAfter.size(), run.result.project.clips.size()) << "seed " << seed;
     }
 }

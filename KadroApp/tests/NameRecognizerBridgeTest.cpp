@@ -15,7 +15,8 @@ using Recognitions = std::unordered_map<std::string, NameRecognition>;
 const std::filesystem::path daemonKnowledgeBase =
     std::filesystem::path(KADRO_SOURCE_DIR) / "NorviRenameKit/Resources/audio_post_kb.json";
 
-norvi::rename::RenameResult kitResult(std::vector<std::string> categories, double confidence, bool uncertain = false) {
+norvi::rename::RenameResult kitResult(std::vector<std::string> categories, double confidence,
+                                      bool uncertain = false) {
     norvi::rename::RenameResult r;
     r.categories = std::move(categories);
     r.confidence = confidence;
@@ -26,7 +27,8 @@ norvi::rename::RenameResult kitResult(std::vector<std::string> categories, doubl
 TEST(NameRecognizerBridge, RequestList) {
     using L = std::vector<std::string>;
     EXPECT_EQ(NorviRenameKitRecognizer::requestList({"VO 1", "VO 1", "  ", "", "\n\t"}), L{"VO 1"});
-    EXPECT_EQ(NorviRenameKitRecognizer::requestList({" Boom", "Boom", "boom", " Boom"}), (L{" Boom", "Boom", "boom"}));
+    EXPECT_EQ(NorviRenameKitRecognizer::requestList({" Boom", "Boom", "boom", " Boom"}),
+              (L{" Boom", "Boom", "boom"}));
     EXPECT_TRUE(NorviRenameKitRecognizer::requestList({}).empty());
 }
 
@@ -55,7 +57,8 @@ TEST(NameRecognizerBridge, MissingKnowledgeBaseRecognisesNothing) {
     EXPECT_FALSE(recognizer.isAvailable());
     const auto lines = log.messages("Name recognition");
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_TRUE(lines[0].starts_with("Name recognition unavailable, cannot load audio_post_kb.json: ")) << lines[0];
+    EXPECT_TRUE(lines[0].starts_with("Name recognition unavailable, cannot load audio_post_kb.json: "))
+        << lines[0];
 
     testing::TestLoop loop;
     EXPECT_TRUE(loop.await(recognizer.recognize({"DX BOOM 3", "Foley"})).empty());
@@ -80,17 +83,25 @@ TEST(NameRecognizerBridge, RealisticTrackNames) {
         const char* subcategory; // "" when not recognised
     };
     const std::vector<Case> cases{
-        {"DX BOOM 3", "dx-sync-dialogue"},   {"Dial_Lav_Sc12", "dx-sync-dialogue"},
-        {"ADR Reel 2", "dx-studio-speech"},  {"VO narration 1", "dx-studio-speech"},
-        {"WALLA crowd", "dx-crowd-walla"},   {"Singer live vocal", "dx-singing"},
-        {"MX_Cue12_Str", "mx-instrumental"}, {"Score Brass Stereo", "mx-instrumental"},
-        {"FOLEY FTSTP L", "fx-foley"},       {"AMB Forest", "fx-ambience"},
-        {"whoosh 04", "fx-whooshes"},        {"Impacts Hits", "fx-impacts"},
-        {"Riser 02", "fx-risers"},           {"Audio 12", ""},
+        {"DX BOOM 3", "dx-sync-dialogue"},
+        {"Dial_Lav_Sc12", "dx-sync-dialogue"},
+        {"ADR Reel 2", "dx-studio-speech"},
+        {"VO narration 1", "dx-studio-speech"},
+        {"WALLA crowd", "dx-crowd-walla"},
+        {"Singer live vocal", "dx-singing"},
+        {"MX_Cue12_Str", "mx-instrumental"},
+        {"Score Brass Stereo", "mx-instrumental"},
+        {"FOLEY FTSTP L", "fx-foley"},
+        {"AMB Forest", "fx-ambience"},
+        {"whoosh 04", "fx-whooshes"},
+        {"Impacts Hits", "fx-impacts"},
+        {"Riser 02", "fx-risers"},
+        {"Audio 12", ""},
         {"", ""},
     };
     std::vector<std::string> names;
-    for (const auto& c : cases) names.push_back(c.name);
+    for (const auto& c : cases)
+        names.push_back(c.name);
     testing::LogCapture log;
     testing::TestLoop loop;
     const auto out = loop.await(recognizer.recognize(names));
@@ -104,8 +115,9 @@ TEST(NameRecognizerBridge, RealisticTrackNames) {
             EXPECT_GE(at->second.confidence, 0.5) << c.name;
         }
     }
-    EXPECT_EQ(log.messages("Name recognition: "),
-              std::vector<std::string>{"Name recognition: " + std::to_string(recognised) + "/14 names recognised"});
+    EXPECT_EQ(
+        log.messages("Name recognition: "),
+        std::vector<std::string>{"Name recognition: " + std::to_string(recognised) + "/14 names recognised"});
 }
 
 } // namespace

@@ -14,13 +14,15 @@ using testing::Fixture;
 
 std::vector<std::string> proToolsNamesOf(const std::vector<Track>& tracks) {
     std::vector<std::string> out;
-    for (const auto& t : tracks) out.push_back(t.proToolsName);
+    for (const auto& t : tracks)
+        out.push_back(t.proToolsName);
     return out;
 }
 
 std::vector<std::string> namesOf(const std::vector<Track>& tracks) {
     std::vector<std::string> out;
-    for (const auto& t : tracks) out.push_back(t.name);
+    for (const auto& t : tracks)
+        out.push_back(t.name);
     return out;
 }
 
@@ -39,7 +41,8 @@ TEST(TrackNameCleanup, DeduplicationTable) {
     };
     for (const auto& c : cases) {
         Fixture f;
-        for (const auto& n : c.in) f.track(n);
+        for (const auto& n : c.in)
+            f.track(n);
         EXPECT_EQ(proToolsNamesOf(TrackNameCleanup::deduplicatingProToolsNames(f.tracks)), c.out);
     }
 }
@@ -72,7 +75,8 @@ struct CollisionCase {
     const char* what;
     const char* baseName;
     int channelCount;
-    int baseClips; // 0: none; 1: the pair's own clip; 2: same source and length; 3: other source; 4: other start
+    int baseClips; // 0: none; 1: the pair's own clip; 2: same source and length; 3: other source; 4: other
+                   // start
     bool dropped;
     const char* keptName;
 };
@@ -128,7 +132,8 @@ TEST(TrackNameCleanup, StereoBaseLogLinesAndUntouchedLists) {
     auto out = TrackNameCleanup::resolvingStereoBaseCollisions(f.tracks, f.clips);
     EXPECT_EQ(namesOf(out.tracks), (std::vector<std::string>{"Music.L", "MUSIC (Mono)", "Music.Left"}));
     EXPECT_EQ(log.messages("Renamed", "aaf"),
-              (std::vector<std::string>{"Renamed \"MUSIC\" → \"MUSIC (Mono)\" (has unique clips, L/R pair exists)"}));
+              (std::vector<std::string>{
+                  "Renamed \"MUSIC\" → \"MUSIC (Mono)\" (has unique clips, L/R pair exists)"}));
 
     Fixture plain;
     plain.track("Dialog");
@@ -153,8 +158,9 @@ TEST(TrackOrdering, CategoryGroupsAndOrder) {
     using namespace testing;
     CategorySettings settings;
     settings.order = {music, speech, sfx};
-    std::vector<Track> tracks{categoryTrack(others, "o"),  categoryTrack(sfx, "s"),     categoryTrack(video, "v1"),
-                              categoryTrack(speech, "d"), categoryTrack(music, "m"),   categoryTrack(unknown, "u"),
+    std::vector<Track> tracks{categoryTrack(others, "o"), categoryTrack(sfx, "s"),
+                              categoryTrack(video, "v1"), categoryTrack(speech, "d"),
+                              categoryTrack(music, "m"),  categoryTrack(unknown, "u"),
                               categoryTrack(video, "v2")};
     EXPECT_EQ(namesOf(TrackOrdering::sorted(tracks, {}, settings)),
               (std::vector<std::string>{"v1", "v2", "m", "d", "s", "o", "u"}));
@@ -179,7 +185,8 @@ TEST(TrackOrdering, SubcategoryKeys) {
     settings.tagHome["lost"] = "";
     const auto ordered = settings.orderedBucketIDs(speech);
     ASSERT_GE(ordered.size(), 2u);
-    const std::int64_t studio = std::find(ordered.begin(), ordered.end(), "dx-studio-speech") - ordered.begin();
+    const std::int64_t studio =
+        std::find(ordered.begin(), ordered.end(), "dx-studio-speech") - ordered.begin();
 
     auto missing = EntityID<Clip>{Uuid::random()};
     struct Case {
@@ -197,13 +204,14 @@ TEST(TrackOrdering, SubcategoryKeys) {
         {{}, TrackOrdering::noSubcategoryKey},
     };
     for (std::size_t i = 0; i < cases.size(); ++i)
-        EXPECT_EQ(TrackOrdering::subcategoryKey(categoryTrack(speech, "t", cases[i].clips), f.clips, settings),
-                  cases[i].key)
+        EXPECT_EQ(
+            TrackOrdering::subcategoryKey(categoryTrack(speech, "t", cases[i].clips), f.clips, settings),
+            cases[i].key)
             << "case " << i;
 
-    std::vector<Track> tracks{categoryTrack(speech, "none", cases[6].clips), categoryTrack(speech, "unlisted"),
-                              categoryTrack(speech, "studio", cases[1].clips),
-                              categoryTrack(speech, "sync", cases[0].clips)};
+    std::vector<Track> tracks{
+        categoryTrack(speech, "none", cases[6].clips), categoryTrack(speech, "unlisted"),
+        categoryTrack(speech, "studio", cases[1].clips), categoryTrack(speech, "sync", cases[0].clips)};
     tracks[1].category = speech;
     tracks[1].clips = cases[4].clips;
     EXPECT_EQ(namesOf(TrackOrdering::sorted(tracks, f.clips, settings)),
@@ -223,8 +231,8 @@ TEST(TrackOrdering, BlocksAreRunsSortedAlone) {
         {{std::nullopt, std::nullopt, 3, 3}, {"b", "d", "a", "c"}},
     };
     for (const auto& c : cases) {
-        std::vector<Track> tracks{categoryTrack(sfx, "a"), categoryTrack(speech, "b"), categoryTrack(sfx, "c"),
-                                  categoryTrack(speech, "d")};
+        std::vector<Track> tracks{categoryTrack(sfx, "a"), categoryTrack(speech, "b"),
+                                  categoryTrack(sfx, "c"), categoryTrack(speech, "d")};
         std::vector<std::string> asked;
         auto blockOf = [&](const Track& t) {
             asked.push_back(t.name);

@@ -17,8 +17,8 @@ namespace {
 using namespace kadro;
 
 Project generatedProject(int trackCount, int clipsPerTrack) {
-    const std::vector<std::string> trackNames{"DX BOOM", "Lav 2", "ADR", "MX Score", "FX", "Foley FTSTP",
-                                              "BG EXT", "Audio", "DX_L", "DX_R"};
+    const std::vector<std::string> trackNames{"DX BOOM",     "Lav 2",  "ADR",   "MX Score", "FX",
+                                              "Foley FTSTP", "BG EXT", "Audio", "DX_L",     "DX_R"};
     const std::vector<std::string> clipNames{"Sc12 Tk3 line", "door slam", "music cue", "footsteps",
                                              "crowd walla",   "whoosh 04", "amb city",  "1k tone"};
     std::mt19937 random(35);
@@ -27,8 +27,8 @@ Project generatedProject(int trackCount, int clipsPerTrack) {
     for (int t = 0; t < trackCount; ++t) {
         Track track;
         track.id = EntityID<Track>{Uuid::random()};
-        track.name = track.proToolsName = trackNames[static_cast<std::size_t>(t) % trackNames.size()] + " " +
-                                          std::to_string(t / 10 + 1);
+        track.name = track.proToolsName =
+            trackNames[static_cast<std::size_t>(t) % trackNames.size()] + " " + std::to_string(t / 10 + 1);
         std::int64_t start = 0;
         for (int c = 0; c < clipsPerTrack; ++c) {
             Clip clip;
@@ -51,7 +51,8 @@ void ClassifyTenThousandClips(benchmark::State& state) {
     const auto project = generatedProject(200, 50);
     testing::TestLoop loop;
     const auto noModels = std::filesystem::temp_directory_path() / "kadro-bench-no-models";
-    auto audio = std::make_shared<CoreMLAudioClassifier>(loop.executor(), BundledTools{noModels, noModels}, 4);
+    auto audio =
+        std::make_shared<CoreMLAudioClassifier>(loop.executor(), BundledTools{noModels, noModels}, 4);
     const auto resources = norvi::rename::KnowledgeBase::locateResource()->parent_path();
     auto names = std::make_shared<NorviRenameKitRecognizer>(resources / "audio_post_kb.json");
     ClassificationPipeline pipeline(audio, names);
