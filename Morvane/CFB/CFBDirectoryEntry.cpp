@@ -8,23 +8,23 @@ namespace {
 
 // The stored name: the first min(length, 64) - 2 bytes; an odd last byte is dropped. ASCII names,
 // the usual case, are copied straight across.
-void decodeName(const std::uint8_t* record, std::string& into) {
+void decodeName(const std::uint8_t* record, CFBEntryName& into) {
     const std::size_t length = loadU16LE(record + 64);
     if (length < 3) {
-        into.clear();
+        into.resize(0);
         return;
     }
     std::size_t count = std::min<std::size_t>(length, 64) - 2;
     count -= count % 2;
-    char ascii[32];
+    char* ascii = into.buffer();
     bool plain = true;
     for (std::size_t i = 0; i < count / 2; ++i) {
         const std::uint8_t low = record[2 * i];
         plain &= record[2 * i + 1] == 0 && low < 0x80;
         ascii[i] = static_cast<char>(low);
     }
-    if (plain) into.assign(ascii, count / 2);
-    else into = decodeUTF16LE({record, count}).value_or(std::string{});
+    if (plain) into.resize(count / 2);
+    else into.assign(decodeUTF16LE({record, count}).value_or(std::string{}));
 }
 
 } // namespace

@@ -1,10 +1,10 @@
 #pragma once
 #include "Morvane/CFB/Bytes.h"
+#include "Morvane/CFB/CFBEntryName.h"
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
-#include <string>
 
 namespace morvane {
 
@@ -13,7 +13,7 @@ struct CFBDirectoryEntry {
     enum class EntryType : std::uint8_t { empty = 0, storage = 1, stream = 2, root = 5 };
     static constexpr std::size_t byteCount = 128;
 
-    std::string name; // UTF-8
+    CFBEntryName name;
     EntryType type = EntryType::empty;
     std::uint32_t leftID = 0xFFFFFFFF;
     std::uint32_t rightID = 0xFFFFFFFF;

@@ -174,6 +174,17 @@ TEST(CFBReader, EntryNameLengths) {
         ASSERT_TRUE(entry);
         EXPECT_EQ(entry->name, c.expected) << c.length;
     }
+    // The longest names that are not ASCII keep every character (31 units, up to 93 bytes).
+    std::string cjk, astral = "\u00e9";
+    for (int i = 0; i < 31; ++i) cjk += "\u4e2d";
+    for (int i = 0; i < 15; ++i) astral += "\U0001D11E";
+    for (const auto& text : {cjk, astral}) {
+        const Bytes units = encodeUTF16LE(text).value();
+        ASSERT_EQ(units.size(), 62u);
+        std::memcpy(record.data(), units.data(), units.size());
+        storeU16LE(record.data() + 64, 64);
+        EXPECT_EQ(CFBDirectoryEntry::parsing(record, 0)->name, text);
+    }
     storeU16LE(record.data(), 0xDC00); // a lone low surrogate does not decode
     storeU16LE(record.data() + 64, 10);
     EXPECT_EQ(CFBDirectoryEntry::parsing(record, 0)->name, "");

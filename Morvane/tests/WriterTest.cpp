@@ -37,7 +37,7 @@ std::map<std::int32_t, std::string> entryPaths(const CFBFile& cfb) {
         const auto [index, path] = stack.back();
         stack.pop_back();
         for (const auto& child : cfb.children(index)) {
-            const auto childPath = path.empty() ? child.entry->name : path + "/" + child.entry->name;
+            const auto childPath = path.empty() ? child.entry->name.str() : path + "/" + child.entry->name.str();
             out[child.index] = childPath;
             stack.push_back({child.index, childPath});
         }
