@@ -117,8 +117,9 @@ TEST(ProToolsVersionReader, ReadsTheBundleOfARealProcess) {
     kadro::ProcessTableWorkspace workspace;
     const auto running = workspace.runningApplications(release);
     asio::io_context io;
-    auto future = asio::co_spawn(io, ProToolsVersionReader(workspace).current(kadro::WorkerPool::shared()),
-                                 asio::use_future);
+    // The coroutine runs after this statement: the reader must outlive it.
+    const ProToolsVersionReader reader(workspace);
+    auto future = asio::co_spawn(io, reader.current(kadro::WorkerPool::shared()), asio::use_future);
     io.run();
     ::kill(pid, SIGKILL);
     ::waitpid(pid, nullptr, 0);
