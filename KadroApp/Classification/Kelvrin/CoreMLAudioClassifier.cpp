@@ -5,6 +5,7 @@
 #include "KadroApp/Classification/Kelvrin/KelvrinNumbers.h"
 #include "KadroShared/Core/Async/Cooperative.h"
 #include "KadroShared/Core/Async/Isolated.h"
+#include "KadroShared/Core/Async/TaskFailureLog.h"
 #include "KadroShared/Core/Utils/Log.h"
 #include "KadroShared/Core/Utils/NumberText.h"
 
@@ -22,26 +23,6 @@ namespace {
 constexpr double windowRate = 32000.0;
 constexpr double quietRMS = 0.001;
 
-bool isAbortError(std::exception_ptr error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::system_error& e) {
-        return e.code() == asio::error::operation_aborted;
-    } catch (...) {
-        return false;
-    }
-}
-
-std::string errorText(std::exception_ptr error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        return e.what();
-    } catch (...) {
-        return "unknown error";
-    }
-}
-
 bool isFiniteRow(const KelvrinRules::Logits& row) {
     return std::all_of(row.begin(), row.end(), [](double v) { return std::isfinite(v); });
 }
@@ -57,17 +38,6 @@ asio::awaitable<void> runBatch(KelvrinInference& inference, std::vector<KelvrinR
         else
             ++dropped;
     }
-}
-
-asio::awaitable<KelvrinClipRuns::Result> coreMLChild(CoreMLAudioClassifier& classifier,
-                                                     AudioClassificationRequest request) {
-    std::optional<MLClassification> found;
-    try {
-        auto classifying = classifier.classify(request);
-        found = co_await std::move(classifying);
-    } catch (...) {
-    }
-    co_return KelvrinClipRuns::Result{request.clipID, std::move(found)};
 }
 
 } // namespace
@@ -120,10 +90,10 @@ CoreMLAudioClassifier::classifyOnStrand(AudioClassificationRequest request) {
     }
     if (failure) {
         const bool cancelled = isCancelled(co_await asio::this_coro::cancellation_state);
-        if (cancelled || isAbortError(failure))
+        if (cancelled || isAbortFailure(failure))
             throw std::system_error(asio::error::operation_aborted, "audio classification cancelled");
         Log::audio().error("Kelvrin gave no verdict on " + request.fileURL.filename().string() + ": " +
-                           errorText(failure));
+                           describeFailure(failure));
         std::rethrow_exception(failure);
     }
     auto classification = found->classification();
@@ -190,7 +160,7 @@ CoreMLAudioClassifier::batchOnStrand(std::vector<AudioClassificationRequest> req
         const bool cancelled = isCancelled(co_await asio::this_coro::cancellation_state);
         if (cancelled || nextIndex == requests.size() || runs.outstanding() >= std::size_t(maxConcurrency_))
             break;
-        runs.start(coreMLChild(*this, requests[nextIndex++]));
+        runs.start(KelvrinClipRuns::child(*this, requests[nextIndex++]));
     }
     while (runs.outstanding() > 0) {
         auto waiting = runs.next();
@@ -199,7 +169,8 @@ CoreMLAudioClassifier::batchOnStrand(std::vector<AudioClassificationRequest> req
         ++done;
         if (progress) progress(done, total);
         const bool cancelled = isCancelled(co_await asio::this_coro::cancellation_state);
-        if (!cancelled && nextIndex < requests.size()) runs.start(coreMLChild(*this, requests[nextIndex++]));
+        if (!cancelled && nextIndex < requests.size())
+            runs.start(KelvrinClipRuns::child(*this, requests[nextIndex++]));
     }
     Log::audio().info("Kelvrin classified " + decimalText(results.size()) + "/" +
                       decimalText(requests.size()) + " clips (" + decimalText(maxConcurrency_) +

@@ -4,6 +4,7 @@
 // order the children finish. Cancelling the batch while it waits cancels the running children and
 // keeps waiting for their (empty) results. Used from the strand only.
 #include "KadroShared/Core/Async/Executor.h"
+#include "KadroShared/Models/Classification/AudioClassificationRequest.h"
 #include "KadroShared/Models/Classification/MLClassification.h"
 #include "KadroShared/Models/Project/Clip.h"
 #include "KadroShared/Models/Project/EntityID.h"
@@ -25,6 +26,18 @@ public:
     ~KelvrinClipRuns();
     KelvrinClipRuns(const KelvrinClipRuns&) = delete;
     KelvrinClipRuns& operator=(const KelvrinClipRuns&) = delete;
+
+    // One clip through `classifier`: its classification, or nothing when it failed. Never throws.
+    template <class Classifier>
+    static asio::awaitable<Result> child(Classifier& classifier, AudioClassificationRequest request) {
+        std::optional<MLClassification> found;
+        try {
+            auto classifying = classifier.classify(request);
+            found = co_await std::move(classifying);
+        } catch (...) {
+        }
+        co_return Result{request.clipID, std::move(found)};
+    }
 
     // Starts `child`, which must not throw.
     void start(asio::awaitable<Result> child);

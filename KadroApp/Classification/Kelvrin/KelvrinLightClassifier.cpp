@@ -29,17 +29,6 @@ std::string durationText(Duration d) {
     return KelvrinNumbers::shortest(std::chrono::duration<double>(d).count()) + " seconds";
 }
 
-asio::awaitable<KelvrinClipRuns::Result> lightChild(KelvrinLightClassifier& classifier,
-                                                    AudioClassificationRequest request) {
-    std::optional<MLClassification> found;
-    try {
-        auto classifying = classifier.classify(request);
-        found = co_await std::move(classifying);
-    } catch (...) {
-    }
-    co_return KelvrinClipRuns::Result{request.clipID, std::move(found)};
-}
-
 } // namespace
 
 KelvrinLightClassifier::KelvrinLightClassifier(Executor executor, const BundledTools& bundledTools,
@@ -134,7 +123,7 @@ KelvrinLightClassifier::batchOnStrand(std::vector<AudioClassificationRequest> re
         if (cancelled) break;
         const auto end = std::min(start + limit, total);
         for (auto i = start; i < end; ++i)
-            runs.start(lightChild(*this, requests[i]));
+            runs.start(KelvrinClipRuns::child(*this, requests[i]));
         while (runs.outstanding() > 0) {
             auto waiting = runs.next();
             auto [clipID, classification] = co_await std::move(waiting);

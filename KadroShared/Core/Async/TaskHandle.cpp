@@ -18,16 +18,6 @@ asio::awaitable<void> runTask(asio::awaitable<void> body) {
     co_await std::move(body);
 }
 
-bool isAbort(std::exception_ptr error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::system_error& e) {
-        return e.code() == asio::error::operation_aborted;
-    } catch (...) {
-        return false;
-    }
-}
-
 } // namespace
 
 void TaskHandle::cancel() const {
@@ -53,7 +43,7 @@ TaskHandle spawn(const Executor& executor, asio::awaitable<void> body, std::stri
     auto state = std::make_shared<TaskHandle::State>(asio::make_strand(executor));
     auto done = [state, what = std::move(what)](std::exception_ptr error) {
         state->finished = true;
-        if (error && !(state->source.isCancelled() && isAbort(error))) logTaskFailure(what, error);
+        if (error && !(state->source.isCancelled() && isAbortFailure(error))) logTaskFailure(what, error);
     };
     asio::co_spawn(state->strand, runTask(std::move(body)),
                    asio::bind_cancellation_slot(state->signal.slot(), std::move(done)));
