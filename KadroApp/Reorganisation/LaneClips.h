@@ -4,6 +4,7 @@
 // table counts as zero samples long, one channel and an empty name.
 #include "KadroShared/Models/Project/Clip.h"
 #include "KadroShared/Models/Project/PlacedClip.h"
+#include "KadroShared/Models/Project/Track.h"
 
 #include <cstdint>
 #include <string>
@@ -31,6 +32,18 @@ public:
                          const ClipTable& clips);
     // Adds `placed` to a lane in start order, after the clips that start at the same sample.
     static void insert(const PlacedClip& placed, std::vector<PlacedClip>& lane);
+
+    // The tracks of a pass's lanes (each with a `track` and its `clips`), in lane order.
+    template <class Lane>
+    static std::vector<Track> tracks(const std::vector<Lane>& lanes) {
+        std::vector<Track> out;
+        out.reserve(lanes.size());
+        for (const auto& lane : lanes) {
+            out.push_back(lane.track);
+            out.back().clips = lane.clips;
+        }
+        return out;
+    }
 };
 
 } // namespace kadro

@@ -55,13 +55,7 @@ void SubcategoryNormalizer::Pass::run(bool renamesOriginalTracks) {
 }
 
 std::vector<Track> SubcategoryNormalizer::Pass::result() const {
-    std::vector<Track> out;
-    out.reserve(lanes.size());
-    for (const auto& lane : lanes) {
-        out.push_back(lane.track);
-        out.back().clips = lane.clips;
-    }
-    return out;
+    return LaneClips::tracks(lanes);
 }
 
 std::vector<std::size_t> SubcategoryNormalizer::Pass::audioLanes() const {

@@ -93,13 +93,7 @@ const ClipVerdict& TimelineReorganizer::Planner::verdict(const EntityID<Clip>& i
 }
 
 std::vector<Track> TimelineReorganizer::Planner::result() const {
-    std::vector<Track> out;
-    out.reserve(lanes.size());
-    for (const auto& lane : lanes) {
-        out.push_back(lane.track);
-        out.back().clips = lane.clips;
-    }
-    return out;
+    return LaneClips::tracks(lanes);
 }
 
 std::vector<bool>
