@@ -1,12 +1,14 @@
 #pragma once
 // The workspace of the desktop: which applications run, which one is in front, where an application
-// is installed. Served by the platform layer; where a question has no answer on this system the
-// backend answers none.
+// is installed, launching one, and notices of launches and quits. Served by the platform layer; where
+// a question has no answer on this system the backend answers none.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace kadro {
@@ -18,14 +20,43 @@ struct RunningApplication {
     bool operator==(const RunningApplication&) const = default;
 };
 
+// An application of the workspace started or quit.
+struct WorkspaceNotice {
+    enum class Kind { launched, terminated };
+
+    Kind kind = Kind::launched;
+    RunningApplication application;
+
+    bool operator==(const WorkspaceNotice&) const = default;
+};
+
 class WorkspaceBackend {
 public:
+    // The launched application, or none with the reason it did not start.
+    using LaunchCompletion = std::function<void(std::optional<RunningApplication> application, std::string error)>;
+    using NoticeObserver = std::function<void(const WorkspaceNotice& notice)>;
+
     virtual ~WorkspaceBackend() = default;
 
     virtual std::optional<RunningApplication> frontmostApplication() = 0;
     virtual std::vector<RunningApplication> runningApplications(std::string_view bundleIdentifier) = 0;
     // The installed application bundle with this identifier.
     virtual std::optional<std::filesystem::path> applicationURL(std::string_view bundleIdentifier) = 0;
+
+    // Starts the application bundle at `url`; `done` runs once, on any thread, when it started or
+    // failed to. Without a launcher on this system every launch fails.
+    virtual void openApplication(const std::filesystem::path& url, LaunchCompletion done) {
+        done(std::nullopt, "launching " + url.string() + " is not available on this system");
+    }
+
+    // `observer` hears every launch and quit from now on, on any thread, until it is removed by the
+    // returned token. Without notices on this system it hears nothing (token 0).
+    virtual std::uint64_t addNoticeObserver(NoticeObserver observer) {
+        (void)observer;
+        return 0;
+    }
+    // After it returns the observer is not called again.
+    virtual void removeNoticeObserver(std::uint64_t token) { (void)token; }
 };
 
 } // namespace kadro
