@@ -35,4 +35,17 @@ std::optional<fs::path> ProcessTableWorkspace::bundleOfProcess(std::int32_t proc
     return AppBundle::enclosingApplication(executable);
 }
 
+std::optional<BundleInfo> ProcessTableWorkspace::bundleInfo(const fs::path& url) {
+    std::error_code ec;
+    if (!fs::is_directory(url, ec)) return std::nullopt;
+    const AppBundle bundle = AppBundle::ofApplication(url);
+    BundleInfo info{bundle.bundleIdentifier(), {}, bundle.string("CFBundleDevelopmentRegion")};
+    for (const auto& entry : fs::directory_iterator(url / "Contents" / "Resources", ec)) {
+        const fs::path name = entry.path().filename();
+        if (name.extension() == ".lproj" && name.stem() != "Base") info.localizations.push_back(name.stem().string());
+    }
+    std::sort(info.localizations.begin(), info.localizations.end());
+    return info;
+}
+
 } // namespace kadro

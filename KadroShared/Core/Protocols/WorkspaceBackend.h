@@ -20,6 +20,16 @@ struct RunningApplication {
     bool operator==(const RunningApplication&) const = default;
 };
 
+// What an application bundle says of its languages and identity.
+struct BundleInfo {
+    std::optional<std::string> bundleIdentifier;
+    // The bundle's localizations in its own order, without "Base".
+    std::vector<std::string> localizations;
+    std::optional<std::string> developmentRegion;
+
+    bool operator==(const BundleInfo&) const = default;
+};
+
 // An application of the workspace started or quit.
 struct WorkspaceNotice {
     enum class Kind { launched, terminated };
@@ -57,6 +67,28 @@ public:
     }
     // After it returns the observer is not called again.
     virtual void removeNoticeObserver(std::uint64_t token) { (void)token; }
+
+    // Asks a running application to come to the front, on older systems ignoring the other
+    // applications; false when it could not be asked. Whether it came shows in frontmostApplication.
+    virtual bool activate(std::int32_t processIdentifier, bool ignoringOtherApps) {
+        (void)processIdentifier, (void)ignoringOtherApps;
+        return false;
+    }
+    // The application bundle a running application was started from.
+    virtual std::optional<std::filesystem::path> bundleURL(std::int32_t processIdentifier) {
+        (void)processIdentifier;
+        return std::nullopt;
+    }
+    virtual std::optional<BundleInfo> bundleInfo(const std::filesystem::path& url) {
+        (void)url;
+        return std::nullopt;
+    }
+    // The user's preferred languages ("AppleLanguages") in the defaults domain `domain`, or in the global
+    // domain when `domain` is empty; in preference order, empty when none are set.
+    virtual std::vector<std::string> preferredLanguages(std::string_view domain) {
+        (void)domain;
+        return {};
+    }
 };
 
 } // namespace kadro
