@@ -2,7 +2,7 @@
 
 #include "NorviQuillonKit/QuillonTesting/PanelTestClient.h"
 
-#include "KadroShared/Core/Utils/HelperProcess.h"
+#include "KadroShared/Core/Async/HelperProcess.h"
 #include "KadroShared/Testing/ScratchFolder.h"
 
 #include <gtest/gtest.h>

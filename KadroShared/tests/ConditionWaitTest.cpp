@@ -1,4 +1,4 @@
-#include "KadroShared/Core/Utils/ConditionWait.h"
+#include "KadroShared/Core/Async/ConditionWait.h"
 #include "KadroShared/Core/Async/ContinuousClock.h"
 #include "KadroShared/Core/Async/ManualClock.h"
 

@@ -1,6 +1,6 @@
 #include "Morvane/Extraction/FFmpegRunner.h"
 
-#include "KadroShared/Core/Utils/HelperProcess.h"
+#include "KadroShared/Core/Async/HelperProcess.h"
 #include "Morvane/Extraction/ExtractionCancelled.h"
 
 #include <algorithm>

@@ -9,7 +9,7 @@
 #include "KadroApp/Classification/Kelvrin/KelvrinNumbers.h"
 #include "KadroShared/Core/Async/Cooperative.h"
 #include "KadroShared/Core/Async/Isolated.h"
-#include "KadroShared/Core/Utils/HelperProcess.h"
+#include "KadroShared/Core/Async/HelperProcess.h"
 #include "KadroShared/Core/Utils/Log.h"
 #include "KadroShared/Core/Utils/NumberText.h"
 #include "KadroShared/Core/Utils/UnicodeText.h"

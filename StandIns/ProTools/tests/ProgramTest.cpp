@@ -6,7 +6,7 @@
 #include "NorviProToolsKit/Errors/PTSLError.h"
 
 #include "KadroShared/Core/Async/MainExecutor.h"
-#include "KadroShared/Core/Utils/HelperProcess.h"
+#include "KadroShared/Core/Async/HelperProcess.h"
 
 #include <asio/co_spawn.hpp>
 #include <asio/experimental/awaitable_operators.hpp>

@@ -1,5 +1,5 @@
 #pragma once
-#include "KadroShared/Core/Utils/PollingClock.h"
+#include "KadroShared/Core/Async/PollingClock.h"
 
 #include <asio/awaitable.hpp>
 #include <functional>

@@ -1,4 +1,4 @@
-#include "KadroShared/Core/Utils/HelperProcess.h"
+#include "KadroShared/Core/Async/HelperProcess.h"
 
 #include "KadroShared/Core/Utils/UTF8.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 #include "KadroShared/Core/Async/Clock.h"
 #include "KadroShared/Core/Async/ContinuousClock.h"
-#include "KadroShared/Core/Utils/HelperProcessError.h"
+#include "KadroShared/Core/Async/HelperProcessError.h"
 
 #include <asio/awaitable.hpp>
 #include <cstddef>

@@ -1,4 +1,4 @@
-#include "KadroShared/Core/Utils/ConditionWait.h"
+#include "KadroShared/Core/Async/ConditionWait.h"
 
 #include "KadroShared/Core/Async/CancelToken.h"
 #include "KadroShared/Core/Async/Cooperative.h"

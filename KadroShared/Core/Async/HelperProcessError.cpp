@@ -1,4 +1,4 @@
-#include "KadroShared/Core/Utils/HelperProcessError.h"
+#include "KadroShared/Core/Async/HelperProcessError.h"
 
 namespace kadro {
 

@@ -1,4 +1,4 @@
-#include "KadroShared/Core/Utils/PollingClock.h"
+#include "KadroShared/Core/Async/PollingClock.h"
 
 #include "KadroShared/Core/Async/ContinuousClock.h"
 
