@@ -5,7 +5,7 @@
 #include "KadroShared/Core/AAF/AAFParseError.h"
 #include "Morvane/AAFCheckRun.h"
 #include "Morvane/Automation/AAFAutomationEncodingError.h"
-#include "Morvane/NativeAAFValidator.h"
+#include "Morvane/Validator/NativeAAFValidator.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,5 +1,5 @@
 #include "KadroShared/Testing/Corpus.h"
-#include "Morvane/NativeAAFValidator.h"
+#include "Morvane/Validator/NativeAAFValidator.h"
 #include <cmath>
 #include <fstream>
 #include <gtest/gtest.h>

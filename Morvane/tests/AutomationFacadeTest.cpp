@@ -1,5 +1,5 @@
 #include "KadroShared/Core/AAF/AAFParseError.h"
-#include "Morvane/NativeAAFValidator.h"
+#include "Morvane/Validator/NativeAAFValidator.h"
 #include "Morvane/tests/AutomationTestObjects.h"
 #include <asio/co_spawn.hpp>
 #include <asio/io_context.hpp>

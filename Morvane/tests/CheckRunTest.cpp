@@ -1,6 +1,6 @@
 #include "Morvane/AAFCheckRun.h"
 #include "KadroShared/Core/AAF/AAFParseError.h"
-#include "Morvane/NativeAAFValidator.h"
+#include "Morvane/Validator/NativeAAFValidator.h"
 #include "Morvane/tests/CFBTestImage.h"
 
 #include "KadroShared/Core/Async/WorkerPool.h"

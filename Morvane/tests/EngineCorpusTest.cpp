@@ -2,7 +2,7 @@
 // track layout agree with the reference dumps beside them, or differ for an explained reason.
 #include "KadroShared/Core/Utils/TimecodeLabel.h"
 #include "KadroShared/Testing/Corpus.h"
-#include "Morvane/NativeAAFValidator.h"
+#include "Morvane/Validator/NativeAAFValidator.h"
 #include "Morvane/Session/AAFSessionEngine.h"
 #include <gtest/gtest.h>
 #include <cmath>

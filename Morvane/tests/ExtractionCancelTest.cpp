@@ -3,7 +3,7 @@
 // notes its process, writes the start of its output, and then hangs or finishes.
 #include "KadroShared/Core/Async/CancelSource.h"
 #include "Morvane/Extraction/FFmpegRunner.h"
-#include "Morvane/NativeAAFValidator.h"
+#include "Morvane/Validator/NativeAAFValidator.h"
 #include "Morvane/tests/EmbeddedExtractionTestAAF.h"
 #include "Morvane/tests/ExtractionTestAudio.h"
 

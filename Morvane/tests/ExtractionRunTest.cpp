@@ -2,7 +2,7 @@
 #include "KadroShared/Core/Utils/ImportTempFiles.h"
 #include "KadroShared/Testing/Corpus.h"
 #include "KadroShared/Core/AAF/AAFParseError.h"
-#include "Morvane/NativeAAFValidator.h"
+#include "Morvane/Validator/NativeAAFValidator.h"
 #include "Morvane/tests/ExtractionTestAudio.h"
 
 #include <asio/co_spawn.hpp>

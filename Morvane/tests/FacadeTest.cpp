@@ -1,7 +1,7 @@
 #include "KadroShared/Testing/Corpus.h"
 #include "KadroShared/Core/AAF/AAFParseError.h"
 #include "Morvane/Localization.h"
-#include "Morvane/NativeAAFValidator.h"
+#include "Morvane/Validator/NativeAAFValidator.h"
 #include "Morvane/tests/SessionEngineTestFile.h"
 #include <asio/co_spawn.hpp>
 #include <asio/io_context.hpp>

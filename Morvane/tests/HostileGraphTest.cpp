@@ -2,7 +2,7 @@
 // named parse error, through the engine and through the facade.
 #include "KadroShared/Testing/ScratchFolder.h"
 #include "KadroShared/Core/AAF/AAFParseError.h"
-#include "Morvane/NativeAAFValidator.h"
+#include "Morvane/Validator/NativeAAFValidator.h"
 #include "Morvane/tests/SessionEngineTestFile.h"
 #include <fstream>
 #include <functional>

@@ -3,7 +3,7 @@
 // payload knows turns up across the corpus under the same name on both sides.
 #include "KadroShared/Core/AAF/AAFSessionPayload.h"
 #include "KadroShared/Testing/Corpus.h"
-#include "Morvane/NativeAAFValidator.h"
+#include "Morvane/Validator/NativeAAFValidator.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

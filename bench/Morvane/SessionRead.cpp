@@ -1,7 +1,7 @@
 // Whole-session reading of the AAF corpus: open, session facts, mob maps, tracks and the
 // serialised session document, as the facade does it per file.
 #include "KadroShared/Core/AAF/AAFParseError.h"
-#include "Morvane/NativeAAFValidator.h"
+#include "Morvane/Validator/NativeAAFValidator.h"
 #include "KadroShared/Testing/Corpus.h"
 #include "bench/Morvane/FileBytesBaseline.h"
 #include <algorithm>

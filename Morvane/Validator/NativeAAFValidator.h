@@ -2,7 +2,7 @@
 #include "KadroShared/Core/Async/CancelToken.h"
 #include "KadroShared/Core/Async/Executor.h"
 #include "KadroShared/Core/Async/WorkerPool.h"
-#include "Morvane/AAFValidating.h"
+#include "Morvane/Validator/AAFValidating.h"
 #include "Morvane/Automation/AAFAutomationReport.h"
 #include "Morvane/Session/AAFSessionEngine.h"
 #include <asio/awaitable.hpp>

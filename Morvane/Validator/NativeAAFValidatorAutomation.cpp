@@ -2,7 +2,7 @@
 #include "KadroShared/Core/AAF/AAFParseError.h"
 #include "Morvane/Automation/AAFAutomationJSON.h"
 #include "Morvane/Automation/AAFAutomationReader.h"
-#include "Morvane/NativeAAFValidator.h"
+#include "Morvane/Validator/NativeAAFValidator.h"
 
 namespace morvane {
 

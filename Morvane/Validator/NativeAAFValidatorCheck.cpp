@@ -1,4 +1,4 @@
-#include "Morvane/NativeAAFValidator.h"
+#include "Morvane/Validator/NativeAAFValidator.h"
 
 #include "KadroShared/Core/Async/RunOn.h"
 #include "KadroShared/Core/Async/WorkerPool.h"

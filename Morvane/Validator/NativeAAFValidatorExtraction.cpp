@@ -1,5 +1,5 @@
 // The facade's extraction operations.
-#include "Morvane/NativeAAFValidator.h"
+#include "Morvane/Validator/NativeAAFValidator.h"
 
 #include "KadroShared/Core/Async/RunOn.h"
 #include "KadroShared/Core/Async/WithCancelToken.h"
