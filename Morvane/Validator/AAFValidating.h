@@ -1,5 +1,5 @@
 #pragma once
-#include "Morvane/AAFCheckRun.h"
+#include "Morvane/Checks/AAFCheckRun.h"
 #include "KadroShared/Core/AAF/AAFCheckResult.h"
 
 #include <asio/awaitable.hpp>

@@ -3,7 +3,7 @@
 // library cannot read may only raise its parse error (or, for automation JSON, its encoding error);
 // anything else that escapes, a crash, a hang or an out-of-bounds read is a finding.
 #include "KadroShared/Core/AAF/AAFParseError.h"
-#include "Morvane/AAFCheckRun.h"
+#include "Morvane/Checks/AAFCheckRun.h"
 #include "Morvane/Automation/AAFAutomationEncodingError.h"
 #include "Morvane/Validator/NativeAAFValidator.h"
 

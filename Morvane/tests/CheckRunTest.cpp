@@ -1,4 +1,4 @@
-#include "Morvane/AAFCheckRun.h"
+#include "Morvane/Checks/AAFCheckRun.h"
 #include "KadroShared/Core/AAF/AAFParseError.h"
 #include "Morvane/Validator/NativeAAFValidator.h"
 #include "Morvane/tests/CFBTestImage.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "Morvane/AAFCheckMilestone.h"
+#include "Morvane/Checks/AAFCheckMilestone.h"
 #include "Morvane/CFB/CFBFile.h"
 #include "KadroShared/Core/AAF/AAFCheckResult.h"
 
