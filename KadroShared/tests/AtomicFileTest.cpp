@@ -90,6 +90,26 @@ TEST(AtomicFile, TemporaryIsHiddenUniqueBesideTheTargetAndKeepsTheExtension) {
     EXPECT_EQ(namesIn(scratch.path()).size(), 2u) << "the uncommitted second temporary is still there";
 }
 
+TEST(AtomicFile, NamedTemporaryIsMadeAnewAndNeverThroughALink) {
+    ScratchFolder scratch;
+    const auto file = scratch / "k.json";
+    {
+        AtomicFile named(file, 0600, ".k.json.tmp");
+        EXPECT_EQ(named.temporaryPath(), scratch / ".k.json.tmp");
+        named.append(std::string_view("v"));
+        named.commit();
+    }
+    EXPECT_EQ(ScratchFolder::contents(file), "v");
+
+    ScratchFolder::write(scratch / "victim", "kept");
+    fs::create_symlink(scratch / "victim", scratch / ".k.json.link");
+    ScratchFolder::write(scratch / ".k.json.taken", "other");
+    for (const std::string name : {".k.json.link", ".k.json.taken"})
+        EXPECT_THROW(AtomicFile(file, 0600, name), fs::filesystem_error) << name;
+    EXPECT_EQ(ScratchFolder::contents(scratch / "victim"), "kept");
+    EXPECT_EQ(ScratchFolder::contents(scratch / ".k.json.taken"), "other");
+}
+
 TEST(AtomicFile, DroppedWithoutCommitRemovesTheTemporary) {
     ScratchFolder scratch;
     {

@@ -63,6 +63,14 @@ AtomicFile::AtomicFile(fs::path target, mode_t mode) : target_(std::move(target)
     temporary_ = pattern;
 }
 
+AtomicFile::AtomicFile(fs::path target, mode_t mode, const std::string& temporaryName)
+    : target_(std::move(target)), mode_(mode) {
+    const fs::path temporary = folderOf(target_) / temporaryName;
+    fd_ = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd_ < 0) throw fs::filesystem_error("cannot create a temporary file", temporary, errorOf(errno));
+    temporary_ = temporary;
+}
+
 AtomicFile::~AtomicFile() {
     if (!committed_) discard();
 }

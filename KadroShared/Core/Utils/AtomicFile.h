@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace kadro {
@@ -17,6 +18,9 @@ class AtomicFile {
 public:
     // The temporary keeps the target's extension, so tools that choose a format by it still see it.
     explicit AtomicFile(std::filesystem::path target, mode_t mode = 0644);
+    // The temporary under `temporaryName` in the target's folder, made anew (O_EXCL|O_NOFOLLOW, 0600);
+    // for stores that recognise and sweep their own leftovers.
+    AtomicFile(std::filesystem::path target, mode_t mode, const std::string& temporaryName);
     ~AtomicFile();
     AtomicFile(const AtomicFile&) = delete;
     AtomicFile& operator=(const AtomicFile&) = delete;
