@@ -1,0 +1,51 @@
+#pragma once
+#include "KadroApp/ProTools/PTSLExtensionClient.h"
+#include "KadroApp/ProTools/PTSLWire.h"
+
+#include "KadroShared/Core/Async/PollingClock.h"
+
+#include <nlohmann/json_fwd.hpp>
+
+#include <chrono>
+#include <memory>
+
+namespace kadro {
+
+// The raw scripting client over one wire. It registers as Norvi/Kadro on its own connection and keeps
+// the session identifier of the last registration; every other command needs one.
+class GRPCPTSLExtensionClient final : public PTSLExtensionClient {
+public:
+    // How long the import's status stream may stay silent, and the time limit of its unary fallback.
+    static constexpr Duration importSilenceLimit = std::chrono::seconds(300);
+
+    // `clock` times the import's silence limit.
+    explicit GRPCPTSLExtensionClient(std::unique_ptr<PTSLWire> wire,
+                                     PollingClock clock = PollingClock::continuous());
+    ~GRPCPTSLExtensionClient() override;
+
+    asio::awaitable<void> connect() override;
+    asio::awaitable<bool> isHostReady() override;
+    asio::awaitable<std::string> sessionTimecodeRate() override;
+    asio::awaitable<std::string> sessionReport() override;
+    asio::awaitable<std::vector<PTSLClipListEntry>> clipList() override;
+    asio::awaitable<void> setTimelineSelection(std::int64_t inSample, std::int64_t outSample) override;
+    asio::awaitable<void> spotClip(std::string id, std::string onTrack, std::int64_t atSample,
+                                   std::optional<std::int64_t> colorIndex) override;
+    asio::awaitable<void> createMarker(std::string named, std::string atTimecode, std::string comment,
+                                       std::int64_t colorIndex) override;
+    asio::awaitable<void> importSessionData(PTSLSessionImport request, StatusHandler onStatus) override;
+
+    // The session identifier of the last registration; empty before the first.
+    const std::string& sessionID() const { return sessionID_; }
+
+private:
+    struct Command;
+    // Sends one command and returns its decoded reply body (an empty body is an empty object).
+    asio::awaitable<nlohmann::json> run(const Command& command, const nlohmann::json& body);
+
+    std::unique_ptr<PTSLWire> wire_;
+    PollingClock clock_;
+    std::string sessionID_;
+};
+
+} // namespace kadro
