@@ -1,0 +1,100 @@
+#include "KadroApp/Automation/AXProToolsUIAutomator.h"
+
+#include "KadroApp/Automation/AXQuery.h"
+#include "KadroApp/Automation/MenuPath.h"
+#include "KadroApp/Automation/ProToolsMenus.h"
+#include "KadroApp/Automation/ProToolsPreparation.h"
+#include "KadroApp/Automation/ProToolsTrackReorder.h"
+#include "KadroApp/Automation/ProToolsWindows.h"
+#include "KadroShared/Core/Coding/EnumTexts.h"
+#include "KadroShared/Core/ProTools/ProToolsUIAutomationError.h"
+#include "KadroShared/Core/Utils/Log.h"
+
+namespace kadro {
+
+namespace {
+
+// The application node when the language lets the step through; throws when it does not.
+AXNode languageGate(const AXNode& application, const std::optional<ProToolsLanguageGate::Preferences>& preferences,
+                    const std::vector<std::string>& titles, std::string_view step) {
+    const auto verdict = ProToolsLanguageGate::verdict(titles, preferences);
+    if (const auto* other = std::get_if<ProToolsLanguageGate::NotEnglish>(&verdict)) {
+        Log::automation().error(std::string(step) + ": Pro Tools is not in English (" + other->languageCode + ", " +
+                                other->evidence + ")");
+        throw ProToolsUIAutomationError::proToolsNotInEnglish(other->languageCode);
+    }
+    if (std::holds_alternative<ProToolsLanguageGate::Undetermined>(verdict))
+        Log::automation().info(std::string(step) +
+                               ": Pro Tools' language could not be determined; going ahead as English");
+    return application;
+}
+
+} // namespace
+
+asio::awaitable<AXNode> AXProToolsUIAutomator::gatedApplication(std::string step) {
+    if (!environment_.permissions->isTrusted()) {
+        Log::automation().error(step + ": no Accessibility permission");
+        throw ProToolsUIAutomationError::accessibilityPermissionMissing();
+    }
+    const auto application = environment_.application();
+    if (!application) {
+        Log::automation().error(step + ": Pro Tools is not running");
+        throw ProToolsUIAutomationError::proToolsNotRunning();
+    }
+    const auto titles = AXQuery::menuBarTitles(*application);
+    co_return languageGate(*application, environment_.languagePreferences(), titles, step);
+}
+
+asio::awaitable<void> AXProToolsUIAutomator::bringToFront() {
+    if (!environment_.application()) throw ProToolsUIAutomationError::proToolsNotRunning();
+    auto bringing = environment_.bringToFront();
+    const bool inFront = co_await std::move(bringing);
+    if (!inFront) throw ProToolsUIAutomationError::notFrontmost(environment_.frontmostBundleIdentifier());
+}
+
+void AXProToolsUIAutomator::refuseDialogInTheWay(const AXNode& application, std::string_view step) const {
+    const auto dialog = ProToolsTrackReorder::dialogInTheWay(application);
+    if (!dialog) return;
+    std::string title = dialog->title().value_or("");
+    if (title.empty()) title = "untitled";
+    Log::automation().error(std::string(step) + ": a Pro Tools dialog is open (" + dialog->logDescription() +
+                            "); not attempting it");
+    throw ProToolsUIAutomationError::dialogInTheWay(title);
+}
+
+asio::awaitable<ProToolsVideoWindowClosure> AXProToolsUIAutomator::closeVideoWindow() {
+    auto gate = gatedApplication("closeVideoWindow");
+    const AXNode application = co_await std::move(gate);
+    auto closing = ProToolsWindows::closeVideoWindow(application, environment_.wait);
+    const auto closure = co_await std::move(closing);
+    Log::automation().info("closeVideoWindow: " + std::string(enumText(closure)));
+    co_return closure;
+}
+
+asio::awaitable<void> AXProToolsUIAutomator::pressTab() {
+    auto gate = gatedApplication("pressTab");
+    co_await std::move(gate);
+    auto front = bringToFront();
+    co_await std::move(front);
+    if (!environment_.isFrontmost())
+        throw ProToolsUIAutomationError::notFrontmost(environment_.frontmostBundleIdentifier());
+    environment_.pressKey(KeyboardKey::tab);
+    Log::automation().info("pressTab: Tab sent to Pro Tools");
+}
+
+asio::awaitable<std::vector<ProToolsSelectionLink>> AXProToolsUIAutomator::prepareProTools() {
+    auto gate = gatedApplication("prepareProTools");
+    const AXNode application = co_await std::move(gate);
+    auto preparing = ProToolsPreparation::prepare(application, environment_.wait);
+    co_return co_await std::move(preparing);
+}
+
+asio::awaitable<void> AXProToolsUIAutomator::deleteSelectedTracks() {
+    auto gate = gatedApplication("deleteSelectedTracks");
+    const AXNode application = co_await std::move(gate);
+    auto front = bringToFront();
+    co_await std::move(front);
+    ProToolsMenus::pressFirst({MenuPath::deleteTrack, MenuPath::deleteTrackEllipsis}, application);
+}
+
+} // namespace kadro

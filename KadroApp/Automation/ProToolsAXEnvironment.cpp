@@ -1,0 +1,118 @@
+#include "KadroApp/Automation/ProToolsAXEnvironment.h"
+
+#include "KadroApp/Automation/AutomationText.h"
+#include "KadroApp/Automation/KeyboardEvents.h"
+#include "KadroApp/Automation/MouseEvents.h"
+#include "KadroShared/Core/Async/CancelToken.h"
+#include "KadroShared/Core/Async/Cooperative.h"
+#include "KadroShared/Core/Utils/Log.h"
+#include "KadroShared/Core/Utils/NumberText.h"
+#include "NorviProToolsKit/LiveSession/ProToolsAppIdentity.h"
+
+#include <asio/this_coro.hpp>
+
+namespace kadro {
+
+using namespace std::chrono_literals;
+using norvi::protools::ProToolsAppIdentity;
+
+namespace {
+
+constexpr int focusAttempts = 3;
+constexpr Duration focusWindow = 700ms;
+constexpr Duration focusPoll = 100ms;
+
+std::string frontmostIdentifier(WorkspaceBackend& workspace) {
+    const auto front = workspace.frontmostApplication();
+    return front && !front->bundleIdentifier.empty() ? front->bundleIdentifier : "unknown";
+}
+
+bool proToolsInFront(WorkspaceBackend& workspace) {
+    const auto front = workspace.frontmostApplication();
+    return front && ProToolsAppIdentity::isCandidate(front->bundleIdentifier);
+}
+
+// One attempt: activate, then watch the front for the attempt's window. True when Pro Tools came.
+asio::awaitable<bool> focusAttempt(WorkspaceBackend& workspace, Clock& clock) {
+    if (auto running = ProToolsAppIdentity::runningApplication(workspace))
+        workspace.activate(running->processIdentifier, false);
+    const Duration deadline = clock.now() + focusWindow;
+    for (;;) {
+        if (isCancelled(co_await asio::this_coro::cancellation_state)) co_return false;
+        if (proToolsInFront(workspace)) co_return true;
+        const Duration now = clock.now();
+        if (now >= deadline) co_return false;
+        co_await clock.sleep(std::min(focusPoll, deadline - now));
+    }
+}
+
+asio::awaitable<bool> bringProToolsToFront(WorkspaceBackend& workspace, Clock& clock) {
+    for (int attempt = 1; attempt <= focusAttempts; ++attempt) {
+        auto trying = focusAttempt(workspace, clock);
+        const bool inFront = co_await std::move(trying);
+        if (inFront) co_return true;
+        if (isCancelled(co_await asio::this_coro::cancellation_state)) co_return false;
+        Log::automation().info("ProToolsFocus: attempt " + decimalText(attempt) + "/" + decimalText(focusAttempts) +
+                               ", Pro Tools not in front after " + AutomationText::duration(focusWindow) +
+                               " (frontmost=" + frontmostIdentifier(workspace) + ")");
+    }
+    Log::automation().error("ProToolsFocus: Pro Tools did not come to the front after " + decimalText(focusAttempts) +
+                            " attempts (" + AutomationText::duration(focusAttempts * focusWindow) +
+                            "), frontmost=" + frontmostIdentifier(workspace) + "; sending nothing");
+    co_return false;
+}
+
+// Puts the event source back to letting every local event through, however the body ended.
+struct InputHoldRestore {
+    InputBackend& input;
+    ~InputHoldRestore() {
+        input.setLocalEventsFilterDuringSuppression(InputBackend::permitAllLocalEvents);
+        input.setLocalEventsSuppressionInterval(250ms);
+    }
+};
+
+asio::awaitable<void> holdInput(InputBackend& input, ProToolsAXEnvironment::Body body) {
+    if (!input.hasEventSource()) {
+        co_await body();
+        co_return;
+    }
+    input.setLocalEventsFilterDuringSuppression(InputBackend::permitNoLocalEvents);
+    input.setLocalEventsSuppressionInterval(500ms);
+    InputHoldRestore restore{input};
+    co_await body();
+}
+
+} // namespace
+
+ProToolsAXEnvironment ProToolsAXEnvironment::live(std::shared_ptr<PermissionsService> permissions, Platform platform) {
+    auto ax = platform.accessibility;
+    auto workspace = platform.workspace;
+    auto input = platform.input;
+    auto clock = platform.clock;
+    ax->setMessagingTimeout(ax->systemWideElement(), 2s);
+    auto keyboard = std::make_shared<KeyboardEvents>(input, clock);
+
+    ProToolsAXEnvironment env;
+    env.permissions = std::move(permissions);
+    env.application = [ax, workspace]() -> std::optional<AXNode> {
+        const auto running = ProToolsAppIdentity::runningApplication(*workspace);
+        if (!running) return std::nullopt;
+        const auto element = ax->applicationElement(running->processIdentifier);
+        if (!element) return std::nullopt;
+        return AXNode(ax, *element);
+    };
+    env.languagePreferences = [workspace] { return ProToolsLanguageGate::readPreferences(*workspace); };
+    env.bringToFront = [workspace, clock]() { return cooperative(bringProToolsToFront(*workspace, *clock)); };
+    env.isFrontmost = [workspace] { return proToolsInFront(*workspace); };
+    env.frontmostBundleIdentifier = [workspace] { return frontmostIdentifier(*workspace); };
+    env.pressKey = [keyboard](KeyboardKey key) { keyboard->press(keyCode(key), EventFlags::none); };
+    env.selectAll = [keyboard] { keyboard->press(keyCode(KeyboardKey::a), EventFlags::command); };
+    env.typeText = [keyboard](std::string text) { return keyboard->type(std::move(text)); };
+    env.click = [input](AXPoint point) { MouseEvents::click(*input, point, EventFlags::none); };
+    env.wait = ConditionWait{3s, 100ms, PollingClock::on(clock)};
+    env.pressShortcut = [keyboard](KeyboardKey key, std::uint64_t flags) { keyboard->press(keyCode(key), flags); };
+    env.holdUserInput = [input](Body body) { return holdInput(*input, std::move(body)); };
+    return env;
+}
+
+} // namespace kadro

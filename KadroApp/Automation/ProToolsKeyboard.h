@@ -1,0 +1,22 @@
+#pragma once
+// The keyboard a driver types into Pro Tools with, beside the focus query it asks first.
+#include "KadroApp/Automation/KeyboardKey.h"
+#include "KadroShared/Core/Protocols/AccessibilityBackend.h"
+
+#include <asio/awaitable.hpp>
+
+#include <functional>
+#include <string>
+
+namespace kadro {
+
+struct ProToolsKeyboard {
+    std::function<bool()> isFrontmost;
+    std::function<std::string()> frontmostBundleIdentifier;
+    std::function<void(KeyboardKey)> pressKey;
+    std::function<void()> selectAll;
+    std::function<asio::awaitable<void>(std::string)> type;
+    std::function<void(AXPoint)> click;
+};
+
+} // namespace kadro
