@@ -1,4 +1,5 @@
 #pragma once
+#include "StandIns/ProTools/Automation/StandInUserInterface.h"
 #include "StandIns/ProTools/Session/StandInSession.h"
 
 #include <nlohmann/json.hpp>
@@ -41,6 +42,8 @@ public:
     std::map<std::pair<std::string, std::string>, StandInSession> templates;
     std::vector<Recorded> imports;
     std::vector<Recorded> exports;
+    // The window, menus and dialogs that user-interface gestures act on.
+    StandInUserInterface ui;
 
     std::vector<Event> takeEvents() { return std::exchange(outbox_, {}); }
 

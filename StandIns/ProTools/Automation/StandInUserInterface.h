@@ -1,0 +1,98 @@
+#pragma once
+// The stand-in's Pro Tools window, menus and dialogs, as far as the gestures of the user-interface
+// automation reach them: the edit-selection links, the Track menu's delete, width change and
+// duplicate, the Color Palette and Video windows, the Tab key, the track name menu's "Move to", and
+// the dialogs an import raises. Gestures act on the open session; a refused gesture changes nothing.
+// Not thread-safe: it lives in the host's session store and is used under the host's lock.
+#include "StandIns/ProTools/Session/StandInSession.h"
+
+#include "KadroShared/Core/ProTools/MissingFilesChoice.h"
+#include "KadroShared/Core/ProTools/ProToolsPaletteClick.h"
+#include "KadroShared/Core/ProTools/ProToolsSelectionLink.h"
+#include "KadroShared/Core/ProTools/ProToolsVideoWindowClosure.h"
+
+#include <cstdint>
+#include <optional>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace standin {
+
+class StandInUserInterface {
+public:
+    // Why a gesture could not be made.
+    class Refusal : public std::runtime_error {
+    public:
+        enum class Kind { notRunning, notFrontmost, menuItemNotFound, elementNotFound, dialogInTheWay };
+        Refusal(Kind kind, std::string text);
+        Kind kind() const noexcept { return kind_; }
+        const std::string& text() const noexcept { return text_; }
+
+    private:
+        Kind kind_;
+        std::string text_;
+    };
+
+    struct Dialog {
+        enum class Kind { frameRateAlert, missingFiles, automationMismatch };
+        Kind kind = Kind::frameRateAlert;
+        std::string text;
+        // Missing Files: the buttons offered.
+        std::vector<kadro::MissingFilesChoice> offers;
+    };
+
+    // ---- the state tests arrange and read ----
+    bool running = true;
+    // Whether Pro Tools can come to the front; when it cannot, `frontmostOther` stays in front.
+    bool canComeToFront = true;
+    std::string frontmostOther = "org.example.Finder";
+    bool linkTimelineAndEdit = true;
+    bool linkTrackAndEdit = true;
+    bool videoWindowOpen = false;
+    bool colorPaletteOpen = false;
+    // How the palette cells are hit, and the palette's width in cells.
+    kadro::ProToolsPaletteClick paletteClick = kadro::ProToolsPaletteClick::pressedCell;
+    std::int64_t paletteColumns = 24;
+    std::vector<Dialog> dialogs;
+    // Gestures (by the names in `performed`) refused as a menu item that cannot be found.
+    std::set<std::string> refusedGestures;
+    // Track-menu deletes that are pressed but leave the tracks where they are.
+    int ignoredMenuDeletes = 0;
+    // The gestures made, in order: "prepare", "delete", "width", "duplicate", "color", "closePalette",
+    // "closeVideo", "tab", "scroll", "moveTo", "frameRate", "missingFiles", "automationMismatch".
+    std::vector<std::string> performed;
+
+    void raise(Dialog dialog) { dialogs.push_back(std::move(dialog)); }
+
+    // ---- gestures ----
+    std::vector<kadro::ProToolsSelectionLink> prepare();
+    void deleteSelectedTracks(StandInSession& session);
+    // Answers the open frame-rate alerts; how many.
+    std::int64_t answerFrameRateAlerts();
+    // The button pressed in an open Missing Files dialog (`preferring` where offered); none without one.
+    std::optional<kadro::MissingFilesChoice> answerMissingFiles(kadro::MissingFilesChoice preferring);
+    std::int64_t dismissAutomationMismatch();
+    // One confirmation per track whose width changed.
+    std::int64_t changeSelectedTracksWidth(StandInSession& session, bool toStereo);
+    // Copies named "<name>.dup<k>" right after each selected track; yields the options not found (none).
+    std::vector<std::string> duplicateSelectedTracks(StandInSession& session, std::int64_t count);
+    // Cells counted from 1; colours the selected tracks with the cell's palette index.
+    kadro::ProToolsPaletteClick colorSelection(StandInSession& session, std::int64_t row, std::int64_t column);
+    bool closeColorPalette();
+    kadro::ProToolsVideoWindowClosure closeVideoWindow();
+    void pressTab();
+    void scrollSelectedTrackIntoView(const StandInSession& session, const std::string& trackName);
+    // Moves the selected tracks (folders with their members) into the folder titled `to` (exactly,
+    // else ignoring case), or to the end of the top level for "Top".
+    void moveSelectedTracks(StandInSession& session, const std::string& throughMenuOf, const std::string& to);
+
+private:
+    // Running, not refused, no dialog in the way.
+    void gate(const std::string& gesture, bool dialogsMatter = true);
+    void bringToFront();
+    std::int64_t answerAll(Dialog::Kind kind, const char* gesture);
+};
+
+} // namespace standin
