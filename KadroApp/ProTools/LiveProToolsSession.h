@@ -1,0 +1,172 @@
+#pragma once
+// The live session: Pro Tools through the typed scripting client, the raw scripting client and the
+// user-interface automation. Its state (the two connection flags) lives on the main executor, where
+// every operation runs; it does not serialise its callers. Each channel registers lazily and again
+// after any failure on it; nothing is retried here.
+#include "KadroApp/ProTools/PTSLExtensionClient.h"
+#include "KadroApp/ProTools/ProToolsSessionControlling.h"
+
+#include "NorviProToolsKit/Client/PTSLClient.h"
+
+#include "KadroShared/Core/Async/Isolated.h"
+#include "KadroShared/Core/Async/MainBound.h"
+#include "KadroShared/Core/Async/MainExecutor.h"
+#include "KadroShared/Core/Protocols/ProToolsUIAutomating.h"
+#include "KadroShared/Core/Async/ConditionWait.h"
+
+#include <functional>
+#include <memory>
+
+namespace kadro {
+
+class LiveProToolsSession final : public ProToolsSessionControlling,
+                                  public std::enable_shared_from_this<LiveProToolsSession> {
+public:
+    // The time-outs, polling intervals and attempt counts of the facade's waits.
+    struct Policy {
+        Duration frameRateWatchBudget{};
+        Duration missingFilesTimeout{};
+        int deleteAttempts = 1; // below 1 counts as 1
+        ConditionWait trackGoneWait;
+        ConditionWait sessionChangeWait;
+        ConditionWait reorderLandingWait;
+        ConditionWait relinkWait;
+        Duration missingFilesAfterRelinkTimeout{};
+        // The clock of settle().
+        PollingClock clock = PollingClock::continuous();
+
+        // The values of the daemon and the panel, every wait on `clock`.
+        static Policy standard(PollingClock clock = PollingClock::continuous());
+    };
+
+    // The names the scripting clients register under.
+    static constexpr const char* companyName = "Norvi";
+    static constexpr const char* applicationName = "Kadro";
+
+    // Main-bound: released on another thread, the facade is destroyed on the main thread.
+    static std::shared_ptr<LiveProToolsSession> make(std::shared_ptr<norvi::protools::PTSLClient> kit,
+                                                     std::shared_ptr<PTSLExtensionClient> extended,
+                                                     std::shared_ptr<ProToolsUIAutomating> ui, Policy policy);
+
+    const Policy& policy() const { return policy_; }
+    // Read on the main executor.
+    bool kitIsConnected() const { return kitIsConnected_; }
+    bool extensionIsConnected() const { return extensionIsConnected_; }
+
+    asio::awaitable<std::optional<ProToolsSessionIdentity>> currentSession() override;
+    asio::awaitable<std::vector<ProToolsTrackInfo>> trackList() override;
+    asio::awaitable<bool> isReady() override;
+    asio::awaitable<std::vector<std::string>> trackNames(bool audioOnly) override;
+    asio::awaitable<void> settle(std::int64_t milliseconds) override;
+
+    asio::awaitable<void> createTrack(std::string named, std::int64_t channelCount,
+                                      std::optional<std::string> before) override;
+    asio::awaitable<std::vector<std::string>> deleteTracks(std::vector<std::string> named) override;
+    asio::awaitable<void> linkEditSelection() override;
+
+    asio::awaitable<void> openSession(std::string atPath) override;
+    asio::awaitable<void> closeSession(bool saving) override;
+    asio::awaitable<void> createBlankSession(std::string named, std::string inFolder,
+                                             std::int64_t sampleRate) override;
+    asio::awaitable<void> importTemplateSession(std::string atPath) override;
+
+    asio::awaitable<void> setTimelineSelection(std::int64_t start, std::int64_t end) override;
+    asio::awaitable<std::optional<std::pair<std::int64_t, std::int64_t>>> timelineSelection() override;
+    asio::awaitable<void> selectTracks(std::vector<std::string> names) override;
+    asio::awaitable<void> selectAllClips(std::string onTrack) override;
+    asio::awaitable<void> cut() override;
+    asio::awaitable<void> paste() override;
+    asio::awaitable<void> spotClip(std::string id, std::string onTrack, std::int64_t atSample) override;
+    asio::awaitable<void> renameTrack(std::string current, std::string to) override;
+    asio::awaitable<void> createFolder(std::string named) override;
+    asio::awaitable<std::vector<PTSLClipListEntry>> clipList() override;
+
+    // Defined with the session-data import's own code (LiveProToolsSessionImport.cpp).
+    asio::awaitable<void> importSessionData(PTSLSessionImport request) override;
+    asio::awaitable<std::vector<ProToolsMarker>> markers() override;
+    asio::awaitable<void> createMarker(std::string named, std::string atTimecode, std::string comment) override;
+    asio::awaitable<std::string> sessionReport() override;
+    asio::awaitable<std::string> sessionTimecodeRate() override;
+
+    asio::awaitable<void> closeVideoWindow() override;
+    asio::awaitable<void> pressTab() override;
+    asio::awaitable<void> dismissAutomationMismatch() override;
+    asio::awaitable<void> colorSelection(std::int64_t paletteRow, std::int64_t paletteColumn) override;
+    asio::awaitable<std::vector<std::string>> trackColorPalette() override;
+    asio::awaitable<void> closeColorPalette() override;
+
+    // A timeline-selection end as Pro Tools writes it: optional sign, decimal digits, in 64 bits.
+    static std::optional<std::int64_t> parseSamplePosition(const std::string& text);
+    // Names as log lines list them: ["A", "B"].
+    static std::string quotedList(const std::vector<std::string>& names);
+
+private:
+    using Kit = norvi::protools::PTSLClient;
+    template <class T> using KitBody = std::function<asio::awaitable<T>(Kit&)>;
+    template <class T> using ExtensionBody = std::function<asio::awaitable<T>(PTSLExtensionClient&)>;
+
+    LiveProToolsSession(std::shared_ptr<Kit> kit, std::shared_ptr<PTSLExtensionClient> extended,
+                        std::shared_ptr<ProToolsUIAutomating> ui, Policy policy);
+    template <class T, class... Args> friend std::shared_ptr<T> kadro::makeMainBound(Args&&...);
+
+    // Runs `work` on the main executor, the facade kept alive meanwhile.
+    template <class T> asio::awaitable<T> onMain(asio::awaitable<T> work);
+    // The typed and raw connection rules: register when the flag is clear, run the body, clear the
+    // flag after any failure and pass it on.
+    template <class T> asio::awaitable<T> withKit(KitBody<T> body);
+    template <class T> asio::awaitable<T> withExtension(ExtensionBody<T> body);
+
+    asio::awaitable<std::vector<norvi::protools::Track>> kitTracks();
+    // Of `names`, those the track list still shows; with `waiting`, until they are gone or the
+    // track-gone wait ends.
+    asio::awaitable<std::vector<std::string>> present(std::vector<std::string> names, bool waiting);
+    asio::awaitable<std::vector<std::string>> deleteThroughMenu(std::vector<std::string> remaining);
+    asio::awaitable<void> clearClips(std::string onTrack);
+    asio::awaitable<bool> deleteThroughTrackMenu(std::string name);
+    asio::awaitable<bool> isGone(std::string name);
+    asio::awaitable<void> linkEditSelectionOnMain();
+
+    std::shared_ptr<Kit> kit_;
+    std::shared_ptr<PTSLExtensionClient> extended_;
+    std::shared_ptr<ProToolsUIAutomating> ui_;
+    Policy policy_;
+    bool kitIsConnected_ = false;
+    bool extensionIsConnected_ = false;
+};
+
+template <class T> asio::awaitable<T> LiveProToolsSession::onMain(asio::awaitable<T> work) {
+    auto self = shared_from_this();
+    co_return co_await isolated(MainExecutor::get(), std::move(work));
+}
+
+template <class T> asio::awaitable<T> LiveProToolsSession::withKit(KitBody<T> body) {
+    try {
+        if (!kitIsConnected_) {
+            auto connecting = kit_->connect(companyName, applicationName);
+            co_await std::move(connecting);
+            kitIsConnected_ = true;
+        }
+        auto work = body(*kit_);
+        co_return co_await std::move(work);
+    } catch (...) {
+        kitIsConnected_ = false;
+        throw;
+    }
+}
+
+template <class T> asio::awaitable<T> LiveProToolsSession::withExtension(ExtensionBody<T> body) {
+    try {
+        if (!extensionIsConnected_) {
+            auto connecting = extended_->connect();
+            co_await std::move(connecting);
+            extensionIsConnected_ = true;
+        }
+        auto work = body(*extended_);
+        co_return co_await std::move(work);
+    } catch (...) {
+        extensionIsConnected_ = false;
+        throw;
+    }
+}
+
+} // namespace kadro

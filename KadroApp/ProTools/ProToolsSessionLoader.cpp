@@ -1,0 +1,157 @@
+#include "KadroApp/ProTools/ProToolsSessionLoader.h"
+
+#include "KadroApp/ProTools/ProToolsSessionLoadingError.h"
+
+#include "NorviProToolsKit/LiveSession/ProToolsAppIdentity.h"
+
+#include "KadroShared/Core/Async/Isolated.h"
+#include "KadroShared/Core/Async/MainBound.h"
+#include "KadroShared/Core/Async/MainExecutor.h"
+#include "KadroShared/Core/Async/SuspendWith.h"
+#include "KadroShared/Core/Async/TaskFailureLog.h"
+#include "KadroShared/Core/Utils/Log.h"
+
+namespace kadro {
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+namespace {
+
+void report(const ProToolsSessionLoading::Progress& progress, const std::string& text) {
+    if (progress) progress(text);
+}
+
+fs::path resolved(const std::string& path) {
+    std::error_code error;
+    const fs::path absolute = fs::absolute(path, error);
+    if (error) return fs::path(path).lexically_normal();
+    auto canonical = fs::weakly_canonical(absolute, error);
+    return error ? absolute.lexically_normal() : canonical.lexically_normal();
+}
+
+// The launched application, or the reason it did not start.
+struct LaunchResult {
+    std::optional<RunningApplication> application;
+    std::string error;
+};
+
+} // namespace
+
+ProToolsSessionLoader::Policy ProToolsSessionLoader::Policy::standard(PollingClock clock) {
+    return Policy{ConditionWait{180s, 2s, clock}, ConditionWait{60s, 500ms, clock}};
+}
+
+ProToolsSessionLoader::ProToolsSessionLoader(std::shared_ptr<ProToolsSessionControlling> session, IsRunning isRunning,
+                                             Launch launch, Policy policy)
+    : session_(std::move(session)), isRunning_(std::move(isRunning)), launch_(std::move(launch)),
+      policy_(std::move(policy)) {}
+
+std::shared_ptr<ProToolsSessionLoader> ProToolsSessionLoader::make(std::shared_ptr<ProToolsSessionControlling> session,
+                                                                   WorkspaceBackend& workspace, Policy policy) {
+    auto isRunning = [&workspace] {
+        return norvi::protools::ProToolsAppIdentity::runningApplication(workspace).has_value();
+    };
+    auto launch = [&workspace] { return launchProTools(workspace); };
+    return make(std::move(session), std::move(isRunning), std::move(launch), std::move(policy));
+}
+
+std::shared_ptr<ProToolsSessionLoader> ProToolsSessionLoader::make(std::shared_ptr<ProToolsSessionControlling> session,
+                                                                   IsRunning isRunning, Launch launch, Policy policy) {
+    return makeMainBound<ProToolsSessionLoader>(std::move(session), std::move(isRunning), std::move(launch),
+                                                std::move(policy));
+}
+
+asio::awaitable<void> ProToolsSessionLoader::ensureReady(Progress progress) {
+    auto self = shared_from_this();
+    auto work = self->ensureReadyOnMain(std::move(progress));
+    co_await isolated(MainExecutor::get(), std::move(work));
+}
+
+asio::awaitable<void> ProToolsSessionLoader::open(fs::path session, Progress progress) {
+    auto self = shared_from_this();
+    auto work = self->openOnMain(std::move(session), std::move(progress));
+    co_await isolated(MainExecutor::get(), std::move(work));
+}
+
+asio::awaitable<void> ProToolsSessionLoader::ensureReadyOnMain(Progress progress) {
+    const bool wasRunning = isRunning_();
+    if (!wasRunning) {
+        report(progress, "Launching Pro Tools…");
+        auto launching = launch_();
+        if (!co_await std::move(launching)) throw ProToolsSessionLoadingError::proToolsNotInstalled();
+    }
+    auto asking = session_->isReady();
+    if (co_await std::move(asking)) co_return;
+    report(progress, wasRunning ? "Waiting for Pro Tools to respond…"
+                                : "Waiting for Pro Tools to start — this can take a while…");
+    auto session = session_;
+    auto waiting = policy_.launchWait.until([session] { return session->isReady(); });
+    if (co_await std::move(waiting)) co_return;
+    Log::ptsl().error("[Zedizove] Pro Tools did not become ready");
+    throw ProToolsSessionLoadingError::proToolsDidNotStart();
+}
+
+asio::awaitable<void> ProToolsSessionLoader::openOnMain(fs::path session, Progress progress) {
+    const std::string name = session.filename().string();
+    auto readying = ensureReadyOnMain(progress);
+    co_await std::move(readying);
+    auto checking = isOpen(session);
+    if (co_await std::move(checking)) {
+        Log::ptsl().info("[Zedizove] " + name + " is already the open session");
+        co_return;
+    }
+    report(progress, "Opening " + name + "…");
+    std::exception_ptr refused;
+    try {
+        auto opening = session_->openSession(session.string());
+        co_await std::move(opening);
+    } catch (const std::exception&) {
+        refused = std::current_exception();
+    }
+    if (refused) {
+        Log::ptsl().error("[Zedizove] Pro Tools refused to open " + name + ": " + describeFailure(refused));
+        throw ProToolsSessionLoadingError::sessionDidNotOpen(name);
+    }
+    auto waiting = policy_.openWait.until([this, session] { return isOpen(session); });
+    if (co_await std::move(waiting)) {
+        Log::ptsl().info("[Zedizove] Opened " + name);
+        co_return;
+    }
+    Log::ptsl().error("[Zedizove] Pro Tools did not switch to " + name);
+    throw ProToolsSessionLoadingError::sessionDidNotOpen(name);
+}
+
+asio::awaitable<bool> ProToolsSessionLoader::isOpen(const fs::path& session) {
+    std::optional<ProToolsSessionIdentity> current;
+    try {
+        auto reading = session_->currentSession();
+        current = co_await std::move(reading);
+    } catch (const std::exception&) {
+        co_return false;
+    }
+    co_return current && !current->path.empty() && samePath(current->path, session.string());
+}
+
+asio::awaitable<bool> ProToolsSessionLoader::launchProTools(WorkspaceBackend& workspace) {
+    std::optional<fs::path> url;
+    for (const auto candidate : norvi::protools::ProToolsAppIdentity::bundleIdentifierCandidates)
+        if ((url = workspace.applicationURL(candidate))) break;
+    if (!url) co_return false;
+    auto park = [&workspace, url = *url](Resumer<LaunchResult> resumer) {
+        workspace.openApplication(url, [resumer](std::optional<RunningApplication> app, std::string error) {
+            resumer.value(LaunchResult{std::move(app), std::move(error)});
+        });
+    };
+    auto launching = suspendWith<LaunchResult>(std::move(park), [](const Resumer<LaunchResult>&) {});
+    const auto result = co_await std::move(launching);
+    if (result.application) co_return true;
+    Log::ptsl().error("[Zedizove] Could not launch Pro Tools: " + result.error);
+    co_return false;
+}
+
+bool ProToolsSessionLoader::samePath(const std::string& a, const std::string& b) {
+    return resolved(a).string() == resolved(b).string();
+}
+
+} // namespace kadro
