@@ -1,0 +1,72 @@
+#pragma once
+// The stand-in's user-interface model as the automation's three backends, in the test's own process.
+#include "StandIns/ProTools/UI/UIModel.h"
+
+#include "KadroShared/Core/Protocols/AccessibilityBackend.h"
+#include "KadroShared/Core/Protocols/InputBackend.h"
+#include "KadroShared/Core/Protocols/WorkspaceBackend.h"
+
+#include <memory>
+
+namespace standin {
+
+class InProcessUIBackends final : public kadro::AccessibilityBackend,
+                                  public kadro::InputBackend,
+                                  public kadro::WorkspaceBackend {
+public:
+    explicit InProcessUIBackends(std::shared_ptr<UIModel> model) : model_(std::move(model)) {}
+
+    std::optional<kadro::AXElementId> applicationElement(std::int32_t processIdentifier) override {
+        return model_->applicationElement(processIdentifier, true);
+    }
+    kadro::AXElementId systemWideElement() override { return UIModel::systemWide; }
+    kadro::AXValue attribute(kadro::AXElementId element, std::string_view name) override {
+        return model_->attribute(element, std::string(name));
+    }
+    bool setAttribute(kadro::AXElementId element, std::string_view name, const kadro::AXValue& value) override {
+        return model_->setAttributeRequest(element, std::string(name), value);
+    }
+    bool performAction(kadro::AXElementId element, std::string_view action) override {
+        return model_->performAction(element, std::string(action));
+    }
+    void setMessagingTimeout(kadro::AXElementId element, std::chrono::nanoseconds timeout) override {
+        model_->setMessagingTimeout(element, timeout);
+    }
+    bool isProcessTrusted(bool prompt) override { return model_->isProcessTrusted(prompt); }
+
+    bool hasEventSource() override { return true; }
+    bool postKey(const kadro::KeyEvent& event, std::optional<std::int32_t> processIdentifier) override {
+        return model_->postKey(event, processIdentifier);
+    }
+    bool postMouse(const kadro::MouseEvent& event) override { return model_->postMouse(event); }
+    void setLocalEventsFilterDuringSuppression(std::uint32_t filter) override { model_->setLocalEventsFilter(filter); }
+    void setLocalEventsSuppressionInterval(std::chrono::nanoseconds interval) override {
+        model_->setSuppressionInterval(interval);
+    }
+    std::optional<kadro::KeyboardLayout> currentKeyboardLayout() override { return model_->keyboardLayout(); }
+
+    std::optional<kadro::RunningApplication> frontmostApplication() override {
+        return model_->workspace().frontmostApplication();
+    }
+    std::vector<kadro::RunningApplication> runningApplications(std::string_view bundleIdentifier) override {
+        return model_->workspace().runningApplications(bundleIdentifier);
+    }
+    std::optional<std::filesystem::path> applicationURL(std::string_view bundleIdentifier) override {
+        return model_->workspace().applicationURL(bundleIdentifier);
+    }
+    std::optional<std::filesystem::path> bundleURL(std::int32_t processIdentifier) override {
+        return model_->workspace().bundleURL(processIdentifier);
+    }
+    bool activate(std::int32_t processIdentifier, bool) override { return model_->activate(processIdentifier); }
+    std::optional<kadro::BundleInfo> bundleInfo(const std::filesystem::path& url) override {
+        return model_->bundleInfo(url);
+    }
+    std::vector<std::string> preferredLanguages(std::string_view domain) override {
+        return model_->preferredLanguages(std::string(domain));
+    }
+
+private:
+    std::shared_ptr<UIModel> model_;
+};
+
+} // namespace standin
