@@ -6,25 +6,33 @@
 namespace morvane {
 namespace {
 
+// Four UTF-16LE units of `word` narrowed to their low bytes, in order.
+std::uint32_t lowBytes(std::uint64_t word) {
+    word &= 0x00FF00FF00FF00FFULL;
+    word = (word | word >> 8) & 0x0000FFFF0000FFFFULL;
+    return static_cast<std::uint32_t>(word | word >> 16);
+}
+
 // The stored name: the first min(length, 64) - 2 bytes; an odd last byte is dropped. ASCII names,
-// the usual case, are copied straight across.
+// the usual case, are narrowed four units at a time.
 void decodeName(const std::uint8_t* record, CFBEntryName& into) {
     const std::size_t length = loadU16LE(record + 64);
     if (length < 3) {
         into.resize(0);
         return;
     }
-    std::size_t count = std::min<std::size_t>(length, 64) - 2;
-    count -= count % 2;
+    const std::size_t units = (std::min<std::size_t>(length, 64) - 2) / 2;
     char* ascii = into.buffer();
-    bool plain = true;
-    for (std::size_t i = 0; i < count / 2; ++i) {
-        const std::uint8_t low = record[2 * i];
-        plain &= record[2 * i + 1] == 0 && low < 0x80;
-        ascii[i] = static_cast<char>(low);
+    std::uint64_t wide = 0;
+    for (std::size_t at = 0; at < units; at += 4) {
+        const std::uint64_t word = loadU64LE(record + 2 * at);
+        const std::size_t held = std::min<std::size_t>(units - at, 4);
+        const std::uint64_t used = held == 4 ? ~0ULL : (1ULL << (16 * held)) - 1;
+        wide |= word & used & 0xFF80FF80FF80FF80ULL;
+        storeU32LE(reinterpret_cast<std::uint8_t*>(ascii + at), lowBytes(word));
     }
-    if (plain) into.resize(count / 2);
-    else into.assign(decodeUTF16LE({record, count}).value_or(std::string{}));
+    if (wide == 0) into.resize(units);
+    else into.assign(decodeUTF16LE({record, 2 * units}).value_or(std::string{}));
 }
 
 } // namespace

@@ -16,13 +16,13 @@ std::size_t hashOf(std::int32_t parent, std::string_view name) {
 CFBDirectoryIndex::CFBDirectoryIndex(const std::vector<CFBDirectoryEntry>& entries) : entries_(entries.data()) {
     using T = CFBDirectoryEntry::EntryType;
     const auto n = entries.size();
-    childStart_.reserve(n + 1);
+    childStart_.resize(n + 1);
     childList_.reserve(n);
-    std::vector<bool> placed(n, false);
+    parents_.assign(n, -1); // also marks an entry as placed: each goes under one storage at most
     std::vector<std::uint32_t> stack;
     for (std::size_t i = 0; i < n; ++i) {
         const auto first = childList_.size();
-        childStart_.push_back(static_cast<std::int32_t>(first));
+        childStart_[i] = static_cast<std::int32_t>(first);
         const auto& parent = entries[i];
         if (parent.type != T::storage && parent.type != T::root) continue;
         if (parent.childID >= n) continue;
@@ -30,15 +30,15 @@ CFBDirectoryIndex::CFBDirectoryIndex(const std::vector<CFBDirectoryEntry>& entri
         while (!stack.empty()) {
             const std::uint32_t s = stack.back();
             stack.pop_back();
-            if (s >= n || placed[s]) continue;
-            placed[s] = true;
+            if (s >= n || parents_[s] >= 0) continue;
+            parents_[s] = static_cast<std::int32_t>(i);
             childList_.push_back(static_cast<std::int32_t>(s));
             stack.push_back(entries[s].leftID);
             stack.push_back(entries[s].rightID);
         }
         if (childList_.size() - first > scanLimit) tabled_ += childList_.size() - first;
     }
-    childStart_.push_back(static_cast<std::int32_t>(childList_.size()));
+    childStart_[n] = static_cast<std::int32_t>(childList_.size());
 }
 
 std::span<const std::int32_t> CFBDirectoryIndex::children(std::int64_t of) const {

@@ -25,6 +25,8 @@ public:
 
     const std::vector<std::int32_t>& childStart() const { return childStart_; }
     const std::vector<std::int32_t>& childList() const { return childList_; }
+    // The storage each entry was listed under, -1 for none.
+    const std::vector<std::int32_t>& parents() const { return parents_; }
 
     // Storages with more children than this are looked up through the table.
     static constexpr std::size_t scanLimit = 8;
@@ -44,6 +46,7 @@ private:
     const CFBDirectoryEntry* entries_ = nullptr;
     std::vector<std::int32_t> childStart_;
     std::vector<std::int32_t> childList_;
+    std::vector<std::int32_t> parents_;
     std::size_t tabled_ = 0; // children of storages past `scanLimit`
     std::unique_ptr<Table> table_ = std::make_unique<Table>();
 };

@@ -22,10 +22,7 @@ void cutTo(Bytes& bytes, std::uint64_t size) {
 // Whether following parents from some entry comes back to it: a storage that is its own child, or
 // storages that hold each other, would make every walk of the tree endless.
 bool hasParentLoop(const CFBDirectoryIndex& index, std::size_t count) {
-    std::vector<std::int32_t> parent(count, -1);
-    for (std::size_t i = 0; i < count; ++i)
-        for (const auto child : index.children(static_cast<std::int64_t>(i)))
-            parent[static_cast<std::size_t>(child)] = static_cast<std::int32_t>(i);
+    const auto& parent = index.parents();
     enum : std::uint8_t { unseen, onPath, clear };
     std::vector<std::uint8_t> state(count, unseen);
     std::vector<std::size_t> path;
@@ -190,7 +187,10 @@ void CFBFile::loadDirectory() {
             const auto* first = inMemory((static_cast<std::int64_t>(sid) + 1) * header_.sectorSize, size);
             if (!first) break;
             for (std::uint64_t k = 0; k + CFBDirectoryEntry::byteCount <= size; k += CFBDirectoryEntry::byteCount) {
-                CFBDirectoryEntry::assignRecord(entries_.emplace_back(), first + k);
+                // Default-initialised, not value-initialised: the name's bytes are not cleared first.
+                CFBDirectoryEntry entry;
+                CFBDirectoryEntry::assignRecord(entry, first + k);
+                entries_.push_back(entry);
             }
         }
         return;

@@ -185,6 +185,17 @@ TEST(CFBReader, EntryNameLengths) {
         storeU16LE(record.data() + 64, 64);
         EXPECT_EQ(CFBDirectoryEntry::parsing(record, 0)->name, text);
     }
+    // Units past the stored length never count, whatever they hold; one wide unit anywhere inside
+    // it (first, last of a group of four, first of the next, last) decodes the whole name.
+    for (const int wideAt : {-1, 0, 3, 4, 6}) {
+        std::string text;
+        for (int i = 0; i < 7; ++i) text += i == wideAt ? "\u00e9" : std::string(1, static_cast<char>('a' + i));
+        const Bytes units = encodeUTF16LE(text + std::string(24, 'x')).value();
+        std::memcpy(record.data(), units.data(), 62);
+        for (int i = 7; i < 31; ++i) storeU16LE(record.data() + 2 * i, 0x4E2D);
+        storeU16LE(record.data() + 64, 16);
+        EXPECT_EQ(CFBDirectoryEntry::parsing(record, 0)->name, text) << wideAt;
+    }
     storeU16LE(record.data(), 0xDC00); // a lone low surrogate does not decode
     storeU16LE(record.data() + 64, 10);
     EXPECT_EQ(CFBDirectoryEntry::parsing(record, 0)->name, "");
