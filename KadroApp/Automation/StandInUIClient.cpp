@@ -1,0 +1,322 @@
+#include "KadroApp/Automation/StandInUIClient.h"
+
+#include "KadroShared/Core/Utils/Log.h"
+#include "KadroShared/Core/Utils/NumberText.h"
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace kadro {
+
+using nlohmann::json;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+constexpr std::uint32_t maximumFrame = 1 << 20;
+
+// What `read` makes of a reply, or `fallback` when the reply is not of the expected shape.
+template <class T, class Read> T decoded(T fallback, Read read) {
+    try {
+        return read();
+    } catch (const json::exception&) {
+        return fallback;
+    }
+}
+
+// Waits until `fd` is ready for `events` or the deadline passes.
+bool ready(int fd, short events, Clock::time_point deadline) {
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (left < 0) return false;
+        pollfd p{fd, events, 0};
+        const int n = ::poll(&p, 1, static_cast<int>(left));
+        if (n < 0 && errno == EINTR) continue;
+        return n > 0 && (p.revents & events);
+    }
+}
+
+bool sendAll(int fd, const char* data, std::size_t size, Clock::time_point deadline) {
+    while (size > 0) {
+        if (!ready(fd, POLLOUT, deadline)) return false;
+        const ssize_t n = ::send(fd, data, size, MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+        if (n <= 0) return false;
+        data += n, size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+bool receiveAll(int fd, char* data, std::size_t size, Clock::time_point deadline) {
+    while (size > 0) {
+        if (!ready(fd, POLLIN, deadline)) return false;
+        const ssize_t n = ::recv(fd, data, size, MSG_DONTWAIT);
+        if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+        if (n <= 0) return false;
+        data += n, size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+AXValue valueOf(const json& j) {
+    if (!j.is_object()) return {};
+    if (j.contains("text")) return j["text"].get<std::string>();
+    if (j.contains("number")) return j["number"].get<double>();
+    if (j.contains("bool")) return j["bool"].get<bool>();
+    if (j.contains("element")) return j["element"].get<AXElementId>();
+    if (j.contains("elements")) return j["elements"].get<std::vector<AXElementId>>();
+    if (j.contains("point")) return AXPoint{j["point"].at("x"), j["point"].at("y")};
+    if (j.contains("size")) return AXSize{j["size"].at("width"), j["size"].at("height")};
+    return {};
+}
+
+json valueJSON(const AXValue& value) {
+    if (const auto* text = std::get_if<std::string>(&value)) return {{"text", *text}};
+    if (const auto* number = std::get_if<double>(&value)) return {{"number", *number}};
+    if (const auto* flag = std::get_if<bool>(&value)) return {{"bool", *flag}};
+    return json::object();
+}
+
+std::optional<RunningApplication> applicationOf(const json& j) {
+    if (!j.contains("processIdentifier")) return std::nullopt;
+    return RunningApplication{j.value("bundleIdentifier", ""), j.at("processIdentifier").get<std::int32_t>()};
+}
+
+std::optional<std::filesystem::path> pathOf(const std::optional<json>& reply) {
+    if (!reply || !reply->contains("path")) return std::nullopt;
+    return decoded<std::optional<std::filesystem::path>>(
+        std::nullopt, [&] { return std::filesystem::path(reply->at("path").get<std::string>()); });
+}
+
+double seconds(std::chrono::nanoseconds d) { return std::chrono::duration<double>(d).count(); }
+
+} // namespace
+
+StandInUIClient::StandInUIClient(std::filesystem::path socketPath) : socketPath_(std::move(socketPath)) {}
+
+StandInUIClient::~StandInUIClient() { hangUp(); }
+
+void StandInUIClient::hangUp() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+}
+
+bool StandInUIClient::dial() {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (socketPath_.string().size() >= sizeof address.sun_path) return false;
+    std::strcpy(address.sun_path, socketPath_.c_str());
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return false;
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        ::close(fd);
+        return false;
+    }
+    ucred peer{};
+    socklen_t length = sizeof peer;
+    if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &length) != 0 || peer.uid != ::geteuid()) {
+        Log::automation().error("StandInUIClient: refusing the user-interface socket of another user (uid " +
+                                decimalText(peer.uid) + ")");
+        ::close(fd);
+        return false;
+    }
+    fd_ = fd;
+    return true;
+}
+
+std::optional<json> StandInUIClient::exchange(const json& request, std::chrono::nanoseconds timeout) {
+    const auto deadline = Clock::now() + timeout;
+    const std::string body = request.dump(-1, ' ', false, json::error_handler_t::replace);
+    const auto n = static_cast<std::uint32_t>(body.size());
+    const char header[4] = {static_cast<char>(n >> 24), static_cast<char>(n >> 16), static_cast<char>(n >> 8),
+                            static_cast<char>(n)};
+    if (!sendAll(fd_, header, 4, deadline) || !sendAll(fd_, body.data(), body.size(), deadline)) return std::nullopt;
+    unsigned char replyHeader[4];
+    if (!receiveAll(fd_, reinterpret_cast<char*>(replyHeader), 4, deadline)) return std::nullopt;
+    const std::uint32_t length = (std::uint32_t(replyHeader[0]) << 24) | (std::uint32_t(replyHeader[1]) << 16) |
+                                 (std::uint32_t(replyHeader[2]) << 8) | replyHeader[3];
+    if (length > maximumFrame) return std::nullopt;
+    std::string reply(length, '\0');
+    if (!receiveAll(fd_, reply.data(), length, deadline)) return std::nullopt;
+    auto parsed = json::parse(reply, nullptr, false);
+    if (parsed.is_discarded() || !parsed.is_object() || parsed.value("id", json()) != request.at("id"))
+        return std::nullopt;
+    return parsed;
+}
+
+std::optional<json> StandInUIClient::call(json request, std::chrono::nanoseconds timeout) {
+    std::lock_guard lock(mutex_);
+    if (fd_ < 0 && !dial()) return std::nullopt;
+    request["id"] = nextId_++;
+    auto reply = exchange(request, timeout);
+    if (!reply) {
+        hangUp(); // a late reply must never answer a later request
+        return std::nullopt;
+    }
+    if (reply->contains("error")) return std::nullopt;
+    return reply;
+}
+
+std::chrono::nanoseconds StandInUIClient::timeoutFor(AXElementId element) const {
+    std::lock_guard lock(timeoutsMutex_);
+    if (auto own = timeouts_.find(element); own != timeouts_.end()) return own->second;
+    if (auto all = timeouts_.find(0); all != timeouts_.end()) return all->second;
+    return defaultTimeout;
+}
+
+bool StandInUIClient::answeredOk(json request, AXElementId element) {
+    const auto reply = call(std::move(request), timeoutFor(element));
+    return reply && decoded(false, [&] { return reply->value("ok", false); });
+}
+
+// ---- Accessibility
+
+std::optional<AXElementId> StandInUIClient::applicationElement(std::int32_t processIdentifier) {
+    const auto reply = call({{"op", "applicationElement"}, {"pid", processIdentifier}}, timeoutFor(0));
+    if (!reply || !reply->contains("element")) return std::nullopt;
+    return decoded<std::optional<AXElementId>>(std::nullopt, [&] { return reply->at("element").get<AXElementId>(); });
+}
+
+AXElementId StandInUIClient::systemWideElement() {
+    if (systemWide_) return *systemWide_;
+    const auto reply = call({{"op", "systemWideElement"}});
+    const AXElementId element =
+        reply ? decoded<AXElementId>(0, [&] { return reply->at("element").get<AXElementId>(); }) : 0;
+    if (element) systemWide_ = element;
+    return element;
+}
+
+AXValue StandInUIClient::attribute(AXElementId element, std::string_view name) {
+    const auto reply = call({{"op", "attribute"}, {"element", element}, {"name", name}}, timeoutFor(element));
+    return reply ? decoded<AXValue>({}, [&] { return valueOf(reply->value("value", json::object())); }) : AXValue();
+}
+
+bool StandInUIClient::setAttribute(AXElementId element, std::string_view name, const AXValue& value) {
+    return answeredOk({{"op", "setAttribute"}, {"element", element}, {"name", name}, {"value", valueJSON(value)}},
+                      element);
+}
+
+bool StandInUIClient::performAction(AXElementId element, std::string_view action) {
+    return answeredOk({{"op", "performAction"}, {"element", element}, {"action", action}}, element);
+}
+
+void StandInUIClient::setMessagingTimeout(AXElementId element, std::chrono::nanoseconds timeout) {
+    {
+        std::lock_guard lock(timeoutsMutex_);
+        // The system-wide element's time-out is every element's default (kept under 0 here).
+        timeouts_[element == systemWide_ ? 0 : element] = timeout;
+    }
+    call({{"op", "setMessagingTimeout"}, {"element", element}, {"seconds", seconds(timeout)}});
+}
+
+bool StandInUIClient::isProcessTrusted(bool prompt) {
+    const auto reply = call({{"op", "isProcessTrusted"}, {"prompt", prompt}});
+    return reply ? decoded(false, [&] { return reply->value("trusted", false); }) : true;
+}
+
+// ---- Input
+
+bool StandInUIClient::hasEventSource() { return answeredOk({{"op", "hasEventSource"}}); }
+
+bool StandInUIClient::postKey(const KeyEvent& event, std::optional<std::int32_t> processIdentifier) {
+    json request = {{"op", "postKey"},
+                    {"keyCode", event.keyCode},
+                    {"down", event.down},
+                    {"flags", event.flags},
+                    {"characters", std::vector<int>(event.characters.begin(), event.characters.end())}};
+    if (processIdentifier) request["pid"] = *processIdentifier;
+    return answeredOk(std::move(request));
+}
+
+bool StandInUIClient::postMouse(const MouseEvent& event) {
+    return answeredOk({{"op", "postMouse"},
+                       {"type", static_cast<int>(event.type)},
+                       {"x", event.point.x},
+                       {"y", event.point.y},
+                       {"button", event.button},
+                       {"flags", event.flags}});
+}
+
+void StandInUIClient::setLocalEventsFilterDuringSuppression(std::uint32_t filter) {
+    call({{"op", "setLocalEventsFilter"}, {"filter", filter}});
+}
+
+void StandInUIClient::setLocalEventsSuppressionInterval(std::chrono::nanoseconds interval) {
+    call({{"op", "setSuppressionInterval"}, {"seconds", seconds(interval)}});
+}
+
+std::optional<KeyboardLayout> StandInUIClient::currentKeyboardLayout() {
+    const auto reply = call({{"op", "keyboardLayout"}});
+    if (!reply || !reply->contains("layout")) return std::nullopt;
+    return decoded<std::optional<KeyboardLayout>>(std::nullopt, [&] { return layoutOf(reply->at("layout")); });
+}
+
+KeyboardLayout StandInUIClient::layoutOf(const json& keysByPass) {
+    KeyboardLayout layout;
+    for (const auto* pass : {"plain", "shifted"}) {
+        const auto& keys = keysByPass.at(pass);
+        auto& into = std::string_view(pass) == "plain" ? layout.plain : layout.shifted;
+        for (std::size_t code = 0; code < into.size() && code < keys.size(); ++code) {
+            const auto units = keys[code].get<std::vector<int>>();
+            into[code] = std::u16string(units.begin(), units.end());
+        }
+    }
+    return layout;
+}
+
+// ---- Workspace
+
+std::optional<RunningApplication> StandInUIClient::frontmostApplication() {
+    const auto reply = call({{"op", "frontmostApplication"}});
+    return reply ? decoded<std::optional<RunningApplication>>(std::nullopt, [&] { return applicationOf(*reply); })
+                 : std::nullopt;
+}
+
+std::vector<RunningApplication> StandInUIClient::runningApplications(std::string_view bundleIdentifier) {
+    const auto reply = call({{"op", "runningApplications"}, {"bundleIdentifier", bundleIdentifier}});
+    if (!reply) return {};
+    return decoded<std::vector<RunningApplication>>({}, [&] {
+        std::vector<RunningApplication> out;
+        for (const auto& app : reply->value("applications", json::array()))
+            if (auto running = applicationOf(app)) out.push_back(*running);
+        return out;
+    });
+}
+
+std::optional<std::filesystem::path> StandInUIClient::applicationURL(std::string_view bundleIdentifier) {
+    return pathOf(call({{"op", "applicationURL"}, {"bundleIdentifier", bundleIdentifier}}));
+}
+
+std::optional<std::filesystem::path> StandInUIClient::bundleURL(std::int32_t processIdentifier) {
+    return pathOf(call({{"op", "bundleURL"}, {"pid", processIdentifier}}));
+}
+
+bool StandInUIClient::activate(std::int32_t processIdentifier, bool ignoringOtherApps) {
+    return answeredOk({{"op", "activate"}, {"pid", processIdentifier}, {"ignoringOtherApps", ignoringOtherApps}});
+}
+
+std::optional<BundleInfo> StandInUIClient::bundleInfo(const std::filesystem::path& url) {
+    const auto reply = call({{"op", "bundleInfo"}, {"path", url.string()}});
+    if (!reply || !reply->contains("info")) return std::nullopt;
+    return decoded<std::optional<BundleInfo>>(std::nullopt, [&] {
+        const json& info = reply->at("info");
+        BundleInfo out;
+        if (info.contains("bundleIdentifier")) out.bundleIdentifier = info.at("bundleIdentifier").get<std::string>();
+        out.localizations = info.value("localizations", std::vector<std::string>{});
+        if (info.contains("developmentRegion")) out.developmentRegion = info.at("developmentRegion").get<std::string>();
+        return out;
+    });
+}
+
+std::vector<std::string> StandInUIClient::preferredLanguages(std::string_view domain) {
+    const auto reply = call({{"op", "preferredLanguages"}, {"domain", domain}});
+    if (!reply) return {};
+    return decoded<std::vector<std::string>>({}, [&] { return reply->value("languages", std::vector<std::string>{}); });
+}
+
+} // namespace kadro

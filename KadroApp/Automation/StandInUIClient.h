@@ -1,0 +1,75 @@
+#pragma once
+// The automation's three backends served by the Pro Tools stand-in over its user-interface socket.
+// One request is in flight per connection, its reply matched by id; each call waits at most the
+// element's messaging time-out (2 s, 0.05 s after a menu is shown). A reply that is lost, late or
+// malformed reads as absent and the connection is dialled anew on the next call. A peer of another
+// user is refused. Without a stand-in there is no application, the process is trusted, and posting
+// fails.
+#include "KadroShared/Core/Protocols/AccessibilityBackend.h"
+#include "KadroShared/Core/Protocols/InputBackend.h"
+#include "KadroShared/Core/Protocols/WorkspaceBackend.h"
+
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <optional>
+
+namespace kadro {
+
+class StandInUIClient final : public AccessibilityBackend, public InputBackend, public WorkspaceBackend {
+public:
+    static constexpr std::chrono::nanoseconds defaultTimeout = std::chrono::seconds(2);
+
+    // Dials `socketPath` (the stand-in's "ui.sock") on the first call.
+    explicit StandInUIClient(std::filesystem::path socketPath);
+    ~StandInUIClient() override;
+    StandInUIClient(const StandInUIClient&) = delete;
+    StandInUIClient& operator=(const StandInUIClient&) = delete;
+
+    std::optional<AXElementId> applicationElement(std::int32_t processIdentifier) override;
+    AXElementId systemWideElement() override;
+    AXValue attribute(AXElementId element, std::string_view name) override;
+    bool setAttribute(AXElementId element, std::string_view name, const AXValue& value) override;
+    bool performAction(AXElementId element, std::string_view action) override;
+    void setMessagingTimeout(AXElementId element, std::chrono::nanoseconds timeout) override;
+    bool isProcessTrusted(bool prompt) override;
+
+    bool hasEventSource() override;
+    bool postKey(const KeyEvent& event, std::optional<std::int32_t> processIdentifier) override;
+    bool postMouse(const MouseEvent& event) override;
+    void setLocalEventsFilterDuringSuppression(std::uint32_t filter) override;
+    void setLocalEventsSuppressionInterval(std::chrono::nanoseconds interval) override;
+    std::optional<KeyboardLayout> currentKeyboardLayout() override;
+
+    std::optional<RunningApplication> frontmostApplication() override;
+    std::vector<RunningApplication> runningApplications(std::string_view bundleIdentifier) override;
+    std::optional<std::filesystem::path> applicationURL(std::string_view bundleIdentifier) override;
+    std::optional<std::filesystem::path> bundleURL(std::int32_t processIdentifier) override;
+    bool activate(std::int32_t processIdentifier, bool ignoringOtherApps) override;
+    std::optional<BundleInfo> bundleInfo(const std::filesystem::path& url) override;
+    std::vector<std::string> preferredLanguages(std::string_view domain) override;
+
+    // One request and its reply; none when there is no stand-in, the reply did not come in time, or
+    // it was malformed or an error.
+    std::optional<nlohmann::json> call(nlohmann::json request, std::chrono::nanoseconds timeout = defaultTimeout);
+
+private:
+    bool dial();
+    void hangUp();
+    std::optional<nlohmann::json> exchange(const nlohmann::json& request, std::chrono::nanoseconds timeout);
+    std::chrono::nanoseconds timeoutFor(AXElementId element) const;
+    bool answeredOk(nlohmann::json request, AXElementId element = 0);
+    static KeyboardLayout layoutOf(const nlohmann::json& keysByPass);
+
+    std::filesystem::path socketPath_;
+    std::mutex mutex_;
+    int fd_ = -1;
+    std::uint64_t nextId_ = 1;
+    mutable std::mutex timeoutsMutex_;
+    std::optional<AXElementId> systemWide_;
+    std::map<AXElementId, std::chrono::nanoseconds> timeouts_;
+};
+
+} // namespace kadro
