@@ -21,13 +21,13 @@ std::optional<std::string> part(CURLU* url, CURLUPart which) {
     return out;
 }
 
-bool isLoopbackHost(const std::string& host) {
+} // namespace
+
+bool AnalyticsHost::isLoopbackHost(const std::string& host) {
     if (host == "localhost" || host == "[::1]" || host == "::1") return true;
     in_addr address{};
     return inet_pton(AF_INET, host.c_str(), &address) == 1 && (ntohl(address.s_addr) >> 24) == 127;
 }
-
-} // namespace
 
 std::optional<AnalyticsHost> AnalyticsHost::parse(std::string_view text) {
     std::unique_ptr<CURLU, UrlFree> url(curl_url());

@@ -13,6 +13,8 @@ struct AnalyticsHost {
 
     // None for any other address.
     static std::optional<AnalyticsHost> parse(std::string_view text);
+    // 127.0.0.0/8, ::1 (bracketed or not) or "localhost".
+    static bool isLoopbackHost(const std::string& host);
     std::string batchURL() const { return baseURL + "/batch/"; }
 };
 
