@@ -7,6 +7,8 @@
 
 namespace norvi::protools {
 
+class GRPCPTSLCalls;
+
 // gRPC over plaintext HTTP/2 to the scripting service. The channel is made on the first call and kept;
 // all calls share its one connection. Completions are read on the transport's own thread and resume
 // the caller on its executor. Releasing the transport cancels calls still in flight, waits for them,
@@ -19,14 +21,11 @@ public:
     asio::awaitable<PTSLResponse> send(PTSLRequest request) override;
     kadro::AsyncQueue<PTSLResponse> stream(PTSLRequest request) override;
 
-    // The text of a failed call: the status message, else "gRPC status " and the code, e.g.
-    // "gRPC status unavailable (14)".
+    // The text of a failed call (GRPCPTSLCalls::failureText).
     static std::string failureText(int statusCode, const std::string& statusMessage);
 
-    struct Impl;
-
 private:
-    std::unique_ptr<Impl> impl_;
+    std::unique_ptr<GRPCPTSLCalls> calls_;
 };
 
 } // namespace norvi::protools
