@@ -4,7 +4,7 @@
 
 #include "KadroShared/Core/Async/PollingClock.h"
 
-#include <nlohmann/json_fwd.hpp>
+#include <nlohmann/json.hpp>
 
 #include <chrono>
 #include <memory>
@@ -38,10 +38,21 @@ public:
     // The session identifier of the last registration; empty before the first.
     const std::string& sessionID() const { return sessionID_; }
 
-private:
     struct Command;
-    // Sends one command and returns its decoded reply body (an empty body is an empty object).
-    asio::awaitable<nlohmann::json> run(const Command& command, const nlohmann::json& body);
+
+private:
+    // The envelope of a command (header version 5.0.0, no task id); fails with notConnected, before
+    // anything is sent, when the command needs the session identifier and there is none yet.
+    ptsl::Request makeRequest(std::int32_t wireNumber, const std::optional<nlohmann::json>& body,
+                              bool needsSession) const;
+    // One unary call; the wire's failures become timedOut or commandFailed naming the command.
+    asio::awaitable<ptsl::Response> sendRaw(ptsl::Request request, const char* name, Duration timeout);
+    // Sends one command (no body: nothing) and returns its decoded reply body.
+    asio::awaitable<nlohmann::json> run(const Command& command, std::optional<nlohmann::json> body);
+    // Reads the import's status stream to its end; the report to judge, or none when the unary call
+    // must be sent instead.
+    asio::awaitable<std::optional<ptsl::Response>> readImportStream(const ptsl::Request& envelope,
+                                                                   const StatusHandler& onStatus);
 
     std::unique_ptr<PTSLWire> wire_;
     PollingClock clock_;

@@ -1,0 +1,225 @@
+#include "KadroApp/ProTools/GRPCPTSLExtensionClient.h"
+
+#include "KadroApp/ProTools/PTSLReplyCheck.h"
+
+#include "NorviProToolsKit/Client/PTSLReplyBody.h"
+#include "NorviProToolsKit/Models/PTSLReplyValues.h"
+
+#include "KadroShared/Core/Utils/Log.h"
+#include "KadroShared/Core/Utils/NumberText.h"
+#include "KadroShared/Core/Utils/UnicodeText.h"
+
+#include <nlohmann/json.hpp>
+
+namespace kadro {
+
+namespace values = norvi::protools::PTSLReplyValues;
+using Json = nlohmann::json;
+
+// One raw command: its wire number, the name its errors carry, its time limit and whether it needs the
+// session identifier.
+struct GRPCPTSLExtensionClient::Command {
+    std::int32_t wireNumber;
+    const char* name;
+    Duration timeout;
+    bool needsSession = true;
+};
+
+namespace {
+
+using Command = GRPCPTSLExtensionClient::Command;
+using std::chrono::seconds;
+
+const Command registerConnection{70, "registerConnection", seconds(30), false};
+const Command hostReadyCheck{13, "hostReadyCheck", seconds(30)};
+const Command getSessionTimeCodeRate{38, "getSessionTimeCodeRate", seconds(30)};
+const Command exportSessionInfoAsText{30, "exportSessionInfoAsText", seconds(60)};
+const Command getClipList{125, "cidGetClipList", seconds(120)};
+const Command setTimelineSelectionCommand{81, "setTimelineSelection", seconds(30)};
+const Command spotClipsByID{124, "cidSpotClipsByID", seconds(30)};
+const Command createMemoryLocation{71, "createMemoryLocation", seconds(30)};
+
+// A listing page's rows: "clip_list" as a list of objects; none otherwise.
+const Json* clipRows(const Json& reply) {
+    const auto* rows = values::member(reply, "clip_list");
+    if (!rows || !rows->is_array()) return nullptr;
+    for (const auto& row : *rows)
+        if (!row.is_object()) return nullptr;
+    return rows;
+}
+
+std::optional<std::int64_t> position(const Json& row, const char* key) {
+    const auto* point = values::member(row, key);
+    if (!point) return std::nullopt;
+    return values::integer(values::member(*point, "position"));
+}
+
+PTSLClipListEntry clipEntry(const Json& row) {
+    PTSLClipListEntry entry;
+    entry.clipID = values::textOrNumber(values::member(row, "clip_id")).value_or("");
+    entry.name = values::text(values::member(row, "clip_full_name")).value_or("");
+    entry.startSample = position(row, "start_point");
+    entry.endSample = position(row, "end_point");
+    entry.sourceStartSample = position(row, "src_start_point");
+    entry.sourceEndSample = position(row, "src_end_point");
+    return entry;
+}
+
+} // namespace
+
+GRPCPTSLExtensionClient::GRPCPTSLExtensionClient(std::unique_ptr<PTSLWire> wire, PollingClock clock)
+    : wire_(std::move(wire)), clock_(std::move(clock)) {}
+
+GRPCPTSLExtensionClient::~GRPCPTSLExtensionClient() = default;
+
+ptsl::Request GRPCPTSLExtensionClient::makeRequest(std::int32_t wireNumber, const std::optional<Json>& body,
+                                                   bool needsSession) const {
+    if (needsSession && sessionID_.empty()) throw PTSLExtensionError::notConnected();
+    ptsl::Request request;
+    auto& header = *request.mutable_header();
+    header.set_command(static_cast<ptsl::CommandId>(wireNumber));
+    header.set_version(5);
+    header.set_version_minor(0);
+    header.set_version_revision(0);
+    header.set_session_id(needsSession ? sessionID_ : std::string());
+    // nlohmann's objects keep their keys sorted, so the text is compact with sorted keys.
+    if (body) request.set_request_body_json(body->dump());
+    return request;
+}
+
+asio::awaitable<ptsl::Response> GRPCPTSLExtensionClient::sendRaw(ptsl::Request request, const char* name,
+                                                                 Duration timeout) {
+    std::exception_ptr failure;
+    try {
+        auto call = wire_->send(std::move(request), timeout);
+        co_return co_await std::move(call);
+    } catch (const PTSLExtensionError&) {
+        throw;
+    } catch (const std::exception&) {
+        failure = std::current_exception();
+    }
+    throw PTSLReplyCheck::wireFailure(failure, name);
+}
+
+asio::awaitable<Json> GRPCPTSLExtensionClient::run(const Command& command, std::optional<Json> body) {
+    auto request = makeRequest(command.wireNumber, body, command.needsSession);
+    auto call = sendRaw(std::move(request), command.name, command.timeout);
+    const auto reply = co_await std::move(call);
+    PTSLReplyCheck::checkFailure(reply, command.name, false);
+    co_return PTSLReplyCheck::decodedBody(reply, command.name);
+}
+
+asio::awaitable<void> GRPCPTSLExtensionClient::connect() {
+    auto call = run(registerConnection, Json{{"company_name", "Norvi"}, {"application_name", "Kadro"}});
+    const auto reply = co_await std::move(call);
+    const auto id = values::text(values::member(reply, "session_id"));
+    if (!id || id->empty()) throw PTSLExtensionError::malformedResponse("RegisterConnection", reply.dump());
+    sessionID_ = *id;
+    Log::ptsl().info("[PTSL+] Connected as Norvi/Kadro");
+}
+
+asio::awaitable<bool> GRPCPTSLExtensionClient::isHostReady() {
+    auto call = run(hostReadyCheck, std::nullopt);
+    const auto reply = co_await std::move(call);
+    const auto ready = values::boolean(values::member(reply, "is_host_ready"));
+    if (!ready) throw PTSLExtensionError::malformedResponse("HostReadyCheck", reply.dump());
+    co_return *ready;
+}
+
+asio::awaitable<std::string> GRPCPTSLExtensionClient::sessionTimecodeRate() {
+    auto call = run(getSessionTimeCodeRate, std::nullopt);
+    const auto reply = co_await std::move(call);
+    const auto* value = values::member(reply, "current_setting");
+    if (!value) value = values::member(reply, "time_code_rate");
+    if (!value) co_return std::string();
+    co_return value->is_string() ? value->get<std::string>() : value->dump();
+}
+
+asio::awaitable<std::string> GRPCPTSLExtensionClient::sessionReport() {
+    const Json body{{"include_file_list", true},
+                    {"include_clip_list", true},
+                    {"include_markers", false},
+                    {"include_plugin_list", false},
+                    {"include_track_edls", true},
+                    {"show_sub_frames", true},
+                    {"include_user_timestamps", true},
+                    {"track_list_type", "AllTracks"},
+                    {"fade_handling_type", "ShowCrossfades"},
+                    {"track_offset_options", "Samples"},
+                    {"location_type", "TLType_Samples"},
+                    {"text_as_file_format", "UTF8"},
+                    {"output_type", "ESI_String"}};
+    auto call = run(exportSessionInfoAsText, body);
+    const auto reply = co_await std::move(call);
+    const auto text = values::text(values::member(reply, "session_info"));
+    if (!text) throw PTSLExtensionError::malformedResponse("ExportSessionInfoAsText", reply.dump());
+    co_return *text;
+}
+
+asio::awaitable<std::vector<PTSLClipListEntry>> GRPCPTSLExtensionClient::clipList() {
+    std::vector<PTSLClipListEntry> entries;
+    std::optional<std::int64_t> total;
+    // A host that pages the list is asked for the rest, from where its pages end.
+    do {
+        const auto offset = static_cast<std::int64_t>(entries.size());
+        auto call = run(getClipList, Json{{"pagination_request", {{"limit", 0}, {"offset", offset}}}});
+        const auto reply = co_await std::move(call);
+        const auto* rows = clipRows(reply);
+        if (!rows) throw PTSLExtensionError::malformedResponse("GetClipList", reply.dump());
+        for (const auto& row : *rows)
+            entries.push_back(clipEntry(row));
+        total = norvi::protools::PTSLReplyBody::pageTotal(reply);
+        if (rows->empty() && total && *total > static_cast<std::int64_t>(entries.size()))
+            throw PTSLExtensionError::commandFailed(
+                getClipList.name, "the host listed " + decimalText(entries.size()) + " of " +
+                                      decimalText(*total) + " clips and sent no further page");
+    } while (total && *total > static_cast<std::int64_t>(entries.size()));
+    co_return entries;
+}
+
+asio::awaitable<void> GRPCPTSLExtensionClient::setTimelineSelection(std::int64_t inSample, std::int64_t outSample) {
+    const auto in = decimalText(inSample);
+    const auto out = decimalText(outSample);
+    const Json body{{"play_start_marker_time", in}, {"in_time", in},
+                    {"out_time", out},              {"pre_roll_start_time", in},
+                    {"post_roll_stop_time", out},   {"pre_roll_enabled", "TB_False"},
+                    {"post_roll_enabled", "TB_False"}, {"location_type", "TLType_Samples"}};
+    auto call = run(setTimelineSelectionCommand, body);
+    co_await std::move(call);
+}
+
+asio::awaitable<void> GRPCPTSLExtensionClient::spotClip(std::string id, std::string onTrack, std::int64_t atSample,
+                                                        std::optional<std::int64_t> colorIndex) {
+    Json body{{"src_clips", Json::array({id})},
+              {"dst_track_name", onTrack},
+              {"dst_location_data",
+               {{"location_type", "SLType_Start"},
+                {"location", {{"time_type", "TLType_Samples"}, {"location", decimalText(atSample)}}}}}};
+    if (colorIndex) body["clip_instance_attributes"] = {{"color_index", *colorIndex}};
+    auto call = run(spotClipsByID, body);
+    co_await std::move(call);
+}
+
+asio::awaitable<void> GRPCPTSLExtensionClient::createMarker(std::string named, std::string atTimecode,
+                                                            std::string comment, std::int64_t colorIndex) {
+    const Json body{{"name", named},
+                    {"start_time", atTimecode},
+                    {"time_properties", "TProperties_Marker"},
+                    {"general_properties",
+                     {{"zoom_settings", true},
+                      {"pre_post_roll_times", true},
+                      {"track_visibility", false},
+                      {"track_heights", true},
+                      {"group_enables", false},
+                      {"window_configuration", true},
+                      {"window_configuration_index", 1},
+                      {"venue_snapshot_index", 0}}},
+                    {"comments", comment},
+                    {"color_index", colorIndex},
+                    {"location", "MarkerLocation_MainRuler"},
+                    {"track_name", ""}};
+    auto call = run(createMemoryLocation, body);
+    co_await std::move(call);
+}
+
+} // namespace kadro
