@@ -1,5 +1,6 @@
 #pragma once
-// The session-info text export read into sample times: header, clip list and track event tables.
+// The session-info text export read into sample times: header, clip list, track event tables and
+// markers.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -41,6 +42,20 @@ struct ProToolsSessionText {
         bool operator==(const Track&) const = default;
     };
 
+    // One entry of the markers listing, its texts as written.
+    struct Marker {
+        std::int64_t number = 0;
+        std::string location;      // in the export's time format
+        std::string timeReference; // a sample count, or bars|beats for a marker in ticks
+        std::string units;         // "Samples" or "Ticks"
+        std::string name;          // may hold line breaks and tabs
+        std::string trackName;     // the newer layout only: the ruler or track holding the marker
+        std::string trackType;     // the newer layout only: "Ruler" or "Track"
+        std::string comments;
+
+        bool operator==(const Marker&) const = default;
+    };
+
     std::string sessionPath;
     std::string sessionName;
     std::string sampleRate;
@@ -52,6 +67,7 @@ struct ProToolsSessionText {
     std::int64_t audioFileCount = 0;
     std::vector<ClipFile> clipFiles;
     std::vector<Track> tracks;
+    std::vector<Marker> markers;
 
     bool operator==(const ProToolsSessionText&) const = default;
 };

@@ -197,6 +197,88 @@ std::optional<ProToolsSessionText::Track> track(std::string_view block, const st
     return out;
 }
 
+// Marker texts are padded with spaces to this many characters; a field runs over tab-separated cells
+// until it is that wide, so tabs inside a name stay in the name.
+constexpr std::size_t markerFieldWidth = 33;
+constexpr std::string_view markersTitle = "M A R K E R S  L I S T I N G";
+
+std::size_t characterCount(std::string_view text) {
+    std::size_t count = 0;
+    for (unsigned char c : text) count += (c & 0xC0) != 0x80;
+    return count;
+}
+
+bool isBlank(std::string_view text) { return sessionTextTrim(text).empty(); }
+
+// The first line of an entry: number, location, time reference and units, then the rest.
+bool startsMarker(const std::vector<std::string_view>& cells) {
+    return cells.size() >= 5 && SessionTextParser::integer(sessionTextTrim(cells[0])) &&
+           (sessionTextTrim(cells[3]) == "Samples" || sessionTextTrim(cells[3]) == "Ticks");
+}
+
+// Takes one padded field off the front of `cells`.
+std::string markerField(std::vector<std::string_view>& cells) {
+    std::string field;
+    std::size_t used = 0;
+    while (used < cells.size()) {
+        if (used > 0) field += '\t';
+        field += cells[used++];
+        if (characterCount(field) >= markerFieldWidth) break;
+    }
+    cells.erase(cells.begin(), cells.begin() + static_cast<std::ptrdiff_t>(used));
+    return std::string(sessionTextTrim(field));
+}
+
+ProToolsSessionText::Marker marker(const std::vector<std::string_view>& head, const std::string& rest,
+                                   bool newerLayout) {
+    ProToolsSessionText::Marker out;
+    out.number = *SessionTextParser::integer(sessionTextTrim(head[0]));
+    out.location = std::string(sessionTextTrim(head[1]));
+    out.timeReference = std::string(sessionTextTrim(head[2]));
+    out.units = std::string(sessionTextTrim(head[3]));
+    auto cells = splitAt(rest, "\t");
+    out.name = markerField(cells);
+    if (newerLayout) {
+        out.trackName = markerField(cells);
+        out.trackType = markerField(cells);
+    }
+    std::string comments;
+    for (std::size_t i = 0; i < cells.size(); ++i) comments += (i ? "\t" : "") + std::string(cells[i]);
+    out.comments = std::string(sessionTextTrim(comments));
+    return out;
+}
+
+// The listing after its title. A line break inside a name continues the entry's text on the next line;
+// one inside the comments continues on a line whose other columns are blank.
+std::vector<ProToolsSessionText::Marker> markers(std::string_view listing) {
+    std::vector<ProToolsSessionText::Marker> out;
+    bool newerLayout = false;
+    std::vector<std::string_view> head;
+    std::string rest;
+    const auto finish = [&] {
+        if (!head.empty()) out.push_back(marker(head, rest, newerLayout));
+        head.clear();
+    };
+    for (auto line : splitAt(listing, "\n")) {
+        auto cells = splitAt(line, "\t");
+        if (sessionTextTrim(cells[0]) == "#") {
+            for (auto cell : cells) newerLayout = newerLayout || sessionTextTrim(cell) == "TRACK NAME";
+        } else if (startsMarker(cells)) {
+            finish();
+            head.assign(cells.begin(), cells.begin() + 4);
+            rest = std::string(line.substr(static_cast<std::size_t>(cells[4].data() - line.data())));
+        } else if (!head.empty() && !isBlank(line)) {
+            const std::size_t leading = newerLayout ? 7 : 5;
+            bool commentsOnly = cells.size() > leading;
+            for (std::size_t i = 0; commentsOnly && i < leading; ++i) commentsOnly = isBlank(cells[i]);
+            rest += '\n';
+            rest += commentsOnly ? line.substr(static_cast<std::size_t>(cells[leading].data() - line.data())) : line;
+        }
+    }
+    finish();
+    return out;
+}
+
 bool existsOnDisk(const std::string& path) {
     std::error_code ec;
     return std::filesystem::exists(path, ec);
@@ -248,7 +330,12 @@ ProToolsSessionText SessionTextParser::parse(std::string_view input, const std::
     ProToolsSessionText out;
     out.sessionPath = sessionPath;
     for (auto rawBlock : splitAt(body, "\n\n\n")) {
-        const auto block = sessionTextTrim(rawBlock);
+        auto block = sessionTextTrim(rawBlock);
+        // The markers listing comes last; what shares its block before the title reads as usual.
+        if (const auto title = block.find(markersTitle); title != std::string_view::npos) {
+            out.markers = markers(block.substr(title + markersTitle.size()));
+            block = sessionTextTrim(block.substr(0, title));
+        }
         if (block.empty()) continue;
         if (contains(block, "SESSION NAME:")) {
             header = parameters(block);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <fstream>
 #include <sstream>
 
@@ -45,6 +46,7 @@ struct LineCounts {
     std::size_t tableLines = 0;
     std::size_t sampleLines = 0; // table lines whose start cell is a plain number
     std::size_t clipListLines = 0;
+    std::size_t markerLines = 0; // lines of the markers listing that start with a number and name units
     std::string declaredTracks;
 };
 
@@ -52,7 +54,20 @@ LineCounts countLines(const std::string& text) {
     LineCounts counts;
     enum { none, table, clips } in = none;
     bool onlineClips = false;
+    bool inMarkers = false;
     for (const auto& line : textLines(text)) {
+        if (line.find("M A R K E R S  L I S T I N G") != std::string::npos) inMarkers = true;
+        if (inMarkers) {
+            std::istringstream cells(line);
+            std::string number, location, reference, units;
+            std::getline(cells, number, '\t');
+            std::getline(cells, location, '\t');
+            std::getline(cells, reference, '\t');
+            std::getline(cells, units, '\t');
+            const bool numbered = !number.empty() && std::isdigit(static_cast<unsigned char>(number[0]));
+            if (numbered && (units.rfind("Samples", 0) == 0 || units.rfind("Ticks", 0) == 0)) ++counts.markerLines;
+            continue;
+        }
         if (line.find("C L I P S  I N  S E S S I O N") != std::string::npos)
             onlineClips = line.rfind("O N L I N E", 0) == 0;
         if (line.find_first_not_of(" \t") == std::string::npos) {
@@ -97,6 +112,7 @@ TEST(SessionTextParserCorpus, EveryExportReadsWithTheCountsOfItsLines) {
     const auto files = kadro::testing::corpusFiles(corpus / "session-text", ".txt");
     ASSERT_FALSE(files.empty()) << "no session texts in " << corpus;
     std::size_t largeTracks = 0;
+    std::size_t largeMarkers = 0;
     for (const auto& path : files) {
         SCOPED_TRACE(path.filename().string());
         const auto text = readWhole(path);
@@ -106,17 +122,22 @@ TEST(SessionTextParserCorpus, EveryExportReadsWithTheCountsOfItsLines) {
         EXPECT_EQ(session.tracks.size(), expected.tracks);
         EXPECT_EQ(session.clipFiles.size(), expected.clipListLines);
         EXPECT_EQ(rowCount(session), expected.sampleLines);
+        EXPECT_EQ(session.markers.size(), expected.markerLines);
         EXPECT_EQ(std::to_string(session.audioTrackCount), expected.declaredTracks.empty() ? "0" : expected.declaredTracks);
         EXPECT_FALSE(session.sessionName.empty());
         // Rows in another time format than samples are not read, and the log says so.
         if (expected.sampleLines < expected.tableLines) {
             EXPECT_FALSE(log.messages("[PTX] Unreadable row on ", "ptsl").empty());
         }
-        if (path.filename().string().find("FPPFinal") != std::string::npos) largeTracks = session.tracks.size();
+        if (path.filename().string().find("FPPFinal") != std::string::npos) {
+            largeTracks = session.tracks.size();
+            largeMarkers = session.markers.size();
+        }
         // A clip list row "name, file, [channel]" keeps the file as its source.
         for (const auto& clip : session.clipFiles) EXPECT_FALSE(clip.sourceFile.starts_with("[")) << clip.sourceFile;
     }
     EXPECT_EQ(largeTracks, 51u);
+    EXPECT_EQ(largeMarkers, 294u);
 }
 
 TEST(SessionTextParserCorpus, WindowsLineEndsReadAsLineFeeds) {
@@ -213,4 +234,38 @@ TEST(SessionTextParser, EmptyTextAndCandidatesAndIntegers) {
         EXPECT_EQ(SessionTextParser::integer(bad), std::nullopt) << bad;
     EXPECT_EQ(SessionTextParser::integer("+12"), 12);
     EXPECT_EQ(SessionTextParser::integer("-9223372036854775808"), INT64_MIN);
+}
+
+TEST(SessionTextParser, MarkersKeepTabsAndLineBreaksOfNamesAndComments) {
+    using Marker = ProToolsSessionText::Marker;
+    const std::string older = "SESSION NAME:\tM\n\n\n"
+                              "M A R K E R S  L I S T I N G\n"
+                              "#   \tLOCATION     \tTIME REFERENCE    \tUNITS    \tNAME                             \tCOMMENTS\n"
+                              "1   \t01:00:00:00  \t240240            \tSamples  \tMarker Name\n"
+                              "With New Line        \t\n"
+                              "2   \t01:00:01:00  \t288288            \tSamples  \tPlain                            \tHere\n"
+                              "    \t             \t                  \t           \t                                 \tThere\n"
+                              "3   \t01:00:02:00  \t3|3               \tTicks    \tName\tWith Tab\tAnd Another Tab    \tNote\tWith Tab\n"
+                              "4   \t01:00:03:00  \t384384            \tSamples  \tA name that fills the whole column\tNote\n";
+    const auto read = SessionTextParser::parse(older, {}, nowhere).markers;
+    ASSERT_EQ(read.size(), 4u);
+    EXPECT_EQ(read[0], (Marker{1, "01:00:00:00", "240240", "Samples", "Marker Name\nWith New Line", "", "", ""}));
+    EXPECT_EQ(read[1], (Marker{2, "01:00:01:00", "288288", "Samples", "Plain", "", "", "Here\nThere"}));
+    EXPECT_EQ(read[2], (Marker{3, "01:00:02:00", "3|3", "Ticks", "Name\tWith Tab\tAnd Another Tab", "", "",
+                               "Note\tWith Tab"}));
+    EXPECT_EQ(read[3].name, "A name that fills the whole column");
+    EXPECT_EQ(read[3].comments, "Note");
+
+    const std::string newer = "SESSION NAME:\tM\n\n\n"
+                              "T R A C K  L I S T I N G\n"
+                              "M A R K E R S  L I S T I N G\n"
+                              "#   \tLOCATION     \tTIME REFERENCE    \tUNITS    \tNAME                             \t"
+                              "TRACK NAME                       \tTRACK TYPE   \tCOMMENTS\n"
+                              "6   \t01:00:05:00  \t720000            \tSamples  \tMarker 6                         \t"
+                              "Audio 1                          \tTrack                            \tMore comments\n";
+    const auto session = SessionTextParser::parse(newer, {}, nowhere);
+    EXPECT_EQ(session.sessionName, "M");
+    EXPECT_EQ(session.markers, (std::vector<Marker>{{6, "01:00:05:00", "720000", "Samples", "Marker 6", "Audio 1",
+                                                     "Track", "More comments"}}));
+    EXPECT_EQ(SessionTextParser::parse(withCRLF(newer), {}, nowhere), session);
 }
