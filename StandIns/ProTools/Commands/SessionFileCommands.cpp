@@ -123,6 +123,7 @@ void installSessionCommands(StandInHost& host) {
     installClipCommands(host);
     installImportExportCommands(host);
     installEventCommands(host);
+    installSessionInfoTextCommands(host);
 }
 
 } // namespace standin

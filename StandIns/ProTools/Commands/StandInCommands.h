@@ -13,5 +13,6 @@ void installTrackCommands(StandInHost& host);
 void installClipCommands(StandInHost& host);
 void installImportExportCommands(StandInHost& host);
 void installEventCommands(StandInHost& host);
+void installSessionInfoTextCommands(StandInHost& host);
 
 } // namespace standin
