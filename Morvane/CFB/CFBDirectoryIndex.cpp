@@ -16,6 +16,17 @@ std::size_t hashOf(std::int32_t parent, std::string_view name) {
 CFBDirectoryIndex::CFBDirectoryIndex(const std::vector<CFBDirectoryEntry>& entries) : entries_(entries.data()) {
     using T = CFBDirectoryEntry::EntryType;
     const auto n = entries.size();
+    // The links gathered in one sequential pass: the walks below jump around the directory, and
+    // jump far less in a table this small than in the entries themselves.
+    struct Links {
+        std::uint32_t left, right, child;
+        bool holdsChildren;
+    };
+    std::vector<Links> links(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const auto& e = entries[i];
+        links[i] = {e.leftID, e.rightID, e.childID, e.type == T::storage || e.type == T::root};
+    }
     childStart_.resize(n + 1);
     childList_.reserve(n);
     parents_.assign(n, -1); // also marks an entry as placed: each goes under one storage at most
@@ -23,18 +34,16 @@ CFBDirectoryIndex::CFBDirectoryIndex(const std::vector<CFBDirectoryEntry>& entri
     for (std::size_t i = 0; i < n; ++i) {
         const auto first = childList_.size();
         childStart_[i] = static_cast<std::int32_t>(first);
-        const auto& parent = entries[i];
-        if (parent.type != T::storage && parent.type != T::root) continue;
-        if (parent.childID >= n) continue;
-        stack.assign(1, parent.childID);
+        if (!links[i].holdsChildren || links[i].child >= n) continue;
+        stack.assign(1, links[i].child);
         while (!stack.empty()) {
             const std::uint32_t s = stack.back();
             stack.pop_back();
             if (s >= n || parents_[s] >= 0) continue;
             parents_[s] = static_cast<std::int32_t>(i);
             childList_.push_back(static_cast<std::int32_t>(s));
-            stack.push_back(entries[s].leftID);
-            stack.push_back(entries[s].rightID);
+            stack.push_back(links[s].left);
+            stack.push_back(links[s].right);
         }
         if (childList_.size() - first > scanLimit) tabled_ += childList_.size() - first;
     }
