@@ -7,7 +7,6 @@
 namespace kadro {
 
 using namespace std::chrono_literals;
-using norvi::protools::Track;
 using norvi::protools::TrackFormat;
 using norvi::protools::TrackType;
 
@@ -58,8 +57,8 @@ std::shared_ptr<LiveProToolsSession> LiveProToolsSession::make(std::shared_ptr<K
     return makeMainBound<LiveProToolsSession>(std::move(kit), std::move(extended), std::move(ui), std::move(policy));
 }
 
-asio::awaitable<std::vector<Track>> LiveProToolsSession::kitTracks() {
-    return withKit<std::vector<Track>>([](Kit& kit) { return kit.getTrackList(); });
+asio::awaitable<std::vector<norvi::protools::Track>> LiveProToolsSession::kitTracks() {
+    return withKit<std::vector<norvi::protools::Track>>([](Kit& kit) { return kit.getTrackList(); });
 }
 
 asio::awaitable<std::optional<ProToolsSessionIdentity>> LiveProToolsSession::currentSession() {
