@@ -13,10 +13,8 @@ namespace kadro {
 
 namespace {
 
-using Clock = std::chrono::system_clock;
-
 std::int64_t nowSeconds() {
-    return std::chrono::duration_cast<std::chrono::seconds>(Clock::now().time_since_epoch()).count();
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
 }
 
 const std::string* textMember(const Json& object, const char* key) {
