@@ -118,9 +118,13 @@ std::vector<AAFObject> AAFObject::collectionElements(std::uint16_t pid, bool isS
     throwOnRepeatedKey(keys, *name);
     std::vector<AAFObject> out;
     out.reserve(listed);
-    for (const auto key : keys)
-        if (const auto element = cfb.child(dirIndex_, StorageName::elementName(*name, key)))
-            if (auto object = store_->object(element->index)) out.push_back(std::move(*object));
+    std::string element = *name + "{";
+    const auto prefix = element.size();
+    for (const auto key : keys) {
+        StorageName::writeElementKey(element, prefix, key);
+        if (const auto child = cfb.child(dirIndex_, element))
+            if (auto object = store_->object(child->index)) out.push_back(std::move(*object));
+    }
     return out;
 }
 

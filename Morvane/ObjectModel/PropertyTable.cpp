@@ -25,13 +25,8 @@ std::optional<PropertyTable> PropertyTable::parse(Bytes streamBytes) {
         table.records_.push_back({loadU16LE(entry), loadU16LE(entry + 2), static_cast<std::uint32_t>(valueOffset), length});
         valueOffset += length;
     }
-    table.blob_ = std::make_shared<const Bytes>(std::move(streamBytes));
+    table.blob_ = std::move(streamBytes);
     return table;
-}
-
-const Bytes& PropertyTable::blob() const {
-    static const Bytes none;
-    return blob_ ? *blob_ : none;
 }
 
 const PropertyTable::Record* PropertyTable::find(std::uint16_t pid) const {

@@ -2,7 +2,6 @@
 #include "Morvane/CFB/ByteReader.h"
 #include "Morvane/CFB/Bytes.h"
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <span>
 #include <vector>
@@ -10,7 +9,7 @@
 namespace morvane {
 
 // The parsed "properties" stream of one object: records pointing into the stream's bytes, which
-// are shared, never copied at parse time. When several records carry a pid the last one wins.
+// the table holds and never copies at parse time. When several records carry a pid the last one wins.
 class PropertyTable {
 public:
     struct Record {
@@ -29,7 +28,7 @@ public:
     // do not fit. A value running past the end ends the table there.
     static std::optional<PropertyTable> parse(Bytes streamBytes);
 
-    const Bytes& blob() const;
+    const Bytes& blob() const { return blob_; }
     const std::vector<Record>& records() const { return records_; }
 
     bool has(std::uint16_t pid) const { return find(pid) != nullptr; }
@@ -46,7 +45,7 @@ public:
 private:
     const Record* find(std::uint16_t pid) const;
 
-    std::shared_ptr<const Bytes> blob_;
+    Bytes blob_;
     std::vector<Record> records_;
 };
 

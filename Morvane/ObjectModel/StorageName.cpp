@@ -3,13 +3,20 @@
 namespace morvane::StorageName {
 
 std::string hex(std::uint64_t value) {
-    static constexpr char digits[] = "0123456789abcdef";
     std::string out;
+    appendHex(out, value);
+    return out;
+}
+
+void appendHex(std::string& out, std::uint64_t value) {
+    static constexpr char digits[] = "0123456789abcdef";
+    char text[16];
+    std::size_t at = sizeof text;
     do {
-        out.insert(out.begin(), digits[value & 0xF]);
+        text[--at] = digits[value & 0xF];
         value >>= 4;
     } while (value != 0);
-    return out;
+    out.append(text + at, sizeof text - at);
 }
 
 std::uint64_t braceKey(std::string_view name) {
@@ -32,7 +39,16 @@ std::uint64_t braceKey(std::string_view name) {
 }
 
 std::string elementName(std::string_view collection, std::uint32_t key) {
-    return std::string(collection) + "{" + hex(key) + "}";
+    std::string out(collection);
+    out += '{';
+    writeElementKey(out, out.size(), key);
+    return out;
+}
+
+void writeElementKey(std::string& out, std::size_t prefix, std::uint32_t key) {
+    out.resize(prefix);
+    appendHex(out, key);
+    out += '}';
 }
 
 } // namespace morvane::StorageName

@@ -146,7 +146,7 @@ bool isRegularFile(const Path& path) {
 // share a source name or a file share the answer.
 class ClipMedia {
 public:
-    explicit ClipMedia(const Path& aafFolder) : folders_(AAFSessionEngine::sourceMediaFolders(aafFolder, true)) {}
+    explicit ClipMedia(const Path& aafFolder) : aafFolder_(aafFolder) {}
 
     std::map<std::string, std::string> metadata(const Clip& clip, const std::optional<Path>& essenceFile) {
         auto metadata = clip.metadata.value_or(std::map<std::string, std::string>{});
@@ -165,8 +165,13 @@ public:
 private:
     std::optional<Path> sourceMedia(const std::string& name) {
         auto it = found_.find(name);
-        if (it == found_.end()) it = found_.emplace(name, AAFSessionEngine::findSourceMedia(name, folders_)).first;
+        if (it == found_.end()) it = found_.emplace(name, AAFSessionEngine::findSourceMedia(name, folders())).first;
         return it->second;
+    }
+    // The media folders beside the file, looked for when a clip first needs them.
+    const std::vector<Path>& folders() {
+        if (!folders_) folders_ = AAFSessionEngine::sourceMediaFolders(aafFolder_, true);
+        return *folders_;
     }
     // Nothing for a path that is not a regular file.
     const WAVMetadataReader::Metadata* wavMetadata(const Path& file) {
@@ -176,7 +181,8 @@ private:
         return it->second ? &*it->second : nullptr;
     }
 
-    std::vector<Path> folders_;
+    Path aafFolder_;
+    std::optional<std::vector<Path>> folders_;
     std::map<std::string, std::optional<Path>> found_;
     std::map<Path, std::optional<WAVMetadataReader::Metadata>> read_;
 };
