@@ -102,8 +102,9 @@ TEST_F(ImportExportCommands, AudioFilesAreImportedWithTheHostsTokens) {
 }
 
 TEST_F(ImportExportCommands, SessionDataIsImportedWithFixedMappings) {
+    // A session file of the host's own, which the stand-in can read.
     const auto source = media / "Source.ptx";
-    kadro::testing::ScratchFolder::write(source, "session");
+    standIn.host().withSessions([&](standin::SessionStore& store) { store.files[source.string()] = {}; });
     const TrackDataToImport trackData{std::nullopt, true, true, false};
     const struct {
         standin::ServiceVersion version;

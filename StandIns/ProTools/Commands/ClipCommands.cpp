@@ -12,15 +12,9 @@ namespace {
 
 using Unit = TimelinePosition::Unit;
 
-Unit unitOf(const std::string& token) {
-    if (auto unit = TimelinePosition::unitNamed(token)) return *unit;
-    throw StandInRefusal::invalid("The stand-in counts the timeline in samples and time code only, not " +
-                                  token);
-}
-
 // The unit of a set selection: the one named, else what the in time looks like.
 Unit unitOfSelection(const RequestBody& body, const std::string& inTime) {
-    if (auto named = body.optionalText("location_type")) return unitOf(*named);
+    if (auto named = body.optionalText("location_type")) return TimelinePosition::requireUnit(*named);
     return inTime.find(':') == std::string::npos ? Unit::samples : Unit::timeCode;
 }
 
@@ -28,7 +22,7 @@ Answer getSelection(StandInHost& host, const ptsl::Request& request) {
     const RequestBody body(request);
     const auto& session = host.sessionsUnderLock().require();
     const auto unit =
-        unitOf(body.optionalText("time_scale").value_or(body.optionalText("location_type").value_or("")));
+        TimelinePosition::requireUnit(body.optionalText("time_scale").value_or(body.optionalText("location_type").value_or("")));
     const auto text = [&](std::int64_t samples) {
         return TimelinePosition::format(samples, unit, session.sampleRate, session.timecodeRate);
     };
@@ -49,6 +43,22 @@ Answer setSelection(StandInHost& host, const ptsl::Request& request) {
     const auto out = read(body.text("out_time"));
     const auto marker = read(body.text("play_start_marker_time"));
     if (out < in) throw StandInRefusal::invalid("The selection ends before it starts");
+    // Pre- and post-roll are optional; when given, their times and switches are read like the rest.
+    const auto preRoll = body.optionalText("pre_roll_start_time");
+    const auto postRoll = body.optionalText("post_roll_stop_time");
+    const auto switchOf = [&](const char* key, bool current) {
+        const auto token = body.optionalText(key);
+        if (!token) return current;
+        if (*token != "TB_True" && *token != "TB_False")
+            throw StandInRefusal::invalid(std::string("\"") + key + "\" must be TB_True or TB_False");
+        return *token == "TB_True";
+    };
+    const bool preRollEnabled = switchOf("pre_roll_enabled", session.preRollEnabled);
+    const bool postRollEnabled = switchOf("post_roll_enabled", session.postRollEnabled);
+    if (preRoll) session.preRollStart = read(*preRoll);
+    if (postRoll) session.postRollStop = read(*postRoll);
+    session.preRollEnabled = preRollEnabled;
+    session.postRollEnabled = postRollEnabled;
     session.selectionIn = in;
     session.selectionOut = out;
     session.playStartMarker = marker;
@@ -63,13 +73,17 @@ Answer clipList(StandInHost& host, const ptsl::Request& request) {
     const RequestBody body(request);
     const auto& session = host.sessionsUnderLock().require();
     auto all = nlohmann::json::array();
-    for (const auto& c : session.clips)
-        all.push_back({{"file_id", c.fileId},
-                       {"clip_full_name", c.name},
-                       {"track_name", c.track},
-                       {"start_point", samplesPoint(c.start)},
-                       {"src_start_point", samplesPoint(c.sourceStart)},
-                       {"src_end_point", samplesPoint(c.sourceEnd)}});
+    for (const auto& c : session.clips) {
+        nlohmann::json row{{"file_id", c.fileId},
+                           {"clip_full_name", c.name},
+                           {"track_name", c.track},
+                           {"start_point", samplesPoint(c.start)},
+                           {"end_point", samplesPoint(c.end())},
+                           {"src_start_point", samplesPoint(c.sourceStart)},
+                           {"src_end_point", samplesPoint(c.sourceEnd)}};
+        if (!c.clipId.empty()) row["clip_id"] = c.clipId;
+        all.push_back(std::move(row));
+    }
     nlohmann::json reply;
     writePage(reply, "clip_list", all, body.page(), host.profileUnderLock().maxPageSize);
     return host.completed(request, reply);

@@ -1,6 +1,7 @@
 // Import and export requests: checked, recorded, and for audio files noted among the session's files.
 #include "StandIns/ProTools/Commands/HostGeneration.h"
 #include "StandIns/ProTools/Commands/RequestBody.h"
+#include "StandIns/ProTools/Commands/SessionDataImport.h"
 #include "StandIns/ProTools/Commands/StandInCommands.h"
 #include "StandIns/ProTools/Host/StandInHost.h"
 
@@ -66,17 +67,17 @@ Answer import(StandInHost& host, const ptsl::Request& request) {
     auto& store = host.sessionsUnderLock();
     auto& session = store.require();
     const auto type = body.text("import_type");
-    if (type == "Audio") {
-        importAudio(host.profileUnderLock(), session, body.object("audio_data"));
-    } else if (type == "Session") {
-        const auto source = body.text("session_path");
-        body.object("session_data");
-        if (!store.files.count(source)) requireFile(source);
-    } else {
-        throw StandInRefusal::invalid("\"import_type\" must be Audio or Session");
-    }
+    if (type == "Session") return SessionDataImport::unary(host, request);
+    if (type != "Audio") throw StandInRefusal::invalid("\"import_type\" must be Audio or Session");
+    importAudio(host.profileUnderLock(), session, body.object("audio_data"));
     store.imports.push_back({"Import", body.json()});
     return host.completed(request, nlohmann::json::object());
+}
+
+// Session data streams its progress; audio answers at once.
+StreamAnswer streamedImport(StandInHost& host, const ptsl::Request& request) {
+    if (RequestBody(request).text("import_type") == "Session") return SessionDataImport::streamed(host, request);
+    return {{import(host, request)}};
 }
 
 Answer exportMix(StandInHost& host, const ptsl::Request& request) {
@@ -93,6 +94,7 @@ Answer exportMix(StandInHost& host, const ptsl::Request& request) {
 
 void installImportExportCommands(StandInHost& host) {
     host.handle(ptsl::CId_Import, import);
+    host.handleStreaming(ptsl::CId_Import, streamedImport);
     host.handle(ptsl::CId_ExportMix, exportMix);
 }
 

@@ -16,6 +16,8 @@ class RequestBody {
 public:
     // An empty body is an empty object; text that is no JSON object is refused.
     explicit RequestBody(const ptsl::Request& request);
+    // A member object of a body, read the same way.
+    explicit RequestBody(nlohmann::json object) : json_(std::move(object)) {}
 
     const nlohmann::json& json() const { return json_; }
     bool has(const char* key) const { return json_.contains(key); }

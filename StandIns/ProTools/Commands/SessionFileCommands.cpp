@@ -124,6 +124,7 @@ void installSessionCommands(StandInHost& host) {
     installImportExportCommands(host);
     installEventCommands(host);
     installSessionInfoTextCommands(host);
+    installRawScriptingCommands(host);
 }
 
 } // namespace standin

@@ -14,5 +14,6 @@ void installClipCommands(StandInHost& host);
 void installImportExportCommands(StandInHost& host);
 void installEventCommands(StandInHost& host);
 void installSessionInfoTextCommands(StandInHost& host);
+void installRawScriptingCommands(StandInHost& host);
 
 } // namespace standin

@@ -1,4 +1,6 @@
 #pragma once
+#include "StandIns/ProTools/Host/ImportScenario.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -33,6 +35,10 @@ struct HostProfile {
     std::set<HeaderVersion> refusedHeaderVersions;
     // The most entries one page of a listing holds, whatever the request asks for; none: no cap.
     std::optional<std::size_t> maxPageSize;
+    // What HostReadyCheck answers.
+    bool hostReady = true;
+    // How a session-data import goes.
+    ImportScenario importScenario = ImportScenario::succeed;
 };
 
 } // namespace standin

@@ -136,8 +136,7 @@ Answer StandInHost::scripted(const ptsl::Request& request, const ScriptedReply& 
     return answer;
 }
 
-// Under the lock.
-Answer StandInHost::ownAnswer(const ptsl::Request& request) {
+std::optional<Answer> StandInHost::admission(const ptsl::Request& request) const {
     const auto& header = request.header();
     const auto version = headerVersionOf(header);
     if (profile_.refusedHeaderVersions.count(version))
@@ -145,11 +144,38 @@ Answer StandInHost::ownAnswer(const ptsl::Request& request) {
                        "Request header version " + std::to_string(version.major) + "." +
                            std::to_string(version.minor) + "." + std::to_string(version.revision) +
                            " is not supported");
-    if (header.command() == ptsl::CId_RegisterConnection) return registerConnection(request);
+    if (header.command() == ptsl::CId_RegisterConnection) return std::nullopt;
     if (!connections_.knows(header.session_id()))
         return refusal(request, "PT_UnknownError",
                        "This connection is not registered: call RegisterConnection first");
-    if (auto refused = versionGate(request)) return *refused;
+    return versionGate(request);
+}
+
+void StandInHost::handleStreaming(ptsl::CommandId command, StreamHandler handler) {
+    std::lock_guard lock(mutex_);
+    streamHandlers_[command] = std::move(handler);
+}
+
+std::optional<StreamAnswer> StandInHost::streamAnswer(const ptsl::Request& request) {
+    std::lock_guard lock(mutex_);
+    const auto command = request.header().command();
+    const auto handler = streamHandlers_.find(command);
+    if (handler == streamHandlers_.end() || !scripts_[command].empty()) return std::nullopt;
+    if (auto refused = admission(request)) return StreamAnswer{{*refused}};
+    try {
+        auto answers = handler->second(*this, request);
+        publishSessionEvents();
+        return answers;
+    } catch (const StandInRefusal& refused) {
+        return StreamAnswer{{refusal(request, refused.type(), refused.what())}};
+    }
+}
+
+// Under the lock.
+Answer StandInHost::ownAnswer(const ptsl::Request& request) {
+    const auto& header = request.header();
+    if (auto refused = admission(request)) return *refused;
+    if (header.command() == ptsl::CId_RegisterConnection) return registerConnection(request);
     if (auto handler = handlers_.find(header.command()); handler != handlers_.end()) {
         try {
             auto answer = handler->second(*this, request);

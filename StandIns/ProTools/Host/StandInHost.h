@@ -34,6 +34,13 @@ struct StreamScript {
     bool keepOpen = false;
 };
 
+// What the host answers on a streaming call, in order; with `keepOpen` the call then stays open until
+// cancelled.
+struct StreamAnswer {
+    std::vector<Answer> answers;
+    bool keepOpen = false;
+};
+
 // The host's state behind the service: profile, registered connections, the commands it answers,
 // scripted replies and the log of every request. Thread-safe; each gRPC call asks it for its answer.
 class StandInHost {
@@ -41,12 +48,17 @@ public:
     // Answers one command; runs under the host's lock, after the header version and the connection id
     // were checked.
     using CommandHandler = std::function<Answer(StandInHost& host, const ptsl::Request& request)>;
+    // Answers one command on a streaming call with several replies; under the same checks and lock.
+    using StreamHandler = std::function<StreamAnswer(StandInHost& host, const ptsl::Request& request)>;
 
     StandInHost();
 
     // Makes the host answer `command` (replacing an earlier handler); commands without one are refused
     // as not implemented.
     void handle(ptsl::CommandId command, CommandHandler handler);
+    // Makes the host answer `command` on streaming calls with `handler` (its unary handler serves
+    // unary calls).
+    void handleStreaming(ptsl::CommandId command, StreamHandler handler);
     // A reply of this host with the given status, body and error text (for handlers).
     Answer reply(const ptsl::Request& request, int status, std::string body, std::string errorJSON) const;
     // A failed reply with one error entry (for handlers).
@@ -85,6 +97,10 @@ public:
     // Logs the request and decides its answer. Returns the log index of the request.
     std::size_t receive(const ptsl::Request& request, bool streaming, const std::string& peer);
     Answer answer(const ptsl::Request& request);
+    // A streaming call's answers from the command's stream handler (a refusal as the one answer);
+    // none when it has no stream handler or a scripted reply is waiting: then it is answered like a
+    // unary call.
+    std::optional<StreamAnswer> streamAnswer(const ptsl::Request& request);
     // The scripted replies of a streaming call; none when the call is answered like a unary one.
     std::optional<StreamScript> takeStreamScript(ptsl::CommandId command);
     Answer scripted(const ptsl::Request& request, const ScriptedReply& reply) const;
@@ -110,6 +126,9 @@ public:
 
 private:
     Answer ownAnswer(const ptsl::Request& request);
+    // Under the lock: the refusal of a request the host does not take (header version, unregistered
+    // connection, command too new); none for RegisterConnection past the header check.
+    std::optional<Answer> admission(const ptsl::Request& request) const;
     Answer registerConnection(const ptsl::Request& request);
     Answer ptslVersion(const ptsl::Request& request) const;
     ptsl::ResponseHeader headerFor(const ptsl::Request& request, int status) const;
@@ -125,6 +144,7 @@ private:
     std::map<int, std::deque<ScriptedReply>> scripts_;
     std::map<int, std::deque<StreamScript>> streamScripts_;
     std::map<int, CommandHandler> handlers_;
+    std::map<int, StreamHandler> streamHandlers_;
     std::vector<ReceivedRequest> log_;
     SessionStore sessions_;
     EventHub events_;

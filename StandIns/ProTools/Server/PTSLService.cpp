@@ -45,20 +45,27 @@ grpc::Status PTSLService::SendGrpcStreamingRequest(grpc::ServerContext* context,
     auto script = host_.takeStreamScript(request->header().command());
     if (!script && request->header().command() == ptsl::CId_PollEvents)
         return streamEvents(context, *request, writer, index);
-    if (!script) {
+    std::optional<StreamAnswer> streamed;
+    if (script) {
+        streamed.emplace().keepOpen = script->keepOpen;
+        for (const auto& reply : script->replies)
+            streamed->answers.push_back(host_.scripted(*request, reply));
+    } else {
+        streamed = host_.streamAnswer(*request);
+    }
+    if (!streamed) {
         auto answer = host_.answer(*request);
         if (answer.delay.count() > 0 && !wait(context, answer.delay)) return grpc::Status::CANCELLED;
         if (answer.failure) return failed(*answer.failure);
         writer->Write(answer.response);
         return grpc::Status::OK;
     }
-    for (const auto& reply : script->replies) {
-        auto answer = host_.scripted(*request, reply);
+    for (const auto& answer : streamed->answers) {
         if (answer.delay.count() > 0 && !wait(context, answer.delay)) break;
         if (answer.failure) return failed(*answer.failure);
         if (!writer->Write(answer.response)) break;
     }
-    if (script->keepOpen)
+    if (streamed->keepOpen)
         while (wait(context, std::chrono::milliseconds(50))) {
         }
     if (context->IsCancelled()) {

@@ -12,6 +12,7 @@ struct StandInClip {
     std::int64_t start = 0;
     std::int64_t sourceStart = 0;
     std::int64_t sourceEnd = 0;
+    std::string clipId{}; // the clip list's identifier; empty: none given
 
     std::int64_t length() const { return sourceEnd - sourceStart; }
     std::int64_t end() const { return start + length(); }

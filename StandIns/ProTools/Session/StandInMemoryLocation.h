@@ -13,6 +13,7 @@ struct StandInMemoryLocation {
     bool isMarker = true;
     std::string trackName{}; // empty for a marker of the ruler
     std::int64_t colorIndex = 0;
+    std::string comment{};
 
     bool operator==(const StandInMemoryLocation&) const = default;
 };

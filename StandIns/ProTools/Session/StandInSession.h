@@ -30,6 +30,11 @@ struct StandInSession {
     std::int64_t selectionIn = 0;
     std::int64_t selectionOut = 0;
     std::int64_t playStartMarker = 0;
+    // Pre- and post-roll as the last selection set them, in samples.
+    std::int64_t preRollStart = 0;
+    std::int64_t postRollStop = 0;
+    bool preRollEnabled = false;
+    bool postRollEnabled = false;
     bool playing = false;
 
     const StandInTrack* track(const std::string& trackName) const;

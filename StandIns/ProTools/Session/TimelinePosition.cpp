@@ -25,6 +25,12 @@ std::optional<TimelinePosition::Unit> TimelinePosition::unitNamed(const std::str
     return std::nullopt;
 }
 
+TimelinePosition::Unit TimelinePosition::requireUnit(const std::string& token) {
+    if (auto unit = unitNamed(token)) return *unit;
+    throw StandInRefusal::invalid("The stand-in counts the timeline in samples and time code only, not " +
+                                  token);
+}
+
 std::int64_t TimelinePosition::parse(const std::string& text, Unit unit, std::int64_t sampleRate,
                                      std::int64_t frameRate) {
     const auto bad = [&] { return StandInRefusal::invalid("\"" + text + "\" is not a timeline position"); };

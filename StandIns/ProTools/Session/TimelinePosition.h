@@ -14,6 +14,8 @@ public:
     // "TLType_Samples" / "Samples" and "TLType_TimeCode" / "TimeCode"; none for the units the stand-in
     // does not count in.
     static std::optional<Unit> unitNamed(const std::string& token);
+    // The same, refusing the other units.
+    static Unit requireUnit(const std::string& token);
     // Refuses text that is not a position in the unit, or one past 64 bits.
     static std::int64_t parse(const std::string& text, Unit unit, std::int64_t sampleRate,
                               std::int64_t frameRate);

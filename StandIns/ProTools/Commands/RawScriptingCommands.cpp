@@ -1,0 +1,102 @@
+// Host readiness, the time-code rate, spotting clips by id and creating memory locations.
+#include "StandIns/ProTools/Commands/RequestBody.h"
+#include "StandIns/ProTools/Commands/StandInCommands.h"
+#include "StandIns/ProTools/Host/StandInHost.h"
+#include "StandIns/ProTools/Session/TimelinePosition.h"
+
+#include <algorithm>
+
+namespace standin {
+
+namespace {
+
+Answer hostReady(StandInHost& host, const ptsl::Request& request) {
+    return host.completed(request, {{"is_host_ready", host.profileUnderLock().hostReady}});
+}
+
+Answer timecodeRate(StandInHost& host, const ptsl::Request& request) {
+    const auto& session = host.sessionsUnderLock().require();
+    return host.completed(request, {{"current_setting", "STCR_Fps" + std::to_string(session.timecodeRate)}});
+}
+
+// A position given as time-code text ("01:00:00:00") or as a sample count.
+std::int64_t positionOf(const std::string& text, TimelinePosition::Unit unit, const StandInSession& session) {
+    return TimelinePosition::parse(text, unit, session.sampleRate, session.timecodeRate);
+}
+
+// Each clip goes onto the track, the first at the location and the others right after it.
+Answer spotClips(StandInHost& host, const ptsl::Request& request) {
+    const RequestBody body(request);
+    auto& session = host.sessionsUnderLock().require();
+    const auto ids = body.texts("src_clips");
+    const auto trackName = body.text("dst_track_name");
+    const RequestBody destination(body.object("dst_location_data"));
+    if (destination.text("location_type") != "SLType_Start")
+        throw StandInRefusal::invalid("The stand-in spots clips by their start only");
+    const RequestBody location(destination.object("location"));
+    auto at = positionOf(location.text("location"), TimelinePosition::requireUnit(location.text("time_type")), session);
+    if (body.has("clip_instance_attributes")) {
+        const RequestBody attributes(body.object("clip_instance_attributes"));
+        if (attributes.has("color_index")) attributes.integer("color_index");
+    }
+    const auto* track = session.track(trackName);
+    if (!track || track->kind != StandInTrack::Kind::audio)
+        throw StandInRefusal("PT_InvalidTrack", "\"" + trackName + "\" is not an audio track");
+    if (ids.empty()) throw StandInRefusal::invalid("\"src_clips\" names no clip");
+    std::vector<StandInClip> placed;
+    for (const auto& id : ids) {
+        const auto found = std::find_if(session.clips.begin(), session.clips.end(),
+                                        [&](const StandInClip& c) { return c.clipId == id; });
+        if (id.empty() || found == session.clips.end())
+            throw StandInRefusal("PT_ClipNotFound", "No clip has the id " + id);
+        auto clip = *found;
+        clip.track = trackName;
+        clip.start = at;
+        at = clip.end();
+        placed.push_back(std::move(clip));
+    }
+    session.clips.insert(session.clips.end(), placed.begin(), placed.end());
+    return host.completed(request, nlohmann::json::object());
+}
+
+Answer createMemoryLocation(StandInHost& host, const ptsl::Request& request) {
+    const RequestBody body(request);
+    auto& session = host.sessionsUnderLock().require();
+    StandInMemoryLocation m;
+    m.name = body.text("name");
+    const auto startText = body.text("start_time");
+    const auto unit = startText.find(':') == std::string::npos ? TimelinePosition::Unit::samples
+                                                               : TimelinePosition::Unit::timeCode;
+    m.start = m.end = positionOf(startText, unit, session);
+    const auto properties = body.text("time_properties");
+    if (properties != "TProperties_Marker" && properties != "TProperties_Selection")
+        throw StandInRefusal::invalid("\"time_properties\" must be TProperties_Marker or TProperties_Selection");
+    m.isMarker = properties == "TProperties_Marker";
+    body.object("general_properties");
+    const auto where = body.text("location");
+    if (where == "MarkerLocation_Track") {
+        m.trackName = body.text("track_name");
+        if (!session.track(m.trackName)) throw StandInRefusal("PT_InvalidTrack", "No track " + m.trackName);
+    } else if (where != "MarkerLocation_MainRuler") {
+        throw StandInRefusal::invalid("The stand-in puts markers on the main ruler or a track, not " + where);
+    }
+    m.comment = body.optionalText("comments").value_or("");
+    m.colorIndex = body.has("color_index") ? body.integer("color_index") : 0;
+    std::int64_t last = 0;
+    for (const auto& existing : session.memoryLocations)
+        last = std::max(last, existing.number);
+    m.number = last + 1;
+    session.memoryLocations.push_back(std::move(m));
+    return host.completed(request, nlohmann::json::object());
+}
+
+} // namespace
+
+void installRawScriptingCommands(StandInHost& host) {
+    host.handle(ptsl::CId_HostReadyCheck, hostReady);
+    host.handle(ptsl::CId_GetSessionTimeCodeRate, timecodeRate);
+    host.handle(ptsl::CId_SpotClipsByID, spotClips);
+    host.handle(ptsl::CId_CreateMemoryLocation, createMemoryLocation);
+}
+
+} // namespace standin
