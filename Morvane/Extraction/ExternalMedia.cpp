@@ -1,6 +1,7 @@
 #include "Morvane/Extraction/ExternalMedia.h"
 
 #include "KadroShared/Core/Async/RunOn.h"
+#include "KadroShared/Core/Utils/AtomicFile.h"
 #include "Morvane/Domain/AAFClipParser.h"
 #include "Morvane/Extraction/AAFEssenceExtractor.h"
 #include "Morvane/Extraction/ExtractionCancelled.h"
@@ -178,12 +179,14 @@ void ExternalMedia::nameOutputs(std::vector<ExternalFile>& files) const {
 
 asio::awaitable<bool> ExternalMedia::bringOne(const ExternalFile& file, std::int64_t sampleRate,
                                               kadro::Executor pool) const {
-    const auto temporary = OutputFile::temporaryFor(file.output);
     std::exception_ptr failure;
     try {
         // Opened again: what is read is checked now, not when it was found.
         const auto media = LinkedMediaFile::open(file.source);
         if (!media) co_return false;
+        // Filled by name, by ffmpeg or the copy; removed on any failure, the cancellation included.
+        kadro::AtomicFile output(file.output);
+        const fs::path temporary = output.temporaryPath();
         if (file.isMXF) {
             std::optional<double> duration;
             if (file.usedEnd) duration = double(*file.usedEnd) / double(sampleRate);
@@ -199,12 +202,11 @@ asio::awaitable<bool> ExternalMedia::bringOne(const ExternalFile& file, std::int
                 kadro::runOn(pool, [&](kadro::CancelToken token) { media->copyTo(temporary, token); });
             co_await std::move(copying);
         }
-        co_return OutputFile::publish(temporary, file.output);
+        output.commit();
+        co_return true;
     } catch (...) {
         failure = std::current_exception();
     }
-    std::error_code ignored;
-    fs::remove(temporary, ignored);
     if (isCancellation(failure)) std::rethrow_exception(failure);
     co_return false;
 }

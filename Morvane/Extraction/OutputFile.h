@@ -8,14 +8,10 @@
 
 namespace morvane {
 
-// Files of the output folder are written under a temporary name beside them and then renamed, so
-// a file under its final name is always complete.
+// Files of the output folder are written through kadro::AtomicFile, so a file under its final name is
+// always complete.
 class OutputFile {
 public:
-    // The temporary name for `file`: a hidden name in the same folder with the same extension, so
-    // tools that choose a format by extension still see it.
-    static std::filesystem::path temporaryFor(const std::filesystem::path& file);
-
     // Writes `bytes` to `file`, replacing any file there. Throws std::filesystem::filesystem_error.
     static void write(const std::filesystem::path& file, std::span<const std::uint8_t> bytes);
 
@@ -28,10 +24,6 @@ public:
     // `stem` + `suffix`, the stem cut at a character boundary so the name fits the 255 bytes a
     // file name may take.
     static std::string fittedName(std::string_view stem, std::string_view suffix);
-
-    // Moves a finished temporary file to `file`; false (and the temporary removed) when that fails
-    // or the temporary does not exist.
-    static bool publish(const std::filesystem::path& temporary, const std::filesystem::path& file);
 };
 
 } // namespace morvane

@@ -1,49 +1,45 @@
 #include "Morvane/Writing/TemporaryCopy.h"
 #include "Morvane/Writing/AAFWriteError.h"
-#include <cerrno>
-#include <cstdlib>
-#include <cstring>
-#include <string>
-#include <unistd.h>
-#include <vector>
+
+#include <system_error>
+
+namespace fs = std::filesystem;
 
 namespace morvane {
+namespace {
 
-TemporaryCopy::TemporaryCopy(const std::filesystem::path& source, const std::filesystem::path& destination)
-    : destination_(destination) {
-    const auto folder =
-        destination.parent_path().empty() ? std::filesystem::path(".") : destination.parent_path();
-    std::string pattern = (folder / ("." + destination.filename().string() + ".XXXXXX")).string();
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    const int fd = ::mkstemp(name.data());
-    if (fd < 0) throw AAFWriteError::unwritable(std::strerror(errno));
-    ::close(fd);
-    path_ = name.data();
+// The copy keeps the source's permissions.
+kadro::AtomicFile temporaryFor(const fs::path& source, const fs::path& destination) {
     std::error_code ec;
-    std::filesystem::copy_file(source, path_, std::filesystem::copy_options::overwrite_existing, ec);
-    if (ec) {
-        std::filesystem::remove(path_, ec);
-        throw AAFWriteError::unwritable(ec.message());
+    const auto permissions = fs::status(source, ec).permissions();
+    if (ec) throw AAFWriteError::unwritable(ec.message());
+    try {
+        return kadro::AtomicFile(destination, static_cast<mode_t>(permissions & fs::perms::mask));
+    } catch (const fs::filesystem_error& error) {
+        throw AAFWriteError::unwritable(error.code().message());
     }
 }
 
-TemporaryCopy::~TemporaryCopy() {
-    if (committed_) return;
+} // namespace
+
+TemporaryCopy::TemporaryCopy(const fs::path& source, const fs::path& destination)
+    : file_(temporaryFor(source, destination)) {
     std::error_code ec;
-    std::filesystem::remove(path_, ec);
+    fs::copy_file(source, file_.temporaryPath(), fs::copy_options::overwrite_existing, ec);
+    if (ec) throw AAFWriteError::unwritable(ec.message());
 }
 
 void TemporaryCopy::commit() {
-    std::error_code ec;
-    std::filesystem::rename(path_, destination_, ec);
-    if (ec) throw AAFWriteError::unwritable(ec.message());
-    committed_ = true;
+    try {
+        file_.commit();
+    } catch (const fs::filesystem_error& error) {
+        throw AAFWriteError::unwritable(error.code().message());
+    }
 }
 
-bool isSameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
+bool isSameFile(const fs::path& a, const fs::path& b) {
     std::error_code ec;
-    return std::filesystem::equivalent(a, b, ec) && !ec;
+    return fs::equivalent(a, b, ec) && !ec;
 }
 
 } // namespace morvane

@@ -198,6 +198,21 @@ TEST_F(Writer, NeverWritesToItsSource) {
     EXPECT_FALSE(fs::exists(out()));
 }
 
+TEST_F(Writer, UnreplaceableDestinationLeavesNothingAndCopiesKeepTheSourcesMode) {
+    KADRO_REQUIRE_CORPUS(corpus);
+    const auto src = source("PR_Audio_Levels-noBTM.aaf");
+    fs::create_directories(out() / "inside"); // a folder with content cannot be renamed over
+    EXPECT_EQ(writeFailure([&] { AAFWriter::renameTracks(src, out(), {{0, "Dia"}}, 0, 0); }),
+              WriteCase::unwritable);
+    EXPECT_EQ(leftovers({"PR_Audio_Levels-noBTM.aaf", "out.aaf"}), std::set<std::string>{});
+
+    const auto readOnly = fs::perms::owner_read | fs::perms::group_read;
+    fs::permissions(src, readOnly);
+    AAFWriter::renameTracks(src, out("copy.aaf"), {{0, "Dia"}}, 0, 0);
+    EXPECT_EQ(fs::status(out("copy.aaf")).permissions(), readOnly);
+    EXPECT_EQ(audioNames(out("copy.aaf")).at(0), "Dia");
+}
+
 TEST_F(Writer, UnchangedNamesGiveAnUnpatchedCopy) {
     KADRO_REQUIRE_CORPUS(corpus);
     const auto src = source("PR_Audio_Levels-noBTM.aaf");
