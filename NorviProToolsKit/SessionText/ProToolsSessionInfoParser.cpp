@@ -1,0 +1,395 @@
+#include "NorviProToolsKit/SessionText/ProToolsSessionInfoParser.h"
+
+#include "KadroShared/Core/Utils/NumberText.h"
+#include "KadroShared/Core/Utils/UTF8.h"
+#include "KadroShared/Core/Utils/UnicodeText.h"
+#include "NorviProToolsKit/Client/PTSLLog.h"
+#include "NorviProToolsKit/Errors/SessionTextFormatError.h"
+#include "NorviProToolsKit/SessionText/SessionTextParser.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+
+namespace fs = std::filesystem;
+
+namespace norvi::protools {
+namespace {
+
+constexpr std::string_view trackListing = "TRACKLISTING";
+constexpr std::string_view onlineClips = "ONLINECLIPSINSESSION";
+constexpr std::string_view onlineFiles = "ONLINEFILESINSESSION";
+constexpr std::string_view offlineFiles = "OFFLINEFILESINSESSION";
+constexpr std::array<std::string_view, 6> sectionKeys = {onlineFiles,  offlineFiles,       onlineClips,
+                                                         trackListing, "PLUG-INSLISTING", "MARKERSLISTING"};
+constexpr std::string_view trackNameLabel = "TRACK NAME:";
+
+// NFC form for lookups, so canonically equivalent names meet.
+std::string canonicalName(std::string_view text) { return kadro::UnicodeText::normalized(text); }
+
+// Joins CRLF pairs and repairs text in another encoding than UTF-8.
+std::string arrangementText(std::string_view input) {
+    std::string text = kadro::UTF8::repaired(std::string(input));
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) out += text[i];
+    return out;
+}
+
+// Byte length of a line break at `at`, or 0.
+std::size_t lineBreakAt(std::string_view text, std::size_t at) {
+    const auto c = static_cast<unsigned char>(text[at]);
+    if (c == '\n' || c == '\r' || c == '\f' || c == '\v') return 1;
+    const auto rest = text.substr(at);
+    if (rest.starts_with("\xC2\x85")) return 2;                                  // next line
+    if (rest.starts_with("\xE2\x80\xA8") || rest.starts_with("\xE2\x80\xA9")) return 3; // line/paragraph separator
+    return 0;
+}
+
+std::string_view trimmedSpacesAndTabs(std::string_view text) {
+    const auto first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos) return {};
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+std::vector<std::string_view> cellsOf(std::string_view line) {
+    std::vector<std::string_view> cells;
+    for (std::size_t from = 0;;) {
+        const auto tab = line.find('\t', from);
+        cells.push_back(trimmedSpacesAndTabs(line.substr(from, tab == std::string_view::npos ? tab : tab - from)));
+        if (tab == std::string_view::npos) return cells;
+        from = tab + 1;
+    }
+}
+
+bool isSectionKey(std::string_view key) {
+    return std::find(sectionKeys.begin(), sectionKeys.end(), key) != sectionKeys.end();
+}
+
+bool endsWithAAF(std::string_view name) {
+    if (name.size() < 4) return false;
+    std::string tail(name.substr(name.size() - 4));
+    for (auto& c : tail) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+    return tail == ".aaf";
+}
+
+// Calls `row` for each line inside the sections whose keys `reads` accepts; any section key switches.
+template <typename Reads, typename Row>
+void eachSectionLine(const std::vector<std::string_view>& lines, Reads reads, Row row) {
+    bool reading = false;
+    for (auto line : lines) {
+        const auto key = ProToolsSessionInfoParser::sectionKey(line);
+        if (isSectionKey(key)) {
+            reading = reads(key);
+            continue;
+        }
+        if (reading) row(line);
+    }
+}
+
+std::optional<double> timePart(std::string_view part) {
+    double value = 0;
+    const auto [end, ec] = std::from_chars(part.data(), part.data() + part.size(), value);
+    if (ec != std::errc() || end != part.data() + part.size() || !std::isfinite(value)) return std::nullopt;
+    return value;
+}
+
+// The unread time forms: bars|beats, feet+frames, and bare sample counts.
+std::optional<SessionTextFormatError::Kind> foreignTimeForm(std::string_view cell) {
+    using Kind = SessionTextFormatError::Kind;
+    if (cell.find('|') != std::string_view::npos) return Kind::barsBeats;
+    if (cell.find('+') != std::string_view::npos) return Kind::feetFrames;
+    if (!cell.empty() && cell.find_first_not_of("0123456789") == std::string_view::npos) return Kind::samples;
+    return std::nullopt;
+}
+
+bool itemExists(const fs::path& path) {
+    std::error_code error;
+    return fs::exists(path, error);
+}
+
+fs::path standardisedFolder(const fs::path& folder) {
+    auto out = folder.lexically_normal();
+    if (out.has_relative_path() && !out.has_filename()) out = out.parent_path();
+    return out;
+}
+
+// The state of one parse: the open track, its table and the counters of the log line.
+class ListingReader {
+public:
+    ListingReader(const ProToolsSessionInfoParser::ClipFileMap& clips, ProToolsSessionInfoParser::SourceResolver& files)
+        : clips_(clips), files_(files) {}
+
+    void read(std::string_view line) {
+        const auto key = ProToolsSessionInfoParser::sectionKey(line);
+        const auto trimmed = trimmedSpacesAndTabs(line);
+        if (isSectionKey(key)) {
+            close();
+            inListing_ = key == trackListing;
+            clear();
+        } else if (!inListing_) {
+            return;
+        } else if (trimmed.starts_with(trackNameLabel)) {
+            close();
+            openName_ = trackName(trimmed);
+            openClips_.clear();
+            inTable_ = false;
+        } else if (key.starts_with("CHANNEL")) {
+            inTable_ = true;
+        } else if (trimmed.empty()) {
+            if (openName_) {
+                close();
+                clear();
+            }
+        } else if (inTable_) {
+            readRow(line);
+        } else {
+            inTable_ = false;
+        }
+    }
+
+    std::vector<SessionTrackImport> finish() {
+        close();
+        return std::move(tracks_);
+    }
+
+    std::int64_t rows = 0;
+    std::int64_t joinMisses = 0;
+    std::int64_t timeFailures = 0;
+
+private:
+    static std::string trackName(std::string_view trimmed) {
+        std::string name(trimmed);
+        for (auto at = name.find(trackNameLabel); at != std::string::npos; at = name.find(trackNameLabel, at))
+            name.erase(at, trackNameLabel.size());
+        return std::string(trimmedSpacesAndTabs(name));
+    }
+
+    void close() {
+        if (!openName_) return;
+        tracks_.push_back({std::move(*openName_), std::move(openClips_)});
+        openName_.reset();
+        openClips_.clear();
+    }
+
+    void clear() {
+        openName_.reset();
+        inTable_ = false;
+        openClips_.clear();
+    }
+
+    void readRow(std::string_view line) {
+        const auto cells = cellsOf(line);
+        if (cells.size() < 4) return;
+        ++rows;
+        if (const auto foreign = foreignTimeForm(cells[3])) throw SessionTextFormatError(*foreign);
+        const auto source = ProToolsSessionInfoParser::resolveFile(cells[2], clips_);
+        if (!source) {
+            ++joinMisses;
+            return;
+        }
+        const auto start = ProToolsSessionInfoParser::parseTime(cells[3]);
+        if (!start) {
+            ++timeFailures;
+            return;
+        }
+        auto duration = cells.size() >= 6 ? ProToolsSessionInfoParser::parseTime(cells[5]) : std::nullopt;
+        if (!duration && cells.size() >= 5)
+            if (const auto end = ProToolsSessionInfoParser::parseTime(cells[4])) duration = *end - *start;
+        if (duration && !(*duration >= 0)) duration = 0;
+        openClips_.push_back({files_.url(*source), *start, duration, 0, std::string(cells[2])});
+    }
+
+    const ProToolsSessionInfoParser::ClipFileMap& clips_;
+    ProToolsSessionInfoParser::SourceResolver& files_;
+    std::vector<SessionTrackImport> tracks_;
+    std::optional<std::string> openName_;
+    std::vector<SessionClipImport> openClips_;
+    bool inListing_ = false;
+    bool inTable_ = false;
+};
+
+std::string countText(std::size_t value) { return kadro::decimalText(static_cast<std::int64_t>(value)); }
+
+} // namespace
+
+std::string ProToolsSessionInfoParser::sectionKey(std::string_view line) {
+    std::string key;
+    key.reserve(line.size());
+    bool ascii = true;
+    for (std::size_t at = 0; at < line.size();) {
+        const auto c = static_cast<unsigned char>(line[at]);
+        if (c < 0x80) {
+            if (c != ' ' && !(c >= '\t' && c <= '\r')) key += static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
+            ++at;
+            continue;
+        }
+        ascii = false;
+        auto length = kadro::UnicodeText::firstCharacterLength(line.substr(at));
+        if (length == 0) length = 1;
+        // A character is white space when trimming leaves nothing of it.
+        const auto character = line.substr(at, length);
+        if (!kadro::UnicodeText::trimmed(character).empty()) key += character;
+        at += length;
+    }
+    return ascii ? key : kadro::UnicodeText::upperCased(key);
+}
+
+bool ProToolsSessionInfoParser::isSectionHeader(std::string_view line) { return isSectionKey(sectionKey(line)); }
+
+std::vector<std::string_view> ProToolsSessionInfoParser::lines(std::string_view text) {
+    std::vector<std::string_view> out;
+    std::size_t from = 0;
+    for (std::size_t at = 0; at < text.size();) {
+        if (const auto length = lineBreakAt(text, at)) {
+            out.push_back(text.substr(from, at - from));
+            at += length;
+            from = at;
+        } else {
+            ++at;
+        }
+    }
+    out.push_back(text.substr(from));
+    return out;
+}
+
+ProToolsSessionInfoParser::ClipFileMap ProToolsSessionInfoParser::clipFileMap(const std::vector<std::string_view>& lines) {
+    ClipFileMap clips;
+    eachSectionLine(
+        lines, [](std::string_view key) { return key == onlineClips; },
+        [&](std::string_view line) {
+            if (trimmedSpacesAndTabs(line).empty()) return;
+            const auto cells = cellsOf(line);
+            if (cells.size() >= 2 && !cells[0].empty() && cells[0] != "CLIP NAME")
+                clips[canonicalName(cells[0])] = std::string(cells[1]);
+        });
+    return clips;
+}
+
+ProToolsSessionInfoParser::FileLocations
+ProToolsSessionInfoParser::fileLocations(const std::vector<std::string_view>& lines) {
+    FileLocations locations;
+    eachSectionLine(
+        lines, [](std::string_view key) { return key == onlineFiles || key == offlineFiles; },
+        [&](std::string_view line) {
+            const auto cells = cellsOf(line);
+            if (cells.size() < 2) return;
+            const auto name = cells.front();
+            const auto location = cells.back();
+            if (name.empty() || location.empty() || name == "Filename" || location == "Location") return;
+            auto& list = locations[canonicalName(name)];
+            if (std::find(list.begin(), list.end(), location) == list.end()) list.emplace_back(location);
+        });
+    return locations;
+}
+
+std::optional<std::string> ProToolsSessionInfoParser::resolveFile(std::string_view clipName, const ClipFileMap& clips) {
+    const auto name = canonicalName(clipName);
+    // The exact name first, then ever shorter prefixes: the first hit is the longest.
+    for (auto length = name.size(); length > 0; --length)
+        if (const auto it = clips.find(name.substr(0, length)); it != clips.end()) return it->second;
+    return std::nullopt;
+}
+
+std::optional<double> ProToolsSessionInfoParser::parseTime(std::string_view cell) {
+    std::vector<double> parts;
+    for (std::size_t from = 0; from <= cell.size();) {
+        const auto colon = std::min(cell.find(':', from), cell.size());
+        if (colon > from) {
+            const auto value = timePart(cell.substr(from, colon - from));
+            if (!value) return std::nullopt;
+            parts.push_back(*value);
+        }
+        from = colon + 1;
+    }
+    switch (parts.size()) {
+    case 1:
+        return parts[0] <= 86400 ? std::optional(parts[0]) : std::nullopt;
+    case 2:
+        return parts[0] * 60 + parts[1];
+    case 3:
+    case 4:
+        return parts[0] * 3600 + parts[1] * 60 + parts[2];
+    default:
+        return std::nullopt;
+    }
+}
+
+std::vector<fs::path> ProToolsSessionInfoParser::posixDirectories(std::string_view hfsPath) {
+    const auto candidates = SessionTextParser::posixCandidates(hfsPath);
+    if (candidates.size() < 2) return {}; // no part: the text parser's lone "/"
+    std::vector<fs::path> out;
+    for (auto folder : candidates) {
+        if (folder.size() > 1 && folder.ends_with('/')) folder.pop_back();
+        out.emplace_back(std::move(folder));
+    }
+    return out;
+}
+
+fs::path ProToolsSessionInfoParser::SourceResolver::url(const std::string& fileName) {
+    const auto key = canonicalName(fileName);
+    if (const auto hit = byFile.find(key); hit != byFile.end()) return hit->second;
+
+    const auto resolve = [&]() -> fs::path {
+        const auto known = locations.find(key);
+        if (known == locations.end() || known->second.empty()) return audioFolder / fileName;
+        for (const auto& location : known->second)
+            if (const auto found = byHFSDirectory.find(location); found != byHFSDirectory.end())
+                if (itemExists(found->second / fileName)) return found->second / fileName;
+        std::vector<std::pair<fs::path, const std::string*>> candidates;
+        for (const auto& location : known->second)
+            for (auto& folder : posixDirectories(location)) candidates.emplace_back(std::move(folder), &location);
+        candidates.emplace_back(audioFolder, nullptr);
+        for (const auto& [folder, location] : candidates) {
+            if (!itemExists(folder / fileName)) continue;
+            if (location) byHFSDirectory[*location] = folder;
+            return folder / fileName;
+        }
+        for (const auto& candidate : candidates)
+            if (itemExists(candidate.first)) return candidate.first / fileName;
+        return audioFolder / fileName;
+    };
+
+    auto result = resolve();
+    byFile[key] = result;
+    if (standardisedFolder(result.parent_path()) != standardisedFolder(audioFolder)) ++resolvedOutsideTheSessionFolder;
+    return result;
+}
+
+std::vector<SessionTrackImport> ProToolsSessionInfoParser::parse(std::string_view input, const fs::path& audioFolder) {
+    const auto text = arrangementText(input);
+    const auto all = lines(text);
+    const auto clips = clipFileMap(all);
+    SourceResolver files{audioFolder, fileLocations(all), 0, {}, {}};
+    ListingReader reader(clips, files);
+    for (auto line : all) reader.read(line);
+    auto tracks = reader.finish();
+
+    std::size_t clipCount = 0;
+    for (const auto& track : tracks) clipCount += track.clips.size();
+    PTSLLog::info("ProToolsSessionInfoParser: " + countText(tracks.size()) + " tracks, " + countText(clipCount) +
+                  " clips | clipMap=" + countText(clips.size()) + " rows=" + kadro::decimalText(reader.rows) +
+                  " joinMisses=" + kadro::decimalText(reader.joinMisses) +
+                  " timeFails=" + kadro::decimalText(reader.timeFailures) +
+                  " elsewhere=" + kadro::decimalText(files.resolvedOutsideTheSessionFolder));
+    return tracks;
+}
+
+bool ProToolsSessionInfoParser::referencesAAFMedia(std::string_view input) {
+    const auto text = arrangementText(input);
+    const auto all = lines(text);
+    for (const auto& [clip, file] : clipFileMap(all))
+        if (endsWithAAF(file)) return true;
+    bool found = false;
+    eachSectionLine(
+        all, [](std::string_view key) { return key == onlineFiles || key == offlineFiles; },
+        [&](std::string_view line) {
+            const auto cells = cellsOf(line);
+            found = found || endsWithAAF(cells.front());
+        });
+    return found;
+}
+
+} // namespace norvi::protools

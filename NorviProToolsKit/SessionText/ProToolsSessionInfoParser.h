@@ -1,0 +1,58 @@
+#pragma once
+// Reads the session-info text exported with times in minutes and seconds into the open session's
+// arrangement: per track of the track listing, its clips with the audio file each one plays, in
+// seconds. What does not read is left out and counted in one log line.
+#include "NorviProToolsKit/SessionText/SessionTrackImport.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace norvi::protools {
+
+class ProToolsSessionInfoParser {
+public:
+    // Clip name → source file name; file name → its locations (colon-separated paths), in order.
+    // Keys are in canonical (NFC) form.
+    using ClipFileMap = std::unordered_map<std::string, std::string>;
+    using FileLocations = std::unordered_map<std::string, std::vector<std::string>>;
+
+    // Finds each distinct file name once per parse, trying the folder where an earlier file of the
+    // same location was found first.
+    struct SourceResolver {
+        std::filesystem::path audioFolder;
+        FileLocations locations;
+        std::int64_t resolvedOutsideTheSessionFolder = 0;
+        std::unordered_map<std::string, std::filesystem::path> byFile;
+        std::unordered_map<std::string, std::filesystem::path> byHFSDirectory;
+
+        std::filesystem::path url(const std::string& fileName);
+    };
+
+    // Tracks in the order of the listing. Windows line ends read as line feeds. Throws
+    // SessionTextFormatError when the event times are samples, feet+frames or bars|beats.
+    static std::vector<SessionTrackImport> parse(std::string_view text, const std::filesystem::path& audioFolder);
+
+    // Whether the clip list or the file lists name a file ending in ".aaf" (any case).
+    static bool referencesAAFMedia(std::string_view text);
+
+    // The line without any white space, upper-cased.
+    static std::string sectionKey(std::string_view line);
+    static bool isSectionHeader(std::string_view line);
+    // Lines cut at every line-break character; `text` is expected with its CRLF pairs already joined.
+    static std::vector<std::string_view> lines(std::string_view text);
+    static ClipFileMap clipFileMap(const std::vector<std::string_view>& lines);
+    static FileLocations fileLocations(const std::vector<std::string_view>& lines);
+    // The clip map's entry for the name, else the one of the longest clip-map name it begins with.
+    static std::optional<std::string> resolveFile(std::string_view clipName, const ClipFileMap& clips);
+    // "s", "m:s", "h:m:s" or "h:m:s:frames" (frames dropped) → seconds; none when it does not read.
+    static std::optional<double> parseTime(std::string_view cell);
+    // "/Volumes/<all parts>" and "/<all but the volume>"; none for a location without parts.
+    static std::vector<std::filesystem::path> posixDirectories(std::string_view hfsPath);
+};
+
+} // namespace norvi::protools
