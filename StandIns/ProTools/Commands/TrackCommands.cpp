@@ -128,13 +128,14 @@ Answer createTracks(StandInHost& host, const ptsl::Request& request) {
     return host.completed(request, {{"created_track_names", names}});
 }
 
-// A command that names tracks: the names are checked before anything changes.
-template <class Change> StandInHost::CommandHandler onNamedTracks(Change change) {
-    return [change](StandInHost& host, const ptsl::Request& request) {
+// A command that names tracks: the names are checked before anything changes. Only a selection may
+// name none (replacing the selection with nothing clears it).
+template <class Change> StandInHost::CommandHandler onNamedTracks(Change change, bool mayBeEmpty = false) {
+    return [change, mayBeEmpty](StandInHost& host, const ptsl::Request& request) {
         const RequestBody body(request);
         auto& session = host.sessionsUnderLock().require();
         const auto names = body.texts("track_names");
-        if (names.empty()) throw StandInRefusal::invalid("\"track_names\" is empty");
+        if (names.empty() && !mayBeEmpty) throw StandInRefusal::invalid("\"track_names\" is empty");
         session.requireTracks(names);
         change(host, session, body, names);
         return host.completed(request, nlohmann::json::object());
@@ -196,7 +197,8 @@ void installTrackCommands(StandInHost& host) {
                     session.selectTracks(names,
                                          readToken(host.profileUnderLock(), body.text("selection_mode"),
                                                    selectionModes, "selection_mode"));
-                }));
+                },
+                              true));
 }
 
 } // namespace standin
