@@ -13,7 +13,9 @@ public:
     enum class Kind { rejected, failed };
     enum class Flow { signUp, signIn, verification, googleSignIn };
 
-    static AuthError rejected(std::string message) { return {Kind::rejected, std::move(message), Flow::signIn}; }
+    static AuthError rejected(std::string message) {
+        return {Kind::rejected, std::move(message), Flow::signIn};
+    }
     static AuthError failed(Flow flow) { return {Kind::failed, {}, flow}; }
 
     Kind kind() const { return kind_; }
@@ -21,7 +23,8 @@ public:
     Flow flow() const { return flow_; }                     // for `failed`
 
     bool operator==(const AuthError& other) const {
-        return kind_ == other.kind_ && (kind_ == Kind::rejected ? message_ == other.message_ : flow_ == other.flow_);
+        return kind_ == other.kind_ &&
+               (kind_ == Kind::rejected ? message_ == other.message_ : flow_ == other.flow_);
     }
 
 private:
@@ -34,8 +37,10 @@ private:
 
 template <> struct EnumTexts<AuthError::Flow> {
     using F = AuthError::Flow;
-    static constexpr auto table = textTable<F>(
-        {{F::signUp, "signUp"}, {F::signIn, "signIn"}, {F::verification, "verification"}, {F::googleSignIn, "googleSignIn"}});
+    static constexpr auto table = textTable<F>({{F::signUp, "signUp"},
+                                                {F::signIn, "signIn"},
+                                                {F::verification, "verification"},
+                                                {F::googleSignIn, "googleSignIn"}});
 };
 
 } // namespace kadro

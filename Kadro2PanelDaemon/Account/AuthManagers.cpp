@@ -23,7 +23,8 @@ asio::awaitable<void> writeProductTag(std::shared_ptr<SupabaseRepository> reposi
 
 } // namespace
 
-AuthManagers::AuthManagers(std::shared_ptr<SupabaseRepository> repository) : repository_(std::move(repository)) {}
+AuthManagers::AuthManagers(std::shared_ptr<SupabaseRepository> repository)
+    : repository_(std::move(repository)) {}
 
 std::optional<std::string> AuthManagers::productMetadata(const std::optional<std::string>& replacing) {
     if (replacing == "kadro" || replacing == "all") return std::nullopt;
@@ -39,7 +40,8 @@ void AuthManagers::setProfile(std::optional<UserProfile> profile) {
 void AuthManagers::signedIn(const BackendUserSession& session, const Executor& executor) {
     setProfile(UserProfile{session.userId, session.email});
     if (auto tag = productMetadata(session.product))
-        productMetadataWrite_ = spawn(executor, writeProductTag(repository_, std::move(*tag)), "product metadata");
+        productMetadataWrite_ =
+            spawn(executor, writeProductTag(repository_, std::move(*tag)), "product metadata");
 }
 
 AuthError AuthManagers::authError(const BackendAuthError& failure, Flow flow) {
@@ -78,8 +80,8 @@ asio::awaitable<void> AuthManagers::signUp(std::string firstName, std::string la
                                            std::string password) {
     std::optional<AuthError> failure;
     try {
-        auto operation =
-            repository_->signUp(std::move(firstName), std::move(lastName), std::move(email), std::move(password));
+        auto operation = repository_->signUp(std::move(firstName), std::move(lastName), std::move(email),
+                                             std::move(password));
         co_await std::move(operation);
     } catch (const BackendAuthError& error) {
         failure = authError(error, Flow::signUp);

@@ -123,7 +123,8 @@ asio::awaitable<std::optional<std::string>> readHead(tcp::socket& socket) {
     std::array<char, 4096> buffer{};
     while (head.size() < maxHeadBytes) {
         const std::size_t room = std::min(buffer.size(), maxHeadBytes - head.size());
-        const std::size_t n = co_await socket.async_read_some(asio::buffer(buffer.data(), room), asio::use_awaitable);
+        const std::size_t n =
+            co_await socket.async_read_some(asio::buffer(buffer.data(), room), asio::use_awaitable);
         head.append(buffer.data(), n);
         if (head.find("\r\n\r\n") != std::string::npos) co_return head;
     }
@@ -132,24 +133,32 @@ asio::awaitable<std::optional<std::string>> readHead(tcp::socket& socket) {
 
 } // namespace
 
-LoopbackSignInListener::Error::Error(Failure failure) : std::runtime_error(description(failure)), failure_(failure) {}
+LoopbackSignInListener::Error::Error(Failure failure)
+    : std::runtime_error(description(failure)), failure_(failure) {}
 
 std::string LoopbackSignInListener::description(Failure failure) {
     switch (failure) {
-    case Failure::cannotListen: return "Google sign-in could not start on this Mac.";
-    case Failure::timedOut: return "Google sign-in took too long. Try again.";
-    case Failure::cancelled: return "Google sign-in was cancelled.";
-    case Failure::wrongState: return "Google sign-in came back from a page it did not start. Try again.";
-    case Failure::noToken: return "Google sign-in did not finish. Try again.";
+    case Failure::cannotListen:
+        return "Google sign-in could not start on this Mac.";
+    case Failure::timedOut:
+        return "Google sign-in took too long. Try again.";
+    case Failure::cancelled:
+        return "Google sign-in was cancelled.";
+    case Failure::wrongState:
+        return "Google sign-in came back from a page it did not start. Try again.";
+    case Failure::noToken:
+        return "Google sign-in did not finish. Try again.";
     }
     return {};
 }
 
 std::string LoopbackSignInListener::page(const std::string& product, bool signedIn) {
-    const std::string message = signedIn ? "You're signed in. Go back to Pro Tools to continue with " + product + "."
-                                         : "Sign-in did not finish. Go back to Pro Tools and try again.";
+    const std::string message =
+        signedIn ? "You're signed in. Go back to Pro Tools to continue with " + product + "."
+                 : "Sign-in did not finish. Go back to Pro Tools and try again.";
     return "<!doctype html><html><head><meta charset=\"utf-8\"><title>" + product +
-           "</title>\n<style>body{font:16px -apple-system,sans-serif;background:#1e1e1e;color:#ddd;display:flex;\n"
+           "</title>\n<style>body{font:16px "
+           "-apple-system,sans-serif;background:#1e1e1e;color:#ddd;display:flex;\n"
            "height:100vh;margin:0;align-items:center;justify-content:center;text-align:center}</style>\n"
            "</head><body><p>" +
            message + "<br><br>You can close this tab.</p></body></html>";
@@ -162,8 +171,10 @@ std::shared_ptr<LoopbackSignInListener> LoopbackSignInListener::make(std::string
 }
 
 LoopbackSignInListener::LoopbackSignInListener(std::string product, Executor executor, Options options)
-    : state_(randomState()), product_(std::move(product)), strand_(asio::make_strand(executor)),
-      options_{options.clock ? options.clock : ContinuousClock::shared(), options.requestTimeout},
+    : state_(randomState()), product_(std::move(product)),
+      strand_(asio::make_strand(executor)), options_{options.clock ? options.clock
+                                                                   : ContinuousClock::shared(),
+                                                     options.requestTimeout},
       acceptor_(strand_) {}
 
 asio::awaitable<std::uint16_t> LoopbackSignInListener::start() {
@@ -213,7 +224,8 @@ asio::awaitable<void> LoopbackSignInListener::serve(tcp::socket socket) {
     if (!head) co_return; // no request in time: the socket closes
     std::optional<Outcome> outcome;
     const std::string reply = *head ? answer(**head, outcome) : notFound();
-    auto writing = asio::async_write(socket, asio::buffer(reply), asio::experimental::as_tuple(asio::use_awaitable));
+    auto writing =
+        asio::async_write(socket, asio::buffer(reply), asio::experimental::as_tuple(asio::use_awaitable));
     co_await std::move(writing);
     std::error_code ignored;
     socket.shutdown(tcp::socket::shutdown_both, ignored);
@@ -229,7 +241,8 @@ std::string LoopbackSignInListener::answer(const std::string& head, std::optiona
     target = target.substr(0, target.find('#'));
     const auto question = target.find('?');
     const auto path = percentDecoded(target.substr(0, question));
-    const auto items = queryItems(question == std::string_view::npos ? std::string_view{} : target.substr(question + 1));
+    const auto items =
+        queryItems(question == std::string_view::npos ? std::string_view{} : target.substr(question + 1));
     if (!path || *path != "/signin" || !items) return notFound();
 
     const QueryItem* state = firstItem(*items, "state");

@@ -50,7 +50,8 @@ public:
 
     using Options = LoopbackSignInOptions;
 
-    static std::shared_ptr<LoopbackSignInListener> make(std::string product, Executor executor, Options options = {});
+    static std::shared_ptr<LoopbackSignInListener> make(std::string product, Executor executor,
+                                                        Options options = {});
 
     // 48 lower-case hexadecimal digits from the system's secure random source.
     const std::string& state() const { return state_; }

@@ -20,7 +20,8 @@ public:
     Kind kind() const { return kind_; }
 
 private:
-    PanelAccountFailure(Kind kind, const std::string& description) : std::runtime_error(description), kind_(kind) {}
+    PanelAccountFailure(Kind kind, const std::string& description)
+        : std::runtime_error(description), kind_(kind) {}
     Kind kind_;
 };
 

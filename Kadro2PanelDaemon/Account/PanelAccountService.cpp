@@ -49,10 +49,14 @@ const std::string codeField = "a code";
 
 std::string flowFailureText(AuthError::Flow flow) {
     switch (flow) {
-    case AuthError::Flow::signUp: return "Sign up failed. Please try again.";
-    case AuthError::Flow::signIn: return "Login failed. Please try again.";
-    case AuthError::Flow::verification: return "Verification failed. Please try again.";
-    case AuthError::Flow::googleSignIn: return "Google sign-in failed. Please try again.";
+    case AuthError::Flow::signUp:
+        return "Sign up failed. Please try again.";
+    case AuthError::Flow::signIn:
+        return "Login failed. Please try again.";
+    case AuthError::Flow::verification:
+        return "Verification failed. Please try again.";
+    case AuthError::Flow::googleSignIn:
+        return "Google sign-in failed. Please try again.";
     }
     return std::string(PanelAccountService::genericFailureText);
 }
@@ -76,7 +80,8 @@ PanelAccountService::PanelAccountService(norvi::analytics::Analytics& analytics,
 
 bool PanelAccountService::hasSecrets() {
     if (!hasSecrets_)
-        hasSecrets_ = holdsBoth(processConfiguration()) || holdsBoth(options_.bundled.value_or(AppConfig::bundledSecrets()));
+        hasSecrets_ = holdsBoth(processConfiguration()) ||
+                      holdsBoth(options_.bundled.value_or(AppConfig::bundledSecrets()));
     return *hasSecrets_;
 }
 
@@ -161,7 +166,8 @@ asio::awaitable<PanelAccountReply> PanelAccountService::perform(PanelAccountRequ
         auto verifying = manager.verifySignUpCode(std::move(email), std::move(code));
         co_await std::move(verifying);
         auto signedIn = identifiedAccount();
-        analytics_.capture("signup_completed", AnalyticsEvent{AnalyticsEvent::SignupCompleted{}}.properties());
+        analytics_.capture("signup_completed",
+                           AnalyticsEvent{AnalyticsEvent::SignupCompleted{}}.properties());
         co_return accountReply(std::move(signedIn));
     }
     case Action::resendSignUpCode: {

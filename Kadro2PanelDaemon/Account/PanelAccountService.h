@@ -29,11 +29,12 @@ struct PanelAccountServiceOptions {
 class PanelAccountService {
 public:
     using Options = PanelAccountServiceOptions;
-    static constexpr std::string_view unavailableText = "Accounts are not available in this build of the extension.";
+    static constexpr std::string_view unavailableText =
+        "Accounts are not available in this build of the extension.";
     static constexpr std::string_view genericFailureText = "Something went wrong. Please try again.";
 
-    explicit PanelAccountService(norvi::analytics::Analytics& analytics = norvi::analytics::Analytics::shared(),
-                                 Options options = {});
+    explicit PanelAccountService(
+        norvi::analytics::Analytics& analytics = norvi::analytics::Analytics::shared(), Options options = {});
 
     asio::awaitable<PanelAccountReply> handle(PanelAccountRequest request);
 

@@ -47,10 +47,12 @@ std::optional<WebAddress> WebAddress::parse(std::string_view text) {
 
 bool WebAddress::isSecureOrLoopback() const {
     if (host_.empty()) return false;
-    return scheme_ == "https" || (scheme_ == "http" && norvi::analytics::AnalyticsHost::isLoopbackHost(host_));
+    return scheme_ == "https" ||
+           (scheme_ == "http" && norvi::analytics::AnalyticsHost::isLoopbackHost(host_));
 }
 
-std::optional<WebAddress> WebAddress::appendingQueryItem(std::string_view name, std::string_view value) const {
+std::optional<WebAddress> WebAddress::appendingQueryItem(std::string_view name,
+                                                         std::string_view value) const {
     const UrlHandle url = handleFor(text_);
     const std::string item = std::string(name) + "=" + std::string(value);
     if (!url || curl_url_set(url.get(), CURLUPART_QUERY, item.c_str(), CURLU_APPENDQUERY | CURLU_URLENCODE) !=

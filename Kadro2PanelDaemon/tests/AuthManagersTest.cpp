@@ -20,8 +20,8 @@ using Flow = AuthError::Flow;
 constexpr const char* adaId = "0b6f3c8e-1a2b-4c3d-8e9f-001122334455";
 
 Json adaSession(Json metadata = Json::object(), const std::string& access = "access") {
-    return FakeAccountBackend::session(FakeAccountBackend::user(adaId, "ada@example.com", std::move(metadata)),
-                                       access, "refresh");
+    return FakeAccountBackend::session(
+        FakeAccountBackend::user(adaId, "ada@example.com", std::move(metadata)), access, "refresh");
 }
 
 struct AuthManagersFixture : ::testing::Test {
@@ -29,8 +29,8 @@ struct AuthManagersFixture : ::testing::Test {
     testing::ScratchFolder folder;
     testing::ScopedEnvironment url{"SUPABASE_URL", backend->url().c_str()};
     testing::ScopedEnvironment key{"SUPABASE_ANON_KEY", "anon-key-1234"};
-    std::shared_ptr<SupabaseQueries> queries = std::make_shared<SupabaseQueries>(
-        SupabaseQueries::Options{folder / "PanelSession", {std::chrono::seconds(2), std::chrono::seconds(2)}});
+    std::shared_ptr<SupabaseQueries> queries = std::make_shared<SupabaseQueries>(SupabaseQueries::Options{
+        folder / "PanelSession", {std::chrono::seconds(2), std::chrono::seconds(2)}});
     AuthManagers auth{queries};
     asio::io_context io;
 
@@ -77,7 +77,8 @@ TEST_F(AuthManagersFixture, SignInLoadsTheProfileTellsObserversAndWritesTheTagOn
     settleProductWrite();
     EXPECT_EQ(productWrites(), std::vector<std::string>{"all"});
     EXPECT_EQ(backend->requests().back().authorization, "Bearer access");
-    EXPECT_EQ(log.messages("[Auth]", "network"), std::vector<std::string>{"[Auth] Product metadata set to all"});
+    EXPECT_EQ(log.messages("[Auth]", "network"),
+              std::vector<std::string>{"[Auth] Product metadata set to all"});
 
     // Already tagged: nothing more is written.
     backend->on("POST /auth/v1/token?grant_type=password", {200, adaSession({{"product", "kadro"}})});
@@ -89,7 +90,8 @@ TEST_F(AuthManagersFixture, SignInLoadsTheProfileTellsObserversAndWritesTheTagOn
 TEST_F(AuthManagersFixture, RefusalsKeepTheirWordsOtherFailuresNameTheFlow) {
     testing::LogCapture log;
     backend->on("POST /auth/v1/token?grant_type=password", {400, {{"msg", "Invalid login credentials"}}});
-    EXPECT_EQ(failureOf(auth.signIn("ada@example.com", "bad")), AuthError::rejected("Invalid login credentials"));
+    EXPECT_EQ(failureOf(auth.signIn("ada@example.com", "bad")),
+              AuthError::rejected("Invalid login credentials"));
     EXPECT_TRUE(log.messages("[Auth]", "network").empty());
 
     backend->on("POST /auth/v1/token?grant_type=password", {200, {}, {}, true});
@@ -97,10 +99,12 @@ TEST_F(AuthManagersFixture, RefusalsKeepTheirWordsOtherFailuresNameTheFlow) {
     EXPECT_EQ(log.messages("[Auth]", "network"), std::vector<std::string>{"[Auth] signIn failed: network"});
 
     backend->on("POST /auth/v1/verify", {200, FakeAccountBackend::user(adaId, "ada@example.com")});
-    EXPECT_EQ(failureOf(auth.verifySignUpCode("ada@example.com", "1")), AuthError::failed(Flow::verification));
+    EXPECT_EQ(failureOf(auth.verifySignUpCode("ada@example.com", "1")),
+              AuthError::failed(Flow::verification));
     EXPECT_EQ(log.messages("[Auth]", "network").size(), 1u) << "a code check without a session logs nothing";
 
-    backend->on("POST /auth/v1/token?grant_type=refresh_token", {400, {{"error_description", "Invalid Refresh Token"}}});
+    backend->on("POST /auth/v1/token?grant_type=refresh_token",
+                {400, {{"error_description", "Invalid Refresh Token"}}});
     EXPECT_EQ(failureOf(auth.signInWithRefreshToken("stale")), AuthError::failed(Flow::googleSignIn));
     EXPECT_EQ(log.messages("[Auth] Google", "network"),
               std::vector<std::string>{"[Auth] Google sign-in failed: rejected"});
@@ -108,7 +112,8 @@ TEST_F(AuthManagersFixture, RefusalsKeepTheirWordsOtherFailuresNameTheFlow) {
 
     backend->on("POST /auth/v1/resend", {429, {{"msg", "Too many requests"}}});
     EXPECT_NO_THROW(run(auth.resendSignUpCode("ada@example.com")));
-    EXPECT_EQ(log.messages("[Auth] Resend", "network"), std::vector<std::string>{"[Auth] Resend code failed: rejected"});
+    EXPECT_EQ(log.messages("[Auth] Resend", "network"),
+              std::vector<std::string>{"[Auth] Resend code failed: rejected"});
 }
 
 TEST_F(AuthManagersFixture, RestoreSessionNeedsAStoredSessionTheBackEndAccepts) {
@@ -133,7 +138,8 @@ TEST_F(AuthManagersFixture, SignOutWithTheBackEndDownStillForgetsEverything) {
     testing::LogCapture log;
     run(auth.signOut());
     EXPECT_EQ(auth.profile(), std::nullopt);
-    EXPECT_EQ(PanelSharedSessionStorage(folder / "PanelSession").retrieve("norvi-panel-session"), std::nullopt);
+    EXPECT_EQ(PanelSharedSessionStorage(folder / "PanelSession").retrieve("norvi-panel-session"),
+              std::nullopt);
     EXPECT_EQ(log.messages("[Auth]", "network"),
               std::vector<std::string>{"[Auth] Sign out reached the server with an error: network"});
     EXPECT_FALSE(run(auth.restoreSession())) << "the next restore does not sign the user back in";
@@ -141,7 +147,8 @@ TEST_F(AuthManagersFixture, SignOutWithTheBackEndDownStillForgetsEverything) {
 
 TEST_F(AuthManagersFixture, OnlyAnActiveButtonIsOffered) {
     const Json button = {{"url", "https://sign.example/{appname}"}, {"is_active", false}};
-    backend->on("GET /rest/v1/utils?limit=1&select=*", {200, Json::array({{{"dynamic_components", {{"login_button", button}}}}})});
+    backend->on("GET /rest/v1/utils?limit=1&select=*",
+                {200, Json::array({{{"dynamic_components", {{"login_button", button}}}}})});
     EXPECT_EQ(run(auth.googleLoginButton()), std::nullopt);
 }
 

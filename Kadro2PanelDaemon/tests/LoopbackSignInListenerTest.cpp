@@ -39,7 +39,9 @@ public:
     }
     ~BrowserConnection() { ::close(fd_); }
     bool connected() const { return connected_; }
-    void send(const std::string& bytes) { ASSERT_EQ(::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL), ssize_t(bytes.size())); }
+    void send(const std::string& bytes) {
+        ASSERT_EQ(::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL), ssize_t(bytes.size()));
+    }
     // Everything until the listener closes the connection.
     std::string receiveAll() {
         std::string out;
@@ -65,8 +67,9 @@ std::string get(const std::string& target) {
 }
 
 std::string expectedResponse(const std::string& status, const std::string& body) {
-    return "HTTP/1.1 " + status + "\r\nContent-Type: text/html; charset=utf-8\r\nContent-Length: " +
-           std::to_string(body.size()) + "\r\nCache-Control: no-store\r\nConnection: close\r\n\r\n" + body;
+    return "HTTP/1.1 " + status +
+           "\r\nContent-Type: text/html; charset=utf-8\r\nContent-Length: " + std::to_string(body.size()) +
+           "\r\nCache-Control: no-store\r\nConnection: close\r\n\r\n" + body;
 }
 
 struct ListenerFixture : ::testing::Test {
@@ -136,7 +139,8 @@ TEST_F(ListenerFixture, CallbackReachesEveryWaiterOnceAndClosesThePort) {
         roundTrip(port, get("/signin?token=tok%2Bx&token=second&state=" + listener->state()));
     EXPECT_EQ(reply, expectedResponse("200 OK", page));
     EXPECT_NE(reply.find("Content-Length: " + std::to_string(page.size())), std::string::npos);
-    const auto characters = std::count_if(page.begin(), page.end(), [](char c) { return (c & 0xC0) != 0x80; });
+    const auto characters =
+        std::count_if(page.begin(), page.end(), [](char c) { return (c & 0xC0) != 0x80; });
     EXPECT_EQ(page.size(), std::size_t(characters) + 2) << "bytes, not characters: the name is there twice";
 
     ASSERT_EQ(first.wait_for(5s), std::future_status::ready);
@@ -163,11 +167,15 @@ TEST_F(ListenerFixture, RequestsThatAreNotTheCallbackEndNothing) {
         {"state without a value", get("/signin?token=t&state"), failurePage},
         {"no query", get("/signin"), failurePage},
         {"state in another case", get("/signin?token=t&state=" + std::string(48, 'A')), failurePage},
-        {"POST", "POST /signin?token=t&state=" + listener->state() + " HTTP/1.1\r\n\r\n", expectedResponse("404 Not Found", "")},
-        {"another path", get("/signin/x?token=t&state=" + listener->state()), expectedResponse("404 Not Found", "")},
-        {"bad escape", get("/signin?token=%zz&state=" + listener->state()), expectedResponse("404 Not Found", "")},
+        {"POST", "POST /signin?token=t&state=" + listener->state() + " HTTP/1.1\r\n\r\n",
+         expectedResponse("404 Not Found", "")},
+        {"another path", get("/signin/x?token=t&state=" + listener->state()),
+         expectedResponse("404 Not Found", "")},
+        {"bad escape", get("/signin?token=%zz&state=" + listener->state()),
+         expectedResponse("404 Not Found", "")},
         {"one word", "GET\r\n\r\n", expectedResponse("404 Not Found", "")},
-        {"head too long", "GET /signin?" + std::string(17 * 1024, 'a'), expectedResponse("404 Not Found", "")},
+        {"head too long", "GET /signin?" + std::string(17 * 1024, 'a'),
+         expectedResponse("404 Not Found", "")},
     };
     for (const auto& c : cases)
         EXPECT_EQ(roundTrip(port, c.request), c.reply) << c.what;
@@ -214,11 +222,13 @@ TEST_F(ListenerFixture, CancelEndsTheWaitAndNothingLaterChangesIt) {
     EXPECT_FALSE(BrowserConnection(port).connected());
     auto later = waiter();
     EXPECT_EQ(failureOf(later), Failure::cancelled);
-    EXPECT_EQ(LoopbackSignInListener::Error(Failure::cancelled).what(), std::string("Google sign-in was cancelled."));
+    EXPECT_EQ(LoopbackSignInListener::Error(Failure::cancelled).what(),
+              std::string("Google sign-in was cancelled."));
 
     auto unstarted = LoopbackSignInListener::make(product, io.get_executor());
     unstarted->cancel();
-    EXPECT_THROW(asio::co_spawn(io, unstarted->start(), asio::use_future).get(), LoopbackSignInListener::Error);
+    EXPECT_THROW(asio::co_spawn(io, unstarted->start(), asio::use_future).get(),
+                 LoopbackSignInListener::Error);
 }
 
 } // namespace

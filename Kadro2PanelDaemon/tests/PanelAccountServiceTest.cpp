@@ -1,7 +1,7 @@
 // The account service end to end: the real manager and back-end client against the fake back end,
 // the real listener on loopback, analytics into a recording sink.
-#include "Kadro2PanelDaemon/Account/Backend/SupabaseQueries.h"
 #include "Kadro2PanelDaemon/Account/PanelAccountService.h"
+#include "Kadro2PanelDaemon/Account/Backend/SupabaseQueries.h"
 #include "Kadro2PanelDaemon/tests/support/FakeAccountBackend.h"
 
 #include "NorviAnalyticsKit/AnalyticsSink.h"
@@ -159,8 +159,9 @@ struct ServiceFixture : ::testing::Test {
                    {200, Json::array({{{"dynamic_components", {{"login_button", button}}}}})});
     }
     static Json signedInSession(const std::string& access = "access") {
-        return FakeAccountBackend::session(FakeAccountBackend::user(serviceUserId, "ada@example.com", {{"product", "kadro"}}),
-                                           access, "refresh");
+        return FakeAccountBackend::session(
+            FakeAccountBackend::user(serviceUserId, "ada@example.com", {{"product", "kadro"}}), access,
+            "refresh");
     }
     static std::uint16_t portOf(const std::string& page) {
         for (const auto& item : queryItemsOf(page))
@@ -178,11 +179,12 @@ TEST_F(ServiceFixture, WithoutConfigurationInOneSourceNothingRuns) {
     url.emplace("SUPABASE_URL", nullptr);
     key.emplace("SUPABASE_ANON_KEY", nullptr);
     testing::LogCapture log;
-    const Action actions[] = {Action::currentAccount,   Action::signIn,  Action::signUp,
+    const Action actions[] = {Action::currentAccount,   Action::signIn,           Action::signUp,
                               Action::verifySignUpCode, Action::resendSignUpCode, Action::signOut,
                               Action::beginGoogleLogin, Action::finishGoogleLogin};
     for (const auto action : actions)
-        EXPECT_EQ(handle(request(action, "ada@example.com", "pw", "1")), failure("Accounts are not available in this build of the extension."));
+        EXPECT_EQ(handle(request(action, "ada@example.com", "pw", "1")),
+                  failure("Accounts are not available in this build of the extension."));
     EXPECT_EQ(log.messages("[Account]", "network").size(), std::size(actions));
     EXPECT_EQ(log.messages("[Account]", "network").front(), "[Account] No Supabase secrets in this build");
     EXPECT_TRUE(backend.requests().empty());
@@ -201,10 +203,14 @@ TEST_F(ServiceFixture, RequiredFieldsAreCheckedInOrderBeforeTheBackEndIsAsked) {
         PanelAccountRequest request;
         std::string failure;
     } cases[] = {
-        {request(Action::signIn, "", std::nullopt), "The extension was asked to sign in without an e-mail address."},
-        {request(Action::signIn, "ada@example.com", std::nullopt), "The extension was asked to sign in without a password."},
-        {request(Action::signUp, std::nullopt, "pw"), "The extension was asked to sign in without an e-mail address."},
-        {request(Action::verifySignUpCode, "ada@example.com", std::nullopt, ""), "The extension was asked to sign in without a code."},
+        {request(Action::signIn, "", std::nullopt),
+         "The extension was asked to sign in without an e-mail address."},
+        {request(Action::signIn, "ada@example.com", std::nullopt),
+         "The extension was asked to sign in without a password."},
+        {request(Action::signUp, std::nullopt, "pw"),
+         "The extension was asked to sign in without an e-mail address."},
+        {request(Action::verifySignUpCode, "ada@example.com", std::nullopt, ""),
+         "The extension was asked to sign in without a code."},
         {request(Action::resendSignUpCode), "The extension was asked to sign in without an e-mail address."},
     };
     for (const auto& c : cases)
@@ -215,7 +221,8 @@ TEST_F(ServiceFixture, RequiredFieldsAreCheckedInOrderBeforeTheBackEndIsAsked) {
     EXPECT_EQ(handle(request(Action::signIn, "ada@example.com", " ")), failure("Invalid login credentials"));
     EXPECT_EQ(backend.requests().at(0).body["password"], " ") << "one space is a password";
     backend.on("POST /auth/v1/token?grant_type=password", {500, Json::object()});
-    EXPECT_EQ(handle(request(Action::signIn, "ada@example.com", "pw")), failure("Login failed. Please try again."));
+    EXPECT_EQ(handle(request(Action::signIn, "ada@example.com", "pw")),
+              failure("Login failed. Please try again."));
 }
 
 TEST_F(ServiceFixture, SignUpThenCodeSignsInAndReportsOneCompletedSignUp) {
@@ -226,11 +233,14 @@ TEST_F(ServiceFixture, SignUpThenCodeSignsInAndReportsOneCompletedSignUp) {
     EXPECT_EQ(handle(request(Action::signUp, "ada@example.com", "pw")), needsCode);
     EXPECT_EQ(backend.requests().at(0).body["data"], (Json{{"first_name", ""}, {"last_name", ""}}));
 
-    EXPECT_EQ(handle(request(Action::verifySignUpCode, "ada@example.com", std::nullopt, "123456")), signedInReply());
-    EXPECT_EQ(calls(), (std::vector<std::string>{"identify " + std::string(serviceUserId) + " {\"email\":\"ada@example.com\"}",
+    EXPECT_EQ(handle(request(Action::verifySignUpCode, "ada@example.com", std::nullopt, "123456")),
+              signedInReply());
+    EXPECT_EQ(calls(), (std::vector<std::string>{"identify " + std::string(serviceUserId) +
+                                                     " {\"email\":\"ada@example.com\"}",
                                                  "capture signup_completed {\"method\":\"email\"}"}));
 
-    backend.on("POST /auth/v1/resend", {429, {{"msg", "For security purposes, you can only request this once every 60 seconds"}}});
+    backend.on("POST /auth/v1/resend",
+               {429, {{"msg", "For security purposes, you can only request this once every 60 seconds"}}});
     EXPECT_EQ(handle(request(Action::resendSignUpCode, "ada@example.com")), PanelAccountReply{});
 }
 
@@ -262,21 +272,25 @@ TEST_F(ServiceFixture, BrowserSignInKeepsThePageItemsAndReturnsThroughTheListene
     EXPECT_EQ(state.size(), 48u);
 
     auto finishing = start(request(Action::finishGoogleLogin));
-    EXPECT_NE(browserGet(port, "/signin?token=browser-refresh&state=" + state).find("200 OK"), std::string::npos);
+    EXPECT_NE(browserGet(port, "/signin?token=browser-refresh&state=" + state).find("200 OK"),
+              std::string::npos);
     ASSERT_EQ(finishing.wait_for(10s), std::future_status::ready);
     EXPECT_EQ(finishing.get(), signedInReply());
     EXPECT_EQ(backend.requests().back().body, (Json{{"refresh_token", "browser-refresh"}}));
-    EXPECT_EQ(handle(request(Action::finishGoogleLogin)), failure(cancelledText)) << "the listener was let go";
+    EXPECT_EQ(handle(request(Action::finishGoogleLogin)), failure(cancelledText))
+        << "the listener was let go";
 }
 
 TEST_F(ServiceFixture, ButtonThatIsMissingOrNotSecureIsUnavailable) {
     for (const char* buttonURL : {"http://sign.example/in", "file:///tmp/in"}) {
         scriptLoginButton(buttonURL);
-        EXPECT_EQ(handle(request(Action::beginGoogleLogin)), failure("Google sign-in is not available right now."))
+        EXPECT_EQ(handle(request(Action::beginGoogleLogin)),
+                  failure("Google sign-in is not available right now."))
             << buttonURL;
     }
     backend.on("GET /rest/v1/utils?limit=1&select=*", {200, Json::array()});
-    EXPECT_EQ(handle(request(Action::beginGoogleLogin)), failure("Google sign-in is not available right now."));
+    EXPECT_EQ(handle(request(Action::beginGoogleLogin)),
+              failure("Google sign-in is not available right now."));
 }
 
 TEST_F(ServiceFixture, ANewBeginOrASignOutCancelsTheWaitingFinish) {
@@ -316,13 +330,19 @@ TEST(PanelAccountServiceText, FailuresBecomeTheirTexts) {
         std::exception_ptr thrown;
         std::string text;
     } cases[] = {
-        {std::make_exception_ptr(AuthError::failed(AuthError::Flow::signUp)), "Sign up failed. Please try again."},
-        {std::make_exception_ptr(AuthError::failed(AuthError::Flow::verification)), "Verification failed. Please try again."},
-        {std::make_exception_ptr(AuthError::failed(AuthError::Flow::googleSignIn)), "Google sign-in failed. Please try again."},
-        {std::make_exception_ptr(AuthError::rejected("Token has expired or is invalid")), "Token has expired or is invalid"},
-        {std::make_exception_ptr(LoopbackSignInListener::Error(LoopbackSignInListener::Failure::cannotListen)),
+        {std::make_exception_ptr(AuthError::failed(AuthError::Flow::signUp)),
+         "Sign up failed. Please try again."},
+        {std::make_exception_ptr(AuthError::failed(AuthError::Flow::verification)),
+         "Verification failed. Please try again."},
+        {std::make_exception_ptr(AuthError::failed(AuthError::Flow::googleSignIn)),
+         "Google sign-in failed. Please try again."},
+        {std::make_exception_ptr(AuthError::rejected("Token has expired or is invalid")),
+         "Token has expired or is invalid"},
+        {std::make_exception_ptr(
+             LoopbackSignInListener::Error(LoopbackSignInListener::Failure::cannotListen)),
          "Google sign-in could not start on this Mac."},
-        {std::make_exception_ptr(std::runtime_error("disk full at /home/ada")), "Something went wrong. Please try again."},
+        {std::make_exception_ptr(std::runtime_error("disk full at /home/ada")),
+         "Something went wrong. Please try again."},
     };
     for (const auto& c : cases)
         EXPECT_EQ(PanelAccountService::failureText(c.thrown), c.text);

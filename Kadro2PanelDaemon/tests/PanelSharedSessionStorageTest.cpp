@@ -36,8 +36,8 @@ TEST(PanelSharedSessionStorage, KeysBecomeFileNamesInsideTheFolder) {
         {"a/b", "a_b.json"},
         {"a_b", "a_b.json"},
         {"Crème_Ελλάδα-日本.٣", "Crème_Ελλάδα-日本.٣.json"}, // letters, marks and numbers of any script
-        {"e\xCC\x81", "e\xCC\x81.json"},                   // a combining mark
-        {"\xF0\x9F\x87\xAB\xF0\x9F\x87\xB7", "__.json"},   // a flag: two scalars
+        {"e\xCC\x81", "e\xCC\x81.json"},                     // a combining mark
+        {"\xF0\x9F\x87\xAB\xF0\x9F\x87\xB7", "__.json"},     // a flag: two scalars
         {"a b+c", "a_b_c.json"},
         {"", ".json"},
         {"../x", ".._x.json"},

@@ -76,7 +76,8 @@ TEST_F(SupabaseQueriesFixture, EveryOperationUsesItsRouteHeadersAndBody) {
     EXPECT_TRUE(awaitResult(q.verifySignUpCode("ada@example.com", "123456")));
     awaitResult(q.resendSignUpCode("ada@example.com"));
     const auto signedIn = awaitResult(q.signIn("ada@example.com", " "));
-    EXPECT_EQ(signedIn, (BackendUserSession{lowerUserId, "ada@example.com", std::nullopt, "access-2", "refresh-2"}));
+    EXPECT_EQ(signedIn,
+              (BackendUserSession{lowerUserId, "ada@example.com", std::nullopt, "access-2", "refresh-2"}));
     EXPECT_EQ(stored().value()["refresh_token"], "refresh-2");
     EXPECT_EQ(awaitResult(q.signInWithRefreshToken("from-browser")).accessToken, "access-3");
     awaitResult(q.setProductMetadata("kadro"));
@@ -97,9 +98,9 @@ TEST_F(SupabaseQueriesFixture, EveryOperationUsesItsRouteHeadersAndBody) {
                                              "POST /auth/v1/logout?scope=global"};
     EXPECT_EQ(backend.routes(), routes);
     const auto requests = backend.requests();
-    const std::vector<std::string> bearers = {"anon-key-1234", "anon-key-1234", "anon-key-1234", "anon-key-1234",
-                                              "anon-key-1234", "anon-key-1234", "access-3",      "access-3",
-                                              "access-3",      "access-3"};
+    const std::vector<std::string> bearers = {
+        "anon-key-1234", "anon-key-1234", "anon-key-1234", "anon-key-1234", "anon-key-1234",
+        "anon-key-1234", "access-3",      "access-3",      "access-3",      "access-3"};
     for (std::size_t i = 0; i < requests.size(); ++i) {
         EXPECT_EQ(requests[i].apikey, "anon-key-1234") << routes[i];
         EXPECT_EQ(requests[i].authorization, "Bearer " + bearers[i]) << routes[i];
@@ -108,7 +109,8 @@ TEST_F(SupabaseQueriesFixture, EveryOperationUsesItsRouteHeadersAndBody) {
                                       {"password", "pw"},
                                       {"data", {{"first_name", ""}, {"last_name", "Lovelace"}}}}));
     EXPECT_EQ(requests[0].contentType, "application/json");
-    EXPECT_EQ(requests[2].body, (Json{{"type", "signup"}, {"email", "ada@example.com"}, {"token", "123456"}}));
+    EXPECT_EQ(requests[2].body,
+              (Json{{"type", "signup"}, {"email", "ada@example.com"}, {"token", "123456"}}));
     EXPECT_EQ(requests[3].body, (Json{{"type", "signup"}, {"email", "ada@example.com"}}));
     EXPECT_EQ(requests[4].body, (Json{{"email", "ada@example.com"}, {"password", " "}}));
     EXPECT_EQ(requests[5].body, (Json{{"refresh_token", "from-browser"}}));
@@ -123,13 +125,22 @@ TEST_F(SupabaseQueriesFixture, FailuresMapToTheirKinds) {
         std::string message;
     };
     const std::vector<Case> cases = {
-        {"msg", {400, {{"code", 400}, {"msg", "Invalid login credentials"}}}, Kind::rejected, "Invalid login credentials"},
+        {"msg",
+         {400, {{"code", 400}, {"msg", "Invalid login credentials"}}},
+         Kind::rejected,
+         "Invalid login credentials"},
         {"message", {422, {{"message", "Token has expired"}}}, Kind::rejected, "Token has expired"},
-        {"error_description", {400, {{"error", "invalid_grant"}, {"error_description", "Bad"}}}, Kind::rejected, "Bad"},
+        {"error_description",
+         {400, {{"error", "invalid_grant"}, {"error_description", "Bad"}}},
+         Kind::rejected,
+         "Bad"},
         {"no reason", {500, {{"error", "boom"}}}, Kind::unknown, ""},
         {"not a session", {200, "plain text"}, Kind::unknown, ""},
         {"dropped connection", {200, Json::object(), {}, true}, Kind::network, ""},
-        {"slower than the time-out", {200, Json::object(), std::chrono::milliseconds(1500)}, Kind::network, ""},
+        {"slower than the time-out",
+         {200, Json::object(), std::chrono::milliseconds(1500)},
+         Kind::network,
+         ""},
     };
     for (const auto& c : cases) {
         backend.on("POST /auth/v1/token?grant_type=password", c.reply);
@@ -142,15 +153,16 @@ TEST_F(SupabaseQueriesFixture, FailuresMapToTheirKinds) {
             EXPECT_EQ(error.message(), c.message) << c.what;
         }
     }
-    url.emplace("SUPABASE_URL", ("http://127.0.0.1:" + std::to_string(
-                                                             norvi::analytics::testing::unusedLoopbackPort()))
-                                    .c_str());
+    url.emplace(
+        "SUPABASE_URL",
+        ("http://127.0.0.1:" + std::to_string(norvi::analytics::testing::unusedLoopbackPort())).c_str());
     EXPECT_EQ(failureOf(queries().signIn("ada@example.com", "pw")), Kind::network);
     EXPECT_EQ(stored(), std::nullopt);
 }
 
 TEST_F(SupabaseQueriesFixture, AddressesThatAreNotSecureAreNeverContacted) {
-    for (const char* address : {"file:///etc/passwd", "ftp://127.0.0.1/", "http://example.com", "not a url"}) {
+    for (const char* address :
+         {"file:///etc/passwd", "ftp://127.0.0.1/", "http://example.com", "not a url"}) {
         url.emplace("SUPABASE_URL", address);
         auto q = queries();
         EXPECT_EQ(failureOf(q.signIn("ada@example.com", "pw")), Kind::network) << address;
@@ -203,11 +215,13 @@ TEST_F(SupabaseQueriesFixture, ExpiredSessionIsRefreshedBeforeTheUserIsRead) {
     // A refresh the back end refuses forgets the session: nothing verified, one info line.
     old["refresh_token"] = "revoked";
     store(old);
-    backend.on("POST /auth/v1/token?grant_type=refresh_token", {400, {{"error_description", "Invalid Refresh Token"}}});
+    backend.on("POST /auth/v1/token?grant_type=refresh_token",
+               {400, {{"error_description", "Invalid Refresh Token"}}});
     testing::LogCapture log;
     EXPECT_EQ(awaitResult(queries().verifiedSession()), std::nullopt);
     EXPECT_EQ(stored(), std::nullopt);
-    EXPECT_EQ(log.messages("[Auth]", "network"), std::vector<std::string>{"[Auth] No verified session: rejected"});
+    EXPECT_EQ(log.messages("[Auth]", "network"),
+              std::vector<std::string>{"[Auth] No verified session: rejected"});
 }
 
 TEST_F(SupabaseQueriesFixture, SignOutForgetsTheSessionWhateverTheServerSays) {
@@ -220,18 +234,23 @@ TEST_F(SupabaseQueriesFixture, SignOutForgetsTheSessionWhateverTheServerSays) {
 }
 
 TEST_F(SupabaseQueriesFixture, LoginButtonComesFromTheFirstUtilsRow) {
-    auto rows = [](Json button) { return Json::array({{{"id", 1}, {"dynamic_components", {{"login_button", button}}}}}); };
+    auto rows = [](Json button) {
+        return Json::array({{{"id", 1}, {"dynamic_components", {{"login_button", button}}}}});
+    };
     const struct {
         const char* what;
         Json rows;
         std::optional<WebLoginButton> button;
     } cases[] = {
         {"app name twice",
-         rows({{"url", "https://x.example/{appname}/in?app={appname}"}, {"is_active", true},
-               {"icon_url", "https://x.example/i.png"}, {"button_color", 4294967551LL}}),
+         rows({{"url", "https://x.example/{appname}/in?app={appname}"},
+               {"is_active", true},
+               {"icon_url", "https://x.example/i.png"},
+               {"button_color", 4294967551LL}}),
          WebLoginButton{"https://x.example/kadro/in?app=kadro", true, "https://x.example/i.png", 255u}},
         {"plain url, no is_active",
-         rows({{"url", "https://x.example/in"}, {"button_color", -1}, {"icon_url", "http://x.example/i.png"}}),
+         rows(
+             {{"url", "https://x.example/in"}, {"button_color", -1}, {"icon_url", "http://x.example/i.png"}}),
          WebLoginButton{"https://x.example/in", false, std::nullopt, 4294967295u}},
         {"nulls", rows({{"url", "https://x.example/in"}, {"is_active", nullptr}, {"button_color", nullptr}}),
          WebLoginButton{"https://x.example/in", false, std::nullopt, std::nullopt}},

@@ -72,7 +72,7 @@ BackendHttpClient::Response BackendHttpClient::send(std::string_view method, std
     const bool ready = easy && headers.add("apikey: " + apiKey_) &&
                        headers.add("Authorization: Bearer " + bearer.value_or(apiKey_)) &&
                        headers.add("Accept: application/json") &&
-                       (!body || headers.add("Content-Type: application/json"));
+                       (method == "GET" || headers.add("Content-Type: application/json"));
     if (!ready) throw BackendAuthError::network();
 
     const std::string url = baseURL_ + std::string(target);

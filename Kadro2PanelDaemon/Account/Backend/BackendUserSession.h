@@ -6,8 +6,8 @@
 namespace kadro {
 
 struct BackendUserSession {
-    std::string userId; // lower-case UUID text
-    std::string email;  // empty when the back end has none
+    std::string userId;                 // lower-case UUID text
+    std::string email;                  // empty when the back end has none
     std::optional<std::string> product; // the user metadata's "product" when it is text
     std::string accessToken;
     std::string refreshToken;

@@ -26,7 +26,8 @@ std::error_code errorOf(int code) {
 }
 
 [[noreturn]] void failWrite(const fs::path& file) {
-    throw fs::filesystem_error("cannot write the session value", file, std::make_error_code(std::errc::io_error));
+    throw fs::filesystem_error("cannot write the session value", file,
+                               std::make_error_code(std::errc::io_error));
 }
 
 // Creates the missing folders of `folder`, parents first, each with 0700.
@@ -41,13 +42,15 @@ void makeFolders(const fs::path& folder) {
 // The folder as a real folder of ours with mode 0700; a link or another user's folder is refused.
 void secureFolder(const fs::path& folder) {
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) throw fs::filesystem_error("the session folder is not a folder of ours", folder, errorOf(errno));
+    if (fd < 0)
+        throw fs::filesystem_error("the session folder is not a folder of ours", folder, errorOf(errno));
     struct stat status {};
     int error = ::fstat(fd, &status) != 0 ? errno : 0;
     if (error == 0 && status.st_uid != ::geteuid()) error = EPERM;
     if (error == 0 && (status.st_mode & 07777) != 0700 && ::fchmod(fd, 0700) != 0) error = errno;
     ::close(fd);
-    if (error != 0) throw fs::filesystem_error("the session folder is not a folder of ours", folder, errorOf(error));
+    if (error != 0)
+        throw fs::filesystem_error("the session folder is not a folder of ours", folder, errorOf(error));
 }
 
 bool isSecureFolder(const fs::path& folder) {

@@ -14,7 +14,9 @@ namespace kadro {
 namespace {
 
 std::int64_t nowSeconds() {
-    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    return std::chrono::duration_cast<std::chrono::seconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
 }
 
 const std::string* textMember(const Json& object, const char* key) {
@@ -82,14 +84,16 @@ public:
             return answer;
         }
         if (target.starts_with("/auth/v1/"))
-            if (auto message = refusalMessage(response.body)) throw BackendAuthError::rejected(std::move(*message));
+            if (auto message = refusalMessage(response.body))
+                throw BackendAuthError::rejected(std::move(*message));
         throw BackendAuthError::unknown();
     }
 
     // Keeps a session answer (with "expires_at" worked out when only "expires_in" came) and describes it.
     BackendUserSession keep(Json answer) {
         auto session = backendSession(answer, answer.value("user", Json()));
-        if (!answer.contains("expires_at") && answer.contains("expires_in") && answer["expires_in"].is_number())
+        if (!answer.contains("expires_at") && answer.contains("expires_in") &&
+            answer["expires_in"].is_number())
             answer["expires_at"] = nowSeconds() + answer["expires_in"].get<std::int64_t>();
         std::lock_guard lock(sessionMutex_);
         storage_.store(storageKey, jsonText(answer, -1));
@@ -173,7 +177,7 @@ asio::awaitable<void> SupabaseQueries::signUp(std::string firstName, std::string
 }
 
 asio::awaitable<std::optional<BackendUserSession>> SupabaseQueries::verifySignUpCode(std::string email,
-                                                                                      std::string code) {
+                                                                                     std::string code) {
     client();
     Json body = {{"type", "signup"}, {"email", std::move(email)}, {"token", std::move(code)}};
     auto work = [c = client_, body = std::move(body)](CancelToken cancel) {
@@ -280,8 +284,8 @@ asio::awaitable<std::optional<WebLoginButton>> SupabaseQueries::googleLoginButto
     try {
         auto work = [c = client_](CancelToken cancel) {
             return mapped([&] {
-                const Json rows =
-                    c->call("GET", "/rest/v1/utils?select=*&limit=1", std::nullopt, c->validAccessToken(), cancel);
+                const Json rows = c->call("GET", "/rest/v1/utils?select=*&limit=1", std::nullopt,
+                                          c->validAccessToken(), cancel);
                 return WebLoginButton::fromUtilsRows(rows);
             });
         };

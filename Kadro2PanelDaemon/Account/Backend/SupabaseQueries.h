@@ -29,7 +29,7 @@ public:
     asio::awaitable<void> signUp(std::string firstName, std::string lastName, std::string email,
                                  std::string password) override;
     asio::awaitable<std::optional<BackendUserSession>> verifySignUpCode(std::string email,
-                                                                         std::string code) override;
+                                                                        std::string code) override;
     asio::awaitable<void> resendSignUpCode(std::string email) override;
     asio::awaitable<BackendUserSession> signIn(std::string email, std::string password) override;
     asio::awaitable<BackendUserSession> signInWithRefreshToken(std::string refreshToken) override;

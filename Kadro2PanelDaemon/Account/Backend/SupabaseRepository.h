@@ -19,7 +19,7 @@ public:
                                          std::string password) = 0;
     // None when the check answers with a user but no session.
     virtual asio::awaitable<std::optional<BackendUserSession>> verifySignUpCode(std::string email,
-                                                                                 std::string code) = 0;
+                                                                                std::string code) = 0;
     virtual asio::awaitable<void> resendSignUpCode(std::string email) = 0;
     virtual asio::awaitable<BackendUserSession> signIn(std::string email, std::string password) = 0;
     virtual asio::awaitable<BackendUserSession> signInWithRefreshToken(std::string refreshToken) = 0;

@@ -1,8 +1,8 @@
 #pragma once
 // Test-only: the hosted account back end's REST routes on 127.0.0.1 (ephemeral port). Each route
-// ("POST /auth/v1/token?grant_type=password"; query items decoded, in name order) answers as scripted: a status and body, after a delay,
-// or by dropping the connection mid-answer. Unscripted routes answer 501 without a reason. Every
-// request is logged with its headers and JSON body.
+// ("POST /auth/v1/token?grant_type=password"; query items decoded, in name order) answers as scripted: a
+// status and body, after a delay, or by dropping the connection mid-answer. Unscripted routes answer 501
+// without a reason. Every request is logged with its headers and JSON body.
 #include "KadroShared/Core/Coding/Coding.h"
 
 #include <chrono>
@@ -23,7 +23,8 @@ namespace kadro::testing {
 class FakeAccountBackend {
 public:
     struct Reply {
-        Reply(int status = 200, Json body = Json::object(), std::chrono::milliseconds delay = {}, bool drop = false)
+        Reply(int status = 200, Json body = Json::object(), std::chrono::milliseconds delay = {},
+              bool drop = false)
             : status(status), body(std::move(body)), delay(delay), drop(drop) {}
         int status;
         Json body;
@@ -52,7 +53,8 @@ public:
     std::vector<std::string> routes() const;
 
     // A user object and a session answer in the published interface's shape.
-    static Json user(const std::string& id, const std::optional<std::string>& email, Json metadata = Json::object());
+    static Json user(const std::string& id, const std::optional<std::string>& email,
+                     Json metadata = Json::object());
     static Json session(Json user, const std::string& accessToken, const std::string& refreshToken,
                         std::int64_t expiresIn = 3600);
 

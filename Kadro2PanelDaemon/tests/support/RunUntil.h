@@ -34,7 +34,8 @@ template <class T> std::future<T> start(asio::io_context& io, asio::awaitable<T>
 // Runs `body` on `io` to its end and gives its result.
 template <class T> T runToEnd(asio::io_context& io, asio::awaitable<T> body) {
     auto future = start(io, std::move(body));
-    if (!runUntil(io, [&] { return isReady(future); }, std::chrono::seconds(60)))
+    if (!runUntil(
+            io, [&] { return isReady(future); }, std::chrono::seconds(60)))
         throw std::runtime_error("the coroutine did not end");
     return future.get();
 }
