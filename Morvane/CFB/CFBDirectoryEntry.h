@@ -13,6 +13,10 @@ struct CFBDirectoryEntry {
     enum class EntryType : std::uint8_t { empty = 0, storage = 1, stream = 2, root = 5 };
     static constexpr std::size_t byteCount = 128;
 
+    CFBDirectoryEntry() = default;
+    // The 128 bytes at `record`, or the placeholder when its type byte is not 0, 1, 2 or 5.
+    explicit CFBDirectoryEntry(const std::uint8_t* record) { assignRecord(*this, record); }
+
     CFBEntryName name;
     EntryType type = EntryType::empty;
     std::uint32_t leftID = 0xFFFFFFFF;

@@ -186,12 +186,9 @@ void CFBFile::loadDirectory() {
         for (const auto sid : chain) {
             const auto* first = inMemory((static_cast<std::int64_t>(sid) + 1) * header_.sectorSize, size);
             if (!first) break;
-            for (std::uint64_t k = 0; k + CFBDirectoryEntry::byteCount <= size; k += CFBDirectoryEntry::byteCount) {
-                // Default-initialised, not value-initialised: the name's bytes are not cleared first.
-                CFBDirectoryEntry entry;
-                CFBDirectoryEntry::assignRecord(entry, first + k);
-                entries_.push_back(entry);
-            }
+            // Made in place from the record: the name's bytes are not cleared first.
+            for (std::uint64_t k = 0; k + CFBDirectoryEntry::byteCount <= size; k += CFBDirectoryEntry::byteCount)
+                entries_.emplace_back(first + k);
         }
         return;
     }
