@@ -16,11 +16,16 @@ namespace {
 
 const char* caseName(ProToolsSessionEvent event) {
     switch (event) {
-    case ProToolsSessionEvent::opened: return "opened";
-    case ProToolsSessionEvent::created: return "created";
-    case ProToolsSessionEvent::closed: return "closed";
-    case ProToolsSessionEvent::proToolsQuit: return "proToolsQuit";
-    case ProToolsSessionEvent::subscribed: return "subscribed";
+    case ProToolsSessionEvent::opened:
+        return "opened";
+    case ProToolsSessionEvent::created:
+        return "created";
+    case ProToolsSessionEvent::closed:
+        return "closed";
+    case ProToolsSessionEvent::proToolsQuit:
+        return "proToolsQuit";
+    case ProToolsSessionEvent::subscribed:
+        return "subscribed";
     }
     return "unknown";
 }
@@ -31,19 +36,18 @@ asio::awaitable<bool> taskIsCancelled() {
 
 } // namespace
 
-std::shared_ptr<PTSLSessionWatcher> PTSLSessionWatcher::make(std::shared_ptr<PTSLClient> client,
-                                                             std::shared_ptr<ProToolsDetecting> detection,
-                                                             std::shared_ptr<kadro::WorkspaceBackend> workspace,
-                                                             double retryInterval,
-                                                             std::shared_ptr<kadro::Clock> clock) {
+std::shared_ptr<PTSLSessionWatcher>
+PTSLSessionWatcher::make(std::shared_ptr<PTSLClient> client, std::shared_ptr<ProToolsDetecting> detection,
+                         std::shared_ptr<kadro::WorkspaceBackend> workspace, double retryInterval,
+                         std::shared_ptr<kadro::Clock> clock) {
     return std::shared_ptr<PTSLSessionWatcher>(new PTSLSessionWatcher(
         std::move(client), std::move(detection), std::move(workspace), retryInterval, std::move(clock)));
 }
 
 PTSLSessionWatcher::PTSLSessionWatcher(std::shared_ptr<PTSLClient> client,
                                        std::shared_ptr<ProToolsDetecting> detection,
-                                       std::shared_ptr<kadro::WorkspaceBackend> workspace, double retryInterval,
-                                       std::shared_ptr<kadro::Clock> clock)
+                                       std::shared_ptr<kadro::WorkspaceBackend> workspace,
+                                       double retryInterval, std::shared_ptr<kadro::Clock> clock)
     : continuation_(events_.producer()), client_(std::move(client)), detection_(std::move(detection)),
       workspace_(std::move(workspace)), clock_(std::move(clock)), retryInterval_(retryInterval),
       retryNanoseconds_(static_cast<std::uint64_t>(retryInterval * 1e9)) {}
@@ -51,7 +55,8 @@ PTSLSessionWatcher::PTSLSessionWatcher(std::shared_ptr<PTSLClient> client,
 PTSLSessionWatcher::~PTSLSessionWatcher() {
     continuation_.finish();
     // The tasks hold the watcher weakly and end by themselves; the notices stop here.
-    for (auto token : observers_) workspace_->removeNoticeObserver(token);
+    for (auto token : observers_)
+        workspace_->removeNoticeObserver(token);
 }
 
 void PTSLSessionWatcher::start() {
@@ -74,7 +79,8 @@ void PTSLSessionWatcher::stop() {
     streamTask_.reset();
     if (syncTask_) syncTask_->cancel();
     syncTask_.reset();
-    for (auto token : observers_) workspace_->removeNoticeObserver(token);
+    for (auto token : observers_)
+        workspace_->removeNoticeObserver(token);
     observers_.clear();
     started_ = false;
 }
@@ -140,8 +146,8 @@ asio::awaitable<void> PTSLSessionWatcher::subscriptionLoop(std::weak_ptr<PTSLSes
             failure = std::current_exception();
         }
         if (failure)
-            PTSLLog::debug(fmt::format("watcher: event stream attempt {} failed → {} — retrying in {:f}s", attempt,
-                                       kadro::describeFailure(failure), interval));
+            PTSLLog::debug(fmt::format("watcher: event stream attempt {} failed → {} — retrying in {:f}s",
+                                       attempt, kadro::describeFailure(failure), interval));
         else
             PTSLLog::debug("watcher: event stream finished (no error) — retrying");
 

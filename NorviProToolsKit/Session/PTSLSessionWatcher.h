@@ -25,7 +25,8 @@ public:
     static std::shared_ptr<PTSLSessionWatcher> make(std::shared_ptr<PTSLClient> client,
                                                     std::shared_ptr<ProToolsDetecting> detection,
                                                     std::shared_ptr<kadro::WorkspaceBackend> workspace,
-                                                    double retryInterval, std::shared_ptr<kadro::Clock> clock);
+                                                    double retryInterval,
+                                                    std::shared_ptr<kadro::Clock> clock);
     ~PTSLSessionWatcher() override;
 
     kadro::AsyncQueue<ProToolsSessionEvent>& events() override { return events_; }

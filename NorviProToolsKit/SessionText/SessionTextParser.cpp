@@ -52,7 +52,8 @@ std::vector<std::string_view> contentLines(std::string_view block) {
 
 std::vector<std::string_view> trimmedCells(std::string_view line) {
     auto cells = splitAt(line, "\t");
-    for (auto& cell : cells) cell = sessionTextTrim(cell);
+    for (auto& cell : cells)
+        cell = sessionTextTrim(cell);
     return cells;
 }
 
@@ -103,7 +104,8 @@ std::string sourcePath(const std::string& fileName, const std::optional<std::str
                        const std::string& audioFilesFolder, const SessionTextParser::FileExists& fileExists) {
     std::vector<std::string> candidates;
     if (location && !location->empty())
-        for (const auto& folder : SessionTextParser::posixCandidates(*location)) candidates.push_back(folder + fileName);
+        for (const auto& folder : SessionTextParser::posixCandidates(*location))
+            candidates.push_back(folder + fileName);
     if (!audioFilesFolder.empty()) candidates.push_back(audioFilesFolder + fileName);
     candidates.push_back(fileName);
     for (const auto& candidate : candidates)
@@ -117,8 +119,9 @@ bool isChannelCell(std::string_view cell) {
            SessionTextParser::integer(cell.substr(1, cell.size() - 2)).has_value();
 }
 
-void appendClipFiles(std::string_view block, const std::string& audioFilesFolder, const FileLocations& locations,
-                     const SessionTextParser::FileExists& fileExists, std::vector<ClipFile>& out) {
+void appendClipFiles(std::string_view block, const std::string& audioFilesFolder,
+                     const FileLocations& locations, const SessionTextParser::FileExists& fileExists,
+                     std::vector<ClipFile>& out) {
     bool reading = false;
     for (auto line : contentLines(block)) {
         if (line.find("O N L I N E  C L I P S") != std::string_view::npos ||
@@ -134,7 +137,8 @@ void appendClipFiles(std::string_view block, const std::string& audioFilesFolder
         const std::string source(channelLast ? cells[cells.size() - 2] : cells.back());
         std::optional<std::string> location;
         if (auto it = locations.find(source); it != locations.end()) location = it->second;
-        out.push_back({std::string(cells.front()), sourcePath(source, location, audioFilesFolder, fileExists)});
+        out.push_back(
+            {std::string(cells.front()), sourcePath(source, location, audioFilesFolder, fileExists)});
     }
 }
 
@@ -159,7 +163,8 @@ std::optional<ProToolsSessionText::Row> row(std::string_view line, const std::ve
     return out;
 }
 
-std::optional<ProToolsSessionText::Track> track(std::string_view block, const std::vector<ClipFile>& clipFiles) {
+std::optional<ProToolsSessionText::Track> track(std::string_view block,
+                                                const std::vector<ClipFile>& clipFiles) {
     const auto labels = parameters(block);
     const auto lines = contentLines(block);
     ProToolsSessionText::Track out;
@@ -204,11 +209,14 @@ constexpr std::string_view markersTitle = "M A R K E R S  L I S T I N G";
 
 std::size_t characterCount(std::string_view text) {
     std::size_t count = 0;
-    for (unsigned char c : text) count += (c & 0xC0) != 0x80;
+    for (unsigned char c : text)
+        count += (c & 0xC0) != 0x80;
     return count;
 }
 
-bool isBlank(std::string_view text) { return sessionTextTrim(text).empty(); }
+bool isBlank(std::string_view text) {
+    return sessionTextTrim(text).empty();
+}
 
 // The first line of an entry: number, location, time reference and units, then the rest.
 bool startsMarker(const std::vector<std::string_view>& cells) {
@@ -243,7 +251,8 @@ ProToolsSessionText::Marker marker(const std::vector<std::string_view>& head, co
         out.trackType = markerField(cells);
     }
     std::string comments;
-    for (std::size_t i = 0; i < cells.size(); ++i) comments += (i ? "\t" : "") + std::string(cells[i]);
+    for (std::size_t i = 0; i < cells.size(); ++i)
+        comments += (i ? "\t" : "") + std::string(cells[i]);
     out.comments = std::string(sessionTextTrim(comments));
     return out;
 }
@@ -262,7 +271,8 @@ std::vector<ProToolsSessionText::Marker> markers(std::string_view listing) {
     for (auto line : splitAt(listing, "\n")) {
         auto cells = splitAt(line, "\t");
         if (sessionTextTrim(cells[0]) == "#") {
-            for (auto cell : cells) newerLayout = newerLayout || sessionTextTrim(cell) == "TRACK NAME";
+            for (auto cell : cells)
+                newerLayout = newerLayout || sessionTextTrim(cell) == "TRACK NAME";
         } else if (startsMarker(cells)) {
             finish();
             head.assign(cells.begin(), cells.begin() + 4);
@@ -270,9 +280,11 @@ std::vector<ProToolsSessionText::Marker> markers(std::string_view listing) {
         } else if (!head.empty() && !isBlank(line)) {
             const std::size_t leading = newerLayout ? 7 : 5;
             bool commentsOnly = cells.size() > leading;
-            for (std::size_t i = 0; commentsOnly && i < leading; ++i) commentsOnly = isBlank(cells[i]);
+            for (std::size_t i = 0; commentsOnly && i < leading; ++i)
+                commentsOnly = isBlank(cells[i]);
             rest += '\n';
-            rest += commentsOnly ? line.substr(static_cast<std::size_t>(cells[leading].data() - line.data())) : line;
+            rest += commentsOnly ? line.substr(static_cast<std::size_t>(cells[leading].data() - line.data()))
+                                 : line;
         }
     }
     finish();
@@ -284,7 +296,9 @@ bool existsOnDisk(const std::string& path) {
     return std::filesystem::exists(path, ec);
 }
 
-bool contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
+bool contains(std::string_view text, std::string_view part) {
+    return text.find(part) != std::string_view::npos;
+}
 
 } // namespace
 
@@ -362,10 +376,12 @@ ProToolsSessionText SessionTextParser::parse(std::string_view input, const std::
     out.audioFileCount = count("of_audio_files");
 
     std::size_t rows = 0;
-    for (const auto& t : out.tracks) rows += t.rows.size();
+    for (const auto& t : out.tracks)
+        rows += t.rows.size();
     kadro::Log::ptsl().info("[PTX] Read " + kadro::Log::quoted(out.sessionName) + ": " +
-                            std::to_string(out.tracks.size()) + " tracks, " + std::to_string(out.clipFiles.size()) +
-                            " clip files, " + std::to_string(rows) + " rows");
+                            std::to_string(out.tracks.size()) + " tracks, " +
+                            std::to_string(out.clipFiles.size()) + " clip files, " + std::to_string(rows) +
+                            " rows");
     return out;
 }
 

@@ -70,18 +70,20 @@ std::vector<ProToolsSessionText::Track> expectedTracks(const standin::StandInSes
         std::sort(clips.begin(), clips.end(), [](const auto& a, const auto& b) { return a.start < b.start; });
         std::int64_t event = 0;
         for (const auto& c : clips)
-            track.rows.push_back({1, ++event, c.name, c.start, c.end(), c.length(), c.start, "Unmuted", c.fileId});
+            track.rows.push_back(
+                {1, ++event, c.name, c.start, c.end(), c.length(), c.start, "Unmuted", c.fileId});
         out.push_back(std::move(track));
     }
     return out;
 }
 
-std::vector<ProToolsSessionText::Marker> expectedMarkers(const standin::StandInSession& s, bool trackColumns) {
+std::vector<ProToolsSessionText::Marker> expectedMarkers(const standin::StandInSession& s,
+                                                         bool trackColumns) {
     std::vector<ProToolsSessionText::Marker> out;
     for (const auto& m : s.memoryLocations) {
         if (!m.isMarker) continue;
-        ProToolsSessionText::Marker marker{m.number, std::to_string(m.start), std::to_string(m.start), "Samples",
-                                           m.name, "", "", ""};
+        ProToolsSessionText::Marker marker{
+            m.number, std::to_string(m.start), std::to_string(m.start), "Samples", m.name, "", "", ""};
         if (trackColumns) {
             marker.trackName = m.trackName.empty() ? "Markers" : m.trackName;
             marker.trackType = m.trackName.empty() ? "Ruler" : "Track";
@@ -99,11 +101,13 @@ TEST_F(SessionInfoTextExport, ReportOfTheHeldSessionParsesBackToItsTracksClipsAn
         auto client = clientOf(version);
         openSession(arrange);
         const auto held = session();
-        const auto reply = run(client->perform(PTSLCommand::exportSessionInfoAsText, SessionReportBody{}, nullptr, true));
+        const auto reply =
+            run(client->perform(PTSLCommand::exportSessionInfoAsText, SessionReportBody{}, nullptr, true));
         const auto text = kadro::Json::parse(reply.bodyJSON).at("session_info").get<std::string>();
 
         const std::set<std::string> onDisk{dxFile, fxFile};
-        const auto parsed = SessionTextParser::parse(text, held.path, [&](const std::string& p) { return onDisk.count(p) > 0; });
+        const auto parsed = SessionTextParser::parse(
+            text, held.path, [&](const std::string& p) { return onDisk.count(p) > 0; });
         EXPECT_EQ(parsed.sessionName, "Reel 1");
         EXPECT_EQ(parsed.sampleRate, "48000.000000");
         EXPECT_EQ(parsed.bitDepth, "24-bit");
@@ -111,13 +115,16 @@ TEST_F(SessionInfoTextExport, ReportOfTheHeldSessionParsesBackToItsTracksClipsAn
         EXPECT_EQ(parsed.audioClipCount, 3);
         EXPECT_EQ(parsed.audioFileCount, 2);
         EXPECT_EQ(parsed.tracks, expectedTracks(held));
-        EXPECT_EQ(parsed.clipFiles, (std::vector<ProToolsSessionText::ClipFile>{
-                                        {"dx 01-02", dxFile}, {"dx 01", dxFile}, {held.clips[2].name, fxFile}}));
+        EXPECT_EQ(parsed.clipFiles,
+                  (std::vector<ProToolsSessionText::ClipFile>{
+                      {"dx 01-02", dxFile}, {"dx 01", dxFile}, {held.clips[2].name, fxFile}}));
         EXPECT_EQ(parsed.markers, expectedMarkers(held, version.has_value()));
         // Windows line ends read the same.
         std::string crlf;
-        for (char c : text) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
-        EXPECT_EQ(SessionTextParser::parse(crlf, held.path, [&](const std::string& p) { return onDisk.count(p) > 0; }),
+        for (char c : text)
+            crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+        EXPECT_EQ(SessionTextParser::parse(crlf, held.path,
+                                           [&](const std::string& p) { return onDisk.count(p) > 0; }),
                   parsed);
     }
 }
@@ -130,8 +137,10 @@ TEST_F(SessionInfoTextExport, ClientsExportTakesMinutesAndSecondsInEitherGenerat
         // No markers and no plug-in list were asked for; times in minutes and seconds.
         EXPECT_EQ(text.find("M A R K E R S"), std::string::npos);
         EXPECT_EQ(text.find("P L U G - I N S"), std::string::npos);
-        EXPECT_NE(text.find("dx 01                         \t          0:01\t          0:03\t          0:02\tUnmuted"),
-                  std::string::npos)
+        EXPECT_NE(
+            text.find(
+                "dx 01                         \t          0:01\t          0:03\t          0:02\tUnmuted"),
+            std::string::npos)
             << text;
         const auto parsed = SessionTextParser::parse(text, {}, [](const std::string&) { return false; });
         EXPECT_EQ(parsed.tracks.size(), 3u);

@@ -65,7 +65,8 @@ LineCounts countLines(const std::string& text) {
             std::getline(cells, reference, '\t');
             std::getline(cells, units, '\t');
             const bool numbered = !number.empty() && std::isdigit(static_cast<unsigned char>(number[0]));
-            if (numbered && (units.rfind("Samples", 0) == 0 || units.rfind("Ticks", 0) == 0)) ++counts.markerLines;
+            if (numbered && (units.rfind("Samples", 0) == 0 || units.rfind("Ticks", 0) == 0))
+                ++counts.markerLines;
             continue;
         }
         if (line.find("C L I P S  I N  S E S S I O N") != std::string::npos)
@@ -74,7 +75,8 @@ LineCounts countLines(const std::string& text) {
             in = none;
             continue;
         }
-        if (line.rfind("# OF AUDIO TRACKS:", 0) == 0) counts.declaredTracks = line.substr(line.find('\t') + 1);
+        if (line.rfind("# OF AUDIO TRACKS:", 0) == 0)
+            counts.declaredTracks = line.substr(line.find('\t') + 1);
         if (line.rfind("TRACK NAME:", 0) == 0) ++counts.tracks;
         if (line.rfind("CHANNEL", 0) == 0) {
             in = table;
@@ -89,7 +91,8 @@ LineCounts countLines(const std::string& text) {
         ++counts.tableLines;
         std::istringstream cells(line);
         std::string cell;
-        for (int i = 0; i < 4; ++i) std::getline(cells, cell, '\t');
+        for (int i = 0; i < 4; ++i)
+            std::getline(cells, cell, '\t');
         const auto digits = cell.find_first_not_of(" ");
         if (digits != std::string::npos && cell.find_first_not_of("0123456789", digits) == std::string::npos)
             ++counts.sampleLines;
@@ -99,11 +102,14 @@ LineCounts countLines(const std::string& text) {
 
 std::size_t rowCount(const ProToolsSessionText& session) {
     std::size_t rows = 0;
-    for (const auto& t : session.tracks) rows += t.rows.size();
+    for (const auto& t : session.tracks)
+        rows += t.rows.size();
     return rows;
 }
 
-bool nowhere(const std::string&) { return false; }
+bool nowhere(const std::string&) {
+    return false;
+}
 
 } // namespace
 
@@ -123,7 +129,8 @@ TEST(SessionTextParserCorpus, EveryExportReadsWithTheCountsOfItsLines) {
         EXPECT_EQ(session.clipFiles.size(), expected.clipListLines);
         EXPECT_EQ(rowCount(session), expected.sampleLines);
         EXPECT_EQ(session.markers.size(), expected.markerLines);
-        EXPECT_EQ(std::to_string(session.audioTrackCount), expected.declaredTracks.empty() ? "0" : expected.declaredTracks);
+        EXPECT_EQ(std::to_string(session.audioTrackCount),
+                  expected.declaredTracks.empty() ? "0" : expected.declaredTracks);
         EXPECT_FALSE(session.sessionName.empty());
         // Rows in another time format than samples are not read, and the log says so.
         if (expected.sampleLines < expected.tableLines) {
@@ -134,7 +141,8 @@ TEST(SessionTextParserCorpus, EveryExportReadsWithTheCountsOfItsLines) {
             largeMarkers = session.markers.size();
         }
         // A clip list row "name, file, [channel]" keeps the file as its source.
-        for (const auto& clip : session.clipFiles) EXPECT_FALSE(clip.sourceFile.starts_with("[")) << clip.sourceFile;
+        for (const auto& clip : session.clipFiles)
+            EXPECT_FALSE(clip.sourceFile.starts_with("[")) << clip.sourceFile;
     }
     EXPECT_EQ(largeTracks, 51u);
     EXPECT_EQ(largeMarkers, 294u);
@@ -145,7 +153,8 @@ TEST(SessionTextParserCorpus, WindowsLineEndsReadAsLineFeeds) {
     for (const auto& path : kadro::testing::corpusFiles(corpus / "session-text", ".txt")) {
         SCOPED_TRACE(path.filename().string());
         const auto text = readWhole(path);
-        EXPECT_EQ(SessionTextParser::parse(withCRLF(text), {}, nowhere), SessionTextParser::parse(text, {}, nowhere));
+        EXPECT_EQ(SessionTextParser::parse(withCRLF(text), {}, nowhere),
+                  SessionTextParser::parse(text, {}, nowhere));
     }
 }
 
@@ -229,7 +238,8 @@ TEST(SessionTextParser, EmptyTextAndCandidatesAndIntegers) {
     const auto empty = SessionTextParser::parse("", {}, nowhere);
     EXPECT_EQ(empty, ProToolsSessionText{});
     EXPECT_EQ(SessionTextParser::posixCandidates("::"), std::vector<std::string>{"/"});
-    EXPECT_EQ(SessionTextParser::posixCandidates("Media"), (std::vector<std::string>{"/Volumes/Media/", "/"}));
+    EXPECT_EQ(SessionTextParser::posixCandidates("Media"),
+              (std::vector<std::string>{"/Volumes/Media/", "/"}));
     for (const char* bad : {"", "+", "-", " 1", "1.0", "01:00", "9223372036854775808", "+-1"})
         EXPECT_EQ(SessionTextParser::integer(bad), std::nullopt) << bad;
     EXPECT_EQ(SessionTextParser::integer("+12"), 12);
@@ -238,34 +248,38 @@ TEST(SessionTextParser, EmptyTextAndCandidatesAndIntegers) {
 
 TEST(SessionTextParser, MarkersKeepTabsAndLineBreaksOfNamesAndComments) {
     using Marker = ProToolsSessionText::Marker;
-    const std::string older = "SESSION NAME:\tM\n\n\n"
-                              "M A R K E R S  L I S T I N G\n"
-                              "#   \tLOCATION     \tTIME REFERENCE    \tUNITS    \tNAME                             \tCOMMENTS\n"
-                              "1   \t01:00:00:00  \t240240            \tSamples  \tMarker Name\n"
-                              "With New Line        \t\n"
-                              "2   \t01:00:01:00  \t288288            \tSamples  \tPlain                            \tHere\n"
-                              "    \t             \t                  \t           \t                                 \tThere\n"
-                              "3   \t01:00:02:00  \t3|3               \tTicks    \tName\tWith Tab\tAnd Another Tab    \tNote\tWith Tab\n"
-                              "4   \t01:00:03:00  \t384384            \tSamples  \tA name that fills the whole column\tNote\n";
+    const std::string older =
+        "SESSION NAME:\tM\n\n\n"
+        "M A R K E R S  L I S T I N G\n"
+        "#   \tLOCATION     \tTIME REFERENCE    \tUNITS    \tNAME                             \tCOMMENTS\n"
+        "1   \t01:00:00:00  \t240240            \tSamples  \tMarker Name\n"
+        "With New Line        \t\n"
+        "2   \t01:00:01:00  \t288288            \tSamples  \tPlain                            \tHere\n"
+        "    \t             \t                  \t           \t                                 \tThere\n"
+        "3   \t01:00:02:00  \t3|3               \tTicks    \tName\tWith Tab\tAnd Another Tab    \tNote\tWith "
+        "Tab\n"
+        "4   \t01:00:03:00  \t384384            \tSamples  \tA name that fills the whole column\tNote\n";
     const auto read = SessionTextParser::parse(older, {}, nowhere).markers;
     ASSERT_EQ(read.size(), 4u);
-    EXPECT_EQ(read[0], (Marker{1, "01:00:00:00", "240240", "Samples", "Marker Name\nWith New Line", "", "", ""}));
+    EXPECT_EQ(read[0],
+              (Marker{1, "01:00:00:00", "240240", "Samples", "Marker Name\nWith New Line", "", "", ""}));
     EXPECT_EQ(read[1], (Marker{2, "01:00:01:00", "288288", "Samples", "Plain", "", "", "Here\nThere"}));
     EXPECT_EQ(read[2], (Marker{3, "01:00:02:00", "3|3", "Ticks", "Name\tWith Tab\tAnd Another Tab", "", "",
                                "Note\tWith Tab"}));
     EXPECT_EQ(read[3].name, "A name that fills the whole column");
     EXPECT_EQ(read[3].comments, "Note");
 
-    const std::string newer = "SESSION NAME:\tM\n\n\n"
-                              "T R A C K  L I S T I N G\n"
-                              "M A R K E R S  L I S T I N G\n"
-                              "#   \tLOCATION     \tTIME REFERENCE    \tUNITS    \tNAME                             \t"
-                              "TRACK NAME                       \tTRACK TYPE   \tCOMMENTS\n"
-                              "6   \t01:00:05:00  \t720000            \tSamples  \tMarker 6                         \t"
-                              "Audio 1                          \tTrack                            \tMore comments\n";
+    const std::string newer =
+        "SESSION NAME:\tM\n\n\n"
+        "T R A C K  L I S T I N G\n"
+        "M A R K E R S  L I S T I N G\n"
+        "#   \tLOCATION     \tTIME REFERENCE    \tUNITS    \tNAME                             \t"
+        "TRACK NAME                       \tTRACK TYPE   \tCOMMENTS\n"
+        "6   \t01:00:05:00  \t720000            \tSamples  \tMarker 6                         \t"
+        "Audio 1                          \tTrack                            \tMore comments\n";
     const auto session = SessionTextParser::parse(newer, {}, nowhere);
     EXPECT_EQ(session.sessionName, "M");
-    EXPECT_EQ(session.markers, (std::vector<Marker>{{6, "01:00:05:00", "720000", "Samples", "Marker 6", "Audio 1",
-                                                     "Track", "More comments"}}));
+    EXPECT_EQ(session.markers, (std::vector<Marker>{{6, "01:00:05:00", "720000", "Samples", "Marker 6",
+                                                     "Audio 1", "Track", "More comments"}}));
     EXPECT_EQ(SessionTextParser::parse(withCRLF(newer), {}, nowhere), session);
 }

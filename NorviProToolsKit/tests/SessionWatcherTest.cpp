@@ -37,7 +37,8 @@ protected:
     template <class Done> bool pumpUntil(Done done) {
         io.restart();
         const auto guard = asio::make_work_guard(io);
-        for (int turn = 0; turn < 400 && !done(); ++turn) io.run_one_for(std::chrono::milliseconds(25));
+        for (int turn = 0; turn < 400 && !done(); ++turn)
+            io.run_one_for(std::chrono::milliseconds(25));
         return done();
     }
 
@@ -45,7 +46,8 @@ protected:
     void settle() {
         io.restart();
         const auto guard = asio::make_work_guard(io);
-        for (int turn = 0; turn < 8; ++turn) io.run_one_for(std::chrono::milliseconds(25));
+        for (int turn = 0; turn < 8; ++turn)
+            io.run_one_for(std::chrono::milliseconds(25));
     }
 
     std::vector<ProToolsSessionEvent> received;
@@ -76,8 +78,8 @@ using Event = ProToolsSessionEvent;
 
 TEST_F(SessionWatcherTest, LaunchSessionChangesAndQuitArriveAsOneStream) {
     auto client = clientOf();
-    auto watcher = PTSLSessionWatcher::make(client, std::make_shared<WorkspaceDetection>(workspace), workspace, 1.0,
-                                            clock);
+    auto watcher = PTSLSessionWatcher::make(client, std::make_shared<WorkspaceDetection>(workspace),
+                                            workspace, 1.0, clock);
     auto reader = kadro::spawn(io.get_executor(), collect(watcher, received), "reader");
     watcher->start();
     watcher->start();
@@ -123,8 +125,8 @@ TEST_F(SessionWatcherTest, RefusedSubscriptionsAreRetriedEveryIntervalUntilProTo
     standIn.stop();
     kadro::LogChannel::setSystemLogLevel(kadro::LogChannel::Level::debug);
     ::testing::internal::CaptureStderr();
-    auto watcher = PTSLSessionWatcher::make(client, std::make_shared<WorkspaceDetection>(workspace), workspace, 1.5,
-                                            clock);
+    auto watcher = PTSLSessionWatcher::make(client, std::make_shared<WorkspaceDetection>(workspace),
+                                            workspace, 1.5, clock);
     auto reader = kadro::spawn(io.get_executor(), collect(watcher, received), "reader");
     watcher->start();
     // Each failed attempt pauses once; the next one starts when the pause is over.

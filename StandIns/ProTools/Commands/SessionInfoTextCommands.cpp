@@ -13,12 +13,14 @@ using Writer = SessionInfoTextWriter;
 
 // The time format from "location_type" when given, else "track_offset_options"; time code when neither.
 Writer::TimeFormat timeFormat(const RequestBody& body) {
-    const auto token = body.optionalText("location_type").value_or(body.optionalText("track_offset_options").value_or(""));
-    if (token.empty() || token == "TLType_TimeCode" || token == "TimeCode") return Writer::TimeFormat::timeCode;
+    const auto token =
+        body.optionalText("location_type").value_or(body.optionalText("track_offset_options").value_or(""));
+    if (token.empty() || token == "TLType_TimeCode" || token == "TimeCode")
+        return Writer::TimeFormat::timeCode;
     if (token == "TLType_Samples" || token == "Samples") return Writer::TimeFormat::samples;
     if (token == "TLType_MinSecs" || token == "MinSecs") return Writer::TimeFormat::minSecs;
-    throw StandInRefusal::invalid("The stand-in writes times in samples, minutes and seconds or time code, not " +
-                                  token);
+    throw StandInRefusal::invalid(
+        "The stand-in writes times in samples, minutes and seconds or time code, not " + token);
 }
 
 bool flagOr(const RequestBody& body, const char* key, bool otherwise) {
@@ -47,7 +49,8 @@ Answer exportSessionInfo(StandInHost& host, const ptsl::Request& request) {
     options.markers = flagOr(body, "include_markers", true);
     options.pluginList = flagOr(body, "include_plugin_list", true);
     options.selectedTracksOnly = body.optionalText("track_list_type").value_or("AllTracks") != "AllTracks";
-    options.markerTrackColumns = profile.serviceVersion && *profile.serviceVersion >= ServiceVersion{2023, 12, 0};
+    options.markerTrackColumns =
+        profile.serviceVersion && *profile.serviceVersion >= ServiceVersion{2023, 12, 0};
     return host.completed(request, {{"session_info", Writer::write(session, options)}});
 }
 

@@ -17,8 +17,8 @@ constexpr const char* bootVolume = "Macintosh HD";
 constexpr std::size_t markerColumn = 33;
 
 std::size_t widthOf(const std::string& text) {
-    return static_cast<std::size_t>(
-        std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+    return static_cast<std::size_t>(std::count_if(
+        text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
 std::string padded(std::string text, std::size_t width) {
@@ -43,9 +43,12 @@ std::string hfsLocation(const std::string& path) {
     if (slash == std::string::npos || path.front() != '/') return {};
     std::string folder = path.substr(1, slash == 0 ? 0 : slash - 1);
     std::string out;
-    if (folder.rfind("Volumes/", 0) == 0) folder.erase(0, 8);
-    else out = std::string(bootVolume) + ":";
-    for (char c : folder) out += c == '/' ? ':' : c;
+    if (folder.rfind("Volumes/", 0) == 0)
+        folder.erase(0, 8);
+    else
+        out = std::string(bootVolume) + ":";
+    for (char c : folder)
+        out += c == '/' ? ':' : c;
     if (!folder.empty()) out += ':';
     return out;
 }
@@ -92,7 +95,8 @@ std::string bitDepthText(const std::string& token) {
 std::vector<const StandInTrack*> listedTracks(const StandInSession& session, const Options& options) {
     std::vector<const StandInTrack*> out;
     for (const auto& t : session.tracks)
-        if (t.kind == StandInTrack::Kind::audio && (!options.selectedTracksOnly || t.selected)) out.push_back(&t);
+        if (t.kind == StandInTrack::Kind::audio && (!options.selectedTracksOnly || t.selected))
+            out.push_back(&t);
     return out;
 }
 
@@ -102,8 +106,10 @@ std::vector<std::string> audioFiles(const StandInSession& session) {
     const auto add = [&](const std::string& path) {
         if (!path.empty() && seen.insert(path).second) out.push_back(path);
     };
-    for (const auto& path : session.fileLocations) add(path);
-    for (const auto& clip : session.clips) add(clip.fileId);
+    for (const auto& path : session.fileLocations)
+        add(path);
+    for (const auto& clip : session.clips)
+        add(clip.fileId);
     return out;
 }
 
@@ -115,7 +121,8 @@ void writeHeader(std::string& out, const StandInSession& session, std::size_t tr
     out += std::string("SAMPLE RATE:\t") + rate + "\n";
     out += "BIT DEPTH:\t" + bitDepthText(session.bitDepthToken) + "\n";
     out += "SESSION START TIMECODE:\t" +
-           TimelinePosition::format(0, TimelinePosition::Unit::timeCode, session.sampleRate, session.timecodeRate) +
+           TimelinePosition::format(0, TimelinePosition::Unit::timeCode, session.sampleRate,
+                                    session.timecodeRate) +
            "\n";
     out += "TIMECODE FORMAT:\t" + std::to_string(session.timecodeRate) + " Frame\n";
     out += "# OF AUDIO TRACKS:\t" + std::to_string(tracks) + "\n";
@@ -125,10 +132,12 @@ void writeHeader(std::string& out, const StandInSession& session, std::size_t tr
 
 void writeFiles(std::string& out, const std::vector<std::string>& files) {
     std::size_t width = std::string("Filename").size();
-    for (const auto& f : files) width = std::max(width, widthOf(fileName(f)));
+    for (const auto& f : files)
+        width = std::max(width, widthOf(fileName(f)));
     out += "\n\nO N L I N E  F I L E S  I N  S E S S I O N\n";
     out += padded("Filename", width) + "\tLocation\n";
-    for (const auto& f : files) out += padded(fileName(f), width) + "\t" + hfsLocation(f) + "\n";
+    for (const auto& f : files)
+        out += padded(fileName(f), width) + "\t" + hfsLocation(f) + "\n";
     out += "\n\nO F F L I N E  F I L E S  I N  S E S S I O N\n";
     out += padded("Filename", width) + "\tLocation\n";
 }
@@ -145,10 +154,12 @@ std::vector<std::pair<std::string, std::string>> clipEntries(const StandInSessio
 
 void writeClips(std::string& out, const std::vector<std::pair<std::string, std::string>>& clips) {
     std::size_t width = std::string("CLIP NAME").size();
-    for (const auto& c : clips) width = std::max(width, widthOf(c.first));
+    for (const auto& c : clips)
+        width = std::max(width, widthOf(c.first));
     out += "\n\nO N L I N E  C L I P S  I N  S E S S I O N\n";
     out += padded("CLIP NAME", width) + "\tSource File\n";
-    for (const auto& [clip, file] : clips) out += padded(clip, width) + "\t" + file + "\n";
+    for (const auto& [clip, file] : clips)
+        out += padded(clip, width) + "\t" + file + "\n";
     out += "\n\nO F F L I N E  C L I P S  I N  S E S S I O N\n";
     out += padded("CLIP NAME", width) + "\tSource File\n";
 }
@@ -159,13 +170,15 @@ void writePlugins(std::string& out) {
            "STEMS                   \tNUMBER OF INSTANCES\n";
 }
 
-void writeTrack(std::string& out, const StandInTrack& track, const StandInSession& session, const Options& options) {
+void writeTrack(std::string& out, const StandInTrack& track, const StandInSession& session,
+                const Options& options) {
     out += "TRACK NAME:\t" + track.name + "\n";
     out += "COMMENTS:\t\n";
     out += "USER DELAY:\t0 Samples\n";
     out += std::string("STATE: ") + (track.muted ? "Muted " : "") + "\n";
     if (options.pluginList) out += "PLUG-INS: \n";
-    out += "CHANNEL \tEVENT   \tCLIP NAME                     \tSTART TIME    \tEND TIME      \tDURATION      \t";
+    out += "CHANNEL \tEVENT   \tCLIP NAME                     \tSTART TIME    \tEND TIME      \tDURATION     "
+           " \t";
     out += options.userTimestamps ? "TIMESTAMP         \tSTATE\n" : "STATE\n";
     std::vector<const StandInClip*> clips;
     for (const auto& c : session.clips)
@@ -173,16 +186,18 @@ void writeTrack(std::string& out, const StandInTrack& track, const StandInSessio
     std::stable_sort(clips.begin(), clips.end(), [](auto* a, auto* b) { return a->start < b->start; });
     std::size_t event = 0;
     for (const auto* c : clips) {
-        const auto time = [&](std::int64_t samples) { return rightAligned(timeText(samples, session, options), 14); };
-        out += padded("1", 8) + "\t" + padded(std::to_string(++event), 8) + "\t" + padded(c->name, 30) + "\t" +
-               time(c->start) + "\t" + time(c->end()) + "\t" + time(c->length()) + "\t";
+        const auto time = [&](std::int64_t samples) {
+            return rightAligned(timeText(samples, session, options), 14);
+        };
+        out += padded("1", 8) + "\t" + padded(std::to_string(++event), 8) + "\t" + padded(c->name, 30) +
+               "\t" + time(c->start) + "\t" + time(c->end()) + "\t" + time(c->length()) + "\t";
         if (options.userTimestamps) out += rightAligned(timeText(c->start, session, options), 18) + "\t";
         out += "Unmuted\n";
     }
 }
 
-void writeTracks(std::string& out, const std::vector<const StandInTrack*>& tracks, const StandInSession& session,
-                 const Options& options) {
+void writeTracks(std::string& out, const std::vector<const StandInTrack*>& tracks,
+                 const StandInSession& session, const Options& options) {
     out += "\n\nT R A C K  L I S T I N G\n";
     for (std::size_t i = 0; i < tracks.size(); ++i) {
         if (i > 0) out += "\n\n";
@@ -197,8 +212,8 @@ void writeMarkers(std::string& out, const StandInSession& session, const Options
     out += "COMMENTS\n";
     for (const auto& m : session.memoryLocations) {
         if (!m.isMarker) continue;
-        out += padded(std::to_string(m.number), 4) + "\t" + padded(timeText(m.start, session, options), 13) + "\t" +
-               padded(std::to_string(m.start), 18) + "\t" + padded("Samples", 9) + "\t" +
+        out += padded(std::to_string(m.number), 4) + "\t" + padded(timeText(m.start, session, options), 13) +
+               "\t" + padded(std::to_string(m.start), 18) + "\t" + padded("Samples", 9) + "\t" +
                padded(m.name, markerColumn) + "\t";
         if (options.markerTrackColumns) {
             const bool onRuler = m.trackName.empty();
