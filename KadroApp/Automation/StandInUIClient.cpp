@@ -14,7 +14,7 @@
 namespace kadro {
 
 using nlohmann::json;
-using Clock = std::chrono::steady_clock;
+using SteadyClock = std::chrono::steady_clock;
 
 namespace {
 
@@ -30,9 +30,9 @@ template <class T, class Read> T decoded(T fallback, Read read) {
 }
 
 // Waits until `fd` is ready for `events` or the deadline passes.
-bool ready(int fd, short events, Clock::time_point deadline) {
+bool ready(int fd, short events, SteadyClock::time_point deadline) {
     for (;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - SteadyClock::now()).count();
         if (left < 0) return false;
         pollfd p{fd, events, 0};
         const int n = ::poll(&p, 1, static_cast<int>(left));
@@ -41,7 +41,7 @@ bool ready(int fd, short events, Clock::time_point deadline) {
     }
 }
 
-bool sendAll(int fd, const char* data, std::size_t size, Clock::time_point deadline) {
+bool sendAll(int fd, const char* data, std::size_t size, SteadyClock::time_point deadline) {
     while (size > 0) {
         if (!ready(fd, POLLOUT, deadline)) return false;
         const ssize_t n = ::send(fd, data, size, MSG_NOSIGNAL | MSG_DONTWAIT);
@@ -52,7 +52,7 @@ bool sendAll(int fd, const char* data, std::size_t size, Clock::time_point deadl
     return true;
 }
 
-bool receiveAll(int fd, char* data, std::size_t size, Clock::time_point deadline) {
+bool receiveAll(int fd, char* data, std::size_t size, SteadyClock::time_point deadline) {
     while (size > 0) {
         if (!ready(fd, POLLIN, deadline)) return false;
         const ssize_t n = ::recv(fd, data, size, MSG_DONTWAIT);
@@ -130,7 +130,7 @@ bool StandInUIClient::dial() {
 }
 
 std::optional<json> StandInUIClient::exchange(const json& request, std::chrono::nanoseconds timeout) {
-    const auto deadline = Clock::now() + timeout;
+    const auto deadline = SteadyClock::now() + timeout;
     const std::string body = request.dump(-1, ' ', false, json::error_handler_t::replace);
     const auto n = static_cast<std::uint32_t>(body.size());
     const char header[4] = {static_cast<char>(n >> 24), static_cast<char>(n >> 16), static_cast<char>(n >> 8),
