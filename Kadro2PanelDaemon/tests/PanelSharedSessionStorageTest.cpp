@@ -7,6 +7,7 @@
 
 #include <set>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace kadro {
 namespace {
@@ -122,9 +123,17 @@ TEST(PanelSharedSessionStorage, LinkedFolderIsRefused) {
 }
 
 TEST(PanelSharedSessionStorage, AnotherUsersFolderIsRefused) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root may use every folder";
-    PanelSharedSessionStorage foreign("/usr/share");
+    ScratchFolder scratch;
+    fs::path foreignFolder = "/usr/share"; // the system's, when we are not root
+    if (::geteuid() == 0) {
+        foreignFolder = scratch / "PanelSession";
+        fs::create_directories(foreignFolder);
+        ::chmod(foreignFolder.c_str(), 0700);
+        ASSERT_EQ(::chown(foreignFolder.c_str(), 65534, 65534), 0);
+    }
+    PanelSharedSessionStorage foreign(foreignFolder);
     EXPECT_THROW(foreign.store("k", "secret"), fs::filesystem_error);
+    EXPECT_FALSE(fs::exists(foreignFolder / "k.json"));
 }
 
 TEST(PanelSharedSessionStorage, FolderThatCannotBeMadeFailsWithItsOwnError) {
