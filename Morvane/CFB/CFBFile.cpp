@@ -284,14 +284,26 @@ Bytes CFBFile::readMiniStream(std::uint32_t start, std::uint64_t size) const {
     const std::size_t whole = static_cast<std::size_t>(miniStreamSize_ / sectorBytes);
     Bytes out;
     out.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(limit * sectorBytes, miniStreamSize_)));
+    // Consecutive mini sectors, the usual layout, are copied as one run.
+    std::uint64_t runStart = 0, runLength = 0;
+    const auto flush = [&] {
+        if (runLength > 0) appendMini(out, runStart * sectorBytes, runLength * sectorBytes);
+    };
     std::uint64_t appended = 0;
     for (std::uint32_t s = start; s <= cfbMaxRegularSector && appended < limit;) {
         if (s >= whole) break;
-        appendMini(out, static_cast<std::uint64_t>(s) * sectorBytes, sectorBytes);
+        if (runLength > 0 && s == runStart + runLength) {
+            ++runLength;
+        } else {
+            flush();
+            runStart = s;
+            runLength = 1;
+        }
         ++appended;
         if (s >= miniFAT_.size()) break;
         s = miniFAT_[s];
     }
+    flush();
     cutTo(out, wanted);
     return out;
 }

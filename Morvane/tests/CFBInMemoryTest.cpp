@@ -90,5 +90,27 @@ TEST(CFBInMemory, HostileImagesReadTheSameInPlace) {
     }
 }
 
+TEST(CFBInMemory, MiniChainRunsAcrossTheMiniStreamsSectors) {
+    // The mini stream spans sectors 3 and 5; the stream's chain 6, 7, 8, 9 runs from one into the
+    // other, then jumps back to 2. Mini sector k holds the byte 0x30 + k.
+    CFBTestImage image;
+    image.chain({3, 5});
+    image.entry(0, TestEntry{"Root Entry", 5, kNone, kNone, 1, 3, 1024});
+    image.entry(1, TestEntry{"small", 2, kNone, kNone, kNone, 6, 310});
+    for (std::uint32_t k = 0; k < 16; ++k)
+        std::memset(image.sector(k < 8 ? 3 : 5) + 64 * (k % 8), 0x30 + static_cast<int>(k), 64);
+    image.miniChain({6, 7, 8, 9, 2});
+    Bytes expected;
+    for (const std::uint8_t k : {6, 7, 8, 9}) expected.insert(expected.end(), 64, static_cast<std::uint8_t>(0x30 + k));
+    expected.insert(expected.end(), 54, 0x32);
+    for (const bool inPlace : {false, true}) {
+        const CFBFile file(inPlace ? std::shared_ptr<const CFBByteSource>(std::make_shared<InMemorySource>(image.bytes))
+                                   : std::make_shared<MemorySource>(image.bytes));
+        const auto& small = *file.child(0, "small")->entry;
+        EXPECT_EQ(file.streamBytes(small), expected) << inPlace;
+        EXPECT_EQ(file.streamPrefix(small, 200), Bytes(expected.begin(), expected.begin() + 200)) << inPlace;
+    }
+}
+
 } // namespace
 } // namespace morvane::testing
