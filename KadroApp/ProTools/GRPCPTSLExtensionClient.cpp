@@ -177,18 +177,24 @@ asio::awaitable<std::vector<PTSLClipListEntry>> GRPCPTSLExtensionClient::clipLis
     co_return entries;
 }
 
-asio::awaitable<void> GRPCPTSLExtensionClient::setTimelineSelection(std::int64_t inSample, std::int64_t outSample) {
+asio::awaitable<void> GRPCPTSLExtensionClient::setTimelineSelection(std::int64_t inSample,
+                                                                    std::int64_t outSample) {
     const auto in = decimalText(inSample);
     const auto out = decimalText(outSample);
-    const Json body{{"play_start_marker_time", in}, {"in_time", in},
-                    {"out_time", out},              {"pre_roll_start_time", in},
-                    {"post_roll_stop_time", out},   {"pre_roll_enabled", "TB_False"},
-                    {"post_roll_enabled", "TB_False"}, {"location_type", "TLType_Samples"}};
+    const Json body{{"play_start_marker_time", in},
+                    {"in_time", in},
+                    {"out_time", out},
+                    {"pre_roll_start_time", in},
+                    {"post_roll_stop_time", out},
+                    {"pre_roll_enabled", "TB_False"},
+                    {"post_roll_enabled", "TB_False"},
+                    {"location_type", "TLType_Samples"}};
     auto call = run(setTimelineSelectionCommand, body);
     co_await std::move(call);
 }
 
-asio::awaitable<void> GRPCPTSLExtensionClient::spotClip(std::string id, std::string onTrack, std::int64_t atSample,
+asio::awaitable<void> GRPCPTSLExtensionClient::spotClip(std::string id, std::string onTrack,
+                                                        std::int64_t atSample,
                                                         std::optional<std::int64_t> colorIndex) {
     Json body{{"src_clips", Json::array({id})},
               {"dst_track_name", onTrack},

@@ -52,7 +52,7 @@ private:
     // Reads the import's status stream to its end; the report to judge, or none when the unary call
     // must be sent instead.
     asio::awaitable<std::optional<ptsl::Response>> readImportStream(const ptsl::Request& envelope,
-                                                                   const StatusHandler& onStatus);
+                                                                    const StatusHandler& onStatus);
 
     std::unique_ptr<PTSLWire> wire_;
     PollingClock clock_;

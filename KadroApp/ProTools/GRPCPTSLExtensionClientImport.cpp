@@ -80,15 +80,16 @@ GRPCPTSLExtensionClient::readImportStream(const ptsl::Request& envelope, const S
     if (!last) co_return std::nullopt; // ended without any report
     // The host has taken the import: it is never sent again, and only a terminal report is success.
     PTSLReplyCheck::checkFailure(*last, importName, true);
-    const auto detail = streamFailure ? "the status stream failed after " + statusOf(*last).description() + ": " +
-                                            failureText(streamFailure)
+    const auto detail = streamFailure ? "the status stream failed after " + statusOf(*last).description() +
+                                            ": " + failureText(streamFailure)
                                       : "the status stream ended at " + statusOf(*last).description() +
                                             " without a final report";
     Log::ptsl().error(std::string("[PTSL+] Import failed: ") + detail);
     throw PTSLExtensionError::commandFailed(importName, detail);
 }
 
-asio::awaitable<void> GRPCPTSLExtensionClient::importSessionData(PTSLSessionImport request, StatusHandler onStatus) {
+asio::awaitable<void> GRPCPTSLExtensionClient::importSessionData(PTSLSessionImport request,
+                                                                 StatusHandler onStatus) {
     const auto envelope = makeRequest(importWireNumber, importBody(request), true);
     auto reading = readImportStream(envelope, onStatus);
     auto report = co_await std::move(reading);

@@ -6,10 +6,14 @@ namespace {
 
 const char* kindName(PTSLExtensionError::Kind kind) {
     switch (kind) {
-    case PTSLExtensionError::Kind::timedOut: return "timedOut";
-    case PTSLExtensionError::Kind::commandFailed: return "commandFailed";
-    case PTSLExtensionError::Kind::malformedResponse: return "malformedResponse";
-    case PTSLExtensionError::Kind::notConnected: return "notConnected";
+    case PTSLExtensionError::Kind::timedOut:
+        return "timedOut";
+    case PTSLExtensionError::Kind::commandFailed:
+        return "commandFailed";
+    case PTSLExtensionError::Kind::malformedResponse:
+        return "malformedResponse";
+    case PTSLExtensionError::Kind::notConnected:
+        return "notConnected";
     }
     return "unknown";
 }
@@ -38,6 +42,8 @@ PTSLExtensionError PTSLExtensionError::malformedResponse(std::string command, st
     return {Kind::malformedResponse, std::move(command), std::move(body)};
 }
 
-PTSLExtensionError PTSLExtensionError::notConnected() { return {Kind::notConnected, {}, {}}; }
+PTSLExtensionError PTSLExtensionError::notConnected() {
+    return {Kind::notConnected, {}, {}};
+}
 
 } // namespace kadro

@@ -14,10 +14,13 @@ bool PTSLImportStatus::isTerminal() const {
 }
 
 std::string PTSLImportStatus::statusName() const {
-    if (const auto known = norvi::protools::taskStatusOfWireNumber(status)) return std::string(enumText(*known));
+    if (const auto known = norvi::protools::taskStatusOfWireNumber(status))
+        return std::string(enumText(*known));
     return "UNRECOGNIZED(" + decimalText(status) + ")";
 }
 
-std::string PTSLImportStatus::description() const { return statusName() + " " + decimalText(progress) + "%"; }
+std::string PTSLImportStatus::description() const {
+    return statusName() + " " + decimalText(progress) + "%";
+}
 
 } // namespace kadro

@@ -79,7 +79,8 @@ PTSLExtensionError PTSLReplyCheck::wireFailure(std::exception_ptr failure, const
         return error;
     } catch (const std::exception& error) {
         const std::string text = error.what();
-        if (norvi::protools::containsIgnoringCase(text, "deadline")) return PTSLExtensionError::timedOut(name);
+        if (norvi::protools::containsIgnoringCase(text, "deadline"))
+            return PTSLExtensionError::timedOut(name);
         return PTSLExtensionError::commandFailed(name, text);
     } catch (...) {
         return PTSLExtensionError::commandFailed(name, "the call failed for an unknown reason");

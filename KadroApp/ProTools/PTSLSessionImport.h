@@ -9,7 +9,12 @@ namespace kadro {
 // One session-data import (import type "Session"): the tracks and clips of an AAF file or of another
 // session brought into the open session. Each option's stored text is its scripting token.
 struct PTSLSessionImport {
-    enum class AudioOption { linkToSource, copyFromSource, consolidateFromSource, forceToTargetSessionFormat };
+    enum class AudioOption {
+        linkToSource,
+        copyFromSource,
+        consolidateFromSource,
+        forceToTargetSessionFormat
+    };
     enum class VideoOption { linkToSource, copyFromSource };
     enum class MatchOption { none, matchTracks, importAsNewTrack };
     enum class PlaylistOption { replaceExisting, overlayNewOnExisting, doNotImport };

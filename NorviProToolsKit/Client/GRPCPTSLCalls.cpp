@@ -66,8 +66,9 @@ struct GRPCPTSLCalls::Impl {
         std::lock_guard lock(mutex);
         if (!client) {
             gpr_set_log_function(discardLibraryLog);
-            channel = grpc::CreateCustomChannel(host + ":" + std::to_string(port),
-                                                grpc::InsecureChannelCredentials(), channelArguments(settings));
+            channel =
+                grpc::CreateCustomChannel(host + ":" + std::to_string(port),
+                                          grpc::InsecureChannelCredentials(), channelArguments(settings));
             client = ptsl::PTSL::NewStub(channel);
         }
         return *client;
@@ -139,7 +140,8 @@ struct UnaryCall final : CallTag {
 
 // One server-streaming call: start, read until the end, finish; deletes itself after finishing.
 template <class Sink> struct StreamCall final : CallTag {
-    StreamCall(Impl& c, Sink s) : calls(c), sink(std::move(s)), context(std::make_shared<grpc::ClientContext>()) {}
+    StreamCall(Impl& c, Sink s)
+        : calls(c), sink(std::move(s)), context(std::make_shared<grpc::ClientContext>()) {}
 
     void start(const ptsl::Request& request, const std::function<void(std::function<void()>)>& onCancel) {
         calls.track(context.get());
@@ -196,7 +198,8 @@ GRPCPTSLCalls::GRPCPTSLCalls(std::string host, std::int64_t port, GRPCPTSLChanne
 
 GRPCPTSLCalls::~GRPCPTSLCalls() = default;
 
-asio::awaitable<ptsl::Response> GRPCPTSLCalls::send(ptsl::Request request, std::optional<kadro::Duration> timeout) {
+asio::awaitable<ptsl::Response> GRPCPTSLCalls::send(ptsl::Request request,
+                                                    std::optional<kadro::Duration> timeout) {
     auto contextOfCall = std::make_shared<std::weak_ptr<grpc::ClientContext>>();
     auto park = [this, &request, timeout, contextOfCall](kadro::Resumer<ptsl::Response> r) {
         auto* call = new UnaryCall(*impl_, std::move(r));

@@ -34,7 +34,8 @@ Answer spotClips(StandInHost& host, const ptsl::Request& request) {
     if (destination.text("location_type") != "SLType_Start")
         throw StandInRefusal::invalid("The stand-in spots clips by their start only");
     const RequestBody location(destination.object("location"));
-    auto at = positionOf(location.text("location"), TimelinePosition::requireUnit(location.text("time_type")), session);
+    auto at = positionOf(location.text("location"), TimelinePosition::requireUnit(location.text("time_type")),
+                         session);
     if (body.has("clip_instance_attributes")) {
         const RequestBody attributes(body.object("clip_instance_attributes"));
         if (attributes.has("color_index")) attributes.integer("color_index");
@@ -70,7 +71,8 @@ Answer createMemoryLocation(StandInHost& host, const ptsl::Request& request) {
     m.start = m.end = positionOf(startText, unit, session);
     const auto properties = body.text("time_properties");
     if (properties != "TProperties_Marker" && properties != "TProperties_Selection")
-        throw StandInRefusal::invalid("\"time_properties\" must be TProperties_Marker or TProperties_Selection");
+        throw StandInRefusal::invalid(
+            "\"time_properties\" must be TProperties_Marker or TProperties_Selection");
     m.isMarker = properties == "TProperties_Marker";
     body.object("general_properties");
     const auto where = body.text("location");

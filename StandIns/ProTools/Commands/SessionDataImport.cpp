@@ -15,9 +15,11 @@ constexpr int inProgress = 2;
 constexpr int completed = 3;
 
 const std::string warningsOnly = nlohmann::json{
-    {"errors", nlohmann::json::array({{{"command_error_type", "PT_Info"},
-                                       {"command_error_message", "Some clips were imported without their media"},
-                                       {"is_warning", true}}})}}.dump();
+    {"errors",
+     nlohmann::json::array(
+         {{{"command_error_type", "PT_Info"},
+           {"command_error_message", "Some clips were imported without their media"},
+           {"is_warning", true}}})}}.dump();
 
 StandInRefusal importFailed(const std::string& source) {
     return {"PT_ImportFailed", "The session data of " + source + " could not be imported"};

@@ -40,7 +40,8 @@ std::string ImportedTracks::freshTrackName(const StandInSession& session, const 
 std::string ImportedTracks::freshClipId(const StandInSession& session) {
     for (std::size_t n = session.clips.size() + 1;; ++n) {
         auto id = "clip-" + std::to_string(n);
-        if (std::none_of(session.clips.begin(), session.clips.end(), [&](const auto& c) { return c.clipId == id; }))
+        if (std::none_of(session.clips.begin(), session.clips.end(),
+                         [&](const auto& c) { return c.clipId == id; }))
             return id;
     }
 }
@@ -53,7 +54,8 @@ std::vector<std::string> ImportedTracks::addFromAAF(StandInSession& session, con
     for (const auto& source : tracks) {
         if (source.isVideo) continue;
         StandInTrack track;
-        track.name = freshTrackName(session, source.name.empty() ? "Audio " + std::to_string(++unnamed) : source.name);
+        track.name =
+            freshTrackName(session, source.name.empty() ? "Audio " + std::to_string(++unnamed) : source.name);
         track.format = source.channelCount >= 2 ? StandInTrack::Format::stereo : StandInTrack::Format::mono;
         const auto name = session.addTrack(track).name;
         for (const auto& c : source.clips) {
@@ -72,7 +74,8 @@ std::vector<std::string> ImportedTracks::addFromAAF(StandInSession& session, con
     return added;
 }
 
-std::vector<std::string> ImportedTracks::addFromSession(StandInSession& session, const StandInSession& source) {
+std::vector<std::string> ImportedTracks::addFromSession(StandInSession& session,
+                                                        const StandInSession& source) {
     std::map<std::string, std::string> renamed;
     std::vector<std::string> added;
     for (auto track : source.tracks) {
