@@ -84,6 +84,7 @@ std::optional<std::string> decodeUTF16LE(std::span<const std::uint8_t> bytes) {
 
 std::string decodeUTF16LEReplacing(std::span<const std::uint8_t> bytes) {
     std::string out;
+    out.reserve(bytes.size() / 2);
     for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
         const char32_t unit = loadU16LE(bytes.data() + i);
         if (unit == 0) break;

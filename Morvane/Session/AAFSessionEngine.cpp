@@ -13,6 +13,18 @@ namespace morvane {
 
 namespace {
 
+// `value` in decimal, zero-padded to at least `width` digits, as printf's "%0*u" writes it.
+void appendPadded(std::string& out, unsigned value, std::size_t width) {
+    char digits[10];
+    std::size_t n = 0;
+    do {
+        digits[n++] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value != 0);
+    if (n < width) out.append(width - n, '0');
+    while (n > 0) out += digits[--n];
+}
+
 // One timecode slot of the timeline.
 struct TcCand {
     std::int64_t fps = 0;
@@ -175,9 +187,14 @@ std::string AAFSessionEngine::framesToTC(std::int64_t frames, std::int64_t fps) 
 std::optional<std::string> AAFSessionEngine::dateString(const std::optional<Bytes>& bytes) {
     if (!bytes || bytes->size() < 8) return std::nullopt;
     const auto& b = *bytes;
-    char text[48];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", loadU16LE(b.data()), b[2], b[3], b[4], b[5], b[6]);
-    return std::string(text);
+    std::string text;
+    text.reserve(19);
+    appendPadded(text, loadU16LE(b.data()), 4);
+    for (const auto& [at, separator] : {std::pair{2, '-'}, {3, '-'}, {4, ' '}, {5, ':'}, {6, ':'}}) {
+        text += separator;
+        appendPadded(text, b[static_cast<std::size_t>(at)], 2);
+    }
+    return text;
 }
 
 std::string AAFSessionEngine::utf16String(std::span<const std::uint8_t> bytes) {

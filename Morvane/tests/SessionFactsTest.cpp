@@ -135,6 +135,9 @@ TEST(SessionFactsTest, textHelpers) {
     EXPECT_EQ(AAFSessionEngine::framesToTC(5, INT64_MAX / 2), "00:00:00:00") << "an hour beyond 64 bits";
 
     EXPECT_EQ(AAFSessionEngine::dateString(Bytes{0xE8, 0x07, 3, 7, 0x0E, 5, 9, 0}), "2024-03-07 14:05:09");
+    // Padding is a minimum: zeros fill short fields, out-of-range bytes keep every digit.
+    EXPECT_EQ(AAFSessionEngine::dateString(Bytes{5, 0, 0, 0, 0, 0, 0, 0}), "0005-00-00 00:00:00");
+    EXPECT_EQ(AAFSessionEngine::dateString(Bytes{0xFF, 0xFF, 200, 99, 255, 10, 100, 0}), "65535-200-99 255:10:100");
     EXPECT_EQ(AAFSessionEngine::dateString(Bytes{0xE8, 0x07, 3, 7, 0x0E, 5, 9}), std::nullopt);
     EXPECT_EQ(AAFSessionEngine::dateString(std::nullopt), std::nullopt);
 
