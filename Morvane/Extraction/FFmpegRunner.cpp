@@ -27,9 +27,9 @@ std::vector<std::string> withQuiet(std::initializer_list<std::string> rest) {
     return list;
 }
 
-// Inputs go through the file protocol only, by absolute path, so a name can never pick a protocol.
 void appendInput(std::vector<std::string>& list, const fs::path& input) {
-    list.insert(list.end(), {"-protocol_whitelist", "file", "-i", "file:" + fs::absolute(input).string()});
+    const auto arguments = FFmpegRunner::inputArguments(input);
+    list.insert(list.end(), arguments.begin(), arguments.end());
 }
 
 std::string outputName(const fs::path& output) { return "file:" + fs::absolute(output).string(); }
@@ -137,6 +137,10 @@ double FFmpegRunner::parseDuration(const std::string& text) {
     const double value = strtod_l(trimmed.c_str(), &end, cLocale);
     if (trimmed.empty() || end != trimmed.c_str() + trimmed.size()) throw FFmpegError::unparsableDuration(trimmed);
     return value;
+}
+
+std::vector<std::string> FFmpegRunner::inputArguments(const fs::path& input) {
+    return {"-protocol_whitelist", "file", "-i", "file:" + fs::absolute(input).string()};
 }
 
 std::vector<std::string> FFmpegRunner::probeArguments(const fs::path& file) {

@@ -57,6 +57,9 @@ public:
     // The bound on tools running at once in this process: one slot per core, at least two.
     static const kadro::AsyncSemaphore& toolSlots();
 
+    // "-i" with the input read through the file protocol only, by absolute path, so a name can never
+    // pick a protocol.
+    static std::vector<std::string> inputArguments(const std::filesystem::path& input);
     // The argument vectors (after the tool's name), exposed for inspection.
     static std::vector<std::string> probeArguments(const std::filesystem::path& file);
     static std::vector<std::string> trimArguments(const std::filesystem::path& input,
