@@ -6,10 +6,14 @@
 #include "NorviProToolsKit/SessionText/ProToolsSessionInfoParser.h"
 #include "NorviProToolsKit/SessionText/SessionArrangementRefiner.h"
 
+#include "KadroShared/Core/Async/SuspendWith.h"
 #include "KadroShared/Core/Async/TaskFailureLog.h"
 #include "KadroShared/Core/Utils/UnicodeText.h"
 
+#include <asio/co_spawn.hpp>
+#include <asio/detached.hpp>
 #include <asio/error.hpp>
+#include <asio/this_coro.hpp>
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -34,6 +38,31 @@ std::string describe(std::exception_ptr error) {
     } catch (...) {
         return kadro::describeFailure(error);
     }
+}
+
+// Runs `body` as a coroutine of its own, out of reach of the caller's cancellation, and hands on its
+// outcome: a conversation that holds the gate runs to its end.
+template <class T> asio::awaitable<T> uncancellable(asio::awaitable<T> body) {
+    auto executor = co_await asio::this_coro::executor;
+    auto held = std::make_shared<std::optional<asio::awaitable<T>>>(std::move(body));
+    auto park = [executor, held](kadro::Resumer<T> resumer) {
+        auto run = [](asio::awaitable<T> work, kadro::Resumer<T> done) -> asio::awaitable<void> {
+            try {
+                if constexpr (std::is_void_v<T>) {
+                    co_await std::move(work);
+                    done.value();
+                } else {
+                    auto value = co_await std::move(work);
+                    done.value(std::move(value));
+                }
+            } catch (...) {
+                done.fail(std::current_exception());
+            }
+        };
+        asio::co_spawn(executor, run(std::move(**held), std::move(resumer)), asio::detached);
+    };
+    auto keepWaiting = [](const kadro::Resumer<T>&) {};
+    co_return co_await kadro::suspendWith<T>(std::move(park), std::move(keepWaiting));
 }
 
 std::system_error cancelledWait() {
@@ -123,7 +152,7 @@ asio::awaitable<T> PTSLSessionInfoRepository::gated(asio::awaitable<T> (Self::*b
     std::exception_ptr failure;
     if constexpr (std::is_void_v<T>) {
         try {
-            auto work = (this->*body)(std::move(args)...);
+            auto work = uncancellable((this->*body)(std::move(args)...));
             co_await std::move(work);
         } catch (...) {
             failure = std::current_exception();
@@ -133,7 +162,7 @@ asio::awaitable<T> PTSLSessionInfoRepository::gated(asio::awaitable<T> (Self::*b
     } else {
         std::optional<T> result;
         try {
-            auto work = (this->*body)(std::move(args)...);
+            auto work = uncancellable((this->*body)(std::move(args)...));
             result = co_await std::move(work);
         } catch (...) {
             failure = std::current_exception();

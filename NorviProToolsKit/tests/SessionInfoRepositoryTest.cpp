@@ -171,6 +171,21 @@ TEST_F(SessionInfoRepositoryTest, OverlappingCallsTalkOneAfterAnotherAndACancell
                                       ptsl::CId_GetSessionName}));
 }
 
+TEST_F(SessionInfoRepositoryTest, AnAlreadyCancelledTaskThatFindsTheGateFreeTalksNormally) {
+    auto client = clientOf();
+    openSession();
+    PTSLSessionInfoRepository repository(client);
+    std::optional<SessionInfo> info;
+    auto task = kadro::spawn(io.get_executor(), readInfo(repository, info), "cancelled");
+    task.cancel();
+    io.restart();
+    const auto guard = asio::make_work_guard(io);
+    for (int turn = 0; turn < 400 && !task.isFinished(); ++turn)
+        io.run_one_for(std::chrono::milliseconds(25));
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->name, "Reel 1");
+}
+
 TEST_F(SessionInfoRepositoryTest, QuietAnswersWithoutASessionOrWithoutProTools) {
     auto client = clientOf();
     PTSLSessionInfoRepository repository(client);
