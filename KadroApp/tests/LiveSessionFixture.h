@@ -1,0 +1,66 @@
+#pragma once
+// The live session over the stand-in: both scripting clients over real gRPC, the stand-in's
+// user-interface automation, every wait on a manual clock. The test thread runs the main executor.
+#include "KadroApp/ProTools/GRPCPTSLExtensionClient.h"
+#include "KadroApp/ProTools/GRPCPTSLWire.h"
+#include "KadroApp/ProTools/LiveProToolsSession.h"
+
+#include "NorviProToolsKit/tests/TypedClientFixture.h"
+
+#include "StandIns/ProTools/Automation/StandInUIAutomator.h"
+
+#include "KadroShared/Core/Async/ManualClock.h"
+#include "KadroShared/Testing/LogCapture.h"
+
+namespace kadro::testing {
+
+class LiveSessionFixture : public norvi::protools::testing::TypedClientFixture {
+protected:
+    using PTSLCommand = norvi::protools::PTSLCommand;
+
+    // A facade over a host of `version`; neither client has registered yet.
+    std::shared_ptr<LiveProToolsSession> facadeFor(std::optional<standin::ServiceVersion> version = newest,
+                                                   std::optional<std::size_t> maxPageSize = std::nullopt) {
+        standin::HostProfile profile;
+        profile.serviceVersion = version;
+        profile.maxPageSize = maxPageSize;
+        standIn.host().setProfile(profile);
+        auto raw = std::make_shared<GRPCPTSLExtensionClient>(
+            std::make_unique<GRPCPTSLWire>("127.0.0.1", standIn.port()), PollingClock::on(clock));
+        auto ui = std::make_shared<standin::StandInUIAutomator>(standIn.host(), clock);
+        return LiveProToolsSession::make(makeClient(), raw, ui, policy);
+    }
+
+    // Arranges or reads the stand-in's window model under the host's lock.
+    template <class F> decltype(auto) withUI(F f) {
+        return standIn.host().withSessions([&](standin::SessionStore& s) -> decltype(auto) { return f(s.ui); });
+    }
+
+    std::vector<std::string> sessionTrackNames() {
+        std::vector<std::string> names;
+        for (const auto& t : session().tracks) names.push_back(t.name);
+        return names;
+    }
+
+    static standin::StandInTrack audio(std::string name, std::string parent = {}) {
+        standin::StandInTrack t;
+        t.name = std::move(name);
+        t.parent = std::move(parent);
+        return t;
+    }
+    static standin::StandInTrack folder(std::string name) {
+        standin::StandInTrack t;
+        t.name = std::move(name);
+        t.kind = standin::StandInTrack::Kind::basicFolder;
+        t.format = standin::StandInTrack::Format::none;
+        return t;
+    }
+
+    std::size_t registrations() { return requestsOf(ptsl::CId_RegisterConnection).size(); }
+
+    std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>();
+    LiveProToolsSession::Policy policy = LiveProToolsSession::Policy::standard(PollingClock::on(clock));
+    LogCapture log;
+};
+
+} // namespace kadro::testing
