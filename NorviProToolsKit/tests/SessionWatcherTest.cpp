@@ -88,7 +88,9 @@ TEST_F(SessionWatcherTest, LaunchSessionChangesAndQuitArriveAsOneStream) {
     EXPECT_EQ(subscriptions(), 0u) << "nothing is subscribed while Pro Tools does not run";
     EXPECT_TRUE(received.empty());
 
+    // A second notice right after the launch replaces the first check; one subscription follows.
     const auto proTools = workspace->run("com.avid.ProTools");
+    workspace->run("com.example.Notes");
     ASSERT_TRUE(pumpUntil([&] { return !received.empty(); }));
     EXPECT_EQ(received, std::vector<Event>{Event::subscribed});
     // The host reports changes to event calls that are open.
