@@ -226,6 +226,17 @@ TEST_F(LiveSession, ATrackThatWillNotGoIsReturnedAfterItsAttempts) {
     }
 }
 
+// Every check fails and no menu delete is pressed without a selection: every name comes back.
+TEST_F(LiveSession, DeletingWithProToolsGoneReturnsEveryName) {
+    auto facade = facadeFor();
+    openSession([](standin::StandInSession& s) {
+        for (const char* n : {"A", "B"}) s.addTrack(audio(n));
+    });
+    standIn.stop();
+    EXPECT_THAT(run(facade->deleteTracks({"A", "B", "A"})), ElementsAre("A", "B"));
+    EXPECT_EQ(sessionTrackNames(), (std::vector<std::string>{"A", "B"}));
+}
+
 TEST_F(LiveSession, LinkEditSelectionLogsOnlyWhatItTurnedOnAndNeverFails) {
     auto facade = facadeFor();
     run(facade->linkEditSelection());
@@ -320,6 +331,26 @@ TEST_F(LiveSession, SelectAllClipsOfAMissingTrackStopsAfterTheSelection) {
     openSession();
     EXPECT_NE(anyFailure(facade->selectAllClips("Nowhere")), nullptr);
     EXPECT_TRUE(requestsOf(ptsl::CId_SelectAllClipsOnTrack).empty());
+}
+
+// The host hands the clip list out in pages of two; the facade gets it whole.
+TEST_F(LiveSession, APagedClipListIsReadWhole) {
+    auto facade = facadeFor(newest, 2);
+    openSession([](standin::StandInSession& s) {
+        s.addTrack(audio("Dia 1"));
+        for (int i = 0; i < 5; ++i) {
+            standin::StandInClip clip;
+            clip.name = "Take " + std::to_string(i);
+            clip.clipId = "c-" + std::to_string(i);
+            clip.track = "Dia 1";
+            clip.start = i * 48000;
+            clip.sourceEnd = 24000;
+            s.clips.push_back(clip);
+        }
+    });
+    const auto clips = run(facade->clipList());
+    ASSERT_EQ(clips.size(), 5u);
+    EXPECT_EQ(clips.back().clipID, "c-4");
 }
 
 // ---- markers ----

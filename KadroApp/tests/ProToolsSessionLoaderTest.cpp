@@ -8,6 +8,7 @@
 
 #include "KadroShared/Testing/ScratchFolder.h"
 
+#include <asio/bind_cancellation_slot.hpp>
 #include <gmock/gmock.h>
 
 namespace kadro::testing {
@@ -127,6 +128,34 @@ TEST_F(SessionLoader, ASessionThatNeverBecomesTheOpenOneTimesOut) {
     EXPECT_EQ(slept(), std::chrono::seconds(60));
     EXPECT_EQ(clock->sleeps().front(), std::chrono::milliseconds(500));
     EXPECT_THAT(log.messages("[Zedizove]", "ptsl"), ElementsAre("[Zedizove] Pro Tools did not switch to Reel 2.ptx"));
+}
+
+// Cancelling a wait ends it with the loader's own error, not a cancellation.
+TEST_F(SessionLoader, CancellingAWaitEndsItWithTheLoadersError) {
+    workspace.run("com.avid.ProTools");
+    clock = std::make_shared<ManualClock>(ManualClock::Sleeps::waitForAdvance);
+    const auto cancelled = [&](asio::awaitable<void> work) {
+        asio::cancellation_signal cancel;
+        auto done = asio::co_spawn(io, std::move(work), asio::bind_cancellation_slot(cancel.slot(), asio::use_future));
+        io.restart();
+        while (clock->parkedSleeps() == 0) io.run_one();
+        cancel.emit(asio::cancellation_type::terminal);
+        io.run();
+        try {
+            done.get();
+        } catch (const LoadingError& e) {
+            return e;
+        }
+        ADD_FAILURE() << "expected a loading error";
+        return LoadingError::noSession();
+    };
+
+    standIn.stop();
+    EXPECT_EQ(cancelled(loader()->ensureReady(recorder())), LoadingError::proToolsDidNotStart());
+    standIn.start(standIn.port());
+    openSession();
+    script(ptsl::CId_OpenSession, standin::ScriptedReply{});
+    EXPECT_EQ(cancelled(loader()->open(reel2, recorder())), LoadingError::sessionDidNotOpen("Reel 2.ptx"));
 }
 
 TEST(ProToolsSessionLoader, SamePathResolvesLinksAndDotsButKeepsCase) {
