@@ -6,6 +6,7 @@
 #include "NorviQuillonKit/QuillonWire/PanelWire.h"
 
 #include "KadroShared/Core/Platform/PlatformFolders.h"
+#include "KadroShared/Core/Utils/ByteOrder.h"
 
 #include <benchmark/benchmark.h>
 
@@ -96,7 +97,7 @@ void pingRoundTrip(benchmark::State& state) {
         static_cast<std::int32_t>(::getpid()), QuillonDaemon::capabilities};
     writeAll(fd, PanelCodec::frame(PanelOpcode::hello, 1, hello).encoded());
     const Bytes ackHeader = readExactly(fd, PanelFrame::headerLength);
-    readExactly(fd, ackHeader[0] | ackHeader[1] << 8 | ackHeader[2] << 16 | ackHeader[3] << 24);
+    readExactly(fd, kadro::loadLE<std::uint32_t>(ackHeader.data()));
 
     const Bytes ping = PanelFrame(PanelOpcode::ping, 2).encoded();
     for (auto _ : state) {

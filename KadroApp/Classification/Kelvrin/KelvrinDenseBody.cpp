@@ -1,6 +1,7 @@
 #include "KadroApp/Classification/Kelvrin/KelvrinDenseBody.h"
 
 #include "KadroApp/Classification/Kelvrin/KelvrinModelFile.h"
+#include "KadroShared/Core/Utils/ByteOrder.h"
 #include "KadroShared/Core/Utils/NumberText.h"
 
 #include <bit>
@@ -14,10 +15,9 @@ namespace {
 // Little-endian float32 values from `bytes` at `offset`.
 std::vector<float> littleEndianFloats(const std::string& bytes, std::size_t offset, std::size_t count) {
     std::vector<float> out(count);
-    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data()) + offset;
+    const auto* p = reinterpret_cast<const std::uint8_t*>(bytes.data()) + offset;
     for (std::size_t i = 0; i < count; ++i, p += 4)
-        out[i] = std::bit_cast<float>(std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 |
-                                      std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24);
+        out[i] = std::bit_cast<float>(loadLE<std::uint32_t>(p));
     return out;
 }
 
