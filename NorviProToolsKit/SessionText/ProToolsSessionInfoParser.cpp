@@ -33,8 +33,12 @@ std::string arrangementText(std::string_view input) {
     std::string text = kadro::UTF8::repaired(std::string(input));
     std::string out;
     out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i)
-        if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) out += text[i];
+    std::size_t from = 0;
+    for (auto at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", from)) {
+        out.append(text, from, at - from);
+        from = at + 1; // keep the line feed
+    }
+    out.append(text, from);
     return out;
 }
 
@@ -64,6 +68,32 @@ std::vector<std::string_view> cellsOf(std::string_view line) {
     }
 }
 
+// The line's key (white space removed, upper-cased), cut after `limit` bytes: enough to tell a section
+// title or a table heading, whose keys are short.
+std::string keyPrefix(std::string_view line, std::size_t limit) {
+    std::string key;
+    bool ascii = true;
+    for (std::size_t at = 0; at < line.size() && key.size() <= limit;) {
+        const auto c = static_cast<unsigned char>(line[at]);
+        if (c < 0x80) {
+            if (c != ' ' && !(c >= '\t' && c <= '\r')) key += static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
+            ++at;
+            continue;
+        }
+        ascii = false;
+        auto length = kadro::UnicodeText::firstCharacterLength(line.substr(at));
+        if (length == 0) length = 1;
+        // A character is white space when trimming leaves nothing of it.
+        const auto character = line.substr(at, length);
+        if (!kadro::UnicodeText::trimmed(character).empty()) key += character;
+        at += length;
+    }
+    return ascii ? key : kadro::UnicodeText::upperCased(key);
+}
+
+// Long enough to hold every section key and "CHANNEL" with room to spare, so a longer line is no title.
+constexpr std::size_t keyLimit = 24;
+
 bool isSectionKey(std::string_view key) {
     return std::find(sectionKeys.begin(), sectionKeys.end(), key) != sectionKeys.end();
 }
@@ -80,7 +110,7 @@ template <typename Reads, typename Row>
 void eachSectionLine(const std::vector<std::string_view>& lines, Reads reads, Row row) {
     bool reading = false;
     for (auto line : lines) {
-        const auto key = ProToolsSessionInfoParser::sectionKey(line);
+        const auto key = keyPrefix(line, keyLimit);
         if (isSectionKey(key)) {
             reading = reads(key);
             continue;
@@ -123,7 +153,7 @@ public:
         : clips_(clips), files_(files) {}
 
     void read(std::string_view line) {
-        const auto key = ProToolsSessionInfoParser::sectionKey(line);
+        const auto key = keyPrefix(line, keyLimit);
         const auto trimmed = trimmedSpacesAndTabs(line);
         if (isSectionKey(key)) {
             close();
@@ -216,33 +246,20 @@ std::string countText(std::size_t value) { return kadro::decimalText(static_cast
 } // namespace
 
 std::string ProToolsSessionInfoParser::sectionKey(std::string_view line) {
-    std::string key;
-    key.reserve(line.size());
-    bool ascii = true;
-    for (std::size_t at = 0; at < line.size();) {
-        const auto c = static_cast<unsigned char>(line[at]);
-        if (c < 0x80) {
-            if (c != ' ' && !(c >= '\t' && c <= '\r')) key += static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
-            ++at;
-            continue;
-        }
-        ascii = false;
-        auto length = kadro::UnicodeText::firstCharacterLength(line.substr(at));
-        if (length == 0) length = 1;
-        // A character is white space when trimming leaves nothing of it.
-        const auto character = line.substr(at, length);
-        if (!kadro::UnicodeText::trimmed(character).empty()) key += character;
-        at += length;
-    }
-    return ascii ? key : kadro::UnicodeText::upperCased(key);
+    return keyPrefix(line, std::string::npos);
 }
 
-bool ProToolsSessionInfoParser::isSectionHeader(std::string_view line) { return isSectionKey(sectionKey(line)); }
+bool ProToolsSessionInfoParser::isSectionHeader(std::string_view line) {
+    return isSectionKey(keyPrefix(line, keyLimit));
+}
 
 std::vector<std::string_view> ProToolsSessionInfoParser::lines(std::string_view text) {
+    // The first bytes of every line break: the ASCII ones, then those of U+0085 and U+2028/U+2029.
+    constexpr std::string_view breakStarts = "\n\r\f\v\xC2\xE2";
     std::vector<std::string_view> out;
     std::size_t from = 0;
-    for (std::size_t at = 0; at < text.size();) {
+    for (auto at = text.find_first_of(breakStarts); at != std::string_view::npos;
+         at = text.find_first_of(breakStarts, at)) {
         if (const auto length = lineBreakAt(text, at)) {
             out.push_back(text.substr(from, at - from));
             at += length;

@@ -1,4 +1,5 @@
-// Parsing the largest session-info text export beside only reading the same file.
+// Parsing the largest session-info text export, by both readers, beside only reading the same file.
+#include "NorviProToolsKit/SessionText/ProToolsSessionInfoParser.h"
 #include "NorviProToolsKit/SessionText/SessionTextParser.h"
 
 #include "KadroShared/Core/Utils/Log.h"
@@ -43,8 +44,19 @@ void BM_ParseSessionText(benchmark::State& state) {
     }
 }
 
+// The arrangement reader; its file lookups find nothing, so each distinct file costs its failed search.
+void BM_ParseSessionArrangement(benchmark::State& state) {
+    if (skipWithoutCorpus(state)) return;
+    kadro::LogChannel::setSystemLogLevel(kadro::LogChannel::Level::fault);
+    for (auto _ : state) {
+        const auto text = readText(largestText);
+        benchmark::DoNotOptimize(norvi::protools::ProToolsSessionInfoParser::parse(text, "/nowhere/Audio Files"));
+    }
+}
+
 } // namespace
 
 BENCHMARK(BM_ReadSessionText)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ParseSessionText)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ParseSessionArrangement)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();
