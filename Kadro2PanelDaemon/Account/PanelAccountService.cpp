@@ -78,6 +78,10 @@ PanelAccountReply failureReply(std::string text) {
 PanelAccountService::PanelAccountService(norvi::analytics::Analytics& analytics, Options options)
     : analytics_(analytics), options_(std::move(options)) {}
 
+PanelAccountService::~PanelAccountService() {
+    if (google_) google_->cancel();
+}
+
 bool PanelAccountService::hasSecrets() {
     if (!hasSecrets_)
         hasSecrets_ = holdsBoth(processConfiguration()) ||

@@ -35,6 +35,10 @@ public:
 
     explicit PanelAccountService(
         norvi::analytics::Analytics& analytics = norvi::analytics::Analytics::shared(), Options options = {});
+    // Ends a browser sign-in still listening.
+    ~PanelAccountService();
+    PanelAccountService(const PanelAccountService&) = delete;
+    PanelAccountService& operator=(const PanelAccountService&) = delete;
 
     asio::awaitable<PanelAccountReply> handle(PanelAccountRequest request);
 

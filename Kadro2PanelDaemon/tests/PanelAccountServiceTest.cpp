@@ -269,6 +269,8 @@ TEST_F(ServiceFixture, BrowserSignInKeepsThePageItemsAndReturnsThroughTheListene
     EXPECT_EQ(items[1], "from=panel");
     const std::uint16_t port = portOf(*begun.page);
     const std::string state = stateOf(*begun.page);
+    EXPECT_EQ(items[2], "loopback=" + std::to_string(port));
+    EXPECT_EQ(items[3], "loopback_state=" + state);
     EXPECT_EQ(state.size(), 48u);
 
     auto finishing = start(request(Action::finishGoogleLogin));
