@@ -4,6 +4,7 @@
 
 #include "KadroApp/ProTools/PTSLReplyCheck.h"
 
+#include "KadroShared/Core/Async/CancelToken.h"
 #include "KadroShared/Core/Async/WithTimeout.h"
 #include "KadroShared/Core/Utils/Log.h"
 
@@ -46,6 +47,16 @@ std::string failureText(std::exception_ptr failure) {
     }
 }
 
+// The next report, none at the end of the stream; a read ended by cancellation (the silence limit) is
+// no end and fails instead.
+asio::awaitable<std::optional<ptsl::Response>> nextReport(AsyncQueue<ptsl::Response>& reports) {
+    auto reading = reports.next();
+    auto report = co_await std::move(reading);
+    if (!report && isCancelled(co_await asio::this_coro::cancellation_state))
+        throw std::system_error(asio::error::operation_aborted, "report read cancelled");
+    co_return report;
+}
+
 } // namespace
 
 asio::awaitable<std::optional<ptsl::Response>>
@@ -58,12 +69,15 @@ GRPCPTSLExtensionClient::readImportStream(const ptsl::Request& envelope, const S
         try {
             // Silence for the whole limit, from the start or from the previous report, ends the import;
             // the read is then cancelled, and with it the call.
-            auto read = withTimeout(*clock_.clock, importSilenceLimit, reports.next());
+            auto read = withTimeout(*clock_.clock, importSilenceLimit, nextReport(reports));
             next = co_await std::move(read);
         } catch (const std::exception&) {
             streamFailure = std::current_exception();
-            break;
         }
+        // A cancelled caller ends the import here: nothing falls back.
+        if (streamFailure && isCancelled(co_await asio::this_coro::cancellation_state))
+            std::rethrow_exception(streamFailure);
+        if (streamFailure) break;
         if (!next) throw PTSLExtensionError::timedOut(importName);
         if (!*next) break; // the stream ended
         const auto status = statusOf(**next);
