@@ -27,6 +27,13 @@ protected:
 
     // Sleeps that wait for the test to advance the clock, so that a test can cancel a parked wait.
     void parkSleeps() { clock = std::make_shared<ManualClock>(ManualClock::Sleeps::waitForAdvance); }
+    // A new model, registry and clock, for the next case of a table.
+    void freshModel() {
+        clock = std::make_shared<ManualClock>();
+        workspace = std::make_shared<standin::StandInWorkspace>();
+        model = std::make_shared<standin::UIModel>(workspace, standIn.host(), [this] { return clock->now(); });
+        backends = std::make_shared<standin::InProcessUIBackends>(model);
+    }
 
     ProToolsAXEnvironment environment() { return environmentOver(backends); }
     template <class Backends> ProToolsAXEnvironment environmentOver(std::shared_ptr<Backends> over) {

@@ -46,10 +46,10 @@ public:
     std::optional<kadro::KeyboardLayout> currentKeyboardLayout() override { return model_->keyboardLayout(); }
 
     std::optional<kadro::RunningApplication> frontmostApplication() override {
-        return model_->workspace().frontmostApplication();
+        return model_->frontmostApplication();
     }
     std::vector<kadro::RunningApplication> runningApplications(std::string_view bundleIdentifier) override {
-        return model_->workspace().runningApplications(bundleIdentifier);
+        return model_->runningApplications(std::string(bundleIdentifier));
     }
     std::optional<std::filesystem::path> applicationURL(std::string_view bundleIdentifier) override {
         return model_->workspace().applicationURL(bundleIdentifier);

@@ -99,6 +99,20 @@ bool UIModel::activate(std::int32_t processIdentifier) {
     return true;
 }
 
+std::optional<RunningApplication> UIModel::frontmostApplication() {
+    std::lock_guard lock(mutex_);
+    settle();
+    logRequest("frontmostApplication");
+    return workspace_->frontmostApplication();
+}
+
+std::vector<RunningApplication> UIModel::runningApplications(const std::string& bundleIdentifier) {
+    std::lock_guard lock(mutex_);
+    settle();
+    logRequest("runningApplications " + bundleIdentifier);
+    return workspace_->runningApplications(bundleIdentifier);
+}
+
 std::string UIModel::applicationInFront() {
     const auto front = workspace_->frontmostApplication();
     return front ? front->bundleIdentifier : std::string();

@@ -127,6 +127,9 @@ public:
     void setSuppressionInterval(Duration interval);
     std::optional<kadro::KeyboardLayout> keyboardLayout();
     bool activate(std::int32_t processIdentifier);
+    // The registry's answers, once the effects due by now have run.
+    std::optional<kadro::RunningApplication> frontmostApplication();
+    std::vector<kadro::RunningApplication> runningApplications(const std::string& bundleIdentifier);
     std::optional<kadro::BundleInfo> bundleInfo(const std::filesystem::path& bundle);
     std::vector<std::string> preferredLanguages(const std::string& domain);
 

@@ -101,10 +101,10 @@ json UIRequestHandler::input(const std::string& op, const json& r) {
 
 json UIRequestHandler::workspace(const std::string& op, const json& r) {
     StandInWorkspace& workspace = model_->workspace();
-    if (op == "frontmostApplication") return applicationJSON(workspace.frontmostApplication());
+    if (op == "frontmostApplication") return applicationJSON(model_->frontmostApplication());
     if (op == "runningApplications") {
         json apps = json::array();
-        for (const auto& app : workspace.runningApplications(r.at("bundleIdentifier").get<std::string>()))
+        for (const auto& app : model_->runningApplications(r.at("bundleIdentifier").get<std::string>()))
             apps.push_back(applicationJSON(app));
         return {{"applications", apps}};
     }
