@@ -25,6 +25,7 @@ Json adaSession(Json metadata = Json::object(), const std::string& access = "acc
 }
 
 struct AuthManagersFixture : ::testing::Test {
+    asio::io_context io; // outlives the manager's task handle
     std::optional<FakeAccountBackend> backend{std::in_place};
     testing::ScratchFolder folder;
     testing::ScopedEnvironment url{"SUPABASE_URL", backend->url().c_str()};
@@ -32,7 +33,6 @@ struct AuthManagersFixture : ::testing::Test {
     std::shared_ptr<SupabaseQueries> queries = std::make_shared<SupabaseQueries>(SupabaseQueries::Options{
         folder / "PanelSession", {std::chrono::seconds(2), std::chrono::seconds(2)}});
     AuthManagers auth{queries};
-    asio::io_context io;
 
     template <class T> T run(asio::awaitable<T> body) { return runToEnd(io, std::move(body)); }
     template <class T> AuthError failureOf(asio::awaitable<T> body) {

@@ -144,7 +144,8 @@ TEST_F(SupabaseQueriesFixture, FailuresMapToTheirKinds) {
     };
     for (const auto& c : cases) {
         backend.on("POST /auth/v1/token?grant_type=password", c.reply);
-        auto q = queries(std::chrono::milliseconds(500));
+        const bool slow = c.reply.delay.count() > 0;
+        auto q = queries(slow ? std::chrono::milliseconds(300) : std::chrono::milliseconds(5000));
         try {
             awaitResult(q.signIn("ada@example.com", "pw"));
             ADD_FAILURE() << c.what << ": succeeded";
