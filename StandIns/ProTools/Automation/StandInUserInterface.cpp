@@ -30,6 +30,23 @@ std::vector<std::string> selectedNames(const StandInSession& session) {
     return out;
 }
 
+// Of `names`, those not inside another of them.
+std::vector<std::string> outermost(const StandInSession& session, const std::vector<std::string>& names) {
+    std::vector<std::string> out;
+    for (const auto& n : names)
+        if (std::none_of(names.begin(), names.end(), [&](const std::string& o) { return liesIn(session, *session.track(n), o); }))
+            out.push_back(n);
+    return out;
+}
+
+// The place right after the folder `name` and everything inside it.
+std::vector<StandInTrack>::iterator blockEnd(StandInSession& session, const std::string& name) {
+    auto f = std::find_if(session.tracks.begin(), session.tracks.end(),
+                          [&](const StandInTrack& t) { return t.name == name; });
+    return std::find_if(std::next(f), session.tracks.end(),
+                        [&](const StandInTrack& t) { return !liesIn(session, t, name); });
+}
+
 } // namespace
 
 StandInUserInterface::Refusal::Refusal(Kind kind, std::string text)
@@ -100,9 +117,9 @@ std::int64_t StandInUserInterface::changeSelectedTracksWidth(StandInSession& ses
     const auto format = toStereo ? StandInTrack::Format::stereo : StandInTrack::Format::mono;
     std::int64_t confirmations = 0;
     for (auto& t : session.tracks)
-        if (t.selected && !t.isFolder() && t.format != format) {
+        if (t.selected && !t.isFolder() && t.format != format && !widthRefusingTracks.count(t.name)) {
             t.format = format;
-            ++confirmations;
+            confirmations += tracksWithAutomation.count(t.name) ? 2 : 1;
         }
     return confirmations;
 }
@@ -112,10 +129,12 @@ std::vector<std::string> StandInUserInterface::duplicateSelectedTracks(StandInSe
     bringToFront();
     if (count < 1) throw Refusal(Kind::elementNotFound, "a duplicate count of at least 1");
     performed.push_back("duplicate");
-    for (const auto& name : selectedNames(session)) {
+    const auto names = selectedNames(session);
+    for (const auto& name : names) {
         const StandInTrack original = *session.track(name);
         std::string after = name;
-        for (std::int64_t k = 1; k <= count; ++k) {
+        const auto copies = name == names.back() ? std::max<std::int64_t>(count - duplicatesLeftOut, 0) : count;
+        for (std::int64_t k = 1; k <= copies; ++k) {
             const auto made = session.createTracks(1, name + ".dup" + std::to_string(k), original.kind, original.format,
                                                    original.ticks, StandInSession::Insertion::after, after);
             after = made.front();
@@ -181,7 +200,20 @@ void StandInUserInterface::moveSelectedTracks(StandInSession& session, const std
         folder = it->name;
     }
     // The moved block: the selected tracks that are not inside another selected track, with their members.
-    const auto selected = selectedNames(session);
+    auto selected = outermost(session, selectedNames(session));
+    if (!folder.empty())
+        for (const auto& s : selected)
+            if (s == folder || liesIn(session, *session.track(folder), s))
+                throw Refusal(Kind::menuItemNotFound, "Move to > " + to);
+    const auto landing = moveLandings.empty() ? Landing::full : moveLandings.front();
+    if (!moveLandings.empty()) moveLandings.erase(moveLandings.begin());
+    performed.push_back("moveTo");
+    if (landing == Landing::stuck) return;
+    if (landing == Landing::partial && selected.size() > 1) selected.resize(1);
+    // The one folder all of them leave, if they share one.
+    std::string leaving = selected.empty() ? std::string() : session.track(selected.front())->parent;
+    for (const auto& s : selected)
+        if (session.track(s)->parent != leaving) leaving.clear();
     std::vector<StandInTrack> moved, kept;
     for (const auto& t : session.tracks) {
         const bool inMoved = std::any_of(selected.begin(), selected.end(), [&](const std::string& s) {
@@ -189,23 +221,15 @@ void StandInUserInterface::moveSelectedTracks(StandInSession& session, const std
         });
         (inMoved ? moved : kept).push_back(t);
     }
-    if (!folder.empty())
-        for (const auto& t : moved)
-            if (t.name == folder || liesIn(session, *session.track(folder), t.name))
-                throw Refusal(Kind::menuItemNotFound, "Move to > " + to);
     for (auto& t : moved)
         if (std::none_of(selected.begin(), selected.end(), [&](const std::string& s) { return liesIn(session, t, s); }))
             t.parent = folder;
     session.tracks = std::move(kept);
+    const StandInTrack* left = leaving.empty() ? nullptr : session.track(leaving);
+    const bool besideLeft = left && left->parent == folder;
     auto at = session.tracks.end();
-    if (!folder.empty()) {
-        auto f = std::find_if(session.tracks.begin(), session.tracks.end(),
-                              [&](const StandInTrack& t) { return t.name == folder; });
-        at = std::find_if(std::next(f), session.tracks.end(),
-                          [&](const StandInTrack& t) { return !liesIn(session, t, folder); });
-    }
+    if (besideLeft || !folder.empty()) at = blockEnd(session, besideLeft ? leaving : folder);
     session.tracks.insert(at, moved.begin(), moved.end());
-    performed.push_back("moveTo");
 }
 
 } // namespace standin

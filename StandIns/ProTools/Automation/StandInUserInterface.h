@@ -60,6 +60,16 @@ public:
     std::set<std::string> refusedGestures;
     // Track-menu deletes that are pressed but leave the tracks where they are.
     int ignoredMenuDeletes = 0;
+    // Tracks with automation: their width change asks for one more confirmation (the automation
+    // mismatch), which the gesture accepts.
+    std::set<std::string> tracksWithAutomation;
+    // Tracks whose width the menu command leaves as it is.
+    std::set<std::string> widthRefusingTracks;
+    // How many copies of the last selected track "Duplicate Tracks" leaves out.
+    std::int64_t duplicatesLeftOut = 0;
+    // How the next "Move to" gestures land, one each, front first; a full landing once they run out.
+    enum class Landing { full, partial, stuck };
+    std::vector<Landing> moveLandings;
     // The gestures made, in order: "prepare", "delete", "width", "duplicate", "color", "closePalette",
     // "closeVideo", "tab", "scroll", "moveTo", "frameRate", "missingFiles", "automationMismatch".
     std::vector<std::string> performed;
@@ -74,7 +84,7 @@ public:
     // The button pressed in an open Missing Files dialog (`preferring` where offered); none without one.
     std::optional<kadro::MissingFilesChoice> answerMissingFiles(kadro::MissingFilesChoice preferring);
     std::int64_t dismissAutomationMismatch();
-    // One confirmation per track whose width changed.
+    // One confirmation per track whose width changed, one more per such track with automation.
     std::int64_t changeSelectedTracksWidth(StandInSession& session, bool toStereo);
     // Copies named "<name>.dup<k>" right after each selected track; yields the options not found (none).
     std::vector<std::string> duplicateSelectedTracks(StandInSession& session, std::int64_t count);
@@ -85,7 +95,9 @@ public:
     void pressTab();
     void scrollSelectedTrackIntoView(const StandInSession& session, const std::string& trackName);
     // Moves the selected tracks (folders with their members) into the folder titled `to` (exactly,
-    // else ignoring case), or to the end of the top level for "Top".
+    // else ignoring case), or to the top level for "Top": right after the folder they leave when that
+    // folder lies directly in the destination, else at its end. A partial landing moves only the first
+    // selected track (with its members), a stuck one nothing.
     void moveSelectedTracks(StandInSession& session, const std::string& throughMenuOf, const std::string& to);
 
 private:

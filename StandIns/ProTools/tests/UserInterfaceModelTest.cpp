@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace standin;
 
 namespace {
@@ -106,4 +108,48 @@ TEST(StandInUserInterface, DialogsAreAnsweredAndBlockOtherGestures) {
     EXPECT_EQ(refusalOf([&] { ui.pressTab(); }), Refusal::Kind::notFrontmost);
     ui.running = false;
     EXPECT_EQ(refusalOf([&] { ui.prepare(); }), Refusal::Kind::notRunning);
+}
+
+// Out of a folder that lies in the destination, the tracks land right after that folder.
+TEST(StandInUserInterface, MoveToLandsBesideTheFolderLeftAndCanBeScripted) {
+    auto fresh = [] {
+        StandInSession s;
+        for (const char* n : {"A", "B"}) s.addTrack({.name = n});
+        s.addTrack(folderTrack("Tmp"));
+        s.addTrack({.name = "C"});
+        return s;
+    };
+    StandInUserInterface ui;
+    auto s = fresh();
+    s.selectTracks({"A", "B"}, StandInSession::SelectionMode::replace);
+    ui.moveSelectedTracks(s, "A", "Tmp");
+    ui.moveSelectedTracks(s, "A", "Top");
+    EXPECT_EQ(layout(s), (std::vector<std::pair<std::string, std::string>>{{"Tmp", ""}, {"A", ""}, {"B", ""}, {"C", ""}}));
+
+    s = fresh();
+    s.selectTracks({"A", "B"}, StandInSession::SelectionMode::replace);
+    ui.moveLandings = {StandInUserInterface::Landing::partial, StandInUserInterface::Landing::stuck};
+    ui.moveSelectedTracks(s, "A", "Tmp");
+    EXPECT_EQ(layout(s), (std::vector<std::pair<std::string, std::string>>{{"B", ""}, {"Tmp", ""}, {"A", "Tmp"}, {"C", ""}}));
+    ui.moveSelectedTracks(s, "A", "Top");
+    EXPECT_EQ(s.track("A")->parent, "Tmp");
+    EXPECT_TRUE(ui.moveLandings.empty());
+    EXPECT_EQ(std::count(ui.performed.begin(), ui.performed.end(), "moveTo"), 4);
+}
+
+TEST(StandInUserInterface, WidthAsksMoreOfAutomatedTracksAndDuplicatesCanFallShort) {
+    StandInUserInterface ui;
+    auto s = nested();
+    s.selectTracks({"Dia", "Amb", "Door"}, StandInSession::SelectionMode::replace);
+    ui.tracksWithAutomation = {"Dia"};
+    ui.widthRefusingTracks = {"Door"};
+    EXPECT_EQ(ui.changeSelectedTracksWidth(s, true), 3);
+    EXPECT_EQ(s.track("Door")->format, StandInTrack::Format::mono);
+
+    s.selectTracks({"Dia", "Amb"}, StandInSession::SelectionMode::replace);
+    ui.duplicatesLeftOut = 1;
+    ui.duplicateSelectedTracks(s, 2);
+    EXPECT_NE(s.track("Dia.dup2"), nullptr);
+    EXPECT_NE(s.track("Amb.dup1"), nullptr);
+    EXPECT_EQ(s.track("Amb.dup2"), nullptr);
 }
