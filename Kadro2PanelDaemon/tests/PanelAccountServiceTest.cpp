@@ -131,6 +131,7 @@ struct ServiceFixture : ::testing::Test {
         work.reset();
         io.stop();
         runner.join();
+        service.reset(); // its task handles refer to the context
     }
     PanelAccountService& accounts() {
         if (!service) {
