@@ -3,6 +3,7 @@
 #include "AutomationFixture.h"
 
 #include "KadroApp/Automation/KeyboardEvents.h"
+#include "KadroApp/Automation/MenuPath.h"
 #include "KadroApp/Automation/MouseEvents.h"
 
 #include <gmock/gmock.h>

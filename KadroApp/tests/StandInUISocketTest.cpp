@@ -1,0 +1,152 @@
+// The automation over the stand-in's user-interface socket: the client's three backends against the
+// model served on its own thread, the session's tracks read back over the scripting service.
+#include "AutomationFixture.h"
+
+#include "KadroApp/Automation/AXQuery.h"
+#include "KadroApp/Automation/KeyboardEvents.h"
+#include "KadroApp/Automation/StandInUIClient.h"
+
+#include "StandIns/ProTools/UI/UISocketServer.h"
+
+#include "KadroShared/Core/Platform/UIAutomationSocket.h"
+#include "KadroShared/Testing/ScopedEnvironment.h"
+#include "KadroShared/Testing/ScratchFolder.h"
+
+#include <gmock/gmock.h>
+
+#include <atomic>
+#include <sys/stat.h>
+#include <thread>
+
+using namespace kadro;
+using namespace kadro::testing;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+namespace {
+
+class StandInUISocket : public AutomationFixture {
+protected:
+    void SetUp() override {
+        AutomationFixture::SetUp();
+        server.start(UIAutomationSocket::folder());
+    }
+
+    std::shared_ptr<StandInUIClient> client() { return std::make_shared<StandInUIClient>(UIAutomationSocket::path()); }
+    AXProToolsUIAutomator socketAutomator(const std::shared_ptr<StandInUIClient>& over) {
+        return AXProToolsUIAutomator(environmentOver(over));
+    }
+    std::vector<std::string> ptslTrackNames() {
+        std::vector<std::string> names;
+        const auto ptsl = clientOf();
+        for (const auto& track : run(ptsl->getTrackList())) names.push_back(track.name);
+        return names;
+    }
+
+    ScratchFolder folder;
+    ScopedEnvironment socketFolder{"KADRO_UI_SOCKET_DIR", (folder.path() / "ui").c_str()};
+    standin::UISocketServer server{model, true};
+};
+
+} // namespace
+
+TEST_F(StandInUISocket, SocketLivesInAPrivateFolder) {
+    struct stat info {};
+    ASSERT_EQ(::stat(UIAutomationSocket::folder().c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+    EXPECT_EQ(server.path(), folder.path() / "ui" / "ui.sock");
+}
+
+TEST_F(StandInUISocket, PrepareTicksOnlyTheUntickedLinksThenNothing) {
+    launchProTools();
+    model->setSelectionLinks(false, true);
+    const auto ui = client();
+    auto automation = socketAutomator(ui);
+    EXPECT_THAT(run(automation.prepareProTools()), ElementsAre(ProToolsSelectionLink::timelineAndEditSelection));
+    EXPECT_THAT(run(automation.prepareProTools()), IsEmpty());
+    EXPECT_EQ(model->selectionLinks(), std::pair(true, true));
+}
+
+TEST_F(StandInUISocket, DeleteByEitherPathRemovesTheSelectedTracks) {
+    for (const auto item : {standin::UIModel::DeleteItem::plain, standin::UIModel::DeleteItem::ellipsis}) {
+        openSession([](standin::StandInSession& s) {
+            for (const char* name : {"Dia 1", "Dia 2", "Music"}) {
+                standin::StandInTrack track;
+                track.name = name;
+                track.selected = std::string(name) != "Music";
+                s.addTrack(track);
+            }
+        });
+        freshModel();
+        server.stop();
+        standin::UISocketServer served(model, true);
+        served.start(UIAutomationSocket::folder());
+        launchProTools();
+        model->setDeleteItem(item);
+        auto automation = socketAutomator(client());
+        run(automation.deleteSelectedTracks());
+        EXPECT_THAT(ptslTrackNames(), ElementsAre("Music"));
+    }
+    EXPECT_THAT(lines("ProToolsMenus"), ElementsAre("ProToolsMenus: pressed 'Track \u203A Delete' (accepted=true)",
+                                                    "ProToolsMenus: pressed 'Track \u203A Delete\u2026' (accepted=true)"));
+}
+
+TEST_F(StandInUISocket, KeysReachOnlyTheApplicationInFront) {
+    launchProTools();
+    model->runApplication("com.example.Other", true);
+    const auto ui = client();
+    KeyboardEvents keyboard(ui, clock);
+    keyboard.press(keyCode(KeyboardKey::tab), EventFlags::none);
+    run(keyboard.type("Hi"));
+    std::set<std::string> reached;
+    for (const auto& d : model->delivered()) reached.insert(d.application);
+    EXPECT_THAT(reached, ElementsAre("com.example.Other"));
+    EXPECT_EQ(model->delivered().size(), 2u + 6u);
+}
+
+TEST_F(StandInUISocket, ConcurrentCallersNeverGetEachOthersReplies) {
+    const AXNode inProcess = launchProTools();
+    const auto ui = client();
+    const Id trackItem = menuItem({"Track"});
+    const Id link = menuItem({"Options", "Link Track and Edit Selection"});
+    std::atomic<int> crossed{0};
+    std::thread poller([&] {
+        for (int i = 0; i < 300; ++i)
+            if (AXNode(ui, trackItem).title() != "Track") ++crossed;
+    });
+    for (int i = 0; i < 300; ++i) {
+        if (!AXNode(ui, link).press()) ++crossed;
+        if (AXNode(ui, link).role() != "AXMenuItem") ++crossed;
+    }
+    poller.join();
+    EXPECT_EQ(crossed.load(), 0);
+    EXPECT_EQ(AXQuery::menuBarTitles(AXNode(ui, inProcess.id())), AXQuery::menuBarTitles(inProcess));
+}
+
+TEST_F(StandInUISocket, AStoppedStandInReadsAsNotRunning) {
+    launchProTools();
+    const auto ui = client();
+    auto automation = socketAutomator(ui);
+    EXPECT_TRUE(run(automation.gatedApplication("closeVideoWindow")).id() > 0);
+    server.stop();
+    EXPECT_EQ(uiFailure(automation.gatedApplication("closeVideoWindow")), ProToolsUIAutomationError::proToolsNotRunning());
+    EXPECT_TRUE(ui->isProcessTrusted(false));
+    EXPECT_EQ(ui->currentKeyboardLayout(), std::nullopt);
+    automation.environment().pressKey(KeyboardKey::tab);
+    EXPECT_THAT(lines("KeyboardEvents"), ElementsAre("KeyboardEvents: could not create the events for key code 48"));
+
+    server.start(UIAutomationSocket::folder()); // the next call dials again
+    EXPECT_TRUE(run(automation.gatedApplication("closeVideoWindow")).id() > 0);
+}
+
+TEST_F(StandInUISocket, ControlRequestsOnlyInTestMode) {
+    const auto ui = client();
+    EXPECT_TRUE(ui->call({{"op", "control.setTrusted"}, {"trusted", false}}));
+    EXPECT_FALSE(ui->isProcessTrusted(false));
+    server.stop();
+    standin::UISocketServer production(model, false);
+    production.start(UIAutomationSocket::folder());
+    EXPECT_FALSE(ui->call({{"op", "control.setTrusted"}, {"trusted", true}}));
+    EXPECT_FALSE(ui->isProcessTrusted(false));
+    EXPECT_FALSE(ui->call({{"op", "noSuchRequest"}}));
+}
