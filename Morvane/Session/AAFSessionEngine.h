@@ -49,8 +49,9 @@ public:
     // Every mob's name, channels, metadata, channel sources; the file mobs.
     MobMaps mobMaps() const;
 
-    // The timeline's tracks, clips named and described from `maps`.
-    std::vector<AAFClipParser::Track> parseTracks(const SessionFacts& facts, const MobMaps& maps) const;
+    // The timeline's tracks, clips named and described from `maps`, which the parser keeps: pass
+    // a temporary, or move, to spare a copy.
+    std::vector<AAFClipParser::Track> parseTracks(const SessionFacts& facts, MobMaps maps) const;
 
     // Operation definition identification (16 bytes as stored) to its name; the first name wins.
     std::map<Bytes, std::string> operationDefinitionNames() const;

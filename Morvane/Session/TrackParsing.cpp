@@ -31,11 +31,11 @@ AAFClipParser::MobFacts mobFacts(MobMaps maps) {
 
 } // namespace
 
-std::vector<AAFClipParser::Track> AAFSessionEngine::parseTracks(const SessionFacts& facts, const MobMaps& maps) const {
+std::vector<AAFClipParser::Track> AAFSessionEngine::parseTracks(const SessionFacts& facts, MobMaps maps) const {
     if (!timeline_) return {};
     AAFClipParser parser;
     parser.sampleRate = facts.sampleRate > 0 ? facts.sampleRate : 48000;
-    parser.mobFacts = mobFacts(maps);
+    parser.mobFacts = mobFacts(std::move(maps));
     parser.operationNames = operationDefinitionNames();
     return parser.tracks(*timeline_);
 }
