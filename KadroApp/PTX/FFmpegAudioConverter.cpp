@@ -1,8 +1,8 @@
 #include "KadroApp/PTX/FFmpegAudioConverter.h"
 
-#include "KadroShared/Core/Async/Isolated.h"
 #include "KadroShared/Core/Async/HelperProcess.h"
 #include "KadroShared/Core/Async/HelperProcessError.h"
+#include "KadroShared/Core/Async/Isolated.h"
 #include "KadroShared/Core/Utils/ImportTempFiles.h"
 #include "KadroShared/Core/Utils/Log.h"
 #include "KadroShared/Core/Utils/NumberText.h"
@@ -49,7 +49,8 @@ std::vector<std::string> FFmpegAudioConverter::arguments(const fs::path& source,
     std::vector<std::string> list = {"-hide_banner", "-loglevel", "error"};
     const auto input = morvane::FFmpegRunner::inputArguments(source);
     list.insert(list.end(), input.begin(), input.end());
-    list.insert(list.end(), {"-ac", "1", "-sample_fmt", "s16", "-y", "file:" + fs::absolute(output).string()});
+    list.insert(list.end(),
+                {"-ac", "1", "-sample_fmt", "s16", "-y", "file:" + fs::absolute(output).string()});
     return list;
 }
 
@@ -71,7 +72,8 @@ fs::path FFmpegAudioConverter::reserveOutput(const fs::path& source) {
     const auto base = source.filename().stem().string();
     auto number = static_cast<std::int64_t>(copies_.size()) + 1;
     auto output = *folder_ / (base + "_" + decimalText(number) + ".wav");
-    while (isHeld(output)) output = *folder_ / (base + "_" + decimalText(++number) + ".wav");
+    while (isHeld(output))
+        output = *folder_ / (base + "_" + decimalText(++number) + ".wav");
     return output;
 }
 
@@ -102,7 +104,8 @@ asio::awaitable<std::optional<std::string>> FFmpegAudioConverter::convert(std::s
     try {
         outcome = co_await process.run(timeout);
     } catch (const HelperProcessError& error) {
-        Log::audio().error("[MXF] Could not convert " + name + ": " + error.url().string() + " cannot be started");
+        Log::audio().error("[MXF] Could not convert " + name + ": " + error.url().string() +
+                           " cannot be started");
         co_return std::nullopt;
     }
     slot.release();

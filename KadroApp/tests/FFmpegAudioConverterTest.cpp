@@ -87,7 +87,9 @@ protected:
         fs::create_directories(mxf.parent_path());
         const auto raw = mxf.parent_path() / (mxf.stem().string() + ".raw");
         const auto sine = "sine=frequency=" + std::to_string(frequency) + ":sample_rate=48000:duration=0.5";
-        EXPECT_EQ(runFFmpeg({"-hide_banner", "-y", "-f", "lavfi", "-i", sine, "-f", "s16le", raw.string()}).status, 0);
+        EXPECT_EQ(
+            runFFmpeg({"-hide_banner", "-y", "-f", "lavfi", "-i", sine, "-f", "s16le", raw.string()}).status,
+            0);
         const auto made = runFFmpeg({"-hide_banner", "-y", "-f", "s16le", "-ar", "48000", "-ac", "1", "-i",
                                      raw.string(), "-c:a", "pcm_s16le", "-f", "mxf_opatom", mxf.string()});
         EXPECT_EQ(made.status, 0) << made.stderr;
@@ -120,7 +122,8 @@ TEST_F(FFmpegAudioConverterTest, OPAtomMXFBecomesAWaveWithTheSameSamplesOnce) {
     EXPECT_EQ(fs::path(*copy).filename(), "take.final_1.wav");
     EXPECT_EQ(fs::path(*copy).parent_path().parent_path(), scratch / "tmp" / "Kadro-ImportTemp");
     expectSameSamples(*copy, samples);
-    EXPECT_EQ(log.messages("[MXF] ", "audio"), std::vector<std::string>{"[MXF] take.final.mxf → take.final_1.wav"});
+    EXPECT_EQ(log.messages("[MXF] ", "audio"),
+              std::vector<std::string>{"[MXF] take.final.mxf → take.final_1.wav"});
 
     // Asked again: the same copy without running ffmpeg (it is gone from the helpers folder now).
     fs::remove(helpers / "ffmpeg");
@@ -210,15 +213,25 @@ TEST_F(FFmpegAudioConverterTest, AHungConverterIsKilledAtItsTimeOut) {
     testing::LogCapture log;
     EXPECT_EQ(await(converter.playableCopy((scratch / "x.mxf").string())), Copy());
     EXPECT_EQ(clock->sleeps(), std::vector<Duration>{FFmpegAudioConverter::timeout});
-    EXPECT_EQ(log.messages("[MXF] ", "audio"), std::vector<std::string>{"[MXF] ffmpeg killed after 120 s on x.mxf"});
+    EXPECT_EQ(log.messages("[MXF] ", "audio"),
+              std::vector<std::string>{"[MXF] ffmpeg killed after 120 s on x.mxf"});
 }
 
 TEST_F(FFmpegAudioConverterTest, TheSourceIsReadAsAFileByAbsolutePath) {
     const auto arguments = FFmpegAudioConverter::arguments("media/pipe:0.mxf", "/tmp/out/pipe:0_1.wav");
-    const std::vector<std::string> expected = {
-        "-hide_banner", "-loglevel", "error", "-protocol_whitelist", "file",
-        "-i", "file:" + (fs::current_path() / "media/pipe:0.mxf").string(),
-        "-ac", "1", "-sample_fmt", "s16", "-y", "file:/tmp/out/pipe:0_1.wav"};
+    const std::vector<std::string> expected = {"-hide_banner",
+                                               "-loglevel",
+                                               "error",
+                                               "-protocol_whitelist",
+                                               "file",
+                                               "-i",
+                                               "file:" + (fs::current_path() / "media/pipe:0.mxf").string(),
+                                               "-ac",
+                                               "1",
+                                               "-sample_fmt",
+                                               "s16",
+                                               "-y",
+                                               "file:/tmp/out/pipe:0_1.wav"};
     EXPECT_EQ(arguments, expected);
 }
 

@@ -21,12 +21,14 @@ constexpr std::string_view trackListing = "TRACKLISTING";
 constexpr std::string_view onlineClips = "ONLINECLIPSINSESSION";
 constexpr std::string_view onlineFiles = "ONLINEFILESINSESSION";
 constexpr std::string_view offlineFiles = "OFFLINEFILESINSESSION";
-constexpr std::array<std::string_view, 6> sectionKeys = {onlineFiles,  offlineFiles,       onlineClips,
+constexpr std::array<std::string_view, 6> sectionKeys = {onlineFiles,  offlineFiles,      onlineClips,
                                                          trackListing, "PLUG-INSLISTING", "MARKERSLISTING"};
 constexpr std::string_view trackNameLabel = "TRACK NAME:";
 
 // NFC form for lookups, so canonically equivalent names meet.
-std::string canonicalName(std::string_view text) { return kadro::UnicodeText::normalized(text); }
+std::string canonicalName(std::string_view text) {
+    return kadro::UnicodeText::normalized(text);
+}
 
 // Joins CRLF pairs and repairs text in another encoding than UTF-8.
 std::string arrangementText(std::string_view input) {
@@ -47,8 +49,9 @@ std::size_t lineBreakAt(std::string_view text, std::size_t at) {
     const auto c = static_cast<unsigned char>(text[at]);
     if (c == '\n' || c == '\r' || c == '\f' || c == '\v') return 1;
     const auto rest = text.substr(at);
-    if (rest.starts_with("\xC2\x85")) return 2;                                  // next line
-    if (rest.starts_with("\xE2\x80\xA8") || rest.starts_with("\xE2\x80\xA9")) return 3; // line/paragraph separator
+    if (rest.starts_with("\xC2\x85")) return 2; // next line
+    if (rest.starts_with("\xE2\x80\xA8") || rest.starts_with("\xE2\x80\xA9"))
+        return 3; // line/paragraph separator
     return 0;
 }
 
@@ -62,7 +65,8 @@ std::vector<std::string_view> cellsOf(std::string_view line) {
     std::vector<std::string_view> cells;
     for (std::size_t from = 0;;) {
         const auto tab = line.find('\t', from);
-        cells.push_back(trimmedSpacesAndTabs(line.substr(from, tab == std::string_view::npos ? tab : tab - from)));
+        cells.push_back(
+            trimmedSpacesAndTabs(line.substr(from, tab == std::string_view::npos ? tab : tab - from)));
         if (tab == std::string_view::npos) return cells;
         from = tab + 1;
     }
@@ -76,7 +80,8 @@ std::string keyPrefix(std::string_view line, std::size_t limit) {
     for (std::size_t at = 0; at < line.size() && key.size() <= limit;) {
         const auto c = static_cast<unsigned char>(line[at]);
         if (c < 0x80) {
-            if (c != ' ' && !(c >= '\t' && c <= '\r')) key += static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
+            if (c != ' ' && !(c >= '\t' && c <= '\r'))
+                key += static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
             ++at;
             continue;
         }
@@ -101,7 +106,8 @@ bool isSectionKey(std::string_view key) {
 bool endsWithAAF(std::string_view name) {
     if (name.size() < 4) return false;
     std::string tail(name.substr(name.size() - 4));
-    for (auto& c : tail) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+    for (auto& c : tail)
+        c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
     return tail == ".aaf";
 }
 
@@ -149,7 +155,8 @@ fs::path standardisedFolder(const fs::path& folder) {
 // The state of one parse: the open track, its table and the counters of the log line.
 class ListingReader {
 public:
-    ListingReader(const ProToolsSessionInfoParser::ClipFileMap& clips, ProToolsSessionInfoParser::SourceResolver& files)
+    ListingReader(const ProToolsSessionInfoParser::ClipFileMap& clips,
+                  ProToolsSessionInfoParser::SourceResolver& files)
         : clips_(clips), files_(files) {}
 
     void read(std::string_view line) {
@@ -241,7 +248,9 @@ private:
     bool inTable_ = false;
 };
 
-std::string countText(std::size_t value) { return kadro::decimalText(static_cast<std::int64_t>(value)); }
+std::string countText(std::size_t value) {
+    return kadro::decimalText(static_cast<std::int64_t>(value));
+}
 
 } // namespace
 
@@ -272,7 +281,8 @@ std::vector<std::string_view> ProToolsSessionInfoParser::lines(std::string_view 
     return out;
 }
 
-ProToolsSessionInfoParser::ClipFileMap ProToolsSessionInfoParser::clipFileMap(const std::vector<std::string_view>& lines) {
+ProToolsSessionInfoParser::ClipFileMap
+ProToolsSessionInfoParser::clipFileMap(const std::vector<std::string_view>& lines) {
     ClipFileMap clips;
     eachSectionLine(
         lines, [](std::string_view key) { return key == onlineClips; },
@@ -302,7 +312,8 @@ ProToolsSessionInfoParser::fileLocations(const std::vector<std::string_view>& li
     return locations;
 }
 
-std::optional<std::string> ProToolsSessionInfoParser::resolveFile(std::string_view clipName, const ClipFileMap& clips) {
+std::optional<std::string> ProToolsSessionInfoParser::resolveFile(std::string_view clipName,
+                                                                  const ClipFileMap& clips) {
     const auto name = canonicalName(clipName);
     // The exact name first, then ever shorter prefixes: the first hit is the longest.
     for (auto length = name.size(); length > 0; --length)
@@ -357,7 +368,8 @@ fs::path ProToolsSessionInfoParser::SourceResolver::url(const std::string& fileN
                 if (itemExists(found->second / fileName)) return found->second / fileName;
         std::vector<std::pair<fs::path, const std::string*>> candidates;
         for (const auto& location : known->second)
-            for (auto& folder : posixDirectories(location)) candidates.emplace_back(std::move(folder), &location);
+            for (auto& folder : posixDirectories(location))
+                candidates.emplace_back(std::move(folder), &location);
         candidates.emplace_back(audioFolder, nullptr);
         for (const auto& [folder, location] : candidates) {
             if (!itemExists(folder / fileName)) continue;
@@ -371,24 +383,28 @@ fs::path ProToolsSessionInfoParser::SourceResolver::url(const std::string& fileN
 
     auto result = resolve();
     byFile[key] = result;
-    if (standardisedFolder(result.parent_path()) != standardisedFolder(audioFolder)) ++resolvedOutsideTheSessionFolder;
+    if (standardisedFolder(result.parent_path()) != standardisedFolder(audioFolder))
+        ++resolvedOutsideTheSessionFolder;
     return result;
 }
 
-std::vector<SessionTrackImport> ProToolsSessionInfoParser::parse(std::string_view input, const fs::path& audioFolder) {
+std::vector<SessionTrackImport> ProToolsSessionInfoParser::parse(std::string_view input,
+                                                                 const fs::path& audioFolder) {
     const auto text = arrangementText(input);
     const auto all = lines(text);
     const auto clips = clipFileMap(all);
     SourceResolver files{audioFolder, fileLocations(all), 0, {}, {}};
     ListingReader reader(clips, files);
-    for (auto line : all) reader.read(line);
+    for (auto line : all)
+        reader.read(line);
     auto tracks = reader.finish();
 
     std::size_t clipCount = 0;
-    for (const auto& track : tracks) clipCount += track.clips.size();
-    PTSLLog::info("ProToolsSessionInfoParser: " + countText(tracks.size()) + " tracks, " + countText(clipCount) +
-                  " clips | clipMap=" + countText(clips.size()) + " rows=" + kadro::decimalText(reader.rows) +
-                  " joinMisses=" + kadro::decimalText(reader.joinMisses) +
+    for (const auto& track : tracks)
+        clipCount += track.clips.size();
+    PTSLLog::info("ProToolsSessionInfoParser: " + countText(tracks.size()) + " tracks, " +
+                  countText(clipCount) + " clips | clipMap=" + countText(clips.size()) + " rows=" +
+                  kadro::decimalText(reader.rows) + " joinMisses=" + kadro::decimalText(reader.joinMisses) +
                   " timeFails=" + kadro::decimalText(reader.timeFailures) +
                   " elsewhere=" + kadro::decimalText(files.resolvedOutsideTheSessionFolder));
     return tracks;

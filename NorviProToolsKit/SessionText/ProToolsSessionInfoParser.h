@@ -35,7 +35,8 @@ public:
 
     // Tracks in the order of the listing. Windows line ends read as line feeds. Throws
     // SessionTextFormatError when the event times are samples, feet+frames or bars|beats.
-    static std::vector<SessionTrackImport> parse(std::string_view text, const std::filesystem::path& audioFolder);
+    static std::vector<SessionTrackImport> parse(std::string_view text,
+                                                 const std::filesystem::path& audioFolder);
 
     // Whether the clip list or the file lists name a file ending in ".aaf" (any case).
     static bool referencesAAFMedia(std::string_view text);

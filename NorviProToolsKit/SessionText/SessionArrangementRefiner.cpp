@@ -31,7 +31,8 @@ const PTSLClip* chosenEntry(const NamedEntries& candidates, double start) {
     const PTSLClip* best = candidates.front();
     for (const auto* entry : candidates)
         if (startDistance(*entry, start) < startDistance(*best, start)) best = entry;
-    if (namesOneClip(candidates) || startDistance(*best, start) <= SessionArrangementRefiner::samePlacementTolerance)
+    if (namesOneClip(candidates) ||
+        startDistance(*best, start) <= SessionArrangementRefiner::samePlacementTolerance)
         return best;
     return nullptr;
 }
@@ -41,7 +42,8 @@ const PTSLClip* chosenEntry(const NamedEntries& candidates, double start) {
 std::vector<SessionTrackImport> SessionArrangementRefiner::refine(std::vector<SessionTrackImport> tracks,
                                                                   const std::vector<PTSLClip>& clipList) {
     std::unordered_map<std::string, NamedEntries> byName;
-    for (const auto& entry : clipList) byName[kadro::UnicodeText::normalized(entry.name)].push_back(&entry);
+    for (const auto& entry : clipList)
+        byName[kadro::UnicodeText::normalized(entry.name)].push_back(&entry);
     if (byName.empty()) return tracks;
     for (auto& track : tracks)
         for (auto& clip : track.clips) {

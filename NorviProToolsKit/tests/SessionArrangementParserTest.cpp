@@ -10,11 +10,11 @@
 #include <optional>
 #include <sstream>
 
+using kadro::testing::ScratchFolder;
 using norvi::protools::ProToolsSessionInfoParser;
 using norvi::protools::SessionClipImport;
 using norvi::protools::SessionTextFormatError;
 using norvi::protools::SessionTrackImport;
-using kadro::testing::ScratchFolder;
 namespace fs = std::filesystem;
 
 namespace norvi::protools {
@@ -41,7 +41,8 @@ std::string crlfText(const std::string& text) {
 
 std::size_t clipCount(const std::vector<SessionTrackImport>& tracks) {
     std::size_t clips = 0;
-    for (const auto& track : tracks) clips += track.clips.size();
+    for (const auto& track : tracks)
+        clips += track.clips.size();
     return clips;
 }
 
@@ -51,7 +52,8 @@ std::size_t listedTracks(const std::string& text) {
     std::size_t tracks = 0;
     bool inListing = false;
     for (std::string line; std::getline(in, line);) {
-        if (line.find("L I S T I N G") != std::string::npos || line.find("I N  S E S S I O N") != std::string::npos)
+        if (line.find("L I S T I N G") != std::string::npos ||
+            line.find("I N  S E S S I O N") != std::string::npos)
             inListing = line.starts_with("T R A C K  L I S T I N G");
         else if (inListing && line.starts_with("TRACK NAME:"))
             ++tracks;
@@ -127,64 +129,78 @@ TEST(SessionArrangementParserCorpus, EveryExportReadsWithTheCountsOfTheFile) {
             EXPECT_EQ(tracks, ProToolsSessionInfoParser::parse(text, "/nowhere/Audio Files"));
             if (expected->second.tracks > 0) EXPECT_EQ(tracks.size(), listedTracks(text));
             for (const auto& track : tracks)
-                for (const auto& clip : track.clips) EXPECT_FALSE(clip.clipName.starts_with("(")) << clip.clipName;
+                for (const auto& clip : track.clips)
+                    EXPECT_FALSE(clip.clipName.starts_with("(")) << clip.clipName;
         }
     }
 }
 
 TEST(SessionArrangementParser, TimeForms) {
     const std::vector<std::pair<std::string, std::optional<double>>> cases = {
-        {"1:02.5", 62.5},       {"01:00:00:12", 3600.0}, {"1:00:00", 3600.0},  {"42", 42.0},
-        {"86400", 86400.0},     {"90000", std::nullopt}, {"::5", 5.0},         {"", std::nullopt},
-        {"1:2:3:4:5", std::nullopt}, {"1: 02", std::nullopt}, {"0:08.362", 8.362}, {"1|3", std::nullopt},
-        {"inf", std::nullopt},  {"23:57:25:00.00", 86245.0},
+        {"1:02.5", 62.5},
+        {"01:00:00:12", 3600.0},
+        {"1:00:00", 3600.0},
+        {"42", 42.0},
+        {"86400", 86400.0},
+        {"90000", std::nullopt},
+        {"::5", 5.0},
+        {"", std::nullopt},
+        {"1:2:3:4:5", std::nullopt},
+        {"1: 02", std::nullopt},
+        {"0:08.362", 8.362},
+        {"1|3", std::nullopt},
+        {"inf", std::nullopt},
+        {"23:57:25:00.00", 86245.0},
     };
-    for (const auto& [cell, seconds] : cases) EXPECT_EQ(ProToolsSessionInfoParser::parseTime(cell), seconds) << cell;
+    for (const auto& [cell, seconds] : cases)
+        EXPECT_EQ(ProToolsSessionInfoParser::parseTime(cell), seconds) << cell;
 }
 
 namespace {
 
 // Min:sec export: clip list with a stereo pair and a fade, two files under one location.
-const std::string arrangementText = "SESSION NAME:\tMix\n"
-                                    "\n\n"
-                                    "O N L I N E  F I L E S  I N  S E S S I O N\n"
-                                    "Filename\tLocation\n"
-                                    "dx.wav\tMedia:Mix:Audio Files:\n"
-                                    "\n\n"
-                                    "O N L I N E  C L I P S  I N  S E S S I O N\n"
-                                    "CLIP NAME\tSource File\n"
-                                    "DX 01\tdx.wav\n"
-                                    "DX 01 long\tdx long.wav\n"
-                                    "FX.L\tfx.wav\t[1]\n"
-                                    "\n\n"
-                                    "T R A C K  L I S T I N G\n"
-                                    "CHANNEL\tEVENT\tCLIP NAME\tSTART TIME\n"
-                                    "1\t1\tDX 01\t0:01\n" // before any track: dropped
-                                    "TRACK NAME:\tDialog\n"
-                                    "COMMENTS:\t\n"
-                                    "CHANNEL \tEVENT\tCLIP NAME\tSTART TIME\tEND TIME\tDURATION\tSTATE\n"
-                                    "1\t1\tDX 01\t0:01.5\t0:03.5\t0:02\tUnmuted\n"
-                                    "1\t2\tDX 01-03\t0:10\t0:12\tsoon\tMuted\n"   // joins to "DX 01"; end - start
-                                    "1\t3\tDX 01 long take\t0:20\t0:19\n"          // longest prefix; end before start
-                                    "1\t4\tDX 01\t1:00:00:12\n"                     // no length
-                                    "1\t5\t(fade in)\t0:30\t0:31\t0:01\tUnmuted\n" // no clip: a join miss
-                                    "1\t6\tDX 01\t1:2:3:4:5\t0:31\t0:01\tUnmuted\n" // unreadable start
-                                    "1\t7\tshort\n"                                 // too few cells
-                                    "\n\n"
-                                    "2\t1\tDX 01\t0:01.5\t0:03.5\t0:02\tUnmuted\n" // second channel: not read
-                                    "\n\n"
-                                    "TRACK NAME:\tNo Table\n"
-                                    "\n\n"
-                                    "TRACK NAME:\tFX (Stereo)\n"
-                                    "CHANNEL \tEVENT\tCLIP NAME\tSTART TIME\tEND TIME\tDURATION\tSTATE\n"
-                                    "1\t1\tFX.L\t2:00\t2:05\t0:05\tUnmuted\n"
-                                    "\n\n"
-                                    "M A R K E R S  L I S T I N G\n"
-                                    "TRACK NAME:\tAfter The Listing\n"
-                                    "T R A C K  L I S T I N G\n"
-                                    "TRACK NAME:\tLast TRACK NAME: Entry";
+const std::string arrangementText =
+    "SESSION NAME:\tMix\n"
+    "\n\n"
+    "O N L I N E  F I L E S  I N  S E S S I O N\n"
+    "Filename\tLocation\n"
+    "dx.wav\tMedia:Mix:Audio Files:\n"
+    "\n\n"
+    "O N L I N E  C L I P S  I N  S E S S I O N\n"
+    "CLIP NAME\tSource File\n"
+    "DX 01\tdx.wav\n"
+    "DX 01 long\tdx long.wav\n"
+    "FX.L\tfx.wav\t[1]\n"
+    "\n\n"
+    "T R A C K  L I S T I N G\n"
+    "CHANNEL\tEVENT\tCLIP NAME\tSTART TIME\n"
+    "1\t1\tDX 01\t0:01\n" // before any track: dropped
+    "TRACK NAME:\tDialog\n"
+    "COMMENTS:\t\n"
+    "CHANNEL \tEVENT\tCLIP NAME\tSTART TIME\tEND TIME\tDURATION\tSTATE\n"
+    "1\t1\tDX 01\t0:01.5\t0:03.5\t0:02\tUnmuted\n"
+    "1\t2\tDX 01-03\t0:10\t0:12\tsoon\tMuted\n"     // joins to "DX 01"; end - start
+    "1\t3\tDX 01 long take\t0:20\t0:19\n"           // longest prefix; end before start
+    "1\t4\tDX 01\t1:00:00:12\n"                     // no length
+    "1\t5\t(fade in)\t0:30\t0:31\t0:01\tUnmuted\n"  // no clip: a join miss
+    "1\t6\tDX 01\t1:2:3:4:5\t0:31\t0:01\tUnmuted\n" // unreadable start
+    "1\t7\tshort\n"                                 // too few cells
+    "\n\n"
+    "2\t1\tDX 01\t0:01.5\t0:03.5\t0:02\tUnmuted\n" // second channel: not read
+    "\n\n"
+    "TRACK NAME:\tNo Table\n"
+    "\n\n"
+    "TRACK NAME:\tFX (Stereo)\n"
+    "CHANNEL \tEVENT\tCLIP NAME\tSTART TIME\tEND TIME\tDURATION\tSTATE\n"
+    "1\t1\tFX.L\t2:00\t2:05\t0:05\tUnmuted\n"
+    "\n\n"
+    "M A R K E R S  L I S T I N G\n"
+    "TRACK NAME:\tAfter The Listing\n"
+    "T R A C K  L I S T I N G\n"
+    "TRACK NAME:\tLast TRACK NAME: Entry";
 
-SessionClipImport clip(const fs::path& file, double start, std::optional<double> duration, const std::string& name) {
+SessionClipImport clip(const fs::path& file, double start, std::optional<double> duration,
+                       const std::string& name) {
     return {file, start, duration, 0, name};
 }
 
@@ -195,8 +211,8 @@ TEST(SessionArrangementParser, TracksRowsAndSections) {
     const auto dx = folder / "dx.wav"; // its location's directories do not exist
     const std::vector<SessionTrackImport> expected = {
         {"Dialog",
-         {clip(dx, 1.5, 2.0, "DX 01"), clip(dx, 10, 2.0, "DX 01-03"), clip(folder / "dx long.wav", 20, 0.0, "DX 01 long take"),
-          clip(dx, 3600, std::nullopt, "DX 01")}},
+         {clip(dx, 1.5, 2.0, "DX 01"), clip(dx, 10, 2.0, "DX 01-03"),
+          clip(folder / "dx long.wav", 20, 0.0, "DX 01 long take"), clip(dx, 3600, std::nullopt, "DX 01")}},
         {"No Table", {}},
         {"FX (Stereo)", {clip(folder / "fx.wav", 120, 5.0, "FX.L")}},
         {"Last  Entry", {}},
@@ -214,7 +230,8 @@ TEST(SessionArrangementParser, TracksRowsAndSections) {
 TEST(SessionArrangementParser, TimesInOtherFormsAreRefused) {
     using Kind = SessionTextFormatError::Kind;
     const auto withStart = [](const std::string& start) {
-        return "T R A C K  L I S T I N G\nTRACK NAME:\tA\nCHANNEL\tEVENT\n1\t1\tX\t" + start + "\t" + start + "\n";
+        return "T R A C K  L I S T I N G\nTRACK NAME:\tA\nCHANNEL\tEVENT\n1\t1\tX\t" + start + "\t" + start +
+               "\n";
     };
     EXPECT_EQ(refusal(withStart("1201200")), Kind::samples);
     EXPECT_EQ(refusal(withStart("37+08.60")), Kind::feetFrames);
@@ -227,27 +244,37 @@ TEST(SessionArrangementParser, SourcesResolveThroughLocationsThenTheAudioFolder)
     ScratchFolder scratch;
     const auto moved = scratch / "Moved";
     const auto audio = scratch / "Audio Files";
-    for (const auto* name : {"a.wav", "b.wav"}) ScratchFolder::write(moved / name, "");
+    for (const auto* name : {"a.wav", "b.wav"})
+        ScratchFolder::write(moved / name, "");
     ScratchFolder::write(audio / "c.wav", "");
     // The scratch folder as a colon-separated location on a volume: its second directory is the folder.
     std::string location = "Macintosh HD";
-    for (const auto& part : moved.relative_path()) location += ":" + part.string();
-    const auto text = "O N L I N E  F I L E S  I N  S E S S I O N\n"
-                      "Filename\tLocation\n"
-                      "a.wav\tGone:Nowhere:\n"
-                      "a.wav\t" + location + ":\n"
-                      "b.wav\t" + location + ":\n"
-                      "c.wav\t" + location + ":\n"
-                      "\n\nO F F L I N E  F I L E S  I N  S E S S I O N\n"
-                      "d.wav\tGone:Nowhere:\n"
-                      "\n\nO N L I N E  C L I P S  I N  S E S S I O N\n"
-                      "A\ta.wav\nB\tb.wav\nC\tc.wav\nD\td.wav\nE\te.wav\n"
-                      "\n\nT R A C K  L I S T I N G\nTRACK NAME:\tT\nCHANNEL\n"
-                      "1\t1\tA\t0:01\n1\t2\tB\t0:02\n1\t3\tC\t0:03\n1\t4\tD\t0:04\n1\t5\tE\t0:05\n1\t6\tA\t0:06\n";
+    for (const auto& part : moved.relative_path())
+        location += ":" + part.string();
+    const auto text =
+        "O N L I N E  F I L E S  I N  S E S S I O N\n"
+        "Filename\tLocation\n"
+        "a.wav\tGone:Nowhere:\n"
+        "a.wav\t" +
+        location +
+        ":\n"
+        "b.wav\t" +
+        location +
+        ":\n"
+        "c.wav\t" +
+        location +
+        ":\n"
+        "\n\nO F F L I N E  F I L E S  I N  S E S S I O N\n"
+        "d.wav\tGone:Nowhere:\n"
+        "\n\nO N L I N E  C L I P S  I N  S E S S I O N\n"
+        "A\ta.wav\nB\tb.wav\nC\tc.wav\nD\td.wav\nE\te.wav\n"
+        "\n\nT R A C K  L I S T I N G\nTRACK NAME:\tT\nCHANNEL\n"
+        "1\t1\tA\t0:01\n1\t2\tB\t0:02\n1\t3\tC\t0:03\n1\t4\tD\t0:04\n1\t5\tE\t0:05\n1\t6\tA\t0:06\n";
     const auto tracks = ProToolsSessionInfoParser::parse(text, audio);
     ASSERT_EQ(tracks.size(), 1u);
     std::vector<fs::path> files;
-    for (const auto& c : tracks[0].clips) files.push_back(c.fileURL);
+    for (const auto& c : tracks[0].clips)
+        files.push_back(c.fileURL);
     const std::vector<fs::path> expected = {
         moved / "a.wav", // the second location of the name holds it
         moved / "b.wav", // found again in the directory that location already gave
@@ -258,8 +285,8 @@ TEST(SessionArrangementParser, SourcesResolveThroughLocationsThenTheAudioFolder)
     };
     EXPECT_EQ(files, expected);
 
-    ProToolsSessionInfoParser::SourceResolver resolver{audio, ProToolsSessionInfoParser::fileLocations(
-                                                                  ProToolsSessionInfoParser::lines(text))};
+    ProToolsSessionInfoParser::SourceResolver resolver{
+        audio, ProToolsSessionInfoParser::fileLocations(ProToolsSessionInfoParser::lines(text))};
     resolver.url("a.wav");
     resolver.url("a.wav");
     resolver.url("e.wav");
@@ -282,5 +309,6 @@ TEST(SessionArrangementParser, AAFMediaFromTheClipListOrTheFileLists) {
         {"O N L I N E  F I L E S  I N  S E S S I O N\nFilename\tLocation\nreel.aaf.wav\tMedia:\n", false},
         {"P L U G - I N S  L I S T I N G\nreel.aaf\tMedia:\n", false},
     };
-    for (const auto& [text, aaf] : cases) EXPECT_EQ(ProToolsSessionInfoParser::referencesAAFMedia(text), aaf) << text;
+    for (const auto& [text, aaf] : cases)
+        EXPECT_EQ(ProToolsSessionInfoParser::referencesAAFMedia(text), aaf) << text;
 }

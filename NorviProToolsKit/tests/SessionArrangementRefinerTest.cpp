@@ -42,8 +42,16 @@ TEST(SessionArrangementRefiner, TakesOffsetAndLengthFromTheRightEntry) {
         {"other names only", 65, {entry("DX 01", 65, 7, 9), entry("D", 65, 7, 9)}, 0, 4.0},
         // A name shared by clips of different files does not say which clip this is: only an entry at
         // the clip's own place is taken.
-        {"shared name, other file far away", 65, {entry("DX", 10, 1, 3, "F1"), entry("DX", 300, 5, 8, "F2")}, 0, 4.0},
-        {"shared name, one at its place", 65, {entry("DX", 10, 1, 3, "F1"), entry("DX", 65.4, 5, 8, "F2")}, 5, 3.0},
+        {"shared name, other file far away",
+         65,
+         {entry("DX", 10, 1, 3, "F1"), entry("DX", 300, 5, 8, "F2")},
+         0,
+         4.0},
+        {"shared name, one at its place",
+         65,
+         {entry("DX", 10, 1, 3, "F1"), entry("DX", 65.4, 5, 8, "F2")},
+         5,
+         3.0},
         {"unknown files, far away", 65, {entry("DX", 10, 1, 3, ""), entry("DX", 20, 5, 8, "")}, 0, 4.0},
     };
     for (const auto& c : cases) {
@@ -65,7 +73,8 @@ TEST(SessionArrangementRefiner, TakesOffsetAndLengthFromTheRightEntry) {
 TEST(SessionArrangementRefiner, NamesMatchCanonicallyAndNeverByPrefix) {
     // "é" precomposed in the clip list, decomposed in the parsed clip.
     const std::vector<SessionTrackImport> parsed = {
-        {"T", {{"/a/x.wav", 1, std::nullopt, 0, "Caf\x65\xCC\x81"}, {"/a/x.wav", 2, 1.0, 0, "Caf\xC3\xA9 2"}}}};
+        {"T",
+         {{"/a/x.wav", 1, std::nullopt, 0, "Caf\x65\xCC\x81"}, {"/a/x.wav", 2, 1.0, 0, "Caf\xC3\xA9 2"}}}};
     const auto refined = SessionArrangementRefiner::refine(parsed, {entry("Caf\xC3\xA9", 1, 3, 5)});
     EXPECT_EQ(refined[0].clips[0].sourceStart, 3);
     EXPECT_EQ(refined[0].clips[0].duration, 2.0);

@@ -50,7 +50,8 @@ void BM_ParseSessionArrangement(benchmark::State& state) {
     kadro::LogChannel::setSystemLogLevel(kadro::LogChannel::Level::fault);
     for (auto _ : state) {
         const auto text = readText(largestText);
-        benchmark::DoNotOptimize(norvi::protools::ProToolsSessionInfoParser::parse(text, "/nowhere/Audio Files"));
+        benchmark::DoNotOptimize(
+            norvi::protools::ProToolsSessionInfoParser::parse(text, "/nowhere/Audio Files"));
     }
 }
 
