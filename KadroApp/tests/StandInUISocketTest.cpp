@@ -15,7 +15,11 @@
 #include <gmock/gmock.h>
 
 #include <atomic>
+#include <cstring>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 #include <thread>
 
 using namespace kadro;
@@ -149,4 +153,47 @@ TEST_F(StandInUISocket, ControlRequestsOnlyInTestMode) {
     EXPECT_FALSE(ui->call({{"op", "control.setTrusted"}, {"trusted", true}}));
     EXPECT_FALSE(ui->isProcessTrusted(false));
     EXPECT_FALSE(ui->call({{"op", "noSuchRequest"}}));
+}
+
+TEST(StandInUIClientReplies, AWrongOrMalformedReplyReadsAbsentAndTheNextCallDialsAgain) {
+    ScratchFolder folder;
+    const auto path = folder.path() / "ui.sock";
+    const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strcpy(address.sun_path, path.c_str());
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(listener, 4), 0);
+    // Each connection answers one request: with another id, with bytes that are not JSON, then rightly.
+    std::thread peer([&] {
+        const std::vector<std::function<std::string(const nlohmann::json&)>> answers = {
+            [](const nlohmann::json& r) { return nlohmann::json{{"id", r["id"].get<int>() + 1}, {"trusted", false}}.dump(); },
+            [](const nlohmann::json&) { return std::string("{not json"); },
+            [](const nlohmann::json& r) { return nlohmann::json{{"id", r["id"]}, {"trusted", false}}.dump(); },
+        };
+        for (const auto& answer : answers) {
+            const int fd = ::accept(listener, nullptr, nullptr);
+            unsigned char header[4];
+            ::recv(fd, header, 4, MSG_WAITALL);
+            std::string body((header[0] << 24) | (header[1] << 16) | (header[2] << 8) | header[3], '\0');
+            ::recv(fd, body.data(), body.size(), MSG_WAITALL);
+            const std::string reply = answer(nlohmann::json::parse(body));
+            const auto n = static_cast<std::uint32_t>(reply.size());
+            const unsigned char out[4] = {static_cast<unsigned char>(n >> 24), static_cast<unsigned char>(n >> 16),
+                                          static_cast<unsigned char>(n >> 8), static_cast<unsigned char>(n)};
+            ::send(fd, out, 4, MSG_NOSIGNAL);
+            ::send(fd, reply.data(), reply.size(), MSG_NOSIGNAL);
+            char rest;
+            ::recv(fd, &rest, 1, 0); // until the client hangs up
+            ::close(fd);
+        }
+    });
+    {
+        StandInUIClient client(path);
+        EXPECT_FALSE(client.call({{"op", "isProcessTrusted"}})) << "another request's id";
+        EXPECT_FALSE(client.call({{"op", "isProcessTrusted"}})) << "not JSON";
+        EXPECT_FALSE(client.isProcessTrusted(false)) << "the third connection answers";
+    }
+    peer.join();
+    ::close(listener);
 }
