@@ -22,7 +22,8 @@ std::vector<AXNode> AXNode::list(std::string_view name) const {
     const auto value = backend_->attribute(id_, name);
     std::vector<AXNode> out;
     if (const auto* elements = std::get_if<std::vector<AXElementId>>(&value))
-        for (AXElementId element : *elements) out.emplace_back(backend_, element);
+        for (AXElementId element : *elements)
+            out.emplace_back(backend_, element);
     return out;
 }
 
@@ -46,9 +47,13 @@ bool AXNode::setStringValue(std::string_view value) const {
     return backend_->setAttribute(id_, "AXValue", AXValue(std::string(value)));
 }
 
-bool AXNode::focus() const { return backend_->setAttribute(id_, "AXFocused", AXValue(true)); }
+bool AXNode::focus() const {
+    return backend_->setAttribute(id_, "AXFocused", AXValue(true));
+}
 
-bool AXNode::press() const { return backend_->performAction(id_, "AXPress"); }
+bool AXNode::press() const {
+    return backend_->performAction(id_, "AXPress");
+}
 
 bool AXNode::isEnabled() const {
     const auto value = backend_->attribute(id_, "AXEnabled");
@@ -74,7 +79,8 @@ std::optional<AXNode> AXNode::firstChild(const std::optional<std::string>& role,
 
 std::string AXNode::normalizedMenuTitle(std::string_view title) {
     std::string out(AutomationText::trimmedSpaces(title));
-    for (std::size_t at; (at = out.find("...")) != std::string::npos;) out.replace(at, 3, "\u2026");
+    for (std::size_t at; (at = out.find("...")) != std::string::npos;)
+        out.replace(at, 3, "\u2026");
     return out;
 }
 
@@ -89,7 +95,8 @@ std::optional<AXNode> AXNode::firstChildWithMenuTitle(const std::optional<std::s
     return std::nullopt;
 }
 
-std::optional<AXNode> AXNode::firstDescendant(int maxDepth, const Predicate& where, const CancelToken& cancel) const {
+std::optional<AXNode> AXNode::firstDescendant(int maxDepth, const Predicate& where,
+                                              const CancelToken& cancel) const {
     if (where(*this)) return *this;
     if (maxDepth < 1 || cancel.isCancelled()) return std::nullopt;
     for (const auto& child : children())
@@ -106,7 +113,8 @@ void AXNode::collectDescendants(int maxDepth, bool descendIntoMatches, const Pre
         return;
     }
     if (cancel.isCancelled()) return;
-    for (const auto& child : children()) child.collectDescendants(maxDepth - 1, descendIntoMatches, where, cancel, into);
+    for (const auto& child : children())
+        child.collectDescendants(maxDepth - 1, descendIntoMatches, where, cancel, into);
 }
 
 std::vector<AXNode> AXNode::descendants(int maxDepth, bool descendIntoMatches, const Predicate& where,

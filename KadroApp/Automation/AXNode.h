@@ -24,7 +24,8 @@ class AXNode {
 public:
     using Predicate = std::function<bool(const AXNode&)>;
 
-    AXNode(std::shared_ptr<AccessibilityBackend> backend, AXElementId id) : backend_(std::move(backend)), id_(id) {}
+    AXNode(std::shared_ptr<AccessibilityBackend> backend, AXElementId id)
+        : backend_(std::move(backend)), id_(id) {}
 
     AXElementId id() const { return id_; }
     const std::shared_ptr<AccessibilityBackend>& backend() const { return backend_; }
@@ -60,7 +61,8 @@ public:
                                                   std::string_view menuTitle) const;
     // Depth-first pre-order from this node itself, at most `maxDepth` levels below it; a cancelled
     // search stops before descending.
-    std::optional<AXNode> firstDescendant(int maxDepth, const Predicate& where, const CancelToken& cancel = {}) const;
+    std::optional<AXNode> firstDescendant(int maxDepth, const Predicate& where,
+                                          const CancelToken& cancel = {}) const;
     // Every match in depth-first pre-order, this node included; below a match only with
     // `descendIntoMatches`. A cancelled search keeps what it found.
     std::vector<AXNode> descendants(int maxDepth, bool descendIntoMatches, const Predicate& where,
@@ -80,8 +82,8 @@ private:
     std::optional<std::string> text(std::string_view name) const;
     std::optional<AXNode> element(std::string_view name) const;
     std::vector<AXNode> list(std::string_view name) const;
-    void collectDescendants(int maxDepth, bool descendIntoMatches, const Predicate& where, const CancelToken& cancel,
-                            std::vector<AXNode>& into) const;
+    void collectDescendants(int maxDepth, bool descendIntoMatches, const Predicate& where,
+                            const CancelToken& cancel, std::vector<AXNode>& into) const;
 
     std::shared_ptr<AccessibilityBackend> backend_;
     AXElementId id_;
@@ -92,7 +94,7 @@ private:
 template <> struct std::hash<kadro::AXNode> {
     std::size_t operator()(const kadro::AXNode& node) const noexcept {
         const std::size_t backend = std::hash<const void*>()(node.backend().get());
-        return backend ^ (std::hash<kadro::AXElementId>()(node.id()) + 0x9e3779b97f4a7c15ULL + (backend << 6) +
-                          (backend >> 2));
+        return backend ^ (std::hash<kadro::AXElementId>()(node.id()) + 0x9e3779b97f4a7c15ULL +
+                          (backend << 6) + (backend >> 2));
     }
 };

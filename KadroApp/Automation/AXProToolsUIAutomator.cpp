@@ -15,12 +15,13 @@ namespace kadro {
 namespace {
 
 // The application node when the language lets the step through; throws when it does not.
-AXNode languageGate(const AXNode& application, const std::optional<ProToolsLanguageGate::Preferences>& preferences,
+AXNode languageGate(const AXNode& application,
+                    const std::optional<ProToolsLanguageGate::Preferences>& preferences,
                     const std::vector<std::string>& titles, std::string_view step) {
     const auto verdict = ProToolsLanguageGate::verdict(titles, preferences);
     if (const auto* other = std::get_if<ProToolsLanguageGate::NotEnglish>(&verdict)) {
-        Log::automation().error(std::string(step) + ": Pro Tools is not in English (" + other->languageCode + ", " +
-                                other->evidence + ")");
+        Log::automation().error(std::string(step) + ": Pro Tools is not in English (" + other->languageCode +
+                                ", " + other->evidence + ")");
         throw ProToolsUIAutomationError::proToolsNotInEnglish(other->languageCode);
     }
     if (std::holds_alternative<ProToolsLanguageGate::Undetermined>(verdict))

@@ -17,7 +17,8 @@ namespace kadro {
 
 class AXProToolsUIAutomator {
 public:
-    explicit AXProToolsUIAutomator(ProToolsAXEnvironment environment) : environment_(std::move(environment)) {}
+    explicit AXProToolsUIAutomator(ProToolsAXEnvironment environment)
+        : environment_(std::move(environment)) {}
 
     const ProToolsAXEnvironment& environment() const { return environment_; }
 

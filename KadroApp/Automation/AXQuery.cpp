@@ -12,7 +12,9 @@ namespace {
 
 std::atomic<bool> loggedWindowSharingControl{false};
 
-bool isButton(const AXNode& node) { return node.role() == std::optional<std::string>("AXButton"); }
+bool isButton(const AXNode& node) {
+    return node.role() == std::optional<std::string>("AXButton");
+}
 
 std::string number(double value) {
     char buffer[32];
@@ -22,11 +24,13 @@ std::string number(double value) {
 
 std::string frameText(const std::optional<AXRect>& frame) {
     if (!frame) return "nil";
-    return "(" + number(frame->origin.x) + ", " + number(frame->origin.y) + ", " + number(frame->size.width) + ", " +
-           number(frame->size.height) + ")";
+    return "(" + number(frame->origin.x) + ", " + number(frame->origin.y) + ", " + number(frame->size.width) +
+           ", " + number(frame->size.height) + ")";
 }
 
-bool isSmall(const AXRect& frame) { return frame.size.width <= 160 && frame.size.height <= 60; }
+bool isSmall(const AXRect& frame) {
+    return frame.size.width <= 160 && frame.size.height <= 60;
+}
 
 std::string sharingLabel(const AXNode& button) {
     for (const auto& text : {button.identifier(), button.title(), button.stringValue()})
@@ -64,9 +68,9 @@ bool AXQuery::isWindowSharingControl(const AXNode& window) {
     for (const auto& button : buttons)
         if (sharingLabel(button) != windowSharingButton) return false;
     if (!loggedWindowSharingControl.exchange(true))
-        Log::automation().notice(
-            "Modal check: ignoring the macOS window-sharing control (screen sharing or recording is on) \u2014 frame=" +
-            frameText(frame) + ", not a Pro Tools dialog");
+        Log::automation().notice("Modal check: ignoring the macOS window-sharing control (screen sharing or "
+                                 "recording is on) \u2014 frame=" +
+                                 frameText(frame) + ", not a Pro Tools dialog");
     return true;
 }
 

@@ -30,8 +30,10 @@ std::size_t spaceBefore(std::string_view text) {
 } // namespace
 
 std::string_view AutomationText::trimmedSpaces(std::string_view text) {
-    while (std::size_t n = spaceAt(text)) text.remove_prefix(n);
-    while (std::size_t n = spaceBefore(text)) text.remove_suffix(n);
+    while (std::size_t n = spaceAt(text))
+        text.remove_prefix(n);
+    while (std::size_t n = spaceBefore(text))
+        text.remove_suffix(n);
     return text;
 }
 
@@ -46,13 +48,15 @@ std::string AutomationText::duration(Duration duration) {
 
 std::string AutomationText::list(const std::vector<std::string>& texts) {
     std::string out = "[";
-    for (std::size_t i = 0; i < texts.size(); ++i) out += (i ? ", \"" : "\"") + texts[i] + "\"";
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        out += (i ? ", \"" : "\"") + texts[i] + "\"";
     return out + "]";
 }
 
 std::string AutomationText::joined(const std::vector<std::string>& texts, std::string_view separator) {
     std::string out;
-    for (std::size_t i = 0; i < texts.size(); ++i) (out += i ? separator : "") += texts[i];
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        (out += i ? separator : "") += texts[i];
     return out;
 }
 

@@ -41,21 +41,24 @@ bool holdsControlCharacter(std::string_view text) {
 }
 
 void logUnmadeEvents(std::uint16_t keyCode) {
-    Log::automation().error("KeyboardEvents: could not create the events for key code " + decimalText(keyCode));
+    Log::automation().error("KeyboardEvents: could not create the events for key code " +
+                            decimalText(keyCode));
 }
 
 } // namespace
 
-bool KeyboardEvents::post(std::uint16_t keyCode, bool down, std::uint64_t flags, std::optional<std::int32_t> pid,
-                          std::u16string characters) const {
+bool KeyboardEvents::post(std::uint16_t keyCode, bool down, std::uint64_t flags,
+                          std::optional<std::int32_t> pid, std::u16string characters) const {
     return input_->postKey(KeyEvent{keyCode, down, flags, std::move(characters)}, pid);
 }
 
-void KeyboardEvents::pressLogged(std::uint16_t keyCode, std::uint64_t flags, std::optional<std::int32_t> pid) const {
+void KeyboardEvents::pressLogged(std::uint16_t keyCode, std::uint64_t flags,
+                                 std::optional<std::int32_t> pid) const {
     if (!post(keyCode, true, flags, pid) || !post(keyCode, false, flags, pid)) logUnmadeEvents(keyCode);
 }
 
-void KeyboardEvents::press(std::uint16_t keyCode, std::uint64_t modifiers, std::optional<std::int32_t> pid) const {
+void KeyboardEvents::press(std::uint16_t keyCode, std::uint64_t modifiers,
+                           std::optional<std::int32_t> pid) const {
     pressLogged(keyCode, modifiers, pid);
 }
 
@@ -77,7 +80,8 @@ const std::map<std::string, KeyboardEvents::LayoutKey>& KeyboardEvents::layoutKe
     return layout_;
 }
 
-asio::awaitable<void> KeyboardEvents::typeCharacter(std::string_view character, std::optional<std::int32_t> pid) const {
+asio::awaitable<void> KeyboardEvents::typeCharacter(std::string_view character,
+                                                    std::optional<std::int32_t> pid) const {
     const auto& layout = layoutKeyCodes();
     const auto found = layout.find(std::string(character));
     if (found == layout.end()) {

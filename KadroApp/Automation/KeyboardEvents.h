@@ -31,7 +31,8 @@ public:
         : input_(std::move(input)), clock_(std::move(clock)) {}
 
     // One key down and up with exactly these flags; an error line when the events cannot be made.
-    void press(std::uint16_t keyCode, std::uint64_t modifiers, std::optional<std::int32_t> pid = std::nullopt) const;
+    void press(std::uint16_t keyCode, std::uint64_t modifiers,
+               std::optional<std::int32_t> pid = std::nullopt) const;
     // Types `text` character by character with the layout's pauses (12 ms, 20 ms with Shift). A text
     // holding a control character (C0 or DEL) is refused with an error line and nothing is sent.
     asio::awaitable<void> type(std::string text, std::optional<std::int32_t> pid = std::nullopt) const;

@@ -23,11 +23,14 @@ enum class KeyboardKey : std::uint16_t {
 };
 
 inline constexpr std::array<KeyboardKey, 13> allKeyboardKeys = {
-    KeyboardKey::a,      KeyboardKey::w,     KeyboardKey::p,         KeyboardKey::semicolon, KeyboardKey::returnKey,
-    KeyboardKey::period, KeyboardKey::tab,   KeyboardKey::deleteKey, KeyboardKey::escape,    KeyboardKey::enter,
-    KeyboardKey::right,  KeyboardKey::down,  KeyboardKey::up};
+    KeyboardKey::a,         KeyboardKey::w,      KeyboardKey::p,     KeyboardKey::semicolon,
+    KeyboardKey::returnKey, KeyboardKey::period, KeyboardKey::tab,   KeyboardKey::deleteKey,
+    KeyboardKey::escape,    KeyboardKey::enter,  KeyboardKey::right, KeyboardKey::down,
+    KeyboardKey::up};
 
-constexpr std::uint16_t keyCode(KeyboardKey key) { return static_cast<std::uint16_t>(key); }
+constexpr std::uint16_t keyCode(KeyboardKey key) {
+    return static_cast<std::uint16_t>(key);
+}
 
 // The named key of a code; none for any other code.
 constexpr std::optional<KeyboardKey> keyboardKey(std::uint16_t code) {

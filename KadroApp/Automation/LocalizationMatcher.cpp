@@ -10,7 +10,8 @@ namespace {
 
 std::string canonical(std::string_view tag) {
     std::string out(tag);
-    for (char& c : out) c = c == '_' ? '-' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : out)
+        c = c == '_' ? '-' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return out;
 }
 
@@ -20,7 +21,8 @@ std::optional<std::string> sameTag(const std::vector<std::string>& localizations
     return std::nullopt;
 }
 
-std::optional<std::string> bestFor(const std::vector<std::string>& localizations, std::string_view preference) {
+std::optional<std::string> bestFor(const std::vector<std::string>& localizations,
+                                   std::string_view preference) {
     for (std::string tag = canonical(preference); !tag.empty();) {
         if (auto found = sameTag(localizations, tag)) return found;
         const auto cut = tag.rfind('-');
@@ -34,8 +36,9 @@ std::optional<std::string> bestFor(const std::vector<std::string>& localizations
 
 } // namespace
 
-std::vector<std::string> LocalizationMatcher::preferredLocalizations(const std::vector<std::string>& localizations,
-                                                                     const std::vector<std::string>& preferences) {
+std::vector<std::string>
+LocalizationMatcher::preferredLocalizations(const std::vector<std::string>& localizations,
+                                            const std::vector<std::string>& preferences) {
     if (localizations.empty()) return {};
     if (preferences.empty()) {
         if (auto english = sameTag(localizations, "en")) return {*english};

@@ -4,7 +4,9 @@
 
 namespace kadro {
 
-std::string MenuPath::text() const { return AutomationText::joined(components, " \u203A "); }
+std::string MenuPath::text() const {
+    return AutomationText::joined(components, " \u203A ");
+}
 
 const MenuPath MenuPath::deleteTrack{{"Track", "Delete"}};
 const MenuPath MenuPath::deleteTrackEllipsis{{"Track", "Delete\u2026"}};

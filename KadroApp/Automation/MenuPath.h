@@ -27,7 +27,8 @@ struct MenuPath {
 template <> struct std::hash<kadro::MenuPath> {
     std::size_t operator()(const kadro::MenuPath& path) const noexcept {
         std::size_t h = std::hash<std::size_t>()(path.components.size());
-        for (const auto& c : path.components) h = h * 31 + std::hash<std::string>()(c);
+        for (const auto& c : path.components)
+            h = h * 31 + std::hash<std::string>()(c);
         return h;
     }
 };

@@ -8,8 +8,9 @@ std::optional<std::pair<MouseEvent, MouseEvent>> MouseEvents::clickEvents(AXPoin
                                                                           std::uint64_t modifiers) {
     const bool right = button == Button::right;
     const auto number = static_cast<std::int64_t>(button);
-    return std::pair{MouseEvent{right ? MouseEvent::Type::rightDown : MouseEvent::Type::leftDown, at, number, modifiers},
-                     MouseEvent{right ? MouseEvent::Type::rightUp : MouseEvent::Type::leftUp, at, number, modifiers}};
+    return std::pair{
+        MouseEvent{right ? MouseEvent::Type::rightDown : MouseEvent::Type::leftDown, at, number, modifiers},
+        MouseEvent{right ? MouseEvent::Type::rightUp : MouseEvent::Type::leftUp, at, number, modifiers}};
 }
 
 void MouseEvents::click(InputBackend& input, AXPoint at, std::uint64_t modifiers) {

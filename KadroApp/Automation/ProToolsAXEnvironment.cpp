@@ -52,12 +52,14 @@ asio::awaitable<bool> bringProToolsToFront(WorkspaceBackend& workspace, Clock& c
         const bool inFront = co_await std::move(trying);
         if (inFront) co_return true;
         if (isCancelled(co_await asio::this_coro::cancellation_state)) co_return false;
-        Log::automation().info("ProToolsFocus: attempt " + decimalText(attempt) + "/" + decimalText(focusAttempts) +
-                               ", Pro Tools not in front after " + AutomationText::duration(focusWindow) +
+        Log::automation().info("ProToolsFocus: attempt " + decimalText(attempt) + "/" +
+                               decimalText(focusAttempts) + ", Pro Tools not in front after " +
+                               AutomationText::duration(focusWindow) +
                                " (frontmost=" + frontmostIdentifier(workspace) + ")");
     }
-    Log::automation().error("ProToolsFocus: Pro Tools did not come to the front after " + decimalText(focusAttempts) +
-                            " attempts (" + AutomationText::duration(focusAttempts * focusWindow) +
+    Log::automation().error("ProToolsFocus: Pro Tools did not come to the front after " +
+                            decimalText(focusAttempts) + " attempts (" +
+                            AutomationText::duration(focusAttempts * focusWindow) +
                             "), frontmost=" + frontmostIdentifier(workspace) + "; sending nothing");
     co_return false;
 }
@@ -84,7 +86,8 @@ asio::awaitable<void> holdInput(InputBackend& input, ProToolsAXEnvironment::Body
 
 } // namespace
 
-ProToolsAXEnvironment ProToolsAXEnvironment::live(std::shared_ptr<PermissionsService> permissions, Platform platform) {
+ProToolsAXEnvironment ProToolsAXEnvironment::live(std::shared_ptr<PermissionsService> permissions,
+                                                  Platform platform) {
     auto ax = platform.accessibility;
     auto workspace = platform.workspace;
     auto input = platform.input;
@@ -110,7 +113,9 @@ ProToolsAXEnvironment ProToolsAXEnvironment::live(std::shared_ptr<PermissionsSer
     env.typeText = [keyboard](std::string text) { return keyboard->type(std::move(text)); };
     env.click = [input](AXPoint point) { MouseEvents::click(*input, point, EventFlags::none); };
     env.wait = ConditionWait{3s, 100ms, PollingClock::on(clock)};
-    env.pressShortcut = [keyboard](KeyboardKey key, std::uint64_t flags) { keyboard->press(keyCode(key), flags); };
+    env.pressShortcut = [keyboard](KeyboardKey key, std::uint64_t flags) {
+        keyboard->press(keyCode(key), flags);
+    };
     env.holdUserInput = [input](Body body) { return holdInput(*input, std::move(body)); };
     return env;
 }

@@ -7,10 +7,10 @@
 #include "KadroApp/Automation/ProToolsLanguageGate.h"
 #include "KadroApp/Automation/ProToolsTrackReorder.h"
 #include "KadroShared/Core/Async/Clock.h"
+#include "KadroShared/Core/Async/ConditionWait.h"
 #include "KadroShared/Core/Protocols/InputBackend.h"
 #include "KadroShared/Core/Protocols/PermissionsService.h"
 #include "KadroShared/Core/Protocols/WorkspaceBackend.h"
-#include "KadroShared/Core/Async/ConditionWait.h"
 
 #include <asio/awaitable.hpp>
 

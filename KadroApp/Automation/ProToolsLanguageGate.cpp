@@ -16,7 +16,8 @@ using norvi::protools::ProToolsAppIdentity;
 namespace {
 
 const std::map<std::string, std::string, std::less<>> legacyLanguageNames = {
-    {"english", "en"}, {"french", "fr"}, {"german", "de"}, {"spanish", "es"}, {"japanese", "ja"}, {"italian", "it"}};
+    {"english", "en"}, {"french", "fr"},   {"german", "de"},
+    {"spanish", "es"}, {"japanese", "ja"}, {"italian", "it"}};
 
 std::string menuBarEvidence(const std::vector<std::string>& titles) {
     return "menu bar [" + AutomationText::joined(titles, ", ") + "]";
@@ -38,7 +39,8 @@ std::optional<std::filesystem::path> proToolsBundle(WorkspaceBackend& workspace,
 
 } // namespace
 
-std::optional<ProToolsLanguageGate::Preferences> ProToolsLanguageGate::readPreferences(WorkspaceBackend& workspace) {
+std::optional<ProToolsLanguageGate::Preferences>
+ProToolsLanguageGate::readPreferences(WorkspaceBackend& workspace) {
     const auto running = ProToolsAppIdentity::runningApplication(workspace);
     const auto bundle = proToolsBundle(workspace, running);
     if (!bundle) return std::nullopt;
@@ -51,7 +53,8 @@ std::optional<ProToolsLanguageGate::Preferences> ProToolsLanguageGate::readPrefe
         domain = *info->bundleIdentifier;
     Preferences preferences;
     preferences.preferredLanguages = workspace.preferredLanguages(domain);
-    if (preferences.preferredLanguages.empty()) preferences.preferredLanguages = workspace.preferredLanguages("");
+    if (preferences.preferredLanguages.empty())
+        preferences.preferredLanguages = workspace.preferredLanguages("");
     std::erase(info->localizations, "Base");
     preferences.localizations = std::move(info->localizations);
     preferences.developmentRegion = std::move(info->developmentRegion);
@@ -60,7 +63,8 @@ std::optional<ProToolsLanguageGate::Preferences> ProToolsLanguageGate::readPrefe
 
 std::string ProToolsLanguageGate::primaryLanguage(std::string_view language) {
     const std::string lower = UnicodeText::lowerCased(AutomationText::trimmedSpaces(language));
-    if (auto legacy = legacyLanguageNames.find(lower); legacy != legacyLanguageNames.end()) return legacy->second;
+    if (auto legacy = legacyLanguageNames.find(lower); legacy != legacyLanguageNames.end())
+        return legacy->second;
     const auto start = lower.find_first_not_of("-_");
     if (start == std::string::npos) return lower;
     return lower.substr(start, lower.find_first_of("-_", start) - start);
@@ -73,7 +77,8 @@ std::optional<bool> ProToolsLanguageGate::menuBarIsEnglish(const std::vector<std
     if (kept.size() < 4) return std::nullopt;
     std::set<std::string_view> found;
     for (const auto& title : kept)
-        if (std::find(englishMenuBarTitles.begin(), englishMenuBarTitles.end(), title) != englishMenuBarTitles.end())
+        if (std::find(englishMenuBarTitles.begin(), englishMenuBarTitles.end(), title) !=
+            englishMenuBarTitles.end())
             found.insert(title);
     return found.size() * 2 >= englishMenuBarTitles.size();
 }
@@ -81,7 +86,8 @@ std::optional<bool> ProToolsLanguageGate::menuBarIsEnglish(const std::vector<std
 std::optional<std::string> ProToolsLanguageGate::effectiveLanguage(const Preferences& preferences) {
     if (preferences.localizations.empty()) return preferences.developmentRegion;
     std::set<std::string> wanted;
-    for (const auto& language : preferences.preferredLanguages) wanted.insert(primaryLanguage(language));
+    for (const auto& language : preferences.preferredLanguages)
+        wanted.insert(primaryLanguage(language));
     std::vector<std::string> candidates;
     for (const auto& localization : preferences.localizations)
         if (wanted.contains(primaryLanguage(localization))) candidates.push_back(localization);

@@ -42,7 +42,8 @@ public:
 
     // None when Pro Tools is neither running nor installed, or its bundle cannot be read.
     static std::optional<Preferences> readPreferences(WorkspaceBackend& workspace);
-    static Verdict verdict(const std::vector<std::string>& menuBarTitles, const std::optional<Preferences>& preferences);
+    static Verdict verdict(const std::vector<std::string>& menuBarTitles,
+                           const std::optional<Preferences>& preferences);
     // None with fewer than four non-blank titles; true when at least three of the six English titles
     // are among them (case-sensitive).
     static std::optional<bool> menuBarIsEnglish(const std::vector<std::string>& titles);

@@ -9,8 +9,12 @@ namespace kadro {
 
 namespace {
 
-std::string acceptedText(bool accepted) { return accepted ? "true" : "false"; }
-std::string stateText(bool checked) { return checked ? "ticked" : "unticked"; }
+std::string acceptedText(bool accepted) {
+    return accepted ? "true" : "false";
+}
+std::string stateText(bool checked) {
+    return checked ? "ticked" : "unticked";
+}
 
 } // namespace
 
@@ -20,8 +24,8 @@ MenuPath ProToolsMenus::pressFirst(const std::vector<MenuPath>& paths, const AXN
         texts.push_back(path.text());
         if (auto item = AXQuery::menuItem(path, application)) {
             const bool accepted = item->press();
-            Log::automation().info("ProToolsMenus: pressed '" + path.text() + "' (accepted=" + acceptedText(accepted) +
-                                   ")");
+            Log::automation().info("ProToolsMenus: pressed '" + path.text() +
+                                   "' (accepted=" + acceptedText(accepted) + ")");
             return path;
         }
     }
@@ -41,7 +45,8 @@ std::optional<bool> ProToolsMenus::isChecked(const MenuPath& path, const AXNode&
     return item->menuItemMarkChar().has_value();
 }
 
-asio::awaitable<bool> ProToolsMenus::setChecked(bool checked, MenuPath path, AXNode application, ConditionWait wait) {
+asio::awaitable<bool> ProToolsMenus::setChecked(bool checked, MenuPath path, AXNode application,
+                                                ConditionWait wait) {
     const auto current = isChecked(path, application);
     if (!current) {
         Log::automation().error("ProToolsMenus: '" + path.text() + "' not found");
@@ -59,9 +64,9 @@ asio::awaitable<bool> ProToolsMenus::setChecked(bool checked, MenuPath path, AXN
                                " (accepted=" + acceptedText(accepted) + ")");
         co_return true;
     }
-    Log::automation().error("ProToolsMenus: pressed '" + path.text() + "' (accepted=" + acceptedText(accepted) +
-                            ") but it still reads " + stateText(!checked) + " after " +
-                            AutomationText::duration(wait.timeout));
+    Log::automation().error("ProToolsMenus: pressed '" + path.text() +
+                            "' (accepted=" + acceptedText(accepted) + ") but it still reads " +
+                            stateText(!checked) + " after " + AutomationText::duration(wait.timeout));
     throw ProToolsUIAutomationError::notVerified((checked ? "tick " : "untick ") + path.text());
 }
 

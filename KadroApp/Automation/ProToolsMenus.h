@@ -27,7 +27,8 @@ public:
     // False when the item already reads `checked` (nothing pressed); true when it was pressed and read
     // back so within the wait; throws menuItemNotFound, or notVerified when it did not read back so
     // (also when cancelled).
-    static asio::awaitable<bool> setChecked(bool checked, MenuPath path, AXNode application, ConditionWait wait);
+    static asio::awaitable<bool> setChecked(bool checked, MenuPath path, AXNode application,
+                                            ConditionWait wait);
 };
 
 } // namespace kadro

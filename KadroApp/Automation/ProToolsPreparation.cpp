@@ -22,7 +22,8 @@ asio::awaitable<std::vector<ProToolsSelectionLink>> ProToolsPreparation::prepare
                                                                                  ConditionWait wait) {
     std::vector<ProToolsSelectionLink> switchedOn;
     std::exception_ptr firstError;
-    for (const auto link : {ProToolsSelectionLink::timelineAndEditSelection, ProToolsSelectionLink::trackAndEditSelection}) {
+    for (const auto link :
+         {ProToolsSelectionLink::timelineAndEditSelection, ProToolsSelectionLink::trackAndEditSelection}) {
         try {
             auto ticking = ProToolsMenus::setChecked(true, linkPath(link), application, wait);
             const bool pressed = co_await std::move(ticking);
@@ -33,8 +34,10 @@ asio::awaitable<std::vector<ProToolsSelectionLink>> ProToolsPreparation::prepare
     }
     if (firstError) std::rethrow_exception(firstError);
     std::vector<std::string> titles;
-    for (const auto link : switchedOn) titles.emplace_back(optionTitle(link));
-    Log::automation().info("ProToolsPreparation: links ready (switched on: " + AutomationText::list(titles) + ")");
+    for (const auto link : switchedOn)
+        titles.emplace_back(optionTitle(link));
+    Log::automation().info("ProToolsPreparation: links ready (switched on: " + AutomationText::list(titles) +
+                           ")");
     co_return switchedOn;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // Ticks Pro Tools' two edit-selection links that are not ticked yet.
 #include "KadroApp/Automation/AXNode.h"
-#include "KadroShared/Core/ProTools/ProToolsSelectionLink.h"
 #include "KadroShared/Core/Async/ConditionWait.h"
+#include "KadroShared/Core/ProTools/ProToolsSelectionLink.h"
 
 #include <asio/awaitable.hpp>
 
@@ -16,7 +16,8 @@ public:
 
     // The links this call switched on, timeline link first. Both links are tried; the first error
     // is thrown after the second was tried, and nothing ticked is undone.
-    static asio::awaitable<std::vector<ProToolsSelectionLink>> prepare(AXNode application, ConditionWait wait);
+    static asio::awaitable<std::vector<ProToolsSelectionLink>> prepare(AXNode application,
+                                                                       ConditionWait wait);
 };
 
 } // namespace kadro

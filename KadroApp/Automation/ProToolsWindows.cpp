@@ -13,7 +13,9 @@ namespace kadro {
 
 namespace {
 
-std::string acceptedFlag(bool accepted) { return accepted ? "true" : "false"; }
+std::string acceptedFlag(bool accepted) {
+    return accepted ? "true" : "false";
+}
 
 } // namespace
 
@@ -29,7 +31,8 @@ asio::awaitable<std::optional<AXNode>> ProToolsWindows::waitForWindow(std::strin
     co_return seen ? found : std::nullopt;
 }
 
-asio::awaitable<bool> ProToolsWindows::waitUntilClosed(std::string title, AXNode application, ConditionWait wait) {
+asio::awaitable<bool> ProToolsWindows::waitUntilClosed(std::string title, AXNode application,
+                                                       ConditionWait wait) {
     ConditionWait::Condition gone = [&]() -> asio::awaitable<bool> {
         co_return !AXQuery::window(application, title).has_value();
     };
@@ -37,7 +40,8 @@ asio::awaitable<bool> ProToolsWindows::waitUntilClosed(std::string title, AXNode
     co_return co_await std::move(waiting);
 }
 
-asio::awaitable<bool> ProToolsWindows::closeWindow(std::string title, AXNode application, ConditionWait wait) {
+asio::awaitable<bool> ProToolsWindows::closeWindow(std::string title, AXNode application,
+                                                   ConditionWait wait) {
     const auto window = AXQuery::window(application, title);
     if (!window) co_return false;
     const auto button = AXQuery::closeButton(*window);
@@ -49,17 +53,18 @@ asio::awaitable<bool> ProToolsWindows::closeWindow(std::string title, AXNode app
     auto waiting = waitUntilClosed(title, application, wait);
     const bool closed = co_await std::move(waiting);
     if (closed) {
-        Log::automation().info("ProToolsWindows: closed window '" + title + "' (accepted=" + acceptedFlag(accepted) +
-                               ")");
+        Log::automation().info("ProToolsWindows: closed window '" + title +
+                               "' (accepted=" + acceptedFlag(accepted) + ")");
         co_return true;
     }
-    Log::automation().error("ProToolsWindows: pressed the close button of '" + title + "' (accepted=" +
-                            acceptedFlag(accepted) + ") but it is still open after " +
+    Log::automation().error("ProToolsWindows: pressed the close button of '" + title +
+                            "' (accepted=" + acceptedFlag(accepted) + ") but it is still open after " +
                             AutomationText::duration(wait.timeout));
     throw ProToolsUIAutomationError::notVerified("close window '" + title + "'");
 }
 
-asio::awaitable<ProToolsVideoWindowClosure> ProToolsWindows::closeVideoWindow(AXNode application, ConditionWait wait) {
+asio::awaitable<ProToolsVideoWindowClosure> ProToolsWindows::closeVideoWindow(AXNode application,
+                                                                              ConditionWait wait) {
     if (ProToolsMenus::isChecked(MenuPath::videoWindow, application) == true) {
         auto unticking = ProToolsMenus::setChecked(false, MenuPath::videoWindow, application, wait);
         co_await std::move(unticking);
@@ -70,15 +75,15 @@ asio::awaitable<ProToolsVideoWindowClosure> ProToolsWindows::closeVideoWindow(AX
     co_return closed ? ProToolsVideoWindowClosure::closedWithButton : ProToolsVideoWindowClosure::notOpen;
 }
 
-asio::awaitable<void> ProToolsWindows::pressButton(std::vector<std::string> labels, AXNode window, AXNode application,
-                                                   ConditionWait wait) {
+asio::awaitable<void> ProToolsWindows::pressButton(std::vector<std::string> labels, AXNode window,
+                                                   AXNode application, ConditionWait wait) {
     const std::string windowName = window.title().value_or("untitled window");
     const auto button = AXQuery::button(window, labels, 3);
     if (!button) {
-        Log::automation().error("ProToolsWindows: no button " + AutomationText::list(labels) + " in '" + windowName +
-                                "'");
-        throw ProToolsUIAutomationError::elementNotFound("button " + AutomationText::joined(labels, "/") + " of '" +
-                                                         windowName + "'");
+        Log::automation().error("ProToolsWindows: no button " + AutomationText::list(labels) + " in '" +
+                                windowName + "'");
+        throw ProToolsUIAutomationError::elementNotFound("button " + AutomationText::joined(labels, "/") +
+                                                         " of '" + windowName + "'");
     }
     const std::string buttonName = button->title().value_or("?");
     const bool accepted = button->press();
@@ -88,13 +93,14 @@ asio::awaitable<void> ProToolsWindows::pressButton(std::vector<std::string> labe
     };
     auto waiting = wait.until(std::move(gone));
     const bool closed = co_await std::move(waiting);
-    const std::string pressed =
-        "ProToolsWindows: pressed '" + buttonName + "' in '" + windowName + "' (accepted=" + acceptedFlag(accepted) + ")";
+    const std::string pressed = "ProToolsWindows: pressed '" + buttonName + "' in '" + windowName +
+                                "' (accepted=" + acceptedFlag(accepted) + ")";
     if (closed) {
         Log::automation().info(pressed);
         co_return;
     }
-    Log::automation().error(pressed + " but the window is still open after " + AutomationText::duration(wait.timeout));
+    Log::automation().error(pressed + " but the window is still open after " +
+                            AutomationText::duration(wait.timeout));
     throw ProToolsUIAutomationError::notVerified("press '" + buttonName + "' in '" + windowName + "'");
 }
 

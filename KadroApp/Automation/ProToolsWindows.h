@@ -2,8 +2,8 @@
 // Waits for Pro Tools' windows, closes them and answers dialogs by a button, each press read back by
 // the window going away. A window without a title is "untitled window", a button without one "?".
 #include "KadroApp/Automation/AXNode.h"
-#include "KadroShared/Core/ProTools/ProToolsVideoWindowClosure.h"
 #include "KadroShared/Core/Async/ConditionWait.h"
+#include "KadroShared/Core/ProTools/ProToolsVideoWindowClosure.h"
 
 #include <asio/awaitable.hpp>
 
@@ -26,11 +26,12 @@ public:
     // title left); throws elementNotFound or notVerified.
     static asio::awaitable<bool> closeWindow(std::string title, AXNode application, ConditionWait wait);
     // Unticks Window › Video when it is ticked, else closes a window titled Video.
-    static asio::awaitable<ProToolsVideoWindowClosure> closeVideoWindow(AXNode application, ConditionWait wait);
+    static asio::awaitable<ProToolsVideoWindowClosure> closeVideoWindow(AXNode application,
+                                                                        ConditionWait wait);
     // Presses the button of the earliest label within three levels, then waits for this very window to
     // leave the application's windows (another of the same title does not hold the wait).
-    static asio::awaitable<void> pressButton(std::vector<std::string> labels, AXNode window, AXNode application,
-                                             ConditionWait wait);
+    static asio::awaitable<void> pressButton(std::vector<std::string> labels, AXNode window,
+                                             AXNode application, ConditionWait wait);
 };
 
 } // namespace kadro

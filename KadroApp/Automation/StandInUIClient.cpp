@@ -32,7 +32,8 @@ template <class T, class Read> T decoded(T fallback, Read read) {
 // Waits until `fd` is ready for `events` or the deadline passes.
 bool ready(int fd, short events, SteadyClock::time_point deadline) {
     for (;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - SteadyClock::now()).count();
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - SteadyClock::now()).count();
         if (left < 0) return false;
         pollfd p{fd, events, 0};
         const int n = ::poll(&p, 1, static_cast<int>(left));
@@ -93,13 +94,17 @@ std::optional<std::filesystem::path> pathOf(const std::optional<json>& reply) {
         std::nullopt, [&] { return std::filesystem::path(reply->at("path").get<std::string>()); });
 }
 
-double seconds(std::chrono::nanoseconds d) { return std::chrono::duration<double>(d).count(); }
+double seconds(std::chrono::nanoseconds d) {
+    return std::chrono::duration<double>(d).count();
+}
 
 } // namespace
 
 StandInUIClient::StandInUIClient(std::filesystem::path socketPath) : socketPath_(std::move(socketPath)) {}
 
-StandInUIClient::~StandInUIClient() { hangUp(); }
+StandInUIClient::~StandInUIClient() {
+    hangUp();
+}
 
 void StandInUIClient::hangUp() {
     if (fd_ >= 0) ::close(fd_);
@@ -135,10 +140,12 @@ std::optional<json> StandInUIClient::exchange(const json& request, std::chrono::
     const auto n = static_cast<std::uint32_t>(body.size());
     const char header[4] = {static_cast<char>(n >> 24), static_cast<char>(n >> 16), static_cast<char>(n >> 8),
                             static_cast<char>(n)};
-    if (!sendAll(fd_, header, 4, deadline) || !sendAll(fd_, body.data(), body.size(), deadline)) return std::nullopt;
+    if (!sendAll(fd_, header, 4, deadline) || !sendAll(fd_, body.data(), body.size(), deadline))
+        return std::nullopt;
     unsigned char replyHeader[4];
     if (!receiveAll(fd_, reinterpret_cast<char*>(replyHeader), 4, deadline)) return std::nullopt;
-    const std::uint32_t length = (std::uint32_t(replyHeader[0]) << 24) | (std::uint32_t(replyHeader[1]) << 16) |
+    const std::uint32_t length = (std::uint32_t(replyHeader[0]) << 24) |
+                                 (std::uint32_t(replyHeader[1]) << 16) |
                                  (std::uint32_t(replyHeader[2]) << 8) | replyHeader[3];
     if (length > maximumFrame) return std::nullopt;
     std::string reply(length, '\0');
@@ -179,7 +186,8 @@ bool StandInUIClient::answeredOk(json request, AXElementId element) {
 std::optional<AXElementId> StandInUIClient::applicationElement(std::int32_t processIdentifier) {
     const auto reply = call({{"op", "applicationElement"}, {"pid", processIdentifier}}, timeoutFor(0));
     if (!reply || !reply->contains("element")) return std::nullopt;
-    return decoded<std::optional<AXElementId>>(std::nullopt, [&] { return reply->at("element").get<AXElementId>(); });
+    return decoded<std::optional<AXElementId>>(std::nullopt,
+                                               [&] { return reply->at("element").get<AXElementId>(); });
 }
 
 AXElementId StandInUIClient::systemWideElement() {
@@ -193,12 +201,13 @@ AXElementId StandInUIClient::systemWideElement() {
 
 AXValue StandInUIClient::attribute(AXElementId element, std::string_view name) {
     const auto reply = call({{"op", "attribute"}, {"element", element}, {"name", name}}, timeoutFor(element));
-    return reply ? decoded<AXValue>({}, [&] { return valueOf(reply->value("value", json::object())); }) : AXValue();
+    return reply ? decoded<AXValue>({}, [&] { return valueOf(reply->value("value", json::object())); })
+                 : AXValue();
 }
 
 bool StandInUIClient::setAttribute(AXElementId element, std::string_view name, const AXValue& value) {
-    return answeredOk({{"op", "setAttribute"}, {"element", element}, {"name", name}, {"value", valueJSON(value)}},
-                      element);
+    return answeredOk(
+        {{"op", "setAttribute"}, {"element", element}, {"name", name}, {"value", valueJSON(value)}}, element);
 }
 
 bool StandInUIClient::performAction(AXElementId element, std::string_view action) {
@@ -221,7 +230,9 @@ bool StandInUIClient::isProcessTrusted(bool prompt) {
 
 // ---- Input
 
-bool StandInUIClient::hasEventSource() { return answeredOk({{"op", "hasEventSource"}}); }
+bool StandInUIClient::hasEventSource() {
+    return answeredOk({{"op", "hasEventSource"}});
+}
 
 bool StandInUIClient::postKey(const KeyEvent& event, std::optional<std::int32_t> processIdentifier) {
     json request = {{"op", "postKey"},
@@ -253,7 +264,8 @@ void StandInUIClient::setLocalEventsSuppressionInterval(std::chrono::nanoseconds
 std::optional<KeyboardLayout> StandInUIClient::currentKeyboardLayout() {
     const auto reply = call({{"op", "keyboardLayout"}});
     if (!reply || !reply->contains("layout")) return std::nullopt;
-    return decoded<std::optional<KeyboardLayout>>(std::nullopt, [&] { return layoutOf(reply->at("layout")); });
+    return decoded<std::optional<KeyboardLayout>>(std::nullopt,
+                                                  [&] { return layoutOf(reply->at("layout")); });
 }
 
 KeyboardLayout StandInUIClient::layoutOf(const json& keysByPass) {
@@ -273,7 +285,8 @@ KeyboardLayout StandInUIClient::layoutOf(const json& keysByPass) {
 
 std::optional<RunningApplication> StandInUIClient::frontmostApplication() {
     const auto reply = call({{"op", "frontmostApplication"}});
-    return reply ? decoded<std::optional<RunningApplication>>(std::nullopt, [&] { return applicationOf(*reply); })
+    return reply ? decoded<std::optional<RunningApplication>>(std::nullopt,
+                                                              [&] { return applicationOf(*reply); })
                  : std::nullopt;
 }
 
@@ -297,7 +310,8 @@ std::optional<std::filesystem::path> StandInUIClient::bundleURL(std::int32_t pro
 }
 
 bool StandInUIClient::activate(std::int32_t processIdentifier, bool ignoringOtherApps) {
-    return answeredOk({{"op", "activate"}, {"pid", processIdentifier}, {"ignoringOtherApps", ignoringOtherApps}});
+    return answeredOk(
+        {{"op", "activate"}, {"pid", processIdentifier}, {"ignoringOtherApps", ignoringOtherApps}});
 }
 
 std::optional<BundleInfo> StandInUIClient::bundleInfo(const std::filesystem::path& url) {
@@ -306,9 +320,11 @@ std::optional<BundleInfo> StandInUIClient::bundleInfo(const std::filesystem::pat
     return decoded<std::optional<BundleInfo>>(std::nullopt, [&] {
         const json& info = reply->at("info");
         BundleInfo out;
-        if (info.contains("bundleIdentifier")) out.bundleIdentifier = info.at("bundleIdentifier").get<std::string>();
+        if (info.contains("bundleIdentifier"))
+            out.bundleIdentifier = info.at("bundleIdentifier").get<std::string>();
         out.localizations = info.value("localizations", std::vector<std::string>{});
-        if (info.contains("developmentRegion")) out.developmentRegion = info.at("developmentRegion").get<std::string>();
+        if (info.contains("developmentRegion"))
+            out.developmentRegion = info.at("developmentRegion").get<std::string>();
         return out;
     });
 }
@@ -316,7 +332,8 @@ std::optional<BundleInfo> StandInUIClient::bundleInfo(const std::filesystem::pat
 std::vector<std::string> StandInUIClient::preferredLanguages(std::string_view domain) {
     const auto reply = call({{"op", "preferredLanguages"}, {"domain", domain}});
     if (!reply) return {};
-    return decoded<std::vector<std::string>>({}, [&] { return reply->value("languages", std::vector<std::string>{}); });
+    return decoded<std::vector<std::string>>(
+        {}, [&] { return reply->value("languages", std::vector<std::string>{}); });
 }
 
 } // namespace kadro

@@ -53,7 +53,8 @@ public:
 
     // One request and its reply; none when there is no stand-in, the reply did not come in time, or
     // it was malformed or an error.
-    std::optional<nlohmann::json> call(nlohmann::json request, std::chrono::nanoseconds timeout = defaultTimeout);
+    std::optional<nlohmann::json> call(nlohmann::json request,
+                                       std::chrono::nanoseconds timeout = defaultTimeout);
 
 private:
     bool dial();

@@ -24,7 +24,8 @@ protected:
     }
     std::size_t presses(std::size_t since) const {
         std::size_t n = 0;
-        for (const auto& r : requestsSince(since)) n += r.starts_with("performAction");
+        for (const auto& r : requestsSince(since))
+            n += r.starts_with("performAction");
         return n;
     }
 };
@@ -39,15 +40,17 @@ TEST_F(AutomationDrivers, PressFirstPressesTheFirstPathThatExistsEvenWhenRefused
     model->setDeleteItem(standin::UIModel::DeleteItem::ellipsis);
     EXPECT_EQ(ProToolsMenus::pressFirst({MenuPath::deleteTrack, MenuPath::deleteTrackEllipsis}, app),
               MenuPath::deleteTrackEllipsis);
-    EXPECT_THAT(lines("ProToolsMenus"), ElementsAre("ProToolsMenus: pressed 'Track \u203A Delete' (accepted=false)",
-                                                    "ProToolsMenus: pressed 'Track \u203A Delete\u2026' (accepted=true)"));
+    EXPECT_THAT(lines("ProToolsMenus"),
+                ElementsAre("ProToolsMenus: pressed 'Track \u203A Delete' (accepted=false)",
+                            "ProToolsMenus: pressed 'Track \u203A Delete\u2026' (accepted=true)"));
 
     model->setDeleteItem(standin::UIModel::DeleteItem::none);
     try {
         ProToolsMenus::pressFirst({MenuPath::deleteTrack, MenuPath::deleteTrackEllipsis}, app);
         ADD_FAILURE() << "pressed a missing item";
     } catch (const ProToolsUIAutomationError& e) {
-        EXPECT_EQ(e, ProToolsUIAutomationError::menuItemNotFound("Track \u203A Delete / Track \u203A Delete\u2026"));
+        EXPECT_EQ(e, ProToolsUIAutomationError::menuItemNotFound(
+                         "Track \u203A Delete / Track \u203A Delete\u2026"));
     }
     EXPECT_EQ(lines("ProToolsMenus: none").back(),
               "ProToolsMenus: none of [\"Track \u203A Delete\", \"Track \u203A Delete\u2026\"] found");
@@ -59,49 +62,59 @@ TEST_F(AutomationDrivers, SetCheckedIsConfirmedByReadingBack) {
     // Ticked on the third read: two pauses of the interval.
     model->setReaction(menuItem({"Options", "Link Timeline and Edit Selection"}),
                        Reaction{true, Reaction::Effect::delayed, 200ms});
-    EXPECT_TRUE(run(ProToolsMenus::setChecked(true, MenuPath::linkTimelineAndEditSelection, app, waitOf(3s))));
+    EXPECT_TRUE(
+        run(ProToolsMenus::setChecked(true, MenuPath::linkTimelineAndEditSelection, app, waitOf(3s))));
     EXPECT_THAT(clock->sleeps(), ElementsAre(100ms, 100ms));
-    EXPECT_EQ(lines("ProToolsMenus").back(),
-              "ProToolsMenus: 'Options \u203A Link Timeline and Edit Selection' is now ticked (accepted=true)");
+    EXPECT_EQ(
+        lines("ProToolsMenus").back(),
+        "ProToolsMenus: 'Options \u203A Link Timeline and Edit Selection' is now ticked (accepted=true)");
 
     // Already so: nothing pressed.
     const auto before = requestCount();
-    EXPECT_FALSE(run(ProToolsMenus::setChecked(true, MenuPath::linkTimelineAndEditSelection, app, waitOf(3s))));
+    EXPECT_FALSE(
+        run(ProToolsMenus::setChecked(true, MenuPath::linkTimelineAndEditSelection, app, waitOf(3s))));
     EXPECT_EQ(presses(before), 0u);
 
     // A zero time-out reads once and fails.
     model->setReaction(menuItem({"Options", "Link Timeline and Edit Selection"}),
                        Reaction{false, Reaction::Effect::delayed, 1ms});
-    EXPECT_EQ(uiFailure(ProToolsMenus::setChecked(false, MenuPath::linkTimelineAndEditSelection, app, waitOf(0s))),
-              ProToolsUIAutomationError::notVerified("untick Options \u203A Link Timeline and Edit Selection"));
-    EXPECT_EQ(lines("ProToolsMenus").back(), "ProToolsMenus: pressed 'Options \u203A Link Timeline and Edit "
-                                             "Selection' (accepted=false) but it still reads ticked after 0.0 seconds");
+    EXPECT_EQ(
+        uiFailure(ProToolsMenus::setChecked(false, MenuPath::linkTimelineAndEditSelection, app, waitOf(0s))),
+        ProToolsUIAutomationError::notVerified("untick Options \u203A Link Timeline and Edit Selection"));
+    EXPECT_EQ(lines("ProToolsMenus").back(),
+              "ProToolsMenus: pressed 'Options \u203A Link Timeline and Edit "
+              "Selection' (accepted=false) but it still reads ticked after 0.0 seconds");
     EXPECT_EQ(ProToolsMenus::isChecked(MenuPath{{"Options", "Missing"}}, app), std::nullopt);
 }
 
 TEST_F(AutomationDrivers, SetCheckedCancelledIsNotVerified) {
     parkSleeps();
     const AXNode app = launchProTools();
-    model->setReaction(menuItem({"Options", "Link Track and Edit Selection"}), Reaction{true, Reaction::Effect::absent});
+    model->setReaction(menuItem({"Options", "Link Track and Edit Selection"}),
+                       Reaction{true, Reaction::Effect::absent});
     const auto error = cancelledWhenParked(
         ProToolsMenus::setChecked(true, MenuPath::linkTrackAndEditSelection, app, waitOf(3s)));
     ASSERT_TRUE(error);
     EXPECT_THROW(std::rethrow_exception(error), ProToolsUIAutomationError);
-    EXPECT_THAT(lines("ProToolsMenus: pressed"),
-                ElementsAre("ProToolsMenus: pressed 'Options \u203A Link Track and Edit Selection' (accepted=true) but "
-                            "it still reads unticked after 3.0 seconds"));
+    EXPECT_THAT(
+        lines("ProToolsMenus: pressed"),
+        ElementsAre(
+            "ProToolsMenus: pressed 'Options \u203A Link Track and Edit Selection' (accepted=true) but "
+            "it still reads unticked after 3.0 seconds"));
 }
 
 TEST_F(AutomationDrivers, VideoWindowClosesFromTheMenuWithItsButtonOrIsNotOpen) {
     const AXNode app = launchProTools();
     model->setVideoOpen(true);
-    EXPECT_EQ(run(ProToolsWindows::closeVideoWindow(app, waitOf(3s))), ProToolsVideoWindowClosure::closedFromMenu);
+    EXPECT_EQ(run(ProToolsWindows::closeVideoWindow(app, waitOf(3s))),
+              ProToolsVideoWindowClosure::closedFromMenu);
     EXPECT_FALSE(model->videoOpen());
 
     // A Video window the menu item does not know of.
     const Id loose = model->addWindow(app.id(), Element{"AXWindow", "AXStandardWindow", "Video"});
     model->setCloseButton(loose, Element{"AXButton", "AXCloseButton"});
-    EXPECT_EQ(run(ProToolsWindows::closeVideoWindow(app, waitOf(3s))), ProToolsVideoWindowClosure::closedWithButton);
+    EXPECT_EQ(run(ProToolsWindows::closeVideoWindow(app, waitOf(3s))),
+              ProToolsVideoWindowClosure::closedWithButton);
 
     const auto before = requestCount();
     EXPECT_EQ(run(ProToolsWindows::closeVideoWindow(app, waitOf(3s))), ProToolsVideoWindowClosure::notOpen);
@@ -118,9 +131,11 @@ TEST_F(AutomationDrivers, VideoWindowClosesFromTheMenuWithItsButtonOrIsNotOpen) 
 TEST_F(AutomationDrivers, DialogReplacedBySameTitleIsGoneForPressButtonNotForCloseWindow) {
     const AXNode app = launchProTools();
     const Id alert = model->addDialog(Element{"AXWindow", "AXDialog", "Session Notes"}, {"B", "A"});
-    for (const auto& button : node(alert).children()) model->setReaction(button.id(), Reaction{true, {}, {}, true});
+    for (const auto& button : node(alert).children())
+        model->setReaction(button.id(), Reaction{true, {}, {}, true});
     run(ProToolsWindows::pressButton({"A", "B"}, node(alert), app, waitOf(3s)));
-    EXPECT_THAT(lines("ProToolsWindows"), ElementsAre("ProToolsWindows: pressed 'A' in 'Session Notes' (accepted=true)"));
+    EXPECT_THAT(lines("ProToolsWindows"),
+                ElementsAre("ProToolsWindows: pressed 'A' in 'Session Notes' (accepted=true)"));
 
     const auto again = AXQuery::window(app, "Session Notes");
     ASSERT_TRUE(again);
@@ -138,7 +153,8 @@ TEST_F(AutomationDrivers, DialogButtonErrors) {
     const Id untitled = model->addDialog(Element{"AXWindow", "AXDialog"}, {"Other"});
     EXPECT_EQ(uiFailure(ProToolsWindows::pressButton({"A", "B"}, node(untitled), app, waitOf(3s))),
               ProToolsUIAutomationError::elementNotFound("button A/B of 'untitled window'"));
-    EXPECT_EQ(lines("ProToolsWindows").back(), "ProToolsWindows: no button [\"A\", \"B\"] in 'untitled window'");
+    EXPECT_EQ(lines("ProToolsWindows").back(),
+              "ProToolsWindows: no button [\"A\", \"B\"] in 'untitled window'");
 
     const Id stuck = model->addDialog(Element{"AXWindow", "AXDialog", "Stuck"}, {"OK"});
     model->setReaction(node(stuck).children().front().id(), Reaction{false, Reaction::Effect::absent});
@@ -149,7 +165,8 @@ TEST_F(AutomationDrivers, DialogButtonErrors) {
               ProToolsUIAutomationError::elementNotFound("close button of window 'Stuck'"));
     EXPECT_EQ(run(ProToolsWindows::waitForWindow("Stuck", app, waitOf(0s)))->id(), stuck);
     EXPECT_FALSE(run(ProToolsWindows::waitForWindow("Later", app, waitOf(0s))));
-    EXPECT_THAT(clock->sleeps(), ElementsAre(100ms, 100ms, 100ms, 100ms, 100ms, 100ms, 100ms, 100ms, 100ms, 100ms));
+    EXPECT_THAT(clock->sleeps(),
+                ElementsAre(100ms, 100ms, 100ms, 100ms, 100ms, 100ms, 100ms, 100ms, 100ms, 100ms));
 }
 
 TEST_F(AutomationDrivers, PreparationTicksOnlyWhatIsUnticked) {
@@ -162,7 +179,10 @@ TEST_F(AutomationDrivers, PreparationTicksOnlyWhatIsUnticked) {
     };
     const Case cases[] = {
         {"both ticked", true, true, {}, "[]"},
-        {"track unticked", true, false, {ProToolsSelectionLink::trackAndEditSelection},
+        {"track unticked",
+         true,
+         false,
+         {ProToolsSelectionLink::trackAndEditSelection},
          "[\"Link Track and Edit Selection\"]"},
         {"both unticked",
          false,
@@ -175,8 +195,8 @@ TEST_F(AutomationDrivers, PreparationTicksOnlyWhatIsUnticked) {
         model->setSelectionLinks(c.timeline, c.track);
         EXPECT_EQ(run(ProToolsPreparation::prepare(app, waitOf(3s))), c.expected);
         EXPECT_EQ(model->selectionLinks(), std::pair(true, true));
-        EXPECT_EQ(lines("ProToolsPreparation").back(), std::string("ProToolsPreparation: links ready (switched on: ") +
-                                                           c.line + ")");
+        EXPECT_EQ(lines("ProToolsPreparation").back(),
+                  std::string("ProToolsPreparation: links ready (switched on: ") + c.line + ")");
     }
 }
 
@@ -189,7 +209,8 @@ TEST_F(AutomationDrivers, PreparationTriesTheSecondLinkAndThrowsTheFirstError) {
     EXPECT_EQ(model->selectionLinks(), std::pair(false, true));
 
     model->setSelectionLinks(false, false);
-    model->setReaction(menuItem({"Options", "Link Track and Edit Selection"}), Reaction{true, Reaction::Effect::absent});
+    model->setReaction(menuItem({"Options", "Link Track and Edit Selection"}),
+                       Reaction{true, Reaction::Effect::absent});
     EXPECT_EQ(uiFailure(ProToolsPreparation::prepare(app, waitOf(0s))),
               ProToolsUIAutomationError::menuItemNotFound("Options \u203A Link Timeline and Edit Selection"));
     EXPECT_THAT(lines("ProToolsPreparation"), IsEmpty());

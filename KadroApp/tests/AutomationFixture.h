@@ -31,7 +31,8 @@ protected:
     void freshModel() {
         clock = std::make_shared<ManualClock>();
         workspace = std::make_shared<standin::StandInWorkspace>();
-        model = std::make_shared<standin::UIModel>(workspace, standIn.host(), [this] { return clock->now(); });
+        model =
+            std::make_shared<standin::UIModel>(workspace, standIn.host(), [this] { return clock->now(); });
         backends = std::make_shared<standin::InProcessUIBackends>(model);
     }
 
@@ -54,7 +55,9 @@ protected:
     }
     Id menuItem(const std::vector<std::string>& path) { return model->menuItem(path).value(); }
 
-    std::vector<std::string> lines(std::string_view prefix = {}) const { return log.messages(prefix, "automation"); }
+    std::vector<std::string> lines(std::string_view prefix = {}) const {
+        return log.messages(prefix, "automation");
+    }
     std::size_t requestCount() const { return model->requests().size(); }
     // The requests since the `from`-th.
     std::vector<std::string> requestsSince(std::size_t from) const {
@@ -79,11 +82,13 @@ protected:
         bool done = false;
         std::exception_ptr error;
         io.restart();
-        asio::co_spawn(io, std::move(work), asio::bind_cancellation_slot(signal.slot(), [&](std::exception_ptr e, auto&&...) {
+        asio::co_spawn(io, std::move(work),
+                       asio::bind_cancellation_slot(signal.slot(), [&](std::exception_ptr e, auto&&...) {
                            done = true;
                            error = e;
                        }));
-        for (int i = 0; i < 10000 && !done && clock->parkedSleeps() == 0; ++i) io.poll();
+        for (int i = 0; i < 10000 && !done && clock->parkedSleeps() == 0; ++i)
+            io.poll();
         EXPECT_GT(clock->parkedSleeps(), 0u) << "the work never waited";
         signal.emit(asio::cancellation_type::terminal);
         io.restart();
@@ -97,7 +102,8 @@ protected:
     std::shared_ptr<standin::StandInWorkspace> workspace = std::make_shared<standin::StandInWorkspace>();
     std::shared_ptr<standin::UIModel> model =
         std::make_shared<standin::UIModel>(workspace, standIn.host(), [this] { return clock->now(); });
-    std::shared_ptr<standin::InProcessUIBackends> backends = std::make_shared<standin::InProcessUIBackends>(model);
+    std::shared_ptr<standin::InProcessUIBackends> backends =
+        std::make_shared<standin::InProcessUIBackends>(model);
 };
 
 } // namespace kadro::testing

@@ -24,7 +24,8 @@ protected:
     }
     void frenchPreferences() {
         workspace->install("com.avid.ProTools", "/Applications/Pro Tools.app");
-        model->setBundleInfo("/Applications/Pro Tools.app", BundleInfo{"com.avid.ProTools", {"en", "fr"}, "en"});
+        model->setBundleInfo("/Applications/Pro Tools.app",
+                             BundleInfo{"com.avid.ProTools", {"en", "fr"}, "en"});
         model->setPreferredLanguages("com.avid.ProTools", {"fr-FR"});
     }
 };
@@ -57,9 +58,11 @@ TEST_F(AutomationGate, FrenchMenuBarIsRefusedWithCodeAndEvidence) {
     launchProTools();
     model->setMenuLanguage(Language::french);
     EXPECT_EQ(refusal(), ProToolsUIAutomationError::proToolsNotInEnglish("fr"));
-    EXPECT_EQ(refusal().message(), "Pro Tools is not in English (fr). Set its language to English and try again");
+    EXPECT_EQ(refusal().message(),
+              "Pro Tools is not in English (fr). Set its language to English and try again");
     EXPECT_EQ(lines("prepareProTools").front(),
-              "prepareProTools: Pro Tools is not in English (fr, menu bar [Pro Tools, Fichier, \u00c9dition, Affichage, "
+              "prepareProTools: Pro Tools is not in English (fr, menu bar [Pro Tools, Fichier, \u00c9dition, "
+              "Affichage, "
               "Piste, Clip, \u00c9v\u00e9nement, AudioSuite, Options, Configuration, Fen\u00eatre, Aide])");
 }
 
@@ -67,13 +70,15 @@ TEST_F(AutomationGate, InconclusiveMenuBarDecidedByPreferencesOrGoingAhead) {
     const AXNode app = launchProTools();
     model->setMenuLanguage(Language::inconclusive);
     EXPECT_EQ(gate(), app);
-    EXPECT_THAT(lines("prepareProTools"),
-                ElementsAre("prepareProTools: Pro Tools' language could not be determined; going ahead as English"));
+    EXPECT_THAT(
+        lines("prepareProTools"),
+        ElementsAre("prepareProTools: Pro Tools' language could not be determined; going ahead as English"));
 
     frenchPreferences();
     EXPECT_EQ(refusal(), ProToolsUIAutomationError::proToolsNotInEnglish("fr"));
-    EXPECT_EQ(lines("prepareProTools").back(), "prepareProTools: Pro Tools is not in English (fr, preferred [\"fr-FR\"] "
-                                               "against localizations [\"en\", \"fr\"])");
+    EXPECT_EQ(lines("prepareProTools").back(),
+              "prepareProTools: Pro Tools is not in English (fr, preferred [\"fr-FR\"] "
+              "against localizations [\"en\", \"fr\"])");
     model->setMenuLanguage(Language::english);
     EXPECT_EQ(gate(), app) << "the menu bar wins";
 }
@@ -102,21 +107,23 @@ TEST_F(AutomationGate, DialogsInTheWayAreRefusedByTitle) {
     } catch (const ProToolsUIAutomationError& e) {
         EXPECT_EQ(e, ProToolsUIAutomationError::dialogInTheWay("Missing Files"));
     }
-    EXPECT_EQ(lines("moveSelectedTracks").back(),
-              "moveSelectedTracks: a Pro Tools dialog is open (AXWindow(AXDialog) 'Missing Files'); not attempting it");
+    EXPECT_EQ(lines("moveSelectedTracks").back(), "moveSelectedTracks: a Pro Tools dialog is open "
+                                                  "(AXWindow(AXDialog) 'Missing Files'); not attempting it");
 }
 
 TEST_F(AutomationGate, FrontStepRefusesWhenProToolsIsNotRunningOrStaysBehind) {
     auto automation = automator();
     auto before = requestCount();
     EXPECT_EQ(uiFailure(automation.bringToFront()), ProToolsUIAutomationError::proToolsNotRunning());
-    for (const auto& request : requestsSince(before)) EXPECT_FALSE(request.starts_with("activate")) << request;
+    for (const auto& request : requestsSince(before))
+        EXPECT_FALSE(request.starts_with("activate")) << request;
     EXPECT_THAT(clock->sleeps(), IsEmpty()) << "no focus attempt";
 
     const auto proTools = model->launchProTools(false);
     model->runApplication("com.example.Other", true);
     model->setActivation(proTools.processIdentifier, standin::UIModel::Activation::never);
-    EXPECT_EQ(uiFailure(automation.deleteSelectedTracks()), ProToolsUIAutomationError::notFrontmost("com.example.Other"));
+    EXPECT_EQ(uiFailure(automation.deleteSelectedTracks()),
+              ProToolsUIAutomationError::notFrontmost("com.example.Other"));
     EXPECT_EQ(lines("ProToolsFocus").size(), 4u);
     EXPECT_EQ(lines("ProToolsMenus").size(), 0u) << "nothing pressed";
 }
@@ -125,7 +132,8 @@ TEST_F(AutomationGate, OperationsAfterTheGate) {
     launchProTools();
     model->setSelectionLinks(false, true);
     auto automation = automator();
-    EXPECT_THAT(run(automation.prepareProTools()), ElementsAre(ProToolsSelectionLink::timelineAndEditSelection));
+    EXPECT_THAT(run(automation.prepareProTools()),
+                ElementsAre(ProToolsSelectionLink::timelineAndEditSelection));
     EXPECT_EQ(run(automation.closeVideoWindow()), ProToolsVideoWindowClosure::notOpen);
     EXPECT_THAT(lines("closeVideoWindow"), ElementsAre("closeVideoWindow: notOpen"));
     run(automation.pressTab());

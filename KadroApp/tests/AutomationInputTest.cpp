@@ -56,7 +56,10 @@ TEST_F(AutomationInput, CharactersNoKeyTypesGoAsOneUnicodePair) {
     };
     const Case cases[] = {
         {"own key on the French layout", "\u00e9", Layout::french, {"19v", "19^"}},
-        {"shifted key on the French layout", "\u00b0", Layout::french, {"56v/shift", "27v/shift", "27^/shift", "56^"}},
+        {"shifted key on the French layout",
+         "\u00b0",
+         Layout::french,
+         {"56v/shift", "27v/shift", "27^/shift", "56^"}},
         {"digit from the keypad's lower code on the French layout", "1", Layout::french, {"83v", "83^"}},
         {"dead-key character", "\u00ea", Layout::french, {"0v/1u", "0^/1u"}},
         {"Option character", "\u00e9", Layout::us, {"0v/1u", "0^/1u"}},
@@ -72,11 +75,13 @@ TEST_F(AutomationInput, CharactersNoKeyTypesGoAsOneUnicodePair) {
 }
 
 TEST_F(AutomationInput, ControlCharactersAreRefusedWithNothingSent) {
-    for (const std::string& text : {std::string("Take\t2"), std::string("A\x7f", 2), std::string("\0", 1), std::string()}) {
+    for (const std::string& text :
+         {std::string("Take\t2"), std::string("A\x7f", 2), std::string("\0", 1), std::string()}) {
         EXPECT_THAT(typed(text, Layout::us), IsEmpty());
     }
     EXPECT_EQ(lines("KeyboardEvents").size(), 3u);
-    EXPECT_EQ(lines("KeyboardEvents").front(), "KeyboardEvents: refusing to type a text holding a control character");
+    EXPECT_EQ(lines("KeyboardEvents").front(),
+              "KeyboardEvents: refusing to type a text holding a control character");
 }
 
 TEST_F(AutomationInput, EnvironmentKeysAndClicksCarryFixedCodesAndFlags) {
@@ -90,7 +95,8 @@ TEST_F(AutomationInput, EnvironmentKeysAndClicksCarryFixedCodesAndFlags) {
     std::vector<std::pair<std::uint16_t, std::uint64_t>> presses;
     std::vector<MouseEvent> clicks;
     for (const auto& d : model->delivered()) {
-        if (const auto* k = std::get_if<KeyEvent>(&d.event); k && k->down) presses.emplace_back(k->keyCode, k->flags);
+        if (const auto* k = std::get_if<KeyEvent>(&d.event); k && k->down)
+            presses.emplace_back(k->keyCode, k->flags);
         if (const auto* m = std::get_if<MouseEvent>(&d.event)) clicks.push_back(*m);
     }
     EXPECT_THAT(presses, ElementsAre(std::pair<std::uint16_t, std::uint64_t>{0, EventFlags::command},
@@ -100,7 +106,8 @@ TEST_F(AutomationInput, EnvironmentKeysAndClicksCarryFixedCodesAndFlags) {
                                     MouseEvent{MouseEvent::Type::leftUp, {10, 20}, 0, 0}));
     const auto centre = MouseEvents::clickEvents({1, 2}, MouseEvents::Button::center, EventFlags::shift);
     EXPECT_EQ(centre->first, (MouseEvent{MouseEvent::Type::leftDown, {1, 2}, 2, EventFlags::shift}));
-    EXPECT_EQ(MouseEvents::clickEvents({1, 2}, MouseEvents::Button::right, 0)->second.type, MouseEvent::Type::rightUp);
+    EXPECT_EQ(MouseEvents::clickEvents({1, 2}, MouseEvents::Button::right, 0)->second.type,
+              MouseEvent::Type::rightUp);
     EXPECT_EQ(keyboardKey(36), KeyboardKey::returnKey);
     EXPECT_EQ(keyboardKey(37), std::nullopt);
     EXPECT_EQ(MenuPath::changeTrackWidthToMono.text(), "Track \u203A Change Track Width \u203A Mono");
@@ -129,7 +136,8 @@ TEST_F(AutomationInput, FocusNeverComingNamesTheApplicationInFront) {
         std::string other;
         std::string named;
     };
-    for (const Case& c : {Case{"identified", "com.example.Other", "com.example.Other"}, Case{"no identifier", "", "unknown"}}) {
+    for (const Case& c : {Case{"identified", "com.example.Other", "com.example.Other"},
+                          Case{"no identifier", "", "unknown"}}) {
         SCOPED_TRACE(c.name);
         freshModel();
         const auto before = lines("ProToolsFocus").size();
@@ -140,11 +148,13 @@ TEST_F(AutomationInput, FocusNeverComingNamesTheApplicationInFront) {
         EXPECT_EQ(clock->now(), 2100ms);
         const auto info = "Pro Tools not in front after 0.7 seconds (frontmost=" + c.named + ")";
         const auto all = lines("ProToolsFocus");
-        EXPECT_THAT(std::vector<std::string>(all.begin() + static_cast<std::ptrdiff_t>(before), all.end()),
-                    ElementsAre("ProToolsFocus: attempt 1/3, " + info, "ProToolsFocus: attempt 2/3, " + info,
-                                "ProToolsFocus: attempt 3/3, " + info,
-                                "ProToolsFocus: Pro Tools did not come to the front after 3 attempts (2.1 seconds), "
-                                "frontmost=" + c.named + "; sending nothing"));
+        EXPECT_THAT(
+            std::vector<std::string>(all.begin() + static_cast<std::ptrdiff_t>(before), all.end()),
+            ElementsAre("ProToolsFocus: attempt 1/3, " + info, "ProToolsFocus: attempt 2/3, " + info,
+                        "ProToolsFocus: attempt 3/3, " + info,
+                        "ProToolsFocus: Pro Tools did not come to the front after 3 attempts (2.1 seconds), "
+                        "frontmost=" +
+                            c.named + "; sending nothing"));
     }
 }
 

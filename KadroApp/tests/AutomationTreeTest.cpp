@@ -27,7 +27,8 @@ protected:
 
 std::vector<standin::UIModel::Id> ids(const std::vector<AXNode>& nodes) {
     std::vector<standin::UIModel::Id> out;
-    for (const auto& n : nodes) out.push_back(n.id());
+    for (const auto& n : nodes)
+        out.push_back(n.id());
     return out;
 }
 
@@ -52,7 +53,8 @@ TEST_F(AutomationTree, DepthLimitsNestingAndCancellation) {
     const Id outer = add(root, titled("AXButton", "Outer"));
     const Id inner = add(outer, titled("AXButton", "Inner"));
     const Id group = add(root, titled("AXGroup", "G"));
-    const Id deep = add(add(add(group, titled("AXGroup", "")), titled("AXGroup", "")), titled("AXButton", "Deep"));
+    const Id deep =
+        add(add(add(group, titled("AXGroup", "")), titled("AXGroup", "")), titled("AXButton", "Deep"));
     const AXNode r = node(root);
     const auto button = [this](const AXNode& n) { return isButton(n); };
 
@@ -65,7 +67,8 @@ TEST_F(AutomationTree, DepthLimitsNestingAndCancellation) {
     CancelSource cancel;
     cancel.cancel();
     EXPECT_EQ(r.firstDescendant(4, button, cancel.token()), std::nullopt);
-    EXPECT_EQ(node(outer).firstDescendant(4, button, cancel.token())->id(), outer); // the node itself still counts
+    EXPECT_EQ(node(outer).firstDescendant(4, button, cancel.token())->id(),
+              outer); // the node itself still counts
     EXPECT_THAT(ids(node(outer).descendants(4, true, button, cancel.token())), ElementsAre(outer));
 }
 
@@ -73,7 +76,8 @@ TEST_F(AutomationTree, AttributesReadAbsentOrDefaultWhenMissing) {
     const Id field = add(root, Element{"AXTextField", std::nullopt, "Name", std::string("Dialog 1")});
     const Id button = add(root, titled("AXButton", "OK"));
     const Id half = add(root, Element{"AXGroup", {}, {}, {}, {}, {}, {}, AXPoint{10, 20}});
-    const Id framed = add(root, Element{"AXGroup", {}, {}, {}, {}, {}, false, AXPoint{10, 20}, AXSize{30, 40}});
+    const Id framed =
+        add(root, Element{"AXGroup", {}, {}, {}, {}, {}, false, AXPoint{10, 20}, AXSize{30, 40}});
     const Id bare = add(root, Element{""});
 
     EXPECT_EQ(node(field).displayedText(), "Dialog 1");
@@ -122,7 +126,8 @@ TEST_F(AutomationTree, MenuItemsByPathAndMenuBarTitles) {
     EXPECT_EQ(AXQuery::menuItem(MenuPath{{"Track"}}, app)->id(), track);
     EXPECT_EQ(AXQuery::menuItem(MenuPath{{"Track", "Delete..."}}, app)->id(), remove);
     EXPECT_EQ(AXQuery::menuItem(MenuPath{{"Track", "Duplicate\u2026"}}, app)->id(), width);
-    EXPECT_FALSE(AXQuery::menuItem(MenuPath{{"Track", "Delete\u2026", "Mono"}}, app)); // a leaf used as a menu
+    EXPECT_FALSE(
+        AXQuery::menuItem(MenuPath{{"Track", "Delete\u2026", "Mono"}}, app)); // a leaf used as a menu
     EXPECT_FALSE(AXQuery::menuItem(MenuPath{}, app));
 }
 
@@ -132,7 +137,8 @@ TEST_F(AutomationTree, WindowsCloseButtonsAndButtonsByLabelPriority) {
     add(second, titled("AXButton", "Cancel"));
     const Id dontSave = add(second, titled("AXButton", "Don't Save"));
     add(second, titled("AXStaticText", "Save"));
-    const Id group = add(add(add(second, titled("AXGroup", "")), titled("AXGroup", "")), titled("AXGroup", ""));
+    const Id group =
+        add(add(add(second, titled("AXGroup", "")), titled("AXGroup", "")), titled("AXGroup", ""));
     add(group, titled("AXButton", "Save")); // four levels down
     const Id nested = add(first, titled("AXGroup", ""));
     add(nested, Element{"AXButton", "AXCloseButton"});
@@ -162,7 +168,10 @@ TEST_F(AutomationTree, WindowSharingControlIsRecognisedAndLoggedOnce) {
         {"small with the identifier", AXSize{120, 40}, {"WindowSharingSessionButton"}, true},
         {"a second button", AXSize{120, 40}, {"WindowSharingSessionButton", "Stop"}, false},
         {"no buttons", AXSize{120, 40}, {}, false},
-        {"frame unreadable", std::nullopt, {"WindowSharingSessionButton", "WindowSharingSessionButton"}, true},
+        {"frame unreadable",
+         std::nullopt,
+         {"WindowSharingSessionButton", "WindowSharingSessionButton"},
+         true},
     };
     launchProTools();
     for (const auto& c : cases) {
@@ -171,9 +180,10 @@ TEST_F(AutomationTree, WindowSharingControlIsRecognisedAndLoggedOnce) {
         if (c.size) window.position = AXPoint{5, 6}, window.size = c.size;
         EXPECT_EQ(AXQuery::isWindowSharingControl(node(model->addDialog(window, c.buttons))), c.expected);
     }
-    EXPECT_THAT(lines("Modal check"),
-                ElementsAre("Modal check: ignoring the macOS window-sharing control (screen sharing or recording is "
-                            "on) \u2014 frame=(5, 6, 120, 40), not a Pro Tools dialog"));
+    EXPECT_THAT(
+        lines("Modal check"),
+        ElementsAre("Modal check: ignoring the macOS window-sharing control (screen sharing or recording is "
+                    "on) \u2014 frame=(5, 6, 120, 40), not a Pro Tools dialog"));
 }
 
 TEST(AutomationLanguageGate, MenuBarAndLanguageTags) {
@@ -215,9 +225,11 @@ TEST(AutomationLanguageGate, VerdictsFromMenuBarThenPreferences) {
          Gate::English{"preferred [\"de\"] against localizations []"}},
         {"no candidate, development region decides", blank, P{{"de"}, {"en", "fr"}, "en"},
          Gate::English{"preferred [\"de\"] against localizations [\"en\", \"fr\"]"}},
-        {"blank effective language", blank, P{{}, {}, " "}, Gate::English{"preferred [] against localizations []"}},
+        {"blank effective language", blank, P{{}, {}, " "},
+         Gate::English{"preferred [] against localizations []"}},
         {"regional French", blank, P{{"fr-CA", "en"}, {"fr", "fr-CA", "en"}, "en"},
-         Gate::NotEnglish{"fr-CA", "preferred [\"fr-CA\", \"en\"] against localizations [\"fr\", \"fr-CA\", \"en\"]"}},
+         Gate::NotEnglish{"fr-CA",
+                          "preferred [\"fr-CA\", \"en\"] against localizations [\"fr\", \"fr-CA\", \"en\"]"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -226,11 +238,14 @@ TEST(AutomationLanguageGate, VerdictsFromMenuBarThenPreferences) {
 }
 
 TEST_F(AutomationTree, PreferencesComeFromProToolsDomainThenTheGlobalOne) {
-    EXPECT_EQ(ProToolsLanguageGate::readPreferences(*backends), std::nullopt) << "neither running nor installed";
+    EXPECT_EQ(ProToolsLanguageGate::readPreferences(*backends), std::nullopt)
+        << "neither running nor installed";
     workspace->install("com.avid.ProTools", "/Applications/Pro Tools.app");
-    EXPECT_EQ(ProToolsLanguageGate::readPreferences(*backends), std::nullopt) << "a bundle that cannot be read";
+    EXPECT_EQ(ProToolsLanguageGate::readPreferences(*backends), std::nullopt)
+        << "a bundle that cannot be read";
 
-    model->setBundleInfo("/Applications/Pro Tools.app", BundleInfo{"com.avid.ProTools", {"Base", "en", "fr"}, "en"});
+    model->setBundleInfo("/Applications/Pro Tools.app",
+                         BundleInfo{"com.avid.ProTools", {"Base", "en", "fr"}, "en"});
     model->setPreferredLanguages("", {"de"});
     EXPECT_EQ(ProToolsLanguageGate::readPreferences(*backends),
               (ProToolsLanguageGate::Preferences{{"de"}, {"en", "fr"}, "en"}));

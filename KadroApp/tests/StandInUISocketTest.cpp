@@ -19,8 +19,8 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
-#include <unistd.h>
 #include <thread>
+#include <unistd.h>
 
 using namespace kadro;
 using namespace kadro::testing;
@@ -36,14 +36,17 @@ protected:
         server.start(UIAutomationSocket::folder());
     }
 
-    std::shared_ptr<StandInUIClient> client() { return std::make_shared<StandInUIClient>(UIAutomationSocket::path()); }
+    std::shared_ptr<StandInUIClient> client() {
+        return std::make_shared<StandInUIClient>(UIAutomationSocket::path());
+    }
     AXProToolsUIAutomator socketAutomator(const std::shared_ptr<StandInUIClient>& over) {
         return AXProToolsUIAutomator(environmentOver(over));
     }
     std::vector<std::string> ptslTrackNames() {
         std::vector<std::string> names;
         const auto ptsl = clientOf();
-        for (const auto& track : run(ptsl->getTrackList())) names.push_back(track.name);
+        for (const auto& track : run(ptsl->getTrackList()))
+            names.push_back(track.name);
         return names;
     }
 
@@ -66,7 +69,8 @@ TEST_F(StandInUISocket, PrepareTicksOnlyTheUntickedLinksThenNothing) {
     model->setSelectionLinks(false, true);
     const auto ui = client();
     auto automation = socketAutomator(ui);
-    EXPECT_THAT(run(automation.prepareProTools()), ElementsAre(ProToolsSelectionLink::timelineAndEditSelection));
+    EXPECT_THAT(run(automation.prepareProTools()),
+                ElementsAre(ProToolsSelectionLink::timelineAndEditSelection));
     EXPECT_THAT(run(automation.prepareProTools()), IsEmpty());
     EXPECT_EQ(model->selectionLinks(), std::pair(true, true));
 }
@@ -91,8 +95,9 @@ TEST_F(StandInUISocket, DeleteByEitherPathRemovesTheSelectedTracks) {
         run(automation.deleteSelectedTracks());
         EXPECT_THAT(ptslTrackNames(), ElementsAre("Music"));
     }
-    EXPECT_THAT(lines("ProToolsMenus"), ElementsAre("ProToolsMenus: pressed 'Track \u203A Delete' (accepted=true)",
-                                                    "ProToolsMenus: pressed 'Track \u203A Delete\u2026' (accepted=true)"));
+    EXPECT_THAT(lines("ProToolsMenus"),
+                ElementsAre("ProToolsMenus: pressed 'Track \u203A Delete' (accepted=true)",
+                            "ProToolsMenus: pressed 'Track \u203A Delete\u2026' (accepted=true)"));
 }
 
 TEST_F(StandInUISocket, KeysReachOnlyTheApplicationInFront) {
@@ -103,7 +108,8 @@ TEST_F(StandInUISocket, KeysReachOnlyTheApplicationInFront) {
     keyboard.press(keyCode(KeyboardKey::tab), EventFlags::none);
     run(keyboard.type("Hi"));
     std::set<std::string> reached;
-    for (const auto& d : model->delivered()) reached.insert(d.application);
+    for (const auto& d : model->delivered())
+        reached.insert(d.application);
     EXPECT_THAT(reached, ElementsAre("com.example.Other"));
     EXPECT_EQ(model->delivered().size(), 2u + 6u);
 }
@@ -133,11 +139,13 @@ TEST_F(StandInUISocket, AStoppedStandInReadsAsNotRunning) {
     auto automation = socketAutomator(ui);
     EXPECT_TRUE(run(automation.gatedApplication("closeVideoWindow")).id() > 0);
     server.stop();
-    EXPECT_EQ(uiFailure(automation.gatedApplication("closeVideoWindow")), ProToolsUIAutomationError::proToolsNotRunning());
+    EXPECT_EQ(uiFailure(automation.gatedApplication("closeVideoWindow")),
+              ProToolsUIAutomationError::proToolsNotRunning());
     EXPECT_TRUE(ui->isProcessTrusted(false));
     EXPECT_EQ(ui->currentKeyboardLayout(), std::nullopt);
     automation.environment().pressKey(KeyboardKey::tab);
-    EXPECT_THAT(lines("KeyboardEvents"), ElementsAre("KeyboardEvents: could not create the events for key code 48"));
+    EXPECT_THAT(lines("KeyboardEvents"),
+                ElementsAre("KeyboardEvents: could not create the events for key code 48"));
 
     server.start(UIAutomationSocket::folder()); // the next call dials again
     EXPECT_TRUE(run(automation.gatedApplication("closeVideoWindow")).id() > 0);
@@ -167,9 +175,13 @@ TEST(StandInUIClientReplies, AWrongOrMalformedReplyReadsAbsentAndTheNextCallDial
     // Each connection answers one request: with another id, with bytes that are not JSON, then rightly.
     std::thread peer([&] {
         const std::vector<std::function<std::string(const nlohmann::json&)>> answers = {
-            [](const nlohmann::json& r) { return nlohmann::json{{"id", r["id"].get<int>() + 1}, {"trusted", false}}.dump(); },
+            [](const nlohmann::json& r) {
+                return nlohmann::json{{"id", r["id"].get<int>() + 1}, {"trusted", false}}.dump();
+            },
             [](const nlohmann::json&) { return std::string("{not json"); },
-            [](const nlohmann::json& r) { return nlohmann::json{{"id", r["id"]}, {"trusted", false}}.dump(); },
+            [](const nlohmann::json& r) {
+                return nlohmann::json{{"id", r["id"]}, {"trusted", false}}.dump();
+            },
         };
         for (const auto& answer : answers) {
             const int fd = ::accept(listener, nullptr, nullptr);
@@ -179,7 +191,8 @@ TEST(StandInUIClientReplies, AWrongOrMalformedReplyReadsAbsentAndTheNextCallDial
             ::recv(fd, body.data(), body.size(), MSG_WAITALL);
             const std::string reply = answer(nlohmann::json::parse(body));
             const auto n = static_cast<std::uint32_t>(reply.size());
-            const unsigned char out[4] = {static_cast<unsigned char>(n >> 24), static_cast<unsigned char>(n >> 16),
+            const unsigned char out[4] = {static_cast<unsigned char>(n >> 24),
+                                          static_cast<unsigned char>(n >> 16),
                                           static_cast<unsigned char>(n >> 8), static_cast<unsigned char>(n)};
             ::send(fd, out, 4, MSG_NOSIGNAL);
             ::send(fd, reply.data(), reply.size(), MSG_NOSIGNAL);

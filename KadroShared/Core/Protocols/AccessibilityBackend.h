@@ -28,8 +28,8 @@ struct AXSize {
 
 // The value of one attribute: none, text, a number, a Boolean, an element, a list of elements, a
 // point or a size.
-using AXValue =
-    std::variant<std::monostate, std::string, double, bool, AXElementId, std::vector<AXElementId>, AXPoint, AXSize>;
+using AXValue = std::variant<std::monostate, std::string, double, bool, AXElementId, std::vector<AXElementId>,
+                             AXPoint, AXSize>;
 
 class AccessibilityBackend {
 public:

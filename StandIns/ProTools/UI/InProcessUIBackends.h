@@ -23,7 +23,8 @@ public:
     kadro::AXValue attribute(kadro::AXElementId element, std::string_view name) override {
         return model_->attribute(element, std::string(name));
     }
-    bool setAttribute(kadro::AXElementId element, std::string_view name, const kadro::AXValue& value) override {
+    bool setAttribute(kadro::AXElementId element, std::string_view name,
+                      const kadro::AXValue& value) override {
         return model_->setAttributeRequest(element, std::string(name), value);
     }
     bool performAction(kadro::AXElementId element, std::string_view action) override {
@@ -39,7 +40,9 @@ public:
         return model_->postKey(event, processIdentifier);
     }
     bool postMouse(const kadro::MouseEvent& event) override { return model_->postMouse(event); }
-    void setLocalEventsFilterDuringSuppression(std::uint32_t filter) override { model_->setLocalEventsFilter(filter); }
+    void setLocalEventsFilterDuringSuppression(std::uint32_t filter) override {
+        model_->setLocalEventsFilter(filter);
+    }
     void setLocalEventsSuppressionInterval(std::chrono::nanoseconds interval) override {
         model_->setSuppressionInterval(interval);
     }
@@ -57,7 +60,9 @@ public:
     std::optional<std::filesystem::path> bundleURL(std::int32_t processIdentifier) override {
         return model_->workspace().bundleURL(processIdentifier);
     }
-    bool activate(std::int32_t processIdentifier, bool) override { return model_->activate(processIdentifier); }
+    bool activate(std::int32_t processIdentifier, bool) override {
+        return model_->activate(processIdentifier);
+    }
     std::optional<kadro::BundleInfo> bundleInfo(const std::filesystem::path& url) override {
         return model_->bundleInfo(url);
     }

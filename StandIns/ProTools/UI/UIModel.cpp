@@ -29,8 +29,10 @@ void UIModel::removeLocked(Id element) {
     if (!node) return;
     Node gone = std::move(*node);
     nodes_.erase(element);
-    for (Id child : gone.children) removeLocked(child);
-    for (Id window : gone.windows) removeLocked(window);
+    for (Id child : gone.children)
+        removeLocked(child);
+    for (Id window : gone.windows)
+        removeLocked(window);
     if (gone.menuBar) removeLocked(*gone.menuBar);
     if (gone.closeButton) removeLocked(*gone.closeButton);
     dialogButtons_.erase(element);
@@ -56,7 +58,9 @@ void UIModel::settle() {
     }
 }
 
-void UIModel::logRequest(std::string line) { requests_.push_back(std::move(line)); }
+void UIModel::logRequest(std::string line) {
+    requests_.push_back(std::move(line));
+}
 
 // ---- Applications
 
@@ -74,8 +78,8 @@ RunningApplication UIModel::runApplication(const std::string& bundleIdentifier, 
 std::optional<UIModel::Id> UIModel::applicationElementOf(std::int32_t processIdentifier) {
     std::lock_guard lock(mutex_);
     const auto it = applications_.find(processIdentifier);
-    if (it == applications_.end() || workspace_->runningApplications(running_[processIdentifier].bundleIdentifier)
-                                             .empty())
+    if (it == applications_.end() ||
+        workspace_->runningApplications(running_[processIdentifier].bundleIdentifier).empty())
         return std::nullopt;
     return it->second;
 }
@@ -92,10 +96,11 @@ bool UIModel::activate(std::int32_t processIdentifier) {
     const auto app = running_.find(processIdentifier);
     if (app == running_.end()) return false;
     const auto [mode, delay] = activation_.count(processIdentifier) ? activation_[processIdentifier]
-                                                                     : std::pair{Activation::now, Duration{}};
+                                                                    : std::pair{Activation::now, Duration{}};
     const RunningApplication target = app->second;
     if (mode == Activation::now) workspace_->setFrontmost(target);
-    if (mode == Activation::later) pending_.push_back({now_() + delay, [this, target] { workspace_->setFrontmost(target); }});
+    if (mode == Activation::later)
+        pending_.push_back({now_() + delay, [this, target] { workspace_->setFrontmost(target); }});
     return true;
 }
 
@@ -165,7 +170,8 @@ UIModel::Id UIModel::addDialog(Element window, const std::vector<std::string>& b
     const Id dialog = addWindow(proToolsElement(), std::move(window));
     for (const auto& title : buttons) {
         Element button{"AXButton", std::nullopt, title};
-        if (title == "WindowSharingSessionButton") button = Element{"AXButton", std::nullopt, std::nullopt, {}, title};
+        if (title == "WindowSharingSessionButton")
+            button = Element{"AXButton", std::nullopt, std::nullopt, {}, title};
         const Id id = addChild(dialog, std::move(button));
         find(id)->binding = Binding::dialogButton;
     }
@@ -195,13 +201,22 @@ void UIModel::setAttribute(Id element, const std::string& name, AXValue value) {
     if (name == "AXIdentifier") e.identifier = textOrNone;
     if (name == "AXMenuItemMarkChar") e.mark = textOrNone;
     if (name == "AXValue") {
-        if (text) e.value = *text;
-        else if (const auto* number = std::get_if<double>(&value)) e.value = *number;
-        else e.value.reset();
+        if (text)
+            e.value = *text;
+        else if (const auto* number = std::get_if<double>(&value))
+            e.value = *number;
+        else
+            e.value.reset();
     }
-    if (name == "AXEnabled") e.enabled = std::holds_alternative<bool>(value) ? std::optional(std::get<bool>(value)) : std::nullopt;
-    if (name == "AXPosition") e.position = std::holds_alternative<kadro::AXPoint>(value) ? std::optional(std::get<kadro::AXPoint>(value)) : std::nullopt;
-    if (name == "AXSize") e.size = std::holds_alternative<kadro::AXSize>(value) ? std::optional(std::get<kadro::AXSize>(value)) : std::nullopt;
+    if (name == "AXEnabled")
+        e.enabled = std::holds_alternative<bool>(value) ? std::optional(std::get<bool>(value)) : std::nullopt;
+    if (name == "AXPosition")
+        e.position = std::holds_alternative<kadro::AXPoint>(value)
+                         ? std::optional(std::get<kadro::AXPoint>(value))
+                         : std::nullopt;
+    if (name == "AXSize")
+        e.size = std::holds_alternative<kadro::AXSize>(value) ? std::optional(std::get<kadro::AXSize>(value))
+                                                              : std::nullopt;
 }
 
 // ---- Accessibility requests
@@ -278,22 +293,28 @@ std::function<void()> UIModel::effectOf(Id element) {
     const Node& node = *find(element);
     const bool reopens = node.reaction && node.reaction->reopensSameTitle;
     switch (node.binding) {
-    case Binding::linkTimeline: return [this] { linkTimeline_ = !linkTimeline_; };
-    case Binding::linkTrack: return [this] { linkTrack_ = !linkTrack_; };
-    case Binding::videoItem: return [this] { setVideoOpen(!videoWindow_); };
-    case Binding::deleteItem: return [this] { deleteSelectedTracks(); };
+    case Binding::linkTimeline:
+        return [this] { linkTimeline_ = !linkTimeline_; };
+    case Binding::linkTrack:
+        return [this] { linkTrack_ = !linkTrack_; };
+    case Binding::videoItem:
+        return [this] { setVideoOpen(!videoWindow_); };
+    case Binding::deleteItem:
+        return [this] { deleteSelectedTracks(); };
     case Binding::closeWindow:
     case Binding::dialogButton: {
         const Id window = windowOf(element);
         const Element shape = nodes_.count(window) ? nodes_.at(window).element : Element{};
-        const auto buttons = dialogButtons_.count(window) ? dialogButtons_.at(window) : std::vector<std::string>{};
+        const auto buttons =
+            dialogButtons_.count(window) ? dialogButtons_.at(window) : std::vector<std::string>{};
         return [this, window, shape, buttons, reopens] {
             if (!nodes_.count(window)) return;
             removeLocked(window);
             if (reopens) addDialog(shape, buttons);
         };
     }
-    case Binding::none: return [] {};
+    case Binding::none:
+        return [] {};
     }
     return [] {};
 }
@@ -309,7 +330,8 @@ bool UIModel::performAction(Id element, const std::string& action) {
     const Reaction reaction = node->reaction.value_or(Reaction{});
     auto effect = effectOf(element);
     if (reaction.effect == Reaction::Effect::immediate) effect();
-    if (reaction.effect == Reaction::Effect::delayed) pending_.push_back({now_() + reaction.delay, std::move(effect)});
+    if (reaction.effect == Reaction::Effect::delayed)
+        pending_.push_back({now_() + reaction.delay, std::move(effect)});
     return reaction.answer;
 }
 
@@ -338,7 +360,8 @@ bool UIModel::postKey(const kadro::KeyEvent& event, std::optional<std::int32_t> 
     settle();
     logRequest("postKey " + std::to_string(event.keyCode));
     std::string target = applicationInFront();
-    if (processIdentifier) target = running_.count(*processIdentifier) ? running_[*processIdentifier].bundleIdentifier : "";
+    if (processIdentifier)
+        target = running_.count(*processIdentifier) ? running_[*processIdentifier].bundleIdentifier : "";
     delivered_.push_back({target, event, now_(), false});
     lastSynthetic_ = now_();
     return true;
@@ -359,7 +382,8 @@ bool UIModel::injectUserKey(std::uint16_t keyCode) {
     const bool held = filter_ == kadro::InputBackend::permitNoLocalEvents && lastSynthetic_ &&
                       now_() < *lastSynthetic_ + interval_;
     if (held) return false;
-    delivered_.push_back({applicationInFront(), kadro::KeyEvent{keyCode, true, kadro::EventFlags::none, {}}, now_(), true});
+    delivered_.push_back(
+        {applicationInFront(), kadro::KeyEvent{keyCode, true, kadro::EventFlags::none, {}}, now_(), true});
     return true;
 }
 

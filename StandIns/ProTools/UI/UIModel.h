@@ -73,7 +73,8 @@ public:
     UIModel(std::shared_ptr<StandInWorkspace> workspace, StandInHost& host, Now now);
 
     // Pro Tools running (in front when `front`) with its menu bar and its Edit window.
-    kadro::RunningApplication launchProTools(bool front = true, const std::string& bundleIdentifier = "com.avid.ProTools");
+    kadro::RunningApplication launchProTools(bool front = true,
+                                             const std::string& bundleIdentifier = "com.avid.ProTools");
     void setMenuLanguage(MenuLanguage language);
     void setDeleteItem(DeleteItem item);
     void setSelectionLinks(bool timeline, bool track);

@@ -9,7 +9,8 @@ namespace standin {
 
 UIModel::Id UIModel::proToolsElement() const {
     const auto it = applications_.find(proTools_);
-    if (it == applications_.end()) throw std::logic_error("Pro Tools is not launched in the user-interface model");
+    if (it == applications_.end())
+        throw std::logic_error("Pro Tools is not launched in the user-interface model");
     return it->second;
 }
 
@@ -22,14 +23,22 @@ kadro::RunningApplication UIModel::launchProTools(bool front, const std::string&
     const std::string session = host_.withSessions([](SessionStore& store) {
         return store.current() ? store.current()->name : std::string("Untitled");
     });
-    const Id edit = addWindow(application, Element{"AXWindow", "AXStandardWindow", "Edit: " + session, {}, {}, {}, {},
-                                                   kadro::AXPoint{0, 0}, kadro::AXSize{1440, 900}});
+    const Id edit = addWindow(application, Element{"AXWindow",
+                                                   "AXStandardWindow",
+                                                   "Edit: " + session,
+                                                   {},
+                                                   {},
+                                                   {},
+                                                   {},
+                                                   kadro::AXPoint{0, 0},
+                                                   kadro::AXSize{1440, 900}});
     setCloseButton(edit, Element{"AXButton", "AXCloseButton"});
     buildMenuBar();
     return app;
 }
 
-UIModel::Id UIModel::addMenu(Id bar, const std::string& title, const std::vector<std::pair<std::string, Binding>>& items) {
+UIModel::Id UIModel::addMenu(Id bar, const std::string& title,
+                             const std::vector<std::pair<std::string, Binding>>& items) {
     const Id barItem = addChild(bar, Element{"AXMenuBarItem", std::nullopt, title});
     const Id menu = addChild(barItem, Element{"AXMenu", std::nullopt, title});
     for (const auto& [itemTitle, binding] : items) {
@@ -41,25 +50,32 @@ UIModel::Id UIModel::addMenu(Id bar, const std::string& title, const std::vector
 
 void UIModel::buildMenuBar() {
     const Id bar = setMenuBar(proToolsElement(), Element{"AXMenuBar"});
-    std::vector<std::pair<std::string, Binding>> track = {{"New\u2026", Binding::none}, {"Duplicate\u2026", Binding::none}};
+    std::vector<std::pair<std::string, Binding>> track = {{"New\u2026", Binding::none},
+                                                          {"Duplicate\u2026", Binding::none}};
     if (deleteItem_ == DeleteItem::plain) track.emplace_back("Delete", Binding::deleteItem);
     if (deleteItem_ == DeleteItem::ellipsis) track.emplace_back("Delete\u2026", Binding::deleteItem);
     const std::vector<std::pair<std::string, Binding>> options = {
-        {"Link Timeline and Edit Selection", Binding::linkTimeline}, {"Link Track and Edit Selection", Binding::linkTrack}};
-    const std::vector<std::pair<std::string, Binding>> window = {
-        {"Edit", Binding::none}, {"Mix", Binding::none}, {"Video", Binding::videoItem}, {"Color Palette", Binding::none}};
+        {"Link Timeline and Edit Selection", Binding::linkTimeline},
+        {"Link Track and Edit Selection", Binding::linkTrack}};
+    const std::vector<std::pair<std::string, Binding>> window = {{"Edit", Binding::none},
+                                                                 {"Mix", Binding::none},
+                                                                 {"Video", Binding::videoItem},
+                                                                 {"Color Palette", Binding::none}};
     switch (language_) {
     case MenuLanguage::english:
-        for (const char* title : {"Pro Tools", "File", "Edit", "View"}) addMenu(bar, title, {});
+        for (const char* title : {"Pro Tools", "File", "Edit", "View"})
+            addMenu(bar, title, {});
         addMenu(bar, "Track", track);
-        for (const char* title : {"Clip", "Event", "AudioSuite"}) addMenu(bar, title, {});
+        for (const char* title : {"Clip", "Event", "AudioSuite"})
+            addMenu(bar, title, {});
         addMenu(bar, "Options", options);
         addMenu(bar, "Setup", {});
         addMenu(bar, "Window", window);
         addMenu(bar, "Help", {});
         break;
     case MenuLanguage::french:
-        for (const char* title : {"Pro Tools", "Fichier", "\u00c9dition", "Affichage"}) addMenu(bar, title, {});
+        for (const char* title : {"Pro Tools", "Fichier", "\u00c9dition", "Affichage"})
+            addMenu(bar, title, {});
         addMenu(bar, "Piste", {{"Supprimer", Binding::deleteItem}});
         for (const char* title : {"Clip", "\u00c9v\u00e9nement", "AudioSuite", "Options", "Configuration"})
             addMenu(bar, title, {});
@@ -105,8 +121,15 @@ void UIModel::setVideoOpen(bool open) {
         removeLocked(*videoWindow_);
         return;
     }
-    const Id window = addWindow(proToolsElement(), Element{"AXWindow", "AXStandardWindow", "Video", {}, {}, {}, {},
-                                                           kadro::AXPoint{100, 100}, kadro::AXSize{640, 360}});
+    const Id window = addWindow(proToolsElement(), Element{"AXWindow",
+                                                           "AXStandardWindow",
+                                                           "Video",
+                                                           {},
+                                                           {},
+                                                           {},
+                                                           {},
+                                                           kadro::AXPoint{100, 100},
+                                                           kadro::AXSize{640, 360}});
     setCloseButton(window, Element{"AXButton", "AXCloseButton"});
     videoWindow_ = window;
 }

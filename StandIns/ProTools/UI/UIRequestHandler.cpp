@@ -17,7 +17,9 @@ json valueJSON(const kadro::AXValue& value) {
         json operator()(kadro::AXElementId v) const { return {{"element", v}}; }
         json operator()(const std::vector<kadro::AXElementId>& v) const { return {{"elements", v}}; }
         json operator()(const kadro::AXPoint& v) const { return {{"point", {{"x", v.x}, {"y", v.y}}}}; }
-        json operator()(const kadro::AXSize& v) const { return {{"size", {{"width", v.width}, {"height", v.height}}}}; }
+        json operator()(const kadro::AXSize& v) const {
+            return {{"size", {{"width", v.width}, {"height", v.height}}}};
+        }
     };
     return std::visit(Visitor{}, value);
 }
@@ -39,7 +41,8 @@ json pathJSON(const std::optional<std::filesystem::path>& path) {
 }
 
 std::chrono::nanoseconds seconds(const json& j) {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::duration<double>(j.get<double>()));
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+        std::chrono::duration<double>(j.get<double>()));
 }
 
 json layoutJSON(const std::optional<kadro::KeyboardLayout>& layout) {
@@ -77,14 +80,17 @@ json UIRequestHandler::input(const std::string& op, const json& r) {
     if (op == "hasEventSource") return {{"ok", true}};
     if (op == "postKey") {
         const auto units = r.value("characters", std::vector<int>{});
-        kadro::KeyEvent event{r.at("keyCode"), r.at("down"), r.at("flags"), std::u16string(units.begin(), units.end())};
+        kadro::KeyEvent event{r.at("keyCode"), r.at("down"), r.at("flags"),
+                              std::u16string(units.begin(), units.end())};
         std::optional<std::int32_t> pid;
         if (r.contains("pid")) pid = r.at("pid").get<std::int32_t>();
         return {{"ok", model_->postKey(event, pid)}};
     }
     if (op == "postMouse") {
         const kadro::MouseEvent event{static_cast<kadro::MouseEvent::Type>(r.at("type").get<int>()),
-                                      {r.at("x"), r.at("y")}, r.at("button"), r.at("flags")};
+                                      {r.at("x"), r.at("y")},
+                                      r.at("button"),
+                                      r.at("flags")};
         return {{"ok", model_->postMouse(event)}};
     }
     if (op == "setLocalEventsFilter") {
@@ -108,7 +114,8 @@ json UIRequestHandler::workspace(const std::string& op, const json& r) {
             apps.push_back(applicationJSON(app));
         return {{"applications", apps}};
     }
-    if (op == "applicationURL") return pathJSON(workspace.applicationURL(r.at("bundleIdentifier").get<std::string>()));
+    if (op == "applicationURL")
+        return pathJSON(workspace.applicationURL(r.at("bundleIdentifier").get<std::string>()));
     if (op == "bundleURL") return pathJSON(workspace.bundleURL(r.at("pid")));
     if (op == "activate") return {{"ok", model_->activate(r.at("pid"))}};
     if (op == "bundleInfo") {
@@ -124,7 +131,8 @@ json UIRequestHandler::workspace(const std::string& op, const json& r) {
 }
 
 json UIRequestHandler::control(const std::string& op, const json& r) {
-    if (op == "control.setTrusted") model_->setTrusted(r.at("trusted"));
+    if (op == "control.setTrusted")
+        model_->setTrusted(r.at("trusted"));
     else if (op == "control.setMenuLanguage")
         model_->setMenuLanguage(r.at("language") == "french"         ? UIModel::MenuLanguage::french
                                 : r.at("language") == "inconclusive" ? UIModel::MenuLanguage::inconclusive

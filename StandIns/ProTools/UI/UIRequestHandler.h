@@ -9,7 +9,8 @@ namespace standin {
 
 class UIRequestHandler {
 public:
-    UIRequestHandler(std::shared_ptr<UIModel> model, bool testMode) : model_(std::move(model)), testMode_(testMode) {}
+    UIRequestHandler(std::shared_ptr<UIModel> model, bool testMode)
+        : model_(std::move(model)), testMode_(testMode) {}
 
     nlohmann::json handle(const nlohmann::json& request);
 

@@ -56,7 +56,9 @@ bool writeFrame(int fd, const std::string& body) {
     return writeAll(fd, header, 4) && writeAll(fd, body.data(), body.size());
 }
 
-[[noreturn]] void fail(const std::string& what) { throw std::runtime_error(what + ": " + std::strerror(errno)); }
+[[noreturn]] void fail(const std::string& what) {
+    throw std::runtime_error(what + ": " + std::strerror(errno));
+}
 
 } // namespace
 
@@ -65,13 +67,14 @@ void UISocketServer::start(const std::filesystem::path& folder) {
     path_ = folder / kadro::UIAutomationSocket::fileName;
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
-    if (path_.string().size() >= sizeof address.sun_path) throw std::runtime_error("socket path too long: " + path_.string());
+    if (path_.string().size() >= sizeof address.sun_path)
+        throw std::runtime_error("socket path too long: " + path_.string());
     std::strcpy(address.sun_path, path_.c_str());
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0) fail("socket");
     ::unlink(path_.c_str());
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::chmod(path_.c_str(), 0600) != 0 ||
-        ::listen(fd, 16) != 0) {
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        ::chmod(path_.c_str(), 0600) != 0 || ::listen(fd, 16) != 0) {
         const int error = errno;
         ::close(fd);
         errno = error;
@@ -124,7 +127,8 @@ void UISocketServer::stop() {
         std::lock_guard lock(mutex_);
         connections.swap(connections_);
     }
-    for (auto& connection : connections) ::shutdown(connection.fd, SHUT_RDWR);
+    for (auto& connection : connections)
+        ::shutdown(connection.fd, SHUT_RDWR);
     for (auto& connection : connections) {
         connection.thread.join();
         ::close(connection.fd);
