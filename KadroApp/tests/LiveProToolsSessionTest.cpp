@@ -199,10 +199,11 @@ TEST_F(LiveSession, TrackMenuDeleteClearsClipsPastThe32BitRange) {
         clip.sourceEnd = 48000;
         s.clips.push_back(clip);
     });
-    EXPECT_TRUE(run(facade->deleteTracks({"Long"})).empty());
+    // The menu delete does nothing, so only the clearing can have removed the clip.
+    withUI([](auto& ui) { ui.ignoredMenuDeletes = 99; });
+    EXPECT_THAT(run(facade->deleteTracks({"Long"})), ElementsAre("Long"));
+    EXPECT_EQ(sessionTrackNames(), std::vector<std::string>{"Long"});
     EXPECT_TRUE(session().clips.empty());
-    const auto selections = sent(PTSLCommand::setTimelineSelection);
-    ASSERT_FALSE(selections.empty());
 }
 
 TEST_F(LiveSession, ATrackThatWillNotGoIsReturnedAfterItsAttempts) {
