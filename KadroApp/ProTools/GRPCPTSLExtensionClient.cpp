@@ -93,9 +93,7 @@ asio::awaitable<ptsl::Response> GRPCPTSLExtensionClient::sendRaw(ptsl::Request r
     try {
         auto call = wire_->send(std::move(request), timeout);
         co_return co_await std::move(call);
-    } catch (const PTSLExtensionError&) {
-        throw;
-    } catch (const std::exception&) {
+    } catch (...) {
         failure = std::current_exception();
     }
     throw PTSLReplyCheck::wireFailure(failure, name);

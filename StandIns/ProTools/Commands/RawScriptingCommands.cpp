@@ -2,6 +2,7 @@
 #include "StandIns/ProTools/Commands/RequestBody.h"
 #include "StandIns/ProTools/Commands/StandInCommands.h"
 #include "StandIns/ProTools/Host/StandInHost.h"
+#include "StandIns/ProTools/Session/StandInRefusal.h"
 #include "StandIns/ProTools/Session/TimelinePosition.h"
 
 #include <algorithm>

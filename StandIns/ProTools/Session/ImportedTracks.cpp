@@ -15,7 +15,8 @@ namespace {
 // A position at the AAF's rate as samples at the session's rate.
 std::int64_t rescaled(std::int64_t value, std::int64_t from, std::int64_t to) {
     if (from <= 0 || to <= 0 || from == to) return value;
-    return static_cast<std::int64_t>(static_cast<__int128>(value) * to / from);
+    // Whole seconds and the rest apart, so that long positions do not overflow.
+    return value / from * to + value % from * to / from;
 }
 
 std::vector<morvane::AAFClipParser::Track> aafTracks(const std::string& path, std::int64_t& sampleRate) {
