@@ -73,27 +73,27 @@ struct CorpusExpectation {
 const std::map<std::string, CorpusExpectation>& corpusExpectations() {
     using Kind = SessionTextFormatError::Kind;
     static const std::map<std::string, CorpusExpectation> table = {
-        {"SessionText_EmptySession_23-976fps_DefaultExportOptions_PT2020.3", {0, 0}},
-        {"SessionText_ExtendedChars_TextEditFormat_PT2023.3", {0, 0}},
-        {"SessionText_ExtendedChars_UTF8Format_PT2023.3", {0, 0}},
-        {"SessionText_FPPFinal_23-976fps_DefaultExportOptions_PT2020.3", {51, 374}},
-        {"SessionText_MarkerRulersAndTrackMarkers_PT2023.12", {0, 0}},
-        {"SessionText_NewLinesAndTabs_DefaultExportOptions_PT2023.6", {0, 0}},
-        {"SessionText_OneOfEverything_23-976fps_DefaultExportOptions_PT2020.3", {5, 6}},
-        {"SessionText_Plugins_23-976fps_DefaultExportOptions_PT2020.3", {3, 0}},
-        {"SessionText_SimpleTest_23-976fps_DefaultExportOptions_PT2020.3", {1, 1}},
+        {"SessionText_EmptySession_23-976fps_DefaultExportOptions_PT2020.3", {0, 0, std::nullopt}},
+        {"SessionText_ExtendedChars_TextEditFormat_PT2023.3", {0, 0, std::nullopt}},
+        {"SessionText_ExtendedChars_UTF8Format_PT2023.3", {0, 0, std::nullopt}},
+        {"SessionText_FPPFinal_23-976fps_DefaultExportOptions_PT2020.3", {51, 374, std::nullopt}},
+        {"SessionText_MarkerRulersAndTrackMarkers_PT2023.12", {0, 0, std::nullopt}},
+        {"SessionText_NewLinesAndTabs_DefaultExportOptions_PT2023.6", {0, 0, std::nullopt}},
+        {"SessionText_OneOfEverything_23-976fps_DefaultExportOptions_PT2020.3", {5, 6, std::nullopt}},
+        {"SessionText_Plugins_23-976fps_DefaultExportOptions_PT2020.3", {3, 0, std::nullopt}},
+        {"SessionText_SimpleTest_23-976fps_DefaultExportOptions_PT2020.3", {1, 1, std::nullopt}},
         {"SessionText_TimeFormats_BarsBeats_PT2022.9", {0, 0, Kind::barsBeats}},
         {"SessionText_TimeFormats_BarsBeats_ShowSubframes_PT2022.9", {0, 0, Kind::barsBeats}},
         {"SessionText_TimeFormats_FeetFrames_PT2022.9", {0, 0, Kind::feetFrames}},
         {"SessionText_TimeFormats_FeetFrames_ShowSubframes_PT2022.9", {0, 0, Kind::feetFrames}},
-        {"SessionText_TimeFormats_MinSecs_PT2022.9", {2, 0}},
-        {"SessionText_TimeFormats_MinSecs_ShowSubframes_PT2022.9", {2, 0}},
+        {"SessionText_TimeFormats_MinSecs_PT2022.9", {2, 0, std::nullopt}},
+        {"SessionText_TimeFormats_MinSecs_ShowSubframes_PT2022.9", {2, 0, std::nullopt}},
         {"SessionText_TimeFormats_Samples_PT2022.9", {0, 0, Kind::samples}},
         {"SessionText_TimeFormats_Samples_ShowSubframes_PT2022.9", {0, 0, Kind::samples}},
-        {"SessionText_TimeFormats_Timecode_PT2022.9", {2, 0}},
-        {"SessionText_TimeFormats_Timecode_ShowSubframes_PT2022.9", {2, 0}},
-        {"SessionText_TracksOnly_OnlyTrackEDLs_PT2023.6", {7, 0}},
-        {"SessionText_UnrecognizedSection_23-976fps_DefaultExportOptions_PT2020.3", {1, 1}},
+        {"SessionText_TimeFormats_Timecode_PT2022.9", {2, 0, std::nullopt}},
+        {"SessionText_TimeFormats_Timecode_ShowSubframes_PT2022.9", {2, 0, std::nullopt}},
+        {"SessionText_TracksOnly_OnlyTrackEDLs_PT2023.6", {7, 0, std::nullopt}},
+        {"SessionText_UnrecognizedSection_23-976fps_DefaultExportOptions_PT2020.3", {1, 1, std::nullopt}},
     };
     return table;
 }
@@ -127,7 +127,9 @@ TEST(SessionArrangementParserCorpus, EveryExportReadsWithTheCountsOfTheFile) {
             EXPECT_EQ(tracks.size(), expected->second.tracks);
             EXPECT_EQ(clipCount(tracks), expected->second.clips);
             EXPECT_EQ(tracks, ProToolsSessionInfoParser::parse(text, "/nowhere/Audio Files"));
-            if (expected->second.tracks > 0) EXPECT_EQ(tracks.size(), listedTracks(text));
+            if (expected->second.tracks > 0) {
+                EXPECT_EQ(tracks.size(), listedTracks(text));
+            }
             for (const auto& track : tracks)
                 for (const auto& clip : track.clips)
                     EXPECT_FALSE(clip.clipName.starts_with("(")) << clip.clipName;
@@ -286,7 +288,7 @@ TEST(SessionArrangementParser, SourcesResolveThroughLocationsThenTheAudioFolder)
     EXPECT_EQ(files, expected);
 
     ProToolsSessionInfoParser::SourceResolver resolver{
-        audio, ProToolsSessionInfoParser::fileLocations(ProToolsSessionInfoParser::lines(text))};
+        audio, ProToolsSessionInfoParser::fileLocations(ProToolsSessionInfoParser::lines(text)), 0, {}, {}};
     resolver.url("a.wav");
     resolver.url("a.wav");
     resolver.url("e.wav");
