@@ -18,8 +18,10 @@ asio::awaitable<void> LiveProToolsSession::setTimelineSelection(std::int64_t sta
     co_await onMain(std::move(work));
 }
 
-asio::awaitable<std::optional<std::pair<std::int64_t, std::int64_t>>> LiveProToolsSession::timelineSelection() {
-    auto work = [](LiveProToolsSession& self) -> asio::awaitable<std::optional<std::pair<std::int64_t, std::int64_t>>> {
+asio::awaitable<std::optional<std::pair<std::int64_t, std::int64_t>>>
+LiveProToolsSession::timelineSelection() {
+    auto work = [](LiveProToolsSession& self)
+        -> asio::awaitable<std::optional<std::pair<std::int64_t, std::int64_t>>> {
         auto reading = self.withKit<std::optional<TimelineSelection>>(
             [](Kit& kit) { return kit.timelineSelection(PTSLTimelineLocationType::samples); });
         const auto selection = co_await std::move(reading);
@@ -33,7 +35,8 @@ asio::awaitable<std::optional<std::pair<std::int64_t, std::int64_t>>> LiveProToo
 }
 
 asio::awaitable<void> LiveProToolsSession::selectTracks(std::vector<std::string> names) {
-    auto work = withKit<void>([&](Kit& kit) { return kit.selectTracksByName(names, PTSLSelectionMode::replace); });
+    auto work =
+        withKit<void>([&](Kit& kit) { return kit.selectTracksByName(names, PTSLSelectionMode::replace); });
     co_await onMain(std::move(work));
 }
 
@@ -57,7 +60,8 @@ asio::awaitable<void> LiveProToolsSession::paste() {
     co_await onMain(std::move(work));
 }
 
-asio::awaitable<void> LiveProToolsSession::spotClip(std::string id, std::string onTrack, std::int64_t atSample) {
+asio::awaitable<void> LiveProToolsSession::spotClip(std::string id, std::string onTrack,
+                                                    std::int64_t atSample) {
     auto work = withExtension<void>(
         [&](PTSLExtensionClient& raw) { return raw.spotClip(id, onTrack, atSample, std::nullopt); });
     co_await onMain(std::move(work));
@@ -72,15 +76,17 @@ asio::awaitable<void> LiveProToolsSession::createFolder(std::string named) {
     auto work = withKit<void>([&](Kit& kit) -> asio::awaitable<void> {
         auto clearing = kit.selectTracksByName({}, PTSLSelectionMode::replace);
         co_await std::move(clearing);
-        auto creating = kit.createTracks(1, named, PTSLTrackFormat::stereo, PTSLNewTrackType::basicFolder,
-                                         PTSLTrackTimebase::samples, PTSLTrackInsertionPoint::last, std::nullopt);
+        auto creating =
+            kit.createTracks(1, named, PTSLTrackFormat::stereo, PTSLNewTrackType::basicFolder,
+                             PTSLTrackTimebase::samples, PTSLTrackInsertionPoint::last, std::nullopt);
         co_await std::move(creating);
     });
     co_await onMain(std::move(work));
 }
 
 asio::awaitable<std::vector<PTSLClipListEntry>> LiveProToolsSession::clipList() {
-    auto work = withExtension<std::vector<PTSLClipListEntry>>([](PTSLExtensionClient& raw) { return raw.clipList(); });
+    auto work = withExtension<std::vector<PTSLClipListEntry>>(
+        [](PTSLExtensionClient& raw) { return raw.clipList(); });
     co_return co_await onMain(std::move(work));
 }
 

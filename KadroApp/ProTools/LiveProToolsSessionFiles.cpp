@@ -14,12 +14,18 @@ namespace {
 // Rates Pro Tools does not offer ask for 48 kHz.
 PTSLSampleRate sampleRateToken(std::int64_t hertz) {
     switch (hertz) {
-    case 44100: return PTSLSampleRate::sr44100;
-    case 88200: return PTSLSampleRate::sr88200;
-    case 96000: return PTSLSampleRate::sr96000;
-    case 176400: return PTSLSampleRate::sr176400;
-    case 192000: return PTSLSampleRate::sr192000;
-    default: return PTSLSampleRate::sr48000;
+    case 44100:
+        return PTSLSampleRate::sr44100;
+    case 88200:
+        return PTSLSampleRate::sr88200;
+    case 96000:
+        return PTSLSampleRate::sr96000;
+    case 176400:
+        return PTSLSampleRate::sr176400;
+    case 192000:
+        return PTSLSampleRate::sr192000;
+    default:
+        return PTSLSampleRate::sr48000;
     }
 }
 
@@ -38,17 +44,19 @@ asio::awaitable<void> LiveProToolsSession::closeSession(bool saving) {
 asio::awaitable<void> LiveProToolsSession::createBlankSession(std::string named, std::string inFolder,
                                                               std::int64_t sampleRate) {
     auto work = withKit<void>([&](Kit& kit) {
-        return kit.createSession(named, inFolder, sampleRateToken(sampleRate), PTSLBitDepth::bit24, std::nullopt);
+        return kit.createSession(named, inFolder, sampleRateToken(sampleRate), PTSLBitDepth::bit24,
+                                 std::nullopt);
     });
     co_await onMain(std::move(work));
 }
 
 asio::awaitable<void> LiveProToolsSession::importTemplateSession(std::string atPath) {
     auto work = withExtension<void>([&](PTSLExtensionClient& raw) {
-        return raw.importSessionData(PTSLSessionImport::templateAtTop(atPath), [](const PTSLImportStatus& status) {
-            Log::ptsl().info("[PT] Template import " + status.statusName() + " " + std::to_string(status.progress) +
-                             "%");
-        });
+        return raw.importSessionData(PTSLSessionImport::templateAtTop(atPath),
+                                     [](const PTSLImportStatus& status) {
+                                         Log::ptsl().info("[PT] Template import " + status.statusName() +
+                                                          " " + std::to_string(status.progress) + "%");
+                                     });
     });
     co_await onMain(std::move(work));
 }

@@ -60,7 +60,8 @@ asio::awaitable<void> LiveProToolsSession::dismissAutomationMismatch() {
     co_await onMain(std::move(gesture));
 }
 
-asio::awaitable<void> LiveProToolsSession::colorSelection(std::int64_t paletteRow, std::int64_t paletteColumn) {
+asio::awaitable<void> LiveProToolsSession::colorSelection(std::int64_t paletteRow,
+                                                          std::int64_t paletteColumn) {
     auto gesture = [](std::shared_ptr<ProToolsUIAutomating> ui, std::int64_t row,
                       std::int64_t column) -> asio::awaitable<void> {
         auto painting = ui->colorSelection(row, column);
@@ -82,7 +83,8 @@ asio::awaitable<std::vector<std::string>> LiveProToolsSession::trackColorPalette
         } catch (const std::exception&) {
             failure = std::current_exception();
         }
-        Log::ptsl().info("[PT] No headless colour palette (Pro Tools before 2025.10?): " + describeFailure(failure));
+        Log::ptsl().info("[PT] No headless colour palette (Pro Tools before 2025.10?): " +
+                         describeFailure(failure));
         co_return std::vector<std::string>{};
     }(kit_);
     co_return co_await onMain(std::move(reading));

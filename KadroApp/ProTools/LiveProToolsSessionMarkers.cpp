@@ -10,13 +10,15 @@ asio::awaitable<std::vector<ProToolsMarker>> LiveProToolsSession::markers() {
         const auto locations = co_await std::move(reading);
         std::vector<ProToolsMarker> out;
         out.reserve(locations.size());
-        for (const auto& location : locations) out.push_back(ProToolsMarker{location.name, location.startTime});
+        for (const auto& location : locations)
+            out.push_back(ProToolsMarker{location.name, location.startTime});
         co_return out;
     }(*this);
     co_return co_await onMain(std::move(work));
 }
 
-asio::awaitable<void> LiveProToolsSession::createMarker(std::string named, std::string atTimecode, std::string comment) {
+asio::awaitable<void> LiveProToolsSession::createMarker(std::string named, std::string atTimecode,
+                                                        std::string comment) {
     auto work = withExtension<void>(
         [&](PTSLExtensionClient& raw) { return raw.createMarker(named, atTimecode, comment, 1); });
     co_await onMain(std::move(work));
@@ -28,7 +30,8 @@ asio::awaitable<std::string> LiveProToolsSession::sessionReport() {
 }
 
 asio::awaitable<std::string> LiveProToolsSession::sessionTimecodeRate() {
-    auto work = withExtension<std::string>([](PTSLExtensionClient& raw) { return raw.sessionTimecodeRate(); });
+    auto work =
+        withExtension<std::string>([](PTSLExtensionClient& raw) { return raw.sessionTimecodeRate(); });
     co_return co_await onMain(std::move(work));
 }
 

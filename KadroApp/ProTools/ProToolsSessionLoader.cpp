@@ -42,13 +42,14 @@ ProToolsSessionLoader::Policy ProToolsSessionLoader::Policy::standard(PollingClo
     return Policy{ConditionWait{180s, 2s, clock}, ConditionWait{60s, 500ms, clock}};
 }
 
-ProToolsSessionLoader::ProToolsSessionLoader(std::shared_ptr<ProToolsSessionControlling> session, IsRunning isRunning,
-                                             Launch launch, Policy policy)
+ProToolsSessionLoader::ProToolsSessionLoader(std::shared_ptr<ProToolsSessionControlling> session,
+                                             IsRunning isRunning, Launch launch, Policy policy)
     : session_(std::move(session)), isRunning_(std::move(isRunning)), launch_(std::move(launch)),
       policy_(std::move(policy)) {}
 
-std::shared_ptr<ProToolsSessionLoader> ProToolsSessionLoader::make(std::shared_ptr<ProToolsSessionControlling> session,
-                                                                   WorkspaceBackend& workspace, Policy policy) {
+std::shared_ptr<ProToolsSessionLoader>
+ProToolsSessionLoader::make(std::shared_ptr<ProToolsSessionControlling> session, WorkspaceBackend& workspace,
+                            Policy policy) {
     auto isRunning = [&workspace] {
         return norvi::protools::ProToolsAppIdentity::runningApplication(workspace).has_value();
     };
@@ -56,8 +57,9 @@ std::shared_ptr<ProToolsSessionLoader> ProToolsSessionLoader::make(std::shared_p
     return make(std::move(session), std::move(isRunning), std::move(launch), std::move(policy));
 }
 
-std::shared_ptr<ProToolsSessionLoader> ProToolsSessionLoader::make(std::shared_ptr<ProToolsSessionControlling> session,
-                                                                   IsRunning isRunning, Launch launch, Policy policy) {
+std::shared_ptr<ProToolsSessionLoader>
+ProToolsSessionLoader::make(std::shared_ptr<ProToolsSessionControlling> session, IsRunning isRunning,
+                            Launch launch, Policy policy) {
     return makeMainBound<ProToolsSessionLoader>(std::move(session), std::move(isRunning), std::move(launch),
                                                 std::move(policy));
 }

@@ -5,9 +5,9 @@
 #include "KadroApp/ProTools/ProToolsSessionControlling.h"
 #include "KadroApp/ProTools/ProToolsSessionLoading.h"
 
+#include "KadroShared/Core/Async/ConditionWait.h"
 #include "KadroShared/Core/Async/MainBound.h"
 #include "KadroShared/Core/Protocols/WorkspaceBackend.h"
-#include "KadroShared/Core/Async/ConditionWait.h"
 
 #include <memory>
 
@@ -43,8 +43,8 @@ public:
     static bool samePath(const std::string& a, const std::string& b);
 
 private:
-    ProToolsSessionLoader(std::shared_ptr<ProToolsSessionControlling> session, IsRunning isRunning, Launch launch,
-                          Policy policy);
+    ProToolsSessionLoader(std::shared_ptr<ProToolsSessionControlling> session, IsRunning isRunning,
+                          Launch launch, Policy policy);
     template <class T, class... Args> friend std::shared_ptr<T> kadro::makeMainBound(Args&&...);
 
     asio::awaitable<void> ensureReadyOnMain(Progress progress);

@@ -3,7 +3,8 @@
 namespace kadro {
 
 ProToolsSessionLoadingError ProToolsSessionLoadingError::sessionDidNotOpen(std::string name) {
-    std::string message = "Pro Tools did not open " + name + ". Open it in Pro Tools and use the current session.";
+    std::string message =
+        "Pro Tools did not open " + name + ". Open it in Pro Tools and use the current session.";
     return {Case::sessionDidNotOpen, std::move(name), std::move(message)};
 }
 

@@ -59,7 +59,8 @@ TEST_F(LiveSession, TrackNamesKeepSessionOrderAndCanDropAllButAudio) {
 TEST_F(LiveSession, CurrentSessionWithAndWithoutAPath) {
     auto facade = facadeFor();
     openSession();
-    EXPECT_EQ(run(facade->currentSession()), (ProToolsSessionIdentity{"Reel 1", "/Sessions/Reel 1/Reel 1.ptx"}));
+    EXPECT_EQ(run(facade->currentSession()),
+              (ProToolsSessionIdentity{"Reel 1", "/Sessions/Reel 1/Reel 1.ptx"}));
     openSession([](standin::StandInSession& s) { s.path.clear(); });
     EXPECT_EQ(run(facade->currentSession()), (ProToolsSessionIdentity{"Reel 1", ""}));
 }
@@ -72,7 +73,8 @@ TEST_F(LiveSession, AFailedTypedCommandMakesTheNextOperationRegisterAgain) {
 
     standin::ScriptedReply refused;
     refused.status = 4;
-    refused.errorJSON = R"({"errors": [{"command_error_type": "PT_UnknownError", "command_error_message": "No"}]})";
+    refused.errorJSON =
+        R"({"errors": [{"command_error_type": "PT_UnknownError", "command_error_message": "No"}]})";
     script(ptsl::CId_Cut, refused);
     EXPECT_NE(anyFailure(facade->cut()), nullptr);
     EXPECT_FALSE(facade->kitIsConnected());
@@ -93,7 +95,8 @@ TEST_F(LiveSession, SettleSleepsOnThePolicyClockAndEndsQuietlyWhenCancelled) {
     auto waiting = LiveProToolsSession::Policy::standard(PollingClock::on(parked));
     auto slow = LiveProToolsSession::make(makeClient(), nullptr, nullptr, waiting);
     asio::cancellation_signal cancel;
-    auto done = asio::co_spawn(io, slow->settle(60'000), asio::bind_cancellation_slot(cancel.slot(), asio::use_future));
+    auto done = asio::co_spawn(io, slow->settle(60'000),
+                               asio::bind_cancellation_slot(cancel.slot(), asio::use_future));
     io.restart();
     io.poll();
     ASSERT_EQ(parked->parkedSleeps(), 1u);
@@ -152,7 +155,8 @@ TEST_F(LiveSession, CreateTrackIsMonoForOneChannelAndStereoOtherwise) {
 TEST_F(LiveSession, DeleteOnANewHostUsesOneScriptingCommand) {
     auto facade = facadeFor();
     openSession([](standin::StandInSession& s) {
-        for (const char* n : {"A", "B", "C"}) s.addTrack(audio(n));
+        for (const char* n : {"A", "B", "C"})
+            s.addTrack(audio(n));
     });
     EXPECT_TRUE(run(facade->deleteTracks({})).empty());
     EXPECT_TRUE(run(facade->deleteTracks({""})).empty());
@@ -163,14 +167,16 @@ TEST_F(LiveSession, DeleteOnANewHostUsesOneScriptingCommand) {
     ASSERT_EQ(bodies.size(), 1u);
     EXPECT_EQ(bodies[0]["track_names"], Json::array({"A", "B"}));
     EXPECT_EQ(sessionTrackNames(), std::vector<std::string>{"C"});
-    EXPECT_THAT(log.messages("[PT] Deleted", "ptsl"), ElementsAre("[PT] Deleted 3 track(s) with DeleteTracks"));
+    EXPECT_THAT(log.messages("[PT] Deleted", "ptsl"),
+                ElementsAre("[PT] Deleted 3 track(s) with DeleteTracks"));
     EXPECT_TRUE(withUI([](auto& ui) { return ui.performed; }).empty());
 }
 
 TEST_F(LiveSession, DeleteOnAnOldHostGoesThroughTheTrackMenu) {
     auto facade = facadeFor(standin::ServiceVersion{2025, 6, 0});
     openSession([](standin::StandInSession& s) {
-        for (const char* n : {"A", "B"}) s.addTrack(audio(n));
+        for (const char* n : {"A", "B"})
+            s.addTrack(audio(n));
     });
     withUI([](auto& ui) { ui.linkTrackAndEdit = false; });
 
@@ -182,7 +188,8 @@ TEST_F(LiveSession, DeleteOnAnOldHostGoesThroughTheTrackMenu) {
     EXPECT_EQ(sessionTrackNames(), std::vector<std::string>{"B"});
     EXPECT_THAT(withUI([](auto& ui) { return ui.performed; }), ElementsAre("prepare", "delete"));
     EXPECT_THAT(log.messages("[PT] DeleteTracks not available here", "ptsl").size(), 2u);
-    EXPECT_THAT(log.messages("[PT] Deleted", "ptsl"), ElementsAre("[PT] Deleted \"A\" through the Track menu"));
+    EXPECT_THAT(log.messages("[PT] Deleted", "ptsl"),
+                ElementsAre("[PT] Deleted \"A\" through the Track menu"));
     EXPECT_THAT(log.messages("[PT] Edit selection links", "automation"),
                 ElementsAre("[PT] Edit selection links turned on: [trackAndEditSelection]"));
 }
@@ -231,7 +238,8 @@ TEST_F(LiveSession, ATrackThatWillNotGoIsReturnedAfterItsAttempts) {
 TEST_F(LiveSession, DeletingWithProToolsGoneReturnsEveryName) {
     auto facade = facadeFor();
     openSession([](standin::StandInSession& s) {
-        for (const char* n : {"A", "B"}) s.addTrack(audio(n));
+        for (const char* n : {"A", "B"})
+            s.addTrack(audio(n));
     });
     standIn.stop();
     EXPECT_THAT(run(facade->deleteTracks({"A", "B", "A"})), ElementsAre("A", "B"));
@@ -251,8 +259,11 @@ TEST_F(LiveSession, LinkEditSelectionLogsOnlyWhatItTurnedOnAndNeverFails) {
 
 TEST_F(LiveSession, BlankSessionsAskForARateProToolsOffers) {
     auto facade = facadeFor();
-    const std::pair<std::int64_t, const char*> cases[] = {
-        {48000, "SR_48000"}, {47999, "SR_48000"}, {0, "SR_48000"}, {44100, "SR_44100"}, {192000, "SR_192000"}};
+    const std::pair<std::int64_t, const char*> cases[] = {{48000, "SR_48000"},
+                                                          {47999, "SR_48000"},
+                                                          {0, "SR_48000"},
+                                                          {44100, "SR_44100"},
+                                                          {192000, "SR_192000"}};
     for (const auto& [rate, token] : cases) {
         run(facade->createBlankSession("Split " + std::to_string(rate), "/Sessions", rate));
         const auto body = sent(PTSLCommand::createSession).back();
@@ -283,9 +294,17 @@ TEST_F(LiveSession, OpenAndCloseReturnWhenProToolsAnswers) {
 
 TEST(LiveProToolsSession, SamplePositionsReadOnlyAsSignedDecimalIntegers) {
     const std::pair<const char*, std::optional<std::int64_t>> cases[] = {
-        {"+48000", 48000}, {"96000", 96000}, {"-5", -5}, {"9223372036854775807", INT64_MAX}, {"", std::nullopt},
-        {"48k", std::nullopt}, {"+-5", std::nullopt}, {"+", std::nullopt}, {"-", std::nullopt},
-        {" 1", std::nullopt}, {"9223372036854775808", std::nullopt}};
+        {"+48000", 48000},
+        {"96000", 96000},
+        {"-5", -5},
+        {"9223372036854775807", INT64_MAX},
+        {"", std::nullopt},
+        {"48k", std::nullopt},
+        {"+-5", std::nullopt},
+        {"+", std::nullopt},
+        {"-", std::nullopt},
+        {" 1", std::nullopt},
+        {"9223372036854775808", std::nullopt}};
     for (const auto& [text, expected] : cases)
         EXPECT_EQ(LiveProToolsSession::parseSamplePosition(text), expected) << text;
 }
@@ -451,7 +470,8 @@ TEST_F(LiveSession, ClipsAreSpottedByIdAndListedWithTheirPositions) {
     ASSERT_EQ(spotted.size(), 1u);
     EXPECT_EQ(spotted[0].body.find("color_index"), std::string::npos);
     const auto clips = run(facade->clipList());
-    const auto onTrack = std::find_if(clips.begin(), clips.end(), [&](const auto& c) { return c.startSample == late; });
+    const auto onTrack =
+        std::find_if(clips.begin(), clips.end(), [&](const auto& c) { return c.startSample == late; });
     ASSERT_NE(onTrack, clips.end());
     EXPECT_EQ(onTrack->endSample, late + 48000);
 }
@@ -475,7 +495,8 @@ TEST_F(LiveSession, GesturesLogWhatHappened) {
     run(facade->closeColorPalette());
     run(facade->pressTab());
     EXPECT_THAT(log.messages("[PT]", "automation"),
-                ElementsAre("[PT] Answered 1 automation dialog(s)", "[PT] Painted the selection with cell 2_5 (clickedGrid)"));
+                ElementsAre("[PT] Answered 1 automation dialog(s)",
+                            "[PT] Painted the selection with cell 2_5 (clickedGrid)"));
     EXPECT_EQ(session().tracks[0].colorIndex, 24 + 4);
     EXPECT_FALSE(withUI([](auto& ui) { return ui.colorPaletteOpen; }));
 }
@@ -512,7 +533,8 @@ TEST_F(LiveSession, ColourPaletteNeedsARegisteredClientOnANewHost) {
         run(facade->trackNames(false));
         EXPECT_EQ(run(facade->trackColorPalette()).empty(), !offersPalette);
     }
-    EXPECT_EQ(log.messages("[PT] No headless colour palette (Pro Tools before 2025.10?): ", "ptsl").size(), 3u);
+    EXPECT_EQ(log.messages("[PT] No headless colour palette (Pro Tools before 2025.10?): ", "ptsl").size(),
+              3u);
 }
 
 } // namespace

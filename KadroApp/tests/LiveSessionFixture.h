@@ -33,12 +33,14 @@ protected:
 
     // Arranges or reads the stand-in's window model under the host's lock.
     template <class F> decltype(auto) withUI(F f) {
-        return standIn.host().withSessions([&](standin::SessionStore& s) -> decltype(auto) { return f(s.ui); });
+        return standIn.host().withSessions(
+            [&](standin::SessionStore& s) -> decltype(auto) { return f(s.ui); });
     }
 
     std::vector<std::string> sessionTrackNames() {
         std::vector<std::string> names;
-        for (const auto& t : session().tracks) names.push_back(t.name);
+        for (const auto& t : session().tracks)
+            names.push_back(t.name);
         return names;
     }
 

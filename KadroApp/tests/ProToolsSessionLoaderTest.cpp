@@ -32,10 +32,14 @@ protected:
     }
 
     std::shared_ptr<ProToolsSessionLoader> loader() {
-        return ProToolsSessionLoader::make(facadeFor(), workspace, ProToolsSessionLoader::Policy::standard(PollingClock::on(clock)));
+        return ProToolsSessionLoader::make(facadeFor(), workspace,
+                                           ProToolsSessionLoader::Policy::standard(PollingClock::on(clock)));
     }
 
-    void installProTools() { workspace.install("com.avid.ProTools", "/Applications/Pro Tools.app", standin::StandInWorkspace::serving(standIn)); }
+    void installProTools() {
+        workspace.install("com.avid.ProTools", "/Applications/Pro Tools.app",
+                          standin::StandInWorkspace::serving(standIn));
+    }
 
     // The error `work` fails with; fails the test when it succeeds or fails otherwise.
     LoadingError loadingFailure(asio::awaitable<void> work) {
@@ -50,7 +54,8 @@ protected:
 
     Duration slept() {
         Duration total{};
-        for (auto d : clock->sleeps()) total += d;
+        for (auto d : clock->sleeps())
+            total += d;
         return total;
     }
 
@@ -81,7 +86,8 @@ TEST_F(SessionLoader, TheOpenSessionIsNotOpenedAgain) {
     run(loader()->open(reel2, recorder()));
     EXPECT_TRUE(progress.empty());
     EXPECT_TRUE(requestsOf(ptsl::CId_OpenSession).empty());
-    EXPECT_THAT(log.messages("[Zedizove]", "ptsl"), ElementsAre("[Zedizove] Reel 2.ptx is already the open session"));
+    EXPECT_THAT(log.messages("[Zedizove]", "ptsl"),
+                ElementsAre("[Zedizove] Reel 2.ptx is already the open session"));
 }
 
 TEST_F(SessionLoader, NothingInstalledFailsWithoutWaiting) {
@@ -92,10 +98,12 @@ TEST_F(SessionLoader, NothingInstalledFailsWithoutWaiting) {
 }
 
 TEST_F(SessionLoader, ALaunchThatFailsCountsAsNotInstalled) {
-    workspace.install("com.avid.ProToolsDeveloper", "/Applications/Pro Tools Dev.app", [] { return std::string("damaged"); });
+    workspace.install("com.avid.ProToolsDeveloper", "/Applications/Pro Tools Dev.app",
+                      [] { return std::string("damaged"); });
     EXPECT_EQ(loadingFailure(loader()->ensureReady(recorder())), LoadingError::proToolsNotInstalled());
     EXPECT_THAT(workspace.launches(), ElementsAre("/Applications/Pro Tools Dev.app"));
-    EXPECT_THAT(log.messages("[Zedizove]", "ptsl"), ElementsAre("[Zedizove] Could not launch Pro Tools: damaged"));
+    EXPECT_THAT(log.messages("[Zedizove]", "ptsl"),
+                ElementsAre("[Zedizove] Could not launch Pro Tools: damaged"));
 }
 
 TEST_F(SessionLoader, ProToolsThatRunsButNeverAnswersTimesOut) {
@@ -114,7 +122,8 @@ TEST_F(SessionLoader, ARefusedOpenFailsWithTheFileName) {
     openSession();
     const auto error = loadingFailure(loader()->open("/Sessions/Nowhere.ptx", recorder()));
     EXPECT_EQ(error, LoadingError::sessionDidNotOpen("Nowhere.ptx"));
-    EXPECT_EQ(error.message(), "Pro Tools did not open Nowhere.ptx. Open it in Pro Tools and use the current session.");
+    EXPECT_EQ(error.message(),
+              "Pro Tools did not open Nowhere.ptx. Open it in Pro Tools and use the current session.");
     const auto lines = log.messages("[Zedizove]", "ptsl");
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_TRUE(lines[0].starts_with("[Zedizove] Pro Tools refused to open Nowhere.ptx: "));
@@ -124,10 +133,12 @@ TEST_F(SessionLoader, ASessionThatNeverBecomesTheOpenOneTimesOut) {
     workspace.run("com.avid.ProTools");
     openSession();
     script(ptsl::CId_OpenSession, standin::ScriptedReply{}); // answered, but nothing opens
-    EXPECT_EQ(loadingFailure(loader()->open(reel2, recorder())), LoadingError::sessionDidNotOpen("Reel 2.ptx"));
+    EXPECT_EQ(loadingFailure(loader()->open(reel2, recorder())),
+              LoadingError::sessionDidNotOpen("Reel 2.ptx"));
     EXPECT_EQ(slept(), std::chrono::seconds(60));
     EXPECT_EQ(clock->sleeps().front(), std::chrono::milliseconds(500));
-    EXPECT_THAT(log.messages("[Zedizove]", "ptsl"), ElementsAre("[Zedizove] Pro Tools did not switch to Reel 2.ptx"));
+    EXPECT_THAT(log.messages("[Zedizove]", "ptsl"),
+                ElementsAre("[Zedizove] Pro Tools did not switch to Reel 2.ptx"));
 }
 
 // Cancelling a wait ends it with the loader's own error, not a cancellation.
@@ -136,9 +147,11 @@ TEST_F(SessionLoader, CancellingAWaitEndsItWithTheLoadersError) {
     clock = std::make_shared<ManualClock>(ManualClock::Sleeps::waitForAdvance);
     const auto cancelled = [&](asio::awaitable<void> work) {
         asio::cancellation_signal cancel;
-        auto done = asio::co_spawn(io, std::move(work), asio::bind_cancellation_slot(cancel.slot(), asio::use_future));
+        auto done = asio::co_spawn(io, std::move(work),
+                                   asio::bind_cancellation_slot(cancel.slot(), asio::use_future));
         io.restart();
-        while (clock->parkedSleeps() == 0) io.run_one();
+        while (clock->parkedSleeps() == 0)
+            io.run_one();
         cancel.emit(asio::cancellation_type::terminal);
         io.run();
         try {
@@ -164,14 +177,16 @@ TEST(ProToolsSessionLoader, SamePathResolvesLinksAndDotsButKeepsCase) {
     ScratchFolder::write(real, "x");
     std::filesystem::create_directory_symlink(folder / "Sessions", folder / "Linked");
     EXPECT_TRUE(ProToolsSessionLoader::samePath(real.string(), (folder / "Linked" / "Reel.ptx").string()));
-    EXPECT_TRUE(ProToolsSessionLoader::samePath(real.string(), (folder / "Sessions" / ".." / "Sessions" / "./Reel.ptx").string()));
+    EXPECT_TRUE(ProToolsSessionLoader::samePath(
+        real.string(), (folder / "Sessions" / ".." / "Sessions" / "./Reel.ptx").string()));
     EXPECT_FALSE(ProToolsSessionLoader::samePath(real.string(), (folder / "Sessions" / "reel.ptx").string()));
 }
 
 TEST(ProToolsSessionLoadingError, Messages) {
     EXPECT_EQ(LoadingError::unreadable("bad json").message(), "Couldn't read the current Pro Tools session.");
     EXPECT_EQ(LoadingError::proToolsNotInstalled().message(), "Pro Tools is not installed on this Mac.");
-    EXPECT_EQ(LoadingError::proToolsDidNotStart().message(), "Pro Tools did not respond. Open it and try again.");
+    EXPECT_EQ(LoadingError::proToolsDidNotStart().message(),
+              "Pro Tools did not respond. Open it and try again.");
     EXPECT_EQ(LoadingError::noSession().message(), "No session is open in Pro Tools");
 }
 

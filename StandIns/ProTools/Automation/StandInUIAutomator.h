@@ -47,20 +47,23 @@ public:
         for (;;) {
             answered += act([](SessionStore& s) { return s.ui.answerFrameRateAlerts(); });
             const Duration now = clock_->now();
-            if (now >= deadline || cancelled(co_await asio::this_coro::cancellation_state)) co_return answered;
+            if (now >= deadline || cancelled(co_await asio::this_coro::cancellation_state))
+                co_return answered;
             auto pause = clock_->sleep(std::min(pollInterval_, deadline - now));
             co_await std::move(pause);
             if (cancelled(co_await asio::this_coro::cancellation_state)) co_return answered;
         }
     }
-    asio::awaitable<std::optional<kadro::MissingFilesChoice>> answerMissingFiles(Duration within,
-                                                                                 kadro::MissingFilesChoice preferring) override {
+    asio::awaitable<std::optional<kadro::MissingFilesChoice>>
+    answerMissingFiles(Duration within, kadro::MissingFilesChoice preferring) override {
         const Duration deadline = clock_->now() + within;
         for (;;) {
-            if (auto choice = act([preferring](SessionStore& s) { return s.ui.answerMissingFiles(preferring); }))
+            if (auto choice =
+                    act([preferring](SessionStore& s) { return s.ui.answerMissingFiles(preferring); }))
                 co_return choice;
             const Duration now = clock_->now();
-            if (now >= deadline || cancelled(co_await asio::this_coro::cancellation_state)) co_return std::nullopt;
+            if (now >= deadline || cancelled(co_await asio::this_coro::cancellation_state))
+                co_return std::nullopt;
             auto pause = clock_->sleep(std::min(pollInterval_, deadline - now));
             co_await std::move(pause);
         }
@@ -69,7 +72,8 @@ public:
         co_return act([](SessionStore& s) { return s.ui.dismissAutomationMismatch(); });
     }
     asio::awaitable<std::int64_t> changeSelectedTracksWidth(bool toStereo) override {
-        co_return act([toStereo](SessionStore& s) { return s.ui.changeSelectedTracksWidth(s.require(), toStereo); });
+        co_return act(
+            [toStereo](SessionStore& s) { return s.ui.changeSelectedTracksWidth(s.require(), toStereo); });
     }
     asio::awaitable<std::vector<std::string>> duplicateSelectedTracks(std::int64_t count) override {
         co_return act([count](SessionStore& s) { return s.ui.duplicateSelectedTracks(s.require(), count); });
@@ -80,7 +84,8 @@ public:
     }
     asio::awaitable<kadro::ProToolsPaletteClick> colorSelection(std::int64_t paletteRow,
                                                                 std::int64_t paletteColumn) override {
-        co_return act([=](SessionStore& s) { return s.ui.colorSelection(s.require(), paletteRow, paletteColumn); });
+        co_return act(
+            [=](SessionStore& s) { return s.ui.colorSelection(s.require(), paletteRow, paletteColumn); });
     }
     asio::awaitable<bool> closeColorPalette() override {
         co_return act([](SessionStore& s) { return s.ui.closeColorPalette(); });
@@ -105,11 +110,16 @@ private:
             return host_.withSessions(gesture);
         } catch (const StandInUserInterface::Refusal& r) {
             switch (r.kind()) {
-            case Kind::notRunning: throw ProToolsUIAutomationError::proToolsNotRunning();
-            case Kind::notFrontmost: throw ProToolsUIAutomationError::notFrontmost(r.text());
-            case Kind::menuItemNotFound: throw ProToolsUIAutomationError::menuItemNotFound(r.text());
-            case Kind::dialogInTheWay: throw ProToolsUIAutomationError::dialogInTheWay(r.text());
-            case Kind::elementNotFound: break;
+            case Kind::notRunning:
+                throw ProToolsUIAutomationError::proToolsNotRunning();
+            case Kind::notFrontmost:
+                throw ProToolsUIAutomationError::notFrontmost(r.text());
+            case Kind::menuItemNotFound:
+                throw ProToolsUIAutomationError::menuItemNotFound(r.text());
+            case Kind::dialogInTheWay:
+                throw ProToolsUIAutomationError::dialogInTheWay(r.text());
+            case Kind::elementNotFound:
+                break;
             }
             throw ProToolsUIAutomationError::elementNotFound(r.text());
         } catch (const StandInRefusal& r) {

@@ -42,8 +42,9 @@ void StandInWorkspace::quit(std::int32_t processIdentifier) {
     std::optional<RunningApplication> ended;
     {
         std::lock_guard lock(mutex_);
-        auto it = std::find_if(running_.begin(), running_.end(),
-                               [&](const RunningApplication& a) { return a.processIdentifier == processIdentifier; });
+        auto it = std::find_if(running_.begin(), running_.end(), [&](const RunningApplication& a) {
+            return a.processIdentifier == processIdentifier;
+        });
         if (it == running_.end()) return;
         ended = *it;
         running_.erase(it);
@@ -135,7 +136,8 @@ void StandInWorkspace::announce(const WorkspaceNotice& notice) {
     std::vector<std::shared_ptr<Observer>> observers;
     {
         std::lock_guard lock(mutex_);
-        for (const auto& [token, observer] : observers_) observers.push_back(observer);
+        for (const auto& [token, observer] : observers_)
+            observers.push_back(observer);
     }
     for (const auto& observer : observers) {
         std::lock_guard lock(observer->mutex);
