@@ -2,6 +2,7 @@
 
 #include "KadroShared/Core/Utils/Log.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace kadro {
@@ -132,6 +133,13 @@ std::string LiveProToolsSession::quotedList(const std::vector<std::string>& name
         out += Log::quoted(names[i]);
     }
     return out + "]";
+}
+
+std::vector<std::string> LiveProToolsSession::distinctNames(const std::vector<std::string>& names) {
+    std::vector<std::string> out;
+    for (const auto& name : names)
+        if (!name.empty() && std::find(out.begin(), out.end(), name) == out.end()) out.push_back(name);
+    return out;
 }
 
 } // namespace kadro

@@ -95,10 +95,16 @@ public:
     asio::awaitable<std::vector<std::string>> trackColorPalette() override;
     asio::awaitable<void> closeColorPalette() override;
 
+    // Each defined in a file of its own (LiveProToolsSessionWidth, ...Duplicate, ...Reorder).
+    asio::awaitable<void> changeChannelWidth(std::vector<std::string> of, bool toStereo) override;
+    asio::awaitable<void> duplicateTracks(std::vector<std::string> names, std::int64_t count) override;
+
     // A timeline-selection end as Pro Tools writes it: optional sign, decimal digits, in 64 bits.
     static std::optional<std::int64_t> parseSamplePosition(const std::string& text);
     // Names as log lines list them: ["A", "B"].
     static std::string quotedList(const std::vector<std::string>& names);
+    // The non-empty names in their order, each once.
+    static std::vector<std::string> distinctNames(const std::vector<std::string>& names);
 
 private:
     using Kit = norvi::protools::PTSLClient;

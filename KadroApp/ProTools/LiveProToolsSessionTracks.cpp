@@ -16,18 +16,6 @@ using norvi::protools::PTSLTrackFormat;
 using norvi::protools::PTSLTrackInsertionPoint;
 using norvi::protools::PTSLTrackTimebase;
 
-namespace {
-
-// Non-empty names in their order, each once.
-std::vector<std::string> deletionList(const std::vector<std::string>& names) {
-    std::vector<std::string> out;
-    for (const auto& name : names)
-        if (!name.empty() && std::find(out.begin(), out.end(), name) == out.end()) out.push_back(name);
-    return out;
-}
-
-} // namespace
-
 asio::awaitable<void> LiveProToolsSession::createTrack(std::string named, std::int64_t channelCount,
                                                        std::optional<std::string> before) {
     const auto format = channelCount == 1 ? PTSLTrackFormat::mono : PTSLTrackFormat::stereo;
@@ -42,7 +30,7 @@ asio::awaitable<void> LiveProToolsSession::createTrack(std::string named, std::i
 
 asio::awaitable<std::vector<std::string>> LiveProToolsSession::deleteTracks(std::vector<std::string> named) {
     auto work = [](LiveProToolsSession& self, std::vector<std::string> named) -> asio::awaitable<std::vector<std::string>> {
-        const auto working = deletionList(named);
+        const auto working = distinctNames(named);
         if (working.empty()) co_return std::vector<std::string>{};
 
         std::exception_ptr refused;

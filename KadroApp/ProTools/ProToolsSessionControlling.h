@@ -80,6 +80,12 @@ public:
     // Empty when Pro Tools offers no palette through scripting.
     virtual asio::awaitable<std::vector<std::string>> trackColorPalette() = 0;
     virtual asio::awaitable<void> closeColorPalette() = 0;
+
+    // ---- track shape and order through the user interface ----
+    // Makes the named tracks stereo (else mono) and waits until the track list shows it.
+    virtual asio::awaitable<void> changeChannelWidth(std::vector<std::string> of, bool toStereo) = 0;
+    // `count` copies of each named track; the copies of a duplication that falls short are removed.
+    virtual asio::awaitable<void> duplicateTracks(std::vector<std::string> names, std::int64_t count) = 0;
 };
 
 } // namespace kadro

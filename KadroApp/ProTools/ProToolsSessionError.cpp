@@ -18,9 +18,11 @@ ProToolsSessionError ProToolsSessionError::channelWidthNotChanged(std::vector<st
     return e;
 }
 
-ProToolsSessionError ProToolsSessionError::duplicationIncomplete(std::int64_t expected, std::vector<std::string> made) {
+ProToolsSessionError ProToolsSessionError::duplicationIncomplete(std::int64_t expected, std::vector<std::string> made,
+                                                                bool copiesRemoved) {
     ProToolsSessionError e(Case::duplicationIncomplete);
     e.expected_ = expected;
+    e.copiesRemoved_ = copiesRemoved;
     e.tracks_ = std::move(made);
     e.compose();
     return e;
@@ -57,7 +59,8 @@ void ProToolsSessionError::compose() {
         message_ = fmt::format("Pro Tools did not make {} track{} {}", n, pluralS(n), toStereo_ ? "stereo" : "mono");
         break;
     case Case::duplicationIncomplete:
-        message_ = fmt::format("Pro Tools duplicated {} of {} tracks", n, expected_);
+        message_ = fmt::format("Pro Tools duplicated {} of {} tracks{}", n, expected_,
+                               copiesRemoved_ ? "; the copies it made were removed" : "");
         break;
     case Case::trackOrderNotApplied:
         message_ = "Pro Tools did not apply the track order";
@@ -82,7 +85,8 @@ std::vector<IssueItem> ProToolsSessionError::items() const {
 
 bool ProToolsSessionError::operator==(const ProToolsSessionError& other) const {
     return case_ == other.case_ && tracks_ == other.tracks_ && actual_ == other.actual_ &&
-           folder_ == other.folder_ && expected_ == other.expected_ && toStereo_ == other.toStereo_;
+           folder_ == other.folder_ && expected_ == other.expected_ && toStereo_ == other.toStereo_ &&
+           copiesRemoved_ == other.copiesRemoved_;
 }
 
 } // namespace kadro

@@ -20,7 +20,9 @@ public:
     };
 
     static ProToolsSessionError channelWidthNotChanged(std::vector<std::string> tracks, bool toStereo);
-    static ProToolsSessionError duplicationIncomplete(std::int64_t expected, std::vector<std::string> made);
+    // `copiesRemoved`: the copies made were deleted again.
+    static ProToolsSessionError duplicationIncomplete(std::int64_t expected, std::vector<std::string> made,
+                                                      bool copiesRemoved = false);
     static ProToolsSessionError trackOrderNotApplied(std::vector<std::string> expected,
                                                      std::vector<std::string> actual);
     static ProToolsSessionError tracksMissingAfterReorder(std::vector<std::string> tracks);
@@ -35,6 +37,7 @@ public:
     const std::string& folder() const { return folder_; }
     std::int64_t expected() const { return expected_; }
     bool toStereo() const { return toStereo_; }
+    bool copiesRemoved() const { return copiesRemoved_; }
 
     const std::string& message() const { return message_; }
     // One line per track for the cases about tracks; none for the others.
@@ -53,6 +56,7 @@ private:
     std::string folder_;
     std::int64_t expected_ = 0;
     bool toStereo_ = false;
+    bool copiesRemoved_ = false;
     std::string message_;
 };
 

@@ -1,0 +1,62 @@
+// Track duplication through the Duplicate Tracks dialog, watched from the track list. A duplication that
+// falls short removes the copies it made, so that no half-made set stays in the session.
+#include "KadroApp/ProTools/LiveProToolsSession.h"
+#include "KadroApp/ProTools/ProToolsSessionError.h"
+
+#include "KadroShared/Core/Utils/Log.h"
+
+#include <set>
+
+namespace kadro {
+
+asio::awaitable<void> LiveProToolsSession::duplicateTracks(std::vector<std::string> names, std::int64_t count) {
+    auto work = [](LiveProToolsSession& self, std::vector<std::string> names, std::int64_t count) -> asio::awaitable<void> {
+        names = distinctNames(names);
+        if (names.empty() || count <= 0) co_return;
+        auto reading = self.trackNames(false);
+        const auto existing = co_await std::move(reading);
+        const std::set<std::string> before(existing.begin(), existing.end());
+        auto selecting = self.selectTracks(names);
+        co_await std::move(selecting);
+        auto pressing = self.ui_->duplicateSelectedTracks(count);
+        const auto lacked = co_await std::move(pressing);
+
+        const auto expected = static_cast<std::int64_t>(names.size()) * count;
+        std::vector<std::string> made;
+        auto watching = self.policy_.sessionChangeWait.until([&]() -> asio::awaitable<bool> {
+            std::vector<norvi::protools::Track> tracks;
+            try {
+                auto listing = self.kitTracks();
+                tracks = co_await std::move(listing);
+            } catch (const std::exception&) {
+                co_return false; // made stays as it was
+            }
+            made.clear();
+            for (const auto& t : tracks)
+                if (!before.count(t.name)) made.push_back(t.name);
+            co_return static_cast<std::int64_t>(made.size()) >= expected;
+        });
+        co_await std::move(watching);
+
+        const auto asked = quotedList(names) + " \u00d7" + std::to_string(count);
+        if (static_cast<std::int64_t>(made.size()) == expected) {
+            Log::ptsl().info("[PT] Duplicated " + asked + " \u2192 " + quotedList(made) +
+                             " (options the dialog lacked: " + quotedList(lacked) + ")");
+            co_return;
+        }
+        Log::ptsl().error("[PT] Duplicate of " + asked + ": expected " + std::to_string(expected) +
+                          " new track(s), got " + quotedList(made));
+        // Too many new tracks may hold someone else's: only a short set is removed.
+        bool removed = false;
+        if (!made.empty() && static_cast<std::int64_t>(made.size()) < expected) {
+            auto deleting = self.deleteTracks(made);
+            const auto left = co_await std::move(deleting);
+            removed = left.empty();
+            if (!removed) Log::ptsl().error("[PT] Copies " + quotedList(left) + " could not be removed");
+        }
+        throw ProToolsSessionError::duplicationIncomplete(expected, made, removed);
+    }(*this, std::move(names), count);
+    co_await onMain(std::move(work));
+}
+
+} // namespace kadro
