@@ -5,6 +5,7 @@
 // after any failure on it; nothing is retried here.
 #include "KadroApp/ProTools/PTSLExtensionClient.h"
 #include "KadroApp/ProTools/ProToolsSessionControlling.h"
+#include "KadroApp/TrackShaping/TrackReorderPlan.h"
 
 #include "NorviProToolsKit/Client/PTSLClient.h"
 
@@ -15,6 +16,7 @@
 #include "KadroShared/Core/Async/ConditionWait.h"
 
 #include <functional>
+#include <map>
 #include <memory>
 
 namespace kadro {
@@ -98,6 +100,8 @@ public:
     // Each defined in a file of its own (LiveProToolsSessionWidth, ...Duplicate, ...Reorder).
     asio::awaitable<void> changeChannelWidth(std::vector<std::string> of, bool toStereo) override;
     asio::awaitable<void> duplicateTracks(std::vector<std::string> names, std::int64_t count) override;
+    asio::awaitable<void> reorderTracks(std::vector<std::string> to) override;
+    asio::awaitable<void> moveTracks(std::vector<std::string> names, std::optional<std::string> toTopLevelBefore) override;
 
     // A timeline-selection end as Pro Tools writes it: optional sign, decimal digits, in 64 bits.
     static std::optional<std::int64_t> parseSamplePosition(const std::string& text);
@@ -131,6 +135,26 @@ private:
     asio::awaitable<bool> deleteThroughTrackMenu(std::string name);
     asio::awaitable<bool> isGone(std::string name);
     asio::awaitable<void> linkEditSelectionOnMain();
+
+    // Moves through the temporary folder (LiveProToolsSessionFolderMove.cpp).
+    using ParentMap = std::map<std::string, std::string>;
+    asio::awaitable<void> performFolderMove(std::vector<std::string> group,
+                                            norvi::protools::PTSLTrackInsertionPoint insertion,
+                                            std::optional<std::string> relativeTo, bool leaderIsFirstTrack,
+                                            std::string exit);
+    // Select, scroll, select the group, "Move to" `destination`; a failure is logged.
+    asio::awaitable<void> moveGroupTo(std::vector<std::string> group, std::string destination, bool leaderIsFirstTrack);
+    // Where each of `names` lies, read until `settled` holds or the landing wait ends; none when the
+    // track list could not be read.
+    asio::awaitable<std::optional<ParentMap>> parents(std::vector<std::string> names,
+                                                      std::function<bool(const ParentMap&)> settled);
+    // Deletes the temporary folder only when a fresh track list shows it empty.
+    asio::awaitable<void> deleteEmptyReorderFolder();
+    // Deletes a temporary folder found in `tracks` when empty, else fails; the tracks afterwards.
+    asio::awaitable<std::vector<norvi::protools::Track>> removeReorderFolder(std::vector<norvi::protools::Track> tracks,
+                                                                             std::string reason);
+    asio::awaitable<void> runReorderPass(std::vector<TrackReorderPlan::Container> containers,
+                                         std::vector<std::string>& simulated, std::int64_t& moves);
 
     std::shared_ptr<Kit> kit_;
     std::shared_ptr<PTSLExtensionClient> extended_;

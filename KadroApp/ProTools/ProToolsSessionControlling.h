@@ -86,6 +86,11 @@ public:
     virtual asio::awaitable<void> changeChannelWidth(std::vector<std::string> of, bool toStereo) = 0;
     // `count` copies of each named track; the copies of a duplication that falls short are removed.
     virtual asio::awaitable<void> duplicateTracks(std::vector<std::string> names, std::int64_t count) = 0;
+    // Brings the named tracks into this order among their siblings, folder by folder.
+    virtual asio::awaitable<void> reorderTracks(std::vector<std::string> to) = 0;
+    // Lifts the named tracks out of their folders as one run at the top level, above `before` or last.
+    virtual asio::awaitable<void> moveTracks(std::vector<std::string> names,
+                                             std::optional<std::string> toTopLevelBefore) = 0;
 };
 
 } // namespace kadro

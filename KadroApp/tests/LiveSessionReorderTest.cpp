@@ -1,0 +1,145 @@
+// Track order and folder moves through the temporary folder, against the stand-in over real gRPC.
+#include "KadroApp/ProTools/ProToolsSessionError.h"
+#include "KadroApp/tests/LiveSessionFixture.h"
+
+#include <gmock/gmock.h>
+
+#include <algorithm>
+
+namespace kadro::testing {
+namespace {
+
+using ::testing::ElementsAre;
+using Landing = standin::StandInUserInterface::Landing;
+using Layout = std::vector<std::pair<std::string, std::string>>;
+
+class LiveSessionReorder : public LiveSessionFixture {
+protected:
+    // Top-level names, and "Folder/Name" for members.
+    void openLayout(std::initializer_list<const char*> entries) {
+        openSession([&](standin::StandInSession& s) {
+            for (std::string e : entries) {
+                const auto slash = e.find('/');
+                if (slash != std::string::npos)
+                    s.addTrack(audio(e.substr(slash + 1), e.substr(0, slash)));
+                else if (e.starts_with("+"))
+                    s.addTrack(folder(e.substr(1)));
+                else
+                    s.addTrack(audio(e));
+            }
+        });
+    }
+    Layout layout() {
+        Layout out;
+        for (const auto& t : session().tracks) out.emplace_back(t.name, t.parent);
+        return out;
+    }
+    void script(std::vector<Landing> landings) {
+        withUI([&](auto& ui) { ui.moveLandings = std::move(landings); });
+    }
+    std::ptrdiff_t moveGestures() {
+        const auto performed = withUI([](auto& ui) { return ui.performed; });
+        return std::count(performed.begin(), performed.end(), "moveTo");
+    }
+    ProToolsSessionError failureOf(asio::awaitable<void> work) {
+        try {
+            run(std::move(work));
+        } catch (const ProToolsSessionError& e) {
+            return e;
+        }
+        ADD_FAILURE() << "expected a session error";
+        return ProToolsSessionError::tracksMissingAfterReorder({});
+    }
+};
+
+TEST_F(LiveSessionReorder, FullLandingsOrderEachFolderAmongItsOwnTracks) {
+    auto facade = facadeFor();
+    openLayout({"A", "B", "+Dlg", "Dlg/X", "Dlg/Y", "C"});
+    run(facade->reorderTracks({"C", "A", "", "B", "Y", "X", "C", "Absent"}));
+    EXPECT_EQ(layout(), (Layout{{"C", ""}, {"A", ""}, {"B", ""}, {"Dlg", ""}, {"Y", "Dlg"}, {"X", "Dlg"}}));
+    EXPECT_THAT(log.messages("[Reorder] Moving", "automation"),
+                ElementsAre("[Reorder] Moving [\"C\"] above \"A\", out through 'Top'",
+                            "[Reorder] Moving [\"X\"] below \"Y\", out through 'Dlg'"));
+    EXPECT_THAT(log.messages("[Reorder] Pro Tools has", "automation"),
+                ElementsAre("[Reorder] Pro Tools has the order: 2 move(s)"));
+
+    // In order already: nothing moves; fewer than two names: nothing is even read.
+    const auto reads = requestsOf(ptsl::CId_GetTrackList).size();
+    run(facade->reorderTracks({"Y", "Y", ""}));
+    EXPECT_EQ(requestsOf(ptsl::CId_GetTrackList).size(), reads);
+    run(facade->reorderTracks({"C", "B"}));
+    EXPECT_THAT(log.messages("[Reorder] Pro Tools already", "automation"),
+                ElementsAre("[Reorder] Pro Tools already has the order (2 tracks)"));
+    EXPECT_EQ(moveGestures(), 4);
+}
+
+// Only the first track of the group lands in the folder; the pass ends wrong and the retry mends it.
+TEST_F(LiveSessionReorder, APartialLandingIsMendedByTheRetryPass) {
+    auto facade = facadeFor();
+    openLayout({"A", "B", "C", "D"});
+    script({Landing::partial});
+    run(facade->reorderTracks({"C", "D", "A", "B"}));
+    EXPECT_EQ(layout(), (Layout{{"C", ""}, {"D", ""}, {"A", ""}, {"B", ""}}));
+    EXPECT_THAT(log.messages("[Reorder] Order still wrong", "automation"),
+                ElementsAre("[Reorder] Order still wrong in 1 container(s) after the first pass; retrying once"));
+    EXPECT_THAT(log.messages("[Reorder] Pro Tools has", "automation"),
+                ElementsAre("[Reorder] Pro Tools has the order: 2 move(s)"));
+}
+
+// A group stuck in the folder keeps the folder, with the tracks in it, and fails the reorder.
+TEST_F(LiveSessionReorder, AStuckLandingLeavesTheFolderWithItsTracks) {
+    auto facade = facadeFor();
+    openLayout({"A", "B", "C"});
+    script({Landing::full, Landing::stuck, Landing::stuck});
+    const auto e = failureOf(facade->reorderTracks({"C", "A", "B"}));
+    EXPECT_EQ(e, ProToolsSessionError::reorderFolderNotEmpty("NorviMove", {"C"}));
+    EXPECT_EQ(layout(), (Layout{{"NorviMove", ""}, {"C", "NorviMove"}, {"A", ""}, {"B", ""}}));
+    EXPECT_THAT(log.messages("[Reorder] [", "automation"),
+                ElementsAre("[Reorder] [\"C\"] stuck inside 'NorviMove': NOT deleting the folder"));
+    EXPECT_THAT(log.messages("[Reorder] 'NorviMove' still holds", "automation"),
+                ElementsAre("[Reorder] 'NorviMove' still holds [\"C\"] (after pass 1): NOT deleting it; drag the "
+                            "tracks out and delete it by hand"));
+
+    // The next move finds the leftover and moves nothing.
+    const auto moves = moveGestures();
+    EXPECT_EQ(failureOf(facade->moveTracks({"A"}, std::nullopt)),
+              ProToolsSessionError::reorderFolderNotEmpty("NorviMove", {"C"}));
+    EXPECT_EQ(moveGestures(), moves);
+}
+
+// Nothing reaches the folder: it is deleted, being empty, and the order check fails after the retry.
+TEST_F(LiveSessionReorder, AGroupThatNeverLandsUndoesItsMoveAndFailsTheOrder) {
+    auto facade = facadeFor();
+    openLayout({"A", "B"});
+    script({Landing::stuck, Landing::stuck});
+    EXPECT_EQ(failureOf(facade->reorderTracks({"B", "A"})), ProToolsSessionError::trackOrderNotApplied({"B", "A"}, {"A", "B"}));
+    EXPECT_EQ(layout(), (Layout{{"A", ""}, {"B", ""}}));
+    EXPECT_EQ(log.messages("[Reorder] [\"A\"] did not land in 'NorviMove': undoing this move", "automation").size(), 2u);
+}
+
+TEST_F(LiveSessionReorder, FolderMembersAreLiftedToTheTopLevelAsOneRun) {
+    auto facade = facadeFor();
+    openLayout({"+Dlg", "Dlg/X", "+FX", "FX/Y", "A", "B"});
+    run(facade->moveTracks({"Y", "X", "Absent"}, std::string("B")));
+    EXPECT_EQ(layout(), (Layout{{"Dlg", ""}, {"FX", ""}, {"A", ""}, {"X", ""}, {"Y", ""}, {"B", ""}}));
+    EXPECT_THAT(log.messages("[Reorder] Moving", "automation"),
+                ElementsAre("[Reorder] Moving [\"X\", \"Y\"] to the top level above \"B\", out through 'Top'"));
+
+    run(facade->moveTracks({"A"}, std::nullopt));
+    EXPECT_EQ(layout().back(), (std::pair<std::string, std::string>{"A", ""}));
+    // Already in place, or nothing of the names present: no gesture.
+    const auto moves = moveGestures();
+    run(facade->moveTracks({"Y"}, std::string("B")));
+    run(facade->moveTracks({"Absent"}, std::nullopt));
+    EXPECT_EQ(moveGestures(), moves);
+}
+
+TEST_F(LiveSessionReorder, AnAnchorInsideAFolderCanNeverBeReached) {
+    auto facade = facadeFor();
+    openLayout({"A", "+Dlg", "Dlg/X"});
+    EXPECT_EQ(failureOf(facade->moveTracks({"A"}, std::string("X"))),
+              ProToolsSessionError::trackOrderNotApplied({"A", "X"}, {"A"}));
+}
+
+} // namespace
+} // namespace kadro::testing
