@@ -34,7 +34,7 @@ protected:
         for (const auto& t : session().tracks) out.emplace_back(t.name, t.parent);
         return out;
     }
-    void script(std::vector<Landing> landings) {
+    void scriptLandings(std::vector<Landing> landings) {
         withUI([&](auto& ui) { ui.moveLandings = std::move(landings); });
     }
     std::ptrdiff_t moveGestures() {
@@ -77,7 +77,7 @@ TEST_F(LiveSessionReorder, FullLandingsOrderEachFolderAmongItsOwnTracks) {
 TEST_F(LiveSessionReorder, APartialLandingIsMendedByTheRetryPass) {
     auto facade = facadeFor();
     openLayout({"A", "B", "C", "D"});
-    script({Landing::partial});
+    scriptLandings({Landing::partial});
     run(facade->reorderTracks({"C", "D", "A", "B"}));
     EXPECT_EQ(layout(), (Layout{{"C", ""}, {"D", ""}, {"A", ""}, {"B", ""}}));
     EXPECT_THAT(log.messages("[Reorder] Order still wrong", "automation"),
@@ -90,7 +90,7 @@ TEST_F(LiveSessionReorder, APartialLandingIsMendedByTheRetryPass) {
 TEST_F(LiveSessionReorder, AStuckLandingLeavesTheFolderWithItsTracks) {
     auto facade = facadeFor();
     openLayout({"A", "B", "C"});
-    script({Landing::full, Landing::stuck, Landing::stuck});
+    scriptLandings({Landing::full, Landing::stuck, Landing::stuck});
     const auto e = failureOf(facade->reorderTracks({"C", "A", "B"}));
     EXPECT_EQ(e, ProToolsSessionError::reorderFolderNotEmpty("NorviMove", {"C"}));
     EXPECT_EQ(layout(), (Layout{{"NorviMove", ""}, {"C", "NorviMove"}, {"A", ""}, {"B", ""}}));
@@ -111,7 +111,7 @@ TEST_F(LiveSessionReorder, AStuckLandingLeavesTheFolderWithItsTracks) {
 TEST_F(LiveSessionReorder, AGroupThatNeverLandsUndoesItsMoveAndFailsTheOrder) {
     auto facade = facadeFor();
     openLayout({"A", "B"});
-    script({Landing::stuck, Landing::stuck});
+    scriptLandings({Landing::stuck, Landing::stuck});
     EXPECT_EQ(failureOf(facade->reorderTracks({"B", "A"})), ProToolsSessionError::trackOrderNotApplied({"B", "A"}, {"A", "B"}));
     EXPECT_EQ(layout(), (Layout{{"A", ""}, {"B", ""}}));
     EXPECT_EQ(log.messages("[Reorder] [\"A\"] did not land in 'NorviMove': undoing this move", "automation").size(), 2u);
@@ -132,6 +132,20 @@ TEST_F(LiveSessionReorder, FolderMembersAreLiftedToTheTopLevelAsOneRun) {
     run(facade->moveTracks({"Y"}, std::string("B")));
     run(facade->moveTracks({"Absent"}, std::nullopt));
     EXPECT_EQ(moveGestures(), moves);
+}
+
+TEST_F(LiveSessionReorder, AnEmptyLeftoverIsDeletedAndARefusedFolderMovesNothing) {
+    auto facade = facadeFor();
+    openLayout({"+NorviMove", "A", "B"});
+    script(wireId(PTSLCommand::createNewTracks), standin::ScriptedReply::error("PT_UnknownError", "no"));
+    EXPECT_EQ(failureOf(facade->moveTracks({"A"}, std::nullopt)), ProToolsSessionError::trackOrderNotApplied({"A"}, {"A"}));
+    EXPECT_EQ(layout(), (Layout{{"A", ""}, {"B", ""}}));
+    EXPECT_THAT(log.messages("[Reorder] Deleting", "automation"),
+                ElementsAre("[Reorder] Deleting an empty 'NorviMove' folder (left by a previous run)"));
+    const auto refused = log.messages("[Reorder] Could not create", "automation");
+    ASSERT_EQ(refused.size(), 1u);
+    EXPECT_TRUE(refused[0].starts_with("[Reorder] Could not create the 'NorviMove' folder at the end: ")) << refused[0];
+    EXPECT_EQ(moveGestures(), 0);
 }
 
 TEST_F(LiveSessionReorder, AnAnchorInsideAFolderCanNeverBeReached) {
