@@ -9,8 +9,10 @@
 
 namespace kadro {
 
-asio::awaitable<void> LiveProToolsSession::duplicateTracks(std::vector<std::string> names, std::int64_t count) {
-    auto work = [](LiveProToolsSession& self, std::vector<std::string> names, std::int64_t count) -> asio::awaitable<void> {
+asio::awaitable<void> LiveProToolsSession::duplicateTracks(std::vector<std::string> names,
+                                                           std::int64_t count) {
+    auto work = [](LiveProToolsSession& self, std::vector<std::string> names,
+                   std::int64_t count) -> asio::awaitable<void> {
         names = distinctNames(names);
         if (names.empty() || count <= 0) co_return;
         auto reading = self.trackNames(false);

@@ -26,7 +26,8 @@ std::string mapText(const std::map<std::string, std::string>& map) {
     return out + "]";
 }
 
-std::vector<std::string> membersOf(const std::vector<norvi::protools::Track>& tracks, const std::string& folder) {
+std::vector<std::string> membersOf(const std::vector<norvi::protools::Track>& tracks,
+                                   const std::string& folder) {
     std::vector<std::string> out;
     for (const auto& t : tracks)
         if (t.parent == folder) out.push_back(t.name);
@@ -67,11 +68,13 @@ asio::awaitable<void> LiveProToolsSession::performFolderMove(std::vector<std::st
     });
     const auto in = co_await std::move(landingIn);
     if (!in) {
-        Log::automation().error("[Reorder] Track list unreadable after the move into 'NorviMove': leaving the folder untouched");
+        Log::automation().error(
+            "[Reorder] Track list unreadable after the move into 'NorviMove': leaving the folder untouched");
         co_return;
     }
     if (std::none_of(in->begin(), in->end(), [](const auto& e) { return e.second == reorderFolder; })) {
-        Log::automation().error("[Reorder] " + quotedList(group) + " did not land in 'NorviMove': undoing this move");
+        Log::automation().error("[Reorder] " + quotedList(group) +
+                                " did not land in 'NorviMove': undoing this move");
         auto undoing = deleteEmptyReorderFolder();
         co_await std::move(undoing);
         co_return;
@@ -83,19 +86,22 @@ asio::awaitable<void> LiveProToolsSession::performFolderMove(std::vector<std::st
     std::optional<ParentMap> out;
     for (int attempt = 1; attempt <= 2; ++attempt) {
         if (attempt == 2)
-            Log::automation().info("[Reorder] Group still inside 'NorviMove'; retrying 'Move to \u203a " + exit + "' once");
+            Log::automation().info("[Reorder] Group still inside 'NorviMove'; retrying 'Move to \u203a " +
+                                   exit + "' once");
         auto movingOut = moveGroupTo(group, exit, false);
         co_await std::move(movingOut);
         auto landingOut = parents(group, isOut);
         out = co_await std::move(landingOut);
         if (!out) {
-            Log::automation().error("[Reorder] Track list unreadable after the move out: leaving 'NorviMove' untouched");
+            Log::automation().error(
+                "[Reorder] Track list unreadable after the move out: leaving 'NorviMove' untouched");
             co_return;
         }
         if (isOut(*out)) break;
     }
     if (!isOut(*out)) {
-        Log::automation().error("[Reorder] " + quotedList(group) + " stuck inside 'NorviMove': NOT deleting the folder");
+        Log::automation().error("[Reorder] " + quotedList(group) +
+                                " stuck inside 'NorviMove': NOT deleting the folder");
         co_return;
     }
 
@@ -105,15 +111,15 @@ asio::awaitable<void> LiveProToolsSession::performFolderMove(std::vector<std::st
         return it != out->end() && it->second == expectedParent;
     });
     if (!allLanded)
-        Log::automation().error("[Reorder] " + quotedList(group) + " left 'NorviMove' but not all of it landed in '" +
-                                (expectedParent.empty() ? std::string("the top level") : expectedParent) +
-                                "': " + mapText(*out));
+        Log::automation().error(
+            "[Reorder] " + quotedList(group) + " left 'NorviMove' but not all of it landed in '" +
+            (expectedParent.empty() ? std::string("the top level") : expectedParent) + "': " + mapText(*out));
     auto deleting = deleteEmptyReorderFolder();
     co_await std::move(deleting);
 }
 
-asio::awaitable<void> LiveProToolsSession::moveGroupTo(std::vector<std::string> group, std::string destination,
-                                                       bool leaderIsFirstTrack) {
+asio::awaitable<void> LiveProToolsSession::moveGroupTo(std::vector<std::string> group,
+                                                       std::string destination, bool leaderIsFirstTrack) {
     const auto& leader = group.front();
     std::exception_ptr failure;
     try {
@@ -129,8 +135,8 @@ asio::awaitable<void> LiveProToolsSession::moveGroupTo(std::vector<std::string> 
         failure = std::current_exception();
     }
     if (failure)
-        Log::automation().error("[Reorder] 'Move to \u203a " + destination + "' for " + quotedList(group) + ": " +
-                                describeFailure(failure));
+        Log::automation().error("[Reorder] 'Move to \u203a " + destination + "' for " + quotedList(group) +
+                                ": " + describeFailure(failure));
 }
 
 asio::awaitable<std::optional<LiveProToolsSession::ParentMap>>
@@ -172,8 +178,7 @@ asio::awaitable<void> LiveProToolsSession::deleteEmptyReorderFolder() {
     }
     auto deleting = deleteTracks({reorderFolder});
     const auto left = co_await std::move(deleting);
-    if (!left.empty())
-        Log::automation().error("[Reorder] The 'NorviMove' folder is still in the session");
+    if (!left.empty()) Log::automation().error("[Reorder] The 'NorviMove' folder is still in the session");
 }
 
 asio::awaitable<std::vector<norvi::protools::Track>>

@@ -18,7 +18,8 @@ namespace {
 std::vector<std::string> namesOf(const std::vector<Track>& tracks) {
     std::vector<std::string> out;
     out.reserve(tracks.size());
-    for (const auto& t : tracks) out.push_back(t.name);
+    for (const auto& t : tracks)
+        out.push_back(t.name);
     return out;
 }
 
@@ -26,7 +27,8 @@ bool holdsName(const std::vector<std::string>& names, const std::string& name) {
     return std::find(names.begin(), names.end(), name) != names.end();
 }
 
-std::vector<std::string> filtered(const std::vector<std::string>& names, const std::vector<std::string>& among) {
+std::vector<std::string> filtered(const std::vector<std::string>& names,
+                                  const std::vector<std::string>& among) {
     std::vector<std::string> out;
     for (const auto& n : names)
         if (holdsName(among, n)) out.push_back(n);
@@ -36,7 +38,8 @@ std::vector<std::string> filtered(const std::vector<std::string>& names, const s
 std::vector<TrackReorderPlan::Container> unsatisfiedContainers(const std::vector<Track>& tracks,
                                                                const std::vector<std::string>& desired) {
     std::vector<TrackReorderPlan::SessionTrack> pairs;
-    for (const auto& t : tracks) pairs.emplace_back(t.name, t.parent);
+    for (const auto& t : tracks)
+        pairs.emplace_back(t.name, t.parent);
     auto containers = TrackReorderPlan::containers(pairs, desired);
     std::erase_if(containers, [](const auto& c) {
         return filtered(c.current, c.desired) == filtered(c.desired, c.current);
@@ -76,8 +79,8 @@ asio::awaitable<void> LiveProToolsSession::reorderTracks(std::vector<std::string
         tracks = co_await std::move(removing);
         auto unsatisfied = unsatisfiedContainers(tracks, wanted);
         if (unsatisfied.empty()) {
-            Log::automation().info("[Reorder] Pro Tools already has the order (" + std::to_string(wanted.size()) +
-                                   " tracks)");
+            Log::automation().info("[Reorder] Pro Tools already has the order (" +
+                                   std::to_string(wanted.size()) + " tracks)");
             co_return;
         }
         std::int64_t moves = 0;
@@ -91,7 +94,8 @@ asio::awaitable<void> LiveProToolsSession::reorderTracks(std::vector<std::string
             tracks = co_await std::move(tidying);
             unsatisfied = unsatisfiedContainers(tracks, wanted);
             if (!unsatisfied.empty() && pass == 1) {
-                Log::automation().info("[Reorder] Order still wrong in " + std::to_string(unsatisfied.size()) +
+                Log::automation().info("[Reorder] Order still wrong in " +
+                                       std::to_string(unsatisfied.size()) +
                                        " container(s) after the first pass; retrying once");
                 continue;
             }
@@ -102,24 +106,27 @@ asio::awaitable<void> LiveProToolsSession::reorderTracks(std::vector<std::string
         for (const auto& n : wanted)
             if (holdsName(atStart, n) && !holdsName(present, n)) missing.push_back(n);
         if (!missing.empty()) {
-            Log::automation().error("[Reorder] " + quotedList(missing) + " are GONE from the session after the reorder");
+            Log::automation().error("[Reorder] " + quotedList(missing) +
+                                    " are GONE from the session after the reorder");
             throw ProToolsSessionError::tracksMissingAfterReorder(missing);
         }
         if (unsatisfied.empty()) {
-            Log::automation().info("[Reorder] Pro Tools has the order: " + std::to_string(moves) + " move(s)");
+            Log::automation().info("[Reorder] Pro Tools has the order: " + std::to_string(moves) +
+                                   " move(s)");
             co_return;
         }
         const auto actual = filtered(present, wanted);
         const auto expected = filtered(wanted, present);
-        Log::automation().error("[Reorder] Order still wrong after the retry: " + quotedList(actual) + ", wanted " +
-                                quotedList(expected));
+        Log::automation().error("[Reorder] Order still wrong after the retry: " + quotedList(actual) +
+                                ", wanted " + quotedList(expected));
         throw ProToolsSessionError::trackOrderNotApplied(expected, actual);
     }(*this, std::move(to));
     co_await onMain(std::move(work));
 }
 
 asio::awaitable<void> LiveProToolsSession::runReorderPass(std::vector<TrackReorderPlan::Container> containers,
-                                                          std::vector<std::string>& simulated, std::int64_t& moves) {
+                                                          std::vector<std::string>& simulated,
+                                                          std::int64_t& moves) {
     for (const auto& container : containers) {
         const std::string exit = container.folder.empty() ? "Top" : container.folder;
         for (const auto& move : TrackReorderPlan::moves(container.current, container.desired)) {
@@ -128,9 +135,9 @@ asio::awaitable<void> LiveProToolsSession::runReorderPass(std::vector<TrackReord
             Log::automation().info("[Reorder] Moving " + quotedList(move.group) + " " +
                                    (move.moveAbove ? "above" : "below") + " " + Log::quoted(move.anchor) +
                                    ", out through '" + exit + "'");
-            auto moving = performFolderMove(move.group,
-                                            move.moveAbove ? PTSLTrackInsertionPoint::before : PTSLTrackInsertionPoint::after,
-                                            move.anchor, leaderIsFirstTrack, exit);
+            auto moving = performFolderMove(
+                move.group, move.moveAbove ? PTSLTrackInsertionPoint::before : PTSLTrackInsertionPoint::after,
+                move.anchor, leaderIsFirstTrack, exit);
             co_await std::move(moving);
             simulated = TrackReorderPlan::applying({move}, std::move(simulated));
             ++moves;
@@ -155,8 +162,9 @@ asio::awaitable<void> LiveProToolsSession::moveTracks(std::vector<std::string> n
         Log::automation().info("[Reorder] Moving " + quotedList(group) + " to the top level " + placement +
                                ", out through 'Top'");
         const bool leaderIsFirstTrack = !tracks.empty() && tracks.front().name == group.front();
-        auto moving = self.performFolderMove(group, anchor ? PTSLTrackInsertionPoint::before : PTSLTrackInsertionPoint::last,
-                                             anchor, leaderIsFirstTrack, "Top");
+        auto moving = self.performFolderMove(
+            group, anchor ? PTSLTrackInsertionPoint::before : PTSLTrackInsertionPoint::last, anchor,
+            leaderIsFirstTrack, "Top");
         co_await std::move(moving);
 
         auto rereading = self.kitTracks();
@@ -166,15 +174,16 @@ asio::awaitable<void> LiveProToolsSession::moveTracks(std::vector<std::string> n
         for (const auto& n : group)
             if (!holdsName(present, n)) missing.push_back(n);
         if (!missing.empty()) {
-            Log::automation().error("[Reorder] " + quotedList(missing) + " are GONE from the session after the move");
+            Log::automation().error("[Reorder] " + quotedList(missing) +
+                                    " are GONE from the session after the move");
             throw ProToolsSessionError::tracksMissingAfterReorder(missing);
         }
         if (landed(after, group, anchor)) co_return;
         auto expected = group;
         if (anchor) expected.push_back(*anchor);
         const auto actual = filtered(topLevelOrder(after), expected);
-        Log::automation().error("[Reorder] " + quotedList(group) + " did not reach the top level " + placement + ": " +
-                                quotedList(actual));
+        Log::automation().error("[Reorder] " + quotedList(group) + " did not reach the top level " +
+                                placement + ": " + quotedList(actual));
         throw ProToolsSessionError::trackOrderNotApplied(expected, actual);
     }(*this, std::move(names), std::move(toTopLevelBefore));
     co_await onMain(std::move(work));

@@ -17,7 +17,8 @@ void sortByWidth(const std::vector<std::string>& names, const std::vector<norvi:
     pending.clear();
     unchecked.clear();
     for (const auto& name : names) {
-        const auto it = std::find_if(tracks.begin(), tracks.end(), [&](const auto& t) { return t.name == name; });
+        const auto it =
+            std::find_if(tracks.begin(), tracks.end(), [&](const auto& t) { return t.name == name; });
         if (it != tracks.end() && it->format == TrackFormat::unknown)
             unchecked.push_back(name);
         else if (it == tracks.end() || it->format != wanted)
@@ -28,7 +29,8 @@ void sortByWidth(const std::vector<std::string>& names, const std::vector<norvi:
 } // namespace
 
 asio::awaitable<void> LiveProToolsSession::changeChannelWidth(std::vector<std::string> of, bool toStereo) {
-    auto work = [](LiveProToolsSession& self, std::vector<std::string> names, bool toStereo) -> asio::awaitable<void> {
+    auto work = [](LiveProToolsSession& self, std::vector<std::string> names,
+                   bool toStereo) -> asio::awaitable<void> {
         names = distinctNames(names);
         if (names.empty()) co_return;
         auto selecting = self.selectTracks(names);
@@ -54,14 +56,15 @@ asio::awaitable<void> LiveProToolsSession::changeChannelWidth(std::vector<std::s
         const std::string width = toStereo ? "stereo" : "mono";
         const std::string confirmed = std::to_string(confirmations) + " confirmation(s)";
         if (!unchecked.empty())
-            Log::ptsl().info("[PT] This Pro Tools reports no track width: " + quotedList(unchecked) + " taken as " +
-                             width + " unchecked");
+            Log::ptsl().info("[PT] This Pro Tools reports no track width: " + quotedList(unchecked) +
+                             " taken as " + width + " unchecked");
         if (!pending.empty()) {
             Log::ptsl().error("[PT] Change Track Width (" + confirmed + ") left " + quotedList(pending) +
                               " at the other width");
             throw ProToolsSessionError::channelWidthNotChanged(pending, toStereo);
         }
-        Log::ptsl().info("[PT] " + std::to_string(names.size()) + " track(s) now " + width + " (" + confirmed + ")");
+        Log::ptsl().info("[PT] " + std::to_string(names.size()) + " track(s) now " + width + " (" +
+                         confirmed + ")");
     }(*this, std::move(of), toStereo);
     co_await onMain(std::move(work));
 }

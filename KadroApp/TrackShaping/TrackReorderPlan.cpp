@@ -8,7 +8,8 @@ namespace kadro {
 namespace {
 
 // The names of `names` that are in `among`, in the order of `names`.
-std::vector<std::string> keepingOnly(const std::vector<std::string>& names, const std::vector<std::string>& among) {
+std::vector<std::string> keepingOnly(const std::vector<std::string>& names,
+                                     const std::vector<std::string>& among) {
     const std::set<std::string> allowed(among.begin(), among.end());
     std::vector<std::string> out;
     for (const auto& n : names)
@@ -22,17 +23,20 @@ std::ptrdiff_t indexIn(const std::vector<std::string>& names, const std::string&
 
 } // namespace
 
-std::vector<TrackReorderPlan::Container> TrackReorderPlan::containers(const std::vector<SessionTrack>& sessionTracks,
-                                                                      const std::vector<std::string>& desired) {
+std::vector<TrackReorderPlan::Container>
+TrackReorderPlan::containers(const std::vector<SessionTrack>& sessionTracks,
+                             const std::vector<std::string>& desired) {
     const std::set<std::string> wanted(desired.begin(), desired.end());
     std::vector<Container> out;
     for (const auto& [name, parent] : sessionTracks) {
         if (!wanted.count(name)) continue;
-        auto it = std::find_if(out.begin(), out.end(), [&](const Container& c) { return c.folder == parent; });
+        auto it =
+            std::find_if(out.begin(), out.end(), [&](const Container& c) { return c.folder == parent; });
         if (it == out.end()) it = out.insert(out.end(), Container{parent, {}, {}});
         it->current.push_back(name);
     }
-    for (auto& c : out) c.desired = keepingOnly(desired, c.current);
+    for (auto& c : out)
+        c.desired = keepingOnly(desired, c.current);
     return out;
 }
 
@@ -72,7 +76,8 @@ std::vector<TrackReorderPlan::Move> TrackReorderPlan::moves(const std::vector<st
             continue;
         }
         std::vector<std::string> run;
-        while (i < wanted.size() && !keep.count(wanted[i])) run.push_back(wanted[i++]);
+        while (i < wanted.size() && !keep.count(wanted[i]))
+            run.push_back(wanted[i++]);
         const bool above = i < wanted.size();
         const auto landing = movesLanding(run, above ? wanted[i] : lastKept, above, present);
         out.insert(out.end(), landing.begin(), landing.end());
@@ -93,11 +98,13 @@ std::vector<TrackReorderPlan::Move> TrackReorderPlan::movesLanding(const std::ve
     return blocks;
 }
 
-std::vector<std::string> TrackReorderPlan::applying(const std::vector<Move>& moves, std::vector<std::string> order) {
+std::vector<std::string> TrackReorderPlan::applying(const std::vector<Move>& moves,
+                                                    std::vector<std::string> order) {
     for (const auto& move : moves) {
         const std::set<std::string> group(move.group.begin(), move.group.end());
         std::vector<std::string> taken, rest;
-        for (auto& n : order) (group.count(n) ? taken : rest).push_back(std::move(n));
+        for (auto& n : order)
+            (group.count(n) ? taken : rest).push_back(std::move(n));
         auto at = std::find(rest.begin(), rest.end(), move.anchor);
         if (at != rest.end()) rest.insert(move.moveAbove ? at : std::next(at), taken.begin(), taken.end());
         order = std::move(rest);

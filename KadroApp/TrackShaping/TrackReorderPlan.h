@@ -30,15 +30,16 @@ struct TrackReorderPlan {
     static std::vector<Container> containers(const std::vector<SessionTrack>& sessionTracks,
                                              const std::vector<std::string>& desired);
     // The moves that turn `current` into `desired`, both reduced to the names they share.
-    static std::vector<Move> moves(const std::vector<std::string>& current, const std::vector<std::string>& desired);
+    static std::vector<Move> moves(const std::vector<std::string>& current,
+                                   const std::vector<std::string>& desired);
     // `order` after the moves, in turn; a move whose anchor is not there drops its group.
     static std::vector<std::string> applying(const std::vector<Move>& moves, std::vector<std::string> order);
 
 private:
     static std::vector<std::string> longestCommonSubsequence(const std::vector<std::string>& a,
                                                              const std::vector<std::string>& b);
-    static std::vector<Move> movesLanding(const std::vector<std::string>& run, const std::string& anchor, bool above,
-                                          const std::vector<std::string>& present);
+    static std::vector<Move> movesLanding(const std::vector<std::string>& run, const std::string& anchor,
+                                          bool above, const std::vector<std::string>& present);
 };
 
 } // namespace kadro

@@ -31,7 +31,8 @@ protected:
     }
     Layout layout() {
         Layout out;
-        for (const auto& t : session().tracks) out.emplace_back(t.name, t.parent);
+        for (const auto& t : session().tracks)
+            out.emplace_back(t.name, t.parent);
         return out;
     }
     void scriptLandings(std::vector<Landing> landings) {
@@ -80,8 +81,9 @@ TEST_F(LiveSessionReorder, APartialLandingIsMendedByTheRetryPass) {
     scriptLandings({Landing::partial});
     run(facade->reorderTracks({"C", "D", "A", "B"}));
     EXPECT_EQ(layout(), (Layout{{"C", ""}, {"D", ""}, {"A", ""}, {"B", ""}}));
-    EXPECT_THAT(log.messages("[Reorder] Order still wrong", "automation"),
-                ElementsAre("[Reorder] Order still wrong in 1 container(s) after the first pass; retrying once"));
+    EXPECT_THAT(
+        log.messages("[Reorder] Order still wrong", "automation"),
+        ElementsAre("[Reorder] Order still wrong in 1 container(s) after the first pass; retrying once"));
     EXPECT_THAT(log.messages("[Reorder] Pro Tools has", "automation"),
                 ElementsAre("[Reorder] Pro Tools has the order: 2 move(s)"));
 }
@@ -96,9 +98,10 @@ TEST_F(LiveSessionReorder, AStuckLandingLeavesTheFolderWithItsTracks) {
     EXPECT_EQ(layout(), (Layout{{"NorviMove", ""}, {"C", "NorviMove"}, {"A", ""}, {"B", ""}}));
     EXPECT_THAT(log.messages("[Reorder] [", "automation"),
                 ElementsAre("[Reorder] [\"C\"] stuck inside 'NorviMove': NOT deleting the folder"));
-    EXPECT_THAT(log.messages("[Reorder] 'NorviMove' still holds", "automation"),
-                ElementsAre("[Reorder] 'NorviMove' still holds [\"C\"] (after pass 1): NOT deleting it; drag the "
-                            "tracks out and delete it by hand"));
+    EXPECT_THAT(
+        log.messages("[Reorder] 'NorviMove' still holds", "automation"),
+        ElementsAre("[Reorder] 'NorviMove' still holds [\"C\"] (after pass 1): NOT deleting it; drag the "
+                    "tracks out and delete it by hand"));
 
     // The next move finds the leftover and moves nothing.
     const auto moves = moveGestures();
@@ -112,9 +115,12 @@ TEST_F(LiveSessionReorder, AGroupThatNeverLandsUndoesItsMoveAndFailsTheOrder) {
     auto facade = facadeFor();
     openLayout({"A", "B"});
     scriptLandings({Landing::stuck, Landing::stuck});
-    EXPECT_EQ(failureOf(facade->reorderTracks({"B", "A"})), ProToolsSessionError::trackOrderNotApplied({"B", "A"}, {"A", "B"}));
+    EXPECT_EQ(failureOf(facade->reorderTracks({"B", "A"})),
+              ProToolsSessionError::trackOrderNotApplied({"B", "A"}, {"A", "B"}));
     EXPECT_EQ(layout(), (Layout{{"A", ""}, {"B", ""}}));
-    EXPECT_EQ(log.messages("[Reorder] [\"A\"] did not land in 'NorviMove': undoing this move", "automation").size(), 2u);
+    EXPECT_EQ(
+        log.messages("[Reorder] [\"A\"] did not land in 'NorviMove': undoing this move", "automation").size(),
+        2u);
 }
 
 TEST_F(LiveSessionReorder, FolderMembersAreLiftedToTheTopLevelAsOneRun) {
@@ -122,8 +128,9 @@ TEST_F(LiveSessionReorder, FolderMembersAreLiftedToTheTopLevelAsOneRun) {
     openLayout({"+Dlg", "Dlg/X", "+FX", "FX/Y", "A", "B"});
     run(facade->moveTracks({"Y", "X", "Absent"}, std::string("B")));
     EXPECT_EQ(layout(), (Layout{{"Dlg", ""}, {"FX", ""}, {"A", ""}, {"X", ""}, {"Y", ""}, {"B", ""}}));
-    EXPECT_THAT(log.messages("[Reorder] Moving", "automation"),
-                ElementsAre("[Reorder] Moving [\"X\", \"Y\"] to the top level above \"B\", out through 'Top'"));
+    EXPECT_THAT(
+        log.messages("[Reorder] Moving", "automation"),
+        ElementsAre("[Reorder] Moving [\"X\", \"Y\"] to the top level above \"B\", out through 'Top'"));
 
     run(facade->moveTracks({"A"}, std::nullopt));
     EXPECT_EQ(layout().back(), (std::pair<std::string, std::string>{"A", ""}));
@@ -138,13 +145,15 @@ TEST_F(LiveSessionReorder, AnEmptyLeftoverIsDeletedAndARefusedFolderMovesNothing
     auto facade = facadeFor();
     openLayout({"+NorviMove", "A", "B"});
     script(wireId(PTSLCommand::createNewTracks), standin::ScriptedReply::error("PT_UnknownError", "no"));
-    EXPECT_EQ(failureOf(facade->moveTracks({"A"}, std::nullopt)), ProToolsSessionError::trackOrderNotApplied({"A"}, {"A"}));
+    EXPECT_EQ(failureOf(facade->moveTracks({"A"}, std::nullopt)),
+              ProToolsSessionError::trackOrderNotApplied({"A"}, {"A"}));
     EXPECT_EQ(layout(), (Layout{{"A", ""}, {"B", ""}}));
     EXPECT_THAT(log.messages("[Reorder] Deleting", "automation"),
                 ElementsAre("[Reorder] Deleting an empty 'NorviMove' folder (left by a previous run)"));
     const auto refused = log.messages("[Reorder] Could not create", "automation");
     ASSERT_EQ(refused.size(), 1u);
-    EXPECT_TRUE(refused[0].starts_with("[Reorder] Could not create the 'NorviMove' folder at the end: ")) << refused[0];
+    EXPECT_TRUE(refused[0].starts_with("[Reorder] Could not create the 'NorviMove' folder at the end: "))
+        << refused[0];
     EXPECT_EQ(moveGestures(), 0);
 }
 

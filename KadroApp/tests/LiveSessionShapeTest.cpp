@@ -14,12 +14,14 @@ class LiveSessionShape : public LiveSessionFixture {
 protected:
     void openWith(std::initializer_list<const char*> names) {
         openSession([&](standin::StandInSession& s) {
-            for (const char* n : names) s.addTrack(audio(n));
+            for (const char* n : names)
+                s.addTrack(audio(n));
         });
     }
     std::vector<Format> formats() {
         std::vector<Format> out;
-        for (const auto& t : session().tracks) out.push_back(t.format);
+        for (const auto& t : session().tracks)
+            out.push_back(t.format);
         return out;
     }
     std::size_t trackListReads() { return requestsOf(ptsl::CId_GetTrackList).size(); }
@@ -35,8 +37,8 @@ TEST_F(LiveSessionShape, WidthGoesStereoAndBackCountingEachNameOnce) {
     EXPECT_EQ(sent(PTSLCommand::selectTracksByName).back()["track_names"], Json::array({"Dia", "Amb"}));
     run(facade->changeChannelWidth({"Amb"}, false));
     EXPECT_THAT(formats(), ElementsAre(Format::stereo, Format::mono, Format::mono));
-    EXPECT_THAT(log.messages("[PT]", "ptsl"),
-                ElementsAre("[PT] 2 track(s) now stereo (3 confirmation(s))", "[PT] 1 track(s) now mono (2 confirmation(s))"));
+    EXPECT_THAT(log.messages("[PT]", "ptsl"), ElementsAre("[PT] 2 track(s) now stereo (3 confirmation(s))",
+                                                          "[PT] 1 track(s) now mono (2 confirmation(s))"));
 
     // Nothing named: nothing selected, pressed or read.
     const auto reads = trackListReads();
@@ -66,9 +68,10 @@ TEST_F(LiveSessionShape, DuplicatesAreNamedAndPlacedAfterTheirOriginals) {
     openWith({"A", "B", "C"});
     run(facade->duplicateTracks({"A", "C", "A"}, 2));
     EXPECT_THAT(sessionTrackNames(), ElementsAre("A", "A.dup1", "A.dup2", "B", "C", "C.dup1", "C.dup2"));
-    EXPECT_THAT(log.messages("[PT] Duplicated", "ptsl"),
-                ElementsAre("[PT] Duplicated [\"A\", \"C\"] \u00d72 \u2192 [\"A.dup1\", \"A.dup2\", \"C.dup1\", "
-                            "\"C.dup2\"] (options the dialog lacked: [])"));
+    EXPECT_THAT(
+        log.messages("[PT] Duplicated", "ptsl"),
+        ElementsAre("[PT] Duplicated [\"A\", \"C\"] \u00d72 \u2192 [\"A.dup1\", \"A.dup2\", \"C.dup1\", "
+                    "\"C.dup2\"] (options the dialog lacked: [])"));
 
     // No count or no name: nothing read, selected or pressed.
     const auto reads = trackListReads();
@@ -90,9 +93,10 @@ TEST_F(LiveSessionShape, ADuplicationThatFallsShortRemovesItsCopies) {
         EXPECT_EQ(e.message(), "Pro Tools duplicated 3 of 4 tracks; the copies it made were removed");
     }
     EXPECT_THAT(sessionTrackNames(), ElementsAre("A", "B"));
-    EXPECT_THAT(log.messages("[PT] Duplicate of", "ptsl"),
-                ElementsAre("[PT] Duplicate of [\"A\", \"B\"] \u00d72: expected 4 new track(s), got [\"A.dup1\", "
-                            "\"A.dup2\", \"B.dup1\"]"));
+    EXPECT_THAT(
+        log.messages("[PT] Duplicate of", "ptsl"),
+        ElementsAre("[PT] Duplicate of [\"A\", \"B\"] \u00d72: expected 4 new track(s), got [\"A.dup1\", "
+                    "\"A.dup2\", \"B.dup1\"]"));
 }
 
 } // namespace

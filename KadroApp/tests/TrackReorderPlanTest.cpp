@@ -22,7 +22,9 @@ TEST(TrackReorderPlan, MovesKeepTheLongestRunInPlace) {
         // The tie keeps B: A goes below it.
         {{"A", "B"}, {"B", "A"}, {{{"A"}, "B", false}}},
         // Blocks landing below one anchor are listed in reverse.
-        {{"A", "B", "C", "K"}, {"K", "C", "B", "A"}, {{{"A"}, "K", false}, {{"B"}, "K", false}, {{"C"}, "K", false}}},
+        {{"A", "B", "C", "K"},
+         {"K", "C", "B", "A"},
+         {{{"A"}, "K", false}, {{"B"}, "K", false}, {{"C"}, "K", false}}},
         {{"A", "B", "K"}, {"K", "A", "B"}, {{{"K"}, "A", true}}},
         // PlanOrder on one side only never move and are never anchors.
         {{"X", "A", "B", "Y"}, {"B", "Z", "A"}, {{{"A"}, "B", false}}},
@@ -44,8 +46,8 @@ TEST(TrackReorderPlan, MovesKeepTheLongestRunInPlace) {
 }
 
 TEST(TrackReorderPlan, ContainersFollowTheFoldersInSessionOrder) {
-    const std::vector<TrackReorderPlan::SessionTrack> tracks = {
-        {"A", ""}, {"Dlg", ""}, {"B", "Dlg"}, {"C", "Dlg"}, {"D", ""}, {"E", ""}};
+    const std::vector<TrackReorderPlan::SessionTrack> tracks = {{"A", ""},    {"Dlg", ""}, {"B", "Dlg"},
+                                                                {"C", "Dlg"}, {"D", ""},   {"E", ""}};
     const auto containers = TrackReorderPlan::containers(tracks, {"D", "C", "B", "A", "X"});
     ASSERT_EQ(containers.size(), 2u);
     EXPECT_EQ(containers[0], (TrackReorderPlan::Container{"", {"A", "D"}, {"D", "A"}}));
@@ -55,7 +57,8 @@ TEST(TrackReorderPlan, ContainersFollowTheFoldersInSessionOrder) {
 TEST(TrackReorderPlan, ApplyingDropsAGroupWhoseAnchorIsGone) {
     EXPECT_EQ(TrackReorderPlan::applying({{{"A", "C"}, "Gone", true}}, {"A", "B", "C"}), PlanOrder{"B"});
     // The taken names keep their order in the list, not the group's.
-    EXPECT_EQ(TrackReorderPlan::applying({{{"C", "A"}, "B", false}}, {"A", "B", "C", "D"}), (PlanOrder{"B", "A", "C", "D"}));
+    EXPECT_EQ(TrackReorderPlan::applying({{{"C", "A"}, "B", false}}, {"A", "B", "C", "D"}),
+              (PlanOrder{"B", "A", "C", "D"}));
 }
 
 } // namespace

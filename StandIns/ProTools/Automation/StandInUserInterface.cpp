@@ -11,9 +11,9 @@ using Kind = StandInUserInterface::Refusal::Kind;
 namespace {
 
 bool equalIgnoringCase(const std::string& a, const std::string& b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
-               return std::tolower(x) == std::tolower(y);
-           });
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(),
+                      [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
 }
 
 // Whether `track` lies inside the folder `folder`, at any depth.
@@ -34,7 +34,8 @@ std::vector<std::string> selectedNames(const StandInSession& session) {
 std::vector<std::string> outermost(const StandInSession& session, const std::vector<std::string>& names) {
     std::vector<std::string> out;
     for (const auto& n : names)
-        if (std::none_of(names.begin(), names.end(), [&](const std::string& o) { return liesIn(session, *session.track(n), o); }))
+        if (std::none_of(names.begin(), names.end(),
+                         [&](const std::string& o) { return liesIn(session, *session.track(n), o); }))
             out.push_back(n);
     return out;
 }
@@ -66,8 +67,10 @@ std::vector<ProToolsSelectionLink> StandInUserInterface::prepare() {
     gate("prepare");
     performed.push_back("prepare");
     std::vector<ProToolsSelectionLink> turnedOn;
-    if (!std::exchange(linkTimelineAndEdit, true)) turnedOn.push_back(ProToolsSelectionLink::timelineAndEditSelection);
-    if (!std::exchange(linkTrackAndEdit, true)) turnedOn.push_back(ProToolsSelectionLink::trackAndEditSelection);
+    if (!std::exchange(linkTimelineAndEdit, true))
+        turnedOn.push_back(ProToolsSelectionLink::timelineAndEditSelection);
+    if (!std::exchange(linkTrackAndEdit, true))
+        turnedOn.push_back(ProToolsSelectionLink::trackAndEditSelection);
     return turnedOn;
 }
 
@@ -91,19 +94,23 @@ std::int64_t StandInUserInterface::answerAll(Dialog::Kind kind, const char* gest
     return answered;
 }
 
-std::int64_t StandInUserInterface::answerFrameRateAlerts() { return answerAll(Dialog::Kind::frameRateAlert, "frameRate"); }
+std::int64_t StandInUserInterface::answerFrameRateAlerts() {
+    return answerAll(Dialog::Kind::frameRateAlert, "frameRate");
+}
 
 std::int64_t StandInUserInterface::dismissAutomationMismatch() {
     return answerAll(Dialog::Kind::automationMismatch, "automationMismatch");
 }
 
-std::optional<kadro::MissingFilesChoice> StandInUserInterface::answerMissingFiles(kadro::MissingFilesChoice preferring) {
+std::optional<kadro::MissingFilesChoice>
+StandInUserInterface::answerMissingFiles(kadro::MissingFilesChoice preferring) {
     gate("missingFiles", false);
     auto it = std::find_if(dialogs.begin(), dialogs.end(),
                            [](const Dialog& d) { return d.kind == Dialog::Kind::missingFiles; });
     if (it == dialogs.end()) return std::nullopt;
     auto choice = preferring;
-    if (std::find(it->offers.begin(), it->offers.end(), preferring) == it->offers.end() && !it->offers.empty())
+    if (std::find(it->offers.begin(), it->offers.end(), preferring) == it->offers.end() &&
+        !it->offers.empty())
         choice = it->offers.front();
     dialogs.erase(it);
     performed.push_back("missingFiles");
@@ -124,7 +131,8 @@ std::int64_t StandInUserInterface::changeSelectedTracksWidth(StandInSession& ses
     return confirmations;
 }
 
-std::vector<std::string> StandInUserInterface::duplicateSelectedTracks(StandInSession& session, std::int64_t count) {
+std::vector<std::string> StandInUserInterface::duplicateSelectedTracks(StandInSession& session,
+                                                                       std::int64_t count) {
     gate("duplicate");
     bringToFront();
     if (count < 1) throw Refusal(Kind::elementNotFound, "a duplicate count of at least 1");
@@ -133,10 +141,12 @@ std::vector<std::string> StandInUserInterface::duplicateSelectedTracks(StandInSe
     for (const auto& name : names) {
         const StandInTrack original = *session.track(name);
         std::string after = name;
-        const auto copies = name == names.back() ? std::max<std::int64_t>(count - duplicatesLeftOut, 0) : count;
+        const auto copies =
+            name == names.back() ? std::max<std::int64_t>(count - duplicatesLeftOut, 0) : count;
         for (std::int64_t k = 1; k <= copies; ++k) {
-            const auto made = session.createTracks(1, name + ".dup" + std::to_string(k), original.kind, original.format,
-                                                   original.ticks, StandInSession::Insertion::after, after);
+            const auto made =
+                session.createTracks(1, name + ".dup" + std::to_string(k), original.kind, original.format,
+                                     original.ticks, StandInSession::Insertion::after, after);
             after = made.front();
         }
     }
@@ -148,7 +158,8 @@ kadro::ProToolsPaletteClick StandInUserInterface::colorSelection(StandInSession&
     gate("color");
     bringToFront();
     if (row < 1 || column < 1 || column > paletteColumns)
-        throw Refusal(Kind::elementNotFound, "palette cell " + std::to_string(row) + "_" + std::to_string(column));
+        throw Refusal(Kind::elementNotFound,
+                      "palette cell " + std::to_string(row) + "_" + std::to_string(column));
     performed.push_back("color");
     colorPaletteOpen = true;
     for (auto& t : session.tracks)
@@ -175,7 +186,8 @@ void StandInUserInterface::pressTab() {
     performed.push_back("tab");
 }
 
-void StandInUserInterface::scrollSelectedTrackIntoView(const StandInSession& session, const std::string& trackName) {
+void StandInUserInterface::scrollSelectedTrackIntoView(const StandInSession& session,
+                                                       const std::string& trackName) {
     gate("scroll");
     bringToFront();
     if (!session.track(trackName)) throw Refusal(Kind::elementNotFound, "the name of \"" + trackName + "\"");
@@ -186,7 +198,8 @@ void StandInUserInterface::moveSelectedTracks(StandInSession& session, const std
                                               const std::string& to) {
     gate("moveTo");
     bringToFront();
-    if (!session.track(throughMenuOf)) throw Refusal(Kind::elementNotFound, "the name of \"" + throughMenuOf + "\"");
+    if (!session.track(throughMenuOf))
+        throw Refusal(Kind::elementNotFound, "the name of \"" + throughMenuOf + "\"");
     std::string folder;
     if (!equalIgnoringCase(to, "Top")) {
         auto match = [&](bool exact) {
@@ -222,7 +235,8 @@ void StandInUserInterface::moveSelectedTracks(StandInSession& session, const std
         (inMoved ? moved : kept).push_back(t);
     }
     for (auto& t : moved)
-        if (std::none_of(selected.begin(), selected.end(), [&](const std::string& s) { return liesIn(session, t, s); }))
+        if (std::none_of(selected.begin(), selected.end(),
+                         [&](const std::string& s) { return liesIn(session, t, s); }))
             t.parent = folder;
     session.tracks = std::move(kept);
     const StandInTrack* left = leaving.empty() ? nullptr : session.track(leaving);

@@ -89,7 +89,8 @@ public:
     // Copies named "<name>.dup<k>" right after each selected track; yields the options not found (none).
     std::vector<std::string> duplicateSelectedTracks(StandInSession& session, std::int64_t count);
     // Cells counted from 1; colours the selected tracks with the cell's palette index.
-    kadro::ProToolsPaletteClick colorSelection(StandInSession& session, std::int64_t row, std::int64_t column);
+    kadro::ProToolsPaletteClick colorSelection(StandInSession& session, std::int64_t row,
+                                               std::int64_t column);
     bool closeColorPalette();
     kadro::ProToolsVideoWindowClosure closeVideoWindow();
     void pressTab();

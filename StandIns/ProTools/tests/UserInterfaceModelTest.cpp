@@ -12,7 +12,9 @@ namespace {
 using Refusal = StandInUserInterface::Refusal;
 
 StandInTrack folderTrack(std::string name, std::string parent = {}) {
-    return {.name = std::move(name), .kind = StandInTrack::Kind::basicFolder, .format = StandInTrack::Format::none,
+    return {.name = std::move(name),
+            .kind = StandInTrack::Kind::basicFolder,
+            .format = StandInTrack::Format::none,
             .parent = std::move(parent)};
 }
 
@@ -30,7 +32,8 @@ StandInSession nested() {
 
 std::vector<std::pair<std::string, std::string>> layout(const StandInSession& s) {
     std::vector<std::pair<std::string, std::string>> out;
-    for (const auto& t : s.tracks) out.emplace_back(t.name, t.parent);
+    for (const auto& t : s.tracks)
+        out.emplace_back(t.name, t.parent);
     return out;
 }
 
@@ -51,19 +54,24 @@ TEST(StandInUserInterface, MoveToCarriesFoldersWithTheirMembers) {
     auto s = nested();
     s.selectTracks({"Inner", "Amb"}, StandInSession::SelectionMode::replace);
     ui.moveSelectedTracks(s, "Amb", "top");
-    EXPECT_EQ(layout(s), (std::vector<std::pair<std::string, std::string>>{
-                             {"FX", ""}, {"Door", "FX"}, {"Dia", ""}, {"Inner", ""}, {"Step", "Inner"}, {"Amb", ""}}));
+    EXPECT_EQ(layout(s),
+              (std::vector<std::pair<std::string, std::string>>{
+                  {"FX", ""}, {"Door", "FX"}, {"Dia", ""}, {"Inner", ""}, {"Step", "Inner"}, {"Amb", ""}}));
 
     s.selectTracks({"Dia"}, StandInSession::SelectionMode::replace);
     ui.moveSelectedTracks(s, "Dia", "inner");
-    EXPECT_EQ(layout(s), (std::vector<std::pair<std::string, std::string>>{
-                             {"FX", ""}, {"Door", "FX"}, {"Inner", ""}, {"Step", "Inner"}, {"Dia", "Inner"}, {"Amb", ""}}));
+    EXPECT_EQ(
+        layout(s),
+        (std::vector<std::pair<std::string, std::string>>{
+            {"FX", ""}, {"Door", "FX"}, {"Inner", ""}, {"Step", "Inner"}, {"Dia", "Inner"}, {"Amb", ""}}));
 
     // A folder cannot go into itself; an unknown destination is no menu entry.
     s.selectTracks({"Inner"}, StandInSession::SelectionMode::replace);
     const auto before = layout(s);
-    EXPECT_EQ(refusalOf([&] { ui.moveSelectedTracks(s, "Inner", "Inner"); }), Refusal::Kind::menuItemNotFound);
-    EXPECT_EQ(refusalOf([&] { ui.moveSelectedTracks(s, "Inner", "Music"); }), Refusal::Kind::menuItemNotFound);
+    EXPECT_EQ(refusalOf([&] { ui.moveSelectedTracks(s, "Inner", "Inner"); }),
+              Refusal::Kind::menuItemNotFound);
+    EXPECT_EQ(refusalOf([&] { ui.moveSelectedTracks(s, "Inner", "Music"); }),
+              Refusal::Kind::menuItemNotFound);
     EXPECT_EQ(refusalOf([&] { ui.moveSelectedTracks(s, "Nobody", "Top"); }), Refusal::Kind::elementNotFound);
     EXPECT_EQ(layout(s), before);
 }
@@ -78,9 +86,10 @@ TEST(StandInUserInterface, TrackMenuGesturesActOnTheSelection) {
 
     EXPECT_TRUE(ui.duplicateSelectedTracks(s, 2).empty());
     std::vector<std::string> names;
-    for (const auto& t : s.tracks) names.push_back(t.name);
-    EXPECT_EQ(names, (std::vector<std::string>{"FX", "Door", "Inner", "Step", "Dia", "Dia.dup1", "Dia.dup2", "Amb",
-                                               "Amb.dup1", "Amb.dup2"}));
+    for (const auto& t : s.tracks)
+        names.push_back(t.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"FX", "Door", "Inner", "Step", "Dia", "Dia.dup1", "Dia.dup2",
+                                               "Amb", "Amb.dup1", "Amb.dup2"}));
 
     s.selectTracks({"Dia.dup1", "Dia.dup2"}, StandInSession::SelectionMode::replace);
     ui.ignoredMenuDeletes = 1;
@@ -100,7 +109,8 @@ TEST(StandInUserInterface, DialogsAreAnsweredAndBlockOtherGestures) {
     EXPECT_EQ(refusalOf([&] { ui.pressTab(); }), Refusal::Kind::dialogInTheWay);
     EXPECT_EQ(ui.answerFrameRateAlerts(), 1);
     // Only the button offered can be pressed.
-    EXPECT_EQ(ui.answerMissingFiles(kadro::MissingFilesChoice::automaticRelink), kadro::MissingFilesChoice::skipAll);
+    EXPECT_EQ(ui.answerMissingFiles(kadro::MissingFilesChoice::automaticRelink),
+              kadro::MissingFilesChoice::skipAll);
     EXPECT_EQ(ui.answerMissingFiles(kadro::MissingFilesChoice::automaticRelink), std::nullopt);
     ui.pressTab();
 
@@ -114,7 +124,8 @@ TEST(StandInUserInterface, DialogsAreAnsweredAndBlockOtherGestures) {
 TEST(StandInUserInterface, MoveToLandsBesideTheFolderLeftAndCanBeScripted) {
     auto fresh = [] {
         StandInSession s;
-        for (const char* n : {"A", "B"}) s.addTrack({.name = n});
+        for (const char* n : {"A", "B"})
+            s.addTrack({.name = n});
         s.addTrack(folderTrack("Tmp"));
         s.addTrack({.name = "C"});
         return s;
@@ -124,13 +135,15 @@ TEST(StandInUserInterface, MoveToLandsBesideTheFolderLeftAndCanBeScripted) {
     s.selectTracks({"A", "B"}, StandInSession::SelectionMode::replace);
     ui.moveSelectedTracks(s, "A", "Tmp");
     ui.moveSelectedTracks(s, "A", "Top");
-    EXPECT_EQ(layout(s), (std::vector<std::pair<std::string, std::string>>{{"Tmp", ""}, {"A", ""}, {"B", ""}, {"C", ""}}));
+    EXPECT_EQ(layout(s), (std::vector<std::pair<std::string, std::string>>{
+                             {"Tmp", ""}, {"A", ""}, {"B", ""}, {"C", ""}}));
 
     s = fresh();
     s.selectTracks({"A", "B"}, StandInSession::SelectionMode::replace);
     ui.moveLandings = {StandInUserInterface::Landing::partial, StandInUserInterface::Landing::stuck};
     ui.moveSelectedTracks(s, "A", "Tmp");
-    EXPECT_EQ(layout(s), (std::vector<std::pair<std::string, std::string>>{{"B", ""}, {"Tmp", ""}, {"A", "Tmp"}, {"C", ""}}));
+    EXPECT_EQ(layout(s), (std::vector<std::pair<std::string, std::string>>{
+                             {"B", ""}, {"Tmp", ""}, {"A", "Tmp"}, {"C", ""}}));
     ui.moveSelectedTracks(s, "A", "Top");
     EXPECT_EQ(s.track("A")->parent, "Tmp");
     EXPECT_TRUE(ui.moveLandings.empty());
