@@ -208,6 +208,7 @@ TEST_F(Commands, CommandsInterleaveWhileTheyWaitForTheHost) {
     auto both = one(PTSLCommand::cut) && one(PTSLCommand::paste);
     run(std::move(both));
     EXPECT_EQ(finished, (std::vector<std::string>{"Paste", "Cut"})) << "the slow command held the other back";
-    EXPECT_EQ(requests().at(1).taskId, "2");
-    EXPECT_EQ(requests().at(2).taskId, "3");
+    // Task numbers follow the order the commands started; the host may receive them either way.
+    EXPECT_EQ(requestsOf(ptsl::CId_Cut).at(0).taskId, "2");
+    EXPECT_EQ(requestsOf(ptsl::CId_Paste).at(0).taskId, "3");
 }
