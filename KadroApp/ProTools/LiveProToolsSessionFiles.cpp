@@ -7,29 +7,7 @@
 namespace kadro {
 
 using norvi::protools::PTSLBitDepth;
-using norvi::protools::PTSLSampleRate;
-
-namespace {
-
-// Rates Pro Tools does not offer ask for 48 kHz.
-PTSLSampleRate sampleRateToken(std::int64_t hertz) {
-    switch (hertz) {
-    case 44100:
-        return PTSLSampleRate::sr44100;
-    case 88200:
-        return PTSLSampleRate::sr88200;
-    case 96000:
-        return PTSLSampleRate::sr96000;
-    case 176400:
-        return PTSLSampleRate::sr176400;
-    case 192000:
-        return PTSLSampleRate::sr192000;
-    default:
-        return PTSLSampleRate::sr48000;
-    }
-}
-
-} // namespace
+using norvi::protools::sampleRateToken;
 
 asio::awaitable<void> LiveProToolsSession::openSession(std::string atPath) {
     auto work = withKit<void>([&](Kit& kit) { return kit.openSession(atPath); });

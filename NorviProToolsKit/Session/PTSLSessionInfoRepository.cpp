@@ -93,23 +93,6 @@ void logQuietFailure(const std::string& what, std::exception_ptr error) {
     }
 }
 
-PTSLSampleRate sampleRateToken(std::int64_t hz) {
-    switch (hz) {
-    case 44100:
-        return PTSLSampleRate::sr44100;
-    case 88200:
-        return PTSLSampleRate::sr88200;
-    case 96000:
-        return PTSLSampleRate::sr96000;
-    case 176400:
-        return PTSLSampleRate::sr176400;
-    case 192000:
-        return PTSLSampleRate::sr192000;
-    default:
-        return PTSLSampleRate::sr48000;
-    }
-}
-
 PTSLBitDepth bitDepthToken(std::int64_t bits) {
     if (bits == 16) return PTSLBitDepth::bit16;
     if (bits == 32) return PTSLBitDepth::bit32Float;

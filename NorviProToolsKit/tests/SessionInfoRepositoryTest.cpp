@@ -7,6 +7,7 @@
 #include "NorviProToolsKit/Session/SessionGate.h"
 #include "NorviProToolsKit/tests/TypedClientFixture.h"
 
+#include "KadroShared/Core/Async/TaskFailureLog.h"
 #include "KadroShared/Core/Async/TaskHandle.h"
 #include "KadroShared/Core/Utils/LogChannel.h"
 #include "KadroShared/Testing/ScratchFolder.h"
@@ -22,16 +23,6 @@ using namespace norvi::protools::testing;
 namespace {
 
 using SessionInfoRepositoryTest = TypedClientFixture;
-
-bool isCancellation(std::exception_ptr error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::system_error& e) {
-        return e.code() == asio::error::operation_aborted;
-    } catch (...) {
-        return false;
-    }
-}
 
 // Captures the library's system log at every level while alive.
 class PTSLLogCapture {
@@ -162,7 +153,7 @@ TEST_F(SessionInfoRepositoryTest, OverlappingCallsTalkOneAfterAnotherAndACancell
     ASSERT_TRUE(info);
     EXPECT_EQ(info->name, "Reel 1");
     EXPECT_TRUE(open);
-    EXPECT_TRUE(isCancellation(openFailure));
+    EXPECT_TRUE(kadro::isAbortFailure(openFailure));
     const auto all = requests();
     auto sent = commandsSent(std::vector(all.begin() + static_cast<std::ptrdiff_t>(before), all.end()));
     // The first conversation's four reads, none of the cancelled one, then the last one's read.
