@@ -3,32 +3,14 @@
 
 #include "NorviProToolsKit/Client/PTSLEnvelopeMapping.h"
 #include "NorviProToolsKit/tests/StandInFixture.h"
+#include "NorviProToolsKit/tests/SystemLogCapture.h"
 
 #include "KadroShared/Core/Utils/LogChannel.h"
 
 using namespace norvi::protools;
+using norvi::protools::testing::SystemLogCapture;
 
 namespace {
-
-// Captures the system log (standard error) at every level while alive.
-class CapturedLog {
-public:
-    CapturedLog() {
-        kadro::LogChannel::setSystemLogLevel(kadro::LogChannel::Level::debug);
-        ::testing::internal::CaptureStderr();
-    }
-    ~CapturedLog() {
-        if (!taken_) ::testing::internal::GetCapturedStderr();
-        kadro::LogChannel::setSystemLogLevel(kadro::LogChannel::Level::info);
-    }
-    std::string take() {
-        taken_ = true;
-        return ::testing::internal::GetCapturedStderr();
-    }
-
-private:
-    bool taken_ = false;
-};
 
 std::size_t count(const std::string& text, const std::string& part) {
     std::size_t n = 0;
@@ -46,7 +28,7 @@ TEST(LogLines, EveryReplyIsLoggedOnTheLibrarysChannel) {
     ptsl::Response withErrors = quiet;
     withErrors.set_response_error_json(R"({"errors":[]})");
 
-    CapturedLog log;
+    SystemLogCapture log;
     PTSLEnvelopeMapping::makeResponse(quiet, PTSLCommand::getTrackList);
     PTSLEnvelopeMapping::makeResponse(withErrors, PTSLCommand::cut);
     const auto text = log.take();
@@ -67,7 +49,7 @@ TEST_F(RegistrationLog, EachRefusedHeaderVersionIsLogged) {
     profile.refusedHeaderVersions = {{2025, 10, 0}, {5, 0, 0}, {4, 0, 0}};
     standIn.host().setProfile(profile);
     auto client = makeClient();
-    CapturedLog log;
+    SystemLogCapture log;
     EXPECT_EQ(failure(client->connect("Co", "App")).kind(), PTSLError::Kind::protocolVersionMismatch);
     const auto text = log.take();
     for (const char* major : {"2025", "5", "4"})

@@ -6,6 +6,7 @@
 #include "NorviProToolsKit/Session/PTSLSessionInfoRepository.h"
 #include "NorviProToolsKit/Session/SessionGate.h"
 #include "NorviProToolsKit/tests/TypedClientFixture.h"
+#include "NorviProToolsKit/tests/SystemLogCapture.h"
 
 #include "KadroShared/Core/Async/TaskFailureLog.h"
 #include "KadroShared/Core/Async/TaskHandle.h"
@@ -23,26 +24,6 @@ using namespace norvi::protools::testing;
 namespace {
 
 using SessionInfoRepositoryTest = TypedClientFixture;
-
-// Captures the library's system log at every level while alive.
-class PTSLLogCapture {
-public:
-    PTSLLogCapture() {
-        kadro::LogChannel::setSystemLogLevel(kadro::LogChannel::Level::debug);
-        ::testing::internal::CaptureStderr();
-    }
-    ~PTSLLogCapture() {
-        if (!taken_) ::testing::internal::GetCapturedStderr();
-        kadro::LogChannel::setSystemLogLevel(kadro::LogChannel::Level::info);
-    }
-    std::string take() {
-        taken_ = true;
-        return ::testing::internal::GetCapturedStderr();
-    }
-
-private:
-    bool taken_ = false;
-};
 
 // The commands the stand-in received, by wire number, in order, registration and version probes left out.
 std::vector<int> commandsSent(const std::vector<standin::ReceivedRequest>& requests) {
@@ -181,7 +162,7 @@ TEST_F(SessionInfoRepositoryTest, QuietAnswersWithoutASessionOrWithoutProTools) 
     auto client = clientOf();
     PTSLSessionInfoRepository repository(client);
     {
-        PTSLLogCapture log;
+        SystemLogCapture log;
         EXPECT_EQ(run(repository.currentSessionInfo()), std::nullopt);
         EXPECT_FALSE(run(repository.hasOpenSession()));
         EXPECT_EQ(failure(repository.sessionArrangement()).kind(), PTSLError::Kind::noOpenSession);
@@ -199,7 +180,7 @@ TEST_F(SessionInfoRepositoryTest, QuietAnswersWithoutASessionOrWithoutProTools) 
     EXPECT_TRUE(run(repository.hasOpenSession()));
 
     standIn.stop();
-    PTSLLogCapture log;
+    SystemLogCapture log;
     EXPECT_EQ(run(repository.currentSessionInfo()), std::nullopt);
     EXPECT_FALSE(run(repository.hasOpenSession()));
     EXPECT_TRUE(run(repository.sessionArrangement()).empty());
