@@ -1,5 +1,6 @@
 #include "KadroApp/Automation/StandInUIClient.h"
 
+#include "KadroShared/Core/Utils/ByteOrder.h"
 #include "KadroShared/Core/Utils/Log.h"
 #include "KadroShared/Core/Utils/NumberText.h"
 
@@ -138,15 +139,13 @@ std::optional<json> StandInUIClient::exchange(const json& request, std::chrono::
     const auto deadline = SteadyClock::now() + timeout;
     const std::string body = request.dump(-1, ' ', false, json::error_handler_t::replace);
     const auto n = static_cast<std::uint32_t>(body.size());
-    const char header[4] = {static_cast<char>(n >> 24), static_cast<char>(n >> 16), static_cast<char>(n >> 8),
-                            static_cast<char>(n)};
-    if (!sendAll(fd_, header, 4, deadline) || !sendAll(fd_, body.data(), body.size(), deadline))
+    std::uint8_t header[4];
+    kadro::storeBE(header, n);
+    if (!sendAll(fd_, reinterpret_cast<const char*>(header), 4, deadline) || !sendAll(fd_, body.data(), body.size(), deadline))
         return std::nullopt;
-    unsigned char replyHeader[4];
+    std::uint8_t replyHeader[4];
     if (!receiveAll(fd_, reinterpret_cast<char*>(replyHeader), 4, deadline)) return std::nullopt;
-    const std::uint32_t length = (std::uint32_t(replyHeader[0]) << 24) |
-                                 (std::uint32_t(replyHeader[1]) << 16) |
-                                 (std::uint32_t(replyHeader[2]) << 8) | replyHeader[3];
+    const auto length = kadro::loadBE<std::uint32_t>(replyHeader);
     if (length > maximumFrame) return std::nullopt;
     std::string reply(length, '\0');
     if (!receiveAll(fd_, reply.data(), length, deadline)) return std::nullopt;
