@@ -36,6 +36,8 @@ void UIModel::removeLocked(Id element) {
     if (gone.menuBar) removeLocked(*gone.menuBar);
     if (gone.closeButton) removeLocked(*gone.closeButton);
     dialogButtons_.erase(element);
+    pressHandlers_.erase(element);
+    writeHandlers_.erase(element);
     if (videoWindow_ == element) videoWindow_.reset();
     if (Node* parent = find(gone.parent)) {
         std::erase(parent->children, element);
@@ -189,6 +191,24 @@ void UIModel::setReaction(Id element, Reaction reaction) {
     if (Node* node = find(element)) node->reaction = reaction;
 }
 
+void UIModel::setPressHandler(Id element, std::function<void()> handler) {
+    std::lock_guard lock(mutex_);
+    Node* node = find(element);
+    if (!node) return;
+    node->binding = Binding::handler;
+    pressHandlers_[element] = std::move(handler);
+}
+
+void UIModel::setWriteHandler(Id element, std::function<bool(const std::string&)> handler) {
+    std::lock_guard lock(mutex_);
+    writeHandlers_[element] = std::move(handler);
+}
+
+void UIModel::addInputObserver(InputObserver observer) {
+    std::lock_guard lock(mutex_);
+    inputObservers_.push_back(std::move(observer));
+}
+
 void UIModel::setAttribute(Id element, const std::string& name, AXValue value) {
     std::lock_guard lock(mutex_);
     Node* node = find(element);
@@ -271,6 +291,9 @@ bool UIModel::setAttributeRequest(Id element, const std::string& name, const AXV
     Node* node = find(element);
     if (!node) return false;
     if (name == "AXFocused") return true;
+    if (const auto handler = writeHandlers_.find(element); handler != writeHandlers_.end())
+        return name == "AXValue" && std::holds_alternative<std::string>(value) &&
+               handler->second(std::get<std::string>(value));
     const bool editable = node->element.role == "AXTextField" || node->element.role == "AXComboBox";
     if (name != "AXValue" || !editable || !std::holds_alternative<std::string>(value)) return false;
     node->element.value = std::get<std::string>(value);
@@ -313,6 +336,10 @@ std::function<void()> UIModel::effectOf(Id element) {
             if (reopens) addDialog(shape, buttons);
         };
     }
+    case Binding::handler:
+        return [this, element] {
+            if (const auto it = pressHandlers_.find(element); it != pressHandlers_.end()) it->second();
+        };
     case Binding::none:
         return [] {};
     }
@@ -364,6 +391,7 @@ bool UIModel::postKey(const kadro::KeyEvent& event, std::optional<std::int32_t> 
         target = running_.count(*processIdentifier) ? running_[*processIdentifier].bundleIdentifier : "";
     delivered_.push_back({target, event, now_(), false});
     lastSynthetic_ = now_();
+    observeInput(target, event);
     return true;
 }
 
@@ -373,7 +401,15 @@ bool UIModel::postMouse(const kadro::MouseEvent& event) {
     logRequest("postMouse");
     delivered_.push_back({applicationInFront(), event, now_(), false});
     lastSynthetic_ = now_();
+    observeInput(applicationInFront(), event);
     return true;
+}
+
+void UIModel::observeInput(const std::string& target, const std::variant<kadro::KeyEvent, kadro::MouseEvent>& event) {
+    if (!running_.count(proTools_) || target != running_[proTools_].bundleIdentifier) return;
+    const auto observers = inputObservers_;
+    for (const auto& observer : observers)
+        observer(event);
 }
 
 bool UIModel::injectUserKey(std::uint16_t keyCode) {

@@ -96,6 +96,14 @@ public:
     // Removes an element with everything below it.
     void remove(Id element);
     void setReaction(Id element, Reaction reaction);
+    // A press of `element` runs `handler` (under the model's lock, as its reaction times it) in place of
+    // its own effect.
+    void setPressHandler(Id element, std::function<void()> handler);
+    // A text written to `element` goes to `handler`, whose answer is the write's.
+    void setWriteHandler(Id element, std::function<bool(const std::string&)> handler);
+    // Sees each key and click that reaches Pro Tools in front, under the model's lock.
+    using InputObserver = std::function<void(const std::variant<kadro::KeyEvent, kadro::MouseEvent>&)>;
+    void addInputObserver(InputObserver observer);
     void setAttribute(Id element, const std::string& name, kadro::AXValue value);
     // The element at a menu path of Pro Tools' menu bar (titles exactly).
     std::optional<Id> menuItem(const std::vector<std::string>& path);
@@ -137,7 +145,7 @@ public:
     StandInWorkspace& workspace() { return *workspace_; }
 
 private:
-    enum class Binding { none, linkTimeline, linkTrack, videoItem, deleteItem, closeWindow, dialogButton };
+    enum class Binding { none, linkTimeline, linkTrack, videoItem, deleteItem, closeWindow, dialogButton, handler };
     struct Node {
         Element element{};
         Id parent = 0;
@@ -169,6 +177,8 @@ private:
     Id addMenu(Id bar, const std::string& title, const std::vector<std::pair<std::string, Binding>>& items);
     void deleteSelectedTracks();
     std::string applicationInFront();
+    // Hands an event that reached Pro Tools to the input observers.
+    void observeInput(const std::string& target, const std::variant<kadro::KeyEvent, kadro::MouseEvent>& event);
 
     std::shared_ptr<StandInWorkspace> workspace_;
     StandInHost& host_;
@@ -199,6 +209,9 @@ private:
     std::vector<std::string> requests_;
     std::vector<Delivered> delivered_;
     std::map<Id, std::vector<Duration>> timeouts_;
+    std::map<Id, std::function<void()>> pressHandlers_;
+    std::map<Id, std::function<bool(const std::string&)>> writeHandlers_;
+    std::vector<InputObserver> inputObservers_;
 };
 
 } // namespace standin
