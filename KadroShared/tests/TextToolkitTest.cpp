@@ -114,6 +114,28 @@ TEST(UnicodeText, NumericCharacters) {
         EXPECT_EQ(UnicodeText::lastCharacterIsNumeric(text), numeric) << text;
 }
 
+TEST(UnicodeText, Utf16OrderDiffersFromByteOrderAboveTheBasicPlane) {
+    struct Case {
+        const char* a;
+        const char* b;
+        bool less;
+    };
+    for (auto [a, b, less] : {
+             Case{"B", "a", true},                   // code unit 66 before 97
+             Case{"Dial", "Dial 2", true},           // a prefix comes first
+             Case{"Dial 2", "Dial", false},          //
+             Case{"Dial", "Dial", false},            //
+             Case{"\U0001F600", "\uFF21", true},     // surrogate 0xD83D before 0xFF21 (bytes say the opposite)
+             Case{"\uFF21", "\U0001F600", false},    //
+             Case{"\U0001F600", "\U0001F601", true}, // two pairs order by code point
+             Case{"\u00E9", "\uD7FF", true},          //
+             Case{"x\xff", "x\uFFFE", true},          // an ill-formed byte reads as U+FFFD
+         }) {
+        EXPECT_EQ(UnicodeText::utf16Less(a, b), less) << a << " < " << b;
+        EXPECT_FALSE(less && UnicodeText::utf16Less(b, a)) << b << " < " << a;
+    }
+}
+
 TEST(SaturatingMath, StopsAtTheLimits) {
     constexpr auto max = std::numeric_limits<std::int64_t>::max();
     constexpr auto min = std::numeric_limits<std::int64_t>::min();

@@ -185,6 +185,41 @@ bool UnicodeText::canonicallyLess(std::string_view a, std::string_view b) {
     return normalized(a) < normalized(b);
 }
 
+namespace {
+
+// The first UTF-16 code unit of the scalar at `i`; `i` moves past it. Ill-formed bytes read as U+FFFD.
+char16_t leadingCodeUnit(std::string_view text, int32_t& i) {
+    UChar32 c = 0;
+    U8_NEXT(text.data(), i, static_cast<int32_t>(text.size()), c);
+    if (c < 0) return 0xFFFD;
+    return c <= 0xFFFF ? static_cast<char16_t>(c) : static_cast<char16_t>(U16_LEAD(c));
+}
+
+} // namespace
+
+bool UnicodeText::utf16Less(std::string_view a, std::string_view b) {
+    int32_t i = 0;
+    int32_t j = 0;
+    const auto aLength = static_cast<int32_t>(a.size());
+    const auto bLength = static_cast<int32_t>(b.size());
+    while (i < aLength && j < bLength) {
+        if (a[i] == b[j] && static_cast<unsigned char>(a[i]) < 0x80) { // ASCII fast path
+            ++i, ++j;
+            continue;
+        }
+        const int32_t aStart = i;
+        const int32_t bStart = j;
+        const char16_t x = leadingCodeUnit(a, i);
+        const char16_t y = leadingCodeUnit(b, j);
+        if (x != y) return x < y;
+        // Equal lead units: two supplementary scalars order as their code points, so as their bytes.
+        const auto aScalar = a.substr(aStart, i - aStart);
+        const auto bScalar = b.substr(bStart, j - bStart);
+        if (aScalar != bScalar) return aScalar < bScalar;
+    }
+    return i >= aLength && j < bLength;
+}
+
 std::string UnicodeText::upperCased(std::string_view text) {
     return caseMapped(text, icu().toUpper, "upper-casing");
 }

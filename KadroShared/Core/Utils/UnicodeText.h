@@ -15,6 +15,9 @@ public:
     static bool canonicallyEqual(std::string_view a, std::string_view b);
     // Ascending by code point of the normalised texts.
     static bool canonicallyLess(std::string_view a, std::string_view b);
+    // Lexicographic by UTF-16 code units, no normalisation: a scalar above U+FFFF (a surrogate pair)
+    // sorts before U+E000..U+FFFF, unlike UTF-8 byte order. Ill-formed bytes count as U+FFFD.
+    static bool utf16Less(std::string_view a, std::string_view b);
     // Unicode default full case mappings (upper-casing "ß" gives "SS").
     static std::string upperCased(std::string_view text);
     static std::string lowerCased(std::string_view text);
