@@ -43,8 +43,9 @@ std::uint32_t ceilDiv(std::uint64_t value, std::uint64_t by) {
 
 class ImageWriter {
 public:
-    ImageWriter(std::uint16_t shift, std::uint32_t minimumFAT, const std::vector<FixtureNode>& children)
-        : shift_(shift), sectorSize_(1u << shift), minimumFAT_(minimumFAT) {
+    ImageWriter(std::uint16_t shift, std::uint32_t minimumFAT, const std::vector<FixtureNode>& children,
+                const std::array<std::uint8_t, 16>& rootClass)
+        : shift_(shift), sectorSize_(1u << shift), minimumFAT_(minimumFAT), rootClass_(rootClass) {
         if (shift != 9 && shift != 12) throw std::invalid_argument("sector shift must be 9 or 12");
         entries_.push_back({"Root Entry", "", 5, nullptr});
         entries_[0].child = addChildren(children, "");
@@ -220,6 +221,8 @@ private:
             fixture_.putU32(at + 68, entry.left);
             fixture_.putU32(at + 72, entry.right);
             fixture_.putU32(at + 76, entry.child);
+            const auto& classID = entry.node ? entry.node->classID : rootClass_;
+            if (entry.type != 2) std::copy(classID.begin(), classID.end(), fixture_.image.begin() + static_cast<std::ptrdiff_t>(at + 80));
             fixture_.putU32(at + 116, entry.type == 1 ? 0 : entry.start);
             fixture_.putU64(at + 120, entry.size);
         }
@@ -258,6 +261,7 @@ private:
     std::uint16_t shift_;
     std::uint32_t sectorSize_;
     std::uint32_t minimumFAT_;
+    std::array<std::uint8_t, 16> rootClass_;
     std::vector<PendingEntry> entries_;
     std::uint32_t miniSectors_ = 0;
     std::uint32_t nextSector_ = 0;
@@ -267,11 +271,11 @@ private:
 } // namespace
 
 FixtureNode FixtureNode::stream(std::string name, Bytes data) {
-    return {std::move(name), false, std::move(data), {}};
+    return {std::move(name), false, std::move(data), {}, {}};
 }
 
 FixtureNode FixtureNode::storage(std::string name, std::vector<FixtureNode> children) {
-    return {std::move(name), true, {}, std::move(children)};
+    return {std::move(name), true, {}, std::move(children), {}};
 }
 
 Bytes patternBytes(std::size_t count, std::uint8_t seed) {
@@ -290,8 +294,13 @@ CFBFixtureBuilder& CFBFixtureBuilder::minimumFATSectors(std::uint32_t count) {
     return *this;
 }
 
+CFBFixtureBuilder& CFBFixtureBuilder::rootClass(const std::array<std::uint8_t, 16>& classID) {
+    rootClass_ = classID;
+    return *this;
+}
+
 CFBFixture CFBFixtureBuilder::build() const {
-    return ImageWriter(sectorShift_, minimumFATSectors_, children_).write();
+    return ImageWriter(sectorShift_, minimumFATSectors_, children_, rootClass_).write();
 }
 
 } // namespace morvane::testing

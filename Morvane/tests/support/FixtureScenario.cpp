@@ -1,0 +1,50 @@
+#include "Morvane/tests/support/FixtureScenario.h"
+#include <algorithm>
+#include <filesystem>
+#include <stdexcept>
+
+namespace morvane::fixtures {
+
+std::string ScenarioClip::clipName() const {
+    return name.empty() ? std::filesystem::path(source).stem().string() : name;
+}
+
+std::vector<std::string> FixtureScenario::sources() const {
+    std::vector<std::string> names;
+    for (const auto& track : tracks)
+        for (const auto& clip : track.clips)
+            if (std::find(names.begin(), names.end(), clip.source) == names.end()) names.push_back(clip.source);
+    return names;
+}
+
+std::int64_t FixtureScenario::sourceLength(const std::string& source) const {
+    std::int64_t end = 0;
+    for (const auto& track : tracks)
+        for (const auto& clip : track.clips)
+            if (clip.source == source) end = std::max(end, clip.sourceOffset + clip.length);
+    return end + sampleRate;
+}
+
+void FixtureScenario::validate() const {
+    if (name.empty() || sampleRate <= 0) throw std::invalid_argument("a scenario needs a name and a sample rate");
+    for (const auto& track : tracks) {
+        const ScenarioClip* previous = nullptr;
+        for (const auto& clip : track.clips) {
+            const auto where = track.name + ": clip at " + std::to_string(clip.start);
+            if (clip.source.empty() || clip.length <= 0 || clip.start < 0 || clip.sourceOffset < 0)
+                throw std::invalid_argument(where + " needs a source, a length and no negative position");
+            if (clip.fadeIn < 0 || clip.fadeOut < 0 || clip.fadeIn + clip.fadeOut > clip.length)
+                throw std::invalid_argument(where + " has fades longer than the clip");
+            const std::int64_t previousEnd = previous ? previous->end() : 0;
+            if (clip.crossfade > 0) {
+                if (!previous || previous->end() != clip.start + clip.crossfade || clip.fadeIn > 0 || previous->fadeOut > 0)
+                    throw std::invalid_argument(where + " crossfades with no clip ending inside it");
+            } else if (clip.start < previousEnd) {
+                throw std::invalid_argument(where + " overlaps the clip before it");
+            }
+            previous = &clip;
+        }
+    }
+}
+
+} // namespace morvane::fixtures

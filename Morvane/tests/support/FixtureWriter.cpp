@@ -1,0 +1,91 @@
+#include "Morvane/tests/support/FixtureWriter.h"
+#include "KadroShared/Core/Utils/AtomicFile.h"
+#include "Morvane/Extraction/WAVWriter.h"
+#include "Morvane/Writing/AAFWriter.h"
+#include "Morvane/tests/support/ScenarioAAFBuilder.h"
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <stdexcept>
+
+namespace morvane::fixtures {
+
+namespace {
+
+std::filesystem::path sidecarPath(const std::filesystem::path& folder, const std::string& name) {
+    return folder / (name + ".fixture.json");
+}
+
+} // namespace
+
+Bytes FixtureWriter::toneWAV(std::int64_t samples, std::int64_t sampleRate, std::size_t voice) {
+    const auto dataSize = static_cast<std::uint32_t>(samples * 2);
+    const auto head = WAVWriter::header(dataSize, static_cast<std::uint32_t>(sampleRate), 16, 1);
+    Bytes out(head.begin(), head.end());
+    out.reserve(head.size() + dataSize);
+    const double hertz = 220.0 * static_cast<double>(voice + 1);
+    for (std::int64_t i = 0; i < samples; ++i) {
+        const double value = 0.25 * std::sin(2 * std::numbers::pi * hertz * static_cast<double>(i) / static_cast<double>(sampleRate));
+        const auto sample = static_cast<std::int16_t>(std::lround(value * 32767));
+        out.push_back(static_cast<std::uint8_t>(sample & 0xFF));
+        out.push_back(static_cast<std::uint8_t>((sample >> 8) & 0xFF));
+    }
+    return out;
+}
+
+WrittenFixture FixtureWriter::write(const FixtureScenario& scenario, const std::filesystem::path& folder) {
+    std::filesystem::create_directories(folder);
+    const auto sources = scenario.sources();
+    const auto tone = [&](const std::string& source) {
+        const auto voice = static_cast<std::size_t>(std::find(sources.begin(), sources.end(), source) - sources.begin());
+        return toneWAV(scenario.sourceLength(source), scenario.sampleRate, voice);
+    };
+    const Bytes image = ScenarioAAFBuilder(scenario, folder, tone).image();
+    WrittenFixture out{scenario, folder / (scenario.name + ".aaf"), sidecarPath(folder, scenario.name),
+                       FixtureSidecar::of(scenario, folder)};
+    kadro::AtomicFile::write(out.aaf, image);
+    if (scenario.media != MediaPlacement::absent) {
+        for (const auto& source : sources) {
+            const auto path = mediaPath(scenario, source, folder);
+            if (!path) continue;
+            std::filesystem::create_directories(path->parent_path());
+            kadro::AtomicFile::write(*path, tone(source));
+        }
+    }
+    out.sidecar.write(out.sidecarFile);
+    return out;
+}
+
+WrittenFixture FixtureWriter::copy(const WrittenFixture& original, FixtureScenario changed,
+                                   const std::filesystem::path& folder, const std::map<std::int64_t, std::string>& renames,
+                                   std::int64_t frames) {
+    std::filesystem::create_directories(folder);
+    WrittenFixture out{changed, folder / (changed.name + ".aaf"), sidecarPath(folder, changed.name), {}};
+    AAFWriter::renameTracks(original.aaf, out.aaf, renames, frames, static_cast<std::uint32_t>(changed.rate.fps));
+    // The copy's locators still name the original's media.
+    out.sidecar = FixtureSidecar::of(changed, original.aaf.parent_path());
+    out.sidecar.write(out.sidecarFile);
+    return out;
+}
+
+WrittenFixture FixtureWriter::renamedCopy(const WrittenFixture& original, const std::filesystem::path& folder,
+                                          const std::string& name, const std::map<std::int64_t, std::string>& renames) {
+    FixtureScenario changed = original.scenario;
+    changed.name = name;
+    for (const auto& [index, newName] : renames) {
+        if (index < 0 || index >= static_cast<std::int64_t>(changed.tracks.size()))
+            throw std::out_of_range("no track " + std::to_string(index) + " to rename");
+        changed.tracks[static_cast<std::size_t>(index)].name = newName;
+    }
+    return copy(original, std::move(changed), folder, renames, 0);
+}
+
+WrittenFixture FixtureWriter::shiftedCopy(const WrittenFixture& original, const std::filesystem::path& folder,
+                                          const std::string& name, std::int64_t frames) {
+    FixtureScenario changed = original.scenario;
+    changed.name = name;
+    changed.startFrames += frames;
+    return copy(original, std::move(changed), folder, {}, frames);
+}
+
+} // namespace morvane::fixtures
