@@ -1,0 +1,276 @@
+#include "KadroApp/Pipeline/ImportPipeline.h"
+
+#include "KadroApp/Pipeline/ImportPipelineRunState.h"
+#include "KadroApp/Pipeline/ImportRunContext.h"
+#include "KadroApp/Pipeline/ImportStepError.h"
+#include "KadroApp/ProTools/PTSLExtensionError.h"
+#include "KadroApp/ProTools/ProToolsSessionError.h"
+#include "KadroApp/ProTools/ProToolsSessionLoadingError.h"
+
+#include "KadroShared/Core/Async/CancelToken.h"
+#include "KadroShared/Core/Async/Cooperative.h"
+#include "KadroShared/Core/Async/TaskFailureLog.h"
+#include "KadroShared/Core/ProTools/ProToolsUIAutomationError.h"
+#include "KadroShared/Core/Utils/Log.h"
+
+#include <asio/error.hpp>
+#include <asio/system_error.hpp>
+#include <asio/this_coro.hpp>
+
+#include <algorithm>
+#include <limits>
+#include <set>
+#include <stdexcept>
+
+namespace kadro {
+
+namespace {
+
+void checkRows(const std::vector<ImportRow>& rows, const ImportPipeline::Steps& steps) {
+    const std::set<ImportRow> listed(rows.begin(), rows.end());
+    if (listed.size() != rows.size()) throw std::invalid_argument("pipeline rows repeat a row");
+    std::set<ImportRow> used;
+    for (const auto& step : steps) {
+        if (!step) throw std::invalid_argument("pipeline step is null");
+        used.insert(step->row());
+    }
+    if (used != listed) throw std::invalid_argument("pipeline rows differ from the rows of its steps");
+}
+
+bool laterStepShares(const ImportPipeline::Steps& steps, std::size_t index) {
+    const auto row = steps[index]->row();
+    return std::any_of(steps.begin() + static_cast<std::ptrdiff_t>(index) + 1, steps.end(),
+                       [row](const auto& step) { return step->row() == row; });
+}
+
+std::string ptslMessage(const PTSLExtensionError& error) {
+    switch (error.kind()) {
+    case PTSLExtensionError::Kind::timedOut: return "Pro Tools did not answer (" + error.command() + ")";
+    case PTSLExtensionError::Kind::commandFailed: return error.detail();
+    case PTSLExtensionError::Kind::malformedResponse:
+        return "Pro Tools sent an unreadable answer (" + error.command() + ")";
+    case PTSLExtensionError::Kind::notConnected: return "Pro Tools is not connected";
+    }
+    return error.what();
+}
+
+std::exception_ptr cancellationError() {
+    return std::make_exception_ptr(asio::system_error(asio::error::operation_aborted));
+}
+
+} // namespace
+
+ImportPipeline::ImportPipeline(std::vector<ImportRow> rows, Steps steps, Duration healthWait,
+                               Duration healthPollInterval, DateSource clock, PollingClock waitClock)
+    : rows(std::move(rows)), steps(std::move(steps)), clock(std::move(clock)), healthWaitLimit(healthWait),
+      healthPollInterval(healthPollInterval), waitClock(std::move(waitClock)) {
+    checkRows(this->rows, this->steps);
+}
+
+Date ImportPipeline::now() const { return clock ? clock() : Date::now(); }
+
+std::string ImportPipeline::message(std::exception_ptr error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const ImportStepError& e) {
+        return e.message;
+    } catch (const PTSLExtensionError& e) {
+        return ptslMessage(e);
+    } catch (const ProToolsUIAutomationError& e) {
+        return e.message();
+    } catch (const ProToolsSessionError& e) {
+        return e.message();
+    } catch (const ProToolsSessionLoadingError& e) {
+        return e.message();
+    } catch (...) {
+        if (isAbortFailure(error)) return "Cancelled";
+        return describeFailure(error);
+    }
+}
+
+std::vector<IssueItem> ImportPipeline::items(std::exception_ptr error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const ImportStepError& e) {
+        return e.items;
+    } catch (const ProToolsSessionError& e) {
+        return e.items();
+    } catch (...) {
+        return {};
+    }
+}
+
+asio::awaitable<bool> ImportPipeline::waitUntilReady(ProToolsSessionControlling& session, Duration within,
+                                                     Duration pollEvery, PollingClock clock) {
+    if (pollEvery <= Duration::zero()) throw std::invalid_argument("readiness poll interval must be positive");
+    const auto attempts = std::max<std::int64_t>(1, within / pollEvery);
+    for (std::int64_t attempt = 1; attempt <= attempts; ++attempt) {
+        bool ready = false;
+        try {
+            ready = co_await session.isReady();
+        } catch (...) {
+            ready = false;
+        }
+        if (ready) co_return true;
+        if (attempt < attempts) co_await clock.sleep(pollEvery);
+    }
+    co_return false;
+}
+
+asio::awaitable<std::optional<std::string>> ImportPipeline::sessionRefusal(const ImportJob& job,
+                                                                           ProToolsSessionControlling& session) {
+    if (!job.targetSession) co_return std::nullopt;
+    std::optional<ProToolsSessionIdentity> open;
+    std::exception_ptr failure;
+    try {
+        open = co_await session.currentSession();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        const auto text = message(failure);
+        Log::ptsl().error("[Import] Could not verify the host session: " + text);
+        co_return "Could not read the Pro Tools session: " + text;
+    }
+    if (!open) co_return "No session is open in Pro Tools";
+    if (open->isSameSession(*job.targetSession)) co_return std::nullopt;
+    co_return "The session open in Pro Tools (\u201C" + open->name + "\u201D) isn\u2019t the one this import was "
+              "prepared for (\u201C" + job.targetSession->name + "\u201D)";
+}
+
+asio::awaitable<ImportOutcome> ImportPipeline::run(ImportJob job, ProToolsSessionControlling& session,
+                                                   Progress progress) {
+    co_return co_await cooperative(runSteps(std::move(job), session, std::move(progress)));
+}
+
+} // namespace kadro
+
+namespace kadro {
+
+namespace {
+
+bool isPartialFailure(std::exception_ptr error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const ImportStepError& e) {
+        return e.isPartial;
+    } catch (...) {
+        return false;
+    }
+}
+
+asio::awaitable<std::optional<std::vector<std::string>>> readTrackNames(ProToolsSessionControlling& session) {
+    try {
+        co_return co_await session.trackNames(false);
+    } catch (...) {
+        Log::ptsl().info("[Import] Could not read the session's tracks at the start: " +
+                         describeFailure(std::current_exception()));
+    }
+    co_return std::nullopt;
+}
+
+} // namespace
+
+asio::awaitable<ImportOutcome> ImportPipeline::runSteps(ImportJob job, ProToolsSessionControlling& session,
+                                                        Progress progress) {
+    RunState state(rows, now());
+    auto publish = [&] {
+        if (progress) progress(state.snapshot());
+    };
+    publish();
+    ImportRunContext context(
+        std::move(job), session,
+        [&](ImportRow row, const std::string& text) {
+            state.setDetail(text, row);
+            publish();
+        },
+        waitClock);
+
+    auto finish = [&] {
+        auto snapshot = state.snapshot();
+        Log::ptsl().info("[Import] " + std::string(enumText(context.job.kind)) + " finished: " +
+                         std::to_string(snapshot.completedCount()) + "/" + std::to_string(rows.size()) +
+                         " steps completed");
+        return ImportOutcome{std::move(snapshot), context.warningDetails};
+    };
+    auto failFirstRow = [&](const std::string& reason) {
+        const auto at = now();
+        state.fail(rows.front(), reason, {}, at);
+        state.skip(rows.front(), at);
+        state.end(now());
+        publish();
+    };
+
+    if (rows.empty()) {
+        state.end(now());
+        publish();
+        co_return finish();
+    }
+    auto refusal = co_await sessionRefusal(context.job, session);
+    if (refusal) {
+        failFirstRow(*refusal);
+        co_return finish();
+    }
+    const bool ready = co_await waitUntilReady(session, healthWaitLimit, healthPollInterval, waitClock);
+    if (!ready) {
+        failFirstRow("Pro Tools not responding");
+        co_return finish();
+    }
+    context.trackNamesAtStart = co_await readTrackNames(session);
+
+    for (std::size_t index = 0; index < steps.size(); ++index) {
+        auto& step = *steps[index];
+        const auto row = step.row();
+        if (state.isSkipped(row)) continue;
+        if (shouldStop && shouldStop()) {
+            Log::ptsl().info("[Import] Stopped by the user before " + step.name());
+            state.stop(now());
+            state.end(now());
+            publish();
+            co_return finish();
+        }
+        state.start(row, now());
+        context.currentRow = row;
+        publish();
+
+        std::exception_ptr failure;
+        const bool cancelled = isCancelled(co_await asio::this_coro::cancellation_state);
+        if (cancelled) {
+            failure = cancellationError();
+        } else {
+            try {
+                co_await step.run(context);
+            } catch (...) {
+                failure = std::current_exception();
+            }
+        }
+        if (failure) {
+            const auto text = message(failure);
+            const bool stops = isAbortFailure(failure) ||
+                               (!isPartialFailure(failure) && step.failurePolicy() == ImportFailurePolicy::stopsImport);
+            if (stops) {
+                Log::ptsl().error("[Import] " + step.name() + " failed, import stopped: " + text);
+                const auto at = now();
+                state.fail(row, text, items(failure), at);
+                state.skip(row, at);
+                publish();
+                state.end(now());
+                publish();
+                co_return finish();
+            }
+            if (step.failurePolicy() == ImportFailurePolicy::logsOnly && !isPartialFailure(failure)) {
+                Log::ptsl().error("[Import] " + step.name() + " failed (log only): " + text);
+            } else {
+                Log::ptsl().error("[Import] " + step.name() + " failed: " + text);
+                state.fail(row, text, items(failure), now());
+            }
+        }
+        if (!laterStepShares(steps, index)) state.complete(row, now());
+        publish();
+    }
+    state.end(now());
+    publish();
+    co_return finish();
+}
+
+} // namespace kadro

@@ -1,0 +1,27 @@
+#include "KadroApp/Pipeline/ImportRunContext.h"
+
+#include "KadroShared/Core/Utils/Log.h"
+
+namespace kadro {
+
+ImportRunContext::ImportRunContext(ImportJob job, ProToolsSessionControlling& session, OnDetail onDetail,
+                                   PollingClock waitClock)
+    : job(std::move(job)), session(session), onDetail(std::move(onDetail)), waitClock(std::move(waitClock)) {}
+
+void ImportRunContext::warn(const std::string& message, std::vector<IssueItem> items) {
+    warningDetails.push_back(ImportWarning{message, std::move(items)});
+    Log::ptsl().info("[Import] Warning: " + message);
+}
+
+std::string ImportRunContext::proToolsName(const Track& track) const {
+    if (auto live = liveNames.find(track.id); live != liveNames.end()) return live->second;
+    if (auto renamed = renamedForImport.find(track.proToolsName); renamed != renamedForImport.end())
+        return renamed->second;
+    return track.proToolsName;
+}
+
+void ImportRunContext::reportDetail(const std::string& text) const {
+    if (currentRow && onDetail) onDetail(*currentRow, text);
+}
+
+} // namespace kadro

@@ -1,0 +1,28 @@
+#pragma once
+// What a multi-AAF import leaves for the later steps of its job.
+#include "KadroShared/Models/MultiAAF/MultiAAFEntryImportPlan.h"
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+
+namespace kadro {
+
+struct MultiAAFRunState {
+    std::map<std::int64_t, MultiAAFEntryImportPlan> plans; // by entry index
+    std::set<std::int64_t> failedEntries;
+    // Per entry: its AAF's track name to the track that now carries that material.
+    std::map<std::int64_t, std::map<std::string, std::string>> consolidations;
+    std::optional<double> sessionFrameRate;
+    bool sessionDropFrame = false;
+    bool anyImported = false;
+
+    // `plans` with each entry's consolidations laid over its import names (the consolidation wins).
+    std::map<std::int64_t, MultiAAFEntryImportPlan> effectivePlans() const;
+
+    bool operator==(const MultiAAFRunState&) const = default;
+};
+
+} // namespace kadro
