@@ -497,7 +497,7 @@ TEST_F(LiveSession, GesturesLogWhatHappened) {
     EXPECT_THAT(log.messages("[PT]", "automation"),
                 ElementsAre("[PT] Answered 1 automation dialog(s)",
                             "[PT] Painted the selection with cell 2_5 (clickedGrid)"));
-    EXPECT_EQ(session().tracks[0].colorIndex, 24 + 4);
+    EXPECT_EQ(session().tracks[0].colorIndex, 23 + 4);
     EXPECT_FALSE(withUI([](auto& ui) { return ui.colorPaletteOpen; }));
 }
 

@@ -61,7 +61,8 @@ TEST_F(TrackCommands, TracksAreCreatedRenamedColouredSelectedAndDeleted) {
     EXPECT_EQ(tracks[8].format, TrackFormat::stereo);
     const auto palette = run(client->trackColorPalette());
     ASSERT_GT(palette.size(), 5u);
-    EXPECT_EQ(tracks[1].color, Track::parseHexColor(palette[5]));
+    // Palette colours count from 1 in SetTrackColor.
+    EXPECT_EQ(tracks[1].color, Track::parseHexColor(palette[4]));
     EXPECT_EQ(tracks[4].color, tracks[1].color);
     EXPECT_EQ(tracks[2].color, std::nullopt);
     // The selected folder stands for its selected member.
@@ -148,7 +149,7 @@ TEST_F(TrackCommands, HostVersionChoosesFiltersAndGatesNewerCommands) {
         const auto seenBefore = requests().size();
         if (host.trackMutation) {
             run(client->setTrackColor({"FX"}, 1));
-            EXPECT_EQ(run(client->trackColorPalette()).size(), 24u);
+            EXPECT_EQ(run(client->trackColorPalette()).size(), 69u);
             run(client->deleteTracks({"FX"}));
             EXPECT_EQ(requests().size(), seenBefore + 3);
             continue;

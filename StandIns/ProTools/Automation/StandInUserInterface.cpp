@@ -1,5 +1,7 @@
 #include "StandIns/ProTools/Automation/StandInUserInterface.h"
 
+#include "StandIns/ProTools/Session/StandInPalette.h"
+
 #include <algorithm>
 #include <cctype>
 
@@ -157,13 +159,14 @@ kadro::ProToolsPaletteClick StandInUserInterface::colorSelection(StandInSession&
                                                                  std::int64_t column) {
     gate("color");
     bringToFront();
-    if (row < 1 || column < 1 || column > paletteColumns)
+    const auto position = StandInPalette::position(row, column);
+    if (!position)
         throw Refusal(Kind::elementNotFound,
                       "palette cell " + std::to_string(row) + "_" + std::to_string(column));
     performed.push_back("color");
     colorPaletteOpen = true;
     for (auto& t : session.tracks)
-        if (t.selected) t.colorIndex = (row - 1) * paletteColumns + (column - 1);
+        if (t.selected) t.colorIndex = *position;
     return paletteClick;
 }
 

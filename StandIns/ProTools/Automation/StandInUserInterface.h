@@ -52,9 +52,8 @@ public:
     bool linkTrackAndEdit = true;
     bool videoWindowOpen = false;
     bool colorPaletteOpen = false;
-    // How the palette cells are hit, and the palette's width in cells.
+    // How the palette cells are hit; the cells are StandInPalette's.
     kadro::ProToolsPaletteClick paletteClick = kadro::ProToolsPaletteClick::pressedCell;
-    std::int64_t paletteColumns = 24;
     std::vector<Dialog> dialogs;
     // Gestures (by the names in `performed`) refused as a menu item that cannot be found.
     std::set<std::string> refusedGestures;
@@ -88,7 +87,7 @@ public:
     std::int64_t changeSelectedTracksWidth(StandInSession& session, bool toStereo);
     // Copies named "<name>.dup<k>" right after each selected track; yields the options not found (none).
     std::vector<std::string> duplicateSelectedTracks(StandInSession& session, std::int64_t count);
-    // Cells counted from 1; colours the selected tracks with the cell's palette index.
+    // Cells counted from 1; colours the selected tracks with the cell's palette colour.
     kadro::ProToolsPaletteClick colorSelection(StandInSession& session, std::int64_t row,
                                                std::int64_t column);
     bool closeColorPalette();

@@ -24,7 +24,7 @@ Answer getSelection(StandInHost& host, const ptsl::Request& request) {
     const auto unit =
         TimelinePosition::requireUnit(body.optionalText("time_scale").value_or(body.optionalText("location_type").value_or("")));
     const auto text = [&](std::int64_t samples) {
-        return TimelinePosition::format(samples, unit, session.sampleRate, session.timecodeRate);
+        return TimelinePosition::format(samples, unit, session);
     };
     return host.completed(request, {{"in_time", text(session.selectionIn)},
                                     {"out_time", text(session.selectionOut)},
@@ -33,11 +33,12 @@ Answer getSelection(StandInHost& host, const ptsl::Request& request) {
 
 Answer setSelection(StandInHost& host, const ptsl::Request& request) {
     const RequestBody body(request);
-    auto& session = host.sessionsUnderLock().require();
+    auto& store = host.sessionsUnderLock();
+    auto& session = store.require();
     const auto inText = body.text("in_time");
     const auto unit = unitOfSelection(body, inText);
     const auto read = [&](const std::string& text) {
-        return TimelinePosition::parse(text, unit, session.sampleRate, session.timecodeRate);
+        return TimelinePosition::parse(text, unit, session);
     };
     const auto in = read(inText);
     const auto out = read(body.text("out_time"));
@@ -59,8 +60,7 @@ Answer setSelection(StandInHost& host, const ptsl::Request& request) {
     if (postRoll) session.postRollStop = read(*postRoll);
     session.preRollEnabled = preRollEnabled;
     session.postRollEnabled = postRollEnabled;
-    session.selectionIn = in;
-    session.selectionOut = out;
+    session.setTimelineSelection(in, out, store.ui.linkTimelineAndEdit);
     session.playStartMarker = marker;
     return host.completed(request, nlohmann::json::object());
 }
@@ -73,12 +73,15 @@ Answer clipList(StandInHost& host, const ptsl::Request& request) {
     const RequestBody body(request);
     const auto& session = host.sessionsUnderLock().require();
     auto all = nlohmann::json::array();
+    const auto wire = [&](std::int64_t samples) {
+        return samplesPoint(TimelinePosition::wireSamples(samples, session));
+    };
     for (const auto& c : session.clips) {
         nlohmann::json row{{"file_id", c.fileId},
                            {"clip_full_name", c.name},
                            {"track_name", c.track},
-                           {"start_point", samplesPoint(c.start)},
-                           {"end_point", samplesPoint(c.end())},
+                           {"start_point", wire(c.start)},
+                           {"end_point", wire(c.end())},
                            {"src_start_point", samplesPoint(c.sourceStart)},
                            {"src_end_point", samplesPoint(c.sourceEnd)}};
         if (!c.clipId.empty()) row["clip_id"] = c.clipId;
@@ -98,8 +101,8 @@ Answer memoryLocations(StandInHost& host, const ptsl::Request& request) {
         all.push_back(
             {{"number", m.number},
              {"name", m.name},
-             {"start_time", std::to_string(m.start)},
-             {"end_time", std::to_string(m.end)},
+             {"start_time", TimelinePosition::format(m.start, Unit::samples, session)},
+             {"end_time", TimelinePosition::format(m.end, Unit::samples, session)},
              {"time_properties", m.isMarker ? tokenFor(profile, "TP_Marker", "TProperties_Marker")
                                             : tokenFor(profile, "TP_Selection", "TProperties_Selection")},
              {"track_name", m.trackName},
@@ -118,6 +121,18 @@ StandInHost::CommandHandler edit(void (*change)(StandInSession&, const RequestBo
     };
 }
 
+// A paste whose widths do not fit can bring up the automation-mismatch dialog before it fails.
+Answer paste(StandInHost& host, const ptsl::Request& request) {
+    auto& store = host.sessionsUnderLock();
+    const auto outcome = store.require().paste();
+    if (outcome.asksAboutAutomation)
+        store.ui.raise({StandInUserInterface::Dialog::Kind::automationMismatch,
+                        "The automation of the pasted material does not match the destination.",
+                        {}});
+    if (!outcome.pasted) throw StandInRefusal("PT_InvalidParameter", outcome.refusal);
+    return host.completed(request, nlohmann::json::object());
+}
+
 Answer transportState(StandInHost& host, const ptsl::Request& request) {
     const auto& session = host.sessionsUnderLock().require();
     return host.completed(
@@ -131,11 +146,14 @@ void installClipCommands(StandInHost& host) {
     host.handle(ptsl::CId_SetTimelineSelection, setSelection);
     host.handle(ptsl::CId_GetClipList, clipList);
     host.handle(ptsl::CId_GetMemoryLocations, memoryLocations);
-    host.handle(ptsl::CId_SelectAllClipsOnTrack, edit([](StandInSession& s, const RequestBody& b) {
-                    s.selectAllClipsOnTrack(b.text("track_name"));
-                }));
+    host.handle(ptsl::CId_SelectAllClipsOnTrack, [](StandInHost& host, const ptsl::Request& request) {
+        const RequestBody body(request);
+        auto& store = host.sessionsUnderLock();
+        store.require().selectAllClipsOnTrack(body.text("track_name"), store.ui.linkTimelineAndEdit);
+        return host.completed(request, nlohmann::json::object());
+    });
     host.handle(ptsl::CId_Cut, edit([](StandInSession& s, const RequestBody&) { s.cut(); }));
-    host.handle(ptsl::CId_Paste, edit([](StandInSession& s, const RequestBody&) { s.paste(); }));
+    host.handle(ptsl::CId_Paste, paste);
     host.handle(ptsl::CId_RenameTargetClip, edit([](StandInSession& s, const RequestBody& b) {
                     b.flag("rename_file");
                     s.renameClip(b.text("clip_name"), b.text("new_name"));

@@ -17,12 +17,12 @@ Answer hostReady(StandInHost& host, const ptsl::Request& request) {
 
 Answer timecodeRate(StandInHost& host, const ptsl::Request& request) {
     const auto& session = host.sessionsUnderLock().require();
-    return host.completed(request, {{"current_setting", "STCR_Fps" + std::to_string(session.timecodeRate)}});
+    return host.completed(request, {{"current_setting", session.timecodeRate.token()}});
 }
 
 // A position given as time-code text ("01:00:00:00") or as a sample count.
 std::int64_t positionOf(const std::string& text, TimelinePosition::Unit unit, const StandInSession& session) {
-    return TimelinePosition::parse(text, unit, session.sampleRate, session.timecodeRate);
+    return TimelinePosition::parse(text, unit, session);
 }
 
 // Each clip goes onto the track, the first at the location and the others right after it.
@@ -45,17 +45,27 @@ Answer spotClips(StandInHost& host, const ptsl::Request& request) {
     if (!track || track->kind != StandInTrack::Kind::audio)
         throw StandInRefusal("PT_InvalidTrack", "\"" + trackName + "\" is not an audio track");
     if (ids.empty()) throw StandInRefusal::invalid("\"src_clips\" names no clip");
+    // Every channel of a clip goes; its fades stay behind.
     std::vector<StandInClip> placed;
     for (const auto& id : ids) {
-        const auto found = std::find_if(session.clips.begin(), session.clips.end(),
+        const auto first = std::find_if(session.clips.begin(), session.clips.end(),
                                         [&](const StandInClip& c) { return c.clipId == id; });
-        if (id.empty() || found == session.clips.end())
+        if (id.empty() || first == session.clips.end())
             throw StandInRefusal("PT_ClipNotFound", "No clip has the id " + id);
-        auto clip = *found;
-        clip.track = trackName;
-        clip.start = at;
-        at = clip.end();
-        placed.push_back(std::move(clip));
+        // The channels of its first instance.
+        std::vector<StandInClip> channels;
+        for (const auto& c : session.clips)
+            if (c.clipId == id && c.track == first->track && c.start == first->start) channels.push_back(c);
+        std::int64_t end = at;
+        for (auto& clip : channels) {
+            if (clip.channel > track->channels())
+                throw StandInRefusal::invalid("Clip " + id + " has more channels than \"" + trackName + "\"");
+            clip.track = trackName;
+            clip.start = at;
+            end = std::max(end, clip.end());
+            placed.push_back(std::move(clip));
+        }
+        at = end;
     }
     session.clips.insert(session.clips.end(), placed.begin(), placed.end());
     return host.completed(request, nlohmann::json::object());

@@ -4,6 +4,7 @@
 #include "StandIns/ProTools/Commands/RequestBody.h"
 #include "StandIns/ProTools/Commands/StandInCommands.h"
 #include "StandIns/ProTools/Host/StandInHost.h"
+#include "StandIns/ProTools/Session/StandInPalette.h"
 
 namespace standin {
 
@@ -11,13 +12,6 @@ namespace {
 
 using Kind = StandInTrack::Kind;
 using Format = StandInTrack::Format;
-
-// The host's track colours; SetTrackColor takes an index into this list.
-const std::array<const char*, 24> palette{
-    "#E03C31", "#E8702A", "#F2A900", "#F6D40F", "#B5BD00", "#78BE20", "#00A651", "#00A99D",
-    "#00B2E3", "#0085CA", "#0057B8", "#3F2A8C", "#7D3F98", "#B0278A", "#D6246E", "#8C5A3C",
-    "#A7A8AA", "#6E6F71", "#F4A6A0", "#F9CB9C", "#FFF2A8", "#B6E3A1", "#A6D8F2", "#C9B6E4",
-};
 
 const std::array<TokenSpelling<Kind>, 7> kinds{{
     {"TT_Audio", "TType_Audio", Kind::audio},
@@ -79,7 +73,8 @@ nlohmann::json entryOf(const StandInTrack& t, const HostProfile& profile) {
         {"name", t.name},
         {"id", t.id},
         {"type", spelling(profile, kinds, t.kind)},
-        {"format", spelling(profile, formats, t.format)},
+        {"format", t.widthUnknown ? tokenFor(profile, "TF_Unknown", "TFormat_Unknown")
+                                  : spelling(profile, formats, t.format)},
         {"timebase", t.ticks ? "TTB_Ticks" : "TTB_Samples"},
         {"track_attributes",
          {{"is_selected", t.selected},
@@ -90,7 +85,7 @@ nlohmann::json entryOf(const StandInTrack& t, const HostProfile& profile) {
           {"is_open", t.isFolder() && t.open}}},
     };
     if (!t.parent.empty()) entry["parent_folder_name"] = t.parent;
-    if (t.colorIndex) entry["color"] = palette[static_cast<std::size_t>(*t.colorIndex)];
+    if (t.colorIndex) entry["color"] = StandInPalette::text(*t.colorIndex);
     return entry;
 }
 
@@ -155,11 +150,23 @@ StandInHost::CommandHandler trackFlag(bool StandInTrack::*flag, bool foldersOnly
     });
 }
 
+// SetTrackColor's index: palette colours count from 1; -1 removes the colour, -2 gives "Default".
+std::optional<std::int64_t> colourOfIndex(std::int64_t index) {
+    if (index == -1) return std::nullopt;
+    if (index == -2) return StandInPalette::defaultPosition;
+    if (index < 1 || index > StandInPalette::count)
+        throw StandInRefusal::invalid("\"color_index\" " + std::to_string(index) + " is outside the palette");
+    return index - 1;
+}
+
 Answer colorPalette(StandInHost& host, const ptsl::Request& request) {
     const RequestBody body(request);
     if (body.text("color_palette_target") != "CPTarget_Tracks")
         throw StandInRefusal::invalid("The stand-in keeps the palette of tracks only");
-    return host.completed(request, {{"color_list", palette}});
+    auto colours = nlohmann::json::array();
+    for (std::int64_t position = 0; position < StandInPalette::count; ++position)
+        colours.push_back(StandInPalette::text(position));
+    return host.completed(request, {{"color_list", colours}});
 }
 
 Answer renameTrack(StandInHost& host, const ptsl::Request& request) {
@@ -184,12 +191,9 @@ void installTrackCommands(StandInHost& host) {
     host.handle(ptsl::CId_SetTrackColor,
                 onNamedTracks([](StandInHost&, StandInSession& session, const RequestBody& body,
                                  const std::vector<std::string>& names) {
-                    const auto index = body.integer("color_index");
-                    if (index < 0 || index >= static_cast<std::int64_t>(palette.size()))
-                        throw StandInRefusal::invalid("\"color_index\" " + std::to_string(index) +
-                                                      " is outside the palette");
+                    const auto colour = colourOfIndex(body.integer("color_index"));
                     for (const auto& n : names)
-                        session.track(n)->colorIndex = index;
+                        session.track(n)->colorIndex = colour;
                 }));
     host.handle(ptsl::CId_SelectTracksByName,
                 onNamedTracks([](StandInHost& host, StandInSession& session, const RequestBody& body,

@@ -80,6 +80,58 @@ void StandInHost::scriptStream(ptsl::CommandId command, StreamScript stream) {
     streamScripts_[command].push_back(std::move(stream));
 }
 
+void StandInHost::stage(ptsl::CommandId command, StagedFault fault, std::uint64_t nth) {
+    std::lock_guard lock(mutex_);
+    faults_.stage(command, std::move(fault), nth);
+}
+
+namespace {
+
+bool isCompleted(const Answer& answer) {
+    return !answer.failure && answer.response.header().status() == kCompleted;
+}
+
+bool isCompleted(const StreamAnswer& stream) {
+    return !stream.answers.empty() && isCompleted(stream.answers.back());
+}
+
+// The staged failure in place of a completed answer; an answer that failed on its own stays.
+Answer failedAs(Answer answer, Answer failure) {
+    return isCompleted(answer) ? failure : answer;
+}
+
+StreamAnswer failedAs(StreamAnswer stream, Answer failure) {
+    if (isCompleted(stream)) stream.answers.back() = std::move(failure);
+    return stream;
+}
+
+// The failure as the one answer of a unary or a streaming call.
+Answer onlyAnswer(Answer failure, const Answer*) {
+    return failure;
+}
+
+StreamAnswer onlyAnswer(Answer failure, const StreamAnswer*) {
+    return StreamAnswer{{std::move(failure)}};
+}
+
+} // namespace
+
+template <class Act>
+auto StandInHost::underFault(const ptsl::Request& request, Act act) -> decltype(act(request)) {
+    using Result = decltype(act(request));
+    currentFault_ = faults_.take(request.header().command());
+    if (!currentFault_) return act(request);
+    struct Clear {
+        std::optional<StagedFault>& fault;
+        ~Clear() { fault.reset(); }
+    } clear{currentFault_};
+    const auto plan = FaultStage::plan(*currentFault_, request);
+    const auto failure = refusal(request, currentFault_->type, currentFault_->message);
+    if (!plan.actOn) return onlyAnswer(failure, static_cast<const Result*>(nullptr));
+    auto result = act(*plan.actOn);
+    return plan.fails ? failedAs(std::move(result), failure) : result;
+}
+
 std::size_t StandInHost::receive(const ptsl::Request& request, bool streaming, const std::string& peer) {
     const auto& header = request.header();
     ReceivedRequest entry{streaming,
@@ -162,13 +214,15 @@ std::optional<StreamAnswer> StandInHost::streamAnswer(const ptsl::Request& reque
     const auto handler = streamHandlers_.find(command);
     if (handler == streamHandlers_.end() || !scripts_[command].empty()) return std::nullopt;
     if (auto refused = admission(request)) return StreamAnswer{{*refused}};
-    try {
-        auto answers = handler->second(*this, request);
-        publishSessionEvents();
-        return answers;
-    } catch (const StandInRefusal& refused) {
-        return StreamAnswer{{refusal(request, refused.type(), refused.what())}};
-    }
+    return underFault(request, [&](const ptsl::Request& acted) {
+        try {
+            auto answers = handler->second(*this, acted);
+            publishSessionEvents();
+            return answers;
+        } catch (const StandInRefusal& refused) {
+            return StreamAnswer{{refusal(acted, refused.type(), refused.what())}};
+        }
+    });
 }
 
 // Under the lock.
@@ -176,17 +230,20 @@ Answer StandInHost::ownAnswer(const ptsl::Request& request) {
     const auto& header = request.header();
     if (auto refused = admission(request)) return *refused;
     if (header.command() == ptsl::CId_RegisterConnection) return registerConnection(request);
-    if (auto handler = handlers_.find(header.command()); handler != handlers_.end()) {
-        try {
-            auto answer = handler->second(*this, request);
-            publishSessionEvents();
-            return answer;
-        } catch (const StandInRefusal& refused) {
-            return refusal(request, refused.type(), refused.what());
-        }
-    }
+    if (auto handler = handlers_.find(header.command()); handler != handlers_.end())
+        return underFault(request, [&](const ptsl::Request& acted) { return handled(handler->second, acted); });
     return refusal(request, "PT_UnsupportedCommand",
                    "The stand-in does not implement command " + std::to_string(header.command()) + " yet");
+}
+
+Answer StandInHost::handled(const CommandHandler& handler, const ptsl::Request& request) {
+    try {
+        auto answer = handler(*this, request);
+        publishSessionEvents();
+        return answer;
+    } catch (const StandInRefusal& refused) {
+        return refusal(request, refused.type(), refused.what());
+    }
 }
 
 Answer StandInHost::registerConnection(const ptsl::Request& request) {

@@ -1,5 +1,6 @@
 #pragma once
 #include "StandIns/ProTools/Host/ConnectionRegistry.h"
+#include "StandIns/ProTools/Host/FaultStage.h"
 #include "StandIns/ProTools/Host/HostProfile.h"
 #include "StandIns/ProTools/Host/ReceivedRequest.h"
 #include "StandIns/ProTools/Host/ScriptedReply.h"
@@ -93,6 +94,11 @@ public:
     // Replies to give, in order, to the next requests of `command` instead of the host's own answer.
     void script(ptsl::CommandId command, ScriptedReply reply);
     void scriptStream(ptsl::CommandId command, StreamScript stream);
+    // Stages a fault for the `nth` call of `command` from now (1: the next); with `nth` 0 for every
+    // later call. Calls refused before the command runs (connection, version) are not counted.
+    void stage(ptsl::CommandId command, StagedFault fault, std::uint64_t nth = 1);
+    // For handlers: the fault staged for the call being answered (an import reads its own kinds).
+    const StagedFault* stagedFaultUnderLock() const { return currentFault_ ? &*currentFault_ : nullptr; }
 
     // Logs the request and decides its answer. Returns the log index of the request.
     std::size_t receive(const ptsl::Request& request, bool streaming, const std::string& peer);
@@ -126,6 +132,11 @@ public:
 
 private:
     Answer ownAnswer(const ptsl::Request& request);
+    // Under the lock: the handler's answer, a refusal it throws turned into a failed reply.
+    Answer handled(const CommandHandler& handler, const ptsl::Request& request);
+    // Under the lock: runs `act` on the request as the call's staged fault (if any) has it, and answers
+    // the staged failure where the fault says so.
+    template <class Act> auto underFault(const ptsl::Request& request, Act act) -> decltype(act(request));
     // Under the lock: the refusal of a request the host does not take (header version, unregistered
     // connection, command too new); none for RegisterConnection past the header check.
     std::optional<Answer> admission(const ptsl::Request& request) const;
@@ -148,6 +159,8 @@ private:
     std::vector<ReceivedRequest> log_;
     SessionStore sessions_;
     EventHub events_;
+    FaultStage faults_;
+    std::optional<StagedFault> currentFault_;
 };
 
 } // namespace standin

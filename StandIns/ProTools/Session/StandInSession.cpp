@@ -3,7 +3,9 @@
 #include "StandIns/ProTools/Session/StandInRefusal.h"
 
 #include <algorithm>
+#include <cctype>
 #include <set>
+#include <tuple>
 #include <utility>
 
 namespace standin {
@@ -21,6 +23,12 @@ bool isDescendant(const std::vector<StandInTrack>& tracks, const StandInTrack& t
         parent = it->parent;
     }
     return false;
+}
+
+bool namesClashIgnoringCase(const std::string& a, const std::string& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+    });
 }
 
 } // namespace
@@ -109,18 +117,24 @@ void StandInSession::deleteTracks(const std::vector<std::string>& names) {
             if (isDescendant(tracks, t, n)) doomed.insert(t.name);
     std::erase_if(tracks, [&](const auto& t) { return doomed.count(t.name) != 0; });
     std::erase_if(clips, [&](const auto& c) { return doomed.count(c.track) != 0; });
+    std::erase_if(fades, [&](const auto& f) { return doomed.count(f.track) != 0; });
 }
 
 void StandInSession::renameTrack(const std::string& current, const std::string& next) {
     requireTracks({current});
     if (next.empty()) throw StandInRefusal::invalid("new_name is empty");
     if (next == current) return;
-    if (track(next)) throw StandInRefusal("PT_TrackNameExists", "A track is already named \"" + next + "\"");
+    // Names are taken whatever their letter case; a track may change the case of its own name.
+    for (const auto& t : tracks)
+        if (t.name != current && namesClashIgnoringCase(t.name, next))
+            throw StandInRefusal("PT_TrackNameExists", "A track is already named \"" + t.name + "\"");
     track(current)->name = next;
     for (auto& t : tracks)
         if (t.parent == current) t.parent = next;
     for (auto& c : clips)
         if (c.track == current) c.track = next;
+    for (auto& f : fades)
+        if (f.track == current) f.track = next;
 }
 
 void StandInSession::selectTracks(const std::vector<std::string>& names, SelectionMode mode) {
@@ -139,7 +153,20 @@ std::vector<std::string> StandInSession::selectedTrackNames() const {
     return out;
 }
 
-void StandInSession::selectAllClipsOnTrack(const std::string& trackName) {
+void StandInSession::setTimelineSelection(std::int64_t in, std::int64_t out, bool linked) {
+    if (linked)
+        detachedEdit.reset();
+    else if (!detachedEdit)
+        detachedEdit = std::pair(selectionIn, selectionOut);
+    selectionIn = in;
+    selectionOut = out;
+}
+
+std::pair<std::int64_t, std::int64_t> StandInSession::editSelection() const {
+    return detachedEdit.value_or(std::pair(selectionIn, selectionOut));
+}
+
+void StandInSession::selectAllClipsOnTrack(const std::string& trackName, bool linked) {
     requireTracks({trackName});
     selectTracks({trackName}, SelectionMode::replace);
     std::optional<std::int64_t> first, last;
@@ -148,8 +175,13 @@ void StandInSession::selectAllClipsOnTrack(const std::string& trackName) {
         first = std::min(first.value_or(c.start), c.start);
         last = std::max(last.value_or(c.end()), c.end());
     }
-    selectionIn = first.value_or(0);
-    selectionOut = last.value_or(0);
+    const std::pair range(first.value_or(0), last.value_or(0));
+    if (linked) {
+        detachedEdit.reset();
+        std::tie(selectionIn, selectionOut) = range;
+    } else {
+        detachedEdit = range;
+    }
 }
 
 std::vector<StandInClip> StandInSession::clearRange(const std::string& trackName, std::int64_t from,
@@ -181,36 +213,93 @@ std::vector<StandInClip> StandInSession::clearRange(const std::string& trackName
     return cleared;
 }
 
-void StandInSession::cut() {
-    const auto lanes = selectedTrackNames();
-    if (lanes.empty() || selectionOut <= selectionIn)
-        throw StandInRefusal::invalid("Nothing is selected to cut");
-    clipboard_.clear();
-    for (const auto& lane : lanes) {
-        ClipboardLane pieces;
-        pieces.clips = clearRange(lane, selectionIn, selectionOut);
-        for (auto& c : pieces.clips)
-            c.start -= selectionIn;
-        clipboard_.push_back(std::move(pieces));
+std::vector<StandInFade> StandInSession::clearFades(const std::string& trackName, std::int64_t from,
+                                                    std::int64_t to) {
+    std::vector<StandInFade> kept, cleared;
+    for (auto& f : fades) {
+        if (f.track != trackName || f.end <= from || f.start >= to) {
+            kept.push_back(std::move(f));
+            continue;
+        }
+        if (f.start < from) kept.push_back({f.kind, f.track, f.start, from, f.channel});
+        if (f.end > to) kept.push_back({f.kind, f.track, to, f.end, f.channel});
+        cleared.push_back({f.kind, f.track, std::max(f.start, from), std::min(f.end, to), f.channel});
     }
-    clipboardLength_ = selectionOut - selectionIn;
+    fades = std::move(kept);
+    return cleared;
 }
 
-void StandInSession::paste() {
+void StandInSession::cut() {
+    const auto lanes = selectedTrackNames();
+    const auto [from, to] = editSelection();
+    if (lanes.empty() || to <= from) throw StandInRefusal::invalid("Nothing is selected to cut");
+    clipboard_.clear();
+    for (const auto& name : lanes) {
+        ClipboardLane lane{track(name)->channels(), clearRange(name, from, to), clearFades(name, from, to)};
+        for (auto& c : lane.clips)
+            c.start -= from;
+        for (auto& f : lane.fades) {
+            f.start -= from;
+            f.end -= from;
+        }
+        clipboard_.push_back(std::move(lane));
+    }
+    clipboardLength_ = to - from;
+}
+
+void StandInSession::land(const ClipboardLane& lane, const std::string& trackName, std::int64_t at,
+                          std::optional<std::int64_t> channel) {
+    for (auto c : lane.clips) {
+        c.track = trackName;
+        c.start += at;
+        c.channel = channel.value_or(c.channel);
+        clips.push_back(std::move(c));
+    }
+    for (auto f : lane.fades) {
+        f.track = trackName;
+        f.start += at;
+        f.end += at;
+        f.channel = channel.value_or(f.channel);
+        fades.push_back(std::move(f));
+    }
+}
+
+StandInSession::PasteOutcome StandInSession::paste() {
     if (clipboard_.empty()) throw StandInRefusal::invalid("The clipboard is empty");
     const auto lanes = selectedTrackNames();
-    if (lanes.size() < clipboard_.size())
-        throw StandInRefusal::invalid("The clipboard holds " + std::to_string(clipboard_.size()) +
-                                      " tracks but " + std::to_string(lanes.size()) + " are selected");
-    for (std::size_t k = 0; k < clipboard_.size(); ++k) {
-        clearRange(lanes[k], selectionIn, selectionIn + clipboardLength_);
-        for (auto c : clipboard_[k].clips) {
-            c.track = lanes[k];
-            c.start += selectionIn;
-            clips.push_back(std::move(c));
+    const auto at = editSelection().first;
+    const auto clear = [&](const std::string& name) {
+        clearRange(name, at, at + clipboardLength_);
+        clearFades(name, at, at + clipboardLength_);
+    };
+    PasteOutcome outcome{true, false, {}};
+    const bool monoPair = clipboard_.size() == 2 && clipboard_[0].channels == 1 && clipboard_[1].channels == 1;
+    if (monoPair && lanes.size() == 1 && track(lanes[0])->channels() == 2) {
+        clear(lanes[0]);
+        land(clipboard_[0], lanes[0], at, 1);
+        land(clipboard_[1], lanes[0], at, 2);
+        outcome.asksAboutAutomation = true;
+    } else {
+        if (lanes.size() < clipboard_.size())
+            throw StandInRefusal::invalid("The clipboard holds " + std::to_string(clipboard_.size()) +
+                                          " tracks but " + std::to_string(lanes.size()) + " are selected");
+        for (std::size_t k = 0; k < clipboard_.size(); ++k) {
+            const auto have = clipboard_[k].channels, want = track(lanes[k])->channels();
+            if (have == want) continue;
+            return {false, have < want,
+                    "The clipboard's " + std::to_string(have) + "-channel material does not fit the " +
+                        std::to_string(want) + "-channel track \"" + lanes[k] + "\""};
+        }
+        for (std::size_t k = 0; k < clipboard_.size(); ++k) {
+            clear(lanes[k]);
+            land(clipboard_[k], lanes[k], at, std::nullopt);
         }
     }
-    selectionOut = selectionIn + clipboardLength_;
+    if (detachedEdit)
+        detachedEdit->second = at + clipboardLength_;
+    else
+        selectionOut = at + clipboardLength_;
+    return outcome;
 }
 
 void StandInSession::renameClip(const std::string& clipName, const std::string& newName) {

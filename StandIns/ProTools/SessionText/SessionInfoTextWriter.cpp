@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <set>
+#include <tuple>
 
 namespace standin {
 
@@ -59,19 +60,13 @@ std::string twoDigits(std::int64_t n) {
     return text;
 }
 
+// Samples and time code as the wire counts them; minutes and seconds from the session start.
 std::string timeText(std::int64_t samples, const StandInSession& session, const Options& options) {
     switch (options.times) {
     case TimeFormat::samples:
-        return std::to_string(samples);
-    case TimeFormat::timeCode: {
-        auto text = TimelinePosition::format(samples, TimelinePosition::Unit::timeCode, session.sampleRate,
-                                             session.timecodeRate);
-        if (options.subFrames) {
-            const auto perFrame = session.sampleRate / session.timecodeRate;
-            text += "." + twoDigits(samples % perFrame * 100 / perFrame);
-        }
-        return text;
-    }
+        return TimelinePosition::format(samples, TimelinePosition::Unit::samples, session);
+    case TimeFormat::timeCode:
+        return TimelinePosition::format(samples, TimelinePosition::Unit::timeCode, session, options.subFrames);
     case TimeFormat::minSecs:
         break;
     }
@@ -84,6 +79,14 @@ std::string timeText(std::int64_t samples, const StandInSession& session, const 
         text += millis;
     }
     return text;
+}
+
+// A length: samples, or time code and minutes and seconds counted from zero.
+std::string durationText(std::int64_t samples, const StandInSession& session, const Options& options) {
+    if (options.times == TimeFormat::samples) return std::to_string(samples);
+    if (options.times == TimeFormat::timeCode)
+        return TimelinePosition::label(samples, session.sampleRate, session.timecodeRate, options.subFrames);
+    return timeText(samples, session, options);
 }
 
 std::string bitDepthText(const std::string& token) {
@@ -121,10 +124,8 @@ void writeHeader(std::string& out, const StandInSession& session, std::size_t tr
     out += std::string("SAMPLE RATE:\t") + rate + "\n";
     out += "BIT DEPTH:\t" + bitDepthText(session.bitDepthToken) + "\n";
     out += "SESSION START TIMECODE:\t" +
-           TimelinePosition::format(0, TimelinePosition::Unit::timeCode, session.sampleRate,
-                                    session.timecodeRate) +
-           "\n";
-    out += "TIMECODE FORMAT:\t" + std::to_string(session.timecodeRate) + " Frame\n";
+           TimelinePosition::format(0, TimelinePosition::Unit::timeCode, session) + "\n";
+    out += "TIMECODE FORMAT:\t" + session.timecodeRate.text() + " Frame\n";
     out += "# OF AUDIO TRACKS:\t" + std::to_string(tracks) + "\n";
     out += "# OF AUDIO CLIPS:\t" + std::to_string(clips) + "\n";
     out += "# OF AUDIO FILES:\t" + std::to_string(files) + "\n";
@@ -170,6 +171,34 @@ void writePlugins(std::string& out) {
            "STEMS                   \tNUMBER OF INSTANCES\n";
 }
 
+struct EventRow {
+    std::int64_t channel = 1;
+    std::int64_t event = 0;
+    std::string name;
+    std::int64_t start = 0;
+    std::int64_t end = 0;
+};
+
+// Channel by channel, clips and fades in time order (the shorter first when two start together),
+// numbered from 1 on each channel.
+std::vector<EventRow> eventRows(const StandInTrack& track, const StandInSession& session) {
+    std::vector<EventRow> rows;
+    for (const auto& c : session.clips)
+        if (c.track == track.name) rows.push_back({c.channel, 0, c.name, c.start, c.end()});
+    for (const auto& f : session.fades)
+        if (f.track == track.name) rows.push_back({f.channel, 0, f.rowName(), f.start, f.end});
+    std::stable_sort(rows.begin(), rows.end(), [](const EventRow& a, const EventRow& b) {
+        return std::tie(a.channel, a.start, a.end) < std::tie(b.channel, b.start, b.end);
+    });
+    std::int64_t channel = 0, event = 0;
+    for (auto& r : rows) {
+        event = r.channel == channel ? event + 1 : 1;
+        channel = r.channel;
+        r.event = event;
+    }
+    return rows;
+}
+
 void writeTrack(std::string& out, const StandInTrack& track, const StandInSession& session,
                 const Options& options) {
     out += "TRACK NAME:\t" + track.name + "\n";
@@ -180,18 +209,14 @@ void writeTrack(std::string& out, const StandInTrack& track, const StandInSessio
     out += "CHANNEL \tEVENT   \tCLIP NAME                     \tSTART TIME    \tEND TIME      \tDURATION     "
            " \t";
     out += options.userTimestamps ? "TIMESTAMP         \tSTATE\n" : "STATE\n";
-    std::vector<const StandInClip*> clips;
-    for (const auto& c : session.clips)
-        if (c.track == track.name) clips.push_back(&c);
-    std::stable_sort(clips.begin(), clips.end(), [](auto* a, auto* b) { return a->start < b->start; });
-    std::size_t event = 0;
-    for (const auto* c : clips) {
-        const auto time = [&](std::int64_t samples) {
-            return rightAligned(timeText(samples, session, options), 14);
-        };
-        out += padded("1", 8) + "\t" + padded(std::to_string(++event), 8) + "\t" + padded(c->name, 30) +
-               "\t" + time(c->start) + "\t" + time(c->end()) + "\t" + time(c->length()) + "\t";
-        if (options.userTimestamps) out += rightAligned(timeText(c->start, session, options), 18) + "\t";
+    const auto time = [&](std::int64_t samples) {
+        return rightAligned(timeText(samples, session, options), 14);
+    };
+    for (const auto& row : eventRows(track, session)) {
+        out += padded(std::to_string(row.channel), 8) + "\t" + padded(std::to_string(row.event), 8) + "\t" +
+               padded(row.name, 30) + "\t" + time(row.start) + "\t" + time(row.end) + "\t" +
+               rightAligned(durationText(row.end - row.start, session, options), 14) + "\t";
+        if (options.userTimestamps) out += rightAligned(timeText(row.start, session, options), 18) + "\t";
         out += "Unmuted\n";
     }
 }
@@ -212,8 +237,9 @@ void writeMarkers(std::string& out, const StandInSession& session, const Options
     out += "COMMENTS\n";
     for (const auto& m : session.memoryLocations) {
         if (!m.isMarker) continue;
+        const auto reference = TimelinePosition::format(m.start, TimelinePosition::Unit::samples, session);
         out += padded(std::to_string(m.number), 4) + "\t" + padded(timeText(m.start, session, options), 13) +
-               "\t" + padded(std::to_string(m.start), 18) + "\t" + padded("Samples", 9) + "\t" +
+               "\t" + padded(reference, 18) + "\t" + padded("Samples", 9) + "\t" +
                padded(m.name, markerColumn) + "\t";
         if (options.markerTrackColumns) {
             const bool onRuler = m.trackName.empty();

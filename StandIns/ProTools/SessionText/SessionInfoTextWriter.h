@@ -25,8 +25,8 @@ public:
     };
 
     // A clip's `fileId` is the path of its file: the file lists give its folder as a colon-separated
-    // location on the boot volume ("/Volumes/<name>/..." on volume <name>). The stand-in keeps one
-    // channel per track and no fades, plug-ins or clip mutes.
+    // location on the boot volume ("/Volumes/<name>/..." on volume <name>). Each channel of a track
+    // lists its clips and fades; the stand-in keeps no plug-ins or clip mutes.
     static std::string write(const StandInSession& session, const Options& options);
 };
 

@@ -1,6 +1,7 @@
 #include "NorviProToolsKit/tests/StandInFixture.h"
 
-using namespace norvi::protools;
+using norvi::protools::PTSLCommand;
+using norvi::protools::PTSLError;
 
 namespace {
 using StandInHostTest = norvi::protools::testing::StandInFixture;

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace standin;
 
 namespace {
@@ -86,12 +88,66 @@ TEST(StandInSessionModel, TracksAreInsertedNamedAndDeletedWithTheirFolders) {
 
 TEST(StandInSessionModel, TimelinePositions) {
     using Unit = TimelinePosition::Unit;
-    EXPECT_EQ(TimelinePosition::parse("01:00:00:12", Unit::timeCode, 48000, 25), 48000LL * 3600 + 23040);
-    EXPECT_EQ(TimelinePosition::format(48000LL * 3600 + 23040, Unit::timeCode, 48000, 25), "01:00:00:12");
-    EXPECT_EQ(TimelinePosition::format(std::int64_t{1} << 50, Unit::samples, 48000, 25), "1125899906842624");
-    EXPECT_EQ(TimelinePosition::format(std::int64_t{1} << 50, Unit::timeCode, 48000, 25), "6515624:27:39:05");
+    const StandInSession s; // 48 kHz, 25 frames, starting at time code zero
+    EXPECT_EQ(TimelinePosition::parse("01:00:00:12", Unit::timeCode, s), 48000LL * 3600 + 23040);
+    EXPECT_EQ(TimelinePosition::format(48000LL * 3600 + 23040, Unit::timeCode, s), "01:00:00:12");
+    EXPECT_EQ(TimelinePosition::format(std::int64_t{1} << 50, Unit::samples, s), "1125899906842624");
+    EXPECT_EQ(TimelinePosition::format(std::int64_t{1} << 50, Unit::timeCode, s), "6515624:27:39:05");
     for (const char* bad : {"01:00:00:25", "01:60:00:00", "1:2:3", "01:00:00:00x", ""})
-        EXPECT_THROW(TimelinePosition::parse(bad, Unit::timeCode, 48000, 25), StandInRefusal) << bad;
+        EXPECT_THROW(TimelinePosition::parse(bad, Unit::timeCode, s), StandInRefusal) << bad;
     for (const char* bad : {"-5", "12a", "99999999999999999999", ""})
-        EXPECT_THROW(TimelinePosition::parse(bad, Unit::samples, 48000, 25), StandInRefusal) << bad;
+        EXPECT_THROW(TimelinePosition::parse(bad, Unit::samples, s), StandInRefusal) << bad;
+}
+
+TEST(StandInSessionModel, DropFrameAndPulledDownLabels) {
+    const StandInTimecodeRate df{30, true, true}, ndf{30, true, false}, film{24, true, false};
+    const struct {
+        StandInTimecodeRate rate;
+        const char* label;
+        std::int64_t samples; // at 48 kHz: 1601.6 samples a frame at 29.97, 2002 at 23.976
+    } cases[] = {
+        {df, "00:00:01:00", 48048},        {df, "00:01:00;02", 2882880},       // frame 1800
+        {df, "00:10:00:00", 28799972},     {df, "01:00:00:00", 172799828},     // frames 17982, 107892
+        {ndf, "00:01:00:00", 2882880},     {ndf, "01:00:00:00", 172972800},    // frames 1800, 108000
+        {film, "00:00:01:00", 48048},      {StandInTimecodeRate{25}, "10:00:00:24", 1728046080},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(TimelinePosition::labelSamples(c.label, 48000, c.rate), c.samples) << c.label;
+        std::string back = c.label;
+        std::replace(back.begin(), back.end(), ';', ':');
+        EXPECT_EQ(TimelinePosition::label(c.samples, 48000, c.rate), back) << c.label;
+        EXPECT_EQ(TimelinePosition::label(c.samples - 1, 48000, c.rate) < back, true) << c.label;
+    }
+    // Drop-frame labels skip frames 0 and 1 of every minute but each tenth.
+    for (const char* skipped : {"00:01:00:00", "00:01:00;01", "01:09:00:01"})
+        EXPECT_THROW(TimelinePosition::labelSamples(skipped, 48000, df), StandInRefusal) << skipped;
+    EXPECT_NO_THROW(TimelinePosition::labelSamples("00:01:00:00", 48000, ndf));
+
+    const struct {
+        StandInTimecodeRate rate;
+        const char* text;
+        const char* token;
+    } rates[] = {{{25}, "25", "STCR_Fps25"},
+                 {df, "29.97 Drop", "STCR_Fps2997Drop"},
+                 {ndf, "29.97", "STCR_Fps2997"},
+                 {film, "23.976", "STCR_Fps23976"},
+                 {{30, false, true}, "30 Drop", "STCR_Fps30Drop"}};
+    for (const auto& r : rates) {
+        EXPECT_EQ(r.rate.text(), r.text);
+        EXPECT_EQ(r.rate.token(), r.token);
+    }
+}
+
+TEST(StandInSessionModel, WirePositionsCountFromTheSessionStartOrTimecodeZero) {
+    using Unit = TimelinePosition::Unit;
+    StandInSession s;
+    s.start = TimelinePosition::labelSamples("01:00:00:00", 48000, s.timecodeRate);
+    EXPECT_EQ(TimelinePosition::parse("01:00:01:00", Unit::timeCode, s), 48000);
+    EXPECT_EQ(TimelinePosition::format(48000, Unit::timeCode, s), "01:00:01:00");
+    EXPECT_THROW(TimelinePosition::parse("00:59:59:24", Unit::timeCode, s), StandInRefusal);
+    EXPECT_EQ(TimelinePosition::format(48000, Unit::samples, s), "48000");
+    s.positionsFromTimecodeZero = true;
+    EXPECT_EQ(TimelinePosition::format(48000, Unit::samples, s), std::to_string(s.start + 48000));
+    EXPECT_EQ(TimelinePosition::parse(std::to_string(s.start + 48000), Unit::samples, s), 48000);
+    EXPECT_THROW(TimelinePosition::parse("48000", Unit::samples, s), StandInRefusal);
 }
