@@ -1,0 +1,40 @@
+#include "KadroApp/Pipeline/Movements/JobMovements.h"
+
+#include "KadroApp/Pipeline/Movements/MovementPlanner.h"
+
+namespace kadro {
+namespace {
+
+const std::string* renamedName(const JobMovements::RenamedForImport& renamed, const std::string& name) {
+    auto it = renamed.find(name);
+    return it == renamed.end() ? nullptr : &it->second;
+}
+
+} // namespace
+
+std::vector<ClipMovement> JobMovements::movements(const ImportJob& job,
+                                                  const RenamedForImport& renamedForImport) {
+    auto out = MovementPlanner::movements(job.original, job.edited);
+    for (auto& m : out) {
+        if (const auto* n = renamedName(renamedForImport, m.sourceTrackName)) m.sourceTrackName = *n;
+        if (const auto* n = renamedName(renamedForImport, m.targetTrackName)) m.targetTrackName = *n;
+    }
+    return out;
+}
+
+std::vector<JobMovements::Rename> JobMovements::renames(const ImportJob& job,
+                                                        const RenamedForImport& renamedForImport,
+                                                        const LiveNames& liveNames) {
+    std::vector<Rename> out;
+    for (const auto& t : job.scopedEdited().tracks) {
+        const auto* renamed = renamedName(renamedForImport, t.proToolsName);
+        auto live = liveNames.find(t.id);
+        const std::string& current =
+            live != liveNames.end() ? live->second : (renamed ? *renamed : t.proToolsName);
+        const std::string& wanted = renamed ? *renamed : t.name;
+        if (!current.empty() && current != wanted) out.push_back({t.id, current, wanted});
+    }
+    return out;
+}
+
+} // namespace kadro

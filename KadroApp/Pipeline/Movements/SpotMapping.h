@@ -1,0 +1,22 @@
+#pragma once
+// The Pro Tools clip id of each validated movement, through the session clip name validation matched.
+#include "KadroApp/Pipeline/Movements/MovementBatches.h"
+#include "KadroApp/ProTools/PTSLClipListEntry.h"
+#include "KadroShared/Models/Project/Clip.h"
+#include "KadroShared/Models/Project/EntityID.h"
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace kadro {
+
+struct SpotMapping {
+    // Only names the clip list holds once (ignoring rows without an id) give an id.
+    static std::unordered_map<EntityID<Clip>, std::string>
+    clipIDs(const std::vector<MovementBatches::ValidatedMovement>& movements,
+            const std::unordered_map<EntityID<Clip>, std::string>& matchedNames,
+            const std::vector<PTSLClipListEntry>& clipList);
+};
+
+} // namespace kadro
