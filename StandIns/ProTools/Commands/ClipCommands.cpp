@@ -6,6 +6,8 @@
 #include "StandIns/ProTools/Host/StandInHost.h"
 #include "StandIns/ProTools/Session/TimelinePosition.h"
 
+#include <algorithm>
+
 namespace standin {
 
 namespace {
@@ -76,7 +78,15 @@ Answer clipList(StandInHost& host, const ptsl::Request& request) {
     const auto wire = [&](std::int64_t samples) {
         return samplesPoint(TimelinePosition::wireSamples(samples, session));
     };
+    // A clip of several channels is one entry, its first channel's.
+    const auto laterChannel = [&](const StandInClip& c) {
+        return std::any_of(session.clips.begin(), session.clips.end(), [&](const StandInClip& o) {
+            return !c.clipId.empty() && o.clipId == c.clipId && o.track == c.track && o.start == c.start &&
+                   o.channel < c.channel;
+        });
+    };
     for (const auto& c : session.clips) {
+        if (laterChannel(c)) continue;
         nlohmann::json row{{"file_id", c.fileId},
                            {"clip_full_name", c.name},
                            {"track_name", c.track},

@@ -71,11 +71,16 @@ TEST_F(FaultStaging, FaultsMeetTheNthCallOrStayForEveryCall) {
     }
     EXPECT_EQ(trackNames(), (Names{"A1", "B1", "C"}));
 
-    // Calls refused before the command runs do not count.
+    // Calls refused before the command runs do not count: the fault meets the first admitted one.
     standIn.host().stage(ptsl::CId_SelectTracksByName, {Kind::failWithoutActing}, 1);
-    connection = "not registered";
-    EXPECT_NE(refusalOf(ptsl::CId_SelectTracksByName, {{"track_names", {"A1"}}, {"selection_mode", "SM_Replace"}}), "");
-    EXPECT_TRUE(std::none_of(session().tracks.begin(), session().tracks.end(), [](auto& t) { return t.selected; }));
+    const nlohmann::json select{{"track_names", {"A1"}}, {"selection_mode", "SM_Replace"}};
+    const auto registered = std::exchange(connection, "not registered");
+    EXPECT_NE(refusalOf(ptsl::CId_SelectTracksByName, select), "");
+    connection = registered;
+    EXPECT_NE(refusalOf(ptsl::CId_SelectTracksByName, select), "");
+    EXPECT_FALSE(session().track("A1")->selected);
+    EXPECT_EQ(refusalOf(ptsl::CId_SelectTracksByName, select), "");
+    EXPECT_TRUE(session().track("A1")->selected);
 }
 
 TEST_F(FaultStaging, AHandlerSeesTheFaultOfItsCallAndStreamsEndInTheFailure) {

@@ -1,4 +1,5 @@
 // The stand-in's session model on its own: the arithmetic its commands rely on.
+#include "StandIns/ProTools/Session/StandInClipNames.h"
 #include "StandIns/ProTools/Session/StandInRefusal.h"
 #include "StandIns/ProTools/Session/StandInSession.h"
 #include "StandIns/ProTools/Session/TimelinePosition.h"
@@ -150,4 +151,27 @@ TEST(StandInSessionModel, WirePositionsCountFromTheSessionStartOrTimecodeZero) {
     EXPECT_EQ(TimelinePosition::format(48000, Unit::samples, s), std::to_string(s.start + 48000));
     EXPECT_EQ(TimelinePosition::parse(std::to_string(s.start + 48000), Unit::samples, s), 48000);
     EXPECT_THROW(TimelinePosition::parse("48000", Unit::samples, s), StandInRefusal);
+}
+
+TEST(StandInSessionModel, ClipListNamesTakeTheFileNameOrANumber) {
+    using A = StandInClipNames::Arrival;
+    const struct {
+        std::vector<A> arriving;
+        std::vector<std::string> listed;
+    } cases[] = {
+        {{{"Dialog", "d.wav"}, {"Door", "x.wav"}}, {"Dialog", "Door"}},
+        {{{"Dialog", "d.wav"}, {"Dialog", "e.wav"}}, {"Dialog-01", "Dialog-02"}},
+        {{{"Take", "Take.wav", true}, {"Take", "Take.wav"}}, {"Take.wav", "Take"}},
+        {{{"a", "T.wav", true}, {"b", "T.wav", true}}, {"T.wav-01", "T.wav-02"}},
+        {std::vector<A>(100, A{"X", "x.wav"}), {}},
+    };
+    for (const auto& c : cases) {
+        const auto names = StandInClipNames::listNames(c.arriving);
+        if (c.listed.empty()) { // a hundred of one name take three digits
+            EXPECT_EQ(names.front(), "X-001");
+            EXPECT_EQ(names.back(), "X-100");
+        } else {
+            EXPECT_EQ(names, c.listed);
+        }
+    }
 }
