@@ -38,6 +38,7 @@ void UIModel::removeLocked(Id element) {
     dialogButtons_.erase(element);
     pressHandlers_.erase(element);
     writeHandlers_.erase(element);
+    showMenuHandlers_.erase(element);
     if (videoWindow_ == element) videoWindow_.reset();
     if (Node* parent = find(gone.parent)) {
         std::erase(parent->children, element);
@@ -204,6 +205,16 @@ void UIModel::setWriteHandler(Id element, std::function<bool(const std::string&)
     writeHandlers_[element] = std::move(handler);
 }
 
+void UIModel::setShowMenuHandler(Id element, std::function<void()> handler) {
+    std::lock_guard lock(mutex_);
+    showMenuHandlers_[element] = std::move(handler);
+}
+
+void UIModel::schedule(Duration delay, std::function<void()> effect) {
+    std::lock_guard lock(mutex_);
+    pending_.push_back({now_() + delay, std::move(effect)});
+}
+
 void UIModel::addInputObserver(InputObserver observer) {
     std::lock_guard lock(mutex_);
     inputObservers_.push_back(std::move(observer));
@@ -237,6 +248,10 @@ void UIModel::setAttribute(Id element, const std::string& name, AXValue value) {
     if (name == "AXSize")
         e.size = std::holds_alternative<kadro::AXSize>(value) ? std::optional(std::get<kadro::AXSize>(value))
                                                               : std::nullopt;
+    if (name == "AXSelectedChildren") {
+        const auto* ids = std::get_if<std::vector<Id>>(&value);
+        e.selectedChildren = ids ? std::optional(*ids) : std::nullopt;
+    }
 }
 
 // ---- Accessibility requests
@@ -273,6 +288,7 @@ AXValue UIModel::attributeLocked(const Node& node, const std::string& name) cons
     if (name == "AXEnabled") return e.enabled ? AXValue(*e.enabled) : AXValue();
     if (name == "AXPosition") return e.position ? AXValue(*e.position) : AXValue();
     if (name == "AXSize") return e.size ? AXValue(*e.size) : AXValue();
+    if (name == "AXSelectedChildren") return e.selectedChildren ? AXValue(*e.selectedChildren) : AXValue();
     return {};
 }
 
@@ -352,7 +368,13 @@ bool UIModel::performAction(Id element, const std::string& action) {
     logRequest("performAction " + std::to_string(element) + " " + action);
     Node* node = find(element);
     if (!node) return false;
-    if (action == "AXShowMenu") return true;
+    if (action == "AXShowMenu") {
+        if (const auto it = showMenuHandlers_.find(element); it != showMenuHandlers_.end()) {
+            const auto handler = it->second;
+            handler();
+        }
+        return true;
+    }
     if (action != "AXPress") return false;
     const Reaction reaction = node->reaction.value_or(Reaction{});
     auto effect = effectOf(element);

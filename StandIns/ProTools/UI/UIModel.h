@@ -45,6 +45,8 @@ public:
         std::optional<bool> enabled{};
         std::optional<kadro::AXPoint> position{};
         std::optional<kadro::AXSize> size{};
+        // "AXSelectedChildren": read only when present.
+        std::optional<std::vector<Id>> selectedChildren{};
     };
 
     // How an element answers a press: the answer, and what the press does.
@@ -75,6 +77,8 @@ public:
     // Pro Tools running (in front when `front`) with its menu bar and its Edit window.
     kadro::RunningApplication launchProTools(bool front = true,
                                              const std::string& bundleIdentifier = "com.avid.ProTools");
+    // Pro Tools' application element; refuses before launchProTools.
+    Id proToolsApplication() const;
     void setMenuLanguage(MenuLanguage language);
     void setDeleteItem(DeleteItem item);
     void setSelectionLinks(bool timeline, bool track);
@@ -104,6 +108,10 @@ public:
     // Sees each key and click that reaches Pro Tools in front, under the model's lock.
     using InputObserver = std::function<void(const std::variant<kadro::KeyEvent, kadro::MouseEvent>&)>;
     void addInputObserver(InputObserver observer);
+    // The element's show-menu action runs `handler` (under the model's lock) and answers true.
+    void setShowMenuHandler(Id element, std::function<void()> handler);
+    // Runs `effect` under the model's lock once `delay` has passed on the model's clock.
+    void schedule(Duration delay, std::function<void()> effect);
     void setAttribute(Id element, const std::string& name, kadro::AXValue value);
     // The element at a menu path of Pro Tools' menu bar (titles exactly).
     std::optional<Id> menuItem(const std::vector<std::string>& path);
@@ -212,6 +220,7 @@ private:
     std::map<Id, std::function<void()>> pressHandlers_;
     std::map<Id, std::function<bool(const std::string&)>> writeHandlers_;
     std::vector<InputObserver> inputObservers_;
+    std::map<Id, std::function<void()>> showMenuHandlers_;
 };
 
 } // namespace standin
