@@ -39,6 +39,7 @@ struct HostProfile {
     bool hostReady = true;
     // How a session-data import goes.
     ImportScenario importScenario = ImportScenario::succeed;
+    ImportWidthMismatch importWidthMismatch = ImportWidthMismatch::suffixedTrack;
 };
 
 } // namespace standin

@@ -12,4 +12,10 @@ enum class ImportScenario {
     refuseStreaming,    // the streaming call is refused as unimplemented; the unary call succeeds
 };
 
+// What an import does with an incoming track whose name matches a session track of another width.
+enum class ImportWidthMismatch {
+    suffixedTrack, // it arrives as a new track under a suffixed name
+    merge,         // its clips go onto the matched track, on the channels the track has
+};
+
 } // namespace standin
