@@ -1,9 +1,13 @@
 #include "StandIns/ProTools/Commands/SessionDataImport.h"
 
+#include "StandIns/ProTools/Commands/HostGeneration.h"
 #include "StandIns/ProTools/Commands/RequestBody.h"
 #include "StandIns/ProTools/Session/ImportedTracks.h"
 #include "StandIns/ProTools/Session/StandInRefusal.h"
 
+#include <algorithm>
+#include <array>
+#include <cctype>
 #include <filesystem>
 
 namespace standin {
@@ -25,30 +29,105 @@ StandInRefusal importFailed(const std::string& source) {
     return {"PT_ImportFailed", "The session data of " + source + " could not be imported"};
 }
 
+// A token of either generation.
+template <class T, std::size_t N>
+T tokenIn(const RequestBody& body, const char* key, const std::array<TokenSpelling<T>, N>& table) {
+    const auto token = body.text(key);
+    for (const auto& row : table)
+        if (token == row.older || token == row.newer) return row.value;
+    throw StandInRefusal::invalid("\"" + token + "\" is not a value of \"" + key + "\"");
+}
+
+using Options = SessionImportOptions;
+
+const std::array<TokenSpelling<Options::Match>, 3> matchTokens{{
+    {"MT_None", "MTOptions_None", Options::Match::none},
+    {"MT_MatchTracks", "MTOptions_MatchTracks", Options::Match::matchTracks},
+    {"MT_ImportAsNewTrack", "MTOptions_ImportAsNewTrack", Options::Match::asNewTracks},
+}};
+
+const std::array<TokenSpelling<Options::Playlists>, 3> playlistTokens{{
+    {"ImportReplaceExistingPlaylists", "MPOptions_ImportReplaceExistingPlaylists",
+     Options::Playlists::replace},
+    {"ImportOverlayNewOnExistingPlaylists", "MPOptions_ImportOverlayNewOnExistingPlaylists",
+     Options::Playlists::overlay},
+    {"DoNotImport", "MPOptions_DoNotImport", Options::Playlists::doNotImport},
+}};
+
+const std::array<TokenSpelling<Options::Timecode>, 3> timecodeTokens{{
+    {"MaintainAbsoluteTimeCodeValues", "TCMOptions_MaintainAbsoluteTimeCodeValues",
+     Options::Timecode::absolute},
+    {"MaintainRelativeTimeCodeValues", "TCMOptions_MaintainRelativeTimeCodeValues",
+     Options::Timecode::relative},
+    {"MapStartTimeCodeTo", "TCMOptions_MapStartTimeCodeTo", Options::Timecode::mapped},
+}};
+
+// Whether the audio is converted to the session's format.
+const std::array<TokenSpelling<bool>, 4> audioTokens{{
+    {"LinkToSourceAudio", "AMOptions_LinkToSourceAudio", false},
+    {"CopyFromSourceAudio", "AMOptions_CopyFromSourceAudio", false},
+    {"ConsolidateFromSourceAudio", "AMOptions_ConsolidateFromSourceAudio", false},
+    {"ForceToTargetSessionFormat", "AMOptions_ForceToTargetSessionFormat", true},
+}};
+
+bool isSessionFile(const std::string& path) {
+    auto extension = std::filesystem::path(path).extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return extension == ".ptx" || extension == ".ptxt";
+}
+
+ImportSource sourceAt(const SessionStore& store, const std::string& path) {
+    if (store.files.count(path) || isSessionFile(path)) {
+        const auto session = store.readFile(path);
+        if (!session) throw StandInRefusal("PT_FileNotFound", "Could not find the file " + path);
+        return ImportSource::fromSession(*session);
+    }
+    return ImportSource::fromAAF(path);
+}
+
 } // namespace
 
-std::string SessionDataImport::checkedSource(StandInHost& host, const RequestBody& body) {
+SessionImportOptions SessionDataImport::options(const RequestBody& data) {
+    Options options;
+    options.match = tokenIn(data, "match_options", matchTokens);
+    options.playlists = tokenIn(data, "playlist_options", playlistTokens);
+    options.timecode = tokenIn(data, "timecode_mapping_units", timecodeTokens);
+    options.forceToSessionFormat = tokenIn(data, "audio_options", audioTokens);
+    if (options.timecode == Options::Timecode::mapped)
+        options.mappedStart = data.text("timecode_mapping_start_time");
+    options.clipsAndMedia = RequestBody(data.object("track_data_to_import")).flag("clips_and_media");
+    return options;
+}
+
+SessionDataImport::Checked SessionDataImport::checked(StandInHost& host, const RequestBody& body) {
     auto& store = host.sessionsUnderLock();
     store.require();
     const auto source = body.text("session_path");
-    body.object("session_data");
+    const auto read = options(RequestBody(body.object("session_data")));
     std::error_code error;
     if (!store.files.count(source) && (source.empty() || !std::filesystem::is_regular_file(source, error)))
         throw StandInRefusal("PT_FileNotFound", "Could not find the file " + source);
     store.imports.push_back({"Import", body.json()});
-    return source;
+    return {source, read};
 }
 
-std::vector<std::string> SessionDataImport::perform(StandInHost& host, const std::string& source) {
+void SessionDataImport::perform(StandInHost& host, const Checked& request) {
     auto& store = host.sessionsUnderLock();
     auto& session = store.require();
-    // All or nothing: the tracks land only when the whole source was read.
+    const auto source = sourceAt(store, request.source);
+    const auto* fault = host.stagedFaultUnderLock();
+    if (fault && fault->kind == StagedFault::Kind::nothingAdded) return;
+    if (source.timecodeRate != session.timecodeRate && store.frameRateAlert &&
+        !store.frameRateAlert("The frame rate of " + request.source + " (" + source.timecodeRate.text() +
+                              ") differs from the session's (" + session.timecodeRate.text() + ")"))
+        throw StandInRefusal("PT_ImportCancelled", "The import of " + request.source + " was cancelled");
+    ImportedTracks::Rules rules{request.options, host.profileUnderLock().importWidthMismatch};
+    if (fault && fault->kind == StagedFault::Kind::landedOff) rules.landingOffset = fault->samples;
+    // All or nothing: the tracks land only when the whole source was placed.
     auto changed = session;
-    const auto file = store.files.find(source);
-    auto added = file != store.files.end() ? ImportedTracks::addFromSession(changed, file->second)
-                                           : ImportedTracks::addFromAAF(changed, source);
+    ImportedTracks::add(changed, source, rules);
     session = std::move(changed);
-    return added;
 }
 
 Answer SessionDataImport::report(StandInHost& host, const ptsl::Request& request, int status, int progress,
@@ -60,10 +139,10 @@ Answer SessionDataImport::report(StandInHost& host, const ptsl::Request& request
 
 Answer SessionDataImport::unary(StandInHost& host, const ptsl::Request& request) {
     const RequestBody body(request);
-    const auto source = checkedSource(host, body);
+    const auto checkedRequest = checked(host, body);
     const auto scenario = host.profileUnderLock().importScenario;
-    if (scenario == ImportScenario::fail) throw importFailed(source);
-    perform(host, source);
+    if (scenario == ImportScenario::fail) throw importFailed(checkedRequest.source);
+    perform(host, checkedRequest);
     return report(host, request, completed, 100, scenario == ImportScenario::warnOnly ? warningsOnly : "");
 }
 
@@ -75,12 +154,12 @@ StreamAnswer SessionDataImport::streamed(StandInHost& host, const ptsl::Request&
         return {{refused}};
     }
     const RequestBody body(request);
-    const auto source = checkedSource(host, body);
+    const auto checkedRequest = checked(host, body);
     StreamAnswer out;
     out.answers.push_back(report(host, request, queued, 0));
     switch (scenario) {
     case ImportScenario::fail: {
-        const auto failed = importFailed(source);
+        const auto failed = importFailed(checkedRequest.source);
         out.answers.push_back(host.refusal(request, failed.type(), failed.what()));
         break;
     }
@@ -92,10 +171,11 @@ StreamAnswer SessionDataImport::streamed(StandInHost& host, const ptsl::Request&
         out.answers.push_back(report(host, request, inProgress, 60));
         break;
     default:
-        perform(host, source);
+        perform(host, checkedRequest);
         out.answers.push_back(report(host, request, inProgress, 50));
         out.answers.push_back(
             report(host, request, completed, 100, scenario == ImportScenario::warnOnly ? warningsOnly : ""));
+        out.answers.back().holdUntil = host.importHoldUnderLock();
     }
     return out;
 }

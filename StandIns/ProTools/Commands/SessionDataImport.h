@@ -1,15 +1,15 @@
 #pragma once
 #include "StandIns/ProTools/Host/StandInHost.h"
+#include "StandIns/ProTools/Session/SessionImportOptions.h"
 
 #include <string>
-#include <vector>
 
 namespace standin {
 
 class RequestBody;
 
 // The session-data import (import type "Session") from an AAF file or a session file of the host, run
-// as the host profile's import scenario has it.
+// as the host profile's import scenario and the call's staged fault have it.
 class SessionDataImport {
 public:
     // The unary call: the import is done at once (the fail scenario refuses it; warnOnly completes
@@ -18,11 +18,19 @@ public:
     // A streaming call: queued, in-progress and terminal reports, or what the scenario makes of them.
     static StreamAnswer streamed(StandInHost& host, const ptsl::Request& request);
 
+    // The options of a request's "session_data"; either generation's tokens read. Refuses a missing or
+    // unknown one.
+    static SessionImportOptions options(const RequestBody& sessionData);
+
 private:
-    // Checks the request and records it; refuses a missing source.
-    static std::string checkedSource(StandInHost& host, const RequestBody& body);
-    // Adds the source's tracks and clips to the open session.
-    static std::vector<std::string> perform(StandInHost& host, const std::string& source);
+    struct Checked {
+        std::string source;
+        SessionImportOptions options;
+    };
+    // Checks the request and records it; refuses a missing source and bad options.
+    static Checked checked(StandInHost& host, const RequestBody& body);
+    // Adds the source's tracks and clips to the open session, all or nothing.
+    static void perform(StandInHost& host, const Checked& request);
     static Answer report(StandInHost& host, const ptsl::Request& request, int status, int progress,
                          const std::string& errorJSON = {});
 };

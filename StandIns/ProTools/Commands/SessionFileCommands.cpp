@@ -37,10 +37,9 @@ Answer openSession(StandInHost& host, const ptsl::Request& request) {
     const RequestBody body(request);
     const auto path = body.text("session_path");
     auto& store = host.sessionsUnderLock();
-    const auto file = store.files.find(path);
-    if (file == store.files.end())
-        throw StandInRefusal("PT_FileNotFound", "Could not find the session file " + path);
-    store.open(file->second);
+    auto file = store.readFile(path);
+    if (!file) throw StandInRefusal("PT_FileNotFound", "Could not find the session file " + path);
+    store.open(std::move(*file));
     return host.completed(request, nlohmann::json::object());
 }
 
@@ -50,7 +49,8 @@ Answer createSession(StandInHost& host, const ptsl::Request& request) {
     StandInSession session;
     session.name = body.text("session_name");
     const auto location = body.text("session_location");
-    if (session.name.empty() || session.name.find('/') != std::string::npos || location.empty())
+    if (session.name.empty() || session.name == "." || session.name == ".." ||
+        session.name.find('/') != std::string::npos || location.empty())
         throw StandInRefusal::invalid("A session needs a name and a folder");
     session.sampleRateToken = body.text("sample_rate");
     session.sampleRate = readToken(profile, session.sampleRateToken, sampleRates, "sample_rate");
@@ -58,15 +58,21 @@ Answer createSession(StandInHost& host, const ptsl::Request& request) {
     readToken(profile, session.bitDepthToken, bitDepths, "bit_depth");
     session.path = sessionFilePath(location, session.name);
     auto& store = host.sessionsUnderLock();
-    if (store.files.count(session.path))
+    if (store.fileExists(session.path))
         throw StandInRefusal("PT_FileExists", "A session exists at " + session.path);
     if (body.flag("create_from_template")) {
-        const auto found = store.templates.find({body.text("template_group"), body.text("template_name")});
-        if (found == store.templates.end())
-            throw StandInRefusal("PT_FileNotFound", "No such session template");
-        session.tracks = found->second.tracks;
-        session.clips = found->second.clips;
-        session.memoryLocations = found->second.memoryLocations;
+        const auto group = body.text("template_group");
+        const auto name = body.text("template_name");
+        const auto found = store.readTemplate(group, name);
+        if (!found)
+            throw StandInRefusal("PT_FileNotFound", "No session template " + name + " in group " + group);
+        for (auto track : found->tracks) { // ids of the new session's own
+            track.id.clear();
+            session.addTrack(std::move(track));
+        }
+        session.clips = found->clips;
+        session.fades = found->fades;
+        session.memoryLocations = found->memoryLocations;
     }
     store.create(std::move(session));
     return host.completed(request, nlohmann::json::object());

@@ -1,20 +1,33 @@
 #pragma once
+#include "StandIns/ProTools/Host/ImportScenario.h"
+#include "StandIns/ProTools/Session/ImportSource.h"
+#include "StandIns/ProTools/Session/SessionImportOptions.h"
 #include "StandIns/ProTools/Session/StandInSession.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 namespace standin {
 
-// What a session-data import adds to the open session: the source's tracks, appended at the top level
-// under names of their own (a taken name gets ".1", ".2", ...), and their clips with fresh clip ids.
+// What a session-data import does to the open session. Incoming tracks either merge into the session
+// track of their name (its playlist replaced, overlaid or kept) or arrive as new tracks under names of
+// their own (a taken name gets ".1", ".2", ...), landing after the last selected track, else at the
+// end; folders of a session source keep their members. Clips get fresh clip ids and are placed by the
+// time-code mapping, converted to the session's rate. Refuses, leaving the session as it may be half
+// changed (callers work on a copy), a source of another rate without `forceToSessionFormat` and a clip
+// that would land before the session start.
 class ImportedTracks {
 public:
-    // The audio tracks of an AAF file, read with the AAF library, clips moved to the session's sample
-    // rate. Refuses when the file cannot be read. Returns the names of the tracks added.
-    static std::vector<std::string> addFromAAF(StandInSession& session, const std::string& path);
-    // The tracks of a session file (folders keep their members).
-    static std::vector<std::string> addFromSession(StandInSession& session, const StandInSession& source);
+    struct Rules {
+        SessionImportOptions options;
+        ImportWidthMismatch otherWidth = ImportWidthMismatch::suffixedTrack;
+        std::int64_t landingOffset = 0; // samples every position moves (a staged fault)
+    };
+
+    // Returns the names of the tracks that received the source's tracks, in source order.
+    static std::vector<std::string> add(StandInSession& session, const ImportSource& source,
+                                        const Rules& rules);
 
 private:
     static std::string freshTrackName(const StandInSession& session, const std::string& wanted);

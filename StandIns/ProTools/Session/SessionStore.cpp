@@ -1,5 +1,6 @@
 #include "StandIns/ProTools/Session/SessionStore.h"
 
+#include "StandIns/ProTools/Session/SessionFile.h"
 #include "StandIns/ProTools/Session/StandInRefusal.h"
 
 namespace standin {
@@ -28,17 +29,60 @@ StandInSession& SessionStore::open(StandInSession session) {
 }
 
 StandInSession& SessionStore::create(StandInSession session) {
+    writeFile(session); // a session that cannot be written is not created
     closeCurrent();
     current_ = std::move(session);
-    files[current_->path] = *current_;
     note("EId_SessionCreated", *current_);
     return *current_;
 }
 
 void SessionStore::close(bool save) {
     auto& session = require();
-    if (save) files[session.path] = session;
+    if (save) writeFile(session);
     closeCurrent();
+}
+
+namespace {
+
+// A name used as one path component: not empty, no separator, not "." or "..".
+bool isPlainName(const std::string& name) {
+    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
+           name.find('\0') == std::string::npos;
+}
+
+bool onDisk(const std::filesystem::path& sessionFile) {
+    std::error_code error;
+    return std::filesystem::is_directory(sessionFile.parent_path().parent_path(), error);
+}
+
+} // namespace
+
+std::optional<StandInSession> SessionStore::readFile(const std::string& path) const {
+    if (const auto known = files.find(path); known != files.end()) return known->second;
+    if (path.empty()) return std::nullopt;
+    return SessionFile::read(path);
+}
+
+bool SessionStore::fileExists(const std::string& path) const {
+    std::error_code error;
+    return files.count(path) || (!path.empty() && std::filesystem::exists(path, error));
+}
+
+void SessionStore::writeFile(const StandInSession& session) {
+    if (files.count(session.path) || !onDisk(session.path))
+        files[session.path] = session;
+    else
+        SessionFile::write(session.path, session);
+}
+
+std::optional<StandInSession> SessionStore::readTemplate(const std::string& group,
+                                                         const std::string& name) const {
+    if (const auto known = templates.find({group, name}); known != templates.end()) return known->second;
+    if (templatesRoot.empty()) return std::nullopt;
+    // Group and name stay inside the templates root.
+    if (!isPlainName(group) || !isPlainName(name))
+        throw StandInRefusal::invalid("Not a template group and name");
+    return SessionFile::read(templatesRoot / group / (name + ".ptxt"));
 }
 
 } // namespace standin

@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -36,10 +38,25 @@ public:
     StandInSession& create(StandInSession session);
     void close(bool save);
 
-    // Session files by path; a saved session is opened from here.
+    // Session files a test gave the host by path, on no disk; looked at before the disk.
     std::map<std::string, StandInSession> files;
-    // Templates by (group, name).
+    // Templates by (group, name), looked at before the templates root.
     std::map<std::pair<std::string, std::string>, StandInSession> templates;
+    // The "Session Templates" folder: a template group is a folder in it holding "{name}.ptxt".
+    // Empty: no templates on disk.
+    std::filesystem::path templatesRoot;
+    // Answers the frame-rate alert an import raises when the source's time-code rate is not the
+    // session's, while the import waits; false cancels the import. Unset: the alert is answered at once.
+    std::function<bool(const std::string& alert)> frameRateAlert;
+
+    // The session file at `path`: one of `files`, else our JSON on disk; none when nothing is there.
+    // Refuses a file that is not ours ("cannot read").
+    std::optional<StandInSession> readFile(const std::string& path) const;
+    bool fileExists(const std::string& path) const;
+    // The session's file on disk when the folder holding its session folder exists, else in `files`.
+    void writeFile(const StandInSession& session);
+    // A template of `templates`, else "{templatesRoot}/{group}/{name}.ptxt"; none when there is none.
+    std::optional<StandInSession> readTemplate(const std::string& group, const std::string& name) const;
     std::vector<Recorded> imports;
     std::vector<Recorded> exports;
     // The window, menus and dialogs that user-interface gestures act on.
