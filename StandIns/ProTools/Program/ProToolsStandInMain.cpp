@@ -4,6 +4,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -18,13 +19,16 @@ constexpr std::string_view usage =
     "It listens on 127.0.0.1 and keeps an in-memory session that the commands create, open, change\n"
     "and close: tracks, clips, markers, the timeline selection, the transport and session events.\n"
     "A session-data import reads an AAF's tracks and clips into the session; the session-info text\n"
-    "comes back in the reply. Other imports and exports are checked and recorded, not carried out: no\n"
-    "audio is read or written and no session file is written to disk. Commands it does not know are\n"
+    "comes back in the reply. Sessions are saved as the stand-in's own JSON at\n"
+    "{location}/{name}/{name}.ptx; real Pro Tools files cannot be read. Other imports and exports are\n"
+    "checked and recorded, not carried out: no audio is read or written. Commands it does not know are\n"
     "refused as not implemented.\n"
     "\n"
     "  --port N           the port to listen on (default 31416)\n"
     "  --host-version V   the scripting version the host reports (default 2025.10.0); none plays a\n"
     "                     host too old to report one\n"
+    "  --templates-root D the Session Templates folder: a group is a folder in it holding\n"
+    "                     {name}.ptxt (default ~/Documents/Pro Tools/Session Templates)\n"
     "  --help             this text\n";
 
 std::optional<standin::ServiceVersion> parseVersion(const std::string& text) {
@@ -44,6 +48,9 @@ std::optional<standin::ServiceVersion> parseVersion(const std::string& text) {
 int main(int argc, char** argv) {
     std::uint16_t port = standin::ProToolsStandIn::defaultPort;
     standin::HostProfile profile;
+    std::filesystem::path templatesRoot;
+    if (const char* home = std::getenv("HOME"); home && *home)
+        templatesRoot = std::filesystem::path(home) / "Documents/Pro Tools/Session Templates";
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         const auto value = [&]() -> std::string {
@@ -68,6 +75,8 @@ int main(int argc, char** argv) {
             } else {
                 fail("not a version: " + text);
             }
+        } else if (arg == "--templates-root") {
+            templatesRoot = value();
         } else {
             fail("unknown argument: " + std::string(arg));
         }
@@ -81,6 +90,7 @@ int main(int argc, char** argv) {
 
     standin::ProToolsStandIn standIn;
     standIn.host().setProfile(profile);
+    standIn.host().withSessions([&](standin::SessionStore& store) { store.templatesRoot = templatesRoot; });
     try {
         standIn.start(port);
     } catch (const std::exception& error) {
