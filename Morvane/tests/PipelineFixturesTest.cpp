@@ -230,6 +230,16 @@ TEST(PipelineFixturesTest, MediaIsPlacedPerLocator) {
     }
 }
 
+TEST(PipelineFixturesTest, FixturesInOneFolderShareOnlyMediaTheyAgreeOn) {
+    kadro::testing::ScratchFolder scratch;
+    FixtureWriter::write(PipelineFixtures::dialogFXOld(FixtureFrameRate::ndf(25)), scratch.path());
+    EXPECT_NO_THROW(FixtureWriter::write(PipelineFixtures::dialogFXOld(FixtureFrameRate::df2997()), scratch.path()));
+    auto longerDoor = PipelineFixtures::dialogFXOld();
+    longerDoor.name = "LongerDoor";
+    longerDoor.tracks[1].clips[0].length *= 2;
+    EXPECT_THROW(FixtureWriter::write(longerDoor, scratch.path()), std::runtime_error);
+}
+
 TEST(PipelineFixturesTest, RenamedAndShiftedCopies) {
     kadro::testing::ScratchFolder scratch;
     const auto original = FixtureWriter::write(PipelineFixtures::dialogFXOld(FixtureFrameRate::df2997()), scratch / "original");

@@ -5,6 +5,8 @@
 #include "Morvane/tests/support/ScenarioAAFBuilder.h"
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <numbers>
 #include <stdexcept>
 
@@ -14,6 +16,18 @@ namespace {
 
 std::filesystem::path sidecarPath(const std::filesystem::path& folder, const std::string& name) {
     return folder / (name + ".fixture.json");
+}
+
+// Fixtures written into one folder may share a source file only when they agree on its content.
+void writeMedia(const std::filesystem::path& path, const Bytes& bytes) {
+    std::filesystem::create_directories(path.parent_path());
+    if (std::filesystem::exists(path)) {
+        std::ifstream in(path, std::ios::binary);
+        const Bytes existing((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (existing == bytes) return;
+        throw std::runtime_error("another fixture's media is already at " + path.string());
+    }
+    kadro::AtomicFile::write(path, bytes);
 }
 
 } // namespace
@@ -46,10 +60,7 @@ WrittenFixture FixtureWriter::write(const FixtureScenario& scenario, const std::
     kadro::AtomicFile::write(out.aaf, image);
     if (scenario.media != MediaPlacement::absent) {
         for (const auto& source : sources) {
-            const auto path = mediaPath(scenario, source, folder);
-            if (!path) continue;
-            std::filesystem::create_directories(path->parent_path());
-            kadro::AtomicFile::write(*path, tone(source));
+            if (const auto path = mediaPath(scenario, source, folder)) writeMedia(*path, tone(source));
         }
     }
     out.sidecar.write(out.sidecarFile);

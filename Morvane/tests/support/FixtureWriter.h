@@ -1,7 +1,8 @@
 #pragma once
 // Writes fixtures into a folder the test owns (a ScratchFolder): "{name}.aaf", its sidecar
 // "{name}.fixture.json" and the media where the scenario places it; and renamed or timecode-shifted
-// copies made by the product's AAF writer, whose sidecars come from the changed scenario.
+// copies made by the product's AAF writer, whose sidecars come from the changed scenario. Fixtures
+// written into one folder may share a source file name only when they give it the same content.
 #include "Morvane/CFB/Bytes.h"
 #include "Morvane/tests/support/FixtureSidecar.h"
 #include <filesystem>

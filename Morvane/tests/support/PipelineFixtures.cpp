@@ -82,7 +82,7 @@ FixtureScenario PipelineFixtures::crossfades() {
 
 FixtureScenario PipelineFixtures::commentMarkers(FixtureFrameRate rate) {
     auto s = base("Markers_" + rateTag(rate), rate);
-    s.tracks = {{"Dialog", {clip("dlg_take1.wav", 0, 2)}}};
+    s.tracks = {{"Dialog", {clip("marker_bed.wav", 0, 2)}}};
     const auto at = [&](const char* label) { return rate.frames(label) - s.startFrames; };
     const auto minute = at(rate.dropFrame ? "01:01:00;02" : "01:01:00:00");
     s.markers = {{0, "Start"}, {rate.fps * 10, "Scene 2"}, {minute - 1, "Before the minute"}, {minute, "Minute 1"}};

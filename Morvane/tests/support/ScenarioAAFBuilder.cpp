@@ -5,6 +5,7 @@
 #include "Morvane/tests/support/CFBFixtureBuilder.h"
 #include "Morvane/tests/support/FixtureSidecar.h"
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 
 namespace morvane::fixtures {
@@ -93,11 +94,7 @@ std::vector<TestObject> trackComponents(const ScenarioTrack& track, const std::v
     return components;
 }
 
-std::int64_t lengthOf(const std::vector<TestObject>& components, const ScenarioTrack& track) {
-    std::int64_t end = 0;
-    for (const auto& clip : track.clips) end = std::max(end, clip.end());
-    return components.empty() ? 0 : end;
-}
+std::int64_t trackEnd(const ScenarioTrack& track) { return track.clips.empty() ? 0 : track.clips.back().end(); }
 
 // Converts the test tree's nodes, class ids kept, for the standard layout.
 testing::FixtureNode fixtureNode(const TestNode& node) {
@@ -196,10 +193,8 @@ Bytes ScenarioAAFBuilder::image() const {
                                                         s.sourceLength(clip.source), 0),
                                              1, s.sampleRate, 1)}));
         }
-        auto components = trackComponents(track, masterIDs);
-        const auto length = lengthOf(components, track);
-        auto sequence = component(0x0F, length);
-        sequence.collection(pid::sequenceComponents, components, false, "Components");
+        auto sequence = component(0x0F, trackEnd(track));
+        sequence.collection(pid::sequenceComponents, trackComponents(track, masterIDs), false, "Components");
         auto slot = timelineSlot(std::move(sequence), static_cast<std::int64_t>(t) + 2, s.sampleRate, 1);
         slot.string(pid::mobSlotSlotName, track.name);
         slot.integer(pid::mobSlotPhysicalTrackNumber, static_cast<std::int64_t>(t) + 1, 4);
