@@ -1,6 +1,7 @@
 #include "KadroShared/Testing/RequiredTool.h"
 #include "KadroShared/Testing/ScratchFolder.h"
 #include "Morvane/CFB/CFBFile.h"
+#include "Morvane/Extraction/AAFEssenceExtractor.h"
 #include "Morvane/Validator/NativeAAFValidator.h"
 #include "Morvane/tests/OlefileOracle.h"
 #include "Morvane/tests/support/FixtureWriter.h"
@@ -228,6 +229,24 @@ TEST(PipelineFixturesTest, MediaIsPlacedPerLocator) {
         EXPECT_EQ(doc["aaf_metadata"]["tier_1"]["type"], c.type);
         EXPECT_EQ(doc["aaf_metadata"]["tier_1"]["media_status"], c.status);
     }
+}
+
+TEST(PipelineFixturesTest, EmbeddedMediaExtractsAsTheFilesItWasGiven) {
+    kadro::testing::ScratchFolder scratch;
+    const auto scenario = PipelineFixtures::dialogFXOld(FixtureFrameRate::ndf(25), MediaPlacement::embedded);
+    const auto fixture = FixtureWriter::write(scenario, scratch / "aaf");
+    const auto engine = NativeAAFValidator::makeEngine(fixture.aaf);
+    const AAFEssenceExtractor extractor(engine.aaf().sharedCFB(), fixture.aaf, scratch / "out", FFmpegRunner());
+    std::set<std::string> extracted, given;
+    for (const auto& [mob, file] : extractor.extractEmbedded(engine.aaf()))
+        extracted.insert(kadro::testing::ScratchFolder::contents(file));
+    const auto sources = scenario.sources();
+    for (std::size_t voice = 0; voice < sources.size(); ++voice) {
+        const auto wav = FixtureWriter::toneWAV(scenario.sourceLength(sources[voice]), scenario.sampleRate, voice);
+        given.emplace(wav.begin(), wav.end());
+    }
+    EXPECT_EQ(extracted.size(), 4u);
+    EXPECT_EQ(extracted, given);
 }
 
 TEST(PipelineFixturesTest, FixturesInOneFolderShareOnlyMediaTheyAgreeOn) {
