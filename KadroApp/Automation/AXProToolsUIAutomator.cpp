@@ -46,6 +46,25 @@ asio::awaitable<AXNode> AXProToolsUIAutomator::gatedApplication(std::string step
     co_return languageGate(*application, environment_.languagePreferences(), titles, step);
 }
 
+ProToolsKeyboard AXProToolsUIAutomator::keyboard() const {
+    return ProToolsKeyboard{environment_.isFrontmost, environment_.frontmostBundleIdentifier,
+                            environment_.pressKey,    environment_.selectAll,
+                            environment_.typeText,    environment_.click};
+}
+
+ProToolsTrackReorder::Input AXProToolsUIAutomator::gestureInput() const {
+    return ProToolsTrackReorder::Input{keyboard(), environment_.pressShortcut, environment_.holdUserInput,
+                                       environment_.wait.clock, environment_.reorderTiming};
+}
+
+asio::awaitable<AXNode> AXProToolsUIAutomator::gatedInFront(std::string step) {
+    auto gate = gatedApplication(std::move(step));
+    const AXNode application = co_await std::move(gate);
+    auto front = bringToFront();
+    co_await std::move(front);
+    co_return application;
+}
+
 asio::awaitable<void> AXProToolsUIAutomator::bringToFront() {
     if (!environment_.application()) throw ProToolsUIAutomationError::proToolsNotRunning();
     auto bringing = environment_.bringToFront();
@@ -73,10 +92,8 @@ asio::awaitable<ProToolsVideoWindowClosure> AXProToolsUIAutomator::closeVideoWin
 }
 
 asio::awaitable<void> AXProToolsUIAutomator::pressTab() {
-    auto gate = gatedApplication("pressTab");
+    auto gate = gatedInFront("pressTab");
     co_await std::move(gate);
-    auto front = bringToFront();
-    co_await std::move(front);
     if (!environment_.isFrontmost())
         throw ProToolsUIAutomationError::notFrontmost(environment_.frontmostBundleIdentifier());
     environment_.pressKey(KeyboardKey::tab);
@@ -91,11 +108,91 @@ asio::awaitable<std::vector<ProToolsSelectionLink>> AXProToolsUIAutomator::prepa
 }
 
 asio::awaitable<void> AXProToolsUIAutomator::deleteSelectedTracks() {
-    auto gate = gatedApplication("deleteSelectedTracks");
+    auto gate = gatedInFront("deleteSelectedTracks");
     const AXNode application = co_await std::move(gate);
+    ProToolsMenus::pressFirst({MenuPath::deleteTrack, MenuPath::deleteTrackEllipsis}, application);
+}
+
+asio::awaitable<void> AXProToolsUIAutomator::scrollSelectedTrackIntoView(std::string trackName,
+                                                                         bool isFirstTrack) {
+    const std::string step = "scrollSelectedTrackIntoView";
+    auto gate = gatedApplication(step);
+    const AXNode application = co_await std::move(gate);
+    refuseDialogInTheWay(application, step);
     auto front = bringToFront();
     co_await std::move(front);
-    ProToolsMenus::pressFirst({MenuPath::deleteTrack, MenuPath::deleteTrackEllipsis}, application);
+    auto scrolling =
+        ProToolsTrackReorder::scrollIntoView(std::move(trackName), isFirstTrack, application, gestureInput());
+    co_await std::move(scrolling);
+}
+
+asio::awaitable<void> AXProToolsUIAutomator::moveSelectedTracks(std::string throughMenuOf, std::string to) {
+    const std::string step = "moveSelectedTracks";
+    auto gate = gatedApplication(step);
+    const AXNode application = co_await std::move(gate);
+    refuseDialogInTheWay(application, step);
+    auto front = bringToFront();
+    co_await std::move(front);
+    auto moving = ProToolsTrackReorder::moveSelection(std::move(throughMenuOf), std::move(to), application,
+                                                      gestureInput());
+    co_await std::move(moving);
+}
+
+// ---- dialogs, width, duplication and the palette: each lands with its driver; until then the call
+// passes the gate (and the front step where it sends keys) and reports the gesture as unavailable.
+
+namespace {
+
+ProToolsUIAutomationError unavailable(const std::string& gesture) {
+    return ProToolsUIAutomationError::elementNotFound(gesture + " (not automated in this build)");
+}
+
+} // namespace
+
+asio::awaitable<std::int64_t> AXProToolsUIAutomator::watchForFrameRateAlert(Duration) {
+    auto gate = gatedApplication("watchForFrameRateAlert");
+    co_await std::move(gate);
+    throw unavailable("frame-rate alert");
+}
+
+asio::awaitable<std::optional<MissingFilesChoice>>
+AXProToolsUIAutomator::answerMissingFiles(Duration, MissingFilesChoice) {
+    auto gate = gatedApplication("answerMissingFiles");
+    co_await std::move(gate);
+    throw unavailable("Missing Files dialog");
+}
+
+asio::awaitable<std::int64_t> AXProToolsUIAutomator::dismissAutomationMismatch() {
+    auto gate = gatedApplication("dismissAutomationMismatch");
+    co_await std::move(gate);
+    throw unavailable("automation-mismatch dialog");
+}
+
+asio::awaitable<std::int64_t> AXProToolsUIAutomator::changeSelectedTracksWidth(bool) {
+    auto gate = gatedInFront("changeSelectedTracksWidth");
+    co_await std::move(gate);
+    throw unavailable("channel width");
+}
+
+asio::awaitable<std::vector<std::string>> AXProToolsUIAutomator::duplicateSelectedTracks(std::int64_t count) {
+    auto gate = gatedApplication("duplicateSelectedTracks");
+    co_await std::move(gate);
+    if (count < 1) co_return std::vector<std::string>{};
+    auto front = bringToFront();
+    co_await std::move(front);
+    throw unavailable("Duplicate Tracks dialog");
+}
+
+asio::awaitable<ProToolsPaletteClick> AXProToolsUIAutomator::colorSelection(std::int64_t, std::int64_t) {
+    auto gate = gatedInFront("colorSelection");
+    co_await std::move(gate);
+    throw unavailable("Color Palette");
+}
+
+asio::awaitable<bool> AXProToolsUIAutomator::closeColorPalette() {
+    auto gate = gatedApplication("closeColorPalette");
+    co_await std::move(gate);
+    throw unavailable("Color Palette");
 }
 
 } // namespace kadro

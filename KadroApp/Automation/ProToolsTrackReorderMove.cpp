@@ -1,0 +1,209 @@
+// Moving the selected tracks through the leader's track name menu: "Move to", the entry, Return.
+#include "KadroApp/Automation/AutomationText.h"
+#include "KadroApp/Automation/ProToolsTrackReorder.h"
+#include "KadroShared/Core/ProTools/ProToolsUIAutomationError.h"
+#include "KadroShared/Core/Utils/Log.h"
+#include "KadroShared/Core/Utils/NumberText.h"
+
+#include <algorithm>
+
+namespace kadro {
+
+namespace {
+
+using Failure = std::optional<ProToolsUIAutomationError>;
+
+constexpr std::string_view moveTo = "Move to";
+
+std::string menuPath(const std::string& entry) {
+    return "'Move to \u203a " + entry + "'";
+}
+
+bool holdsControlCharacter(std::string_view text) {
+    return std::any_of(text.begin(), text.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte < 0x20 || byte == 0x7f;
+    });
+}
+
+std::vector<std::string> menuItemTitles(const AXNode& menu) {
+    std::vector<std::string> titles;
+    for (const auto& item : menu.descendants(2, true, [](const AXNode& node) {
+             return node.role() == std::optional<std::string>("AXMenuItem");
+         }))
+        if (auto title = item.title()) titles.push_back(*title);
+    return titles;
+}
+
+asio::awaitable<void> pressRepeatedly(KeyboardKey key, int times, const ProToolsTrackReorder::Input& input) {
+    for (int i = 0; i < times; ++i) {
+        input.keyboard.pressKey(key);
+        co_await input.clock.sleep(input.timing.keyPause);
+    }
+}
+
+asio::awaitable<void> pressSteps(int steps, const ProToolsTrackReorder::Input& input) {
+    auto pressing = steps > 0 ? pressRepeatedly(KeyboardKey::down, steps, input)
+                              : pressRepeatedly(KeyboardKey::up, -steps, input);
+    co_await std::move(pressing);
+}
+
+asio::awaitable<void> typeThenPause(std::string text, const ProToolsTrackReorder::Input& input) {
+    auto typing = input.keyboard.type(std::move(text));
+    co_await std::move(typing);
+    co_await input.clock.sleep(input.timing.keyPause);
+}
+
+// The submenu as the "Move to" item's child window, else as a new pop-up of its own.
+asio::awaitable<std::optional<AXNode>> awaitSubmenu(const AXNode& application, const AXNode& item,
+                                                    std::vector<AXNode> known,
+                                                    const ProToolsTrackReorder::Input& input) {
+    auto child = ProToolsTrackReorder::awaitChildWindow(item, input);
+    auto submenu = co_await std::move(child);
+    if (submenu) co_return submenu;
+    auto popUp = ProToolsTrackReorder::awaitPopUpWindow(application, std::move(known), std::nullopt,
+                                                        input.timing.submenuAppear, input);
+    co_return co_await std::move(popUp);
+}
+
+// Escape, then a wait for the menus to close (its answer unused).
+asio::awaitable<void> escapeMenus(const AXNode& application, const std::vector<AXNode>& baseline,
+                                  const ProToolsTrackReorder::Input& input) {
+    input.keyboard.pressKey(KeyboardKey::escape);
+    auto closing = ProToolsTrackReorder::awaitPopUpWindowsClosed(application, baseline, input);
+    co_await std::move(closing);
+}
+
+asio::awaitable<Failure> driveMenu(AXNode application, AXPoint near, std::string entry,
+                                   std::vector<AXNode> baseline, std::string leader,
+                                   const ProToolsTrackReorder::Input& input) {
+    using Reorder = ProToolsTrackReorder;
+    auto appearing = Reorder::awaitPopUpWindow(application, baseline, near, input.timing.menuAppear, input);
+    const auto menu = co_await std::move(appearing);
+    if (!menu) {
+        Log::automation().error("ProToolsTrackReorder: the name menu of '" + leader + "' never appeared");
+        co_return ProToolsUIAutomationError::elementNotFound("name menu of track '" + leader + "'");
+    }
+    const auto item = Reorder::item(*menu, moveTo);
+    if (!item) {
+        Log::automation().error("ProToolsTrackReorder: no 'Move to' in the name menu of '" + leader +
+                                "': " + AutomationText::list(menuItemTitles(*menu)));
+        co_return ProToolsUIAutomationError::elementNotFound("'Move to' in the name menu of track '" +
+                                                             leader + "'");
+    }
+    auto typingMove = typeThenPause("move", input);
+    co_await std::move(typingMove);
+    input.keyboard.pressKey(KeyboardKey::right);
+    co_await input.clock.sleep(input.timing.keyPause);
+
+    auto known = baseline;
+    known.push_back(*menu);
+    auto opening = awaitSubmenu(application, *item, known, input);
+    const auto submenu = co_await std::move(opening);
+    const auto destination = submenu ? Reorder::destination(entry, *submenu) : std::nullopt;
+
+    bool closed = false;
+    if (destination) {
+        auto walking = Reorder::walk(*destination, *submenu, entry, input);
+        const bool committed = co_await std::move(walking);
+        if (!committed) {
+            auto escaping = escapeMenus(application, baseline, input);
+            co_await std::move(escaping);
+            co_return ProToolsUIAutomationError::notVerified("put the highlight on " + menuPath(entry));
+        }
+        input.keyboard.pressKey(KeyboardKey::returnKey);
+        auto closing = Reorder::awaitPopUpWindowsClosed(application, baseline, input);
+        closed = co_await std::move(closing);
+    } else if (submenu) {
+        // A submenu that was read and lacks the entry: typing it would commit whatever it selects.
+        Log::automation().error("ProToolsTrackReorder: '" + entry +
+                                "' not among the readable 'Move to' entries " +
+                                AutomationText::list(Reorder::readableEntries(*submenu)) + "; not typing it");
+        auto escaping = escapeMenus(application, baseline, input);
+        co_await std::move(escaping);
+        co_return ProToolsUIAutomationError::elementNotFound(menuPath(entry));
+    } else {
+        Log::automation().info("ProToolsTrackReorder: '" + entry +
+                               "' not among the readable 'Move to' entries (submenu unseen); typing it");
+        auto typingEntry = typeThenPause(entry, input);
+        co_await std::move(typingEntry);
+        input.keyboard.pressKey(KeyboardKey::returnKey);
+        auto closing = Reorder::awaitPopUpWindowsClosed(application, baseline, input);
+        closed = co_await std::move(closing);
+    }
+    if (!closed)
+        Log::automation().info("ProToolsTrackReorder: the menu did not close by itself after " +
+                               menuPath(entry));
+    co_return std::nullopt;
+}
+
+} // namespace
+
+asio::awaitable<void> ProToolsTrackReorder::moveSelection(std::string throughMenuOf, std::string to,
+                                                          AXNode application, Input input) {
+    const std::string& leader = throughMenuOf;
+    if (holdsControlCharacter(to)) {
+        Log::automation().error(
+            "ProToolsTrackReorder: the 'Move to' entry holds a control character; not opening the menu");
+        throw ProToolsUIAutomationError::elementNotFound(menuPath(to));
+    }
+    const auto control = trackMenuControl(leader, application);
+    const auto frame = control ? control->frame() : std::nullopt;
+    if (!frame) {
+        Log::automation().error("ProToolsTrackReorder: no name control on screen for '" + leader + "'");
+        throw ProToolsUIAutomationError::elementNotFound("name control of track '" + leader +
+                                                         "' in the Edit window");
+    }
+    const AXPoint near{frame->origin.x + frame->size.width / 2, frame->origin.y + frame->size.height / 2};
+    const auto baseline = popUpWindows(application);
+    if (!input.keyboard.isFrontmost())
+        throw ProToolsUIAutomationError::notFrontmost(input.keyboard.frontmostBundleIdentifier());
+    control->showMenu();
+
+    Failure failure;
+    auto holding = input.holdUserInput([&]() -> asio::awaitable<void> {
+        auto driving = driveMenu(application, near, to, baseline, leader, input);
+        failure = co_await std::move(driving);
+    });
+    co_await std::move(holding);
+    auto closing = closePopUpWindows(application, baseline, input);
+    co_await std::move(closing);
+    if (failure) throw *failure;
+    Log::automation().info("ProToolsTrackReorder: " + menuPath(to) + " committed from '" + leader + "'");
+}
+
+asio::awaitable<bool> ProToolsTrackReorder::walk(Destination destination, AXNode submenu, std::string entry,
+                                                 const Input& input) {
+    const int wanted = destination.index;
+    const int count = static_cast<int>(destination.entries.size());
+    const auto start = highlightedIndex(submenu, destination.entries);
+    int steps = wanted - start.value_or(0);
+    if (start && count > 0) {
+        steps = ((steps % count) + count) % count;
+        if (2 * steps > count) steps -= count;
+    }
+    for (int round = 1;; ++round) {
+        auto pressing = pressSteps(steps, input);
+        co_await std::move(pressing);
+        if (!start) co_return true;
+        const auto now = highlightedIndex(submenu, destination.entries);
+        if (!now) {
+            Log::automation().info(
+                "ProToolsTrackReorder: the submenu stopped reporting its highlight; committing '" + entry +
+                "' on the count");
+            co_return true;
+        }
+        if (*now == wanted) co_return true;
+        Log::automation().info("ProToolsTrackReorder: the highlight is on '" +
+                               destination.entries[static_cast<std::size_t>(*now)] + "', not '" + entry +
+                               "'; correcting (round " + decimalText(round) + ")");
+        if (round == 3) {
+            Log::automation().error("ProToolsTrackReorder: could not put the highlight on '" + entry +
+                                    "'; not committing");
+            co_return false;
+        }
+        steps = wanted - *now;
+    }
+}
+
+} // namespace kadro
