@@ -4,6 +4,7 @@
 #include "KadroApp/Pipeline/Movements/MovementValidation.h"
 #include "KadroApp/tests/LiveSessionFixture.h"
 #include "KadroApp/tests/MovementFixtures.h"
+#include "KadroShared/Testing/Corpus.h"
 #include "NorviProToolsKit/SessionText/SessionTextParser.h"
 
 #include <gmock/gmock.h>
@@ -70,6 +71,46 @@ TEST_F(MovementPlanningOverTheStandIn, ValidatesAndGroupsFromTheWrittenText) {
                                                std::pair<std::int64_t, std::int64_t>{199040, 260000}));
     EXPECT_EQ(runs[0].moves.size(), 2u);
     EXPECT_EQ(result.matchedNames.at(movements[0].clipID), "Line-1");
+}
+
+// The corpus's fade test file: a long clip between two 1470-sample clips (1600 at the stand-in's 48 kHz).
+TEST_F(MovementPlanningOverTheStandIn, ALongClipLeavesItsShortNeighboursAndAShortOneIsRefused) {
+    const auto dir = corpusDir();
+    if (dir.empty()) GTEST_SKIP() << "corpus not found (../shared/corpus): no AAF to import";
+    // The import's reports are timed on a clock that never moves, so they always come in time.
+    auto silence = std::make_shared<ManualClock>(ManualClock::Sleeps::waitForAdvance);
+    auto raw = std::make_shared<GRPCPTSLExtensionClient>(
+        std::make_unique<GRPCPTSLWire>("127.0.0.1", standIn.port()), PollingClock::on(silence));
+    auto facade = LiveProToolsSession::make(
+        makeClient(), raw, std::make_shared<standin::StandInUIAutomator>(standIn.host(), clock), policy);
+    openSession();
+    run(facade->importSessionData(PTSLSessionImport::templateAtTop(dir / "aaf/libaaf/aaf/PT_Fades.aaf")));
+    const auto text = norvi::protools::SessionTextParser::parse(run(facade->sessionReport()));
+    const SessionClipIndex index(text);
+    const auto* longClip = [&]() -> const ClipEvent* {
+        for (const auto& e : index.events("Audio 1"))
+            if (e.name == "1000hz-18dbs16b44.1k-01") return &e;
+        return nullptr;
+    }();
+    ASSERT_TRUE(longClip) << "the imported session lacks the long clip";
+
+    const std::vector movements{
+        movementtest::movement(1, "1000hz-18dbs16b44.1k", longClip->start, "Audio 1", "Audio 2"),
+        movementtest::movement(2, "Sample accurate edit", longClip->end, "Audio 1", "Audio 2")};
+    const auto result = MovementValidation::validate(movements, index, {"Audio 1", "Audio 2"}, 0, {});
+    ASSERT_EQ(result.valid.size(), 1u);
+    ASSERT_EQ(result.skipped.size(), 1u);
+    EXPECT_EQ(result.skipped[0].second, "too short to select");
+    const auto runs =
+        MovementBatches::runs(result.valid, [&](const std::string& track) -> const std::vector<ClipEvent>& {
+            return index.events(track);
+        });
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(std::pair(runs[0].start, runs[0].end), std::pair(longClip->start, longClip->end));
+    for (const auto& e : index.events("Audio 1"))
+        if (e.name == "Sample accurate edit") {
+            EXPECT_TRUE(e.end <= runs[0].start || e.start >= runs[0].end) << e.start;
+        }
 }
 
 } // namespace
