@@ -186,8 +186,10 @@ TEST(PipelineFixturesTest, FixturesOpenInOtherContainerReaders) {
     kadro::testing::ScratchFolder scratch;
     std::vector<fs::path> files;
     for (const auto& scenario : PipelineFixtures::all()) files.push_back(FixtureWriter::write(scenario, scratch.path()).aaf);
-    files.push_back(FixtureWriter::write(PipelineFixtures::dialogFXOld(FixtureFrameRate::ndf(25), MediaPlacement::embedded),
-                                         scratch / "embedded").aaf);
+    const auto embedded = FixtureWriter::write(
+        PipelineFixtures::dialogFXOld(FixtureFrameRate::ndf(25), MediaPlacement::embedded), scratch / "embedded");
+    files.push_back(embedded.aaf);
+    files.push_back(FixtureWriter::renamedCopy(embedded, scratch / "copies", "Renamed", {{1, "SFX"}}).aaf);
     const auto views = morvane::testing::olefileViews(files);
     ASSERT_EQ(views.size(), files.size());
     for (std::size_t i = 0; i < files.size(); ++i) {
