@@ -220,3 +220,27 @@ TEST_F(EditCommands, MarkersTakeTimecodeUnderDropFrameRules) {
                   TimelinePosition::labelSamples("01:00:00:00", 48000, {30, true, true}));
     EXPECT_EQ(bodyOf(ptsl::CId_GetSessionTimeCodeRate)["current_setting"], "STCR_Fps2997Drop");
 }
+
+TEST_F(EditCommands, SamplePositionsCountFromTimecodeZeroWhenTheSessionSaysSo) {
+    const auto start = TimelinePosition::labelSamples("01:00:00:00", 48000, {25});
+    withSession([&](StandInSession& s) {
+        s.start = start;
+        s.positionsFromTimecodeZero = true;
+    });
+    const auto listed = bodyOf(ptsl::CId_GetClipList)["clip_list"];
+    ASSERT_FALSE(listed.empty());
+    EXPECT_EQ(listed[0]["start_point"]["position"], start + 1000);
+    EXPECT_EQ(listed[0]["src_start_point"]["position"], 0); // file positions stay as they are
+
+    // A selection in samples from time code zero, read back in time code.
+    select({"M"}, start + 48000, start + 96000);
+    EXPECT_EQ(session().selectionIn, 48000);
+    const auto selection = bodyOf(ptsl::CId_GetTimelineSelection, {{"time_scale", "TimeCode"}});
+    EXPECT_EQ(selection["in_time"], "01:00:01:00");
+    EXPECT_EQ(selection["out_time"], "01:00:02:00");
+    EXPECT_NE(refusalOf(ptsl::CId_SetTimelineSelection, {{"in_time", "1000"},
+                                                        {"out_time", "2000"},
+                                                        {"play_start_marker_time", "1000"},
+                                                        {"location_type", "TLType_Samples"}}),
+              ""); // before the session start
+}

@@ -1,4 +1,4 @@
-// One palette behind SetTrackColor and the Color Palette window.
+// The track list: one palette behind SetTrackColor and the Color Palette window, widths on demand.
 #include "NorviProToolsKit/tests/TypedClientFixture.h"
 
 #include "NorviProToolsKit/Models/Track.h"
@@ -7,12 +7,13 @@
 
 using norvi::protools::PTSLError;
 using norvi::protools::Track;
+using norvi::protools::TrackFormat;
 
 namespace {
-class TrackPalette : public norvi::protools::testing::TypedClientFixture {};
+class TrackList : public norvi::protools::testing::TypedClientFixture {};
 } // namespace
 
-TEST_F(TrackPalette, ACellGivesOneColourByEitherRoute) {
+TEST_F(TrackList, ACellGivesOneColourByEitherRoute) {
     auto client = clientOf();
     openSession([](standin::StandInSession& s) {
         for (const auto* name : {"Script", "Window", "Default", "None"})
@@ -47,4 +48,23 @@ TEST_F(TrackPalette, ACellGivesOneColourByEitherRoute) {
         store.ui.colorSelection(store.require(), 1, 24);
     }),
                  standin::StandInUserInterface::Refusal);
+}
+
+TEST_F(TrackList, AWidthReadsUnknownWhenATestAsksForIt) {
+    const struct {
+        std::optional<standin::ServiceVersion> version;
+    } hosts[] = {{newest}, {standin::ServiceVersion{2024, 6, 0}}};
+    for (const auto& host : hosts) {
+        auto client = clientOf(host.version);
+        openSession([](standin::StandInSession& s) {
+            s.addTrack({.name = "Mono"});
+            s.addTrack({.name = "Odd", .format = standin::StandInTrack::Format::stereo, .widthUnknown = true});
+        });
+        const auto tracks = run(client->getTrackList());
+        ASSERT_EQ(tracks.size(), 2u);
+        EXPECT_EQ(tracks[0].format, TrackFormat::mono);
+        EXPECT_EQ(tracks[1].format, TrackFormat::unknown);
+    }
+    // Its clips still play on both channels.
+    EXPECT_EQ(session().track("Odd")->channels(), 2);
 }
