@@ -1,3 +1,4 @@
+#include "Morvane/tests/support/PipelineFixtures.h"
 #include "KadroShared/Testing/RequiredTool.h"
 #include "KadroShared/Testing/ScratchFolder.h"
 #include "Morvane/CFB/CFBFile.h"
@@ -5,7 +6,6 @@
 #include "Morvane/Validator/NativeAAFValidator.h"
 #include "Morvane/tests/OlefileOracle.h"
 #include "Morvane/tests/support/FixtureWriter.h"
-#include "Morvane/tests/support/PipelineFixtures.h"
 #include <gtest/gtest.h>
 #include <sstream>
 
@@ -55,7 +55,8 @@ TEST(FixtureScenarioTest, RefusesTimelinesItCannotWrite) {
     crossfadeWithoutOverlap.start = 2000;
     crossfadeWithoutOverlap.crossfade = 100;
     longFades.fadeIn = longFades.fadeOut = 600;
-    for (const auto& clips : {std::vector{a, overlapping}, std::vector{a, crossfadeWithoutOverlap}, std::vector{longFades}})
+    for (const auto& clips :
+         {std::vector{a, overlapping}, std::vector{a, crossfadeWithoutOverlap}, std::vector{longFades}})
         EXPECT_THROW(withClips(clips).validate(), std::invalid_argument);
     auto crossfade = a;
     crossfade.start = 900;
@@ -82,7 +83,8 @@ std::vector<ExpectedClip> expectedClips(const SidecarTrack& track) {
         if (!joined) {
             out.push_back({clip.name, clip.start, clip.sourceOffset, clip.end, 0, {}});
         } else {
-            if (out.back().members.empty()) out.back().members.emplace_back(out.back().sourceIn, out.back().end - out.back().start);
+            if (out.back().members.empty())
+                out.back().members.emplace_back(out.back().sourceIn, out.back().end - out.back().start);
             out.back().members.emplace_back(clip.sourceOffset, clip.end - clip.start);
             out.back().end = clip.end;
         }
@@ -101,7 +103,8 @@ void expectReadsAsSidecar(const WrittenFixture& fixture) {
     EXPECT_EQ(facts.sampleRate, sidecar.sampleRate);
     EXPECT_EQ(facts.timecodeStart, sidecar.startTimecode);
     EXPECT_EQ(facts.timecodeDropFrame, sidecar.rate.dropFrame);
-    EXPECT_NEAR(facts.timecodeRate, double(sidecar.rate.editRateNumerator()) / sidecar.rate.editRateDenominator(), 1e-9);
+    EXPECT_NEAR(facts.timecodeRate,
+                double(sidecar.rate.editRateNumerator()) / sidecar.rate.editRateDenominator(), 1e-9);
 
     const auto tracks = NativeAAFValidator::tracks(engine);
     ASSERT_EQ(tracks.size(), sidecar.tracks.size());
@@ -119,8 +122,10 @@ void expectReadsAsSidecar(const WrittenFixture& fixture) {
             EXPECT_EQ(got.sourceIn, want.sourceIn);
             EXPECT_EQ(got.startPosition + got.duration, want.end - want.fadeOut);
             EXPECT_EQ(got.fadeOut, want.fadeOut);
-            if (want.members.empty()) EXPECT_EQ(got.name, want.name);
-            else EXPECT_EQ(got.mergedClipRanges.value_or(decltype(want.members){}), want.members);
+            if (want.members.empty())
+                EXPECT_EQ(got.name, want.name);
+            else
+                EXPECT_EQ(got.mergedClipRanges.value_or(decltype(want.members){}), want.members);
         }
     }
 
@@ -135,7 +140,8 @@ void expectReadsAsSidecar(const WrittenFixture& fixture) {
 
 TEST(PipelineFixturesTest, EveryFixtureReadsBackAsItsSidecar) {
     kadro::testing::ScratchFolder scratch;
-    for (const auto& scenario : PipelineFixtures::all()) expectReadsAsSidecar(FixtureWriter::write(scenario, scratch.path()));
+    for (const auto& scenario : PipelineFixtures::all())
+        expectReadsAsSidecar(FixtureWriter::write(scenario, scratch.path()));
 }
 
 TEST(PipelineFixturesTest, SidecarsStateWhatTheScenariosMean) {
@@ -153,12 +159,15 @@ TEST(PipelineFixturesTest, SidecarsStateWhatTheScenariosMean) {
     EXPECT_EQ(dialog.clips[1].fadeIn, 24000);
     EXPECT_EQ(crossfades.track("FX").fades.front(), (SidecarFade{"fade in", 0, 12000}));
 
-    const auto df = FixtureSidecar::of(PipelineFixtures::commentMarkers(FixtureFrameRate::df2997()), scratch.path());
+    const auto df =
+        FixtureSidecar::of(PipelineFixtures::commentMarkers(FixtureFrameRate::df2997()), scratch.path());
     EXPECT_EQ(df.startTimecode, "01:00:00;00");
     EXPECT_EQ(df.rateLabel, "29.97 Drop");
     std::vector<std::string> labels;
-    for (const auto& marker : df.markers) labels.push_back(marker.timecode);
-    EXPECT_EQ(labels, (std::vector<std::string>{"01:00:00;00", "01:00:10;00", "01:00:59;29", "01:01:00;02", "01:10:00;00"}));
+    for (const auto& marker : df.markers)
+        labels.push_back(marker.timecode);
+    EXPECT_EQ(labels, (std::vector<std::string>{"01:00:00;00", "01:00:10;00", "01:00:59;29", "01:01:00;02",
+                                                "01:10:00;00"}));
     EXPECT_EQ(df.markers[3].position, 2882880); // 1800 frames of 1001/30000 s
 }
 
@@ -185,9 +194,11 @@ TEST(PipelineFixturesTest, FixturesOpenInOtherContainerReaders) {
     KADRO_REQUIRE_TOOLS("/usr/bin/python3", "/usr/lib/python3/dist-packages/olefile", "/usr/bin/gsf");
     kadro::testing::ScratchFolder scratch;
     std::vector<fs::path> files;
-    for (const auto& scenario : PipelineFixtures::all()) files.push_back(FixtureWriter::write(scenario, scratch.path()).aaf);
+    for (const auto& scenario : PipelineFixtures::all())
+        files.push_back(FixtureWriter::write(scenario, scratch.path()).aaf);
     const auto embedded = FixtureWriter::write(
-        PipelineFixtures::dialogFXOld(FixtureFrameRate::ndf(25), MediaPlacement::embedded), scratch / "embedded");
+        PipelineFixtures::dialogFXOld(FixtureFrameRate::ndf(25), MediaPlacement::embedded),
+        scratch / "embedded");
     files.push_back(embedded.aaf);
     files.push_back(FixtureWriter::renamedCopy(embedded, scratch / "copies", "Renamed", {{1, "SFX"}}).aaf);
     const auto views = morvane::testing::olefileViews(files);
@@ -197,7 +208,8 @@ TEST(PipelineFixturesTest, FixturesOpenInOtherContainerReaders) {
         const auto ours = morvane::testing::viewFromReader(*CFBFile::open(files[i]));
         EXPECT_EQ(morvane::testing::viewFromOracle(views[i]), ours);
         std::map<std::string, std::pair<std::string, std::uint64_t>> fromOurs;
-        for (const auto& [path, item] : ours) fromOurs[path] = {item.type, item.type == "stream" ? item.size : 0};
+        for (const auto& [path, item] : ours)
+            fromOurs[path] = {item.type, item.type == "stream" ? item.size : 0};
         EXPECT_EQ(gsfListing(files[i]), fromOurs);
     }
 }
@@ -217,15 +229,18 @@ TEST(PipelineFixturesTest, MediaIsPlacedPerLocator) {
     };
     for (const auto& c : cases) {
         const auto folder = scratch / placementText(c.placement);
-        const auto fixture = FixtureWriter::write(PipelineFixtures::dialogFXOld(FixtureFrameRate::ndf(25), c.placement), folder);
+        const auto fixture = FixtureWriter::write(
+            PipelineFixtures::dialogFXOld(FixtureFrameRate::ndf(25), c.placement), folder);
         SCOPED_TRACE(placementText(c.placement));
         ASSERT_EQ(fixture.sidecar.media.size(), 4u);
         for (const auto& media : fixture.sidecar.media) {
             EXPECT_EQ(media.path.has_value(), c.placement != MediaPlacement::embedded);
             if (!media.path) continue;
             EXPECT_EQ(fs::exists(*media.path), c.filesWritten) << *media.path;
-            if (c.placement == MediaPlacement::mediaFolder) EXPECT_EQ(fs::path(*media.path).parent_path(), folder / "Audio Files");
-            if (c.filesWritten) EXPECT_EQ(fs::file_size(*media.path), 44u + 2u * static_cast<std::uint64_t>(media.length));
+            if (c.placement == MediaPlacement::mediaFolder)
+                EXPECT_EQ(fs::path(*media.path).parent_path(), folder / "Audio Files");
+            if (c.filesWritten)
+                EXPECT_EQ(fs::file_size(*media.path), 44u + 2u * static_cast<std::uint64_t>(media.length));
         }
         const auto doc = Json::parse(NativeAAFValidator().sessionJSON(fixture.aaf));
         EXPECT_EQ(doc["aaf_metadata"]["tier_1"]["type"], c.type);
@@ -238,13 +253,15 @@ TEST(PipelineFixturesTest, EmbeddedMediaExtractsAsTheFilesItWasGiven) {
     const auto scenario = PipelineFixtures::dialogFXOld(FixtureFrameRate::ndf(25), MediaPlacement::embedded);
     const auto fixture = FixtureWriter::write(scenario, scratch / "aaf");
     const auto engine = NativeAAFValidator::makeEngine(fixture.aaf);
-    const AAFEssenceExtractor extractor(engine.aaf().sharedCFB(), fixture.aaf, scratch / "out", FFmpegRunner());
+    const AAFEssenceExtractor extractor(engine.aaf().sharedCFB(), fixture.aaf, scratch / "out",
+                                        FFmpegRunner());
     std::set<std::string> extracted, given;
     for (const auto& [mob, file] : extractor.extractEmbedded(engine.aaf()))
         extracted.insert(kadro::testing::ScratchFolder::contents(file));
     const auto sources = scenario.sources();
     for (std::size_t voice = 0; voice < sources.size(); ++voice) {
-        const auto wav = FixtureWriter::toneWAV(scenario.sourceLength(sources[voice]), scenario.sampleRate, voice);
+        const auto wav =
+            FixtureWriter::toneWAV(scenario.sourceLength(sources[voice]), scenario.sampleRate, voice);
         given.emplace(wav.begin(), wav.end());
     }
     EXPECT_EQ(extracted.size(), 4u);
@@ -254,7 +271,8 @@ TEST(PipelineFixturesTest, EmbeddedMediaExtractsAsTheFilesItWasGiven) {
 TEST(PipelineFixturesTest, FixturesInOneFolderShareOnlyMediaTheyAgreeOn) {
     kadro::testing::ScratchFolder scratch;
     FixtureWriter::write(PipelineFixtures::dialogFXOld(FixtureFrameRate::ndf(25)), scratch.path());
-    EXPECT_NO_THROW(FixtureWriter::write(PipelineFixtures::dialogFXOld(FixtureFrameRate::df2997()), scratch.path()));
+    EXPECT_NO_THROW(
+        FixtureWriter::write(PipelineFixtures::dialogFXOld(FixtureFrameRate::df2997()), scratch.path()));
     auto longerDoor = PipelineFixtures::dialogFXOld();
     longerDoor.name = "LongerDoor";
     longerDoor.tracks[1].clips[0].length *= 2;
@@ -263,10 +281,12 @@ TEST(PipelineFixturesTest, FixturesInOneFolderShareOnlyMediaTheyAgreeOn) {
 
 TEST(PipelineFixturesTest, RenamedAndShiftedCopies) {
     kadro::testing::ScratchFolder scratch;
-    const auto original = FixtureWriter::write(PipelineFixtures::dialogFXOld(FixtureFrameRate::df2997()), scratch / "original");
+    const auto original =
+        FixtureWriter::write(PipelineFixtures::dialogFXOld(FixtureFrameRate::df2997()), scratch / "original");
     const auto originalBytes = kadro::testing::ScratchFolder::contents(original.aaf);
 
-    const auto renamed = FixtureWriter::renamedCopy(original, scratch / "renamed", "Renamed", {{0, "DX"}, {2, "Old_1"}});
+    const auto renamed =
+        FixtureWriter::renamedCopy(original, scratch / "renamed", "Renamed", {{0, "DX"}, {2, "Old_1"}});
     EXPECT_EQ(renamed.sidecar.tracks[0].name, "DX");
     EXPECT_EQ(renamed.sidecar.tracks[1].name, "FX");
     EXPECT_EQ(renamed.sidecar.tracks[2].name, "Old_1");

@@ -7,7 +7,9 @@ namespace morvane::fixtures {
 namespace {
 
 // Frame numbers skipped at each minute but the tenth: 2 per 30 label frames.
-std::int64_t droppedPerMinute(const FixtureFrameRate& rate) { return rate.dropFrame ? rate.fps / 15 : 0; }
+std::int64_t droppedPerMinute(const FixtureFrameRate& rate) {
+    return rate.dropFrame ? rate.fps / 15 : 0;
+}
 
 } // namespace
 
@@ -19,7 +21,9 @@ template <class Fields> void fields(Fields& f, kadro::FieldsOf<Fields, FixtureFr
 KADRO_RECORD_FIELDS(FixtureFrameRate);
 
 std::string FixtureFrameRate::label() const {
-    std::string text = pulledDown ? (fps == 30 ? "29.97" : fps == 24 ? "23.976" : std::to_string(fps) + "/1.001")
+    std::string text = pulledDown ? (fps == 30   ? "29.97"
+                                     : fps == 24 ? "23.976"
+                                                 : std::to_string(fps) + "/1.001")
                                   : std::to_string(fps);
     return dropFrame ? text + " Drop" : text;
 }
@@ -33,7 +37,8 @@ std::string FixtureFrameRate::timecode(std::int64_t frames) const {
         frames += drop * 9 * tens + (rest > drop ? drop * ((rest - drop) / perMinute) : 0);
     }
     char text[32];
-    std::snprintf(text, sizeof text, "%02lld:%02lld:%02lld%c%02lld", static_cast<long long>(frames / (fps * 3600)),
+    std::snprintf(text, sizeof text, "%02lld:%02lld:%02lld%c%02lld",
+                  static_cast<long long>(frames / (fps * 3600)),
                   static_cast<long long>(frames / (fps * 60) % 60), static_cast<long long>(frames / fps % 60),
                   drop > 0 ? ';' : ':', static_cast<long long>(frames % fps));
     return text;

@@ -8,15 +8,17 @@
 namespace morvane::fixtures {
 
 struct FixtureFrameRate {
-    std::int64_t fps = 25;     // label frames per label second
-    bool dropFrame = false;    // 30-frame labels on a 30000/1001 clock skip numbers
-    bool pulledDown = false;   // the clock runs at fps * 1000/1001 (29.97 and the like)
+    std::int64_t fps = 25;   // label frames per label second
+    bool dropFrame = false;  // 30-frame labels on a 30000/1001 clock skip numbers
+    bool pulledDown = false; // the clock runs at fps * 1000/1001 (29.97 and the like)
 
     static FixtureFrameRate ndf(std::int64_t fps) { return {fps, false, false}; }
     static FixtureFrameRate df2997() { return {30, true, true}; }
     static FixtureFrameRate ndf2997() { return {30, false, true}; }
 
-    std::int32_t editRateNumerator() const { return static_cast<std::int32_t>(pulledDown ? fps * 1000 : fps); }
+    std::int32_t editRateNumerator() const {
+        return static_cast<std::int32_t>(pulledDown ? fps * 1000 : fps);
+    }
     std::int32_t editRateDenominator() const { return pulledDown ? 1001 : 1; }
     // "25", "29.97 Drop", "29.97", "30".
     std::string label() const;

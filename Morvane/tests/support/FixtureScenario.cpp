@@ -13,7 +13,8 @@ std::vector<std::string> FixtureScenario::sources() const {
     std::vector<std::string> names;
     for (const auto& track : tracks)
         for (const auto& clip : track.clips)
-            if (std::find(names.begin(), names.end(), clip.source) == names.end()) names.push_back(clip.source);
+            if (std::find(names.begin(), names.end(), clip.source) == names.end())
+                names.push_back(clip.source);
     return names;
 }
 
@@ -26,7 +27,8 @@ std::int64_t FixtureScenario::sourceLength(const std::string& source) const {
 }
 
 void FixtureScenario::validate() const {
-    if (name.empty() || sampleRate <= 0) throw std::invalid_argument("a scenario needs a name and a sample rate");
+    if (name.empty() || sampleRate <= 0)
+        throw std::invalid_argument("a scenario needs a name and a sample rate");
     for (const auto& track : tracks) {
         const ScenarioClip* previous = nullptr;
         for (const auto& clip : track.clips) {
@@ -37,7 +39,8 @@ void FixtureScenario::validate() const {
                 throw std::invalid_argument(where + " has fades longer than the clip");
             const std::int64_t previousEnd = previous ? previous->end() : 0;
             if (clip.crossfade > 0) {
-                if (!previous || previous->end() != clip.start + clip.crossfade || clip.fadeIn > 0 || previous->fadeOut > 0)
+                if (!previous || previous->end() != clip.start + clip.crossfade || clip.fadeIn > 0 ||
+                    previous->fadeOut > 0)
                     throw std::invalid_argument(where + " crossfades with no clip ending inside it");
             } else if (clip.start < previousEnd) {
                 throw std::invalid_argument(where + " overlaps the clip before it");

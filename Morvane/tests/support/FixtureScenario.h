@@ -14,14 +14,14 @@ namespace morvane::fixtures {
 enum class MediaPlacement { beside, mediaFolder, embedded, absent };
 
 struct ScenarioClip {
-    std::string source;          // the source file's name, "tone.wav"; clips of one name share it
-    std::string name;            // the clip's name; empty: the source's name without extension
-    std::int64_t start = 0;      // from the timeline's start
+    std::string source;     // the source file's name, "tone.wav"; clips of one name share it
+    std::string name;       // the clip's name; empty: the source's name without extension
+    std::int64_t start = 0; // from the timeline's start
     std::int64_t length = 0;
     std::int64_t sourceOffset = 0;
     std::int64_t fadeIn = 0;
     std::int64_t fadeOut = 0;
-    std::int64_t crossfade = 0;  // with the clip before, which must end `crossfade` after this starts
+    std::int64_t crossfade = 0; // with the clip before, which must end `crossfade` after this starts
 
     std::int64_t end() const { return start + length; }
     std::string clipName() const;
@@ -33,12 +33,12 @@ struct ScenarioTrack {
 };
 
 struct ScenarioMarker {
-    std::int64_t frame = 0;      // timecode frames after the timeline's start
+    std::int64_t frame = 0; // timecode frames after the timeline's start
     std::string comment;
 };
 
 struct FixtureScenario {
-    std::string name;            // the AAF is "{name}.aaf"
+    std::string name; // the AAF is "{name}.aaf"
     std::int64_t sampleRate = 48000;
     FixtureFrameRate rate;
     std::int64_t startFrames = 90000; // 01:00:00:00 at 25

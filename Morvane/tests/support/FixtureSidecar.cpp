@@ -92,10 +92,14 @@ KADRO_RECORD_FIELDS(FixtureSidecar);
 
 std::string placementText(MediaPlacement placement) {
     switch (placement) {
-    case MediaPlacement::beside: return "beside";
-    case MediaPlacement::mediaFolder: return "media folder";
-    case MediaPlacement::embedded: return "embedded";
-    case MediaPlacement::absent: return "absent";
+    case MediaPlacement::beside:
+        return "beside";
+    case MediaPlacement::mediaFolder:
+        return "media folder";
+    case MediaPlacement::embedded:
+        return "embedded";
+    case MediaPlacement::absent:
+        return "absent";
     }
     return "beside";
 }
@@ -103,10 +107,13 @@ std::string placementText(MediaPlacement placement) {
 std::optional<std::filesystem::path> mediaPath(const FixtureScenario& scenario, const std::string& source,
                                                const std::filesystem::path& mediaRoot) {
     switch (scenario.media) {
-    case MediaPlacement::embedded: return std::nullopt;
-    case MediaPlacement::mediaFolder: return mediaRoot / scenario.mediaFolder / source;
+    case MediaPlacement::embedded:
+        return std::nullopt;
+    case MediaPlacement::mediaFolder:
+        return mediaRoot / scenario.mediaFolder / source;
     case MediaPlacement::beside:
-    case MediaPlacement::absent: break;
+    case MediaPlacement::absent:
+        break;
     }
     return mediaRoot / source;
 }
@@ -120,7 +127,8 @@ FixtureSidecar FixtureSidecar::of(const FixtureScenario& scenario, const std::fi
     out.rateLabel = scenario.rate.label();
     out.startFrames = scenario.startFrames;
     out.startTimecode = scenario.rate.timecode(scenario.startFrames);
-    for (const auto& track : scenario.tracks) out.tracks.push_back(sidecarTrack(scenario, track));
+    for (const auto& track : scenario.tracks)
+        out.tracks.push_back(sidecarTrack(scenario, track));
     for (const auto& marker : scenario.markers)
         out.markers.push_back({marker.frame, scenario.rate.samples(marker.frame, scenario.sampleRate),
                                scenario.rate.timecode(scenario.startFrames + marker.frame), marker.comment});

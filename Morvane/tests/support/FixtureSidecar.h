@@ -18,26 +18,26 @@ struct SidecarFade {
 struct SidecarClip {
     std::string name;
     std::string sourceFile;
-    std::int64_t start = 0;         // samples from the timeline's start
+    std::int64_t start = 0; // samples from the timeline's start
     std::int64_t end = 0;
     std::int64_t sourceOffset = 0;
-    std::int64_t fadeIn = 0;        // a crossfade counts as both clips' fade
+    std::int64_t fadeIn = 0; // a crossfade counts as both clips' fade
     std::int64_t fadeOut = 0;
-    std::string startTimecode;      // the frame the clip starts in
+    std::string startTimecode; // the frame the clip starts in
     bool operator==(const SidecarClip&) const = default;
 };
 
 struct SidecarTrack {
     std::string name;
-    std::string channel;            // "mono", or "left" / "right" for names ending "_L" / "_R"
+    std::string channel; // "mono", or "left" / "right" for names ending "_L" / "_R"
     std::vector<SidecarClip> clips;
     std::vector<SidecarFade> fades;
     bool operator==(const SidecarTrack&) const = default;
 };
 
 struct SidecarMarker {
-    std::int64_t frame = 0;         // timecode frames after the timeline's start
-    std::int64_t position = 0;      // samples after the timeline's start
+    std::int64_t frame = 0;    // timecode frames after the timeline's start
+    std::int64_t position = 0; // samples after the timeline's start
     std::string timecode;
     std::string comment;
     bool operator==(const SidecarMarker&) const = default;
@@ -45,9 +45,9 @@ struct SidecarMarker {
 
 struct SidecarMedia {
     std::string file;
-    std::string placement;          // "beside", "media folder", "embedded", "absent"
+    std::string placement;           // "beside", "media folder", "embedded", "absent"
     std::optional<std::string> path; // where the locator points; none when embedded
-    std::int64_t length = 0;        // samples
+    std::int64_t length = 0;         // samples
     bool operator==(const SidecarMedia&) const = default;
 };
 

@@ -39,7 +39,8 @@ Bytes FixtureWriter::toneWAV(std::int64_t samples, std::int64_t sampleRate, std:
     out.reserve(head.size() + dataSize);
     const double hertz = 220.0 * static_cast<double>(voice + 1);
     for (std::int64_t i = 0; i < samples; ++i) {
-        const double value = 0.25 * std::sin(2 * std::numbers::pi * hertz * static_cast<double>(i) / static_cast<double>(sampleRate));
+        const double value = 0.25 * std::sin(2 * std::numbers::pi * hertz * static_cast<double>(i) /
+                                             static_cast<double>(sampleRate));
         const auto sample = static_cast<std::int16_t>(std::lround(value * 32767));
         out.push_back(static_cast<std::uint8_t>(sample & 0xFF));
         out.push_back(static_cast<std::uint8_t>((sample >> 8) & 0xFF));
@@ -51,7 +52,8 @@ WrittenFixture FixtureWriter::write(const FixtureScenario& scenario, const std::
     std::filesystem::create_directories(folder);
     const auto sources = scenario.sources();
     const auto tone = [&](const std::string& source) {
-        const auto voice = static_cast<std::size_t>(std::find(sources.begin(), sources.end(), source) - sources.begin());
+        const auto voice =
+            static_cast<std::size_t>(std::find(sources.begin(), sources.end(), source) - sources.begin());
         return toneWAV(scenario.sourceLength(source), scenario.sampleRate, voice);
     };
     const Bytes image = ScenarioAAFBuilder(scenario, folder, tone).image();
@@ -68,11 +70,12 @@ WrittenFixture FixtureWriter::write(const FixtureScenario& scenario, const std::
 }
 
 WrittenFixture FixtureWriter::copy(const WrittenFixture& original, FixtureScenario changed,
-                                   const std::filesystem::path& folder, const std::map<std::int64_t, std::string>& renames,
-                                   std::int64_t frames) {
+                                   const std::filesystem::path& folder,
+                                   const std::map<std::int64_t, std::string>& renames, std::int64_t frames) {
     std::filesystem::create_directories(folder);
     WrittenFixture out{changed, folder / (changed.name + ".aaf"), sidecarPath(folder, changed.name), {}};
-    AAFWriter::renameTracks(original.aaf, out.aaf, renames, frames, static_cast<std::uint32_t>(changed.rate.fps));
+    AAFWriter::renameTracks(original.aaf, out.aaf, renames, frames,
+                            static_cast<std::uint32_t>(changed.rate.fps));
     // The copy's locators still name the original's media.
     out.sidecar = FixtureSidecar::of(changed, original.aaf.parent_path());
     out.sidecar.write(out.sidecarFile);
@@ -80,7 +83,8 @@ WrittenFixture FixtureWriter::copy(const WrittenFixture& original, FixtureScenar
 }
 
 WrittenFixture FixtureWriter::renamedCopy(const WrittenFixture& original, const std::filesystem::path& folder,
-                                          const std::string& name, const std::map<std::int64_t, std::string>& renames) {
+                                          const std::string& name,
+                                          const std::map<std::int64_t, std::string>& renames) {
     FixtureScenario changed = original.scenario;
     changed.name = name;
     for (const auto& [index, newName] : renames) {

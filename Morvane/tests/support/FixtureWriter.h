@@ -25,7 +25,8 @@ public:
     // A copy named `name` in `folder` with tracks renamed (by index among the sound tracks); the
     // media stays where the original's locators point.
     static WrittenFixture renamedCopy(const WrittenFixture& original, const std::filesystem::path& folder,
-                                      const std::string& name, const std::map<std::int64_t, std::string>& renames);
+                                      const std::string& name,
+                                      const std::map<std::int64_t, std::string>& renames);
     // A copy whose start timecode lies `frames` later (earlier when negative).
     static WrittenFixture shiftedCopy(const WrittenFixture& original, const std::filesystem::path& folder,
                                       const std::string& name, std::int64_t frames);
@@ -34,7 +35,8 @@ public:
     static Bytes toneWAV(std::int64_t samples, std::int64_t sampleRate, std::size_t voice);
 
 private:
-    static WrittenFixture copy(const WrittenFixture& original, FixtureScenario changed, const std::filesystem::path& folder,
+    static WrittenFixture copy(const WrittenFixture& original, FixtureScenario changed,
+                               const std::filesystem::path& folder,
                                const std::map<std::int64_t, std::string>& renames, std::int64_t frames);
 };
 

@@ -6,7 +6,9 @@ namespace {
 
 constexpr std::int64_t kRate = 48000;
 
-constexpr std::int64_t seconds(double s) { return static_cast<std::int64_t>(s * kRate); }
+constexpr std::int64_t seconds(double s) {
+    return static_cast<std::int64_t>(s * kRate);
+}
 
 FixtureScenario base(std::string name, FixtureFrameRate rate) {
     FixtureScenario s;
@@ -39,10 +41,13 @@ ScenarioClip crossfaded(ScenarioClip c, double overlap) {
 
 } // namespace
 
-std::int64_t PipelineFixtures::oneHour(const FixtureFrameRate& rate) { return rate.frames("01:00:00:00"); }
+std::int64_t PipelineFixtures::oneHour(const FixtureFrameRate& rate) {
+    return rate.frames("01:00:00:00");
+}
 
 std::string PipelineFixtures::rateTag(const FixtureFrameRate& rate) {
-    std::string tag = rate.pulledDown ? (rate.fps == 30 ? "2997" : std::to_string(rate.fps) + "p") : std::to_string(rate.fps);
+    std::string tag = rate.pulledDown ? (rate.fps == 30 ? "2997" : std::to_string(rate.fps) + "p")
+                                      : std::to_string(rate.fps);
     return rate.dropFrame ? tag + "DF" : tag;
 }
 
@@ -72,9 +77,11 @@ FixtureScenario PipelineFixtures::stereoPairs() {
 FixtureScenario PipelineFixtures::crossfades() {
     auto s = base("Crossfades", FixtureFrameRate::ndf(25));
     s.tracks = {
-        {"Dialog", {clip("line_a.wav", 1, 2), crossfaded(clip("line_b.wav", 2.5, 2.5), 0.5), clip("line_c.wav", 6, 1)}},
-        {"FX", {faded(clip("whoosh.wav", 0, 1.5), 0.25, 0.5), clip("rain.wav", 3, 2),
-                crossfaded(clip("rain.wav", 4.9, 2, 2.5), 0.1)}},
+        {"Dialog",
+         {clip("line_a.wav", 1, 2), crossfaded(clip("line_b.wav", 2.5, 2.5), 0.5), clip("line_c.wav", 6, 1)}},
+        {"FX",
+         {faded(clip("whoosh.wav", 0, 1.5), 0.25, 0.5), clip("rain.wav", 3, 2),
+          crossfaded(clip("rain.wav", 4.9, 2, 2.5), 0.1)}},
         {"Music", {clip("cue.wav", 2, 4)}},
     };
     return s;
@@ -85,14 +92,19 @@ FixtureScenario PipelineFixtures::commentMarkers(FixtureFrameRate rate) {
     s.tracks = {{"Dialog", {clip("marker_bed.wav", 0, 2)}}};
     const auto at = [&](const char* label) { return rate.frames(label) - s.startFrames; };
     const auto minute = at(rate.dropFrame ? "01:01:00;02" : "01:01:00:00");
-    s.markers = {{0, "Start"}, {rate.fps * 10, "Scene 2"}, {minute - 1, "Before the minute"}, {minute, "Minute 1"}};
+    s.markers = {
+        {0, "Start"}, {rate.fps * 10, "Scene 2"}, {minute - 1, "Before the minute"}, {minute, "Minute 1"}};
     if (rate.dropFrame) s.markers.push_back({at("01:10:00;00"), "Tenth minute keeps its labels"});
     return s;
 }
 
 std::vector<FixtureScenario> PipelineFixtures::all() {
-    return {dialogFXOld(FixtureFrameRate::ndf(25)), dialogFXOld(FixtureFrameRate::df2997()), stereoPairs(), crossfades(),
-            commentMarkers(FixtureFrameRate::ndf(25)), commentMarkers(FixtureFrameRate::df2997())};
+    return {dialogFXOld(FixtureFrameRate::ndf(25)),
+            dialogFXOld(FixtureFrameRate::df2997()),
+            stereoPairs(),
+            crossfades(),
+            commentMarkers(FixtureFrameRate::ndf(25)),
+            commentMarkers(FixtureFrameRate::df2997())};
 }
 
 } // namespace morvane::fixtures

@@ -29,7 +29,8 @@ Bytes rationalBytes(std::int64_t num, std::int64_t den) {
     return out;
 }
 
-TestObject component(std::uint8_t cls, std::int64_t length, const AUID& dataDef = AAFWellKnownIDs::dataDefSound) {
+TestObject component(std::uint8_t cls, std::int64_t length,
+                     const AUID& dataDef = AAFWellKnownIDs::dataDefSound) {
     TestObject c(aafClass(cls));
     c.weakRef(pid::componentDataDefinition, dataDef);
     c.integer(pid::componentLength, length);
@@ -61,7 +62,8 @@ TestObject timelineSlot(TestObject segment, std::int64_t slotID, std::int64_t nu
     return std::move(s.strong(pid::mobSlotSegment, std::move(segment), "Segment"));
 }
 
-TestObject mob(const AUID& cls, const Bytes& id, const std::string& name, const std::vector<TestObject>& slots) {
+TestObject mob(const AUID& cls, const Bytes& id, const std::string& name,
+               const std::vector<TestObject>& slots) {
     TestObject m(cls);
     m.raw(pid::mobMobID, 0x82, id);
     m.string(pid::mobName, name);
@@ -94,13 +96,16 @@ std::vector<TestObject> trackComponents(const ScenarioTrack& track, const std::v
     return components;
 }
 
-std::int64_t trackEnd(const ScenarioTrack& track) { return track.clips.empty() ? 0 : track.clips.back().end(); }
+std::int64_t trackEnd(const ScenarioTrack& track) {
+    return track.clips.empty() ? 0 : track.clips.back().end();
+}
 
 // Converts the test tree's nodes, class ids kept, for the standard layout.
 testing::FixtureNode fixtureNode(const TestNode& node) {
     if (!node.isStorage) return testing::FixtureNode::stream(node.name, node.content);
     std::vector<testing::FixtureNode> children;
-    for (const auto& child : node.children) children.push_back(fixtureNode(child));
+    for (const auto& child : node.children)
+        children.push_back(fixtureNode(child));
     auto out = testing::FixtureNode::storage(node.name, std::move(children));
     out.classID = node.classID.bytesLE();
     return out;
@@ -118,12 +123,17 @@ Bytes ScenarioAAFBuilder::mobID(const std::string& scenarioName, char kind, std:
     // FNV-1a over the name, the kind and the index, spread over the UMID's material number.
     std::uint64_t hash = 0xcbf29ce484222325ull;
     const auto mix = [&](std::uint8_t byte) { hash = (hash ^ byte) * 0x100000001b3ull; };
-    for (const char c : scenarioName) mix(static_cast<std::uint8_t>(c));
+    for (const char c : scenarioName)
+        mix(static_cast<std::uint8_t>(c));
     mix(static_cast<std::uint8_t>(kind));
-    for (int k = 0; k < 8; ++k) mix(static_cast<std::uint8_t>(index >> (8 * k)));
-    Bytes id = {0x06, 0x0a, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x01, 0x01, 0x01, 0x0f, 0x00, 0x13, 0x00, 0x00, 0x00};
-    for (int k = 0; k < 8; ++k) id.push_back(static_cast<std::uint8_t>(hash >> (8 * k)));
-    for (int k = 0; k < 8; ++k) id.push_back(static_cast<std::uint8_t>(index >> (8 * k)) ^ static_cast<std::uint8_t>(kind));
+    for (int k = 0; k < 8; ++k)
+        mix(static_cast<std::uint8_t>(index >> (8 * k)));
+    Bytes id = {0x06, 0x0a, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x01,
+                0x01, 0x01, 0x0f, 0x00, 0x13, 0x00, 0x00, 0x00};
+    for (int k = 0; k < 8; ++k)
+        id.push_back(static_cast<std::uint8_t>(hash >> (8 * k)));
+    for (int k = 0; k < 8; ++k)
+        id.push_back(static_cast<std::uint8_t>(index >> (8 * k)) ^ static_cast<std::uint8_t>(kind));
     return id;
 }
 
@@ -212,7 +222,8 @@ Bytes ScenarioAAFBuilder::image() const {
         sequence.collection(pid::sequenceComponents, markers, false, "Components");
         TestObject slot(aafClass(eventSlotClass));
         slot.integer(pid::mobSlotSlotID, static_cast<std::int64_t>(s.tracks.size()) + 2, 4);
-        slot.raw(pid::eventMobSlotEditRate, 0x82, rationalBytes(s.rate.editRateNumerator(), s.rate.editRateDenominator()));
+        slot.raw(pid::eventMobSlotEditRate, 0x82,
+                 rationalBytes(s.rate.editRateNumerator(), s.rate.editRateDenominator()));
         slot.strong(pid::mobSlotSegment, std::move(sequence), "Segment");
         slots.push_back(std::move(slot));
     }
@@ -228,7 +239,8 @@ Bytes ScenarioAAFBuilder::image() const {
     root.strong(pid::rootHeader, header, "Header");
 
     testing::CFBFixtureBuilder builder;
-    for (const auto& child : root.rootChildren()) builder.add(fixtureNode(child));
+    for (const auto& child : root.rootChildren())
+        builder.add(fixtureNode(child));
     return builder.build().image;
 }
 

@@ -17,7 +17,8 @@ public:
     // `embeddedMedia` gives the file bytes of a source that the scenario embeds.
     using EmbeddedMedia = std::function<Bytes(const std::string& source)>;
 
-    ScenarioAAFBuilder(const FixtureScenario& scenario, std::filesystem::path mediaRoot, EmbeddedMedia embeddedMedia);
+    ScenarioAAFBuilder(const FixtureScenario& scenario, std::filesystem::path mediaRoot,
+                       EmbeddedMedia embeddedMedia);
 
     Bytes image() const;
 

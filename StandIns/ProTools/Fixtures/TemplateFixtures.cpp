@@ -5,7 +5,8 @@ namespace standin {
 
 namespace {
 
-void addTree(StandInSession& session, const std::vector<TemplateTrackNode>& nodes, const std::string& parent) {
+void addTree(StandInSession& session, const std::vector<TemplateTrackNode>& nodes,
+             const std::string& parent) {
     for (const auto& node : nodes) {
         StandInTrack track;
         track.name = node.name;
@@ -44,8 +45,8 @@ StandInSession TemplateFixtures::session(const std::string& name, const std::vec
     return session;
 }
 
-std::filesystem::path TemplateFixtures::write(const std::filesystem::path& templatesRoot, const std::string& group,
-                                              const StandInSession& session) {
+std::filesystem::path TemplateFixtures::write(const std::filesystem::path& templatesRoot,
+                                              const std::string& group, const StandInSession& session) {
     const auto path = templatesRoot / group / (session.name + ".ptxt");
     SessionFile::write(path, session);
     return path;

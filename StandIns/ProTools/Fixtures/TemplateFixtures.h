@@ -16,7 +16,8 @@ struct TemplateTrackNode {
     std::vector<TemplateTrackNode> members; // folders only
 
     static TemplateTrackNode folder(std::string name, std::vector<TemplateTrackNode> members);
-    static TemplateTrackNode audio(std::string name, StandInTrack::Format format = StandInTrack::Format::mono);
+    static TemplateTrackNode audio(std::string name,
+                                   StandInTrack::Format format = StandInTrack::Format::mono);
 };
 
 struct TemplateFixtures {
@@ -24,7 +25,8 @@ struct TemplateFixtures {
     static std::vector<TemplateTrackNode> nestedFolders();
     // A session named `name` holding the tree in order, each folder's members right after it.
     static StandInSession session(const std::string& name, const std::vector<TemplateTrackNode>& tree,
-                                  StandInTimecodeRate rate = StandInTimecodeRate{25}, std::int64_t sampleRate = 48000);
+                                  StandInTimecodeRate rate = StandInTimecodeRate{25},
+                                  std::int64_t sampleRate = 48000);
     // Writes the template file and returns its path.
     static std::filesystem::path write(const std::filesystem::path& templatesRoot, const std::string& group,
                                        const StandInSession& session);

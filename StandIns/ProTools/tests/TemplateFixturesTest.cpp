@@ -1,5 +1,5 @@
-#include "KadroShared/Testing/ScratchFolder.h"
 #include "StandIns/ProTools/Fixtures/TemplateFixtures.h"
+#include "KadroShared/Testing/ScratchFolder.h"
 #include "StandIns/ProTools/Session/SessionStore.h"
 
 #include <gtest/gtest.h>
@@ -9,7 +9,8 @@ namespace {
 
 TEST(TemplateFixturesTest, NestedFoldersRoundTripThroughTheTemplatesRoot) {
     kadro::testing::ScratchFolder scratch;
-    const auto written = TemplateFixtures::session("Post", TemplateFixtures::nestedFolders(), StandInTimecodeRate{30, true, true});
+    const auto written = TemplateFixtures::session("Post", TemplateFixtures::nestedFolders(),
+                                                   StandInTimecodeRate{30, true, true});
     const auto path = TemplateFixtures::write(scratch / "Session Templates", "Film", written);
     EXPECT_EQ(path, scratch / "Session Templates" / "Film" / "Post.ptxt");
 
@@ -24,7 +25,8 @@ TEST(TemplateFixturesTest, NestedFoldersRoundTripThroughTheTemplatesRoot) {
         bool operator==(const Row&) const = default;
     };
     std::vector<Row> rows;
-    for (const auto& track : read->tracks) rows.push_back({track.name, track.parent, track.isFolder(), track.format});
+    for (const auto& track : read->tracks)
+        rows.push_back({track.name, track.parent, track.isFolder(), track.format});
     using F = StandInTrack::Format;
     EXPECT_EQ(rows, (std::vector<Row>{{"DX", "", true, F::none},
                                       {"Dialog", "DX", false, F::mono},
@@ -37,7 +39,8 @@ TEST(TemplateFixturesTest, NestedFoldersRoundTripThroughTheTemplatesRoot) {
 
 TEST(TemplateFixturesTest, ATrackNamedTwiceIsRefused) {
     using Node = TemplateTrackNode;
-    EXPECT_ANY_THROW(TemplateFixtures::session("Twice", {Node::folder("DX", {Node::audio("Dialog")}), Node::audio("Dialog")}));
+    EXPECT_ANY_THROW(TemplateFixtures::session(
+        "Twice", {Node::folder("DX", {Node::audio("Dialog")}), Node::audio("Dialog")}));
 }
 
 } // namespace
