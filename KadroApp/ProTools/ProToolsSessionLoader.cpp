@@ -10,6 +10,7 @@
 #include "KadroShared/Core/Async/SuspendWith.h"
 #include "KadroShared/Core/Async/TaskFailureLog.h"
 #include "KadroShared/Core/Utils/Log.h"
+#include "KadroShared/Core/Utils/ResolvedPath.h"
 
 namespace kadro {
 
@@ -20,14 +21,6 @@ namespace {
 
 void report(const ProToolsSessionLoading::Progress& progress, const std::string& text) {
     if (progress) progress(text);
-}
-
-fs::path resolved(const std::string& path) {
-    std::error_code error;
-    const fs::path absolute = fs::absolute(path, error);
-    if (error) return fs::path(path).lexically_normal();
-    auto canonical = fs::weakly_canonical(absolute, error);
-    return error ? absolute.lexically_normal() : canonical.lexically_normal();
 }
 
 // The launched application, or the reason it did not start.
@@ -153,7 +146,7 @@ asio::awaitable<bool> ProToolsSessionLoader::launchProTools(WorkspaceBackend& wo
 }
 
 bool ProToolsSessionLoader::samePath(const std::string& a, const std::string& b) {
-    return resolved(a).string() == resolved(b).string();
+    return resolvedPath(a).string() == resolvedPath(b).string();
 }
 
 } // namespace kadro

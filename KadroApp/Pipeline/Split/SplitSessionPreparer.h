@@ -1,0 +1,50 @@
+#pragma once
+// Makes sure the session a split output lands in is the one open in Pro Tools, and returns it.
+#include "KadroApp/ProTools/ProToolsSessionControlling.h"
+
+#include "KadroShared/Core/Async/ConditionWait.h"
+#include "KadroShared/Models/Jobs/ProToolsSessionIdentity.h"
+#include "KadroShared/Models/Splitter/SplitOutput.h"
+
+#include <asio/awaitable.hpp>
+
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <string>
+
+namespace kadro {
+
+struct SplitSessionPreparer {
+    class Failure : public std::exception {
+    public:
+        enum class Case { sessionNotOpened, noOpenSession, noFolder, noExistingSession };
+        explicit Failure(Case value, std::string name = {});
+        Case value;
+        std::string name; // sessionNotOpened: the session file's name
+        const char* what() const noexcept override { return description_.c_str(); }
+        bool operator==(const Failure& other) const { return value == other.value && name == other.name; }
+
+    private:
+        std::string description_;
+    };
+
+    ProToolsSessionControlling& session;
+    // Opens a session file in Pro Tools and returns when it is open.
+    std::function<asio::awaitable<void>(std::string)> openExisting;
+    // Bounds the readiness wait after closing and the wait for a new session to open.
+    ConditionWait openWait;
+
+    // The session the output is to be imported into; `sampleRate` (Hz) serves a new session only.
+    asio::awaitable<ProToolsSessionIdentity> prepare(SplitOutput output, std::int64_t sampleRate) const;
+
+    // The new session's name: the file name trimmed of spaces and tabs, without one trailing ".ptx".
+    static std::string sessionName(const std::string& filename);
+
+private:
+    asio::awaitable<void> closeOpenSession() const;
+    asio::awaitable<ProToolsSessionIdentity> createSession(const SplitOutput& output, std::int64_t sampleRate) const;
+    asio::awaitable<ProToolsSessionIdentity> openExistingSession(const std::string& path) const;
+};
+
+} // namespace kadro

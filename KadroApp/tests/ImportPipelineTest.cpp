@@ -1,0 +1,419 @@
+// The pipeline runner: rows and publishing under each failure policy, stops and cancellation, the
+// session check, the readiness wait and the error texts.
+#include "KadroApp/Pipeline/ImportPipeline.h"
+#include "KadroApp/Pipeline/ImportStepError.h"
+#include "KadroApp/ProTools/PTSLExtensionError.h"
+#include "KadroApp/tests/support/ScriptedProToolsSession.h"
+#include "KadroApp/tests/support/ScriptedStep.h"
+#include "KadroApp/tests/support/TestLoop.h"
+
+#include "KadroShared/Core/Async/ManualClock.h"
+#include "KadroShared/Testing/LogCapture.h"
+
+#include <asio/bind_cancellation_slot.hpp>
+#include <asio/cancellation_signal.hpp>
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace kadro {
+namespace {
+
+using namespace std::chrono_literals;
+using State = JobProgress::StepState;
+using testing::ScriptedStep;
+
+enum class Does { succeed, fail, failPartly, cancelJob };
+
+struct StepSpec {
+    std::string name;
+    ImportRow row;
+    ImportFailurePolicy policy;
+    Does does = Does::succeed;
+};
+
+struct RowExpect {
+    State state;
+    std::optional<std::string> message;
+};
+
+class PipelineRun {
+public:
+    explicit PipelineRun(std::vector<StepSpec> specs, Duration healthWait = 5s) {
+        std::vector<ImportRow> rows;
+        ImportPipeline::Steps steps;
+        for (const auto& spec : specs) {
+            if (std::find(rows.begin(), rows.end(), spec.row) == rows.end()) rows.push_back(spec.row);
+            steps.push_back(std::make_shared<ScriptedStep>(spec.name, spec.row, spec.policy, body(spec.does), ran));
+        }
+        pipeline = std::make_unique<ImportPipeline>(rows, steps, healthWait, 1s, [this] { return tick(); },
+                                                    PollingClock::on(clock));
+        session.onTrackNames = [] { return std::vector<std::string>{"Dialog"}; };
+    }
+
+    ImportOutcome run(ImportJob job = {}) {
+        auto work = pipeline->run(std::move(job), session, [this](const JobProgress& p) { published.push_back(p); });
+        auto result = asio::co_spawn(loop.context(), std::move(work),
+                                     asio::bind_cancellation_slot(cancel.slot(), asio::use_future));
+        loop.runUntil([&] { return result.wait_for(0s) == std::future_status::ready; });
+        return result.get();
+    }
+
+    std::vector<std::string> sessionCalls() const { return session.calls; }
+
+    std::shared_ptr<std::vector<std::string>> ran = std::make_shared<std::vector<std::string>>();
+    std::vector<JobProgress> published;
+    std::unique_ptr<ImportPipeline> pipeline;
+    testing::ScriptedProToolsSession session;
+    std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>();
+
+private:
+    Date tick() { return Date::fromUnixSeconds(1'700'000'000.0 + static_cast<double>(ticks_++)); }
+
+    ScriptedStep::Body body(Does does) {
+        return [this, does](ImportRunContext&) -> asio::awaitable<void> {
+            switch (does) {
+            case Does::succeed: break;
+            case Does::fail: throw std::runtime_error("boom");
+            case Does::failPartly: throw ImportStepError("half done", true, {IssueItem{"Dialog", {}, {}}});
+            case Does::cancelJob: cancel.emit(asio::cancellation_type::terminal); break;
+            }
+            co_return;
+        };
+    }
+
+    testing::TestLoop loop;
+    asio::cancellation_signal cancel;
+    int ticks_ = 0;
+};
+
+std::vector<RowExpect> rowsOf(const JobProgress& progress) {
+    std::vector<RowExpect> out;
+    for (const auto& step : progress.steps) out.push_back({step.state, step.message});
+    return out;
+}
+
+void expectRows(const JobProgress& progress, const std::vector<RowExpect>& expected) {
+    const auto actual = rowsOf(progress);
+    ASSERT_EQ(actual.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(actual[i].state, expected[i].state) << "row " << progress.steps[i].id;
+        EXPECT_EQ(actual[i].message, expected[i].message) << "row " << progress.steps[i].id;
+    }
+}
+
+constexpr auto prep = ImportRow::preparingTracks;
+constexpr auto importing = ImportRow::importing;
+constexpr auto moving = ImportRow::applyingMovements;
+constexpr auto stops = ImportFailurePolicy::stopsImport;
+constexpr auto goesOn = ImportFailurePolicy::continues;
+constexpr auto logs = ImportFailurePolicy::logsOnly;
+const std::string kSkipped = "Skipped — previous step failed";
+
+struct RunnerCase {
+    std::string title;
+    std::vector<StepSpec> steps;
+    std::optional<std::size_t> stopBeforeStep; // shouldStop answers true when asked before this step
+    std::vector<std::string> ran;
+    std::vector<RowExpect> rows;
+    std::size_t publishes;
+};
+
+TEST(ImportPipelineTest, RowsAndPublishingFollowEachStepsPolicy) {
+    const std::vector<RunnerCase> cases{
+        {"stopsImport failure ends the job",
+         {{"A", prep, stops, Does::fail}, {"B", importing, goesOn}},
+         {},
+         {"A"},
+         {{State::failed, "boom"}, {State::skipped, kSkipped}},
+         4},
+        {"continues failure fails the row and goes on",
+         {{"A", prep, goesOn, Does::fail}, {"B", importing, stops}},
+         {},
+         {"A", "B"},
+         {{State::failed, "boom"}, {State::completed, std::nullopt}},
+         6},
+        {"logsOnly failure leaves the row to complete",
+         {{"A", prep, logs, Does::fail}, {"B", importing, stops}},
+         {},
+         {"A", "B"},
+         {{State::completed, std::nullopt}, {State::completed, std::nullopt}},
+         6},
+        {"partial failure under stopsImport goes on",
+         {{"A", prep, stops, Does::failPartly}, {"B", importing, stops}},
+         {},
+         {"A", "B"},
+         {{State::failed, "half done"}, {State::completed, std::nullopt}},
+         6},
+        {"shared row completes after its last step, a logsOnly failure included",
+         {{"A", prep, stops}, {"B", prep, logs, Does::fail}, {"C", importing, stops}},
+         {},
+         {"A", "B", "C"},
+         {{State::completed, std::nullopt}, {State::completed, std::nullopt}},
+         8},
+        {"a continues failure of a shared row stays failed while the next step still runs",
+         {{"A", prep, goesOn, Does::fail}, {"B", prep, stops}, {"C", importing, stops}},
+         {},
+         {"A", "B", "C"},
+         {{State::failed, "boom"}, {State::completed, std::nullopt}},
+         8},
+        {"stop before step 3 skips the open rows, the one left running too",
+         {{"A", prep, stops}, {"B", importing, stops}, {"C", importing, stops}, {"D", moving, stops}},
+         2,
+         {"A", "B"},
+         {{State::completed, std::nullopt},
+          {State::skipped, "Stopped by the user"},
+          {State::skipped, "Stopped by the user"}},
+         6},
+        {"a cancelled job fails the next row with Cancelled and skips the rest",
+         {{"A", prep, goesOn, Does::cancelJob}, {"B", importing, logs}, {"C", moving, logs}},
+         {},
+         {"A"},
+         {{State::completed, std::nullopt}, {State::failed, "Cancelled"}, {State::skipped, kSkipped}},
+         6},
+        {"no rows: published at the start and at the end", {}, {}, {}, {}, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        PipelineRun run(c.steps);
+        std::size_t asked = 0;
+        run.pipeline->shouldStop = [&] { return c.stopBeforeStep && asked++ == *c.stopBeforeStep; };
+        const auto outcome = run.run();
+        EXPECT_EQ(*run.ran, c.ran);
+        expectRows(outcome.progress, c.rows);
+        EXPECT_EQ(run.published.size(), c.publishes);
+        ASSERT_FALSE(run.published.empty());
+        EXPECT_EQ(run.published.back(), outcome.progress);
+        EXPECT_TRUE(outcome.progress.endedAt.has_value());
+        for (const auto& step : outcome.progress.steps) EXPECT_TRUE(step.endedAt.has_value()) << step.id;
+        if (c.steps.empty()) {
+            EXPECT_TRUE(run.sessionCalls().empty());
+        }
+    }
+}
+
+TEST(ImportPipelineTest, SnapshotsShowRowsAndTimesAsTheRunGoes) {
+    PipelineRun run({{"A", prep, stops}, {"B", prep, goesOn, Does::failPartly}, {"C", importing, stops}});
+    run.run();
+    ASSERT_EQ(run.published.size(), 8u);
+    // All pending at first, with the rows' titles and texts.
+    const auto& first = run.published[0].steps;
+    ASSERT_EQ(first.size(), 2u);
+    EXPECT_EQ(first[0].id, "preparingTracks");
+    EXPECT_EQ(first[0].title, "Preparing tracks");
+    EXPECT_EQ(first[0].detail, "Matching tracks to Pro Tools session");
+    EXPECT_EQ(first[1].state, State::pending);
+    // After A: the shared row stays running for B.
+    EXPECT_EQ(run.published[2].steps[0].state, State::running);
+    const auto startedA = run.published[1].steps[0].startedAt;
+    ASSERT_TRUE(startedA);
+    // B's partial failure keeps A's start time and carries the items.
+    const auto& failed = run.published[4].steps[0];
+    EXPECT_EQ(failed.state, State::failed);
+    EXPECT_EQ(failed.startedAt, startedA);
+    EXPECT_EQ(failed.items, (std::vector<IssueItem>{IssueItem{"Dialog", {}, {}}}));
+}
+
+TEST(ImportPipelineTest, StopKeepsStartTimesAndLogsTheStep) {
+    testing::LogCapture log;
+    PipelineRun run({{"A", prep, stops}, {"B", importing, stops}, {"C", importing, stops}});
+    int asked = 0;
+    run.pipeline->shouldStop = [&] { return asked++ == 2; };
+    const auto outcome = run.run();
+    const auto& importingRow = outcome.progress.steps[1];
+    EXPECT_EQ(importingRow.state, State::skipped);
+    EXPECT_TRUE(importingRow.startedAt.has_value());
+    EXPECT_EQ(log.messages("[Import] Stopped", "ptsl"),
+              std::vector<std::string>{"[Import] Stopped by the user before C"});
+}
+
+TEST(ImportPipelineTest, LogLinesNameTheStepTheMessageAndTheCounts) {
+    testing::LogCapture log;
+    PipelineRun run({{"A", prep, goesOn, Does::fail}, {"B", importing, logs, Does::fail},
+                     {"C", moving, goesOn, Does::cancelJob}, {"D", ImportRow::combiningStereo, logs}});
+    run.run();
+    EXPECT_EQ(log.messages("[Import] ", "ptsl"), (std::vector<std::string>{
+                                                     "[Import] A failed: boom",
+                                                     "[Import] B failed (log only): boom",
+                                                     "[Import] D failed, import stopped: Cancelled",
+                                                     "[Import] singleAAF finished: 2/4 steps completed",
+                                                 }));
+}
+
+TEST(ImportPipelineTest, EmptyPipelineLogsZeroOfZero) {
+    testing::LogCapture log;
+    PipelineRun run({});
+    ImportJob job;
+    job.kind = ImportJob::Kind::zedizove;
+    job.targetSession = ProToolsSessionIdentity{"Other", "/x.ptx"};
+    run.run(job);
+    EXPECT_TRUE(run.sessionCalls().empty());
+    EXPECT_EQ(log.messages("[Import] ", "ptsl"),
+              std::vector<std::string>{"[Import] zedizove finished: 0/0 steps completed"});
+}
+
+TEST(ImportPipelineTest, NeverReadyMeansFiveProbesFourSleepsAndTheFirstRowFails) {
+    PipelineRun run({{"A", prep, stops}, {"B", importing, stops}});
+    run.session.onIsReady = [] { return false; };
+    const auto outcome = run.run();
+    EXPECT_EQ(std::count(run.session.calls.begin(), run.session.calls.end(), "isReady"), 5);
+    EXPECT_EQ(run.clock->sleeps(), (std::vector<Duration>(4, 1s)));
+    EXPECT_TRUE(run.ran->empty());
+    expectRows(outcome.progress, {{State::failed, "Pro Tools not responding"}, {State::skipped, kSkipped}});
+    EXPECT_EQ(run.published.size(), 2u);
+}
+
+TEST(ImportPipelineTest, ReadinessWaitStopsAtTheFirstYesAndCountsAttemptsFromTheLimit) {
+    struct Case {
+        Duration limit;
+        Duration interval;
+        int readyOnProbe; // 0: never
+        int probes;
+        std::size_t sleeps;
+        bool ready;
+    };
+    for (const auto& c : std::vector<Case>{{5s, 1s, 3, 3, 2, true},
+                                           {15s, 1s, 0, 15, 14, false},
+                                           {500ms, 1s, 0, 1, 0, false},
+                                           {5s, 1s, 1, 1, 0, true}}) {
+        testing::ScriptedProToolsSession session;
+        int probes = 0;
+        session.onIsReady = [&] { return ++probes == c.readyOnProbe; };
+        auto clock = std::make_shared<ManualClock>();
+        testing::TestLoop loop;
+        const bool ready =
+            loop.await(ImportPipeline::waitUntilReady(session, c.limit, c.interval, PollingClock::on(clock)));
+        EXPECT_EQ(ready, c.ready);
+        EXPECT_EQ(probes, c.probes);
+        EXPECT_EQ(clock->sleeps().size(), c.sleeps);
+    }
+}
+
+TEST(ImportPipelineTest, SessionCheckRefusesAnotherSessionWithTypographicQuotes) {
+    using Identity = ProToolsSessionIdentity;
+    struct Case {
+        std::string title;
+        std::optional<Identity> target;
+        std::function<std::optional<Identity>()> open;
+        std::optional<std::string> refusal;
+    };
+    const std::vector<Case> cases{
+        {"no target: no check", std::nullopt, nullptr, std::nullopt},
+        {"same path but trailing slashes", Identity{"Mix", "/S/Mix.ptx//"},
+         [] { return Identity{"Mix", "/S/Mix.ptx"}; }, std::nullopt},
+        {"no session open", Identity{"Mix", "/S/Mix.ptx"}, [] { return std::optional<Identity>(); },
+         "No session is open in Pro Tools"},
+        {"another session", Identity{"Mix", "/S/Mix.ptx"}, [] { return Identity{"Reel 2", "/S/Reel 2.ptx"}; },
+         "The session open in Pro Tools (\u201CReel 2\u201D) isn\u2019t the one this import was prepared for "
+         "(\u201CMix\u201D)"},
+        {"unreadable", Identity{"Mix", "/S/Mix.ptx"},
+         []() -> std::optional<Identity> { throw PTSLExtensionError::timedOut("GetSessionName"); },
+         "Could not read the Pro Tools session: Pro Tools did not answer (GetSessionName)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        PipelineRun run({{"A", prep, stops}, {"B", importing, stops}});
+        run.session.onCurrentSession = c.open;
+        ImportJob job;
+        job.targetSession = c.target;
+        const auto outcome = run.run(job);
+        if (c.refusal) {
+            expectRows(outcome.progress, {{State::failed, c.refusal}, {State::skipped, kSkipped}});
+            EXPECT_TRUE(run.ran->empty());
+            EXPECT_EQ(std::count(run.session.calls.begin(), run.session.calls.end(), "isReady"), 0);
+        } else {
+            EXPECT_EQ(*run.ran, (std::vector<std::string>{"A", "B"}));
+        }
+    }
+}
+
+TEST(ImportPipelineTest, ContextGetsTheTrackNamesAtStartAfterTheReadinessWait) {
+    for (bool readable : {true, false}) {
+        PipelineRun run({});
+        std::optional<std::optional<std::vector<std::string>>> seen;
+        auto step = std::make_shared<ScriptedStep>(
+            "A", prep, stops,
+            [&](ImportRunContext& context) -> asio::awaitable<void> {
+                seen = context.trackNamesAtStart;
+                co_return;
+            },
+            run.ran);
+        run.pipeline = std::make_unique<ImportPipeline>(std::vector<ImportRow>{prep}, ImportPipeline::Steps{step}, 5s);
+        if (!readable) run.session.onTrackNames = nullptr; // fails: "not scripted"
+        run.run();
+        ASSERT_TRUE(seen.has_value());
+        EXPECT_EQ(*seen, readable ? std::optional(std::vector<std::string>{"Dialog"}) : std::nullopt);
+        EXPECT_EQ(run.session.calls, (std::vector<std::string>{"isReady", "trackNames(all)"}));
+    }
+}
+
+TEST(ImportPipelineTest, DetailReportsReachTheRunningRowOnly) {
+    PipelineRun run({});
+    auto step = std::make_shared<ScriptedStep>(
+        "A", importing, stops,
+        [](ImportRunContext& context) -> asio::awaitable<void> {
+            context.reportDetail("Importing 3 of 7");
+            co_return;
+        },
+        run.ran);
+    run.pipeline = std::make_unique<ImportPipeline>(std::vector<ImportRow>{importing}, ImportPipeline::Steps{step}, 5s);
+    const auto outcome = run.run();
+    EXPECT_EQ(outcome.progress.steps[0].detail, "Importing 3 of 7");
+    ASSERT_EQ(run.published.size(), 5u); // the detail is published of its own
+    EXPECT_EQ(run.published[2].steps[0].detail, "Importing 3 of 7");
+    EXPECT_EQ(run.published[2].steps[0].state, State::running);
+}
+
+TEST(ImportPipelineTest, RowsMustMatchTheStepsRows) {
+    auto ran = std::make_shared<std::vector<std::string>>();
+    auto step = std::make_shared<ScriptedStep>("A", prep, stops, nullptr, ran);
+    EXPECT_THROW(ImportPipeline({prep, importing}, {step}, 5s), std::invalid_argument);
+    EXPECT_THROW(ImportPipeline({prep, prep}, {step}, 5s), std::invalid_argument);
+    EXPECT_THROW(ImportPipeline({}, {step}, 5s), std::invalid_argument);
+    EXPECT_NO_THROW(ImportPipeline({prep}, {step}, 5s));
+}
+
+TEST(ImportPipelineTest, EveryErrorBecomesOneMessageAndItsItems) {
+    struct Case {
+        std::exception_ptr error;
+        std::string message;
+        std::size_t items;
+    };
+    const std::vector<Case> cases{
+        {std::make_exception_ptr(ImportStepError("Step said so", false, {IssueItem{"A", {}, {}}, IssueItem{"B", {}, {}}})),
+         "Step said so", 2},
+        {std::make_exception_ptr(PTSLExtensionError::timedOut("Import")), "Pro Tools did not answer (Import)", 0},
+        {std::make_exception_ptr(PTSLExtensionError::commandFailed("Import", "No such file")), "No such file", 0},
+        {std::make_exception_ptr(PTSLExtensionError::malformedResponse("Import", "{garbage")),
+         "Pro Tools sent an unreadable answer (Import)", 0},
+        {std::make_exception_ptr(PTSLExtensionError::notConnected()), "Pro Tools is not connected", 0},
+        {std::make_exception_ptr(asio::system_error(asio::error::operation_aborted)), "Cancelled", 0},
+        {std::make_exception_ptr(std::runtime_error("disk full")), "disk full", 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ImportPipeline::message(c.error), c.message);
+        EXPECT_EQ(ImportPipeline::items(c.error).size(), c.items) << c.message;
+    }
+}
+
+TEST(ImportPipelineTest, WarningsReachTheOutcomeInOrder) {
+    testing::LogCapture log;
+    PipelineRun run({});
+    auto step = std::make_shared<ScriptedStep>(
+        "A", prep, stops,
+        [](ImportRunContext& context) -> asio::awaitable<void> {
+            context.warn("first");
+            context.warn("second", {IssueItem{"FX", {}, {}}});
+            co_return;
+        },
+        run.ran);
+    run.pipeline = std::make_unique<ImportPipeline>(std::vector<ImportRow>{prep}, ImportPipeline::Steps{step}, 5s);
+    const auto outcome = run.run();
+    EXPECT_EQ(outcome.warnings(), (std::vector<std::string>{"first", "second"}));
+    EXPECT_EQ(outcome.warningDetails[1].items, (std::vector<IssueItem>{IssueItem{"FX", {}, {}}}));
+    EXPECT_EQ(log.messages("[Import] Warning", "ptsl"),
+              (std::vector<std::string>{"[Import] Warning: first", "[Import] Warning: second"}));
+}
+
+} // namespace
+} // namespace kadro

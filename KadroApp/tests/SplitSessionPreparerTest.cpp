@@ -1,0 +1,165 @@
+// Preparing the session of a split output: the three targets, the name rules and both waits.
+#include "KadroApp/Pipeline/Split/SplitSessionPreparer.h"
+#include "KadroApp/tests/support/ScriptedProToolsSession.h"
+#include "KadroApp/tests/support/TestLoop.h"
+
+#include "KadroShared/Core/Async/ManualClock.h"
+#include "KadroShared/Testing/LogCapture.h"
+#include "KadroShared/Testing/ScratchFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace kadro {
+namespace {
+
+using namespace std::chrono_literals;
+using Failure = SplitSessionPreparer::Failure;
+using Identity = ProToolsSessionIdentity;
+
+class SplitSessionPreparerTest : public ::testing::Test {
+protected:
+    SplitSessionPreparer preparer() {
+        return SplitSessionPreparer{session,
+                                    [this](std::string path) -> asio::awaitable<void> {
+                                        opened.push_back(path);
+                                        if (afterOpen) reported = *afterOpen;
+                                        co_return;
+                                    },
+                                    ConditionWait{60s, 500ms, PollingClock::on(clock)}};
+    }
+    static SplitOutput output(SplitOutput::Target target) {
+        SplitOutput out;
+        out.filename = "Mix";
+        out.target = target;
+        return out;
+    }
+    Identity prepare(const SplitOutput& out) { return loop.await(preparer().prepare(out, 48000)); }
+    Failure failureOf(const SplitOutput& out) {
+        try {
+            prepare(out);
+        } catch (const Failure& failure) {
+            return failure;
+        }
+        ADD_FAILURE() << "expected a failure";
+        return Failure(Failure::Case::noOpenSession);
+    }
+
+    testing::TestLoop loop;
+    testing::ScriptedProToolsSession session;
+    std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>();
+    std::optional<Identity> reported = Identity{"Reel 1", "/S/Reel 1/Reel 1.ptx"};
+    std::optional<Identity> afterOpen;
+    std::vector<std::string> opened;
+
+    void SetUp() override {
+        session.onCurrentSession = [this] { return reported; };
+    }
+};
+
+TEST_F(SplitSessionPreparerTest, CurrentSessionIsTheOpenOneWithAPath) {
+    EXPECT_EQ(prepare(output(SplitOutput::Target::currentSession)), *reported);
+    EXPECT_EQ(session.calls, std::vector<std::string>{"currentSession"});
+    for (auto open : {std::optional<Identity>(), std::optional(Identity{"Reel 1", ""})}) {
+        reported = open;
+        EXPECT_EQ(failureOf(output(SplitOutput::Target::currentSession)), Failure(Failure::Case::noOpenSession));
+    }
+}
+
+TEST_F(SplitSessionPreparerTest, SessionNameIsTrimmedOfBlanksAndOneTrailingPtx) {
+    for (const auto& [filename, name] : std::vector<std::pair<std::string, std::string>>{
+             {"  Mix.PTX\t", "Mix"},
+             {"Mix.ptx.ptx", "Mix.ptx"},
+             {"\u00A0Mix\u3000", "Mix"},
+             {"Mix\n", "Mix\n"},
+             {".ptx", ""},
+             {"Mix", "Mix"}})
+        EXPECT_EQ(SplitSessionPreparer::sessionName(filename), name) << filename;
+}
+
+TEST_F(SplitSessionPreparerTest, NewSessionClosesTheOpenOneSavingAndWaitsForTheNewFile) {
+    testing::ScratchFolder scratch;
+    const auto real = scratch.path() / "real";
+    std::filesystem::create_directories(real / "Mix");
+    std::filesystem::create_directory_symlink(real, scratch.path() / "link");
+    // Pro Tools reports the new session with its links resolved; the output names the folder by a link.
+    const Identity landed{"Mix", (real / "Mix" / "Mix.ptx").string()};
+    int asked = 0;
+    session.onCurrentSession = [&]() -> std::optional<Identity> {
+        return ++asked == 1 ? reported : asked < 4 ? std::optional<Identity>() : landed;
+    };
+    auto out = output(SplitOutput::Target::newSession);
+    out.filename = " Mix.PTX ";
+    out.folder = (scratch.path() / "link").string();
+    EXPECT_EQ(prepare(out), landed);
+    EXPECT_EQ(session.calls, (std::vector<std::string>{"currentSession", "closeSession(saving)", "isReady",
+                                                       "createBlankSession(Mix, " + *out.folder + ", 48000)",
+                                                       "currentSession", "currentSession", "currentSession"}));
+    EXPECT_EQ(clock->sleeps(), (std::vector<Duration>{500ms, 500ms}));
+}
+
+TEST_F(SplitSessionPreparerTest, NewSessionThatNeverLandsFailsNamingItsFile) {
+    session.onCurrentSession = [] { return std::optional<Identity>(); };
+    auto out = output(SplitOutput::Target::newSession);
+    out.filename = "Mix.PTX";
+    out.folder = "/Out";
+    EXPECT_EQ(failureOf(out), Failure(Failure::Case::sessionNotOpened, "Mix.ptx"));
+    Duration waited{};
+    for (auto d : clock->sleeps()) waited += d;
+    EXPECT_EQ(waited, 60s);
+}
+
+TEST_F(SplitSessionPreparerTest, ProToolsNeverReadyDelaysByTheTimeOutThenGoesOn) {
+    session.onIsReady = [] { return false; };
+    int asked = 0;
+    session.onCurrentSession = [&]() -> std::optional<Identity> {
+        return ++asked == 1 ? reported : Identity{"Mix", "/Out/Mix/Mix.ptx"};
+    };
+    auto out = output(SplitOutput::Target::newSession);
+    out.folder = "/Out";
+    EXPECT_EQ(prepare(out).path, "/Out/Mix/Mix.ptx");
+    EXPECT_EQ(clock->now(), 60s);
+}
+
+TEST_F(SplitSessionPreparerTest, ACloseThatFailsIsLoggedAndThePreparationGoesOn) {
+    testing::LogCapture log;
+    session.onCloseSession = [] { throw std::runtime_error("disk full"); };
+    int asked = 0;
+    session.onCurrentSession = [&]() -> std::optional<Identity> {
+        return ++asked == 1 ? reported : Identity{"Mix", "/Out/Mix/Mix.ptx"};
+    };
+    auto out = output(SplitOutput::Target::newSession);
+    out.folder = "/Out";
+    prepare(out);
+    EXPECT_EQ(log.messages("[Split]", "ptsl"), std::vector<std::string>{"[Split] Could not close Reel 1: disk full"});
+}
+
+TEST_F(SplitSessionPreparerTest, MissingFolderOrPathFailsBeforeAnythingIsClosed) {
+    for (auto target : {SplitOutput::Target::newSession, SplitOutput::Target::existingSession}) {
+        session.calls.clear();
+        auto out = output(target);
+        out.folder = "";
+        out.existingPath = "";
+        EXPECT_EQ(failureOf(out).value, target == SplitOutput::Target::newSession ? Failure::Case::noFolder
+                                                                                  : Failure::Case::noExistingSession);
+        EXPECT_TRUE(session.calls.empty());
+    }
+}
+
+TEST_F(SplitSessionPreparerTest, ExistingSessionMustBeTheOneOpenedAfterwards) {
+    auto out = output(SplitOutput::Target::existingSession);
+    out.existingPath = "/S/Music/Music.ptx";
+    afterOpen = Identity{"Music", "/S/Music/Music.ptx"};
+    EXPECT_EQ(prepare(out), *afterOpen);
+    EXPECT_EQ(opened, std::vector<std::string>{"/S/Music/Music.ptx"});
+    EXPECT_EQ(session.calls.at(1), "closeSession(saving)");
+
+    // Another session left open (the open call did not take) is not the output's.
+    reported = Identity{"Reel 1", "/S/Reel 1/Reel 1.ptx"};
+    afterOpen = reported;
+    EXPECT_EQ(failureOf(out), Failure(Failure::Case::sessionNotOpened, "Music.ptx"));
+}
+
+} // namespace
+} // namespace kadro

@@ -1,0 +1,37 @@
+#pragma once
+// Test-only: a pipeline step whose work the test gives as a function; it records that it ran.
+#include "KadroApp/Pipeline/ImportRunContext.h"
+#include "KadroApp/Pipeline/ProToolsImportStep.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace kadro::testing {
+
+class ScriptedStep : public ProToolsImportStep {
+public:
+    using Body = std::function<asio::awaitable<void>(ImportRunContext&)>;
+
+    ScriptedStep(std::string name, ImportRow row, ImportFailurePolicy policy, Body body,
+                 std::shared_ptr<std::vector<std::string>> ran)
+        : name_(std::move(name)), row_(row), policy_(policy), body_(std::move(body)), ran_(std::move(ran)) {}
+
+    std::string name() const override { return name_; }
+    ImportRow row() const override { return row_; }
+    ImportFailurePolicy failurePolicy() const override { return policy_; }
+    asio::awaitable<void> run(ImportRunContext& context) override {
+        ran_->push_back(name_);
+        if (body_) co_await body_(context);
+    }
+
+private:
+    std::string name_;
+    ImportRow row_;
+    ImportFailurePolicy policy_;
+    Body body_;
+    std::shared_ptr<std::vector<std::string>> ran_;
+};
+
+} // namespace kadro::testing
