@@ -1,5 +1,8 @@
 #include "KadroApp/Pipeline/JobRunner.h"
 
+// GCC 12 reports Asio's coroutine frame allocator as a mismatched new/delete pair: a known false positive.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
 #include "KadroShared/Core/Async/Isolated.h"
 #include "KadroShared/Core/Async/MainExecutor.h"
 #include "KadroShared/Core/Utils/Log.h"
