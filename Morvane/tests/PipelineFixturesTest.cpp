@@ -216,36 +216,49 @@ TEST(PipelineFixturesTest, FixturesOpenInOtherContainerReaders) {
 
 TEST(PipelineFixturesTest, MediaIsPlacedPerLocator) {
     kadro::testing::ScratchFolder scratch;
+    using P = MediaPlacement;
     struct Case {
-        MediaPlacement placement;
+        std::string name;
+        P media;
+        std::map<std::string, P> mediaOf;
         std::string type, status; // as the reader reports them
-        bool filesWritten;
     };
     const Case cases[] = {
-        {MediaPlacement::beside, "AAF Referenced", "online", true},
-        {MediaPlacement::mediaFolder, "AAF Referenced", "online", true},
-        {MediaPlacement::embedded, "AAF Embedded", "online", false},
-        {MediaPlacement::absent, "AAF Referenced", "offline", false},
+        {"beside", P::beside, {}, "AAF Referenced", "online"},
+        {"folder", P::mediaFolder, {}, "AAF Referenced", "online"},
+        {"embedded", P::embedded, {}, "AAF Embedded", "online"},
+        {"absent", P::absent, {}, "AAF Referenced", "offline"},
+        {"mixed",
+         P::beside,
+         {{"door.wav", P::embedded}, {"old_mix.wav", P::absent}, {"dlg_take2.wav", P::mediaFolder}},
+         "AAF Embedded + Referenced",
+         "offline"},
     };
     for (const auto& c : cases) {
-        const auto folder = scratch / placementText(c.placement);
-        const auto fixture = FixtureWriter::write(
-            PipelineFixtures::dialogFXOld(FixtureFrameRate::ndf(25), c.placement), folder);
-        SCOPED_TRACE(placementText(c.placement));
+        SCOPED_TRACE(c.name);
+        auto scenario = PipelineFixtures::dialogFXOld(FixtureFrameRate::ndf(25), c.media);
+        scenario.mediaOf = c.mediaOf;
+        const auto folder = scratch / c.name;
+        const auto fixture = FixtureWriter::write(scenario, folder);
         ASSERT_EQ(fixture.sidecar.media.size(), 4u);
         for (const auto& media : fixture.sidecar.media) {
-            EXPECT_EQ(media.path.has_value(), c.placement != MediaPlacement::embedded);
+            const auto placement = scenario.placement(media.file);
+            EXPECT_EQ(media.placement, placementText(placement));
+            EXPECT_EQ(media.path.has_value(), placement != P::embedded) << media.file;
             if (!media.path) continue;
-            EXPECT_EQ(fs::exists(*media.path), c.filesWritten) << *media.path;
-            if (c.placement == MediaPlacement::mediaFolder)
-                EXPECT_EQ(fs::path(*media.path).parent_path(), folder / "Audio Files");
-            if (c.filesWritten)
-                EXPECT_EQ(fs::file_size(*media.path), 44u + 2u * static_cast<std::uint64_t>(media.length));
+            const fs::path path = *media.path;
+            EXPECT_EQ(path.parent_path(), placement == P::mediaFolder ? folder / "Audio Files" : folder);
+            EXPECT_EQ(fs::exists(path), placement != P::absent) << path;
+            if (placement != P::absent)
+                EXPECT_EQ(fs::file_size(path), 44u + 2u * static_cast<std::uint64_t>(media.length));
         }
         const auto doc = Json::parse(NativeAAFValidator().sessionJSON(fixture.aaf));
         EXPECT_EQ(doc["aaf_metadata"]["tier_1"]["type"], c.type);
         EXPECT_EQ(doc["aaf_metadata"]["tier_1"]["media_status"], c.status);
     }
+    auto typo = PipelineFixtures::dialogFXOld();
+    typo.mediaOf["dor.wav"] = P::absent;
+    EXPECT_THROW(FixtureWriter::write(typo, scratch / "typo"), std::invalid_argument);
 }
 
 TEST(PipelineFixturesTest, EmbeddedMediaExtractsAsTheFilesItWasGiven) {

@@ -9,6 +9,11 @@ std::string ScenarioClip::clipName() const {
     return name.empty() ? std::filesystem::path(source).stem().string() : name;
 }
 
+MediaPlacement FixtureScenario::placement(const std::string& source) const {
+    const auto found = mediaOf.find(source);
+    return found == mediaOf.end() ? media : found->second;
+}
+
 std::vector<std::string> FixtureScenario::sources() const {
     std::vector<std::string> names;
     for (const auto& track : tracks)
@@ -29,6 +34,10 @@ std::int64_t FixtureScenario::sourceLength(const std::string& source) const {
 void FixtureScenario::validate() const {
     if (name.empty() || sampleRate <= 0)
         throw std::invalid_argument("a scenario needs a name and a sample rate");
+    const auto names = sources();
+    for (const auto& [source, where] : mediaOf)
+        if (std::find(names.begin(), names.end(), source) == names.end())
+            throw std::invalid_argument("no clip plays " + source + " to place");
     for (const auto& track : tracks) {
         const ScenarioClip* previous = nullptr;
         for (const auto& clip : track.clips) {

@@ -4,6 +4,7 @@
 // offsets are samples; the timeline starts at `startFrames` of timecode.
 #include "Morvane/tests/support/FixtureFrameRate.h"
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -45,7 +46,10 @@ struct FixtureScenario {
     std::vector<ScenarioTrack> tracks;
     std::vector<ScenarioMarker> markers;
     MediaPlacement media = MediaPlacement::beside;
+    std::map<std::string, MediaPlacement> mediaOf; // sources placed otherwise than `media`
     std::string mediaFolder = "Audio Files";
+
+    MediaPlacement placement(const std::string& source) const;
 
     // Source file names in order of first use.
     std::vector<std::string> sources() const;

@@ -106,7 +106,7 @@ std::string placementText(MediaPlacement placement) {
 
 std::optional<std::filesystem::path> mediaPath(const FixtureScenario& scenario, const std::string& source,
                                                const std::filesystem::path& mediaRoot) {
-    switch (scenario.media) {
+    switch (scenario.placement(source)) {
     case MediaPlacement::embedded:
         return std::nullopt;
     case MediaPlacement::mediaFolder:
@@ -134,7 +134,7 @@ FixtureSidecar FixtureSidecar::of(const FixtureScenario& scenario, const std::fi
                                scenario.rate.timecode(scenario.startFrames + marker.frame), marker.comment});
     for (const auto& source : scenario.sources()) {
         const auto path = mediaPath(scenario, source, mediaRoot);
-        out.media.push_back({source, placementText(scenario.media),
+        out.media.push_back({source, placementText(scenario.placement(source)),
                              path ? std::optional<std::string>(path->string()) : std::nullopt,
                              scenario.sourceLength(source)});
     }

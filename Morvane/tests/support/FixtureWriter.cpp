@@ -60,10 +60,9 @@ WrittenFixture FixtureWriter::write(const FixtureScenario& scenario, const std::
     WrittenFixture out{scenario, folder / (scenario.name + ".aaf"), sidecarPath(folder, scenario.name),
                        FixtureSidecar::of(scenario, folder)};
     kadro::AtomicFile::write(out.aaf, image);
-    if (scenario.media != MediaPlacement::absent) {
-        for (const auto& source : sources) {
-            if (const auto path = mediaPath(scenario, source, folder)) writeMedia(*path, tone(source));
-        }
+    for (const auto& source : sources) {
+        const auto path = mediaPath(scenario, source, folder);
+        if (path && scenario.placement(source) != MediaPlacement::absent) writeMedia(*path, tone(source));
     }
     out.sidecar.write(out.sidecarFile);
     return out;
