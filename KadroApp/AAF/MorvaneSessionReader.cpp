@@ -1,0 +1,93 @@
+#include "KadroApp/AAF/MorvaneSessionReader.h"
+
+#include "Morvane/Validator/NativeAAFValidator.h"
+
+#include "KadroShared/Core/Async/WorkerPool.h"
+#include "KadroShared/Core/Coding/JsonText.h"
+#include "KadroShared/Core/Utils/ImportTempFiles.h"
+#include "KadroShared/Core/Utils/Log.h"
+
+#include <unistd.h>
+
+namespace kadro {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Runs a library call, turning its parse error into unreadableFile with one log line.
+template <class T> asio::awaitable<T> mappingParseErrors(const fs::path& file, asio::awaitable<T> call) {
+    std::optional<AAFParseError> parseError;
+    try {
+        co_return co_await std::move(call);
+    } catch (const AAFParseError& e) {
+        parseError = e;
+    }
+    Log::aaf().error("Cannot read " + file.filename().string() + ": " + parseError->technicalDetail());
+    throw AAFSessionReadingError::unreadableFile(*parseError);
+}
+
+struct ClipCounts {
+    std::size_t extracted = 0;
+    std::size_t all = 0;
+};
+
+ClipCounts countClips(const AAFSessionPayload& payload) {
+    ClipCounts counts;
+    for (const auto& track : payload.tracks)
+        for (const auto& clip : track.clips) {
+            ++counts.all;
+            if (clip.extractedEssencePath) ++counts.extracted;
+        }
+    return counts;
+}
+
+} // namespace
+
+std::string MorvaneSessionReader::toolPath(std::string_view name) const {
+    const fs::path bundled = bundledTools_.helpersDirectory / name;
+    if (!bundledTools_.helpersDirectory.empty() && ::access(bundled.c_str(), X_OK) == 0)
+        return bundled.string();
+    return (fs::path("/usr/bin") / name).string();
+}
+
+AAFSessionPayload MorvaneSessionReader::decodePayload(std::string_view json, const fs::path& file) {
+    std::string description;
+    try {
+        return decode<AAFSessionPayload>(parseJsonText(json));
+    } catch (const std::exception& e) {
+        description = e.what();
+    }
+    Log::aaf().error("Unexpected Morvane export for " + file.filename().string() + ": " + description);
+    throw AAFSessionReadingError::unexpectedExport(description);
+}
+
+asio::awaitable<AAFSessionPayload> MorvaneSessionReader::session(fs::path of) {
+    const morvane::NativeAAFValidator validator;
+    auto reading = validator.sessionJSON(of, WorkerPool::shared());
+    auto mapped = mappingParseErrors(of, std::move(reading));
+    const std::string json = co_await std::move(mapped);
+    co_return decodePayload(json, of);
+}
+
+asio::awaitable<AAFSessionPayload> MorvaneSessionReader::extractSession(fs::path of) {
+    const fs::path folder = ImportTempFiles::directory();
+    const morvane::NativeAAFValidator validator;
+    auto extracting = validator.extract(of, folder, true, toolPath("ffmpeg"), toolPath("ffprobe"));
+    auto mapped = mappingParseErrors(of, std::move(extracting));
+    const std::string json = co_await std::move(mapped);
+    AAFSessionPayload payload = decodePayload(json, of);
+    const ClipCounts counts = countClips(payload);
+    Log::aaf().info("Extracted " + std::to_string(counts.extracted) + "/" + std::to_string(counts.all) +
+                    " clips of " + of.filename().string() + " into " + folder.filename().string());
+    co_return payload;
+}
+
+asio::awaitable<AAFCheckResult> MorvaneSessionReader::check(fs::path file) {
+    const morvane::NativeAAFValidator validator;
+    auto checking = validator.check(file);
+    auto mapped = mappingParseErrors(file, std::move(checking));
+    co_return co_await std::move(mapped);
+}
+
+} // namespace kadro

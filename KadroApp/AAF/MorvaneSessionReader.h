@@ -1,0 +1,32 @@
+#pragma once
+// The daemon's AAF reading through the AAF library: the session payload, the payload after the audio
+// is extracted into a fresh import temporary folder, and the file check. Parse errors become
+// AAFSessionReadingError::unreadableFile, exports that do not decode unexpectedExport.
+#include "KadroShared/Core/Protocols/AAFSessionReading.h"
+#include "KadroShared/Models/Project/BundledTools.h"
+
+#include <string>
+#include <string_view>
+
+namespace kadro {
+
+class MorvaneSessionReader final : public AAFSessionReading {
+public:
+    explicit MorvaneSessionReader(BundledTools bundledTools) : bundledTools_(std::move(bundledTools)) {}
+
+    const BundledTools& bundledTools() const { return bundledTools_; }
+
+    asio::awaitable<AAFSessionPayload> session(std::filesystem::path of) override;
+    asio::awaitable<AAFSessionPayload> extractSession(std::filesystem::path of) override;
+    asio::awaitable<AAFCheckResult> check(std::filesystem::path file) override;
+
+    // The helper of that name in the helpers folder when it is executable there, else Debian's.
+    std::string toolPath(std::string_view name) const;
+    // Decodes a session export of `file`; logs and throws unexpectedExport when it does not fit.
+    static AAFSessionPayload decodePayload(std::string_view json, const std::filesystem::path& file);
+
+private:
+    BundledTools bundledTools_;
+};
+
+} // namespace kadro

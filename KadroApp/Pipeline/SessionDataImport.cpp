@@ -1,0 +1,71 @@
+#include "KadroApp/Pipeline/SessionDataImport.h"
+
+namespace kadro {
+
+namespace {
+
+using Request = PTSLSessionImport;
+
+Request::AudioOption audioOption(SessionData::AudioMediaOption o) {
+    switch (o) {
+    case SessionData::AudioMediaOption::linkToSource:
+        return Request::AudioOption::linkToSource;
+    case SessionData::AudioMediaOption::copyFromSource:
+        return Request::AudioOption::copyFromSource;
+    case SessionData::AudioMediaOption::consolidateFromSource:
+        return Request::AudioOption::consolidateFromSource;
+    case SessionData::AudioMediaOption::forceToTargetSessionFormat:
+        return Request::AudioOption::forceToTargetSessionFormat;
+    }
+    return Request::AudioOption::linkToSource;
+}
+
+Request::VideoOption videoOption(SessionData::VideoMediaOption o) {
+    return o == SessionData::VideoMediaOption::copyFromSource ? Request::VideoOption::copyFromSource
+                                                              : Request::VideoOption::linkToSource;
+}
+
+Request::PlaylistOption playlistOption(SessionData::MainPlaylistOption o) {
+    switch (o) {
+    case SessionData::MainPlaylistOption::replaceExisting:
+        return Request::PlaylistOption::replaceExisting;
+    case SessionData::MainPlaylistOption::overlayNewOnExisting:
+        return Request::PlaylistOption::overlayNewOnExisting;
+    case SessionData::MainPlaylistOption::doNotImport:
+        return Request::PlaylistOption::doNotImport;
+    }
+    return Request::PlaylistOption::replaceExisting;
+}
+
+Request::TimecodeMapping timecodeMapping(SessionData::TimecodeMapping m) {
+    switch (m) {
+    case SessionData::TimecodeMapping::maintainAbsolute:
+        return Request::TimecodeMapping::maintainAbsolute;
+    case SessionData::TimecodeMapping::maintainRelative:
+        return Request::TimecodeMapping::maintainRelative;
+    case SessionData::TimecodeMapping::mapStartTimecode:
+        return Request::TimecodeMapping::mapStartTimecode;
+    }
+    return Request::TimecodeMapping::maintainAbsolute;
+}
+
+} // namespace
+
+PTSLSessionImport SessionDataImport::request(std::string importing, const SessionData& with) {
+    Request r;
+    r.sessionPath = std::move(importing);
+    r.audioOption = audioOption(with.audioMediaOption);
+    r.handleMilliseconds = with.handleSizeMilliseconds;
+    r.videoOption = videoOption(with.videoMediaOption);
+    r.matchOption = Request::MatchOption::matchTracks;
+    r.playlistOption = playlistOption(with.mainPlaylistOption);
+    r.timecodeMapping = timecodeMapping(with.timecodeMapping);
+    r.mappedStartTimecode = with.mappedStartTimecode;
+    r.adjustsSessionStart = with.adjustsSessionStartToMatchSource;
+    r.importsClipGain = with.importsClipGain;
+    r.importsVolumeAutomation = with.importsVolumeAutomation;
+    r.importsClipsAndMedia = with.importsClipsAndMedia;
+    return r;
+}
+
+} // namespace kadro

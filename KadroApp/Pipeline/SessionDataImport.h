@@ -1,0 +1,17 @@
+#pragma once
+// The user's session-data options as the Import Session Data request of an AAF import.
+#include "KadroApp/ProTools/PTSLSessionImport.h"
+#include "KadroShared/Models/Settings/SessionData.h"
+
+#include <string>
+
+namespace kadro {
+
+class SessionDataImport {
+public:
+    // Every option copied as chosen; incoming tracks always match existing tracks by name, and an
+    // offline-satellite video choice links to the source.
+    static PTSLSessionImport request(std::string importing, const SessionData& with);
+};
+
+} // namespace kadro

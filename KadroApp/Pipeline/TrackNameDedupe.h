@@ -1,0 +1,44 @@
+#pragma once
+// Making track names unique with a number: "Kick" -> "Kick 1", "FX 1" -> "FX 1 (2)", "Kick (2)" -> "Kick
+// (3)". Names are compared ignoring letter case; held names are lower-cased.
+#include <cstdint>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kadro {
+
+class TrackNameDedupe {
+public:
+    struct Split {
+        std::string base;
+        std::optional<std::int64_t> number; // a " (n)" suffix with 2 <= n <= 9999, no leading zero
+
+        bool operator==(const Split&) const = default;
+    };
+
+    // The endless sequence of replacement names for one name, produced on demand.
+    class Candidates {
+    public:
+        std::string next();
+
+    private:
+        friend class TrackNameDedupe;
+        enum class Form { parenthesised, spaced };
+        std::string stem_;
+        Form form_ = Form::spaced;
+        std::int64_t k_ = 1;
+    };
+
+    static Split split(std::string_view name);
+    static Candidates candidates(std::string_view after);
+    // The first candidate whose lower-cased form is not held.
+    static std::string next(std::string_view after, const std::set<std::string>& held);
+    // The same number of names, unique among themselves and against `taken`, ignoring case.
+    static std::vector<std::string> names(const std::vector<std::string>& forNames,
+                                          const std::vector<std::string>& taken);
+};
+
+} // namespace kadro

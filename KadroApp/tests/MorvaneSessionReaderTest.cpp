@@ -1,0 +1,148 @@
+// The daemon's AAF reader on corpus files: payloads, extraction into import folders, the file check,
+// and the two reading errors with their log lines.
+#include "KadroApp/AAF/MorvaneSessionReader.h"
+#include "KadroApp/tests/support/TestLoop.h"
+
+#include "KadroShared/Core/Coding/JsonText.h"
+#include "KadroShared/Core/Platform/PlatformFolders.h"
+#include "KadroShared/Core/Utils/ImportTempFiles.h"
+#include "KadroShared/Testing/Corpus.h"
+#include "KadroShared/Testing/LogCapture.h"
+#include "KadroShared/Testing/RequiredTool.h"
+#include "KadroShared/Testing/ScratchFolder.h"
+
+#include "Morvane/Validator/NativeAAFValidator.h"
+
+#include <gmock/gmock.h>
+
+#include <sys/stat.h>
+
+namespace kadro::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::StartsWith;
+
+class SessionReader : public ::testing::Test {
+protected:
+    template <class T> AAFSessionReadingError readingError(asio::awaitable<T> op) {
+        try {
+            loop.await(std::move(op));
+        } catch (const AAFSessionReadingError& e) {
+            return e;
+        }
+        ADD_FAILURE() << "expected an AAFSessionReadingError";
+        return AAFSessionReadingError::unexpectedExport("");
+    }
+
+    ScratchFolder scratch;
+    ScopedPlatformFolders folders{{.temporary = scratch / "tmp"}};
+    TestLoop loop;
+    LogCapture log;
+    MorvaneSessionReader reader{BundledTools{}};
+};
+
+TEST_F(SessionReader, SessionOfACorpusAAFIsTheLibrarysExport) {
+    KADRO_REQUIRE_CORPUS(corpus);
+    const fs::path aaf = corpus / "aaf/libaaf/aaf/DR_Mono_Clip_Positioning.aaf";
+    const auto payload = loop.await(reader.session(aaf));
+    EXPECT_EQ(payload,
+              decode<AAFSessionPayload>(parseJsonText(morvane::NativeAAFValidator().sessionJSON(aaf))));
+    EXPECT_FALSE(payload.tracks.empty());
+    EXPECT_FALSE(fs::exists(ImportTempFiles::root())) << "reading a session extracts nothing";
+}
+
+TEST_F(SessionReader, NotACompoundFileIsUnreadableWithOneLogLine) {
+    const fs::path text = scratch / "notes.aaf";
+    ScratchFolder::write(text, "just some text, not a compound file");
+    const auto error = readingError(reader.session(text));
+    EXPECT_EQ(error.errorCase(), AAFSessionReadingError::Case::unreadableFile);
+    ASSERT_TRUE(error.parseError());
+    EXPECT_THAT(log.messages("", "aaf"),
+                ElementsAre("Cannot read notes.aaf: " + error.parseError()->technicalDetail()));
+    EXPECT_THAT(error.parseError()->technicalDetail(), StartsWith("AafParseError: "));
+}
+
+TEST_F(SessionReader, ExportWithoutVideoTracksIsUnexpected) {
+    KADRO_REQUIRE_CORPUS(corpus);
+    const fs::path aaf = corpus / "aaf/libaaf/aaf/DR_Mono_Clip_Positioning.aaf";
+    Json document = parseJsonText(morvane::NativeAAFValidator().sessionJSON(aaf));
+    document.erase("video_tracks");
+    try {
+        MorvaneSessionReader::decodePayload(jsonText(document), aaf);
+        FAIL() << "decoded without video_tracks";
+    } catch (const AAFSessionReadingError& e) {
+        EXPECT_EQ(e.errorCase(), AAFSessionReadingError::Case::unexpectedExport);
+        EXPECT_THAT(e.detail(), HasSubstr("video_tracks"));
+        EXPECT_THAT(log.messages("", "aaf"),
+                    ElementsAre("Unexpected Morvane export for DR_Mono_Clip_Positioning.aaf: " + e.detail()));
+    }
+}
+
+TEST_F(SessionReader, ExtractionGoesIntoANewImportFolderAndCountsClips) {
+    KADRO_REQUIRE_CORPUS(corpus);
+    KADRO_REQUIRE_TOOLS("/usr/bin/ffmpeg", "/usr/bin/ffprobe");
+    struct Case {
+        const char* file;
+        const char* counts; // "<with a file>/<all>"
+    };
+    for (const Case c : {Case{"PR_WAV_Internal.aaf", nullptr}, Case{"DR_MP3_External.aaf", "0/"},
+                         Case{"DR_Empty.aaf", "0/0"}}) {
+        SCOPED_TRACE(c.file);
+        const auto payload = loop.await(reader.extractSession(corpus / "aaf/libaaf/aaf" / c.file));
+        std::size_t all = 0, extracted = 0;
+        for (const auto& t : payload.tracks)
+            for (const auto& clip : t.clips) {
+                ++all;
+                if (!clip.extractedEssencePath) continue;
+                ++extracted;
+                EXPECT_EQ(fs::path(*clip.extractedEssencePath).parent_path().parent_path(),
+                          fs::canonical(ImportTempFiles::root()));
+                EXPECT_TRUE(fs::exists(*clip.extractedEssencePath));
+            }
+        const auto line = log.messages("Extracted ", "aaf").back();
+        EXPECT_THAT(line, StartsWith("Extracted " + std::to_string(extracted) + "/" + std::to_string(all) +
+                                     " clips of " + c.file + " into "));
+        if (c.counts)
+            EXPECT_THAT(line, StartsWith(std::string("Extracted ") + c.counts));
+        else
+            EXPECT_GT(extracted, 0u);
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(ImportTempFiles::root()), fs::directory_iterator()), 3)
+        << "one folder per extraction, all kept";
+}
+
+TEST_F(SessionReader, UnusableImportFolderFailsBeforeReading) {
+    fs::create_directories(scratch / "tmp");
+    ::chmod((scratch / "tmp").c_str(), 0700);
+    ScratchFolder::write(scratch / "tmp" / "Kadro-ImportTemp", "a file where the folder should be");
+    EXPECT_THROW(loop.await(reader.extractSession(scratch / "never-read.aaf")), fs::filesystem_error);
+    EXPECT_TRUE(log.messages("", "aaf").empty());
+}
+
+TEST_F(SessionReader, CheckPassesTheResultThroughAndMapsParseErrors) {
+    KADRO_REQUIRE_CORPUS(corpus);
+    const fs::path aaf = corpus / "aaf/libaaf/aaf/DR_Mono_Clip_Positioning.aaf";
+    const auto result = loop.await(reader.check(aaf));
+    EXPECT_FALSE(result.summary.empty());
+
+    const auto error = readingError(reader.check(scratch / "absent.aaf"));
+    EXPECT_EQ(error.errorCase(), AAFSessionReadingError::Case::unreadableFile);
+}
+
+TEST_F(SessionReader, ToolsComeFromTheHelpersFolderElseFromTheSystem) {
+    fs::create_directories(scratch / "helpers");
+    ScratchFolder::write(scratch / "helpers" / "ffmpeg", "#!/bin/sh\n");
+    ::chmod((scratch / "helpers" / "ffmpeg").c_str(), 0755);
+    ScratchFolder::write(scratch / "helpers" / "ffprobe", "not executable");
+    ::chmod((scratch / "helpers" / "ffprobe").c_str(), 0644);
+    const MorvaneSessionReader bundled(BundledTools{scratch / "helpers", scratch / "resources"});
+    EXPECT_EQ(bundled.toolPath("ffmpeg"), (scratch / "helpers" / "ffmpeg").string());
+    EXPECT_EQ(bundled.toolPath("ffprobe"), "/usr/bin/ffprobe");
+    EXPECT_EQ(reader.toolPath("ffmpeg"), "/usr/bin/ffmpeg");
+}
+
+} // namespace
+} // namespace kadro::testing

@@ -1,0 +1,98 @@
+// Collision renames against the session's names, and numbering names apart.
+#include "KadroApp/Pipeline/TrackNameCollision.h"
+#include "KadroApp/Pipeline/TrackNameDedupe.h"
+
+#include <gtest/gtest.h>
+
+namespace kadro {
+namespace {
+
+using Renames = std::map<std::size_t, std::string>;
+
+struct ImportCollisionCase {
+    const char* what;
+    std::vector<std::string> incoming;
+    std::set<std::string> session;
+    Renames expected;
+};
+
+TEST(TrackNameCollision, RenamesOnlyCollisionsWithTheSession) {
+    const std::vector<ImportCollisionCase> cases = {
+        {"width suffix and case ignored",
+         {"Dialog (Stereo)"},
+         {"dialog"},
+         {{0, "Dialog (Stereo) (imported)"}}},
+        {"taken import name numbered", {"MUSIC"}, {"Music", "Music (imported)"}, {{0, "MUSIC (imported 2)"}}},
+        {"incoming name takes a key", {"FX", "FX (imported)"}, {"FX"}, {{0, "FX (imported 2)"}}},
+        {"incoming duplicates alone do not collide", {"Amb", "amb"}, {"Dialog"}, {}},
+        {"untrimmed name kept as it came", {"Dialog "}, {"Dialog (mono)"}, {{0, "Dialog  (imported)"}}},
+        {"empty session", {"Dialog"}, {}, {}},
+        {"each colliding position gets its own name",
+         {"Dialog", "Dialog"},
+         {"Dialog"},
+         {{0, "Dialog (imported)"}, {1, "Dialog (imported 2)"}}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TrackNameCollision::renames(c.incoming, c.session), c.expected) << c.what;
+}
+
+TEST(TrackNameCollision, KeyDropsOnlyATrailingWidth) {
+    EXPECT_EQ(TrackNameCollision::key(" Dialog (Stereo) \n"), "dialog");
+    EXPECT_EQ(TrackNameCollision::key("Dialog (MONO)"), "dialog");
+    EXPECT_EQ(TrackNameCollision::key("(stereo) Dialog"), "(stereo) dialog");
+    EXPECT_EQ(TrackNameCollision::key("ÄMBIENCE"), "ämbience");
+}
+
+TEST(TrackNameDedupe, SplitReadsOnlyAPlainNumberOfTwoOrMore) {
+    using Split = TrackNameDedupe::Split;
+    EXPECT_EQ(TrackNameDedupe::split("Kick (2)"), (Split{"Kick", 2}));
+    EXPECT_EQ(TrackNameDedupe::split("Kick (9999)"), (Split{"Kick", 9999}));
+    for (const char* plain :
+         {"Kick (1)", "Kick (02)", "Kick (12345)", "Kick(2)", " (3)", "Kick (x)", "Kick ()", "Kick"})
+        EXPECT_EQ(TrackNameDedupe::split(plain), (Split{plain, std::nullopt})) << plain;
+}
+
+TEST(TrackNameDedupe, CandidatesAndNext) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> firstThree;
+    };
+    const std::vector<Case> cases = {
+        {"Kick (2)", {"Kick (3)", "Kick (4)", "Kick (5)"}},
+        {"FX 1", {"FX 1 (2)", "FX 1 (3)", "FX 1 (4)"}},
+        {"Reel Ⅻ", {"Reel Ⅻ (2)", "Reel Ⅻ (3)", "Reel Ⅻ (4)"}},
+        {"Dialog", {"Dialog 1", "Dialog 2", "Dialog 3"}},
+        {"", {" 1", " 2", " 3"}},
+    };
+    for (const auto& c : cases) {
+        auto candidates = TrackNameDedupe::candidates(c.name);
+        std::vector<std::string> got;
+        for (int i = 0; i < 3; ++i)
+            got.push_back(candidates.next());
+        EXPECT_EQ(got, c.firstThree) << c.name;
+    }
+    EXPECT_EQ(TrackNameDedupe::next("Take 3 (9)", {"take 3 (10)"}), "Take 3 (11)");
+    EXPECT_EQ(TrackNameDedupe::next("Dialog", {}), "Dialog 1");
+    EXPECT_EQ(TrackNameDedupe::next("Dialog", {"dialog 1", "dialog 2"}), "Dialog 3");
+}
+
+TEST(TrackNameDedupe, NamesAreUniqueIgnoringCase) {
+    struct Case {
+        std::vector<std::string> names;
+        std::vector<std::string> taken;
+        std::vector<std::string> expected;
+    };
+    const std::vector<Case> cases = {
+        {{"Dialog", "Dialog"}, {}, {"Dialog 1", "Dialog 2"}},
+        {{"FX 1", "FX 1"}, {}, {"FX 1", "FX 1 (2)"}},
+        {{"Music", "Amb"}, {"MUSIC"}, {"Music 1", "Amb"}},
+        {{"Dialog", "dialog", "Dialog 1"}, {}, {"Dialog 2", "dialog 3", "Dialog 1"}},
+        {{"", ""}, {}, {" 1", " 2"}},
+        {{}, {"Anything"}, {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TrackNameDedupe::names(c.names, c.taken), c.expected);
+}
+
+} // namespace
+} // namespace kadro
