@@ -138,61 +138,6 @@ asio::awaitable<void> AXProToolsUIAutomator::moveSelectedTracks(std::string thro
     co_await std::move(moving);
 }
 
-// ---- dialogs, width, duplication and the palette: each lands with its driver; until then the call
-// passes the gate (and the front step where it sends keys) and reports the gesture as unavailable.
-
-namespace {
-
-ProToolsUIAutomationError unavailable(const std::string& gesture) {
-    return ProToolsUIAutomationError::elementNotFound(gesture + " (not automated in this build)");
-}
-
-} // namespace
-
-asio::awaitable<std::int64_t> AXProToolsUIAutomator::watchForFrameRateAlert(Duration) {
-    auto gate = gatedApplication("watchForFrameRateAlert");
-    co_await std::move(gate);
-    throw unavailable("frame-rate alert");
-}
-
-asio::awaitable<std::optional<MissingFilesChoice>>
-AXProToolsUIAutomator::answerMissingFiles(Duration, MissingFilesChoice) {
-    auto gate = gatedApplication("answerMissingFiles");
-    co_await std::move(gate);
-    throw unavailable("Missing Files dialog");
-}
-
-asio::awaitable<std::int64_t> AXProToolsUIAutomator::dismissAutomationMismatch() {
-    auto gate = gatedApplication("dismissAutomationMismatch");
-    co_await std::move(gate);
-    throw unavailable("automation-mismatch dialog");
-}
-
-asio::awaitable<std::int64_t> AXProToolsUIAutomator::changeSelectedTracksWidth(bool) {
-    auto gate = gatedInFront("changeSelectedTracksWidth");
-    co_await std::move(gate);
-    throw unavailable("channel width");
-}
-
-asio::awaitable<std::vector<std::string>> AXProToolsUIAutomator::duplicateSelectedTracks(std::int64_t count) {
-    auto gate = gatedApplication("duplicateSelectedTracks");
-    co_await std::move(gate);
-    if (count < 1) co_return std::vector<std::string>{};
-    auto front = bringToFront();
-    co_await std::move(front);
-    throw unavailable("Duplicate Tracks dialog");
-}
-
-asio::awaitable<ProToolsPaletteClick> AXProToolsUIAutomator::colorSelection(std::int64_t, std::int64_t) {
-    auto gate = gatedInFront("colorSelection");
-    co_await std::move(gate);
-    throw unavailable("Color Palette");
-}
-
-asio::awaitable<bool> AXProToolsUIAutomator::closeColorPalette() {
-    auto gate = gatedApplication("closeColorPalette");
-    co_await std::move(gate);
-    throw unavailable("Color Palette");
-}
+// The dialog, width, duplication and palette operations are in AXProToolsUIAutomatorDialogs.cpp.
 
 } // namespace kadro

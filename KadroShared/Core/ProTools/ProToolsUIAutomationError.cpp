@@ -29,6 +29,31 @@ std::string messageOf(ProToolsUIAutomationError::Case c, const std::string& text
 
 } // namespace
 
+std::string ProToolsUIAutomationError::logText() const {
+    const auto quoted = [this](const char* name, const char* label) {
+        return std::string(name) + "(" + label + ": \"" + text_ + "\")";
+    };
+    switch (case_) {
+    case Case::proToolsNotInEnglish:
+        return quoted("proToolsNotInEnglish", "languageCode");
+    case Case::notFrontmost:
+        return quoted("notFrontmost", "frontmost");
+    case Case::menuItemNotFound:
+        return quoted("menuItemNotFound", "path");
+    case Case::elementNotFound:
+        return quoted("elementNotFound", "description");
+    case Case::notVerified:
+        return quoted("notVerified", "action");
+    case Case::dialogInTheWay:
+        return quoted("dialogInTheWay", "title");
+    case Case::accessibilityPermissionMissing:
+        return "accessibilityPermissionMissing";
+    case Case::proToolsNotRunning:
+        return "proToolsNotRunning";
+    }
+    return "unknown";
+}
+
 ProToolsUIAutomationError::ProToolsUIAutomationError(Case c, std::string text)
     : case_(c), text_(std::move(text)), message_(messageOf(case_, text_)) {}
 

@@ -31,6 +31,8 @@ public:
     // The carried text; empty for the two cases without one.
     const std::string& text() const { return text_; }
     const std::string& message() const { return message_; }
+    // As log lines quote it: the case name, then (label: "text") when it carries one.
+    std::string logText() const;
     const char* what() const noexcept override { return message_.c_str(); }
 
     bool operator==(const ProToolsUIAutomationError& other) const {

@@ -75,6 +75,11 @@ void StandInHost::script(ptsl::CommandId command, ScriptedReply reply) {
     scripts_[command].push_back(std::move(reply));
 }
 
+void StandInHost::setImportHold(std::function<std::function<bool()>()> hold) {
+    std::lock_guard lock(mutex_);
+    importHold_ = std::move(hold);
+}
+
 void StandInHost::scriptStream(ptsl::CommandId command, StreamScript stream) {
     std::lock_guard lock(mutex_);
     streamScripts_[command].push_back(std::move(stream));

@@ -27,6 +27,8 @@ struct Answer {
     std::optional<GrpcFailure> failure;
     ptsl::Response response;
     std::chrono::milliseconds delay{0};
+    // The answer waits (polled, until the call ends) for this to hold: a dialog answered, say.
+    std::function<bool()> holdUntil{};
 };
 
 // The replies of one streaming call; with `keepOpen` the call stays open after them until cancelled.
@@ -94,6 +96,11 @@ public:
     // Replies to give, in order, to the next requests of `command` instead of the host's own answer.
     void script(ptsl::CommandId command, ScriptedReply reply);
     void scriptStream(ptsl::CommandId command, StreamScript stream);
+    // What a session-data import waits on before it reports completion: a new wait for each import
+    // (a dialog it raises, answered); none by default.
+    void setImportHold(std::function<std::function<bool()>()> hold);
+    // For handlers: the wait of the import being answered; empty without one.
+    std::function<bool()> importHoldUnderLock() const { return importHold_ ? importHold_() : nullptr; }
     // Stages a fault for the `nth` call of `command` from now (1: the next); with `nth` 0 for every
     // later call. Calls refused before the command runs (connection, version) are not counted.
     void stage(ptsl::CommandId command, StagedFault fault, std::uint64_t nth = 1);
@@ -159,6 +166,7 @@ private:
     std::vector<ReceivedRequest> log_;
     SessionStore sessions_;
     EventHub events_;
+    std::function<std::function<bool()>()> importHold_;
     FaultStage faults_;
     std::optional<StagedFault> currentFault_;
 };

@@ -22,6 +22,12 @@ bool PTSLService::wait(grpc::ServerContext* context, std::chrono::milliseconds d
     return false;
 }
 
+bool PTSLService::hold(grpc::ServerContext* context, const std::function<bool()>& until) {
+    while (!until())
+        if (!wait(context, std::chrono::milliseconds(5))) return false;
+    return true;
+}
+
 void PTSLService::shutDown() {
     std::lock_guard lock(mutex_);
     stopped_ = true;
@@ -62,6 +68,7 @@ grpc::Status PTSLService::SendGrpcStreamingRequest(grpc::ServerContext* context,
     }
     for (const auto& answer : streamed->answers) {
         if (answer.delay.count() > 0 && !wait(context, answer.delay)) break;
+        if (answer.holdUntil && !hold(context, answer.holdUntil)) break;
         if (answer.failure) return failed(*answer.failure);
         if (!writer->Write(answer.response)) break;
     }

@@ -26,6 +26,8 @@ private:
     // Waits `delay`, or until the call is cancelled or the service shuts down; false unless the whole
     // delay passed.
     bool wait(grpc::ServerContext* context, std::chrono::milliseconds delay);
+    // Waits until `until` holds; false when the call ended or the server stopped first.
+    bool hold(grpc::ServerContext* context, const std::function<bool()>& until);
     // A PollEvents call: the connection's subscribed session events as they happen.
     grpc::Status streamEvents(grpc::ServerContext* context, const ptsl::Request& request,
                               grpc::ServerWriter<ptsl::Response>* writer, std::size_t index);

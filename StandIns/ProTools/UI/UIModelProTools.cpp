@@ -14,6 +14,11 @@ UIModel::Id UIModel::proToolsElement() const {
     return it->second;
 }
 
+UIModel::Id UIModel::proToolsApplication() const {
+    std::lock_guard lock(mutex_);
+    return proToolsElement();
+}
+
 kadro::RunningApplication UIModel::launchProTools(bool front, const std::string& bundleIdentifier) {
     std::lock_guard lock(mutex_);
     const auto app = runApplication(bundleIdentifier, front);

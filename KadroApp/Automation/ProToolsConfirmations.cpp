@@ -1,0 +1,149 @@
+#include "KadroApp/Automation/ProToolsConfirmations.h"
+
+#include "KadroApp/Automation/AXQuery.h"
+#include "KadroApp/Automation/AutomationText.h"
+#include "KadroApp/Automation/ProToolsWindows.h"
+#include "KadroShared/Core/Async/CancelToken.h"
+#include "KadroShared/Core/Async/Cooperative.h"
+#include "KadroShared/Core/Utils/Log.h"
+#include "KadroShared/Core/Utils/UnicodeText.h"
+
+#include <algorithm>
+#include <exception>
+
+namespace kadro {
+
+namespace {
+
+void replaceAll(std::string& text, std::string_view from, std::string_view to) {
+    for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+}
+
+// Curly single quotes made straight, lower case, composed.
+std::string confirmationKey(std::string_view text) {
+    std::string out(text);
+    replaceAll(out, "\u2019", "'");
+    replaceAll(out, "\u2018", "'");
+    return UnicodeText::normalized(UnicodeText::lowerCased(out));
+}
+
+bool mentions(std::string_view text, std::string_view fragment) {
+    if (fragment.empty()) return false;
+    return confirmationKey(text).find(confirmationKey(fragment)) != std::string::npos;
+}
+
+std::string answeredLine(std::int64_t total, const std::string& mentioning) {
+    return "ProToolsConfirmations: answered " + std::to_string(total) + " dialog(s) mentioning '" + mentioning +
+           "'";
+}
+
+asio::awaitable<std::int64_t> answerUntilQuiet(std::string mentioning, std::vector<std::string> labels,
+                                               AXNode application, ProToolsConfirmations::QuietPolicy policy,
+                                               PollingClock clock, ConditionWait pressWait) {
+    const Duration appearDeadline = clock.now() + policy.appearTimeout;
+    for (;;) {
+        if (isCancelled(co_await asio::this_coro::cancellation_state)) break;
+        if (!ProToolsConfirmations::dialogs(application, mentioning, labels).empty()) {
+            const Duration answerDeadline = clock.now() + policy.budget;
+            if (policy.quietRounds <= 0) {
+                Log::automation().info(answeredLine(0, mentioning));
+                co_return 0;
+            }
+            std::int64_t total = 0;
+            std::int64_t quiet = 0;
+            std::exception_ptr firstError;
+            for (;;) {
+                if (isCancelled(co_await asio::this_coro::cancellation_state)) break;
+                try {
+                    auto pass = ProToolsConfirmations::acceptAll(mentioning, labels, application, pressWait);
+                    const std::int64_t pressed = co_await std::move(pass);
+                    total += pressed;
+                    quiet = pressed > 0 ? 0 : quiet + 1;
+                } catch (...) {
+                    if (!firstError) firstError = std::current_exception();
+                    quiet = 0;
+                }
+                const Duration now = clock.now();
+                if (now >= answerDeadline) {
+                    Log::automation().error("ProToolsConfirmations: still answering '" + mentioning +
+                                            "' dialogs after " + AutomationText::duration(policy.budget) +
+                                            "; stopping");
+                    break;
+                }
+                if (quiet >= policy.quietRounds) break;
+                auto pause = clock.sleep(std::min(policy.pollInterval, answerDeadline - now));
+                co_await std::move(pause);
+            }
+            if (firstError) std::rethrow_exception(firstError);
+            Log::automation().info(answeredLine(total, mentioning));
+            co_return total;
+        }
+        const Duration now = clock.now();
+        if (now >= appearDeadline) break;
+        auto pause = clock.sleep(std::min(policy.pollInterval, appearDeadline - now));
+        co_await std::move(pause);
+    }
+    Log::automation().info("ProToolsConfirmations: no dialog mentioning '" + mentioning + "' within " +
+                           AutomationText::duration(policy.appearTimeout));
+    co_return 0;
+}
+
+} // namespace
+
+bool ProToolsConfirmations::isMainWindow(const AXNode& window) {
+    const std::string title = window.title().value_or("");
+    return std::any_of(mainWindowPrefixes.begin(), mainWindowPrefixes.end(),
+                       [&](std::string_view prefix) { return title.find(prefix) != std::string::npos; });
+}
+
+std::string ProToolsConfirmations::text(const AXNode& node) {
+    const auto texts = node.descendants(4, false, [](const AXNode& n) {
+        return n.role() == std::optional<std::string>("AXStaticText");
+    });
+    std::vector<std::string> shown;
+    for (const auto& t : texts)
+        if (auto displayed = t.displayedText()) shown.push_back(std::move(*displayed));
+    return AutomationText::joined(shown, " ");
+}
+
+std::vector<AXNode> ProToolsConfirmations::dialogs(const AXNode& application, std::string_view mentioning,
+                                                   const std::vector<std::string>& labels) {
+    std::vector<AXNode> found;
+    for (const auto& window : application.windows()) {
+        if (isMainWindow(window)) continue;
+        if (!AXQuery::button(window, labels, 3)) continue;
+        if (mentions(text(window), mentioning)) found.push_back(window);
+    }
+    return found;
+}
+
+asio::awaitable<std::int64_t> ProToolsConfirmations::acceptAll(std::string mentioning,
+                                                               std::vector<std::string> labels,
+                                                               AXNode application, ConditionWait wait) {
+    const auto listed = dialogs(application, mentioning, labels);
+    std::int64_t pressed = 0;
+    std::exception_ptr firstError;
+    for (const auto& dialog : listed) {
+        try {
+            auto pressing = ProToolsWindows::pressButton(labels, dialog, application, wait);
+            co_await std::move(pressing);
+            ++pressed;
+        } catch (...) {
+            if (!firstError) firstError = std::current_exception();
+        }
+    }
+    if (firstError) std::rethrow_exception(firstError);
+    co_return pressed;
+}
+
+asio::awaitable<std::int64_t> ProToolsConfirmations::acceptUntilQuiet(std::string mentioning,
+                                                                      std::vector<std::string> labels,
+                                                                      AXNode application, QuietPolicy policy,
+                                                                      PollingClock clock,
+                                                                      ConditionWait pressWait) {
+    return cooperative(answerUntilQuiet(std::move(mentioning), std::move(labels), std::move(application), policy,
+                                        std::move(clock), std::move(pressWait)));
+}
+
+} // namespace kadro

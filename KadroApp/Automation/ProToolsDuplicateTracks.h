@@ -1,0 +1,42 @@
+#pragma once
+// Pro Tools' "Duplicate Tracks" dialog: opened through Track › Duplicate…, the count written and read
+// back (typed when the write does not show), every option box ticked, then OK. A count or box that
+// cannot be set cancels the dialog before the error is passed on.
+#include "KadroApp/Automation/AXNode.h"
+#include "KadroApp/Automation/ProToolsKeyboard.h"
+#include "KadroShared/Core/Async/ConditionWait.h"
+
+#include <asio/awaitable.hpp>
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kadro {
+
+class ProToolsDuplicateTracks {
+public:
+    ProToolsDuplicateTracks() = delete;
+
+    static constexpr const char* windowTitle = "Duplicate Tracks";
+    static constexpr std::array<std::string_view, 8> optionCheckboxes = {
+        "Active Playlist", "Alternate Playlists", "Automation",        "Inserts",
+        "Sends",           "Markers",             "Group assignments", "Insert after last selected track"};
+
+    // The option titles the dialog did not offer, in table order.
+    static asio::awaitable<std::vector<std::string>> duplicate(std::int64_t count, AXNode application,
+                                                               ProToolsKeyboard keyboard, ConditionWait wait);
+    static asio::awaitable<void> setCount(std::int64_t count, AXNode window, ProToolsKeyboard keyboard,
+                                          ConditionWait wait);
+    static asio::awaitable<std::vector<std::string>> tickOptions(AXNode window, ConditionWait wait);
+    // Cancel, else Escape when Pro Tools is in front; failures are logged only.
+    static asio::awaitable<void> cancel(AXNode window, AXNode application, ProToolsKeyboard keyboard,
+                                        ConditionWait wait);
+    static std::optional<AXNode> countField(const AXNode& window);
+    static std::optional<AXNode> checkbox(std::string_view title, const AXNode& window);
+};
+
+} // namespace kadro

@@ -1,0 +1,91 @@
+#include "KadroApp/Automation/ProToolsFrameRateAlert.h"
+
+#include "KadroApp/Automation/AutomationText.h"
+#include "KadroApp/Automation/ProToolsConfirmations.h"
+#include "KadroApp/Automation/ProToolsWindows.h"
+#include "KadroShared/Core/Async/CancelToken.h"
+#include "KadroShared/Core/Async/Cooperative.h"
+#include "KadroShared/Core/Async/Isolated.h"
+#include "KadroShared/Core/Async/WorkerPool.h"
+#include "KadroShared/Core/ProTools/ProToolsUIAutomationError.h"
+#include "KadroShared/Core/Utils/Log.h"
+
+#include <asio/strand.hpp>
+
+#include <algorithm>
+
+namespace kadro {
+
+namespace {
+
+std::string describedFailure(std::exception_ptr failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const ProToolsUIAutomationError& e) {
+        return e.logText();
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (...) {
+        return "unknown error";
+    }
+}
+
+asio::awaitable<std::int64_t> watchOnPool(AXNode application, ProToolsFrameRateAlert::Policy policy,
+                                          PollingClock clock, ConditionWait pressWait) {
+    const Duration deadline = clock.now() + policy.budget;
+    std::int64_t answered = 0;
+    for (;;) {
+        if (isCancelled(co_await asio::this_coro::cancellation_state)) {
+            Log::automation().info("ProToolsFrameRateAlert: watcher stopped with the import (answered " +
+                                   std::to_string(answered) + ")");
+            co_return answered;
+        }
+        std::exception_ptr failure;
+        try {
+            auto dismissing = ProToolsFrameRateAlert::dismiss(application, pressWait);
+            const bool closed = co_await std::move(dismissing);
+            if (closed) ++answered;
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        const bool cancelled = isCancelled(co_await asio::this_coro::cancellation_state);
+        if (failure && !cancelled)
+            Log::automation().error("ProToolsFrameRateAlert: the alert did not close (" +
+                                    describedFailure(failure) + "); trying again");
+        const Duration now = clock.now();
+        if (now >= deadline) {
+            Log::automation().info("ProToolsFrameRateAlert: watcher stopped after " +
+                                   AutomationText::duration(policy.budget) + " (answered " +
+                                   std::to_string(answered) + ")");
+            co_return answered;
+        }
+        auto pause = clock.sleep(std::min(policy.pollInterval, deadline - now));
+        co_await std::move(pause);
+    }
+}
+
+} // namespace
+
+std::optional<AXNode> ProToolsFrameRateAlert::alert(const AXNode& application) {
+    auto found = ProToolsConfirmations::dialogs(application, mentioning, confirmLabels);
+    if (found.empty()) return std::nullopt;
+    return found.front();
+}
+
+asio::awaitable<bool> ProToolsFrameRateAlert::dismiss(AXNode application, ConditionWait wait) {
+    const auto open = alert(application);
+    if (!open) co_return false;
+    auto pressing = ProToolsWindows::pressButton(confirmLabels, *open, application, wait);
+    co_await std::move(pressing);
+    Log::automation().info("ProToolsFrameRateAlert: answered OK to the frame-rate alert");
+    co_return true;
+}
+
+asio::awaitable<std::int64_t> ProToolsFrameRateAlert::watch(AXNode application, Policy policy,
+                                                            PollingClock clock, ConditionWait pressWait) {
+    auto body = cooperative(watchOnPool(std::move(application), policy, std::move(clock), std::move(pressWait)));
+    auto onPool = isolated(Executor(asio::make_strand(WorkerPool::shared())), std::move(body));
+    co_return co_await std::move(onPool);
+}
+
+} // namespace kadro

@@ -1,0 +1,112 @@
+#include "KadroApp/Automation/ProToolsMissingFiles.h"
+
+#include "KadroApp/Automation/AutomationText.h"
+#include "KadroApp/Automation/ProToolsWindows.h"
+#include "KadroShared/Core/Async/CancelToken.h"
+#include "KadroShared/Core/Async/Cooperative.h"
+#include "KadroShared/Core/Async/Isolated.h"
+#include "KadroShared/Core/Async/WorkerPool.h"
+#include "KadroShared/Core/ProTools/ProToolsUIAutomationError.h"
+#include "KadroShared/Core/Utils/Log.h"
+
+#include <asio/strand.hpp>
+
+#include <algorithm>
+
+namespace kadro {
+
+namespace {
+
+constexpr const char* missingFilesTitle = "Missing Files";
+
+bool readsSelected(const AXNode& radio) {
+    const auto value = radio.numberValue();
+    return value && *value != 0;
+}
+
+// Polls the radio button after its press; false at the deadline or when cancelled.
+asio::awaitable<bool> selectedWithin(const AXNode& radio, const ConditionWait& wait) {
+    const Duration deadline = wait.clock.now() + wait.timeout;
+    if (isCancelled(co_await asio::this_coro::cancellation_state)) co_return false;
+    for (;;) {
+        if (readsSelected(radio)) co_return true;
+        const Duration now = wait.clock.now();
+        if (now >= deadline) co_return false;
+        auto pause = wait.clock.sleep(std::min(wait.interval, deadline - now));
+        co_await std::move(pause);
+        if (isCancelled(co_await asio::this_coro::cancellation_state)) co_return false;
+    }
+}
+
+asio::awaitable<std::optional<MissingFilesChoice>> answerOnPool(AXNode application, MissingFilesChoice preferring,
+                                                                ConditionWait appearWait, ConditionWait wait) {
+    auto waiting = ProToolsWindows::waitForWindow(missingFilesTitle, application, appearWait);
+    const auto window = co_await std::move(waiting);
+    if (!window) {
+        Log::automation().info("ProToolsMissingFiles: no Missing Files window within " +
+                               AutomationText::duration(appearWait.timeout));
+        co_return std::nullopt;
+    }
+    const auto candidates = ProToolsMissingFiles::candidates(preferring);
+    std::optional<MissingFilesChoice> chosen;
+    std::optional<AXNode> radio;
+    for (const auto candidate : candidates) {
+        radio = ProToolsMissingFiles::button(candidate, *window);
+        if (radio) {
+            chosen = candidate;
+            break;
+        }
+    }
+    if (!chosen) {
+        std::vector<std::string> labels;
+        for (const auto candidate : candidates)
+            labels.emplace_back(enumText(candidate));
+        Log::automation().error("ProToolsMissingFiles: the Missing Files window has none of " +
+                                AutomationText::list(labels) + "; leaving it to the user");
+        throw ProToolsUIAutomationError::elementNotFound("radio button '" + labels.back() +
+                                                         "' of window 'Missing Files'");
+    }
+    const std::string label(enumText(*chosen));
+    if (!readsSelected(*radio)) {
+        const bool accepted = radio->press();
+        auto checking = selectedWithin(*radio, wait);
+        const bool selected = co_await std::move(checking);
+        if (!selected) {
+            Log::automation().error("ProToolsMissingFiles: pressed '" + label + "' (accepted=" +
+                                    (accepted ? "true" : "false") + ") but it does not read selected");
+            throw ProToolsUIAutomationError::notVerified("select '" + label + "' in 'Missing Files'");
+        }
+    }
+    auto confirming = ProToolsWindows::pressButton({"OK"}, *window, application, wait);
+    co_await std::move(confirming);
+    Log::automation().info("ProToolsMissingFiles: answered " + label + " \u2192 OK");
+    co_return chosen;
+}
+
+} // namespace
+
+std::vector<MissingFilesChoice> ProToolsMissingFiles::candidates(MissingFilesChoice preferring) {
+    if (preferring == MissingFilesChoice::automaticRelink)
+        return {MissingFilesChoice::automaticRelink, MissingFilesChoice::skipAll};
+    return {MissingFilesChoice::skipAll};
+}
+
+std::optional<AXNode> ProToolsMissingFiles::button(MissingFilesChoice choice, const AXNode& window) {
+    const std::string wanted = AXNode::normalizedMenuTitle(enumText(choice));
+    return window.firstDescendant(6, [&](const AXNode& node) {
+        if (node.role() != std::optional<std::string>("AXRadioButton")) return false;
+        const auto title = node.title();
+        return title && AXNode::normalizedMenuTitle(*title) == wanted;
+    });
+}
+
+asio::awaitable<std::optional<MissingFilesChoice>> ProToolsMissingFiles::answer(AXNode application,
+                                                                                MissingFilesChoice preferring,
+                                                                                ConditionWait appearWait,
+                                                                                ConditionWait wait) {
+    auto body = cooperative(answerOnPool(std::move(application), preferring, std::move(appearWait), std::move(wait)));
+    auto onPool = isolated(Executor(asio::make_strand(WorkerPool::shared())), std::move(body));
+    co_return co_await std::move(onPool);
+}
+
+} // namespace kadro

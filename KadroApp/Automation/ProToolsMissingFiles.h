@@ -1,0 +1,29 @@
+#pragma once
+// Pro Tools' "Missing Files" window: waited for, answered with the first choice it offers in the order
+// the preference gives, the radio button read back as selected before OK. Runs on the worker pool.
+#include "KadroApp/Automation/AXNode.h"
+#include "KadroShared/Core/Async/ConditionWait.h"
+#include "KadroShared/Core/ProTools/MissingFilesChoice.h"
+
+#include <asio/awaitable.hpp>
+
+#include <optional>
+#include <vector>
+
+namespace kadro {
+
+class ProToolsMissingFiles {
+public:
+    ProToolsMissingFiles() = delete;
+
+    // The choice given, or none when no window appeared within `appearWait`.
+    static asio::awaitable<std::optional<MissingFilesChoice>> answer(AXNode application,
+                                                                     MissingFilesChoice preferring,
+                                                                     ConditionWait appearWait, ConditionWait wait);
+    // Relink falls back to Skip All; Skip All has no fallback.
+    static std::vector<MissingFilesChoice> candidates(MissingFilesChoice preferring);
+    // The radio button of the choice within six levels, titles compared trimmed and with "..." as "…".
+    static std::optional<AXNode> button(MissingFilesChoice choice, const AXNode& window);
+};
+
+} // namespace kadro

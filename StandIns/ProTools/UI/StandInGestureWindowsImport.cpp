@@ -1,0 +1,100 @@
+// The dialogs an import raises: the frame-rate alert and Missing Files.
+#include "StandIns/ProTools/Host/StandInHost.h"
+#include "StandIns/ProTools/UI/StandInGestureWindows.h"
+
+#include <atomic>
+
+namespace standin {
+
+namespace {
+
+using Element = UIModel::Element;
+
+constexpr const char* frameRateMessage =
+    "The imported session\u2019s frame rate differs. Do you want to change the session\u2019s frame rate?";
+
+ScriptedReply busyReply() {
+    ScriptedReply reply;
+    reply.body = R"({"is_host_ready":false})";
+    return reply;
+}
+
+} // namespace
+
+StandInGestureWindows::Id StandInGestureWindows::raiseFrameRateAlert(int ignoredPresses, int reopenings,
+                                                                     std::function<void()> answered) {
+    const Dialog alert = messageDialog("", frameRateMessage, {"OK"});
+    std::weak_ptr<StandInGestureWindows> weak = weak_from_this();
+    auto ignored = std::make_shared<int>(ignoredPresses);
+    model_->setPressHandler(alert.buttons.front(), [weak, window = alert.window, ignored, reopenings, answered] {
+        auto self = weak.lock();
+        if (!self) return;
+        if (*ignored > 0) {
+            --*ignored;
+            return;
+        }
+        self->model_->remove(window);
+        self->noteEffect("frame rate answered");
+        if (reopenings > 0)
+            self->raiseFrameRateAlert(0, reopenings - 1, answered);
+        else if (answered)
+            answered();
+    });
+    return alert.window;
+}
+
+void StandInGestureWindows::alertDuringImports(int ignoredPresses, int reopenings) {
+    std::weak_ptr<StandInGestureWindows> weak = weak_from_this();
+    // Runs under the host's lock: the alert is raised at the first check, off that lock.
+    host_.setImportHold([weak, ignoredPresses, reopenings]() -> std::function<bool()> {
+        auto raised = std::make_shared<std::atomic<bool>>(false);
+        auto answered = std::make_shared<std::atomic<bool>>(false);
+        return [weak, raised, answered, ignoredPresses, reopenings] {
+            auto self = weak.lock();
+            if (!self) return true;
+            if (!raised->exchange(true))
+                self->raiseFrameRateAlert(ignoredPresses, reopenings, [answered] { *answered = true; });
+            return answered->load();
+        };
+    });
+}
+
+StandInGestureWindows::Id StandInGestureWindows::raiseMissingFiles(MissingFilesScenario scenario) {
+    const Id window = model_->addWindow(model_->proToolsApplication(), Element{.role = "AXWindow",
+                                                                               .subrole = "AXDialog",
+                                                                               .title = "Missing Files"});
+    model_->addChild(window, Element{.role = "AXStaticText", .value = std::string("Some audio files are missing.")});
+    const Id group = model_->addChild(window, Element{.role = "AXRadioGroup"});
+    std::vector<Id> radios;
+    for (const auto& title : scenario.radios)
+        radios.push_back(model_->addChild(group, Element{.role = "AXRadioButton", .title = title, .value = 0.0}));
+    for (const Id radio : radios)
+        model_->setPressHandler(radio, [model = model_.get(), radio, radios, scenario] {
+            if (scenario.radiosNeverSelect) return;
+            for (const Id other : radios)
+                model->setAttribute(other, "AXValue", other == radio ? 1.0 : 0.0);
+        });
+    const Id ok = model_->addChild(window, Element{.role = "AXButton", .title = "OK"});
+    std::weak_ptr<StandInGestureWindows> weak = weak_from_this();
+    model_->setPressHandler(ok, [weak, window, radios, scenario] {
+        if (auto self = weak.lock()) self->answeredMissingFiles(window, radios, scenario);
+    });
+    return window;
+}
+
+void StandInGestureWindows::answeredMissingFiles(Id window, const std::vector<Id>& radios,
+                                                 const MissingFilesScenario& scenario) {
+    std::string chosen;
+    for (std::size_t i = 0; i < radios.size(); ++i) {
+        const auto value = model_->attribute(radios[i], "AXValue");
+        if (const auto* number = std::get_if<double>(&value); number && *number != 0) chosen = scenario.radios[i];
+    }
+    model_->remove(window);
+    const bool relink = chosen.find("Relink") != std::string::npos;
+    if (relink)
+        for (int i = 0; i < scenario.relinkBusyChecks; ++i)
+            host_.script(ptsl::CId_HostReadyCheck, busyReply());
+    noteEffect(relink ? "relink" : chosen.empty() ? "missing files closed" : "skip");
+}
+
+} // namespace standin
