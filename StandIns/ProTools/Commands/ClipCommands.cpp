@@ -23,11 +23,9 @@ Unit unitOfSelection(const RequestBody& body, const std::string& inTime) {
 Answer getSelection(StandInHost& host, const ptsl::Request& request) {
     const RequestBody body(request);
     const auto& session = host.sessionsUnderLock().require();
-    const auto unit =
-        TimelinePosition::requireUnit(body.optionalText("time_scale").value_or(body.optionalText("location_type").value_or("")));
-    const auto text = [&](std::int64_t samples) {
-        return TimelinePosition::format(samples, unit, session);
-    };
+    const auto unit = TimelinePosition::requireUnit(
+        body.optionalText("time_scale").value_or(body.optionalText("location_type").value_or("")));
+    const auto text = [&](std::int64_t samples) { return TimelinePosition::format(samples, unit, session); };
     return host.completed(request, {{"in_time", text(session.selectionIn)},
                                     {"out_time", text(session.selectionOut)},
                                     {"play_start_marker_time", text(session.playStartMarker)}});
@@ -39,9 +37,7 @@ Answer setSelection(StandInHost& host, const ptsl::Request& request) {
     auto& session = store.require();
     const auto inText = body.text("in_time");
     const auto unit = unitOfSelection(body, inText);
-    const auto read = [&](const std::string& text) {
-        return TimelinePosition::parse(text, unit, session);
-    };
+    const auto read = [&](const std::string& text) { return TimelinePosition::parse(text, unit, session); };
     const auto in = read(inText);
     const auto out = read(body.text("out_time"));
     const auto marker = read(body.text("play_start_marker_time"));

@@ -196,13 +196,14 @@ void installTrackCommands(StandInHost& host) {
                         session.track(n)->colorIndex = colour;
                 }));
     host.handle(ptsl::CId_SelectTracksByName,
-                onNamedTracks([](StandInHost& host, StandInSession& session, const RequestBody& body,
-                                 const std::vector<std::string>& names) {
-                    session.selectTracks(names,
-                                         readToken(host.profileUnderLock(), body.text("selection_mode"),
-                                                   selectionModes, "selection_mode"));
-                },
-                              true));
+                onNamedTracks(
+                    [](StandInHost& host, StandInSession& session, const RequestBody& body,
+                       const std::vector<std::string>& names) {
+                        session.selectTracks(names,
+                                             readToken(host.profileUnderLock(), body.text("selection_mode"),
+                                                       selectionModes, "selection_mode"));
+                    },
+                    true));
 }
 
 } // namespace standin

@@ -63,10 +63,6 @@ std::optional<StagedFault> FaultStage::take(int command) {
     return fault;
 }
 
-void FaultStage::clear() {
-    pending_.clear();
-}
-
 FaultStage::Plan FaultStage::plan(const StagedFault& fault, const ptsl::Request& request) {
     switch (fault.kind) {
     case StagedFault::Kind::failWithoutActing:

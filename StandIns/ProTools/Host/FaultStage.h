@@ -19,7 +19,6 @@ public:
     void stage(int command, StagedFault fault, std::uint64_t nth);
     // Counts one call of `command` and hands out the fault staged for it: the first one due.
     std::optional<StagedFault> take(int command);
-    void clear();
 
     // What a fault makes of a request: the request to act on (none: nothing is done) and whether the
     // answer is then the staged failure.

@@ -19,8 +19,9 @@ const char* readBackKind(StandInTrack::Kind kind) {
 }
 
 const char* readBackFormat(const StandInTrack& t) {
-    if (t.widthUnknown) return "unknown";
-    return t.format == StandInTrack::Format::mono ? "mono" : t.format == StandInTrack::Format::stereo ? "stereo" : "none";
+    return t.format == StandInTrack::Format::mono     ? "mono"
+           : t.format == StandInTrack::Format::stereo ? "stereo"
+                                                      : "none";
 }
 
 json readBackTrack(const StandInTrack& t) {
@@ -30,7 +31,8 @@ json readBackTrack(const StandInTrack& t) {
             {"parent", t.parent},
             {"color", t.colorIndex ? json(StandInPalette::text(*t.colorIndex)) : json()},
             {"muted", t.muted},
-            {"soloed", t.soloed}};
+            {"soloed", t.soloed},
+            {"widthUnknown", t.widthUnknown}};
 }
 
 json readBackClips(const StandInSession& s) {
@@ -38,7 +40,8 @@ json readBackClips(const StandInSession& s) {
     for (const auto& c : s.clips)
         sorted.push_back(&c);
     std::stable_sort(sorted.begin(), sorted.end(), [](auto* a, auto* b) {
-        return std::tie(a->track, a->channel, a->start, a->name) < std::tie(b->track, b->channel, b->start, b->name);
+        return std::tie(a->track, a->channel, a->start, a->name) <
+               std::tie(b->track, b->channel, b->start, b->name);
     });
     json out = json::object();
     for (const auto* c : sorted)
@@ -59,13 +62,15 @@ json readBackFades(const StandInSession& s) {
     });
     json out = json::object();
     for (const auto& f : sorted)
-        out[f.track].push_back({{"channel", f.channel}, {"kind", f.rowName()}, {"start", f.start}, {"end", f.end}});
+        out[f.track].push_back(
+            {{"channel", f.channel}, {"kind", f.rowName()}, {"start", f.start}, {"end", f.end}});
     return out;
 }
 
 json readBackMarkers(const StandInSession& s) {
     auto sorted = s.memoryLocations;
-    std::stable_sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.number < b.number; });
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const auto& a, const auto& b) { return a.number < b.number; });
     json out = json::array();
     for (const auto& m : sorted)
         out.push_back({{"number", m.number},
@@ -82,7 +87,8 @@ std::string readBackKey(const std::string& key) {
     return "\"" + key + "\"";
 }
 
-void readBackDiff(const json& expected, const json& actual, const std::string& where, std::vector<std::string>& out) {
+void readBackDiff(const json& expected, const json& actual, const std::string& where,
+                  std::vector<std::string>& out) {
     if (expected.is_object() && actual.is_object()) {
         for (const auto& [key, value] : expected.items()) {
             const auto path = where + (where.empty() ? "" : ".") + readBackKey(key);
@@ -92,7 +98,8 @@ void readBackDiff(const json& expected, const json& actual, const std::string& w
                 readBackDiff(value, actual[key], path, out);
         }
         for (const auto& [key, value] : actual.items())
-            if (!expected.contains(key)) out.push_back(where + (where.empty() ? "" : ".") + readBackKey(key) + ": unexpected");
+            if (!expected.contains(key))
+                out.push_back(where + (where.empty() ? "" : ".") + readBackKey(key) + ": unexpected");
         return;
     }
     if (expected.is_array() && actual.is_array()) {

@@ -273,7 +273,8 @@ StandInSession::PasteOutcome StandInSession::paste() {
         clearFades(name, at, at + clipboardLength_);
     };
     PasteOutcome outcome{true, false, {}};
-    const bool monoPair = clipboard_.size() == 2 && clipboard_[0].channels == 1 && clipboard_[1].channels == 1;
+    const bool monoPair =
+        clipboard_.size() == 2 && clipboard_[0].channels == 1 && clipboard_[1].channels == 1;
     if (monoPair && lanes.size() == 1 && track(lanes[0])->channels() == 2) {
         clear(lanes[0]);
         land(clipboard_[0], lanes[0], at, 1);

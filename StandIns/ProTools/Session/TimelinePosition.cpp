@@ -85,7 +85,9 @@ std::int64_t TimelinePosition::labelSamples(const std::string& text, std::int64_
     unsigned h = 0, m = 0, s = 0, f = 0;
     char separator = 0, tail = 0;
     const auto read = std::sscanf(text.c_str(), "%2u:%2u:%2u%c%2u%c", &h, &m, &s, &separator, &f, &tail);
-    const auto badText = [&] { return StandInRefusal::invalid("\"" + text + "\" is not a timeline position"); };
+    const auto badText = [&] {
+        return StandInRefusal::invalid("\"" + text + "\" is not a timeline position");
+    };
     if (read != 5 || (separator != ':' && separator != ';') || m > 59 || s > 59 ||
         f >= static_cast<unsigned>(rate.fps))
         throw badText();

@@ -66,7 +66,8 @@ std::string timeText(std::int64_t samples, const StandInSession& session, const 
     case TimeFormat::samples:
         return TimelinePosition::format(samples, TimelinePosition::Unit::samples, session);
     case TimeFormat::timeCode:
-        return TimelinePosition::format(samples, TimelinePosition::Unit::timeCode, session, options.subFrames);
+        return TimelinePosition::format(samples, TimelinePosition::Unit::timeCode, session,
+                                        options.subFrames);
     case TimeFormat::minSecs:
         break;
     }

@@ -72,10 +72,32 @@ TEST_F(EditCommands, CutAndPasteMoveEveryChannelAndFitWidths) {
         bool asksAboutAutomation;
         std::vector<Row> landed; // on the destination tracks within [at, at + out - in)
     } cases[] = {
-        {"mono part to mono", {"L"}, 1200, 1500, {"M"}, 5000, true, false, {{"M", 1, "dlg", 5000, 5300, 200}}},
-        {"two monos make a stereo clip", {"L", "R"}, 1000, 2000, {"St"}, 6000, true, true,
+        {"mono part to mono",
+         {"L"},
+         1200,
+         1500,
+         {"M"},
+         5000,
+         true,
+         false,
+         {{"M", 1, "dlg", 5000, 5300, 200}}},
+        {"two monos make a stereo clip",
+         {"L", "R"},
+         1000,
+         2000,
+         {"St"},
+         6000,
+         true,
+         true,
          {{"St", 1, "dlg", 6000, 7000, 0}, {"St", 2, "dlg", 6000, 7000, 0}}},
-        {"stereo over stereo", {"St"}, 500, 1500, {"St"}, 3000, true, false,
+        {"stereo over stereo",
+         {"St"},
+         500,
+         1500,
+         {"St"},
+         3000,
+         true,
+         false,
          {{"St", 1, "amb", 3000, 4000, 500}, {"St", 2, "amb", 3000, 4000, 500}}},
         {"mono onto stereo", {"L"}, 1000, 2000, {"St"}, 6000, false, true, {}},
         {"stereo onto mono", {"St"}, 0, 1000, {"M"}, 6000, false, false, {}},
@@ -105,11 +127,13 @@ TEST_F(EditCommands, CutAndPasteMoveEveryChannelAndFitWidths) {
 TEST_F(EditCommands, CutSplitsClipsAtItsEdgesAndTakesTheFadesAlong) {
     select({"L", "R"}, 1050, 1950);
     ok(ptsl::CId_Cut);
-    EXPECT_EQ(rowsOn("L", 0, 10000), (std::vector<Row>{{"L", 1, "dlg", 1000, 1050, 0}, {"L", 1, "dlg", 1950, 2000, 950}}));
+    EXPECT_EQ(rowsOn("L", 0, 10000),
+              (std::vector<Row>{{"L", 1, "dlg", 1000, 1050, 0}, {"L", 1, "dlg", 1950, 2000, 950}}));
     // The right-only clip past the range stays where it was.
     EXPECT_EQ(rowsOn("R", 2000, 10000), (std::vector<Row>{{"R", 1, "tail", 2500, 3000, 1500}}));
     // Fades crossing an edge keep their part outside the range.
-    EXPECT_EQ(session().fades, (std::vector<Fade>{{Fade::Kind::in, "L", 1000, 1050}, {Fade::Kind::out, "R", 1950, 2000}}));
+    EXPECT_EQ(session().fades,
+              (std::vector<Fade>{{Fade::Kind::in, "L", 1000, 1050}, {Fade::Kind::out, "R", 1950, 2000}}));
 
     select({"M", "St"}, 8000, 8000);
     EXPECT_NE(refusalOf(ptsl::CId_Paste), ""); // a mono lane does not fit the stereo track
@@ -141,11 +165,12 @@ TEST_F(EditCommands, WithTheLinksOffTheTimelineSelectionLeavesTheEditSelection) 
 TEST_F(EditCommands, SpottingPlacesACopyOfEveryChannelWithoutFades) {
     const auto spot = [&](const std::string& id, const std::string& track, const std::string& at,
                           const char* unit = "TLType_Samples") {
-        return refusalOf(ptsl::CId_SpotClipsByID,
-                         {{"src_clips", {id}},
-                          {"dst_track_name", track},
-                          {"dst_location_data",
-                           {{"location_type", "SLType_Start"}, {"location", {{"time_type", unit}, {"location", at}}}}}});
+        return refusalOf(
+            ptsl::CId_SpotClipsByID,
+            {{"src_clips", {id}},
+             {"dst_track_name", track},
+             {"dst_location_data",
+              {{"location_type", "SLType_Start"}, {"location", {{"time_type", unit}, {"location", at}}}}}});
     };
     const struct {
         const char* name;
@@ -154,9 +179,18 @@ TEST_F(EditCommands, SpottingPlacesACopyOfEveryChannelWithoutFades) {
         std::vector<Row> placed; // empty: refused
     } cases[] = {
         {"mono clip", "1", "M", "7000", "TLType_Samples", {{"M", 1, "dlg", 7000, 8000, 0}}},
-        {"stereo clip", "3", "St", "9000", "TLType_Samples",
+        {"stereo clip",
+         "3",
+         "St",
+         "9000",
+         "TLType_Samples",
          {{"St", 1, "amb", 9000, 13000, 0}, {"St", 2, "amb", 9000, 13000, 0}}},
-        {"at a time code", "4", "M", "00:00:01:00", "TLType_TimeCode", {{"M", 1, "tail", 48000, 48500, 1500}}},
+        {"at a time code",
+         "4",
+         "M",
+         "00:00:01:00",
+         "TLType_TimeCode",
+         {{"M", 1, "tail", 48000, 48500, 1500}}},
         {"stereo onto mono", "3", "M", "7000", "TLType_Samples", {}},
         {"unknown id", "99", "M", "7000", "TLType_Samples", {}},
         {"onto a missing track", "1", "Nope", "7000", "TLType_Samples", {}},
@@ -199,13 +233,12 @@ TEST_F(EditCommands, MarkersTakeTimecodeUnderDropFrameRules) {
         s.start = TimelinePosition::labelSamples("01:00:00:00", s.sampleRate, s.timecodeRate);
     });
     const auto mark = [&](const std::string& name, const std::string& at) {
-        return refusalOf(ptsl::CId_CreateMemoryLocation,
-                         {{"name", name},
-                          {"start_time", at},
-                          {"time_properties", "TProperties_Marker"},
-                          {"general_properties", nlohmann::json::object()},
-                          {"location", "MarkerLocation_MainRuler"},
-                          {"comments", "note"}});
+        return refusalOf(ptsl::CId_CreateMemoryLocation, {{"name", name},
+                                                          {"start_time", at},
+                                                          {"time_properties", "TProperties_Marker"},
+                                                          {"general_properties", nlohmann::json::object()},
+                                                          {"location", "MarkerLocation_MainRuler"},
+                                                          {"comments", "note"}});
     };
     EXPECT_EQ(mark("a", "01:01:00;02"), "");
     EXPECT_EQ(mark("b", "01:10:00:00"), "");
@@ -239,8 +272,8 @@ TEST_F(EditCommands, SamplePositionsCountFromTimecodeZeroWhenTheSessionSaysSo) {
     EXPECT_EQ(selection["in_time"], "01:00:01:00");
     EXPECT_EQ(selection["out_time"], "01:00:02:00");
     EXPECT_NE(refusalOf(ptsl::CId_SetTimelineSelection, {{"in_time", "1000"},
-                                                        {"out_time", "2000"},
-                                                        {"play_start_marker_time", "1000"},
-                                                        {"location_type", "TLType_Samples"}}),
+                                                         {"out_time", "2000"},
+                                                         {"play_start_marker_time", "1000"},
+                                                         {"location_type", "TLType_Samples"}}),
               ""); // before the session start
 }

@@ -60,7 +60,8 @@ TEST_F(FaultStaging, FaultsMeetTheNthCallOrStayForEveryCall) {
         return refusalOf(ptsl::CId_RenameTargetTrack, {{"current_name", from}, {"new_name", to}});
     };
     standIn.host().stage(ptsl::CId_RenameTargetTrack, {Kind::failWithoutActing}, 2);
-    standIn.host().stage(ptsl::CId_RenameTargetTrack, {Kind::refuseTrack, "C", 0, "PT_InvalidParameter", "C stays"}, 0);
+    standIn.host().stage(ptsl::CId_RenameTargetTrack,
+                         {Kind::refuseTrack, "C", 0, "PT_InvalidParameter", "C stays"}, 0);
     EXPECT_EQ(rename("A", "A1"), "");
     EXPECT_NE(rename("B", "B1"), ""); // the second call
     EXPECT_EQ(rename("B", "B1"), "");
@@ -89,7 +90,8 @@ TEST_F(FaultStaging, AHandlerSeesTheFaultOfItsCallAndStreamsEndInTheFailure) {
     const auto handler = [&](StandInHost& host, const ptsl::Request& request) {
         const auto* fault = host.stagedFaultUnderLock();
         seen.push_back(fault && fault->kind == Kind::landedOff ? fault->samples : 0);
-        return StreamAnswer{{host.reply(request, 2, "{}", ""), host.completed(request, nlohmann::json::object())}};
+        return StreamAnswer{
+            {host.reply(request, 2, "{}", ""), host.completed(request, nlohmann::json::object())}};
     };
     standIn.host().handleStreaming(ptsl::CId_Import, handler);
     standIn.host().stage(ptsl::CId_Import, {Kind::landedOff, "", 480});

@@ -22,9 +22,10 @@ protected:
         profile.serviceVersion = ServiceVersion{2025, 10, 0};
         standIn.host().setProfile(profile);
         standIn.start();
-        stub = ptsl::PTSL::NewStub(
-            grpc::CreateChannel("127.0.0.1:" + std::to_string(standIn.port()), grpc::InsecureChannelCredentials()));
-        const auto registered = send(ptsl::CId_RegisterConnection, {{"company_name", "Co"}, {"application_name", "App"}});
+        stub = ptsl::PTSL::NewStub(grpc::CreateChannel("127.0.0.1:" + std::to_string(standIn.port()),
+                                                       grpc::InsecureChannelCredentials()));
+        const auto registered =
+            send(ptsl::CId_RegisterConnection, {{"company_name", "Co"}, {"application_name", "App"}});
         connection = nlohmann::json::parse(registered.response_body_json()).at("session_id");
         openSession([](StandInSession&) {});
     }
@@ -72,7 +73,8 @@ protected:
     }
 
     template <class F> decltype(auto) withSession(F f) {
-        return standIn.host().withSessions([&](SessionStore& store) -> decltype(auto) { return f(store.require()); });
+        return standIn.host().withSessions(
+            [&](SessionStore& store) -> decltype(auto) { return f(store.require()); });
     }
 
     StandInSession session() {

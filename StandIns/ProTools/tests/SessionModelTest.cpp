@@ -107,10 +107,10 @@ TEST(StandInSessionModel, DropFrameAndPulledDownLabels) {
         const char* label;
         std::int64_t samples; // at 48 kHz: 1601.6 samples a frame at 29.97, 2002 at 23.976
     } cases[] = {
-        {df, "00:00:01:00", 48048},        {df, "00:01:00;02", 2882880},       // frame 1800
-        {df, "00:10:00:00", 28799972},     {df, "01:00:00:00", 172799828},     // frames 17982, 107892
-        {ndf, "00:01:00:00", 2882880},     {ndf, "01:00:00:00", 172972800},    // frames 1800, 108000
-        {film, "00:00:01:00", 48048},      {StandInTimecodeRate{25}, "10:00:00:24", 1728046080},
+        {df, "00:00:01:00", 48048},    {df, "00:01:00;02", 2882880},    // frame 1800
+        {df, "00:10:00:00", 28799972}, {df, "01:00:00:00", 172799828},  // frames 17982, 107892
+        {ndf, "00:01:00:00", 2882880}, {ndf, "01:00:00:00", 172972800}, // frames 1800, 108000
+        {film, "00:00:01:00", 48048},  {StandInTimecodeRate{25}, "10:00:00:24", 1728046080},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(TimelinePosition::labelSamples(c.label, 48000, c.rate), c.samples) << c.label;

@@ -20,7 +20,8 @@ using Format = StandInTrack::Format;
 using FadeKind = StandInFade::Kind;
 
 // Per track: (channel, name, start, end) of every clip and fade, sorted.
-using Events = std::map<std::string, std::vector<std::tuple<std::int64_t, std::string, std::int64_t, std::int64_t>>>;
+using Events =
+    std::map<std::string, std::vector<std::tuple<std::int64_t, std::string, std::int64_t, std::int64_t>>>;
 
 Events eventsOf(const StandInSession& s) {
     Events out;
@@ -76,10 +77,14 @@ class SessionTextRoundTrip : public standin::tests::RawCalls {
 protected:
     // The export the live session asks for, with the markers listed too.
     std::string report() {
-        const nlohmann::json body{{"include_file_list", true},       {"include_clip_list", true},
-                                  {"include_markers", true},         {"include_plugin_list", false},
-                                  {"include_track_edls", true},      {"show_sub_frames", true},
-                                  {"include_user_timestamps", true}, {"track_list_type", "AllTracks"},
+        const nlohmann::json body{{"include_file_list", true},
+                                  {"include_clip_list", true},
+                                  {"include_markers", true},
+                                  {"include_plugin_list", false},
+                                  {"include_track_edls", true},
+                                  {"show_sub_frames", true},
+                                  {"include_user_timestamps", true},
+                                  {"track_list_type", "AllTracks"},
                                   {"fade_handling_type", "ShowCrossfades"},
                                   {"track_offset_options", "Samples"},
                                   {"location_type", "TLType_Samples"},
@@ -97,7 +102,11 @@ TEST_F(SessionTextRoundTrip, AnySessionReadsBackUnchanged) {
         std::function<void(StandInSession&)> arrange;
     } states[] = {
         {"empty", [](StandInSession&) {}},
-        {"tracks without clips", [](StandInSession& s) { s.addTrack({.name = "A"}); s.addTrack({.name = "B", .format = Format::stereo}); }},
+        {"tracks without clips",
+         [](StandInSession& s) {
+             s.addTrack({.name = "A"});
+             s.addTrack({.name = "B", .format = Format::stereo});
+         }},
         {"clips, fades, markers", dialogScene},
         {"29.97 drop frame from one hour, positions from time code zero",
          [](StandInSession& s) {
@@ -106,7 +115,8 @@ TEST_F(SessionTextRoundTrip, AnySessionReadsBackUnchanged) {
              s.start = standin::TimelinePosition::labelSamples("01:00:00:00", s.sampleRate, s.timecodeRate);
              s.positionsFromTimecodeZero = true;
          }},
-        {"23.976 at 96 kHz", [](StandInSession& s) {
+        {"23.976 at 96 kHz",
+         [](StandInSession& s) {
              dialogScene(s);
              s.sampleRate = 96000;
              s.sampleRateToken = "SR_96000";
@@ -122,8 +132,8 @@ TEST_F(SessionTextRoundTrip, AnySessionReadsBackUnchanged) {
         const auto text = SessionTextParser::parse(report(), expected.path);
 
         EXPECT_EQ(text.sessionName, expected.name) << state.name;
-        EXPECT_EQ(text.sessionStartTimecode,
-                  standin::TimelinePosition::label(expected.start, expected.sampleRate, expected.timecodeRate))
+        EXPECT_EQ(text.sessionStartTimecode, standin::TimelinePosition::label(
+                                                 expected.start, expected.sampleRate, expected.timecodeRate))
             << state.name;
         EXPECT_EQ(text.timecodeFormat, expected.timecodeRate.text() + " Frame") << state.name;
         EXPECT_EQ(eventsOf(text), eventsOf(expected)) << state.name;

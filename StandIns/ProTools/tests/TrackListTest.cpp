@@ -44,9 +44,8 @@ TEST_F(TrackList, ACellGivesOneColourByEitherRoute) {
 
     for (const std::int64_t outside : {0, 70, -3})
         EXPECT_EQ(failure(client->setTrackColor({"Script"}, outside)).kind(), PTSLError::Kind::commandFailed);
-    EXPECT_THROW(standIn.host().withSessions([](standin::SessionStore& store) {
-        store.ui.colorSelection(store.require(), 1, 24);
-    }),
+    EXPECT_THROW(standIn.host().withSessions(
+                     [](standin::SessionStore& store) { store.ui.colorSelection(store.require(), 1, 24); }),
                  standin::StandInUserInterface::Refusal);
 }
 
@@ -58,7 +57,8 @@ TEST_F(TrackList, AWidthReadsUnknownWhenATestAsksForIt) {
         auto client = clientOf(host.version);
         openSession([](standin::StandInSession& s) {
             s.addTrack({.name = "Mono"});
-            s.addTrack({.name = "Odd", .format = standin::StandInTrack::Format::stereo, .widthUnknown = true});
+            s.addTrack(
+                {.name = "Odd", .format = standin::StandInTrack::Format::stereo, .widthUnknown = true});
         });
         const auto tracks = run(client->getTrackList());
         ASSERT_EQ(tracks.size(), 2u);
