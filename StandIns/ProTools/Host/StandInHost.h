@@ -102,7 +102,8 @@ public:
     // For handlers: the wait of the import being answered; empty without one.
     std::function<bool()> importHoldUnderLock() const { return importHold_ ? importHold_() : nullptr; }
     // Stages a fault for the `nth` call of `command` from now (1: the next); with `nth` 0 for every
-    // later call. Calls refused before the command runs (connection, version) are not counted.
+    // later call. Calls answered by a script or refused before the command runs (connection,
+    // version) are not counted.
     void stage(ptsl::CommandId command, StagedFault fault, std::uint64_t nth = 1);
     // For handlers: the fault staged for the call being answered (an import reads its own kinds).
     const StagedFault* stagedFaultUnderLock() const { return currentFault_ ? &*currentFault_ : nullptr; }
