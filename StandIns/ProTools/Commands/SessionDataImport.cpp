@@ -176,7 +176,6 @@ StreamAnswer SessionDataImport::streamed(StandInHost& host, const ptsl::Request&
         out.answers.push_back(
             report(host, request, completed, 100, scenario == ImportScenario::warnOnly ? warningsOnly : ""));
         out.answers.back().holdUntil = host.importHoldUnderLock();
-        out.answers.back().holdUntil = host.importHoldUnderLock();
     }
     return out;
 }

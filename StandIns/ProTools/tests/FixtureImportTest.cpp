@@ -1,0 +1,96 @@
+// Session-data imports of generated AAF fixtures over real gRPC, at 25 and at 29.97 drop frame: clips
+// and fades land where the fixture's sidecar says, the original, a timecode-shifted copy and a mapped
+// start alike.
+#include "StandIns/ProTools/tests/ImportRequest.h"
+#include "StandIns/ProTools/tests/RawCalls.h"
+
+#include "StandIns/ProTools/Session/TimelinePosition.h"
+
+#include "KadroShared/Testing/ScratchFolder.h"
+#include "Morvane/tests/support/FixtureWriter.h"
+#include "Morvane/tests/support/PipelineFixtures.h"
+
+using namespace standin;
+namespace fx = morvane::fixtures;
+
+namespace {
+
+class FixtureImport : public standin::tests::RawCalls {
+protected:
+    // Imports `fixture` as the request says into a fresh session of the fixture's rate holding "Dialog".
+    StandInSession imported(const fx::WrittenFixture& fixture, const fx::FixtureFrameRate& rate,
+                            standin::tests::ImportRequest request) {
+        openSession([&](StandInSession& s) {
+            s.timecodeRate = {rate.fps, rate.pulledDown, rate.dropFrame};
+            s.addTrack({.name = "Dialog"});
+            s.clips = {{"own", "f-own", "Dialog", 0, 0, 100, "clip-1"}};
+        });
+        request.path = fixture.aaf.string();
+        EXPECT_EQ(refusalOf(ptsl::CId_Import, request.body()), "") << fixture.aaf;
+        return session();
+    }
+
+    // Every sidecar clip and fade on its track, `origin` samples (from the session start) at the
+    // timeline's start.
+    static void expectAsSidecar(const StandInSession& s, const fx::FixtureSidecar& sidecar,
+                                std::int64_t origin, const std::string& suffix) {
+        for (const auto& track : sidecar.tracks) {
+            const auto name = track.name == "Dialog" ? track.name + suffix : track.name;
+            std::vector<std::pair<std::int64_t, std::int64_t>> want, got, wantFades, gotFades;
+            for (const auto& c : track.clips) {
+                want.emplace_back(origin + c.start, origin + c.end);
+                if (c.fadeIn > 0) wantFades.emplace_back(origin + c.start, origin + c.start + c.fadeIn);
+                if (c.fadeOut > 0) wantFades.emplace_back(origin + c.end - c.fadeOut, origin + c.end);
+            }
+            for (const auto& c : s.clips)
+                if (c.track == name) got.emplace_back(c.start, c.end());
+            for (const auto& f : s.fades)
+                if (f.track == name) gotFades.emplace_back(f.start, f.end);
+            std::sort(got.begin(), got.end());
+            std::sort(gotFades.begin(), gotFades.end());
+            std::sort(wantFades.begin(), wantFades.end());
+            EXPECT_EQ(got, want) << sidecar.name << " " << name;
+            EXPECT_EQ(gotFades, wantFades) << sidecar.name << " " << name;
+        }
+    }
+
+    kadro::testing::ScratchFolder folder;
+};
+
+} // namespace
+
+TEST_F(FixtureImport, DialogFXOldLandsAsItsSidecarSaysAtBothRates) {
+    const struct {
+        fx::FixtureFrameRate rate;
+        const char* mappedStart;
+    } rates[] = {{fx::FixtureFrameRate::ndf(25), "00:00:10:00"},
+                 {fx::FixtureFrameRate::df2997(), "00:01:00;02"}};
+    for (const auto& [rate, mappedStart] : rates) {
+        const auto original =
+            fx::FixtureWriter::write(fx::PipelineFixtures::dialogFXOld(rate), folder.path());
+        const auto shifted = fx::FixtureWriter::shiftedCopy(original, folder.path(), "Shifted", 50);
+        const auto timelineStart = [&](const fx::FixtureSidecar& sidecar) {
+            return rate.samples(sidecar.startFrames, 48000);
+        };
+
+        // Matched by name: "Dialog" takes the fixture's clips in place of its own.
+        standin::tests::ImportRequest absolute;
+        absolute.timecode = "MaintainAbsoluteTimeCodeValues";
+        auto s = imported(original, rate, absolute);
+        expectAsSidecar(s, original.sidecar, timelineStart(original.sidecar), "");
+
+        // The shifted copy, as new tracks: 50 frames later by its own time code.
+        absolute.match = "MT_ImportAsNewTrack";
+        s = imported(shifted, rate, absolute);
+        expectAsSidecar(s, shifted.sidecar, timelineStart(shifted.sidecar), ".1");
+        EXPECT_EQ(timelineStart(shifted.sidecar) - timelineStart(original.sidecar), rate.samples(50, 48000));
+
+        standin::tests::ImportRequest mapped = absolute;
+        mapped.timecode = "MapStartTimeCodeTo";
+        mapped.mappedStart = mappedStart;
+        s = imported(original, rate, mapped);
+        const StandInTimecodeRate sessionRate{rate.fps, rate.pulledDown, rate.dropFrame};
+        expectAsSidecar(s, original.sidecar, TimelinePosition::labelSamples(mappedStart, 48000, sessionRate),
+                        ".1");
+    }
+}
