@@ -2,6 +2,7 @@
 // its frame, the table's grid, the first layout's fixed offsets) hits the same cell; a hit colours
 // the selected tracks.
 #include "StandIns/ProTools/Host/StandInHost.h"
+#include "StandIns/ProTools/Session/StandInPalette.h"
 #include "StandIns/ProTools/UI/StandInGestureWindows.h"
 
 namespace standin {
@@ -11,8 +12,8 @@ namespace {
 using Element = UIModel::Element;
 using Way = StandInGestureWindows::PaletteWay;
 
-constexpr std::int64_t paletteRows = 3;
-constexpr std::int64_t paletteColumns = 23;
+constexpr std::int64_t paletteRows = StandInPalette::rows;
+constexpr std::int64_t paletteColumns = StandInPalette::columns;
 
 } // namespace
 
@@ -86,10 +87,12 @@ void StandInGestureWindows::clickedAt(kadro::AXPoint point) {
 }
 
 void StandInGestureWindows::paint(std::int64_t row, std::int64_t column) {
-    host_.withSessions([row, column](SessionStore& store) {
+    const auto position = StandInPalette::position(row, column);
+    if (!position) return;
+    host_.withSessions([position](SessionStore& store) {
         if (StandInSession* session = store.current())
             for (auto& track : session->tracks)
-                if (track.selected) track.colorIndex = (row - 1) * paletteColumns + (column - 1);
+                if (track.selected) track.colorIndex = position;
     });
     noteEffect("paint " + std::to_string(row) + "_" + std::to_string(column));
 }

@@ -354,7 +354,11 @@ std::function<void()> UIModel::effectOf(Id element) {
     }
     case Binding::handler:
         return [this, element] {
-            if (const auto it = pressHandlers_.find(element); it != pressHandlers_.end()) it->second();
+            // A copy: the handler may remove its own element.
+            const auto it = pressHandlers_.find(element);
+            if (it == pressHandlers_.end()) return;
+            const auto handler = it->second;
+            handler();
         };
     case Binding::none:
         return [] {};

@@ -1,0 +1,223 @@
+// The automator's dialog, width, duplication and palette operations over the stand-in's user-interface
+// socket, their effects read back through the scripting service, and a session-data import through
+// the live session that answers the frame-rate alert and Missing Files with the real automator.
+#include "AutomationFixture.h"
+
+#include "KadroApp/Automation/StandInUIClient.h"
+#include "KadroApp/ProTools/GRPCPTSLExtensionClient.h"
+#include "KadroApp/ProTools/GRPCPTSLWire.h"
+#include "KadroApp/ProTools/LiveProToolsSession.h"
+
+#include "StandIns/ProTools/Session/StandInPalette.h"
+#include "StandIns/ProTools/UI/StandInGestureWindows.h"
+#include "StandIns/ProTools/UI/UISocketServer.h"
+
+#include "KadroShared/Core/Platform/UIAutomationSocket.h"
+#include "KadroShared/Testing/ScopedEnvironment.h"
+#include "KadroShared/Testing/ScratchFolder.h"
+
+#include <gmock/gmock.h>
+
+#include <future>
+#include <thread>
+
+using namespace kadro;
+using namespace kadro::testing;
+using namespace std::chrono_literals;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+using Windows = standin::StandInGestureWindows;
+using norvi::protools::TrackFormat;
+
+namespace {
+
+class AutomationGestures : public AutomationFixture {
+protected:
+    void SetUp() override {
+        AutomationFixture::SetUp();
+        server.start(UIAutomationSocket::folder());
+    }
+
+    // A session of "A", "B" (selected) and "C".
+    void openTracks() {
+        openSession([](standin::StandInSession& s) {
+            for (const char* name : {"A", "B", "C"}) {
+                standin::StandInTrack t;
+                t.name = name;
+                t.selected = std::string(name) != "C";
+                s.tracks.push_back(t);
+            }
+        });
+    }
+    // Pro Tools in front over those tracks; the automator over the socket.
+    std::shared_ptr<AXProToolsUIAutomator> start() {
+        openTracks();
+        launchProTools();
+        windows = std::make_shared<Windows>(model, standIn.host());
+        windows->install();
+        auto ui = std::make_shared<StandInUIClient>(UIAutomationSocket::path());
+        return std::make_shared<AXProToolsUIAutomator>(environmentOver(ui));
+    }
+
+    std::vector<norvi::protools::Track> ptslTracks() { return run(clientOf()->getTrackList()); }
+    std::vector<std::string> ptslNames() {
+        std::vector<std::string> names;
+        for (const auto& t : ptslTracks())
+            names.push_back(t.name);
+        return names;
+    }
+    bool requested(std::size_t since, std::string_view what) const {
+        const auto all = requestsSince(since);
+        return std::any_of(all.begin(), all.end(), [&](const std::string& r) { return r.starts_with(what); });
+    }
+
+    // Runs `work` on the test thread while other threads serve the sockets, moving the parked clock on
+    // by 100 ms whenever something sleeps on it.
+    template <class T> T pumped(asio::awaitable<T> work) {
+        auto result = asio::co_spawn(io, std::move(work), asio::use_future);
+        for (int i = 0; i < 20000 && result.wait_for(0s) != std::future_status::ready; ++i) {
+            io.restart();
+            io.poll();
+            if (clock->parkedSleeps() > 0) clock->advance(100ms);
+            std::this_thread::sleep_for(std::chrono::microseconds(500));
+        }
+        return result.get();
+    }
+
+    ScratchFolder folder;
+    ScopedEnvironment socketFolder{"KADRO_UI_SOCKET_DIR", (folder.path() / "ui").c_str()};
+    standin::UISocketServer server{model, true};
+    std::shared_ptr<Windows> windows;
+};
+
+} // namespace
+
+TEST_F(AutomationGestures, GatedOperationsRefuseBeforeReadingAnything) {
+    auto ui = start();
+    const std::vector<std::pair<const char*, std::function<asio::awaitable<void>()>>> operations = {
+        {"watch", [&]() -> asio::awaitable<void> { co_await ui->watchForFrameRateAlert(1s); }},
+        {"missing", [&]() -> asio::awaitable<void> { co_await ui->answerMissingFiles(1s, MissingFilesChoice::skipAll); }},
+        {"mismatch", [&]() -> asio::awaitable<void> { co_await ui->dismissAutomationMismatch(); }},
+        {"width", [&]() -> asio::awaitable<void> { co_await ui->changeSelectedTracksWidth(true); }},
+        {"duplicate", [&]() -> asio::awaitable<void> { co_await ui->duplicateSelectedTracks(2); }},
+        {"color", [&]() -> asio::awaitable<void> { co_await ui->colorSelection(1, 1); }},
+        {"close palette", [&]() -> asio::awaitable<void> { co_await ui->closeColorPalette(); }},
+    };
+    model->setTrusted(false);
+    for (const auto& [what, operation] : operations) {
+        const auto before = requestCount();
+        EXPECT_EQ(uiFailure(operation()), ProToolsUIAutomationError::accessibilityPermissionMissing()) << what;
+        EXPECT_THAT(requestsSince(before), ElementsAre("isProcessTrusted")) << what;
+    }
+    model->setTrusted(true);
+    model->setMenuLanguage(standin::UIModel::MenuLanguage::french);
+    for (const auto& [what, operation] : operations) {
+        const auto before = requestCount();
+        EXPECT_EQ(uiFailure(operation()).kind(), ProToolsUIAutomationError::Case::proToolsNotInEnglish) << what;
+        EXPECT_FALSE(requested(before, "performAction")) << what;
+        EXPECT_FALSE(requested(before, "activate")) << what;
+    }
+    EXPECT_THAT(windows->effects(), IsEmpty());
+}
+
+TEST_F(AutomationGestures, FrontOperationsNameTheApplicationThatStaysInFront) {
+    auto ui = start();
+    // An open alert refuses none of these operations (only scrolls and moves).
+    windows->raiseMessageWindow("Session Notes", "Saved.", {"OK"});
+    model->runApplication("com.example.Other", true);
+    const auto proTools = workspace->runningApplications("com.avid.ProTools").front();
+    model->setActivation(proTools.processIdentifier, standin::UIModel::Activation::never);
+    const auto refusal = ProToolsUIAutomationError::notFrontmost("com.example.Other");
+    EXPECT_EQ(uiFailure(ui->changeSelectedTracksWidth(true)), refusal);
+    EXPECT_EQ(uiFailure(ui->duplicateSelectedTracks(1)), refusal);
+    EXPECT_EQ(uiFailure(ui->colorSelection(2, 3)), refusal);
+    EXPECT_THAT(windows->effects(), IsEmpty());
+
+    // A count of 0 duplicates nothing and never asks for the front.
+    const auto before = requestCount();
+    EXPECT_THAT(run(ui->duplicateSelectedTracks(0)), IsEmpty());
+    EXPECT_FALSE(requested(before, "activate"));
+    EXPECT_FALSE(requested(before, "performAction"));
+    EXPECT_EQ(ptslNames(), (std::vector<std::string>{"A", "B", "C"}));
+
+    // Answering dialogs needs no front.
+    windows->raiseAutomationMismatch();
+    EXPECT_EQ(run(ui->dismissAutomationMismatch()), 1);
+}
+
+TEST_F(AutomationGestures, WidthDuplicateAndColourShowInTheTrackList) {
+    auto ui = start();
+    windows->setWidthScenario({{Windows::Confirmation{}, {"Changing the channel width removes automation.", {"Yes"}}}});
+    EXPECT_EQ(run(ui->changeSelectedTracksWidth(true)), 2);
+    auto tracks = ptslTracks();
+    ASSERT_EQ(tracks.size(), 3u);
+    EXPECT_EQ(tracks[0].format, TrackFormat::stereo);
+    EXPECT_EQ(tracks[1].format, TrackFormat::stereo);
+    EXPECT_EQ(tracks[2].format, TrackFormat::mono);
+
+    // Endless confirmations: stopped at the budget, the widths as they were.
+    windows->setWidthScenario({{Windows::Confirmation{}}, true});
+    EXPECT_EQ(run(ui->changeSelectedTracksWidth(false)), 241);
+    EXPECT_EQ(ptslTracks()[0].format, TrackFormat::stereo);
+
+    // The copies, with the count typed after an ignored write.
+    openTracks();
+    Windows::DuplicateScenario typed;
+    typed.countField = Windows::DuplicateScenario::CountField::ignoresWrites;
+    typed.missingOptions = {"Markers"};
+    windows->setDuplicateScenario(typed);
+    EXPECT_EQ(run(ui->duplicateSelectedTracks(2)), std::vector<std::string>{"Markers"});
+    EXPECT_EQ(ptslNames(), (std::vector<std::string>{"A", "A.dup1", "A.dup2", "B", "B.dup1", "B.dup2", "C"}));
+
+    // Each way to the swatch gives the selection the cell's colour.
+    using Way = Windows::PaletteWay;
+    const std::uint32_t colour = standin::StandInPalette::argb(*standin::StandInPalette::position(2, 14));
+    const std::pair<Way, ProToolsPaletteClick> ways[] = {{Way::pressedCell, ProToolsPaletteClick::pressedCell},
+                                                         {Way::clickedCell, ProToolsPaletteClick::clickedCell},
+                                                         {Way::clickedGrid, ProToolsPaletteClick::clickedGrid},
+                                                         {Way::clickedV1Offset, ProToolsPaletteClick::clickedV1Offset}};
+    for (const auto& [way, click] : ways) {
+        openTracks();
+        windows->setPaletteScenario({way});
+        EXPECT_EQ(run(ui->colorSelection(2, 14)), click);
+        tracks = ptslTracks();
+        EXPECT_EQ(tracks[0].color, colour);
+        EXPECT_EQ(tracks[1].color, colour);
+        EXPECT_NE(tracks[2].color, colour);
+        EXPECT_TRUE(run(ui->closeColorPalette()));
+        EXPECT_FALSE(run(ui->closeColorPalette()));
+    }
+}
+
+TEST_F(AutomationGestures, ImportAnswersTheFrameRateAlertAndMissingFilesThroughTheLiveSession) {
+    parkSleeps();
+    auto ui = start();
+    standIn.host().withSessions([](standin::SessionStore& store) {
+        standin::StandInSession source;
+        standin::StandInTrack boom;
+        boom.name = "Boom";
+        source.tracks.push_back(boom);
+        store.files["/Sessions/Source.ptx"] = source;
+    });
+    windows->alertDuringImports(0, 1);
+    windows->raiseMissingFiles({});
+    auto policy = LiveProToolsSession::Policy::standard(PollingClock::on(clock));
+    policy.relinkWait = ConditionWait{5s, 1s, PollingClock::on(clock)};
+    auto silence = std::make_shared<ManualClock>(ManualClock::Sleeps::waitForAdvance);
+    auto raw = std::make_shared<GRPCPTSLExtensionClient>(std::make_unique<GRPCPTSLWire>("127.0.0.1", standIn.port()),
+                                                         PollingClock::on(silence));
+    auto live = LiveProToolsSession::make(makeClient(), raw, ui, policy);
+
+    pumped(live->importSessionData(PTSLSessionImport::templateAtTop("/Sessions/Source.ptx")));
+
+    EXPECT_THAT(ptslNames(), ::testing::Contains("Boom"));
+    EXPECT_THAT(windows->effects(), ElementsAre("frame rate answered", "frame rate answered", "relink"));
+    EXPECT_EQ(log.messages("[PT] ", "automation"),
+              (std::vector<std::string>{
+                  "[PT] Answered 2 frame-rate alert(s) during the import",
+                  "[PT] Missing Files answered with Automatically Find & Relink: waiting for the search",
+                  "[PT] Relink search finished"}));
+    EXPECT_EQ(lines("ProToolsFrameRateAlert: watcher"),
+              std::vector<std::string>{"ProToolsFrameRateAlert: watcher stopped with the import (answered 2)"});
+    EXPECT_EQ(requestsOf(ptsl::CId_HostReadyCheck).size(), 3u) << "busy twice while relinking, then ready";
+}
