@@ -52,6 +52,8 @@ public:
     // The timeline's tracks, clips named and described from `maps`, which the parser keeps: pass
     // a temporary, or move, to spare a copy.
     std::vector<AAFClipParser::Track> parseTracks(const SessionFacts& facts, MobMaps maps) const;
+    // The clip parser `parseTracks` uses, set up from the facts and the maps (kept as for parseTracks).
+    AAFClipParser clipParser(const SessionFacts& facts, MobMaps maps) const;
 
     // Operation definition identification (16 bytes as stored) to its name; the first name wins.
     std::map<Bytes, std::string> operationDefinitionNames() const;

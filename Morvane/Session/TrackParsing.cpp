@@ -33,11 +33,15 @@ AAFClipParser::MobFacts mobFacts(MobMaps maps) {
 
 std::vector<AAFClipParser::Track> AAFSessionEngine::parseTracks(const SessionFacts& facts, MobMaps maps) const {
     if (!timeline_) return {};
+    return clipParser(facts, std::move(maps)).tracks(*timeline_);
+}
+
+AAFClipParser AAFSessionEngine::clipParser(const SessionFacts& facts, MobMaps maps) const {
     AAFClipParser parser;
     parser.sampleRate = facts.sampleRate > 0 ? facts.sampleRate : 48000;
     parser.mobFacts = mobFacts(std::move(maps));
     parser.operationNames = operationDefinitionNames();
-    return parser.tracks(*timeline_);
+    return parser;
 }
 
 std::optional<std::string> AAFSessionEngine::channelFileMob(const std::string& from, std::int64_t slot,
