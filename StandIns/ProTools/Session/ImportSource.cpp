@@ -29,73 +29,80 @@ std::int64_t frameSamples(std::int64_t frames, std::int64_t sampleRate, const St
     return frames / den * num * sampleRate + frames % den * num * sampleRate / den;
 }
 
-// What a slot's sequence shows as the workstation lays it out: clips joined by transitions end where
-// their last member ends (the parser's clip stops short of a fade-out), and each transition is a fade
-// row: in after filler, out before filler or the end, cross between clips. In samples from the
-// timeline's start.
-struct SequenceLayout {
-    std::vector<std::pair<std::int64_t, std::int64_t>> groups; // start, end
+// A slot as the workstation lays it out, in samples from the timeline's start: each clip of its
+// sequence on its own at its full length (the library's parser joins clips at transitions and stops
+// short of a fade-out), and each transition a fade row: in after filler, out before filler or the
+// end, cross between clips. A slot that is no sequence keeps the parser's clips.
+class SlotLayout {
+public:
+    SlotLayout(const morvane::TrackSlot& slot, const morvane::AAFClipParser::Track& parsed,
+               const morvane::AAFClipParser& parser)
+        : parser_(parser) {
+        namespace pid = morvane::pid;
+        const auto rate = slot.slot.rational(pid::timelineMobSlotEditRate);
+        editRate_ =
+            rate && rate->den != 0 ? static_cast<double>(rate->num) / static_cast<double>(rate->den) : 0;
+        components_ = slot.segment.refChildren(pid::sequenceComponents);
+        origin_ = slot.slot.integer(pid::timelineMobSlotOrigin).value_or(0);
+        if (components_.empty())
+            clips = parsed.clips;
+        else
+            walk();
+    }
+
+    std::vector<morvane::AAFClipParser::Clip> clips;
     std::vector<StandInFade> fades;
 
-    static SequenceLayout of(const morvane::TrackSlot& slot, const morvane::AAFClipParser& parser) {
-        namespace pid = morvane::pid;
-        SequenceLayout layout;
-        const auto rate = slot.slot.rational(pid::timelineMobSlotEditRate);
-        const double editRate =
-            rate && rate->den != 0 ? static_cast<double>(rate->num) / static_cast<double>(rate->den) : 0;
-        const auto components = slot.segment.refChildren(pid::sequenceComponents);
-        enum class Shape { none, filler, transition, clip };
-        const auto shape = [&](std::size_t i) {
-            if (i >= components.size()) return Shape::none;
-            return morvane::AAFClipParser::isFiller(components[i])       ? Shape::filler
-                   : morvane::AAFClipParser::isTransition(components[i]) ? Shape::transition
-                                                                         : Shape::clip;
-        };
-        const auto samples = [&](std::int64_t units) { return parser.scale(units, editRate); };
+private:
+    enum class Shape { none, filler, transition, clip };
+
+    Shape shape(std::size_t i) const {
+        if (i >= components_.size()) return Shape::none;
+        if (morvane::AAFClipParser::isFiller(components_[i])) return Shape::filler;
+        return morvane::AAFClipParser::isTransition(components_[i]) ? Shape::transition : Shape::clip;
+    }
+
+    std::int64_t samples(std::int64_t units) const { return parser_.scale(units + origin_, editRate_); }
+
+    void walk() {
         std::int64_t position = 0; // edit units
-        for (std::size_t i = 0; i < components.size(); ++i) {
-            const auto length = components[i].integer(pid::componentLength).value_or(0);
+        for (std::size_t i = 0; i < components_.size(); ++i) {
+            const auto length = components_[i].integer(morvane::pid::componentLength).value_or(0);
             switch (shape(i)) {
             case Shape::filler:
                 position += length;
                 break;
-            case Shape::transition: {
+            case Shape::transition:
                 position -= length;
-                const bool after = i > 0 && shape(i - 1) == Shape::clip;
-                const bool before = shape(i + 1) == Shape::clip;
-                if (after || before)
-                    layout.fades.push_back({after && before ? StandInFade::Kind::cross
-                                            : after         ? StandInFade::Kind::out
-                                                            : StandInFade::Kind::in,
-                                            {},
-                                            samples(position),
-                                            samples(position + length),
-                                            1});
+                addFade(i, position, length);
                 break;
-            }
             default:
-                if (i == 0 || shape(i - 1) != Shape::transition || layout.groups.empty() ||
-                    layout.fades.back().kind != StandInFade::Kind::cross)
-                    layout.groups.emplace_back(samples(position), 0);
+                if (auto clip = parser_.parseComponent(components_[i], position + origin_, editRate_, 0))
+                    clips.push_back(std::move(*clip));
                 position += length;
-                layout.groups.back().second = samples(position);
             }
         }
-        return layout;
     }
 
-    // Where the group starting at `start` ends; none when no group starts there.
-    std::optional<std::int64_t> endOf(std::int64_t start) const {
-        for (const auto& [from, to] : groups)
-            if (from == start) return to;
-        return std::nullopt;
+    void addFade(std::size_t i, std::int64_t position, std::int64_t length) {
+        const bool after = i > 0 && shape(i - 1) == Shape::clip;
+        const bool before = shape(i + 1) == Shape::clip;
+        if (!after && !before) return;
+        const auto kind = after && before ? StandInFade::Kind::cross
+                          : after         ? StandInFade::Kind::out
+                                          : StandInFade::Kind::in;
+        fades.push_back({kind, {}, samples(position), samples(position + length), 1});
     }
+
+    const morvane::AAFClipParser& parser_;
+    double editRate_ = 0;
+    std::int64_t origin_ = 0;
+    std::vector<morvane::AAFObject> components_;
 };
 
-// One source clip as one entry per channel, sharing name and id, as long as its group.
+// One source clip as one entry per channel, sharing name and id.
 void addClip(ImportSource::Track& track, const morvane::AAFClipParser::Clip& c, std::int64_t start,
-             const SequenceLayout& layout, const std::string& id) {
-    const auto end = layout.endOf(c.startPosition).value_or(c.startPosition + c.duration + c.fadeOut);
+             const std::string& id) {
     for (std::int64_t channel = 1; channel <= std::clamp<std::int64_t>(c.channelCount, 1, 2); ++channel) {
         StandInClip clip;
         clip.name = c.name;
@@ -103,7 +110,7 @@ void addClip(ImportSource::Track& track, const morvane::AAFClipParser::Clip& c, 
         clip.track = track.track.name;
         clip.start = start + c.startPosition;
         clip.sourceStart = c.sourceIn;
-        clip.sourceEnd = c.sourceIn + (end - c.startPosition);
+        clip.sourceEnd = c.sourceIn + c.duration + c.fadeOut;
         clip.clipId = id;
         clip.channel = channel;
         track.clips.push_back(std::move(clip));
@@ -111,9 +118,9 @@ void addClip(ImportSource::Track& track, const morvane::AAFClipParser::Clip& c, 
 }
 
 // The slot's fades on each of the track's channels.
-void addFades(ImportSource::Track& track, const SequenceLayout& layout, std::int64_t start) {
+void addFades(ImportSource::Track& track, const std::vector<StandInFade>& fades, std::int64_t start) {
     for (std::int64_t channel = 1; channel <= track.track.channels(); ++channel)
-        for (auto fade : layout.fades) {
+        for (auto fade : fades) {
             fade.track = track.track.name;
             fade.start += start;
             fade.end += start;
@@ -132,24 +139,24 @@ ImportSource ImportSource::fromAAF(const std::string& path) {
         source.sampleRate = facts.sampleRate;
         source.timecodeRate = rateOf(facts);
         source.start = frameSamples(facts.timecodeStartFrames, facts.sampleRate, source.timecodeRate);
-        const morvane::AAFClipParser parser{facts.sampleRate, std::nullopt, {}};
+        const auto parser = engine.clipParser(facts, engine.mobMaps());
         const auto slots =
             engine.timeline() ? morvane::audioSlots(*engine.timeline()) : std::vector<morvane::TrackSlot>{};
+        const auto parsed = engine.timeline() ? parser.tracks(*engine.timeline())
+                                              : std::vector<morvane::AAFClipParser::Track>{};
         int unnamed = 0;
         std::size_t clipNumber = 0;
         std::size_t audio = 0;
-        for (const auto& slot : engine.parseTracks(facts, engine.mobMaps())) {
-            if (slot.isVideo) continue;
-            const auto layout =
-                audio < slots.size() ? SequenceLayout::of(slots[audio], parser) : SequenceLayout{};
-            ++audio;
+        for (const auto& slot : parsed) {
+            if (slot.isVideo || audio >= slots.size()) continue;
+            const SlotLayout layout(slots[audio++], slot, parser);
             Track track;
             track.track.name = slot.name.empty() ? "Audio " + std::to_string(++unnamed) : slot.name;
             track.track.format =
                 slot.channelCount >= 2 ? StandInTrack::Format::stereo : StandInTrack::Format::mono;
-            for (const auto& clip : slot.clips)
-                addClip(track, clip, source.start, layout, "aaf-" + std::to_string(++clipNumber));
-            addFades(track, layout, source.start);
+            for (const auto& clip : layout.clips)
+                addClip(track, clip, source.start, "aaf-" + std::to_string(++clipNumber));
+            addFades(track, layout.fades, source.start);
             source.tracks.push_back(std::move(track));
         }
         return source;

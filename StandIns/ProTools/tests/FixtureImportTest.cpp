@@ -1,6 +1,6 @@
 // Session-data imports of generated AAF fixtures over real gRPC, at 25 and at 29.97 drop frame: clips
 // and fades land where the fixture's sidecar says, the original, a timecode-shifted copy and a mapped
-// start alike.
+// start alike; crossfaded clips stay apart with a cross-fade row.
 #include "StandIns/ProTools/tests/ImportRequest.h"
 #include "StandIns/ProTools/tests/RawCalls.h"
 
@@ -36,16 +36,18 @@ protected:
                                 std::int64_t origin, const std::string& suffix) {
         for (const auto& track : sidecar.tracks) {
             const auto name = track.name == "Dialog" ? track.name + suffix : track.name;
-            std::vector<std::pair<std::int64_t, std::int64_t>> want, got, wantFades, gotFades;
-            for (const auto& c : track.clips) {
+            using Fade = std::tuple<std::string, std::int64_t, std::int64_t>;
+            std::vector<std::pair<std::int64_t, std::int64_t>> want, got;
+            std::vector<Fade> wantFades, gotFades;
+            for (const auto& c : track.clips)
                 want.emplace_back(origin + c.start, origin + c.end);
-                if (c.fadeIn > 0) wantFades.emplace_back(origin + c.start, origin + c.start + c.fadeIn);
-                if (c.fadeOut > 0) wantFades.emplace_back(origin + c.end - c.fadeOut, origin + c.end);
-            }
+            for (const auto& f : track.fades)
+                wantFades.emplace_back("(" + f.kind + ")", origin + f.start, origin + f.end);
             for (const auto& c : s.clips)
-                if (c.track == name) got.emplace_back(c.start, c.end());
+                if (c.track == name && c.channel == 1) got.emplace_back(c.start, c.end());
             for (const auto& f : s.fades)
-                if (f.track == name) gotFades.emplace_back(f.start, f.end);
+                if (f.track == name && f.channel == 1) gotFades.emplace_back(f.rowName(), f.start, f.end);
+            std::sort(want.begin(), want.end());
             std::sort(got.begin(), got.end());
             std::sort(gotFades.begin(), gotFades.end());
             std::sort(wantFades.begin(), wantFades.end());
@@ -93,4 +95,15 @@ TEST_F(FixtureImport, DialogFXOldLandsAsItsSidecarSaysAtBothRates) {
         expectAsSidecar(s, original.sidecar, TimelinePosition::labelSamples(mappedStart, 48000, sessionRate),
                         ".1");
     }
+}
+
+TEST_F(FixtureImport, CrossfadedAndLoneClipsStayApartWithTheirFades) {
+    const auto rate = fx::FixtureFrameRate::ndf(25);
+    const auto fixture = fx::FixtureWriter::write(fx::PipelineFixtures::crossfades(), folder.path());
+    standin::tests::ImportRequest request;
+    request.match = "MT_ImportAsNewTrack";
+    request.timecode = "MaintainAbsoluteTimeCodeValues";
+    const auto s = imported(fixture, rate, request);
+    expectAsSidecar(s, fixture.sidecar, rate.samples(fixture.sidecar.startFrames, 48000), ".1");
+    EXPECT_FALSE(s.fades.empty());
 }
