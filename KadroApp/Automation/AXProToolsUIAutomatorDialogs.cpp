@@ -29,8 +29,8 @@ asio::awaitable<std::int64_t> AXProToolsUIAutomator::watchForFrameRateAlert(Dura
     co_return co_await std::move(watching);
 }
 
-asio::awaitable<std::optional<MissingFilesChoice>> AXProToolsUIAutomator::answerMissingFiles(Duration within,
-                                                                                             MissingFilesChoice preferring) {
+asio::awaitable<std::optional<MissingFilesChoice>>
+AXProToolsUIAutomator::answerMissingFiles(Duration within, MissingFilesChoice preferring) {
     auto gate = gatedApplication("answerMissingFiles");
     const AXNode application = co_await std::move(gate);
     const ConditionWait appearWait{within, missingFilesPollInterval, environment_.wait.clock};
@@ -48,8 +48,8 @@ asio::awaitable<std::int64_t> AXProToolsUIAutomator::dismissAutomationMismatch()
 asio::awaitable<std::int64_t> AXProToolsUIAutomator::changeSelectedTracksWidth(bool toStereo) {
     auto gate = gatedInFront("changeSelectedTracksWidth");
     const AXNode application = co_await std::move(gate);
-    auto changing = ProToolsChannelWidth::change(toStereo, application, widthQuietPolicy, environment_.wait.clock,
-                                                 environment_.wait);
+    auto changing = ProToolsChannelWidth::change(toStereo, application, widthQuietPolicy,
+                                                 environment_.wait.clock, environment_.wait);
     co_return co_await std::move(changing);
 }
 
@@ -67,7 +67,8 @@ asio::awaitable<ProToolsPaletteClick> AXProToolsUIAutomator::colorSelection(std:
                                                                             std::int64_t paletteColumn) {
     auto gate = gatedInFront("colorSelection");
     const AXNode application = co_await std::move(gate);
-    auto clicking = ProToolsColorPalette::click(paletteRow, paletteColumn, application, keyboard(), environment_.wait);
+    auto clicking =
+        ProToolsColorPalette::click(paletteRow, paletteColumn, application, keyboard(), environment_.wait);
     co_return co_await std::move(clicking);
 }
 

@@ -11,10 +11,10 @@ asio::awaitable<std::int64_t> ProToolsChannelWidth::change(bool toStereo, AXNode
                                                            PollingClock clock, ConditionWait pressWait) {
     const MenuPath& path = toStereo ? MenuPath::changeTrackWidthToStereo : MenuPath::changeTrackWidthToMono;
     const bool accepted = ProToolsMenus::press(path, application);
-    Log::automation().info("ProToolsChannelWidth: pressed '" + path.text() + "' (accepted=" +
-                           (accepted ? "true" : "false") + ")");
-    auto answering = ProToolsConfirmations::acceptUntilQuiet(confirmationText, confirmationLabels, application,
-                                                             policy, std::move(clock), std::move(pressWait));
+    Log::automation().info("ProToolsChannelWidth: pressed '" + path.text() +
+                           "' (accepted=" + (accepted ? "true" : "false") + ")");
+    auto answering = ProToolsConfirmations::acceptUntilQuiet(
+        confirmationText, confirmationLabels, application, policy, std::move(clock), std::move(pressWait));
     co_return co_await std::move(answering);
 }
 

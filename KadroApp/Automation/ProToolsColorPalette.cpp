@@ -35,7 +35,8 @@ bool frameHasArea(const AXRect& frame) {
 
 // Throws notFrontmost unless Pro Tools is in front, then clicks.
 void clickInFront(const ProToolsKeyboard& keyboard, AXPoint point) {
-    if (!keyboard.isFrontmost()) throw ProToolsUIAutomationError::notFrontmost(keyboard.frontmostBundleIdentifier());
+    if (!keyboard.isFrontmost())
+        throw ProToolsUIAutomationError::notFrontmost(keyboard.frontmostBundleIdentifier());
     keyboard.click(point);
 }
 
@@ -56,8 +57,9 @@ asio::awaitable<AXNode> ProToolsColorPalette::open(AXNode application, Condition
     auto waiting = wait.until(std::move(shown));
     const bool opened = co_await std::move(waiting);
     if (!opened) {
-        Log::automation().error(std::string("ProToolsColorPalette: pressed Window \u203A Color Palette (accepted=") +
-                                paletteAccepted(accepted) + "), no window after " + AutomationText::duration(wait.timeout));
+        Log::automation().error(
+            std::string("ProToolsColorPalette: pressed Window \u203A Color Palette (accepted=") +
+            paletteAccepted(accepted) + "), no window after " + AutomationText::duration(wait.timeout));
         throw ProToolsUIAutomationError::notVerified("open the Color Palette window");
     }
     co_return *window;
@@ -72,8 +74,9 @@ asio::awaitable<bool> ProToolsColorPalette::close(AXNode application, ConditionW
     auto waiting = wait.until(std::move(gone));
     const bool closed = co_await std::move(waiting);
     if (!closed) {
-        Log::automation().error(std::string("ProToolsColorPalette: pressed Window \u203A Color Palette (accepted=") +
-                                paletteAccepted(accepted) + ") but the palette is still open");
+        Log::automation().error(
+            std::string("ProToolsColorPalette: pressed Window \u203A Color Palette (accepted=") +
+            paletteAccepted(accepted) + ") but the palette is still open");
         throw ProToolsUIAutomationError::notVerified("close the Color Palette window");
     }
     Log::automation().info("ProToolsColorPalette: palette closed");
@@ -104,7 +107,8 @@ std::optional<AXNode> ProToolsColorPalette::cell(std::int64_t row, std::int64_t 
 }
 
 asio::awaitable<ProToolsPaletteClick> ProToolsColorPalette::click(std::int64_t row, std::int64_t column,
-                                                                  AXNode application, ProToolsKeyboard keyboard,
+                                                                  AXNode application,
+                                                                  ProToolsKeyboard keyboard,
                                                                   ConditionWait wait) {
     const std::string name = cellName(row, column);
     if (row < 1 || column < 1) throw ProToolsUIAutomationError::elementNotFound("Color Palette cell " + name);

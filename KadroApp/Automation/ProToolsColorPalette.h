@@ -30,8 +30,9 @@ public:
     static std::vector<AXNode> rows(const AXNode& table);
     static std::optional<AXNode> cell(std::int64_t row, std::int64_t column, const AXNode& table);
     // Colours the selection with the cell; how it was reached. A click needs Pro Tools in front.
-    static asio::awaitable<ProToolsPaletteClick> click(std::int64_t row, std::int64_t column, AXNode application,
-                                                       ProToolsKeyboard keyboard, ConditionWait wait);
+    static asio::awaitable<ProToolsPaletteClick> click(std::int64_t row, std::int64_t column,
+                                                       AXNode application, ProToolsKeyboard keyboard,
+                                                       ConditionWait wait);
 };
 
 } // namespace kadro

@@ -34,8 +34,8 @@ bool mentions(std::string_view text, std::string_view fragment) {
 }
 
 std::string answeredLine(std::int64_t total, const std::string& mentioning) {
-    return "ProToolsConfirmations: answered " + std::to_string(total) + " dialog(s) mentioning '" + mentioning +
-           "'";
+    return "ProToolsConfirmations: answered " + std::to_string(total) + " dialog(s) mentioning '" +
+           mentioning + "'";
 }
 
 asio::awaitable<std::int64_t> answerUntilQuiet(std::string mentioning, std::vector<std::string> labels,
@@ -98,9 +98,8 @@ bool ProToolsConfirmations::isMainWindow(const AXNode& window) {
 }
 
 std::string ProToolsConfirmations::text(const AXNode& node) {
-    const auto texts = node.descendants(4, false, [](const AXNode& n) {
-        return n.role() == std::optional<std::string>("AXStaticText");
-    });
+    const auto texts = node.descendants(
+        4, false, [](const AXNode& n) { return n.role() == std::optional<std::string>("AXStaticText"); });
     std::vector<std::string> shown;
     for (const auto& t : texts)
         if (auto displayed = t.displayedText()) shown.push_back(std::move(*displayed));
@@ -142,8 +141,8 @@ asio::awaitable<std::int64_t> ProToolsConfirmations::acceptUntilQuiet(std::strin
                                                                       AXNode application, QuietPolicy policy,
                                                                       PollingClock clock,
                                                                       ConditionWait pressWait) {
-    return cooperative(answerUntilQuiet(std::move(mentioning), std::move(labels), std::move(application), policy,
-                                        std::move(clock), std::move(pressWait)));
+    return cooperative(answerUntilQuiet(std::move(mentioning), std::move(labels), std::move(application),
+                                        policy, std::move(clock), std::move(pressWait)));
 }
 
 } // namespace kadro

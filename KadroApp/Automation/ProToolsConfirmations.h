@@ -47,9 +47,10 @@ public:
                                                    AXNode application, ConditionWait wait);
     // Waits up to `appearTimeout` for a first dialog, then answers pass after pass until `quietRounds`
     // passes in a row pressed nothing or `budget` is spent; the total, or the first press error.
-    static asio::awaitable<std::int64_t> acceptUntilQuiet(std::string mentioning, std::vector<std::string> labels,
-                                                          AXNode application, QuietPolicy policy,
-                                                          PollingClock clock, ConditionWait pressWait);
+    static asio::awaitable<std::int64_t> acceptUntilQuiet(std::string mentioning,
+                                                          std::vector<std::string> labels, AXNode application,
+                                                          QuietPolicy policy, PollingClock clock,
+                                                          ConditionWait pressWait);
 };
 
 } // namespace kadro

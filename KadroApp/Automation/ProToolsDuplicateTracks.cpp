@@ -58,8 +58,8 @@ std::optional<AXNode> ProToolsDuplicateTracks::checkbox(std::string_view title, 
     });
 }
 
-asio::awaitable<void> ProToolsDuplicateTracks::setCount(std::int64_t count, AXNode window, ProToolsKeyboard keyboard,
-                                                        ConditionWait wait) {
+asio::awaitable<void> ProToolsDuplicateTracks::setCount(std::int64_t count, AXNode window,
+                                                        ProToolsKeyboard keyboard, ConditionWait wait) {
     const auto field = countField(window);
     if (!field) {
         Log::automation().error("ProToolsDuplicateTracks: the dialog has no text field");
@@ -75,9 +75,11 @@ asio::awaitable<void> ProToolsDuplicateTracks::setCount(std::int64_t count, AXNo
         written = co_await std::move(reading);
     }
     if (written) co_return;
-    Log::automation().info(std::string("ProToolsDuplicateTracks: the count field did not take an AX write (accepted=") +
-                           duplicateAccepted(accepted) + "); typing");
-    if (!keyboard.isFrontmost()) throw ProToolsUIAutomationError::notFrontmost(keyboard.frontmostBundleIdentifier());
+    Log::automation().info(
+        std::string("ProToolsDuplicateTracks: the count field did not take an AX write (accepted=") +
+        duplicateAccepted(accepted) + "); typing");
+    if (!keyboard.isFrontmost())
+        throw ProToolsUIAutomationError::notFrontmost(keyboard.frontmostBundleIdentifier());
     field->focus();
     keyboard.selectAll();
     auto typing = keyboard.type(text);
@@ -86,12 +88,14 @@ asio::awaitable<void> ProToolsDuplicateTracks::setCount(std::int64_t count, AXNo
     const bool typed = co_await std::move(reading);
     if (typed) co_return;
     const std::string reads = field->stringValue().value_or("nothing");
-    Log::automation().error("ProToolsDuplicateTracks: the count field reads '" + reads + "' after asking for " + text);
-    throw ProToolsUIAutomationError::notVerified("set the 'Duplicate Tracks' count to " + text + " (reads '" + reads +
-                                                 "')");
+    Log::automation().error("ProToolsDuplicateTracks: the count field reads '" + reads +
+                            "' after asking for " + text);
+    throw ProToolsUIAutomationError::notVerified("set the 'Duplicate Tracks' count to " + text + " (reads '" +
+                                                 reads + "')");
 }
 
-asio::awaitable<std::vector<std::string>> ProToolsDuplicateTracks::tickOptions(AXNode window, ConditionWait wait) {
+asio::awaitable<std::vector<std::string>> ProToolsDuplicateTracks::tickOptions(AXNode window,
+                                                                               ConditionWait wait) {
     std::vector<std::string> missing;
     for (const auto title : optionCheckboxes) {
         const std::string name(title);
@@ -106,15 +110,15 @@ asio::awaitable<std::vector<std::string>> ProToolsDuplicateTracks::tickOptions(A
         auto reading = duplicateReadBack(wait, [&] { return boxTicked(*box); });
         const bool nowTicked = co_await std::move(reading);
         if (nowTicked) continue;
-        Log::automation().error("ProToolsDuplicateTracks: pressed '" + name + "' (accepted=" + duplicateAccepted(accepted) +
-                                ") but it is still unticked");
+        Log::automation().error("ProToolsDuplicateTracks: pressed '" + name +
+                                "' (accepted=" + duplicateAccepted(accepted) + ") but it is still unticked");
         throw ProToolsUIAutomationError::notVerified("tick '" + name + "' in 'Duplicate Tracks'");
     }
     co_return missing;
 }
 
-asio::awaitable<void> ProToolsDuplicateTracks::cancel(AXNode window, AXNode application, ProToolsKeyboard keyboard,
-                                                      ConditionWait wait) {
+asio::awaitable<void> ProToolsDuplicateTracks::cancel(AXNode window, AXNode application,
+                                                      ProToolsKeyboard keyboard, ConditionWait wait) {
     Log::automation().info("ProToolsDuplicateTracks: cancelling the dialog after a failure");
     std::exception_ptr failure;
     try {
@@ -125,8 +129,8 @@ asio::awaitable<void> ProToolsDuplicateTracks::cancel(AXNode window, AXNode appl
     }
     if (!failure) co_return;
     if (!keyboard.isFrontmost()) {
-        Log::automation().error("ProToolsDuplicateTracks: could not cancel the dialog (" + cancelErrorText(failure) +
-                                ") and Pro Tools is not in front for Escape");
+        Log::automation().error("ProToolsDuplicateTracks: could not cancel the dialog (" +
+                                cancelErrorText(failure) + ") and Pro Tools is not in front for Escape");
         co_return;
     }
     keyboard.pressKey(KeyboardKey::escape);
@@ -135,19 +139,22 @@ asio::awaitable<void> ProToolsDuplicateTracks::cancel(AXNode window, AXNode appl
         return std::find(windows.begin(), windows.end(), window) == windows.end();
     });
     const bool closed = co_await std::move(reading);
-    if (!closed) Log::automation().error("ProToolsDuplicateTracks: the dialog is still open after Cancel and Escape");
+    if (!closed)
+        Log::automation().error("ProToolsDuplicateTracks: the dialog is still open after Cancel and Escape");
 }
 
-asio::awaitable<std::vector<std::string>> ProToolsDuplicateTracks::duplicate(std::int64_t count, AXNode application,
+asio::awaitable<std::vector<std::string>> ProToolsDuplicateTracks::duplicate(std::int64_t count,
+                                                                             AXNode application,
                                                                              ProToolsKeyboard keyboard,
                                                                              ConditionWait wait) {
     ProToolsMenus::press(MenuPath::duplicateTracks, application);
     auto waiting = ProToolsWindows::waitForWindow(windowTitle, application, wait);
     const auto window = co_await std::move(waiting);
     if (!window) {
-        Log::automation().error("ProToolsDuplicateTracks: Track \u203A Duplicate\u2026 pressed, no 'Duplicate Tracks' "
-                                "window after " +
-                                AutomationText::duration(wait.timeout));
+        Log::automation().error(
+            "ProToolsDuplicateTracks: Track \u203A Duplicate\u2026 pressed, no 'Duplicate Tracks' "
+            "window after " +
+            AutomationText::duration(wait.timeout));
         throw ProToolsUIAutomationError::notVerified("open 'Duplicate Tracks'");
     }
     std::vector<std::string> missing;
@@ -168,8 +175,8 @@ asio::awaitable<std::vector<std::string>> ProToolsDuplicateTracks::duplicate(std
     const ConditionWait okWait{30s, wait.interval, wait.clock};
     auto confirming = ProToolsWindows::pressButton({"OK"}, *window, application, okWait);
     co_await std::move(confirming);
-    Log::automation().info("ProToolsDuplicateTracks: " + std::to_string(count) + " copies asked (options missing: " +
-                           AutomationText::list(missing) + ")");
+    Log::automation().info("ProToolsDuplicateTracks: " + std::to_string(count) +
+                           " copies asked (options missing: " + AutomationText::list(missing) + ")");
     co_return missing;
 }
 

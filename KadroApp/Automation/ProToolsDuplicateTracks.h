@@ -22,9 +22,14 @@ public:
     ProToolsDuplicateTracks() = delete;
 
     static constexpr const char* windowTitle = "Duplicate Tracks";
-    static constexpr std::array<std::string_view, 8> optionCheckboxes = {
-        "Active Playlist", "Alternate Playlists", "Automation",        "Inserts",
-        "Sends",           "Markers",             "Group assignments", "Insert after last selected track"};
+    static constexpr std::array<std::string_view, 8> optionCheckboxes = {"Active Playlist",
+                                                                         "Alternate Playlists",
+                                                                         "Automation",
+                                                                         "Inserts",
+                                                                         "Sends",
+                                                                         "Markers",
+                                                                         "Group assignments",
+                                                                         "Insert after last selected track"};
 
     // The option titles the dialog did not offer, in table order.
     static asio::awaitable<std::vector<std::string>> duplicate(std::int64_t count, AXNode application,

@@ -83,7 +83,8 @@ asio::awaitable<bool> ProToolsFrameRateAlert::dismiss(AXNode application, Condit
 
 asio::awaitable<std::int64_t> ProToolsFrameRateAlert::watch(AXNode application, Policy policy,
                                                             PollingClock clock, ConditionWait pressWait) {
-    auto body = cooperative(watchOnPool(std::move(application), policy, std::move(clock), std::move(pressWait)));
+    auto body =
+        cooperative(watchOnPool(std::move(application), policy, std::move(clock), std::move(pressWait)));
     auto onPool = isolated(Executor(asio::make_strand(WorkerPool::shared())), std::move(body));
     co_return co_await std::move(onPool);
 }

@@ -38,8 +38,10 @@ asio::awaitable<bool> selectedWithin(const AXNode& radio, const ConditionWait& w
     }
 }
 
-asio::awaitable<std::optional<MissingFilesChoice>> answerOnPool(AXNode application, MissingFilesChoice preferring,
-                                                                ConditionWait appearWait, ConditionWait wait) {
+asio::awaitable<std::optional<MissingFilesChoice>> answerOnPool(AXNode application,
+                                                                MissingFilesChoice preferring,
+                                                                ConditionWait appearWait,
+                                                                ConditionWait wait) {
     auto waiting = ProToolsWindows::waitForWindow(missingFilesTitle, application, appearWait);
     const auto window = co_await std::move(waiting);
     if (!window) {
@@ -104,7 +106,8 @@ asio::awaitable<std::optional<MissingFilesChoice>> ProToolsMissingFiles::answer(
                                                                                 MissingFilesChoice preferring,
                                                                                 ConditionWait appearWait,
                                                                                 ConditionWait wait) {
-    auto body = cooperative(answerOnPool(std::move(application), preferring, std::move(appearWait), std::move(wait)));
+    auto body =
+        cooperative(answerOnPool(std::move(application), preferring, std::move(appearWait), std::move(wait)));
     auto onPool = isolated(Executor(asio::make_strand(WorkerPool::shared())), std::move(body));
     co_return co_await std::move(onPool);
 }

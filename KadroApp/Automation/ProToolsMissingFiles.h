@@ -17,9 +17,8 @@ public:
     ProToolsMissingFiles() = delete;
 
     // The choice given, or none when no window appeared within `appearWait`.
-    static asio::awaitable<std::optional<MissingFilesChoice>> answer(AXNode application,
-                                                                     MissingFilesChoice preferring,
-                                                                     ConditionWait appearWait, ConditionWait wait);
+    static asio::awaitable<std::optional<MissingFilesChoice>>
+    answer(AXNode application, MissingFilesChoice preferring, ConditionWait appearWait, ConditionWait wait);
     // Relink falls back to Skip All; Skip All has no fallback.
     static std::vector<MissingFilesChoice> candidates(MissingFilesChoice preferring);
     // The radio button of the choice within six levels, titles compared trimmed and with "..." as "…".

@@ -72,14 +72,16 @@ protected:
     static ProToolsConfirmations::QuietPolicy widthPolicy() { return {3s, 250ms, 2, 60s}; }
     ProToolsKeyboard keyboard() {
         const auto env = environment();
-        return {env.isFrontmost, env.frontmostBundleIdentifier, env.pressKey, env.selectAll, env.typeText, env.click};
+        return {env.isFrontmost, env.frontmostBundleIdentifier, env.pressKey, env.selectAll, env.typeText,
+                env.click};
     }
     // Starts a case of a table: `lines` then shows only what comes after.
     void markLog() { logMark = log.messages({}, "automation").size(); }
     std::vector<std::string> lines(std::string_view prefix = {}) const {
         const auto all = log.messages({}, "automation");
         std::vector<std::string> out;
-        for (auto it = all.begin() + static_cast<std::ptrdiff_t>(std::min(logMark, all.size())); it != all.end(); ++it)
+        for (auto it = all.begin() + static_cast<std::ptrdiff_t>(std::min(logMark, all.size()));
+             it != all.end(); ++it)
             if (it->starts_with(prefix)) out.push_back(*it);
         return out;
     }
@@ -121,7 +123,8 @@ protected:
         for (int park = 1; park <= parks; ++park) {
             const auto asked = clock->sleeps().size();
             if (park > 1) clock->advance(clock->sleeps().back());
-            for (int i = 0; i < 5000 && !done && (clock->sleeps().size() == asked || clock->parkedSleeps() == 0); ++i) {
+            for (int i = 0;
+                 i < 5000 && !done && (clock->sleeps().size() == asked || clock->parkedSleeps() == 0); ++i) {
                 io.poll();
                 std::this_thread::sleep_for(1ms);
             }
@@ -194,21 +197,60 @@ TEST_F(AutomationDialogs, AcceptUntilQuietSettlesAfterQuietRoundsOrTheBudget) {
         std::vector<Duration> sleeps;
         std::string lastLine;
     } cases[] = {
-        {"nothing opens", {}, {}, false, widthPolicy(), 0, {250ms, 250ms, 250ms, 250ms, 250ms, 250ms, 250ms, 250ms,
-                                                               250ms, 250ms, 250ms, 250ms},
+        {"nothing opens",
+         {},
+         {},
+         false,
+         widthPolicy(),
+         0,
+         {250ms, 250ms, 250ms, 250ms, 250ms, 250ms, 250ms, 250ms, 250ms, 250ms, 250ms, 250ms},
          "ProToolsConfirmations: no dialog mentioning 'Changing the channel width' within 3.0 seconds"},
-        {"one, two quiet passes", {{"OK", "Cancel"}}, {}, false, widthPolicy(), 1, {250ms, 250ms},
+        {"one, two quiet passes",
+         {{"OK", "Cancel"}},
+         {},
+         false,
+         widthPolicy(),
+         1,
+         {250ms, 250ms},
          "ProToolsConfirmations: answered 1 dialog(s) mentioning 'Changing the channel width'"},
-        {"two at once in one pass", {{"OK"}, {"Yes", "OK"}}, {}, false, widthPolicy(), 2, {250ms, 250ms},
+        {"two at once in one pass",
+         {{"OK"}, {"Yes", "OK"}},
+         {},
+         false,
+         widthPolicy(),
+         2,
+         {250ms, 250ms},
          "ProToolsConfirmations: answered 2 dialog(s) mentioning 'Changing the channel width'"},
-        {"quiet after one round", {{"OK"}}, {}, false, {3s, 250ms, 1, 60s}, 1, {250ms},
+        {"quiet after one round",
+         {{"OK"}},
+         {},
+         false,
+         {3s, 250ms, 1, 60s},
+         1,
+         {250ms},
          "ProToolsConfirmations: answered 1 dialog(s) mentioning 'Changing the channel width'"},
-        {"no quiet rounds", {{"OK"}}, {}, false, {3s, 250ms, 0, 60s}, 0, {},
+        {"no quiet rounds",
+         {{"OK"}},
+         {},
+         false,
+         {3s, 250ms, 0, 60s},
+         0,
+         {},
          "ProToolsConfirmations: answered 0 dialog(s) mentioning 'Changing the channel width'"},
-        {"OK then a Yes-only one", {}, {{Windows::Confirmation{}, {"Changing the channel width, really?", {"Yes"}}}},
-         true, widthPolicy(), 2, {250ms, 250ms, 250ms},
+        {"OK then a Yes-only one",
+         {},
+         {{Windows::Confirmation{}, {"Changing the channel width, really?", {"Yes"}}}},
+         true,
+         widthPolicy(),
+         2,
+         {250ms, 250ms, 250ms},
          "ProToolsConfirmations: answered 2 dialog(s) mentioning 'Changing the channel width'"},
-        {"endless", {}, {{Windows::Confirmation{}}, true}, true, {3s, 250ms, 2, 1s}, 5,
+        {"endless",
+         {},
+         {{Windows::Confirmation{}}, true},
+         true,
+         {3s, 250ms, 2, 1s},
+         5,
          {250ms, 250ms, 250ms, 250ms},
          "ProToolsConfirmations: answered 5 dialog(s) mentioning 'Changing the channel width'"},
     };
@@ -220,8 +262,8 @@ TEST_F(AutomationDialogs, AcceptUntilQuietSettlesAfterQuietRoundsOrTheBudget) {
             windows->raiseMessageWindow("", "Changing the channel width of 2 tracks", buttons);
         windows->setWidthScenario(c.chain);
         if (c.pressMenu) model->performAction(menuItem({"Track", "Change Track Width", "Stereo"}), "AXPress");
-        const auto answered = run(
-            ProToolsConfirmations::acceptUntilQuiet(widthText, okYes, app, c.policy, PollingClock::on(clock), standardWait()));
+        const auto answered = run(ProToolsConfirmations::acceptUntilQuiet(
+            widthText, okYes, app, c.policy, PollingClock::on(clock), standardWait()));
         EXPECT_EQ(answered, c.answered) << c.what;
         EXPECT_EQ(clock->sleeps(), c.sleeps) << c.what;
         EXPECT_EQ(lines("ProToolsConfirmations").back(), c.lastLine) << c.what;
@@ -230,15 +272,16 @@ TEST_F(AutomationDialogs, AcceptUntilQuietSettlesAfterQuietRoundsOrTheBudget) {
         }
     }
     EXPECT_EQ(lines("ProToolsConfirmations: still"),
-              std::vector<std::string>{
-                  "ProToolsConfirmations: still answering 'Changing the channel width' dialogs after 1.0 seconds; stopping"});
+              std::vector<std::string>{"ProToolsConfirmations: still answering 'Changing the channel width' "
+                                       "dialogs after 1.0 seconds; stopping"});
 }
 
 TEST_F(AutomationDialogs, PreferredLabelIsPressedAndAFailedPressIsThrownAfterTheRest) {
     const AXNode app = start();
     windows->raiseMessageWindow("", "Changing the channel width", {"Yes", "OK"});
     EXPECT_EQ(run(ProToolsConfirmations::acceptAll(widthText, okYes, app, standardWait())), 1);
-    EXPECT_EQ(lines("ProToolsWindows").back(), "ProToolsWindows: pressed 'OK' in 'untitled window' (accepted=true)");
+    EXPECT_EQ(lines("ProToolsWindows").back(),
+              "ProToolsWindows: pressed 'OK' in 'untitled window' (accepted=true)");
     EXPECT_EQ(app.windows().size(), 1u);
 
     // The first pass's press is not confirmed; the later passes go on until quiet, then it is thrown.
@@ -303,15 +346,15 @@ TEST_F(AutomationDialogs, FrameRateWatchAnswersUntilTheBudgetRunsOut) {
         markLog();
         const AXNode app = start();
         if (c.ignoredPresses >= 0) windows->raiseFrameRateAlert(c.ignoredPresses, c.reopenings);
-        EXPECT_EQ(run(ProToolsFrameRateAlert::watch(app, policy, PollingClock::on(clock), standardWait())), c.answered)
+        EXPECT_EQ(run(ProToolsFrameRateAlert::watch(app, policy, PollingClock::on(clock), standardWait())),
+                  c.answered)
             << c.what;
-        EXPECT_EQ(lines("ProToolsFrameRateAlert: answered").size(),
-                  static_cast<std::size_t>(c.answered))
+        EXPECT_EQ(lines("ProToolsFrameRateAlert: answered").size(), static_cast<std::size_t>(c.answered))
             << c.what;
         EXPECT_EQ(lines("ProToolsFrameRateAlert: the"), c.errors) << c.what;
         EXPECT_EQ(lines("ProToolsFrameRateAlert: watcher").back(),
-                  "ProToolsFrameRateAlert: watcher stopped after 5.0 seconds (answered " + std::to_string(c.answered) +
-                      ")")
+                  "ProToolsFrameRateAlert: watcher stopped after 5.0 seconds (answered " +
+                      std::to_string(c.answered) + ")")
             << c.what;
         EXPECT_EQ(ProToolsFrameRateAlert::alert(app), std::nullopt) << c.what;
     }
@@ -326,8 +369,9 @@ TEST_F(AutomationDialogs, FrameRateWatchStopsWithItsTaskAndLeavesOtherAlertsAlon
     EXPECT_EQ(cancelledAfterParks(
                   ProToolsFrameRateAlert::watch(app, policy, PollingClock::on(clock), standardWait()), 2),
               2);
-    EXPECT_EQ(lines("ProToolsFrameRateAlert: watcher"),
-              std::vector<std::string>{"ProToolsFrameRateAlert: watcher stopped with the import (answered 2)"});
+    EXPECT_EQ(
+        lines("ProToolsFrameRateAlert: watcher"),
+        std::vector<std::string>{"ProToolsFrameRateAlert: watcher stopped with the import (answered 2)"});
     EXPECT_EQ(app.windows().back(), node(cancelOnly));
 }
 
@@ -353,10 +397,10 @@ TEST_F(AutomationDialogs, MissingFilesTakesTheFirstOfferedChoiceInPreferenceOrde
         freshModel();
         const AXNode app = start();
         windows->raiseMissingFiles({c.radios, false, 0});
-        auto answering =
-            ProToolsMissingFiles::answer(app, c.preferring, waitOf(10s, 500ms), standardWait());
+        auto answering = ProToolsMissingFiles::answer(app, c.preferring, waitOf(10s, 500ms), standardWait());
         if (c.missing) {
-            EXPECT_EQ(uiFailure(std::move(answering)), ProToolsUIAutomationError::elementNotFound(*c.missing));
+            EXPECT_EQ(uiFailure(std::move(answering)),
+                      ProToolsUIAutomationError::elementNotFound(*c.missing));
             EXPECT_EQ(app.windows().size(), 2u) << "left open for the user";
         } else {
             EXPECT_EQ(run(std::move(answering)), c.given);
@@ -370,15 +414,18 @@ TEST_F(AutomationDialogs, MissingFilesTakesTheFirstOfferedChoiceInPreferenceOrde
 
 TEST_F(AutomationDialogs, MissingFilesReadsTheRadioBackAndReturnsNoneWhenNothingOpens) {
     const AXNode app = start();
-    EXPECT_EQ(run(ProToolsMissingFiles::answer(app, MissingFilesChoice::skipAll, waitOf(10s, 500ms), standardWait())),
+    EXPECT_EQ(run(ProToolsMissingFiles::answer(app, MissingFilesChoice::skipAll, waitOf(10s, 500ms),
+                                               standardWait())),
               std::nullopt);
-    EXPECT_EQ(lines("ProToolsMissingFiles").back(), "ProToolsMissingFiles: no Missing Files window within 10.0 seconds");
+    EXPECT_EQ(lines("ProToolsMissingFiles").back(),
+              "ProToolsMissingFiles: no Missing Files window within 10.0 seconds");
 
     // A button titled Skip All is no radio button; the radio never reads selected.
     const Id window = windows->raiseMissingFiles({{"Skip All"}, true, 0});
     model->addChild(window, Element{"AXButton", std::nullopt, "Skip All"});
-    EXPECT_EQ(uiFailure(ProToolsMissingFiles::answer(app, MissingFilesChoice::skipAll, waitOf(1s), standardWait())),
-              ProToolsUIAutomationError::notVerified("select 'Skip All' in 'Missing Files'"));
+    EXPECT_EQ(
+        uiFailure(ProToolsMissingFiles::answer(app, MissingFilesChoice::skipAll, waitOf(1s), standardWait())),
+        ProToolsUIAutomationError::notVerified("select 'Skip All' in 'Missing Files'"));
     EXPECT_EQ(lines("ProToolsMissingFiles").back(),
               "ProToolsMissingFiles: pressed 'Skip All' (accepted=true) but it does not read selected");
     model->remove(window);
@@ -388,7 +435,8 @@ TEST_F(AutomationDialogs, MissingFilesReadsTheRadioBackAndReturnsNoneWhenNothing
     const Id radio = node(selected).children()[1].children().front().id();
     model->setAttribute(radio, "AXValue", 1.0);
     const auto before = requestCount();
-    EXPECT_EQ(run(ProToolsMissingFiles::answer(app, MissingFilesChoice::automaticRelink, waitOf(1s), standardWait())),
+    EXPECT_EQ(run(ProToolsMissingFiles::answer(app, MissingFilesChoice::automaticRelink, waitOf(1s),
+                                               standardWait())),
               MissingFilesChoice::skipAll);
     EXPECT_EQ(presses(before), 1u);
     EXPECT_EQ(lines("ProToolsMissingFiles").back(), "ProToolsMissingFiles: answered Skip All \u2192 OK");
@@ -404,8 +452,10 @@ TEST_F(AutomationDialogs, EachWayToTheSwatchPaintsTheSelection) {
         const char* line;
     } cases[] = {
         {Way::pressedCell, ProToolsPaletteClick::pressedCell, "ProToolsColorPalette: cell 2_14 pressed"},
-        {Way::clickedCell, ProToolsPaletteClick::clickedCell, "ProToolsColorPalette: cell 2_14 clicked at its own frame"},
-        {Way::clickedGrid, ProToolsPaletteClick::clickedGrid, "ProToolsColorPalette: cell 2_14 clicked on the table's grid"},
+        {Way::clickedCell, ProToolsPaletteClick::clickedCell,
+         "ProToolsColorPalette: cell 2_14 clicked at its own frame"},
+        {Way::clickedGrid, ProToolsPaletteClick::clickedGrid,
+         "ProToolsColorPalette: cell 2_14 clicked on the table's grid"},
         {Way::clickedV1Offset, ProToolsPaletteClick::clickedV1Offset,
          "ProToolsColorPalette: cell 2_14 clicked at V1's fixed offsets"},
     };
@@ -425,7 +475,8 @@ TEST_F(AutomationDialogs, EachWayToTheSwatchPaintsTheSelection) {
         run(ProToolsColorPalette::click(3, 23, app, keyboard(), standardWait()));
         EXPECT_EQ(session().tracks[0].colorIndex, 68) << c.line;
         for (const auto& r : requestsSince(before))
-            EXPECT_NE(r, "performAction " + std::to_string(menuItem({"Window", "Color Palette"})) + " AXPress");
+            EXPECT_NE(r,
+                      "performAction " + std::to_string(menuItem({"Window", "Color Palette"})) + " AXPress");
     }
 }
 
@@ -434,7 +485,8 @@ TEST_F(AutomationDialogs, PaletteGeometryAndAddressErrors) {
     const AXNode app = start();
     // A table at (100, 200) of 460 × 51: row 2, column 3 at (150, 225.5).
     windows->setPaletteScenario({Way::clickedGrid, {50, 150}, {50, 50}, {460, 51}});
-    EXPECT_EQ(run(ProToolsColorPalette::click(2, 3, app, keyboard(), standardWait())), ProToolsPaletteClick::clickedGrid);
+    EXPECT_EQ(run(ProToolsColorPalette::click(2, 3, app, keyboard(), standardWait())),
+              ProToolsPaletteClick::clickedGrid);
     EXPECT_EQ(clicks().back(), (AXPoint{150, 225.5}));
     EXPECT_EQ(uiFailure(ProToolsColorPalette::click(4, 2, app, keyboard(), standardWait())),
               ProToolsUIAutomationError::elementNotFound("Color Palette cell 4_2 (grid 3\u00D723)"));
@@ -449,7 +501,8 @@ TEST_F(AutomationDialogs, PaletteGeometryAndAddressErrors) {
     EXPECT_EQ(session().tracks[0].colorIndex, 46);
     EXPECT_EQ(uiFailure(ProToolsColorPalette::click(1, 24, app, keyboard(), standardWait())),
               ProToolsUIAutomationError::elementNotFound("Color Palette cell 1_24"));
-    EXPECT_EQ(lines("ProToolsColorPalette").back(), "ProToolsColorPalette: no address for cell 1_24 (table missing)");
+    EXPECT_EQ(lines("ProToolsColorPalette").back(),
+              "ProToolsColorPalette: no address for cell 1_24 (table missing)");
 
     // Row 0 fails before the palette is touched; a closed palette is not closed again.
     EXPECT_TRUE(run(ProToolsColorPalette::close(app, standardWait())));
@@ -474,8 +527,8 @@ TEST_F(AutomationDialogs, PaletteThatDoesNotOpenIsNotVerified) {
     model->setReaction(menuItem({"Window", "Color Palette"}), Reaction{false, Reaction::Effect::absent});
     EXPECT_EQ(uiFailure(ProToolsColorPalette::click(1, 1, app, keyboard(), standardWait())),
               ProToolsUIAutomationError::notVerified("open the Color Palette window"));
-    EXPECT_EQ(lines("ProToolsColorPalette").back(),
-              "ProToolsColorPalette: pressed Window \u203A Color Palette (accepted=false), no window after 3.0 seconds");
+    EXPECT_EQ(lines("ProToolsColorPalette").back(), "ProToolsColorPalette: pressed Window \u203A Color "
+                                                    "Palette (accepted=false), no window after 3.0 seconds");
 }
 
 // ---- Duplicate Tracks
@@ -497,12 +550,15 @@ TEST_F(AutomationDialogs, DuplicateWritesOrTypesTheCountTicksTheOptionsAndMakesT
         markLog();
         const AXNode app = start();
         windows->setDuplicateScenario(c.scenario);
-        EXPECT_EQ(run(ProToolsDuplicateTracks::duplicate(2, app, keyboard(), standardWait())), c.missing) << c.what;
-        EXPECT_EQ(trackNames(), (std::vector<std::string>{"A", "A.dup1", "A.dup2", "B", "B.dup1", "B.dup2", "C"}))
+        EXPECT_EQ(run(ProToolsDuplicateTracks::duplicate(2, app, keyboard(), standardWait())), c.missing)
+            << c.what;
+        EXPECT_EQ(trackNames(),
+                  (std::vector<std::string>{"A", "A.dup1", "A.dup2", "B", "B.dup1", "B.dup2", "C"}))
             << c.what;
         EXPECT_EQ(lines("ProToolsDuplicateTracks: the count").size(), c.typed ? 1u : 0u) << c.what;
         EXPECT_EQ(lines("ProToolsDuplicateTracks").back(),
-                  "ProToolsDuplicateTracks: 2 copies asked (options missing: " + AutomationText::list(c.missing) + ")")
+                  "ProToolsDuplicateTracks: 2 copies asked (options missing: " +
+                      AutomationText::list(c.missing) + ")")
             << c.what;
     }
 }
@@ -516,7 +572,8 @@ TEST_F(AutomationDialogs, DuplicateThatCannotBeSetCancelsAndNamesIt) {
         const char* closedBy;
     } cases[] = {
         {"wrong read-back", countFieldThat(Field::ignoresTyping), false,
-         ProToolsUIAutomationError::notVerified("set the 'Duplicate Tracks' count to 3 (reads '1')"), "cancel"},
+         ProToolsUIAutomationError::notVerified("set the 'Duplicate Tracks' count to 3 (reads '1')"),
+         "cancel"},
         {"stuck box", stuckBox("Sends"), false,
          ProToolsUIAutomationError::notVerified("tick 'Sends' in 'Duplicate Tracks'"), "cancel"},
         {"no count field", countFieldThat(Field::missing), false,
@@ -532,7 +589,8 @@ TEST_F(AutomationDialogs, DuplicateThatCannotBeSetCancelsAndNamesIt) {
         const AXNode app = start();
         if (c.otherInFront) otherApplication("com.example.Finder", true);
         windows->setDuplicateScenario(c.scenario);
-        EXPECT_EQ(uiFailure(ProToolsDuplicateTracks::duplicate(3, app, keyboard(), standardWait())), c.error) << c.what;
+        EXPECT_EQ(uiFailure(ProToolsDuplicateTracks::duplicate(3, app, keyboard(), standardWait())), c.error)
+            << c.what;
         EXPECT_EQ(windows->effects(), std::vector<std::string>{c.closedBy}) << c.what;
         EXPECT_EQ(trackNames(), (std::vector<std::string>{"A", "B", "C"})) << c.what;
         EXPECT_EQ(lines("ProToolsDuplicateTracks: cancelling").size(), 1u) << c.what;
@@ -544,9 +602,10 @@ TEST_F(AutomationDialogs, DuplicateWindowThatNeverOpensIsNotCancelled) {
     model->setReaction(menuItem({"Track", "Duplicate\u2026"}), Reaction{true, Reaction::Effect::absent});
     EXPECT_EQ(uiFailure(ProToolsDuplicateTracks::duplicate(1, app, keyboard(), standardWait())),
               ProToolsUIAutomationError::notVerified("open 'Duplicate Tracks'"));
-    EXPECT_EQ(lines("ProToolsDuplicateTracks").back(),
-              "ProToolsDuplicateTracks: Track \u203A Duplicate\u2026 pressed, no 'Duplicate Tracks' window after "
-              "3.0 seconds");
+    EXPECT_EQ(
+        lines("ProToolsDuplicateTracks").back(),
+        "ProToolsDuplicateTracks: Track \u203A Duplicate\u2026 pressed, no 'Duplicate Tracks' window after "
+        "3.0 seconds");
     EXPECT_THAT(windows->effects(), IsEmpty());
 }
 
@@ -554,13 +613,18 @@ TEST_F(AutomationDialogs, DuplicateWindowThatNeverOpensIsNotCancelled) {
 
 TEST_F(AutomationDialogs, WidthChangeAnswersItsConfirmationsAndLeavesOtherWindowsAlone) {
     const AXNode app = start();
-    windows->setWidthScenario({{Windows::Confirmation{}, {"Changing the channel width: the automation goes.", {"Yes"}}}});
+    windows->setWidthScenario(
+        {{Windows::Confirmation{}, {"Changing the channel width: the automation goes.", {"Yes"}}}});
     const Id edit = windows->raiseMessageWindow("Edit: Reel 1", "Changing the channel width", {"OK"});
     const Id mix = windows->raiseMessageWindow("Mix: Reel 1", "Changing the channel width", {"OK"});
-    const Id cancelOnly = windows->raiseMessageWindow("", "Changing the channel width (automation)", {"Cancel"});
-    EXPECT_EQ(run(ProToolsChannelWidth::change(true, app, widthPolicy(), PollingClock::on(clock), standardWait())), 2);
-    EXPECT_EQ(lines("ProToolsChannelWidth").front(),
-              "ProToolsChannelWidth: pressed 'Track \u203A Change Track Width \u203A Stereo' (accepted=true)");
+    const Id cancelOnly =
+        windows->raiseMessageWindow("", "Changing the channel width (automation)", {"Cancel"});
+    EXPECT_EQ(
+        run(ProToolsChannelWidth::change(true, app, widthPolicy(), PollingClock::on(clock), standardWait())),
+        2);
+    EXPECT_EQ(
+        lines("ProToolsChannelWidth").front(),
+        "ProToolsChannelWidth: pressed 'Track \u203A Change Track Width \u203A Stereo' (accepted=true)");
     const auto tracks = session().tracks;
     EXPECT_EQ(tracks[0].format, standin::StandInTrack::Format::stereo);
     EXPECT_EQ(tracks[1].format, standin::StandInTrack::Format::stereo);
@@ -575,18 +639,23 @@ TEST_F(AutomationDialogs, WidthChangeAnswersItsConfirmationsAndLeavesOtherWindow
         run(ProToolsChannelWidth::change(false, app, widthPolicy(), PollingClock::on(clock), standardWait()));
     EXPECT_EQ(answered, 241);
     EXPECT_EQ(session().tracks[0].format, standin::StandInTrack::Format::stereo);
-    EXPECT_EQ(lines("ProToolsConfirmations: still").back(),
-              "ProToolsConfirmations: still answering 'Changing the channel width' dialogs after 60.0 seconds; "
-              "stopping");
+    EXPECT_EQ(
+        lines("ProToolsConfirmations: still").back(),
+        "ProToolsConfirmations: still answering 'Changing the channel width' dialogs after 60.0 seconds; "
+        "stopping");
 
     // A refused press with nothing opening is no error.
     freshModel();
     const AXNode again = start();
-    model->setReaction(menuItem({"Track", "Change Track Width", "Mono"}), Reaction{false, Reaction::Effect::absent});
-    EXPECT_EQ(run(ProToolsChannelWidth::change(false, again, widthPolicy(), PollingClock::on(clock), standardWait())), 0);
+    model->setReaction(menuItem({"Track", "Change Track Width", "Mono"}),
+                       Reaction{false, Reaction::Effect::absent});
+    EXPECT_EQ(run(ProToolsChannelWidth::change(false, again, widthPolicy(), PollingClock::on(clock),
+                                               standardWait())),
+              0);
     EXPECT_EQ(lines("ProToolsChannelWidth").back(),
               "ProToolsChannelWidth: pressed 'Track \u203A Change Track Width \u203A Mono' (accepted=false)");
     model->setMenuLanguage(standin::UIModel::MenuLanguage::french);
-    EXPECT_EQ(uiFailure(ProToolsChannelWidth::change(true, again, widthPolicy(), PollingClock::on(clock), standardWait())),
+    EXPECT_EQ(uiFailure(ProToolsChannelWidth::change(true, again, widthPolicy(), PollingClock::on(clock),
+                                                     standardWait())),
               ProToolsUIAutomationError::menuItemNotFound("Track \u203A Change Track Width \u203A Stereo"));
 }

@@ -96,7 +96,10 @@ TEST_F(AutomationGestures, GatedOperationsRefuseBeforeReadingAnything) {
     auto ui = start();
     const std::vector<std::pair<const char*, std::function<asio::awaitable<void>()>>> operations = {
         {"watch", [&]() -> asio::awaitable<void> { co_await ui->watchForFrameRateAlert(1s); }},
-        {"missing", [&]() -> asio::awaitable<void> { co_await ui->answerMissingFiles(1s, MissingFilesChoice::skipAll); }},
+        {"missing",
+         [&]() -> asio::awaitable<void> {
+             co_await ui->answerMissingFiles(1s, MissingFilesChoice::skipAll);
+         }},
         {"mismatch", [&]() -> asio::awaitable<void> { co_await ui->dismissAutomationMismatch(); }},
         {"width", [&]() -> asio::awaitable<void> { co_await ui->changeSelectedTracksWidth(true); }},
         {"duplicate", [&]() -> asio::awaitable<void> { co_await ui->duplicateSelectedTracks(2); }},
@@ -106,14 +109,16 @@ TEST_F(AutomationGestures, GatedOperationsRefuseBeforeReadingAnything) {
     model->setTrusted(false);
     for (const auto& [what, operation] : operations) {
         const auto before = requestCount();
-        EXPECT_EQ(uiFailure(operation()), ProToolsUIAutomationError::accessibilityPermissionMissing()) << what;
+        EXPECT_EQ(uiFailure(operation()), ProToolsUIAutomationError::accessibilityPermissionMissing())
+            << what;
         EXPECT_THAT(requestsSince(before), ElementsAre("isProcessTrusted")) << what;
     }
     model->setTrusted(true);
     model->setMenuLanguage(standin::UIModel::MenuLanguage::french);
     for (const auto& [what, operation] : operations) {
         const auto before = requestCount();
-        EXPECT_EQ(uiFailure(operation()).kind(), ProToolsUIAutomationError::Case::proToolsNotInEnglish) << what;
+        EXPECT_EQ(uiFailure(operation()).kind(), ProToolsUIAutomationError::Case::proToolsNotInEnglish)
+            << what;
         EXPECT_FALSE(requested(before, "performAction")) << what;
         EXPECT_FALSE(requested(before, "activate")) << what;
     }
@@ -147,7 +152,8 @@ TEST_F(AutomationGestures, FrontOperationsNameTheApplicationThatStaysInFront) {
 
 TEST_F(AutomationGestures, WidthDuplicateAndColourShowInTheTrackList) {
     auto ui = start();
-    windows->setWidthScenario({{Windows::Confirmation{}, {"Changing the channel width removes automation.", {"Yes"}}}});
+    windows->setWidthScenario(
+        {{Windows::Confirmation{}, {"Changing the channel width removes automation.", {"Yes"}}}});
     EXPECT_EQ(run(ui->changeSelectedTracksWidth(true)), 2);
     auto tracks = ptslTracks();
     ASSERT_EQ(tracks.size(), 3u);
@@ -172,10 +178,11 @@ TEST_F(AutomationGestures, WidthDuplicateAndColourShowInTheTrackList) {
     // Each way to the swatch gives the selection the cell's colour.
     using Way = Windows::PaletteWay;
     const std::uint32_t colour = standin::StandInPalette::argb(*standin::StandInPalette::position(2, 14));
-    const std::pair<Way, ProToolsPaletteClick> ways[] = {{Way::pressedCell, ProToolsPaletteClick::pressedCell},
-                                                         {Way::clickedCell, ProToolsPaletteClick::clickedCell},
-                                                         {Way::clickedGrid, ProToolsPaletteClick::clickedGrid},
-                                                         {Way::clickedV1Offset, ProToolsPaletteClick::clickedV1Offset}};
+    const std::pair<Way, ProToolsPaletteClick> ways[] = {
+        {Way::pressedCell, ProToolsPaletteClick::pressedCell},
+        {Way::clickedCell, ProToolsPaletteClick::clickedCell},
+        {Way::clickedGrid, ProToolsPaletteClick::clickedGrid},
+        {Way::clickedV1Offset, ProToolsPaletteClick::clickedV1Offset}};
     for (const auto& [way, click] : ways) {
         openTracks();
         windows->setPaletteScenario({way});
@@ -204,8 +211,8 @@ TEST_F(AutomationGestures, ImportAnswersTheFrameRateAlertAndMissingFilesThroughT
     auto policy = LiveProToolsSession::Policy::standard(PollingClock::on(clock));
     policy.relinkWait = ConditionWait{5s, 1s, PollingClock::on(clock)};
     auto silence = std::make_shared<ManualClock>(ManualClock::Sleeps::waitForAdvance);
-    auto raw = std::make_shared<GRPCPTSLExtensionClient>(std::make_unique<GRPCPTSLWire>("127.0.0.1", standIn.port()),
-                                                         PollingClock::on(silence));
+    auto raw = std::make_shared<GRPCPTSLExtensionClient>(
+        std::make_unique<GRPCPTSLWire>("127.0.0.1", standIn.port()), PollingClock::on(silence));
     auto live = LiveProToolsSession::make(makeClient(), raw, ui, policy);
 
     pumped(live->importSessionData(PTSLSessionImport::templateAtTop("/Sessions/Source.ptx")));
@@ -217,7 +224,34 @@ TEST_F(AutomationGestures, ImportAnswersTheFrameRateAlertAndMissingFilesThroughT
                   "[PT] Answered 2 frame-rate alert(s) during the import",
                   "[PT] Missing Files answered with Automatically Find & Relink: waiting for the search",
                   "[PT] Relink search finished"}));
-    EXPECT_EQ(lines("ProToolsFrameRateAlert: watcher"),
-              std::vector<std::string>{"ProToolsFrameRateAlert: watcher stopped with the import (answered 2)"});
+    EXPECT_EQ(
+        lines("ProToolsFrameRateAlert: watcher"),
+        std::vector<std::string>{"ProToolsFrameRateAlert: watcher stopped with the import (answered 2)"});
     EXPECT_EQ(requestsOf(ptsl::CId_HostReadyCheck).size(), 3u) << "busy twice while relinking, then ready";
+}
+
+TEST_F(AutomationGestures, LiveSessionChangesWidthDuplicatesAndColoursThroughTheRealAutomator) {
+    auto ui = start();
+    auto raw = std::make_shared<GRPCPTSLExtensionClient>(
+        std::make_unique<GRPCPTSLWire>("127.0.0.1", standIn.port()), PollingClock::on(clock));
+    auto live = LiveProToolsSession::make(makeClient(), raw, ui,
+                                          LiveProToolsSession::Policy::standard(PollingClock::on(clock)));
+    windows->setWidthScenario(
+        {{Windows::Confirmation{}, {"Changing the channel width removes automation.", {"Yes"}}}});
+
+    run(live->changeChannelWidth({"A", "C"}, true));
+    auto tracks = ptslTracks();
+    EXPECT_EQ(tracks[0].format, TrackFormat::stereo);
+    EXPECT_EQ(tracks[1].format, TrackFormat::mono);
+    EXPECT_EQ(tracks[2].format, TrackFormat::stereo);
+    EXPECT_EQ(log.messages("[PT] 2 track(s)", "ptsl"),
+              std::vector<std::string>{"[PT] 2 track(s) now stereo (2 confirmation(s))"});
+
+    run(live->duplicateTracks({"B"}, 2));
+    EXPECT_EQ(ptslNames(), (std::vector<std::string>{"A", "B", "B.dup1", "B.dup2", "C"}));
+
+    run(live->colorSelection(1, 5));
+    run(live->closeColorPalette());
+    EXPECT_EQ(windows->effects().back(), "paint 1_5");
+    EXPECT_FALSE(windows->paletteWindow());
 }

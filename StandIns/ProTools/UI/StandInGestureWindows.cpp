@@ -21,15 +21,18 @@ void StandInGestureWindows::install() {
                 if (auto self = weak.lock()) action(*self);
             });
     };
-    if (const auto track = model_->menuItem({"Track"}); track && !model_->menuItem({"Track", "Change Track Width"})) {
+    if (const auto track = model_->menuItem({"Track"});
+        track && !model_->menuItem({"Track", "Change Track Width"})) {
         const Id menu = std::get<std::vector<Id>>(model_->attribute(*track, "AXChildren")).front();
         const Id item = model_->addChild(menu, Element{.role = "AXMenuItem", .title = "Change Track Width"});
         const Id submenu = model_->addChild(item, Element{.role = "AXMenu", .title = "Change Track Width"});
         for (const char* width : {"Mono", "Stereo"})
             model_->addChild(submenu, Element{.role = "AXMenuItem", .title = width});
     }
-    bind({"Track", "Change Track Width", "Stereo"}, [](StandInGestureWindows& w) { w.pressedWidthItem(true); });
-    bind({"Track", "Change Track Width", "Mono"}, [](StandInGestureWindows& w) { w.pressedWidthItem(false); });
+    bind({"Track", "Change Track Width", "Stereo"},
+         [](StandInGestureWindows& w) { w.pressedWidthItem(true); });
+    bind({"Track", "Change Track Width", "Mono"},
+         [](StandInGestureWindows& w) { w.pressedWidthItem(false); });
     bind({"Track", "Duplicate\u2026"}, [](StandInGestureWindows& w) { w.openDuplicate(); });
     bind({"Window", "Color Palette"}, [](StandInGestureWindows& w) { w.togglePalette(); });
     if (hooked_) return;
@@ -79,7 +82,8 @@ StandInGestureWindows::Dialog StandInGestureWindows::messageDialog(const std::st
     model_->addChild(dialog.window, Element{.role = "AXStaticText", .value = std::string(message)});
     for (const auto& label : buttons) {
         const Id button = model_->addChild(dialog.window, Element{.role = "AXButton", .title = label});
-        model_->setPressHandler(button, [model = model_.get(), window = dialog.window] { model->remove(window); });
+        model_->setPressHandler(button,
+                                [model = model_.get(), window = dialog.window] { model->remove(window); });
         dialog.buttons.push_back(button);
     }
     return dialog;
@@ -91,8 +95,10 @@ StandInGestureWindows::Id StandInGestureWindows::raiseMessageWindow(const std::s
     return messageDialog(title, message, buttons).window;
 }
 
-StandInGestureWindows::Id StandInGestureWindows::raiseAutomationMismatch(const std::vector<std::string>& buttons) {
-    return messageDialog("", "The Automation of the imported tracks does not match this session.", buttons).window;
+StandInGestureWindows::Id
+StandInGestureWindows::raiseAutomationMismatch(const std::vector<std::string>& buttons) {
+    return messageDialog("", "The Automation of the imported tracks does not match this session.", buttons)
+        .window;
 }
 
 // ---- channel width

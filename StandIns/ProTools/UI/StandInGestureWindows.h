@@ -109,7 +109,8 @@ private:
         Id window = 0;
         std::vector<Id> buttons;
     };
-    Dialog messageDialog(const std::string& title, const std::string& message, const std::vector<std::string>& buttons);
+    Dialog messageDialog(const std::string& title, const std::string& message,
+                         const std::vector<std::string>& buttons);
 
     std::shared_ptr<UIModel> model_;
     StandInHost& host_;

@@ -13,9 +13,14 @@ namespace {
 using Element = UIModel::Element;
 using CountField = StandInGestureWindows::DuplicateScenario::CountField;
 
-constexpr std::array<const char*, 8> duplicateOptions = {
-    "Active Playlist", "Alternate Playlists", "Automation",        "Inserts",
-    "Sends",           "Markers",             "Group assignments", "Insert after last selected track"};
+constexpr std::array<const char*, 8> duplicateOptions = {"Active Playlist",
+                                                         "Alternate Playlists",
+                                                         "Automation",
+                                                         "Inserts",
+                                                         "Sends",
+                                                         "Markers",
+                                                         "Group assignments",
+                                                         "Insert after last selected track"};
 constexpr std::uint16_t escapeKeyCode = 53;
 constexpr std::uint16_t aKeyCode = 0;
 
@@ -46,9 +51,9 @@ void StandInGestureWindows::openDuplicate() {
         std::lock_guard lock(mutex_);
         return duplicateScenario_;
     }();
-    const Id window = model_->addWindow(model_->proToolsApplication(), Element{.role = "AXWindow",
-                                                                               .subrole = "AXDialog",
-                                                                               .title = "Duplicate Tracks"});
+    const Id window =
+        model_->addWindow(model_->proToolsApplication(),
+                          Element{.role = "AXWindow", .subrole = "AXDialog", .title = "Duplicate Tracks"});
     std::optional<Id> field;
     if (scenario.countField != CountField::missing) {
         const Id group = model_->addChild(window, Element{.role = "AXGroup"});

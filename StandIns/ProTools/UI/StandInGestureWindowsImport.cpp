@@ -26,20 +26,21 @@ StandInGestureWindows::Id StandInGestureWindows::raiseFrameRateAlert(int ignored
     const Dialog alert = messageDialog("", frameRateMessage, {"OK"});
     std::weak_ptr<StandInGestureWindows> weak = weak_from_this();
     auto ignored = std::make_shared<int>(ignoredPresses);
-    model_->setPressHandler(alert.buttons.front(), [weak, window = alert.window, ignored, reopenings, answered] {
-        auto self = weak.lock();
-        if (!self) return;
-        if (*ignored > 0) {
-            --*ignored;
-            return;
-        }
-        self->model_->remove(window);
-        self->noteEffect("frame rate answered");
-        if (reopenings > 0)
-            self->raiseFrameRateAlert(0, reopenings - 1, answered);
-        else if (answered)
-            answered();
-    });
+    model_->setPressHandler(alert.buttons.front(),
+                            [weak, window = alert.window, ignored, reopenings, answered] {
+                                auto self = weak.lock();
+                                if (!self) return;
+                                if (*ignored > 0) {
+                                    --*ignored;
+                                    return;
+                                }
+                                self->model_->remove(window);
+                                self->noteEffect("frame rate answered");
+                                if (reopenings > 0)
+                                    self->raiseFrameRateAlert(0, reopenings - 1, answered);
+                                else if (answered)
+                                    answered();
+                            });
     return alert.window;
 }
 
@@ -60,14 +61,16 @@ void StandInGestureWindows::alertDuringImports(int ignoredPresses, int reopening
 }
 
 StandInGestureWindows::Id StandInGestureWindows::raiseMissingFiles(MissingFilesScenario scenario) {
-    const Id window = model_->addWindow(model_->proToolsApplication(), Element{.role = "AXWindow",
-                                                                               .subrole = "AXDialog",
-                                                                               .title = "Missing Files"});
-    model_->addChild(window, Element{.role = "AXStaticText", .value = std::string("Some audio files are missing.")});
+    const Id window =
+        model_->addWindow(model_->proToolsApplication(),
+                          Element{.role = "AXWindow", .subrole = "AXDialog", .title = "Missing Files"});
+    model_->addChild(window,
+                     Element{.role = "AXStaticText", .value = std::string("Some audio files are missing.")});
     const Id group = model_->addChild(window, Element{.role = "AXRadioGroup"});
     std::vector<Id> radios;
     for (const auto& title : scenario.radios)
-        radios.push_back(model_->addChild(group, Element{.role = "AXRadioButton", .title = title, .value = 0.0}));
+        radios.push_back(
+            model_->addChild(group, Element{.role = "AXRadioButton", .title = title, .value = 0.0}));
     for (const Id radio : radios)
         model_->setPressHandler(radio, [model = model_.get(), radio, radios, scenario] {
             if (scenario.radiosNeverSelect) return;
@@ -87,7 +90,8 @@ void StandInGestureWindows::answeredMissingFiles(Id window, const std::vector<Id
     std::string chosen;
     for (std::size_t i = 0; i < radios.size(); ++i) {
         const auto value = model_->attribute(radios[i], "AXValue");
-        if (const auto* number = std::get_if<double>(&value); number && *number != 0) chosen = scenario.radios[i];
+        if (const auto* number = std::get_if<double>(&value); number && *number != 0)
+            chosen = scenario.radios[i];
     }
     model_->remove(window);
     const bool relink = chosen.find("Relink") != std::string::npos;

@@ -26,12 +26,12 @@ void StandInGestureWindows::togglePalette() {
         std::lock_guard lock(mutex_);
         return paletteScenario_;
     }();
-    const Id window = model_->addWindow(model_->proToolsApplication(),
-                                        Element{.role = "AXWindow",
-                                                .subrole = "AXFloatingWindow",
-                                                .title = "Color Palette",
-                                                .position = scenario.windowOrigin,
-                                                .size = kadro::AXSize{560, 120}});
+    const Id window =
+        model_->addWindow(model_->proToolsApplication(), Element{.role = "AXWindow",
+                                                                 .subrole = "AXFloatingWindow",
+                                                                 .title = "Color Palette",
+                                                                 .position = scenario.windowOrigin,
+                                                                 .size = kadro::AXSize{560, 120}});
     buildPaletteTable(window);
     palette_ = window;
 }
