@@ -271,10 +271,8 @@ TEST(PipelineFixturesTest, EmbeddedMediaExtractsAsTheFilesItWasGiven) {
     std::set<std::string> extracted, given;
     for (const auto& [mob, file] : extractor.extractEmbedded(engine.aaf()))
         extracted.insert(kadro::testing::ScratchFolder::contents(file));
-    const auto sources = scenario.sources();
-    for (std::size_t voice = 0; voice < sources.size(); ++voice) {
-        const auto wav =
-            FixtureWriter::toneWAV(scenario.sourceLength(sources[voice]), scenario.sampleRate, voice);
+    for (const auto& source : scenario.sources()) {
+        const auto wav = FixtureWriter::sourceWAV(scenario, source);
         given.emplace(wav.begin(), wav.end());
     }
     EXPECT_EQ(extracted.size(), 4u);

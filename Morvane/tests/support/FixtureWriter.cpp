@@ -48,14 +48,17 @@ Bytes FixtureWriter::toneWAV(std::int64_t samples, std::int64_t sampleRate, std:
     return out;
 }
 
+Bytes FixtureWriter::sourceWAV(const FixtureScenario& scenario, const std::string& source) {
+    std::size_t voice = 0;
+    for (const char c : source)
+        voice = voice * 31 + static_cast<unsigned char>(c);
+    return toneWAV(scenario.sourceLength(source), scenario.sampleRate, voice % 8);
+}
+
 WrittenFixture FixtureWriter::write(const FixtureScenario& scenario, const std::filesystem::path& folder) {
     std::filesystem::create_directories(folder);
     const auto sources = scenario.sources();
-    const auto tone = [&](const std::string& source) {
-        const auto voice =
-            static_cast<std::size_t>(std::find(sources.begin(), sources.end(), source) - sources.begin());
-        return toneWAV(scenario.sourceLength(source), scenario.sampleRate, voice);
-    };
+    const auto tone = [&](const std::string& source) { return sourceWAV(scenario, source); };
     const Bytes image = ScenarioAAFBuilder(scenario, folder, tone).image();
     WrittenFixture out{scenario, folder / (scenario.name + ".aaf"), sidecarPath(folder, scenario.name),
                        FixtureSidecar::of(scenario, folder)};

@@ -31,6 +31,8 @@ public:
     static WrittenFixture shiftedCopy(const WrittenFixture& original, const std::filesystem::path& folder,
                                       const std::string& name, std::int64_t frames);
 
+    // A source's file: a tone whose pitch its name chooses, as long as the scenario needs it.
+    static Bytes sourceWAV(const FixtureScenario& scenario, const std::string& source);
     // A 16-bit mono WAV file of `samples` samples: a sine whose pitch `voice` chooses, at -12 dBFS.
     static Bytes toneWAV(std::int64_t samples, std::int64_t sampleRate, std::size_t voice);
 
