@@ -67,6 +67,14 @@ void StandInGestureWindows::noteEffect(std::string effect) {
     effects_.push_back(std::move(effect));
 }
 
+std::optional<StandInGestureWindows::Id> StandInGestureWindows::paletteWindow() const {
+    return locked([this] { return palette_; });
+}
+
+std::optional<StandInGestureWindows::Id> StandInGestureWindows::duplicateWindow() const {
+    return locked([this] { return duplicate_; });
+}
+
 std::vector<std::string> StandInGestureWindows::effects() const {
     std::lock_guard lock(mutex_);
     return effects_;

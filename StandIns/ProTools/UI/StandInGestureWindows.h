@@ -87,8 +87,8 @@ public:
     // What the windows did, in order: "width stereo", "width cancelled", "duplicate 2", "cancel",
     // "escape", "paint 2_3", "relink", "skip".
     std::vector<std::string> effects() const;
-    std::optional<Id> paletteWindow() const { return palette_; }
-    std::optional<Id> duplicateWindow() const { return duplicate_; }
+    std::optional<Id> paletteWindow() const;
+    std::optional<Id> duplicateWindow() const;
     // The text the count field shows.
     std::optional<std::string> countText() const;
 
@@ -104,6 +104,11 @@ private:
     void clickedAt(kadro::AXPoint point);
     void answeredMissingFiles(Id window, const std::vector<Id>& radios, const MissingFilesScenario& scenario);
     void noteEffect(std::string effect);
+    // Runs `f` under the lock of the state tests read.
+    template <class F> auto locked(F f) const {
+        std::lock_guard lock(mutex_);
+        return f();
+    }
     // A dialog with a message and buttons; each button closes it unless given a handler of its own.
     struct Dialog {
         Id window = 0;
@@ -121,7 +126,8 @@ private:
     std::optional<Id> countField_;
     bool selectAllPending_ = false;
     std::optional<Id> palette_;
-    mutable std::mutex mutex_; // the scenarios and effects, read by tests off the model's lock
+    // Guards the scenarios, the open windows and the effects, which tests read off the model's lock.
+    mutable std::mutex mutex_;
     std::vector<std::string> effects_;
     bool hooked_ = false;
 };

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <tuple>
 
 namespace standin {
 
@@ -36,10 +37,7 @@ std::string typedCharacters(const kadro::KeyEvent& key) {
 } // namespace
 
 std::optional<std::string> StandInGestureWindows::countText() const {
-    const auto field = [this] {
-        std::lock_guard lock(mutex_);
-        return countField_;
-    }();
+    const auto field = locked([this] { return countField_; });
     if (!field) return std::nullopt;
     const auto value = model_->attribute(*field, "AXValue");
     const auto* text = std::get_if<std::string>(&value);
@@ -84,14 +82,15 @@ void StandInGestureWindows::openDuplicate() {
             if (self && !ignored) self->closeDuplicate(false);
         });
     }
-    std::lock_guard lock(mutex_);
-    duplicate_ = window;
-    countField_ = field;
-    selectAllPending_ = false;
+    locked([&] {
+        duplicate_ = window;
+        countField_ = field;
+        return selectAllPending_ = false;
+    });
 }
 
 void StandInGestureWindows::closeDuplicate(bool confirmed) {
-    const auto window = std::exchange(duplicate_, std::nullopt);
+    const auto window = locked([this] { return std::exchange(duplicate_, std::nullopt); });
     if (!window) return;
     std::int64_t count = 0;
     if (const auto text = countText()) count = std::atoll(text->c_str());
@@ -108,24 +107,25 @@ void StandInGestureWindows::closeDuplicate(bool confirmed) {
 }
 
 void StandInGestureWindows::typedIntoDuplicate(const kadro::KeyEvent& key) {
-    if (!key.down || !duplicate_) return;
+    if (!key.down || !duplicateWindow()) return;
     if (key.keyCode == escapeKeyCode && key.characters.empty()) {
-        model_->remove(*std::exchange(duplicate_, std::nullopt));
+        if (const auto window = locked([this] { return std::exchange(duplicate_, std::nullopt); }))
+            model_->remove(*window);
         noteEffect("escape");
         return;
     }
     if (key.keyCode == aKeyCode && (key.flags & kadro::EventFlags::command)) {
-        selectAllPending_ = true;
+        locked([this] { return selectAllPending_ = true; });
         return;
     }
     const std::string typed = typedCharacters(key);
-    const auto scenario = [this] {
-        std::lock_guard lock(mutex_);
-        return duplicateScenario_;
-    }();
-    if (typed.empty() || !countField_ || scenario.countField == CountField::ignoresTyping) return;
-    std::string text = std::exchange(selectAllPending_, false) ? std::string() : countText().value_or("");
-    model_->setAttribute(*countField_, "AXValue", text + typed);
+    const auto [field, ignores, replacing] = locked([this] {
+        return std::tuple(countField_, duplicateScenario_.countField == CountField::ignoresTyping,
+                          std::exchange(selectAllPending_, false));
+    });
+    if (typed.empty() || !field || ignores) return;
+    const std::string text = replacing ? std::string() : countText().value_or("");
+    model_->setAttribute(*field, "AXValue", text + typed);
 }
 
 } // namespace standin

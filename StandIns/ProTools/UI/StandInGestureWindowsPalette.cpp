@@ -18,8 +18,8 @@ constexpr std::int64_t paletteColumns = StandInPalette::columns;
 } // namespace
 
 void StandInGestureWindows::togglePalette() {
-    if (palette_) {
-        model_->remove(*std::exchange(palette_, std::nullopt));
+    if (const auto open = locked([this] { return std::exchange(palette_, std::nullopt); })) {
+        model_->remove(*open);
         return;
     }
     const PaletteScenario scenario = [this] {
@@ -33,7 +33,7 @@ void StandInGestureWindows::togglePalette() {
                                                                  .position = scenario.windowOrigin,
                                                                  .size = kadro::AXSize{560, 120}});
     buildPaletteTable(window);
-    palette_ = window;
+    locked([&] { return palette_ = window; });
 }
 
 void StandInGestureWindows::buildPaletteTable(Id window) {
@@ -74,11 +74,8 @@ void StandInGestureWindows::buildPaletteTable(Id window) {
 }
 
 void StandInGestureWindows::clickedAt(kadro::AXPoint point) {
-    if (!palette_) return;
-    const PaletteScenario s = [this] {
-        std::lock_guard lock(mutex_);
-        return paletteScenario_;
-    }();
+    const auto [open, s] = locked([this] { return std::pair(palette_, paletteScenario_); });
+    if (!open) return;
     const double x = point.x - (s.windowOrigin.x + s.tableOffset.x);
     const double y = point.y - (s.windowOrigin.y + s.tableOffset.y);
     if (x < 0 || y < 0 || x >= s.tableSize.width || y >= s.tableSize.height) return;
