@@ -31,6 +31,15 @@ protected:
         return LiveProToolsSession::make(makeClient(), raw, ui, policy);
     }
 
+    // A facade whose raw client times its silence limit on a clock of its own that never moves, so a
+    // session-data import's reports always come in time; every other wait runs on `clock`.
+    std::shared_ptr<LiveProToolsSession> facadeWithPatientImports() {
+        auto raw = std::make_shared<GRPCPTSLExtensionClient>(
+            std::make_unique<GRPCPTSLWire>("127.0.0.1", standIn.port()), PollingClock::on(silenceClock));
+        auto ui = std::make_shared<standin::StandInUIAutomator>(standIn.host(), clock);
+        return LiveProToolsSession::make(makeClient(), raw, ui, policy);
+    }
+
     // Arranges or reads the stand-in's window model under the host's lock.
     template <class F> decltype(auto) withUI(F f) {
         return standIn.host().withSessions(
@@ -61,6 +70,7 @@ protected:
     std::size_t registrations() { return requestsOf(ptsl::CId_RegisterConnection).size(); }
 
     std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>();
+    std::shared_ptr<ManualClock> silenceClock = std::make_shared<ManualClock>(ManualClock::Sleeps::waitForAdvance);
     LiveProToolsSession::Policy policy = LiveProToolsSession::Policy::standard(PollingClock::on(clock));
     LogCapture log;
 };
