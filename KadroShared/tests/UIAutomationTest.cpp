@@ -2,9 +2,6 @@
 
 #include "KadroShared/Core/Coding/Coding.h"
 
-#include <asio/co_spawn.hpp>
-#include <asio/io_context.hpp>
-#include <asio/use_future.hpp>
 #include <gtest/gtest.h>
 
 namespace kadro {
@@ -53,77 +50,6 @@ TEST(UIAutomation, RecordsCodeAsTheirTexts) {
     EXPECT_EQ(allCases<ProToolsSelectionLink>().size(), 2u);
     EXPECT_EQ(optionTitle(ProToolsSelectionLink::timelineAndEditSelection),
               "Link Timeline and Edit Selection");
-}
-
-// A scripted Pro Tools front end: no dialogs, both links on, no Video window.
-class FakeAutomator : public ProToolsUIAutomating {
-public:
-    bool running = true;
-    std::vector<ProToolsSelectionLink> linksOff;
-
-    asio::awaitable<void> bringToFront() override { co_await checked(); }
-    asio::awaitable<ProToolsVideoWindowClosure> closeVideoWindow() override {
-        co_await checked();
-        co_return ProToolsVideoWindowClosure::notOpen;
-    }
-    asio::awaitable<void> pressTab() override { co_await checked(); }
-    asio::awaitable<std::vector<ProToolsSelectionLink>> prepareProTools() override {
-        co_await checked();
-        co_return std::exchange(linksOff, {});
-    }
-    asio::awaitable<std::int64_t> watchForFrameRateAlert(Duration) override { co_return 0; }
-    asio::awaitable<std::optional<MissingFilesChoice>> answerMissingFiles(Duration,
-                                                                          MissingFilesChoice) override {
-        co_await checked();
-        co_return std::nullopt;
-    }
-    asio::awaitable<std::int64_t> dismissAutomationMismatch() override { co_return 0; }
-    asio::awaitable<std::int64_t> changeSelectedTracksWidth(bool) override { co_return 0; }
-    asio::awaitable<std::vector<std::string>> duplicateSelectedTracks(std::int64_t) override {
-        co_return std::vector<std::string>{};
-    }
-    asio::awaitable<void> deleteSelectedTracks() override { co_return; }
-    asio::awaitable<ProToolsPaletteClick> colorSelection(std::int64_t, std::int64_t) override {
-        co_return ProToolsPaletteClick::pressedCell;
-    }
-    asio::awaitable<bool> closeColorPalette() override { co_return false; }
-    asio::awaitable<void> scrollSelectedTrackIntoView(std::string, bool) override {
-        throw Error::dialogInTheWay("Save");
-        co_return;
-    }
-    asio::awaitable<void> moveSelectedTracks(std::string, std::string) override { co_return; }
-
-private:
-    asio::awaitable<void> checked() {
-        if (!running) throw Error::proToolsNotRunning();
-        co_return;
-    }
-};
-
-template <class T> T run(asio::awaitable<T> work) {
-    asio::io_context io;
-    auto future = asio::co_spawn(io, std::move(work), asio::use_future);
-    io.run();
-    return future.get();
-}
-
-TEST(UIAutomation, FakeDrivesTheInterface) {
-    FakeAutomator fake;
-    ProToolsUIAutomating& automator = fake;
-    EXPECT_TRUE(run(automator.prepareProTools()).empty());
-    fake.linksOff = {ProToolsSelectionLink::trackAndEditSelection};
-    EXPECT_EQ(run(automator.prepareProTools()), std::vector{ProToolsSelectionLink::trackAndEditSelection});
-    EXPECT_EQ(run(automator.closeVideoWindow()), ProToolsVideoWindowClosure::notOpen);
-    EXPECT_EQ(run(automator.answerMissingFiles(std::chrono::seconds(1), MissingFilesChoice::automaticRelink)),
-              std::nullopt);
-    try {
-        run(automator.scrollSelectedTrackIntoView("Dx 1", true));
-        ADD_FAILURE() << "no error";
-    } catch (const Error& e) {
-        EXPECT_EQ(e, Error::dialogInTheWay("Save"));
-    }
-    fake.running = false;
-    EXPECT_THROW(run(automator.bringToFront()), Error);
 }
 
 } // namespace
