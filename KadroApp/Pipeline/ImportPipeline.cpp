@@ -143,7 +143,8 @@ asio::awaitable<std::optional<std::string>> ImportPipeline::sessionRefusal(const
 
 asio::awaitable<ImportOutcome> ImportPipeline::run(ImportJob job, ProToolsSessionControlling& session,
                                                    Progress progress) {
-    co_return co_await cooperative(runSteps(std::move(job), session, std::move(progress)));
+    auto steps = runSteps(std::move(job), session, std::move(progress));
+    co_return co_await cooperative(std::move(steps));
 }
 
 } // namespace kadro
@@ -214,7 +215,8 @@ asio::awaitable<ImportOutcome> ImportPipeline::runSteps(ImportJob job, ProToolsS
         failFirstRow(*refusal);
         co_return finish();
     }
-    const bool ready = co_await waitUntilReady(session, healthWaitLimit, healthPollInterval, waitClock);
+    auto readiness = waitUntilReady(session, healthWaitLimit, healthPollInterval, waitClock);
+    const bool ready = co_await std::move(readiness);
     if (!ready) {
         failFirstRow("Pro Tools not responding");
         co_return finish();

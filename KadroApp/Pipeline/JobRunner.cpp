@@ -23,7 +23,8 @@ JobRunner::JobRunner(ProToolsSessionControlling& session)
 
 asio::awaitable<ImportOutcome> JobRunner::run(ImportJob job, ImportPipeline& pipeline) {
     auto body = runOnMain(std::move(job), pipeline);
-    co_return co_await isolated(MainExecutor::get(), std::move(body));
+    auto main = MainExecutor::get();
+    co_return co_await isolated(main, std::move(body));
 }
 
 asio::awaitable<ImportOutcome> JobRunner::runOnMain(ImportJob job, ImportPipeline& pipeline) {
@@ -41,15 +42,18 @@ asio::awaitable<ImportOutcome> JobRunner::runOnMain(ImportJob job, ImportPipelin
                 auto set = [weak, snapshot = std::move(snapshot)] {
                     if (auto runner = weak.lock()) (*runner)->setProgress(snapshot);
                 };
-                co_await isolated(MainExecutor::get(), std::move(set));
+                auto main = MainExecutor::get();
+                co_await isolated(main, std::move(set));
             };
             auto remote = remoteRun; // the hook may be replaced while the job runs
-            outcome = co_await remote(std::move(job), std::move(callback));
+            auto running = remote(std::move(job), std::move(callback));
+            outcome = co_await std::move(running);
         } else {
             auto callback = [weak](const JobProgress& snapshot) {
                 if (auto runner = weak.lock()) (*runner)->setProgress(snapshot);
             };
-            outcome = co_await pipeline.run(std::move(job), session, std::move(callback));
+            auto running = pipeline.run(std::move(job), session, std::move(callback));
+            outcome = co_await std::move(running);
         }
     } catch (...) {
         failure = std::current_exception();

@@ -102,14 +102,16 @@ asio::awaitable<void> SplitSessionPreparer::closeOpenSession() const {
         Log::ptsl().error("[Split] Could not close " + open->name + ": " + describeFailure(std::current_exception()));
     }
     ConditionWait::Condition ready = [this]() -> asio::awaitable<bool> { co_return co_await session.isReady(); };
-    co_await openWait.until(ready);
+    auto waiting = openWait.until(std::move(ready));
+    co_await std::move(waiting);
 }
 
 asio::awaitable<ProToolsSessionIdentity> SplitSessionPreparer::createSession(const SplitOutput& output,
                                                                             std::int64_t sampleRate) const {
     const auto name = sessionName(output.filename);
     const auto expected = (std::filesystem::path(*output.folder) / name / (name + ".ptx")).string();
-    co_await session.createBlankSession(name, *output.folder, sampleRate);
+    auto creating = session.createBlankSession(name, *output.folder, sampleRate);
+    co_await std::move(creating);
 
     std::optional<ProToolsSessionIdentity> landed;
     ConditionWait::Condition opened = [this, &expected, &landed]() -> asio::awaitable<bool> {
@@ -123,13 +125,15 @@ asio::awaitable<ProToolsSessionIdentity> SplitSessionPreparer::createSession(con
         landed = std::move(open);
         co_return true;
     };
-    const bool found = co_await openWait.until(opened);
+    auto waiting = openWait.until(std::move(opened));
+    const bool found = co_await std::move(waiting);
     if (!found || !landed) throw Failure(Failure::Case::sessionNotOpened, name + ".ptx");
     co_return *landed;
 }
 
 asio::awaitable<ProToolsSessionIdentity> SplitSessionPreparer::openExistingSession(const std::string& path) const {
-    co_await openExisting(path);
+    auto opening = openExisting(path);
+    co_await std::move(opening);
     auto open = co_await session.currentSession();
     // Another session that happens to be open is not the one asked for.
     if (!open || !samePath(open->path, path))

@@ -42,7 +42,8 @@ asio::awaitable<void> SplitCleanupStep::run(ImportRunContext& context) {
 
     Log::ptsl().info("[Split] Deleting " + std::to_string(doomed.size()) + " track(s) of other categories: " +
                      NameList::quoted(doomed));
-    const auto left = co_await context.session.deleteTracks(doomed);
+    auto deleting = context.session.deleteTracks(doomed);
+    const auto left = co_await std::move(deleting);
     if (!left.empty())
         context.warn(std::to_string(left.size()) + " track(s) of other categories could not be deleted: " +
                      NameList::joined(left));
