@@ -3,6 +3,13 @@
 #include "TrackMoveFixture.h"
 
 #include "KadroApp/Automation/ProToolsTrackReorder.h"
+#include "KadroApp/Automation/StandInUIClient.h"
+
+#include "StandIns/ProTools/UI/UISocketServer.h"
+
+#include "KadroShared/Core/Platform/UIAutomationSocket.h"
+#include "KadroShared/Testing/ScopedEnvironment.h"
+#include "KadroShared/Testing/ScratchFolder.h"
 
 #include <gmock/gmock.h>
 
@@ -243,4 +250,20 @@ TEST_F(TrackMove, ScrollSendsTheShortcutsInOrderAndWaitsForTheControlToSettle) {
         ProToolsUIAutomationError::elementNotFound("name control of track 'Missing' in the Edit window"));
     EXPECT_THAT(lines("ProToolsTrackReorder"),
                 Contains("ProToolsTrackReorder: no name control on screen for 'Missing' after the scroll"));
+}
+
+// The same gesture over the stand-in's socket: scroll, then the move, as the live session does it.
+TEST_F(TrackMove, ScrollAndMoveOverTheSocket) {
+    ScratchFolder folder;
+    ScopedEnvironment socketFolder{"KADRO_UI_SOCKET_DIR", (folder.path() / "ui").c_str()};
+    standin::UISocketServer server{model, true};
+    server.start(UIAutomationSocket::folder());
+    showEditWindow();
+    AXProToolsUIAutomator automation(
+        environmentOver(std::make_shared<StandInUIClient>(UIAutomationSocket::path())));
+    run(automation.scrollSelectedTrackIntoView("B", false));
+    run(automation.moveSelectedTracks("B", "NorviMove"));
+    // The shortcuts leave only "B" selected, so only "B" moves.
+    EXPECT_EQ(ptslLayout(), (Layout{{"A", ""}, {"C", ""}, {"NorviMove", ""}, {"B", "NorviMove"}, {"D", ""}}));
+    EXPECT_THAT(edit->effects(), ElementsAre("scroll 0", "scroll 0", "menu B", "submenu", "move NorviMove"));
 }

@@ -1,0 +1,86 @@
+// The live session's gestures through the real automator: deleting by the Track menu and reordering
+// through the temporary folder's "Move to" entry, read back over the scripting service.
+#include "KadroApp/tests/LiveSessionAutomatorFixture.h"
+
+#include <gmock/gmock.h>
+
+namespace kadro::testing {
+namespace {
+
+using ::testing::Contains;
+using ::testing::ElementsAre;
+using Layout = std::vector<std::pair<std::string, std::string>>;
+using Scenario = standin::StandInEditWindow::Scenario;
+
+class LiveSessionGestures : public LiveSessionAutomatorFixture {
+protected:
+    void openLayout(std::initializer_list<const char*> entries) {
+        openSession([&](standin::StandInSession& s) {
+            for (std::string e : entries) {
+                const auto slash = e.find('/');
+                if (slash != std::string::npos)
+                    s.addTrack(audio(e.substr(slash + 1), e.substr(0, slash)));
+                else if (e.starts_with("+"))
+                    s.addTrack(folder(e.substr(1)));
+                else
+                    s.addTrack(audio(e));
+            }
+        });
+    }
+    Layout layout() {
+        Layout out;
+        for (const auto& t : session().tracks)
+            out.emplace_back(t.name, t.parent);
+        return out;
+    }
+    void reorderThroughTheFolder(Scenario scenario) {
+        auto facade = facadeWithAutomator(newest, scenario);
+        openLayout({"A", "B", "+Dlg", "Dlg/X", "Dlg/Y", "C"});
+        run(facade->reorderTracks({"C", "A", "", "B", "Y", "X", "C", "Absent"}));
+        EXPECT_EQ(layout(),
+                  (Layout{{"C", ""}, {"A", ""}, {"B", ""}, {"Dlg", ""}, {"Y", "Dlg"}, {"X", "Dlg"}}));
+        EXPECT_THAT(moves(), ElementsAre("move NorviMove", "move Top", "move NorviMove", "move Dlg"));
+        EXPECT_THAT(log.messages("[Reorder] Pro Tools has", "automation"),
+                    ElementsAre("[Reorder] Pro Tools has the order: 2 move(s)"));
+    }
+    std::vector<std::string> moves() const {
+        std::vector<std::string> out;
+        for (const auto& effect : edit->effects())
+            if (effect.starts_with("move ")) out.push_back(effect);
+        return out;
+    }
+};
+
+TEST_F(LiveSessionGestures, DeleteOnAnOldHostPressesTheTrackMenu) {
+    auto facade = facadeWithAutomator(standin::ServiceVersion{2025, 6, 0});
+    openLayout({"A", "B"});
+    EXPECT_TRUE(run(facade->deleteTracks({"A"})).empty());
+    EXPECT_EQ(sessionTrackNames(), std::vector<std::string>{"B"});
+    EXPECT_EQ(model->selectionLinks(), (std::pair{true, true}));
+    EXPECT_THAT(log.messages("[PT] Deleted", "ptsl"),
+                ElementsAre("[PT] Deleted \"A\" through the Track menu"));
+}
+
+TEST_F(LiveSessionGestures, ReorderMovesEachGroupThroughTheTemporaryFolder) {
+    reorderThroughTheFolder(Scenario{});
+}
+
+// Without a readable highlight each walk trusts its count of Down presses.
+TEST_F(LiveSessionGestures, ReorderWithoutAReadableHighlight) {
+    reorderThroughTheFolder(Scenario{.highlightReadable = false});
+}
+
+// The stand-in lands only the leader of the group; the facade reads the wrong order back and mends it.
+TEST_F(LiveSessionGestures, AWrongLandingIsCaughtByTheCallerAndMended) {
+    auto facade = facadeWithAutomator();
+    openLayout({"A", "B", "C", "D"});
+    withUI([](auto& ui) { ui.moveLandings = {standin::StandInUserInterface::Landing::partial}; });
+    run(facade->reorderTracks({"C", "D", "A", "B"}));
+    EXPECT_EQ(layout(), (Layout{{"C", ""}, {"D", ""}, {"A", ""}, {"B", ""}}));
+    EXPECT_THAT(
+        log.messages("[Reorder] Order still wrong", "automation"),
+        ElementsAre("[Reorder] Order still wrong in 1 container(s) after the first pass; retrying once"));
+}
+
+} // namespace
+} // namespace kadro::testing
