@@ -36,10 +36,7 @@ std::string sessionFilePath(std::string location, const std::string& name) {
 Answer openSession(StandInHost& host, const ptsl::Request& request) {
     const RequestBody body(request);
     const auto path = body.text("session_path");
-    auto& store = host.sessionsUnderLock();
-    auto file = store.readFile(path);
-    if (!file) throw StandInRefusal("PT_FileNotFound", "Could not find the session file " + path);
-    store.open(std::move(*file));
+    host.sessionsUnderLock().openFile(path);
     return host.completed(request, nlohmann::json::object());
 }
 

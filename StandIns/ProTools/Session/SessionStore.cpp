@@ -29,16 +29,22 @@ StandInSession& SessionStore::open(StandInSession session) {
 }
 
 StandInSession& SessionStore::create(StandInSession session) {
-    writeFile(session); // a session that cannot be written is not created
+    // A session that cannot be written is not created.
+    if (!files.count(session.path) && createdOnDisk(session.path)) {
+        SessionFile::write(session.path, session);
+        onDisk_.insert(session.path);
+    } else {
+        files[session.path] = session;
+    }
     closeCurrent();
     current_ = std::move(session);
     note("EId_SessionCreated", *current_);
     return *current_;
 }
 
-void SessionStore::close(bool save) {
+void SessionStore::close(bool saving) {
     auto& session = require();
-    if (save) writeFile(session);
+    if (saving) save(session);
     closeCurrent();
 }
 
@@ -50,11 +56,6 @@ bool isPlainName(const std::string& name) {
            name.find('\0') == std::string::npos;
 }
 
-bool onDisk(const std::filesystem::path& sessionFile) {
-    std::error_code error;
-    return std::filesystem::is_directory(sessionFile.parent_path().parent_path(), error);
-}
-
 } // namespace
 
 std::optional<StandInSession> SessionStore::readFile(const std::string& path) const {
@@ -63,16 +64,28 @@ std::optional<StandInSession> SessionStore::readFile(const std::string& path) co
     return SessionFile::read(path);
 }
 
-bool SessionStore::fileExists(const std::string& path) const {
-    std::error_code error;
-    return files.count(path) || (!path.empty() && std::filesystem::exists(path, error));
+StandInSession& SessionStore::openFile(const std::string& path) {
+    auto file = readFile(path);
+    if (!file) throw StandInRefusal("PT_FileNotFound", "Could not find the session file " + path);
+    if (!files.count(path)) onDisk_.insert(path);
+    return open(std::move(*file));
 }
 
-void SessionStore::writeFile(const StandInSession& session) {
-    if (files.count(session.path) || !onDisk(session.path))
-        files[session.path] = session;
-    else
+bool SessionStore::createdOnDisk(const std::string& path) {
+    std::error_code error;
+    return std::filesystem::is_directory(std::filesystem::path(path).parent_path().parent_path(), error);
+}
+
+bool SessionStore::fileExists(const std::string& path) const {
+    std::error_code error;
+    return files.count(path) || (createdOnDisk(path) && std::filesystem::exists(path, error));
+}
+
+void SessionStore::save(const StandInSession& session) {
+    if (onDisk_.count(session.path))
         SessionFile::write(session.path, session);
+    else
+        files[session.path] = session;
 }
 
 std::optional<StandInSession> SessionStore::readTemplate(const std::string& group,

@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -36,7 +37,7 @@ public:
     // Opening or creating replaces the open session, which closes without saving.
     StandInSession& open(StandInSession session);
     StandInSession& create(StandInSession session);
-    void close(bool save);
+    void close(bool saving);
 
     // Session files a test gave the host by path, on no disk; looked at before the disk.
     std::map<std::string, StandInSession> files;
@@ -52,9 +53,11 @@ public:
     // The session file at `path`: one of `files`, else our JSON on disk; none when nothing is there.
     // Refuses a file that is not ours ("cannot read").
     std::optional<StandInSession> readFile(const std::string& path) const;
+    // Opens the session file at `path` (as readFile finds it); refuses when there is none.
+    StandInSession& openFile(const std::string& path);
+    // Whether a session created at `path` would meet a file: one of `files`, or one on disk where the
+    // creation writes to disk.
     bool fileExists(const std::string& path) const;
-    // The session's file on disk when the folder holding its session folder exists, else in `files`.
-    void writeFile(const StandInSession& session);
     // A template of `templates`, else "{templatesRoot}/{group}/{name}.ptxt"; none when there is none.
     std::optional<StandInSession> readTemplate(const std::string& group, const std::string& name) const;
     std::vector<Recorded> imports;
@@ -66,9 +69,15 @@ public:
 
 private:
     void closeCurrent();
+    // Onto disk for a session the host created or opened there, else into `files`.
+    void save(const StandInSession& session);
+    // A session at "{location}/{name}/{name}.ptx" is created on disk when its location is a folder
+    // there; any other session lives in `files`.
+    static bool createdOnDisk(const std::string& path);
     void note(const char* id, const StandInSession& session);
 
     std::optional<StandInSession> current_;
+    std::set<std::string> onDisk_; // session files the host created or opened on disk
     std::vector<Event> outbox_;
 };
 
