@@ -1,0 +1,44 @@
+#include "KadroApp/Pipeline/Steps/BackupAAFStep.h"
+
+#include "KadroApp/Pipeline/ImportPipeline.h"
+#include "KadroApp/Pipeline/ImportRunContext.h"
+
+namespace kadro {
+
+PTSLSessionImport BackupAAFStep::request(std::string aafPath) {
+    PTSLSessionImport r;
+    r.sessionPath = std::move(aafPath);
+    r.audioOption = PTSLSessionImport::AudioOption::copyFromSource;
+    r.handleMilliseconds = 1000;
+    r.videoOption = PTSLSessionImport::VideoOption::linkToSource;
+    r.matchOption = PTSLSessionImport::MatchOption::importAsNewTrack;
+    r.playlistOption = PTSLSessionImport::PlaylistOption::replaceExisting;
+    r.timecodeMapping = PTSLSessionImport::TimecodeMapping::maintainRelative;
+    r.mappedStartTimecode = "01:00:00:00";
+    r.adjustsSessionStart = false;
+    r.importsClipGain = false;
+    r.importsVolumeAutomation = false;
+    r.importsClipsAndMedia = true;
+    return r;
+}
+
+asio::awaitable<void> BackupAAFStep::run(ImportRunContext& context) {
+    const ImportJob& job = context.job;
+    if (!job.importSettings.createsBackup || job.aafPaths.empty()) co_return;
+    std::exception_ptr failure;
+    try {
+        auto creating = context.session.createFolder(folderName);
+        co_await std::move(creating);
+        for (const auto& path : job.aafPaths) {
+            auto importing = context.session.importSessionData(request(path));
+            co_await std::move(importing);
+        }
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!failure) co_return;
+    context.warn("The backup of the original AAF could not be made: " + ImportPipeline::message(failure));
+    std::rethrow_exception(failure);
+}
+
+} // namespace kadro

@@ -1,0 +1,81 @@
+#include "KadroApp/Pipeline/Steps/ImportAAFMarkersStep.h"
+
+#include "KadroApp/Pipeline/ImportRunContext.h"
+
+#include "KadroShared/Core/Utils/Log.h"
+#include "KadroShared/Core/Utils/Timecode.h"
+#include "KadroShared/Core/Utils/UnicodeText.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace kadro {
+
+namespace {
+
+std::int64_t wholeRate(double frameRate) {
+    return std::max<std::int64_t>(Timecode::nearest(frameRate), 1);
+}
+
+std::string markerName(const std::string& comment) {
+    const std::string trimmed(UnicodeText::trimmed(comment));
+    return trimmed.empty() ? "Marker" : trimmed;
+}
+
+bool alreadyThere(const std::vector<ProToolsMarker>& session, const std::string& name,
+                  const std::string& label, std::int64_t fps) {
+    const auto target = Timecode::frames(label, fps);
+    return std::any_of(session.begin(), session.end(), [&](const ProToolsMarker& m) {
+        if (UnicodeText::trimmed(m.name) != name) return false;
+        const auto frame = Timecode::frames(m.startTime, fps);
+        return !frame || (target && *target == *frame);
+    });
+}
+
+} // namespace
+
+std::optional<std::string> ImportAAFMarkersStep::timecode(const Marker& marker, const Project& project) {
+    if (!std::isfinite(project.frameRate) || project.sampleRate <= 0) return std::nullopt;
+    return Timecode::label(marker.positionSamples, project.sampleRate, project.frameRate,
+                           project.startTimecode);
+}
+
+asio::awaitable<void> ImportAAFMarkersStep::run(ImportRunContext& context) {
+    const Project& project = context.job.edited;
+    std::vector<Marker> comments;
+    std::copy_if(project.markers.begin(), project.markers.end(), std::back_inserter(comments),
+                 [](const Marker& m) { return m.kind.rawValue == "CommentMarker"; });
+    if (comments.empty()) co_return;
+
+    std::vector<ProToolsMarker> existing;
+    try {
+        auto reading = context.session.markers();
+        existing = co_await std::move(reading);
+    } catch (const std::exception&) {
+        // no duplicate test then
+    }
+
+    const std::int64_t fps = wholeRate(project.frameRate);
+    int failures = 0;
+    for (const auto& marker : comments) {
+        const auto label = timecode(marker, project);
+        if (!label) continue;
+        const std::string name = markerName(marker.comment);
+        if (alreadyThere(existing, name, *label, fps)) continue;
+        std::string error;
+        try {
+            auto creating = context.session.createMarker(name, *label, marker.comment);
+            co_await std::move(creating);
+            continue;
+        } catch (const std::exception& e) {
+            error = e.what();
+        }
+        ++failures;
+        Log::ptsl().error("[Marker] Could not create AAF marker " + Log::quoted(name) + " at " + *label +
+                          ": " + error);
+    }
+    if (failures > 0)
+        context.warn(std::to_string(failures) + " marker(s) of the AAF could not be created in Pro Tools");
+}
+
+} // namespace kadro

@@ -1,0 +1,154 @@
+#include "KadroApp/Pipeline/Steps/ImportAAFStep.h"
+
+#include "KadroApp/Pipeline/ImportRunContext.h"
+#include "KadroApp/Pipeline/ImportStepError.h"
+#include "KadroApp/Pipeline/NameList.h"
+#include "KadroApp/Pipeline/SessionDataImport.h"
+
+#include "KadroShared/Core/Async/RunOn.h"
+#include "KadroShared/Core/Async/WorkerPool.h"
+#include "KadroShared/Core/Utils/ImportTempFiles.h"
+#include "KadroShared/Core/Utils/Log.h"
+#include "KadroShared/Core/Utils/RegularExpression.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+namespace kadro {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Removes the renamer's copy on every way out of the step.
+class CopyRemoval {
+public:
+    std::optional<fs::path> copy;
+
+    ~CopyRemoval() {
+        if (!copy) return;
+        ImportTempFiles::discard(*copy); // a copy in an import folder goes with its folder
+        std::error_code ignored;
+        fs::remove(*copy, ignored); // a copy beside the AAF
+    }
+};
+
+// The audio tracks of `original` that the collision renames apply to.
+std::vector<std::string> collidingTracks(const Project& original,
+                                         const std::map<std::string, std::string>& renamed) {
+    std::vector<std::string> out;
+    for (const auto& t : original.tracks)
+        if (t.mediaType == MediaType::audio && t.sourceTrackIndex && renamed.contains(t.proToolsName))
+            out.push_back(t.proToolsName);
+    return out;
+}
+
+ImportStepError uncopiedRenames(const std::vector<std::string>& tracks, const std::string& reason) {
+    std::vector<IssueItem> items;
+    for (const auto& t : tracks)
+        items.push_back(IssueItem{t, std::nullopt, std::nullopt});
+    return ImportStepError("The AAF could not be copied with the renamed tracks (" +
+                               NameList::joined(tracks) + "), so nothing was imported: " + reason,
+                           false, std::move(items));
+}
+
+} // namespace
+
+std::map<std::int64_t, std::string>
+ImportAAFStep::trackRenames(const Project& original,
+                            const std::map<std::string, std::string>& renamedForImport) {
+    static const RegularExpression numberedName(R"(\.[0-9]+$)");
+    std::map<std::int64_t, std::string> out;
+    for (const auto& track : original.tracks) {
+        if (track.mediaType == MediaType::video || !track.sourceTrackIndex) continue;
+        if (auto renamed = renamedForImport.find(track.proToolsName); renamed != renamedForImport.end())
+            out[*track.sourceTrackIndex] = renamed->second;
+        else if (numberedName.contains(track.proToolsName))
+            out[*track.sourceTrackIndex] = track.proToolsName;
+    }
+    return out;
+}
+
+std::set<std::string>
+ImportAAFStep::removedTrackImportNames(const Project& original, const Project& edited,
+                                       const std::map<std::string, std::string>& renamedForImport) {
+    std::unordered_set<EntityID<Track>> kept;
+    for (const auto& t : edited.tracks)
+        kept.insert(t.id);
+    std::set<std::string> out;
+    for (const auto& t : original.tracks) {
+        if (t.mediaType != MediaType::audio || kept.contains(t.id)) continue;
+        const auto renamed = renamedForImport.find(t.proToolsName);
+        out.insert(renamed != renamedForImport.end() ? renamed->second : t.proToolsName);
+    }
+    return out;
+}
+
+asio::awaitable<void> ImportAAFStep::run(ImportRunContext& context) {
+    const ImportJob& job = context.job;
+    if (job.aafPaths.empty()) throw ImportStepError("No AAF to import");
+    const fs::path aaf = job.aafPaths.front();
+
+    CopyRemoval removal;
+    std::string importPath = aaf.string();
+    const auto renames = trackRenames(job.original, context.renamedForImport);
+    if (!renames.empty()) {
+        std::string failure;
+        try {
+            auto copying = runOn(WorkerPool::shared(), [&] { return renamer->copy(aaf, renames, 0, 0); });
+            removal.copy = co_await std::move(copying);
+            importPath = removal.copy->string();
+        } catch (const std::exception& e) {
+            failure = e.what();
+        }
+        if (!removal.copy) {
+            const auto colliding = collidingTracks(job.original, context.renamedForImport);
+            if (!colliding.empty()) throw uncopiedRenames(colliding, failure);
+            Log::aaf().error("[Import] Track rename failed, importing with the original names: " + failure);
+        }
+    }
+
+    auto readingBefore = context.session.trackNames(true);
+    const auto before = co_await std::move(readingBefore);
+
+    const std::string markerName = aaf.stem().string();
+    std::string markerError;
+    try {
+        auto creating = context.session.createMarker(markerName, job.edited.startTimecode, "");
+        co_await std::move(creating);
+    } catch (const std::exception& e) {
+        markerError = e.what();
+    }
+    if (!markerError.empty())
+        Log::ptsl().error("[Marker] Could not create " + Log::quoted(markerName) + " at " +
+                          job.edited.startTimecode + ": " + markerError);
+
+    auto importing =
+        context.session.importSessionData(SessionDataImport::request(importPath, job.sessionData));
+    co_await std::move(importing);
+
+    auto readingAfter = context.session.trackNames(true);
+    const auto after = co_await std::move(readingAfter);
+
+    const auto removedNames = removedTrackImportNames(job.original, job.edited, context.renamedForImport);
+    std::vector<std::string> resurrected, kept;
+    for (const auto& name : after) {
+        if (std::find(before.begin(), before.end(), name) != before.end()) continue;
+        (removedNames.contains(name) ? resurrected : kept).push_back(name);
+    }
+    if (!resurrected.empty()) {
+        Log::ptsl().info("[Import] Deleting " + std::to_string(resurrected.size()) +
+                         " resurrected track(s) the user removed in Kadro: " + NameList::quoted(resurrected));
+        auto deleting = context.session.deleteTracks(resurrected);
+        const auto left = co_await std::move(deleting);
+        if (!left.empty())
+            context.warn(std::to_string(left.size()) +
+                         " track(s) deleted in Kadro came back with the import and could not be removed: " +
+                         NameList::joined(left));
+    }
+    if (!kept.empty())
+        context.warn(std::to_string(kept.size()) +
+                     " track(s) the import created anew were kept: " + NameList::joined(kept));
+}
+
+} // namespace kadro

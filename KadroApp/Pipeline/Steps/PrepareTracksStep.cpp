@@ -1,0 +1,112 @@
+#include "KadroApp/Pipeline/Steps/PrepareTracksStep.h"
+
+#include "KadroApp/Pipeline/ImportRunContext.h"
+#include "KadroApp/Pipeline/NameList.h"
+
+#include "KadroShared/Core/Utils/Log.h"
+#include "KadroShared/Core/Utils/UnicodeText.h"
+
+#include <algorithm>
+
+namespace kadro {
+
+namespace {
+
+bool mergesToStereo(const CategorySettings& settings, ClipCategory category) {
+    const auto row = settings.categoryRows.find(category);
+    return row != settings.categoryRows.end() && row->second.isMonoToStereo.value_or(false);
+}
+
+bool endsWithSide(const std::string& lowered) {
+    return lowered.ends_with("_l") || lowered.ends_with("_r") || lowered.ends_with(".l") ||
+           lowered.ends_with(".r");
+}
+
+} // namespace
+
+std::set<std::string> PrepareTracksStep::pairBasesToSkip(const std::vector<Track>& tracks,
+                                                         const CategorySettings& settings) {
+    const bool anyMerge =
+        std::any_of(settings.categoryRows.begin(), settings.categoryRows.end(),
+                    [](const auto& row) { return row.second.isMonoToStereo.value_or(false); });
+    if (!anyMerge) return {};
+
+    std::set<std::string> lowered;
+    for (const auto& t : tracks)
+        lowered.insert(UnicodeText::lowerCased(t.proToolsName));
+
+    std::set<std::string> bases;
+    for (const auto& t : tracks) {
+        const std::string& n = t.proToolsName;
+        const std::string l = UnicodeText::lowerCased(n);
+        if (!l.ends_with("_l") && !l.ends_with(".l")) continue;
+        const std::string base = n.substr(0, n.size() - 2);
+        const std::string partner = UnicodeText::lowerCased(base) + (l.ends_with("_l") ? "_r" : ".r");
+        // The category of the first track carrying the name decides.
+        const auto first =
+            std::find_if(tracks.begin(), tracks.end(), [&](const Track& x) { return x.proToolsName == n; });
+        if (lowered.contains(partner) && mergesToStereo(settings, first->category)) bases.insert(base);
+    }
+    for (const auto& t : tracks)
+        if (!endsWithSide(UnicodeText::lowerCased(t.proToolsName))) bases.erase(t.proToolsName);
+    return bases;
+}
+
+std::vector<PrepareTracksStep::PreparedTrack>
+PrepareTracksStep::tracksToPrepare(const Project& in, const CategorySettings& settings,
+                                   const std::function<std::string(const Track&)>& proToolsName) {
+    std::vector<Track> audio;
+    std::copy_if(in.tracks.begin(), in.tracks.end(), std::back_inserter(audio),
+                 [](const Track& t) { return t.mediaType == MediaType::audio; });
+    const auto skip = pairBasesToSkip(audio, settings);
+    std::vector<PreparedTrack> out;
+    for (const auto& t : audio)
+        if (!skip.contains(t.proToolsName)) out.push_back({proToolsName(t), t.channelCount});
+    return out;
+}
+
+asio::awaitable<void> PrepareTracksStep::run(ImportRunContext& context) {
+    const auto prepared =
+        tracksToPrepare(context.job.scopedEdited(), context.job.importSettings.categorySettings,
+                        [&](const Track& t) { return context.proToolsName(t); });
+    std::set<std::string> existing;
+    try {
+        auto reading = context.session.trackNames(false);
+        const auto names = co_await std::move(reading);
+        existing.insert(names.begin(), names.end());
+    } catch (const std::exception& e) {
+        Log::ptsl().error(std::string("[Prepare] Could not read the session's tracks (continuing blind): ") +
+                          e.what());
+    }
+
+    std::vector<std::string> failed;
+    for (const auto& track : prepared) {
+        if (existing.contains(track.name)) {
+            Log::ptsl().info("[Prepare] " + Log::quoted(track.name) +
+                             " already exists in the session, not created");
+            continue;
+        }
+        std::string error;
+        try {
+            auto creating = context.session.createTrack(track.name, track.channelCount, std::nullopt);
+            co_await std::move(creating);
+            existing.insert(track.name);
+            continue;
+        } catch (const std::exception& e) {
+            error = e.what();
+        }
+        Log::ptsl().error("[Prepare] Could not create " + Log::quoted(track.name) + ": " + error);
+        failed.push_back(track.name);
+    }
+
+    if (!failed.empty()) {
+        const std::string message = "Warning: " + std::to_string(failed.size()) +
+                                    " track(s) could not be created (" + NameList::joined(failed) + ")";
+        context.reportDetail(message);
+        context.warn(message);
+    }
+    Log::ptsl().info("[Prepare] " + std::to_string(prepared.size()) + " track(s), " +
+                     std::to_string(failed.size()) + " failed");
+}
+
+} // namespace kadro

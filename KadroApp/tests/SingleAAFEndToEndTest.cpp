@@ -1,0 +1,266 @@
+// The single-AAF import end to end against the stand-in over real gRPC: a fixture AAF with Dialog, FX
+// and Old meets a session that has the user's own "Dialog"; the edit removed Old.
+#include "KadroApp/tests/LiveSessionFixture.h"
+#include "KadroApp/tests/support/SingleAAFPipeline.h"
+
+#include "Morvane/tests/support/FixtureWriter.h"
+#include "Morvane/tests/support/PipelineFixtures.h"
+#include "StandIns/ProTools/ReadBack/SessionReadBack.h"
+#include "StandIns/ProTools/Session/TimelinePosition.h"
+
+#include "KadroShared/Core/Platform/PlatformFolders.h"
+#include "KadroShared/Testing/ScratchFolder.h"
+
+#include <gmock/gmock.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace kadro::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using morvane::fixtures::FixtureFrameRate;
+using morvane::fixtures::FixtureWriter;
+using morvane::fixtures::PipelineFixtures;
+using morvane::fixtures::WrittenFixture;
+using ::testing::ElementsAre;
+using State = JobProgress::StepState;
+
+class SingleAAFEndToEnd : public LiveSessionFixture {
+protected:
+    // The session at 48 kHz from time code zero with the user's "Dialog" and one clip on it.
+    void openUserSession(const standin::StandInTimecodeRate& rate) {
+        openSession([&](standin::StandInSession& s) {
+            s.timecodeRate = rate;
+            s.addTrack(audio("Dialog"));
+            s.clips.push_back(standin::StandInClip{"User line", "user-file", "Dialog", 48000, 0, 96000});
+        });
+    }
+
+    static Track projectTrack(const std::string& name, std::int64_t sourceIndex) {
+        Track t;
+        t.id = EntityID<Track>{Uuid::random()};
+        t.name = t.proToolsName = name;
+        t.category = ClipCategory::speech;
+        t.sourceTrackIndex = sourceIndex;
+        return t;
+    }
+
+    // A job for the fixture as the panel would send it: Old removed in the edit, comment markers at
+    // `markerSamples` after the start, a backup asked for.
+    ImportJob jobFor(const WrittenFixture& fixture, double frameRate = 25,
+                     std::vector<std::int64_t> markerSamples = {}) {
+        ImportJob job;
+        job.kind = ImportJob::Kind::singleAAF;
+        job.aafPaths = {fixture.aaf.string()};
+        for (std::size_t i = 0; i < fixture.scenario.tracks.size(); ++i)
+            job.original.tracks.push_back(
+                projectTrack(fixture.scenario.tracks[i].name, static_cast<std::int64_t>(i)));
+        job.edited = job.original;
+        std::erase_if(job.edited.tracks, [](const Track& t) { return t.name == "Old"; });
+        for (auto* p : {&job.original, &job.edited}) {
+            p->sampleRate = 48000;
+            p->frameRate = frameRate;
+            p->startTimecode = fixture.sidecar.startTimecode;
+        }
+        for (std::size_t i = 0; i < markerSamples.size(); ++i)
+            job.edited.markers.push_back(
+                Marker{"Note " + std::to_string(i + 1), markerSamples[i], {"CommentMarker"}});
+        job.importSettings.createsBackup = true;
+        return job;
+    }
+
+    ImportOutcome runJob(const ImportJob& job, ProToolsSessionControlling& live) {
+        auto pipeline = singleAAFPipeline(PollingClock::on(clock));
+        return run(pipeline.run(job, live, nullptr));
+    }
+
+    std::vector<State> rowStates(const ImportOutcome& outcome) {
+        std::vector<State> out;
+        for (const auto& s : outcome.progress.steps)
+            out.push_back(s.state);
+        return out;
+    }
+
+    // (clip name, source start, length) of a track's clips in time order.
+    using ClipShape = std::tuple<std::string, std::int64_t, std::int64_t>;
+    std::vector<ClipShape> clipsOn(const std::string& track) {
+        auto clips = session().clips;
+        std::erase_if(clips, [&](const standin::StandInClip& c) { return c.track != track; });
+        std::sort(clips.begin(), clips.end(), [](const auto& a, const auto& b) { return a.start < b.start; });
+        std::vector<ClipShape> out;
+        for (const auto& c : clips)
+            out.emplace_back(c.name, c.sourceStart, c.length());
+        return out;
+    }
+    std::vector<ClipShape> fixtureClips(const WrittenFixture& fixture, const std::string& track) {
+        std::vector<ClipShape> out;
+        for (const auto& t : fixture.sidecar.tracks)
+            if (t.name == track)
+                for (const auto& c : t.clips)
+                    out.emplace_back(c.name, c.sourceOffset, c.end - c.start);
+        return out;
+    }
+
+    // The ruler markers as the stand-in labels them, ";" read as ":".
+    std::vector<std::pair<std::string, std::string>> markerLabels() {
+        const auto s = session();
+        std::vector<std::pair<std::string, std::string>> out;
+        for (const auto& m : s.memoryLocations) {
+            auto label =
+                standin::TimelinePosition::format(m.start, standin::TimelinePosition::Unit::timeCode, s);
+            std::replace(label.begin(), label.end(), ';', ':');
+            out.emplace_back(m.name, label);
+        }
+        return out;
+    }
+
+    ScratchFolder scratch;
+};
+
+TEST_F(SingleAAFEndToEnd, DialogKeptImportedBesideItFXFilledOldGoneMarkersAndBackup) {
+    auto live = facadeWithPatientImports();
+    openUserSession(25);
+    const auto fixture = FixtureWriter::write(PipelineFixtures::dialogFXOld(), scratch.path());
+    const auto job = jobFor(fixture, 25, {96000, 48000 * 61 + 24000});
+
+    const auto outcome = runJob(job, *live);
+
+    EXPECT_THAT(rowStates(outcome),
+                ElementsAre(State::completed, State::completed, State::completed, State::completed));
+    EXPECT_TRUE(outcome.warnings().empty()) << ::testing::PrintToString(outcome.warnings());
+    // The user's Dialog is as it was; the AAF's Dialog arrived beside it.
+    EXPECT_THAT(clipsOn("Dialog"), ElementsAre(ClipShape{"User line", 0, 96000}));
+    EXPECT_EQ(clipsOn("Dialog (imported)"), fixtureClips(fixture, "Dialog"));
+    EXPECT_EQ(clipsOn("FX"), fixtureClips(fixture, "FX"));
+    const auto names = sessionTrackNames();
+    ASSERT_EQ(names.size(), 3u + 1u + 3u) << ::testing::PrintToString(names);
+    EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + 3),
+              (std::vector<std::string>{"Dialog", "Dialog (imported)", "FX"}))
+        << "Old, removed in the edit, is deleted again";
+    EXPECT_THAT(log.messages("[Import] Deleting", "ptsl"),
+                ElementsAre("[Import] Deleting 1 resurrected track(s) the user removed in Kadro: [\"Old\"]"));
+    // The AAF's marker at the start, then the comment markers.
+    EXPECT_THAT(markerLabels(), ElementsAre(std::pair{fixture.aaf.stem().string(), "01:00:00:00"},
+                                            std::pair{std::string("Note 1"), "01:00:02:00"},
+                                            std::pair{std::string("Note 2"), "01:01:01:13"}));
+    // The backup: a folder and the AAF once more as new tracks, Old included.
+    EXPECT_EQ(names[3], "Original AAF (Norvi Backup)");
+    EXPECT_THAT(std::vector<std::string>(names.begin() + 4, names.end()), ::testing::Contains("Old"));
+    EXPECT_EQ(sent(PTSLCommand::createNewTracks).size(), 3u) << "two prepared tracks and the backup folder";
+    EXPECT_TRUE(standin::SessionReadBack::leftovers(session()).empty())
+        << ::testing::PrintToString(standin::SessionReadBack::leftovers(session()));
+    EXPECT_TRUE(
+        std::none_of(fs::directory_iterator(scratch.path()), fs::directory_iterator(),
+                     [](const auto& e) { return e.path().string().find(".kadro-") != std::string::npos; }))
+        << "the renamed copy is removed";
+}
+
+TEST_F(SingleAAFEndToEnd, MarkersAtDropFrameTimecodesInA2997DropFrameSession) {
+    auto live = facadeWithPatientImports();
+    openUserSession({30, true, true});
+    const auto fixture =
+        FixtureWriter::write(PipelineFixtures::dialogFXOld(FixtureFrameRate::df2997()), scratch.path());
+    ASSERT_EQ(fixture.sidecar.startTimecode, "01:00:00;00");
+    // 59.98 s and 61 s after the start: either side of the minute whose first two labels are skipped.
+    const auto job = jobFor(fixture, 29.97, {2879040, 2928000});
+
+    const auto outcome = runJob(job, *live);
+
+    EXPECT_EQ(outcome.progress.completedCount(), 4);
+    EXPECT_THAT(markerLabels(), ElementsAre(std::pair{fixture.aaf.stem().string(), "01:00:00:00"},
+                                            std::pair{std::string("Note 1"), "01:00:59:28"},
+                                            std::pair{std::string("Note 2"), "01:01:01:00"}));
+}
+
+TEST_F(SingleAAFEndToEnd, RefusedTrackCreationKeepsTheImportedClipsAndWarns) {
+    auto live = facadeWithPatientImports();
+    openUserSession(25);
+    standin::StagedFault refuseFX;
+    refuseFX.kind = standin::StagedFault::Kind::refuseTrack;
+    refuseFX.track = "FX";
+    standIn.host().stage(ptsl::CId_CreateNewTracks, refuseFX, 0);
+    const auto fixture = FixtureWriter::write(PipelineFixtures::dialogFXOld(), scratch.path());
+    auto job = jobFor(fixture);
+    job.importSettings.createsBackup = false;
+
+    const auto outcome = runJob(job, *live);
+
+    EXPECT_EQ(outcome.progress.completedCount(), 4);
+    EXPECT_EQ(clipsOn("FX"), fixtureClips(fixture, "FX")) << "FX arrived as a new track with its clips";
+    EXPECT_THAT(sessionTrackNames(), ElementsAre("Dialog", "Dialog (imported)", "FX"));
+    EXPECT_THAT(outcome.warnings(), ElementsAre("Warning: 1 track(s) could not be created (FX)",
+                                                "1 track(s) the import created anew were kept: FX"));
+}
+
+TEST_F(SingleAAFEndToEnd, NoCopyForTheCollisionRenamesImportsNothing) {
+    auto live = facadeWithPatientImports();
+    openUserSession(25);
+    const auto fixture = FixtureWriter::write(PipelineFixtures::dialogFXOld(), scratch.path());
+    // Neither the AAF's folder (a descriptor's, under /proc) nor the import folder (a file stands
+    // where it should be) takes the copy.
+    const int fd = ::open(fixture.aaf.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    fs::create_directories(scratch / "tmp");
+    ::chmod((scratch / "tmp").c_str(), 0700);
+    ScratchFolder::write(scratch / "tmp" / "Kadro-ImportTemp", "in the way");
+    ScopedPlatformFolders folders({.temporary = scratch / "tmp"});
+    auto job = jobFor(fixture);
+    job.aafPaths = {"/proc/self/fd/" + std::to_string(fd)};
+
+    const auto outcome = runJob(job, *live);
+    ::close(fd);
+
+    EXPECT_THAT(rowStates(outcome),
+                ElementsAre(State::completed, State::failed, State::skipped, State::skipped));
+    const auto& importing = outcome.progress.steps[1];
+    EXPECT_THAT(
+        importing.message.value_or(""),
+        ::testing::StartsWith("The AAF could not be copied with the renamed tracks (Dialog), so nothing was "
+                              "imported: "));
+    EXPECT_EQ(importing.items, (std::vector<IssueItem>{IssueItem{"Dialog", std::nullopt, std::nullopt}}));
+    EXPECT_TRUE(requestsOf(ptsl::CId_Import).empty());
+    EXPECT_THAT(sessionTrackNames(), ElementsAre("Dialog", "Dialog (imported)", "FX"));
+}
+
+TEST_F(SingleAAFEndToEnd, BusyAfterTheImportStopsTheJob) {
+    auto live = facadeWithPatientImports();
+    openUserSession(25);
+    const auto fixture = FixtureWriter::write(PipelineFixtures::dialogFXOld(), scratch.path());
+    // The readiness wait before the first step is answered; every check after the import fails.
+    for (std::uint64_t nth = 2; nth <= 6; ++nth)
+        standIn.host().stage(ptsl::CId_HostReadyCheck, {}, nth);
+
+    const auto outcome = runJob(jobFor(fixture), *live);
+
+    EXPECT_THAT(rowStates(outcome),
+                ElementsAre(State::completed, State::completed, State::failed, State::skipped));
+    EXPECT_EQ(outcome.progress.steps[2].message, "Pro Tools not responding after import");
+    EXPECT_THAT(sessionTrackNames(), ElementsAre("Dialog", "Dialog (imported)", "FX"))
+        << "the backup never ran";
+}
+
+TEST_F(SingleAAFEndToEnd, AnotherOpenSessionFailsTheFirstRowAndChangesNothing) {
+    auto live = facadeWithPatientImports();
+    openUserSession(25);
+    const auto before = standin::SessionReadBack::canonical(session());
+    const auto fixture = FixtureWriter::write(PipelineFixtures::dialogFXOld(), scratch.path());
+    auto job = jobFor(fixture);
+    job.targetSession = ProToolsSessionIdentity{"Reel 2", "/Sessions/Reel 2/Reel 2.ptx"};
+
+    const auto outcome = runJob(job, *live);
+
+    EXPECT_THAT(rowStates(outcome),
+                ElementsAre(State::failed, State::skipped, State::skipped, State::skipped));
+    EXPECT_EQ(
+        outcome.progress.steps[0].message,
+        "The session open in Pro Tools (\u201cReel 1\u201d) isn\u2019t the one this import was prepared for "
+        "(\u201cReel 2\u201d)");
+    EXPECT_TRUE(
+        standin::SessionReadBack::diff(before, standin::SessionReadBack::canonical(session())).empty());
+}
+
+} // namespace
+} // namespace kadro::testing
