@@ -90,7 +90,10 @@ int main(int argc, char** argv) {
 
     standin::ProToolsStandIn standIn;
     standIn.host().setProfile(profile);
-    standIn.host().withSessions([&](standin::SessionStore& store) { store.templatesRoot = templatesRoot; });
+    standIn.host().withSessions([&](standin::SessionStore& store) {
+        store.filesOnDisk = true;
+        store.templatesRoot = templatesRoot;
+    });
     try {
         standIn.start(port);
     } catch (const std::exception& error) {

@@ -60,7 +60,7 @@ bool isPlainName(const std::string& name) {
 
 std::optional<StandInSession> SessionStore::readFile(const std::string& path) const {
     if (const auto known = files.find(path); known != files.end()) return known->second;
-    if (path.empty()) return std::nullopt;
+    if (path.empty() || !filesOnDisk) return std::nullopt;
     return SessionFile::read(path);
 }
 
@@ -71,9 +71,10 @@ StandInSession& SessionStore::openFile(const std::string& path) {
     return open(std::move(*file));
 }
 
-bool SessionStore::createdOnDisk(const std::string& path) {
+bool SessionStore::createdOnDisk(const std::string& path) const {
     std::error_code error;
-    return std::filesystem::is_directory(std::filesystem::path(path).parent_path().parent_path(), error);
+    return filesOnDisk &&
+           std::filesystem::is_directory(std::filesystem::path(path).parent_path().parent_path(), error);
 }
 
 bool SessionStore::fileExists(const std::string& path) const {

@@ -41,6 +41,9 @@ public:
 
     // Session files a test gave the host by path, on no disk; looked at before the disk.
     std::map<std::string, StandInSession> files;
+    // Whether session files are read from and written to disk at all (the program: yes). Off, every
+    // session file lives in `files`, so tests with made-up paths do not depend on the machine.
+    bool filesOnDisk = false;
     // Templates by (group, name), looked at before the templates root.
     std::map<std::pair<std::string, std::string>, StandInSession> templates;
     // The "Session Templates" folder: a template group is a folder in it holding "{name}.ptxt".
@@ -71,9 +74,9 @@ private:
     void closeCurrent();
     // Onto disk for a session the host created or opened there, else into `files`.
     void save(const StandInSession& session);
-    // A session at "{location}/{name}/{name}.ptx" is created on disk when its location is a folder
-    // there; any other session lives in `files`.
-    static bool createdOnDisk(const std::string& path);
+    // With files on disk, a session at "{location}/{name}/{name}.ptx" is created there when its
+    // location is a folder; any other session lives in `files`.
+    bool createdOnDisk(const std::string& path) const;
     void note(const char* id, const StandInSession& session);
 
     std::optional<StandInSession> current_;

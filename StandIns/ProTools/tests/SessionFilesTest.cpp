@@ -17,8 +17,10 @@ protected:
     void SetUp() override {
         RawCalls::SetUp();
         std::filesystem::create_directories(folder / "Sessions");
-        standIn.host().withSessions(
-            [&](SessionStore& store) { store.templatesRoot = folder / "Session Templates"; });
+        standIn.host().withSessions([&](SessionStore& store) {
+            store.filesOnDisk = true;
+            store.templatesRoot = folder / "Session Templates";
+        });
     }
 
     nlohmann::json creation(const std::string& name, const std::string& group = {},
