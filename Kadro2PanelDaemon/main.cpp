@@ -5,11 +5,15 @@
 
 #include "NorviQuillonKit/QuillonDaemon/QuillonDaemon.h"
 
+#include "KadroApp/AAF/ExtractionFolderSweep.h"
+
 #include "KadroShared/Core/Async/MainExecutor.h"
+#include "KadroShared/Core/Async/WorkerPool.h"
 
 #include <asio/co_spawn.hpp>
 #include <asio/detached.hpp>
 #include <asio/io_context.hpp>
+#include <asio/post.hpp>
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
@@ -39,6 +43,8 @@ int main(int argc, char** argv) {
     kadro::DaemonAnalytics::shared().start();
     asio::io_context io;
     kadro::MainExecutor::install(io.get_executor());
+    // Extractions are kept for the panel; those older than a week go, off the main thread.
+    asio::post(kadro::WorkerPool::shared(), [] { kadro::ExtractionFolderSweep::sweep(); });
     // Nothing runs jobs yet, so the application is never busy.
     auto isBusy = [] { return false; };
     asio::co_spawn(io,
