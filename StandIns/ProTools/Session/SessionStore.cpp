@@ -29,13 +29,7 @@ StandInSession& SessionStore::open(StandInSession session) {
 }
 
 StandInSession& SessionStore::create(StandInSession session) {
-    // A session that cannot be written is not created.
-    if (!files.count(session.path) && createdOnDisk(session.path)) {
-        SessionFile::write(session.path, session);
-        onDisk_.insert(session.path);
-    } else {
-        files[session.path] = session;
-    }
+    save(session); // a session that cannot be written is not created
     closeCurrent();
     current_ = std::move(session);
     note("EId_SessionCreated", *current_);
@@ -67,23 +61,22 @@ std::optional<StandInSession> SessionStore::readFile(const std::string& path) co
 StandInSession& SessionStore::openFile(const std::string& path) {
     auto file = readFile(path);
     if (!file) throw StandInRefusal("PT_FileNotFound", "Could not find the session file " + path);
-    if (!files.count(path)) onDisk_.insert(path);
     return open(std::move(*file));
 }
 
-bool SessionStore::createdOnDisk(const std::string& path) const {
+bool SessionStore::keptOnDisk(const std::string& path) const {
     std::error_code error;
-    return filesOnDisk &&
+    return filesOnDisk && !files.count(path) &&
            std::filesystem::is_directory(std::filesystem::path(path).parent_path().parent_path(), error);
 }
 
 bool SessionStore::fileExists(const std::string& path) const {
     std::error_code error;
-    return files.count(path) || (createdOnDisk(path) && std::filesystem::exists(path, error));
+    return files.count(path) || (keptOnDisk(path) && std::filesystem::exists(path, error));
 }
 
 void SessionStore::save(const StandInSession& session) {
-    if (onDisk_.count(session.path))
+    if (keptOnDisk(session.path))
         SessionFile::write(session.path, session);
     else
         files[session.path] = session;

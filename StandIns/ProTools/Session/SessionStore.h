@@ -8,7 +8,6 @@
 #include <functional>
 #include <map>
 #include <optional>
-#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -72,15 +71,14 @@ public:
 
 private:
     void closeCurrent();
-    // Onto disk for a session the host created or opened there, else into `files`.
+    // Onto disk where the session is kept there, else into `files`.
     void save(const StandInSession& session);
-    // With files on disk, a session at "{location}/{name}/{name}.ptx" is created there when its
-    // location is a folder; any other session lives in `files`.
-    bool createdOnDisk(const std::string& path) const;
+    // With files on disk, a session at "{location}/{name}/{name}.ptx" is kept there when its location
+    // is a folder and `files` does not hold it; any other session lives in `files`.
+    bool keptOnDisk(const std::string& path) const;
     void note(const char* id, const StandInSession& session);
 
     std::optional<StandInSession> current_;
-    std::set<std::string> onDisk_; // session files the host created or opened on disk
     std::vector<Event> outbox_;
 };
 
