@@ -39,6 +39,7 @@ protected:
 TEST_F(SplitEndToEnd, NewSessionOutputSavesTheOpenSessionAndOpensFolderMixMixPtx) {
     ScratchFolder scratch;
     const auto reel = scratch.path() / "Reel 1" / "Reel 1.ptx";
+    standIn.host().withSessions([](standin::SessionStore& store) { store.filesOnDisk = true; });
     auto facade = facadeFor();
     openSession([&](standin::StandInSession& s) {
         s.path = reel.string();
