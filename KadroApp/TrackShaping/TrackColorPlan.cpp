@@ -1,0 +1,122 @@
+#include "KadroApp/TrackShaping/TrackColorPlan.h"
+
+#include <algorithm>
+#include <map>
+
+namespace kadro {
+
+namespace {
+
+using Cells = std::map<std::string, std::optional<ProToolsPaletteCell>>;
+
+// Stores `name` with its cell unless it is empty, taken or already stored; true when stored.
+bool acceptColorCandidate(Cells& cells, const std::set<std::string>& taken, const std::string& name,
+                          std::optional<ProToolsPaletteCell> cell) {
+    if (name.empty() || taken.contains(name) || cells.contains(name)) return false;
+    cells.emplace(name, cell);
+    return true;
+}
+
+CategorySettings::ClipTags clipTagsOf(const Track& track, const Project& project) {
+    CategorySettings::ClipTags tags;
+    tags.reserve(track.clips.size());
+    for (const auto& placed : track.clips) {
+        const auto clip = project.clips.find(placed.clipID);
+        tags.push_back(clip == project.clips.end() ? std::nullopt : clip->second.subcategoryID);
+    }
+    return tags;
+}
+
+} // namespace
+
+std::optional<ProToolsPaletteCell> TrackColorPlan::styledCell(ImportSettings::ColorStyle style,
+                                                              std::uint32_t color, ProToolsPaletteCell cell) {
+    switch (style) {
+    case ImportSettings::ColorStyle::colorPalette:
+        return color == 0 ? std::nullopt : std::optional(cell);
+    case ImportSettings::ColorStyle::proToolsDefault: return defaultCell;
+    case ImportSettings::ColorStyle::none: return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+std::vector<TrackColorPlan::Entry> TrackColorPlan::entries(const Project& project,
+                                                           const CategorySettings& settings,
+                                                           ImportSettings::ColorStyle style,
+                                                           const LiveName& liveName) {
+    std::vector<Entry> out;
+    std::set<std::string> seen;
+    for (const auto& track : project.tracks) {
+        if (track.mediaType == MediaType::video) continue;
+        auto name = liveName(track);
+        if (!seen.insert(name).second) continue;
+        const auto tags = clipTagsOf(track, project);
+        const auto color = settings.color(tags, track.category);
+        const auto cell = settings.proToolsColor(tags, track.category);
+        out.push_back({std::move(name), styledCell(style, color, cell), false});
+    }
+    return out;
+}
+
+std::vector<TrackColorPlan::Entry> TrackColorPlan::templateEntries(const CategorySettings& settings,
+                                                                   ImportSettings::ColorStyle style,
+                                                                   const std::vector<ProToolsTrackInfo>& live,
+                                                                   const std::set<std::string>& taken) {
+    Cells cells;
+    std::map<std::string, ClipCategory> categories;
+    // Subcategory rows first, so a track named by both a subcategory and its category takes the former.
+    for (ClipCategory category : settings.order)
+        for (const auto& id : settings.orderedBucketIDs(category)) {
+            const auto row = settings.bucketRows.find(id);
+            if (row == settings.bucketRows.end() || !row->second.templateTrack) continue;
+            const auto color = row->second.color.value_or(settings.color(category));
+            const auto cell = row->second.proToolsColor.value_or(settings.proToolsColor(category));
+            if (acceptColorCandidate(cells, taken, *row->second.templateTrack, styledCell(style, color, cell)))
+                categories.emplace(*row->second.templateTrack, category);
+        }
+    for (ClipCategory category : settings.order) {
+        const auto row = settings.categoryRows.find(category);
+        if (row == settings.categoryRows.end() || !row->second.templateTrack) continue;
+        const auto cell = styledCell(style, settings.color(category), settings.proToolsColor(category));
+        if (acceptColorCandidate(cells, taken, *row->second.templateTrack, cell))
+            categories.emplace(*row->second.templateTrack, category);
+    }
+    std::map<std::string, std::set<ClipCategory>> folderContents;
+    for (const auto& track : live)
+        if (const auto found = categories.find(track.name); !track.parentFolder.empty() && found != categories.end())
+            folderContents[track.parentFolder].insert(found->second);
+    for (const auto& [folder, held] : folderContents) {
+        if (held.size() != 1) continue;
+        const ClipCategory category = *held.begin();
+        acceptColorCandidate(cells, taken, folder,
+                             styledCell(style, settings.color(category), settings.proToolsColor(category)));
+    }
+    std::vector<Entry> out;
+    for (const auto& track : live)
+        if (const auto found = cells.find(track.name); found != cells.end())
+            out.push_back({track.name, found->second, ProToolsTrackInfo::isFolder(track.kind)});
+    return out;
+}
+
+std::vector<TrackColorPlan::CellGroup> TrackColorPlan::groupedByCell(const std::vector<Entry>& entries) {
+    std::vector<CellGroup> groups;
+    for (const auto& entry : entries) {
+        if (!entry.cell) continue;
+        auto group = std::find_if(groups.begin(), groups.end(),
+                                  [&](const CellGroup& g) { return g.cell == *entry.cell; });
+        if (group == groups.end()) group = groups.insert(groups.end(), CellGroup{*entry.cell, {}});
+        group->names.push_back(entry.name);
+    }
+    return groups;
+}
+
+std::optional<std::int64_t> TrackColorPlan::paletteIndex(ProToolsPaletteCell of, std::int64_t paletteCount) {
+    const std::int64_t columns = paletteCount > 0 ? (paletteCount + paletteRows - 1) / paletteRows : 0;
+    if (columns <= 0 || of.row < 1 || of.row > paletteRows || of.column < 1 || of.column > columns)
+        return std::nullopt;
+    const std::int64_t index = (of.row - 1) * columns + (of.column - 1);
+    if (index >= paletteCount) return std::nullopt;
+    return index;
+}
+
+} // namespace kadro

@@ -1,0 +1,53 @@
+#pragma once
+// Which tracks the colour-and-name step paints, with which palette cell, and where a cell sits in the
+// colour list Pro Tools reports. Pure functions of their arguments.
+#include "KadroShared/Core/Protocols/ProToolsTrackInfo.h"
+#include "KadroShared/Models/Project/Project.h"
+#include "KadroShared/Models/Settings/CategorySettings.h"
+#include "KadroShared/Models/Settings/ImportSettings.h"
+
+#include <functional>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace kadro {
+
+struct TrackColorPlan {
+    // One track or folder to colour; no cell means "no colour".
+    struct Entry {
+        std::string name;
+        std::optional<ProToolsPaletteCell> cell;
+        bool isFolder = false;
+        bool operator==(const Entry&) const = default;
+    };
+    struct CellGroup {
+        ProToolsPaletteCell cell;
+        std::vector<std::string> names;
+        bool operator==(const CellGroup&) const = default;
+    };
+    using LiveName = std::function<std::string(const Track&)>;
+
+    // Pro Tools' own default track colour.
+    static constexpr ProToolsPaletteCell defaultCell{3, 22};
+    static constexpr std::int64_t paletteRows = 3;
+
+    // The cell a track gets under `style`, given the colour and cell its settings give it.
+    static std::optional<ProToolsPaletteCell> styledCell(ImportSettings::ColorStyle style, std::uint32_t color,
+                                                         ProToolsPaletteCell cell);
+
+    // One entry per audio track in project order, under its live name; the first track of a name wins.
+    static std::vector<Entry> entries(const Project& project, const CategorySettings& settings,
+                                      ImportSettings::ColorStyle style, const LiveName& liveName);
+    // Template tracks and template folders of `live`, in session order, leaving out `taken` names.
+    static std::vector<Entry> templateEntries(const CategorySettings& settings, ImportSettings::ColorStyle style,
+                                              const std::vector<ProToolsTrackInfo>& live,
+                                              const std::set<std::string>& taken);
+    // Entries with a cell, grouped by cell in the order each cell first shows.
+    static std::vector<CellGroup> groupedByCell(const std::vector<Entry>& entries);
+    // 0-based position of the cell in a palette of 3 rows holding `paletteCount` colours.
+    static std::optional<std::int64_t> paletteIndex(ProToolsPaletteCell of, std::int64_t paletteCount);
+};
+
+} // namespace kadro

@@ -1,0 +1,287 @@
+// The reorder step: which names it orders, the full reorder through the live session, and the anchored
+// placements around fixed folders against a scripted session that carries out the moves.
+#include "KadroApp/Pipeline/ImportRunContext.h"
+#include "KadroApp/Pipeline/Steps/ReorderTracksStep.h"
+#include "KadroApp/ProTools/ProToolsSessionError.h"
+#include "KadroApp/tests/support/ScriptedProToolsSession.h"
+
+#include "KadroShared/Testing/LogCapture.h"
+
+#include <asio/co_spawn.hpp>
+#include <asio/io_context.hpp>
+#include <asio/use_future.hpp>
+
+#include <gmock/gmock.h>
+
+#include <algorithm>
+
+namespace kadro {
+namespace {
+
+using ::testing::ElementsAre;
+using Kind = ProToolsTrackInfo::Kind;
+using StepNames = std::vector<std::string>;
+
+ProToolsTrackInfo reorderTrackInfo(std::string name, Kind kind = Kind::audio, std::string parent = {}) {
+    ProToolsTrackInfo t;
+    t.name = std::move(name);
+    t.kind = kind;
+    t.parentFolder = std::move(parent);
+    return t;
+}
+
+Track reorderTrack(std::string name, ClipCategory category = ClipCategory::unknown,
+                   MediaType media = MediaType::audio) {
+    Track t;
+    t.id = EntityID<Track>{Uuid::random()};
+    t.name = t.proToolsName = std::move(name);
+    t.category = category;
+    t.mediaType = media;
+    return t;
+}
+
+// A session whose track list the moves change: a moved track leaves its folder and lands at the top
+// level before its anchor, or last.
+class MovingSession : public testing::ScriptedProToolsSession {
+public:
+    std::vector<ProToolsTrackInfo> tracks;
+    std::set<std::string> refused;
+    bool temporaryFolderFull = false;
+
+    asio::awaitable<std::vector<ProToolsTrackInfo>> trackList() override {
+        calls.push_back("trackList");
+        co_return tracks;
+    }
+    asio::awaitable<void> reorderTracks(std::vector<std::string> to) override {
+        calls.push_back("reorderTracks(" + joined(to) + ")");
+        co_return;
+    }
+    asio::awaitable<void> moveTracks(std::vector<std::string> names, std::optional<std::string> before) override {
+        calls.push_back("moveTracks(" + joined(names) + ", " + before.value_or("end") + ")");
+        if (temporaryFolderFull) throw ProToolsSessionError::reorderFolderNotEmpty("NorviMove", names);
+        if (refused.contains(names.front())) throw std::runtime_error("refused");
+        for (const auto& name : names) {
+            auto at = std::find_if(tracks.begin(), tracks.end(), [&](const auto& t) { return t.name == name; });
+            auto moved = *at;
+            moved.parentFolder.clear();
+            tracks.erase(at);
+            auto anchor = std::find_if(tracks.begin(), tracks.end(), [&](const auto& t) { return t.name == before; });
+            tracks.insert(anchor, moved);
+        }
+        co_return;
+    }
+    StepNames names() const {
+        StepNames out;
+        for (const auto& t : tracks) out.push_back(t.name);
+        return out;
+    }
+
+private:
+    static std::string joined(const StepNames& names) {
+        std::string out;
+        for (const auto& n : names) out += (out.empty() ? "" : ", ") + n;
+        return out;
+    }
+};
+
+struct ReorderRun {
+    MovingSession session;
+    ImportJob job;
+
+    ReorderRun() {
+        job.importSettings.categorySettings = CategorySettings{};
+        job.importSettings.categorySettings.order = {ClipCategory::speech, ClipCategory::music, ClipCategory::sfx};
+    }
+    void organise() {
+        job.kind = ImportJob::Kind::zedizove;
+        job.importsTemplateTracks = false;
+    }
+    // Runs the step to its end; rethrows its error.
+    void run(std::vector<std::string> preexisting = {}) {
+        ImportRunContext context(job, session, nullptr);
+        context.preexistingTrackNames = std::move(preexisting);
+        ReorderTracksStep step("ReorderTracks", ImportRow::coloringTracks, ImportFailurePolicy::logsOnly,
+                               job.kind == ImportJob::Kind::zedizove);
+        asio::io_context io;
+        auto done = asio::co_spawn(io, step.run(context), asio::use_future);
+        io.run();
+        done.get();
+    }
+};
+
+TEST(ReorderTracksStep, DesiredOrderSkipsVideoEmptyRepeatedPreexistingAndAbsentNames) {
+    Project project;
+    project.tracks = {reorderTrack("Picture", ClipCategory::video, MediaType::video),
+                      reorderTrack("Dialog"),
+                      reorderTrack("Old"),
+                      reorderTrack(""),
+                      reorderTrack("Old"),
+                      reorderTrack("Missing"),
+                      reorderTrack("Music"),
+                      reorderTrack("Dialog")};
+    const StepNames session = {"Music", "Old", "Dialog", "Picture", ""};
+    const auto byName = [](const Track& t) { return t.proToolsName; };
+    EXPECT_EQ(ReorderTracksStep::desiredOrder(project, byName, {"Old"}, session, false), (StepNames{"Dialog", "Music"}));
+    EXPECT_EQ(ReorderTracksStep::desiredOrder(project, byName, {"Old"}, session, true),
+              (StepNames{"Picture", "Dialog", "Music"}));
+    EXPECT_TRUE(ReorderTracksStep::desiredOrder(project, byName, {}, {}, true).empty());
+}
+
+TEST(ReorderTracksStep, TemplateMatchedFollowsTheTemplateOptions) {
+    testing::ScriptedProToolsSession session;
+    ImportJob job;
+    job.importSettings.categorySettings = CategorySettings{};
+    const auto dialog = reorderTrack("Dialog"), music = reorderTrack("Music");
+    job.edited.tracks = {dialog, music};
+    job.trackRoutings = {{dialog.id, "DX Template"}, {music.id, "MX Template"}};
+    const StepNames sessionNames = {"Dialog", "Music", "DX Template"};
+    const struct {
+        const char* what;
+        ImportJob::Kind kind;
+        std::optional<std::string> templatePath;
+        bool importsTemplateTracks;
+        std::set<std::string> matched;
+    } cases[] = {
+        {"no template", ImportJob::Kind::singleAAF, std::nullopt, true, {}},
+        {"empty template path", ImportJob::Kind::singleAAF, "", true, {}},
+        {"importing template tracks: every route", ImportJob::Kind::singleAAF, "/t.ptx", true, {"Dialog", "Music"}},
+        {"template tracks in the session only", ImportJob::Kind::singleAAF, "/t.ptx", false, {"Dialog"}},
+        {"organise without template tracks", ImportJob::Kind::zedizove, "/t.ptx", false, {}},
+        {"organise with template tracks", ImportJob::Kind::zedizove, "/t.ptx", true, {"Dialog", "Music"}},
+    };
+    for (const auto& c : cases) {
+        job.kind = c.kind;
+        job.templatePath = c.templatePath;
+        job.importsTemplateTracks = c.importsTemplateTracks;
+        const ImportRunContext context(job, session, nullptr);
+        EXPECT_EQ(ReorderTracksStep::templateMatched(context, sessionNames), c.matched) << c.what;
+    }
+}
+
+TEST(ReorderTracksStep, AnchorLooksBelowTheAfterTrackAtTheTopLevel) {
+    MovingSession session;
+    session.tracks = {reorderTrackInfo("A"), reorderTrackInfo("F", Kind::basicFolder), reorderTrackInfo("x", Kind::audio, "F"),
+                      reorderTrackInfo("B")};
+    const struct {
+        CategoryOrderPlan::Placement placement;
+        std::optional<std::string> anchor;
+    } cases[] = {
+        {{"t", "B", std::nullopt}, "B"},
+        {{"t", std::nullopt, std::nullopt}, std::nullopt},
+        {{"t", std::nullopt, "F"}, "B"}, // the folder's own tracks are not top-level
+        {{"t", std::nullopt, "B"}, std::nullopt},
+        {{"t", std::nullopt, "x"}, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        asio::io_context io;
+        auto found = asio::co_spawn(io, ReorderTracksStep::anchor(c.placement, session), asio::use_future);
+        io.run();
+        EXPECT_EQ(found.get(), c.anchor) << c.placement.after.value_or("-");
+    }
+}
+
+TEST(ReorderTracksStep, FullReorderLeavesTemplateRoutedTracksOut) {
+    ReorderRun r;
+    const auto dialog = reorderTrack("Dialog"), music = reorderTrack("Music"), fx = reorderTrack("FX");
+    r.job.edited.tracks = {dialog, music, fx, reorderTrack("Old")};
+    r.job.templatePath = "/t.ptx";
+    r.job.trackRoutings = {{music.id, "MX Template"}};
+    r.session.tracks = {reorderTrackInfo("FX"), reorderTrackInfo("Old"), reorderTrackInfo("Music"), reorderTrackInfo("Dialog")};
+    r.run({"Old"});
+    EXPECT_THAT(r.session.calls, ElementsAre("trackList", "reorderTracks(Dialog, FX)"));
+
+    testing::LogCapture log;
+    r.session.calls.clear();
+    r.job.edited.tracks = {dialog, music};
+    r.run();
+    EXPECT_THAT(r.session.calls, ElementsAre("trackList"));
+    EXPECT_THAT(log.messages("[Reorder]", "ptsl"),
+                ElementsAre("[Reorder] Nothing to order (1 project track(s) of the session outside the template "
+                            "matching)"));
+}
+
+// Organise: a speech track sitting in the Music template folder comes out to the top level in
+// category order; the template folders stay where they are.
+TEST(ReorderTracksStep, AnchoredPlacementBringsMisplacedTrackOutBeforeTheFolders) {
+    ReorderRun r;
+    r.organise();
+    r.job.templateTrackNames = {"FX Folder", "FX", "Music", "MX"};
+    auto& settings = r.job.importSettings.categorySettings;
+    settings.categoryRows[ClipCategory::sfx].templateTrack = "FX";
+    settings.categoryRows[ClipCategory::music].templateTrack = "MX";
+    r.job.edited.tracks = {reorderTrack("Dialog", ClipCategory::speech), reorderTrack("Score", ClipCategory::music),
+                           reorderTrack("Hits", ClipCategory::sfx)};
+    r.session.tracks = {reorderTrackInfo("Hits"),
+                        reorderTrackInfo("FX Folder", Kind::basicFolder),
+                        reorderTrackInfo("FX", Kind::audio, "FX Folder"),
+                        reorderTrackInfo("Music", Kind::routingFolder),
+                        reorderTrackInfo("MX", Kind::audio, "Music"),
+                        reorderTrackInfo("Dialog", Kind::audio, "Music"),
+                        reorderTrackInfo("Score")};
+    testing::LogCapture log;
+    r.run();
+    EXPECT_EQ(r.session.names(), (StepNames{"Dialog", "Score", "Hits", "FX Folder", "FX", "Music", "MX"}));
+    EXPECT_THAT(r.session.calls, ElementsAre("trackList", "moveTracks(Score, Hits)", "moveTracks(Dialog, Score)",
+                                             "trackList"));
+    EXPECT_THAT(log.messages("[Reorder]", "ptsl"),
+                ElementsAre("[Reorder] Out of their category's folder: [\"Dialog\"]",
+                            "[Reorder] Desired order: [\"Dialog\", \"Score\", \"Hits\", \"FX Folder\", \"Music\"]; "
+                            "moving [\"Score\", \"Dialog\"]",
+                            "[Reorder] Pro Tools has the order: 2 track(s) moved"));
+
+    // Run again: nothing moves; the count covers the ordered tracks and the top-level folders.
+    r.session.calls.clear();
+    testing::LogCapture again;
+    r.run();
+    EXPECT_THAT(r.session.calls, ElementsAre("trackList"));
+    EXPECT_THAT(again.messages("[Reorder]", "ptsl"), ElementsAre("[Reorder] Pro Tools already has the order (5 rows)"));
+}
+
+TEST(ReorderTracksStep, RefusedMoveCostsOnlyItsPlacementThenTheCheckFails) {
+    ReorderRun r;
+    r.organise();
+    r.job.edited.tracks = {reorderTrack("Dialog", ClipCategory::speech), reorderTrack("Score", ClipCategory::music),
+                           reorderTrack("Hits", ClipCategory::sfx)};
+    r.session.tracks = {reorderTrackInfo("Hits"), reorderTrackInfo("Score"), reorderTrackInfo("Dialog")};
+    r.session.refused = {"Score"};
+    testing::LogCapture log;
+    try {
+        r.run();
+        FAIL() << "the check passed";
+    } catch (const ProToolsSessionError& e) {
+        EXPECT_EQ(e, ProToolsSessionError::trackOrderNotApplied({"Dialog", "Score", "Hits"}, {"Hits", "Dialog", "Score"}));
+    }
+    // Dialog's placement still runs after Score's failed one.
+    EXPECT_THAT(r.session.calls, ElementsAre("trackList", "moveTracks(Score, Hits)", "moveTracks(Dialog, Score)",
+                                             "trackList"));
+    EXPECT_THAT(log.messages("[Reorder] \"Score\"", "ptsl"),
+                ElementsAre("[Reorder] \"Score\" left where it was: refused"));
+}
+
+TEST(ReorderTracksStep, FullTemporaryFolderEndsTheStepWithoutTheCheck) {
+    ReorderRun r;
+    r.organise();
+    r.job.edited.tracks = {reorderTrack("Dialog", ClipCategory::speech), reorderTrack("Hits", ClipCategory::sfx)};
+    r.session.tracks = {reorderTrackInfo("Hits"), reorderTrackInfo("Dialog")};
+    r.session.temporaryFolderFull = true;
+    EXPECT_THROW(r.run(), ProToolsSessionError);
+    EXPECT_THAT(r.session.calls, ElementsAre("trackList", "moveTracks(Dialog, Hits)"));
+}
+
+TEST(ReorderTracksStep, MisplacedTrackLeftInsideFailsEvenInOrder) {
+    ReorderRun r;
+    r.organise();
+    r.job.templateTrackNames = {"Music", "MX"};
+    r.job.importSettings.categorySettings.categoryRows[ClipCategory::music].templateTrack = "MX";
+    r.job.edited.tracks = {reorderTrack("Dialog", ClipCategory::speech)};
+    r.session.tracks = {reorderTrackInfo("Music", Kind::basicFolder), reorderTrackInfo("MX", Kind::audio, "Music"),
+                        reorderTrackInfo("Dialog", Kind::audio, "Music")};
+    r.session.refused = {"Dialog"};
+    testing::LogCapture log;
+    EXPECT_THROW(r.run(), ProToolsSessionError);
+    EXPECT_THAT(log.messages("[Reorder] Still", "ptsl"),
+                ElementsAre("[Reorder] Still inside a folder of another category: [\"Dialog\"]"));
+}
+
+} // namespace
+} // namespace kadro
