@@ -102,11 +102,14 @@ std::vector<std::string> TrackReorderPlan::applying(const std::vector<Move>& mov
                                                     std::vector<std::string> order) {
     for (const auto& move : moves) {
         const std::set<std::string> group(move.group.begin(), move.group.end());
+        if (group.contains(move.anchor) ||
+            std::find(order.begin(), order.end(), move.anchor) == order.end())
+            continue;
         std::vector<std::string> taken, rest;
         for (auto& n : order)
             (group.count(n) ? taken : rest).push_back(std::move(n));
         auto at = std::find(rest.begin(), rest.end(), move.anchor);
-        if (at != rest.end()) rest.insert(move.moveAbove ? at : std::next(at), taken.begin(), taken.end());
+        rest.insert(move.moveAbove ? at : std::next(at), taken.begin(), taken.end());
         order = std::move(rest);
     }
     return order;

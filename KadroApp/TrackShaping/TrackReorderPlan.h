@@ -32,7 +32,7 @@ struct TrackReorderPlan {
     // The moves that turn `current` into `desired`, both reduced to the names they share.
     static std::vector<Move> moves(const std::vector<std::string>& current,
                                    const std::vector<std::string>& desired);
-    // `order` after the moves, in turn; a move whose anchor is not there drops its group.
+    // `order` after the moves, in turn; a move whose anchor is not there (or in its group) changes nothing.
     static std::vector<std::string> applying(const std::vector<Move>& moves, std::vector<std::string> order);
 
 private:
