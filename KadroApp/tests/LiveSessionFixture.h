@@ -67,6 +67,28 @@ protected:
         return t;
     }
 
+    // Opens a session of top-level names, "+Folder" for folders and "Folder/Name" for members.
+    void openLayout(std::initializer_list<const char*> entries) {
+        openSession([&](standin::StandInSession& s) {
+            for (std::string e : entries) {
+                const auto slash = e.find('/');
+                if (slash != std::string::npos)
+                    s.addTrack(audio(e.substr(slash + 1), e.substr(0, slash)));
+                else if (e.starts_with("+"))
+                    s.addTrack(folder(e.substr(1)));
+                else
+                    s.addTrack(audio(e));
+            }
+        });
+    }
+    // Each track's name and parent, in session order.
+    std::vector<std::pair<std::string, std::string>> layout() {
+        std::vector<std::pair<std::string, std::string>> out;
+        for (const auto& t : session().tracks)
+            out.emplace_back(t.name, t.parent);
+        return out;
+    }
+
     std::size_t registrations() { return requestsOf(ptsl::CId_RegisterConnection).size(); }
 
     std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>();

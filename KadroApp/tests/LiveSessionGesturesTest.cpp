@@ -14,25 +14,6 @@ using Scenario = standin::StandInEditWindow::Scenario;
 
 class LiveSessionGestures : public LiveSessionAutomatorFixture {
 protected:
-    void openLayout(std::initializer_list<const char*> entries) {
-        openSession([&](standin::StandInSession& s) {
-            for (std::string e : entries) {
-                const auto slash = e.find('/');
-                if (slash != std::string::npos)
-                    s.addTrack(audio(e.substr(slash + 1), e.substr(0, slash)));
-                else if (e.starts_with("+"))
-                    s.addTrack(folder(e.substr(1)));
-                else
-                    s.addTrack(audio(e));
-            }
-        });
-    }
-    Layout layout() {
-        Layout out;
-        for (const auto& t : session().tracks)
-            out.emplace_back(t.name, t.parent);
-        return out;
-    }
     void reorderThroughTheFolder(Scenario scenario) {
         auto facade = facadeWithAutomator(newest, scenario);
         openLayout({"A", "B", "+Dlg", "Dlg/X", "Dlg/Y", "C"});

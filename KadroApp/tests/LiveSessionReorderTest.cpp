@@ -15,26 +15,6 @@ using Layout = std::vector<std::pair<std::string, std::string>>;
 
 class LiveSessionReorder : public LiveSessionFixture {
 protected:
-    // Top-level names, and "Folder/Name" for members.
-    void openLayout(std::initializer_list<const char*> entries) {
-        openSession([&](standin::StandInSession& s) {
-            for (std::string e : entries) {
-                const auto slash = e.find('/');
-                if (slash != std::string::npos)
-                    s.addTrack(audio(e.substr(slash + 1), e.substr(0, slash)));
-                else if (e.starts_with("+"))
-                    s.addTrack(folder(e.substr(1)));
-                else
-                    s.addTrack(audio(e));
-            }
-        });
-    }
-    Layout layout() {
-        Layout out;
-        for (const auto& t : session().tracks)
-            out.emplace_back(t.name, t.parent);
-        return out;
-    }
     void scriptLandings(std::vector<Landing> landings) {
         withUI([&](auto& ui) { ui.moveLandings = std::move(landings); });
     }
