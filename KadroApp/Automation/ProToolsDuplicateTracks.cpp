@@ -33,16 +33,6 @@ asio::awaitable<bool> duplicateReadBack(const ConditionWait& wait, std::function
     co_return co_await std::move(polling);
 }
 
-std::string cancelErrorText(std::exception_ptr failure) {
-    try {
-        std::rethrow_exception(failure);
-    } catch (const ProToolsUIAutomationError& e) {
-        return e.logText();
-    } catch (const std::exception& e) {
-        return e.what();
-    }
-}
-
 } // namespace
 
 std::optional<AXNode> ProToolsDuplicateTracks::countField(const AXNode& window) {
@@ -130,7 +120,8 @@ asio::awaitable<void> ProToolsDuplicateTracks::cancel(AXNode window, AXNode appl
     if (!failure) co_return;
     if (!keyboard.isFrontmost()) {
         Log::automation().error("ProToolsDuplicateTracks: could not cancel the dialog (" +
-                                cancelErrorText(failure) + ") and Pro Tools is not in front for Escape");
+                                ProToolsUIAutomationError::logText(failure) +
+                                ") and Pro Tools is not in front for Escape");
         co_return;
     }
     keyboard.pressKey(KeyboardKey::escape);

@@ -18,18 +18,6 @@ namespace kadro {
 
 namespace {
 
-std::string describedFailure(std::exception_ptr failure) {
-    try {
-        std::rethrow_exception(failure);
-    } catch (const ProToolsUIAutomationError& e) {
-        return e.logText();
-    } catch (const std::exception& e) {
-        return e.what();
-    } catch (...) {
-        return "unknown error";
-    }
-}
-
 asio::awaitable<std::int64_t> watchOnPool(AXNode application, ProToolsFrameRateAlert::Policy policy,
                                           PollingClock clock, ConditionWait pressWait) {
     const Duration deadline = clock.now() + policy.budget;
@@ -51,7 +39,7 @@ asio::awaitable<std::int64_t> watchOnPool(AXNode application, ProToolsFrameRateA
         const bool cancelled = isCancelled(co_await asio::this_coro::cancellation_state);
         if (failure && !cancelled)
             Log::automation().error("ProToolsFrameRateAlert: the alert did not close (" +
-                                    describedFailure(failure) + "); trying again");
+                                    ProToolsUIAutomationError::logText(failure) + "); trying again");
         const Duration now = clock.now();
         if (now >= deadline) {
             Log::automation().info("ProToolsFrameRateAlert: watcher stopped after " +

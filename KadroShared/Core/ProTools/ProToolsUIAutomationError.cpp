@@ -82,4 +82,16 @@ ProToolsUIAutomationError ProToolsUIAutomationError::proToolsNotRunning() {
     return {Case::proToolsNotRunning, {}};
 }
 
+std::string ProToolsUIAutomationError::logText(std::exception_ptr failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const ProToolsUIAutomationError& e) {
+        return e.logText();
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (...) {
+        return "unknown error";
+    }
+}
+
 } // namespace kadro

@@ -33,6 +33,8 @@ public:
     const std::string& message() const { return message_; }
     // As log lines quote it: the case name, then (label: "text") when it carries one.
     std::string logText() const;
+    // Any failure as log lines quote it: an automation error's logText, else its own text.
+    static std::string logText(std::exception_ptr failure);
     const char* what() const noexcept override { return message_.c_str(); }
 
     bool operator==(const ProToolsUIAutomationError& other) const {
