@@ -26,6 +26,9 @@ FakeAnalyticsService::FakeAnalyticsService() : server_(std::make_unique<httplib:
     port_ = server_->bind_to_any_port("127.0.0.1");
     if (port_ <= 0) throw std::runtime_error("the fake analytics service cannot bind a loopback port");
     thread_ = std::thread([this] { server_->listen_after_bind(); });
+    // stop() does nothing until the listening loop runs, so a quick stop would leave it blocked in accept.
+    while (!server_->is_running())
+        std::this_thread::yield();
 }
 
 FakeAnalyticsService::~FakeAnalyticsService() {

@@ -53,6 +53,9 @@ FakeAccountBackend::FakeAccountBackend() : server_(std::make_unique<httplib::Ser
     port_ = server_->bind_to_any_port("127.0.0.1");
     if (port_ <= 0) throw std::runtime_error("the fake account back end cannot bind a loopback port");
     thread_ = std::thread([this] { server_->listen_after_bind(); });
+    // stop() does nothing until the listening loop runs, so a quick stop would leave it blocked in accept.
+    while (!server_->is_running())
+        std::this_thread::yield();
 }
 
 FakeAccountBackend::~FakeAccountBackend() {
