@@ -21,6 +21,9 @@ asio::awaitable<T> suspendFrame(Park park, OnCancel onCancel) {
     // Named, not a temporary in the co_await: GCC 12 destroys such temporaries twice.
     auto initiation = [alreadyCancelled, park = std::move(park),
                        onCancel = std::move(onCancel)](auto handler) mutable {
+        // Locals only from here: once `park` hands the resumer over, the wait can end on another thread
+        // and take this initiation object with it.
+        const bool cancelledOnEntry = alreadyCancelled;
         auto slot = asio::get_associated_cancellation_slot(handler);
         auto resumer = Resumer<T>::of(std::move(handler));
         auto cancelOnce = [resumer, onCancel = std::move(onCancel),
@@ -33,7 +36,7 @@ asio::awaitable<T> suspendFrame(Park park, OnCancel onCancel) {
             resumer.fail(std::current_exception());
             return;
         }
-        if (alreadyCancelled) cancelOnce();
+        if (cancelledOnEntry) cancelOnce();
         if (slot.is_connected())
             slot.assign([cancelOnce](asio::cancellation_type) mutable { cancelOnce(); });
     };
