@@ -18,6 +18,9 @@ struct MultiAAFRunState {
     std::optional<double> sessionFrameRate;
     bool sessionDropFrame = false;
     bool anyImported = false;
+    // Tracks (live names) still holding clips the apply-movements step refused, failed to move or
+    // could not clear after spotting; their clips must not be cleaned away with them.
+    std::set<std::string> unmovedClipTracks;
 
     // `plans` with each entry's consolidations laid over its import names (the consolidation wins).
     std::map<std::int64_t, MultiAAFEntryImportPlan> effectivePlans() const;
