@@ -80,6 +80,7 @@ public:
     asio::awaitable<void> paste() override;
     asio::awaitable<void> spotClip(std::string id, std::string onTrack, std::int64_t atSample) override;
     asio::awaitable<void> renameTrack(std::string current, std::string to) override;
+    asio::awaitable<void> setTrackColor(std::vector<std::string> names, std::int64_t colorIndex) override;
     asio::awaitable<void> createFolder(std::string named) override;
     asio::awaitable<std::vector<PTSLClipListEntry>> clipList() override;
 

@@ -72,6 +72,11 @@ asio::awaitable<void> LiveProToolsSession::renameTrack(std::string current, std:
     co_await onMain(std::move(work));
 }
 
+asio::awaitable<void> LiveProToolsSession::setTrackColor(std::vector<std::string> names, std::int64_t colorIndex) {
+    auto work = withKit<void>([&](Kit& kit) { return kit.setTrackColor(names, colorIndex); });
+    co_await onMain(std::move(work));
+}
+
 asio::awaitable<void> LiveProToolsSession::createFolder(std::string named) {
     auto work = withKit<void>([&](Kit& kit) -> asio::awaitable<void> {
         auto clearing = kit.selectTracksByName({}, PTSLSelectionMode::replace);

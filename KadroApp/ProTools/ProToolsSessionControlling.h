@@ -59,6 +59,9 @@ public:
     virtual asio::awaitable<void> paste() = 0;
     virtual asio::awaitable<void> spotClip(std::string id, std::string onTrack, std::int64_t atSample) = 0;
     virtual asio::awaitable<void> renameTrack(std::string current, std::string to) = 0;
+    // Colours the named tracks in one command: a palette position counted from 1, -1 for no colour,
+    // -2 for Pro Tools' default colour. Pro Tools 2025.10 and later.
+    virtual asio::awaitable<void> setTrackColor(std::vector<std::string> names, std::int64_t colorIndex) = 0;
     virtual asio::awaitable<void> createFolder(std::string named) = 0;
     virtual asio::awaitable<std::vector<PTSLClipListEntry>> clipList() = 0;
 

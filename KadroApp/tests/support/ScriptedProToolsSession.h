@@ -69,6 +69,9 @@ public:
     asio::awaitable<void> paste() override { unscripted("paste"); }
     asio::awaitable<void> spotClip(std::string, std::string, std::int64_t) override { unscripted("spotClip"); }
     asio::awaitable<void> renameTrack(std::string, std::string) override { unscripted("renameTrack"); }
+    asio::awaitable<void> setTrackColor(std::vector<std::string>, std::int64_t) override {
+        unscripted("setTrackColor");
+    }
     asio::awaitable<void> createFolder(std::string) override { unscripted("createFolder"); }
     asio::awaitable<std::vector<PTSLClipListEntry>> clipList() override { unscripted("clipList"); }
     asio::awaitable<void> importSessionData(PTSLSessionImport) override { unscripted("importSessionData"); }
