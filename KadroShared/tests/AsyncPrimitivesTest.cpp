@@ -169,6 +169,23 @@ TEST(AsyncQueue, DeliversInOrderThenEndsWithTheFinishError) {
     EXPECT_EQ(termination, QueueTermination::finished);
 }
 
+TEST(AsyncQueue, ReplaceKeepsOnlyTheNewestUndeliveredValue) {
+    asio::io_context io;
+    AsyncQueue<int> queue;
+    auto producer = queue.producer();
+    producer.push(1);
+    EXPECT_TRUE(producer.replace(2));
+    EXPECT_TRUE(producer.replace(3));
+    producer.finish();
+    EXPECT_FALSE(producer.replace(4));
+    std::vector<int> got;
+    runToEnd(io, [](AsyncQueue<int>& q, std::vector<int>& out) -> asio::awaitable<void> {
+        while (auto v = co_await q.next())
+            out.push_back(*v);
+    }(queue, got));
+    EXPECT_EQ(got, (std::vector<int>{3}));
+}
+
 TEST(AsyncQueue, ConsumerThatIsCancelledOrDropsTheQueueTerminatesIt) {
     asio::io_context io;
     asio::cancellation_signal signal;

@@ -26,18 +26,10 @@ public:
     class Producer {
     public:
         // Returns false when the stream has terminated; the value is then dropped.
-        bool push(T value) const {
-            std::unique_lock lock(state_->mutex);
-            if (state_->termination) return false;
-            auto waiter = std::exchange(state_->waiter, std::nullopt);
-            if (!waiter) {
-                state_->items.push_back(std::move(value));
-                return true;
-            }
-            lock.unlock();
-            waiter->value(std::optional<T>(std::move(value)));
-            return true;
-        }
+        bool push(T value) const { return enqueue(std::move(value), false); }
+
+        // As push, but a value still waiting for the consumer is replaced: only the newest is kept.
+        bool replace(T value) const { return enqueue(std::move(value), true); }
 
         // Values already pushed are still delivered, then `next()` yields nothing or rethrows `error`.
         void finish(std::exception_ptr error = nullptr) const {
@@ -69,6 +61,20 @@ public:
     private:
         friend class AsyncQueue;
         explicit Producer(std::shared_ptr<State> state) : state_(std::move(state)) {}
+
+        bool enqueue(T value, bool replacing) const {
+            std::unique_lock lock(state_->mutex);
+            if (state_->termination) return false;
+            auto waiter = std::exchange(state_->waiter, std::nullopt);
+            if (!waiter) {
+                if (replacing) state_->items.clear();
+                state_->items.push_back(std::move(value));
+                return true;
+            }
+            lock.unlock();
+            waiter->value(std::optional<T>(std::move(value)));
+            return true;
+        }
         std::shared_ptr<State> state_;
     };
 
