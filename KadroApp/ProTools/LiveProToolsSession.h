@@ -70,6 +70,8 @@ public:
     asio::awaitable<void> closeSession(bool saving) override;
     asio::awaitable<void> createBlankSession(std::string named, std::string inFolder,
                                              std::int64_t sampleRate) override;
+    asio::awaitable<void> createSessionFromTemplate(std::string named, std::string inFolder,
+                                                    std::string templateGroup, std::string templateName) override;
     asio::awaitable<void> importTemplateSession(std::string atPath) override;
 
     asio::awaitable<void> setTimelineSelection(std::int64_t start, std::int64_t end) override;

@@ -28,6 +28,16 @@ asio::awaitable<void> LiveProToolsSession::createBlankSession(std::string named,
     co_await onMain(std::move(work));
 }
 
+asio::awaitable<void> LiveProToolsSession::createSessionFromTemplate(std::string named, std::string inFolder,
+                                                                     std::string templateGroup,
+                                                                     std::string templateName) {
+    auto work = withKit<void>([&](Kit& kit) {
+        return kit.createSession(named, inFolder, sampleRateToken(48000), PTSLBitDepth::bit24,
+                                 norvi::protools::PTSLSessionTemplate{templateGroup, templateName});
+    });
+    co_await onMain(std::move(work));
+}
+
 asio::awaitable<void> LiveProToolsSession::importTemplateSession(std::string atPath) {
     auto work = withExtension<void>([&](PTSLExtensionClient& raw) {
         return raw.importSessionData(PTSLSessionImport::templateAtTop(atPath),

@@ -47,6 +47,11 @@ public:
     virtual asio::awaitable<void> closeSession(bool saving) = 0;
     virtual asio::awaitable<void> createBlankSession(std::string named, std::string inFolder,
                                                      std::int64_t sampleRate) = 0;
+    // A 48 kHz, 24-bit session made from the template `templateName` of the template group (a folder of
+    // Pro Tools' "Session Templates") `templateGroup`, in "{inFolder}/{named}/{named}.ptx".
+    virtual asio::awaitable<void> createSessionFromTemplate(std::string named, std::string inFolder,
+                                                            std::string templateGroup,
+                                                            std::string templateName) = 0;
     virtual asio::awaitable<void> importTemplateSession(std::string atPath) = 0;
 
     // ---- selection, edits and clips (positions in samples) ----

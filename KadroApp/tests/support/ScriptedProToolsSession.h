@@ -48,6 +48,10 @@ public:
                onCreateBlankSession);
         co_return;
     }
+    asio::awaitable<void> createSessionFromTemplate(std::string named, std::string inFolder, std::string group,
+                                                    std::string templateName) override {
+        unscripted("createSessionFromTemplate(" + named + ", " + inFolder + ", " + group + ", " + templateName + ")");
+    }
 
     asio::awaitable<std::vector<ProToolsTrackInfo>> trackList() override { unscripted("trackList"); }
     asio::awaitable<void> settle(std::int64_t) override { unscripted("settle"); }

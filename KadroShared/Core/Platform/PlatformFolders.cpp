@@ -96,6 +96,8 @@ fs::path programDirectory() {
     return ec ? fs::path() : program.parent_path();
 }
 
+fs::path userHomeFolder() { return homeFolder(); }
+
 fs::path applicationSupportRoot() {
     if (auto root = currentOverrides().applicationSupport; !root.empty()) return root;
     if (auto dataHome = absoluteFromEnvironment("XDG_DATA_HOME")) return *dataHome;

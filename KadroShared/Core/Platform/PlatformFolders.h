@@ -17,6 +17,10 @@ namespace kadro {
 // when there is no home at all). Not created here.
 std::filesystem::path applicationSupportRoot();
 
+// The user's home folder: $HOME when it is an absolute path, else the user database's; empty when
+// there is none.
+std::filesystem::path userHomeFolder();
+
 // The private per-user temporary folder: "kadro-<uid>" in $TMPDIR (when absolute) or /tmp.
 // Bulky short-lived files (extracted audio, AAF copies) go here, not into the runtime folder,
 // which is usually a small memory-backed file system.
