@@ -1,0 +1,219 @@
+#include "KadroApp/Pipeline/Steps/ApplyMovementsStep.h"
+
+#include "KadroApp/Pipeline/ImportStepError.h"
+#include "KadroApp/Pipeline/Movements/ClipNames.h"
+#include "KadroApp/Pipeline/Movements/MovedClipCheck.h"
+#include "KadroApp/Pipeline/Movements/TargetTrackNames.h"
+#include "KadroApp/Pipeline/Steps/ApplyMovementsWork.h"
+#include "KadroApp/ProTools/RetryingTrackRename.h"
+
+#include "NorviProToolsKit/SessionText/SessionTextParser.h"
+
+#include "KadroShared/Core/Async/TaskFailureLog.h"
+#include "KadroShared/Core/Utils/Log.h"
+#include "KadroShared/Core/Utils/Timecode.h"
+
+#include <algorithm>
+
+namespace kadro {
+namespace {
+
+using norvi::protools::ProToolsSessionText;
+using norvi::protools::SessionTextParser;
+
+asio::awaitable<ProToolsSessionText> readSessionText(ProToolsSessionControlling& session) {
+    auto reading = session.sessionReport();
+    const auto text = co_await std::move(reading);
+    co_return SessionTextParser::parse(text);
+}
+
+// The channel count of a new target track: the edited track's, else the first track's, else mono.
+std::int64_t targetChannelCount(const Project& edited, const ClipMovement& m) {
+    if (const auto track = edited.track(m.targetTrackID)) return track->channelCount;
+    return edited.tracks.empty() ? 1 : edited.tracks.front().channelCount;
+}
+
+void keepTargetsInCategories(std::vector<ClipMovement>& movements, const ImportJob& job) {
+    if (!job.splitCategories) return;
+    std::erase_if(movements, [&](const ClipMovement& m) {
+        const auto target = job.edited.track(m.targetTrackID);
+        return !target || !job.splitCategories->contains(target->category);
+    });
+}
+
+} // namespace
+
+IssueItem ApplyMovementsStep::item(const ClipMovement& movement, const std::string& track,
+                                   const Project& project) {
+    return {track, movement.clipName,
+            Timecode::label(movement.startSample, project.sampleRate, project.frameRate, project.startTimecode)};
+}
+
+ApplyMovementsStep::Plan ApplyMovementsStep::plan(const ImportRunContext& context) const {
+    // Several-AAF jobs plan from their manifest instead; that planner lives with the multi-AAF steps.
+    return {JobMovements::movements(context.job, context.renamedForImport), fallbackOffset_, expectedPosition_};
+}
+
+asio::awaitable<void> ApplyMovementsStep::run(ImportRunContext& context) {
+    Work work{context, plan(context)};
+    keepTargetsInCategories(work.plan.movements, context.job);
+    work.renames = JobMovements::renames(context.job, context.renamedForImport, context.liveNames);
+    if (work.plan.movements.empty() && work.renames.empty() && context.job.kind != ImportJob::Kind::zedizove)
+        co_return;
+
+    co_await readSession(work);
+    co_await makeTargetTracks(work);
+    co_await validate(work);
+    co_await chooseSpotRuns(work);
+    if (!work.cutPaste.empty()) co_await cutAndPaste(work);
+    co_await verify(work);
+    co_await renameTracks(work);
+
+    auto& kept = context.multiAAF.unmovedClipTracks;
+    kept.insert(work.keptClipTracks.begin(), work.keptClipTracks.end());
+    if (work.failed > 0)
+        throw ImportStepError(std::to_string(work.failed) + " of " + std::to_string(work.result.valid.size()) +
+                                  " clip(s) could not be moved",
+                              false, std::move(work.failureItems));
+}
+
+asio::awaitable<void> ApplyMovementsStep::readSession(Work& work) const {
+    auto& session = work.context.session;
+    auto report = readSessionText(session);
+    work.firstText = co_await std::move(report);
+    co_await session.linkEditSelection();
+    auto reading = session.trackNames(false);
+    const auto names = co_await std::move(reading);
+    for (const auto& n : names) {
+        work.presentNames.insert(n);
+        work.liveNameMap[n] = n;
+    }
+    for (const auto& n : names) {
+        const std::string alias(ClipNames::trackAlias(n));
+        if (alias == n) continue;
+        work.presentNames.insert(alias);
+        work.liveNameMap.try_emplace(alias, n);
+    }
+}
+
+asio::awaitable<void> ApplyMovementsStep::makeTargetTracks(Work& work) const {
+    std::vector<std::pair<std::string, std::int64_t>> targets;
+    for (const auto& m : work.plan.movements)
+        if (std::none_of(targets.begin(), targets.end(), [&](const auto& t) { return t.first == m.targetTrackName; }))
+            targets.emplace_back(m.targetTrackName, targetChannelCount(work.context.job.edited, m));
+
+    auto& session = work.context.session;
+    for (const auto& [name, channels] : targets) {
+        if (work.presentNames.contains(name)) continue;
+        std::exception_ptr failure;
+        try {
+            auto creating = session.createTrack(name, channels, std::nullopt);
+            co_await std::move(creating);
+            work.presentNames.insert(name);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (failure && isAbortFailure(failure)) std::rethrow_exception(failure);
+        if (failure)
+            Log::ptsl().error("[Movements] Could not create target track " + Log::quoted(name) + ": " +
+                              describeFailure(failure));
+    }
+    auto settling = session.settle(500);
+    co_await std::move(settling);
+}
+
+asio::awaitable<void> ApplyMovementsStep::validate(Work& work) const {
+    auto reading = readSessionText(work.context.session);
+    const auto secondText = co_await std::move(reading);
+    work.index = SessionClipIndex(secondText, &work.firstText);
+    const auto& edited = work.context.job.edited;
+    const auto& movements = work.plan.movements;
+    if (const auto voted = MovementValidation::votedOffset(movements, work.index))
+        work.offset = *voted;
+    else
+        work.offset = work.plan.fallbackOffset.value_or(
+            Timecode::samples(edited.startTimecode, edited.frameRate, edited.sampleRate));
+
+    std::unordered_map<EntityID<Clip>, std::int64_t> durations;
+    for (const auto& [id, clip] : edited.clips)
+        durations[id] = clip.durationSamples;
+    work.result = MovementValidation::validate(movements, work.index, work.presentNames, work.offset, durations,
+                                               work.plan.expectedPosition);
+
+    const auto& skipped = work.result.skipped;
+    std::vector<IssueItem> items;
+    for (const auto& [m, reason] : skipped) {
+        Log::ptsl().info("[Movements] Skipped " + Log::quoted(m.clipName) + " " + m.sourceTrackName + " → " +
+                         m.targetTrackName + ": " + reason);
+        items.push_back(work.item(m, work.liveName(m.sourceTrackName)));
+        work.keptClipTracks.insert(work.liveName(m.sourceTrackName));
+    }
+    Log::ptsl().info("[Movements] offset " + std::to_string(work.offset) + ", " +
+                     std::to_string(work.result.valid.size()) + " valid, " + std::to_string(skipped.size()) +
+                     " skipped of " + std::to_string(movements.size()));
+    if (!skipped.empty())
+        work.context.warn(std::to_string(skipped.size()) +
+                              " clip(s) were not moved and stay on their original track",
+                          std::move(items));
+}
+
+asio::awaitable<void> ApplyMovementsStep::verify(Work& work) const {
+    Log::ptsl().info("[Movements] " + std::to_string(work.moved) + " moved, " + std::to_string(work.failed) +
+                     " failed of " + std::to_string(work.result.valid.size()));
+    if (work.moved < 1) co_return;
+    std::optional<ProToolsSessionText> text;
+    try {
+        auto reading = readSessionText(work.context.session);
+        text = co_await std::move(reading);
+    } catch (...) {
+        if (isAbortFailure(std::current_exception())) throw;
+    }
+    if (!text) co_return;
+    const auto lost = MovedClipCheck::missing(work.result.valid, *text);
+    std::vector<IssueItem> items;
+    for (const auto& v : lost) {
+        const auto& m = v.movement;
+        Log::ptsl().error("[Movements] Not found after the move: " + Log::quoted(m.clipName) + " " +
+                          m.sourceTrackName + " → " + m.targetTrackName + " at " + std::to_string(v.start));
+        items.push_back(work.item(m, work.liveName(m.targetTrackName)));
+    }
+    if (!lost.empty())
+        work.context.warn(std::to_string(lost.size()) + " moved clip(s) could not be found on their new track",
+                          std::move(items));
+}
+
+asio::awaitable<void> ApplyMovementsStep::renameTracks(Work& work) const {
+    auto& context = work.context;
+    std::set<std::string> taken;
+    try {
+        auto reading = context.session.trackNames(false);
+        const auto names = co_await std::move(reading);
+        taken.insert(names.begin(), names.end());
+    } catch (...) {
+        if (isAbortFailure(std::current_exception())) throw;
+    }
+    std::set<std::string> reserved;
+    for (const auto& r : work.renames)
+        reserved.insert(r.wanted);
+    std::map<std::string, std::string> chosen;
+
+    for (const auto& r : work.renames) {
+        const auto name = taken.empty() ? r.wanted : TargetTrackNames::freeName(r.wanted, taken, reserved, chosen);
+        if (name != r.wanted)
+            Log::ptsl().info("[Movements] " + Log::quoted(r.wanted) + " is taken: " + Log::quoted(r.current) +
+                             " becomes " + Log::quoted(name));
+        std::exception_ptr failure;
+        try {
+            auto renaming = renameTrack(context.session, r.current, name, taken);
+            context.liveNames[r.track] = co_await std::move(renaming);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (failure && isAbortFailure(failure)) std::rethrow_exception(failure);
+        if (failure)
+            Log::ptsl().error("[Movements] Could not rename " + Log::quoted(r.current) + " to " + Log::quoted(name) +
+                              ": " + describeFailure(failure));
+    }
+}
+
+} // namespace kadro
