@@ -98,7 +98,7 @@ private:
 
 } // namespace
 
-TEST(DaemonProgram, ServesPingRefusesCommandsAndExitsAfterAShutdownRequest) {
+TEST(DaemonProgram, ServesPingRefusesUnknownCommandsAndExitsAfterAShutdownRequest) {
     DaemonProgram daemon;
     auto client = daemon.start();
     ASSERT_NE(client, nullptr) << "the daemon's socket never answered";
@@ -108,10 +108,9 @@ TEST(DaemonProgram, ServesPingRefusesCommandsAndExitsAfterAShutdownRequest) {
 
     client->request(PanelOpcode::ping, 1);
     EXPECT_EQ(client->next().opcode, PanelOpcode::pong);
-    client->request(PanelOpcode{0x1a}, 2);
+    client->request(PanelOpcode{0x0a}, 2);
     const auto refusal = quillon::testing::PanelTestClient::errorOf(client->next());
-    EXPECT_EQ(refusal.code(), "unhandledOpcode");
-    EXPECT_EQ(refusal.message(), "no command is bound to this opcode");
+    EXPECT_EQ(refusal.code(), "unknownCommand");
 
     client->request(PanelOpcode::shutdown, 3);
     EXPECT_TRUE(client->closedWithoutMoreFrames());

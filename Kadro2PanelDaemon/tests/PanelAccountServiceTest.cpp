@@ -4,7 +4,7 @@
 #include "Kadro2PanelDaemon/Account/Backend/SupabaseQueries.h"
 #include "Kadro2PanelDaemon/tests/support/FakeAccountBackend.h"
 
-#include "NorviAnalyticsKit/AnalyticsSink.h"
+#include "Kadro2PanelDaemon/tests/support/RecordingAnalyticsSink.h"
 
 #include "KadroShared/Core/Async/ManualClock.h"
 #include "KadroShared/Testing/LogCapture.h"
@@ -35,23 +35,7 @@ using Action = PanelAccountRequest::Action;
 constexpr const char* serviceUserId = "5d41402a-bc4b-4a76-b971-9d911017c592";
 const std::string cancelledText = "Google sign-in was cancelled.";
 
-struct RecordingSink final : norvi::analytics::AnalyticsSink {
-    std::mutex mutex;
-    std::vector<std::string> calls;
-    void record(std::string call) {
-        std::lock_guard lock(mutex);
-        calls.push_back(std::move(call));
-    }
-    void capture(const std::string& event, const AnalyticsProperties& properties) override {
-        record("capture " + event + " " + Json(properties).dump());
-    }
-    void screen(const std::string& name, const AnalyticsProperties&) override { record("screen " + name); }
-    void identify(const std::string& userID, const AnalyticsProperties& properties) override {
-        record("identify " + userID + " " + Json(properties).dump());
-    }
-    void reset() override { record("reset"); }
-    void registerProperties(const AnalyticsProperties&) override {}
-};
+using RecordingSink = testing::RecordingAnalyticsSink;
 
 PanelAccountRequest request(Action action, std::optional<std::string> email = std::nullopt,
                             std::optional<std::string> password = std::nullopt,

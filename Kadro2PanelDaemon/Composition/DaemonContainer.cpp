@@ -1,0 +1,134 @@
+#include "Kadro2PanelDaemon/Composition/DaemonContainer.h"
+
+#include "Kadro2PanelDaemon/Diagnostics/RuntimeEnvironmentReader.h"
+
+#include "KadroApp/AAF/MorvaneSessionReader.h"
+#include "KadroApp/AAF/MorvaneTrackRenamer.h"
+#include "KadroApp/Automation/AXPermissions.h"
+#include "KadroApp/Automation/AXProToolsUIAutomator.h"
+#include "KadroApp/Automation/ProToolsAXEnvironment.h"
+#include "KadroApp/Automation/StandInUIClient.h"
+#include "KadroApp/Classification/ClassificationPipeline.h"
+#include "KadroApp/Classification/NorviRenameKitRecognizer.h"
+#include "KadroApp/PTX/FFmpegAudioConverter.h"
+#include "KadroApp/ProTools/GRPCPTSLExtensionClient.h"
+#include "KadroApp/ProTools/GRPCPTSLWire.h"
+
+#include "NorviProToolsKit/Client/GRPCChannelPTSLTransport.h"
+#include "NorviProToolsKit/Client/GRPCPTSLClient.h"
+#include "NorviProToolsKit/LiveSession/ProToolsVersionReader.h"
+
+#include "KadroShared/Core/Async/ContinuousClock.h"
+#include "KadroShared/Core/Async/MainBound.h"
+#include "KadroShared/Core/Async/MainExecutor.h"
+#include "KadroShared/Core/Async/TaskHandle.h"
+#include "KadroShared/Core/Async/WorkerPool.h"
+#include "KadroShared/Core/Config/AppBundle.h"
+#include "KadroShared/Core/Platform/PlatformFolders.h"
+#include "KadroShared/Core/Platform/UIAutomationSocket.h"
+#include "KadroShared/Core/Utils/Log.h"
+
+#include <charconv>
+#include <cstdlib>
+#include <cstring>
+
+namespace kadro {
+
+DaemonContainerOptions DaemonContainerOptions::fromEnvironment() {
+    DaemonContainerOptions options;
+    if (const auto overridden = port(std::getenv(portVariable))) options.ptslPort = *overridden;
+    options.bundledTools = BundledTools::beside(programDirectory());
+    options.logDirectory = LogFileSink::defaultDirectory();
+    return options;
+}
+
+std::optional<std::int64_t> DaemonContainerOptions::port(const char* text) {
+    if (!text || !*text) return std::nullopt;
+    std::int64_t value = 0;
+    const auto [end, error] = std::from_chars(text, text + std::strlen(text), value);
+    if (error != std::errc() || *end != '\0' || value < 1 || value > 65535) return std::nullopt;
+    return value;
+}
+
+namespace {
+
+// The three backends of the stand-in's user-interface socket, unless the options bring their own.
+void fillBackends(DaemonContainerOptions& options) {
+    if (options.accessibility && options.workspace && options.input) return;
+    std::shared_ptr<StandInUIClient> socket;
+    try {
+        socket = std::make_shared<StandInUIClient>(UIAutomationSocket::path());
+    } catch (const std::exception& error) {
+        // A folder that is not safe to use: the client finds nobody there and the automation refuses.
+        Log::general().error(
+                            std::string("[Helper] user-interface socket unavailable: ") + error.what());
+        socket = std::make_shared<StandInUIClient>(std::filesystem::path());
+    }
+    if (!options.accessibility) options.accessibility = socket;
+    if (!options.workspace) options.workspace = socket;
+    if (!options.input) options.input = socket;
+}
+
+// Reads the run's environment, then opens the log file with its header; nothing waits for it.
+void startLogFile(std::shared_ptr<LogFileSink> sink, std::shared_ptr<WorkspaceBackend> workspace) {
+    auto body = [](std::shared_ptr<LogFileSink> sink,
+                   std::shared_ptr<WorkspaceBackend> workspace) -> asio::awaitable<void> {
+        const norvi::protools::ProToolsVersionReader proTools(*workspace);
+        auto reading = RuntimeEnvironmentReader::current(AppBundle::main(), proTools, WorkerPool::shared());
+        const RuntimeEnvironment environment = co_await std::move(reading);
+        sink->start(environment, std::chrono::system_clock::now());
+    };
+    spawn(MainExecutor::get(), body(std::move(sink), std::move(workspace)), "log file header");
+}
+
+} // namespace
+
+DaemonContainer::DaemonContainer(Options options) {
+    MainExecutor::require("DaemonContainer");
+    fillBackends(options);
+    clock = options.clock ? options.clock : ContinuousClock::shared();
+    const PollingClock polling = PollingClock::on(clock);
+
+    permissions = std::make_shared<AXPermissions>(options.accessibility);
+    renamer = std::make_shared<MorvaneTrackRenamer>();
+    logFile = makeMainBound<LogFileSink>(options.logDirectory, logMaxBytes);
+    account = std::make_unique<PanelAccountService>(norvi::analytics::Analytics::shared(), options.account);
+    Log::attach(logFile);
+    workspace = options.workspace;
+    startLogFile(logFile, workspace);
+
+    // The live environment sets the 2 s messaging time-out of every accessibility request.
+    auto environment = ProToolsAXEnvironment::live(
+        permissions, {options.accessibility, options.workspace, options.input, clock});
+    proToolsUI = std::make_shared<AXProToolsUIAutomator>(std::move(environment));
+
+    const std::string host = Options::host;
+    auto kit = norvi::protools::GRPCPTSLClient::make(
+        host, options.ptslPort,
+        std::make_unique<norvi::protools::GRPCChannelPTSLTransport>(host, options.ptslPort), clientLabel,
+        norvi::protools::PTSLHeaderVersion::current());
+    auto raw = std::make_shared<GRPCPTSLExtensionClient>(std::make_unique<GRPCPTSLWire>(host, options.ptslPort),
+                                                         polling);
+    session = LiveProToolsSession::make(std::move(kit), std::move(raw), proToolsUI,
+                                        LiveProToolsSession::Policy::standard(polling));
+    runner = std::make_unique<JobRunner>(*session);
+
+    bundledTools = options.bundledTools;
+    reader = std::make_shared<MorvaneSessionReader>(bundledTools);
+    audioClassifier =
+        std::make_shared<CoreMLAudioClassifier>(WorkerPool::shared(), bundledTools, classifierConcurrency);
+    auto prewarm = [](std::shared_ptr<CoreMLAudioClassifier> classifier) -> asio::awaitable<void> {
+        co_await classifier->prewarm();
+    };
+    spawn(MainExecutor::get(), prewarm(audioClassifier), "audio model pre-load");
+    auto recognizer =
+        std::make_shared<NorviRenameKitRecognizer>(bundledTools.resourcesDirectory / knowledgeBaseFile);
+    classifier = std::make_shared<ClassificationPipeline>(audioClassifier, std::move(recognizer));
+    converter = std::make_shared<FFmpegAudioConverter>(bundledTools, MainExecutor::get());
+}
+
+DaemonContainer::~DaemonContainer() {
+    if (Log::attachedSink() == logFile) Log::attach(nullptr);
+}
+
+} // namespace kadro

@@ -1,0 +1,24 @@
+#pragma once
+// The daemon program: self-install, or remove old helper copies, build the container, ask once for
+// the accessibility permission, start analytics and serve the panel socket until drained.
+#include <chrono>
+#include <span>
+
+namespace kadro {
+
+class Kadro2PanelDaemon {
+public:
+    Kadro2PanelDaemon() = delete;
+
+    static constexpr std::chrono::seconds defaultIdleTimeout{300};
+    static constexpr const char* idleTimeoutVariable = "KADRO_IDLE_TIMEOUT_S";
+
+    // Returns the exit status once the server has drained; the self-install and a socket that cannot
+    // be served end the process inside.
+    static int main(std::span<const char* const> arguments);
+
+    // $KADRO_IDLE_TIMEOUT_S when it is a whole number of seconds above 0, else 300 s.
+    static std::chrono::seconds idleTimeout();
+};
+
+} // namespace kadro

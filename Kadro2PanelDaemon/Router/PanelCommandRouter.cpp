@@ -1,0 +1,378 @@
+#include "Kadro2PanelDaemon/Router/PanelCommandRouter.h"
+
+#include "Kadro2PanelDaemon/Analytics/SessionProcessedReport.h"
+#include "Kadro2PanelDaemon/Router/NewestProgress.h"
+#include "Kadro2PanelDaemon/Router/PanelReplies.h"
+
+#include "KadroApp/Pipeline/ImportPipelines.h"
+
+#include "KadroShared/Core/AAF/AAFParseError.h"
+#include "KadroShared/Core/Async/MainExecutor.h"
+#include "KadroShared/Core/Async/TaskFailureLog.h"
+#include "KadroShared/Core/Protocols/AAFSessionReadingError.h"
+#include "KadroShared/Models/Analytics/AnalyticsEvent.h"
+#include "KadroShared/Models/Panel/PanelAccountRequest.h"
+#include "KadroShared/Models/Panel/PanelAnalyticsRequest.h"
+#include "KadroShared/Models/Panel/PanelClassification.h"
+#include "KadroShared/Models/Panel/PanelPath.h"
+#include "KadroShared/Models/Panel/PanelTrust.h"
+
+#include <asio/error.hpp>
+
+#include <chrono>
+#include <filesystem>
+#include <system_error>
+
+namespace kadro {
+
+using quillon::Bytes;
+using namespace panelReplies;
+
+struct PanelCommandRouter::ClassificationTask {
+    TaskHandle handle;
+};
+
+namespace {
+
+// A path the AAF reader and the converter may open: a FIFO or a device would block the open, so
+// anything that exists and is not a regular file counts as missing.
+bool isOpenableFile(const std::string& path) {
+    std::error_code error;
+    const auto status = std::filesystem::status(path, error);
+    return !std::filesystem::exists(status) || std::filesystem::is_regular_file(status);
+}
+
+void requireOpenableAAF(const std::string& path) {
+    if (!isOpenableFile(path)) throw AAFSessionReadingError::unreadableFile(AAFParseError::truncated());
+}
+
+asio::awaitable<void> classifyInTask(std::shared_ptr<ProjectClassifying> classifier, PanelClassification request,
+                                     std::shared_ptr<NewestProgress<ClassificationProgress>> progress,
+                                     OneShot<ClassificationResult>::Promise done) {
+    try {
+        auto running = classifier->classify(std::move(request.project), std::move(request.settings),
+                                            [progress](const ClassificationProgress& stage) {
+                                                progress->publish(stage);
+                                            });
+        ClassificationResult result = co_await std::move(running);
+        done.resume(std::move(result));
+    } catch (...) {
+        done.fail(std::current_exception());
+    }
+}
+
+} // namespace
+
+PanelCommandRouter::PanelCommandRouter(DaemonContainer& container, DaemonAnalytics& daemonAnalytics,
+                                       norvi::analytics::Analytics& analytics)
+    : container_(container), daemonAnalytics_(daemonAnalytics), analytics_(analytics) {}
+
+// MARK: refusals
+
+PanelCommandRouter::Failure PanelCommandRouter::unknownCommand() {
+    return {"unknownCommand", "This Kadro helper does not support that command."};
+}
+PanelCommandRouter::Failure PanelCommandRouter::draining() {
+    return {"draining", "The helper is closing. Reopen the panel."};
+}
+PanelCommandRouter::Failure PanelCommandRouter::axNotTrusted() {
+    return {"axNotTrusted",
+            "Allow Kadro Extension in System Settings \u2192 Privacy & Security \u2192 Accessibility."};
+}
+PanelCommandRouter::Failure PanelCommandRouter::jobBusy() {
+    return {"busy", "Another Kadro job is running."};
+}
+PanelCommandRouter::Failure PanelCommandRouter::currentSessionOnly() {
+    return {"currentSessionOnly", "The Kadro panel imports only into the current Pro Tools session."};
+}
+PanelCommandRouter::Failure PanelCommandRouter::staleJob() {
+    return {"staleJob", "That Kadro job is no longer running."};
+}
+PanelCommandRouter::Failure PanelCommandRouter::uiBusy() {
+    return {"busy", "Wait until the Kadro job finishes before changing the Pro Tools session."};
+}
+PanelCommandRouter::Failure PanelCommandRouter::sessionBusy() {
+    return {"busy", "Wait until the Kadro operation finishes before changing the session."};
+}
+
+// MARK: server entry points
+
+asio::awaitable<Bytes> PanelCommandRouter::route(quillon::PanelOpcode opcode, std::uint64_t requestID,
+                                                 Bytes payload, Progress progress) {
+    std::exception_ptr failure;
+    try {
+        const auto command = kadroCommand(opcode.rawValue);
+        if (!command) throw unknownCommand();
+        auto executing = execute(*command, requestID, std::move(payload), std::move(progress));
+        Bytes reply = co_await std::move(executing);
+        co_return reply;
+    } catch (const Failure&) {
+        throw;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (isAbortFailure(failure)) throw std::system_error(asio::error::operation_aborted);
+    throw Failure("operationFailed", ImportPipeline::message(failure));
+}
+
+asio::awaitable<void> PanelCommandRouter::cancel(std::uint64_t requestID) {
+    if (activeRunRequestID_ == requestID) stopping_ = true;
+    co_return;
+}
+
+asio::awaitable<void> PanelCommandRouter::shutdownWhenIdle() {
+    draining_ = true;
+    co_return;
+}
+
+bool PanelCommandRouter::isBusy() const {
+    return container_.runner->isBusy() || sessionMutation_;
+}
+
+ImportPipeline PanelCommandRouter::pipelineFor(const ImportJob& job) const {
+    using namespace std::chrono_literals;
+    switch (job.kind) {
+    case ImportJob::Kind::singleAAF:
+        return ImportPipelines::singleAAF(container_.renamer, false, {}, 5s);
+    case ImportJob::Kind::multiAAF:
+    case ImportJob::Kind::zedizove:
+        break;
+    }
+    // Their steps are not part of this helper yet: refused before anything runs.
+    throw Failure("operationFailed", "This Kadro helper cannot run that kind of job yet.");
+}
+
+// MARK: commands
+
+asio::awaitable<Bytes> PanelCommandRouter::execute(KadroCommand command, std::uint64_t requestID, Bytes payload,
+                                                   Progress progress) {
+    MainExecutor::require("PanelCommandRouter");
+    if (draining_) throw draining();
+    switch (command) {
+    case KadroCommand::runJob:
+        {
+            auto work = runJob(requestID, payload, std::move(progress));
+            co_return co_await std::move(work);
+        }
+    case KadroCommand::stopJob:
+        co_return stopJob(payload);
+    case KadroCommand::readSession:
+        {
+            auto work = readSession(payload);
+            co_return co_await std::move(work);
+        }
+    case KadroCommand::checkFile:
+        {
+            auto work = checkFile(payload);
+            co_return co_await std::move(work);
+        }
+    case KadroCommand::classify:
+        {
+            auto work = classify(payload, std::move(progress));
+            co_return co_await std::move(work);
+        }
+    case KadroCommand::playableCopy:
+        {
+            auto work = playableCopy(payload);
+            co_return co_await std::move(work);
+        }
+    case KadroCommand::uiAction: {
+        if (isBusy()) throw uiBusy();
+        auto action = requestValue<PanelUIAction>(payload);
+        {
+            auto work = runUI(std::move(action));
+            co_return co_await std::move(work);
+        }
+    }
+    case KadroCommand::trust:
+        co_return trust(payload);
+    case KadroCommand::openSession:
+    case KadroCommand::ensureReady:
+    case KadroCommand::prepareSplit:
+    case KadroCommand::templateFromSession:
+    case KadroCommand::templateTracks:
+        {
+            auto work = sessionChange(command, std::move(payload));
+            co_return co_await std::move(work);
+        }
+    case KadroCommand::cancelClassification:
+        co_return cancelClassification(payload);
+    case KadroCommand::currentSession: {
+        auto reading = container_.session->currentSession();
+        const std::optional<ProToolsSessionIdentity> session = co_await std::move(reading);
+        co_return reply(session);
+    }
+    case KadroCommand::account: {
+        auto request = requestValue<PanelAccountRequest>(payload);
+        auto handling = container_.account->handle(std::move(request));
+        const PanelAccountReply answer = co_await std::move(handling);
+        co_return reply(answer);
+    }
+    case KadroCommand::analytics:
+        try {
+            daemonAnalytics_.handle(requestValue<PanelAnalyticsRequest>(payload));
+        } catch (const quillon::PanelCodecError&) {
+            // A report that does not decode is dropped.
+        }
+        co_return empty();
+    }
+    throw unknownCommand();
+}
+
+asio::awaitable<Bytes> PanelCommandRouter::runJob(std::uint64_t requestID, const Bytes& payload,
+                                                  Progress progress) {
+    if (!container_.permissions->isTrusted()) throw axNotTrusted();
+    if (isBusy()) throw jobBusy();
+    ImportJob job = requestValue<ImportJob>(payload);
+    if (!job.targetSession || job.splitCategories) throw currentSessionOnly();
+    auto pipeline = std::make_shared<ImportPipeline>(buildPipeline ? buildPipeline(job) : pipelineFor(job));
+
+    stopping_ = false;
+    activeRunRequestID_ = requestID;
+    activePipeline_ = pipeline;
+    pipeline->shouldStop = [weak = weak_from_this()] {
+        const auto router = weak.lock();
+        return !router || router->stopping_;
+    };
+    // The run goes on in a task of its own, so a client cancel only stops it before its next step.
+    auto [done, outcome] = OneShot<ImportOutcome>::make();
+    spawn(MainExecutor::get(), runAdmitted(std::move(job), std::move(pipeline), std::move(progress), done),
+          "import job");
+    auto waiting = outcome.wait();
+    const ImportOutcome result = co_await std::move(waiting);
+    co_return reply(result);
+}
+
+asio::awaitable<void> PanelCommandRouter::runAdmitted(ImportJob job, std::shared_ptr<ImportPipeline> pipeline,
+                                                      Progress progress, OneShot<ImportOutcome>::Promise done) {
+    const auto self = shared_from_this();
+    JobRunner& runner = *container_.runner;
+    auto forwarder = std::make_shared<NewestProgress<JobProgress>>(MainExecutor::get(), std::move(progress));
+    // The runner repeats its last value to a new observer: that one belongs to an earlier job.
+    auto armed = std::make_shared<bool>(false);
+    const auto token = runner.observeProgress([forwarder, armed](const std::optional<JobProgress>& snapshot) {
+        if (*armed && snapshot) forwarder->publish(*snapshot);
+    });
+    *armed = true;
+
+    const auto start = std::chrono::steady_clock::now();
+    std::optional<ImportOutcome> outcome;
+    std::exception_ptr failure;
+    try {
+        auto running = runner.run(job, *pipeline);
+        outcome = co_await std::move(running);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (outcome) {
+        const auto seconds =
+            std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start).count();
+        const AnalyticsEvent event{SessionProcessedReport::make(job, *outcome, static_cast<double>(seconds))};
+        analytics_.capture("session_processed", event.properties());
+    }
+    runner.stopObservingValues(token);
+    auto closing = forwarder->close();
+    co_await std::move(closing);
+    activePipeline_.reset();
+    activeRunRequestID_.reset();
+    stopping_ = false;
+    if (outcome)
+        done.resume(std::move(*outcome));
+    else
+        done.fail(failure);
+}
+
+Bytes PanelCommandRouter::stopJob(const Bytes& payload) {
+    const auto id = requestValue<Uuid>(payload);
+    const auto& current = container_.runner->currentJob();
+    if (!current || current->id != id) throw staleJob();
+    stopping_ = true;
+    return empty();
+}
+
+asio::awaitable<Bytes> PanelCommandRouter::readSession(const Bytes& payload) {
+    const auto request = requestValue<PanelPath>(payload);
+    requireOpenableAAF(request.path);
+    auto reading = request.extracts ? container_.reader->extractSession(request.path)
+                                    : container_.reader->session(request.path);
+    const AAFSessionPayload session = co_await std::move(reading);
+    co_return reply(session);
+}
+
+asio::awaitable<Bytes> PanelCommandRouter::checkFile(const Bytes& payload) {
+    const auto request = requestValue<PanelPath>(payload);
+    requireOpenableAAF(request.path);
+    auto checking = container_.reader->check(request.path);
+    const AAFCheckResult result = co_await std::move(checking);
+    co_return reply(result);
+}
+
+asio::awaitable<Bytes> PanelCommandRouter::playableCopy(const Bytes& payload) {
+    const auto request = requestValue<PanelPath>(payload);
+    if (!isOpenableFile(request.path)) co_return reply(std::optional<std::string>());
+    auto converting = container_.converter->playableCopy(request.path);
+    const std::optional<std::string> copy = co_await std::move(converting);
+    co_return reply(copy);
+}
+
+asio::awaitable<Bytes> PanelCommandRouter::classify(const Bytes& payload, Progress progress) {
+    auto request = requestValue<PanelClassification>(payload);
+    const Uuid id = request.id;
+    auto forwarder =
+        std::make_shared<NewestProgress<ClassificationProgress>>(MainExecutor::get(), std::move(progress));
+    auto [done, result] = OneShot<ClassificationResult>::make();
+    auto task = std::make_shared<ClassificationTask>();
+    task->handle = spawn(MainExecutor::get(), classifyInTask(container_.classifier, std::move(request), forwarder, done),
+                         "classification");
+    classificationTasks_[id] = task;
+
+    std::optional<ClassificationResult> answer;
+    std::exception_ptr failure;
+    try {
+        auto waiting = result.wait();
+        answer = co_await std::move(waiting);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    // A later request of the same id owns the entry by now.
+    if (auto entry = classificationTasks_.find(id); entry != classificationTasks_.end() && entry->second == task)
+        classificationTasks_.erase(entry);
+    try {
+        auto closing = forwarder->close();
+        co_await std::move(closing);
+    } catch (...) {
+        if (!failure) failure = std::current_exception();
+    }
+    if (failure) std::rethrow_exception(failure);
+    co_return reply(*answer);
+}
+
+Bytes PanelCommandRouter::cancelClassification(const Bytes& payload) {
+    const auto id = requestValue<Uuid>(payload);
+    if (auto entry = classificationTasks_.find(id); entry != classificationTasks_.end())
+        entry->second->handle.cancel();
+    return empty();
+}
+
+Bytes PanelCommandRouter::trust(const Bytes& payload) {
+    if (requestValue<bool>(payload)) container_.permissions->promptForAccessibilityPermission();
+    return reply(PanelTrust{container_.permissions->isTrusted()});
+}
+
+asio::awaitable<Bytes> PanelCommandRouter::sessionChange(KadroCommand command, Bytes payload) {
+    if (isBusy()) throw sessionBusy();
+    sessionMutation_ = true;
+    std::exception_ptr failure;
+    Bytes answer;
+    try {
+        auto mutating = mutateSession(command, std::move(payload));
+        answer = co_await std::move(mutating);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    sessionMutation_ = false;
+    if (failure) std::rethrow_exception(failure);
+    co_return answer;
+}
+
+} // namespace kadro

@@ -1,0 +1,289 @@
+// The command router behind the real socket server, over the stand-in: refusals, jobs with their
+// stop, progress and session report, classifications and paths that are not regular files.
+#include "Kadro2PanelDaemon/tests/support/RouterFixture.h"
+
+#include "KadroShared/Models/Classification/ClassificationProgress.h"
+#include "KadroShared/Models/Panel/PanelClassification.h"
+#include "KadroShared/Models/Panel/PanelPath.h"
+#include "KadroShared/Models/Panel/PanelTrust.h"
+#include "KadroShared/Core/Protocols/PanelEmpty.h"
+
+#include <sys/stat.h>
+
+namespace kadro::testing {
+namespace {
+
+using quillon::PanelOpcode;
+using quillon::Bytes;
+
+using Refusal = std::pair<std::string, std::string>;
+constexpr const char* stoppedByUser = "Stopped by the user";
+
+const JobProgress::Step& stepOf(const JobProgress& progress, const std::string& id) {
+    for (const auto& step : progress.steps)
+        if (step.id == id) return step;
+    throw std::runtime_error("no step " + id);
+}
+
+PanelUIAction focusAction() {
+    PanelUIAction action;
+    action.name = "focus";
+    return action;
+}
+
+class CommandRouter : public RouterFixture {
+protected:
+    // The error code and message a request ends with.
+    Refusal refusal(Client& client, std::uint64_t id) {
+        const auto answer = client.answer(id);
+        if (!answer.error) return {"(no error)", ""};
+        return {answer.error->code(), answer.error->message()};
+    }
+
+    // A job whose first step waits for `gate`; returns once that step runs.
+    ImportJob startGatedJob(Client& client, std::uint64_t requestID, OneShot<bool> gate) {
+        ScriptedSteps script;
+        script.names = {"First", "Second", "Third"};
+        script.gates["First"] = gate;
+        scriptJobs(script);
+        ImportJob j = job();
+        client.command(KadroCommand::runJob, requestID, j);
+        EXPECT_TRUE(eventually([this] { return !ran->empty(); })) << "the job never started";
+        return j;
+    }
+};
+
+TEST_F(CommandRouter, RefusalsCarryTheirCodeAndMessage) {
+    auto client = connect();
+    ImportJob noTarget = job();
+    noTarget.targetSession.reset();
+    ImportJob split = job();
+    split.splitCategories = std::set<ClipCategory>{ClipCategory::music};
+    client->request(PanelOpcode{0x0a}, 1);
+    client->request(PanelOpcode{0x1b}, 2);
+    client->command(KadroCommand::runJob, 3, noTarget);
+    client->command(KadroCommand::runJob, 4, split);
+    client->command(KadroCommand::stopJob, 5, Uuid::random());
+    const Refusal expected[] = {
+        {"unknownCommand", "This Kadro helper does not support that command."},
+        {"unknownCommand", "This Kadro helper does not support that command."},
+        {"currentSessionOnly", "The Kadro panel imports only into the current Pro Tools session."},
+        {"currentSessionOnly", "The Kadro panel imports only into the current Pro Tools session."},
+        {"staleJob", "That Kadro job is no longer running."},
+    };
+    for (std::uint64_t id = 1; id <= 5; ++id)
+        EXPECT_EQ(refusal(*client, id), expected[id - 1]) << "request " << id;
+    EXPECT_TRUE(sink->events("session_processed").empty());
+
+    // A malformed analytics report is dropped quietly.
+    client->request(PanelOpcode{0x1a}, 6, Bytes{1, 2, 3});
+    EXPECT_TRUE(client->answer(6).result.has_value());
+}
+
+TEST_F(CommandRouter, WithoutPermissionAJobIsRefusedBeforeItsPayloadIsRead) {
+    model->setTrusted(false);
+    auto client = connect();
+    client->request(PanelOpcode{0x03}, 1, Bytes{0xde, 0xad});
+    EXPECT_EQ(refusal(*client, 1),
+              Refusal(
+                  "axNotTrusted",
+                  "Allow Kadro Extension in System Settings \u2192 Privacy & Security \u2192 Accessibility."));
+
+    client->command(KadroCommand::trust, 2, false);
+    EXPECT_FALSE(client->answer(2).value<PanelTrust>().trusted);
+    EXPECT_EQ(model->prompts(), 0u) << "no prompt unless asked";
+    client->command(KadroCommand::trust, 3, true);
+    EXPECT_FALSE(client->answer(3).value<PanelTrust>().trusted);
+    EXPECT_EQ(model->prompts(), 1u);
+    model->setTrusted(true);
+    client->command(KadroCommand::trust, 4, false);
+    EXPECT_TRUE(client->answer(4).value<PanelTrust>().trusted);
+}
+
+TEST_F(CommandRouter, WhileDrainingEvenTrustIsRefusedButTheRunningJobEnds) {
+    auto client = connect();
+    OneShot<bool> gate;
+    startGatedJob(*client, 1, gate);
+    onMain([this] {
+        asio::co_spawn(io, router->shutdownWhenIdle(), asio::detached);
+        return true;
+    });
+    ASSERT_TRUE(eventually([this] { return router->isDraining(); }));
+    client->command(KadroCommand::trust, 2, false);
+    EXPECT_EQ(refusal(*client, 2),
+              Refusal("draining", "The helper is closing. Reopen the panel."));
+    gate.resume(true);
+    const auto outcome = client->answer(1).value<ImportOutcome>();
+    EXPECT_EQ(stepOf(outcome.progress, "preparingTracks").state, JobProgress::StepState::completed);
+}
+
+TEST_F(CommandRouter, AJobExcludesJobsSessionChangesAndUserInterfaceActions) {
+    auto client = connect();
+    OneShot<bool> gate;
+    const ImportJob running = startGatedJob(*client, 1, gate);
+    EXPECT_TRUE(onMain([this] { return router->isBusy(); }));
+    client->command(KadroCommand::runJob, 2, job());
+    client->command(KadroCommand::uiAction, 3, focusAction());
+    client->command(KadroCommand::openSession, 4, PanelPath{sessionPath});
+    client->command(KadroCommand::templateTracks, 5, PanelEmpty{});
+    EXPECT_EQ(refusal(*client, 2), Refusal("busy", "Another Kadro job is running."));
+    EXPECT_EQ(refusal(*client, 3),
+              Refusal(
+                  "busy", "Wait until the Kadro job finishes before changing the Pro Tools session."));
+    for (std::uint64_t id : {4, 5})
+        EXPECT_EQ(refusal(*client, id),
+                  Refusal(
+                      "busy", "Wait until the Kadro operation finishes before changing the session."));
+    gate.resume(true);
+    client->answer(1).value<ImportOutcome>();
+    EXPECT_TRUE(eventually([this] { return !router->isBusy(); }));
+    EXPECT_EQ(sink->events("session_processed").size(), 1u) << "none for the refused job";
+}
+
+// Both ways of stopping a job leave its remaining steps "Stopped by the user" and the router ready.
+TEST_F(CommandRouter, StopRequestAndClientCancelStopBeforeTheNextStep) {
+    for (const bool byClientCancel : {false, true}) {
+        SCOPED_TRACE(byClientCancel ? "client cancel" : "stop command");
+        ran->clear();
+        auto client = connect();
+        OneShot<bool> gate;
+        const ImportJob running = startGatedJob(*client, 1, gate);
+        if (byClientCancel) {
+            client->cancel(1);
+            EXPECT_EQ(refusal(*client, 1).first, "cancelled");
+        } else {
+            client->command(KadroCommand::stopJob, 2, running.id);
+            EXPECT_TRUE(client->answer(2).result.has_value());
+        }
+        gate.resume(true);
+        JobProgress last;
+        if (byClientCancel) {
+            ASSERT_TRUE(eventually([this] { return !router->isBusy(); }));
+            last = onMain([this] { return *container->runner->progress(); });
+        } else {
+            last = client->answer(1).value<ImportOutcome>().progress;
+        }
+        EXPECT_EQ(stepsRun(), std::vector<std::string>{"First"});
+        const auto& row = stepOf(last, "preparingTracks");
+        EXPECT_EQ(row.state, JobProgress::StepState::skipped);
+        EXPECT_EQ(row.message, std::optional<std::string>(stoppedByUser));
+    }
+    const auto reports = sink->events("session_processed");
+    ASSERT_EQ(reports.size(), 2u);
+    for (const auto& report : reports)
+        EXPECT_EQ(report["outcome"], "cancelled");
+
+    // The router takes the next job and runs it through.
+    ran->clear();
+    scriptJobs({ImportRow::importing, {"Only"}, {}, {}});
+    auto client = connect();
+    client->command(KadroCommand::runJob, 7, job());
+    const auto outcome = client->answer(7).value<ImportOutcome>();
+    EXPECT_EQ(stepOf(outcome.progress, "importing").state, JobProgress::StepState::completed);
+    EXPECT_EQ(sink->events("session_processed").back()["outcome"], "completed");
+}
+
+TEST_F(CommandRouter, ProgressIsBareAndEndsWithTheOutcomeNeverWithAnEarlierJob) {
+    scriptJobs({ImportRow::preparingTracks, {"A1", "A2"}, {}, {{"A2", "the disk is full"}}});
+    auto client = connect();
+    client->command(KadroCommand::runJob, 1, job());
+    const auto first = client->answer(1);
+    const auto firstOutcome = first.value<ImportOutcome>();
+    ASSERT_FALSE(first.progress.empty());
+    for (const auto& report : first.progress) {
+        EXPECT_EQ(report.completed, 0u);
+        EXPECT_EQ(report.total, 1u);
+    }
+    EXPECT_EQ(quillon::PanelCodec::decode<JobProgress>(first.progress.back().detail), firstOutcome.progress);
+    EXPECT_TRUE(firstOutcome.progress.hasErrors()) << "a failed step answers an outcome, not an error";
+
+    // The next job's rows differ: none of its reports may be the first job's last snapshot.
+    scriptJobs({ImportRow::importing, {"B1"}, {}, {}});
+    client->command(KadroCommand::runJob, 2, job());
+    const auto second = client->answer(2);
+    ASSERT_FALSE(second.progress.empty());
+    for (const auto& report : second.progress) {
+        const auto snapshot = quillon::PanelCodec::decode<JobProgress>(report.detail);
+        ASSERT_EQ(snapshot.steps.size(), 1u);
+        EXPECT_EQ(snapshot.steps[0].id, "importing");
+    }
+    const auto reports = sink->events("session_processed");
+    ASSERT_EQ(reports.size(), 2u);
+    EXPECT_EQ(reports[0]["outcome"], "failed");
+    EXPECT_EQ(reports[1]["outcome"], "completed");
+}
+
+// A classifier whose runs each wait for the test; a cancelled run ends with the cancellation.
+class GatedClassifier final : public ProjectClassifying {
+public:
+    asio::awaitable<ClassificationResult> classify(Project, ImportSettings, Progress progress) override {
+        OneShot<bool> gate;
+        {
+            std::lock_guard lock(mutex);
+            gates.push_back(gate);
+        }
+        progress(ClassificationProgress::pairingTracks());
+        auto opened = gate.future().wait();
+        co_await std::move(opened);
+        co_return ClassificationResult{};
+    }
+    std::size_t started() {
+        std::lock_guard lock(mutex);
+        return gates.size();
+    }
+    void open(std::size_t run) {
+        std::lock_guard lock(mutex);
+        gates.at(run).resume(true);
+    }
+
+private:
+    std::mutex mutex;
+    std::vector<OneShot<bool>> gates;
+};
+
+TEST_F(CommandRouter, ARepeatedClassificationIdIsCancelledInItsLaterRequest) {
+    auto classifier = std::make_shared<GatedClassifier>();
+    onMain([&] {
+        container->classifier = classifier;
+        return true;
+    });
+    auto client = connect();
+    const Uuid id = Uuid::random();
+    const PanelClassification request{Project{}, ImportSettings{}, id};
+    client->command(KadroCommand::classify, 1, request);
+    ASSERT_TRUE(eventually([&] { return classifier->started() == 1; }));
+    client->command(KadroCommand::classify, 2, request);
+    ASSERT_TRUE(eventually([&] { return classifier->started() == 2; }));
+
+    // The first request ends; the id still names the later one.
+    classifier->open(0);
+    const auto first = client->answer(1);
+    EXPECT_TRUE(first.result.has_value());
+    EXPECT_FALSE(first.progress.empty());
+    client->command(KadroCommand::cancelClassification, 3, id);
+    EXPECT_TRUE(client->answer(3).result.has_value());
+    EXPECT_EQ(refusal(*client, 2).first, "cancelled");
+
+    // An id that names nothing is answered all the same.
+    client->command(KadroCommand::cancelClassification, 4, Uuid::random());
+    EXPECT_TRUE(client->answer(4).result.has_value());
+    EXPECT_FALSE(onMain([this] { return router->isBusy(); })) << "a classification is not busy work";
+}
+
+TEST_F(CommandRouter, PathsThatAreNotRegularFilesFailLikeMissingOnesWithoutBlocking) {
+    const auto fifo = folder / "reel.aaf";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    auto client = connect();
+    client->command(KadroCommand::readSession, 1, PanelPath{fifo.string()});
+    client->command(KadroCommand::checkFile, 2, PanelPath{fifo.string()});
+    client->command(KadroCommand::readSession, 3, PanelPath{(folder / "missing.aaf").string()});
+    client->command(KadroCommand::playableCopy, 4, PanelPath{fifo.string()});
+    const auto missing = refusal(*client, 3);
+    EXPECT_EQ(missing.first, "operationFailed");
+    EXPECT_EQ(refusal(*client, 1), missing);
+    EXPECT_EQ(refusal(*client, 2), missing);
+    EXPECT_EQ(client->answer(4).value<std::optional<std::string>>(), std::nullopt);
+}
+
+} // namespace
+} // namespace kadro::testing

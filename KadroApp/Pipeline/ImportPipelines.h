@@ -1,0 +1,32 @@
+#pragma once
+// The step lists of import jobs: which steps a pipeline runs, in which order, on which progress row
+// and with which failure policy. Only assembles values; touches neither Pro Tools nor files.
+#include "KadroApp/AAF/AAFTrackRenaming.h"
+#include "KadroApp/Pipeline/ImportPipeline.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace kadro {
+
+struct ImportPipelines {
+    ImportPipelines() = delete;
+
+    // Replacements for three places of the list; each is handed the row of its place and must keep it.
+    // An absent factory, or one that returns nothing, leaves the default step there.
+    struct Extras {
+        using Factory = std::function<std::shared_ptr<ProToolsImportStep>(ImportRow)>;
+        Factory makeTemplateAtTop;
+        Factory makeReorderTracks;
+        Factory makeMatchTemplate;
+    };
+
+    static constexpr const char* healthCheckMessage = "Pro Tools not responding after import";
+
+    // One AAF imported into the open session; `splits` adds the clean-up of a split output.
+    static ImportPipeline singleAAF(std::shared_ptr<const AAFTrackRenaming> renamer, bool splits, Extras extras,
+                                    Duration healthWait);
+};
+
+} // namespace kadro
