@@ -1,0 +1,109 @@
+#include "KadroApp/Pipeline/Steps/MatchTemplateStep.h"
+
+#include "KadroApp/Pipeline/Gestures/TrackDeletionGuard.h"
+#include "KadroApp/Pipeline/ImportRunContext.h"
+#include "KadroApp/Pipeline/ImportStepError.h"
+#include "KadroApp/Pipeline/NameList.h"
+#include "KadroApp/Pipeline/Template/TemplateRouting.h"
+#include "KadroApp/Pipeline/Template/TemplateTrackMatcher.h"
+
+#include "KadroShared/Core/Utils/Log.h"
+
+#include <chrono>
+
+namespace kadro {
+
+namespace {
+
+constexpr int matchTrackNameAttempts = 10;
+
+std::string matchRouteList(const std::vector<TemplateRouting::Route>& routes) {
+    std::string out = "[";
+    for (const auto& r : routes)
+        out += (out.size() > 1 ? ", " : "") + r.track + " \u2192 " + r.templateTrack;
+    return out + "]";
+}
+
+} // namespace
+
+asio::awaitable<void> MatchTemplateStep::run(ImportRunContext& context) {
+    const auto& job = context.job;
+    if (!job.importsTemplateTracks) {
+        Log::ptsl().info("[Template] Matching skipped: template tracks off for this import");
+        co_return;
+    }
+    const auto& settings = job.importSettings.categorySettings;
+    if (TemplateRouting::requiredTemplateTracks(settings, job.trackRoutings).empty()) co_return;
+
+    auto reading = readTrackNames(context);
+    const auto sessionTracks = co_await std::move(reading);
+    const auto project = job.scopedEdited();
+    const auto liveName = [&context](const Track& t) { return context.proToolsName(t); };
+    const auto plan = TemplateRouting::plan(sessionTracks, project, settings, job.importSettings.namingStyle,
+                                            job.trackRoutings, context.preexistingTrackNames,
+                                            context.mergedStereoNames, liveName);
+    Log::ptsl().info("[Template] " + std::to_string(plan.routes.size()) + " route(s): " + matchRouteList(plan.routes));
+    if (!plan.leftovers.empty()) {
+        auto deleting = deleteEmptyLeftovers(plan.leftovers, context.session);
+        co_await std::move(deleting);
+    }
+    if (plan.routes.empty()) co_return;
+
+    TemplateTrackMatcher matcher(context.session, context.waitClock);
+    auto matching = matcher.match(plan.routes);
+    const auto outcome = co_await std::move(matching);
+    for (const auto& [oldName, newName] : outcome.renamed)
+        for (const auto& track : project.tracks)
+            if (context.proToolsName(track) == oldName) context.liveNames[track.id] = newName;
+    for (const auto& warning : outcome.warnings) context.warn(warning);
+
+    if (row() == ImportRow::matchingTemplate)
+        context.reportDetail(std::to_string(outcome.moved.size()) + " of " + std::to_string(plan.routes.size()) +
+                             " track(s) matched to the template");
+}
+
+asio::awaitable<std::vector<std::string>> MatchTemplateStep::readTrackNames(ImportRunContext& context) {
+    for (int attempt = 1; attempt <= matchTrackNameAttempts; ++attempt) {
+        try {
+            auto reading = context.session.trackNames(false);
+            co_return co_await std::move(reading);
+        } catch (const std::exception&) {
+        }
+        Log::ptsl().info("[Template] Pro Tools busy, reading the tracks again (" + std::to_string(attempt) + "/" +
+                         std::to_string(matchTrackNameAttempts) + ")");
+        auto waiting = context.waitClock.sleep(std::chrono::seconds(2));
+        co_await std::move(waiting);
+    }
+    throw ImportStepError("Could not read the session's tracks");
+}
+
+asio::awaitable<void> MatchTemplateStep::deleteEmptyLeftovers(std::vector<std::string> names,
+                                                              ProToolsSessionControlling& on) {
+    auto deleting = TrackDeletionGuard::deleteTracks(on, names);
+    const auto outcome = co_await std::move(deleting);
+    std::vector<std::string> unreadable;
+    for (const auto& kept : outcome.kept) {
+        switch (kept.reason) {
+        case TrackDeletionGuard::Keep::unreadable:
+            unreadable.push_back(kept.track);
+            break;
+        case TrackDeletionGuard::Keep::holdsClips:
+            Log::ptsl().error("[Template] " + Log::quoted(kept.track) +
+                              " is a merged pair's leftover but holds clips: left in place");
+            break;
+        default:
+            Log::ptsl().error("[Template] " + Log::quoted(kept.track) +
+                              " is a merged pair's leftover but not an empty audio track of the session: left in place");
+        }
+    }
+    if (!unreadable.empty())
+        Log::ptsl().error("[Template] Could not read the session to check " + NameList::quoted(unreadable) +
+                          ": left in place");
+    if (!outcome.deleted.empty())
+        Log::ptsl().info("[Template] Deleted the merged pairs' leftovers " + NameList::quoted(outcome.deleted) +
+                         " instead of routing them");
+    if (!outcome.notDeleted.empty())
+        Log::ptsl().error("[Template] Leftovers not deleted: " + NameList::quoted(outcome.notDeleted));
+}
+
+} // namespace kadro

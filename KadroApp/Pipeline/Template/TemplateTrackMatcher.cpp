@@ -1,0 +1,249 @@
+#include "KadroApp/Pipeline/Template/TemplateTrackMatcher.h"
+
+#include "KadroApp/Pipeline/NameList.h"
+#include "KadroApp/ProTools/ProToolsSessionControlling.h"
+
+#include "KadroShared/Core/Async/CancelToken.h"
+#include "KadroShared/Core/Async/TaskFailureLog.h"
+#include "KadroShared/Core/Utils/Log.h"
+#include "KadroShared/Core/Utils/UnicodeText.h"
+
+#include <asio/this_coro.hpp>
+
+#include <chrono>
+
+namespace kadro {
+
+namespace {
+
+using Kind = ProToolsTrackInfo::Kind;
+
+const ProToolsTrackInfo* trackNamedExactly(const std::string& name, const std::vector<ProToolsTrackInfo>& in) {
+    for (const auto& t : in)
+        if (t.name == name) return &t;
+    return nullptr;
+}
+
+const ProToolsTrackInfo* trackNamedIgnoringCase(const std::string& name, const std::vector<ProToolsTrackInfo>& in) {
+    const auto wanted = UnicodeText::lowerCased(name);
+    for (const auto& t : in)
+        if (UnicodeText::lowerCased(t.name) == wanted) return &t;
+    return nullptr;
+}
+
+// The template track as the list holds it: by exact name, else ignoring letter case.
+const ProToolsTrackInfo* templateTrackIn(const std::string& name, const std::vector<ProToolsTrackInfo>& in) {
+    const auto* exact = trackNamedExactly(name, in);
+    return exact ? exact : trackNamedIgnoringCase(name, in);
+}
+
+// Whether `track` lies anywhere beneath the folder `folder`, following parents through the list; a
+// looping chain ends the search.
+bool liesInsideFolder(const ProToolsTrackInfo& track, const std::string& folder, const std::vector<ProToolsTrackInfo>& in) {
+    std::set<std::string> visited;
+    std::string current = track.parentFolder;
+    while (!current.empty()) {
+        if (!visited.insert(current).second) return false;
+        if (current == folder) return true;
+        const auto* parent = trackNamedExactly(current, in);
+        if (!parent) return false;
+        current = parent->parentFolder;
+    }
+    return false;
+}
+
+std::string missingSeedReason(const std::string& templateTrack, const std::vector<ProToolsTrackInfo>& in) {
+    const auto* found = trackNamedIgnoringCase(templateTrack, in);
+    if (!found) return "is not in the session";
+    return ProToolsTrackInfo::isFolder(found->kind) ? "is a folder without an audio track" : "is not an audio track";
+}
+
+std::vector<std::string> trackNamesOf(const std::vector<ProToolsTrackInfo>& tracks) {
+    std::vector<std::string> out;
+    for (const auto& t : tracks) out.push_back(t.name);
+    return out;
+}
+
+ProToolsTrackInfo::Width incomingWidth(const ProToolsTrackInfo& incoming,
+                                 const std::map<std::string, std::int64_t>& channelCounts) {
+    if (incoming.width != ProToolsTrackInfo::Width::unknown) return incoming.width;
+    const auto count = channelCounts.find(incoming.name);
+    if (count == channelCounts.end()) return incoming.width;
+    if (count->second == 1) return ProToolsTrackInfo::Width::mono;
+    if (count->second == 2) return ProToolsTrackInfo::Width::stereo;
+    return ProToolsTrackInfo::Width::other;
+}
+
+} // namespace
+
+std::vector<TemplateTrackMatcher::Group> TemplateTrackMatcher::groups(const std::vector<TemplateRouting::Route>& routes) {
+    std::vector<Group> out;
+    for (const auto& route : routes) {
+        if (route.templateTrack.empty() || route.track.empty()) continue;
+        auto group = std::find_if(out.begin(), out.end(),
+                                  [&](const Group& g) { return g.templateTrack == route.templateTrack; });
+        if (group == out.end()) group = out.insert(out.end(), Group{route.templateTrack, {}});
+        group->tracks.push_back(route.track);
+    }
+    return out;
+}
+
+std::optional<ProToolsTrackInfo> TemplateTrackMatcher::seed(const std::string& templateTrack,
+                                                            const std::vector<ProToolsTrackInfo>& in) {
+    const auto* found = templateTrackIn(templateTrack, in);
+    if (!found || found->kind == Kind::other) return std::nullopt;
+    if (found->kind == Kind::audio) return *found;
+    for (const auto& t : in)
+        if (t.kind == Kind::audio && liesInsideFolder(t, found->name, in)) return t;
+    return std::nullopt;
+}
+
+std::vector<ProToolsTrackInfo> TemplateTrackMatcher::fresh(const std::vector<ProToolsTrackInfo>& in,
+                                                           const std::set<std::string>& notIn) {
+    std::vector<ProToolsTrackInfo> out;
+    for (const auto& t : in)
+        if (!notIn.count(t.name)) out.push_back(t);
+    return out;
+}
+
+asio::awaitable<std::optional<std::vector<ProToolsTrackInfo>>> TemplateTrackMatcher::readTrackList(int attempts) {
+    attempts = std::max(attempts, 1);
+    for (int attempt = 1; attempt <= attempts; ++attempt) {
+        try {
+            auto reading = session_.trackList();
+            co_return co_await std::move(reading);
+        } catch (const std::exception&) {
+        }
+        Log::ptsl().info("[Template] Track list not readable (attempt " + std::to_string(attempt) + "/" +
+                         std::to_string(attempts) + ")");
+        auto waiting = clock_.sleep(std::chrono::seconds(1));
+        co_await std::move(waiting);
+    }
+    co_return std::nullopt;
+}
+
+asio::awaitable<std::vector<std::string>> TemplateTrackMatcher::freshNames(std::set<std::string> notIn) {
+    auto reading = readTrackList(2);
+    const auto list = co_await std::move(reading);
+    co_return list ? trackNamesOf(fresh(*list, notIn)) : std::vector<std::string>{};
+}
+
+asio::awaitable<TemplateTrackMatcher::Outcome> TemplateTrackMatcher::match(std::vector<TemplateRouting::Route> routes) {
+    std::map<std::string, std::int64_t> channelCounts;
+    for (const auto& route : routes) channelCounts.emplace(route.track, route.channelCount);
+
+    Outcome run;
+    for (auto& group : groups(routes)) {
+        const auto cancellation = co_await asio::this_coro::cancellation_state;
+        if (isCancelled(cancellation)) break;
+        auto matching = matchGroup(std::move(group), channelCounts);
+        auto outcome = co_await std::move(matching);
+        run.moved.insert(run.moved.end(), outcome.moved.begin(), outcome.moved.end());
+        run.warnings.insert(run.warnings.end(), outcome.warnings.begin(), outcome.warnings.end());
+        run.renamed.merge(outcome.renamed);
+    }
+    Log::ptsl().info("[Template] " + std::to_string(run.moved.size()) + "/" + std::to_string(routes.size()) +
+                     " track(s) moved onto template copies");
+    for (const auto& warning : run.warnings) Log::ptsl().error("[Template] " + warning);
+    co_return run;
+}
+
+asio::awaitable<TemplateTrackMatcher::Outcome> TemplateTrackMatcher::matchGroup(
+    Group group, std::map<std::string, std::int64_t> channelCounts) {
+    Outcome outcome;
+    auto& warnings = outcome.warnings;
+    const auto& templateTrack = group.templateTrack;
+    auto readingBefore = readTrackList(5);
+    const auto before = co_await std::move(readingBefore);
+    if (!before) {
+        warnings.push_back("Could not read the session's tracks: " + NameList::quoted(group.tracks) +
+                           " left as imported");
+        co_return outcome;
+    }
+    const auto seedTrack = seed(templateTrack, *before);
+    if (!seedTrack) {
+        warnings.push_back("Template track " + Log::quoted(templateTrack) + " " +
+                           missingSeedReason(templateTrack, *before) + ": " + NameList::quoted(group.tracks) +
+                           " left as imported");
+        co_return outcome;
+    }
+    const auto& seedName = seedTrack->name;
+    if (ProToolsTrackInfo::isFolder(templateTrackIn(templateTrack, *before)->kind))
+        Log::ptsl().info("[Template] " + Log::quoted(templateTrack) + " is a folder: duplicating its member " +
+                         Log::quoted(seedName));
+
+    std::vector<ProToolsTrackInfo> incoming;
+    for (const auto& name : group.tracks) {
+        const auto* track = trackNamedExactly(name, *before);
+        if (!track)
+            warnings.push_back(Log::quoted(name) + " is not in the session any more");
+        else if (track->kind != Kind::audio)
+            warnings.push_back(Log::quoted(name) + " is not an audio track");
+        else
+            incoming.push_back(*track);
+    }
+    if (incoming.empty()) co_return outcome;
+    const auto incomingNames = trackNamesOf(incoming);
+    const auto count = std::to_string(incoming.size());
+
+    const auto namesBefore = [&] {
+        const auto names = trackNamesOf(*before);
+        return std::set<std::string>(names.begin(), names.end());
+    }();
+    std::exception_ptr duplicationFailure;
+    try {
+        auto duplicating = session_.duplicateTracks({seedName}, static_cast<std::int64_t>(incoming.size()));
+        co_await std::move(duplicating);
+    } catch (...) {
+        duplicationFailure = std::current_exception();
+    }
+    if (duplicationFailure) {
+        auto looking = freshNames(namesBefore);
+        auto strays = co_await std::move(looking);
+        if (!strays.empty()) {
+            auto discarding = discard(std::move(strays));
+            co_await std::move(discarding);
+        }
+        warnings.push_back("Duplicating " + Log::quoted(seedName) + " \u00d7" + count + " failed (" +
+                           describeFailure(duplicationFailure) + "): " + NameList::quoted(incomingNames) +
+                           " left as imported");
+        co_return outcome;
+    }
+
+    auto readingAfter = readTrackList(5);
+    const auto after = co_await std::move(readingAfter);
+    if (!after) {
+        warnings.push_back("Could not read the session after duplicating " + Log::quoted(seedName) +
+                           ": check it for extra copies");
+        co_return outcome;
+    }
+    const auto copies = fresh(*after, namesBefore);
+    const auto copyNames = trackNamesOf(copies);
+    const bool allAudio =
+        std::all_of(copies.begin(), copies.end(), [](const ProToolsTrackInfo& t) { return t.kind == Kind::audio; });
+    if (copies.size() != incoming.size() || !allAudio) {
+        auto discarding = discard(copyNames);
+        co_await std::move(discarding);
+        warnings.push_back("Duplicating " + Log::quoted(seedName) + " made " + NameList::quoted(copyNames) + " for " +
+                           count + " track(s): removed, tracks left as imported");
+        co_return outcome;
+    }
+    Log::ptsl().info("[Template] " + Log::quoted(seedName) + " \u00d7" + count + " \u2192 " +
+                     NameList::quoted(copyNames));
+
+    std::vector<Pair> pairs;
+    for (std::size_t i = 0; i < incoming.size(); ++i)
+        pairs.push_back({incoming[i].name, incomingWidth(incoming[i], channelCounts), copies[i].name});
+    auto widening = matchWidths(std::move(pairs), *seedTrack, warnings);
+    pairs = co_await std::move(widening);
+
+    for (const auto& pair : pairs) {
+        const auto cancellation = co_await asio::this_coro::cancellation_state;
+        if (isCancelled(cancellation)) break;
+        auto moving = movePair(pair, templateTrack, outcome);
+        co_await std::move(moving);
+    }
+    co_return outcome;
+}
+
+} // namespace kadro

@@ -1,0 +1,90 @@
+#pragma once
+// Carries out a routing plan in the open session: per template track, one duplicate per routed track,
+// each copy given the width of the track it receives, that track's clips moved onto it, the emptied
+// track deleted and its name given to the copy. Never throws: what cannot be done stays as imported
+// and comes back as a warning.
+#include "KadroApp/Pipeline/Template/TemplateRouting.h"
+
+#include "KadroShared/Core/Async/PollingClock.h"
+#include "KadroShared/Core/Protocols/ProToolsTrackInfo.h"
+
+#include <asio/awaitable.hpp>
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace kadro {
+
+class ProToolsSessionControlling;
+
+class TemplateTrackMatcher {
+public:
+    using Width = ProToolsTrackInfo::Width;
+
+    struct Group {
+        std::string templateTrack;
+        std::vector<std::string> tracks; // route order
+        bool operator==(const Group&) const = default;
+    };
+    struct Outcome {
+        std::vector<std::string> moved;
+        // A track whose clips moved onto a copy that kept its own name -> that copy's name.
+        std::map<std::string, std::string> renamed;
+        std::vector<std::string> warnings;
+        bool operator==(const Outcome&) const = default;
+    };
+    // One routed session track and the duplicate that is to receive its clips.
+    struct Pair {
+        std::string incoming;
+        Width width = Width::unknown;
+        std::string copy;
+        bool operator==(const Pair&) const = default;
+    };
+    struct WidthPlan {
+        std::vector<std::string> toMono;   // copy names
+        std::vector<std::string> toStereo; // copy names
+        std::vector<std::string> unknown;  // incoming names whose width is neither mono nor stereo
+        bool operator==(const WidthPlan&) const = default;
+    };
+
+    explicit TemplateTrackMatcher(ProToolsSessionControlling& session,
+                                  PollingClock clock = PollingClock::continuous())
+        : session_(session), clock_(std::move(clock)) {}
+
+    asio::awaitable<Outcome> match(std::vector<TemplateRouting::Route> routes);
+    asio::awaitable<Outcome> matchGroup(Group group, std::map<std::string, std::int64_t> channelCounts);
+
+    // None when `attempts` reads in a row failed (one second apart).
+    asio::awaitable<std::optional<std::vector<ProToolsTrackInfo>>> readTrackList(int attempts);
+    // Tracks now in the session whose names are not in `notIn`; empty when the list cannot be read.
+    asio::awaitable<std::vector<std::string>> freshNames(std::set<std::string> notIn);
+
+    // Moves every clip of `from` onto `to` at the same positions; throws the failed operation's error.
+    static asio::awaitable<void> moveClips(std::string from, std::string to, ProToolsSessionControlling& on);
+
+    static std::vector<Group> groups(const std::vector<TemplateRouting::Route>& routes);
+    // The template track itself when it is audio, else the first audio track anywhere inside it.
+    static std::optional<ProToolsTrackInfo> seed(const std::string& templateTrack,
+                                                 const std::vector<ProToolsTrackInfo>& in);
+    static std::vector<ProToolsTrackInfo> fresh(const std::vector<ProToolsTrackInfo>& in,
+                                                const std::set<std::string>& notIn);
+    static WidthPlan widthPlan(const std::vector<Pair>& pairs, Width seedWidth);
+
+private:
+    // The copies of `pairs` given the incoming tracks' widths; the pairs that could not be are deleted,
+    // warned about and dropped.
+    asio::awaitable<std::vector<Pair>> matchWidths(std::vector<Pair> pairs, const ProToolsTrackInfo& seed,
+                                                   std::vector<std::string>& warnings);
+    // Moves one pair's clips, removes the emptied track and names the copy after it.
+    asio::awaitable<void> movePair(const Pair& pair, const std::string& templateTrack, Outcome& outcome);
+    asio::awaitable<void> discard(std::vector<std::string> names);
+
+    ProToolsSessionControlling& session_;
+    PollingClock clock_;
+};
+
+} // namespace kadro

@@ -1,0 +1,160 @@
+// The template track matcher against the stand-in over real gRPC: copies of the template tracks take
+// the imported tracks' clips, widths and names; short duplications, refused widths, failed pastes and
+// refused renames leave the tracks as imported or say which copy holds the clips.
+#include "KadroApp/Pipeline/Template/TemplateTrackMatcher.h"
+#include "KadroApp/tests/LiveSessionFixture.h"
+
+#include <gmock/gmock.h>
+
+namespace kadro::testing {
+namespace {
+
+using ::testing::ElementsAre;
+using Format = standin::StandInTrack::Format;
+
+constexpr std::int64_t past31 = (std::int64_t{1} << 31) + 1000; // beyond a 32-bit selection
+
+class TemplateMatcherOverTheStandIn : public LiveSessionFixture {
+protected:
+    static void place(standin::StandInSession& s, const std::string& track, const std::string& name,
+                      std::int64_t start, std::int64_t length, std::int64_t channels) {
+        for (std::int64_t c = 1; c <= channels; ++c)
+            s.clips.push_back({name, "file-" + name, track, start, 0, length, "", c});
+    }
+    // A template DX ⊃ {DX Main, Dialog} and a mono MX; imported "Speech A" (mono) and "Score" (stereo).
+    void openImported(const std::vector<std::string>& extraMono = {}) {
+        openSession([&](standin::StandInSession& s) {
+            s.addTrack(folder("DX"));
+            s.addTrack(audio("DX Main", "DX"));
+            s.addTrack(audio("Dialog", "DX"));
+            s.addTrack(audio("MX"));
+            s.addTrack(audio("Speech A"));
+            auto score = audio("Score");
+            score.format = Format::stereo;
+            s.addTrack(score);
+            place(s, "Speech A", "Line", 48000, 24000, 1);
+            place(s, "Score", "Cue 1", 0, 96000, 2);
+            place(s, "Score", "Cue 2", past31, 48000, 2);
+            for (const auto& name : extraMono) {
+                s.addTrack(audio(name));
+                place(s, name, name + " clip", 10000, 5000, 1);
+            }
+        });
+    }
+    TemplateTrackMatcher::Outcome match(std::vector<TemplateRouting::Route> routes) {
+        TemplateTrackMatcher matcher(*facade, PollingClock::on(clock));
+        return run(matcher.match(std::move(routes)));
+    }
+    // name@start/channel for each clip on the track, in the session's order.
+    std::vector<std::string> clipsOn(const std::string& track) {
+        std::vector<std::string> out;
+        for (const auto& c : session().clips)
+            if (c.track == track)
+                out.push_back(c.name + "@" + std::to_string(c.start) + "/" + std::to_string(c.channel));
+        return out;
+    }
+    const standin::StandInTrack* track(const standin::StandInSession& s, const std::string& name) {
+        for (const auto& t : s.tracks)
+            if (t.name == name) return &t;
+        return nullptr;
+    }
+
+    void SetUp() override {
+        LiveSessionFixture::SetUp();
+        facade = facadeFor();
+    }
+
+    std::shared_ptr<LiveProToolsSession> facade;
+};
+
+TEST_F(TemplateMatcherOverTheStandIn, ImportedTracksBecomeNamedCopiesOfTheirTemplateTracks) {
+    openImported();
+    const auto scoreClips = clipsOn("Score");
+    const auto outcome = match({{"Speech A", "DX", 1}, {"Score", "MX", 2}});
+
+    EXPECT_THAT(outcome.moved, ElementsAre("Speech A", "Score"));
+    EXPECT_TRUE(outcome.renamed.empty());
+    EXPECT_TRUE(outcome.warnings.empty()) << ::testing::PrintToString(outcome.warnings);
+    EXPECT_THAT(sessionTrackNames(), ElementsAre("DX", "DX Main", "Speech A", "Dialog", "MX", "Score"));
+    const auto s = session();
+    EXPECT_EQ(track(s, "Speech A")->parent, "DX"); // the copy of the folder's member
+    EXPECT_EQ(track(s, "Speech A")->format, Format::mono);
+    EXPECT_EQ(track(s, "Score")->format, Format::stereo);
+    EXPECT_EQ(track(s, "MX")->format, Format::mono);
+    EXPECT_THAT(clipsOn("Speech A"), ElementsAre("Line@48000/1"));
+    EXPECT_THAT(clipsOn("Score"), ::testing::UnorderedElementsAreArray(scoreClips)); // the one past 2^31 too
+    EXPECT_TRUE(clipsOn("DX Main").empty());
+    EXPECT_TRUE(clipsOn("MX").empty());
+    EXPECT_THAT(log.messages("[Template]", "ptsl"),
+                ::testing::IsSupersetOf({"[Template] \"DX\" is a folder: duplicating its member \"DX Main\"",
+                                         "[Template] \"Speech A\" \u2190 \"DX\" (via \"DX Main.dup1\")",
+                                         "[Template] 2/2 track(s) moved onto template copies"}));
+}
+
+TEST_F(TemplateMatcherOverTheStandIn, AShortDuplicationLeavesTheWholeGroupAsImported) {
+    openImported({"Speech B"});
+    withUI([](auto& ui) { ui.duplicatesLeftOut = 1; });
+    const auto outcome = match({{"Speech A", "DX", 1}, {"Speech B", "DX", 1}});
+
+    EXPECT_TRUE(outcome.moved.empty());
+    EXPECT_THAT(outcome.warnings,
+                ElementsAre("Duplicating \"DX Main\" \u00d72 failed (Pro Tools duplicated 1 of 2 tracks; the copies "
+                            "it made were removed): [\"Speech A\", \"Speech B\"] left as imported"));
+    EXPECT_THAT(sessionTrackNames(), ElementsAre("DX", "DX Main", "Dialog", "MX", "Speech A", "Score", "Speech B"));
+    EXPECT_THAT(clipsOn("Speech A"), ElementsAre("Line@48000/1"));
+    EXPECT_THAT(clipsOn("Speech B"), ElementsAre("Speech B clip@10000/1"));
+}
+
+TEST_F(TemplateMatcherOverTheStandIn, ACopyLeftAtTheOtherWidthIsRemovedAndItsTrackKept) {
+    openImported();
+    withUI([](auto& ui) { ui.widthRefusingTracks = {"MX.dup1"}; });
+    const auto outcome = match({{"Speech A", "DX", 1}, {"Score", "MX", 2}});
+
+    EXPECT_THAT(outcome.moved, ElementsAre("Speech A"));
+    EXPECT_THAT(outcome.warnings, ElementsAre("The copies for [\"Score\"] could not be made stereo: left as imported"));
+    EXPECT_THAT(sessionTrackNames(), ElementsAre("DX", "DX Main", "Speech A", "Dialog", "MX", "Score"));
+    EXPECT_EQ(clipsOn("Score").size(), 4u);
+    EXPECT_EQ(track(session(), "Score")->format, Format::stereo);
+}
+
+TEST_F(TemplateMatcherOverTheStandIn, APasteThatActedButFailedIsNotRepeated) {
+    openImported();
+    standIn.host().stage(ptsl::CId_Paste, {.kind = standin::StagedFault::Kind::actThenFail});
+    const auto outcome = match({{"Speech A", "DX", 1}});
+
+    EXPECT_THAT(outcome.moved, ElementsAre("Speech A"));
+    EXPECT_TRUE(outcome.warnings.empty()) << ::testing::PrintToString(outcome.warnings);
+    EXPECT_EQ(requestsOf(ptsl::CId_Paste).size(), 1u);
+    EXPECT_THAT(clipsOn("Speech A"), ElementsAre("Line@48000/1"));
+}
+
+TEST_F(TemplateMatcherOverTheStandIn, PastesThatNeverActPutTheClipsBackAndDropTheCopy) {
+    openImported();
+    // Both pastes onto the copy fail without acting; the put-back (the third) works.
+    standIn.host().stage(ptsl::CId_Paste, {}, 1);
+    standIn.host().stage(ptsl::CId_Paste, {}, 2);
+    const auto outcome = match({{"Speech A", "DX", 1}});
+
+    EXPECT_TRUE(outcome.moved.empty());
+    ASSERT_EQ(outcome.warnings.size(), 1u);
+    EXPECT_THAT(outcome.warnings[0], ::testing::StartsWith("\"Speech A\" could not be moved onto its template copy ("));
+    EXPECT_THAT(outcome.warnings[0], ::testing::EndsWith("): left as imported"));
+    EXPECT_THAT(sessionTrackNames(), ElementsAre("DX", "DX Main", "Dialog", "MX", "Speech A", "Score"));
+    EXPECT_THAT(clipsOn("Speech A"), ElementsAre("Line@48000/1"));
+    EXPECT_EQ(requestsOf(ptsl::CId_Paste).size(), 3u);
+}
+
+TEST_F(TemplateMatcherOverTheStandIn, ACopyThatKeepsItsNameIsReportedAsTheTracksNewName) {
+    openImported();
+    standIn.host().stage(ptsl::CId_RenameTargetTrack, {}, 0);
+    const auto outcome = match({{"Speech A", "DX", 1}});
+
+    EXPECT_THAT(outcome.moved, ElementsAre("Speech A"));
+    EXPECT_EQ(outcome.renamed, (std::map<std::string, std::string>{{"Speech A", "DX Main.dup1"}}));
+    EXPECT_THAT(outcome.warnings,
+                ElementsAre("The copy holding \"Speech A\"'s clips could not be renamed: it is still \"DX Main.dup1\""));
+    EXPECT_THAT(clipsOn("DX Main.dup1"), ElementsAre("Line@48000/1"));
+}
+
+} // namespace
+} // namespace kadro::testing
