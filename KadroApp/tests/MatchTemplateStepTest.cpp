@@ -153,6 +153,37 @@ TEST_F(MatchTemplateStepOverTheStandIn, MatchesTracksAndDeletesOnlyEmptyLeftover
                      "[Template] Deleted the merged pairs' leftovers [\"Pair_L\"] instead of routing them"}));
 }
 
+TEST_F(MatchTemplateStepOverTheStandIn, LeftoversWithoutRoutesAreCheckedInAFreshSessionText) {
+    const struct {
+        std::string title;
+        bool textReadable;
+        std::vector<std::string> tracksAfter;
+        std::string logLine;
+    } cases[] = {
+        {"the empty half goes, the one holding a clip stays", true,
+         {"DX", "DX Main", "MX", "Speech A", "Score", "Pair_R"},
+         "[Template] \"Pair_R\" is a merged pair's leftover but holds clips: left in place"},
+        {"an unreadable session text keeps both", false,
+         {"DX", "DX Main", "MX", "Speech A", "Score", "Pair_L", "Pair_R"},
+         "[Template] Could not read the session to check [\"Pair_L\", \"Pair_R\"]: left in place"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        openImported();
+        if (!c.textReadable) standIn.host().stage(ptsl::CId_ExportSessionInfoAsText, {}, 0);
+        ImportRunContext context(matchStepJob({}), *facade, onDetail, PollingClock::on(clock));
+        context.mergedStereoNames = {{"Pair", "Pair"}};
+        context.currentRow = ImportRow::matchingTemplate;
+
+        EXPECT_TRUE(run(context, ImportRow::matchingTemplate).empty());
+        EXPECT_EQ(sessionTrackNames(), c.tracksAfter);
+        EXPECT_TRUE(details.empty());
+        EXPECT_THAT(log.messages("[Template]", "ptsl"), ::testing::Contains(c.logLine));
+        EXPECT_THAT(log.messages("[Template]", "ptsl"),
+                    ::testing::Not(::testing::Contains(::testing::HasSubstr("moved onto template copies"))));
+    }
+}
+
 TEST_F(MatchTemplateStepOverTheStandIn, ACopyThatKeepsItsNameBecomesTheLiveNameOfEveryTrackBehindIt) {
     openImported();
     standIn.host().stage(ptsl::CId_RenameTargetTrack, {}, 0);

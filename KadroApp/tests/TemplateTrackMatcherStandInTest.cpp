@@ -117,15 +117,28 @@ TEST_F(TemplateMatcherOverTheStandIn, ACopyLeftAtTheOtherWidthIsRemovedAndItsTra
     EXPECT_EQ(track(session(), "Score")->format, Format::stereo);
 }
 
-TEST_F(TemplateMatcherOverTheStandIn, APasteThatActedButFailedIsNotRepeated) {
-    openImported();
-    standIn.host().stage(ptsl::CId_Paste, {.kind = standin::StagedFault::Kind::actThenFail});
-    const auto outcome = match({{"Speech A", "DX", 1}});
+TEST_F(TemplateMatcherOverTheStandIn, APasteIsRepeatedOnlyWhenTheSessionShowsItDidNotAct) {
+    using FaultKind = standin::StagedFault::Kind;
+    const struct {
+        std::string title;
+        FaultKind fault;
+        std::size_t pastes;
+    } cases[] = {
+        {"acted, then its reply failed: not repeated", FaultKind::actThenFail, 1},
+        {"failed without acting: pasted once more", FaultKind::failWithoutActing, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        openImported();
+        const auto pastesBefore = requestsOf(ptsl::CId_Paste).size();
+        standIn.host().stage(ptsl::CId_Paste, {.kind = c.fault});
+        const auto outcome = match({{"Speech A", "DX", 1}});
 
-    EXPECT_THAT(outcome.moved, ElementsAre("Speech A"));
-    EXPECT_TRUE(outcome.warnings.empty()) << ::testing::PrintToString(outcome.warnings);
-    EXPECT_EQ(requestsOf(ptsl::CId_Paste).size(), 1u);
-    EXPECT_THAT(clipsOn("Speech A"), ElementsAre("Line@48000/1"));
+        EXPECT_THAT(outcome.moved, ElementsAre("Speech A"));
+        EXPECT_TRUE(outcome.warnings.empty()) << ::testing::PrintToString(outcome.warnings);
+        EXPECT_EQ(requestsOf(ptsl::CId_Paste).size() - pastesBefore, c.pastes);
+        EXPECT_THAT(clipsOn("Speech A"), ElementsAre("Line@48000/1"));
+    }
 }
 
 TEST_F(TemplateMatcherOverTheStandIn, PastesThatNeverActPutTheClipsBackAndDropTheCopy) {
@@ -153,6 +166,20 @@ TEST_F(TemplateMatcherOverTheStandIn, ACopyThatKeepsItsNameIsReportedAsTheTracks
     EXPECT_EQ(outcome.renamed, (std::map<std::string, std::string>{{"Speech A", "DX Main.dup1"}}));
     EXPECT_THAT(outcome.warnings,
                 ElementsAre("The copy holding \"Speech A\"'s clips could not be renamed: it is still \"DX Main.dup1\""));
+    EXPECT_THAT(clipsOn("DX Main.dup1"), ElementsAre("Line@48000/1"));
+}
+
+TEST_F(TemplateMatcherOverTheStandIn, AnEmptiedTrackThatStaysLeavesItsClipsOnTheNamedCopy) {
+    openImported();
+    standIn.host().stage(ptsl::CId_DeleteTracks, {}, 0);
+    withUI([](auto& ui) { ui.ignoredMenuDeletes = 10; });
+    const auto outcome = match({{"Speech A", "DX", 1}});
+
+    EXPECT_THAT(outcome.moved, ElementsAre("Speech A"));
+    EXPECT_EQ(outcome.renamed, (std::map<std::string, std::string>{{"Speech A", "DX Main.dup1"}}));
+    EXPECT_THAT(outcome.warnings, ElementsAre("The emptied \"Speech A\" could not be deleted: its clips are on "
+                                              "\"DX Main.dup1\", which keeps that name"));
+    EXPECT_TRUE(clipsOn("Speech A").empty());
     EXPECT_THAT(clipsOn("DX Main.dup1"), ElementsAre("Line@48000/1"));
 }
 

@@ -226,6 +226,16 @@ TEST_F(TemplateTrackMatcherScripted, CopiesThatCannotBeTrustedAreRemoved) {
     }
 }
 
+TEST_F(TemplateTrackMatcherScripted, OnlyTracksStillInTheSessionAreDuplicatedFor) {
+    session.lists = {TrackList{listed("DX"), listed("A"), listed("B")}};
+    session.onDuplicate = [](const auto&, std::int64_t) { throw std::runtime_error("boom"); };
+    const auto outcome = match({routeOf("A", "DX"), routeOf("Gone", "DX"), routeOf("B", "DX")});
+    EXPECT_THAT(session.calls, ::testing::Contains("duplicateTracks(DX, 2)"));
+    EXPECT_THAT(outcome.warnings,
+                ElementsAre("\"Gone\" is not in the session any more",
+                            "Duplicating \"DX\" \u00d72 failed (boom): [\"A\", \"B\"] left as imported"));
+}
+
 TEST_F(TemplateTrackMatcherScripted, CopiesLeftAtTheWrongWidthAreRemovedWithTheirPairs) {
     // A reports no width and takes stereo from its route; C's six channels fit neither width.
     const TrackList before{listed("MX", Kind::audio, {}, Width::mono), listed("A", Kind::audio, {}, Width::unknown),
