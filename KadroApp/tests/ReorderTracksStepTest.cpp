@@ -7,6 +7,8 @@
 
 #include "KadroShared/Testing/LogCapture.h"
 
+#include <asio/bind_cancellation_slot.hpp>
+#include <asio/cancellation_signal.hpp>
 #include <asio/co_spawn.hpp>
 #include <asio/io_context.hpp>
 #include <asio/use_future.hpp>
@@ -14,6 +16,7 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <functional>
 
 namespace kadro {
 namespace {
@@ -47,6 +50,7 @@ public:
     std::vector<ProToolsTrackInfo> tracks;
     std::set<std::string> refused;
     bool temporaryFolderFull = false;
+    std::function<void()> afterMove;
 
     asio::awaitable<std::vector<ProToolsTrackInfo>> trackList() override {
         calls.push_back("trackList");
@@ -68,6 +72,7 @@ public:
             auto anchor = std::find_if(tracks.begin(), tracks.end(), [&](const auto& t) { return t.name == before; });
             tracks.insert(anchor, moved);
         }
+        if (afterMove) afterMove();
         co_return;
     }
     StepNames names() const {
@@ -87,6 +92,7 @@ private:
 struct ReorderRun {
     MovingSession session;
     ImportJob job;
+    asio::cancellation_signal cancel;
 
     ReorderRun() {
         job.importSettings.categorySettings = CategorySettings{};
@@ -103,7 +109,8 @@ struct ReorderRun {
         ReorderTracksStep step("ReorderTracks", ImportRow::coloringTracks, ImportFailurePolicy::logsOnly,
                                job.kind == ImportJob::Kind::zedizove);
         asio::io_context io;
-        auto done = asio::co_spawn(io, step.run(context), asio::use_future);
+        auto done =
+            asio::co_spawn(io, step.run(context), asio::bind_cancellation_slot(cancel.slot(), asio::use_future));
         io.run();
         done.get();
     }
@@ -256,6 +263,22 @@ TEST(ReorderTracksStep, RefusedMoveCostsOnlyItsPlacementThenTheCheckFails) {
                                              "trackList"));
     EXPECT_THAT(log.messages("[Reorder] \"Score\"", "ptsl"),
                 ElementsAre("[Reorder] \"Score\" left where it was: refused"));
+}
+
+TEST(ReorderTracksStep, CancellationStartsNoFurtherPlacementButTheCheckRuns) {
+    ReorderRun r;
+    r.organise();
+    r.job.edited.tracks = {reorderTrack("Dialog", ClipCategory::speech), reorderTrack("Score", ClipCategory::music),
+                           reorderTrack("Hits", ClipCategory::sfx)};
+    r.session.tracks = {reorderTrackInfo("Hits"), reorderTrackInfo("Score"), reorderTrackInfo("Dialog")};
+    r.session.afterMove = [&] { r.cancel.emit(asio::cancellation_type::terminal); };
+    try {
+        r.run();
+        FAIL() << "the check passed";
+    } catch (const ProToolsSessionError& e) {
+        EXPECT_EQ(e, ProToolsSessionError::trackOrderNotApplied({"Dialog", "Score", "Hits"}, {"Score", "Hits", "Dialog"}));
+    }
+    EXPECT_THAT(r.session.calls, ElementsAre("trackList", "moveTracks(Score, Hits)", "trackList"));
 }
 
 TEST(ReorderTracksStep, FullTemporaryFolderEndsTheStepWithoutTheCheck) {

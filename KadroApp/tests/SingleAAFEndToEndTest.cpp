@@ -129,16 +129,17 @@ TEST_F(SingleAAFEndToEnd, DialogKeptImportedBesideItFXFilledOldGoneMarkersAndBac
     const auto outcome = runJob(job, *live);
 
     EXPECT_THAT(rowStates(outcome),
-                ElementsAre(State::completed, State::completed, State::completed, State::completed));
+                ElementsAre(State::completed, State::completed, State::completed, State::completed,
+                            State::completed));
     EXPECT_TRUE(outcome.warnings().empty()) << ::testing::PrintToString(outcome.warnings());
     // The user's Dialog is as it was; the AAF's Dialog arrived beside it.
     EXPECT_THAT(clipsOn("Dialog"), ElementsAre(ClipShape{"User line", 0, 96000}));
     EXPECT_EQ(clipsOn("Dialog (imported)"), fixtureClips(fixture, "Dialog"));
-    EXPECT_EQ(clipsOn("FX"), fixtureClips(fixture, "FX"));
+    EXPECT_EQ(clipsOn("Fx"), fixtureClips(fixture, "FX"));
     const auto names = sessionTrackNames();
     ASSERT_EQ(names.size(), 3u + 1u + 3u) << ::testing::PrintToString(names);
     EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + 3),
-              (std::vector<std::string>{"Dialog", "Dialog (imported)", "FX"}))
+              (std::vector<std::string>{"Dialog", "Dialog (imported)", "Fx"}))
         << "Old, removed in the edit, is deleted again";
     EXPECT_THAT(log.messages("[Import] Deleting", "ptsl"),
                 ElementsAre("[Import] Deleting 1 resurrected track(s) the user removed in Kadro: [\"Old\"]"));
@@ -169,7 +170,7 @@ TEST_F(SingleAAFEndToEnd, MarkersAtDropFrameTimecodesInA2997DropFrameSession) {
 
     const auto outcome = runJob(job, *live);
 
-    EXPECT_EQ(outcome.progress.completedCount(), 4);
+    EXPECT_EQ(outcome.progress.completedCount(), 5);
     EXPECT_THAT(markerLabels(), ElementsAre(std::pair{fixture.aaf.stem().string(), "01:00:00:00"},
                                             std::pair{std::string("Note 1"), "01:00:59:28"},
                                             std::pair{std::string("Note 2"), "01:01:01:00"}));
@@ -188,9 +189,9 @@ TEST_F(SingleAAFEndToEnd, RefusedTrackCreationKeepsTheImportedClipsAndWarns) {
 
     const auto outcome = runJob(job, *live);
 
-    EXPECT_EQ(outcome.progress.completedCount(), 4);
-    EXPECT_EQ(clipsOn("FX"), fixtureClips(fixture, "FX")) << "FX arrived as a new track with its clips";
-    EXPECT_THAT(sessionTrackNames(), ElementsAre("Dialog", "Dialog (imported)", "FX"));
+    EXPECT_EQ(outcome.progress.completedCount(), 5);
+    EXPECT_EQ(clipsOn("Fx"), fixtureClips(fixture, "FX")) << "FX arrived as a new track with its clips";
+    EXPECT_THAT(sessionTrackNames(), ElementsAre("Dialog", "Dialog (imported)", "Fx"));
     EXPECT_THAT(outcome.warnings(), ElementsAre("Warning: 1 track(s) could not be created (FX)",
                                                 "1 track(s) the import created anew were kept: FX"));
 }
@@ -214,7 +215,7 @@ TEST_F(SingleAAFEndToEnd, NoCopyForTheCollisionRenamesImportsNothing) {
     ::close(fd);
 
     EXPECT_THAT(rowStates(outcome),
-                ElementsAre(State::completed, State::failed, State::skipped, State::skipped));
+                ElementsAre(State::completed, State::failed, State::skipped, State::skipped, State::skipped));
     const auto& importing = outcome.progress.steps[1];
     EXPECT_THAT(
         importing.message.value_or(""),
@@ -236,7 +237,7 @@ TEST_F(SingleAAFEndToEnd, BusyAfterTheImportStopsTheJob) {
     const auto outcome = runJob(jobFor(fixture), *live);
 
     EXPECT_THAT(rowStates(outcome),
-                ElementsAre(State::completed, State::completed, State::failed, State::skipped));
+                ElementsAre(State::completed, State::completed, State::failed, State::skipped, State::skipped));
     EXPECT_EQ(outcome.progress.steps[2].message, "Pro Tools not responding after import");
     EXPECT_THAT(sessionTrackNames(), ElementsAre("Dialog", "Dialog (imported)", "FX"))
         << "the backup never ran";
@@ -253,7 +254,7 @@ TEST_F(SingleAAFEndToEnd, AnotherOpenSessionFailsTheFirstRowAndChangesNothing) {
     const auto outcome = runJob(job, *live);
 
     EXPECT_THAT(rowStates(outcome),
-                ElementsAre(State::failed, State::skipped, State::skipped, State::skipped));
+                ElementsAre(State::failed, State::skipped, State::skipped, State::skipped, State::skipped));
     EXPECT_EQ(
         outcome.progress.steps[0].message,
         "The session open in Pro Tools (\u201cReel 1\u201d) isn\u2019t the one this import was prepared for "

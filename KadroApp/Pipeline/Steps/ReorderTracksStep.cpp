@@ -136,7 +136,19 @@ asio::awaitable<void> ReorderTracksStep::placeAroundFolders(ImportRunContext& co
         leftWhereTheyWere.push_back(placement.track);
     }
 
-    const auto after = co_await context.session.trackList();
+    // A cancelled run still checks what its placements did: its awaits may not throw meanwhile.
+    const bool cancelled = isCancelled(co_await asio::this_coro::cancellation_state);
+    if (cancelled) co_await asio::this_coro::throw_if_cancelled(false);
+    std::vector<ProToolsTrackInfo> after;
+    std::exception_ptr unread;
+    try {
+        auto reading = context.session.trackList();
+        after = co_await std::move(reading);
+    } catch (...) {
+        unread = std::current_exception();
+    }
+    if (cancelled) co_await asio::this_coro::throw_if_cancelled(true);
+    if (unread) std::rethrow_exception(unread);
     const std::set<std::string> wantedNames(wanted.order.begin(), wanted.order.end());
     std::set<std::string> present;
     std::vector<std::string> actual, stillInside;

@@ -1,13 +1,15 @@
 #pragma once
 // Test-only: the single-AAF step list as the daemon's builder will assemble it, with the steps that
-// exist so far (template, movement, stereo, reorder and colour steps come later).
+// exist so far (template, movement and stereo steps come later).
 #include "KadroApp/AAF/MorvaneTrackRenamer.h"
 #include "KadroApp/Pipeline/ImportPipeline.h"
 #include "KadroApp/Pipeline/Steps/BackupAAFStep.h"
+#include "KadroApp/Pipeline/Steps/ColorAndNameTracksStep.h"
 #include "KadroApp/Pipeline/Steps/HealthCheckStep.h"
 #include "KadroApp/Pipeline/Steps/ImportAAFMarkersStep.h"
 #include "KadroApp/Pipeline/Steps/ImportAAFStep.h"
 #include "KadroApp/Pipeline/Steps/PrepareTracksStep.h"
+#include "KadroApp/Pipeline/Steps/ReorderTracksStep.h"
 #include "KadroApp/Pipeline/Steps/ResolveNameConflictsStep.h"
 #include "KadroApp/Pipeline/Steps/SplitCleanupStep.h"
 
@@ -33,12 +35,16 @@ singleAAFPipeline(PollingClock waitClock, bool splits = false,
                                      std::chrono::seconds(1)),
     };
     std::vector<ImportRow> rows = {ImportRow::preparingTracks, ImportRow::importing,
-                                   ImportRow::applyingMovements};
+                                   ImportRow::applyingMovements, ImportRow::combiningStereo};
     if (splits) {
         steps.push_back(
             make_shared<SplitCleanupStep>("SplitCleanup", ImportRow::cleaningUpTracks, Policy::continues));
         rows.push_back(ImportRow::cleaningUpTracks);
     }
+    steps.push_back(make_shared<ReorderTracksStep>(
+        "ReorderTracks", splits ? ImportRow::cleaningUpTracks : ImportRow::combiningStereo, Policy::logsOnly, false));
+    steps.push_back(make_shared<ColorAndNameTracksStep>("ColorAndNameTracks", ImportRow::coloringTracks,
+                                                        Policy::continues, true, true));
     steps.push_back(make_shared<BackupAAFStep>("BackupAAF", ImportRow::coloringTracks, Policy::logsOnly));
     rows.push_back(ImportRow::coloringTracks);
     return ImportPipeline(std::move(rows), std::move(steps), healthWait, std::chrono::seconds(1), {},
