@@ -49,6 +49,12 @@ std::optional<StereoPairing::Side> StereoPairing::side(std::string_view ofName) 
     return std::nullopt;
 }
 
+std::string_view StereoPairing::matchedSuffix(const Side& side) {
+    for (const auto& family : suffixFamilies)
+        if (family.left == side.family) return side.isLeft ? family.left : family.right;
+    return {};
+}
+
 std::string StereoPairing::fingerprint(const Track& of, const ClipTable& clips) {
     static const RegularExpression counter(R"(-\d+$)");
     static const RegularExpression sideSuffix(R"([_.][lr]$)");

@@ -72,6 +72,8 @@ public:
     using RowMatch = std::vector<std::pair<Row, Row>>;
 
     static std::optional<Side> side(std::string_view ofName);
+    // The suffix that matched: the family's left suffix or its right one.
+    static std::string_view matchedSuffix(const Side& side);
     static std::string trimmingTrailingWhitespace(std::string_view text);
 
     // Left- and right-hinted tracks without a side suffix whose clips agree get "_L" and "_R" names.

@@ -1,11 +1,12 @@
 #pragma once
 // Test-only: the single-AAF step list as the daemon's builder will assemble it, with the steps that
-// exist so far (template and stereo steps come later).
+// exist so far (template steps come later).
 #include "KadroApp/AAF/MorvaneTrackRenamer.h"
 #include "KadroApp/Pipeline/ImportPipeline.h"
 #include "KadroApp/Pipeline/Steps/ApplyMovementsStep.h"
 #include "KadroApp/Pipeline/Steps/BackupAAFStep.h"
 #include "KadroApp/Pipeline/Steps/ColorAndNameTracksStep.h"
+#include "KadroApp/Pipeline/Steps/CombineStereoStep.h"
 #include "KadroApp/Pipeline/Steps/HealthCheckStep.h"
 #include "KadroApp/Pipeline/Steps/ImportAAFMarkersStep.h"
 #include "KadroApp/Pipeline/Steps/ImportAAFStep.h"
@@ -35,6 +36,7 @@ singleAAFPipeline(PollingClock waitClock, bool splits = false,
                                      "Pro Tools not responding after import", healthWait,
                                      std::chrono::seconds(1)),
         make_shared<ApplyMovementsStep>("ApplyMovements", ImportRow::applyingMovements, Policy::continues),
+        make_shared<CombineStereoStep>("CombineStereo", ImportRow::combiningStereo, Policy::continues),
     };
     std::vector<ImportRow> rows = {ImportRow::preparingTracks, ImportRow::importing,
                                    ImportRow::applyingMovements, ImportRow::combiningStereo};

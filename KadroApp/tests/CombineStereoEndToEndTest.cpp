@@ -1,0 +1,229 @@
+// The stereo step against the stand-in over real gRPC: an imported fixture combined, an organise job
+// beside the user's own "Dialog" folder, and pastes that fail.
+#include "KadroApp/Pipeline/Steps/CombineStereoStep.h"
+#include "KadroApp/tests/LiveSessionFixture.h"
+#include "KadroApp/tests/support/ScriptedStep.h"
+#include "KadroApp/tests/support/SingleAAFPipeline.h"
+
+#include "Morvane/tests/support/FixtureWriter.h"
+#include "Morvane/tests/support/PipelineFixtures.h"
+#include "StandIns/ProTools/ReadBack/SessionReadBack.h"
+
+#include "KadroShared/Testing/ScratchFolder.h"
+
+#include <gmock/gmock.h>
+
+namespace kadro::testing {
+namespace {
+
+using namespace std::chrono_literals;
+using morvane::fixtures::FixtureWriter;
+using morvane::fixtures::PipelineFixtures;
+using ::testing::ElementsAre;
+using State = JobProgress::StepState;
+
+// One channel of material: file, timeline start, and the part of the file it plays.
+using ChannelMaterial = std::tuple<std::string, std::int64_t, std::int64_t, std::int64_t>;
+
+class CombineStereoEndToEnd : public LiveSessionFixture {
+protected:
+    static Track projectTrack(const std::string& name, ClipCategory category, std::int64_t sourceIndex = 0) {
+        Track t;
+        t.id = EntityID<Track>{Uuid::random()};
+        t.name = t.proToolsName = name;
+        t.category = category;
+        t.sourceTrackIndex = sourceIndex;
+        return t;
+    }
+
+    static void mergeCategories(ImportJob& job, std::initializer_list<ClipCategory> categories) {
+        for (auto c : categories) job.importSettings.categorySettings.categoryRows[c].isMonoToStereo = true;
+    }
+
+    // The material on a track's channel, in time order.
+    std::vector<ChannelMaterial> materialOn(const std::string& track, std::int64_t channel = 1) {
+        std::vector<ChannelMaterial> out;
+        for (const auto& c : session().clips)
+            if (c.track == track && c.channel == channel) out.emplace_back(c.fileId, c.start, c.sourceStart, c.sourceEnd);
+        std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return std::get<1>(a) < std::get<1>(b); });
+        return out;
+    }
+
+    static std::shared_ptr<CombineStereoStep> combineStep() {
+        return std::make_shared<CombineStereoStep>("CombineStereo", ImportRow::combiningStereo,
+                                                   ImportFailurePolicy::continues);
+    }
+
+    // A step that hands the run context to the test once the steps before it ran.
+    std::shared_ptr<ScriptedStep> probe(std::function<void(ImportRunContext&)> look) {
+        return std::make_shared<ScriptedStep>(
+            "Probe", ImportRow::combiningStereo, ImportFailurePolicy::logsOnly,
+            [look](ImportRunContext& context) -> asio::awaitable<void> {
+                look(context);
+                co_return;
+            },
+            ran);
+    }
+
+    // The stereo step alone on the open session, then a probe of the context.
+    ImportOutcome combine(const ImportJob& job, ProToolsSessionControlling& live) {
+        ImportPipeline pipeline({ImportRow::combiningStereo},
+                                {combineStep(), probe([&](ImportRunContext& c) { seen = c.mergedStereoNames; })},
+                                5s, 1s, {}, PollingClock::on(clock));
+        return run(pipeline.run(job, live, nullptr));
+    }
+
+    // Dialog_L and Dialog_R with material, the right one also past the left's range.
+    void openPair(std::function<void(standin::StandInSession&)> before = {}) {
+        openSession([&](standin::StandInSession& s) {
+            if (before) before(s);
+            s.addTrack(audio("Dialog_L"));
+            s.addTrack(audio("Dialog_R"));
+            s.addTrack(audio("FX"));
+            s.clips.push_back({"line L", "file-L", "Dialog_L", 48000, 0, 96000});
+            s.clips.push_back({"line R", "file-R", "Dialog_R", 48000, 0, 96000});
+            s.clips.push_back({"tail R", "file-R", "Dialog_R", 240000, 144000, 216000});
+            s.clips.push_back({"hit", "file-FX", "FX", 24000, 0, 36000});
+        });
+    }
+
+    ImportJob pairJob() {
+        ImportJob job;
+        job.kind = ImportJob::Kind::zedizove;
+        job.edited.tracks = {projectTrack("Dialog_L", ClipCategory::speech),
+                             projectTrack("Dialog_R", ClipCategory::speech), projectTrack("FX", ClipCategory::sfx)};
+        job.original = job.edited;
+        mergeCategories(job, {ClipCategory::speech});
+        return job;
+    }
+
+    std::shared_ptr<std::vector<std::string>> ran = std::make_shared<std::vector<std::string>>();
+    std::map<std::string, std::string> seen;
+    ScratchFolder scratch;
+};
+
+TEST_F(CombineStereoEndToEnd, ImportedPairsBecomeOneStereoTrackAndTheEmptyPairGoes) {
+    auto live = facadeWithPatientImports();
+    openSession();
+    const auto fixture = FixtureWriter::write(PipelineFixtures::stereoPairs(), scratch.path());
+    ImportJob job;
+    job.kind = ImportJob::Kind::singleAAF;
+    job.aafPaths = {fixture.aaf.string()};
+    const std::map<std::string, ClipCategory> categories{{"Dialog_L", ClipCategory::speech},
+                                                         {"Dialog_R", ClipCategory::speech},
+                                                         {"Amb_L", ClipCategory::sfx},
+                                                         {"Amb_R", ClipCategory::sfx},
+                                                         {"FX", ClipCategory::sfx}};
+    for (std::size_t i = 0; i < fixture.scenario.tracks.size(); ++i) {
+        const auto& name = fixture.scenario.tracks[i].name;
+        job.edited.tracks.push_back(projectTrack(name, categories.at(name), static_cast<std::int64_t>(i)));
+    }
+    job.edited.sampleRate = 48000;
+    job.edited.frameRate = 25;
+    job.edited.startTimecode = fixture.sidecar.startTimecode;
+    job.original = job.edited;
+    mergeCategories(job, {ClipCategory::speech, ClipCategory::sfx});
+    job.importSettings.createsBackup = false;
+
+    // The imported material, read just before the stereo step, and the names found afterwards.
+    std::vector<ChannelMaterial> left, right, fx;
+    std::map<std::string, std::string> found;
+    // The single-AAF list up to the stereo step; the steps after it are not under test here.
+    const auto full = singleAAFPipeline(PollingClock::on(clock));
+    const auto combine = std::find_if(full.steps.begin(), full.steps.end(),
+                                      [](const auto& step) { return step->name() == "CombineStereo"; });
+    ASSERT_NE(combine, full.steps.end()) << "the single-AAF list holds the stereo step";
+    ImportPipeline::Steps steps(full.steps.begin(), combine);
+    steps.push_back(probe([&](ImportRunContext&) {
+        left = materialOn("Dialog_L");
+        right = materialOn("Dialog_R");
+        fx = materialOn("FX");
+    }));
+    steps.push_back(*combine);
+    const std::vector<ImportRow> rows(full.rows.begin(),
+                                      std::find(full.rows.begin(), full.rows.end(), ImportRow::combiningStereo) + 1);
+    steps.push_back(probe([&](ImportRunContext& c) {
+        seen = c.mergedStereoNames;
+        for (const auto& t : c.job.edited.tracks) found[t.name] = c.proToolsName(t);
+    }));
+    ImportPipeline pipeline(rows, steps, 5s, 1s, {}, PollingClock::on(clock));
+    const auto outcome = run(pipeline.run(job, *live, nullptr));
+
+    for (const auto& step : outcome.progress.steps) EXPECT_EQ(step.state, State::completed) << step.id << ": " << step.message.value_or("");
+    ASSERT_EQ(left.size(), 1u);
+    ASSERT_EQ(right.size(), 2u) << "the right track holds a clip past the left's range";
+    EXPECT_THAT(sessionTrackNames(), ElementsAre("Dialog", "FX"));
+    EXPECT_EQ(session().track("Dialog")->channels(), 2);
+    EXPECT_EQ(materialOn("Dialog", 1), left);
+    EXPECT_EQ(materialOn("Dialog", 2), right);
+    EXPECT_EQ(materialOn("FX"), fx);
+    EXPECT_EQ(seen, (std::map<std::string, std::string>{{"Dialog", "Dialog"}}));
+    EXPECT_EQ(found.at("Dialog_L"), "Dialog");
+    EXPECT_EQ(found.at("Dialog_R"), "Dialog");
+    EXPECT_EQ(found.at("FX"), "FX");
+    EXPECT_THAT(log.messages("[Stereo]", "ptsl"), ElementsAre("[Stereo] Dialog_L + Dialog_R → \"Dialog\""));
+    EXPECT_TRUE(standin::SessionReadBack::leftovers(session()).empty())
+        << ::testing::PrintToString(standin::SessionReadBack::leftovers(session()));
+}
+
+TEST_F(CombineStereoEndToEnd, OrganiseBesideTheUsersDialogFolderNumbersTheStereoTrack) {
+    auto live = facadeFor();
+    openPair([](standin::StandInSession& s) {
+        s.addTrack(folder("Dialog"));
+        s.addTrack(audio("Boom", "Dialog"));
+        s.clips.push_back({"boom take", "file-B", "Boom", 0, 0, 48000});
+    });
+    const auto before = session();
+    const auto left = materialOn("Dialog_L"), right = materialOn("Dialog_R");
+
+    const auto outcome = combine(pairJob(), *live);
+
+    EXPECT_EQ(outcome.progress.steps.at(0).state, State::completed);
+    EXPECT_EQ(layout(), (std::vector<std::pair<std::string, std::string>>{
+                            {"Dialog", ""}, {"Boom", "Dialog"}, {"Dialog 1", ""}, {"FX", ""}}));
+    EXPECT_EQ(*session().track("Boom"), *before.track("Boom"));
+    EXPECT_EQ(materialOn("Boom"), (std::vector<ChannelMaterial>{{"file-B", 0, 0, 48000}}));
+    EXPECT_EQ(materialOn("Dialog 1", 1), left);
+    EXPECT_EQ(materialOn("Dialog 1", 2), right);
+    EXPECT_EQ(seen, (std::map<std::string, std::string>{{"Dialog", "Dialog 1"}}));
+    EXPECT_TRUE(standin::SessionReadBack::leftovers(session()).empty());
+}
+
+TEST_F(CombineStereoEndToEnd, FailedPasteLeavesTheClipsOnTheMonos) {
+    auto live = facadeFor();
+    openPair();
+    const auto left = materialOn("Dialog_L"), right = materialOn("Dialog_R");
+    standIn.host().stage(ptsl::CId_Paste, {}, 1);
+
+    const auto outcome = combine(pairJob(), *live);
+
+    EXPECT_EQ(outcome.progress.steps.at(0).state, State::completed);
+    EXPECT_THAT(sessionTrackNames(), ElementsAre("Dialog_L", "Dialog_R", "FX")) << "the temporary track is gone";
+    EXPECT_EQ(materialOn("Dialog_L"), left);
+    EXPECT_EQ(materialOn("Dialog_R"), right);
+    EXPECT_TRUE(seen.empty());
+    EXPECT_THAT(log.messages("[Stereo] Paste onto", "ptsl"),
+                ElementsAre(::testing::StartsWith(
+                    "[Stereo] Paste onto \"Dialog_stereo_merge\" failed, keeping Dialog_L/Dialog_R: ")));
+}
+
+TEST_F(CombineStereoEndToEnd, FailedPutBackReportsTheLostClipsAndDeletesNoMono) {
+    auto live = facadeFor();
+    openPair();
+    standIn.host().stage(ptsl::CId_Paste, {}, 1);
+    standIn.host().stage(ptsl::CId_Paste, {}, 2);
+
+    const auto outcome = combine(pairJob(), *live);
+
+    const auto& row = outcome.progress.steps.at(0);
+    EXPECT_EQ(row.state, State::failed);
+    EXPECT_THAT(row.message.value_or(""), ::testing::StartsWith("Clips are on neither track after a failed stereo merge: "));
+    EXPECT_EQ(row.items, (std::vector<IssueItem>{{"Dialog_L", "line L", std::nullopt},
+                                                 {"Dialog_R", "line R", std::nullopt},
+                                                 {"Dialog_R", "tail R", std::nullopt}}));
+    EXPECT_THAT(sessionTrackNames(), ElementsAre("Dialog_L", "Dialog_R", "FX"));
+    EXPECT_TRUE(seen.empty());
+}
+
+} // namespace
+} // namespace kadro::testing
