@@ -1,0 +1,112 @@
+#pragma once
+// Turns a ".ptxt" session template into an ordinary session that can be imported from: Pro Tools creates
+// a session from a staged copy of the template (a temporary template group of ours), the session is kept
+// in "norvi_templates" under the application-support folder with its track names beside it, and it is
+// reused while it is not older than the template it was made from. Any other path passes through.
+// A conversion saves and closes the user's session and reopens it at the end.
+#include "KadroApp/Pipeline/Template/TemplateFolderMark.h"
+#include "KadroApp/ProTools/ProToolsSessionControlling.h"
+
+#include "KadroShared/Core/Async/ConditionWait.h"
+#include "KadroShared/Models/Template/TemplateTrack.h"
+
+#include <asio/awaitable.hpp>
+
+#include <chrono>
+#include <exception>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kadro {
+
+class TemplateMaterializer {
+public:
+    using Now = std::function<std::chrono::system_clock::time_point()>;
+
+    struct Result {
+        std::string sessionPath;
+        std::optional<std::vector<std::string>> trackNames; // session order, when known
+        bool wasConverted = false;
+        std::optional<std::vector<TemplateTrack>> tracks; // only after a conversion that read them
+        bool operator==(const Result&) const = default;
+    };
+
+    class Failure : public std::exception {
+    public:
+        enum class Case {
+            templateNotFound,
+            stagingFailed,
+            couldNotCloseSession,
+            createFailed,
+            sessionNeverOpened,
+            emptyTemplate,
+            sessionNotRestored
+        };
+        Failure(Case kind, std::string payload);
+        Case kind() const { return kind_; }
+        const std::string& payload() const { return payload_; }
+        // As log lines write it: `stagingFailed(reason: "…")`.
+        const char* what() const noexcept override { return text_.c_str(); }
+        bool operator==(const Failure& other) const { return kind_ == other.kind_ && payload_ == other.payload_; }
+
+    private:
+        Case kind_;
+        std::string payload_;
+        std::string text_;
+    };
+
+    static constexpr const char* materializedFolderName = "norvi_templates";
+    static constexpr const char* trackNameCacheName = "kadro-template-tracks.json";
+
+    TemplateMaterializer(std::filesystem::path supportRoot, std::filesystem::path sessionTemplatesRoot,
+                         ConditionWait sessionOpenWait, ConditionWait readyWait, Now now = defaultNow);
+    // The daemon's: the application-support folder, "Documents/Pro Tools/Session Templates" in the home
+    // folder, 120 s and 30 s waits polled every 0.5 s on `clock`.
+    static TemplateMaterializer standard(PollingClock clock = PollingClock::continuous());
+
+    const std::filesystem::path& supportRoot() const { return supportRoot_; }
+    const std::filesystem::path& sessionTemplatesRoot() const { return sessionTemplatesRoot_; }
+
+    // Throws a Failure or, while reading the created session, the live session's own error.
+    asio::awaitable<Result> materialize(std::string path, ProToolsSessionControlling& on) const;
+    // Removes our staging groups unchanged for more than an hour; never fails.
+    void sweepOrphans() const;
+
+    static std::chrono::system_clock::time_point defaultNow() { return std::chrono::system_clock::now(); }
+
+private:
+    struct Read {
+        std::vector<std::string> names;
+        std::optional<std::vector<TemplateTrack>> tracks;
+    };
+
+    std::filesystem::path location() const { return supportRoot_ / materializedFolderName; }
+    std::optional<std::vector<std::string>> cachedNames(const std::string& base) const;
+    bool isReusable(const std::filesystem::path& templateFile, const std::string& base) const;
+    asio::awaitable<Result> convert(std::string path, std::string base, ProToolsSessionControlling& on) const;
+    std::filesystem::path stage(const std::filesystem::path& templateFile, const std::string& base,
+                                const TemplateFolderMark::Source& source) const;
+    void unstage(const std::filesystem::path& group) const;
+    // `folderIsOurs` is set once the materialised folder can only be the creation's.
+    asio::awaitable<Read> createAndRead(std::string base, std::string group,
+                                        ProToolsSessionControlling& on, bool& folderIsOurs) const;
+    asio::awaitable<void> waitUntilOpen(std::string base, ProToolsSessionControlling& on) const;
+    asio::awaitable<Read> readAndClose(std::string base, ProToolsSessionControlling& on) const;
+    // Marks the materialised folder as made from `source`; a failure is logged.
+    void mark(const TemplateFolderMark::Source& source, const std::string& base) const;
+    void cache(const std::vector<std::string>& names, const std::string& base) const;
+    asio::awaitable<bool> reopen(std::optional<ProToolsSessionIdentity> previous, ProToolsSessionControlling& on) const;
+    asio::awaitable<void> waitUntilReady(ProToolsSessionControlling& on) const;
+    void removeMaterialized(const std::string& base, bool madeByThisCall) const;
+
+    std::filesystem::path supportRoot_;
+    std::filesystem::path sessionTemplatesRoot_;
+    ConditionWait sessionOpenWait_;
+    ConditionWait readyWait_;
+    Now now_;
+};
+
+} // namespace kadro
