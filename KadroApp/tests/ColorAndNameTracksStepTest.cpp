@@ -1,9 +1,9 @@
 // The colour-and-name step against a scripted session: the scripting route with its None, Default and
 // out-of-palette cases, the Color Palette window route and its order, and the renames in the naming
 // style with their dedupe and partial failure.
+#include "KadroApp/Pipeline/Steps/ColorAndNameTracksStep.h"
 #include "KadroApp/Pipeline/ImportRunContext.h"
 #include "KadroApp/Pipeline/ImportStepError.h"
-#include "KadroApp/Pipeline/Steps/ColorAndNameTracksStep.h"
 #include "KadroApp/tests/support/ScriptedProToolsSession.h"
 
 #include "KadroShared/Testing/LogCapture.h"
@@ -101,7 +101,8 @@ std::vector<std::string> paletteOf(std::size_t count) {
     return out;
 }
 
-ProToolsTrackInfo stepTrackInfo(std::string name, ProToolsTrackInfo::Kind kind = ProToolsTrackInfo::Kind::audio,
+ProToolsTrackInfo stepTrackInfo(std::string name,
+                                ProToolsTrackInfo::Kind kind = ProToolsTrackInfo::Kind::audio,
                                 std::string parent = {}) {
     ProToolsTrackInfo t;
     t.name = std::move(name);
@@ -143,8 +144,8 @@ struct ColorRun {
     // Runs the step to its end; rethrows its error.
     void run(bool colours = true, bool names = true) {
         ImportRunContext context(job, session, nullptr);
-        ColorAndNameTracksStep step("ColorAndNameTracks", ImportRow::coloringTracks, ImportFailurePolicy::continues,
-                                    colours, names);
+        ColorAndNameTracksStep step("ColorAndNameTracks", ImportRow::coloringTracks,
+                                    ImportFailurePolicy::continues, colours, names);
         asio::io_context io;
         auto done = asio::co_spawn(io, step.run(context), asio::use_future);
         io.run();
@@ -164,12 +165,14 @@ TEST(ColorAndNameTracksStep, ScriptingRouteColoursEachCellInOneCommand) {
 
     r.run(true, false);
 
-    EXPECT_THAT(r.session.calls, ElementsAre("trackList", "trackColorPalette", "setTrackColor(Dialog, Voice; 8)",
-                                             "setTrackColor(Music, MX; 15)"));
-    EXPECT_THAT(log.messages("[Colors]", "ptsl"),
-                ElementsAre("[Colors] 2 track(s) → cell 1_8 = index 7 (" + r.session.palette[7] + ")",
-                            "[Colors] 2 track(s) → cell 1_15 = index 14 (" + r.session.palette[14] + ")",
-                            "[Colors] Cell 1_24 is outside the 69-colour palette: 1 track(s) left uncoloured"));
+    EXPECT_THAT(r.session.calls,
+                ElementsAre("trackList", "trackColorPalette", "setTrackColor(Dialog, Voice; 8)",
+                            "setTrackColor(Music, MX; 15)"));
+    EXPECT_THAT(
+        log.messages("[Colors]", "ptsl"),
+        ElementsAre("[Colors] 2 track(s) → cell 1_8 = index 7 (" + r.session.palette[7] + ")",
+                    "[Colors] 2 track(s) → cell 1_15 = index 14 (" + r.session.palette[14] + ")",
+                    "[Colors] Cell 1_24 is outside the 69-colour palette: 1 track(s) left uncoloured"));
 }
 
 TEST(ColorAndNameTracksStep, NoneAndDefaultOnBothRoutes) {
@@ -180,22 +183,34 @@ TEST(ColorAndNameTracksStep, NoneAndDefaultOnBothRoutes) {
         CallList colourCalls;
         std::vector<std::string> lines; // ptsl and automation "[Colors]" lines
     } cases[] = {
-        {"none by script", Style::none, 69,
+        {"none by script",
+         Style::none,
+         69,
          {"setTrackColor(Dialog, Music, DX Folder, Dx; -1)"},
          {"[Colors] 4 track(s) → None"}},
-        {"none by window", Style::none, 0, {},
-         {"[Colors] 4 track(s) on None left as they are: the Color Palette window has no None cell (Pro Tools "
+        {"none by window",
+         Style::none,
+         0,
+         {},
+         {"[Colors] 4 track(s) on None left as they are: the Color Palette window has no None cell (Pro "
+          "Tools "
           "before 2025.10)"}},
         // Folders take the palette's cell 3_22, whose index is 67 in a 69-colour palette.
-        {"default by script", Style::proToolsDefault, 69,
+        {"default by script",
+         Style::proToolsDefault,
+         69,
          {"setTrackColor(Dialog, Music, Dx; -2)", "setTrackColor(DX Folder; 68)"},
          {"[Colors] 3 track(s) → Default",
           "[Colors] 1 folder(s) → cell 3_22, the colour Default gives an audio track"}},
         // A palette without cell 3_22 leaves the folders as they are.
-        {"default by script, short palette", Style::proToolsDefault, 60,
+        {"default by script, short palette",
+         Style::proToolsDefault,
+         60,
          {"setTrackColor(Dialog, Music, Dx; -2)"},
          {"[Colors] 3 track(s) → Default"}},
-        {"default by window", Style::proToolsDefault, 0,
+        {"default by window",
+         Style::proToolsDefault,
+         0,
          {"selectAllClips(Dialog)", "selectTracks(Dialog)", "colorSelection(3_22)", "settle(500)",
           "closeColorPalette", "selectAllClips(Dialog)", "selectTracks(Dialog, Music, DX Folder, Dx)",
           "colorSelection(3_22)", "closeColorPalette"},
@@ -208,8 +223,8 @@ TEST(ColorAndNameTracksStep, NoneAndDefaultOnBothRoutes) {
         r.track("Dialog", ClipCategory::speech);
         r.track("Music", ClipCategory::music);
         r.session.tracks = {stepTrackInfo("DX Folder", ProToolsTrackInfo::Kind::basicFolder),
-                            stepTrackInfo("Dx", ProToolsTrackInfo::Kind::audio, "DX Folder"), stepTrackInfo("Dialog"),
-                            stepTrackInfo("Music")};
+                            stepTrackInfo("Dx", ProToolsTrackInfo::Kind::audio, "DX Folder"),
+                            stepTrackInfo("Dialog"), stepTrackInfo("Music")};
         r.session.palette = paletteOf(c.paletteSize);
         testing::LogCapture log;
 
@@ -236,10 +251,11 @@ TEST(ColorAndNameTracksStep, WindowRoutePaintsTheFirstTrackAloneThenEveryGroup) 
     r.run(true, false);
 
     EXPECT_THAT(r.session.calls,
-                ElementsAre("trackList", "trackColorPalette", "selectAllClips(Dialog)", "selectTracks(Dialog)",
-                            "colorSelection(1_8)", "settle(500)", "closeColorPalette", "selectAllClips(Dialog)",
-                            "selectTracks(Dialog, Voice)", "colorSelection(1_8)", "selectAllClips(Music)",
-                            "selectTracks(Music)", "colorSelection(1_15)", "closeColorPalette"));
+                ElementsAre("trackList", "trackColorPalette", "selectAllClips(Dialog)",
+                            "selectTracks(Dialog)", "colorSelection(1_8)", "settle(500)", "closeColorPalette",
+                            "selectAllClips(Dialog)", "selectTracks(Dialog, Voice)", "colorSelection(1_8)",
+                            "selectAllClips(Music)", "selectTracks(Music)", "colorSelection(1_15)",
+                            "closeColorPalette"));
 }
 
 TEST(ColorAndNameTracksStep, WindowRouteToleratesOnlyTheOpeningFailure) {
@@ -260,10 +276,10 @@ TEST(ColorAndNameTracksStep, WindowRouteToleratesOnlyTheOpeningFailure) {
     EXPECT_THAT(log.messages("[Colors]", "automation"),
                 ElementsAre("[Colors] Could not open the palette from \"Dialog\": palette not found"));
     EXPECT_THAT(opening->session.calls,
-                ElementsAre("trackList", "trackColorPalette", "selectAllClips(Dialog)", "selectTracks(Dialog)",
-                            "colorSelection(1_8)", "closeColorPalette", "selectAllClips(Dialog)",
-                            "selectTracks(Dialog, voice)", "colorSelection(1_8)", "closeColorPalette", "trackNames",
-                            "renameTrack(voice -> Voice)"));
+                ElementsAre("trackList", "trackColorPalette", "selectAllClips(Dialog)",
+                            "selectTracks(Dialog)", "colorSelection(1_8)", "closeColorPalette",
+                            "selectAllClips(Dialog)", "selectTracks(Dialog, voice)", "colorSelection(1_8)",
+                            "closeColorPalette", "trackNames", "renameTrack(voice -> Voice)"));
 
     // A group that cannot be painted ends the step: no closing, no renames.
     auto group = windowRun({"Dialog, voice"});
@@ -320,8 +336,9 @@ TEST(ColorAndNameTracksStep, RefusedRenameFailsPartiallyAfterTryingEveryTrack) {
         EXPECT_TRUE(e.isPartial);
         EXPECT_EQ(e.items, (std::vector<IssueItem>{{"dialog", std::nullopt, std::nullopt}}));
     }
-    EXPECT_THAT(r.session.calls, ElementsAre("trackNames", "renameTrack(dialog -> Dialog)",
-                                             "renameTrack(dialog -> Dialog 1)", "renameTrack(music -> Music)"));
+    EXPECT_THAT(r.session.calls,
+                ElementsAre("trackNames", "renameTrack(dialog -> Dialog)", "renameTrack(dialog -> Dialog 1)",
+                            "renameTrack(music -> Music)"));
     EXPECT_THAT(log.messages("[Names] \"dialog\" → \"Dialog\" refused:", "ptsl"),
                 ElementsAre("[Names] \"dialog\" → \"Dialog\" refused: name refused"));
     EXPECT_EQ(r.liveNames.at(music.id), "Music");

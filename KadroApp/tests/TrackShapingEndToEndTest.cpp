@@ -76,8 +76,8 @@ protected:
         job.edited.startTimecode = fixture.sidecar.startTimecode;
         for (std::size_t i = 0; i < fixture.scenario.tracks.size(); ++i) {
             const auto& name = fixture.scenario.tracks[i].name;
-            projectTrack(job, name, name == "FX" ? ClipCategory::sfx : ClipCategory::speech).sourceTrackIndex =
-                static_cast<std::int64_t>(i);
+            projectTrack(job, name, name == "FX" ? ClipCategory::sfx : ClipCategory::speech)
+                .sourceTrackIndex = static_cast<std::int64_t>(i);
         }
         job.original = job.edited;
         job.edited.tracks.clear();
@@ -108,15 +108,16 @@ protected:
     ImportOutcome organise(const ImportJob& job, ProToolsSessionControlling& live) {
         using Policy = ImportFailurePolicy;
         ImportPipeline::Steps steps = {
-            std::make_shared<ReorderTracksStep>("ReorderTracks", ImportRow::applyingMovements, Policy::logsOnly, true),
+            std::make_shared<ReorderTracksStep>("ReorderTracks", ImportRow::applyingMovements,
+                                                Policy::logsOnly, true),
             std::make_shared<ColorAndNameTracksStep>("ColorAndNameTracks", ImportRow::coloringTracks,
                                                      Policy::continues, true, false),
             std::make_shared<ColorAndNameTracksStep>("ColorAndNameTracks", ImportRow::applyingNames,
                                                      Policy::continues, false, true),
         };
-        ImportPipeline pipeline({ImportRow::applyingMovements, ImportRow::coloringTracks, ImportRow::applyingNames},
-                                std::move(steps), std::chrono::seconds(15), std::chrono::seconds(1), {},
-                                PollingClock::on(clock));
+        ImportPipeline pipeline(
+            {ImportRow::applyingMovements, ImportRow::coloringTracks, ImportRow::applyingNames},
+            std::move(steps), std::chrono::seconds(15), std::chrono::seconds(1), {}, PollingClock::on(clock));
         return run(pipeline.run(job, live, nullptr));
     }
 
@@ -172,7 +173,8 @@ TEST_F(TrackShapingEndToEnd, BothColourRoutesGiveTheSameColoursAndStyledNames) {
     EXPECT_EQ(withUI([](standin::StandInUserInterface& ui) {
                   return std::count(ui.performed.begin(), ui.performed.end(), "color");
               }),
-              3) << "the first track alone, then both groups";
+              3)
+        << "the first track alone, then both groups";
 }
 
 TEST_F(TrackShapingEndToEnd, ScrambledImportEndsInProjectOrderWithTemplateRoutedTracksLeft) {
@@ -210,12 +212,10 @@ TEST_F(TrackShapingEndToEnd, OrganiseBringsASpeechTrackOutOfTheMusicFolderInCate
     const auto outcome = organise(job, *live);
 
     EXPECT_THAT(rowStates(outcome), ElementsAre(State::completed, State::completed, State::completed));
-    EXPECT_EQ(layout(), (Layout{{"Dialog", ""},
-                                {"Music", ""},
-                                {"Score", "Music"},
-                                {"Rain", ""},
-                                {"FX", ""},
-                                {"Effects", "FX"}}));
+    EXPECT_EQ(
+        layout(),
+        (Layout{
+            {"Dialog", ""}, {"Music", ""}, {"Score", "Music"}, {"Rain", ""}, {"FX", ""}, {"Effects", "FX"}}));
     EXPECT_THAT(log.messages("[Reorder] Pro Tools has", "ptsl"),
                 ElementsAre("[Reorder] Pro Tools has the order: 2 track(s) moved"));
     // Colours before names: the tracks and the template tracks on their category's cell.
@@ -238,12 +238,10 @@ TEST_F(TrackShapingEndToEnd, ARefusedMoveLeavesItsTrackAndFailsTheOrderLogOnly) 
     EXPECT_THAT(rowStates(outcome), ElementsAre(State::completed, State::completed, State::completed));
     EXPECT_THAT(log.messages("[Reorder] \"rain\" left where it was: ", "ptsl").size(), 1u);
     EXPECT_THAT(log.messages("[Import] ReorderTracks failed (log only): ", "ptsl").size(), 1u);
-    EXPECT_EQ(layout(), (Layout{{"Dialog", ""},
-                                {"Music", ""},
-                                {"Score", "Music"},
-                                {"FX", ""},
-                                {"Effects", "FX"},
-                                {"Rain", ""}}));
+    EXPECT_EQ(
+        layout(),
+        (Layout{
+            {"Dialog", ""}, {"Music", ""}, {"Score", "Music"}, {"FX", ""}, {"Effects", "FX"}, {"Rain", ""}}));
     EXPECT_EQ(coloursReadBack(*live).at("Rain"), argbOf(sfxCell)) << "the later steps still ran";
     expectCleanSession();
 }

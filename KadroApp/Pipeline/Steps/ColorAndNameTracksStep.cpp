@@ -51,8 +51,10 @@ asio::awaitable<void> paintGroup(ProToolsSessionControlling& session, std::vecto
 }
 
 // The default cell: plain tracks to "Default", folders to the palette colour an audio track shows then.
-asio::awaitable<void> colourDefaultGroup(ProToolsSessionControlling& session, const TrackColorPlan::CellGroup& group,
-                                         const std::set<std::string>& folders, const std::vector<std::string>& palette) {
+asio::awaitable<void> colourDefaultGroup(ProToolsSessionControlling& session,
+                                         const TrackColorPlan::CellGroup& group,
+                                         const std::set<std::string>& folders,
+                                         const std::vector<std::string>& palette) {
     std::vector<std::string> plain, folderNames;
     for (const auto& name : group.names)
         (folders.contains(name) ? folderNames : plain).push_back(name);
@@ -65,23 +67,26 @@ asio::awaitable<void> colourDefaultGroup(ProToolsSessionControlling& session, co
     if (folderNames.empty() || !index) co_return;
     auto setting = session.setTrackColor(folderNames, *index + 1);
     co_await std::move(setting);
-    Log::ptsl().info("[Colors] " + std::to_string(folderNames.size()) + " folder(s) → cell " + cellText(group.cell) +
-                     ", the colour Default gives an audio track");
+    Log::ptsl().info("[Colors] " + std::to_string(folderNames.size()) + " folder(s) → cell " +
+                     cellText(group.cell) + ", the colour Default gives an audio track");
 }
 
-asio::awaitable<void> colourPaletteGroup(ProToolsSessionControlling& session, const TrackColorPlan::CellGroup& group,
+asio::awaitable<void> colourPaletteGroup(ProToolsSessionControlling& session,
+                                         const TrackColorPlan::CellGroup& group,
                                          const std::vector<std::string>& palette) {
     const auto count = static_cast<std::int64_t>(palette.size());
     const auto index = TrackColorPlan::paletteIndex(group.cell, count);
     if (!index) {
-        Log::ptsl().error("[Colors] Cell " + cellText(group.cell) + " is outside the " + std::to_string(count) +
-                          "-colour palette: " + std::to_string(group.names.size()) + " track(s) left uncoloured");
+        Log::ptsl().error("[Colors] Cell " + cellText(group.cell) + " is outside the " +
+                          std::to_string(count) + "-colour palette: " + std::to_string(group.names.size()) +
+                          " track(s) left uncoloured");
         co_return;
     }
     auto setting = session.setTrackColor(group.names, *index + 1);
     co_await std::move(setting);
-    Log::ptsl().info("[Colors] " + std::to_string(group.names.size()) + " track(s) → cell " + cellText(group.cell) +
-                     " = index " + std::to_string(*index) + " (" + palette[static_cast<std::size_t>(*index)] + ")");
+    Log::ptsl().info("[Colors] " + std::to_string(group.names.size()) + " track(s) → cell " +
+                     cellText(group.cell) + " = index " + std::to_string(*index) + " (" +
+                     palette[static_cast<std::size_t>(*index)] + ")");
 }
 
 } // namespace
@@ -89,8 +94,9 @@ asio::awaitable<void> colourPaletteGroup(ProToolsSessionControlling& session, co
 asio::awaitable<void> ColorAndNameTracksStep::run(ImportRunContext& context) {
     const auto& settings = context.job.importSettings;
     const auto project = context.job.scopedEdited();
-    const auto projectEntries = TrackColorPlan::entries(project, settings.categorySettings, settings.colorStyle,
-                                                        [&](const Track& t) { return context.proToolsName(t); });
+    const auto projectEntries =
+        TrackColorPlan::entries(project, settings.categorySettings, settings.colorStyle,
+                                [&](const Track& t) { return context.proToolsName(t); });
     if (colours_) {
         auto planning = templateEntries(context, projectEntries);
         const auto entries = co_await std::move(planning);
@@ -99,7 +105,8 @@ asio::awaitable<void> ColorAndNameTracksStep::run(ImportRunContext& context) {
             auto reading = context.session.trackColorPalette();
             palette = co_await std::move(reading);
         }
-        auto colouring = palette.empty() ? colourByWindow(context, entries) : colourByScript(context, entries, palette);
+        auto colouring =
+            palette.empty() ? colourByWindow(context, entries) : colourByScript(context, entries, palette);
         co_await std::move(colouring);
     }
     if (names_) {
@@ -108,8 +115,8 @@ asio::awaitable<void> ColorAndNameTracksStep::run(ImportRunContext& context) {
     }
 }
 
-asio::awaitable<ColorAndNameTracksStep::Entries> ColorAndNameTracksStep::templateEntries(ImportRunContext& context,
-                                                                                          Entries projectEntries) {
+asio::awaitable<ColorAndNameTracksStep::Entries>
+ColorAndNameTracksStep::templateEntries(ImportRunContext& context, Entries projectEntries) {
     const auto& settings = context.job.importSettings;
     if (settings.categorySettings.allTemplateTrackNames().empty()) co_return projectEntries;
     std::vector<ProToolsTrackInfo> live;
@@ -127,12 +134,14 @@ asio::awaitable<ColorAndNameTracksStep::Entries> ColorAndNameTracksStep::templat
     std::set<std::string> taken;
     for (const auto& entry : projectEntries)
         taken.insert(entry.name);
-    for (auto& entry : TrackColorPlan::templateEntries(settings.categorySettings, settings.colorStyle, live, taken))
+    for (auto& entry :
+         TrackColorPlan::templateEntries(settings.categorySettings, settings.colorStyle, live, taken))
         projectEntries.push_back(std::move(entry));
     co_return projectEntries;
 }
 
-asio::awaitable<void> ColorAndNameTracksStep::colourByScript(ImportRunContext& context, const Entries& entries,
+asio::awaitable<void> ColorAndNameTracksStep::colourByScript(ImportRunContext& context,
+                                                             const Entries& entries,
                                                              const std::vector<std::string>& palette) {
     auto& session = context.session;
     if (const auto none = uncolouredNames(entries); !none.empty()) {
@@ -151,12 +160,14 @@ asio::awaitable<void> ColorAndNameTracksStep::colourByScript(ImportRunContext& c
     }
 }
 
-asio::awaitable<void> ColorAndNameTracksStep::colourByWindow(ImportRunContext& context, const Entries& entries) {
+asio::awaitable<void> ColorAndNameTracksStep::colourByWindow(ImportRunContext& context,
+                                                             const Entries& entries) {
     auto& session = context.session;
     if (const auto none = uncolouredNames(entries); !none.empty())
-        Log::automation().info("[Colors] " + std::to_string(none.size()) +
-                               " track(s) on None left as they are: the Color Palette window has no None cell "
-                               "(Pro Tools before 2025.10)");
+        Log::automation().info(
+            "[Colors] " + std::to_string(none.size()) +
+            " track(s) on None left as they are: the Color Palette window has no None cell "
+            "(Pro Tools before 2025.10)");
     const auto groups = TrackColorPlan::groupedByCell(entries);
     if (groups.empty()) co_return;
 
@@ -173,8 +184,8 @@ asio::awaitable<void> ColorAndNameTracksStep::colourByWindow(ImportRunContext& c
     }
     if (openFailure) {
         if (isAbortFailure(openFailure)) std::rethrow_exception(openFailure);
-        Log::automation().error("[Colors] Could not open the palette from " + Log::quoted(first.names.front()) +
-                                ": " + describeFailure(openFailure));
+        Log::automation().error("[Colors] Could not open the palette from " +
+                                Log::quoted(first.names.front()) + ": " + describeFailure(openFailure));
     }
     auto closing = session.closeColorPalette();
     co_await std::move(closing);
@@ -187,7 +198,8 @@ asio::awaitable<void> ColorAndNameTracksStep::colourByWindow(ImportRunContext& c
     co_await std::move(closingAgain);
 }
 
-asio::awaitable<void> ColorAndNameTracksStep::rename(ImportRunContext& context, const Entries& projectEntries) {
+asio::awaitable<void> ColorAndNameTracksStep::rename(ImportRunContext& context,
+                                                     const Entries& projectEntries) {
     const auto style = context.job.importSettings.namingStyle;
     std::vector<std::string> currentNames, styledNames;
     for (const auto& entry : projectEntries)
@@ -213,7 +225,8 @@ asio::awaitable<void> ColorAndNameTracksStep::rename(ImportRunContext& context, 
     std::set<std::string> taken(sessionNames.begin(), sessionNames.end());
     std::vector<std::string> others;
     for (const auto& name : taken)
-        if (std::find(currentNames.begin(), currentNames.end(), name) == currentNames.end()) others.push_back(name);
+        if (std::find(currentNames.begin(), currentNames.end(), name) == currentNames.end())
+            others.push_back(name);
     const auto targets = TrackNameDedupe::names(styledNames, others);
 
     const auto project = context.job.scopedEdited();
