@@ -225,5 +225,76 @@ TEST_F(CombineStereoEndToEnd, FailedPutBackReportsTheLostClipsAndDeletesNoMono) 
     EXPECT_TRUE(seen.empty());
 }
 
+TEST_F(CombineStereoEndToEnd, WithoutAMonoToStereoCategoryNothingIsAsked) {
+    auto live = facadeFor();
+    openPair();
+    const auto before = standin::SessionReadBack::canonical(session());
+    auto job = pairJob();
+    job.importSettings.categorySettings.categoryRows.clear();
+    job.importSettings.categorySettings.categoryRows[ClipCategory::speech].isMonoToStereo = false;
+
+    EXPECT_EQ(combine(job, *live).progress.steps.at(0).state, State::completed);
+    EXPECT_TRUE(requestsOf(ptsl::CId_ExportSessionInfoAsText).empty());
+    EXPECT_TRUE(standin::SessionReadBack::diff(before, standin::SessionReadBack::canonical(session())).empty());
+}
+
+TEST_F(CombineStereoEndToEnd, SessionOnlyPairsCountAsOthersAndSplitJobsKeepToTheirTracks) {
+    auto live = facadeFor();
+    openPair([](standin::StandInSession& s) {
+        s.addTrack(audio("Old.L"));
+        s.addTrack(audio("Old.R"));
+        s.clips.push_back({"old L", "file-OL", "Old.L", 0, 0, 48000});
+        s.clips.push_back({"old R", "file-OR", "Old.R", 0, 0, 48000});
+    });
+    auto split = pairJob();
+    mergeCategories(split, {ClipCategory::others});
+    split.splitCategories = std::set<ClipCategory>{ClipCategory::speech};
+    combine(split, *live);
+    EXPECT_THAT(sessionTrackNames(), ElementsAre("Old.L", "Old.R", "Dialog", "FX"))
+        << "no track of the split job is named Old.L or Old.R";
+
+    auto speechOnly = pairJob();
+    speechOnly.edited.tracks.clear(); // the pair is found from the session names alone
+    combine(speechOnly, *live);
+    EXPECT_THAT(sessionTrackNames(), ElementsAre("Old.L", "Old.R", "Dialog", "FX"));
+
+    auto withOthers = speechOnly;
+    mergeCategories(withOthers, {ClipCategory::others});
+    combine(withOthers, *live);
+    EXPECT_THAT(sessionTrackNames(), ElementsAre("Old", "Dialog", "FX"));
+    EXPECT_EQ(materialOn("Old", 2), (std::vector<ChannelMaterial>{{"file-OR", 0, 0, 48000}}));
+}
+
+// A track named like the base that an earlier step of this job made: with clips it steps aside as
+// "Dialog (Stereo)", empty it goes; either way the stereo track is "Dialog".
+TEST_F(CombineStereoEndToEnd, ATrackThisJobMadeUnderTheBaseNameMakesWay) {
+    for (const bool holdsClips : {true, false}) {
+        auto live = facadeFor();
+        openPair();
+        auto makeDialog = std::make_shared<ScriptedStep>(
+            "MakeDialog", ImportRow::combiningStereo, ImportFailurePolicy::stopsImport,
+            [&](ImportRunContext&) -> asio::awaitable<void> {
+                standIn.host().withSessions([&](standin::SessionStore& store) {
+                    auto& s = store.require();
+                    s.addTrack(audio("Dialog"));
+                    if (holdsClips) s.clips.push_back({"made", "file-M", "Dialog", 0, 0, 24000});
+                });
+                co_return;
+            },
+            ran);
+        ImportPipeline pipeline({ImportRow::combiningStereo}, {makeDialog, combineStep()}, 5s, 1s, {},
+                                PollingClock::on(clock));
+        run(pipeline.run(pairJob(), *live, nullptr));
+
+        if (holdsClips) {
+            EXPECT_THAT(sessionTrackNames(), ElementsAre("Dialog", "FX", "Dialog (Stereo)"));
+            EXPECT_EQ(materialOn("Dialog (Stereo)"), (std::vector<ChannelMaterial>{{"file-M", 0, 0, 24000}}));
+        } else {
+            EXPECT_THAT(sessionTrackNames(), ElementsAre("Dialog", "FX"));
+        }
+        EXPECT_EQ(session().track("Dialog")->channels(), 2) << holdsClips;
+    }
+}
+
 } // namespace
 } // namespace kadro::testing
