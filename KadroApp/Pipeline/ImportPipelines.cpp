@@ -1,5 +1,6 @@
 #include "KadroApp/Pipeline/ImportPipelines.h"
 
+#include "KadroApp/Pipeline/Steps/ApplyMovementsStep.h"
 #include "KadroApp/Pipeline/Steps/BackupAAFStep.h"
 #include "KadroApp/Pipeline/Steps/HealthCheckStep.h"
 #include "KadroApp/Pipeline/Steps/ImportAAFMarkersStep.h"
@@ -49,6 +50,8 @@ ImportPipeline ImportPipelines::singleAAF(std::shared_ptr<const AAFTrackRenaming
     steps.push_back(make_shared<ImportAAFMarkersStep>("ImportAAFMarkers", ImportRow::importing, Policy::logsOnly));
     steps.push_back(make_shared<HealthCheckStep>("HealthCheck", ImportRow::applyingMovements, Policy::stopsImport,
                                                  healthCheckMessage, healthWait, healthPollInterval));
+    steps.push_back(
+        make_shared<ApplyMovementsStep>("ApplyMovements", ImportRow::applyingMovements, Policy::continues));
     if (splits)
         steps.push_back(
             make_shared<SplitCleanupStep>("SplitCleanup", ImportRow::cleaningUpTracks, Policy::continues));
