@@ -2,6 +2,7 @@
 
 #include "KadroApp/Pipeline/Steps/ApplyMovementsStep.h"
 #include "KadroApp/Pipeline/Steps/BackupAAFStep.h"
+#include "KadroApp/Pipeline/Steps/CombineStereoStep.h"
 #include "KadroApp/Pipeline/Steps/HealthCheckStep.h"
 #include "KadroApp/Pipeline/Steps/ImportAAFMarkersStep.h"
 #include "KadroApp/Pipeline/Steps/ImportAAFStep.h"
@@ -52,6 +53,7 @@ ImportPipeline ImportPipelines::singleAAF(std::shared_ptr<const AAFTrackRenaming
                                                  healthCheckMessage, healthWait, healthPollInterval));
     steps.push_back(
         make_shared<ApplyMovementsStep>("ApplyMovements", ImportRow::applyingMovements, Policy::continues));
+    steps.push_back(make_shared<CombineStereoStep>("CombineStereo", ImportRow::combiningStereo, Policy::continues));
     if (splits)
         steps.push_back(
             make_shared<SplitCleanupStep>("SplitCleanup", ImportRow::cleaningUpTracks, Policy::continues));

@@ -51,6 +51,7 @@ TEST(ImportPipelines, SingleAAFStepsAndRowsWithAndWithoutSplits) {
           {"ImportAAFMarkers", Row::importing, Policy::logsOnly},
           {"HealthCheck", Row::applyingMovements, Policy::stopsImport},
           {"ApplyMovements", Row::applyingMovements, Policy::continues},
+          {"CombineStereo", Row::combiningStereo, Policy::continues},
           {"ReorderTracks", Row::combiningStereo, Policy::logsOnly},
           {"BackupAAF", Row::coloringTracks, Policy::logsOnly}},
          {Row::preparingTracks, Row::importing, Row::applyingMovements, Row::combiningStereo, Row::coloringTracks}},
@@ -61,11 +62,12 @@ TEST(ImportPipelines, SingleAAFStepsAndRowsWithAndWithoutSplits) {
           {"ImportAAFMarkers", Row::importing, Policy::logsOnly},
           {"HealthCheck", Row::applyingMovements, Policy::stopsImport},
           {"ApplyMovements", Row::applyingMovements, Policy::continues},
+          {"CombineStereo", Row::combiningStereo, Policy::continues},
           {"SplitCleanup", Row::cleaningUpTracks, Policy::continues},
           {"ReorderTracks", Row::cleaningUpTracks, Policy::logsOnly},
           {"BackupAAF", Row::coloringTracks, Policy::logsOnly}},
-         {Row::preparingTracks, Row::importing, Row::applyingMovements, Row::cleaningUpTracks,
-          Row::coloringTracks}},
+         {Row::preparingTracks, Row::importing, Row::applyingMovements, Row::combiningStereo,
+          Row::cleaningUpTracks, Row::coloringTracks}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.splits ? "splits" : "no splits");
@@ -85,7 +87,7 @@ TEST(ImportPipelines, StepArgumentsFollowTheBuilderArguments) {
     EXPECT_EQ(health.wait, 15s);
     EXPECT_EQ(health.pollInterval, 1s);
     EXPECT_EQ(dynamic_cast<const ImportAAFStep&>(*pipeline.steps[2]).renamer, renamer);
-    EXPECT_FALSE(dynamic_cast<const ReorderTracksStep&>(*pipeline.steps[6]).includesVideo());
+    EXPECT_FALSE(dynamic_cast<const ReorderTracksStep&>(*pipeline.steps[7]).includesVideo());
 }
 
 TEST(ImportPipelines, ExtrasReplaceTheirPlaceOnTheRowTheyAreHanded) {
@@ -109,8 +111,8 @@ TEST(ImportPipelines, ExtrasReplaceTheirPlaceOnTheRowTheyAreHanded) {
     EXPECT_EQ(handed, (std::vector<Row>{Row::preparingTracks, Row::cleaningUpTracks, Row::combiningStereo}));
     const auto steps = entries(pipeline);
     EXPECT_EQ(steps.front(), Entry("Top", Row::preparingTracks, Policy::logsOnly));
-    EXPECT_EQ(steps[7], Entry("Reorder", Row::cleaningUpTracks, Policy::logsOnly));
-    EXPECT_EQ(steps[8], Entry("Match", Row::combiningStereo, Policy::logsOnly));
+    EXPECT_EQ(steps[9], Entry("Reorder", Row::cleaningUpTracks, Policy::logsOnly));
+    EXPECT_EQ(steps[10], Entry("Match", Row::combiningStereo, Policy::logsOnly));
     EXPECT_EQ(std::set<Row>(pipeline.rows.begin(), pipeline.rows.end()), stepRows(pipeline));
 }
 
