@@ -9,6 +9,7 @@ namespace kadro {
 namespace {
 
 using movementtest::Events;
+using movementtest::crossFade;
 using movementtest::fade;
 using movementtest::movement;
 using movementtest::sessionText;
@@ -121,6 +122,10 @@ TEST(MovementValidation, SourceRanges) {
          {fade(10000, 13000), fade(13000, 13500), {"Short", 13500, 15420}},
          {},
          refusedWith("only a fade at this position")},
+        {"a clip sharing its start with a cross fade keeps its own range",
+         {{"Before", 5000, 10000}, crossFade(10000, 10500), {"Gone", 10000, 20000}, {"Later", 30000, 40000}},
+         {},
+         acceptedRange(10000, 20000, "Gone")},
         {"a long clip after the fade",
          {fade(10000, 13000), {"Short", 13000, 14920}, {"Long", 16000, 17921}},
          {},

@@ -31,6 +31,7 @@ struct FoundRange {
     std::int64_t start = 0;
     std::int64_t end = 0;
     std::optional<std::string> matchedName;
+    bool isClipsOwn = false; // the range is a real clip's event, not a fade's or a guess
 };
 
 // One validate call: the events it has claimed and the per-track lookup tables it built.
@@ -78,8 +79,9 @@ private:
             }
             range->matchedName.reset();
         }
-        // A range that starts on a fade runs on to the end of the next clip long enough to select.
-        if (const auto* f = table.firstStartingAt(range->start); f && f->isFade()) {
+        // A range that starts on a fade runs on to the end of the next clip long enough to select; a
+        // clip's own range that shares its start with a cross fade stays as it is.
+        if (const auto* f = table.firstStartingAt(range->start); f && f->isFade() && !range->isClipsOwn) {
             const auto* g = table.firstSelectableClipFrom(f->end);
             if (!g) {
                 refusal = "only a fade at this position";
@@ -102,13 +104,13 @@ private:
                 nearest = std::move(e);
         }
         if (nearest && distanceBetween(nearest->start, x) <= MovementValidation::searchRadius)
-            return FoundRange{nearest->start, nearest->end, nearest->name};
+            return FoundRange{nearest->start, nearest->end, nearest->name, !nearest->isFade()};
         const auto candidates = candidatePositions(m, offset_, expected_);
         const auto i = table.closestTo(candidates, MovementValidation::searchRadius,
                                        [&](const ClipEvent& e) { return consumed.contains(e.start); });
         if (i >= 0) {
             const auto& e = table.events()[static_cast<std::size_t>(i)];
-            return FoundRange{e.start, e.end, e.name};
+            return FoundRange{e.start, e.end, e.name, !e.isFade()};
         }
         auto length = durations_.find(m.clipID);
         if (length == durations_.end() || length->second <= 0) return std::nullopt;
