@@ -1,5 +1,6 @@
 // Multi-AAF movements and staged-track targets: which clips move from their import track to their
 // landing track, and where each import track's first clip is expected.
+#include "KadroApp/Pipeline/MultiAAF/MultiAAFMovementPlan.h"
 #include "KadroApp/Pipeline/MultiAAF/MultiAAFMovements.h"
 #include "KadroApp/tests/MultiAAFFixtures.h"
 
@@ -81,6 +82,32 @@ TEST(MultiAAFMovementsTest, StagedTargetsAreEarliestRebasedStartsOfTheEntry) {
     // Clip 1 is also listed by entry 1 but belongs to entry 0.
     EXPECT_EQ(MultiAAFMovements::stagedTrackTargets(a.merged, a.manifest, 1, a.plans[1]), (Targets{{"Dial.1", 57000}}));
     EXPECT_TRUE(MultiAAFMovements::stagedTrackTargets(a.merged, a.manifest, 1, {}).empty());
+}
+
+TEST(MultiAAFMovementsTest, ApplyMovementsPlanOfAMultiAAFJob) {
+    Arrangement a;
+    ImportJob job;
+    job.edited = a.merged;
+    job.multiAAFManifest = a.manifest;
+    MultiAAFRunState state;
+    state.plans = a.plans;
+    EXPECT_FALSE(MultiAAFMovementPlan::of(job, state)); // a single-AAF job plans its own way
+    job.kind = ImportJob::Kind::multiAAF;
+    state.consolidations[1]["Dial"] = "DX"; // entry 1's Dial already moved onto DX
+    state.sessionFrameRate = 30000.0 / 1001;
+    state.sessionDropFrame = true;
+    job.multiAAFManifest->targetSampleRate = 48000;
+    job.multiAAFManifest->entries[0].startSampleTarget = 172800000; // 01:00:00;00 on the label clock
+    const auto plan = MultiAAFMovementPlan::of(job, state);
+    ASSERT_TRUE(plan);
+    ASSERT_EQ(plan->movements.size(), 1u); // only Boom's clip 3 is left to move
+    EXPECT_EQ(plan->movements[0].clipID, clipNo(3));
+    EXPECT_EQ(plan->fallbackOffset, 48000);
+    EXPECT_EQ(plan->expectedPosition(plan->movements[0]), 700 + 48000 - 173);
+    ClipMovement unowned;
+    unowned.clipID = clipNo(9);
+    unowned.startSample = 5;
+    EXPECT_EQ(plan->expectedPosition(unowned), 48005);
 }
 
 } // namespace

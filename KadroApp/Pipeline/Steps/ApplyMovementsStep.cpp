@@ -1,6 +1,7 @@
 #include "KadroApp/Pipeline/Steps/ApplyMovementsStep.h"
 
 #include "KadroApp/Pipeline/ImportStepError.h"
+#include "KadroApp/Pipeline/MultiAAF/MultiAAFMovementPlan.h"
 #include "KadroApp/Pipeline/Movements/ClipNames.h"
 #include "KadroApp/Pipeline/Movements/MovedClipCheck.h"
 #include "KadroApp/Pipeline/Movements/TargetTrackNames.h"
@@ -50,7 +51,8 @@ IssueItem ApplyMovementsStep::item(const ClipMovement& movement, const std::stri
 }
 
 ApplyMovementsStep::Plan ApplyMovementsStep::plan(const ImportRunContext& context) const {
-    // Several-AAF jobs plan from their manifest instead; that planner lives with the multi-AAF steps.
+    if (auto multi = MultiAAFMovementPlan::of(context.job, context.multiAAF))
+        return {std::move(multi->movements), multi->fallbackOffset, std::move(multi->expectedPosition)};
     return {JobMovements::movements(context.job, context.renamedForImport), fallbackOffset_, expectedPosition_};
 }
 

@@ -1,0 +1,25 @@
+#include "KadroApp/Pipeline/MultiAAF/MultiAAFMovementPlan.h"
+
+#include "KadroApp/Pipeline/MultiAAF/MultiAAFMovements.h"
+#include "KadroApp/Pipeline/MultiAAF/MultiAAFTimecode.h"
+
+namespace kadro {
+
+std::optional<MultiAAFMovementPlan> MultiAAFMovementPlan::of(const ImportJob& job, const MultiAAFRunState& state) {
+    if (job.kind != ImportJob::Kind::multiAAF || !job.multiAAFManifest) return std::nullopt;
+    const auto& m = *job.multiAAFManifest;
+    MultiAAFMovementPlan plan;
+    plan.movements = MultiAAFMovements::movements(job.edited, m, state.effectivePlans(), state.failedEntries);
+    plan.fallbackOffset = m.rebaseBaseSamples;
+    plan.expectedPosition = [m, rate = state.sessionFrameRate.value_or(m.targetFrameRate),
+                             drop = state.sessionDropFrame](const ClipMovement& x) {
+        const std::int64_t p = x.startSample + m.rebaseBaseSamples;
+        const auto origin = m.origin(x.clipID);
+        if (!origin) return p;
+        const std::int64_t label = m.entries[static_cast<std::size_t>(origin->entryIndex)].startSampleTarget;
+        return p + (MultiAAFTimecode::labelToRealSamples(label, rate, drop, m.targetSampleRate) - label);
+    };
+    return plan;
+}
+
+} // namespace kadro
