@@ -240,6 +240,20 @@ TEST_F(ApplyMovementsOverTheStandIn, APasteFailingTwiceLeavesTheClipsOnTheSource
     EXPECT_THAT(movementLog("[Movements] Could not move"), ElementsAre(HasSubstr("1 clip(s) from A to B")));
 }
 
+TEST_F(ApplyMovementsOverTheStandIn, AClipOnNeitherTrackAfterAFailedPutBackIsNamedLostInTheErrorsItems) {
+    auto live = facadeFor(olderHost);
+    loneClips(2, false);
+    for (std::uint64_t nth = 1; nth <= 3; ++nth)
+        standIn.host().stage(ptsl::CId_Paste, {Fault::failWithoutActing}, nth);
+
+    const auto error = stepError(runStep(*live));
+
+    EXPECT_EQ(error.message, "1 of 2 clip(s) could not be moved");
+    EXPECT_THAT(error.items, ElementsAre(IssueItem{"A", "C1 (lost: on neither A nor B)", "00:00:02:00"}));
+    EXPECT_TRUE(clipsOn("A").empty());
+    EXPECT_THAT(clipsOn("B"), ElementsAre(Shape{"C2", 192000})) << "the next run moves as usual";
+}
+
 // A spotted clip whose old stretch cannot be cleared lies on both tracks: not counted as moved, the user
 // is told where; a clearing cut that acted before its reply failed is not repeated.
 TEST_F(ApplyMovementsOverTheStandIn, ASpottedClipIsCountedMovedOnlyOnceItsOldStretchIsGone) {
