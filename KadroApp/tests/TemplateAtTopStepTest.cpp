@@ -1,8 +1,8 @@
 // The template-at-top step against a session double that keeps a track list: when it imports, where
 // the template lands, how colliding session tracks are set aside and restored, and what each failure
 // leaves behind.
-#include "KadroApp/Pipeline/ImportRunContext.h"
 #include "KadroApp/Pipeline/Steps/TemplateAtTopStep.h"
+#include "KadroApp/Pipeline/ImportRunContext.h"
 #include "KadroApp/tests/support/ScriptedProToolsSession.h"
 
 #include "KadroShared/Testing/LogCapture.h"
@@ -41,21 +41,25 @@ public:
     std::vector<ProToolsTrackInfo> tracks;
     std::vector<ProToolsTrackInfo> templateTracks;
     bool importFails = false;
-    bool listFailsAfterImport = false;
+    int listFailuresAfterImport = 0; // how many track-list reads fail once the template is in
     bool keepsTemporaryNames = true;
     std::set<std::string> refusedRenames;
     std::set<std::string> undeletable;
 
     asio::awaitable<std::vector<ProToolsTrackInfo>> trackList() override {
         calls.push_back("trackList");
-        if (imported_ && listFailsAfterImport) throw std::runtime_error("Pro Tools is busy");
+        if (imported_ && listFailuresAfterImport > 0) {
+            --listFailuresAfterImport;
+            throw std::runtime_error("Pro Tools is busy");
+        }
         co_return tracks;
     }
     asio::awaitable<std::vector<std::string>> trackNames(bool) override {
         calls.push_back("trackNames");
         co_return names();
     }
-    asio::awaitable<void> createTrack(std::string named, std::int64_t, std::optional<std::string> before) override {
+    asio::awaitable<void> createTrack(std::string named, std::int64_t,
+                                      std::optional<std::string> before) override {
         calls.push_back("createTrack(" + named + ", " + before.value_or("end") + ")");
         if (has(named)) named += " 1";
         tracks.insert(at(before.value_or("")), topTrack(named));
@@ -89,7 +93,8 @@ public:
     }
     asio::awaitable<std::vector<std::string>> deleteTracks(std::vector<std::string> named) override {
         std::string call = "deleteTracks(";
-        for (std::size_t i = 0; i < named.size(); ++i) call += (i ? ", " : "") + named[i];
+        for (std::size_t i = 0; i < named.size(); ++i)
+            call += (i ? ", " : "") + named[i];
         calls.push_back(call + ")");
         std::vector<std::string> left;
         for (const auto& n : named) {
@@ -104,16 +109,19 @@ public:
 
     TopNames names() const {
         TopNames out;
-        for (const auto& t : tracks) out.push_back(t.name);
+        for (const auto& t : tracks)
+            out.push_back(t.name);
         return out;
     }
 
 private:
     bool has(const std::string& name) const {
-        return std::any_of(tracks.begin(), tracks.end(), [&](const ProToolsTrackInfo& t) { return t.name == name; });
+        return std::any_of(tracks.begin(), tracks.end(),
+                           [&](const ProToolsTrackInfo& t) { return t.name == name; });
     }
     std::vector<ProToolsTrackInfo>::iterator at(const std::string& name) {
-        return std::find_if(tracks.begin(), tracks.end(), [&](const ProToolsTrackInfo& t) { return t.name == name; });
+        return std::find_if(tracks.begin(), tracks.end(),
+                            [&](const ProToolsTrackInfo& t) { return t.name == name; });
     }
 
     std::string selected_;
@@ -129,27 +137,32 @@ struct TopRun {
         job.importSettings.categorySettings.categoryRows[ClipCategory::speech].templateTrack = "DX";
         job.importSettings.categorySettings.categoryRows[ClipCategory::music].templateTrack = "MX";
         job.templateTrackNames = {"DX", "DX Main", "Dialog", "MX"};
-        session.templateTracks = {topFolder("DX"), topTrack("DX Main", "DX"), topTrack("Dialog", "DX"), topTrack("MX")};
+        session.templateTracks = {topFolder("DX"), topTrack("DX Main", "DX"), topTrack("Dialog", "DX"),
+                                  topTrack("MX")};
         session.tracks = {topTrack("Dialog"), topTrack("Speech A")};
     }
 
     // No category or subcategory row names a template track.
     void clearRoutes() {
         auto& settings = job.importSettings.categorySettings;
-        for (auto& [category, row] : settings.categoryRows) row.templateTrack.reset();
-        for (auto& [bucket, row] : settings.bucketRows) row.templateTrack.reset();
+        for (auto& [category, row] : settings.categoryRows)
+            row.templateTrack.reset();
+        for (auto& [bucket, row] : settings.bucketRows)
+            row.templateTrack.reset();
     }
 
     // Runs the step; it never fails.
     void run() {
         ImportRunContext context(job, session, nullptr);
-        TemplateAtTopStep step(ImportRow::preparingTracks, TemplateMaterializer("/nowhere", "/nowhere", {}, {}));
+        TemplateAtTopStep step(ImportRow::preparingTracks,
+                               TemplateMaterializer("/nowhere", "/nowhere", {}, {}));
         asio::io_context io;
         auto done = asio::co_spawn(io, step.run(context), asio::use_future);
         io.run();
         done.get();
         warnings.clear();
-        for (const auto& w : context.warningDetails) warnings.push_back(w.message);
+        for (const auto& w : context.warningDetails)
+            warnings.push_back(w.message);
     }
     TopNames templateLog() const { return log.messages("[Template]", "ptsl"); }
 
@@ -169,25 +182,38 @@ TEST_F(TemplateAtTopStepTest, ImportsNothingWhenNothingIsMissingOrTheJobAsksForN
         TopNames logged;
     };
     const std::vector<Case> cases{
-        {"template tracks off", [](auto& t) { t.job.importsTemplateTracks = false; }, {},
+        {"template tracks off",
+         [](auto& t) { t.job.importsTemplateTracks = false; },
+         {},
          {"[Template] Template tracks off for this import"}},
         {"no routes", [](auto& t) { t.clearRoutes(); }, {}, {}},
-        {"routes without a template", [](auto& t) { t.job.templatePath.reset(); }, {},
+        {"routes without a template",
+         [](auto& t) { t.job.templatePath.reset(); },
+         {},
          {"[Template] Template tracks requested but no template chosen: the matching will skip them"}},
-        {"a .ptxt template", [](auto& t) { t.job.templatePath = "/Templates/Post.PTXT"; }, {},
+        {"a .ptxt template",
+         [](auto& t) { t.job.templatePath = "/Templates/Post.PTXT"; },
+         {},
          {"[Template] A .ptxt cannot be imported from the panel: template tracks skipped"}},
         {"every required name present exactly",
-         [](auto& t) { t.session.tracks = {topTrack("MX"), topTrack("DX")}; }, {"trackList"},
+         [](auto& t) {
+             t.session.tracks = {topTrack("MX"), topTrack("DX")};
+         },
+         {"trackList"},
          {"[Template] The template tracks needed are already in the session"}},
         {"required names present only canonically, and every row too",
          [](auto& t) {
-             t.session.tracks = {topTrack("dx (Stereo)"), topTrack("DX MAIN"), topTrack("dialog"), topTrack("MX ")};
+             t.session.tracks = {topTrack("dx (Stereo)"), topTrack("DX MAIN"), topTrack("dialog"),
+                                 topTrack("MX ")};
          },
          {"trackList"},
          {"[Template] Importing the template first (missing: [\"DX\", \"MX\"])",
           "[Template] Every template track is in the session already: not imported"}},
         {"the template has none of the missing names",
-         [](auto& t) { t.job.templateTrackNames = {"FX", "Foley"}; }, {"trackList"},
+         [](auto& t) {
+             t.job.templateTrackNames = {"FX", "Foley"};
+         },
+         {"trackList"},
          {"[Template] Importing the template first (missing: [\"DX\", \"MX\"])",
           "[Template] The template has none of [\"DX\", \"MX\"]: not imported"}},
     };
@@ -230,10 +256,10 @@ TEST_F(TemplateAtTopStepTest, CollidingSessionTracksAreSetAsideAndTheTemplatesCo
     run();
     EXPECT_THAT(session.calls,
                 ElementsAre("trackList", "renameTrack(Dialog, Dialog-zk)", "trackList",
-                            "createTrack(NORVITEMPTRACK, Dialog-zk)", "trackNames", "selectTracks(NORVITEMPTRACK)",
-                            "importTemplateSession(/Templates/Post.ptx)", "settle(500)",
-                            "deleteTracks(NORVITEMPTRACK)", "trackList", "deleteTracks(Dialog)",
-                            "renameTrack(Dialog-zk, Dialog)", "trackNames"));
+                            "createTrack(NORVITEMPTRACK, Dialog-zk)", "trackNames",
+                            "selectTracks(NORVITEMPTRACK)", "importTemplateSession(/Templates/Post.ptx)",
+                            "settle(500)", "deleteTracks(NORVITEMPTRACK)", "trackList",
+                            "deleteTracks(Dialog)", "renameTrack(Dialog-zk, Dialog)", "trackNames"));
     EXPECT_THAT(session.names(), ElementsAre("DX", "DX Main", "MX", "Dialog", "Speech A"));
     EXPECT_THAT(warnings, IsEmpty());
     EXPECT_THAT(templateLog(),
@@ -257,18 +283,28 @@ TEST_F(TemplateAtTopStepTest, FailuresRestoreTheSetAsideTracksAndWarn) {
         TopNames warnings;
     };
     const std::vector<Case> cases{
-        {"the track read after the import fails", [](auto& s) { s.listFailsAfterImport = true; },
+        {"the track read after the import fails once: the copy goes before the rename back",
+         [](auto& s) { s.listFailuresAfterImport = 1; },
+         {"DX", "DX Main", "MX", "Dialog", "Speech A"},
+         {"The template tracks could not be imported: Pro Tools is busy"}},
+        {"the track list stays unreadable: the copy stays, the name still comes back",
+         [](auto& s) { s.listFailuresAfterImport = 2; },
          {"DX", "DX Main", "Dialog", "MX", "Dialog", "Speech A"},
          {"The template tracks could not be imported: Pro Tools is busy"}},
-        {"the import fails", [](auto& s) { s.importFails = true; }, {"Dialog", "Speech A"},
+        {"the import fails",
+         [](auto& s) { s.importFails = true; },
+         {"Dialog", "Speech A"},
          {"The template tracks could not be imported: The import failed"}},
         {"a set-aside track cannot get its name back",
          [](auto& s) { s.refusedRenames = {"Dialog-zk"}; },
          {"DX", "DX Main", "MX", "Dialog-zk", "Speech A"},
          {"Some tracks kept a temporary name: rename Dialog-zk (drop the \u201C-zk\u201D)"}},
-        {"Pro Tools does not keep the temporary names", [](auto& s) { s.keepsTemporaryNames = false; },
-         {"DX", "DX Main", "Dialog", "MX", "Dialog", "Speech A"}, {}},
-        {"the placeholder cannot be deleted", [](auto& s) { s.undeletable = {"NORVITEMPTRACK"}; },
+        {"Pro Tools does not keep the temporary names",
+         [](auto& s) { s.keepsTemporaryNames = false; },
+         {"DX", "DX Main", "Dialog", "MX", "Dialog", "Speech A"},
+         {}},
+        {"the placeholder cannot be deleted",
+         [](auto& s) { s.undeletable = {"NORVITEMPTRACK"}; },
          {"DX", "DX Main", "MX", "NORVITEMPTRACK", "Dialog", "Speech A"},
          {"A placeholder track is left in the session: delete \u201CNORVITEMPTRACK\u201D by hand"}},
     };
@@ -291,8 +327,9 @@ TEST_F(TemplateAtTopStepTest, AFailedSetAsideRenamesBackAndImportsBesideTheSessi
     run();
     EXPECT_THAT(session.names(),
                 ElementsAre("DX", "Dialog", "Speech A", "Score", "MX", "Dialog", "Speech A", "Score"));
-    EXPECT_THAT(templateLog(), ::testing::Contains("[Template] Could not set \"Speech A\" aside (Rename refused): "
-                                                   "importing the template as V1 did"));
+    EXPECT_THAT(templateLog(),
+                ::testing::Contains("[Template] Could not set \"Speech A\" aside (Rename refused): "
+                                    "importing the template as V1 did"));
     EXPECT_EQ(std::count(session.calls.begin(), session.calls.end(), "renameTrack(Dialog-zk, Dialog)"), 1);
 }
 

@@ -1,9 +1,9 @@
 // The template materialiser against the stand-in over real gRPC, in scratch folders: conversion and
 // reuse, staging names, the sweep, refused base names, templates of one base name in two folders, and
 // what each failure leaves behind.
+#include "KadroApp/Pipeline/Template/TemplateMaterializer.h"
 #include "KadroApp/Pipeline/Template/TemplateFolderMark.h"
 #include "KadroApp/Pipeline/Template/TemplateMaterialization.h"
-#include "KadroApp/Pipeline/Template/TemplateMaterializer.h"
 #include "KadroApp/tests/LiveSessionFixture.h"
 
 #include "StandIns/ProTools/Fixtures/TemplateFixtures.h"
@@ -25,12 +25,12 @@ using testing::ScratchFolder;
 
 TEST(TemplateMaterializationTest, BaseNamesAndReuse) {
     const std::vector<std::pair<std::string, std::string>> bases{
-        {"/T/Post.ptxt", "Post"},   {"/T/Post.v2.ptxt", "Post.v2"}, {"/T/.ptxt", ".ptxt"},
-        {"Post", "Post"},           {"/T/..ptxt", "."},             {"/T/...ptxt", ".."},
-        {"/T/dir.x/Post", "Post"}};
-    for (const auto& [path, base] : bases) EXPECT_EQ(TemplateMaterialization::baseName(path), base) << path;
-    for (const std::string& refused : {std::string(), std::string("."), std::string(".."), std::string("a\0b", 3),
-                                      std::string("a/b")})
+        {"/T/Post.ptxt", "Post"}, {"/T/Post.v2.ptxt", "Post.v2"}, {"/T/.ptxt", ".ptxt"},    {"Post", "Post"},
+        {"/T/..ptxt", "."},       {"/T/...ptxt", ".."},           {"/T/dir.x/Post", "Post"}};
+    for (const auto& [path, base] : bases)
+        EXPECT_EQ(TemplateMaterialization::baseName(path), base) << path;
+    for (const std::string& refused :
+         {std::string(), std::string("."), std::string(".."), std::string("a\0b", 3), std::string("a/b")})
         EXPECT_FALSE(TemplateMaterialization::isUsableBaseName(refused));
 
     const auto t = std::chrono::system_clock::time_point(1000s);
@@ -63,8 +63,9 @@ protected:
     }
 
     TemplateMaterializer materializer() {
-        return TemplateMaterializer(supportRoot(), templatesRoot(), ConditionWait{10s, 500ms, PollingClock::on(clock)},
-                                    ConditionWait{5s, 500ms, PollingClock::on(clock)}, [this] { return now; });
+        return TemplateMaterializer(
+            supportRoot(), templatesRoot(), ConditionWait{10s, 500ms, PollingClock::on(clock)},
+            ConditionWait{5s, 500ms, PollingClock::on(clock)}, [this] { return now; });
     }
 
     // A template file of the stand-in's at scratch/{folder}/{base}.ptxt.
@@ -92,13 +93,13 @@ protected:
         std::vector<std::string> out;
         std::error_code error;
         for (const auto& e : fs::directory_iterator(templatesRoot(), error))
-            if (e.path().filename().string().starts_with("_norvi_")) out.push_back(e.path().filename().string());
+            if (e.path().filename().string().starts_with("_norvi_"))
+                out.push_back(e.path().filename().string());
         return out;
     }
     bool userSessionOpen() {
-        return standIn.host().withSessions([](standin::SessionStore& s) {
-            return s.current() && s.current()->name == "Reel 1";
-        });
+        return standIn.host().withSessions(
+            [](standin::SessionStore& s) { return s.current() && s.current()->name == "Reel 1"; });
     }
     std::size_t creations() { return requestsOf(ptsl::CId_CreateSession).size(); }
 
@@ -147,7 +148,8 @@ TEST_F(TemplateMaterializerTest, ConvertsThenReusesByDate) {
     setModified(materialized("Post"), templateDate);
     const auto before = requests().size();
     const auto reused = materialize(path);
-    EXPECT_EQ(reused, (TemplateMaterializer::Result{materialized("Post").string(), names, false, std::nullopt}));
+    EXPECT_EQ(reused,
+              (TemplateMaterializer::Result{materialized("Post").string(), names, false, std::nullopt}));
     EXPECT_EQ(requests().size(), before);
 
     // A missing cache: reused, no names.
@@ -248,16 +250,15 @@ TEST_F(TemplateMaterializerTest, EachFailureLeavesTheUserSessionOpenAndTidy) {
     const std::vector<Row> rows{
         {"staging fails", [this] { ScratchFolder::write(templatesRoot(), "a file"); },
          MaterializerFailure::Case::stagingFailed, false},
-        {"the user's session does not close", fault(ptsl::CId_CloseSession), MaterializerFailure::Case::couldNotCloseSession,
-         false},
+        {"the user's session does not close", fault(ptsl::CId_CloseSession),
+         MaterializerFailure::Case::couldNotCloseSession, false},
         {"creation fails", fault(ptsl::CId_CreateSession), MaterializerFailure::Case::createFailed, false},
-        {"the created session never shows",
-         [this] { scriptBody(PTSLCommand::createSession, "{}"); },
+        {"the created session never shows", [this] { scriptBody(PTSLCommand::createSession, "{}"); },
          MaterializerFailure::Case::sessionNeverOpened, false},
         {"the track names cannot be read", fault(ptsl::CId_GetTrackList), std::nullopt, false},
         {"the template session does not close", fault(ptsl::CId_CloseSession, 2), std::nullopt, false},
-        {"the user's session does not come back", fault(ptsl::CId_OpenSession), MaterializerFailure::Case::sessionNotRestored,
-         true},
+        {"the user's session does not come back", fault(ptsl::CId_OpenSession),
+         MaterializerFailure::Case::sessionNotRestored, true},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);

@@ -10,7 +10,8 @@ namespace {
 using Reconcile = TemplateReconciliation;
 using ReconcileKind = ProToolsTrackInfo::Kind;
 
-ProToolsTrackInfo reconcileTrack(std::string name, std::string parent = {}, ReconcileKind kind = ReconcileKind::audio) {
+ProToolsTrackInfo reconcileTrack(std::string name, std::string parent = {},
+                                 ReconcileKind kind = ReconcileKind::audio) {
     ProToolsTrackInfo t;
     t.name = std::move(name);
     t.parentFolder = std::move(parent);
@@ -22,7 +23,8 @@ ProToolsTrackInfo reconcileFolder(std::string name, std::string parent = {}) {
 }
 std::vector<ProToolsTrackInfo> reconcileSession(std::initializer_list<const char*> names) {
     std::vector<ProToolsTrackInfo> out;
-    for (const char* n : names) out.push_back(reconcileTrack(n));
+    for (const char* n : names)
+        out.push_back(reconcileTrack(n));
     return out;
 }
 
@@ -43,7 +45,8 @@ TEST(TemplateReconciliationTest, CanonicalNames) {
         {"ÉCHO", "écho"},
         {"Mono (x", "mono (x"},
     };
-    for (const auto& [name, canonical] : cases) EXPECT_EQ(Reconcile::canonical(name), canonical) << name;
+    for (const auto& [name, canonical] : cases)
+        EXPECT_EQ(Reconcile::canonical(name), canonical) << name;
 }
 
 TEST(TemplateReconciliationTest, Verdicts) {
@@ -70,8 +73,8 @@ TEST(TemplateReconciliationTest, Verdicts) {
 }
 
 TEST(TemplateReconciliationTest, DuplicatesMatchByCanonicalName) {
-    const std::vector<ProToolsTrackInfo> imported{reconcileTrack("DX Main", "DX"), reconcileTrack("dialog (Mono)", "DX"),
-                                                  reconcileTrack("MX")};
+    const std::vector<ProToolsTrackInfo> imported{
+        reconcileTrack("DX Main", "DX"), reconcileTrack("dialog (Mono)", "DX"), reconcileTrack("MX")};
     const auto found = Reconcile::duplicates(imported, {"Dialog", "Score"});
     ASSERT_EQ(found.size(), 1u);
     EXPECT_EQ(found[0].name, "dialog (Mono)");
@@ -114,7 +117,8 @@ TEST(TemplateReconciliationTest, DeletionOrder) {
          {reconcileFolder("A", "B"), reconcileFolder("B", "A")},
          {{}, {"A"}}},
     };
-    for (const auto& c : cases) EXPECT_EQ(Reconcile::deletionOrder(c.doomed, c.live), c.expected) << c.what;
+    for (const auto& c : cases)
+        EXPECT_EQ(Reconcile::deletionOrder(c.doomed, c.live), c.expected) << c.what;
 }
 
 } // namespace

@@ -21,7 +21,8 @@ bool isSessionTemplatePath(std::string path) {
 
 std::vector<std::string> sessionNamesAtTop(const std::vector<ProToolsTrackInfo>& tracks) {
     std::vector<std::string> names;
-    for (const auto& t : tracks) names.push_back(t.name);
+    for (const auto& t : tracks)
+        names.push_back(t.name);
     return names;
 }
 
@@ -52,7 +53,8 @@ asio::awaitable<void> TemplateAtTopStep::run(ImportRunContext& context) {
     const auto path = job.templatePath.value_or("");
     if (path.empty()) {
         if (!required.empty())
-            Log::ptsl().info("[Template] Template tracks requested but no template chosen: the matching will skip them");
+            Log::ptsl().info(
+                "[Template] Template tracks requested but no template chosen: the matching will skip them");
         co_return;
     }
     if (required.empty()) co_return;
@@ -93,12 +95,14 @@ asio::awaitable<void> TemplateAtTopStep::importIfMissing(std::set<std::string> r
     const auto& rows = context.job.templateTrackNames;
     if (!rows.empty()) {
         std::unordered_set<std::string> rowKeys;
-        for (const auto& row : rows) rowKeys.insert(TemplateReconciliation::canonical(row));
+        for (const auto& row : rows)
+            rowKeys.insert(TemplateReconciliation::canonical(row));
         const bool anyInTemplate = std::any_of(missing.begin(), missing.end(), [&](const std::string& name) {
             return rowKeys.contains(TemplateReconciliation::canonical(name));
         });
         if (!anyInTemplate) {
-            Log::ptsl().error("[Template] The template has none of " + NameList::quoted(missing) + ": not imported");
+            Log::ptsl().error("[Template] The template has none of " + NameList::quoted(missing) +
+                              ": not imported");
             co_return;
         }
     }
@@ -118,8 +122,8 @@ asio::awaitable<void> TemplateAtTopStep::importReconciled(std::string path,
                                                           TemplateReconciliation::Collisions collisions,
                                                           ImportRunContext& context) {
     Log::ptsl().info("[Template] " + std::to_string(collisions.present.size()) +
-                     " template track(s) already in the session, " + std::to_string(collisions.missing.size()) +
-                     " missing: setting the present ones aside");
+                     " template track(s) already in the session, " +
+                     std::to_string(collisions.missing.size()) + " missing: setting the present ones aside");
     std::vector<SetAside> pairs;
     std::string refusal;
     for (const auto& name : collisions.present) {
@@ -144,33 +148,47 @@ asio::awaitable<void> TemplateAtTopStep::importReconciled(std::string path,
         co_return;
     }
 
-    // The set-aside tracks get their names back however the import ends.
-    bool restored = false;
+    // The set-aside tracks get their names back however the import ends; when it ends after the
+    // template landed, its copies go first, as they bear those names.
+    Reconciling state;
+    state.pairs = std::move(pairs);
     std::exception_ptr failed;
     try {
-        auto importing = importBesideSetAside(path, pairs, restored, context);
+        auto importing = importBesideSetAside(path, state, context);
         co_await std::move(importing);
     } catch (...) {
         failed = std::current_exception();
     }
-    if (!restored) {
-        auto restoring = restore(pairs, context);
+    if (failed && state.landed && !state.restored) {
+        Log::ptsl().error("[Template] The import ended early (" + ImportPipeline::message(failed) +
+                          "): deleting the template's copies before renaming back");
+        try {
+            auto deleting = deleteCopies(state, context);
+            co_await std::move(deleting);
+        } catch (const std::exception& e) {
+            Log::ptsl().error(std::string("[Template] The template's copies stay: ") + e.what());
+        }
+    }
+    if (!state.restored) {
+        auto restoring = restore(state.pairs, context);
         co_await std::move(restoring);
     }
     if (failed) std::rethrow_exception(failed);
 }
 
-asio::awaitable<void> TemplateAtTopStep::importBesideSetAside(std::string path, const std::vector<SetAside>& pairs,
-                                                              bool& restored, ImportRunContext& context) {
+asio::awaitable<void> TemplateAtTopStep::importBesideSetAside(std::string path, Reconciling& state,
+                                                              ImportRunContext& context) {
     auto listing = context.session.trackList();
     const auto before = co_await std::move(listing);
-    const auto beforeNames = sessionNamesAtTop(before);
-    const bool kept = std::all_of(pairs.begin(), pairs.end(),
-                                  [&](const SetAside& p) { return atTopHolds(beforeNames, p.temporary); });
+    state.beforeImport = sessionNamesAtTop(before);
+    const bool kept = std::all_of(state.pairs.begin(), state.pairs.end(), [&](const SetAside& p) {
+        return atTopHolds(state.beforeImport, p.temporary);
+    });
     if (!kept) {
-        Log::ptsl().error("[Template] Pro Tools did not keep the temporary names: importing the template as V1 did");
-        restored = true;
-        auto restoring = restore(pairs, context);
+        Log::ptsl().error(
+            "[Template] Pro Tools did not keep the temporary names: importing the template as V1 did");
+        state.restored = true;
+        auto restoring = restore(state.pairs, context);
         co_await std::move(restoring);
         auto importing = importAtTopOfSession(path, context);
         co_await std::move(importing);
@@ -178,14 +196,20 @@ asio::awaitable<void> TemplateAtTopStep::importBesideSetAside(std::string path, 
     }
     auto importing = importAtTop(path, before, context);
     co_await std::move(importing);
+    state.landed = true;
+    auto deleting = deleteCopies(state, context);
+    co_await std::move(deleting);
+}
 
+asio::awaitable<void> TemplateAtTopStep::deleteCopies(const Reconciling& state, ImportRunContext& context) {
     auto relisting = context.session.trackList();
     const auto after = co_await std::move(relisting);
     std::vector<ProToolsTrackInfo> imported;
     for (const auto& t : after)
-        if (!atTopHolds(beforeNames, t.name)) imported.push_back(t);
+        if (!atTopHolds(state.beforeImport, t.name)) imported.push_back(t);
     std::vector<std::string> present;
-    for (const auto& p : pairs) present.push_back(p.original);
+    for (const auto& p : state.pairs)
+        present.push_back(p.original);
     const auto copies = TemplateReconciliation::duplicates(imported, present);
     const auto order = TemplateReconciliation::deletionOrder(copies, after);
     if (!order.keep.empty())
@@ -196,9 +220,10 @@ asio::awaitable<void> TemplateAtTopStep::importBesideSetAside(std::string path, 
     if (!left.empty())
         context.warn("Duplicated template track(s) could not be deleted: remove " + NameList::joined(left) +
                      " by hand");
-    Log::ptsl().info("[Template] " + std::to_string(imported.size()) + " track(s) imported, " +
-                     std::to_string(order.deleteNames.size() - std::min(left.size(), order.deleteNames.size())) +
-                     " copies of the session's own deleted");
+    Log::ptsl().info(
+        "[Template] " + std::to_string(imported.size()) + " track(s) imported, " +
+        std::to_string(order.deleteNames.size() - std::min(left.size(), order.deleteNames.size())) +
+        " copies of the session's own deleted");
 }
 
 asio::awaitable<void> TemplateAtTopStep::importAtTopOfSession(std::string path, ImportRunContext& context) {

@@ -32,15 +32,25 @@ private:
         std::string original;
         std::string temporary;
     };
+    // Where a reconciled import stands, for its exit paths.
+    struct Reconciling {
+        std::vector<SetAside> pairs;
+        std::vector<std::string> beforeImport; // the session's names once the tracks were set aside
+        bool landed = false;                   // the template's tracks are in the session
+        bool restored = false;                 // the set-aside tracks have their names back
+    };
 
     asio::awaitable<void> importIfMissing(std::set<std::string> required, std::string path,
                                           ImportRunContext& context);
     asio::awaitable<void> importReconciled(std::string path, TemplateReconciliation::Collisions collisions,
                                            ImportRunContext& context);
     // The reconciled import once the present tracks are set aside; when Pro Tools did not keep the
-    // temporary names, the names are restored (`restored` set) and the plain import runs instead.
-    asio::awaitable<void> importBesideSetAside(std::string path, const std::vector<SetAside>& pairs,
-                                               bool& restored, ImportRunContext& context);
+    // temporary names, the names are restored and the plain import runs instead.
+    asio::awaitable<void> importBesideSetAside(std::string path, Reconciling& state,
+                                               ImportRunContext& context);
+    // Deletes the template's fresh copies of the set-aside tracks (they hold the names those tracks
+    // get back), keeping copy folders that hold tracks the session lacked.
+    asio::awaitable<void> deleteCopies(const Reconciling& state, ImportRunContext& context);
     asio::awaitable<void> importAtTop(std::string path, std::vector<ProToolsTrackInfo> above,
                                       ImportRunContext& context);
     // The plain import at the top, above the tracks read afresh.

@@ -22,13 +22,15 @@ TemplateFolderMark::Source TemplateFolderMark::of(const fs::path& templateFile) 
 }
 
 void TemplateFolderMark::write(const fs::path& folder, const Source& source) {
-    const nlohmann::json json{{"template", source.path}, {"size", source.size}, {"modified", source.modifiedNanoseconds}};
+    const nlohmann::json json{
+        {"template", source.path}, {"size", source.size}, {"modified", source.modifiedNanoseconds}};
     AtomicFile::write(folder / fileName, json.dump());
 }
 
 std::optional<TemplateFolderMark::Source> TemplateFolderMark::read(const fs::path& folder) {
     std::error_code error;
-    if (!fs::is_directory(fs::symlink_status(folder, error)) || !fs::is_regular_file(fs::symlink_status(folder / fileName, error)))
+    if (!fs::is_directory(fs::symlink_status(folder, error)) ||
+        !fs::is_regular_file(fs::symlink_status(folder / fileName, error)))
         return std::nullopt;
     try {
         std::ifstream in(folder / fileName);

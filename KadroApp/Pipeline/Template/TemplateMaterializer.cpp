@@ -1,8 +1,8 @@
 #include "KadroApp/Pipeline/Template/TemplateMaterializer.h"
 
-#include "KadroApp/ProTools/LiveProToolsSession.h"
 #include "KadroApp/Pipeline/Template/TemplateFolderMark.h"
 #include "KadroApp/Pipeline/Template/TemplateMaterialization.h"
+#include "KadroApp/ProTools/LiveProToolsSession.h"
 
 #include "KadroShared/Core/Async/TaskFailureLog.h"
 #include "KadroShared/Core/Platform/PlatformFolders.h"
@@ -26,13 +26,20 @@ namespace {
 const char* failureLabel(TemplateMaterializer::Failure::Case kind) {
     using C = TemplateMaterializer::Failure::Case;
     switch (kind) {
-    case C::templateNotFound: return "templateNotFound(path: ";
-    case C::stagingFailed: return "stagingFailed(reason: ";
-    case C::couldNotCloseSession: return "couldNotCloseSession(reason: ";
-    case C::createFailed: return "createFailed(reason: ";
-    case C::sessionNeverOpened: return "sessionNeverOpened(name: ";
-    case C::emptyTemplate: return "emptyTemplate(name: ";
-    case C::sessionNotRestored: return "sessionNotRestored(path: ";
+    case C::templateNotFound:
+        return "templateNotFound(path: ";
+    case C::stagingFailed:
+        return "stagingFailed(reason: ";
+    case C::couldNotCloseSession:
+        return "couldNotCloseSession(reason: ";
+    case C::createFailed:
+        return "createFailed(reason: ";
+    case C::sessionNeverOpened:
+        return "sessionNeverOpened(name: ";
+    case C::emptyTemplate:
+        return "emptyTemplate(name: ";
+    case C::sessionNotRestored:
+        return "sessionNotRestored(path: ";
     }
     return "";
 }
@@ -58,7 +65,9 @@ bool isCreatedSession(const std::optional<ProToolsSessionIdentity>& open, const 
     return !open->name.empty() && open->name == base;
 }
 
-std::string materializerFailureText(std::exception_ptr error) { return describeFailure(std::move(error)); }
+std::string materializerFailureText(std::exception_ptr error) {
+    return describeFailure(std::move(error));
+}
 
 } // namespace
 
@@ -76,14 +85,15 @@ TemplateMaterializer TemplateMaterializer::standard(PollingClock clock) {
                                 ConditionWait{120s, 500ms, clock}, ConditionWait{30s, 500ms, clock});
 }
 
-asio::awaitable<TemplateMaterializer::Result> TemplateMaterializer::materialize(std::string path,
-                                                                                ProToolsSessionControlling& on) const {
+asio::awaitable<TemplateMaterializer::Result>
+TemplateMaterializer::materialize(std::string path, ProToolsSessionControlling& on) const {
     if (!endsWithTemplateExtension(path)) co_return Result{path, std::nullopt, false, std::nullopt};
     std::error_code error;
     if (!fs::exists(path, error)) throw Failure(Failure::Case::templateNotFound, path);
     const auto base = TemplateMaterialization::baseName(path);
     if (!TemplateMaterialization::isUsableBaseName(base))
-        throw Failure(Failure::Case::stagingFailed, "The template's name cannot name a folder: " + Log::quoted(base));
+        throw Failure(Failure::Case::stagingFailed,
+                      "The template's name cannot name a folder: " + Log::quoted(base));
     const auto target = location() / base / (base + ".ptx");
     if (isReusable(path, base)) {
         Log::ptsl().info("[Template] Reusing " + target.string() + " (not older than the template)");
@@ -116,8 +126,8 @@ std::optional<std::vector<std::string>> TemplateMaterializer::cachedNames(const 
     }
 }
 
-asio::awaitable<TemplateMaterializer::Result> TemplateMaterializer::convert(std::string path, std::string base,
-                                                                            ProToolsSessionControlling& on) const {
+asio::awaitable<TemplateMaterializer::Result>
+TemplateMaterializer::convert(std::string path, std::string base, ProToolsSessionControlling& on) const {
     std::optional<ProToolsSessionIdentity> previous;
     try {
         auto asking = on.currentSession();
@@ -177,15 +187,16 @@ asio::awaitable<TemplateMaterializer::Result> TemplateMaterializer::convert(std:
 }
 
 fs::path TemplateMaterializer::stage(const fs::path& templateFile, const std::string& base,
-                                    const TemplateFolderMark::Source& source) const {
+                                     const TemplateFolderMark::Source& source) const {
     sweepOrphans();
     const auto seed =
         std::chrono::duration_cast<std::chrono::microseconds>(now_().time_since_epoch()).count();
     fs::create_directories(sessionTemplatesRoot_);
     fs::path group;
     for (std::uint32_t k = 1;; ++k) {
-        if (k == 0) throw fs::filesystem_error("No free name for a staging group", sessionTemplatesRoot_,
-                                               std::make_error_code(std::errc::file_exists));
+        if (k == 0)
+            throw fs::filesystem_error("No free name for a staging group", sessionTemplatesRoot_,
+                                       std::make_error_code(std::errc::file_exists));
         group = sessionTemplatesRoot_ / TemplateMaterialization::stagingGroupName(seed, k);
         std::error_code error;
         if (fs::exists(fs::symlink_status(group, error))) continue;
@@ -209,15 +220,16 @@ void TemplateMaterializer::removeMaterialized(const std::string& base, bool made
     TemplateFolderMark::removeIfOurs(location() / base, location(), madeByThisCall);
 }
 
-asio::awaitable<TemplateMaterializer::Read> TemplateMaterializer::createAndRead(std::string base, std::string group,
-                                                                                ProToolsSessionControlling& on,
-                                                                                bool& folderIsOurs) const {
+asio::awaitable<TemplateMaterializer::Read>
+TemplateMaterializer::createAndRead(std::string base, std::string group, ProToolsSessionControlling& on,
+                                    bool& folderIsOurs) const {
     const auto folder = location() / base;
     removeMaterialized(base, false);
     std::error_code error;
     fs::create_directories(location(), error);
     if (fs::exists(fs::symlink_status(folder, error)))
-        throw Failure(Failure::Case::createFailed, "Something not made from a template is in the way: " + folder.string());
+        throw Failure(Failure::Case::createFailed,
+                      "Something not made from a template is in the way: " + folder.string());
     folderIsOurs = true; // whatever appears there now comes from this creation
 
     auto readying = waitUntilReady(on);
@@ -236,7 +248,8 @@ asio::awaitable<TemplateMaterializer::Read> TemplateMaterializer::createAndRead(
     co_return co_await std::move(reading);
 }
 
-asio::awaitable<void> TemplateMaterializer::waitUntilOpen(std::string base, ProToolsSessionControlling& on) const {
+asio::awaitable<void> TemplateMaterializer::waitUntilOpen(std::string base,
+                                                          ProToolsSessionControlling& on) const {
     const auto target = (location() / base / (base + ".ptx")).string();
     auto waiting = sessionOpenWait_.until([&on, &target, &base]() -> asio::awaitable<bool> {
         std::optional<ProToolsSessionIdentity> open;
@@ -251,8 +264,8 @@ asio::awaitable<void> TemplateMaterializer::waitUntilOpen(std::string base, ProT
     if (!opened) throw Failure(Failure::Case::sessionNeverOpened, base);
 }
 
-asio::awaitable<TemplateMaterializer::Read> TemplateMaterializer::readAndClose(std::string base,
-                                                                               ProToolsSessionControlling& on) const {
+asio::awaitable<TemplateMaterializer::Read>
+TemplateMaterializer::readAndClose(std::string base, ProToolsSessionControlling& on) const {
     Read read;
     auto naming = on.trackNames(false);
     read.names = co_await std::move(naming);
@@ -283,7 +296,8 @@ void TemplateMaterializer::mark(const TemplateFolderMark::Source& source, const 
         fs::create_directories(folder);
         TemplateFolderMark::write(folder, source);
     } catch (const std::exception& e) {
-        Log::ptsl().error("[Template] Could not mark " + folder.string() + " as made from the template: " + e.what());
+        Log::ptsl().error("[Template] Could not mark " + folder.string() +
+                          " as made from the template: " + e.what());
     }
 }
 
@@ -291,7 +305,8 @@ void TemplateMaterializer::cache(const std::vector<std::string>& names, const st
     try {
         AtomicFile::write(location() / base / trackNameCacheName, nlohmann::json(names).dump());
     } catch (const std::exception& e) {
-        Log::ptsl().error("[Template] Could not keep the track names of " + Log::quoted(base) + ": " + e.what());
+        Log::ptsl().error("[Template] Could not keep the track names of " + Log::quoted(base) + ": " +
+                          e.what());
     }
 }
 

@@ -50,7 +50,9 @@ public:
         const std::string& payload() const { return payload_; }
         // As log lines write it: `stagingFailed(reason: "…")`.
         const char* what() const noexcept override { return text_.c_str(); }
-        bool operator==(const Failure& other) const { return kind_ == other.kind_ && payload_ == other.payload_; }
+        bool operator==(const Failure& other) const {
+            return kind_ == other.kind_ && payload_ == other.payload_;
+        }
 
     private:
         Case kind_;
@@ -91,14 +93,15 @@ private:
                                 const TemplateFolderMark::Source& source) const;
     void unstage(const std::filesystem::path& group) const;
     // `folderIsOurs` is set once the materialised folder can only be the creation's.
-    asio::awaitable<Read> createAndRead(std::string base, std::string group,
-                                        ProToolsSessionControlling& on, bool& folderIsOurs) const;
+    asio::awaitable<Read> createAndRead(std::string base, std::string group, ProToolsSessionControlling& on,
+                                        bool& folderIsOurs) const;
     asio::awaitable<void> waitUntilOpen(std::string base, ProToolsSessionControlling& on) const;
     asio::awaitable<Read> readAndClose(std::string base, ProToolsSessionControlling& on) const;
     // Marks the materialised folder as made from `source`; a failure is logged.
     void mark(const TemplateFolderMark::Source& source, const std::string& base) const;
     void cache(const std::vector<std::string>& names, const std::string& base) const;
-    asio::awaitable<bool> reopen(std::optional<ProToolsSessionIdentity> previous, ProToolsSessionControlling& on) const;
+    asio::awaitable<bool> reopen(std::optional<ProToolsSessionIdentity> previous,
+                                 ProToolsSessionControlling& on) const;
     asio::awaitable<void> waitUntilReady(ProToolsSessionControlling& on) const;
     void removeMaterialized(const std::string& base, bool madeByThisCall) const;
 

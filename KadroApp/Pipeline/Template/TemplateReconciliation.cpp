@@ -16,7 +16,7 @@ namespace {
 
 // Tab and the Unicode space separators (Zs), as UTF-8; line breaks are not among them.
 constexpr std::array<std::string_view, 18> horizontalSpaces{
-    "\t", " ", "\u00A0", "\u1680", "\u2000", "\u2001", "\u2002", "\u2003", "\u2004",
+    "\t",     " ",      "\u00A0", "\u1680", "\u2000", "\u2001", "\u2002", "\u2003", "\u2004",
     "\u2005", "\u2006", "\u2007", "\u2008", "\u2009", "\u200A", "\u202F", "\u205F", "\u3000"};
 
 std::string_view trimmedOfSpaces(std::string_view text) {
@@ -36,9 +36,9 @@ std::string_view trimmedOfSpaces(std::string_view text) {
     return text;
 }
 
-const std::set<std::string, std::less<>> channelFormats{
-    "mono", "stereo", "lcr", "quad", "lcrs", "5.0", "5.1", "6.0",
-    "6.1", "7.0", "7.1", "7.0.2", "7.1.2", "7.0.4", "7.1.4", "9.1.6"};
+const std::set<std::string, std::less<>> channelFormats{"mono",  "stereo", "lcr",   "quad", "lcrs", "5.0",
+                                                        "5.1",   "6.0",    "6.1",   "7.0",  "7.1",  "7.0.2",
+                                                        "7.1.2", "7.0.4",  "7.1.4", "9.1.6"};
 
 std::string_view withoutChannelFormat(std::string_view name) {
     const auto open = name.rfind('(');
@@ -51,7 +51,8 @@ std::string_view withoutChannelFormat(std::string_view name) {
 // How many folders lie above each name, by the first track of that name; loops end the climb.
 std::unordered_map<std::string, int> folderDepths(const std::vector<ProToolsTrackInfo>& tracks) {
     std::unordered_map<std::string, std::string> parent;
-    for (const auto& t : tracks) parent.emplace(t.name, t.parentFolder);
+    for (const auto& t : tracks)
+        parent.emplace(t.name, t.parentFolder);
     std::unordered_map<std::string, int> out;
     for (const auto& t : tracks) {
         std::unordered_set<std::string> seen{t.name};
@@ -69,7 +70,8 @@ std::unordered_map<std::string, int> folderDepths(const std::vector<ProToolsTrac
 std::unordered_set<std::string> foldersAboveSurvivors(const std::vector<ProToolsTrackInfo>& live,
                                                       const std::unordered_set<std::string>& doomed) {
     std::unordered_map<std::string, std::string> parent;
-    for (const auto& t : live) parent.emplace(t.name, t.parentFolder);
+    for (const auto& t : live)
+        parent.emplace(t.name, t.parentFolder);
     std::unordered_set<std::string> out;
     for (const auto& t : live) {
         if (doomed.contains(t.name)) continue;
@@ -89,11 +91,13 @@ std::string TemplateReconciliation::canonical(const std::string& name) {
     return UnicodeText::lowerCased(withoutChannelFormat(trimmedOfSpaces(name)));
 }
 
-TemplateReconciliation::Verdict TemplateReconciliation::verdict(const std::vector<std::string>& templateRows,
-                                                                const std::vector<ProToolsTrackInfo>& sessionTracks) {
+TemplateReconciliation::Verdict
+TemplateReconciliation::verdict(const std::vector<std::string>& templateRows,
+                                const std::vector<ProToolsTrackInfo>& sessionTracks) {
     if (templateRows.empty()) return NoRows{};
     std::unordered_map<std::string, std::string> index;
-    for (const auto& t : sessionTracks) index.emplace(canonical(t.name), t.name);
+    for (const auto& t : sessionTracks)
+        index.emplace(canonical(t.name), t.name);
     Collisions c;
     std::unordered_set<std::string> met;
     for (const auto& row : templateRows) {
@@ -119,21 +123,25 @@ TemplateReconciliation::Verdict TemplateReconciliation::verdict(const std::vecto
 std::vector<ProToolsTrackInfo> TemplateReconciliation::duplicates(const std::vector<ProToolsTrackInfo>& among,
                                                                   const std::vector<std::string>& names) {
     std::unordered_set<std::string> wanted;
-    for (const auto& n : names) wanted.insert(canonical(n));
+    for (const auto& n : names)
+        wanted.insert(canonical(n));
     std::vector<ProToolsTrackInfo> out;
     for (const auto& t : among)
         if (wanted.contains(canonical(t.name))) out.push_back(t);
     return out;
 }
 
-TemplateReconciliation::DeletionOrder TemplateReconciliation::deletionOrder(
-    const std::vector<ProToolsTrackInfo>& of, const std::vector<ProToolsTrackInfo>& liveTracks) {
+TemplateReconciliation::DeletionOrder
+TemplateReconciliation::deletionOrder(const std::vector<ProToolsTrackInfo>& of,
+                                      const std::vector<ProToolsTrackInfo>& liveTracks) {
     std::unordered_set<std::string> doomed;
-    for (const auto& t : of) doomed.insert(t.name);
+    for (const auto& t : of)
+        doomed.insert(t.name);
     const auto survivorsBelow = foldersAboveSurvivors(liveTracks, doomed);
     std::unordered_set<std::string> keptFolders;
     for (const auto& t : of)
-        if (ProToolsTrackInfo::isFolder(t.kind) && survivorsBelow.contains(t.name)) keptFolders.insert(t.name);
+        if (ProToolsTrackInfo::isFolder(t.kind) && survivorsBelow.contains(t.name))
+            keptFolders.insert(t.name);
 
     DeletionOrder order;
     std::vector<ProToolsTrackInfo> folders;
@@ -153,7 +161,8 @@ TemplateReconciliation::DeletionOrder TemplateReconciliation::deletionOrder(
     };
     std::stable_sort(folders.begin(), folders.end(),
                      [&](const auto& a, const auto& b) { return depthOf(a) > depthOf(b); });
-    for (const auto& f : folders) order.deleteNames.push_back(f.name);
+    for (const auto& f : folders)
+        order.deleteNames.push_back(f.name);
     return order;
 }
 
