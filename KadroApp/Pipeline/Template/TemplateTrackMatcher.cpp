@@ -1,5 +1,8 @@
 #include "KadroApp/Pipeline/Template/TemplateTrackMatcher.h"
 
+// GCC 12 reports Asio's coroutine frame allocator as a mismatched new/delete pair: a known false positive.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
 #include "KadroApp/Pipeline/NameList.h"
 #include "KadroApp/ProTools/ProToolsSessionControlling.h"
 
@@ -58,7 +61,7 @@ std::string missingSeedReason(const std::string& templateTrack, const std::vecto
     return ProToolsTrackInfo::isFolder(found->kind) ? "is a folder without an audio track" : "is not an audio track";
 }
 
-std::vector<std::string> trackNamesOf(const std::vector<ProToolsTrackInfo>& tracks) {
+std::vector<std::string> matcherTrackNames(const std::vector<ProToolsTrackInfo>& tracks) {
     std::vector<std::string> out;
     for (const auto& t : tracks) out.push_back(t.name);
     return out;
@@ -72,6 +75,23 @@ ProToolsTrackInfo::Width incomingWidth(const ProToolsTrackInfo& incoming,
     if (count->second == 1) return ProToolsTrackInfo::Width::mono;
     if (count->second == 2) return ProToolsTrackInfo::Width::stereo;
     return ProToolsTrackInfo::Width::other;
+}
+
+// The routed tracks still in the session as audio tracks; a warning for each other one.
+std::vector<ProToolsTrackInfo> incomingTracksOf(const std::vector<std::string>& routed,
+                                                const std::vector<ProToolsTrackInfo>& list,
+                                                std::vector<std::string>& warnings) {
+    std::vector<ProToolsTrackInfo> incoming;
+    for (const auto& name : routed) {
+        const auto* track = trackNamedExactly(name, list);
+        if (!track)
+            warnings.push_back(Log::quoted(name) + " is not in the session any more");
+        else if (track->kind != Kind::audio)
+            warnings.push_back(Log::quoted(name) + " is not an audio track");
+        else
+            incoming.push_back(*track);
+    }
+    return incoming;
 }
 
 } // namespace
@@ -125,7 +145,7 @@ asio::awaitable<std::optional<std::vector<ProToolsTrackInfo>>> TemplateTrackMatc
 asio::awaitable<std::vector<std::string>> TemplateTrackMatcher::freshNames(std::set<std::string> notIn) {
     auto reading = readTrackList(2);
     const auto list = co_await std::move(reading);
-    co_return list ? trackNamesOf(fresh(*list, notIn)) : std::vector<std::string>{};
+    co_return list ? matcherTrackNames(fresh(*list, notIn)) : std::vector<std::string>{};
 }
 
 asio::awaitable<TemplateTrackMatcher::Outcome> TemplateTrackMatcher::match(std::vector<TemplateRouting::Route> routes) {
@@ -172,22 +192,33 @@ asio::awaitable<TemplateTrackMatcher::Outcome> TemplateTrackMatcher::matchGroup(
         Log::ptsl().info("[Template] " + Log::quoted(templateTrack) + " is a folder: duplicating its member " +
                          Log::quoted(seedName));
 
-    std::vector<ProToolsTrackInfo> incoming;
-    for (const auto& name : group.tracks) {
-        const auto* track = trackNamedExactly(name, *before);
-        if (!track)
-            warnings.push_back(Log::quoted(name) + " is not in the session any more");
-        else if (track->kind != Kind::audio)
-            warnings.push_back(Log::quoted(name) + " is not an audio track");
-        else
-            incoming.push_back(*track);
-    }
+    const auto incoming = incomingTracksOf(group.tracks, *before, warnings);
     if (incoming.empty()) co_return outcome;
-    const auto incomingNames = trackNamesOf(incoming);
-    const auto count = std::to_string(incoming.size());
+    auto duplicating = duplicateSeed(seedName, *before, matcherTrackNames(incoming), warnings);
+    const auto copies = co_await std::move(duplicating);
+    if (!copies) co_return outcome;
 
+    std::vector<Pair> pairs;
+    for (std::size_t i = 0; i < incoming.size(); ++i)
+        pairs.push_back({incoming[i].name, incomingWidth(incoming[i], channelCounts), (*copies)[i]});
+    auto widening = matchWidths(std::move(pairs), *seedTrack, warnings);
+    pairs = co_await std::move(widening);
+
+    for (const auto& pair : pairs) {
+        const auto cancellation = co_await asio::this_coro::cancellation_state;
+        if (isCancelled(cancellation)) break;
+        auto moving = movePair(pair, templateTrack, outcome);
+        co_await std::move(moving);
+    }
+    co_return outcome;
+}
+
+asio::awaitable<std::optional<std::vector<std::string>>> TemplateTrackMatcher::duplicateSeed(
+    std::string seedName, std::vector<ProToolsTrackInfo> before, std::vector<std::string> incoming,
+    std::vector<std::string>& warnings) {
+    const auto count = std::to_string(incoming.size());
     const auto namesBefore = [&] {
-        const auto names = trackNamesOf(*before);
+        const auto names = matcherTrackNames(before);
         return std::set<std::string>(names.begin(), names.end());
     }();
     std::exception_ptr duplicationFailure;
@@ -200,25 +231,23 @@ asio::awaitable<TemplateTrackMatcher::Outcome> TemplateTrackMatcher::matchGroup(
     if (duplicationFailure) {
         auto looking = freshNames(namesBefore);
         auto strays = co_await std::move(looking);
-        if (!strays.empty()) {
-            auto discarding = discard(std::move(strays));
-            co_await std::move(discarding);
-        }
+        auto discarding = discard(std::move(strays));
+        co_await std::move(discarding);
         warnings.push_back("Duplicating " + Log::quoted(seedName) + " \u00d7" + count + " failed (" +
-                           describeFailure(duplicationFailure) + "): " + NameList::quoted(incomingNames) +
+                           describeFailure(duplicationFailure) + "): " + NameList::quoted(incoming) +
                            " left as imported");
-        co_return outcome;
+        co_return std::nullopt;
     }
 
-    auto readingAfter = readTrackList(5);
-    const auto after = co_await std::move(readingAfter);
+    auto reading = readTrackList(5);
+    const auto after = co_await std::move(reading);
     if (!after) {
         warnings.push_back("Could not read the session after duplicating " + Log::quoted(seedName) +
                            ": check it for extra copies");
-        co_return outcome;
+        co_return std::nullopt;
     }
     const auto copies = fresh(*after, namesBefore);
-    const auto copyNames = trackNamesOf(copies);
+    const auto copyNames = matcherTrackNames(copies);
     const bool allAudio =
         std::all_of(copies.begin(), copies.end(), [](const ProToolsTrackInfo& t) { return t.kind == Kind::audio; });
     if (copies.size() != incoming.size() || !allAudio) {
@@ -226,24 +255,11 @@ asio::awaitable<TemplateTrackMatcher::Outcome> TemplateTrackMatcher::matchGroup(
         co_await std::move(discarding);
         warnings.push_back("Duplicating " + Log::quoted(seedName) + " made " + NameList::quoted(copyNames) + " for " +
                            count + " track(s): removed, tracks left as imported");
-        co_return outcome;
+        co_return std::nullopt;
     }
     Log::ptsl().info("[Template] " + Log::quoted(seedName) + " \u00d7" + count + " \u2192 " +
                      NameList::quoted(copyNames));
-
-    std::vector<Pair> pairs;
-    for (std::size_t i = 0; i < incoming.size(); ++i)
-        pairs.push_back({incoming[i].name, incomingWidth(incoming[i], channelCounts), copies[i].name});
-    auto widening = matchWidths(std::move(pairs), *seedTrack, warnings);
-    pairs = co_await std::move(widening);
-
-    for (const auto& pair : pairs) {
-        const auto cancellation = co_await asio::this_coro::cancellation_state;
-        if (isCancelled(cancellation)) break;
-        auto moving = movePair(pair, templateTrack, outcome);
-        co_await std::move(moving);
-    }
-    co_return outcome;
+    co_return copyNames;
 }
 
 } // namespace kadro

@@ -1,8 +1,12 @@
 // The matcher's width changes and clip moves onto the template copies.
+#include "KadroApp/Pipeline/Template/TemplateTrackMatcher.h"
+
+// GCC 12 reports Asio's coroutine frame allocator as a mismatched new/delete pair: a known false positive.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
 #include "KadroApp/Pipeline/Gestures/ClipTransfer.h"
 #include "KadroApp/Pipeline/Gestures/TrackDeletionGuard.h"
 #include "KadroApp/Pipeline/NameList.h"
-#include "KadroApp/Pipeline/Template/TemplateTrackMatcher.h"
 #include "KadroApp/ProTools/ProToolsSessionError.h"
 
 #include "KadroShared/Core/Async/TaskFailureLog.h"
