@@ -10,8 +10,8 @@
 namespace kadro::testing {
 namespace {
 
-using Pair = CombineStereoStep::Pair;
-using Kind = CombineStereoStep::NameChoice::Kind;
+using StereoPair = CombineStereoStep::Pair;
+using NameKind = CombineStereoStep::NameChoice::Kind;
 
 Track stereoTestTrack(std::string name, ClipCategory category = speech) {
     Track t;
@@ -31,7 +31,7 @@ Track stereoPairedTrack(std::string name, std::string id, std::optional<Track::C
 }
 
 // Live names as the project's names with " *" appended, so the pair shows which name it took where.
-std::vector<Pair> explicitPairsOf(std::vector<Track> tracks) {
+std::vector<StereoPair> explicitPairsOf(std::vector<Track> tracks) {
     Project p;
     p.tracks = std::move(tracks);
     return CombineStereoStep::explicitPairs(p, [](const Track& t) { return t.proToolsName + " *"; });
@@ -74,7 +74,7 @@ TEST(CombineStereoPlanning, ExplicitPairsByIdentifierThenSuffix) {
     struct Case {
         const char* what;
         std::vector<Track> tracks;
-        std::vector<Pair> pairs;
+        std::vector<StereoPair> pairs;
     };
     const auto L = Track::Channel::left;
     auto videoTrack = stereoTestTrack("Pic_L");
@@ -109,10 +109,10 @@ TEST(CombineStereoPlanning, PairsFromSessionNamesThenExplicitOnes) {
     struct Case {
         const char* what;
         std::vector<std::string> session;
-        std::vector<Pair> explicitPairs;
-        std::vector<Pair> pairs;
+        std::vector<StereoPair> explicitPairs;
+        std::vector<StereoPair> pairs;
     };
-    const Pair ambExplicit{"Amb-L", "Amb-R", "Amb", sfx};
+    const StereoPair ambExplicit{"Amb-L", "Amb-R", "Amb", sfx};
     for (const auto& [what, session, explicitPairs, pairs] : std::vector<Case>{
              {"letter case of the side is ignored", {"FX_l", "FX_R"}, {}, {{"FX_l", "FX_R", "FX", std::nullopt}}},
              {"bases compare exactly", {"fx_L", "FX_R"}, {}, {}},
@@ -142,25 +142,25 @@ TEST(CombineStereoPlanning, PairsFromSessionNamesThenExplicitOnes) {
 TEST(CombineStereoPlanning, StereoName) {
     struct Case {
         const char* what;
-        Pair pair;
+        StereoPair pair;
         std::vector<std::string> session;
         bool preexisting;
         std::optional<std::int64_t> baseRows;
         CombineStereoStep::NameChoice choice;
     };
-    const Pair dialog{"Dialog.L", "Dialog.R", "Dialog", std::nullopt};
+    const StereoPair dialog{"Dialog.L", "Dialog.R", "Dialog", std::nullopt};
     const std::vector<std::string> withDialog{"Dialog", "Dialog.L", "Dialog.R"};
     for (const auto& [what, pair, session, preexisting, baseRows, choice] : std::vector<Case>{
-             {"base free", dialog, {"Dialog.L", "Dialog.R"}, true, std::nullopt, {Kind::free, "Dialog"}},
+             {"base free", dialog, {"Dialog.L", "Dialog.R"}, true, std::nullopt, {NameKind::free, "Dialog"}},
              {"base is the pair's own name", {"Boom", "Boom 2", "Boom", speech}, {"Boom", "Boom 2"}, true, 3,
-              {Kind::free, "Boom"}},
-             {"the user's track: numbered", dialog, withDialog, true, 1, {Kind::numbered, "Dialog 1"}},
+              {NameKind::free, "Boom"}},
+             {"the user's track: numbered", dialog, withDialog, true, 1, {NameKind::numbered, "Dialog 1"}},
              {"numbered past taken numbers, ignoring case", dialog, {"Dialog", "dialog 1", "Dialog.L", "Dialog.R"},
-              true, 0, {Kind::numbered, "Dialog 2"}},
-             {"made by this job, with clips", dialog, withDialog, false, 2, {Kind::renameImportMade, "Dialog"}},
-             {"made by this job, empty", dialog, withDialog, false, 0, {Kind::deleteImportMade, "Dialog"}},
+              true, 0, {NameKind::numbered, "Dialog 2"}},
+             {"made by this job, with clips", dialog, withDialog, false, 2, {NameKind::renameImportMade, "Dialog"}},
+             {"made by this job, empty", dialog, withDialog, false, 0, {NameKind::deleteImportMade, "Dialog"}},
              {"made by this job, not in the text: the guard decides", dialog, withDialog, false, std::nullopt,
-              {Kind::deleteImportMade, "Dialog"}},
+              {NameKind::deleteImportMade, "Dialog"}},
          }) {
         const std::set<std::string> taken(session.begin(), session.end());
         EXPECT_EQ(CombineStereoStep::stereoName(pair, session, preexisting, taken, baseRows), choice) << what;

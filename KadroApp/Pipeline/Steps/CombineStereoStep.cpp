@@ -46,7 +46,7 @@ std::optional<ClipCategory> liveCategory(const StereoRun& run, const std::string
     return it == run.liveCategories.end() ? std::nullopt : std::optional(it->second);
 }
 
-std::optional<std::int64_t> rowsOf(const StereoRun& run, const std::string& name) {
+std::optional<std::int64_t> clipRowsOf(const StereoRun& run, const std::string& name) {
     auto it = run.clipRows.find(name);
     return it == run.clipRows.end() ? std::nullopt : std::optional(it->second);
 }
@@ -75,7 +75,7 @@ void logMergeFailure(const CombineStereoStep::Pair& pair, std::exception_ptr err
 }
 
 // Runs one Pro Tools call; a failure other than cancellation comes back as the result.
-template <class Call> asio::awaitable<std::exception_ptr> attempt(Call call) {
+template <class Call> asio::awaitable<std::exception_ptr> tryMergeCall(Call call) {
     std::exception_ptr error;
     try {
         auto pending = call();
@@ -98,7 +98,7 @@ asio::awaitable<bool> clearBaseName(ImportRunContext& context, const CombineSter
     }
     if (kind != Kind::renameImportMade) co_return true;
     const std::string aside = pair.base + " (Stereo)";
-    auto renaming = attempt([&] { return session.renameTrack(pair.base, aside); });
+    auto renaming = tryMergeCall([&] { return session.renameTrack(pair.base, aside); });
     const auto error = co_await std::move(renaming);
     if (error) {
         logMergeFailure(pair, error);
@@ -124,7 +124,7 @@ asio::awaitable<void> abandonMerge(ImportRunContext& context, const CombineStere
     co_await std::move(deleting);
 }
 
-void record(ImportRunContext& context, const Project& project, const CombineStereoStep::Pair& pair,
+void recordMerge(ImportRunContext& context, const Project& project, const CombineStereoStep::Pair& pair,
             const std::string& final) {
     context.mergedStereoNames[pair.base] = final;
     for (const auto& track : project.tracks) {
@@ -138,13 +138,13 @@ asio::awaitable<void> mergePair(ImportRunContext& context, const Project& projec
                                 const CombineStereoStep::Pair& pair, StereoRun& state) {
     auto& session = context.session;
     const auto choice = CombineStereoStep::stereoName(pair, state.sessionNames, basePreexisting(context, pair.base),
-                                                      state.taken, rowsOf(state, pair.base));
+                                                      state.taken, clipRowsOf(state, pair.base));
     auto clearing = clearBaseName(context, pair, choice.kind);
     const bool cleared = co_await std::move(clearing);
     if (!cleared) co_return;
 
     const std::string temporary = pair.base + "_stereo_merge";
-    auto creating = attempt([&] { return session.createTrack(temporary, 2, pair.left); });
+    auto creating = tryMergeCall([&] { return session.createTrack(temporary, 2, pair.left); });
     const auto creationError = co_await std::move(creating);
     if (creationError) {
         logMergeFailure(pair, creationError);
@@ -170,7 +170,7 @@ asio::awaitable<void> mergePair(ImportRunContext& context, const Project& projec
                           " could not be deleted: empty leftovers remain, the clips are safe on the stereo track");
 
     std::string final;
-    auto naming = attempt([&]() -> asio::awaitable<void> {
+    auto naming = tryMergeCall([&]() -> asio::awaitable<void> {
         auto renaming = renameTrack(session, temporary, choice.name, state.taken);
         final = co_await std::move(renaming);
     });
@@ -179,7 +179,7 @@ asio::awaitable<void> mergePair(ImportRunContext& context, const Project& projec
         logMergeFailure(pair, namingError);
         co_return;
     }
-    record(context, project, pair, final);
+    recordMerge(context, project, pair, final);
 }
 
 } // namespace
@@ -207,7 +207,7 @@ asio::awaitable<void> CombineStereoStep::run(ImportRunContext& context) {
     for (const auto& pair : found) {
         if (job.splitCategories && !liveCategory(state, pair.left) && !liveCategory(state, pair.right)) continue;
         if (!mergesCategory(settings, pairCategory(state, pair))) continue;
-        const auto leftRows = rowsOf(state, pair.left), rightRows = rowsOf(state, pair.right);
+        const auto leftRows = clipRowsOf(state, pair.left), rightRows = clipRowsOf(state, pair.right);
         if (!leftRows || !rightRows) {
             Log::ptsl().info("[Stereo] Not in the session text, kept as they are: " + pair.left + " + " + pair.right);
             continue;
