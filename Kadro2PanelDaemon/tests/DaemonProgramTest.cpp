@@ -1,4 +1,4 @@
-#include "Kadro2PanelDaemon/Kadro2Wire.h"
+#include "Kadro2PanelDaemon/tests/support/DaemonProgram.h"
 
 #include "NorviQuillonKit/QuillonTesting/PanelTestClient.h"
 
@@ -20,83 +20,7 @@ using namespace quillon;
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-namespace {
-
-// The daemon program under scratch roots: its own application-support and temporary folders.
-class DaemonProgram {
-public:
-    DaemonProgram() {
-        fs::create_directories(folder / "support");
-        environment = {{"HOME", folder.path().string()},
-                       {"XDG_DATA_HOME", (folder / "support").string()},
-                       {"TMPDIR", folder.path().string()},
-                       {"PATH", "/usr/bin:/bin"}};
-    }
-    ~DaemonProgram() {
-        if (pid_ > 0 && ::waitpid(pid_, nullptr, WNOHANG) == 0) {
-            ::kill(pid_, SIGKILL);
-            ::waitpid(pid_, nullptr, 0);
-        }
-    }
-
-    fs::path socket() const {
-        return kadro::Kadro2Wire::standard().paths()
-            .socketLocation(folder / "support", folder / ("kadro-" + std::to_string(::geteuid())))
-            .socket;
-    }
-
-    // Starts the daemon in the background and connects once its socket answers.
-    std::unique_ptr<quillon::testing::PanelTestClient> start() {
-        std::vector<std::string> texts;
-        for (const auto& [name, value] : environment)
-            texts.push_back(name + "=" + value);
-        std::vector<char*> envp;
-        for (auto& t : texts)
-            envp.push_back(t.data());
-        envp.push_back(nullptr);
-        char* argv[] = {const_cast<char*>(KADRO2_PANEL_DAEMON), nullptr};
-        if (::posix_spawn(&pid_, KADRO2_PANEL_DAEMON, nullptr, nullptr, argv, envp.data()) != 0)
-            return nullptr;
-        for (int i = 0; i < 500; ++i) {
-            try {
-                return std::make_unique<quillon::testing::PanelTestClient>(socket());
-            } catch (const std::system_error&) {
-                std::this_thread::sleep_for(10ms);
-            }
-        }
-        return nullptr;
-    }
-
-    // The exit status of the background daemon once it ends by itself, or none after `wait`.
-    std::optional<int> exitStatus(std::chrono::milliseconds wait = 10s) {
-        for (auto waited = 0ms; waited < wait; waited += 10ms) {
-            int status = 0;
-            if (::waitpid(pid_, &status, WNOHANG) == pid_) {
-                pid_ = -1;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-            }
-            std::this_thread::sleep_for(10ms);
-        }
-        return std::nullopt;
-    }
-
-    // Runs another daemon to its end and returns what it did.
-    kadro::HelperProcess::Outcome runAnother(std::vector<std::string> arguments = {}) const {
-        kadro::HelperProcess process(KADRO2_PANEL_DAEMON, std::move(arguments), environment);
-        asio::io_context io;
-        auto outcome = asio::co_spawn(io, process.run(20s), asio::use_future);
-        io.run();
-        return outcome.get();
-    }
-
-    kadro::testing::ScratchFolder folder;
-    std::map<std::string, std::string> environment;
-
-private:
-    pid_t pid_ = -1;
-};
-
-} // namespace
+using kadro::testing::DaemonProgram;
 
 TEST(DaemonProgram, ServesPingRefusesUnknownCommandsAndExitsAfterAShutdownRequest) {
     DaemonProgram daemon;

@@ -1,0 +1,141 @@
+#pragma once
+// Test-only: the daemon program run as a child under scratch roots.
+#include "Kadro2PanelDaemon/Kadro2Wire.h"
+
+#include "NorviQuillonKit/QuillonTesting/PanelTestClient.h"
+
+#include "KadroShared/Core/Async/HelperProcess.h"
+#include "KadroShared/Core/Platform/PlatformFolders.h"
+#include "KadroShared/Testing/ScratchFolder.h"
+
+#include <asio/co_spawn.hpp>
+#include <asio/io_context.hpp>
+#include <asio/use_future.hpp>
+#include <fcntl.h>
+#include <map>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace kadro::testing {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+// The daemon program under scratch roots: its own application-support and temporary folders.
+class DaemonProgram {
+public:
+    DaemonProgram() {
+        fs::create_directories(folder / "support");
+        environment = {{"HOME", folder.path().string()},
+                       {"XDG_DATA_HOME", (folder / "support").string()},
+                       {"TMPDIR", folder.path().string()},
+                       {"PATH", "/usr/bin:/bin"}};
+    }
+    ~DaemonProgram() {
+        if (pid_ > 0 && ::waitpid(pid_, nullptr, WNOHANG) == 0) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, nullptr, 0);
+        }
+    }
+
+    fs::path socket() const {
+        return kadro::Kadro2Wire::standard().paths()
+            .socketLocation(folder / "support", folder / ("kadro-" + std::to_string(::geteuid())))
+            .socket;
+    }
+
+    // Starts the daemon in the background and connects once its socket answers.
+    std::unique_ptr<quillon::testing::PanelTestClient> start() {
+        std::vector<std::string> texts;
+        for (const auto& [name, value] : environment)
+            texts.push_back(name + "=" + value);
+        std::vector<char*> envp;
+        for (auto& t : texts)
+            envp.push_back(t.data());
+        envp.push_back(nullptr);
+        char* argv[] = {program.data(), nullptr};
+        // Standard error (the system log here) goes to a file the test can read.
+        posix_spawn_file_actions_t actions;
+        ::posix_spawn_file_actions_init(&actions);
+        ::posix_spawn_file_actions_addopen(&actions, 2, systemLogFile().c_str(), O_WRONLY | O_CREAT | O_APPEND,
+                                           0600);
+        const int spawned = ::posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv, envp.data());
+        ::posix_spawn_file_actions_destroy(&actions);
+        if (spawned != 0) return nullptr;
+        for (int i = 0; i < 500; ++i) {
+            try {
+                return std::make_unique<quillon::testing::PanelTestClient>(socket());
+            } catch (const std::system_error&) {
+                std::this_thread::sleep_for(10ms);
+            }
+        }
+        return nullptr;
+    }
+
+    // The exit status of the background daemon once it ends by itself, or none after `wait`.
+    std::optional<int> exitStatus(std::chrono::milliseconds wait = 10s) {
+        for (auto waited = 0ms; waited < wait; waited += 10ms) {
+            int status = 0;
+            if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+                pid_ = -1;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            }
+            std::this_thread::sleep_for(10ms);
+        }
+        return std::nullopt;
+    }
+
+    // Runs another daemon to its end and returns what it did.
+    kadro::HelperProcess::Outcome runAnother(std::vector<std::string> arguments = {}) const {
+        kadro::HelperProcess process(program, std::move(arguments), environment);
+        asio::io_context io;
+        auto outcome = asio::co_spawn(io, process.run(20s), asio::use_future);
+        io.run();
+        return outcome.get();
+    }
+
+    // Asks the daemon to shut down and returns its exit status.
+    std::optional<int> shutDown(quillon::testing::PanelTestClient& client) {
+        client.request(quillon::PanelOpcode::shutdown, 999);
+        client.closedWithoutMoreFrames();
+        return exitStatus();
+    }
+
+    // The helper's folder under these roots, where helpers of earlier versions lie.
+    fs::path helperFolder() const {
+        const ScopedPlatformFolders roots({folder / "support", folder.path(), {}});
+        return Kadro2Wire::standard().paths().daemonDirectory();
+    }
+
+    // Makes `path` and its missing parents below the scratch folder, each private to the user, as the
+    // daemon wants its folders.
+    void makePrivateFolder(const fs::path& path) const {
+        fs::create_directories(path);
+        for (fs::path p = path; p != folder.path() && p.has_relative_path(); p = p.parent_path())
+            fs::permissions(p, fs::perms::owner_all, fs::perm_options::replace);
+    }
+
+    // What the daemons started here wrote to standard error.
+    fs::path systemLogFile() const { return folder / "stderr.txt"; }
+    std::string systemLog() const { return ScratchFolder::contents(systemLogFile()); }
+
+    // The daemon's log file so far, empty when there is none.
+    std::string logText() const {
+        for (const auto& entry : fs::recursive_directory_iterator(folder / "support"))
+            if (entry.path().filename() == "kadro.log") return ScratchFolder::contents(entry.path());
+        return {};
+    }
+
+    ScratchFolder folder;
+    std::map<std::string, std::string> environment;
+    std::string program = KADRO2_PANEL_DAEMON;
+
+private:
+    pid_t pid_ = -1;
+};
+
+
+} // namespace kadro::testing
