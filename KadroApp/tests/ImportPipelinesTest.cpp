@@ -1,10 +1,12 @@
-// The single-AAF step list: steps, names, rows and policies in order, the reorder row, replacements
-// and the row invariant.
+// The step lists of the three job kinds: steps, names, rows and policies in order, the reorder row,
+// replacements through Extras and the row invariant.
 #include "KadroApp/Pipeline/ImportPipelines.h"
 
 #include "KadroApp/AAF/MorvaneTrackRenamer.h"
+#include "KadroApp/Pipeline/Steps/ColorAndNameTracksStep.h"
 #include "KadroApp/Pipeline/Steps/HealthCheckStep.h"
 #include "KadroApp/Pipeline/Steps/ImportAAFStep.h"
+#include "KadroApp/Pipeline/Steps/ImportMultiAAFStep.h"
 #include "KadroApp/Pipeline/Steps/ReorderTracksStep.h"
 #include "KadroApp/tests/support/ScriptedStep.h"
 
@@ -28,66 +30,125 @@ std::vector<Entry> entries(const ImportPipeline& pipeline) {
     return out;
 }
 
-std::set<Row> stepRows(const ImportPipeline& pipeline) {
-    std::set<Row> rows;
+void expectRowInvariant(const ImportPipeline& pipeline) {
+    std::set<Row> used;
     for (const auto& step : pipeline.steps)
-        rows.insert(step->row());
-    return rows;
+        used.insert(step->row());
+    EXPECT_EQ(std::set<Row>(pipeline.rows.begin(), pipeline.rows.end()), used);
+    EXPECT_EQ(used.size(), pipeline.rows.size()) << "each row listed once";
+}
+
+template <class T> const T& stepNamed(const ImportPipeline& pipeline, const std::string& name, int nth = 0) {
+    for (const auto& step : pipeline.steps)
+        if (step->name() == name && nth-- == 0) return dynamic_cast<const T&>(*step);
+    throw std::runtime_error("no step " + name);
 }
 
 const auto renamer = std::make_shared<MorvaneTrackRenamer>();
 
-TEST(ImportPipelines, SingleAAFStepsAndRowsWithAndWithoutSplits) {
-    struct Case {
-        bool splits;
-        std::vector<Entry> steps;
-        std::vector<Row> rows;
-    };
-    const Case cases[] = {
-        {false,
-         {{"ResolveNameConflicts", Row::preparingTracks, Policy::stopsImport},
-          {"PrepareTracks", Row::preparingTracks, Policy::stopsImport},
-          {"ImportAAF", Row::importing, Policy::stopsImport},
-          {"ImportAAFMarkers", Row::importing, Policy::logsOnly},
-          {"HealthCheck", Row::applyingMovements, Policy::stopsImport},
-          {"ApplyMovements", Row::applyingMovements, Policy::continues},
-          {"CombineStereo", Row::combiningStereo, Policy::continues},
-          {"ReorderTracks", Row::combiningStereo, Policy::logsOnly},
-          {"BackupAAF", Row::coloringTracks, Policy::logsOnly}},
-         {Row::preparingTracks, Row::importing, Row::applyingMovements, Row::combiningStereo, Row::coloringTracks}},
-        {true,
-         {{"ResolveNameConflicts", Row::preparingTracks, Policy::stopsImport},
-          {"PrepareTracks", Row::preparingTracks, Policy::stopsImport},
-          {"ImportAAF", Row::importing, Policy::stopsImport},
-          {"ImportAAFMarkers", Row::importing, Policy::logsOnly},
-          {"HealthCheck", Row::applyingMovements, Policy::stopsImport},
-          {"ApplyMovements", Row::applyingMovements, Policy::continues},
-          {"CombineStereo", Row::combiningStereo, Policy::continues},
-          {"SplitCleanup", Row::cleaningUpTracks, Policy::continues},
-          {"ReorderTracks", Row::cleaningUpTracks, Policy::logsOnly},
-          {"BackupAAF", Row::coloringTracks, Policy::logsOnly}},
-         {Row::preparingTracks, Row::importing, Row::applyingMovements, Row::combiningStereo,
-          Row::cleaningUpTracks, Row::coloringTracks}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.splits ? "splits" : "no splits");
-        const auto pipeline = ImportPipelines::singleAAF(renamer, c.splits, {}, 5s);
-        EXPECT_EQ(entries(pipeline), c.steps);
-        EXPECT_EQ(pipeline.rows, c.rows);
-        EXPECT_EQ(std::set<Row>(pipeline.rows.begin(), pipeline.rows.end()), stepRows(pipeline));
-        EXPECT_EQ(pipeline.healthWaitLimit, 5s);
-        EXPECT_EQ(pipeline.healthPollInterval, 1s);
+// The steps an AAF list shares after its import, with the split clean-up when asked.
+std::vector<Entry> shaping(bool splits) {
+    std::vector<Entry> out{{"CombineStereo", Row::combiningStereo, Policy::continues}};
+    if (splits) out.emplace_back("SplitCleanup", Row::cleaningUpTracks, Policy::continues);
+    out.emplace_back("ReorderTracks", splits ? Row::cleaningUpTracks : Row::combiningStereo, Policy::logsOnly);
+    out.emplace_back("MatchTemplate", Row::combiningStereo, Policy::logsOnly);
+    out.emplace_back("ColorAndNameTracks", Row::coloringTracks, Policy::continues);
+    return out;
+}
+
+std::vector<Entry> joined(std::vector<Entry> a, const std::vector<Entry>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+const std::vector<Entry> preparation = {{"TemplateAtTop", Row::preparingTracks, Policy::stopsImport},
+                                        {"ResolveNameConflicts", Row::preparingTracks, Policy::stopsImport},
+                                        {"PrepareTracks", Row::preparingTracks, Policy::stopsImport}};
+
+TEST(ImportPipelines, AAFListsWithAndWithoutSplits) {
+    for (const bool splits : {false, true}) {
+        SCOPED_TRACE(splits ? "splits" : "no splits");
+        std::vector<Row> tail{Row::applyingMovements, Row::combiningStereo};
+        if (splits) tail.push_back(Row::cleaningUpTracks);
+        tail.push_back(Row::coloringTracks);
+
+        const auto single = ImportPipelines::singleAAF(renamer, splits, {}, 5s);
+        EXPECT_EQ(entries(single),
+                  joined(joined(preparation, {{"ImportAAF", Row::importing, Policy::stopsImport},
+                                              {"ImportAAFMarkers", Row::importing, Policy::logsOnly},
+                                              {"HealthCheck", Row::applyingMovements, Policy::stopsImport},
+                                              {"ApplyMovements", Row::applyingMovements, Policy::continues}}),
+                         joined(shaping(splits), {{"BackupAAF", Row::coloringTracks, Policy::logsOnly}})));
+        EXPECT_EQ(single.steps.size(), splits ? 13u : 12u);
+        std::vector<Row> rows{Row::preparingTracks, Row::importing};
+        rows.insert(rows.end(), tail.begin(), tail.end());
+        EXPECT_EQ(single.rows, rows);
+        expectRowInvariant(single);
+
+        const auto multi = ImportPipelines::multiAAF(renamer, splits, {}, 5s);
+        EXPECT_EQ(entries(multi),
+                  joined(joined(preparation, {{"ImportMultiAAF", Row::importingAAFs, Policy::stopsImport},
+                                              {"HealthCheck", Row::applyingMovements, Policy::stopsImport},
+                                              {"ApplyMovements", Row::applyingMovements, Policy::continues},
+                                              {"CleanupStagingTracks", Row::applyingMovements, Policy::logsOnly}}),
+                         joined(shaping(splits), {{"FinalizeMultiAAF", Row::coloringTracks, Policy::logsOnly},
+                                                  {"BackupAAF", Row::coloringTracks, Policy::logsOnly}})));
+        EXPECT_EQ(multi.steps.size(), splits ? 14u : 13u);
+        rows[1] = Row::importingAAFs;
+        EXPECT_EQ(multi.rows, rows);
+        expectRowInvariant(multi);
     }
 }
 
+TEST(ImportPipelines, OrganisingCombinesStereoOnlyWhenACategoryAsksForIt) {
+    ImportSettings none;
+    none.categorySettings.categoryRows.clear();
+    ImportSettings unset = none;
+    unset.categorySettings.categoryRows[ClipCategory::music] = CategoryRowSettings{};
+    ImportSettings off = none;
+    off.categorySettings.categoryRows[ClipCategory::music].isMonoToStereo = false;
+    ImportSettings on = off;
+    on.categorySettings.categoryRows[ClipCategory::sfx].isMonoToStereo = true;
+
+    const std::vector<Entry> after = {{"MatchTemplate", Row::matchingTemplate, Policy::continues},
+                                      {"ColorAndNameTracks", Row::coloringTracks, Policy::continues},
+                                      {"ColorAndNameTracks", Row::applyingNames, Policy::continues}};
+    for (const auto* settings : {&none, &unset, &off}) {
+        const auto pipeline = ImportPipelines::zedizove(*settings, {}, 15s);
+        EXPECT_EQ(entries(pipeline),
+                  joined({{"TemplateAtTop", Row::applyingMovements, Policy::stopsImport},
+                          {"ApplyMovements", Row::applyingMovements, Policy::continues},
+                          {"ReorderTracks", Row::applyingMovements, Policy::logsOnly}},
+                         after));
+        EXPECT_EQ(pipeline.rows, (std::vector<Row>{Row::applyingMovements, Row::matchingTemplate,
+                                                   Row::coloringTracks, Row::applyingNames}));
+        expectRowInvariant(pipeline);
+    }
+    const auto stereo = ImportPipelines::zedizove(on, {}, 15s);
+    EXPECT_EQ(entries(stereo), joined({{"TemplateAtTop", Row::applyingMovements, Policy::stopsImport},
+                                       {"ApplyMovements", Row::applyingMovements, Policy::continues},
+                                       {"CombineStereo", Row::combiningStereo, Policy::continues},
+                                       {"ReorderTracks", Row::combiningStereo, Policy::logsOnly}},
+                                      after));
+    EXPECT_EQ(stereo.rows.size(), 5u);
+    expectRowInvariant(stereo);
+    EXPECT_TRUE(stepNamed<ReorderTracksStep>(stereo, "ReorderTracks").includesVideo());
+    EXPECT_EQ(stereo.healthWaitLimit, 15s);
+}
+
 TEST(ImportPipelines, StepArgumentsFollowTheBuilderArguments) {
-    const auto pipeline = ImportPipelines::singleAAF(renamer, false, {}, 15s);
-    const auto& health = dynamic_cast<const HealthCheckStep&>(*pipeline.steps[4]);
+    const auto single = ImportPipelines::singleAAF(renamer, false, {}, 5s);
+    const auto& health = stepNamed<HealthCheckStep>(single, "HealthCheck");
     EXPECT_EQ(health.message, "Pro Tools not responding after import");
-    EXPECT_EQ(health.wait, 15s);
+    EXPECT_EQ(health.wait, 5s);
     EXPECT_EQ(health.pollInterval, 1s);
-    EXPECT_EQ(dynamic_cast<const ImportAAFStep&>(*pipeline.steps[2]).renamer, renamer);
-    EXPECT_FALSE(dynamic_cast<const ReorderTracksStep&>(*pipeline.steps[7]).includesVideo());
+    EXPECT_EQ(single.healthWaitLimit, 5s);
+    EXPECT_EQ(single.healthPollInterval, 1s);
+    EXPECT_EQ(stepNamed<ImportAAFStep>(single, "ImportAAF").renamer, renamer);
+    EXPECT_FALSE(stepNamed<ReorderTracksStep>(single, "ReorderTracks").includesVideo());
+    const auto multi = ImportPipelines::multiAAF(renamer, false, {}, 7s);
+    EXPECT_EQ(stepNamed<ImportMultiAAFStep>(multi, "ImportMultiAAF").healthWait, 7s);
+    EXPECT_EQ(stepNamed<HealthCheckStep>(multi, "HealthCheck").wait, 7s);
 }
 
 TEST(ImportPipelines, ExtrasReplaceTheirPlaceOnTheRowTheyAreHanded) {
@@ -103,17 +164,22 @@ TEST(ImportPipelines, ExtrasReplaceTheirPlaceOnTheRowTheyAreHanded) {
     nothing.makeTemplateAtTop = [](Row) { return nullptr; };
     nothing.makeReorderTracks = [](Row) { return nullptr; };
     nothing.makeMatchTemplate = [](Row) { return nullptr; };
-    EXPECT_EQ(entries(ImportPipelines::singleAAF(renamer, false, nothing, 5s)),
-              entries(ImportPipelines::singleAAF(renamer, false, {}, 5s)));
+    for (const bool splits : {false, true}) {
+        EXPECT_EQ(entries(ImportPipelines::singleAAF(renamer, splits, nothing, 5s)),
+                  entries(ImportPipelines::singleAAF(renamer, splits, {}, 5s)));
+        EXPECT_EQ(entries(ImportPipelines::multiAAF(renamer, splits, nothing, 5s)),
+                  entries(ImportPipelines::multiAAF(renamer, splits, {}, 5s)));
+    }
+    EXPECT_EQ(entries(ImportPipelines::zedizove({}, nothing, 15s)), entries(ImportPipelines::zedizove({}, {}, 15s)));
 
-    ImportPipelines::Extras extras{scripted("Top"), scripted("Reorder"), scripted("Match")};
+    const ImportPipelines::Extras extras{scripted("Top"), scripted("Reorder"), scripted("Match")};
     const auto pipeline = ImportPipelines::singleAAF(renamer, true, extras, 5s);
     EXPECT_EQ(handed, (std::vector<Row>{Row::preparingTracks, Row::cleaningUpTracks, Row::combiningStereo}));
     const auto steps = entries(pipeline);
-    EXPECT_EQ(steps.front(), Entry("Top", Row::preparingTracks, Policy::logsOnly));
+    EXPECT_EQ(steps[0], Entry("Top", Row::preparingTracks, Policy::logsOnly));
     EXPECT_EQ(steps[9], Entry("Reorder", Row::cleaningUpTracks, Policy::logsOnly));
     EXPECT_EQ(steps[10], Entry("Match", Row::combiningStereo, Policy::logsOnly));
-    EXPECT_EQ(std::set<Row>(pipeline.rows.begin(), pipeline.rows.end()), stepRows(pipeline));
+    expectRowInvariant(pipeline);
 }
 
 } // namespace
