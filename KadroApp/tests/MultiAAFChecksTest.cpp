@@ -119,8 +119,9 @@ TEST(MultiAAFManifestCheckTest, NamesTheEntryAndFieldOfTheFirstProblem) {
         ASSERT_TRUE(problem) << c.problem;
         EXPECT_NE(problem->find(c.problem), std::string::npos) << *problem;
         EXPECT_TRUE(problem->starts_with("The Multi-AAF arrangement cannot be imported: ")) << *problem;
-        if (std::string(c.problem).find("target") != 0 && std::string(c.problem).find("rebase") != 0)
+        if (std::string(c.problem).find("target") != 0 && std::string(c.problem).find("rebase") != 0) {
             EXPECT_TRUE(problem->starts_with(entry)) << *problem;
+        }
     }
 }
 

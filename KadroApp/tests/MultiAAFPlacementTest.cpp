@@ -94,7 +94,9 @@ TEST(MultiAAFPlacementTest, ProbesAgreementAndResiduals) {
         EXPECT_EQ(result.error.has_value(), c.error) << result.error.value_or("");
         EXPECT_EQ(result.residual, c.residual);
         EXPECT_EQ(origin, c.originAfter);
-        if (!c.probed.empty() || c.targets.empty()) EXPECT_EQ(session.selected, c.probed);
+        if (!c.probed.empty() || c.targets.empty()) {
+            EXPECT_EQ(session.selected, c.probed);
+        }
     }
 }
 
