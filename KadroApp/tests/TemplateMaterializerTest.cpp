@@ -170,6 +170,16 @@ TEST_F(TemplateMaterializerTest, WithoutAnOpenSessionNothingIsClosedOrReopened) 
     EXPECT_EQ(requestsOf(ptsl::CId_CloseSession).size(), 1u); // the template session only
 }
 
+TEST_F(TemplateMaterializerTest, AnUnreadableTrackListOnlyLeavesTheTracksOut) {
+    const auto path = writeTemplate("Mine", "Post", TemplateFixtures::nestedFolders());
+    standIn.host().stage(ptsl::CId_GetTrackList, {}, 2); // the names are read first, then the list
+    const auto result = materialize(path);
+    EXPECT_TRUE(result.wasConverted);
+    EXPECT_EQ(result.trackNames->size(), 5u);
+    EXPECT_EQ(result.tracks, std::nullopt);
+    EXPECT_TRUE(userSessionOpen());
+}
+
 TEST_F(TemplateMaterializerTest, TemplatesOfOneBaseNameInTwoFoldersAreNeverMixedUp) {
     const auto a = writeTemplate("A", "Post", {TemplateTrackNode::audio("From A")});
     const auto b = writeTemplate("B", "Post", {TemplateTrackNode::audio("From B")});
