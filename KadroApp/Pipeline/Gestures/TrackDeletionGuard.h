@@ -28,7 +28,7 @@ public:
         std::vector<std::string> notDeleted; // allowed, but still present after the deletion
         std::vector<Kept> kept;
 
-        // Every asked name still in the session, in the order asked.
+        // Every asked name not deleted, in the order asked.
         std::vector<std::string> remaining(const std::vector<std::string>& asked) const;
     };
     // Whether a row of the track is material the caller wants gone with it.
