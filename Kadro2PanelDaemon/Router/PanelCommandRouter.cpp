@@ -135,11 +135,11 @@ ImportPipeline PanelCommandRouter::pipelineFor(const ImportJob& job) const {
     case ImportJob::Kind::singleAAF:
         return ImportPipelines::singleAAF(container_.renamer, false, {}, 5s);
     case ImportJob::Kind::multiAAF:
+        return ImportPipelines::multiAAF(container_.renamer, false, {}, 5s);
     case ImportJob::Kind::zedizove:
-        break;
+        return ImportPipelines::zedizove(job.importSettings, {}, 15s);
     }
-    // Their steps are not part of this helper yet: refused before anything runs.
-    throw Failure("operationFailed", "This Kadro helper cannot run that kind of job yet.");
+    throw std::invalid_argument("unknown job kind");
 }
 
 // MARK: commands

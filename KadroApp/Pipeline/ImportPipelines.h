@@ -4,16 +4,17 @@
 #include "KadroApp/AAF/AAFTrackRenaming.h"
 #include "KadroApp/Pipeline/ImportPipeline.h"
 
+#include "KadroShared/Models/Settings/ImportSettings.h"
+
 #include <functional>
 #include <memory>
-#include <optional>
 
 namespace kadro {
 
 struct ImportPipelines {
     ImportPipelines() = delete;
 
-    // Replacements for three places of the list; each is handed the row of its place and must keep it.
+    // Replacements for three places of a list; each is handed the row of its place and must keep it.
     // An absent factory, or one that returns nothing, leaves the default step there.
     struct Extras {
         using Factory = std::function<std::shared_ptr<ProToolsImportStep>(ImportRow)>;
@@ -27,6 +28,14 @@ struct ImportPipelines {
     // One AAF imported into the open session; `splits` adds the clean-up of a split output.
     static ImportPipeline singleAAF(std::shared_ptr<const AAFTrackRenaming> renamer, bool splits, Extras extras,
                                     Duration healthWait);
+    // Several AAFs through staging tracks.
+    static ImportPipeline multiAAF(std::shared_ptr<const AAFTrackRenaming> renamer, bool splits, Extras extras,
+                                   Duration healthWait);
+    // The open session reorganised; stereo pairs are combined when a category row asks for it.
+    static ImportPipeline zedizove(const ImportSettings& settings, Extras extras, Duration healthWait);
+
+    // Whether some category row has isMonoToStereo set to true.
+    static bool wantsStereoCombining(const ImportSettings& settings);
 };
 
 } // namespace kadro
