@@ -207,13 +207,24 @@ TEST_F(CombineStereoEndToEnd, FailedPasteLeavesTheClipsOnTheMonos) {
                     "[Stereo] Paste onto \"Dialog_stereo_merge\" failed, keeping Dialog_L/Dialog_R: ")));
 }
 
-TEST_F(CombineStereoEndToEnd, FailedPutBackReportsTheLostClipsAndDeletesNoMono) {
+TEST_F(CombineStereoEndToEnd, FailedPutBackReportsTheLostClipsAfterThePairsThatFollow) {
     auto live = facadeFor();
     openPair();
+    standIn.host().withSessions([](standin::SessionStore& store) {
+        auto& s = store.require();
+        s.addTrack(audio("Amb_L"));
+        s.addTrack(audio("Amb_R"));
+        s.clips.push_back({"amb L", "file-AL", "Amb_L", 0, 0, 48000});
+        s.clips.push_back({"amb R", "file-AR", "Amb_R", 0, 0, 48000});
+    });
     standIn.host().stage(ptsl::CId_Paste, {}, 1);
     standIn.host().stage(ptsl::CId_Paste, {}, 2);
+    auto job = pairJob();
+    job.edited.tracks.push_back(projectTrack("Amb_L", ClipCategory::sfx));
+    job.edited.tracks.push_back(projectTrack("Amb_R", ClipCategory::sfx));
+    mergeCategories(job, {ClipCategory::sfx});
 
-    const auto outcome = combine(pairJob(), *live);
+    const auto outcome = combine(job, *live);
 
     const auto& row = outcome.progress.steps.at(0);
     EXPECT_EQ(row.state, State::failed);
@@ -221,8 +232,9 @@ TEST_F(CombineStereoEndToEnd, FailedPutBackReportsTheLostClipsAndDeletesNoMono) 
     EXPECT_EQ(row.items, (std::vector<IssueItem>{{"Dialog_L", "line L", std::nullopt},
                                                  {"Dialog_R", "line R", std::nullopt},
                                                  {"Dialog_R", "tail R", std::nullopt}}));
-    EXPECT_THAT(sessionTrackNames(), ElementsAre("Dialog_L", "Dialog_R", "FX"));
-    EXPECT_TRUE(seen.empty());
+    EXPECT_THAT(sessionTrackNames(), ElementsAre("Dialog_L", "Dialog_R", "FX", "Amb"))
+        << "no mono of the failed pair is deleted; the next pair is merged";
+    EXPECT_EQ(materialOn("Amb", 2), (std::vector<ChannelMaterial>{{"file-AR", 0, 0, 48000}}));
 }
 
 TEST_F(CombineStereoEndToEnd, WithoutAMonoToStereoCategoryNothingIsAsked) {
