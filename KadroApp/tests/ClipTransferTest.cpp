@@ -222,6 +222,21 @@ TEST_F(ClipTransferOnStandIn, TwoMonosLandOnAStereoTrackAndTheGuardDeletesOnlyEm
     EXPECT_THAT(sessionTrackNames(), ElementsAre("Dialog_stereo_merge", "Music", "Score"));
 }
 
+// A stereo clip is one row per channel in the session text and one clip in the result.
+TEST_F(ClipTransferOnStandIn, AStereoClipIsReportedOnce) {
+    openSession([](standin::StandInSession& s) {
+        s.addTrack(stereo("Wide"));
+        s.addTrack(stereo("Wider"));
+        auto right = clip("both", "Wide", 100, 900);
+        right.channel = 2;
+        s.clips = {clip("both", "Wide", 100, 900), right};
+    });
+    const auto result = transfer({{{"Wide"}, {0, 2000}, 0}}, "Wider");
+    EXPECT_TRUE(result.succeeded());
+    EXPECT_THAT(result.moved, ElementsAre(TransferredClip{"Wide", "both", {100, 1000}}));
+    EXPECT_THAT(on("Wider"), ElementsAre("both@100", "both@100"));
+}
+
 TEST_F(ClipTransferOnStandIn, AShiftedPasteMovesClipsAlongTheirOwnTrack) {
     openStaging();
     const auto result = transfer({{{"Staging"}, {5000, 6000}, -1500}}, "Staging");

@@ -45,14 +45,15 @@ std::vector<TextRow> clipRowsOf(const SessionText& text, const std::string& trac
     return rows;
 }
 
-// The clip rows of the move's sources inside its range, cut to the range.
+// The clip rows of the move's sources inside its range, cut to the range; a stereo clip once.
 std::vector<TransferredClip> clipsOf(const SessionText& text, const ClipTransferMove& move) {
     std::vector<TransferredClip> clips;
     for (const auto& source : move.sources)
         for (const auto& row : clipRowsOf(text, source)) {
             if (row.endSample <= move.range.start || row.startSample >= move.range.end) continue;
-            clips.push_back({source, row.clipName,
-                             {std::max(row.startSample, move.range.start), std::min(row.endSample, move.range.end)}});
+            TransferredClip clip{source, row.clipName,
+                                 {std::max(row.startSample, move.range.start), std::min(row.endSample, move.range.end)}};
+            if (std::find(clips.begin(), clips.end(), clip) == clips.end()) clips.push_back(std::move(clip)); // one per channel
         }
     return clips;
 }
