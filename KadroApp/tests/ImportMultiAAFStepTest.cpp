@@ -154,6 +154,31 @@ TEST_F(ImportMultiAAFStepTest, ImportsOnLandingTracksOfTheirWidthAndConsolidates
     EXPECT_EQ(s.memoryLocations[0].name, "StereoPairs");
 }
 
+TEST_F(ImportMultiAAFStepTest, AMergedTrackTheSessionHadIsNeverImportedOntoOrProbed) {
+    auto live = facadeWithPatientImports();
+    openSession([](standin::StandInSession& s) {
+        s.timecodeRate = 25;
+        s.addTrack(audio("DX"));
+        s.clips.push_back(standin::StandInClip{"User line", "user-file", "DX", 0, 0, 96000});
+    });
+    const auto fixture = write(PipelineFixtures::dialogFXOld());
+    arrange(fixture, kHour, {{"Dialog", "DX"}, {"FX", "FX"}, {"Old", "Old"}});
+    auto context = contextFor(*live);
+
+    expectImported(*context);
+
+    // Imported beside it, checked there, then consolidated onto it.
+    EXPECT_EQ(context->multiAAF.plans.at(0).importNameByOriginalTrack.at("Dialog"), "Dialog");
+    EXPECT_EQ(context->multiAAF.consolidations.at(0), (std::map<std::string, std::string>{{"Dialog", "DX"}}));
+    auto dx = expectedClips(fixture, "Dialog", kHour);
+    dx.insert(dx.begin(), {"User line", 0});
+    EXPECT_EQ(clipsOn("DX"), dx);
+    EXPECT_TRUE(clipsOn("Dialog").empty());
+    const auto probes = sent(PTSLCommand::selectAllClipsOnTrack);
+    EXPECT_FALSE(probes.empty());
+    for (const auto& body : probes) EXPECT_EQ(body.dump().find("\"DX\""), std::string::npos) << body.dump();
+}
+
 TEST_F(ImportMultiAAFStepTest, AnEntryLandingOneSecondLateIsHealed) {
     auto live = facadeWithPatientImports();
     openSession25();
