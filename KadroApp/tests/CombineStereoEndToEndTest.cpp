@@ -37,15 +37,18 @@ protected:
     }
 
     static void mergeCategories(ImportJob& job, std::initializer_list<ClipCategory> categories) {
-        for (auto c : categories) job.importSettings.categorySettings.categoryRows[c].isMonoToStereo = true;
+        for (auto c : categories)
+            job.importSettings.categorySettings.categoryRows[c].isMonoToStereo = true;
     }
 
     // The material on a track's channel, in time order.
     std::vector<ChannelMaterial> materialOn(const std::string& track, std::int64_t channel = 1) {
         std::vector<ChannelMaterial> out;
         for (const auto& c : session().clips)
-            if (c.track == track && c.channel == channel) out.emplace_back(c.fileId, c.start, c.sourceStart, c.sourceEnd);
-        std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return std::get<1>(a) < std::get<1>(b); });
+            if (c.track == track && c.channel == channel)
+                out.emplace_back(c.fileId, c.start, c.sourceStart, c.sourceEnd);
+        std::sort(out.begin(), out.end(),
+                  [](const auto& a, const auto& b) { return std::get<1>(a) < std::get<1>(b); });
         return out;
     }
 
@@ -67,9 +70,10 @@ protected:
 
     // The stereo step alone on the open session, then a probe of the context.
     ImportOutcome combine(const ImportJob& job, ProToolsSessionControlling& live) {
-        ImportPipeline pipeline({ImportRow::combiningStereo},
-                                {combineStep(), probe([&](ImportRunContext& c) { seen = c.mergedStereoNames; })},
-                                5s, 1s, {}, PollingClock::on(clock));
+        ImportPipeline pipeline(
+            {ImportRow::combiningStereo},
+            {combineStep(), probe([&](ImportRunContext& c) { seen = c.mergedStereoNames; })}, 5s, 1s, {},
+            PollingClock::on(clock));
         return run(pipeline.run(job, live, nullptr));
     }
 
@@ -91,7 +95,8 @@ protected:
         ImportJob job;
         job.kind = ImportJob::Kind::zedizove;
         job.edited.tracks = {projectTrack("Dialog_L", ClipCategory::speech),
-                             projectTrack("Dialog_R", ClipCategory::speech), projectTrack("FX", ClipCategory::sfx)};
+                             projectTrack("Dialog_R", ClipCategory::speech),
+                             projectTrack("FX", ClipCategory::sfx)};
         job.original = job.edited;
         mergeCategories(job, {ClipCategory::speech});
         return job;
@@ -140,16 +145,18 @@ TEST_F(CombineStereoEndToEnd, ImportedPairsBecomeOneStereoTrackAndTheEmptyPairGo
         fx = materialOn("FX");
     }));
     steps.push_back(*combine);
-    const std::vector<ImportRow> rows(full.rows.begin(),
-                                      std::find(full.rows.begin(), full.rows.end(), ImportRow::combiningStereo) + 1);
+    const std::vector<ImportRow> rows(
+        full.rows.begin(), std::find(full.rows.begin(), full.rows.end(), ImportRow::combiningStereo) + 1);
     steps.push_back(probe([&](ImportRunContext& c) {
         seen = c.mergedStereoNames;
-        for (const auto& t : c.job.edited.tracks) found[t.name] = c.proToolsName(t);
+        for (const auto& t : c.job.edited.tracks)
+            found[t.name] = c.proToolsName(t);
     }));
     ImportPipeline pipeline(rows, steps, 5s, 1s, {}, PollingClock::on(clock));
     const auto outcome = run(pipeline.run(job, *live, nullptr));
 
-    for (const auto& step : outcome.progress.steps) EXPECT_EQ(step.state, State::completed) << step.id << ": " << step.message.value_or("");
+    for (const auto& step : outcome.progress.steps)
+        EXPECT_EQ(step.state, State::completed) << step.id << ": " << step.message.value_or("");
     ASSERT_EQ(left.size(), 1u);
     ASSERT_EQ(right.size(), 2u) << "the right track holds a clip past the left's range";
     EXPECT_THAT(sessionTrackNames(), ElementsAre("Dialog", "FX"));
@@ -198,7 +205,8 @@ TEST_F(CombineStereoEndToEnd, FailedPasteLeavesTheClipsOnTheMonos) {
     const auto outcome = combine(pairJob(), *live);
 
     EXPECT_EQ(outcome.progress.steps.at(0).state, State::completed);
-    EXPECT_THAT(sessionTrackNames(), ElementsAre("Dialog_L", "Dialog_R", "FX")) << "the temporary track is gone";
+    EXPECT_THAT(sessionTrackNames(), ElementsAre("Dialog_L", "Dialog_R", "FX"))
+        << "the temporary track is gone";
     EXPECT_EQ(materialOn("Dialog_L"), left);
     EXPECT_EQ(materialOn("Dialog_R"), right);
     EXPECT_TRUE(seen.empty());
@@ -228,7 +236,8 @@ TEST_F(CombineStereoEndToEnd, FailedPutBackReportsTheLostClipsAfterThePairsThatF
 
     const auto& row = outcome.progress.steps.at(0);
     EXPECT_EQ(row.state, State::failed);
-    EXPECT_THAT(row.message.value_or(""), ::testing::StartsWith("Clips are on neither track after a failed stereo merge: "));
+    EXPECT_THAT(row.message.value_or(""),
+                ::testing::StartsWith("Clips are on neither track after a failed stereo merge: "));
     EXPECT_EQ(row.items, (std::vector<IssueItem>{{"Dialog_L", "line L", std::nullopt},
                                                  {"Dialog_R", "line R", std::nullopt},
                                                  {"Dialog_R", "tail R", std::nullopt}}));
@@ -247,7 +256,8 @@ TEST_F(CombineStereoEndToEnd, WithoutAMonoToStereoCategoryNothingIsAsked) {
 
     EXPECT_EQ(combine(job, *live).progress.steps.at(0).state, State::completed);
     EXPECT_TRUE(requestsOf(ptsl::CId_ExportSessionInfoAsText).empty());
-    EXPECT_TRUE(standin::SessionReadBack::diff(before, standin::SessionReadBack::canonical(session())).empty());
+    EXPECT_TRUE(
+        standin::SessionReadBack::diff(before, standin::SessionReadBack::canonical(session())).empty());
 }
 
 TEST_F(CombineStereoEndToEnd, SessionOnlyPairsCountAsOthersAndSplitJobsKeepToTheirTracks) {

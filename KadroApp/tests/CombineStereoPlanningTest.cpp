@@ -22,8 +22,9 @@ Track stereoTestTrack(std::string name, ClipCategory category = speech) {
     return t;
 }
 
-Track stereoPairedTrack(std::string name, std::string id, std::optional<Track::Channel> channel = std::nullopt,
-             ClipCategory category = speech) {
+Track stereoPairedTrack(std::string name, std::string id,
+                        std::optional<Track::Channel> channel = std::nullopt,
+                        ClipCategory category = speech) {
     auto t = stereoTestTrack(std::move(name), category);
     t.stereoPairID = std::move(id);
     t.channel = channel;
@@ -81,26 +82,26 @@ TEST(CombineStereoPlanning, ExplicitPairsByIdentifierThenSuffix) {
     videoTrack.mediaType = MediaType::video;
     for (const auto& [what, tracks, pairs] : std::vector<Case>{
              {"left by channel, base from its name, categories combined",
-              {stereoPairedTrack("Boom 2", "sp-0-1", std::nullopt, unknown), stereoPairedTrack("Boom", "sp-0-1", L, music)},
+              {stereoPairedTrack("Boom 2", "sp-0-1", std::nullopt, unknown),
+               stereoPairedTrack("Boom", "sp-0-1", L, music)},
               {{"Boom *", "Boom 2 *", "Boom", music}}},
              {"no left channel: the group's first track",
               {stereoPairedTrack("Mic B", "g"), stereoPairedTrack("Mic A", "g")},
               {{"Mic B *", "Mic A *", "Mic B", speech}}},
              {"a group of three pairs by suffix only",
-              {stereoPairedTrack("A_L", "g", L), stereoPairedTrack("A_R", "g"), stereoPairedTrack("A 3", "g")},
+              {stereoPairedTrack("A_L", "g", L), stereoPairedTrack("A_R", "g"),
+               stereoPairedTrack("A 3", "g")},
               {{"A_L *", "A_R *", "A", speech}}},
-             {"a group of one gives nothing",
-              {stereoPairedTrack("Solo", "g1")},
-              {}},
+             {"a group of one gives nothing", {stereoPairedTrack("Solo", "g1")}, {}},
              {"identifier pairs first; paired tracks take no part in suffixes",
-              {stereoTestTrack("Amb-L", sfx), stereoTestTrack("Amb-R", sfx), stereoPairedTrack("X_L", "g", L), stereoPairedTrack("Y", "g")},
+              {stereoTestTrack("Amb-L", sfx), stereoTestTrack("Amb-R", sfx), stereoPairedTrack("X_L", "g", L),
+               stereoPairedTrack("Y", "g")},
               {{"X_L *", "Y *", "X", speech}, {"Amb-L *", "Amb-R *", "Amb", sfx}}},
              {"a later side of one key replaces the earlier; families must match",
-              {stereoTestTrack("D_L"), stereoTestTrack("d_l"), stereoTestTrack("D.R"), stereoTestTrack("D_R")},
+              {stereoTestTrack("D_L"), stereoTestTrack("d_l"), stereoTestTrack("D.R"),
+               stereoTestTrack("D_R")},
               {{"d_l *", "D_R *", "d", speech}}},
-             {"video tracks take no part",
-              {videoTrack, stereoTestTrack("Pic_R")},
-              {}},
+             {"video tracks take no part", {videoTrack, stereoTestTrack("Pic_R")}, {}},
          })
         EXPECT_EQ(explicitPairsOf(tracks), pairs) << what;
 }
@@ -114,14 +115,23 @@ TEST(CombineStereoPlanning, PairsFromSessionNamesThenExplicitOnes) {
     };
     const StereoPair ambExplicit{"Amb-L", "Amb-R", "Amb", sfx};
     for (const auto& [what, session, explicitPairs, pairs] : std::vector<Case>{
-             {"letter case of the side is ignored", {"FX_l", "FX_R"}, {}, {{"FX_l", "FX_R", "FX", std::nullopt}}},
+             {"letter case of the side is ignored",
+              {"FX_l", "FX_R"},
+              {},
+              {{"FX_l", "FX_R", "FX", std::nullopt}}},
              {"bases compare exactly", {"fx_L", "FX_R"}, {}, {}},
-             {"separators may differ", {"Dialog_L", "Dialog.R"}, {}, {{"Dialog_L", "Dialog.R", "Dialog", std::nullopt}}},
+             {"separators may differ",
+              {"Dialog_L", "Dialog.R"},
+              {},
+              {{"Dialog_L", "Dialog.R", "Dialog", std::nullopt}}},
              {"a later left of one base replaces the earlier",
               {"Dialog_L", "Dialog.L", "Dialog.R"},
               {},
               {{"Dialog.L", "Dialog.R", "Dialog", std::nullopt}}},
-             {"other families pair only through the project", {"Amb-L", "Amb-R"}, {ambExplicit}, {ambExplicit}},
+             {"other families pair only through the project",
+              {"Amb-L", "Amb-R"},
+              {ambExplicit},
+              {ambExplicit}},
              {"an explicit pair whose left is used is skipped",
               {"V_L", "V_R"},
               {{"V_L", "V_R", "V", speech}},
@@ -152,14 +162,36 @@ TEST(CombineStereoPlanning, StereoName) {
     const std::vector<std::string> withDialog{"Dialog", "Dialog.L", "Dialog.R"};
     for (const auto& [what, pair, session, preexisting, baseRows, choice] : std::vector<Case>{
              {"base free", dialog, {"Dialog.L", "Dialog.R"}, true, std::nullopt, {NameKind::free, "Dialog"}},
-             {"base is the pair's own name", {"Boom", "Boom 2", "Boom", speech}, {"Boom", "Boom 2"}, true, 3,
+             {"base is the pair's own name",
+              {"Boom", "Boom 2", "Boom", speech},
+              {"Boom", "Boom 2"},
+              true,
+              3,
               {NameKind::free, "Boom"}},
              {"the user's track: numbered", dialog, withDialog, true, 1, {NameKind::numbered, "Dialog 1"}},
-             {"numbered past taken numbers, ignoring case", dialog, {"Dialog", "dialog 1", "Dialog.L", "Dialog.R"},
-              true, 0, {NameKind::numbered, "Dialog 2"}},
-             {"made by this job, with clips", dialog, withDialog, false, 2, {NameKind::renameImportMade, "Dialog"}},
-             {"made by this job, empty", dialog, withDialog, false, 0, {NameKind::deleteImportMade, "Dialog"}},
-             {"made by this job, not in the text: the guard decides", dialog, withDialog, false, std::nullopt,
+             {"numbered past taken numbers, ignoring case",
+              dialog,
+              {"Dialog", "dialog 1", "Dialog.L", "Dialog.R"},
+              true,
+              0,
+              {NameKind::numbered, "Dialog 2"}},
+             {"made by this job, with clips",
+              dialog,
+              withDialog,
+              false,
+              2,
+              {NameKind::renameImportMade, "Dialog"}},
+             {"made by this job, empty",
+              dialog,
+              withDialog,
+              false,
+              0,
+              {NameKind::deleteImportMade, "Dialog"}},
+             {"made by this job, not in the text: the guard decides",
+              dialog,
+              withDialog,
+              false,
+              std::nullopt,
               {NameKind::deleteImportMade, "Dialog"}},
          }) {
         const std::set<std::string> taken(session.begin(), session.end());

@@ -18,12 +18,17 @@ namespace {
 // Speech first, then music, sfx and unknown; video and others last, alike.
 int stereoPrecedence(ClipCategory category) {
     switch (category) {
-    case ClipCategory::speech: return 0;
-    case ClipCategory::music: return 1;
-    case ClipCategory::sfx: return 2;
-    case ClipCategory::unknown: return 3;
+    case ClipCategory::speech:
+        return 0;
+    case ClipCategory::music:
+        return 1;
+    case ClipCategory::sfx:
+        return 2;
+    case ClipCategory::unknown:
+        return 3;
     case ClipCategory::video:
-    case ClipCategory::others: return 4;
+    case ClipCategory::others:
+        return 4;
     }
     return 4;
 }
@@ -33,7 +38,8 @@ std::string droppingLastCharacters(std::string_view text, std::size_t count) {
     std::size_t end = text.size();
     for (; count > 0 && end > 0; --count) {
         --end;
-        while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+        while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+            --end;
     }
     return std::string(text.substr(0, end));
 }
@@ -52,8 +58,10 @@ class SideSlots {
 public:
     void put(const std::string& key, std::string name) {
         auto [it, inserted] = slots_.try_emplace(key, std::move(name));
-        if (inserted) order_.push_back(key);
-        else it->second = std::move(name);
+        if (inserted)
+            order_.push_back(key);
+        else
+            it->second = std::move(name);
     }
     const std::vector<std::string>& keys() const { return order_; }
     const std::string* find(const std::string& key) const {
@@ -109,7 +117,8 @@ std::vector<CombineStereoStep::Pair> CombineStereoStep::explicitPairs(const Proj
         auto leftIt = std::find_if(group.begin(), group.end(),
                                    [](const Track* t) { return t->channel == Track::Channel::left; });
         const Track* left = leftIt == group.end() ? group.front() : *leftIt;
-        auto rightIt = std::find_if(group.begin(), group.end(), [&](const Track* t) { return t->id != left->id; });
+        auto rightIt =
+            std::find_if(group.begin(), group.end(), [&](const Track* t) { return t->id != left->id; });
         if (rightIt == group.end()) continue;
         byIdentifier.push_back(pairOf(*left, **rightIt));
         paired.insert(left->id);
@@ -167,7 +176,8 @@ std::vector<CombineStereoStep::Pair> CombineStereoStep::pairs(const std::vector<
 
 CombineStereoStep::NameChoice CombineStereoStep::stereoName(const Pair& pair,
                                                             const std::vector<std::string>& sessionNames,
-                                                            bool preexisting, const std::set<std::string>& taken,
+                                                            bool preexisting,
+                                                            const std::set<std::string>& taken,
                                                             std::optional<std::int64_t> baseClipRows) {
     const auto& base = pair.base;
     if (!sessionLists(sessionNames, base) || base == pair.left || base == pair.right)

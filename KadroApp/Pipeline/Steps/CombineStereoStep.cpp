@@ -24,7 +24,7 @@ constexpr std::int64_t kMergePause = 100;
 struct StereoRun {
     std::vector<std::string> sessionNames;
     norvi::protools::ProToolsSessionText text;
-    std::map<std::string, std::int64_t> clipRows;      // a later track of one name replaces the count
+    std::map<std::string, std::int64_t> clipRows;       // a later track of one name replaces the count
     std::map<std::string, ClipCategory> liveCategories; // the first project track of a name decides
     std::set<std::string> taken;
     std::vector<TransferredClip> lost;
@@ -71,7 +71,8 @@ std::string describeError(std::exception_ptr error) {
 }
 
 void logMergeFailure(const CombineStereoStep::Pair& pair, std::exception_ptr error) {
-    Log::ptsl().error("[Stereo] Could not merge " + pair.left + " + " + pair.right + ": " + describeFailure(error));
+    Log::ptsl().error("[Stereo] Could not merge " + pair.left + " + " + pair.right + ": " +
+                      describeFailure(error));
 }
 
 // Runs one Pro Tools call; a failure other than cancellation comes back as the result.
@@ -114,8 +115,8 @@ asio::awaitable<void> abandonMerge(ImportRunContext& context, const CombineStere
                                    const std::string& temporary, const ClipTransferResult& result,
                                    StereoRun& state) {
     const std::string cause = describeError(result.failure);
-    Log::ptsl().error("[Stereo] Paste onto " + Log::quoted(temporary) + " failed, keeping " + pair.left + "/" +
-                      pair.right + ": " + cause);
+    Log::ptsl().error("[Stereo] Paste onto " + Log::quoted(temporary) + " failed, keeping " + pair.left +
+                      "/" + pair.right + ": " + cause);
     if (!result.lost.empty())
         Log::ptsl().error("[Stereo] Clips on neither track: " + ClipTransferResult::describe(result.lost));
     state.lost.insert(state.lost.end(), result.lost.begin(), result.lost.end());
@@ -125,7 +126,7 @@ asio::awaitable<void> abandonMerge(ImportRunContext& context, const CombineStere
 }
 
 void recordMerge(ImportRunContext& context, const Project& project, const CombineStereoStep::Pair& pair,
-            const std::string& final) {
+                 const std::string& final) {
     context.mergedStereoNames[pair.base] = final;
     for (const auto& track : project.tracks) {
         const auto name = context.proToolsName(track);
@@ -137,8 +138,9 @@ void recordMerge(ImportRunContext& context, const Project& project, const Combin
 asio::awaitable<void> mergePair(ImportRunContext& context, const Project& project,
                                 const CombineStereoStep::Pair& pair, StereoRun& state) {
     auto& session = context.session;
-    const auto choice = CombineStereoStep::stereoName(pair, state.sessionNames, basePreexisting(context, pair.base),
-                                                      state.taken, clipRowsOf(state, pair.base));
+    const auto choice =
+        CombineStereoStep::stereoName(pair, state.sessionNames, basePreexisting(context, pair.base),
+                                      state.taken, clipRowsOf(state, pair.base));
     auto clearing = clearBaseName(context, pair, choice.kind);
     const bool cleared = co_await std::move(clearing);
     if (!cleared) co_return;
@@ -166,8 +168,9 @@ asio::awaitable<void> mergePair(ImportRunContext& context, const Project& projec
     auto deleting = TrackDeletionGuard::deleteTracks(session, {pair.left, pair.right});
     const auto deleted = co_await std::move(deleting);
     if (const auto left = deleted.remaining({pair.left, pair.right}); !left.empty())
-        Log::ptsl().error("[Stereo] " + NameList::quoted(left) +
-                          " could not be deleted: empty leftovers remain, the clips are safe on the stereo track");
+        Log::ptsl().error(
+            "[Stereo] " + NameList::quoted(left) +
+            " could not be deleted: empty leftovers remain, the clips are safe on the stereo track");
 
     std::string final;
     auto naming = tryMergeCall([&]() -> asio::awaitable<void> {
@@ -205,18 +208,21 @@ asio::awaitable<void> CombineStereoStep::run(ImportRunContext& context) {
     state.taken = {state.sessionNames.begin(), state.sessionNames.end()};
 
     for (const auto& pair : found) {
-        if (job.splitCategories && !liveCategory(state, pair.left) && !liveCategory(state, pair.right)) continue;
+        if (job.splitCategories && !liveCategory(state, pair.left) && !liveCategory(state, pair.right))
+            continue;
         if (!mergesCategory(settings, pairCategory(state, pair))) continue;
         const auto leftRows = clipRowsOf(state, pair.left), rightRows = clipRowsOf(state, pair.right);
         if (!leftRows || !rightRows) {
-            Log::ptsl().info("[Stereo] Not in the session text, kept as they are: " + pair.left + " + " + pair.right);
+            Log::ptsl().info("[Stereo] Not in the session text, kept as they are: " + pair.left + " + " +
+                             pair.right);
             continue;
         }
         if (*leftRows == 0 && *rightRows == 0) {
             auto deleting = TrackDeletionGuard::deleteTracks(context.session, {pair.left, pair.right});
             const auto outcome = co_await std::move(deleting);
             const auto left = outcome.remaining({pair.left, pair.right});
-            if (!left.empty()) Log::ptsl().error("[Stereo] Empty pair not deleted: " + NameList::quoted(left));
+            if (!left.empty())
+                Log::ptsl().error("[Stereo] Empty pair not deleted: " + NameList::quoted(left));
             continue;
         }
         auto merging = mergePair(context, project, pair, state);
@@ -226,7 +232,8 @@ asio::awaitable<void> CombineStereoStep::run(ImportRunContext& context) {
     if (state.lost.empty() && state.unconfirmed.empty()) co_return;
     std::vector<IssueItem> items;
     for (const auto* clips : {&state.lost, &state.unconfirmed})
-        for (const auto& clip : *clips) items.push_back(IssueItem{clip.track, clip.name, std::nullopt});
+        for (const auto& clip : *clips)
+            items.push_back(IssueItem{clip.track, clip.name, std::nullopt});
     std::string message = "Clips are on neither track after a failed stereo merge: ";
     if (!state.lost.empty()) message += ClipTransferResult::describe(state.lost);
     if (!state.unconfirmed.empty())

@@ -23,9 +23,9 @@ public:
     using LiveName = std::function<std::string(const Track&)>;
 
     struct Pair {
-        std::string left;  // Pro Tools names of the mono tracks
+        std::string left; // Pro Tools names of the mono tracks
         std::string right;
-        std::string base;  // the name the stereo track is meant to carry
+        std::string base; // the name the stereo track is meant to carry
         // Absent for pairs found only from session names; they take it from the project.
         std::optional<ClipCategory> category;
 
@@ -51,7 +51,8 @@ public:
     // Pairs by stereo-pair identifier, then by side suffix, among the project's audio tracks.
     static std::vector<Pair> explicitPairs(const Project& project, const LiveName& liveName);
     // Pairs of "_L"/".L" and "_R"/".R" session names, then the explicit pairs present in the session.
-    static std::vector<Pair> pairs(const std::vector<std::string>& sessionNames, const std::vector<Pair>& explicitPairs);
+    static std::vector<Pair> pairs(const std::vector<std::string>& sessionNames,
+                                   const std::vector<Pair>& explicitPairs);
     // The track's name without its side suffix and trailing white space, letter case kept.
     static std::string baseName(const Track& of);
     // Of two categories the one that comes first in speech, music, sfx, unknown, then the rest; a tie
@@ -59,8 +60,9 @@ public:
     static ClipCategory combined(ClipCategory first, ClipCategory second);
     // `preexisting`: a track named like the base was in the session when the job started.
     // `baseClipRows`: the clip rows of the track named like the base, when the session text lists it.
-    static NameChoice stereoName(const Pair& pair, const std::vector<std::string>& sessionNames, bool preexisting,
-                                 const std::set<std::string>& taken, std::optional<std::int64_t> baseClipRows);
+    static NameChoice stereoName(const Pair& pair, const std::vector<std::string>& sessionNames,
+                                 bool preexisting, const std::set<std::string>& taken,
+                                 std::optional<std::int64_t> baseClipRows);
 };
 
 } // namespace kadro
