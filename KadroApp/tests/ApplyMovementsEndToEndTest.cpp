@@ -24,9 +24,10 @@ using morvane::fixtures::FixtureWriter;
 using morvane::fixtures::PipelineFixtures;
 using morvane::fixtures::WrittenFixture;
 using ::testing::ElementsAre;
-// (clip name, source start, length, start from the session's first clip), or a fade's (kind, 0, length, start).
-using Shape = std::tuple<std::string, std::int64_t, std::int64_t, std::int64_t>;
-using Layout = std::map<std::string, std::vector<Shape>>;
+// (clip name, source start, length, start from the session's first clip), or a fade's (kind, 0, length,
+// start).
+using PlacedShape = std::tuple<std::string, std::int64_t, std::int64_t, std::int64_t>;
+using ClipLayout = std::map<std::string, std::vector<PlacedShape>>;
 
 class ApplyMovementsEndToEnd : public LiveSessionFixture,
                                public ::testing::WithParamInterface<standin::ServiceVersion> {
@@ -60,7 +61,8 @@ protected:
         return job;
     }
     static Track& trackNamed(Project& p, const std::string& name) {
-        return *std::find_if(p.tracks.begin(), p.tracks.end(), [&](const Track& t) { return t.name == name; });
+        return *std::find_if(p.tracks.begin(), p.tracks.end(),
+                             [&](const Track& t) { return t.name == name; });
     }
     static EntityID<Clip> clipNamed(const Project& p, const std::string& name) {
         for (const auto& [id, c] : p.clips)
@@ -72,7 +74,9 @@ protected:
         const auto id = clipNamed(job.edited, clip);
         std::int64_t start = 0;
         for (auto& t : job.edited.tracks)
-            std::erase_if(t.clips, [&](const PlacedClip& p) { return p.clipID == id && (start = p.startSample, true); });
+            std::erase_if(t.clips, [&](const PlacedClip& p) {
+                return p.clipID == id && (start = p.startSample, true);
+            });
         trackNamed(job.edited, to).clips.push_back({id, start});
     }
     static void addTrack(Project& p, const std::string& name, std::int64_t channels) {
@@ -85,21 +89,24 @@ protected:
     }
 
     // `imported` with each moved clip on its new track and the fades that touch only moved clips with it.
-    static Layout movedIn(Layout imported, const std::vector<std::pair<std::string, std::string>>& moves) {
+    static ClipLayout movedIn(ClipLayout imported,
+                              const std::vector<std::pair<std::string, std::string>>& moves) {
         for (const auto& [clip, to] : moves)
             for (auto& [track, shapes] : imported) {
-                const auto it = std::find_if(shapes.begin(), shapes.end(), [&](const Shape& x) { return std::get<0>(x) == clip; });
+                const auto it = std::find_if(shapes.begin(), shapes.end(),
+                                             [&](const PlacedShape& x) { return std::get<0>(x) == clip; });
                 if (it == shapes.end()) continue;
                 imported[to].push_back(*it);
                 shapes.erase(it);
                 break;
             }
         for (auto& [track, shapes] : imported) {
-            std::vector<Shape> fades;
+            std::vector<PlacedShape> fades;
             std::copy_if(shapes.begin(), shapes.end(), std::back_inserter(fades), isFade);
             for (const auto& f : fades) {
-                const auto touches = [&](const Shape& c) {
-                    return !isFade(c) && std::get<3>(f) <= std::get<3>(c) + std::get<2>(c) && std::get<3>(c) <= std::get<3>(f) + fadeLength(f);
+                const auto touches = [&](const PlacedShape& c) {
+                    return !isFade(c) && std::get<3>(f) <= std::get<3>(c) + std::get<2>(c) &&
+                           std::get<3>(c) <= std::get<3>(f) + fadeLength(f);
                 };
                 if (std::any_of(shapes.begin(), shapes.end(), touches)) continue;
                 for (auto& [other, otherShapes] : imported)
@@ -115,18 +122,19 @@ protected:
             std::sort(shapes.begin(), shapes.end());
         return imported;
     }
-    static bool isFade(const Shape& s) { return std::get<0>(s).starts_with("("); }
-    static std::int64_t fadeLength(const Shape& s) { return std::get<2>(s); }
+    static bool isFade(const PlacedShape& s) { return std::get<0>(s).starts_with("("); }
+    static std::int64_t fadeLength(const PlacedShape& s) { return std::get<2>(s); }
 
     // The session's clips (first channel) and fades by track, positions from the first clip's start.
-    Layout layout() {
+    ClipLayout layout() {
         const auto s = session();
         std::int64_t origin = std::numeric_limits<std::int64_t>::max();
         for (const auto& c : s.clips)
             origin = std::min(origin, c.start);
-        Layout out;
+        ClipLayout out;
         for (const auto& c : s.clips)
-            if (c.channel == 1) out[c.track].emplace_back(c.name, c.sourceStart, c.length(), c.start - origin);
+            if (c.channel == 1)
+                out[c.track].emplace_back(c.name, c.sourceStart, c.length(), c.start - origin);
         for (const auto& f : s.fades)
             if (f.channel == 1) out[f.track].emplace_back(f.rowName(), 0, f.end - f.start, f.start - origin);
         for (auto& [track, shapes] : out)
@@ -140,7 +148,7 @@ protected:
 // A crossfaded pair to a new track, a lone clip with a clip-list id, one onto a new stereo "FX 9" and
 // one the session lacks. The newer host spots what it can; the older one has neither clip list nor spot.
 TEST_P(ApplyMovementsEndToEnd, TheSessionEndsWithTheEditedProjectsClipsOnTheirTracks) {
-    const bool olderHost = GetParam() < standin::ServiceVersion{2025, 6, 0};
+    const bool onOlderHost = GetParam() < standin::ServiceVersion{2025, 6, 0};
     standin::HostProfile profile;
     profile.serviceVersion = GetParam();
     standIn.host().setProfile(profile);
@@ -181,8 +189,8 @@ TEST_P(ApplyMovementsEndToEnd, TheSessionEndsWithTheEditedProjectsClipsOnTheirTr
     const auto fx9 = ImportSettings::apply(job.importSettings.namingStyle, "FX 9");
     const auto got = layout();
     auto want = movedIn(imported, styled(moves));
-    EXPECT_EQ(requestsOf(ptsl::CId_SpotClipsByID).size() - spotsBefore, olderHost ? 0u : 2u);
-    if (olderHost) {
+    EXPECT_EQ(requestsOf(ptsl::CId_SpotClipsByID).size() - spotsBefore, onOlderHost ? 0u : 2u);
+    if (onOlderHost) {
         // Mono material is not pasted onto a stereo track: the cue went back to Music and is reported.
         want = movedIn(imported, styled({moves[0], moves[1], moves[2]}));
         const auto& row = outcome.progress.steps[2];
@@ -193,18 +201,20 @@ TEST_P(ApplyMovementsEndToEnd, TheSessionEndsWithTheEditedProjectsClipsOnTheirTr
     ASSERT_TRUE(session().track(fx9));
     EXPECT_EQ(session().track(fx9)->channels(), 2);
     // The clip the session lacks is taken at its known length, and missed on its new track afterwards.
-    const auto missing = std::find_if(outcome.warningDetails.begin(), outcome.warningDetails.end(), [](const auto& w) {
-        return w.message.ends_with(" moved clip(s) could not be found on their new track");
-    });
+    const auto missing =
+        std::find_if(outcome.warningDetails.begin(), outcome.warningDetails.end(), [](const auto& w) {
+            return w.message.ends_with(" moved clip(s) could not be found on their new track");
+        });
     ASSERT_NE(missing, outcome.warningDetails.end()) << ::testing::PrintToString(outcome.warnings());
     std::vector<IssueItem> missed{{"Music", "ghost", "01:00:08:00"}};
-    if (olderHost) missed.push_back({"FX 9", "cue", "01:00:02:00"});
+    if (onOlderHost) missed.push_back({"FX 9", "cue", "01:00:02:00"});
     EXPECT_THAT(missing->items, ::testing::UnorderedElementsAreArray(missed));
     EXPECT_TRUE(standin::SessionReadBack::leftovers(session()).empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Hosts, ApplyMovementsEndToEnd,
-                         ::testing::Values(standin::ServiceVersion{2025, 10, 0}, standin::ServiceVersion{2024, 10, 0}));
+                         ::testing::Values(standin::ServiceVersion{2025, 10, 0},
+                                           standin::ServiceVersion{2024, 10, 0}));
 
 // The corpus's fade test file: a long clip between two 1470-sample clips (1600 at the stand-in's 48 kHz)
 // moves alone; one of the short ones is refused as too short to select, and the user is told.
@@ -236,21 +246,26 @@ TEST_F(ApplyMovementsEndToEnd, ALongClipMovesAndItsShortNeighbourIsRefused) {
 
     std::vector<standin::StandInClip> moved, after;
     for (const auto& c : session().clips)
-        if (c.channel == 1 && c.track == "Moved") moved.push_back(c);
-        else if (c.channel == 1 && c.track == "Audio 1") after.push_back(c);
+        if (c.channel == 1 && c.track == "Moved")
+            moved.push_back(c);
+        else if (c.channel == 1 && c.track == "Audio 1")
+            after.push_back(c);
     ASSERT_EQ(moved.size(), 1u);
     EXPECT_EQ(std::tuple(moved[0].name, moved[0].start, moved[0].length()),
               std::tuple(longClip->name, longClip->start, longClip->length()));
     auto left = before;
     left.erase(left.begin() + (longClip - before.begin()));
-    const auto byStart = [](const auto& a, const auto& b) { return std::tie(a.start, a.name) < std::tie(b.start, b.name); };
+    const auto byStart = [](const auto& a, const auto& b) {
+        return std::tie(a.start, a.name) < std::tie(b.start, b.name);
+    };
     std::sort(after.begin(), after.end(), byStart);
     std::sort(left.begin(), left.end(), byStart);
     EXPECT_EQ(after, left) << "the neighbours stay in place, untouched";
     ASSERT_EQ(context.warningDetails.size(), 1u);
     EXPECT_EQ(context.warningDetails[0].message, "1 clip(s) were not moved and stay on their original track");
     EXPECT_EQ(context.warningDetails[0].items[0].clip, "Sample accurate edit");
-    EXPECT_THAT(log.messages("[Movements] Skipped", "ptsl"), ElementsAre(::testing::EndsWith("too short to select")));
+    EXPECT_THAT(log.messages("[Movements] Skipped", "ptsl"),
+                ElementsAre(::testing::EndsWith("too short to select")));
 }
 
 } // namespace

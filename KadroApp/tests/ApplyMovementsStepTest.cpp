@@ -1,9 +1,9 @@
 // The apply-movements step against the stand-in over real gRPC, every wait on a manual clock: spotting
 // versus cut and paste, target tracks, readiness pauses, faults of the cut, the paste and the spot, and
 // the renames after the moves.
+#include "KadroApp/Pipeline/Steps/ApplyMovementsStep.h"
 #include "KadroApp/Pipeline/ImportRunContext.h"
 #include "KadroApp/Pipeline/ImportStepError.h"
-#include "KadroApp/Pipeline/Steps/ApplyMovementsStep.h"
 #include "KadroApp/tests/LiveSessionFixture.h"
 #include "KadroApp/tests/MovementJobBuilder.h"
 #include "KadroApp/tests/support/ScriptedProToolsSession.h"
@@ -20,14 +20,15 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using Fault = standin::StagedFault::Kind;
-using Shape = std::pair<std::string, std::int64_t>; // clip name, start
-constexpr standin::ServiceVersion olderHost{2024, 10, 0};
+using ClipAt = std::pair<std::string, std::int64_t>; // clip name, start
+constexpr standin::ServiceVersion hostWithoutClipList{2024, 10, 0};
 
 class ApplyMovementsOverTheStandIn : public LiveSessionFixture {
 protected:
     // One clip on every channel of the track, with a clip-list id when `clipId` is set.
     static void place(standin::StandInSession& s, const std::string& track, const std::string& name,
-                      std::int64_t start, std::int64_t end, std::string clipId = {}, std::int64_t channels = 1) {
+                      std::int64_t start, std::int64_t end, std::string clipId = {},
+                      std::int64_t channels = 1) {
         for (std::int64_t c = 1; c <= channels; ++c)
             s.clips.push_back({name, "file-" + name, track, start, 0, end - start, clipId, c});
     }
@@ -48,7 +49,8 @@ protected:
             PollingClock::on(clock));
         context->currentRow = ImportRow::applyingMovements;
         context->renamedForImport = renamedForImport;
-        ApplyMovementsStep step("ApplyMovements", ImportRow::applyingMovements, ImportFailurePolicy::continues);
+        ApplyMovementsStep step("ApplyMovements", ImportRow::applyingMovements,
+                                ImportFailurePolicy::continues);
         try {
             run(step.run(*context));
         } catch (...) {
@@ -67,8 +69,8 @@ protected:
     }
 
     // A track's clips (first channel) in time order.
-    std::vector<Shape> clipsOn(const std::string& track) {
-        std::vector<Shape> out;
+    std::vector<ClipAt> clipsOn(const std::string& track) {
+        std::vector<ClipAt> out;
         for (const auto& c : session().clips)
             if (c.track == track && c.channel == 1) out.emplace_back(c.name, c.start);
         std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
@@ -107,8 +109,9 @@ protected:
     std::vector<std::string> details;
 };
 
-class SpotOrCutAndPaste : public ApplyMovementsOverTheStandIn,
-                          public ::testing::WithParamInterface<std::pair<standin::ServiceVersion, std::size_t>> {};
+class SpotOrCutAndPaste
+    : public ApplyMovementsOverTheStandIn,
+      public ::testing::WithParamInterface<std::pair<standin::ServiceVersion, std::size_t>> {};
 
 // A lone clip with an id is spotted; a crossfaded pair and a clip behind a fade go by cut and paste with
 // their fades. An older host has no clip list: everything goes by cut and paste.
@@ -128,16 +131,18 @@ TEST_P(SpotOrCutAndPaste, LoneClipsWithAnIdAreSpottedTheRestCutAndPastedWithThei
         fadeAt(s, "A", Kind::in, 299040, 300000);
         place(s, "A", "Faded", 300000, 340000, "id4");
     });
-    for (auto [name, start, length] : {std::tuple{"Lone", 48000, 48000}, {"Pair-1", 144000, 48000},
-                                       {"Pair-2", 192960, 47040}, {"Faded", 300000, 40000}})
+    for (auto [name, start, length] : {std::tuple{"Lone", 48000, 48000},
+                                       {"Pair-1", 144000, 48000},
+                                       {"Pair-2", 192960, 47040},
+                                       {"Faded", 300000, 40000}})
         jobs.moveTo(jobs.clip(name, "A", start, length), "B");
 
     EXPECT_EQ(runStep(*live), nullptr);
 
     EXPECT_EQ(count(ptsl::CId_SpotClipsByID), spots);
     EXPECT_EQ(count(ptsl::CId_Paste), 3 - spots);
-    EXPECT_THAT(clipsOn("B"), ElementsAre(Shape{"Lone", 48000}, Shape{"Pair-1", 144000}, Shape{"Pair-2", 192960},
-                                          Shape{"Faded", 300000}));
+    EXPECT_THAT(clipsOn("B"), ElementsAre(ClipAt{"Lone", 48000}, ClipAt{"Pair-1", 144000},
+                                          ClipAt{"Pair-2", 192960}, ClipAt{"Faded", 300000}));
     EXPECT_THAT(fadesOn("B"), ElementsAre("(cross fade)@192000", "(fade in)@299040"));
     EXPECT_TRUE(clipsOn("A").empty());
     EXPECT_TRUE(fadesOn("A").empty());
@@ -146,10 +151,10 @@ TEST_P(SpotOrCutAndPaste, LoneClipsWithAnIdAreSpottedTheRestCutAndPastedWithThei
 
 INSTANTIATE_TEST_SUITE_P(Hosts, SpotOrCutAndPaste,
                          ::testing::Values(std::pair{standin::ServiceVersion{2025, 10, 0}, std::size_t{1}},
-                                           std::pair{olderHost, std::size_t{0}}));
+                                           std::pair{hostWithoutClipList, std::size_t{0}}));
 
 TEST_F(ApplyMovementsOverTheStandIn, ATargetTrackMissingFromTheSessionIsMadeOnceAtTheEditedWidth) {
-    auto live = facadeFor(olderHost);
+    auto live = facadeFor(hostWithoutClipList);
     jobs.track("A", 2);
     jobs.newTrack("FX 9", 2);
     openSession([](standin::StandInSession& s) {
@@ -165,7 +170,7 @@ TEST_F(ApplyMovementsOverTheStandIn, ATargetTrackMissingFromTheSessionIsMadeOnce
     EXPECT_EQ(count(ptsl::CId_CreateNewTracks), 1u);
     ASSERT_TRUE(session().track("FX 9"));
     EXPECT_EQ(session().track("FX 9")->channels(), 2);
-    EXPECT_THAT(clipsOn("FX 9"), ElementsAre(Shape{"Door", 48000}, Shape{"Bang", 192000}));
+    EXPECT_THAT(clipsOn("FX 9"), ElementsAre(ClipAt{"Door", 48000}, ClipAt{"Bang", 192000}));
 }
 
 // Pauses for Pro Tools' readiness before the 26th spot run and the 11th cut-and-paste run, never before.
@@ -194,7 +199,7 @@ TEST_F(ApplyMovementsOverTheStandIn, ReadinessPausesComeBeforeThe26thSpotRunAndT
 // Three failed runs in a row renew the edit selection link and pause; a Pro Tools that does not become
 // ready fails the remaining runs without touching them.
 TEST_F(ApplyMovementsOverTheStandIn, AfterThreeFailedRunsAPauseWithoutAnswerFailsTheRest) {
-    auto live = facadeFor(olderHost);
+    auto live = facadeFor(hostWithoutClipList);
     loneClips(5, false);
     standIn.host().stage(ptsl::CId_Cut, {Fault::failWithoutActing}, 0);
     auto profile = standIn.host().profile();
@@ -214,19 +219,19 @@ TEST_F(ApplyMovementsOverTheStandIn, AfterThreeFailedRunsAPauseWithoutAnswerFail
 }
 
 TEST_F(ApplyMovementsOverTheStandIn, ACutThatActedButWhoseReplyFailedIsNotRepeated) {
-    auto live = facadeFor(olderHost);
+    auto live = facadeFor(hostWithoutClipList);
     loneClips(1, false);
     standIn.host().stage(ptsl::CId_Cut, {Fault::actThenFail}, 1);
 
     EXPECT_EQ(runStep(*live), nullptr);
 
     EXPECT_EQ(count(ptsl::CId_Cut), 1u);
-    EXPECT_THAT(clipsOn("B"), ElementsAre(Shape{"C1", 96000}));
+    EXPECT_THAT(clipsOn("B"), ElementsAre(ClipAt{"C1", 96000}));
     EXPECT_TRUE(clipsOn("A").empty());
 }
 
 TEST_F(ApplyMovementsOverTheStandIn, APasteFailingTwiceLeavesTheClipsOnTheSourceAndInTheErrorsItems) {
-    auto live = facadeFor(olderHost);
+    auto live = facadeFor(hostWithoutClipList);
     loneClips(1, false);
     standIn.host().stage(ptsl::CId_Paste, {Fault::failWithoutActing}, 1);
     standIn.host().stage(ptsl::CId_Paste, {Fault::failWithoutActing}, 2);
@@ -235,13 +240,13 @@ TEST_F(ApplyMovementsOverTheStandIn, APasteFailingTwiceLeavesTheClipsOnTheSource
 
     EXPECT_EQ(error.message, "1 of 1 clip(s) could not be moved");
     EXPECT_THAT(error.items, ElementsAre(IssueItem{"A", "C1", "00:00:02:00"}));
-    EXPECT_THAT(clipsOn("A"), ElementsAre(Shape{"C1", 96000}));
+    EXPECT_THAT(clipsOn("A"), ElementsAre(ClipAt{"C1", 96000}));
     EXPECT_TRUE(clipsOn("B").empty());
     EXPECT_THAT(movementLog("[Movements] Could not move"), ElementsAre(HasSubstr("1 clip(s) from A to B")));
 }
 
 TEST_F(ApplyMovementsOverTheStandIn, AClipOnNeitherTrackAfterAFailedPutBackIsNamedLostInTheErrorsItems) {
-    auto live = facadeFor(olderHost);
+    auto live = facadeFor(hostWithoutClipList);
     loneClips(2, false);
     for (std::uint64_t nth = 1; nth <= 3; ++nth)
         standIn.host().stage(ptsl::CId_Paste, {Fault::failWithoutActing}, nth);
@@ -251,7 +256,7 @@ TEST_F(ApplyMovementsOverTheStandIn, AClipOnNeitherTrackAfterAFailedPutBackIsNam
     EXPECT_EQ(error.message, "1 of 2 clip(s) could not be moved");
     EXPECT_THAT(error.items, ElementsAre(IssueItem{"A", "C1 (lost: on neither A nor B)", "00:00:02:00"}));
     EXPECT_TRUE(clipsOn("A").empty());
-    EXPECT_THAT(clipsOn("B"), ElementsAre(Shape{"C2", 192000})) << "the next run moves as usual";
+    EXPECT_THAT(clipsOn("B"), ElementsAre(ClipAt{"C2", 192000})) << "the next run moves as usual";
 }
 
 // A spotted clip whose old stretch cannot be cleared lies on both tracks: not counted as moved, the user
@@ -275,13 +280,15 @@ TEST_F(ApplyMovementsOverTheStandIn, ASpottedClipIsCountedMovedOnlyOnceItsOldStr
         EXPECT_EQ(runStep(*live), nullptr);
 
         EXPECT_EQ(count(ptsl::CId_Cut) - cutsBefore, c.cuts);
-        EXPECT_THAT(clipsOn("B"), ElementsAre(Shape{"C1", 96000}));
+        EXPECT_THAT(clipsOn("B"), ElementsAre(ClipAt{"C1", 96000}));
         EXPECT_EQ(clipsOn("A").size(), c.staysOnSource ? 1u : 0u);
         const auto& warnings = context->warningDetails;
         if (c.staysOnSource) {
             ASSERT_EQ(warnings.size(), 1u);
-            EXPECT_EQ(warnings[0].message, "\"C1\" was placed on B but still lies on A: delete it from A by hand");
-            EXPECT_THAT(movementLog("[Movements] 0 moved"), ElementsAre("[Movements] 0 moved, 0 failed of 1"));
+            EXPECT_EQ(warnings[0].message,
+                      "\"C1\" was placed on B but still lies on A: delete it from A by hand");
+            EXPECT_THAT(movementLog("[Movements] 0 moved"),
+                        ElementsAre("[Movements] 0 moved, 0 failed of 1"));
             EXPECT_TRUE(context->multiAAF.unmovedClipTracks.contains("A"));
         } else {
             EXPECT_TRUE(warnings.empty());
@@ -299,8 +306,9 @@ TEST_F(ApplyMovementsOverTheStandIn, ASpotFailingTwiceFallsBackToCutAndPaste) {
 
     EXPECT_EQ(count(ptsl::CId_SpotClipsByID), 2u);
     EXPECT_EQ(count(ptsl::CId_Paste), 1u);
-    EXPECT_THAT(movementLog("[Movements] Spot of"), ElementsAre(HasSubstr("\"C1\" failed, falling back to cut/paste")));
-    EXPECT_THAT(clipsOn("B"), ElementsAre(Shape{"C1", 96000}));
+    EXPECT_THAT(movementLog("[Movements] Spot of"),
+                ElementsAre(HasSubstr("\"C1\" failed, falling back to cut/paste")));
+    EXPECT_THAT(clipsOn("B"), ElementsAre(ClipAt{"C1", 96000}));
     EXPECT_TRUE(clipsOn("A").empty());
 }
 
@@ -322,7 +330,7 @@ TEST_F(ApplyMovementsOverTheStandIn, MovesThroughImportRenamesThenGivesTracksThe
     EXPECT_EQ(runStep(*live), nullptr);
 
     EXPECT_EQ(sessionTrackNames(), (std::vector<std::string>{"Dialogue", "FX (imported)", "Dialogue 1"}));
-    EXPECT_THAT(clipsOn("Dialogue 1"), ElementsAre(Shape{"Door", 48000}));
+    EXPECT_THAT(clipsOn("Dialogue 1"), ElementsAre(ClipAt{"Door", 48000}));
     EXPECT_EQ(context->liveNames.at(dial), "Dialogue 1");
     EXPECT_THAT(movementLog("[Movements] \"Dialogue\" is taken"),
                 ElementsAre("[Movements] \"Dialogue\" is taken: \"Dial 1\" becomes \"Dialogue 1\""));

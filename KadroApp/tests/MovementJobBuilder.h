@@ -21,7 +21,8 @@ public:
     }
 
     // A track of both projects; the edited one named `editedName` when given.
-    EntityID<Track> track(const std::string& proToolsName, std::int64_t channels = 1, std::string editedName = {}) {
+    EntityID<Track> track(const std::string& proToolsName, std::int64_t channels = 1,
+                          std::string editedName = {}) {
         Track t;
         t.id = EntityID<Track>{Uuid::random()};
         t.name = t.proToolsName = proToolsName;
@@ -61,7 +62,9 @@ public:
     void moveTo(const EntityID<Clip>& clip, const std::string& track) {
         std::int64_t start = 0;
         for (auto& t : job.edited.tracks)
-            std::erase_if(t.clips, [&](const PlacedClip& p) { return p.clipID == clip && (start = p.startSample, true); });
+            std::erase_if(t.clips, [&](const PlacedClip& p) {
+                return p.clipID == clip && (start = p.startSample, true);
+            });
         named(job.edited, track).clips.push_back({clip, start});
     }
 
@@ -69,7 +72,8 @@ public:
 
 private:
     static Track& named(Project& p, const std::string& name) {
-        return *std::find_if(p.tracks.begin(), p.tracks.end(), [&](const Track& t) { return t.proToolsName == name; });
+        return *std::find_if(p.tracks.begin(), p.tracks.end(),
+                             [&](const Track& t) { return t.proToolsName == name; });
     }
 };
 

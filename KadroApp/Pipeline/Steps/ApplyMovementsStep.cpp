@@ -1,10 +1,10 @@
 #include "KadroApp/Pipeline/Steps/ApplyMovementsStep.h"
 
 #include "KadroApp/Pipeline/ImportStepError.h"
-#include "KadroApp/Pipeline/MultiAAF/MultiAAFMovementPlan.h"
 #include "KadroApp/Pipeline/Movements/ClipNames.h"
 #include "KadroApp/Pipeline/Movements/MovedClipCheck.h"
 #include "KadroApp/Pipeline/Movements/TargetTrackNames.h"
+#include "KadroApp/Pipeline/MultiAAF/MultiAAFMovementPlan.h"
 #include "KadroApp/Pipeline/Steps/ApplyMovementsWork.h"
 #include "KadroApp/ProTools/RetryingTrackRename.h"
 
@@ -46,14 +46,16 @@ void keepTargetsInCategories(std::vector<ClipMovement>& movements, const ImportJ
 
 IssueItem ApplyMovementsStep::item(const ClipMovement& movement, const std::string& track,
                                    const Project& project) {
-    return {track, movement.clipName,
-            Timecode::label(movement.startSample, project.sampleRate, project.frameRate, project.startTimecode)};
+    return {
+        track, movement.clipName,
+        Timecode::label(movement.startSample, project.sampleRate, project.frameRate, project.startTimecode)};
 }
 
 ApplyMovementsStep::Plan ApplyMovementsStep::plan(const ImportRunContext& context) const {
     if (auto multi = MultiAAFMovementPlan::of(context.job, context.multiAAF))
         return {std::move(multi->movements), multi->fallbackOffset, std::move(multi->expectedPosition)};
-    return {JobMovements::movements(context.job, context.renamedForImport), fallbackOffset_, expectedPosition_};
+    return {JobMovements::movements(context.job, context.renamedForImport), fallbackOffset_,
+            expectedPosition_};
 }
 
 asio::awaitable<void> ApplyMovementsStep::run(ImportRunContext& context) {
@@ -74,8 +76,8 @@ asio::awaitable<void> ApplyMovementsStep::run(ImportRunContext& context) {
     auto& kept = context.multiAAF.unmovedClipTracks;
     kept.insert(work.keptClipTracks.begin(), work.keptClipTracks.end());
     if (work.failed > 0)
-        throw ImportStepError(std::to_string(work.failed) + " of " + std::to_string(work.result.valid.size()) +
-                                  " clip(s) could not be moved",
+        throw ImportStepError(std::to_string(work.failed) + " of " +
+                                  std::to_string(work.result.valid.size()) + " clip(s) could not be moved",
                               false, std::move(work.failureItems));
 }
 
@@ -101,7 +103,8 @@ asio::awaitable<void> ApplyMovementsStep::readSession(Work& work) const {
 asio::awaitable<void> ApplyMovementsStep::makeTargetTracks(Work& work) const {
     std::vector<std::pair<std::string, std::int64_t>> targets;
     for (const auto& m : work.plan.movements)
-        if (std::none_of(targets.begin(), targets.end(), [&](const auto& t) { return t.first == m.targetTrackName; }))
+        if (std::none_of(targets.begin(), targets.end(),
+                         [&](const auto& t) { return t.first == m.targetTrackName; }))
             targets.emplace_back(m.targetTrackName, targetChannelCount(work.context.job.edited, m));
 
     auto& session = work.context.session;
@@ -139,8 +142,8 @@ asio::awaitable<void> ApplyMovementsStep::validate(Work& work) const {
     std::unordered_map<EntityID<Clip>, std::int64_t> durations;
     for (const auto& [id, clip] : edited.clips)
         durations[id] = clip.durationSamples;
-    work.result = MovementValidation::validate(movements, work.index, work.presentNames, work.offset, durations,
-                                               work.plan.expectedPosition);
+    work.result = MovementValidation::validate(movements, work.index, work.presentNames, work.offset,
+                                               durations, work.plan.expectedPosition);
 
     const auto& skipped = work.result.skipped;
     std::vector<IssueItem> items;
@@ -180,7 +183,8 @@ asio::awaitable<void> ApplyMovementsStep::verify(Work& work) const {
         items.push_back(work.item(m, work.liveName(m.targetTrackName)));
     }
     if (!lost.empty())
-        work.context.warn(std::to_string(lost.size()) + " moved clip(s) could not be found on their new track",
+        work.context.warn(std::to_string(lost.size()) +
+                              " moved clip(s) could not be found on their new track",
                           std::move(items));
 }
 
@@ -200,7 +204,8 @@ asio::awaitable<void> ApplyMovementsStep::renameTracks(Work& work) const {
     std::map<std::string, std::string> chosen;
 
     for (const auto& r : work.renames) {
-        const auto name = taken.empty() ? r.wanted : TargetTrackNames::freeName(r.wanted, taken, reserved, chosen);
+        const auto name =
+            taken.empty() ? r.wanted : TargetTrackNames::freeName(r.wanted, taken, reserved, chosen);
         if (name != r.wanted)
             Log::ptsl().info("[Movements] " + Log::quoted(r.wanted) + " is taken: " + Log::quoted(r.current) +
                              " becomes " + Log::quoted(name));
@@ -213,8 +218,8 @@ asio::awaitable<void> ApplyMovementsStep::renameTracks(Work& work) const {
         }
         if (failure && isAbortFailure(failure)) std::rethrow_exception(failure);
         if (failure)
-            Log::ptsl().error("[Movements] Could not rename " + Log::quoted(r.current) + " to " + Log::quoted(name) +
-                              ": " + describeFailure(failure));
+            Log::ptsl().error("[Movements] Could not rename " + Log::quoted(r.current) + " to " +
+                              Log::quoted(name) + ": " + describeFailure(failure));
     }
 }
 

@@ -65,7 +65,8 @@ private:
     asio::awaitable<void> chooseSpotRuns(Work& work) const;
     asio::awaitable<void> spot(Work& work, const std::vector<MovementBatches::Run>& runs) const;
     asio::awaitable<bool> spotOne(Work& work, const MovementBatches::Run& run) const;
-    asio::awaitable<bool> clearStretch(Work& work, const MovementBatches::Run& run, const std::string& source) const;
+    asio::awaitable<bool> clearStretch(Work& work, const MovementBatches::Run& run,
+                                       const std::string& source) const;
     asio::awaitable<void> moveRun(Work& work, const MovementBatches::Run& run) const;
     asio::awaitable<void> cutAndPaste(Work& work) const;
     asio::awaitable<void> verify(Work& work) const;

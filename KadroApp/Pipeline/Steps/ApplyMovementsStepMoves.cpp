@@ -75,14 +75,19 @@ std::string failureText(const ClipTransferResult& result) {
 
 } // namespace
 
-const ClipTransferOptions ApplyMovementsStep::transferOptions = {
-    .afterSelection = 100, .afterCut = 150, .afterPaste = 50, .beforeRetry = 500, .cutAttempts = 2,
-    .pasteAttempts = 2};
+const ClipTransferOptions ApplyMovementsStep::transferOptions = {.afterSelection = 100,
+                                                                 .afterCut = 150,
+                                                                 .afterPaste = 50,
+                                                                 .beforeRetry = 500,
+                                                                 .cutAttempts = 2,
+                                                                 .pasteAttempts = 2};
 
 asio::awaitable<ClipTransferResult> ApplyMovementsStep::move(const Run& run, std::string source,
-                                                             std::string target, ProToolsSessionControlling& on) {
+                                                             std::string target,
+                                                             ProToolsSessionControlling& on) {
     ClipTransfer transfer(on, transferOptions);
-    auto moving = transfer.run({ClipTransferMove{{std::move(source)}, {run.start, run.end}, 0}}, std::move(target));
+    auto moving =
+        transfer.run({ClipTransferMove{{std::move(source)}, {run.start, run.end}, 0}}, std::move(target));
     co_return co_await std::move(moving);
 }
 
@@ -141,8 +146,8 @@ asio::awaitable<void> ApplyMovementsStep::spot(Work& work, const std::vector<Run
         const auto& m = runs[i].moves[0].movement;
         const auto target = work.liveName(runs[i].target);
         work.keptClipTracks.insert(source);
-        work.context.warn(Log::quoted(m.clipName) + " was placed on " + target + " but still lies on " + source +
-                              ": delete it from " + source + " by hand",
+        work.context.warn(Log::quoted(m.clipName) + " was placed on " + target + " but still lies on " +
+                              source + ": delete it from " + source + " by hand",
                           {work.item(m, source)});
     }
 }
@@ -165,7 +170,8 @@ asio::awaitable<bool> ApplyMovementsStep::spotOne(Work& work, const Run& run) co
     co_return false;
 }
 
-asio::awaitable<bool> ApplyMovementsStep::clearStretch(Work& work, const Run& run, const std::string& source) const {
+asio::awaitable<bool> ApplyMovementsStep::clearStretch(Work& work, const Run& run,
+                                                       const std::string& source) const {
     auto& session = work.context.session;
     const SampleRange range{run.start, run.end};
     std::exception_ptr failure;
@@ -178,8 +184,9 @@ asio::awaitable<bool> ApplyMovementsStep::clearStretch(Work& work, const Run& ru
         const bool clear = co_await stretchIsClear(session, range, source);
         if (clear) co_return true;
     }
-    Log::ptsl().error("[Movements] " + Log::quoted(run.moves[0].movement.clipName) +
-                      " spotted but its old stretch was not cleared (may be duplicated): " + describeFailure(failure));
+    Log::ptsl().error(
+        "[Movements] " + Log::quoted(run.moves[0].movement.clipName) +
+        " spotted but its old stretch was not cleared (may be duplicated): " + describeFailure(failure));
     co_return false;
 }
 
@@ -202,7 +209,8 @@ asio::awaitable<void> ApplyMovementsStep::cutAndPaste(Work& work) const {
                 co_return;
             }
         }
-        work.context.reportDetail("Moving clips (" + std::to_string(i + 1) + "/" + std::to_string(runs.size()) + ")");
+        work.context.reportDetail("Moving clips (" + std::to_string(i + 1) + "/" +
+                                  std::to_string(runs.size()) + ")");
         const auto failedSoFar = work.failed;
         co_await moveRun(work, runs[i]);
         failuresInARow = work.failed > failedSoFar ? failuresInARow + 1 : 0;

@@ -43,7 +43,8 @@ struct ApplyMovementsStep::Work {
         return it == liveNameMap.end() ? track : it->second;
     }
     MovementBatches::EventsOf events() const {
-        return [this](const std::string& track) -> const std::vector<ClipEvent>& { return index.events(track); };
+        return
+            [this](const std::string& track) -> const std::vector<ClipEvent>& { return index.events(track); };
     }
     IssueItem item(const ClipMovement& m, const std::string& track) const {
         return ApplyMovementsStep::item(m, track, context.job.edited);
@@ -59,7 +60,8 @@ struct ApplyMovementsStep::Work {
             const bool isLost = std::any_of(lost.begin(), lost.end(), [&](const TransferredClip& c) {
                 return c.range.start < v.end && v.start < c.range.end;
             });
-            if (isLost) line.clip = v.movement.clipName + " (lost: on neither " + source + " nor " + target + ")";
+            if (isLost)
+                line.clip = v.movement.clipName + " (lost: on neither " + source + " nor " + target + ")";
             failureItems.push_back(std::move(line));
         }
         keptClipTracks.insert(source);
