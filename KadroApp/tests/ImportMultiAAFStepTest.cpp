@@ -179,6 +179,25 @@ TEST_F(ImportMultiAAFStepTest, AMergedTrackTheSessionHadIsNeverImportedOntoOrPro
     for (const auto& body : probes) EXPECT_EQ(body.dump().find("\"DX\""), std::string::npos) << body.dump();
 }
 
+TEST_F(ImportMultiAAFStepTest, ProToolsSilentBeforeAnEntryEndsTheStepKeepingWhatWasDone) {
+    auto live = facadeWithPatientImports();
+    openSession25();
+    const auto fixture = write(PipelineFixtures::dialogFXOld());
+    arrange(fixture, kHour, {{"Dialog", "DX"}, {"FX", "FX"}, {"Old", "Old"}});
+    arrange(fixture, kHour + 600 * 48000, {{"Dialog", "DX 2"}});
+    for (std::uint64_t nth = 2; nth <= 20; ++nth) standIn.host().stage(ptsl::CId_HostReadyCheck, {}, nth);
+    auto context = contextFor(*live);
+
+    const auto error = runStep(*context);
+
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->message, "Pro Tools not responding");
+    EXPECT_FALSE(error->isPartial);
+    EXPECT_EQ(imports(), 1u);
+    EXPECT_EQ(context->multiAAF.plans.size(), 1u);
+    EXPECT_TRUE(context->multiAAF.anyImported);
+}
+
 TEST_F(ImportMultiAAFStepTest, AnEntryLandingOneSecondLateIsHealed) {
     auto live = facadeWithPatientImports();
     openSession25();
