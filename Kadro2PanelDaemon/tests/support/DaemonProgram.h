@@ -48,7 +48,7 @@ public:
     }
 
     // Starts the daemon in the background and connects once its socket answers.
-    std::unique_ptr<quillon::testing::PanelTestClient> start() {
+    std::unique_ptr<quillon::testing::PanelTestClient> start(std::chrono::milliseconds readTimeout = 5s) {
         std::vector<std::string> texts;
         for (const auto& [name, value] : environment)
             texts.push_back(name + "=" + value);
@@ -67,7 +67,7 @@ public:
         if (spawned != 0) return nullptr;
         for (int i = 0; i < 500; ++i) {
             try {
-                return std::make_unique<quillon::testing::PanelTestClient>(socket());
+                return std::make_unique<quillon::testing::PanelTestClient>(socket(), readTimeout);
             } catch (const std::system_error&) {
                 std::this_thread::sleep_for(10ms);
             }
