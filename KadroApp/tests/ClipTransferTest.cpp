@@ -10,6 +10,8 @@
 
 #include <gmock/gmock.h>
 
+#include <tuple>
+
 namespace kadro::testing {
 namespace {
 
@@ -19,8 +21,8 @@ using Fault = standin::StagedFault::Kind;
 
 class ClipTransferOnStandIn : public LiveSessionFixture {
 protected:
-    static standin::StandInClip clip(std::string name, std::string track, std::int64_t start, std::int64_t length,
-                                     std::int64_t sourceStart = 0) {
+    static standin::StandInClip clip(std::string name, std::string track, std::int64_t start,
+                                     std::int64_t length, std::int64_t sourceStart = 0) {
         return {name, "/Audio/" + name + ".wav", std::move(track), start, sourceStart, sourceStart + length};
     }
     static standin::StandInTrack stereo(std::string name) {
@@ -59,10 +61,14 @@ protected:
         std::vector<std::string> out;
         for (const auto& r : standIn.host().requests()) {
             const auto id = r.command;
-            if (id == ptsl::CId_SetTimelineSelection) out.push_back("select");
-            else if (id == ptsl::CId_SelectTracksByName) out.push_back("tracks");
-            else if (id == ptsl::CId_Cut) out.push_back("cut");
-            else if (id == ptsl::CId_Paste) out.push_back("paste");
+            if (id == ptsl::CId_SetTimelineSelection)
+                out.push_back("select");
+            else if (id == ptsl::CId_SelectTracksByName)
+                out.push_back("tracks");
+            else if (id == ptsl::CId_Cut)
+                out.push_back("cut");
+            else if (id == ptsl::CId_Paste)
+                out.push_back("paste");
         }
         return out;
     }
@@ -98,17 +104,19 @@ TEST_F(ClipTransferOnStandIn, MoveRangesCutsAndPastesEachRangeInOrderWithItsPaus
 TEST_F(ClipTransferOnStandIn, APasteFailingOnTheSecondOfThreeRangesLeavesItOnItsSource) {
     openStaging();
     stage(ptsl::CId_Paste, Fault::failWithoutActing, 2);
-    const auto failure = anyFailure(ProToolsGestures::moveRanges(stagingRanges(), "Staging", "Dialog", *facade));
+    const auto failure =
+        anyFailure(ProToolsGestures::moveRanges(stagingRanges(), "Staging", "Dialog", *facade));
     EXPECT_THAT(describeFailure(failure), ::testing::HasSubstr("staged 22 #2"));
     EXPECT_THAT(on("Dialog"), ElementsAre("a@0"));
     EXPECT_THAT(on("Staging"), ElementsAre("c@10000", "b@5000"));
     EXPECT_EQ(count(ptsl::CId_Cut), 2u);
     EXPECT_EQ(count(ptsl::CId_Paste), 3u); // a, b onto Dialog, b back onto Staging
-    EXPECT_THAT(log.messages("[Transfer] Paste onto", "ptsl"),
-                ElementsAre(::testing::AllOf(
-                    ::testing::StartsWith("[Transfer] Paste onto \"Dialog\" failed, putting the clip(s) back on "
-                                          "[\"Staging\"]: "),
-                    ::testing::HasSubstr("staged 22 #2"))));
+    EXPECT_THAT(
+        log.messages("[Transfer] Paste onto", "ptsl"),
+        ElementsAre(::testing::AllOf(
+            ::testing::StartsWith("[Transfer] Paste onto \"Dialog\" failed, putting the clip(s) back on "
+                                  "[\"Staging\"]: "),
+            ::testing::HasSubstr("staged 22 #2"))));
 }
 
 // One range under each fault: where the clip ends, how the transfer reports it and how often cut and paste
@@ -127,7 +135,13 @@ TEST_F(ClipTransferOnStandIn, FaultsAreCheckedInTheSessionBeforeAnythingIsRepeat
         std::size_t cuts, pastes;
         bool fails;
     } cases[] = {
-        {"paste refused: put back", {{ptsl::CId_Paste, Fault::failWithoutActing, 1}}, {}, "source", 1, 2, true},
+        {"paste refused: put back",
+         {{ptsl::CId_Paste, Fault::failWithoutActing, 1}},
+         {},
+         "source",
+         1,
+         2,
+         true},
         {"put-back refused too: lost",
          {{ptsl::CId_Paste, Fault::failWithoutActing, 1}, {ptsl::CId_Paste, Fault::failWithoutActing, 2}},
          {},
@@ -135,13 +149,49 @@ TEST_F(ClipTransferOnStandIn, FaultsAreCheckedInTheSessionBeforeAnythingIsRepeat
          1,
          2,
          true},
-        {"put-back acted then failed", {{ptsl::CId_Paste, Fault::failWithoutActing, 1}, {ptsl::CId_Paste, Fault::actThenFail, 2}}, {}, "source", 1, 2, true},
-        {"cut acted then failed", {{ptsl::CId_Cut, Fault::actThenFail, 1}}, {.cutAttempts = 2}, "destination", 1, 1, false},
-        {"paste acted then failed", {{ptsl::CId_Paste, Fault::actThenFail, 1}}, {.pasteAttempts = 2}, "destination", 1, 1, false},
+        {"put-back acted then failed",
+         {{ptsl::CId_Paste, Fault::failWithoutActing, 1}, {ptsl::CId_Paste, Fault::actThenFail, 2}},
+         {},
+         "source",
+         1,
+         2,
+         true},
+        {"cut acted then failed",
+         {{ptsl::CId_Cut, Fault::actThenFail, 1}},
+         {.cutAttempts = 2},
+         "destination",
+         1,
+         1,
+         false},
+        {"paste acted then failed",
+         {{ptsl::CId_Paste, Fault::actThenFail, 1}},
+         {.pasteAttempts = 2},
+         "destination",
+         1,
+         1,
+         false},
         {"cut refused", {{ptsl::CId_Cut, Fault::failWithoutActing, 1}}, {}, "source", 1, 0, true},
-        {"cut refused, tried again", {{ptsl::CId_Cut, Fault::failWithoutActing, 1}}, {.cutAttempts = 2}, "destination", 2, 1, false},
-        {"paste refused, tried again", {{ptsl::CId_Paste, Fault::failWithoutActing, 1}}, {.pasteAttempts = 2}, "destination", 1, 2, false},
-        {"selection refused", {{ptsl::CId_SelectTracksByName, Fault::failWithoutActing, 1}}, {}, "source", 0, 0, true},
+        {"cut refused, tried again",
+         {{ptsl::CId_Cut, Fault::failWithoutActing, 1}},
+         {.cutAttempts = 2},
+         "destination",
+         2,
+         1,
+         false},
+        {"paste refused, tried again",
+         {{ptsl::CId_Paste, Fault::failWithoutActing, 1}},
+         {.pasteAttempts = 2},
+         "destination",
+         1,
+         2,
+         false},
+        {"selection refused",
+         {{ptsl::CId_SelectTracksByName, Fault::failWithoutActing, 1}},
+         {},
+         "source",
+         0,
+         0,
+         true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -157,8 +207,10 @@ TEST_F(ClipTransferOnStandIn, FaultsAreCheckedInTheSessionBeforeAnythingIsRepeat
 
         const TransferredClip line{"Src", "line", {4000, 6000}};
         const std::string where = c.where;
-        EXPECT_EQ(on("Src"), where == "source" ? std::vector<std::string>{"line@4000"} : std::vector<std::string>{});
-        EXPECT_EQ(on("Dst"), where == "destination" ? std::vector<std::string>{"line@4000"} : std::vector<std::string>{});
+        EXPECT_EQ(on("Src"),
+                  where == "source" ? std::vector<std::string>{"line@4000"} : std::vector<std::string>{});
+        EXPECT_EQ(on("Dst"), where == "destination" ? std::vector<std::string>{"line@4000"}
+                                                    : std::vector<std::string>{});
         EXPECT_EQ(result.moved, where == "destination" ? std::vector{line} : std::vector<TransferredClip>{});
         EXPECT_EQ(result.putBack, where == "source" ? std::vector{line} : std::vector<TransferredClip>{});
         EXPECT_EQ(result.lost, where == "neither" ? std::vector{line} : std::vector<TransferredClip>{});
@@ -207,9 +259,11 @@ TEST_F(ClipTransferOnStandIn, TwoMonosLandOnAStereoTrackAndTheGuardDeletesOnlyEm
     for (const auto& c : session().clips)
         if (c.track == "Dialog_stereo_merge") landed.push_back(c);
     ASSERT_EQ(landed.size(), 2u);
-    EXPECT_EQ(std::tie(landed[0].name, landed[0].channel, landed[0].start, landed[0].sourceStart, landed[0].sourceEnd),
+    EXPECT_EQ(std::tie(landed[0].name, landed[0].channel, landed[0].start, landed[0].sourceStart,
+                       landed[0].sourceEnd),
               std::tuple("left", 1, 48000, 100, 48100));
-    EXPECT_EQ(std::tie(landed[1].name, landed[1].channel, landed[1].start, landed[1].sourceStart, landed[1].sourceEnd),
+    EXPECT_EQ(std::tie(landed[1].name, landed[1].channel, landed[1].start, landed[1].sourceStart,
+                       landed[1].sourceEnd),
               std::tuple("right", 2, 48000, 200, 96200));
 
     const std::vector<std::string> asked{"Dialog_L", "Dialog_R", "Music", "Score", "Empty", "Nowhere"};

@@ -1,8 +1,8 @@
 // Clip ranges and spans read from a session text, and the deletion guard's decisions, pure and through a
 // scripted session.
+#include "KadroApp/Pipeline/Gestures/TrackDeletionGuard.h"
 #include "KadroApp/Pipeline/Gestures/ClipTransfer.h"
 #include "KadroApp/Pipeline/Gestures/ProToolsGestures.h"
-#include "KadroApp/Pipeline/Gestures/TrackDeletionGuard.h"
 #include "KadroApp/tests/support/ScriptedProToolsSession.h"
 #include "KadroApp/tests/support/TestLoop.h"
 
@@ -39,12 +39,12 @@ ProToolsTrackInfo info(std::string name, ProToolsTrackInfo::Kind kind = ProTools
 
 TEST(ProToolsGestures, ClipRangesKeepEveryTrackAndGatherSharedNames) {
     Text text;
-    text.tracks = {guardTrack("A", {guardRow("a1", 10, 20), guardRow("(fade in)", 0, 10)}), guardTrack("Empty"),
-                   guardTrack("B", {guardRow("b1", 5, 6)}), guardTrack("A", {guardRow("a2", 1, 2)})};
+    text.tracks = {guardTrack("A", {guardRow("a1", 10, 20), guardRow("(fade in)", 0, 10)}),
+                   guardTrack("Empty"), guardTrack("B", {guardRow("b1", 5, 6)}),
+                   guardTrack("A", {guardRow("a2", 1, 2)})};
     const auto ranges = ProToolsGestures::clipRanges(text);
-    EXPECT_EQ(ranges, (ProToolsGestures::ClipRanges{{"A", {{10, 20}, {0, 10}, {1, 2}}},
-                                                    {"B", {{5, 6}}},
-                                                    {"Empty", {}}}));
+    EXPECT_EQ(ranges, (ProToolsGestures::ClipRanges{
+                          {"A", {{10, 20}, {0, 10}, {1, 2}}}, {"B", {{5, 6}}}, {"Empty", {}}}));
     EXPECT_TRUE(ProToolsGestures::clipRanges(Text{}).empty());
 }
 
@@ -106,8 +106,10 @@ TEST(TrackDeletionGuard, DeletesOnlyListedEmptyAudioTracks) {
     }
     // Without an unwanted-row test every row counts.
     EXPECT_EQ(TrackDeletionGuard::decide({"Removed"}, tracks, text).kept.size(), 1u);
-    EXPECT_THAT(TrackDeletionGuard::decide({"Removed"}, tracks, text, TrackDeletionGuard::allRowsOf({"Removed"})).deleted,
-                ElementsAre("Removed"));
+    EXPECT_THAT(
+        TrackDeletionGuard::decide({"Removed"}, tracks, text, TrackDeletionGuard::allRowsOf({"Removed"}))
+            .deleted,
+        ElementsAre("Removed"));
 }
 
 // The scripted session answers the track list and a text export; the deletion asks only for what may go.
@@ -143,7 +145,9 @@ std::string guardReport() {
 TEST(TrackDeletionGuard, ASessionDeletionAsksOnlyForTracksThatMayGo) {
     TestLoop loop;
     GuardedSession session;
-    session.onTrackList = [] { return std::vector{info("Full"), info("Empty"), info("F", ProToolsTrackInfo::Kind::basicFolder)}; };
+    session.onTrackList = [] {
+        return std::vector{info("Full"), info("Empty"), info("F", ProToolsTrackInfo::Kind::basicFolder)};
+    };
     session.onSessionReport = [] { return guardReport(); };
     session.onDeleteTracks = [](const std::vector<std::string>& names) { return names; }; // nothing goes
     const std::vector<std::string> asked{"F", "Full", "Empty", "Gone"};

@@ -18,7 +18,9 @@ namespace {
 using SessionText = norvi::protools::ProToolsSessionText;
 using TextRow = SessionText::Row;
 
-bool isClipRow(const TextRow& row) { return !ClipEvent::isFadeName(row.clipName); }
+bool isClipRow(const TextRow& row) {
+    return !ClipEvent::isFadeName(row.clipName);
+}
 
 bool listsTrack(const SessionText& text, const std::string& name) {
     return std::any_of(text.tracks.begin(), text.tracks.end(), [&](const auto& t) { return t.name == name; });
@@ -40,8 +42,7 @@ bool trackHolds(const SessionText& text, const std::string& track, SampleRange p
 std::vector<TextRow> clipRowsOf(const SessionText& text, const std::string& track) {
     std::vector<TextRow> rows;
     for (const auto& t : text.tracks)
-        if (t.name == track)
-            std::copy_if(t.rows.begin(), t.rows.end(), std::back_inserter(rows), isClipRow);
+        if (t.name == track) std::copy_if(t.rows.begin(), t.rows.end(), std::back_inserter(rows), isClipRow);
     return rows;
 }
 
@@ -51,9 +52,12 @@ std::vector<TransferredClip> clipsOf(const SessionText& text, const ClipTransfer
     for (const auto& source : move.sources)
         for (const auto& row : clipRowsOf(text, source)) {
             if (row.endSample <= move.range.start || row.startSample >= move.range.end) continue;
-            TransferredClip clip{source, row.clipName,
-                                 {std::max(row.startSample, move.range.start), std::min(row.endSample, move.range.end)}};
-            if (std::find(clips.begin(), clips.end(), clip) == clips.end()) clips.push_back(std::move(clip)); // one per channel
+            TransferredClip clip{
+                source,
+                row.clipName,
+                {std::max(row.startSample, move.range.start), std::min(row.endSample, move.range.end)}};
+            if (std::find(clips.begin(), clips.end(), clip) == clips.end())
+                clips.push_back(std::move(clip)); // one per channel
         }
     return clips;
 }
@@ -103,7 +107,8 @@ private:
     SampleRange shifted(SampleRange r) const { return {r.start + move_.shift, r.end + move_.shift}; }
 
     Where where(const TransferredClip& clip) const {
-        if (trackHolds(text_, destination_, shifted(clip.range), destinationBefore_)) return Where::destination;
+        if (trackHolds(text_, destination_, shifted(clip.range), destinationBefore_))
+            return Where::destination;
         if (trackHolds(text_, clip.track, clip.range)) return Where::source;
         return Where::neither;
     }
@@ -126,8 +131,9 @@ private:
 
     // Selects the range on the tracks and runs `edit` (cut or paste). True when every call answered;
     // `sent` tells whether the edit itself was sent.
-    template <class Edit> asio::awaitable<bool> selectAndEdit(SampleRange range, std::vector<std::string> tracks,
-                                                              Edit edit, std::int64_t pauseAfter, bool& sent) {
+    template <class Edit>
+    asio::awaitable<bool> selectAndEdit(SampleRange range, std::vector<std::string> tracks, Edit edit,
+                                        std::int64_t pauseAfter, bool& sent) {
         sent = false;
         try {
             co_await session_.setTimelineSelection(range.start, range.end);
@@ -177,7 +183,8 @@ private:
         for (int attempt = 1;; ++attempt) {
             bool sent = false;
             const bool answered = co_await selectAndEdit(
-                shifted(move_.range), destination, [this] { return session_.paste(); }, options_.afterPaste, sent);
+                shifted(move_.range), destination, [this] { return session_.paste(); }, options_.afterPaste,
+                sent);
             if (!answered && sent) {
                 const bool read = co_await reread();
                 if (!read) co_return Effect::unknown;
@@ -193,13 +200,15 @@ private:
 
     // Pastes the clipboard back at the cut's place on the sources, once; its failure is only logged.
     asio::awaitable<void> putBack() {
-        Log::ptsl().error("[Transfer] Paste onto " + Log::quoted(destination_) + " failed, putting the clip(s) back on " +
-                          NameList::quoted(move_.sources) + ": " + describeFailure(failure_));
+        Log::ptsl().error("[Transfer] Paste onto " + Log::quoted(destination_) +
+                          " failed, putting the clip(s) back on " + NameList::quoted(move_.sources) + ": " +
+                          describeFailure(failure_));
         const auto pasteFailure = failure_;
         bool sent = false;
         const bool answered = co_await selectAndEdit(
             move_.range, move_.sources, [this] { return session_.paste(); }, options_.afterPaste, sent);
-        if (answered) co_await session_.dismissAutomationMismatch();
+        if (answered)
+            co_await session_.dismissAutomationMismatch();
         else
             Log::ptsl().error("[Transfer] Putting the clip(s) back failed: " + describeFailure(failure_));
         failure_ = pasteFailure;
@@ -215,14 +224,17 @@ private:
         std::vector<TransferredClip> lost;
         for (const auto& clip : clips_) {
             const auto place = where(clip);
-            auto& list = place == Where::destination ? result.moved : place == Where::source ? result.putBack : lost;
+            auto& list = place == Where::destination ? result.moved
+                         : place == Where::source    ? result.putBack
+                                                     : lost;
             list.push_back(clip);
         }
         append(result.lost, lost);
         if (!lost.empty())
             Log::ptsl().error("[Transfer] Clip(s) on neither " + NameList::quoted(move_.sources) + " nor " +
                               Log::quoted(destination_) + ": " + ClipTransferResult::describe(lost));
-        if (failure_) result.failure = failure_;
+        if (failure_)
+            result.failure = failure_;
         else if (!lost.empty() || anyAt(Where::source))
             result.failure = std::make_exception_ptr(std::runtime_error(
                 "Not every clip reached " + Log::quoted(destination_) + " after the paste"));
@@ -244,9 +256,12 @@ private:
 std::string ClipTransferResult::describe(const std::vector<TransferredClip>& clips) {
     std::vector<std::pair<std::string, std::string>> byTrack; // track, "clip, clip"
     for (const auto& clip : clips) {
-        auto it = std::find_if(byTrack.begin(), byTrack.end(), [&](const auto& e) { return e.first == clip.track; });
-        if (it == byTrack.end()) byTrack.emplace_back(clip.track, clip.name);
-        else it->second += ", " + clip.name;
+        auto it = std::find_if(byTrack.begin(), byTrack.end(),
+                               [&](const auto& e) { return e.first == clip.track; });
+        if (it == byTrack.end())
+            byTrack.emplace_back(clip.track, clip.name);
+        else
+            it->second += ", " + clip.name;
     }
     std::string out;
     for (const auto& [track, names] : byTrack)
@@ -256,15 +271,17 @@ std::string ClipTransferResult::describe(const std::vector<TransferredClip>& cli
 
 ClipTransferError::ClipTransferError(const std::string& cause, std::vector<TransferredClip> lost,
                                      std::vector<TransferredClip> unconfirmed)
-    : std::runtime_error(cause +
-                         (lost.empty() ? "" : "; clip(s) lost: " + ClipTransferResult::describe(lost)) +
-                         (unconfirmed.empty() ? "" : "; clip(s) not confirmed: " + ClipTransferResult::describe(unconfirmed))),
+    : std::runtime_error(
+          cause + (lost.empty() ? "" : "; clip(s) lost: " + ClipTransferResult::describe(lost)) +
+          (unconfirmed.empty() ? ""
+                               : "; clip(s) not confirmed: " + ClipTransferResult::describe(unconfirmed))),
       lost(std::move(lost)), unconfirmed(std::move(unconfirmed)) {}
 
 ClipTransfer::ClipTransfer(ProToolsSessionControlling& session, ClipTransferOptions options)
     : session_(session), options_(options) {}
 
-asio::awaitable<ClipTransferResult> ClipTransfer::run(std::vector<ClipTransferMove> moves, std::string destination) {
+asio::awaitable<ClipTransferResult> ClipTransfer::run(std::vector<ClipTransferMove> moves,
+                                                      std::string destination) {
     ClipTransferResult result;
     if (moves.empty()) co_return result;
     SessionText text;
@@ -285,13 +302,15 @@ asio::awaitable<ClipTransferResult> ClipTransfer::run(std::vector<ClipTransferMo
     co_return result;
 }
 
-std::optional<SampleRange> ClipTransfer::clipSpan(const SessionText& text, const std::vector<std::string>& tracks) {
+std::optional<SampleRange> ClipTransfer::clipSpan(const SessionText& text,
+                                                  const std::vector<std::string>& tracks) {
     std::optional<SampleRange> span;
     for (const auto& t : text.tracks) {
         if (std::find(tracks.begin(), tracks.end(), t.name) == tracks.end()) continue;
         for (const auto& row : t.rows)
-            span = span ? SampleRange{std::min(span->start, row.startSample), std::max(span->end, row.endSample)}
-                        : SampleRange{row.startSample, row.endSample};
+            span =
+                span ? SampleRange{std::min(span->start, row.startSample), std::max(span->end, row.endSample)}
+                     : SampleRange{row.startSample, row.endSample};
     }
     return span;
 }

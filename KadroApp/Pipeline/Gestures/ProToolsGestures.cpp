@@ -27,7 +27,8 @@ asio::awaitable<void> moveRanges(std::vector<SampleRange> ranges, std::string so
     auto result = co_await transfer.run(std::move(moves), std::move(destination));
     if (!result.failure) co_return;
     if (result.lost.empty() && result.unconfirmed.empty()) std::rethrow_exception(result.failure);
-    throw ClipTransferError(describeFailure(result.failure), std::move(result.lost), std::move(result.unconfirmed));
+    throw ClipTransferError(describeFailure(result.failure), std::move(result.lost),
+                            std::move(result.unconfirmed));
 }
 
 } // namespace kadro::ProToolsGestures

@@ -25,7 +25,8 @@ std::optional<TrackDeletionGuard::Keep> reasonToKeep(const std::string& name,
                                                      const SessionText& text,
                                                      const TrackDeletionGuard::UnwantedRow& unwanted) {
     using Keep = TrackDeletionGuard::Keep;
-    const auto info = std::find_if(tracks.begin(), tracks.end(), [&](const auto& t) { return t.name == name; });
+    const auto info =
+        std::find_if(tracks.begin(), tracks.end(), [&](const auto& t) { return t.name == name; });
     if (info == tracks.end()) return Keep::unlisted;
     if (ProToolsTrackInfo::isFolder(info->kind)) return Keep::folder;
     if (info->kind != ProToolsTrackInfo::Kind::audio) return Keep::notAudio;
@@ -61,8 +62,10 @@ TrackDeletionGuard::Outcome TrackDeletionGuard::decide(const std::vector<std::st
     Outcome outcome;
     for (const auto& name : asked) {
         if (contains(outcome.deleted, name)) continue;
-        if (auto keep = reasonToKeep(name, tracks, text, unwanted)) outcome.kept.push_back({name, *keep});
-        else outcome.deleted.push_back(name);
+        if (auto keep = reasonToKeep(name, tracks, text, unwanted))
+            outcome.kept.push_back({name, *keep});
+        else
+            outcome.deleted.push_back(name);
     }
     return outcome;
 }

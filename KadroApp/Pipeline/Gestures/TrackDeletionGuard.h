@@ -32,7 +32,8 @@ public:
         std::vector<std::string> remaining(const std::vector<std::string>& asked) const;
     };
     // Whether a row of the track is material the caller wants gone with it.
-    using UnwantedRow = std::function<bool(std::string_view track, const norvi::protools::ProToolsSessionText::Row&)>;
+    using UnwantedRow =
+        std::function<bool(std::string_view track, const norvi::protools::ProToolsSessionText::Row&)>;
 
     // Every row of the named tracks is unwanted (the tracks the user removed from the project).
     static UnwantedRow allRowsOf(std::set<std::string> tracks);
@@ -43,8 +44,8 @@ public:
 
     // Reads the track list and the session text, deletes what `decide` allows; never throws but for
     // cancellation (an unreadable session keeps every name).
-    static asio::awaitable<Outcome> deleteTracks(ProToolsSessionControlling& session, std::vector<std::string> asked,
-                                                 UnwantedRow unwanted = {});
+    static asio::awaitable<Outcome> deleteTracks(ProToolsSessionControlling& session,
+                                                 std::vector<std::string> asked, UnwantedRow unwanted = {});
 };
 
 } // namespace kadro
