@@ -312,6 +312,19 @@ TEST_F(ApplyMovementsOverTheStandIn, ASpotFailingTwiceFallsBackToCutAndPaste) {
     EXPECT_TRUE(clipsOn("A").empty());
 }
 
+TEST_F(ApplyMovementsOverTheStandIn, ASpotThatActedButWhoseReplyFailedIsNotRepeated) {
+    auto live = facadeFor();
+    loneClips(1, true);
+    standIn.host().stage(ptsl::CId_SpotClipsByID, {Fault::actThenFail}, 1);
+
+    EXPECT_EQ(runStep(*live), nullptr);
+
+    EXPECT_EQ(count(ptsl::CId_SpotClipsByID), 1u);
+    EXPECT_EQ(count(ptsl::CId_Paste), 0u);
+    EXPECT_THAT(clipsOn("B"), ElementsAre(ClipAt{"C1", 96000}));
+    EXPECT_TRUE(clipsOn("A").empty());
+}
+
 // Movements follow the import's renames; afterwards the job's tracks get their wanted names, a taken one
 // under a free variant, and the live names record them.
 TEST_F(ApplyMovementsOverTheStandIn, MovesThroughImportRenamesThenGivesTracksTheirWantedNames) {

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 
 namespace kadro {
 namespace {
@@ -45,22 +46,41 @@ asio::awaitable<void> cutStretch(ProToolsSessionControlling& session, SampleRang
     co_await session.settle(120);
 }
 
-// Whether a fresh session text shows no row of the source track inside the stretch; false when the text
-// cannot be read.
-asio::awaitable<bool> stretchIsClear(ProToolsSessionControlling& session, SampleRange range,
-                                     const std::string& source) {
+// Where each track's clips lie in a fresh session text; none when the text cannot be read.
+asio::awaitable<std::optional<ProToolsGestures::ClipRanges>>
+freshClipRanges(ProToolsSessionControlling& session) {
     std::string report;
     try {
         report = co_await session.sessionReport();
     } catch (...) {
         if (isAbortFailure(std::current_exception())) throw;
-        co_return false;
+        co_return std::nullopt;
     }
-    const auto ranges = ProToolsGestures::clipRanges(norvi::protools::SessionTextParser::parse(report));
-    const auto it = ranges.find(source);
-    if (it == ranges.end()) co_return false;
+    co_return ProToolsGestures::clipRanges(norvi::protools::SessionTextParser::parse(report));
+}
+
+// Whether a fresh session text shows no row of the source track inside the stretch; false when the text
+// cannot be read.
+asio::awaitable<bool> stretchIsClear(ProToolsSessionControlling& session, SampleRange range,
+                                     const std::string& source) {
+    const auto ranges = co_await freshClipRanges(session);
+    if (!ranges) co_return false;
+    const auto it = ranges->find(source);
+    if (it == ranges->end()) co_return false;
     co_return std::none_of(it->second.begin(), it->second.end(),
                            [&](const SampleRange& r) { return r.start < range.end && range.start < r.end; });
+}
+
+// Whether a fresh session text shows a row of exactly this range on the target: a spot whose reply failed
+// may still have placed the clip.
+asio::awaitable<bool> spotLanded(ProToolsSessionControlling& session, SampleRange range,
+                                 const std::string& target) {
+    const auto ranges = co_await freshClipRanges(session);
+    if (!ranges) co_return false;
+    const auto it = ranges->find(target);
+    if (it == ranges->end()) co_return false;
+    co_return std::any_of(it->second.begin(), it->second.end(),
+                          [&](const SampleRange& r) { return r.start == range.start && r.end == range.end; });
 }
 
 bool isLoneOwnRange(const Run& run) {
@@ -163,6 +183,9 @@ asio::awaitable<bool> ApplyMovementsStep::spotOne(Work& work, const Run& run) co
         auto spotting = failureOfMove(session.spotClip(id, target, v.start));
         failure = co_await std::move(spotting);
         if (!failure) co_return true;
+        // Not spotted twice: a failed reply may hide a spot that took effect.
+        const bool landed = co_await spotLanded(session, {v.start, v.end}, target);
+        if (landed) co_return true;
     }
     Log::ptsl().error("[Movements] Spot of " + Log::quoted(v.movement.clipName) +
                       " failed, falling back to cut/paste: " + describeFailure(failure));
