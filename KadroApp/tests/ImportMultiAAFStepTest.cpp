@@ -1,8 +1,8 @@
 // The import-several-AAFs step: its checks before the first AAF, and entries imported into the stand-in
 // over real gRPC on a manual clock: landing tracks at their widths, consolidation, a late landing
 // healed, the shifted-copy fallback, and an entry that cannot be measured is not imported twice.
-#include "KadroApp/Pipeline/ImportStepError.h"
 #include "KadroApp/Pipeline/Steps/ImportMultiAAFStep.h"
+#include "KadroApp/Pipeline/ImportStepError.h"
 #include "KadroApp/tests/MultiAAFStandInFixture.h"
 #include "KadroApp/tests/support/ScriptedProToolsSession.h"
 #include "KadroApp/tests/support/TestLoop.h"
@@ -19,7 +19,8 @@ using ::testing::HasSubstr;
 
 class ImportMultiAAFStepTest : public MultiAAFStandInFixture {
 protected:
-    ImportMultiAAFStep step{"ImportMultiAAF", ImportRow::importingAAFs, ImportFailurePolicy::stopsImport, renamer, 5s};
+    ImportMultiAAFStep step{"ImportMultiAAF", ImportRow::importingAAFs, ImportFailurePolicy::stopsImport,
+                            renamer, 5s};
 
     void openSession25(std::int64_t start = 0) {
         openSession([&](standin::StandInSession& s) {
@@ -50,9 +51,11 @@ TEST_F(ImportMultiAAFStepTest, ArrangementChecksComeBeforeAnyProToolsCall) {
     };
     const std::vector<Case> cases{
         {[](ImportJob& j) { j.multiAAFManifest.reset(); }, "No Multi-AAF arrangement to import"},
-        {[](ImportJob& j) { j.multiAAFManifest->targetFrameRate = 0; }, "targetFrameRate: must be a finite rate"},
+        {[](ImportJob& j) { j.multiAAFManifest->targetFrameRate = 0; },
+         "targetFrameRate: must be a finite rate"},
         {[](ImportJob& j) { j.multiAAFManifest->entries[0].rawIndexByOriginalTrack["Old"] = 0; },
-         "entry 0 (\"DialogFXOld_25.aaf\"), rawIndexByOriginalTrack[\"Old\"]: 0 is given to another track as well"},
+         "entry 0 (\"DialogFXOld_25.aaf\"), rawIndexByOriginalTrack[\"Old\"]: 0 is given to another track as "
+         "well"},
         {[](ImportJob& j) { j.multiAAFManifest->entries[0].startSampleTarget = INT64_MAX; },
          "startSampleTarget: its position cannot be computed"},
     };
@@ -87,17 +90,21 @@ TEST_F(ImportMultiAAFStepTest, SessionChecksBeforeTheFirstAAF) {
     auto context = contextFor(*live);
     auto error = runStep(*context);
     ASSERT_TRUE(error);
-    EXPECT_EQ(error->message, "Pro Tools session is 44.1 kHz but the merged project is 48.0 kHz. Set the session to 48.0 "
-                              "kHz and try again.");
+    EXPECT_EQ(error->message,
+              "Pro Tools session is 44.1 kHz but the merged project is 48.0 kHz. Set the session to 48.0 "
+              "kHz and try again.");
 
     openSession25(kHour + 20 * 48000);
     context = contextFor(*live);
     error = runStep(*context);
     ASSERT_TRUE(error);
-    EXPECT_EQ(error->message,
-              "The first arranged AAF starts at 01:00:10:00, before the Pro Tools session start (01:00:20:00) — Pro "
-              "Tools cannot place content there. Set the first AAF's timecode to 01:00:20:00 or later in the arrange "
-              "screen, or move the session start to 01:00:10:00 or earlier (Setup > Session), and try again.");
+    EXPECT_EQ(
+        error->message,
+        "The first arranged AAF starts at 01:00:10:00, before the Pro Tools session start (01:00:20:00) — "
+        "Pro "
+        "Tools cannot place content there. Set the first AAF's timecode to 01:00:20:00 or later in the "
+        "arrange "
+        "screen, or move the session start to 01:00:10:00 or earlier (Setup > Session), and try again.");
     EXPECT_EQ(imports(), 0u);
 
     manifest.entries.clear(); // nothing to import passes every check
@@ -119,7 +126,8 @@ TEST_F(ImportMultiAAFStepTest, ImportsOnLandingTracksOfTheirWidthAndConsolidates
     scenario.tracks.back().clips[0].start = 4 * 48000; // FX after Dialog_L's clip, beside it on DX
     const auto fixture = write(scenario);
     const std::int64_t at = kHour + 10 * 48000; // 01:00:10:00
-    arrange(fixture, at, {{"Dialog_L", "DX"}, {"FX", "DX"}}, {{"Dialog_R", 2}}); // the rest join no merged track
+    arrange(fixture, at, {{"Dialog_L", "DX"}, {"FX", "DX"}},
+            {{"Dialog_R", 2}});    // the rest join no merged track
     manifest.targetFrameRate = 24; // the session's 25 fps wins, with a line in the log
     auto context = contextFor(*live);
 
@@ -127,17 +135,22 @@ TEST_F(ImportMultiAAFStepTest, ImportsOnLandingTracksOfTheirWidthAndConsolidates
 
     const auto& state = context->multiAAF;
     EXPECT_EQ(state.plans.at(0).importNameByOriginalTrack,
-              (std::map<std::string, std::string>{
-                  {"Dialog_L", "DX"}, {"Dialog_R", "Dialog_R"}, {"FX", "FX"}, {"Amb_L", "Amb_L"}, {"Amb_R", "Amb_R"}}));
+              (std::map<std::string, std::string>{{"Dialog_L", "DX"},
+                                                  {"Dialog_R", "Dialog_R"},
+                                                  {"FX", "FX"},
+                                                  {"Amb_L", "Amb_L"},
+                                                  {"Amb_R", "Amb_R"}}));
     EXPECT_EQ(state.consolidations.at(0), (std::map<std::string, std::string>{{"FX", "DX"}}));
     EXPECT_TRUE(state.anyImported);
     EXPECT_EQ(state.sessionFrameRate, 25);
     auto dx = expectedClips(fixture, "Dialog_L", at);
-    for (const auto& c : expectedClips(fixture, "FX", at)) dx.push_back(c);
+    for (const auto& c : expectedClips(fixture, "FX", at))
+        dx.push_back(c);
     EXPECT_EQ(clipsOn("DX"), dx);
     EXPECT_TRUE(clipsOn("FX").empty());
     EXPECT_EQ(clipsOn("Dialog_R"), expectedClips(fixture, "Dialog_R", at));
-    // Landing tracks made before the import at their clips' width; DX is the project's and left to the import.
+    // Landing tracks made before the import at their clips' width; DX is the project's and left to the
+    // import.
     const auto s = session();
     ASSERT_TRUE(s.track("FX") && s.track("Dialog_R") && s.track("Amb_L"));
     EXPECT_EQ(s.track("FX")->format, standin::StandInTrack::Format::mono);
@@ -176,7 +189,8 @@ TEST_F(ImportMultiAAFStepTest, AMergedTrackTheSessionHadIsNeverImportedOntoOrPro
     EXPECT_TRUE(clipsOn("Dialog").empty());
     const auto probes = sent(PTSLCommand::selectAllClipsOnTrack);
     EXPECT_FALSE(probes.empty());
-    for (const auto& body : probes) EXPECT_EQ(body.dump().find("\"DX\""), std::string::npos) << body.dump();
+    for (const auto& body : probes)
+        EXPECT_EQ(body.dump().find("\"DX\""), std::string::npos) << body.dump();
 }
 
 TEST_F(ImportMultiAAFStepTest, ProToolsSilentBeforeAnEntryEndsTheStepKeepingWhatWasDone) {
@@ -185,7 +199,8 @@ TEST_F(ImportMultiAAFStepTest, ProToolsSilentBeforeAnEntryEndsTheStepKeepingWhat
     const auto fixture = write(PipelineFixtures::dialogFXOld());
     arrange(fixture, kHour, {{"Dialog", "DX"}, {"FX", "FX"}, {"Old", "Old"}});
     arrange(fixture, kHour + 600 * 48000, {{"Dialog", "DX 2"}});
-    for (std::uint64_t nth = 2; nth <= 20; ++nth) standIn.host().stage(ptsl::CId_HostReadyCheck, {}, nth);
+    for (std::uint64_t nth = 2; nth <= 20; ++nth)
+        standIn.host().stage(ptsl::CId_HostReadyCheck, {}, nth);
     auto context = contextFor(*live);
 
     const auto error = runStep(*context);
@@ -240,8 +255,9 @@ TEST_F(ImportMultiAAFStepTest, NothingMeasurableFallsBackToAShiftedCopyOnlyWhenN
         auto context = contextFor(*live);
         const auto error = runStep(*context);
         ASSERT_TRUE(error);
-        EXPECT_EQ(error->message, "Imported 0 of 1 AAFs — \"DialogFXOld_25.aaf\" could not measure where it landed; "
-                                  "it is not imported a second time. Check its tracks in Pro Tools.");
+        EXPECT_EQ(error->message,
+                  "Imported 0 of 1 AAFs — \"DialogFXOld_25.aaf\" could not measure where it landed; "
+                  "it is not imported a second time. Check its tracks in Pro Tools.");
         EXPECT_FALSE(error->isPartial);
         EXPECT_EQ(imports(), before + 1);
         EXPECT_EQ(context->multiAAF.failedEntries, std::set<std::int64_t>{0});

@@ -20,22 +20,25 @@ TEST(MultiAAFPlacementCheckTest, SessionFrameRates) {
         const char* text;
         std::optional<Rate> rate;
     };
-    for (const auto& c : {Case{"29.97 Drop", Rate{30000.0 / 1001, true}}, Case{"23.976", Rate{24000.0 / 1001, false}},
-                          Case{"23.98", Rate{24000.0 / 1001, false}}, Case{"25", Rate{25, false}},
-                          Case{"30 DF", Rate{30, true}}, Case{"DF 30", Rate{30, false}}, Case{"59.94 df", Rate{59.94, true}},
-                          Case{"Fps2997DropFrame", Rate{30000.0 / 1001, true}}, Case{"119.88", Rate{119.88, false}},
-                          Case{"12", std::nullopt}, Case{"", std::nullopt}}) {
+    for (const auto& c :
+         {Case{"29.97 Drop", Rate{30000.0 / 1001, true}}, Case{"23.976", Rate{24000.0 / 1001, false}},
+          Case{"23.98", Rate{24000.0 / 1001, false}}, Case{"25", Rate{25, false}},
+          Case{"30 DF", Rate{30, true}}, Case{"DF 30", Rate{30, false}}, Case{"59.94 df", Rate{59.94, true}},
+          Case{"Fps2997DropFrame", Rate{30000.0 / 1001, true}}, Case{"119.88", Rate{119.88, false}},
+          Case{"12", std::nullopt}, Case{"", std::nullopt}}) {
         EXPECT_EQ(MultiAAFPlacementCheck::sessionFrameRate(c.text), c.rate) << c.text;
     }
 }
 
 TEST(MultiAAFPlacementCheckTest, NoTracksMessageNamesTheFile) {
-    EXPECT_EQ(MultiAAFPlacementCheck::noTracksMessage("Reel 2/R2_v3.aaf"),
-              "\"R2_v3.aaf\" imported no tracks into Pro Tools. Restart Pro Tools and try again — after a failed "
-              "import Pro Tools can silently refuse further imports until restarted.");
+    EXPECT_EQ(
+        MultiAAFPlacementCheck::noTracksMessage("Reel 2/R2_v3.aaf"),
+        "\"R2_v3.aaf\" imported no tracks into Pro Tools. Restart Pro Tools and try again — after a failed "
+        "import Pro Tools can silently refuse further imports until restarted.");
 }
 
-MultiAAFManifest manifestAt(double targetFrameRate, std::int64_t start, double entryRate, std::string startTC) {
+MultiAAFManifest manifestAt(double targetFrameRate, std::int64_t start, double entryRate,
+                            std::string startTC) {
     MultiAAFManifest m;
     m.targetSampleRate = 48000;
     m.targetFrameRate = targetFrameRate;
@@ -59,12 +62,27 @@ TEST(MultiAAFEntryTimingTest, ShiftsMappedStartCorrectionAndTolerance) {
     const std::int64_t hour = 172800000;
     const std::vector<Case> cases{
         {"same start, same rate", manifestAt(25, hour, 25, "01:00:00:00"), {}, 0, "01:00:00:00", 0, 1922},
-        {"25 fps AAF ten seconds later", manifestAt(25, hour + 480000, 25, "01:00:00:00"), {}, 250, "01:00:10:00", 0, 1922},
+        {"25 fps AAF ten seconds later",
+         manifestAt(25, hour + 480000, 25, "01:00:00:00"),
+         {},
+         250,
+         "01:00:10:00",
+         0,
+         1922},
         {"25 fps AAF into a 29.97 DF session at 01:00:00;00",
-         manifestAt(30000.0 / 1001, hour, 25, "00:00:00:00"), {30000.0 / 1001, true}, 90000, "01:00:00:00", -173, 3206},
+         manifestAt(30000.0 / 1001, hour, 25, "00:00:00:00"),
+         {30000.0 / 1001, true},
+         90000,
+         "01:00:00:00",
+         -173,
+         3206},
         {"29.97 DF AAF on a 29.97 DF session at 01:10:00;00",
-         manifestAt(30000.0 / 1001, 201600000, 30000.0 / 1001, "01:00:00;00"), {30000.0 / 1001, true}, 17982,
-         "01:10:00:00", -202, 1604},
+         manifestAt(30000.0 / 1001, 201600000, 30000.0 / 1001, "01:00:00;00"),
+         {30000.0 / 1001, true},
+         17982,
+         "01:10:00:00",
+         -202,
+         1604},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.title);
@@ -99,8 +117,10 @@ TEST(MultiAAFManifestCheckTest, NamesTheEntryAndFieldOfTheFirstProblem) {
          "rawIndexByOriginalTrack[\"A\"]: 1 is not a track of the AAF"},
         {[](auto& m, auto&) { m.entries[0].rawIndexByOriginalTrack["B"] = 0; },
          "rawIndexByOriginalTrack[\"B\"]: 0 is given to another track as well"},
-        {[](auto& m, auto&) { m.entries[0].startSampleTarget = big; }, "startSampleTarget: its position cannot be computed"},
-        {[](auto& m, auto&) { m.entries[0].frameRate = 1e17; }, "startSampleTarget: its position cannot be computed"},
+        {[](auto& m, auto&) { m.entries[0].startSampleTarget = big; },
+         "startSampleTarget: its position cannot be computed"},
+        {[](auto& m, auto&) { m.entries[0].frameRate = 1e17; },
+         "startSampleTarget: its position cannot be computed"},
         {[](auto& m, auto& p) {
              m.rebaseBaseSamples = big - 10;
              p.tracks = {testing::mergedTrack(1, "DX", {{1, 11}})};

@@ -19,11 +19,13 @@ MultiAAFEntryImportPlan importing(std::map<std::string, std::string> names) {
 TEST(MultiAAFConsolidationTest, Triples) {
     MultiAAFManifest m;
     m.entries = {entryWith("A", {"Dial", "x", "y", "lone"}, {{"Dial", "Dial"}, {"x", "DX"}, {"y", "DX"}})};
-    EXPECT_EQ(MultiAAFConsolidation::triples(0, m, importing({{"Dial", "Dial.2"}})), (Triples{{"Dial", "Dial.2", "Dial"}}));
+    EXPECT_EQ(MultiAAFConsolidation::triples(0, m, importing({{"Dial", "Dial.2"}})),
+              (Triples{{"Dial", "Dial.2", "Dial"}}));
     EXPECT_EQ(MultiAAFConsolidation::triples(0, m, importing({{"Dial", "Dial"}})), Triples{});
     EXPECT_EQ(MultiAAFConsolidation::triples(0, m, importing({{"x", "B"}, {"y", "A"}, {"lone", "lone.1"}})),
               (Triples{{"y", "A", "DX"}, {"x", "B", "DX"}}));
-    for (std::int64_t outside : {-1, 1}) EXPECT_EQ(MultiAAFConsolidation::triples(outside, m, importing({{"x", "B"}})), Triples{});
+    for (std::int64_t outside : {-1, 1})
+        EXPECT_EQ(MultiAAFConsolidation::triples(outside, m, importing({{"x", "B"}})), Triples{});
 }
 
 TEST(MultiAAFConsolidationTest, StagingTracks) {
@@ -43,9 +45,13 @@ TEST(MultiAAFConsolidationTest, StagingTracks) {
     using Staging = std::vector<MultiAAFStagingTrack>;
     // DX is a project track; FX is its own landing track but no project track; "t1" is listed once.
     EXPECT_EQ(MultiAAFConsolidation::stagingTracks(project, m, plans, {}),
-              (Staging{{"FX", 0, Action::remove()}, {"t1", 0, Action::move("DX")}, {"lone", 0, Action::keep()},
-                       {"p", 2, Action::move("DX")}, {"q", 2, Action::move("DX")}}));
-    EXPECT_EQ(MultiAAFConsolidation::stagingTracks(project, m, plans, {2}).back(), (MultiAAFStagingTrack{"q", 2, Action::keep()}));
+              (Staging{{"FX", 0, Action::remove()},
+                       {"t1", 0, Action::move("DX")},
+                       {"lone", 0, Action::keep()},
+                       {"p", 2, Action::move("DX")},
+                       {"q", 2, Action::move("DX")}}));
+    EXPECT_EQ(MultiAAFConsolidation::stagingTracks(project, m, plans, {2}).back(),
+              (MultiAAFStagingTrack{"q", 2, Action::keep()}));
 }
 
 TEST(MultiAAFConsolidationTest, ContiguousRuns) {
@@ -53,9 +59,10 @@ TEST(MultiAAFConsolidationTest, ContiguousRuns) {
     struct Case {
         Ranges in, out;
     };
-    for (const auto& c : {Case{{{0, 100}, {100, 200}, {250, 300}}, {{0, 200}, {250, 300}}},
-                          Case{{{50, 80}, {0, 100}}, {{0, 100}}}, Case{{{0, 100}, {101, 150}}, {{0, 100}, {101, 150}}},
-                          Case{{}, {}}, Case{{{10, 20}, {0, 5}, {4, 12}}, {{0, 20}}}}) {
+    for (const auto& c :
+         {Case{{{0, 100}, {100, 200}, {250, 300}}, {{0, 200}, {250, 300}}},
+          Case{{{50, 80}, {0, 100}}, {{0, 100}}}, Case{{{0, 100}, {101, 150}}, {{0, 100}, {101, 150}}},
+          Case{{}, {}}, Case{{{10, 20}, {0, 5}, {4, 12}}, {{0, 20}}}}) {
         EXPECT_EQ(MultiAAFConsolidation::contiguousRuns(c.in, 0), c.out);
     }
 }

@@ -47,7 +47,8 @@ protected:
     static std::int64_t labelAt(const std::string& label) {
         return standin::TimelinePosition::labelSamples(label, 48000, kDF);
     }
-    // Where a fixture's clips land in the session (positions from its start) when its timeline starts at `at`.
+    // Where a fixture's clips land in the session (positions from its start) when its timeline starts at
+    // `at`.
     Clips landed(const WrittenFixture& fixture, const std::string& track, std::int64_t at) {
         return expectedClips(fixture, track, at - session().start);
     }
@@ -70,8 +71,9 @@ protected:
                                                        ImportFailurePolicy::logsOnly),
             std::make_shared<FinalizeMultiAAFStep>("FinalizeMultiAAF", ImportRow::coloringTracks,
                                                    ImportFailurePolicy::logsOnly)};
-        ImportPipeline pipeline({ImportRow::importingAAFs, ImportRow::applyingMovements, ImportRow::coloringTracks},
-                                steps, 5s, 1s, {}, PollingClock::on(clock));
+        ImportPipeline pipeline(
+            {ImportRow::importingAAFs, ImportRow::applyingMovements, ImportRow::coloringTracks}, steps, 5s,
+            1s, {}, PollingClock::on(clock));
         job.multiAAFManifest = manifest;
         auto live = facadeWithPatientImports();
         return run(pipeline.run(job, *live, nullptr));
@@ -80,9 +82,11 @@ protected:
     // The user's line, then each AAF's dialogue where its own timecode puts it.
     Clips mergedDX(bool withSecond = true) {
         auto out = userLine;
-        for (const auto& c : landed(twentyFive, "Dialog", kHour)) out.push_back(c);
+        for (const auto& c : landed(twentyFive, "Dialog", kHour))
+            out.push_back(c);
         if (withSecond)
-            for (const auto& c : landed(dropFrame, "Dialog", labelAt("01:10:00;00"))) out.push_back(c);
+            for (const auto& c : landed(dropFrame, "Dialog", labelAt("01:10:00;00")))
+                out.push_back(c);
         return out;
     }
 
@@ -94,7 +98,8 @@ protected:
 
     static std::vector<State> states(const ImportOutcome& o) {
         std::vector<State> out;
-        for (const auto& s : o.progress.steps) out.push_back(s.state);
+        for (const auto& s : o.progress.steps)
+            out.push_back(s.state);
         return out;
     }
 
@@ -105,7 +110,8 @@ protected:
 TEST_F(MultiAAFEndToEnd, BothLandAndMergeOntoTheUsersDX) {
     const auto outcome = runJob();
 
-    EXPECT_THAT(states(outcome), ::testing::Each(State::completed)) << ::testing::PrintToString(outcome.progress.steps[0].message);
+    EXPECT_THAT(states(outcome), ::testing::Each(State::completed))
+        << ::testing::PrintToString(outcome.progress.steps[0].message);
     EXPECT_EQ(clipsOn("DX"), mergedDX());
     EXPECT_EQ(clipsOn("FX"), landed(twentyFive, "FX", kHour));
     EXPECT_EQ(clipsOn("Old"), landed(twentyFive, "Old", kHour));
@@ -120,7 +126,8 @@ TEST_F(MultiAAFEndToEnd, AnEntryLandingOneSecondLateIsHealed) {
 
     const auto outcome = runJob();
 
-    EXPECT_THAT(states(outcome), ::testing::Each(State::completed)) << ::testing::PrintToString(outcome.progress.steps[0].message);
+    EXPECT_THAT(states(outcome), ::testing::Each(State::completed))
+        << ::testing::PrintToString(outcome.progress.steps[0].message);
     // Moved back by the measured offset, which carries the rounding of the mapped start: a sample at most.
     expectNear(clipsOn("DX"), mergedDX(), 1);
     expectNear(clipsOn("Old B"), landed(dropFrame, "Old", labelAt("01:10:00;00")), 1);
@@ -129,16 +136,18 @@ TEST_F(MultiAAFEndToEnd, AnEntryLandingOneSecondLateIsHealed) {
 
 TEST_F(MultiAAFEndToEnd, SecondEntryUnmeasurableFailsAloneAndKeepsOnlyItsStagingTrack) {
     // The first entry's three probes read their selection at once; every read of the second fails.
-    for (std::uint64_t nth = 4; nth <= 12; ++nth) standIn.host().stage(ptsl::CId_GetTimelineSelection, {}, nth);
+    for (std::uint64_t nth = 4; nth <= 12; ++nth)
+        standIn.host().stage(ptsl::CId_GetTimelineSelection, {}, nth);
 
     const auto outcome = runJob();
 
     const auto& row = outcome.progress.steps[0];
     EXPECT_EQ(row.state, State::failed);
     ASSERT_TRUE(row.message);
-    EXPECT_THAT(*row.message, ::testing::StartsWith("Imported 1 of 2 AAFs — \"DialogFXOld_2997DF.aaf\" could not measure"));
+    EXPECT_THAT(*row.message,
+                ::testing::StartsWith("Imported 1 of 2 AAFs — \"DialogFXOld_2997DF.aaf\" could not measure"));
     EXPECT_EQ(outcome.progress.steps[1].state, State::completed); // partial: the job went on
-    EXPECT_EQ(requestsOf(ptsl::CId_Import).size(), 2u);          // nothing imported twice
+    EXPECT_EQ(requestsOf(ptsl::CId_Import).size(), 2u);           // nothing imported twice
     EXPECT_EQ(clipsOn("DX"), mergedDX(false));
     EXPECT_EQ(clipsOn("Dialog.1"), landed(dropFrame, "Dialog", labelAt("01:10:00;00")));
     EXPECT_THAT(sessionTrackNames(), UnorderedElementsAre("DX", "FX", "Old", "FX B", "Old B", "Dialog.1"));

@@ -39,19 +39,22 @@ inline MultiAAFManifestEntry entryWith(std::string name, std::vector<std::string
         e.originalTrackNames.push_back(raw[i]);
         e.rawIndexByOriginalTrack[raw[i]] = static_cast<std::int64_t>(i);
     }
-    for (auto& [classified, merged] : placements) e.placements.push_back({classified, merged, false});
+    for (auto& [classified, merged] : placements)
+        e.placements.push_back({classified, merged, false});
     return e;
 }
 
 // A merged-project track holding `clips` (clip number, start sample).
-inline Track mergedTrack(std::uint32_t id, std::string name, std::vector<std::pair<std::uint32_t, std::int64_t>> clips,
+inline Track mergedTrack(std::uint32_t id, std::string name,
+                         std::vector<std::pair<std::uint32_t, std::int64_t>> clips,
                          MediaType type = MediaType::audio) {
     Track t;
     t.id = trackNo(id);
     t.name = name;
     t.proToolsName = std::move(name);
     t.mediaType = type;
-    for (auto [clip, start] : clips) t.clips.push_back(PlacedClip{clipNo(clip), start});
+    for (auto [clip, start] : clips)
+        t.clips.push_back(PlacedClip{clipNo(clip), start});
     return t;
 }
 

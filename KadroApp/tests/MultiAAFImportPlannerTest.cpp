@@ -22,13 +22,15 @@ TEST(MultiAAFNamePoolTest, CountersBelongToTheRequestedName) {
         Names requests;
         Names handedOut;
     };
-    for (const auto& c : {Case{{"Dialog"}, {"Dialog", "Dialog", "dialog"}, {"Dialog.1", "Dialog.2", "dialog"}},
-                          Case{{"Dialog", "Dialog.1"}, {"Dialog", "Dialog"}, {"Dialog.2", "Dialog.3"}},
-                          Case{{"Dialog.1"}, {"Dialog.1"}, {"Dialog.1.1"}},
-                          Case{{}, {"FX", "FX", "FX.1"}, {"FX", "FX.1", "FX.1.1"}}}) {
+    for (const auto& c :
+         {Case{{"Dialog"}, {"Dialog", "Dialog", "dialog"}, {"Dialog.1", "Dialog.2", "dialog"}},
+          Case{{"Dialog", "Dialog.1"}, {"Dialog", "Dialog"}, {"Dialog.2", "Dialog.3"}},
+          Case{{"Dialog.1"}, {"Dialog.1"}, {"Dialog.1.1"}},
+          Case{{}, {"FX", "FX", "FX.1"}, {"FX", "FX.1", "FX.1.1"}}}) {
         MultiAAFNamePool pool{c.seeded, {}};
         Names out;
-        for (const auto& r : c.requests) out.push_back(pool.uniquify(r));
+        for (const auto& r : c.requests)
+            out.push_back(pool.uniquify(r));
         EXPECT_EQ(out, c.handedOut);
     }
 }
@@ -52,17 +54,35 @@ TEST(MultiAAFImportPlannerTest, PlansImportNamesAndRenames) {
     unoriginal.rawIndexByOriginalTrack = {{"Dial", 0}};
     const std::vector<Case> cases{
         {"first track of a merged name takes it, the second its own pool name",
-         entryWith("E", {"Dial", "Boom"}, {{"Dial", "DX"}, {"Boom", "DX"}}), {}, {},
-         {{0, "DX"}}, {{"Dial", "DX"}, {"Boom", "Boom"}}},
+         entryWith("E", {"Dial", "Boom"}, {{"Dial", "DX"}, {"Boom", "DX"}}),
+         {},
+         {},
+         {{0, "DX"}},
+         {{"Dial", "DX"}, {"Boom", "Boom"}}},
         {"a shared merged name: every track under its own unique name",
-         entryWith("E", {"Dial", "Boom"}, {{"Dial", "DX"}, {"Boom", "DX"}}), {"Dial"}, {"DX"},
-         {{0, "Dial.1"}}, {{"Dial", "Dial.1"}, {"Boom", "Boom"}}},
+         entryWith("E", {"Dial", "Boom"}, {{"Dial", "DX"}, {"Boom", "DX"}}),
+         {"Dial"},
+         {"DX"},
+         {{0, "Dial.1"}},
+         {{"Dial", "Dial.1"}, {"Boom", "Boom"}}},
         {"raw tracks without an original keep a numbered name in the renames",
-         unoriginal, {}, {}, {{0, "DX"}, {1, "FX.2"}}, {{"Dial", "DX"}}},
-        {"an unplaced original track gets a pool name", entryWith("E", {"Room"}), {"Room"}, {},
-         {{0, "Room.1"}}, {{"Room", "Room.1"}}},
-        {"raw order decides, not name order", entryWith("E", {"b", "a"}, {{"a", "M"}, {"b", "M"}}), {}, {},
-         {{0, "M"}}, {{"b", "M"}, {"a", "a"}}},
+         unoriginal,
+         {},
+         {},
+         {{0, "DX"}, {1, "FX.2"}},
+         {{"Dial", "DX"}}},
+        {"an unplaced original track gets a pool name",
+         entryWith("E", {"Room"}),
+         {"Room"},
+         {},
+         {{0, "Room.1"}},
+         {{"Room", "Room.1"}}},
+        {"raw order decides, not name order",
+         entryWith("E", {"b", "a"}, {{"a", "M"}, {"b", "M"}}),
+         {},
+         {},
+         {{0, "M"}},
+         {{"b", "M"}, {"a", "a"}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.title);
@@ -80,7 +100,8 @@ TEST(MultiAAFImportPlannerTest, OnePoolKeepsNamesUniqueAcrossEntries) {
     MultiAAFNamePool pool{{"DX"}, {}};
     const auto planA = MultiAAFImportPlanner::plan(a, pool, shared);
     const auto planB = MultiAAFImportPlanner::plan(b, pool, shared);
-    EXPECT_EQ(planA.importNameByOriginalTrack, (std::map<std::string, std::string>{{"Dial", "Dial"}, {"Dial 2", "Dial 2"}}));
+    EXPECT_EQ(planA.importNameByOriginalTrack,
+              (std::map<std::string, std::string>{{"Dial", "Dial"}, {"Dial 2", "Dial 2"}}));
     EXPECT_EQ(planB.importNameByOriginalTrack, (std::map<std::string, std::string>{{"Dial", "Dial.1"}}));
     EXPECT_EQ(planB.trackRenames, (std::map<std::int64_t, std::string>{{0, "Dial.1"}}));
 }
@@ -107,9 +128,10 @@ TEST(MultiAAFTimecodeTest, DropFrameLabelsInvertFrameIndexes) {
         std::int64_t numbering;
         TimecodeLabel label;
     };
-    for (const auto& c : {Case{1800, 30, {0, 1, 0, 2}}, Case{1799, 30, {0, 0, 59, 29}}, Case{17982, 30, {0, 10, 0, 0}},
-                          Case{107892, 30, {1, 0, 0, 0}}, Case{215784, 60, {1, 0, 0, 0}}, Case{3600, 60, {0, 1, 0, 4}},
-                          Case{2589408, 30, {24, 0, 0, 0}}}) {
+    for (const auto& c :
+         {Case{1800, 30, {0, 1, 0, 2}}, Case{1799, 30, {0, 0, 59, 29}}, Case{17982, 30, {0, 10, 0, 0}},
+          Case{107892, 30, {1, 0, 0, 0}}, Case{215784, 60, {1, 0, 0, 0}}, Case{3600, 60, {0, 1, 0, 4}},
+          Case{2589408, 30, {24, 0, 0, 0}}}) {
         EXPECT_EQ(MultiAAFTimecode::dropFrameLabel(c.frames, c.numbering), c.label) << c.frames;
         EXPECT_EQ(MultiAAFTimecode::frameIndex(c.label, c.numbering, true), c.frames);
     }
@@ -131,8 +153,8 @@ TEST(MultiAAFTimecodeTest, LabelClockToRealSamples) {
         std::int64_t real;
     };
     for (const auto& c : {Case{48000, 25, false, 48000, 48000}, Case{48000, 29.97, false, 48000, 48048},
-                          Case{48000, 29.97, true, 48000, 48048}, Case{48000, 29.97, true, std::nullopt, 48048},
-                          Case{48000, 29.97, true, 0, 48048},
+                          Case{48000, 29.97, true, 48000, 48048},
+                          Case{48000, 29.97, true, std::nullopt, 48048}, Case{48000, 29.97, true, 0, 48048},
                           // one hour of labels at 29.97 DF is 3600 real seconds less 0.4 ms
                           Case{172800000, 30000.0 / 1001, true, 48000, 172799827}}) {
         EXPECT_EQ(MultiAAFTimecode::labelToRealSamples(c.position, c.rate, c.drop, c.sampleRate), c.real)

@@ -1,7 +1,7 @@
 // Multi-AAF movements and staged-track targets: which clips move from their import track to their
 // landing track, and where each import track's first clip is expected.
-#include "KadroApp/Pipeline/MultiAAF/MultiAAFMovementPlan.h"
 #include "KadroApp/Pipeline/MultiAAF/MultiAAFMovements.h"
+#include "KadroApp/Pipeline/MultiAAF/MultiAAFMovementPlan.h"
 #include "KadroApp/tests/MultiAAFFixtures.h"
 
 #include "KadroShared/Testing/LogCapture.h"
@@ -25,7 +25,8 @@ struct Arrangement {
 
     Arrangement() {
         auto a = entryWith("A", {"Dial", "Boom"}, {{"Dial", "DX"}, {"Boom", "DX"}});
-        a.clipOriginTrack = {{clipNo(1), "Dial"}, {clipNo(2), "Dial"}, {clipNo(3), "Boom"}, {clipNo(5), "Dial"}};
+        a.clipOriginTrack = {
+            {clipNo(1), "Dial"}, {clipNo(2), "Dial"}, {clipNo(3), "Boom"}, {clipNo(5), "Dial"}};
         a.originalTrackIDs = {{"Dial", trackNo(101)}};
         auto b = entryWith("B", {"Dial"}, {{"Dial", "DX"}});
         b.clipOriginTrack = {{clipNo(4), "Dial"}, {clipNo(1), "Dial"}};
@@ -69,9 +70,10 @@ TEST(MultiAAFMovementsTest, ClipsWithoutAnImportNameAreLoggedOnce) {
     testing::LogCapture log;
     EXPECT_TRUE(MultiAAFMovements::movements(a.merged, a.manifest, a.plans, {}).empty());
     EXPECT_EQ(log.messages("[Multi-AAF]", "ptsl"),
-              (std::vector<std::string>{
-                  "[Multi-AAF] No landing track for clip " + clipNo(3).rawValue.text() + " (entry 0, track \"Boom\"): skipped",
-                  "[Multi-AAF] No landing track for clip " + clipNo(4).rawValue.text() + " (entry 1, track \"Dial\"): skipped"}));
+              (std::vector<std::string>{"[Multi-AAF] No landing track for clip " + clipNo(3).rawValue.text() +
+                                            " (entry 0, track \"Boom\"): skipped",
+                                        "[Multi-AAF] No landing track for clip " + clipNo(4).rawValue.text() +
+                                            " (entry 1, track \"Dial\"): skipped"}));
 }
 
 TEST(MultiAAFMovementsTest, StagedTargetsAreEarliestRebasedStartsOfTheEntry) {
@@ -80,7 +82,8 @@ TEST(MultiAAFMovementsTest, StagedTargetsAreEarliestRebasedStartsOfTheEntry) {
     EXPECT_EQ(MultiAAFMovements::stagedTrackTargets(a.merged, a.manifest, 0, a.plans[0]),
               (Targets{{"DX", 48500}, {"Boom", 48700}}));
     // Clip 1 is also listed by entry 1 but belongs to entry 0.
-    EXPECT_EQ(MultiAAFMovements::stagedTrackTargets(a.merged, a.manifest, 1, a.plans[1]), (Targets{{"Dial.1", 57000}}));
+    EXPECT_EQ(MultiAAFMovements::stagedTrackTargets(a.merged, a.manifest, 1, a.plans[1]),
+              (Targets{{"Dial.1", 57000}}));
     EXPECT_TRUE(MultiAAFMovements::stagedTrackTargets(a.merged, a.manifest, 1, {}).empty());
 }
 

@@ -67,22 +67,80 @@ TEST(MultiAAFPlacementTest, ProbesAgreementAndResiduals) {
     };
     const std::vector<Case> cases{
         {"nothing to check", {}, {}, {}, {}, {}, false, {}, {}},
-        {"three agree: the first sets the origin", {{"A", 100}, {"B", 200}, {"C", 300}},
-         {{"A", 1100}, {"B", 200}, {"C", 300}}, {}, {}, Origin::absolute, false, {}, {"A", "B", "C"}},
-        {"five tracks: the three earliest, ties by name", {{"E", 1}, {"D", 1}, {"C", 5}, {"B", 9}, {"A", 9}},
-         {{"E", 1}, {"D", 1}, {"C", 5}}, {}, {}, Origin::absolute, false, {}, {"D", "E", "C"}},
+        {"three agree: the first sets the origin",
+         {{"A", 100}, {"B", 200}, {"C", 300}},
+         {{"A", 1100}, {"B", 200}, {"C", 300}},
+         {},
+         {},
+         Origin::absolute,
+         false,
+         {},
+         {"A", "B", "C"}},
+        {"five tracks: the three earliest, ties by name",
+         {{"E", 1}, {"D", 1}, {"C", 5}, {"B", 9}, {"A", 9}},
+         {{"E", 1}, {"D", 1}, {"C", 5}},
+         {},
+         {},
+         Origin::absolute,
+         false,
+         {},
+         {"D", "E", "C"}},
         {"one track late by 4800", {{"A", 0}}, {{"A", 4800}}, {}, {}, {}, true, 4800, {"A"}},
-        {"three late by about a second", {{"A", 0}, {"B", 10}, {"C", 20}},
-         {{"A", 48000}, {"B", 48020}, {"C", 48015}}, 0, {}, {}, true, 48000, {}},
-        {"offsets too far apart", {{"A", 0}, {"B", 10}}, {{"A", 48000}, {"B", 60010}}, {}, {}, {}, true, {}, {}},
-        {"one of three off", {{"A", 0}, {"B", 10}, {"C", 20}}, {{"A", 0}, {"B", 10}, {"C", 480020}}, {}, {},
-         Origin::absolute, true, {}, {}},
+        {"three late by about a second",
+         {{"A", 0}, {"B", 10}, {"C", 20}},
+         {{"A", 48000}, {"B", 48020}, {"C", 48015}},
+         0,
+         {},
+         {},
+         true,
+         48000,
+         {}},
+        {"offsets too far apart",
+         {{"A", 0}, {"B", 10}},
+         {{"A", 48000}, {"B", 60010}},
+         {},
+         {},
+         {},
+         true,
+         {},
+         {}},
+        {"one of three off",
+         {{"A", 0}, {"B", 10}, {"C", 20}},
+         {{"A", 0}, {"B", 10}, {"C", 480020}},
+         {},
+         {},
+         Origin::absolute,
+         true,
+         {},
+         {}},
         {"a day off", {{"A", 0}}, {{"A", 48000LL * 86400}}, {}, {}, {}, true, {}, {}},
-        {"counted from the session start", {{"A", hour + 100}}, {{"A", 100}}, hour, {}, Origin::sessionRelative,
-         false, {}, {}},
-        {"no origin, a session start, all off", {{"A", hour}}, {{"A", hour + 48000}}, hour, {}, {}, true, {}, {}},
-        {"the origin found earlier picks the session-start offsets", {{"A", hour}}, {{"A", 48000}}, hour,
-         Origin::sessionRelative, Origin::sessionRelative, true, 48000, {}},
+        {"counted from the session start",
+         {{"A", hour + 100}},
+         {{"A", 100}},
+         hour,
+         {},
+         Origin::sessionRelative,
+         false,
+         {},
+         {}},
+        {"no origin, a session start, all off",
+         {{"A", hour}},
+         {{"A", hour + 48000}},
+         hour,
+         {},
+         {},
+         true,
+         {},
+         {}},
+        {"the origin found earlier picks the session-start offsets",
+         {{"A", hour}},
+         {{"A", 48000}},
+         hour,
+         Origin::sessionRelative,
+         Origin::sessionRelative,
+         true,
+         48000,
+         {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.title);
@@ -90,7 +148,8 @@ TEST(MultiAAFPlacementTest, ProbesAgreementAndResiduals) {
         session.firstStarts = c.measured;
         auto origin = c.originBefore;
         testing::TestLoop loop;
-        const auto result = loop.await(ImportMultiAAFStep::verify(placementOf(c.targets, c.sessionStart), origin, session));
+        const auto result =
+            loop.await(ImportMultiAAFStep::verify(placementOf(c.targets, c.sessionStart), origin, session));
         EXPECT_EQ(result.error.has_value(), c.error) << result.error.value_or("");
         EXPECT_EQ(result.residual, c.residual);
         EXPECT_EQ(origin, c.originAfter);
@@ -106,8 +165,10 @@ TEST(MultiAAFPlacementTest, MessagesOfAMismatchAndOfNothingMeasured) {
     std::optional<Origin> origin;
     testing::TestLoop loop;
     auto result = loop.await(ImportMultiAAFStep::verify(placementOf({{"A", 0}}), origin, session));
-    EXPECT_EQ(result.error, "\"Reel 2/R2.aaf\" imported at the wrong position on \"A\": expected 0, measured ~4800 (off by "
-                            "0.10s). Check the Pro Tools session start, frame rate and drop-frame setting, then try again.");
+    EXPECT_EQ(
+        result.error,
+        "\"Reel 2/R2.aaf\" imported at the wrong position on \"A\": expected 0, measured ~4800 (off by "
+        "0.10s). Check the Pro Tools session start, frame rate and drop-frame setting, then try again.");
 
     session.readsFail = true;
     result = loop.await(ImportMultiAAFStep::verify(placementOf({{"A", 0}, {"B", 5}}), origin, session));

@@ -47,7 +47,8 @@ protected:
                  std::vector<std::pair<std::string, std::string>> placements,
                  std::map<std::string, std::int64_t> channels = {}) {
         std::vector<std::string> raw;
-        for (const auto& t : fixture.sidecar.tracks) raw.push_back(t.name);
+        for (const auto& t : fixture.sidecar.tracks)
+            raw.push_back(t.name);
         auto entry = entryWith(fixture.aaf.filename().string(), raw, placements);
         entry.path = fixture.aaf.string();
         entry.startSampleTarget = startSampleTarget;
@@ -69,7 +70,8 @@ protected:
                 job.edited.clips[clipNo(n)] = clip;
                 if (merged == placements.end()) continue;
                 mergedTrackNamed(merged->second)
-                    .clips.push_back({clipNo(n), startSampleTarget + track.clips[c].start - manifest.rebaseBaseSamples});
+                    .clips.push_back(
+                        {clipNo(n), startSampleTarget + track.clips[c].start - manifest.rebaseBaseSamples});
             }
         }
         manifest.entries.push_back(entry);
@@ -79,16 +81,17 @@ protected:
     Track& mergedTrackNamed(const std::string& name) {
         for (auto& t : job.edited.tracks)
             if (t.proToolsName == name) return t;
-        job.edited.tracks.push_back(mergedTrack(static_cast<std::uint32_t>(job.edited.tracks.size() + 1), name, {}));
+        job.edited.tracks.push_back(
+            mergedTrack(static_cast<std::uint32_t>(job.edited.tracks.size() + 1), name, {}));
         return job.edited.tracks.back();
     }
 
     // Where the fixture's clips of `track` land when its timeline starts at `start` (session samples).
-    static std::vector<std::pair<std::string, std::int64_t>> expectedClips(const WrittenFixture& fixture,
-                                                                           const std::string& track,
-                                                                           std::int64_t start) {
+    static std::vector<std::pair<std::string, std::int64_t>>
+    expectedClips(const WrittenFixture& fixture, const std::string& track, std::int64_t start) {
         std::vector<std::pair<std::string, std::int64_t>> out;
-        for (const auto& c : fixture.sidecar.track(track).clips) out.emplace_back(c.name, start + c.start);
+        for (const auto& c : fixture.sidecar.track(track).clips)
+            out.emplace_back(c.name, start + c.start);
         return out;
     }
     // (clip name, start) of a session track's clips, in time order.

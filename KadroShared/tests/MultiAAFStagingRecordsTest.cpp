@@ -16,8 +16,9 @@ TEST(MultiAAFStagingTrack, CodesEachActionAsOneKeyedMember) {
         Action action;
         const char* json;
     };
-    for (const auto& c : {Case{Action::move("DX"), R"({"move": {"to": "DX"}})"},
-                          Case{Action::remove(), R"({"delete": {}})"}, Case{Action::keep(), R"({"keep": {}})"}}) {
+    for (const auto& c :
+         {Case{Action::move("DX"), R"({"move": {"to": "DX"}})"}, Case{Action::remove(), R"({"delete": {}})"},
+          Case{Action::keep(), R"({"keep": {}})"}}) {
         const MultiAAFStagingTrack track{"Dial.1", 2, c.action};
         const Json j = encode(track);
         EXPECT_EQ(j, Json({{"name", "Dial.1"}, {"entryIndex", 2}, {"action", Json::parse(c.json)}}));
@@ -53,8 +54,10 @@ TEST(MultiAAFStagingTrack, ActionNeedsExactlyOneKnownMember) {
 }
 
 TEST(MultiAAFStagingTrack, EqualityAndHashCoverTheMoveTarget) {
-    std::unordered_set<MultiAAFStagingTrack> set{{"A", 0, Action::move("DX")}, {"A", 0, Action::move("FX")},
-                                                 {"A", 0, Action::move("DX")}, {"A", 0, Action::remove()}};
+    std::unordered_set<MultiAAFStagingTrack> set{{"A", 0, Action::move("DX")},
+                                                 {"A", 0, Action::move("FX")},
+                                                 {"A", 0, Action::move("DX")},
+                                                 {"A", 0, Action::remove()}};
     EXPECT_EQ(set.size(), 3u);
     EXPECT_NE(Action::remove(), Action::keep());
 }
@@ -64,7 +67,8 @@ TEST(MultiAAFTrackConsolidation, CodesAndRequiresEveryMember) {
     const Json j = encode(c);
     EXPECT_EQ(j, Json::parse(R"({"originalTrackName": "Dial", "fromTrack": "Dial.2", "toTrack": "DX"})"));
     EXPECT_EQ(decode<MultiAAFTrackConsolidation>(j), c);
-    testing::expectEachKeyRequired<MultiAAFTrackConsolidation>(j, {"originalTrackName", "fromTrack", "toTrack"});
+    testing::expectEachKeyRequired<MultiAAFTrackConsolidation>(j,
+                                                               {"originalTrackName", "fromTrack", "toTrack"});
     EXPECT_EQ((std::unordered_set<MultiAAFTrackConsolidation>{c, c}).size(), 1u);
 }
 

@@ -40,9 +40,7 @@ public:
             throw std::overflow_error("value beyond 64 bits");
         return static_cast<std::int64_t>(r);
     }
-    static std::int64_t ceiling(double x) {
-        return rounded(std::ceil(x));
-    }
+    static std::int64_t ceiling(double x) { return rounded(std::ceil(x)); }
 };
 
 } // namespace kadro

@@ -19,7 +19,8 @@ bool LostClipsWarning::record(ImportRunContext& context, std::exception_ptr fail
     }
     if (missing.empty()) return false;
     std::vector<IssueItem> items;
-    for (const auto& c : missing) items.push_back(IssueItem{c.track, c.name, std::nullopt});
+    for (const auto& c : missing)
+        items.push_back(IssueItem{c.track, c.name, std::nullopt});
     context.warn("Clips moving from " + Log::quoted(from) + " onto " + Log::quoted(to) +
                      " are on neither track: " + ClipTransferResult::describe(missing),
                  std::move(items));

@@ -34,7 +34,8 @@ std::vector<MultiAAFTrackConsolidation> MultiAAFConsolidation::triples(std::int6
     std::vector<MultiAAFTrackConsolidation> out;
     for (const auto& [original, staging] : plan.importNameByOriginalTrack) {
         auto found = landing.find(original);
-        if (found != landing.end() && found->second != staging) out.push_back({original, staging, found->second});
+        if (found != landing.end() && found->second != staging)
+            out.push_back({original, staging, found->second});
     }
     std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) {
         return std::tie(a.fromTrack, a.originalTrackName) < std::tie(b.fromTrack, b.originalTrackName);
@@ -47,7 +48,8 @@ MultiAAFConsolidation::stagingTracks(const Project& in, const MultiAAFManifest& 
                                      const std::map<std::int64_t, MultiAAFEntryImportPlan>& plans,
                                      const std::set<std::int64_t>& failedEntries) {
     std::set<std::string> projectNames;
-    for (const auto& t : in.tracks) projectNames.insert(t.proToolsName);
+    for (const auto& t : in.tracks)
+        projectNames.insert(t.proToolsName);
     std::set<std::string> seen;
     std::vector<MultiAAFStagingTrack> out;
     for (const auto& [index, plan] : plans) { // ascending index
@@ -66,14 +68,17 @@ MultiAAFConsolidation::stagingTracks(const Project& in, const MultiAAFManifest& 
         });
         for (const auto& [original, staging] : pairs) {
             if (projectNames.contains(staging) || !seen.insert(staging).second) continue;
-            out.push_back({staging, index, actionFor(staging, original, landing, failedEntries.contains(index))});
+            out.push_back(
+                {staging, index, actionFor(staging, original, landing, failedEntries.contains(index))});
         }
     }
     return out;
 }
 
-std::vector<SampleRange> MultiAAFConsolidation::contiguousRuns(std::vector<SampleRange> ranges, std::int64_t mergeGap) {
-    std::stable_sort(ranges.begin(), ranges.end(), [](const auto& a, const auto& b) { return a.start < b.start; });
+std::vector<SampleRange> MultiAAFConsolidation::contiguousRuns(std::vector<SampleRange> ranges,
+                                                               std::int64_t mergeGap) {
+    std::stable_sort(ranges.begin(), ranges.end(),
+                     [](const auto& a, const auto& b) { return a.start < b.start; });
     std::vector<SampleRange> runs;
     for (const auto& r : ranges) {
         if (runs.empty() || CheckedArithmetic::exceeds(r.start, runs.back().end, mergeGap))

@@ -21,9 +21,10 @@ public:
     static std::vector<MultiAAFTrackConsolidation> triples(std::int64_t forEntry, const MultiAAFManifest& of,
                                                            const MultiAAFEntryImportPlan& plan);
     // Entries in ascending index, each in its AAF's track order; no project track, each name once.
-    static std::vector<MultiAAFStagingTrack> stagingTracks(const Project& in, const MultiAAFManifest& manifest,
-                                                           const std::map<std::int64_t, MultiAAFEntryImportPlan>& plans,
-                                                           const std::set<std::int64_t>& failedEntries);
+    static std::vector<MultiAAFStagingTrack>
+    stagingTracks(const Project& in, const MultiAAFManifest& manifest,
+                  const std::map<std::int64_t, MultiAAFEntryImportPlan>& plans,
+                  const std::set<std::int64_t>& failedEntries);
     // Ranges that overlap, touch or lie at most `mergeGap` apart become one run; ascending.
     static std::vector<SampleRange> contiguousRuns(std::vector<SampleRange> ranges, std::int64_t mergeGap);
 };

@@ -19,14 +19,14 @@ struct MultiAAFEntryTiming {
         bool dropFrame = false;
     };
 
-    TimecodeLabel targetLabel;             // of `startSampleTarget`
-    std::int64_t targetFrames = 0;         // at the effective rate's numbering
+    TimecodeLabel targetLabel;                // of `startSampleTarget`
+    std::int64_t targetFrames = 0;            // at the effective rate's numbering
     std::optional<TimecodeLabel> sourceStart; // none when the entry's start timecode does not read
     std::int64_t sourceStartFrames = 0;
-    std::int64_t shift = 0;                // frames at the entry's rate; 0 without a source start
+    std::int64_t shift = 0; // frames at the entry's rate; 0 without a source start
     std::string mappedStartTimecode;
-    std::int64_t correction = 0;           // real-sample position of the target minus the target
-    std::int64_t tolerance = 0;            // samples
+    std::int64_t correction = 0; // real-sample position of the target minus the target
+    std::int64_t tolerance = 0;  // samples
 
     static MultiAAFEntryTiming of(const MultiAAFManifestEntry& entry, const MultiAAFManifest& manifest,
                                   const Session& session);

@@ -6,21 +6,25 @@
 
 namespace kadro {
 
-std::set<std::string> MultiAAFImportPlanner::sharedMergedTrackNames(const std::vector<MultiAAFManifestEntry>& entries) {
+std::set<std::string>
+MultiAAFImportPlanner::sharedMergedTrackNames(const std::vector<MultiAAFManifestEntry>& entries) {
     std::map<std::string, std::set<std::size_t>> entriesByName;
     for (std::size_t i = 0; i < entries.size(); ++i)
-        for (const auto& p : entries[i].placements) entriesByName[p.mergedTrackName].insert(i);
+        for (const auto& p : entries[i].placements)
+            entriesByName[p.mergedTrackName].insert(i);
     std::set<std::string> out;
     for (const auto& [name, users] : entriesByName)
         if (users.size() > 1) out.insert(name);
     return out;
 }
 
-MultiAAFEntryImportPlan MultiAAFImportPlanner::plan(const MultiAAFManifestEntry& entry, MultiAAFNamePool& pool,
+MultiAAFEntryImportPlan MultiAAFImportPlanner::plan(const MultiAAFManifestEntry& entry,
+                                                    MultiAAFNamePool& pool,
                                                     const std::set<std::string>& sharedMergedNames) {
     static const RegularExpression numberedName(R"(\.[0-9]+$)");
     std::map<std::int64_t, std::string> originalByRaw;
-    for (const auto& [original, raw] : entry.rawIndexByOriginalTrack) originalByRaw[raw] = original;
+    for (const auto& [original, raw] : entry.rawIndexByOriginalTrack)
+        originalByRaw[raw] = original;
     const auto twins = entry.twinByOriginalTrack();
     std::set<std::string> mergedTaken;
 

@@ -18,7 +18,8 @@ std::string entryField(std::size_t index, const MultiAAFManifestEntry& e, const 
     return kPrefix + "entry " + std::to_string(index) + " (\"" + e.name + "\"), " + field + ": ";
 }
 
-std::optional<std::string> entryProblem(std::size_t i, const MultiAAFManifestEntry& e, const MultiAAFManifest& m) {
+std::optional<std::string> entryProblem(std::size_t i, const MultiAAFManifestEntry& e,
+                                        const MultiAAFManifest& m) {
     if (e.sourceSampleRate <= 0) return entryField(i, e, "sourceSampleRate") + "must be above 0";
     if (!usableFrameRate(e.frameRate))
         return entryField(i, e, "frameRate") + "must be a finite rate of at least 0.5 frames per second";
@@ -33,16 +34,19 @@ std::optional<std::string> entryProblem(std::size_t i, const MultiAAFManifestEnt
     // The session's rate is unknown here: the arithmetic is tried at the arrangement's rate, with and
     // without drop-frame counting.
     try {
-        for (bool drop : {false, true}) MultiAAFEntryTiming::of(e, m, {std::nullopt, drop});
+        for (bool drop : {false, true})
+            MultiAAFEntryTiming::of(e, m, {std::nullopt, drop});
     } catch (const std::exception& error) {
-        return entryField(i, e, "startSampleTarget") + "its position cannot be computed at these rates (" + error.what() + ")";
+        return entryField(i, e, "startSampleTarget") + "its position cannot be computed at these rates (" +
+               error.what() + ")";
     }
     return std::nullopt;
 }
 
 } // namespace
 
-std::optional<std::string> MultiAAFManifestCheck::problem(const MultiAAFManifest& manifest, const Project& merged) {
+std::optional<std::string> MultiAAFManifestCheck::problem(const MultiAAFManifest& manifest,
+                                                          const Project& merged) {
     if (manifest.targetSampleRate <= 0) return kPrefix + "targetSampleRate: must be above 0";
     if (!usableFrameRate(manifest.targetFrameRate))
         return kPrefix + "targetFrameRate: must be a finite rate of at least 0.5 frames per second";
@@ -52,7 +56,8 @@ std::optional<std::string> MultiAAFManifestCheck::problem(const MultiAAFManifest
         for (const auto& clip : track.clips) {
             std::int64_t ignored = 0;
             if (__builtin_add_overflow(clip.startSample, manifest.rebaseBaseSamples, &ignored))
-                return kPrefix + "rebaseBaseSamples: moves the clips of \"" + track.name + "\" beyond 64 bits";
+                return kPrefix + "rebaseBaseSamples: moves the clips of \"" + track.name +
+                       "\" beyond 64 bits";
         }
     return std::nullopt;
 }

@@ -5,7 +5,8 @@
 
 namespace kadro {
 
-std::optional<MultiAAFMovementPlan> MultiAAFMovementPlan::of(const ImportJob& job, const MultiAAFRunState& state) {
+std::optional<MultiAAFMovementPlan> MultiAAFMovementPlan::of(const ImportJob& job,
+                                                             const MultiAAFRunState& state) {
     if (job.kind != ImportJob::Kind::multiAAF || !job.multiAAFManifest) return std::nullopt;
     const auto& m = *job.multiAAFManifest;
     MultiAAFMovementPlan plan;

@@ -25,7 +25,8 @@ asio::awaitable<ProToolsGestures::ClipRanges> readClipRanges(ProToolsSessionCont
 }
 
 // Deletes one track through the guard; `withClips` lets its own rows go with it.
-asio::awaitable<void> deleteStaging(ProToolsSessionControlling& session, const std::string& name, bool withClips) {
+asio::awaitable<void> deleteStaging(ProToolsSessionControlling& session, const std::string& name,
+                                    bool withClips) {
     auto unwanted = withClips ? TrackDeletionGuard::allRowsOf({name}) : TrackDeletionGuard::UnwantedRow{};
     auto deleting = TrackDeletionGuard::deleteTracks(session, {name}, std::move(unwanted));
     co_await std::move(deleting);
@@ -33,7 +34,8 @@ asio::awaitable<void> deleteStaging(ProToolsSessionControlling& session, const s
 
 std::set<std::string> jobStartNames(const ImportRunContext& context) {
     std::set<std::string> out(context.preexistingTrackNames.begin(), context.preexistingTrackNames.end());
-    if (context.trackNamesAtStart) out.insert(context.trackNamesAtStart->begin(), context.trackNamesAtStart->end());
+    if (context.trackNamesAtStart)
+        out.insert(context.trackNamesAtStart->begin(), context.trackNamesAtStart->end());
     return out;
 }
 
@@ -87,8 +89,8 @@ asio::awaitable<void> CleanupStagingTracksStep::run(ImportRunContext& context) {
             failure = std::current_exception();
         }
         if (failure) {
-            Log::ptsl().error("[MultiImport] Could not move " + Log::quoted(n) + " onto " + Log::quoted(landing) +
-                              ", kept: " + describeFailure(failure));
+            Log::ptsl().error("[MultiImport] Could not move " + Log::quoted(n) + " onto " +
+                              Log::quoted(landing) + ", kept: " + describeFailure(failure));
             LostClipsWarning::record(context, failure, n, landing);
             continue;
         }
@@ -96,8 +98,8 @@ asio::awaitable<void> CleanupStagingTracksStep::run(ImportRunContext& context) {
         ranges = co_await std::move(rereading);
         const auto after = ranges.find(n);
         if (after != ranges.end() && !after->second.empty()) {
-            Log::ptsl().error("[MultiImport] " + Log::quoted(n) + " still holds " + std::to_string(after->second.size()) +
-                              " clip(s) after the move, kept");
+            Log::ptsl().error("[MultiImport] " + Log::quoted(n) + " still holds " +
+                              std::to_string(after->second.size()) + " clip(s) after the move, kept");
             continue;
         }
         auto deleting = deleteStaging(session, n, false);
@@ -105,7 +107,8 @@ asio::awaitable<void> CleanupStagingTracksStep::run(ImportRunContext& context) {
     }
     if (!leftBehind.empty())
         context.warn(std::to_string(leftBehind.size()) +
-                     " staging track(s) kept: they hold clips that could not be moved: " + NameList::joined(leftBehind));
+                     " staging track(s) kept: they hold clips that could not be moved: " +
+                     NameList::joined(leftBehind));
 }
 
 } // namespace kadro

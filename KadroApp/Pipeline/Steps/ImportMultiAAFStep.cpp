@@ -88,7 +88,8 @@ public:
                                                           context_.waitClock);
             const bool ready = co_await std::move(waiting);
             if (!ready) throw ImportStepError("Pro Tools not responding");
-            context_.reportDetail(manifest_.entries[i].name + " (" + std::to_string(i + 1) + "/" + std::to_string(n) + ")");
+            context_.reportDetail(manifest_.entries[i].name + " (" + std::to_string(i + 1) + "/" +
+                                  std::to_string(n) + ")");
             std::optional<EntryFailure> failure;
             try {
                 auto importing = importEntry(static_cast<std::int64_t>(i));
@@ -103,9 +104,10 @@ public:
             co_return;
         }
         std::string joined;
-        for (const auto& f : failures_) joined += (joined.empty() ? "" : " · ") + f;
-        throw ImportStepError("Imported " + std::to_string(n - failures_.size()) + " of " + std::to_string(n) +
-                                  " AAFs — " + joined,
+        for (const auto& f : failures_)
+            joined += (joined.empty() ? "" : " · ") + f;
+        throw ImportStepError("Imported " + std::to_string(n - failures_.size()) + " of " +
+                                  std::to_string(n) + " AAFs — " + joined,
                               state_.anyImported);
     }
 
@@ -130,7 +132,8 @@ private:
         auto naming = session_.trackNames(false);
         const auto names = co_await std::move(naming);
         startNames_.insert(names.begin(), names.end());
-        for (const auto& t : job_.edited.tracks) editedNames_.insert(t.proToolsName);
+        for (const auto& t : job_.edited.tracks)
+            editedNames_.insert(t.proToolsName);
         pool_.usedNames = editedNames_;
         pool_.usedNames.insert(names.begin(), names.end());
         presentNames_ = startNames_;
@@ -169,8 +172,8 @@ private:
         const auto rate = MultiAAFPlacementCheck::sessionFrameRate(text);
         if (!rate) co_return;
         if (std::abs(rate->fps - manifest_.targetFrameRate) >= 0.01)
-            Log::ptsl().info("[MultiImport] The session runs at " + rateText(rate->fps) + " fps, the merged project at " +
-                             rateText(manifest_.targetFrameRate));
+            Log::ptsl().info("[MultiImport] The session runs at " + rateText(rate->fps) +
+                             " fps, the merged project at " + rateText(manifest_.targetFrameRate));
         state_.sessionFrameRate = rate->fps;
         state_.sessionDropFrame = rate->dropFrame;
     }
@@ -183,11 +186,13 @@ private:
 
     void checkFirstStart() const {
         std::int64_t first = manifest_.entries.front().startSampleTarget;
-        for (const auto& e : manifest_.entries) first = std::min(first, e.startSampleTarget);
+        for (const auto& e : manifest_.entries)
+            first = std::min(first, e.startSampleTarget);
         if (first >= *sessionStart_) return;
         const auto at = label(first), start = label(*sessionStart_);
-        throw ImportStepError("The first arranged AAF starts at " + at + ", before the Pro Tools session start (" +
-                              start + ") — Pro Tools cannot place content there. Set the first AAF's timecode to " +
+        throw ImportStepError("The first arranged AAF starts at " + at +
+                              ", before the Pro Tools session start (" + start +
+                              ") — Pro Tools cannot place content there. Set the first AAF's timecode to " +
                               start + " or later in the arrange screen, or move the session start to " + at +
                               " or earlier (Setup > Session), and try again.");
     }
@@ -205,13 +210,15 @@ private:
         EntryCopies copies;
         const auto timing = timingOf(entry);
         if (!timing.sourceStart)
-            throw EntryFailure{quoted(entry.name) + " has no readable start timecode (" + quoted(entry.startTimecode) +
-                               ") — cannot place it on the timeline."};
+            throw EntryFailure{quoted(entry.name) + " has no readable start timecode (" +
+                               quoted(entry.startTimecode) + ") — cannot place it on the timeline."};
         std::string importPath = entry.path;
         if (!plan.trackRenames.empty()) {
             auto copying = copyOf(entry, plan, 0, 0);
             auto copy = co_await std::move(copying);
-            if (!copy.path) throw EntryFailure{"Could not prepare " + quoted(entry.name) + " for import — track rename failed: " + copy.error};
+            if (!copy.path)
+                throw EntryFailure{"Could not prepare " + quoted(entry.name) +
+                                   " for import — track rename failed: " + copy.error};
             copies.paths.push_back(*copy.path);
             importPath = copy.path->string();
         }
@@ -226,7 +233,8 @@ private:
         const auto placement = placementOf(entry, targets, timing);
         auto verifying = ImportMultiAAFStep::verify(placement, origin_, session_);
         auto check = co_await std::move(verifying);
-        if (check.error && *check.error == MultiAAFPlacementCheck::noTracksMessage(entry.name) && timing.shift != 0) {
+        if (check.error && *check.error == MultiAAFPlacementCheck::noTracksMessage(entry.name) &&
+            timing.shift != 0) {
             auto falling = importShifted(entry, plan, timing, request, copies);
             co_await std::move(falling);
             auto again = ImportMultiAAFStep::verify(placement, origin_, session_);
@@ -234,11 +242,15 @@ private:
         }
         if (check.error && check.residual) {
             std::vector<std::string> tracks;
-            for (const auto& [name, start] : targets) tracks.push_back(name);
+            for (const auto& [name, start] : targets)
+                tracks.push_back(name);
             auto healing = ImportMultiAAFStep::heal(tracks, *check.residual, session_);
             const auto healed = co_await std::move(healing);
             if (!healed.healed)
-                throw EntryFailure{*check.error + (healed.lostClips.empty() ? "" : " Clips on neither place after healing: " + healed.lostClips)};
+                throw EntryFailure{*check.error +
+                                   (healed.lostClips.empty()
+                                        ? ""
+                                        : " Clips on neither place after healing: " + healed.lostClips)};
             auto again = ImportMultiAAFStep::verify(placement, origin_, session_);
             check = co_await std::move(again);
         }
@@ -249,21 +261,26 @@ private:
         state_.anyImported = true;
     }
 
-    void checkTargets(const MultiAAFManifestEntry& entry, const std::map<std::string, std::int64_t>& targets) const {
+    void checkTargets(const MultiAAFManifestEntry& entry,
+                      const std::map<std::string, std::int64_t>& targets) const {
         if (!sessionStart_ || targets.empty()) return;
         std::int64_t first = targets.begin()->second;
-        for (const auto& [name, start] : targets) first = std::min(first, start);
+        for (const auto& [name, start] : targets)
+            first = std::min(first, start);
         if (first < *sessionStart_)
-            throw EntryFailure{quoted(entry.name) + " starts before the Pro Tools session start (" + label(first) + " < " +
-                               label(*sessionStart_) + "). Move the session start earlier and try again."};
+            throw EntryFailure{quoted(entry.name) + " starts before the Pro Tools session start (" +
+                               label(first) + " < " + label(*sessionStart_) +
+                               "). Move the session start earlier and try again."};
     }
 
     MultiAAFEntryTiming timingOf(const MultiAAFManifestEntry& entry) const {
         try {
-            return MultiAAFEntryTiming::of(entry, manifest_, {state_.sessionFrameRate, state_.sessionDropFrame});
+            return MultiAAFEntryTiming::of(entry, manifest_,
+                                           {state_.sessionFrameRate, state_.sessionDropFrame});
         } catch (const std::exception& e) { // out of 64 bits at the session's rate
-            throw EntryFailure{quoted(entry.name) + ": its position cannot be computed at the session's frame rate (" +
-                               e.what() + ")"};
+            throw EntryFailure{quoted(entry.name) +
+                               ": its position cannot be computed at the session's frame rate (" + e.what() +
+                               ")"};
         }
     }
 
@@ -301,11 +318,13 @@ private:
     }
 
     // Staging tracks made before the import, so that each original track lands at its width.
-    asio::awaitable<void> createLandingTracks(const MultiAAFManifestEntry& entry, const MultiAAFEntryImportPlan& plan) {
+    asio::awaitable<void> createLandingTracks(const MultiAAFManifestEntry& entry,
+                                              const MultiAAFEntryImportPlan& plan) {
         std::map<std::string, std::int64_t> widths;
         for (const auto& [clip, original] : entry.clipOriginTrack) {
             const auto found = job_.edited.clips.find(clip);
-            const std::int64_t channels = found == job_.edited.clips.end() ? 1 : std::max<std::int64_t>(1, found->second.channelCount);
+            const std::int64_t channels =
+                found == job_.edited.clips.end() ? 1 : std::max<std::int64_t>(1, found->second.channelCount);
             widths[original] = std::max(widths[original], channels);
         }
         for (const auto& [original, staging] : plan.importNameByOriginalTrack) {
@@ -321,15 +340,18 @@ private:
                 error = e.what();
             }
             if (!error.empty())
-                Log::ptsl().error("[MultiImport] Could not create landing track " + quoted(staging) + ": " + error);
+                Log::ptsl().error("[MultiImport] Could not create landing track " + quoted(staging) + ": " +
+                                  error);
         }
     }
 
-    asio::awaitable<void> createMarker(const MultiAAFManifestEntry& entry, const MultiAAFEntryTiming& timing) {
+    asio::awaitable<void> createMarker(const MultiAAFManifestEntry& entry,
+                                       const MultiAAFEntryTiming& timing) {
         std::string name = entry.name;
         if (name.size() >= 4) {
             std::string tail = name.substr(name.size() - 4);
-            std::transform(tail.begin(), tail.end(), tail.begin(), [](unsigned char c) { return std::tolower(c); });
+            std::transform(tail.begin(), tail.end(), tail.begin(),
+                           [](unsigned char c) { return std::tolower(c); });
             if (tail == ".aaf") name.resize(name.size() - 4);
         }
         try {
@@ -354,7 +376,8 @@ private:
 
     // The import placed nothing measurable: the copy with its timecode moved is imported instead, but only
     // when a fresh read shows the entry's tracks empty, so that nothing lands twice.
-    asio::awaitable<void> importShifted(const MultiAAFManifestEntry& entry, const MultiAAFEntryImportPlan& plan,
+    asio::awaitable<void> importShifted(const MultiAAFManifestEntry& entry,
+                                        const MultiAAFEntryImportPlan& plan,
                                         const MultiAAFEntryTiming& timing, PTSLSessionImport request,
                                         EntryCopies& copies) {
         auto reading = clipRanges();
@@ -363,13 +386,15 @@ private:
         for (const auto& [original, staging] : plan.importNameByOriginalTrack)
             if (ranges && ranges->contains(staging) && !ranges->at(staging).empty()) landed = true;
         if (landed)
-            throw EntryFailure{quoted(entry.name) + " could not measure where it landed; it is not imported a second "
-                                                    "time. Check its tracks in Pro Tools."};
+            throw EntryFailure{quoted(entry.name) +
+                               " could not measure where it landed; it is not imported a second "
+                               "time. Check its tracks in Pro Tools."};
         if (timing.sourceStartFrames + timing.shift < 0)
-            throw EntryFailure{quoted(entry.name) + " is arranged at " + timing.targetLabel.formatted() +
-                               ", before its own start timecode " + timing.sourceStart->formatted() +
-                               " allows — the fallback TC shift would wrap past midnight. Arrange it at or after its "
-                               "source start, or move the session start."};
+            throw EntryFailure{
+                quoted(entry.name) + " is arranged at " + timing.targetLabel.formatted() +
+                ", before its own start timecode " + timing.sourceStart->formatted() +
+                " allows — the fallback TC shift would wrap past midnight. Arrange it at or after its "
+                "source start, or move the session start."};
         auto copying = copyOf(entry, plan, timing.shift, MultiAAFTimecode::numbering(entry.frameRate));
         auto copy = co_await std::move(copying);
         if (!copy.path) throw EntryFailure{MultiAAFPlacementCheck::noTracksMessage(entry.name)};
@@ -390,12 +415,15 @@ private:
         if (sessionStart_) {
             p.sessionStart = sessionStart_;
             p.sessionStartReal = MultiAAFTimecode::labelToRealSamples(
-                *sessionStart_, MultiAAFEntryTiming::effectiveFrameRate(manifest_, {state_.sessionFrameRate, false}),
+                *sessionStart_,
+                MultiAAFEntryTiming::effectiveFrameRate(manifest_, {state_.sessionFrameRate, false}),
                 state_.sessionDropFrame, manifest_.targetSampleRate);
         }
         p.tolerance = timing.tolerance;
         p.sampleRate = manifest_.targetSampleRate;
-        p.label = [manifest = manifest_](std::int64_t samples) { return MultiAAFEntryTiming::label(samples, manifest); };
+        p.label = [manifest = manifest_](std::int64_t samples) {
+            return MultiAAFEntryTiming::label(samples, manifest);
+        };
         return p;
     }
 
@@ -444,9 +472,7 @@ private:
         co_return out;
     }
 
-    std::string label(std::int64_t samples) const {
-        return MultiAAFEntryTiming::label(samples, manifest_);
-    }
+    std::string label(std::int64_t samples) const { return MultiAAFEntryTiming::label(samples, manifest_); }
 
     void fail(std::int64_t i, const std::string& message) {
         state_.failedEntries.insert(i);

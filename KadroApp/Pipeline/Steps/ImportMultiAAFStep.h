@@ -25,7 +25,8 @@ class ImportMultiAAFStep final : public ConfiguredStep {
 public:
     ImportMultiAAFStep(std::string name, ImportRow row, ImportFailurePolicy failurePolicy,
                        std::shared_ptr<const AAFTrackRenaming> renamer, Duration healthWait)
-        : ConfiguredStep(std::move(name), row, failurePolicy), renamer(std::move(renamer)), healthWait(healthWait) {}
+        : ConfiguredStep(std::move(name), row, failurePolicy), renamer(std::move(renamer)),
+          healthWait(healthWait) {}
 
     const std::shared_ptr<const AAFTrackRenaming> renamer;
     const Duration healthWait; // the longest wait for Pro Tools before each AAF

@@ -17,7 +17,8 @@ using Origin = MultiAAFPlacementCheck::Origin;
 
 // Where the first clip of a track starts: its clips selected, then the selection read, three times at
 // most; none when no attempt gave a selection that spans something.
-asio::awaitable<std::optional<std::int64_t>> measuredStart(const std::string& track, ProToolsSessionControlling& on) {
+asio::awaitable<std::optional<std::int64_t>> measuredStart(const std::string& track,
+                                                           ProToolsSessionControlling& on) {
     for (int attempt = 0; attempt < 3; ++attempt) {
         try {
             auto selecting = on.selectAllClips(track);
@@ -42,12 +43,13 @@ asio::awaitable<std::optional<std::int64_t>> measuredStart(const std::string& tr
     co_return std::nullopt;
 }
 
-std::string mismatchText(const ImportMultiAAFStep::Placement& p, const std::string& track, std::int64_t planned,
-                         std::int64_t measured, std::int64_t offset) {
+std::string mismatchText(const ImportMultiAAFStep::Placement& p, const std::string& track,
+                         std::int64_t planned, std::int64_t measured, std::int64_t offset) {
     char seconds[64];
-    std::snprintf(seconds, sizeof seconds, "%.2f", static_cast<double>(offset) / static_cast<double>(p.sampleRate));
-    return "\"" + p.entryName + "\" imported at the wrong position on \"" + track + "\": expected " + p.label(planned) +
-           ", measured ~" + p.label(measured) + " (off by " + seconds +
+    std::snprintf(seconds, sizeof seconds, "%.2f",
+                  static_cast<double>(offset) / static_cast<double>(p.sampleRate));
+    return "\"" + p.entryName + "\" imported at the wrong position on \"" + track + "\": expected " +
+           p.label(planned) + ", measured ~" + p.label(measured) + " (off by " + seconds +
            "s). Check the Pro Tools session start, frame rate and drop-frame setting, then try again.";
 }
 
@@ -63,11 +65,13 @@ std::optional<std::int64_t> residualOf(const std::vector<std::int64_t>& offsets,
 
 } // namespace
 
-asio::awaitable<ImportMultiAAFStep::Verification>
-ImportMultiAAFStep::verify(const Placement& p, std::optional<Origin>& origin, ProToolsSessionControlling& on) {
+asio::awaitable<ImportMultiAAFStep::Verification> ImportMultiAAFStep::verify(const Placement& p,
+                                                                             std::optional<Origin>& origin,
+                                                                             ProToolsSessionControlling& on) {
     if (p.targets.empty()) co_return Verification{};
     std::vector<std::pair<std::string, std::int64_t>> probes(p.targets.begin(), p.targets.end());
-    std::stable_sort(probes.begin(), probes.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+    std::stable_sort(probes.begin(), probes.end(),
+                     [](const auto& a, const auto& b) { return a.second < b.second; });
     probes.resize(std::min<std::size_t>(3, probes.size()));
 
     std::int64_t agreeing = 0;
@@ -98,8 +102,9 @@ ImportMultiAAFStep::verify(const Placement& p, std::optional<Origin>& origin, Pr
         if (!firstMismatch) firstMismatch = mismatchText(p, track, planned, *measured, d);
     }
     if (!firstMismatch)
-        co_return agreeing == 0 ? Verification{MultiAAFPlacementCheck::noTracksMessage(p.entryName), std::nullopt}
-                                : Verification{};
+        co_return agreeing == 0
+            ? Verification{MultiAAFPlacementCheck::noTracksMessage(p.entryName), std::nullopt}
+            : Verification{};
     const std::vector<std::int64_t>* chosen = nullptr;
     if (origin == Origin::absolute)
         chosen = &fromZero;
@@ -111,8 +116,8 @@ ImportMultiAAFStep::verify(const Placement& p, std::optional<Origin>& origin, Pr
 }
 
 asio::awaitable<ImportMultiAAFStep::Healing> ImportMultiAAFStep::heal(std::vector<std::string> tracks,
-                                                                     std::int64_t residual,
-                                                                     ProToolsSessionControlling& on) {
+                                                                      std::int64_t residual,
+                                                                      ProToolsSessionControlling& on) {
     std::sort(tracks.begin(), tracks.end());
     std::vector<std::tuple<std::string, std::int64_t, std::int64_t>> survey;
     for (const auto& track : tracks) {

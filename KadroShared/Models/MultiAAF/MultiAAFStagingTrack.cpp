@@ -44,11 +44,12 @@ KADRO_RECORD_FIELDS(MultiAAFStagingTrack);
 
 } // namespace kadro
 
-std::size_t
-std::hash<kadro::MultiAAFStagingTrack::Action>::operator()(const kadro::MultiAAFStagingTrack::Action& a) const noexcept {
+std::size_t std::hash<kadro::MultiAAFStagingTrack::Action>::operator()(
+    const kadro::MultiAAFStagingTrack::Action& a) const noexcept {
     return kadro::hashValues(static_cast<int>(a.kind), a.to);
 }
 
-std::size_t std::hash<kadro::MultiAAFStagingTrack>::operator()(const kadro::MultiAAFStagingTrack& t) const noexcept {
+std::size_t
+std::hash<kadro::MultiAAFStagingTrack>::operator()(const kadro::MultiAAFStagingTrack& t) const noexcept {
     return kadro::hashValues(t.name, t.entryIndex, t.action);
 }

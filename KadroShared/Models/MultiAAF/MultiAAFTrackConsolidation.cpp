@@ -13,7 +13,7 @@ KADRO_RECORD_FIELDS(MultiAAFTrackConsolidation);
 
 } // namespace kadro
 
-std::size_t
-std::hash<kadro::MultiAAFTrackConsolidation>::operator()(const kadro::MultiAAFTrackConsolidation& c) const noexcept {
+std::size_t std::hash<kadro::MultiAAFTrackConsolidation>::operator()(
+    const kadro::MultiAAFTrackConsolidation& c) const noexcept {
     return kadro::hashValues(c.originalTrackName, c.fromTrack, c.toTrack);
 }
