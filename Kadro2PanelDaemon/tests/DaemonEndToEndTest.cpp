@@ -99,9 +99,12 @@ TEST(DaemonEndToEnd, ChecksReadsAndImportsARealAAFThenDrains) {
     const auto answer = client->answer(5);
     const auto outcome = answer.value<ImportOutcome>();
     EXPECT_FALSE(answer.progress.empty());
-    for (const auto& step : outcome.progress.steps)
-        if (step.id == "preparingTracks" || step.id == "importing")
+    // The rows of the steps that stop the import on failure.
+    for (const auto& step : outcome.progress.steps) {
+        if (step.id == "preparingTracks" || step.id == "importing") {
             EXPECT_NE(step.state, JobProgress::StepState::failed) << step.id << ": " << step.message.value_or("");
+        }
+    }
     std::size_t imports = 0;
     for (const auto& request : standIn.host().requests())
         imports += request.command == ptsl::CId_Import;
