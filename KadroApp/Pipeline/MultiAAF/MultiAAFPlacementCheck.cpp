@@ -9,20 +9,20 @@ namespace kadro {
 namespace {
 
 // Tried in order: the first prefix of the text's digits wins.
-constexpr std::array<std::pair<const char*, double>, 14> rates{{{"11988", 119.88},
-                                                                {"5994", 59.94},
-                                                                {"4795", 47.952},
-                                                                {"23976", 24000.0 / 1001},
-                                                                {"2997", 30000.0 / 1001},
-                                                                {"120", 120},
-                                                                {"100", 100},
-                                                                {"60", 60},
-                                                                {"50", 50},
-                                                                {"48", 48},
-                                                                {"30", 30},
-                                                                {"25", 25},
-                                                                {"24", 24},
-                                                                {"23", 24000.0 / 1001}}};
+constexpr std::array<std::pair<const char*, double>, 14> sessionRates{{{"11988", 119.88},
+                                                                       {"5994", 59.94},
+                                                                       {"4795", 47.952},
+                                                                       {"23976", 24000.0 / 1001},
+                                                                       {"2997", 30000.0 / 1001},
+                                                                       {"120", 120},
+                                                                       {"100", 100},
+                                                                       {"60", 60},
+                                                                       {"50", 50},
+                                                                       {"48", 48},
+                                                                       {"30", 30},
+                                                                       {"25", 25},
+                                                                       {"24", 24},
+                                                                       {"23", 24000.0 / 1001}}};
 
 } // namespace
 
@@ -32,7 +32,7 @@ MultiAAFPlacementCheck::sessionFrameRate(const std::string& text) {
     std::string digits;
     for (char c : text)
         if (c >= '0' && c <= '9') digits += c;
-    for (const auto& [prefix, fps] : rates)
+    for (const auto& [prefix, fps] : sessionRates)
         if (digits.starts_with(prefix)) return FrameRate{fps, dropFrame.contains(text)};
     return std::nullopt;
 }

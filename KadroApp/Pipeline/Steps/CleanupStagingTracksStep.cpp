@@ -16,7 +16,7 @@
 namespace kadro {
 namespace {
 
-using Kind = MultiAAFStagingTrack::Action::Kind;
+using StagingAction = MultiAAFStagingTrack::Action::Kind;
 
 asio::awaitable<ProToolsGestures::ClipRanges> readClipRanges(ProToolsSessionControlling& session) {
     auto reading = session.sessionReport();
@@ -68,12 +68,12 @@ asio::awaitable<void> CleanupStagingTracksStep::run(ImportRunContext& context) {
             leftBehind.push_back(n);
             continue;
         }
-        if (track.action.kind == Kind::keep) {
+        if (track.action.kind == StagingAction::keep) {
             Log::ptsl().info("[MultiImport] Staging track " + Log::quoted(n) + " kept: " +
                              std::to_string(found->second.size()) + " clip(s) with nowhere to go");
             continue;
         }
-        if (track.action.kind == Kind::remove) {
+        if (track.action.kind == StagingAction::remove) {
             auto deleting = deleteStaging(session, n, true);
             co_await std::move(deleting);
             continue;

@@ -64,10 +64,6 @@ std::string kiloHertz(double hz) {
     return fmt::format("{:.1f} kHz", hz / 1000);
 }
 
-std::string quoted(const std::string& s) {
-    return "\"" + s + "\"";
-}
-
 // An entry that ends here, with the message it fails with.
 struct EntryFailure {
     std::string message;
@@ -210,14 +206,14 @@ private:
         EntryCopies copies;
         const auto timing = timingOf(entry);
         if (!timing.sourceStart)
-            throw EntryFailure{quoted(entry.name) + " has no readable start timecode (" +
-                               quoted(entry.startTimecode) + ") — cannot place it on the timeline."};
+            throw EntryFailure{Log::quoted(entry.name) + " has no readable start timecode (" +
+                               Log::quoted(entry.startTimecode) + ") — cannot place it on the timeline."};
         std::string importPath = entry.path;
         if (!plan.trackRenames.empty()) {
             auto copying = copyOf(entry, plan, 0, 0);
             auto copy = co_await std::move(copying);
             if (!copy.path)
-                throw EntryFailure{"Could not prepare " + quoted(entry.name) +
+                throw EntryFailure{"Could not prepare " + Log::quoted(entry.name) +
                                    " for import — track rename failed: " + copy.error};
             copies.paths.push_back(*copy.path);
             importPath = copy.path->string();
@@ -268,7 +264,7 @@ private:
         for (const auto& [name, start] : targets)
             first = std::min(first, start);
         if (first < *sessionStart_)
-            throw EntryFailure{quoted(entry.name) + " starts before the Pro Tools session start (" +
+            throw EntryFailure{Log::quoted(entry.name) + " starts before the Pro Tools session start (" +
                                label(first) + " < " + label(*sessionStart_) +
                                "). Move the session start earlier and try again."};
     }
@@ -278,7 +274,7 @@ private:
             return MultiAAFEntryTiming::of(entry, manifest_,
                                            {state_.sessionFrameRate, state_.sessionDropFrame});
         } catch (const std::exception& e) { // out of 64 bits at the session's rate
-            throw EntryFailure{quoted(entry.name) +
+            throw EntryFailure{Log::quoted(entry.name) +
                                ": its position cannot be computed at the session's frame rate (" + e.what() +
                                ")"};
         }
@@ -340,8 +336,8 @@ private:
                 error = e.what();
             }
             if (!error.empty())
-                Log::ptsl().error("[MultiImport] Could not create landing track " + quoted(staging) + ": " +
-                                  error);
+                Log::ptsl().error("[MultiImport] Could not create landing track " + Log::quoted(staging) +
+                                  ": " + error);
         }
     }
 
@@ -371,7 +367,7 @@ private:
             rethrowIfCancelled();
             failure = std::current_exception();
         }
-        if (failure) throw EntryFailure{quoted(entry.name) + ": " + ImportPipeline::message(failure)};
+        if (failure) throw EntryFailure{Log::quoted(entry.name) + ": " + ImportPipeline::message(failure)};
     }
 
     // The import placed nothing measurable: the copy with its timecode moved is imported instead, but only
@@ -386,12 +382,12 @@ private:
         for (const auto& [original, staging] : plan.importNameByOriginalTrack)
             if (ranges && ranges->contains(staging) && !ranges->at(staging).empty()) landed = true;
         if (landed)
-            throw EntryFailure{quoted(entry.name) +
+            throw EntryFailure{Log::quoted(entry.name) +
                                " could not measure where it landed; it is not imported a second "
                                "time. Check its tracks in Pro Tools."};
         if (timing.sourceStartFrames + timing.shift < 0)
             throw EntryFailure{
-                quoted(entry.name) + " is arranged at " + timing.targetLabel.formatted() +
+                Log::quoted(entry.name) + " is arranged at " + timing.targetLabel.formatted() +
                 ", before its own start timecode " + timing.sourceStart->formatted() +
                 " allows — the fallback TC shift would wrap past midnight. Arrange it at or after its "
                 "source start, or move the session start."};
