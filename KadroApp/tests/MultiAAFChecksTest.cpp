@@ -13,19 +13,21 @@
 namespace kadro {
 namespace {
 
-using Rate = MultiAAFPlacementCheck::FrameRate;
+using SessionRate = MultiAAFPlacementCheck::FrameRate;
 
 TEST(MultiAAFPlacementCheckTest, SessionFrameRates) {
     struct Case {
         const char* text;
-        std::optional<Rate> rate;
+        std::optional<SessionRate> rate;
     };
     for (const auto& c :
-         {Case{"29.97 Drop", Rate{30000.0 / 1001, true}}, Case{"23.976", Rate{24000.0 / 1001, false}},
-          Case{"23.98", Rate{24000.0 / 1001, false}}, Case{"25", Rate{25, false}},
-          Case{"30 DF", Rate{30, true}}, Case{"DF 30", Rate{30, false}}, Case{"59.94 df", Rate{59.94, true}},
-          Case{"Fps2997DropFrame", Rate{30000.0 / 1001, true}}, Case{"119.88", Rate{119.88, false}},
-          Case{"12", std::nullopt}, Case{"", std::nullopt}}) {
+         {Case{"29.97 Drop", SessionRate{30000.0 / 1001, true}},
+          Case{"23.976", SessionRate{24000.0 / 1001, false}},
+          Case{"23.98", SessionRate{24000.0 / 1001, false}}, Case{"25", SessionRate{25, false}},
+          Case{"30 DF", SessionRate{30, true}}, Case{"DF 30", SessionRate{30, false}},
+          Case{"59.94 df", SessionRate{59.94, true}},
+          Case{"Fps2997DropFrame", SessionRate{30000.0 / 1001, true}},
+          Case{"119.88", SessionRate{119.88, false}}, Case{"12", std::nullopt}, Case{"", std::nullopt}}) {
         EXPECT_EQ(MultiAAFPlacementCheck::sessionFrameRate(c.text), c.rate) << c.text;
     }
 }

@@ -21,7 +21,7 @@ using morvane::fixtures::FixtureFrameRate;
 using morvane::fixtures::PipelineFixtures;
 using ::testing::UnorderedElementsAre;
 using State = JobProgress::StepState;
-using Clips = std::vector<std::pair<std::string, std::int64_t>>;
+using ClipPlaces = std::vector<std::pair<std::string, std::int64_t>>;
 
 const standin::StandInTimecodeRate kDF{30, true, true};
 
@@ -49,11 +49,11 @@ protected:
     }
     // Where a fixture's clips land in the session (positions from its start) when its timeline starts at
     // `at`.
-    Clips landed(const WrittenFixture& fixture, const std::string& track, std::int64_t at) {
+    ClipPlaces landed(const WrittenFixture& fixture, const std::string& track, std::int64_t at) {
         return expectedClips(fixture, track, at - session().start);
     }
     // Equal names and positions at most `slack` samples apart.
-    static void expectNear(const Clips& actual, const Clips& expected, std::int64_t slack) {
+    static void expectNear(const ClipPlaces& actual, const ClipPlaces& expected, std::int64_t slack) {
         ASSERT_EQ(actual.size(), expected.size()) << ::testing::PrintToString(actual);
         for (std::size_t i = 0; i < actual.size(); ++i) {
             EXPECT_EQ(actual[i].first, expected[i].first);
@@ -80,7 +80,7 @@ protected:
     }
 
     // The user's line, then each AAF's dialogue where its own timecode puts it.
-    Clips mergedDX(bool withSecond = true) {
+    ClipPlaces mergedDX(bool withSecond = true) {
         auto out = userLine;
         for (const auto& c : landed(twentyFive, "Dialog", kHour))
             out.push_back(c);
@@ -103,7 +103,7 @@ protected:
         return out;
     }
 
-    Clips userLine;
+    ClipPlaces userLine;
     WrittenFixture twentyFive, dropFrame;
 };
 

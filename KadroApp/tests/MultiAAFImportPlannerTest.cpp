@@ -14,13 +14,13 @@ namespace kadro {
 namespace {
 
 using testing::entryWith;
-using Names = std::vector<std::string>;
+using TrackNames = std::vector<std::string>;
 
 TEST(MultiAAFNamePoolTest, CountersBelongToTheRequestedName) {
     struct Case {
         std::set<std::string> seeded;
-        Names requests;
-        Names handedOut;
+        TrackNames requests;
+        TrackNames handedOut;
     };
     for (const auto& c :
          {Case{{"Dialog"}, {"Dialog", "Dialog", "dialog"}, {"Dialog.1", "Dialog.2", "dialog"}},
@@ -28,7 +28,7 @@ TEST(MultiAAFNamePoolTest, CountersBelongToTheRequestedName) {
           Case{{"Dialog.1"}, {"Dialog.1"}, {"Dialog.1.1"}},
           Case{{}, {"FX", "FX", "FX.1"}, {"FX", "FX.1", "FX.1.1"}}}) {
         MultiAAFNamePool pool{c.seeded, {}};
-        Names out;
+        TrackNames out;
         for (const auto& r : c.requests)
             out.push_back(pool.uniquify(r));
         EXPECT_EQ(out, c.handedOut);
