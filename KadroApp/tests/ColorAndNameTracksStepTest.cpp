@@ -37,7 +37,7 @@ class PaintingSession : public testing::ScriptedProToolsSession {
 public:
     std::vector<ProToolsTrackInfo> tracks;
     std::vector<std::string> palette;
-    std::vector<std::string> sessionNames;
+    std::vector<std::string> sessionNames; // else the names of `tracks`
     bool trackListFails = false;
     bool trackNamesFail = false;
     bool setColorFails = false;
@@ -85,7 +85,11 @@ public:
     asio::awaitable<std::vector<std::string>> trackNames(bool) override {
         calls.push_back("trackNames");
         if (trackNamesFail) throw std::runtime_error("no answer");
-        co_return sessionNames;
+        if (!sessionNames.empty()) co_return sessionNames;
+        std::vector<std::string> names;
+        for (const auto& t : tracks)
+            names.push_back(t.name);
+        co_return names;
     }
     asio::awaitable<void> renameTrack(std::string current, std::string to) override {
         calls.push_back("renameTrack(" + current + " -> " + to + ")");
@@ -160,13 +164,14 @@ TEST(ColorAndNameTracksStep, ScriptingRouteColoursEachCellInOneCommand) {
     r.track("Music", ClipCategory::music);
     r.track("Voice", ClipCategory::speech);
     r.track("Hits", ClipCategory::sfx);
-    r.session.tracks = {stepTrackInfo("Dialog"), stepTrackInfo("MX"), stepTrackInfo("Music")};
+    r.session.tracks = {stepTrackInfo("Dialog"), stepTrackInfo("MX"), stepTrackInfo("Music"),
+                        stepTrackInfo("Voice"), stepTrackInfo("Hits")};
     testing::LogCapture log;
 
     r.run(true, false);
 
     EXPECT_THAT(r.session.calls,
-                ElementsAre("trackList", "trackColorPalette", "setTrackColor(Dialog, Voice; 8)",
+                ElementsAre("trackList", "trackNames", "trackColorPalette", "setTrackColor(Dialog, Voice; 8)",
                             "setTrackColor(Music, MX; 15)"));
     EXPECT_THAT(
         log.messages("[Colors]", "ptsl"),
@@ -230,7 +235,7 @@ TEST(ColorAndNameTracksStep, NoneAndDefaultOnBothRoutes) {
 
         r.run(true, false);
 
-        CallList expected = {"trackList", "trackColorPalette"};
+        CallList expected = {"trackList", "trackNames", "trackColorPalette"};
         expected.insert(expected.end(), c.colourCalls.begin(), c.colourCalls.end());
         EXPECT_EQ(r.session.calls, expected) << c.what;
         auto lines = log.messages("[Colors]", "ptsl");
@@ -251,7 +256,7 @@ TEST(ColorAndNameTracksStep, WindowRoutePaintsTheFirstTrackAloneThenEveryGroup) 
     r.run(true, false);
 
     EXPECT_THAT(r.session.calls,
-                ElementsAre("trackList", "trackColorPalette", "selectAllClips(Dialog)",
+                ElementsAre("trackList", "trackNames", "trackColorPalette", "selectAllClips(Dialog)",
                             "selectTracks(Dialog)", "colorSelection(1_8)", "settle(500)", "closeColorPalette",
                             "selectAllClips(Dialog)", "selectTracks(Dialog, Voice)", "colorSelection(1_8)",
                             "selectAllClips(Music)", "selectTracks(Music)", "colorSelection(1_15)",
@@ -276,7 +281,7 @@ TEST(ColorAndNameTracksStep, WindowRouteToleratesOnlyTheOpeningFailure) {
     EXPECT_THAT(log.messages("[Colors]", "automation"),
                 ElementsAre("[Colors] Could not open the palette from \"Dialog\": palette not found"));
     EXPECT_THAT(opening->session.calls,
-                ElementsAre("trackList", "trackColorPalette", "selectAllClips(Dialog)",
+                ElementsAre("trackList", "trackNames", "trackColorPalette", "selectAllClips(Dialog)",
                             "selectTracks(Dialog)", "colorSelection(1_8)", "closeColorPalette",
                             "selectAllClips(Dialog)", "selectTracks(Dialog, voice)", "colorSelection(1_8)",
                             "closeColorPalette", "trackNames", "renameTrack(voice -> Voice)"));
@@ -295,7 +300,8 @@ TEST(ColorAndNameTracksStep, FailingSetColourEndsTheStepBeforeTheRenames) {
     r.session.setColorFails = true;
     r.session.tracks = {stepTrackInfo("dialog"), stepTrackInfo("music")};
     EXPECT_THROW(r.run(), std::runtime_error);
-    EXPECT_THAT(r.session.calls, ElementsAre("trackList", "trackColorPalette", "setTrackColor(dialog; 8)"));
+    EXPECT_THAT(r.session.calls,
+                ElementsAre("trackList", "trackNames", "trackColorPalette", "setTrackColor(dialog; 8)"));
 }
 
 TEST(ColorAndNameTracksStep, RenamesInTheNamingStyleBesideTakenNames) {
@@ -361,8 +367,29 @@ TEST(ColorAndNameTracksStep, ReadsOnlyWhatItNeeds) {
     r.session.trackListFails = true;
     r.session.trackNamesFail = true;
     r.run();
-    EXPECT_THAT(r.session.calls, ElementsAre("trackList", "trackColorPalette", "setTrackColor(dialog; 8)",
-                                             "trackNames", "renameTrack(dialog -> Dialog)"));
+    EXPECT_THAT(r.session.calls,
+                ElementsAre("trackList", "trackNames", "trackColorPalette", "setTrackColor(dialog; 8)",
+                            "trackNames", "renameTrack(dialog -> Dialog)"));
+}
+
+// A project track an earlier step removed (an emptied stereo pair) is neither coloured nor renamed: one
+// unknown name would fail the whole set-colour command.
+TEST(ColorAndNameTracksStep, TracksNoLongerInTheSessionAreLeftOut) {
+    ColorRun r;
+    r.track("dialog", ClipCategory::speech);
+    r.track("amb_l", ClipCategory::speech);
+    r.session.tracks = {stepTrackInfo("dialog")};
+    testing::LogCapture log;
+
+    r.run();
+
+    EXPECT_THAT(r.session.calls,
+                ElementsAre("trackList", "trackNames", "trackColorPalette", "setTrackColor(dialog; 8)",
+                            "trackNames", "renameTrack(dialog -> Dialog)"));
+    EXPECT_THAT(log.messages("[Colors] 1 track(s) no longer", "ptsl"),
+                ElementsAre("[Colors] 1 track(s) no longer in the session left out: amb_l"));
+    EXPECT_THAT(log.messages("[Names] 1 track(s) no longer", "ptsl"),
+                ElementsAre("[Names] 1 track(s) no longer in the session not renamed: amb_l"));
 }
 
 } // namespace

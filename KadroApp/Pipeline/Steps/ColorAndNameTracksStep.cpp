@@ -2,6 +2,7 @@
 
 #include "KadroApp/Pipeline/ImportRunContext.h"
 #include "KadroApp/Pipeline/ImportStepError.h"
+#include "KadroApp/Pipeline/NameList.h"
 #include "KadroApp/Pipeline/TrackNameDedupe.h"
 #include "KadroApp/ProTools/RetryingTrackRename.h"
 
@@ -9,6 +10,7 @@
 #include "KadroShared/Core/Utils/Log.h"
 
 #include <algorithm>
+#include <optional>
 #include <set>
 
 namespace kadro {
@@ -89,6 +91,54 @@ asio::awaitable<void> colourPaletteGroup(ProToolsSessionControlling& session,
                      palette[static_cast<std::size_t>(*index)] + ")");
 }
 
+// The session's track names, or none when they cannot be read.
+asio::awaitable<std::optional<std::set<std::string>>> sessionTrackNames(ProToolsSessionControlling& session) {
+    std::exception_ptr failure;
+    try {
+        auto reading = session.trackNames(false);
+        const auto names = co_await std::move(reading);
+        co_return std::set<std::string>(names.begin(), names.end());
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (isAbortFailure(failure)) std::rethrow_exception(failure);
+    co_return std::nullopt;
+}
+
+// Leaves out entries of tracks an earlier step removed (an empty stereo pair, say): one unknown name
+// would fail a whole set-colour command.
+asio::awaitable<ColorEntries> presentEntries(ProToolsSessionControlling& session, ColorEntries entries) {
+    if (entries.empty()) co_return entries;
+    auto reading = sessionTrackNames(session);
+    const auto names = co_await std::move(reading);
+    if (!names) co_return entries;
+    std::vector<std::string> gone;
+    std::erase_if(entries, [&](const TrackColorPlan::Entry& e) {
+        if (names->contains(e.name)) return false;
+        gone.push_back(e.name);
+        return true;
+    });
+    if (!gone.empty())
+        Log::ptsl().info("[Colors] " + std::to_string(gone.size()) +
+                         " track(s) no longer in the session left out: " + NameList::joined(gone));
+    co_return entries;
+}
+
+// Drops rename candidates whose track an earlier step removed; they are not refusals.
+void leaveOutGone(std::vector<std::string>& currentNames, std::vector<std::string>& styledNames,
+                  const std::set<std::string>& sessionNames) {
+    std::vector<std::string> gone;
+    for (std::size_t i = currentNames.size(); i-- > 0;)
+        if (!sessionNames.contains(currentNames[i])) {
+            gone.insert(gone.begin(), currentNames[i]);
+            currentNames.erase(currentNames.begin() + static_cast<std::ptrdiff_t>(i));
+            styledNames.erase(styledNames.begin() + static_cast<std::ptrdiff_t>(i));
+        }
+    if (!gone.empty())
+        Log::ptsl().info("[Names] " + std::to_string(gone.size()) +
+                         " track(s) no longer in the session not renamed: " + NameList::joined(gone));
+}
+
 } // namespace
 
 asio::awaitable<void> ColorAndNameTracksStep::run(ImportRunContext& context) {
@@ -99,7 +149,9 @@ asio::awaitable<void> ColorAndNameTracksStep::run(ImportRunContext& context) {
                                 [&](const Track& t) { return context.proToolsName(t); });
     if (colours_) {
         auto planning = templateEntries(context, projectEntries);
-        const auto entries = co_await std::move(planning);
+        auto planned = co_await std::move(planning);
+        auto checking = presentEntries(context.session, std::move(planned));
+        const auto entries = co_await std::move(checking);
         std::vector<std::string> palette;
         if (!entries.empty()) {
             auto reading = context.session.trackColorPalette();
@@ -223,6 +275,8 @@ asio::awaitable<void> ColorAndNameTracksStep::rename(ImportRunContext& context,
             sessionNames.push_back(entry.name);
     }
     std::set<std::string> taken(sessionNames.begin(), sessionNames.end());
+    if (!readFailure) leaveOutGone(currentNames, styledNames, taken);
+    if (currentNames.empty()) co_return;
     std::vector<std::string> others;
     for (const auto& name : taken)
         if (std::find(currentNames.begin(), currentNames.end(), name) == currentNames.end())
