@@ -49,14 +49,9 @@ TEST(DaemonEndToEnd, ChecksReadsAndImportsARealAAFThenDrains) {
     auto workspace = std::make_shared<standin::StandInWorkspace>();
     auto model = std::make_shared<standin::UIModel>(workspace, standIn.host(), [] { return Duration{}; });
     model->launchProTools();
-    standin::UISocketServer ui(model, true);
-    daemon.makePrivateFolder(daemon.folder / "ui");
-    ui.start(daemon.folder / "ui");
     norvi::analytics::testing::FakeAnalyticsService analytics;
-    daemon.environment["KADRO_UI_SOCKET_DIR"] = (daemon.folder / "ui").string();
-    daemon.environment["KADRO_PTSL_PORT"] = std::to_string(standIn.port());
-    daemon.environment["POSTHOG_API_KEY"] = "phc_test";
-    daemon.environment["POSTHOG_HOST"] = analytics.host();
+    standin::UISocketServer ui(model, true);
+    ui.start(daemon.useStandIn(standIn.port(), analytics.host()));
 
     auto client = daemon.start(60s);
     ASSERT_NE(client, nullptr);
@@ -102,7 +97,8 @@ TEST(DaemonEndToEnd, ChecksReadsAndImportsARealAAFThenDrains) {
     // The rows of the steps that stop the import on failure.
     for (const auto& step : outcome.progress.steps) {
         if (step.id == "preparingTracks" || step.id == "importing") {
-            EXPECT_NE(step.state, JobProgress::StepState::failed) << step.id << ": " << step.message.value_or("");
+            EXPECT_NE(step.state, JobProgress::StepState::failed)
+                << step.id << ": " << step.message.value_or("");
         }
     }
     std::size_t imports = 0;

@@ -45,14 +45,17 @@ TEST(DaemonEntry, OnlyARealFolderWithTheHelpersIdentityIsRemoved) {
     };
     const Case cases[] = {
         {"the helper's identity",
-         [&](const fs::path& c, const fs::path&) { ScratchFolder::write(c / "Contents" / "Info.plist", infoPlist(own)); },
+         [&](const fs::path& c, const fs::path&) {
+             ScratchFolder::write(c / "Contents" / "Info.plist", infoPlist(own));
+         },
          true},
         {"another identity",
          [](const fs::path& c, const fs::path&) {
              ScratchFolder::write(c / "Contents" / "Info.plist", infoPlist("com.example.other"));
          },
          false},
-        {"a plain folder", [](const fs::path& c, const fs::path&) { fs::create_directories(c / "Contents"); }, false},
+        {"a plain folder", [](const fs::path& c, const fs::path&) { fs::create_directories(c / "Contents"); },
+         false},
         {"a symbolic link to a helper",
          [&](const fs::path& c, const fs::path& scratch) {
              ScratchFolder::write(scratch / "elsewhere" / "Contents" / "Info.plist", infoPlist(own));
@@ -113,14 +116,9 @@ TEST(DaemonEntry, UntrustedItServesPromptsOnceAndRefusesJobs) {
     auto workspace = std::make_shared<standin::StandInWorkspace>();
     auto model = std::make_shared<standin::UIModel>(workspace, standIn.host(), [] { return Duration{}; });
     model->setTrusted(false);
-    standin::UISocketServer ui(model, true);
-    daemon.makePrivateFolder(daemon.folder / "ui");
-    ui.start(daemon.folder / "ui");
     norvi::analytics::testing::FakeAnalyticsService analytics;
-    daemon.environment["KADRO_UI_SOCKET_DIR"] = (daemon.folder / "ui").string();
-    daemon.environment["KADRO_PTSL_PORT"] = std::to_string(standIn.port());
-    daemon.environment["POSTHOG_API_KEY"] = "phc_test";
-    daemon.environment["POSTHOG_HOST"] = analytics.host();
+    standin::UISocketServer ui(model, true);
+    ui.start(daemon.useStandIn(standIn.port(), analytics.host()));
 
     for (int start = 1; start <= 2; ++start) {
         SCOPED_TRACE("start " + std::to_string(start));

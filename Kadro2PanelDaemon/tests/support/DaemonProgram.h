@@ -42,7 +42,8 @@ public:
     }
 
     fs::path socket() const {
-        return kadro::Kadro2Wire::standard().paths()
+        return kadro::Kadro2Wire::standard()
+            .paths()
             .socketLocation(folder / "support", folder / ("kadro-" + std::to_string(::geteuid())))
             .socket;
     }
@@ -60,8 +61,8 @@ public:
         // Standard error (the system log here) goes to a file the test can read.
         posix_spawn_file_actions_t actions;
         ::posix_spawn_file_actions_init(&actions);
-        ::posix_spawn_file_actions_addopen(&actions, 2, systemLogFile().c_str(), O_WRONLY | O_CREAT | O_APPEND,
-                                           0600);
+        ::posix_spawn_file_actions_addopen(&actions, 2, systemLogFile().c_str(),
+                                           O_WRONLY | O_CREAT | O_APPEND, 0600);
         const int spawned = ::posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv, envp.data());
         ::posix_spawn_file_actions_destroy(&actions);
         if (spawned != 0) return nullptr;
@@ -118,6 +119,18 @@ public:
             fs::permissions(p, fs::perms::owner_all, fs::perm_options::replace);
     }
 
+    // Points the daemon at a stand-in: its scripting port, a fake analytics host, and the private folder
+    // (returned) where the stand-in's user-interface socket is to be served.
+    fs::path useStandIn(std::uint16_t ptslPort, const std::string& analyticsHost) {
+        const auto ui = folder / "ui";
+        makePrivateFolder(ui);
+        environment["KADRO_UI_SOCKET_DIR"] = ui.string();
+        environment["KADRO_PTSL_PORT"] = std::to_string(ptslPort);
+        environment["POSTHOG_API_KEY"] = "phc_test";
+        environment["POSTHOG_HOST"] = analyticsHost;
+        return ui;
+    }
+
     // What the daemons started here wrote to standard error.
     fs::path systemLogFile() const { return folder / "stderr.txt"; }
     std::string systemLog() const { return ScratchFolder::contents(systemLogFile()); }
@@ -136,6 +149,5 @@ public:
 private:
     pid_t pid_ = -1;
 };
-
 
 } // namespace kadro::testing
