@@ -60,8 +60,7 @@ void fillBackends(DaemonContainerOptions& options) {
         socket = std::make_shared<StandInUIClient>(UIAutomationSocket::path());
     } catch (const std::exception& error) {
         // A folder that is not safe to use: the client finds nobody there and the automation refuses.
-        Log::general().error(
-                            std::string("[Helper] user-interface socket unavailable: ") + error.what());
+        Log::general().error(std::string("[Helper] user-interface socket unavailable: ") + error.what());
         socket = std::make_shared<StandInUIClient>(std::filesystem::path());
     }
     if (!options.accessibility) options.accessibility = socket;
@@ -107,8 +106,8 @@ DaemonContainer::DaemonContainer(Options options) {
         host, options.ptslPort,
         std::make_unique<norvi::protools::GRPCChannelPTSLTransport>(host, options.ptslPort), clientLabel,
         norvi::protools::PTSLHeaderVersion::current());
-    auto raw = std::make_shared<GRPCPTSLExtensionClient>(std::make_unique<GRPCPTSLWire>(host, options.ptslPort),
-                                                         polling);
+    auto raw = std::make_shared<GRPCPTSLExtensionClient>(
+        std::make_unique<GRPCPTSLWire>(host, options.ptslPort), polling);
     session = LiveProToolsSession::make(std::move(kit), std::move(raw), proToolsUI,
                                         LiveProToolsSession::Policy::standard(polling));
     runner = std::make_unique<JobRunner>(*session);

@@ -49,10 +49,10 @@ void PanelLegacyHelpers::removeInstalledCopies(const fs::path& folder, const std
         std::error_code error;
         fs::remove_all(candidate, error);
         if (error)
-            Log::general().error( "[Helper] could not remove the old helper " + name + ": " +
-                                                              std::to_string(error.value()));
+            Log::general().error("[Helper] could not remove the old helper " + name + ": " +
+                                 std::to_string(error.value()));
         else
-            Log::general().info( "[Helper] removed the copy from before the rename: " + name);
+            Log::general().info("[Helper] removed the copy from before the rename: " + name);
     }
 }
 

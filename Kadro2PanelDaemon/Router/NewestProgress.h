@@ -20,7 +20,8 @@ public:
     NewestProgress(Executor executor, Callback callback) {
         auto [promise, future] = OneShot<bool>::make();
         forwarded_.emplace(std::move(future));
-        spawn(executor, forward(std::move(queue_), std::move(callback), std::move(promise)), "progress forwarding");
+        spawn(executor, forward(std::move(queue_), std::move(callback), std::move(promise)),
+              "progress forwarding");
     }
 
     void publish(T snapshot) const { producer_.replace(std::move(snapshot)); }
@@ -45,7 +46,8 @@ public:
     }
 
 private:
-    static asio::awaitable<void> forward(AsyncQueue<T> queue, Callback callback, OneShot<bool>::Promise done) {
+    static asio::awaitable<void> forward(AsyncQueue<T> queue, Callback callback,
+                                         OneShot<bool>::Promise done) {
         for (;;) {
             auto snapshot = co_await queue.next();
             if (!snapshot) break;

@@ -46,14 +46,14 @@ void requireOpenableAAF(const std::string& path) {
     if (!isOpenableFile(path)) throw AAFSessionReadingError::unreadableFile(AAFParseError::truncated());
 }
 
-asio::awaitable<void> classifyInTask(std::shared_ptr<ProjectClassifying> classifier, PanelClassification request,
+asio::awaitable<void> classifyInTask(std::shared_ptr<ProjectClassifying> classifier,
+                                     PanelClassification request,
                                      std::shared_ptr<NewestProgress<ClassificationProgress>> progress,
                                      OneShot<ClassificationResult>::Promise done) {
     try {
-        auto running = classifier->classify(std::move(request.project), std::move(request.settings),
-                                            [progress](const ClassificationProgress& stage) {
-                                                progress->publish(stage);
-                                            });
+        auto running = classifier->classify(
+            std::move(request.project), std::move(request.settings),
+            [progress](const ClassificationProgress& stage) { progress->publish(stage); });
         ClassificationResult result = co_await std::move(running);
         done.resume(std::move(result));
     } catch (...) {
@@ -144,38 +144,33 @@ ImportPipeline PanelCommandRouter::pipelineFor(const ImportJob& job) const {
 
 // MARK: commands
 
-asio::awaitable<Bytes> PanelCommandRouter::execute(KadroCommand command, std::uint64_t requestID, Bytes payload,
-                                                   Progress progress) {
+asio::awaitable<Bytes> PanelCommandRouter::execute(KadroCommand command, std::uint64_t requestID,
+                                                   Bytes payload, Progress progress) {
     MainExecutor::require("PanelCommandRouter");
     if (draining_) throw draining();
     switch (command) {
-    case KadroCommand::runJob:
-        {
-            auto work = runJob(requestID, payload, std::move(progress));
-            co_return co_await std::move(work);
-        }
+    case KadroCommand::runJob: {
+        auto work = runJob(requestID, payload, std::move(progress));
+        co_return co_await std::move(work);
+    }
     case KadroCommand::stopJob:
         co_return stopJob(payload);
-    case KadroCommand::readSession:
-        {
-            auto work = readSession(payload);
-            co_return co_await std::move(work);
-        }
-    case KadroCommand::checkFile:
-        {
-            auto work = checkFile(payload);
-            co_return co_await std::move(work);
-        }
-    case KadroCommand::classify:
-        {
-            auto work = classify(payload, std::move(progress));
-            co_return co_await std::move(work);
-        }
-    case KadroCommand::playableCopy:
-        {
-            auto work = playableCopy(payload);
-            co_return co_await std::move(work);
-        }
+    case KadroCommand::readSession: {
+        auto work = readSession(payload);
+        co_return co_await std::move(work);
+    }
+    case KadroCommand::checkFile: {
+        auto work = checkFile(payload);
+        co_return co_await std::move(work);
+    }
+    case KadroCommand::classify: {
+        auto work = classify(payload, std::move(progress));
+        co_return co_await std::move(work);
+    }
+    case KadroCommand::playableCopy: {
+        auto work = playableCopy(payload);
+        co_return co_await std::move(work);
+    }
     case KadroCommand::uiAction: {
         if (isBusy()) throw uiBusy();
         auto action = requestValue<PanelUIAction>(payload);
@@ -190,11 +185,10 @@ asio::awaitable<Bytes> PanelCommandRouter::execute(KadroCommand command, std::ui
     case KadroCommand::ensureReady:
     case KadroCommand::prepareSplit:
     case KadroCommand::templateFromSession:
-    case KadroCommand::templateTracks:
-        {
-            auto work = sessionChange(command, std::move(payload));
-            co_return co_await std::move(work);
-        }
+    case KadroCommand::templateTracks: {
+        auto work = sessionChange(command, std::move(payload));
+        co_return co_await std::move(work);
+    }
     case KadroCommand::cancelClassification:
         co_return cancelClassification(payload);
     case KadroCommand::currentSession: {
@@ -244,7 +238,8 @@ asio::awaitable<Bytes> PanelCommandRouter::runJob(std::uint64_t requestID, const
 }
 
 asio::awaitable<void> PanelCommandRouter::runAdmitted(ImportJob job, std::shared_ptr<ImportPipeline> pipeline,
-                                                      Progress progress, OneShot<ImportOutcome>::Promise done) {
+                                                      Progress progress,
+                                                      OneShot<ImportOutcome>::Promise done) {
     const auto self = shared_from_this();
     JobRunner& runner = *container_.runner;
     auto forwarder = std::make_shared<NewestProgress<JobProgress>>(MainExecutor::get(), std::move(progress));
@@ -266,7 +261,8 @@ asio::awaitable<void> PanelCommandRouter::runAdmitted(ImportJob job, std::shared
     }
     if (outcome) {
         const auto seconds =
-            std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start).count();
+            std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start)
+                .count();
         const AnalyticsEvent event{SessionProcessedReport::make(job, *outcome, static_cast<double>(seconds))};
         analytics_.capture("session_processed", event.properties());
     }
@@ -322,8 +318,9 @@ asio::awaitable<Bytes> PanelCommandRouter::classify(const Bytes& payload, Progre
         std::make_shared<NewestProgress<ClassificationProgress>>(MainExecutor::get(), std::move(progress));
     auto [done, result] = OneShot<ClassificationResult>::make();
     auto task = std::make_shared<ClassificationTask>();
-    task->handle = spawn(MainExecutor::get(), classifyInTask(container_.classifier, std::move(request), forwarder, done),
-                         "classification");
+    task->handle =
+        spawn(MainExecutor::get(), classifyInTask(container_.classifier, std::move(request), forwarder, done),
+              "classification");
     classificationTasks_[id] = task;
 
     std::optional<ClassificationResult> answer;
@@ -335,7 +332,8 @@ asio::awaitable<Bytes> PanelCommandRouter::classify(const Bytes& payload, Progre
         failure = std::current_exception();
     }
     // A later request of the same id owns the entry by now.
-    if (auto entry = classificationTasks_.find(id); entry != classificationTasks_.end() && entry->second == task)
+    if (auto entry = classificationTasks_.find(id);
+        entry != classificationTasks_.end() && entry->second == task)
         classificationTasks_.erase(entry);
     try {
         auto closing = forwarder->close();

@@ -16,6 +16,8 @@ template <class T> quillon::Bytes reply(const T& value) {
     return quillon::PanelCodec::encode(PanelRPC::Encoded<T>{value});
 }
 
-inline quillon::Bytes empty() { return reply(PanelEmpty{}); }
+inline quillon::Bytes empty() {
+    return reply(PanelEmpty{});
+}
 
 } // namespace kadro::panelReplies

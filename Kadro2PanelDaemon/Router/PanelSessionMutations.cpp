@@ -71,13 +71,12 @@ asio::awaitable<Bytes> PanelCommandRouter::mutateSession(KadroCommand command, B
     case KadroCommand::prepareSplit: {
         const auto request = requestValue<PanelSplitRequest>(payload);
         if (request.output.target != SplitOutput::Target::currentSession) throw currentSessionOnly();
-        const SplitSessionPreparer preparer{
-            *container_.session,
-            [loader](std::string path) -> asio::awaitable<void> {
-                auto opening = loader->open(path, discard);
-                co_await std::move(opening);
-            },
-            ConditionWait{60s, 500ms, clock}};
+        const SplitSessionPreparer preparer{*container_.session,
+                                            [loader](std::string path) -> asio::awaitable<void> {
+                                                auto opening = loader->open(path, discard);
+                                                co_await std::move(opening);
+                                            },
+                                            ConditionWait{60s, 500ms, clock}};
         auto preparing = preparer.prepare(request.output, request.sampleRate);
         const ProToolsSessionIdentity identity = co_await std::move(preparing);
         co_return reply(identity);

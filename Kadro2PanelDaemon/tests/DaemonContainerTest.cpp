@@ -2,9 +2,9 @@
 // base costs one log line after the log file's header while the daemon goes on serving.
 #include "Kadro2PanelDaemon/tests/support/RouterFixture.h"
 
-#include "KadroShared/Models/Panel/PanelTrust.h"
-#include "KadroShared/Models/Panel/PanelClassification.h"
 #include "KadroShared/Core/Protocols/PanelEmpty.h"
+#include "KadroShared/Models/Panel/PanelClassification.h"
+#include "KadroShared/Models/Panel/PanelTrust.h"
 
 namespace kadro::testing {
 namespace {

@@ -2,19 +2,19 @@
 // stop, progress and session report, classifications and paths that are not regular files.
 #include "Kadro2PanelDaemon/tests/support/RouterFixture.h"
 
+#include "KadroShared/Core/Protocols/PanelEmpty.h"
 #include "KadroShared/Models/Classification/ClassificationProgress.h"
 #include "KadroShared/Models/Panel/PanelClassification.h"
 #include "KadroShared/Models/Panel/PanelPath.h"
 #include "KadroShared/Models/Panel/PanelTrust.h"
-#include "KadroShared/Core/Protocols/PanelEmpty.h"
 
 #include <sys/stat.h>
 
 namespace kadro::testing {
 namespace {
 
-using quillon::PanelOpcode;
 using quillon::Bytes;
+using quillon::PanelOpcode;
 
 using Refusal = std::pair<std::string, std::string>;
 constexpr const char* stoppedByUser = "Stopped by the user";
@@ -84,10 +84,10 @@ TEST_F(CommandRouter, WithoutPermissionAJobIsRefusedBeforeItsPayloadIsRead) {
     model->setTrusted(false);
     auto client = connect();
     client->request(PanelOpcode{0x03}, 1, Bytes{0xde, 0xad});
-    EXPECT_EQ(refusal(*client, 1),
-              Refusal(
-                  "axNotTrusted",
-                  "Allow Kadro Extension in System Settings \u2192 Privacy & Security \u2192 Accessibility."));
+    EXPECT_EQ(
+        refusal(*client, 1),
+        Refusal("axNotTrusted",
+                "Allow Kadro Extension in System Settings \u2192 Privacy & Security \u2192 Accessibility."));
 
     client->command(KadroCommand::trust, 2, false);
     EXPECT_FALSE(client->answer(2).value<PanelTrust>().trusted);
@@ -110,8 +110,7 @@ TEST_F(CommandRouter, WhileDrainingEvenTrustIsRefusedButTheRunningJobEnds) {
     });
     ASSERT_TRUE(eventually([this] { return router->isDraining(); }));
     client->command(KadroCommand::trust, 2, false);
-    EXPECT_EQ(refusal(*client, 2),
-              Refusal("draining", "The helper is closing. Reopen the panel."));
+    EXPECT_EQ(refusal(*client, 2), Refusal("draining", "The helper is closing. Reopen the panel."));
     gate.resume(true);
     const auto outcome = client->answer(1).value<ImportOutcome>();
     EXPECT_EQ(stepOf(outcome.progress, "preparingTracks").state, JobProgress::StepState::completed);
@@ -128,12 +127,10 @@ TEST_F(CommandRouter, AJobExcludesJobsSessionChangesAndUserInterfaceActions) {
     client->command(KadroCommand::templateTracks, 5, PanelEmpty{});
     EXPECT_EQ(refusal(*client, 2), Refusal("busy", "Another Kadro job is running."));
     EXPECT_EQ(refusal(*client, 3),
-              Refusal(
-                  "busy", "Wait until the Kadro job finishes before changing the Pro Tools session."));
+              Refusal("busy", "Wait until the Kadro job finishes before changing the Pro Tools session."));
     for (std::uint64_t id : {4, 5})
         EXPECT_EQ(refusal(*client, id),
-                  Refusal(
-                      "busy", "Wait until the Kadro operation finishes before changing the session."));
+                  Refusal("busy", "Wait until the Kadro operation finishes before changing the session."));
     gate.resume(true);
     client->answer(1).value<ImportOutcome>();
     EXPECT_TRUE(eventually([this] { return !router->isBusy(); }));

@@ -38,8 +38,8 @@ public:
         note("watchForFrameRateAlert(" + ms(forDuration) + ")");
         co_return 2;
     }
-    asio::awaitable<std::optional<MissingFilesChoice>> answerMissingFiles(Duration within,
-                                                                          MissingFilesChoice preferring) override {
+    asio::awaitable<std::optional<MissingFilesChoice>>
+    answerMissingFiles(Duration within, MissingFilesChoice preferring) override {
         note("answerMissingFiles(" + ms(within) + ", " + std::string(enumText(preferring)) + ")");
         co_return missingAnswer;
     }
@@ -65,7 +65,8 @@ public:
         co_return true;
     }
     asio::awaitable<void> scrollSelectedTrackIntoView(std::string name, bool isFirstTrack) override {
-        co_return note("scrollSelectedTrackIntoView(" + name + ", " + (isFirstTrack ? "true" : "false") + ")");
+        co_return note("scrollSelectedTrackIntoView(" + name + ", " + (isFirstTrack ? "true" : "false") +
+                       ")");
     }
     asio::awaitable<void> moveSelectedTracks(std::string throughMenuOf, std::string to) override {
         co_return note("moveSelectedTracks(" + throughMenuOf + ", " + to + ")");
@@ -129,14 +130,17 @@ TEST_F(SessionCommands, EachActionCallsOneOperationWithItsArguments) {
         {action("frameRate", "", 2.5), "watchForFrameRateAlert(2500ms)", 2},
         {action("missing", "Skip All", 3), "answerMissingFiles(3000ms, Skip All)", nullptr},
         {action("missing", "", 3), "answerMissingFiles(3000ms, Automatically Find & Relink)", nullptr},
-        {action("missing", "skip all", 3), "answerMissingFiles(3000ms, Automatically Find & Relink)", nullptr},
+        {action("missing", "skip all", 3), "answerMissingFiles(3000ms, Automatically Find & Relink)",
+         nullptr},
         {action("mismatch"), "dismissAutomationMismatch()", 1},
         {action("width", "", 0, 0, true), "changeSelectedTracksWidth(true)", 3},
-        {action("duplicate", "", 0, 2), "duplicateSelectedTracks(2)", Json::array({"Insert after last selected track"})},
+        {action("duplicate", "", 0, 2), "duplicateSelectedTracks(2)",
+         Json::array({"Insert after last selected track"})},
         {action("delete"), "deleteSelectedTracks()", Json::object()},
         {action("color", "", 3.9, 2), "colorSelection(2, 3)", "clickedGrid"},
         {action("closePalette"), "closeColorPalette()", true},
-        {action("scroll", "Dialog 1", 0, 0, true), "scrollSelectedTrackIntoView(Dialog 1, true)", Json::object()},
+        {action("scroll", "Dialog 1", 0, 0, true), "scrollSelectedTrackIntoView(Dialog 1, true)",
+         Json::object()},
         {action("move", "Dialog 1", 0, 0, false, "FX"), "moveSelectedTracks(Dialog 1, FX)", Json::object()},
     };
     std::uint64_t id = 0;
@@ -160,9 +164,9 @@ TEST_F(SessionCommands, UnusableNumbersAndNamesNeverReachProTools) {
     const double nan = std::nan("");
     const double infinity = std::numeric_limits<double>::infinity();
     const PanelUIAction refused[] = {
-        action("frameRate", "", nan), action("frameRate", "", -1), action("frameRate", "", infinity),
-        action("frameRate", "", 1e300), action("missing", "", nan), action("missing", "", -0.5),
-        action("color", "", nan, 1), action("color", "", -1, 1), action("color", "", 1e19, 1),
+        action("frameRate", "", nan),   action("frameRate", "", -1), action("frameRate", "", infinity),
+        action("frameRate", "", 1e300), action("missing", "", nan),  action("missing", "", -0.5),
+        action("color", "", nan, 1),    action("color", "", -1, 1),  action("color", "", 1e19, 1),
     };
     std::uint64_t id = 0;
     for (const auto& a : refused) {
@@ -189,13 +193,14 @@ TEST_F(SessionCommands, PrepareSplitServesOnlyTheCurrentSavedSession) {
     request.sampleRate = 48000;
     request.output.target = SplitOutput::Target::newSession;
     client->command(KadroCommand::prepareSplit, 1, request);
-    EXPECT_EQ(refusal(*client, 1),
-              Reply("currentSessionOnly", "The Kadro panel imports only into the current Pro Tools session."));
+    EXPECT_EQ(refusal(*client, 1), Reply("currentSessionOnly",
+                                         "The Kadro panel imports only into the current Pro Tools session."));
     EXPECT_TRUE(standIn.host().requests().empty()) << "Pro Tools is not contacted";
 
     request.output.target = SplitOutput::Target::currentSession;
     client->command(KadroCommand::prepareSplit, 2, request);
-    EXPECT_EQ(client->answer(2).value<ProToolsSessionIdentity>(), (ProToolsSessionIdentity{"Reel 1", sessionPath}));
+    EXPECT_EQ(client->answer(2).value<ProToolsSessionIdentity>(),
+              (ProToolsSessionIdentity{"Reel 1", sessionPath}));
 
     openSession("Untitled", "");
     client->command(KadroCommand::prepareSplit, 3, request);
@@ -227,19 +232,22 @@ TEST_F(SessionCommands, TemplateFromSessionNeedsOneSavedSessionThroughBothReads)
     // With no session at all the live session's read itself fails.
     standIn.host().withSessions([](standin::SessionStore& store) { store.close(false); });
     client->command(KadroCommand::templateFromSession, 5, PanelEmpty{});
-    EXPECT_EQ(refusal(*client, 5),
-              Reply("operationFailed", "No Pro Tools session is open. Open or create a session, then try again."));
+    EXPECT_EQ(
+        refusal(*client, 5),
+        Reply("operationFailed", "No Pro Tools session is open. Open or create a session, then try again."));
 
     // The user switches sessions while the tracks are read.
     openSession("Reel 1", sessionPath);
-    standIn.host().handle(ptsl::CId_GetTrackList, [](standin::StandInHost& host, const ptsl::Request& request) {
-        standin::StandInSession other;
-        other.name = "Reel 2";
-        other.path = "/Sessions/Reel 2/Reel 2.ptx";
-        host.sessionsUnderLock().open(std::move(other));
-        return host.completed(request, {{"track_list", Json::array()},
-                                        {"pagination_response", {{"total", 0}, {"limit", 0}, {"offset", 0}}}});
-    });
+    standIn.host().handle(
+        ptsl::CId_GetTrackList, [](standin::StandInHost& host, const ptsl::Request& request) {
+            standin::StandInSession other;
+            other.name = "Reel 2";
+            other.path = "/Sessions/Reel 2/Reel 2.ptx";
+            host.sessionsUnderLock().open(std::move(other));
+            return host.completed(request,
+                                  {{"track_list", Json::array()},
+                                   {"pagination_response", {{"total", 0}, {"limit", 0}, {"offset", 0}}}});
+        });
     client->command(KadroCommand::templateFromSession, 6, PanelEmpty{});
     EXPECT_EQ(refusal(*client, 6),
               Reply("sessionChanged", "The session changed while reading. Use the current session again."));
@@ -257,7 +265,9 @@ TEST_F(SessionCommands, OpeningTheOpenSessionOnlyMakesProToolsReady) {
 
 class ParkedSessionCommands : public SessionCommands {
 protected:
-    ParkedSessionCommands() : SessionCommands() { clock = std::make_shared<ManualClock>(ManualClock::Sleeps::waitForAdvance); }
+    ParkedSessionCommands() : SessionCommands() {
+        clock = std::make_shared<ManualClock>(ManualClock::Sleeps::waitForAdvance);
+    }
 };
 
 TEST_F(ParkedSessionCommands, ASessionChangeIsBusyAndExcludesJobsActionsAndOtherChanges) {
@@ -273,7 +283,8 @@ TEST_F(ParkedSessionCommands, ASessionChangeIsBusyAndExcludesJobsActionsAndOther
     EXPECT_EQ(refusal(*client, 2), Reply("busy", "Another Kadro job is running."));
     EXPECT_EQ(refusal(*client, 3),
               Reply("busy", "Wait until the Kadro job finishes before changing the Pro Tools session."));
-    EXPECT_EQ(refusal(*client, 4), Reply("busy", "Wait until the Kadro operation finishes before changing the session."));
+    EXPECT_EQ(refusal(*client, 4),
+              Reply("busy", "Wait until the Kadro operation finishes before changing the session."));
 
     // Pro Tools never answers within the launch wait: the change fails and the flag goes.
     ASSERT_TRUE(eventually([this] {

@@ -65,12 +65,13 @@ Step applyMovements(Row row) {
 void appendShaping(ImportPipeline::Steps& steps, const ImportPipelines::Extras& extras, bool splits) {
     steps.push_back(make_shared<CombineStereoStep>("CombineStereo", Row::combiningStereo, Policy::continues));
     if (splits)
-        steps.push_back(make_shared<SplitCleanupStep>("SplitCleanup", Row::cleaningUpTracks, Policy::continues));
+        steps.push_back(
+            make_shared<SplitCleanupStep>("SplitCleanup", Row::cleaningUpTracks, Policy::continues));
     // The reorder step shows under the row of the step before it.
     steps.push_back(reorderTracks(extras, splits ? Row::cleaningUpTracks : Row::combiningStereo, false));
     steps.push_back(matchTemplate(extras, Row::combiningStereo));
-    steps.push_back(
-        make_shared<ColorAndNameTracksStep>("ColorAndNameTracks", Row::coloringTracks, Policy::continues, true, true));
+    steps.push_back(make_shared<ColorAndNameTracksStep>("ColorAndNameTracks", Row::coloringTracks,
+                                                        Policy::continues, true, true));
 }
 
 std::vector<Row> aafRows(Row importRow, bool splits) {
@@ -82,7 +83,8 @@ std::vector<Row> aafRows(Row importRow, bool splits) {
 
 ImportPipeline::Steps preparation(const ImportPipelines::Extras& extras) {
     return {templateAtTop(extras, Row::preparingTracks),
-            make_shared<ResolveNameConflictsStep>("ResolveNameConflicts", Row::preparingTracks, Policy::stopsImport),
+            make_shared<ResolveNameConflictsStep>("ResolveNameConflicts", Row::preparingTracks,
+                                                  Policy::stopsImport),
             make_shared<PrepareTracksStep>("PrepareTracks", Row::preparingTracks, Policy::stopsImport)};
 }
 
@@ -91,7 +93,8 @@ ImportPipeline::Steps preparation(const ImportPipelines::Extras& extras) {
 ImportPipeline ImportPipelines::singleAAF(std::shared_ptr<const AAFTrackRenaming> renamer, bool splits,
                                           Extras extras, Duration healthWait) {
     auto steps = preparation(extras);
-    steps.push_back(make_shared<ImportAAFStep>("ImportAAF", Row::importing, Policy::stopsImport, std::move(renamer)));
+    steps.push_back(
+        make_shared<ImportAAFStep>("ImportAAF", Row::importing, Policy::stopsImport, std::move(renamer)));
     steps.push_back(make_shared<ImportAAFMarkersStep>("ImportAAFMarkers", Row::importing, Policy::logsOnly));
     steps.push_back(healthCheck(healthWait));
     steps.push_back(applyMovements(Row::applyingMovements));
@@ -107,28 +110,32 @@ ImportPipeline ImportPipelines::multiAAF(std::shared_ptr<const AAFTrackRenaming>
                                                     std::move(renamer), healthWait));
     steps.push_back(healthCheck(healthWait));
     steps.push_back(applyMovements(Row::applyingMovements));
-    steps.push_back(
-        make_shared<CleanupStagingTracksStep>("CleanupStagingTracks", Row::applyingMovements, Policy::logsOnly));
+    steps.push_back(make_shared<CleanupStagingTracksStep>("CleanupStagingTracks", Row::applyingMovements,
+                                                          Policy::logsOnly));
     appendShaping(steps, extras, splits);
-    steps.push_back(make_shared<FinalizeMultiAAFStep>("FinalizeMultiAAF", Row::coloringTracks, Policy::logsOnly));
+    steps.push_back(
+        make_shared<FinalizeMultiAAFStep>("FinalizeMultiAAF", Row::coloringTracks, Policy::logsOnly));
     steps.push_back(make_shared<BackupAAFStep>("BackupAAF", Row::coloringTracks, Policy::logsOnly));
-    return ImportPipeline(aafRows(Row::importingAAFs, splits), std::move(steps), healthWait, healthPollInterval);
+    return ImportPipeline(aafRows(Row::importingAAFs, splits), std::move(steps), healthWait,
+                          healthPollInterval);
 }
 
 ImportPipeline ImportPipelines::zedizove(const ImportSettings& settings, Extras extras, Duration healthWait) {
     const bool stereo = wantsStereoCombining(settings);
-    ImportPipeline::Steps steps{templateAtTop(extras, Row::applyingMovements), applyMovements(Row::applyingMovements)};
+    ImportPipeline::Steps steps{templateAtTop(extras, Row::applyingMovements),
+                                applyMovements(Row::applyingMovements)};
     std::vector<Row> rows{Row::applyingMovements};
     if (stereo) {
-        steps.push_back(make_shared<CombineStereoStep>("CombineStereo", Row::combiningStereo, Policy::continues));
+        steps.push_back(
+            make_shared<CombineStereoStep>("CombineStereo", Row::combiningStereo, Policy::continues));
         rows.push_back(Row::combiningStereo);
     }
     steps.push_back(reorderTracks(extras, stereo ? Row::combiningStereo : Row::applyingMovements, true));
     steps.push_back(matchTemplate(extras, Row::matchingTemplate));
-    steps.push_back(
-        make_shared<ColorAndNameTracksStep>("ColorAndNameTracks", Row::coloringTracks, Policy::continues, true, false));
-    steps.push_back(
-        make_shared<ColorAndNameTracksStep>("ColorAndNameTracks", Row::applyingNames, Policy::continues, false, true));
+    steps.push_back(make_shared<ColorAndNameTracksStep>("ColorAndNameTracks", Row::coloringTracks,
+                                                        Policy::continues, true, false));
+    steps.push_back(make_shared<ColorAndNameTracksStep>("ColorAndNameTracks", Row::applyingNames,
+                                                        Policy::continues, false, true));
     rows.insert(rows.end(), {Row::matchingTemplate, Row::coloringTracks, Row::applyingNames});
     return ImportPipeline(std::move(rows), std::move(steps), healthWait, healthPollInterval);
 }

@@ -26,11 +26,11 @@ struct ImportPipelines {
     static constexpr const char* healthCheckMessage = "Pro Tools not responding after import";
 
     // One AAF imported into the open session; `splits` adds the clean-up of a split output.
-    static ImportPipeline singleAAF(std::shared_ptr<const AAFTrackRenaming> renamer, bool splits, Extras extras,
-                                    Duration healthWait);
+    static ImportPipeline singleAAF(std::shared_ptr<const AAFTrackRenaming> renamer, bool splits,
+                                    Extras extras, Duration healthWait);
     // Several AAFs through staging tracks.
-    static ImportPipeline multiAAF(std::shared_ptr<const AAFTrackRenaming> renamer, bool splits, Extras extras,
-                                   Duration healthWait);
+    static ImportPipeline multiAAF(std::shared_ptr<const AAFTrackRenaming> renamer, bool splits,
+                                   Extras extras, Duration healthWait);
     // The open session reorganised; stereo pairs are combined when a category row asks for it.
     static ImportPipeline zedizove(const ImportSettings& settings, Extras extras, Duration healthWait);
 

@@ -25,10 +25,13 @@ std::vector<std::size_t> audioIndices(const std::vector<Track>& tracks) {
 }
 
 bool endsWithOneOf(std::string_view text, std::initializer_list<std::string_view> suffixes) {
-    return std::any_of(suffixes.begin(), suffixes.end(), [&](std::string_view s) { return text.ends_with(s); });
+    return std::any_of(suffixes.begin(), suffixes.end(),
+                       [&](std::string_view s) { return text.ends_with(s); });
 }
 
-std::int64_t ceilPercent(std::int64_t n, std::int64_t percent) { return (n * percent + 99) / 100; }
+std::int64_t ceilPercent(std::int64_t n, std::int64_t percent) {
+    return (n * percent + 99) / 100;
+}
 
 } // namespace
 
@@ -42,8 +45,8 @@ std::optional<StereoPairing::Side> StereoPairing::side(std::string_view ofName) 
         for (bool isLeft : {true, false}) {
             std::string_view suffix = isLeft ? family.left : family.right;
             if (!std::string_view(n).ends_with(suffix)) continue;
-            return Side{trimmingTrailingWhitespace(std::string_view(n).substr(0, n.size() - suffix.size())), isLeft,
-                        std::string(family.left)};
+            return Side{trimmingTrailingWhitespace(std::string_view(n).substr(0, n.size() - suffix.size())),
+                        isLeft, std::string(family.left)};
         }
     }
     return std::nullopt;
@@ -66,7 +69,8 @@ std::string StereoPairing::fingerprint(const Track& of, const ClipTable& clips) 
     }
     std::sort(names.begin(), names.end());
     std::string out;
-    for (std::size_t i = 0; i < names.size(); ++i) out += (i ? "|" : "") + names[i];
+    for (std::size_t i = 0; i < names.size(); ++i)
+        out += (i ? "|" : "") + names[i];
     return out;
 }
 
@@ -75,7 +79,8 @@ std::vector<Track> StereoPairing::pairingByChannel(std::vector<Track> tracks, co
         std::vector<std::size_t> out;
         for (std::size_t i : audioIndices(tracks)) {
             const auto& t = tracks[i];
-            if (t.channel == channel && !endsWithOneOf(UnicodeText::lowerCased(t.name), {"_l", "_r", ".l", ".r"}))
+            if (t.channel == channel &&
+                !endsWithOneOf(UnicodeText::lowerCased(t.name), {"_l", "_r", ".l", ".r"}))
                 out.push_back(i);
         }
         return out;
@@ -85,7 +90,8 @@ std::vector<Track> StereoPairing::pairingByChannel(std::vector<Track> tracks, co
     if (lefts.empty() || rights.empty()) return tracks;
 
     std::map<std::string, std::deque<std::size_t>> rightsByFingerprint;
-    for (std::size_t r : rights) rightsByFingerprint[fingerprint(tracks[r], clips)].push_back(r);
+    for (std::size_t r : rights)
+        rightsByFingerprint[fingerprint(tracks[r], clips)].push_back(r);
     for (std::size_t l : lefts) {
         auto it = rightsByFingerprint.find(fingerprint(tracks[l], clips));
         if (it == rightsByFingerprint.end() || it->second.empty()) continue;
@@ -94,7 +100,8 @@ std::vector<Track> StereoPairing::pairingByChannel(std::vector<Track> tracks, co
         const std::string base = tracks[l].name;
         tracks[l].name = base + "_L";
         tracks[r].name = base + "_R";
-        Log::general().info("Paired stereo: " + Log::quoted(tracks[l].name) + " + " + Log::quoted(tracks[r].name));
+        Log::general().info("Paired stereo: " + Log::quoted(tracks[l].name) + " + " +
+                            Log::quoted(tracks[r].name));
     }
     return tracks;
 }
@@ -103,14 +110,17 @@ std::vector<StereoPairing::Row> StereoPairing::rows(const Track& of, const ClipT
     std::vector<Row> out;
     for (const auto& placed : of.clips) {
         auto it = clips.find(placed.clipID);
-        if (it == clips.end()) out.push_back(Row{placed.startSample, 0, {}});
-        else out.push_back(Row{placed.startSample, it->second.durationSamples, it->second.name});
+        if (it == clips.end())
+            out.push_back(Row{placed.startSample, 0, {}});
+        else
+            out.push_back(Row{placed.startSample, it->second.durationSamples, it->second.name});
     }
     std::stable_sort(out.begin(), out.end(), [](const Row& a, const Row& b) { return a.start < b.start; });
     return out;
 }
 
-std::optional<StereoPairing::RowMatch> StereoPairing::layoutMatch(const std::vector<Row>& x, const std::vector<Row>& y) {
+std::optional<StereoPairing::RowMatch> StereoPairing::layoutMatch(const std::vector<Row>& x,
+                                                                  const std::vector<Row>& y) {
     if (x.empty() || y.empty()) return std::nullopt;
     auto near = [](std::int64_t a, std::int64_t b) {
         // Differences of values far apart saturate instead of overflowing.
@@ -144,7 +154,8 @@ std::optional<StereoPairing::Counter> StereoPairing::trailingCounter(std::string
     auto digits = m->group(2);
     std::int64_t number = 0;
     auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
-    if (ec != std::errc() || end != digits.data() + digits.size()) return std::nullopt; // digits of other scripts
+    if (ec != std::errc() || end != digits.data() + digits.size())
+        return std::nullopt; // digits of other scripts
     return Counter{std::string(m->group(1)), number};
 }
 
@@ -167,9 +178,11 @@ std::optional<bool> StereoPairing::clipNamesProveASplit(const RowMatch& pairs) {
     return lower >= higher;
 }
 
-StereoPairing::Detection StereoPairing::detectPairs(const std::vector<Track>& tracks, const ClipTable& clips) {
+StereoPairing::Detection StereoPairing::detectPairs(const std::vector<Track>& tracks,
+                                                    const ClipTable& clips) {
     std::vector<const Track*> audio;
-    for (std::size_t i : audioIndices(tracks)) audio.push_back(&tracks[i]);
+    for (std::size_t i : audioIndices(tracks))
+        audio.push_back(&tracks[i]);
     std::vector<std::vector<Row>> rowsOf;
     std::vector<std::optional<Side>> sides;
     for (const Track* t : audio) {
@@ -193,7 +206,8 @@ StereoPairing::Detection StereoPairing::detectPairs(const std::vector<Track>& tr
     Detection detection;
     std::vector<bool> paired(audio.size(), false);
     auto pair = [&](std::size_t left, std::size_t right, Pair::Source source) {
-        detection.pairs.push_back(Pair{static_cast<std::int64_t>(left), static_cast<std::int64_t>(right), source});
+        detection.pairs.push_back(
+            Pair{static_cast<std::int64_t>(left), static_cast<std::int64_t>(right), source});
         paired[left] = paired[right] = true;
     };
     for (const auto& key : keyOrder) {
@@ -216,8 +230,10 @@ StereoPairing::Detection StereoPairing::detectPairs(const std::vector<Track>& tr
             upperIsLeft = clipNamesProveASplit(*m);
         }
         if (!upperIsLeft) continue;
-        if (*upperIsLeft) pair(p, q, Pair::Source::clips);
-        else pair(q, p, Pair::Source::clips);
+        if (*upperIsLeft)
+            pair(p, q, Pair::Source::clips);
+        else
+            pair(q, p, Pair::Source::clips);
         detection.unproven.erase(static_cast<std::int64_t>(p));
         detection.unproven.erase(static_cast<std::int64_t>(q));
     }
@@ -246,7 +262,8 @@ std::vector<Track> StereoPairing::applying(const Detection& detection, std::vect
         Track* t = at(position);
         if (!t || (t->channel != Track::Channel::left && t->channel != Track::Channel::right)) continue;
         t->channel.reset();
-        Log::general().info("Cleared unproven channel hint on " + Log::quoted(t->name) + " (no confirmed stereo partner)");
+        Log::general().info("Cleared unproven channel hint on " + Log::quoted(t->name) +
+                            " (no confirmed stereo partner)");
     }
     return to;
 }

@@ -40,7 +40,7 @@ public:
     }};
 
     struct Side {
-        std::string base;   // lower-cased name without the suffix and trailing white space
+        std::string base; // lower-cased name without the suffix and trailing white space
         bool isLeft = false;
         std::string family; // the family's left suffix, also when its right suffix matched
 
@@ -49,7 +49,7 @@ public:
 
     struct Pair {
         enum class Source { name, clips };
-        std::int64_t left = 0;  // position among the audio tracks
+        std::int64_t left = 0; // position among the audio tracks
         std::int64_t right = 0;
         Source source = Source::name;
 
@@ -57,8 +57,8 @@ public:
     };
 
     struct Detection {
-        std::vector<Pair> pairs;           // name pairs first, then neighbour pairs top to bottom
-        std::set<std::int64_t> unproven;   // positions with a side suffix left without a partner
+        std::vector<Pair> pairs;         // name pairs first, then neighbour pairs top to bottom
+        std::set<std::int64_t> unproven; // positions with a side suffix left without a partner
 
         bool operator==(const Detection&) const = default;
     };

@@ -72,7 +72,8 @@ asio::awaitable<void> LiveProToolsSession::renameTrack(std::string current, std:
     co_await onMain(std::move(work));
 }
 
-asio::awaitable<void> LiveProToolsSession::setTrackColor(std::vector<std::string> names, std::int64_t colorIndex) {
+asio::awaitable<void> LiveProToolsSession::setTrackColor(std::vector<std::string> names,
+                                                         std::int64_t colorIndex) {
     auto work = withKit<void>([&](Kit& kit) { return kit.setTrackColor(names, colorIndex); });
     co_await onMain(std::move(work));
 }

@@ -50,7 +50,8 @@ const auto renamer = std::make_shared<MorvaneTrackRenamer>();
 std::vector<Entry> shaping(bool splits) {
     std::vector<Entry> out{{"CombineStereo", Row::combiningStereo, Policy::continues}};
     if (splits) out.emplace_back("SplitCleanup", Row::cleaningUpTracks, Policy::continues);
-    out.emplace_back("ReorderTracks", splits ? Row::cleaningUpTracks : Row::combiningStereo, Policy::logsOnly);
+    out.emplace_back("ReorderTracks", splits ? Row::cleaningUpTracks : Row::combiningStereo,
+                     Policy::logsOnly);
     out.emplace_back("MatchTemplate", Row::combiningStereo, Policy::logsOnly);
     out.emplace_back("ColorAndNameTracks", Row::coloringTracks, Policy::continues);
     return out;
@@ -86,13 +87,14 @@ TEST(ImportPipelines, AAFListsWithAndWithoutSplits) {
         expectRowInvariant(single);
 
         const auto multi = ImportPipelines::multiAAF(renamer, splits, {}, 5s);
-        EXPECT_EQ(entries(multi),
-                  joined(joined(preparation, {{"ImportMultiAAF", Row::importingAAFs, Policy::stopsImport},
-                                              {"HealthCheck", Row::applyingMovements, Policy::stopsImport},
-                                              {"ApplyMovements", Row::applyingMovements, Policy::continues},
-                                              {"CleanupStagingTracks", Row::applyingMovements, Policy::logsOnly}}),
-                         joined(shaping(splits), {{"FinalizeMultiAAF", Row::coloringTracks, Policy::logsOnly},
-                                                  {"BackupAAF", Row::coloringTracks, Policy::logsOnly}})));
+        EXPECT_EQ(
+            entries(multi),
+            joined(joined(preparation, {{"ImportMultiAAF", Row::importingAAFs, Policy::stopsImport},
+                                        {"HealthCheck", Row::applyingMovements, Policy::stopsImport},
+                                        {"ApplyMovements", Row::applyingMovements, Policy::continues},
+                                        {"CleanupStagingTracks", Row::applyingMovements, Policy::logsOnly}}),
+                   joined(shaping(splits), {{"FinalizeMultiAAF", Row::coloringTracks, Policy::logsOnly},
+                                            {"BackupAAF", Row::coloringTracks, Policy::logsOnly}})));
         EXPECT_EQ(multi.steps.size(), splits ? 14u : 13u);
         rows[1] = Row::importingAAFs;
         EXPECT_EQ(multi.rows, rows);
@@ -115,11 +117,10 @@ TEST(ImportPipelines, OrganisingCombinesStereoOnlyWhenACategoryAsksForIt) {
                                       {"ColorAndNameTracks", Row::applyingNames, Policy::continues}};
     for (const auto* settings : {&none, &unset, &off}) {
         const auto pipeline = ImportPipelines::zedizove(*settings, {}, 15s);
-        EXPECT_EQ(entries(pipeline),
-                  joined({{"TemplateAtTop", Row::applyingMovements, Policy::stopsImport},
-                          {"ApplyMovements", Row::applyingMovements, Policy::continues},
-                          {"ReorderTracks", Row::applyingMovements, Policy::logsOnly}},
-                         after));
+        EXPECT_EQ(entries(pipeline), joined({{"TemplateAtTop", Row::applyingMovements, Policy::stopsImport},
+                                             {"ApplyMovements", Row::applyingMovements, Policy::continues},
+                                             {"ReorderTracks", Row::applyingMovements, Policy::logsOnly}},
+                                            after));
         EXPECT_EQ(pipeline.rows, (std::vector<Row>{Row::applyingMovements, Row::matchingTemplate,
                                                    Row::coloringTracks, Row::applyingNames}));
         expectRowInvariant(pipeline);
@@ -170,7 +171,8 @@ TEST(ImportPipelines, ExtrasReplaceTheirPlaceOnTheRowTheyAreHanded) {
         EXPECT_EQ(entries(ImportPipelines::multiAAF(renamer, splits, nothing, 5s)),
                   entries(ImportPipelines::multiAAF(renamer, splits, {}, 5s)));
     }
-    EXPECT_EQ(entries(ImportPipelines::zedizove({}, nothing, 15s)), entries(ImportPipelines::zedizove({}, {}, 15s)));
+    EXPECT_EQ(entries(ImportPipelines::zedizove({}, nothing, 15s)),
+              entries(ImportPipelines::zedizove({}, {}, 15s)));
 
     const ImportPipelines::Extras extras{scripted("Top"), scripted("Reorder"), scripted("Match")};
     const auto pipeline = ImportPipelines::singleAAF(renamer, true, extras, 5s);

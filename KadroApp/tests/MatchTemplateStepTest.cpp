@@ -1,8 +1,8 @@
 // The match-template step: when it does nothing, how long it waits for the track names, and over the
 // stand-in the leftovers it deletes or keeps, the matching, the live names it records and the detail.
+#include "KadroApp/Pipeline/Steps/MatchTemplateStep.h"
 #include "KadroApp/Pipeline/ImportRunContext.h"
 #include "KadroApp/Pipeline/ImportStepError.h"
-#include "KadroApp/Pipeline/Steps/MatchTemplateStep.h"
 #include "KadroApp/tests/LiveSessionFixture.h"
 #include "KadroApp/tests/support/ScriptedProToolsSession.h"
 #include "KadroApp/tests/support/TestLoop.h"
@@ -49,7 +49,10 @@ TEST(MatchTemplateStep, EndsBeforeAskingProToolsWhenThereIsNothingToMatch) {
         bool withTemplateNames;
         std::vector<std::string> log;
     } cases[] = {
-        {"template tracks off", false, true, {"[Template] Matching skipped: template tracks off for this import"}},
+        {"template tracks off",
+         false,
+         true,
+         {"[Template] Matching skipped: template tracks off for this import"}},
         {"no template track named anywhere", true, false, {}},
     };
     for (const auto& c : cases) {
@@ -120,7 +123,8 @@ protected:
         MatchTemplateStep step(row);
         LiveSessionFixture::run(step.run(context));
         std::vector<std::string> warnings;
-        for (const auto& w : context.warningDetails) warnings.push_back(w.message);
+        for (const auto& w : context.warningDetails)
+            warnings.push_back(w.message);
         return warnings;
     }
 
@@ -131,7 +135,9 @@ protected:
 
     std::shared_ptr<LiveProToolsSession> facade;
     std::vector<std::string> details;
-    ImportRunContext::OnDetail onDetail = [this](ImportRow, const std::string& text) { details.push_back(text); };
+    ImportRunContext::OnDetail onDetail = [this](ImportRow, const std::string& text) {
+        details.push_back(text);
+    };
 };
 
 TEST_F(MatchTemplateStepOverTheStandIn, MatchesTracksAndDeletesOnlyEmptyLeftovers) {
@@ -160,10 +166,12 @@ TEST_F(MatchTemplateStepOverTheStandIn, LeftoversWithoutRoutesAreCheckedInAFresh
         std::vector<std::string> tracksAfter;
         std::string logLine;
     } cases[] = {
-        {"the empty half goes, the one holding a clip stays", true,
+        {"the empty half goes, the one holding a clip stays",
+         true,
          {"DX", "DX Main", "MX", "Speech A", "Score", "Pair_R"},
          "[Template] \"Pair_R\" is a merged pair's leftover but holds clips: left in place"},
-        {"an unreadable session text keeps both", false,
+        {"an unreadable session text keeps both",
+         false,
          {"DX", "DX Main", "MX", "Speech A", "Score", "Pair_L", "Pair_R"},
          "[Template] Could not read the session to check [\"Pair_L\", \"Pair_R\"]: left in place"},
     };
@@ -192,8 +200,10 @@ TEST_F(MatchTemplateStepOverTheStandIn, ACopyThatKeepsItsNameBecomesTheLiveNameO
     ImportRunContext context(job, *facade, onDetail, PollingClock::on(clock));
     context.currentRow = ImportRow::combiningStereo;
 
-    EXPECT_THAT(run(context, ImportRow::combiningStereo),
-                ElementsAre("The copy holding \"Speech A\"'s clips could not be renamed: it is still \"DX Main.dup1\""));
+    EXPECT_THAT(
+        run(context, ImportRow::combiningStereo),
+        ElementsAre(
+            "The copy holding \"Speech A\"'s clips could not be renamed: it is still \"DX Main.dup1\""));
     EXPECT_EQ(context.liveNames.at(matchStepID(1)), "DX Main.dup1");
     EXPECT_EQ(context.liveNames.at(matchStepID(3)), "DX Main.dup1");
     EXPECT_TRUE(details.empty()); // the AAF pipelines report no detail

@@ -8,8 +8,8 @@
 namespace kadro {
 namespace {
 
-using movementtest::Events;
 using movementtest::crossFade;
+using movementtest::Events;
 using movementtest::fade;
 using movementtest::movement;
 using movementtest::sessionText;

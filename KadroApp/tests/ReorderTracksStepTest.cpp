@@ -1,7 +1,7 @@
 // The reorder step: which names it orders, the full reorder through the live session, and the anchored
 // placements around fixed folders against a scripted session that carries out the moves.
-#include "KadroApp/Pipeline/ImportRunContext.h"
 #include "KadroApp/Pipeline/Steps/ReorderTracksStep.h"
+#include "KadroApp/Pipeline/ImportRunContext.h"
 #include "KadroApp/ProTools/ProToolsSessionError.h"
 #include "KadroApp/tests/support/ScriptedProToolsSession.h"
 
@@ -60,16 +60,19 @@ public:
         calls.push_back("reorderTracks(" + joined(to) + ")");
         co_return;
     }
-    asio::awaitable<void> moveTracks(std::vector<std::string> names, std::optional<std::string> before) override {
+    asio::awaitable<void> moveTracks(std::vector<std::string> names,
+                                     std::optional<std::string> before) override {
         calls.push_back("moveTracks(" + joined(names) + ", " + before.value_or("end") + ")");
         if (temporaryFolderFull) throw ProToolsSessionError::reorderFolderNotEmpty("NorviMove", names);
         if (refused.contains(names.front())) throw std::runtime_error("refused");
         for (const auto& name : names) {
-            auto at = std::find_if(tracks.begin(), tracks.end(), [&](const auto& t) { return t.name == name; });
+            auto at =
+                std::find_if(tracks.begin(), tracks.end(), [&](const auto& t) { return t.name == name; });
             auto moved = *at;
             moved.parentFolder.clear();
             tracks.erase(at);
-            auto anchor = std::find_if(tracks.begin(), tracks.end(), [&](const auto& t) { return t.name == before; });
+            auto anchor =
+                std::find_if(tracks.begin(), tracks.end(), [&](const auto& t) { return t.name == before; });
             tracks.insert(anchor, moved);
         }
         if (afterMove) afterMove();
@@ -77,14 +80,16 @@ public:
     }
     StepNames names() const {
         StepNames out;
-        for (const auto& t : tracks) out.push_back(t.name);
+        for (const auto& t : tracks)
+            out.push_back(t.name);
         return out;
     }
 
 private:
     static std::string joined(const StepNames& names) {
         std::string out;
-        for (const auto& n : names) out += (out.empty() ? "" : ", ") + n;
+        for (const auto& n : names)
+            out += (out.empty() ? "" : ", ") + n;
         return out;
     }
 };
@@ -96,7 +101,8 @@ struct ReorderRun {
 
     ReorderRun() {
         job.importSettings.categorySettings = CategorySettings{};
-        job.importSettings.categorySettings.order = {ClipCategory::speech, ClipCategory::music, ClipCategory::sfx};
+        job.importSettings.categorySettings.order = {ClipCategory::speech, ClipCategory::music,
+                                                     ClipCategory::sfx};
     }
     void organise() {
         job.kind = ImportJob::Kind::zedizove;
@@ -109,8 +115,8 @@ struct ReorderRun {
         ReorderTracksStep step("ReorderTracks", ImportRow::coloringTracks, ImportFailurePolicy::logsOnly,
                                job.kind == ImportJob::Kind::zedizove);
         asio::io_context io;
-        auto done =
-            asio::co_spawn(io, step.run(context), asio::bind_cancellation_slot(cancel.slot(), asio::use_future));
+        auto done = asio::co_spawn(io, step.run(context),
+                                   asio::bind_cancellation_slot(cancel.slot(), asio::use_future));
         io.run();
         done.get();
     }
@@ -128,7 +134,8 @@ TEST(ReorderTracksStep, DesiredOrderSkipsVideoEmptyRepeatedPreexistingAndAbsentN
                       reorderTrack("Dialog")};
     const StepNames session = {"Music", "Old", "Dialog", "Picture", ""};
     const auto byName = [](const Track& t) { return t.proToolsName; };
-    EXPECT_EQ(ReorderTracksStep::desiredOrder(project, byName, {"Old"}, session, false), (StepNames{"Dialog", "Music"}));
+    EXPECT_EQ(ReorderTracksStep::desiredOrder(project, byName, {"Old"}, session, false),
+              (StepNames{"Dialog", "Music"}));
     EXPECT_EQ(ReorderTracksStep::desiredOrder(project, byName, {"Old"}, session, true),
               (StepNames{"Picture", "Dialog", "Music"}));
     EXPECT_TRUE(ReorderTracksStep::desiredOrder(project, byName, {}, {}, true).empty());
@@ -151,7 +158,11 @@ TEST(ReorderTracksStep, TemplateMatchedFollowsTheTemplateOptions) {
     } cases[] = {
         {"no template", ImportJob::Kind::singleAAF, std::nullopt, true, {}},
         {"empty template path", ImportJob::Kind::singleAAF, "", true, {}},
-        {"importing template tracks: every route", ImportJob::Kind::singleAAF, "/t.ptx", true, {"Dialog", "Music"}},
+        {"importing template tracks: every route",
+         ImportJob::Kind::singleAAF,
+         "/t.ptx",
+         true,
+         {"Dialog", "Music"}},
         {"template tracks in the session only", ImportJob::Kind::singleAAF, "/t.ptx", false, {"Dialog"}},
         {"organise without template tracks", ImportJob::Kind::zedizove, "/t.ptx", false, {}},
         {"organise with template tracks", ImportJob::Kind::zedizove, "/t.ptx", true, {"Dialog", "Music"}},
@@ -167,17 +178,15 @@ TEST(ReorderTracksStep, TemplateMatchedFollowsTheTemplateOptions) {
 
 TEST(ReorderTracksStep, AnchorLooksBelowTheAfterTrackAtTheTopLevel) {
     MovingSession session;
-    session.tracks = {reorderTrackInfo("A"), reorderTrackInfo("F", Kind::basicFolder), reorderTrackInfo("x", Kind::audio, "F"),
-                      reorderTrackInfo("B")};
+    session.tracks = {reorderTrackInfo("A"), reorderTrackInfo("F", Kind::basicFolder),
+                      reorderTrackInfo("x", Kind::audio, "F"), reorderTrackInfo("B")};
     const struct {
         CategoryOrderPlan::Placement placement;
         std::optional<std::string> anchor;
     } cases[] = {
-        {{"t", "B", std::nullopt}, "B"},
-        {{"t", std::nullopt, std::nullopt}, std::nullopt},
+        {{"t", "B", std::nullopt}, "B"},          {{"t", std::nullopt, std::nullopt}, std::nullopt},
         {{"t", std::nullopt, "F"}, "B"}, // the folder's own tracks are not top-level
-        {{"t", std::nullopt, "B"}, std::nullopt},
-        {{"t", std::nullopt, "x"}, std::nullopt},
+        {{"t", std::nullopt, "B"}, std::nullopt}, {{"t", std::nullopt, "x"}, std::nullopt},
     };
     for (const auto& c : cases) {
         asio::io_context io;
@@ -193,7 +202,8 @@ TEST(ReorderTracksStep, FullReorderLeavesTemplateRoutedTracksOut) {
     r.job.edited.tracks = {dialog, music, fx, reorderTrack("Old")};
     r.job.templatePath = "/t.ptx";
     r.job.trackRoutings = {{music.id, "MX Template"}};
-    r.session.tracks = {reorderTrackInfo("FX"), reorderTrackInfo("Old"), reorderTrackInfo("Music"), reorderTrackInfo("Dialog")};
+    r.session.tracks = {reorderTrackInfo("FX"), reorderTrackInfo("Old"), reorderTrackInfo("Music"),
+                        reorderTrackInfo("Dialog")};
     r.run({"Old"});
     EXPECT_THAT(r.session.calls, ElementsAre("trackList", "reorderTracks(Dialog, FX)"));
 
@@ -202,9 +212,10 @@ TEST(ReorderTracksStep, FullReorderLeavesTemplateRoutedTracksOut) {
     r.job.edited.tracks = {dialog, music};
     r.run();
     EXPECT_THAT(r.session.calls, ElementsAre("trackList"));
-    EXPECT_THAT(log.messages("[Reorder]", "ptsl"),
-                ElementsAre("[Reorder] Nothing to order (1 project track(s) of the session outside the template "
-                            "matching)"));
+    EXPECT_THAT(
+        log.messages("[Reorder]", "ptsl"),
+        ElementsAre("[Reorder] Nothing to order (1 project track(s) of the session outside the template "
+                    "matching)"));
 }
 
 // Organise: a speech track sitting in the Music template folder comes out to the top level in
@@ -216,7 +227,8 @@ TEST(ReorderTracksStep, AnchoredPlacementBringsMisplacedTrackOutBeforeTheFolders
     auto& settings = r.job.importSettings.categorySettings;
     settings.categoryRows[ClipCategory::sfx].templateTrack = "FX";
     settings.categoryRows[ClipCategory::music].templateTrack = "MX";
-    r.job.edited.tracks = {reorderTrack("Dialog", ClipCategory::speech), reorderTrack("Score", ClipCategory::music),
+    r.job.edited.tracks = {reorderTrack("Dialog", ClipCategory::speech),
+                           reorderTrack("Score", ClipCategory::music),
                            reorderTrack("Hits", ClipCategory::sfx)};
     r.session.tracks = {reorderTrackInfo("Hits"),
                         reorderTrackInfo("FX Folder", Kind::basicFolder),
@@ -228,26 +240,29 @@ TEST(ReorderTracksStep, AnchoredPlacementBringsMisplacedTrackOutBeforeTheFolders
     testing::LogCapture log;
     r.run();
     EXPECT_EQ(r.session.names(), (StepNames{"Dialog", "Score", "Hits", "FX Folder", "FX", "Music", "MX"}));
-    EXPECT_THAT(r.session.calls, ElementsAre("trackList", "moveTracks(Score, Hits)", "moveTracks(Dialog, Score)",
-                                             "trackList"));
-    EXPECT_THAT(log.messages("[Reorder]", "ptsl"),
-                ElementsAre("[Reorder] Out of their category's folder: [\"Dialog\"]",
-                            "[Reorder] Desired order: [\"Dialog\", \"Score\", \"Hits\", \"FX Folder\", \"Music\"]; "
-                            "moving [\"Score\", \"Dialog\"]",
-                            "[Reorder] Pro Tools has the order: 2 track(s) moved"));
+    EXPECT_THAT(r.session.calls, ElementsAre("trackList", "moveTracks(Score, Hits)",
+                                             "moveTracks(Dialog, Score)", "trackList"));
+    EXPECT_THAT(
+        log.messages("[Reorder]", "ptsl"),
+        ElementsAre("[Reorder] Out of their category's folder: [\"Dialog\"]",
+                    "[Reorder] Desired order: [\"Dialog\", \"Score\", \"Hits\", \"FX Folder\", \"Music\"]; "
+                    "moving [\"Score\", \"Dialog\"]",
+                    "[Reorder] Pro Tools has the order: 2 track(s) moved"));
 
     // Run again: nothing moves; the count covers the ordered tracks and the top-level folders.
     r.session.calls.clear();
     testing::LogCapture again;
     r.run();
     EXPECT_THAT(r.session.calls, ElementsAre("trackList"));
-    EXPECT_THAT(again.messages("[Reorder]", "ptsl"), ElementsAre("[Reorder] Pro Tools already has the order (5 rows)"));
+    EXPECT_THAT(again.messages("[Reorder]", "ptsl"),
+                ElementsAre("[Reorder] Pro Tools already has the order (5 rows)"));
 }
 
 TEST(ReorderTracksStep, RefusedMoveCostsOnlyItsPlacementThenTheCheckFails) {
     ReorderRun r;
     r.organise();
-    r.job.edited.tracks = {reorderTrack("Dialog", ClipCategory::speech), reorderTrack("Score", ClipCategory::music),
+    r.job.edited.tracks = {reorderTrack("Dialog", ClipCategory::speech),
+                           reorderTrack("Score", ClipCategory::music),
                            reorderTrack("Hits", ClipCategory::sfx)};
     r.session.tracks = {reorderTrackInfo("Hits"), reorderTrackInfo("Score"), reorderTrackInfo("Dialog")};
     r.session.refused = {"Score"};
@@ -256,11 +271,12 @@ TEST(ReorderTracksStep, RefusedMoveCostsOnlyItsPlacementThenTheCheckFails) {
         r.run();
         FAIL() << "the check passed";
     } catch (const ProToolsSessionError& e) {
-        EXPECT_EQ(e, ProToolsSessionError::trackOrderNotApplied({"Dialog", "Score", "Hits"}, {"Hits", "Dialog", "Score"}));
+        EXPECT_EQ(e, ProToolsSessionError::trackOrderNotApplied({"Dialog", "Score", "Hits"},
+                                                                {"Hits", "Dialog", "Score"}));
     }
     // Dialog's placement still runs after Score's failed one.
-    EXPECT_THAT(r.session.calls, ElementsAre("trackList", "moveTracks(Score, Hits)", "moveTracks(Dialog, Score)",
-                                             "trackList"));
+    EXPECT_THAT(r.session.calls, ElementsAre("trackList", "moveTracks(Score, Hits)",
+                                             "moveTracks(Dialog, Score)", "trackList"));
     EXPECT_THAT(log.messages("[Reorder] \"Score\"", "ptsl"),
                 ElementsAre("[Reorder] \"Score\" left where it was: refused"));
 }
@@ -268,7 +284,8 @@ TEST(ReorderTracksStep, RefusedMoveCostsOnlyItsPlacementThenTheCheckFails) {
 TEST(ReorderTracksStep, CancellationStartsNoFurtherPlacementButTheCheckRuns) {
     ReorderRun r;
     r.organise();
-    r.job.edited.tracks = {reorderTrack("Dialog", ClipCategory::speech), reorderTrack("Score", ClipCategory::music),
+    r.job.edited.tracks = {reorderTrack("Dialog", ClipCategory::speech),
+                           reorderTrack("Score", ClipCategory::music),
                            reorderTrack("Hits", ClipCategory::sfx)};
     r.session.tracks = {reorderTrackInfo("Hits"), reorderTrackInfo("Score"), reorderTrackInfo("Dialog")};
     r.session.afterMove = [&] { r.cancel.emit(asio::cancellation_type::terminal); };
@@ -276,7 +293,8 @@ TEST(ReorderTracksStep, CancellationStartsNoFurtherPlacementButTheCheckRuns) {
         r.run();
         FAIL() << "the check passed";
     } catch (const ProToolsSessionError& e) {
-        EXPECT_EQ(e, ProToolsSessionError::trackOrderNotApplied({"Dialog", "Score", "Hits"}, {"Score", "Hits", "Dialog"}));
+        EXPECT_EQ(e, ProToolsSessionError::trackOrderNotApplied({"Dialog", "Score", "Hits"},
+                                                                {"Score", "Hits", "Dialog"}));
     }
     EXPECT_THAT(r.session.calls, ElementsAre("trackList", "moveTracks(Score, Hits)", "trackList"));
 }
@@ -284,7 +302,8 @@ TEST(ReorderTracksStep, CancellationStartsNoFurtherPlacementButTheCheckRuns) {
 TEST(ReorderTracksStep, FullTemporaryFolderEndsTheStepWithoutTheCheck) {
     ReorderRun r;
     r.organise();
-    r.job.edited.tracks = {reorderTrack("Dialog", ClipCategory::speech), reorderTrack("Hits", ClipCategory::sfx)};
+    r.job.edited.tracks = {reorderTrack("Dialog", ClipCategory::speech),
+                           reorderTrack("Hits", ClipCategory::sfx)};
     r.session.tracks = {reorderTrackInfo("Hits"), reorderTrackInfo("Dialog")};
     r.session.temporaryFolderFull = true;
     EXPECT_THROW(r.run(), ProToolsSessionError);
@@ -297,7 +316,8 @@ TEST(ReorderTracksStep, MisplacedTrackLeftInsideFailsEvenInOrder) {
     r.job.templateTrackNames = {"Music", "MX"};
     r.job.importSettings.categorySettings.categoryRows[ClipCategory::music].templateTrack = "MX";
     r.job.edited.tracks = {reorderTrack("Dialog", ClipCategory::speech)};
-    r.session.tracks = {reorderTrackInfo("Music", Kind::basicFolder), reorderTrackInfo("MX", Kind::audio, "Music"),
+    r.session.tracks = {reorderTrackInfo("Music", Kind::basicFolder),
+                        reorderTrackInfo("MX", Kind::audio, "Music"),
                         reorderTrackInfo("Dialog", Kind::audio, "Music")};
     r.session.refused = {"Dialog"};
     testing::LogCapture log;

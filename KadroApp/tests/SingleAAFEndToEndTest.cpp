@@ -128,9 +128,8 @@ TEST_F(SingleAAFEndToEnd, DialogKeptImportedBesideItFXFilledOldGoneMarkersAndBac
 
     const auto outcome = runJob(job, *live);
 
-    EXPECT_THAT(rowStates(outcome),
-                ElementsAre(State::completed, State::completed, State::completed, State::completed,
-                            State::completed));
+    EXPECT_THAT(rowStates(outcome), ElementsAre(State::completed, State::completed, State::completed,
+                                                State::completed, State::completed));
     EXPECT_TRUE(outcome.warnings().empty()) << ::testing::PrintToString(outcome.warnings());
     // The user's Dialog is as it was; the AAF's Dialog arrived beside it.
     EXPECT_THAT(clipsOn("Dialog"), ElementsAre(ClipShape{"User line", 0, 96000}));
@@ -236,8 +235,8 @@ TEST_F(SingleAAFEndToEnd, BusyAfterTheImportStopsTheJob) {
 
     const auto outcome = runJob(jobFor(fixture), *live);
 
-    EXPECT_THAT(rowStates(outcome),
-                ElementsAre(State::completed, State::completed, State::failed, State::skipped, State::skipped));
+    EXPECT_THAT(rowStates(outcome), ElementsAre(State::completed, State::completed, State::failed,
+                                                State::skipped, State::skipped));
     EXPECT_EQ(outcome.progress.steps[2].message, "Pro Tools not responding after import");
     EXPECT_THAT(sessionTrackNames(), ElementsAre("Dialog", "Dialog (imported)", "FX"))
         << "the backup never ran";

@@ -16,10 +16,12 @@ using Source = StereoPairing::Pair::Source;
 struct Layout {
     Fixture f;
 
-    std::size_t add(const std::string& name, int rows, std::int64_t shift = 0, std::vector<std::string> clipNames = {}) {
+    std::size_t add(const std::string& name, int rows, std::int64_t shift = 0,
+                    std::vector<std::string> clipNames = {}) {
         std::vector<PlacedClip> placed;
         for (int i = 0; i < rows; ++i) {
-            auto id = f.clip(i < static_cast<int>(clipNames.size()) ? clipNames[i] : "c" + std::to_string(i), 5);
+            auto id =
+                f.clip(i < static_cast<int>(clipNames.size()) ? clipNames[i] : "c" + std::to_string(i), 5);
             placed.push_back(at(id, i * 480000 + shift));
         }
         return f.track(name, placed);
@@ -62,7 +64,8 @@ TEST(StereoPairing, RowsCountersAndSplits) {
     using Row = StereoPairing::Row;
     auto rows = [](std::vector<std::int64_t> starts, std::int64_t duration = 240000) {
         std::vector<Row> out;
-        for (auto s : starts) out.push_back(Row{s, duration, ""});
+        for (auto s : starts)
+            out.push_back(Row{s, duration, ""});
         return out;
     };
     EXPECT_TRUE(StereoPairing::layoutMatch(rows({0}), rows({12000})));
@@ -72,19 +75,23 @@ TEST(StereoPairing, RowsCountersAndSplits) {
     EXPECT_FALSE(StereoPairing::layoutMatch({}, rows({0})));
 
     auto ten = rows({0, 1, 2, 3, 4, 5, 6, 7, 8, 9});
-    for (auto& r : ten) r.start *= 480000;
+    for (auto& r : ten)
+        r.start *= 480000;
     auto withMisses = [&](int misses) {
         auto y = ten;
-        for (int i = 0; i < misses; ++i) y[i].start += 100000;
+        for (int i = 0; i < misses; ++i)
+            y[i].start += 100000;
         return y;
     };
     EXPECT_TRUE(StereoPairing::layoutMatch(ten, withMisses(2)));
     EXPECT_FALSE(StereoPairing::layoutMatch(ten, withMisses(3)));
     auto twenty = ten;
-    for (auto r : ten) twenty.push_back(Row{r.start + 4800000, r.duration, ""});
+    for (auto r : ten)
+        twenty.push_back(Row{r.start + 4800000, r.duration, ""});
     auto twentyMisses = [&](int misses) {
         auto y = twenty;
-        for (int i = 0; i < misses; ++i) y[i].start += 100000;
+        for (int i = 0; i < misses; ++i)
+            y[i].start += 100000;
         return y;
     };
     EXPECT_TRUE(StereoPairing::layoutMatch(twenty, twentyMisses(2)));
@@ -99,11 +106,13 @@ TEST(StereoPairing, RowsCountersAndSplits) {
 
     auto named = [](std::vector<std::pair<std::string, std::string>> names) {
         StereoPairing::RowMatch m;
-        for (auto& [a, b] : names) m.emplace_back(Row{0, 0, a}, Row{0, 0, b});
+        for (auto& [a, b] : names)
+            m.emplace_back(Row{0, 0, a}, Row{0, 0, b});
         return m;
     };
     EXPECT_EQ(StereoPairing::clipNamesProveASplit(named({{"Take_1", "Take_2"}, {"Take_3", "Take_4"}})), true);
-    EXPECT_EQ(StereoPairing::clipNamesProveASplit(named({{"Take_2", "Take_1"}, {"Take_4", "Take_3"}})), false);
+    EXPECT_EQ(StereoPairing::clipNamesProveASplit(named({{"Take_2", "Take_1"}, {"Take_4", "Take_3"}})),
+              false);
     EXPECT_EQ(StereoPairing::clipNamesProveASplit(named({{"A", "A"}, {"B", "B"}})), true);
     EXPECT_EQ(StereoPairing::clipNamesProveASplit(named({{"A", "B"}, {"C", "D"}})), std::nullopt);
     EXPECT_EQ(StereoPairing::clipNamesProveASplit(named({{"", ""}})), std::nullopt);
@@ -128,7 +137,8 @@ TEST(StereoPairing, DetectsNameAndNeighbourPairs) {
              Case{{}, {}, {}},
          }) {
         Layout l;
-        for (const auto& name : names) l.add(name, 4);
+        for (const auto& name : names)
+            l.add(name, 4);
         auto d = l.detect();
         EXPECT_EQ(d.pairs, pairs) << names.size();
         EXPECT_EQ(d.unproven, unproven) << names.size();

@@ -97,10 +97,12 @@ TEST_F(TemplateMatcherOverTheStandIn, AShortDuplicationLeavesTheWholeGroupAsImpo
     const auto outcome = match({{"Speech A", "DX", 1}, {"Speech B", "DX", 1}});
 
     EXPECT_TRUE(outcome.moved.empty());
-    EXPECT_THAT(outcome.warnings,
-                ElementsAre("Duplicating \"DX Main\" \u00d72 failed (Pro Tools duplicated 1 of 2 tracks; the copies "
-                            "it made were removed): [\"Speech A\", \"Speech B\"] left as imported"));
-    EXPECT_THAT(sessionTrackNames(), ElementsAre("DX", "DX Main", "Dialog", "MX", "Speech A", "Score", "Speech B"));
+    EXPECT_THAT(
+        outcome.warnings,
+        ElementsAre("Duplicating \"DX Main\" \u00d72 failed (Pro Tools duplicated 1 of 2 tracks; the copies "
+                    "it made were removed): [\"Speech A\", \"Speech B\"] left as imported"));
+    EXPECT_THAT(sessionTrackNames(),
+                ElementsAre("DX", "DX Main", "Dialog", "MX", "Speech A", "Score", "Speech B"));
     EXPECT_THAT(clipsOn("Speech A"), ElementsAre("Line@48000/1"));
     EXPECT_THAT(clipsOn("Speech B"), ElementsAre("Speech B clip@10000/1"));
 }
@@ -111,7 +113,8 @@ TEST_F(TemplateMatcherOverTheStandIn, ACopyLeftAtTheOtherWidthIsRemovedAndItsTra
     const auto outcome = match({{"Speech A", "DX", 1}, {"Score", "MX", 2}});
 
     EXPECT_THAT(outcome.moved, ElementsAre("Speech A"));
-    EXPECT_THAT(outcome.warnings, ElementsAre("The copies for [\"Score\"] could not be made stereo: left as imported"));
+    EXPECT_THAT(outcome.warnings,
+                ElementsAre("The copies for [\"Score\"] could not be made stereo: left as imported"));
     EXPECT_THAT(sessionTrackNames(), ElementsAre("DX", "DX Main", "Speech A", "Dialog", "MX", "Score"));
     EXPECT_EQ(clipsOn("Score").size(), 4u);
     EXPECT_EQ(track(session(), "Score")->format, Format::stereo);
@@ -150,7 +153,8 @@ TEST_F(TemplateMatcherOverTheStandIn, PastesThatNeverActPutTheClipsBackAndDropTh
 
     EXPECT_TRUE(outcome.moved.empty());
     ASSERT_EQ(outcome.warnings.size(), 1u);
-    EXPECT_THAT(outcome.warnings[0], ::testing::StartsWith("\"Speech A\" could not be moved onto its template copy ("));
+    EXPECT_THAT(outcome.warnings[0],
+                ::testing::StartsWith("\"Speech A\" could not be moved onto its template copy ("));
     EXPECT_THAT(outcome.warnings[0], ::testing::EndsWith("): left as imported"));
     EXPECT_THAT(sessionTrackNames(), ElementsAre("DX", "DX Main", "Dialog", "MX", "Speech A", "Score"));
     EXPECT_THAT(clipsOn("Speech A"), ElementsAre("Line@48000/1"));
@@ -164,8 +168,10 @@ TEST_F(TemplateMatcherOverTheStandIn, ACopyThatKeepsItsNameIsReportedAsTheTracks
 
     EXPECT_THAT(outcome.moved, ElementsAre("Speech A"));
     EXPECT_EQ(outcome.renamed, (std::map<std::string, std::string>{{"Speech A", "DX Main.dup1"}}));
-    EXPECT_THAT(outcome.warnings,
-                ElementsAre("The copy holding \"Speech A\"'s clips could not be renamed: it is still \"DX Main.dup1\""));
+    EXPECT_THAT(
+        outcome.warnings,
+        ElementsAre(
+            "The copy holding \"Speech A\"'s clips could not be renamed: it is still \"DX Main.dup1\""));
     EXPECT_THAT(clipsOn("DX Main.dup1"), ElementsAre("Line@48000/1"));
 }
 
@@ -177,8 +183,9 @@ TEST_F(TemplateMatcherOverTheStandIn, AnEmptiedTrackThatStaysLeavesItsClipsOnThe
 
     EXPECT_THAT(outcome.moved, ElementsAre("Speech A"));
     EXPECT_EQ(outcome.renamed, (std::map<std::string, std::string>{{"Speech A", "DX Main.dup1"}}));
-    EXPECT_THAT(outcome.warnings, ElementsAre("The emptied \"Speech A\" could not be deleted: its clips are on "
-                                              "\"DX Main.dup1\", which keeps that name"));
+    EXPECT_THAT(outcome.warnings,
+                ElementsAre("The emptied \"Speech A\" could not be deleted: its clips are on "
+                            "\"DX Main.dup1\", which keeps that name"));
     EXPECT_TRUE(clipsOn("Speech A").empty());
     EXPECT_THAT(clipsOn("DX Main.dup1"), ElementsAre("Line@48000/1"));
 }

@@ -55,7 +55,8 @@ public:
     }
     asio::awaitable<void> changeChannelWidth(std::vector<std::string> of, bool toStereo) override {
         std::string call = std::string(toStereo ? "stereo(" : "mono(");
-        for (std::size_t i = 0; i < of.size(); ++i) call += (i ? ", " : "") + of[i];
+        for (std::size_t i = 0; i < of.size(); ++i)
+            call += (i ? ", " : "") + of[i];
         calls.push_back(call + ")");
         if (!onWidth) throw std::runtime_error("not scripted: changeChannelWidth");
         onWidth(of, toStereo);
@@ -92,12 +93,14 @@ TEST(TemplateTrackMatcher, SeedIsTheTrackOrTheFirstAudioTrackBeneathTheFolder) {
          "DX",
          {listed("dx"), listed("DX", Kind::basicFolder), listed("DX Main", Kind::audio, "DX")},
          "DX Main"},
-        {"a folder holding only a folder", "FX", {listed("FX", Kind::basicFolder), listed("Amb", Kind::basicFolder, "FX")},
+        {"a folder holding only a folder",
+         "FX",
+         {listed("FX", Kind::basicFolder), listed("Amb", Kind::basicFolder, "FX")},
          std::nullopt},
         {"folders that contain each other end the search",
          "FX",
-         {listed("FX", Kind::basicFolder), listed("L1", Kind::basicFolder, "L2"), listed("L2", Kind::basicFolder, "L1"),
-          listed("Loop", Kind::audio, "L1")},
+         {listed("FX", Kind::basicFolder), listed("L1", Kind::basicFolder, "L2"),
+          listed("L2", Kind::basicFolder, "L1"), listed("Loop", Kind::audio, "L1")},
          std::nullopt},
         {"a parent missing from the list ends the chain",
          "FX",
@@ -114,8 +117,10 @@ TEST(TemplateTrackMatcher, SeedIsTheTrackOrTheFirstAudioTrackBeneathTheFolder) {
 }
 
 TEST(TemplateTrackMatcher, WidthPlanChangesOnlyCopiesOfTheOtherWidth) {
-    const std::vector<TemplateTrackMatcher::Pair> pairs{
-        {"M", Width::mono, "c1"}, {"S", Width::stereo, "c2"}, {"U", Width::unknown, "c3"}, {"O", Width::other, "c4"}};
+    const std::vector<TemplateTrackMatcher::Pair> pairs{{"M", Width::mono, "c1"},
+                                                        {"S", Width::stereo, "c2"},
+                                                        {"U", Width::unknown, "c3"},
+                                                        {"O", Width::other, "c4"}};
     EXPECT_EQ(TemplateTrackMatcher::widthPlan(pairs, Width::mono),
               (TemplateTrackMatcher::WidthPlan{{}, {"c2"}, {"U", "O"}}));
     EXPECT_EQ(TemplateTrackMatcher::widthPlan(pairs, Width::stereo),
@@ -144,34 +149,40 @@ protected:
 TEST_F(TemplateTrackMatcherScripted, EmptyRoutesOnlyWriteTheSummary) {
     EXPECT_EQ(match({}), TemplateTrackMatcher::Outcome{});
     EXPECT_TRUE(session.calls.empty());
-    EXPECT_THAT(log.messages("[Template]", "ptsl"), ElementsAre("[Template] 0/0 track(s) moved onto template copies"));
+    EXPECT_THAT(log.messages("[Template]", "ptsl"),
+                ElementsAre("[Template] 0/0 track(s) moved onto template copies"));
 }
 
 TEST_F(TemplateTrackMatcherScripted, AnUnreadableSessionLeavesTheGroupAsImportedAfterFiveTries) {
     const auto outcome = match({routeOf("A", "DX"), routeOf("B", "DX")});
-    EXPECT_THAT(outcome.warnings, ElementsAre("Could not read the session's tracks: [\"A\", \"B\"] left as imported"));
+    EXPECT_THAT(outcome.warnings,
+                ElementsAre("Could not read the session's tracks: [\"A\", \"B\"] left as imported"));
     EXPECT_EQ(session.calls.size(), 5u);
     EXPECT_EQ(clock->sleeps(), std::vector<Duration>(5, std::chrono::seconds(1)));
-    EXPECT_THAT(log.messages("[Template]", "ptsl"),
-                ElementsAre("[Template] Track list not readable (attempt 1/5)",
-                            "[Template] Track list not readable (attempt 2/5)",
-                            "[Template] Track list not readable (attempt 3/5)",
-                            "[Template] Track list not readable (attempt 4/5)",
-                            "[Template] Track list not readable (attempt 5/5)",
-                            "[Template] 0/2 track(s) moved onto template copies",
-                            "[Template] Could not read the session's tracks: [\"A\", \"B\"] left as imported"));
+    EXPECT_THAT(
+        log.messages("[Template]", "ptsl"),
+        ElementsAre("[Template] Track list not readable (attempt 1/5)",
+                    "[Template] Track list not readable (attempt 2/5)",
+                    "[Template] Track list not readable (attempt 3/5)",
+                    "[Template] Track list not readable (attempt 4/5)",
+                    "[Template] Track list not readable (attempt 5/5)",
+                    "[Template] 0/2 track(s) moved onto template copies",
+                    "[Template] Could not read the session's tracks: [\"A\", \"B\"] left as imported"));
 }
 
 TEST_F(TemplateTrackMatcherScripted, GroupsWithoutASeedOrIncomingTracksDuplicateNothing) {
-    const TrackList list{listed("FX", Kind::basicFolder), listed("Bus", Kind::other), listed("A"), listed("Aux", Kind::other)};
-    for (int i = 0; i < 4; ++i) session.lists.push_back(list);
-    const auto outcome = match({routeOf("A", "FX"), routeOf("A2", "Bus"), routeOf("A3", "MX"), routeOf("Gone", "A"),
-                                routeOf("Aux", "A")});
-    EXPECT_THAT(outcome.warnings,
-                ElementsAre("Template track \"FX\" is a folder without an audio track: [\"A\"] left as imported",
-                            "Template track \"Bus\" is not an audio track: [\"A2\"] left as imported",
-                            "Template track \"MX\" is not in the session: [\"A3\"] left as imported",
-                            "\"Gone\" is not in the session any more", "\"Aux\" is not an audio track"));
+    const TrackList list{listed("FX", Kind::basicFolder), listed("Bus", Kind::other), listed("A"),
+                         listed("Aux", Kind::other)};
+    for (int i = 0; i < 4; ++i)
+        session.lists.push_back(list);
+    const auto outcome = match({routeOf("A", "FX"), routeOf("A2", "Bus"), routeOf("A3", "MX"),
+                                routeOf("Gone", "A"), routeOf("Aux", "A")});
+    EXPECT_THAT(
+        outcome.warnings,
+        ElementsAre("Template track \"FX\" is a folder without an audio track: [\"A\"] left as imported",
+                    "Template track \"Bus\" is not an audio track: [\"A2\"] left as imported",
+                    "Template track \"MX\" is not in the session: [\"A3\"] left as imported",
+                    "\"Gone\" is not in the session any more", "\"Aux\" is not an audio track"));
     EXPECT_THAT(session.calls, ElementsAre("trackList", "trackList", "trackList", "trackList"));
 }
 
@@ -179,7 +190,8 @@ TEST_F(TemplateTrackMatcherScripted, CopiesThatCannotBeTrustedAreRemoved) {
     const TrackList before{listed("DX"), listed("A"), listed("B")};
     auto with = [&](std::vector<std::string> extra) {
         auto list = before;
-        for (auto& name : extra) list.push_back(listed(std::move(name)));
+        for (auto& name : extra)
+            list.push_back(listed(std::move(name)));
         return list;
     };
     const struct {
@@ -238,18 +250,19 @@ TEST_F(TemplateTrackMatcherScripted, OnlyTracksStillInTheSessionAreDuplicatedFor
 
 TEST_F(TemplateTrackMatcherScripted, CopiesLeftAtTheWrongWidthAreRemovedWithTheirPairs) {
     // A reports no width and takes stereo from its route; C's six channels fit neither width.
-    const TrackList before{listed("MX", Kind::audio, {}, Width::mono), listed("A", Kind::audio, {}, Width::unknown),
-                           listed("B", Kind::audio, {}, Width::stereo), listed("C", Kind::audio, {}, Width::unknown)};
+    const TrackList before{
+        listed("MX", Kind::audio, {}, Width::mono), listed("A", Kind::audio, {}, Width::unknown),
+        listed("B", Kind::audio, {}, Width::stereo), listed("C", Kind::audio, {}, Width::unknown)};
     auto after = before;
-    for (const char* copy : {"MX.dup1", "MX.dup2", "MX.dup3"}) after.push_back(listed(copy));
+    for (const char* copy : {"MX.dup1", "MX.dup2", "MX.dup3"})
+        after.push_back(listed(copy));
     session.lists = {before, after};
     session.onDuplicate = [](const auto&, std::int64_t) {};
     session.onWidth = [](const std::vector<std::string>&, bool toStereo) {
         throw ProToolsSessionError::channelWidthNotChanged({"MX.dup2"}, toStereo);
     };
     session.onDeleteTracks = [](const std::vector<std::string>&) { return std::vector<std::string>{}; };
-    const auto outcome =
-        match({routeOf("A", "MX", 2), routeOf("B", "MX", 2), routeOf("C", "MX", 6)});
+    const auto outcome = match({routeOf("A", "MX", 2), routeOf("B", "MX", 2), routeOf("C", "MX", 6)});
 
     EXPECT_THAT(deletions(), ::testing::IsSupersetOf({"deleteTracks(MX.dup2)", "deleteTracks(MX.dup3)"}));
     ASSERT_GE(outcome.warnings.size(), 2u);
@@ -260,7 +273,8 @@ TEST_F(TemplateTrackMatcherScripted, CopiesLeftAtTheWrongWidthAreRemovedWithThei
 }
 
 TEST_F(TemplateTrackMatcherScripted, ASeedWithoutWidthKeepsItsCopiesAsTheyAre) {
-    const TrackList before{listed("MX", Kind::audio, {}, Width::unknown), listed("A", Kind::audio, {}, Width::stereo)};
+    const TrackList before{listed("MX", Kind::audio, {}, Width::unknown),
+                           listed("A", Kind::audio, {}, Width::stereo)};
     auto after = before;
     after.push_back(listed("MX.dup1"));
     session.lists = {before, after};
@@ -268,8 +282,9 @@ TEST_F(TemplateTrackMatcherScripted, ASeedWithoutWidthKeepsItsCopiesAsTheyAre) {
     session.onDeleteTracks = [](const std::vector<std::string>&) { return std::vector<std::string>{}; };
     match({routeOf("A", "MX", 2)});
     EXPECT_THAT(session.calls, ::testing::Not(::testing::Contains(::testing::StartsWith("stereo("))));
-    EXPECT_THAT(log.messages("[Template] \"MX\" reports", "ptsl"),
-                ElementsAre("[Template] \"MX\" reports no mono/stereo width: its copies keep it, check [\"A\"]"));
+    EXPECT_THAT(
+        log.messages("[Template] \"MX\" reports", "ptsl"),
+        ElementsAre("[Template] \"MX\" reports no mono/stereo width: its copies keep it, check [\"A\"]"));
 }
 
 } // namespace

@@ -118,14 +118,16 @@ TEST(AsyncContextShutdown, ParkedWaitersAreNeitherResumedNorLeaked) {
         asio::io_context io;
         asio::co_spawn(
             io,
-            [](OneShot<int>::Future f, [[maybe_unused]] std::shared_ptr<int> alive, bool& done) -> asio::awaitable<void> {
+            [](OneShot<int>::Future f, [[maybe_unused]] std::shared_ptr<int> alive,
+               bool& done) -> asio::awaitable<void> {
                 co_await f.wait();
                 done = true;
             }(future, frames, resumed),
             asio::detached);
         asio::co_spawn(
             io,
-            [](AsyncQueue<int>& q, [[maybe_unused]] std::shared_ptr<int> alive, bool& done) -> asio::awaitable<void> {
+            [](AsyncQueue<int>& q, [[maybe_unused]] std::shared_ptr<int> alive,
+               bool& done) -> asio::awaitable<void> {
                 co_await q.next();
                 done = true;
             }(queue, frames, resumed),

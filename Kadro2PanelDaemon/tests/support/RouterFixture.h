@@ -156,7 +156,8 @@ protected:
     std::shared_ptr<standin::StandInWorkspace> workspace = std::make_shared<standin::StandInWorkspace>();
     std::shared_ptr<standin::UIModel> model =
         std::make_shared<standin::UIModel>(workspace, standIn.host(), [this] { return clock->now(); });
-    std::shared_ptr<standin::InProcessUIBackends> backends = std::make_shared<standin::InProcessUIBackends>(model);
+    std::shared_ptr<standin::InProcessUIBackends> backends =
+        std::make_shared<standin::InProcessUIBackends>(model);
     std::shared_ptr<RecordingAnalyticsSink> sink = std::make_shared<RecordingAnalyticsSink>();
     UserDefaults defaults{folder / "helper.defaults.json"};
     norvi::analytics::Analytics analytics{defaults};

@@ -45,7 +45,8 @@ asio::awaitable<void> MatchTemplateStep::run(ImportRunContext& context) {
     const auto plan = TemplateRouting::plan(sessionTracks, project, settings, job.importSettings.namingStyle,
                                             job.trackRoutings, context.preexistingTrackNames,
                                             context.mergedStereoNames, liveName);
-    Log::ptsl().info("[Template] " + std::to_string(plan.routes.size()) + " route(s): " + matchRouteList(plan.routes));
+    Log::ptsl().info("[Template] " + std::to_string(plan.routes.size()) +
+                     " route(s): " + matchRouteList(plan.routes));
     if (!plan.leftovers.empty()) {
         auto deleting = deleteEmptyLeftovers(plan.leftovers, context.session);
         co_await std::move(deleting);
@@ -58,11 +59,12 @@ asio::awaitable<void> MatchTemplateStep::run(ImportRunContext& context) {
     for (const auto& [oldName, newName] : outcome.renamed)
         for (const auto& track : project.tracks)
             if (context.proToolsName(track) == oldName) context.liveNames[track.id] = newName;
-    for (const auto& warning : outcome.warnings) context.warn(warning);
+    for (const auto& warning : outcome.warnings)
+        context.warn(warning);
 
     if (row() == ImportRow::matchingTemplate)
-        context.reportDetail(std::to_string(outcome.moved.size()) + " of " + std::to_string(plan.routes.size()) +
-                             " track(s) matched to the template");
+        context.reportDetail(std::to_string(outcome.moved.size()) + " of " +
+                             std::to_string(plan.routes.size()) + " track(s) matched to the template");
 }
 
 asio::awaitable<std::vector<std::string>> MatchTemplateStep::readTrackNames(ImportRunContext& context) {
@@ -72,8 +74,8 @@ asio::awaitable<std::vector<std::string>> MatchTemplateStep::readTrackNames(Impo
             co_return co_await std::move(reading);
         } catch (const std::exception&) {
         }
-        Log::ptsl().info("[Template] Pro Tools busy, reading the tracks again (" + std::to_string(attempt) + "/" +
-                         std::to_string(matchTrackNameAttempts) + ")");
+        Log::ptsl().info("[Template] Pro Tools busy, reading the tracks again (" + std::to_string(attempt) +
+                         "/" + std::to_string(matchTrackNameAttempts) + ")");
         auto waiting = context.waitClock.sleep(std::chrono::seconds(2));
         co_await std::move(waiting);
     }
@@ -95,16 +97,17 @@ asio::awaitable<void> MatchTemplateStep::deleteEmptyLeftovers(std::vector<std::s
                               " is a merged pair's leftover but holds clips: left in place");
             break;
         default:
-            Log::ptsl().error("[Template] " + Log::quoted(kept.track) +
-                              " is a merged pair's leftover but not an empty audio track of the session: left in place");
+            Log::ptsl().error(
+                "[Template] " + Log::quoted(kept.track) +
+                " is a merged pair's leftover but not an empty audio track of the session: left in place");
         }
     }
     if (!unreadable.empty())
         Log::ptsl().error("[Template] Could not read the session to check " + NameList::quoted(unreadable) +
                           ": left in place");
     if (!outcome.deleted.empty())
-        Log::ptsl().info("[Template] Deleted the merged pairs' leftovers " + NameList::quoted(outcome.deleted) +
-                         " instead of routing them");
+        Log::ptsl().info("[Template] Deleted the merged pairs' leftovers " +
+                         NameList::quoted(outcome.deleted) + " instead of routing them");
     if (!outcome.notDeleted.empty())
         Log::ptsl().error("[Template] Leftovers not deleted: " + NameList::quoted(outcome.notDeleted));
 }

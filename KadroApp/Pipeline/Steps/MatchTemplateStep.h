@@ -19,14 +19,16 @@ public:
     asio::awaitable<void> run(ImportRunContext& context) override;
 
     static ImportFailurePolicy policyFor(ImportRow row) {
-        return row == ImportRow::matchingTemplate ? ImportFailurePolicy::continues : ImportFailurePolicy::logsOnly;
+        return row == ImportRow::matchingTemplate ? ImportFailurePolicy::continues
+                                                  : ImportFailurePolicy::logsOnly;
     }
 
 private:
     // The session's track names, read up to ten times two seconds apart; throws when none answers.
     static asio::awaitable<std::vector<std::string>> readTrackNames(ImportRunContext& context);
     // Deletes the named halves that a fresh session text shows empty; keeps and logs the rest.
-    static asio::awaitable<void> deleteEmptyLeftovers(std::vector<std::string> names, ProToolsSessionControlling& on);
+    static asio::awaitable<void> deleteEmptyLeftovers(std::vector<std::string> names,
+                                                      ProToolsSessionControlling& on);
 };
 
 } // namespace kadro

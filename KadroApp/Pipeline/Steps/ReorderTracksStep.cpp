@@ -57,8 +57,9 @@ asio::awaitable<void> ReorderTracksStep::run(ImportRunContext& context) {
     const std::set<std::string> preexisting(context.preexistingTrackNames.begin(),
                                             context.preexistingTrackNames.end());
     std::vector<std::string> names;
-    for (auto& name : desiredOrder(context.job.scopedEdited(), [&](const Track& t) { return context.proToolsName(t); },
-                                   preexisting, sessionNames, includesVideo_))
+    for (auto& name : desiredOrder(
+             context.job.scopedEdited(), [&](const Track& t) { return context.proToolsName(t); }, preexisting,
+             sessionNames, includesVideo_))
         if (!matched.contains(name)) names.push_back(std::move(name));
 
     if (context.job.kind == ImportJob::Kind::zedizove && !context.job.importsTemplateTracks) {
@@ -87,7 +88,8 @@ asio::awaitable<void> ReorderTracksStep::placeAroundFolders(ImportRunContext& co
 
     std::set<std::string> topLevelAudio;
     for (const auto& track : live)
-        if (track.parentFolder.empty() && track.kind == ProToolsTrackInfo::Kind::audio) topLevelAudio.insert(track.name);
+        if (track.parentFolder.empty() && track.kind == ProToolsTrackInfo::Kind::audio)
+            topLevelAudio.insert(track.name);
     std::vector<std::string> candidates;
     std::set<std::string> outside;
     for (const auto& name : names) {
@@ -161,9 +163,11 @@ asio::awaitable<void> ReorderTracksStep::placeAroundFolders(ImportRunContext& co
     for (const auto& name : wanted.order)
         if (present.contains(name)) expected.push_back(name);
     if (!stillInside.empty())
-        Log::ptsl().error("[Reorder] Still inside a folder of another category: " + NameList::quoted(stillInside));
+        Log::ptsl().error("[Reorder] Still inside a folder of another category: " +
+                          NameList::quoted(stillInside));
     if (expected == actual && stillInside.empty() && leftWhereTheyWere.empty()) {
-        Log::ptsl().info("[Reorder] Pro Tools has the order: " + std::to_string(plan.size()) + " track(s) moved");
+        Log::ptsl().info("[Reorder] Pro Tools has the order: " + std::to_string(plan.size()) +
+                         " track(s) moved");
         co_return;
     }
     throw ProToolsSessionError::trackOrderNotApplied(expected, actual);
@@ -202,7 +206,8 @@ std::vector<std::string> ReorderTracksStep::desiredOrder(const Project& of, cons
     return out;
 }
 
-asio::awaitable<std::optional<std::string>> ReorderTracksStep::anchor(Placement of, ProToolsSessionControlling& on) {
+asio::awaitable<std::optional<std::string>> ReorderTracksStep::anchor(Placement of,
+                                                                      ProToolsSessionControlling& on) {
     if (!of.after) co_return of.before;
     const auto live = co_await on.trackList();
     const auto top = topLevelNames(live);

@@ -21,13 +21,15 @@ namespace {
 
 using Kind = ProToolsTrackInfo::Kind;
 
-const ProToolsTrackInfo* trackNamedExactly(const std::string& name, const std::vector<ProToolsTrackInfo>& in) {
+const ProToolsTrackInfo* trackNamedExactly(const std::string& name,
+                                           const std::vector<ProToolsTrackInfo>& in) {
     for (const auto& t : in)
         if (t.name == name) return &t;
     return nullptr;
 }
 
-const ProToolsTrackInfo* trackNamedIgnoringCase(const std::string& name, const std::vector<ProToolsTrackInfo>& in) {
+const ProToolsTrackInfo* trackNamedIgnoringCase(const std::string& name,
+                                                const std::vector<ProToolsTrackInfo>& in) {
     const auto wanted = UnicodeText::lowerCased(name);
     for (const auto& t : in)
         if (UnicodeText::lowerCased(t.name) == wanted) return &t;
@@ -42,7 +44,8 @@ const ProToolsTrackInfo* templateTrackIn(const std::string& name, const std::vec
 
 // Whether `track` lies anywhere beneath the folder `folder`, following parents through the list; a
 // looping chain ends the search.
-bool liesInsideFolder(const ProToolsTrackInfo& track, const std::string& folder, const std::vector<ProToolsTrackInfo>& in) {
+bool liesInsideFolder(const ProToolsTrackInfo& track, const std::string& folder,
+                      const std::vector<ProToolsTrackInfo>& in) {
     std::set<std::string> visited;
     std::string current = track.parentFolder;
     while (!current.empty()) {
@@ -58,17 +61,19 @@ bool liesInsideFolder(const ProToolsTrackInfo& track, const std::string& folder,
 std::string missingSeedReason(const std::string& templateTrack, const std::vector<ProToolsTrackInfo>& in) {
     const auto* found = trackNamedIgnoringCase(templateTrack, in);
     if (!found) return "is not in the session";
-    return ProToolsTrackInfo::isFolder(found->kind) ? "is a folder without an audio track" : "is not an audio track";
+    return ProToolsTrackInfo::isFolder(found->kind) ? "is a folder without an audio track"
+                                                    : "is not an audio track";
 }
 
 std::vector<std::string> matcherTrackNames(const std::vector<ProToolsTrackInfo>& tracks) {
     std::vector<std::string> out;
-    for (const auto& t : tracks) out.push_back(t.name);
+    for (const auto& t : tracks)
+        out.push_back(t.name);
     return out;
 }
 
 ProToolsTrackInfo::Width incomingWidth(const ProToolsTrackInfo& incoming,
-                                 const std::map<std::string, std::int64_t>& channelCounts) {
+                                       const std::map<std::string, std::int64_t>& channelCounts) {
     if (incoming.width != ProToolsTrackInfo::Width::unknown) return incoming.width;
     const auto count = channelCounts.find(incoming.name);
     if (count == channelCounts.end()) return incoming.width;
@@ -96,7 +101,8 @@ std::vector<ProToolsTrackInfo> incomingTracksOf(const std::vector<std::string>& 
 
 } // namespace
 
-std::vector<TemplateTrackMatcher::Group> TemplateTrackMatcher::groups(const std::vector<TemplateRouting::Route>& routes) {
+std::vector<TemplateTrackMatcher::Group>
+TemplateTrackMatcher::groups(const std::vector<TemplateRouting::Route>& routes) {
     std::vector<Group> out;
     for (const auto& route : routes) {
         if (route.templateTrack.empty() || route.track.empty()) continue;
@@ -126,7 +132,8 @@ std::vector<ProToolsTrackInfo> TemplateTrackMatcher::fresh(const std::vector<Pro
     return out;
 }
 
-asio::awaitable<std::optional<std::vector<ProToolsTrackInfo>>> TemplateTrackMatcher::readTrackList(int attempts) {
+asio::awaitable<std::optional<std::vector<ProToolsTrackInfo>>>
+TemplateTrackMatcher::readTrackList(int attempts) {
     attempts = std::max(attempts, 1);
     for (int attempt = 1; attempt <= attempts; ++attempt) {
         try {
@@ -148,9 +155,11 @@ asio::awaitable<std::vector<std::string>> TemplateTrackMatcher::freshNames(std::
     co_return list ? matcherTrackNames(fresh(*list, notIn)) : std::vector<std::string>{};
 }
 
-asio::awaitable<TemplateTrackMatcher::Outcome> TemplateTrackMatcher::match(std::vector<TemplateRouting::Route> routes) {
+asio::awaitable<TemplateTrackMatcher::Outcome>
+TemplateTrackMatcher::match(std::vector<TemplateRouting::Route> routes) {
     std::map<std::string, std::int64_t> channelCounts;
-    for (const auto& route : routes) channelCounts.emplace(route.track, route.channelCount);
+    for (const auto& route : routes)
+        channelCounts.emplace(route.track, route.channelCount);
 
     Outcome run;
     for (auto& group : groups(routes)) {
@@ -164,12 +173,13 @@ asio::awaitable<TemplateTrackMatcher::Outcome> TemplateTrackMatcher::match(std::
     }
     Log::ptsl().info("[Template] " + std::to_string(run.moved.size()) + "/" + std::to_string(routes.size()) +
                      " track(s) moved onto template copies");
-    for (const auto& warning : run.warnings) Log::ptsl().error("[Template] " + warning);
+    for (const auto& warning : run.warnings)
+        Log::ptsl().error("[Template] " + warning);
     co_return run;
 }
 
-asio::awaitable<TemplateTrackMatcher::Outcome> TemplateTrackMatcher::matchGroup(
-    Group group, std::map<std::string, std::int64_t> channelCounts) {
+asio::awaitable<TemplateTrackMatcher::Outcome>
+TemplateTrackMatcher::matchGroup(Group group, std::map<std::string, std::int64_t> channelCounts) {
     Outcome outcome;
     auto& warnings = outcome.warnings;
     const auto& templateTrack = group.templateTrack;
@@ -189,8 +199,8 @@ asio::awaitable<TemplateTrackMatcher::Outcome> TemplateTrackMatcher::matchGroup(
     }
     const auto& seedName = seedTrack->name;
     if (ProToolsTrackInfo::isFolder(templateTrackIn(templateTrack, *before)->kind))
-        Log::ptsl().info("[Template] " + Log::quoted(templateTrack) + " is a folder: duplicating its member " +
-                         Log::quoted(seedName));
+        Log::ptsl().info("[Template] " + Log::quoted(templateTrack) +
+                         " is a folder: duplicating its member " + Log::quoted(seedName));
 
     const auto incoming = incomingTracksOf(group.tracks, *before, warnings);
     if (incoming.empty()) co_return outcome;
@@ -213,9 +223,9 @@ asio::awaitable<TemplateTrackMatcher::Outcome> TemplateTrackMatcher::matchGroup(
     co_return outcome;
 }
 
-asio::awaitable<std::optional<std::vector<std::string>>> TemplateTrackMatcher::duplicateSeed(
-    std::string seedName, std::vector<ProToolsTrackInfo> before, std::vector<std::string> incoming,
-    std::vector<std::string>& warnings) {
+asio::awaitable<std::optional<std::vector<std::string>>>
+TemplateTrackMatcher::duplicateSeed(std::string seedName, std::vector<ProToolsTrackInfo> before,
+                                    std::vector<std::string> incoming, std::vector<std::string>& warnings) {
     const auto count = std::to_string(incoming.size());
     const auto namesBefore = [&] {
         const auto names = matcherTrackNames(before);
@@ -248,13 +258,13 @@ asio::awaitable<std::optional<std::vector<std::string>>> TemplateTrackMatcher::d
     }
     const auto copies = fresh(*after, namesBefore);
     const auto copyNames = matcherTrackNames(copies);
-    const bool allAudio =
-        std::all_of(copies.begin(), copies.end(), [](const ProToolsTrackInfo& t) { return t.kind == Kind::audio; });
+    const bool allAudio = std::all_of(copies.begin(), copies.end(),
+                                      [](const ProToolsTrackInfo& t) { return t.kind == Kind::audio; });
     if (copies.size() != incoming.size() || !allAudio) {
         auto discarding = discard(copyNames);
         co_await std::move(discarding);
-        warnings.push_back("Duplicating " + Log::quoted(seedName) + " made " + NameList::quoted(copyNames) + " for " +
-                           count + " track(s): removed, tracks left as imported");
+        warnings.push_back("Duplicating " + Log::quoted(seedName) + " made " + NameList::quoted(copyNames) +
+                           " for " + count + " track(s): removed, tracks left as imported");
         co_return std::nullopt;
     }
     Log::ptsl().info("[Template] " + Log::quoted(seedName) + " \u00d7" + count + " \u2192 " +

@@ -81,10 +81,9 @@ private:
                                                    std::vector<std::string>& warnings);
     // Duplicates the seed once per incoming track and answers the copies in list order; none, with
     // the copies removed where they cannot be trusted, when the duplication fails or falls short.
-    asio::awaitable<std::optional<std::vector<std::string>>> duplicateSeed(std::string seedName,
-                                                                           std::vector<ProToolsTrackInfo> before,
-                                                                           std::vector<std::string> incoming,
-                                                                           std::vector<std::string>& warnings);
+    asio::awaitable<std::optional<std::vector<std::string>>>
+    duplicateSeed(std::string seedName, std::vector<ProToolsTrackInfo> before,
+                  std::vector<std::string> incoming, std::vector<std::string>& warnings);
     // Moves one pair's clips, removes the emptied track and names the copy after it.
     asio::awaitable<void> movePair(const Pair& pair, const std::string& templateTrack, Outcome& outcome);
     asio::awaitable<void> discard(std::vector<std::string> names);

@@ -26,7 +26,8 @@ bool listsName(const std::vector<std::string>& names, const std::string& name) {
 }
 
 // The copies a width change left at the other width: those the error names, else the whole batch.
-std::vector<std::string> copiesLeftAtWidth(std::exception_ptr failure, const std::vector<std::string>& batch) {
+std::vector<std::string> copiesLeftAtWidth(std::exception_ptr failure,
+                                           const std::vector<std::string>& batch) {
     try {
         std::rethrow_exception(failure);
     } catch (const ProToolsSessionError& e) {
@@ -41,8 +42,9 @@ std::vector<std::string> copiesLeftAtWidth(std::exception_ptr failure, const std
 }
 
 // Removes the pairs whose copy (or incoming track) is named, returning their incoming names.
-std::vector<std::string> setAsidePairs(std::vector<TemplateTrackMatcher::Pair>& pairs, const std::vector<std::string>& names,
-                                  bool byIncoming, std::vector<std::string>& copies) {
+std::vector<std::string> setAsidePairs(std::vector<TemplateTrackMatcher::Pair>& pairs,
+                                       const std::vector<std::string>& names, bool byIncoming,
+                                       std::vector<std::string>& copies) {
     std::vector<std::string> incoming;
     std::erase_if(pairs, [&](const TemplateTrackMatcher::Pair& p) {
         if (!listsName(names, byIncoming ? p.incoming : p.copy)) return false;
@@ -55,18 +57,24 @@ std::vector<std::string> setAsidePairs(std::vector<TemplateTrackMatcher::Pair>& 
 
 const char* guardKeepReason(TrackDeletionGuard::Keep reason) {
     switch (reason) {
-    case TrackDeletionGuard::Keep::holdsClips: return "it still holds clips";
-    case TrackDeletionGuard::Keep::unreadable: return "the session could not be read to check it is empty";
-    case TrackDeletionGuard::Keep::unlisted: return "the session text does not list it";
-    case TrackDeletionGuard::Keep::folder: return "it is a folder";
-    case TrackDeletionGuard::Keep::notAudio: return "it is not an audio track";
+    case TrackDeletionGuard::Keep::holdsClips:
+        return "it still holds clips";
+    case TrackDeletionGuard::Keep::unreadable:
+        return "the session could not be read to check it is empty";
+    case TrackDeletionGuard::Keep::unlisted:
+        return "the session text does not list it";
+    case TrackDeletionGuard::Keep::folder:
+        return "it is a folder";
+    case TrackDeletionGuard::Keep::notAudio:
+        return "it is not an audio track";
     }
     return "";
 }
 
 } // namespace
 
-TemplateTrackMatcher::WidthPlan TemplateTrackMatcher::widthPlan(const std::vector<Pair>& pairs, Width seedWidth) {
+TemplateTrackMatcher::WidthPlan TemplateTrackMatcher::widthPlan(const std::vector<Pair>& pairs,
+                                                                Width seedWidth) {
     WidthPlan plan;
     for (const auto& pair : pairs) {
         if (pair.width == Width::unknown || pair.width == Width::other)
@@ -79,12 +87,15 @@ TemplateTrackMatcher::WidthPlan TemplateTrackMatcher::widthPlan(const std::vecto
     return plan;
 }
 
-asio::awaitable<std::vector<TemplateTrackMatcher::Pair>> TemplateTrackMatcher::matchWidths(
-    std::vector<Pair> pairs, const ProToolsTrackInfo& seed, std::vector<std::string>& warnings) {
+asio::awaitable<std::vector<TemplateTrackMatcher::Pair>>
+TemplateTrackMatcher::matchWidths(std::vector<Pair> pairs, const ProToolsTrackInfo& seed,
+                                  std::vector<std::string>& warnings) {
     if (seed.width == Width::unknown || seed.width == Width::other) {
         std::vector<std::string> incoming;
-        for (const auto& p : pairs) incoming.push_back(p.incoming);
-        Log::ptsl().error("[Template] " + Log::quoted(seed.name) + " reports no mono/stereo width: its copies keep it, check " +
+        for (const auto& p : pairs)
+            incoming.push_back(p.incoming);
+        Log::ptsl().error("[Template] " + Log::quoted(seed.name) +
+                          " reports no mono/stereo width: its copies keep it, check " +
                           NameList::quoted(incoming));
         co_return pairs;
     }
@@ -114,7 +125,8 @@ asio::awaitable<std::vector<TemplateTrackMatcher::Pair>> TemplateTrackMatcher::m
         setAsidePairs(pairs, plan.unknown, true, copies);
         auto discarding = discard(copies);
         co_await std::move(discarding);
-        warnings.push_back("The width of " + NameList::quoted(plan.unknown) + " is neither mono nor stereo: left as imported");
+        warnings.push_back("The width of " + NameList::quoted(plan.unknown) +
+                           " is neither mono nor stereo: left as imported");
     }
     co_return pairs;
 }
@@ -134,7 +146,8 @@ asio::awaitable<void> TemplateTrackMatcher::movePair(const Pair& pair, const std
         // The copy goes only when it is empty: clips a failed put-back left on it stay.
         auto deleting = TrackDeletionGuard::deleteTracks(session_, {copy});
         const auto cleanup = co_await std::move(deleting);
-        const auto kept = listsName(cleanup.deleted, copy) ? std::string() : "; its copy " + Log::quoted(copy) + " is kept";
+        const auto kept =
+            listsName(cleanup.deleted, copy) ? std::string() : "; its copy " + Log::quoted(copy) + " is kept";
         outcome.warnings.push_back(Log::quoted(incoming) + " could not be moved onto its template copy (" +
                                    describeFailure(moveFailure) + "): left as imported" + kept);
         co_return;
@@ -146,11 +159,13 @@ asio::awaitable<void> TemplateTrackMatcher::movePair(const Pair& pair, const std
     if (!listsName(deletion.deleted, incoming)) {
         outcome.renamed.emplace(incoming, copy);
         if (!deletion.kept.empty())
-            outcome.warnings.push_back(Log::quoted(incoming) + " was kept (" + guardKeepReason(deletion.kept.front().reason) +
-                                       "): its moved clips are on " + Log::quoted(copy) + ", which keeps that name");
+            outcome.warnings.push_back(
+                Log::quoted(incoming) + " was kept (" + guardKeepReason(deletion.kept.front().reason) +
+                "): its moved clips are on " + Log::quoted(copy) + ", which keeps that name");
         else
-            outcome.warnings.push_back("The emptied " + Log::quoted(incoming) + " could not be deleted: its clips are on " +
-                                       Log::quoted(copy) + ", which keeps that name");
+            outcome.warnings.push_back("The emptied " + Log::quoted(incoming) +
+                                       " could not be deleted: its clips are on " + Log::quoted(copy) +
+                                       ", which keeps that name");
         co_return;
     }
 
@@ -163,15 +178,16 @@ asio::awaitable<void> TemplateTrackMatcher::movePair(const Pair& pair, const std
     }
     if (renameFailure) {
         outcome.renamed.emplace(incoming, copy);
-        outcome.warnings.push_back("The copy holding " + Log::quoted(incoming) + "'s clips could not be renamed: it is still " +
-                                   Log::quoted(copy));
+        outcome.warnings.push_back("The copy holding " + Log::quoted(incoming) +
+                                   "'s clips could not be renamed: it is still " + Log::quoted(copy));
         co_return;
     }
-    Log::ptsl().info("[Template] " + Log::quoted(incoming) + " \u2190 " + Log::quoted(templateTrack) + " (via " +
-                     Log::quoted(copy) + ")");
+    Log::ptsl().info("[Template] " + Log::quoted(incoming) + " \u2190 " + Log::quoted(templateTrack) +
+                     " (via " + Log::quoted(copy) + ")");
 }
 
-asio::awaitable<void> TemplateTrackMatcher::moveClips(std::string from, std::string to, ProToolsSessionControlling& on) {
+asio::awaitable<void> TemplateTrackMatcher::moveClips(std::string from, std::string to,
+                                                      ProToolsSessionControlling& on) {
     auto reading = on.sessionReport();
     const auto report = co_await std::move(reading);
     const auto text = norvi::protools::SessionTextParser::parse(report);
@@ -184,7 +200,8 @@ asio::awaitable<void> TemplateTrackMatcher::moveClips(std::string from, std::str
     auto moving = transfer.run({ClipTransferMove{{from}, ClipTransfer::toSessionEnd(text), 0}}, to);
     const auto result = co_await std::move(moving);
     if (result.succeeded()) co_return;
-    const auto cause = result.failure ? describeFailure(result.failure) : "the clips did not land on " + Log::quoted(to);
+    const auto cause =
+        result.failure ? describeFailure(result.failure) : "the clips did not land on " + Log::quoted(to);
     if (!result.lost.empty() || !result.unconfirmed.empty())
         throw ClipTransferError(cause, result.lost, result.unconfirmed);
     if (result.failure) std::rethrow_exception(result.failure);

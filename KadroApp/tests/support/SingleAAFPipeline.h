@@ -46,7 +46,8 @@ singleAAFPipeline(PollingClock waitClock, bool splits = false,
         rows.push_back(ImportRow::cleaningUpTracks);
     }
     steps.push_back(make_shared<ReorderTracksStep>(
-        "ReorderTracks", splits ? ImportRow::cleaningUpTracks : ImportRow::combiningStereo, Policy::logsOnly, false));
+        "ReorderTracks", splits ? ImportRow::cleaningUpTracks : ImportRow::combiningStereo, Policy::logsOnly,
+        false));
     steps.push_back(make_shared<ColorAndNameTracksStep>("ColorAndNameTracks", ImportRow::coloringTracks,
                                                         Policy::continues, true, true));
     steps.push_back(make_shared<BackupAAFStep>("BackupAAF", ImportRow::coloringTracks, Policy::logsOnly));

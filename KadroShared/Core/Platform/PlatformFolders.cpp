@@ -57,7 +57,8 @@ void checkPrivate(const fs::path& folder) {
         throw PlatformFolderError(PlatformFolderError::Reason::cannotCreate, folder, std::strerror(errno));
     if (S_ISLNK(st.st_mode)) throw PlatformFolderError(PlatformFolderError::Reason::symbolicLink, folder);
     if (!S_ISDIR(st.st_mode)) throw PlatformFolderError(PlatformFolderError::Reason::notADirectory, folder);
-    if (st.st_uid != ::geteuid()) throw PlatformFolderError(PlatformFolderError::Reason::foreignOwner, folder);
+    if (st.st_uid != ::geteuid())
+        throw PlatformFolderError(PlatformFolderError::Reason::foreignOwner, folder);
     if ((st.st_mode & 0777) != 0700)
         throw PlatformFolderError(PlatformFolderError::Reason::wrongMode, folder, octalMode(st.st_mode));
 }
@@ -71,7 +72,9 @@ bool isPrivate(const fs::path& folder) {
     }
 }
 
-fs::path temporaryDirectory() { return absoluteFromEnvironment("TMPDIR").value_or(fs::path("/tmp")); }
+fs::path temporaryDirectory() {
+    return absoluteFromEnvironment("TMPDIR").value_or(fs::path("/tmp"));
+}
 
 } // namespace
 
@@ -96,7 +99,9 @@ fs::path programDirectory() {
     return ec ? fs::path() : program.parent_path();
 }
 
-fs::path userHomeFolder() { return homeFolder(); }
+fs::path userHomeFolder() {
+    return homeFolder();
+}
 
 fs::path applicationSupportRoot() {
     if (auto root = currentOverrides().applicationSupport; !root.empty()) return root;
@@ -112,7 +117,8 @@ fs::path privateTemporaryRoot() {
 
 fs::path privateRuntimeRoot() {
     if (auto root = currentOverrides().runtime; !root.empty()) return ensurePrivateFolder(root);
-    if (auto runtime = absoluteFromEnvironment("XDG_RUNTIME_DIR"); runtime && isPrivate(*runtime)) return *runtime;
+    if (auto runtime = absoluteFromEnvironment("XDG_RUNTIME_DIR"); runtime && isPrivate(*runtime))
+        return *runtime;
     return privateTemporaryRoot();
 }
 
