@@ -229,12 +229,10 @@ TEST_F(SessionCommands, TemplateFromSessionNeedsOneSavedSessionThroughBothReads)
     EXPECT_EQ(refusal(*client, 3), noSession);
     client->command(KadroCommand::templateTracks, 4, PanelEmpty{});
     EXPECT_TRUE(client->answer(4).value<std::vector<TemplateTrack>>().empty());
-    // With no session at all the live session's read itself fails.
+    // With no session at all the answer is the same.
     standIn.host().withSessions([](standin::SessionStore& store) { store.close(false); });
     client->command(KadroCommand::templateFromSession, 5, PanelEmpty{});
-    EXPECT_EQ(
-        refusal(*client, 5),
-        Reply("operationFailed", "No Pro Tools session is open. Open or create a session, then try again."));
+    EXPECT_EQ(refusal(*client, 5), noSession);
 
     // The user switches sessions while the tracks are read.
     openSession("Reel 1", sessionPath);

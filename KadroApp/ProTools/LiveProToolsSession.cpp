@@ -1,5 +1,7 @@
 #include "KadroApp/ProTools/LiveProToolsSession.h"
 
+#include "NorviProToolsKit/Errors/PTSLError.h"
+
 #include "KadroShared/Core/Utils/Log.h"
 
 #include <algorithm>
@@ -15,19 +17,27 @@ namespace {
 
 ProToolsTrackInfo::Kind kindOf(TrackType type) {
     switch (type) {
-    case TrackType::audio: return ProToolsTrackInfo::Kind::audio;
-    case TrackType::basicFolder: return ProToolsTrackInfo::Kind::basicFolder;
-    case TrackType::routingFolder: return ProToolsTrackInfo::Kind::routingFolder;
-    default: return ProToolsTrackInfo::Kind::other;
+    case TrackType::audio:
+        return ProToolsTrackInfo::Kind::audio;
+    case TrackType::basicFolder:
+        return ProToolsTrackInfo::Kind::basicFolder;
+    case TrackType::routingFolder:
+        return ProToolsTrackInfo::Kind::routingFolder;
+    default:
+        return ProToolsTrackInfo::Kind::other;
     }
 }
 
 ProToolsTrackInfo::Width widthOf(TrackFormat format) {
     switch (format) {
-    case TrackFormat::mono: return ProToolsTrackInfo::Width::mono;
-    case TrackFormat::stereo: return ProToolsTrackInfo::Width::stereo;
-    case TrackFormat::unknown: return ProToolsTrackInfo::Width::unknown;
-    default: return ProToolsTrackInfo::Width::other;
+    case TrackFormat::mono:
+        return ProToolsTrackInfo::Width::mono;
+    case TrackFormat::stereo:
+        return ProToolsTrackInfo::Width::stereo;
+    case TrackFormat::unknown:
+        return ProToolsTrackInfo::Width::unknown;
+    default:
+        return ProToolsTrackInfo::Width::other;
     }
 }
 
@@ -47,7 +57,8 @@ LiveProToolsSession::Policy LiveProToolsSession::Policy::standard(PollingClock c
     return p;
 }
 
-LiveProToolsSession::LiveProToolsSession(std::shared_ptr<Kit> kit, std::shared_ptr<PTSLExtensionClient> extended,
+LiveProToolsSession::LiveProToolsSession(std::shared_ptr<Kit> kit,
+                                         std::shared_ptr<PTSLExtensionClient> extended,
                                          std::shared_ptr<ProToolsUIAutomating> ui, Policy policy)
     : kit_(std::move(kit)), extended_(std::move(extended)), ui_(std::move(ui)), policy_(std::move(policy)) {}
 
@@ -55,7 +66,8 @@ std::shared_ptr<LiveProToolsSession> LiveProToolsSession::make(std::shared_ptr<K
                                                                std::shared_ptr<PTSLExtensionClient> extended,
                                                                std::shared_ptr<ProToolsUIAutomating> ui,
                                                                Policy policy) {
-    return makeMainBound<LiveProToolsSession>(std::move(kit), std::move(extended), std::move(ui), std::move(policy));
+    return makeMainBound<LiveProToolsSession>(std::move(kit), std::move(extended), std::move(ui),
+                                              std::move(policy));
 }
 
 asio::awaitable<std::vector<norvi::protools::Track>> LiveProToolsSession::kitTracks() {
@@ -64,9 +76,17 @@ asio::awaitable<std::vector<norvi::protools::Track>> LiveProToolsSession::kitTra
 
 asio::awaitable<std::optional<ProToolsSessionIdentity>> LiveProToolsSession::currentSession() {
     auto work = [](LiveProToolsSession& self) -> asio::awaitable<std::optional<ProToolsSessionIdentity>> {
-        auto reading = self.withKit<norvi::protools::SessionInfo>([](Kit& kit) { return kit.sessionInfo(); });
-        const auto info = co_await std::move(reading);
-        co_return ProToolsSessionIdentity{info.name, info.path.value_or(""), false};
+        std::optional<norvi::protools::SessionInfo> info;
+        try {
+            auto reading =
+                self.withKit<norvi::protools::SessionInfo>([](Kit& kit) { return kit.sessionInfo(); });
+            info = co_await std::move(reading);
+        } catch (const norvi::protools::PTSLError& e) {
+            // No session open is an answer, not a failure.
+            if (e.kind() != norvi::protools::PTSLError::Kind::noOpenSession) throw;
+        }
+        if (!info) co_return std::nullopt;
+        co_return ProToolsSessionIdentity{info->name, info->path.value_or(""), false};
     }(*this);
     co_return co_await onMain(std::move(work));
 }
@@ -88,7 +108,8 @@ asio::awaitable<std::vector<ProToolsTrackInfo>> LiveProToolsSession::trackList()
 asio::awaitable<bool> LiveProToolsSession::isReady() {
     auto work = [](LiveProToolsSession& self) -> asio::awaitable<bool> {
         try {
-            auto asking = self.withExtension<bool>([](PTSLExtensionClient& raw) { return raw.isHostReady(); });
+            auto asking =
+                self.withExtension<bool>([](PTSLExtensionClient& raw) { return raw.isHostReady(); });
             co_return co_await std::move(asking);
         } catch (const std::exception&) {
             co_return false; // the guard cleared the flag

@@ -56,13 +56,15 @@ TEST_F(LiveSession, TrackNamesKeepSessionOrderAndCanDropAllButAudio) {
     EXPECT_THAT(run(facade->trackNames(false)), ElementsAre("DX", "Dia 1", "Verb", "Dia 2", "Main"));
 }
 
-TEST_F(LiveSession, CurrentSessionWithAndWithoutAPath) {
+TEST_F(LiveSession, CurrentSessionWithAndWithoutAPathOrNoneOpen) {
     auto facade = facadeFor();
     openSession();
     EXPECT_EQ(run(facade->currentSession()),
               (ProToolsSessionIdentity{"Reel 1", "/Sessions/Reel 1/Reel 1.ptx"}));
     openSession([](standin::StandInSession& s) { s.path.clear(); });
     EXPECT_EQ(run(facade->currentSession()), (ProToolsSessionIdentity{"Reel 1", ""}));
+    standIn.host().withSessions([](standin::SessionStore& store) { store.close(false); });
+    EXPECT_EQ(run(facade->currentSession()), std::nullopt) << "no session open is an answer, not a failure";
 }
 
 TEST_F(LiveSession, AFailedTypedCommandMakesTheNextOperationRegisterAgain) {
