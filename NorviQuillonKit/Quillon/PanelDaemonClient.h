@@ -1,0 +1,189 @@
+#pragma once
+#include "NorviQuillonKit/Quillon/PanelClientTransportFactory.h"
+#include "NorviQuillonKit/Quillon/PanelDaemonClientError.h"
+#include "NorviQuillonKit/Quillon/PanelHelperStarting.h"
+#include "NorviQuillonKit/Quillon/PanelProgressInbox.h"
+#include "NorviQuillonKit/Quillon/PanelReconnectBackoff.h"
+#include "NorviQuillonKit/QuillonWire/PanelBundleIdentifier.h"
+#include "NorviQuillonKit/QuillonWire/PanelCapabilities.h"
+#include "NorviQuillonKit/QuillonWire/PanelFrameReassembler.h"
+#include "NorviQuillonKit/QuillonWire/PanelHelloAck.h"
+#include "NorviQuillonKit/QuillonWire/PanelOpcode.h"
+#include "NorviQuillonKit/QuillonWire/PanelPaths.h"
+#include "NorviQuillonKit/QuillonWire/PanelProgress.h"
+#include "NorviQuillonKit/QuillonWire/PanelRequestRegistry.h"
+
+#include "KadroShared/Core/Async/Clock.h"
+#include "KadroShared/Core/Async/Executor.h"
+#include "KadroShared/Core/Async/OneShot.h"
+#include "KadroShared/Core/Async/TaskHandle.h"
+
+#include <asio/awaitable.hpp>
+#include <asio/steady_timer.hpp>
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+namespace quillon {
+
+// The panel's client of the daemon socket. Connects lazily on the first request: dial, peer check,
+// HELLO and HELLO-ACK, then a receive loop (the pump) per connection. When the socket cannot be
+// reached it asks the launcher to install and start the helper and dials again with growing pauses.
+// A lost connection fails the requests in flight with `disconnected`; the next request dials again.
+//
+// An actor: its state is touched only on its own strand; every operation may be called from any
+// executor. Nothing blocks a thread: socket waits go through the event loop, pauses and deadlines
+// sleep on the injected clock.
+class PanelDaemonClient : public std::enable_shared_from_this<PanelDaemonClient> {
+public:
+    // Awaited by the pump, one at a time in frame order, on the client's strand. May be empty.
+    using ProgressHandler = std::function<asio::awaitable<void>(PanelProgress)>;
+    using StateHandler = std::function<asio::awaitable<void>(Bytes)>;
+
+    // The dependencies the short constructor fills in itself.
+    struct Wiring {
+        std::shared_ptr<PanelClientTransportFactory> transports;
+        // Dialled instead of the socket of `paths` when present.
+        std::optional<std::filesystem::path> socketURL;
+        // Sent in the HELLO; without it no handshake can succeed.
+        std::optional<PanelBundleIdentifier> productBundleIdentifier;
+        std::int32_t processIdentifier = 0;
+        // The only user id accepted as the socket's peer.
+        uid_t expectedUserIdentifier = 0;
+        // Bound on writing the HELLO and receiving the HELLO-ACK.
+        kadro::Duration handshakeTimeout = std::chrono::seconds(2);
+    };
+
+    // Unix transports with a 200 ms connect time-out on `clock`, the bundle identifier made from
+    // `paths.containerName`, this process's id, the real user id and a 2 s handshake.
+    static Wiring standardWiring(const PanelPaths& paths, std::shared_ptr<kadro::Clock> clock);
+
+    // Requires maximumQueuedBytes > 0, maximumPendingRequests > 0 and reconnectAttempts >= 0
+    // (terminates otherwise).
+    static std::shared_ptr<PanelDaemonClient>
+    make(kadro::Executor executor, std::shared_ptr<kadro::Clock> clock, PanelPaths paths,
+         PanelCapabilities capabilities, std::shared_ptr<PanelHelperStarting> launcher,
+         std::int64_t maximumQueuedBytes, int maximumPendingRequests, int reconnectAttempts,
+         PanelReconnectBackoff backoff);
+    static std::shared_ptr<PanelDaemonClient>
+    make(kadro::Executor executor, std::shared_ptr<kadro::Clock> clock, PanelPaths paths,
+         PanelCapabilities capabilities, std::shared_ptr<PanelHelperStarting> launcher,
+         std::int64_t maximumQueuedBytes, int maximumPendingRequests, int reconnectAttempts,
+         PanelReconnectBackoff backoff, Wiring wiring);
+
+    ~PanelDaemonClient();
+    PanelDaemonClient(const PanelDaemonClient&) = delete;
+    PanelDaemonClient& operator=(const PanelDaemonClient&) = delete;
+
+    // Sends one request and returns its result frame's payload. The time-out runs from the
+    // request's registration (the dial is not part of it). Throws PanelDaemonClientError
+    // (closed, the dial's failures, capabilityUnavailable, outboundQueueFull),
+    // PanelRequestRegistryError (disconnected, timedOut, cancelled, remote, malformedResponse,
+    // capacityExceeded, requestIDExhausted) or PanelFrameError / PanelCodecError.
+    asio::awaitable<Bytes> request(PanelOpcode opcode, Bytes payload, PanelCapabilities requiredCapabilities,
+                                   kadro::Duration timeout, ProgressHandler onProgress);
+
+    // Passes every state frame to `handler` from now on, and asks the daemon for them. Needs the
+    // stateSubscription capability. On failure the handler is dropped and the error rethrown.
+    asio::awaitable<void> subscribeToState(kadro::Duration timeout, StateHandler handler);
+
+    // Sends a cancel frame for `requestID` (when cancellation was agreed) and fails a caller
+    // waiting for it with `cancelled`. Never fails.
+    asio::awaitable<void> cancel(std::uint64_t requestID);
+
+    // Closes for good: requests in flight fail with `closed`, later calls too. With
+    // `askDaemonToStop`, and graceful shutdown agreed, a shutdown frame is written first, unless a
+    // frame is half written (it would corrupt the stream). Never fails; a second call does nothing.
+    asio::awaitable<void> close(bool askDaemonToStop);
+
+    bool isConnected() const { return connected_.load(); }
+    PanelCapabilities negotiatedCapabilities() const { return PanelCapabilities(negotiatedRaw_.load()); }
+    asio::awaitable<int> pendingRequestCount();
+    // Bytes queued for the daemon and not yet written.
+    std::int64_t queuedByteCount() const { return queuedBytes_.load(); }
+
+private:
+    struct Configuration {
+        PanelPaths paths;
+        PanelCapabilities capabilities;
+        std::shared_ptr<PanelHelperStarting> launcher;
+        std::int64_t maximumQueuedBytes;
+        int reconnectAttempts;
+        PanelReconnectBackoff backoff;
+        Wiring wiring;
+    };
+
+    PanelDaemonClient(kadro::Executor executor, std::shared_ptr<kadro::Clock> clock,
+                      int maximumPendingRequests, Configuration configuration);
+
+    // Connection, handshake, loss.
+    asio::awaitable<void> connectIfNeeded();
+    asio::awaitable<void> dialEpisodeBody(std::shared_ptr<kadro::OneShot<bool>> outcome);
+    asio::awaitable<void> runDialEpisode();
+    asio::awaitable<bool> dialAttempt();
+    asio::awaitable<void> dialAndHandshake();
+    std::filesystem::path socketToDial() const;
+    asio::awaitable<void> writeCompletely(const Bytes& bytes, PanelClientTransport& transport,
+                                          kadro::Duration deadline);
+    asio::awaitable<PanelHelloAck> acknowledgement(PanelClientTransport& transport,
+                                                   PanelFrameReassembler& reassembler,
+                                                   kadro::Duration deadline);
+    asio::awaitable<bool> waitBefore(PanelClientTransport& transport,
+                                     PanelClientTransport::Readiness readiness, kadro::Duration deadline);
+    void install(std::shared_ptr<PanelClientTransport> transport, PanelCapabilities negotiated);
+    void discardQueue();
+    asio::awaitable<void> lose();
+
+    // Requests, queue, pump.
+    asio::awaitable<Bytes> requestOnStrand(PanelOpcode opcode, Bytes payload, PanelCapabilities required,
+                                           kadro::Duration timeout, ProgressHandler onProgress);
+    asio::awaitable<void> send(std::uint64_t id, PanelOpcode opcode, Bytes payload);
+    void forgetRequest(std::uint64_t id);
+    void enqueue(const PanelFrame& frame);
+    asio::awaitable<void> flush();
+    bool headIsHalfWritten() const;
+    void wakePump();
+    asio::awaitable<void> serve(std::uint64_t generation);
+    asio::awaitable<bool> readAndHandle(std::uint64_t generation);
+    asio::awaitable<void> handle(PanelFrame frame);
+    asio::awaitable<void> deliverProgress();
+    asio::awaitable<void> waitForActivity();
+    bool isCurrent(std::uint64_t generation) const;
+    void publishCounters();
+
+    kadro::Executor executor_;
+    kadro::Strand strand_;
+    std::shared_ptr<kadro::Clock> clock_;
+    const Configuration configuration_;
+    std::shared_ptr<PanelRequestRegistry> registry_;
+
+    std::shared_ptr<PanelClientTransport> transport_;
+    PanelFrameReassembler reassembler_;
+    std::vector<Bytes> outbound_;
+    std::size_t outboundHead_ = 0;
+    std::size_t headOffset_ = 0;
+    std::int64_t outboundBytes_ = 0;
+    PanelCapabilities negotiated_;
+    std::unordered_map<std::uint64_t, ProgressHandler> progressHandlers_;
+    StateHandler stateHandler_;
+    std::shared_ptr<PanelProgressInbox> progressInbox_;
+    std::optional<kadro::TaskHandle> pump_;
+    std::optional<kadro::TaskHandle> dialEpisode_;
+    std::shared_ptr<kadro::OneShot<bool>> dialOutcome_;
+    std::vector<kadro::OneShot<bool>> dialWaiters_;
+    std::unique_ptr<asio::steady_timer> pumpWake_;
+    std::uint64_t generation_ = 0;
+    bool closed_ = false;
+
+    std::atomic<bool> connected_{false};
+    std::atomic<std::uint64_t> negotiatedRaw_{0};
+    std::atomic<std::int64_t> queuedBytes_{0};
+};
+
+} // namespace quillon
