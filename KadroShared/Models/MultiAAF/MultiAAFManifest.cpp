@@ -5,8 +5,15 @@ namespace kadro {
 std::optional<MultiAAFManifest::ClipOrigin> MultiAAFManifest::origin(const EntityID<Clip>& of) const {
     for (std::size_t i = 0; i < entries.size(); ++i) {
         auto it = entries[i].clipOriginTrack.find(of);
-        if (it != entries[i].clipOriginTrack.end()) return ClipOrigin{static_cast<std::int64_t>(i), it->second};
+        if (it != entries[i].clipOriginTrack.end())
+            return ClipOrigin{static_cast<std::int64_t>(i), it->second};
     }
+    return std::nullopt;
+}
+
+std::optional<std::int64_t> MultiAAFManifest::entry(const Track& ofTrack) const {
+    for (const auto& placed : ofTrack.clips)
+        if (auto found = origin(placed.clipID)) return found->entryIndex;
     return std::nullopt;
 }
 

@@ -3,6 +3,7 @@
 #include "KadroShared/Core/Coding/Coding.h"
 #include "KadroShared/Models/MultiAAF/MultiAAFImportMode.h"
 #include "KadroShared/Models/MultiAAF/MultiAAFManifestEntry.h"
+#include "KadroShared/Models/Project/Track.h"
 
 #include <cstdint>
 #include <optional>
@@ -26,6 +27,9 @@ struct MultiAAFManifest {
 
     // The first entry, in order, whose clip origins hold `clip`.
     std::optional<ClipOrigin> origin(const EntityID<Clip>& of) const;
+    // The entry index of the track's first placed clip, in order, that some entry's clip origins hold;
+    // none when the manifest knows no clip of the track.
+    std::optional<std::int64_t> entry(const Track& ofTrack) const;
 
     bool operator==(const MultiAAFManifest&) const = default;
 };
