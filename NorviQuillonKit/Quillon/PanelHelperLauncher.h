@@ -1,6 +1,7 @@
 #pragma once
 #include "NorviQuillonKit/Quillon/PanelHelperInstaller.h"
 #include "NorviQuillonKit/Quillon/PanelHelperSignaturePolicy.h"
+#include "NorviQuillonKit/Quillon/PanelHelperStarting.h"
 #include "NorviQuillonKit/QuillonIdentity/PanelDaemonPackaging.h"
 #include "NorviQuillonKit/QuillonWire/PanelPaths.h"
 
@@ -26,7 +27,8 @@ namespace quillon {
 // "--quillon-install-self" to copy itself, and waited for (at most 30 s on the clock; then killed and
 // reaped). Started daemons are reaped when they exit. Calls run one at a time on the launcher's own
 // strand; logs under the category "helper-launcher".
-class PanelHelperLauncher : public std::enable_shared_from_this<PanelHelperLauncher> {
+class PanelHelperLauncher final : public PanelHelperStarting,
+                                  public std::enable_shared_from_this<PanelHelperLauncher> {
 public:
     static constexpr kadro::Duration selfInstallTimeout = std::chrono::seconds(30);
 
@@ -48,7 +50,7 @@ public:
     asio::awaitable<std::int32_t> installAndStartProcess();
 
     // The same as a yes or no for the daemon client: false after one error line.
-    asio::awaitable<bool> installAndStart();
+    asio::awaitable<bool> installAndStart() override;
 
     // The first shipped helper bundle found (a real folder, links not followed), or none.
     std::optional<std::filesystem::path> packagedHelperBundleURL() const;

@@ -5,7 +5,9 @@
 #include <asio/awaitable.hpp>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
+#include <spawn.h>
 #include <string>
 #include <vector>
 
@@ -16,10 +18,14 @@ namespace quillon {
 // signal mask and dispositions. Its exit is watched through a pidfd.
 class PanelHelperProcess {
 public:
+    // Last touches to the spawn attributes before the start.
+    using AttributeHook = std::function<void(posix_spawnattr_t&)>;
+
     // `arguments` follow the program's own path. `newSession` makes the child a session leader.
     // Throws PanelHelperError::spawnFailed with the system's error number.
     static PanelHelperProcess spawn(const std::filesystem::path& executable,
-                                    const std::vector<std::string>& arguments, bool newSession);
+                                    const std::vector<std::string>& arguments, bool newSession,
+                                    const AttributeHook& adjustAttributes = {});
 
     PanelHelperProcess(PanelHelperProcess&& other) noexcept;
     PanelHelperProcess& operator=(PanelHelperProcess&&) = delete;
@@ -31,6 +37,9 @@ public:
     // The raw wait status once the child has ended (it is reaped then), or none when `timeout` on
     // `clock` passes first. Cancellation of the caller is ignored.
     asio::awaitable<std::optional<int>> waitForExit(kadro::Clock& clock, kadro::Duration timeout);
+
+    // Waits however long it takes for the child to end, and reaps it (nothing without a pidfd).
+    asio::awaitable<void> waitForExitWithoutDeadline();
 
     // Sends SIGKILL and waits (blocking) until the child is reaped.
     void killAndReap();
