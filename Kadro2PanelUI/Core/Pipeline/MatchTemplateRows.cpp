@@ -1,0 +1,118 @@
+#include "Kadro2PanelUI/Core/Pipeline/MatchTemplateRows.h"
+
+#include "KadroShared/Core/Utils/UnicodeText.h"
+
+#include <string_view>
+
+namespace kadro {
+
+namespace {
+
+using MatchRow = MatchTemplateRows::Row;
+
+// The subcategory tags of the clips placed on the track, in order; none for an unknown or untagged clip.
+void appendMatchClipTags(CategorySettings::ClipTags& tags, const Track& track, const Project& project) {
+    for (const auto& placed : track.clips) {
+        auto clip = project.clips.find(placed.clipID);
+        tags.push_back(clip == project.clips.end() ? std::nullopt : clip->second.subcategoryID);
+    }
+}
+
+MatchRow matchRowOf(const std::vector<const Track*>& tracks, std::string name, const Project& project,
+                    const CategorySettings& settings) {
+    const Track& first = *tracks.front();
+    CategorySettings::ClipTags tags;
+    MatchRow row;
+    row.id = first.id;
+    for (const Track* t : tracks) {
+        row.members.push_back(t->id);
+        appendMatchClipTags(tags, *t, project);
+    }
+    row.name = std::move(name);
+    row.category = first.category;
+    row.colorARGB = settings.color(tags, first.category);
+    row.categoryDefault = settings.templateTrack(tags, first.category);
+    row.sourceAAFName = first.sourceAAFName;
+    return row;
+}
+
+bool combinesMonoPairs(const CategorySettings& settings, ClipCategory category) {
+    auto row = settings.categoryRows.find(category);
+    return row != settings.categoryRows.end() && row->second.isMonoToStereo.value_or(false);
+}
+
+} // namespace
+
+std::vector<MatchRow> MatchTemplateRows::rows(const std::optional<Project>& project,
+                                              const CategorySettings& settings) {
+    if (!project) return {};
+    std::vector<const Track*> audio;
+    std::unordered_map<std::string, const Track*> byLowerName; // the first track of each name
+    for (const auto& t : project->tracks) {
+        if (t.mediaType != MediaType::audio) continue;
+        audio.push_back(&t);
+        byLowerName.try_emplace(UnicodeText::lowerCased(t.name), &t);
+    }
+
+    std::vector<MatchRow> out;
+    for (const Track* t : audio) {
+        auto single = [&] { out.push_back(matchRowOf({t}, t->name, *project, settings)); };
+        // The side suffixes are ASCII, so a matching name ends in the same two bytes in either case.
+        if (!combinesMonoPairs(settings, t->category) || t->name.size() <= 2) {
+            single();
+            continue;
+        }
+        const std::string lower = UnicodeText::lowerCased(t->name);
+        const std::string_view suffix = std::string_view(lower).substr(lower.size() - 2);
+        const std::string lowerBase = lower.substr(0, lower.size() - 2);
+        if (suffix == "_r" || suffix == ".r") {
+            if (!byLowerName.contains(lowerBase + (suffix == "_r" ? "_l" : ".l"))) single();
+        } else if (suffix == "_l" || suffix == ".l") {
+            auto partner = byLowerName.find(lowerBase + (suffix == "_l" ? "_r" : ".r"));
+            if (partner == byLowerName.end()) {
+                single();
+            } else {
+                std::string base = t->name.substr(0, t->name.size() - 2);
+                out.push_back(matchRowOf({t, partner->second}, std::move(base), *project, settings));
+            }
+        } else {
+            single();
+        }
+    }
+    return out;
+}
+
+bool MatchTemplateRows::startsGroup(const std::vector<Row>& rows, std::int64_t index) {
+    if (index < 0 || index >= static_cast<std::int64_t>(rows.size())) return false;
+    const auto& row = rows[static_cast<std::size_t>(index)];
+    if (!row.sourceAAFName) return false;
+    if (index == 0) return true;
+    const auto& before = rows[static_cast<std::size_t>(index - 1)];
+    return !before.sourceAAFName || *before.sourceAAFName != *row.sourceAAFName;
+}
+
+MatchTemplateRows::Routings MatchTemplateRows::routings(Routings table,
+                                                        const std::optional<std::string>& name,
+                                                        const std::vector<Row>& rows) {
+    for (const auto& row : rows)
+        for (const auto& member : row.members)
+            table[member] = name.value_or("");
+    return table;
+}
+
+std::optional<MatchTemplateRows::Recategorisation>
+MatchTemplateRows::recategorisation(const std::optional<std::string>& name, const std::vector<Row>& rows,
+                                    const CategorySettings& settings) {
+    if (!name || name->empty()) return std::nullopt;
+    auto category = settings.category(*name);
+    if (!category) return std::nullopt;
+    Recategorisation result{*category, {}};
+    for (const auto& row : rows) {
+        if (row.category == *category || row.categoryDefault == *name) continue;
+        result.tracks.insert(row.members.begin(), row.members.end());
+    }
+    if (result.tracks.empty()) return std::nullopt;
+    return result;
+}
+
+} // namespace kadro

@@ -1,0 +1,76 @@
+#pragma once
+// The rows of the template-matching list before an import: one row per audio track, the two halves of
+// a stereo pair as one row, with colour and default template track; and the two edits a pick makes
+// (the new routing table, and the category change when the pick belongs to another category). Pure.
+#include "KadroShared/Models/Classification/ClipCategory.h"
+#include "KadroShared/Models/Project/EntityID.h"
+#include "KadroShared/Models/Project/Project.h"
+#include "KadroShared/Models/Project/Track.h"
+#include "KadroShared/Models/Settings/CategorySettings.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+namespace kadro {
+
+struct MatchTemplateRows {
+    MatchTemplateRows() = delete;
+
+    using TrackID = EntityID<Track>;
+    // Track to template track name; "" routes to a new track, no entry follows the category default.
+    using Routings = std::unordered_map<TrackID, std::string>;
+
+    struct Row {
+        TrackID id;                   // the row's first track
+        std::vector<TrackID> members; // one track, or left then right of a pair
+        std::string name;             // the track's name, or a pair's name without its side suffix
+        ClipCategory category = ClipCategory::unknown;
+        std::uint32_t colorARGB = 0;
+        std::optional<std::string> categoryDefault;
+        std::optional<std::string> sourceAAFName;
+
+        bool operator==(const Row&) const = default;
+    };
+
+    // Where a row lands: a template track (missing when the template's names are known and lack it),
+    // or a new track.
+    struct Destination {
+        struct TemplateTrack {
+            std::string name;
+            bool isMissing = false;
+            bool operator==(const TemplateTrack&) const = default;
+        };
+        std::optional<TemplateTrack> templateTrack; // none: a new track
+
+        static Destination newTrack() { return {}; }
+        static Destination onTemplate(std::string name, bool isMissing) {
+            return {TemplateTrack{std::move(name), isMissing}};
+        }
+        bool operator==(const Destination&) const = default;
+    };
+
+    struct Recategorisation {
+        ClipCategory category = ClipCategory::unknown;
+        std::unordered_set<TrackID> tracks;
+        bool operator==(const Recategorisation&) const = default;
+    };
+
+    // In track order; video tracks get no row. Only "_l"/".l" with "_r"/".r" pair, in categories whose
+    // row combines mono pairs.
+    static std::vector<Row> rows(const std::optional<Project>& project, const CategorySettings& settings);
+    // Whether a source-AAF group header goes before the row at `index`.
+    static bool startsGroup(const std::vector<Row>& rows, std::int64_t index);
+    // The table with every member of `rows` routed to `name`, or to a new track when there is none.
+    static Routings routings(Routings table, const std::optional<std::string>& assigning,
+                             const std::vector<Row>& to);
+    // The category whose row routes to the picked template track, and the tracks that must move into it.
+    static std::optional<Recategorisation> recategorisation(const std::optional<std::string>& picking,
+                                                            const std::vector<Row>& forRows,
+                                                            const CategorySettings& settings);
+};
+
+} // namespace kadro
