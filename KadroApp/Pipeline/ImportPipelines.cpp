@@ -91,7 +91,7 @@ ImportPipeline::Steps preparation(const ImportPipelines::Extras& extras) {
 } // namespace
 
 ImportPipeline ImportPipelines::singleAAF(std::shared_ptr<const AAFTrackRenaming> renamer, bool splits,
-                                          Extras extras, Duration healthWait) {
+                                          Extras extras, Duration healthWait, PollingClock waitClock) {
     auto steps = preparation(extras);
     steps.push_back(
         make_shared<ImportAAFStep>("ImportAAF", Row::importing, Policy::stopsImport, std::move(renamer)));
@@ -100,11 +100,12 @@ ImportPipeline ImportPipelines::singleAAF(std::shared_ptr<const AAFTrackRenaming
     steps.push_back(applyMovements(Row::applyingMovements));
     appendShaping(steps, extras, splits);
     steps.push_back(make_shared<BackupAAFStep>("BackupAAF", Row::coloringTracks, Policy::logsOnly));
-    return ImportPipeline(aafRows(Row::importing, splits), std::move(steps), healthWait, healthPollInterval);
+    return ImportPipeline(aafRows(Row::importing, splits), std::move(steps), healthWait, healthPollInterval,
+                          {}, std::move(waitClock));
 }
 
 ImportPipeline ImportPipelines::multiAAF(std::shared_ptr<const AAFTrackRenaming> renamer, bool splits,
-                                         Extras extras, Duration healthWait) {
+                                         Extras extras, Duration healthWait, PollingClock waitClock) {
     auto steps = preparation(extras);
     steps.push_back(make_shared<ImportMultiAAFStep>("ImportMultiAAF", Row::importingAAFs, Policy::stopsImport,
                                                     std::move(renamer), healthWait));
@@ -117,10 +118,11 @@ ImportPipeline ImportPipelines::multiAAF(std::shared_ptr<const AAFTrackRenaming>
         make_shared<FinalizeMultiAAFStep>("FinalizeMultiAAF", Row::coloringTracks, Policy::logsOnly));
     steps.push_back(make_shared<BackupAAFStep>("BackupAAF", Row::coloringTracks, Policy::logsOnly));
     return ImportPipeline(aafRows(Row::importingAAFs, splits), std::move(steps), healthWait,
-                          healthPollInterval);
+                          healthPollInterval, {}, std::move(waitClock));
 }
 
-ImportPipeline ImportPipelines::zedizove(const ImportSettings& settings, Extras extras, Duration healthWait) {
+ImportPipeline ImportPipelines::zedizove(const ImportSettings& settings, Extras extras, Duration healthWait,
+                                         PollingClock waitClock) {
     const bool stereo = wantsStereoCombining(settings);
     ImportPipeline::Steps steps{templateAtTop(extras, Row::applyingMovements),
                                 applyMovements(Row::applyingMovements)};
@@ -137,7 +139,8 @@ ImportPipeline ImportPipelines::zedizove(const ImportSettings& settings, Extras 
     steps.push_back(make_shared<ColorAndNameTracksStep>("ColorAndNameTracks", Row::applyingNames,
                                                         Policy::continues, false, true));
     rows.insert(rows.end(), {Row::matchingTemplate, Row::coloringTracks, Row::applyingNames});
-    return ImportPipeline(std::move(rows), std::move(steps), healthWait, healthPollInterval);
+    return ImportPipeline(std::move(rows), std::move(steps), healthWait, healthPollInterval, {},
+                          std::move(waitClock));
 }
 
 bool ImportPipelines::wantsStereoCombining(const ImportSettings& settings) {

@@ -25,14 +25,19 @@ struct ImportPipelines {
 
     static constexpr const char* healthCheckMessage = "Pro Tools not responding after import";
 
+    // `waitClock` paces the built pipeline's readiness wait and every wait of its steps.
+
     // One AAF imported into the open session; `splits` adds the clean-up of a split output.
     static ImportPipeline singleAAF(std::shared_ptr<const AAFTrackRenaming> renamer, bool splits,
-                                    Extras extras, Duration healthWait);
+                                    Extras extras, Duration healthWait,
+                                    PollingClock waitClock = PollingClock::continuous());
     // Several AAFs through staging tracks.
     static ImportPipeline multiAAF(std::shared_ptr<const AAFTrackRenaming> renamer, bool splits,
-                                   Extras extras, Duration healthWait);
+                                   Extras extras, Duration healthWait,
+                                   PollingClock waitClock = PollingClock::continuous());
     // The open session reorganised; stereo pairs are combined when a category row asks for it.
-    static ImportPipeline zedizove(const ImportSettings& settings, Extras extras, Duration healthWait);
+    static ImportPipeline zedizove(const ImportSettings& settings, Extras extras, Duration healthWait,
+                                   PollingClock waitClock = PollingClock::continuous());
 
     // Whether some category row has isMonoToStereo set to true.
     static bool wantsStereoCombining(const ImportSettings& settings);

@@ -10,6 +10,8 @@
 #include "KadroApp/Pipeline/Steps/ReorderTracksStep.h"
 #include "KadroApp/tests/support/ScriptedStep.h"
 
+#include "KadroShared/Core/Async/ManualClock.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
@@ -150,6 +152,15 @@ TEST(ImportPipelines, StepArgumentsFollowTheBuilderArguments) {
     const auto multi = ImportPipelines::multiAAF(renamer, false, {}, 7s);
     EXPECT_EQ(stepNamed<ImportMultiAAFStep>(multi, "ImportMultiAAF").healthWait, 7s);
     EXPECT_EQ(stepNamed<HealthCheckStep>(multi, "HealthCheck").wait, 7s);
+
+    // The wait clock reaches each built pipeline; without one the pipeline waits on the live clock.
+    const auto clock = std::make_shared<ManualClock>();
+    const auto paced = PollingClock::on(clock);
+    EXPECT_EQ(ImportPipelines::singleAAF(renamer, false, {}, 5s, paced).waitClock.clock, clock);
+    EXPECT_EQ(ImportPipelines::multiAAF(renamer, false, {}, 5s, paced).waitClock.clock, clock);
+    EXPECT_EQ(ImportPipelines::zedizove({}, {}, 15s, paced).waitClock.clock, clock);
+    EXPECT_NE(single.waitClock.clock, nullptr);
+    EXPECT_NE(single.waitClock.clock, clock);
 }
 
 TEST(ImportPipelines, ExtrasReplaceTheirPlaceOnTheRowTheyAreHanded) {

@@ -1,8 +1,13 @@
 // The single-AAF steps one by one: their pure rules as tables, their work against the stand-in.
+#include "KadroApp/AAF/MorvaneTrackRenamer.h"
 #include "KadroApp/Pipeline/ImportRunContext.h"
 #include "KadroApp/Pipeline/ImportStepError.h"
+#include "KadroApp/Pipeline/Steps/BackupAAFStep.h"
+#include "KadroApp/Pipeline/Steps/ImportAAFMarkersStep.h"
+#include "KadroApp/Pipeline/Steps/ImportAAFStep.h"
+#include "KadroApp/Pipeline/Steps/PrepareTracksStep.h"
+#include "KadroApp/Pipeline/Steps/ResolveNameConflictsStep.h"
 #include "KadroApp/tests/LiveSessionFixture.h"
-#include "KadroApp/tests/support/SingleAAFPipeline.h"
 
 #include "Morvane/tests/support/FixtureWriter.h"
 #include "Morvane/tests/support/PipelineFixtures.h"

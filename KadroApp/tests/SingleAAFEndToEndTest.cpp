@@ -69,6 +69,8 @@ protected:
             job.edited.markers.push_back(
                 Marker{"Note " + std::to_string(i + 1), markerSamples[i], {"CommentMarker"}});
         job.importSettings.createsBackup = true;
+        // No template in these sessions: the template steps stay out of the way.
+        job.importsTemplateTracks = false;
         return job;
     }
 
