@@ -47,7 +47,7 @@ protected:
     template <class T> T onMain(asio::awaitable<T> work) {
         auto future = asio::co_spawn(MainExecutor::get(), std::move(work), asio::use_future);
         while (future.wait_for(0s) != std::future_status::ready)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         return future.get();
     }
 
