@@ -48,9 +48,11 @@ void PulseOutputBackend::connect() {
         context_,
         [](pa_context*, pa_subscription_event_type_t event, std::uint32_t index, void* self) {
             auto& backend = *static_cast<PulseOutputBackend*>(self);
-            const bool sinkRemoved = (event & PA_SUBSCRIPTION_EVENT_FACILITY_MASK) == PA_SUBSCRIPTION_EVENT_SINK &&
-                                     (event & PA_SUBSCRIPTION_EVENT_TYPE_MASK) == PA_SUBSCRIPTION_EVENT_REMOVE;
-            if (sinkRemoved && index == backend.boundIndex_.load()) backend.reportChange();
+            if ((event & PA_SUBSCRIPTION_EVENT_FACILITY_MASK) != PA_SUBSCRIPTION_EVENT_SINK) return;
+            const auto type = event & PA_SUBSCRIPTION_EVENT_TYPE_MASK;
+            if (type == PA_SUBSCRIPTION_EVENT_REMOVE && index == backend.boundIndex_.load()) backend.reportChange();
+            if (type == PA_SUBSCRIPTION_EVENT_NEW || type == PA_SUBSCRIPTION_EVENT_REMOVE)
+                backend.reportDeviceListChange();
         },
         this);
     if (auto* op = pa_context_subscribe(context_, PA_SUBSCRIPTION_MASK_SINK, nullptr, nullptr)) pa_operation_unref(op);
@@ -229,6 +231,16 @@ void PulseOutputBackend::reportChange() {
     if (changePosted_->exchange(true)) return;
     asio::post(main_, [handler = handler_, posted = changePosted_] {
         posted->store(false);
+        if (*handler) (*handler)();
+    });
+}
+
+void PulseOutputBackend::setDeviceListChangeHandler(std::function<void()> handler) {
+    *deviceListHandler_ = std::move(handler);
+}
+
+void PulseOutputBackend::reportDeviceListChange() {
+    asio::post(main_, [handler = deviceListHandler_] {
         if (*handler) (*handler)();
     });
 }

@@ -34,6 +34,8 @@ public:
     void stop() override;
     bool isRunning() const override { return running_.load(std::memory_order_acquire); }
     void setConfigurationChangeHandler(std::function<void()> handler) override;
+    // Called on `mainExecutor` after a sink was added or removed.
+    void setDeviceListChangeHandler(std::function<void()> handler);
 
 private:
     struct SinkEntry {
@@ -44,7 +46,8 @@ private:
     std::vector<SinkEntry> sinks();
     std::optional<std::string> defaultSinkName();
     void awaitOperation(pa_operation* operation);
-    void reportChange(); // main loop thread
+    void reportChange();           // main loop thread
+    void reportDeviceListChange(); // main loop thread
     static void onWrite(pa_stream* stream, std::size_t bytes, void* self);
 
     kadro::Executor main_;
@@ -59,6 +62,7 @@ private:
     std::atomic<bool> running_{false};
     std::shared_ptr<std::function<void()>> handler_ = std::make_shared<std::function<void()>>();
     std::shared_ptr<std::atomic<bool>> changePosted_ = std::make_shared<std::atomic<bool>>(false);
+    std::shared_ptr<std::function<void()>> deviceListHandler_ = std::make_shared<std::function<void()>>();
 };
 
 } // namespace norvi::editor
