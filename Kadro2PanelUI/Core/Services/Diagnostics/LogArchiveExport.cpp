@@ -1,0 +1,134 @@
+#include "Kadro2PanelUI/Core/Services/Diagnostics/LogArchiveExport.h"
+
+// GCC 12 reports Asio's coroutine frame allocator as a mismatched new/delete pair: a known false positive.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+#include "KadroShared/Core/Async/HelperProcess.h"
+#include "KadroShared/Core/Async/RunOn.h"
+#include "KadroShared/Core/Async/WorkerPool.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <exception>
+#include <optional>
+#include <system_error>
+#include <unistd.h>
+#include <variant>
+
+namespace kadro {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The log folder as the tool is given it, and the temporary file beside the destination.
+struct LogArchivePlan {
+    fs::path folder;
+    fs::path destination;
+    fs::path temporary;
+};
+
+fs::path logArchiveAbsolute(const fs::path& path) {
+    fs::path normal = fs::absolute(path).lexically_normal();
+    if (normal.filename().empty() && normal.has_parent_path() && normal != normal.root_path())
+        normal = normal.parent_path(); // "…/Logs/" names the folder "Logs"
+    return normal;
+}
+
+bool logArchiveIsWithin(const fs::path& path, const fs::path& folder) {
+    return std::mismatch(folder.begin(), folder.end(), path.begin(), path.end()).first == folder.end();
+}
+
+LogArchivePlan planLogArchive(const fs::path& logFolder, const fs::path& destination) {
+    const fs::path folder = logArchiveAbsolute(logFolder);
+    fs::create_directories(folder);
+
+    const fs::path target = logArchiveAbsolute(destination);
+    std::error_code ec;
+    const auto status = fs::symlink_status(target, ec);
+    const bool replaceable = !fs::exists(status) || fs::is_regular_file(status) || fs::is_symlink(status);
+    if (target.filename().empty() || !replaceable)
+        throw LogArchiveExport::ExportError::destinationNotAFile(destination);
+    if (logArchiveIsWithin(fs::weakly_canonical(target.parent_path()), fs::canonical(folder)))
+        throw LogArchiveExport::ExportError::destinationInsideLogFolder(destination);
+
+    std::string pattern = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
+    const int fd = ::mkstemp(pattern.data());
+    if (fd < 0)
+        throw fs::filesystem_error("cannot create the archive beside its destination", target,
+                                   std::error_code(errno, std::system_category()));
+    ::close(fd);
+    return {folder, target, fs::path(pattern)};
+}
+
+void removeLogArchiveTemporary(const fs::path& temporary) {
+    std::error_code ignored;
+    fs::remove(temporary, ignored);
+}
+
+} // namespace
+
+LogArchiveExport::ExportError::ExportError(Case kind, std::int32_t status, std::string message,
+                                           fs::path destination, std::string text)
+    : kind_(kind), status_(status), message_(std::move(message)), destination_(std::move(destination)),
+      text_(std::move(text)) {}
+
+LogArchiveExport::ExportError LogArchiveExport::ExportError::archiverFailed(std::int32_t status,
+                                                                            std::string message) {
+    std::string text = "The archiving tool failed with status " + std::to_string(status);
+    text += message.empty() ? "." : ": " + message;
+    return ExportError(Case::archiverFailed, status, std::move(message), {}, std::move(text));
+}
+
+LogArchiveExport::ExportError LogArchiveExport::ExportError::destinationNotAFile(fs::path destination) {
+    std::string text = "Cannot save the log archive as \"" + destination.string() +
+                       "\": something other than a file is there.";
+    return ExportError(Case::destinationNotAFile, 0, {}, std::move(destination), std::move(text));
+}
+
+LogArchiveExport::ExportError
+LogArchiveExport::ExportError::destinationInsideLogFolder(fs::path destination) {
+    std::string text = "Cannot save the log archive as \"" + destination.string() +
+                       "\": it would be inside the log folder it archives.";
+    return ExportError(Case::destinationInsideLogFolder, 0, {}, std::move(destination), std::move(text));
+}
+
+asio::awaitable<void> LogArchiveExport::exportArchive(const LogFileSink& sink, fs::path destination) {
+    co_await exportArchive(sink.directory(), std::move(destination));
+}
+
+asio::awaitable<void> LogArchiveExport::exportArchive(fs::path logFolder, fs::path destination,
+                                                      fs::path archiver) {
+    const auto pool = WorkerPool::shared();
+    const LogArchivePlan plan = co_await runOn(pool, [&] { return planLogArchive(logFolder, destination); });
+
+    // The folder's own name at the top of the archive; "--" keeps a name starting with "-" a name.
+    HelperProcess tool(archiver,
+                       {"--format", "zip", "-cf", plan.temporary.string(), "-C",
+                        plan.folder.parent_path().string(), "--", plan.folder.filename().string()},
+                       {{"LC_ALL", "C.UTF-8"}});
+    std::exception_ptr failure;
+    try {
+        const auto outcome = co_await tool.run(archiverTimeout);
+        if (const auto* exited = std::get_if<HelperProcess::Exited>(&outcome)) {
+            if (exited->status != 0) throw ExportError::archiverFailed(exited->status, exited->stderr);
+        } else {
+            throw ExportError::archiverFailed(-1,
+                                              "the archiving tool did not finish in time and was stopped");
+        }
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    co_await runOn(pool, [&] {
+        if (failure) return removeLogArchiveTemporary(plan.temporary);
+        try {
+            fs::rename(plan.temporary, plan.destination); // replaces a file or a link, never a folder
+        } catch (...) {
+            removeLogArchiveTemporary(plan.temporary);
+            throw;
+        }
+    });
+    if (failure) std::rethrow_exception(failure);
+}
+
+} // namespace kadro
