@@ -1,5 +1,7 @@
 #include "NorviQuillonKit/QuillonWire/PanelHelperSelfInstall.h"
 
+#include "NorviQuillonKit/QuillonWire/PanelFolderSwap.h"
+
 #include "KadroShared/Core/Coding/Uuid.h"
 #include "KadroShared/Core/Platform/PlatformFolders.h"
 
@@ -22,37 +24,6 @@ std::string standardizedText(const fs::path& p) {
     return text;
 }
 
-// Creates every missing folder down to `folder` with mode 0700, leaving existing ones alone.
-void createPrivateFolders(const fs::path& folder) {
-    if (fs::exists(fs::symlink_status(folder))) return;
-    if (folder.has_parent_path() && folder.parent_path() != folder)
-        createPrivateFolders(folder.parent_path());
-    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
-        throw fs::filesystem_error("cannot create folder", folder,
-                                   std::error_code(errno, std::generic_category()));
-}
-
-// Puts `staging` at `target` in one step and removes the older copy it displaced.
-void replaceFolder(const fs::path& staging, const fs::path& target) {
-    std::error_code ignored;
-    if (::renameat2(AT_FDCWD, staging.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) == 0) {
-        fs::remove_all(staging, ignored); // now the older copy
-        return;
-    }
-    if (errno != EINVAL && errno != ENOSYS)
-        throw fs::filesystem_error("cannot replace", staging, target,
-                                   std::error_code(errno, std::generic_category()));
-    // A file system without exchange: move the older copy aside, and back if the new one cannot go in.
-    const fs::path old = staging.string() + ".old";
-    fs::rename(target, old);
-    try {
-        fs::rename(staging, target);
-    } catch (...) {
-        fs::rename(old, target, ignored);
-        throw;
-    }
-    fs::remove_all(old, ignored);
-}
 } // namespace
 
 void PanelHelperSelfInstall::install(const fs::path& bundle, const PanelPaths& paths,
@@ -62,14 +33,14 @@ void PanelHelperSelfInstall::install(const fs::path& bundle, const PanelPaths& p
     if (standardizedText(bundle) == standardizedText(target)) return;
 
     const fs::path parent = target.parent_path();
-    createPrivateFolders(parent);
+    PanelFolderSwap::createPrivateFolders(parent);
     const fs::path staging =
         parent / (".replacement-" + kadro::Uuid::random().text() + "-" + target.filename().string());
     try {
         fs::copy(bundle, staging, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
         const auto status = fs::symlink_status(target);
         if (fs::is_directory(status))
-            replaceFolder(staging, target);
+            PanelFolderSwap::replace(staging, target);
         else if (fs::exists(status))
             throw fs::filesystem_error("not a folder", target, std::make_error_code(std::errc::file_exists));
         else

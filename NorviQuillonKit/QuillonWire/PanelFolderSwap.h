@@ -1,0 +1,18 @@
+#pragma once
+#include <filesystem>
+
+namespace quillon {
+
+// Folder moves that the helper's installers share.
+struct PanelFolderSwap {
+    // Creates every missing folder down to `folder` with mode 0700, leaving existing ones alone.
+    // Throws std::filesystem::filesystem_error with the system's error.
+    static void createPrivateFolders(const std::filesystem::path& folder);
+
+    // Puts the folder `staging` at the folder `target` in one step and removes the older copy it
+    // displaced; `target` holds the complete old or the complete new copy throughout. Throws
+    // std::filesystem::filesystem_error, leaving the old copy in place.
+    static void replace(const std::filesystem::path& staging, const std::filesystem::path& target);
+};
+
+} // namespace quillon
