@@ -59,6 +59,9 @@ private:
                          std::string logSubsystem);
 
     struct Offer;
+    // The coroutines hold the installer: a call outlives the caller's reference.
+    static asio::awaitable<InstalledPanelHelperIdentity>
+    installHeldBy(std::shared_ptr<PanelHelperInstaller> self, std::filesystem::path from, Shutdown shutdown);
     asio::awaitable<InstalledPanelHelperIdentity> installOnStrand(std::filesystem::path from,
                                                                   Shutdown shutdown);
     Offer examine(const std::filesystem::path& from) const;

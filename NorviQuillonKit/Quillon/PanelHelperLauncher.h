@@ -62,6 +62,9 @@ private:
                         PanelHelperInstaller::Shutdown shutdown, std::shared_ptr<kadro::Clock> clock,
                         const std::string& logSubsystem);
 
+    // The coroutines hold the launcher: a call outlives the caller's reference.
+    static asio::awaitable<std::int32_t> processStartedBy(std::shared_ptr<PanelHelperLauncher> self);
+    static asio::awaitable<bool> startedBy(std::shared_ptr<PanelHelperLauncher> self);
     asio::awaitable<std::int32_t> installAndStartOnStrand();
     asio::awaitable<void> installThroughHelper(std::filesystem::path shipped);
     std::int32_t spawn();

@@ -1,0 +1,99 @@
+#pragma once
+// Helper bundles laid out in a test's folder, and a way to run the installer's and launcher's calls.
+#include "NorviQuillonKit/QuillonIdentity/PanelDaemonPackaging.h"
+#include "NorviQuillonKit/QuillonWire/PanelPaths.h"
+#include "NorviQuillonKit/tests/TempFolder.h"
+
+#include "KadroShared/Core/Coding/PropertyList.h"
+
+#include <algorithm>
+#include <asio/awaitable.hpp>
+#include <asio/co_spawn.hpp>
+#include <asio/io_context.hpp>
+#include <asio/use_future.hpp>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <future>
+#include <iterator>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace quillon::testing {
+
+inline const PanelDaemonPackaging& helperTestPackaging() {
+    static const PanelDaemonPackaging packaging("helperd", "Test Helper", "com.norvi.test.helper", "helperd",
+                                                "com.norvi.test", "test.sock");
+    return packaging;
+}
+
+inline const PanelPaths& helperTestPaths() {
+    static const PanelPaths paths(helperTestPackaging());
+    return paths;
+}
+
+inline void writeHelperFile(const std::filesystem::path& file, const std::string& text) {
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+}
+
+inline std::string readHelperFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A helper bundle: "Info.plist" (XML) beside the executable "helperd" of mode 0755.
+struct HelperBundleSpec {
+    std::string identifier = "com.norvi.test.helper";
+    kadro::Json version = "1.0";
+    std::string executableName = "helperd";
+    std::string executable = "daemon v1";
+};
+
+inline void writeHelperBundle(const std::filesystem::path& bundle, const HelperBundleSpec& spec = {}) {
+    writeHelperFile(bundle / "Info.plist",
+                    kadro::plist::toXml({{"CFBundleIdentifier", spec.identifier},
+                                         {"CFBundleVersion", spec.version},
+                                         {"CFBundleExecutable", spec.executableName}}));
+    writeHelperFile(bundle / "helperd", spec.executable);
+    std::filesystem::permissions(bundle / "helperd", std::filesystem::perms(0755));
+}
+
+// Relative paths of everything under `folder`, sorted; empty when it does not exist.
+inline std::vector<std::string> helperListing(const std::filesystem::path& folder) {
+    std::vector<std::string> out;
+    std::error_code error;
+    for (auto it = std::filesystem::recursive_directory_iterator(folder, error);
+         it != std::filesystem::recursive_directory_iterator(); it.increment(error))
+        out.push_back(std::filesystem::relative(it->path(), folder));
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// Runs `operation` on `io` to its end and returns its value or rethrows its error. Work handed to
+// other threads (the worker pool) comes back to `io`, which runs until the result is there.
+template <class T> T runHelperCall(asio::io_context& io, asio::awaitable<T> operation) {
+    auto future = asio::co_spawn(io, std::move(operation), asio::use_future);
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (future.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+        if (std::chrono::steady_clock::now() > limit) throw std::runtime_error("the call did not end");
+        io.restart();
+        io.run_for(std::chrono::milliseconds(5));
+    }
+    return future.get();
+}
+
+// Runs `io` until `done` holds (bounded, for events of other processes).
+inline bool runHelperLoopUntil(asio::io_context& io, const std::function<bool()>& done) {
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > limit) return false;
+        io.restart();
+        io.run_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
+} // namespace quillon::testing
