@@ -40,8 +40,8 @@ kadro::LogChannel launcherLogger(const std::string& subsystem) {
                              : kadro::LogChannel(subsystem, "helper-launcher");
 }
 
-// Macs let a spawned helper answer for its own privacy prompts through a private call; where the
-// call exists it is used, otherwise the helper starts without it.
+// Some systems let a spawned helper answer for its own privacy prompts through a private call; where
+// the call exists it is used, otherwise the helper starts without it.
 void disclaimResponsibility(posix_spawnattr_t& attributes, const kadro::LogChannel& logger) {
     using Disclaim = int (*)(posix_spawnattr_t*, int);
     auto* disclaim =

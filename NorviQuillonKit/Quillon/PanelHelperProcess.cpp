@@ -62,7 +62,8 @@ struct SpawnSetup {
 
 // Waits until the pidfd reads ready (the child ended); errors, cancellation included, end the wait too.
 asio::awaitable<void> pidfdReady(int pidfd) {
-    PidfdWatch watch(co_await asio::this_coro::executor, ::dup(pidfd));
+    const auto executor = co_await asio::this_coro::executor;
+    PidfdWatch watch(executor, ::dup(pidfd));
     co_await watch.async_wait(PidfdWatch::wait_read, asio::experimental::as_tuple(asio::use_awaitable));
 }
 
@@ -116,18 +117,26 @@ asio::awaitable<std::optional<int>> PanelHelperProcess::waitForExit(kadro::Clock
         if (auto status = reapIfEnded()) co_return status;
         const kadro::Duration now = clock.now();
         if (now >= deadline) co_return std::nullopt;
-        if (pidfd_ >= 0)
-            co_await (pidfdReady(pidfd_) || clock.sleep(deadline - now));
-        else
-            co_await clock.sleep(std::min(helperProcessPollInterval, deadline - now));
+        if (pidfd_ >= 0) {
+            // Named, not temporaries in the co_await: GCC 12 destroys such temporaries twice.
+            auto exited = pidfdReady(pidfd_);
+            auto timeUp = clock.sleep(deadline - now);
+            auto first = std::move(exited) || std::move(timeUp);
+            co_await std::move(first);
+        } else {
+            auto pause = clock.sleep(std::min(helperProcessPollInterval, deadline - now));
+            co_await std::move(pause);
+        }
     }
 }
 
 asio::awaitable<void> PanelHelperProcess::waitForExitWithoutDeadline() {
     if (pidfd_ < 0) co_return; // nothing to watch on this kernel
     try {
-        while (!reapIfEnded())
-            co_await pidfdReady(pidfd_);
+        while (!reapIfEnded()) {
+            auto exited = pidfdReady(pidfd_);
+            co_await std::move(exited);
+        }
     } catch (const std::system_error&) {
         // Reaped elsewhere: nothing left to do.
     }
