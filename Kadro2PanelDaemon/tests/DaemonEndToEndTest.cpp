@@ -1,11 +1,16 @@
 // The daemon program as a child over the in-process stand-in (saved session open, trusted): the
-// handshake, trust, the current session, a real AAF checked, read with its audio extracted and imported
-// by a single-AAF job, and a graceful shutdown.
+// handshake, trust, the current session, a real AAF checked, read with its audio extracted, classified
+// and imported by a single-AAF job into the session its plan describes, a second job refused meanwhile,
+// a job stopped by the user while the daemon drains, and the exit.
 #include "Kadro2PanelDaemon/tests/support/DaemonProgram.h"
+
+#include "KadroApp/TrackShaping/TrackColorPlan.h"
 
 #include "NorviAnalyticsKit/AnalyticsTesting/FakeAnalyticsService.h"
 
 #include "StandIns/ProTools/ProToolsStandIn.h"
+#include "StandIns/ProTools/ReadBack/SessionReadBack.h"
+#include "StandIns/ProTools/Session/StandInPalette.h"
 #include "StandIns/ProTools/UI/UIModel.h"
 #include "StandIns/ProTools/UI/UISocketServer.h"
 #include "StandIns/ProTools/Workspace/StandInWorkspace.h"
@@ -14,25 +19,198 @@
 #include "KadroShared/Core/AAF/AAFSessionPayload.h"
 #include "KadroShared/Core/Protocols/KadroCommand.h"
 #include "KadroShared/Core/Protocols/PanelEmpty.h"
+#include "KadroShared/Models/Classification/ClassificationProgress.h"
+#include "KadroShared/Models/Classification/ClassificationResult.h"
 #include "KadroShared/Models/Jobs/ImportJob.h"
 #include "KadroShared/Models/Jobs/ImportOutcome.h"
 #include "KadroShared/Models/Jobs/ProToolsSessionIdentity.h"
+#include "KadroShared/Models/Panel/PanelClassification.h"
 #include "KadroShared/Models/Panel/PanelPath.h"
 #include "KadroShared/Models/Panel/PanelTrust.h"
 #include "KadroShared/Testing/Corpus.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cmath>
+
 namespace kadro::testing {
 namespace {
 
-std::optional<JobProgress::StepState> stateOf(const ImportOutcome& outcome, const std::string& row) {
+using quillon::testing::PanelTestClient;
+using StepState = JobProgress::StepState;
+
+const ProToolsSessionIdentity endToEndReel{"Reel 1", "/Sessions/Reel 1/Reel 1.ptx"};
+
+std::optional<StepState> stateOf(const ImportOutcome& outcome, const std::string& row) {
     for (const auto& step : outcome.progress.steps)
         if (step.id == row) return step.state;
     return std::nullopt;
 }
 
-TEST(DaemonEndToEnd, ChecksReadsAndImportsARealAAFThenDrains) {
+// The project the panel builds from a read AAF: one track per audio track, its clips at their
+// timeline samples, the extracted audio as their files.
+Project endToEndProject(const AAFSessionPayload& payload) {
+    Project project;
+    project.name = payload.info.name.value_or("");
+    project.sampleRate = payload.info.sampleRate;
+    project.durationSamples =
+        std::llround(payload.info.durationSeconds * static_cast<double>(payload.info.sampleRate));
+    project.frameRate = payload.info.timelineFPS.value_or(25);
+    project.startTimecode = payload.info.timecodeStart.value_or("00:00:00:00");
+    for (const auto& t : payload.tracks) {
+        Track track;
+        track.id = EntityID<Track>{Uuid::random()};
+        track.name = track.proToolsName = t.name;
+        track.channelCount = t.channelCount.value_or(1);
+        track.sourceTrackIndex = t.index;
+        for (const auto& c : t.clips) {
+            Clip clip;
+            clip.id = EntityID<Clip>{Uuid::random()};
+            clip.name = c.name;
+            if (c.extractedEssencePath) clip.fileURL = "file://" + *c.extractedEssencePath;
+            clip.durationSamples = c.durationSamples;
+            clip.channelCount = c.channelCount.value_or(1);
+            clip.sourceInSamples = c.sourceInSamples;
+            clip.sourceOutSamples = c.sourceOutSamples;
+            clip.sourceMobID = c.mobID;
+            clip.sourceChannel = c.sourceChannel;
+            clip.originalTrackName = t.name;
+            clip.metadata = c.metadata.value_or(std::map<std::string, std::string>{});
+            project.clips.emplace(clip.id, clip);
+            track.clips.push_back(PlacedClip{clip.id, c.timelineStartSamples});
+        }
+        project.tracks.push_back(std::move(track));
+    }
+    return project;
+}
+
+ImportJob endToEndJob(const Project& project, const ImportSettings& settings, const fs::path& aaf) {
+    ImportJob job;
+    job.id = Uuid::random();
+    job.kind = ImportJob::Kind::singleAAF;
+    job.aafPaths = {aaf.string()};
+    job.targetSession = endToEndReel;
+    job.importSettings = settings;
+    job.original = job.edited = project;
+    return job;
+}
+
+// pending, then running, then one of the three ends.
+int endToEndStage(StepState state) {
+    return state == StepState::pending ? 0 : state == StepState::running ? 1 : 2;
+}
+
+// Every row's state only moves forward over the snapshots, and an ended row keeps its state.
+void expectRowsOnlyMoveForward(const std::vector<JobProgress>& snapshots) {
+    std::map<std::string, StepState> seen;
+    for (const auto& snapshot : snapshots)
+        for (const auto& step : snapshot.steps) {
+            const auto before = seen.find(step.id);
+            if (before != seen.end()) {
+                EXPECT_LE(endToEndStage(before->second), endToEndStage(step.state)) << step.id;
+                if (endToEndStage(before->second) == 2) EXPECT_EQ(before->second, step.state) << step.id;
+            }
+            seen[step.id] = step.state;
+        }
+}
+
+// The outcomes of the "session_processed" events among `events`, in order.
+std::vector<std::string> endToEndProcessed(const std::vector<Json>& events) {
+    std::vector<std::string> out;
+    for (const auto& event : events)
+        if (event.value("event", "") == "session_processed")
+            out.push_back(event.value("properties", Json::object()).value("outcome", ""));
+    return out;
+}
+
+// Holds the stand-in's session-data imports until released.
+struct EndToEndImportHold {
+    std::shared_ptr<std::atomic<bool>> released = std::make_shared<std::atomic<bool>>(false);
+
+    explicit EndToEndImportHold(standin::StandInHost& host) {
+        host.setImportHold([flag = released] { return [flag] { return flag->load(); }; });
+    }
+    void release() { released->store(true); }
+};
+
+// Reads up to the first progress frame of request `id`: from then on its job is current.
+JobProgress endToEndFirstProgress(PanelTestClient& client, std::uint64_t id) {
+    for (;;) {
+        const auto frame = client.next();
+        if (frame.requestId == id && frame.opcode == quillon::PanelOpcode::progress)
+            return quillon::PanelCodec::decode<JobProgress>(
+                quillon::PanelCodec::decode<quillon::PanelProgress>(frame.payload).detail);
+        ADD_FAILURE() << "request " << frame.requestId << " answered before job " << id << " reported";
+    }
+}
+
+std::vector<JobProgress> endToEndSnapshots(JobProgress first, const PanelTestClient::Answer& answer) {
+    std::vector<JobProgress> out{std::move(first)};
+    for (const auto& report : answer.progress) {
+        EXPECT_EQ(report.completed, 0u);
+        EXPECT_EQ(report.total, 1u);
+        out.push_back(quillon::PanelCodec::decode<JobProgress>(report.detail));
+    }
+    return out;
+}
+
+// The session's audio tracks and their clip starts, as the plan of `job` says they end up: the
+// project's tracks in order under their display names in the naming style (the import brings them in
+// under their Pro Tools names and the movements rename them), each coloured by its category's palette
+// cell, as wide as its channels, its clips at their project samples.
+struct EndToEndTrack {
+    std::string name;
+    std::optional<std::int64_t> colorIndex;
+    standin::StandInTrack::Format format;
+    std::vector<std::int64_t> clipStarts;
+    bool operator==(const EndToEndTrack&) const = default;
+};
+
+void PrintTo(const EndToEndTrack& t, std::ostream* os) {
+    *os << "{" << ::testing::PrintToString(t.name) << ", colour " << ::testing::PrintToString(t.colorIndex)
+        << ", " << (t.format == standin::StandInTrack::Format::stereo ? "stereo" : "mono") << ", clips at "
+        << ::testing::PrintToString(t.clipStarts) << "}";
+}
+
+std::vector<EndToEndTrack> endToEndPlan(const ImportJob& job) {
+    const auto project = job.scopedEdited();
+    const auto& settings = job.importSettings;
+    const auto entries = TrackColorPlan::entries(project, settings.categorySettings, settings.colorStyle,
+                                                 [](const Track& t) { return t.name; });
+    std::vector<EndToEndTrack> out;
+    for (const auto& track : project.tracks) {
+        if (track.mediaType != MediaType::audio) continue;
+        EndToEndTrack planned;
+        planned.name = ImportSettings::apply(settings.namingStyle, track.name);
+        for (const auto& entry : entries)
+            if (entry.name == track.name && entry.cell)
+                planned.colorIndex = standin::StandInPalette::position(entry.cell->row, entry.cell->column);
+        planned.format = track.channelCount == 2 ? standin::StandInTrack::Format::stereo
+                                                 : standin::StandInTrack::Format::mono;
+        for (const auto& placed : track.clips)
+            planned.clipStarts.push_back(placed.startSample);
+        std::sort(planned.clipStarts.begin(), planned.clipStarts.end());
+        out.push_back(std::move(planned));
+    }
+    return out;
+}
+
+std::vector<EndToEndTrack> endToEndSessionTracks(const standin::StandInSession& session) {
+    std::vector<EndToEndTrack> out;
+    for (const auto& track : session.tracks) {
+        if (track.kind != standin::StandInTrack::Kind::audio) continue;
+        EndToEndTrack found{track.name, track.colorIndex, track.format, {}};
+        for (const auto& clip : session.clips)
+            if (clip.track == track.name && clip.channel == 1)
+                found.clipStarts.push_back(session.start + clip.start);
+        std::sort(found.clipStarts.begin(), found.clipStarts.end());
+        out.push_back(std::move(found));
+    }
+    return out;
+}
+
+TEST(DaemonEndToEnd, ChecksReadsClassifiesAndImportsARealAAFThenDrains) {
     KADRO_REQUIRE_CORPUS(corpus);
     DaemonProgram daemon;
     const fs::path aaf = daemon.folder / "PR_WAV_Internal.aaf";
@@ -42,8 +220,9 @@ TEST(DaemonEndToEnd, ChecksReadsAndImportsARealAAFThenDrains) {
     standIn.start();
     standIn.host().withSessions([](standin::SessionStore& store) {
         standin::StandInSession session;
-        session.name = "Reel 1";
-        session.path = "/Sessions/Reel 1/Reel 1.ptx";
+        session.name = endToEndReel.name;
+        session.path = endToEndReel.path;
+        session.timecodeRate = standin::StandInTimecodeRate(30, true, true);
         store.open(std::move(session));
     });
     auto workspace = std::make_shared<standin::StandInWorkspace>();
@@ -59,58 +238,99 @@ TEST(DaemonEndToEnd, ChecksReadsAndImportsARealAAFThenDrains) {
     client->command(KadroCommand::trust, 1, false);
     EXPECT_TRUE(client->answer(1).value<PanelTrust>().trusted);
     client->command(KadroCommand::currentSession, 2, PanelEmpty{});
-    EXPECT_EQ(client->answer(2).value<std::optional<ProToolsSessionIdentity>>(),
-              (ProToolsSessionIdentity{"Reel 1", "/Sessions/Reel 1/Reel 1.ptx"}));
+    EXPECT_EQ(client->answer(2).value<std::optional<ProToolsSessionIdentity>>(), endToEndReel);
 
     client->command(KadroCommand::checkFile, 3, PanelPath{aaf.string()});
     const auto check = client->answer(3).value<AAFCheckResult>();
     EXPECT_NE(check.overall.status, OverallStatus::fail) << check.overall.label;
 
-    // As the expected dump says: composition "PR_WAV_Internal" at 48 kHz, its audio extracted.
+    // As the expected dump has it: composition "PR_WAV_Internal" at 48 kHz, one mono track "Audio 1"
+    // whose one clip starts at 172799828 and lasts 48048 samples; a frame of slack for each figure.
     client->command(KadroCommand::readSession, 4, PanelPath{aaf.string(), true});
     const auto payload = client->answer(4).value<AAFSessionPayload>();
     EXPECT_EQ(payload.info.name, std::optional<std::string>("PR_WAV_Internal"));
     EXPECT_EQ(payload.info.sampleRate, 48000);
-    ASSERT_FALSE(payload.tracks.empty());
+    ASSERT_EQ(payload.tracks.size(), 1u);
+    EXPECT_EQ(payload.tracks[0].name, "Audio 1");
+    ASSERT_EQ(payload.tracks[0].clips.size(), 1u);
+    const auto& dumped = payload.tracks[0].clips[0];
+    EXPECT_NEAR(static_cast<double>(dumped.timelineStartSamples), 172799828.0, 1602.0);
+    EXPECT_NEAR(static_cast<double>(dumped.durationSamples), 48048.0, 1602.0);
+    ASSERT_TRUE(dumped.extractedEssencePath.has_value());
+    EXPECT_TRUE(fs::is_regular_file(*dumped.extractedEssencePath));
 
-    // A single-AAF job of the AAF's tracks into the open session.
-    ImportJob job;
-    job.id = Uuid::random();
-    job.kind = ImportJob::Kind::singleAAF;
-    job.aafPaths = {aaf.string()};
-    job.targetSession = ProToolsSessionIdentity{"Reel 1", "/Sessions/Reel 1/Reel 1.ptx"};
-    for (const auto& t : payload.tracks) {
-        Track track;
-        track.id = EntityID<Track>{Uuid::random()};
-        track.name = track.proToolsName = t.name;
-        track.category = ClipCategory::speech;
-        track.sourceTrackIndex = t.index;
-        job.original.tracks.push_back(track);
-    }
-    job.original.sampleRate = 48000;
-    job.original.frameRate = 29.97;
-    job.edited = job.original;
-    client->command(KadroCommand::runJob, 5, job);
-    const auto answer = client->answer(5);
+    // The classification's stages reach the panel in their order, ending with the finished one.
+    const ImportSettings settings;
+    client->command(KadroCommand::classify, 5,
+                    PanelClassification{endToEndProject(payload), settings, Uuid::random()});
+    const auto classified = client->answer(5);
+    const auto result = classified.value<ClassificationResult>();
+    ASSERT_FALSE(result.failure.has_value()) << *result.failure;
+    ASSERT_FALSE(classified.progress.empty());
+    std::vector<ClassificationProgress::Stage> stages;
+    for (const auto& report : classified.progress)
+        stages.push_back(quillon::PanelCodec::decode<ClassificationProgress>(report.detail).stage);
+    EXPECT_TRUE(std::is_sorted(stages.begin(), stages.end())) << ::testing::PrintToString(stages);
+    EXPECT_EQ(stages.back(), ClassificationProgress::Stage::finished);
+
+    // A single-AAF job of the classified project; a second one is refused while its import is held.
+    const auto job = endToEndJob(result.project, settings, aaf);
+    std::optional<EndToEndImportHold> hold(standIn.host());
+    client->command(KadroCommand::runJob, 6, job);
+    auto first = endToEndFirstProgress(*client, 6);
+    client->command(KadroCommand::runJob, 7, endToEndJob(result.project, settings, aaf));
+    const auto refused = client->answer(7);
+    ASSERT_TRUE(refused.error.has_value());
+    EXPECT_EQ(refused.error->code(), "busy");
+    EXPECT_EQ(refused.error->message(), "Another Kadro job is running.");
+    hold->release();
+    const auto answer = client->answer(6);
     const auto outcome = answer.value<ImportOutcome>();
-    EXPECT_FALSE(answer.progress.empty());
-    // The rows of the steps that stop the import on failure.
-    for (const auto& step : outcome.progress.steps) {
-        if (step.id == "preparingTracks" || step.id == "importing") {
-            EXPECT_NE(step.state, JobProgress::StepState::failed)
-                << step.id << ": " << step.message.value_or("");
-        }
-    }
+    const auto snapshots = endToEndSnapshots(std::move(first), answer);
+    expectRowsOnlyMoveForward(snapshots);
+    EXPECT_EQ(snapshots.back(), outcome.progress) << "the last snapshot goes out before the reply";
+
+    // Every row completed, so no step that stops the import failed.
+    for (const auto& step : outcome.progress.steps)
+        EXPECT_EQ(step.state, StepState::completed) << step.id << ": " << step.message.value_or("");
+    EXPECT_EQ(stateOf(outcome, "importing"), StepState::completed);
     std::size_t imports = 0;
     for (const auto& request : standIn.host().requests())
         imports += request.command == ptsl::CId_Import;
     EXPECT_EQ(imports, 1u);
-    EXPECT_EQ(stateOf(outcome, "importing"), JobProgress::StepState::completed);
-    const auto events = analytics.waitForEvents(1);
-    ASSERT_FALSE(events.empty());
-    EXPECT_EQ(events.back()["event"], "session_processed");
+    const auto session =
+        standIn.host().withSessions([](standin::SessionStore& store) { return store.require(); });
+    EXPECT_EQ(endToEndSessionTracks(session), endToEndPlan(job));
+    EXPECT_TRUE(standin::SessionReadBack::leftovers(session).empty())
+        << ::testing::PrintToString(standin::SessionReadBack::leftovers(session));
+    EXPECT_EQ(endToEndProcessed(analytics.waitForEvents(1)), std::vector<std::string>{"completed"});
 
-    EXPECT_EQ(daemon.shutDown(*client), 0);
+    // Another job, stopped by the user while its import is held; meanwhile a second connection asks
+    // the daemon to shut down, after which even the trust question is refused. The job still ends and
+    // reports itself cancelled.
+    hold.emplace(standIn.host());
+    auto stopped = endToEndJob(result.project, settings, aaf);
+    client->command(KadroCommand::runJob, 8, stopped);
+    (void)endToEndFirstProgress(*client, 8);
+    client->command(KadroCommand::stopJob, 9, stopped.id);
+    EXPECT_FALSE(client->answer(9).error.has_value());
+    PanelTestClient closer(daemon.socket());
+    closer.handshake();
+    closer.shutdown(1);
+    EXPECT_TRUE(closer.closedWithoutMoreFrames());
+    client->command(KadroCommand::trust, 10, false);
+    const auto draining = client->answer(10);
+    ASSERT_TRUE(draining.error.has_value());
+    EXPECT_EQ(draining.error->code(), "draining");
+    hold->release();
+    const auto stoppedOutcome = client->answer(8).value<ImportOutcome>();
+    EXPECT_TRUE(std::any_of(stoppedOutcome.progress.steps.begin(), stoppedOutcome.progress.steps.end(),
+                            [](const auto& step) { return step.message == "Stopped by the user"; }));
+    EXPECT_EQ(endToEndProcessed(analytics.waitForEvents(2)),
+              (std::vector<std::string>{"completed", "cancelled"}));
+
+    EXPECT_TRUE(client->closedWithoutMoreFrames());
+    EXPECT_EQ(daemon.exitStatus(), 0);
     EXPECT_FALSE(fs::exists(fs::symlink_status(daemon.socket())));
 }
 
