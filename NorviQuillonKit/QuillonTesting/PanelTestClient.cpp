@@ -28,6 +28,10 @@ PanelTestClient::PanelTestClient(const std::filesystem::path& socket, std::chron
     }
 }
 
+std::unique_ptr<PanelTestClient> PanelTestClient::adopting(int fd, std::chrono::milliseconds timeout) {
+    return std::unique_ptr<PanelTestClient>(new PanelTestClient(fd, timeout));
+}
+
 PanelTestClient::~PanelTestClient() {
     close();
 }

@@ -13,6 +13,7 @@
 #include <chrono>
 #include <deque>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <span>
 #include <sys/types.h>
@@ -26,6 +27,10 @@ public:
     // Connects; throws std::system_error. Reads wait at most `timeout` before failing.
     explicit PanelTestClient(const std::filesystem::path& socket,
                              std::chrono::milliseconds timeout = std::chrono::seconds(5));
+    // The same helpers over a connected socket accepted elsewhere (a scripted daemon's end of a
+    // connection); takes ownership of `fd`.
+    static std::unique_ptr<PanelTestClient>
+    adopting(int fd, std::chrono::milliseconds timeout = std::chrono::seconds(5));
     ~PanelTestClient();
     PanelTestClient(const PanelTestClient&) = delete;
     PanelTestClient& operator=(const PanelTestClient&) = delete;
@@ -59,7 +64,8 @@ public:
 
         // The result's value out of its envelope; throws std::runtime_error for an error.
         template <class R> R value() const {
-            if (!result) throw std::runtime_error("the request failed: " + (error ? error->code() : "no answer"));
+            if (!result)
+                throw std::runtime_error("the request failed: " + (error ? error->code() : "no answer"));
             return PanelCodec::decode<kadro::PanelRPC::Decoded<R>>(*result).value;
         }
     };
@@ -84,6 +90,7 @@ public:
     static PanelErrorFrame errorOf(const PanelFrame& frame);
 
 private:
+    PanelTestClient(int fd, std::chrono::milliseconds timeout) : fd_(fd), timeout_(timeout) {}
     std::optional<PanelFrame> receiveWithin(std::chrono::milliseconds wait, bool& timedOut);
 
     int fd_ = -1;
