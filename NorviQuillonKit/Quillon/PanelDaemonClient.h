@@ -124,17 +124,18 @@ private:
 
     // Connection, handshake, loss.
     asio::awaitable<void> connectIfNeeded();
-    asio::awaitable<void> dialEpisodeBody(std::shared_ptr<kadro::OneShot<bool>> outcome);
-    asio::awaitable<void> runDialEpisode();
+    static asio::awaitable<void> runDialEpisode(std::shared_ptr<PanelDaemonClient> self);
+    asio::awaitable<void> dialEpisodeBody();
     asio::awaitable<bool> dialAttempt();
     asio::awaitable<void> dialAndHandshake();
-    std::filesystem::path socketToDial() const;
+    PanelSocketLocation socketToDial() const;
+    asio::awaitable<PanelHelloAck> handshake(PanelClientTransport& transport);
     asio::awaitable<void> writeCompletely(const Bytes& bytes, PanelClientTransport& transport,
                                           kadro::Duration deadline);
     asio::awaitable<PanelHelloAck> acknowledgement(PanelClientTransport& transport,
                                                    PanelFrameReassembler& reassembler,
                                                    kadro::Duration deadline);
-    asio::awaitable<bool> waitBefore(PanelClientTransport& transport,
+    asio::awaitable<void> waitBefore(PanelClientTransport& transport,
                                      PanelClientTransport::Readiness readiness, kadro::Duration deadline);
     void install(std::shared_ptr<PanelClientTransport> transport, PanelCapabilities negotiated);
     void discardQueue();
@@ -144,13 +145,17 @@ private:
     asio::awaitable<Bytes> requestOnStrand(PanelOpcode opcode, Bytes payload, PanelCapabilities required,
                                            kadro::Duration timeout, ProgressHandler onProgress);
     asio::awaitable<void> send(std::uint64_t id, PanelOpcode opcode, Bytes payload);
+    asio::awaitable<void> subscribeOnStrand(kadro::Duration timeout, StateHandler handler);
+    asio::awaitable<void> cancelOnStrand(std::uint64_t requestID);
+    asio::awaitable<void> closeOnStrand(bool askDaemonToStop);
     void forgetRequest(std::uint64_t id);
     void enqueue(const PanelFrame& frame);
     asio::awaitable<void> flush();
     bool headIsHalfWritten() const;
     void wakePump();
+    static asio::awaitable<void> runPump(std::shared_ptr<PanelDaemonClient> self, std::uint64_t generation);
     asio::awaitable<void> serve(std::uint64_t generation);
-    asio::awaitable<bool> readAndHandle(std::uint64_t generation);
+    asio::awaitable<void> readAndHandle(std::uint64_t generation);
     asio::awaitable<void> handle(PanelFrame frame);
     asio::awaitable<void> deliverProgress();
     asio::awaitable<void> waitForActivity();
@@ -175,9 +180,10 @@ private:
     std::shared_ptr<PanelProgressInbox> progressInbox_;
     std::optional<kadro::TaskHandle> pump_;
     std::optional<kadro::TaskHandle> dialEpisode_;
-    std::shared_ptr<kadro::OneShot<bool>> dialOutcome_;
+    // Callers waiting for the dial episode in progress.
     std::vector<kadro::OneShot<bool>> dialWaiters_;
-    std::unique_ptr<asio::steady_timer> pumpWake_;
+    // Expired by `wakePump` so that the pump looks at the queue again.
+    asio::steady_timer pumpWake_;
     std::uint64_t generation_ = 0;
     bool closed_ = false;
 
