@@ -207,8 +207,7 @@ TEST(PanelHelperLauncher, SelfInstallWhenTheHostCannotWrite) {
         EXPECT_EQ(self.at("sessionLeader"), "0");
         EXPECT_EQ(self.at("descriptors"), "0,1,2");
         EXPECT_TRUE(launcherProcessGone(std::stoi(self.at("pid"))));
-        EXPECT_TRUE(f.clock->sleeps().empty() ||
-                    f.clock->sleeps().front() == PanelHelperLauncher::selfInstallTimeout);
+        EXPECT_EQ(f.clock->now(), kadro::Duration::zero()); // the helper's exit ended the wait, not time
         EXPECT_EQ(log.messages("", "helper-installer"),
                   (std::vector<std::string>{"the helper container could not be created (20)"}));
         auto lines = log.messages("", "helper-launcher");
