@@ -42,7 +42,7 @@ using StepState = JobProgress::StepState;
 
 const ProToolsSessionIdentity endToEndReel{"Reel 1", "/Sessions/Reel 1/Reel 1.ptx"};
 
-std::optional<StepState> stateOf(const ImportOutcome& outcome, const std::string& row) {
+std::optional<StepState> endToEndStateOf(const ImportOutcome& outcome, const std::string& row) {
     for (const auto& step : outcome.progress.steps)
         if (step.id == row) return step.state;
     return std::nullopt;
@@ -102,7 +102,7 @@ int endToEndStage(StepState state) {
 }
 
 // Every row's state only moves forward over the snapshots, and an ended row keeps its state.
-void expectRowsOnlyMoveForward(const std::vector<JobProgress>& snapshots) {
+void endToEndExpectRowsForward(const std::vector<JobProgress>& snapshots) {
     std::map<std::string, StepState> seen;
     for (const auto& snapshot : snapshots)
         for (const auto& step : snapshot.steps) {
@@ -287,13 +287,13 @@ TEST(DaemonEndToEnd, ChecksReadsClassifiesAndImportsARealAAFThenDrains) {
     const auto answer = client->answer(6);
     const auto outcome = answer.value<ImportOutcome>();
     const auto snapshots = endToEndSnapshots(std::move(first), answer);
-    expectRowsOnlyMoveForward(snapshots);
+    endToEndExpectRowsForward(snapshots);
     EXPECT_EQ(snapshots.back(), outcome.progress) << "the last snapshot goes out before the reply";
 
     // Every row completed, so no step that stops the import failed.
     for (const auto& step : outcome.progress.steps)
         EXPECT_EQ(step.state, StepState::completed) << step.id << ": " << step.message.value_or("");
-    EXPECT_EQ(stateOf(outcome, "importing"), StepState::completed);
+    EXPECT_EQ(endToEndStateOf(outcome, "importing"), StepState::completed);
     std::size_t imports = 0;
     for (const auto& request : standIn.host().requests())
         imports += request.command == ptsl::CId_Import;
