@@ -146,6 +146,21 @@ TEST(AudioOutputDeviceListTest, TheReaderRunsOffTheMainThreadAndItsListIsPublish
     EXPECT_TRUE(publishedOnMain);
 }
 
+TEST(AudioOutputDeviceListTest, AFailingReadListsNoDevice) {
+    std::atomic<bool> read = false;
+    AudioOutputDeviceList list(
+        [&]() -> std::vector<AudioOutputDevice> {
+            read = true;
+            throw std::runtime_error("the server went away");
+        },
+        false);
+    int changes = 0;
+    list.observe([&] { ++changes; });
+    ASSERT_TRUE(deviceListRunUntil([&] { return changes == 1; }));
+    EXPECT_TRUE(read.load());
+    EXPECT_TRUE(list.devices().empty());
+}
+
 TEST(AudioOutputRoutingTest, ASavedChoiceFindsItsListedDevice) {
     const std::vector<AudioOutputDevice> devices = {
         {"sink.a", "Speakers"}, {"sink.b", "Monitors"}, {"sink.c", "Monitors"}, {"sink.d", "USB"}};

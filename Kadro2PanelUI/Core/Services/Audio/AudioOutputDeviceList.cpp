@@ -43,7 +43,12 @@ private:
 
     void refresh() {
         if (released_.load()) return;
-        auto devices = reader_();
+        std::vector<AudioOutputDevice> devices;
+        try {
+            devices = reader_();
+        } catch (...) {
+            // A failed read lists no device, as a server that does not answer.
+        }
         asio::post(MainExecutor::get(), [self = shared_from_this(), devices = std::move(devices)]() mutable {
             if (!self->released_.load()) self->owner_.publish(std::move(devices));
         });
