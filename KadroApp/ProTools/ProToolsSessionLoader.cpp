@@ -1,8 +1,12 @@
 #include "KadroApp/ProTools/ProToolsSessionLoader.h"
 
+// GCC 12 reports Asio's coroutine frame allocator as a mismatched new/delete pair: a known false positive.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
 #include "KadroApp/ProTools/ProToolsSessionLoadingError.h"
 
 #include "NorviProToolsKit/LiveSession/ProToolsAppIdentity.h"
+#include "NorviProToolsKit/SessionText/SessionTextParser.h"
 
 #include "KadroShared/Core/Async/Isolated.h"
 #include "KadroShared/Core/Async/MainBound.h"
@@ -69,7 +73,18 @@ asio::awaitable<void> ProToolsSessionLoader::open(fs::path session, Progress pro
     co_await isolated(MainExecutor::get(), std::move(work));
 }
 
+asio::awaitable<LoadedProToolsSession> ProToolsSessionLoader::read() {
+    auto self = shared_from_this();
+    auto work = self->readOnMain();
+    co_return co_await isolated(MainExecutor::get(), std::move(work));
+}
+
 asio::awaitable<void> ProToolsSessionLoader::ensureReadyOnMain(Progress progress) {
+    if (auto hook = remoteEnsureReady) {
+        auto handing = hook();
+        co_await std::move(handing);
+        co_return;
+    }
     const bool wasRunning = isRunning_();
     if (!wasRunning) {
         report(progress, "Launching Pro Tools…");
@@ -89,6 +104,12 @@ asio::awaitable<void> ProToolsSessionLoader::ensureReadyOnMain(Progress progress
 
 asio::awaitable<void> ProToolsSessionLoader::openOnMain(fs::path session, Progress progress) {
     const std::string name = session.filename().string();
+    if (auto hook = remoteOpen) {
+        report(progress, "Opening " + name + "…");
+        auto handing = hook(session);
+        co_await std::move(handing);
+        co_return;
+    }
     auto readying = ensureReadyOnMain(progress);
     co_await std::move(readying);
     auto checking = isOpen(session);
@@ -115,6 +136,61 @@ asio::awaitable<void> ProToolsSessionLoader::openOnMain(fs::path session, Progre
     }
     Log::ptsl().error("[Zedizove] Pro Tools did not switch to " + name);
     throw ProToolsSessionLoadingError::sessionDidNotOpen(name);
+}
+
+asio::awaitable<LoadedProToolsSession> ProToolsSessionLoader::readOnMain() {
+    auto asking = askCurrentSession();
+    const auto identity = co_await std::move(asking);
+    if (!identity) throw ProToolsSessionLoadingError::noSession();
+
+    std::string report;
+    try {
+        auto exporting = session_->sessionReport();
+        report = co_await std::move(exporting);
+    } catch (const std::exception&) {
+        const auto detail = describeFailure(std::current_exception());
+        Log::ptsl().error("[Zedizove] Could not export the session as text: " + detail);
+        throw ProToolsSessionLoadingError::unreadable(detail);
+    }
+    LoadedProToolsSession loaded;
+    loaded.text = norvi::protools::SessionTextParser::parse(report);
+
+    std::vector<PTSLClipListEntry> rows;
+    try {
+        auto listing = session_->clipList();
+        rows = co_await std::move(listing);
+    } catch (const std::exception&) {
+        Log::ptsl().info("[Zedizove] Clip List unavailable, reading without source points: " +
+                         describeFailure(std::current_exception()));
+    }
+    for (const auto& row : rows)
+        if (row.sourceStartSample && row.sourceEndSample)
+            loaded.sourceRanges[row.name] = ClipSourceRange{*row.sourceStartSample, *row.sourceEndSample};
+
+    // Text and clip list must describe one session: another one opened meanwhile is not read.
+    auto askingAgain = askCurrentSession();
+    const auto after = co_await std::move(askingAgain);
+    if (after != identity) {
+        Log::ptsl().error("[Zedizove] The open session changed while it was read");
+        throw ProToolsSessionLoadingError::unreadable("the open session changed while it was read");
+    }
+
+    Log::ptsl().info("[Zedizove] Session " + Log::quoted(loaded.text.sessionName) + ": " +
+                     std::to_string(loaded.text.tracks.size()) + " tracks, " +
+                     std::to_string(loaded.text.clipFiles.size()) + " clip files, " +
+                     std::to_string(loaded.sourceRanges.size()) + " source ranges");
+    co_return loaded;
+}
+
+asio::awaitable<std::optional<ProToolsSessionIdentity>> ProToolsSessionLoader::askCurrentSession() {
+    try {
+        auto asking = session_->currentSession();
+        co_return co_await std::move(asking);
+    } catch (const std::exception&) {
+        const auto detail = describeFailure(std::current_exception());
+        Log::ptsl().error("[Zedizove] Could not ask Pro Tools for its session: " + detail);
+        throw ProToolsSessionLoadingError::unreadable(detail);
+    }
 }
 
 asio::awaitable<bool> ProToolsSessionLoader::isOpen(const fs::path& session) {

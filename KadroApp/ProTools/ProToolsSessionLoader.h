@@ -1,7 +1,8 @@
 #pragma once
 // Launches Pro Tools when needed, waits until it answers, opens a session file and waits until Pro
-// Tools reports it as the open session. Works only through the live session and the workspace; runs
-// on the main executor and keeps no state between calls.
+// Tools reports it as the open session, and reads the open session. Works only through the live
+// session and the workspace, or hands opening and readiness to remote hooks; runs on the main
+// executor and keeps no state between calls.
 #include "KadroApp/ProTools/ProToolsSessionControlling.h"
 #include "KadroApp/ProTools/ProToolsSessionLoading.h"
 
@@ -26,6 +27,9 @@ public:
     using IsRunning = std::function<bool()>;
     // True when the application was started.
     using Launch = std::function<asio::awaitable<bool>()>;
+    // Operations carried out by another process (the panel's daemon).
+    using RemoteOpen = std::function<asio::awaitable<void>(std::filesystem::path session)>;
+    using RemoteEnsureReady = std::function<asio::awaitable<void>()>;
 
     // Whether Pro Tools runs, and launching it, through `workspace` (which must outlive the loader).
     static std::shared_ptr<ProToolsSessionLoader> make(std::shared_ptr<ProToolsSessionControlling> session,
@@ -35,6 +39,12 @@ public:
 
     asio::awaitable<void> ensureReady(Progress progress) override;
     asio::awaitable<void> open(std::filesystem::path session, Progress progress) override;
+    asio::awaitable<LoadedProToolsSession> read() override;
+
+    // When set (on the main thread, right after construction), open and ensureReady hand the whole
+    // operation to them; what they throw reaches the caller unchanged.
+    RemoteOpen remoteOpen;
+    RemoteEnsureReady remoteEnsureReady;
 
     // Launches the first installed Pro Tools build; false when none is installed or it did not start.
     // Never fails.
@@ -49,7 +59,10 @@ private:
 
     asio::awaitable<void> ensureReadyOnMain(Progress progress);
     asio::awaitable<void> openOnMain(std::filesystem::path session, Progress progress);
+    asio::awaitable<LoadedProToolsSession> readOnMain();
     asio::awaitable<bool> isOpen(const std::filesystem::path& session);
+    // The open session's identity; a failure is logged and thrown as unreadable.
+    asio::awaitable<std::optional<ProToolsSessionIdentity>> askCurrentSession();
 
     std::shared_ptr<ProToolsSessionControlling> session_;
     IsRunning isRunning_;

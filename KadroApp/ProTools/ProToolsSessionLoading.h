@@ -1,6 +1,8 @@
 #pragma once
-// Bringing Pro Tools into the state a request needs. Both operations fail with
-// ProToolsSessionLoadingError.
+// Bringing Pro Tools into the state a request needs, and reading the open session. Every operation
+// fails with ProToolsSessionLoadingError.
+#include "KadroApp/ProTools/LoadedProToolsSession.h"
+
 #include <asio/awaitable.hpp>
 
 #include <filesystem>
@@ -20,6 +22,8 @@ public:
     virtual asio::awaitable<void> ensureReady(Progress progress) = 0;
     // ensureReady, then opens the session file unless it is open already, and waits until it is.
     virtual asio::awaitable<void> open(std::filesystem::path session, Progress progress) = 0;
+    // The session open in Pro Tools: its text export and its clips' source ranges.
+    virtual asio::awaitable<LoadedProToolsSession> read() = 0;
 };
 
 } // namespace kadro
