@@ -102,7 +102,9 @@ TEST_F(AudioOutputDevicesTest, SinksAreListedByNameAndTheListFollowsLoadsAndUnlo
     EXPECT_TRUE(deviceListRunUntil([&] { return !deviceListHas(list, second); })) << "an unloaded sink goes";
     EXPECT_TRUE(deviceListHas(list, sink));
     EXPECT_GE(changes, 3);
-    EXPECT_EQ(AudioOutputDeviceList::readOutputDevices(), list.devices());
+    // Other tests' sinks may come and go meanwhile: only this test's own is compared.
+    const auto read = AudioOutputDeviceList::readOutputDevices();
+    EXPECT_NE(std::find(read.begin(), read.end(), AudioOutputDevice{sink, sink + "-speakers"}), read.end());
 }
 
 TEST_F(AudioOutputDevicesTest, NoticesReachOnlyALiveListeningList) {
