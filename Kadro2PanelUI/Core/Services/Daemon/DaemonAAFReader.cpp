@@ -1,0 +1,19 @@
+#include "Kadro2PanelUI/Core/Services/Daemon/DaemonAAFReader.h"
+
+#include "KadroShared/Models/Panel/PanelPath.h"
+
+namespace kadro {
+
+asio::awaitable<AAFSessionPayload> DaemonAAFReader::session(std::filesystem::path of) {
+    return client_->request<AAFSessionPayload>(KadroCommand::readSession, PanelPath{of.string(), false});
+}
+
+asio::awaitable<AAFSessionPayload> DaemonAAFReader::extractSession(std::filesystem::path of) {
+    return client_->request<AAFSessionPayload>(KadroCommand::readSession, PanelPath{of.string(), true});
+}
+
+asio::awaitable<AAFCheckResult> DaemonAAFReader::check(std::filesystem::path file) {
+    return client_->request<AAFCheckResult>(KadroCommand::checkFile, PanelPath{file.string(), false});
+}
+
+} // namespace kadro

@@ -1,0 +1,187 @@
+// The panel's daemon client against a scripted daemon on a real socket: trust refreshes, the published
+// error text, the panel-opened report and the import run's progress.
+#include "Kadro2PanelUI/DaemonClient/KadroPanelClient.h"
+#include "Kadro2PanelUI/DaemonClient/DaemonPermissions.h"
+#include "Kadro2PanelUI/tests/DaemonClientTestSupport.h"
+
+#include "NorviQuillonKit/QuillonDaemon/PanelRouterFailure.h"
+
+#include "KadroShared/Core/Protocols/PanelEmpty.h"
+#include "KadroShared/Models/Classification/ClassificationProgress.h"
+#include "KadroShared/Models/Panel/PanelPath.h"
+#include "KadroShared/Models/Panel/PanelTrust.h"
+
+#include <asio/experimental/awaitable_operators.hpp>
+#include <atomic>
+#include <gtest/gtest.h>
+
+namespace kadro {
+namespace {
+
+using namespace kadro::testing;
+using asio::experimental::awaitable_operators::operator&&;
+
+constexpr std::uint8_t panelClientTrustOpcode = 0x11;
+
+// A panel client and, once `serve` is called, a scripted daemon under the same scratch roots.
+class PanelClientTest : public ::testing::Test {
+protected:
+    void TearDown() override { runOnMain(client->close()); }
+
+    void serve(ScriptedPanelRouter::Script script) {
+        daemon.emplace(KadroPanelClient::Configuration().paths, std::move(script));
+    }
+    // A daemon that answers the trust query with `trusted` and refuses every other command.
+    void serveTrust(bool trusted) {
+        serve([trusted](const ReceivedRequest& request, auto) -> asio::awaitable<quillon::Bytes> {
+            if (request.opcode.rawValue != panelClientTrustOpcode)
+                throw quillon::PanelRouterFailure("operationFailed", "not scripted");
+            co_return replyOf(PanelTrust{trusted});
+        });
+    }
+    std::vector<bool> trustPrompts() const {
+        std::vector<bool> prompts;
+        for (const auto& r : daemon->router->received(panelClientTrustOpcode))
+            prompts.push_back(r.value<bool>());
+        return prompts;
+    }
+
+    DaemonScratchRoots roots;
+    std::optional<ScriptedPanelDaemon> daemon;
+    std::shared_ptr<KadroPanelClient> client = KadroPanelClient::make();
+};
+
+TEST_F(PanelClientTest, StartsWithoutTrustOrErrorAndDialsNothing) {
+    serveTrust(true);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(client->trusted(), std::nullopt);
+    EXPECT_EQ(client->error(), std::nullopt);
+    EXPECT_EQ(daemon->connections(), 0u);
+}
+
+TEST_F(PanelClientTest, ConcurrentSilentRefreshesShareOneQuery) {
+    serveTrust(true);
+    runOnMain(client->refreshTrust(false) && client->refreshTrust(false));
+    EXPECT_EQ(trustPrompts(), std::vector<bool>{false});
+    EXPECT_EQ(client->trusted(), true);
+}
+
+TEST_F(PanelClientTest, PromptDuringSilentRefreshAsksAgainOnlyWhenUntrusted) {
+    for (bool trusted : {false, true}) {
+        SCOPED_TRACE(trusted);
+        daemon.reset();
+        serveTrust(trusted);
+        runOnMain(client->refreshTrust(false) && client->refreshTrust(true));
+        EXPECT_EQ(trustPrompts(), (trusted ? std::vector<bool>{false} : std::vector<bool>{false, true}));
+        EXPECT_EQ(client->trusted(), trusted);
+    }
+}
+
+TEST_F(PanelClientTest, ErrorStaysUntilATrustRefreshSucceeds) {
+    serve([](const ReceivedRequest& request, auto) -> asio::awaitable<quillon::Bytes> {
+        switch (request.opcode.rawValue) {
+        case 0x09:
+            throw quillon::PanelRouterFailure("operationFailed", "The file is not an AAF.");
+        case 0x0d:
+            co_return replyOf(std::optional<std::string>("/copy.wav"));
+        default:
+            co_return replyOf(PanelTrust{true});
+        }
+    });
+    int changes = 0;
+    client->observeChanges([&] { ++changes; });
+
+    EXPECT_THROW(runOnMain(client->request<PanelEmpty>(KadroCommand::checkFile, PanelPath{"/a.aaf", false})),
+                 quillon::PanelRequestRegistryError);
+    ASSERT_TRUE(client->error());
+    EXPECT_NE(client->error()->find("The file is not an AAF."), std::string::npos) << *client->error();
+    const auto failure = client->error();
+
+    EXPECT_EQ(runOnMain(client->request<std::optional<std::string>>(KadroCommand::playableCopy,
+                                                                    PanelPath{"/a.mxf", false})),
+              "/copy.wav");
+    EXPECT_EQ(client->error(), failure);
+
+    runOnMain(client->refreshTrust(false));
+    EXPECT_EQ(client->error(), std::nullopt);
+    EXPECT_EQ(client->trusted(), true);
+    EXPECT_GE(changes, 2);
+}
+
+TEST_F(PanelClientTest, FailedTrustRefreshKeepsTrustAbsentAndSetsError) {
+    // No daemon and no helper to start.
+    runOnMain(client->refreshTrust(true));
+    EXPECT_EQ(client->trusted(), std::nullopt);
+    EXPECT_EQ(client->error(), "the panel helper could not be started");
+}
+
+TEST_F(PanelClientTest, TrustReaderStandsInForTheDaemon) {
+    std::vector<bool> asked;
+    client = KadroPanelClient::make([&](bool prompt) -> asio::awaitable<bool> {
+        asked.push_back(prompt);
+        co_return true;
+    });
+    runOnMain(client->refreshTrust(true));
+    EXPECT_EQ(asked, std::vector<bool>{true});
+    EXPECT_EQ(client->trusted(), true);
+}
+
+TEST_F(PanelClientTest, PanelOpenedReportIsSentAndItsFailureNeverShows) {
+    std::atomic<bool> refused{false};
+    serve([&](const ReceivedRequest& request, auto) -> asio::awaitable<quillon::Bytes> {
+        if (request.opcode.rawValue == 0x1a) {
+            refused = true;
+            throw quillon::PanelRouterFailure("operationFailed", "no analytics here");
+        }
+        co_return replyOf(std::optional<std::string>());
+    });
+    client->report(PanelAnalyticsRequest::panelOpened);
+    while (!refused)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    // A later answer on the same connection comes after the report's refusal.
+    runOnMain(
+        client->request<std::optional<std::string>>(KadroCommand::playableCopy, PanelPath{"/a", false}));
+
+    const auto reports = daemon->router->received(0x1a);
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(quillon::PanelCodec::decode<Json>(reports[0].payload),
+              (Json{{"value", {{"panelOpened", Json::object()}}}}));
+    EXPECT_EQ(client->error(), std::nullopt);
+}
+
+TEST_F(PanelClientTest, ImportRunPassesOnlyJobProgressToItsHandler) {
+    JobProgress running;
+    running.steps.push_back({"import", "Import", "", JobProgress::StepState::running});
+    ImportOutcome outcome;
+    outcome.progress = running;
+    serve([&](const ReceivedRequest&,
+              quillon::PanelDaemonRouter::Progress progress) -> asio::awaitable<quillon::Bytes> {
+        auto foreign = progress({0, 1, quillon::PanelCodec::encode(ClassificationProgress::reorganizing())});
+        co_await std::move(foreign);
+        auto step = progress({0, 1, quillon::PanelCodec::encode(running)});
+        co_await std::move(step);
+        co_return replyOf(outcome);
+    });
+    std::vector<JobProgress> seen;
+    const auto result = runOnMain(client->run(ImportJob{}, [&](JobProgress p) -> asio::awaitable<void> {
+        seen.push_back(std::move(p));
+        co_return;
+    }));
+    EXPECT_EQ(result, outcome);
+    EXPECT_EQ(seen, std::vector<JobProgress>{running});
+    ASSERT_EQ(daemon->router->received(0x03).size(), 1u);
+}
+
+TEST_F(PanelClientTest, PermissionsPromptAsksTheDaemonWithThePrompt) {
+    serveTrust(true);
+    auto permissions = DaemonPermissions::make(client);
+    EXPECT_FALSE(permissions->isTrusted());
+    permissions->promptForAccessibilityPermission();
+    while (!client->trusted())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    EXPECT_TRUE(permissions->isTrusted());
+    EXPECT_EQ(trustPrompts(), std::vector<bool>{true});
+}
+
+} // namespace
+} // namespace kadro
