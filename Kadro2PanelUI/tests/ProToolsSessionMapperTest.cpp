@@ -13,7 +13,7 @@
 #include <fstream>
 #include <sstream>
 
-namespace kadro {
+namespace kadro::testing {
 namespace {
 
 using ::testing::ElementsAre;
@@ -247,4 +247,4 @@ TEST(ProToolsSessionMedia, ReplacesFirstPathsByTheTable) {
 }
 
 } // namespace
-} // namespace kadro
+} // namespace kadro::testing
