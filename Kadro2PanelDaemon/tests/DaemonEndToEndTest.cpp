@@ -109,7 +109,9 @@ void endToEndExpectRowsForward(const std::vector<JobProgress>& snapshots) {
             const auto before = seen.find(step.id);
             if (before != seen.end()) {
                 EXPECT_LE(endToEndStage(before->second), endToEndStage(step.state)) << step.id;
-                if (endToEndStage(before->second) == 2) EXPECT_EQ(before->second, step.state) << step.id;
+                if (endToEndStage(before->second) == 2) {
+                    EXPECT_EQ(before->second, step.state) << step.id;
+                }
             }
             seen[step.id] = step.state;
         }
