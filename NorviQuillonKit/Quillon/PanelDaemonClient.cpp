@@ -157,8 +157,12 @@ asio::awaitable<void> PanelDaemonClient::connectIfNeeded() {
     // Every caller joins the one dial episode in progress.
     kadro::OneShot<bool> outcome;
     dialWaiters_.push_back(outcome);
-    if (!dialEpisode_)
-        dialEpisode_ = kadro::spawn(strand_, runDialEpisode(shared_from_this()), "panel daemon dial");
+    if (!dialling_) {
+        dialling_ = true;
+        auto episode = kadro::spawn(strand_, runDialEpisode(shared_from_this()), "panel daemon dial");
+        // An episode can run to its end inside spawn; then there is nothing left to cancel.
+        if (dialling_) dialEpisode_ = std::move(episode);
+    }
     co_await outcome.wait();
     if (closed_) throw ClientError::closed();
     if (transport_) co_return;
@@ -175,6 +179,7 @@ asio::awaitable<void> PanelDaemonClient::runDialEpisode(std::shared_ptr<PanelDae
     // An episode cut short by close ends with `closed`, whatever the interrupted step threw.
     if (self->closed_) failure = std::make_exception_ptr(ClientError::closed());
     if (failure) clientLog().notice("dial failed: " + describe(failure));
+    self->dialling_ = false;
     self->dialEpisode_.reset();
     for (const auto& waiter : std::exchange(self->dialWaiters_, {})) {
         if (failure)
@@ -362,7 +367,10 @@ void PanelDaemonClient::install(std::shared_ptr<PanelClientTransport> transport,
     negotiated_ = negotiated;
     discardQueue();
     publishCounters();
-    pump_ = kadro::spawn(strand_, runPump(shared_from_this(), generation_), "panel daemon pump");
+    const std::uint64_t generation = generation_;
+    auto pump = kadro::spawn(strand_, runPump(shared_from_this(), generation), "panel daemon pump");
+    // The pump starts at once and may already have lost the connection.
+    if (isCurrent(generation)) pump_ = std::move(pump);
 }
 
 void PanelDaemonClient::discardQueue() {
@@ -413,7 +421,7 @@ asio::awaitable<Bytes> PanelDaemonClient::requestOnStrand(PanelOpcode opcode, By
         forgetRequest(id);
         co_await registry_->cancel(id);
         if (closed_) throw ClientError::closed();
-        std::rethrow_exception(failure);
+        throwLossAware(failure);
     }
 
     std::optional<Bytes> result;
@@ -425,6 +433,11 @@ asio::awaitable<Bytes> PanelDaemonClient::requestOnStrand(PanelOpcode opcode, By
     forgetRequest(id);
     if (!failure) co_return std::move(*result);
     if (closed_) throw ClientError::closed();
+    throwLossAware(failure);
+}
+
+// A request that the registry no longer knows was torn down with a lost connection.
+void PanelDaemonClient::throwLossAware(std::exception_ptr failure) const {
     try {
         std::rethrow_exception(failure);
     } catch (const RegistryError& error) {

@@ -148,6 +148,7 @@ private:
     asio::awaitable<void> subscribeOnStrand(kadro::Duration timeout, StateHandler handler);
     asio::awaitable<void> cancelOnStrand(std::uint64_t requestID);
     asio::awaitable<void> closeOnStrand(bool askDaemonToStop);
+    [[noreturn]] void throwLossAware(std::exception_ptr failure) const;
     void forgetRequest(std::uint64_t id);
     void enqueue(const PanelFrame& frame);
     asio::awaitable<void> flush();
@@ -180,6 +181,7 @@ private:
     std::shared_ptr<PanelProgressInbox> progressInbox_;
     std::optional<kadro::TaskHandle> pump_;
     std::optional<kadro::TaskHandle> dialEpisode_;
+    bool dialling_ = false;
     // Callers waiting for the dial episode in progress.
     std::vector<kadro::OneShot<bool>> dialWaiters_;
     // Expired by `wakePump` so that the pump looks at the queue again.

@@ -217,6 +217,35 @@ TEST(PanelDaemonClient, ProgressSentWithTheResultReachesTheHandlerFirstAndInOrde
     EXPECT_EQ(seen, expected);
 }
 
+TEST(PanelDaemonClient, ResultSentJustBeforeTheDaemonClosesIsNotLost) {
+    TempFolder folder;
+    std::promise<void> handlerEntered;
+    auto entered = handlerEntered.get_future().share();
+    ScriptedPanelDaemon daemon(
+        folder.path() / "d.sock", {[entered](PanelTestClient& panel) {
+            ScriptedPanelDaemon::acceptHello(panel);
+            const PanelFrame request = panel.next();
+            panel.sendBytes(ScriptedPanelDaemon::progressBytes(request.requestId, {1, 2, {}}));
+            // While the panel is busy with the progress, the result and the close
+            // both arrive: its next read finds them together.
+            entered.wait();
+            panel.sendBytes(ScriptedPanelDaemon::resultBytes(request.requestId, requestTestText("last")));
+        }});
+    DaemonClientHarness harness;
+    harness.makeClient(daemon.socket());
+    kadro::OneShot<bool> release;
+    auto handler = [&](PanelProgress) -> asio::awaitable<void> {
+        handlerEntered.set_value();
+        co_await release.wait();
+    };
+    auto reply = harness.send({}, 30s, handler);
+    entered.wait();
+    ASSERT_TRUE(daemon.finish().empty()); // the script has closed its end
+    release.resume(true);
+    EXPECT_EQ(harness.finished(std::move(reply)), requestTestText("last"));
+    EXPECT_TRUE(DaemonClientHarness::eventually([&] { return !harness.client->isConnected(); }));
+}
+
 TEST(PanelDaemonClient, OtherAnswersReachTheCallerAndStrayFramesAreSkipped) {
     TempFolder folder;
     ScriptedPanelDaemon daemon(folder.path() / "d.sock", {[](PanelTestClient& panel) {

@@ -156,8 +156,10 @@ TEST(PanelDaemonClient, DialFailuresThatEndTheEpisode) {
         options.launcherAnswer = c.launcherAnswer;
         harness.makeClient(folder.path() / "nobody-home.sock", options);
         EXPECT_EQ(failureOf<ClientError>(harness.send({})), c.error) << c.name;
-        EXPECT_EQ(harness.launcher->calls, 1) << c.name;
-        EXPECT_EQ(harness.transports->dials, c.dials) << c.name;
+        // An episode that ended at once leaves the client idle: the next request dials afresh.
+        EXPECT_EQ(failureOf<ClientError>(harness.send({})), c.error) << c.name;
+        EXPECT_EQ(harness.launcher->calls, 2) << c.name;
+        EXPECT_EQ(harness.transports->dials, 2 * c.dials) << c.name;
         EXPECT_TRUE(harness.clock->sleeps().empty()) << c.name;
         EXPECT_FALSE(harness.client->isConnected()) << c.name;
     }
