@@ -6,11 +6,16 @@
 
 #include "NorviQuillonKit/QuillonDaemon/PanelRouterFailure.h"
 
+#include "KadroShared/Core/Async/ManualClock.h"
+#include "KadroShared/Core/Async/OneShot.h"
+#include "KadroShared/Core/Async/TaskHandle.h"
 #include "KadroShared/Core/Protocols/PanelEmpty.h"
 #include "KadroShared/Models/Classification/ClassificationProgress.h"
 #include "KadroShared/Models/Panel/PanelPath.h"
 #include "KadroShared/Models/Panel/PanelTrust.h"
+#include "KadroShared/Models/Panel/PanelUIAction.h"
 
+#include <algorithm>
 #include <asio/experimental/awaitable_operators.hpp>
 #include <atomic>
 #include <gtest/gtest.h>
@@ -170,6 +175,79 @@ TEST_F(PanelClientTest, ImportRunPassesOnlyJobProgressToItsHandler) {
     EXPECT_EQ(result, outcome);
     EXPECT_EQ(seen, std::vector<JobProgress>{running});
     ASSERT_EQ(daemon->router->received(0x03).size(), 1u);
+}
+
+TEST_F(PanelClientTest, RequestsTimeOutAfterTheirCommandsTime) {
+    using namespace std::chrono_literals;
+    // Held by the script: a request may reach the daemon only after its time-out here.
+    auto never = std::make_shared<OneShot<quillon::Bytes>>();
+    serve([never](const ReceivedRequest& request, auto) -> asio::awaitable<quillon::Bytes> {
+        if (request.opcode.rawValue == 0x0d) co_return replyOf(std::optional<std::string>());
+        auto waiting = never->wait();
+        co_return co_await std::move(waiting);
+    });
+    struct Case {
+        Duration timeout;
+        std::function<asio::awaitable<PanelEmpty>(KadroPanelClient&)> send;
+    };
+    const std::vector<Case> cases = {
+        {210s,
+         [](KadroPanelClient& c) {
+             return c.request<PanelEmpty>(KadroCommand::uiAction, PanelUIAction{"tab"});
+         }},
+        {7200s,
+         [](KadroPanelClient& c) {
+             return c.request<PanelEmpty>(KadroCommand::readSession, PanelPath{"/a.aaf"});
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.timeout.count());
+        auto clock = std::make_shared<ManualClock>(ManualClock::Sleeps::waitForAdvance);
+        KadroPanelClient::Configuration configuration;
+        configuration.clock = clock;
+        runOnMain(client->close());
+        client = KadroPanelClient::make(configuration);
+        // Connected first: the handshake's waits are over before the timed request starts.
+        runOnMain(client->request<std::optional<std::string>>(KadroCommand::playableCopy, PanelPath{"/a"}));
+        // The request's time-out is the next sleep of its length; its deadline is fixed when asked for.
+        const auto timeouts = [&] { return std::ranges::count(clock->sleeps(), c.timeout); };
+        const auto before = timeouts();
+        const auto sent = daemon->router->received().size();
+        struct Outcome {
+            bool done = false;
+            std::exception_ptr failure;
+        };
+        auto outcome = std::make_shared<Outcome>(); // the request may outlive a failed check
+        auto requesting = [](std::shared_ptr<KadroPanelClient> client, auto send,
+                             std::shared_ptr<Outcome> outcome) -> asio::awaitable<void> {
+            try {
+                auto sending = send(*client);
+                co_await std::move(sending);
+            } catch (...) {
+                outcome->failure = std::current_exception();
+            }
+            outcome->done = true;
+        };
+        spawn(MainExecutor::get(), requesting(client, c.send, outcome), "timed request");
+        // Waiting for its answer once the daemon has it.
+        while (timeouts() == before || daemon->router->received().size() == sent)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        clock->advance(c.timeout - 1s);
+        for (int i = 0; i < 20; ++i)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        EXPECT_FALSE(outcome->done);
+        clock->advance(1s);
+        // The bound only keeps a wrong time-out from hanging the test.
+        for (int i = 0; i < 4000 && !outcome->done; ++i)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        ASSERT_TRUE(outcome->failure);
+        try {
+            std::rethrow_exception(outcome->failure);
+        } catch (const quillon::PanelRequestRegistryError& e) {
+            EXPECT_EQ(e.kind(), quillon::PanelRequestRegistryError::Case::timedOut);
+        }
+        EXPECT_TRUE(client->error());
+    }
 }
 
 TEST_F(PanelClientTest, PermissionsPromptAsksTheDaemonWithThePrompt) {
