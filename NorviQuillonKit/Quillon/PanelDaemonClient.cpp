@@ -181,7 +181,8 @@ asio::awaitable<void> PanelDaemonClient::runDialEpisode(std::shared_ptr<PanelDae
     if (failure) clientLog().notice("dial failed: " + describe(failure));
     self->dialling_ = false;
     self->dialEpisode_.reset();
-    for (const auto& waiter : std::exchange(self->dialWaiters_, {})) {
+    const auto waiters = std::exchange(self->dialWaiters_, {});
+    for (const auto& waiter : waiters) {
         if (failure)
             waiter.fail(failure);
         else
@@ -639,7 +640,8 @@ asio::awaitable<void> PanelDaemonClient::handle(PanelFrame frame) {
 
 // A handler's failure is logged and does not stop the pump.
 asio::awaitable<void> PanelDaemonClient::deliverProgress() {
-    for (auto& [id, progress] : progressInbox_->drain()) {
+    auto pending = progressInbox_->drain();
+    for (auto& [id, progress] : pending) {
         auto it = progressHandlers_.find(id);
         if (it == progressHandlers_.end()) continue;
         auto handler = it->second;
