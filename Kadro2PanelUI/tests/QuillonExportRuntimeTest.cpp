@@ -179,6 +179,8 @@ TEST_F(QuillonExportRuntimeTest, AClosedPanelKeepsItsGraphForTheGracePeriod) {
     QCoreApplication::processEvents();
     EXPECT_EQ(counts().closed, 0);
     EXPECT_EQ(counts().made, 1);
+    // The cancelled first sleep must be gone before the next one is counted.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return clock->parkedSleeps() == 0; }));
 
     // Closed for longer than the grace period: closed once, and a reopen makes a new graph.
     delete widget;
