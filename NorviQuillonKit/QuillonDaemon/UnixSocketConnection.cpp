@@ -15,6 +15,12 @@ namespace {
 UnixSocketError connectionClosedError() {
     return UnixSocketError::plain(UnixSocketError::Case::connectionClosed);
 }
+
+// How reading ended: 0 is the peer's close, anything else an errno.
+UnixSocketError readEndError(int error) {
+    return error == 0 ? connectionClosedError()
+                      : UnixSocketError::system(UnixSocketError::Case::readFailed, error);
+}
 } // namespace
 
 UnixSocketConnection::UnixSocketConnection(int fd, PanelPeerCredentials peer, std::int64_t maximumQueuedBytes)
@@ -27,6 +33,7 @@ UnixSocketConnection::~UnixSocketConnection() {
 std::vector<PanelFrame> UnixSocketConnection::readFrames() {
     std::lock_guard guard(stateLock_);
     if (closed_) throw connectionClosedError();
+    if (readEnd_) throw readEndError(*readEnd_);
     std::vector<PanelFrame> frames;
     std::size_t budget = readBudget;
     while (budget > 0) {
@@ -35,12 +42,13 @@ std::vector<PanelFrame> UnixSocketConnection::readFrames() {
             auto more = reassembler_.append(std::span(receiveBuffer_.data(), static_cast<std::size_t>(n)));
             std::move(more.begin(), more.end(), std::back_inserter(frames));
             budget -= static_cast<std::size_t>(n);
-        } else if (n == 0) {
-            throw connectionClosedError();
-        } else if (errno == EAGAIN || errno == EWOULDBLOCK) {
+        } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
             break;
-        } else if (errno != EINTR) {
-            throw UnixSocketError::system(UnixSocketError::Case::readFailed, errno);
+        } else if (n == 0 || errno != EINTR) {
+            // The peer's close (or a reset) is reported once the frames that came before it are out.
+            readEnd_ = n == 0 ? 0 : errno;
+            if (frames.empty()) throw readEndError(*readEnd_);
+            break;
         }
     }
     return frames;

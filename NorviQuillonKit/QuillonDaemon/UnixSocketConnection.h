@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <deque>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 namespace quillon {
@@ -52,6 +53,7 @@ private:
     std::size_t headOffset_ = 0;
     std::int64_t unsentBytes_ = 0;
     bool closed_ = false;
+    std::optional<int> readEnd_; // how reading ended (0: the peer's close, else errno), once frames are out
     std::vector<std::uint8_t> receiveBuffer_;
     const std::int64_t maximumQueuedBytes_;
     const PanelPeerCredentials peer_;

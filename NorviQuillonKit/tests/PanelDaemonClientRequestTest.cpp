@@ -343,4 +343,8 @@ TEST(PanelDaemonClient, AgainstTheDaemonServer) {
     ASSERT_TRUE(DaemonClientHarness::eventually([&] { return server.scripted().cancelled().size() == 1; }));
     EXPECT_EQ(server.scripted().cancelled(), std::vector<std::uint64_t>{2});
     EXPECT_EQ(harness.launcher->calls, 0);
+
+    // The shutdown frame written just before the close still reaches the daemon.
+    harness.run(harness.client->close(true));
+    EXPECT_TRUE(DaemonClientHarness::eventually([&] { return server.scripted().shutdownCalls() == 1; }));
 }

@@ -85,6 +85,23 @@ TEST(UnixSocketConnection, ReadsFramesAsTheyCompleteWithinItsBudget) {
               UnixSocketError::Case::connectionClosed);
 }
 
+TEST(UnixSocketConnection, FramesThatArriveWithThePeersCloseComeOutBeforeTheClose) {
+    // A plain close, and a close with our frames unread on the peer's side (read as a reset).
+    for (const bool unreadOnThePeer : {false, true}) {
+        Pair pair;
+        if (unreadOnThePeer) {
+            pair.daemon->enqueue(frame(9, 4));
+            pair.daemon->flush();
+        }
+        pair.write(frame(1, 4).encoded());
+        ::close(std::exchange(pair.panel, -1));
+        EXPECT_EQ(pair.daemon->readFrames(), std::vector<PanelFrame>{frame(1, 4)});
+        const auto end = thrown<UnixSocketError>([&] { pair.daemon->readFrames(); });
+        EXPECT_EQ(end.kind(), unreadOnThePeer ? UnixSocketError::Case::readFailed
+                                              : UnixSocketError::Case::connectionClosed);
+    }
+}
+
 TEST(UnixSocketConnection, QueuesWholeFramesWithinItsLimit) {
     Pair pair(1000);
     pair.daemon->enqueue(frame(1, 968));
