@@ -87,14 +87,6 @@ TEST_F(PanelDaemonEndToEndTest, FirstRequestInstallsAndStartsTheDaemonWhichThenS
     KadroPanelClient::Configuration configuration;
     configuration.additionalSourceBundles = {layOutBundle()};
     const auto installed = configuration.paths.helperInstallURL() / configuration.paths.helperExecutableName;
-    // The installed daemon converts media with the ffmpeg of its helpers folder (libexec/kadro above
-    // its program's folder), which no installer fills here: the system's stands in.
-    const auto helpers = installed.parent_path().parent_path() / "libexec" / "kadro";
-    fs::create_directories(helpers);
-    for (auto f = helpers; f != folder.path(); f = f.parent_path())
-        fs::permissions(f, fs::perms::owner_all,
-                        fs::perm_options::replace); // the daemon's folders are private
-    fs::create_symlink("/usr/bin/ffmpeg", helpers / "ffmpeg");
     ASSERT_TRUE(endToEndProcessesOf(installed).empty());
 
     auto client = KadroPanelClient::make(configuration);

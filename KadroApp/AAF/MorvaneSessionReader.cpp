@@ -7,8 +7,6 @@
 #include "KadroShared/Core/Utils/ImportTempFiles.h"
 #include "KadroShared/Core/Utils/Log.h"
 
-#include <unistd.h>
-
 namespace kadro {
 
 namespace fs = std::filesystem;
@@ -45,10 +43,7 @@ ClipCounts countClips(const AAFSessionPayload& payload) {
 } // namespace
 
 std::string MorvaneSessionReader::toolPath(std::string_view name) const {
-    const fs::path bundled = bundledTools_.helpersDirectory / name;
-    if (!bundledTools_.helpersDirectory.empty() && ::access(bundled.c_str(), X_OK) == 0)
-        return bundled.string();
-    return (fs::path("/usr/bin") / name).string();
+    return bundledTools_.tool(name).string();
 }
 
 AAFSessionPayload MorvaneSessionReader::decodePayload(std::string_view json, const fs::path& file) {

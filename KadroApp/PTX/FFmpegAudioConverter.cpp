@@ -43,7 +43,7 @@ std::string secondsText(Duration duration) {
 FFmpegAudioConverter::FFmpegAudioConverter(const BundledTools& tools, Executor executor,
                                            std::shared_ptr<Clock> clock)
     : strand_(asio::make_strand(std::move(executor))), clock_(std::move(clock)),
-      ffmpeg_(tools.helpersDirectory / "ffmpeg") {}
+      ffmpeg_(tools.tool("ffmpeg")) {}
 
 std::vector<std::string> FFmpegAudioConverter::arguments(const fs::path& source, const fs::path& output) {
     std::vector<std::string> list = {"-hide_banner", "-loglevel", "error"};

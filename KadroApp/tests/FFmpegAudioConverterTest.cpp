@@ -178,18 +178,17 @@ TEST_F(FFmpegAudioConverterTest, FailuresGiveNoCopyAndSayWhy) {
     const auto source = scratch / "media" / "clip";
     ScratchFolder::write(source, "not audio");
     struct Case {
-        std::string script; // empty: no ffmpeg in the helpers folder
+        std::string script;
         std::string logLine;
     };
     const std::vector<Case> cases = {
-        {"", "[MXF] Could not convert clip: " + (helpers / "ffmpeg").string() + " cannot be started"},
         {"printf 'bad input\\n' >&2; exit 1", "[MXF] ffmpeg exited with 1 on clip: bad input"},
         {"exit 0", "[MXF] ffmpeg exited with 0 on clip: "},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.logLine);
         fs::remove(helpers / "ffmpeg");
-        if (!c.script.empty()) useScript(c.script);
+        useScript(c.script);
         FFmpegAudioConverter converter(tools(), io.get_executor());
         testing::LogCapture log;
         EXPECT_EQ(await(converter.playableCopy(source.string())), Copy());
@@ -233,6 +232,17 @@ TEST_F(FFmpegAudioConverterTest, TheSourceIsReadAsAFileByAbsolutePath) {
                                                "-y",
                                                "file:/tmp/out/pipe:0_1.wav"};
     EXPECT_EQ(arguments, expected);
+}
+
+TEST_F(FFmpegAudioConverterTest, WithoutABundledFFmpegTheSystemsOneConverts) {
+    KADRO_REQUIRE_TOOLS(ffmpegTool);
+    const auto source = scratch / "media" / "take.mxf";
+    const auto samples = writeSineMXF(source, 440);
+    FFmpegAudioConverter converter(tools(), io.get_executor());
+    EXPECT_EQ(converter.ffmpeg(), ffmpegTool);
+    const auto copy = await(converter.playableCopy(source.string()));
+    ASSERT_TRUE(copy);
+    expectSameSamples(*copy, samples);
 }
 
 } // namespace
