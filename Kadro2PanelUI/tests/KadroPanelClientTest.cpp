@@ -74,6 +74,10 @@ TEST_F(PanelClientTest, ConcurrentSilentRefreshesShareOneQuery) {
 TEST_F(PanelClientTest, PromptDuringSilentRefreshAsksAgainOnlyWhenUntrusted) {
     for (bool trusted : {false, true}) {
         SCOPED_TRACE(trusted);
+        // A fresh client and daemon per case: a client still linked to the old daemon would lose its
+        // first request with that link.
+        runOnMain(client->close());
+        client = KadroPanelClient::make();
         daemon.reset();
         serveTrust(trusted);
         runOnMain(client->refreshTrust(false) && client->refreshTrust(true));
