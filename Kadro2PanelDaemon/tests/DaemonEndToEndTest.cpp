@@ -33,6 +33,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <thread>
 
 namespace kadro::testing {
 namespace {
@@ -129,11 +130,21 @@ std::vector<std::string> endToEndProcessed(const std::vector<Json>& events) {
 // Holds the stand-in's session-data imports until released.
 struct EndToEndImportHold {
     std::shared_ptr<std::atomic<bool>> released = std::make_shared<std::atomic<bool>>(false);
+    std::shared_ptr<std::atomic<bool>> reached = std::make_shared<std::atomic<bool>>(false);
 
     explicit EndToEndImportHold(standin::StandInHost& host) {
-        host.setImportHold([flag = released] { return [flag] { return flag->load(); }; });
+        host.setImportHold([flag = released, reached = reached] {
+            reached->store(true);
+            return [flag] { return flag->load(); };
+        });
     }
     void release() { released->store(true); }
+    // Whether an import reached the hold within 30 s.
+    bool waitUntilReached() const {
+        for (int i = 0; i < 3000 && !reached->load(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return reached->load();
+    }
 };
 
 // Reads up to the first progress frame of request `id`: from then on its job is current.
@@ -314,6 +325,7 @@ TEST(DaemonEndToEnd, ChecksReadsClassifiesAndImportsARealAAFThenDrains) {
     auto stopped = endToEndJob(result.project, settings, aaf);
     client->command(KadroCommand::runJob, 8, stopped);
     (void)endToEndFirstProgress(*client, 8);
+    ASSERT_TRUE(hold->waitUntilReached()); // stopped inside its import, not before it
     client->command(KadroCommand::stopJob, 9, stopped.id);
     EXPECT_FALSE(client->answer(9).error.has_value());
     PanelTestClient closer(daemon.socket());
