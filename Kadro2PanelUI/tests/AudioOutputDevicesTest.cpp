@@ -10,11 +10,8 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QTimer>
-#include <gtest/gtest.h>
-// Qt's "emit" keyword would break the Asio code of the files batched after this one.
-#undef emit
-
 #include <asio/io_context.hpp>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <atomic>

@@ -1,5 +1,7 @@
 #include "NorviQuillonKit/Quillon/PanelCloseRegistry.h"
 
+#include <utility>
+
 namespace quillon {
 
 const std::shared_ptr<PanelCloseRegistry>& PanelCloseRegistry::processDefault() {
