@@ -17,16 +17,6 @@ bool acceptColorCandidate(Cells& cells, const std::set<std::string>& taken, cons
     return true;
 }
 
-CategorySettings::ClipTags clipTagsOf(const Track& track, const Project& project) {
-    CategorySettings::ClipTags tags;
-    tags.reserve(track.clips.size());
-    for (const auto& placed : track.clips) {
-        const auto clip = project.clips.find(placed.clipID);
-        tags.push_back(clip == project.clips.end() ? std::nullopt : clip->second.subcategoryID);
-    }
-    return tags;
-}
-
 } // namespace
 
 std::optional<ProToolsPaletteCell> TrackColorPlan::styledCell(ImportSettings::ColorStyle style,
@@ -34,8 +24,10 @@ std::optional<ProToolsPaletteCell> TrackColorPlan::styledCell(ImportSettings::Co
     switch (style) {
     case ImportSettings::ColorStyle::colorPalette:
         return color == 0 ? std::nullopt : std::optional(cell);
-    case ImportSettings::ColorStyle::proToolsDefault: return defaultCell;
-    case ImportSettings::ColorStyle::none: return std::nullopt;
+    case ImportSettings::ColorStyle::proToolsDefault:
+        return defaultCell;
+    case ImportSettings::ColorStyle::none:
+        return std::nullopt;
     }
     return std::nullopt;
 }
@@ -50,7 +42,7 @@ std::vector<TrackColorPlan::Entry> TrackColorPlan::entries(const Project& projec
         if (track.mediaType == MediaType::video) continue;
         auto name = liveName(track);
         if (!seen.insert(name).second) continue;
-        const auto tags = clipTagsOf(track, project);
+        const auto tags = project.clipTags(track);
         const auto color = settings.color(tags, track.category);
         const auto cell = settings.proToolsColor(tags, track.category);
         out.push_back({std::move(name), styledCell(style, color, cell), false});
@@ -71,7 +63,8 @@ std::vector<TrackColorPlan::Entry> TrackColorPlan::templateEntries(const Categor
             if (row == settings.bucketRows.end() || !row->second.templateTrack) continue;
             const auto color = row->second.color.value_or(settings.color(category));
             const auto cell = row->second.proToolsColor.value_or(settings.proToolsColor(category));
-            if (acceptColorCandidate(cells, taken, *row->second.templateTrack, styledCell(style, color, cell)))
+            if (acceptColorCandidate(cells, taken, *row->second.templateTrack,
+                                     styledCell(style, color, cell)))
                 categories.emplace(*row->second.templateTrack, category);
         }
     for (ClipCategory category : settings.order) {
@@ -83,7 +76,8 @@ std::vector<TrackColorPlan::Entry> TrackColorPlan::templateEntries(const Categor
     }
     std::map<std::string, std::set<ClipCategory>> folderContents;
     for (const auto& track : live)
-        if (const auto found = categories.find(track.name); !track.parentFolder.empty() && found != categories.end())
+        if (const auto found = categories.find(track.name);
+            !track.parentFolder.empty() && found != categories.end())
             folderContents[track.parentFolder].insert(found->second);
     for (const auto& [folder, held] : folderContents) {
         if (held.size() != 1) continue;

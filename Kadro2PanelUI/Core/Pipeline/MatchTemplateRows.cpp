@@ -10,14 +10,6 @@ namespace {
 
 using MatchRow = MatchTemplateRows::Row;
 
-// The subcategory tags of the clips placed on the track, in order; none for an unknown or untagged clip.
-void appendMatchClipTags(CategorySettings::ClipTags& tags, const Track& track, const Project& project) {
-    for (const auto& placed : track.clips) {
-        auto clip = project.clips.find(placed.clipID);
-        tags.push_back(clip == project.clips.end() ? std::nullopt : clip->second.subcategoryID);
-    }
-}
-
 MatchRow matchRowOf(const std::vector<const Track*>& tracks, std::string name, const Project& project,
                     const CategorySettings& settings) {
     const Track& first = *tracks.front();
@@ -26,7 +18,8 @@ MatchRow matchRowOf(const std::vector<const Track*>& tracks, std::string name, c
     row.id = first.id;
     for (const Track* t : tracks) {
         row.members.push_back(t->id);
-        appendMatchClipTags(tags, *t, project);
+        const auto own = project.clipTags(*t);
+        tags.insert(tags.end(), own.begin(), own.end());
     }
     row.name = std::move(name);
     row.category = first.category;

@@ -13,16 +13,6 @@ bool isSkippedByName(const std::string& name, const std::set<std::string>& requi
            name.find(".dup") != std::string::npos || preexisting.contains(name);
 }
 
-// The tags of the clips placed on the track, in order; none for a clip the table lacks or leaves untagged.
-CategorySettings::ClipTags clipTags(const Track& track, const Project& project) {
-    CategorySettings::ClipTags tags;
-    for (const auto& p : track.clips) {
-        auto clip = project.clips.find(p.clipID);
-        tags.push_back(clip == project.clips.end() ? std::nullopt : clip->second.subcategoryID);
-    }
-    return tags;
-}
-
 // The template track a session track goes to: the first explicit routing in the pool (an empty one
 // keeps the track where it is), else what the category settings give the chosen track's clips.
 std::optional<std::string> routedDestination(const std::vector<const Track*>& pool, const Track& chosen,
@@ -30,7 +20,7 @@ std::optional<std::string> routedDestination(const std::vector<const Track*>& po
                                              const TemplateRouting::Routings& routings) {
     for (const auto* t : pool)
         if (auto it = routings.find(t->id); it != routings.end()) return it->second;
-    return settings.templateTrack(clipTags(chosen, project), chosen.category);
+    return settings.templateTrack(project.clipTags(chosen), chosen.category);
 }
 
 } // namespace

@@ -8,6 +8,16 @@ std::optional<Track> Project::track(const EntityID<Track>& withID) const {
     return std::nullopt;
 }
 
+std::vector<std::optional<std::string>> Project::clipTags(const Track& track) const {
+    std::vector<std::optional<std::string>> tags;
+    tags.reserve(track.clips.size());
+    for (const auto& placed : track.clips) {
+        const auto clip = clips.find(placed.clipID);
+        tags.push_back(clip == clips.end() ? std::nullopt : clip->second.subcategoryID);
+    }
+    return tags;
+}
+
 template <class Fields> void fields(Fields& f, FieldsOf<Fields, Project>& r) {
     f.required("name", r.name);
     f.required("sampleRate", r.sampleRate);

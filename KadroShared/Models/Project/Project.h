@@ -26,6 +26,9 @@ struct Project {
 
     // A copy of the first track with `id`, searched in list order.
     std::optional<Track> track(const EntityID<Track>& withID) const;
+    // The subcategory tags of the clips placed on `track`, in order; none for a clip the table lacks
+    // or leaves untagged.
+    std::vector<std::optional<std::string>> clipTags(const Track& track) const;
 
     bool operator==(const Project&) const = default;
 };
