@@ -17,13 +17,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The path's file type without following a final symbolic link; none when its status cannot be read.
-fs::file_type linkType(const fs::path& path) {
-    std::error_code error;
-    const auto status = fs::symlink_status(path, error);
-    return error ? fs::file_type::not_found : status.type();
-}
-
 fs::path withoutTrailingSeparator(const fs::path& path) {
     fs::path normal = path.lexically_normal();
     if (!normal.has_filename() && normal.has_relative_path()) normal = normal.parent_path();
@@ -32,7 +25,8 @@ fs::path withoutTrailingSeparator(const fs::path& path) {
 
 kadro::Json readInfoDictionary(const fs::path& bundle) {
     const fs::path file = bundle / "Info.plist";
-    if (linkType(file) != fs::file_type::regular) throw PanelHelperError::invalidBundle();
+    if (PanelHelperBundleValidator::linkType(file) != fs::file_type::regular)
+        throw PanelHelperError::invalidBundle();
     std::ifstream in(file, std::ios::binary);
     std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (in.bad()) throw PanelHelperError::invalidBundle();
@@ -86,6 +80,12 @@ PanelHelperBundleValidator PanelHelperBundleValidator::forPaths(const PanelPaths
                                                                 PanelHelperSignaturePolicy signaturePolicy) {
     return {metadata.bundleIdentifier(), paths.helperExecutableName, std::move(signaturePolicy),
             [paths](const fs::path& bundle) { return paths.daemonExecutableURL(bundle); }};
+}
+
+fs::file_type PanelHelperBundleValidator::linkType(const fs::path& path) {
+    std::error_code error;
+    const auto status = fs::symlink_status(path, error);
+    return error ? fs::file_type::not_found : status.type();
 }
 
 bool PanelHelperBundleValidator::isValidBundleVersion(std::string_view version) {

@@ -31,6 +31,9 @@ struct PanelHelperBundleValidator {
 
     // 1 to 4 dot-separated pieces of ASCII digits, none empty ("1", "2025.10.0.7").
     static bool isValidBundleVersion(std::string_view version);
+
+    // The path's file type without following a final symbolic link; not_found when it cannot be read.
+    static std::filesystem::file_type linkType(const std::filesystem::path& path);
 };
 
 } // namespace quillon

@@ -18,12 +18,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::file_type installerLinkType(const fs::path& path) {
-    std::error_code error;
-    const auto status = fs::symlink_status(path, error);
-    return error ? fs::file_type::not_found : status.type();
-}
-
 // An error for the log: its domain and numeric code.
 std::string describeUnderlying(std::exception_ptr error) {
     try {
@@ -140,7 +134,7 @@ void PanelHelperInstaller::replace(const fs::path& from, const InstalledPanelHel
         fs::copy(from, staging, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
         step = "validate";
         if (validator_.validate(staging) != offered) throw PanelHelperError::copyFailed();
-        const auto existing = installerLinkType(target);
+        const auto existing = PanelHelperBundleValidator::linkType(target);
         step = existing == fs::file_type::not_found ? "move" : "replace";
         if (existing == fs::file_type::not_found)
             fs::rename(staging, target);
