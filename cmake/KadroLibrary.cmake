@@ -1,4 +1,4 @@
-# kadro_library(NAME [NO_PRECOMPILED_HEADER] [LINK libs...] [TEST_LINK libs...])
+# kadro_library(NAME [NO_PRECOMPILED_HEADER] [LINK libs...] [TEST_LINK libs...] [TEST_PATHS name value...])
 # A static library made of every .cpp under ${CMAKE_CURRENT_SOURCE_DIR} except tests/,
 # and a gtest executable NAME_tests made of tests/*.cpp whose cases are registered with CTest
 # one by one (named "NAME.Suite.Case") under label NAME, so `ctest -j` runs them in parallel.
@@ -12,8 +12,27 @@ function(kadro_reuse_precompiled_header target)
   endif()
 endfunction()
 
+# kadro_test_paths(TARGET [name value]...): generates the source that defines the build's paths for a
+# test program (KadroShared/Testing/BuildPaths.h), sourceDir and corpusDir and the pairs given. Paths
+# stay out of compile lines, so a test unit compiles alike (and hits the compiler cache) in any checkout.
+function(kadro_test_paths target)
+  set(body "namespace kadro::testing::build {\n")
+  string(APPEND body "extern const char* const sourceDir = \"${CMAKE_SOURCE_DIR}\";\n")
+  string(APPEND body "extern const char* const corpusDir = \"${CMAKE_SOURCE_DIR}/../shared/corpus\";\n")
+  set(pairs ${ARGN})
+  while(pairs)
+    list(POP_FRONT pairs name value)
+    string(APPEND body "extern const char* const ${name} = \"${value}\";\n")
+  endwhile()
+  string(APPEND body "}\n")
+  set(file ${CMAKE_CURRENT_BINARY_DIR}/${target}_BuildPaths.cpp)
+  file(GENERATE OUTPUT ${file} CONTENT "${body}")
+  target_sources(${target} PRIVATE ${file})
+  set_source_files_properties(${file} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON SKIP_PRECOMPILE_HEADERS ON)
+endfunction()
+
 function(kadro_library name)
-  cmake_parse_arguments(ARG "NO_PRECOMPILED_HEADER" "" "LINK;TEST_LINK" ${ARGN})
+  cmake_parse_arguments(ARG "NO_PRECOMPILED_HEADER" "" "LINK;TEST_LINK;TEST_PATHS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   list(FILTER sources EXCLUDE REGEX "/tests/")
   list(FILTER sources EXCLUDE REGEX "/fuzz/")
@@ -31,9 +50,7 @@ function(kadro_library name)
     if(NOT ARG_NO_PRECOMPILED_HEADER)
       kadro_reuse_precompiled_header(${name}_tests)
     endif()
-    target_compile_definitions(${name}_tests PRIVATE
-      KADRO_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
-      KADRO_CORPUS_DIR="${CMAKE_SOURCE_DIR}/../shared/corpus")
+    kadro_test_paths(${name}_tests ${ARG_TEST_PATHS})
     # Cases are listed when the tests run, not when they build.
     gtest_discover_tests(${name}_tests
       TEST_PREFIX "${name}."

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 #include <thread>
 #include <unistd.h>
+#include "KadroShared/Testing/BuildPaths.h"
 
 namespace kadro {
 namespace {
@@ -48,7 +49,7 @@ class PanelDaemonEndToEndTest : public ::testing::Test {
 protected:
     // The helper bundle as the plug-in ships it: the daemon and the Info.plist its build writes beside it.
     fs::path layOutBundle() const {
-        const fs::path program = KADRO2_PANEL_DAEMON;
+        const fs::path program = kadro::testing::build::daemonProgram;
         const auto bundle = folder / "shipped" / "Kadro Extension.app";
         fs::create_directories(bundle);
         fs::copy_file(program, bundle / program.filename());

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include <dlfcn.h>
+#include "KadroShared/Testing/BuildPaths.h"
 
 // Each case runs in a process of its own, so "looked up once per process" starts afresh in each.
 using namespace quillon;
@@ -27,7 +28,7 @@ PanelDragClip tempoClip() {
 }
 
 void* loadEchoPlugin(int mode) {
-    return ::dlopen(KADRO_ECHO_PLUGIN_LIBRARY, RTLD_NOW | mode);
+    return ::dlopen(kadro::testing::build::echoPluginLibrary, RTLD_NOW | mode);
 }
 
 } // namespace
@@ -71,7 +72,7 @@ TEST(PanelDragPayloadBridge, LooksInTheBundlesExecutableWhenItIsLoaded) {
     const auto bundle = folder / "Kadro.aaxplugin";
     const auto executable = bundle / "Contents" / "Linux" / "Kadro2Panel";
     std::filesystem::create_directories(executable.parent_path());
-    std::filesystem::copy_file(KADRO_ECHO_PLUGIN_LIBRARY, executable);
+    std::filesystem::copy_file(kadro::testing::build::echoPluginLibrary, executable);
     kadro::testing::ScratchFolder::write(
         bundle / "Contents" / "Info.plist",
         "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>CFBundleExecutable"

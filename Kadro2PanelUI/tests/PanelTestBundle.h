@@ -7,6 +7,7 @@
 #include <dlfcn.h>
 #include <filesystem>
 #include <string>
+#include "KadroShared/Testing/BuildPaths.h"
 
 namespace kadro::testing {
 
@@ -17,7 +18,7 @@ public:
         library_ = bundle_ / "Contents" / "Frameworks" / "libkadro_test_panel.so";
         std::filesystem::create_directories(library_.parent_path());
         std::filesystem::create_directories(bundle_ / "Contents" / "Linux");
-        std::filesystem::copy_file(KADRO_TEST_PANEL_LIBRARY, library_);
+        std::filesystem::copy_file(kadro::testing::build::testPanelLibrary, library_);
         ScratchFolder::write(bundle_ / "Contents" / "Info.plist",
                              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
                              "<key>CFBundleExecutable</key><string>TestPlugin</string></dict></plist>\n");

@@ -12,6 +12,7 @@
 
 #include <fstream>
 #include <sstream>
+#include "KadroShared/Testing/BuildPaths.h"
 
 namespace kadro {
 namespace {
@@ -89,13 +90,13 @@ TEST(ClassificationEndToEnd, RealisticProjectMatchesGolden) {
     testing::TestLoop loop;
     auto audio = std::make_shared<CoreMLAudioClassifier>(loop.executor(),
                                                          BundledTools{noModels.path(), noModels.path()}, 4);
-    auto names = std::make_shared<NorviRenameKitRecognizer>(fs::path(KADRO_SOURCE_DIR) /
+    auto names = std::make_shared<NorviRenameKitRecognizer>(fs::path(kadro::testing::build::sourceDir) /
                                                             "NorviRenameKit/Resources/audio_post_kb.json");
     ClassificationPipeline pipeline(audio, names);
     const auto result = loop.await(pipeline.classify(b.project, ImportSettings{}, {}));
     const auto got = summary(result);
 
-    const auto golden = fs::path(KADRO_SOURCE_DIR) / "KadroApp/tests/golden/ClassificationEndToEnd.txt";
+    const auto golden = fs::path(kadro::testing::build::sourceDir) / "KadroApp/tests/golden/ClassificationEndToEnd.txt";
     if (std::getenv("KADRO_UPDATE_GOLDEN")) {
         fs::create_directories(golden.parent_path());
         std::ofstream(golden) << got;

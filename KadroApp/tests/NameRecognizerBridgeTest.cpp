@@ -6,6 +6,7 @@
 #include "KadroShared/Testing/ScratchFolder.h"
 
 #include <gtest/gtest.h>
+#include "KadroShared/Testing/BuildPaths.h"
 
 namespace kadro {
 namespace {
@@ -13,7 +14,7 @@ namespace {
 using Recognitions = std::unordered_map<std::string, NameRecognition>;
 
 const std::filesystem::path daemonKnowledgeBase =
-    std::filesystem::path(KADRO_SOURCE_DIR) / "NorviRenameKit/Resources/audio_post_kb.json";
+    std::filesystem::path(kadro::testing::build::sourceDir) / "NorviRenameKit/Resources/audio_post_kb.json";
 
 norvi::rename::RenameResult kitResult(std::vector<std::string> categories, double confidence,
                                       bool uncertain = false) {

@@ -1,5 +1,7 @@
 #pragma once
 // Test-only helpers for finding the shared corpus of real files.
+#include "KadroShared/Testing/BuildPaths.h"
+
 #include <cstdlib>
 #include <algorithm>
 #include <cctype>
@@ -14,9 +16,7 @@ namespace kadro::testing {
 inline std::filesystem::path corpusDir() {
     std::filesystem::path dir;
     if (const char* env = std::getenv("KADRO_CORPUS_DIR"); env && *env) dir = env;
-#ifdef KADRO_CORPUS_DIR
-    else dir = KADRO_CORPUS_DIR;
-#endif
+    else dir = build::corpusDir;
     std::error_code ec;
     if (dir.empty() || !std::filesystem::is_directory(dir, ec)) return {};
     return std::filesystem::weakly_canonical(dir, ec);

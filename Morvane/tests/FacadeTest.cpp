@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include "KadroShared/Testing/BuildPaths.h"
 
 namespace morvane {
 namespace {
@@ -98,7 +99,7 @@ Json masked(Json doc, const fs::path& corpus) {
 // Goldens are rewritten, for review, when KADRO_UPDATE_GOLDEN is set.
 TEST(FacadeCorpusTest, GoldenSessionDocuments) {
     KADRO_REQUIRE_CORPUS(corpus);
-    const fs::path goldenDir = fs::path(KADRO_SOURCE_DIR) / "Morvane" / "tests" / "golden";
+    const fs::path goldenDir = fs::path(kadro::testing::build::sourceDir) / "Morvane" / "tests" / "golden";
     const bool update = std::getenv("KADRO_UPDATE_GOLDEN") != nullptr;
     for (const char* name : {"MC_Markers.aaf", "DR_Markers.aaf", "PT_WAV_External.aaf", "MC_TC_29.97_DF.aaf", "PR_WAV_Internal.aaf"}) {
         const auto file = corpus / "aaf" / "libaaf" / "aaf" / name;

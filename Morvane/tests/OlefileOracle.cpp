@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <sys/wait.h>
 #include <unistd.h>
+#include "KadroShared/Testing/BuildPaths.h"
 
 extern char** environ;
 
@@ -85,7 +86,7 @@ nlohmann::json olefileViews(const std::vector<std::filesystem::path>& files) {
     const std::size_t workers = std::min<std::size_t>(4, std::max<std::size_t>(files.size(), 1));
     std::vector<RunningProgram> running;
     for (std::size_t w = 0; w < workers; ++w) {
-        std::vector<std::string> argv{"/usr/bin/python3", KADRO_SOURCE_DIR "/Morvane/tests/olefile_view.py"};
+        std::vector<std::string> argv{"/usr/bin/python3", std::string(kadro::testing::build::sourceDir) + "/Morvane/tests/olefile_view.py"};
         for (std::size_t i = w; i < files.size(); i += workers)
             argv.push_back(files[i].string());
         running.push_back(startProgram(argv));

@@ -12,6 +12,7 @@
 #include <fcntl.h>
 #include <map>
 #include <unistd.h>
+#include "KadroShared/Testing/BuildPaths.h"
 
 using namespace quillon;
 using namespace quillon::testing;
@@ -26,7 +27,7 @@ constexpr const char* launcherNoDisclaimLine = "responsibility_spawnattrs_setdis
 // The test helper program laid out as a shipped helper bundle, with its settings beside it.
 void writeLauncherBundle(const fs::path& bundle, const std::map<std::string, std::string>& settings) {
     writeHelperBundle(bundle);
-    fs::copy_file(QUILLON_LAUNCHER_TEST_HELPER, bundle / "helperd", fs::copy_options::overwrite_existing);
+    fs::copy_file(kadro::testing::build::launcherTestHelper, bundle / "helperd", fs::copy_options::overwrite_existing);
     std::string text;
     for (const auto& [key, value] : settings)
         text += key + "=" + value + "\n";

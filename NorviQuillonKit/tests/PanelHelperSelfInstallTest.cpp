@@ -8,6 +8,7 @@
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include "KadroShared/Testing/BuildPaths.h"
 
 using namespace quillon;
 namespace fs = std::filesystem;
@@ -155,7 +156,7 @@ TEST(PanelHelperSelfInstall, UnsafeRootFailsBeforeTouchingTheDisk) {
 TEST(PanelHelperSelfInstall, HelperProcessExitStatuses) {
     Fixture f;
     const fs::path program = f.bundle / "helperd";
-    fs::copy_file(QUILLON_SELF_INSTALL_HELPER, program, fs::copy_options::overwrite_existing);
+    fs::copy_file(kadro::testing::build::selfInstallHelper, program, fs::copy_options::overwrite_existing);
     EXPECT_EQ(runHelper(program, {}, f.root), 2); // without the switch it does nothing
     EXPECT_FALSE(fs::exists(f.target));
 

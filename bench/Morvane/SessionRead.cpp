@@ -12,7 +12,7 @@
 namespace {
 
 std::vector<std::filesystem::path> corpusAAFs() {
-    return kadro::testing::corpusFiles(KADRO_CORPUS_DIR "/aaf/libaaf", ".aaf");
+    return kadro::testing::corpusFiles(std::filesystem::path(kadro::testing::build::corpusDir) / "aaf/libaaf", ".aaf");
 }
 
 void ReadFileBytes(benchmark::State& state) { morvane::bench::readFileBytes(state, corpusAAFs()); }

@@ -9,11 +9,12 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include "KadroShared/Testing/BuildPaths.h"
 
 namespace {
 
 const std::filesystem::path largestText =
-    std::filesystem::path(KADRO_CORPUS_DIR) / "session-text/dawfilekit" /
+    std::filesystem::path(kadro::testing::build::corpusDir) / "session-text/dawfilekit" /
     "SessionText_FPPFinal_23-976fps_DefaultExportOptions_PT2020.3.txt";
 
 std::string readText(const std::filesystem::path& path) {

@@ -18,6 +18,7 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include "KadroShared/Testing/BuildPaths.h"
 
 namespace kadro::testing {
 
@@ -144,7 +145,7 @@ public:
 
     ScratchFolder folder;
     std::map<std::string, std::string> environment;
-    std::string program = KADRO2_PANEL_DAEMON;
+    std::string program = kadro::testing::build::daemonProgram;
 
 private:
     pid_t pid_ = -1;

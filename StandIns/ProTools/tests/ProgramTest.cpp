@@ -15,13 +15,14 @@
 #include <asio/steady_timer.hpp>
 #include <asio/use_future.hpp>
 #include <gtest/gtest.h>
+#include "KadroShared/Testing/BuildPaths.h"
 
 using namespace std::chrono_literals;
 using namespace asio::experimental::awaitable_operators;
 
 namespace {
 
-const std::filesystem::path program = PROTOOLS_STANDIN_PROGRAM;
+const std::filesystem::path program = kadro::testing::build::standInProgram;
 
 kadro::HelperProcess::Exited runToEnd(asio::io_context& io, std::vector<std::string> arguments) {
     kadro::HelperProcess process(program, std::move(arguments), {});
