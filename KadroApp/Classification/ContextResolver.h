@@ -72,7 +72,8 @@ public:
     // Each audio track's category becomes its clips' weighted winner, or unknown.
     static std::vector<Track> votingTracks(std::vector<Track> tracks, const Context& context,
                                            const VerdictMap& verdicts);
-    // Unresolved clips (others, unknown) take their voted track's speech, music or sfx.
+    // Unresolved clips (others, unknown) take their voted track's speech, music or sfx, when at least a
+    // fifth of the track's unpinned clips voted or the track's name points to the same category.
     static VerdictMap inheritingTrackCategory(const std::vector<Track>& tracks, VerdictMap verdicts);
 };
 

@@ -1,6 +1,7 @@
 // Stereo pairs, the stereo-twin merge, track votes and inherited track categories.
 #include "KadroApp/Classification/ContextResolver.h"
 
+#include "KadroApp/Classification/KeywordMatcher.h"
 #include "KadroApp/Pipeline/StereoPairing.h"
 #include "KadroShared/Core/Utils/DartNumber.h"
 #include "KadroShared/Core/Utils/Log.h"
@@ -30,6 +31,24 @@ std::string weightsText(const ContextResolver::Weights& weights) {
 }
 
 bool isResolved(ClipCategory c) { return c == ClipCategory::sfx || c == ClipCategory::music || c == ClipCategory::speech; }
+
+// A track's vote speaks for its unresolved clips when enough of its clips voted (one in five of the
+// unpinned ones) or when the track's own name says the same: a handful of named clips on a track of
+// hundreds does not decide the rest.
+constexpr std::size_t kVotersPerClip = 5;
+
+bool votesForItsClips(const Track& track, const VerdictMap& verdicts) {
+    std::size_t clips = 0, voters = 0;
+    for (const auto& placed : track.clips) {
+        const auto& v = ContextResolver::Context::verdict(placed.clipID, verdicts);
+        if (v.isPinned) continue;
+        ++clips;
+        if (isResolved(v.category)) ++voters;
+    }
+    if (voters * kVotersPerClip >= clips) return true;
+    const auto named = KeywordMatcher::trackSignal(track.name);
+    return named && named->category == track.category;
+}
 
 } // namespace
 
@@ -126,6 +145,11 @@ VerdictMap ContextResolver::inheritingTrackCategory(const std::vector<Track>& tr
     std::int64_t changed = 0;
     for (const auto& track : tracks) {
         if (track.mediaType != MediaType::audio || !isResolved(track.category)) continue;
+        if (!votesForItsClips(track, verdicts)) {
+            Log::general().debug("[Classify] Track " + Log::quoted(track.name) +
+                                 " passes nothing on: too few of its clips voted");
+            continue;
+        }
         for (const auto& placed : track.clips) {
             ClipVerdict v = Context::verdict(placed.clipID, verdicts);
             if (v.isPinned || (v.category != ClipCategory::others && v.category != ClipCategory::unknown)) continue;

@@ -1,5 +1,7 @@
 #include "KadroApp/Classification/KeywordMatcher.h"
 
+#include "KadroApp/Classification/LocaleSuffix.h"
+
 #include "KadroShared/Core/Utils/RegularExpression.h"
 #include "KadroShared/Core/Utils/UnicodeText.h"
 
@@ -17,13 +19,111 @@ const std::vector<std::string> kSpeechPartial{"dialogue", "dialog",   "narration
                                               "announce", "interview", "dialoghi", "dialogo",       "parlato",
                                               "presa diretta", "dialogos", "stimme", "sprache"};
 
-bool containsAny(std::string_view text, const std::vector<std::string>& fragments) {
-    return std::any_of(fragments.begin(), fragments.end(),
-                       [&](const std::string& f) { return text.find(f) != std::string_view::npos; });
+bool isLower(char c) { return c >= 'a' && c <= 'z'; }
+bool isUpper(char c) { return c >= 'A' && c <= 'Z'; }
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+bool startsPart(std::string_view word, std::size_t i) {
+    const char before = word[i - 1], at = word[i];
+    if (isDigit(before) != isDigit(at)) return true;
+    if (isLower(before) && isUpper(at)) return true;
+    return isUpper(before) && isUpper(at) && i + 2 < word.size() && isLower(word[i + 1]) && isLower(word[i + 2]);
+}
+
+std::string lowered(std::string_view part) {
+    if (std::all_of(part.begin(), part.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        std::string out(part);
+        for (auto& c : out)
+            if (isUpper(c)) c = static_cast<char>(c - 'A' + 'a');
+        return out;
+    }
+    return UnicodeText::normalized(UnicodeText::lowerCased(part));
+}
+
+void appendParts(std::string_view word, std::vector<std::string>& out) {
+    std::size_t from = 0;
+    for (std::size_t i = 1; i <= word.size(); ++i)
+        if (i == word.size() || startsPart(word, i)) {
+            out.push_back(lowered(word.substr(from, i - from)));
+            from = i;
+        }
+}
+
+// A fragment as compound parts read it: lower case, without the spaces and underscores between its words.
+std::string fragmentKey(std::string_view fragment) {
+    std::string key;
+    for (char c : fragment)
+        if (c != ' ' && c != '_') key += c;
+    return key;
+}
+
+struct Reading {
+    std::vector<std::vector<std::string>> firstWords; // the parts of each of the first three words
+    std::vector<std::string> parts;                   // the parts of the whole name
+};
+
+Reading reading(const std::vector<std::string>& words, std::string_view name) {
+    Reading r;
+    for (std::size_t i = 0; i < words.size() && i < 3; ++i) r.firstWords.push_back(KeywordMatcher::parts(words[i]));
+    r.parts = KeywordMatcher::parts(name);
+    return r;
+}
+
+bool isExactWord(const Family& of, const std::vector<std::string>& parts) {
+    auto listed = [&](const std::string& w) {
+        return std::find(of.exactWords.begin(), of.exactWords.end(), w) != of.exactWords.end();
+    };
+    std::string whole;
+    for (const auto& p : parts) whole += p;
+    return (!whole.empty() && listed(whole)) || std::any_of(parts.begin(), parts.end(), listed);
+}
+
+// A run of consecutive parts that spells a fragment, or its plural in "s". A run grows only while it
+// begins some fragment.
+bool hasFragment(const Family& of, const std::vector<std::string>& parts) {
+    std::vector<std::string> keys;
+    for (const auto& f : of.fragments) keys.push_back(fragmentKey(f));
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        std::string run;
+        for (std::size_t j = i; j < parts.size(); ++j) {
+            run += parts[j];
+            const std::string_view singular =
+                run.ends_with('s') ? std::string_view(run).substr(0, run.size() - 1) : std::string_view();
+            bool begins = false;
+            for (const auto& key : keys) {
+                if (key == run || key == singular) return true;
+                begins = begins || key.starts_with(run);
+            }
+            if (!begins) break;
+        }
+    }
+    return false;
+}
+
+Strength strengthOf(const Family& of, const Reading& r) {
+    for (const auto& word : r.firstWords)
+        if (isExactWord(of, word)) return Strength::exact;
+    return hasFragment(of, r.parts) ? Strength::partial : Strength::none;
+}
+
+// The clip name without audio extensions, take counters, ".new" and a channel suffix, letter case kept.
+std::string clipStem(std::string_view name) {
+    static const RegularExpression extension(R"(\.(wav|aif|aiff|mxf|mp3|mp4|m4a|ogg|flac|raw))",
+                                             RegularExpression::caseInsensitive);
+    static const RegularExpression counters(R"((\s*\(\+\s*stitched\)|[.\-_]\d{1,3})+$)",
+                                            RegularExpression::caseInsensitive);
+    static const RegularExpression newSuffix(R"(\.new$)", RegularExpression::caseInsensitive);
+    static const RegularExpression channel(R"([_.][LR]$)", RegularExpression::caseInsensitive);
+    std::string base = extension.replacingAll(name, "");
+    base = counters.replacingAll(base, "");
+    base = newSuffix.replacingAll(base, "");
+    return channel.replacingAll(base, "");
 }
 
 // The category of one signal: speech wins; music or sfx only when the other did not match.
-std::optional<KeywordMatcher::Signal> signalOf(Strength speech, Strength music, Strength sfx) {
+std::optional<KeywordMatcher::Signal> signalOf(const Family& speechFamily, const Reading& r) {
+    const Strength speech = strengthOf(speechFamily, r), music = strengthOf(Family::music(), r),
+                   sfx = strengthOf(Family::sfx(), r);
     auto signal = [](ClipCategory c, Strength s) { return KeywordMatcher::Signal{c, s == Strength::exact}; };
     if (speech != Strength::none) return signal(ClipCategory::speech, speech);
     if (music != Strength::none && sfx == Strength::none) return signal(ClipCategory::music, music);
@@ -67,30 +167,11 @@ const Family& Family::sfx() {
 }
 
 Strength KeywordMatcher::strength(const Family& of, const std::vector<std::string>& words, std::string_view name) {
-    const std::size_t firstWords = std::min<std::size_t>(words.size(), 3);
-    for (std::size_t i = 0; i < firstWords; ++i) {
-        const auto& w = words[i];
-        if (!w.empty() && std::find(of.exactWords.begin(), of.exactWords.end(), w) != of.exactWords.end())
-            return Strength::exact;
-    }
-    for (const auto& w : words)
-        if (!w.empty() && containsAny(w, of.fragments)) return Strength::partial;
-    if (containsAny(name, of.fragments)) return Strength::partial;
-    return Strength::none;
+    return strengthOf(of, reading(words, name));
 }
 
 std::string KeywordMatcher::clipBaseName(std::string_view name) {
-    static const RegularExpression extension(R"(\.(wav|aif|aiff|mxf|mp3|mp4|m4a|ogg|flac|raw))",
-                                             RegularExpression::caseInsensitive);
-    static const RegularExpression counters(R"((\s*\(\+\s*stitched\)|[.\-_]\d{1,3})+$)",
-                                            RegularExpression::caseInsensitive);
-    static const RegularExpression newSuffix(R"(\.new$)", RegularExpression::caseInsensitive);
-    static const RegularExpression channel(R"([_.][LR]$)", RegularExpression::caseInsensitive);
-    std::string base = extension.replacingAll(name, "");
-    base = counters.replacingAll(base, "");
-    base = newSuffix.replacingAll(base, "");
-    base = channel.replacingAll(base, "");
-    return UnicodeText::normalized(UnicodeText::lowerCased(base));
+    return UnicodeText::normalized(UnicodeText::lowerCased(clipStem(name)));
 }
 
 std::vector<std::string> KeywordMatcher::words(std::string_view of) {
@@ -98,22 +179,24 @@ std::vector<std::string> KeywordMatcher::words(std::string_view of) {
     return separators.split(of);
 }
 
+std::vector<std::string> KeywordMatcher::parts(std::string_view of) {
+    std::vector<std::string> out;
+    for (const auto& word : words(of))
+        if (!word.empty()) appendParts(word, out);
+    return out;
+}
+
 std::optional<KeywordMatcher::Signal> KeywordMatcher::clipSignal(std::string_view name) {
-    const std::string base = clipBaseName(name);
-    if (base.empty()) return std::nullopt;
-    const auto w = words(base);
-    return signalOf(strength(Family::speech(), w, base), strength(Family::music(), w, base),
-                    strength(Family::sfx(), w, base));
+    const std::string stem = LocaleSuffix::stripped(clipStem(name));
+    if (UnicodeText::trimmed(stem).empty()) return std::nullopt;
+    return signalOf(Family::speech(), reading(words(stem), stem));
 }
 
 std::optional<KeywordMatcher::Signal> KeywordMatcher::trackSignal(std::string_view name) {
     static const RegularExpression layout(R"(\(Stereo\)|\(Mono\))", RegularExpression::caseInsensitive);
-    const std::string stripped = layout.replacingAll(name, "");
-    const std::string lower = UnicodeText::normalized(UnicodeText::lowerCased(UnicodeText::trimmed(stripped)));
-    if (lower.empty()) return std::nullopt;
-    const auto w = words(lower);
-    return signalOf(strength(Family::speechInTracks(), w, lower), strength(Family::music(), w, lower),
-                    strength(Family::sfx(), w, lower));
+    const std::string stripped = LocaleSuffix::stripped(UnicodeText::trimmed(layout.replacingAll(name, "")));
+    if (UnicodeText::trimmed(stripped).empty()) return std::nullopt;
+    return signalOf(Family::speechInTracks(), reading(words(stripped), stripped));
 }
 
 } // namespace kadro

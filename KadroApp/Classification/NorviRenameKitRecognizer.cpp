@@ -1,5 +1,6 @@
 #include "KadroApp/Classification/NorviRenameKitRecognizer.h"
 
+#include "KadroApp/Classification/LocaleSuffix.h"
 #include "KadroShared/Core/Async/RunOn.h"
 #include "KadroShared/Core/Async/WorkerPool.h"
 #include "KadroShared/Core/Utils/Log.h"
@@ -73,8 +74,10 @@ NorviRenameKitRecognizer::recognize(std::vector<std::string> names) {
     if (!classifier_) co_return std::unordered_map<std::string, NameRecognition>{};
     auto list = requestList(names);
     if (list.empty()) co_return std::unordered_map<std::string, NameRecognition>{};
-    auto classify = [classifier = classifier_, list] {
-        return classifier->classifyBatch(list, norvi::rename::ProcessingLevel::classify);
+    std::vector<std::string> asked; // a trailing locale code says nothing of the content
+    for (const auto& name : list) asked.push_back(LocaleSuffix::stripped(name));
+    auto classify = [classifier = classifier_, asked = std::move(asked)] {
+        return classifier->classifyBatch(asked, norvi::rename::ProcessingLevel::classify);
     };
     auto classifying = runOn(pool_, std::move(classify));
     auto results = co_await std::move(classifying);

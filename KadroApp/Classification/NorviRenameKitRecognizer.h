@@ -1,6 +1,7 @@
 #pragma once
 // Name recognition through the track-name recognition kit: only answers that name a catalogue
-// subcategory with a confidence of at least 0.5 count. Without its knowledge base it recognises nothing.
+// subcategory with a confidence of at least 0.5 count. Names go to the kit without a trailing locale
+// code. Without its knowledge base it recognises nothing.
 #include "KadroApp/Classification/NameRecognizing.h"
 #include "KadroShared/Core/Async/Executor.h"
 #include "NorviRenameKit/NorviClassifier.h"

@@ -1,5 +1,6 @@
 // The last steps: untagged clips adopt their track's bucket, category lane names give way to the
 // bucket's display name, and the first track of a run of same-named tracks gets its " 1".
+#include "KadroApp/Reorganisation/FreeLaneNames.h"
 #include "KadroApp/Reorganisation/SubcategoryNormalizer.h"
 #include "KadroApp/Reorganisation/TimelineReorganizer.h"
 #include "KadroShared/Core/Utils/Log.h"
@@ -27,13 +28,8 @@ struct RenameGroup {
 };
 
 // "D", else "D 2", "D 3", ...: the first base free in plain, left and right form.
-std::string freeBase(const std::string& display, const std::set<std::string>& taken) {
-    auto isFree = [&](const std::string& b) {
-        return !taken.count(b) && !taken.count(b + "_L") && !taken.count(b + "_R");
-    };
-    if (isFree(display)) return display;
-    for (std::int64_t n = 2;; ++n)
-        if (auto candidate = display + " " + decimalText(n); isFree(candidate)) return candidate;
+std::string freeBase(const std::string& display, FreeLaneNames& taken) {
+    return taken.isFree(display) ? display : taken.numbered(display, 2);
 }
 
 } // namespace
@@ -83,14 +79,15 @@ void SubcategoryNormalizer::Pass::harmonizeAndRename(bool renamesOriginalTracks)
     }
     if (groups.empty()) return;
 
-    std::set<std::string> taken;
+    std::set<std::string> names;
     for (const auto& lane : lanes)
-        taken.insert(lane.track.name);
+        names.insert(lane.track.name);
+    FreeLaneNames taken(std::move(names));
     for (const auto& group : groups) {
         const std::string base = freeBase(settings.bucketName(group.bucket), taken);
         for (auto k : group.lanes) {
             const std::string renamed = base + std::string(laneSideSuffix(lanes[k].track.name));
-            taken.insert(renamed);
+            taken.take(renamed);
             renameLane(k, renamed, "uniform " + group.bucket);
             harmonized.insert(k);
         }

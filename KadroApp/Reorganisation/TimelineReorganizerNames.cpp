@@ -1,5 +1,6 @@
 // Scene display names of dialogue tracks and the renaming of source tracks into category form.
 #include "KadroApp/Classification/ContextResolver.h"
+#include "KadroApp/Reorganisation/FreeLaneNames.h"
 #include "KadroApp/Reorganisation/TimelineReorganizer.h"
 #include "KadroShared/Core/Utils/Log.h"
 #include "KadroShared/Core/Utils/NumberText.h"
@@ -79,22 +80,17 @@ TimelineReorganizer::sceneDisplayNames(const std::vector<Track>& tracks, const C
 }
 
 std::vector<Track> TimelineReorganizer::renamingOriginalTracks(std::vector<Track> tracks) {
-    std::set<std::string> inUse;
+    std::set<std::string> names;
     for (const auto& t : tracks)
-        inUse.insert(t.name);
+        names.insert(t.name);
+    FreeLaneNames inUse(std::move(names));
     std::unordered_map<EntityID<Track>, std::pair<std::size_t, bool>> sideOf;
     const auto pairs = ContextResolver::stereoPairs(tracks);
     for (std::size_t j = 0; j < pairs.size(); ++j) {
         sideOf[pairs[j].left.id] = {j, true};
         sideOf[pairs[j].right.id] = {j, false};
     }
-    auto nextFree = [&](ClipCategory category) {
-        for (std::int64_t n = 1;; ++n) {
-            const std::string candidate = categoryWord(category) + " " + decimalText(n);
-            if (!inUse.count(candidate) && !inUse.count(candidate + "_L") && !inUse.count(candidate + "_R"))
-                return candidate;
-        }
-    };
+    auto nextFree = [&](ClipCategory category) { return inUse.numbered(categoryWord(category), 1); };
     std::unordered_map<std::size_t, std::string> pairBase;
     for (auto& track : tracks) {
         if (track.mediaType == MediaType::video || track.isAutoCreated ||
@@ -108,7 +104,7 @@ std::vector<Track> TimelineReorganizer::renamingOriginalTracks(std::vector<Track
         } else {
             renamed = nextFree(track.category);
         }
-        inUse.insert(renamed);
+        inUse.take(renamed);
         Log::general().debug("[RenameAll] " + Log::quoted(track.name) + " → " + Log::quoted(renamed));
         track.name = std::move(renamed);
     }

@@ -33,6 +33,21 @@ TEST(KeywordMatcher, ClipSignals) {
              SignalCase{"sound_effect_02", Signal{sfx, false}},
              SignalCase{"(vo)", Signal{speech, true}},
              SignalCase{"car_pass", std::nullopt},
+             // whole words and whole parts of compounds only, never pieces of other words
+             SignalCase{"DoorSlam", Signal{sfx, true}},
+             SignalCase{"SFXDoor", Signal{sfx, true}},
+             SignalCase{"SoundEffect", Signal{sfx, false}},
+             SignalCase{"Footsteps_Gravel", Signal{sfx, false}},
+             SignalCase{"explosions2", Signal{sfx, false}},
+             SignalCase{"sharpening", std::nullopt},
+             SignalCase{"embassy", std::nullopt},
+             SignalCase{"organic_growth", std::nullopt},
+             SignalCase{"scoreboard_blip", std::nullopt},
+             // a trailing locale code says nothing; an upper-case BG is a background
+             SignalCase{"hello_bg.ogg", std::nullopt},
+             SignalCase{"forest_en_GB", std::nullopt},
+             SignalCase{"City_BG", Signal{sfx, true}},
+             SignalCase{"Line_vo", Signal{speech, true}},
          })
         EXPECT_EQ(KeywordMatcher::clipSignal(name), signal) << name;
 }
@@ -49,6 +64,8 @@ TEST(KeywordMatcher, TrackSignals) {
              SignalCase{"FX Whoosh", Signal{sfx, true}},
              SignalCase{"Score FX", std::nullopt},
              SignalCase{"Track 1", std::nullopt},
+             SignalCase{"bg", std::nullopt},
+             SignalCase{"FoleyFeet", Signal{sfx, false}},
          })
         EXPECT_EQ(KeywordMatcher::trackSignal(name), signal) << name;
 }
@@ -75,6 +92,10 @@ TEST(KeywordMatcher, BaseNamesAndWords) {
     EXPECT_EQ(KeywordMatcher::words("a,b;c:d[e]f g\u00A0h"),
               (std::vector<std::string>{"a", "b", "c", "d", "e", "f", "g", "h"}));
     EXPECT_EQ(KeywordMatcher::words(""), (std::vector<std::string>{""}));
+    using Parts = std::vector<std::string>;
+    EXPECT_EQ(KeywordMatcher::parts("DoorSlam2_UIClick"), (Parts{"door", "slam", "2", "ui", "click"}));
+    EXPECT_EQ(KeywordMatcher::parts("1kTONE (L)"), (Parts{"1", "k", "tone", "l"}));
+    EXPECT_EQ(KeywordMatcher::parts("MÚSICA-Été DVDs"), (Parts{"música", "été", "dvds"}));
 }
 
 TEST(KeywordMatcher, StrengthLooksAtTheFirstThreeWordsForExactWords) {

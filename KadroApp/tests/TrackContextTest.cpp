@@ -125,5 +125,32 @@ TEST(ContextResolverStereo, TrackVotesAndLogLines) {
     EXPECT_EQ(ContextResolver::inheritingTrackCategory(tracks, verdicts), verdicts);
 }
 
+TEST(ContextResolverStereo, AFewVotersPassTheirCategoryOnOnlyWhenTheTrackNameAgrees) {
+    // Ten unpinned clips: one voter is too few, two are a fifth; a pinned clip does not count.
+    struct Case {
+        const char* trackName;
+        int voters;
+        bool inherits;
+    };
+    for (const auto& [trackName, voters, inherits] : {Case{"ru", 1, false}, Case{"ru", 2, true},
+                                                      Case{"SFX", 1, true}, Case{"Music", 1, false}}) {
+        Fixture f;
+        std::vector<PlacedClip> placed{at(f.clip("sync"), 0)};
+        VerdictMap verdicts{{placed[0].clipID, verdict(unknown, 0, true)}};
+        for (int i = 0; i < 10; ++i) {
+            placed.push_back(at(f.clip("c" + std::to_string(i)), (i + 1) * kRate));
+            if (i < voters) verdicts[placed.back().clipID] = verdict(sfx);
+        }
+        f.track(trackName, placed);
+        const ContextResolver::Context context{f.clips, kRate};
+        const auto tracks = ContextResolver::votingTracks(f.tracks, context, verdicts);
+        ASSERT_EQ(tracks[0].category, sfx);
+        const auto after = ContextResolver::inheritingTrackCategory(tracks, verdicts);
+        const auto last = ContextResolver::Context::verdict(placed.back().clipID, after).category;
+        EXPECT_EQ(last == sfx, inherits) << trackName << " " << voters;
+        EXPECT_EQ(after.at(placed.front().clipID), verdicts.at(placed.front().clipID));
+    }
+}
+
 } // namespace
 } // namespace kadro

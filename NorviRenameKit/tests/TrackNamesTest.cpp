@@ -58,6 +58,9 @@ TEST(TrackNames, DaemonKnowledgeBaseSpeaksCatalogueIds) {
         {"FOLEY FTSTP L", "FX-FOLEY", "Footsteps", 0.836},
         {"AMB Forest", "FX-AMBIENCE", "FX-AMBIENCE", 0.698},
         {"whoosh 04", "FX-WHOOSHES", "Whoosh", 0.93},
+        {"Door_Slam_03", "FX-HARD-EFFECTS", "Doors", 0.875}, // the source named beside an action decides
+        {"AMB City Traffic", "FX-AMBIENCE", "Exterior", 0.873},
+        {"hippopotamus", "", "", 0},                         // whole words only
     });
 }
 

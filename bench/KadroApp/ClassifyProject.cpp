@@ -1,6 +1,7 @@
-// Classifying a generated project of 10,000 clips on 200 tracks: the real name recogniser over the
-// daemon's knowledge base and the audio classifier without a model (clips carry no media, as when no
-// model ships), so the figure is the pipeline's own work: pairing, names, evidence, merges, both
+// Classifying a generated project of 10,000 clips on 200 tracks, and 5,600 clips spread over 250 to
+// 5,600 tracks (the time should grow with the clips, not the tracks): the real name recogniser over
+// the daemon's knowledge base and the audio classifier without a model (clips carry no media, as when
+// no model ships), so the figure is the pipeline's own work: pairing, names, evidence, merges, both
 // reorganisation passes and the clean-up.
 #include "KadroApp/Classification/ClassificationPipeline.h"
 #include "KadroApp/Classification/Kelvrin/CoreMLAudioClassifier.h"
@@ -47,8 +48,7 @@ Project generatedProject(int trackCount, int clipsPerTrack) {
     return project;
 }
 
-void ClassifyTenThousandClips(benchmark::State& state) {
-    const auto project = generatedProject(200, 50);
+void classifying(benchmark::State& state, const Project& project) {
     testing::TestLoop loop;
     const auto noModels = std::filesystem::temp_directory_path() / "kadro-bench-no-models";
     auto audio =
@@ -60,9 +60,19 @@ void ClassifyTenThousandClips(benchmark::State& state) {
         auto result = loop.await(pipeline.classify(project, ImportSettings{}, {}));
         benchmark::DoNotOptimize(result);
     }
-    state.SetItemsProcessed(state.iterations() * 10000);
+    std::int64_t clips = 0;
+    for (const auto& track : project.tracks) clips += static_cast<std::int64_t>(track.clips.size());
+    state.SetItemsProcessed(state.iterations() * clips);
 }
+
+void ClassifyTenThousandClips(benchmark::State& state) { classifying(state, generatedProject(200, 50)); }
 BENCHMARK(ClassifyTenThousandClips)->Unit(benchmark::kMillisecond);
+
+void ClassifyClipsOnTracks(benchmark::State& state) {
+    const auto tracks = static_cast<int>(state.range(0));
+    classifying(state, generatedProject(tracks, 5600 / tracks));
+}
+BENCHMARK(ClassifyClipsOnTracks)->Arg(250)->Arg(1400)->Arg(5600)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -145,6 +145,7 @@ bool UnicodeText::isNumeric(char32_t scalar) {
 
 bool UnicodeText::lastCharacterIsNumeric(std::string_view text) {
     if (text.empty()) return false;
+    if (isAscii(text)) return text.back() >= '0' && text.back() <= '9'; // every character one byte
     std::size_t start = 0;
     for (;;) {
         std::size_t length = firstCharacterLength(text.substr(start));
