@@ -2,6 +2,7 @@
 
 #include "Kadro2PanelDaemon/Analytics/DaemonAnalytics.h"
 #include "Kadro2PanelDaemon/Composition/DaemonContainer.h"
+#include "Kadro2PanelDaemon/Entry/DaemonOverrides.h"
 #include "Kadro2PanelDaemon/Entry/PanelLegacyHelpers.h"
 #include "Kadro2PanelDaemon/Kadro2Wire.h"
 #include "Kadro2PanelDaemon/Router/PanelCommandRouter.h"
@@ -19,25 +20,59 @@
 #include <asio/io_context.hpp>
 #include <asio/post.hpp>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
+#include <iostream>
+#include <string_view>
 
 namespace kadro {
 
-std::chrono::seconds Kadro2PanelDaemon::idleTimeout() {
-    const char* text = std::getenv(idleTimeoutVariable);
-    if (!text) return defaultIdleTimeout;
+namespace {
+
+constexpr std::string_view usage =
+    "Usage: kadro2-panel-daemon [--help]\n"
+    "\n"
+    "The Kadro panel's background helper: serves the panel's socket in the user's runtime folder and\n"
+    "drives Pro Tools through its scripting service and its user interface. It stops once idle with no\n"
+    "clients, when a panel asks it to shut down, or on SIGINT or SIGTERM (running work is stopped\n"
+    "first); then it removes its socket and exits with 0.\n"
+    "\n"
+    "Overrides for tests, from the environment (a bad value is refused and the helper exits with 2):\n";
+
+bool asksForHelp(std::span<const char* const> arguments) {
+    return std::any_of(arguments.begin(), arguments.end(), [](const char* argument) {
+        return std::string_view(argument) == "--help" || std::string_view(argument) == "-h";
+    });
+}
+
+} // namespace
+
+std::optional<std::chrono::seconds> Kadro2PanelDaemon::idleTimeout(const char* text) {
+    if (!text) return std::nullopt;
     long seconds = 0;
     const auto [end, error] = std::from_chars(text, text + std::strlen(text), seconds);
-    if (error != std::errc() || *end != '\0' || seconds < 1) return defaultIdleTimeout;
+    if (error != std::errc() || *end != '\0' || seconds < 1) return std::nullopt;
     return std::chrono::seconds(seconds);
+}
+
+std::chrono::seconds Kadro2PanelDaemon::idleTimeout() {
+    return idleTimeout(std::getenv(idleTimeoutVariable)).value_or(defaultIdleTimeout);
 }
 
 int Kadro2PanelDaemon::main(std::span<const char* const> arguments) {
     using quillon::QuillonDaemon;
+    if (asksForHelp(arguments)) {
+        std::cout << usage << DaemonOverrides::description << std::flush;
+        return 0;
+    }
     const auto& wire = Kadro2Wire::standard();
     QuillonDaemon::installSelfIfAsked(wire.packaging(), arguments);
+    if (const auto refused = DaemonOverrides::refusal()) {
+        std::cerr << wire.packaging().executableName() << ": " << *refused << "\n";
+        return badOverride;
+    }
 
     asio::io_context io;
     MainExecutor::install(io.get_executor());

@@ -125,6 +125,20 @@ asio::awaitable<void> PanelCommandRouter::shutdownWhenIdle() {
     co_return;
 }
 
+asio::awaitable<void> PanelCommandRouter::stopForExit() {
+    draining_ = true;
+    if (activeRunRequestID_) stopping_ = true;
+    for (const auto& [id, task] : std::map(classificationTasks_)) // a cancel may end its entry
+        task->handle.cancel();
+    // The job stops before its next step and reports itself stopped; a step that never ends does not
+    // hold the exit beyond the limit.
+    const auto clock = container_.clock;
+    for (auto waited = Duration{}; isBusy() && waited < exitJobWait; waited += exitJobPoll) {
+        auto pause = clock->sleep(exitJobPoll);
+        co_await std::move(pause);
+    }
+}
+
 bool PanelCommandRouter::isBusy() const {
     return container_.runner->isBusy() || sessionMutation_;
 }

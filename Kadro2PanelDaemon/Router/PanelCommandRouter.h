@@ -40,6 +40,11 @@ public:
                                           quillon::Bytes payload, Progress progress) override;
     asio::awaitable<void> cancel(std::uint64_t requestID) override;
     asio::awaitable<void> shutdownWhenIdle() override;
+    // Drains, cancels every classification and stops the running job before its next step; returns
+    // once nothing is busy, or after `exitJobWait` on the container's clock.
+    asio::awaitable<void> stopForExit() override;
+    static constexpr Duration exitJobWait = std::chrono::seconds(30);
+    static constexpr Duration exitJobPoll = std::chrono::milliseconds(50);
 
     // A job is current or a session change runs: what keeps the daemon from its idle stop.
     bool isBusy() const;

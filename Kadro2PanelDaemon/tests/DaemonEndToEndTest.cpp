@@ -1,7 +1,9 @@
 // The daemon program as a child over the in-process stand-in (saved session open, trusted): the
 // handshake, trust, the current session, a real AAF checked, read with its audio extracted, classified
 // and imported by a single-AAF job into the session its plan describes, a second job refused meanwhile,
-// a job stopped by the user while the daemon drains, and the exit.
+// a job stopped by the user while the daemon drains, and the exit; a job stopped by SIGTERM. Then the
+// two built programs side by side, as a person runs them: imports of a real AAF and of a generated
+// one, read back from the stand-in's dump and log, and both stopped by SIGTERM.
 #include "Kadro2PanelDaemon/tests/support/DaemonProgram.h"
 
 #include "KadroApp/TrackShaping/TrackColorPlan.h"
@@ -11,9 +13,14 @@
 #include "StandIns/ProTools/ProToolsStandIn.h"
 #include "StandIns/ProTools/ReadBack/SessionReadBack.h"
 #include "StandIns/ProTools/Session/StandInPalette.h"
+#include "StandIns/ProTools/Session/TimelinePosition.h"
 #include "StandIns/ProTools/UI/UIModel.h"
 #include "StandIns/ProTools/UI/UISocketServer.h"
 #include "StandIns/ProTools/Workspace/StandInWorkspace.h"
+#include "StandIns/ProTools/tests/support/StandInProgramProcess.h"
+
+#include "Morvane/tests/support/FixtureWriter.h"
+#include "Morvane/tests/support/PipelineFixtures.h"
 
 #include "KadroShared/Core/AAF/AAFCheckResult.h"
 #include "KadroShared/Core/AAF/AAFSessionPayload.h"
@@ -33,6 +40,8 @@
 
 #include <atomic>
 #include <cmath>
+#include <csignal>
+#include <sstream>
 #include <thread>
 
 namespace kadro::testing {
@@ -186,7 +195,7 @@ void PrintTo(const EndToEndTrack& t, std::ostream* os) {
         << ::testing::PrintToString(t.clipStarts) << "}";
 }
 
-std::vector<EndToEndTrack> endToEndPlan(const ImportJob& job) {
+std::vector<EndToEndTrack> endToEndPlan(const ImportJob& job, std::int64_t origin = 0) {
     const auto project = job.scopedEdited();
     const auto& settings = job.importSettings;
     const auto entries = TrackColorPlan::entries(project, settings.categorySettings, settings.colorStyle,
@@ -202,7 +211,7 @@ std::vector<EndToEndTrack> endToEndPlan(const ImportJob& job) {
         planned.format = track.channelCount == 2 ? standin::StandInTrack::Format::stereo
                                                  : standin::StandInTrack::Format::mono;
         for (const auto& placed : track.clips)
-            planned.clipStarts.push_back(placed.startSample);
+            planned.clipStarts.push_back(origin + placed.startSample);
         std::sort(planned.clipStarts.begin(), planned.clipStarts.end());
         out.push_back(std::move(planned));
     }
@@ -223,27 +232,45 @@ std::vector<EndToEndTrack> endToEndSessionTracks(const standin::StandInSession& 
     return out;
 }
 
+// The corpus AAF the jobs import, copied into the daemon's folder.
+fs::path endToEndRealAAF(const fs::path& corpus, const DaemonProgram& daemon) {
+    const fs::path aaf = daemon.folder / "PR_WAV_Internal.aaf";
+    fs::copy_file(corpus / "aaf/libaaf/aaf/PR_WAV_Internal.aaf", aaf);
+    return aaf;
+}
+
+// The in-process stand-in beside the daemon program: the reel open at 29.97 drop frame, Pro Tools in
+// front on its user-interface socket, analytics going to a fake.
+struct EndToEndInProcessStandIn {
+    explicit EndToEndInProcessStandIn(DaemonProgram& daemon) {
+        standIn.start();
+        standIn.host().withSessions([](standin::SessionStore& store) {
+            standin::StandInSession session;
+            session.name = endToEndReel.name;
+            session.path = endToEndReel.path;
+            session.timecodeRate = standin::StandInTimecodeRate(30, true, true);
+            store.open(std::move(session));
+        });
+        model->launchProTools();
+        ui.start(daemon.useStandIn(standIn.port(), analytics.host()));
+    }
+
+    standin::ProToolsStandIn standIn;
+    std::shared_ptr<standin::StandInWorkspace> workspace = std::make_shared<standin::StandInWorkspace>();
+    std::shared_ptr<standin::UIModel> model =
+        std::make_shared<standin::UIModel>(workspace, standIn.host(), [] { return Duration{}; });
+    norvi::analytics::testing::FakeAnalyticsService analytics;
+    standin::UISocketServer ui{model, true};
+};
+
 TEST(DaemonEndToEnd, ChecksReadsClassifiesAndImportsARealAAFThenDrains) {
     KADRO_REQUIRE_CORPUS(corpus);
     DaemonProgram daemon;
-    const fs::path aaf = daemon.folder / "PR_WAV_Internal.aaf";
-    fs::copy_file(corpus / "aaf/libaaf/aaf/PR_WAV_Internal.aaf", aaf);
+    const fs::path aaf = endToEndRealAAF(corpus, daemon);
 
-    standin::ProToolsStandIn standIn;
-    standIn.start();
-    standIn.host().withSessions([](standin::SessionStore& store) {
-        standin::StandInSession session;
-        session.name = endToEndReel.name;
-        session.path = endToEndReel.path;
-        session.timecodeRate = standin::StandInTimecodeRate(30, true, true);
-        store.open(std::move(session));
-    });
-    auto workspace = std::make_shared<standin::StandInWorkspace>();
-    auto model = std::make_shared<standin::UIModel>(workspace, standIn.host(), [] { return Duration{}; });
-    model->launchProTools();
-    norvi::analytics::testing::FakeAnalyticsService analytics;
-    standin::UISocketServer ui(model, true);
-    ui.start(daemon.useStandIn(standIn.port(), analytics.host()));
+    EndToEndInProcessStandIn side(daemon);
+    auto& standIn = side.standIn;
+    auto& analytics = side.analytics;
 
     auto client = daemon.start(60s);
     ASSERT_NE(client, nullptr);
@@ -346,6 +373,192 @@ TEST(DaemonEndToEnd, ChecksReadsClassifiesAndImportsARealAAFThenDrains) {
     EXPECT_TRUE(client->closedWithoutMoreFrames());
     EXPECT_EQ(daemon.exitStatus(), 0);
     EXPECT_FALSE(fs::exists(fs::symlink_status(daemon.socket())));
+}
+
+// A job whose import is held when the daemon gets SIGTERM: the job stops at its next step as at the
+// user's stop and says so, then the connection closes, the socket goes and the daemon exits with 0.
+TEST(DaemonEndToEnd, SIGTERMStopsTheRunningJobAndDrains) {
+    KADRO_REQUIRE_CORPUS(corpus);
+    DaemonProgram daemon;
+    const fs::path aaf = endToEndRealAAF(corpus, daemon);
+    EndToEndInProcessStandIn side(daemon);
+    auto client = daemon.start(60s);
+    ASSERT_NE(client, nullptr);
+    client->handshake();
+    client->command(KadroCommand::readSession, 1, PanelPath{aaf.string(), true});
+    const auto payload = client->answer(1).value<AAFSessionPayload>();
+
+    EndToEndImportHold hold(side.standIn.host());
+    client->command(KadroCommand::runJob, 2, endToEndJob(endToEndProject(payload), ImportSettings{}, aaf));
+    (void)endToEndFirstProgress(*client, 2);
+    ASSERT_TRUE(hold.waitUntilReached());
+    daemon.signal(SIGTERM);
+    // Released once the daemon took the signal, so that the job meets the stop at its next step.
+    for (int i = 0; i < 1000 && daemon.systemLog().find("SIGTERM") == std::string::npos; ++i)
+        std::this_thread::sleep_for(10ms);
+    hold.release();
+    const auto stopped = client->answer(2).value<ImportOutcome>();
+    EXPECT_TRUE(std::any_of(stopped.progress.steps.begin(), stopped.progress.steps.end(),
+                            [](const auto& step) { return step.message == "Stopped by the user"; }));
+    EXPECT_TRUE(client->closedWithoutMoreFrames());
+    EXPECT_EQ(endToEndProcessed(side.analytics.waitForEvents(1)), std::vector<std::string>{"cancelled"});
+    EXPECT_EQ(daemon.exitStatus(), 0);
+    EXPECT_FALSE(fs::exists(fs::symlink_status(daemon.socket())));
+}
+
+// A time-code label of the dumped session's rate, in samples from time code zero.
+std::int64_t endToEndDumpedSamples(const Json& dump, const std::string& label) {
+    const auto& session = dump.at("session");
+    const auto rate = standin::StandInTimecodeRate::named(session.at("timecodeRate").get<std::string>());
+    return standin::TimelinePosition::labelSamples(label, session.at("sampleRate").get<std::int64_t>(),
+                                                   rate.value_or(standin::StandInTimecodeRate{}));
+}
+
+// The session's audio tracks as the stand-in's dump shows them (its read-back JSON).
+std::vector<EndToEndTrack> endToEndDumpedTracks(const Json& dump) {
+    const std::int64_t start = endToEndDumpedSamples(dump, dump.at("session").at("start").get<std::string>());
+    std::vector<EndToEndTrack> out;
+    for (const auto& track : dump.at("tracks")) {
+        if (track.at("kind") != "audio") continue;
+        EndToEndTrack found{track.at("name").get<std::string>(), {}, standin::StandInTrack::Format::mono, {}};
+        if (track.at("format") == "stereo") found.format = standin::StandInTrack::Format::stereo;
+        for (std::int64_t cell = 0; cell < standin::StandInPalette::count && !track.at("color").is_null();
+             ++cell)
+            if (standin::StandInPalette::text(cell) == track.at("color").get<std::string>())
+                found.colorIndex = cell;
+        for (const auto& clip : dump.at("clips").value(found.name, Json::array()))
+            if (clip.at("channel") == 1)
+                found.clipStarts.push_back(start + clip.at("start").get<std::int64_t>());
+        std::sort(found.clipStarts.begin(), found.clipStarts.end());
+        out.push_back(std::move(found));
+    }
+    return out;
+}
+
+// The planned tracks of `job` that the dump holds as planned, and a line for each that it does not.
+std::vector<std::string> endToEndMissingFromDump(const ImportJob& job, const Json& dump) {
+    const auto dumped = endToEndDumpedTracks(dump);
+    // The import keeps the source's time code: the project's samples count from its start.
+    const auto origin = endToEndDumpedSamples(dump, job.edited.startTimecode);
+    // A source start between two samples (29.97 fps) may land on either: a sample of slack.
+    const auto asPlanned = [](const EndToEndTrack& planned, const EndToEndTrack& found) {
+        auto shifted = found;
+        for (std::size_t i = 0; i < shifted.clipStarts.size() && i < planned.clipStarts.size(); ++i)
+            if (std::llabs(shifted.clipStarts[i] - planned.clipStarts[i]) <= 1)
+                shifted.clipStarts[i] = planned.clipStarts[i];
+        return shifted == planned;
+    };
+    std::vector<std::string> missing;
+    for (const auto& planned : endToEndPlan(job, origin))
+        if (std::none_of(dumped.begin(), dumped.end(),
+                         [&](const auto& found) { return asPlanned(planned, found); }))
+            missing.push_back(::testing::PrintToString(planned));
+    return missing;
+}
+
+// The stand-in's log lines about scripting requests ("ptsl ..."), in order.
+std::vector<std::string> endToEndScriptingLines(const std::string& log) {
+    std::vector<std::string> out;
+    std::istringstream lines(log);
+    for (std::string line; std::getline(lines, line);)
+        if (const auto at = line.find(" ptsl "); at != std::string::npos) out.push_back(line.substr(at + 1));
+    return out;
+}
+
+// Reads `aaf` through the daemon with its audio extracted, classifies it and imports it into
+// `target` by a single-AAF job; returns the job once it ended with every row completed.
+ImportJob endToEndImport(PanelTestClient& client, std::uint64_t& id, const fs::path& aaf,
+                         const ProToolsSessionIdentity& target) {
+    client.command(KadroCommand::readSession, ++id, PanelPath{aaf.string(), true});
+    const auto payload = client.answer(id).value<AAFSessionPayload>();
+    const ImportSettings settings;
+    client.command(KadroCommand::classify, ++id,
+                   PanelClassification{endToEndProject(payload), settings, Uuid::random()});
+    const auto result = client.answer(id).value<ClassificationResult>();
+    EXPECT_FALSE(result.failure.has_value()) << result.failure.value_or("");
+    auto job = endToEndJob(result.project, settings, aaf);
+    job.targetSession = target;
+    client.command(KadroCommand::runJob, ++id, job);
+    const auto outcome = client.answer(id).value<ImportOutcome>();
+    for (const auto& step : outcome.progress.steps)
+        EXPECT_EQ(step.state, StepState::completed)
+            << aaf << " " << step.id << ": " << step.message.value_or("");
+    return job;
+}
+
+TEST(DaemonEndToEnd, TheTwoProgramsImportARealAndAGeneratedAAFThenStopOnSIGTERM) {
+    KADRO_REQUIRE_CORPUS(corpus);
+    DaemonProgram daemon;
+    const fs::path real = endToEndRealAAF(corpus, daemon);
+    // A generated AAF whose tracks are named by their category.
+    auto scenario =
+        morvane::fixtures::PipelineFixtures::dialogFXOld(morvane::fixtures::FixtureFrameRate::df2997());
+    scenario.name = "ByCategory";
+    const std::vector<std::string> categories{"Dialogue", "SFX", "Music"};
+    for (std::size_t i = 0; i < categories.size(); ++i) {
+        scenario.tracks[i].name = categories[i];
+        for (auto& clip : scenario.tracks[i].clips)
+            clip.source = categories[i] + "_" + clip.source;
+    }
+    const auto generated = morvane::fixtures::FixtureWriter::write(scenario, daemon.folder / "generated").aaf;
+
+    // As the README has it: the stand-in with a new session and its ui.sock in a private folder, then
+    // the daemon pointed at both.
+    const auto sessions = daemon.folder / "sessions";
+    fs::create_directory(sessions);
+    const auto dump = daemon.folder / "session.json";
+    const auto log = daemon.folder / "standin.log";
+    standin::testing::StandInProgramProcess standIn(daemon.folder.path(),
+                                                    {"--port", "0", "--new-session", "Reel 1", "--in",
+                                                     sessions.string(), "--time-code-rate", "29.97 Drop",
+                                                     "--ui-socket-dir", (daemon.folder / "ui").string(),
+                                                     "--log", log.string(), "--dump", dump.string()});
+    const auto port = standIn.port();
+    ASSERT_TRUE(port.has_value()) << standIn.errors();
+    norvi::analytics::testing::FakeAnalyticsService analytics;
+    const auto ui = daemon.useStandIn(*port, analytics.host());
+    auto client = daemon.start(60s);
+    ASSERT_NE(client, nullptr) << daemon.systemLog();
+    client->handshake();
+    client->command(KadroCommand::trust, 1, false);
+    EXPECT_TRUE(client->answer(1).value<PanelTrust>().trusted);
+    client->command(KadroCommand::currentSession, 2, PanelEmpty{});
+    const auto current = client->answer(2).value<std::optional<ProToolsSessionIdentity>>();
+    ASSERT_EQ(current, (ProToolsSessionIdentity{"Reel 1", (sessions / "Reel 1" / "Reel 1.ptx").string()}));
+
+    std::uint64_t id = 2;
+    std::vector<std::string> sent;
+    for (const auto& aaf : {real, generated}) {
+        const auto before = endToEndScriptingLines(ScratchFolder::contents(log)).size();
+        const auto job = endToEndImport(*client, id, aaf, *current);
+        const auto read = Json::parse(ScratchFolder::contents(dump));
+        EXPECT_EQ(endToEndMissingFromDump(job, read), std::vector<std::string>{}) << read.dump(1);
+        EXPECT_EQ(read.at("session").at("name").get<std::string>(), "Reel 1");
+        // The job's requests: each named with its connection, outcome and time, one import among them.
+        const auto lines = endToEndScriptingLines(ScratchFolder::contents(log));
+        ASSERT_GT(lines.size(), before);
+        std::size_t imports = 0;
+        for (auto line = lines.begin() + static_cast<std::ptrdiff_t>(before); line != lines.end(); ++line) {
+            EXPECT_EQ(line->find("ptsl command "), std::string::npos)
+                << "a command without a name: " << *line;
+            EXPECT_NE(line->find(" connection="), std::string::npos) << *line;
+            EXPECT_TRUE(line->ends_with(" ms")) << *line;
+            imports += line->starts_with("ptsl Import ");
+            sent.push_back(*line);
+        }
+        EXPECT_EQ(imports, 1u) << aaf << "\n" << ::testing::PrintToString(sent);
+    }
+    const auto planned = ScratchFolder::contents(dump.string() + ".txt");
+    for (const char* track : {"Dialogue", "SFX", "Music"})
+        EXPECT_NE(planned.find(track), std::string::npos) << track << " not in the session-info text";
+
+    daemon.signal(SIGTERM);
+    EXPECT_TRUE(client->closedWithoutMoreFrames());
+    EXPECT_EQ(daemon.exitStatus(), 0) << daemon.systemLog();
+    EXPECT_FALSE(fs::exists(fs::symlink_status(daemon.socket())));
+    standIn.signal(SIGTERM);
+    EXPECT_EQ(standIn.exitStatus(), 0) << standIn.errors();
+    EXPECT_FALSE(fs::exists(fs::symlink_status(ui / "ui.sock")));
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <asio/co_spawn.hpp>
 #include <asio/io_context.hpp>
 #include <asio/use_future.hpp>
@@ -14,6 +15,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 #include <thread>
+#include <tuple>
 #include <unistd.h>
 
 using namespace quillon;
@@ -72,4 +74,45 @@ TEST(DaemonProgram, SelfInstallModeNeverServesAndReportsAFailedInstall) {
     EXPECT_EQ(exited->status, 70);
     EXPECT_NE(exited->stderr.find("self-install failed ("), std::string::npos) << exited->stderr;
     EXPECT_EQ(exited->stderr.find("listening on"), std::string::npos) << exited->stderr;
+}
+
+TEST(DaemonProgram, HelpListsTheOverridesAndServesNothing) {
+    DaemonProgram daemon;
+    const auto outcome = daemon.runAnother({"--help"});
+    const auto* exited = std::get_if<kadro::HelperProcess::Exited>(&outcome);
+    ASSERT_NE(exited, nullptr);
+    EXPECT_EQ(exited->status, 0);
+    for (const char* text : {"Usage: kadro2-panel-daemon", "KADRO_PTSL_PORT", "KADRO_IDLE_TIMEOUT_S",
+                             "KADRO_UI_SOCKET_DIR", "SIGTERM"})
+        EXPECT_NE(exited->stdout.find(text), std::string::npos) << text << "\n" << exited->stdout;
+    EXPECT_FALSE(fs::exists(fs::symlink_status(daemon.socket())));
+}
+
+// An override the daemon cannot take is refused with one line and status 2, before anything is served.
+TEST(DaemonProgram, RefusesAnOverrideWithABadValue) {
+    DaemonProgram probe;
+    const auto open = probe.folder / "open";
+    fs::create_directory(open);
+    fs::permissions(open, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
+    const std::vector<std::tuple<std::string, std::string, std::string>> cases{
+        {"KADRO_PTSL_PORT", "abc", "KADRO_PTSL_PORT is not a port from 1 to 65535: abc"},
+        {"KADRO_PTSL_PORT", "0", "not a port from 1 to 65535: 0"},
+        {"KADRO_PTSL_PORT", "65536", "not a port from 1 to 65535: 65536"},
+        {"KADRO_IDLE_TIMEOUT_S", "-5", "KADRO_IDLE_TIMEOUT_S is not a whole number of seconds above 0: -5"},
+        {"KADRO_IDLE_TIMEOUT_S", "1.5", "not a whole number of seconds above 0: 1.5"},
+        {"KADRO_UI_SOCKET_DIR", "relative/ui", "KADRO_UI_SOCKET_DIR is not an absolute path: relative/ui"},
+        {"KADRO_UI_SOCKET_DIR", open.string(), "has mode 0750, not 0700"},
+    };
+    for (const auto& [name, value, says] : cases) {
+        DaemonProgram daemon;
+        daemon.environment[name] = value;
+        const auto outcome = daemon.runAnother();
+        const auto* exited = std::get_if<kadro::HelperProcess::Exited>(&outcome);
+        ASSERT_NE(exited, nullptr) << name << "=" << value << " did not end";
+        EXPECT_EQ(exited->status, 2) << name << "=" << value;
+        EXPECT_TRUE(exited->stderr.starts_with("kadro2-panel-daemon: ")) << exited->stderr;
+        EXPECT_NE(exited->stderr.find(says), std::string::npos) << exited->stderr;
+        EXPECT_EQ(std::count(exited->stderr.begin(), exited->stderr.end(), '\n'), 1) << exited->stderr;
+        EXPECT_FALSE(fs::exists(fs::symlink_status(daemon.socket()))) << name << "=" << value;
+    }
 }

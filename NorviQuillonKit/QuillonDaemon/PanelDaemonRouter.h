@@ -30,6 +30,10 @@ public:
 
     // The panel asked the daemon to shut down; the server drains once this returns.
     virtual asio::awaitable<void> shutdownWhenIdle() = 0;
+
+    // The process was asked to end (SIGINT, SIGTERM): stop the work that runs outside the request
+    // tasks; the server then drops every connection and drains as at an idle stop. Nothing by default.
+    virtual asio::awaitable<void> stopForExit() { co_return; }
 };
 
 } // namespace quillon

@@ -7,7 +7,10 @@
 #include "KadroShared/Core/Platform/PlatformFolders.h"
 #include "KadroShared/Core/Utils/LogChannel.h"
 
+#include <asio/experimental/as_tuple.hpp>
 #include <asio/this_coro.hpp>
+#include <asio/use_awaitable.hpp>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 
@@ -61,10 +64,11 @@ asio::awaitable<void> QuillonDaemon::main(PanelDaemonPackaging packaging,
                                           std::function<bool()> isBusy, std::shared_ptr<kadro::Clock> clock) {
     using Level = kadro::LogChannel::Level;
     const auto executor = co_await asio::this_coro::executor;
+    // Caught from before the socket is served, so a signal never ends the process without a drain.
+    auto signals = std::make_shared<asio::signal_set>(executor, SIGINT, SIGTERM);
     std::shared_ptr<PanelDaemonServer> server;
     try {
-        server =
-            makeServer(executor, PanelPaths(packaging), std::move(router), capabilities, std::move(limits));
+        server = makeServer(executor, PanelPaths(packaging), router, capabilities, std::move(limits));
     } catch (const std::exception& e) {
         daemonLog("daemon", Level::error, std::string("cannot serve: ") + e.what());
         std::fprintf(stderr, "%s: %s\n", packaging.executableName().c_str(), e.what());
@@ -75,9 +79,25 @@ asio::awaitable<void> QuillonDaemon::main(PanelDaemonPackaging packaging,
     if (idleTimeout)
         watcher =
             kadro::spawn(executor, watchIdle(server, clock, *idleTimeout, std::move(isBusy)), "idle watcher");
+    auto signalled =
+        kadro::spawn(executor, watchSignals(server, std::move(router), signals), "signal watcher");
     co_await server->run();
     watcher.cancel();
+    signalled.cancel();
+    signals->cancel();
     daemonLog("daemon", Level::notice, "drained \u2014 exiting");
+}
+
+asio::awaitable<void> QuillonDaemon::watchSignals(std::shared_ptr<PanelDaemonServer> server,
+                                                  std::shared_ptr<PanelDaemonRouter> router,
+                                                  std::shared_ptr<asio::signal_set> signals) {
+    const auto [error, number] =
+        co_await signals->async_wait(asio::experimental::as_tuple(asio::use_awaitable));
+    if (error) co_return;
+    daemonLog("daemon", kadro::LogChannel::Level::notice,
+              std::string(number == SIGINT ? "SIGINT" : "SIGTERM") + " \u2014 stopping work and draining");
+    co_await router->stopForExit();
+    co_await server->stop();
 }
 
 asio::awaitable<void> QuillonDaemon::watchIdle(std::shared_ptr<PanelDaemonServer> server,

@@ -7,6 +7,8 @@
 
 #include "KadroShared/Core/Async/ContinuousClock.h"
 
+#include <asio/signal_set.hpp>
+
 #include <functional>
 #include <optional>
 #include <span>
@@ -38,8 +40,8 @@ struct QuillonDaemon {
 
     // Serves the user's socket until the server stops, on the calling (main) executor. With an idle
     // time-out, every `idleTimeout` on `clock` the daemon stops when no connection is open and
-    // `isBusy` (called on this executor) says no. Ends the process with status 1 when the socket
-    // cannot be served.
+    // `isBusy` (called on this executor) says no. SIGINT or SIGTERM stop the router's work
+    // (`stopForExit`) and the server. Ends the process with status 1 when the socket cannot be served.
     static asio::awaitable<void> main(PanelDaemonPackaging packaging,
                                       std::shared_ptr<PanelDaemonRouter> router,
                                       PanelCapabilities capabilities, Limits limits,
@@ -89,6 +91,10 @@ private:
     static asio::awaitable<void> watchIdle(std::shared_ptr<PanelDaemonServer> server,
                                            std::shared_ptr<kadro::Clock> clock, kadro::Duration idleTimeout,
                                            std::function<bool()> isBusy);
+    // Waits for SIGINT or SIGTERM on `signals`, then stops the router's work and the server.
+    static asio::awaitable<void> watchSignals(std::shared_ptr<PanelDaemonServer> server,
+                                              std::shared_ptr<PanelDaemonRouter> router,
+                                              std::shared_ptr<asio::signal_set> signals);
 };
 
 } // namespace quillon

@@ -16,7 +16,7 @@ ProToolsStandIn::~ProToolsStandIn() {
 
 void ProToolsStandIn::start(std::uint16_t port) {
     if (server_) throw std::logic_error("the stand-in is already serving");
-    service_ = std::make_unique<PTSLService>(host_);
+    service_ = std::make_unique<PTSLService>(host_, observer_);
     int chosen = 0;
     grpc::ServerBuilder builder;
     builder.AddListeningPort("127.0.0.1:" + std::to_string(port), grpc::InsecureServerCredentials(), &chosen);

@@ -4,8 +4,11 @@
 // workstation and does nothing to any session.
 #include "StandIns/ProTools/Host/StandInHost.h"
 
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <string>
 
 namespace grpc {
 class Server;
@@ -19,6 +22,18 @@ class ProToolsStandIn {
 public:
     static constexpr std::uint16_t defaultPort = 31416;
 
+    // One call of the service as it ended.
+    struct ServedCall {
+        int command = 0; // the command number on the wire
+        bool streaming = false;
+        std::string connection; // the request header's connection id; empty before registering
+        std::string peer;
+        // The last reply's task status ("Completed", "Failed"...), "cancelled", or the gRPC failure.
+        std::string outcome;
+        std::chrono::nanoseconds took{};
+    };
+    using CallObserver = std::function<void(const ServedCall&)>;
+
     ProToolsStandIn();
     ~ProToolsStandIn();
     ProToolsStandIn(const ProToolsStandIn&) = delete;
@@ -26,6 +41,8 @@ public:
 
     // Serves on 127.0.0.1:`port` (0 picks a free port); throws std::runtime_error when it cannot.
     void start(std::uint16_t port = 0);
+    // Sees every call once it ended, on the server's threads; set before start.
+    void setCallObserver(CallObserver observer) { observer_ = std::move(observer); }
     // Stops serving: open calls end, later calls find nobody listening. The host keeps its state.
     void stop();
     bool isRunning() const { return server_ != nullptr; }
@@ -39,6 +56,7 @@ public:
 private:
     StandInHost host_;
     std::unique_ptr<PTSLService> service_;
+    CallObserver observer_;
     std::unique_ptr<grpc::Server> server_;
     std::uint16_t port_ = 0;
 };

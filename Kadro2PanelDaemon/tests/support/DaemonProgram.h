@@ -8,6 +8,7 @@
 #include "KadroShared/Core/Platform/PlatformFolders.h"
 #include "KadroShared/Testing/ScratchFolder.h"
 
+#include "KadroShared/Testing/BuildPaths.h"
 #include <asio/co_spawn.hpp>
 #include <asio/io_context.hpp>
 #include <asio/use_future.hpp>
@@ -18,7 +19,6 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
-#include "KadroShared/Testing/BuildPaths.h"
 
 namespace kadro::testing {
 
@@ -88,6 +88,11 @@ public:
             std::this_thread::sleep_for(10ms);
         }
         return std::nullopt;
+    }
+
+    // Sends a signal to the background daemon.
+    void signal(int number) const {
+        if (pid_ > 0) ::kill(pid_, number);
     }
 
     // Runs another daemon to its end and returns what it did.

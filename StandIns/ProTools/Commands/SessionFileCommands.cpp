@@ -4,6 +4,7 @@
 #include "StandIns/ProTools/Commands/RequestBody.h"
 #include "StandIns/ProTools/Commands/StandInCommands.h"
 #include "StandIns/ProTools/Host/StandInHost.h"
+#include "StandIns/ProTools/Session/SessionFile.h"
 
 namespace standin {
 
@@ -26,13 +27,6 @@ const std::array<TokenSpelling<int>, 3> bitDepths{{
     {"Bit32Float", "Bit32Float", 32},
 }};
 
-// The session file CreateSession makes: a folder named after the session holding "<name>.ptx".
-std::string sessionFilePath(std::string location, const std::string& name) {
-    while (location.size() > 1 && location.back() == '/')
-        location.pop_back();
-    return location + "/" + name + "/" + name + ".ptx";
-}
-
 Answer openSession(StandInHost& host, const ptsl::Request& request) {
     const RequestBody body(request);
     const auto path = body.text("session_path");
@@ -53,7 +47,7 @@ Answer createSession(StandInHost& host, const ptsl::Request& request) {
     session.sampleRate = readToken(profile, session.sampleRateToken, sampleRates, "sample_rate");
     session.bitDepthToken = body.text("bit_depth");
     readToken(profile, session.bitDepthToken, bitDepths, "bit_depth");
-    session.path = sessionFilePath(location, session.name);
+    session.path = SessionFile::createdPath(location, session.name);
     auto& store = host.sessionsUnderLock();
     if (store.fileExists(session.path))
         throw StandInRefusal("PT_FileExists", "A session exists at " + session.path);

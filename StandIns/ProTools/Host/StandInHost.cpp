@@ -236,7 +236,8 @@ Answer StandInHost::ownAnswer(const ptsl::Request& request) {
     if (auto refused = admission(request)) return *refused;
     if (header.command() == ptsl::CId_RegisterConnection) return registerConnection(request);
     if (auto handler = handlers_.find(header.command()); handler != handlers_.end())
-        return underFault(request, [&](const ptsl::Request& acted) { return handled(handler->second, acted); });
+        return underFault(request,
+                          [&](const ptsl::Request& acted) { return handled(handler->second, acted); });
     return refusal(request, "PT_UnsupportedCommand",
                    "The stand-in does not implement command " + std::to_string(header.command()) + " yet");
 }
@@ -328,9 +329,16 @@ std::optional<Answer> StandInHost::versionGate(const ptsl::Request& request) con
                        " is not supported by this version");
 }
 
+void StandInHost::setEventObserver(std::function<void(const std::string&, const std::string&)> observer) {
+    std::lock_guard lock(mutex_);
+    eventObserver_ = std::move(observer);
+}
+
 void StandInHost::publishSessionEvents() {
-    for (const auto& event : sessions_.takeEvents())
+    for (const auto& event : sessions_.takeEvents()) {
+        if (eventObserver_) eventObserver_(event.id, event.dataJSON);
         events_.publish(event.id, event.dataJSON);
+    }
     changed_.notify_all();
 }
 

@@ -87,6 +87,10 @@ public:
     // The command numbers that only newer hosts know, with the version that brought each.
     static std::optional<ServiceVersion> introducedIn(int command);
 
+    // Sees each session event (its identifier and data as JSON text) as it is published, under the
+    // host's lock: it must not call the host.
+    void setEventObserver(std::function<void(const std::string& id, const std::string& dataJSON)> observer);
+
     void setProfile(HostProfile profile);
     HostProfile profile() const;
     // Forgets every registered connection, as a restarted host does.
@@ -168,6 +172,7 @@ private:
     SessionStore sessions_;
     EventHub events_;
     std::function<std::function<bool()>()> importHold_;
+    std::function<void(const std::string&, const std::string&)> eventObserver_;
     FaultStage faults_;
     std::optional<StagedFault> currentFault_;
 };

@@ -202,6 +202,12 @@ std::optional<StandInSession> SessionFile::read(const std::filesystem::path& pat
     return decode(json::parse(text.str(), nullptr, false), path.string());
 }
 
+std::string SessionFile::createdPath(std::string location, const std::string& name) {
+    while (location.size() > 1 && location.back() == '/')
+        location.pop_back();
+    return location + "/" + name + "/" + name + ".ptx";
+}
+
 void SessionFile::write(const std::filesystem::path& path, const StandInSession& session) {
     try {
         std::filesystem::create_directories(path.parent_path());

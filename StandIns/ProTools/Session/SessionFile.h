@@ -18,6 +18,9 @@ public:
 
     // Refuses a file that cannot be read or is not ours; none when nothing is at the path.
     static std::optional<StandInSession> read(const std::filesystem::path& path);
+    // The file a session created as `name` in the folder `location` lives in:
+    // "{location}/{name}/{name}.ptx".
+    static std::string createdPath(std::string location, const std::string& name);
     // Replaces the file in one step, creating its folder.
     static void write(const std::filesystem::path& path, const StandInSession& session);
 

@@ -20,6 +20,17 @@ std::string StandInTimecodeRate::text() const {
     return dropFrame ? digits + " Drop" : digits;
 }
 
+std::optional<StandInTimecodeRate> StandInTimecodeRate::named(const std::string& text) {
+    for (const std::int64_t fps : {24, 25, 30, 48, 50, 60})
+        for (const bool pulled : {false, true})
+            for (const bool drop : {false, true}) {
+                if ((pulled && fps != 24 && fps % 30) || (drop && fps % 30)) continue;
+                const StandInTimecodeRate rate(fps, pulled, drop);
+                if (rate.text() == text) return rate;
+            }
+    return std::nullopt;
+}
+
 std::string StandInTimecodeRate::token() const {
     return "STCR_Fps" + digitsOf(*this) + (dropFrame ? "Drop" : "");
 }

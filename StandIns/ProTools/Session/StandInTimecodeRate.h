@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace standin {
@@ -21,6 +22,9 @@ struct StandInTimecodeRate {
     std::string text() const;
     // GetSessionTimeCodeRate's setting: "STCR_Fps25", "STCR_Fps2997Drop", "STCR_Fps23976".
     std::string token() const;
+    // The session rate whose text() is `text`: 23.976, 24, 25, 29.97, 30, 48, 50, 59.94 and 60, the
+    // 29.97, 30, 59.94 and 60 ones also with " Drop"; none for any other text.
+    static std::optional<StandInTimecodeRate> named(const std::string& text);
 
     bool operator==(const StandInTimecodeRate&) const = default;
 };

@@ -99,22 +99,37 @@ void UISocketServer::acceptLoop() {
         std::lock_guard lock(mutex_);
         auto& connection = connections_.emplace_back();
         connection.fd = fd;
-        connection.thread = std::thread([this, fd] { serve(fd); });
+        connection.thread = std::thread([this, fd, number = ++accepted_] { serve(fd, number); });
     }
 }
 
-void UISocketServer::serve(int fd) {
+void UISocketServer::serve(int fd, std::uint64_t connection) {
     while (auto frame = readFrame(fd)) {
-        const auto request = nlohmann::json::parse(*frame, nullptr, false);
-        nlohmann::json reply;
-        {
-            std::lock_guard lock(handlerMutex_);
-            reply = request.is_discarded() ? nlohmann::json{{"id", nullptr}, {"error", "malformed request"}}
-                                           : handler_.handle(request);
-        }
+        const auto reply = answer(*frame, connection);
         if (!writeFrame(fd, reply.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace))) break;
     }
     ::shutdown(fd, SHUT_RDWR);
+}
+
+nlohmann::json UISocketServer::answer(const std::string& frame, std::uint64_t connection) {
+    const auto started = std::chrono::steady_clock::now();
+    const auto request = nlohmann::json::parse(frame, nullptr, false);
+    nlohmann::json reply;
+    {
+        std::lock_guard lock(handlerMutex_);
+        reply = request.is_discarded() ? nlohmann::json{{"id", nullptr}, {"error", "malformed request"}}
+                                       : handler_.handle(request);
+    }
+    if (!observer_) return reply;
+    ServedRequest served{connection, {}, "ok", {}};
+    if (request.is_object() && request.contains("op") && request["op"].is_string())
+        served.op = request["op"].get<std::string>();
+    if (reply.contains("error"))
+        served.outcome = "error: " + (reply["error"].is_string() ? reply["error"].get<std::string>()
+                                                                 : reply["error"].dump());
+    served.took = std::chrono::steady_clock::now() - started;
+    observer_(served);
+    return reply;
 }
 
 void UISocketServer::stop() {

@@ -5,7 +5,9 @@
 #include "StandIns/ProTools/UI/UIRequestHandler.h"
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <list>
 #include <memory>
 #include <mutex>
@@ -17,7 +19,18 @@ class UISocketServer {
 public:
     static constexpr std::uint32_t maximumFrame = 1 << 20;
 
-    UISocketServer(std::shared_ptr<UIModel> model, bool testMode) : handler_(std::move(model), testMode) {}
+    // One request as it was answered.
+    struct ServedRequest {
+        std::uint64_t connection = 0; // numbered from 1 in the order they were accepted
+        std::string op;               // empty when the frame was not a JSON request
+        std::string outcome;          // "ok", or "error: " and the reply's error text
+        std::chrono::nanoseconds took{};
+    };
+    using RequestObserver = std::function<void(const ServedRequest&)>;
+
+    // `observer` sees each answered request on the connection's thread, outside the handler's lock.
+    UISocketServer(std::shared_ptr<UIModel> model, bool testMode, RequestObserver observer = {})
+        : handler_(std::move(model), testMode), observer_(std::move(observer)) {}
     ~UISocketServer() { stop(); }
     UISocketServer(const UISocketServer&) = delete;
     UISocketServer& operator=(const UISocketServer&) = delete;
@@ -36,9 +49,12 @@ private:
     };
 
     void acceptLoop();
-    void serve(int fd);
+    void serve(int fd, std::uint64_t connection);
+    nlohmann::json answer(const std::string& frame, std::uint64_t connection);
 
     UIRequestHandler handler_;
+    RequestObserver observer_;
+    std::uint64_t accepted_ = 0;
     std::filesystem::path path_;
     int listener_ = -1;
     int wake_[2] = {-1, -1};
