@@ -124,6 +124,11 @@ asio::awaitable<void> PanelDaemonServer::stop() {
     co_await onStrand([this] { stopNow(); });
 }
 
+asio::awaitable<void> PanelDaemonServer::drain() {
+    auto self = shared_from_this();
+    co_await onStrand([this] { stopping_ = true; });
+}
+
 asio::awaitable<std::size_t> PanelDaemonServer::inFlightCount() {
     auto self = shared_from_this();
     co_return co_await onStrand([this] { return inFlight_.size(); });

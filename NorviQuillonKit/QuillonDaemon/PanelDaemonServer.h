@@ -46,6 +46,9 @@ public:
     asio::awaitable<void> run();
     // Drops every connection (cancelling their requests) and closes the listener. Idempotent.
     asio::awaitable<void> stop();
+    // Drains as after a shutdown request: accepts no more connections, closes each one once its
+    // requests have ended and its frames are written, and stops when none is left.
+    asio::awaitable<void> drain();
     asio::awaitable<void> tick();
     // Once, before the first tick: a publishing router receives its publisher.
     asio::awaitable<void> attachPublisherIfNeeded();

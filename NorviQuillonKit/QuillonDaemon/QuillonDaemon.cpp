@@ -80,7 +80,7 @@ asio::awaitable<void> QuillonDaemon::main(PanelDaemonPackaging packaging,
         watcher =
             kadro::spawn(executor, watchIdle(server, clock, *idleTimeout, std::move(isBusy)), "idle watcher");
     auto signalled =
-        kadro::spawn(executor, watchSignals(server, std::move(router), signals), "signal watcher");
+        kadro::spawn(executor, watchSignals(server, std::move(router), signals, clock), "signal watcher");
     co_await server->run();
     watcher.cancel();
     signalled.cancel();
@@ -90,13 +90,19 @@ asio::awaitable<void> QuillonDaemon::main(PanelDaemonPackaging packaging,
 
 asio::awaitable<void> QuillonDaemon::watchSignals(std::shared_ptr<PanelDaemonServer> server,
                                                   std::shared_ptr<PanelDaemonRouter> router,
-                                                  std::shared_ptr<asio::signal_set> signals) {
+                                                  std::shared_ptr<asio::signal_set> signals,
+                                                  std::shared_ptr<kadro::Clock> clock) {
     const auto [error, number] =
         co_await signals->async_wait(asio::experimental::as_tuple(asio::use_awaitable));
     if (error) co_return;
     daemonLog("daemon", kadro::LogChannel::Level::notice,
               std::string(number == SIGINT ? "SIGINT" : "SIGTERM") + " \u2014 stopping work and draining");
     co_await router->stopForExit();
+    co_await server->drain();
+    for (auto waited = kadro::Duration{}; waited < drainLimit; waited += drainPoll) {
+        if (co_await server->isStopped()) break;
+        co_await clock->sleep(drainPoll);
+    }
     co_await server->stop();
 }
 

@@ -41,7 +41,8 @@ struct QuillonDaemon {
     // Serves the user's socket until the server stops, on the calling (main) executor. With an idle
     // time-out, every `idleTimeout` on `clock` the daemon stops when no connection is open and
     // `isBusy` (called on this executor) says no. SIGINT or SIGTERM stop the router's work
-    // (`stopForExit`) and the server. Ends the process with status 1 when the socket cannot be served.
+    // (`stopForExit`), then drain the server as a shutdown request does. Ends the process with status 1
+    // when the socket cannot be served.
     static asio::awaitable<void> main(PanelDaemonPackaging packaging,
                                       std::shared_ptr<PanelDaemonRouter> router,
                                       PanelCapabilities capabilities, Limits limits,
@@ -91,10 +92,14 @@ private:
     static asio::awaitable<void> watchIdle(std::shared_ptr<PanelDaemonServer> server,
                                            std::shared_ptr<kadro::Clock> clock, kadro::Duration idleTimeout,
                                            std::function<bool()> isBusy);
-    // Waits for SIGINT or SIGTERM on `signals`, then stops the router's work and the server.
+    // Waits for SIGINT or SIGTERM on `signals`, stops the router's work, then drains the server; after
+    // `drainLimit` on `clock` the connections still open are dropped.
     static asio::awaitable<void> watchSignals(std::shared_ptr<PanelDaemonServer> server,
                                               std::shared_ptr<PanelDaemonRouter> router,
-                                              std::shared_ptr<asio::signal_set> signals);
+                                              std::shared_ptr<asio::signal_set> signals,
+                                              std::shared_ptr<kadro::Clock> clock);
+    static constexpr kadro::Duration drainLimit = std::chrono::seconds(10);
+    static constexpr kadro::Duration drainPoll = std::chrono::milliseconds(20);
 };
 
 } // namespace quillon
