@@ -8,6 +8,7 @@
 #include "KadroShared/Core/Utils/LogChannel.h"
 
 #include <asio/experimental/as_tuple.hpp>
+#include <asio/signal_set.hpp>
 #include <asio/this_coro.hpp>
 #include <asio/use_awaitable.hpp>
 #include <csignal>
@@ -26,6 +27,28 @@ void daemonLog(std::string_view category, kadro::LogChannel::Level level, std::s
 PanelDaemonConfiguration makeConfiguration(PanelCapabilities capabilities, QuillonDaemon::Limits limits) {
     return PanelDaemonConfiguration(capabilities, limits.maximumInFlightRequests, limits.maximumQueuedBytes,
                                     std::move(limits.daemonBuild), limits.maximumConnections);
+}
+
+// Waits for SIGINT or SIGTERM on `stopSignals`, stops the router's work, then drains the server; after
+// ten seconds the connections still open are dropped.
+asio::awaitable<void> watchSignals(std::shared_ptr<PanelDaemonServer> server,
+                                   std::shared_ptr<PanelDaemonRouter> router,
+                                   std::shared_ptr<asio::signal_set> stopSignals,
+                                   std::shared_ptr<kadro::Clock> clock) {
+    constexpr kadro::Duration drainLimit = std::chrono::seconds(10);
+    constexpr kadro::Duration drainPoll = std::chrono::milliseconds(20);
+    const auto [error, number] =
+        co_await stopSignals->async_wait(asio::experimental::as_tuple(asio::use_awaitable));
+    if (error) co_return;
+    daemonLog("daemon", kadro::LogChannel::Level::notice,
+              std::string(number == SIGINT ? "SIGINT" : "SIGTERM") + " \u2014 stopping work and draining");
+    co_await router->stopForExit();
+    co_await server->drain();
+    for (auto waited = kadro::Duration{}; waited < drainLimit; waited += drainPoll) {
+        if (co_await server->isStopped()) break;
+        co_await clock->sleep(drainPoll);
+    }
+    co_await server->stop();
 }
 
 } // namespace
@@ -65,7 +88,7 @@ asio::awaitable<void> QuillonDaemon::main(PanelDaemonPackaging packaging,
     using Level = kadro::LogChannel::Level;
     const auto executor = co_await asio::this_coro::executor;
     // Caught from before the socket is served, so a signal never ends the process without a drain.
-    auto signals = std::make_shared<asio::signal_set>(executor, SIGINT, SIGTERM);
+    auto stopSignals = std::make_shared<asio::signal_set>(executor, SIGINT, SIGTERM);
     std::shared_ptr<PanelDaemonServer> server;
     try {
         server = makeServer(executor, PanelPaths(packaging), router, capabilities, std::move(limits));
@@ -80,30 +103,12 @@ asio::awaitable<void> QuillonDaemon::main(PanelDaemonPackaging packaging,
         watcher =
             kadro::spawn(executor, watchIdle(server, clock, *idleTimeout, std::move(isBusy)), "idle watcher");
     auto signalled =
-        kadro::spawn(executor, watchSignals(server, std::move(router), signals, clock), "signal watcher");
+        kadro::spawn(executor, watchSignals(server, std::move(router), stopSignals, clock), "signal watcher");
     co_await server->run();
     watcher.cancel();
     signalled.cancel();
-    signals->cancel();
+    stopSignals->cancel();
     daemonLog("daemon", Level::notice, "drained \u2014 exiting");
-}
-
-asio::awaitable<void> QuillonDaemon::watchSignals(std::shared_ptr<PanelDaemonServer> server,
-                                                  std::shared_ptr<PanelDaemonRouter> router,
-                                                  std::shared_ptr<asio::signal_set> signals,
-                                                  std::shared_ptr<kadro::Clock> clock) {
-    const auto [error, number] =
-        co_await signals->async_wait(asio::experimental::as_tuple(asio::use_awaitable));
-    if (error) co_return;
-    daemonLog("daemon", kadro::LogChannel::Level::notice,
-              std::string(number == SIGINT ? "SIGINT" : "SIGTERM") + " \u2014 stopping work and draining");
-    co_await router->stopForExit();
-    co_await server->drain();
-    for (auto waited = kadro::Duration{}; waited < drainLimit; waited += drainPoll) {
-        if (co_await server->isStopped()) break;
-        co_await clock->sleep(drainPoll);
-    }
-    co_await server->stop();
 }
 
 asio::awaitable<void> QuillonDaemon::watchIdle(std::shared_ptr<PanelDaemonServer> server,

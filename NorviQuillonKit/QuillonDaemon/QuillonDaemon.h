@@ -7,8 +7,6 @@
 
 #include "KadroShared/Core/Async/ContinuousClock.h"
 
-#include <asio/signal_set.hpp>
-
 #include <functional>
 #include <optional>
 #include <span>
@@ -92,14 +90,6 @@ private:
     static asio::awaitable<void> watchIdle(std::shared_ptr<PanelDaemonServer> server,
                                            std::shared_ptr<kadro::Clock> clock, kadro::Duration idleTimeout,
                                            std::function<bool()> isBusy);
-    // Waits for SIGINT or SIGTERM on `signals`, stops the router's work, then drains the server; after
-    // `drainLimit` on `clock` the connections still open are dropped.
-    static asio::awaitable<void> watchSignals(std::shared_ptr<PanelDaemonServer> server,
-                                              std::shared_ptr<PanelDaemonRouter> router,
-                                              std::shared_ptr<asio::signal_set> signals,
-                                              std::shared_ptr<kadro::Clock> clock);
-    static constexpr kadro::Duration drainLimit = std::chrono::seconds(10);
-    static constexpr kadro::Duration drainPoll = std::chrono::milliseconds(20);
 };
 
 } // namespace quillon
