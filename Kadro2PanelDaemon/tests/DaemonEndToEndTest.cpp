@@ -14,10 +14,10 @@
 #include "StandIns/ProTools/ReadBack/SessionReadBack.h"
 #include "StandIns/ProTools/Session/StandInPalette.h"
 #include "StandIns/ProTools/Session/TimelinePosition.h"
+#include "StandIns/ProTools/Testing/StandInProgramProcess.h"
 #include "StandIns/ProTools/UI/UIModel.h"
 #include "StandIns/ProTools/UI/UISocketServer.h"
 #include "StandIns/ProTools/Workspace/StandInWorkspace.h"
-#include "StandIns/ProTools/tests/support/StandInProgramProcess.h"
 
 #include "Morvane/tests/support/FixtureWriter.h"
 #include "Morvane/tests/support/PipelineFixtures.h"

@@ -2,6 +2,7 @@
 // A test double of the workstation's scripting service: the `ptsl.PTSL` gRPC service on a loopback
 // port, with a host that registers connections and answers as tests script it. It is not the
 // workstation and does nothing to any session.
+#include "StandIns/ProTools/Host/ServedCall.h"
 #include "StandIns/ProTools/Host/StandInHost.h"
 
 #include <chrono>
@@ -21,18 +22,6 @@ class PTSLService;
 class ProToolsStandIn {
 public:
     static constexpr std::uint16_t defaultPort = 31416;
-
-    // One call of the service as it ended.
-    struct ServedCall {
-        int command = 0; // the command number on the wire
-        bool streaming = false;
-        std::string connection; // the request header's connection id; empty before registering
-        std::string peer;
-        // The last reply's task status ("Completed", "Failed"...), "cancelled", or the gRPC failure.
-        std::string outcome;
-        std::chrono::nanoseconds took{};
-    };
-    using CallObserver = std::function<void(const ServedCall&)>;
 
     ProToolsStandIn();
     ~ProToolsStandIn();

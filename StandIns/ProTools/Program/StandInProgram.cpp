@@ -93,7 +93,7 @@ int StandInProgram::run() {
         const auto folder = uiSocketFolder();
         if (options_.dump) dump_.emplace(standIn_.host(), *options_.dump);
         refreshDump();
-        standIn_.setCallObserver([this](const ProToolsStandIn::ServedCall& call) {
+        standIn_.setCallObserver([this](const ServedCall& call) {
             logCall(call);
             refreshDump();
         });
@@ -193,7 +193,7 @@ void StandInProgram::startUserInterface(const std::filesystem::path& folder) {
     }
 }
 
-void StandInProgram::logCall(const ProToolsStandIn::ServedCall& call) {
+void StandInProgram::logCall(const ServedCall& call) {
     log_.line("ptsl " + commandName(call.command) + (call.streaming ? " (streaming)" : "") +
               " connection=" + (call.connection.empty() ? "-" : call.connection) + " peer=" + call.peer +
               " " + call.outcome + " " + milliseconds(call.took));

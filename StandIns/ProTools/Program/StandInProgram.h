@@ -40,7 +40,7 @@ private:
     void openStartSession();
     std::filesystem::path uiSocketFolder() const;
     void startUserInterface(const std::filesystem::path& folder);
-    void logCall(const ProToolsStandIn::ServedCall& call);
+    void logCall(const ServedCall& call);
     void refreshDump();
 
     ProgramOptions options_;

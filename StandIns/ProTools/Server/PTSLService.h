@@ -1,6 +1,6 @@
 #pragma once
+#include "StandIns/ProTools/Host/ServedCall.h"
 #include "StandIns/ProTools/Host/StandInHost.h"
-#include "StandIns/ProTools/ProToolsStandIn.h"
 
 #include "Proto/ptsl.grpc.pb.h"
 
@@ -14,9 +14,7 @@ namespace standin {
 // observer (if any) sees each call once it ended.
 class PTSLService final : public ptsl::PTSL::Service {
 public:
-    using ServedCall = ProToolsStandIn::ServedCall;
-
-    PTSLService(StandInHost& host, ProToolsStandIn::CallObserver observer = {})
+    PTSLService(StandInHost& host, CallObserver observer = {})
         : host_(host), observer_(std::move(observer)) {}
 
     grpc::Status SendGrpcRequest(grpc::ServerContext* context, const ptsl::Request* request,
@@ -48,7 +46,7 @@ private:
     bool isStopped();
 
     StandInHost& host_;
-    ProToolsStandIn::CallObserver observer_;
+    CallObserver observer_;
     std::mutex mutex_;
     std::condition_variable stopping_;
     bool stopped_ = false;
