@@ -12,11 +12,12 @@
 #include "KadroApp/AAF/ExtractionFolderSweep.h"
 
 #include "KadroShared/Core/Async/MainExecutor.h"
+#include "KadroShared/Core/Async/TaskFailureLog.h"
 #include "KadroShared/Core/Async/WorkerPool.h"
 #include "KadroShared/Core/Managers/UserDefaults.h"
+#include "KadroShared/Core/Utils/Log.h"
 
 #include <asio/co_spawn.hpp>
-#include <asio/detached.hpp>
 #include <asio/io_context.hpp>
 #include <asio/post.hpp>
 
@@ -24,6 +25,7 @@
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <iostream>
 #include <string_view>
 
@@ -89,12 +91,16 @@ int Kadro2PanelDaemon::main(std::span<const char* const> arguments) {
 
     auto router = std::make_shared<PanelCommandRouter>(container, analytics);
     auto isBusy = [router] { return router->isBusy(); };
+    // The daemon's run is joined by `io.run()`; an error that ends it is logged and fails the process.
+    std::exception_ptr failure;
     asio::co_spawn(io,
                    QuillonDaemon::main(wire.packaging(), router, QuillonDaemon::capabilities,
                                        {8, 64 * 1024 * 1024, "1.0.0", 8}, idleTimeout(), std::move(isBusy)),
-                   asio::detached);
+                   [&failure](std::exception_ptr error) { failure = error; });
     io.run();
-    return 0;
+    if (!failure) return 0;
+    Log::general().error("the daemon stopped on an error: " + describeFailure(failure));
+    return 1;
 }
 
 } // namespace kadro
