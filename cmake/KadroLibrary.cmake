@@ -12,6 +12,22 @@ function(kadro_reuse_precompiled_header target)
   endif()
 endfunction()
 
+# Test programs compile their own units without the optimiser: their gtest and coroutine code takes
+# half the time it takes at -O2, and the libraries they test keep the build's flags. Empty: the build
+# type's flags.
+set(KADRO_TEST_OPTIMIZATION "-O0" CACHE STRING "Optimisation flag of the test programs' own units")
+
+# kadro_test_program(TARGET): a test program's flags, and the tests' precompiled header (the shared one
+# with GoogleTest and GoogleMock, built with the test programs' flags in KadroShared/CMakeLists.txt).
+function(kadro_test_program target)
+  if(KADRO_TEST_OPTIMIZATION)
+    target_compile_options(${target} PRIVATE ${KADRO_TEST_OPTIMIZATION})
+  endif()
+  if(KADRO_PCH_ACTIVE)
+    target_precompile_headers(${target} REUSE_FROM KadroTestingPch)
+  endif()
+endfunction()
+
 # kadro_test_paths(TARGET [name value]...): generates the source that defines the build's paths for a
 # test program (KadroShared/Testing/BuildPaths.h), sourceDir and corpusDir and the pairs given. Paths
 # stay out of compile lines, so a test unit compiles alike (and hits the compiler cache) in any checkout.
@@ -47,8 +63,10 @@ function(kadro_library name)
   if(test_sources)
     add_executable(${name}_tests ${test_sources})
     target_link_libraries(${name}_tests PRIVATE ${name} ${ARG_TEST_LINK} GTest::gtest GTest::gmock GTest::gtest_main)
-    if(NOT ARG_NO_PRECOMPILED_HEADER)
-      kadro_reuse_precompiled_header(${name}_tests)
+    if(ARG_NO_PRECOMPILED_HEADER)
+      target_compile_options(${name}_tests PRIVATE ${KADRO_TEST_OPTIMIZATION})
+    else()
+      kadro_test_program(${name}_tests)
     endif()
     kadro_test_paths(${name}_tests ${ARG_TEST_PATHS})
     # Cases are listed when the tests run, not when they build.
