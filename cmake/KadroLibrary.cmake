@@ -12,10 +12,10 @@ function(kadro_reuse_precompiled_header target)
   endif()
 endfunction()
 
-# Test programs compile their own units without the optimiser: their gtest and coroutine code takes
-# half the time it takes at -O2, and the libraries they test keep the build's flags. Empty: the build
-# type's flags.
-set(KADRO_TEST_OPTIMIZATION "-O0" CACHE STRING "Optimisation flag of the test programs' own units")
+# Test programs compile their own units with light optimisation: their gtest and coroutine code takes
+# about half the time it takes at -O2 (-O0 leaves the large-frame socket tests too slow), and the
+# libraries they test keep the build's flags. Empty: the build type's flags.
+set(KADRO_TEST_OPTIMIZATION "-O1" CACHE STRING "Optimisation flag of the test programs' own units")
 
 # kadro_test_program(TARGET): a test program's flags, and the tests' precompiled header (the shared one
 # with GoogleTest and GoogleMock, built with the test programs' flags in KadroShared/CMakeLists.txt).

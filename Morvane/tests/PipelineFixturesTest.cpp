@@ -249,8 +249,9 @@ TEST(PipelineFixturesTest, MediaIsPlacedPerLocator) {
             const fs::path path = *media.path;
             EXPECT_EQ(path.parent_path(), placement == P::mediaFolder ? folder / "Audio Files" : folder);
             EXPECT_EQ(fs::exists(path), placement != P::absent) << path;
-            if (placement != P::absent)
+            if (placement != P::absent) {
                 EXPECT_EQ(fs::file_size(path), 44u + 2u * static_cast<std::uint64_t>(media.length));
+            }
         }
         const auto doc = Json::parse(NativeAAFValidator().sessionJSON(fixture.aaf));
         EXPECT_EQ(doc["aaf_metadata"]["tier_1"]["type"], c.type);
