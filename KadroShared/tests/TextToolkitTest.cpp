@@ -2,6 +2,7 @@
 #include "KadroShared/Core/Utils/RegularExpression.h"
 #include "KadroShared/Core/Utils/SaturatingMath.h"
 #include "KadroShared/Core/Utils/UnicodeText.h"
+#include "KadroShared/Core/Utils/WholeCharacters.h"
 #include "KadroShared/Testing/CommaDecimalLocale.h"
 #include "KadroShared/Testing/LogCapture.h"
 
@@ -92,6 +93,25 @@ TEST(RegularExpression, MegabyteTextsEndWithoutACrash) {
     auto lines = log.messages("Regular expression ");
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0].find("counted as no match"), std::string::npos) << lines[0];
+}
+
+TEST(WholeCharacters, PrefixNeverSplitsACharacter) {
+    const struct {
+        std::string text;
+        std::size_t limit;
+        std::size_t expected;
+    } cases[] = {
+        {"abc", 3, 3},
+        {"abc", 2, 2},
+        {"ae\u0301", 3, 1}, // "e" and its combining accent stay together
+        {"ae\u0301", 4, 4},
+        {"\U0001F1EB\U0001F1F7x", 7, 0}, // a flag is one character of eight bytes
+        {"\U0001F1EB\U0001F1F7x", 8, 8},
+        {"a\xff\xc3\xa9", 3, 2}, // ill-formed text: cut between scalars
+        {"a\xc3\xa9\xff", 2, 1},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(WholeCharacters::prefixLength(c.text, c.limit), c.expected) << c.text << " " << c.limit;
 }
 
 TEST(UnicodeText, TrimsWhiteSpaceAndLineBreaks) {

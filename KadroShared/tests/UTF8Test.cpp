@@ -1,4 +1,5 @@
 #include "KadroShared/Core/Utils/UTF8.h"
+#include "KadroShared/Core/Utils/UTF8Scalars.h"
 
 #include <gtest/gtest.h>
 
@@ -63,6 +64,20 @@ TEST(UTF8, RepairReplacesEachMaximalIllFormedSubsequence) {
              Case{"x\xF0\x9F\x8E", "x" + replacement},
          })
         EXPECT_EQ(UTF8::repaired(in), out);
+}
+
+TEST(UTF8Scalars, CutsFallBetweenScalars) {
+    const std::string text = "a\u00E9\u20AC\U0001F3B5"; // 1 + 2 + 3 + 4 bytes
+    EXPECT_EQ(UTF8Scalars::prefixLength(text, 2), 1u);
+    EXPECT_EQ(UTF8Scalars::prefixLength(text, 3), 3u);
+    EXPECT_EQ(UTF8Scalars::prefixLength(text, 9), 6u);
+    EXPECT_EQ(UTF8Scalars::prefixLength(text, 99), text.size());
+    EXPECT_EQ(UTF8Scalars::first(text, 2), "a\u00E9");
+    EXPECT_EQ(UTF8Scalars::first(text, 9), text);
+    EXPECT_EQ(UTF8Scalars::droppingLast(text, 1), "a\u00E9\u20AC");
+    EXPECT_EQ(UTF8Scalars::droppingLast(text, 3), "a");
+    EXPECT_EQ(UTF8Scalars::droppingLast(text, 9), "");
+    EXPECT_EQ(UTF8Scalars::count(text), 4u);
 }
 
 TEST(UTF8, AppendEncodesScalarsAndReplacesNonScalars) {

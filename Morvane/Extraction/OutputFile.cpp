@@ -1,6 +1,7 @@
 #include "Morvane/Extraction/OutputFile.h"
 
 #include "KadroShared/Core/Utils/AtomicFile.h"
+#include "KadroShared/Core/Utils/UTF8Scalars.h"
 
 namespace fs = std::filesystem;
 
@@ -17,12 +18,8 @@ void OutputFile::write(const fs::path& file, const std::function<void(const Sink
 std::string OutputFile::fittedName(std::string_view stem, std::string_view suffix) {
     // Six bytes short of the longest name, as output names have always been.
     constexpr std::size_t maxName = 255 - 6;
-    std::size_t keep = stem.size();
-    if (keep + suffix.size() > maxName) {
-        keep = suffix.size() >= maxName ? 0 : maxName - suffix.size();
-        while (keep > 0 && (static_cast<unsigned char>(stem[keep]) & 0xC0) == 0x80)
-            --keep;
-    }
+    const std::size_t room = suffix.size() >= maxName ? 0 : maxName - suffix.size();
+    const std::size_t keep = kadro::UTF8Scalars::prefixLength(stem, room);
     return std::string(stem.substr(0, keep)) + std::string(suffix);
 }
 

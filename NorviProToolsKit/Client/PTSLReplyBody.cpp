@@ -2,6 +2,8 @@
 
 #include "NorviProToolsKit/Models/PTSLReplyValues.h"
 
+#include "KadroShared/Core/Utils/UTF8Scalars.h"
+
 namespace norvi::protools {
 
 kadro::Json PTSLReplyBody::parse(const std::string& body) {
@@ -13,14 +15,7 @@ kadro::Json PTSLReplyBody::parse(const std::string& body) {
 }
 
 std::string PTSLReplyBody::excerpt(std::string_view body, std::size_t characters) {
-    std::size_t at = 0;
-    for (std::size_t n = 0; at < body.size() && n < characters; ++n) {
-        ++at;
-        // Continuation bytes belong to the character before them.
-        while (at < body.size() && (static_cast<unsigned char>(body[at]) & 0xC0) == 0x80)
-            ++at;
-    }
-    return std::string(body.substr(0, at));
+    return std::string(kadro::UTF8Scalars::first(body, characters));
 }
 
 PTSLError PTSLReplyBody::missingKey(PTSLCommand command, std::string_view key) {

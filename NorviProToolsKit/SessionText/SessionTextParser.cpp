@@ -3,6 +3,7 @@
 #include "KadroShared/Core/Utils/Log.h"
 #include "KadroShared/Core/Utils/RegularExpression.h"
 #include "KadroShared/Core/Utils/UTF8.h"
+#include "KadroShared/Core/Utils/UTF8Scalars.h"
 #include "KadroShared/Core/Utils/UnicodeText.h"
 
 #include <charconv>
@@ -207,13 +208,6 @@ std::optional<ProToolsSessionText::Track> track(std::string_view block,
 constexpr std::size_t markerFieldWidth = 33;
 constexpr std::string_view markersTitle = "M A R K E R S  L I S T I N G";
 
-std::size_t characterCount(std::string_view text) {
-    std::size_t count = 0;
-    for (unsigned char c : text)
-        count += (c & 0xC0) != 0x80;
-    return count;
-}
-
 bool isBlank(std::string_view text) {
     return sessionTextTrim(text).empty();
 }
@@ -231,7 +225,7 @@ std::string markerField(std::vector<std::string_view>& cells) {
     while (used < cells.size()) {
         if (used > 0) field += '\t';
         field += cells[used++];
-        if (characterCount(field) >= markerFieldWidth) break;
+        if (kadro::UTF8Scalars::count(field) >= markerFieldWidth) break;
     }
     cells.erase(cells.begin(), cells.begin() + static_cast<std::ptrdiff_t>(used));
     return std::string(sessionTextTrim(field));

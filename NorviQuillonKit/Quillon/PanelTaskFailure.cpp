@@ -1,7 +1,7 @@
 #include "NorviQuillonKit/Quillon/PanelTaskFailure.h"
 
 #include "KadroShared/Core/Coding/DecodingError.h"
-#include "KadroShared/Core/Utils/UnicodeText.h"
+#include "KadroShared/Core/Utils/WholeCharacters.h"
 
 #include <algorithm>
 
@@ -21,21 +21,7 @@ std::optional<PanelTaskFailure::Code> PanelTaskFailure::code(std::uint32_t rawVa
 }
 
 std::string PanelTaskFailure::bounded(std::string message) {
-    std::erase(message, '\0');
-    if (message.size() <= maximumMessageByteCount) return message;
-    // Characters are measured in a window reaching well past the bound, so that a character which
-    // crosses it is seen whole (grapheme boundaries before the cut do not depend on the text after it).
-    constexpr std::size_t lookAhead = 256;
-    std::size_t kept = 0;
-    while (kept < maximumMessageByteCount) {
-        const auto window =
-            std::string_view(message).substr(kept, maximumMessageByteCount - kept + lookAhead);
-        const auto length = kadro::UnicodeText::firstCharacterLength(window);
-        if (length == 0 || kept + length > maximumMessageByteCount) break;
-        kept += length;
-    }
-    message.resize(kept);
-    return message;
+    return kadro::WholeCharacters::boundedWithoutNUL(std::move(message), maximumMessageByteCount);
 }
 
 kadro::Json PanelTaskFailure::toJson() const {

@@ -6,6 +6,7 @@
 #include "KadroApp/Pipeline/TrackNameDedupe.h"
 
 #include "KadroShared/Core/Utils/Log.h"
+#include "KadroShared/Core/Utils/UTF8Scalars.h"
 
 #include <algorithm>
 #include <map>
@@ -35,13 +36,7 @@ int stereoPrecedence(ClipCategory category) {
 
 // `text` without its last `count` characters (code points).
 std::string droppingLastCharacters(std::string_view text, std::size_t count) {
-    std::size_t end = text.size();
-    for (; count > 0 && end > 0; --count) {
-        --end;
-        while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
-            --end;
-    }
-    return std::string(text.substr(0, end));
+    return std::string(kadro::UTF8Scalars::droppingLast(text, count));
 }
 
 // The base of a session name ending in "_L"/".L" (left) or "_R"/".R" (right), letter case kept.

@@ -1,5 +1,7 @@
 #include "KadroShared/Core/Utils/AtomicFile.h"
 
+#include "KadroShared/Core/Utils/UTF8Scalars.h"
+
 #include <cerrno>
 #include <string>
 #include <system_error>
@@ -31,12 +33,7 @@ std::string temporaryName(const fs::path& target) {
     std::string stem = target.filename().string();
     stem.resize(stem.size() - extension.size());
     const std::size_t room = maxNameBytes - 1 - uniquePart.size() - extension.size();
-    if (stem.size() > room) {
-        std::size_t keep = room;
-        while (keep > 0 && (static_cast<unsigned char>(stem[keep]) & 0xC0) == 0x80)
-            --keep;
-        stem.resize(keep);
-    }
+    stem.resize(UTF8Scalars::prefixLength(stem, room));
     return "." + stem + std::string(uniquePart) + extension;
 }
 
