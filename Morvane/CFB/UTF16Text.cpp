@@ -2,26 +2,11 @@
 
 #include "Morvane/CFB/ByteReader.h"
 
+#include "KadroShared/Core/Utils/ByteOrder.h"
+#include "KadroShared/Core/Utils/UTF8.h"
+
 namespace morvane {
 namespace {
-
-void appendUTF8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
 
 void appendUTF16(Bytes& out, char16_t unit) {
     out.push_back(static_cast<std::uint8_t>(unit & 0xFF));
@@ -67,17 +52,17 @@ std::optional<std::string> decodeUTF16LE(std::span<const std::uint8_t> bytes) {
     std::string out;
     out.reserve(bytes.size());
     for (std::size_t i = 0; i < bytes.size(); i += 2) {
-        const char16_t unit = static_cast<char16_t>(bytes[i] | (bytes[i + 1] << 8));
+        const char16_t unit = kadro::loadU16LE(&bytes[i]);
         if (unit >= 0xDC00 && unit <= 0xDFFF) return std::nullopt;
         if (unit >= 0xD800 && unit <= 0xDBFF) {
             if (i + 3 >= bytes.size()) return std::nullopt;
-            const char16_t low = static_cast<char16_t>(bytes[i + 2] | (bytes[i + 3] << 8));
+            const char16_t low = kadro::loadU16LE(&bytes[i + 2]);
             if (low < 0xDC00 || low > 0xDFFF) return std::nullopt;
-            appendUTF8(out, 0x10000 + ((char32_t(unit) - 0xD800) << 10) + (char32_t(low) - 0xDC00));
+            kadro::UTF8::append(out, 0x10000 + ((char32_t(unit) - 0xD800) << 10) + (char32_t(low) - 0xDC00));
             i += 2;
             continue;
         }
-        appendUTF8(out, unit);
+        kadro::UTF8::append(out, unit);
     }
     return out;
 }
@@ -91,12 +76,12 @@ std::string decodeUTF16LEReplacing(std::span<const std::uint8_t> bytes) {
         if (unit >= 0xD800 && unit < 0xDC00 && i + 3 < bytes.size()) {
             const char32_t low = loadU16LE(bytes.data() + i + 2);
             if (low >= 0xDC00 && low < 0xE000) {
-                appendUTF8(out, 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
+                kadro::UTF8::append(out, 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
                 i += 2;
                 continue;
             }
         }
-        appendUTF8(out, unit >= 0xD800 && unit < 0xE000 ? char32_t{0xFFFD} : unit);
+        kadro::UTF8::append(out, unit >= 0xD800 && unit < 0xE000 ? char32_t{0xFFFD} : unit);
     }
     return out;
 }

@@ -6,6 +6,8 @@
 #include "Morvane/Extraction/OutputFile.h"
 #include "Morvane/Extraction/WAVWriter.h"
 
+#include "KadroShared/Core/Utils/ByteOrder.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
@@ -141,9 +143,8 @@ void toWAVOrder(std::uint8_t* bytes, std::size_t count, const PCMFileCutter::Lay
 } // namespace
 
 std::optional<std::int64_t> PCMFileCutter::extendedRate(const std::uint8_t* p) {
-    const int exponent = ((p[0] & 0x7F) << 8) | p[1];
-    std::uint64_t mantissa = 0;
-    for (int i = 2; i < 10; ++i) mantissa = mantissa << 8 | p[i];
+    const int exponent = kadro::loadU16BE(p) & 0x7FFF;
+    const std::uint64_t mantissa = kadro::loadU64BE(p + 2);
     if ((p[0] & 0x80) || mantissa == 0) return std::nullopt;
     const auto value = std::roundl(std::ldexp(static_cast<long double>(mantissa), exponent - 16383 - 63));
     if (!std::isfinite(value) || value < 1 || value >= 9.2e18L) return std::nullopt;

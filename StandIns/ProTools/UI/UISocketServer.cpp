@@ -1,6 +1,7 @@
 #include "StandIns/ProTools/UI/UISocketServer.h"
 
 #include "KadroShared/Core/Platform/UIAutomationSocket.h"
+#include "KadroShared/Core/Utils/ByteOrder.h"
 
 #include <cerrno>
 #include <cstring>
@@ -39,10 +40,9 @@ bool writeAll(int fd, const void* data, std::size_t size) {
 }
 
 std::optional<std::string> readFrame(int fd) {
-    unsigned char header[4];
+    std::uint8_t header[4];
     if (!readAll(fd, header, 4)) return std::nullopt;
-    const std::uint32_t length = (std::uint32_t(header[0]) << 24) | (std::uint32_t(header[1]) << 16) |
-                                 (std::uint32_t(header[2]) << 8) | header[3];
+    const std::uint32_t length = kadro::loadU32BE(header);
     if (length > UISocketServer::maximumFrame) return std::nullopt;
     std::string body(length, '\0');
     if (!readAll(fd, body.data(), length)) return std::nullopt;
@@ -50,9 +50,8 @@ std::optional<std::string> readFrame(int fd) {
 }
 
 bool writeFrame(int fd, const std::string& body) {
-    const auto n = static_cast<std::uint32_t>(body.size());
-    const unsigned char header[4] = {static_cast<unsigned char>(n >> 24), static_cast<unsigned char>(n >> 16),
-                                     static_cast<unsigned char>(n >> 8), static_cast<unsigned char>(n)};
+    std::uint8_t header[4];
+    kadro::storeBE(header, static_cast<std::uint32_t>(body.size()));
     return writeAll(fd, header, 4) && writeAll(fd, body.data(), body.size());
 }
 
