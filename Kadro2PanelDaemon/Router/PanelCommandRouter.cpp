@@ -70,29 +70,32 @@ PanelCommandRouter::PanelCommandRouter(DaemonContainer& container, DaemonAnalyti
 // MARK: refusals
 
 PanelCommandRouter::Failure PanelCommandRouter::unknownCommand() {
-    return {"unknownCommand", "This Kadro helper does not support that command."};
+    return Failure::refused("unknownCommand", "This Kadro helper does not support that command.");
 }
 PanelCommandRouter::Failure PanelCommandRouter::draining() {
-    return {"draining", "The helper is closing. Reopen the panel."};
+    return Failure::refused("draining", "The helper is closing. Reopen the panel.");
 }
 PanelCommandRouter::Failure PanelCommandRouter::axNotTrusted() {
-    return {"axNotTrusted",
-            "Allow Kadro Extension in System Settings \u2192 Privacy & Security \u2192 Accessibility."};
+    return Failure::refused(
+        "axNotTrusted",
+        "Allow Kadro Extension in System Settings \u2192 Privacy & Security \u2192 Accessibility.");
 }
 PanelCommandRouter::Failure PanelCommandRouter::jobBusy() {
-    return {"busy", "Another Kadro job is running."};
+    return Failure::refused("busy", "Another Kadro job is running.");
 }
 PanelCommandRouter::Failure PanelCommandRouter::currentSessionOnly() {
-    return {"currentSessionOnly", "The Kadro panel imports only into the current Pro Tools session."};
+    return Failure::refused("currentSessionOnly",
+                            "The Kadro panel imports only into the current Pro Tools session.");
 }
 PanelCommandRouter::Failure PanelCommandRouter::staleJob() {
-    return {"staleJob", "That Kadro job is no longer running."};
+    return Failure::refused("staleJob", "That Kadro job is no longer running.");
 }
 PanelCommandRouter::Failure PanelCommandRouter::uiBusy() {
-    return {"busy", "Wait until the Kadro job finishes before changing the Pro Tools session."};
+    return Failure::refused("busy",
+                            "Wait until the Kadro job finishes before changing the Pro Tools session.");
 }
 PanelCommandRouter::Failure PanelCommandRouter::sessionBusy() {
-    return {"busy", "Wait until the Kadro operation finishes before changing the session."};
+    return Failure::refused("busy", "Wait until the Kadro operation finishes before changing the session.");
 }
 
 // MARK: server entry points
@@ -106,13 +109,14 @@ asio::awaitable<Bytes> PanelCommandRouter::route(quillon::PanelOpcode opcode, st
         auto executing = execute(*command, requestID, std::move(payload), std::move(progress));
         Bytes reply = co_await std::move(executing);
         co_return reply;
-    } catch (const Failure&) {
-        throw;
+    } catch (const Failure& e) {
+        if (e.kind() == Failure::Case::refused) throw;
+        failure = std::current_exception();
     } catch (...) {
         failure = std::current_exception();
     }
     if (isAbortFailure(failure)) throw std::system_error(asio::error::operation_aborted);
-    throw Failure("operationFailed", ImportPipeline::message(failure));
+    throw Failure::refused("operationFailed", ImportPipeline::message(failure));
 }
 
 asio::awaitable<void> PanelCommandRouter::cancel(std::uint64_t requestID) {
@@ -219,8 +223,9 @@ asio::awaitable<Bytes> PanelCommandRouter::execute(KadroCommand command, std::ui
     case KadroCommand::analytics:
         try {
             daemonAnalytics_.handle(requestValue<PanelAnalyticsRequest>(payload));
-        } catch (const quillon::PanelCodecError&) {
+        } catch (const quillon::QuillonWireError& e) {
             // A report that does not decode is dropped.
+            if (!e.isCoding()) throw;
         }
         co_return empty();
     }

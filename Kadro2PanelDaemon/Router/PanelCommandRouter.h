@@ -7,7 +7,7 @@
 #include "Kadro2PanelDaemon/Composition/DaemonContainer.h"
 
 #include "NorviQuillonKit/QuillonDaemon/PanelDaemonRouter.h"
-#include "NorviQuillonKit/QuillonDaemon/PanelRouterFailure.h"
+#include "NorviQuillonKit/QuillonDaemon/QuillonDaemonError.h"
 
 #include "NorviAnalyticsKit/Analytics.h"
 
@@ -29,7 +29,7 @@ namespace kadro {
 class PanelCommandRouter final : public quillon::PanelDaemonRouter,
                                  public std::enable_shared_from_this<PanelCommandRouter> {
 public:
-    using Failure = quillon::PanelRouterFailure;
+    using Failure = quillon::QuillonDaemonError;
     // The pipeline of an admitted job; ImportPipelines by the job's kind unless a test sets another.
     using PipelineBuilder = std::function<ImportPipeline(const ImportJob&)>;
 

@@ -19,12 +19,14 @@ using namespace std::chrono_literals;
 
 namespace {
 
-quillon::PanelRouterFailure noSession() {
-    return {"noSession", "Save the current Pro Tools session, then use it as your template."};
+quillon::QuillonDaemonError noSession() {
+    return quillon::QuillonDaemonError::refused(
+        "noSession", "Save the current Pro Tools session, then use it as your template.");
 }
 
-quillon::PanelRouterFailure sessionChanged() {
-    return {"sessionChanged", "The session changed while reading. Use the current session again."};
+quillon::QuillonDaemonError sessionChanged() {
+    return quillon::QuillonDaemonError::refused(
+        "sessionChanged", "The session changed while reading. Use the current session again.");
 }
 
 // Progress texts of the loader are not sent for these commands.

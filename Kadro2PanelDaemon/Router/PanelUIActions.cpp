@@ -12,12 +12,13 @@ using namespace panelReplies;
 
 namespace {
 
-quillon::PanelRouterFailure unknownAction() {
-    return {"unknownAction", "Unsupported Pro Tools action."};
+quillon::QuillonDaemonError unknownAction() {
+    return quillon::QuillonDaemonError::refused("unknownAction", "Unsupported Pro Tools action.");
 }
 
-quillon::PanelRouterFailure unusableNumber(const std::string& name) {
-    return {"operationFailed", "The Pro Tools action \"" + name + "\" got a number it cannot use."};
+quillon::QuillonDaemonError unusableNumber(const std::string& name) {
+    return quillon::QuillonDaemonError::refused("operationFailed", "The Pro Tools action \"" + name +
+                                                                       "\" got a number it cannot use.");
 }
 
 // A wait in seconds: finite, not negative, and within what a duration holds.

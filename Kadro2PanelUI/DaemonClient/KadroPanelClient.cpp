@@ -3,7 +3,7 @@
 #include "Kadro2PanelDaemon/Kadro2Wire.h"
 
 #include "NorviQuillonKit/Quillon/PanelHelperLauncher.h"
-#include "NorviQuillonKit/QuillonWire/PanelRequestRegistryError.h"
+#include "NorviQuillonKit/QuillonWire/QuillonWireError.h"
 
 #include "KadroShared/Core/Async/ContinuousClock.h"
 #include "KadroShared/Core/Async/MainBound.h"
@@ -116,7 +116,7 @@ Duration KadroPanelClient::timeout(KadroCommand command) {
 std::string KadroPanelClient::description(std::exception_ptr error) {
     try {
         std::rethrow_exception(error);
-    } catch (const quillon::PanelRequestRegistryError& e) {
+    } catch (const quillon::QuillonWireError& e) {
         // The daemon's refusal reads best with its own message.
         if (const auto& frame = e.errorFrame()) return std::string(e.what()) + ": " + frame->message();
         return e.what();

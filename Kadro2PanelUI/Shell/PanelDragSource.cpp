@@ -2,7 +2,7 @@
 
 #include "Kadro2PanelUI/Shell/PanelClipMimeData.h"
 #include "Kadro2PanelUI/Shell/PanelHostingWidgetBase.h"
-#include "NorviQuillonKit/Quillon/PanelDragValidationError.h"
+#include "NorviQuillonKit/Quillon/QuillonError.h"
 
 #include <QDrag>
 #include <QEvent>
@@ -69,7 +69,7 @@ void PanelDragSource::beginDrag() {
     std::optional<quillon::PanelDragClip> checked;
     try {
         checked = clip_.validatedForDrag();
-    } catch (const quillon::PanelDragValidationError& refusal) {
+    } catch (const quillon::QuillonError& refusal) {
         if (context.log) context.log("drag refused for " + clip_.name() + ": " + refusal.what());
         return;
     }

@@ -6,7 +6,7 @@
 #include "Kadro2PanelUI/Core/Services/Daemon/DaemonProjectClassifier.h"
 #include "Kadro2PanelUI/tests/DaemonClientTestSupport.h"
 
-#include "NorviQuillonKit/QuillonDaemon/PanelRouterFailure.h"
+#include "NorviQuillonKit/QuillonDaemon/QuillonDaemonError.h"
 
 #include "KadroShared/Core/Async/OneShot.h"
 #include "KadroShared/Core/Async/TaskHandle.h"
@@ -108,7 +108,7 @@ TEST_F(DaemonServicesTest, AnAnswerOfAnotherShapeFailsTheReadAndSetsError) {
         co_return replyOf(std::string("x"));
     });
     DaemonAAFReader reader(client);
-    EXPECT_THROW(runOnMain(reader.session("/a.aaf")), quillon::PanelCodecError);
+    EXPECT_THROW(runOnMain(reader.session("/a.aaf")), quillon::QuillonWireError);
     EXPECT_TRUE(client->error());
 }
 
@@ -225,14 +225,14 @@ TEST_F(DaemonServicesTest, MissingFilesSendsThePreferredChoiceAndWholeSeconds) {
 TEST_F(DaemonServicesTest, BusyRefusalReachesTheCallerAndTheClientsError) {
     const std::string busy = "Wait until the Kadro job finishes before changing the Pro Tools session.";
     serve([&](const ReceivedRequest&, auto) -> asio::awaitable<quillon::Bytes> {
-        throw quillon::PanelRouterFailure("busy", busy);
+        throw quillon::QuillonDaemonError::refused("busy", busy);
         co_return quillon::Bytes{};
     });
     auto ui = DaemonProToolsUI::make(client);
     try {
         runOnMain(ui->pressTab());
         FAIL() << "the action succeeded";
-    } catch (const quillon::PanelRequestRegistryError& e) {
+    } catch (const quillon::QuillonWireError& e) {
         ASSERT_TRUE(e.errorFrame());
         EXPECT_EQ(e.errorFrame()->code(), "busy");
         EXPECT_EQ(e.errorFrame()->message(), busy);

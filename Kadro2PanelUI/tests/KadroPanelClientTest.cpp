@@ -4,7 +4,7 @@
 #include "Kadro2PanelUI/DaemonClient/DaemonPermissions.h"
 #include "Kadro2PanelUI/tests/DaemonClientTestSupport.h"
 
-#include "NorviQuillonKit/QuillonDaemon/PanelRouterFailure.h"
+#include "NorviQuillonKit/QuillonDaemon/QuillonDaemonError.h"
 
 #include "KadroShared/Core/Async/ManualClock.h"
 #include "KadroShared/Core/Async/OneShot.h"
@@ -40,7 +40,7 @@ protected:
     void serveTrust(bool trusted) {
         serve([trusted](const ReceivedRequest& request, auto) -> asio::awaitable<quillon::Bytes> {
             if (request.opcode.rawValue != panelClientTrustOpcode)
-                throw quillon::PanelRouterFailure("operationFailed", "not scripted");
+                throw quillon::QuillonDaemonError::refused("operationFailed", "not scripted");
             co_return replyOf(PanelTrust{trusted});
         });
     }
@@ -90,7 +90,7 @@ TEST_F(PanelClientTest, ErrorStaysUntilATrustRefreshSucceeds) {
     serve([](const ReceivedRequest& request, auto) -> asio::awaitable<quillon::Bytes> {
         switch (request.opcode.rawValue) {
         case 0x09:
-            throw quillon::PanelRouterFailure("operationFailed", "The file is not an AAF.");
+            throw quillon::QuillonDaemonError::refused("operationFailed", "The file is not an AAF.");
         case 0x0d:
             co_return replyOf(std::optional<std::string>("/copy.wav"));
         default:
@@ -101,7 +101,7 @@ TEST_F(PanelClientTest, ErrorStaysUntilATrustRefreshSucceeds) {
     client->observeChanges([&] { ++changes; });
 
     EXPECT_THROW(runOnMain(client->request<PanelEmpty>(KadroCommand::checkFile, PanelPath{"/a.aaf", false})),
-                 quillon::PanelRequestRegistryError);
+                 quillon::QuillonWireError);
     ASSERT_TRUE(client->error());
     EXPECT_NE(client->error()->find("The file is not an AAF."), std::string::npos) << *client->error();
     const auto failure = client->error();
@@ -140,7 +140,7 @@ TEST_F(PanelClientTest, PanelOpenedReportIsSentAndItsFailureNeverShows) {
     serve([&](const ReceivedRequest& request, auto) -> asio::awaitable<quillon::Bytes> {
         if (request.opcode.rawValue == 0x1a) {
             refused = true;
-            throw quillon::PanelRouterFailure("operationFailed", "no analytics here");
+            throw quillon::QuillonDaemonError::refused("operationFailed", "no analytics here");
         }
         co_return replyOf(std::optional<std::string>());
     });
@@ -247,8 +247,8 @@ TEST_F(PanelClientTest, RequestsTimeOutAfterTheirCommandsTime) {
         ASSERT_TRUE(outcome->failure);
         try {
             std::rethrow_exception(outcome->failure);
-        } catch (const quillon::PanelRequestRegistryError& e) {
-            EXPECT_EQ(e.kind(), quillon::PanelRequestRegistryError::Case::timedOut);
+        } catch (const quillon::QuillonWireError& e) {
+            EXPECT_EQ(e.kind(), quillon::QuillonWireError::Case::timedOut);
         }
         EXPECT_TRUE(client->error());
     }

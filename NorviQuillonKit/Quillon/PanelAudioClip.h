@@ -8,7 +8,7 @@
 namespace quillon {
 
 // An audio file offered to the host: checked completely at creation and when decoded (throws
-// PanelDragValidationError); only the file's existence waits for `validatedForDrag`.
+// QuillonError); only the file's existence waits for `validatedForDrag`.
 class PanelAudioClip {
 public:
     PanelAudioClip(PanelURL fileURL, std::string name, std::uint32_t sampleRate, double duration,

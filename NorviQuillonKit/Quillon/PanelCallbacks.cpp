@@ -1,7 +1,7 @@
 #include "NorviQuillonKit/Quillon/PanelCallbacks.h"
 
 #include "NorviQuillonKit/Quillon/PanelDragPayloadBridge.h"
-#include "NorviQuillonKit/Quillon/PanelDragValidationError.h"
+#include "NorviQuillonKit/Quillon/QuillonError.h"
 
 namespace quillon {
 
@@ -54,7 +54,8 @@ std::optional<std::string> PanelCallbacks::makeDragPayload(const PanelDragClip& 
         const auto entryPoint = PanelDragPayloadBridge::resolvedEntryPoint();
         if (!entryPoint) return std::nullopt;
         return PanelDragPayloadBridge::payload(descriptor, entryPoint);
-    } catch (const PanelDragValidationError&) {
+    } catch (const QuillonError& e) {
+        if (!e.isDragRefusal()) throw;
         log("drag payload refused: PanelDragValidationError");
         return std::nullopt;
     }

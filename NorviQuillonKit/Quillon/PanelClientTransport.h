@@ -21,12 +21,12 @@ public:
     virtual uid_t peerUserIdentifier() const = 0;
 
     // Hands as many bytes as the stream takes now; returns how many (0 when it would block).
-    // Throws PanelClientTransportError.
+    // Throws QuillonError.
     virtual std::size_t write(std::span<const std::uint8_t> bytes) = 0;
 
     // The bytes ready now (at most 64 KiB), possibly none. Bytes that came with the peer's close
     // are returned first; the next read then fails with connectionClosed.
-    // Throws PanelClientTransportError.
+    // Throws QuillonError.
     virtual Bytes read() = 0;
 
     // Closes the stream; idempotent. Later reads and writes fail with connectionClosed.

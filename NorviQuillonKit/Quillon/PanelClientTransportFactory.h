@@ -13,7 +13,7 @@ public:
     virtual ~PanelClientTransportFactory() = default;
 
     // A connected transport bound to the calling coroutine's executor.
-    // Throws PanelClientTransportError::connectFailed.
+    // Throws QuillonError::connectFailed.
     virtual asio::awaitable<std::shared_ptr<PanelClientTransport>>
     connect(const std::filesystem::path& socket) = 0;
 };

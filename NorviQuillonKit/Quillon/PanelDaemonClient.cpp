@@ -1,15 +1,13 @@
 #include "NorviQuillonKit/Quillon/PanelDaemonClient.h"
 
-#include "NorviQuillonKit/Quillon/PanelClientTransportError.h"
 #include "NorviQuillonKit/Quillon/PanelUnixClientTransportFactory.h"
+#include "NorviQuillonKit/Quillon/QuillonError.h"
 #include "NorviQuillonKit/QuillonWire/PanelCodec.h"
-#include "NorviQuillonKit/QuillonWire/PanelCodecError.h"
 #include "NorviQuillonKit/QuillonWire/PanelDaemonErrorCode.h"
 #include "NorviQuillonKit/QuillonWire/PanelErrorFrame.h"
-#include "NorviQuillonKit/QuillonWire/PanelFrameError.h"
-#include "NorviQuillonKit/QuillonWire/PanelHandshakeError.h"
 #include "NorviQuillonKit/QuillonWire/PanelHello.h"
 #include "NorviQuillonKit/QuillonWire/PanelWire.h"
+#include "NorviQuillonKit/QuillonWire/QuillonWireError.h"
 
 #include "KadroShared/Core/Async/CancelToken.h"
 #include "KadroShared/Core/Async/Isolated.h"
@@ -26,8 +24,8 @@
 
 namespace quillon {
 
-using ClientError = PanelDaemonClientError;
-using RegistryError = PanelRequestRegistryError;
+using ClientError = QuillonError;
+using RegistryError = QuillonWireError;
 using Readiness = PanelClientTransport::Readiness;
 
 namespace {
@@ -218,7 +216,8 @@ asio::awaitable<bool> PanelDaemonClient::dialAttempt() {
     bool unreachable = false;
     try {
         co_await dialAndHandshake();
-    } catch (const PanelClientTransportError& error) {
+    } catch (const QuillonError& error) {
+        if (!error.isTransport()) throw;
         clientLog().debug(std::string("daemon socket unreachable: ") + error.what());
         unreachable = true;
     }
@@ -283,7 +282,7 @@ asio::awaitable<PanelHelloAck> PanelDaemonClient::handshake(PanelClientTransport
     PanelHelloAck ack = co_await acknowledgement(transport, reassembler, deadline);
     try {
         ack.validate(PanelCapabilities());
-    } catch (const PanelHandshakeError&) {
+    } catch (const QuillonWireError&) {
         throw ClientError::handshakeFailed();
     }
     co_return ack;
@@ -298,7 +297,7 @@ asio::awaitable<void> PanelDaemonClient::writeCompletely(const Bytes& bytes, Pan
         std::size_t count = 0;
         try {
             count = transport.write(std::span(bytes).subspan(written));
-        } catch (const PanelClientTransportError&) {
+        } catch (const QuillonError&) {
             throw ClientError::handshakeFailed();
         }
         if (count == 0)
@@ -316,7 +315,7 @@ asio::awaitable<PanelHelloAck> PanelDaemonClient::acknowledgement(PanelClientTra
         Bytes bytes;
         try {
             bytes = transport.read();
-        } catch (const PanelClientTransportError&) {
+        } catch (const QuillonError&) {
             throw ClientError::handshakeFailed();
         }
         if (bytes.empty()) {
@@ -326,7 +325,7 @@ asio::awaitable<PanelHelloAck> PanelDaemonClient::acknowledgement(PanelClientTra
         std::vector<PanelFrame> frames;
         try {
             frames = reassembler.append(bytes);
-        } catch (const PanelFrameError&) {
+        } catch (const QuillonWireError&) {
             throw ClientError::handshakeFailed();
         }
         if (frames.empty()) continue;
@@ -539,7 +538,8 @@ asio::awaitable<void> PanelDaemonClient::flush() {
         std::size_t count = 0;
         try {
             count = transport->write(std::span(head).subspan(headOffset_));
-        } catch (const PanelClientTransportError& error) {
+        } catch (const QuillonError& error) {
+            if (!error.isTransport()) throw;
             clientLog().notice(std::string("writing to the daemon failed: ") + error.what());
             failed = true;
             break;

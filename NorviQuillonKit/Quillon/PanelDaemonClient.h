@@ -1,9 +1,9 @@
 #pragma once
 #include "NorviQuillonKit/Quillon/PanelClientTransportFactory.h"
-#include "NorviQuillonKit/Quillon/PanelDaemonClientError.h"
 #include "NorviQuillonKit/Quillon/PanelHelperStarting.h"
 #include "NorviQuillonKit/Quillon/PanelProgressInbox.h"
 #include "NorviQuillonKit/Quillon/PanelReconnectBackoff.h"
+#include "NorviQuillonKit/Quillon/QuillonError.h"
 #include "NorviQuillonKit/QuillonWire/PanelBundleIdentifier.h"
 #include "NorviQuillonKit/QuillonWire/PanelCapabilities.h"
 #include "NorviQuillonKit/QuillonWire/PanelFrameReassembler.h"
@@ -82,10 +82,10 @@ public:
     PanelDaemonClient& operator=(const PanelDaemonClient&) = delete;
 
     // Sends one request and returns its result frame's payload. The time-out runs from the
-    // request's registration (the dial is not part of it). Throws PanelDaemonClientError
+    // request's registration (the dial is not part of it). Throws QuillonError
     // (closed, the dial's failures, capabilityUnavailable, outboundQueueFull),
-    // PanelRequestRegistryError (disconnected, timedOut, cancelled, remote, malformedResponse,
-    // capacityExceeded, requestIDExhausted) or PanelFrameError / PanelCodecError.
+    // QuillonWireError (disconnected, timedOut, cancelled, remote, malformedResponse,
+    // capacityExceeded, requestIDExhausted) or QuillonWireError / QuillonWireError.
     asio::awaitable<Bytes> request(PanelOpcode opcode, Bytes payload, PanelCapabilities requiredCapabilities,
                                    kadro::Duration timeout, ProgressHandler onProgress);
 

@@ -1,6 +1,6 @@
 #include "NorviQuillonKit/Quillon/PanelDragDescriptor.h"
 
-#include "NorviQuillonKit/Quillon/PanelDragValidationError.h"
+#include "NorviQuillonKit/Quillon/QuillonError.h"
 
 namespace quillon {
 
@@ -12,8 +12,7 @@ PanelDragDescriptor::PanelDragDescriptor(const PanelDragClip& clip, std::uint32_
     : kind(clip.audio() ? PanelDragKind::audio : PanelDragKind::audioWithTempo), stemFormat(0), sampleRate(0),
       duration(0), durationUnit(PanelDurationUnit::seconds), tempo(0), filePath(clip.fileURL().path()),
       clipName(clip.name()), instanceID(instanceID) {
-    if (instanceID == undefinedInstance)
-        throw PanelDragValidationError(PanelDragValidationError::Case::instanceIDNotRepresentable);
+    if (instanceID == undefinedInstance) throw QuillonError(QuillonError::Case::instanceIDNotRepresentable);
     if (const auto* audio = clip.audio()) {
         stemFormat = audio->stemFormat().rawValue;
         sampleRate = audio->sampleRate();

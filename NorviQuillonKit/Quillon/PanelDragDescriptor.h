@@ -10,7 +10,7 @@ enum class PanelDragKind : std::uint32_t { audio = 1, audioWithTempo = 2 };
 
 // A clip flattened into the arguments of the plug-in's payload function.
 struct PanelDragDescriptor {
-    // Throws PanelDragValidationError::instanceIDNotRepresentable for 4294967295.
+    // Throws QuillonError::instanceIDNotRepresentable for 4294967295.
     PanelDragDescriptor(const PanelDragClip& clip, std::uint32_t instanceID);
 
     PanelDragKind kind;

@@ -7,7 +7,7 @@
 
 namespace quillon {
 
-// The checks every clip description shares; each throws PanelDragValidationError.
+// The checks every clip description shares; each throws QuillonError.
 class PanelDragValidation {
 public:
     static const PanelURL& fileURL(const PanelURL& url);

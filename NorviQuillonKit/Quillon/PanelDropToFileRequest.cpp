@@ -1,7 +1,7 @@
 #include "NorviQuillonKit/Quillon/PanelDropToFileRequest.h"
 
-#include "NorviQuillonKit/Quillon/PanelTaskRequestError.h"
 #include "NorviQuillonKit/Quillon/PanelTaskRequestRules.h"
+#include "NorviQuillonKit/Quillon/QuillonError.h"
 
 namespace quillon {
 
@@ -9,7 +9,7 @@ PanelDropToFileRequest::PanelDropToFileRequest(std::optional<PanelURL> directory
     : directoryURL_(std::move(directoryURL)), dragData_(std::move(dragData)) {
     if (directoryURL_) {
         if (!directoryURL_->isFileURL() || !directoryURL_->hasAbsolutePath())
-            throw PanelTaskRequestError::directoryNotAbsoluteFileURL(*directoryURL_);
+            throw QuillonError::directoryNotAbsoluteFileURL(*directoryURL_);
         PanelTaskRequestRules::noNUL(directoryURL_->path(), "file_directory");
     }
     PanelTaskRequestRules::noNUL(dragData_, "drag_data");

@@ -8,7 +8,7 @@
 namespace quillon {
 
 // A drop into a file directory (none: the host chooses). Checked at creation: throws
-// PanelTaskRequestError.
+// QuillonError.
 class PanelDropToFileRequest {
 public:
     static constexpr PanelTaskFamily family = PanelTaskFamily::dropToFile;

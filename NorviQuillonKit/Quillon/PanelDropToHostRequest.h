@@ -6,7 +6,7 @@
 
 namespace quillon {
 
-// A drop onto the host itself. Checked at creation: throws PanelTaskRequestError.
+// A drop onto the host itself. Checked at creation: throws QuillonError.
 class PanelDropToHostRequest {
 public:
     static constexpr PanelTaskFamily family = PanelTaskFamily::dropToHost;

@@ -7,7 +7,7 @@
 
 namespace quillon {
 
-// A drop onto the timeline. Checked at creation: throws PanelTaskRequestError.
+// A drop onto the timeline. Checked at creation: throws QuillonError.
 class PanelDropToTimelineRequest {
 public:
     static constexpr PanelTaskFamily family = PanelTaskFamily::dropToTimeline;

@@ -1,7 +1,7 @@
 #include "NorviQuillonKit/Quillon/PanelDropToTrackRequest.h"
 
-#include "NorviQuillonKit/Quillon/PanelTaskRequestError.h"
 #include "NorviQuillonKit/Quillon/PanelTaskRequestRules.h"
+#include "NorviQuillonKit/Quillon/QuillonError.h"
 
 namespace quillon {
 
@@ -10,9 +10,9 @@ PanelDropToTrackRequest::PanelDropToTrackRequest(std::vector<PanelTrackTarget> t
                                                  std::string dragData)
     : tracks_(std::move(tracks)), hostEditMode_(hostEditMode), timeSamples_(timeSamples),
       dragData_(std::move(dragData)) {
-    if (tracks_.empty()) throw PanelTaskRequestError::noTargetTracks();
+    if (tracks_.empty()) throw QuillonError::noTargetTracks();
     for (std::size_t i = 0; i < tracks_.size(); ++i) {
-        if (tracks_[i].identifier.empty()) throw PanelTaskRequestError::emptyTrackIdentifier(i);
+        if (tracks_[i].identifier.empty()) throw QuillonError::emptyTrackIdentifier(i);
         PanelTaskRequestRules::noNUL(tracks_[i].identifier, "track_id");
     }
     PanelTaskRequestRules::noNUL(dragData_, "drag_data");

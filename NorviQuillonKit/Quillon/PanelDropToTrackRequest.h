@@ -7,7 +7,7 @@
 
 namespace quillon {
 
-// A drop onto one or more tracks. Checked at creation: throws PanelTaskRequestError.
+// A drop onto one or more tracks. Checked at creation: throws QuillonError.
 class PanelDropToTrackRequest {
 public:
     static constexpr PanelTaskFamily family = PanelTaskFamily::dropToTrack;

@@ -1,6 +1,6 @@
 #include "NorviQuillonKit/Quillon/PanelHelperBundleValidator.h"
 
-#include "NorviQuillonKit/Quillon/PanelHelperError.h"
+#include "NorviQuillonKit/Quillon/QuillonError.h"
 
 #include "KadroShared/Core/Coding/PropertyList.h"
 
@@ -26,18 +26,18 @@ fs::path withoutTrailingSeparator(const fs::path& path) {
 kadro::Json readInfoDictionary(const fs::path& bundle) {
     const fs::path file = bundle / "Info.plist";
     if (PanelHelperBundleValidator::linkType(file) != fs::file_type::regular)
-        throw PanelHelperError::invalidBundle();
+        throw QuillonError::invalidBundle();
     std::ifstream in(file, std::ios::binary);
     std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) throw PanelHelperError::invalidBundle();
+    if (in.bad()) throw QuillonError::invalidBundle();
     try {
         kadro::Json info = kadro::plist::fromData(bytes);
-        if (!info.is_object()) throw PanelHelperError::invalidBundle();
+        if (!info.is_object()) throw QuillonError::invalidBundle();
         return info;
-    } catch (const PanelHelperError&) {
+    } catch (const QuillonError&) {
         throw;
     } catch (const std::exception&) {
-        throw PanelHelperError::invalidBundle();
+        throw QuillonError::invalidBundle();
     }
 }
 
@@ -45,14 +45,14 @@ kadro::Json readInfoDictionary(const fs::path& bundle) {
 std::string requiredText(const kadro::Json& info, const char* key) {
     const auto entry = info.find(key);
     if (entry == info.end() || !entry->is_string() || entry->get_ref<const std::string&>().empty())
-        throw PanelHelperError::invalidBundle();
+        throw QuillonError::invalidBundle();
     return entry->get<std::string>();
 }
 
 std::array<std::uint8_t, 32> digestOf(const fs::path& executable) {
     constexpr std::size_t chunk = 65536;
     const int fd = ::open(executable.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) throw PanelHelperError::invalidBundle();
+    if (fd < 0) throw QuillonError::invalidBundle();
     std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> context(EVP_MD_CTX_new(), EVP_MD_CTX_free);
     bool ok = context && EVP_DigestInit_ex(context.get(), EVP_sha256(), nullptr) == 1;
     std::vector<std::uint8_t> buffer(chunk);
@@ -69,7 +69,7 @@ std::array<std::uint8_t, 32> digestOf(const fs::path& executable) {
     std::array<std::uint8_t, 32> digest{};
     unsigned length = 0;
     if (!ok || EVP_DigestFinal_ex(context.get(), digest.data(), &length) != 1 || length != digest.size())
-        throw PanelHelperError::invalidBundle();
+        throw QuillonError::invalidBundle();
     return digest;
 }
 
@@ -105,27 +105,27 @@ bool PanelHelperBundleValidator::isValidBundleVersion(std::string_view version) 
 InstalledPanelHelperIdentity PanelHelperBundleValidator::validate(const fs::path& given) const {
     const fs::path bundle = withoutTrailingSeparator(given);
     const auto bundleType = linkType(bundle);
-    if (bundleType == fs::file_type::not_found) throw PanelHelperError::executableMissing();
+    if (bundleType == fs::file_type::not_found) throw QuillonError::executableMissing();
     if (bundleType != fs::file_type::directory || bundle.extension() != ".app")
-        throw PanelHelperError::invalidBundle();
+        throw QuillonError::invalidBundle();
 
     const kadro::Json info = readInfoDictionary(bundle);
     const std::string identifier = requiredText(info, "CFBundleIdentifier");
-    if (identifier != expectedBundleIdentifier) throw PanelHelperError::bundleIdentifierMismatch();
+    if (identifier != expectedBundleIdentifier) throw QuillonError::bundleIdentifierMismatch();
     const std::string version = requiredText(info, "CFBundleVersion");
-    if (!isValidBundleVersion(version)) throw PanelHelperError::invalidBundle();
+    if (!isValidBundleVersion(version)) throw QuillonError::invalidBundle();
     if (requiredText(info, "CFBundleExecutable") != expectedExecutableName)
-        throw PanelHelperError::invalidBundle();
+        throw QuillonError::invalidBundle();
 
     const fs::path executable = executableURL(bundle);
-    if (!PanelPaths::contains(bundle, executable)) throw PanelHelperError::pathOutsideContainer();
+    if (!PanelPaths::contains(bundle, executable)) throw QuillonError::pathOutsideContainer();
     const auto executableType = linkType(executable);
-    if (executableType == fs::file_type::not_found) throw PanelHelperError::executableMissing();
-    if (executableType != fs::file_type::regular) throw PanelHelperError::executableNotRegular();
-    if (::access(executable.c_str(), X_OK) != 0) throw PanelHelperError::executableNotExecutable();
+    if (executableType == fs::file_type::not_found) throw QuillonError::executableMissing();
+    if (executableType != fs::file_type::regular) throw QuillonError::executableNotRegular();
+    if (::access(executable.c_str(), X_OK) != 0) throw QuillonError::executableNotExecutable();
 
     // Code signatures do not exist on this platform: a release policy can never be satisfied.
-    if (signaturePolicy.isRelease()) throw PanelHelperError::codeSignatureRejected();
+    if (signaturePolicy.isRelease()) throw QuillonError::codeSignatureRejected();
 
     return {identifier, version, digestOf(executable)};
 }

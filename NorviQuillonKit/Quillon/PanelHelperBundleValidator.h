@@ -26,7 +26,7 @@ struct PanelHelperBundleValidator {
     static PanelHelperBundleValidator forPaths(const PanelPaths& paths, const PanelDaemonPackaging& metadata,
                                                PanelHelperSignaturePolicy signaturePolicy);
 
-    // Reads the file system; throws PanelHelperError for the first check that fails.
+    // Reads the file system; throws QuillonError for the first check that fails.
     InstalledPanelHelperIdentity validate(const std::filesystem::path& bundle) const;
 
     // 1 to 4 dot-separated pieces of ASCII digits, none empty ("1", "2025.10.0.7").

@@ -1,13 +1,12 @@
 #include "NorviQuillonKit/Quillon/PanelHelperInstaller.h"
 
-#include "NorviQuillonKit/Quillon/PanelHelperError.h"
+#include "NorviQuillonKit/Quillon/QuillonError.h"
 #include "NorviQuillonKit/QuillonWire/PanelFolderSwap.h"
-#include "NorviQuillonKit/QuillonWire/PanelPathError.h"
+#include "NorviQuillonKit/QuillonWire/QuillonWireError.h"
 
 #include "KadroShared/Core/Async/Isolated.h"
 #include "KadroShared/Core/Async/RunOn.h"
 #include "KadroShared/Core/Async/WorkerPool.h"
-#include "KadroShared/Core/Coding/Uuid.h"
 
 #include <asio/this_coro.hpp>
 #include <system_error>
@@ -22,8 +21,10 @@ namespace {
 std::string describeUnderlying(std::exception_ptr error) {
     try {
         std::rethrow_exception(error);
-    } catch (const PanelHelperError& e) {
-        return "PanelHelperError " + std::to_string(static_cast<int>(e.kind()));
+    } catch (const QuillonError& e) {
+        if (!e.isHelper()) return "unknown 0";
+        const auto number = static_cast<int>(e.kind()) - static_cast<int>(QuillonError::Case::spawnFailed);
+        return "PanelHelperError " + std::to_string(number);
     } catch (const std::system_error& e) {
         return std::string(e.code().category().name()) + " " + std::to_string(e.code().value());
     } catch (...) {
@@ -67,8 +68,8 @@ fs::path PanelHelperInstaller::helperInstallURL() const {
     try {
         return applicationSupportRoot_ ? paths_.validatedHelperInstallURL(*applicationSupportRoot_)
                                        : paths_.validatedHelperInstallURL();
-    } catch (const PanelPathError&) {
-        throw PanelHelperError::pathOutsideContainer();
+    } catch (const QuillonWireError&) {
+        throw QuillonError::pathOutsideContainer();
     }
 }
 
@@ -123,34 +124,28 @@ void PanelHelperInstaller::replace(const fs::path& from, const InstalledPanelHel
         PanelFolderSwap::createPrivateFolders(parent);
     } catch (const std::system_error& e) {
         logger_.error("the helper container could not be created (" + std::to_string(e.code().value()) + ")");
-        throw PanelHelperError::copyFailed();
+        throw QuillonError::copyFailed();
     }
-    const fs::path staging =
-        parent / (".replacement-" + kadro::Uuid::random().text() + "-" + target.filename().string());
-    if (!PanelPaths::contains(parent, staging)) throw PanelHelperError::pathOutsideContainer();
+    const fs::path staging = PanelFolderSwap::stagingPath(target);
+    if (!PanelPaths::contains(parent, staging)) throw QuillonError::pathOutsideContainer();
 
     const char* step = "copy";
     try {
         fs::copy(from, staging, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
         step = "validate";
-        if (validator_.validate(staging) != offered) throw PanelHelperError::copyFailed();
+        if (validator_.validate(staging) != offered) throw QuillonError::copyFailed();
         const auto existing = PanelHelperBundleValidator::linkType(target);
         step = existing == fs::file_type::not_found ? "move" : "replace";
-        if (existing == fs::file_type::not_found)
-            fs::rename(staging, target);
-        else if (existing == fs::file_type::directory)
-            PanelFolderSwap::replace(staging, target);
-        else
-            throw PanelHelperError::invalidBundle();
+        if (!PanelFolderSwap::moveIn(staging, target)) throw QuillonError::invalidBundle();
     } catch (...) {
         const auto caught = std::current_exception();
         std::error_code ignored;
         fs::remove_all(staging, ignored);
-        PanelHelperError failure = PanelHelperError::copyFailed();
+        QuillonError failure = QuillonError::copyFailed();
         try {
             std::rethrow_exception(caught);
-        } catch (const PanelHelperError& e) {
-            failure = e;
+        } catch (const QuillonError& e) {
+            if (e.isHelper()) failure = e;
         } catch (...) {
         }
         logger_.error("the helper was not replaced: " + failure.description() + " (step " + step + ", " +

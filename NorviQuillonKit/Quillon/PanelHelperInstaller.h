@@ -41,7 +41,7 @@ public:
         return applicationSupportRoot_;
     }
 
-    // The validated install location; throws PanelHelperError::pathOutsideContainer when it cannot be
+    // The validated install location; throws QuillonError::pathOutsideContainer when it cannot be
     // formed (an unsafe name, or folders linked out of the root).
     std::filesystem::path helperInstallURL() const;
 
@@ -49,7 +49,7 @@ public:
     InstalledPanelHelperIdentity installedIdentity() const;
 
     // Installs `from` unless an identical copy is installed, and returns its identity. Throws
-    // PanelHelperError only: the offered bundle's validation error, pathOutsideContainer, or
+    // QuillonError only: the offered bundle's validation error, pathOutsideContainer, or
     // copyFailed (also when the copy, its check or the swap fails; the staging folder is removed).
     asio::awaitable<InstalledPanelHelperIdentity> install(std::filesystem::path from, Shutdown shutdown);
 

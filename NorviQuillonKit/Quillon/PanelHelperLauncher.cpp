@@ -1,8 +1,8 @@
 #include "NorviQuillonKit/Quillon/PanelHelperLauncher.h"
 
 #include "NorviQuillonKit/Quillon/PanelBundleContext.h"
-#include "NorviQuillonKit/Quillon/PanelHelperError.h"
 #include "NorviQuillonKit/Quillon/PanelHelperProcess.h"
+#include "NorviQuillonKit/Quillon/QuillonError.h"
 #include "NorviQuillonKit/QuillonWire/PanelHelperSelfInstall.h"
 
 #include "KadroShared/Core/Async/Isolated.h"
@@ -110,7 +110,7 @@ asio::awaitable<bool> PanelHelperLauncher::startedBy(std::shared_ptr<PanelHelper
         auto started = processStartedBy(self);
         co_await std::move(started);
         co_return true;
-    } catch (const PanelHelperError& e) {
+    } catch (const QuillonError& e) {
         self->logger_.error("the helper did not start: " + e.description());
     } catch (...) {
         self->logger_.error("the helper did not start");
@@ -138,8 +138,8 @@ asio::awaitable<std::int32_t> PanelHelperLauncher::installAndStartOnStrand() {
             PanelHelperInstaller::Shutdown shutdown = shutdown_;
             auto installed = installer_->install(std::move(from), std::move(shutdown));
             co_await std::move(installed);
-        } catch (const PanelHelperError& e) {
-            if (e.kind() != PanelHelperError::Case::copyFailed) throw;
+        } catch (const QuillonError& e) {
+            if (e.kind() != QuillonError::Case::copyFailed) throw;
             hostCannotInstall = true;
         }
         if (hostCannotInstall) {
@@ -156,13 +156,13 @@ std::int32_t PanelHelperLauncher::spawn() {
     const fs::path installed = installer_->helperInstallURL();
     try {
         installer_->validator().validate(installed);
-    } catch (const PanelHelperError&) {
+    } catch (const QuillonError&) {
         throw;
     } catch (const std::exception&) {
-        throw PanelHelperError::invalidBundle();
+        throw QuillonError::invalidBundle();
     }
     const fs::path executable = paths_.daemonExecutableURL(installed);
-    if (!PanelPaths::contains(installed, executable)) throw PanelHelperError::pathOutsideContainer();
+    if (!PanelPaths::contains(installed, executable)) throw QuillonError::pathOutsideContainer();
     try {
         auto process = PanelHelperProcess::spawn(
             executable, {}, true, [this](posix_spawnattr_t& a) { disclaimResponsibility(a, logger_); });
@@ -170,7 +170,7 @@ std::int32_t PanelHelperLauncher::spawn() {
         logger_.notice("helper started (pid " + std::to_string(pid) + ")");
         PanelHelperProcess::reapWhenExited(std::move(process), executor_);
         return pid;
-    } catch (const PanelHelperError& e) {
+    } catch (const QuillonError& e) {
         logger_.error("posix_spawn refused the helper (errno " + std::to_string(e.errorNumber()) + ")");
         throw;
     }
@@ -181,14 +181,14 @@ asio::awaitable<void> PanelHelperLauncher::installThroughHelper(fs::path shipped
     const InstalledPanelHelperIdentity identity = co_await kadro::runOn(
         kadro::WorkerPool::shared(), [&validator, &shipped] { return validator.validate(shipped); });
     const fs::path executable = paths_.daemonExecutableURL(shipped);
-    if (!PanelPaths::contains(shipped, executable)) throw PanelHelperError::pathOutsideContainer();
+    if (!PanelPaths::contains(shipped, executable)) throw QuillonError::pathOutsideContainer();
 
     std::optional<PanelHelperProcess> child;
     try {
         child.emplace(
             PanelHelperProcess::spawn(executable, {std::string(PanelHelperSelfInstall::argument)}, false,
                                       [this](posix_spawnattr_t& a) { disclaimResponsibility(a, logger_); }));
-    } catch (const PanelHelperError& e) {
+    } catch (const QuillonError& e) {
         logger_.error("posix_spawn refused the self-install (errno " + std::to_string(e.errorNumber()) + ")");
         throw;
     }
@@ -198,23 +198,23 @@ asio::awaitable<void> PanelHelperLauncher::installThroughHelper(fs::path shipped
         status = co_await child->waitForExit(*clock_, selfInstallTimeout);
     } catch (const std::system_error& e) {
         logger_.error("lost the self-install process (errno " + std::to_string(e.code().value()) + ")");
-        throw PanelHelperError::copyFailed();
+        throw QuillonError::copyFailed();
     }
     if (!status) {
         child->killAndReap();
         logger_.error("the self-install did not finish in time");
-        throw PanelHelperError::copyFailed();
+        throw QuillonError::copyFailed();
     }
     if (!WIFEXITED(*status) || WEXITSTATUS(*status) != 0) {
         logger_.error("the self-install failed (status " + std::to_string(*status) + ")");
-        throw PanelHelperError::copyFailed();
+        throw QuillonError::copyFailed();
     }
 
     const InstalledPanelHelperIdentity installed = co_await kadro::runOn(
         kadro::WorkerPool::shared(), [this] { return installer_->installedIdentity(); });
     if (installed != identity) {
         logger_.error("the self-install left a different helper in place");
-        throw PanelHelperError::copyFailed();
+        throw QuillonError::copyFailed();
     }
     logger_.notice("helper installed by itself");
 }

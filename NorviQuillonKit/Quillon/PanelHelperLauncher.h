@@ -45,7 +45,7 @@ public:
 
     const PanelHelperInstaller& installer() const { return *installer_; }
 
-    // Installs when needed and starts one daemon; returns its process id. Throws PanelHelperError.
+    // Installs when needed and starts one daemon; returns its process id. Throws QuillonError.
     // Not interrupted by the caller's cancellation: an install or self-install runs to its end.
     asio::awaitable<std::int32_t> installAndStartProcess();
 

@@ -1,6 +1,6 @@
 #include "NorviQuillonKit/Quillon/PanelHelperProcess.h"
 
-#include "NorviQuillonKit/Quillon/PanelHelperError.h"
+#include "NorviQuillonKit/Quillon/QuillonError.h"
 
 #include <algorithm>
 #include <asio/co_spawn.hpp>
@@ -85,7 +85,7 @@ PanelHelperProcess PanelHelperProcess::spawn(const std::filesystem::path& execut
     pid_t pid = -1;
     const int failed =
         ::posix_spawn(&pid, executable.c_str(), &setup.actions, &setup.attributes, argv.data(), environ);
-    if (failed != 0) throw PanelHelperError::spawnFailed(failed);
+    if (failed != 0) throw QuillonError::spawnFailed(failed);
     return PanelHelperProcess(pid, ::pidfd_open(pid, 0));
 }
 

@@ -22,7 +22,7 @@ public:
     using AttributeHook = std::function<void(posix_spawnattr_t&)>;
 
     // `arguments` follow the program's own path. `newSession` makes the child a session leader.
-    // Throws PanelHelperError::spawnFailed with the system's error number.
+    // Throws QuillonError::spawnFailed with the system's error number.
     static PanelHelperProcess spawn(const std::filesystem::path& executable,
                                     const std::vector<std::string>& arguments, bool newSession,
                                     const AttributeHook& adjustAttributes = {});

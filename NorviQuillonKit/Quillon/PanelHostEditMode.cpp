@@ -1,6 +1,6 @@
 #include "NorviQuillonKit/Quillon/PanelHostEditMode.h"
 
-#include "NorviQuillonKit/Quillon/PanelHostEditModeError.h"
+#include "NorviQuillonKit/Quillon/QuillonError.h"
 
 namespace quillon {
 
@@ -11,11 +11,10 @@ constexpr std::uint16_t namedModifiers = 0x7;
 
 PanelHostEditMode::PanelHostEditMode(std::uint32_t rawValue, UnknownModifierPolicy unknownModifiers) {
     const auto baseValue = static_cast<std::uint16_t>(rawValue & 0xFFFF);
-    if (baseValue > static_cast<std::uint16_t>(Base::grid))
-        throw PanelHostEditModeError::unsupportedBase(baseValue);
+    if (baseValue > static_cast<std::uint16_t>(Base::grid)) throw QuillonError::unsupportedBase(baseValue);
     const auto unknown = static_cast<std::uint16_t>((rawValue >> 16) & ~namedModifiers & 0xFFFF);
     if (unknownModifiers == UnknownModifierPolicy::reject && unknown != 0)
-        throw PanelHostEditModeError::unknownModifierBits(unknown);
+        throw QuillonError::unknownModifierBits(unknown);
     base = static_cast<Base>(baseValue);
     isOverride = rawValue & overrideBit;
     isRelative = rawValue & relativeBit;

@@ -22,7 +22,7 @@ struct PanelHostEditMode {
 
     PanelHostEditMode(Base base, bool isOverride, bool isRelative, bool snapsToGrid)
         : base(base), isOverride(isOverride), isRelative(isRelative), snapsToGrid(snapsToGrid) {}
-    // Throws PanelHostEditModeError for a base above 4, or for unknown modifiers under `reject`.
+    // Throws QuillonError for a base above 4, or for unknown modifiers under `reject`.
     PanelHostEditMode(std::uint32_t rawValue, UnknownModifierPolicy unknownModifiers);
 
     std::uint32_t rawValue() const;

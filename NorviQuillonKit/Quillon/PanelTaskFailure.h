@@ -5,15 +5,14 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <exception>
 #include <optional>
 #include <string>
 
 namespace quillon {
 
 // Why a drop task failed. The message holds no NUL and at most 512 UTF-8 bytes, cut at a whole
-// user-perceived character. Also thrown as an error.
-class PanelTaskFailure : public std::exception {
+// user-perceived character.
+class PanelTaskFailure {
 public:
     enum class Code : std::uint32_t {
         invalidArguments = 1,
@@ -34,7 +33,6 @@ public:
 
     Code code() const { return code_; }
     const std::string& message() const { return message_; }
-    const char* what() const noexcept override { return message_.c_str(); }
 
     kadro::Json toJson() const;
     static PanelTaskFailure fromJson(const kadro::Json& json, const std::string& path);

@@ -6,7 +6,7 @@ namespace quillon {
 // Checks the request records share.
 class PanelTaskRequestRules {
 public:
-    // Throws PanelTaskRequestError::embeddedNUL(field) when `text` holds a zero byte.
+    // Throws QuillonError::embeddedNUL(field) when `text` holds a zero byte.
     static void noNUL(std::string_view text, const char* field);
 };
 

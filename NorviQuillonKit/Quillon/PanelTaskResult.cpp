@@ -1,6 +1,6 @@
 #include "NorviQuillonKit/Quillon/PanelTaskResult.h"
 
-#include "NorviQuillonKit/Quillon/PanelTaskResultError.h"
+#include "NorviQuillonKit/Quillon/QuillonError.h"
 
 #include <cmath>
 
@@ -10,13 +10,13 @@ const PanelTaskResult& PanelTaskResult::validated(PanelTaskFamily family) const 
     const auto* completed = asCompleted();
     if (!completed) return *this;
     for (const auto& file : completed->files)
-        if (!file.isFileURL() || !file.hasAbsolutePath()) throw PanelTaskResultError::fileNotAbsolute(file);
+        if (!file.isFileURL() || !file.hasAbsolutePath()) throw QuillonError::fileNotAbsolute(file);
     if (const auto& semitones = completed->transposeSemitones) {
-        if (family != PanelTaskFamily::dropToFile) throw PanelTaskResultError::transposeUnsupported(family);
+        if (family != PanelTaskFamily::dropToFile) throw QuillonError::transposeUnsupported(family);
         if (semitones->size() != completed->files.size())
-            throw PanelTaskResultError::transposeCountMismatch(completed->files.size(), semitones->size());
+            throw QuillonError::transposeCountMismatch(completed->files.size(), semitones->size());
         for (std::size_t i = 0; i < semitones->size(); ++i)
-            if (!std::isfinite((*semitones)[i])) throw PanelTaskResultError::transposeNotFinite(i);
+            if (!std::isfinite((*semitones)[i])) throw QuillonError::transposeNotFinite(i);
     }
     return *this;
 }

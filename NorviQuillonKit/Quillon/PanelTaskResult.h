@@ -32,7 +32,7 @@ public:
     const PanelTaskFailure* asFailed() const { return std::get_if<PanelTaskFailure>(&value_); }
     bool isCancelled() const { return std::holds_alternative<Cancelled>(value_); }
 
-    // The same result when it keeps the rules for `family`; throws PanelTaskResultError.
+    // The same result when it keeps the rules for `family`; throws QuillonError.
     const PanelTaskResult& validated(PanelTaskFamily family) const;
 
     friend bool operator==(const PanelTaskResult&, const PanelTaskResult&) = default;

@@ -8,7 +8,7 @@
 
 namespace quillon {
 
-using Error = PanelClientTransportError;
+using Error = QuillonError;
 
 PanelUnixClientTransport::PanelUnixClientTransport(kadro::Executor executor, int descriptor,
                                                    uid_t peerUserIdentifier)

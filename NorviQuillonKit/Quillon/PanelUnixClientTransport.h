@@ -1,6 +1,6 @@
 #pragma once
 #include "NorviQuillonKit/Quillon/PanelClientTransport.h"
-#include "NorviQuillonKit/Quillon/PanelClientTransportError.h"
+#include "NorviQuillonKit/Quillon/QuillonError.h"
 
 #include "KadroShared/Core/Async/Executor.h"
 
@@ -43,7 +43,7 @@ private:
     std::vector<std::uint8_t> buffer_;
     bool closed_ = false;
     // Reported by the read after the one that handed out the bytes that came before it.
-    std::optional<PanelClientTransportError> deferredFailure_;
+    std::optional<QuillonError> deferredFailure_;
 };
 
 } // namespace quillon

@@ -1,9 +1,9 @@
 #include "NorviQuillonKit/Quillon/PanelUnixClientTransportFactory.h"
 
-#include "NorviQuillonKit/Quillon/PanelClientTransportError.h"
 #include "NorviQuillonKit/Quillon/PanelUnixClientTransport.h"
+#include "NorviQuillonKit/Quillon/QuillonError.h"
 #include "NorviQuillonKit/QuillonWire/PanelPeerCredentials.h"
-#include "NorviQuillonKit/QuillonWire/PanelPeerError.h"
+#include "NorviQuillonKit/QuillonWire/QuillonWireError.h"
 
 #include "KadroShared/Core/Async/WithTimeout.h"
 
@@ -18,7 +18,7 @@
 
 namespace quillon {
 
-using Error = PanelClientTransportError;
+using Error = QuillonError;
 
 namespace {
 std::int32_t clampedMilliseconds(kadro::Duration timeout) {
@@ -68,7 +68,7 @@ PanelUnixClientTransportFactory::connect(const std::filesystem::path& socket) {
     }
     try {
         transport->setPeerUserIdentifier(PanelPeerCredentials::of(fd).userIdentifier);
-    } catch (const PanelPeerError& error) {
+    } catch (const QuillonWireError& error) {
         throw Error::connectFailed(error.systemError());
     }
     co_return transport;

@@ -1,12 +1,9 @@
 #include "NorviQuillonKit/Quillon/QuillonTaskAdapter.h"
 
 #include "KadroShared/Core/Async/WorkerPool.h"
-#include "NorviQuillonKit/Quillon/PanelHostEditModeError.h"
-#include "NorviQuillonKit/Quillon/PanelTaskAdapterError.h"
 #include "NorviQuillonKit/Quillon/PanelTaskAdapterState.h"
-#include "NorviQuillonKit/Quillon/PanelTaskRequestError.h"
-#include "NorviQuillonKit/Quillon/PanelTaskResultError.h"
 #include "NorviQuillonKit/Quillon/QuillonCText.h"
+#include "NorviQuillonKit/Quillon/QuillonError.h"
 
 #include <asio/post.hpp>
 #include <asio/strand.hpp>
@@ -25,19 +22,19 @@ PanelTaskSink sinkOf(const QuillonTaskSinkV1& table) {
 }
 
 PanelHostEditMode editModeOf(const QuillonTaskRequestV1& record) {
-    if (!record.has_host_edit_mode) throw PanelTaskAdapterError::missingField("host_edit_mode");
+    if (!record.has_host_edit_mode) throw QuillonError::missingField("host_edit_mode");
     return {record.host_edit_mode, PanelHostEditMode::UnknownModifierPolicy::preserve};
 }
 
 std::int64_t timeSamplesOf(const QuillonTaskRequestV1& record) {
-    if (!record.has_time_samples) throw PanelTaskAdapterError::missingField("time_samples");
+    if (!record.has_time_samples) throw QuillonError::missingField("time_samples");
     return record.time_samples;
 }
 
 std::optional<PanelURL> directoryOf(const QuillonTaskRequestV1& record) {
     if (!record.file_directory) return std::nullopt;
     auto path = QuillonCText::read(record.file_directory);
-    if (!path) throw PanelTaskAdapterError::unreadableField("file_directory");
+    if (!path) throw QuillonError::unreadableField("file_directory");
     // A relative directory stays relative, and the request refuses it.
     return PanelURL::file(std::move(*path));
 }
@@ -141,9 +138,9 @@ void QuillonTaskAdapter::cancel(void*, std::uint64_t token) noexcept {
 
 QuillonTaskAdapter::Request QuillonTaskAdapter::makeRequest(PanelTaskFamily family,
                                                             const QuillonTaskRequestV1& record) {
-    if (!record.drag_data) throw PanelTaskAdapterError::missingField("drag_data");
+    if (!record.drag_data) throw QuillonError::missingField("drag_data");
     auto dragData = QuillonCText::read(record.drag_data);
-    if (!dragData) throw PanelTaskAdapterError::unreadableField("drag_data");
+    if (!dragData) throw QuillonError::unreadableField("drag_data");
     switch (family) {
     case PanelTaskFamily::dropToTrack: {
         auto tracks = trackTargets(record);
@@ -162,20 +159,19 @@ QuillonTaskAdapter::Request QuillonTaskAdapter::makeRequest(PanelTaskFamily fami
         return PanelDropToFileRequest(std::move(directory), std::move(*dragData));
     }
     }
-    throw PanelTaskAdapterError::unreadableField("family");
+    throw QuillonError::unreadableField("family");
 }
 
 std::vector<PanelTrackTarget> QuillonTaskAdapter::trackTargets(const QuillonTaskRequestV1& record) {
-    if (record.num_tracks > maximumTracks)
-        throw PanelTaskAdapterError::trackCountOutOfRange(record.num_tracks);
+    if (record.num_tracks > maximumTracks) throw QuillonError::trackCountOutOfRange(record.num_tracks);
     std::vector<PanelTrackTarget> tracks;
     if (record.num_tracks == 0) return tracks;
-    if (!record.track_ids || !record.stem_formats) throw PanelTaskAdapterError::unreadableField("track_ids");
+    if (!record.track_ids || !record.stem_formats) throw QuillonError::unreadableField("track_ids");
     tracks.reserve(record.num_tracks);
     for (std::uint32_t i = 0; i < record.num_tracks; ++i) {
-        if (!record.track_ids[i]) throw PanelTaskAdapterError::missingField("track_ids");
+        if (!record.track_ids[i]) throw QuillonError::missingField("track_ids");
         auto identifier = QuillonCText::read(record.track_ids[i]);
-        if (!identifier) throw PanelTaskAdapterError::unreadableField("track_ids");
+        if (!identifier) throw QuillonError::unreadableField("track_ids");
         tracks.push_back({std::move(*identifier), record.stem_formats[i]});
     }
     return tracks;
@@ -184,14 +180,9 @@ std::vector<PanelTrackTarget> QuillonTaskAdapter::trackTargets(const QuillonTask
 std::string QuillonTaskAdapter::reason(const std::exception_ptr& error) {
     try {
         std::rethrow_exception(error);
-    } catch (const PanelTaskAdapterError& e) {
-        return e.what();
-    } catch (const PanelTaskRequestError& e) {
-        return e.what();
-    } catch (const PanelHostEditModeError& e) {
-        return e.what();
-    } catch (const PanelTaskResultError& e) {
-        return e.what();
+    } catch (const QuillonError& e) {
+        if (e.isTaskRecord() || e.isEditMode()) return e.what();
+        return crossingFailure;
     } catch (...) {
         return crossingFailure;
     }

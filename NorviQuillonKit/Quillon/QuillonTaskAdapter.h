@@ -27,7 +27,7 @@ public:
                                const QuillonTaskSinkV1* sink) noexcept;
     static void cancel(void* context, std::uint64_t token) noexcept;
 
-    // Throws PanelTaskAdapterError, PanelHostEditModeError or PanelTaskRequestError.
+    // Throws QuillonError, QuillonError or QuillonError.
     static Request makeRequest(PanelTaskFamily family, const QuillonTaskRequestV1& record);
     static std::vector<PanelTrackTarget> trackTargets(const QuillonTaskRequestV1& record);
     // The failure text of an error from the checks; a fixed text for any other.

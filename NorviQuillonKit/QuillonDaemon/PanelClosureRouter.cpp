@@ -18,20 +18,16 @@ std::system_error routeCancellation() {
 }
 } // namespace
 
-PanelClosureRouter::Error::Error(Case kind, PanelOpcode opcode)
-    : kind_(kind), opcode_(opcode),
-      text_(kind == Case::noCommands ? "noCommands" : "reservedOpcode(" + opcode.description() + ")") {}
-
-PanelRouterFailure PanelClosureRouter::unhandledOpcode() {
-    return PanelRouterFailure("unhandledOpcode", "no command is bound to this opcode");
+QuillonDaemonError PanelClosureRouter::unhandledOpcode() {
+    return QuillonDaemonError::refused("unhandledOpcode", "no command is bound to this opcode");
 }
 
 PanelClosureRouter::PanelClosureRouter(std::map<PanelOpcode, Handler> commands, OnCancel onCancel,
                                        OnShutdown onShutdown) {
-    if (commands.empty()) throw Error::noCommands();
+    if (commands.empty()) throw QuillonDaemonError::noCommands();
     // The map is ordered, so the first reserved key is the lowest.
     for (const auto& [opcode, handler] : commands)
-        if (PanelOpcode::reservedByKit().contains(opcode)) throw Error::reservedOpcode(opcode);
+        if (PanelOpcode::reservedByKit().contains(opcode)) throw QuillonDaemonError::reservedOpcode(opcode);
     callbacks_ = std::make_shared<const Callbacks>(
         Callbacks{std::move(commands), std::move(onCancel), std::move(onShutdown)});
 }

@@ -17,7 +17,7 @@ public:
 
     virtual ~PanelDaemonRouter() = default;
 
-    // Runs one application request; the bytes become the result frame's body. A PanelRouterFailure
+    // Runs one application request; the bytes become the result frame's body. A QuillonDaemonError
     // reaches the panel with its code and message; an abort (asio::error::operation_aborted) marks
     // the request cancelled; any other error becomes the server's generic failure. The calling task
     // is cancelled when the panel cancels the request or its connection is lost.

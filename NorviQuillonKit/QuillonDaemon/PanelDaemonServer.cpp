@@ -1,8 +1,7 @@
 #include "NorviQuillonKit/QuillonDaemon/PanelDaemonServer.h"
 
-#include "NorviQuillonKit/QuillonDaemon/PanelRouterFailure.h"
 #include "NorviQuillonKit/QuillonDaemon/PanelStatePublishingRouter.h"
-#include "NorviQuillonKit/QuillonDaemon/UnixSocketError.h"
+#include "NorviQuillonKit/QuillonDaemon/QuillonDaemonError.h"
 #include "NorviQuillonKit/QuillonWire/PanelCodec.h"
 #include "NorviQuillonKit/QuillonWire/PanelDaemonErrorCode.h"
 #include "NorviQuillonKit/QuillonWire/PanelHello.h"
@@ -184,9 +183,9 @@ void PanelDaemonServer::acceptConnections() {
             auto socket = listener_->accept();
             if (!socket) return;
             connections_.push_back(std::make_shared<Connection>(nextConnectionID_++, std::move(socket)));
-        } catch (const UnixSocketError& e) {
+        } catch (const QuillonDaemonError& e) {
             // A peer of another user was refused and closed; the next one may be ours.
-            if (e.kind() != UnixSocketError::Case::peerRejected) return;
+            if (e.kind() != QuillonDaemonError::Case::peerRejected) return;
         }
     }
 }
@@ -383,8 +382,11 @@ asio::awaitable<void> PanelDaemonServer::runRequest(std::shared_ptr<PanelDaemonS
         auto call = self->router_->route(frame.opcode, frame.requestId, std::move(frame.payload),
                                          std::move(progress));
         outcome = co_await std::move(call);
-    } catch (const PanelRouterFailure& failure) {
-        outcome = Failure{failure.code(), failure.message()};
+    } catch (const QuillonDaemonError& failure) {
+        outcome =
+            failure.kind() == QuillonDaemonError::Case::refused
+                ? Failure{failure.code(), failure.message()}
+                : Failure{std::string(ErrorCode::routerFailure), "The request failed inside the daemon."};
     } catch (const std::system_error& e) {
         outcome = isAbortError(e) ? Outcome(Cancelled{})
                                   : Outcome(Failure{std::string(ErrorCode::routerFailure),

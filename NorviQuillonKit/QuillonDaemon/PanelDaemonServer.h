@@ -33,7 +33,7 @@ class PanelStatePublishingRouter;
 // that may take long (cancel, shutdown) run in tasks of their own, so a tick never waits for them.
 class PanelDaemonServer : public std::enable_shared_from_this<PanelDaemonServer> {
 public:
-    // Sets up the listener under the user's roots; throws UnixSocketError. Request tasks and the
+    // Sets up the listener under the user's roots; throws QuillonDaemonError. Request tasks and the
     // router's cancel and shutdown calls run on `executor`; the server's strand is made on it too.
     static std::shared_ptr<PanelDaemonServer> make(kadro::Executor executor, const PanelPaths& paths,
                                                    PanelDaemonConfiguration configuration,

@@ -48,11 +48,11 @@ struct QuillonDaemon {
                                       std::function<bool()> isBusy,
                                       std::shared_ptr<kadro::Clock> clock = kadro::ContinuousClock::shared());
 
-    // Serves until the server stops, without logging or idle stop; throws UnixSocketError.
+    // Serves until the server stops, without logging or idle stop; throws QuillonDaemonError.
     static asio::awaitable<void> serve(PanelPaths paths, std::shared_ptr<PanelDaemonRouter> router,
                                        PanelCapabilities capabilities, Limits limits);
 
-    // The same with a closure router of one command; also throws PanelClosureRouter::Error.
+    // The same with a closure router of one command; also throws QuillonDaemonError.
     static asio::awaitable<void> serve(PanelPaths paths, PanelOpcode opcode, PanelCapabilities capabilities,
                                        Limits limits, PanelClosureRouter::OnCancel onCancel,
                                        PanelClosureRouter::OnShutdown onShutdown,
@@ -76,7 +76,7 @@ struct QuillonDaemon {
         co_await server->run();
     }
 
-    // A server on the calling executor's context, neither looping nor publishing; throws UnixSocketError.
+    // A server on the calling executor's context, neither looping nor publishing; throws QuillonDaemonError.
     static std::shared_ptr<PanelDaemonServer> makeServer(kadro::Executor executor, const PanelPaths& paths,
                                                          std::shared_ptr<PanelDaemonRouter> router,
                                                          PanelCapabilities capabilities, Limits limits);

@@ -1,6 +1,6 @@
 #include "NorviQuillonKit/QuillonDaemon/UnixSocketConnection.h"
 
-#include "NorviQuillonKit/QuillonDaemon/UnixSocketError.h"
+#include "NorviQuillonKit/QuillonDaemon/QuillonDaemonError.h"
 #include "NorviQuillonKit/QuillonWire/PanelWire.h"
 
 #include <algorithm>
@@ -12,14 +12,14 @@
 namespace quillon {
 
 namespace {
-UnixSocketError connectionClosedError() {
-    return UnixSocketError::plain(UnixSocketError::Case::connectionClosed);
+QuillonDaemonError connectionClosedError() {
+    return QuillonDaemonError::plain(QuillonDaemonError::Case::connectionClosed);
 }
 
 // How reading ended: 0 is the peer's close, anything else an errno.
-UnixSocketError readEndError(int error) {
+QuillonDaemonError readEndError(int error) {
     return error == 0 ? connectionClosedError()
-                      : UnixSocketError::system(UnixSocketError::Case::readFailed, error);
+                      : QuillonDaemonError::system(QuillonDaemonError::Case::readFailed, error);
 }
 } // namespace
 
@@ -58,7 +58,7 @@ std::array<std::uint8_t, PanelFrame::headerLength>
 UnixSocketConnection::encodedHeader(const PanelFrame& frame) {
     const std::size_t length = frame.payload.size();
     if (length > PanelWire::maxPayloadLength)
-        throw PanelFrameError::oversizedPayload(static_cast<std::uint32_t>(
+        throw QuillonWireError::oversizedPayload(static_cast<std::uint32_t>(
             std::min<std::size_t>(length, std::numeric_limits<std::uint32_t>::max())));
     // A stand-in of the same shape with a one-byte payload goes through the full encoder, which
     // checks the flags and lays out the header; only its length field is replaced.
@@ -77,7 +77,7 @@ void UnixSocketConnection::enqueue(PanelFrame frame) {
     std::lock_guard guard(stateLock_);
     if (closed_) throw connectionClosedError();
     if (maximumQueuedBytes_ - unsentBytes_ < total)
-        throw UnixSocketError::plain(UnixSocketError::Case::queueLimitExceeded);
+        throw QuillonDaemonError::plain(QuillonDaemonError::Case::queueLimitExceeded);
     outbound_.emplace_back(header.begin(), header.end());
     if (!frame.payload.empty()) outbound_.push_back(std::move(frame.payload));
     unsentBytes_ += total;
@@ -101,7 +101,7 @@ void UnixSocketConnection::flush() {
         } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
             return;
         } else {
-            throw UnixSocketError::system(UnixSocketError::Case::writeFailed, errno);
+            throw QuillonDaemonError::system(QuillonDaemonError::Case::writeFailed, errno);
         }
     }
 }

@@ -27,22 +27,22 @@ public:
     const PanelPeerCredentials& peer() const { return peer_; }
 
     // Every frame completed by the bytes available now (at most `readBudget` of them), in arrival
-    // order. Throws UnixSocketError (connectionClosed when the peer ended the stream, readFailed)
-    // or PanelFrameError.
+    // order. Throws QuillonDaemonError (connectionClosed when the peer ended the stream, readFailed)
+    // or QuillonWireError.
     std::vector<PanelFrame> readFrames();
 
-    // Queues the whole frame or nothing; its payload is moved, not copied. Throws PanelFrameError
-    // for a frame that cannot be encoded, UnixSocketError queueLimitExceeded or connectionClosed.
+    // Queues the whole frame or nothing; its payload is moved, not copied. Throws QuillonWireError
+    // for a frame that cannot be encoded, QuillonDaemonError queueLimitExceeded or connectionClosed.
     void enqueue(PanelFrame frame);
 
-    // Writes as much of the queue as the socket takes now. Throws UnixSocketError.
+    // Writes as much of the queue as the socket takes now. Throws QuillonDaemonError.
     void flush();
 
     bool hasPendingWrites() const;
     std::int64_t unsentBytes() const;
     void close();
 
-    // The frame's 16 header bytes, built without touching its payload. Throws PanelFrameError.
+    // The frame's 16 header bytes, built without touching its payload. Throws QuillonWireError.
     static std::array<std::uint8_t, PanelFrame::headerLength> encodedHeader(const PanelFrame& frame);
 
 private:

@@ -1,7 +1,7 @@
 #include "NorviQuillonKit/QuillonDaemon/UnixSocketListener.h"
 
-#include "NorviQuillonKit/QuillonDaemon/UnixSocketError.h"
-#include "NorviQuillonKit/QuillonWire/PanelPeerError.h"
+#include "NorviQuillonKit/QuillonDaemon/QuillonDaemonError.h"
+#include "NorviQuillonKit/QuillonWire/QuillonWireError.h"
 
 #include "KadroShared/Core/Coding/Uuid.h"
 #include "KadroShared/Core/Platform/PlatformFolders.h"
@@ -21,12 +21,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using SocketCase = UnixSocketError::Case;
+using SocketCase = QuillonDaemonError::Case;
 
 constexpr int socketListenBacklog = 128;
 
-UnixSocketError socketError(SocketCase kind, int errorNumber = errno) {
-    return UnixSocketError::system(kind, errorNumber);
+QuillonDaemonError socketError(SocketCase kind, int errorNumber = errno) {
+    return QuillonDaemonError::system(kind, errorNumber);
 }
 
 // The socket at `name` in the folder, or none when there is none; throws for anything else there.
@@ -36,7 +36,7 @@ std::optional<struct stat> existingSocket(int directoryFD, const std::string& na
         if (errno == ENOENT) return std::nullopt;
         throw socketError(SocketCase::bindFailed);
     }
-    if (!S_ISSOCK(info.st_mode)) throw UnixSocketError::plain(SocketCase::unsafeExistingSocket);
+    if (!S_ISSOCK(info.st_mode)) throw QuillonDaemonError::plain(SocketCase::unsafeExistingSocket);
     return info;
 }
 
@@ -61,7 +61,7 @@ UnixSocketListener::UnixSocketListener(const PanelPaths& paths, uid_t expectedUI
                                        CleanupHook cleanupHook)
     : expectedUID_(expectedUID), maximumQueuedBytes_(maximumQueuedBytes),
       cleanupHook_(std::move(cleanupHook)) {
-    if (maximumQueuedBytes < 1) throw UnixSocketError::plain(SocketCase::queueLimitExceeded);
+    if (maximumQueuedBytes < 1) throw QuillonDaemonError::plain(SocketCase::queueLimitExceeded);
     try {
         setUp(paths, applicationSupportRoot, temporaryRoot);
     } catch (...) {
@@ -84,8 +84,8 @@ void UnixSocketListener::setUp(const PanelPaths& paths, const fs::path& applicat
     PanelSocketLocation location;
     try {
         location = paths.socketLocation(applicationSupportRoot, temporaryRoot);
-    } catch (const PanelPathError& e) {
-        throw UnixSocketError::invalidPaths(e);
+    } catch (const QuillonWireError& e) {
+        throw QuillonDaemonError::invalidPaths(e);
     }
     socketURL_ = location.socket;
     socketName_ = location.socket.filename().native();
@@ -131,12 +131,12 @@ void UnixSocketListener::moveAndRemoveSocket(int directoryFD, const std::string&
         return ::fstatat(directoryFD, n.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISSOCK(info.st_mode) &&
                FileIdentity{info.st_dev, info.st_ino} == expected;
     };
-    if (!isExpected(name)) throw UnixSocketError::plain(SocketCase::unsafeExistingSocket);
+    if (!isExpected(name)) throw QuillonDaemonError::plain(SocketCase::unsafeExistingSocket);
     // Moved to a fresh name first, so the file removed is the one checked, never one swapped in.
     const std::string quarantine = ".panel-quarantine-" + kadro::Uuid::random().text();
     if (::renameat2(directoryFD, name.c_str(), directoryFD, quarantine.c_str(), RENAME_NOREPLACE) != 0)
         throw socketError(SocketCase::bindFailed);
-    if (!isExpected(quarantine)) throw UnixSocketError::plain(SocketCase::unsafeExistingSocket);
+    if (!isExpected(quarantine)) throw QuillonDaemonError::plain(SocketCase::unsafeExistingSocket);
     if (::unlinkat(directoryFD, quarantine.c_str(), 0) != 0) throw socketError(SocketCase::bindFailed);
 }
 
@@ -159,7 +159,7 @@ void UnixSocketListener::bindAndListen() {
     if (::fchmodat(directoryFD_, socketName_.c_str(), 0600, AT_SYMLINK_NOFOLLOW) != 0)
         throw socketError(SocketCase::bindFailed);
     const FileIdentity boundFile{info.st_dev, info.st_ino};
-    if (socketFileIdentity() != boundFile) throw UnixSocketError::plain(SocketCase::unsafeExistingSocket);
+    if (socketFileIdentity() != boundFile) throw QuillonDaemonError::plain(SocketCase::unsafeExistingSocket);
     socketIdentity_ = boundFile;
 
     if (::listen(fd_, socketListenBacklog) != 0) throw socketError(SocketCase::listenFailed);
@@ -184,13 +184,13 @@ std::unique_ptr<UnixSocketConnection> UnixSocketListener::accept() {
     PanelPeerCredentials peer;
     try {
         peer = PanelPeerCredentials::of(peerFD);
-    } catch (const PanelPeerError& e) {
+    } catch (const QuillonWireError& e) {
         ::close(peerFD);
         throw socketError(SocketCase::peerCredentialsFailed, e.systemError());
     }
     if (peer.userIdentifier != expectedUID_) {
         ::close(peerFD);
-        throw UnixSocketError::peerRejected(peer);
+        throw QuillonDaemonError::peerRejected(peer);
     }
     return std::make_unique<UnixSocketConnection>(peerFD, peer, maximumQueuedBytes_);
 }
@@ -216,7 +216,7 @@ void UnixSocketListener::close() {
             if (cleanupHook_) cleanupHook_(socketURL_);
             try {
                 moveAndRemoveSocket(directory, socketName_, *identity);
-            } catch (const UnixSocketError&) {
+            } catch (const QuillonDaemonError&) {
             }
         }
     }

@@ -20,7 +20,7 @@ class UnixSocketListener {
 public:
     using CleanupHook = std::function<void(const std::filesystem::path&)>;
 
-    // Sets up and listens; on failure closes what it opened and throws UnixSocketError.
+    // Sets up and listens; on failure closes what it opened and throws QuillonDaemonError.
     UnixSocketListener(const PanelPaths& paths, uid_t expectedUID, std::int64_t maximumQueuedBytes,
                        const std::filesystem::path& applicationSupportRoot,
                        const std::filesystem::path& temporaryRoot, CleanupHook cleanupHook = {});
@@ -30,7 +30,7 @@ public:
     UnixSocketListener(const UnixSocketListener&) = delete;
     UnixSocketListener& operator=(const UnixSocketListener&) = delete;
 
-    // One pending connection, or none. Throws UnixSocketError: acceptFailed (EBADF once closed),
+    // One pending connection, or none. Throws QuillonDaemonError: acceptFailed (EBADF once closed),
     // peerCredentialsFailed, peerRejected (the peer's socket is closed; the listener stays usable).
     std::unique_ptr<UnixSocketConnection> accept();
 

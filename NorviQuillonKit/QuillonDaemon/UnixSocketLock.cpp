@@ -1,6 +1,6 @@
 #include "NorviQuillonKit/QuillonDaemon/UnixSocketLock.h"
 
-#include "NorviQuillonKit/QuillonDaemon/UnixSocketError.h"
+#include "NorviQuillonKit/QuillonDaemon/QuillonDaemonError.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -17,7 +17,7 @@ UnixSocketLock::UnixSocketLock(int directoryFD, const std::string& name) {
     if (trusted) return;
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
-    throw UnixSocketError::plain(UnixSocketError::Case::lockUnavailable);
+    throw QuillonDaemonError::plain(QuillonDaemonError::Case::lockUnavailable);
 }
 
 UnixSocketLock::~UnixSocketLock() {

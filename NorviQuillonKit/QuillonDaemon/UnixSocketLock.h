@@ -9,7 +9,7 @@ namespace quillon {
 // itself is never written or removed.
 class UnixSocketLock {
 public:
-    // Throws UnixSocketError::lockUnavailable when the file cannot be opened, locked or trusted.
+    // Throws QuillonDaemonError::lockUnavailable when the file cannot be opened, locked or trusted.
     UnixSocketLock(int directoryFD, const std::string& name);
     ~UnixSocketLock();
     UnixSocketLock(const UnixSocketLock&) = delete;

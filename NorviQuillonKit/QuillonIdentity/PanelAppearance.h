@@ -11,7 +11,7 @@ struct PanelAppearance {
     PanelSize minimumSize;
     std::string tabIcon;
 
-    // Throws PanelIdentityValidationError for the first broken appearance rule.
+    // Throws QuillonIdentityError for the first broken appearance rule.
     void validatedForBuild() const;
 
     friend bool operator==(const PanelAppearance&, const PanelAppearance&) = default;

@@ -25,7 +25,7 @@ PanelBuildManifest PanelBuildManifest::fromJson(const kadro::Json& json, const s
         try {
             PanelIdentityDomainValidator::validate(m.panel.identity);
             PanelIdentityDomainValidator::validate(m.panel.appearance);
-        } catch (const PanelIdentityValidationError& e) {
+        } catch (const QuillonIdentityError& e) {
             std::throw_with_nested(kadro::DecodingError(
                 path, "the decoded manifest does not satisfy the build rules: " + e.description()));
         }

@@ -17,7 +17,7 @@ struct PanelBuildManifest {
     std::optional<PanelDaemonPackaging> daemon;
 
     // Holds the declaration to the identity and appearance build rules, then resolves its helper.
-    // Throws PanelIdentityValidationError or PanelBuildMetadataError.
+    // Throws QuillonIdentityError or QuillonIdentityError.
     template <PanelDeclaration D> static PanelBuildManifest of() {
         const PanelIdentity identity = D::identity();
         const PanelAppearance appearance = D::appearance();

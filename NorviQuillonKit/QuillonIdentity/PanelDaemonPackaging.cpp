@@ -1,7 +1,7 @@
 #include "NorviQuillonKit/QuillonIdentity/PanelDaemonPackaging.h"
 
 #include "NorviQuillonKit/QuillonIdentity/IdentifierRules.h"
-#include "NorviQuillonKit/QuillonIdentity/PanelBuildMetadataError.h"
+#include "NorviQuillonKit/QuillonIdentity/QuillonIdentityError.h"
 
 #include <array>
 #include <exception>
@@ -9,7 +9,7 @@
 
 namespace quillon {
 
-using MetadataError = PanelBuildMetadataError;
+using MetadataError = QuillonIdentityError;
 
 PanelDaemonPackaging::PanelDaemonPackaging(std::string productName, std::string displayName,
                                            std::string bundleIdentifier, std::string executableName,

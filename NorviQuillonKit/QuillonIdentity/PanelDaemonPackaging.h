@@ -15,7 +15,7 @@ public:
     static constexpr std::int64_t derivedContainerNameByteLimit = 32;
     static constexpr std::int64_t derivedFallbackSocketFileNameByteLimit = 54;
 
-    // Throws PanelBuildMetadataError for the first broken rule.
+    // Throws QuillonIdentityError for the first broken rule.
     PanelDaemonPackaging(std::string productName, std::string displayName, std::string bundleIdentifier,
                          std::string executableName, std::string applicationSupportContainerName,
                          std::string fallbackSocketFileName);
@@ -35,7 +35,7 @@ public:
 
     kadro::Json toJson() const;
     // Decoded names go through the same rules; a breach is a DecodingError at the named key, with
-    // the PanelBuildMetadataError nested.
+    // the QuillonIdentityError nested.
     static PanelDaemonPackaging fromJson(const kadro::Json& json, const std::string& path);
 
     friend bool operator==(const PanelDaemonPackaging&, const PanelDaemonPackaging&) = default;

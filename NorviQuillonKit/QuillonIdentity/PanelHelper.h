@@ -33,7 +33,7 @@ struct PanelHelper {
     }
     static PanelHelper none() { return {}; }
 
-    // The packaging for `identity`, none for `none`; throws PanelBuildMetadataError.
+    // The packaging for `identity`, none for `none`; throws QuillonIdentityError.
     std::optional<PanelDaemonPackaging> resolved(const PanelIdentity& identity) const;
 
     Case kind = Case::none;

@@ -52,7 +52,7 @@ struct PanelIdentity {
     std::string panelEffectID() const { return bundleID + ".panel"; }
     std::string insertEffectID() const { return bundleID + ".insert"; }
 
-    // Throws PanelIdentityValidationError for the first broken identity rule.
+    // Throws QuillonIdentityError for the first broken identity rule.
     void validatedForBuild() const;
 
     kadro::Json toJson() const;

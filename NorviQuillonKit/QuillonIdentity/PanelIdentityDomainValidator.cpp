@@ -4,7 +4,7 @@
 
 namespace quillon {
 
-using Error = PanelIdentityValidationError;
+using Error = QuillonIdentityError;
 
 namespace {
 bool holdsNul(const std::string& s) {

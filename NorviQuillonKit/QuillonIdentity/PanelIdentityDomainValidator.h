@@ -1,14 +1,14 @@
 #pragma once
 #include "NorviQuillonKit/QuillonIdentity/PanelAppearance.h"
 #include "NorviQuillonKit/QuillonIdentity/PanelIdentity.h"
-#include "NorviQuillonKit/QuillonIdentity/PanelIdentityValidationError.h"
+#include "NorviQuillonKit/QuillonIdentity/QuillonIdentityError.h"
 
 #include <string>
 
 namespace quillon {
 
 // The build rules a panel declaration must meet before it is exported. Each throws
-// PanelIdentityValidationError naming the given field, for the first rule broken.
+// QuillonIdentityError naming the given field, for the first rule broken.
 struct PanelIdentityDomainValidator {
     static void validate(const PanelIdentity& identity);
     static void validate(const PanelAppearance& appearance);

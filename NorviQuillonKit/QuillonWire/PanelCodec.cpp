@@ -10,12 +10,12 @@ namespace quillon {
 Bytes PanelCodec::encodeValue(const kadro::Json& value) {
     Bytes bytes = kadro::plist::toBinary(value);
     if (bytes.size() > PanelWire::maxPayloadLength)
-        throw PanelCodecError::payloadTooLarge(static_cast<std::int64_t>(bytes.size()));
+        throw QuillonWireError::payloadTooLarge(static_cast<std::int64_t>(bytes.size()));
     return bytes;
 }
 
 kadro::Json PanelCodec::parse(std::span<const std::uint8_t> bytes) {
-    if (bytes.empty()) throw PanelCodecError::malformedPropertyList();
+    if (bytes.empty()) throw QuillonWireError::malformedPropertyList();
     return kadro::plist::fromData(bytes.data(), bytes.size());
 }
 
@@ -23,8 +23,8 @@ PanelFrame PanelCodec::errorFrame(std::uint64_t requestId, std::string_view code
     Bytes body;
     try {
         body = encode(PanelErrorFrame(std::string(code), message));
-    } catch (const PanelCodecError& e) {
-        if (e.kind() == PanelCodecError::Case::payloadTooLarge) throw PanelCodecError::errorBodyTooLarge();
+    } catch (const QuillonWireError& e) {
+        if (e.kind() == QuillonWireError::Case::payloadTooLarge) throw QuillonWireError::errorBodyTooLarge();
         throw;
     }
     return PanelFrame(PanelOpcode::error, requestId, std::move(body),

@@ -1,6 +1,6 @@
 #pragma once
-#include "NorviQuillonKit/QuillonWire/PanelCodecError.h"
 #include "NorviQuillonKit/QuillonWire/PanelFrame.h"
+#include "NorviQuillonKit/QuillonWire/QuillonWireError.h"
 
 #include "KadroShared/Core/Coding/Coding.h"
 
@@ -11,10 +11,10 @@ namespace quillon {
 
 // Bodies as binary property lists, and the frames that carry them.
 struct PanelCodec {
-    // Throws PanelCodecError::payloadTooLarge above 32 MiB, or the encoder's own error unchanged.
+    // Throws QuillonWireError::payloadTooLarge above 32 MiB, or the encoder's own error unchanged.
     template <class T> static Bytes encode(const T& value) { return encodeValue(kadro::encode(value)); }
 
-    // Throws PanelCodecError::malformedPropertyList for an empty body or any decoding failure.
+    // Throws QuillonWireError::malformedPropertyList for an empty body or any decoding failure.
     template <class T> static T decode(std::span<const std::uint8_t> bytes) {
         return decodeValue(bytes, [](const kadro::Json& j) { return kadro::decode<T>(j); });
     }
@@ -32,7 +32,7 @@ struct PanelCodec {
     }
 
     // An error frame (opcode 0x85, flags 0x07) with the message cut to 512 bytes. Throws
-    // PanelCodecError::errorBodyTooLarge when even then the body exceeds the payload limit.
+    // QuillonWireError::errorBodyTooLarge when even then the body exceeds the payload limit.
     static PanelFrame errorFrame(std::uint64_t requestId, std::string_view code, std::string_view message);
 
     static Bytes encodeValue(const kadro::Json& value);
@@ -42,7 +42,7 @@ private:
         try {
             return decodeJson(parse(bytes));
         } catch (const std::exception&) {
-            throw PanelCodecError::malformedPropertyList();
+            throw QuillonWireError::malformedPropertyList();
         }
     }
     static kadro::Json parse(std::span<const std::uint8_t> bytes);

@@ -1,5 +1,7 @@
 #include "NorviQuillonKit/QuillonWire/PanelFolderSwap.h"
 
+#include "KadroShared/Core/Coding/Uuid.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
@@ -38,6 +40,22 @@ void PanelFolderSwap::replace(const fs::path& staging, const fs::path& target) {
         throw;
     }
     fs::remove_all(old, ignored);
+}
+
+fs::path PanelFolderSwap::stagingPath(const fs::path& target) {
+    return target.parent_path() /
+           (".replacement-" + kadro::Uuid::random().text() + "-" + target.filename().string());
+}
+
+bool PanelFolderSwap::moveIn(const fs::path& staging, const fs::path& target) {
+    const auto status = fs::symlink_status(target);
+    if (fs::is_directory(status))
+        replace(staging, target);
+    else if (fs::exists(status))
+        return false;
+    else
+        fs::rename(staging, target);
+    return true;
 }
 
 } // namespace quillon

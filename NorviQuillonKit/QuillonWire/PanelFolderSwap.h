@@ -13,6 +13,12 @@ struct PanelFolderSwap {
     // displaced; `target` holds the complete old or the complete new copy throughout. Throws
     // std::filesystem::filesystem_error, leaving the old copy in place.
     static void replace(const std::filesystem::path& staging, const std::filesystem::path& target);
+
+    // A unique hidden name beside `target` for its replacement: ".replacement-<UUID>-<name>".
+    static std::filesystem::path stagingPath(const std::filesystem::path& target);
+    // Puts the folder `staging` at `target`: renamed in where nothing is, through replace() over a
+    // folder. False, with nothing moved, when something else (a file, a link) is in the way.
+    static bool moveIn(const std::filesystem::path& staging, const std::filesystem::path& target);
 };
 
 } // namespace quillon

@@ -1,7 +1,7 @@
 #include "NorviQuillonKit/QuillonWire/PanelFrame.h"
 
-#include "NorviQuillonKit/QuillonWire/PanelFrameError.h"
 #include "NorviQuillonKit/QuillonWire/PanelWire.h"
+#include "NorviQuillonKit/QuillonWire/QuillonWireError.h"
 
 #include "KadroShared/Core/Utils/ByteOrder.h"
 
@@ -17,19 +17,19 @@ PanelFrame::PanelFrame(PanelOpcode opcode, std::uint64_t requestId, Bytes payloa
 void PanelFrame::checkFlags(std::uint8_t flags, std::uint32_t payloadLength) {
     const PanelFrameFlags f{flags};
     if (auto unknown = static_cast<std::uint8_t>(flags & ~PanelFrameFlags::knownMask); unknown != 0)
-        throw PanelFrameError::unknownFlagBits(unknown);
+        throw QuillonWireError::unknownFlagBits(unknown);
     if (f.contains(PanelFrameFlags::hasPayload) != (payloadLength > 0))
-        throw PanelFrameError::invalidFlags(flags, payloadLength);
+        throw QuillonWireError::invalidFlags(flags, payloadLength);
     if (payloadLength == 0 && f.contains(PanelFrameFlags::payloadPlist))
-        throw PanelFrameError::invalidFlags(flags, 0);
+        throw QuillonWireError::invalidFlags(flags, 0);
     if (f.contains(PanelFrameFlags::isError) && !f.contains(PanelFrameFlags::payloadPlist))
-        throw PanelFrameError::invalidErrorFlags();
+        throw QuillonWireError::invalidErrorFlags();
 }
 
 Bytes PanelFrame::encoded() const {
     if (payload.size() > PanelWire::maxPayloadLength) {
         auto clamped = std::min<std::size_t>(payload.size(), std::numeric_limits<std::uint32_t>::max());
-        throw PanelFrameError::oversizedPayload(static_cast<std::uint32_t>(clamped));
+        throw QuillonWireError::oversizedPayload(static_cast<std::uint32_t>(clamped));
     }
     const auto length = static_cast<std::uint32_t>(payload.size());
     checkFlags(flags.rawValue, length);

@@ -28,12 +28,12 @@ struct PanelFrame {
     // Flags `hasPayload` when the payload is not empty, none otherwise.
     PanelFrame(PanelOpcode opcode, std::uint64_t requestId, Bytes payload = {});
 
-    // The frame's bytes; throws PanelFrameError for an oversized payload or inconsistent flags.
+    // The frame's bytes; throws QuillonWireError for an oversized payload or inconsistent flags.
     Bytes encoded() const;
 
     // The flag rules both ends apply to a flags byte and a payload length, in order:
     // unknown bits, hasPayload against the length, payloadPlist on an empty payload, isError
-    // without payloadPlist. Throws PanelFrameError for the first rule broken.
+    // without payloadPlist. Throws QuillonWireError for the first rule broken.
     static void checkFlags(std::uint8_t flags, std::uint32_t payloadLength);
 
     friend bool operator==(const PanelFrame&, const PanelFrame&) = default;

@@ -17,11 +17,11 @@ public:
     explicit PanelFrameChannel(Socket socket, PanelFrameReassembler reassembler = PanelFrameReassembler());
 
     // The frames completed by the next read (never an empty list), or none once the peer has
-    // closed and every complete frame has been handed out. Throws PanelFrameError for a bad header
+    // closed and every complete frame has been handed out. Throws QuillonWireError for a bad header
     // and std::system_error for a failed read.
     asio::awaitable<std::optional<std::vector<PanelFrame>>> readFrames();
 
-    // Writes one whole frame. Throws PanelFrameError or std::system_error.
+    // Writes one whole frame. Throws QuillonWireError or std::system_error.
     asio::awaitable<void> write(const PanelFrame& frame);
 
     Socket& socket() { return socket_; }

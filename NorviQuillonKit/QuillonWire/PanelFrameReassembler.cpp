@@ -32,10 +32,10 @@ std::vector<PanelFrame> PanelFrameReassembler::append(std::span<const std::uint8
     try {
         while (buffer_.size() - offset >= PanelFrame::headerLength) {
             const Header h = readHeader(buffer_.data() + offset);
-            if (h.length > PanelWire::maxPayloadLength) throw PanelFrameError::oversizedPayload(h.length);
+            if (h.length > PanelWire::maxPayloadLength) throw QuillonWireError::oversizedPayload(h.length);
             if (recognizes_ && !recognizes_(h.opcode))
-                throw PanelFrameError::unknownOpcode(h.opcode.rawValue);
-            if (h.version > PanelWire::protocolVersion) throw PanelFrameError::unsupportedVersion(h.version);
+                throw QuillonWireError::unknownOpcode(h.opcode.rawValue);
+            if (h.version > PanelWire::protocolVersion) throw QuillonWireError::unsupportedVersion(h.version);
             PanelFrame::checkFlags(h.flags, h.length);
             if (buffer_.size() - offset < PanelFrame::headerLength + h.length) break;
 
@@ -44,7 +44,7 @@ std::vector<PanelFrame> PanelFrameReassembler::append(std::span<const std::uint8
                                 PanelFrameFlags{h.flags});
             offset += PanelFrame::headerLength + h.length;
         }
-    } catch (const PanelFrameError& e) {
+    } catch (const QuillonWireError& e) {
         // The bad header stays at the head of the buffer; nothing more is read from it.
         buffer_.erase(buffer_.begin(), buffer_.begin() + static_cast<std::ptrdiff_t>(offset));
         failure_ = e;

@@ -1,6 +1,6 @@
 #pragma once
 #include "NorviQuillonKit/QuillonWire/PanelFrame.h"
-#include "NorviQuillonKit/QuillonWire/PanelFrameError.h"
+#include "NorviQuillonKit/QuillonWire/QuillonWireError.h"
 
 #include <functional>
 #include <optional>
@@ -19,7 +19,7 @@ public:
     explicit PanelFrameReassembler(Filter recognizes = {});
 
     // Adds received bytes; returns every frame now complete, in arrival order. Throws
-    // PanelFrameError at the first bad header; frames cut earlier in the same call are dropped.
+    // QuillonWireError at the first bad header; frames cut earlier in the same call are dropped.
     std::vector<PanelFrame> append(std::span<const std::uint8_t> bytes);
 
     // Bytes held for an incomplete frame.
@@ -28,7 +28,7 @@ public:
 private:
     Bytes buffer_;
     Filter recognizes_;
-    std::optional<PanelFrameError> failure_;
+    std::optional<QuillonWireError> failure_;
 };
 
 } // namespace quillon

@@ -1,19 +1,19 @@
 #include "NorviQuillonKit/QuillonWire/PanelHello.h"
 
-#include "NorviQuillonKit/QuillonWire/PanelHandshakeError.h"
 #include "NorviQuillonKit/QuillonWire/PanelWire.h"
+#include "NorviQuillonKit/QuillonWire/QuillonWireError.h"
 
 namespace quillon {
 
 PanelCapabilities PanelHello::negotiate(PanelCapabilities offered, PanelCapabilities required) const {
-    using E = PanelHandshakeError;
-    if (magic != PanelWire::helloMagic) throw E::make(E::Case::invalidMagic);
+    using E = QuillonWireError;
+    if (magic != PanelWire::helloMagic) throw E(E::Case::invalidMagic);
     if (protocolVersion != PanelWire::protocolVersion)
         throw E::incompatibleProtocol(PanelWire::protocolVersion, protocolVersion);
-    if (!PanelWire::parseBuild(kitVersion)) throw E::make(E::Case::invalidKitVersion);
+    if (!PanelWire::parseBuild(kitVersion)) throw E(E::Case::invalidKitVersion);
     if (!PanelBundleIdentifier::isValid(productBundleIdentifier.rawValue()))
-        throw E::make(E::Case::invalidBundleIdentifier);
-    if (processIdentifier <= 0) throw E::make(E::Case::invalidProcessIdentifier);
+        throw E(E::Case::invalidBundleIdentifier);
+    if (processIdentifier <= 0) throw E(E::Case::invalidProcessIdentifier);
     const PanelCapabilities negotiated = offered & capabilities;
     if (auto missing = required.subtracting(negotiated); !missing.isEmpty())
         throw E::requiredCapabilityMissing(missing);

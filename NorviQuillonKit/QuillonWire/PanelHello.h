@@ -17,7 +17,7 @@ struct PanelHello {
     PanelCapabilities capabilities;
 
     // The daemon's check: magic, version, kit version, bundle identifier, process id, then the
-    // capabilities. Returns offered ∩ the hello's; throws PanelHandshakeError.
+    // capabilities. Returns offered ∩ the hello's; throws QuillonWireError.
     PanelCapabilities negotiate(PanelCapabilities offered, PanelCapabilities required) const;
 
     kadro::Json toJson() const;

@@ -1,13 +1,13 @@
 #include "NorviQuillonKit/QuillonWire/PanelHelloAck.h"
 
-#include "NorviQuillonKit/QuillonWire/PanelHandshakeError.h"
 #include "NorviQuillonKit/QuillonWire/PanelWire.h"
+#include "NorviQuillonKit/QuillonWire/QuillonWireError.h"
 
 namespace quillon {
 
 void PanelHelloAck::validate(PanelCapabilities requiredCapabilities) const {
-    using E = PanelHandshakeError;
-    if (!PanelWire::parseBuild(daemonBuild)) throw E::make(E::Case::invalidBuildVersion);
+    using E = QuillonWireError;
+    if (!PanelWire::parseBuild(daemonBuild)) throw E(E::Case::invalidBuildVersion);
     if (auto missing = requiredCapabilities.subtracting(negotiatedCapabilities); !missing.isEmpty())
         throw E::requiredCapabilityMissing(missing);
 }

@@ -11,7 +11,7 @@ struct PanelHelloAck {
     std::string daemonBuild;
 
     // The panel's check: a parseable daemon build, then the required capabilities.
-    // Throws PanelHandshakeError.
+    // Throws QuillonWireError.
     void validate(PanelCapabilities requiredCapabilities) const;
 
     friend bool operator==(const PanelHelloAck&, const PanelHelloAck&) = default;

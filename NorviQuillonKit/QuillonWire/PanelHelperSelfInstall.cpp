@@ -2,7 +2,6 @@
 
 #include "NorviQuillonKit/QuillonWire/PanelFolderSwap.h"
 
-#include "KadroShared/Core/Coding/Uuid.h"
 #include "KadroShared/Core/Platform/PlatformFolders.h"
 
 #include <algorithm>
@@ -34,17 +33,11 @@ void PanelHelperSelfInstall::install(const fs::path& bundle, const PanelPaths& p
 
     const fs::path parent = target.parent_path();
     PanelFolderSwap::createPrivateFolders(parent);
-    const fs::path staging =
-        parent / (".replacement-" + kadro::Uuid::random().text() + "-" + target.filename().string());
+    const fs::path staging = PanelFolderSwap::stagingPath(target);
     try {
         fs::copy(bundle, staging, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
-        const auto status = fs::symlink_status(target);
-        if (fs::is_directory(status))
-            PanelFolderSwap::replace(staging, target);
-        else if (fs::exists(status))
+        if (!PanelFolderSwap::moveIn(staging, target))
             throw fs::filesystem_error("not a folder", target, std::make_error_code(std::errc::file_exists));
-        else
-            fs::rename(staging, target);
     } catch (...) {
         std::error_code ignored;
         fs::remove_all(staging, ignored);

@@ -17,7 +17,7 @@ struct PanelHelperSelfInstall {
 
     // Copies `bundle` to a staging folder beside the install location, then swaps or moves it into
     // place in one step, so the install location never holds a half-copied bundle. Does nothing when
-    // `bundle` already is the install location. Throws PanelPathError (before touching the disk) or
+    // `bundle` already is the install location. Throws QuillonWireError (before touching the disk) or
     // std::filesystem::filesystem_error (EEXIST when a non-folder is in the way).
     static void install(const std::filesystem::path& bundle, const PanelPaths& paths,
                         const std::optional<std::filesystem::path>& applicationSupportRoot = std::nullopt);

@@ -1,7 +1,7 @@
 #include "NorviQuillonKit/QuillonWire/PanelPaths.h"
 
 #include "NorviQuillonKit/QuillonIdentity/IdentifierRules.h"
-#include "NorviQuillonKit/QuillonWire/PanelPathError.h"
+#include "NorviQuillonKit/QuillonWire/QuillonWireError.h"
 
 #include "KadroShared/Core/Platform/PlatformFolders.h"
 
@@ -50,7 +50,7 @@ fs::path resolved(const fs::path& p) {
 }
 
 void validateComponent(const char* field, const std::string& value) {
-    if (!isSinglePathComponent(value)) throw PanelPathError::unsafeComponent(field, value);
+    if (!isSinglePathComponent(value)) throw QuillonWireError::unsafeComponent(field, value);
 }
 } // namespace
 
@@ -120,10 +120,10 @@ PanelPaths::Resolved PanelPaths::resolvedLocations(const fs::path& applicationSu
     const fs::path socket = resolved(daemon / socketFileName);
     const fs::path fallback = resolved(t / fallbackSocketFileName);
     if (!contains(a, container) || !contains(container, daemon) || !contains(daemon, socket))
-        throw PanelPathError::pathOutsideRoot(socket);
-    if (!contains(t, fallback)) throw PanelPathError::pathOutsideRoot(fallback);
+        throw QuillonWireError::pathOutsideRoot(socket);
+    if (!contains(t, fallback)) throw QuillonWireError::pathOutsideRoot(fallback);
     if (!fitsSockaddr(socket.native()) && !fitsSockaddr(fallback.native()))
-        throw PanelPathError::socketPathTooLong(fallback);
+        throw QuillonWireError::socketPathTooLong(fallback);
     return {daemon, socket, fallback};
 }
 
@@ -155,7 +155,7 @@ fs::path PanelPaths::validatedHelperInstallURL(const fs::path& applicationSuppor
     const fs::path daemon = resolved(container / daemonFolderName);
     const fs::path helper = standardized(daemon / helperAppName);
     if (!contains(a, container) || !contains(container, daemon) || !contains(daemon, helper))
-        throw PanelPathError::pathOutsideRoot(helper);
+        throw QuillonWireError::pathOutsideRoot(helper);
     return helper;
 }
 

@@ -28,7 +28,7 @@ struct PanelPaths {
     // Nothing validated.
     PanelPaths(std::string containerName, std::string helperAppName, std::string helperExecutableName,
                std::string fallbackSocketFileName, std::string daemonFolderName, std::string socketFileName);
-    // Throws PanelPathError when `validate()` fails.
+    // Throws QuillonWireError when `validate()` fails.
     static PanelPaths validated(std::string containerName, std::string helperAppName,
                                 std::string helperExecutableName, std::string fallbackSocketFileName,
                                 std::string daemonFolderName, std::string socketFileName);
@@ -40,7 +40,7 @@ struct PanelPaths {
     std::filesystem::path daemonExecutableURL(const std::filesystem::path& helperBundle) const;
 
     // The socket and lock file both ends use: validated, from resolved paths; the daemon-folder
-    // socket when its path fits a socket address, else the fallback. Throws PanelPathError.
+    // socket when its path fits a socket address, else the fallback. Throws QuillonWireError.
     PanelSocketLocation socketLocation(const std::filesystem::path& applicationSupportRoot,
                                        const std::filesystem::path& temporaryRoot) const;
     PanelSocketLocation socketLocation() const;
@@ -50,12 +50,12 @@ struct PanelPaths {
     // Whether `candidate` lies strictly inside `root`, comparing standardized components.
     static bool contains(const std::filesystem::path& root, const std::filesystem::path& candidate);
 
-    // Names, containment of resolved locations, then socket length; throws PanelPathError.
+    // Names, containment of resolved locations, then socket length; throws QuillonWireError.
     void validate(const std::filesystem::path& applicationSupportRoot,
                   const std::filesystem::path& temporaryRoot) const;
     void validate() const;
 
-    // The helper's install location under the root, validated; throws PanelPathError.
+    // The helper's install location under the root, validated; throws QuillonWireError.
     std::filesystem::path
     validatedHelperInstallURL(const std::filesystem::path& applicationSupportRoot) const;
     std::filesystem::path validatedHelperInstallURL() const;

@@ -9,12 +9,12 @@ struct PanelPeerCredentials {
     uid_t userIdentifier = 0;
     gid_t groupIdentifier = 0;
 
-    // Throws PanelPeerError::credentialsUnavailable.
+    // Throws QuillonWireError::credentialsUnavailable.
     static PanelPeerCredentials of(int socket);
 
     // The check both ends make on every connection before anything else: the peer must run as our
     // own effective user. Returns its credentials (the daemon compares the process id with the
-    // hello's); throws PanelPeerError.
+    // hello's); throws QuillonWireError.
     static PanelPeerCredentials requireSameUser(int socket);
 
     friend bool operator==(const PanelPeerCredentials&, const PanelPeerCredentials&) = default;

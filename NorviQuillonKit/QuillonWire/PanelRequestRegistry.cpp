@@ -13,7 +13,7 @@
 
 namespace quillon {
 
-using Error = PanelRequestRegistryError;
+using Error = QuillonWireError;
 
 namespace {
 std::uint64_t after(std::uint64_t id) {
@@ -92,7 +92,7 @@ asio::awaitable<bool> PanelRequestRegistry::cancel(std::uint64_t id) {
     co_return co_await std::move(onStrand);
 }
 
-asio::awaitable<void> PanelRequestRegistry::tearDown(PanelRequestRegistryError error) {
+asio::awaitable<void> PanelRequestRegistry::tearDown(QuillonWireError error) {
     auto self = shared_from_this();
     auto work = [this, error = std::move(error)] { tearDownNow(error); };
     auto onStrand = kadro::isolated(strand_, std::move(work));
@@ -199,7 +199,7 @@ void PanelRequestRegistry::receiveNow(const PanelFrame& frame) {
         if (isError && frame.flags.contains(PanelFrameFlags::payloadPlist)) {
             try {
                 body = PanelCodec::decode<PanelErrorFrame>(frame.payload);
-            } catch (const PanelCodecError&) {
+            } catch (const QuillonWireError&) {
             }
         }
         finish(id, body ? Error::remote(id, *body) : Error::malformedResponse(id, op), Origin::response);
@@ -219,7 +219,7 @@ void PanelRequestRegistry::receiveProgress(std::uint64_t id, Request& request, c
     std::optional<PanelProgress> progress;
     try {
         progress = PanelCodec::decode<PanelProgress>(frame.payload);
-    } catch (const PanelCodecError&) {
+    } catch (const QuillonWireError&) {
     }
     if (!progress || !isValidNext(request.lastProgress, *progress)) {
         finish(id, malformed, Origin::response);
@@ -249,7 +249,7 @@ bool PanelRequestRegistry::finish(std::uint64_t id, Terminal terminal, Origin or
     return true;
 }
 
-void PanelRequestRegistry::tearDownNow(const PanelRequestRegistryError& error) {
+void PanelRequestRegistry::tearDownNow(const QuillonWireError& error) {
     std::vector<kadro::OneShot<Bytes>::Promise> waiters;
     for (auto& [id, request] : requests_) {
         request.timeout.cancel();

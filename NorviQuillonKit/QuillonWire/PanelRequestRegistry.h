@@ -1,7 +1,7 @@
 #pragma once
 #include "NorviQuillonKit/QuillonWire/PanelFrame.h"
 #include "NorviQuillonKit/QuillonWire/PanelProgress.h"
-#include "NorviQuillonKit/QuillonWire/PanelRequestRegistryError.h"
+#include "NorviQuillonKit/QuillonWire/QuillonWireError.h"
 
 #include "KadroShared/Core/Async/Clock.h"
 #include "KadroShared/Core/Async/Executor.h"
@@ -59,7 +59,7 @@ public:
 
     // Ends every request and forgets expired ids; waiters get `error`. The registry stays usable;
     // ids keep counting.
-    asio::awaitable<void> tearDown(PanelRequestRegistryError error);
+    asio::awaitable<void> tearDown(QuillonWireError error);
 
     // Id allocation: the first id from `nextRequestID` (0 read as 1) that `inUse` refuses, counting
     // up and wrapping past the largest value to 1, never 0. Advances `nextRequestID` past it;
@@ -69,7 +69,7 @@ public:
 
 private:
     enum class Origin { response, local };
-    using Terminal = std::variant<Bytes, PanelRequestRegistryError>;
+    using Terminal = std::variant<Bytes, QuillonWireError>;
 
     struct Request {
         kadro::TaskHandle timeout;
@@ -89,7 +89,7 @@ private:
     void receiveProgress(std::uint64_t id, Request& request, const PanelFrame& frame);
     bool finish(std::uint64_t id, Terminal terminal, Origin origin);
     bool cancelNow(std::uint64_t id);
-    void tearDownNow(const PanelRequestRegistryError& error);
+    void tearDownNow(const QuillonWireError& error);
     void expire(std::uint64_t id, std::uint64_t generation);
     void remove(std::unordered_map<std::uint64_t, Request>::iterator it);
     static void resume(const kadro::OneShot<Bytes>::Promise& waiter, Terminal terminal);

@@ -1,7 +1,7 @@
 #pragma once
 // A daemon socket server on its own thread under scratch roots, and a scripted router for it.
-#include "NorviQuillonKit/QuillonDaemon/PanelRouterFailure.h"
 #include "NorviQuillonKit/QuillonDaemon/QuillonDaemon.h"
+#include "NorviQuillonKit/QuillonDaemon/QuillonDaemonError.h"
 #include "NorviQuillonKit/QuillonTesting/PanelTestClient.h"
 
 #include "KadroShared/Core/Async/OneShot.h"
@@ -29,7 +29,7 @@ inline constexpr PanelOpcode echo{0x10};     // returns the payload
 inline constexpr PanelOpcode gated{0x11};    // waits for its gate; cancellable
 inline constexpr PanelOpcode stubborn{0x12}; // waits for its gate, ignoring cancellation
 inline constexpr PanelOpcode progress{0x13}; // reports (5,10) (3,10) (5,10) (1,0) (11,10), returns empty
-inline constexpr PanelOpcode refuse{0x14};   // throws PanelRouterFailure("refused", payload as text)
+inline constexpr PanelOpcode refuse{0x14};   // throws QuillonDaemonError::refused("refused", payload as text)
 inline constexpr PanelOpcode crash{0x15};    // throws a plain runtime error
 inline constexpr PanelOpcode sized{0x16};    // returns as many zero bytes as the payload's text says
 } // namespace TestCommand
@@ -59,7 +59,7 @@ public:
             co_return Bytes{};
         }
         if (opcode == TestCommand::refuse)
-            throw PanelRouterFailure("refused", std::string(payload.begin(), payload.end()));
+            throw QuillonDaemonError::refused("refused", std::string(payload.begin(), payload.end()));
         if (opcode == TestCommand::sized)
             co_return Bytes(std::stoull(std::string(payload.begin(), payload.end())));
         throw std::runtime_error("boom");

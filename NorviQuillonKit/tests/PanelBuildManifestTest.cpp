@@ -1,5 +1,5 @@
 #include "NorviQuillonKit/QuillonIdentity/PanelBuildManifest.h"
-#include "NorviQuillonKit/QuillonIdentity/PanelBuildMetadataError.h"
+#include "NorviQuillonKit/QuillonIdentity/QuillonIdentityError.h"
 #include "NorviQuillonKit/tests/PanelTestNames.h"
 
 #include <gtest/gtest.h>
@@ -16,14 +16,14 @@ PanelIdentity identityWithBundle(std::string bundleID) {
                          {FourCharID("Kdp1"), FourCharID("Kdn1")}, std::move(bundleID));
 }
 
-template <class F> PanelBuildMetadataError metadataError(F&& f) {
+template <class F> QuillonIdentityError metadataError(F&& f) {
     try {
         f();
-    } catch (const PanelBuildMetadataError& e) {
+    } catch (const QuillonIdentityError& e) {
         return e;
     }
-    ADD_FAILURE() << "no PanelBuildMetadataError";
-    return PanelBuildMetadataError::empty("?");
+    ADD_FAILURE() << "no QuillonIdentityError";
+    return QuillonIdentityError::empty("?");
 }
 
 PanelDaemonPackaging packaging(std::string product = "kadrod", std::string display = "Kadro Helper",
@@ -55,7 +55,7 @@ struct BrokenPanel {
 } // namespace
 
 TEST(PanelDaemonPackaging, ExplicitRulesInOrder) {
-    using E = PanelBuildMetadataError;
+    using E = QuillonIdentityError;
     EXPECT_NO_THROW(packaging());
     EXPECT_NO_THROW(packaging("p", "d", "1.UPPER"));
     struct Case {
@@ -92,11 +92,11 @@ TEST(PanelDaemonPackaging, DerivedNamesAndLimits) {
     EXPECT_NO_THROW(PanelDaemonPackaging::derived(identityWithBundle(id32), "x"));
     const std::string id33 = id32 + "k";
     EXPECT_EQ(metadataError([&] { PanelDaemonPackaging::derived(identityWithBundle(id33), "x"); }),
-              PanelBuildMetadataError::derivedValueTooLong("applicationSupportContainerName", id33, 32));
+              QuillonIdentityError::derivedValueTooLong("applicationSupportContainerName", id33, 32));
     EXPECT_EQ(metadataError([&] { PanelDaemonPackaging::derived(identityWithBundle("bad"), "x"); }),
-              PanelBuildMetadataError::invalidBundleIdentifier("bad"));
+              QuillonIdentityError::invalidBundleIdentifier("bad"));
     EXPECT_EQ(metadataError([&] { PanelDaemonPackaging::derived(identityWithBundle("a.b"), "a/b"); }),
-              PanelBuildMetadataError::invalidFileName("productName", "a/b"));
+              QuillonIdentityError::invalidFileName("productName", "a/b"));
 }
 
 TEST(PanelDaemonPackaging, DecodingAppliesTheRules) {
@@ -113,8 +113,8 @@ TEST(PanelDaemonPackaging, DecodingAppliesTheRules) {
         try {
             std::rethrow_if_nested(e);
             FAIL() << "no nested error";
-        } catch (const PanelBuildMetadataError& inner) {
-            EXPECT_EQ(inner, PanelBuildMetadataError::invalidFileName("displayName", "a/b"));
+        } catch (const QuillonIdentityError& inner) {
+            EXPECT_EQ(inner, QuillonIdentityError::invalidFileName("displayName", "a/b"));
         }
     }
     j = kadro::encode(packaging());
@@ -151,7 +151,7 @@ TEST(PanelBuildManifest, BuiltFromADeclaration) {
     EXPECT_EQ(bare.exportedJSON().find("daemon"), std::string::npos);
     EXPECT_EQ(kadro::decode<PanelBuildManifest>(Json::parse(bare.exportedJSON())), bare);
 
-    EXPECT_THROW(PanelBuildManifest::of<BrokenPanel>(), PanelIdentityValidationError);
+    EXPECT_THROW(PanelBuildManifest::of<BrokenPanel>(), QuillonIdentityError);
 }
 
 TEST(PanelBuildManifest, DecodingHoldsVersionOneToTheBuildRules) {

@@ -1,6 +1,6 @@
-#include "NorviQuillonKit/Quillon/PanelClientTransportError.h"
 #include "NorviQuillonKit/Quillon/PanelUnixClientTransport.h"
 #include "NorviQuillonKit/Quillon/PanelUnixClientTransportFactory.h"
+#include "NorviQuillonKit/Quillon/QuillonError.h"
 #include "NorviQuillonKit/QuillonTesting/ScriptedPanelDaemon.h"
 #include "NorviQuillonKit/tests/DaemonClientHarness.h"
 #include "NorviQuillonKit/tests/ForeignUserListener.h"
@@ -18,7 +18,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-using TransportError = PanelClientTransportError;
+using TransportError = QuillonError;
 
 std::size_t transportTestOpenDescriptors() {
     std::size_t count = 0;

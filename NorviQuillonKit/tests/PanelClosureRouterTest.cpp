@@ -17,14 +17,14 @@ PanelClosureRouter::Handler returning(Bytes bytes) {
     return [bytes](PanelDaemonRequest) -> asio::awaitable<Bytes> { co_return bytes; };
 }
 
-PanelClosureRouter::Error routerError(std::map<PanelOpcode, PanelClosureRouter::Handler> commands) {
+QuillonDaemonError routerError(std::map<PanelOpcode, PanelClosureRouter::Handler> commands) {
     try {
         PanelClosureRouter(std::move(commands), {}, {});
-    } catch (const PanelClosureRouter::Error& e) {
+    } catch (const QuillonDaemonError& e) {
         return e;
     }
     ADD_FAILURE() << "the router was built";
-    return PanelClosureRouter::Error::noCommands();
+    return QuillonDaemonError::noCommands();
 }
 
 // Routes one request on a fresh context; `cancel` emits cancellation once the handler is waiting.
@@ -62,9 +62,9 @@ bool isAbort(const std::variant<Bytes, std::exception_ptr>& outcome) {
 } // namespace
 
 TEST(PanelClosureRouter, ItsCommandSetMustBeNonEmptyAndFreeOfKitOpcodes) {
-    EXPECT_EQ(routerError({}), PanelClosureRouter::Error::noCommands());
+    EXPECT_EQ(routerError({}), QuillonDaemonError::noCommands());
     EXPECT_EQ(routerError({{PanelOpcode{0x82}, returning({})}, {PanelOpcode{0x05}, returning({})}}),
-              PanelClosureRouter::Error::reservedOpcode(PanelOpcode{0x05}));
+              QuillonDaemonError::reservedOpcode(PanelOpcode{0x05}));
     EXPECT_NO_THROW(
         PanelClosureRouter({{PanelOpcode{0x80}, returning({})}, {PanelOpcode{0x90}, returning({})}}, {}, {}));
 }
@@ -87,8 +87,9 @@ TEST(PanelClosureRouter, RoutesToItsHandlersAndRefusesTheRest) {
 
     try {
         std::rethrow_exception(std::get<std::exception_ptr>(routeOnce(router, PanelOpcode{0x21})));
-    } catch (const PanelRouterFailure& failure) {
-        EXPECT_EQ(failure, PanelRouterFailure("unhandledOpcode", "no command is bound to this opcode"));
+    } catch (const QuillonDaemonError& failure) {
+        EXPECT_EQ(failure,
+                  QuillonDaemonError::refused("unhandledOpcode", "no command is bound to this opcode"));
     }
 }
 

@@ -18,14 +18,14 @@ using kadro::Json;
 
 namespace {
 
-template <class F> PanelCodecError codecError(F&& f) {
+template <class F> QuillonWireError codecError(F&& f) {
     try {
         f();
-    } catch (const PanelCodecError& e) {
+    } catch (const QuillonWireError& e) {
         return e;
     }
-    ADD_FAILURE() << "no PanelCodecError";
-    return PanelCodecError::errorBodyTooLarge();
+    ADD_FAILURE() << "no QuillonWireError";
+    return QuillonWireError::errorBodyTooLarge();
 }
 
 // Reads a body with Python's plistlib, an independent reader, and returns it as JSON.
@@ -93,11 +93,11 @@ TEST(PanelCodec, ErrorFrameBody) {
 
     EXPECT_EQ(
         codecError([] { PanelCodec::errorFrame(1, std::string(PanelWire::maxPayloadLength, 'c'), "m"); }),
-        PanelCodecError::errorBodyTooLarge());
+        QuillonWireError::errorBodyTooLarge());
 }
 
 TEST(PanelCodec, DecodeFailuresAreMalformed) {
-    const auto malformed = PanelCodecError::malformedPropertyList();
+    const auto malformed = QuillonWireError::malformedPropertyList();
     EXPECT_EQ(codecError([] { PanelCodec::decode<PanelErrorFrame>(Bytes{}); }), malformed);
     EXPECT_EQ(codecError([] { PanelCodec::decode<PanelProgress>(Bytes{}); }), malformed);
     EXPECT_EQ(codecError([] {
@@ -131,7 +131,7 @@ TEST(PanelCodec, BodyFramesAndProgress) {
 
     // Large bodies are refused before they become frames.
     Json big{{"blob", Json::binary(Bytes(PanelWire::maxPayloadLength, 1))}};
-    EXPECT_EQ(codecError([&] { PanelCodec::encode(big); }).kind(), PanelCodecError::Case::payloadTooLarge);
+    EXPECT_EQ(codecError([&] { PanelCodec::encode(big); }).kind(), QuillonWireError::Case::payloadTooLarge);
 }
 
 TEST(PanelWire, ParseBuildAndCompare) {

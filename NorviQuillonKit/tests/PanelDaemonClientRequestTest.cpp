@@ -16,8 +16,8 @@ using namespace std::chrono_literals;
 
 namespace {
 
-using ClientError = PanelDaemonClientError;
-using RegistryError = PanelRequestRegistryError;
+using ClientError = QuillonError;
+using RegistryError = QuillonWireError;
 
 Bytes requestTestText(std::string_view s) {
     return Bytes(s.begin(), s.end());

@@ -17,7 +17,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-using ClientError = PanelDaemonClientError;
+using ClientError = QuillonError;
 
 Bytes dialTestText(std::string_view s) {
     return Bytes(s.begin(), s.end());
@@ -67,7 +67,7 @@ TEST(PanelReconnectBackoff, JitterIsClampedAndRandomJitterStaysInRange) {
     }
 }
 
-TEST(PanelDaemonClientError, DescriptionTexts) {
+TEST(QuillonError, DescriptionTexts) {
     EXPECT_STREQ(ClientError::capabilityUnavailable(PanelCapabilities::stateSubscription).what(),
                  "the daemon does not provide capabilities 0x8");
     EXPECT_STREQ(ClientError::capabilityUnavailable(PanelCapabilities(std::uint64_t{0xAB})).what(),

@@ -1,6 +1,6 @@
 #include "NorviQuillonKit/Quillon/PanelDragClip.h"
 #include "NorviQuillonKit/Quillon/PanelDragDescriptor.h"
-#include "NorviQuillonKit/Quillon/PanelDragValidationError.h"
+#include "NorviQuillonKit/Quillon/QuillonError.h"
 
 #include "KadroShared/Core/Coding/DecodingError.h"
 #include "KadroShared/Testing/ScratchFolder.h"
@@ -12,7 +12,7 @@
 #include <limits>
 
 using namespace quillon;
-using Case = PanelDragValidationError::Case;
+using Case = QuillonError::Case;
 
 namespace {
 
@@ -22,7 +22,7 @@ const double inf = std::numeric_limits<double>::infinity();
 template <class F> std::optional<Case> refusal(F&& f) {
     try {
         f();
-    } catch (const PanelDragValidationError& e) {
+    } catch (const QuillonError& e) {
         return e.kind();
     }
     return std::nullopt;
@@ -92,7 +92,7 @@ TEST(PanelAudioClip, CreationChecksInOrder) {
     const auto tempo = PanelTempoAudioClip::fromSamples(wav, "A", 44100, 96, 22050, stereo);
     EXPECT_EQ(tempo.duration(), 0.5);
     EXPECT_EQ(tempo.durationUnit(), PanelDurationUnit::seconds);
-    EXPECT_STREQ(PanelDragValidationError(Case::fileMissing).what(), "there is no file at the clip path");
+    EXPECT_STREQ(QuillonError(Case::fileMissing).what(), "there is no file at the clip path");
 }
 
 TEST(PanelAudioClip, DecodingChecksLikeCreation) {

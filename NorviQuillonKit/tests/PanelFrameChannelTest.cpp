@@ -102,5 +102,5 @@ TEST(PanelFrameChannel, BadHeaderEndsTheChannel) {
     asio::co_spawn(context, readAll(channel, reader), asio::detached);
     context.run_for(std::chrono::seconds(5));
     ASSERT_TRUE(reader.error);
-    EXPECT_THROW(std::rethrow_exception(reader.error), PanelFrameError);
+    EXPECT_THROW(std::rethrow_exception(reader.error), QuillonWireError);
 }

@@ -1,7 +1,7 @@
 #include "NorviQuillonKit/QuillonWire/PanelFrame.h"
-#include "NorviQuillonKit/QuillonWire/PanelFrameError.h"
 #include "NorviQuillonKit/QuillonWire/PanelFrameReassembler.h"
 #include "NorviQuillonKit/QuillonWire/PanelWire.h"
+#include "NorviQuillonKit/QuillonWire/QuillonWireError.h"
 
 #include <gtest/gtest.h>
 
@@ -30,14 +30,14 @@ Bytes concat(std::initializer_list<Bytes> parts) {
     return out;
 }
 
-template <class F> PanelFrameError frameError(F&& f) {
+template <class F> QuillonWireError frameError(F&& f) {
     try {
         f();
-    } catch (const PanelFrameError& e) {
+    } catch (const QuillonWireError& e) {
         return e;
     }
-    ADD_FAILURE() << "no PanelFrameError thrown";
-    return PanelFrameError::invalidErrorFlags();
+    ADD_FAILURE() << "no QuillonWireError thrown";
+    return QuillonWireError::invalidErrorFlags();
 }
 
 } // namespace
@@ -61,13 +61,16 @@ TEST(PanelFrame, FlagRulesOnWritingAndReading) {
     struct Case {
         std::uint8_t flags;
         std::size_t length;
-        PanelFrameError expected;
+        QuillonWireError expected;
     };
     const Case cases[] = {
-        {0x01, 0, PanelFrameError::invalidFlags(0x01, 0)}, {0x00, 5, PanelFrameError::invalidFlags(0x00, 5)},
-        {0x02, 0, PanelFrameError::invalidFlags(0x02, 0)}, {0x05, 3, PanelFrameError::invalidErrorFlags()},
-        {0x04, 0, PanelFrameError::invalidErrorFlags()},   {0x09, 0, PanelFrameError::unknownFlagBits(0x08)},
-        {0xFF, 3, PanelFrameError::unknownFlagBits(0xF8)},
+        {0x01, 0, QuillonWireError::invalidFlags(0x01, 0)},
+        {0x00, 5, QuillonWireError::invalidFlags(0x00, 5)},
+        {0x02, 0, QuillonWireError::invalidFlags(0x02, 0)},
+        {0x05, 3, QuillonWireError::invalidErrorFlags()},
+        {0x04, 0, QuillonWireError::invalidErrorFlags()},
+        {0x09, 0, QuillonWireError::unknownFlagBits(0x08)},
+        {0xFF, 3, QuillonWireError::unknownFlagBits(0xF8)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(int(c.flags));
@@ -93,12 +96,12 @@ TEST(PanelFrame, PayloadLimitOnBothSides) {
 
     Bytes over(PanelWire::maxPayloadLength + 1, 0);
     EXPECT_EQ(frameError([&] { PanelFrame(PanelOpcode::result, 3, over).encoded(); }),
-              PanelFrameError::oversizedPayload(33554433));
+              QuillonWireError::oversizedPayload(33554433));
 
     // Refused from the header alone, before any payload arrived.
     PanelFrameReassembler reader;
     EXPECT_EQ(frameError([&] { reader.append(header(33554433, 0x84, 0x01, 1, 3)); }),
-              PanelFrameError::oversizedPayload(33554433));
+              QuillonWireError::oversizedPayload(33554433));
     EXPECT_EQ(reader.bufferedByteCount(), PanelFrame::headerLength);
 }
 
@@ -152,22 +155,22 @@ TEST(PanelFrameReassembler, VersionsAndOpcodeFilter) {
     EXPECT_EQ(r.append(header(0, 0x08, 0, 0, 1)).size(), 1u); // version 0 passes
     PanelFrameReassembler v2;
     EXPECT_EQ(frameError([&] { v2.append(header(0, 0x08, 0, 2, 1)); }),
-              PanelFrameError::unsupportedVersion(2));
+              QuillonWireError::unsupportedVersion(2));
 
     PanelFrameReassembler filtered([](PanelOpcode op) { return op != PanelOpcode(0x33); });
     EXPECT_EQ(filtered.append(header(0, 0x32, 0, 1, 1)).size(), 1u);
     EXPECT_EQ(frameError([&] { filtered.append(header(0, 0x33, 0, 1, 1)); }),
-              PanelFrameError::unknownOpcode(0x33));
+              QuillonWireError::unknownOpcode(0x33));
 }
 
 TEST(PanelFrameReassembler, FailureDropsTheCallsFramesAndSticks) {
     PanelFrameReassembler r;
     Bytes input = concat({PanelFrame(PanelOpcode::pong, 1).encoded(), header(0, 0x08, 0, 9, 2)});
-    EXPECT_EQ(frameError([&] { r.append(input); }), PanelFrameError::unsupportedVersion(9));
+    EXPECT_EQ(frameError([&] { r.append(input); }), QuillonWireError::unsupportedVersion(9));
     // Whatever follows, the reader stays failed with the same error.
     EXPECT_EQ(frameError([&] { r.append(PanelFrame(PanelOpcode::pong, 3).encoded()); }),
-              PanelFrameError::unsupportedVersion(9));
-    EXPECT_EQ(frameError([&] { r.append(Bytes{}); }), PanelFrameError::unsupportedVersion(9));
+              QuillonWireError::unsupportedVersion(9));
+    EXPECT_EQ(frameError([&] { r.append(Bytes{}); }), QuillonWireError::unsupportedVersion(9));
 }
 
 TEST(PanelFrameReassembler, FramesAreIndependentCopies) {

@@ -1,7 +1,7 @@
 #include "NorviQuillonKit/QuillonWire/PanelCodec.h"
-#include "NorviQuillonKit/QuillonWire/PanelHandshakeError.h"
 #include "NorviQuillonKit/QuillonWire/PanelHello.h"
 #include "NorviQuillonKit/QuillonWire/PanelHelloAck.h"
+#include "NorviQuillonKit/QuillonWire/QuillonWireError.h"
 
 #include "KadroShared/Core/Coding/PropertyList.h"
 
@@ -10,7 +10,7 @@
 using namespace quillon;
 using kadro::Json;
 using Caps = PanelCapabilities;
-using E = PanelHandshakeError;
+using E = QuillonWireError;
 
 namespace {
 
@@ -20,14 +20,14 @@ PanelHello validHello() {
             4242,    Caps{Caps::progress, Caps::stateSubscription}};
 }
 
-template <class F> PanelHandshakeError handshakeError(F&& f) {
+template <class F> QuillonWireError handshakeError(F&& f) {
     try {
         f();
-    } catch (const PanelHandshakeError& e) {
+    } catch (const QuillonWireError& e) {
         return e;
     }
-    ADD_FAILURE() << "no PanelHandshakeError";
-    return E::make(E::Case::invalidMagic);
+    ADD_FAILURE() << "no QuillonWireError";
+    return E(E::Case::invalidMagic);
 }
 
 } // namespace
@@ -38,15 +38,15 @@ TEST(PanelHandshake, NegotiateChecksInOrder) {
 
     struct Case {
         std::function<void(PanelHello&)> change;
-        PanelHandshakeError expected;
+        QuillonWireError expected;
     };
     const Case cases[] = {
-        {[](PanelHello& h) { h.magic = "QLN2", h.protocolVersion = 2; }, E::make(E::Case::invalidMagic)},
+        {[](PanelHello& h) { h.magic = "QLN2", h.protocolVersion = 2; }, E(E::Case::invalidMagic)},
         {[](PanelHello& h) { h.protocolVersion = 2, h.kitVersion = "bad"; }, E::incompatibleProtocol(1, 2)},
         {[](PanelHello& h) { h.protocolVersion = 0; }, E::incompatibleProtocol(1, 0)},
-        {[](PanelHello& h) { h.kitVersion = "0.1-beta"; }, E::make(E::Case::invalidKitVersion)},
-        {[](PanelHello& h) { h.processIdentifier = 0; }, E::make(E::Case::invalidProcessIdentifier)},
-        {[](PanelHello& h) { h.processIdentifier = -5; }, E::make(E::Case::invalidProcessIdentifier)},
+        {[](PanelHello& h) { h.kitVersion = "0.1-beta"; }, E(E::Case::invalidKitVersion)},
+        {[](PanelHello& h) { h.processIdentifier = 0; }, E(E::Case::invalidProcessIdentifier)},
+        {[](PanelHello& h) { h.processIdentifier = -5; }, E(E::Case::invalidProcessIdentifier)},
     };
     for (const auto& c : cases) {
         auto hello = validHello();
@@ -68,7 +68,7 @@ TEST(PanelHandshake, AckValidation) {
               }),
               E::requiredCapabilityMissing(Caps::gracefulShutdown));
     PanelHelloAck empty{Caps::progress, ""};
-    EXPECT_EQ(handshakeError([&] { empty.validate({}); }), E::make(E::Case::invalidBuildVersion));
+    EXPECT_EQ(handshakeError([&] { empty.validate({}); }), E(E::Case::invalidBuildVersion));
 }
 
 TEST(PanelHandshake, BodiesRoundTripAndRequireEveryKey) {
@@ -84,10 +84,11 @@ TEST(PanelHandshake, BodiesRoundTripAndRequireEveryKey) {
                             "processIdentifier", "capabilities"}) {
         Json partial = hello;
         partial.erase(key);
-        EXPECT_THROW(PanelCodec::decode<PanelHello>(kadro::plist::toBinary(partial)), PanelCodecError) << key;
+        EXPECT_THROW(PanelCodec::decode<PanelHello>(kadro::plist::toBinary(partial)), QuillonWireError)
+            << key;
     }
     hello["productBundleIdentifier"] = "not valid";
-    EXPECT_THROW(PanelCodec::decode<PanelHello>(kadro::plist::toBinary(hello)), PanelCodecError);
+    EXPECT_THROW(PanelCodec::decode<PanelHello>(kadro::plist::toBinary(hello)), QuillonWireError);
     try {
         kadro::decode<PanelHello>(hello);
     } catch (const kadro::DecodingError& e) {
@@ -95,7 +96,7 @@ TEST(PanelHandshake, BodiesRoundTripAndRequireEveryKey) {
     }
     hello = kadro::encode(validHello());
     hello["protocolVersion"] = 70000; // does not fit 16 bits
-    EXPECT_THROW(PanelCodec::decode<PanelHello>(kadro::plist::toBinary(hello)), PanelCodecError);
+    EXPECT_THROW(PanelCodec::decode<PanelHello>(kadro::plist::toBinary(hello)), QuillonWireError);
 }
 
 TEST(PanelHandshake, BundleIdentifierValues) {

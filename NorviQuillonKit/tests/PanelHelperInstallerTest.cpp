@@ -1,5 +1,5 @@
 #include "NorviQuillonKit/Quillon/PanelHelperInstaller.h"
-#include "NorviQuillonKit/Quillon/PanelHelperError.h"
+#include "NorviQuillonKit/Quillon/QuillonError.h"
 #include "NorviQuillonKit/tests/PanelHelperBundles.h"
 
 #include "KadroShared/Testing/LogCapture.h"
@@ -17,7 +17,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using InstallerCase = PanelHelperError::Case;
+using InstallerCase = QuillonError::Case;
 
 // SHA-256 of "abc".
 constexpr std::array<std::uint8_t, 32> installerAbcDigest{
@@ -30,12 +30,12 @@ PanelHelperBundleValidator installerTestValidator() {
 }
 
 // The error a validation throws, or none.
-std::optional<PanelHelperError> validationError(const PanelHelperBundleValidator& validator,
-                                                const fs::path& bundle) {
+std::optional<QuillonError> validationError(const PanelHelperBundleValidator& validator,
+                                            const fs::path& bundle) {
     try {
         validator.validate(bundle);
         return std::nullopt;
-    } catch (const PanelHelperError& e) {
+    } catch (const QuillonError& e) {
         return e;
     }
 }
@@ -176,20 +176,19 @@ TEST(PanelHelperBundleValidator, ExecutableOutsideTheBundleAndSignaturePolicy) {
 
     auto escaping = installerTestValidator();
     escaping.executableURL = [](const fs::path& b) { return b / ".." / "helperd"; };
-    EXPECT_EQ(validationError(escaping, bundle), PanelHelperError::pathOutsideContainer());
+    EXPECT_EQ(validationError(escaping, bundle), QuillonError::pathOutsideContainer());
 
     auto release = PanelHelperBundleValidator::forPaths(helperTestPaths(), helperTestPackaging(),
                                                         PanelHelperSignaturePolicy::release("anchor apple"));
-    EXPECT_EQ(validationError(release, bundle), PanelHelperError::codeSignatureRejected());
+    EXPECT_EQ(validationError(release, bundle), QuillonError::codeSignatureRejected());
     EXPECT_EQ(validationError(installerTestValidator(), bundle), std::nullopt);
 }
 
-TEST(PanelHelperError, Descriptions) {
-    EXPECT_EQ(PanelHelperError::spawnFailed(8).description(), "the helper could not be started (errno 8)");
-    EXPECT_EQ(PanelHelperError::executableMissing().description(), "the helper has no executable");
-    EXPECT_EQ(PanelHelperError::copyFailed().description(),
-              "the helper could not be copied into its container");
-    EXPECT_NE(PanelHelperError::spawnFailed(8), PanelHelperError::spawnFailed(9));
+TEST(QuillonError, Descriptions) {
+    EXPECT_EQ(QuillonError::spawnFailed(8).description(), "the helper could not be started (errno 8)");
+    EXPECT_EQ(QuillonError::executableMissing().description(), "the helper has no executable");
+    EXPECT_EQ(QuillonError::copyFailed().description(), "the helper could not be copied into its container");
+    EXPECT_NE(QuillonError::spawnFailed(8), QuillonError::spawnFailed(9));
 }
 
 // Each row lays out the folders, installs the shipped bundle and checks the outcome: the error or
@@ -198,7 +197,7 @@ TEST(PanelHelperInstaller, InstallsOverEveryKindOfInstalledCopy) {
     struct Row {
         const char* name;
         std::function<void(InstallerFolders&)> layOut;
-        std::optional<PanelHelperError> error;
+        std::optional<QuillonError> error;
         int shutdowns;
         std::vector<std::string> log;
         bool markerKept = false; // the installed copy's extra file is still there
@@ -229,13 +228,13 @@ TEST(PanelHelperInstaller, InstallsOverEveryKindOfInstalledCopy) {
          {"helper installed, version 1.0"}},
         {"a file in the way",
          [](InstallerFolders& f) { writeHelperFile(f.installed, "in the way"); },
-         PanelHelperError::invalidBundle(),
+         QuillonError::invalidBundle(),
          1,
          {"the helper was not replaced: the helper is not a valid application bundle (step replace, "
           "PanelHelperError 1)"}},
         {"container is a file",
          [](InstallerFolders& f) { writeHelperFile(f.root / "com.norvi.test", "x"); },
-         PanelHelperError::copyFailed(),
+         QuillonError::copyFailed(),
          1,
          {"the helper container could not be created (20)"}},
         {"container linked out of the root",
@@ -243,12 +242,12 @@ TEST(PanelHelperInstaller, InstallsOverEveryKindOfInstalledCopy) {
              fs::create_directories(f.tmp.path() / "elsewhere");
              fs::create_directory_symlink(f.tmp.path() / "elsewhere", f.root / "com.norvi.test");
          },
-         PanelHelperError::pathOutsideContainer(),
+         QuillonError::pathOutsideContainer(),
          0,
          {}},
         {"shipped bundle missing",
          [](InstallerFolders& f) { fs::remove_all(f.shipped); },
-         PanelHelperError::executableMissing(),
+         QuillonError::executableMissing(),
          0,
          {}},
         {"shipped copy cannot be copied",
@@ -257,7 +256,7 @@ TEST(PanelHelperInstaller, InstallsOverEveryKindOfInstalledCopy) {
              writeHelperFile(f.installed / "marker", "old copy");
              ASSERT_EQ(::mkfifo((f.shipped / "zz-pipe").c_str(), 0600), 0);
          },
-         PanelHelperError::copyFailed(),
+         QuillonError::copyFailed(),
          1,
          {"the helper was not replaced: the helper could not be copied into its container (step copy, "
           "generic 22)"},
@@ -278,12 +277,12 @@ TEST(PanelHelperInstaller, InstallsOverEveryKindOfInstalledCopy) {
             ++shutdowns;
             co_return;
         };
-        std::optional<PanelHelperError> error;
+        std::optional<QuillonError> error;
         try {
             const auto identity = runHelperCall(io, installer->install(f.shipped, shutdown));
             EXPECT_EQ(identity, installer->installedIdentity());
             EXPECT_EQ(readHelperFile(f.installed / "helperd"), "daemon v1");
-        } catch (const PanelHelperError& e) {
+        } catch (const QuillonError& e) {
             error = e;
         }
         EXPECT_EQ(error, row.error);
@@ -314,7 +313,7 @@ TEST(PanelHelperInstaller, LeavesFailedInstallsAsTheyWere) {
     // A file in the way stays as it was.
     fs::remove_all(f.installed);
     writeHelperFile(f.installed, "in the way");
-    EXPECT_THROW(runHelperCall(io, installer->install(f.shipped, noShutdown)), PanelHelperError);
+    EXPECT_THROW(runHelperCall(io, installer->install(f.shipped, noShutdown)), QuillonError);
     EXPECT_EQ(readHelperFile(f.installed), "in the way");
 
     // An unsafe name fails before anything is touched.
@@ -326,7 +325,7 @@ TEST(PanelHelperInstaller, LeavesFailedInstallsAsTheyWere) {
     try {
         unsafeInstaller->installedIdentity();
         FAIL();
-    } catch (const PanelHelperError& e) {
-        EXPECT_EQ(e, PanelHelperError::pathOutsideContainer());
+    } catch (const QuillonError& e) {
+        EXPECT_EQ(e, QuillonError::pathOutsideContainer());
     }
 }

@@ -1,5 +1,5 @@
 #include "NorviQuillonKit/Quillon/PanelHelperLauncher.h"
-#include "NorviQuillonKit/Quillon/PanelHelperError.h"
+#include "NorviQuillonKit/Quillon/QuillonError.h"
 #include "NorviQuillonKit/tests/PanelHelperBundles.h"
 
 #include "KadroShared/Core/Async/ManualClock.h"
@@ -74,12 +74,12 @@ struct LauncherFolders {
     }
 };
 
-std::optional<PanelHelperError> launcherError(asio::io_context& io,
-                                              const std::shared_ptr<PanelHelperLauncher>& l) {
+std::optional<QuillonError> launcherError(asio::io_context& io,
+                                          const std::shared_ptr<PanelHelperLauncher>& l) {
     try {
         runHelperCall(io, l->installAndStartProcess());
         return std::nullopt;
-    } catch (const PanelHelperError& e) {
+    } catch (const QuillonError& e) {
         return e;
     }
 }
@@ -139,22 +139,22 @@ TEST(PanelHelperLauncher, FailuresBeforeTheStart) {
     struct Row {
         const char* name;
         std::function<void(LauncherFolders&)> layOut;
-        PanelHelperError error;
+        QuillonError error;
         std::vector<std::string> lines; // of the launcher, after the disclaim line where a spawn was tried
     };
     const std::vector<Row> rows{
         {"nothing shipped, nothing installed",
          [](LauncherFolders& f) { fs::remove_all(f.shipped); },
-         PanelHelperError::executableMissing(),
+         QuillonError::executableMissing(),
          {"no packaged helper bundle to install from",
           "the helper did not start: the helper has no executable"}},
         {"shipped bundle of another helper",
          [](LauncherFolders& f) { writeHelperBundle(f.shipped, {.identifier = "com.norvi.other"}); },
-         PanelHelperError::bundleIdentifierMismatch(),
+         QuillonError::bundleIdentifierMismatch(),
          {"the helper did not start: the helper carries an unexpected bundle identifier"}},
         {"daemon the system cannot run",
          [](LauncherFolders& f) { writeHelperBundle(f.shipped, {.executable = "not a program"}); },
-         PanelHelperError::spawnFailed(ENOEXEC),
+         QuillonError::spawnFailed(ENOEXEC),
          {launcherNoDisclaimLine, "posix_spawn refused the helper (errno 8)",
           "the helper did not start: the helper could not be started (errno 8)"}},
     };
@@ -176,13 +176,13 @@ TEST(PanelHelperLauncher, FailuresBeforeTheStart) {
 TEST(PanelHelperLauncher, SelfInstallWhenTheHostCannotWrite) {
     struct Row {
         const char* mode;
-        std::optional<PanelHelperError> error;
+        std::optional<QuillonError> error;
         std::string lastLine;
     };
     const std::vector<Row> rows{
         {"ok", std::nullopt, "helper installed by itself"},
-        {"fail", PanelHelperError::copyFailed(), "the self-install failed (status 17920)"},
-        {"other", PanelHelperError::copyFailed(), "the self-install left a different helper in place"},
+        {"fail", QuillonError::copyFailed(), "the self-install failed (status 17920)"},
+        {"other", QuillonError::copyFailed(), "the self-install left a different helper in place"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.mode);
@@ -195,11 +195,11 @@ TEST(PanelHelperLauncher, SelfInstallWhenTheHostCannotWrite) {
                                         {"report", f.report},
                                         {"selfReport", f.selfReport}});
         kadro::testing::LogCapture log;
-        std::optional<PanelHelperError> error;
+        std::optional<QuillonError> error;
         std::optional<pid_t> pid;
         try {
             pid = runHelperCall(f.io, f.launcher()->installAndStartProcess());
-        } catch (const PanelHelperError& e) {
+        } catch (const QuillonError& e) {
             error = e;
         }
         EXPECT_EQ(error, row.error);

@@ -1,5 +1,5 @@
 #include "NorviQuillonKit/QuillonWire/PanelHelperSelfInstall.h"
-#include "NorviQuillonKit/QuillonWire/PanelPathError.h"
+#include "NorviQuillonKit/QuillonWire/QuillonWireError.h"
 #include "NorviQuillonKit/tests/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -149,7 +149,7 @@ TEST(PanelHelperSelfInstall, UnsafeRootFailsBeforeTouchingTheDisk) {
     const fs::path outside = f.tmp.path() / "outside";
     fs::create_directories(outside);
     fs::create_directory_symlink(outside, f.root / "com.norvi.test");
-    EXPECT_THROW(PanelHelperSelfInstall::install(f.bundle, testPaths, f.root), PanelPathError);
+    EXPECT_THROW(PanelHelperSelfInstall::install(f.bundle, testPaths, f.root), QuillonWireError);
     EXPECT_TRUE(fs::is_empty(outside));
 }
 

@@ -21,14 +21,14 @@ PanelIdentity sampleIdentity() {
                          {FourCharID("Kdp1"), FourCharID("Kdn1")}, "com.norvi.kadro");
 }
 
-template <class F> PanelIdentityValidationError validationError(F&& f) {
+template <class F> QuillonIdentityError validationError(F&& f) {
     try {
         f();
-    } catch (const PanelIdentityValidationError& e) {
+    } catch (const QuillonIdentityError& e) {
         return e;
     }
-    ADD_FAILURE() << "no PanelIdentityValidationError";
-    return PanelIdentityValidationError::emptyField("?");
+    ADD_FAILURE() << "no QuillonIdentityError";
+    return QuillonIdentityError::emptyField("?");
 }
 
 } // namespace
@@ -153,7 +153,7 @@ TEST(PanelIdentity, DefaultsDerivedIdsAndCoding) {
 }
 
 TEST(PanelIdentityDomainValidator, IdentityRulesInOrder) {
-    using E = PanelIdentityValidationError;
+    using E = QuillonIdentityError;
     EXPECT_NO_THROW(sampleIdentity().validatedForBuild());
 
     auto withBundle = [](std::string id) {
@@ -180,7 +180,7 @@ TEST(PanelIdentityDomainValidator, IdentityRulesInOrder) {
 }
 
 TEST(PanelIdentityDomainValidator, AppearanceRules) {
-    using E = PanelIdentityValidationError;
+    using E = QuillonIdentityError;
     const auto ok = PanelSize(342, 765).minimum(342, 600).tabIcon("tab.png");
     EXPECT_EQ(ok.defaultSize, PanelSize(342, 765));
     EXPECT_NO_THROW(ok.validatedForBuild());

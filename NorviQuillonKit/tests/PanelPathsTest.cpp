@@ -1,6 +1,7 @@
 #include "NorviQuillonKit/QuillonWire/PanelPaths.h"
-#include "NorviQuillonKit/QuillonWire/PanelPathError.h"
+#include "NorviQuillonKit/QuillonWire/QuillonWireError.h"
 #include "NorviQuillonKit/tests/TempFolder.h"
+#include "NorviQuillonKit/tests/QuillonWireErrorPrinting.h"
 
 #include "KadroShared/Core/Platform/PlatformFolders.h"
 
@@ -19,14 +20,14 @@ PanelPaths paths(std::string container = "com.norvi.kadro", std::string fallback
                       "panel.sock");
 }
 
-template <class F> PanelPathError pathError(F&& f) {
+template <class F> QuillonWireError pathError(F&& f) {
     try {
         f();
-    } catch (const PanelPathError& e) {
+    } catch (const QuillonWireError& e) {
         return e;
     }
-    ADD_FAILURE() << "no PanelPathError";
-    return PanelPathError::socketPathTooLong("?");
+    ADD_FAILURE() << "no QuillonWireError";
+    return QuillonWireError::socketPathTooLong("?");
 }
 
 // A root under `base` whose daemon-folder socket path is exactly `socketBytes` long.
@@ -38,12 +39,6 @@ fs::path rootForSocketLength(const fs::path& base, const PanelPaths& p, std::siz
 }
 
 } // namespace
-
-namespace quillon {
-void PrintTo(const PanelPathError& e, std::ostream* os) {
-    *os << e.what();
-}
-} // namespace quillon
 
 TEST(PanelPaths, NamesFromPackaging) {
     PanelPaths p(PanelDaemonPackaging("helperd", "Helper", "com.norvi.helper", "helperd", "com.norvi",
@@ -60,7 +55,7 @@ TEST(PanelPaths, UnsafeNamesInFieldOrder) {
     TempFolder tmp;
     auto check = [&](PanelPaths p, const char* field, const std::string& value) {
         EXPECT_EQ(pathError([&] { p.validate(tmp.path(), tmp.path()); }),
-                  PanelPathError::unsafeComponent(field, value));
+                  QuillonWireError::unsafeComponent(field, value));
     };
     check(paths(".."), "containerName", "..");
     auto p = paths();
@@ -95,7 +90,7 @@ TEST(PanelPaths, SocketFallsBackAtTheAddressLimit) {
 
     const fs::path longTemp = tmp.path() / std::string(120, 't');
     EXPECT_EQ(pathError([&] { p.validate(tooLong, longTemp); }),
-              PanelPathError::socketPathTooLong(longTemp / "kadro2-panel.sock"));
+              QuillonWireError::socketPathTooLong(longTemp / "kadro2-panel.sock"));
     EXPECT_NO_THROW(p.validate(fits, longTemp));
 
     EXPECT_TRUE(PanelPaths::fitsSockaddr(std::string(107, 'a')));
@@ -122,9 +117,9 @@ TEST(PanelPaths, LinksLeavingTheRootAreRefused) {
     fs::create_directory_symlink(outside, root / "com.norvi.kadro");
     const auto p = paths();
     EXPECT_EQ(pathError([&] { p.validate(root, tmp.path()); }),
-              PanelPathError::pathOutsideRoot(outside / "PanelDaemon/panel.sock"));
+              QuillonWireError::pathOutsideRoot(outside / "PanelDaemon/panel.sock"));
     EXPECT_EQ(pathError([&] { p.validatedHelperInstallURL(root); }),
-              PanelPathError::pathOutsideRoot(outside / "PanelDaemon/Kadro Helper.app"));
+              QuillonWireError::pathOutsideRoot(outside / "PanelDaemon/Kadro Helper.app"));
 
     fs::remove(root / "com.norvi.kadro");
     EXPECT_EQ(p.validatedHelperInstallURL(root), root / "com.norvi.kadro/PanelDaemon/Kadro Helper.app");
@@ -133,7 +128,7 @@ TEST(PanelPaths, LinksLeavingTheRootAreRefused) {
     fs::create_directories(temporary);
     fs::create_symlink(outside / "x.sock", temporary / "kadro2-panel.sock");
     EXPECT_EQ(pathError([&] { p.validate(root, temporary); }),
-              PanelPathError::pathOutsideRoot(outside / "x.sock"));
+              QuillonWireError::pathOutsideRoot(outside / "x.sock"));
 }
 
 TEST(PanelPaths, Contains) {

@@ -1,5 +1,5 @@
 #include "NorviQuillonKit/QuillonWire/PanelPeerCredentials.h"
-#include "NorviQuillonKit/QuillonWire/PanelPeerError.h"
+#include "NorviQuillonKit/QuillonWire/QuillonWireError.h"
 #include "NorviQuillonKit/tests/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -21,14 +21,14 @@ struct Fd {
     }
 };
 
-template <class F> PanelPeerError peerError(F&& f) {
+template <class F> QuillonWireError peerError(F&& f) {
     try {
         f();
-    } catch (const PanelPeerError& e) {
+    } catch (const QuillonWireError& e) {
         return e;
     }
-    ADD_FAILURE() << "no PanelPeerError";
-    return PanelPeerError::credentialsUnavailable(0);
+    ADD_FAILURE() << "no QuillonWireError";
+    return QuillonWireError::credentialsUnavailable(0);
 }
 
 } // namespace
@@ -46,8 +46,9 @@ TEST(PanelPeerCredentials, SameUserOnAConnectedPair) {
 TEST(PanelPeerCredentials, UnconnectedSocketHasNoPeer) {
     Fd s{::socket(AF_UNIX, SOCK_STREAM, 0)};
     EXPECT_EQ(peerError([&] { PanelPeerCredentials::requireSameUser(s.fd); }).kind(),
-              PanelPeerError::Case::credentialsUnavailable);
-    EXPECT_EQ(peerError([] { PanelPeerCredentials::of(-1); }), PanelPeerError::credentialsUnavailable(EBADF));
+              QuillonWireError::Case::credentialsUnavailable);
+    EXPECT_EQ(peerError([] { PanelPeerCredentials::of(-1); }),
+              QuillonWireError::credentialsUnavailable(EBADF));
 }
 
 TEST(PanelPeerCredentials, AnotherUserIsRefused) {
@@ -78,7 +79,7 @@ TEST(PanelPeerCredentials, AnotherUserIsRefused) {
     Fd accepted{::accept(listener.fd, nullptr, nullptr)};
     ASSERT_GE(accepted.fd, 0);
     EXPECT_EQ(peerError([&] { PanelPeerCredentials::requireSameUser(accepted.fd); }),
-              PanelPeerError::differentUser(nobody));
+              QuillonWireError::differentUser(nobody));
     EXPECT_EQ(PanelPeerCredentials::of(accepted.fd).processIdentifier, child);
     ::close(accepted.fd);
     accepted.fd = -1;

@@ -1,5 +1,6 @@
 #include "NorviQuillonKit/QuillonWire/PanelRequestRegistry.h"
 #include "NorviQuillonKit/QuillonWire/PanelCodec.h"
+#include "NorviQuillonKit/tests/QuillonWireErrorPrinting.h"
 
 #include "KadroShared/Core/Async/ManualClock.h"
 
@@ -9,7 +10,7 @@
 
 using namespace quillon;
 using namespace std::chrono_literals;
-using Error = PanelRequestRegistryError;
+using Error = QuillonWireError;
 
 namespace {
 
@@ -95,12 +96,6 @@ protected:
 };
 
 } // namespace
-
-namespace quillon {
-void PrintTo(const PanelRequestRegistryError& e, std::ostream* os) {
-    *os << e.what();
-}
-} // namespace quillon
 
 TEST(PanelRequestRegistryIDs, CountUpSkipUsedAndWrapPastZero) {
     std::uint64_t next = 1;

@@ -2,11 +2,9 @@
 #include "NorviQuillonKit/Quillon/PanelDropToHostRequest.h"
 #include "NorviQuillonKit/Quillon/PanelDropToTimelineRequest.h"
 #include "NorviQuillonKit/Quillon/PanelDropToTrackRequest.h"
-#include "NorviQuillonKit/Quillon/PanelHostEditModeError.h"
 #include "NorviQuillonKit/Quillon/PanelTaskProgress.h"
-#include "NorviQuillonKit/Quillon/PanelTaskRequestError.h"
 #include "NorviQuillonKit/Quillon/PanelTaskResult.h"
-#include "NorviQuillonKit/Quillon/PanelTaskResultError.h"
+#include "NorviQuillonKit/Quillon/QuillonError.h"
 
 #include "KadroShared/Core/Coding/DecodingError.h"
 
@@ -130,8 +128,8 @@ TEST(PanelTaskRecords, RequestChecksStopAtTheFirstBrokenField) {
     try {
         PanelDropToTrackRequest(Tracks{{"A", 1}, {"", 1}}, slip, 0, "");
         FAIL();
-    } catch (const PanelTaskRequestError& e) {
-        EXPECT_EQ(e, PanelTaskRequestError::emptyTrackIdentifier(1));
+    } catch (const QuillonError& e) {
+        EXPECT_EQ(e, QuillonError::emptyTrackIdentifier(1));
     }
 }
 
@@ -150,7 +148,7 @@ TEST(PanelTaskRecords, RequestsRoundTripTheirKeyedForm) {
 
     auto broken = json;
     broken["tracks"] = kadro::Json::array();
-    EXPECT_THROW(kadro::decode<PanelDropToTrackRequest>(broken), PanelTaskRequestError);
+    EXPECT_THROW(kadro::decode<PanelDropToTrackRequest>(broken), QuillonError);
     broken.erase("dragData");
     EXPECT_THROW(kadro::decode<PanelDropToTrackRequest>(broken), kadro::DecodingError);
 }

@@ -36,7 +36,7 @@ public:
         if (command == KadroCommand::runJob)
             co_return co_await runJob(std::move(payload), std::move(progress));
         if (command == KadroCommand::ensureReady) co_return co_await waitForGate();
-        throw PanelRouterFailure("staleJob", "No job with this id is running.");
+        throw QuillonDaemonError::refused("staleJob", "No job with this id is running.");
     }
     asio::awaitable<void> cancel(std::uint64_t requestID) override {
         std::lock_guard lock(mutex);

@@ -1,7 +1,7 @@
 #include "NorviQuillonKit/QuillonDaemon/UnixSocketConnection.h"
-#include "NorviQuillonKit/QuillonDaemon/UnixSocketError.h"
-#include "NorviQuillonKit/QuillonWire/PanelFrameError.h"
+#include "NorviQuillonKit/QuillonDaemon/QuillonDaemonError.h"
 #include "NorviQuillonKit/QuillonWire/PanelWire.h"
+#include "NorviQuillonKit/QuillonWire/QuillonWireError.h"
 
 #include <gtest/gtest.h>
 
@@ -81,8 +81,8 @@ TEST(UnixSocketConnection, ReadsFramesAsTheyCompleteWithinItsBudget) {
     EXPECT_EQ(pair.daemon->readFrames(), std::vector<PanelFrame>{frame(4, 100'000)});
 
     ::shutdown(pair.panel, SHUT_WR);
-    EXPECT_EQ(thrown<UnixSocketError>([&] { pair.daemon->readFrames(); }).kind(),
-              UnixSocketError::Case::connectionClosed);
+    EXPECT_EQ(thrown<QuillonDaemonError>([&] { pair.daemon->readFrames(); }).kind(),
+              QuillonDaemonError::Case::connectionClosed);
 }
 
 TEST(UnixSocketConnection, FramesThatArriveWithThePeersCloseComeOutBeforeTheClose) {
@@ -96,9 +96,9 @@ TEST(UnixSocketConnection, FramesThatArriveWithThePeersCloseComeOutBeforeTheClos
         pair.write(frame(1, 4).encoded());
         ::close(std::exchange(pair.panel, -1));
         EXPECT_EQ(pair.daemon->readFrames(), std::vector<PanelFrame>{frame(1, 4)});
-        const auto end = thrown<UnixSocketError>([&] { pair.daemon->readFrames(); });
-        EXPECT_EQ(end.kind(), unreadOnThePeer ? UnixSocketError::Case::readFailed
-                                              : UnixSocketError::Case::connectionClosed);
+        const auto end = thrown<QuillonDaemonError>([&] { pair.daemon->readFrames(); });
+        EXPECT_EQ(end.kind(), unreadOnThePeer ? QuillonDaemonError::Case::readFailed
+                                              : QuillonDaemonError::Case::connectionClosed);
     }
 }
 
@@ -108,8 +108,9 @@ TEST(UnixSocketConnection, QueuesWholeFramesWithinItsLimit) {
     EXPECT_EQ(pair.daemon->unsentBytes(), 984);
     pair.daemon->enqueue(PanelFrame(PanelOpcode::ping, 2));
     EXPECT_EQ(pair.daemon->unsentBytes(), 1000);
-    EXPECT_EQ(thrown<UnixSocketError>([&] { pair.daemon->enqueue(PanelFrame(PanelOpcode::ping, 3)); }).kind(),
-              UnixSocketError::Case::queueLimitExceeded);
+    EXPECT_EQ(
+        thrown<QuillonDaemonError>([&] { pair.daemon->enqueue(PanelFrame(PanelOpcode::ping, 3)); }).kind(),
+        QuillonDaemonError::Case::queueLimitExceeded);
     pair.daemon->flush();
     EXPECT_FALSE(pair.daemon->hasPendingWrites());
     Bytes expected = frame(1, 968).encoded();
@@ -118,10 +119,10 @@ TEST(UnixSocketConnection, QueuesWholeFramesWithinItsLimit) {
     EXPECT_EQ(pair.readAll(), expected);
 
     Pair roomy(1 << 27);
-    EXPECT_EQ(thrown<PanelFrameError>([&] {
+    EXPECT_EQ(thrown<QuillonWireError>([&] {
                   roomy.daemon->enqueue(frame(4, PanelWire::maxPayloadLength + 1));
               }).kind(),
-              PanelFrameError::Case::oversizedPayload);
+              QuillonWireError::Case::oversizedPayload);
 }
 
 TEST(UnixSocketConnection, AFlushAgainstAFullSocketResumesWhereItStopped) {
@@ -150,8 +151,8 @@ TEST(UnixSocketConnection, IsUnusableAfterClose) {
     pair.daemon->close();
     pair.daemon->close();
     EXPECT_FALSE(pair.daemon->hasPendingWrites());
-    const auto closed = UnixSocketError::plain(UnixSocketError::Case::connectionClosed);
-    EXPECT_EQ(thrown<UnixSocketError>([&] { pair.daemon->readFrames(); }), closed);
-    EXPECT_EQ(thrown<UnixSocketError>([&] { pair.daemon->enqueue(frame(2, 1)); }), closed);
-    EXPECT_EQ(thrown<UnixSocketError>([&] { pair.daemon->flush(); }), closed);
+    const auto closed = QuillonDaemonError::plain(QuillonDaemonError::Case::connectionClosed);
+    EXPECT_EQ(thrown<QuillonDaemonError>([&] { pair.daemon->readFrames(); }), closed);
+    EXPECT_EQ(thrown<QuillonDaemonError>([&] { pair.daemon->enqueue(frame(2, 1)); }), closed);
+    EXPECT_EQ(thrown<QuillonDaemonError>([&] { pair.daemon->flush(); }), closed);
 }

@@ -1,5 +1,5 @@
 #include "NorviQuillonKit/QuillonDaemon/UnixSocketListener.h"
-#include "NorviQuillonKit/QuillonDaemon/UnixSocketError.h"
+#include "NorviQuillonKit/QuillonDaemon/QuillonDaemonError.h"
 #include "NorviQuillonKit/QuillonTesting/PanelTestClient.h"
 
 #include "KadroShared/Testing/ScratchFolder.h"
@@ -17,14 +17,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-template <class F> UnixSocketError socketError(F&& f) {
+template <class F> QuillonDaemonError socketError(F&& f) {
     try {
         f();
-    } catch (const UnixSocketError& e) {
+    } catch (const QuillonDaemonError& e) {
         return e;
     }
-    ADD_FAILURE() << "no UnixSocketError";
-    return UnixSocketError::plain(UnixSocketError::Case::connectionClosed);
+    ADD_FAILURE() << "no QuillonDaemonError";
+    return QuillonDaemonError::plain(QuillonDaemonError::Case::connectionClosed);
 }
 
 mode_t modeOf(const fs::path& path) {
@@ -76,7 +76,7 @@ TEST(UnixSocketListener, SetsUpOwnerOnlyFilesAndAdmitsOneDaemonPerUser) {
 
     // A second daemon fails at the lock and leaves the first one's socket alone.
     EXPECT_EQ(socketError([&] { roots.listen(); }),
-              UnixSocketError::plain(UnixSocketError::Case::lockUnavailable));
+              QuillonDaemonError::plain(QuillonDaemonError::Case::lockUnavailable));
     quillon::testing::PanelTestClient client(listener->socketURL());
     auto connection = listener->accept();
     ASSERT_NE(connection, nullptr);
@@ -88,7 +88,7 @@ TEST(UnixSocketListener, SetsUpOwnerOnlyFilesAndAdmitsOneDaemonPerUser) {
     EXPECT_FALSE(fs::exists(fs::symlink_status(roots.daemonFolder() / "panel.sock")));
     EXPECT_TRUE(fs::exists(roots.daemonFolder() / "daemon.lock"));
     EXPECT_EQ(socketError([&] { listener->accept(); }),
-              UnixSocketError::system(UnixSocketError::Case::acceptFailed, EBADF));
+              QuillonDaemonError::system(QuillonDaemonError::Case::acceptFailed, EBADF));
     EXPECT_NO_THROW(roots.listen());
 }
 
@@ -122,7 +122,7 @@ TEST(UnixSocketListener, AStaleSocketIsReplacedAndAnythingElseIsLeftAlone) {
         const fs::path socket = roots.daemonFolder() / "panel.sock";
         plant(socket);
         EXPECT_EQ(socketError([&] { roots.listen(); }),
-                  UnixSocketError::plain(UnixSocketError::Case::unsafeExistingSocket));
+                  QuillonDaemonError::plain(QuillonDaemonError::Case::unsafeExistingSocket));
         EXPECT_TRUE(fs::exists(fs::symlink_status(socket)));
         fs::remove(socket);
         EXPECT_NO_THROW(roots.listen()) << "a refused set-up released the lock";
@@ -136,14 +136,14 @@ TEST(UnixSocketListener, TheLockFileIsNeverOpenedThroughALink) {
     const fs::path target = roots.folder / "elsewhere";
     fs::create_symlink(target, roots.daemonFolder() / "daemon.lock");
     EXPECT_EQ(socketError([&] { roots.listen(); }),
-              UnixSocketError::plain(UnixSocketError::Case::lockUnavailable));
+              QuillonDaemonError::plain(QuillonDaemonError::Case::lockUnavailable));
     EXPECT_FALSE(fs::exists(target));
 }
 
 TEST(UnixSocketListener, RefusesUnsafeSetUps) {
     ListenerRoots roots;
     EXPECT_EQ(socketError([&] { roots.listen(0); }),
-              UnixSocketError::plain(UnixSocketError::Case::queueLimitExceeded));
+              QuillonDaemonError::plain(QuillonDaemonError::Case::queueLimitExceeded));
     EXPECT_FALSE(fs::exists(roots.support / "com.kadro.tests")) << "nothing made before the queue check";
 
     PanelPaths escaping = roots.paths;
@@ -151,14 +151,14 @@ TEST(UnixSocketListener, RefusesUnsafeSetUps) {
     EXPECT_EQ(socketError([&] {
                   UnixSocketListener(escaping, ::getuid(), 1024, roots.support, roots.temporary);
               }).kind(),
-              UnixSocketError::Case::invalidPaths);
+              QuillonDaemonError::Case::invalidPaths);
 
     // A daemon folder that is a link out of the application-support root is refused.
     fs::create_directories(roots.support / "com.kadro.tests");
     fs::permissions(roots.support / "com.kadro.tests", fs::perms::owner_all, fs::perm_options::replace);
     fs::create_directory(roots.folder / "decoy");
     fs::create_directory_symlink(roots.folder / "decoy", roots.daemonFolder());
-    EXPECT_EQ(socketError([&] { roots.listen(); }).kind(), UnixSocketError::Case::invalidPaths);
+    EXPECT_EQ(socketError([&] { roots.listen(); }).kind(), QuillonDaemonError::Case::invalidPaths);
     EXPECT_TRUE(fs::is_empty(roots.folder / "decoy"));
 }
 
