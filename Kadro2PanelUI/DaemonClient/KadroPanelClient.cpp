@@ -251,12 +251,13 @@ asio::awaitable<bool> KadroPanelClient::readTrust(bool prompt) {
 }
 
 asio::awaitable<void> KadroPanelClient::close() {
-    auto closing = [this]() -> asio::awaitable<void> {
-        if (trustRefresh_) trustRefresh_->task.cancel();
-        auto closing = connection_->close(false);
+    // No captures: the lambda is gone when the task runs, so the client goes in as the frame's argument.
+    auto closing = [](KadroPanelClient* client) -> asio::awaitable<void> {
+        if (client->trustRefresh_) client->trustRefresh_->task.cancel();
+        auto closing = client->connection_->close(false);
         co_await std::move(closing);
     };
-    return isolated(MainExecutor::get(), closing());
+    return isolated(MainExecutor::get(), closing(this));
 }
 
 } // namespace kadro
