@@ -47,6 +47,10 @@ function(kadro_test_paths target)
   set_source_files_properties(${file} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON SKIP_PRECOMPILE_HEADERS ON)
 endfunction()
 
+# Libraries whose suites a build without the sanitizers neither builds nor registers: CI runs them once,
+# in the sanitized build (scripts/check-sanitized).
+set(KADRO_SANITIZED_SUITES "" CACHE STRING "Libraries whose suites only the sanitized build runs")
+
 function(kadro_library name)
   cmake_parse_arguments(ARG "NO_PRECOMPILED_HEADER" "" "LINK;TEST_LINK;TEST_PATHS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
@@ -69,11 +73,16 @@ function(kadro_library name)
       kadro_test_program(${name}_tests)
     endif()
     kadro_test_paths(${name}_tests ${ARG_TEST_PATHS})
-    # Cases are listed when the tests run, not when they build.
-    gtest_discover_tests(${name}_tests
-      TEST_PREFIX "${name}."
-      DISCOVERY_MODE PRE_TEST
-      DISCOVERY_TIMEOUT 60
-      PROPERTIES LABELS ${name} TIMEOUT 900 ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    if(name IN_LIST KADRO_SANITIZED_SUITES AND NOT KADRO_SANITIZE)
+      # Left to the sanitized build, which builds and runs this suite instead.
+      set_target_properties(${name}_tests PROPERTIES EXCLUDE_FROM_ALL ON)
+    else()
+      # Cases are listed when the tests run, not when they build.
+      gtest_discover_tests(${name}_tests
+        TEST_PREFIX "${name}."
+        DISCOVERY_MODE PRE_TEST
+        DISCOVERY_TIMEOUT 60
+        PROPERTIES LABELS ${name} TIMEOUT 900 ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    endif()
   endif()
 endfunction()

@@ -89,7 +89,9 @@ TEST_F(TrackMove, EverySubmenuShapeMovesTheSelection) {
         move();
         EXPECT_EQ(layout(),
                   (Layout{{"A", ""}, {"NorviMove", ""}, {"B", "NorviMove"}, {"C", "NorviMove"}, {"D", ""}}));
-        if (line) EXPECT_THAT(lines("ProToolsTrackReorder"), Contains(line));
+        if (line) {
+            EXPECT_THAT(lines("ProToolsTrackReorder"), Contains(line));
+        }
     }
 }
 

@@ -130,13 +130,15 @@ public:
     }
 
     ScriptedRouter& scripted() { return static_cast<ScriptedRouter&>(*router_); }
-    std::unique_ptr<PanelTestClient> client() const {
-        return std::make_unique<PanelTestClient>(server->socketURL());
+    // Reads fail after `readTimeout`: a guard against a hang, not a limit on speed.
+    std::unique_ptr<PanelTestClient> client(std::chrono::milliseconds readTimeout = std::chrono::seconds(5)) const {
+        return std::make_unique<PanelTestClient>(server->socketURL(), readTimeout);
     }
     // A client past its handshake.
     std::unique_ptr<PanelTestClient>
-    established(PanelCapabilities capabilities = PanelTestClient::allCapabilities) const {
-        auto c = client();
+    established(PanelCapabilities capabilities = PanelTestClient::allCapabilities,
+                std::chrono::milliseconds readTimeout = std::chrono::seconds(5)) const {
+        auto c = client(readTimeout);
         c->handshake(capabilities);
         return c;
     }

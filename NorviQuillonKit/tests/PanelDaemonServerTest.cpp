@@ -253,7 +253,8 @@ TEST(PanelDaemonServer, RouterOutcomesBecomeFinalFrames) {
 
 TEST(PanelDaemonServer, ResultsUpToThirtyTwoMebibytesFitOneFrame) {
     DaemonServerHarness harness;
-    auto client = harness.established();
+    // A 32 MiB frame takes seconds on a loaded machine: the read waits longer than the usual guard.
+    auto client = harness.established(PanelTestClient::allCapabilities, std::chrono::seconds(60));
     client->request(TestCommand::sized, 1, text(std::to_string(PanelWire::maxPayloadLength)));
     const PanelFrame largest = client->next();
     EXPECT_EQ(largest.opcode, PanelOpcode::result);

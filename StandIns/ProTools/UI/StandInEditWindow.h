@@ -39,7 +39,7 @@ public:
         // The menus close by themselves after Return.
         bool closesOnReturn = true;
         // The application brought to the front as the name menu opens (none: Pro Tools stays).
-        std::optional<kadro::RunningApplication> frontOnMenu;
+        std::optional<kadro::RunningApplication> frontOnMenu{};
         // After a scroll the controls move for this many ticks before they stand still.
         int movingTicks = 3;
         Duration tick = std::chrono::milliseconds(40);
