@@ -1,8 +1,9 @@
+include(GoogleTest)
+
 # kadro_library(NAME [NO_PRECOMPILED_HEADER] [LINK libs...] [TEST_LINK libs...] [TEST_PATHS name value...])
 # A static library made of every .cpp under ${CMAKE_CURRENT_SOURCE_DIR} except tests/,
-# and a gtest executable NAME_tests made of tests/*.cpp whose cases are registered with CTest
-# one by one (named "NAME.Suite.Case") under label NAME, so `ctest -j` runs them in parallel.
-include(GoogleTest)
+# and a gtest executable NAME_tests made of tests/*.cpp whose suites are registered with CTest
+# one by one (named "NAME.Suite") under label NAME, so `ctest -j` runs them in parallel.
 
 # The targets above KadroShared compile with its precompiled header (Asio, JSON, common standard
 # headers) instead of building their own; a library that uses no Asio says NO_PRECOMPILED_HEADER.
@@ -47,6 +48,27 @@ function(kadro_test_paths target)
   set_source_files_properties(${file} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON SKIP_PRECOMPILE_HEADERS ON)
 endfunction()
 
+# kadro_test_suites(TARGET LABEL): registers one CTest test per GoogleTest suite of TARGET, named
+# "LABEL.Suite" and labelled LABEL, listed when CTest runs (cmake/KadroSuiteList.cmake), not when it
+# builds. `ctest -R 'Morvane.Writer'` runs one suite; the program's --gtest_filter runs one case.
+function(kadro_test_suites target label)
+  set(base "${CMAKE_CURRENT_BINARY_DIR}/${target}")
+  file(GENERATE OUTPUT "${base}_suites_include.cmake" CONTENT
+"if(EXISTS [==[$<TARGET_FILE:${target}>]==])
+  set(KADRO_SUITES_EXECUTABLE [==[$<TARGET_FILE:${target}>]==])
+  set(KADRO_SUITES_DIRECTORY [==[${CMAKE_CURRENT_BINARY_DIR}]==])
+  set(KADRO_SUITES_FILE [==[${base}_suites.cmake]==])
+  set(KADRO_SUITES_PREFIX [==[${label}.]==])
+  set(KADRO_SUITES_LABEL [==[${label}]==])
+  set(KADRO_SUITES_TIMEOUT 900)
+  include([==[${PROJECT_SOURCE_DIR}/cmake/KadroSuiteList.cmake]==])
+else()
+  add_test(${target}_NOT_BUILT ${target}_NOT_BUILT)
+endif()
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${base}_suites_include.cmake")
+endfunction()
+
 # Libraries whose suites a build without the sanitizers neither builds nor registers: CI runs them once,
 # in the sanitized build (scripts/check-sanitized).
 set(KADRO_SANITIZED_SUITES "" CACHE STRING "Libraries whose suites only the sanitized build runs")
@@ -77,12 +99,7 @@ function(kadro_library name)
       # Left to the sanitized build, which builds and runs this suite instead.
       set_target_properties(${name}_tests PROPERTIES EXCLUDE_FROM_ALL ON)
     else()
-      # Cases are listed when the tests run, not when they build.
-      gtest_discover_tests(${name}_tests
-        TEST_PREFIX "${name}."
-        DISCOVERY_MODE PRE_TEST
-        DISCOVERY_TIMEOUT 60
-        PROPERTIES LABELS ${name} TIMEOUT 900 ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+      kadro_test_suites(${name}_tests ${name})
     endif()
   endif()
 endfunction()
