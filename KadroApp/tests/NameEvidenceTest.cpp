@@ -80,6 +80,23 @@ TEST(NameEvidence, MusicAndSpeechTerms) {
     });
 }
 
+// A word written without boundaries reads as the known words it splits into, whole; a word read whole
+// elsewhere in the name outranks the parts of a compound.
+TEST(NameEvidence, CompoundsOfKnownWords) {
+    expectCategories({
+        {"breakglass01", sfx},         {"BREAKWOOD", sfx},
+        {"stormrain", sfx},            {"sawmill_00", sfx},
+        {"concstep2", sfx},            {"grenadefire.ogg", sfx},
+        {"stonecutter", sfx},          {"Stormwindrain", sfx},
+        {"rain-windshield", sfx},      {"window-closing", sfx},
+        {"iceblock_bump", sfx},        {"fan.wav", sfx},
+        {"rainbow", unknown},          {"firewall", unknown}, // one part is no known word
+        {"catwalk", unknown},          {"windshield", unknown}, // the parts disagree
+        {"breaking_news", unknown},    {"vostorm", unknown}, // parts of two letters do not count
+        {"breaker", unknown},
+    });
+}
+
 TEST(NameEvidence, FragmentsAndEmptyNamesStayUnknown) {
     expectCategories({
         {"hippopotamus", unknown},     {"sharpening", unknown},

@@ -20,6 +20,7 @@ struct Hit {
     std::optional<std::string> possibleNumber;
     std::optional<KnowledgeBase::Option> option;
     bool isCanonical = false;
+    bool isCompoundPart = false; // read inside a word written without boundaries
     std::int32_t formCategoryCount = 1;
     double score = 0;
 };

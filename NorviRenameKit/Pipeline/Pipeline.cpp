@@ -1,6 +1,7 @@
 #include "NorviRenameKit/Pipeline/Pipeline.h"
 
 #include "NorviRenameKit/Internal/AsciiText.h"
+#include "NorviRenameKit/Pipeline/CompoundWord.h"
 #include "NorviRenameKit/Pipeline/HitReconciler.h"
 #include "NorviRenameKit/Pipeline/NameBuilder.h"
 #include "NorviRenameKit/Pipeline/WordBoundary.h"
@@ -40,8 +41,9 @@ Pipeline::Output Pipeline::run(const std::string& cleaned, const std::vector<std
         return a.end < b.end;
     });
 
+    const CompoundWord compounds(normalized, matches);
     const auto candidates = buildCandidates(matches);
-    HitLists lists = matchHits(candidates, normalized, lower);
+    HitLists lists = matchHits(candidates, normalized, lower, compounds);
 
     Output out;
     HitReconciler::checkGeneralParticular(lists.instruments, lists.categorizable, lists.generalInfo);
@@ -96,7 +98,8 @@ std::vector<Pipeline::Candidate> Pipeline::buildCandidates(const std::vector<Pat
 
 Pipeline::HitLists Pipeline::matchHits(const std::vector<Candidate>& candidates,
                                        const std::vector<std::uint8_t>& normalized,
-                                       const std::vector<std::uint8_t>& lower) const {
+                                       const std::vector<std::uint8_t>& lower,
+                                       const CompoundWord& compounds) const {
     HitLists lists;
     if (candidates.empty()) return lists;
     const auto fileCleared = collapseWhitespace(normalized);
@@ -104,7 +107,8 @@ Pipeline::HitLists Pipeline::matchHits(const std::vector<Candidate>& candidates,
         const auto& entry = kb_.entries()[static_cast<std::size_t>(c.entryIndex)];
         const bool general = entry.kind == Kind::generalInfo;
         const bool needsWord = entry.wholeWord || general || WordBoundary::isShortOrStr(normalized, c.start, c.end);
-        if (needsWord && !WordBoundary::isWhole(normalized, c.start, c.end)) continue;
+        const bool isCompoundPart = needsWord && !WordBoundary::isWhole(normalized, c.start, c.end);
+        if (isCompoundPart && !compounds.isWholePart(c.start, c.end)) continue;
         bool skip = false;
         processDedup(c.start, c.end, lower, lists.instruments, skip);
         processDedup(c.start, c.end, lower, lists.categorizable, skip);
@@ -121,6 +125,7 @@ Pipeline::HitLists Pipeline::matchHits(const std::vector<Candidate>& candidates,
         hit->possibleNumber = checkNumberPresence(fileCleared, normalized, c.start, c.end);
         if (!general) hit->option = entry.option;
         hit->isCanonical = (c.flags & 1) != 0;
+        hit->isCompoundPart = isCompoundPart;
         hit->formCategoryCount = c.formCategoryCount;
         switch (entry.kind) {
         case Kind::instrument: lists.instruments.push_back(std::move(hit)); break;
@@ -128,7 +133,17 @@ Pipeline::HitLists Pipeline::matchHits(const std::vector<Candidate>& candidates,
         case Kind::generalInfo: lists.generalInfo.push_back(std::move(hit)); break;
         }
     }
+    dropCompoundParts(lists);
     return lists;
+}
+
+void Pipeline::dropCompoundParts(HitLists& lists) {
+    const auto isPart = [](const HitRef& h) { return h->isCompoundPart; };
+    const bool hasWholeWord = !std::all_of(lists.instruments.begin(), lists.instruments.end(), isPart) ||
+                              !std::all_of(lists.categorizable.begin(), lists.categorizable.end(), isPart);
+    if (!hasWholeWord) return;
+    std::erase_if(lists.instruments, isPart);
+    std::erase_if(lists.categorizable, isPart);
 }
 
 void Pipeline::processDedup(std::int32_t start, std::int32_t end, const std::vector<std::uint8_t>& lower,

@@ -11,6 +11,8 @@
 
 namespace norvi::rename {
 
+class CompoundWord;
+
 // Finds the keyword forms of a name, keeps those that count, reconciles them and names the result.
 // Pure: any number of calls may run at once on one pipeline.
 class Pipeline {
@@ -56,7 +58,9 @@ private:
 
     std::vector<Candidate> buildCandidates(const std::vector<PatternMatch>& sorted) const;
     HitLists matchHits(const std::vector<Candidate>& candidates, const std::vector<std::uint8_t>& normalized,
-                       const std::vector<std::uint8_t>& lower) const;
+                       const std::vector<std::uint8_t>& lower, const CompoundWord& compounds) const;
+    // Words read inside a compound count only when no word of the name is read whole.
+    static void dropCompoundParts(HitLists& lists);
     static void processDedup(std::int32_t start, std::int32_t end, const std::vector<std::uint8_t>& lower,
                              HitList& list, bool& skip);
 

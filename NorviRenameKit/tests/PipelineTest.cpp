@@ -102,3 +102,47 @@ TEST(PipelineHelpers, CollapseAndSearch) {
 
 } // namespace
 } // namespace norvi::rename
+
+namespace norvi::rename {
+namespace {
+
+const char* kCompoundFixture = R"({"version": 1,
+  "instruments": [
+    {"category": "FX", "instrument": "Break", "keep": "break", "wholeWord": true},
+    {"category": "FOLEY", "instrument": "Glass", "keep": "glass", "wholeWord": true},
+    {"category": "AMB", "instrument": "Rain", "keep": "rain", "wholeWord": true},
+    {"category": "AMB", "instrument": "Wind", "keep": "wind", "wholeWord": true},
+    {"category": "WEAPONS", "instrument": "Shield", "keep": "shield", "wholeWord": true},
+    {"category": "VO", "instrument": "Voice-over", "keep": "vo", "wholeWord": true},
+    {"category": "STRINGS", "instrument": "Strings", "keep": "str"}],
+  "generalInfo": [{"category": "CHANNEL", "keep": "mono"}]})";
+
+TEST(CompoundWords, WordsWithoutBoundariesSplitIntoKnownForms) {
+    const Pipeline pipeline{KnowledgeBase::fromData(kCompoundFixture)};
+    const auto found = [&pipeline](const std::string& name) {
+        const auto n = Normalizer::normalizeBytes(name);
+        const auto out = pipeline.run(n.cleaned, n.normalized, ProcessingLevel::classify);
+        std::string text;
+        for (const auto* list : {&out.instruments, &out.generalInfo})
+            for (const auto& h : *list) text += (text.empty() ? "" : " ") + h->keyword + "@" + std::to_string(h->start);
+        return text;
+    };
+    struct Case {
+        const char* name;
+        const char* hits;
+    } cases[] = {
+        {"breakglass", "break@0 glass@5"},  {"BREAKGLASS", "break@0 glass@5"},
+        {"Breakglass2", "break@0 glass@5"}, {"BreakGlass", "break@0 glass@5"}, // a case change splits already
+        {"glassmono", "glass@0 mono@5"},    // a general-information form is a known part
+        {"breakglassx", ""},                // every letter of the word must belong to a part
+        {"sharpglass", ""},                 {"rainbow", ""},
+        {"voglass", ""},                    // two-letter forms are no parts
+        {"strglass", ""},                   // nor is "str"
+        {"windshield", "wind@0 shield@4"},  // the parts disagree: both stay, so nothing is decided
+        {"rain-windshield", "rain@0"},      // a word read whole outranks the parts of a compound
+    };
+    for (const auto& c : cases) EXPECT_EQ(found(c.name), c.hits) << c.name;
+}
+
+} // namespace
+} // namespace norvi::rename
