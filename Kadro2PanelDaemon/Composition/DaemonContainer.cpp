@@ -121,7 +121,7 @@ DaemonContainer::DaemonContainer(Options options) {
     };
     spawn(MainExecutor::get(), prewarm(audioClassifier), "audio model pre-load");
     auto recognizer =
-        std::make_shared<NorviRenameKitRecognizer>(bundledTools.resourcesDirectory / knowledgeBaseFile);
+        std::make_shared<NorviRenameKitRecognizer>(bundledTools.resource(knowledgeBaseFile, knowledgeBaseSource));
     classifier = std::make_shared<ClassificationPipeline>(audioClassifier, std::move(recognizer));
     converter = std::make_shared<FFmpegAudioConverter>(bundledTools, MainExecutor::get());
 }

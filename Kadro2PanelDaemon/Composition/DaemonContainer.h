@@ -56,6 +56,8 @@ public:
     using Options = DaemonContainerOptions;
     static constexpr const char* clientLabel = "Kadro panel helper";
     static constexpr const char* knowledgeBaseFile = "audio_post_kb.json";
+    // Where the knowledge base lies in the source tree, for a daemon run from a build folder.
+    static constexpr const char* knowledgeBaseSource = "NorviRenameKit/Resources";
     static constexpr std::uint64_t logMaxBytes = 5242880;
     static constexpr int classifierConcurrency = 4;
 

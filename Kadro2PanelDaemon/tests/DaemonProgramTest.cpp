@@ -3,6 +3,9 @@
 #include "NorviQuillonKit/QuillonTesting/PanelTestClient.h"
 
 #include "KadroShared/Core/Async/HelperProcess.h"
+#include "KadroShared/Core/Protocols/KadroCommand.h"
+#include "KadroShared/Models/Classification/ClassificationResult.h"
+#include "KadroShared/Models/Panel/PanelClassification.h"
 #include "KadroShared/Testing/ScratchFolder.h"
 
 #include <gtest/gtest.h>
@@ -115,4 +118,35 @@ TEST(DaemonProgram, RefusesAnOverrideWithABadValue) {
         EXPECT_EQ(std::count(exited->stderr.begin(), exited->stderr.end(), '\n'), 1) << exited->stderr;
         EXPECT_FALSE(fs::exists(fs::symlink_status(daemon.socket()))) << name << "=" << value;
     }
+}
+
+// Run from the build folder, the program finds the knowledge base in the source tree and recognises names.
+TEST(DaemonProgram, RecognisesTrackNamesWhenRunFromTheBuildFolder) {
+    DaemonProgram daemon;
+    auto client = daemon.start(60s);
+    ASSERT_NE(client, nullptr) << "the daemon's socket never answered";
+    client->handshake();
+
+    kadro::Project project;
+    kadro::Clip clip;
+    clip.id = kadro::EntityID<kadro::Clip>{kadro::Uuid::random()};
+    clip.name = "take 4";
+    clip.durationSamples = 96000;
+    clip.channelCount = 1;
+    project.clips.emplace(clip.id, clip);
+    kadro::Track track;
+    track.id = kadro::EntityID<kadro::Track>{kadro::Uuid::random()};
+    track.name = track.proToolsName = "Dialog";
+    track.channelCount = 1;
+    track.clips.push_back({clip.id, 0});
+    project.tracks.push_back(track);
+
+    client->command(kadro::KadroCommand::classify, 1,
+                    kadro::PanelClassification{project, kadro::ImportSettings{}, kadro::Uuid::random()});
+    const auto result = client->answer(1).value<kadro::ClassificationResult>();
+    ASSERT_FALSE(result.failure.has_value()) << *result.failure;
+    ASSERT_EQ(result.project.tracks.size(), 1u);
+    EXPECT_EQ(result.project.tracks[0].category, kadro::ClipCategory::speech) << result.project.tracks[0].name;
+    EXPECT_EQ(daemon.logText().find("Name recognition unavailable"), std::string::npos) << daemon.logText();
+    EXPECT_EQ(daemon.shutDown(*client), 0);
 }

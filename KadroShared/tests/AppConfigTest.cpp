@@ -85,7 +85,7 @@ TEST(AppConfig, LocationsAndToolFolders) {
         EXPECT_EQ(LogFileSink::defaultDirectory(), dir / "Logs");
     }
     EXPECT_EQ(BundledTools::beside("/opt/kadro/bin"),
-              (BundledTools{"/opt/kadro/libexec/kadro", "/opt/kadro/share/kadro"}));
+              (BundledTools{"/opt/kadro/libexec/kadro", "/opt/kadro/share/kadro", "/opt/kadro/bin", {}}));
     const auto locations = AppConfig::secretsLocations();
     ASSERT_EQ(locations.size(), 2u);
     EXPECT_EQ(locations[0], programDirectory() / "Secrets.plist");

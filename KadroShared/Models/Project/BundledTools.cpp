@@ -1,18 +1,34 @@
 #include "KadroShared/Models/Project/BundledTools.h"
 
+#include "KadroShared/Core/Platform/BuildTree.h"
+
 #include <unistd.h>
+
+#include <system_error>
 
 namespace kadro {
 
 BundledTools BundledTools::beside(const std::filesystem::path& programDirectory) {
     const std::filesystem::path prefix = (programDirectory / "..").lexically_normal();
-    return {prefix / "libexec" / "kadro", prefix / "share" / "kadro"};
+    return {prefix / "libexec" / "kadro", prefix / "share" / "kadro", programDirectory,
+            BuildTree::sourceDirectory(programDirectory).value_or(std::filesystem::path())};
 }
 
 std::filesystem::path BundledTools::tool(std::string_view name) const {
     const std::filesystem::path bundled = helpersDirectory / name;
     if (!helpersDirectory.empty() && ::access(bundled.c_str(), X_OK) == 0) return bundled;
     return std::filesystem::path("/usr/bin") / name;
+}
+
+std::filesystem::path BundledTools::resource(std::string_view name,
+                                             const std::filesystem::path& sourceFolder) const {
+    const std::filesystem::path installed = resourcesDirectory / name;
+    for (const auto& folder : {programDirectory, resourcesDirectory,
+                               sourceDirectory.empty() ? sourceDirectory : sourceDirectory / sourceFolder}) {
+        std::error_code ec;
+        if (!folder.empty() && std::filesystem::is_regular_file(folder / name, ec)) return folder / name;
+    }
+    return installed;
 }
 
 } // namespace kadro

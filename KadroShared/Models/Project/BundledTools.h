@@ -9,6 +9,10 @@ namespace kadro {
 struct BundledTools {
     std::filesystem::path helpersDirectory;
     std::filesystem::path resourcesDirectory;
+    // The program's own folder, and the source tree when the program runs from a build folder; empty
+    // when not known.
+    std::filesystem::path programDirectory;
+    std::filesystem::path sourceDirectory;
 
     bool operator==(const BundledTools&) const = default;
 
@@ -17,6 +21,10 @@ struct BundledTools {
 
     // A helper program: the bundled one when it is there and executable, else the system's in /usr/bin.
     std::filesystem::path tool(std::string_view name) const;
+
+    // A resource file: beside the program, in the resources folder, then (run from a build folder) in the
+    // source tree's `sourceFolder`; the resources folder's path when none holds it.
+    std::filesystem::path resource(std::string_view name, const std::filesystem::path& sourceFolder) const;
 };
 
 } // namespace kadro
