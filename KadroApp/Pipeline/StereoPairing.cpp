@@ -16,6 +16,23 @@ namespace {
 
 constexpr std::int64_t kLayoutTolerance = 12000;
 
+// Only mono tracks are sides of a pair; a track of two or more channels never is.
+bool isMono(const Track& track) { return track.channelCount <= 1; }
+
+// A wider track exported as one mono track per channel, all under its name: each audio position that
+// belongs to a run of more than two neighbours of one name. Such channels are never sides of a pair.
+std::vector<bool> channelsOfWiderTracks(const std::vector<const Track*>& audio) {
+    std::vector<bool> out(audio.size(), false);
+    for (std::size_t from = 0; from < audio.size();) {
+        std::size_t to = from + 1;
+        while (to < audio.size() && audio[to]->name == audio[from]->name)
+            ++to;
+        if (to - from > 2) std::fill(out.begin() + static_cast<std::ptrdiff_t>(from), out.begin() + static_cast<std::ptrdiff_t>(to), true);
+        from = to;
+    }
+    return out;
+}
+
 // Indices into the full track list of the audio tracks, in order.
 std::vector<std::size_t> audioIndices(const std::vector<Track>& tracks) {
     std::vector<std::size_t> out;
@@ -79,7 +96,7 @@ std::vector<Track> StereoPairing::pairingByChannel(std::vector<Track> tracks, co
         std::vector<std::size_t> out;
         for (std::size_t i : audioIndices(tracks)) {
             const auto& t = tracks[i];
-            if (t.channel == channel &&
+            if (t.channel == channel && isMono(t) &&
                 !endsWithOneOf(UnicodeText::lowerCased(t.name), {"_l", "_r", ".l", ".r"}))
                 out.push_back(i);
         }
@@ -183,11 +200,14 @@ StereoPairing::Detection StereoPairing::detectPairs(const std::vector<Track>& tr
     std::vector<const Track*> audio;
     for (std::size_t i : audioIndices(tracks))
         audio.push_back(&tracks[i]);
+    const auto widerChannels = channelsOfWiderTracks(audio);
+    std::vector<bool> canPair;
     std::vector<std::vector<Row>> rowsOf;
     std::vector<std::optional<Side>> sides;
-    for (const Track* t : audio) {
-        rowsOf.push_back(rows(*t, clips));
-        sides.push_back(side(t->name));
+    for (std::size_t p = 0; p < audio.size(); ++p) {
+        canPair.push_back(isMono(*audio[p]) && !widerChannels[p]);
+        rowsOf.push_back(rows(*audio[p], clips));
+        sides.push_back(canPair.back() ? side(audio[p]->name) : std::nullopt);
     }
 
     struct Slot {
@@ -220,7 +240,7 @@ StereoPairing::Detection StereoPairing::detectPairs(const std::vector<Track>& tr
 
     for (std::size_t p = 0; p + 1 < audio.size(); ++p) {
         const std::size_t q = p + 1;
-        if (paired[p] || paired[q]) continue;
+        if (paired[p] || paired[q] || !canPair[p] || !canPair[q]) continue;
         auto m = layoutMatch(rowsOf[p], rowsOf[q]);
         if (!m) continue;
         std::optional<bool> upperIsLeft;

@@ -1,9 +1,14 @@
 #include "KadroApp/Pipeline/StereoPairing.h"
 
+#include "KadroApp/AAF/MorvaneSessionReader.h"
 #include "KadroApp/tests/ClassificationFixtures.h"
+#include "KadroApp/tests/support/TestLoop.h"
+#include "KadroShared/Testing/Corpus.h"
 #include "KadroShared/Testing/LogCapture.h"
 
 #include <gtest/gtest.h>
+
+#include <map>
 
 namespace kadro {
 namespace {
@@ -209,6 +214,78 @@ TEST(StereoPairing, PairingByChannelHints) {
     auto d = StereoPairing::detectPairs(tracks, l.f.clips);
     EXPECT_EQ(d.pairs.front(), (Pair{0, 1, Source::name}));
     EXPECT_EQ(StereoPairing::pairingByChannel({}, {}), std::vector<Track>{});
+}
+
+// Only mono tracks are sides: wider tracks with side names, equal layouts or channel hints stay apart.
+TEST(StereoPairing, TracksOfMoreThanOneChannelAreNeverASide) {
+    for (std::int64_t width : {2, 6, 8, 16}) {
+        Layout l;
+        l.add("Mix_L", 4);
+        l.add("Mix_R", 4);
+        l.add("Stem", 4);
+        l.add("Stem", 4);
+        l.add("Bed", 4);
+        l.add("Bed 2", 4);
+        for (auto& track : l.f.tracks)
+            track.channelCount = width;
+        l.f.tracks[4].channel = Track::Channel::left;
+        l.f.tracks[5].channel = Track::Channel::right;
+        const auto d = l.detect();
+        EXPECT_TRUE(d.pairs.empty()) << width;
+        EXPECT_TRUE(d.unproven.empty()) << width;
+        EXPECT_EQ(StereoPairing::pairingByChannel(l.f.tracks, l.f.clips), l.f.tracks) << width;
+    }
+    // A wider track exported as one mono track per channel under one name (more than two neighbours):
+    // its channels, numbered like split takes, are no pairs; two such neighbours still are.
+    for (const std::size_t channels : {3u, 16u}) {
+        Layout split;
+        for (std::size_t c = 1; c <= channels; ++c)
+            split.add("Audio 10 - custom", 4, 0, std::vector<std::string>(4, "multi-0" + std::to_string(c)));
+        EXPECT_TRUE(split.detect().pairs.empty()) << channels;
+    }
+    Layout two;
+    two.add("Boom", 4, 0, std::vector<std::string>(4, "take-01"));
+    two.add("Boom", 4, 0, std::vector<std::string>(4, "take-02"));
+    EXPECT_EQ(two.detect().pairs, (std::vector<Pair>{{0, 1, Source::clips}}));
+
+    // A mono track beside a wide one with the same layout is no pair either.
+    Layout mixed;
+    mixed.add("Dialog_L", 4);
+    mixed.add("Dialog_R", 4);
+    mixed.f.tracks[1].channelCount = 6;
+    EXPECT_TRUE(mixed.detect().pairs.empty());
+    EXPECT_EQ(mixed.detect().unproven, (std::set<std::int64_t>{0}));
+}
+
+// Real timelines with 5.1, 7.1 and 16-channel tracks: the pairing stages leave every wide track unpaired.
+TEST(StereoPairing, WideTracksOfRealTimelinesStayUnpaired) {
+    KADRO_REQUIRE_CORPUS(corpus);
+    for (const char* name : {"Resolve 18.5.aaf", "Resolve 17.4.6.aaf"}) {
+        TestLoop loop;
+        MorvaneSessionReader reader{BundledTools{}};
+        const auto payload = loop.await(reader.session(corpus / "aaf/libaaf/aaf" / name));
+        Fixture f;
+        std::int64_t wide = 0;
+        for (const auto& t : payload.tracks) {
+            std::vector<PlacedClip> placed;
+            for (const auto& c : t.clips)
+                placed.push_back(at(f.clipOfSamples(c.name, c.durationSamples), c.timelineStartSamples));
+            f.tracks[f.track(t.name, placed)].channelCount = t.channelCount.value_or(1);
+            wide += t.channelCount.value_or(1) > 2;
+        }
+        ASSERT_GT(wide, 0) << name << " has no track wider than stereo";
+        auto tracks = StereoPairing::pairingByChannel(f.tracks, f.clips);
+        tracks = StereoPairing::applying(StereoPairing::detectPairs(tracks, f.clips), tracks);
+        // The 16-channel track comes as sixteen mono tracks of one name: none of them pairs either.
+        std::map<std::string, int> named;
+        for (const auto& track : tracks)
+            ++named[track.name];
+        for (const auto& track : tracks)
+            if (track.channelCount > 1 || named[track.name] > 2) {
+                EXPECT_EQ(track.stereoPairID, std::nullopt) << name << ": " << track.name << " ("
+                                                            << track.channelCount << " channels)";
+            }
+    }
 }
 
 } // namespace
