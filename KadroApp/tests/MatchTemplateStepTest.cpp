@@ -35,6 +35,7 @@ ImportJob matchStepJob(std::vector<Track> tracks, bool withTemplateNames = true)
     ImportJob job;
     job.edited.tracks = std::move(tracks);
     job.importSettings.categorySettings = CategorySettings{};
+    job.templatePath = "/Templates/Post.ptx";
     if (withTemplateNames) {
         job.importSettings.categorySettings.categoryRows[ClipCategory::speech].templateTrack = "DX";
         job.importSettings.categorySettings.categoryRows[ClipCategory::music].templateTrack = "MX";
@@ -47,13 +48,18 @@ TEST(MatchTemplateStep, EndsBeforeAskingProToolsWhenThereIsNothingToMatch) {
         std::string title;
         bool importsTemplateTracks;
         bool withTemplateNames;
+        std::optional<std::string> templatePath;
         std::vector<std::string> log;
     } cases[] = {
         {"template tracks off",
          false,
          true,
+         "/Templates/Post.ptx",
          {"[Template] Matching skipped: template tracks off for this import"}},
-        {"no template track named anywhere", true, false, {}},
+        {"no template track named anywhere", true, false, "/Templates/Post.ptx", {}},
+        // No template chosen: nothing to match, and no warning about template tracks not in the session.
+        {"no template chosen", true, true, std::nullopt, {"[Template] Matching skipped: no template chosen"}},
+        {"an empty template path", true, true, "", {"[Template] Matching skipped: no template chosen"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.title);
@@ -61,10 +67,12 @@ TEST(MatchTemplateStep, EndsBeforeAskingProToolsWhenThereIsNothingToMatch) {
         ScriptedProToolsSession session;
         auto job = matchStepJob({matchStepTrack(1, "Speech A", ClipCategory::speech)}, c.withTemplateNames);
         job.importsTemplateTracks = c.importsTemplateTracks;
+        job.templatePath = c.templatePath;
         ImportRunContext context(job, session, nullptr);
         TestLoop loop;
         loop.await(MatchTemplateStep(ImportRow::combiningStereo).run(context));
         EXPECT_TRUE(session.calls.empty());
+        EXPECT_TRUE(context.warningDetails.empty());
         EXPECT_EQ(log.messages("[Template]", "ptsl"), c.log);
     }
 }

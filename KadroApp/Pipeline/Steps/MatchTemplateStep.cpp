@@ -37,6 +37,10 @@ asio::awaitable<void> MatchTemplateStep::run(ImportRunContext& context) {
     }
     const auto& settings = job.importSettings.categorySettings;
     if (TemplateRouting::requiredTemplateTracks(settings, job.trackRoutings).empty()) co_return;
+    if (job.templatePath.value_or("").empty()) {
+        Log::ptsl().info("[Template] Matching skipped: no template chosen");
+        co_return;
+    }
 
     auto reading = readTrackNames(context);
     const auto sessionTracks = co_await std::move(reading);
