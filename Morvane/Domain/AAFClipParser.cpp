@@ -232,8 +232,10 @@ std::vector<AAFClipParser::Clip> AAFClipParser::parseSegment(const AAFObject& se
     return {};
 }
 
-// Fillers advance the position and transitions pull the next component back; components joined
-// by transitions form one group, and a transition with nothing after it fades the group out.
+// Fillers advance the position and transitions pull the next component back; components joined by
+// transitions form one group. A transition after a filler (or opening the sequence) fades the next group
+// in, and one with nothing after it fades the group out; either lies inside the clip, which keeps its
+// whole length.
 std::vector<AAFClipParser::Clip> AAFClipParser::parseSequence(const std::vector<AAFObject>& components, double editRate,
                                                               int depth) const {
     if (depth > maxSegmentDepth) return {};
@@ -245,18 +247,22 @@ std::vector<AAFClipParser::Clip> AAFClipParser::parseSequence(const std::vector<
 
     std::vector<Clip> clips;
     std::optional<std::int64_t> position = 0;
+    std::int64_t leadingTransition = 0;
     std::size_t i = 0;
     while (i < components.size() && position) {
         const auto& component = components[i];
         const std::int64_t length = lengthOf(component);
         if (shapes[i] != Shape::other) {
+            const bool opensOnSilence = i == 0 || shapes[i - 1] == Shape::filler;
+            leadingTransition = shapes[i] == Shape::transition && opensOnSilence ? length : 0;
             position = shapes[i] == Shape::filler ? checkedAdd(*position, length) : checkedSub(*position, length);
             ++i;
             continue;
         }
         std::vector<GroupMember> group{{component, *position, length}};
         std::optional<std::int64_t> end = checkedAdd(*position, length);
-        std::int64_t trailingTransition = 0;
+        GroupFades fades{leadingTransition, 0};
+        leadingTransition = 0;
         ++i;
         while (end && i < components.size() && shapes[i] == Shape::transition) {
             end = checkedSub(*end, lengthOf(components[i]));
@@ -266,37 +272,37 @@ std::vector<AAFClipParser::Clip> AAFClipParser::parseSequence(const std::vector<
                 end = checkedAdd(*end, nextLength);
                 i += 2;
             } else {
-                trailingTransition = lengthOf(components[i]);
+                fades.out = lengthOf(components[i]);
                 ++i;
                 break;
             }
         }
         position = end;
         if (!end) break; // positions beyond 64 bits: the rest of the sequence is dropped
-        if (auto clip = parseGroup(group, trailingTransition, editRate, depth)) clips.push_back(std::move(*clip));
+        if (auto clip = parseGroup(group, fades, editRate, depth)) clips.push_back(std::move(*clip));
     }
     return clips;
 }
 
-std::optional<AAFClipParser::Clip> AAFClipParser::parseGroup(const std::vector<GroupMember>& group,
-                                                             std::int64_t trailingTransition, double editRate,
-                                                             int depth) const {
-    if (group.size() > 1) return mergeGroup(group, trailingTransition, editRate, depth);
+std::optional<AAFClipParser::Clip> AAFClipParser::parseGroup(const std::vector<GroupMember>& group, GroupFades fades,
+                                                             double editRate, int depth) const {
+    if (group.size() > 1) return mergeGroup(group, fades, editRate, depth);
     auto clip = parseComponent(group.front().comp, group.front().pos, editRate, depth);
-    if (!clip || trailingTransition <= 0) return clip;
-    const auto fade = checkedScale(trailingTransition, editRate);
-    const auto duration = fade ? checkedSub(clip->duration, *fade) : std::nullopt;
-    const auto sourceOut = duration ? checkedAdd(clip->sourceIn, *duration) : std::nullopt;
-    if (!sourceOut) return std::nullopt;
-    clip->duration = *duration;
-    clip->sourceOut = *sourceOut;
-    clip->fadeOut = *fade;
+    if (!clip) return clip;
+    return withFades(std::move(*clip), fades, editRate);
+}
+
+std::optional<AAFClipParser::Clip> AAFClipParser::withFades(Clip clip, GroupFades fades, double editRate) const {
+    const auto in = checkedScale(std::max<std::int64_t>(fades.in, 0), editRate);
+    const auto out = checkedScale(std::max<std::int64_t>(fades.out, 0), editRate);
+    if (!in || !out) return std::nullopt;
+    clip.fadeIn = *in;
+    clip.fadeOut = *out;
     return clip;
 }
 
-std::optional<AAFClipParser::Clip> AAFClipParser::mergeGroup(const std::vector<GroupMember>& group,
-                                                             std::int64_t trailingTransition, double editRate,
-                                                             int depth) const {
+std::optional<AAFClipParser::Clip> AAFClipParser::mergeGroup(const std::vector<GroupMember>& group, GroupFades fades,
+                                                             double editRate, int depth) const {
     std::vector<Clip> clips;
     std::vector<std::int64_t> lengths;
     for (const auto& member : group) {
@@ -311,16 +317,15 @@ std::optional<AAFClipParser::Clip> AAFClipParser::mergeGroup(const std::vector<G
 
     const auto& first = clips.front();
     const auto& last = clips.back();
-    const auto fade = checkedScale(trailingTransition, editRate);
-    const auto lastEnd = checkedAdd(last.startPosition, lengths.back());
-    const auto end = lastEnd && fade ? checkedSub(*lastEnd, *fade) : std::nullopt;
+    const auto end = checkedAdd(last.startPosition, lengths.back());
     const auto duration = end ? checkedSub(*end, first.startPosition) : std::nullopt;
     if (!duration) return std::nullopt;
 
-    Clip merged = first;
+    auto faded = withFades(first, fades, editRate);
+    if (!faded) return std::nullopt;
+    Clip merged = std::move(*faded);
     merged.duration = *duration;
     merged.sourceOut = last.sourceOut;
-    merged.fadeOut = last.fadeOut;
     const bool sameName = std::all_of(clips.begin(), clips.end(), [&](const Clip& c) { return c.name == first.name; });
     if (!sameName) merged.name = first.name + " (+" + std::to_string(clips.size() - 1) + " merged)";
 

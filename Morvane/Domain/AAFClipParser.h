@@ -95,10 +95,18 @@ private:
 
     std::vector<Clip> parseSegment(const AAFObject& segment, double editRate, int depth) const;
     std::vector<Clip> parseSequence(const std::vector<AAFObject>& components, double editRate, int depth) const;
-    std::optional<Clip> parseGroup(const std::vector<GroupMember>& group, std::int64_t trailingTransition,
-                                   double editRate, int depth) const;
-    std::optional<Clip> mergeGroup(const std::vector<GroupMember>& group, std::int64_t trailingTransition,
-                                   double editRate, int depth) const;
+    // The transitions around a group, in edit units: one after a filler (or opening the sequence) fades
+    // the group in, one with no clip after it fades the group out.
+    struct GroupFades {
+        std::int64_t in = 0;
+        std::int64_t out = 0;
+    };
+    std::optional<Clip> parseGroup(const std::vector<GroupMember>& group, GroupFades fades, double editRate,
+                                   int depth) const;
+    std::optional<Clip> mergeGroup(const std::vector<GroupMember>& group, GroupFades fades, double editRate,
+                                   int depth) const;
+    // Sets the group's fades, in samples, inside the clip's own length; none when they do not convert.
+    std::optional<Clip> withFades(Clip clip, GroupFades fades, double editRate) const;
     static std::vector<Clip> mergeSequential(std::vector<Clip> clips);
     std::int64_t combinerChannels(const AAFObject& segment, int depth) const;
     static std::optional<std::string> wellKnownOperationName(std::span<const std::uint8_t> key);

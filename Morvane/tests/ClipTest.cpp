@@ -126,17 +126,36 @@ TEST(ClipTest, transitionsMergeOrFade) {
     const auto named = parse(composition({slot(sequence({sourceClip(100, 0, 1), transition(10), sourceClip(50, 5, 2)}))}), parser);
     EXPECT_EQ(named.at(0).clips.at(0).name, "Alpha (+1 merged)");
 
-    // A (100), transition (10), filler (20), C: A fades out, the filler starts at 90.
+    // A (100), transition (10), filler (20), C: A keeps its length and fades out; the filler starts at 90.
     const auto faded = clipsOf({sourceClip(100, 0, 1), transition(10), filler(20), sourceClip(5, 0, 3)});
     ASSERT_EQ(faded.size(), 2u);
-    EXPECT_EQ(spans(faded), (std::vector<Span>{{0, 90, 0, 90}, {110, 5, 0, 5}}));
+    EXPECT_EQ(spans(faded), (std::vector<Span>{{0, 100, 0, 100}, {110, 5, 0, 5}}));
     EXPECT_EQ(faded[0].fadeOut, 10);
     EXPECT_EQ(faded[0].fadeIn, 0);
+    EXPECT_EQ(faded[1].fadeIn, 0) << "a filler alone fades nothing in";
 
-    // Filler (20), transition (5), B: B starts at 15 without a fade-in.
+    // Filler (20), transition (5), B: B starts at 15 and fades in over the transition; so does a clip
+    // after a transition that opens the sequence.
     const auto pulled = clipsOf({filler(20), transition(5), sourceClip(50)});
     EXPECT_EQ(spans(pulled), (std::vector<Span>{{15, 50, 0, 50}}));
-    EXPECT_EQ(pulled[0].fadeIn, 0);
+    EXPECT_EQ(pulled[0].fadeIn, 5);
+    EXPECT_EQ(pulled[0].fadeOut, 0);
+    EXPECT_EQ(clipsOf({transition(4), sourceClip(50)}).at(0).fadeIn, 4);
+
+    // Fades convert with the slot's rate: 25 units per second at 48 kHz.
+    const auto converted = clipsOf({filler(20), transition(5), sourceClip(50), transition(10), filler(1)}, 25);
+    EXPECT_EQ(spans(converted), (std::vector<Span>{{28800, 96000, 0, 96000}}));
+    EXPECT_EQ(converted[0].fadeIn, 9600);
+    EXPECT_EQ(converted[0].fadeOut, 19200);
+
+    // A merged group keeps the sum of its members and takes the fades around it.
+    const auto group = clipsOf({filler(20), transition(5), sourceClip(100, 0, 1), transition(10),
+                                sourceClip(50, 5, 2), transition(8), filler(30)});
+    ASSERT_EQ(group.size(), 1u);
+    EXPECT_EQ(spans(group), (std::vector<Span>{{15, 140, 0, 55}}));
+    EXPECT_EQ(group[0].fadeIn, 5);
+    EXPECT_EQ(group[0].fadeOut, 8);
+    EXPECT_EQ(group[0].mergedOverlaps, (std::vector<std::int64_t>{10}));
 
     // Only one member of a joined group yields a clip: it comes out unchanged, not shortened.
     auto silent = sequence({filler(50)});

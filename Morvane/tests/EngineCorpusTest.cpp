@@ -8,6 +8,7 @@
 #include <cmath>
 #include <fstream>
 #include <regex>
+#include <utility>
 
 using namespace morvane;
 namespace fs = std::filesystem;
@@ -23,10 +24,12 @@ struct Reference {
     std::vector<double> audioTrackRates;
     std::vector<std::size_t> audioClipCounts;
     std::size_t videoTracks = 0;
-    // Clips written in samples: per audio track, (start, length, source offset, first source file name).
+    // Clips written in samples, per audio track. Clips joined by a cross-fade are one entry here, as the
+    // reader merges them: from the first one's start to the last one's end, the outer fades kept.
     struct Clip {
-        std::int64_t start = 0, length = 0, sourceOffset = 0;
-        std::string sourceFile;
+        std::int64_t start = 0, length = 0, sourceOffset = 0, fadeIn = 0, fadeOut = 0;
+        std::string sourceFile; // of the first member
+        std::size_t members = 1;
     };
     std::vector<std::vector<Clip>> sampleClips;
     std::int64_t startSamples = 0;
@@ -44,9 +47,11 @@ Reference readReference(const fs::path& path) {
         samples(R"(Clip \(\d+\):\s+Start: (-?\d+)\s+Len: (-?\d+)\s+End: -?\d+\s+SourceOffset: (-?\d+))"),
         sourceFile(R"x(SourceFile \[ch 1\]: "(.*)")x"), startSamples(R"(Composition Start \(samples\)\s*:\s*(-?\d+))"),
         endEU(R"(Composition End \(EU\)\s*:\s*(\d+) \(EditRate: (\d+)/(\d+)\))"),
-        endSamples(R"(Composition End \(samples\)\s*:\s*(\d+))"),
+        endSamples(R"(Composition End \(samples\)\s*:\s*(\d+))"), crossFade(R"(── X-FADE:)"),
+        fadeIn(R"(FadeIn: \S+ \((\d+)\))"), fadeOut(R"(FadeOut: \S+ \((\d+)\))"),
         startLabel(R"(Composition Start\s+:\s*(\d+:\d+:\d+[:;]\d+))");
     double endUnits = 0, endRate = 0;
+    bool joinsPrevious = false;
     std::string line;
     std::smatch m;
     while (std::getline(in, line)) {
@@ -63,12 +68,26 @@ Reference readReference(const fs::path& path) {
             ref.sampleClips.emplace_back();
         } else if (std::regex_search(line, video)) {
             ++ref.videoTracks;
+        } else if (std::regex_search(line, crossFade)) {
+            joinsPrevious = true;
         } else if (std::regex_search(line, clip) && !ref.audioClipCounts.empty()) {
-            ++ref.audioClipCounts.back();
-            if (std::regex_search(line, m, samples))
-                ref.sampleClips.back().push_back({std::stoll(m[1]), std::stoll(m[2]), std::stoll(m[3]), {}});
+            auto& clips = ref.sampleClips.back();
+            const bool joined = std::exchange(joinsPrevious, false) && !clips.empty();
+            if (!joined) ++ref.audioClipCounts.back();
+            if (!std::regex_search(line, m, samples)) continue;
+            const std::int64_t start = std::stoll(m[1]), length = std::stoll(m[2]), offset = std::stoll(m[3]);
+            std::smatch fade;
+            const std::int64_t in = std::regex_search(line, fade, fadeIn) ? std::stoll(fade[1]) : 0;
+            const std::int64_t out = std::regex_search(line, fade, fadeOut) ? std::stoll(fade[1]) : 0;
+            if (joined) {
+                clips.back().length = start + length - clips.back().start;
+                clips.back().fadeOut = out;
+                ++clips.back().members;
+            } else {
+                clips.push_back({start, length, offset, in, out, {}});
+            }
         } else if (std::regex_search(line, m, sourceFile) && !ref.sampleClips.empty() && !ref.sampleClips.back().empty()) {
-            ref.sampleClips.back().back().sourceFile = m[1];
+            if (ref.sampleClips.back().back().sourceFile.empty()) ref.sampleClips.back().back().sourceFile = m[1];
         }
     }
     return ref;
@@ -90,7 +109,9 @@ void compareClips(const std::vector<AAFClipParser::Track>& tracks, const Referen
             if (std::abs(ours.duration - theirs[c].length) > 1) note(where + "length", ours.duration, theirs[c].length);
             if (std::abs(ours.sourceIn - theirs[c].sourceOffset) > 1)
                 note(where + "source offset", ours.sourceIn, theirs[c].sourceOffset);
-            if (!theirs[c].sourceFile.empty() && ours.name != theirs[c].sourceFile)
+            if (std::abs(ours.fadeIn - theirs[c].fadeIn) > 1) note(where + "fade-in", ours.fadeIn, theirs[c].fadeIn);
+            if (std::abs(ours.fadeOut - theirs[c].fadeOut) > 1) note(where + "fade-out", ours.fadeOut, theirs[c].fadeOut);
+            if (theirs[c].members == 1 && !theirs[c].sourceFile.empty() && ours.name != theirs[c].sourceFile)
                 note(where + "name", ours.name, theirs[c].sourceFile);
         }
     }
@@ -147,8 +168,6 @@ const std::map<std::string, std::string>& explainedClipCounts() {
                                  "PT_Multichannel_5.1_multi_source", "PT_Multichannel_7.1_multi_source",
                                  "PT_Multichannel_stereo_multi_source"})
             r[std::string(name) + ".aaf"] = "fades rendered as clips";
-        // Clips joined by a transition become one merged clip.
-        r["MC_Fades.aaf"] = r["PR_Fades.aaf"] = "transitions merge clips";
         // Consecutive clips of one source mob that meet are stitched into one clip.
         r["MC_Audio_Levels.aaf"] = r["MC_Audio_Pan.aaf"] = "meeting clips stitched";
         return r;

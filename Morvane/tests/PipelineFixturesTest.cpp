@@ -65,12 +65,13 @@ TEST(FixtureScenarioTest, RefusesTimelinesItCannotWrite) {
 }
 
 // The sidecar's clips as the reader gives them: a chain joined by crossfades is one clip whose
-// member ranges are listed; a clip reads as ending where its fade-out begins.
+// member ranges are listed; a clip keeps its whole length, its fades inside it.
 struct ExpectedClip {
     std::string name;
     std::int64_t start = 0;
     std::int64_t sourceIn = 0;
     std::int64_t end = 0;
+    std::int64_t fadeIn = 0;
     std::int64_t fadeOut = 0;
     std::vector<std::pair<std::int64_t, std::int64_t>> members; // (source in, length) when merged
 };
@@ -81,7 +82,7 @@ std::vector<ExpectedClip> expectedClips(const SidecarTrack& track) {
         const auto& clip = track.clips[i];
         const bool joined = !out.empty() && i > 0 && track.clips[i - 1].end > clip.start;
         if (!joined) {
-            out.push_back({clip.name, clip.start, clip.sourceOffset, clip.end, 0, {}});
+            out.push_back({clip.name, clip.start, clip.sourceOffset, clip.end, clip.fadeIn, 0, {}});
         } else {
             if (out.back().members.empty())
                 out.back().members.emplace_back(out.back().sourceIn, out.back().end - out.back().start);
@@ -120,7 +121,8 @@ void expectReadsAsSidecar(const WrittenFixture& fixture) {
             SCOPED_TRACE(expectedTrack.name + " clip " + std::to_string(c));
             EXPECT_EQ(got.startPosition, want.start);
             EXPECT_EQ(got.sourceIn, want.sourceIn);
-            EXPECT_EQ(got.startPosition + got.duration, want.end - want.fadeOut);
+            EXPECT_EQ(got.startPosition + got.duration, want.end);
+            EXPECT_EQ(got.fadeIn, want.fadeIn);
             EXPECT_EQ(got.fadeOut, want.fadeOut);
             if (want.members.empty())
                 EXPECT_EQ(got.name, want.name);

@@ -30,24 +30,22 @@ std::int64_t frameSamples(std::int64_t frames, std::int64_t sampleRate, const St
 }
 
 // A slot as the workstation lays it out, in samples from the timeline's start: each clip of its
-// sequence on its own at its full length (the library's parser joins clips at transitions and stops
-// short of a fade-out), and each transition a fade row: in after filler, out before filler or the
-// end, cross between clips. A slot that is no sequence keeps the parser's clips.
+// sequence on its own at its full length, and each transition a fade row: in after filler, out before
+// filler or the end, cross between clips. The sequence of a channel combiner is its first input's; a
+// slot without a sequence is its one component. Only single components are read with the library.
 class SlotLayout {
 public:
-    SlotLayout(const morvane::TrackSlot& slot, const morvane::AAFClipParser::Track& parsed,
-               const morvane::AAFClipParser& parser)
-        : parser_(parser) {
+    SlotLayout(const morvane::TrackSlot& slot, const morvane::AAFClipParser& parser) : parser_(parser) {
         namespace pid = morvane::pid;
         const auto rate = slot.slot.rational(pid::timelineMobSlotEditRate);
         editRate_ =
             rate && rate->den != 0 ? static_cast<double>(rate->num) / static_cast<double>(rate->den) : 0;
-        components_ = slot.segment.refChildren(pid::sequenceComponents);
+        components_ = sequenceOf(slot.segment, 0);
         origin_ = slot.slot.integer(pid::timelineMobSlotOrigin).value_or(0);
-        if (components_.empty())
-            clips = parsed.clips;
-        else
+        if (!components_.empty())
             walk();
+        else if (auto clip = parser_.parseComponent(slot.segment, origin_, editRate_, 0))
+            clips.push_back(std::move(*clip));
     }
 
     std::vector<morvane::AAFClipParser::Clip> clips;
@@ -55,6 +53,16 @@ public:
 
 private:
     enum class Shape { none, filler, transition, clip };
+
+    // The components of the segment's sequence, looked for through first inputs of operation groups.
+    static std::vector<morvane::AAFObject> sequenceOf(const morvane::AAFObject& segment, int depth) {
+        namespace pid = morvane::pid;
+        auto components = segment.refChildren(pid::sequenceComponents);
+        if (!components.empty() || depth >= maxNesting) return components;
+        const auto inputs = segment.refChildren(pid::operationGroupInputSegments);
+        return inputs.empty() ? components : sequenceOf(inputs.front(), depth + 1);
+    }
+    static constexpr int maxNesting = 16;
 
     Shape shape(std::size_t i) const {
         if (i >= components_.size()) return Shape::none;
@@ -110,7 +118,7 @@ void addClip(ImportSource::Track& track, const morvane::AAFClipParser::Clip& c, 
         clip.track = track.track.name;
         clip.start = start + c.startPosition;
         clip.sourceStart = c.sourceIn;
-        clip.sourceEnd = c.sourceIn + c.duration + c.fadeOut;
+        clip.sourceEnd = c.sourceIn + c.duration;
         clip.clipId = id;
         clip.channel = channel;
         track.clips.push_back(std::move(clip));
@@ -149,7 +157,7 @@ ImportSource ImportSource::fromAAF(const std::string& path) {
         std::size_t audio = 0;
         for (const auto& slot : parsed) {
             if (slot.isVideo || audio >= slots.size()) continue;
-            const SlotLayout layout(slots[audio++], slot, parser);
+            const SlotLayout layout(slots[audio++], parser);
             Track track;
             track.track.name = slot.name.empty() ? "Audio " + std::to_string(++unnamed) : slot.name;
             track.track.format =

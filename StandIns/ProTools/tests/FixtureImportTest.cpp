@@ -9,6 +9,7 @@
 #include "KadroShared/Testing/ScratchFolder.h"
 #include "Morvane/tests/support/FixtureWriter.h"
 #include "Morvane/tests/support/PipelineFixtures.h"
+#include "Morvane/Validator/NativeAAFValidator.h"
 
 using namespace standin;
 namespace fx = morvane::fixtures;
@@ -106,4 +107,44 @@ TEST_F(FixtureImport, CrossfadedAndLoneClipsStayApartWithTheirFades) {
     const auto s = imported(fixture, rate, request);
     expectAsSidecar(s, fixture.sidecar, rate.samples(fixture.sidecar.startFrames, 48000), ".1");
     EXPECT_FALSE(s.fades.empty());
+}
+
+// The client reads each clip with its fades inside it and crossfaded clips as one; the import, reading
+// the sequence itself, places the same ranges, so moving a range the client knows carries every piece.
+TEST_F(FixtureImport, ClipsTheClientReadsCoverExactlyWhatTheImportPlaces) {
+    const auto rate = fx::FixtureFrameRate::ndf(25);
+    const auto fixture = fx::FixtureWriter::write(fx::PipelineFixtures::crossfades(), folder.path());
+    standin::tests::ImportRequest request;
+    request.match = "MT_ImportAsNewTrack";
+    request.timecode = "MaintainAbsoluteTimeCodeValues";
+    const auto s = imported(fixture, rate, request);
+    const auto origin = rate.samples(fixture.sidecar.startFrames, 48000);
+    const auto engine = morvane::NativeAAFValidator::makeEngine(fixture.aaf);
+    std::size_t faded = 0;
+    for (const auto& track : morvane::NativeAAFValidator::tracks(engine)) {
+        const auto name = track.name == "Dialog" ? track.name + ".1" : track.name;
+        using Range = std::pair<std::int64_t, std::int64_t>;
+        std::vector<Range> client, placed;
+        for (const auto& c : track.clips) {
+            client.emplace_back(origin + c.startPosition, origin + c.startPosition + c.duration);
+            faded += c.fadeIn > 0 || c.fadeOut > 0;
+        }
+        std::vector<Range> pieces;
+        for (const auto& c : s.clips)
+            if (c.track == name && c.channel == 1) pieces.emplace_back(c.start, c.end());
+        std::sort(pieces.begin(), pieces.end());
+        for (const auto& piece : pieces) // pieces that overlap are one crossfaded run
+            if (!placed.empty() && piece.first < placed.back().second)
+                placed.back().second = std::max(placed.back().second, piece.second);
+            else
+                placed.push_back(piece);
+        std::sort(client.begin(), client.end());
+        EXPECT_EQ(client, placed) << name;
+        for (const auto& f : s.fades)
+            if (f.track == name && f.channel == 1)
+                EXPECT_TRUE(std::any_of(client.begin(), client.end(),
+                                        [&](const Range& r) { return r.first <= f.start && f.end <= r.second; }))
+                    << name << " " << f.rowName() << " at " << f.start << " lies outside every clip";
+    }
+    EXPECT_GT(faded, 0u) << "the fixture has faded clips";
 }
