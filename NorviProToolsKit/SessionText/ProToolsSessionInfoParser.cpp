@@ -176,10 +176,7 @@ public:
         } else if (key.starts_with("CHANNEL")) {
             inTable_ = true;
         } else if (trimmed.empty()) {
-            if (openName_) {
-                close();
-                clear();
-            }
+            // Blank lines end the rows of one channel; the next channel's rows of the open track may follow.
         } else if (inTable_) {
             readRow(line);
         } else {
@@ -236,7 +233,9 @@ private:
         if (!duration && cells.size() >= 5)
             if (const auto end = ProToolsSessionInfoParser::parseTime(cells[4])) duration = *end - *start;
         if (duration && !(*duration >= 0)) duration = 0;
-        openClips_.push_back({files_.url(*source), *start, duration, 0, std::string(cells[2])});
+        const auto channel = SessionTextParser::integer(trimmedSpacesAndTabs(cells[0])).value_or(1);
+        openClips_.push_back(
+            {files_.url(*source), *start, duration, 0, std::string(cells[2]), std::max<std::int64_t>(channel, 1)});
     }
 
     const ProToolsSessionInfoParser::ClipFileMap& clips_;

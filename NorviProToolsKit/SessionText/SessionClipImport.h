@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -12,6 +13,7 @@ struct SessionClipImport {
     std::optional<double> duration; // never below 0; absent when the text gives no length
     double sourceStart = 0;         // where the clip starts inside its file
     std::string clipName;
+    std::int64_t channel = 1; // the track channel whose rows list the clip, from 1
 
     bool operator==(const SessionClipImport&) const = default;
 };

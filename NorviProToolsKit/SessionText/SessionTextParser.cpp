@@ -9,6 +9,7 @@
 #include <charconv>
 #include <filesystem>
 #include <map>
+#include <utility>
 
 namespace norvi::protools {
 namespace {
@@ -203,6 +204,21 @@ std::optional<ProToolsSessionText::Track> track(std::string_view block,
     return out;
 }
 
+// The rows of a further channel of the track before, which the text lists after two blank lines: a
+// block of event rows only. False, adding nothing, for any other block.
+bool appendChannelRows(std::string_view block, const std::vector<ClipFile>& clipFiles,
+                       ProToolsSessionText::Track& to) {
+    std::vector<ProToolsSessionText::Row> rows;
+    for (auto line : contentLines(block)) {
+        auto r = row(line, clipFiles);
+        if (!r) return false;
+        rows.push_back(std::move(*r));
+    }
+    if (rows.empty()) return false;
+    to.rows.insert(to.rows.end(), std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
+    return true;
+}
+
 // Marker texts are padded with spaces to this many characters; a field runs over tab-separated cells
 // until it is that wide, so tabs inside a name stay in the name.
 constexpr std::size_t markerFieldWidth = 33;
@@ -337,6 +353,7 @@ ProToolsSessionText SessionTextParser::parse(std::string_view input, const std::
     FileLocations locations;
     ProToolsSessionText out;
     out.sessionPath = sessionPath;
+    bool afterTrack = false;
     for (auto rawBlock : splitAt(body, "\n\n\n")) {
         auto block = sessionTextTrim(rawBlock);
         // The markers listing comes last; what shares its block before the title reads as usual.
@@ -345,14 +362,20 @@ ProToolsSessionText SessionTextParser::parse(std::string_view input, const std::
             block = sessionTextTrim(block.substr(0, title));
         }
         if (block.empty()) continue;
-        if (contains(block, "SESSION NAME:")) {
+        const bool wasAfterTrack = std::exchange(afterTrack, false);
+        if (wasAfterTrack && appendChannelRows(block, out.clipFiles, out.tracks.back())) {
+            afterTrack = true;
+        } else if (contains(block, "SESSION NAME:")) {
             header = parameters(block);
         } else if (contains(block, "O N L I N E  F I L E S")) {
             locations = fileLocations(block);
         } else if (contains(block, "O N L I N E  C L I P S")) {
             appendClipFiles(block, audioFilesFolder, locations, exists, out.clipFiles);
         } else if (contains(block, "TRACK NAME:")) {
-            if (auto t = track(block, out.clipFiles)) out.tracks.push_back(std::move(*t));
+            if (auto t = track(block, out.clipFiles)) {
+                out.tracks.push_back(std::move(*t));
+                afterTrack = true;
+            }
         }
     }
 

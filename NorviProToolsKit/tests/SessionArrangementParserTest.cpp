@@ -21,7 +21,7 @@ namespace norvi::protools {
 void PrintTo(const SessionClipImport& clip, std::ostream* out) {
     *out << "{" << clip.fileURL << ", " << clip.startTime << ", "
          << (clip.duration ? std::to_string(*clip.duration) : "none") << ", " << clip.sourceStart << ", \""
-         << clip.clipName << "\"}";
+         << clip.clipName << "\", channel " << clip.channel << "}";
 }
 void PrintTo(const SessionTrackImport& track, std::ostream* out) {
     *out << "\n\"" << track.name << "\": " << ::testing::PrintToString(track.clips);
@@ -61,8 +61,8 @@ std::size_t listedTracks(const std::string& text) {
     return tracks;
 }
 
-// What each corpus export gives, read off the files: tracks in the listing, and the rows of each
-// track's first channel whose clip is in the clip list (fades are not; two rows of the large session
+// What each corpus export gives, read off the files: tracks in the listing, and the rows of every
+// channel of each track (a further channel's rows follow two blank lines) whose clip is in the clip list (fades are not; two rows of the large session
 // name clips its clip list lacks). Times in samples, feet+frames or bars|beats are refused.
 struct CorpusExpectation {
     std::size_t tracks = 0;
@@ -76,10 +76,10 @@ const std::map<std::string, CorpusExpectation>& corpusExpectations() {
         {"SessionText_EmptySession_23-976fps_DefaultExportOptions_PT2020.3", {0, 0, std::nullopt}},
         {"SessionText_ExtendedChars_TextEditFormat_PT2023.3", {0, 0, std::nullopt}},
         {"SessionText_ExtendedChars_UTF8Format_PT2023.3", {0, 0, std::nullopt}},
-        {"SessionText_FPPFinal_23-976fps_DefaultExportOptions_PT2020.3", {51, 374, std::nullopt}},
+        {"SessionText_FPPFinal_23-976fps_DefaultExportOptions_PT2020.3", {51, 686, std::nullopt}},
         {"SessionText_MarkerRulersAndTrackMarkers_PT2023.12", {0, 0, std::nullopt}},
         {"SessionText_NewLinesAndTabs_DefaultExportOptions_PT2023.6", {0, 0, std::nullopt}},
-        {"SessionText_OneOfEverything_23-976fps_DefaultExportOptions_PT2020.3", {5, 6, std::nullopt}},
+        {"SessionText_OneOfEverything_23-976fps_DefaultExportOptions_PT2020.3", {5, 10, std::nullopt}},
         {"SessionText_Plugins_23-976fps_DefaultExportOptions_PT2020.3", {3, 0, std::nullopt}},
         {"SessionText_SimpleTest_23-976fps_DefaultExportOptions_PT2020.3", {1, 1, std::nullopt}},
         {"SessionText_TimeFormats_BarsBeats_PT2022.9", {0, 0, Kind::barsBeats}},
@@ -130,9 +130,14 @@ TEST(SessionArrangementParserCorpus, EveryExportReadsWithTheCountsOfTheFile) {
             if (expected->second.tracks > 0) {
                 EXPECT_EQ(tracks.size(), listedTracks(text));
             }
+            std::size_t secondChannel = 0;
             for (const auto& track : tracks)
-                for (const auto& clip : track.clips)
+                for (const auto& clip : track.clips) {
                     EXPECT_FALSE(clip.clipName.starts_with("(")) << clip.clipName;
+                    secondChannel += clip.channel == 2;
+                }
+            // A file that lists rows of a second channel gives clips of it.
+            EXPECT_EQ(secondChannel > 0, text.find("\n2       \t") != std::string::npos);
         }
     }
 }
@@ -188,7 +193,7 @@ const std::string arrangementText =
     "1\t6\tDX 01\t1:2:3:4:5\t0:31\t0:01\tUnmuted\n" // unreadable start
     "1\t7\tshort\n"                                 // too few cells
     "\n\n"
-    "2\t1\tDX 01\t0:01.5\t0:03.5\t0:02\tUnmuted\n" // second channel: not read
+    "2\t1\tDX 01\t0:01.5\t0:03.5\t0:02\tUnmuted\n" // the second channel, after two blank lines
     "\n\n"
     "TRACK NAME:\tNo Table\n"
     "\n\n"
@@ -200,6 +205,11 @@ const std::string arrangementText =
     "TRACK NAME:\tAfter The Listing\n"
     "T R A C K  L I S T I N G\n"
     "TRACK NAME:\tLast TRACK NAME: Entry";
+
+SessionClipImport secondChannel(SessionClipImport clip) {
+    clip.channel = 2;
+    return clip;
+}
 
 SessionClipImport clip(const fs::path& file, double start, std::optional<double> duration,
                        const std::string& name) {
@@ -214,7 +224,8 @@ TEST(SessionArrangementParser, TracksRowsAndSections) {
     const std::vector<SessionTrackImport> expected = {
         {"Dialog",
          {clip(dx, 1.5, 2.0, "DX 01"), clip(dx, 10, 2.0, "DX 01-03"),
-          clip(folder / "dx long.wav", 20, 0.0, "DX 01 long take"), clip(dx, 3600, std::nullopt, "DX 01")}},
+          clip(folder / "dx long.wav", 20, 0.0, "DX 01 long take"), clip(dx, 3600, std::nullopt, "DX 01"),
+          secondChannel(clip(dx, 1.5, 2.0, "DX 01"))}},
         {"No Table", {}},
         {"FX (Stereo)", {clip(folder / "fx.wav", 120, 5.0, "FX.L")}},
         {"Last  Entry", {}},

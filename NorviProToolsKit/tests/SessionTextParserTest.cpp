@@ -72,12 +72,17 @@ LineCounts countLines(const std::string& text) {
         if (line.find("C L I P S  I N  S E S S I O N") != std::string::npos)
             onlineClips = line.rfind("O N L I N E", 0) == 0;
         if (line.find_first_not_of(" \t") == std::string::npos) {
-            in = none;
+            // Blank lines close a list, but a track's table goes on: each further channel's rows follow
+            // after two blank lines.
+            if (in != table) in = none;
             continue;
         }
         if (line.rfind("# OF AUDIO TRACKS:", 0) == 0)
             counts.declaredTracks = line.substr(line.find('\t') + 1);
-        if (line.rfind("TRACK NAME:", 0) == 0) ++counts.tracks;
+        if (line.rfind("TRACK NAME:", 0) == 0) {
+            ++counts.tracks;
+            in = none;
+        }
         if (line.rfind("CHANNEL", 0) == 0) {
             in = table;
             continue;
@@ -88,6 +93,13 @@ LineCounts countLines(const std::string& text) {
         }
         if (in == clips) ++counts.clipListLines;
         if (in != table) continue;
+        // A table line starts with its channel number; anything else ends the table.
+        std::string channel = line.substr(0, line.find('\t'));
+        channel.erase(channel.find_last_not_of(' ') + 1);
+        if (channel.empty() || channel.find_first_not_of("0123456789") != std::string::npos) {
+            in = none;
+            continue;
+        }
         ++counts.tableLines;
         std::istringstream cells(line);
         std::string cell;
@@ -128,6 +140,7 @@ TEST(SessionTextParserCorpus, EveryExportReadsWithTheCountsOfItsLines) {
         EXPECT_EQ(session.tracks.size(), expected.tracks);
         EXPECT_EQ(session.clipFiles.size(), expected.clipListLines);
         EXPECT_EQ(rowCount(session), expected.sampleLines);
+
         EXPECT_EQ(session.markers.size(), expected.markerLines);
         EXPECT_EQ(std::to_string(session.audioTrackCount),
                   expected.declaredTracks.empty() ? "0" : expected.declaredTracks);
@@ -282,4 +295,33 @@ TEST(SessionTextParser, MarkersKeepTabsAndLineBreaksOfNamesAndComments) {
     EXPECT_EQ(session.markers, (std::vector<Marker>{{6, "01:00:05:00", "720000", "Samples", "Marker 6",
                                                      "Audio 1", "Track", "More comments"}}));
     EXPECT_EQ(SessionTextParser::parse(withCRLF(newer), {}, nowhere), session);
+}
+
+// Each further channel of a track is listed after two blank lines; its rows belong to the track above.
+TEST(SessionTextParser, ReadsTheRowsOfEveryChannel) {
+    const std::string text = "SESSION NAME:\tReel\n"
+                             "\n\n"
+                             "T R A C K  L I S T I N G\n"
+                             "TRACK NAME:\tAmb\n"
+                             "STATE: \n"
+                             "CHANNEL \tEVENT\tCLIP NAME\tSTART TIME\tEND TIME\tDURATION\tSTATE\n"
+                             "1\t1\tamb.L\t100\t200\t100\tUnmuted\n"
+                             "\n\n"
+                             "2\t1\tamb.R\t100\t200\t100\tUnmuted\n"
+                             "2\t2\t(fade out)\t180\t200\t20\tUnmuted\n"
+                             "\n\n"
+                             "TRACK NAME:\tDX\n"
+                             "CHANNEL \tEVENT\tCLIP NAME\tSTART TIME\tEND TIME\tDURATION\tSTATE\n"
+                             "1\t1\tdx\t0\t50\t50\tUnmuted\n"
+                             "\n\n"
+                             "1\tnot\ta row\n";
+    const auto session = SessionTextParser::parse(text, {}, nowhere);
+    ASSERT_EQ(session.tracks.size(), 2u);
+    std::vector<std::pair<std::int64_t, std::string>> amb, dx;
+    for (const auto& r : session.tracks[0].rows)
+        amb.emplace_back(r.channel, r.clipName);
+    for (const auto& r : session.tracks[1].rows)
+        dx.emplace_back(r.channel, r.clipName);
+    EXPECT_EQ(amb, (std::vector<std::pair<std::int64_t, std::string>>{{1, "amb.L"}, {2, "amb.R"}, {2, "(fade out)"}}));
+    EXPECT_EQ(dx, (std::vector<std::pair<std::int64_t, std::string>>{{1, "dx"}})) << "a block that is no rows is not";
 }

@@ -213,7 +213,11 @@ void writeTrack(std::string& out, const StandInTrack& track, const StandInSessio
     const auto time = [&](std::int64_t samples) {
         return rightAligned(timeText(samples, session, options), 14);
     };
+    std::int64_t channel = 0;
     for (const auto& row : eventRows(track, session)) {
+        // Each further channel's rows follow after two blank lines.
+        if (channel != 0 && row.channel != channel) out += "\n\n";
+        channel = row.channel;
         out += padded(std::to_string(row.channel), 8) + "\t" + padded(std::to_string(row.event), 8) + "\t" +
                padded(row.name, 30) + "\t" + time(row.start) + "\t" + time(row.end) + "\t" +
                rightAligned(durationText(row.end - row.start, session, options), 14) + "\t";
