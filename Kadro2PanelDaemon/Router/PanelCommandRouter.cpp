@@ -4,12 +4,13 @@
 #include "Kadro2PanelDaemon/Router/NewestProgress.h"
 #include "Kadro2PanelDaemon/Router/PanelReplies.h"
 
+#include "KadroApp/AAF/MorvaneSessionReader.h"
 #include "KadroApp/Pipeline/ImportPipelines.h"
 
-#include "KadroShared/Core/AAF/AAFParseError.h"
 #include "KadroShared/Core/Async/MainExecutor.h"
 #include "KadroShared/Core/Async/TaskFailureLog.h"
 #include "KadroShared/Core/Protocols/AAFSessionReadingError.h"
+#include "KadroShared/Core/Utils/Log.h"
 #include "KadroShared/Models/Analytics/AnalyticsEvent.h"
 #include "KadroShared/Models/Panel/PanelAccountRequest.h"
 #include "KadroShared/Models/Panel/PanelAnalyticsRequest.h"
@@ -20,6 +21,7 @@
 #include <asio/error.hpp>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <system_error>
 
@@ -34,16 +36,18 @@ struct PanelCommandRouter::ClassificationTask {
 
 namespace {
 
-// A path the AAF reader and the converter may open: a FIFO or a device would block the open, so
-// anything that exists and is not a regular file counts as missing.
+// A path the converter may open: a FIFO or a device would block the open, so anything that exists and
+// is not a regular file counts as missing.
 bool isOpenableFile(const std::string& path) {
     std::error_code error;
     const auto status = std::filesystem::status(path, error);
     return !std::filesystem::exists(status) || std::filesystem::is_regular_file(status);
 }
 
+// A path the AAF reader may open: a FIFO or a device would block the open, a folder or a missing file
+// cannot be read; each is refused with the path.
 void requireOpenableAAF(const std::string& path) {
-    if (!isOpenableFile(path)) throw AAFSessionReadingError::unreadableFile(AAFParseError::truncated());
+    MorvaneSessionReader::requireReadableFile(path);
 }
 
 asio::awaitable<void> classifyInTask(std::shared_ptr<ProjectClassifying> classifier,
@@ -110,13 +114,25 @@ asio::awaitable<Bytes> PanelCommandRouter::route(quillon::PanelOpcode opcode, st
         Bytes reply = co_await std::move(executing);
         co_return reply;
     } catch (const Failure& e) {
-        if (e.kind() == Failure::Case::refused) throw;
+        if (e.kind() == Failure::Case::refused) {
+            logFailure(opcode, requestID, e);
+            throw;
+        }
         failure = std::current_exception();
     } catch (...) {
         failure = std::current_exception();
     }
     if (isAbortFailure(failure)) throw std::system_error(asio::error::operation_aborted);
-    throw Failure::refused("operationFailed", ImportPipeline::message(failure));
+    const auto failed = Failure::refused("operationFailed", ImportPipeline::message(failure));
+    logFailure(opcode, requestID, failed);
+    throw failed;
+}
+
+void PanelCommandRouter::logFailure(quillon::PanelOpcode opcode, std::uint64_t requestID, const Failure& failure) {
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "0x%02x", static_cast<unsigned>(opcode.rawValue));
+    Log::general().error("[Panel] Request " + std::to_string(requestID) + " (command " + hex + ") failed: " +
+                         failure.code() + ": " + failure.message());
 }
 
 asio::awaitable<void> PanelCommandRouter::cancel(std::uint64_t requestID) {

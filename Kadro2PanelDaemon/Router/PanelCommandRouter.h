@@ -67,6 +67,9 @@ public:
 private:
     struct ClassificationTask;
 
+    // One error line for a request whose failure goes back to the panel.
+    static void logFailure(quillon::PanelOpcode opcode, std::uint64_t requestID, const Failure& failure);
+
     asio::awaitable<quillon::Bytes> execute(KadroCommand command, std::uint64_t requestID,
                                             quillon::Bytes payload, Progress progress);
     asio::awaitable<quillon::Bytes> runJob(std::uint64_t requestID, const quillon::Bytes& payload,

@@ -2,11 +2,14 @@
 // stop, progress and session report, classifications and paths that are not regular files.
 #include "Kadro2PanelDaemon/tests/support/RouterFixture.h"
 
+#include "KadroShared/Core/AAF/AAFCheckResult.h"
 #include "KadroShared/Core/Protocols/PanelEmpty.h"
 #include "KadroShared/Models/Classification/ClassificationProgress.h"
 #include "KadroShared/Models/Panel/PanelClassification.h"
 #include "KadroShared/Models/Panel/PanelPath.h"
 #include "KadroShared/Models/Panel/PanelTrust.h"
+#include "KadroShared/Testing/Corpus.h"
+#include "KadroShared/Testing/LogCapture.h"
 
 #include <sys/stat.h>
 
@@ -267,19 +270,55 @@ TEST_F(CommandRouter, ARepeatedClassificationIdIsCancelledInItsLaterRequest) {
     EXPECT_FALSE(onMain([this] { return router->isBusy(); })) << "a classification is not busy work";
 }
 
-TEST_F(CommandRouter, PathsThatAreNotRegularFilesFailLikeMissingOnesWithoutBlocking) {
+// Paths that are no readable file are refused with a sentence that names them, without blocking on a
+// FIFO; the parser's own words never reach the panel.
+TEST_F(CommandRouter, PathsThatAreNoReadableFileAreRefusedWithThePath) {
     const auto fifo = folder / "reel.aaf";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    fs::create_directories(folder / "Reel 2.aaf");
+    const struct {
+        std::string path;
+        std::string message;
+    } cases[] = {
+        {fifo.string(), "\"" + fifo.string() + "\" is not a regular file."},
+        {(folder / "missing.aaf").string(), "The file \"" + (folder / "missing.aaf").string() + "\" does not exist."},
+        {(folder / "Reel 2.aaf").string(), "\"" + (folder / "Reel 2.aaf").string() + "\" is a folder, not an AAF file."},
+        {"", "No AAF file was given."},
+    };
+    LogCapture log;
     auto client = connect();
-    client->command(KadroCommand::readSession, 1, PanelPath{fifo.string()});
-    client->command(KadroCommand::checkFile, 2, PanelPath{fifo.string()});
-    client->command(KadroCommand::readSession, 3, PanelPath{(folder / "missing.aaf").string()});
-    client->command(KadroCommand::playableCopy, 4, PanelPath{fifo.string()});
-    const auto missing = refusal(*client, 3);
-    EXPECT_EQ(missing.first, "operationFailed");
-    EXPECT_EQ(refusal(*client, 1), missing);
-    EXPECT_EQ(refusal(*client, 2), missing);
-    EXPECT_EQ(client->answer(4).value<std::optional<std::string>>(), std::nullopt);
+    std::uint64_t id = 0;
+    for (const auto& c : cases) {
+        for (const auto command : {KadroCommand::readSession, KadroCommand::checkFile}) {
+            client->command(command, ++id, PanelPath{c.path});
+            EXPECT_EQ(refusal(*client, id), Refusal("operationFailed", c.message)) << c.path;
+        }
+    }
+    client->command(KadroCommand::playableCopy, ++id, PanelPath{fifo.string()});
+    EXPECT_EQ(client->answer(id).value<std::optional<std::string>>(), std::nullopt);
+
+    // Each refused request is logged once, with what the panel was told.
+    const auto lines = log.messages("[Panel] Request ");
+    ASSERT_EQ(lines.size(), 8u) << ::testing::PrintToString(lines);
+    EXPECT_EQ(lines[7], "[Panel] Request 8 (command 0x09) failed: operationFailed: No AAF file was given.");
+}
+
+// A truncated AAF: the check gives its verdict with the reason; reading it says what is wrong in words.
+TEST_F(CommandRouter, ATruncatedAAFIsACheckVerdictAndAReadableRefusal) {
+    KADRO_REQUIRE_CORPUS(corpus);
+    const auto whole = ScratchFolder::contents(corpus / "aaf/libaaf/aaf/PR_WAV_Internal.aaf");
+    const auto cut = folder / "cut.aaf";
+    ScratchFolder::write(cut, whole.substr(0, whole.size() / 2));
+    auto client = connect();
+    client->command(KadroCommand::checkFile, 1, PanelPath{cut.string()});
+    const auto check = client->answer(1).value<AAFCheckResult>();
+    EXPECT_EQ(check.overall.status, OverallStatus::fail);
+    EXPECT_EQ(check.overall.summaryText, "Not a valid/complete AAF file");
+    client->command(KadroCommand::readSession, 2, PanelPath{cut.string()});
+    const auto [code, message] = refusal(*client, 2);
+    EXPECT_EQ(code, "operationFailed");
+    EXPECT_TRUE(message.starts_with("The file is not a valid or complete AAF. ")) << message;
+    EXPECT_EQ(message.find("AafParseError"), std::string::npos) << message;
 }
 
 } // namespace

@@ -7,6 +7,11 @@
 #include "KadroShared/Core/Utils/ImportTempFiles.h"
 #include "KadroShared/Core/Utils/Log.h"
 
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
 namespace kadro {
 
 namespace fs = std::filesystem;
@@ -42,6 +47,22 @@ ClipCounts countClips(const AAFSessionPayload& payload) {
 
 } // namespace
 
+void MorvaneSessionReader::requireReadableFile(const fs::path& file) {
+    const auto quoted = Log::quoted(file.string());
+    if (file.empty()) throw AAFSessionReadingError::unreadablePath("No AAF file was given.");
+    std::error_code error;
+    const auto status = fs::status(file, error);
+    if (!fs::exists(status))
+        throw AAFSessionReadingError::unreadablePath("The file " + quoted + " does not exist.");
+    if (fs::is_directory(status))
+        throw AAFSessionReadingError::unreadablePath(quoted + " is a folder, not an AAF file.");
+    if (!fs::is_regular_file(status))
+        throw AAFSessionReadingError::unreadablePath(quoted + " is not a regular file.");
+    if (::access(file.c_str(), R_OK) != 0)
+        throw AAFSessionReadingError::unreadablePath("The file " + quoted + " cannot be read: " +
+                                                     std::strerror(errno) + ".");
+}
+
 std::string MorvaneSessionReader::toolPath(std::string_view name) const {
     return bundledTools_.tool(name).string();
 }
@@ -58,6 +79,7 @@ AAFSessionPayload MorvaneSessionReader::decodePayload(std::string_view json, con
 }
 
 asio::awaitable<AAFSessionPayload> MorvaneSessionReader::session(fs::path of) {
+    requireReadableFile(of);
     const morvane::NativeAAFValidator validator;
     auto reading = validator.sessionJSON(of, WorkerPool::shared());
     auto mapped = mappingParseErrors(of, std::move(reading));
@@ -67,6 +89,7 @@ asio::awaitable<AAFSessionPayload> MorvaneSessionReader::session(fs::path of) {
 
 asio::awaitable<AAFSessionPayload> MorvaneSessionReader::extractSession(fs::path of) {
     const fs::path folder = ImportTempFiles::directory();
+    requireReadableFile(of);
     const morvane::NativeAAFValidator validator;
     auto extracting = validator.extract(of, folder, true, toolPath("ffmpeg"), toolPath("ffprobe"));
     auto mapped = mappingParseErrors(of, std::move(extracting));
@@ -79,6 +102,7 @@ asio::awaitable<AAFSessionPayload> MorvaneSessionReader::extractSession(fs::path
 }
 
 asio::awaitable<AAFCheckResult> MorvaneSessionReader::check(fs::path file) {
+    requireReadableFile(file);
     const morvane::NativeAAFValidator validator;
     auto checking = validator.check(file);
     auto mapped = mappingParseErrors(file, std::move(checking));

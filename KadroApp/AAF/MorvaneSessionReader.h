@@ -1,7 +1,8 @@
 #pragma once
 // The daemon's AAF reading through the AAF library: the session payload, the payload after the audio
-// is extracted into a fresh import temporary folder, and the file check. Parse errors become
-// AAFSessionReadingError::unreadableFile, exports that do not decode unexpectedExport.
+// is extracted into a fresh import temporary folder, and the file check. A path that is no readable
+// file is AAFSessionReadingError::unreadablePath, parse errors unreadableFile (the check gives its own
+// verdict for a damaged file instead), exports that do not decode unexpectedExport.
 #include "KadroShared/Core/Protocols/AAFSessionReading.h"
 #include "KadroShared/Models/Project/BundledTools.h"
 
@@ -22,6 +23,8 @@ public:
 
     // The helper of that name in the helpers folder when it is executable there, else Debian's.
     std::string toolPath(std::string_view name) const;
+    // Throws unreadablePath, naming the path, unless it is a regular file this process may read.
+    static void requireReadableFile(const std::filesystem::path& file);
     // Decodes a session export of `file`; logs and throws unexpectedExport when it does not fit.
     static AAFSessionPayload decodePayload(std::string_view json, const std::filesystem::path& file);
 

@@ -13,6 +13,7 @@
 #include "KadroShared/Core/Async/CancelToken.h"
 #include "KadroShared/Core/Async/Cooperative.h"
 #include "KadroShared/Core/Async/TaskFailureLog.h"
+#include "KadroShared/Core/Protocols/AAFSessionReadingError.h"
 #include "KadroShared/Core/ProTools/ProToolsUIAutomationError.h"
 #include "KadroShared/Core/Utils/Log.h"
 
@@ -85,6 +86,8 @@ std::string ImportPipeline::message(std::exception_ptr error) {
         return e.message();
     } catch (const ProToolsSessionLoadingError& e) {
         return e.message();
+    } catch (const AAFSessionReadingError& e) {
+        return e.userMessage();
     } catch (...) {
         if (isAbortFailure(error)) return "Cancelled";
         return describeFailure(error);

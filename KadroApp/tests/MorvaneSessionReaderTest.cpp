@@ -129,7 +129,13 @@ TEST_F(SessionReader, CheckPassesTheResultThroughAndMapsParseErrors) {
     EXPECT_FALSE(result.summary.empty());
 
     const auto error = readingError(reader.check(scratch / "absent.aaf"));
-    EXPECT_EQ(error.errorCase(), AAFSessionReadingError::Case::unreadableFile);
+    EXPECT_EQ(error.errorCase(), AAFSessionReadingError::Case::unreadablePath);
+    EXPECT_EQ(error.userMessage(), "The file \"" + (scratch / "absent.aaf").string() + "\" does not exist.");
+
+    // A damaged AAF is the check's verdict, not an error.
+    ScratchFolder::write(scratch / "cut.aaf", ScratchFolder::contents(aaf).substr(0, 5000));
+    const auto damaged = loop.await(reader.check(scratch / "cut.aaf"));
+    EXPECT_EQ(damaged.overall.summaryText, "Not a valid/complete AAF file");
 }
 
 TEST_F(SessionReader, ToolsComeFromTheHelpersFolderElseFromTheSystem) {

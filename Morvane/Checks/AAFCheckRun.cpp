@@ -31,6 +31,11 @@ kadro::CheckEntry notAContainer() {
                           "The file isn't a readable AAF or OMF container. Re-export it from your editor.");
 }
 
+// A compound file cut short or damaged inside: the check's verdict, with the reason for users.
+kadro::CheckEntry damagedContainer(const kadro::AAFParseError& error) {
+    return containerEntry("Not a valid/complete AAF file", kadro::CheckStatus::fail, error.userMessage());
+}
+
 bool isNotAContainer(const kadro::AAFParseError& error, std::int64_t size) {
     return error.errorCase() == kadro::AAFParseError::Case::notCFB ||
            (error.errorCase() == kadro::AAFParseError::Case::truncated && size <= 511);
@@ -50,14 +55,16 @@ kadro::AAFCheckResult AAFCheckRun::check(const std::filesystem::path& file, cons
     }
     const std::int64_t size = source->count();
     std::optional<AAFSnapshot> snapshot;
+    bool extracting = false;
     try {
         auto cfb = std::make_shared<const CFBFile>(source, checkCancelled);
         report(progress, AAFCheckMilestone::extractingSessionInfo);
+        extracting = true;
         snapshot = AAFSnapshotBuilder::build(cfb, file.filename().string(), size, file, checkCancelled);
     } catch (const kadro::AAFParseError& error) {
-        if (!isNotAContainer(error, size)) throw;
-        report(progress, AAFCheckMilestone::extractingSessionInfo);
-        return degraded(notAContainer(), file, size, started, progress);
+        if (!extracting) report(progress, AAFCheckMilestone::extractingSessionInfo);
+        return degraded(isNotAContainer(error, size) ? notAContainer() : damagedContainer(error), file, size,
+                        started, progress);
     }
     if (!snapshot) return compoundNonAAFResult(file, size, started, progress);
     const double analysedSeconds = secondsSince(started);

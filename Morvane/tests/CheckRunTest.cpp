@@ -16,6 +16,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <list>
 #include <unistd.h>
 
 using namespace morvane;
@@ -98,7 +100,7 @@ TEST(CheckRun, CompoundFileWithoutAAFIsLegacy) {
     EXPECT_EQ(AAFCheckRun::byteCountText(3000000000), "3.0 GB");
 }
 
-TEST(CheckRun, UnopenableAndDamagedFilesThrow) {
+TEST(CheckRun, UnopenableFilesThrowAndDamagedOnesAreNotCompleteAAFs) {
     Recorder rec;
     try {
         AAFCheckRun::check("/nonexistent/kadro/file.aaf", rec.callback());
@@ -108,11 +110,26 @@ TEST(CheckRun, UnopenableAndDamagedFilesThrow) {
     }
     EXPECT_EQ(rec.seen, std::vector<AAFCheckMilestone>{AAFCheckMilestone::readingContainer});
 
-    // A compound-file header of 600 bytes whose sectors are missing is damaged, not "not a container".
+    // A compound-file header of 600 bytes whose sectors are missing is damaged, not "not a container":
+    // the check says so with the reason, as does a real AAF cut in half.
     morvane::testing::CFBTestImage image;
-    Bytes cut(image.bytes.begin(), image.bytes.begin() + 600);
-    const TempFile damaged("cut.aaf", cut);
-    EXPECT_THROW(AAFCheckRun::check(damaged.path), kadro::AAFParseError);
+    std::list<TempFile> damaged;
+    damaged.emplace_back("cut.aaf", Bytes(image.bytes.begin(), image.bytes.begin() + 600));
+    if (const auto corpus = kadro::testing::corpusDir(); !corpus.empty()) {
+        std::ifstream in(corpus / "aaf/libaaf/aaf/PR_WAV_Internal.aaf", std::ios::binary);
+        const Bytes whole((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        damaged.emplace_back("half.aaf", Bytes(whole.begin(), whole.begin() + whole.size() / 2));
+    }
+    for (const auto& file : damaged) {
+        Recorder seen;
+        const auto r = AAFCheckRun::check(file.path, seen.callback());
+        EXPECT_EQ(seen.seen, allFour) << file.path;
+        EXPECT_EQ(r.overall.status, kadro::OverallStatus::fail) << file.path;
+        EXPECT_EQ(r.overall.summaryText, "Not a valid/complete AAF file") << file.path;
+        ASSERT_EQ(r.summary.size(), 1u);
+        EXPECT_EQ(r.summary[0].explanation, kadro::AAFParseError::truncated().userMessage()) << file.path;
+        EXPECT_EQ(r.summary[0].value.find("AafParseError"), std::string::npos);
+    }
 }
 
 TEST(CheckRun, MilestoneRawValues) {

@@ -11,7 +11,7 @@ namespace kadro {
 
 class AAFSessionReadingError : public std::exception {
 public:
-    enum class Case { unreadableFile, unexpectedExport };
+    enum class Case { unreadableFile, unexpectedExport, unreadablePath };
 
     // The AAF library could not read the file; its error is carried unchanged.
     static AAFSessionReadingError unreadableFile(kadro::AAFParseError error) {
@@ -22,14 +22,29 @@ public:
         return AAFSessionReadingError(Case::unexpectedExport, std::nullopt, std::move(detail));
     }
 
+    // The path is no file that can be read (none given, missing, a folder, not readable); `reason` says
+    // which, as a sentence that names the path.
+    static AAFSessionReadingError unreadablePath(std::string reason) {
+        return AAFSessionReadingError(Case::unreadablePath, std::nullopt, std::move(reason));
+    }
+
     Case errorCase() const noexcept { return case_; }
     // Present exactly for unreadableFile.
     const std::optional<kadro::AAFParseError>& parseError() const noexcept { return parseError_; }
-    // The detail of unexpectedExport, empty otherwise.
+    // The detail of unexpectedExport, the reason of unreadablePath, empty otherwise.
     const std::string& detail() const noexcept { return detail_; }
 
-    // A text for the log; what users see is chosen by the caller.
+    // A text for the log.
     const char* what() const noexcept override { return logText_.c_str(); }
+    // A text for users: never the parser's own words.
+    std::string userMessage() const {
+        switch (case_) {
+        case Case::unreadablePath: return detail_;
+        case Case::unreadableFile: return "The file is not a valid or complete AAF. " + parseError_->userMessage();
+        case Case::unexpectedExport: break;
+        }
+        return "The AAF was read, but its session could not be understood.";
+    }
 
     friend bool operator==(const AAFSessionReadingError& a, const AAFSessionReadingError& b) {
         return a.case_ == b.case_ && a.parseError_ == b.parseError_ && a.detail_ == b.detail_;
@@ -38,7 +53,9 @@ public:
 private:
     AAFSessionReadingError(Case c, std::optional<kadro::AAFParseError> parseError, std::string detail)
         : case_(c), parseError_(std::move(parseError)), detail_(std::move(detail)),
-          logText_(parseError_ ? parseError_->technicalDetail() : "unexpected session export: " + detail_) {}
+          logText_(parseError_         ? parseError_->technicalDetail()
+                   : c == Case::unreadablePath ? detail_
+                                               : "unexpected session export: " + detail_) {}
 
     Case case_;
     std::optional<kadro::AAFParseError> parseError_;
