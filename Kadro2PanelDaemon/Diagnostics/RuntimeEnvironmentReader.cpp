@@ -42,12 +42,27 @@ std::string RuntimeEnvironmentReader::osVersion(const SystemVersion& v) {
     return std::to_string(v.major) + "." + std::to_string(v.minor) + "." + std::to_string(v.patch);
 }
 
-std::string RuntimeEnvironmentReader::systemVersionLine(const SystemVersion& v,
-                                                        const std::optional<std::string>& build) {
-    std::string text = std::to_string(v.major) + "." + std::to_string(v.minor);
-    if (v.patch != 0) text += "." + std::to_string(v.patch);
-    if (build && !build->empty()) text += " (Build " + *build + ")";
-    return text;
+std::string RuntimeEnvironmentReader::systemName(const std::filesystem::path& osRelease) {
+    std::ifstream in(osRelease);
+    std::string pretty, name, version;
+    const auto value = [](std::string_view line, std::string_view key) {
+        std::string text(line.substr(key.size()));
+        if (text.size() >= 2 && (text.front() == '"' || text.front() == '\'') && text.back() == text.front())
+            text = text.substr(1, text.size() - 2);
+        return text;
+    };
+    for (std::string line; std::getline(in, line);) {
+        if (line.starts_with("PRETTY_NAME=")) pretty = value(line, "PRETTY_NAME=");
+        else if (line.starts_with("NAME=")) name = value(line, "NAME=");
+        else if (line.starts_with("VERSION_ID=")) version = value(line, "VERSION_ID=");
+    }
+    if (!pretty.empty()) return pretty;
+    if (name.empty()) return "Linux";
+    return version.empty() ? name : name + " " + version;
+}
+
+std::string RuntimeEnvironmentReader::systemLine(const std::string& name, const std::optional<std::string>& kernel) {
+    return kernel && !kernel->empty() ? name + ", Linux " + *kernel : name;
 }
 
 std::optional<std::string> RuntimeEnvironmentReader::kernelRelease() {
@@ -67,7 +82,7 @@ RuntimeEnvironmentReader::current(const AppBundle& bundle,
                                   const norvi::protools::ProToolsVersionReader& proTools, Executor pool) {
     RuntimeEnvironment environment{bundle.string("CFBundleShortVersionString").value_or("unknown"),
                                    bundle.string("CFBundleVersion").value_or("unknown"),
-                                   systemVersionLine(systemVersion(), kernelRelease()), architecture(),
+                                   systemLine(systemName(), kernelRelease()), architecture(),
                                    std::nullopt};
     auto version = co_await proTools.current(pool);
     environment.proTools = std::move(version);

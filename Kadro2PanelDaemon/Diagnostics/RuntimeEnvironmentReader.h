@@ -31,9 +31,10 @@ struct RuntimeEnvironmentReader {
     static SystemVersion systemVersion(const std::filesystem::path& osRelease = osReleaseFile);
     // Always three numbers: "12.0.0".
     static std::string osVersion(const SystemVersion& version);
-    // Two numbers, three when the patch is not 0; then " (Build <build>)" when there is a build.
-    static std::string systemVersionLine(const SystemVersion& version,
-                                         const std::optional<std::string>& build);
+    // The system's name as an os-release file gives it: PRETTY_NAME, else NAME and VERSION_ID, else "Linux".
+    static std::string systemName(const std::filesystem::path& osRelease = osReleaseFile);
+    // The name, then ", Linux <kernel>" when the kernel release is known.
+    static std::string systemLine(const std::string& name, const std::optional<std::string>& kernel);
     // The kernel release, which stands as the system's build.
     static std::optional<std::string> kernelRelease();
     // The machine name the kernel reports ("x86_64", "aarch64").

@@ -16,17 +16,18 @@ namespace {
 
 using R = RuntimeEnvironmentReader;
 
-TEST(RuntimeEnvironmentReader, SystemVersions) {
+TEST(RuntimeEnvironmentReader, SystemVersionsAndNames) {
     const struct {
         const char* osRelease;
         R::SystemVersion version;
         const char* osVersion;
-        const char* line;
+        const char* name;
     } cases[] = {
-        {"NAME=\"Debian GNU/Linux\"\nVERSION_ID=\"12\"\n", {12, 0, 0}, "12.0.0", "12.0 (Build 6.1.0-test)"},
-        {"VERSION_ID=22.04\n", {22, 4, 0}, "22.4.0", "22.4 (Build 6.1.0-test)"},
-        {"VERSION_ID='3.19.1'\n", {3, 19, 1}, "3.19.1", "3.19.1 (Build 6.1.0-test)"},
-        {"NAME=rolling\n", {0, 0, 0}, "0.0.0", "0.0 (Build 6.1.0-test)"},
+        {"PRETTY_NAME=\"Debian GNU/Linux 12 (bookworm)\"\nNAME=\"Debian GNU/Linux\"\nVERSION_ID=\"12\"\n", {12, 0, 0},
+         "12.0.0", "Debian GNU/Linux 12 (bookworm)"},
+        {"NAME=Ubuntu\nVERSION_ID=22.04\n", {22, 4, 0}, "22.4.0", "Ubuntu 22.04"},
+        {"VERSION_ID='3.19.1'\n", {3, 19, 1}, "3.19.1", "Linux"},
+        {"NAME=rolling\n", {0, 0, 0}, "0.0.0", "rolling"},
     };
     for (const auto& c : cases) {
         testing::ScratchFolder folder;
@@ -34,10 +35,12 @@ TEST(RuntimeEnvironmentReader, SystemVersions) {
         const auto version = R::systemVersion(folder / "os-release");
         EXPECT_EQ(version, c.version) << c.osRelease;
         EXPECT_EQ(R::osVersion(version), c.osVersion);
-        EXPECT_EQ(R::systemVersionLine(version, "6.1.0-test"), c.line);
+        EXPECT_EQ(R::systemName(folder / "os-release"), c.name);
     }
-    EXPECT_EQ(R::systemVersionLine({12, 0, 0}, std::nullopt), "12.0");
+    EXPECT_EQ(R::systemLine("Debian GNU/Linux 12 (bookworm)", "6.1.0-test"), "Debian GNU/Linux 12 (bookworm), Linux 6.1.0-test");
+    EXPECT_EQ(R::systemLine("Ubuntu 22.04", std::nullopt), "Ubuntu 22.04");
     EXPECT_EQ(R::systemVersion("/nonexistent/os-release"), (R::SystemVersion{}));
+    EXPECT_EQ(R::systemName("/nonexistent/os-release"), "Linux");
 }
 
 struct NoProTools final : WorkspaceBackend {
@@ -67,8 +70,8 @@ TEST(RuntimeEnvironmentReader, CurrentFromTheBundle) {
     EXPECT_EQ(environment.appBuild, "41");
     EXPECT_EQ(environment.architecture, names.machine);
     EXPECT_EQ(environment.architecture.find("Rosetta"), std::string::npos);
-    EXPECT_TRUE(environment.macOSVersion.ends_with(std::string(" (Build ") + names.release + ")"))
-        << environment.macOSVersion;
+    EXPECT_EQ(environment.macOSVersion, R::systemName() + ", Linux " + names.release);
+    EXPECT_EQ(environment.logLines()[0].find("macOS"), std::string::npos) << environment.logLines()[0];
     EXPECT_EQ(environment.proTools, std::nullopt);
 
     const auto bare = readIn(AppBundle(folder / "missing"));

@@ -154,7 +154,8 @@ TEST(CoreMLAudioClassifier, FifthClipStartsAfterTheFirstEnds) {
               (std::vector<std::pair<std::int64_t, std::int64_t>>{{1, 5}, {2, 5}, {3, 5}, {4, 5}, {5, 5}}));
 }
 
-TEST(CoreMLAudioClassifier, WithoutModelsEveryClipFails) {
+// No model is the expected state here: every clip fails, and that is said once, as a notice.
+TEST(CoreMLAudioClassifier, WithoutModelsEveryClipFailsWithOneNotice) {
     ClassifierRig c(false);
     GatedStream gated;
     testing::LogCapture log;
@@ -163,8 +164,10 @@ TEST(CoreMLAudioClassifier, WithoutModelsEveryClipFails) {
     c.loop.await(classifier.prewarm());
     const auto missing =
         KelvrinClassifierError::modelMissing(c.resources / CoreMLAudioClassifier::frontEndFolder);
-    EXPECT_EQ(log.messages("Kelvrin models", "audio"),
-              std::vector<std::string>{std::string("Kelvrin models not ready: ") + missing.what()});
+    const std::vector<std::string> notice{std::string("No audio model installed (") + missing.what() +
+                                          "): clips are classified without audio evidence"};
+    EXPECT_EQ(log.messages("No audio model", "audio"), notice);
+    EXPECT_TRUE(log.messages("Kelvrin models", "audio").empty());
     std::vector<AudioClassificationRequest> requests;
     for (int i = 0; i < 5; ++i)
         requests.push_back(clipRequest(c.resources / "a.wav", i));
@@ -174,8 +177,8 @@ TEST(CoreMLAudioClassifier, WithoutModelsEveryClipFails) {
     EXPECT_EQ(gated.starts(), 0u);
     EXPECT_EQ(log.messages("Kelvrin classified", "audio"),
               std::vector<std::string>{"Kelvrin classified 0/5 clips (1 at a time)"});
-    EXPECT_EQ(log.messages("Kelvrin gave no verdict", "audio").front(),
-              std::string("Kelvrin gave no verdict on a.wav: ") + missing.what());
+    EXPECT_TRUE(log.messages("Kelvrin gave no verdict", "audio").empty());
+    EXPECT_EQ(log.messages("No audio model", "audio"), notice) << "once for the classifier's life";
     EXPECT_TRUE(c.loop.await(classifier.classify({}, progress.callback())).empty());
     EXPECT_EQ(progress.calls.size(), 5u);
 }

@@ -20,10 +20,10 @@ TEST(Diagnostics, VersionDescriptionAndKeys) {
 }
 
 TEST(Diagnostics, EnvironmentLinesAndCoding) {
-    RuntimeEnvironment env{"2.0.0", "417", "14.5", "arm64", std::nullopt};
+    RuntimeEnvironment env{"2.0.0", "417", "Debian GNU/Linux 12 (bookworm), Linux 6.1.0", "x86_64", std::nullopt};
     auto lines = env.logLines();
-    EXPECT_EQ(lines[0], "Kadro 2.0.0 (417) \xC2\xB7 macOS 14.5 \xC2\xB7 arm64");
-    EXPECT_EQ(lines[1], "Pro Tools not installed");
+    EXPECT_EQ(lines[0], "Kadro 2.0.0 (417) \xC2\xB7 Debian GNU/Linux 12 (bookworm), Linux 6.1.0 \xC2\xB7 x86_64");
+    EXPECT_EQ(lines[1], "Pro Tools: no running or installed copy found");
     EXPECT_FALSE(encode(env).contains("proTools"));
 
     env.proTools = ProToolsVersion{"2024.10", std::nullopt, ProToolsVersion::Source::running};

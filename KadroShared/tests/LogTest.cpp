@@ -51,9 +51,9 @@ std::vector<std::string> readLines(const fs::path& p) {
     return lines;
 }
 
-std::string header() {
-    std::string h = LogFileSink::line(kNow, Level::info, "general", "==== Kadro session start ====");
-    for (const auto& l : kEnvironment.logLines()) h += LogFileSink::line(kNow, Level::info, "general", l);
+std::string header(LogFileSink::TimePoint at = kNow) {
+    std::string h = LogFileSink::line(at, Level::info, "general", "==== Kadro session start ====");
+    for (const auto& l : kEnvironment.logLines()) h += LogFileSink::line(at, Level::info, "general", l);
     return h;
 }
 
@@ -88,14 +88,18 @@ TEST(Log, LineFormat) {
 TEST(Log, HeldLinesFollowTheHeaderUpToAThousand) {
     ScratchFolder scratch;
     LogFileSink sink(scratch / "Logs");
-    for (int i = 0; i <= 1000; ++i) sink.write(Level::info, "general", "held " + std::to_string(i), kNow - 1s);
+    for (int i = 0; i <= 1000; ++i)
+        sink.write(Level::info, "general", "held " + std::to_string(i), kNow - 2s + std::chrono::milliseconds(i));
     EXPECT_FALSE(fs::exists(scratch / "Logs")); // nothing touched before the start
     sink.start(kEnvironment, kNow);
     sink.write(Level::info, "general", "after start", kNow);
 
     const auto lines = readLines(scratch / "Logs" / "kadro.log");
     ASSERT_EQ(lines.size(), 3u + 1000u + 1u);
-    EXPECT_EQ(readText(scratch / "Logs" / "kadro.log").substr(0, header().size()), header());
+    // The header bears the time of the first held line, so no line before it is later than it.
+    EXPECT_EQ(readText(scratch / "Logs" / "kadro.log").substr(0, header(kNow - 2s).size()), header(kNow - 2s));
+    for (std::size_t i = 1; i < lines.size(); ++i)
+        EXPECT_LE(lines[i - 1].substr(0, 28), lines[i].substr(0, 28)) << "times go forward at line " << i;
     for (int i = 0; i < 1000; ++i) EXPECT_TRUE(lines[3 + i].ends_with("] held " + std::to_string(i))) << lines[3 + i];
     EXPECT_TRUE(lines.back().ends_with("] after start"));
 }

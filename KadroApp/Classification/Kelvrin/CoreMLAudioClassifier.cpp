@@ -63,11 +63,28 @@ CoreMLAudioClassifier::CoreMLAudioClassifier(Executor executor, std::shared_ptr<
 }
 
 asio::awaitable<void> CoreMLAudioClassifier::prewarm() {
+    std::exception_ptr failure;
     try {
         auto loading = inference_->prewarm();
         co_await std::move(loading);
-    } catch (const std::exception& e) {
-        Log::audio().error(std::string("Kelvrin models not ready: ") + e.what());
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure && !isModelAbsence(failure))
+        Log::audio().error("Kelvrin models not ready: " + describeFailure(failure));
+}
+
+bool CoreMLAudioClassifier::isModelAbsence(const std::exception_ptr& failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const KelvrinClassifierError& e) {
+        if (e.errorCase() != KelvrinClassifierError::Case::modelMissing) return false;
+        if (!modelAbsenceNoticed_.exchange(true))
+            Log::audio().notice(std::string("No audio model installed (") + e.what() +
+                                "): clips are classified without audio evidence");
+        return true;
+    } catch (...) {
+        return false;
     }
 }
 
@@ -92,7 +109,8 @@ CoreMLAudioClassifier::classifyOnStrand(AudioClassificationRequest request) {
         const bool cancelled = isCancelled(co_await asio::this_coro::cancellation_state);
         if (cancelled || isAbortFailure(failure))
             throw std::system_error(asio::error::operation_aborted, "audio classification cancelled");
-        Log::audio().error("Kelvrin gave no verdict on " + request.fileURL.filename().string() + ": " +
+        if (!isModelAbsence(failure))
+            Log::audio().error("Kelvrin gave no verdict on " + request.fileURL.filename().string() + ": " +
                            describeFailure(failure));
         std::rethrow_exception(failure);
     }

@@ -12,6 +12,7 @@
 #include "KadroShared/Models/Project/BundledTools.h"
 
 #include <functional>
+#include <atomic>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -54,12 +55,16 @@ private:
     asio::awaitable<Results> batchOnStrand(std::vector<AudioClassificationRequest> requests,
                                            Progress progress);
     asio::awaitable<KelvrinLightOutput> output(const AudioClassificationRequest& request);
+    // Whether `failure` is the absent model folder, the expected state without a model: said once, as a
+    // notice, for the classifier's whole life.
+    bool isModelAbsence(const std::exception_ptr& failure);
 
     Strand strand_;
     int maxConcurrency_;
     std::shared_ptr<KelvrinInference> inference_;
     WindowStream stream_;
     std::unordered_map<std::string, MLClassification> cache_;
+    std::atomic<bool> modelAbsenceNoticed_{false};
 };
 
 } // namespace kadro

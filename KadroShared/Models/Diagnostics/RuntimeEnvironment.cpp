@@ -13,9 +13,8 @@ bool RuntimeEnvironment::operator==(const RuntimeEnvironment& other) const {
 
 std::array<std::string, 2> RuntimeEnvironment::logLines() const {
     static constexpr const char* separator = " \xC2\xB7 "; // blank, U+00B7 middle dot, blank
-    return {"Kadro " + appVersion + " (" + appBuild + ")" + separator + "macOS " + macOSVersion + separator +
-                architecture,
-            proTools ? proTools->logDescription() : std::string("Pro Tools not installed")};
+    return {"Kadro " + appVersion + " (" + appBuild + ")" + separator + macOSVersion + separator + architecture,
+            proTools ? proTools->logDescription() : std::string("Pro Tools: no running or installed copy found")};
 }
 
 template <class Fields> void fields(Fields& f, FieldsOf<Fields, RuntimeEnvironment>& r) {

@@ -12,14 +12,15 @@ namespace kadro {
 struct RuntimeEnvironment {
     std::string appVersion;
     std::string appBuild;
-    std::string macOSVersion; // the operating system's version line
+    std::string macOSVersion; // the operating system's line as the machine names it
     std::string architecture;
     std::optional<ProToolsVersion> proTools;
 
     // Texts compare as Unicode texts: canonically equivalent texts are equal.
     bool operator==(const RuntimeEnvironment& other) const;
 
-    // The product line, then the Pro Tools line ("Pro Tools not installed" without one).
+    // The product line with the system line as it is, then the Pro Tools line (saying none was found
+    // without one).
     std::array<std::string, 2> logLines() const;
 };
 

@@ -89,11 +89,17 @@ std::string LogFileSink::line(TimePoint date, LogChannel::Level level, std::stri
 }
 
 void LogFileSink::start(const RuntimeEnvironment& environment, TimePoint now) {
-    std::vector<std::string> header{line(now, LogChannel::Level::info, "general", "==== Kadro session start ====")};
-    for (const auto& text : environment.logLines()) header.push_back(line(now, LogChannel::Level::info, "general", text));
-
     std::lock_guard lock(mutex_);
     if (started_) return;
+    std::vector<std::string> header{line(now, LogChannel::Level::info, "general", "==== Kadro session start ====")};
+    for (const auto& text : environment.logLines())
+        header.push_back(line(now, LogChannel::Level::info, "general", text));
+    // The header opens the run: it bears the time of the first line held for it, which came earlier.
+    if (!pending_.empty()) {
+        const auto stamp = pending_.front().substr(0, pending_.front().find(' '));
+        for (auto& text : header)
+            text.replace(0, text.find(' '), stamp);
+    }
     started_ = true;
     std::error_code ec;
     fs::create_directories(directory_, ec);
