@@ -182,6 +182,28 @@ TEST(MovementValidation, ClaimedEventsAndSameNamedInstances) {
     EXPECT_EQ(afterRefusal.valid[0].start, 1000);
 }
 
+// Two source tracks merged onto one target: a clip landing over one already bound there from the other
+// track is refused with the reason, so pasting never overwrites it; touching ranges and clips of the
+// same source track are no clash.
+TEST(MovementValidation, OverlappingClipsOfTwoMergedSourceTracksAreNotBothPasted) {
+    const auto index = SessionClipIndex(sessionText({{"Boom", {{"Take", 1000, 5000}, {"Next", 5000, 9000}}},
+                                                     {"Lav", {{"Lav take", 3000, 7000}, {"Late", 9000, 12000}}}}));
+    const std::vector movements{
+        movement(1, "Take", 1000, "Boom", "DX"),
+        movement(2, "Next", 5000, "Boom", "DX"),
+        movement(3, "Lav take", 3000, "Lav", "DX"),
+        movement(4, "Late", 9000, "Lav", "DX"),
+    };
+    const auto result = MovementValidation::validate(movements, index, {"Boom", "Lav", "DX"}, 0, {});
+    std::vector<std::int64_t> starts;
+    for (const auto& v : result.valid)
+        starts.push_back(v.start);
+    EXPECT_EQ(starts, (std::vector<std::int64_t>{1000, 5000, 9000}));
+    const std::vector<std::pair<ClipMovement, std::string>> skipped{
+        {movements[2], "overlaps \"Take\" from \"Boom\" on \"DX\""}};
+    EXPECT_EQ(result.skipped, skipped);
+}
+
 TEST(MovementValidation, OffsetAndTheLaterMatchOfAClipId) {
     const auto index =
         SessionClipIndex(sessionText({{"A", {{"Take-1", 96000, 100000}, {"Take-2", 196000, 200000}}}}));

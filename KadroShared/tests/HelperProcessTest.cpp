@@ -131,7 +131,13 @@ TEST(HelperProcess, CancellingTheAwaitingCoroutineKillsTheTool) {
         io.run_for(5ms);
     signal.emit(asio::cancellation_type::terminal);
     io.run();
-    EXPECT_EQ(outcome.get(), HelperProcess::Outcome(HelperProcess::TimedOut{}));
+    // A cancellation is no time-out: the run ends as cancelled.
+    try {
+        outcome.get();
+        ADD_FAILURE() << "a cancelled run returned an outcome";
+    } catch (const std::system_error& e) {
+        EXPECT_EQ(e.code(), asio::error::operation_aborted);
+    }
     pid_t pid = 0;
     std::ifstream(pidFile) >> pid;
     EXPECT_FALSE(isRunning(pid));

@@ -135,6 +135,9 @@ asio::awaitable<std::vector<kadro::Json>> GRPCPTSLClient::remainingPages(const L
         if (total) return static_cast<std::int64_t>(entries.size()) < *total;
         return lastPageSize > 0 && static_cast<std::int64_t>(lastPageSize) >= listing.limit;
     };
+    // A host that ignores the offset sends the same page again: the listing stops there.
+    std::vector<kadro::Json> lastPage(entries.end() - static_cast<std::ptrdiff_t>(std::min(firstPageSize, entries.size())),
+                                      entries.end());
     for (auto lastPageSize = firstPageSize; moreRemain(lastPageSize);) {
         const auto offset = static_cast<std::int64_t>(entries.size());
         auto work = performOnMain(listing.command, listing.page(offset), Tolerance(), true);
@@ -152,7 +155,14 @@ asio::awaitable<std::vector<kadro::Json>> GRPCPTSLClient::remainingPages(const L
                     "PTSL {} ended after {} of the {} entries it reported", name, entries.size(), *total));
             break;
         }
+        if (page->is_array() && std::equal(page->begin(), page->end(), lastPage.begin(), lastPage.end())) {
+            PTSLLog::error(fmt::format("PTSL {} sent the page before again at offset {}: the listing stops at "
+                                       "{} entries",
+                                       name, offset, entries.size()));
+            break;
+        }
         entries.insert(entries.end(), page->begin(), page->end());
+        lastPage.assign(page->begin(), page->end());
         lastPageSize = page->size();
         if (auto stated = PTSLReplyBody::pageTotal(reply)) total = stated;
     }

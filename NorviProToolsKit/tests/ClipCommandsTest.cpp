@@ -91,6 +91,19 @@ TEST_F(ClipCommands, ListingsThatStopEarlySaySo) {
               std::string::npos);
 }
 
+// A host that ignores the offset and states no total would be asked forever: the repeat ends it.
+TEST_F(ClipCommands, AListingStopsWhereAPageRepeats) {
+    auto client = clientOf();
+    openSession();
+    std::string full = R"({"memory_locations": [)";
+    for (int i = 0; i < 1000; ++i)
+        full += std::string(i ? "," : "") + R"({"number": )" + std::to_string(i + 1) + R"(, "name": "m"})";
+    for (int i = 0; i < 3; ++i)
+        scriptBody(PTSLCommand::getMemoryLocations, full + "]}");
+    EXPECT_EQ(run(client->getMemoryLocations()).size(), 1000u);
+    EXPECT_EQ(pagesAskedFor(PTSLCommand::getMemoryLocations).size(), 2u);
+}
+
 TEST_F(ClipCommands, ClipListOnlyFromHostsThatHaveIt) {
     const struct {
         std::optional<standin::ServiceVersion> version;

@@ -46,16 +46,38 @@ public:
     void check(const ClipMovement& m, MovementValidation::Result& result) {
         std::string refusal;
         auto range = accepted(m, refusal);
-        if (!range) {
+        if (range) refusal = clashOnTarget(m, *range);
+        if (!range || !refusal.empty()) {
             result.skipped.emplace_back(m, std::move(refusal));
             return;
         }
         consumed_[m.sourceTrackName].insert(range->start);
+        landing_[m.targetTrackName].push_back({range->start, range->end, m.sourceTrackName, m.clipName});
         result.valid.push_back({m, range->start, range->end});
         if (range->matchedName) result.matchedNames[m.clipID] = *range->matchedName;
     }
 
 private:
+    // A range already bound for the same target track from another source track.
+    struct Landing {
+        std::int64_t start = 0;
+        std::int64_t end = 0;
+        std::string sourceTrack;
+        std::string clipName;
+    };
+
+    // Two source tracks merged onto one target: a clip that would land over one accepted from the other
+    // track would overwrite it when pasted, so it is refused and stays on its own track.
+    std::string clashOnTarget(const ClipMovement& m, const FoundRange& range) const {
+        const auto landed = landing_.find(m.targetTrackName);
+        if (landed == landing_.end()) return {};
+        for (const auto& other : landed->second)
+            if (other.sourceTrack != m.sourceTrackName && range.start < other.end && other.start < range.end)
+                return "overlaps " + Log::quoted(other.clipName) + " from " + Log::quoted(other.sourceTrack) +
+                       " on " + Log::quoted(m.targetTrackName);
+        return {};
+    }
+
     std::optional<FoundRange> accepted(const ClipMovement& m, std::string& refusal) {
         if (!index_.holdsTrack(m.sourceTrackName)) {
             refusal = "source track " + Log::quoted(m.sourceTrackName) + " is not in the session";
@@ -138,6 +160,7 @@ private:
     const std::unordered_map<EntityID<Clip>, std::int64_t>& durations_;
     const MovementValidation::ExpectedPosition& expected_;
     std::unordered_map<std::string, std::unordered_set<std::int64_t>> consumed_; // claimed event starts
+    std::unordered_map<std::string, std::vector<Landing>> landing_;                // by target track
     std::unordered_map<std::string, std::unique_ptr<TrackEventTable>> tables_;
 };
 

@@ -240,7 +240,12 @@ asio::awaitable<HelperProcess::Outcome> supervise(std::shared_ptr<Child> child, 
     const auto status = co_await (superviseExit(*child, *clock, timeout) &&
                                   readAll(child->stdoutPipe, child->stdoutData, *child) &&
                                   readAll(child->stderrPipe, child->stderrData, *child));
-    if (!status) co_return HelperProcess::TimedOut{};
+    if (!status) {
+        // Killed: by the caller's cancellation, which is no time-out, or at the time-out.
+        if (isCancelled(co_await asio::this_coro::cancellation_state))
+            throw std::system_error(asio::error::operation_aborted, "helper run cancelled");
+        co_return HelperProcess::TimedOut{};
+    }
     co_return HelperProcess::Exited{*status, UTF8::repaired(std::move(child->stdoutData.bytes)),
                                     UTF8::repaired(std::move(child->stderrData.bytes)),
                                     child->stdoutData.truncated, child->stderrData.truncated};

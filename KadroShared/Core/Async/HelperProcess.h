@@ -35,7 +35,7 @@ public:
         bool stderrTruncated = false;
         bool operator==(const Exited&) const = default;
     };
-    // The time-out passed first, or the awaiting coroutine was cancelled: the tool was killed.
+    // The time-out passed first: the tool was killed.
     struct TimedOut {
         bool operator==(const TimedOut&) const = default;
     };
@@ -49,9 +49,9 @@ public:
     HelperProcess(const HelperProcess&) = delete;
     HelperProcess& operator=(const HelperProcess&) = delete;
 
-    // Starts the tool and waits for it to end or for `timeout` on the clock; at the time-out, or when
-    // the awaiting coroutine is cancelled, the tool is killed with SIGKILL and reaped before this
-    // returns `TimedOut`. Throws HelperProcessError::notLaunchable, starting nothing, when no file
+    // Starts the tool and waits for it to end or for `timeout` on the clock; at the time-out the tool is
+    // killed with SIGKILL and reaped before this returns `TimedOut`. When the awaiting coroutine is
+    // cancelled the tool is killed and reaped the same way, then this throws operation_aborted. Throws HelperProcessError::notLaunchable, starting nothing, when no file
     // executable by this user is at the path, and when the system refuses the launch. Runs once.
     asio::awaitable<Outcome> run(Duration timeout);
 
