@@ -5,6 +5,8 @@
 // two built programs side by side, as a person runs them: imports of a real AAF and of a generated
 // one, read back from the stand-in's dump and log, and both stopped by SIGTERM.
 #include "Kadro2PanelDaemon/tests/support/DaemonProgram.h"
+#include "Kadro2PanelDaemon/tests/support/RoadProject.h"
+#include "Kadro2PanelDaemon/tests/support/RoadStandIn.h"
 
 #include "KadroApp/TrackShaping/TrackColorPlan.h"
 
@@ -58,52 +60,10 @@ std::optional<StepState> endToEndStateOf(const ImportOutcome& outcome, const std
     return std::nullopt;
 }
 
-// The project the panel builds from a read AAF: one track per audio track, its clips at their
-// timeline samples, the extracted audio as their files.
-Project endToEndProject(const AAFSessionPayload& payload) {
-    Project project;
-    project.name = payload.info.name.value_or("");
-    project.sampleRate = payload.info.sampleRate;
-    project.durationSamples =
-        std::llround(payload.info.durationSeconds * static_cast<double>(payload.info.sampleRate));
-    project.frameRate = payload.info.timelineFPS.value_or(25);
-    project.startTimecode = payload.info.timecodeStart.value_or("00:00:00:00");
-    for (const auto& t : payload.tracks) {
-        Track track;
-        track.id = EntityID<Track>{Uuid::random()};
-        track.name = track.proToolsName = t.name;
-        track.channelCount = t.channelCount.value_or(1);
-        track.sourceTrackIndex = t.index;
-        for (const auto& c : t.clips) {
-            Clip clip;
-            clip.id = EntityID<Clip>{Uuid::random()};
-            clip.name = c.name;
-            if (c.extractedEssencePath) clip.fileURL = "file://" + *c.extractedEssencePath;
-            clip.durationSamples = c.durationSamples;
-            clip.channelCount = c.channelCount.value_or(1);
-            clip.sourceInSamples = c.sourceInSamples;
-            clip.sourceOutSamples = c.sourceOutSamples;
-            clip.sourceMobID = c.mobID;
-            clip.sourceChannel = c.sourceChannel;
-            clip.originalTrackName = t.name;
-            clip.metadata = c.metadata.value_or(std::map<std::string, std::string>{});
-            project.clips.emplace(clip.id, clip);
-            track.clips.push_back(PlacedClip{clip.id, c.timelineStartSamples});
-        }
-        project.tracks.push_back(std::move(track));
-    }
-    return project;
-}
+Project endToEndProject(const AAFSessionPayload& payload) { return roadProject(payload); }
 
 ImportJob endToEndJob(const Project& project, const ImportSettings& settings, const fs::path& aaf) {
-    ImportJob job;
-    job.id = Uuid::random();
-    job.kind = ImportJob::Kind::singleAAF;
-    job.aafPaths = {aaf.string()};
-    job.targetSession = endToEndReel;
-    job.importSettings = settings;
-    job.original = job.edited = project;
-    return job;
+    return roadJob(project, settings, aaf, endToEndReel);
 }
 
 // pending, then running, then one of the three ends.
@@ -239,38 +199,14 @@ fs::path endToEndRealAAF(const fs::path& corpus, const DaemonProgram& daemon) {
     return aaf;
 }
 
-// The in-process stand-in beside the daemon program: the reel open at 29.97 drop frame, Pro Tools in
-// front on its user-interface socket, analytics going to a fake.
-struct EndToEndInProcessStandIn {
-    explicit EndToEndInProcessStandIn(DaemonProgram& daemon) {
-        standIn.start();
-        standIn.host().withSessions([](standin::SessionStore& store) {
-            standin::StandInSession session;
-            session.name = endToEndReel.name;
-            session.path = endToEndReel.path;
-            session.timecodeRate = standin::StandInTimecodeRate(30, true, true);
-            store.open(std::move(session));
-        });
-        model->launchProTools();
-        ui.start(daemon.useStandIn(standIn.port(), analytics.host()));
-    }
-
-    standin::ProToolsStandIn standIn;
-    std::shared_ptr<standin::StandInWorkspace> workspace = std::make_shared<standin::StandInWorkspace>();
-    std::shared_ptr<standin::UIModel> model =
-        std::make_shared<standin::UIModel>(workspace, standIn.host(), [] { return Duration{}; });
-    norvi::analytics::testing::FakeAnalyticsService analytics;
-    standin::UISocketServer ui{model, true};
-};
-
 TEST(DaemonEndToEnd, ChecksReadsClassifiesAndImportsARealAAFThenDrains) {
     KADRO_REQUIRE_CORPUS(corpus);
     DaemonProgram daemon;
     const fs::path aaf = endToEndRealAAF(corpus, daemon);
 
-    EndToEndInProcessStandIn side(daemon);
-    auto& standIn = side.standIn;
-    auto& analytics = side.analytics;
+    RoadStandIn road(daemon, endToEndReel);
+    auto& standIn = road.standIn;
+    auto& analytics = road.analytics;
 
     auto client = daemon.start(60s);
     ASSERT_NE(client, nullptr);
@@ -381,7 +317,7 @@ TEST(DaemonEndToEnd, SIGTERMStopsTheRunningJobAndDrains) {
     KADRO_REQUIRE_CORPUS(corpus);
     DaemonProgram daemon;
     const fs::path aaf = endToEndRealAAF(corpus, daemon);
-    EndToEndInProcessStandIn side(daemon);
+    RoadStandIn side(daemon, endToEndReel);
     auto client = daemon.start(60s);
     ASSERT_NE(client, nullptr);
     client->handshake();

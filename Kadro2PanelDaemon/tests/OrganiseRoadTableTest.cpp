@@ -1,0 +1,177 @@
+// The organise road on real files, run by the daemon program over the stand-in: for corpus AAFs with real
+// track names and for generated fixtures named by category, the tracks before the road (as the AAF reads)
+// and after it (as the stand-in's session-info text and track list show them). Each run writes its table
+// to "organise-road/<source>.md" under the build folder.
+#include "Kadro2PanelDaemon/tests/support/DaemonProgram.h"
+#include "Kadro2PanelDaemon/tests/support/RoadProject.h"
+#include "Kadro2PanelDaemon/tests/support/RoadStandIn.h"
+
+#include "NorviProToolsKit/SessionText/SessionTextParser.h"
+
+#include "StandIns/ProTools/SessionText/SessionInfoTextWriter.h"
+
+#include "KadroShared/Core/AAF/AAFSessionPayload.h"
+#include "KadroShared/Core/Protocols/KadroCommand.h"
+#include "KadroShared/Models/Classification/ClassificationResult.h"
+#include "KadroShared/Models/Jobs/ImportOutcome.h"
+#include "KadroShared/Models/Panel/PanelClassification.h"
+#include "KadroShared/Models/Panel/PanelPath.h"
+#include "KadroShared/Models/Panel/PanelTrust.h"
+#include "KadroShared/Testing/Corpus.h"
+
+#include "Morvane/tests/support/FixtureWriter.h"
+#include "Morvane/tests/support/PipelineFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <map>
+#include <sstream>
+
+namespace kadro::testing {
+namespace build {
+extern const char* const roadTableDir; // where the tables are written, given by the build
+} // namespace build
+namespace {
+
+const ProToolsSessionIdentity roadReel{"Road", "/Sessions/Road/Road.ptx"};
+
+struct RoadRow {
+    std::string name;
+    std::string category;
+    std::string colour;
+    std::string width;
+    std::size_t clips = 0;
+};
+
+std::string widthText(std::int64_t channels) {
+    return channels == 1 ? "mono" : channels == 2 ? "stereo" : std::to_string(channels) + " ch";
+}
+
+std::string tableText(const std::vector<RoadRow>& rows) {
+    std::ostringstream out;
+    out << "| track | category | colour | width | clips |\n|---|---|---|---|---|\n";
+    for (const auto& r : rows)
+        out << "| " << r.name << " | " << r.category << " | " << r.colour << " | " << r.width << " | " << r.clips
+            << " |\n";
+    return out.str();
+}
+
+// The AAF's audio tracks as read, before anything is decided about them.
+std::vector<RoadRow> rowsBefore(const AAFSessionPayload& payload) {
+    std::vector<RoadRow> rows;
+    for (const auto& t : payload.tracks)
+        rows.push_back({t.name, "-", "-", widthText(t.channelCount.value_or(1)), t.clips.size()});
+    return rows;
+}
+
+// The session's audio tracks after the road: names and clip rows (first channel, fades left out) from
+// the session-info text, colour and width from the track list, category from the classified project.
+std::vector<RoadRow> rowsAfter(const standin::StandInSession& session, const Project& classified,
+                               const ImportSettings& settings) {
+    std::map<std::string, ClipCategory> categories;
+    for (const auto& t : classified.tracks)
+        categories[ImportSettings::apply(settings.namingStyle, t.name)] = t.category;
+    standin::SessionInfoTextWriter::Options options;
+    options.times = standin::SessionInfoTextWriter::TimeFormat::samples;
+    const auto text = norvi::protools::SessionTextParser::parse(
+        standin::SessionInfoTextWriter::write(session, options), session.path);
+    std::vector<RoadRow> rows;
+    for (const auto& t : text.tracks) {
+        const auto track = std::find_if(session.tracks.begin(), session.tracks.end(),
+                                        [&](const standin::StandInTrack& s) { return s.name == t.name; });
+        if (track == session.tracks.end() || track->kind != standin::StandInTrack::Kind::audio) continue;
+        RoadRow row{t.name, "?", "none", widthText(track->channels()), 0};
+        if (const auto c = categories.find(t.name); c != categories.end()) row.category = enumText(c->second);
+        if (track->colorIndex) row.colour = "palette " + std::to_string(*track->colorIndex);
+        for (const auto& r : t.rows)
+            row.clips += r.channel == 1 && !r.clipName.starts_with("(");
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+struct RoadSource {
+    std::string label;
+    std::function<fs::path(const fs::path& folder)> write;
+};
+
+void PrintTo(const RoadSource& source, std::ostream* os) { *os << source.label; }
+
+class OrganiseRoad : public ::testing::TestWithParam<RoadSource> {};
+
+TEST_P(OrganiseRoad, TracksBeforeAndAfterTheRoad) {
+    KADRO_REQUIRE_CORPUS(corpus);
+    DaemonProgram daemon;
+    const fs::path aaf = GetParam().write(daemon.folder.path());
+    ASSERT_TRUE(fs::is_regular_file(aaf)) << aaf;
+    RoadStandIn road(daemon, roadReel);
+    auto client = daemon.start(600s);
+    ASSERT_NE(client, nullptr);
+    client->handshake();
+    client->command(KadroCommand::trust, 1, false);
+    ASSERT_TRUE(client->answer(1).value<PanelTrust>().trusted);
+
+    client->command(KadroCommand::readSession, 2, PanelPath{aaf.string(), true});
+    const auto payload = client->answer(2).value<AAFSessionPayload>();
+    const ImportSettings settings;
+    client->command(KadroCommand::classify, 3, PanelClassification{roadProject(payload), settings, Uuid::random()});
+    const auto classified = client->answer(3).value<ClassificationResult>();
+    ASSERT_FALSE(classified.failure.has_value()) << *classified.failure;
+
+    const auto job = roadJob(classified.project, settings, aaf, roadReel);
+    client->command(KadroCommand::runJob, 4, job);
+    const auto outcome = client->answer(4).value<ImportOutcome>();
+    std::ostringstream steps;
+    for (const auto& step : outcome.progress.steps)
+        steps << "- " << step.id << ": " << enumText(step.state) << (step.message ? " (" + *step.message + ")" : "")
+              << "\n";
+    for (const auto& warning : outcome.warnings())
+        steps << "- warning: " << warning << "\n";
+
+    const auto before = rowsBefore(payload);
+    const auto after = rowsAfter(road.session(), classified.project, settings);
+    std::ostringstream table;
+    table << "### " << GetParam().label << "\n\nBefore the road (as the AAF reads):\n\n"
+          << tableText(before) << "\nAfter the road (stand-in session):\n\n"
+          << tableText(after) << "\nSteps:\n\n"
+          << steps.str() << "\n";
+    std::cout << table.str();
+    const fs::path out = fs::path(build::roadTableDir) / (GetParam().label + ".md");
+    fs::create_directories(out.parent_path());
+    std::ofstream(out) << table.str();
+
+    EXPECT_FALSE(after.empty()) << "the road left no audio track";
+    for (const auto& step : outcome.progress.steps)
+        EXPECT_NE(step.state, JobProgress::StepState::failed) << step.id << ": " << step.message.value_or("");
+    EXPECT_EQ(daemon.shutDown(*client), 0);
+}
+
+fs::path corpusAAF(const std::string& name) { return corpusDir() / "aaf/libaaf/aaf" / name; }
+
+fs::path fixture(const morvane::fixtures::FixtureScenario& scenario, const fs::path& folder) {
+    return morvane::fixtures::FixtureWriter::write(scenario, folder / "fixtures").aaf;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RealNamesAndCategoryFixtures, OrganiseRoad,
+    ::testing::Values(
+        RoadSource{"Resolve 18.5", [](const fs::path&) { return corpusAAF("Resolve 18.5.aaf"); }},
+        RoadSource{"Resolve 17.4.6", [](const fs::path&) { return corpusAAF("Resolve 17.4.6.aaf"); }},
+        RoadSource{"LogicPro 10.7.4", [](const fs::path&) { return corpusAAF("LogicPro 10.7.4.5614.AAF"); }},
+        RoadSource{"fixture dialogFXOld",
+                   [](const fs::path& f) { return fixture(morvane::fixtures::PipelineFixtures::dialogFXOld(), f); }},
+        RoadSource{"fixture stereoPairs",
+                   [](const fs::path& f) { return fixture(morvane::fixtures::PipelineFixtures::stereoPairs(), f); }}),
+    [](const ::testing::TestParamInfo<RoadSource>& info) {
+        std::string name;
+        for (char c : info.param.label)
+            name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+        return name;
+    });
+
+} // namespace
+} // namespace kadro::testing
