@@ -17,6 +17,9 @@ struct MultiAAFRunState {
     std::map<std::int64_t, std::map<std::string, std::string>> consolidations;
     std::optional<double> sessionFrameRate;
     bool sessionDropFrame = false;
+    // Where the host's sample positions start, in real samples from time code zero, as the import saw
+    // it: the session start, or 0 for a host that counts from time code zero. None until it was seen.
+    std::optional<std::int64_t> hostOrigin;
     bool anyImported = false;
     // Tracks (live names) still holding clips the apply-movements step refused, failed to move or
     // could not clear after spotting; their clips must not be cleaned away with them.

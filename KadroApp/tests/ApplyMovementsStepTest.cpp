@@ -349,6 +349,31 @@ TEST_F(ApplyMovementsOverTheStandIn, MovesThroughImportRenamesThenGivesTracksThe
                 ElementsAre("[Movements] \"Dialogue\" is taken: \"Dial 1\" becomes \"Dialogue 1\""));
 }
 
+// The host counts positions from the session start. With no clip name in the session to vote an
+// offset, the clips of a project starting a minute after the session are looked for a minute in.
+TEST_F(ApplyMovementsOverTheStandIn, WithoutANameToVoteClipsAreLookedForFromTheSessionStart) {
+    auto live = facadeFor(hostWithoutClipList);
+    jobs.track("A");
+    jobs.track("B");
+    for (auto* p : {&jobs.job.original, &jobs.job.edited})
+        p->startTimecode = "01:00:00:00";
+    constexpr std::int64_t minute = 60 * 48000;
+    openSession([](standin::StandInSession& s) {
+        s.start = 59 * minute; // 00:59:00:00
+        s.addTrack(audio("A"));
+        s.addTrack(audio("B"));
+        place(s, "A", "A_01", minute + 48000, minute + 96000); // the host's own name for the clip
+    });
+    jobs.moveTo(jobs.clip("Line 4", "A", 48000, 48000), "B");
+
+    EXPECT_EQ(runStep(*live), nullptr);
+
+    EXPECT_THAT(clipsOn("B"), ElementsAre(ClipAt{"A_01", minute + 48000}));
+    EXPECT_TRUE(clipsOn("A").empty());
+    EXPECT_THAT(movementLog("[Movements] offset"),
+                ElementsAre("[Movements] offset " + std::to_string(minute) + ", 1 valid, 0 skipped of 1"));
+}
+
 TEST(ApplyMovementsStepWithoutWork, MakesNoCallWhenNothingMovesOrIsRenamed) {
     ScriptedProToolsSession scripted;
     MovementJobBuilder jobs;

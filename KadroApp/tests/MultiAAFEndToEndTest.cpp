@@ -121,6 +121,21 @@ TEST_F(MultiAAFEndToEnd, BothLandAndMergeOntoTheUsersDX) {
     expectNoCopies();
 }
 
+// As the host counts by default: positions from the session start. The movements look for the merged
+// clips there, not from time code zero.
+TEST_F(MultiAAFEndToEnd, MergesOntoTheUsersDXWhenTheHostCountsFromTheSessionStart) {
+    standIn.host().withSessions(
+        [](standin::SessionStore& store) { store.require().positionsFromTimecodeZero = false; });
+    const auto outcome = runJob();
+
+    EXPECT_THAT(states(outcome), ::testing::Each(State::completed))
+        << ::testing::PrintToString(outcome.progress.steps[1].message);
+    EXPECT_EQ(clipsOn("DX"), mergedDX());
+    EXPECT_THAT(sessionTrackNames(), UnorderedElementsAre("DX", "FX", "Old", "FX B", "Old B"));
+    EXPECT_THAT(log.messages("[Movements] offset", "ptsl"),
+                ::testing::Each(::testing::EndsWith(" 0 skipped of 2")));
+}
+
 TEST_F(MultiAAFEndToEnd, AnEntryLandingOneSecondLateIsHealed) {
     standIn.host().stage(ptsl::CId_Import, {standin::StagedFault::Kind::landedOff, "", 48000}, 2);
 

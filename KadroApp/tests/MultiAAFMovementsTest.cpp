@@ -111,6 +111,13 @@ TEST(MultiAAFMovementsTest, ApplyMovementsPlanOfAMultiAAFJob) {
     unowned.clipID = clipNo(9);
     unowned.startSample = 5;
     EXPECT_EQ(plan->expectedPosition(unowned), 48005);
+
+    // A host counting from its session start: the plan's positions are counted from there.
+    state.hostOrigin = 40000;
+    const auto fromStart = MultiAAFMovementPlan::of(job, state);
+    EXPECT_EQ(fromStart->fallbackOffset, 8000);
+    EXPECT_EQ(fromStart->expectedPosition(fromStart->movements[0]), 700 + 8000 - 173);
+    EXPECT_EQ(fromStart->expectedPosition(unowned), 8005);
 }
 
 } // namespace

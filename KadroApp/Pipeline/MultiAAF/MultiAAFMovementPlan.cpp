@@ -11,10 +11,12 @@ std::optional<MultiAAFMovementPlan> MultiAAFMovementPlan::of(const ImportJob& jo
     const auto& m = *job.multiAAFManifest;
     MultiAAFMovementPlan plan;
     plan.movements = MultiAAFMovements::movements(job.edited, m, state.effectivePlans(), state.failedEntries);
-    plan.fallbackOffset = m.rebaseBaseSamples;
+    // Positions on the target timeline count from time code zero, the host's from where it starts.
+    const std::int64_t hostOrigin = state.hostOrigin.value_or(0);
+    plan.fallbackOffset = m.rebaseBaseSamples - hostOrigin;
     plan.expectedPosition = [m, rate = state.sessionFrameRate.value_or(m.targetFrameRate),
-                             drop = state.sessionDropFrame](const ClipMovement& x) {
-        const std::int64_t p = x.startSample + m.rebaseBaseSamples;
+                             drop = state.sessionDropFrame, hostOrigin](const ClipMovement& x) {
+        const std::int64_t p = x.startSample + m.rebaseBaseSamples - hostOrigin;
         const auto origin = m.origin(x.clipID);
         if (!origin) return p;
         const std::int64_t label = m.entries[static_cast<std::size_t>(origin->entryIndex)].startSampleTarget;

@@ -34,6 +34,15 @@ std::int64_t targetChannelCount(const Project& edited, const ClipMovement& m) {
     return edited.tracks.empty() ? 1 : edited.tracks.front().channelCount;
 }
 
+// Where the project's start lies among the host's positions, which count from the session start: both
+// start time codes read alike, so that their difference holds.
+std::int64_t projectStartOnHost(const Project& edited, const ProToolsSessionText& text) {
+    const auto start = [&](const std::string& label) {
+        return Timecode::samples(label, edited.frameRate, edited.sampleRate);
+    };
+    return start(edited.startTimecode) - start(text.sessionStartTimecode);
+}
+
 void keepTargetsInCategories(std::vector<ClipMovement>& movements, const ImportJob& job) {
     if (!job.splitCategories) return;
     std::erase_if(movements, [&](const ClipMovement& m) {
@@ -136,8 +145,7 @@ asio::awaitable<void> ApplyMovementsStep::validate(Work& work) const {
     if (const auto voted = MovementValidation::votedOffset(movements, work.index))
         work.offset = *voted;
     else
-        work.offset = work.plan.fallbackOffset.value_or(
-            Timecode::samples(edited.startTimecode, edited.frameRate, edited.sampleRate));
+        work.offset = work.plan.fallbackOffset.value_or(projectStartOnHost(edited, work.firstText));
 
     std::unordered_map<EntityID<Clip>, std::int64_t> durations;
     for (const auto& [id, clip] : edited.clips)

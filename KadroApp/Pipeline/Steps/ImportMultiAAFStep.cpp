@@ -251,10 +251,20 @@ private:
             check = co_await std::move(again);
         }
         if (check.error) throw EntryFailure{*check.error};
+        noteHostOrigin(placement);
 
         auto consolidating = consolidate(i, plan);
         co_await std::move(consolidating);
         state_.anyImported = true;
+    }
+
+    // The host counts positions from the session start unless a placement showed it counting from
+    // time code zero.
+    void noteHostOrigin(const ImportMultiAAFStep::Placement& placement) {
+        if (origin_ == Origin::absolute)
+            state_.hostOrigin = 0;
+        else if (placement.sessionStartReal)
+            state_.hostOrigin = *placement.sessionStartReal;
     }
 
     void checkTargets(const MultiAAFManifestEntry& entry,
