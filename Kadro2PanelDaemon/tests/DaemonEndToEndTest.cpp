@@ -376,18 +376,9 @@ std::vector<std::string> endToEndMissingFromDump(const ImportJob& job, const Jso
     const auto dumped = endToEndDumpedTracks(dump);
     // The import keeps the source's time code: the project's samples count from its start.
     const auto origin = endToEndDumpedSamples(dump, job.edited.startTimecode);
-    // A source start between two samples (29.97 fps) may land on either: a sample of slack.
-    const auto asPlanned = [](const EndToEndTrack& planned, const EndToEndTrack& found) {
-        auto shifted = found;
-        for (std::size_t i = 0; i < shifted.clipStarts.size() && i < planned.clipStarts.size(); ++i)
-            if (std::llabs(shifted.clipStarts[i] - planned.clipStarts[i]) <= 1)
-                shifted.clipStarts[i] = planned.clipStarts[i];
-        return shifted == planned;
-    };
     std::vector<std::string> missing;
     for (const auto& planned : endToEndPlan(job, origin))
-        if (std::none_of(dumped.begin(), dumped.end(),
-                         [&](const auto& found) { return asPlanned(planned, found); }))
+        if (std::find(dumped.begin(), dumped.end(), planned) == dumped.end())
             missing.push_back(::testing::PrintToString(planned));
     return missing;
 }

@@ -1,6 +1,7 @@
 #include "StandIns/ProTools/Session/ImportSource.h"
 
 #include "StandIns/ProTools/Session/StandInRefusal.h"
+#include "StandIns/ProTools/Session/TimelinePosition.h"
 
 #include "Morvane/Domain/TrackSlot.h"
 #include "Morvane/ObjectModel/AAFFile.h"
@@ -19,14 +20,6 @@ StandInTimecodeRate rateOf(const morvane::SessionFacts& facts) {
     const auto fps = static_cast<std::int64_t>(std::llround(facts.timecodeRate));
     return {fps > 0 ? fps : 25, std::abs(facts.timecodeRate - static_cast<double>(fps)) > 0.001,
             facts.timecodeDropFrame};
-}
-
-// A count of time-code frames as samples; pulled-down frames last 1001/1000 as long.
-std::int64_t frameSamples(std::int64_t frames, std::int64_t sampleRate, const StandInTimecodeRate& rate) {
-    const std::int64_t num = rate.pulledDown ? 1001 : 1000;
-    const std::int64_t den = rate.fps * 1000;
-    // Whole frame groups and the rest apart, so that long starts do not overflow.
-    return frames / den * num * sampleRate + frames % den * num * sampleRate / den;
 }
 
 // A slot as the workstation lays it out, in samples from the timeline's start: each clip of its
@@ -146,7 +139,9 @@ ImportSource ImportSource::fromAAF(const std::string& path) {
         ImportSource source;
         source.sampleRate = facts.sampleRate;
         source.timecodeRate = rateOf(facts);
-        source.start = frameSamples(facts.timecodeStartFrames, facts.sampleRate, source.timecodeRate);
+        // The source starts where the session's timeline puts the first sample of its start frame.
+        source.start =
+            TimelinePosition::frameStart(facts.timecodeStartFrames, facts.sampleRate, source.timecodeRate);
         const auto parser = engine.clipParser(facts, engine.mobMaps());
         const auto slots =
             engine.timeline() ? morvane::audioSlots(*engine.timeline()) : std::vector<morvane::TrackSlot>{};

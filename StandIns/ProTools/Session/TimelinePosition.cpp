@@ -96,6 +96,11 @@ std::int64_t TimelinePosition::labelSamples(const std::string& text, std::int64_
     return firstSampleOf(frameNumberOf(h, m, s, f, rate), sampleRate, rate);
 }
 
+std::int64_t TimelinePosition::frameStart(std::int64_t frames, std::int64_t sampleRate,
+                                         const StandInTimecodeRate& rate) {
+    return firstSampleOf(frames, sampleRate, rate);
+}
+
 std::string TimelinePosition::label(std::int64_t samples, std::int64_t sampleRate,
                                     const StandInTimecodeRate& rate, bool subFrames) {
     auto text = labelOfFrameNumber(framesAt(samples, sampleRate, rate), rate);

@@ -37,6 +37,10 @@ public:
     // "hh:mm:ss:ff" (";" before the frames also reads) into samples; refuses labels that do not exist.
     static std::int64_t labelSamples(const std::string& label, std::int64_t sampleRate,
                                      const StandInTimecodeRate& rate);
+    // The first sample of the frame numbered `frames` from time code zero: the exact time rounded up, so
+    // that the frame's samples all lie at or after it.
+    static std::int64_t frameStart(std::int64_t frames, std::int64_t sampleRate,
+                                   const StandInTimecodeRate& rate);
     // The label of the frame a sample lies in, with hundredths of a frame when asked.
     static std::string label(std::int64_t samples, std::int64_t sampleRate, const StandInTimecodeRate& rate,
                              bool subFrames = false);

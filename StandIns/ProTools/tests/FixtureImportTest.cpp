@@ -72,8 +72,10 @@ TEST_F(FixtureImport, DialogFXOldLandsAsItsSidecarSaysAtBothRates) {
         const auto original =
             fx::FixtureWriter::write(fx::PipelineFixtures::dialogFXOld(rate), folder.path());
         const auto shifted = fx::FixtureWriter::shiftedCopy(original, folder.path(), "Shifted", 50);
+        const StandInTimecodeRate sessionRate{rate.fps, rate.pulledDown, rate.dropFrame};
+        // The first sample of the start frame, as the session's timeline counts its labels.
         const auto timelineStart = [&](const fx::FixtureSidecar& sidecar) {
-            return rate.samples(sidecar.startFrames, 48000);
+            return TimelinePosition::frameStart(sidecar.startFrames, 48000, sessionRate);
         };
 
         // Matched by name: "Dialog" takes the fixture's clips in place of its own.
@@ -92,7 +94,6 @@ TEST_F(FixtureImport, DialogFXOldLandsAsItsSidecarSaysAtBothRates) {
         mapped.timecode = "MapStartTimeCodeTo";
         mapped.mappedStart = mappedStart;
         s = imported(original, rate, mapped);
-        const StandInTimecodeRate sessionRate{rate.fps, rate.pulledDown, rate.dropFrame};
         expectAsSidecar(s, original.sidecar, TimelinePosition::labelSamples(mappedStart, 48000, sessionRate),
                         ".1");
     }
