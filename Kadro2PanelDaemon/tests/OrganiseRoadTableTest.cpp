@@ -1,6 +1,6 @@
 // The organise road on real files, run by the daemon program over the stand-in: for corpus AAFs with real
-// track names and for generated fixtures named by category, the tracks before the road (as the AAF reads)
-// and after it (as the stand-in's session-info text and track list show them). Each run writes its table
+// track names and for generated fixtures named by category, the tracks before the road (the AAF imported
+// as it is) and after it, as the stand-in's session-info text and track list show them. Each run writes its table
 // to "organise-road/<source>.md" under the build folder.
 #include "Kadro2PanelDaemon/tests/support/DaemonProgram.h"
 #include "Kadro2PanelDaemon/tests/support/RoadProject.h"
@@ -8,6 +8,8 @@
 
 #include "NorviProToolsKit/SessionText/SessionTextParser.h"
 
+#include "StandIns/ProTools/Session/ImportSource.h"
+#include "StandIns/ProTools/Session/ImportedTracks.h"
 #include "StandIns/ProTools/SessionText/SessionInfoTextWriter.h"
 
 #include "KadroShared/Core/AAF/AAFSessionPayload.h"
@@ -24,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <fstream>
 #include <functional>
@@ -60,21 +63,10 @@ std::string tableText(const std::vector<RoadRow>& rows) {
     return out.str();
 }
 
-// The AAF's audio tracks as read, before anything is decided about them.
-std::vector<RoadRow> rowsBefore(const AAFSessionPayload& payload) {
-    std::vector<RoadRow> rows;
-    for (const auto& t : payload.tracks)
-        rows.push_back({t.name, "-", "-", widthText(t.channelCount.value_or(1)), t.clips.size()});
-    return rows;
-}
-
-// The session's audio tracks after the road: names and clip rows (first channel, fades left out) from
-// the session-info text, colour and width from the track list, category from the classified project.
-std::vector<RoadRow> rowsAfter(const standin::StandInSession& session, const Project& classified,
-                               const ImportSettings& settings) {
-    std::map<std::string, ClipCategory> categories;
-    for (const auto& t : classified.tracks)
-        categories[ImportSettings::apply(settings.namingStyle, t.name)] = t.category;
+// The session's audio tracks: names and clip rows (first channel, fades left out) from the session-info
+// text, colour and width from the track list, category from `categories` by name ("-" when it has none).
+std::vector<RoadRow> sessionRows(const standin::StandInSession& session,
+                                 const std::map<std::string, ClipCategory>& categories) {
     standin::SessionInfoTextWriter::Options options;
     options.times = standin::SessionInfoTextWriter::TimeFormat::samples;
     const auto text = norvi::protools::SessionTextParser::parse(
@@ -84,7 +76,7 @@ std::vector<RoadRow> rowsAfter(const standin::StandInSession& session, const Pro
         const auto track = std::find_if(session.tracks.begin(), session.tracks.end(),
                                         [&](const standin::StandInTrack& s) { return s.name == t.name; });
         if (track == session.tracks.end() || track->kind != standin::StandInTrack::Kind::audio) continue;
-        RoadRow row{t.name, "?", "none", widthText(track->channels()), 0};
+        RoadRow row{t.name, "-", "none", widthText(track->channels()), 0};
         if (const auto c = categories.find(t.name); c != categories.end()) row.category = enumText(c->second);
         if (track->colorIndex) row.colour = "palette " + std::to_string(*track->colorIndex);
         for (const auto& r : t.rows)
@@ -92,6 +84,28 @@ std::vector<RoadRow> rowsAfter(const standin::StandInSession& session, const Pro
         rows.push_back(std::move(row));
     }
     return rows;
+}
+
+// Before the road: the AAF as a plain session-data import leaves it in an empty session of the reel.
+std::vector<RoadRow> rowsBefore(const fs::path& aaf) {
+    standin::StandInSession session;
+    session.name = roadReel.name;
+    session.path = roadReel.path;
+    session.timecodeRate = standin::StandInTimecodeRate(30, true, true);
+    standin::ImportedTracks::Rules rules;
+    rules.options.match = standin::SessionImportOptions::Match::asNewTracks;
+    rules.options.forceToSessionFormat = true;
+    standin::ImportedTracks::add(session, standin::ImportSource::fromAAF(aaf.string()), rules);
+    return sessionRows(session, {});
+}
+
+// After the road: the stand-in's session, each track with the category the classified project gave it.
+std::vector<RoadRow> rowsAfter(const standin::StandInSession& session, const Project& classified,
+                               const ImportSettings& settings) {
+    std::map<std::string, ClipCategory> categories;
+    for (const auto& t : classified.tracks)
+        categories[ImportSettings::apply(settings.namingStyle, t.name)] = t.category;
+    return sessionRows(session, categories);
 }
 
 struct RoadSource {
@@ -132,10 +146,10 @@ TEST_P(OrganiseRoad, TracksBeforeAndAfterTheRoad) {
     for (const auto& warning : outcome.warnings())
         steps << "- warning: " << warning << "\n";
 
-    const auto before = rowsBefore(payload);
+    const auto before = rowsBefore(aaf);
     const auto after = rowsAfter(road.session(), classified.project, settings);
     std::ostringstream table;
-    table << "### " << GetParam().label << "\n\nBefore the road (as the AAF reads):\n\n"
+    table << "### " << GetParam().label << "\n\nBefore the road (the AAF imported as it is):\n\n"
           << tableText(before) << "\nAfter the road (stand-in session):\n\n"
           << tableText(after) << "\nSteps:\n\n"
           << steps.str() << "\n";
