@@ -1,5 +1,8 @@
 #include "KadroApp/AAF/MorvaneSessionReader.h"
 
+// GCC 12 reports Asio's coroutine frame allocator as a mismatched new/delete pair: a known false positive.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
 #include "Morvane/Validator/NativeAAFValidator.h"
 
 #include "KadroShared/Core/Async/WorkerPool.h"

@@ -1,5 +1,8 @@
 #include "KadroApp/Pipeline/Steps/ApplyMovementsStep.h"
 
+// GCC 12 reports Asio's coroutine frame allocator as a mismatched new/delete pair: a known false positive.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
 #include "KadroApp/Pipeline/ImportStepError.h"
 #include "KadroApp/Pipeline/Movements/ClipNames.h"
 #include "KadroApp/Pipeline/Movements/MovedClipCheck.h"

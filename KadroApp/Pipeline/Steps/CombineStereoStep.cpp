@@ -1,5 +1,8 @@
 #include "KadroApp/Pipeline/Steps/CombineStereoStep.h"
 
+// GCC 12 reports Asio's coroutine frame allocator as a mismatched new/delete pair: a known false positive.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
 #include "KadroApp/Pipeline/Gestures/ClipTransfer.h"
 #include "KadroApp/Pipeline/Gestures/TrackDeletionGuard.h"
 #include "KadroApp/Pipeline/ImportRunContext.h"
