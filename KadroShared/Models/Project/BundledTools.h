@@ -11,8 +11,8 @@ struct BundledTools {
     std::filesystem::path resourcesDirectory;
     // The program's own folder, and the source tree when the program runs from a build folder; empty
     // when not known.
-    std::filesystem::path programDirectory;
-    std::filesystem::path sourceDirectory;
+    std::filesystem::path programDirectory{};
+    std::filesystem::path sourceDirectory{};
 
     bool operator==(const BundledTools&) const = default;
 

@@ -141,11 +141,12 @@ TEST_F(FixtureImport, ClipsTheClientReadsCoverExactlyWhatTheImportPlaces) {
                 placed.push_back(piece);
         std::sort(client.begin(), client.end());
         EXPECT_EQ(client, placed) << name;
-        for (const auto& f : s.fades)
-            if (f.track == name && f.channel == 1)
-                EXPECT_TRUE(std::any_of(client.begin(), client.end(),
-                                        [&](const Range& r) { return r.first <= f.start && f.end <= r.second; }))
-                    << name << " " << f.rowName() << " at " << f.start << " lies outside every clip";
+        for (const auto& f : s.fades) {
+            if (f.track != name || f.channel != 1) continue;
+            EXPECT_TRUE(std::any_of(client.begin(), client.end(),
+                                    [&](const Range& r) { return r.first <= f.start && f.end <= r.second; }))
+                << name << " " << f.rowName() << " at " << f.start << " lies outside every clip";
+        }
     }
     EXPECT_GT(faded, 0u) << "the fixture has faded clips";
 }
