@@ -2,11 +2,12 @@
 
 #include "NorviQuillonKit/Quillon/QuillonError.h"
 
+#include "KadroShared/Core/Async/WithTimeout.h"
+
 #include <algorithm>
 #include <asio/co_spawn.hpp>
 #include <asio/detached.hpp>
 #include <asio/experimental/as_tuple.hpp>
-#include <asio/experimental/awaitable_operators.hpp>
 #include <asio/posix/stream_descriptor.hpp>
 #include <asio/this_coro.hpp>
 #include <asio/use_awaitable.hpp>
@@ -26,7 +27,6 @@ namespace quillon {
 
 namespace {
 
-using namespace asio::experimental::awaitable_operators;
 using PidfdWatch = asio::posix::stream_descriptor;
 
 constexpr kadro::Duration helperProcessPollInterval = std::chrono::milliseconds(50);
@@ -118,11 +118,9 @@ asio::awaitable<std::optional<int>> PanelHelperProcess::waitForExit(kadro::Clock
         const kadro::Duration now = clock.now();
         if (now >= deadline) co_return std::nullopt;
         if (pidfd_ >= 0) {
-            // Named, not temporaries in the co_await: GCC 12 destroys such temporaries twice.
-            auto exited = pidfdReady(pidfd_);
-            auto timeUp = clock.sleep(deadline - now);
-            auto first = std::move(exited) || std::move(timeUp);
-            co_await std::move(first);
+            // Named, not a temporary in the co_await: GCC 12 destroys such temporaries twice.
+            auto exited = kadro::withTimeout(clock, deadline - now, pidfdReady(pidfd_));
+            co_await std::move(exited);
         } else {
             auto pause = clock.sleep(std::min(helperProcessPollInterval, deadline - now));
             co_await std::move(pause);
