@@ -2,11 +2,10 @@
 
 #include "NorviQuillonKit/Quillon/QuillonError.h"
 
+#include "KadroShared/Core/Async/TaskHandle.h"
 #include "KadroShared/Core/Async/WithTimeout.h"
 
 #include <algorithm>
-#include <asio/co_spawn.hpp>
-#include <asio/detached.hpp>
 #include <asio/experimental/as_tuple.hpp>
 #include <asio/posix/stream_descriptor.hpp>
 #include <asio/this_coro.hpp>
@@ -150,7 +149,7 @@ void PanelHelperProcess::killAndReap() {
 }
 
 void PanelHelperProcess::reapWhenExited(PanelHelperProcess process, kadro::Executor executor) {
-    asio::co_spawn(executor, reapLoop(std::move(process)), asio::detached);
+    kadro::spawn(executor, reapLoop(std::move(process)), "helper reap watch");
 }
 
 } // namespace quillon
