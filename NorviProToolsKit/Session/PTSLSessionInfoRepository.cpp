@@ -11,7 +11,6 @@
 #include "KadroShared/Core/Utils/UnicodeText.h"
 
 #include <asio/co_spawn.hpp>
-#include <asio/detached.hpp>
 #include <asio/error.hpp>
 #include <asio/this_coro.hpp>
 #include <fmt/format.h>
@@ -40,26 +39,26 @@ std::string describe(std::exception_ptr error) {
     }
 }
 
+// Hands a coroutine's outcome to the waiter it resumes.
+template <class T> auto resuming(kadro::Resumer<T> resumer) {
+    if constexpr (std::is_void_v<T>) {
+        return [resumer = std::move(resumer)](std::exception_ptr error) {
+            error ? resumer.fail(error) : resumer.value();
+        };
+    } else {
+        return [resumer = std::move(resumer)](std::exception_ptr error, T value) {
+            error ? resumer.fail(error) : resumer.value(std::move(value));
+        };
+    }
+}
+
 // Runs `body` as a coroutine of its own, out of reach of the caller's cancellation, and hands on its
-// outcome: a conversation that holds the gate runs to its end.
+// outcome: a conversation that holds the gate runs to its end, and the caller waits for it.
 template <class T> asio::awaitable<T> uncancellable(asio::awaitable<T> body) {
     auto executor = co_await asio::this_coro::executor;
     auto held = std::make_shared<std::optional<asio::awaitable<T>>>(std::move(body));
     auto park = [executor, held](kadro::Resumer<T> resumer) {
-        auto run = [](asio::awaitable<T> work, kadro::Resumer<T> done) -> asio::awaitable<void> {
-            try {
-                if constexpr (std::is_void_v<T>) {
-                    co_await std::move(work);
-                    done.value();
-                } else {
-                    auto value = co_await std::move(work);
-                    done.value(std::move(value));
-                }
-            } catch (...) {
-                done.fail(std::current_exception());
-            }
-        };
-        asio::co_spawn(executor, run(std::move(**held), std::move(resumer)), asio::detached);
+        asio::co_spawn(executor, std::move(**held), resuming<T>(std::move(resumer)));
     };
     auto keepWaiting = [](const kadro::Resumer<T>&) {};
     co_return co_await kadro::suspendWith<T>(std::move(park), std::move(keepWaiting));
