@@ -14,9 +14,9 @@
 #include "KadroShared/Core/Async/Isolated.h"
 #include "KadroShared/Core/Async/MainExecutor.h"
 #include "KadroShared/Core/Async/OneShot.h"
+#include "KadroShared/Core/Async/TaskHandle.h"
 
 #include <asio/co_spawn.hpp>
-#include <asio/detached.hpp>
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -120,11 +120,11 @@ asio::awaitable<void> GRPCPTSLClient::connectOnMain(std::string companyName, std
     } else {
         handshake_ = std::make_shared<Handshake>();
         handshake_->waiters.push_back(outcome);
-        // Posted, so the handshake is stored before it can run.
-        asio::co_spawn(
+        // Posted, so the handshake is stored before it can run. The run holds the client to its end.
+        kadro::spawn(
             kadro::MainExecutor::get(),
             runHandshake(weak_from_this(), handshake_, std::move(companyName), std::move(applicationName)),
-            asio::detached);
+            "PTSL handshake");
     }
     co_await outcome.wait();
 }
