@@ -4,8 +4,6 @@
 #include "KadroShared/Core/Async/WithTimeout.h"
 #include "KadroShared/Core/Coding/HexText.h"
 
-#include <asio/co_spawn.hpp>
-#include <asio/detached.hpp>
 #include <asio/experimental/as_tuple.hpp>
 #include <asio/post.hpp>
 #include <asio/use_awaitable.hpp>
@@ -175,7 +173,7 @@ LoopbackSignInListener::LoopbackSignInListener(std::string product, Executor exe
       strand_(asio::make_strand(executor)), options_{options.clock ? options.clock
                                                                    : ContinuousClock::shared(),
                                                      options.requestTimeout},
-      acceptor_(strand_) {}
+      acceptor_(strand_), connections_(strand_) {}
 
 asio::awaitable<std::uint16_t> LoopbackSignInListener::start() {
     std::uint16_t port = 0;
@@ -198,7 +196,7 @@ asio::awaitable<std::uint16_t> LoopbackSignInListener::start() {
         acceptor_.close(ignored);
         throw Error(Failure::cannotListen);
     }
-    asio::co_spawn(strand_, acceptConnections(), asio::detached);
+    connections_.spawn(acceptConnections(), "sign-in listener");
     co_return port;
 }
 
@@ -208,7 +206,7 @@ asio::awaitable<void> LoopbackSignInListener::acceptConnections() {
         auto accepting = acceptor_.async_accept(asio::experimental::as_tuple(asio::use_awaitable));
         auto [error, socket] = co_await std::move(accepting);
         if (error) co_return; // closed once the sign-in ended
-        asio::co_spawn(strand_, serve(std::move(socket)), asio::detached);
+        connections_.spawn(serve(std::move(socket)), "sign-in connection");
     }
 }
 

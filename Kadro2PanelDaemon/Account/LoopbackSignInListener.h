@@ -10,6 +10,7 @@
 #include "KadroShared/Core/Async/Clock.h"
 #include "KadroShared/Core/Async/Executor.h"
 #include "KadroShared/Core/Async/OneShot.h"
+#include "KadroShared/Core/Async/TaskGroup.h"
 
 #include <asio/ip/tcp.hpp>
 
@@ -84,6 +85,7 @@ private:
     const Strand strand_;
     const Options options_;
     asio::ip::tcp::acceptor acceptor_; // touched on the strand, or before accepting starts
+    TaskGroup connections_;            // the accept loop and the connections; each holds the listener
 
     mutable std::mutex mutex_; // guards what follows
     std::optional<Outcome> outcome_;
