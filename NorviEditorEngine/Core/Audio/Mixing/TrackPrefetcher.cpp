@@ -1,9 +1,10 @@
 #include "NorviEditorEngine/Core/Audio/Mixing/TrackPrefetcher.h"
 
+#include "KadroShared/Core/Async/TaskHandle.h"
+
 #include <algorithm>
 #include <asio/bind_cancellation_slot.hpp>
 #include <asio/co_spawn.hpp>
-#include <asio/detached.hpp>
 #include <asio/executor_work_guard.hpp>
 #include <asio/experimental/as_tuple.hpp>
 #include <asio/post.hpp>
@@ -39,7 +40,8 @@ std::vector<TrackClip> sortedClips(std::vector<TrackClip> clips) {
 TrackPrefetcher::TrackPrefetcher(double outputRate, int channels, std::int64_t chunkFrames, kadro::Clock& clock)
     : outputRate_(outputRate), channels_(channels), chunkFrames_(chunkFrames), clock_(clock),
       silence_(std::size_t(chunkFrames * channels), 0.0f), converted_(std::size_t(chunkFrames * channels)) {
-    asio::co_spawn(queue_, chain(), asio::detached);
+    // The chain ends once stopped; the thread's join then joins it too.
+    kadro::spawn(queue_.get_executor(), chain(), "track prefetcher");
     thread_ = std::thread([this] { queue_.run(); });
 }
 
