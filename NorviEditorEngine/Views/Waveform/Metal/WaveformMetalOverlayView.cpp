@@ -4,8 +4,6 @@
 #include "NorviEditorEngine/Views/Ink/EditorInk.h"
 #include "NorviEditorEngine/Views/Waveform/Metal/WaveformPerfLog.h"
 
-#include <asio/co_spawn.hpp>
-#include <asio/detached.hpp>
 #include <asio/post.hpp>
 
 #include <QEvent>
@@ -50,7 +48,9 @@ WaveformMetalOverlayView::WaveformMetalOverlayView(kadro::Clock& clock, QWidget*
     setAttribute(Qt::WA_NoSystemBackground);
 }
 
-WaveformMetalOverlayView::~WaveformMetalOverlayView() = default;
+WaveformMetalOverlayView::~WaveformMetalOverlayView() {
+    warmupStart_.cancel();
+}
 
 QSize WaveformMetalOverlayView::drawableSize(QSizeF points, double contentsScale) {
     auto pixels = [&](double v) { return std::max(1, int(std::round(v * contentsScale))); };
@@ -282,23 +282,25 @@ void WaveformMetalOverlayView::recordFrame(kadro::Duration start, double build, 
 void WaveformMetalOverlayView::scheduleWarmupStart(std::int64_t generation, bool rolling) {
     if (!rolling && isWarmupScheduled_) return;
     isWarmupScheduled_ = true;
-    std::weak_ptr<WaveformMetalOverlayView*> weak = self_;
-    kadro::Clock* clock = &clock_;
-    asio::co_spawn(
-        kadro::MainExecutor::get(),
-        [weak, clock, generation]() -> asio::awaitable<void> {
-            co_await clock->sleep(std::chrono::milliseconds(400));
-            auto view = weak.lock();
-            if (!view) co_return;
-            WaveformMetalOverlayView& self = **view;
-            if (self.warmupGeneration_ == generation) {
-                self.isWarmupScheduled_ = false;
-                self.startWarmup(generation);
-            } else {
-                self.scheduleWarmupStart(self.warmupGeneration_, true);
-            }
-        },
-        asio::detached);
+    // One pause runs at a time: a rolling start comes from the pause that ends.
+    warmupStart_ = kadro::spawn(kadro::MainExecutor::get(), startWarmupLater(self_, &clock_, generation),
+                                "waveform warm-up start");
+}
+
+// The view's destruction cancels the pause, and the view is gone when it ends.
+asio::awaitable<void>
+WaveformMetalOverlayView::startWarmupLater(std::weak_ptr<WaveformMetalOverlayView*> weak, kadro::Clock* clock,
+                                           std::int64_t generation) {
+    co_await clock->sleep(std::chrono::milliseconds(400));
+    auto view = weak.lock();
+    if (!view) co_return;
+    WaveformMetalOverlayView& self = **view;
+    if (self.warmupGeneration_ == generation) {
+        self.isWarmupScheduled_ = false;
+        self.startWarmup(generation);
+    } else {
+        self.scheduleWarmupStart(self.warmupGeneration_, true);
+    }
 }
 
 void WaveformMetalOverlayView::startWarmup(std::int64_t generation) {

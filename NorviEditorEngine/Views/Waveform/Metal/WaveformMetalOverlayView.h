@@ -1,6 +1,7 @@
 #pragma once
 
 #include "KadroShared/Core/Async/Clock.h"
+#include "KadroShared/Core/Async/TaskHandle.h"
 #include "NorviEditorEngine/Views/Waveform/Metal/WaveformOverlayRenderer.h"
 #include "NorviEditorEngine/Views/Waveform/Metal/WaveformTileCache.h"
 
@@ -75,6 +76,8 @@ private:
                      const WaveformTileCache::Counters& counters);
     void scheduleWarmupStart(std::int64_t generation, bool rolling);
     void startWarmup(std::int64_t generation);
+    static asio::awaitable<void> startWarmupLater(std::weak_ptr<WaveformMetalOverlayView*> weak,
+                                                  kadro::Clock* clock, std::int64_t generation);
     std::vector<WarmupItem> warmupWorkList() const;
     void runWarmupTurn(std::shared_ptr<std::vector<WarmupItem>> items, std::size_t from,
                        std::int64_t generation, std::int64_t built, double spent);
@@ -110,6 +113,7 @@ private:
         WaveformTileCache::Counters counters;
     } perf_;
     std::shared_ptr<WaveformMetalOverlayView*> self_; // weak handles of delayed work
+    kadro::TaskHandle warmupStart_;                   // the pause before a warm-up starts
 };
 
 } // namespace norvi::editor
