@@ -33,20 +33,15 @@ bool proToolsInFront(WorkspaceBackend& workspace) {
 }
 
 // One attempt: activate, then watch the front for the attempt's window. True when Pro Tools came.
-asio::awaitable<bool> focusAttempt(WorkspaceBackend& workspace, Clock& clock) {
+asio::awaitable<bool> focusAttempt(WorkspaceBackend& workspace, const std::shared_ptr<Clock>& clock) {
     if (auto running = ProToolsAppIdentity::runningApplication(workspace))
         workspace.activate(running->processIdentifier, false);
-    const Duration deadline = clock.now() + focusWindow;
-    for (;;) {
-        if (isCancelled(co_await asio::this_coro::cancellation_state)) co_return false;
-        if (proToolsInFront(workspace)) co_return true;
-        const Duration now = clock.now();
-        if (now >= deadline) co_return false;
-        co_await clock.sleep(std::min(focusPoll, deadline - now));
-    }
+    const ConditionWait watch{focusWindow, focusPoll, PollingClock::on(clock)};
+    co_return co_await watch.until(
+        [&workspace]() -> asio::awaitable<bool> { co_return proToolsInFront(workspace); });
 }
 
-asio::awaitable<bool> bringProToolsToFront(WorkspaceBackend& workspace, Clock& clock) {
+asio::awaitable<bool> bringProToolsToFront(WorkspaceBackend& workspace, std::shared_ptr<Clock> clock) {
     for (int attempt = 1; attempt <= focusAttempts; ++attempt) {
         auto trying = focusAttempt(workspace, clock);
         const bool inFront = co_await std::move(trying);
@@ -105,7 +100,7 @@ ProToolsAXEnvironment ProToolsAXEnvironment::live(std::shared_ptr<PermissionsSer
         return AXNode(ax, *element);
     };
     env.languagePreferences = [workspace] { return ProToolsLanguageGate::readPreferences(*workspace); };
-    env.bringToFront = [workspace, clock]() { return cooperative(bringProToolsToFront(*workspace, *clock)); };
+    env.bringToFront = [workspace, clock]() { return cooperative(bringProToolsToFront(*workspace, clock)); };
     env.isFrontmost = [workspace] { return proToolsInFront(*workspace); };
     env.frontmostBundleIdentifier = [workspace] { return frontmostIdentifier(*workspace); };
     env.pressKey = [keyboard](KeyboardKey key) { keyboard->press(keyCode(key), EventFlags::none); };

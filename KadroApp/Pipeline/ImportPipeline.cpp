@@ -11,6 +11,7 @@
 #include "KadroApp/ProTools/ProToolsSessionLoadingError.h"
 
 #include "KadroShared/Core/Async/CancelToken.h"
+#include "KadroShared/Core/Async/ConditionWait.h"
 #include "KadroShared/Core/Async/Cooperative.h"
 #include "KadroShared/Core/Async/TaskFailureLog.h"
 #include "KadroShared/Core/Protocols/AAFSessionReadingError.h"
@@ -109,18 +110,16 @@ std::vector<IssueItem> ImportPipeline::items(std::exception_ptr error) {
 asio::awaitable<bool> ImportPipeline::waitUntilReady(ProToolsSessionControlling& session, Duration within,
                                                      Duration pollEvery, PollingClock clock) {
     if (pollEvery <= Duration::zero()) throw std::invalid_argument("readiness poll interval must be positive");
+    // As many checks as whole intervals fit in `within` (at least one), the first at once.
     const auto attempts = std::max<std::int64_t>(1, within / pollEvery);
-    for (std::int64_t attempt = 1; attempt <= attempts; ++attempt) {
-        bool ready = false;
+    const ConditionWait wait{pollEvery * (attempts - 1), pollEvery, std::move(clock)};
+    co_return co_await wait.until([&session]() -> asio::awaitable<bool> {
         try {
-            ready = co_await session.isReady();
+            co_return co_await session.isReady();
         } catch (...) {
-            ready = false;
+            co_return false;
         }
-        if (ready) co_return true;
-        if (attempt < attempts) co_await clock.sleep(pollEvery);
-    }
-    co_return false;
+    });
 }
 
 asio::awaitable<std::optional<std::string>> ImportPipeline::sessionRefusal(const ImportJob& job,
