@@ -86,7 +86,6 @@ DaemonContainer::DaemonContainer(Options options) {
     MainExecutor::require("DaemonContainer");
     fillBackends(options);
     clock = options.clock ? options.clock : ContinuousClock::shared();
-    const PollingClock polling = PollingClock::on(clock);
 
     permissions = std::make_shared<AXPermissions>(options.accessibility);
     renamer = std::make_shared<MorvaneTrackRenamer>();
@@ -107,9 +106,9 @@ DaemonContainer::DaemonContainer(Options options) {
         std::make_unique<norvi::protools::GRPCChannelPTSLTransport>(host, options.ptslPort), clientLabel,
         norvi::protools::PTSLHeaderVersion::current());
     auto raw = std::make_shared<GRPCPTSLExtensionClient>(
-        std::make_unique<GRPCPTSLWire>(host, options.ptslPort), polling);
+        std::make_unique<GRPCPTSLWire>(host, options.ptslPort), clock);
     session = LiveProToolsSession::make(std::move(kit), std::move(raw), proToolsUI,
-                                        LiveProToolsSession::Policy::standard(polling));
+                                        LiveProToolsSession::Policy::standard(clock));
     runner = std::make_unique<JobRunner>(*session);
 
     bundledTools = options.bundledTools;

@@ -54,7 +54,7 @@ asio::awaitable<Bytes> templateTracks(LiveProToolsSession& session) {
 } // namespace
 
 asio::awaitable<Bytes> PanelCommandRouter::mutateSession(KadroCommand command, Bytes payload) {
-    const PollingClock clock = PollingClock::on(container_.clock);
+    const auto clock = container_.clock;
     const auto loader = ProToolsSessionLoader::make(
         container_.session, *container_.workspace,
         ProToolsSessionLoader::Policy{ConditionWait{180s, 2s, clock}, ConditionWait{60s, 500ms, clock}});

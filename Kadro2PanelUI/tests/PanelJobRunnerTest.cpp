@@ -157,7 +157,7 @@ TEST_F(PanelJobRunnerStandInTest, LocalRunGoesThroughThePipelineOnTheSession) {
                                              true),
          std::make_shared<ColorAndNameTracksStep>("ColorAndNameTracks", ImportRow::applyingNames,
                                                   Policy::continues, false, true)},
-        15s, 1s, {}, PollingClock::on(clock));
+        15s, 1s, {}, clock);
     JobRunner runner(*live);
     std::vector<JobProgress> seen;
     runner.observeProgress([&](const std::optional<JobProgress>& p) {

@@ -46,7 +46,7 @@ class PanelSessionLoader : public LiveSessionFixture {
 protected:
     std::shared_ptr<ProToolsSessionLoader> loaderOver(std::shared_ptr<ProToolsSessionControlling> session) {
         return ProToolsSessionLoader::make(std::move(session), workspace,
-                                           ProToolsSessionLoader::Policy::standard(PollingClock::on(clock)));
+                                           ProToolsSessionLoader::Policy::standard(clock));
     }
     std::shared_ptr<ProToolsSessionLoader> loader() { return loaderOver(facadeFor()); }
 

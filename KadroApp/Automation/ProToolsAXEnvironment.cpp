@@ -36,7 +36,7 @@ bool proToolsInFront(WorkspaceBackend& workspace) {
 asio::awaitable<bool> focusAttempt(WorkspaceBackend& workspace, const std::shared_ptr<Clock>& clock) {
     if (auto running = ProToolsAppIdentity::runningApplication(workspace))
         workspace.activate(running->processIdentifier, false);
-    const ConditionWait watch{focusWindow, focusPoll, PollingClock::on(clock)};
+    const ConditionWait watch{focusWindow, focusPoll, clock};
     co_return co_await watch.until(
         [&workspace]() -> asio::awaitable<bool> { co_return proToolsInFront(workspace); });
 }
@@ -107,7 +107,7 @@ ProToolsAXEnvironment ProToolsAXEnvironment::live(std::shared_ptr<PermissionsSer
     env.selectAll = [keyboard] { keyboard->press(keyCode(KeyboardKey::a), EventFlags::command); };
     env.typeText = [keyboard](std::string text) { return keyboard->type(std::move(text)); };
     env.click = [input](AXPoint point) { MouseEvents::click(*input, point, EventFlags::none); };
-    env.wait = ConditionWait{3s, 100ms, PollingClock::on(clock)};
+    env.wait = ConditionWait{3s, 100ms, clock};
     env.pressShortcut = [keyboard](KeyboardKey key, std::uint64_t flags) {
         keyboard->press(keyCode(key), flags);
     };

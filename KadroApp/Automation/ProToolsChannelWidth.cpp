@@ -8,7 +8,8 @@ namespace kadro {
 
 asio::awaitable<std::int64_t> ProToolsChannelWidth::change(bool toStereo, AXNode application,
                                                            ProToolsConfirmations::QuietPolicy policy,
-                                                           PollingClock clock, ConditionWait pressWait) {
+                                                           std::shared_ptr<Clock> clock,
+                                                           ConditionWait pressWait) {
     const MenuPath& path = toStereo ? MenuPath::changeTrackWidthToStereo : MenuPath::changeTrackWidthToMono;
     const bool accepted = ProToolsMenus::press(path, application);
     Log::automation().info("ProToolsChannelWidth: pressed '" + path.text() +

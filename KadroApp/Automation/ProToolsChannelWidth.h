@@ -20,8 +20,8 @@ public:
 
     // How many confirmations were answered.
     static asio::awaitable<std::int64_t> change(bool toStereo, AXNode application,
-                                                ProToolsConfirmations::QuietPolicy policy, PollingClock clock,
-                                                ConditionWait pressWait);
+                                                ProToolsConfirmations::QuietPolicy policy,
+                                                std::shared_ptr<Clock> clock, ConditionWait pressWait);
 };
 
 } // namespace kadro

@@ -40,12 +40,12 @@ std::string answeredLine(std::int64_t total, const std::string& mentioning) {
 
 asio::awaitable<std::int64_t> answerUntilQuiet(std::string mentioning, std::vector<std::string> labels,
                                                AXNode application, ProToolsConfirmations::QuietPolicy policy,
-                                               PollingClock clock, ConditionWait pressWait) {
-    const Duration appearDeadline = clock.now() + policy.appearTimeout;
+                                               std::shared_ptr<Clock> clock, ConditionWait pressWait) {
+    const Duration appearDeadline = clock->now() + policy.appearTimeout;
     for (;;) {
         if (isCancelled(co_await asio::this_coro::cancellation_state)) break;
         if (!ProToolsConfirmations::dialogs(application, mentioning, labels).empty()) {
-            const Duration answerDeadline = clock.now() + policy.budget;
+            const Duration answerDeadline = clock->now() + policy.budget;
             if (policy.quietRounds <= 0) {
                 Log::automation().info(answeredLine(0, mentioning));
                 co_return 0;
@@ -64,7 +64,7 @@ asio::awaitable<std::int64_t> answerUntilQuiet(std::string mentioning, std::vect
                     if (!firstError) firstError = std::current_exception();
                     quiet = 0;
                 }
-                const Duration now = clock.now();
+                const Duration now = clock->now();
                 if (now >= answerDeadline) {
                     Log::automation().error("ProToolsConfirmations: still answering '" + mentioning +
                                             "' dialogs after " + AutomationText::duration(policy.budget) +
@@ -72,16 +72,16 @@ asio::awaitable<std::int64_t> answerUntilQuiet(std::string mentioning, std::vect
                     break;
                 }
                 if (quiet >= policy.quietRounds) break;
-                auto pause = clock.sleep(std::min(policy.pollInterval, answerDeadline - now));
+                auto pause = clock->sleep(std::min(policy.pollInterval, answerDeadline - now));
                 co_await std::move(pause);
             }
             if (firstError) std::rethrow_exception(firstError);
             Log::automation().info(answeredLine(total, mentioning));
             co_return total;
         }
-        const Duration now = clock.now();
+        const Duration now = clock->now();
         if (now >= appearDeadline) break;
-        auto pause = clock.sleep(std::min(policy.pollInterval, appearDeadline - now));
+        auto pause = clock->sleep(std::min(policy.pollInterval, appearDeadline - now));
         co_await std::move(pause);
     }
     Log::automation().info("ProToolsConfirmations: no dialog mentioning '" + mentioning + "' within " +
@@ -139,7 +139,7 @@ asio::awaitable<std::int64_t> ProToolsConfirmations::acceptAll(std::string menti
 asio::awaitable<std::int64_t> ProToolsConfirmations::acceptUntilQuiet(std::string mentioning,
                                                                       std::vector<std::string> labels,
                                                                       AXNode application, QuietPolicy policy,
-                                                                      PollingClock clock,
+                                                                      std::shared_ptr<Clock> clock,
                                                                       ConditionWait pressWait) {
     return cooperative(answerUntilQuiet(std::move(mentioning), std::move(labels), std::move(application),
                                         policy, std::move(clock), std::move(pressWait)));

@@ -49,7 +49,7 @@ public:
     // passes in a row pressed nothing or `budget` is spent; the total, or the first press error.
     static asio::awaitable<std::int64_t> acceptUntilQuiet(std::string mentioning,
                                                           std::vector<std::string> labels, AXNode application,
-                                                          QuietPolicy policy, PollingClock clock,
+                                                          QuietPolicy policy, std::shared_ptr<Clock> clock,
                                                           ConditionWait pressWait);
 };
 

@@ -19,8 +19,8 @@ namespace kadro {
 namespace {
 
 asio::awaitable<std::int64_t> watchOnPool(AXNode application, ProToolsFrameRateAlert::Policy policy,
-                                          PollingClock clock, ConditionWait pressWait) {
-    const Duration deadline = clock.now() + policy.budget;
+                                          std::shared_ptr<Clock> clock, ConditionWait pressWait) {
+    const Duration deadline = clock->now() + policy.budget;
     std::int64_t answered = 0;
     for (;;) {
         if (isCancelled(co_await asio::this_coro::cancellation_state)) {
@@ -40,14 +40,14 @@ asio::awaitable<std::int64_t> watchOnPool(AXNode application, ProToolsFrameRateA
         if (failure && !cancelled)
             Log::automation().error("ProToolsFrameRateAlert: the alert did not close (" +
                                     ProToolsUIAutomationError::logText(failure) + "); trying again");
-        const Duration now = clock.now();
+        const Duration now = clock->now();
         if (now >= deadline) {
             Log::automation().info("ProToolsFrameRateAlert: watcher stopped after " +
                                    AutomationText::duration(policy.budget) + " (answered " +
                                    std::to_string(answered) + ")");
             co_return answered;
         }
-        auto pause = clock.sleep(std::min(policy.pollInterval, deadline - now));
+        auto pause = clock->sleep(std::min(policy.pollInterval, deadline - now));
         co_await std::move(pause);
     }
 }
@@ -70,7 +70,8 @@ asio::awaitable<bool> ProToolsFrameRateAlert::dismiss(AXNode application, Condit
 }
 
 asio::awaitable<std::int64_t> ProToolsFrameRateAlert::watch(AXNode application, Policy policy,
-                                                            PollingClock clock, ConditionWait pressWait) {
+                                                            std::shared_ptr<Clock> clock,
+                                                            ConditionWait pressWait) {
     auto body =
         cooperative(watchOnPool(std::move(application), policy, std::move(clock), std::move(pressWait)));
     auto onPool = isolated(Executor(asio::make_strand(WorkerPool::shared())), std::move(body));

@@ -32,8 +32,8 @@ public:
 
     // Moves to the worker pool and answers alerts until cancelled or past the budget; how many. A
     // failed press is logged and tried again at the next check; the watch never throws.
-    static asio::awaitable<std::int64_t> watch(AXNode application, Policy policy, PollingClock clock,
-                                               ConditionWait pressWait);
+    static asio::awaitable<std::int64_t> watch(AXNode application, Policy policy,
+                                               std::shared_ptr<Clock> clock, ConditionWait pressWait);
     // True when an alert was open and its OK press confirmed; false when none was open.
     static asio::awaitable<bool> dismiss(AXNode application, ConditionWait wait);
     static std::optional<AXNode> alert(const AXNode& application);

@@ -26,13 +26,13 @@ bool readsSelected(const AXNode& radio) {
 
 // Polls the radio button after its press; false at the deadline or when cancelled.
 asio::awaitable<bool> selectedWithin(const AXNode& radio, const ConditionWait& wait) {
-    const Duration deadline = wait.clock.now() + wait.timeout;
+    const Duration deadline = wait.clock->now() + wait.timeout;
     if (isCancelled(co_await asio::this_coro::cancellation_state)) co_return false;
     for (;;) {
         if (readsSelected(radio)) co_return true;
-        const Duration now = wait.clock.now();
+        const Duration now = wait.clock->now();
         if (now >= deadline) co_return false;
-        auto pause = wait.clock.sleep(std::min(wait.interval, deadline - now));
+        auto pause = wait.clock->sleep(std::min(wait.interval, deadline - now));
         co_await std::move(pause);
         if (isCancelled(co_await asio::this_coro::cancellation_state)) co_return false;
     }

@@ -104,7 +104,7 @@ asio::awaitable<void> ProToolsTrackReorder::scrollIntoView(std::string track, bo
     const auto first = isFirstTrack ? KeyboardKey::semicolon : KeyboardKey::p;
     const auto second = isFirstTrack ? KeyboardKey::p : KeyboardKey::semicolon;
     input.pressShortcut(first, EventFlags::control);
-    co_await input.clock.sleep(input.timing.scrollKeyGap);
+    co_await input.clock->sleep(input.timing.scrollKeyGap);
     input.pressShortcut(second, EventFlags::control);
     auto settling = settledTrackMenuControl(track, application, input);
     const auto control = co_await std::move(settling);

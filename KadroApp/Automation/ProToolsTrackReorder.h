@@ -6,7 +6,6 @@
 #include "KadroApp/Automation/AXNode.h"
 #include "KadroApp/Automation/ProToolsKeyboard.h"
 #include "KadroShared/Core/Async/Clock.h"
-#include "KadroShared/Core/Async/PollingClock.h"
 
 #include <asio/awaitable.hpp>
 
@@ -46,7 +45,7 @@ struct ProToolsTrackReorder {
         std::function<void(KeyboardKey, std::uint64_t)> pressShortcut;
         // Runs the body while the user's own keyboard and mouse input is held back.
         std::function<asio::awaitable<void>(Body)> holdUserInput;
-        PollingClock clock;
+        std::shared_ptr<Clock> clock;
         Timing timing;
     };
 
@@ -59,7 +58,7 @@ struct ProToolsTrackReorder {
 
     // The bounded polling rule of every wait here: the probe at once, then after each pause of at most
     // `interval` until the limit, once more at the deadline. False on time-out or cancellation.
-    static asio::awaitable<bool> poll(Duration limit, Duration interval, const PollingClock& clock,
+    static asio::awaitable<bool> poll(Duration limit, Duration interval, const std::shared_ptr<Clock>& clock,
                                       std::function<bool()> probe);
 
     // ---- pop-up menu windows

@@ -46,7 +46,8 @@ std::optional<int> entryIndex(const std::vector<std::string>& entries, std::stri
 
 } // namespace
 
-asio::awaitable<bool> ProToolsTrackReorder::poll(Duration limit, Duration interval, const PollingClock& clock,
+asio::awaitable<bool> ProToolsTrackReorder::poll(Duration limit, Duration interval,
+                                                 const std::shared_ptr<Clock>& clock,
                                                  std::function<bool()> probe) {
     const ConditionWait wait{limit, interval, clock};
     auto waiting = wait.until([probe = std::move(probe)]() -> asio::awaitable<bool> { co_return probe(); });
@@ -163,7 +164,7 @@ asio::awaitable<void> ProToolsTrackReorder::closePopUpWindows(AXNode application
             break;
         }
         input.keyboard.pressKey(KeyboardKey::escape);
-        co_await input.clock.sleep(input.timing.escapePause);
+        co_await input.clock->sleep(input.timing.escapePause);
     }
     const auto remaining = unknownPopUps(application, known);
     if (remaining.empty()) co_return;

@@ -38,7 +38,7 @@ std::vector<std::string> menuItemTitles(const AXNode& menu) {
 asio::awaitable<void> pressRepeatedly(KeyboardKey key, int times, const ProToolsTrackReorder::Input& input) {
     for (int i = 0; i < times; ++i) {
         input.keyboard.pressKey(key);
-        co_await input.clock.sleep(input.timing.keyPause);
+        co_await input.clock->sleep(input.timing.keyPause);
     }
 }
 
@@ -51,7 +51,7 @@ asio::awaitable<void> pressSteps(int steps, const ProToolsTrackReorder::Input& i
 asio::awaitable<void> typeThenPause(std::string text, const ProToolsTrackReorder::Input& input) {
     auto typing = input.keyboard.type(std::move(text));
     co_await std::move(typing);
-    co_await input.clock.sleep(input.timing.keyPause);
+    co_await input.clock->sleep(input.timing.keyPause);
 }
 
 // The submenu as the "Move to" item's child window, else as a new pop-up of its own.
@@ -94,7 +94,7 @@ asio::awaitable<Failure> driveMenu(AXNode application, AXPoint near, std::string
     auto typingMove = typeThenPause("move", input);
     co_await std::move(typingMove);
     input.keyboard.pressKey(KeyboardKey::right);
-    co_await input.clock.sleep(input.timing.keyPause);
+    co_await input.clock->sleep(input.timing.keyPause);
 
     auto known = baseline;
     known.push_back(*menu);

@@ -66,7 +66,8 @@ std::exception_ptr cancellationError() {
 } // namespace
 
 ImportPipeline::ImportPipeline(std::vector<ImportRow> rows, Steps steps, Duration healthWait,
-                               Duration healthPollInterval, DateSource clock, PollingClock waitClock)
+                               Duration healthPollInterval, DateSource clock,
+                               std::shared_ptr<Clock> waitClock)
     : rows(std::move(rows)), steps(std::move(steps)), clock(std::move(clock)), healthWaitLimit(healthWait),
       healthPollInterval(healthPollInterval), waitClock(std::move(waitClock)) {
     checkRows(this->rows, this->steps);
@@ -108,7 +109,7 @@ std::vector<IssueItem> ImportPipeline::items(std::exception_ptr error) {
 }
 
 asio::awaitable<bool> ImportPipeline::waitUntilReady(ProToolsSessionControlling& session, Duration within,
-                                                     Duration pollEvery, PollingClock clock) {
+                                                     Duration pollEvery, std::shared_ptr<Clock> clock) {
     if (pollEvery <= Duration::zero()) throw std::invalid_argument("readiness poll interval must be positive");
     // As many checks as whole intervals fit in `within` (at least one), the first at once.
     const auto attempts = std::max<std::int64_t>(1, within / pollEvery);

@@ -5,7 +5,8 @@
 #include "KadroApp/Pipeline/ProToolsImportStep.h"
 #include "KadroApp/ProTools/ProToolsSessionControlling.h"
 
-#include "KadroShared/Core/Async/PollingClock.h"
+#include "KadroShared/Core/Async/Clock.h"
+#include "KadroShared/Core/Async/ContinuousClock.h"
 #include "KadroShared/Core/Coding/Date.h"
 #include "KadroShared/Models/Jobs/ImportJob.h"
 #include "KadroShared/Models/Jobs/ImportOutcome.h"
@@ -35,7 +36,7 @@ public:
     // the readiness wait and every wait of the steps.
     ImportPipeline(std::vector<ImportRow> rows, Steps steps, Duration healthWait,
                    Duration healthPollInterval = std::chrono::seconds(1), DateSource clock = {},
-                   PollingClock waitClock = PollingClock::continuous());
+                   std::shared_ptr<Clock> waitClock = ContinuousClock::shared());
 
     const std::vector<ImportRow> rows;
     const Steps steps;
@@ -44,7 +45,7 @@ public:
     const DateSource clock;
     const Duration healthWaitLimit;
     const Duration healthPollInterval;
-    const PollingClock waitClock;
+    const std::shared_ptr<Clock> waitClock;
 
     // `progress` gets every snapshot, the last one equal to the outcome's. Never fails.
     asio::awaitable<ImportOutcome> run(ImportJob job, ProToolsSessionControlling& session, Progress progress);
@@ -52,7 +53,7 @@ public:
     // True as soon as Pro Tools reports ready; false after limit ÷ interval (at least one) failed probes,
     // with a pause of `interval` between two probes. Never fails.
     static asio::awaitable<bool> waitUntilReady(ProToolsSessionControlling& session, Duration within,
-                                                Duration pollEvery, PollingClock clock);
+                                                Duration pollEvery, std::shared_ptr<Clock> clock);
     // The one user-facing text for any error.
     static std::string message(std::exception_ptr error);
     // The detail lines of a step or live-session error; empty for every other error.

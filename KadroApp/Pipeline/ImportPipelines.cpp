@@ -91,7 +91,8 @@ ImportPipeline::Steps preparation(const ImportPipelines::Extras& extras) {
 } // namespace
 
 ImportPipeline ImportPipelines::singleAAF(std::shared_ptr<const AAFTrackRenaming> renamer, bool splits,
-                                          Extras extras, Duration healthWait, PollingClock waitClock) {
+                                          Extras extras, Duration healthWait,
+                                          std::shared_ptr<Clock> waitClock) {
     auto steps = preparation(extras);
     steps.push_back(
         make_shared<ImportAAFStep>("ImportAAF", Row::importing, Policy::stopsImport, std::move(renamer)));
@@ -105,7 +106,8 @@ ImportPipeline ImportPipelines::singleAAF(std::shared_ptr<const AAFTrackRenaming
 }
 
 ImportPipeline ImportPipelines::multiAAF(std::shared_ptr<const AAFTrackRenaming> renamer, bool splits,
-                                         Extras extras, Duration healthWait, PollingClock waitClock) {
+                                         Extras extras, Duration healthWait,
+                                         std::shared_ptr<Clock> waitClock) {
     auto steps = preparation(extras);
     steps.push_back(make_shared<ImportMultiAAFStep>("ImportMultiAAF", Row::importingAAFs, Policy::stopsImport,
                                                     std::move(renamer), healthWait));
@@ -122,7 +124,7 @@ ImportPipeline ImportPipelines::multiAAF(std::shared_ptr<const AAFTrackRenaming>
 }
 
 ImportPipeline ImportPipelines::zedizove(const ImportSettings& settings, Extras extras, Duration healthWait,
-                                         PollingClock waitClock) {
+                                         std::shared_ptr<Clock> waitClock) {
     const bool stereo = wantsStereoCombining(settings);
     ImportPipeline::Steps steps{templateAtTop(extras, Row::applyingMovements),
                                 applyMovements(Row::applyingMovements)};

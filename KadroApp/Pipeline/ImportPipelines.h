@@ -4,6 +4,7 @@
 #include "KadroApp/AAF/AAFTrackRenaming.h"
 #include "KadroApp/Pipeline/ImportPipeline.h"
 
+#include "KadroShared/Core/Async/ContinuousClock.h"
 #include "KadroShared/Models/Settings/ImportSettings.h"
 
 #include <functional>
@@ -30,14 +31,14 @@ struct ImportPipelines {
     // One AAF imported into the open session; `splits` adds the clean-up of a split output.
     static ImportPipeline singleAAF(std::shared_ptr<const AAFTrackRenaming> renamer, bool splits,
                                     Extras extras, Duration healthWait,
-                                    PollingClock waitClock = PollingClock::continuous());
+                                    std::shared_ptr<Clock> waitClock = ContinuousClock::shared());
     // Several AAFs through staging tracks.
     static ImportPipeline multiAAF(std::shared_ptr<const AAFTrackRenaming> renamer, bool splits,
                                    Extras extras, Duration healthWait,
-                                   PollingClock waitClock = PollingClock::continuous());
+                                   std::shared_ptr<Clock> waitClock = ContinuousClock::shared());
     // The open session reorganised; stereo pairs are combined when a category row asks for it.
     static ImportPipeline zedizove(const ImportSettings& settings, Extras extras, Duration healthWait,
-                                   PollingClock waitClock = PollingClock::continuous());
+                                   std::shared_ptr<Clock> waitClock = ContinuousClock::shared());
 
     // Whether some category row has isMonoToStereo set to true.
     static bool wantsStereoCombining(const ImportSettings& settings);

@@ -5,7 +5,7 @@
 namespace kadro {
 
 ImportRunContext::ImportRunContext(ImportJob job, ProToolsSessionControlling& session, OnDetail onDetail,
-                                   PollingClock waitClock)
+                                   std::shared_ptr<Clock> waitClock)
     : job(std::move(job)), session(session), onDetail(std::move(onDetail)), waitClock(std::move(waitClock)) {}
 
 void ImportRunContext::warn(const std::string& message, std::vector<IssueItem> items) {

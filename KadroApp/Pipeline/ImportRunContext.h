@@ -6,7 +6,8 @@
 #include "KadroApp/Pipeline/MultiAAFRunState.h"
 #include "KadroApp/ProTools/ProToolsSessionControlling.h"
 
-#include "KadroShared/Core/Async/PollingClock.h"
+#include "KadroShared/Core/Async/Clock.h"
+#include "KadroShared/Core/Async/ContinuousClock.h"
 #include "KadroShared/Models/Jobs/ImportJob.h"
 #include "KadroShared/Models/Jobs/ImportWarning.h"
 #include "KadroShared/Models/Jobs/IssueItem.h"
@@ -27,7 +28,7 @@ public:
     using OnDetail = std::function<void(ImportRow, const std::string&)>;
 
     ImportRunContext(ImportJob job, ProToolsSessionControlling& session, OnDetail onDetail,
-                     PollingClock waitClock = PollingClock::continuous());
+                     std::shared_ptr<Clock> waitClock = ContinuousClock::shared());
 
     const ImportJob job;
     ProToolsSessionControlling& session;
@@ -48,7 +49,7 @@ public:
     // The row of the running step; set before each step, never cleared.
     std::optional<ImportRow> currentRow;
     // Sleeps and readings of every wait a step makes.
-    const PollingClock waitClock;
+    const std::shared_ptr<Clock> waitClock;
 
     // Records a warning for the outcome and logs its message.
     void warn(const std::string& message, std::vector<IssueItem> items = {});

@@ -67,7 +67,7 @@ PTSLClipListEntry clipEntry(const Json& row) {
 
 } // namespace
 
-GRPCPTSLExtensionClient::GRPCPTSLExtensionClient(std::unique_ptr<PTSLWire> wire, PollingClock clock)
+GRPCPTSLExtensionClient::GRPCPTSLExtensionClient(std::unique_ptr<PTSLWire> wire, std::shared_ptr<Clock> clock)
     : wire_(std::move(wire)), clock_(std::move(clock)) {}
 
 GRPCPTSLExtensionClient::~GRPCPTSLExtensionClient() = default;

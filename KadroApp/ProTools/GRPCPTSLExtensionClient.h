@@ -2,7 +2,8 @@
 #include "KadroApp/ProTools/PTSLExtensionClient.h"
 #include "KadroApp/ProTools/PTSLWire.h"
 
-#include "KadroShared/Core/Async/PollingClock.h"
+#include "KadroShared/Core/Async/Clock.h"
+#include "KadroShared/Core/Async/ContinuousClock.h"
 
 #include <nlohmann/json.hpp>
 
@@ -20,7 +21,7 @@ public:
 
     // `clock` times the import's silence limit.
     explicit GRPCPTSLExtensionClient(std::unique_ptr<PTSLWire> wire,
-                                     PollingClock clock = PollingClock::continuous());
+                                     std::shared_ptr<Clock> clock = ContinuousClock::shared());
     ~GRPCPTSLExtensionClient() override;
 
     asio::awaitable<void> connect() override;
@@ -55,7 +56,7 @@ private:
                                                                     const StatusHandler& onStatus);
 
     std::unique_ptr<PTSLWire> wire_;
-    PollingClock clock_;
+    std::shared_ptr<Clock> clock_;
     std::string sessionID_;
 };
 

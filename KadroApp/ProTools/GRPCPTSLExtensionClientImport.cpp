@@ -69,7 +69,7 @@ GRPCPTSLExtensionClient::readImportStream(const ptsl::Request& envelope, const S
         try {
             // Silence for the whole limit, from the start or from the previous report, ends the import;
             // the read is then cancelled, and with it the call.
-            auto read = withTimeout(*clock_.clock, importSilenceLimit, nextReport(reports));
+            auto read = withTimeout(*clock_, importSilenceLimit, nextReport(reports));
             next = co_await std::move(read);
         } catch (const std::exception&) {
             streamFailure = std::current_exception();

@@ -43,7 +43,7 @@ ProToolsTrackInfo::Width widthOf(TrackFormat format) {
 
 } // namespace
 
-LiveProToolsSession::Policy LiveProToolsSession::Policy::standard(PollingClock clock) {
+LiveProToolsSession::Policy LiveProToolsSession::Policy::standard(std::shared_ptr<Clock> clock) {
     Policy p;
     p.frameRateWatchBudget = 180s;
     p.missingFilesTimeout = 10s;
@@ -132,7 +132,7 @@ asio::awaitable<std::vector<std::string>> LiveProToolsSession::trackNames(bool a
 
 asio::awaitable<void> LiveProToolsSession::settle(std::int64_t milliseconds) {
     if (milliseconds <= 0) co_return;
-    auto sleeping = policy_.clock.sleep(std::chrono::milliseconds(milliseconds));
+    auto sleeping = policy_.clock->sleep(std::chrono::milliseconds(milliseconds));
     co_await std::move(sleeping);
 }
 

@@ -9,11 +9,12 @@
 
 #include "NorviProToolsKit/Client/PTSLClient.h"
 
+#include "KadroShared/Core/Async/ConditionWait.h"
+#include "KadroShared/Core/Async/ContinuousClock.h"
 #include "KadroShared/Core/Async/Isolated.h"
 #include "KadroShared/Core/Async/MainBound.h"
 #include "KadroShared/Core/Async/MainExecutor.h"
 #include "KadroShared/Core/Protocols/ProToolsUIAutomating.h"
-#include "KadroShared/Core/Async/ConditionWait.h"
 
 #include <functional>
 #include <map>
@@ -35,10 +36,10 @@ public:
         ConditionWait relinkWait;
         Duration missingFilesAfterRelinkTimeout{};
         // The clock of settle().
-        PollingClock clock = PollingClock::continuous();
+        std::shared_ptr<Clock> clock = ContinuousClock::shared();
 
         // The values of the daemon and the panel, every wait on `clock`.
-        static Policy standard(PollingClock clock = PollingClock::continuous());
+        static Policy standard(std::shared_ptr<Clock> clock = ContinuousClock::shared());
     };
 
     // The names the scripting clients register under.

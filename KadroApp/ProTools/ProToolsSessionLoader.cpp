@@ -35,7 +35,7 @@ struct LaunchResult {
 
 } // namespace
 
-ProToolsSessionLoader::Policy ProToolsSessionLoader::Policy::standard(PollingClock clock) {
+ProToolsSessionLoader::Policy ProToolsSessionLoader::Policy::standard(std::shared_ptr<Clock> clock) {
     return Policy{ConditionWait{180s, 2s, clock}, ConditionWait{60s, 500ms, clock}};
 }
 

@@ -7,6 +7,7 @@
 #include "KadroApp/ProTools/ProToolsSessionLoading.h"
 
 #include "KadroShared/Core/Async/ConditionWait.h"
+#include "KadroShared/Core/Async/ContinuousClock.h"
 #include "KadroShared/Core/Async/MainBound.h"
 #include "KadroShared/Core/Protocols/WorkspaceBackend.h"
 
@@ -22,7 +23,7 @@ public:
         ConditionWait openWait;   // for the session to become the open one
 
         // 180 s every 2 s, and 60 s every 0.5 s, on `clock`.
-        static Policy standard(PollingClock clock = PollingClock::continuous());
+        static Policy standard(std::shared_ptr<Clock> clock = ContinuousClock::shared());
     };
     using IsRunning = std::function<bool()>;
     // True when the application was started.

@@ -163,7 +163,7 @@ TEST_P(ApplyMovementsEndToEnd, TheSessionEndsWithTheEditedProjectsClipsOnTheirTr
     job.original.clips[ghost] = ghostClip;
     trackNamed(job.original, "FX").clips.push_back({ghost, 8 * 48000});
     job.edited = job.original;
-    auto pipeline = singleAAFPipeline(PollingClock::on(clock));
+    auto pipeline = singleAAFPipeline(clock);
 
     // The import alone first, into a session of its own, as the layout the moves start from.
     openSession([](standin::StandInSession& s) { s.timecodeRate = 25; });
@@ -240,7 +240,7 @@ TEST_F(ApplyMovementsEndToEnd, ALongClipMovesAndItsShortNeighbourIsRefused) {
     jobs.newTrack("Moved", 1);
     jobs.moveTo(jobs.clip(longClip->name, "Audio 1", longClip->start, longClip->length()), "Moved");
     jobs.moveTo(jobs.clip("Sample accurate edit", "Audio 1", shortClip->start, shortClip->length()), "Moved");
-    ImportRunContext context(jobs.job, *live, {}, PollingClock::on(clock));
+    ImportRunContext context(jobs.job, *live, {}, clock);
     ApplyMovementsStep step("ApplyMovements", ImportRow::applyingMovements, ImportFailurePolicy::continues);
     run(step.run(context));
 

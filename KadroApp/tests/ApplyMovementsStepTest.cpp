@@ -46,7 +46,7 @@ protected:
     std::exception_ptr runStep(ProToolsSessionControlling& live) {
         context.emplace(
             jobs.job, live, [this](ImportRow, const std::string& detail) { details.push_back(detail); },
-            PollingClock::on(clock));
+            clock);
         context->currentRow = ImportRow::applyingMovements;
         context->renamedForImport = renamedForImport;
         ApplyMovementsStep step("ApplyMovements", ImportRow::applyingMovements,

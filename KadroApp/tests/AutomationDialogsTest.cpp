@@ -66,7 +66,7 @@ protected:
         return app;
     }
     ConditionWait waitOf(Duration timeout, Duration interval = 100ms) const {
-        return ConditionWait{timeout, interval, PollingClock::on(clock)};
+        return ConditionWait{timeout, interval, clock};
     }
     ConditionWait standardWait() const { return waitOf(3s); }
     static ProToolsConfirmations::QuietPolicy widthPolicy() { return {3s, 250ms, 2, 60s}; }
@@ -262,8 +262,8 @@ TEST_F(AutomationDialogs, AcceptUntilQuietSettlesAfterQuietRoundsOrTheBudget) {
             windows->raiseMessageWindow("", "Changing the channel width of 2 tracks", buttons);
         windows->setWidthScenario(c.chain);
         if (c.pressMenu) model->performAction(menuItem({"Track", "Change Track Width", "Stereo"}), "AXPress");
-        const auto answered = run(ProToolsConfirmations::acceptUntilQuiet(
-            widthText, okYes, app, c.policy, PollingClock::on(clock), standardWait()));
+        const auto answered = run(
+            ProToolsConfirmations::acceptUntilQuiet(widthText, okYes, app, c.policy, clock, standardWait()));
         EXPECT_EQ(answered, c.answered) << c.what;
         EXPECT_EQ(clock->sleeps(), c.sleeps) << c.what;
         EXPECT_EQ(lines("ProToolsConfirmations").back(), c.lastLine) << c.what;
@@ -287,7 +287,7 @@ TEST_F(AutomationDialogs, PreferredLabelIsPressedAndAFailedPressIsThrownAfterThe
     // The first pass's press is not confirmed; the later passes go on until quiet, then it is thrown.
     windows->raiseFrameRateAlert(1);
     EXPECT_EQ(uiFailure(ProToolsConfirmations::acceptUntilQuiet("frame rate", {"OK"}, app, widthPolicy(),
-                                                                PollingClock::on(clock), standardWait())),
+                                                                clock, standardWait())),
               ProToolsUIAutomationError::notVerified("press 'OK' in 'untitled window'"));
     EXPECT_THAT(windows->effects(), ElementsAre("frame rate answered"));
     EXPECT_THAT(lines("ProToolsConfirmations"), IsEmpty());
@@ -346,8 +346,7 @@ TEST_F(AutomationDialogs, FrameRateWatchAnswersUntilTheBudgetRunsOut) {
         markLog();
         const AXNode app = start();
         if (c.ignoredPresses >= 0) windows->raiseFrameRateAlert(c.ignoredPresses, c.reopenings);
-        EXPECT_EQ(run(ProToolsFrameRateAlert::watch(app, policy, PollingClock::on(clock), standardWait())),
-                  c.answered)
+        EXPECT_EQ(run(ProToolsFrameRateAlert::watch(app, policy, clock, standardWait())), c.answered)
             << c.what;
         EXPECT_EQ(lines("ProToolsFrameRateAlert: answered").size(), static_cast<std::size_t>(c.answered))
             << c.what;
@@ -366,9 +365,7 @@ TEST_F(AutomationDialogs, FrameRateWatchStopsWithItsTaskAndLeavesOtherAlertsAlon
     windows->raiseFrameRateAlert(0, 1);
     const Id cancelOnly = windows->raiseMessageWindow("", "Change the session's frame rate?", {"Cancel"});
     const ProToolsFrameRateAlert::Policy policy{180s, 500ms};
-    EXPECT_EQ(cancelledAfterParks(
-                  ProToolsFrameRateAlert::watch(app, policy, PollingClock::on(clock), standardWait()), 2),
-              2);
+    EXPECT_EQ(cancelledAfterParks(ProToolsFrameRateAlert::watch(app, policy, clock, standardWait()), 2), 2);
     EXPECT_EQ(
         lines("ProToolsFrameRateAlert: watcher"),
         std::vector<std::string>{"ProToolsFrameRateAlert: watcher stopped with the import (answered 2)"});
@@ -619,9 +616,7 @@ TEST_F(AutomationDialogs, WidthChangeAnswersItsConfirmationsAndLeavesOtherWindow
     const Id mix = windows->raiseMessageWindow("Mix: Reel 1", "Changing the channel width", {"OK"});
     const Id cancelOnly =
         windows->raiseMessageWindow("", "Changing the channel width (automation)", {"Cancel"});
-    EXPECT_EQ(
-        run(ProToolsChannelWidth::change(true, app, widthPolicy(), PollingClock::on(clock), standardWait())),
-        2);
+    EXPECT_EQ(run(ProToolsChannelWidth::change(true, app, widthPolicy(), clock, standardWait())), 2);
     EXPECT_EQ(
         lines("ProToolsChannelWidth").front(),
         "ProToolsChannelWidth: pressed 'Track \u203A Change Track Width \u203A Stereo' (accepted=true)");
@@ -635,8 +630,7 @@ TEST_F(AutomationDialogs, WidthChangeAnswersItsConfirmationsAndLeavesOtherWindow
 
     // Endless confirmations stop at the budget with the widths unchanged.
     windows->setWidthScenario({{Windows::Confirmation{}}, true});
-    const auto answered =
-        run(ProToolsChannelWidth::change(false, app, widthPolicy(), PollingClock::on(clock), standardWait()));
+    const auto answered = run(ProToolsChannelWidth::change(false, app, widthPolicy(), clock, standardWait()));
     EXPECT_EQ(answered, 241);
     EXPECT_EQ(session().tracks[0].format, standin::StandInTrack::Format::stereo);
     EXPECT_EQ(
@@ -649,13 +643,10 @@ TEST_F(AutomationDialogs, WidthChangeAnswersItsConfirmationsAndLeavesOtherWindow
     const AXNode again = start();
     model->setReaction(menuItem({"Track", "Change Track Width", "Mono"}),
                        Reaction{false, Reaction::Effect::absent});
-    EXPECT_EQ(run(ProToolsChannelWidth::change(false, again, widthPolicy(), PollingClock::on(clock),
-                                               standardWait())),
-              0);
+    EXPECT_EQ(run(ProToolsChannelWidth::change(false, again, widthPolicy(), clock, standardWait())), 0);
     EXPECT_EQ(lines("ProToolsChannelWidth").back(),
               "ProToolsChannelWidth: pressed 'Track \u203A Change Track Width \u203A Mono' (accepted=false)");
     model->setMenuLanguage(standin::UIModel::MenuLanguage::french);
-    EXPECT_EQ(uiFailure(ProToolsChannelWidth::change(true, again, widthPolicy(), PollingClock::on(clock),
-                                                     standardWait())),
+    EXPECT_EQ(uiFailure(ProToolsChannelWidth::change(true, again, widthPolicy(), clock, standardWait())),
               ProToolsUIAutomationError::menuItemNotFound("Track \u203A Change Track Width \u203A Stereo"));
 }

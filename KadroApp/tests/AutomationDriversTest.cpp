@@ -20,7 +20,7 @@ namespace {
 class AutomationDrivers : public AutomationFixture {
 protected:
     ConditionWait waitOf(Duration timeout, Duration interval = 100ms) {
-        return ConditionWait{timeout, interval, PollingClock::on(clock)};
+        return ConditionWait{timeout, interval, clock};
     }
     std::size_t presses(std::size_t since) const {
         std::size_t n = 0;

@@ -208,11 +208,11 @@ TEST_F(AutomationGestures, ImportAnswersTheFrameRateAlertAndMissingFilesThroughT
     });
     windows->alertDuringImports(0, 1);
     windows->raiseMissingFiles({});
-    auto policy = LiveProToolsSession::Policy::standard(PollingClock::on(clock));
-    policy.relinkWait = ConditionWait{5s, 1s, PollingClock::on(clock)};
+    auto policy = LiveProToolsSession::Policy::standard(clock);
+    policy.relinkWait = ConditionWait{5s, 1s, clock};
     auto silence = std::make_shared<ManualClock>(ManualClock::Sleeps::waitForAdvance);
     auto raw = std::make_shared<GRPCPTSLExtensionClient>(
-        std::make_unique<GRPCPTSLWire>("127.0.0.1", standIn.port()), PollingClock::on(silence));
+        std::make_unique<GRPCPTSLWire>("127.0.0.1", standIn.port()), silence);
     auto live = LiveProToolsSession::make(makeClient(), raw, ui, policy);
 
     pumped(live->importSessionData(PTSLSessionImport::templateAtTop("/Sessions/Source.ptx")));
@@ -233,9 +233,9 @@ TEST_F(AutomationGestures, ImportAnswersTheFrameRateAlertAndMissingFilesThroughT
 TEST_F(AutomationGestures, LiveSessionChangesWidthDuplicatesAndColoursThroughTheRealAutomator) {
     auto ui = start();
     auto raw = std::make_shared<GRPCPTSLExtensionClient>(
-        std::make_unique<GRPCPTSLWire>("127.0.0.1", standIn.port()), PollingClock::on(clock));
-    auto live = LiveProToolsSession::make(makeClient(), raw, ui,
-                                          LiveProToolsSession::Policy::standard(PollingClock::on(clock)));
+        std::make_unique<GRPCPTSLWire>("127.0.0.1", standIn.port()), clock);
+    auto live =
+        LiveProToolsSession::make(makeClient(), raw, ui, LiveProToolsSession::Policy::standard(clock));
     windows->setWidthScenario(
         {{Windows::Confirmation{}, {"Changing the channel width removes automation.", {"Yes"}}}});
 

@@ -73,7 +73,7 @@ protected:
         ImportPipeline pipeline(
             {ImportRow::combiningStereo},
             {combineStep(), probe([&](ImportRunContext& c) { seen = c.mergedStereoNames; })}, 5s, 1s, {},
-            PollingClock::on(clock));
+            clock);
         return run(pipeline.run(job, live, nullptr));
     }
 
@@ -134,7 +134,7 @@ TEST_F(CombineStereoEndToEnd, ImportedPairsBecomeOneStereoTrackAndTheEmptyPairGo
     std::vector<ChannelMaterial> left, right, fx;
     std::map<std::string, std::string> found;
     // The single-AAF list up to the stereo step; the steps after it are not under test here.
-    const auto full = singleAAFPipeline(PollingClock::on(clock));
+    const auto full = singleAAFPipeline(clock);
     const auto combine = std::find_if(full.steps.begin(), full.steps.end(),
                                       [](const auto& step) { return step->name() == "CombineStereo"; });
     ASSERT_NE(combine, full.steps.end()) << "the single-AAF list holds the stereo step";
@@ -152,7 +152,7 @@ TEST_F(CombineStereoEndToEnd, ImportedPairsBecomeOneStereoTrackAndTheEmptyPairGo
         for (const auto& t : c.job.edited.tracks)
             found[t.name] = c.proToolsName(t);
     }));
-    ImportPipeline pipeline(rows, steps, 5s, 1s, {}, PollingClock::on(clock));
+    ImportPipeline pipeline(rows, steps, 5s, 1s, {}, clock);
     const auto outcome = run(pipeline.run(job, *live, nullptr));
 
     for (const auto& step : outcome.progress.steps)
@@ -304,8 +304,7 @@ TEST_F(CombineStereoEndToEnd, ATrackThisJobMadeUnderTheBaseNameMakesWay) {
                 co_return;
             },
             ran);
-        ImportPipeline pipeline({ImportRow::combiningStereo}, {makeDialog, combineStep()}, 5s, 1s, {},
-                                PollingClock::on(clock));
+        ImportPipeline pipeline({ImportRow::combiningStereo}, {makeDialog, combineStep()}, 5s, 1s, {}, clock);
         run(pipeline.run(pairJob(), *live, nullptr));
 
         if (holdsClips) {

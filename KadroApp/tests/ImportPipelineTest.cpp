@@ -46,8 +46,8 @@ public:
             if (std::find(rows.begin(), rows.end(), spec.row) == rows.end()) rows.push_back(spec.row);
             steps.push_back(std::make_shared<ScriptedStep>(spec.name, spec.row, spec.policy, body(spec.does), ran));
         }
-        pipeline = std::make_unique<ImportPipeline>(rows, steps, healthWait, 1s, [this] { return tick(); },
-                                                    PollingClock::on(clock));
+        pipeline = std::make_unique<ImportPipeline>(
+            rows, steps, healthWait, 1s, [this] { return tick(); }, clock);
         session.onTrackNames = [] { return std::vector<std::string>{"Dialog"}; };
     }
 
@@ -281,8 +281,7 @@ TEST(ImportPipelineTest, ReadinessWaitStopsAtTheFirstYesAndCountsAttemptsFromThe
         session.onIsReady = [&] { return ++probes == c.readyOnProbe; };
         auto clock = std::make_shared<ManualClock>();
         testing::TestLoop loop;
-        const bool ready =
-            loop.await(ImportPipeline::waitUntilReady(session, c.limit, c.interval, PollingClock::on(clock)));
+        const bool ready = loop.await(ImportPipeline::waitUntilReady(session, c.limit, c.interval, clock));
         EXPECT_EQ(ready, c.ready);
         EXPECT_EQ(probes, c.probes);
         EXPECT_EQ(clock->sleeps().size(), c.sleeps);

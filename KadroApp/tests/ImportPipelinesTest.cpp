@@ -155,12 +155,12 @@ TEST(ImportPipelines, StepArgumentsFollowTheBuilderArguments) {
 
     // The wait clock reaches each built pipeline; without one the pipeline waits on the live clock.
     const auto clock = std::make_shared<ManualClock>();
-    const auto paced = PollingClock::on(clock);
-    EXPECT_EQ(ImportPipelines::singleAAF(renamer, false, {}, 5s, paced).waitClock.clock, clock);
-    EXPECT_EQ(ImportPipelines::multiAAF(renamer, false, {}, 5s, paced).waitClock.clock, clock);
-    EXPECT_EQ(ImportPipelines::zedizove({}, {}, 15s, paced).waitClock.clock, clock);
-    EXPECT_NE(single.waitClock.clock, nullptr);
-    EXPECT_NE(single.waitClock.clock, clock);
+    const auto paced = clock;
+    EXPECT_EQ(ImportPipelines::singleAAF(renamer, false, {}, 5s, paced).waitClock, clock);
+    EXPECT_EQ(ImportPipelines::multiAAF(renamer, false, {}, 5s, paced).waitClock, clock);
+    EXPECT_EQ(ImportPipelines::zedizove({}, {}, 15s, paced).waitClock, clock);
+    EXPECT_NE(single.waitClock, nullptr);
+    EXPECT_NE(single.waitClock, clock);
 }
 
 TEST(ImportPipelines, ExtrasReplaceTheirPlaceOnTheRowTheyAreHanded) {

@@ -145,8 +145,7 @@ class ImportSteps : public LiveSessionFixture {
 protected:
     ImportRunContext contextFor(ImportJob job, ProToolsSessionControlling& live) {
         ImportRunContext context(
-            std::move(job), live, [this](ImportRow, const std::string& d) { details.push_back(d); },
-            PollingClock::on(clock));
+            std::move(job), live, [this](ImportRow, const std::string& d) { details.push_back(d); }, clock);
         context.currentRow = ImportRow::preparingTracks;
         return context;
     }

@@ -94,7 +94,7 @@ TEST_F(LiveSession, SettleSleepsOnThePolicyClockAndEndsQuietlyWhenCancelled) {
     EXPECT_THAT(clock->sleeps(), ElementsAre(std::chrono::milliseconds(250)));
 
     auto parked = std::make_shared<ManualClock>(ManualClock::Sleeps::waitForAdvance);
-    auto waiting = LiveProToolsSession::Policy::standard(PollingClock::on(parked));
+    auto waiting = LiveProToolsSession::Policy::standard(parked);
     auto slow = LiveProToolsSession::make(makeClient(), nullptr, nullptr, waiting);
     asio::cancellation_signal cancel;
     auto done = asio::co_spawn(io, slow->settle(60'000),

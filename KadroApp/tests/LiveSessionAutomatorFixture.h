@@ -31,7 +31,7 @@ protected:
         auto environment = ProToolsAXEnvironment::live(std::make_shared<AXPermissions>(backends),
                                                        {backends, backends, backends, clock});
         auto raw = std::make_shared<GRPCPTSLExtensionClient>(
-            std::make_unique<GRPCPTSLWire>("127.0.0.1", standIn.port()), PollingClock::on(clock));
+            std::make_unique<GRPCPTSLWire>("127.0.0.1", standIn.port()), clock);
         return LiveProToolsSession::make(
             makeClient(), raw, std::make_shared<AXProToolsUIAutomator>(std::move(environment)), policy);
     }

@@ -26,7 +26,7 @@ protected:
         profile.maxPageSize = maxPageSize;
         standIn.host().setProfile(profile);
         auto raw = std::make_shared<GRPCPTSLExtensionClient>(
-            std::make_unique<GRPCPTSLWire>("127.0.0.1", standIn.port()), PollingClock::on(clock));
+            std::make_unique<GRPCPTSLWire>("127.0.0.1", standIn.port()), clock);
         auto ui = std::make_shared<standin::StandInUIAutomator>(standIn.host(), clock);
         return LiveProToolsSession::make(makeClient(), raw, ui, policy);
     }
@@ -35,7 +35,7 @@ protected:
     // session-data import's reports always come in time; every other wait runs on `clock`.
     std::shared_ptr<LiveProToolsSession> facadeWithPatientImports() {
         auto raw = std::make_shared<GRPCPTSLExtensionClient>(
-            std::make_unique<GRPCPTSLWire>("127.0.0.1", standIn.port()), PollingClock::on(silenceClock));
+            std::make_unique<GRPCPTSLWire>("127.0.0.1", standIn.port()), silenceClock);
         auto ui = std::make_shared<standin::StandInUIAutomator>(standIn.host(), clock);
         return LiveProToolsSession::make(makeClient(), raw, ui, policy);
     }
@@ -93,7 +93,7 @@ protected:
 
     std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>();
     std::shared_ptr<ManualClock> silenceClock = std::make_shared<ManualClock>(ManualClock::Sleeps::waitForAdvance);
-    LiveProToolsSession::Policy policy = LiveProToolsSession::Policy::standard(PollingClock::on(clock));
+    LiveProToolsSession::Policy policy = LiveProToolsSession::Policy::standard(clock);
     LogCapture log;
 };
 

@@ -18,7 +18,7 @@ protected:
     // the import's reports always come in time; every other wait runs on the fixture's clock.
     std::shared_ptr<LiveProToolsSession> facade() {
         auto raw = std::make_shared<GRPCPTSLExtensionClient>(
-            std::make_unique<GRPCPTSLWire>("127.0.0.1", standIn.port()), PollingClock::on(silenceClock));
+            std::make_unique<GRPCPTSLWire>("127.0.0.1", standIn.port()), silenceClock);
         auto ui = std::make_shared<standin::StandInUIAutomator>(standIn.host(), clock);
         return LiveProToolsSession::make(makeClient(), raw, ui, policy);
     }
@@ -92,8 +92,7 @@ TEST_F(LiveSessionImport, FailedImportAnswersNoDialog) {
 }
 
 TEST_F(LiveSessionImport, MissingFilesAnsweredAroundTheRelinkSearch) {
-    policy.relinkWait =
-        ConditionWait{std::chrono::seconds(5), std::chrono::seconds(1), PollingClock::on(clock)};
+    policy.relinkWait = ConditionWait{std::chrono::seconds(5), std::chrono::seconds(1), clock};
     const auto both = std::vector{MissingFilesChoice::automaticRelink, MissingFilesChoice::skipAll};
     const struct {
         const char* what;

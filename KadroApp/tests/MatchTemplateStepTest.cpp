@@ -82,7 +82,7 @@ TEST(MatchTemplateStep, GivesUpAfterTenUnansweredReadsTwoSecondsApart) {
     ScriptedProToolsSession session;
     session.onTrackNames = []() -> std::vector<std::string> { throw std::runtime_error("busy"); };
     auto clock = std::make_shared<ManualClock>();
-    ImportRunContext context(matchStepJob({}), session, nullptr, PollingClock::on(clock));
+    ImportRunContext context(matchStepJob({}), session, nullptr, clock);
     TestLoop loop;
     try {
         loop.await(MatchTemplateStep(ImportRow::matchingTemplate).run(context));
@@ -152,7 +152,7 @@ TEST_F(MatchTemplateStepOverTheStandIn, MatchesTracksAndDeletesOnlyEmptyLeftover
     openImported();
     auto job = matchStepJob({matchStepTrack(1, "Speech A", ClipCategory::speech),
                              matchStepTrack(2, "Score", ClipCategory::music, 2)});
-    ImportRunContext context(job, *facade, onDetail, PollingClock::on(clock));
+    ImportRunContext context(job, *facade, onDetail, clock);
     context.mergedStereoNames = {{"Pair", "Pair"}};
     context.currentRow = ImportRow::matchingTemplate;
 
@@ -187,7 +187,7 @@ TEST_F(MatchTemplateStepOverTheStandIn, LeftoversWithoutRoutesAreCheckedInAFresh
         SCOPED_TRACE(c.title);
         openImported();
         if (!c.textReadable) standIn.host().stage(ptsl::CId_ExportSessionInfoAsText, {}, 0);
-        ImportRunContext context(matchStepJob({}), *facade, onDetail, PollingClock::on(clock));
+        ImportRunContext context(matchStepJob({}), *facade, onDetail, clock);
         context.mergedStereoNames = {{"Pair", "Pair"}};
         context.currentRow = ImportRow::matchingTemplate;
 
@@ -205,7 +205,7 @@ TEST_F(MatchTemplateStepOverTheStandIn, ACopyThatKeepsItsNameBecomesTheLiveNameO
     standIn.host().stage(ptsl::CId_RenameTargetTrack, {}, 0);
     auto job = matchStepJob({matchStepTrack(1, "Speech A", ClipCategory::speech),
                              matchStepTrack(3, "Speech A", ClipCategory::speech)});
-    ImportRunContext context(job, *facade, onDetail, PollingClock::on(clock));
+    ImportRunContext context(job, *facade, onDetail, clock);
     context.currentRow = ImportRow::combiningStereo;
 
     EXPECT_THAT(

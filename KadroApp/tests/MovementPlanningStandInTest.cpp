@@ -80,7 +80,7 @@ TEST_F(MovementPlanningOverTheStandIn, ALongClipLeavesItsShortNeighboursAndAShor
     // The import's reports are timed on a clock that never moves, so they always come in time.
     auto silence = std::make_shared<ManualClock>(ManualClock::Sleeps::waitForAdvance);
     auto raw = std::make_shared<GRPCPTSLExtensionClient>(
-        std::make_unique<GRPCPTSLWire>("127.0.0.1", standIn.port()), PollingClock::on(silence));
+        std::make_unique<GRPCPTSLWire>("127.0.0.1", standIn.port()), silence);
     auto facade = LiveProToolsSession::make(
         makeClient(), raw, std::make_shared<standin::StandInUIAutomator>(standIn.host(), clock), policy);
     openSession();

@@ -73,7 +73,7 @@ protected:
                                                    ImportFailurePolicy::logsOnly)};
         ImportPipeline pipeline(
             {ImportRow::importingAAFs, ImportRow::applyingMovements, ImportRow::coloringTracks}, steps, 5s,
-            1s, {}, PollingClock::on(clock));
+            1s, {}, clock);
         job.multiAAFManifest = manifest;
         auto live = facadeWithPatientImports();
         return run(pipeline.run(job, *live, nullptr));

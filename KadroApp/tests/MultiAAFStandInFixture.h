@@ -106,8 +106,7 @@ protected:
     std::unique_ptr<ImportRunContext> contextFor(ProToolsSessionControlling& live) {
         job.multiAAFManifest = manifest;
         auto context = std::make_unique<ImportRunContext>(
-            job, live, [this](ImportRow, const std::string& detail) { details.push_back(detail); },
-            PollingClock::on(clock));
+            job, live, [this](ImportRow, const std::string& detail) { details.push_back(detail); }, clock);
         context->currentRow = ImportRow::importingAAFs;
         return context;
     }

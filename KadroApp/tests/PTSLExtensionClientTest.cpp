@@ -59,7 +59,7 @@ protected:
     void SetUp() override {
         TypedClientFixture::SetUp();
         client = std::make_unique<GRPCPTSLExtensionClient>(
-            std::make_unique<GRPCPTSLWire>("127.0.0.1", standIn.port()), PollingClock::on(clock));
+            std::make_unique<GRPCPTSLWire>("127.0.0.1", standIn.port()), clock);
     }
 
     template <class T> E failureOf(asio::awaitable<T> work) {

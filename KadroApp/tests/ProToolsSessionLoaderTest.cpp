@@ -33,7 +33,7 @@ protected:
 
     std::shared_ptr<ProToolsSessionLoader> loader() {
         return ProToolsSessionLoader::make(facadeFor(), workspace,
-                                           ProToolsSessionLoader::Policy::standard(PollingClock::on(clock)));
+                                           ProToolsSessionLoader::Policy::standard(clock));
     }
 
     void installProTools() {

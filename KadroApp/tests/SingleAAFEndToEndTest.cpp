@@ -75,7 +75,7 @@ protected:
     }
 
     ImportOutcome runJob(const ImportJob& job, ProToolsSessionControlling& live) {
-        auto pipeline = singleAAFPipeline(PollingClock::on(clock));
+        auto pipeline = singleAAFPipeline(clock);
         return run(pipeline.run(job, live, nullptr));
     }
 

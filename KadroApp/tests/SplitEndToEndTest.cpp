@@ -32,7 +32,7 @@ protected:
     SplitSessionPreparer preparerFor(ProToolsSessionControlling& facade) {
         return SplitSessionPreparer{
             facade, [](std::string) -> asio::awaitable<void> { throw std::runtime_error("not used"); },
-            ConditionWait{60s, 500ms, PollingClock::on(clock)}};
+            ConditionWait{60s, 500ms, clock}};
     }
 };
 
@@ -84,11 +84,11 @@ TEST_F(SplitEndToEnd, CleanupDeletesOtherCategoriesAndKeepsAPreexistingTrack) {
             co_return;
         }
     };
-    ImportPipeline pipeline(
-        {ImportRow::preparingTracks, ImportRow::cleaningUpTracks},
-        {std::make_shared<Preexisting>(),
-         std::make_shared<SplitCleanupStep>("SplitCleanup", ImportRow::cleaningUpTracks, ImportFailurePolicy::continues)},
-        5s, 1s, {}, PollingClock::on(clock));
+    ImportPipeline pipeline({ImportRow::preparingTracks, ImportRow::cleaningUpTracks},
+                            {std::make_shared<Preexisting>(),
+                             std::make_shared<SplitCleanupStep>("SplitCleanup", ImportRow::cleaningUpTracks,
+                                                                ImportFailurePolicy::continues)},
+                            5s, 1s, {}, clock);
     const auto outcome = run(pipeline.run(job, *facade, nullptr));
 
     EXPECT_EQ(outcome.progress.completedCount(), 2);

@@ -109,8 +109,7 @@ protected:
                                                 TemplateMaterializer("/nowhere", "/nowhere", {}, {})),
             std::make_shared<MatchTemplateStep>(ImportRow::combiningStereo)};
         ImportPipeline pipeline({ImportRow::preparingTracks, ImportRow::combiningStereo}, std::move(steps),
-                                std::chrono::seconds(5), std::chrono::seconds(1), {},
-                                PollingClock::on(clock));
+                                std::chrono::seconds(5), std::chrono::seconds(1), {}, clock);
         return run(pipeline.run(j, on, nullptr));
     }
 

@@ -63,9 +63,8 @@ protected:
     }
 
     TemplateMaterializer materializer() {
-        return TemplateMaterializer(
-            supportRoot(), templatesRoot(), ConditionWait{10s, 500ms, PollingClock::on(clock)},
-            ConditionWait{5s, 500ms, PollingClock::on(clock)}, [this] { return now; });
+        return TemplateMaterializer(supportRoot(), templatesRoot(), ConditionWait{10s, 500ms, clock},
+                                    ConditionWait{5s, 500ms, clock}, [this] { return now; });
     }
 
     // A template file of the stand-in's at scratch/{folder}/{base}.ptxt.

@@ -42,7 +42,7 @@ protected:
         });
     }
     TemplateTrackMatcher::Outcome match(std::vector<TemplateRouting::Route> routes) {
-        TemplateTrackMatcher matcher(*facade, PollingClock::on(clock));
+        TemplateTrackMatcher matcher(*facade, clock);
         return run(matcher.match(std::move(routes)));
     }
     // name@start/channel for each clip on the track, in the session's order.

@@ -130,7 +130,7 @@ TEST(TemplateTrackMatcher, WidthPlanChangesOnlyCopiesOfTheOtherWidth) {
 class TemplateTrackMatcherScripted : public ::testing::Test {
 protected:
     TemplateTrackMatcher::Outcome match(std::vector<TemplateRouting::Route> routes) {
-        TemplateTrackMatcher matcher(session, PollingClock::on(clock));
+        TemplateTrackMatcher matcher(session, clock);
         return loop.await(matcher.match(std::move(routes)));
     }
     std::vector<std::string> deletions() const {

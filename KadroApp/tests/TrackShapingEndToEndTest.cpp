@@ -119,7 +119,7 @@ protected:
         };
         ImportPipeline pipeline(
             {ImportRow::applyingMovements, ImportRow::coloringTracks, ImportRow::applyingNames},
-            std::move(steps), std::chrono::seconds(15), std::chrono::seconds(1), {}, PollingClock::on(clock));
+            std::move(steps), std::chrono::seconds(15), std::chrono::seconds(1), {}, clock);
         return run(pipeline.run(job, live, nullptr));
     }
 
@@ -159,7 +159,7 @@ TEST_F(TrackShapingEndToEnd, BothColourRoutesGiveTheSameColoursAndStyledNames) {
         openSession([](standin::StandInSession& s) { s.timecodeRate = 25; });
         auto job = importJob(fixture, {"Dialog", "FX"});
 
-        const auto outcome = run(singleAAFPipeline(PollingClock::on(clock)).run(job, *live, nullptr));
+        const auto outcome = run(singleAAFPipeline(clock).run(job, *live, nullptr));
 
         EXPECT_EQ(outcome.progress.completedCount(), static_cast<std::int64_t>(outcome.progress.steps.size()))
             << ::testing::PrintToString(rowStates(outcome));
@@ -196,7 +196,7 @@ TEST_F(TrackShapingEndToEnd, ScrambledImportEndsInProjectOrderWithTemplateRouted
     job.importsTemplateTracks = true;
     job.trackRoutings = {{job.edited.tracks[2].id, "Old Template"}};
 
-    const auto outcome = run(singleAAFPipeline(PollingClock::on(clock)).run(job, *live, nullptr));
+    const auto outcome = run(singleAAFPipeline(clock).run(job, *live, nullptr));
 
     EXPECT_EQ(outcome.progress.completedCount(), static_cast<std::int64_t>(outcome.progress.steps.size()));
     EXPECT_THAT(log.messages("[Reorder] Desired order", "ptsl"),

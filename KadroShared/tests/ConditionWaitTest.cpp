@@ -1,5 +1,4 @@
 #include "KadroShared/Core/Async/ConditionWait.h"
-#include "KadroShared/Core/Async/ContinuousClock.h"
 #include "KadroShared/Core/Async/ManualClock.h"
 
 #include <asio/bind_cancellation_slot.hpp>
@@ -79,7 +78,7 @@ TEST(ConditionWait, ChecksAtOnceThenEveryIntervalWithALastCheckAtTheDeadline) {
         SCOPED_TRACE(c.name);
         auto clock = std::make_shared<ManualClock>(ManualClock::Sleeps::advanceAtOnce, 42s);
         Probe probe{clock, c.holdsFrom};
-        EXPECT_EQ(runWait(ConditionWait{c.timeout, c.interval, PollingClock::on(clock)}, probe), c.expected);
+        EXPECT_EQ(runWait(ConditionWait{c.timeout, c.interval, clock}, probe), c.expected);
         std::vector<Duration> checks;
         for (auto at : probe.checkedAt)
             checks.push_back(at - 42s);
@@ -91,7 +90,7 @@ TEST(ConditionWait, ChecksAtOnceThenEveryIntervalWithALastCheckAtTheDeadline) {
 TEST(ConditionWait, TimeTheConditionTakesCountsAgainstTheTimeOut) {
     auto clock = std::make_shared<ManualClock>();
     Probe probe{clock, 0, 2s};
-    EXPECT_FALSE(runWait(ConditionWait{1s, 250ms, PollingClock::on(clock)}, probe));
+    EXPECT_FALSE(runWait(ConditionWait{1s, 250ms, clock}, probe));
     EXPECT_EQ(probe.checkedAt.size(), 1u);
 }
 
@@ -101,7 +100,7 @@ TEST(ConditionWait, CancellationDuringAPauseEndsTheWaitWithoutAnotherCheck) {
     asio::io_context io;
     asio::cancellation_signal signal;
     std::optional<bool> result;
-    asio::co_spawn(io, ConditionWait{10s, 1s, PollingClock::on(clock)}.until(probe.condition()),
+    asio::co_spawn(io, ConditionWait{10s, 1s, clock}.until(probe.condition()),
                    asio::bind_cancellation_slot(signal.slot(), [&](std::exception_ptr error, bool held) {
                        EXPECT_FALSE(error);
                        result = held;
@@ -123,29 +122,16 @@ TEST(ConditionWait, AlreadyCancelledCallerGetsFalseWithoutACheck) {
     std::optional<bool> result;
     asio::co_spawn(
         io,
-        [](ConditionWait wait, Probe& p, std::optional<bool>& out)
-            -> asio::awaitable<void> {
+        [](ConditionWait wait, Probe& p, std::optional<bool>& out) -> asio::awaitable<void> {
             co_await asio::this_coro::throw_if_cancelled(false);
-            co_await wait.clock.sleep(1h); // cancelled here
+            co_await wait.clock->sleep(1h); // cancelled here
             out = co_await wait.until(p.condition());
-        }(ConditionWait{1s, 100ms,
-                        PollingClock::on(std::make_shared<ManualClock>(ManualClock::Sleeps::waitForAdvance))},
-            probe, result),
+        }(ConditionWait{1s, 100ms, std::make_shared<ManualClock>(ManualClock::Sleeps::waitForAdvance)}, probe,
+                                                                   result),
         asio::bind_cancellation_slot(signal.slot(), asio::detached));
     io.poll();
     signal.emit(asio::cancellation_type::terminal);
     io.run();
     EXPECT_EQ(result, false);
     EXPECT_TRUE(probe.checkedAt.empty());
-}
-
-TEST(PollingClock, ContinuousReadsTheBootClockAndSleeps) {
-    const auto clock = PollingClock::continuous();
-    const Duration first = clock.now();
-    EXPECT_LE(first, ContinuousClock::reading()) << "one time origin: boot";
-    EXPECT_GE(first + 1s, ContinuousClock::reading());
-    asio::io_context io;
-    asio::co_spawn(io, clock.sleep(10ms), asio::detached);
-    io.run();
-    EXPECT_GE(clock.now() - first, 10ms);
 }

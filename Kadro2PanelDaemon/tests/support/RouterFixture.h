@@ -141,7 +141,7 @@ protected:
                         ran));
                 }
                 return ImportPipeline({script.row}, std::move(steps), std::chrono::seconds(5),
-                                      std::chrono::seconds(1), {}, PollingClock::on(clock));
+                                      std::chrono::seconds(1), {}, clock);
             };
         });
     }

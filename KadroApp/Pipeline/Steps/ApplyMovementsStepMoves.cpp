@@ -179,7 +179,7 @@ asio::awaitable<bool> ApplyMovementsStep::spotOne(Work& work, const Run& run) co
     const auto target = work.liveName(run.target);
     std::exception_ptr failure;
     for (int attempt = 1; attempt <= 2; ++attempt) {
-        if (attempt > 1) co_await work.context.waitClock.sleep(retryPause);
+        if (attempt > 1) co_await work.context.waitClock->sleep(retryPause);
         auto spotting = failureOfMove(session.spotClip(id, target, v.start));
         failure = co_await std::move(spotting);
         if (!failure) co_return true;
@@ -199,7 +199,7 @@ asio::awaitable<bool> ApplyMovementsStep::clearStretch(Work& work, const Run& ru
     const SampleRange range{run.start, run.end};
     std::exception_ptr failure;
     for (int attempt = 1; attempt <= 2; ++attempt) {
-        if (attempt > 1) co_await work.context.waitClock.sleep(retryPause);
+        if (attempt > 1) co_await work.context.waitClock->sleep(retryPause);
         auto cutting = failureOfMove(cutStretch(session, range, source));
         failure = co_await std::move(cutting);
         if (!failure) co_return true;

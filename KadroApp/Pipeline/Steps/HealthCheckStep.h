@@ -2,7 +2,7 @@
 // Waits until Pro Tools answers again after an import; fails with `message` when it stays silent.
 #include "KadroApp/Pipeline/Steps/ConfiguredStep.h"
 
-#include "KadroShared/Core/Async/PollingClock.h"
+#include "KadroShared/Core/Async/Clock.h"
 
 #include <string>
 

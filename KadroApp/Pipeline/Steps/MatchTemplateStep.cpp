@@ -80,7 +80,7 @@ asio::awaitable<std::vector<std::string>> MatchTemplateStep::readTrackNames(Impo
         }
         Log::ptsl().info("[Template] Pro Tools busy, reading the tracks again (" + std::to_string(attempt) +
                          "/" + std::to_string(matchTrackNameAttempts) + ")");
-        auto waiting = context.waitClock.sleep(std::chrono::seconds(2));
+        auto waiting = context.waitClock->sleep(std::chrono::seconds(2));
         co_await std::move(waiting);
     }
     throw ImportStepError("Could not read the session's tracks");

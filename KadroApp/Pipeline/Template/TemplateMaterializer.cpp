@@ -79,7 +79,7 @@ TemplateMaterializer::TemplateMaterializer(fs::path supportRoot, fs::path sessio
     : supportRoot_(std::move(supportRoot)), sessionTemplatesRoot_(std::move(sessionTemplatesRoot)),
       sessionOpenWait_(std::move(sessionOpenWait)), readyWait_(std::move(readyWait)), now_(std::move(now)) {}
 
-TemplateMaterializer TemplateMaterializer::standard(PollingClock clock) {
+TemplateMaterializer TemplateMaterializer::standard(std::shared_ptr<Clock> clock) {
     return TemplateMaterializer(AppSupportLocation::directory(),
                                 userHomeFolder() / "Documents" / "Pro Tools" / "Session Templates",
                                 ConditionWait{120s, 500ms, clock}, ConditionWait{30s, 500ms, clock});

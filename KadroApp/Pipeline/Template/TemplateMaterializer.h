@@ -8,6 +8,7 @@
 #include "KadroApp/ProTools/ProToolsSessionControlling.h"
 
 #include "KadroShared/Core/Async/ConditionWait.h"
+#include "KadroShared/Core/Async/ContinuousClock.h"
 #include "KadroShared/Models/Template/TemplateTrack.h"
 
 #include <asio/awaitable.hpp>
@@ -67,7 +68,7 @@ public:
                          ConditionWait sessionOpenWait, ConditionWait readyWait, Now now = defaultNow);
     // The daemon's: the application-support folder, "Documents/Pro Tools/Session Templates" in the home
     // folder, 120 s and 30 s waits polled every 0.5 s on `clock`.
-    static TemplateMaterializer standard(PollingClock clock = PollingClock::continuous());
+    static TemplateMaterializer standard(std::shared_ptr<Clock> clock = ContinuousClock::shared());
 
     const std::filesystem::path& supportRoot() const { return supportRoot_; }
     const std::filesystem::path& sessionTemplatesRoot() const { return sessionTemplatesRoot_; }

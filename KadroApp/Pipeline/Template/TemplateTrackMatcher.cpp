@@ -143,7 +143,7 @@ TemplateTrackMatcher::readTrackList(int attempts) {
         }
         Log::ptsl().info("[Template] Track list not readable (attempt " + std::to_string(attempt) + "/" +
                          std::to_string(attempts) + ")");
-        auto waiting = clock_.sleep(std::chrono::seconds(1));
+        auto waiting = clock_->sleep(std::chrono::seconds(1));
         co_await std::move(waiting);
     }
     co_return std::nullopt;

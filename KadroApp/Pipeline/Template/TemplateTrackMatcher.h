@@ -5,7 +5,8 @@
 // and comes back as a warning.
 #include "KadroApp/Pipeline/Template/TemplateRouting.h"
 
-#include "KadroShared/Core/Async/PollingClock.h"
+#include "KadroShared/Core/Async/Clock.h"
+#include "KadroShared/Core/Async/ContinuousClock.h"
 #include "KadroShared/Core/Protocols/ProToolsTrackInfo.h"
 
 #include <asio/awaitable.hpp>
@@ -52,7 +53,7 @@ public:
     };
 
     explicit TemplateTrackMatcher(ProToolsSessionControlling& session,
-                                  PollingClock clock = PollingClock::continuous())
+                                  std::shared_ptr<Clock> clock = ContinuousClock::shared())
         : session_(session), clock_(std::move(clock)) {}
 
     asio::awaitable<Outcome> match(std::vector<TemplateRouting::Route> routes);
@@ -89,7 +90,7 @@ private:
     asio::awaitable<void> discard(std::vector<std::string> names);
 
     ProToolsSessionControlling& session_;
-    PollingClock clock_;
+    std::shared_ptr<Clock> clock_;
 };
 
 } // namespace kadro

@@ -9,7 +9,7 @@
 namespace kadro::testing {
 
 inline ImportPipeline
-singleAAFPipeline(PollingClock waitClock, bool splits = false,
+singleAAFPipeline(std::shared_ptr<Clock> waitClock, bool splits = false,
                   std::shared_ptr<const AAFTrackRenaming> renamer = std::make_shared<MorvaneTrackRenamer>(),
                   Duration healthWait = std::chrono::seconds(5)) {
     return ImportPipelines::singleAAF(std::move(renamer), splits, {}, healthWait, std::move(waitClock));

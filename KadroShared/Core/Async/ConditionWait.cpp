@@ -26,13 +26,13 @@ asio::awaitable<bool> check(const ConditionWait::Condition& condition) {
 }
 
 asio::awaitable<bool> poll(ConditionWait wait, ConditionWait::Condition condition) {
-    const Duration deadline = wait.clock.now() + wait.timeout;
+    const Duration deadline = wait.clock->now() + wait.timeout;
     if (isCancelled(co_await asio::this_coro::cancellation_state)) co_return false;
     for (;;) {
         if (co_await check(condition)) co_return true;
-        const Duration now = wait.clock.now();
+        const Duration now = wait.clock->now();
         if (now >= deadline) co_return false;
-        co_await wait.clock.sleep(std::min(wait.interval, deadline - now));
+        co_await wait.clock->sleep(std::min(wait.interval, deadline - now));
         if (isCancelled(co_await asio::this_coro::cancellation_state)) co_return false;
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
-#include "KadroShared/Core/Async/PollingClock.h"
+#include "KadroShared/Core/Async/Clock.h"
+#include "KadroShared/Core/Async/ContinuousClock.h"
 
 #include <asio/awaitable.hpp>
 #include <functional>
@@ -16,7 +17,7 @@ struct ConditionWait {
     Duration timeout{};
     // The pause between two checks.
     Duration interval{};
-    PollingClock clock = PollingClock::continuous();
+    std::shared_ptr<Clock> clock = ContinuousClock::shared();
 
     // True as soon as the condition holds; false when the time-out passes or the calling coroutine is
     // cancelled (never an error). The first check comes at once; the last pause is cut to end at the
