@@ -2,8 +2,17 @@
 
 #include "NorviAnalyticsKit/AnalyticsLog.h"
 
+#include "KadroShared/Core/Async/ContinuousClock.h"
+#include "KadroShared/Core/Async/RunOn.h"
+#include "KadroShared/Core/Async/TaskHandle.h"
+#include "KadroShared/Core/Async/WorkerPool.h"
 #include "KadroShared/Core/Coding/JsonText.h"
 #include "KadroShared/Core/Coding/Uuid.h"
+
+#include <asio/bind_cancellation_slot.hpp>
+#include <asio/co_spawn.hpp>
+#include <asio/post.hpp>
+#include <asio/use_awaitable.hpp>
 
 #include <curl/curl.h>
 
@@ -59,21 +68,21 @@ struct ListFree {
 PostHogClient::PostHogClient(std::string apiKey, AnalyticsHost host, kadro::UserDefaults& defaults,
                              Tuning tuning)
     : apiKey_(std::move(apiKey)), host_(std::move(host)), defaults_(defaults), tuning_(tuning),
-      anonymousId_(anonymousIdIn(defaults)), abortAtTicks_(never) {
+      anonymousId_(anonymousIdIn(defaults)), abortAtTicks_(never), clock_(kadro::ContinuousClock::shared()),
+      strand_(asio::make_strand(kadro::WorkerPool::shared())),
+      lingerEnds_(std::make_shared<asio::cancellation_signal>()) {
     initialiseCurl();
     distinctId_ = defaults_.string(distinctIdKey).value_or(anonymousId_);
-    worker_ = std::thread([this] { run(); });
 }
 
+// Waits for the delivery pass, which sends what is queued until the exit deadline.
 PostHogClient::~PostHogClient() {
-    {
-        std::lock_guard lock(mutex_);
-        stopping_ = true;
-        abortAtTicks_ = (Clock::now() + tuning_.exitFlushTimeout).time_since_epoch().count();
-    }
-    wake_.notify_all();
-    worker_.join();
-    std::lock_guard lock(mutex_);
+    std::unique_lock lock(mutex_);
+    stopping_ = true;
+    abortAtTicks_ = (Clock::now() + tuning_.exitFlushTimeout).time_since_epoch().count();
+    if (!queue_.empty()) scheduleDelivery();
+    endLinger();
+    idle_.wait(lock, [this] { return !delivering_; });
     if (!queue_.empty())
         analyticsLog().notice("analytics: " + std::to_string(queue_.size()) + " events not sent before exit");
 }
@@ -143,28 +152,57 @@ void PostHogClient::enqueue(const std::string& event, Json properties, const std
             ++dropped_;
         }
         queue_.push_back(std::move(entry));
+        scheduleDelivery();
+        if (queue_.size() < tuning_.batchSize) return;
     }
-    wake_.notify_all();
+    endLinger();
 }
 
-void PostHogClient::run() {
-    std::unique_lock lock(mutex_);
+// The signal outlives the client: a post may run after the last delivery pass.
+void PostHogClient::endLinger() {
+    asio::post(strand_, [signal = lingerEnds_] { signal->emit(asio::cancellation_type::terminal); });
+}
+
+void PostHogClient::scheduleDelivery() {
+    if (std::exchange(delivering_, true)) return;
+    kadro::spawn(strand_, deliver(), "analytics delivery");
+}
+
+asio::awaitable<void> PostHogClient::deliver() {
     for (;;) {
-        wake_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
-        if (queue_.empty()) return; // stopping with nothing left
-        if (!stopping_)
-            wake_.wait_for(lock, tuning_.linger,
-                           [&] { return stopping_ || queue_.size() >= tuning_.batchSize; });
-        if (stopping_ && Clock::now().time_since_epoch().count() >= abortAtTicks_.load()) return;
-        Json batch = Json::array();
-        while (!queue_.empty() && batch.size() < tuning_.batchSize) {
-            batch.push_back(std::move(queue_.front()));
-            queue_.pop_front();
-        }
-        lock.unlock();
-        send(batch);
-        lock.lock();
+        co_await linger();
+        auto batch = nextBatch();
+        if (!batch) co_return; // the client may be gone from here on
+        co_await kadro::runOn(kadro::WorkerPool::shared(), [this, &batch] { return send(*batch); });
     }
+}
+
+// Waits up to the linger for a full batch; not at all when one is there or the client is closing.
+asio::awaitable<void> PostHogClient::linger() {
+    {
+        std::lock_guard lock(mutex_);
+        if (stopping_ || queue_.empty() || queue_.size() >= tuning_.batchSize) co_return;
+    }
+    co_await asio::co_spawn(strand_, clock_->sleep(tuning_.linger),
+                            asio::bind_cancellation_slot(lingerEnds_->slot(), asio::use_awaitable));
+}
+
+// Ends the pass under the lock when there is nothing more to send, so an event queued meanwhile starts
+// the next pass and the destructor goes on only once this one touches nothing more.
+std::optional<Json> PostHogClient::nextBatch() {
+    std::lock_guard lock(mutex_);
+    const bool pastExit = stopping_ && Clock::now().time_since_epoch().count() >= abortAtTicks_.load();
+    if (queue_.empty() || pastExit) {
+        delivering_ = false;
+        idle_.notify_all();
+        return std::nullopt;
+    }
+    Json batch = Json::array();
+    while (!queue_.empty() && batch.size() < tuning_.batchSize) {
+        batch.push_back(std::move(queue_.front()));
+        queue_.pop_front();
+    }
+    return batch;
 }
 
 bool PostHogClient::send(const Json& batch) {

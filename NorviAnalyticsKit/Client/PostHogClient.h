@@ -1,22 +1,28 @@
 #pragma once
 // The product-analytics client: events go into a bounded queue (the oldest dropped when full) that a
-// worker thread sends in batches to "{host}/batch/" as {"api_key", "batch": [{"event", "distinct_id",
-// "properties", "timestamp"}]}. No caller waits on the network. Destruction sends what is queued
-// within a short deadline, then gives up. Failed deliveries are logged by kind only, never with bodies.
+// delivery task on the worker pool sends in batches to "{host}/batch/" as {"api_key", "batch": [{"event",
+// "distinct_id", "properties", "timestamp"}]}. No caller waits on the network. Destruction sends what is
+// queued within a short deadline, then gives up. Failed deliveries are logged by kind only, never with
+// bodies.
 #include "NorviAnalyticsKit/Client/AnalyticsHost.h"
 
+#include "KadroShared/Core/Async/Clock.h"
+#include "KadroShared/Core/Async/Executor.h"
 #include "KadroShared/Core/Managers/UserDefaults.h"
 #include "KadroShared/Models/Analytics/AnalyticsProperties.h"
 
+#include <asio/awaitable.hpp>
+#include <asio/cancellation_signal.hpp>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
-#include <thread>
 
 namespace norvi::analytics {
 
@@ -59,7 +65,15 @@ public:
 
 private:
     void enqueue(const std::string& event, Json properties, const std::string& distinctId);
-    void run();
+    // Starts a delivery pass unless one is on its way; with the lock held.
+    void scheduleDelivery();
+    // Sends batches until the queue is empty, each after its linger, then marks the client idle.
+    asio::awaitable<void> deliver();
+    asio::awaitable<void> linger();
+    void endLinger();
+    // The next batch; nothing, and the pass over, when the queue is empty or the exit flush is past its
+    // deadline.
+    std::optional<Json> nextBatch();
     bool send(const Json& batch);
 
     const std::string apiKey_;
@@ -68,16 +82,20 @@ private:
     const Tuning tuning_;
 
     mutable std::mutex mutex_;
-    std::condition_variable wake_;
     std::deque<Json> queue_;
     Json superProperties_ = Json::object();
     std::string anonymousId_;
     std::string distinctId_;
     std::size_t dropped_ = 0;
     bool stopping_ = false;
+    bool delivering_ = false; // a delivery pass is queued or running
+    std::condition_variable idle_;
     // Steady-clock ticks at which a request in flight is abandoned; the maximum until the exit flush.
     std::atomic<std::int64_t> abortAtTicks_;
-    std::thread worker_;
+    const std::shared_ptr<kadro::Clock> clock_;
+    kadro::Strand strand_; // the delivery pass, on the worker pool
+    // Emitted on the strand: a full batch or the exit cuts the linger short.
+    const std::shared_ptr<asio::cancellation_signal> lingerEnds_;
 };
 
 } // namespace norvi::analytics

@@ -82,6 +82,24 @@ TEST_F(ClientFixture, AnonymousIdIsKeptAcrossClients) {
     EXPECT_EQ(again.distinctId(), first);
 }
 
+TEST_F(ClientFixture, AFullBatchEndsTheLingerAndTheExitSendsWhatLingers) {
+    auto tuning = quick();
+    tuning.batchSize = 2;
+    tuning.linger = std::chrono::hours(1);
+    tuning.exitFlushTimeout = std::chrono::seconds(10);
+    {
+        PostHogClient client("k", *AnalyticsHost::parse(service.host()), defaults, tuning);
+        client.capture("one", {});
+        client.capture("two", {});
+        ASSERT_EQ(service.waitForEvents(2).size(), 2u); // not held for the hour
+        client.capture("three", {});
+    }
+    const auto requests = service.requests();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[0].body["batch"].size(), 2u);
+    EXPECT_EQ(requests[1].body["batch"][0]["event"], "three");
+}
+
 TEST_F(ClientFixture, FailedDeliveryLogsItsKindOnly) {
     kadro::testing::LogCapture log;
     service.setStatus(503);
