@@ -1,5 +1,5 @@
 // The automation over the stand-in's user-interface socket: the client's three backends against the
-// model served on its own thread, the session's tracks read back over the scripting service.
+// model served on the worker pool, the session's tracks read back over the scripting service.
 #include "AutomationFixture.h"
 
 #include "KadroApp/Automation/AXQuery.h"

@@ -1,124 +1,112 @@
 #include "StandIns/ProTools/UI/UISocketServer.h"
 
+#include "KadroShared/Core/Async/CancelToken.h"
+#include "KadroShared/Core/Async/WorkerPool.h"
 #include "KadroShared/Core/Platform/UIAutomationSocket.h"
 #include "KadroShared/Core/Utils/ByteOrder.h"
 
+#include <asio/co_spawn.hpp>
+#include <asio/experimental/as_tuple.hpp>
+#include <asio/read.hpp>
+#include <asio/this_coro.hpp>
+#include <asio/use_awaitable.hpp>
+#include <asio/use_future.hpp>
+#include <asio/write.hpp>
+
+#include <array>
 #include <cerrno>
-#include <cstring>
-#include <fcntl.h>
-#include <poll.h>
 #include <stdexcept>
-#include <sys/socket.h>
+#include <system_error>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 namespace standin {
 
 namespace {
 
-bool readAll(int fd, void* data, std::size_t size) {
-    auto* at = static_cast<char*>(data);
-    while (size > 0) {
-        const ssize_t n = ::read(fd, at, size);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        at += n, size -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
+using Local = asio::local::stream_protocol;
+constexpr auto noThrow = asio::experimental::as_tuple(asio::use_awaitable);
 
-bool writeAll(int fd, const void* data, std::size_t size) {
-    const auto* at = static_cast<const char*>(data);
-    while (size > 0) {
-        const ssize_t n = ::send(fd, at, size, MSG_NOSIGNAL);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        at += n, size -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-std::optional<std::string> readFrame(int fd) {
-    std::uint8_t header[4];
-    if (!readAll(fd, header, 4)) return std::nullopt;
-    const std::uint32_t length = kadro::loadU32BE(header);
-    if (length > UISocketServer::maximumFrame) return std::nullopt;
+asio::awaitable<std::optional<std::string>> readFrame(Local::socket& socket) {
+    std::array<std::uint8_t, 4> header{};
+    auto readingHeader = asio::async_read(socket, asio::buffer(header), noThrow);
+    const auto [headerError, headerSize] = co_await std::move(readingHeader);
+    if (headerError) co_return std::nullopt;
+    const auto length = kadro::loadBE<std::uint32_t>(header.data());
+    if (length > UISocketServer::maximumFrame) co_return std::nullopt;
     std::string body(length, '\0');
-    if (!readAll(fd, body.data(), length)) return std::nullopt;
-    return body;
+    auto readingBody = asio::async_read(socket, asio::buffer(body), noThrow);
+    const auto [bodyError, bodySize] = co_await std::move(readingBody);
+    if (bodyError) co_return std::nullopt;
+    co_return body;
 }
 
-bool writeFrame(int fd, const std::string& body) {
-    std::uint8_t header[4];
-    kadro::storeBE(header, static_cast<std::uint32_t>(body.size()));
-    return writeAll(fd, header, 4) && writeAll(fd, body.data(), body.size());
-}
-
-[[noreturn]] void fail(const std::string& what) {
-    throw std::runtime_error(what + ": " + std::strerror(errno));
+asio::awaitable<bool> writeFrame(Local::socket& socket, const std::string& body) {
+    std::array<std::uint8_t, 4> header{};
+    kadro::storeBE(header.data(), static_cast<std::uint32_t>(body.size()));
+    const std::array<asio::const_buffer, 2> frame{asio::buffer(header), asio::buffer(body)};
+    auto writing = asio::async_write(socket, frame, noThrow);
+    const auto [error, written] = co_await std::move(writing);
+    co_return !error;
 }
 
 } // namespace
 
+UISocketServer::UISocketServer(std::shared_ptr<UIModel> model, bool testMode, RequestObserver observer)
+    : handler_(std::move(model), testMode), observer_(std::move(observer)),
+      strand_(asio::make_strand(kadro::WorkerPool::shared())) {}
+
 void UISocketServer::start(const std::filesystem::path& folder) {
     if (isRunning()) return;
     path_ = folder / kadro::UIAutomationSocket::fileName;
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    if (path_.string().size() >= sizeof address.sun_path)
-        throw std::runtime_error("socket path too long: " + path_.string());
-    std::strcpy(address.sun_path, path_.c_str());
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0) fail("socket");
-    ::unlink(path_.c_str());
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        ::chmod(path_.c_str(), 0600) != 0 || ::listen(fd, 16) != 0) {
-        const int error = errno;
-        ::close(fd);
-        errno = error;
-        fail("serving " + path_.string());
+    Local::acceptor acceptor(strand_);
+    try {
+        const Local::endpoint endpoint(path_.string());
+        ::unlink(path_.c_str());
+        acceptor.open(endpoint.protocol());
+        acceptor.bind(endpoint);
+        if (::chmod(path_.c_str(), 0600) != 0)
+            throw std::system_error(errno, std::generic_category(), "chmod");
+        acceptor.listen(16);
+    } catch (const std::system_error& e) {
+        throw std::runtime_error("serving " + path_.string() + ": " + e.code().message());
     }
-    if (::pipe2(wake_, O_CLOEXEC) != 0) {
-        ::close(fd);
-        fail("pipe");
-    }
-    listener_ = fd;
-    acceptor_ = std::thread([this] { acceptLoop(); });
+    acceptor_.emplace(std::move(acceptor));
+    connections_ = std::make_unique<kadro::TaskGroup>(strand_);
+    connections_->spawn(acceptConnections(), "UI socket listener");
 }
 
-void UISocketServer::acceptLoop() {
-    for (;;) {
-        pollfd fds[2] = {{listener_, POLLIN, 0}, {wake_[0], POLLIN, 0}};
-        if (::poll(fds, 2, -1) < 0 && errno == EINTR) continue;
-        if (fds[1].revents) return;
-        if (!(fds[0].revents & POLLIN)) continue;
-        const int fd = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
-        if (fd < 0) continue;
-        std::lock_guard lock(mutex_);
-        auto& connection = connections_.emplace_back();
-        connection.fd = fd;
-        connection.thread = std::thread([this, fd, number = ++accepted_] { serve(fd, number); });
+asio::awaitable<void> UISocketServer::acceptConnections() {
+    const auto cancellation = co_await asio::this_coro::cancellation_state;
+    while (!kadro::isCancelled(cancellation)) {
+        auto accepting = acceptor_->async_accept(noThrow);
+        auto [error, socket] = co_await std::move(accepting);
+        if (error == asio::error::operation_aborted) co_return;
+        if (!error) connections_->spawn(serve(std::move(socket), ++accepted_), "UI socket connection");
     }
 }
 
-void UISocketServer::serve(int fd, std::uint64_t connection) {
-    while (auto frame = readFrame(fd)) {
+asio::awaitable<void> UISocketServer::serve(Local::socket socket, std::uint64_t connection) {
+    const auto cancellation = co_await asio::this_coro::cancellation_state;
+    while (!kadro::isCancelled(cancellation)) {
+        auto reading = readFrame(socket);
+        const auto frame = co_await std::move(reading);
+        if (!frame) break;
         const auto reply = answer(*frame, connection);
-        if (!writeFrame(fd, reply.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace))) break;
+        auto writing =
+            writeFrame(socket, reply.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+        if (!co_await std::move(writing)) break;
     }
-    ::shutdown(fd, SHUT_RDWR);
+    std::error_code ignored;
+    socket.shutdown(Local::socket::shutdown_both, ignored);
 }
 
 nlohmann::json UISocketServer::answer(const std::string& frame, std::uint64_t connection) {
     const auto started = std::chrono::steady_clock::now();
     const auto request = nlohmann::json::parse(frame, nullptr, false);
-    nlohmann::json reply;
-    {
-        std::lock_guard lock(handlerMutex_);
-        reply = request.is_discarded() ? nlohmann::json{{"id", nullptr}, {"error", "malformed request"}}
-                                       : handler_.handle(request);
-    }
+    const nlohmann::json reply = request.is_discarded()
+                                     ? nlohmann::json{{"id", nullptr}, {"error", "malformed request"}}
+                                     : handler_.handle(request);
     if (!observer_) return reply;
     ServedRequest served{connection, {}, "ok", {}};
     if (request.is_object() && request.contains("op") && request["op"].is_string())
@@ -133,24 +121,12 @@ nlohmann::json UISocketServer::answer(const std::string& frame, std::uint64_t co
 
 void UISocketServer::stop() {
     if (!isRunning()) return;
-    const char wake = 1;
-    (void)!::write(wake_[1], &wake, 1);
-    acceptor_.join();
-    std::list<Connection> connections;
-    {
-        std::lock_guard lock(mutex_);
-        connections.swap(connections_);
-    }
-    for (auto& connection : connections)
-        ::shutdown(connection.fd, SHUT_RDWR);
-    for (auto& connection : connections) {
-        connection.thread.join();
-        ::close(connection.fd);
-    }
-    ::close(listener_);
-    ::close(wake_[0]);
-    ::close(wake_[1]);
-    listener_ = -1;
+    connections_->cancelAll();
+    asio::co_spawn(strand_, connections_->join(), asio::use_future).get();
+    connections_.reset();
+    std::error_code ignored;
+    acceptor_->close(ignored);
+    acceptor_.reset();
     ::unlink(path_.c_str());
 }
 

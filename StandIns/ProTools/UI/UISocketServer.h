@@ -1,17 +1,21 @@
 #pragma once
-// Serves the user-interface model on a Unix socket ("ui.sock" in a private folder), on threads of its
-// own: one accepting, one per connection answering its requests in order. Frames are a 4-byte
-// big-endian length and a JSON object. Never a network socket.
+// Serves the user-interface model on a Unix socket ("ui.sock" in a private folder). The listener and
+// every connection are tasks on one strand of the worker pool, so requests are answered one at a
+// time, each connection's in order. Frames are a 4-byte big-endian length and a JSON object. Never a
+// network socket.
 #include "StandIns/ProTools/UI/UIRequestHandler.h"
 
-#include <atomic>
+#include "KadroShared/Core/Async/Executor.h"
+#include "KadroShared/Core/Async/TaskGroup.h"
+
+#include <asio/awaitable.hpp>
+#include <asio/local/stream_protocol.hpp>
+
 #include <chrono>
 #include <filesystem>
 #include <functional>
-#include <list>
 #include <memory>
-#include <mutex>
-#include <thread>
+#include <optional>
 
 namespace standin {
 
@@ -28,40 +32,33 @@ public:
     };
     using RequestObserver = std::function<void(const ServedRequest&)>;
 
-    // `observer` sees each answered request on the connection's thread, outside the handler's lock.
-    UISocketServer(std::shared_ptr<UIModel> model, bool testMode, RequestObserver observer = {})
-        : handler_(std::move(model), testMode), observer_(std::move(observer)) {}
+    // `observer` sees each answered request on the server's strand, before its reply is written.
+    UISocketServer(std::shared_ptr<UIModel> model, bool testMode, RequestObserver observer = {});
     ~UISocketServer() { stop(); }
     UISocketServer(const UISocketServer&) = delete;
     UISocketServer& operator=(const UISocketServer&) = delete;
 
     // Serves at `folder`/ui.sock, replacing a socket file left there; throws std::runtime_error.
     void start(const std::filesystem::path& folder);
-    // Ends every connection and removes the socket file.
+    // Ends every connection, waits until none is served, and removes the socket file.
     void stop();
-    bool isRunning() const { return listener_ >= 0; }
+    bool isRunning() const { return acceptor_.has_value(); }
     const std::filesystem::path& path() const { return path_; }
 
 private:
-    struct Connection {
-        int fd = -1;
-        std::thread thread;
-    };
+    using Local = asio::local::stream_protocol;
 
-    void acceptLoop();
-    void serve(int fd, std::uint64_t connection);
+    asio::awaitable<void> acceptConnections();
+    asio::awaitable<void> serve(Local::socket socket, std::uint64_t connection);
     nlohmann::json answer(const std::string& frame, std::uint64_t connection);
 
-    UIRequestHandler handler_;
+    UIRequestHandler handler_; // touched on the strand only
     RequestObserver observer_;
-    std::uint64_t accepted_ = 0;
+    std::uint64_t accepted_ = 0; // touched on the strand only
     std::filesystem::path path_;
-    int listener_ = -1;
-    int wake_[2] = {-1, -1};
-    std::thread acceptor_;
-    std::mutex mutex_;
-    std::list<Connection> connections_;
-    std::mutex handlerMutex_;
+    kadro::Strand strand_;
+    std::optional<Local::acceptor> acceptor_;
+    std::unique_ptr<kadro::TaskGroup> connections_; // the listener and the connections, while serving
 };
 
 } // namespace standin
