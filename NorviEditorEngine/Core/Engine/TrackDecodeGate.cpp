@@ -1,5 +1,6 @@
 #include "NorviEditorEngine/Core/Engine/TrackDecodeGate.h"
 
+#include "KadroShared/Core/Async/Isolated.h"
 #include "KadroShared/Core/Async/SuspendWith.h"
 
 #include <asio/post.hpp>
@@ -10,21 +11,19 @@ TrackDecodeGate::TrackDecodeGate(kadro::Executor background, std::int64_t maximu
     : strand_(asio::make_strand(background)), available_(maximumConcurrentDecodes) {}
 
 asio::awaitable<void> TrackDecodeGate::acquire() {
-    auto park = [self = shared_from_this()](kadro::Resumer<void> resumer) {
-        asio::post(self->strand_, [self, resumer] { self->enter(resumer); });
-    };
-    auto stayInLine = [](const kadro::Resumer<void>&) {};
-    return kadro::suspendWith<void>(std::move(park), std::move(stayInLine)); // not a coroutine itself
+    auto self = shared_from_this();
+    co_await kadro::isolated(strand_, self->enter());
 }
 
-void TrackDecodeGate::enter(const kadro::Resumer<void>& waiter) {
+asio::awaitable<void> TrackDecodeGate::enter() {
     if (available_ > 0) {
         --available_;
-        waiter.value();
-        return;
+        co_return;
     }
-    waiters_.push_back(waiter);
     ++waiting_;
+    auto park = [this](kadro::Resumer<void> waiter) { waiters_.push_back(std::move(waiter)); };
+    auto stayInLine = [](const kadro::Resumer<void>&) {};
+    co_await kadro::suspendWith<void>(std::move(park), std::move(stayInLine));
 }
 
 void TrackDecodeGate::release() {

@@ -28,7 +28,7 @@ public:
     std::int64_t waiterCount() const noexcept { return waiting_; }
 
 private:
-    void enter(const kadro::Resumer<void>& waiter); // on the strand
+    asio::awaitable<void> enter(); // on the strand
 
     kadro::Strand strand_;
     std::atomic<std::int64_t> available_;
