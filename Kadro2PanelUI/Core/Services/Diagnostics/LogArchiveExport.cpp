@@ -6,13 +6,11 @@
 #include "KadroShared/Core/Async/HelperProcess.h"
 #include "KadroShared/Core/Async/RunOn.h"
 #include "KadroShared/Core/Async/WorkerPool.h"
+#include "KadroShared/Core/Utils/AtomicFile.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <exception>
-#include <optional>
+#include <memory>
 #include <system_error>
-#include <unistd.h>
 #include <variant>
 
 namespace kadro {
@@ -21,11 +19,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The log folder as the tool is given it, and the temporary file beside the destination.
+// The log folder as the tool is given it, and the archive the tool fills beside the destination.
 struct LogArchivePlan {
     fs::path folder;
-    fs::path destination;
-    fs::path temporary;
+    std::unique_ptr<AtomicFile> archive;
 };
 
 fs::path logArchiveAbsolute(const fs::path& path) {
@@ -52,18 +49,11 @@ LogArchivePlan planLogArchive(const fs::path& logFolder, const fs::path& destina
     if (logArchiveIsWithin(fs::weakly_canonical(target.parent_path()), fs::canonical(folder)))
         throw LogArchiveExport::ExportError::destinationInsideLogFolder(destination);
 
-    std::string pattern = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
-    const int fd = ::mkstemp(pattern.data());
-    if (fd < 0)
-        throw fs::filesystem_error("cannot create the archive beside its destination", target,
-                                   std::error_code(errno, std::system_category()));
-    ::close(fd);
-    return {folder, target, fs::path(pattern)};
-}
-
-void removeLogArchiveTemporary(const fs::path& temporary) {
-    std::error_code ignored;
-    fs::remove(temporary, ignored);
+    try {
+        return {folder, std::make_unique<AtomicFile>(target, 0600)};
+    } catch (const fs::filesystem_error& error) {
+        throw fs::filesystem_error("cannot create the archive beside its destination", target, error.code());
+    }
 }
 
 } // namespace
@@ -100,35 +90,21 @@ asio::awaitable<void> LogArchiveExport::exportArchive(const LogFileSink& sink, f
 asio::awaitable<void> LogArchiveExport::exportArchive(fs::path logFolder, fs::path destination,
                                                       fs::path archiver) {
     const auto pool = WorkerPool::shared();
+    // The temporary goes with the plan, on every way out, unless the commit replaced the destination.
     const LogArchivePlan plan = co_await runOn(pool, [&] { return planLogArchive(logFolder, destination); });
 
     // The folder's own name at the top of the archive; "--" keeps a name starting with "-" a name.
     HelperProcess tool(archiver,
-                       {"--format", "zip", "-cf", plan.temporary.string(), "-C",
+                       {"--format", "zip", "-cf", plan.archive->temporaryPath().string(), "-C",
                         plan.folder.parent_path().string(), "--", plan.folder.filename().string()},
                        {{"LC_ALL", "C.UTF-8"}});
-    std::exception_ptr failure;
-    try {
-        const auto outcome = co_await tool.run(archiverTimeout);
-        if (const auto* exited = std::get_if<HelperProcess::Exited>(&outcome)) {
-            if (exited->status != 0) throw ExportError::archiverFailed(exited->status, exited->stderr);
-        } else {
-            throw ExportError::archiverFailed(-1,
-                                              "the archiving tool did not finish in time and was stopped");
-        }
-    } catch (...) {
-        failure = std::current_exception();
+    const auto outcome = co_await tool.run(archiverTimeout);
+    if (const auto* exited = std::get_if<HelperProcess::Exited>(&outcome)) {
+        if (exited->status != 0) throw ExportError::archiverFailed(exited->status, exited->stderr);
+    } else {
+        throw ExportError::archiverFailed(-1, "the archiving tool did not finish in time and was stopped");
     }
-    co_await runOn(pool, [&] {
-        if (failure) return removeLogArchiveTemporary(plan.temporary);
-        try {
-            fs::rename(plan.temporary, plan.destination); // replaces a file or a link, never a folder
-        } catch (...) {
-            removeLogArchiveTemporary(plan.temporary);
-            throw;
-        }
-    });
-    if (failure) std::rethrow_exception(failure);
+    co_await runOn(pool, [&] { plan.archive->commit(); }); // replaces a file or a link, never a folder
 }
 
 } // namespace kadro
