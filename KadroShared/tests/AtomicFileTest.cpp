@@ -90,6 +90,23 @@ TEST(AtomicFile, TemporaryIsHiddenUniqueBesideTheTargetAndKeepsTheExtension) {
     EXPECT_EQ(namesIn(scratch.path()).size(), 2u) << "the uncommitted second temporary is still there";
 }
 
+TEST(AtomicFile, NameChosenAtCommitMustStayInTheTemporarysFolder) {
+    ScratchFolder scratch;
+    fs::create_directories(scratch / "other");
+    {
+        AtomicFile file(scratch / "placeholder.wav");
+        file.append(std::string_view("joined"));
+        file.commit(scratch / "take_001.wav");
+    }
+    EXPECT_EQ(ScratchFolder::contents(scratch / "take_001.wav"), "joined");
+    EXPECT_EQ(namesIn(scratch.path()), (std::set<std::string>{"other", "take_001.wav"}));
+
+    AtomicFile elsewhere(scratch / "placeholder.wav");
+    EXPECT_THROW(elsewhere.commit(scratch / "other" / "take.wav"), fs::filesystem_error);
+    EXPECT_EQ(namesIn(scratch.path()), (std::set<std::string>{"other", "take_001.wav"}));
+    EXPECT_TRUE(namesIn(scratch / "other").empty());
+}
+
 TEST(AtomicFile, NamedTemporaryIsMadeAnewAndNeverThroughALink) {
     ScratchFolder scratch;
     const auto file = scratch / "k.json";

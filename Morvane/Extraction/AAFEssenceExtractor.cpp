@@ -10,6 +10,8 @@
 #include "Morvane/ObjectModel/AAFPropertyIDs.h"
 #include "Morvane/Session/ClipEssence.h"
 
+#include "KadroShared/Core/Utils/AtomicFile.h"
+
 #include <unicode/ubrk.h>
 #include <unicode/uchar.h>
 #include <unicode/ustring.h>
@@ -20,6 +22,8 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <numeric>
+#include <optional>
 
 namespace fs = std::filesystem;
 
@@ -314,11 +318,15 @@ AAFEssenceExtractor::EssenceMap AAFEssenceExtractor::extractEmbedded(const AAFFi
 
 namespace {
 
-// Joins one merged clip's pieces into `temporary`; false when ffmpeg fails.
-asio::awaitable<bool> joinPieces(const MergeJob& job, const fs::path& temporary, const FFmpegRunner& ffmpeg) {
+// Joins one merged clip's pieces into a temporary file of `outputDir`, left in `output`; false when
+// the file cannot be made or ffmpeg fails.
+asio::awaitable<bool> joinPieces(const MergeJob& job, const fs::path& outputDir, const FFmpegRunner& ffmpeg,
+                                 std::optional<kadro::AtomicFile>& output) {
     std::exception_ptr failure;
     try {
-        auto joining = ffmpeg.concatenateAudio(job.inputs, job.ranges, job.overlaps, job.rate, temporary);
+        output.emplace(outputDir / "essence_merged.wav");
+        auto joining =
+            ffmpeg.concatenateAudio(job.inputs, job.ranges, job.overlaps, job.rate, output->temporaryPath());
         co_await std::move(joining);
         co_return true;
     } catch (...) {
@@ -342,43 +350,30 @@ AAFEssenceExtractor::mergedClipFiles(const std::vector<AAFClipParser::Track>& tr
             if (auto job = mergeJob(tracks[t].clips[c], TrackClip{std::int64_t(t), std::int64_t(c)}, essenceMap, maps))
                 jobs.push_back(std::move(*job));
 
-    std::vector<fs::path> temporaries;
-    std::vector<std::size_t> keys;
-    for (std::size_t j = 0; j < jobs.size(); ++j) {
-        temporaries.push_back(outputDir_ / (".merge_" + std::to_string(j) + ".wav"));
-        keys.push_back(j);
-    }
+    // Each join fills a temporary file that is named once every join is done, or removed.
+    std::vector<std::optional<kadro::AtomicFile>> outputs(jobs.size());
+    std::vector<std::size_t> keys(jobs.size());
+    std::iota(keys.begin(), keys.end(), std::size_t{0});
     ParallelResults<bool> succeeded(jobs.size());
-    std::exception_ptr cancelled;
-    try {
-        auto joining = ParallelJobs::run(keys, [&](std::size_t j) {
-            return succeeded.setWhenDone(j, joinPieces(jobs[j], temporaries[j], ffmpeg_));
-        });
-        co_await std::move(joining);
-    } catch (...) {
-        // Every job catches its own failure; only a cancellation ends the run early.
-        cancelled = std::current_exception();
-    }
-    if (cancelled) {
-        for (const auto& temporary : temporaries)
-            fs::remove(temporary, ignored);
-        std::rethrow_exception(cancelled);
-    }
+    auto joining = ParallelJobs::run(keys, [&](std::size_t j) {
+        return succeeded.setWhenDone(j, joinPieces(jobs[j], outputDir_, ffmpeg_, outputs[j]));
+    });
+    // Every job catches its own failure; only a cancellation ends the run early.
+    co_await std::move(joining);
 
     MergedFiles merged;
     std::size_t published = 0;
     for (std::size_t j = 0; j < jobs.size(); ++j) {
-        if (succeeded.get(j).value_or(false) && fs::is_regular_file(temporaries[j], ignored)) {
-            const auto final =
-                outputDir_ / OutputFile::fittedName("essence_merged_" + threeDigits(published) + "_" + jobs[j].name, ".wav");
-            std::error_code moveError;
-            fs::rename(temporaries[j], final, moveError);
-            if (moveError) continue;
-            merged[jobs[j].key] = final;
-            ++published;
-        } else {
-            fs::remove(temporaries[j], ignored);
+        if (!succeeded.get(j).value_or(false)) continue;
+        const auto final =
+            outputDir_ / OutputFile::fittedName("essence_merged_" + threeDigits(published) + "_" + jobs[j].name, ".wav");
+        try {
+            outputs[j]->commit(final);
+        } catch (const fs::filesystem_error&) {
+            continue;
         }
+        merged[jobs[j].key] = final;
+        ++published;
     }
     co_return merged;
 }

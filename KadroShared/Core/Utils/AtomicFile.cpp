@@ -120,6 +120,12 @@ void AtomicFile::commit() {
     syncFolder(folderOf(target_));
 }
 
+void AtomicFile::commit(const fs::path& target) {
+    if (folderOf(target) != folderOf(target_)) fail("the new name is in another folder", EXDEV);
+    target_ = target;
+    commit();
+}
+
 void AtomicFile::write(const fs::path& target, std::span<const std::uint8_t> bytes, mode_t mode) {
     write(
         target, [bytes](const Sink& sink) { sink(bytes); }, mode);

@@ -32,6 +32,8 @@ public:
     void append(std::span<const std::uint8_t> bytes);
     void append(std::string_view text);
     void commit();
+    // Commits under `target`, a name in the same folder chosen once the content is known.
+    void commit(const std::filesystem::path& target);
 
     // The whole content at once, or piece by piece from `produce`; an exception from it goes on after
     // the temporary is removed.
