@@ -1,5 +1,8 @@
 #include "KadroApp/Automation/ProToolsConfirmations.h"
 
+// GCC 12 reports the copy inside std::string::replace as an overflow: a known false positive.
+#pragma GCC diagnostic ignored "-Wstringop-overflow"
+
 #include "KadroApp/Automation/AXQuery.h"
 #include "KadroApp/Automation/AutomationText.h"
 #include "KadroApp/Automation/ProToolsWindows.h"

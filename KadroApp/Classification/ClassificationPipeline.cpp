@@ -1,5 +1,8 @@
 #include "KadroApp/Classification/ClassificationPipeline.h"
 
+// GCC 12 reports Asio's coroutine frame allocator as a mismatched new/delete pair: a known false positive.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
 #include "KadroApp/Classification/EvidenceScorer.h"
 #include "KadroApp/Pipeline/StereoPairing.h"
 #include "KadroShared/Core/Utils/Log.h"
