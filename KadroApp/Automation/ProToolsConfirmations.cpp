@@ -1,7 +1,8 @@
 #include "KadroApp/Automation/ProToolsConfirmations.h"
 
-// GCC 12 reports the copy inside std::string::replace as an overflow: a known false positive.
+// GCC 12 reports the copy inside std::string::replace as an overflow or overlap: known false positives.
 #pragma GCC diagnostic ignored "-Wstringop-overflow"
+#pragma GCC diagnostic ignored "-Wrestrict"
 
 #include "KadroApp/Automation/AXQuery.h"
 #include "KadroApp/Automation/AutomationText.h"

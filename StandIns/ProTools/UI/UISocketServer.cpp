@@ -41,7 +41,8 @@ asio::awaitable<std::optional<std::string>> readFrame(Local::socket& socket) {
     co_return body;
 }
 
-asio::awaitable<bool> writeFrame(Local::socket& socket, const std::string& body) {
+// The body by value: the frame outlives the caller's temporary until the write ends.
+asio::awaitable<bool> writeFrame(Local::socket& socket, std::string body) {
     std::array<std::uint8_t, 4> header{};
     kadro::storeBE(header.data(), static_cast<std::uint32_t>(body.size()));
     const std::array<asio::const_buffer, 2> frame{asio::buffer(header), asio::buffer(body)};
