@@ -19,13 +19,23 @@ constexpr std::int64_t kLayoutTolerance = 12000;
 // Only mono tracks are sides of a pair; a track of two or more channels never is.
 bool isMono(const Track& track) { return track.channelCount <= 1; }
 
-// A wider track exported as one mono track per channel, all under its name: each audio position that
-// belongs to a run of more than two neighbours of one name. Such channels are never sides of a pair.
+// A track's name without the ".k" the session reader appends to the k-th later track of one name.
+std::string_view unnumbered(std::string_view name) {
+    const auto dot = name.find_last_of('.');
+    if (dot == std::string_view::npos || dot + 1 == name.size()) return name;
+    const auto digits = name.substr(dot + 1);
+    if (!std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) return name;
+    return name.substr(0, dot);
+}
+
+// A wider track exported as one mono track per channel, all under its name (numbered by the reader:
+// "Bed", "Bed.1", "Bed.2"): each audio position that belongs to a run of more than two neighbours of
+// one name. Such channels are never sides of a pair.
 std::vector<bool> channelsOfWiderTracks(const std::vector<const Track*>& audio) {
     std::vector<bool> out(audio.size(), false);
     for (std::size_t from = 0; from < audio.size();) {
         std::size_t to = from + 1;
-        while (to < audio.size() && audio[to]->name == audio[from]->name)
+        while (to < audio.size() && unnumbered(audio[to]->name) == unnumbered(audio[from]->name))
             ++to;
         if (to - from > 2) std::fill(out.begin() + static_cast<std::ptrdiff_t>(from), out.begin() + static_cast<std::ptrdiff_t>(to), true);
         from = to;

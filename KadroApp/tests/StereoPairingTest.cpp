@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 namespace kadro {
@@ -237,12 +238,15 @@ TEST(StereoPairing, TracksOfMoreThanOneChannelAreNeverASide) {
     }
     // A wider track exported as one mono track per channel under one name (more than two neighbours):
     // its channels, numbered like split takes, are no pairs; two such neighbours still are.
-    for (const std::size_t channels : {3u, 16u}) {
-        Layout split;
-        for (std::size_t c = 1; c <= channels; ++c)
-            split.add("Audio 10 - custom", 4, 0, std::vector<std::string>(4, "multi-0" + std::to_string(c)));
-        EXPECT_TRUE(split.detect().pairs.empty()) << channels;
-    }
+    // The session reader numbers the repeated names ("Bed", "Bed.1", "Bed.2"), and they are still one track.
+    for (const bool numbered : {false, true})
+        for (const std::size_t channels : {3u, 16u}) {
+            Layout split;
+            for (std::size_t c = 1; c <= channels; ++c)
+                split.add("Audio 10 - custom" + (numbered && c > 1 ? "." + std::to_string(c - 1) : ""), 4, 0,
+                          std::vector<std::string>(4, "multi-0" + std::to_string(c)));
+            EXPECT_TRUE(split.detect().pairs.empty()) << channels << (numbered ? " numbered" : "");
+        }
     Layout two;
     two.add("Boom", 4, 0, std::vector<std::string>(4, "take-01"));
     two.add("Boom", 4, 0, std::vector<std::string>(4, "take-02"));
@@ -276,12 +280,22 @@ TEST(StereoPairing, WideTracksOfRealTimelinesStayUnpaired) {
         ASSERT_GT(wide, 0) << name << " has no track wider than stereo";
         auto tracks = StereoPairing::pairingByChannel(f.tracks, f.clips);
         tracks = StereoPairing::applying(StereoPairing::detectPairs(tracks, f.clips), tracks);
-        // The 16-channel track comes as sixteen mono tracks of one name: none of them pairs either.
+        // The 16-channel track comes as sixteen mono tracks of one name, which the reader numbers
+        // ("custom 16ch", "custom 16ch.1", ...): none of them pairs either.
         std::map<std::string, int> named;
+        const auto unnumbered = [](const std::string& n) {
+            const auto dot = n.find_last_of('.');
+            return dot != std::string::npos && dot + 1 < n.size() &&
+                           n.find_first_not_of("0123456789", dot + 1) == std::string::npos
+                       ? n.substr(0, dot)
+                       : n;
+        };
         for (const auto& track : tracks)
-            ++named[track.name];
+            ++named[unnumbered(track.name)];
+        ASSERT_TRUE(std::any_of(named.begin(), named.end(), [](const auto& n) { return n.second == 16; }))
+            << name << " has no sixteen mono tracks of one name";
         for (const auto& track : tracks)
-            if (track.channelCount > 1 || named[track.name] > 2) {
+            if (track.channelCount > 1 || named[unnumbered(track.name)] > 2) {
                 EXPECT_EQ(track.stereoPairID, std::nullopt) << name << ": " << track.name << " ("
                                                             << track.channelCount << " channels)";
             }

@@ -155,15 +155,21 @@ std::vector<std::string> ImportedTracks::add(StandInSession& session, const Impo
             if (clip.start < 0)
                 throw StandInRefusal("PT_ImportFailed",
                                      "The clip " + clip.name + " would land before the session start");
-            if (!isNew) { // overlaid: the incoming clip replaces what lies under it
+            clip.track = name;
+            clips.push_back(clip);
+        }
+        // Overlaid: the incoming clips replace what lay under them before the import. They land only
+        // after every range is cleared, so that one channel of a clip never clears another.
+        if (!isNew)
+            for (const auto& clip : clips) {
                 session.clearRange(name, clip.start, clip.end());
                 session.clearFades(name, clip.start, clip.end());
             }
-            clip.track = name;
+        for (auto& clip : clips) {
             auto& id = clipIds[clip.clipId.empty() ? "#" + std::to_string(clipIds.size()) : clip.clipId];
             if (id.empty()) id = freshClipId(session);
             clip.clipId = id;
-            session.clips.push_back(clip);
+            session.clips.push_back(std::move(clip));
         }
         for (auto fade : incoming.fades) {
             if (fade.channel > channels) continue;

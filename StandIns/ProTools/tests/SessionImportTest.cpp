@@ -152,6 +152,31 @@ TEST_F(SessionImport, AMatchedTrackOfOtherWidthGetsASuffixedTrackOrMerges) {
     EXPECT_EQ(clipsOn(session(), "FX"), (std::vector<Placed>{{"FX", 1, "fx", 0, 100}}));
 }
 
+// A clip of two channels overlaid on a matched track keeps both: the import clears what lay under it
+// before, never its own other channel.
+TEST_F(SessionImport, AMatchedTrackGetsEveryChannelOfAnIncomingClip) {
+    StandInSession source;
+    source.start = 172800000;
+    source.addTrack(stereo("FX"));
+    source.clips = {{"st", "f-st", "FX", 0, 0, 100, "s-1", 1}, {"st", "f-st", "FX", 0, 0, 100, "s-1", 2}};
+    provide("/Sessions/Stereo/Stereo.ptx", source);
+    for (const char* playlists : {"ImportReplaceExistingPlaylists", "ImportOverlayNewOnExistingPlaylists"}) {
+        openSession([](StandInSession& s) {
+            s.addTrack(stereo("FX"));
+            s.clips = {{"old", "f-old", "FX", 0, 0, 300, "clip-1", 1}, {"old", "f-old", "FX", 0, 0, 300, "clip-1", 2}};
+        });
+        ImportRequest request;
+        request.path = "/Sessions/Stereo/Stereo.ptx";
+        request.playlists = playlists;
+        ASSERT_EQ(importing(request), "") << playlists;
+        std::vector<Placed> expected{{"FX", 1, "st", 0, 100}, {"FX", 2, "st", 0, 100}};
+        if (std::string(playlists).find("Overlay") != std::string::npos)
+            expected = {{"FX", 1, "old", 100, 300}, {"FX", 1, "st", 0, 100}, {"FX", 2, "old", 100, 300},
+                        {"FX", 2, "st", 0, 100}};
+        EXPECT_EQ(clipsOn(session(), "FX"), expected) << playlists;
+    }
+}
+
 TEST_F(SessionImport, TimecodeMappings) {
     const struct {
         const char* mapping;
