@@ -160,7 +160,11 @@ TEST_F(PanelClientTest, PanelOpenedReportIsSentAndItsFailureNeverShows) {
 
 TEST_F(PanelClientTest, ImportRunPassesOnlyJobProgressToItsHandler) {
     JobProgress running;
-    running.steps.push_back({"import", "Import", "", JobProgress::StepState::running});
+    JobProgress::Step step;
+    step.id = "import";
+    step.title = "Import";
+    step.state = JobProgress::StepState::running;
+    running.steps.push_back(step);
     ImportOutcome outcome;
     outcome.progress = running;
     serve([&](const ReceivedRequest&,
@@ -197,7 +201,9 @@ TEST_F(PanelClientTest, RequestsTimeOutAfterTheirCommandsTime) {
     const std::vector<Case> cases = {
         {210s,
          [](KadroPanelClient& c) {
-             return c.request<PanelEmpty>(KadroCommand::uiAction, PanelUIAction{"tab"});
+             PanelUIAction tab;
+             tab.name = "tab";
+             return c.request<PanelEmpty>(KadroCommand::uiAction, tab);
          }},
         {7200s,
          [](KadroPanelClient& c) {
