@@ -163,7 +163,8 @@ asio::awaitable<quillon::Bytes> KadroPanelClient::send(KadroCommand command, qui
 }
 
 asio::awaitable<ImportOutcome> KadroPanelClient::run(ImportJob job, JobProgressHandler progress) {
-    auto forward = [progress = std::move(progress)](quillon::PanelProgress report) -> asio::awaitable<void> {
+    // The coroutine takes the handler as a parameter: its frame holds a copy, whatever the closure's life.
+    auto forwarding = [](JobProgressHandler progress, quillon::PanelProgress report) -> asio::awaitable<void> {
         std::optional<JobProgress> decoded;
         try {
             decoded = quillon::PanelCodec::decode<JobProgress>(report.detail);
@@ -173,6 +174,9 @@ asio::awaitable<ImportOutcome> KadroPanelClient::run(ImportJob job, JobProgressH
         if (!progress) co_return;
         auto passing = progress(std::move(*decoded));
         co_await std::move(passing);
+    };
+    auto forward = [forwarding, progress = std::move(progress)](quillon::PanelProgress report) {
+        return forwarding(progress, std::move(report));
     };
     return request<ImportOutcome>(KadroCommand::runJob, std::move(job), std::move(forward));
 }

@@ -24,7 +24,8 @@ std::exception_ptr classificationCancelled() {
 
 // Decodes each progress detail as a stage; a detail of another shape is skipped.
 KadroPanelClient::ProgressHandler stagesTo(ProjectClassifying::Progress progress) {
-    return [progress = std::move(progress)](quillon::PanelProgress report) -> asio::awaitable<void> {
+    // The coroutine takes the handler as a parameter: its frame holds a copy, whatever the closure's life.
+    auto passing = [](ProjectClassifying::Progress progress, quillon::PanelProgress report) -> asio::awaitable<void> {
         std::optional<ClassificationProgress> stage;
         try {
             stage = quillon::PanelCodec::decode<ClassificationProgress>(report.detail);
@@ -32,6 +33,9 @@ KadroPanelClient::ProgressHandler stagesTo(ProjectClassifying::Progress progress
             co_return;
         }
         if (progress) progress(*stage);
+    };
+    return [passing, progress = std::move(progress)](quillon::PanelProgress report) {
+        return passing(progress, std::move(report));
     };
 }
 
