@@ -17,6 +17,9 @@
 #include <algorithm>
 #include <map>
 
+// GCC 12 reports Asio's coroutine frame allocator as a mismatched new/delete pair: a known false positive.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
 namespace kadro {
 
 namespace {

@@ -13,6 +13,9 @@
 
 #include <algorithm>
 
+// GCC 12 reports Asio's coroutine frame allocator as a mismatched new/delete pair: a known false positive.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
 namespace kadro {
 
 namespace {
