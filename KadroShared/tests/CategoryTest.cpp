@@ -1,6 +1,6 @@
 #include "KadroShared/Models/Classification/ClipCategory.h"
 #include "KadroShared/Models/Classification/SubcategoryCatalog.h"
-#include "KadroShared/tests/JobTestFixtures.h"
+#include "KadroShared/Testing/RecordChecks.h"
 
 #include <gtest/gtest.h>
 

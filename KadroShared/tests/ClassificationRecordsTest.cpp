@@ -4,7 +4,7 @@
 #include "KadroShared/Models/Classification/ClassificationResult.h"
 #include "KadroShared/Models/Classification/MLClassification.h"
 #include "KadroShared/Models/Classification/NameRecognition.h"
-#include "KadroShared/tests/JobTestFixtures.h"
+#include "KadroShared/Testing/RecordChecks.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "KadroShared/Models/Jobs/ImportWarning.h"
 #include "KadroShared/Models/Jobs/IssueItem.h"
-#include "KadroShared/tests/JobTestFixtures.h"
+#include "KadroShared/Testing/RecordChecks.h"
 
 #include <gtest/gtest.h>
 

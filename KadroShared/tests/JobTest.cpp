@@ -1,6 +1,6 @@
 #include "KadroShared/Core/Coding/PropertyList.h"
 #include "KadroShared/Models/Jobs/ImportJob.h"
-#include "KadroShared/tests/JobTestFixtures.h"
+#include "KadroShared/Testing/RecordChecks.h"
 
 #include <gtest/gtest.h>
 

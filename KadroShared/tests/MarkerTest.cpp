@@ -1,6 +1,6 @@
 #include "KadroShared/Models/Project/Marker.h"
 #include "KadroShared/Models/Project/PlacedClip.h"
-#include "KadroShared/tests/JobTestFixtures.h"
+#include "KadroShared/Testing/RecordChecks.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "KadroShared/Models/MultiAAF/MultiAAFStagingTrack.h"
 #include "KadroShared/Models/MultiAAF/MultiAAFTrackConsolidation.h"
-#include "KadroShared/tests/JobTestFixtures.h"
+#include "KadroShared/Testing/RecordChecks.h"
 
 #include <gtest/gtest.h>
 

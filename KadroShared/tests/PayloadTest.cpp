@@ -1,5 +1,5 @@
 #include "KadroShared/Core/AAF/AAFSessionPayload.h"
-#include "KadroShared/tests/JobTestFixtures.h"
+#include "KadroShared/Testing/RecordChecks.h"
 
 #include <gtest/gtest.h>
 

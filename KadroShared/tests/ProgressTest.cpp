@@ -1,5 +1,5 @@
 #include "KadroShared/Models/Jobs/JobProgress.h"
-#include "KadroShared/tests/JobTestFixtures.h"
+#include "KadroShared/Testing/RecordChecks.h"
 
 #include <gtest/gtest.h>
 
