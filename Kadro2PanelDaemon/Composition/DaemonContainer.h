@@ -10,12 +10,12 @@
 #include "KadroApp/Pipeline/JobRunner.h"
 #include "KadroApp/ProTools/LiveProToolsSession.h"
 
+#include "KadroApp/ProTools/ProToolsUIAutomating.h"
 #include "KadroShared/Core/Async/Clock.h"
 #include "KadroShared/Core/Protocols/AAFSessionReading.h"
 #include "KadroShared/Core/Protocols/AccessibilityBackend.h"
 #include "KadroShared/Core/Protocols/InputBackend.h"
 #include "KadroShared/Core/Protocols/PermissionsService.h"
-#include "KadroShared/Core/Protocols/ProToolsUIAutomating.h"
 #include "KadroShared/Core/Protocols/WorkspaceBackend.h"
 #include "KadroShared/Core/Services/Diagnostics/LogFileSink.h"
 #include "KadroShared/Models/Project/BundledTools.h"

@@ -6,8 +6,8 @@
 #include "KadroApp/Automation/ProToolsPreparation.h"
 #include "KadroApp/Automation/ProToolsTrackReorder.h"
 #include "KadroApp/Automation/ProToolsWindows.h"
+#include "KadroApp/ProTools/ProToolsUIAutomationError.h"
 #include "KadroShared/Core/Coding/EnumTexts.h"
-#include "KadroShared/Core/ProTools/ProToolsUIAutomationError.h"
 #include "KadroShared/Core/Utils/Log.h"
 
 namespace kadro {

@@ -6,7 +6,7 @@
 #include "KadroApp/Automation/AXNode.h"
 #include "KadroApp/Automation/ProToolsAXEnvironment.h"
 #include "KadroApp/Automation/ProToolsKeyboard.h"
-#include "KadroShared/Core/Protocols/ProToolsUIAutomating.h"
+#include "KadroApp/ProTools/ProToolsUIAutomating.h"
 
 #include <asio/awaitable.hpp>
 

@@ -4,7 +4,7 @@
 #include "KadroApp/Automation/AutomationText.h"
 #include "KadroApp/Automation/MenuPath.h"
 #include "KadroApp/Automation/ProToolsMenus.h"
-#include "KadroShared/Core/ProTools/ProToolsUIAutomationError.h"
+#include "KadroApp/ProTools/ProToolsUIAutomationError.h"
 #include "KadroShared/Core/Utils/Log.h"
 
 namespace kadro {

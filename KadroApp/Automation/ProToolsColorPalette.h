@@ -4,8 +4,8 @@
 // the cell's frame, a click on the table's 3-row grid, a click at the first layout's fixed offsets.
 #include "KadroApp/Automation/AXNode.h"
 #include "KadroApp/Automation/ProToolsKeyboard.h"
+#include "KadroApp/ProTools/ProToolsPaletteClick.h"
 #include "KadroShared/Core/Async/ConditionWait.h"
-#include "KadroShared/Core/ProTools/ProToolsPaletteClick.h"
 
 #include <asio/awaitable.hpp>
 

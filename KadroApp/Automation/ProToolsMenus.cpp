@@ -2,7 +2,7 @@
 
 #include "KadroApp/Automation/AXQuery.h"
 #include "KadroApp/Automation/AutomationText.h"
-#include "KadroShared/Core/ProTools/ProToolsUIAutomationError.h"
+#include "KadroApp/ProTools/ProToolsUIAutomationError.h"
 #include "KadroShared/Core/Utils/Log.h"
 
 namespace kadro {

@@ -2,11 +2,11 @@
 
 #include "KadroApp/Automation/AutomationText.h"
 #include "KadroApp/Automation/ProToolsWindows.h"
+#include "KadroApp/ProTools/ProToolsUIAutomationError.h"
 #include "KadroShared/Core/Async/CancelToken.h"
 #include "KadroShared/Core/Async/Cooperative.h"
 #include "KadroShared/Core/Async/Isolated.h"
 #include "KadroShared/Core/Async/WorkerPool.h"
-#include "KadroShared/Core/ProTools/ProToolsUIAutomationError.h"
 #include "KadroShared/Core/Utils/Log.h"
 
 #include <asio/strand.hpp>

@@ -2,8 +2,8 @@
 // Pro Tools' "Missing Files" window: waited for, answered with the first choice it offers in the order
 // the preference gives, the radio button read back as selected before OK. Runs on the worker pool.
 #include "KadroApp/Automation/AXNode.h"
+#include "KadroApp/ProTools/MissingFilesChoice.h"
 #include "KadroShared/Core/Async/ConditionWait.h"
-#include "KadroShared/Core/ProTools/MissingFilesChoice.h"
 
 #include <asio/awaitable.hpp>
 

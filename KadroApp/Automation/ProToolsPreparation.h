@@ -1,8 +1,8 @@
 #pragma once
 // Ticks Pro Tools' two edit-selection links that are not ticked yet.
 #include "KadroApp/Automation/AXNode.h"
+#include "KadroApp/ProTools/ProToolsSelectionLink.h"
 #include "KadroShared/Core/Async/ConditionWait.h"
-#include "KadroShared/Core/ProTools/ProToolsSelectionLink.h"
 
 #include <asio/awaitable.hpp>
 

@@ -3,7 +3,7 @@
 #include "KadroApp/Automation/ProToolsTrackReorder.h"
 
 #include "KadroApp/Automation/AXQuery.h"
-#include "KadroShared/Core/ProTools/ProToolsUIAutomationError.h"
+#include "KadroApp/ProTools/ProToolsUIAutomationError.h"
 #include "KadroShared/Core/Protocols/InputBackend.h"
 #include "KadroShared/Core/Utils/Log.h"
 #include "KadroShared/Core/Utils/UnicodeText.h"

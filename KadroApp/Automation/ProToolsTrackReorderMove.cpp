@@ -1,7 +1,7 @@
 // Moving the selected tracks through the leader's track name menu: "Move to", the entry, Return.
 #include "KadroApp/Automation/AutomationText.h"
 #include "KadroApp/Automation/ProToolsTrackReorder.h"
-#include "KadroShared/Core/ProTools/ProToolsUIAutomationError.h"
+#include "KadroApp/ProTools/ProToolsUIAutomationError.h"
 #include "KadroShared/Core/Utils/Log.h"
 #include "KadroShared/Core/Utils/NumberText.h"
 

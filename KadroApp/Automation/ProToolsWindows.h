@@ -2,8 +2,8 @@
 // Waits for Pro Tools' windows, closes them and answers dialogs by a button, each press read back by
 // the window going away. A window without a title is "untitled window", a button without one "?".
 #include "KadroApp/Automation/AXNode.h"
+#include "KadroApp/ProTools/ProToolsVideoWindowClosure.h"
 #include "KadroShared/Core/Async/ConditionWait.h"
-#include "KadroShared/Core/ProTools/ProToolsVideoWindowClosure.h"
 
 #include <asio/awaitable.hpp>
 

@@ -10,12 +10,12 @@
 #include "KadroApp/ProTools/ProToolsSessionError.h"
 #include "KadroApp/ProTools/ProToolsSessionLoadingError.h"
 
+#include "KadroApp/ProTools/ProToolsUIAutomationError.h"
 #include "KadroShared/Core/Async/CancelToken.h"
 #include "KadroShared/Core/Async/ConditionWait.h"
 #include "KadroShared/Core/Async/Cooperative.h"
 #include "KadroShared/Core/Async/TaskFailureLog.h"
 #include "KadroShared/Core/Protocols/AAFSessionReadingError.h"
-#include "KadroShared/Core/ProTools/ProToolsUIAutomationError.h"
 #include "KadroShared/Core/Utils/Log.h"
 
 #include <asio/error.hpp>

@@ -9,12 +9,12 @@
 
 #include "NorviProToolsKit/Client/PTSLClient.h"
 
+#include "KadroApp/ProTools/ProToolsUIAutomating.h"
 #include "KadroShared/Core/Async/ConditionWait.h"
 #include "KadroShared/Core/Async/ContinuousClock.h"
 #include "KadroShared/Core/Async/Isolated.h"
 #include "KadroShared/Core/Async/MainBound.h"
 #include "KadroShared/Core/Async/MainExecutor.h"
-#include "KadroShared/Core/Protocols/ProToolsUIAutomating.h"
 
 #include <functional>
 #include <map>

@@ -11,8 +11,8 @@
 #include "StandIns/ProTools/UI/InProcessUIBackends.h"
 #include "StandIns/ProTools/UI/UIModel.h"
 
+#include "KadroApp/ProTools/ProToolsUIAutomationError.h"
 #include "KadroShared/Core/Async/ManualClock.h"
-#include "KadroShared/Core/ProTools/ProToolsUIAutomationError.h"
 #include "KadroShared/Testing/LogCapture.h"
 
 #include <asio/bind_cancellation_slot.hpp>

@@ -2,7 +2,7 @@
 #include "KadroApp/ProTools/ProToolsSessionError.h"
 #include "KadroApp/tests/LiveSessionFixture.h"
 
-#include "KadroShared/Core/ProTools/ProToolsUIAutomationError.h"
+#include "KadroApp/ProTools/ProToolsUIAutomationError.h"
 
 #include <asio/bind_cancellation_slot.hpp>
 #include <gmock/gmock.h>

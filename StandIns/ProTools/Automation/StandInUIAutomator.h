@@ -5,9 +5,9 @@
 #include "StandIns/ProTools/Host/StandInHost.h"
 #include "StandIns/ProTools/Session/StandInRefusal.h"
 
+#include "KadroApp/ProTools/ProToolsUIAutomating.h"
 #include "KadroShared/Core/Async/CancelToken.h"
 #include "KadroShared/Core/Async/Clock.h"
-#include "KadroShared/Core/Protocols/ProToolsUIAutomating.h"
 
 #include <asio/this_coro.hpp>
 

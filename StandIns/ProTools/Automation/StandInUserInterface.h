@@ -6,10 +6,10 @@
 // Not thread-safe: it lives in the host's session store and is used under the host's lock.
 #include "StandIns/ProTools/Session/StandInSession.h"
 
-#include "KadroShared/Core/ProTools/MissingFilesChoice.h"
-#include "KadroShared/Core/ProTools/ProToolsPaletteClick.h"
-#include "KadroShared/Core/ProTools/ProToolsSelectionLink.h"
-#include "KadroShared/Core/ProTools/ProToolsVideoWindowClosure.h"
+#include "KadroApp/ProTools/MissingFilesChoice.h"
+#include "KadroApp/ProTools/ProToolsPaletteClick.h"
+#include "KadroApp/ProTools/ProToolsSelectionLink.h"
+#include "KadroApp/ProTools/ProToolsVideoWindowClosure.h"
 
 #include <cstdint>
 #include <optional>

@@ -4,7 +4,7 @@
 // the main thread, and destroyed there.
 #include "Kadro2PanelUI/DaemonClient/KadroPanelClient.h"
 
-#include "KadroShared/Core/Protocols/ProToolsUIAutomating.h"
+#include "KadroApp/ProTools/ProToolsUIAutomating.h"
 #include "KadroShared/Models/Panel/PanelUIAction.h"
 
 #include <memory>

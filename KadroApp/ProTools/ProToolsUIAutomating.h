@@ -1,11 +1,11 @@
 #pragma once
 // Gestures on Pro Tools' own menus, windows and dialogs that its scripting interface lacks.
 // Every operation may fail with ProToolsUIAutomationError; counts and lists serve for logs only.
-#include "KadroShared/Core/ProTools/MissingFilesChoice.h"
-#include "KadroShared/Core/ProTools/ProToolsPaletteClick.h"
-#include "KadroShared/Core/ProTools/ProToolsSelectionLink.h"
-#include "KadroShared/Core/ProTools/ProToolsUIAutomationError.h"
-#include "KadroShared/Core/ProTools/ProToolsVideoWindowClosure.h"
+#include "KadroApp/ProTools/MissingFilesChoice.h"
+#include "KadroApp/ProTools/ProToolsPaletteClick.h"
+#include "KadroApp/ProTools/ProToolsSelectionLink.h"
+#include "KadroApp/ProTools/ProToolsUIAutomationError.h"
+#include "KadroApp/ProTools/ProToolsVideoWindowClosure.h"
 
 #include <asio/awaitable.hpp>
 

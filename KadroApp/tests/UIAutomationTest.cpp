@@ -1,4 +1,4 @@
-#include "KadroShared/Core/Protocols/ProToolsUIAutomating.h"
+#include "KadroApp/ProTools/ProToolsUIAutomating.h"
 
 #include "KadroShared/Core/Coding/Coding.h"
 

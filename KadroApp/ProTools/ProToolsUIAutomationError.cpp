@@ -1,4 +1,4 @@
-#include "KadroShared/Core/ProTools/ProToolsUIAutomationError.h"
+#include "KadroApp/ProTools/ProToolsUIAutomationError.h"
 
 namespace kadro {
 namespace {
