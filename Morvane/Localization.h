@@ -1,5 +1,5 @@
 #pragma once
-#include "KadroShared/Core/AAF/AAFParseError.h"
+#include "Morvane/Models/AAFParseError.h"
 
 #include <filesystem>
 #include <map>

@@ -12,7 +12,7 @@ if(KADRO_FUZZ)
     add_compile_definitions(ASIO_HAS_CO_AWAIT=1)
     file(GLOB reader_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/Morvane/CFB/*.cpp)
     add_executable(CFBReaderFuzz ${CMAKE_SOURCE_DIR}/Morvane/fuzz/CFBReaderFuzz.cpp ${reader_sources}
-      ${CMAKE_SOURCE_DIR}/KadroShared/Core/AAF/AAFParseError.cpp)
+      ${CMAKE_SOURCE_DIR}/Morvane/Models/AAFParseError.cpp)
     target_include_directories(CFBReaderFuzz PRIVATE ${CMAKE_SOURCE_DIR})
     target_compile_features(CFBReaderFuzz PRIVATE cxx_std_20)
     target_link_libraries(CFBReaderFuzz PRIVATE nlohmann_json::nlohmann_json)

@@ -10,9 +10,9 @@
 #include "KadroApp/Pipeline/JobRunner.h"
 #include "KadroApp/ProTools/LiveProToolsSession.h"
 
+#include "KadroApp/AAF/AAFSessionReading.h"
 #include "KadroApp/ProTools/ProToolsUIAutomating.h"
 #include "KadroShared/Core/Async/Clock.h"
-#include "KadroShared/Core/Protocols/AAFSessionReading.h"
 #include "KadroShared/Core/Protocols/AccessibilityBackend.h"
 #include "KadroShared/Core/Protocols/InputBackend.h"
 #include "KadroShared/Core/Protocols/PermissionsService.h"

@@ -7,9 +7,9 @@
 #include "KadroApp/AAF/MorvaneSessionReader.h"
 #include "KadroApp/Pipeline/ImportPipelines.h"
 
+#include "KadroApp/AAF/AAFSessionReadingError.h"
 #include "KadroShared/Core/Async/MainExecutor.h"
 #include "KadroShared/Core/Async/TaskFailureLog.h"
-#include "KadroShared/Core/Protocols/AAFSessionReadingError.h"
 #include "KadroShared/Core/Utils/Log.h"
 #include "KadroShared/Models/Analytics/AnalyticsEvent.h"
 #include "KadroShared/Models/Panel/PanelAccountRequest.h"
@@ -17,6 +17,7 @@
 #include "KadroShared/Models/Panel/PanelClassification.h"
 #include "KadroShared/Models/Panel/PanelPath.h"
 #include "KadroShared/Models/Panel/PanelTrust.h"
+#include "Morvane/Models/AAFParseError.h"
 
 #include <asio/error.hpp>
 

@@ -23,9 +23,9 @@
 
 #include "Morvane/tests/support/FixtureWriter.h"
 #include "Morvane/tests/support/PipelineFixtures.h"
+#include "Morvane/Models/AAFCheckResult.h"
+#include "Morvane/Models/AAFSessionPayload.h"
 
-#include "KadroShared/Core/AAF/AAFCheckResult.h"
-#include "KadroShared/Core/AAF/AAFSessionPayload.h"
 #include "KadroShared/Core/Protocols/KadroCommand.h"
 #include "KadroShared/Core/Protocols/PanelEmpty.h"
 #include "KadroShared/Models/Classification/ClassificationProgress.h"

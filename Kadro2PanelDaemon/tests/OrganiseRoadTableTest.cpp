@@ -12,7 +12,7 @@
 #include "StandIns/ProTools/Session/ImportedTracks.h"
 #include "StandIns/ProTools/SessionText/SessionInfoTextWriter.h"
 
-#include "KadroShared/Core/AAF/AAFSessionPayload.h"
+#include "Morvane/Models/AAFSessionPayload.h"
 #include "KadroShared/Core/Protocols/KadroCommand.h"
 #include "KadroShared/Models/Classification/ClassificationResult.h"
 #include "KadroShared/Models/Jobs/ImportOutcome.h"

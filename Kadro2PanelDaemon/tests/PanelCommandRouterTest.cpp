@@ -2,7 +2,7 @@
 // stop, progress and session report, classifications and paths that are not regular files.
 #include "Kadro2PanelDaemon/tests/support/RouterFixture.h"
 
-#include "KadroShared/Core/AAF/AAFCheckResult.h"
+#include "Morvane/Models/AAFCheckResult.h"
 #include "KadroShared/Core/Protocols/PanelEmpty.h"
 #include "KadroShared/Models/Classification/ClassificationProgress.h"
 #include "KadroShared/Models/Panel/PanelClassification.h"

@@ -3,7 +3,7 @@
 // is extracted into a fresh import temporary folder, and the file check. A path that is no readable
 // file is AAFSessionReadingError::unreadablePath, parse errors unreadableFile (the check gives its own
 // verdict for a damaged file instead), exports that do not decode unexpectedExport.
-#include "KadroShared/Core/Protocols/AAFSessionReading.h"
+#include "KadroApp/AAF/AAFSessionReading.h"
 #include "KadroShared/Models/Project/BundledTools.h"
 
 #include <string>

@@ -15,7 +15,7 @@
 #include "KadroShared/Core/Async/ConditionWait.h"
 #include "KadroShared/Core/Async/Cooperative.h"
 #include "KadroShared/Core/Async/TaskFailureLog.h"
-#include "KadroShared/Core/Protocols/AAFSessionReadingError.h"
+#include "KadroApp/AAF/AAFSessionReadingError.h"
 #include "KadroShared/Core/Utils/Log.h"
 
 #include <asio/error.hpp>

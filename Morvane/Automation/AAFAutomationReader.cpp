@@ -1,7 +1,7 @@
 #include "Morvane/Automation/AAFAutomationReader.h"
 
-#include "KadroShared/Core/AAF/AAFParseError.h"
 #include "Morvane/CFB/CheckedMath.h"
+#include "Morvane/Models/AAFParseError.h"
 #include "Morvane/ObjectModel/AAFPropertyIDs.h"
 
 #include <limits>

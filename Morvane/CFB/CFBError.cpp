@@ -1,5 +1,5 @@
 #include "Morvane/CFB/CFBError.h"
-#include "KadroShared/Core/AAF/AAFParseError.h"
+#include "Morvane/Models/AAFParseError.h"
 
 namespace morvane {
 

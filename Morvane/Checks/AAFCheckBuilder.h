@@ -1,7 +1,7 @@
 #pragma once
-#include "KadroShared/Core/AAF/CheckEntry.h"
-#include "KadroShared/Core/AAF/OverallResult.h"
 #include "Morvane/Domain/AAFSnapshot.h"
+#include "Morvane/Models/CheckEntry.h"
+#include "Morvane/Models/OverallResult.h"
 
 #include <string>
 #include <vector>

@@ -1,9 +1,9 @@
 #include "Morvane/Checks/AAFCheckRun.h"
 
-#include "KadroShared/Core/AAF/AAFParseError.h"
 #include "Morvane/CFB/CFBFileByteSource.h"
 #include "Morvane/Checks/AAFCheckBuilder.h"
 #include "Morvane/Domain/AAFSnapshotBuilder.h"
+#include "Morvane/Models/AAFParseError.h"
 
 #include <cstdio>
 

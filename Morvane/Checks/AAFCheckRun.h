@@ -1,7 +1,7 @@
 #pragma once
-#include "Morvane/Checks/AAFCheckMilestone.h"
 #include "Morvane/CFB/CFBFile.h"
-#include "KadroShared/Core/AAF/AAFCheckResult.h"
+#include "Morvane/Checks/AAFCheckMilestone.h"
+#include "Morvane/Models/AAFCheckResult.h"
 
 #include <chrono>
 #include <cstdint>

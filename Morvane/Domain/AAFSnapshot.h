@@ -1,6 +1,6 @@
 #pragma once
-#include "KadroShared/Core/AAF/CheckStatus.h"
 #include "Morvane/Domain/AAFTrackKind.h"
+#include "Morvane/Models/CheckStatus.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,8 +1,8 @@
 #pragma once
 #include "Morvane/CFB/Bytes.h"
-#include "KadroShared/Core/AAF/CheckStatus.h"
 #include "Morvane/Domain/AAFClipParser.h"
 #include "Morvane/Domain/AAFEssenceStats.h"
+#include "Morvane/Models/CheckStatus.h"
 #include "Morvane/ObjectModel/AAFObject.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "Morvane/Domain/MobGraph.h"
 
-#include "KadroShared/Core/AAF/AAFParseError.h"
+#include "Morvane/Models/AAFParseError.h"
 #include "Morvane/ObjectModel/AAFPropertyIDs.h"
 #include "Morvane/ObjectModel/AAFWellKnownIDs.h"
 #include <algorithm>

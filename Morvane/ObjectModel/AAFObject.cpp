@@ -1,8 +1,8 @@
 #include "Morvane/ObjectModel/AAFObject.h"
 
-#include "KadroShared/Core/AAF/AAFParseError.h"
 #include "Morvane/CFB/ByteReader.h"
 #include "Morvane/CFB/UTF16Text.h"
+#include "Morvane/Models/AAFParseError.h"
 #include "Morvane/ObjectModel/StorageName.h"
 #include "Morvane/ObjectModel/StoredForm.h"
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "Morvane/ObjectModel/AAFObjectStore.h"
 
-#include "KadroShared/Core/AAF/AAFParseError.h"
+#include "Morvane/Models/AAFParseError.h"
 #include "Morvane/ObjectModel/AAFObject.h"
 #include <algorithm>
 #include <string>

@@ -1,6 +1,6 @@
 #pragma once
 #include "Morvane/Checks/AAFCheckRun.h"
-#include "KadroShared/Core/AAF/AAFCheckResult.h"
+#include "Morvane/Models/AAFCheckResult.h"
 
 #include <asio/awaitable.hpp>
 #include <filesystem>

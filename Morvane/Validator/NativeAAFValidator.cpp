@@ -1,8 +1,8 @@
 #include "Morvane/Validator/NativeAAFValidator.h"
 
 #include "KadroShared/Core/Async/RunOn.h"
-#include "KadroShared/Core/AAF/AAFParseError.h"
 #include "Morvane/CFB/CFBFileByteSource.h"
+#include "Morvane/Models/AAFParseError.h"
 #include "Morvane/Session/SessionJSON.h"
 #include <memory>
 

@@ -1,7 +1,7 @@
 #include "KadroShared/Core/Async/RunOn.h"
-#include "KadroShared/Core/AAF/AAFParseError.h"
 #include "Morvane/Automation/AAFAutomationJSON.h"
 #include "Morvane/Automation/AAFAutomationReader.h"
+#include "Morvane/Models/AAFParseError.h"
 #include "Morvane/Validator/NativeAAFValidator.h"
 
 namespace morvane {

@@ -2,9 +2,9 @@
 // AAFs): the session document, the track list, the file check and the automation report. A file the
 // library cannot read may only raise its parse error (or, for automation JSON, its encoding error);
 // anything else that escapes, a crash, a hang or an out-of-bounds read is a finding.
-#include "KadroShared/Core/AAF/AAFParseError.h"
-#include "Morvane/Checks/AAFCheckRun.h"
 #include "Morvane/Automation/AAFAutomationEncodingError.h"
+#include "Morvane/Checks/AAFCheckRun.h"
+#include "Morvane/Models/AAFParseError.h"
 #include "Morvane/Validator/NativeAAFValidator.h"
 
 #include <cstddef>

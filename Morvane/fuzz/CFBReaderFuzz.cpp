@@ -1,7 +1,7 @@
 // libFuzzer target: opens arbitrary bytes as a compound file and reads everything it lists.
 // Only the library's parse error may escape the opener; nothing may crash or read out of bounds.
-#include "KadroShared/Core/AAF/AAFParseError.h"
 #include "Morvane/CFB/CFBReader.h"
+#include "Morvane/Models/AAFParseError.h"
 #include <cstddef>
 #include <cstdint>
 #include <cstring>

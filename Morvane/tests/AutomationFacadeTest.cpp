@@ -1,4 +1,4 @@
-#include "KadroShared/Core/AAF/AAFParseError.h"
+#include "Morvane/Models/AAFParseError.h"
 #include "Morvane/Validator/NativeAAFValidator.h"
 #include "Morvane/tests/AutomationTestObjects.h"
 #include <asio/co_spawn.hpp>

@@ -1,5 +1,5 @@
-#include "KadroShared/Core/AAF/AAFParseError.h"
 #include "Morvane/Automation/AAFAutomationReader.h"
+#include "Morvane/Models/AAFParseError.h"
 #include "Morvane/tests/AutomationTestObjects.h"
 #include <gtest/gtest.h>
 #include <limits>

@@ -1,6 +1,6 @@
 #include "KadroShared/Testing/Corpus.h"
-#include "KadroShared/Core/AAF/AAFParseError.h"
 #include "Morvane/CFB/CFBReader.h"
+#include "Morvane/Models/AAFParseError.h"
 #include "Morvane/tests/CFBTestImage.h"
 #include <fstream>
 #include <gtest/gtest.h>

@@ -1,13 +1,13 @@
 // The container reader against compound files built from the published format: clean files read
 // back as built (and as an independent reader sees them), damaged ones fail with the parse error
 // or read short, never crash or run on.
-#include "KadroShared/Core/AAF/AAFParseError.h"
 #include "Morvane/CFB/CFBReader.h"
+#include "Morvane/Models/AAFParseError.h"
 #include "Morvane/tests/OlefileOracle.h"
 #include "Morvane/tests/support/CFBFixtureBuilder.h"
-#include <gtest/gtest.h>
 #include <algorithm>
 #include <functional>
+#include <gtest/gtest.h>
 #include <optional>
 #include <set>
 #include <unistd.h>

@@ -1,5 +1,5 @@
 #include "Morvane/CFB/CFBReader.h"
-#include "KadroShared/Core/AAF/AAFParseError.h"
+#include "Morvane/Models/AAFParseError.h"
 #include "Morvane/tests/CFBTestImage.h"
 #include <gtest/gtest.h>
 #include <set>

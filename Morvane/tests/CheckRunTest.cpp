@@ -1,5 +1,5 @@
 #include "Morvane/Checks/AAFCheckRun.h"
-#include "KadroShared/Core/AAF/AAFParseError.h"
+#include "Morvane/Models/AAFParseError.h"
 #include "Morvane/Validator/NativeAAFValidator.h"
 #include "Morvane/tests/CFBTestImage.h"
 

@@ -2,10 +2,10 @@
 // beside them (or the difference is one of the explained ones), and damaged copies give the
 // reader's errors without crashing.
 #include "KadroShared/Testing/Corpus.h"
-#include "KadroShared/Core/AAF/AAFParseError.h"
 #include "Morvane/Domain/AAFClipParser.h"
 #include "Morvane/Domain/MobGraph.h"
 #include "Morvane/Domain/MobReferenceMaps.h"
+#include "Morvane/Models/AAFParseError.h"
 #include "Morvane/ObjectModel/AAFFile.h"
 #include "Morvane/ObjectModel/AAFPropertyIDs.h"
 #include "Morvane/Session/AAFSessionEngine.h"

@@ -1,7 +1,7 @@
 #include "Morvane/Extraction/ExtractionRun.h"
 #include "KadroShared/Core/Utils/ImportTempFiles.h"
 #include "KadroShared/Testing/Corpus.h"
-#include "KadroShared/Core/AAF/AAFParseError.h"
+#include "Morvane/Models/AAFParseError.h"
 #include "Morvane/Validator/NativeAAFValidator.h"
 #include "Morvane/tests/ExtractionTestAudio.h"
 

@@ -1,17 +1,17 @@
+#include "KadroShared/Testing/BuildPaths.h"
 #include "KadroShared/Testing/Corpus.h"
-#include "KadroShared/Core/AAF/AAFParseError.h"
 #include "Morvane/Localization.h"
+#include "Morvane/Models/AAFParseError.h"
 #include "Morvane/Validator/NativeAAFValidator.h"
 #include "Morvane/tests/SessionEngineTestFile.h"
 #include <asio/co_spawn.hpp>
 #include <asio/io_context.hpp>
 #include <asio/thread_pool.hpp>
 #include <asio/use_future.hpp>
-#include <gtest/gtest.h>
 #include <cstdlib>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <sstream>
-#include "KadroShared/Testing/BuildPaths.h"
 
 namespace morvane {
 namespace {

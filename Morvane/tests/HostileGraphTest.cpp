@@ -1,7 +1,7 @@
 // Object graphs no writer produces, built to make walks exponential: each must end quickly with a
 // named parse error, through the engine and through the facade.
 #include "KadroShared/Testing/ScratchFolder.h"
-#include "KadroShared/Core/AAF/AAFParseError.h"
+#include "Morvane/Models/AAFParseError.h"
 #include "Morvane/Validator/NativeAAFValidator.h"
 #include "Morvane/tests/SessionEngineTestFile.h"
 #include <fstream>

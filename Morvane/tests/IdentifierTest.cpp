@@ -1,4 +1,4 @@
-#include "KadroShared/Core/AAF/AAFParseError.h"
+#include "Morvane/Models/AAFParseError.h"
 #include "Morvane/ObjectModel/AAFWellKnownIDs.h"
 #include "Morvane/ObjectModel/AUID.h"
 #include <gtest/gtest.h>

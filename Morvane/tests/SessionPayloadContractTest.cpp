@@ -1,8 +1,8 @@
 // The session document this library writes is what the shared payload record reads: every corpus
 // AAF's document decodes into the payload, the payload's facts are the document's, and every key the
 // payload knows turns up across the corpus under the same name on both sides.
-#include "KadroShared/Core/AAF/AAFSessionPayload.h"
 #include "KadroShared/Testing/Corpus.h"
+#include "Morvane/Models/AAFSessionPayload.h"
 #include "Morvane/Validator/NativeAAFValidator.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "KadroShared/Testing/Corpus.h"
-#include "KadroShared/Core/AAF/AAFParseError.h"
 #include "Morvane/Domain/TrackSlot.h"
+#include "Morvane/Models/AAFParseError.h"
 #include "Morvane/ObjectModel/AAFPropertyIDs.h"
 #include "Morvane/Writing/AAFWriter.h"
 #include "Morvane/Writing/PropertyValueLocator.h"

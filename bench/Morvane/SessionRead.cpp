@@ -1,8 +1,8 @@
 // Whole-session reading of the AAF corpus: open, session facts, mob maps, tracks and the
 // serialised session document, as the facade does it per file.
-#include "KadroShared/Core/AAF/AAFParseError.h"
-#include "Morvane/Validator/NativeAAFValidator.h"
 #include "KadroShared/Testing/Corpus.h"
+#include "Morvane/Models/AAFParseError.h"
+#include "Morvane/Validator/NativeAAFValidator.h"
 #include "bench/Morvane/FileBytesBaseline.h"
 #include <algorithm>
 #include <benchmark/benchmark.h>

@@ -1,7 +1,7 @@
 #pragma once
 // Test-only: what the panel hands the daemon on the organise road: the project it builds from a read AAF
 // and a single-AAF job of that project into the session open in the stand-in.
-#include "KadroShared/Core/AAF/AAFSessionPayload.h"
+#include "Morvane/Models/AAFSessionPayload.h"
 #include "KadroShared/Models/Jobs/ImportJob.h"
 #include "KadroShared/Models/Jobs/ProToolsSessionIdentity.h"
 #include "KadroShared/Models/Project/Project.h"

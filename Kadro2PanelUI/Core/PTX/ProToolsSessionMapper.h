@@ -6,7 +6,7 @@
 
 #include "NorviProToolsKit/SessionText/ProToolsSessionText.h"
 
-#include "KadroShared/Core/AAF/AAFSessionPayload.h"
+#include "Morvane/Models/AAFSessionPayload.h"
 
 #include <cstdint>
 #include <map>

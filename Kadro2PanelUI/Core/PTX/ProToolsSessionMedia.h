@@ -1,7 +1,7 @@
 #pragma once
 // The MXF media a session payload refers to, and the payload with those media swapped for converted
 // files.
-#include "KadroShared/Core/AAF/AAFSessionPayload.h"
+#include "Morvane/Models/AAFSessionPayload.h"
 
 #include <map>
 #include <string>

@@ -2,7 +2,7 @@
 // Reads and checks AAF files through the daemon, which holds the AAF library and the media tools.
 #include "Kadro2PanelUI/DaemonClient/KadroPanelClient.h"
 
-#include "KadroShared/Core/Protocols/AAFSessionReading.h"
+#include "KadroApp/AAF/AAFSessionReading.h"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
 #pragma once
 // The verdict of a whole check with its counts of critical entries.
 #include "KadroShared/Core/Coding/Coding.h"
-#include "KadroShared/Core/AAF/CheckStatus.h"
+#include "Morvane/Models/CheckStatus.h"
 
 #include <cstdint>
 #include <string>

@@ -1,4 +1,4 @@
-#include "KadroShared/Core/AAF/AAFParseError.h"
+#include "Morvane/Models/AAFParseError.h"
 
 namespace kadro {
 

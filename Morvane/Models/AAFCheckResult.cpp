@@ -1,4 +1,4 @@
-#include "KadroShared/Core/AAF/AAFCheckResult.h"
+#include "Morvane/Models/AAFCheckResult.h"
 
 #include "KadroShared/Core/Coding/JsonText.h"
 

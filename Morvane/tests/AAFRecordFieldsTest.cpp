@@ -1,7 +1,7 @@
 // The AAF records keep every key of the documents they stand for, through JSON and a property list.
-#include "KadroShared/Core/AAF/AAFCheckResult.h"
-#include "KadroShared/Core/AAF/AAFSessionPayload.h"
 #include "KadroShared/Testing/RecordChecks.h"
+#include "Morvane/Models/AAFCheckResult.h"
+#include "Morvane/Models/AAFSessionPayload.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "KadroShared/Core/AAF/CheckStatus.h"
+#include "Morvane/Models/CheckStatus.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,8 +1,8 @@
 #pragma once
 // The outcome of one AAF file check: an overall verdict and three lists of entries.
 #include "KadroShared/Core/Coding/Coding.h"
-#include "KadroShared/Core/AAF/CheckEntry.h"
-#include "KadroShared/Core/AAF/OverallResult.h"
+#include "Morvane/Models/CheckEntry.h"
+#include "Morvane/Models/OverallResult.h"
 
 #include <string_view>
 #include <vector>

@@ -1,5 +1,5 @@
-#include "KadroShared/Core/AAF/AAFSessionPayload.h"
 #include "KadroShared/Testing/RecordChecks.h"
+#include "Morvane/Models/AAFSessionPayload.h"
 
 #include <gtest/gtest.h>
 

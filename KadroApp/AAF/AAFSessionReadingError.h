@@ -1,6 +1,6 @@
 #pragma once
 // Why an AAF could not be read into a session payload.
-#include "KadroShared/Core/AAF/AAFParseError.h"
+#include "Morvane/Models/AAFParseError.h"
 
 #include <exception>
 #include <optional>

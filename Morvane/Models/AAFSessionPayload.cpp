@@ -1,4 +1,4 @@
-#include "KadroShared/Core/AAF/AAFSessionPayload.h"
+#include "Morvane/Models/AAFSessionPayload.h"
 
 namespace kadro {
 

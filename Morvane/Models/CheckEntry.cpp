@@ -1,4 +1,4 @@
-#include "KadroShared/Core/AAF/CheckEntry.h"
+#include "Morvane/Models/CheckEntry.h"
 
 namespace kadro {
 

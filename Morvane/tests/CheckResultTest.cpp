@@ -1,4 +1,4 @@
-#include "KadroShared/Core/AAF/AAFCheckResult.h"
+#include "Morvane/Models/AAFCheckResult.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "KadroShared/Core/AAF/OverallResult.h"
+#include "Morvane/Models/OverallResult.h"
 
 namespace kadro {
 

@@ -1,7 +1,7 @@
 #pragma once
 // One row of a check list.
 #include "KadroShared/Core/Coding/Coding.h"
-#include "KadroShared/Core/AAF/CheckStatus.h"
+#include "Morvane/Models/CheckStatus.h"
 
 #include <optional>
 #include <string>

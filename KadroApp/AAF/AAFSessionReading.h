@@ -1,9 +1,9 @@
 #pragma once
 // How the rest of the system asks for an AAF to be read. Implementations hold no state between calls,
 // only read the file, and fail with AAFSessionReadingError for an unreadable AAF or an undecodable export.
-#include "KadroShared/Core/AAF/AAFSessionPayload.h"
-#include "KadroShared/Core/Protocols/AAFSessionReadingError.h"
-#include "KadroShared/Core/AAF/AAFCheckResult.h"
+#include "KadroApp/AAF/AAFSessionReadingError.h"
+#include "Morvane/Models/AAFCheckResult.h"
+#include "Morvane/Models/AAFSessionPayload.h"
 
 #include <asio/awaitable.hpp>
 
