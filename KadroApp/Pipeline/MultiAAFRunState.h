@@ -1,6 +1,6 @@
 #pragma once
 // What a multi-AAF import leaves for the later steps of its job.
-#include "KadroShared/Models/MultiAAF/MultiAAFEntryImportPlan.h"
+#include "KadroApp/Pipeline/MultiAAF/MultiAAFEntryImportPlan.h"
 
 #include <cstdint>
 #include <map>

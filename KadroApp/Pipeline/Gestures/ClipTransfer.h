@@ -2,8 +2,8 @@
 // Moves clips between tracks of the open session by cut and paste, checking every step against a fresh
 // session text: a call whose reply failed is looked up there before anything is repeated, a failed paste
 // is pasted back on the sources, and the result says which clips moved, went back or are on neither track.
+#include "KadroApp/Pipeline/MultiAAF/SampleRange.h"
 #include "KadroApp/ProTools/ProToolsSessionControlling.h"
-#include "KadroShared/Models/MultiAAF/SampleRange.h"
 #include "NorviProToolsKit/SessionText/ProToolsSessionText.h"
 
 #include <asio/awaitable.hpp>

@@ -1,8 +1,8 @@
 #pragma once
 // The editor's gestures of the multi-AAF steps: where each track's clips lie in the session text, and
 // moving sample ranges from one track to another by cut and paste (through ClipTransfer).
+#include "KadroApp/Pipeline/MultiAAF/SampleRange.h"
 #include "KadroApp/ProTools/ProToolsSessionControlling.h"
-#include "KadroShared/Models/MultiAAF/SampleRange.h"
 #include "NorviProToolsKit/SessionText/ProToolsSessionText.h"
 
 #include <asio/awaitable.hpp>

@@ -1,11 +1,11 @@
 #pragma once
 // How the material of a multi-AAF job is gathered: the tracks of an entry whose clips move to their
 // merged track, what becomes of each staging track at the end, and clip ranges joined into runs.
-#include "KadroShared/Models/MultiAAF/MultiAAFEntryImportPlan.h"
+#include "KadroApp/Pipeline/MultiAAF/MultiAAFEntryImportPlan.h"
+#include "KadroApp/Pipeline/MultiAAF/MultiAAFStagingTrack.h"
+#include "KadroApp/Pipeline/MultiAAF/MultiAAFTrackConsolidation.h"
+#include "KadroApp/Pipeline/MultiAAF/SampleRange.h"
 #include "KadroShared/Models/MultiAAF/MultiAAFManifest.h"
-#include "KadroShared/Models/MultiAAF/MultiAAFStagingTrack.h"
-#include "KadroShared/Models/MultiAAF/MultiAAFTrackConsolidation.h"
-#include "KadroShared/Models/MultiAAF/SampleRange.h"
 #include "KadroShared/Models/Project/Project.h"
 
 #include <cstdint>

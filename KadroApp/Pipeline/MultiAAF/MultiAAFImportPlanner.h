@@ -4,7 +4,7 @@
 // named after itself and unique across the job.
 #include "KadroApp/Pipeline/MultiAAF/MultiAAFNamePool.h"
 
-#include "KadroShared/Models/MultiAAF/MultiAAFEntryImportPlan.h"
+#include "KadroApp/Pipeline/MultiAAF/MultiAAFEntryImportPlan.h"
 #include "KadroShared/Models/MultiAAF/MultiAAFManifestEntry.h"
 
 #include <set>

@@ -1,7 +1,7 @@
 #pragma once
 // Where the clips of a multi-AAF job go after the import: from the track each entry's track arrived on
 // to the merged project's track, and the earliest start each import name is expected to hold.
-#include "KadroShared/Models/MultiAAF/MultiAAFEntryImportPlan.h"
+#include "KadroApp/Pipeline/MultiAAF/MultiAAFEntryImportPlan.h"
 #include "KadroShared/Models/MultiAAF/MultiAAFManifest.h"
 #include "KadroShared/Models/Project/ClipMovement.h"
 #include "KadroShared/Models/Project/Project.h"

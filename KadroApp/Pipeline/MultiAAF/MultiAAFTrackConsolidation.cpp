@@ -1,4 +1,4 @@
-#include "KadroShared/Models/MultiAAF/MultiAAFTrackConsolidation.h"
+#include "KadroApp/Pipeline/MultiAAF/MultiAAFTrackConsolidation.h"
 
 #include "KadroShared/Models/Project/Hashing.h"
 

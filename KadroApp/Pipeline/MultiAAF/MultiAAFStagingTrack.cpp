@@ -1,4 +1,4 @@
-#include "KadroShared/Models/MultiAAF/MultiAAFStagingTrack.h"
+#include "KadroApp/Pipeline/MultiAAF/MultiAAFStagingTrack.h"
 
 #include "KadroShared/Models/Project/Hashing.h"
 

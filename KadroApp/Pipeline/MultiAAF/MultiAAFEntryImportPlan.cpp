@@ -1,4 +1,4 @@
-#include "KadroShared/Models/MultiAAF/MultiAAFEntryImportPlan.h"
+#include "KadroApp/Pipeline/MultiAAF/MultiAAFEntryImportPlan.h"
 
 #include <charconv>
 

@@ -1,5 +1,5 @@
-#include "KadroShared/Models/MultiAAF/MultiAAFStagingTrack.h"
-#include "KadroShared/Models/MultiAAF/MultiAAFTrackConsolidation.h"
+#include "KadroApp/Pipeline/MultiAAF/MultiAAFStagingTrack.h"
+#include "KadroApp/Pipeline/MultiAAF/MultiAAFTrackConsolidation.h"
 #include "KadroShared/Testing/RecordChecks.h"
 
 #include <gtest/gtest.h>

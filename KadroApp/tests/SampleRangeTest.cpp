@@ -1,4 +1,4 @@
-#include "KadroShared/Models/MultiAAF/SampleRange.h"
+#include "KadroApp/Pipeline/MultiAAF/SampleRange.h"
 #include "KadroShared/Testing/RecordChecks.h"
 
 #include <gtest/gtest.h>
