@@ -32,7 +32,8 @@ private:
 inline std::string localized(std::string_view english) { return Localization::shared().text(english); }
 
 // The user message of a parse error in the language of `texts`.
-inline std::string userMessage(const kadro::AAFParseError& error, const Localization& texts = Localization::shared()) {
+inline std::string userMessage(const morvane::AAFParseError& error,
+                               const Localization& texts = Localization::shared()) {
     return error.userMessage([&](std::string_view english) { return texts.text(english); });
 }
 

@@ -327,7 +327,7 @@ asio::awaitable<Bytes> PanelCommandRouter::readSession(const Bytes& payload) {
     requireOpenableAAF(request.path);
     auto reading = request.extracts ? container_.reader->extractSession(request.path)
                                     : container_.reader->session(request.path);
-    const AAFSessionPayload session = co_await std::move(reading);
+    const morvane::AAFSessionPayload session = co_await std::move(reading);
     co_return reply(session);
 }
 
@@ -335,7 +335,7 @@ asio::awaitable<Bytes> PanelCommandRouter::checkFile(const Bytes& payload) {
     const auto request = requestValue<PanelPath>(payload);
     requireOpenableAAF(request.path);
     auto checking = container_.reader->check(request.path);
-    const AAFCheckResult result = co_await std::move(checking);
+    const morvane::AAFCheckResult result = co_await std::move(checking);
     co_return reply(result);
 }
 

@@ -60,7 +60,7 @@ std::optional<StepState> endToEndStateOf(const ImportOutcome& outcome, const std
     return std::nullopt;
 }
 
-Project endToEndProject(const AAFSessionPayload& payload) { return roadProject(payload); }
+Project endToEndProject(const morvane::AAFSessionPayload& payload) { return roadProject(payload); }
 
 ImportJob endToEndJob(const Project& project, const ImportSettings& settings, const fs::path& aaf) {
     return roadJob(project, settings, aaf, endToEndReel);
@@ -217,13 +217,13 @@ TEST(DaemonEndToEnd, ChecksReadsClassifiesAndImportsARealAAFThenDrains) {
     EXPECT_EQ(client->answer(2).value<std::optional<ProToolsSessionIdentity>>(), endToEndReel);
 
     client->command(KadroCommand::checkFile, 3, PanelPath{aaf.string()});
-    const auto check = client->answer(3).value<AAFCheckResult>();
-    EXPECT_NE(check.overall.status, OverallStatus::fail) << check.overall.label;
+    const auto check = client->answer(3).value<morvane::AAFCheckResult>();
+    EXPECT_NE(check.overall.status, morvane::OverallStatus::fail) << check.overall.label;
 
     // As the expected dump has it: composition "PR_WAV_Internal" at 48 kHz, one mono track "Audio 1"
     // whose one clip starts at 172799828 and lasts 48048 samples; a frame of slack for each figure.
     client->command(KadroCommand::readSession, 4, PanelPath{aaf.string(), true});
-    const auto payload = client->answer(4).value<AAFSessionPayload>();
+    const auto payload = client->answer(4).value<morvane::AAFSessionPayload>();
     EXPECT_EQ(payload.info.name, std::optional<std::string>("PR_WAV_Internal"));
     EXPECT_EQ(payload.info.sampleRate, 48000);
     ASSERT_EQ(payload.tracks.size(), 1u);
@@ -322,7 +322,7 @@ TEST(DaemonEndToEnd, SIGTERMStopsTheRunningJobAndDrains) {
     ASSERT_NE(client, nullptr);
     client->handshake();
     client->command(KadroCommand::readSession, 1, PanelPath{aaf.string(), true});
-    const auto payload = client->answer(1).value<AAFSessionPayload>();
+    const auto payload = client->answer(1).value<morvane::AAFSessionPayload>();
 
     EndToEndImportHold hold(side.standIn.host());
     client->command(KadroCommand::runJob, 2, endToEndJob(endToEndProject(payload), ImportSettings{}, aaf));
@@ -397,7 +397,7 @@ std::vector<std::string> endToEndScriptingLines(const std::string& log) {
 ImportJob endToEndImport(PanelTestClient& client, std::uint64_t& id, const fs::path& aaf,
                          const ProToolsSessionIdentity& target) {
     client.command(KadroCommand::readSession, ++id, PanelPath{aaf.string(), true});
-    const auto payload = client.answer(id).value<AAFSessionPayload>();
+    const auto payload = client.answer(id).value<morvane::AAFSessionPayload>();
     const ImportSettings settings;
     client.command(KadroCommand::classify, ++id,
                    PanelClassification{endToEndProject(payload), settings, Uuid::random()});

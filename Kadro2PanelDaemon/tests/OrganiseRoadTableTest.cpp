@@ -130,7 +130,7 @@ TEST_P(OrganiseRoad, TracksBeforeAndAfterTheRoad) {
     ASSERT_TRUE(client->answer(1).value<PanelTrust>().trusted);
 
     client->command(KadroCommand::readSession, 2, PanelPath{aaf.string(), true});
-    const auto payload = client->answer(2).value<AAFSessionPayload>();
+    const auto payload = client->answer(2).value<morvane::AAFSessionPayload>();
     const ImportSettings settings;
     client->command(KadroCommand::classify, 3, PanelClassification{roadProject(payload), settings, Uuid::random()});
     const auto classified = client->answer(3).value<ClassificationResult>();

@@ -311,7 +311,7 @@ TEST_F(CommandRouter, ATruncatedAAFIsACheckVerdictAndAReadableRefusal) {
     ScratchFolder::write(cut, whole.substr(0, whole.size() / 2));
     auto client = connect();
     client->command(KadroCommand::checkFile, 1, PanelPath{cut.string()});
-    const auto check = client->answer(1).value<AAFCheckResult>();
+    const auto check = client->answer(1).value<morvane::AAFCheckResult>();
     EXPECT_EQ(check.overall.status, OverallStatus::fail);
     EXPECT_EQ(check.overall.summaryText, "Not a valid/complete AAF file");
     client->command(KadroCommand::readSession, 2, PanelPath{cut.string()});

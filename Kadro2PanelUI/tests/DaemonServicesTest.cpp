@@ -58,14 +58,14 @@ Project servicesProjectWithClips(int count) {
 
 TEST_F(DaemonServicesTest, ReaderSendsThePlainPathAndOnlyExtractionSetsItsFlag) {
     serve([](const ReceivedRequest& request, auto) -> asio::awaitable<quillon::Bytes> {
-        if (request.opcode.rawValue == 0x09) co_return replyOf(AAFCheckResult{});
-        co_return replyOf(AAFSessionPayload{});
+        if (request.opcode.rawValue == 0x09) co_return replyOf(morvane::AAFCheckResult{});
+        co_return replyOf(morvane::AAFSessionPayload{});
     });
     DaemonAAFReader reader(client);
     const std::filesystem::path file = "/media/Projet été/Reel 1 (v2)%20.aaf";
-    EXPECT_EQ(runOnMain(reader.session(file)), AAFSessionPayload{});
-    EXPECT_EQ(runOnMain(reader.extractSession(file)), AAFSessionPayload{});
-    EXPECT_EQ(runOnMain(reader.check(file)), AAFCheckResult{});
+    EXPECT_EQ(runOnMain(reader.session(file)), morvane::AAFSessionPayload{});
+    EXPECT_EQ(runOnMain(reader.extractSession(file)), morvane::AAFSessionPayload{});
+    EXPECT_EQ(runOnMain(reader.check(file)), morvane::AAFCheckResult{});
 
     const auto reads = received(0x07);
     ASSERT_EQ(reads.size(), 2u);

@@ -18,7 +18,7 @@ namespace {
 
 using ::testing::ElementsAre;
 using MapperText = norvi::protools::ProToolsSessionText;
-using MapperPayload = AAFSessionPayload;
+using MapperPayload = morvane::AAFSessionPayload;
 
 MapperText::Row mapperRow(std::string name, std::int64_t start, std::int64_t end,
                           std::optional<std::string> file = std::nullopt) {

@@ -16,11 +16,11 @@ public:
     virtual ~AAFSessionReading() = default;
 
     // The session information, metadata, markers and tracks with their clips; extracts no media.
-    virtual asio::awaitable<AAFSessionPayload> session(std::filesystem::path of) = 0;
+    virtual asio::awaitable<morvane::AAFSessionPayload> session(std::filesystem::path of) = 0;
     // As session(of), and also extracts and trims the audio; clips then name their extracted files.
-    virtual asio::awaitable<AAFSessionPayload> extractSession(std::filesystem::path of) = 0;
+    virtual asio::awaitable<morvane::AAFSessionPayload> extractSession(std::filesystem::path of) = 0;
     // Runs the AAF file check.
-    virtual asio::awaitable<kadro::AAFCheckResult> check(std::filesystem::path file) = 0;
+    virtual asio::awaitable<morvane::AAFCheckResult> check(std::filesystem::path file) = 0;
 };
 
 } // namespace kadro

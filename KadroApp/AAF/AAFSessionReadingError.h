@@ -14,7 +14,7 @@ public:
     enum class Case { unreadableFile, unexpectedExport, unreadablePath };
 
     // The AAF library could not read the file; its error is carried unchanged.
-    static AAFSessionReadingError unreadableFile(kadro::AAFParseError error) {
+    static AAFSessionReadingError unreadableFile(morvane::AAFParseError error) {
         return AAFSessionReadingError(Case::unreadableFile, std::move(error), {});
     }
     // The file was read but its session export did not decode; `detail` is for the log.
@@ -30,7 +30,7 @@ public:
 
     Case errorCase() const noexcept { return case_; }
     // Present exactly for unreadableFile.
-    const std::optional<kadro::AAFParseError>& parseError() const noexcept { return parseError_; }
+    const std::optional<morvane::AAFParseError>& parseError() const noexcept { return parseError_; }
     // The detail of unexpectedExport, the reason of unreadablePath, empty otherwise.
     const std::string& detail() const noexcept { return detail_; }
 
@@ -51,14 +51,14 @@ public:
     }
 
 private:
-    AAFSessionReadingError(Case c, std::optional<kadro::AAFParseError> parseError, std::string detail)
+    AAFSessionReadingError(Case c, std::optional<morvane::AAFParseError> parseError, std::string detail)
         : case_(c), parseError_(std::move(parseError)), detail_(std::move(detail)),
           logText_(parseError_         ? parseError_->technicalDetail()
                    : c == Case::unreadablePath ? detail_
                                                : "unexpected session export: " + detail_) {}
 
     Case case_;
-    std::optional<kadro::AAFParseError> parseError_;
+    std::optional<morvane::AAFParseError> parseError_;
     std::string detail_;
     std::string logText_;
 };

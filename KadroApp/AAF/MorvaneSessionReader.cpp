@@ -23,10 +23,10 @@ namespace {
 
 // Runs a library call, turning its parse error into unreadableFile with one log line.
 template <class T> asio::awaitable<T> mappingParseErrors(const fs::path& file, asio::awaitable<T> call) {
-    std::optional<AAFParseError> parseError;
+    std::optional<morvane::AAFParseError> parseError;
     try {
         co_return co_await std::move(call);
-    } catch (const AAFParseError& e) {
+    } catch (const morvane::AAFParseError& e) {
         parseError = e;
     }
     Log::aaf().error("Cannot read " + file.filename().string() + ": " + parseError->technicalDetail());
@@ -38,7 +38,7 @@ struct ClipCounts {
     std::size_t all = 0;
 };
 
-ClipCounts countClips(const AAFSessionPayload& payload) {
+ClipCounts countClips(const morvane::AAFSessionPayload& payload) {
     ClipCounts counts;
     for (const auto& track : payload.tracks)
         for (const auto& clip : track.clips) {
@@ -70,10 +70,10 @@ std::string MorvaneSessionReader::toolPath(std::string_view name) const {
     return bundledTools_.tool(name).string();
 }
 
-AAFSessionPayload MorvaneSessionReader::decodePayload(std::string_view json, const fs::path& file) {
+morvane::AAFSessionPayload MorvaneSessionReader::decodePayload(std::string_view json, const fs::path& file) {
     std::string description;
     try {
-        return decode<AAFSessionPayload>(parseJsonText(json));
+        return decode<morvane::AAFSessionPayload>(parseJsonText(json));
     } catch (const std::exception& e) {
         description = e.what();
     }
@@ -81,7 +81,7 @@ AAFSessionPayload MorvaneSessionReader::decodePayload(std::string_view json, con
     throw AAFSessionReadingError::unexpectedExport(description);
 }
 
-asio::awaitable<AAFSessionPayload> MorvaneSessionReader::session(fs::path of) {
+asio::awaitable<morvane::AAFSessionPayload> MorvaneSessionReader::session(fs::path of) {
     requireReadableFile(of);
     const morvane::NativeAAFValidator validator;
     auto reading = validator.sessionJSON(of, WorkerPool::shared());
@@ -90,21 +90,21 @@ asio::awaitable<AAFSessionPayload> MorvaneSessionReader::session(fs::path of) {
     co_return decodePayload(json, of);
 }
 
-asio::awaitable<AAFSessionPayload> MorvaneSessionReader::extractSession(fs::path of) {
+asio::awaitable<morvane::AAFSessionPayload> MorvaneSessionReader::extractSession(fs::path of) {
     const fs::path folder = ImportTempFiles::directory();
     requireReadableFile(of);
     const morvane::NativeAAFValidator validator;
     auto extracting = validator.extract(of, folder, true, toolPath("ffmpeg"), toolPath("ffprobe"));
     auto mapped = mappingParseErrors(of, std::move(extracting));
     const std::string json = co_await std::move(mapped);
-    AAFSessionPayload payload = decodePayload(json, of);
+    morvane::AAFSessionPayload payload = decodePayload(json, of);
     const ClipCounts counts = countClips(payload);
     Log::aaf().info("Extracted " + std::to_string(counts.extracted) + "/" + std::to_string(counts.all) +
                     " clips of " + of.filename().string() + " into " + folder.filename().string());
     co_return payload;
 }
 
-asio::awaitable<AAFCheckResult> MorvaneSessionReader::check(fs::path file) {
+asio::awaitable<morvane::AAFCheckResult> MorvaneSessionReader::check(fs::path file) {
     requireReadableFile(file);
     const morvane::NativeAAFValidator validator;
     auto checking = validator.check(file);

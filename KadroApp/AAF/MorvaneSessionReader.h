@@ -17,16 +17,16 @@ public:
 
     const BundledTools& bundledTools() const { return bundledTools_; }
 
-    asio::awaitable<AAFSessionPayload> session(std::filesystem::path of) override;
-    asio::awaitable<AAFSessionPayload> extractSession(std::filesystem::path of) override;
-    asio::awaitable<AAFCheckResult> check(std::filesystem::path file) override;
+    asio::awaitable<morvane::AAFSessionPayload> session(std::filesystem::path of) override;
+    asio::awaitable<morvane::AAFSessionPayload> extractSession(std::filesystem::path of) override;
+    asio::awaitable<morvane::AAFCheckResult> check(std::filesystem::path file) override;
 
     // The helper of that name in the helpers folder when it is executable there, else Debian's.
     std::string toolPath(std::string_view name) const;
     // Throws unreadablePath, naming the path, unless it is a regular file this process may read.
     static void requireReadableFile(const std::filesystem::path& file);
     // Decodes a session export of `file`; logs and throws unexpectedExport when it does not fit.
-    static AAFSessionPayload decodePayload(std::string_view json, const std::filesystem::path& file);
+    static morvane::AAFSessionPayload decodePayload(std::string_view json, const std::filesystem::path& file);
 
 private:
     BundledTools bundledTools_;

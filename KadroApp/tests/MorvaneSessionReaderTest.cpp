@@ -48,8 +48,8 @@ TEST_F(SessionReader, SessionOfACorpusAAFIsTheLibrarysExport) {
     KADRO_REQUIRE_CORPUS(corpus);
     const fs::path aaf = corpus / "aaf/libaaf/aaf/DR_Mono_Clip_Positioning.aaf";
     const auto payload = loop.await(reader.session(aaf));
-    EXPECT_EQ(payload,
-              decode<AAFSessionPayload>(parseJsonText(morvane::NativeAAFValidator().sessionJSON(aaf))));
+    EXPECT_EQ(payload, decode<morvane::AAFSessionPayload>(
+                           parseJsonText(morvane::NativeAAFValidator().sessionJSON(aaf))));
     EXPECT_FALSE(payload.tracks.empty());
     EXPECT_FALSE(fs::exists(ImportTempFiles::root())) << "reading a session extracts nothing";
 }

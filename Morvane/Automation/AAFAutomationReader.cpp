@@ -53,9 +53,9 @@ std::pair<double, AAFRational> AAFAutomationReader::editRate(const AAFObject& sl
 std::vector<std::pair<TrackSlot, AAFClipParser::Track>>
 AAFAutomationReader::pair(std::vector<TrackSlot> slots, std::vector<AAFClipParser::Track> tracks) {
     if (slots.size() != tracks.size())
-        throw kadro::AAFParseError::unsupported("The timeline's " + std::to_string(slots.size()) +
-                                         " sound and picture slots could not be matched to its " +
-                                         std::to_string(tracks.size()) + " tracks.");
+        throw morvane::AAFParseError::unsupported("The timeline's " + std::to_string(slots.size()) +
+                                                  " sound and picture slots could not be matched to its " +
+                                                  std::to_string(tracks.size()) + " tracks.");
     std::vector<std::pair<TrackSlot, AAFClipParser::Track>> pairs;
     pairs.reserve(slots.size());
     for (std::size_t i = 0; i < slots.size(); ++i)

@@ -23,13 +23,13 @@ public:
     AAFAutomationReader(std::int64_t sampleRate, AAFClipParser parser,
                         AAFAutomationDecoding::Definitions definitions);
 
-    // No timeline gives a report without tracks. Throws kadro::AAFParseError (unsupported) when the
+    // No timeline gives a report without tracks. Throws morvane::AAFParseError (unsupported) when the
     // timeline's sound and picture slots and the parser's tracks do not pair up.
     AAFAutomationReport report(const std::optional<AAFObject>& timeline) const;
 
     // The slot's edit rate as a number and as stored; 24/1 when absent, short or of denominator 0.
     static std::pair<double, AAFRational> editRate(const AAFObject& slot);
-    // Slot i with track i; throws kadro::AAFParseError (unsupported) when the counts differ.
+    // Slot i with track i; throws morvane::AAFParseError (unsupported) when the counts differ.
     static std::vector<std::pair<TrackSlot, AAFClipParser::Track>>
     pair(std::vector<TrackSlot> slots, std::vector<AAFClipParser::Track> tracks);
 

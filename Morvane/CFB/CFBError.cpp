@@ -6,15 +6,15 @@ namespace morvane {
 void throwCFBFailure(CFBFailure failure) {
     switch (failure) {
     case CFBFailure::notCFB:
-        throw kadro::AAFParseError::notCFB();
+        throw morvane::AAFParseError::notCFB();
     case CFBFailure::truncated:
-        throw kadro::AAFParseError::truncated();
+        throw morvane::AAFParseError::truncated();
     case CFBFailure::badHeader:
-        throw kadro::AAFParseError::badHeader();
+        throw morvane::AAFParseError::badHeader();
     case CFBFailure::corruptDirectory:
-        throw kadro::AAFParseError::corruptDirectory();
+        throw morvane::AAFParseError::corruptDirectory();
     }
-    throw kadro::AAFParseError::truncated();
+    throw morvane::AAFParseError::truncated();
 }
 
 } // namespace morvane

@@ -8,29 +8,32 @@ namespace morvane {
 
 namespace {
 
-kadro::CheckEntry critical(std::string key, std::string label, std::string value, kadro::CheckStatus status,
-                    std::optional<std::string> action = std::nullopt) {
+morvane::CheckEntry critical(std::string key, std::string label, std::string value,
+                             morvane::CheckStatus status, std::optional<std::string> action = std::nullopt) {
     return {std::move(key), std::move(label), std::move(value), status,
             true,           std::nullopt,     std::move(action)};
 }
 
-kadro::CheckEntry info(std::string key, std::string label, std::string value,
-                kadro::CheckStatus status = kadro::CheckStatus::info) {
+morvane::CheckEntry info(std::string key, std::string label, std::string value,
+                         morvane::CheckStatus status = morvane::CheckStatus::info) {
     return {std::move(key), std::move(label), std::move(value), status, false, std::nullopt, std::nullopt};
 }
 
-kadro::CheckEntry sampleRate(const AAFSnapshot& s) {
+morvane::CheckEntry sampleRate(const AAFSnapshot& s) {
     const auto value = std::to_string(s.sessionSampleRate) + " Hz";
-    if (s.sessionSampleRate == 48000) return critical("sample_rate", "Sample rate", value, kadro::CheckStatus::pass);
-    return critical("sample_rate", "Sample rate", value, kadro::CheckStatus::warn, "Confirm sample rate with mixer");
+    if (s.sessionSampleRate == 48000)
+        return critical("sample_rate", "Sample rate", value, morvane::CheckStatus::pass);
+    return critical("sample_rate", "Sample rate", value, morvane::CheckStatus::warn,
+                    "Confirm sample rate with mixer");
 }
 
-kadro::CheckEntry bitDepth(const AAFSnapshot& s) {
-    if (s.bitDepths.empty()) return critical("bit_depth", "Bit depth", "Unknown", kadro::CheckStatus::info);
+morvane::CheckEntry bitDepth(const AAFSnapshot& s) {
+    if (s.bitDepths.empty()) return critical("bit_depth", "Bit depth", "Unknown", morvane::CheckStatus::info);
     const auto bits = s.bitDepths.front();
-    if (bits == 24) return critical("bit_depth", "Bit depth", "24-bit", kadro::CheckStatus::pass);
+    if (bits == 24) return critical("bit_depth", "Bit depth", "24-bit", morvane::CheckStatus::pass);
     const auto value = bits == 32 ? std::string("32-bit (float)") : std::to_string(bits) + "-bit";
-    return critical("bit_depth", "Bit depth", value, kadro::CheckStatus::warn, "Confirm bit depth with mixer");
+    return critical("bit_depth", "Bit depth", value, morvane::CheckStatus::warn,
+                    "Confirm bit depth with mixer");
 }
 
 bool within(double rate, double target) {
@@ -45,24 +48,24 @@ double nearestStandardRate(double rate) {
     return best;
 }
 
-kadro::CheckEntry frameRate(const AAFSnapshot& s) {
+morvane::CheckEntry frameRate(const AAFSnapshot& s) {
     if (!s.videoRateFPS || !(*s.videoRateFPS > 0))
-        return critical("frame_rate", "Frame rate", "Unknown", kadro::CheckStatus::info);
+        return critical("frame_rate", "Frame rate", "Unknown", morvane::CheckStatus::info);
     const double rate = *s.videoRateFPS;
     const auto value = AAFCheckBuilder::rateLabel(rate) + (s.timecodeDrop ? " drop-frame" : " non-drop");
     const double nearest = nearestStandardRate(rate);
     if (nearest != 30.0 && within(rate, nearest))
-        return critical("frame_rate", "Frame rate", value, kadro::CheckStatus::pass);
+        return critical("frame_rate", "Frame rate", value, morvane::CheckStatus::pass);
     const bool drop30 = s.timecodeDrop && within(rate, 30);
-    return critical("frame_rate", "Frame rate", value, kadro::CheckStatus::warn,
+    return critical("frame_rate", "Frame rate", value, morvane::CheckStatus::warn,
                     drop30 ? "Confirm 30 drop-frame with mixer" : "Confirm frame rate with mixer");
 }
 
-kadro::CheckEntry editRateVsPicture(const AAFSnapshot& s, const std::string& frameRateValue) {
+morvane::CheckEntry editRateVsPicture(const AAFSnapshot& s, const std::string& frameRateValue) {
     const std::string key = "edit_rate_vs_picture", label = "Edit rate vs picture reference";
-    if (s.videoTrackCount <= 0) return critical(key, label, "No sidecar present", kadro::CheckStatus::pass);
-    if (s.videoClipCount <= 0) return critical(key, label, "Sidecar unreadable", kadro::CheckStatus::info);
-    return critical(key, label, "Match (" + frameRateValue + ")", kadro::CheckStatus::pass);
+    if (s.videoTrackCount <= 0) return critical(key, label, "No sidecar present", morvane::CheckStatus::pass);
+    if (s.videoClipCount <= 0) return critical(key, label, "Sidecar unreadable", morvane::CheckStatus::info);
+    return critical(key, label, "Match (" + frameRateValue + ")", morvane::CheckStatus::pass);
 }
 
 std::string counted(std::int64_t tracks, std::int64_t clips) {
@@ -81,10 +84,10 @@ std::string AAFCheckBuilder::rateLabel(double rate) {
     return s;
 }
 
-std::vector<kadro::CheckEntry> AAFCheckBuilder::buildSummary(const AAFSnapshot& s) {
+std::vector<morvane::CheckEntry> AAFCheckBuilder::buildSummary(const AAFSnapshot& s) {
     auto rate = frameRate(s);
     auto edit = editRateVsPicture(s, rate.value);
-    return {critical("container_format", "Container format", "AAF", kadro::CheckStatus::pass),
+    return {critical("container_format", "Container format", "AAF", morvane::CheckStatus::pass),
             critical("media_handling", "Media handling", s.mediaHandlingValue, s.mediaHandlingStatus,
                      s.mediaHandlingAction),
             sampleRate(s),
@@ -93,7 +96,7 @@ std::vector<kadro::CheckEntry> AAFCheckBuilder::buildSummary(const AAFSnapshot& 
             std::move(edit)};
 }
 
-std::vector<kadro::CheckEntry> AAFCheckBuilder::buildFileInfo(const AAFSnapshot& s) {
+std::vector<morvane::CheckEntry> AAFCheckBuilder::buildFileInfo(const AAFSnapshot& s) {
     const std::string unknown = "Unknown";
     const auto media = s.mediaFilesCount > 0 ? std::to_string(s.mediaFilesCount) + " embedded"
                                              : std::to_string(s.referencedMediaCount) + " referenced";
@@ -107,15 +110,16 @@ std::vector<kadro::CheckEntry> AAFCheckBuilder::buildFileInfo(const AAFSnapshot&
             info("aaf_version", "AAF version", s.formatVersion.value_or("AAF"))};
 }
 
-std::vector<kadro::CheckEntry> AAFCheckBuilder::buildAdvisory(const AAFSnapshot& s) {
-    std::vector<kadro::CheckEntry> list{
+std::vector<morvane::CheckEntry> AAFCheckBuilder::buildAdvisory(const AAFSnapshot& s) {
+    std::vector<morvane::CheckEntry> list{
         info("clip_gain", "Clip gain", s.advisoryClipGain),
         info("level_automation", "Level automation", s.advisoryLevelAutomation),
         info("rendered_effects", "Rendered effects", s.advisoryRenderedEffects),
         info("handle_length", "Handle length", s.advisoryHandleLength,
-             s.advisoryHandleLength == "\u2014" ? kadro::CheckStatus::pass : kadro::CheckStatus::info)};
+             s.advisoryHandleLength == "\u2014" ? morvane::CheckStatus::pass : morvane::CheckStatus::info)};
     if (s.timecodeStartFrames && s.timecodeFPS && *s.timecodeStartFrames == 0) {
-        auto entry = info("start_tc_zero", "Start timecode at zero", "00:00:00:00", kadro::CheckStatus::warn);
+        auto entry =
+            info("start_tc_zero", "Start timecode at zero", "00:00:00:00", morvane::CheckStatus::warn);
         entry.explanation =
             "AAF starts at 00:00:00:00. Professional sessions usually start at 01:00:00:00. Verify "
             "that the picture reference was honoured when this AAF was exported.";
@@ -124,18 +128,19 @@ std::vector<kadro::CheckEntry> AAFCheckBuilder::buildAdvisory(const AAFSnapshot&
     return list;
 }
 
-kadro::OverallResult AAFCheckBuilder::buildOverall(const std::vector<kadro::CheckEntry>& summary, double analysedSeconds) {
+morvane::OverallResult AAFCheckBuilder::buildOverall(const std::vector<morvane::CheckEntry>& summary,
+                                                     double analysedSeconds) {
     std::int64_t total = 0, failed = 0, warned = 0;
     for (const auto& e : summary) {
         if (!e.isCritical) continue;
         ++total;
-        failed += e.status == kadro::CheckStatus::fail;
-        warned += e.status == kadro::CheckStatus::warn;
+        failed += e.status == morvane::CheckStatus::fail;
+        warned += e.status == morvane::CheckStatus::warn;
     }
     const std::int64_t passed = total - warned - failed;
     const auto t = std::to_string(total);
-    kadro::OverallResult r{
-        kadro::OverallStatus::ready,
+    morvane::OverallResult r{
+        morvane::OverallStatus::ready,
         "Ready to import",
         "All " + std::to_string(passed) +
             " critical checks passed. Safe to import or share. Use Advisory to review optional flags.",
@@ -145,12 +150,12 @@ kadro::OverallResult AAFCheckBuilder::buildOverall(const std::vector<kadro::Chec
         warned,
         failed};
     if (failed > 0) {
-        r.status = kadro::OverallStatus::fail;
+        r.status = morvane::OverallStatus::fail;
         r.label = "Issues found \u2014 do not import";
         r.summaryText =
             std::to_string(failed) + " of " + t + " critical checks failed. Resolve before importing.";
     } else if (warned > 0) {
-        r.status = kadro::OverallStatus::warning;
+        r.status = morvane::OverallStatus::warning;
         r.label = "Review before importing \u2014 " + std::to_string(warned) + " warning(s)";
         r.summaryText = std::to_string(warned) + " of " + t +
                         " critical checks need review. Confirm with mixer before importing.";

@@ -10,11 +10,12 @@ namespace morvane {
 
 // Turns a file snapshot into the check's entry lists and derives the overall verdict.
 struct AAFCheckBuilder {
-    static std::vector<kadro::CheckEntry> buildSummary(const AAFSnapshot& s);
-    static std::vector<kadro::CheckEntry> buildFileInfo(const AAFSnapshot& s);
-    static std::vector<kadro::CheckEntry> buildAdvisory(const AAFSnapshot& s);
+    static std::vector<morvane::CheckEntry> buildSummary(const AAFSnapshot& s);
+    static std::vector<morvane::CheckEntry> buildFileInfo(const AAFSnapshot& s);
+    static std::vector<morvane::CheckEntry> buildAdvisory(const AAFSnapshot& s);
     // Counts only the critical entries.
-    static kadro::OverallResult buildOverall(const std::vector<kadro::CheckEntry>& summary, double analysedSeconds);
+    static morvane::OverallResult buildOverall(const std::vector<morvane::CheckEntry>& summary,
+                                               double analysedSeconds);
 
     // A frame rate with three decimals, trailing zeros dropped, at least one decimal: "23.976", "25.0".
     static std::string rateLabel(double rate);

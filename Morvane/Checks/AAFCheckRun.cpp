@@ -21,37 +21,37 @@ void report(const AAFCheckRun::Progress& progress, AAFCheckMilestone milestone) 
     if (progress) progress(milestone);
 }
 
-kadro::CheckEntry containerEntry(std::string value, kadro::CheckStatus status, std::string explanation) {
+morvane::CheckEntry containerEntry(std::string value, morvane::CheckStatus status, std::string explanation) {
     return {"container_format",     "Container format", std::move(value), status, true,
             std::move(explanation), std::nullopt};
 }
 
-kadro::CheckEntry notAContainer() {
-    return containerEntry("Not a valid AAF/OMF file", kadro::CheckStatus::fail,
+morvane::CheckEntry notAContainer() {
+    return containerEntry("Not a valid AAF/OMF file", morvane::CheckStatus::fail,
                           "The file isn't a readable AAF or OMF container. Re-export it from your editor.");
 }
 
 // A compound file cut short or damaged inside: the check's verdict, with the reason for users.
-kadro::CheckEntry damagedContainer(const kadro::AAFParseError& error) {
-    return containerEntry("Not a valid/complete AAF file", kadro::CheckStatus::fail, error.userMessage());
+morvane::CheckEntry damagedContainer(const morvane::AAFParseError& error) {
+    return containerEntry("Not a valid/complete AAF file", morvane::CheckStatus::fail, error.userMessage());
 }
 
-bool isNotAContainer(const kadro::AAFParseError& error, std::int64_t size) {
-    return error.errorCase() == kadro::AAFParseError::Case::notCFB ||
-           (error.errorCase() == kadro::AAFParseError::Case::truncated && size <= 511);
+bool isNotAContainer(const morvane::AAFParseError& error, std::int64_t size) {
+    return error.errorCase() == morvane::AAFParseError::Case::notCFB ||
+           (error.errorCase() == morvane::AAFParseError::Case::truncated && size <= 511);
 }
 
 } // namespace
 
-kadro::AAFCheckResult AAFCheckRun::check(const std::filesystem::path& file, const Progress& progress,
-                                  const CFBFile::CancellationCheck& checkCancelled) {
+morvane::AAFCheckResult AAFCheckRun::check(const std::filesystem::path& file, const Progress& progress,
+                                           const CFBFile::CancellationCheck& checkCancelled) {
     const auto started = Clock::now();
     report(progress, AAFCheckMilestone::readingContainer);
     std::shared_ptr<const CFBFileByteSource> source;
     try {
         source = std::make_shared<const CFBFileByteSource>(file);
     } catch (const std::exception&) {
-        throw kadro::AAFParseError::truncated();
+        throw morvane::AAFParseError::truncated();
     }
     const std::int64_t size = source->count();
     std::optional<AAFSnapshot> snapshot;
@@ -61,7 +61,7 @@ kadro::AAFCheckResult AAFCheckRun::check(const std::filesystem::path& file, cons
         report(progress, AAFCheckMilestone::extractingSessionInfo);
         extracting = true;
         snapshot = AAFSnapshotBuilder::build(cfb, file.filename().string(), size, file, checkCancelled);
-    } catch (const kadro::AAFParseError& error) {
+    } catch (const morvane::AAFParseError& error) {
         if (!extracting) report(progress, AAFCheckMilestone::extractingSessionInfo);
         return degraded(isNotAContainer(error, size) ? notAContainer() : damagedContainer(error), file, size,
                         started, progress);
@@ -77,34 +77,38 @@ kadro::AAFCheckResult AAFCheckRun::check(const std::filesystem::path& file, cons
     return {std::move(overall), std::move(summary), std::move(fileInfo), std::move(advisory)};
 }
 
-kadro::AAFCheckResult AAFCheckRun::compoundNonAAFResult(const std::filesystem::path& file, std::int64_t size,
-                                                 Clock::time_point started, const Progress& progress) {
+morvane::AAFCheckResult AAFCheckRun::compoundNonAAFResult(const std::filesystem::path& file,
+                                                          std::int64_t size, Clock::time_point started,
+                                                          const Progress& progress) {
     const std::string explanation =
         "This isn't a modern AAF. OMF 2.0 carries a 2 GB per-file limit; prefer AAF "
         "unless a downstream stage specifically needs OMF.";
     const bool overLimit = size >= 2147483648LL;
-    auto entry = containerEntry(overLimit ? "OMF (over 2 GB limit)" : "OMF / legacy compound",
-                                overLimit ? kadro::CheckStatus::fail : kadro::CheckStatus::warn, explanation);
+    auto entry =
+        containerEntry(overLimit ? "OMF (over 2 GB limit)" : "OMF / legacy compound",
+                       overLimit ? morvane::CheckStatus::fail : morvane::CheckStatus::warn, explanation);
     return degraded(std::move(entry), file, size, started, progress);
 }
 
-kadro::AAFCheckResult AAFCheckRun::degraded(kadro::CheckEntry container, const std::filesystem::path& file,
-                                     std::int64_t size, Clock::time_point started, const Progress& progress) {
+morvane::AAFCheckResult AAFCheckRun::degraded(morvane::CheckEntry container,
+                                              const std::filesystem::path& file, std::int64_t size,
+                                              Clock::time_point started, const Progress& progress) {
     report(progress, AAFCheckMilestone::runningChecks);
-    std::vector<kadro::CheckEntry> fileInfo{{"file_name", "File name", file.filename().string(), kadro::CheckStatus::info,
-                                      false, std::nullopt, std::nullopt},
-                                     {"file_size", "File size", byteCountText(size), kadro::CheckStatus::info, false,
-                                      std::nullopt, std::nullopt}};
+    std::vector<morvane::CheckEntry> fileInfo{{"file_name", "File name", file.filename().string(),
+                                               morvane::CheckStatus::info, false, std::nullopt, std::nullopt},
+                                              {"file_size", "File size", byteCountText(size),
+                                               morvane::CheckStatus::info, false, std::nullopt,
+                                               std::nullopt}};
     report(progress, AAFCheckMilestone::assemblingReport);
-    const bool failed = container.status == kadro::CheckStatus::fail;
-    kadro::OverallResult overall{failed ? kadro::OverallStatus::fail : kadro::OverallStatus::warning,
-                          "Issues detected",
-                          container.value,
-                          secondsSince(started),
-                          1,
-                          0,
-                          container.status == kadro::CheckStatus::warn ? 1 : 0,
-                          failed ? 1 : 0};
+    const bool failed = container.status == morvane::CheckStatus::fail;
+    morvane::OverallResult overall{failed ? morvane::OverallStatus::fail : morvane::OverallStatus::warning,
+                                   "Issues detected",
+                                   container.value,
+                                   secondsSince(started),
+                                   1,
+                                   0,
+                                   container.status == morvane::CheckStatus::warn ? 1 : 0,
+                                   failed ? 1 : 0};
     return {std::move(overall), {std::move(container)}, std::move(fileInfo), {}};
 }
 

@@ -47,7 +47,7 @@ struct AAFSnapshot {
     bool hasExternalRefs = false;
     std::int64_t referencedMediaCount = 0;
     std::string mediaHandlingValue;
-    kadro::CheckStatus mediaHandlingStatus = kadro::CheckStatus::info;
+    morvane::CheckStatus mediaHandlingStatus = morvane::CheckStatus::info;
     std::optional<std::string> mediaHandlingAction;
     std::int64_t transitionCount = 0;
     std::int64_t effectCount = 0;

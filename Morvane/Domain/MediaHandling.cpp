@@ -134,17 +134,18 @@ MediaHandling::resolveMediaHandling(std::int64_t embeddedCount, const std::vecto
                                     const std::optional<std::filesystem::path>& aafDirectory) {
     const auto n = static_cast<std::int64_t>(locatorURLs.size());
     if (embeddedCount > 0)
-        return {n > 0 ? "Embedded + linked references" : "Embedded", kadro::CheckStatus::pass, std::nullopt};
-    if (n == 0) return {"No media references", kadro::CheckStatus::info, std::nullopt};
+        return {n > 0 ? "Embedded + linked references" : "Embedded", morvane::CheckStatus::pass,
+                std::nullopt};
+    if (n == 0) return {"No media references", morvane::CheckStatus::info, std::nullopt};
     const auto k = std::count_if(locatorURLs.begin(), locatorURLs.end(),
                                  [&](const auto& url) { return resolveMediaPath(url, aafDirectory); });
     const auto ns = std::to_string(n);
-    if (k == n) return {"Linked \u2014 " + ns + " files resolved", kadro::CheckStatus::pass, std::nullopt};
+    if (k == n) return {"Linked \u2014 " + ns + " files resolved", morvane::CheckStatus::pass, std::nullopt};
     if (k == 0)
-        return {"All " + ns + " linked files missing", kadro::CheckStatus::fail,
+        return {"All " + ns + " linked files missing", morvane::CheckStatus::fail,
                 "All linked media is missing. Relink the audio folder before importing."};
     // Partly found media is not a pass: the missing files would import as clips without audio.
-    return {std::to_string(k) + " of " + ns + " linked files found", kadro::CheckStatus::warn,
+    return {std::to_string(k) + " of " + ns + " linked files found", morvane::CheckStatus::warn,
             "Some linked media is missing. Relink the audio folder before importing."};
 }
 

@@ -19,7 +19,7 @@ namespace morvane {
 struct MediaHandling {
     struct Verdict {
         std::string value;
-        kadro::CheckStatus status = kadro::CheckStatus::info;
+        morvane::CheckStatus status = morvane::CheckStatus::info;
         std::optional<std::string> action;
         bool operator==(const Verdict&) const = default;
     };

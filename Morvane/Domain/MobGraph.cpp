@@ -92,7 +92,7 @@ std::optional<EmbeddedAudioFormat> MobGraph::readEmbeddedFormat(const AAFObject&
             Bytes head;
             try {
                 head = cfb.streamPrefix(*child.entry, wanted);
-            } catch (const kadro::AAFParseError&) {
+            } catch (const morvane::AAFParseError&) {
                 return std::nullopt; // an unreadable essence stream has no readable format
             }
             if (auto format = EmbeddedAudioFormat::parseWAVE(head)) return format;

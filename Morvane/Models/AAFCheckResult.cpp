@@ -2,7 +2,7 @@
 
 #include "KadroShared/Core/Coding/JsonText.h"
 
-namespace kadro {
+namespace morvane {
 
 AAFCheckResult AAFCheckResult::decode(std::string_view jsonText) {
     return kadro::decode<AAFCheckResult>(kadro::parseJsonText(jsonText));
@@ -16,4 +16,4 @@ template <class Fields> void fields(Fields& f, kadro::FieldsOf<Fields, AAFCheckR
 }
 KADRO_RECORD_FIELDS(AAFCheckResult);
 
-} // namespace kadro
+} // namespace morvane

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace kadro {
+namespace morvane {
 
 struct AAFCheckResult {
     OverallResult overall;
@@ -24,4 +24,4 @@ struct AAFCheckResult {
 // Lenient: every key may be missing or null; a value of the wrong kind fails.
 template <class Fields> void fields(Fields& f, kadro::FieldsOf<Fields, AAFCheckResult>& r);
 
-} // namespace kadro
+} // namespace morvane

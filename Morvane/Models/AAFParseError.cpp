@@ -1,6 +1,6 @@
 #include "Morvane/Models/AAFParseError.h"
 
-namespace kadro {
+namespace morvane {
 
 namespace {
 
@@ -36,4 +36,4 @@ std::string AAFParseError::userMessage(const TextLookup& localize) const {
     return text("It may be corrupted or truncated. Try re-exporting it from your editor, then drop it in again.");
 }
 
-} // namespace kadro
+} // namespace morvane

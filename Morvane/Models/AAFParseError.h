@@ -5,7 +5,7 @@
 #include <string_view>
 #include <utility>
 
-namespace kadro {
+namespace morvane {
 
 // The error of opening an AAF: the container reader raises notCFB, truncated, badHeader and
 // corruptDirectory; missingStream and unsupported are there for callers.
@@ -49,4 +49,4 @@ private:
     std::string technicalDetail_;
 };
 
-} // namespace kadro
+} // namespace morvane

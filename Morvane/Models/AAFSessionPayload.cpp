@@ -1,13 +1,13 @@
 #include "Morvane/Models/AAFSessionPayload.h"
 
-namespace kadro {
+namespace morvane {
 
 using P = AAFSessionPayload;
 using Text = std::string;
 using Int = std::int64_t;
 using Texts = std::vector<std::string>;
 
-template <class Fields> void fields(Fields& f, FieldsOf<Fields, P::Info>& r) {
+template <class Fields> void fields(Fields& f, kadro::FieldsOf<Fields, P::Info>& r) {
     f.optional("name", r.name);
     f.required("sample_rate", r.sampleRate);
     f.optional("bit_depth", r.bitDepth);
@@ -18,14 +18,14 @@ template <class Fields> void fields(Fields& f, FieldsOf<Fields, P::Info>& r) {
 }
 KADRO_RECORD_FIELDS(P::Info);
 
-template <class Fields> void fields(Fields& f, FieldsOf<Fields, P::Rate>& r) {
+template <class Fields> void fields(Fields& f, kadro::FieldsOf<Fields, P::Rate>& r) {
     f.optional("fps", r.fps);
     f.optional("drop_frame", r.isDropFrame);
     f.optional("label", r.label);
 }
 KADRO_RECORD_FIELDS(P::Rate);
 
-template <class Fields> void fields(Fields& f, FieldsOf<Fields, P::Tier1>& r) {
+template <class Fields> void fields(Fields& f, kadro::FieldsOf<Fields, P::Tier1>& r) {
     f.optional("aaf_start", r.start);
     f.optional("aaf_end", r.end);
     f.optional("aaf_first_clip", r.firstClip);
@@ -36,7 +36,7 @@ template <class Fields> void fields(Fields& f, FieldsOf<Fields, P::Tier1>& r) {
 }
 KADRO_RECORD_FIELDS(P::Tier1);
 
-template <class Fields> void fields(Fields& f, FieldsOf<Fields, P::Marker>& r) {
+template <class Fields> void fields(Fields& f, kadro::FieldsOf<Fields, P::Marker>& r) {
     f.required("type", r.kind);
     f.optional("position", r.positionFrames);
     f.optional("timecode", r.timecode);
@@ -44,7 +44,7 @@ template <class Fields> void fields(Fields& f, FieldsOf<Fields, P::Marker>& r) {
 }
 KADRO_RECORD_FIELDS(P::Marker);
 
-template <class Fields> void fields(Fields& f, FieldsOf<Fields, P::Tier2>& r) {
+template <class Fields> void fields(Fields& f, kadro::FieldsOf<Fields, P::Tier2>& r) {
     f.optional("markers", r.markers);
     f.optional("project_type", r.projectType);
     f.optional("source_software", r.sourceSoftware);
@@ -52,7 +52,7 @@ template <class Fields> void fields(Fields& f, FieldsOf<Fields, P::Tier2>& r) {
 }
 KADRO_RECORD_FIELDS(P::Tier2);
 
-template <class Fields> void fields(Fields& f, FieldsOf<Fields, P::Tier3>& r) {
+template <class Fields> void fields(Fields& f, kadro::FieldsOf<Fields, P::Tier3>& r) {
     f.optional("composition_length", r.compositionLength);
     f.optional("creation_date", r.creationDate);
     f.optional("session_name", r.sessionName);
@@ -60,14 +60,14 @@ template <class Fields> void fields(Fields& f, FieldsOf<Fields, P::Tier3>& r) {
 }
 KADRO_RECORD_FIELDS(P::Tier3);
 
-template <class Fields> void fields(Fields& f, FieldsOf<Fields, P::Metadata>& r) {
+template <class Fields> void fields(Fields& f, kadro::FieldsOf<Fields, P::Metadata>& r) {
     f.optional("tier_1", r.tier1);
     f.optional("tier_2", r.tier2);
     f.optional("tier_3", r.tier3);
 }
 KADRO_RECORD_FIELDS(P::Metadata);
 
-template <class Fields> void fields(Fields& f, FieldsOf<Fields, P::Clip>& r) {
+template <class Fields> void fields(Fields& f, kadro::FieldsOf<Fields, P::Clip>& r) {
     f.required("clip_index", r.index);
     f.required("clip_name", r.name);
     f.optional("original_clip_name", r.originalName);
@@ -86,7 +86,7 @@ template <class Fields> void fields(Fields& f, FieldsOf<Fields, P::Clip>& r) {
 }
 KADRO_RECORD_FIELDS(P::Clip);
 
-template <class Fields> void fields(Fields& f, FieldsOf<Fields, P::Track>& r) {
+template <class Fields> void fields(Fields& f, kadro::FieldsOf<Fields, P::Track>& r) {
     f.required("track_index", r.index);
     f.required("track_name", r.name);
     f.optional("original_aaf_index", r.originalAAFIndex);
@@ -96,7 +96,7 @@ template <class Fields> void fields(Fields& f, FieldsOf<Fields, P::Track>& r) {
 }
 KADRO_RECORD_FIELDS(P::Track);
 
-template <class Fields> void fields(Fields& f, FieldsOf<Fields, P::VideoClip>& r) {
+template <class Fields> void fields(Fields& f, kadro::FieldsOf<Fields, P::VideoClip>& r) {
     f.required("clip_index", r.index);
     f.required("clip_name", r.name);
     f.required("timeline_start_samples", r.timelineStartSamples);
@@ -105,7 +105,7 @@ template <class Fields> void fields(Fields& f, FieldsOf<Fields, P::VideoClip>& r
 }
 KADRO_RECORD_FIELDS(P::VideoClip);
 
-template <class Fields> void fields(Fields& f, FieldsOf<Fields, P::VideoTrack>& r) {
+template <class Fields> void fields(Fields& f, kadro::FieldsOf<Fields, P::VideoTrack>& r) {
     f.required("track_index", r.index);
     f.required("track_name", r.name);
     f.optional("original_aaf_index", r.originalAAFIndex);
@@ -113,13 +113,13 @@ template <class Fields> void fields(Fields& f, FieldsOf<Fields, P::VideoTrack>& 
 }
 KADRO_RECORD_FIELDS(P::VideoTrack);
 
-template <class Fields> void fields(Fields& f, FieldsOf<Fields, P::Summary>& r) {
+template <class Fields> void fields(Fields& f, kadro::FieldsOf<Fields, P::Summary>& r) {
     f.optional("total_audio_tracks", r.totalAudioTracks);
     f.optional("total_clips", r.totalClips);
 }
 KADRO_RECORD_FIELDS(P::Summary);
 
-template <class Fields> void fields(Fields& f, FieldsOf<Fields, P>& r) {
+template <class Fields> void fields(Fields& f, kadro::FieldsOf<Fields, P>& r) {
     f.required("session_info", r.info);
     f.required("aaf_metadata", r.metadata);
     f.required("tracks", r.tracks);
@@ -128,4 +128,4 @@ template <class Fields> void fields(Fields& f, FieldsOf<Fields, P>& r) {
 }
 KADRO_RECORD_FIELDS(P);
 
-} // namespace kadro
+} // namespace morvane

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace kadro {
+namespace morvane {
 
 struct AAFSessionPayload {
     struct Info {
@@ -133,18 +133,18 @@ struct AAFSessionPayload {
     bool operator==(const AAFSessionPayload&) const = default;
 };
 
-template <class Fields> void fields(Fields& f, FieldsOf<Fields, AAFSessionPayload::Info>& r);
-template <class Fields> void fields(Fields& f, FieldsOf<Fields, AAFSessionPayload::Rate>& r);
-template <class Fields> void fields(Fields& f, FieldsOf<Fields, AAFSessionPayload::Tier1>& r);
-template <class Fields> void fields(Fields& f, FieldsOf<Fields, AAFSessionPayload::Marker>& r);
-template <class Fields> void fields(Fields& f, FieldsOf<Fields, AAFSessionPayload::Tier2>& r);
-template <class Fields> void fields(Fields& f, FieldsOf<Fields, AAFSessionPayload::Tier3>& r);
-template <class Fields> void fields(Fields& f, FieldsOf<Fields, AAFSessionPayload::Metadata>& r);
-template <class Fields> void fields(Fields& f, FieldsOf<Fields, AAFSessionPayload::Clip>& r);
-template <class Fields> void fields(Fields& f, FieldsOf<Fields, AAFSessionPayload::Track>& r);
-template <class Fields> void fields(Fields& f, FieldsOf<Fields, AAFSessionPayload::VideoClip>& r);
-template <class Fields> void fields(Fields& f, FieldsOf<Fields, AAFSessionPayload::VideoTrack>& r);
-template <class Fields> void fields(Fields& f, FieldsOf<Fields, AAFSessionPayload::Summary>& r);
-template <class Fields> void fields(Fields& f, FieldsOf<Fields, AAFSessionPayload>& r);
+template <class Fields> void fields(Fields& f, kadro::FieldsOf<Fields, AAFSessionPayload::Info>& r);
+template <class Fields> void fields(Fields& f, kadro::FieldsOf<Fields, AAFSessionPayload::Rate>& r);
+template <class Fields> void fields(Fields& f, kadro::FieldsOf<Fields, AAFSessionPayload::Tier1>& r);
+template <class Fields> void fields(Fields& f, kadro::FieldsOf<Fields, AAFSessionPayload::Marker>& r);
+template <class Fields> void fields(Fields& f, kadro::FieldsOf<Fields, AAFSessionPayload::Tier2>& r);
+template <class Fields> void fields(Fields& f, kadro::FieldsOf<Fields, AAFSessionPayload::Tier3>& r);
+template <class Fields> void fields(Fields& f, kadro::FieldsOf<Fields, AAFSessionPayload::Metadata>& r);
+template <class Fields> void fields(Fields& f, kadro::FieldsOf<Fields, AAFSessionPayload::Clip>& r);
+template <class Fields> void fields(Fields& f, kadro::FieldsOf<Fields, AAFSessionPayload::Track>& r);
+template <class Fields> void fields(Fields& f, kadro::FieldsOf<Fields, AAFSessionPayload::VideoClip>& r);
+template <class Fields> void fields(Fields& f, kadro::FieldsOf<Fields, AAFSessionPayload::VideoTrack>& r);
+template <class Fields> void fields(Fields& f, kadro::FieldsOf<Fields, AAFSessionPayload::Summary>& r);
+template <class Fields> void fields(Fields& f, kadro::FieldsOf<Fields, AAFSessionPayload>& r);
 
-} // namespace kadro
+} // namespace morvane

@@ -1,6 +1,6 @@
 #include "Morvane/Models/CheckEntry.h"
 
-namespace kadro {
+namespace morvane {
 
 template <class Fields> void fields(Fields& f, kadro::FieldsOf<Fields, CheckEntry>& r) {
     f.defaulted("key", r.key);
@@ -13,4 +13,4 @@ template <class Fields> void fields(Fields& f, kadro::FieldsOf<Fields, CheckEntr
 }
 KADRO_RECORD_FIELDS(CheckEntry);
 
-} // namespace kadro
+} // namespace morvane

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-namespace kadro {
+namespace morvane {
 
 struct CheckEntry {
     std::string key; // stable identifier, such as "frame_rate"
@@ -25,4 +25,4 @@ struct CheckEntry {
 // Lenient: a missing or null key keeps its default; a value of the wrong kind fails.
 template <class Fields> void fields(Fields& f, kadro::FieldsOf<Fields, CheckEntry>& r);
 
-} // namespace kadro
+} // namespace morvane

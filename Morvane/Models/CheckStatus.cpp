@@ -14,17 +14,17 @@ std::string loweredText(const kadro::Json& j, const std::string& path) {
 
 } // namespace
 
-kadro::CheckStatus kadro::Coder<kadro::CheckStatus>::decode(const Json& j, const std::string& path) {
+morvane::CheckStatus kadro::Coder<morvane::CheckStatus>::decode(const Json& j, const std::string& path) {
     std::string s = loweredText(j, path);
-    if (s == "pass") return kadro::CheckStatus::pass;
-    if (s == "fail") return kadro::CheckStatus::fail;
-    if (s == "warn" || s == "warning" || s == "review") return kadro::CheckStatus::warn;
-    return kadro::CheckStatus::info;
+    if (s == "pass") return morvane::CheckStatus::pass;
+    if (s == "fail") return morvane::CheckStatus::fail;
+    if (s == "warn" || s == "warning" || s == "review") return morvane::CheckStatus::warn;
+    return morvane::CheckStatus::info;
 }
 
-kadro::OverallStatus kadro::Coder<kadro::OverallStatus>::decode(const Json& j, const std::string& path) {
+morvane::OverallStatus kadro::Coder<morvane::OverallStatus>::decode(const Json& j, const std::string& path) {
     std::string s = loweredText(j, path);
-    if (s == "ready") return kadro::OverallStatus::ready;
-    if (s == "fail") return kadro::OverallStatus::fail;
-    return kadro::OverallStatus::warning;
+    if (s == "ready") return morvane::OverallStatus::ready;
+    if (s == "fail") return morvane::OverallStatus::fail;
+    return morvane::OverallStatus::warning;
 }

@@ -1,6 +1,6 @@
 #include "Morvane/Models/OverallResult.h"
 
-namespace kadro {
+namespace morvane {
 
 template <class Fields> void fields(Fields& f, kadro::FieldsOf<Fields, OverallResult>& r) {
     f.defaulted("status", r.status);
@@ -14,4 +14,4 @@ template <class Fields> void fields(Fields& f, kadro::FieldsOf<Fields, OverallRe
 }
 KADRO_RECORD_FIELDS(OverallResult);
 
-} // namespace kadro
+} // namespace morvane

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-namespace kadro {
+namespace morvane {
 
 struct OverallResult {
     OverallStatus status = OverallStatus::warning;
@@ -24,4 +24,4 @@ struct OverallResult {
 // Lenient: a missing or null key keeps its default; a value of the wrong kind fails.
 template <class Fields> void fields(Fields& f, kadro::FieldsOf<Fields, OverallResult>& r);
 
-} // namespace kadro
+} // namespace morvane

@@ -27,7 +27,7 @@ bool endsWith(std::string_view text, std::string_view suffix) {
 Bytes readStream(const CFBFile& cfb, const CFBDirectoryEntry& entry) {
     try {
         return cfb.streamBytes(entry);
-    } catch (const kadro::AAFParseError&) {
+    } catch (const morvane::AAFParseError&) {
         return {};
     }
 }
@@ -40,8 +40,8 @@ void throwOnRepeatedKey(const std::vector<std::uint32_t>& keys, const std::strin
     std::unordered_set<std::uint32_t> seen;
     for (const auto key : keys)
         if (!seen.insert(key).second)
-            throw kadro::AAFParseError::unsupported("The file lists element " + StorageName::hex(key) + " of \"" +
-                                                    collection + "\" more than once.");
+            throw morvane::AAFParseError::unsupported("The file lists element " + StorageName::hex(key) +
+                                                      " of \"" + collection + "\" more than once.");
 }
 
 } // namespace
@@ -99,7 +99,7 @@ std::optional<std::string> AAFObject::collectionName(std::uint16_t pid) const {
 
 // Reads the collection's index stream and returns the elements in index order. Element counts
 // come from the file, so the walk is bounded by the bytes the index holds, never by the count.
-// A key listed twice throws `kadro::AAFParseError::unsupported`.
+// A key listed twice throws `morvane::AAFParseError::unsupported`.
 std::vector<AAFObject> AAFObject::collectionElements(std::uint16_t pid, bool isSet) const {
     const auto name = collectionName(pid);
     if (!name) return {};

@@ -12,7 +12,7 @@ namespace morvane {
 
 // One AAF object: a storage of the container with its class id and property table. Reads are
 // lenient: a missing or malformed value, reference or collection gives nothing or an empty list.
-// Two things no written file has end the read with `kadro::AAFParseError::unsupported`: a collection that
+// Two things no written file has end the read with `morvane::AAFParseError::unsupported`: a collection that
 // lists one element key twice, and a walk beyond the store's visit budget.
 class AAFObject {
 public:

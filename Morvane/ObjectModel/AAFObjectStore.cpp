@@ -18,9 +18,9 @@ AAFObjectStore::AAFObjectStore(std::shared_ptr<const CFBFile> cfb)
 
 void AAFObjectStore::countVisit() {
     if (++visits_ <= visitBudget_) return;
-    throw kadro::AAFParseError::unsupported("The file's object graph needs more than " + std::to_string(visitBudget_) +
-                                     " object visits (the limit is " + std::to_string(visitsPerEntry) +
-                                     " per directory entry).");
+    throw morvane::AAFParseError::unsupported("The file's object graph needs more than " +
+                                              std::to_string(visitBudget_) + " object visits (the limit is " +
+                                              std::to_string(visitsPerEntry) + " per directory entry).");
 }
 
 std::optional<AAFObject> AAFObjectStore::object(std::int64_t atDirIndex) {
@@ -44,7 +44,7 @@ std::shared_ptr<const AAFObjectStore::Payload> AAFObjectStore::load(std::int32_t
     try {
         if (auto table = PropertyTable::parse(cfb_->streamBytes(*properties->entry)))
             payload->properties = std::move(*table);
-    } catch (const kadro::AAFParseError&) {
+    } catch (const morvane::AAFParseError&) {
     }
     const auto& entries = cfb_->entries();
     if (dirIndex >= 0 && static_cast<std::size_t>(dirIndex) < entries.size())

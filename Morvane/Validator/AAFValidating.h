@@ -12,9 +12,10 @@ class AAFValidating {
 public:
     virtual ~AAFValidating() = default;
 
-    virtual asio::awaitable<kadro::AAFCheckResult> check(std::filesystem::path file) const = 0;
+    virtual asio::awaitable<morvane::AAFCheckResult> check(std::filesystem::path file) const = 0;
     // By default the plain check, never calling `progress`. `progress` may be called from any thread.
-    virtual asio::awaitable<kadro::AAFCheckResult> check(std::filesystem::path file, AAFCheckRun::Progress progress) const {
+    virtual asio::awaitable<morvane::AAFCheckResult> check(std::filesystem::path file,
+                                                           AAFCheckRun::Progress progress) const {
         (void)progress;
         return check(std::move(file));
     }

@@ -13,10 +13,10 @@ AAFSessionEngine NativeAAFValidator::makeEngine(const std::filesystem::path& fil
     try {
         source = std::make_shared<CFBFileByteSource>(file);
     } catch (...) {
-        throw kadro::AAFParseError::truncated();
+        throw morvane::AAFParseError::truncated();
     }
     AAFFile aaf(std::make_shared<const CFBFile>(std::move(source)));
-    if (!aaf.header()) throw kadro::AAFParseError::notCFB();
+    if (!aaf.header()) throw morvane::AAFParseError::notCFB();
     return AAFSessionEngine(std::move(aaf), file);
 }
 

@@ -12,17 +12,18 @@
 namespace morvane {
 
 // The entry point for reading an AAF file. Stateless: every operation opens the file anew into
-// its own engine. A file that cannot be read as AAF raises `kadro::AAFParseError`; nothing is written.
+// its own engine. A file that cannot be read as AAF raises `morvane::AAFParseError`; nothing is written.
 class NativeAAFValidator final : public AAFValidating {
 public:
     NativeAAFValidator() = default;
 
     // The file check, on the shared worker pool (or on `pool`). A file that is not a usable AAF gives a
     // degraded result; a file that cannot be opened or a damaged compound file throws.
-    asio::awaitable<kadro::AAFCheckResult> check(std::filesystem::path file) const override;
-    asio::awaitable<kadro::AAFCheckResult> check(std::filesystem::path file, AAFCheckRun::Progress progress) const override;
-    asio::awaitable<kadro::AAFCheckResult> check(std::filesystem::path file, AAFCheckRun::Progress progress,
-                                          kadro::Executor pool) const;
+    asio::awaitable<morvane::AAFCheckResult> check(std::filesystem::path file) const override;
+    asio::awaitable<morvane::AAFCheckResult> check(std::filesystem::path file,
+                                                   AAFCheckRun::Progress progress) const override;
+    asio::awaitable<morvane::AAFCheckResult> check(std::filesystem::path file, AAFCheckRun::Progress progress,
+                                                   kadro::Executor pool) const;
 
     // The session document (pretty-printed, keys sorted, "/" unescaped), without extracting audio.
     std::string sessionJSON(const std::filesystem::path& file) const;

@@ -12,7 +12,7 @@ constexpr std::int64_t fallbackSampleRate = 48000;
 
 AAFAutomationReport NativeAAFValidator::automation(const std::filesystem::path& file) const {
     const auto engine = makeEngine(file);
-    if (!engine.timeline()) throw kadro::AAFParseError::notCFB();
+    if (!engine.timeline()) throw morvane::AAFParseError::notCFB();
     auto sampleRate = engine.sessionFacts().sampleRate;
     if (sampleRate < 1) sampleRate = fallbackSampleRate;
     AAFClipParser parser{sampleRate, std::nullopt, engine.operationDefinitionNames()};

@@ -34,7 +34,7 @@ void writeInput(const std::uint8_t* data, std::size_t size) {
 void expectOnlyReadErrors(const std::function<void()>& read) {
     try {
         read();
-    } catch (const kadro::AAFParseError&) {
+    } catch (const morvane::AAFParseError&) {
     } catch (const morvane::AAFAutomationEncodingError&) {
     }
 }

@@ -45,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         const morvane::CFBFile file(std::make_shared<SpanSource>(data, size));
         readEverything(file);
-    } catch (const kadro::AAFParseError&) {
+    } catch (const morvane::AAFParseError&) {
         // a rejected container is the expected outcome for most inputs
     }
     return 0;

@@ -11,6 +11,9 @@
 namespace kadro {
 namespace {
 
+using morvane::AAFCheckResult;
+using morvane::AAFSessionPayload;
+
 using testing::RecordCase;
 using testing::roundTrip;
 

@@ -25,14 +25,14 @@ fs::path writeAAF(const std::string& name, const TestObject& root) {
     return path;
 }
 
-kadro::AAFParseError::Case automationError(const fs::path& path) {
+morvane::AAFParseError::Case automationError(const fs::path& path) {
     try {
         NativeAAFValidator().automation(path);
-    } catch (const kadro::AAFParseError& error) {
+    } catch (const morvane::AAFParseError& error) {
         return error.errorCase();
     }
     ADD_FAILURE() << "no error for " << path;
-    return kadro::AAFParseError::Case::missingStream;
+    return morvane::AAFParseError::Case::missingStream;
 }
 
 // A file with one sound track "Dialog/FX" at 25 fps whose clip carries a level lane.
@@ -45,11 +45,11 @@ TestObject fileWithLevel() {
 }
 
 TEST(AutomationFacadeTest, FilesWithoutAutomationOrComposition) {
-    EXPECT_EQ(automationError("/nonexistent/levels.aaf"), kadro::AAFParseError::Case::truncated);
+    EXPECT_EQ(automationError("/nonexistent/levels.aaf"), morvane::AAFParseError::Case::truncated);
     const auto noComposition = writeAAF("automation-no-composition.aaf",
                                         engine::fileRoot({engine::mob(AAFWellKnownIDs::masterMob, 1, {})}));
-    EXPECT_EQ(automationError(noComposition), kadro::AAFParseError::Case::notCFB);
-    EXPECT_THROW(NativeAAFValidator().automationJSON(noComposition), kadro::AAFParseError);
+    EXPECT_EQ(automationError(noComposition), morvane::AAFParseError::Case::notCFB);
+    EXPECT_THROW(NativeAAFValidator().automationJSON(noComposition), morvane::AAFParseError);
 
     const auto plain =
         writeAAF("automation-plain.aaf",
@@ -92,7 +92,7 @@ TEST(AutomationFacadeTest, CallsOnAPoolAgree) {
     EXPECT_EQ(report, second.get());
     EXPECT_EQ(report.tracks.size(), 1u);
     EXPECT_EQ(kadro::decode<AAFAutomationReport>(Json::parse(text.get())), report);
-    EXPECT_THROW(missing.get(), kadro::AAFParseError);
+    EXPECT_THROW(missing.get(), morvane::AAFParseError);
     pool.join();
 }
 

@@ -181,8 +181,8 @@ TEST(AutomationReaderTest, UnpairedSlotsAndTracksAreAnError) {
     try {
         AAFAutomationReader::pair(trackSlots(timeline), {});
         FAIL() << "a mismatch went unreported";
-    } catch (const kadro::AAFParseError& error) {
-        EXPECT_EQ(error.errorCase(), kadro::AAFParseError::Case::unsupported);
+    } catch (const morvane::AAFParseError& error) {
+        EXPECT_EQ(error.errorCase(), morvane::AAFParseError::Case::unsupported);
         EXPECT_NE(error.payload().find("1 sound and picture slots"), std::string::npos);
     }
     EXPECT_EQ(AAFAutomationReader::pair(trackSlots(timeline), AAFClipParser{}.tracks(timeline)).size(), 1u);

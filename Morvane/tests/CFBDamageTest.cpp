@@ -17,7 +17,7 @@ Bytes readFile(const std::filesystem::path& path) {
 
 // Opens a damaged image and uses every reading operation on it; returns the parse error case,
 // or nothing when it opened.
-std::optional<kadro::AAFParseError::Case> exercise(Bytes bytes) {
+std::optional<morvane::AAFParseError::Case> exercise(Bytes bytes) {
     try {
         CFBFile file(std::make_shared<testing::MemorySource>(std::move(bytes)));
         const auto n = static_cast<std::int64_t>(file.entries().size());
@@ -38,14 +38,14 @@ std::optional<kadro::AAFParseError::Case> exercise(Bytes bytes) {
         (void)file.miniFATEntryPhysicalRange(0);
         (void)file.appendableMiniSectors(3);
         return std::nullopt;
-    } catch (const kadro::AAFParseError& error) {
+    } catch (const morvane::AAFParseError& error) {
         return error.errorCase();
     }
 }
 
 TEST(CFBDamage, TruncatedCorpusFilesFailCleanlyOrReadShort) {
     KADRO_REQUIRE_CORPUS(corpus);
-    using Case = kadro::AAFParseError::Case;
+    using Case = morvane::AAFParseError::Case;
     for (const char* name : {"DR_Empty.aaf", "PT_Fades.aaf"}) {
         const Bytes whole = readFile(corpus / "aaf/libaaf/aaf" / name);
         ASSERT_GT(whole.size(), 8192u) << name;
@@ -99,7 +99,7 @@ TEST(CFBDamage, CorruptedTablesNeverCrash) {
             }
             const auto result = exercise(std::move(damaged));
             if (result) {
-                EXPECT_NE(*result, kadro::AAFParseError::Case::unsupported);
+                EXPECT_NE(*result, morvane::AAFParseError::Case::unsupported);
             }
         }
     }

@@ -15,7 +15,7 @@
 namespace morvane::testing {
 namespace {
 
-using Case = kadro::AAFParseError::Case;
+using Case = morvane::AAFParseError::Case;
 
 // A file in the temporary folder, removed when the test ends.
 class FixtureFile {
@@ -83,7 +83,7 @@ std::optional<Case> openFailure(const CFBFixture& fixture) {
     const FixtureFile file(fixture, "open");
     try {
         (void)CFBFile::open(file.path());
-    } catch (const kadro::AAFParseError& error) {
+    } catch (const morvane::AAFParseError& error) {
         return error.errorCase();
     }
     return std::nullopt;

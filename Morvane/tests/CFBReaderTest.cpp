@@ -13,12 +13,12 @@ using testing::kEnd;
 using testing::kNone;
 using testing::MemorySource;
 using testing::TestEntry;
-using Case = kadro::AAFParseError::Case;
+using Case = morvane::AAFParseError::Case;
 
 Case openFailure(const Bytes& bytes) {
     try {
         CFBFile file(std::make_shared<MemorySource>(bytes));
-    } catch (const kadro::AAFParseError& error) {
+    } catch (const morvane::AAFParseError& error) {
         return error.errorCase();
     }
     ADD_FAILURE() << "opened";
@@ -383,17 +383,17 @@ TEST(CFBReader, CancellationIsCheckedThreeTimes) {
 }
 
 TEST(CFBReader, ByteSourcesAndCursor) {
-    EXPECT_THROW(CFBFileByteSource("/nonexistent/file.aaf"), kadro::AAFParseError);
+    EXPECT_THROW(CFBFileByteSource("/nonexistent/file.aaf"), morvane::AAFParseError);
     MemorySource source(Bytes{1, 2, 3, 4});
     EXPECT_EQ(source.bytes(1, 3), (Bytes{2, 3}));
     EXPECT_TRUE(source.bytes(4, 4).empty());
     for (const auto& [lower, upper] : {std::pair{-1, 2}, {3, 2}, {0, 5}})
-        EXPECT_THROW(source.bytes(lower, upper), kadro::AAFParseError);
+        EXPECT_THROW(source.bytes(lower, upper), morvane::AAFParseError);
 
     ByteReader reader(Bytes{1, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 9}, 0, 12);
     EXPECT_EQ(reader.readU32(), 1u);
     EXPECT_EQ(reader.readU64(), 2u);
-    EXPECT_THROW(reader.readBytes(1), kadro::AAFParseError);
+    EXPECT_THROW(reader.readBytes(1), morvane::AAFParseError);
     EXPECT_EQ(reader.position(), 12u);
     ByteReader copy = reader;
     EXPECT_TRUE(copy.readBytes(0).empty());

@@ -12,11 +12,11 @@ AAFSnapshot passingSnapshot() {
     s.bitDepths = {24};
     s.videoRateFPS = 25;
     s.mediaHandlingValue = "Embedded";
-    s.mediaHandlingStatus = kadro::CheckStatus::pass;
+    s.mediaHandlingStatus = morvane::CheckStatus::pass;
     return s;
 }
 
-const kadro::CheckEntry& entry(const std::vector<kadro::CheckEntry>& list, const std::string& key) {
+const morvane::CheckEntry& entry(const std::vector<morvane::CheckEntry>& list, const std::string& key) {
     for (const auto& e : list)
         if (e.key == key) return e;
     throw std::runtime_error("no entry " + key);
@@ -29,17 +29,17 @@ TEST(CheckBuilder, PassingSnapshotIsReady) {
     const auto summary = AAFCheckBuilder::buildSummary(s);
     ASSERT_EQ(summary.size(), 6u);
     for (const auto& e : summary) {
-        EXPECT_EQ(e.status, kadro::CheckStatus::pass) << e.key;
+        EXPECT_EQ(e.status, morvane::CheckStatus::pass) << e.key;
         EXPECT_TRUE(e.isCritical) << e.key;
     }
     EXPECT_EQ(entry(summary, "edit_rate_vs_picture").value, "No sidecar present");
     EXPECT_EQ(entry(summary, "frame_rate").value, "25.0 non-drop");
     const auto overall = AAFCheckBuilder::buildOverall(summary, 1.5);
-    EXPECT_EQ(overall,
-              (kadro::OverallResult{kadro::OverallStatus::ready, "Ready to import",
-                             "All 6 critical checks passed. Safe to import or share. Use Advisory to "
-                             "review optional flags.",
-                             1.5, 6, 6, 0, 0}));
+    EXPECT_EQ(overall, (morvane::OverallResult{
+                           morvane::OverallStatus::ready, "Ready to import",
+                           "All 6 critical checks passed. Safe to import or share. Use Advisory to "
+                           "review optional flags.",
+                           1.5, 6, 6, 0, 0}));
 }
 
 TEST(CheckBuilder, FrameRates) {
@@ -47,23 +47,23 @@ TEST(CheckBuilder, FrameRates) {
         std::optional<double> rate;
         bool drop;
         std::string value;
-        kadro::CheckStatus status;
+        morvane::CheckStatus status;
         std::optional<std::string> action;
     };
     const std::string confirm = "Confirm frame rate with mixer";
     const Case cases[] = {
-        {std::nullopt, false, "Unknown", kadro::CheckStatus::info, std::nullopt},
-        {0.0, false, "Unknown", kadro::CheckStatus::info, std::nullopt},
-        {29.97, true, "29.97 drop-frame", kadro::CheckStatus::pass, std::nullopt},
-        {30000.0 / 1001, false, "29.97 non-drop", kadro::CheckStatus::pass, std::nullopt},
-        {23.98, false, "23.98 non-drop", kadro::CheckStatus::pass, std::nullopt},
-        {23.976024, false, "23.976 non-drop", kadro::CheckStatus::pass, std::nullopt},
-        {24, false, "24.0 non-drop", kadro::CheckStatus::pass, std::nullopt},
-        {24.05, false, "24.05 non-drop", kadro::CheckStatus::warn, confirm},
-        {30, true, "30.0 drop-frame", kadro::CheckStatus::warn, "Confirm 30 drop-frame with mixer"},
-        {30, false, "30.0 non-drop", kadro::CheckStatus::warn, confirm},
-        {59.94, true, "59.94 drop-frame", kadro::CheckStatus::warn, confirm},
-        {50, false, "50.0 non-drop", kadro::CheckStatus::warn, confirm},
+        {std::nullopt, false, "Unknown", morvane::CheckStatus::info, std::nullopt},
+        {0.0, false, "Unknown", morvane::CheckStatus::info, std::nullopt},
+        {29.97, true, "29.97 drop-frame", morvane::CheckStatus::pass, std::nullopt},
+        {30000.0 / 1001, false, "29.97 non-drop", morvane::CheckStatus::pass, std::nullopt},
+        {23.98, false, "23.98 non-drop", morvane::CheckStatus::pass, std::nullopt},
+        {23.976024, false, "23.976 non-drop", morvane::CheckStatus::pass, std::nullopt},
+        {24, false, "24.0 non-drop", morvane::CheckStatus::pass, std::nullopt},
+        {24.05, false, "24.05 non-drop", morvane::CheckStatus::warn, confirm},
+        {30, true, "30.0 drop-frame", morvane::CheckStatus::warn, "Confirm 30 drop-frame with mixer"},
+        {30, false, "30.0 non-drop", morvane::CheckStatus::warn, confirm},
+        {59.94, true, "59.94 drop-frame", morvane::CheckStatus::warn, confirm},
+        {50, false, "50.0 non-drop", morvane::CheckStatus::warn, confirm},
     };
     for (const auto& c : cases) {
         auto s = passingSnapshot();
@@ -82,7 +82,7 @@ TEST(CheckBuilder, WarningsAndFailuresDecideTheVerdict) {
     auto summary = AAFCheckBuilder::buildSummary(s);
     EXPECT_EQ(entry(summary, "bit_depth").value, "32-bit (float)");
     auto overall = AAFCheckBuilder::buildOverall(summary, 0);
-    EXPECT_EQ(overall.status, kadro::OverallStatus::warning);
+    EXPECT_EQ(overall.status, morvane::OverallStatus::warning);
     EXPECT_EQ(overall.label, "Review before importing \u2014 1 warning(s)");
     EXPECT_EQ(overall.summaryText,
               "1 of 6 critical checks need review. Confirm with mixer before importing.");
@@ -98,28 +98,28 @@ TEST(CheckBuilder, WarningsAndFailuresDecideTheVerdict) {
     EXPECT_EQ(overall.criticalPassed, 4);
 
     s.mediaHandlingValue = "All 2 linked files missing";
-    s.mediaHandlingStatus = kadro::CheckStatus::fail;
+    s.mediaHandlingStatus = morvane::CheckStatus::fail;
     s.mediaHandlingAction = "Relink";
     summary = AAFCheckBuilder::buildSummary(s);
     EXPECT_EQ(entry(summary, "media_handling").action, "Relink");
     overall = AAFCheckBuilder::buildOverall(summary, 0);
-    EXPECT_EQ(overall.status, kadro::OverallStatus::fail);
+    EXPECT_EQ(overall.status, morvane::OverallStatus::fail);
     EXPECT_EQ(overall.label, "Issues found \u2014 do not import");
     EXPECT_EQ(overall.summaryText, "1 of 6 critical checks failed. Resolve before importing.");
 
     s.bitDepths.clear();
-    EXPECT_EQ(entry(AAFCheckBuilder::buildSummary(s), "bit_depth").status, kadro::CheckStatus::info);
+    EXPECT_EQ(entry(AAFCheckBuilder::buildSummary(s), "bit_depth").status, morvane::CheckStatus::info);
 }
 
 TEST(CheckBuilder, OverallIgnoresNonCriticalEntriesAndEmptyListIsReady) {
     const auto empty = AAFCheckBuilder::buildOverall({}, 0);
-    EXPECT_EQ(empty.status, kadro::OverallStatus::ready);
+    EXPECT_EQ(empty.status, morvane::OverallStatus::ready);
     EXPECT_EQ(
         empty.summaryText,
         "All 0 critical checks passed. Safe to import or share. Use Advisory to review optional flags.");
     const auto ignored =
-        AAFCheckBuilder::buildOverall({{"x", "X", "v", kadro::CheckStatus::fail, false, {}, {}}}, 0);
-    EXPECT_EQ(ignored.status, kadro::OverallStatus::ready);
+        AAFCheckBuilder::buildOverall({{"x", "X", "v", morvane::CheckStatus::fail, false, {}, {}}}, 0);
+    EXPECT_EQ(ignored.status, morvane::OverallStatus::ready);
     EXPECT_EQ(ignored.criticalTotal, 0);
 }
 
@@ -148,7 +148,7 @@ TEST(CheckBuilder, EditRateAndFileInfo) {
 TEST(CheckBuilder, StartTimecodeAtZeroAdvisory) {
     auto s = passingSnapshot();
     EXPECT_EQ(AAFCheckBuilder::buildAdvisory(s).size(), 4u);
-    EXPECT_EQ(entry(AAFCheckBuilder::buildAdvisory(s), "handle_length").status, kadro::CheckStatus::pass);
+    EXPECT_EQ(entry(AAFCheckBuilder::buildAdvisory(s), "handle_length").status, morvane::CheckStatus::pass);
     s.timecodeStartFrames = 1;
     s.timecodeFPS = 25;
     EXPECT_EQ(AAFCheckBuilder::buildAdvisory(s).size(), 4u);
@@ -157,6 +157,6 @@ TEST(CheckBuilder, StartTimecodeAtZeroAdvisory) {
     const auto advisory = AAFCheckBuilder::buildAdvisory(s);
     ASSERT_EQ(advisory.size(), 5u);
     EXPECT_EQ(advisory[4].key, "start_tc_zero");
-    EXPECT_EQ(advisory[4].status, kadro::CheckStatus::warn);
-    EXPECT_EQ(entry(advisory, "handle_length").status, kadro::CheckStatus::info);
+    EXPECT_EQ(advisory[4].status, morvane::CheckStatus::warn);
+    EXPECT_EQ(entry(advisory, "handle_length").status, morvane::CheckStatus::info);
 }

@@ -7,6 +7,12 @@
 namespace kadro {
 namespace {
 
+using morvane::AAFCheckResult;
+using morvane::CheckEntry;
+using morvane::CheckStatus;
+using morvane::OverallResult;
+using morvane::OverallStatus;
+
 using kadro::Json;
 
 TEST(CheckResult, EmptyObjectsTakeDefaults) {

@@ -45,8 +45,8 @@ struct Recorder {
 
 const std::vector<AAFCheckMilestone> allFour(allCheckMilestones.begin(), allCheckMilestones.end());
 
-void expectNotAContainer(const kadro::AAFCheckResult& r, const std::string& fileName) {
-    EXPECT_EQ(r.overall.status, kadro::OverallStatus::fail);
+void expectNotAContainer(const morvane::AAFCheckResult& r, const std::string& fileName) {
+    EXPECT_EQ(r.overall.status, morvane::OverallStatus::fail);
     EXPECT_EQ(r.overall.label, "Issues detected");
     EXPECT_EQ(r.overall.summaryText, "Not a valid AAF/OMF file");
     EXPECT_EQ((std::vector<std::int64_t>{r.overall.criticalTotal, r.overall.criticalPassed,
@@ -82,17 +82,17 @@ TEST(CheckRun, CompoundFileWithoutAAFIsLegacy) {
     Recorder rec;
     const auto r = AAFCheckRun::check(compound.path, rec.callback());
     EXPECT_EQ(rec.seen, allFour);
-    EXPECT_EQ(r.overall.status, kadro::OverallStatus::warning);
+    EXPECT_EQ(r.overall.status, morvane::OverallStatus::warning);
     EXPECT_EQ(r.overall.summaryText, "OMF / legacy compound");
-    EXPECT_EQ(r.summary.at(0).status, kadro::CheckStatus::warn);
+    EXPECT_EQ(r.summary.at(0).status, morvane::CheckStatus::warn);
     EXPECT_EQ(r.overall.criticalWarned, 1);
     EXPECT_EQ(r.overall.criticalFailed, 0);
 
     const auto started = std::chrono::steady_clock::now();
     for (const auto& [size, value, status] :
-         {std::tuple{std::int64_t{2147483647}, "OMF / legacy compound", kadro::OverallStatus::warning},
-          std::tuple{std::int64_t{2147483648}, "OMF (over 2 GB limit)", kadro::OverallStatus::fail},
-          std::tuple{std::int64_t{3000000000}, "OMF (over 2 GB limit)", kadro::OverallStatus::fail}}) {
+         {std::tuple{std::int64_t{2147483647}, "OMF / legacy compound", morvane::OverallStatus::warning},
+          std::tuple{std::int64_t{2147483648}, "OMF (over 2 GB limit)", morvane::OverallStatus::fail},
+          std::tuple{std::int64_t{3000000000}, "OMF (over 2 GB limit)", morvane::OverallStatus::fail}}) {
         const auto big = AAFCheckRun::compoundNonAAFResult("big.omf", size, started, {});
         EXPECT_EQ(big.overall.summaryText, value);
         EXPECT_EQ(big.overall.status, status);
@@ -105,8 +105,8 @@ TEST(CheckRun, UnopenableFilesThrowAndDamagedOnesAreNotCompleteAAFs) {
     try {
         AAFCheckRun::check("/nonexistent/kadro/file.aaf", rec.callback());
         FAIL() << "expected an error";
-    } catch (const kadro::AAFParseError& e) {
-        EXPECT_EQ(e.errorCase(), kadro::AAFParseError::Case::truncated);
+    } catch (const morvane::AAFParseError& e) {
+        EXPECT_EQ(e.errorCase(), morvane::AAFParseError::Case::truncated);
     }
     EXPECT_EQ(rec.seen, std::vector<AAFCheckMilestone>{AAFCheckMilestone::readingContainer});
 
@@ -127,7 +127,7 @@ TEST(CheckRun, UnopenableFilesThrowAndDamagedOnesAreNotCompleteAAFs) {
         EXPECT_EQ(r.overall.status, kadro::OverallStatus::fail) << file.path;
         EXPECT_EQ(r.overall.summaryText, "Not a valid/complete AAF file") << file.path;
         ASSERT_EQ(r.summary.size(), 1u);
-        EXPECT_EQ(r.summary[0].explanation, kadro::AAFParseError::truncated().userMessage()) << file.path;
+        EXPECT_EQ(r.summary[0].explanation, morvane::AAFParseError::truncated().userMessage()) << file.path;
         EXPECT_EQ(r.summary[0].value.find("AafParseError"), std::string::npos);
     }
 }
@@ -147,7 +147,7 @@ TEST(CheckRun, CorpusAAFPassesWithMilestonesInOrder) {
     ASSERT_EQ(r.summary.size(), 6u);
     EXPECT_EQ(r.summary[0].value, "AAF");
     EXPECT_EQ(r.summary[1].value, "Embedded");
-    EXPECT_EQ(r.summary[1].status, kadro::CheckStatus::pass);
+    EXPECT_EQ(r.summary[1].status, morvane::CheckStatus::pass);
     EXPECT_EQ(r.fileInfo.size(), 8u);
     EXPECT_GE(r.advisory.size(), 4u);
     auto plain = AAFCheckRun::check(file);
@@ -167,12 +167,12 @@ TEST(CheckRun, CorpusFrameRatesPassOrWarn) {
     struct Case {
         const char* file;
         const char* value;
-        kadro::CheckStatus status;
+        morvane::CheckStatus status;
     };
-    for (const auto& c : {Case{"MC_TC_25.aaf", "25.0 non-drop", kadro::CheckStatus::pass},
-                          Case{"MC_TC_29.97_DF.aaf", "29.97 drop-frame", kadro::CheckStatus::pass},
-                          Case{"MC_TC_23.976.aaf", "23.976 non-drop", kadro::CheckStatus::pass},
-                          Case{"MC_TC_50.aaf", "50.0 non-drop", kadro::CheckStatus::warn}}) {
+    for (const auto& c : {Case{"MC_TC_25.aaf", "25.0 non-drop", morvane::CheckStatus::pass},
+                          Case{"MC_TC_29.97_DF.aaf", "29.97 drop-frame", morvane::CheckStatus::pass},
+                          Case{"MC_TC_23.976.aaf", "23.976 non-drop", morvane::CheckStatus::pass},
+                          Case{"MC_TC_50.aaf", "50.0 non-drop", morvane::CheckStatus::warn}}) {
         const auto r = AAFCheckRun::check(corpus / "aaf/libaaf/aaf" / c.file);
         const auto& rate = r.summary.at(4);
         EXPECT_EQ(rate.key, "frame_rate");
@@ -184,7 +184,7 @@ TEST(CheckRun, CorpusFrameRatesPassOrWarn) {
 namespace {
 
 // Runs the facade's check to completion on a private context, its work on a private pool.
-kadro::AAFCheckResult checkThroughFacade(const fs::path& file, AAFCheckRun::Progress progress) {
+morvane::AAFCheckResult checkThroughFacade(const fs::path& file, AAFCheckRun::Progress progress) {
     asio::io_context io;
     asio::thread_pool pool(1);
     const NativeAAFValidator facade;
@@ -205,7 +205,7 @@ TEST(CheckRun, FacadeChecksOnThePoolAndPassesErrorsOn) {
     auto direct = AAFCheckRun::check(file);
     direct.overall.analysedSeconds = viaFacade.overall.analysedSeconds;
     EXPECT_EQ(viaFacade, direct);
-    EXPECT_THROW(checkThroughFacade("/nonexistent/kadro/file.aaf", {}), kadro::AAFParseError);
+    EXPECT_THROW(checkThroughFacade("/nonexistent/kadro/file.aaf", {}), morvane::AAFParseError);
 
     // The protocol's plain check runs on the shared pool.
     asio::io_context io;
@@ -223,9 +223,8 @@ TEST(CheckRun, CancellingTheFacadeCheckStopsIt) {
     std::exception_ptr failure;
     auto pending = facade.check(corpus / "aaf/libaaf/aaf/MC_TC_25.aaf", {}, kadro::WorkerPool::shared());
     asio::co_spawn(io, std::move(pending),
-                   asio::bind_cancellation_slot(cancel.slot(), [&](std::exception_ptr e, kadro::AAFCheckResult) {
-                       failure = e;
-                   }));
+                   asio::bind_cancellation_slot(
+                       cancel.slot(), [&](std::exception_ptr e, morvane::AAFCheckResult) { failure = e; }));
     cancel.emit(asio::cancellation_type::terminal);
     io.run();
     ASSERT_TRUE(failure);

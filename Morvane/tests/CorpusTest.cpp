@@ -178,7 +178,7 @@ TEST(CorpusTest, everyAAFOpensAndParses) {
             EXPECT_FALSE(file.mobsInStorageOrder().empty());
             EXPECT_TRUE(timeline(file));
             clips += readEverything(file);
-        } catch (const kadro::AAFParseError& error) {
+        } catch (const morvane::AAFParseError& error) {
             ADD_FAILURE() << error.technicalDetail();
         }
     }
@@ -246,7 +246,7 @@ TEST(CorpusTest, damagedCopiesFailCleanly) {
             try {
                 const AAFFile file(std::make_shared<const CFBFile>(std::make_shared<morvane::testing::MemorySource>(bytes)));
                 readEverything(file);
-            } catch (const kadro::AAFParseError&) {
+            } catch (const morvane::AAFParseError&) {
                 ++failed;
             }
         }

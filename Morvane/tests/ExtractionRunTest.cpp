@@ -15,7 +15,7 @@
 #include <sys/stat.h>
 
 namespace fs = std::filesystem;
-using kadro::AAFParseError;
+using morvane::AAFParseError;
 using morvane::ExtractionRun;
 using morvane::NativeAAFValidator;
 using Json = nlohmann::json;
@@ -253,7 +253,7 @@ TEST(ExtractionRun, FacadeTouchesNothingItDoesNotOwn) {
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.path), fs::directory_iterator()), 1);
 
     writeBytes(dir.path / "bad.aaf", {'n', 'o', 't'});
-    EXPECT_THROW(extract(dir.path / "bad.aaf", dir.path / "out", true), kadro::AAFParseError);
+    EXPECT_THROW(extract(dir.path / "bad.aaf", dir.path / "out", true), morvane::AAFParseError);
     EXPECT_FALSE(fs::exists(dir.path / "out"));
 }
 

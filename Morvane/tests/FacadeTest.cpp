@@ -31,18 +31,18 @@ fs::path writeAAF(const std::string& name, const TestObject& root) {
     return writeFile(name, compoundImage(root.rootChildren(), root.classID()));
 }
 
-kadro::AAFParseError::Case errorOf(const fs::path& path) {
+morvane::AAFParseError::Case errorOf(const fs::path& path) {
     try {
         NativeAAFValidator().sessionJSON(path);
-    } catch (const kadro::AAFParseError& error) {
+    } catch (const morvane::AAFParseError& error) {
         return error.errorCase();
     }
     ADD_FAILURE() << "no error for " << path;
-    return kadro::AAFParseError::Case::missingStream;
+    return morvane::AAFParseError::Case::missingStream;
 }
 
 TEST(FacadeTest, FilesThatAreNotAAF) {
-    using Case = kadro::AAFParseError::Case;
+    using Case = morvane::AAFParseError::Case;
     EXPECT_EQ(errorOf("/nonexistent/file.aaf"), Case::truncated);
     EXPECT_EQ(errorOf(fs::path(::testing::TempDir())), Case::truncated); // a folder
     EXPECT_EQ(errorOf(writeFile("short.txt", Bytes(100, 'a'))), Case::truncated);
@@ -52,7 +52,7 @@ TEST(FacadeTest, FilesThatAreNotAAF) {
     // A compound file whose objects hold no AAF header.
     const auto plain = writeFile("plain.doc", compoundImage({streamNode("WordDocument", Bytes(600, 1))}));
     EXPECT_EQ(errorOf(plain), Case::notCFB);
-    EXPECT_THROW(NativeAAFValidator().tracksJSON(plain), kadro::AAFParseError);
+    EXPECT_THROW(NativeAAFValidator().tracksJSON(plain), morvane::AAFParseError);
 }
 
 TEST(FacadeTest, TracksJSON) {
@@ -86,7 +86,7 @@ TEST(FacadeTest, SessionJSONWithoutTimelineAndOnAPool) {
     auto failing = asio::co_spawn(context, NativeAAFValidator().sessionJSON("/nonexistent.aaf", pool.get_executor()), asio::use_future);
     context.restart();
     context.run();
-    EXPECT_THROW(failing.get(), kadro::AAFParseError);
+    EXPECT_THROW(failing.get(), morvane::AAFParseError);
 }
 
 // The document with what changes between runs and machines masked.
@@ -140,13 +140,16 @@ TEST(LocalizationTest, ParseErrorMessagesAreLookedUp) {
         "Try exporting a standard AAF from your editor instead.": "Anders exportieren.",
         "Big-endian files.": "Big-Endian."})";
     const Localization german(dir, "de");
-    EXPECT_EQ(userMessage(kadro::AAFParseError::truncated(), german), "Kaputt.");
-    EXPECT_EQ(userMessage(kadro::AAFParseError::unsupported("Big-endian files."), german), "Big-Endian. Anders exportieren.");
-    EXPECT_EQ(userMessage(kadro::AAFParseError::unsupported("Other."), german), "Other. Anders exportieren.");
+    EXPECT_EQ(userMessage(morvane::AAFParseError::truncated(), german), "Kaputt.");
+    EXPECT_EQ(userMessage(morvane::AAFParseError::unsupported("Big-endian files."), german),
+              "Big-Endian. Anders exportieren.");
+    EXPECT_EQ(userMessage(morvane::AAFParseError::unsupported("Other."), german),
+              "Other. Anders exportieren.");
     // Without a translation table the English text stands.
-    EXPECT_EQ(userMessage(kadro::AAFParseError::unsupported("Other."), Localization(dir, "fr")),
+    EXPECT_EQ(userMessage(morvane::AAFParseError::unsupported("Other."), Localization(dir, "fr")),
               "Other. Try exporting a standard AAF from your editor instead.");
-    EXPECT_EQ(userMessage(kadro::AAFParseError::notCFB()), userMessage(kadro::AAFParseError::notCFB(), Localization::shared()));
+    EXPECT_EQ(userMessage(morvane::AAFParseError::notCFB()),
+              userMessage(morvane::AAFParseError::notCFB(), Localization::shared()));
 }
 
 } // namespace

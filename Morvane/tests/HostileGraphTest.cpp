@@ -45,10 +45,10 @@ TestObject nested(int depth, const std::function<TestObject(const TestObject&)>&
     return fileRoot({composition({slot(object)}, 0x10)});
 }
 
-kadro::AAFParseError parseErrorOf(const std::function<void()>& read) {
+morvane::AAFParseError parseErrorOf(const std::function<void()>& read) {
     try {
         read();
-    } catch (const kadro::AAFParseError& error) {
+    } catch (const morvane::AAFParseError& error) {
         return error;
     }
     throw std::runtime_error("the read ended without a parse error");
@@ -60,7 +60,7 @@ TEST(HostileGraphTest, repeatedElementKeysAreRefused) {
     // 4^12 visits if each repeat were walked.
     const auto root = nested(12, [](const TestObject& inner) { return repeatingSequence(inner, 4); });
     const auto error = parseErrorOf([&] { NativeAAFValidator::tracks(engineFor(root)); });
-    EXPECT_EQ(error.errorCase(), kadro::AAFParseError::Case::unsupported);
+    EXPECT_EQ(error.errorCase(), morvane::AAFParseError::Case::unsupported);
     EXPECT_NE(error.payload().find("more than once"), std::string::npos) << error.payload();
 
     // The same file once through the facade, as a user would open it.
@@ -68,8 +68,8 @@ TEST(HostileGraphTest, repeatedElementKeysAreRefused) {
     const auto file = folder / "repeats.aaf";
     const auto image = compoundImage(root.rootChildren(), root.classID());
     std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(image.data()), std::streamsize(image.size()));
-    EXPECT_THROW(NativeAAFValidator().sessionJSON(file), kadro::AAFParseError);
-    EXPECT_THROW(NativeAAFValidator().automation(file), kadro::AAFParseError);
+    EXPECT_THROW(NativeAAFValidator().sessionJSON(file), morvane::AAFParseError);
+    EXPECT_THROW(NativeAAFValidator().automation(file), morvane::AAFParseError);
 
     // One listing of each key is a normal file.
     const auto once = nested(12, [](const TestObject& inner) { return repeatingSequence(inner, 1); });
@@ -83,7 +83,7 @@ TEST(HostileGraphTest, visitBudgetEndsAnExponentialWalk) {
     const auto root = nested(40, aliasedSequence);
     const auto engine = engineFor(root);
     const auto error = parseErrorOf([&] { NativeAAFValidator::tracks(engine); });
-    EXPECT_EQ(error.errorCase(), kadro::AAFParseError::Case::unsupported);
+    EXPECT_EQ(error.errorCase(), morvane::AAFParseError::Case::unsupported);
     const auto budget = std::to_string(engine.aaf().store()->visitBudget());
     EXPECT_NE(error.payload().find(budget + " object visits"), std::string::npos) << error.payload();
     EXPECT_LE(engine.aaf().store()->visits(), engine.aaf().store()->visitBudget() + 1);

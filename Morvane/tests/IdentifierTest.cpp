@@ -63,33 +63,35 @@ TEST(IdentifierTest, hashSeparatesHalves) {
 
 TEST(IdentifierTest, parseErrorTexts) {
     struct Case {
-        kadro::AAFParseError error;
+        morvane::AAFParseError error;
         const char* technical;
     };
     const Case cases[] = {
-        {kadro::AAFParseError::missingStream("properties"), "AafParseError: missing required stream 'properties'"},
-        {kadro::AAFParseError::unsupported("Big-endian files."), "AafParseError: unsupported \u2014 Big-endian files."},
-        {kadro::AAFParseError::notCFB(), "AafParseError: not a Compound File Binary container"},
-        {kadro::AAFParseError::truncated(), "AafParseError: unexpected end of file"},
-        {kadro::AAFParseError::badHeader(), "AafParseError: invalid CFB header"},
-        {kadro::AAFParseError::corruptDirectory(), "AafParseError: unexpected end of directory stream"},
+        {morvane::AAFParseError::missingStream("properties"),
+         "AafParseError: missing required stream 'properties'"},
+        {morvane::AAFParseError::unsupported("Big-endian files."),
+         "AafParseError: unsupported \u2014 Big-endian files."},
+        {morvane::AAFParseError::notCFB(), "AafParseError: not a Compound File Binary container"},
+        {morvane::AAFParseError::truncated(), "AafParseError: unexpected end of file"},
+        {morvane::AAFParseError::badHeader(), "AafParseError: invalid CFB header"},
+        {morvane::AAFParseError::corruptDirectory(), "AafParseError: unexpected end of directory stream"},
     };
     const std::string damaged =
         "It may be corrupted or truncated. Try re-exporting it from your editor, then drop it in again.";
     for (const auto& c : cases) {
         EXPECT_EQ(c.error.technicalDetail(), c.technical);
         EXPECT_STREQ(c.error.what(), c.technical);
-        if (c.error.errorCase() != kadro::AAFParseError::Case::unsupported) {
+        if (c.error.errorCase() != morvane::AAFParseError::Case::unsupported) {
             EXPECT_EQ(c.error.userMessage(), damaged);
         }
     }
-    EXPECT_EQ(kadro::AAFParseError::unsupported("Big-endian files.").userMessage(),
+    EXPECT_EQ(morvane::AAFParseError::unsupported("Big-endian files.").userMessage(),
               "Big-endian files. Try exporting a standard AAF from your editor instead.");
 }
 
 TEST(IdentifierTest, parseErrorsCompareCaseAndPayload) {
-    EXPECT_EQ(kadro::AAFParseError::missingStream("a"), kadro::AAFParseError::missingStream("a"));
-    EXPECT_FALSE(kadro::AAFParseError::missingStream("a") == kadro::AAFParseError::missingStream("b"));
-    EXPECT_FALSE(kadro::AAFParseError::truncated() == kadro::AAFParseError::badHeader());
-    EXPECT_FALSE(kadro::AAFParseError::missingStream("") == kadro::AAFParseError::unsupported(""));
+    EXPECT_EQ(morvane::AAFParseError::missingStream("a"), morvane::AAFParseError::missingStream("a"));
+    EXPECT_FALSE(morvane::AAFParseError::missingStream("a") == morvane::AAFParseError::missingStream("b"));
+    EXPECT_FALSE(morvane::AAFParseError::truncated() == morvane::AAFParseError::badHeader());
+    EXPECT_FALSE(morvane::AAFParseError::missingStream("") == morvane::AAFParseError::unsupported(""));
 }

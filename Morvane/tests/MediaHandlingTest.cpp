@@ -75,11 +75,11 @@ TEST(MediaHandling, VerdictsWithoutLinkedFiles) {
     using V = MediaHandling::Verdict;
     // With embedded essence the disk is not asked: these paths do not exist.
     EXPECT_EQ(MediaHandling::resolveMediaHandling(2, {}, std::nullopt),
-              (V{"Embedded", kadro::CheckStatus::pass, {}}));
+              (V{"Embedded", morvane::CheckStatus::pass, {}}));
     EXPECT_EQ(MediaHandling::resolveMediaHandling(1, {"/nowhere/a.wav"}, std::nullopt),
-              (V{"Embedded + linked references", kadro::CheckStatus::pass, {}}));
+              (V{"Embedded + linked references", morvane::CheckStatus::pass, {}}));
     EXPECT_EQ(MediaHandling::resolveMediaHandling(0, {}, std::nullopt),
-              (V{"No media references", kadro::CheckStatus::info, {}}));
+              (V{"No media references", morvane::CheckStatus::info, {}}));
 }
 
 TEST(MediaHandling, LinkedFilesFoundPartlyOrNotAtAll) {
@@ -95,16 +95,16 @@ TEST(MediaHandling, LinkedFilesFoundPartlyOrNotAtAll) {
 
     const auto found = MediaHandling::resolveMediaHandling(0, {encoded, "file:///Other/b.wav"}, aafFolder);
     EXPECT_EQ(found.value, "Linked \u2014 2 files resolved");
-    EXPECT_EQ(found.status, kadro::CheckStatus::pass);
+    EXPECT_EQ(found.status, morvane::CheckStatus::pass);
 
     const auto partly = MediaHandling::resolveMediaHandling(0, {"/gone/c.wav", "/gone/b.wav"}, aafFolder);
     EXPECT_EQ(partly.value, "1 of 2 linked files found");
-    EXPECT_EQ(partly.status, kadro::CheckStatus::warn) << "partly found media is not a pass";
+    EXPECT_EQ(partly.status, morvane::CheckStatus::warn) << "partly found media is not a pass";
     EXPECT_TRUE(partly.action.has_value());
 
     const auto missing = MediaHandling::resolveMediaHandling(0, {"/gone/c.wav", "/gone/d.wav"}, aafFolder);
     EXPECT_EQ(missing.value, "All 2 linked files missing");
-    EXPECT_EQ(missing.status, kadro::CheckStatus::fail);
+    EXPECT_EQ(missing.status, morvane::CheckStatus::fail);
     EXPECT_EQ(missing.action, "All linked media is missing. Relink the audio folder before importing.");
 
     // Without a folder only the named path counts; a bad escape leaves the text as it is.

@@ -6,6 +6,8 @@
 namespace kadro {
 namespace {
 
+using morvane::AAFSessionPayload;
+
 using testing::expectDecodingFailure;
 
 // A session export as the AAF library writes it, writer-only keys included.

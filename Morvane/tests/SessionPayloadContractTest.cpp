@@ -61,8 +61,8 @@ TEST(SessionPayloadContract, EveryCorpusDocumentDecodesIntoThePayload) {
         }
         ++read;
         const auto name = file.filename().string();
-        kadro::AAFSessionPayload payload;
-        ASSERT_NO_THROW(payload = kadro::decode<kadro::AAFSessionPayload>(document)) << name;
+        morvane::AAFSessionPayload payload;
+        ASSERT_NO_THROW(payload = kadro::decode<morvane::AAFSessionPayload>(document)) << name;
 
         const auto& info = document.at("session_info");
         EXPECT_EQ(payload.info.sampleRate, info.at("sample_rate").get<std::int64_t>()) << name;

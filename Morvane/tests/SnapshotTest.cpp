@@ -58,11 +58,11 @@ TEST(Snapshot, CorpusEmbeddedAndLinkedMedia) {
     const auto found = snapshot(dir / "PT_WAV_External_same_directory.aaf");
     EXPECT_FALSE(found.isEmbedded);
     EXPECT_EQ(found.mediaHandlingValue, "Linked \u2014 1 files resolved");
-    EXPECT_EQ(found.mediaHandlingStatus, kadro::CheckStatus::pass);
+    EXPECT_EQ(found.mediaHandlingStatus, morvane::CheckStatus::pass);
 
     const auto missing = snapshot(dir / "MC_TC_25.aaf");
     EXPECT_EQ(missing.mediaHandlingValue, "All 2 linked files missing");
-    EXPECT_EQ(missing.mediaHandlingStatus, kadro::CheckStatus::fail);
+    EXPECT_EQ(missing.mediaHandlingStatus, morvane::CheckStatus::fail);
     EXPECT_GT(missing.referencedMediaCount, 0);
 }
 

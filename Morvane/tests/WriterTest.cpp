@@ -194,7 +194,7 @@ TEST_F(Writer, NeverWritesToItsSource) {
                   WriteCase::unwritable);
         EXPECT_EQ(fileBytes(src), before);
     }
-    EXPECT_THROW(AAFWriter::renameTracks(out("missing.aaf"), out(), {}, 0, 0), kadro::AAFParseError);
+    EXPECT_THROW(AAFWriter::renameTracks(out("missing.aaf"), out(), {}, 0, 0), morvane::AAFParseError);
     EXPECT_FALSE(fs::exists(out()));
 }
 

@@ -27,7 +27,7 @@ void ReadSessionDocuments(benchmark::State& state) {
         for (const auto& f : files) {
             try {
                 bytes += facade.sessionJSON(f).size();
-            } catch (const kadro::AAFParseError&) {
+            } catch (const morvane::AAFParseError&) {
                 // Damaged corpus files are part of the set; they cost their failed open.
             }
         }
@@ -44,7 +44,7 @@ void ReadTrackLists(benchmark::State& state) {
         for (const auto& f : files) {
             try {
                 benchmark::DoNotOptimize(facade.tracksJSON(f));
-            } catch (const kadro::AAFParseError&) {
+            } catch (const morvane::AAFParseError&) {
             }
         }
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * files.size()));

@@ -14,7 +14,7 @@
 namespace kadro::testing {
 
 // One track per audio track, its clips at their timeline samples, the extracted audio as their files.
-inline Project roadProject(const AAFSessionPayload& payload) {
+inline Project roadProject(const morvane::AAFSessionPayload& payload) {
     Project project;
     project.name = payload.info.name.value_or("");
     project.sampleRate = payload.info.sampleRate;

@@ -107,7 +107,8 @@ std::string ProToolsSessionMapper::timecode(std::int64_t sample, std::int64_t sa
     return text;
 }
 
-AAFSessionPayload ProToolsSessionMapper::payload(const SessionText& text, const SourceRanges& sourceRanges) {
+morvane::AAFSessionPayload ProToolsSessionMapper::payload(const SessionText& text,
+                                                          const SourceRanges& sourceRanges) {
     const auto rate = sampleRate(text.sampleRate);
     const auto fps = frameRate(text.timecodeFormat);
 
@@ -122,7 +123,7 @@ AAFSessionPayload ProToolsSessionMapper::payload(const SessionText& text, const 
     const auto sessionEnd = end.value_or(0);
 
     const auto files = fileByClipName(text.clipFiles);
-    AAFSessionPayload payload;
+    morvane::AAFSessionPayload payload;
     for (std::size_t i = 0; i < text.tracks.size(); ++i)
         payload.tracks.push_back(
             track(text.tracks[i], static_cast<std::int64_t>(i), sessionStart, files, sourceRanges));
@@ -135,10 +136,10 @@ AAFSessionPayload ProToolsSessionMapper::payload(const SessionText& text, const 
     return payload;
 }
 
-AAFSessionPayload::Track ProToolsSessionMapper::track(const SessionText::Track& track, std::int64_t index,
-                                                      std::int64_t sessionStart,
-                                                      const std::map<std::string, std::string>& files,
-                                                      const SourceRanges& sourceRanges) {
+morvane::AAFSessionPayload::Track
+ProToolsSessionMapper::track(const SessionText::Track& track, std::int64_t index, std::int64_t sessionStart,
+                             const std::map<std::string, std::string>& files,
+                             const SourceRanges& sourceRanges) {
     const auto rangeOf = [&](const std::string& name) -> const ClipSourceRange* {
         if (const auto it = sourceRanges.find(name); it != sourceRanges.end()) return &it->second;
         if (const auto it = sourceRanges.find(mapperWithoutNumberSuffix(name, "-")); it != sourceRanges.end())
@@ -158,7 +159,7 @@ AAFSessionPayload::Track ProToolsSessionMapper::track(const SessionText::Track& 
         return range ? std::optional<std::int64_t>(range->start) : std::nullopt;
     });
 
-    AAFSessionPayload::Track out;
+    morvane::AAFSessionPayload::Track out;
     out.index = index;
     out.name = track.name;
     std::vector<std::string> clipNames;
@@ -170,7 +171,7 @@ AAFSessionPayload::Track ProToolsSessionMapper::track(const SessionText::Track& 
                              Log::quoted(track.name));
             continue;
         }
-        AAFSessionPayload::Clip clip;
+        morvane::AAFSessionPayload::Clip clip;
         clip.index = static_cast<std::int64_t>(i);
         clip.name = entry.name;
         clip.timelineStartSamples = entry.startSample - sessionStart;

@@ -33,8 +33,8 @@ public:
         bool operator==(const Summary&) const = default;
     };
 
-    static AAFSessionPayload payload(const norvi::protools::ProToolsSessionText& text,
-                                     const SourceRanges& sourceRanges);
+    static morvane::AAFSessionPayload payload(const norvi::protools::ProToolsSessionText& text,
+                                              const SourceRanges& sourceRanges);
     static Summary summary(const norvi::protools::ProToolsSessionText& text);
 
 private:
@@ -50,10 +50,10 @@ private:
                                            const std::vector<std::string>& clipNames);
     // "HH:MM:SS:FF", frames floored, no drop-frame arithmetic.
     static std::string timecode(std::int64_t sample, std::int64_t sampleRate, double frameRate);
-    static AAFSessionPayload::Track track(const norvi::protools::ProToolsSessionText::Track& track,
-                                          std::int64_t index, std::int64_t sessionStart,
-                                          const std::map<std::string, std::string>& files,
-                                          const SourceRanges& sourceRanges);
+    static morvane::AAFSessionPayload::Track track(const norvi::protools::ProToolsSessionText::Track& track,
+                                                   std::int64_t index, std::int64_t sessionStart,
+                                                   const std::map<std::string, std::string>& files,
+                                                   const SourceRanges& sourceRanges);
 };
 
 } // namespace kadro

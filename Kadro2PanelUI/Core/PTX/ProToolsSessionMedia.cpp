@@ -7,7 +7,7 @@ namespace kadro {
 
 namespace {
 
-const std::string* mediaFirstPath(const AAFSessionPayload::Clip& clip) {
+const std::string* mediaFirstPath(const morvane::AAFSessionPayload::Clip& clip) {
     if (!clip.originalMediaPaths || clip.originalMediaPaths->empty()) return nullptr;
     return &clip.originalMediaPaths->front();
 }
@@ -19,7 +19,7 @@ bool mediaIsMXFPath(std::string path) {
 
 } // namespace
 
-std::vector<std::string> ProToolsSessionMedia::mxfPaths(const AAFSessionPayload& payload) {
+std::vector<std::string> ProToolsSessionMedia::mxfPaths(const morvane::AAFSessionPayload& payload) {
     std::vector<std::string> paths;
     for (const auto& track : payload.tracks)
         for (const auto& clip : track.clips) {
@@ -30,8 +30,9 @@ std::vector<std::string> ProToolsSessionMedia::mxfPaths(const AAFSessionPayload&
     return paths;
 }
 
-AAFSessionPayload ProToolsSessionMedia::replacing(const std::map<std::string, std::string>& replacements,
-                                                  AAFSessionPayload payload) {
+morvane::AAFSessionPayload
+ProToolsSessionMedia::replacing(const std::map<std::string, std::string>& replacements,
+                                morvane::AAFSessionPayload payload) {
     if (replacements.empty()) return payload;
     for (auto& track : payload.tracks)
         for (auto& clip : track.clips) {

@@ -14,10 +14,10 @@ public:
     ProToolsSessionMedia() = delete;
 
     // Each clip's first media path that ends in ".mxf" in any case, once, in order of first appearance.
-    static std::vector<std::string> mxfPaths(const AAFSessionPayload& payload);
+    static std::vector<std::string> mxfPaths(const morvane::AAFSessionPayload& payload);
     // Clips whose first media path is a key of `replacements` keep only its replacement as media.
-    static AAFSessionPayload replacing(const std::map<std::string, std::string>& replacements,
-                                       AAFSessionPayload payload);
+    static morvane::AAFSessionPayload replacing(const std::map<std::string, std::string>& replacements,
+                                                morvane::AAFSessionPayload payload);
 };
 
 } // namespace kadro

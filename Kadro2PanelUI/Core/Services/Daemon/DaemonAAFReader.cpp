@@ -4,16 +4,19 @@
 
 namespace kadro {
 
-asio::awaitable<AAFSessionPayload> DaemonAAFReader::session(std::filesystem::path of) {
-    return client_->request<AAFSessionPayload>(KadroCommand::readSession, PanelPath{of.string(), false});
+asio::awaitable<morvane::AAFSessionPayload> DaemonAAFReader::session(std::filesystem::path of) {
+    return client_->request<morvane::AAFSessionPayload>(KadroCommand::readSession,
+                                                        PanelPath{of.string(), false});
 }
 
-asio::awaitable<AAFSessionPayload> DaemonAAFReader::extractSession(std::filesystem::path of) {
-    return client_->request<AAFSessionPayload>(KadroCommand::readSession, PanelPath{of.string(), true});
+asio::awaitable<morvane::AAFSessionPayload> DaemonAAFReader::extractSession(std::filesystem::path of) {
+    return client_->request<morvane::AAFSessionPayload>(KadroCommand::readSession,
+                                                        PanelPath{of.string(), true});
 }
 
-asio::awaitable<AAFCheckResult> DaemonAAFReader::check(std::filesystem::path file) {
-    return client_->request<AAFCheckResult>(KadroCommand::checkFile, PanelPath{file.string(), false});
+asio::awaitable<morvane::AAFCheckResult> DaemonAAFReader::check(std::filesystem::path file) {
+    return client_->request<morvane::AAFCheckResult>(KadroCommand::checkFile,
+                                                     PanelPath{file.string(), false});
 }
 
 } // namespace kadro

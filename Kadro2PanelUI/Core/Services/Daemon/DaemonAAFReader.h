@@ -13,9 +13,9 @@ public:
     explicit DaemonAAFReader(std::shared_ptr<KadroPanelClient> client) : client_(std::move(client)) {}
 
     // Each is one daemon request; its failure (already in the client's `error`) reaches the caller.
-    asio::awaitable<AAFSessionPayload> session(std::filesystem::path of) override;
-    asio::awaitable<AAFSessionPayload> extractSession(std::filesystem::path of) override;
-    asio::awaitable<AAFCheckResult> check(std::filesystem::path file) override;
+    asio::awaitable<morvane::AAFSessionPayload> session(std::filesystem::path of) override;
+    asio::awaitable<morvane::AAFSessionPayload> extractSession(std::filesystem::path of) override;
+    asio::awaitable<morvane::AAFCheckResult> check(std::filesystem::path file) override;
 
 private:
     std::shared_ptr<KadroPanelClient> client_;
