@@ -4,8 +4,8 @@
 #include "Kadro2PanelDaemon/Composition/DaemonContainer.h"
 #include "Kadro2PanelDaemon/Entry/DaemonOverrides.h"
 #include "Kadro2PanelDaemon/Entry/PanelLegacyHelpers.h"
-#include "Kadro2PanelDaemon/Kadro2Wire.h"
 #include "Kadro2PanelDaemon/Router/PanelCommandRouter.h"
+#include "NorviQuillonKit/QuillonIdentity/Kadro2Wire.h"
 
 #include "NorviQuillonKit/QuillonDaemon/QuillonDaemon.h"
 
@@ -69,7 +69,7 @@ int Kadro2PanelDaemon::main(std::span<const char* const> arguments) {
         std::cout << usage << DaemonOverrides::description << std::flush;
         return 0;
     }
-    const auto& wire = Kadro2Wire::standard();
+    const auto& wire = quillon::Kadro2Wire::standard();
     QuillonDaemon::installSelfIfAsked(wire.packaging(), arguments);
     if (const auto refused = DaemonOverrides::refusal()) {
         std::cerr << wire.packaging().executableName() << ": " << *refused << "\n";
@@ -79,7 +79,7 @@ int Kadro2PanelDaemon::main(std::span<const char* const> arguments) {
     asio::io_context io;
     MainExecutor::install(io.get_executor());
     PanelLegacyHelpers::removeInstalledCopies(wire.paths().daemonDirectory(), wire.legacyHelperDisplayNames(),
-                                              std::string(Kadro2Wire::helperBundleIdentifier));
+                                              std::string(quillon::Kadro2Wire::helperBundleIdentifier));
     // Extractions are kept for the panel; those older than a week go, off the main thread.
     asio::post(WorkerPool::shared(), [] { ExtractionFolderSweep::sweep(); });
 

@@ -37,7 +37,7 @@ TEST(DaemonEntry, SelfInstallEndsWithoutBuildingAnything) {
 }
 
 TEST(DaemonEntry, OnlyARealFolderWithTheHelpersIdentityIsRemoved) {
-    const std::string own(Kadro2Wire::helperBundleIdentifier);
+    const std::string own(quillon::Kadro2Wire::helperBundleIdentifier);
     struct Case {
         std::string what;
         std::function<void(const fs::path& candidate, const fs::path& scratch)> arrange;
@@ -85,7 +85,8 @@ TEST(DaemonEntry, TheRunningHelperUnderTheOldNameKeepsItself) {
     const fs::path bundle = daemon.helperFolder() / (std::string(legacyName) + ".app");
     daemon.makePrivateFolder(bundle);
     fs::copy_file(daemon.program, bundle / "kadro2-panel-daemon");
-    ScratchFolder::write(bundle / "Info.plist", infoPlist(std::string(Kadro2Wire::helperBundleIdentifier)));
+    ScratchFolder::write(bundle / "Info.plist",
+                         infoPlist(std::string(quillon::Kadro2Wire::helperBundleIdentifier)));
     daemon.program = (bundle / "kadro2-panel-daemon").string();
     auto client = daemon.start();
     ASSERT_NE(client, nullptr);

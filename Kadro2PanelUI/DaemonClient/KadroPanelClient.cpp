@@ -1,6 +1,6 @@
 #include "Kadro2PanelUI/DaemonClient/KadroPanelClient.h"
 
-#include "Kadro2PanelDaemon/Kadro2Wire.h"
+#include "NorviQuillonKit/QuillonIdentity/Kadro2Wire.h"
 
 #include "NorviQuillonKit/Quillon/PanelHelperLauncher.h"
 #include "NorviQuillonKit/QuillonWire/QuillonWireError.h"
@@ -51,7 +51,7 @@ asio::awaitable<void> ignoreProgress(quillon::PanelProgress) {
 
 std::shared_ptr<quillon::PanelDaemonClient>
 makeConnection(const KadroPanelClient::Configuration& configuration) {
-    const auto& wire = Kadro2Wire::standard();
+    const auto& wire = quillon::Kadro2Wire::standard();
     auto launcher = quillon::PanelHelperLauncher::make(
         WorkerPool::shared(), configuration.paths, wire.packaging(),
         quillon::PanelHelperSignaturePolicy::development(), configuration.additionalSourceBundles,
@@ -68,7 +68,7 @@ makeConnection(const KadroPanelClient::Configuration& configuration) {
 } // namespace
 
 KadroPanelClient::Configuration::Configuration()
-    : paths(Kadro2Wire::standard().paths()), clock(ContinuousClock::shared()) {}
+    : paths(quillon::Kadro2Wire::standard().paths()), clock(ContinuousClock::shared()) {}
 
 std::shared_ptr<KadroPanelClient> KadroPanelClient::make(TrustReader trustReader) {
     return make(Configuration(), std::move(trustReader));

@@ -1,6 +1,6 @@
 #pragma once
 // Test-only: the daemon program run as a child under scratch roots.
-#include "Kadro2PanelDaemon/Kadro2Wire.h"
+#include "NorviQuillonKit/QuillonIdentity/Kadro2Wire.h"
 
 #include "NorviQuillonKit/QuillonTesting/PanelTestClient.h"
 
@@ -43,7 +43,7 @@ public:
     }
 
     fs::path socket() const {
-        return kadro::Kadro2Wire::standard()
+        return quillon::Kadro2Wire::standard()
             .paths()
             .socketLocation(folder / "support", folder / ("kadro-" + std::to_string(::geteuid())))
             .socket;
@@ -114,7 +114,7 @@ public:
     // The helper's folder under these roots, where helpers of earlier versions lie.
     fs::path helperFolder() const {
         const ScopedPlatformFolders roots({folder / "support", folder.path(), {}});
-        return Kadro2Wire::standard().paths().daemonDirectory();
+        return quillon::Kadro2Wire::standard().paths().daemonDirectory();
     }
 
     // Makes `path` and its missing parents below the scratch folder, each private to the user, as the

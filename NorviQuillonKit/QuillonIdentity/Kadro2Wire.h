@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-namespace kadro {
+namespace quillon {
 
 class Kadro2Wire {
 public:
@@ -19,15 +19,15 @@ public:
 
     static const Kadro2Wire& standard();
 
-    const quillon::PanelDaemonPackaging& packaging() const { return packaging_; }
-    const quillon::PanelPaths& paths() const { return paths_; }
+    const PanelDaemonPackaging& packaging() const { return packaging_; }
+    const PanelPaths& paths() const { return paths_; }
     // Display names of helpers that earlier versions installed under the same bundle identifier.
     const std::vector<std::string>& legacyHelperDisplayNames() const { return legacyHelperDisplayNames_; }
 
 private:
-    quillon::PanelDaemonPackaging packaging_;
-    quillon::PanelPaths paths_;
+    PanelDaemonPackaging packaging_;
+    PanelPaths paths_;
     std::vector<std::string> legacyHelperDisplayNames_{"Kadro2 Panel Helper"};
 };
 
-} // namespace kadro
+} // namespace quillon

@@ -1,8 +1,8 @@
-#include "Kadro2PanelDaemon/Kadro2Wire.h"
+#include "NorviQuillonKit/QuillonIdentity/Kadro2Wire.h"
 
 #include <gtest/gtest.h>
 
-namespace kadro {
+namespace quillon {
 namespace {
 
 TEST(Kadro2Wire, PathNames) {
@@ -21,4 +21,4 @@ TEST(Kadro2Wire, PathNames) {
 }
 
 } // namespace
-} // namespace kadro
+} // namespace quillon
