@@ -13,12 +13,12 @@
 #include "KadroApp/AAF/AAFSessionReading.h"
 #include "KadroApp/ProTools/ProToolsUIAutomating.h"
 #include "KadroShared/Core/Async/Clock.h"
+#include "KadroShared/Core/Config/BundledTools.h"
 #include "KadroShared/Core/Protocols/AccessibilityBackend.h"
 #include "KadroShared/Core/Protocols/InputBackend.h"
 #include "KadroShared/Core/Protocols/PermissionsService.h"
 #include "KadroShared/Core/Protocols/WorkspaceBackend.h"
 #include "KadroShared/Core/Services/Diagnostics/LogFileSink.h"
-#include "KadroShared/Models/Project/BundledTools.h"
 
 #include <cstdint>
 #include <filesystem>

@@ -9,8 +9,8 @@
 #include "KadroShared/Core/Async/MainBound.h"
 #include "KadroShared/Core/Async/OneShot.h"
 #include "KadroShared/Core/Async/WorkerPool.h"
-#include "KadroShared/Core/Config/ProductIdentifier.h"
 #include "KadroShared/Core/Protocols/PanelEmpty.h"
+#include "KadroShared/Core/Utils/ProductIdentifier.h"
 #include "KadroShared/Models/Panel/PanelTrust.h"
 
 #include <asio/this_coro.hpp>

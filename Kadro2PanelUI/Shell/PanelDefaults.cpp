@@ -1,6 +1,6 @@
 #include "Kadro2PanelUI/Shell/PanelDefaults.h"
 
-#include "KadroShared/Core/Utils/AppSupportLocation.h"
+#include "KadroShared/Core/Config/AppSupportLocation.h"
 
 #include <QIODevice>
 #include <QJsonDocument>

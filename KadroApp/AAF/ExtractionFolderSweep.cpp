@@ -1,6 +1,6 @@
 #include "KadroApp/AAF/ExtractionFolderSweep.h"
 
-#include "KadroShared/Core/Utils/ImportTempFiles.h"
+#include "KadroShared/Core/Platform/ImportTempFiles.h"
 #include "KadroShared/Core/Utils/Log.h"
 
 namespace kadro {

@@ -7,7 +7,7 @@
 
 #include "KadroShared/Core/Async/WorkerPool.h"
 #include "KadroShared/Core/Coding/JsonText.h"
-#include "KadroShared/Core/Utils/ImportTempFiles.h"
+#include "KadroShared/Core/Platform/ImportTempFiles.h"
 #include "KadroShared/Core/Utils/Log.h"
 
 #include <unistd.h>

@@ -4,7 +4,7 @@
 // file is AAFSessionReadingError::unreadablePath, parse errors unreadableFile (the check gives its own
 // verdict for a damaged file instead), exports that do not decode unexpectedExport.
 #include "KadroApp/AAF/AAFSessionReading.h"
-#include "KadroShared/Models/Project/BundledTools.h"
+#include "KadroShared/Core/Config/BundledTools.h"
 
 #include <string>
 #include <string_view>

@@ -3,7 +3,7 @@
 #include "Morvane/Writing/AAFWriter.h"
 
 #include "KadroShared/Core/Coding/Uuid.h"
-#include "KadroShared/Core/Utils/ImportTempFiles.h"
+#include "KadroShared/Core/Platform/ImportTempFiles.h"
 #include "KadroShared/Core/Utils/Log.h"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 #include "KadroShared/Core/Async/HelperProcess.h"
 #include "KadroShared/Core/Async/HelperProcessError.h"
 #include "KadroShared/Core/Async/Isolated.h"
-#include "KadroShared/Core/Utils/ImportTempFiles.h"
+#include "KadroShared/Core/Platform/ImportTempFiles.h"
 #include "KadroShared/Core/Utils/Log.h"
 #include "KadroShared/Core/Utils/NumberText.h"
 #include "KadroShared/Core/Utils/UnicodeText.h"

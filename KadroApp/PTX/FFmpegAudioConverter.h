@@ -5,7 +5,7 @@
 #include "KadroShared/Core/Async/Clock.h"
 #include "KadroShared/Core/Async/ContinuousClock.h"
 #include "KadroShared/Core/Async/Executor.h"
-#include "KadroShared/Models/Project/BundledTools.h"
+#include "KadroShared/Core/Config/BundledTools.h"
 
 #include <chrono>
 #include <filesystem>

@@ -4,8 +4,8 @@
 #include "KadroApp/AAF/MorvaneSessionReader.h"
 #include "KadroApp/tests/support/TestLoop.h"
 
+#include "KadroShared/Core/Platform/ImportTempFiles.h"
 #include "KadroShared/Core/Platform/PlatformFolders.h"
-#include "KadroShared/Core/Utils/ImportTempFiles.h"
 #include "KadroShared/Testing/Corpus.h"
 #include "KadroShared/Testing/LogCapture.h"
 #include "KadroShared/Testing/ScratchFolder.h"

@@ -1,6 +1,6 @@
+#include "KadroShared/Core/Platform/ImportTempFiles.h"
 #include "KadroShared/Core/Coding/Uuid.h"
 #include "KadroShared/Core/Platform/PlatformFolders.h"
-#include "KadroShared/Core/Utils/ImportTempFiles.h"
 
 #include "KadroShared/Testing/ScratchFolder.h"
 

@@ -1,8 +1,8 @@
 #include "Morvane/Extraction/ExtractionRun.h"
 
 #include "KadroShared/Core/Async/RunOn.h"
+#include "KadroShared/Core/Platform/ImportTempFiles.h"
 #include "KadroShared/Core/Utils/AtomicFile.h"
-#include "KadroShared/Core/Utils/ImportTempFiles.h"
 #include "Morvane/Extraction/AAFEssenceExtractor.h"
 #include "Morvane/Extraction/AAFSessionTrimmer.h"
 #include "Morvane/Session/SessionJSON.h"

@@ -1,5 +1,5 @@
 #include "Morvane/Extraction/ExtractionRun.h"
-#include "KadroShared/Core/Utils/ImportTempFiles.h"
+#include "KadroShared/Core/Platform/ImportTempFiles.h"
 #include "KadroShared/Testing/Corpus.h"
 #include "Morvane/Models/AAFParseError.h"
 #include "Morvane/Validator/NativeAAFValidator.h"

@@ -4,7 +4,7 @@
 
 #include "KadroShared/Core/Async/RunOn.h"
 #include "KadroShared/Core/Config/AppBundle.h"
-#include "KadroShared/Core/Platform/ProcessTableWorkspace.h"
+#include "KadroShared/Core/Services/ProcessTableWorkspace.h"
 
 namespace norvi::protools {
 

@@ -3,7 +3,7 @@
 
 #include "KadroShared/Core/Async/WorkerPool.h"
 #include "KadroShared/Core/Coding/PropertyList.h"
-#include "KadroShared/Core/Platform/ProcessTableWorkspace.h"
+#include "KadroShared/Core/Services/ProcessTableWorkspace.h"
 #include "KadroShared/Testing/ScratchFolder.h"
 
 #include <asio/co_spawn.hpp>

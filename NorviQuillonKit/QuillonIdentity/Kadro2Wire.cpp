@@ -1,6 +1,6 @@
 #include "NorviQuillonKit/QuillonIdentity/Kadro2Wire.h"
 
-#include "KadroShared/Core/Config/ProductIdentifier.h"
+#include "KadroShared/Core/Utils/ProductIdentifier.h"
 
 namespace quillon {
 

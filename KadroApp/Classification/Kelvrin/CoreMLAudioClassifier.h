@@ -9,7 +9,7 @@
 #include "KadroApp/Classification/Kelvrin/KelvrinInference.h"
 #include "KadroApp/Classification/Kelvrin/KelvrinLightOutput.h"
 #include "KadroShared/Core/Async/Executor.h"
-#include "KadroShared/Models/Project/BundledTools.h"
+#include "KadroShared/Core/Config/BundledTools.h"
 
 #include <functional>
 #include <atomic>

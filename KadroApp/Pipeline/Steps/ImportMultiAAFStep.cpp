@@ -16,7 +16,7 @@
 #include "KadroShared/Core/Async/RunOn.h"
 #include "KadroShared/Core/Async/TaskFailureLog.h"
 #include "KadroShared/Core/Async/WorkerPool.h"
-#include "KadroShared/Core/Utils/ImportTempFiles.h"
+#include "KadroShared/Core/Platform/ImportTempFiles.h"
 #include "KadroShared/Core/Utils/Log.h"
 #include "KadroShared/Core/Utils/RegularExpression.h"
 #include "NorviProToolsKit/SessionText/SessionTextParser.h"

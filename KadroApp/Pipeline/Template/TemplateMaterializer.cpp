@@ -5,8 +5,8 @@
 #include "KadroApp/ProTools/LiveProToolsSession.h"
 
 #include "KadroShared/Core/Async/TaskFailureLog.h"
+#include "KadroShared/Core/Config/AppSupportLocation.h"
 #include "KadroShared/Core/Platform/PlatformFolders.h"
-#include "KadroShared/Core/Utils/AppSupportLocation.h"
 #include "KadroShared/Core/Utils/AtomicFile.h"
 #include "KadroShared/Core/Utils/Log.h"
 #include "KadroShared/Models/Template/TemplateTrackList.h"

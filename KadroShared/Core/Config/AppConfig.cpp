@@ -1,9 +1,9 @@
 #include "KadroShared/Core/Config/AppConfig.h"
 
 #include "KadroShared/Core/Coding/PropertyList.h"
+#include "KadroShared/Core/Config/BundledTools.h"
 #include "KadroShared/Core/Platform/PlatformFolders.h"
 #include "KadroShared/Core/Utils/LogRedaction.h"
-#include "KadroShared/Models/Project/BundledTools.h"
 
 #include <cstdio>
 #include <cstdlib>

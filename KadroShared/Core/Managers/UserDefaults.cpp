@@ -2,10 +2,10 @@
 
 #include "KadroShared/Core/Coding/JsonText.h"
 #include "KadroShared/Core/Config/AppBundle.h"
-#include "KadroShared/Core/Config/ProductIdentifier.h"
+#include "KadroShared/Core/Config/AppSupportLocation.h"
 #include "KadroShared/Core/Managers/SettingsFiles.h"
-#include "KadroShared/Core/Utils/AppSupportLocation.h"
 #include "KadroShared/Core/Utils/Log.h"
+#include "KadroShared/Core/Utils/ProductIdentifier.h"
 
 namespace kadro {
 

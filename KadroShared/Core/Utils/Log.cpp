@@ -1,5 +1,7 @@
 #include "KadroShared/Core/Utils/Log.h"
 
+#include "KadroShared/Core/Utils/LogSink.h"
+
 #include <mutex>
 #include <utility>
 
@@ -9,7 +11,7 @@ namespace {
 // Never destroyed, so that code running at exit can still log.
 struct Attachment {
     std::mutex mutex;
-    std::shared_ptr<LogFileSink> sink;
+    std::shared_ptr<LogSink> sink;
 };
 Attachment& attachment() {
     static Attachment& a = *new Attachment;
@@ -42,13 +44,13 @@ const LogChannel& Log::network() {
     return channel;
 }
 
-void Log::attach(std::shared_ptr<LogFileSink> sink) {
-    std::shared_ptr<LogFileSink> previous;
+void Log::attach(std::shared_ptr<LogSink> sink) {
+    std::shared_ptr<LogSink> previous;
     std::lock_guard lock(attachment().mutex);
     previous = std::exchange(attachment().sink, std::move(sink)); // released after the lock
 }
 
-std::shared_ptr<LogFileSink> Log::attachedSink() {
+std::shared_ptr<LogSink> Log::attachedSink() {
     std::lock_guard lock(attachment().mutex);
     return attachment().sink;
 }

@@ -13,7 +13,7 @@
 
 namespace kadro {
 
-class LogFileSink;
+class LogSink;
 
 class Log {
 public:
@@ -26,8 +26,8 @@ public:
 
     // Makes `sink` the one every channel writes to, replacing any earlier one (tests pass nullptr to
     // leave the channels without a sink again).
-    static void attach(std::shared_ptr<LogFileSink> sink);
-    static std::shared_ptr<LogFileSink> attachedSink();
+    static void attach(std::shared_ptr<LogSink> sink);
+    static std::shared_ptr<LogSink> attachedSink();
 
     // A track or clip name as log lines show it: between double-quote characters.
     static std::string quoted(std::string_view name) { return "\"" + std::string(name) + "\""; }

@@ -1,9 +1,9 @@
 #include "KadroShared/Core/Utils/LogChannel.h"
 
-#include "KadroShared/Core/Config/ProductIdentifier.h"
-#include "KadroShared/Core/Services/Diagnostics/LogFileSink.h"
 #include "KadroShared/Core/Utils/Log.h"
 #include "KadroShared/Core/Utils/LogRedaction.h"
+#include "KadroShared/Core/Utils/LogSink.h"
+#include "KadroShared/Core/Utils/ProductIdentifier.h"
 
 #include <spdlog/pattern_formatter.h>
 #include <spdlog/sinks/stdout_sinks.h>

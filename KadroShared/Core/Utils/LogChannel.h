@@ -2,8 +2,6 @@
 // A named log channel. Every message goes to the system log (spdlog on standard error, with syslog
 // priority prefixes when standard error is the journal) and, once a sink is attached, to the log file.
 // Secrets are masked first (LogRedaction). Callable from any thread; copies write to the same category.
-#include "KadroShared/Core/Coding/EnumTexts.h"
-
 #include <memory>
 #include <string>
 #include <string_view>
@@ -42,14 +40,6 @@ private:
 
     std::string category_;
     std::shared_ptr<spdlog::logger> logger_;
-};
-
-template <> struct EnumTexts<LogChannel::Level> {
-    static constexpr auto table = textTable<LogChannel::Level>({{LogChannel::Level::debug, "DEBUG"},
-                                                                {LogChannel::Level::info, "INFO"},
-                                                                {LogChannel::Level::notice, "NOTICE"},
-                                                                {LogChannel::Level::error, "ERROR"},
-                                                                {LogChannel::Level::fault, "FAULT"}});
 };
 
 } // namespace kadro

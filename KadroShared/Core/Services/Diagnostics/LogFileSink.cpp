@@ -1,6 +1,6 @@
 #include "KadroShared/Core/Services/Diagnostics/LogFileSink.h"
 
-#include "KadroShared/Core/Utils/AppSupportLocation.h"
+#include "KadroShared/Core/Config/AppSupportLocation.h"
 #include "KadroShared/Core/Utils/Log.h"
 
 #include <cerrno>

@@ -6,7 +6,9 @@
 //
 // Line format, one per message: "2025-03-07T14:05:09.042+0100 INFO  [general] message\n" (local
 // time, "Z" at zero offset; the level cut or padded to five characters; line breaks become blanks).
+#include "KadroShared/Core/Coding/EnumTexts.h"
 #include "KadroShared/Core/Utils/LogChannel.h"
+#include "KadroShared/Core/Utils/LogSink.h"
 #include "KadroShared/Models/Diagnostics/RuntimeEnvironment.h"
 
 #include <chrono>
@@ -20,10 +22,8 @@
 namespace kadro {
 
 // Bound to the main thread: create it with `makeMainBound` so its release always happens there.
-class LogFileSink {
+class LogFileSink : public LogSink {
 public:
-    using TimePoint = std::chrono::system_clock::time_point;
-
     static constexpr std::uint64_t defaultMaxBytes = 5 * 1024 * 1024;
     static constexpr std::size_t maxPendingLines = 1000;
     static constexpr std::string_view fileName = "kadro.log";
@@ -31,7 +31,7 @@ public:
 
     // Idle: touches no file.
     explicit LogFileSink(std::filesystem::path directory, std::uint64_t maxBytes = defaultMaxBytes);
-    ~LogFileSink();
+    ~LogFileSink() override;
     LogFileSink(const LogFileSink&) = delete;
     LogFileSink& operator=(const LogFileSink&) = delete;
 
@@ -39,7 +39,8 @@ public:
     // lines. Without a file (the folder cannot be written) lines stay held. Later calls do nothing.
     void start(const RuntimeEnvironment& environment, TimePoint now);
 
-    void write(LogChannel::Level level, std::string_view category, std::string_view message, TimePoint date);
+    void write(LogChannel::Level level, std::string_view category, std::string_view message,
+               TimePoint date) override;
 
     static std::string line(TimePoint date, LogChannel::Level level, std::string_view category,
                             std::string_view message);
@@ -63,6 +64,15 @@ private:
     std::uint64_t bytesInFile_ = 0;
     std::vector<std::string> pending_;
     bool started_ = false;
+};
+
+// The level names of the file's lines.
+template <> struct EnumTexts<LogChannel::Level> {
+    static constexpr auto table = textTable<LogChannel::Level>({{LogChannel::Level::debug, "DEBUG"},
+                                                                {LogChannel::Level::info, "INFO"},
+                                                                {LogChannel::Level::notice, "NOTICE"},
+                                                                {LogChannel::Level::error, "ERROR"},
+                                                                {LogChannel::Level::fault, "FAULT"}});
 };
 
 } // namespace kadro

@@ -1,4 +1,4 @@
-#include "KadroShared/Models/Project/BundledTools.h"
+#include "KadroShared/Core/Config/BundledTools.h"
 
 #include "KadroShared/Core/Platform/BuildTree.h"
 

@@ -1,4 +1,4 @@
-#include "KadroShared/Core/Platform/ProcessTableWorkspace.h"
+#include "KadroShared/Core/Services/ProcessTableWorkspace.h"
 
 #include "KadroShared/Core/Config/AppBundle.h"
 

@@ -1,7 +1,7 @@
-#include "KadroShared/Core/Utils/AppSupportLocation.h"
+#include "KadroShared/Core/Config/AppSupportLocation.h"
 
-#include "KadroShared/Core/Config/ProductIdentifier.h"
 #include "KadroShared/Core/Platform/PlatformFolders.h"
+#include "KadroShared/Core/Utils/ProductIdentifier.h"
 
 namespace kadro {
 

@@ -1,4 +1,4 @@
-#include "KadroShared/Core/Utils/ImportTempFiles.h"
+#include "KadroShared/Core/Platform/ImportTempFiles.h"
 
 #include "KadroShared/Core/Coding/Uuid.h"
 #include "KadroShared/Core/Platform/PlatformFolders.h"
