@@ -103,3 +103,22 @@ function(kadro_library name)
     endif()
   endif()
 endfunction()
+
+# kadro_test_support(NAME OF LIBRARY [LINK libs...]): the folder LIBRARY/NAME as a test-support library
+# of its own that other libraries' tests link by name, never part of LIBRARY: a static library of its
+# .cpp files, or header-only when it has none.
+function(kadro_test_support name)
+  cmake_parse_arguments(ARG "" "OF" "LINK" ${ARGN})
+  get_target_property(library_sources ${ARG_OF} SOURCES)
+  list(FILTER library_sources EXCLUDE REGEX "/${name}/")
+  set_property(TARGET ${ARG_OF} PROPERTY SOURCES ${library_sources})
+  file(GLOB support_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${name}/*.cpp)
+  if(support_sources)
+    add_library(${name} STATIC ${support_sources})
+    target_link_libraries(${name} PUBLIC ${ARG_OF} ${ARG_LINK})
+    kadro_reuse_precompiled_header(${name})
+  else()
+    add_library(${name} INTERFACE)
+    target_link_libraries(${name} INTERFACE ${ARG_OF} ${ARG_LINK})
+  endif()
+endfunction()

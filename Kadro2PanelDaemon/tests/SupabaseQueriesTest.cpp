@@ -2,7 +2,7 @@
 #include "Kadro2PanelDaemon/Account/Backend/SupabaseQueries.h"
 #include "Kadro2PanelDaemon/tests/support/FakeAccountBackend.h"
 
-#include "Morvane/tests/AwaitResult.h"
+#include "Morvane/MorvaneFixtures/AwaitResult.h"
 
 #include "KadroShared/Testing/LogCapture.h"
 #include "KadroShared/Testing/ScopedEnvironment.h"

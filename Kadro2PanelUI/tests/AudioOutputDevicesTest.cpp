@@ -5,7 +5,7 @@
 
 #include "KadroShared/Core/Async/MainExecutor.h"
 #include "NorviEditorEngine/Core/Audio/Output/PulseOutputBackend.h"
-#include "NorviEditorEngine/tests/AudioTools.h"
+#include "NorviEditorEngine/EditorTesting/AudioTools.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>

@@ -1,7 +1,7 @@
 // The log archive made by the real tool and read back with Python's zipfile.
 #include "Kadro2PanelUI/Core/Services/Diagnostics/LogArchiveExport.h"
 
-#include "KadroApp/tests/support/TestLoop.h"
+#include "KadroApp/KadroAppFixtures/TestLoop.h"
 #include "KadroShared/Core/Async/HelperProcess.h"
 #include "KadroShared/Core/Async/HelperProcessError.h"
 #include "KadroShared/Testing/RequiredTool.h"

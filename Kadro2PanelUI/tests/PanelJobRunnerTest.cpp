@@ -4,11 +4,11 @@
 #include "Kadro2PanelUI/Core/Pipeline/JobProgressFinished.h"
 #include "Kadro2PanelUI/Shell/PanelMainThread.h"
 
+#include "KadroApp/KadroAppFixtures/LiveSessionFixture.h"
+#include "KadroApp/KadroAppFixtures/ScriptedProToolsSession.h"
 #include "KadroApp/Pipeline/JobRunner.h"
 #include "KadroApp/Pipeline/Steps/ColorAndNameTracksStep.h"
 #include "KadroApp/Pipeline/Steps/ReorderTracksStep.h"
-#include "KadroApp/tests/LiveSessionFixture.h"
-#include "KadroApp/tests/support/ScriptedProToolsSession.h"
 
 #include "KadroShared/Core/Async/Isolated.h"
 #include "KadroShared/Core/Async/MainExecutor.h"

@@ -2,10 +2,10 @@
 // readiness handed to remote hooks, the local launch and waiting lines, and reading the open session.
 #include "Kadro2PanelUI/Core/PTX/ProToolsSessionMapper.h"
 
+#include "KadroApp/KadroAppFixtures/ForwardingProToolsSession.h"
+#include "KadroApp/KadroAppFixtures/LiveSessionFixture.h"
 #include "KadroApp/ProTools/ProToolsSessionLoader.h"
 #include "KadroApp/ProTools/ProToolsSessionLoadingError.h"
-#include "KadroApp/tests/LiveSessionFixture.h"
-#include "KadroApp/tests/support/ForwardingProToolsSession.h"
 
 #include "StandIns/ProTools/Workspace/StandInWorkspace.h"
 

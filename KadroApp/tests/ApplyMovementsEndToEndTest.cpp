@@ -1,13 +1,13 @@
 // Clip movements end to end against the stand-in over real gRPC: the single-AAF pipeline imports the
 // crossfade fixture and the edit puts five of its clips elsewhere; and the corpus's fade test file.
+#include "KadroApp/KadroAppFixtures/LiveSessionFixture.h"
+#include "KadroApp/KadroAppFixtures/SingleAAFPipeline.h"
 #include "KadroApp/Pipeline/ImportRunContext.h"
 #include "KadroApp/Pipeline/Steps/ApplyMovementsStep.h"
-#include "KadroApp/tests/LiveSessionFixture.h"
 #include "KadroApp/tests/MovementJobBuilder.h"
-#include "KadroApp/tests/support/SingleAAFPipeline.h"
 
-#include "Morvane/tests/support/FixtureWriter.h"
-#include "Morvane/tests/support/PipelineFixtures.h"
+#include "Morvane/MorvaneFixtures/FixtureWriter.h"
+#include "Morvane/MorvaneFixtures/PipelineFixtures.h"
 #include "StandIns/ProTools/ReadBack/SessionReadBack.h"
 
 #include "KadroShared/Testing/Corpus.h"

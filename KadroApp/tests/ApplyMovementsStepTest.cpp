@@ -2,11 +2,11 @@
 // versus cut and paste, target tracks, readiness pauses, faults of the cut, the paste and the spot, and
 // the renames after the moves.
 #include "KadroApp/Pipeline/Steps/ApplyMovementsStep.h"
+#include "KadroApp/KadroAppFixtures/LiveSessionFixture.h"
+#include "KadroApp/KadroAppFixtures/ScriptedProToolsSession.h"
 #include "KadroApp/Pipeline/ImportRunContext.h"
 #include "KadroApp/Pipeline/ImportStepError.h"
-#include "KadroApp/tests/LiveSessionFixture.h"
 #include "KadroApp/tests/MovementJobBuilder.h"
-#include "KadroApp/tests/support/ScriptedProToolsSession.h"
 
 #include <asio/co_spawn.hpp>
 #include <asio/io_context.hpp>

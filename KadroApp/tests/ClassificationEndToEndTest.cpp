@@ -3,7 +3,7 @@
 #include "KadroApp/Classification/ClassificationPipeline.h"
 #include "KadroApp/Classification/Kelvrin/CoreMLAudioClassifier.h"
 #include "KadroApp/Classification/NorviRenameKitRecognizer.h"
-#include "KadroApp/tests/support/TestLoop.h"
+#include "KadroApp/KadroAppFixtures/TestLoop.h"
 #include "KadroShared/Testing/Corpus.h"
 #include "KadroShared/Testing/ScratchFolder.h"
 #include "Morvane/Session/WAVMetadataReader.h"

@@ -1,7 +1,7 @@
 // The classification pipeline with scripted name recognition and audio classification.
 #include "KadroApp/Classification/ClassificationPipeline.h"
+#include "KadroApp/KadroAppFixtures/TestLoop.h"
 #include "KadroApp/tests/ClassificationFixtures.h"
-#include "KadroApp/tests/support/TestLoop.h"
 #include "KadroShared/Testing/LogCapture.h"
 
 #include <gtest/gtest.h>

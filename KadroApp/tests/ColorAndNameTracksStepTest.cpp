@@ -2,9 +2,9 @@
 // out-of-palette cases, the Color Palette window route and its order, and the renames in the naming
 // style with their dedupe and partial failure.
 #include "KadroApp/Pipeline/Steps/ColorAndNameTracksStep.h"
+#include "KadroApp/KadroAppFixtures/ScriptedProToolsSession.h"
 #include "KadroApp/Pipeline/ImportRunContext.h"
 #include "KadroApp/Pipeline/ImportStepError.h"
-#include "KadroApp/tests/support/ScriptedProToolsSession.h"
 
 #include "KadroShared/Testing/LogCapture.h"
 

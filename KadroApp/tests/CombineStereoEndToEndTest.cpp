@@ -1,12 +1,12 @@
 // The stereo step against the stand-in over real gRPC: an imported fixture combined, an organise job
 // beside the user's own "Dialog" folder, and pastes that fail.
+#include "KadroApp/KadroAppFixtures/LiveSessionFixture.h"
+#include "KadroApp/KadroAppFixtures/ScriptedStep.h"
+#include "KadroApp/KadroAppFixtures/SingleAAFPipeline.h"
 #include "KadroApp/Pipeline/Steps/CombineStereoStep.h"
-#include "KadroApp/tests/LiveSessionFixture.h"
-#include "KadroApp/tests/support/ScriptedStep.h"
-#include "KadroApp/tests/support/SingleAAFPipeline.h"
 
-#include "Morvane/tests/support/FixtureWriter.h"
-#include "Morvane/tests/support/PipelineFixtures.h"
+#include "Morvane/MorvaneFixtures/FixtureWriter.h"
+#include "Morvane/MorvaneFixtures/PipelineFixtures.h"
 #include "StandIns/ProTools/ReadBack/SessionReadBack.h"
 
 #include "KadroShared/Testing/ScratchFolder.h"

@@ -2,7 +2,7 @@
 // the call cancelled when its stream is dropped.
 #include "KadroApp/ProTools/GRPCPTSLWire.h"
 
-#include "NorviProToolsKit/tests/StandInFixture.h"
+#include "NorviProToolsKit/ProToolsTesting/StandInFixture.h"
 
 #include <gmock/gmock.h>
 

@@ -2,10 +2,10 @@
 // over real gRPC on a manual clock: landing tracks at their widths, consolidation, a late landing
 // healed, the shifted-copy fallback, and an entry that cannot be measured is not imported twice.
 #include "KadroApp/Pipeline/Steps/ImportMultiAAFStep.h"
+#include "KadroApp/KadroAppFixtures/ScriptedProToolsSession.h"
+#include "KadroApp/KadroAppFixtures/TestLoop.h"
 #include "KadroApp/Pipeline/ImportStepError.h"
 #include "KadroApp/tests/MultiAAFStandInFixture.h"
-#include "KadroApp/tests/support/ScriptedProToolsSession.h"
-#include "KadroApp/tests/support/TestLoop.h"
 
 #include <gmock/gmock.h>
 

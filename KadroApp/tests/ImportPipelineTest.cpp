@@ -1,11 +1,11 @@
 // The pipeline runner: rows and publishing under each failure policy, stops and cancellation, the
 // session check, the readiness wait and the error texts.
 #include "KadroApp/Pipeline/ImportPipeline.h"
+#include "KadroApp/KadroAppFixtures/ScriptedProToolsSession.h"
+#include "KadroApp/KadroAppFixtures/ScriptedStep.h"
+#include "KadroApp/KadroAppFixtures/TestLoop.h"
 #include "KadroApp/Pipeline/ImportStepError.h"
 #include "KadroApp/ProTools/PTSLExtensionError.h"
-#include "KadroApp/tests/support/ScriptedProToolsSession.h"
-#include "KadroApp/tests/support/ScriptedStep.h"
-#include "KadroApp/tests/support/TestLoop.h"
 
 #include "KadroShared/Core/Async/ManualClock.h"
 #include "KadroShared/Testing/LogCapture.h"

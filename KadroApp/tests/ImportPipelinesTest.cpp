@@ -3,12 +3,12 @@
 #include "KadroApp/Pipeline/ImportPipelines.h"
 
 #include "KadroApp/AAF/MorvaneTrackRenamer.h"
+#include "KadroApp/KadroAppFixtures/ScriptedStep.h"
 #include "KadroApp/Pipeline/Steps/ColorAndNameTracksStep.h"
 #include "KadroApp/Pipeline/Steps/HealthCheckStep.h"
 #include "KadroApp/Pipeline/Steps/ImportAAFStep.h"
 #include "KadroApp/Pipeline/Steps/ImportMultiAAFStep.h"
 #include "KadroApp/Pipeline/Steps/ReorderTracksStep.h"
-#include "KadroApp/tests/support/ScriptedStep.h"
 
 #include "KadroShared/Core/Async/ManualClock.h"
 

@@ -1,7 +1,7 @@
 // The step vocabulary and the run context: rows, step errors, name lookups and the multi-AAF plans.
 #include "KadroApp/Pipeline/ImportRunContext.h"
+#include "KadroApp/KadroAppFixtures/ScriptedProToolsSession.h"
 #include "KadroApp/Pipeline/ImportStepError.h"
-#include "KadroApp/tests/support/ScriptedProToolsSession.h"
 
 #include <gtest/gtest.h>
 

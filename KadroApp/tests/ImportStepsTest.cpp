@@ -1,5 +1,6 @@
 // The single-AAF steps one by one: their pure rules as tables, their work against the stand-in.
 #include "KadroApp/AAF/MorvaneTrackRenamer.h"
+#include "KadroApp/KadroAppFixtures/LiveSessionFixture.h"
 #include "KadroApp/Pipeline/ImportRunContext.h"
 #include "KadroApp/Pipeline/ImportStepError.h"
 #include "KadroApp/Pipeline/Steps/BackupAAFStep.h"
@@ -7,10 +8,9 @@
 #include "KadroApp/Pipeline/Steps/ImportAAFStep.h"
 #include "KadroApp/Pipeline/Steps/PrepareTracksStep.h"
 #include "KadroApp/Pipeline/Steps/ResolveNameConflictsStep.h"
-#include "KadroApp/tests/LiveSessionFixture.h"
 
-#include "Morvane/tests/support/FixtureWriter.h"
-#include "Morvane/tests/support/PipelineFixtures.h"
+#include "Morvane/MorvaneFixtures/FixtureWriter.h"
+#include "Morvane/MorvaneFixtures/PipelineFixtures.h"
 
 #include "KadroShared/Testing/ScratchFolder.h"
 

@@ -1,8 +1,8 @@
 // The job runner: one job at a time, its published job and progress, and the remote hooks.
 #include "KadroApp/Pipeline/JobRunner.h"
-#include "KadroApp/tests/support/ScriptedProToolsSession.h"
-#include "KadroApp/tests/support/ScriptedStep.h"
-#include "KadroApp/tests/support/TestLoop.h"
+#include "KadroApp/KadroAppFixtures/ScriptedProToolsSession.h"
+#include "KadroApp/KadroAppFixtures/ScriptedStep.h"
+#include "KadroApp/KadroAppFixtures/TestLoop.h"
 
 #include "KadroShared/Core/Async/MainExecutor.h"
 #include "KadroShared/Core/Async/OneShot.h"

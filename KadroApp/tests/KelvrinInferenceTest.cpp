@@ -1,8 +1,8 @@
 #include "KadroApp/Classification/Kelvrin/KelvrinInference.h"
 #include "KadroApp/Classification/Kelvrin/KelvrinClassifierError.h"
 
-#include "KadroApp/tests/support/KelvrinFixtures.h"
-#include "KadroApp/tests/support/TestLoop.h"
+#include "KadroApp/KadroAppFixtures/KelvrinFixtures.h"
+#include "KadroApp/KadroAppFixtures/TestLoop.h"
 #include "KadroShared/Testing/LogCapture.h"
 #include "KadroShared/Testing/ScratchFolder.h"
 

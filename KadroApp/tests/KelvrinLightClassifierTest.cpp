@@ -1,7 +1,7 @@
 #include "KadroApp/Classification/Kelvrin/KelvrinLightClassifier.h"
 #include "KadroApp/Classification/Kelvrin/KelvrinLightError.h"
 
-#include "KadroApp/tests/support/TestLoop.h"
+#include "KadroApp/KadroAppFixtures/TestLoop.h"
 #include "KadroShared/Core/Async/ManualClock.h"
 #include "KadroShared/Testing/LogCapture.h"
 #include "KadroShared/Testing/ScratchFolder.h"

@@ -1,7 +1,7 @@
 // The daemon's AAF reader on corpus files: payloads, extraction into import folders, the file check,
 // and the two reading errors with their log lines.
 #include "KadroApp/AAF/MorvaneSessionReader.h"
-#include "KadroApp/tests/support/TestLoop.h"
+#include "KadroApp/KadroAppFixtures/TestLoop.h"
 
 #include "KadroShared/Core/Coding/JsonText.h"
 #include "KadroShared/Core/Platform/ImportTempFiles.h"

@@ -2,7 +2,7 @@
 // when the source's folder takes no new file, and never a copy that failed its check.
 #include "KadroApp/AAF/MorvaneTrackRenamer.h"
 #include "KadroApp/AAF/MorvaneSessionReader.h"
-#include "KadroApp/tests/support/TestLoop.h"
+#include "KadroApp/KadroAppFixtures/TestLoop.h"
 
 #include "KadroShared/Core/Platform/ImportTempFiles.h"
 #include "KadroShared/Core/Platform/PlatformFolders.h"

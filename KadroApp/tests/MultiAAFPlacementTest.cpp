@@ -1,8 +1,8 @@
 // The placement check of the multi-AAF import: which tracks are probed, when they agree (from time code
 // zero or from the session start), the residual a heal may correct, and the heal's refusals.
+#include "KadroApp/KadroAppFixtures/ScriptedProToolsSession.h"
+#include "KadroApp/KadroAppFixtures/TestLoop.h"
 #include "KadroApp/Pipeline/Steps/ImportMultiAAFStep.h"
-#include "KadroApp/tests/support/ScriptedProToolsSession.h"
-#include "KadroApp/tests/support/TestLoop.h"
 
 #include <gmock/gmock.h>
 

@@ -1,7 +1,7 @@
 // The recognition-kit bridge: request list, filtering of kit results, a missing knowledge base, and
 // realistic track names against the daemon's knowledge base.
 #include "KadroApp/Classification/NorviRenameKitRecognizer.h"
-#include "KadroApp/tests/support/TestLoop.h"
+#include "KadroApp/KadroAppFixtures/TestLoop.h"
 #include "KadroShared/Testing/LogCapture.h"
 #include "KadroShared/Testing/ScratchFolder.h"
 

@@ -3,7 +3,7 @@
 #include "KadroApp/ProTools/GRPCPTSLExtensionClient.h"
 #include "KadroApp/ProTools/GRPCPTSLWire.h"
 
-#include "NorviProToolsKit/tests/TypedClientFixture.h"
+#include "NorviProToolsKit/ProToolsTesting/TypedClientFixture.h"
 
 #include "KadroShared/Core/Async/ManualClock.h"
 #include "KadroShared/Testing/Corpus.h"

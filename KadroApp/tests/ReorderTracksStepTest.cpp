@@ -1,9 +1,9 @@
 // The reorder step: which names it orders, the full reorder through the live session, and the anchored
 // placements around fixed folders against a scripted session that carries out the moves.
 #include "KadroApp/Pipeline/Steps/ReorderTracksStep.h"
+#include "KadroApp/KadroAppFixtures/ScriptedProToolsSession.h"
 #include "KadroApp/Pipeline/ImportRunContext.h"
 #include "KadroApp/ProTools/ProToolsSessionError.h"
-#include "KadroApp/tests/support/ScriptedProToolsSession.h"
 
 #include "KadroShared/Testing/LogCapture.h"
 

@@ -1,10 +1,10 @@
 // The single-AAF import end to end against the stand-in over real gRPC: a fixture AAF with Dialog, FX
 // and Old meets a session that has the user's own "Dialog"; the edit removed Old.
-#include "KadroApp/tests/LiveSessionFixture.h"
-#include "KadroApp/tests/support/SingleAAFPipeline.h"
+#include "KadroApp/KadroAppFixtures/LiveSessionFixture.h"
+#include "KadroApp/KadroAppFixtures/SingleAAFPipeline.h"
 
-#include "Morvane/tests/support/FixtureWriter.h"
-#include "Morvane/tests/support/PipelineFixtures.h"
+#include "Morvane/MorvaneFixtures/FixtureWriter.h"
+#include "Morvane/MorvaneFixtures/PipelineFixtures.h"
 #include "StandIns/ProTools/ReadBack/SessionReadBack.h"
 #include "StandIns/ProTools/Session/TimelinePosition.h"
 

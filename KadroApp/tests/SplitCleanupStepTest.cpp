@@ -1,8 +1,8 @@
 // The split clean-up step: which tracks of other categories it deletes, and what it keeps and warns about.
-#include "KadroApp/Pipeline/ImportRunContext.h"
 #include "KadroApp/Pipeline/Steps/SplitCleanupStep.h"
-#include "KadroApp/tests/support/ScriptedProToolsSession.h"
-#include "KadroApp/tests/support/TestLoop.h"
+#include "KadroApp/KadroAppFixtures/ScriptedProToolsSession.h"
+#include "KadroApp/KadroAppFixtures/TestLoop.h"
+#include "KadroApp/Pipeline/ImportRunContext.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Preparing the session of a split output: the three targets, the name rules and both waits.
 #include "KadroApp/Pipeline/Split/SplitSessionPreparer.h"
-#include "KadroApp/tests/support/ScriptedProToolsSession.h"
-#include "KadroApp/tests/support/TestLoop.h"
+#include "KadroApp/KadroAppFixtures/ScriptedProToolsSession.h"
+#include "KadroApp/KadroAppFixtures/TestLoop.h"
 
 #include "KadroShared/Core/Async/ManualClock.h"
 #include "KadroShared/Testing/LogCapture.h"

@@ -2,8 +2,8 @@
 // the template lands, how colliding session tracks are set aside and restored, and what each failure
 // leaves behind.
 #include "KadroApp/Pipeline/Steps/TemplateAtTopStep.h"
+#include "KadroApp/KadroAppFixtures/ScriptedProToolsSession.h"
 #include "KadroApp/Pipeline/ImportRunContext.h"
-#include "KadroApp/tests/support/ScriptedProToolsSession.h"
 
 #include "KadroShared/Testing/LogCapture.h"
 

@@ -1,11 +1,11 @@
 // Template tracks end to end against the stand-in over real gRPC: the template-at-top step, then the
 // match-template step, run by the pipeline runner on a session that already holds the user's own
 // "Dialog" and the imported "Speech A" (mono) and "Score" (stereo).
+#include "KadroApp/KadroAppFixtures/ForwardingProToolsSession.h"
+#include "KadroApp/KadroAppFixtures/LiveSessionFixture.h"
 #include "KadroApp/Pipeline/ImportPipeline.h"
 #include "KadroApp/Pipeline/Steps/MatchTemplateStep.h"
 #include "KadroApp/Pipeline/Steps/TemplateAtTopStep.h"
-#include "KadroApp/tests/LiveSessionFixture.h"
-#include "KadroApp/tests/support/ForwardingProToolsSession.h"
 
 #include "StandIns/ProTools/Fixtures/TemplateFixtures.h"
 #include "StandIns/ProTools/ReadBack/SessionReadBack.h"

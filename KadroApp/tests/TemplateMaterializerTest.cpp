@@ -2,9 +2,9 @@
 // reuse, staging names, the sweep, refused base names, templates of one base name in two folders, and
 // what each failure leaves behind.
 #include "KadroApp/Pipeline/Template/TemplateMaterializer.h"
+#include "KadroApp/KadroAppFixtures/LiveSessionFixture.h"
 #include "KadroApp/Pipeline/Template/TemplateFolderMark.h"
 #include "KadroApp/Pipeline/Template/TemplateMaterialization.h"
-#include "KadroApp/tests/LiveSessionFixture.h"
 
 #include "StandIns/ProTools/Fixtures/TemplateFixtures.h"
 #include "StandIns/ProTools/Session/SessionFile.h"

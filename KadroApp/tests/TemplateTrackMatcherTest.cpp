@@ -1,9 +1,9 @@
 // The template track matcher on scripted track lists: groups, the seed (folders nested and looping), the
 // width plan, and the warnings of every way a group ends before or while its copies are made.
 #include "KadroApp/Pipeline/Template/TemplateTrackMatcher.h"
+#include "KadroApp/KadroAppFixtures/ScriptedProToolsSession.h"
+#include "KadroApp/KadroAppFixtures/TestLoop.h"
 #include "KadroApp/ProTools/ProToolsSessionError.h"
-#include "KadroApp/tests/support/ScriptedProToolsSession.h"
-#include "KadroApp/tests/support/TestLoop.h"
 
 #include "KadroShared/Core/Async/ManualClock.h"
 #include "KadroShared/Testing/LogCapture.h"

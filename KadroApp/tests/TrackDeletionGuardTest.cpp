@@ -1,10 +1,10 @@
 // Clip ranges and spans read from a session text, and the deletion guard's decisions, pure and through a
 // scripted session.
 #include "KadroApp/Pipeline/Gestures/TrackDeletionGuard.h"
+#include "KadroApp/KadroAppFixtures/ScriptedProToolsSession.h"
+#include "KadroApp/KadroAppFixtures/TestLoop.h"
 #include "KadroApp/Pipeline/Gestures/ClipTransfer.h"
 #include "KadroApp/Pipeline/Gestures/ProToolsGestures.h"
-#include "KadroApp/tests/support/ScriptedProToolsSession.h"
-#include "KadroApp/tests/support/TestLoop.h"
 
 #include "StandIns/ProTools/SessionText/SessionInfoTextWriter.h"
 

@@ -1,7 +1,7 @@
 #include "KadroShared/Testing/Corpus.h"
 #include "Morvane/CFB/CFBReader.h"
 #include "Morvane/Models/AAFParseError.h"
-#include "Morvane/tests/CFBTestImage.h"
+#include "Morvane/MorvaneFixtures/CFBTestImage.h"
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>

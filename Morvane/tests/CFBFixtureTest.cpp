@@ -3,8 +3,8 @@
 // or read short, never crash or run on.
 #include "Morvane/CFB/CFBReader.h"
 #include "Morvane/Models/AAFParseError.h"
+#include "Morvane/MorvaneFixtures/CFBFixtureBuilder.h"
 #include "Morvane/tests/OlefileOracle.h"
-#include "Morvane/tests/support/CFBFixtureBuilder.h"
 #include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>

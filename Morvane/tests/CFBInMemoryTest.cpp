@@ -1,8 +1,8 @@
 // A source that holds its bytes in memory is read in place; every result must match the same bytes
 // read through positional reads, on real files and on hostile images alike.
-#include "Morvane/CFB/CFBFile.h"
-#include "Morvane/tests/CFBTestImage.h"
 #include "KadroShared/Testing/Corpus.h"
+#include "Morvane/CFB/CFBFile.h"
+#include "Morvane/MorvaneFixtures/CFBTestImage.h"
 #include <gtest/gtest.h>
 
 namespace morvane::testing {

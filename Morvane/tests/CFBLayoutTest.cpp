@@ -1,5 +1,5 @@
 #include "Morvane/CFB/CFBReader.h"
-#include "Morvane/tests/CFBTestImage.h"
+#include "Morvane/MorvaneFixtures/CFBTestImage.h"
 #include <gtest/gtest.h>
 
 namespace morvane {

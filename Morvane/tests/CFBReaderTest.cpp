@@ -1,6 +1,6 @@
 #include "Morvane/CFB/CFBReader.h"
 #include "Morvane/Models/AAFParseError.h"
-#include "Morvane/tests/CFBTestImage.h"
+#include "Morvane/MorvaneFixtures/CFBTestImage.h"
 #include <gtest/gtest.h>
 #include <set>
 #include <thread>

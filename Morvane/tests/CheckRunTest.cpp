@@ -1,7 +1,7 @@
 #include "Morvane/Checks/AAFCheckRun.h"
 #include "Morvane/Models/AAFParseError.h"
+#include "Morvane/MorvaneFixtures/CFBTestImage.h"
 #include "Morvane/Validator/NativeAAFValidator.h"
-#include "Morvane/tests/CFBTestImage.h"
 
 #include "KadroShared/Core/Async/WorkerPool.h"
 #include "KadroShared/Testing/Corpus.h"

@@ -1,8 +1,8 @@
 #include "Morvane/Domain/AAFClipParser.h"
 #include "Morvane/Domain/TrackSlot.h"
+#include "Morvane/MorvaneFixtures/ObjectModelTestTree.h"
 #include "Morvane/ObjectModel/AAFPropertyIDs.h"
 #include "Morvane/ObjectModel/AAFWellKnownIDs.h"
-#include "Morvane/tests/ObjectModelTestTree.h"
 #include <gtest/gtest.h>
 
 using namespace morvane;

@@ -6,10 +6,10 @@
 #include "Morvane/Domain/MobGraph.h"
 #include "Morvane/Domain/MobReferenceMaps.h"
 #include "Morvane/Models/AAFParseError.h"
+#include "Morvane/MorvaneFixtures/CFBTestImage.h"
 #include "Morvane/ObjectModel/AAFFile.h"
 #include "Morvane/ObjectModel/AAFPropertyIDs.h"
 #include "Morvane/Session/AAFSessionEngine.h"
-#include "Morvane/tests/CFBTestImage.h"
 #include <array>
 #include <cmath>
 #include <fstream>

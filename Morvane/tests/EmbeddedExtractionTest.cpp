@@ -1,6 +1,6 @@
 #include "Morvane/Domain/EmbeddedAudioFormat.h"
 #include "Morvane/Extraction/AAFEssenceExtractor.h"
-#include "Morvane/tests/EmbeddedExtractionTestAAF.h"
+#include "Morvane/MorvaneFixtures/EmbeddedExtractionTestAAF.h"
 #include "Morvane/tests/ExtractionTestAudio.h"
 
 #include "KadroShared/Testing/Corpus.h"

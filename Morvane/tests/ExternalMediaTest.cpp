@@ -1,7 +1,7 @@
+#include "Morvane/Extraction/ExternalMedia.h"
 #include "Morvane/Domain/MediaHandling.h"
 #include "Morvane/Extraction/AAFEssenceExtractor.h"
-#include "Morvane/Extraction/ExternalMedia.h"
-#include "Morvane/tests/EmbeddedExtractionTestAAF.h"
+#include "Morvane/MorvaneFixtures/EmbeddedExtractionTestAAF.h"
 #include "Morvane/tests/ExtractionTestAudio.h"
 
 #include "KadroShared/Testing/Corpus.h"

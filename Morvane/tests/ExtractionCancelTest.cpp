@@ -3,8 +3,8 @@
 // notes its process, writes the start of its output, and then hangs or finishes.
 #include "KadroShared/Core/Async/CancelSource.h"
 #include "Morvane/Extraction/FFmpegRunner.h"
+#include "Morvane/MorvaneFixtures/EmbeddedExtractionTestAAF.h"
 #include "Morvane/Validator/NativeAAFValidator.h"
-#include "Morvane/tests/EmbeddedExtractionTestAAF.h"
 #include "Morvane/tests/ExtractionTestAudio.h"
 
 #include <algorithm>

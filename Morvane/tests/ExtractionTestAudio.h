@@ -4,7 +4,7 @@
 #include "KadroShared/Testing/RequiredTool.h"
 #include "Morvane/Extraction/WAVSampleReader.h"
 #include "Morvane/Extraction/WAVWriter.h"
-#include "Morvane/tests/AwaitResult.h"
+#include "Morvane/MorvaneFixtures/AwaitResult.h"
 
 #include <cmath>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "Morvane/Extraction/FFmpegRunner.h"
 #include "Morvane/Extraction/ParallelJobs.h"
 #include "Morvane/Extraction/ParallelResults.h"
-#include "Morvane/tests/AwaitResult.h"
+#include "Morvane/MorvaneFixtures/AwaitResult.h"
 #include "Morvane/tests/ExtractionTestAudio.h"
 
 #include "KadroShared/Core/Async/OneShot.h"

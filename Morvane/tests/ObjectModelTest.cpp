@@ -1,7 +1,7 @@
+#include "Morvane/MorvaneFixtures/ObjectModelTestTree.h"
 #include "Morvane/ObjectModel/AAFFile.h"
 #include "Morvane/ObjectModel/AAFPropertyIDs.h"
 #include "Morvane/ObjectModel/PropertyTable.h"
-#include "Morvane/tests/ObjectModelTestTree.h"
 #include <gtest/gtest.h>
 
 using namespace morvane;

@@ -5,7 +5,7 @@
 #include "KadroShared/Testing/ScratchFolder.h"
 #include "Morvane/Extraction/FFmpegRunner.h"
 #include "Morvane/Extraction/WAVWriter.h"
-#include "Morvane/tests/AwaitResult.h"
+#include "Morvane/MorvaneFixtures/AwaitResult.h"
 
 #include <gtest/gtest.h>
 #include <sndfile.h>

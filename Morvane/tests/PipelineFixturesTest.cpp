@@ -1,11 +1,11 @@
-#include "Morvane/tests/support/PipelineFixtures.h"
+#include "Morvane/MorvaneFixtures/PipelineFixtures.h"
 #include "KadroShared/Testing/RequiredTool.h"
 #include "KadroShared/Testing/ScratchFolder.h"
 #include "Morvane/CFB/CFBFile.h"
 #include "Morvane/Extraction/AAFEssenceExtractor.h"
+#include "Morvane/MorvaneFixtures/FixtureWriter.h"
 #include "Morvane/Validator/NativeAAFValidator.h"
 #include "Morvane/tests/OlefileOracle.h"
-#include "Morvane/tests/support/FixtureWriter.h"
 #include <gtest/gtest.h>
 #include <sstream>
 

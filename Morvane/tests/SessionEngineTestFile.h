@@ -1,9 +1,9 @@
 #pragma once
 // Small AAF files for the session engine tests: mobs under a header, slots, segments and values.
+#include "Morvane/MorvaneFixtures/ObjectModelTestTree.h"
 #include "Morvane/ObjectModel/AAFPropertyIDs.h"
 #include "Morvane/ObjectModel/AAFWellKnownIDs.h"
 #include "Morvane/Session/AAFSessionEngine.h"
-#include "Morvane/tests/ObjectModelTestTree.h"
 
 namespace morvane::testing::engine {
 

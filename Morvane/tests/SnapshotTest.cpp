@@ -1,5 +1,5 @@
 #include "Morvane/Domain/AAFSnapshotBuilder.h"
-#include "Morvane/tests/CFBTestImage.h"
+#include "Morvane/MorvaneFixtures/CFBTestImage.h"
 
 #include "KadroShared/Testing/Corpus.h"
 

@@ -2,7 +2,7 @@
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 
 #include "NorviProToolsKit/Client/PTSLEnvelopeMapping.h"
-#include "NorviProToolsKit/tests/StandInFixture.h"
+#include "NorviProToolsKit/ProToolsTesting/StandInFixture.h"
 #include "NorviProToolsKit/tests/SystemLogCapture.h"
 
 #include "KadroShared/Core/Utils/LogChannel.h"

@@ -3,9 +3,9 @@
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 
 #include "NorviProToolsKit/Errors/SessionContentError.h"
+#include "NorviProToolsKit/ProToolsTesting/TypedClientFixture.h"
 #include "NorviProToolsKit/Session/PTSLSessionInfoRepository.h"
 #include "NorviProToolsKit/Session/SessionGate.h"
-#include "NorviProToolsKit/tests/TypedClientFixture.h"
 #include "NorviProToolsKit/tests/SystemLogCapture.h"
 
 #include "KadroShared/Core/Async/TaskFailureLog.h"

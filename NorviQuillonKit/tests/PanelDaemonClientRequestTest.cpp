@@ -1,9 +1,9 @@
 #include "NorviQuillonKit/Quillon/PanelDaemonClient.h"
 #include "NorviQuillonKit/Quillon/PanelProgressInbox.h"
+#include "NorviQuillonKit/QuillonTesting/DaemonServerHarness.h"
 #include "NorviQuillonKit/QuillonTesting/ScriptedPanelDaemon.h"
 #include "NorviQuillonKit/QuillonWire/PanelCodec.h"
 #include "NorviQuillonKit/tests/DaemonClientHarness.h"
-#include "NorviQuillonKit/tests/DaemonServerHarness.h"
 #include "NorviQuillonKit/tests/TempFolder.h"
 
 #include <gtest/gtest.h>

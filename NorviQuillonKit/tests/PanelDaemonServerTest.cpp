@@ -1,4 +1,4 @@
-#include "NorviQuillonKit/tests/DaemonServerHarness.h"
+#include "NorviQuillonKit/QuillonTesting/DaemonServerHarness.h"
 
 #include "NorviQuillonKit/QuillonWire/PanelCodec.h"
 #include "NorviQuillonKit/QuillonWire/PanelDaemonErrorCode.h"

@@ -1,5 +1,5 @@
 // The test panel client against the real socket server, with application commands in envelopes.
-#include "NorviQuillonKit/tests/DaemonServerHarness.h"
+#include "NorviQuillonKit/QuillonTesting/DaemonServerHarness.h"
 
 #include "KadroShared/Core/Protocols/PanelEmpty.h"
 #include "KadroShared/Models/Jobs/ImportJob.h"

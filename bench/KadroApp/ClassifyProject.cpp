@@ -6,7 +6,7 @@
 #include "KadroApp/Classification/ClassificationPipeline.h"
 #include "KadroApp/Classification/Kelvrin/CoreMLAudioClassifier.h"
 #include "KadroApp/Classification/NorviRenameKitRecognizer.h"
-#include "KadroApp/tests/support/TestLoop.h"
+#include "KadroApp/KadroAppFixtures/TestLoop.h"
 #include "KadroShared/Core/Async/WorkerPool.h"
 
 #include <benchmark/benchmark.h>

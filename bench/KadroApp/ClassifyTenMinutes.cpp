@@ -1,8 +1,8 @@
 // Classifying a ten-minute 48 kHz stereo clip with a generated model pair, beside only reading its
 // windows (decoding, channel 0, conversion to 32 kHz). The difference is the cost of the models.
 #include "KadroApp/Classification/Kelvrin/CoreMLAudioClassifier.h"
-#include "KadroApp/tests/support/KelvrinFixtures.h"
-#include "KadroApp/tests/support/TestLoop.h"
+#include "KadroApp/KadroAppFixtures/KelvrinFixtures.h"
+#include "KadroApp/KadroAppFixtures/TestLoop.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,8 +2,8 @@
 // the process's peak resident set while the extractor runs, against the stream's size. The file is
 // built once; the peak mark is reset (/proc/self/clear_refs) just before each extraction.
 #include "Morvane/Extraction/AAFEssenceExtractor.h"
-#include "Morvane/tests/EmbeddedExtractionTestAAF.h"
-#include "Morvane/tests/support/CFBFixtureBuilder.h"
+#include "Morvane/MorvaneFixtures/CFBFixtureBuilder.h"
+#include "Morvane/MorvaneFixtures/EmbeddedExtractionTestAAF.h"
 
 #include <benchmark/benchmark.h>
 #include <filesystem>

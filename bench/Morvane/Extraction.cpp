@@ -4,7 +4,7 @@
 #include "Morvane/Extraction/AAFSessionTrimmer.h"
 #include "Morvane/Extraction/FFmpegRunner.h"
 #include "Morvane/Extraction/WAVWriter.h"
-#include "Morvane/tests/AwaitResult.h"
+#include "Morvane/MorvaneFixtures/AwaitResult.h"
 
 #include <benchmark/benchmark.h>
 #include <filesystem>

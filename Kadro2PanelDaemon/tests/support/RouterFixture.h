@@ -7,10 +7,10 @@
 #include "Kadro2PanelDaemon/tests/support/RecordingAnalyticsSink.h"
 
 #include "NorviQuillonKit/QuillonDaemon/QuillonDaemon.h"
+#include "NorviQuillonKit/QuillonTesting/DaemonServerHarness.h"
 #include "NorviQuillonKit/QuillonTesting/PanelTestClient.h"
-#include "NorviQuillonKit/tests/DaemonServerHarness.h"
 
-#include "KadroApp/tests/support/ScriptedStep.h"
+#include "KadroApp/KadroAppFixtures/ScriptedStep.h"
 
 #include "StandIns/ProTools/ProToolsStandIn.h"
 #include "StandIns/ProTools/UI/InProcessUIBackends.h"

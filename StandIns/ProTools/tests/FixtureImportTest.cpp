@@ -7,8 +7,8 @@
 #include "StandIns/ProTools/Session/TimelinePosition.h"
 
 #include "KadroShared/Testing/ScratchFolder.h"
-#include "Morvane/tests/support/FixtureWriter.h"
-#include "Morvane/tests/support/PipelineFixtures.h"
+#include "Morvane/MorvaneFixtures/FixtureWriter.h"
+#include "Morvane/MorvaneFixtures/PipelineFixtures.h"
 #include "Morvane/Validator/NativeAAFValidator.h"
 
 using namespace standin;

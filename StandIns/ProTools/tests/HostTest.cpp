@@ -1,4 +1,4 @@
-#include "NorviProToolsKit/tests/StandInFixture.h"
+#include "NorviProToolsKit/ProToolsTesting/StandInFixture.h"
 
 using norvi::protools::PTSLCommand;
 using norvi::protools::PTSLError;

@@ -4,7 +4,7 @@
 // copies made by the product's AAF writer, whose sidecars come from the changed scenario. Fixtures
 // written into one folder may share a source file name only when they give it the same content.
 #include "Morvane/CFB/Bytes.h"
-#include "Morvane/tests/support/FixtureSidecar.h"
+#include "Morvane/MorvaneFixtures/FixtureSidecar.h"
 #include <filesystem>
 #include <map>
 #include <string>

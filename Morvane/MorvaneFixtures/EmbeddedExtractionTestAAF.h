@@ -2,9 +2,9 @@
 // Small AAF files for the extraction tests: source mobs with descriptors and locators, and
 // essence-data objects, built as real compound-file images.
 #include "Morvane/Domain/AAFClipParser.h"
+#include "Morvane/MorvaneFixtures/ObjectModelTestTree.h"
 #include "Morvane/ObjectModel/AAFPropertyIDs.h"
 #include "Morvane/ObjectModel/AAFWellKnownIDs.h"
-#include "Morvane/tests/ObjectModelTestTree.h"
 
 #include <optional>
 #include <string>

@@ -1,4 +1,4 @@
-#include "KadroApp/tests/support/KelvrinFixtures.h"
+#include "KadroApp/KadroAppFixtures/KelvrinFixtures.h"
 
 #include "KadroShared/Core/Coding/HexText.h"
 #include "Morvane/Extraction/WAVWriter.h"

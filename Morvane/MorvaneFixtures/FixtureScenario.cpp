@@ -1,4 +1,4 @@
-#include "Morvane/tests/support/FixtureScenario.h"
+#include "Morvane/MorvaneFixtures/FixtureScenario.h"
 #include <algorithm>
 #include <filesystem>
 #include <stdexcept>

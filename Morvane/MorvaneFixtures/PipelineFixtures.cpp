@@ -1,4 +1,4 @@
-#include "Morvane/tests/support/PipelineFixtures.h"
+#include "Morvane/MorvaneFixtures/PipelineFixtures.h"
 
 namespace morvane::fixtures {
 

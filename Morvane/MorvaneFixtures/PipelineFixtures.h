@@ -1,7 +1,7 @@
 #pragma once
 // The scenarios of the pipeline tests. Every fixture's timeline starts at 01:00:00:00 at 48 kHz;
 // write one with FixtureWriter::write into a ScratchFolder.
-#include "Morvane/tests/support/FixtureScenario.h"
+#include "Morvane/MorvaneFixtures/FixtureScenario.h"
 #include <vector>
 
 namespace morvane::fixtures {

@@ -1,4 +1,4 @@
-#include "Morvane/tests/support/CFBFixture.h"
+#include "Morvane/MorvaneFixtures/CFBFixture.h"
 #include <fstream>
 #include <stdexcept>
 

@@ -1,8 +1,8 @@
-#include "Morvane/tests/support/FixtureWriter.h"
+#include "Morvane/MorvaneFixtures/FixtureWriter.h"
 #include "KadroShared/Core/Utils/AtomicFile.h"
 #include "Morvane/Extraction/WAVWriter.h"
+#include "Morvane/MorvaneFixtures/ScenarioAAFBuilder.h"
 #include "Morvane/Writing/AAFWriter.h"
-#include "Morvane/tests/support/ScenarioAAFBuilder.h"
 #include <algorithm>
 #include <cmath>
 #include <fstream>

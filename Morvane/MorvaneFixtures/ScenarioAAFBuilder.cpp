@@ -1,9 +1,9 @@
-#include "Morvane/tests/support/ScenarioAAFBuilder.h"
+#include "Morvane/MorvaneFixtures/ScenarioAAFBuilder.h"
+#include "Morvane/MorvaneFixtures/CFBFixtureBuilder.h"
+#include "Morvane/MorvaneFixtures/FixtureSidecar.h"
+#include "Morvane/MorvaneFixtures/ObjectModelTestTree.h"
 #include "Morvane/ObjectModel/AAFPropertyIDs.h"
 #include "Morvane/ObjectModel/AAFWellKnownIDs.h"
-#include "Morvane/tests/ObjectModelTestTree.h"
-#include "Morvane/tests/support/CFBFixtureBuilder.h"
-#include "Morvane/tests/support/FixtureSidecar.h"
 #include <algorithm>
 #include <cctype>
 #include <cstdio>

@@ -1,7 +1,7 @@
 #pragma once
 // What a fixture AAF holds, computed from its scenario (never read back from the AAF) and kept as
 // "{name}.fixture.json" beside it, for tests that compare what a reader or importer made of it.
-#include "Morvane/tests/support/FixtureScenario.h"
+#include "Morvane/MorvaneFixtures/FixtureScenario.h"
 #include <filesystem>
 #include <optional>
 

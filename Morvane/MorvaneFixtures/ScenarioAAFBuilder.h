@@ -5,7 +5,7 @@
 // Objects are written with the test object tree and laid out by CFBFixtureBuilder, so the image is
 // a standard compound file that other container readers open.
 #include "Morvane/CFB/Bytes.h"
-#include "Morvane/tests/support/FixtureScenario.h"
+#include "Morvane/MorvaneFixtures/FixtureScenario.h"
 #include <filesystem>
 #include <functional>
 #include <string>

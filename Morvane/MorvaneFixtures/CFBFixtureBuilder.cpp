@@ -1,4 +1,4 @@
-#include "Morvane/tests/support/CFBFixtureBuilder.h"
+#include "Morvane/MorvaneFixtures/CFBFixtureBuilder.h"
 #include <algorithm>
 #include <cctype>
 #include <stdexcept>

@@ -1,4 +1,4 @@
-#include "Morvane/tests/support/FixtureSidecar.h"
+#include "Morvane/MorvaneFixtures/FixtureSidecar.h"
 #include "KadroShared/Core/Utils/AtomicFile.h"
 #include <fstream>
 #include <stdexcept>

@@ -2,7 +2,7 @@
 // What a test fixture AAF holds, stated once: the timeline's rates and start, mono tracks with
 // clips, fades and crossfades, comment markers, and where the media goes. Positions, lengths and
 // offsets are samples; the timeline starts at `startFrames` of timecode.
-#include "Morvane/tests/support/FixtureFrameRate.h"
+#include "Morvane/MorvaneFixtures/FixtureFrameRate.h"
 #include <cstdint>
 #include <map>
 #include <string>

@@ -1,4 +1,4 @@
-#include "Morvane/tests/support/FixtureFrameRate.h"
+#include "Morvane/MorvaneFixtures/FixtureFrameRate.h"
 #include <cstdio>
 #include <stdexcept>
 

@@ -2,7 +2,7 @@
 // Builds small compound files for tests from a tree of storages and streams, written from the
 // published container format alone (never from this library's reader or writer).
 #include "Morvane/CFB/Bytes.h"
-#include "Morvane/tests/support/CFBFixture.h"
+#include "Morvane/MorvaneFixtures/CFBFixture.h"
 #include <array>
 #include <cstdint>
 #include <string>

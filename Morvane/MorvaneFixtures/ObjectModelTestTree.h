@@ -5,10 +5,10 @@
 #include "Morvane/CFB/ByteReader.h"
 #include "Morvane/CFB/CFBFile.h"
 #include "Morvane/CFB/UTF16Text.h"
+#include "Morvane/MorvaneFixtures/CFBTestImage.h"
 #include "Morvane/ObjectModel/AAFFile.h"
 #include "Morvane/ObjectModel/AUID.h"
 #include "Morvane/ObjectModel/StorageName.h"
-#include "Morvane/tests/CFBTestImage.h"
 #include <cstring>
 #include <string>
 #include <vector>

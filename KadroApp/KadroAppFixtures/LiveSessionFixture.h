@@ -5,7 +5,7 @@
 #include "KadroApp/ProTools/GRPCPTSLWire.h"
 #include "KadroApp/ProTools/LiveProToolsSession.h"
 
-#include "NorviProToolsKit/tests/TypedClientFixture.h"
+#include "NorviProToolsKit/ProToolsTesting/TypedClientFixture.h"
 
 #include "StandIns/ProTools/Automation/StandInUIAutomator.h"
 
