@@ -16,13 +16,13 @@
 #include "StandIns/ProTools/ReadBack/SessionReadBack.h"
 #include "StandIns/ProTools/Session/StandInPalette.h"
 #include "StandIns/ProTools/Session/TimelinePosition.h"
-#include "StandIns/ProTools/Testing/StandInProgramProcess.h"
+#include "StandIns/ProTools/StandInTesting/StandInProgramProcess.h"
 #include "StandIns/ProTools/UI/UIModel.h"
 #include "StandIns/ProTools/UI/UISocketServer.h"
 #include "StandIns/ProTools/Workspace/StandInWorkspace.h"
 
-#include "Morvane/tests/support/FixtureWriter.h"
-#include "Morvane/tests/support/PipelineFixtures.h"
+#include "Morvane/MorvaneFixtures/FixtureWriter.h"
+#include "Morvane/MorvaneFixtures/PipelineFixtures.h"
 #include "Morvane/Models/AAFCheckResult.h"
 #include "Morvane/Models/AAFSessionPayload.h"
 

@@ -3,7 +3,7 @@
 // evidence. A name that says nothing, or only says so by a fragment of another word, stays unknown.
 #include "KadroApp/Classification/EvidenceScorer.h"
 #include "KadroApp/Classification/NorviRenameKitRecognizer.h"
-#include "KadroApp/tests/support/TestLoop.h"
+#include "KadroApp/KadroAppFixtures/TestLoop.h"
 #include "KadroShared/Testing/BuildPaths.h"
 
 #include "KadroApp/tests/ClassificationFixtures.h"

@@ -2,7 +2,7 @@
 // its own with pactl, so tests running side by side do not disturb each other.
 #include "NorviEditorEngine/Core/Audio/Mixing/StreamingMixPlayer.h"
 #include "NorviEditorEngine/Core/Audio/Output/PulseOutputBackend.h"
-#include "AudioTools.h"
+#include "NorviEditorEngine/EditorTesting/AudioTools.h"
 #include "PlaybackFixtures.h"
 
 #include "KadroShared/Core/Async/ContinuousClock.h"

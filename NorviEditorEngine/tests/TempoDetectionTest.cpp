@@ -1,4 +1,4 @@
-#include "AudioTools.h"
+#include "NorviEditorEngine/EditorTesting/AudioTools.h"
 
 #include "KadroShared/Testing/ScratchFolder.h"
 #include "NorviEditorEngine/Core/Analysis/OnsetEnvelope.h"

@@ -5,7 +5,7 @@
 // (names per second). Skips when the set is absent.
 #include "KadroApp/Classification/ClassificationPipeline.h"
 #include "KadroApp/Classification/NorviRenameKitRecognizer.h"
-#include "KadroApp/tests/support/TestLoop.h"
+#include "KadroApp/KadroAppFixtures/TestLoop.h"
 #include "KadroShared/Core/Utils/LogChannel.h"
 #include "KadroShared/Testing/Corpus.h"
 #include "NorviRenameKit/Models/KnowledgeBase.h"

@@ -7,7 +7,7 @@
 
 #include "StandIns/ProTools/Session/SessionFile.h"
 #include "StandIns/ProTools/SessionText/SessionInfoTextWriter.h"
-#include "StandIns/ProTools/Testing/StandInProgramProcess.h"
+#include "StandIns/ProTools/StandInTesting/StandInProgramProcess.h"
 
 #include "Proto/ptsl.grpc.pb.h"
 
