@@ -19,17 +19,22 @@ namespace kadro {
 
 namespace {
 
-void replaceAll(std::string& text, std::string_view from, std::string_view to) {
-    for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
+std::string replacedAll(std::string_view text, std::string_view from, std::string_view to) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t at = 0;;) {
+        const auto found = text.find(from, at);
+        out.append(text.substr(at, found == std::string_view::npos ? found : found - at));
+        if (found == std::string_view::npos) return out;
+        out.append(to);
+        at = found + from.size();
+    }
 }
 
 // Curly single quotes made straight, lower case, composed.
 std::string confirmationKey(std::string_view text) {
-    std::string out(text);
-    replaceAll(out, "\u2019", "'");
-    replaceAll(out, "\u2018", "'");
-    return UnicodeText::normalized(UnicodeText::lowerCased(out));
+    const auto straight = replacedAll(replacedAll(text, "\u2019", "'"), "\u2018", "'");
+    return UnicodeText::normalized(UnicodeText::lowerCased(straight));
 }
 
 bool mentions(std::string_view text, std::string_view fragment) {
