@@ -21,8 +21,8 @@
 #include "KadroShared/Models/Panel/PanelTrust.h"
 #include "KadroShared/Testing/Corpus.h"
 
-#include "Morvane/tests/support/FixtureWriter.h"
-#include "Morvane/tests/support/PipelineFixtures.h"
+#include "Morvane/MorvaneFixtures/FixtureWriter.h"
+#include "Morvane/MorvaneFixtures/PipelineFixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "KadroApp/AAF/MorvaneSessionReader.h"
 #include "KadroApp/tests/ClassificationFixtures.h"
-#include "KadroApp/tests/support/TestLoop.h"
+#include "KadroApp/KadroAppFixtures/TestLoop.h"
 #include "KadroShared/Testing/Corpus.h"
 #include "KadroShared/Testing/LogCapture.h"
 

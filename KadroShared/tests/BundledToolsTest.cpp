@@ -1,6 +1,6 @@
 // Resources of a program: beside it, then the installed folder, then the source tree of a build folder.
 #include "KadroShared/Core/Platform/BuildTree.h"
-#include "KadroShared/Models/Project/BundledTools.h"
+#include "KadroShared/Core/Config/BundledTools.h"
 #include "KadroShared/Testing/ScratchFolder.h"
 
 #include <gtest/gtest.h>
