@@ -13,12 +13,15 @@
 
 #include <sys/stat.h>
 
+#include <filesystem>
+
 namespace kadro::testing {
 namespace {
 
 using quillon::Bytes;
 using quillon::PanelOpcode;
 
+namespace fs = std::filesystem;
 using Refusal = std::pair<std::string, std::string>;
 constexpr const char* stoppedByUser = "Stopped by the user";
 
@@ -312,7 +315,7 @@ TEST_F(CommandRouter, ATruncatedAAFIsACheckVerdictAndAReadableRefusal) {
     auto client = connect();
     client->command(KadroCommand::checkFile, 1, PanelPath{cut.string()});
     const auto check = client->answer(1).value<morvane::AAFCheckResult>();
-    EXPECT_EQ(check.overall.status, OverallStatus::fail);
+    EXPECT_EQ(check.overall.status, morvane::OverallStatus::fail);
     EXPECT_EQ(check.overall.summaryText, "Not a valid/complete AAF file");
     client->command(KadroCommand::readSession, 2, PanelPath{cut.string()});
     const auto [code, message] = refusal(*client, 2);
