@@ -11,11 +11,10 @@
 #include "KadroApp/Classification/ClassificationPipeline.h"
 #include "KadroApp/Classification/NorviRenameKitRecognizer.h"
 #include "KadroApp/PTX/FFmpegAudioConverter.h"
-#include "KadroApp/ProTools/GRPCPTSLExtensionClient.h"
-#include "KadroApp/ProTools/GRPCPTSLWire.h"
 
 #include "NorviProToolsKit/Client/GRPCChannelPTSLTransport.h"
 #include "NorviProToolsKit/Client/GRPCPTSLClient.h"
+#include "NorviProToolsKit/Client/GRPCPTSLExtensionClient.h"
 #include "NorviProToolsKit/LiveSession/ProToolsVersionReader.h"
 
 #include "KadroShared/Core/Async/ContinuousClock.h"
@@ -105,8 +104,7 @@ DaemonContainer::DaemonContainer(Options options) {
         host, options.ptslPort,
         std::make_unique<norvi::protools::GRPCChannelPTSLTransport>(host, options.ptslPort), clientLabel,
         norvi::protools::PTSLHeaderVersion::current());
-    auto raw = std::make_shared<GRPCPTSLExtensionClient>(
-        std::make_unique<GRPCPTSLWire>(host, options.ptslPort), clock);
+    auto raw = std::make_shared<norvi::protools::GRPCPTSLExtensionClient>(host, options.ptslPort, clock);
     session = LiveProToolsSession::make(std::move(kit), std::move(raw), proToolsUI,
                                         LiveProToolsSession::Policy::standard(clock));
     runner = std::make_unique<JobRunner>(*session);

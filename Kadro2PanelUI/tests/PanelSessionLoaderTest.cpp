@@ -28,7 +28,7 @@ public:
     PanelSwitchingSession(ProToolsSessionControlling& inner, standin::ProToolsStandIn& standIn)
         : ForwardingProToolsSession(inner), standIn_(standIn) {}
 
-    asio::awaitable<std::vector<PTSLClipListEntry>> clipList() override {
+    asio::awaitable<std::vector<norvi::protools::PTSLClipListEntry>> clipList() override {
         standIn_.host().withSessions([](standin::SessionStore& store) {
             standin::StandInSession other;
             other.name = "Reel 9";

@@ -69,8 +69,10 @@ public:
     asio::awaitable<void> createFolder(std::string named) override {
         return inner.createFolder(std::move(named));
     }
-    asio::awaitable<std::vector<PTSLClipListEntry>> clipList() override { return inner.clipList(); }
-    asio::awaitable<void> importSessionData(PTSLSessionImport request) override {
+    asio::awaitable<std::vector<norvi::protools::PTSLClipListEntry>> clipList() override {
+        return inner.clipList();
+    }
+    asio::awaitable<void> importSessionData(norvi::protools::PTSLSessionImport request) override {
         return inner.importSessionData(std::move(request));
     }
     asio::awaitable<std::vector<ProToolsMarker>> markers() override { return inner.markers(); }

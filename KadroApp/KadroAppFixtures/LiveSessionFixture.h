@@ -1,9 +1,9 @@
 #pragma once
 // The live session over the stand-in: both scripting clients over real gRPC, the stand-in's
 // user-interface automation, every wait on a manual clock. The test thread runs the main executor.
-#include "KadroApp/ProTools/GRPCPTSLExtensionClient.h"
-#include "KadroApp/ProTools/GRPCPTSLWire.h"
 #include "KadroApp/ProTools/LiveProToolsSession.h"
+
+#include "NorviProToolsKit/Client/GRPCPTSLExtensionClient.h"
 
 #include "NorviProToolsKit/ProToolsTesting/TypedClientFixture.h"
 
@@ -25,8 +25,8 @@ protected:
         profile.serviceVersion = version;
         profile.maxPageSize = maxPageSize;
         standIn.host().setProfile(profile);
-        auto raw = std::make_shared<GRPCPTSLExtensionClient>(
-            std::make_unique<GRPCPTSLWire>("127.0.0.1", standIn.port()), clock);
+        auto raw = std::make_shared<norvi::protools::GRPCPTSLExtensionClient>("127.0.0.1", standIn.port(),
+                                                                              clock);
         auto ui = std::make_shared<standin::StandInUIAutomator>(standIn.host(), clock);
         return LiveProToolsSession::make(makeClient(), raw, ui, policy);
     }
@@ -34,8 +34,8 @@ protected:
     // A facade whose raw client times its silence limit on a clock of its own that never moves, so a
     // session-data import's reports always come in time; every other wait runs on `clock`.
     std::shared_ptr<LiveProToolsSession> facadeWithPatientImports() {
-        auto raw = std::make_shared<GRPCPTSLExtensionClient>(
-            std::make_unique<GRPCPTSLWire>("127.0.0.1", standIn.port()), silenceClock);
+        auto raw = std::make_shared<norvi::protools::GRPCPTSLExtensionClient>("127.0.0.1", standIn.port(),
+                                                                              silenceClock);
         auto ui = std::make_shared<standin::StandInUIAutomator>(standIn.host(), clock);
         return LiveProToolsSession::make(makeClient(), raw, ui, policy);
     }

@@ -77,8 +77,12 @@ public:
         unscripted("setTrackColor");
     }
     asio::awaitable<void> createFolder(std::string) override { unscripted("createFolder"); }
-    asio::awaitable<std::vector<PTSLClipListEntry>> clipList() override { unscripted("clipList"); }
-    asio::awaitable<void> importSessionData(PTSLSessionImport) override { unscripted("importSessionData"); }
+    asio::awaitable<std::vector<norvi::protools::PTSLClipListEntry>> clipList() override {
+        unscripted("clipList");
+    }
+    asio::awaitable<void> importSessionData(norvi::protools::PTSLSessionImport) override {
+        unscripted("importSessionData");
+    }
     asio::awaitable<std::vector<ProToolsMarker>> markers() override { unscripted("markers"); }
     asio::awaitable<void> createMarker(std::string, std::string, std::string) override { unscripted("createMarker"); }
     asio::awaitable<std::string> sessionReport() override { unscripted("sessionReport"); }

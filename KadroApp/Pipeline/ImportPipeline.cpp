@@ -6,11 +6,12 @@
 #include "KadroApp/Pipeline/ImportPipelineRunState.h"
 #include "KadroApp/Pipeline/ImportRunContext.h"
 #include "KadroApp/Pipeline/ImportStepError.h"
-#include "KadroApp/ProTools/PTSLExtensionError.h"
 #include "KadroApp/ProTools/ProToolsSessionError.h"
 #include "KadroApp/ProTools/ProToolsSessionLoadingError.h"
-
 #include "KadroApp/ProTools/ProToolsUIAutomationError.h"
+
+#include "NorviProToolsKit/Errors/PTSLExtensionError.h"
+
 #include "KadroShared/Core/Async/CancelToken.h"
 #include "KadroShared/Core/Async/ConditionWait.h"
 #include "KadroShared/Core/Async/Cooperative.h"
@@ -48,13 +49,16 @@ bool laterStepShares(const ImportPipeline::Steps& steps, std::size_t index) {
                        [row](const auto& step) { return step->row() == row; });
 }
 
-std::string ptslMessage(const PTSLExtensionError& error) {
+std::string ptslMessage(const norvi::protools::PTSLExtensionError& error) {
     switch (error.kind()) {
-    case PTSLExtensionError::Kind::timedOut: return "Pro Tools did not answer (" + error.command() + ")";
-    case PTSLExtensionError::Kind::commandFailed: return error.detail();
-    case PTSLExtensionError::Kind::malformedResponse:
+    case norvi::protools::PTSLExtensionError::Kind::timedOut:
+        return "Pro Tools did not answer (" + error.command() + ")";
+    case norvi::protools::PTSLExtensionError::Kind::commandFailed:
+        return error.detail();
+    case norvi::protools::PTSLExtensionError::Kind::malformedResponse:
         return "Pro Tools sent an unreadable answer (" + error.command() + ")";
-    case PTSLExtensionError::Kind::notConnected: return "Pro Tools is not connected";
+    case norvi::protools::PTSLExtensionError::Kind::notConnected:
+        return "Pro Tools is not connected";
     }
     return error.what();
 }
@@ -80,7 +84,7 @@ std::string ImportPipeline::message(std::exception_ptr error) {
         std::rethrow_exception(error);
     } catch (const ImportStepError& e) {
         return e.message;
-    } catch (const PTSLExtensionError& e) {
+    } catch (const norvi::protools::PTSLExtensionError& e) {
         return ptslMessage(e);
     } catch (const ProToolsUIAutomationError& e) {
         return e.message();

@@ -4,7 +4,7 @@ namespace kadro {
 
 namespace {
 
-using Request = PTSLSessionImport;
+using Request = norvi::protools::PTSLSessionImport;
 
 Request::AudioOption audioOption(SessionData::AudioMediaOption o) {
     switch (o) {
@@ -51,7 +51,8 @@ Request::TimecodeMapping timecodeMapping(SessionData::TimecodeMapping m) {
 
 } // namespace
 
-PTSLSessionImport SessionDataImport::request(std::string importing, const SessionData& with) {
+norvi::protools::PTSLSessionImport SessionDataImport::request(std::string importing,
+                                                              const SessionData& with) {
     Request r;
     r.sessionPath = std::move(importing);
     r.audioOption = audioOption(with.audioMediaOption);

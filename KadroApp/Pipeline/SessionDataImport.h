@@ -1,6 +1,7 @@
 #pragma once
 // The user's session-data options as the Import Session Data request of an AAF import.
-#include "KadroApp/ProTools/PTSLSessionImport.h"
+#include "NorviProToolsKit/Models/PTSLSessionImport.h"
+
 #include "KadroShared/Models/Settings/SessionData.h"
 
 #include <string>
@@ -11,7 +12,7 @@ class SessionDataImport {
 public:
     // Every option copied as chosen; incoming tracks always match existing tracks by name, and an
     // offline-satellite video choice links to the source.
-    static PTSLSessionImport request(std::string importing, const SessionData& with);
+    static norvi::protools::PTSLSessionImport request(std::string importing, const SessionData& with);
 };
 
 } // namespace kadro

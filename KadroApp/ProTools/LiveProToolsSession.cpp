@@ -58,14 +58,14 @@ LiveProToolsSession::Policy LiveProToolsSession::Policy::standard(std::shared_pt
 }
 
 LiveProToolsSession::LiveProToolsSession(std::shared_ptr<Kit> kit,
-                                         std::shared_ptr<PTSLExtensionClient> extended,
+                                         std::shared_ptr<norvi::protools::PTSLExtensionClient> extended,
                                          std::shared_ptr<ProToolsUIAutomating> ui, Policy policy)
     : kit_(std::move(kit)), extended_(std::move(extended)), ui_(std::move(ui)), policy_(std::move(policy)) {}
 
-std::shared_ptr<LiveProToolsSession> LiveProToolsSession::make(std::shared_ptr<Kit> kit,
-                                                               std::shared_ptr<PTSLExtensionClient> extended,
-                                                               std::shared_ptr<ProToolsUIAutomating> ui,
-                                                               Policy policy) {
+std::shared_ptr<LiveProToolsSession>
+LiveProToolsSession::make(std::shared_ptr<Kit> kit,
+                          std::shared_ptr<norvi::protools::PTSLExtensionClient> extended,
+                          std::shared_ptr<ProToolsUIAutomating> ui, Policy policy) {
     return makeMainBound<LiveProToolsSession>(std::move(kit), std::move(extended), std::move(ui),
                                               std::move(policy));
 }
@@ -108,8 +108,8 @@ asio::awaitable<std::vector<ProToolsTrackInfo>> LiveProToolsSession::trackList()
 asio::awaitable<bool> LiveProToolsSession::isReady() {
     auto work = [](LiveProToolsSession& self) -> asio::awaitable<bool> {
         try {
-            auto asking =
-                self.withExtension<bool>([](PTSLExtensionClient& raw) { return raw.isHostReady(); });
+            auto asking = self.withExtension<bool>(
+                [](norvi::protools::PTSLExtensionClient& raw) { return raw.isHostReady(); });
             co_return co_await std::move(asking);
         } catch (const std::exception&) {
             co_return false; // the guard cleared the flag

@@ -3,11 +3,11 @@
 // user-interface automation. Its state (the two connection flags) lives on the main executor, where
 // every operation runs; it does not serialise its callers. Each channel registers lazily and again
 // after any failure on it; nothing is retried here.
-#include "KadroApp/ProTools/PTSLExtensionClient.h"
 #include "KadroApp/ProTools/ProToolsSessionControlling.h"
 #include "KadroApp/TrackShaping/TrackReorderPlan.h"
 
 #include "NorviProToolsKit/Client/PTSLClient.h"
+#include "NorviProToolsKit/Client/PTSLExtensionClient.h"
 
 #include "KadroApp/ProTools/ProToolsUIAutomating.h"
 #include "KadroShared/Core/Async/ConditionWait.h"
@@ -47,9 +47,10 @@ public:
     static constexpr const char* applicationName = "Kadro";
 
     // Main-bound: released on another thread, the facade is destroyed on the main thread.
-    static std::shared_ptr<LiveProToolsSession> make(std::shared_ptr<norvi::protools::PTSLClient> kit,
-                                                     std::shared_ptr<PTSLExtensionClient> extended,
-                                                     std::shared_ptr<ProToolsUIAutomating> ui, Policy policy);
+    static std::shared_ptr<LiveProToolsSession>
+    make(std::shared_ptr<norvi::protools::PTSLClient> kit,
+         std::shared_ptr<norvi::protools::PTSLExtensionClient> extended,
+         std::shared_ptr<ProToolsUIAutomating> ui, Policy policy);
 
     const Policy& policy() const { return policy_; }
     // Read on the main executor.
@@ -85,10 +86,10 @@ public:
     asio::awaitable<void> renameTrack(std::string current, std::string to) override;
     asio::awaitable<void> setTrackColor(std::vector<std::string> names, std::int64_t colorIndex) override;
     asio::awaitable<void> createFolder(std::string named) override;
-    asio::awaitable<std::vector<PTSLClipListEntry>> clipList() override;
+    asio::awaitable<std::vector<norvi::protools::PTSLClipListEntry>> clipList() override;
 
     // Defined with the session-data import's own code (LiveProToolsSessionImport.cpp).
-    asio::awaitable<void> importSessionData(PTSLSessionImport request) override;
+    asio::awaitable<void> importSessionData(norvi::protools::PTSLSessionImport request) override;
     asio::awaitable<std::vector<ProToolsMarker>> markers() override;
     asio::awaitable<void> createMarker(std::string named, std::string atTimecode, std::string comment) override;
     asio::awaitable<std::string> sessionReport() override;
@@ -117,9 +118,11 @@ public:
 private:
     using Kit = norvi::protools::PTSLClient;
     template <class T> using KitBody = std::function<asio::awaitable<T>(Kit&)>;
-    template <class T> using ExtensionBody = std::function<asio::awaitable<T>(PTSLExtensionClient&)>;
+    template <class T>
+    using ExtensionBody = std::function<asio::awaitable<T>(norvi::protools::PTSLExtensionClient&)>;
 
-    LiveProToolsSession(std::shared_ptr<Kit> kit, std::shared_ptr<PTSLExtensionClient> extended,
+    LiveProToolsSession(std::shared_ptr<Kit> kit,
+                        std::shared_ptr<norvi::protools::PTSLExtensionClient> extended,
                         std::shared_ptr<ProToolsUIAutomating> ui, Policy policy);
     template <class T, class... Args> friend std::shared_ptr<T> kadro::makeMainBound(Args&&...);
 
@@ -161,7 +164,7 @@ private:
                                          std::vector<std::string>& simulated, std::int64_t& moves);
 
     std::shared_ptr<Kit> kit_;
-    std::shared_ptr<PTSLExtensionClient> extended_;
+    std::shared_ptr<norvi::protools::PTSLExtensionClient> extended_;
     std::shared_ptr<ProToolsUIAutomating> ui_;
     Policy policy_;
     bool kitIsConnected_ = false;

@@ -13,8 +13,9 @@ using norvi::protools::PTSLTrackTimebase;
 using norvi::protools::TimelineSelection;
 
 asio::awaitable<void> LiveProToolsSession::setTimelineSelection(std::int64_t start, std::int64_t end) {
-    auto work = withExtension<void>(
-        [start, end](PTSLExtensionClient& raw) { return raw.setTimelineSelection(start, end); });
+    auto work = withExtension<void>([start, end](norvi::protools::PTSLExtensionClient& raw) {
+        return raw.setTimelineSelection(start, end);
+    });
     co_await onMain(std::move(work));
 }
 
@@ -62,8 +63,9 @@ asio::awaitable<void> LiveProToolsSession::paste() {
 
 asio::awaitable<void> LiveProToolsSession::spotClip(std::string id, std::string onTrack,
                                                     std::int64_t atSample) {
-    auto work = withExtension<void>(
-        [&](PTSLExtensionClient& raw) { return raw.spotClip(id, onTrack, atSample, std::nullopt); });
+    auto work = withExtension<void>([&](norvi::protools::PTSLExtensionClient& raw) {
+        return raw.spotClip(id, onTrack, atSample, std::nullopt);
+    });
     co_await onMain(std::move(work));
 }
 
@@ -90,9 +92,9 @@ asio::awaitable<void> LiveProToolsSession::createFolder(std::string named) {
     co_await onMain(std::move(work));
 }
 
-asio::awaitable<std::vector<PTSLClipListEntry>> LiveProToolsSession::clipList() {
-    auto work = withExtension<std::vector<PTSLClipListEntry>>(
-        [](PTSLExtensionClient& raw) { return raw.clipList(); });
+asio::awaitable<std::vector<norvi::protools::PTSLClipListEntry>> LiveProToolsSession::clipList() {
+    auto work = withExtension<std::vector<norvi::protools::PTSLClipListEntry>>(
+        [](norvi::protools::PTSLExtensionClient& raw) { return raw.clipList(); });
     co_return co_await onMain(std::move(work));
 }
 

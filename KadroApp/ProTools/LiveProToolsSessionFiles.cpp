@@ -39,9 +39,9 @@ asio::awaitable<void> LiveProToolsSession::createSessionFromTemplate(std::string
 }
 
 asio::awaitable<void> LiveProToolsSession::importTemplateSession(std::string atPath) {
-    auto work = withExtension<void>([&](PTSLExtensionClient& raw) {
-        return raw.importSessionData(PTSLSessionImport::templateAtTop(atPath),
-                                     [](const PTSLImportStatus& status) {
+    auto work = withExtension<void>([&](norvi::protools::PTSLExtensionClient& raw) {
+        return raw.importSessionData(norvi::protools::PTSLSessionImport::templateAtTop(atPath),
+                                     [](const norvi::protools::PTSLImportStatus& status) {
                                          Log::ptsl().info("[PT] Template import " + status.statusName() +
                                                           " " + std::to_string(status.progress) + "%");
                                      });

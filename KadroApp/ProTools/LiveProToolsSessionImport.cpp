@@ -30,7 +30,7 @@ asio::awaitable<void> watchFrameRateAlerts(std::shared_ptr<ProToolsUIAutomating>
     Log::automation().error("[PT] The frame-rate watcher could not start: " + describeFailure(failure));
 }
 
-void logImportStatus(const PTSLImportStatus& status) {
+void logImportStatus(const norvi::protools::PTSLImportStatus& status) {
     Log::ptsl().info("[PT] Import " + status.description());
 }
 
@@ -59,8 +59,9 @@ answerMissingFiles(ProToolsUIAutomating& ui, Duration within, MissingFilesChoice
 
 } // namespace
 
-asio::awaitable<void> LiveProToolsSession::importSessionData(PTSLSessionImport request) {
-    auto work = [](LiveProToolsSession& self, PTSLSessionImport request) -> asio::awaitable<void> {
+asio::awaitable<void> LiveProToolsSession::importSessionData(norvi::protools::PTSLSessionImport request) {
+    auto work = [](LiveProToolsSession& self,
+                   norvi::protools::PTSLSessionImport request) -> asio::awaitable<void> {
         const auto executor = co_await asio::this_coro::executor;
         auto alerts = std::make_shared<std::int64_t>(0);
         TaskGroup watcher(executor);
@@ -68,7 +69,7 @@ asio::awaitable<void> LiveProToolsSession::importSessionData(PTSLSessionImport r
                       "frame-rate watcher");
         std::exception_ptr failure;
         try {
-            auto importing = self.withExtension<void>([&request](PTSLExtensionClient& raw) {
+            auto importing = self.withExtension<void>([&request](norvi::protools::PTSLExtensionClient& raw) {
                 return raw.importSessionData(request, logImportStatus);
             });
             co_await std::move(importing);
@@ -98,8 +99,8 @@ asio::awaitable<void> LiveProToolsSession::importSessionData(PTSLSessionImport r
         // Pro Tools answers the readiness check again once its relink search is over.
         auto relinking = self.policy_.relinkWait.until([&self]() -> asio::awaitable<bool> {
             try {
-                auto asking =
-                    self.withExtension<bool>([](PTSLExtensionClient& raw) { return raw.isHostReady(); });
+                auto asking = self.withExtension<bool>(
+                    [](norvi::protools::PTSLExtensionClient& raw) { return raw.isHostReady(); });
                 co_return co_await std::move(asking);
             } catch (const std::exception&) {
                 co_return false; // the guard cleared the flag

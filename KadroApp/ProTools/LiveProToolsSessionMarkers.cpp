@@ -19,19 +19,21 @@ asio::awaitable<std::vector<ProToolsMarker>> LiveProToolsSession::markers() {
 
 asio::awaitable<void> LiveProToolsSession::createMarker(std::string named, std::string atTimecode,
                                                         std::string comment) {
-    auto work = withExtension<void>(
-        [&](PTSLExtensionClient& raw) { return raw.createMarker(named, atTimecode, comment, 1); });
+    auto work = withExtension<void>([&](norvi::protools::PTSLExtensionClient& raw) {
+        return raw.createMarker(named, atTimecode, comment, 1);
+    });
     co_await onMain(std::move(work));
 }
 
 asio::awaitable<std::string> LiveProToolsSession::sessionReport() {
-    auto work = withExtension<std::string>([](PTSLExtensionClient& raw) { return raw.sessionReport(); });
+    auto work = withExtension<std::string>(
+        [](norvi::protools::PTSLExtensionClient& raw) { return raw.sessionReport(); });
     co_return co_await onMain(std::move(work));
 }
 
 asio::awaitable<std::string> LiveProToolsSession::sessionTimecodeRate() {
-    auto work =
-        withExtension<std::string>([](PTSLExtensionClient& raw) { return raw.sessionTimecodeRate(); });
+    auto work = withExtension<std::string>(
+        [](norvi::protools::PTSLExtensionClient& raw) { return raw.sessionTimecodeRate(); });
     co_return co_await onMain(std::move(work));
 }
 

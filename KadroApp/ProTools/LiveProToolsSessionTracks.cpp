@@ -113,7 +113,7 @@ asio::awaitable<std::vector<std::string>> LiveProToolsSession::present(std::vect
 asio::awaitable<void> LiveProToolsSession::clearClips(std::string onTrack) {
     std::exception_ptr failure;
     try {
-        auto selecting = withExtension<void>([](PTSLExtensionClient& raw) {
+        auto selecting = withExtension<void>([](norvi::protools::PTSLExtensionClient& raw) {
             return raw.setTimelineSelection(0, std::numeric_limits<std::int64_t>::max());
         });
         co_await std::move(selecting);

@@ -2,9 +2,10 @@
 // Every operation of the pipeline on the session open in Pro Tools. Operations documented "never
 // fails" turn failures into results and log lines; the others fail with the error of the channel
 // they use (the typed or raw scripting client, or the user-interface automation), unchanged.
-#include "KadroApp/ProTools/PTSLClipListEntry.h"
-#include "KadroApp/ProTools/PTSLSessionImport.h"
 #include "KadroApp/ProTools/ProToolsMarker.h"
+
+#include "NorviProToolsKit/Models/PTSLClipListEntry.h"
+#include "NorviProToolsKit/Models/PTSLSessionImport.h"
 
 #include "KadroShared/Core/Protocols/ProToolsTrackInfo.h"
 #include "KadroShared/Models/Jobs/ProToolsSessionIdentity.h"
@@ -68,11 +69,11 @@ public:
     // -2 for Pro Tools' default colour. Pro Tools 2025.10 and later.
     virtual asio::awaitable<void> setTrackColor(std::vector<std::string> names, std::int64_t colorIndex) = 0;
     virtual asio::awaitable<void> createFolder(std::string named) = 0;
-    virtual asio::awaitable<std::vector<PTSLClipListEntry>> clipList() = 0;
+    virtual asio::awaitable<std::vector<norvi::protools::PTSLClipListEntry>> clipList() = 0;
 
     // ---- session data, markers, session text ----
     // Imports the session data and answers Pro Tools' dialogs during and after the import.
-    virtual asio::awaitable<void> importSessionData(PTSLSessionImport request) = 0;
+    virtual asio::awaitable<void> importSessionData(norvi::protools::PTSLSessionImport request) = 0;
     // Every memory location, markers or not.
     virtual asio::awaitable<std::vector<ProToolsMarker>> markers() = 0;
     virtual asio::awaitable<void> createMarker(std::string named, std::string atTimecode, std::string comment) = 0;

@@ -155,7 +155,7 @@ asio::awaitable<LoadedProToolsSession> ProToolsSessionLoader::readOnMain() {
     LoadedProToolsSession loaded;
     loaded.text = norvi::protools::SessionTextParser::parse(report);
 
-    std::vector<PTSLClipListEntry> rows;
+    std::vector<norvi::protools::PTSLClipListEntry> rows;
     try {
         auto listing = session_->clipList();
         rows = co_await std::move(listing);

@@ -223,7 +223,8 @@ TEST_F(ApplyMovementsEndToEnd, ALongClipMovesAndItsShortNeighbourIsRefused) {
     if (dir.empty()) GTEST_SKIP() << "corpus not found (../shared/corpus): no AAF to import";
     auto live = facadeWithPatientImports();
     openSession();
-    run(live->importSessionData(PTSLSessionImport::templateAtTop(dir / "aaf/libaaf/aaf/PT_Fades.aaf")));
+    run(live->importSessionData(
+        norvi::protools::PTSLSessionImport::templateAtTop(dir / "aaf/libaaf/aaf/PT_Fades.aaf")));
     std::vector<standin::StandInClip> before;
     for (const auto& c : session().clips)
         if (c.track == "Audio 1" && c.channel == 1) before.push_back(c);

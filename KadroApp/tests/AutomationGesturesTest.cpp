@@ -4,9 +4,9 @@
 #include "AutomationFixture.h"
 
 #include "KadroApp/Automation/StandInUIClient.h"
-#include "KadroApp/ProTools/GRPCPTSLExtensionClient.h"
-#include "KadroApp/ProTools/GRPCPTSLWire.h"
 #include "KadroApp/ProTools/LiveProToolsSession.h"
+
+#include "NorviProToolsKit/Client/GRPCPTSLExtensionClient.h"
 
 #include "StandIns/ProTools/Session/StandInPalette.h"
 #include "StandIns/ProTools/UI/StandInGestureWindows.h"
@@ -211,11 +211,12 @@ TEST_F(AutomationGestures, ImportAnswersTheFrameRateAlertAndMissingFilesThroughT
     auto policy = LiveProToolsSession::Policy::standard(clock);
     policy.relinkWait = ConditionWait{5s, 1s, clock};
     auto silence = std::make_shared<ManualClock>(ManualClock::Sleeps::waitForAdvance);
-    auto raw = std::make_shared<GRPCPTSLExtensionClient>(
-        std::make_unique<GRPCPTSLWire>("127.0.0.1", standIn.port()), silence);
+    auto raw = std::make_shared<norvi::protools::GRPCPTSLExtensionClient>("127.0.0.1", standIn.port(),
+                                                                          silence);
     auto live = LiveProToolsSession::make(makeClient(), raw, ui, policy);
 
-    pumped(live->importSessionData(PTSLSessionImport::templateAtTop("/Sessions/Source.ptx")));
+    pumped(
+        live->importSessionData(norvi::protools::PTSLSessionImport::templateAtTop("/Sessions/Source.ptx")));
 
     EXPECT_THAT(ptslNames(), ::testing::Contains("Boom"));
     EXPECT_THAT(windows->effects(), ElementsAre("frame rate answered", "frame rate answered", "relink"));
@@ -232,10 +233,10 @@ TEST_F(AutomationGestures, ImportAnswersTheFrameRateAlertAndMissingFilesThroughT
 
 TEST_F(AutomationGestures, LiveSessionChangesWidthDuplicatesAndColoursThroughTheRealAutomator) {
     auto ui = start();
-    auto raw = std::make_shared<GRPCPTSLExtensionClient>(
-        std::make_unique<GRPCPTSLWire>("127.0.0.1", standIn.port()), clock);
-    auto live =
-        LiveProToolsSession::make(makeClient(), raw, ui, LiveProToolsSession::Policy::standard(clock));
+    auto raw = std::make_shared<norvi::protools::GRPCPTSLExtensionClient>("127.0.0.1", standIn.port(),
+                                                                          clock);
+    auto live = LiveProToolsSession::make(makeClient(), raw, ui,
+                                          LiveProToolsSession::Policy::standard(clock));
     windows->setWidthScenario(
         {{Windows::Confirmation{}, {"Changing the channel width removes automation.", {"Yes"}}}});
 

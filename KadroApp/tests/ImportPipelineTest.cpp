@@ -5,7 +5,8 @@
 #include "KadroApp/KadroAppFixtures/ScriptedStep.h"
 #include "KadroApp/KadroAppFixtures/TestLoop.h"
 #include "KadroApp/Pipeline/ImportStepError.h"
-#include "KadroApp/ProTools/PTSLExtensionError.h"
+
+#include "NorviProToolsKit/Errors/PTSLExtensionError.h"
 
 #include "KadroShared/Core/Async/ManualClock.h"
 #include "KadroShared/Testing/LogCapture.h"
@@ -299,14 +300,22 @@ TEST(ImportPipelineTest, SessionCheckRefusesAnotherSessionWithTypographicQuotes)
     const std::vector<Case> cases{
         {"no target: no check", std::nullopt, nullptr, std::nullopt},
         {"same path but trailing slashes", Identity{"Mix", "/S/Mix.ptx//"},
-         [] { return Identity{"Mix", "/S/Mix.ptx"}; }, std::nullopt},
+         [] {
+             return Identity{"Mix", "/S/Mix.ptx"};
+         },
+         std::nullopt},
         {"no session open", Identity{"Mix", "/S/Mix.ptx"}, [] { return std::optional<Identity>(); },
          "No session is open in Pro Tools"},
-        {"another session", Identity{"Mix", "/S/Mix.ptx"}, [] { return Identity{"Reel 2", "/S/Reel 2.ptx"}; },
+        {"another session", Identity{"Mix", "/S/Mix.ptx"},
+         [] {
+             return Identity{"Reel 2", "/S/Reel 2.ptx"};
+         },
          "The session open in Pro Tools (\u201CReel 2\u201D) isn\u2019t the one this import was prepared for "
          "(\u201CMix\u201D)"},
         {"unreadable", Identity{"Mix", "/S/Mix.ptx"},
-         []() -> std::optional<Identity> { throw PTSLExtensionError::timedOut("GetSessionName"); },
+         []() -> std::optional<Identity> {
+             throw norvi::protools::PTSLExtensionError::timedOut("GetSessionName");
+         },
          "Could not read the Pro Tools session: Pro Tools did not answer (GetSessionName)"},
     };
     for (const auto& c : cases) {
@@ -379,13 +388,19 @@ TEST(ImportPipelineTest, EveryErrorBecomesOneMessageAndItsItems) {
         std::size_t items;
     };
     const std::vector<Case> cases{
-        {std::make_exception_ptr(ImportStepError("Step said so", false, {IssueItem{"A", {}, {}}, IssueItem{"B", {}, {}}})),
+        {std::make_exception_ptr(
+             ImportStepError("Step said so", false, {IssueItem{"A", {}, {}}, IssueItem{"B", {}, {}}})),
          "Step said so", 2},
-        {std::make_exception_ptr(PTSLExtensionError::timedOut("Import")), "Pro Tools did not answer (Import)", 0},
-        {std::make_exception_ptr(PTSLExtensionError::commandFailed("Import", "No such file")), "No such file", 0},
-        {std::make_exception_ptr(PTSLExtensionError::malformedResponse("Import", "{garbage")),
+        {std::make_exception_ptr(norvi::protools::PTSLExtensionError::timedOut("Import")),
+         "Pro Tools did not answer (Import)", 0},
+        {std::make_exception_ptr(
+             norvi::protools::PTSLExtensionError::commandFailed("Import", "No such file")),
+         "No such file", 0},
+        {std::make_exception_ptr(
+             norvi::protools::PTSLExtensionError::malformedResponse("Import", "{garbage")),
          "Pro Tools sent an unreadable answer (Import)", 0},
-        {std::make_exception_ptr(PTSLExtensionError::notConnected()), "Pro Tools is not connected", 0},
+        {std::make_exception_ptr(norvi::protools::PTSLExtensionError::notConnected()),
+         "Pro Tools is not connected", 0},
         {std::make_exception_ptr(asio::system_error(asio::error::operation_aborted)), "Cancelled", 0},
         {std::make_exception_ptr(std::runtime_error("disk full")), "disk full", 0},
     };

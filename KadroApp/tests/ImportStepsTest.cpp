@@ -347,7 +347,7 @@ TEST_F(ImportSteps, BackupMakesOneFolderAndStopsAtTheFirstFailedImport) {
 }
 
 TEST_F(ImportSteps, BackupRequestIsFixed) {
-    const PTSLSessionImport r = BackupAAFStep::request("/x/Reel 1.aaf");
+    const norvi::protools::PTSLSessionImport r = BackupAAFStep::request("/x/Reel 1.aaf");
     EXPECT_EQ(r.sessionPath, "/x/Reel 1.aaf");
     EXPECT_EQ(enumText(r.audioOption), "CopyFromSourceAudio");
     EXPECT_EQ(enumText(r.videoOption), "LinkToSourceVideo");

@@ -30,8 +30,8 @@ protected:
         edit->install();
         auto environment = ProToolsAXEnvironment::live(std::make_shared<AXPermissions>(backends),
                                                        {backends, backends, backends, clock});
-        auto raw = std::make_shared<GRPCPTSLExtensionClient>(
-            std::make_unique<GRPCPTSLWire>("127.0.0.1", standIn.port()), clock);
+        auto raw = std::make_shared<norvi::protools::GRPCPTSLExtensionClient>("127.0.0.1", standIn.port(),
+                                                                              clock);
         return LiveProToolsSession::make(
             makeClient(), raw, std::make_shared<AXProToolsUIAutomator>(std::move(environment)), policy);
     }

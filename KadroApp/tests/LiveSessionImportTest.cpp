@@ -17,20 +17,20 @@ protected:
     // A facade whose raw client times its silence limit on a clock of its own that never moves, so
     // the import's reports always come in time; every other wait runs on the fixture's clock.
     std::shared_ptr<LiveProToolsSession> facade() {
-        auto raw = std::make_shared<GRPCPTSLExtensionClient>(
-            std::make_unique<GRPCPTSLWire>("127.0.0.1", standIn.port()), silenceClock);
+        auto raw = std::make_shared<norvi::protools::GRPCPTSLExtensionClient>("127.0.0.1", standIn.port(),
+                                                                              silenceClock);
         auto ui = std::make_shared<standin::StandInUIAutomator>(standIn.host(), clock);
         return LiveProToolsSession::make(makeClient(), raw, ui, policy);
     }
 
     // A session file of the host's own with one track, as the import's source.
-    PTSLSessionImport sessionFileImport() {
+    norvi::protools::PTSLSessionImport sessionFileImport() {
         standIn.host().withSessions([](standin::SessionStore& store) {
             standin::StandInSession source;
             source.tracks.push_back(audio("Boom"));
             store.files["/Sessions/Source.ptx"] = source;
         });
-        return PTSLSessionImport::templateAtTop("/Sessions/Source.ptx");
+        return norvi::protools::PTSLSessionImport::templateAtTop("/Sessions/Source.ptx");
     }
 
     void setHost(bool ready, standin::ImportScenario scenario = standin::ImportScenario::succeed) {
@@ -57,8 +57,8 @@ TEST_F(LiveSessionImport, CorpusAAFLandsWithTheFrameRateAlertsAnswered) {
         ui.raise(Dialog{Dialog::Kind::frameRateAlert, "The frame rate differs", {}});
         ui.raise(Dialog{Dialog::Kind::frameRateAlert, "The frame rate differs", {}});
     });
-    run(live->importSessionData(
-        PTSLSessionImport::templateAtTop(dir / "aaf/libaaf/aaf/DR_Mono_Clip_Positioning.aaf")));
+    run(live->importSessionData(norvi::protools::PTSLSessionImport::templateAtTop(
+        dir / "aaf/libaaf/aaf/DR_Mono_Clip_Positioning.aaf")));
 
     EXPECT_EQ(sessionTrackNames(), std::vector<std::string>{"Audio 1"});
     EXPECT_EQ(session().clips.size(), 4u);
@@ -81,8 +81,8 @@ TEST_F(LiveSessionImport, FailedImportAnswersNoDialog) {
     try {
         run(live->importSessionData(sessionFileImport()));
         ADD_FAILURE() << "the import should fail";
-    } catch (const PTSLExtensionError& error) {
-        EXPECT_EQ(error, PTSLExtensionError::commandFailed(
+    } catch (const norvi::protools::PTSLExtensionError& error) {
+        EXPECT_EQ(error, norvi::protools::PTSLExtensionError::commandFailed(
                              "Import", "The session data of /Sessions/Source.ptx could not be imported"));
     }
     EXPECT_FALSE(live->extensionIsConnected());

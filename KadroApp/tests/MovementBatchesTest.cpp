@@ -150,7 +150,7 @@ TEST(SpotMapping, OnlyUnambiguousMatchedNamesGetAnId) {
                                                                   {bang.movement.clipID, "Bang"},
                                                                   {wind.movement.clipID, "Wind"},
                                                                   {absent.movement.clipID, "Rain"}};
-    const std::vector<PTSLClipListEntry> clipList{
+    const std::vector<norvi::protools::PTSLClipListEntry> clipList{
         {"1", "Door", {}, {}, {}, {}}, {"2", "Door", {}, {}, {}, {}}, {"", "Bang", {}, {}, {}, {}},
         {"7", "Bang", {}, {}, {}, {}}, {"", "Bang", {}, {}, {}, {}},  {"9", "Wind", {}, {}, {}, {}},
         {"3", "wind", {}, {}, {}, {}},

@@ -5,6 +5,7 @@
 #include "KadroApp/Pipeline/Movements/MovementValidation.h"
 #include "KadroApp/tests/MovementFixtures.h"
 #include "KadroShared/Testing/Corpus.h"
+
 #include "NorviProToolsKit/SessionText/SessionTextParser.h"
 
 #include <gmock/gmock.h>
@@ -79,12 +80,13 @@ TEST_F(MovementPlanningOverTheStandIn, ALongClipLeavesItsShortNeighboursAndAShor
     if (dir.empty()) GTEST_SKIP() << "corpus not found (../shared/corpus): no AAF to import";
     // The import's reports are timed on a clock that never moves, so they always come in time.
     auto silence = std::make_shared<ManualClock>(ManualClock::Sleeps::waitForAdvance);
-    auto raw = std::make_shared<GRPCPTSLExtensionClient>(
-        std::make_unique<GRPCPTSLWire>("127.0.0.1", standIn.port()), silence);
+    auto raw = std::make_shared<norvi::protools::GRPCPTSLExtensionClient>("127.0.0.1", standIn.port(),
+                                                                          silence);
     auto facade = LiveProToolsSession::make(
         makeClient(), raw, std::make_shared<standin::StandInUIAutomator>(standIn.host(), clock), policy);
     openSession();
-    run(facade->importSessionData(PTSLSessionImport::templateAtTop(dir / "aaf/libaaf/aaf/PT_Fades.aaf")));
+    run(facade->importSessionData(
+        norvi::protools::PTSLSessionImport::templateAtTop(dir / "aaf/libaaf/aaf/PT_Fades.aaf")));
     const auto text = norvi::protools::SessionTextParser::parse(run(facade->sessionReport()));
     const SessionClipIndex index(text);
     const auto* longClip = [&]() -> const ClipEvent* {

@@ -6,7 +6,7 @@
 namespace kadro {
 namespace {
 
-using Request = PTSLSessionImport;
+using Request = norvi::protools::PTSLSessionImport;
 
 // The PTSL token of every option, as the request carries it to the wire.
 struct ImportTokens {

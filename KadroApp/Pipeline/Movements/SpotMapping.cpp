@@ -7,7 +7,7 @@ namespace kadro {
 std::unordered_map<EntityID<Clip>, std::string>
 SpotMapping::clipIDs(const std::vector<MovementBatches::ValidatedMovement>& movements,
                      const std::unordered_map<EntityID<Clip>, std::string>& matchedNames,
-                     const std::vector<PTSLClipListEntry>& clipList) {
+                     const std::vector<norvi::protools::PTSLClipListEntry>& clipList) {
     std::unordered_map<std::string, std::optional<std::string>> idOf; // none: the name is ambiguous
     for (const auto& entry : clipList) {
         if (entry.clipID.empty()) continue;

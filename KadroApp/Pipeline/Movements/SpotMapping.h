@@ -1,9 +1,10 @@
 #pragma once
 // The Pro Tools clip id of each validated movement, through the session clip name validation matched.
 #include "KadroApp/Pipeline/Movements/MovementBatches.h"
-#include "KadroApp/ProTools/PTSLClipListEntry.h"
 #include "KadroShared/Models/Project/Clip.h"
 #include "KadroShared/Models/Project/EntityID.h"
+
+#include "NorviProToolsKit/Models/PTSLClipListEntry.h"
 
 #include <string>
 #include <unordered_map>
@@ -16,7 +17,7 @@ struct SpotMapping {
     static std::unordered_map<EntityID<Clip>, std::string>
     clipIDs(const std::vector<MovementBatches::ValidatedMovement>& movements,
             const std::unordered_map<EntityID<Clip>, std::string>& matchedNames,
-            const std::vector<PTSLClipListEntry>& clipList);
+            const std::vector<norvi::protools::PTSLClipListEntry>& clipList);
 };
 
 } // namespace kadro

@@ -120,7 +120,7 @@ asio::awaitable<void> ApplyMovementsStep::chooseSpotRuns(Work& work) const {
     auto& session = work.context.session;
     const auto& valid = work.result.valid;
     work.cutPaste = valid;
-    std::vector<PTSLClipListEntry> clips;
+    std::vector<norvi::protools::PTSLClipListEntry> clips;
     try {
         clips = co_await session.clipList();
     } catch (...) {

@@ -5,15 +5,15 @@
 
 namespace kadro {
 
-PTSLSessionImport BackupAAFStep::request(std::string aafPath) {
-    PTSLSessionImport r;
+norvi::protools::PTSLSessionImport BackupAAFStep::request(std::string aafPath) {
+    norvi::protools::PTSLSessionImport r;
     r.sessionPath = std::move(aafPath);
-    r.audioOption = PTSLSessionImport::AudioOption::copyFromSource;
+    r.audioOption = norvi::protools::PTSLSessionImport::AudioOption::copyFromSource;
     r.handleMilliseconds = 1000;
-    r.videoOption = PTSLSessionImport::VideoOption::linkToSource;
-    r.matchOption = PTSLSessionImport::MatchOption::importAsNewTrack;
-    r.playlistOption = PTSLSessionImport::PlaylistOption::replaceExisting;
-    r.timecodeMapping = PTSLSessionImport::TimecodeMapping::maintainRelative;
+    r.videoOption = norvi::protools::PTSLSessionImport::VideoOption::linkToSource;
+    r.matchOption = norvi::protools::PTSLSessionImport::MatchOption::importAsNewTrack;
+    r.playlistOption = norvi::protools::PTSLSessionImport::PlaylistOption::replaceExisting;
+    r.timecodeMapping = norvi::protools::PTSLSessionImport::TimecodeMapping::maintainRelative;
     r.mappedStartTimecode = "01:00:00:00";
     r.adjustsSessionStart = false;
     r.importsClipGain = false;

@@ -3,7 +3,7 @@
 // under a folder track "Original AAF (Norvi Backup)".
 #include "KadroApp/Pipeline/Steps/ConfiguredStep.h"
 
-#include "KadroApp/ProTools/PTSLSessionImport.h"
+#include "NorviProToolsKit/Models/PTSLSessionImport.h"
 
 #include <string>
 
@@ -18,7 +18,7 @@ public:
     asio::awaitable<void> run(ImportRunContext& context) override;
 
     // The fixed request of one backup import; the user's session-data options are not used.
-    static PTSLSessionImport request(std::string aafPath);
+    static norvi::protools::PTSLSessionImport request(std::string aafPath);
 };
 
 } // namespace kadro

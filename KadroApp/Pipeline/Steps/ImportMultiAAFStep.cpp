@@ -13,13 +13,14 @@
 #include "KadroApp/Pipeline/MultiAAF/MultiAAFTimecode.h"
 #include "KadroApp/Pipeline/SessionDataImport.h"
 
+#include "NorviProToolsKit/SessionText/SessionTextParser.h"
+
 #include "KadroShared/Core/Async/RunOn.h"
 #include "KadroShared/Core/Async/TaskFailureLog.h"
 #include "KadroShared/Core/Async/WorkerPool.h"
 #include "KadroShared/Core/Platform/ImportTempFiles.h"
 #include "KadroShared/Core/Utils/Log.h"
 #include "KadroShared/Core/Utils/RegularExpression.h"
-#include "NorviProToolsKit/SessionText/SessionTextParser.h"
 
 #include <fmt/format.h>
 
@@ -310,14 +311,15 @@ private:
         co_return out;
     }
 
-    PTSLSessionImport requestFor(const MultiAAFManifestEntry& entry, const std::string& path,
-                                 const MultiAAFEntryTiming& timing) const {
+    norvi::protools::PTSLSessionImport requestFor(const MultiAAFManifestEntry& entry, const std::string& path,
+                                                  const MultiAAFEntryTiming& timing) const {
         auto request = SessionDataImport::request(path, job_.sessionData);
         if (entry.sourceSampleRate != manifest_.targetSampleRate)
-            request.audioOption = PTSLSessionImport::AudioOption::forceToTargetSessionFormat;
-        request.matchOption = PTSLSessionImport::MatchOption::matchTracks;
-        request.timecodeMapping = timing.shift != 0 ? PTSLSessionImport::TimecodeMapping::mapStartTimecode
-                                                    : PTSLSessionImport::TimecodeMapping::maintainAbsolute;
+            request.audioOption = norvi::protools::PTSLSessionImport::AudioOption::forceToTargetSessionFormat;
+        request.matchOption = norvi::protools::PTSLSessionImport::MatchOption::matchTracks;
+        request.timecodeMapping = timing.shift != 0
+                                      ? norvi::protools::PTSLSessionImport::TimecodeMapping::mapStartTimecode
+                                      : norvi::protools::PTSLSessionImport::TimecodeMapping::maintainAbsolute;
         request.mappedStartTimecode = timing.mappedStartTimecode;
         request.adjustsSessionStart = false;
         return request;
@@ -368,7 +370,8 @@ private:
         }
     }
 
-    asio::awaitable<void> importOnce(const MultiAAFManifestEntry& entry, PTSLSessionImport request) {
+    asio::awaitable<void> importOnce(const MultiAAFManifestEntry& entry,
+                                     norvi::protools::PTSLSessionImport request) {
         std::exception_ptr failure;
         try {
             auto importing = session_.importSessionData(std::move(request));
@@ -384,8 +387,8 @@ private:
     // when a fresh read shows the entry's tracks empty, so that nothing lands twice.
     asio::awaitable<void> importShifted(const MultiAAFManifestEntry& entry,
                                         const MultiAAFEntryImportPlan& plan,
-                                        const MultiAAFEntryTiming& timing, PTSLSessionImport request,
-                                        EntryCopies& copies) {
+                                        const MultiAAFEntryTiming& timing,
+                                        norvi::protools::PTSLSessionImport request, EntryCopies& copies) {
         auto reading = clipRanges();
         const auto ranges = co_await std::move(reading);
         bool landed = !ranges;
@@ -406,7 +409,7 @@ private:
         if (!copy.path) throw EntryFailure{MultiAAFPlacementCheck::noTracksMessage(entry.name)};
         copies.paths.push_back(*copy.path);
         request.sessionPath = copy.path->string();
-        request.timecodeMapping = PTSLSessionImport::TimecodeMapping::maintainAbsolute;
+        request.timecodeMapping = norvi::protools::PTSLSessionImport::TimecodeMapping::maintainAbsolute;
         auto importing = importOnce(entry, std::move(request));
         co_await std::move(importing);
     }

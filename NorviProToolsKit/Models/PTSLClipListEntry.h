@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-namespace kadro {
+namespace norvi::protools {
 
 // One row of the session's clip list, positions in samples.
 struct PTSLClipListEntry {
@@ -17,4 +17,4 @@ struct PTSLClipListEntry {
     bool operator==(const PTSLClipListEntry&) const = default;
 };
 
-} // namespace kadro
+} // namespace norvi::protools

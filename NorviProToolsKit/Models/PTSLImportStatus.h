@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <string>
 
-namespace kadro {
+namespace norvi::protools {
 
 // One status report of a streamed scripting task: the task-status number as the host sent it (also a
 // number outside the known ones) and the progress in percent.
@@ -21,4 +21,4 @@ struct PTSLImportStatus {
     std::string description() const;
 };
 
-} // namespace kadro
+} // namespace norvi::protools

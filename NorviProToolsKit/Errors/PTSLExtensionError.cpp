@@ -1,6 +1,6 @@
-#include "KadroApp/ProTools/PTSLExtensionError.h"
+#include "NorviProToolsKit/Errors/PTSLExtensionError.h"
 
-namespace kadro {
+namespace norvi::protools {
 
 namespace {
 
@@ -46,4 +46,4 @@ PTSLExtensionError PTSLExtensionError::notConnected() {
     return {Kind::notConnected, {}, {}};
 }
 
-} // namespace kadro
+} // namespace norvi::protools

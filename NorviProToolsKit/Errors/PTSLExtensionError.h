@@ -2,7 +2,7 @@
 #include <exception>
 #include <string>
 
-namespace kadro {
+namespace norvi::protools {
 
 // The failures of the raw scripting client. Equal when case and payload are equal.
 class PTSLExtensionError : public std::exception {
@@ -36,4 +36,4 @@ private:
     std::string description_;
 };
 
-} // namespace kadro
+} // namespace norvi::protools

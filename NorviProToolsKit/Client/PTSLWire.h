@@ -9,17 +9,17 @@
 
 #include <asio/awaitable.hpp>
 
-namespace kadro {
+namespace norvi::protools {
 
 class PTSLWire {
 public:
     virtual ~PTSLWire() = default;
 
     // One unary call with a time limit.
-    virtual asio::awaitable<ptsl::Response> send(ptsl::Request request, Duration timeout) = 0;
+    virtual asio::awaitable<ptsl::Response> send(ptsl::Request request, kadro::Duration timeout) = 0;
     // Returns at once the replies of one server-streaming call (no time limit), which end normally or
     // with the call's error. Dropping the stream, or cancelling its reader, cancels the call.
-    virtual AsyncQueue<ptsl::Response> stream(ptsl::Request request) = 0;
+    virtual kadro::AsyncQueue<ptsl::Response> stream(ptsl::Request request) = 0;
 };
 
-} // namespace kadro
+} // namespace norvi::protools

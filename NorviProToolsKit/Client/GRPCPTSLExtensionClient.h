@@ -1,6 +1,5 @@
 #pragma once
-#include "KadroApp/ProTools/PTSLExtensionClient.h"
-#include "KadroApp/ProTools/PTSLWire.h"
+#include "NorviProToolsKit/Client/PTSLExtensionClient.h"
 
 #include "KadroShared/Core/Async/Clock.h"
 #include "KadroShared/Core/Async/ContinuousClock.h"
@@ -8,20 +7,33 @@
 #include <nlohmann/json.hpp>
 
 #include <chrono>
+#include <cstdint>
 #include <memory>
+#include <string>
 
-namespace kadro {
+namespace ptsl {
+class Request;
+class Response;
+} // namespace ptsl
+
+namespace norvi::protools {
+
+class PTSLWire;
 
 // The raw scripting client over one wire. It registers as Norvi/Kadro on its own connection and keeps
 // the session identifier of the last registration; every other command needs one.
 class GRPCPTSLExtensionClient final : public PTSLExtensionClient {
 public:
     // How long the import's status stream may stay silent, and the time limit of its unary fallback.
-    static constexpr Duration importSilenceLimit = std::chrono::seconds(300);
+    static constexpr kadro::Duration importSilenceLimit = std::chrono::seconds(300);
 
-    // `clock` times the import's silence limit.
+    // Over a GRPCPTSLWire of its own to the service at `host`:`port`; `clock` times the import's
+    // silence limit.
+    GRPCPTSLExtensionClient(std::string host, std::int64_t port,
+                            std::shared_ptr<kadro::Clock> clock = kadro::ContinuousClock::shared());
+    // Over the given wire.
     explicit GRPCPTSLExtensionClient(std::unique_ptr<PTSLWire> wire,
-                                     std::shared_ptr<Clock> clock = ContinuousClock::shared());
+                                     std::shared_ptr<kadro::Clock> clock = kadro::ContinuousClock::shared());
     ~GRPCPTSLExtensionClient() override;
 
     asio::awaitable<void> connect() override;
@@ -47,7 +59,7 @@ private:
     ptsl::Request makeRequest(std::int32_t wireNumber, const std::optional<nlohmann::json>& body,
                               bool needsSession) const;
     // One unary call; the wire's failures become timedOut or commandFailed naming the command.
-    asio::awaitable<ptsl::Response> sendRaw(ptsl::Request request, const char* name, Duration timeout);
+    asio::awaitable<ptsl::Response> sendRaw(ptsl::Request request, const char* name, kadro::Duration timeout);
     // Sends one command (no body: nothing) and returns its decoded reply body.
     asio::awaitable<nlohmann::json> run(const Command& command, std::optional<nlohmann::json> body);
     // Reads the import's status stream to its end; the report to judge, or none when the unary call
@@ -56,8 +68,8 @@ private:
                                                                     const StatusHandler& onStatus);
 
     std::unique_ptr<PTSLWire> wire_;
-    std::shared_ptr<Clock> clock_;
+    std::shared_ptr<kadro::Clock> clock_;
     std::string sessionID_;
 };
 
-} // namespace kadro
+} // namespace norvi::protools

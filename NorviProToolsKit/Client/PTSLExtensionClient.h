@@ -1,10 +1,10 @@
 #pragma once
 // The raw scripting client: the commands the typed client does not send, with bodies written and
 // replies read here. Every operation may fail with PTSLExtensionError.
-#include "KadroApp/ProTools/PTSLClipListEntry.h"
-#include "KadroApp/ProTools/PTSLExtensionError.h"
-#include "KadroApp/ProTools/PTSLImportStatus.h"
-#include "KadroApp/ProTools/PTSLSessionImport.h"
+#include "NorviProToolsKit/Errors/PTSLExtensionError.h"
+#include "NorviProToolsKit/Models/PTSLClipListEntry.h"
+#include "NorviProToolsKit/Models/PTSLImportStatus.h"
+#include "NorviProToolsKit/Models/PTSLSessionImport.h"
 
 #include <asio/awaitable.hpp>
 
@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-namespace kadro {
+namespace norvi::protools {
 
 class PTSLExtensionClient {
 public:
@@ -45,4 +45,4 @@ public:
     virtual asio::awaitable<void> importSessionData(PTSLSessionImport request, StatusHandler onStatus) = 0;
 };
 
-} // namespace kadro
+} // namespace norvi::protools

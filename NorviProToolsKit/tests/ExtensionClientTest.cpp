@@ -1,7 +1,7 @@
 // The raw scripting client over its own gRPC wire against the stand-in: envelopes, reply judging,
 // each command's body and reading, and the streamed session-data import with every host scenario.
-#include "KadroApp/ProTools/GRPCPTSLExtensionClient.h"
-#include "KadroApp/ProTools/GRPCPTSLWire.h"
+#include "NorviProToolsKit/Client/GRPCPTSLExtensionClient.h"
+#include "NorviProToolsKit/Client/GRPCPTSLWire.h"
 
 #include "NorviProToolsKit/ProToolsTesting/TypedClientFixture.h"
 
@@ -12,10 +12,20 @@
 #include <asio/steady_timer.hpp>
 #include <gmock/gmock.h>
 
+namespace norvi::protools {
+// Failures print as their description.
+void PrintTo(const PTSLExtensionError& error, std::ostream* out) {
+    *out << error.what();
+}
+} // namespace norvi::protools
+
 namespace kadro {
 
-// Failures print as their description.
-void PrintTo(const PTSLExtensionError& error, std::ostream* out) { *out << error.what(); }
+using norvi::protools::GRPCPTSLExtensionClient;
+using norvi::protools::GRPCPTSLWire;
+using norvi::protools::PTSLExtensionError;
+using norvi::protools::PTSLImportStatus;
+using norvi::protools::PTSLSessionImport;
 
 namespace {
 

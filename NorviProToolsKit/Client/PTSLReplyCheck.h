@@ -1,6 +1,6 @@
 #pragma once
 // How the raw client judges a reply: failure statuses and error lists, the body, the wire's errors.
-#include "KadroApp/ProTools/PTSLExtensionError.h"
+#include "NorviProToolsKit/Errors/PTSLExtensionError.h"
 
 #include "Proto/ptsl.pb.h"
 
@@ -8,7 +8,7 @@
 
 #include <exception>
 
-namespace kadro {
+namespace norvi::protools {
 
 class PTSLReplyCheck {
 public:
@@ -25,4 +25,4 @@ public:
     static PTSLExtensionError wireFailure(std::exception_ptr failure, const char* name);
 };
 
-} // namespace kadro
+} // namespace norvi::protools

@@ -1,14 +1,15 @@
 // The streamed session-data import: status reports read until a terminal one, a silence limit, and
 // the unary call when the host offers no stream.
-#include "KadroApp/ProTools/GRPCPTSLExtensionClient.h"
+#include "NorviProToolsKit/Client/GRPCPTSLExtensionClient.h"
 
-#include "KadroApp/ProTools/PTSLReplyCheck.h"
+#include "NorviProToolsKit/Client/PTSLReplyCheck.h"
+#include "NorviProToolsKit/Client/PTSLWire.h"
 
 #include "KadroShared/Core/Async/CancelToken.h"
 #include "KadroShared/Core/Async/WithTimeout.h"
 #include "KadroShared/Core/Utils/Log.h"
 
-namespace kadro {
+namespace norvi::protools {
 
 namespace {
 
@@ -20,13 +21,13 @@ nlohmann::json importBody(const PTSLSessionImport& r) {
                                    {"clip_gain", r.importsClipGain},
                                    {"clips_and_media", r.importsClipsAndMedia},
                                    {"volume_automation", r.importsVolumeAutomation}};
-    const nlohmann::json sessionData{{"audio_options", enumText(r.audioOption)},
+    const nlohmann::json sessionData{{"audio_options", kadro::enumText(r.audioOption)},
                                      {"audio_handle_size", r.handleMilliseconds},
-                                     {"video_options", enumText(r.videoOption)},
-                                     {"match_options", enumText(r.matchOption)},
-                                     {"playlist_options", enumText(r.playlistOption)},
+                                     {"video_options", kadro::enumText(r.videoOption)},
+                                     {"match_options", kadro::enumText(r.matchOption)},
+                                     {"playlist_options", kadro::enumText(r.playlistOption)},
                                      {"track_data_to_import", trackData},
-                                     {"timecode_mapping_units", enumText(r.timecodeMapping)},
+                                     {"timecode_mapping_units", kadro::enumText(r.timecodeMapping)},
                                      {"timecode_mapping_start_time", r.mappedStartTimecode},
                                      {"adjust_session_start_time_to_match_source", r.adjustsSessionStart}};
     return {{"session_path", r.sessionPath}, {"import_type", "Session"}, {"session_data", sessionData}};
@@ -49,10 +50,10 @@ std::string failureText(std::exception_ptr failure) {
 
 // The next report, none at the end of the stream; a read ended by cancellation (the silence limit) is
 // no end and fails instead.
-asio::awaitable<std::optional<ptsl::Response>> nextReport(AsyncQueue<ptsl::Response>& reports) {
+asio::awaitable<std::optional<ptsl::Response>> nextReport(kadro::AsyncQueue<ptsl::Response>& reports) {
     auto reading = reports.next();
     auto report = co_await std::move(reading);
-    if (!report && isCancelled(co_await asio::this_coro::cancellation_state))
+    if (!report && kadro::isCancelled(co_await asio::this_coro::cancellation_state))
         throw std::system_error(asio::error::operation_aborted, "report read cancelled");
     co_return report;
 }
@@ -69,26 +70,26 @@ GRPCPTSLExtensionClient::readImportStream(const ptsl::Request& envelope, const S
         try {
             // Silence for the whole limit, from the start or from the previous report, ends the import;
             // the read is then cancelled, and with it the call.
-            auto read = withTimeout(*clock_, importSilenceLimit, nextReport(reports));
+            auto read = kadro::withTimeout(*clock_, importSilenceLimit, nextReport(reports));
             next = co_await std::move(read);
         } catch (const std::exception&) {
             streamFailure = std::current_exception();
         }
         // A cancelled caller ends the import here: nothing falls back.
-        if (streamFailure && isCancelled(co_await asio::this_coro::cancellation_state))
+        if (streamFailure && kadro::isCancelled(co_await asio::this_coro::cancellation_state))
             std::rethrow_exception(streamFailure);
         if (streamFailure) break;
         if (!next) throw PTSLExtensionError::timedOut(importName);
         if (!*next) break; // the stream ended
         const auto status = statusOf(**next);
         if (onStatus) onStatus(status);
-        Log::ptsl().info("[PTSL+] Import " + status.description());
+        kadro::Log::ptsl().info("[PTSL+] Import " + status.description());
         last = std::move(**next);
         if (status.isTerminal()) co_return last; // dropping the stream cancels the call
     }
     if (streamFailure && !last) {
-        Log::ptsl().info("[PTSL+] Import streaming unavailable (" + failureText(streamFailure) +
-                         "), falling back to the plain call");
+        kadro::Log::ptsl().info("[PTSL+] Import streaming unavailable (" + failureText(streamFailure) +
+                                "), falling back to the plain call");
         co_return std::nullopt;
     }
     if (!last) co_return std::nullopt; // ended without any report
@@ -98,7 +99,7 @@ GRPCPTSLExtensionClient::readImportStream(const ptsl::Request& envelope, const S
                                             ": " + failureText(streamFailure)
                                       : "the status stream ended at " + statusOf(*last).description() +
                                             " without a final report";
-    Log::ptsl().error(std::string("[PTSL+] Import failed: ") + detail);
+    kadro::Log::ptsl().error(std::string("[PTSL+] Import failed: ") + detail);
     throw PTSLExtensionError::commandFailed(importName, detail);
 }
 
@@ -112,7 +113,7 @@ asio::awaitable<void> GRPCPTSLExtensionClient::importSessionData(PTSLSessionImpo
         report = co_await std::move(call);
     }
     PTSLReplyCheck::checkFailure(*report, importName, true);
-    Log::ptsl().info("[PTSL+] Imported \"" + request.sessionPath + "\"");
+    kadro::Log::ptsl().info("[PTSL+] Imported \"" + request.sessionPath + "\"");
 }
 
-} // namespace kadro
+} // namespace norvi::protools

@@ -1,6 +1,6 @@
-#include "KadroApp/ProTools/PTSLReplyCheck.h"
+#include "NorviProToolsKit/Client/PTSLReplyCheck.h"
 
-#include "KadroApp/ProTools/PTSLImportStatus.h"
+#include "NorviProToolsKit/Models/PTSLImportStatus.h"
 
 #include "NorviProToolsKit/Client/PTSLReplyBody.h"
 #include "NorviProToolsKit/Client/PTSLText.h"
@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace kadro {
+namespace norvi::protools {
 
 namespace {
 
@@ -35,7 +35,7 @@ ErrorList readErrorList(std::string_view text) {
         if (warning == entry.end() || !warning->is_boolean() || !warning->get<bool>()) out.holdsError = true;
         const auto message = entry.find("command_error_message");
         if (message == entry.end() || !message->is_string()) continue;
-        const auto trimmed = UnicodeText::trimmed(message->get_ref<const std::string&>());
+        const auto trimmed = kadro::UnicodeText::trimmed(message->get_ref<const std::string&>());
         if (!trimmed.empty()) out.messages.emplace_back(trimmed);
     }
     return out;
@@ -53,22 +53,22 @@ std::string joined(const std::vector<std::string>& parts) {
 void PTSLReplyCheck::checkFailure(const ptsl::Response& reply, const char* name, bool warningsFail) {
     const auto status = reply.has_header() ? static_cast<std::int32_t>(reply.header().status()) : 0;
     const bool headerFailed = status == 4 || status == 7;
-    const std::string errorText(UnicodeText::trimmed(reply.response_error_json()));
+    const std::string errorText(kadro::UnicodeText::trimmed(reply.response_error_json()));
     const auto list = errorText.empty() ? ErrorList{} : readErrorList(errorText);
     if (!headerFailed && !list.holdsError && (errorText.empty() || !warningsFail)) return;
     const auto detail = !list.messages.empty() ? joined(list.messages)
                         : !errorText.empty()   ? errorText
                                                : PTSLImportStatus{status, 0}.statusName();
-    Log::ptsl().error(std::string("[PTSL+] ") + name + " failed: " + detail);
+    kadro::Log::ptsl().error(std::string("[PTSL+] ") + name + " failed: " + detail);
     throw PTSLExtensionError::commandFailed(name, detail);
 }
 
 nlohmann::json PTSLReplyCheck::decodedBody(const ptsl::Response& reply, const char* name) {
     const auto& body = reply.response_body_json();
-    if (UnicodeText::trimmed(body).empty()) return nlohmann::json::object();
+    if (kadro::UnicodeText::trimmed(body).empty()) return nlohmann::json::object();
     auto parsed = nlohmann::json::parse(body, nullptr, false);
     if (parsed.is_discarded() || !parsed.is_object())
-        throw PTSLExtensionError::malformedResponse(name, norvi::protools::PTSLReplyBody::excerpt(body, 500));
+        throw PTSLExtensionError::malformedResponse(name, PTSLReplyBody::excerpt(body, 500));
     return parsed;
 }
 
@@ -79,12 +79,11 @@ PTSLExtensionError PTSLReplyCheck::wireFailure(std::exception_ptr failure, const
         return error;
     } catch (const std::exception& error) {
         const std::string text = error.what();
-        if (norvi::protools::containsIgnoringCase(text, "deadline"))
-            return PTSLExtensionError::timedOut(name);
+        if (containsIgnoringCase(text, "deadline")) return PTSLExtensionError::timedOut(name);
         return PTSLExtensionError::commandFailed(name, text);
     } catch (...) {
         return PTSLExtensionError::commandFailed(name, "the call failed for an unknown reason");
     }
 }
 
-} // namespace kadro
+} // namespace norvi::protools

@@ -1,6 +1,7 @@
-#include "KadroApp/ProTools/GRPCPTSLExtensionClient.h"
+#include "NorviProToolsKit/Client/GRPCPTSLExtensionClient.h"
 
-#include "KadroApp/ProTools/PTSLReplyCheck.h"
+#include "NorviProToolsKit/Client/GRPCPTSLWire.h"
+#include "NorviProToolsKit/Client/PTSLReplyCheck.h"
 
 #include "NorviProToolsKit/Client/PTSLReplyBody.h"
 #include "NorviProToolsKit/Models/PTSLReplyValues.h"
@@ -11,9 +12,9 @@
 
 #include <nlohmann/json.hpp>
 
-namespace kadro {
+namespace norvi::protools {
 
-namespace values = norvi::protools::PTSLReplyValues;
+namespace values = PTSLReplyValues;
 using Json = nlohmann::json;
 
 // One raw command: its wire number, the name its errors carry, its time limit and whether it needs the
@@ -21,7 +22,7 @@ using Json = nlohmann::json;
 struct GRPCPTSLExtensionClient::Command {
     std::int32_t wireNumber;
     const char* name;
-    Duration timeout;
+    kadro::Duration timeout;
     bool needsSession = true;
 };
 
@@ -67,7 +68,11 @@ PTSLClipListEntry clipEntry(const Json& row) {
 
 } // namespace
 
-GRPCPTSLExtensionClient::GRPCPTSLExtensionClient(std::unique_ptr<PTSLWire> wire, std::shared_ptr<Clock> clock)
+GRPCPTSLExtensionClient::GRPCPTSLExtensionClient(std::string host, std::int64_t port,
+                                                 std::shared_ptr<kadro::Clock> clock)
+    : GRPCPTSLExtensionClient(std::make_unique<GRPCPTSLWire>(std::move(host), port), std::move(clock)) {}
+
+GRPCPTSLExtensionClient::GRPCPTSLExtensionClient(std::unique_ptr<PTSLWire> wire, std::shared_ptr<kadro::Clock> clock)
     : wire_(std::move(wire)), clock_(std::move(clock)) {}
 
 GRPCPTSLExtensionClient::~GRPCPTSLExtensionClient() = default;
@@ -88,7 +93,7 @@ ptsl::Request GRPCPTSLExtensionClient::makeRequest(std::int32_t wireNumber, cons
 }
 
 asio::awaitable<ptsl::Response> GRPCPTSLExtensionClient::sendRaw(ptsl::Request request, const char* name,
-                                                                 Duration timeout) {
+                                                                 kadro::Duration timeout) {
     std::exception_ptr failure;
     try {
         auto call = wire_->send(std::move(request), timeout);
@@ -113,7 +118,7 @@ asio::awaitable<void> GRPCPTSLExtensionClient::connect() {
     const auto id = values::text(values::member(reply, "session_id"));
     if (!id || id->empty()) throw PTSLExtensionError::malformedResponse("RegisterConnection", reply.dump());
     sessionID_ = *id;
-    Log::ptsl().info("[PTSL+] Connected as Norvi/Kadro");
+    kadro::Log::ptsl().info("[PTSL+] Connected as Norvi/Kadro");
 }
 
 asio::awaitable<bool> GRPCPTSLExtensionClient::isHostReady() {
@@ -166,19 +171,19 @@ asio::awaitable<std::vector<PTSLClipListEntry>> GRPCPTSLExtensionClient::clipLis
         if (!rows) throw PTSLExtensionError::malformedResponse("GetClipList", reply.dump());
         for (const auto& row : *rows)
             entries.push_back(clipEntry(row));
-        total = norvi::protools::PTSLReplyBody::pageTotal(reply);
+        total = PTSLReplyBody::pageTotal(reply);
         if (rows->empty() && total && *total > static_cast<std::int64_t>(entries.size()))
             throw PTSLExtensionError::commandFailed(
-                getClipList.name, "the host listed " + decimalText(entries.size()) + " of " +
-                                      decimalText(*total) + " clips and sent no further page");
+                getClipList.name, "the host listed " + kadro::decimalText(entries.size()) + " of " +
+                                      kadro::decimalText(*total) + " clips and sent no further page");
     } while (total && *total > static_cast<std::int64_t>(entries.size()));
     co_return entries;
 }
 
 asio::awaitable<void> GRPCPTSLExtensionClient::setTimelineSelection(std::int64_t inSample,
                                                                     std::int64_t outSample) {
-    const auto in = decimalText(inSample);
-    const auto out = decimalText(outSample);
+    const auto in = kadro::decimalText(inSample);
+    const auto out = kadro::decimalText(outSample);
     const Json body{{"play_start_marker_time", in},
                     {"in_time", in},
                     {"out_time", out},
@@ -194,11 +199,12 @@ asio::awaitable<void> GRPCPTSLExtensionClient::setTimelineSelection(std::int64_t
 asio::awaitable<void> GRPCPTSLExtensionClient::spotClip(std::string id, std::string onTrack,
                                                         std::int64_t atSample,
                                                         std::optional<std::int64_t> colorIndex) {
-    Json body{{"src_clips", Json::array({id})},
-              {"dst_track_name", onTrack},
-              {"dst_location_data",
-               {{"location_type", "SLType_Start"},
-                {"location", {{"time_type", "TLType_Samples"}, {"location", decimalText(atSample)}}}}}};
+    Json body{
+        {"src_clips", Json::array({id})},
+        {"dst_track_name", onTrack},
+        {"dst_location_data",
+         {{"location_type", "SLType_Start"},
+          {"location", {{"time_type", "TLType_Samples"}, {"location", kadro::decimalText(atSample)}}}}}};
     if (colorIndex) body["clip_instance_attributes"] = {{"color_index", *colorIndex}};
     auto call = run(spotClipsByID, body);
     co_await std::move(call);
@@ -226,4 +232,4 @@ asio::awaitable<void> GRPCPTSLExtensionClient::createMarker(std::string named, s
     co_await std::move(call);
 }
 
-} // namespace kadro
+} // namespace norvi::protools

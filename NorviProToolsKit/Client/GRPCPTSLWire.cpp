@@ -1,17 +1,17 @@
-#include "KadroApp/ProTools/GRPCPTSLWire.h"
+#include "NorviProToolsKit/Client/GRPCPTSLWire.h"
 
 #include "NorviProToolsKit/Client/GRPCPTSLCalls.h"
 
 #include <grpcpp/grpcpp.h>
 
-namespace kadro {
+namespace norvi::protools {
 
 namespace {
 
 // Reconnection: first wait 0.5 s, longest 2 s, at least 20 s to connect; the runtime's multiplier
 // (1.6) and jitter; unlimited attempts.
-norvi::protools::GRPCPTSLChannelSettings wireChannel() {
-    norvi::protools::GRPCPTSLChannelSettings settings;
+GRPCPTSLChannelSettings wireChannel() {
+    GRPCPTSLChannelSettings settings;
     settings.maxReceiveBytes = GRPCPTSLWire::largestReplyBytes;
     settings.integerArguments = {
         {GRPC_ARG_INITIAL_RECONNECT_BACKOFF_MS, 500},
@@ -24,17 +24,17 @@ norvi::protools::GRPCPTSLChannelSettings wireChannel() {
 } // namespace
 
 GRPCPTSLWire::GRPCPTSLWire(std::string host, std::int64_t port)
-    : calls_(std::make_unique<norvi::protools::GRPCPTSLCalls>(std::move(host), port, wireChannel())) {}
+    : calls_(std::make_unique<GRPCPTSLCalls>(std::move(host), port, wireChannel())) {}
 
 GRPCPTSLWire::~GRPCPTSLWire() = default;
 
-asio::awaitable<ptsl::Response> GRPCPTSLWire::send(ptsl::Request request, Duration timeout) {
+asio::awaitable<ptsl::Response> GRPCPTSLWire::send(ptsl::Request request, kadro::Duration timeout) {
     auto call = calls_->send(std::move(request), timeout);
     co_return co_await std::move(call);
 }
 
-AsyncQueue<ptsl::Response> GRPCPTSLWire::stream(ptsl::Request request) {
+kadro::AsyncQueue<ptsl::Response> GRPCPTSLWire::stream(ptsl::Request request) {
     return calls_->stream<ptsl::Response>(request, [](const ptsl::Response& r) { return r; });
 }
 
-} // namespace kadro
+} // namespace norvi::protools

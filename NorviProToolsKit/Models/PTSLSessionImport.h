@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-namespace kadro {
+namespace norvi::protools {
 
 // One session-data import (import type "Session"): the tracks and clips of an AAF file or of another
 // session brought into the open session. Each option's stored text is its scripting token.
@@ -39,10 +39,10 @@ struct PTSLSessionImport {
     static PTSLSessionImport templateAtTop(std::string path);
 };
 
-} // namespace kadro
+} // namespace norvi::protools
 
-template <> struct kadro::EnumTexts<kadro::PTSLSessionImport::AudioOption> {
-    using E = kadro::PTSLSessionImport::AudioOption;
+template <> struct kadro::EnumTexts<norvi::protools::PTSLSessionImport::AudioOption> {
+    using E = norvi::protools::PTSLSessionImport::AudioOption;
     static constexpr auto table = kadro::textTable<E>({
         {E::linkToSource, "LinkToSourceAudio"},
         {E::copyFromSource, "CopyFromSourceAudio"},
@@ -51,16 +51,16 @@ template <> struct kadro::EnumTexts<kadro::PTSLSessionImport::AudioOption> {
     });
 };
 
-template <> struct kadro::EnumTexts<kadro::PTSLSessionImport::VideoOption> {
-    using E = kadro::PTSLSessionImport::VideoOption;
+template <> struct kadro::EnumTexts<norvi::protools::PTSLSessionImport::VideoOption> {
+    using E = norvi::protools::PTSLSessionImport::VideoOption;
     static constexpr auto table = kadro::textTable<E>({
         {E::linkToSource, "LinkToSourceVideo"},
         {E::copyFromSource, "CopyFromSourceVideo"},
     });
 };
 
-template <> struct kadro::EnumTexts<kadro::PTSLSessionImport::MatchOption> {
-    using E = kadro::PTSLSessionImport::MatchOption;
+template <> struct kadro::EnumTexts<norvi::protools::PTSLSessionImport::MatchOption> {
+    using E = norvi::protools::PTSLSessionImport::MatchOption;
     static constexpr auto table = kadro::textTable<E>({
         {E::none, "MT_None"},
         {E::matchTracks, "MT_MatchTracks"},
@@ -68,8 +68,8 @@ template <> struct kadro::EnumTexts<kadro::PTSLSessionImport::MatchOption> {
     });
 };
 
-template <> struct kadro::EnumTexts<kadro::PTSLSessionImport::PlaylistOption> {
-    using E = kadro::PTSLSessionImport::PlaylistOption;
+template <> struct kadro::EnumTexts<norvi::protools::PTSLSessionImport::PlaylistOption> {
+    using E = norvi::protools::PTSLSessionImport::PlaylistOption;
     static constexpr auto table = kadro::textTable<E>({
         {E::replaceExisting, "ImportReplaceExistingPlaylists"},
         {E::overlayNewOnExisting, "ImportOverlayNewOnExistingPlaylists"},
@@ -77,8 +77,8 @@ template <> struct kadro::EnumTexts<kadro::PTSLSessionImport::PlaylistOption> {
     });
 };
 
-template <> struct kadro::EnumTexts<kadro::PTSLSessionImport::TimecodeMapping> {
-    using E = kadro::PTSLSessionImport::TimecodeMapping;
+template <> struct kadro::EnumTexts<norvi::protools::PTSLSessionImport::TimecodeMapping> {
+    using E = norvi::protools::PTSLSessionImport::TimecodeMapping;
     static constexpr auto table = kadro::textTable<E>({
         {E::maintainAbsolute, "MaintainAbsoluteTimeCodeValues"},
         {E::maintainRelative, "MaintainRelativeTimeCodeValues"},

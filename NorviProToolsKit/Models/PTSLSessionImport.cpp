@@ -1,6 +1,6 @@
-#include "KadroApp/ProTools/PTSLSessionImport.h"
+#include "NorviProToolsKit/Models/PTSLSessionImport.h"
 
-namespace kadro {
+namespace norvi::protools {
 
 PTSLSessionImport PTSLSessionImport::templateAtTop(std::string path) {
     PTSLSessionImport out;
@@ -19,4 +19,4 @@ PTSLSessionImport PTSLSessionImport::templateAtTop(std::string path) {
     return out;
 }
 
-} // namespace kadro
+} // namespace norvi::protools

@@ -1,5 +1,5 @@
 #pragma once
-#include "KadroApp/ProTools/PTSLWire.h"
+#include "NorviProToolsKit/Client/PTSLWire.h"
 
 #include <cstdint>
 #include <memory>
@@ -9,7 +9,7 @@ namespace norvi::protools {
 class GRPCPTSLCalls;
 }
 
-namespace kadro {
+namespace norvi::protools {
 
 // Plaintext HTTP/2 to the scripting service on a channel of its own, made at the first call and kept
 // (it reconnects by itself when the host returns), with one network thread and replies of up to
@@ -21,11 +21,11 @@ public:
     GRPCPTSLWire(std::string host, std::int64_t port);
     ~GRPCPTSLWire() override;
 
-    asio::awaitable<ptsl::Response> send(ptsl::Request request, Duration timeout) override;
-    AsyncQueue<ptsl::Response> stream(ptsl::Request request) override;
+    asio::awaitable<ptsl::Response> send(ptsl::Request request, kadro::Duration timeout) override;
+    kadro::AsyncQueue<ptsl::Response> stream(ptsl::Request request) override;
 
 private:
-    std::unique_ptr<norvi::protools::GRPCPTSLCalls> calls_;
+    std::unique_ptr<GRPCPTSLCalls> calls_;
 };
 
-} // namespace kadro
+} // namespace norvi::protools

@@ -1,6 +1,6 @@
 // The raw client's gRPC wire against the stand-in: one kept channel, time limits, stream endings and
 // the call cancelled when its stream is dropped.
-#include "KadroApp/ProTools/GRPCPTSLWire.h"
+#include "NorviProToolsKit/Client/GRPCPTSLWire.h"
 
 #include "NorviProToolsKit/ProToolsTesting/StandInFixture.h"
 
@@ -8,6 +8,8 @@
 
 namespace kadro {
 namespace {
+
+using norvi::protools::GRPCPTSLWire;
 
 class GRPCPTSLWireTest : public norvi::protools::testing::StandInFixture {
 protected:
