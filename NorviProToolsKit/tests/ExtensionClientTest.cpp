@@ -10,7 +10,7 @@
 #include "KadroShared/Testing/LogCapture.h"
 
 #include <asio/steady_timer.hpp>
-#include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 namespace norvi::protools {
 // Failures print as their description.
@@ -23,13 +23,14 @@ namespace kadro {
 
 using norvi::protools::GRPCPTSLExtensionClient;
 using norvi::protools::GRPCPTSLWire;
+using norvi::protools::PTSLClipListEntry;
 using norvi::protools::PTSLExtensionError;
 using norvi::protools::PTSLImportStatus;
 using norvi::protools::PTSLSessionImport;
 
 namespace {
 
-using ::testing::ElementsAre;
+using Texts = std::vector<std::string>;
 using E = PTSLExtensionError;
 using R = standin::ScriptedReply;
 
@@ -200,11 +201,11 @@ TEST_F(PTSLExtensionClientTest, RepliesAreJudgedByStatusAndErrorList) {
         else
             EXPECT_NO_THROW(run(client->setTimelineSelection(0, 10))) << c.reply.errorJSON;
     }
-    EXPECT_THAT(log.messages("[PTSL+] setTimelineSelection failed", "ptsl"),
-                ElementsAre("[PTSL+] setTimelineSelection failed: failed",
-                            "[PTSL+] setTimelineSelection failed: failedWithBadErrorResponse",
-                            "[PTSL+] setTimelineSelection failed: no track; second",
-                            "[PTSL+] setTimelineSelection failed: not json at all"));
+    EXPECT_EQ(log.messages("[PTSL+] setTimelineSelection failed", "ptsl"),
+              (Texts{"[PTSL+] setTimelineSelection failed: failed",
+                     "[PTSL+] setTimelineSelection failed: failedWithBadErrorResponse",
+                     "[PTSL+] setTimelineSelection failed: no track; second",
+                     "[PTSL+] setTimelineSelection failed: not json at all"}));
 }
 
 TEST_F(PTSLExtensionClientTest, WireFailuresNameTheCommand) {
@@ -252,8 +253,8 @@ TEST_F(PTSLExtensionClientTest, ClipListRowsAndPositions) {
         ptsl::CId_GetClipList,
         bodyOf(R"({"clip_list":[{"clip_id":17,"start_point":{"position":"480"},"end_point":{"position":960},)"
                R"("src_start_point":{"position":"4x"},"src_end_point":7}]})"));
-    EXPECT_THAT(run(client->clipList()),
-                ElementsAre(PTSLClipListEntry{"17", "", 480, 960, std::nullopt, std::nullopt}));
+    EXPECT_EQ(run(client->clipList()),
+              (std::vector<PTSLClipListEntry>{{"17", "", 480, 960, std::nullopt, std::nullopt}}));
     EXPECT_EQ(kadro::Json::parse(requestsOf(ptsl::CId_GetClipList).back().body),
               kadro::Json({{"pagination_request", {{"limit", 0}, {"offset", 0}}}}));
     script(ptsl::CId_GetClipList, bodyOf(R"({"clip_list":[1]})"));
@@ -315,7 +316,7 @@ TEST_F(PTSLExtensionClientTest, SessionDataImportOfACorpusAAFAddsItsTracks) {
     if (source.empty()) GTEST_SKIP() << "corpus not found (../shared/corpus): no AAF to import";
     connected();
     run(importing(importOf(source)));
-    EXPECT_THAT(statuses, ElementsAre("queued 0%", "inProgress 50%", "completed 100%"));
+    EXPECT_EQ(statuses, (Texts{"queued 0%", "inProgress 50%", "completed 100%"}));
     const auto s = session();
     ASSERT_EQ(s.tracks.size(), 1u);
     EXPECT_EQ(s.tracks[0].name, "Audio 1");
@@ -326,9 +327,9 @@ TEST_F(PTSLExtensionClientTest, SessionDataImportOfACorpusAAFAddsItsTracks) {
     }
     EXPECT_EQ(imports().size(), 1u);
     EXPECT_TRUE(imports()[0].streaming);
-    EXPECT_THAT(log.messages("[PTSL+] Import ", "ptsl"),
-                ElementsAre("[PTSL+] Import queued 0%", "[PTSL+] Import inProgress 50%",
-                            "[PTSL+] Import completed 100%"));
+    EXPECT_EQ(log.messages("[PTSL+] Import ", "ptsl"),
+              (Texts{"[PTSL+] Import queued 0%", "[PTSL+] Import inProgress 50%",
+                     "[PTSL+] Import completed 100%"}));
     EXPECT_EQ(log.messages("[PTSL+] Imported", "ptsl"),
               std::vector<std::string>{"[PTSL+] Imported \"" + source.string() + "\""});
 
@@ -393,7 +394,7 @@ TEST_F(PTSLExtensionClientTest, SilentImportTimesOutWithoutAFallback) {
     setScenario(standin::ImportScenario::goSilent);
     advanceAfter(2, GRPCPTSLExtensionClient::importSilenceLimit);
     EXPECT_EQ(failureOf(importing(importOf(source))), E::timedOut("Import"));
-    EXPECT_THAT(statuses, ElementsAre("queued 0%", "inProgress 40%"));
+    EXPECT_EQ(statuses, (Texts{"queued 0%", "inProgress 40%"}));
     EXPECT_EQ(imports().size(), 1u);
     EXPECT_TRUE(standIn.host().waitForCancelledCall(std::chrono::seconds(5)))
         << "the silent call is cancelled";

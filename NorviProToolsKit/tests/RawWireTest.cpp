@@ -4,7 +4,7 @@
 
 #include "NorviProToolsKit/ProToolsTesting/StandInFixture.h"
 
-#include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 namespace kadro {
 namespace {
@@ -64,7 +64,7 @@ TEST_F(GRPCPTSLWireTest, PassedTimeLimitSaysDeadline) {
         run(wire->send(request(ptsl::CId_HostReadyCheck), std::chrono::milliseconds(50)));
         ADD_FAILURE() << "the call should pass its time limit";
     } catch (const std::exception& error) {
-        EXPECT_THAT(error.what(), ::testing::ContainsRegex("[Dd]eadline"));
+        EXPECT_NE(std::string(error.what()).find("eadline"), std::string::npos) << error.what();
     }
 }
 
