@@ -1,5 +1,7 @@
 #include "Morvane/Models/AAFSessionPayload.h"
 
+#include "Morvane/Models/AAFSessionKeys.h"
+
 namespace morvane {
 
 using P = AAFSessionPayload;
@@ -8,123 +10,123 @@ using Int = std::int64_t;
 using Texts = std::vector<std::string>;
 
 template <class Fields> void fields(Fields& f, kadro::FieldsOf<Fields, P::Info>& r) {
-    f.optional("name", r.name);
-    f.required("sample_rate", r.sampleRate);
-    f.optional("bit_depth", r.bitDepth);
-    f.required("duration_seconds", r.durationSeconds);
-    f.optional("timeline_fps", r.timelineFPS);
-    f.optional("timecode_start", r.timecodeStart);
-    f.optional("duration_timecode", r.durationTimecode);
+    f.optional(AAFSessionKeys::Info::name, r.name);
+    f.required(AAFSessionKeys::Info::sampleRate, r.sampleRate);
+    f.optional(AAFSessionKeys::Info::bitDepth, r.bitDepth);
+    f.required(AAFSessionKeys::Info::durationSeconds, r.durationSeconds);
+    f.optional(AAFSessionKeys::Info::timelineFPS, r.timelineFPS);
+    f.optional(AAFSessionKeys::Info::timecodeStart, r.timecodeStart);
+    f.optional(AAFSessionKeys::Info::durationTimecode, r.durationTimecode);
 }
 KADRO_RECORD_FIELDS(P::Info);
 
 template <class Fields> void fields(Fields& f, kadro::FieldsOf<Fields, P::Rate>& r) {
-    f.optional("fps", r.fps);
-    f.optional("drop_frame", r.isDropFrame);
-    f.optional("label", r.label);
+    f.optional(AAFSessionKeys::Rate::fps, r.fps);
+    f.optional(AAFSessionKeys::Rate::dropFrame, r.isDropFrame);
+    f.optional(AAFSessionKeys::Rate::label, r.label);
 }
 KADRO_RECORD_FIELDS(P::Rate);
 
 template <class Fields> void fields(Fields& f, kadro::FieldsOf<Fields, P::Tier1>& r) {
-    f.optional("aaf_start", r.start);
-    f.optional("aaf_end", r.end);
-    f.optional("aaf_first_clip", r.firstClip);
-    f.optional("media_status", r.mediaStatus);
-    f.optional("type", r.kind);
-    f.optional("video_rate", r.videoRate);
-    f.optional("timecode_rate", r.timecodeRate);
+    f.optional(AAFSessionKeys::Tier1::start, r.start);
+    f.optional(AAFSessionKeys::Tier1::end, r.end);
+    f.optional(AAFSessionKeys::Tier1::firstClip, r.firstClip);
+    f.optional(AAFSessionKeys::Tier1::mediaStatus, r.mediaStatus);
+    f.optional(AAFSessionKeys::Tier1::type, r.kind);
+    f.optional(AAFSessionKeys::Tier1::videoRate, r.videoRate);
+    f.optional(AAFSessionKeys::Tier1::timecodeRate, r.timecodeRate);
 }
 KADRO_RECORD_FIELDS(P::Tier1);
 
 template <class Fields> void fields(Fields& f, kadro::FieldsOf<Fields, P::Marker>& r) {
-    f.required("type", r.kind);
-    f.optional("position", r.positionFrames);
-    f.optional("timecode", r.timecode);
-    f.optional("comment", r.comment);
+    f.required(AAFSessionKeys::Marker::type, r.kind);
+    f.optional(AAFSessionKeys::Marker::position, r.positionFrames);
+    f.optional(AAFSessionKeys::Marker::timecode, r.timecode);
+    f.optional(AAFSessionKeys::Marker::comment, r.comment);
 }
 KADRO_RECORD_FIELDS(P::Marker);
 
 template <class Fields> void fields(Fields& f, kadro::FieldsOf<Fields, P::Tier2>& r) {
-    f.optional("markers", r.markers);
-    f.optional("project_type", r.projectType);
-    f.optional("source_software", r.sourceSoftware);
-    f.optional("source_software_version", r.sourceSoftwareVersion);
+    f.optional(AAFSessionKeys::Tier2::markers, r.markers);
+    f.optional(AAFSessionKeys::Tier2::projectType, r.projectType);
+    f.optional(AAFSessionKeys::Tier2::sourceSoftware, r.sourceSoftware);
+    f.optional(AAFSessionKeys::Tier2::sourceSoftwareVersion, r.sourceSoftwareVersion);
 }
 KADRO_RECORD_FIELDS(P::Tier2);
 
 template <class Fields> void fields(Fields& f, kadro::FieldsOf<Fields, P::Tier3>& r) {
-    f.optional("composition_length", r.compositionLength);
-    f.optional("creation_date", r.creationDate);
-    f.optional("session_name", r.sessionName);
-    f.optional("version_format", r.versionFormat);
+    f.optional(AAFSessionKeys::Tier3::compositionLength, r.compositionLength);
+    f.optional(AAFSessionKeys::Tier3::creationDate, r.creationDate);
+    f.optional(AAFSessionKeys::Tier3::sessionName, r.sessionName);
+    f.optional(AAFSessionKeys::Tier3::versionFormat, r.versionFormat);
 }
 KADRO_RECORD_FIELDS(P::Tier3);
 
 template <class Fields> void fields(Fields& f, kadro::FieldsOf<Fields, P::Metadata>& r) {
-    f.optional("tier_1", r.tier1);
-    f.optional("tier_2", r.tier2);
-    f.optional("tier_3", r.tier3);
+    f.optional(AAFSessionKeys::Metadata::tier1, r.tier1);
+    f.optional(AAFSessionKeys::Metadata::tier2, r.tier2);
+    f.optional(AAFSessionKeys::Metadata::tier3, r.tier3);
 }
 KADRO_RECORD_FIELDS(P::Metadata);
 
 template <class Fields> void fields(Fields& f, kadro::FieldsOf<Fields, P::Clip>& r) {
-    f.required("clip_index", r.index);
-    f.required("clip_name", r.name);
-    f.optional("original_clip_name", r.originalName);
-    f.optional("mob_id", r.mobID);
-    f.optional("source_channel", r.sourceChannel);
-    f.optional("source_channel_media", r.sourceChannelMedia);
-    f.required("timeline_start_samples", r.timelineStartSamples);
-    f.required("duration_samples", r.durationSamples);
-    f.optional("source_in_point", r.sourceInSamples);
-    f.optional("source_out_point", r.sourceOutSamples);
-    f.optional("channel_count", r.channelCount);
-    f.optional("metadata", r.metadata);
-    f.optional("original_media_paths", r.originalMediaPaths);
-    f.optional("extracted_essence_path", r.extractedEssencePath);
-    f.optional("merged_mob_ids", r.mergedMobIDs);
+    f.required(AAFSessionKeys::Clip::index, r.index);
+    f.required(AAFSessionKeys::Clip::name, r.name);
+    f.optional(AAFSessionKeys::Clip::originalName, r.originalName);
+    f.optional(AAFSessionKeys::Clip::mobID, r.mobID);
+    f.optional(AAFSessionKeys::Clip::sourceChannel, r.sourceChannel);
+    f.optional(AAFSessionKeys::Clip::sourceChannelMedia, r.sourceChannelMedia);
+    f.required(AAFSessionKeys::Clip::timelineStartSamples, r.timelineStartSamples);
+    f.required(AAFSessionKeys::Clip::durationSamples, r.durationSamples);
+    f.optional(AAFSessionKeys::Clip::sourceInPoint, r.sourceInSamples);
+    f.optional(AAFSessionKeys::Clip::sourceOutPoint, r.sourceOutSamples);
+    f.optional(AAFSessionKeys::Clip::channelCount, r.channelCount);
+    f.optional(AAFSessionKeys::Clip::metadata, r.metadata);
+    f.optional(AAFSessionKeys::Clip::originalMediaPaths, r.originalMediaPaths);
+    f.optional(AAFSessionKeys::Clip::extractedEssencePath, r.extractedEssencePath);
+    f.optional(AAFSessionKeys::Clip::mergedMobIDs, r.mergedMobIDs);
 }
 KADRO_RECORD_FIELDS(P::Clip);
 
 template <class Fields> void fields(Fields& f, kadro::FieldsOf<Fields, P::Track>& r) {
-    f.required("track_index", r.index);
-    f.required("track_name", r.name);
-    f.optional("original_aaf_index", r.originalAAFIndex);
-    f.optional("track_channels", r.channelCount);
-    f.optional("channel", r.channel);
-    f.required("clips", r.clips);
+    f.required(AAFSessionKeys::Track::index, r.index);
+    f.required(AAFSessionKeys::Track::name, r.name);
+    f.optional(AAFSessionKeys::Track::originalAAFIndex, r.originalAAFIndex);
+    f.optional(AAFSessionKeys::Track::channelCount, r.channelCount);
+    f.optional(AAFSessionKeys::Track::channel, r.channel);
+    f.required(AAFSessionKeys::Track::clips, r.clips);
 }
 KADRO_RECORD_FIELDS(P::Track);
 
 template <class Fields> void fields(Fields& f, kadro::FieldsOf<Fields, P::VideoClip>& r) {
-    f.required("clip_index", r.index);
-    f.required("clip_name", r.name);
-    f.required("timeline_start_samples", r.timelineStartSamples);
-    f.required("duration_samples", r.durationSamples);
-    f.optional("source_file", r.sourceFile);
+    f.required(AAFSessionKeys::Clip::index, r.index);
+    f.required(AAFSessionKeys::Clip::name, r.name);
+    f.required(AAFSessionKeys::Clip::timelineStartSamples, r.timelineStartSamples);
+    f.required(AAFSessionKeys::Clip::durationSamples, r.durationSamples);
+    f.optional(AAFSessionKeys::Clip::sourceFile, r.sourceFile);
 }
 KADRO_RECORD_FIELDS(P::VideoClip);
 
 template <class Fields> void fields(Fields& f, kadro::FieldsOf<Fields, P::VideoTrack>& r) {
-    f.required("track_index", r.index);
-    f.required("track_name", r.name);
-    f.optional("original_aaf_index", r.originalAAFIndex);
-    f.required("clips", r.clips);
+    f.required(AAFSessionKeys::Track::index, r.index);
+    f.required(AAFSessionKeys::Track::name, r.name);
+    f.optional(AAFSessionKeys::Track::originalAAFIndex, r.originalAAFIndex);
+    f.required(AAFSessionKeys::Track::clips, r.clips);
 }
 KADRO_RECORD_FIELDS(P::VideoTrack);
 
 template <class Fields> void fields(Fields& f, kadro::FieldsOf<Fields, P::Summary>& r) {
-    f.optional("total_audio_tracks", r.totalAudioTracks);
-    f.optional("total_clips", r.totalClips);
+    f.optional(AAFSessionKeys::Summary::totalAudioTracks, r.totalAudioTracks);
+    f.optional(AAFSessionKeys::Summary::totalClips, r.totalClips);
 }
 KADRO_RECORD_FIELDS(P::Summary);
 
 template <class Fields> void fields(Fields& f, kadro::FieldsOf<Fields, P>& r) {
-    f.required("session_info", r.info);
-    f.required("aaf_metadata", r.metadata);
-    f.required("tracks", r.tracks);
-    f.required("video_tracks", r.videoTracks);
-    f.optional("summary", r.summary);
+    f.required(AAFSessionKeys::Document::sessionInfo, r.info);
+    f.required(AAFSessionKeys::Document::metadata, r.metadata);
+    f.required(AAFSessionKeys::Document::tracks, r.tracks);
+    f.required(AAFSessionKeys::Document::videoTracks, r.videoTracks);
+    f.optional(AAFSessionKeys::Document::summary, r.summary);
 }
 KADRO_RECORD_FIELDS(P);
 

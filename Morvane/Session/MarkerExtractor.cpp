@@ -3,6 +3,9 @@
 #include "Morvane/CFB/ByteReader.h"
 #include "Morvane/ObjectModel/AAFPropertyIDs.h"
 #include "Morvane/Session/AAFSessionEngine.h"
+
+#include "Morvane/Models/AAFSessionKeys.h"
+
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -10,6 +13,8 @@
 namespace morvane {
 
 namespace {
+
+using Keys = AAFSessionKeys;
 
 constexpr std::size_t maxVisitedDefinitions = 50'000;
 
@@ -90,16 +95,16 @@ std::optional<nlohmann::json> MarkerExtractor::marker(const AAFObject& component
     const auto type = markerType(component);
     if (!type) return std::nullopt;
     nlohmann::json record = nlohmann::json::object();
-    record["type"] = *type;
+    record[Keys::Marker::type] = *type;
     if (const auto position = component.integer(pid::eventPosition)) {
-        record["position"] = *position;
+        record[Keys::Marker::position] = *position;
         if (slotEditRate > 0 && counting.fps > 0)
             if (const auto frames = timecodeFrames(*position, slotEditRate, counting, tcStartFrames))
-                record["timecode"] = counting.label(*frames);
+                record[Keys::Marker::timecode] = counting.label(*frames);
     }
     if (const auto comment = component.properties().view(pid::eventComment)) {
         auto text = AAFSessionEngine::utf16String(*comment);
-        if (!text.empty()) record["comment"] = std::move(text);
+        if (!text.empty()) record[Keys::Marker::comment] = std::move(text);
     }
     addExtraProperties(component, pidNames, record);
     return record;

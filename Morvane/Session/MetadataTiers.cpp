@@ -8,6 +8,9 @@
 #include "Morvane/Session/AAFSessionEngine.h"
 #include "Morvane/Session/MarkerExtractor.h"
 #include "Morvane/Session/TimecodeCounting.h"
+
+#include "Morvane/Models/AAFSessionKeys.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -20,6 +23,7 @@ namespace morvane {
 namespace {
 
 using Json = nlohmann::json;
+using Keys = AAFSessionKeys;
 
 // Timing read from the timeline's slots.
 struct SlotTiming {
@@ -120,9 +124,9 @@ Json videoRate(const SlotTiming& t, const SessionFacts& facts, const std::vector
     else if (t.firstRate) v = AAFSlotWalk::snapVideoRate(*t.firstRate);
     else if (std::any_of(tracks.begin(), tracks.end(), [](const auto& track) { return track.isVideo; }))
         v = facts.timecodeRate;
-    return {{"fps", v ? Json(*v) : Json(nullptr)},
-            {"drop_frame", t.drop},
-            {"label", v ? Json(MetadataTiers::rateLabel(*v) + dropSuffix(t.drop)) : Json(nullptr)}};
+    return {{Keys::Rate::fps, v ? Json(*v) : Json(nullptr)},
+            {Keys::Rate::dropFrame, t.drop},
+            {Keys::Rate::label, v ? Json(MetadataTiers::rateLabel(*v) + dropSuffix(t.drop)) : Json(nullptr)}};
 }
 
 std::string mediaStatus(bool essence, const std::vector<std::string>& paths) {
@@ -270,31 +274,33 @@ nlohmann::json MetadataTiers::build(const AAFSessionEngine& engine, const Sessio
     const auto end = t.length ? checkedAdd(t.tcStart, *t.length) : std::nullopt;
 
     Json tier1 = {
-        {"type", mediaType(essence, paths)},
-        {"aaf_start", counting.label(t.tcStart)},
-        {"aaf_end", end ? Json(counting.label(*end)) : Json(nullptr)},
-        {"aaf_first_clip", firstClip(tracks, facts, t, counting)},
-        {"video_rate", videoRate(t, facts, tracks)},
-        {"timecode_rate",
-         {{"fps", t.tcFPS}, {"drop_frame", t.drop}, {"label", std::to_string(t.tcFPS) + dropSuffix(t.drop)}}},
-        {"media_status", mediaStatus(essence, paths)},
-        {"audio_metadata", hasDescriptor(mobs)},
+        {Keys::Tier1::type, mediaType(essence, paths)},
+        {Keys::Tier1::start, counting.label(t.tcStart)},
+        {Keys::Tier1::end, end ? Json(counting.label(*end)) : Json(nullptr)},
+        {Keys::Tier1::firstClip, firstClip(tracks, facts, t, counting)},
+        {Keys::Tier1::videoRate, videoRate(t, facts, tracks)},
+        {Keys::Tier1::timecodeRate,
+         {{Keys::Rate::fps, t.tcFPS}, {Keys::Rate::dropFrame, t.drop}, {Keys::Rate::label, std::to_string(t.tcFPS) + dropSuffix(t.drop)}}},
+        {Keys::Tier1::mediaStatus, mediaStatus(essence, paths)},
+        {Keys::Tier1::audioMetadata, hasDescriptor(mobs)},
     };
     Json tier2 = {
-        {"source_software", textOrNull(identification, pid::identificationProductName)},
-        {"source_software_version", textOrNull(identification, pid::identificationProductVersionString)},
-        {"project_type", projectType(timeline)},
-        {"source_file_paths", paths.empty() ? Json(nullptr) : Json(paths)},
-        {"markers", markers.empty() ? Json(nullptr) : Json(markers)},
-        {"muted_clips", false},
+        {Keys::Tier2::sourceSoftware, textOrNull(identification, pid::identificationProductName)},
+        {Keys::Tier2::sourceSoftwareVersion, textOrNull(identification, pid::identificationProductVersionString)},
+        {Keys::Tier2::projectType, projectType(timeline)},
+        {Keys::Tier2::sourceFilePaths, paths.empty() ? Json(nullptr) : Json(paths)},
+        {Keys::Tier2::markers, markers.empty() ? Json(nullptr) : Json(markers)},
+        {Keys::Tier2::mutedClips, false},
     };
     Json tier3 = {
-        {"session_name", textOrNull(timeline, pid::mobName)},
-        {"version_format", versionFormat(aaf)},
-        {"creation_date", creationDate(aaf, timeline)},
-        {"composition_length", t.length ? Json(counting.label(*t.length)) : Json(nullptr)},
+        {Keys::Tier3::sessionName, textOrNull(timeline, pid::mobName)},
+        {Keys::Tier3::versionFormat, versionFormat(aaf)},
+        {Keys::Tier3::creationDate, creationDate(aaf, timeline)},
+        {Keys::Tier3::compositionLength, t.length ? Json(counting.label(*t.length)) : Json(nullptr)},
     };
-    return {{"tier_1", std::move(tier1)}, {"tier_2", std::move(tier2)}, {"tier_3", std::move(tier3)}};
+    return {{Keys::Metadata::tier1, std::move(tier1)},
+            {Keys::Metadata::tier2, std::move(tier2)},
+            {Keys::Metadata::tier3, std::move(tier3)}};
 }
 
 } // namespace morvane

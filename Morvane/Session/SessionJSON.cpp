@@ -4,6 +4,9 @@
 #include "Morvane/Session/MetadataTiers.h"
 #include "Morvane/Session/TimecodeCounting.h"
 #include "Morvane/Session/WAVMetadataReader.h"
+
+#include "Morvane/Models/AAFSessionKeys.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -21,6 +24,7 @@ using Json = nlohmann::json;
 using Clip = AAFClipParser::Clip;
 using Track = AAFClipParser::Track;
 using Path = std::filesystem::path;
+using Keys = AAFSessionKeys;
 
 // What every clip's values are measured against. Labels count timecode frames as the editor
 // shows them; seconds stay real time.
@@ -188,12 +192,12 @@ private:
 };
 
 void addMergedKeys(const Clip& clip, Json& object) {
-    if (clip.mergedMobIDs) object["merged_mob_ids"] = *clip.mergedMobIDs;
-    if (clip.mergedOverlaps) object["merged_overlaps"] = *clip.mergedOverlaps;
+    if (clip.mergedMobIDs) object[Keys::Clip::mergedMobIDs] = *clip.mergedMobIDs;
+    if (clip.mergedOverlaps) object[Keys::Clip::mergedOverlaps] = *clip.mergedOverlaps;
     if (clip.mergedClipRanges) {
         Json ranges = Json::array();
         for (const auto& [first, count] : *clip.mergedClipRanges) ranges.push_back({first, count});
-        object["merged_clip_ranges"] = std::move(ranges);
+        object[Keys::Clip::mergedClipRanges] = std::move(ranges);
     }
 }
 
@@ -201,59 +205,59 @@ Json audioClip(const Clip& clip, std::int64_t index, std::string name, const Tim
                const std::optional<Path>& essenceFile, ClipMedia& media) {
     const auto startTC = timing.timelineTimecode(clip.startPosition);
     Json object = {
-        {"clip_name", std::move(name)},
-        {"original_clip_name", baseName(clip)},
-        {"clip_index", index},
-        {"timeline_start_samples", clip.startPosition},
-        {"timeline_start_timecode", startTC},
-        {"timeline_start_seconds", timing.seconds(clip.startPosition)},
-        {"duration_samples", clip.duration},
-        {"duration_timecode", timing.timecode(clip.duration)},
-        {"duration_seconds", timing.seconds(clip.duration)},
-        {"source_in_point", clip.sourceIn},
-        {"source_out_point", clip.sourceOut},
-        {"original_source_in_seconds", timing.seconds(clip.sourceIn)},
-        {"original_source_in_timecode", timing.timecode(clip.sourceIn)},
-        {"original_media_paths", clip.sourceFileName.empty() ? Json::array() : Json::array({clip.sourceFileName})},
-        {"mob_id", AAFSessionEngine::orNull(clip.mobID)},
-        {"source_channel", AAFSessionEngine::orNull(clip.sourceMobSlotID)},
-        {"source_channel_media", AAFSessionEngine::orNull(clip.channelMediaPath)},
-        {"channel_count", clip.channelCount},
-        {"media_reference_type", essenceFile ? "EmbeddedEssence" : "ExternalReference"},
-        {"is_trimmed", false},
-        {"pro_tools_import",
-         {{"place_at_samples", clip.startPosition},
-          {"source_offset_samples", clip.sourceIn},
-          {"import_full_file", false},
-          {"notes", essenceFile ? "Embedded audio extracted from AAF, place at " + startTC
+        {Keys::Clip::name, std::move(name)},
+        {Keys::Clip::originalName, baseName(clip)},
+        {Keys::Clip::index, index},
+        {Keys::Clip::timelineStartSamples, clip.startPosition},
+        {Keys::Clip::timelineStartTimecode, startTC},
+        {Keys::Clip::timelineStartSeconds, timing.seconds(clip.startPosition)},
+        {Keys::Clip::durationSamples, clip.duration},
+        {Keys::Clip::durationTimecode, timing.timecode(clip.duration)},
+        {Keys::Clip::durationSeconds, timing.seconds(clip.duration)},
+        {Keys::Clip::sourceInPoint, clip.sourceIn},
+        {Keys::Clip::sourceOutPoint, clip.sourceOut},
+        {Keys::Clip::originalSourceInSeconds, timing.seconds(clip.sourceIn)},
+        {Keys::Clip::originalSourceInTimecode, timing.timecode(clip.sourceIn)},
+        {Keys::Clip::originalMediaPaths, clip.sourceFileName.empty() ? Json::array() : Json::array({clip.sourceFileName})},
+        {Keys::Clip::mobID, AAFSessionEngine::orNull(clip.mobID)},
+        {Keys::Clip::sourceChannel, AAFSessionEngine::orNull(clip.sourceMobSlotID)},
+        {Keys::Clip::sourceChannelMedia, AAFSessionEngine::orNull(clip.channelMediaPath)},
+        {Keys::Clip::channelCount, clip.channelCount},
+        {Keys::Clip::mediaReferenceType, essenceFile ? "EmbeddedEssence" : "ExternalReference"},
+        {Keys::Clip::isTrimmed, false},
+        {Keys::Clip::proToolsImport,
+         {{Keys::ProToolsImport::placeAtSamples, clip.startPosition},
+          {Keys::ProToolsImport::sourceOffsetSamples, clip.sourceIn},
+          {Keys::ProToolsImport::importFullFile, false},
+          {Keys::ProToolsImport::notes, essenceFile ? "Embedded audio extracted from AAF, place at " + startTC
                                 : "External media file required: " + clip.sourceFileName + ", place at " + startTC}}},
     };
     if (essenceFile) {
-        object["extracted_essence_file"] = essenceFile->filename().string();
-        object["extracted_essence_path"] = essenceFile->string();
+        object[Keys::Clip::extractedEssenceFile] = essenceFile->filename().string();
+        object[Keys::Clip::extractedEssencePath] = essenceFile->string();
     }
-    if (auto metadata = media.metadata(clip, essenceFile); !metadata.empty()) object["metadata"] = std::move(metadata);
+    if (auto metadata = media.metadata(clip, essenceFile); !metadata.empty()) object[Keys::Clip::metadata] = std::move(metadata);
     addMergedKeys(clip, object);
     return object;
 }
 
 Json videoClip(const Clip& clip, std::int64_t index, const Timing& timing) {
     return {
-        {"clip_name", clip.name},
-        {"clip_index", index},
-        {"clip_type", "video"},
-        {"timeline_start_samples", clip.startPosition},
-        {"timeline_start_timecode", timing.timelineTimecode(clip.startPosition)},
-        {"timeline_start_seconds", timing.seconds(clip.startPosition)},
-        {"duration_samples", clip.duration},
-        {"duration_timecode", timing.timecode(clip.duration)},
-        {"duration_seconds", timing.seconds(clip.duration)},
-        {"original_source_in_seconds", timing.seconds(clip.sourceIn)},
-        {"original_source_in_timecode", timing.timecode(clip.sourceIn)},
-        {"original_source_duration_seconds", timing.seconds(clip.duration)},
-        {"source_file", clip.sourceFileName.empty() ? clip.name + ".mp4" : clip.sourceFileName},
-        {"media_reference_type", "ExternalReference"},
-        {"notes", "Video file reference (not extracted)"},
+        {Keys::Clip::name, clip.name},
+        {Keys::Clip::index, index},
+        {Keys::Clip::type, "video"},
+        {Keys::Clip::timelineStartSamples, clip.startPosition},
+        {Keys::Clip::timelineStartTimecode, timing.timelineTimecode(clip.startPosition)},
+        {Keys::Clip::timelineStartSeconds, timing.seconds(clip.startPosition)},
+        {Keys::Clip::durationSamples, clip.duration},
+        {Keys::Clip::durationTimecode, timing.timecode(clip.duration)},
+        {Keys::Clip::durationSeconds, timing.seconds(clip.duration)},
+        {Keys::Clip::originalSourceInSeconds, timing.seconds(clip.sourceIn)},
+        {Keys::Clip::originalSourceInTimecode, timing.timecode(clip.sourceIn)},
+        {Keys::Clip::originalSourceDurationSeconds, timing.seconds(clip.duration)},
+        {Keys::Clip::sourceFile, clip.sourceFileName.empty() ? clip.name + ".mp4" : clip.sourceFileName},
+        {Keys::Clip::mediaReferenceType, "ExternalReference"},
+        {Keys::Clip::notes, "Video file reference (not extracted)"},
     };
 }
 
@@ -285,13 +289,13 @@ nlohmann::json SessionJSON::exportJSON(const AAFSessionEngine& engine, const Ses
             clips.push_back(audioClip(clip, static_cast<std::int64_t>(i), name, timing, file, media));
         }
         totalClips += static_cast<std::int64_t>(clips.size());
-        Json object = {{"track_index", audioTracks.size()},
-                       {"track_name", audioNames.next(track.name)},
-                       {"track_type", "audio"},
-                       {"original_aaf_index", track.slotID},
-                       {"track_channels", track.channelCount},
-                       {"clips", std::move(clips)}};
-        if (track.channel) object["channel"] = *track.channel;
+        Json object = {{Keys::Track::index, audioTracks.size()},
+                       {Keys::Track::name, audioNames.next(track.name)},
+                       {Keys::Track::type, "audio"},
+                       {Keys::Track::originalAAFIndex, track.slotID},
+                       {Keys::Track::channelCount, track.channelCount},
+                       {Keys::Track::clips, std::move(clips)}};
+        if (track.channel) object[Keys::Track::channel] = *track.channel;
         audioTracks.push_back(std::move(object));
     }
     for (const auto& track : tracks) {
@@ -300,41 +304,41 @@ nlohmann::json SessionJSON::exportJSON(const AAFSessionEngine& engine, const Ses
         for (std::size_t i = 0; i < track.clips.size(); ++i)
             clips.push_back(videoClip(track.clips[i], static_cast<std::int64_t>(i), timing));
         totalVideoClips += static_cast<std::int64_t>(clips.size());
-        videoTracks.push_back({{"track_index", videoTracks.size()},
-                               {"track_name", videoNames.next(track.name)},
-                               {"track_type", "video"},
-                               {"original_aaf_index", track.slotID},
-                               {"clips", std::move(clips)}});
+        videoTracks.push_back({{Keys::Track::index, videoTracks.size()},
+                               {Keys::Track::name, videoNames.next(track.name)},
+                               {Keys::Track::type, "video"},
+                               {Keys::Track::originalAAFIndex, track.slotID},
+                               {Keys::Track::clips, std::move(clips)}});
     }
 
     Json info = {
-        {"name", engine.fileURL().stem().string()},
-        {"sample_rate", facts.sampleRate},
-        {"bit_depth", 24},
-        {"timeline_fps", facts.timecodeRate},
-        {"timecode_start", facts.timecodeStart},
-        {"duration_seconds", timing.seconds(end)},
-        {"duration_timecode", timing.timecode(end)},
-        {"source_aaf", engine.fileURL().string()},
-        {"extraction_date", isoDate(now)},
-        {"trimmed_audio_files", false},
+        {Keys::Info::name, engine.fileURL().stem().string()},
+        {Keys::Info::sampleRate, facts.sampleRate},
+        {Keys::Info::bitDepth, 24},
+        {Keys::Info::timelineFPS, facts.timecodeRate},
+        {Keys::Info::timecodeStart, facts.timecodeStart},
+        {Keys::Info::durationSeconds, timing.seconds(end)},
+        {Keys::Info::durationTimecode, timing.timecode(end)},
+        {Keys::Info::sourceAAF, engine.fileURL().string()},
+        {Keys::Info::extractionDate, isoDate(now)},
+        {Keys::Info::trimmedAudioFiles, false},
     };
     Json summary = {
-        {"total_audio_tracks", audioTracks.size()},
-        {"total_video_tracks", videoTracks.size()},
-        {"total_clips", totalClips},
-        {"total_video_clips", totalVideoClips},
-        {"total_extracted_files", matched},
-        {"essence_files_matched_to_clips", matched},
-        {"total_embedded_essence_files", essence ? essence->essenceMap.size() : 0},
-        {"output_directory", essence ? essence->outputDirPath : std::string()},
-        {"all_files_trimmed", false},
+        {Keys::Summary::totalAudioTracks, audioTracks.size()},
+        {Keys::Summary::totalVideoTracks, videoTracks.size()},
+        {Keys::Summary::totalClips, totalClips},
+        {Keys::Summary::totalVideoClips, totalVideoClips},
+        {Keys::Summary::totalExtractedFiles, matched},
+        {Keys::Summary::essenceFilesMatchedToClips, matched},
+        {Keys::Summary::totalEmbeddedEssenceFiles, essence ? essence->essenceMap.size() : 0},
+        {Keys::Summary::outputDirectory, essence ? essence->outputDirPath : std::string()},
+        {Keys::Summary::allFilesTrimmed, false},
     };
-    return {{"session_info", std::move(info)},
-            {"aaf_metadata", MetadataTiers::build(engine, facts, tracks)},
-            {"summary", std::move(summary)},
-            {"tracks", std::move(audioTracks)},
-            {"video_tracks", std::move(videoTracks)}};
+    return {{Keys::Document::sessionInfo, std::move(info)},
+            {Keys::Document::metadata, MetadataTiers::build(engine, facts, tracks)},
+            {Keys::Document::summary, std::move(summary)},
+            {Keys::Document::tracks, std::move(audioTracks)},
+            {Keys::Document::videoTracks, std::move(videoTracks)}};
 }
 
 std::int64_t SessionJSON::tcToSamples(const std::string& timecode, std::int64_t sampleRate, double fps) {
