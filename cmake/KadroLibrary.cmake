@@ -13,10 +13,10 @@ function(kadro_reuse_precompiled_header target)
   endif()
 endfunction()
 
-# Test programs compile their own units with light optimisation: their gtest and coroutine code takes
-# about half the time it takes at -O2 (-O0 leaves the large-frame socket tests too slow), and the
-# libraries they test keep the build's flags. Empty: the build type's flags.
-set(KADRO_TEST_OPTIMIZATION "-O1" CACHE STRING "Optimisation flag of the test programs' own units")
+# Test programs compile their own units without optimisation: with the tests' precompiled header built
+# alike, a batch takes about a sixth less time than at -O1 and the suites run as fast (their time goes
+# to the libraries under test, which keep the build's flags). Empty: the build type's flags.
+set(KADRO_TEST_OPTIMIZATION "-O0" CACHE STRING "Optimisation flag of the test programs' own units")
 
 # kadro_test_program(TARGET): a test program's flags, and the tests' precompiled header (the shared one
 # with GoogleTest and GoogleMock, built with the test programs' flags in KadroShared/CMakeLists.txt).
