@@ -47,23 +47,31 @@ struct RoadRow {
     std::string category;
     std::string colour;
     std::string width;
-    std::size_t clips = 0;
+    std::vector<std::size_t> clips; // per channel, from the first
 };
 
 std::string widthText(std::int64_t channels) {
     return channels == 1 ? "mono" : channels == 2 ? "stereo" : std::to_string(channels) + " ch";
 }
 
+// "3" on a mono track, "1 / 2" on a stereo one (its first channel, then its second).
+std::string clipsText(const std::vector<std::size_t>& perChannel) {
+    std::string out;
+    for (const auto count : perChannel)
+        out += (out.empty() ? "" : " / ") + std::to_string(count);
+    return out;
+}
+
 std::string tableText(const std::vector<RoadRow>& rows) {
     std::ostringstream out;
-    out << "| track | category | colour | width | clips |\n|---|---|---|---|---|\n";
+    out << "| track | category | colour | width | clips per channel |\n|---|---|---|---|---|\n";
     for (const auto& r : rows)
-        out << "| " << r.name << " | " << r.category << " | " << r.colour << " | " << r.width << " | " << r.clips
-            << " |\n";
+        out << "| " << r.name << " | " << r.category << " | " << r.colour << " | " << r.width << " | "
+            << clipsText(r.clips) << " |\n";
     return out.str();
 }
 
-// The session's audio tracks: names and clip rows (first channel, fades left out) from the session-info
+// The session's audio tracks: names and clip rows (fades left out) on each channel from the session-info
 // text, colour and width from the track list, category from `categories` by name ("-" when it has none).
 std::vector<RoadRow> sessionRows(const standin::StandInSession& session,
                                  const std::map<std::string, ClipCategory>& categories) {
@@ -76,11 +84,13 @@ std::vector<RoadRow> sessionRows(const standin::StandInSession& session,
         const auto track = std::find_if(session.tracks.begin(), session.tracks.end(),
                                         [&](const standin::StandInTrack& s) { return s.name == t.name; });
         if (track == session.tracks.end() || track->kind != standin::StandInTrack::Kind::audio) continue;
-        RoadRow row{t.name, "-", "none", widthText(track->channels()), 0};
+        RoadRow row{t.name, "-", "none", widthText(track->channels()),
+                    std::vector<std::size_t>(static_cast<std::size_t>(track->channels()), 0)};
         if (const auto c = categories.find(t.name); c != categories.end()) row.category = enumText(c->second);
         if (track->colorIndex) row.colour = "palette " + std::to_string(*track->colorIndex);
         for (const auto& r : t.rows)
-            row.clips += r.channel == 1 && !r.clipName.starts_with("(");
+            if (r.channel >= 1 && r.channel <= track->channels() && !r.clipName.starts_with("("))
+                ++row.clips[static_cast<std::size_t>(r.channel - 1)];
         rows.push_back(std::move(row));
     }
     return rows;
