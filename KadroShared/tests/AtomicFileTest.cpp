@@ -73,6 +73,28 @@ TEST(AtomicFile, ReplacesTheFileWithItsModeAndLeavesNothingElse) {
     EXPECT_EQ(namesIn(scratch.path()), std::set<std::string>{"take.wav"});
 }
 
+TEST(AtomicFile, ANewFileFollowsTheUmaskUnlessAModeIsAsked) {
+    ScratchFolder scratch;
+    const auto file = scratch / "settings.json";
+    struct Case {
+        mode_t umask;
+        std::optional<mode_t> asked;
+        mode_t expected;
+    };
+    const Case cases[] = {
+        {022, std::nullopt, 0644}, {077, std::nullopt, 0600}, {002, std::nullopt, 0664}, {022, 0600, 0600},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "umask " << std::oct << c.umask);
+        const mode_t previous = ::umask(c.umask);
+        AtomicFile::write(file, std::string_view("{}"), c.asked);
+        ::umask(previous);
+        struct stat status {};
+        ASSERT_EQ(::stat(file.c_str(), &status), 0);
+        EXPECT_EQ(status.st_mode & 0777, c.expected);
+    }
+}
+
 TEST(AtomicFile, TemporaryIsHiddenUniqueBesideTheTargetAndKeepsTheExtension) {
     ScratchFolder scratch;
     const auto file = scratch / "take.wav";

@@ -3,6 +3,7 @@
 #include "KadroShared/Core/Utils/UTF8Scalars.h"
 
 #include <cerrno>
+#include <fstream>
 #include <string>
 #include <system_error>
 
@@ -48,9 +49,18 @@ void syncFolder(const fs::path& folder) {
         throw fs::filesystem_error("cannot flush the folder after the rename", folder, errorOf(error));
 }
 
+// The process's umask, read without changing it (umask() would race with other threads); when it
+// cannot be read, the strictest one.
+mode_t processUmask() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("Umask:", 0) == 0) return static_cast<mode_t>(std::stoul(line.substr(6), nullptr, 8) & 0777);
+    return 0077;
+}
+
 } // namespace
 
-AtomicFile::AtomicFile(fs::path target, mode_t mode) : target_(std::move(target)), mode_(mode) {
+AtomicFile::AtomicFile(fs::path target, std::optional<mode_t> mode) : target_(std::move(target)), mode_(mode) {
     const fs::path folder = folderOf(target_);
     const std::string name = temporaryName(target_);
     std::string pattern = (folder / name).string();
@@ -112,7 +122,8 @@ void AtomicFile::commit() {
     struct stat status {};
     if (::fstat(fd_, &status) != 0) fail("cannot open the temporary file", errno);
     if (!S_ISREG(status.st_mode)) fail("the temporary file is not a regular file", EINVAL);
-    if (::fchmod(fd_, mode_) != 0 || ::fsync(fd_) != 0) fail("cannot flush the file", errno);
+    if (::fchmod(fd_, mode_.value_or(0666 & ~processUmask())) != 0 || ::fsync(fd_) != 0)
+        fail("cannot flush the file", errno);
     ::close(fd_);
     fd_ = -1;
     if (::rename(temporary_.c_str(), target_.c_str()) != 0) fail("cannot replace the file", errno);
@@ -126,16 +137,17 @@ void AtomicFile::commit(const fs::path& target) {
     commit();
 }
 
-void AtomicFile::write(const fs::path& target, std::span<const std::uint8_t> bytes, mode_t mode) {
+void AtomicFile::write(const fs::path& target, std::span<const std::uint8_t> bytes, std::optional<mode_t> mode) {
     write(
         target, [bytes](const Sink& sink) { sink(bytes); }, mode);
 }
 
-void AtomicFile::write(const fs::path& target, std::string_view text, mode_t mode) {
+void AtomicFile::write(const fs::path& target, std::string_view text, std::optional<mode_t> mode) {
     write(target, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()), mode);
 }
 
-void AtomicFile::write(const fs::path& target, const std::function<void(const Sink&)>& produce, mode_t mode) {
+void AtomicFile::write(const fs::path& target, const std::function<void(const Sink&)>& produce,
+                       std::optional<mode_t> mode) {
     AtomicFile file(target, mode);
     produce([&file](std::span<const std::uint8_t> bytes) { file.append(bytes); });
     file.commit();

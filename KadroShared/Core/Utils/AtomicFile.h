@@ -3,11 +3,15 @@
 // hidden name in the target's folder; commit() flushes it to disk, renames it over the target and
 // flushes the folder. Until then the target is untouched, and every failure (or destruction without a
 // commit) removes the temporary. Failures throw std::filesystem::filesystem_error.
+//
+// Without a mode the file gets 0666 less the process's umask, as any new file does; a caller that
+// asks for a mode (0600 for secrets) gets exactly that one.
 #include <sys/types.h>
 
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -17,7 +21,7 @@ namespace kadro {
 class AtomicFile {
 public:
     // The temporary keeps the target's extension, so tools that choose a format by it still see it.
-    explicit AtomicFile(std::filesystem::path target, mode_t mode = 0644);
+    explicit AtomicFile(std::filesystem::path target, std::optional<mode_t> mode = std::nullopt);
     // The temporary under `temporaryName` in the target's folder, made anew (O_EXCL|O_NOFOLLOW, 0600);
     // for stores that recognise and sweep their own leftovers.
     AtomicFile(std::filesystem::path target, mode_t mode, const std::string& temporaryName);
@@ -39,10 +43,11 @@ public:
     // the temporary is removed.
     using Sink = std::function<void(std::span<const std::uint8_t>)>;
     static void write(const std::filesystem::path& target, std::span<const std::uint8_t> bytes,
-                      mode_t mode = 0644);
-    static void write(const std::filesystem::path& target, std::string_view text, mode_t mode = 0644);
+                      std::optional<mode_t> mode = std::nullopt);
+    static void write(const std::filesystem::path& target, std::string_view text,
+                      std::optional<mode_t> mode = std::nullopt);
     static void write(const std::filesystem::path& target, const std::function<void(const Sink&)>& produce,
-                      mode_t mode = 0644);
+                      std::optional<mode_t> mode = std::nullopt);
 
 private:
     [[noreturn]] void fail(const char* what, int error);
@@ -50,7 +55,7 @@ private:
 
     std::filesystem::path target_;
     std::filesystem::path temporary_;
-    mode_t mode_;
+    std::optional<mode_t> mode_;
     int fd_ = -1;
     bool committed_ = false;
 };
