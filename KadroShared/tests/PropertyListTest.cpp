@@ -1,4 +1,5 @@
 #include "KadroShared/Core/Coding/PropertyList.h"
+#include "KadroShared/Testing/HostilePropertyLists.h"
 
 #include <gtest/gtest.h>
 
@@ -213,6 +214,35 @@ TEST(PropertyList, HostileOrBrokenInputFailsCleanly) {
     }
     // Nesting within bounds is fine.
     EXPECT_NO_THROW(fromData(assemble(deep)));
+}
+
+TEST(PropertyList, NestingAndDecodedSizeAreBoundedBeforeAnythingIsBuilt) {
+    using kadro::testing::amplifiedBinaryPropertyList;
+    using kadro::testing::nestedXmlPropertyList;
+    // The XML depth is checked before the XML parser, whose tree is built and freed recursively,
+    // sees the body: 200,000 levels once crashed it.
+    const auto refuse = [](const std::vector<std::uint8_t>& bytes, const char* detail) {
+        try {
+            fromData(bytes);
+            ADD_FAILURE() << "read";
+        } catch (const PropertyListError& e) {
+            EXPECT_EQ(e.kind(), Kind::malformed) << e.what();
+            EXPECT_NE(e.detail().find(detail), std::string::npos) << e.what();
+        }
+    };
+    refuse(nestedXmlPropertyList(200'000), "nesting deeper than 512");
+    refuse(nestedXmlPropertyList(513), "nesting deeper than 512");
+    EXPECT_EQ(fromData(nestedXmlPropertyList(512)).size(), 1u);
+    // Closing tags that close nothing open, hidden levels in comments: still counted.
+    std::string tricks = "<plist>";
+    for (int i = 0; i < 600; ++i)
+        tricks += "<array></x><!-- </array> -->";
+    refuse(std::vector<std::uint8_t>(tricks.begin(), tricks.end()), "nesting deeper than 512");
+
+    // A 40 KB binary list that decodes to 400 MB fails on its decoded size, not after building it;
+    // one text shared by a few references is fine.
+    refuse(amplifiedBinaryPropertyList(10'000, 40'000), "decoded size");
+    EXPECT_EQ(fromData(amplifiedBinaryPropertyList(1'000, 64)).size(), 64u);
 }
 
 TEST(PropertyList, EveryTruncationAndByteFlipIsReadOrRefused) {

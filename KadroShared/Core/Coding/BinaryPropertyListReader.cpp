@@ -16,6 +16,11 @@ namespace {
 constexpr std::size_t kHeaderSize = 8;
 constexpr std::size_t kTrailerSize = 32;
 constexpr double kMaxDateSeconds = 9.2e12; // keeps microseconds inside int64
+// The decoded value may be this many times the input, plus a fixed allowance; each object counts
+// for its bytes and a small share of its own.
+constexpr std::uint64_t kDecodedPerInputByte = 16;
+constexpr std::uint64_t kDecodedAllowance = 1 << 20;
+constexpr std::uint64_t kDecodedPerObject = 16;
 
 [[noreturn]] void malformed(const std::string& detail) {
     throw PropertyListError(PropertyListError::Kind::malformed, detail);
@@ -47,6 +52,7 @@ Json BinaryPropertyListReader::read() {
     objectsEnd_ = static_cast<std::size_t>(offsetTable_);
     onPath_.assign(static_cast<std::size_t>(objectCount_), false);
     budget_ = 4 * static_cast<std::uint64_t>(size_) + 64;
+    decodedBudget_ = kDecodedPerInputByte * static_cast<std::uint64_t>(size_) + kDecodedAllowance;
     return object(topObject_, 0);
 }
 
@@ -54,6 +60,7 @@ Json BinaryPropertyListReader::object(std::uint64_t index, int depth) {
     if (depth > maxDepth) malformed("nesting deeper than " + std::to_string(maxDepth));
     if (budget_ == 0) malformed("too many object references");
     --budget_;
+    charge(kDecodedPerObject);
     if (index >= objectCount_) malformed("object reference out of range");
     if (onPath_[index]) malformed("object refers to itself");
     const std::size_t pos = static_cast<std::size_t>(offsetOf(index));
@@ -84,6 +91,7 @@ Json BinaryPropertyListReader::scalar(std::uint8_t marker, std::size_t pos) {
     case 0x4: {
         const Span span = counted(info, pos);
         need(span.start, span.count);
+        charge(span.count);
         const auto* begin = bytes_ + span.start;
         return Json::binary(Data(begin, begin + span.count));
     }
@@ -136,16 +144,18 @@ Json BinaryPropertyListReader::date(std::size_t pos) const {
     return dateValue(Date{micros});
 }
 
-Json BinaryPropertyListReader::asciiText(const Span& span) const {
+Json BinaryPropertyListReader::asciiText(const Span& span) {
     need(span.start, span.count);
+    charge(span.count);
     std::string out(reinterpret_cast<const char*>(bytes_ + span.start), static_cast<std::size_t>(span.count));
     for (unsigned char c : out)
         if (c >= 0x80) malformed("non-ASCII byte in an ASCII string");
     return out;
 }
 
-Json BinaryPropertyListReader::utf16Text(const Span& span) const {
+Json BinaryPropertyListReader::utf16Text(const Span& span) {
     need(span.start, span.count, 2);
+    charge(2 * span.count);
     std::string out;
     out.reserve(static_cast<std::size_t>(span.count));
     for (std::uint64_t i = 0; i < span.count; ++i) {
@@ -203,6 +213,11 @@ std::uint64_t BinaryPropertyListReader::reference(std::size_t pos) const { retur
 
 std::uint64_t BinaryPropertyListReader::bigEndian(std::size_t pos, std::size_t width) const {
     return loadUIntBE(bytes_ + pos, width);
+}
+
+void BinaryPropertyListReader::charge(std::uint64_t bytes) {
+    if (bytes > decodedBudget_) malformed("decoded size out of proportion to the input");
+    decodedBudget_ -= bytes;
 }
 
 void BinaryPropertyListReader::need(std::size_t pos, std::uint64_t count, std::uint64_t width) const {

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <limits>
 #include <memory>
+#include <string_view>
 
 namespace kadro::plist {
 
@@ -141,6 +142,44 @@ Json fromNode(plist_t node, int depth) {
     throw PropertyListError(PropertyListError::Kind::malformed, "unknown node type");
 }
 
+// Fails when the XML's elements nest deeper than the reader allows, before the XML parser (which
+// builds and frees its tree recursively) sees it. Comments, CDATA sections and declarations are
+// skipped as a parser skips them; every other tag that opens counts, and only the close of the
+// innermost open element uncounts, so a trick can only make the count higher, never hide a level.
+void checkXmlNesting(std::string_view xml) {
+    constexpr std::size_t limit = maxDepth + 1; // the <plist> element holds the value
+    auto skipPast = [&](std::size_t from, std::string_view end) {
+        const std::size_t found = xml.find(end, from);
+        return found == std::string_view::npos ? xml.size() : found + end.size();
+    };
+    auto nameAt = [&](std::size_t from) {
+        const std::size_t end = xml.find_first_of(" \t\r\n/>", from);
+        return xml.substr(from, (end == std::string_view::npos ? xml.size() : end) - from);
+    };
+    std::vector<std::string_view> open;
+    for (std::size_t i = xml.find('<'); i < xml.size(); i = xml.find('<', i)) {
+        const std::string_view rest = xml.substr(i);
+        if (rest.starts_with("<!--")) {
+            i = skipPast(i + 4, "-->");
+        } else if (rest.starts_with("<![CDATA[")) {
+            i = skipPast(i + 9, "]]>");
+        } else if (rest.starts_with("<?") || rest.starts_with("<!")) {
+            i = skipPast(i + 2, ">");
+        } else if (rest.starts_with("</")) {
+            if (!open.empty() && open.back() == nameAt(i + 2)) open.pop_back();
+            i += 2;
+        } else {
+            const std::size_t close = xml.find('>', i);
+            if (close == std::string_view::npos) return; // unfinished: the parser refuses it
+            if (xml[close - 1] != '/') open.push_back(nameAt(i + 1));
+            if (open.size() > limit)
+                throw PropertyListError(PropertyListError::Kind::malformed,
+                                        "nesting deeper than " + std::to_string(maxDepth));
+            ++i;
+        }
+    }
+}
+
 } // namespace
 
 std::vector<std::uint8_t> toBinary(const Json& value) {
@@ -170,6 +209,7 @@ Json fromData(const std::uint8_t* bytes, std::size_t size) {
     if (size == 0) throw PropertyListError(PropertyListError::Kind::malformed, "no bytes");
     if (size > std::numeric_limits<std::uint32_t>::max())
         throw PropertyListError(PropertyListError::Kind::malformed, "XML property list above 4 GiB");
+    checkXmlNesting(std::string_view(reinterpret_cast<const char*>(bytes), size));
     plist_t root = nullptr;
     plist_from_xml(reinterpret_cast<const char*>(bytes), static_cast<std::uint32_t>(size), &root);
     if (!root) throw PropertyListError(PropertyListError::Kind::malformed, "neither binary nor XML");

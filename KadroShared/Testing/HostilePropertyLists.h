@@ -1,0 +1,49 @@
+#pragma once
+// Property lists made to hurt a reader: one that decodes to far more than its size, and one nested
+// far deeper than any real value.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace kadro::testing {
+
+// A binary property list whose top array refers `references` times to one ASCII text of `length`
+// bytes: small on the wire, `references * length` bytes once decoded.
+inline std::vector<std::uint8_t> amplifiedBinaryPropertyList(std::uint32_t length, std::uint32_t references) {
+    std::vector<std::uint8_t> out{'b', 'p', 'l', 'i', 's', 't', '0', '0'};
+    auto bigEndian = [&out](std::uint64_t value, int width) {
+        for (int i = width - 1; i >= 0; --i)
+            out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+    };
+    const std::uint64_t arrayOffset = out.size();
+    out.insert(out.end(), {0xAF, 0x12}); // an array with a 4-byte count
+    bigEndian(references, 4);
+    for (std::uint32_t i = 0; i < references; ++i)
+        bigEndian(1, 2); // two-byte references to object 1
+    const std::uint64_t textOffset = out.size();
+    out.insert(out.end(), {0x5F, 0x12}); // an ASCII text with a 4-byte length
+    bigEndian(length, 4);
+    out.insert(out.end(), length, 'a');
+    const std::uint64_t table = out.size();
+    bigEndian(arrayOffset, 4);
+    bigEndian(textOffset, 4);
+    out.insert(out.end(), 6, 0);
+    out.insert(out.end(), {4, 2}); // offset and reference sizes
+    bigEndian(2, 8);               // objects
+    bigEndian(0, 8);               // the top object
+    bigEndian(table, 8);
+    return out;
+}
+
+// An XML property list of `depth` arrays, each inside the one before.
+inline std::vector<std::uint8_t> nestedXmlPropertyList(std::size_t depth) {
+    std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">";
+    for (std::size_t i = 0; i < depth; ++i)
+        xml += "<array>";
+    for (std::size_t i = 0; i < depth; ++i)
+        xml += "</array>";
+    xml += "</plist>\n";
+    return {xml.begin(), xml.end()};
+}
+
+} // namespace kadro::testing
