@@ -16,6 +16,7 @@ template <> struct EnumTexts<quillon::QuillonDaemonError::Case> {
                                                 {C::writeFailed, "writeFailed"},
                                                 {C::lockUnavailable, "lockUnavailable"},
                                                 {C::unsafeExistingSocket, "unsafeExistingSocket"},
+                                                {C::unsafeSocketFolder, "unsafeSocketFolder"},
                                                 {C::connectionClosed, "connectionClosed"},
                                                 {C::queueLimitExceeded, "queueLimitExceeded"},
                                                 {C::refused, "refused"},
@@ -44,6 +45,13 @@ QuillonDaemonError QuillonDaemonError::peerRejected(PanelPeerCredentials peer) {
     p.peer = peer;
     return {Case::peerRejected, std::move(p),
             "pid " + std::to_string(peer.processIdentifier) + ", uid " + std::to_string(peer.userIdentifier)};
+}
+
+QuillonDaemonError QuillonDaemonError::unsafeSocketFolder(std::string reason) {
+    Payload p;
+    p.message = std::move(reason);
+    const std::string text = p.message;
+    return {Case::unsafeSocketFolder, std::move(p), text};
 }
 
 QuillonDaemonError QuillonDaemonError::system(Case kind, int errorNumber) {

@@ -26,6 +26,7 @@ public:
         writeFailed,
         lockUnavailable,
         unsafeExistingSocket,
+        unsafeSocketFolder, // the fallback socket's folder cannot be trusted; the text says why
         connectionClosed,
         queueLimitExceeded,
         // A router's refusal: its code and message reach the panel unchanged (the message cut to
@@ -41,13 +42,14 @@ public:
         std::optional<QuillonWireError> pathError; // invalidPaths
         std::optional<PanelPeerCredentials> peer;  // peerRejected
         std::string code;                          // refused
-        std::string message;                       // refused
+        std::string message;                       // refused; unsafeSocketFolder: why
         PanelOpcode opcode;                        // reservedOpcode
         friend bool operator==(const Payload&, const Payload&) = default;
     };
 
     static QuillonDaemonError invalidPaths(QuillonWireError error);
     static QuillonDaemonError peerRejected(PanelPeerCredentials peer);
+    static QuillonDaemonError unsafeSocketFolder(std::string reason);
     // One of the socket cases that carry an error number.
     static QuillonDaemonError system(Case kind, int errorNumber);
     // One of the cases without payload.

@@ -73,7 +73,7 @@ UnixSocketListener::UnixSocketListener(const PanelPaths& paths, uid_t expectedUI
 UnixSocketListener::UnixSocketListener(const PanelPaths& paths, uid_t expectedUID,
                                        std::int64_t maximumQueuedBytes)
     : UnixSocketListener(paths, expectedUID, maximumQueuedBytes, kadro::applicationSupportRoot(),
-                         kadro::privateTemporaryRoot()) {}
+                         kadro::privateTemporaryRootPath()) {}
 
 UnixSocketListener::~UnixSocketListener() {
     close();
@@ -99,6 +99,10 @@ void UnixSocketListener::setUp(const PanelPaths& paths, const fs::path& applicat
 void UnixSocketListener::openFolders(const PanelSocketLocation& location) {
     try {
         location.securedFolders();
+    } catch (const kadro::PlatformFolderError& e) {
+        // Only the fallback lives in the shared temporary folder, where another user may have come first.
+        if (location.usesFallback) throw QuillonDaemonError::unsafeSocketFolder(e.what());
+        throw socketError(SocketCase::createFailed, EPERM);
     } catch (const std::exception&) {
         throw socketError(SocketCase::createFailed, EPERM);
     }
@@ -193,6 +197,11 @@ std::unique_ptr<UnixSocketConnection> UnixSocketListener::accept() {
         throw QuillonDaemonError::peerRejected(peer);
     }
     return std::make_unique<UnixSocketConnection>(peerFD, peer, maximumQueuedBytes_);
+}
+
+int UnixSocketListener::nativeHandle() const {
+    std::lock_guard guard(stateLock_);
+    return fd_;
 }
 
 void UnixSocketListener::close() {

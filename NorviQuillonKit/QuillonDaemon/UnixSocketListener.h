@@ -38,6 +38,8 @@ public:
     void close();
 
     const std::filesystem::path& socketURL() const { return socketURL_; }
+    // The listening socket, for waiting on it; -1 once closed.
+    int nativeHandle() const;
 
 private:
     struct FileIdentity {

@@ -132,7 +132,7 @@ void PanelPaths::validate(const fs::path& applicationSupportRoot, const fs::path
 }
 
 void PanelPaths::validate() const {
-    validate(kadro::applicationSupportRoot(), kadro::privateTemporaryRoot());
+    validate(kadro::applicationSupportRoot(), kadro::privateTemporaryRootPath());
 }
 
 PanelSocketLocation PanelPaths::socketLocation(const fs::path& applicationSupportRoot,
@@ -143,7 +143,8 @@ PanelSocketLocation PanelPaths::socketLocation(const fs::path& applicationSuppor
 }
 
 PanelSocketLocation PanelPaths::socketLocation() const {
-    return socketLocation(kadro::applicationSupportRoot(), kadro::privateTemporaryRoot());
+    // The temporary root only matters for the fallback socket, which the daemon makes when it needs it.
+    return socketLocation(kadro::applicationSupportRoot(), kadro::privateTemporaryRootPath());
 }
 
 fs::path PanelPaths::validatedHelperInstallURL(const fs::path& applicationSupportRoot) const {

@@ -2,6 +2,7 @@
 #include "NorviQuillonKit/QuillonDaemon/QuillonDaemonError.h"
 #include "NorviQuillonKit/QuillonTesting/PanelTestClient.h"
 
+#include "KadroShared/Core/Platform/PlatformFolders.h"
 #include "KadroShared/Testing/ScratchFolder.h"
 
 #include <gtest/gtest.h>
@@ -174,6 +175,29 @@ TEST(UnixSocketListener, ALongSocketPathFallsBackToTheTemporaryRootWhileTheLockS
     EXPECT_NE(listener.accept(), nullptr);
     listener.close();
     EXPECT_FALSE(fs::exists(fs::symlink_status(roots.temporary / "quillon-test.sock")));
+}
+
+TEST(UnixSocketListener, AForeignTemporaryFolderMattersOnlyWhenTheFallbackNeedsIt) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to make a folder that belongs to another user";
+    ListenerRoots roots;
+    // Another user made the temporary folder first.
+    ASSERT_EQ(::chown(roots.temporary.c_str(), 65534, 65534), 0);
+    {
+        // Under the user's own roots the primary socket is served; the temporary folder is not touched.
+        kadro::ScopedPlatformFolders scoped({roots.support, roots.temporary, {}});
+        UnixSocketListener listener(roots.paths, ::getuid(), 1024);
+        EXPECT_EQ(listener.socketURL(), roots.daemonFolder() / "panel.sock");
+        quillon::testing::PanelTestClient client(listener.socketURL());
+        EXPECT_NE(listener.accept(), nullptr);
+    }
+    // Where the fallback is needed, the folder is refused with the reason.
+    const fs::path deep = roots.support / std::string(100, 'd');
+    fs::create_directories(deep);
+    const auto refusal = socketError([&] { UnixSocketListener(roots.paths, ::getuid(), 1024, deep, roots.temporary); });
+    EXPECT_EQ(refusal.kind(), QuillonDaemonError::Case::unsafeSocketFolder);
+    EXPECT_EQ(std::string(refusal.what()),
+              "unsafeSocketFolder(private folder " + roots.temporary.string() + " belongs to another user)");
+    EXPECT_TRUE(fs::is_empty(roots.temporary));
 }
 
 TEST(UnixSocketListener, ClosingLeavesASocketThatReplacedOursInPlace) {

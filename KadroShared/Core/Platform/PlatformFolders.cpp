@@ -111,8 +111,12 @@ fs::path applicationSupportRoot() {
 }
 
 fs::path privateTemporaryRoot() {
-    if (auto root = currentOverrides().temporary; !root.empty()) return ensurePrivateFolder(root);
-    return ensurePrivateFolder(temporaryDirectory() / ("kadro-" + std::to_string(::geteuid())));
+    return ensurePrivateFolder(privateTemporaryRootPath());
+}
+
+fs::path privateTemporaryRootPath() {
+    if (auto root = currentOverrides().temporary; !root.empty()) return root;
+    return temporaryDirectory() / ("kadro-" + std::to_string(::geteuid()));
 }
 
 fs::path privateRuntimeRoot() {

@@ -25,6 +25,9 @@ std::filesystem::path userHomeFolder();
 // Bulky short-lived files (extracted audio, AAF copies) go here, not into the runtime folder,
 // which is usually a small memory-backed file system.
 std::filesystem::path privateTemporaryRoot();
+// Where privateTemporaryRoot() is, without making or checking it: for code that needs the folder
+// only in some cases, and must not depend on it (nor on who made it) otherwise.
+std::filesystem::path privateTemporaryRootPath();
 
 // The private per-user runtime folder for sockets and locks: $XDG_RUNTIME_DIR when it is an
 // absolute path to a folder of ours with mode 0700, else privateTemporaryRoot().
