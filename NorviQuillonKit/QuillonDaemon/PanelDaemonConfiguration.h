@@ -10,7 +10,13 @@ namespace quillon {
 // The server's offer and limits. Each limit is at least 1: a smaller one is a programming error
 // that stops the process.
 struct PanelDaemonConfiguration {
-    static constexpr std::chrono::milliseconds idlePollInterval{5}; // pause between two ticks
+    // A connection must complete its HELLO this long after it was accepted, and a frame whose first
+    // bytes have arrived must arrive whole within `frameDeadline`; a quiet connection between frames
+    // has no limit (an open panel waits that way).
+    static constexpr std::chrono::seconds helloDeadline{10};
+    static constexpr std::chrono::seconds frameDeadline{30};
+    // The largest HELLO body read; a larger one is refused before it is decoded.
+    static constexpr std::size_t maximumHelloLength = 64 * 1024;
 
     PanelDaemonConfiguration(PanelCapabilities capabilities, std::int64_t maximumInFlightRequests,
                              std::int64_t maximumQueuedBytes, std::string daemonBuild,

@@ -9,11 +9,12 @@
 #include "NorviQuillonKit/QuillonWire/PanelWire.h"
 
 #include "KadroShared/Core/Async/CancelToken.h"
-#include "KadroShared/Core/Async/ContinuousClock.h"
 #include "KadroShared/Core/Async/Cooperative.h"
 #include "KadroShared/Core/Async/Isolated.h"
+#include "KadroShared/Core/Async/RunOn.h"
 
 #include <asio/error.hpp>
+#include <asio/experimental/as_tuple.hpp>
 #include <asio/post.hpp>
 #include <asio/this_coro.hpp>
 #include <asio/use_awaitable.hpp>
@@ -36,39 +37,72 @@ template <class F> auto invokeOnStrand(F f) -> asio::awaitable<std::invoke_resul
     co_return f();
 }
 
+// Waits on a timer or a descriptor without throwing; the wait's error, if any.
+template <class Waitable, class... Arguments>
+asio::awaitable<std::error_code> waitOn(Waitable& waitable, Arguments... arguments) {
+    // Named, not a temporary in the co_await: GCC 12 destroys such temporaries twice.
+    auto wait = waitable.async_wait(arguments..., asio::experimental::as_tuple(asio::use_awaitable));
+    auto [error] = co_await std::move(wait);
+    co_return error;
+}
+
+constexpr auto readable = asio::posix::stream_descriptor::wait_read;
+constexpr auto writable = asio::posix::stream_descriptor::wait_write;
+
 } // namespace
 
 struct PanelDaemonServer::Connection {
-    Connection(std::uint64_t id, std::unique_ptr<UnixSocketConnection> socket)
-        : id(id), socket(std::move(socket)) {}
+    Connection(std::uint64_t id, std::unique_ptr<UnixSocketConnection> socket, const kadro::Strand& strand,
+               kadro::Duration acceptedAt)
+        : id(id), socket(std::move(socket)), wait(strand, this->socket->nativeHandle()), wake(strand),
+          acceptedAt(acceptedAt) {}
+    ~Connection() { releaseWait(); }
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    // The socket stays the UnixSocketConnection's to close.
+    void releaseWait() {
+        if (wait.is_open()) wait.release();
+    }
 
     const std::uint64_t id;
     const std::unique_ptr<UnixSocketConnection> socket;
+    asio::posix::stream_descriptor wait; // the socket, only waited on
+    asio::steady_timer wake;             // a parked reader waits on it until cancelled
+    const kadro::Duration acceptedAt;
+    std::optional<kadro::Duration> frameStartedAt; // the first bytes of an incomplete frame
     bool handshakeComplete = false;
     PanelCapabilities negotiated;
     bool subscribedToState = false;
     bool closeAfterFlush = false; // nothing more is read or handled; dropped once its queue is written
     bool shutdownPending = false; // its shutdown request waits for the router; nothing more is read
     bool isClosed = false;
+    bool readerParked = false;
+    bool writerWaiting = false;
 };
 
 std::shared_ptr<PanelDaemonServer> PanelDaemonServer::make(kadro::Executor executor, const PanelPaths& paths,
                                                            PanelDaemonConfiguration configuration,
-                                                           std::shared_ptr<PanelDaemonRouter> router) {
+                                                           std::shared_ptr<PanelDaemonRouter> router,
+                                                           std::shared_ptr<kadro::Clock> clock) {
     auto listener = std::make_unique<UnixSocketListener>(paths, ::getuid(), configuration.maximumQueuedBytes);
-    return std::shared_ptr<PanelDaemonServer>(new PanelDaemonServer(
-        std::move(executor), std::move(listener), std::move(configuration), std::move(router)));
+    return std::shared_ptr<PanelDaemonServer>(new PanelDaemonServer(std::move(executor), std::move(listener),
+                                                                    std::move(configuration),
+                                                                    std::move(router), std::move(clock)));
 }
 
 PanelDaemonServer::PanelDaemonServer(kadro::Executor executor, std::unique_ptr<UnixSocketListener> listener,
                                      PanelDaemonConfiguration configuration,
-                                     std::shared_ptr<PanelDaemonRouter> router)
+                                     std::shared_ptr<PanelDaemonRouter> router,
+                                     std::shared_ptr<kadro::Clock> clock)
     : strand_(asio::make_strand(executor)), configuration_(std::move(configuration)),
       router_(std::move(router)), publishingRouter_(dynamic_cast<PanelStatePublishingRouter*>(router_.get())),
-      expectedUID_(::getuid()), listener_(std::move(listener)), tasks_(executor),
-      socketURL_(listener_->socketURL()), pollClock_(kadro::ContinuousClock::shared()) {}
+      expectedUID_(::getuid()), listener_(std::move(listener)), listenerWait_(strand_), stoppedSignal_(strand_),
+      tasks_(executor), socketURL_(listener_->socketURL()), clock_(std::move(clock)) {}
 
-PanelDaemonServer::~PanelDaemonServer() = default;
+PanelDaemonServer::~PanelDaemonServer() {
+    if (listenerWait_.is_open()) listenerWait_.release();
+}
 
 // Runs `f` on the strand; the caller resumes on its own executor with the result.
 template <class F> auto PanelDaemonServer::onStrand(F f) -> asio::awaitable<std::invoke_result_t<F&>> {
@@ -85,37 +119,44 @@ PanelCapabilities PanelDaemonServer::advertisedCapabilities() const {
     return advertised;
 }
 
-// MARK: loop and lifecycle
+// MARK: serving and lifecycle
 
 asio::awaitable<void> PanelDaemonServer::run() {
     auto self = shared_from_this();
-    auto loop = serveLoop();
-    co_await kadro::cooperative(std::move(loop));
-    // Requests of dropped connections were cancelled; their tasks end before the loop returns.
+    co_await attachPublisherIfNeeded();
+    co_await onStrand([this] { startServing(); });
+    auto served = kadro::isolated(strand_, untilStopped());
+    co_await kadro::cooperative(std::move(served));
+    // Requests of dropped connections were cancelled; their tasks end before this returns.
     auto ended = tasks_.join();
     co_await kadro::cooperative(std::move(ended));
 }
 
-asio::awaitable<void> PanelDaemonServer::serveLoop() {
-    co_await attachPublisherIfNeeded();
-    auto cancelled = []() -> asio::awaitable<bool> {
-        co_return kadro::isCancelled(co_await asio::this_coro::cancellation_state);
-    };
-    while (!co_await isStopped()) {
-        co_await tick();
-        if (co_await isStopped()) break;
-        co_await pollClock_->sleep(PanelDaemonConfiguration::idlePollInterval);
-        // A cancelled sleep ends at once: rather than ticking without a pause, the loop stops.
-        if (co_await cancelled()) {
-            co_await stop();
-            break;
-        }
+void PanelDaemonServer::startServing() {
+    if (serving_ || stopped_) return;
+    serving_ = true;
+    listenerWait_.assign(listener_->nativeHandle());
+    startOnStrand(acceptLoop(shared_from_this()), "panel accept");
+    deadlines_ = startTask(deadlineLoop(shared_from_this()), "panel deadlines");
+}
+
+// On the strand until the server stops; a cancelled wait stops it.
+asio::awaitable<void> PanelDaemonServer::untilStopped() {
+    while (!stopped_) {
+        stoppedSignal_.expires_at(asio::steady_timer::time_point::max());
+        auto signalled = waitOn(stoppedSignal_);
+        co_await std::move(signalled);
+        if (!stopped_ && kadro::isCancelled(co_await asio::this_coro::cancellation_state)) stopNow();
     }
+}
+
+void PanelDaemonServer::startOnStrand(asio::awaitable<void> body, std::string what) {
+    startTask(kadro::isolated(strand_, std::move(body)), std::move(what));
 }
 
 asio::awaitable<void> PanelDaemonServer::tick() {
     auto self = shared_from_this();
-    co_await onStrand([this] { tickNow(); });
+    co_await onStrand([this] { expireDeadlines(); });
 }
 
 asio::awaitable<void> PanelDaemonServer::stop() {
@@ -125,7 +166,10 @@ asio::awaitable<void> PanelDaemonServer::stop() {
 
 asio::awaitable<void> PanelDaemonServer::drain() {
     auto self = shared_from_this();
-    co_await onStrand([this] { stopping_ = true; });
+    co_await onStrand([this] {
+        stopping_ = true;
+        reviewDraining();
+    });
 }
 
 asio::awaitable<std::size_t> PanelDaemonServer::inFlightCount() {
@@ -155,64 +199,141 @@ void PanelDaemonServer::stopNow() {
     stopping_ = stopped_ = true;
     for (const auto& connection : std::vector(connections_))
         drop(connection);
+    if (listenerWait_.is_open()) listenerWait_.release();
     if (listener_) listener_->close();
     listener_.reset();
+    deadlines_.cancel();
+    stoppedSignal_.cancel();
 }
 
-void PanelDaemonServer::tickNow() {
-    if (stopped_) return;
-    if (stopping_)
-        markDrainedConnectionsForClose();
-    else if (listener_)
-        acceptConnections();
-    for (const auto& connection : std::vector(connections_))
-        serveConnection(connection);
-    if (stopping_ && inFlight_.empty() && connections_.empty()) stopNow();
-}
-
-void PanelDaemonServer::markDrainedConnectionsForClose() {
-    for (const auto& connection : connections_)
-        if (!hasRequestInFlight(connection->id)) connection->closeAfterFlush = true;
+// Once draining: connections without requests close once written, and the server stops when none is left.
+void PanelDaemonServer::reviewDraining() {
+    if (!stopping_ || stopped_) return;
+    for (const auto& connection : std::vector(connections_)) {
+        if (hasRequestInFlight(connection->id)) continue;
+        connection->closeAfterFlush = true;
+        closeIfFlushed(connection);
+    }
+    if (inFlight_.empty() && connections_.empty()) stopNow();
 }
 
 // MARK: connections
 
-void PanelDaemonServer::acceptConnections() {
-    while (static_cast<std::int64_t>(connections_.size()) < configuration_.maximumConnections) {
-        try {
-            auto socket = listener_->accept();
-            if (!socket) return;
-            connections_.push_back(std::make_shared<Connection>(nextConnectionID_++, std::move(socket)));
-        } catch (const QuillonDaemonError& e) {
-            // A peer of another user was refused and closed; the next one may be ours.
-            if (e.kind() != QuillonDaemonError::Case::peerRejected) return;
+asio::awaitable<void> PanelDaemonServer::acceptLoop(std::shared_ptr<PanelDaemonServer> self) {
+    asio::steady_timer pause(self->strand_);
+    while (!self->stopping_) {
+        self->acceptConnections();
+        if (self->stopping_ || !self->listenerWait_.is_open()) break;
+        auto accepting = waitOn(self->listenerWait_, readable);
+        const std::error_code error = co_await std::move(accepting);
+        if (error == asio::error::operation_aborted) break;
+        if (error) {
+            // A listener that keeps failing (out of descriptors) is tried again a little later.
+            pause.expires_after(std::chrono::milliseconds(100));
+            auto paused = waitOn(pause);
+            co_await std::move(paused);
         }
     }
 }
 
-void PanelDaemonServer::serveConnection(const ConnectionPtr& connection) {
-    if (connection->isClosed) return;
-    if (shouldRead(*connection)) {
-        std::vector<PanelFrame> frames;
+void PanelDaemonServer::acceptConnections() {
+    for (;;) {
+        std::unique_ptr<UnixSocketConnection> socket;
         try {
-            frames = connection->socket->readFrames();
-        } catch (const std::exception&) {
-            drop(connection);
+            socket = listener_->accept();
+        } catch (const QuillonDaemonError& e) {
+            // A peer of another user was refused and closed; the next one may be ours.
+            if (e.kind() == QuillonDaemonError::Case::peerRejected) continue;
             return;
         }
-        for (auto& frame : frames) {
-            handle(std::move(frame), connection);
-            if (connection->isClosed) return;
-            if (connection->closeAfterFlush || connection->shutdownPending) break;
-        }
+        if (!socket) return;
+        if (static_cast<std::int64_t>(connections_.size()) >= configuration_.maximumConnections)
+            refuseOverLimit(*socket);
+        else
+            admit(std::move(socket));
     }
+}
+
+void PanelDaemonServer::admit(std::unique_ptr<UnixSocketConnection> socket) {
+    auto connection = std::make_shared<Connection>(nextConnectionID_++, std::move(socket), strand_, clock_->now());
+    connections_.push_back(connection);
+    startOnStrand(readLoop(shared_from_this(), connection), "panel connection");
+}
+
+// A client past the connection limit hears why before its socket closes.
+void PanelDaemonServer::refuseOverLimit(UnixSocketConnection& socket) {
     try {
-        connection->socket->flush();
+        socket.enqueue(PanelCodec::errorFrame(0, ErrorCode::connectionLimit,
+                                              "The daemon is serving as many connections as it allows."));
+        socket.flush();
+    } catch (const std::exception&) {
+        // a peer gone already needs no answer
+    }
+    socket.close();
+}
+
+asio::awaitable<void> PanelDaemonServer::readLoop(std::shared_ptr<PanelDaemonServer> self,
+                                                  ConnectionPtr connection) {
+    while (!connection->isClosed && !connection->closeAfterFlush && !connection->shutdownPending) {
+        if (!self->shouldRead(*connection)) {
+            connection->readerParked = true;
+            connection->wake.expires_at(asio::steady_timer::time_point::max());
+            auto parked = waitOn(connection->wake);
+            co_await std::move(parked);
+            connection->readerParked = false;
+            continue;
+        }
+        if (!connection->socket->hasUnreadInput()) {
+            auto waiting = waitOn(connection->wait, readable);
+            if (co_await std::move(waiting)) break;
+            // The state may have changed while waiting.
+            if (connection->isClosed || !self->shouldRead(*connection)) continue;
+        }
+        auto served = self->serveInput(connection);
+        co_await std::move(served);
+        self->reviewDraining();
+        // A connection with more to read lets the others have their turn first.
+        if (connection->socket->hasUnreadInput())
+            co_await asio::post(co_await asio::this_coro::executor, asio::use_awaitable);
+    }
+}
+
+asio::awaitable<void> PanelDaemonServer::serveInput(ConnectionPtr connection) {
+    std::vector<PanelFrame> frames;
+    try {
+        frames = connection->socket->readFrames();
+    } catch (const QuillonWireError& e) {
+        refuseFrame(connection, 0, ErrorCode::invalidFrame,
+                    e.kind() == QuillonWireError::Case::oversizedPayload
+                        ? "The frame's declared length is above the 32 MiB limit."
+                        : "The frame header is not valid.");
+        co_return;
     } catch (const std::exception&) {
         drop(connection);
-        return;
+        co_return;
     }
-    if (connection->closeAfterFlush && !connection->socket->hasPendingWrites()) drop(connection);
+    noteFrameProgress(*connection, !frames.empty());
+    for (auto& frame : frames) {
+        if (connection->handshakeComplete) {
+            handle(std::move(frame), connection);
+        } else {
+            auto handshake = handleHandshake(std::move(frame), connection);
+            co_await std::move(handshake);
+        }
+        if (connection->isClosed || connection->closeAfterFlush || connection->shutdownPending) break;
+    }
+    // Before its HELLO a connection gets no room for more than a HELLO.
+    if (!connection->isClosed && !connection->closeAfterFlush && !connection->handshakeComplete &&
+        connection->socket->partialFrameBytes() > PanelFrame::headerLength + PanelDaemonConfiguration::maximumHelloLength)
+        refuseFrame(connection, 0, ErrorCode::invalidHello, "The HELLO body is too large.");
+    closeIfFlushed(connection);
+}
+
+void PanelDaemonServer::noteFrameProgress(Connection& connection, bool framesCompleted) {
+    if (connection.socket->partialFrameBytes() == 0)
+        connection.frameStartedAt.reset();
+    else if (framesCompleted || !connection.frameStartedAt)
+        connection.frameStartedAt = clock_->now();
 }
 
 bool PanelDaemonServer::shouldRead(const Connection& connection) const {
@@ -221,6 +342,11 @@ bool PanelDaemonServer::shouldRead(const Connection& connection) const {
     if (!connection.handshakeComplete) return true;
     // At the limit only connections with work in flight are read, for their cancel, ping and shutdown.
     return hasRequestInFlight(connection.id);
+}
+
+void PanelDaemonServer::wakeParkedReaders() {
+    for (const auto& connection : connections_)
+        if (connection->readerParked) connection->wake.cancel();
 }
 
 bool PanelDaemonServer::hasRequestInFlight(std::uint64_t connectionId) const {
@@ -236,12 +362,10 @@ PanelDaemonServer::ConnectionPtr PanelDaemonServer::openConnection(std::uint64_t
 }
 
 void PanelDaemonServer::handle(PanelFrame frame, const ConnectionPtr& connection) {
-    if (!connection->handshakeComplete) return handleHandshake(frame, connection);
     const PanelOpcode opcode = frame.opcode;
     if (opcode == PanelOpcode::hello) {
-        sendError(connection, frame.requestId, ErrorCode::unexpectedHello,
-                  "The handshake has already completed on this connection.");
-        connection->closeAfterFlush = true;
+        refuseFrame(connection, frame.requestId, ErrorCode::unexpectedHello,
+                    "The handshake has already completed on this connection.");
     } else if (opcode == PanelOpcode::stateSubscribe) {
         if (!hasCapability(frame, connection, PanelCapabilities::stateSubscription)) return;
         connection->subscribedToState = true;
@@ -267,19 +391,34 @@ bool PanelDaemonServer::hasCapability(const PanelFrame& frame, const ConnectionP
     return false;
 }
 
-void PanelDaemonServer::handleHandshake(const PanelFrame& frame, const ConnectionPtr& connection) {
-    auto refuse = [&](std::string_view code, std::string_view message) {
-        sendError(connection, frame.requestId, code, message);
-        connection->closeAfterFlush = true;
-    };
+// The HELLO is decoded on the server's own decoding thread, so a costly body never holds up other
+// connections (nor waits behind long work on the shared pool); this connection reads nothing more meanwhile.
+asio::awaitable<void> PanelDaemonServer::handleHandshake(PanelFrame frame, ConnectionPtr connection) {
     if (frame.opcode != PanelOpcode::hello)
-        return refuse(ErrorCode::handshakeRequired, "HELLO must be the first frame on a connection.");
-    std::optional<PanelHello> hello;
-    try {
-        hello = PanelCodec::decode<PanelHello>(frame.payload);
-    } catch (const std::exception&) {
-        return refuse(ErrorCode::invalidHello, "The HELLO body could not be decoded.");
-    }
+        co_return refuseFrame(connection, frame.requestId, ErrorCode::handshakeRequired,
+                              "HELLO must be the first frame on a connection.");
+    if (frame.payload.size() > PanelDaemonConfiguration::maximumHelloLength)
+        co_return refuseFrame(connection, frame.requestId, ErrorCode::invalidHello,
+                              "The HELLO body is too large.");
+    auto decode = [payload = std::move(frame.payload)]() -> std::optional<PanelHello> {
+        try {
+            return PanelCodec::decode<PanelHello>(payload);
+        } catch (const std::exception&) {
+            return std::nullopt;
+        }
+    };
+    auto decoding = kadro::runOn(decoder_, std::move(decode));
+    const std::optional<PanelHello> hello = co_await std::move(decoding);
+    if (connection->isClosed || connection->closeAfterFlush) co_return;
+    completeHandshake(frame, hello, connection);
+}
+
+void PanelDaemonServer::completeHandshake(const PanelFrame& frame, const std::optional<PanelHello>& hello,
+                                          const ConnectionPtr& connection) {
+    auto refuse = [&](std::string_view code, std::string_view message) {
+        refuseFrame(connection, frame.requestId, code, message);
+    };
+    if (!hello) return refuse(ErrorCode::invalidHello, "The HELLO body could not be decoded.");
     const PanelPeerCredentials& peer = connection->socket->peer();
     if (peer.userIdentifier != expectedUID_ || peer.processIdentifier != hello->processIdentifier)
         return refuse(ErrorCode::peerMismatch, "The HELLO credentials do not match the socket peer.");
@@ -301,12 +440,51 @@ void PanelDaemonServer::handleHandshake(const PanelFrame& frame, const Connectio
     send(connection, std::move(ack));
 }
 
+// An error frame, then nothing more is read and the connection closes once it is written.
+void PanelDaemonServer::refuseFrame(const ConnectionPtr& connection, std::uint64_t requestId,
+                                    std::string_view code, std::string_view message) {
+    sendError(connection, requestId, code, message);
+    connection->closeAfterFlush = true;
+    closeIfFlushed(connection);
+}
+
 void PanelDaemonServer::send(const ConnectionPtr& connection, PanelFrame frame) {
     try {
         connection->socket->enqueue(std::move(frame));
     } catch (const std::exception&) {
-        drop(connection);
+        return drop(connection);
     }
+    flush(connection);
+}
+
+// Writes what the socket takes now; the rest waits for writability in a task of its own.
+void PanelDaemonServer::flush(const ConnectionPtr& connection) {
+    if (connection->isClosed || connection->writerWaiting) return;
+    try {
+        connection->socket->flush();
+    } catch (const std::exception&) {
+        return drop(connection);
+    }
+    if (!connection->socket->hasPendingWrites()) return;
+    connection->writerWaiting = true;
+    startOnStrand(writeLoop(shared_from_this(), connection), "panel connection writer");
+}
+
+asio::awaitable<void> PanelDaemonServer::writeLoop(std::shared_ptr<PanelDaemonServer> self,
+                                                   ConnectionPtr connection) {
+    while (!connection->isClosed && connection->socket->hasPendingWrites()) {
+        auto waiting = waitOn(connection->wait, writable);
+        const std::error_code error = co_await std::move(waiting);
+        if (error || connection->isClosed) break;
+        try {
+            connection->socket->flush();
+        } catch (const std::exception&) {
+            self->drop(connection);
+        }
+    }
+    connection->writerWaiting = false;
+    self->closeIfFlushed(connection);
+    self->reviewDraining();
 }
 
 void PanelDaemonServer::sendError(const ConnectionPtr& connection, std::uint64_t requestId,
@@ -320,10 +498,17 @@ void PanelDaemonServer::sendError(const ConnectionPtr& connection, std::uint64_t
     send(connection, std::move(frame));
 }
 
+void PanelDaemonServer::closeIfFlushed(const ConnectionPtr& connection) {
+    if (connection->closeAfterFlush && !connection->isClosed && !connection->socket->hasPendingWrites())
+        drop(connection);
+}
+
 void PanelDaemonServer::drop(const ConnectionPtr& connection) {
     if (connection->isClosed) return;
     connection->isClosed = true;
     std::erase(connections_, connection);
+    connection->releaseWait();
+    connection->wake.cancel();
     connection->socket->close();
     // Its requests end quietly: they stay counted until their tasks have ended.
     for (auto& [key, entry] : inFlight_) {
@@ -331,6 +516,50 @@ void PanelDaemonServer::drop(const ConnectionPtr& connection) {
         entry.terminalSent = true;
         entry.task.cancel();
     }
+}
+
+// MARK: deadlines
+
+asio::awaitable<void> PanelDaemonServer::deadlineLoop(std::shared_ptr<PanelDaemonServer> self) {
+    for (;;) {
+        const auto wait = co_await self->onStrand([&self] { return self->nextDeadline(); });
+        if (!wait) co_return;
+        auto sleep = self->clock_->sleep(*wait);
+        co_await std::move(sleep);
+        if (kadro::isCancelled(co_await asio::this_coro::cancellation_state)) co_return;
+        auto checked = self->tick();
+        co_await std::move(checked);
+    }
+}
+
+// How long until the earliest deadline, or a HELLO deadline's length when there is none (a
+// connection accepted meanwhile has a later one); nothing once stopped.
+std::optional<kadro::Duration> PanelDaemonServer::nextDeadline() const {
+    if (stopped_) return std::nullopt;
+    const kadro::Duration now = clock_->now();
+    kadro::Duration earliest = now + PanelDaemonConfiguration::helloDeadline;
+    for (const auto& connection : connections_) {
+        if (!connection->handshakeComplete)
+            earliest = std::min(earliest, connection->acceptedAt + PanelDaemonConfiguration::helloDeadline);
+        if (connection->frameStartedAt)
+            earliest = std::min(earliest, *connection->frameStartedAt + PanelDaemonConfiguration::frameDeadline);
+    }
+    return std::max(earliest - now, kadro::Duration(std::chrono::milliseconds(1)));
+}
+
+void PanelDaemonServer::expireDeadlines() {
+    if (stopped_) return;
+    const kadro::Duration now = clock_->now();
+    for (const auto& connection : std::vector(connections_)) {
+        if (connection->isClosed || connection->closeAfterFlush) continue;
+        if (!connection->handshakeComplete &&
+            now >= connection->acceptedAt + PanelDaemonConfiguration::helloDeadline)
+            refuseFrame(connection, 0, ErrorCode::handshakeTimeout, "No HELLO arrived in time.");
+        else if (connection->frameStartedAt &&
+                 now >= *connection->frameStartedAt + PanelDaemonConfiguration::frameDeadline)
+            refuseFrame(connection, 0, ErrorCode::frameTimeout, "A frame did not arrive whole in time.");
+    }
+    reviewDraining();
 }
 
 // MARK: requests
@@ -365,7 +594,7 @@ kadro::TaskHandle PanelDaemonServer::startTask(asio::awaitable<void> body, std::
 }
 
 asio::awaitable<void> PanelDaemonServer::deferred(asio::awaitable<void> body) {
-    // Spawning may start a task at once on this thread; the post lets the caller's tick finish first,
+    // Spawning may start a task at once on this thread; the post lets the caller's strand work finish first,
     // so the task's hops back onto the server never run inside it.
     co_await asio::post(co_await asio::this_coro::executor, asio::use_awaitable);
     co_await std::move(body);
@@ -394,7 +623,11 @@ asio::awaitable<void> PanelDaemonServer::runRequest(std::shared_ptr<PanelDaemonS
     } catch (...) {
         outcome = Failure{std::string(ErrorCode::routerFailure), "The request failed inside the daemon."};
     }
-    co_await self->onStrand([&self, key, &outcome] { self->finishNow(key, std::move(outcome)); });
+    co_await self->onStrand([&self, key, &outcome] {
+        self->finishNow(key, std::move(outcome));
+        self->wakeParkedReaders();
+        self->reviewDraining();
+    });
 }
 
 asio::awaitable<void> PanelDaemonServer::emitProgress(std::shared_ptr<PanelDaemonServer> self, RequestKey key,
@@ -446,7 +679,7 @@ void PanelDaemonServer::cancelRequest(std::uint64_t requestId, const ConnectionP
     entry->second.terminalSent = true;
     sendError(connection, requestId, ErrorCode::cancelled, requestCancelledMessage);
     entry->second.task.cancel();
-    // The router hears of it in a task of its own, so the tick goes on serving meanwhile.
+    // The router hears of it in a task of its own, so serving goes on meanwhile.
     auto notify = [](std::shared_ptr<PanelDaemonRouter> router, std::uint64_t id) -> asio::awaitable<void> {
         co_await router->cancel(id);
     };
@@ -464,6 +697,8 @@ asio::awaitable<void> PanelDaemonServer::awaitShutdown(std::shared_ptr<PanelDaem
     co_await self->onStrand([&self, &connection] {
         self->stopping_ = true;
         connection->closeAfterFlush = true;
+        self->closeIfFlushed(connection);
+        self->reviewDraining();
     });
 }
 

@@ -75,9 +75,10 @@ void QuillonDaemon::installSelfIfAsked(const PanelDaemonPackaging& packaging,
 std::shared_ptr<PanelDaemonServer> QuillonDaemon::makeServer(kadro::Executor executor,
                                                              const PanelPaths& paths,
                                                              std::shared_ptr<PanelDaemonRouter> router,
-                                                             PanelCapabilities capabilities, Limits limits) {
-    return PanelDaemonServer::make(std::move(executor), paths,
-                                   makeConfiguration(capabilities, std::move(limits)), std::move(router));
+                                                             PanelCapabilities capabilities, Limits limits,
+                                                             std::shared_ptr<kadro::Clock> clock) {
+    return PanelDaemonServer::make(std::move(executor), paths, makeConfiguration(capabilities, std::move(limits)),
+                                   std::move(router), std::move(clock));
 }
 
 asio::awaitable<void> QuillonDaemon::main(PanelDaemonPackaging packaging,

@@ -76,10 +76,12 @@ struct QuillonDaemon {
         co_await server->run();
     }
 
-    // A server on the calling executor's context, neither looping nor publishing; throws QuillonDaemonError.
-    static std::shared_ptr<PanelDaemonServer> makeServer(kadro::Executor executor, const PanelPaths& paths,
-                                                         std::shared_ptr<PanelDaemonRouter> router,
-                                                         PanelCapabilities capabilities, Limits limits);
+    // A server on the calling executor's context, neither serving nor publishing yet, its deadlines
+    // measured on `clock`; throws QuillonDaemonError.
+    static std::shared_ptr<PanelDaemonServer>
+    makeServer(kadro::Executor executor, const PanelPaths& paths, std::shared_ptr<PanelDaemonRouter> router,
+               PanelCapabilities capabilities, Limits limits,
+               std::shared_ptr<kadro::Clock> clock = kadro::ContinuousClock::shared());
 
 private:
     static asio::awaitable<std::shared_ptr<PanelDaemonServer>>

@@ -36,6 +36,7 @@ std::vector<PanelFrame> UnixSocketConnection::readFrames() {
     if (readEnd_) throw readEndError(*readEnd_);
     std::vector<PanelFrame> frames;
     std::size_t budget = readBudget;
+    unreadInput_ = true; // until the socket runs dry
     while (budget > 0) {
         const ssize_t n = ::recv(fd_, receiveBuffer_.data(), std::min(budget, receiveBuffer_.size()), 0);
         if (n > 0) {
@@ -43,6 +44,7 @@ std::vector<PanelFrame> UnixSocketConnection::readFrames() {
             std::move(more.begin(), more.end(), std::back_inserter(frames));
             budget -= static_cast<std::size_t>(n);
         } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            unreadInput_ = false;
             break;
         } else if (n == 0 || errno != EINTR) {
             // The peer's close (or a reset) is reported once the frames that came before it are out.
@@ -71,28 +73,77 @@ UnixSocketConnection::encodedHeader(const PanelFrame& frame) {
     return header;
 }
 
+bool UnixSocketConnection::hasUnreadInput() const {
+    std::lock_guard guard(stateLock_);
+    return unreadInput_ || readEnd_.has_value();
+}
+
+std::size_t UnixSocketConnection::partialFrameBytes() const {
+    std::lock_guard guard(stateLock_);
+    return reassembler_.bufferedByteCount();
+}
+
 void UnixSocketConnection::enqueue(PanelFrame frame) {
     const auto header = encodedHeader(frame);
-    const auto total = static_cast<std::int64_t>(header.size() + frame.payload.size());
+    const std::size_t body = frame.payload.size();
     std::lock_guard guard(stateLock_);
     if (closed_) throw connectionClosedError();
-    if (maximumQueuedBytes_ - unsentBytes_ < total)
+    const bool sharesBuffer = body <= sharedBufferBody;
+    const auto ownHeld = sharesBuffer ? 0 : static_cast<std::int64_t>(frame.payload.capacity());
+    // The body's own allocation is counted before the header's place is looked for.
+    heldBytes_ += ownHeld;
+    Bytes* buffer = sharedBufferFor(header.size() + (sharesBuffer ? body : 0));
+    if (!buffer) {
+        heldBytes_ -= ownHeld;
         throw QuillonDaemonError::plain(QuillonDaemonError::Case::queueLimitExceeded);
-    outbound_.emplace_back(header.begin(), header.end());
-    if (!frame.payload.empty()) outbound_.push_back(std::move(frame.payload));
-    unsentBytes_ += total;
+    }
+    appendShared(*buffer, header);
+    if (sharesBuffer)
+        appendShared(*buffer, frame.payload);
+    else
+        outbound_.push_back({std::move(frame.payload), false});
+    unsentBytes_ += static_cast<std::int64_t>(header.size() + body);
+}
+
+Bytes* UnixSocketConnection::sharedBufferFor(std::size_t extra) {
+    const bool appendable = !outbound_.empty() && outbound_.back().shared &&
+                            outbound_.back().bytes.size() + extra <= sharedBufferSize;
+    const std::size_t used = appendable ? outbound_.back().bytes.size() : 0;
+    const std::size_t capacity = appendable ? outbound_.back().bytes.capacity() : 0;
+    const std::size_t needed = used + extra;
+    auto fits = [&](std::size_t newCapacity) {
+        return heldBytes_ - static_cast<std::int64_t>(capacity) + static_cast<std::int64_t>(newCapacity) <=
+               maximumQueuedBytes_;
+    };
+    std::size_t newCapacity = capacity;
+    if (needed > capacity) {
+        // Doubling keeps copies rare; near the limit the buffer grows to exactly what it needs.
+        newCapacity = std::max(needed, std::min(2 * capacity, sharedBufferSize));
+        if (!fits(newCapacity)) newCapacity = needed;
+    }
+    if (!fits(newCapacity)) return nullptr;
+    if (!appendable) outbound_.push_back({Bytes(), true});
+    Bytes& buffer = outbound_.back().bytes;
+    buffer.reserve(newCapacity);
+    heldBytes_ += static_cast<std::int64_t>(newCapacity) - static_cast<std::int64_t>(capacity);
+    return &buffer;
+}
+
+void UnixSocketConnection::appendShared(Bytes& buffer, std::span<const std::uint8_t> bytes) {
+    buffer.insert(buffer.end(), bytes.begin(), bytes.end());
 }
 
 void UnixSocketConnection::flush() {
     std::lock_guard guard(stateLock_);
     if (closed_) throw connectionClosedError();
     while (!outbound_.empty()) {
-        const Bytes& head = outbound_.front();
+        const Bytes& head = outbound_.front().bytes;
         const ssize_t n = ::send(fd_, head.data() + headOffset_, head.size() - headOffset_, MSG_NOSIGNAL);
         if (n > 0) {
             headOffset_ += static_cast<std::size_t>(n);
             unsentBytes_ -= n;
             if (headOffset_ == head.size()) {
+                heldBytes_ -= static_cast<std::int64_t>(head.capacity());
                 outbound_.pop_front();
                 headOffset_ = 0;
             }
@@ -115,6 +166,16 @@ std::int64_t UnixSocketConnection::unsentBytes() const {
     return unsentBytes_;
 }
 
+std::int64_t UnixSocketConnection::heldBytes() const {
+    std::lock_guard guard(stateLock_);
+    return heldBytes_;
+}
+
+int UnixSocketConnection::nativeHandle() const {
+    std::lock_guard guard(stateLock_);
+    return fd_;
+}
+
 void UnixSocketConnection::close() {
     std::lock_guard guard(stateLock_);
     if (closed_) return;
@@ -124,6 +185,7 @@ void UnixSocketConnection::close() {
     outbound_.clear();
     headOffset_ = 0;
     unsentBytes_ = 0;
+    heldBytes_ = 0;
     receiveBuffer_ = {};
 }
 

@@ -115,10 +115,11 @@ public:
     explicit DaemonServerHarness(
         std::shared_ptr<PanelDaemonRouter> router = std::make_shared<ScriptedRouter>(),
         PanelCapabilities capabilities = QuillonDaemon::capabilities,
-        QuillonDaemon::Limits limits = daemonLimits())
+        QuillonDaemon::Limits limits = daemonLimits(),
+        std::shared_ptr<kadro::Clock> clock = kadro::ContinuousClock::shared())
         : router_(std::move(router)) {
-        server =
-            QuillonDaemon::makeServer(io.get_executor(), paths, router_, capabilities, std::move(limits));
+        server = QuillonDaemon::makeServer(io.get_executor(), paths, router_, capabilities, std::move(limits),
+                                           std::move(clock));
         asio::co_spawn(io, server->run(), [this](std::exception_ptr) { loopEnded.set_value(); });
         thread_ = std::thread([this] { io.run(); });
     }

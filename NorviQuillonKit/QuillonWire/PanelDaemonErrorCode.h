@@ -17,6 +17,10 @@ inline constexpr std::string_view backpressure = "backpressure";
 inline constexpr std::string_view cancelled = "cancelled";
 inline constexpr std::string_view routerFailure = "routerFailure";
 inline constexpr std::string_view resultTooLarge = "resultTooLarge";
+inline constexpr std::string_view invalidFrame = "invalidFrame";
+inline constexpr std::string_view connectionLimit = "connectionLimit";
+inline constexpr std::string_view handshakeTimeout = "handshakeTimeout";
+inline constexpr std::string_view frameTimeout = "frameTimeout";
 } // namespace PanelDaemonErrorCode
 
 } // namespace quillon

@@ -111,6 +111,5 @@ TEST(PanelClosureRouter, AResultAfterCancellationIsDiscarded) {
 TEST(PanelDaemonConfiguration, LimitsBelowOneStopTheProcess) {
     const PanelDaemonConfiguration smallest(PanelCapabilities(), 1, 1, "1.0.0", 1);
     EXPECT_EQ(smallest.maximumConnections, 1);
-    EXPECT_EQ(PanelDaemonConfiguration::idlePollInterval, std::chrono::milliseconds(5));
     EXPECT_DEATH(PanelDaemonConfiguration(PanelCapabilities(), 1, 1, "1.0.0", 0), "maximumConnections");
 }

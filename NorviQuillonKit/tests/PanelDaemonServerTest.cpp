@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <set>
 #include <linux/capability.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
@@ -167,18 +168,59 @@ TEST(PanelDaemonServer, TheNinthRequestInFlightIsRefusedWithBackpressure) {
         harness.scripted().gate(id).resume(Bytes{});
 }
 
-TEST(PanelDaemonServer, AtMostEightConnectionsAreAccepted) {
+TEST(PanelDaemonServer, AtMostEightConnectionsAreServedAndTheNextIsToldSo) {
     DaemonServerHarness harness;
     std::vector<std::unique_ptr<PanelTestClient>> clients;
     for (int i = 0; i < 8; ++i)
         clients.push_back(harness.established());
+    // Told at once, before it says anything.
     auto ninth = harness.client();
-    ninth->send(PanelTestClient::helloFrame(PanelTestClient::hello()));
-    EXPECT_TRUE(ninth->silentFor(100ms));
+    EXPECT_EQ(expectError(*ninth, 0, PanelDaemonErrorCode::connectionLimit),
+              "The daemon is serving as many connections as it allows.");
+    EXPECT_TRUE(ninth->closedWithoutMoreFrames());
     EXPECT_EQ(harness.call(harness.server->connectionCount()), 8u);
 
+    // A freed slot goes to the next client.
     clients.front()->close();
-    EXPECT_EQ(ninth->next().opcode, PanelOpcode::helloAck);
+    for (int i = 0; i < 500 && harness.call(harness.server->connectionCount()) != 7; ++i)
+        std::this_thread::sleep_for(2ms);
+    auto tenth = harness.established();
+    tenth->request(PanelOpcode::ping, 1);
+    EXPECT_EQ(tenth->next().opcode, PanelOpcode::pong);
+}
+
+TEST(PanelDaemonServer, SixtyFourConnectionsWithEightRequestsInFlightEachAllGetTheirAnswers) {
+    constexpr int connections = 64, perConnection = 8;
+    DaemonServerHarness harness(std::make_shared<ScriptedRouter>(), QuillonDaemon::capabilities,
+                                {connections * perConnection, 64 * 1024 * 1024, "1.0.0", connections});
+    std::vector<std::unique_ptr<PanelTestClient>> clients;
+    for (int c = 0; c < connections; ++c) {
+        clients.push_back(harness.established());
+        // Each connection's requests go out in one write; ids are unique across connections.
+        Bytes batch;
+        for (int r = 0; r < perConnection; ++r) {
+            const Bytes frame = PanelFrame(TestCommand::gated, std::uint64_t(c * perConnection + r + 1)).encoded();
+            batch.insert(batch.end(), frame.begin(), frame.end());
+        }
+        clients.back()->sendBytes(batch);
+    }
+    for (int i = 0; i < 2500 && harness.call(harness.server->inFlightCount()) != connections * perConnection; ++i)
+        std::this_thread::sleep_for(2ms);
+    ASSERT_EQ(harness.call(harness.server->inFlightCount()), std::size_t(connections * perConnection));
+
+    for (std::uint64_t id = 1; id <= connections * perConnection; ++id)
+        harness.scripted().gate(id).resume(text(std::to_string(id)));
+    for (int c = 0; c < connections; ++c) {
+        std::set<std::uint64_t> answered;
+        for (int r = 0; r < perConnection; ++r) {
+            const PanelFrame result = clients[c]->next();
+            EXPECT_EQ(result.opcode, PanelOpcode::result);
+            EXPECT_EQ(result.payload, text(std::to_string(result.requestId)));
+            answered.insert(result.requestId);
+        }
+        EXPECT_EQ(answered.size(), std::size_t(perConnection));
+        EXPECT_EQ(*answered.begin(), std::uint64_t(c * perConnection + 1));
+    }
 }
 
 TEST(PanelDaemonServer, ProgressFramesFollowTheReportingRules) {

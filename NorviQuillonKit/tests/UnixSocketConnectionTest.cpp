@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -123,6 +124,46 @@ TEST(UnixSocketConnection, QueuesWholeFramesWithinItsLimit) {
                   roomy.daemon->enqueue(frame(4, PanelWire::maxPayloadLength + 1));
               }).kind(),
               QuillonWireError::Case::oversizedPayload);
+}
+
+TEST(UnixSocketConnection, TheQueueLimitBoundsTheMemoryHeldNotJustTheBytesToSend) {
+    // Pongs for a peer that never reads, 16 bytes each on the wire.
+    constexpr std::int64_t limit = 1 << 20;
+    Pair pair(limit);
+    const auto allocatedBefore = ::mallinfo2().uordblks;
+    std::int64_t queued = 0;
+    try {
+        for (std::uint64_t id = 1;; ++id) {
+            pair.daemon->enqueue(PanelFrame(PanelOpcode::pong, id));
+            queued += PanelFrame::headerLength;
+        }
+    } catch (const QuillonDaemonError& e) {
+        EXPECT_EQ(e.kind(), QuillonDaemonError::Case::queueLimitExceeded);
+    }
+    const auto allocated = static_cast<std::int64_t>(::mallinfo2().uordblks - allocatedBefore);
+    EXPECT_LE(pair.daemon->heldBytes(), limit);
+    EXPECT_LE(allocated, limit + limit / 10) << "the queue holds more than it counts";
+    EXPECT_GE(queued, limit - limit / 10) << "the limit goes to frames, not bookkeeping";
+
+    // A large body counts with its whole allocation.
+    Pair roomy(1'000'000);
+    auto spacious = [] {
+        Bytes body;
+        body.reserve(600'000);
+        body.resize(300'000);
+        return PanelFrame(PanelOpcode{0x10}, 1, std::move(body));
+    };
+    roomy.daemon->enqueue(spacious());
+    EXPECT_GE(roomy.daemon->heldBytes(), 600'000);
+    EXPECT_EQ(thrown<QuillonDaemonError>([&] { roomy.daemon->enqueue(spacious()); }).kind(),
+              QuillonDaemonError::Case::queueLimitExceeded);
+    std::size_t received = 0;
+    while (roomy.daemon->hasPendingWrites()) {
+        roomy.daemon->flush();
+        received += roomy.readAll().size();
+    }
+    EXPECT_EQ(received, 300'016u);
+    EXPECT_EQ(roomy.daemon->heldBytes(), 0) << "written chunks are let go";
 }
 
 TEST(UnixSocketConnection, AFlushAgainstAFullSocketResumesWhereItStopped) {

@@ -3,10 +3,9 @@
 // once. Each iteration runs 1,000 steps on one thread.
 #include "KadroShared/Core/Async/ContinuousClock.h"
 #include "KadroShared/Core/Async/Isolated.h"
+#include "KadroShared/Core/Async/TaskGroup.h"
 #include "KadroShared/Core/Async/WithTimeout.h"
 
-#include <asio/co_spawn.hpp>
-#include <asio/detached.hpp>
 #include <asio/io_context.hpp>
 #include <asio/post.hpp>
 #include <benchmark/benchmark.h>
@@ -43,7 +42,8 @@ asio::awaitable<void> timedWaits() {
 template <class Make> void run(benchmark::State& state, Make make) {
     for (auto _ : state) {
         asio::io_context io;
-        asio::co_spawn(io, make(io), asio::detached);
+        kadro::TaskGroup tasks(io.get_executor());
+        tasks.spawn(make(io), "async hops");
         io.run();
     }
     state.SetItemsProcessed(state.iterations() * steps);

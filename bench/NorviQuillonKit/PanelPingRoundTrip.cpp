@@ -1,5 +1,4 @@
-// A ping through the daemon socket server (its 5 ms polling loop included) against a bare
-// Unix-socket echo of the same 16 bytes.
+// A ping through the daemon socket server against a bare Unix-socket echo of the same 16 bytes.
 #include "NorviQuillonKit/QuillonDaemon/QuillonDaemon.h"
 #include "NorviQuillonKit/QuillonWire/PanelCodec.h"
 #include "NorviQuillonKit/QuillonWire/PanelHello.h"
@@ -10,8 +9,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include <asio/co_spawn.hpp>
-#include <asio/detached.hpp>
+#include "KadroShared/Core/Async/TaskGroup.h"
+
 #include <asio/io_context.hpp>
 #include <cstring>
 #include <filesystem>
@@ -87,7 +86,8 @@ void pingRoundTrip(benchmark::State& state) {
     auto server =
         QuillonDaemon::makeServer(io.get_executor(), PanelPaths(packaging), std::make_shared<NoCommands>(),
                                   QuillonDaemon::capabilities, {8, 64 * 1024 * 1024, "1.0.0", 8});
-    asio::co_spawn(io, server->run(), asio::detached);
+    kadro::TaskGroup tasks(io.get_executor());
+    tasks.spawn(server->run(), "bench daemon");
     std::thread loop([&] { io.run(); });
 
     const int fd = connectTo(server->socketURL());
@@ -105,7 +105,7 @@ void pingRoundTrip(benchmark::State& state) {
         benchmark::DoNotOptimize(readExactly(fd, PanelFrame::headerLength));
     }
     ::close(fd);
-    asio::co_spawn(io, server->stop(), asio::detached);
+    tasks.spawn(server->stop(), "bench daemon stop");
     loop.join();
 }
 

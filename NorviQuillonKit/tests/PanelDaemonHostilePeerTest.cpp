@@ -1,0 +1,186 @@
+// The daemon's socket against peers that lie, stall or never read: each gets an error frame where it
+// can still hear one and loses its connection, while everyone else goes on being served.
+#include "NorviQuillonKit/QuillonTesting/DaemonServerHarness.h"
+
+#include "NorviQuillonKit/QuillonWire/PanelCodec.h"
+#include "NorviQuillonKit/QuillonWire/PanelDaemonErrorCode.h"
+#include "NorviQuillonKit/QuillonWire/PanelWire.h"
+
+#include "KadroShared/Core/Async/ManualClock.h"
+#include "KadroShared/Core/Utils/ByteOrder.h"
+#include "KadroShared/Testing/HostilePropertyLists.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <sys/socket.h>
+
+using namespace quillon;
+using namespace quillon::testing;
+using namespace std::chrono_literals;
+namespace ErrorCode = PanelDaemonErrorCode;
+
+namespace {
+
+// The next frame is an error with `code` for request 0 or `id`, and then the connection closes.
+void expectRefusedAndClosed(PanelTestClient& client, std::uint64_t id, std::string_view code) {
+    const PanelFrame frame = client.next();
+    EXPECT_EQ(frame.requestId, id);
+    EXPECT_EQ(PanelTestClient::errorOf(frame).code(), code);
+    EXPECT_TRUE(client.closedWithoutMoreFrames());
+}
+
+void expectServed(PanelTestClient& client, std::uint64_t id) {
+    client.request(PanelOpcode::ping, id);
+    const PanelFrame pong = client.next();
+    EXPECT_EQ(pong.opcode, PanelOpcode::pong);
+    EXPECT_EQ(pong.requestId, id);
+}
+
+// Waits (in real time, briefly) until `n` connections are open.
+void awaitConnections(DaemonServerHarness& harness, std::size_t n) {
+    for (int i = 0; i < 2500 && harness.call(harness.server->connectionCount()) != n; ++i)
+        std::this_thread::sleep_for(2ms);
+    ASSERT_EQ(harness.call(harness.server->connectionCount()), n);
+}
+
+} // namespace
+
+TEST(PanelDaemonHostilePeer, HelloBodiesThatWouldHurtTheReaderAreRefusedWhileOthersAreServed) {
+    struct Case {
+        const char* name;
+        Bytes body;
+        std::uint64_t answeredId; // a body too large is refused as it arrives, before its frame is whole
+        std::string_view message;
+    };
+    const Case cases[] = {
+        // 175,000 levels once crashed the daemon inside the XML parser.
+        {"deeply nested XML", kadro::testing::nestedXmlPropertyList(175'000), 0, "The HELLO body is too large."},
+        {"nested XML within the size", kadro::testing::nestedXmlPropertyList(2'000), 3,
+         "The HELLO body could not be decoded."},
+        // 16 KB that decode to 30 MB.
+        {"amplified binary", kadro::testing::amplifiedBinaryPropertyList(10'000, 3'000), 3,
+         "The HELLO body could not be decoded."},
+    };
+    DaemonServerHarness harness;
+    auto bystander = harness.established();
+    std::uint64_t id = 1;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto client = harness.client();
+        try {
+            client->send(PanelFrame(PanelOpcode::hello, 3, c.body));
+        } catch (const std::system_error&) {
+            // the daemon hung up before the whole body was written
+        }
+        const PanelFrame refusal = client->next();
+        EXPECT_EQ(refusal.requestId, c.answeredId);
+        const auto error = PanelTestClient::errorOf(refusal);
+        EXPECT_EQ(error.code(), ErrorCode::invalidHello);
+        EXPECT_EQ(error.message(), c.message);
+        EXPECT_TRUE(client->closedWithoutMoreFrames());
+        expectServed(*bystander, id++);
+    }
+}
+
+TEST(PanelDaemonHostilePeer, AHeaderDeclaringMoreThanThirtyTwoMebibytesIsAnsweredBeforeTheClose) {
+    DaemonServerHarness harness;
+    for (const std::uint32_t length : {0xFFFFFFFFu, PanelWire::maxPayloadLength + 1}) {
+        for (const bool afterHandshake : {false, true}) {
+            SCOPED_TRACE(::testing::Message() << "length " << length << (afterHandshake ? " established" : ""));
+            auto client = afterHandshake ? harness.established() : harness.client();
+            Bytes header = PanelFrame(PanelOpcode::ping, 4, Bytes{1}).encoded();
+            header.resize(PanelFrame::headerLength);
+            kadro::storeLE<std::uint32_t>(header.data(), length);
+            client->sendBytes(header);
+            const PanelFrame refusal = client->next();
+            EXPECT_EQ(PanelTestClient::errorOf(refusal).code(), ErrorCode::invalidFrame);
+            EXPECT_EQ(PanelTestClient::errorOf(refusal).message(),
+                      "The frame's declared length is above the 32 MiB limit.");
+            EXPECT_TRUE(client->closedWithoutMoreFrames());
+        }
+    }
+}
+
+TEST(PanelDaemonHostilePeer, SilentAndSlowPeersAreTimedOutWhileAQuietPanelStays) {
+    auto clock = std::make_shared<kadro::ManualClock>(kadro::ManualClock::Sleeps::waitForAdvance);
+    DaemonServerHarness harness(std::make_shared<ScriptedRouter>(), QuillonDaemon::capabilities,
+                                DaemonServerHarness::daemonLimits(), clock);
+    // Advances once the server's one deadline timer is parked, so the advance reaches it.
+    auto advance = [&](kadro::Duration by) {
+        for (int i = 0; i < 2500 && clock->parkedSleeps() != 1; ++i)
+            std::this_thread::sleep_for(1ms);
+        ASSERT_EQ(clock->parkedSleeps(), 1u);
+        clock->advance(by);
+    };
+    auto quiet = harness.established();
+    auto stalling = harness.established();
+    auto silent = harness.client();
+    auto slow = harness.client();
+    awaitConnections(harness, 4);
+
+    // A byte at a time does not extend the HELLO's deadline.
+    const Bytes hello = PanelTestClient::helloFrame(PanelTestClient::hello()).encoded();
+    const auto halfway = PanelDaemonConfiguration::helloDeadline / 2;
+    slow->sendBytes(std::span(hello).first(5));
+    advance(halfway);
+    slow->sendBytes(std::span(hello).subspan(5, 5));
+    advance(PanelDaemonConfiguration::helloDeadline - halfway);
+    expectRefusedAndClosed(*silent, 0, ErrorCode::handshakeTimeout);
+    expectRefusedAndClosed(*slow, 0, ErrorCode::handshakeTimeout);
+
+    // A frame begun must arrive whole in time; the frame before it was served.
+    Bytes bytes = PanelFrame(PanelOpcode::ping, 7).encoded();
+    const Bytes begun = PanelFrame(TestCommand::echo, 8, Bytes(100, 'x')).encoded();
+    bytes.insert(bytes.end(), begun.begin(), begun.begin() + 30);
+    stalling->sendBytes(bytes);
+    EXPECT_EQ(stalling->next().opcode, PanelOpcode::pong);
+    advance(PanelDaemonConfiguration::frameDeadline);
+    expectRefusedAndClosed(*stalling, 0, ErrorCode::frameTimeout);
+
+    // A panel that sends nothing between frames is never timed out.
+    advance(std::chrono::hours(24));
+    expectServed(*quiet, 9);
+}
+
+TEST(PanelDaemonHostilePeer, AFullSizePayloadIsReadAsItArrives) {
+    DaemonServerHarness harness;
+    // The guard against a hang is generous: 32 MiB each way on a loaded machine.
+    auto client = harness.established(PanelTestClient::allCapabilities, std::chrono::seconds(60));
+    auto bystander = harness.established();
+    Bytes payload(PanelWire::maxPayloadLength);
+    for (std::size_t i = 0; i < payload.size(); i += 4096)
+        payload[i] = static_cast<std::uint8_t>(i >> 12);
+    client->request(TestCommand::echo, 1, payload);
+    expectServed(*bystander, 2);
+    const PanelFrame echoed = client->next();
+    EXPECT_EQ(echoed.opcode, PanelOpcode::result);
+    EXPECT_TRUE(echoed.payload == payload);
+}
+
+TEST(PanelDaemonHostilePeer, AClientThatNeverReadsIsDroppedAtItsQueueLimit) {
+    DaemonServerHarness harness(std::make_shared<ScriptedRouter>(), QuillonDaemon::capabilities,
+                                {8, 1 << 20, "1.0.0", 8});
+    auto bystander = harness.established();
+    auto hoarder = harness.established();
+    timeval guard{10, 0};
+    ::setsockopt(hoarder->fd(), SOL_SOCKET, SO_SNDTIMEO, &guard, sizeof guard);
+    // Pings whose pongs it never reads, 64 KiB at a time, until the daemon hangs up.
+    Bytes pings;
+    for (int i = 0; i < 4096; ++i) {
+        const Bytes ping = PanelFrame(PanelOpcode::ping, std::uint64_t(i + 1)).encoded();
+        pings.insert(pings.end(), ping.begin(), ping.end());
+    }
+    std::optional<int> refusedWith;
+    for (int round = 0; round < 4096 && !refusedWith; ++round) {
+        try {
+            hoarder->sendBytes(pings);
+        } catch (const std::system_error& e) {
+            refusedWith = e.code().value();
+        }
+    }
+    ASSERT_TRUE(refusedWith.has_value()) << "the daemon kept reading";
+    EXPECT_TRUE(*refusedWith == EPIPE || *refusedWith == ECONNRESET) << std::strerror(*refusedWith);
+    awaitConnections(harness, 1);
+    expectServed(*bystander, 1);
+}
