@@ -23,7 +23,11 @@ public:
     ImportFailurePolicy failurePolicy() const override { return policy_; }
     asio::awaitable<void> run(ImportRunContext& context) override {
         ran_->push_back(name_);
-        if (body_) co_await body_(context);
+        if (!body_) co_return;
+        // A copy in this frame: the work's closure lives as long as the work, whatever becomes of the step.
+        const Body body = body_;
+        auto work = body(context);
+        co_await std::move(work);
     }
 
 private:

@@ -118,6 +118,16 @@ protected:
         std::map<std::string, OneShot<bool>> gates;
         std::map<std::string, std::string> failures; // name: what it throws
     };
+    // A scripted step's work. Not a lambda with captures: its frame keeps its own copies, so it
+    // never reads a closure that is gone while it waits.
+    static asio::awaitable<void> scriptedWork(std::optional<OneShot<bool>> waitFor,
+                                              std::optional<std::string> fails) {
+        if (waitFor) {
+            auto opened = waitFor->future().wait();
+            co_await std::move(opened);
+        }
+        if (fails) throw std::runtime_error(*fails);
+    }
     void scriptJobs(ScriptedSteps script) {
         onMain([this, script] {
             router->buildPipeline = [this, script](const ImportJob&) {
@@ -131,13 +141,7 @@ protected:
                     if (failure != script.failures.end()) fails = failure->second;
                     steps.push_back(std::make_shared<ScriptedStep>(
                         name, script.row, ImportFailurePolicy::continues,
-                        [waitFor, fails](ImportRunContext&) -> asio::awaitable<void> {
-                            if (waitFor) {
-                                auto opened = waitFor->future().wait();
-                                co_await std::move(opened);
-                            }
-                            if (fails) throw std::runtime_error(*fails);
-                        },
+                        [waitFor, fails](ImportRunContext&) { return scriptedWork(waitFor, fails); },
                         ran));
                 }
                 return ImportPipeline({script.row}, std::move(steps), std::chrono::seconds(5),
