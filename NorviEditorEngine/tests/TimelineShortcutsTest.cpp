@@ -1,5 +1,6 @@
 #include "NorviEditorEngine/Models/Timeline/TimelineKeyBindings.h"
 
+#include <QInputDevice>
 #include <QKeyEvent>
 #include <gtest/gtest.h>
 
@@ -8,6 +9,13 @@ using S = TimelineShortcut;
 using M = KeyShortcut::Modifier;
 
 namespace {
+
+// The keyboard the test's key events come from. Left to itself a key event names the primary
+// keyboard, which without an application is made on first use and never freed.
+const QInputDevice* testKeyboard() {
+    static const QInputDevice keyboard("test keyboard", 1, QInputDevice::DeviceType::Keyboard);
+    return &keyboard;
+}
 
 TEST(TimelineShortcuts, ActionsAndCategoriesByName) {
     EXPECT_EQ(TimelineShortcuts::allCases().size(), 24u);
@@ -93,13 +101,13 @@ TEST(TimelineShortcuts, KeyPressesTranslate) {
     };
     const auto reverse = TimelineKeyBindings::defaultBindings().reverseMap();
     for (const auto& p : presses) {
-        const QKeyEvent event(QEvent::KeyPress, p.key, p.modifiers, p.text);
+        const QKeyEvent event(QEvent::KeyPress, p.key, p.modifiers, 0, 0, 0, p.text, false, 1, testKeyboard());
         const auto shortcut = KeyShortcut::from(event);
         ASSERT_TRUE(shortcut) << p.what;
         const auto found = reverse.find(*shortcut);
         EXPECT_EQ(found == reverse.end() ? std::nullopt : std::optional(found->second), p.action) << p.what;
     }
-    const QKeyEvent dead(QEvent::KeyPress, Qt::Key_Dead_Acute, Qt::NoModifier, "");
+    const QKeyEvent dead(QEvent::KeyPress, Qt::Key_Dead_Acute, Qt::NoModifier, 0, 0, 0, "", false, 1, testKeyboard());
     EXPECT_FALSE(KeyShortcut::from(dead)) << "a dead key";
     EXPECT_EQ(KeyShortcut::from(Qt::Key_M, "m", Qt::MetaModifier)->modifiers,
               KeyShortcut::Modifiers{M::control});

@@ -111,11 +111,13 @@ protected:
     // parked, so the countdown that times out is the one after those reports.
     void advanceAfter(std::size_t reports, Duration by) {
         auto timer = std::make_shared<asio::steady_timer>(io);
+        // The pending wait owns the poll; the poll only knows itself weakly, so nothing is left once it ends.
         auto poll = std::make_shared<std::function<void()>>();
+        std::weak_ptr<std::function<void()>> self = poll;
         *poll = [=, this] {
             if (statuses.size() >= reports && clock->parkedSleeps() > 0) return clock->advance(by);
             timer->expires_after(std::chrono::milliseconds(2));
-            timer->async_wait([poll](auto) { (*poll)(); });
+            timer->async_wait([next = self.lock()](auto) { (*next)(); });
         };
         (*poll)();
     }
