@@ -677,13 +677,27 @@ void PanelDaemonServer::cancelRequest(std::uint64_t requestId, const ConnectionP
     auto entry = inFlight_.find({connection->id, requestId});
     if (entry == inFlight_.end() || entry->second.terminalSent) return;
     entry->second.terminalSent = true;
-    sendError(connection, requestId, ErrorCode::cancelled, requestCancelledMessage);
     entry->second.task.cancel();
-    // The router hears of it in a task of its own, so serving goes on meanwhile.
-    auto notify = [](std::shared_ptr<PanelDaemonRouter> router, std::uint64_t id) -> asio::awaitable<void> {
-        co_await router->cancel(id);
+    // The router hears of it in a task of its own, so serving goes on meanwhile; the panel's answer
+    // follows once the router knows, so whatever the panel does next finds the request stopping.
+    // No captures: everything the task uses comes in as its arguments.
+    auto notify = [](std::shared_ptr<PanelDaemonServer> self, RequestKey key) -> asio::awaitable<void> {
+        try {
+            auto cancelling = self->router_->cancel(key.request);
+            co_await std::move(cancelling);
+        } catch (const std::exception&) {
+            // the panel is answered all the same
+        }
+        try {
+            co_await self->onStrand([&self, key] {
+                if (const ConnectionPtr open = self->openConnection(key.connection))
+                    self->sendError(open, key.request, ErrorCode::cancelled, requestCancelledMessage);
+            });
+        } catch (const std::exception&) {
+            // stopped meanwhile: the connection is gone
+        }
     };
-    startTask(notify(router_, requestId), "panel request cancel");
+    startTask(notify(shared_from_this(), RequestKey{connection->id, requestId}), "panel request cancel");
 }
 
 void PanelDaemonServer::requestShutdown(const ConnectionPtr& connection) {
