@@ -30,8 +30,10 @@ constexpr double kWeakNameWeight = 0.5;
 constexpr double kTrackWeight = 1.0;
 constexpr double kModelScale = 2.5;
 
-// How often the model names each category by chance.
-double chanceLevel(ClipCategory c) {
+// How often the model names each category by chance: the share of its labels, or one of the four
+// stems for a model that predicts groups only.
+double chanceLevel(ClipCategory c, bool groupsOnly) {
+    if (groupsOnly) return 1.0 / 4.0;
     switch (c) {
     case ClipCategory::speech: return 3.0 / 19.0;
     case ClipCategory::music: return 5.0 / 19.0;
@@ -88,8 +90,12 @@ void addTrackEvidence(const EvidenceScorer::Input& input, ClipEvidence& ledger) 
         ledger.add(signal->category, kTrackWeight, "prior:track-name");
 }
 
-// Adds the model's evidence scaled by `factor`; returns the confidence the verdict carries.
+// Adds the model's evidence scaled by `factor`; returns the confidence the verdict carries. A group
+// model's evidence carries no subcategory (names and context give it) and says so in the trail.
 std::optional<double> addModelEvidence(const MLClassification& ml, double factor, ClipEvidence& ledger) {
+    const bool groupsOnly = ml.predictsGroupsOnly();
+    const std::string scope = groupsOnly ? ":group" : "";
+    const auto subcategory = groupsOnly ? std::nullopt : ml.subcategoryID;
     const bool hasTop = isModelCategory(ml.category);
     const std::optional<double> confidence =
         hasTop && std::isfinite(ml.confidence) ? std::optional(ml.confidence) : std::nullopt;
@@ -97,19 +103,20 @@ std::optional<double> addModelEvidence(const MLClassification& ml, double factor
         for (auto c : kModelCategories) {
             auto it = ml.stemMasses->find(c);
             if (it == ml.stemMasses->end() || !std::isfinite(it->second)) continue;
-            const double mass = it->second, chance = chanceLevel(c);
+            const double mass = it->second, chance = chanceLevel(c, groupsOnly);
             if (!(mass > chance)) continue;
             const double lifted = (mass - chance) / (1 - chance);
             if (lifted <= 0) continue;
-            ledger.add(c, lifted * kModelScale * factor, "ml:" + text(c) + ":" + DartNumber::fixed(mass, 2),
-                       hasTop && c == ml.category ? ml.subcategoryID : std::nullopt, true);
+            ledger.add(c, lifted * kModelScale * factor,
+                       "ml:" + text(c) + ":" + DartNumber::fixed(mass, 2) + scope,
+                       hasTop && c == ml.category ? subcategory : std::nullopt, true);
         }
         return confidence;
     }
     if (!confidence) return std::nullopt;
-    const double chance = chanceLevel(ml.category);
+    const double chance = chanceLevel(ml.category, groupsOnly);
     const double lifted = *confidence > chance ? (*confidence - chance) / (1 - chance) * kModelScale : 0;
-    ledger.add(ml.category, factor * lifted, "ml:" + DartNumber::fixed(*confidence, 2), ml.subcategoryID, true);
+    ledger.add(ml.category, factor * lifted, "ml:" + DartNumber::fixed(*confidence, 2) + scope, subcategory, true);
     return confidence;
 }
 

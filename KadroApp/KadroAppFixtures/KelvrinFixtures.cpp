@@ -80,9 +80,11 @@ void writeFrontEnd(const std::filesystem::path& resources) {
     writeText(resources / "kelvrin_frontend.mlmodelc" / "manifest.json", manifest.dump(2));
 }
 
-void writeBody(const std::filesystem::path& resources, const std::vector<DenseLayer>& layers,
-               const std::string& output) {
-    const auto folder = resources / "kelvrin_body.mlmodelc";
+namespace {
+
+// The body's manifest (version 1) after writing its layers' files into `folder`.
+nlohmann::json bodyManifest(const std::filesystem::path& folder, const std::vector<DenseLayer>& layers,
+                            const std::string& output) {
     nlohmann::json described = nlohmann::json::array();
     for (std::size_t i = 0; i < layers.size(); ++i) {
         const auto& layer = layers[i];
@@ -99,9 +101,26 @@ void writeBody(const std::filesystem::path& resources, const std::vector<DenseLa
     }
     nlohmann::json outputs = nlohmann::json::array();
     if (!output.empty()) outputs.push_back(output);
-    const nlohmann::json manifest = {
-        {"format", "kelvrin-dense"}, {"version", 1},       {"role", "body"}, {"input", "mel"},
-        {"outputs", outputs},        {"layers", described}};
+    return {{"format", "kelvrin-dense"}, {"version", 1},       {"role", "body"}, {"input", "mel"},
+            {"outputs", outputs},        {"layers", described}};
+}
+
+} // namespace
+
+void writeBody(const std::filesystem::path& resources, const std::vector<DenseLayer>& layers,
+               const std::string& output) {
+    const auto folder = resources / "kelvrin_body.mlmodelc";
+    writeText(folder / "manifest.json", bodyManifest(folder, layers, output).dump(2));
+}
+
+void writeGroupBody(const std::filesystem::path& resources, const std::vector<DenseLayer>& layers,
+                    const std::vector<std::string>& pooling, const std::vector<std::string>& groups) {
+    const auto folder = resources / "kelvrin_body.mlmodelc";
+    auto manifest = bodyManifest(folder, layers, "logits");
+    manifest["version"] = 2;
+    manifest["pooling"] = pooling;
+    manifest["predicts"] = "groups";
+    manifest["groups"] = groups;
     writeText(folder / "manifest.json", manifest.dump(2));
 }
 

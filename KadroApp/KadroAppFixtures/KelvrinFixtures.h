@@ -35,6 +35,10 @@ void writeFrontEnd(const std::filesystem::path& resources);
 // manifest, and the output named `output` (none when empty).
 void writeBody(const std::filesystem::path& resources, const std::vector<DenseLayer>& layers,
                const std::string& output = "logits");
+// The same as a version 2 body that pools the bands by `pooling` ("mean", "std") and predicts the
+// stems `groups` in this order.
+void writeGroupBody(const std::filesystem::path& resources, const std::vector<DenseLayer>& layers,
+                    const std::vector<std::string>& pooling, const std::vector<std::string>& groups);
 // One linear layer from the mel bands to `outputs` logits, every weight `weight(o, i)`, no bias.
 DenseLayer linearLayer(std::size_t outputs, const std::function<float(std::size_t o, std::size_t i)>& weight);
 // A linear map that answers a sine and noise differently.

@@ -47,7 +47,7 @@ public:
         for (std::int64_t i = 0; i < total; ++i) {
             const auto& r = requests[static_cast<std::size_t>(i)];
             if (!unanswered.contains(r.clipID))
-                out[r.clipID] = MLClassification{ClipCategory::sfx, std::nullopt, 0.3, std::nullopt};
+                out[r.clipID] = MLClassification{ClipCategory::sfx, std::nullopt, 0.3, std::nullopt, std::nullopt};
             progress(i + 1, total);
         }
         co_return out;

@@ -96,11 +96,11 @@ TEST(CoreMLAudioClassifier, SilenceAndNonFiniteWindows) {
                       [](std::int64_t, int) { return std::numeric_limits<float>::quiet_NaN(); });
     testing::LogCapture log;
     const auto silence = c.loop.await(classifier.classify(clipRequest(silent)));
-    EXPECT_EQ(silence, (MLClassification{ClipCategory::others, std::nullopt, 1.0, std::nullopt}));
+    EXPECT_EQ(silence, (MLClassification{ClipCategory::others, std::nullopt, 1.0, std::nullopt, std::nullopt}));
     // An empty span is silence too.
     EXPECT_EQ(c.loop.await(classifier.classify(clipRequest(silent, 100, 100))), silence);
     const auto notFound = c.loop.await(classifier.classify(clipRequest(broken)));
-    EXPECT_EQ(notFound, (MLClassification{ClipCategory::unknown, std::nullopt, 0.6, std::nullopt}));
+    EXPECT_EQ(notFound, (MLClassification{ClipCategory::unknown, std::nullopt, 0.6, std::nullopt, std::nullopt}));
     EXPECT_EQ(log.messages("Kelvrin dropped", "audio"),
               std::vector<std::string>{"Kelvrin dropped 2 window(s) with non-finite logits on nan.wav"});
 }
@@ -120,7 +120,7 @@ TEST(CoreMLAudioClassifier, OutputOfASpan) {
                                                                   {ClipCategory::music, 0.0},
                                                                   {ClipCategory::sfx, 0.3877},
                                                                   {ClipCategory::others, 0.0}}));
-    const KelvrinLightOutput silence{"silence", 1.0, "silence", std::nullopt};
+    const KelvrinLightOutput silence{"silence", 1.0, "silence", std::nullopt, false};
     for (const auto& summary : {Summary{0, 0, 0}, Summary{320000, 0, 0.0009}, Summary{320000, 1, 0.5}})
         EXPECT_EQ(CoreMLAudioClassifier::output(summary, {}), silence);
     EXPECT_EQ(CoreMLAudioClassifier::output(loud, {}).label, "others (not found)");

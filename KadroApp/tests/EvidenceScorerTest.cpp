@@ -32,7 +32,7 @@ double chance(ClipCategory c) { return c == speech ? 3.0 / 19 : c == music ? 5.0
 double massFor(ClipCategory c, double weight) { return chance(c) + weight / 2.5 * (1 - chance(c)); }
 
 MLClassification stems(std::map<ClipCategory, double> masses, ClipCategory top = speech) {
-    return MLClassification{top, std::nullopt, 0.9, std::move(masses)};
+    return MLClassification{top, std::nullopt, 0.9, std::move(masses), std::nullopt};
 }
 
 bool hasLine(const ClipVerdict& v, const std::string& line) {
@@ -49,7 +49,7 @@ TEST(EvidenceScorer, LogLineOfOneClip) {
 
     auto in = input("Boom_03", "Dialog");
     in.clip.metadata = {{"bext_description", "zTRK1=BOOM\r\nzTRK2=MX"}};
-    in.ml = MLClassification{sfx, "fx-impacts", 0.99, std::nullopt};
+    in.ml = MLClassification{sfx, "fx-impacts", 0.99, std::nullopt, std::nullopt};
     EvidenceScorer::verdict(in);
     const auto lines = log.messages("[Classify] \"Boom_03\"");
     ASSERT_EQ(lines.size(), 1u);
@@ -78,7 +78,7 @@ TEST(EvidenceScorer, ProductionMetadata) {
          }) {
         auto in = input("A001", "Track 1");
         in.clip.metadata = metadata;
-        in.ml = MLClassification{sfx, std::nullopt, 0.5, std::nullopt}; // below its chance level: no evidence
+        in.ml = MLClassification{sfx, std::nullopt, 0.5, std::nullopt, std::nullopt}; // below its chance level: no evidence
         auto v = EvidenceScorer::verdict(in);
         EXPECT_EQ(v.category, category) << metadata.begin()->second;
         EXPECT_DOUBLE_EQ(v.margin, margin) << metadata.begin()->second;
@@ -143,14 +143,14 @@ TEST(EvidenceScorer, ModelEvidenceAndRules) {
     EXPECT_EQ(v.decidedBy, "low-evidence");
 
     auto tiny = input("A001", "Track 1", 0.2);
-    tiny.ml = MLClassification{speech, std::nullopt, 1.0, std::nullopt};
+    tiny.ml = MLClassification{speech, std::nullopt, 1.0, std::nullopt, std::nullopt};
     v = EvidenceScorer::verdict(tiny);
     EXPECT_EQ(v.category, unknown);
     EXPECT_EQ(v.trail.back(), "rule:tiny-speech:capped -1.0 speech");
 
     auto stereo = input("A001", "Track 1", 10.0);
     stereo.clip.channelCount = 2;
-    stereo.ml = MLClassification{speech, "dx-sync-dialogue", 0.85, std::nullopt}; // 2.05 of evidence
+    stereo.ml = MLClassification{speech, "dx-sync-dialogue", 0.85, std::nullopt, std::nullopt}; // 2.05 of evidence
     v = EvidenceScorer::verdict(stereo);
     EXPECT_EQ(v.category, speech);
     EXPECT_EQ(v.decidedBy, "ml:0.85");
@@ -168,10 +168,10 @@ TEST(EvidenceScorer, ModelAnswersWithoutEvidence) {
         const char* what;
     };
     for (const auto& [ml, what] : {
-             Case{{ClipCategory::others, std::nullopt, 0.9, std::nullopt}, "top others"},
-             Case{{speech, std::nullopt, nan, std::nullopt}, "confidence not a number"},
-             Case{{music, std::nullopt, inf, std::nullopt}, "infinite confidence"},
-             Case{{speech, std::nullopt, nan, std::map<ClipCategory, double>{{speech, nan}, {music, inf}}}, "stems"},
+             Case{{ClipCategory::others, std::nullopt, 0.9, std::nullopt, std::nullopt}, "top others"},
+             Case{{speech, std::nullopt, nan, std::nullopt, std::nullopt}, "confidence not a number"},
+             Case{{music, std::nullopt, inf, std::nullopt, std::nullopt}, "infinite confidence"},
+             Case{{speech, std::nullopt, nan, std::map<ClipCategory, double>{{speech, nan}, {music, inf}}, std::nullopt}, "stems"},
          }) {
         auto in = input("A001", "Track 1");
         in.ml = ml;
@@ -182,14 +182,14 @@ TEST(EvidenceScorer, ModelAnswersWithoutEvidence) {
     }
 
     auto belowChance = input("A001", "Track 1");
-    belowChance.ml = MLClassification{speech, std::nullopt, 0.1, std::nullopt};
+    belowChance.ml = MLClassification{speech, std::nullopt, 0.1, std::nullopt, std::nullopt};
     auto low = EvidenceScorer::verdict(belowChance); // no evidence, but the model took part
     EXPECT_EQ(low.decidedBy, "no-evidence");
     EXPECT_EQ(low.mlConfidence, 0.1);
 
     auto zeroRate = input("A001", "Track 1");
     zeroRate.sampleRate = 0;
-    zeroRate.ml = MLClassification{music, std::nullopt, 1.0, std::nullopt};
+    zeroRate.ml = MLClassification{music, std::nullopt, 1.0, std::nullopt, std::nullopt};
     auto v = EvidenceScorer::verdict(zeroRate); // counts as 0 s: factor 0.35, short music takes it all
     EXPECT_EQ(v.trail, (std::vector<std::string>{"ml:1.00 +0.9 music", "rule:short-music:capped -0.9 music"}));
 }

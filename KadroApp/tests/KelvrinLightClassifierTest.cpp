@@ -89,7 +89,7 @@ TEST(KelvrinLightClassifier, VerdictIsCached) {
     HelperRig h;
     h.install(speechOutput);
     auto classifier = h.make();
-    const auto expected = MLClassification{ClipCategory::speech, "dx-studio-speech", 0.87, std::nullopt};
+    const auto expected = MLClassification{ClipCategory::speech, "dx-studio-speech", 0.87, std::nullopt, std::nullopt};
     EXPECT_EQ(h.loop.await(classifier.classify(lightRequest("/a/b.wav", 0, 10))), expected);
     EXPECT_EQ(h.loop.await(classifier.classify(lightRequest("/a/b.wav", 0, 10))), expected);
     EXPECT_EQ(testing::ScratchFolder::contents(h.runs()), "/a/b.wav --start 0 --end 10 --samples\n");

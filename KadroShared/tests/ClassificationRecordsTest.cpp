@@ -121,10 +121,10 @@ TEST(ClassificationProgress, OneKeyPerStage) {
 }
 
 TEST(ClassifierRecords, KeyedForms) {
-    expectCodedForm(MLClassification{ClipCategory::music, std::nullopt, 0.5, std::nullopt},
+    expectCodedForm(MLClassification{ClipCategory::music, std::nullopt, 0.5, std::nullopt, std::nullopt},
                     Json::parse(R"({"category": "music", "confidence": 0.5})"));
     expectCodedForm(MLClassification{ClipCategory::sfx, "fx-impacts", 0.5,
-                                     std::map<ClipCategory, double>{{ClipCategory::sfx, 0.75}, {ClipCategory::speech, 0.25}}},
+                                     std::map<ClipCategory, double>{{ClipCategory::sfx, 0.75}, {ClipCategory::speech, 0.25}}, std::nullopt},
                     Json::parse(R"({"category": "sfx", "subcategoryID": "fx-impacts", "confidence": 0.5,
                                     "stemMasses": {"sfx": 0.75, "speech": 0.25}})"));
     expectDecodingFailure<MLClassification>(Json::parse(R"({"category": "music"})"), "confidence");

@@ -135,18 +135,25 @@ asio::awaitable<KelvrinLightOutput> CoreMLAudioClassifier::output(const AudioCla
     if (dropped > 0)
         Log::audio().error("Kelvrin dropped " + decimalText(dropped) +
                            " window(s) with non-finite logits on " + request.fileURL.filename().string());
-    co_return output(summary, rows);
+    const bool groupsOnly = inference_->predictsGroupsOnly();
+    auto found = output(summary, rows, groupsOnly);
+    if (groupsOnly && found.stem && *found.stem != "silence")
+        Log::audio().debug("Kelvrin heard " + *found.stem + " in " + request.fileURL.filename().string() +
+                           ": the model predicts groups only, the subcategory is left to names and context");
+    co_return found;
 }
 
 KelvrinLightOutput CoreMLAudioClassifier::output(const KelvrinAudioWindows::Summary& summary,
-                                                 const std::vector<KelvrinRules::Logits>& windowLogits) {
+                                                 const std::vector<KelvrinRules::Logits>& windowLogits,
+                                                 bool groupsOnly) {
     using Stem = KelvrinRules::Stem;
     if (summary.sampleCount == 0 || summary.rms < quietRMS ||
         (windowLogits.empty() && summary.quietWindowCount > 0))
-        return KelvrinLightOutput{"silence", 1.0, "silence", std::nullopt};
+        return KelvrinLightOutput{"silence", 1.0, "silence", std::nullopt, groupsOnly};
     const auto verdict =
-        KelvrinRules::determineVerdict(windowLogits, double(summary.sampleCount) / windowRate);
-    if (!verdict) return KelvrinLightOutput{"others (not found)", std::nullopt, std::nullopt, std::nullopt};
+        KelvrinRules::determineVerdict(windowLogits, double(summary.sampleCount) / windowRate, groupsOnly);
+    if (!verdict)
+        return KelvrinLightOutput{"others (not found)", std::nullopt, std::nullopt, std::nullopt, groupsOnly};
     const auto mass = [&verdict](Stem stem) {
         const auto it = verdict->stemMasses.find(stem);
         return KelvrinNumbers::rounded4(it == verdict->stemMasses.end() ? 0.0 : it->second);
@@ -156,7 +163,8 @@ KelvrinLightOutput CoreMLAudioClassifier::output(const KelvrinAudioWindows::Summ
                               std::map<ClipCategory, double>{{ClipCategory::speech, mass(Stem::dialogue)},
                                                              {ClipCategory::music, mass(Stem::music)},
                                                              {ClipCategory::sfx, mass(Stem::effects)},
-                                                             {ClipCategory::others, mass(Stem::silence)}}};
+                                                             {ClipCategory::others, mass(Stem::silence)}},
+                              groupsOnly};
 }
 
 asio::awaitable<AudioClassifying::Results>

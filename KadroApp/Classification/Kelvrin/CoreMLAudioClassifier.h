@@ -46,9 +46,11 @@ public:
     int maxConcurrency() const { return maxConcurrency_; }
 
     // The verdict of a read span: silence, "others (not found)" without usable rows, else the rules'
-    // verdict with its confidence and all four stem masses rounded to 4 decimals.
+    // verdict with its confidence and all four stem masses rounded to 4 decimals. Rows of a group
+    // model (`groupsOnly`) give the stem's word as the label and no subcategory.
     static KelvrinLightOutput output(const KelvrinAudioWindows::Summary& summary,
-                                     const std::vector<KelvrinRules::Logits>& windowLogits);
+                                     const std::vector<KelvrinRules::Logits>& windowLogits,
+                                     bool groupsOnly = false);
 
 private:
     asio::awaitable<MLClassification> classifyOnStrand(AudioClassificationRequest request);

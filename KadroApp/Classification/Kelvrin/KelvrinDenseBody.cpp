@@ -5,6 +5,7 @@
 #include "KadroShared/Core/Utils/NumberText.h"
 
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <stdexcept>
 
@@ -24,7 +25,9 @@ std::vector<float> littleEndianFloats(const std::string& bytes, std::size_t offs
 } // namespace
 
 KelvrinDenseBody::KelvrinDenseBody(const std::filesystem::path& folder,
-                                   const std::vector<KelvrinManifest::Layer>& layers) {
+                                   const std::vector<KelvrinManifest::Layer>& layers,
+                                   std::vector<KelvrinManifest::Pooling> pooling)
+    : pooling_(std::move(pooling)) {
     for (const auto& l : layers) {
         const auto bytes = KelvrinModelFile::readChecked(folder, l.file, l.bytes, l.sha256);
         const auto weightCount = l.inputs * l.outputs;
@@ -33,18 +36,38 @@ KelvrinDenseBody::KelvrinDenseBody(const std::filesystem::path& folder,
     }
 }
 
+std::vector<double> KelvrinDenseBody::pooled(const KelvrinTensor& mel) const {
+    const std::size_t bands = mel.shape[1], frames = mel.shape[0];
+    std::vector<double> mean(bands, 0.0);
+    for (std::size_t f = 0; f < frames; ++f)
+        for (std::size_t b = 0; b < bands; ++b)
+            mean[b] += mel.values[f * bands + b];
+    for (auto& v : mean)
+        v /= double(frames);
+    std::vector<double> out;
+    for (const auto pooling : pooling_) {
+        if (pooling == KelvrinManifest::Pooling::mean) {
+            out.insert(out.end(), mean.begin(), mean.end());
+            continue;
+        }
+        std::vector<double> squares(bands, 0.0);
+        for (std::size_t f = 0; f < frames; ++f)
+            for (std::size_t b = 0; b < bands; ++b) {
+                const double d = mel.values[f * bands + b] - mean[b];
+                squares[b] += d * d;
+            }
+        for (auto& v : squares)
+            out.push_back(std::sqrt(v / double(frames)));
+    }
+    return out;
+}
+
 KelvrinTensor KelvrinDenseBody::operator()(const KelvrinTensor& mel) const {
-    const std::size_t bands = layers_.front().inputs;
+    const std::size_t bands = layers_.front().inputs / pooling_.size();
     if (mel.shape.size() != 2 || mel.shape[1] != bands || mel.shape[0] == 0 ||
         mel.values.size() != mel.shape[0] * bands)
         throw std::invalid_argument("the body takes a mel input of " + decimalText(bands) + " bands");
-    const std::size_t frames = mel.shape[0];
-    std::vector<double> x(bands, 0.0);
-    for (std::size_t f = 0; f < frames; ++f)
-        for (std::size_t b = 0; b < bands; ++b)
-            x[b] += mel.values[f * bands + b];
-    for (auto& v : x)
-        v /= double(frames);
+    auto x = pooled(mel);
     for (const auto& layer : layers_) {
         std::vector<double> y(layer.outputs);
         for (std::size_t o = 0; o < layer.outputs; ++o) {

@@ -1,5 +1,6 @@
 #pragma once
-// The body of a "kelvrin-dense" model: the mean of the mel frames, then dense layers.
+// The body of a "kelvrin-dense" model: statistics of each mel band over the frames (the mean, and in
+// version 2 also the standard deviation), then dense layers.
 #include "KadroApp/Classification/Kelvrin/KelvrinManifest.h"
 #include "KadroApp/Classification/Kelvrin/KelvrinTensor.h"
 
@@ -12,9 +13,10 @@ class KelvrinDenseBody {
 public:
     // Reads and checks the layers' weights files in `folder` (size and SHA-256); throws
     // KelvrinClassifierError::modelUnloadable.
-    KelvrinDenseBody(const std::filesystem::path& folder, const std::vector<KelvrinManifest::Layer>& layers);
+    KelvrinDenseBody(const std::filesystem::path& folder, const std::vector<KelvrinManifest::Layer>& layers,
+                     std::vector<KelvrinManifest::Pooling> pooling = {KelvrinManifest::Pooling::mean});
 
-    // [1, outputs] of a [frames, bands] mel input whose bands feed the first layer; throws
+    // [1, outputs] of a [frames, bands] mel input whose pooled bands feed the first layer; throws
     // std::invalid_argument for another shape.
     KelvrinTensor operator()(const KelvrinTensor& mel) const;
 
@@ -26,7 +28,11 @@ private:
         std::vector<float> weights; // outputs x inputs
         std::vector<float> biases;
     };
+    // Each pooling's statistic of every band, one pooling after the other (population deviation).
+    std::vector<double> pooled(const KelvrinTensor& mel) const;
+
     std::vector<Layer> layers_;
+    std::vector<KelvrinManifest::Pooling> pooling_;
 };
 
 } // namespace kadro

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <span>
 
 namespace kadro {
 
@@ -61,6 +62,13 @@ std::vector<KelvrinRules::Logits> KelvrinInference::run(const std::vector<Window
     std::vector<KelvrinRules::Logits> rows;
     for (const auto& result : body.predictions(mels)) {
         const auto out = result.find(logitsName);
+        const auto& groups = body.groups();
+        if (!groups.empty()) {
+            if (out == result.end() || out->second.values.size() < groups.size())
+                throw KelvrinClassifierError::malformedOutput("the body returned fewer logits than its groups");
+            rows.push_back(KelvrinRules::labelLogits(groups, std::span(out->second.values).first(groups.size())));
+            continue;
+        }
         if (out == result.end() || out->second.values.size() < KelvrinRules::labelCount)
             throw KelvrinClassifierError::malformedOutput("the body returned fewer than 19 logits");
         KelvrinRules::Logits row{};
@@ -125,7 +133,9 @@ const KelvrinInference::Models& KelvrinInference::loadedModels() {
         if (e.errorCase() == KelvrinClassifierError::Case::selfCheckFailed) selfCheckFailure_ = e.text();
         throw;
     }
-    Log::audio().info("Kelvrin models loaded (body on CPU)");
+    groupsOnly_ = !models.body.groups().empty();
+    Log::audio().info(groupsOnly_ ? "Kelvrin models loaded (body on CPU, predicting groups only)"
+                                  : "Kelvrin models loaded (body on CPU)");
     return models_.emplace(std::move(models));
 }
 

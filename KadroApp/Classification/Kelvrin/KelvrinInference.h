@@ -8,6 +8,7 @@
 #include <asio/awaitable.hpp>
 #include <asio/thread_pool.hpp>
 
+#include <atomic>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -29,7 +30,12 @@ public:
     // (tried again on the next use), selfCheckFailed (for good), malformedOutput.
     asio::awaitable<void> prewarm();
 
-    // One row per window, in order; loads the models first when needed.
+    // Whether the loaded body predicts only the stems (dialogue, music, effects, silence) and no finer
+    // label; false before the models load.
+    bool predictsGroupsOnly() const { return groupsOnly_; }
+
+    // One row per window, in order; loads the models first when needed. A group model's rows hold
+    // KelvrinRules::labelLogits of its group logits.
     asio::awaitable<std::vector<KelvrinRules::Logits>> logits(std::vector<Window> windows);
 
     // The two models on a batch, without loading or checking: the first 19 values of the body's
@@ -57,6 +63,7 @@ private:
     std::filesystem::path bodyURL_;
     std::optional<Models> models_;
     std::optional<std::string> selfCheckFailure_;
+    std::atomic<bool> groupsOnly_{false};
     asio::thread_pool thread_{1};
 };
 

@@ -181,9 +181,10 @@ MLClassification KelvrinLightOutput::classification() const {
         if (auto fromStem = KelvrinLightOutput::category(*stem)) category = *fromStem;
     if (subcategoryID) {
         const auto entry = SubcategoryCatalog::subcategory(*subcategoryID);
-        if (!entry || entry->category != category) subcategoryID.reset();
+        if (groupsOnly || !entry || entry->category != category) subcategoryID.reset();
     }
-    return MLClassification{category, subcategoryID, confidence.value_or(defaultConfidence), stemMasses};
+    return MLClassification{category, subcategoryID, confidence.value_or(defaultConfidence), stemMasses,
+                            groupsOnly ? std::optional(true) : std::nullopt};
 }
 
 } // namespace kadro

@@ -17,14 +17,15 @@ struct KelvrinLightOutput {
     std::optional<double> confidence;
     std::optional<std::string> stem; // "dialogue", "music", "effects", "silence" mean something
     std::optional<std::map<ClipCategory, double>> stemMasses; // never an empty map
+    bool groupsOnly = false; // from a model that predicts only the stems: no subcategory
 
     // Lines of "Key: NAME, Value: text" (MAIN_INSTRUMENT, CONFIDENCE, STEM, STEM_MASSES), or a legacy
     // "Value": "label" fragment. Throws KelvrinLightError::noLabel with the whole text when neither
     // gives a label; everything else unreadable is skipped.
     static KelvrinLightOutput parse(std::string_view output);
 
-    // The stem wins over the label's category; a subcategory survives only inside the final category;
-    // 0.6 without a confidence. Never fails.
+    // The stem wins over the label's category; a subcategory survives only inside the final category
+    // and never from a group model; 0.6 without a confidence. Never fails.
     MLClassification classification() const;
 
     // The category a stem word stands for (exact, lower case).

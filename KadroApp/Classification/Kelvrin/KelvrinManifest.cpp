@@ -93,11 +93,57 @@ KelvrinManifest::Layer parsedLayer(const json& object) {
     return l;
 }
 
+std::vector<KelvrinManifest::Pooling> parsedPooling(const json& root) {
+    using Pooling = KelvrinManifest::Pooling;
+    if (!root.contains("pooling")) return {Pooling::mean};
+    const auto& list = root.at("pooling");
+    std::vector<Pooling> out;
+    for (const auto& item : list.is_array() ? list : json::array({nullptr})) {
+        const auto text = item.is_string() ? item.get<std::string>() : std::string();
+        if (text != "mean" && text != "std")
+            throw InvalidManifest{"\"pooling\" must list \"mean\" and \"std\", each at most once"};
+        const auto pooling = text == "mean" ? Pooling::mean : Pooling::std;
+        if (std::find(out.begin(), out.end(), pooling) != out.end())
+            throw InvalidManifest{"\"pooling\" must list \"mean\" and \"std\", each at most once"};
+        out.push_back(pooling);
+    }
+    if (out.empty()) throw InvalidManifest{"\"pooling\" must list \"mean\" and \"std\", each at most once"};
+    return out;
+}
+
+std::vector<KelvrinRules::Stem> parsedGroups(const json& root) {
+    if (!root.contains("predicts")) return {};
+    const auto predicts = manifestText(root, "predicts");
+    if (predicts == "labels") return {};
+    if (predicts != "groups")
+        throw InvalidManifest{"\"predicts\" is \"" + predicts + "\", neither \"labels\" nor \"groups\""};
+    const auto& list = manifestMember(root, "groups");
+    std::vector<KelvrinRules::Stem> out;
+    for (const auto& item : list.is_array() ? list : json::array())
+        if (const auto stem = item.is_string() ? KelvrinRules::stem(item.get<std::string>()) : std::nullopt;
+            stem && std::find(out.begin(), out.end(), *stem) == out.end())
+            out.push_back(*stem);
+    if (!list.is_array() || list.size() != 4 || out.size() != 4)
+        throw InvalidManifest{"\"groups\" must list dialogue, music, effects and silence, each once"};
+    return out;
+}
+
+// The version 2 parts of a body, checked against its layers.
+void readVersion2(const json& root, KelvrinManifest& m) {
+    m.pooling = parsedPooling(root);
+    m.groups = parsedGroups(root);
+    if (m.layers.front().inputs % m.pooling.size() != 0)
+        throw InvalidManifest{"the first layer's inputs are not a whole number of bands for each pooling"};
+    if (!m.groups.empty() && m.layers.back().outputs != m.groups.size())
+        throw InvalidManifest{"the last layer must give one logit for each of the " +
+                              decimalText(m.groups.size()) + " groups"};
+}
+
 KelvrinManifest parsedManifest(const json& root) {
     if (manifestText(root, "format") != "kelvrin-dense")
         throw InvalidManifest{"the format is not \"kelvrin-dense\""};
-    if (manifestInteger(root, "version", 0, INT32_MAX) != 1)
-        throw InvalidManifest{"only version 1 is understood"};
+    const auto version = manifestInteger(root, "version", 0, INT32_MAX);
+    if (version != 1 && version != 2) throw InvalidManifest{"only versions 1 and 2 are understood"};
     KelvrinManifest m;
     const auto role = manifestText(root, "role");
     if (role != "frontend" && role != "body")
@@ -123,6 +169,7 @@ KelvrinManifest parsedManifest(const json& root) {
             throw InvalidManifest{"layer " + decimalText(m.layers.size() - 1) +
                                   " does not take its predecessor's outputs"};
     }
+    if (version == 2) readVersion2(root, m);
     return m;
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// The "manifest.json" of a model folder in our "kelvrin-dense" format, version 1:
+// The "manifest.json" of a model folder in our "kelvrin-dense" format, version 1 or 2:
 //   {"format": "kelvrin-dense", "version": 1, "role": "frontend" | "body",
 //    "input": "waveform", "outputs": ["mel"],
 //    "mel": {"sampleRate": 32000, "fftSize": 1024, "hopLength": 320, "bands": 64, "minHz": 0, "maxHz":
@@ -7,7 +7,13 @@
 //                "file": "dense0.f32", "bytes": 4940, "sha256": "<64 hex digits>"}]}
 // A front end has "mel" and no layers; a body has layers (after a mean over the mel frames) and no "mel".
 // A layer's file holds outputs x inputs float32 weights (one row per output) and then outputs biases,
-// little-endian.
+// little-endian. Version 2 adds to a body:
+//   "pooling": ["mean", "std"]   statistics of each band over the frames, concatenated in this order
+//                                 (default ["mean"]); the first layer takes bands x their count
+//   "predicts": "labels" | "groups", "groups": ["dialogue", "music", "effects", "silence"]
+//                                 a group model's last layer gives one logit per stem, in this order
+#include "KadroApp/Classification/Kelvrin/KelvrinRules.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -45,11 +51,17 @@ struct KelvrinManifest {
         std::string sha256; // lower-case hex
     };
 
+    // A band's statistic over the frames, as the body pools them.
+    enum class Pooling { mean, std };
+
     Role role = Role::body;
     std::string input;
     std::vector<std::string> outputs;
     std::optional<Mel> mel;
     std::vector<Layer> layers;
+    std::vector<Pooling> pooling{Pooling::mean};
+    // The stems a group model predicts, in logit order (each stem once); empty for the 19 labels.
+    std::vector<KelvrinRules::Stem> groups;
 
     // Reads and checks the manifest of `folder`; throws KelvrinClassifierError::modelUnloadable with
     // the reason. Weights files are checked when they are read.

@@ -21,10 +21,11 @@ KelvrinModel KelvrinModel::open(const std::filesystem::path& folder) {
         auto frontEnd = std::make_shared<const KelvrinMelFrontEnd>(*manifest.mel);
         transform = [frontEnd](const KelvrinTensor& in) { return (*frontEnd)(in); };
     } else {
-        auto body = std::make_shared<const KelvrinDenseBody>(folder, manifest.layers);
+        auto body = std::make_shared<const KelvrinDenseBody>(folder, manifest.layers, manifest.pooling);
         transform = [body](const KelvrinTensor& in) { return (*body)(in); };
     }
-    return KelvrinModel(std::move(manifest.input), std::move(manifest.outputs), std::move(transform));
+    return KelvrinModel(std::move(manifest.input), std::move(manifest.outputs), std::move(transform),
+                        std::move(manifest.groups));
 }
 
 std::vector<KelvrinFeatures> KelvrinModel::predictions(const std::vector<KelvrinFeatures>& batch) const {

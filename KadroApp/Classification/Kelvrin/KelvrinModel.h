@@ -1,6 +1,7 @@
 #pragma once
 // A model folder of our "kelvrin-dense" format (KelvrinManifest), loaded and checked: a log-mel front
 // end or a dense body. Predictions run on the CPU; one model may be used from several threads.
+#include "KadroApp/Classification/Kelvrin/KelvrinRules.h"
 #include "KadroApp/Classification/Kelvrin/KelvrinTensor.h"
 
 #include <filesystem>
@@ -18,6 +19,8 @@ public:
 
     const std::string& inputName() const { return input_; }
     const std::vector<std::string>& outputNames() const { return outputs_; }
+    // The stems a group body predicts, in its logit order; empty for a model of the 19 labels.
+    const std::vector<KelvrinRules::Stem>& groups() const { return groups_; }
 
     // One result per provider, in order, holding the model's outputs. Throws std::invalid_argument
     // for a provider without the model's input or with an input of the wrong shape.
@@ -25,12 +28,15 @@ public:
 
 private:
     using Transform = std::function<KelvrinTensor(const KelvrinTensor&)>;
-    KelvrinModel(std::string input, std::vector<std::string> outputs, Transform transform)
-        : input_(std::move(input)), outputs_(std::move(outputs)), transform_(std::move(transform)) {}
+    KelvrinModel(std::string input, std::vector<std::string> outputs, Transform transform,
+                 std::vector<KelvrinRules::Stem> groups)
+        : input_(std::move(input)), outputs_(std::move(outputs)), transform_(std::move(transform)),
+          groups_(std::move(groups)) {}
 
     std::string input_;
     std::vector<std::string> outputs_;
     Transform transform_;
+    std::vector<KelvrinRules::Stem> groups_;
 };
 
 } // namespace kadro

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <stdexcept>
 
 namespace kadro {
 
@@ -144,8 +145,24 @@ std::vector<float> KelvrinRules::fillWindow(std::span<const float> samples, std:
     return out;
 }
 
+KelvrinRules::Logits KelvrinRules::labelLogits(std::span<const Stem> groups, std::span<const float> groupLogits) {
+    const std::array<Stem, 4> all{Stem::dialogue, Stem::music, Stem::effects, Stem::silence};
+    const bool complete = groups.size() == all.size() && std::all_of(all.begin(), all.end(), [&](Stem s) {
+        return std::count(groups.begin(), groups.end(), s) == 1;
+    });
+    if (!complete || groupLogits.size() != groups.size())
+        throw std::invalid_argument("a group model gives one logit for each of the four stems");
+    Logits out{};
+    for (std::size_t g = 0; g < groups.size(); ++g) {
+        const auto members = std::count(stemForLabel.begin(), stemForLabel.end(), groups[g]);
+        for (std::size_t j = 0; j < labelCount; ++j)
+            if (stemForLabel[j] == groups[g]) out[j] = double(groupLogits[g]) - std::log(double(members));
+    }
+    return out;
+}
+
 std::optional<KelvrinRules::Verdict> KelvrinRules::determineVerdict(const std::vector<Logits>& windowLogits,
-                                                                    double duration) {
+                                                                    double duration, bool groupsOnly) {
     if (windowLogits.empty()) return std::nullopt;
     std::vector<Window> retained;
     double silenceSum = 0;
@@ -168,9 +185,11 @@ std::optional<KelvrinRules::Verdict> KelvrinRules::determineVerdict(const std::v
     if (!chosen) return std::nullopt;
     if (*chosen == Stem::effects && duration < longestRescue && dialogueRescues(retained))
         chosen = Stem::dialogue;
-    const auto label = bestLabel(pooled, *chosen);
     const auto mass = masses.find(*chosen);
-    return Verdict{labels[label], *chosen, mass == masses.end() ? 0.0 : mass->second, pooled[label], masses};
+    const double chosenMass = mass == masses.end() ? 0.0 : mass->second;
+    if (groupsOnly) return Verdict{rawValue(*chosen), *chosen, chosenMass, chosenMass, masses};
+    const auto label = bestLabel(pooled, *chosen);
+    return Verdict{labels[label], *chosen, chosenMass, pooled[label], masses};
 }
 
 } // namespace kadro

@@ -42,8 +42,14 @@ public:
     static std::vector<double> softmax(std::span<const double> values);
     // The samples looped (never padded with silence) to exactly `length`; zeros for no samples.
     static std::vector<float> fillWindow(std::span<const float> samples, std::size_t length);
-    // Nothing without rows, or when no stem received mass.
-    static std::optional<Verdict> determineVerdict(const std::vector<Logits>& windowLogits, double duration);
+    // The label logits of a group model's logits (one per stem of `groups`): each stem's logit shared
+    // evenly among its labels, so that each stem's softmax mass is its group's. Throws
+    // std::invalid_argument unless `groups` names each stem once and matches `groupLogits`.
+    static Logits labelLogits(std::span<const Stem> groups, std::span<const float> groupLogits);
+    // Nothing without rows, or when no stem received mass. Rows of a group model (`groupsOnly`) give
+    // the stem's word as the label and its mass as the label's probability: no finer label.
+    static std::optional<Verdict> determineVerdict(const std::vector<Logits>& windowLogits, double duration,
+                                                   bool groupsOnly = false);
 };
 
 } // namespace kadro

@@ -7,6 +7,7 @@ template <class Fields> void fields(Fields& f, FieldsOf<Fields, MLClassification
     f.optional("subcategoryID", r.subcategoryID);
     f.required("confidence", r.confidence);
     f.optional("stemMasses", r.stemMasses);
+    f.optional("groupsOnly", r.groupsOnly);
 }
 KADRO_RECORD_FIELDS(MLClassification);
 

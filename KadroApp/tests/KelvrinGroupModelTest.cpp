@@ -1,0 +1,220 @@
+// Version 2 of the model format (pooled statistics, group models), the rules for a model that
+// predicts groups only, and the shipped model against the logits its training framework recorded.
+#include "KadroApp/Classification/Kelvrin/CoreMLAudioClassifier.h"
+#include "KadroApp/Classification/Kelvrin/KelvrinClassifierError.h"
+#include "KadroApp/Classification/Kelvrin/KelvrinInference.h"
+#include "KadroApp/Classification/Kelvrin/KelvrinModel.h"
+#include "KadroApp/Classification/Kelvrin/KelvrinRules.h"
+
+#include "KadroApp/tests/support/KelvrinFixtures.h"
+#include "KadroApp/tests/support/TestLoop.h"
+#include "KadroShared/Testing/BuildPaths.h"
+#include "KadroShared/Testing/ScratchFolder.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <fstream>
+
+namespace kadro {
+namespace {
+
+namespace fs = std::filesystem;
+using Error = KelvrinClassifierError;
+using Stem = KelvrinRules::Stem;
+
+const std::vector<std::string> allGroups{"dialogue", "music", "effects", "silence"};
+
+fs::path shippedModels() {
+    return fs::path(testing::build::sourceDir) / "KadroApp/Resources/AudioModel";
+}
+
+// A pooling layer of `outputs` rows over mean and deviation of the fixture's bands.
+testing::DenseLayer pooledLayer(std::size_t outputs, const std::function<float(std::size_t, std::size_t)>& weight) {
+    testing::DenseLayer layer{2 * std::size_t(testing::melBands), outputs, false, {}};
+    for (std::size_t o = 0; o < outputs; ++o)
+        for (std::size_t i = 0; i < layer.inputs; ++i)
+            layer.weights.push_back(weight(o, i));
+    layer.weights.resize(layer.weights.size() + outputs, 0.0f);
+    return layer;
+}
+
+std::optional<Error> openError(const fs::path& folder) {
+    try {
+        KelvrinModel::open(folder);
+        return std::nullopt;
+    } catch (const Error& e) {
+        return e;
+    }
+}
+
+TEST(KelvrinGroupModel, BodyPoolsMeanAndPopulationDeviation) {
+    testing::ScratchFolder resources;
+    // Output 0 reads band 0's mean, output 1 band 0's deviation, output 2 band 3's deviation.
+    testing::writeGroupBody(resources.path(),
+                            {pooledLayer(4,
+                                         [](std::size_t o, std::size_t i) {
+                                             const auto bands = std::size_t(testing::melBands);
+                                             return float((o == 0 && i == 0) || (o == 1 && i == bands) ||
+                                                          (o == 2 && i == bands + 3));
+                                         })},
+                            {"mean", "std"}, allGroups);
+    const auto body = KelvrinModel::open(resources.path() / "kelvrin_body.mlmodelc");
+    EXPECT_EQ(body.groups(), (std::vector<Stem>{Stem::dialogue, Stem::music, Stem::effects, Stem::silence}));
+    KelvrinTensor mel{{3, std::size_t(testing::melBands)}, std::vector<float>(3 * testing::melBands, 5.0f)};
+    for (std::size_t f = 0; f < 3; ++f) {
+        mel.values[f * testing::melBands] = float(f + 1);       // 1, 2, 3
+        mel.values[f * testing::melBands + 3] = float(4 * f); // 0, 4, 8
+    }
+    const auto out = body.predictions({{{"mel", mel}}}).front().at("logits").values;
+    ASSERT_EQ(out.size(), 4u);
+    EXPECT_FLOAT_EQ(out[0], 2.0f);
+    EXPECT_FLOAT_EQ(out[1], float(std::sqrt(2.0 / 3.0)));
+    EXPECT_FLOAT_EQ(out[2], float(std::sqrt(32.0 / 3.0)));
+    EXPECT_FLOAT_EQ(out[3], 0.0f);
+}
+
+TEST(KelvrinGroupModel, Version2ManifestsAreChecked) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> pooling, groups;
+        std::size_t inputs, outputs;
+        std::string reason; // empty: it opens
+    };
+    const auto bands = std::size_t(testing::melBands);
+    const std::vector<Case> cases{
+        {"mean and deviation", {"std", "mean"}, allGroups, 2 * bands, 4, ""},
+        {"groups in another order", {"mean"}, {"silence", "effects", "music", "dialogue"}, bands, 4, ""},
+        {"unknown pooling", {"mean", "max"}, allGroups, 2 * bands, 4,
+         "\"pooling\" must list \"mean\" and \"std\", each at most once"},
+        {"pooling twice", {"mean", "mean"}, allGroups, 2 * bands, 4,
+         "\"pooling\" must list \"mean\" and \"std\", each at most once"},
+        {"no pooling", {}, allGroups, bands, 4, "\"pooling\" must list \"mean\" and \"std\", each at most once"},
+        {"a stem missing", {"mean"}, {"dialogue", "music", "effects"}, bands, 3,
+         "\"groups\" must list dialogue, music, effects and silence, each once"},
+        {"a stem twice", {"mean"}, {"dialogue", "music", "effects", "music"}, bands, 4,
+         "\"groups\" must list dialogue, music, effects and silence, each once"},
+        {"an unknown stem", {"mean"}, {"dialogue", "music", "effects", "speech"}, bands, 4,
+         "\"groups\" must list dialogue, music, effects and silence, each once"},
+        {"more logits than groups", {"mean"}, allGroups, bands, 19,
+         "the last layer must give one logit for each of the 4 groups"},
+        {"inputs not a multiple of the poolings", {"mean", "std"}, allGroups, 2 * bands + 1, 4,
+         "the first layer's inputs are not a whole number of bands for each pooling"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::ScratchFolder resources;
+        testing::DenseLayer layer{c.inputs, c.outputs, false, std::vector<float>(c.inputs * c.outputs + c.outputs)};
+        testing::writeGroupBody(resources.path(), {layer}, c.pooling, c.groups);
+        const auto folder = resources.path() / "kelvrin_body.mlmodelc";
+        EXPECT_EQ(openError(folder), c.reason.empty() ? std::nullopt : std::optional(Error::modelUnloadable(folder, c.reason)));
+    }
+    // A third version is refused; "predicts" without "groups" too.
+    testing::ScratchFolder resources;
+    const auto folder = resources.path() / "kelvrin_body.mlmodelc";
+    testing::writeGroupBody(resources.path(), {testing::respondingLayer(4)}, {"mean"}, allGroups);
+    auto manifest = nlohmann::json::parse(testing::ScratchFolder::contents(folder / "manifest.json"));
+    manifest["version"] = 3;
+    testing::ScratchFolder::write(folder / "manifest.json", manifest.dump());
+    EXPECT_EQ(openError(folder), Error::modelUnloadable(folder, "only versions 1 and 2 are understood"));
+    manifest["version"] = 2;
+    manifest.erase("groups");
+    testing::ScratchFolder::write(folder / "manifest.json", manifest.dump());
+    EXPECT_EQ(openError(folder), Error::modelUnloadable(folder, "the manifest has no \"groups\""));
+}
+
+TEST(KelvrinGroupModel, GroupLogitsGiveEachStemItsGroupsMass) {
+    const std::vector<Stem> order{Stem::music, Stem::silence, Stem::dialogue, Stem::effects};
+    const std::vector<float> groupLogits{1.5f, -2.0f, 0.25f, 0.75f};
+    const auto row = KelvrinRules::labelLogits(order, groupLogits);
+    const auto expected = KelvrinRules::softmax(std::vector<double>(groupLogits.begin(), groupLogits.end()));
+    const auto probabilities = KelvrinRules::softmax(row);
+    std::map<Stem, double> masses;
+    for (std::size_t j = 0; j < KelvrinRules::labelCount; ++j)
+        masses[KelvrinRules::stemForLabel[j]] += probabilities[j];
+    for (std::size_t g = 0; g < order.size(); ++g)
+        EXPECT_NEAR(masses[order[g]], expected[g], 1e-12) << KelvrinRules::rawValue(order[g]);
+
+    // The verdict names the stem and nothing finer, with the stem's mass as the label's probability.
+    const auto verdict = KelvrinRules::determineVerdict({row, row}, 10.0, true);
+    ASSERT_TRUE(verdict);
+    EXPECT_EQ(verdict->label, "music");
+    EXPECT_EQ(verdict->stem, Stem::music);
+    EXPECT_NEAR(verdict->confidence, expected[0], 1e-9);
+    EXPECT_EQ(verdict->labelProbability, verdict->confidence);
+    EXPECT_NE(KelvrinRules::determineVerdict({row}, 10.0, false)->label, "music"); // a label model's
+
+    EXPECT_THROW(KelvrinRules::labelLogits(std::vector<Stem>{Stem::music, Stem::music, Stem::dialogue, Stem::effects},
+                                           groupLogits),
+                 std::invalid_argument);
+    EXPECT_THROW(KelvrinRules::labelLogits(order, std::vector<float>{1, 2, 3}), std::invalid_argument);
+}
+
+TEST(KelvrinGroupModel, ClassificationLeavesTheSubcategoryOpen) {
+    // Dialogue's group logit well above the rest.
+    const auto row = KelvrinRules::labelLogits(
+        std::vector<Stem>{Stem::dialogue, Stem::music, Stem::effects, Stem::silence},
+        std::vector<float>{4.0f, 0.0f, 1.0f, -3.0f});
+    const KelvrinAudioWindows::Summary loud{320000, 0, 0.2};
+    const auto output = CoreMLAudioClassifier::output(loud, {row}, true);
+    EXPECT_EQ(output.label, "dialogue");
+    EXPECT_EQ(output.stem, "dialogue");
+    const auto ml = output.classification();
+    EXPECT_EQ(ml.category, ClipCategory::speech);
+    EXPECT_EQ(ml.subcategoryID, std::nullopt);
+    EXPECT_TRUE(ml.predictsGroupsOnly());
+    ASSERT_TRUE(ml.stemMasses);
+    EXPECT_GT(ml.stemMasses->at(ClipCategory::speech), 0.9);
+    // The same logits from a label model name a fine label, and keep its subcategory.
+    EXPECT_FALSE(CoreMLAudioClassifier::output(loud, {row}, false).classification().predictsGroupsOnly());
+}
+
+struct RecordedCase {
+    std::string cls;
+    KelvrinTensor mel;
+    std::vector<double> logits;
+};
+
+std::vector<RecordedCase> recordedCases() {
+    std::ifstream in(fs::path(testing::build::sourceDir) / "KadroApp/tests/golden/AudioModel/body-logits.json");
+    std::vector<RecordedCase> out;
+    if (!in) return out;
+    const auto root = nlohmann::json::parse(in);
+    for (const auto& c : root.at("cases")) {
+        const auto frames = c.at("frames").get<std::size_t>(), bands = c.at("bands").get<std::size_t>();
+        out.push_back({c.at("class").get<std::string>(),
+                       KelvrinTensor{{frames, bands}, c.at("mel").get<std::vector<float>>()},
+                       c.at("logits").get<std::vector<double>>()});
+    }
+    return out;
+}
+
+TEST(KelvrinGroupModel, ShippedBodyGivesTheTrainingFrameworksLogits) {
+    const auto cases = recordedCases();
+    ASSERT_GE(cases.size(), 6u) << "the training script records the cases";
+    const auto body = KelvrinModel::open(shippedModels() / CoreMLAudioClassifier::bodyFolder);
+    EXPECT_EQ(body.groups(), (std::vector<Stem>{Stem::dialogue, Stem::music, Stem::effects, Stem::silence}));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cls);
+        const auto out = body.predictions({{{"mel", c.mel}}}).front().at("logits").values;
+        ASSERT_EQ(out.size(), c.logits.size());
+        for (std::size_t i = 0; i < out.size(); ++i)
+            EXPECT_NEAR(out[i], c.logits[i], 1e-4) << "logit " << i;
+    }
+}
+
+TEST(KelvrinGroupModel, ShippedModelsAreSmallAndPassTheSelfCheck) {
+    std::uintmax_t bytes = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(shippedModels()))
+        if (entry.is_regular_file()) bytes += entry.file_size();
+    EXPECT_LT(bytes, 2u << 20);
+    KelvrinInference inference(shippedModels() / CoreMLAudioClassifier::frontEndFolder,
+                               shippedModels() / CoreMLAudioClassifier::bodyFolder);
+    testing::TestLoop loop;
+    EXPECT_NO_THROW(loop.await(inference.prewarm()));
+    EXPECT_TRUE(inference.predictsGroupsOnly());
+}
+
+} // namespace
+} // namespace kadro
