@@ -160,6 +160,32 @@ TEST(EvidenceScorer, ModelEvidenceAndRules) {
     EXPECT_EQ(EvidenceScorer::verdict(stereo).decidedBy, "low-margin");
 }
 
+TEST(EvidenceScorer, GroupModelGivesTheGroupAndNamesGiveTheSubcategory) {
+    // 0.7 of a group model's mass on effects is well above its chance of a quarter; a label model's
+    // effects chance is 10 of 19, so the same mass from it is too little evidence to decide.
+    auto generic = input("A1-03.wav", "Audio 1");
+    generic.ml = stems({{sfx, 0.7}, {speech, 0.2}, {music, 0.1}}, sfx);
+    generic.ml->groupsOnly = true;
+    auto v = EvidenceScorer::verdict(generic);
+    EXPECT_EQ(v.category, sfx);
+    EXPECT_EQ(v.subcategoryID, std::nullopt);
+    EXPECT_EQ(v.trail, (std::vector<std::string>{"ml:sfx:0.70:group +1.5 sfx"}));
+    generic.ml->groupsOnly.reset();
+    v = EvidenceScorer::verdict(generic);
+    EXPECT_EQ(v.decidedBy, "low-evidence");
+    EXPECT_EQ(v.trail, (std::vector<std::string>{"ml:speech:0.20 +0.1 speech", "ml:sfx:0.70 +0.9 sfx"}));
+
+    // The model's group agrees with the name, whose subcategory stands; a subcategory the group
+    // model's record carries is never used.
+    auto named = input("Door slam", "Audio 2");
+    named.clipNameRecognition = NameRecognition{sfx, "fx-hard-effects", 0.8};
+    named.ml = MLClassification{sfx, "fx-impacts", 0.9, std::map<ClipCategory, double>{{sfx, 0.9}}, true};
+    v = EvidenceScorer::verdict(named);
+    EXPECT_EQ(v.category, sfx);
+    EXPECT_EQ(v.subcategoryID, "fx-hard-effects");
+    EXPECT_TRUE(hasLine(v, "ml:sfx:0.90:group +2.2 sfx")) << ::testing::PrintToString(v.trail);
+}
+
 TEST(EvidenceScorer, ModelAnswersWithoutEvidence) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();

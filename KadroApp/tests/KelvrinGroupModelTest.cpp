@@ -216,5 +216,19 @@ TEST(KelvrinGroupModel, ShippedModelsAreSmallAndPassTheSelfCheck) {
     EXPECT_TRUE(inference.predictsGroupsOnly());
 }
 
+TEST(KelvrinGroupModel, InstalledModelsComeBeforeTheShippedOnes) {
+    testing::ScratchFolder resources;
+    const fs::path source = testing::build::sourceDir;
+    const auto body = CoreMLAudioClassifier::bodyFolder;
+    // Run from a build folder without installed models: the source tree's.
+    EXPECT_EQ(CoreMLAudioClassifier::modelFolder(BundledTools{{}, resources.path(), {}, source}, body),
+              shippedModels() / body);
+    // Installed, or no source tree: the resources folder's, present or not.
+    EXPECT_EQ(CoreMLAudioClassifier::modelFolder(BundledTools{{}, resources.path()}, body), resources.path() / body);
+    testing::writeModels(resources.path());
+    EXPECT_EQ(CoreMLAudioClassifier::modelFolder(BundledTools{{}, resources.path(), {}, source}, body),
+              resources.path() / body);
+}
+
 } // namespace
 } // namespace kadro

@@ -127,6 +127,8 @@ TEST(ClassifierRecords, KeyedForms) {
                                      std::map<ClipCategory, double>{{ClipCategory::sfx, 0.75}, {ClipCategory::speech, 0.25}}, std::nullopt},
                     Json::parse(R"({"category": "sfx", "subcategoryID": "fx-impacts", "confidence": 0.5,
                                     "stemMasses": {"sfx": 0.75, "speech": 0.25}})"));
+    expectCodedForm(MLClassification{ClipCategory::speech, std::nullopt, 0.5, std::nullopt, true},
+                    Json::parse(R"({"category": "speech", "confidence": 0.5, "groupsOnly": true})"));
     expectDecodingFailure<MLClassification>(Json::parse(R"({"category": "music"})"), "confidence");
 
     expectCodedForm(NameRecognition{ClipCategory::speech, "dx-sync-dialogue", 0.875},

@@ -46,9 +46,17 @@ CoreMLAudioClassifier::CoreMLAudioClassifier(Executor executor, const BundledToo
                                              int maxConcurrency)
     : CoreMLAudioClassifier(
           std::move(executor),
-          std::make_shared<KelvrinInference>(bundledTools.resourcesDirectory / frontEndFolder,
-                                             bundledTools.resourcesDirectory / bodyFolder),
+          std::make_shared<KelvrinInference>(modelFolder(bundledTools, frontEndFolder),
+                                             modelFolder(bundledTools, bodyFolder)),
           maxConcurrency) {}
+
+std::filesystem::path CoreMLAudioClassifier::modelFolder(const BundledTools& bundledTools, const char* name) {
+    const auto installed = bundledTools.resourcesDirectory / name;
+    std::error_code ec;
+    if (std::filesystem::exists(installed, ec) || bundledTools.sourceDirectory.empty()) return installed;
+    const auto shipped = bundledTools.sourceDirectory / shippedModelsFolder / name;
+    return std::filesystem::is_directory(shipped, ec) ? shipped : installed;
+}
 
 CoreMLAudioClassifier::CoreMLAudioClassifier(Executor executor, std::shared_ptr<KelvrinInference> inference,
                                              int maxConcurrency, WindowStream stream)

@@ -24,17 +24,22 @@ public:
     static constexpr const char* frontEndFolder = "kelvrin_frontend.mlmodelc";
     static constexpr const char* bodyFolder = "kelvrin_body.mlmodelc";
     static constexpr std::size_t windowsPerBatch = 8;
+    // The default models that the source tree ships, for a program run from its build folder.
+    static constexpr const char* shippedModelsFolder = "KadroApp/Resources/AudioModel";
 
     // How a clip's span becomes windows: KelvrinAudioWindows::stream unless a test says otherwise.
     using WindowStream = std::function<asio::awaitable<KelvrinAudioWindows::Summary>(
         std::filesystem::path, std::optional<std::int64_t>, std::optional<std::int64_t>, std::size_t,
         KelvrinAudioWindows::Consume)>;
 
-    // The models are the two folders in the resources directory; nothing is loaded yet. A limit below 1
-    // becomes 1.
+    // The models are the two folders of `modelFolder`; nothing is loaded yet. A limit below 1 becomes 1.
     CoreMLAudioClassifier(Executor executor, const BundledTools& bundledTools, int maxConcurrency);
     CoreMLAudioClassifier(Executor executor, std::shared_ptr<KelvrinInference> inference, int maxConcurrency,
                           WindowStream stream = {});
+
+    // A model folder: the resources directory's, else (run from a build folder) the source tree's shipped
+    // one; the resources directory's path when neither holds it.
+    static std::filesystem::path modelFolder(const BundledTools& bundledTools, const char* name);
 
     // Loads and checks the models; logs why they are not ready. Never fails.
     asio::awaitable<void> prewarm();
