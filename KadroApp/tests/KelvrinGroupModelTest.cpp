@@ -6,8 +6,8 @@
 #include "KadroApp/Classification/Kelvrin/KelvrinModel.h"
 #include "KadroApp/Classification/Kelvrin/KelvrinRules.h"
 
-#include "KadroApp/tests/support/KelvrinFixtures.h"
-#include "KadroApp/tests/support/TestLoop.h"
+#include "KadroApp/KadroAppFixtures/KelvrinFixtures.h"
+#include "KadroApp/KadroAppFixtures/TestLoop.h"
 #include "KadroShared/Testing/BuildPaths.h"
 #include "KadroShared/Testing/ScratchFolder.h"
 

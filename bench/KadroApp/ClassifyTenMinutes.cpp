@@ -1,8 +1,9 @@
-// Classifying a ten-minute 48 kHz stereo clip with a generated model pair, beside only reading its
+// Classifying a ten-minute 48 kHz stereo clip with the shipped model pair, beside only reading its
 // windows (decoding, channel 0, conversion to 32 kHz). The difference is the cost of the models.
 #include "KadroApp/Classification/Kelvrin/CoreMLAudioClassifier.h"
 #include "KadroApp/KadroAppFixtures/KelvrinFixtures.h"
 #include "KadroApp/KadroAppFixtures/TestLoop.h"
+#include "KadroShared/Testing/BuildPaths.h"
 
 #include <benchmark/benchmark.h>
 
@@ -17,7 +18,7 @@ namespace {
 constexpr int sampleRate = 48000;
 constexpr double seconds = 600;
 
-// The folder with the audio file and the models, written once per run and removed at exit.
+// The folder with the audio file, written once per run and removed at exit.
 const std::filesystem::path& benchFolder() {
     static const std::filesystem::path folder = [] {
         std::string pattern = (std::filesystem::temp_directory_path() / "kadro-bench-XXXXXX").string();
@@ -31,7 +32,6 @@ const std::filesystem::path& benchFolder() {
                 return 0.4f * std::sin(float(i % 48000) * 0.0576f * float(c + 1)) + noise(random);
             },
             kadro::testing::SampleFormat::pcm16);
-        kadro::testing::writeModels(dir);
         std::atexit([] { std::filesystem::remove_all(benchFolder()); });
         return dir;
     }();
@@ -62,10 +62,13 @@ void ReadWindowsOnly(benchmark::State& state) {
 BENCHMARK(ReadWindowsOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void ClassifyWithModels(benchmark::State& state) {
+    using kadro::CoreMLAudioClassifier;
     const auto& dir = benchFolder();
     kadro::testing::TestLoop loop;
+    const kadro::BundledTools shipped{{}, dir / "no-resources", {}, kadro::testing::build::sourceDir};
     auto inference = std::make_shared<kadro::KelvrinInference>(
-        dir / kadro::CoreMLAudioClassifier::frontEndFolder, dir / kadro::CoreMLAudioClassifier::bodyFolder);
+        CoreMLAudioClassifier::modelFolder(shipped, CoreMLAudioClassifier::frontEndFolder),
+        CoreMLAudioClassifier::modelFolder(shipped, CoreMLAudioClassifier::bodyFolder));
     loop.await(inference->prewarm());
     for (auto _ : state) {
         // A new classifier each time: its cache would answer the second request.
