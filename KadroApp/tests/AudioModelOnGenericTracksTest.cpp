@@ -61,7 +61,7 @@ std::vector<float> sessionSamples(const fs::path& file) {
     std::vector<float> interleaved(std::size_t(info.frames) * std::size_t(info.channels));
     const auto frames = sf_readf_float(sound, interleaved.data(), info.frames);
     sf_close(sound);
-    std::vector<float> first(std::size_t(frames));
+    std::vector<float> first(static_cast<std::size_t>(frames));
     for (std::size_t i = 0; i < first.size(); ++i)
         first[i] = interleaved[i * std::size_t(info.channels)];
     std::vector<float> out(std::size_t(double(first.size()) * sessionRate / info.samplerate) + 1);
@@ -80,13 +80,15 @@ morvane::fixtures::FixtureScenario genericScenario(const std::vector<std::int64_
     for (std::size_t i = 0; i < lengths.size(); ++i) {
         const auto number = std::to_string(i + 1);
         const auto source = "A1-" + std::string(i < 9 ? "0" : "") + number + ".wav";
-        s.tracks.push_back({"Audio " + number, {{source, "", 0, lengths[i]}}});
+        // Starts a second apart: no two tracks look like the halves of a stereo pair.
+        s.tracks.push_back({"Audio " + number, {{source, "", std::int64_t(i) * sessionRate, lengths[i]}}});
     }
     return s;
 }
 
-// The session's tracks and clips as the pipeline takes them.
-Project projectOf(const AAFSessionPayload& payload) {
+// The session's tracks and clips as the pipeline takes them, each clip's media found beside the AAF
+// under the clip's name (the scenario names clips after their sources).
+Project projectOf(const morvane::AAFSessionPayload& payload, const fs::path& mediaFolder) {
     Project project;
     project.name = payload.info.name.value_or("AAF");
     for (const auto& t : payload.tracks) {
@@ -101,8 +103,7 @@ Project projectOf(const AAFSessionPayload& payload) {
             clip.channelCount = c.channelCount.value_or(1);
             clip.sourceInSamples = c.sourceInSamples;
             clip.sourceOutSamples = c.sourceOutSamples;
-            if (c.originalMediaPaths && !c.originalMediaPaths->empty())
-                clip.fileURL = "file://" + c.originalMediaPaths->front();
+            clip.fileURL = "file://" + (mediaFolder / (c.name + ".wav")).string();
             project.clips[clip.id] = clip;
             track.clips.push_back({clip.id, c.timelineStartSamples});
         }
@@ -146,7 +147,7 @@ TEST(AudioModelOnGenericTracks, TracksComeOutAsOftenAsTheModelCardSays) {
 
     testing::TestLoop loop;
     MorvaneSessionReader reader{BundledTools{}};
-    const auto project = projectOf(loop.await(reader.session(fixture.aaf)));
+    const auto project = projectOf(loop.await(reader.session(fixture.aaf)), folder.path());
     ASSERT_EQ(project.tracks.size(), recordings.size());
     const BundledTools tools{{}, folder.path() / "no-resources", {}, testing::build::sourceDir};
     auto audioClassifier = std::make_shared<CoreMLAudioClassifier>(loop.executor(), tools, 2);
@@ -159,12 +160,15 @@ TEST(AudioModelOnGenericTracks, TracksComeOutAsOftenAsTheModelCardSays) {
     std::map<ClipCategory, std::pair<int, int>> rightOfAll; // per group
     std::ostringstream tracks;
     for (std::size_t i = 0; i < recordings.size(); ++i) {
-        const auto& track = result.project.tracks.at(i);
+        const auto name = "Audio " + std::to_string(i + 1);
+        const auto track = std::find_if(result.project.tracks.begin(), result.project.tracks.end(),
+                                        [&name](const Track& t) { return t.proToolsName == name; });
+        ASSERT_NE(track, result.project.tracks.end()) << name;
         auto& [right, all] = rightOfAll[recordings[i].category];
-        right += track.category == recordings[i].category;
+        right += track->category == recordings[i].category;
         ++all;
-        tracks << track.name << " " << enumText(track.category) << " (" << enumText(recordings[i].category)
-               << ": " << recordings[i].file.filename().string() << ")\n";
+        tracks << name << " " << enumText(track->category) << " (" << enumText(recordings[i].category) << ": "
+               << recordings[i].file.filename().string() << ")\n";
     }
     double balanced = 0;
     for (const auto& [category, counts] : rightOfAll)
