@@ -1,10 +1,15 @@
 // Extraction cost against a plain copy of the same bytes: a 60-second 24-bit stereo WAV at 48 kHz
-// trimmed whole through ffmpeg, and the same file copied; a session of eight 7.5-second clips cut by
-// the session trimmer, and the same eight byte ranges copied.
+// trimmed whole through ffmpeg, and the same file copied; the same WAV linked from an AAF whose clips
+// use its first 40 seconds, brought in, and those bytes copied; a session of eight 7.5-second clips
+// cut by the session trimmer, and the same eight byte ranges copied.
+#include "Morvane/Extraction/AAFEssenceExtractor.h"
 #include "Morvane/Extraction/AAFSessionTrimmer.h"
+#include "Morvane/Extraction/ExternalMedia.h"
 #include "Morvane/Extraction/FFmpegRunner.h"
 #include "Morvane/Extraction/WAVWriter.h"
 #include "Morvane/MorvaneFixtures/AwaitResult.h"
+#include "Morvane/MorvaneFixtures/EmbeddedExtractionTestAAF.h"
+#include "bench/RatioLine.h"
 
 #include <benchmark/benchmark.h>
 #include <filesystem>
@@ -53,6 +58,32 @@ void BM_PlainCopy(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * std::int64_t(fs::file_size(source().wav)));
 }
 
+constexpr std::int64_t usedFrames = 48000 * 40;
+
+// One source mob linking the WAV and clips of its matched clip mob using its first 40 seconds.
+void BM_BringInPartlyUsedWAV(benchmark::State& state) {
+    using namespace morvane;
+    const auto aaf = testing::aafFile(testing::extractionFileRoot({testing::linkedMob(1, {"source.wav"})}));
+    const auto refs = MobReferenceMaps::build(aaf.mobsInStorageOrder());
+    const AAFEssenceExtractor extractor(aaf.sharedCFB(), source().dir / "edit.aaf", source().dir / "linked",
+                                        FFmpegRunner("/usr/bin/ffmpeg", "/usr/bin/ffprobe"));
+    const ExternalMedia::TrimRanges used = {{testing::extractionMobText(1), {{0, usedFrames / 2}, {usedFrames / 4, usedFrames}}}};
+    for (auto _ : state)
+        if (testing::awaitResult(extractor.extractExternal(aaf, refs, {testing::extractionMobText(1)}, true, used, 48000))
+                .empty())
+            state.SkipWithError("the linked file was not brought in");
+    state.SetBytesProcessed(state.iterations() * usedFrames * 6);
+}
+
+void BM_CopyOfBytesUsed(benchmark::State& state) {
+    std::vector<char> buffer(std::size_t(44 + usedFrames * 6));
+    for (auto _ : state) {
+        std::ifstream(source().wav, std::ios::binary).read(buffer.data(), std::streamsize(buffer.size()));
+        std::ofstream(source().dir / "used.wav", std::ios::binary).write(buffer.data(), std::streamsize(buffer.size()));
+    }
+    state.SetBytesProcessed(state.iterations() * usedFrames * 6);
+}
+
 constexpr std::int64_t sessionClips = 8;
 constexpr std::int64_t clipFrames = frames / sessionClips;
 constexpr std::int64_t bytesPerFrame = 6;
@@ -97,6 +128,15 @@ void BM_PlainCopyOfClipRanges(benchmark::State& state) {
 
 BENCHMARK(BM_ExtractThroughFFmpeg)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainCopy)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BringInPartlyUsedWAV)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CopyOfBytesUsed)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TrimSession)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PlainCopyOfClipRanges)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+
+int main(int argc, char** argv) {
+    return kadro::bench::runWithRatios(
+        argc, argv,
+        {{"session trim", "BM_TrimSession", "BM_PlainCopyOfClipRanges", "copying the clips' bytes"},
+         {"whole-file extraction of a partly used linked PCM WAV", "BM_BringInPartlyUsedWAV", "BM_CopyOfBytesUsed",
+          "copying the bytes used"}});
+}

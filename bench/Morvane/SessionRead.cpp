@@ -1,18 +1,24 @@
 // Whole-session reading of the AAF corpus: open, session facts, mob maps, tracks and the
-// serialised session document, as the facade does it per file.
+// serialised session document, as the facade does it per file. Beside it, made-up sessions of 250
+// and 8000 clips, each clip with its own missing source file, show how the cost per clip grows.
 #include "KadroShared/Testing/Corpus.h"
+#include "KadroShared/Testing/ScratchFolder.h"
 #include "Morvane/Models/AAFParseError.h"
+#include "Morvane/MorvaneFixtures/FixtureWriter.h"
 #include "Morvane/Validator/NativeAAFValidator.h"
 #include "bench/Morvane/FileBytesBaseline.h"
+#include "bench/RatioLine.h"
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <filesystem>
+#include <map>
+#include <memory>
 #include <vector>
 
 namespace {
 
 std::vector<std::filesystem::path> corpusAAFs() {
-    return kadro::testing::corpusFiles(std::filesystem::path(kadro::testing::build::corpusDir) / "aaf/libaaf", ".aaf");
+    return kadro::testing::corpusFiles(kadro::testing::corpusDir() / "aaf/libaaf", ".aaf");
 }
 
 void ReadFileBytes(benchmark::State& state) { morvane::bench::readFileBytes(state, corpusAAFs()); }
@@ -51,6 +57,63 @@ void ReadTrackLists(benchmark::State& state) {
 }
 BENCHMARK(ReadTrackLists)->Unit(benchmark::kMillisecond);
 
+// Sessions of eight tracks whose clips each play their own source, none of which is on disk; made
+// once before the benchmarks run and removed after them.
+class MadeUpSessions {
+public:
+    const std::filesystem::path& withClips(std::int64_t clips) {
+        auto& path = files_[clips];
+        if (path.empty()) path = write(clips);
+        return path;
+    }
+
+private:
+    std::filesystem::path write(std::int64_t clips) const {
+        morvane::fixtures::FixtureScenario scenario;
+        scenario.name = "clips" + std::to_string(clips);
+        scenario.media = morvane::fixtures::MediaPlacement::absent;
+        constexpr std::int64_t tracks = 8;
+        constexpr std::int64_t length = 4800;
+        for (std::int64_t t = 0; t < tracks; ++t) {
+            morvane::fixtures::ScenarioTrack track{"Track " + std::to_string(t + 1), {}};
+            for (std::int64_t c = t; c < clips; c += tracks) {
+                const auto at = static_cast<std::int64_t>(track.clips.size()) * length * 2;
+                track.clips.push_back({"take" + std::to_string(c) + ".wav", "", at, length, 0, 0, 0, 0});
+            }
+            scenario.tracks.push_back(std::move(track));
+        }
+        return morvane::fixtures::FixtureWriter::write(scenario, folder_.path() / scenario.name).aaf;
+    }
+
+    kadro::testing::ScratchFolder folder_;
+    std::map<std::int64_t, std::filesystem::path> files_;
+};
+
+MadeUpSessions* madeUp = nullptr;
+
+void ReadMadeUpSession(benchmark::State& state) {
+    const auto& file = madeUp->withClips(state.range(0));
+    const morvane::NativeAAFValidator facade;
+    for (auto _ : state) benchmark::DoNotOptimize(facade.sessionJSON(file));
+    state.counters["per_clip"] = benchmark::Counter(static_cast<double>(state.iterations() * state.range(0)),
+                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+void ReadSession250Clips(benchmark::State& state) { ReadMadeUpSession(state); }
+BENCHMARK(ReadSession250Clips)->Arg(250)->Unit(benchmark::kMillisecond);
+// The same per clip: 32 times the work of the 250-clip session when the cost is linear.
+void ReadSession8000Clips(benchmark::State& state) { ReadMadeUpSession(state); }
+BENCHMARK(ReadSession8000Clips)->Arg(8000)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    MadeUpSessions sessions;
+    madeUp = &sessions;
+    const auto code = kadro::bench::runWithRatios(
+        argc, argv,
+        {{"cost per clip at 8000 clips", "ReadSession8000Clips", "ReadSession250Clips", "that at 250 clips", 32},
+         {"AAF whole-session documents", "ReadSessionDocuments", "ReadFileBytes", "reading the files' bytes"}});
+    madeUp = nullptr;
+    return code;
+}

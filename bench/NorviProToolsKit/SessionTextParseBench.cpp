@@ -1,27 +1,28 @@
-// Parsing the largest session-info text export, by both readers, beside only reading the same file.
+// Parsing the largest session-info text export, by both readers, beside only reading the same file
+// into a buffer that is kept from one pass to the next.
 #include "NorviProToolsKit/SessionText/ProToolsSessionInfoParser.h"
 #include "NorviProToolsKit/SessionText/SessionTextParser.h"
 
 #include "KadroShared/Core/Utils/Log.h"
+#include "KadroShared/Testing/Corpus.h"
+#include "bench/RatioLine.h"
 
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
-#include "KadroShared/Testing/BuildPaths.h"
 
 namespace {
 
-const std::filesystem::path largestText =
-    std::filesystem::path(kadro::testing::build::corpusDir) / "session-text/dawfilekit" /
-    "SessionText_FPPFinal_23-976fps_DefaultExportOptions_PT2020.3.txt";
+const std::filesystem::path largestText = kadro::testing::corpusDir() / "session-text/dawfilekit" /
+                                          "SessionText_FPPFinal_23-976fps_DefaultExportOptions_PT2020.3.txt";
 
-std::string readText(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
+// The file's bytes into `text`, whose storage is reused when it is large enough.
+void readText(const std::filesystem::path& path, std::string& text) {
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    text.resize(static_cast<std::size_t>(in.tellg()));
+    in.seekg(0);
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
 }
 
 bool skipWithoutCorpus(benchmark::State& state) {
@@ -32,15 +33,20 @@ bool skipWithoutCorpus(benchmark::State& state) {
 
 void BM_ReadSessionText(benchmark::State& state) {
     if (skipWithoutCorpus(state)) return;
-    for (auto _ : state) benchmark::DoNotOptimize(readText(largestText));
+    std::string text;
+    for (auto _ : state) {
+        readText(largestText, text);
+        benchmark::DoNotOptimize(text.data());
+    }
 }
 
 void BM_ParseSessionText(benchmark::State& state) {
     if (skipWithoutCorpus(state)) return;
     kadro::LogChannel::setSystemLogLevel(kadro::LogChannel::Level::fault);
     const auto noFile = [](const std::string&) { return false; };
+    std::string text;
     for (auto _ : state) {
-        const auto text = readText(largestText);
+        readText(largestText, text);
         benchmark::DoNotOptimize(norvi::protools::SessionTextParser::parse(text, {}, noFile));
     }
 }
@@ -49,8 +55,9 @@ void BM_ParseSessionText(benchmark::State& state) {
 void BM_ParseSessionArrangement(benchmark::State& state) {
     if (skipWithoutCorpus(state)) return;
     kadro::LogChannel::setSystemLogLevel(kadro::LogChannel::Level::fault);
+    std::string text;
     for (auto _ : state) {
-        const auto text = readText(largestText);
+        readText(largestText, text);
         benchmark::DoNotOptimize(
             norvi::protools::ProToolsSessionInfoParser::parse(text, "/nowhere/Audio Files"));
     }
@@ -61,4 +68,10 @@ void BM_ParseSessionArrangement(benchmark::State& state) {
 BENCHMARK(BM_ReadSessionText)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ParseSessionText)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ParseSessionArrangement)->Unit(benchmark::kMicrosecond);
-BENCHMARK_MAIN();
+
+int main(int argc, char** argv) {
+    return kadro::bench::runWithRatios(
+        argc, argv,
+        {{"session arrangement parse", "BM_ParseSessionArrangement", "BM_ReadSessionText", "reading the file"},
+         {"session text parse", "BM_ParseSessionText", "BM_ReadSessionText", "reading the file"}});
+}
