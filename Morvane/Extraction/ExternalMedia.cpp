@@ -8,6 +8,7 @@
 #include "Morvane/Extraction/LinkedMediaFile.h"
 #include "Morvane/Extraction/MobIDTail.h"
 #include "Morvane/Extraction/OutputFile.h"
+#include "Morvane/Extraction/PCMFileCutter.h"
 #include "Morvane/Extraction/ParallelJobs.h"
 #include "Morvane/Extraction/ParallelResults.h"
 #include "Morvane/ObjectModel/AAFPropertyIDs.h"
@@ -193,10 +194,19 @@ asio::awaitable<bool> ExternalMedia::bringOne(const ExternalFile& file, std::int
             auto converting = ffmpeg_.convertMXFToWAV(media->path(), temporary, std::nullopt, duration);
             co_await std::move(converting);
         } else if (file.usedEnd) {
-            const auto rate = media->sampleRate().value_or(sampleRate);
-            auto cutting =
-                ffmpeg_.trimAudio(media->path(), temporary, 0, rescaledUp(*file.usedEnd, sampleRate, rate));
-            co_await std::move(cutting);
+            // Integer PCM is cut here by copying bytes; only what needs decoding goes through ffmpeg.
+            const auto pcm = PCMFileCutter::probe(media->path());
+            const auto rate = pcm ? std::int64_t(pcm->sampleRate) : media->sampleRate().value_or(sampleRate);
+            const auto end = rescaledUp(*file.usedEnd, sampleRate, rate);
+            if (pcm) {
+                auto cutting = kadro::runOn(pool, [&](kadro::CancelToken token) {
+                    PCMFileCutter::cut(media->path(), *pcm, temporary, 0, end, token);
+                });
+                co_await std::move(cutting);
+            } else {
+                auto trimming = ffmpeg_.trimAudio(media->path(), temporary, 0, end);
+                co_await std::move(trimming);
+            }
         } else {
             auto copying =
                 kadro::runOn(pool, [&](kadro::CancelToken token) { media->copyTo(temporary, token); });

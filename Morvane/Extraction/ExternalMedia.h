@@ -33,11 +33,13 @@ public:
     // Resolves every source mob's locators and converts (MXF) or copies the files it finds, each
     // file once however many mobs share it. With `trimRanges` (session samples at `sampleRate`)
     // a file is cut to end at the last sample its matched clips use; positions in it stay those of
-    // the source. Returns mob ID text to output file, for outputs that exist. The search and the
-    // copies run on `pool`, conversions and cuts through ffmpeg, side by side; `aaf` and `maps` stay
-    // alive until the run ends. Throws std::filesystem::filesystem_error when the output folder cannot
-    // be made, and asio::error::operation_aborted when cancelled, once every job under way has
-    // stopped and left no file.
+    // the source. Integer-PCM WAV and AIFF files are cut by copying their bytes (keeping their bit
+    // depth), others through ffmpeg. Returns mob ID text to output file, for outputs that exist. The
+    // search, the copies and the PCM cuts run on `pool`, conversions and other cuts through ffmpeg,
+    // side by side; `aaf` and `maps` stay alive until the run ends. Throws
+    // std::filesystem::filesystem_error when the output folder cannot be made, and
+    // asio::error::operation_aborted when cancelled, once every job under way has stopped and left
+    // no file.
     asio::awaitable<EssenceMap> bringIn(const AAFFile& aaf, const MobReferenceMaps& maps,
                                         std::set<std::string> clipMobIDs,
                                         std::optional<TrimRanges> trimRanges, std::int64_t sampleRate,

@@ -217,6 +217,28 @@ TEST(ExternalMedia, TrimsKeepSourcePositionsAndUseEachFilesOwnRate) {
     EXPECT_EQ(readAll(map.at(extractionMobText(0x30))), readAll(p.folder / "unused.wav")) << "no clip: copied whole";
 }
 
+// Without an ffmpeg to start, partly used PCM files are still cut, to what ffmpeg would have written.
+TEST(ExternalMedia, PCMTrimsNeverStartFFmpeg) {
+    KADRO_REQUIRE_CORPUS(corpus);
+    REQUIRE_FFMPEG();
+    Project p;
+    const auto stereo = p.folder / "take.wav", slower = p.folder / "umid.wav";
+    fs::copy_file(corpus / "wav/wavinfo/sounddevices/A101_1.WAV", stereo);
+    fs::copy_file(corpus / "wav/wavinfo/protools/umid.wav", slower); // 44.1 kHz
+    const ExternalMedia::TrimRanges trims = {{extractionMobText(0x11), {{100, 20000}}},
+                                             {extractionMobText(0x21), {{0, 1}, {5000, 20000}}}};
+    const auto map = p.bringIn({linkedMob(0x10, {"take.wav"}), linkedMob(0x20, {"umid.wav"})},
+                               {extractionMobText(0x11), extractionMobText(0x21)}, &trims, 48000,
+                               "/nonexistent/ffmpeg");
+    ASSERT_EQ(map.size(), 4u);
+    // The cuts end at the last used sample, at the file's own rate rounded up.
+    for (const auto& [mob, input, end] : {std::tuple{0x10, stereo, 20000}, std::tuple{0x20, slower, 18375}}) {
+        const auto expected = p.dir.path / "ffmpeg.wav";
+        awaitResult(FFmpegRunner(ffmpegTool, ffprobeTool).trimAudio(input, expected, 0, end));
+        EXPECT_TRUE(wavSamplesAndFormat(map.at(extractionMobText(mob))) == wavSamplesAndFormat(expected)) << input;
+    }
+}
+
 TEST(ExternalMedia, SharedFilesServeBothMobsAndLookAlikeNamesStayApart) {
     REQUIRE_FFMPEG();
     Project p;

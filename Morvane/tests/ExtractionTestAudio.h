@@ -6,6 +6,7 @@
 #include "Morvane/Extraction/WAVWriter.h"
 #include "Morvane/MorvaneFixtures/AwaitResult.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -89,6 +90,31 @@ inline std::vector<std::int64_t> readIndexCoded(const std::filesystem::path& pat
     for (std::size_t i = 0; i < samples.size(); i += std::size_t(reader.channels))
         values.push_back(std::llround(double(samples[i]) * 8388608.0));
     return values;
+}
+
+// The body of the first chunk `id` of a RIFF/WAVE file, as far as the file holds it; empty when
+// there is none.
+inline std::vector<std::uint8_t> riffChunk(const std::vector<std::uint8_t>& file, const char* id) {
+    for (std::size_t at = 12; at + 8 <= file.size();) {
+        const std::size_t size = file[at + 4] | file[at + 5] << 8 | file[at + 6] << 16 | std::size_t(file[at + 7]) << 24;
+        const auto body = file.begin() + std::ptrdiff_t(at + 8);
+        if (std::equal(id, id + 4, file.begin() + std::ptrdiff_t(at)))
+            return {body, body + std::ptrdiff_t(std::min(size, file.size() - at - 8))};
+        at += 8 + size + (size & 1);
+    }
+    return {};
+}
+
+// What a WAV file holds apart from how its header is laid out: channels, rate, block size and
+// depth (the "fmt " fields after the format tag), then the sample bytes.
+inline std::vector<std::uint8_t> wavSamplesAndFormat(const std::filesystem::path& path) {
+    const auto file = readAll(path);
+    auto format = riffChunk(file, "fmt ");
+    if (format.size() < 16) return {};
+    std::vector<std::uint8_t> out(format.begin() + 2, format.begin() + 16);
+    const auto data = riffChunk(file, "data");
+    out.insert(out.end(), data.begin(), data.end());
+    return out;
 }
 
 // A folder removed at the end of the test.

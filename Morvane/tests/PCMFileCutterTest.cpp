@@ -1,11 +1,13 @@
 // In-process cuts of PCM WAV and AIFF files against ffmpeg's cuts of the same ranges, sample for
 // sample: both read back through libsndfile as left-justified 32-bit values.
 #include "Morvane/Extraction/PCMFileCutter.h"
+#include "KadroShared/Testing/Corpus.h"
 #include "KadroShared/Testing/RequiredTool.h"
 #include "KadroShared/Testing/ScratchFolder.h"
 #include "Morvane/Extraction/FFmpegRunner.h"
 #include "Morvane/Extraction/WAVWriter.h"
 #include "Morvane/MorvaneFixtures/AwaitResult.h"
+#include "Morvane/tests/ExtractionTestAudio.h"
 
 #include <gtest/gtest.h>
 #include <sndfile.h>
@@ -169,6 +171,33 @@ TEST(PCMFileCutter, CutsEqualFFmpegsSampleForSample) {
             EXPECT_EQ(head, WAVWriter::header(std::uint32_t(a.info.frames * f.channels * f.bits / 8), rate,
                                               std::uint16_t(f.bits), std::uint16_t(f.channels)))
                 << where;
+        }
+    }
+}
+
+// Recorders' and editors' WAVs (all 24-bit): ffmpeg's 24-bit output holds the very bytes we write.
+TEST(PCMFileCutter, CorpusCutsHoldFFmpegsBytes) {
+    KADRO_REQUIRE_CORPUS(corpus);
+    KADRO_REQUIRE_TOOLS("/usr/bin/ffmpeg", "/usr/bin/ffprobe");
+    const kadro::testing::ScratchFolder dir;
+    const FFmpegRunner ffmpeg("/usr/bin/ffmpeg", "/usr/bin/ffprobe");
+    const auto files = kadro::testing::corpusFiles(corpus / "wav", ".wav");
+    ASSERT_FALSE(files.empty());
+    for (const auto& input : files) {
+        const auto layout = PCMFileCutter::probe(input);
+        ASSERT_TRUE(layout) << input;
+        const auto n = layout->frameCount;
+        ASSERT_GT(n, 100) << input;
+        // From the start (how linked files are cut), inside, and running past the data.
+        const std::pair<std::int64_t, std::int64_t> ranges[] = {{0, n / 2}, {n / 3 + 1, 2 * n / 3}, {n / 2 + 7, n + 4801}};
+        for (const auto& [start, end] : ranges) {
+            const auto where = input.filename().string() + " [" + std::to_string(start) + ", " + std::to_string(end) + ")";
+            const auto ours = dir / "ours.wav", theirs = dir / "theirs.wav";
+            PCMFileCutter::cut(input, *layout, ours, start, end);
+            morvane::testing::awaitResult(ffmpeg.trimAudio(input, theirs, start, end));
+            const auto cut = morvane::testing::wavSamplesAndFormat(ours);
+            EXPECT_EQ(cut.size(), 14 + std::size_t((std::min(end, n) - start) * layout->frameBytes())) << where;
+            EXPECT_TRUE(cut == morvane::testing::wavSamplesAndFormat(theirs)) << where;
         }
     }
 }
