@@ -9,6 +9,7 @@
 #include <charconv>
 #include <filesystem>
 #include <map>
+#include <unordered_map>
 #include <utility>
 
 namespace norvi::protools {
@@ -59,26 +60,74 @@ std::vector<std::string_view> trimmedCells(std::string_view line) {
     return cells;
 }
 
+// CR LF pairs as line feeds, in one pass.
+std::string crlfJoined(std::string text) {
+    auto at = text.find("\r\n");
+    if (at == std::string::npos) return text;
+    std::size_t kept = at;
+    for (; at < text.size(); ++at)
+        if (!(text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n')) text[kept++] = text[at];
+    text.resize(kept);
+    return text;
+}
+
+// Text in another encoding than UTF-8 reads with its odd bytes replaced, block by block: an
+// ill-formed sequence never holds an ASCII byte, so repairing the blocks one by one gives what
+// repairing the whole text would, and only blocks that need it are copied into `repaired`.
+std::string_view repairedBlock(std::string_view block, std::string& repaired) {
+    if (kadro::UTF8::isValid(block)) return block;
+    repaired = kadro::UTF8::repaired(std::string(block));
+    return repaired;
+}
+
 std::string replacingAll(std::string text, std::string_view what, std::string_view with) {
     for (std::size_t at = 0; (at = text.find(what, at)) != std::string::npos; at += with.size())
         text.replace(at, what.size(), with);
     return text;
 }
 
+// "label:<white space>value" lines: the label runs to the last colon that white space follows.
 const kadro::RegularExpression& parameterPattern() {
     static const kadro::RegularExpression pattern(R"((?m)^([^\r\n]+):[^\S\r\n]+([^\r\n]*)$)");
     return pattern;
 }
 
+void addParameter(Labels& labels, std::string_view rawLabel, std::string_view value) {
+    std::string label(sessionTextTrim(rawLabel));
+    label = replacingAll(std::move(label), " ", "_");
+    label = replacingAll(std::move(label), "-", "");
+    label = replacingAll(std::move(label), "#_", "");
+    labels[kadro::UnicodeText::lowerCased(label)] = std::string(sessionTextTrim(value));
+}
+
+// The pattern's matches in ASCII text without vertical tabs or form feeds, whose lines end only at
+// CR or LF and whose only other white space is space and tab.
+bool scannable(std::string_view block) {
+    for (const unsigned char c : block)
+        if (c >= 0x80 || c == '\v' || c == '\f') return false;
+    return true;
+}
+
+void scanParameters(std::string_view block, Labels& labels) {
+    for (std::size_t from = 0; from < block.size();) {
+        const auto end = std::min(block.find_first_of("\r\n", from), block.size());
+        const auto line = block.substr(from, end - from);
+        from = end + 1;
+        for (auto colon = line.size() >= 3 ? line.size() - 2 : 0; colon >= 1; --colon)
+            if (line[colon] == ':' && (line[colon + 1] == ' ' || line[colon + 1] == '\t')) {
+                addParameter(labels, line.substr(0, colon), line.substr(colon + 1));
+                break;
+            }
+    }
+}
+
 Labels parameters(std::string_view block) {
     Labels labels;
-    for (const auto& match : parameterPattern().allMatches(block)) {
-        std::string label(sessionTextTrim(match.group(1)));
-        label = replacingAll(std::move(label), " ", "_");
-        label = replacingAll(std::move(label), "-", "");
-        label = replacingAll(std::move(label), "#_", "");
-        labels[kadro::UnicodeText::lowerCased(label)] = std::string(sessionTextTrim(match.group(2)));
+    if (scannable(block)) {
+        scanParameters(block, labels);
+        return labels;
     }
+    for (const auto& match : parameterPattern().allMatches(block)) addParameter(labels, match.group(1), match.group(2));
     return labels;
 }
 
@@ -102,8 +151,39 @@ FileLocations fileLocations(std::string_view block) {
     return out;
 }
 
+// Answers of the file-existence test, each path asked once per parse.
+class ExistenceCache {
+public:
+    explicit ExistenceCache(const SessionTextParser::FileExists& exists) : exists_(exists) {}
+    bool operator()(const std::string& path) {
+        const auto [it, added] = known_.try_emplace(path, false);
+        if (added) it->second = exists_(path);
+        return it->second;
+    }
+
+private:
+    const SessionTextParser::FileExists& exists_;
+    std::unordered_map<std::string, bool> known_;
+};
+
+// The first clip file of each clip name, kept up with the list as it grows.
+class ClipIndex {
+public:
+    explicit ClipIndex(const std::vector<ClipFile>& files) : files_(files) {}
+    const ClipFile* find(const std::string& clipName) {
+        for (; indexed_ < files_.size(); ++indexed_) first_.try_emplace(files_[indexed_].clipName, indexed_);
+        const auto found = first_.find(clipName);
+        return found == first_.end() ? nullptr : &files_[found->second];
+    }
+
+private:
+    const std::vector<ClipFile>& files_;
+    std::unordered_map<std::string, std::size_t> first_;
+    std::size_t indexed_ = 0;
+};
+
 std::string sourcePath(const std::string& fileName, const std::optional<std::string>& location,
-                       const std::string& audioFilesFolder, const SessionTextParser::FileExists& fileExists) {
+                       const std::string& audioFilesFolder, ExistenceCache& fileExists) {
     std::vector<std::string> candidates;
     if (location && !location->empty())
         for (const auto& folder : SessionTextParser::posixCandidates(*location))
@@ -122,8 +202,8 @@ bool isChannelCell(std::string_view cell) {
 }
 
 void appendClipFiles(std::string_view block, const std::string& audioFilesFolder,
-                     const FileLocations& locations, const SessionTextParser::FileExists& fileExists,
-                     std::vector<ClipFile>& out) {
+                     const FileLocations& locations, ExistenceCache& fileExists, std::vector<ClipFile>& out) {
+    std::unordered_map<std::string, std::string> pathOf; // clips of one source share its answer
     bool reading = false;
     for (auto line : contentLines(block)) {
         if (line.find("O N L I N E  C L I P S") != std::string_view::npos ||
@@ -137,14 +217,17 @@ void appendClipFiles(std::string_view block, const std::string& audioFilesFolder
         // The source is the last cell, or the one before a trailing channel cell.
         const bool channelLast = cells.size() >= 3 && isChannelCell(cells.back());
         const std::string source(channelLast ? cells[cells.size() - 2] : cells.back());
-        std::optional<std::string> location;
-        if (auto it = locations.find(source); it != locations.end()) location = it->second;
-        out.push_back(
-            {std::string(cells.front()), sourcePath(source, location, audioFilesFolder, fileExists)});
+        auto [path, added] = pathOf.try_emplace(source);
+        if (added) {
+            std::optional<std::string> location;
+            if (auto it = locations.find(source); it != locations.end()) location = it->second;
+            path->second = sourcePath(source, location, audioFilesFolder, fileExists);
+        }
+        out.push_back({std::string(cells.front()), path->second});
     }
 }
 
-std::optional<ProToolsSessionText::Row> row(std::string_view line, const std::vector<ClipFile>& clipFiles) {
+std::optional<ProToolsSessionText::Row> row(std::string_view line, ClipIndex& clipFiles) {
     const auto cells = trimmedCells(line);
     if (cells.size() < 7) return std::nullopt;
     const auto channel = SessionTextParser::integer(cells[0]);
@@ -157,16 +240,11 @@ std::optional<ProToolsSessionText::Row> row(std::string_view line, const std::ve
     const auto stamp = cells.size() >= 8 ? SessionTextParser::integer(cells[6]) : std::nullopt;
     out.timestamp = stamp.value_or(0);
     out.state = std::string(stamp ? cells[7] : cells[6]);
-    for (const auto& clip : clipFiles)
-        if (clip.clipName == out.clipName) {
-            out.sourceFile = clip.sourceFile;
-            break;
-        }
+    if (const auto* clip = clipFiles.find(out.clipName)) out.sourceFile = clip->sourceFile;
     return out;
 }
 
-std::optional<ProToolsSessionText::Track> track(std::string_view block,
-                                                const std::vector<ClipFile>& clipFiles) {
+std::optional<ProToolsSessionText::Track> track(std::string_view block, ClipIndex& clipFiles) {
     const auto labels = parameters(block);
     const auto lines = contentLines(block);
     ProToolsSessionText::Track out;
@@ -206,8 +284,7 @@ std::optional<ProToolsSessionText::Track> track(std::string_view block,
 
 // The rows of a further channel of the track before, which the text lists after two blank lines: a
 // block of event rows only. False, adding nothing, for any other block.
-bool appendChannelRows(std::string_view block, const std::vector<ClipFile>& clipFiles,
-                       ProToolsSessionText::Track& to) {
+bool appendChannelRows(std::string_view block, ClipIndex& clipFiles, ProToolsSessionText::Track& to) {
     std::vector<ProToolsSessionText::Row> rows;
     for (auto line : contentLines(block)) {
         auto r = row(line, clipFiles);
@@ -340,9 +417,12 @@ std::vector<std::string> SessionTextParser::posixCandidates(std::string_view hfs
 
 ProToolsSessionText SessionTextParser::parse(std::string_view input, const std::string& sessionPath,
                                              const FileExists& fileExists) {
-    const FileExists& exists = fileExists ? fileExists : FileExists(existsOnDisk);
-    // Text in another encoding than UTF-8 reads with its odd bytes replaced.
-    std::string text = replacingAll(kadro::UTF8::repaired(std::string(input)), "\r\n", "\n");
+    const FileExists onDisk = existsOnDisk;
+    ExistenceCache exists(fileExists ? fileExists : onDisk);
+    std::string joined;
+    std::string_view text = input;
+    if (text.find("\r\n") != std::string_view::npos) text = joined = crlfJoined(std::string(input));
+    // An ill-formed byte ends the trim where its replacement character would.
     const std::string_view body = sessionTextTrim(text);
 
     std::string audioFilesFolder;
@@ -353,9 +433,11 @@ ProToolsSessionText SessionTextParser::parse(std::string_view input, const std::
     FileLocations locations;
     ProToolsSessionText out;
     out.sessionPath = sessionPath;
+    ClipIndex clipIndex(out.clipFiles);
     bool afterTrack = false;
     for (auto rawBlock : splitAt(body, "\n\n\n")) {
-        auto block = sessionTextTrim(rawBlock);
+        std::string repaired;
+        auto block = sessionTextTrim(repairedBlock(rawBlock, repaired));
         // The markers listing comes last; what shares its block before the title reads as usual.
         if (const auto title = block.find(markersTitle); title != std::string_view::npos) {
             out.markers = markers(block.substr(title + markersTitle.size()));
@@ -363,7 +445,7 @@ ProToolsSessionText SessionTextParser::parse(std::string_view input, const std::
         }
         if (block.empty()) continue;
         const bool wasAfterTrack = std::exchange(afterTrack, false);
-        if (wasAfterTrack && appendChannelRows(block, out.clipFiles, out.tracks.back())) {
+        if (wasAfterTrack && appendChannelRows(block, clipIndex, out.tracks.back())) {
             afterTrack = true;
         } else if (contains(block, "SESSION NAME:")) {
             header = parameters(block);
@@ -372,7 +454,7 @@ ProToolsSessionText SessionTextParser::parse(std::string_view input, const std::
         } else if (contains(block, "O N L I N E  C L I P S")) {
             appendClipFiles(block, audioFilesFolder, locations, exists, out.clipFiles);
         } else if (contains(block, "TRACK NAME:")) {
-            if (auto t = track(block, out.clipFiles)) {
+            if (auto t = track(block, clipIndex)) {
                 out.tracks.push_back(std::move(*t));
                 afterTrack = true;
             }

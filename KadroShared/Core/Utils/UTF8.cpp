@@ -3,59 +3,58 @@
 #include <unicode/utf8.h>
 
 #include <algorithm>
+#include <cstring>
+#include <optional>
 
 namespace kadro {
 namespace {
 
-// Calls `visit(start, end, wellFormed)` for each scalar value or maximal ill-formed subsequence, in order,
-// until it returns false. ICU counts in 32 bits: long texts go in windows that never cut a sequence.
-template <class Visit> void walk(const std::uint8_t* bytes, std::size_t size, Visit visit) {
-    constexpr std::size_t windowSize = std::size_t{1} << 30;
-    std::size_t base = 0;
-    while (base < size) {
-        const auto window = static_cast<std::int32_t>(std::min(size - base, windowSize));
-        const bool last = base + static_cast<std::size_t>(window) == size;
-        const std::int32_t stop = last ? window : window - U8_MAX_LENGTH;
-        std::int32_t i = 0;
-        while (i < stop) {
-            const std::int32_t start = i;
-            UChar32 c = 0;
-            U8_NEXT(bytes + base, i, window, c); // an ill-formed sequence advances past its maximal subpart
-            if (!visit(base + static_cast<std::size_t>(start), base + static_cast<std::size_t>(i), c >= 0))
-                return;
+struct IllFormedSequence {
+    std::size_t at = 0;
+    std::size_t length = 0; // its maximal subpart
+};
+
+// The first ill-formed sequence at or after `at`, if any: ASCII runs a word at a time, each other
+// scalar through ICU.
+std::optional<IllFormedSequence> firstIllFormed(const std::uint8_t* bytes, std::size_t size, std::size_t at) {
+    constexpr std::uint64_t highBits = 0x8080808080808080ULL;
+    for (;;) {
+        for (std::uint64_t word = 0; at + sizeof word <= size; at += sizeof word) {
+            std::memcpy(&word, bytes + at, sizeof word);
+            if (word & highBits) break;
         }
-        base += static_cast<std::size_t>(i);
+        while (at < size && bytes[at] < 0x80) ++at;
+        if (at == size) return std::nullopt;
+        // A sequence is at most four bytes, so a window of four holds any and any maximal subpart.
+        const auto window = static_cast<std::int32_t>(std::min<std::size_t>(size - at, U8_MAX_LENGTH));
+        std::int32_t length = 0;
+        UChar32 c = 0;
+        U8_NEXT(bytes + at, length, window, c);
+        if (c < 0) return IllFormedSequence{at, static_cast<std::size_t>(length)};
+        at += static_cast<std::size_t>(length);
     }
 }
 
-bool wholeIsValid(const std::uint8_t* bytes, std::size_t size) {
-    bool valid = true;
-    walk(bytes, size, [&](std::size_t, std::size_t, bool wellFormed) { return valid = wellFormed; });
-    return valid;
-}
+const std::uint8_t* bytesOf(std::string_view text) { return reinterpret_cast<const std::uint8_t*>(text.data()); }
 
 } // namespace
 
-bool UTF8::isValid(std::string_view text) {
-    return wholeIsValid(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
-}
+bool UTF8::isValid(std::string_view text) { return !firstIllFormed(bytesOf(text), text.size(), 0); }
 
-bool UTF8::isValid(std::span<const std::uint8_t> bytes) {
-    return wholeIsValid(bytes.data(), bytes.size());
-}
+bool UTF8::isValid(std::span<const std::uint8_t> bytes) { return !firstIllFormed(bytes.data(), bytes.size(), 0); }
 
 std::string UTF8::repaired(std::string text) {
-    if (isValid(text)) return text;
+    auto bad = firstIllFormed(bytesOf(text), text.size(), 0);
+    if (!bad) return text;
     std::string out;
     out.reserve(text.size() + 16);
-    walk(reinterpret_cast<const std::uint8_t*>(text.data()), text.size(),
-         [&](std::size_t start, std::size_t end, bool wellFormed) {
-             if (wellFormed)
-                 out.append(text, start, end - start);
-             else
-                 append(out, 0xFFFD);
-             return true;
-         });
+    std::size_t copied = 0;
+    for (; bad; bad = firstIllFormed(bytesOf(text), text.size(), copied)) {
+        out.append(text, copied, bad->at - copied);
+        append(out, 0xFFFD);
+        copied = bad->at + bad->length;
+    }
+    out.append(text, copied);
     return out;
 }
 

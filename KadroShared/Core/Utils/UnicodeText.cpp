@@ -93,6 +93,14 @@ std::optional<std::u16string> decoded(std::string_view text) {
     }
 }
 
+// ASCII text with the letters from `first` to `last` moved by `shift`: what full case mapping does to it.
+std::string asciiMapped(std::string_view text, char first, char last, int shift) {
+    std::string out(text);
+    for (auto& c : out)
+        if (c >= first && c <= last) c = static_cast<char>(c + shift);
+    return out;
+}
+
 // Full case mapping with the root locale; ill-formed text comes back as it is.
 template <class Mapping> std::string caseMapped(std::string_view text, Mapping mapping, const char* what) {
     auto decodedText = decoded(text);
@@ -105,10 +113,18 @@ template <class Mapping> std::string caseMapped(std::string_view text, Mapping m
         what));
 }
 
+// White space among the ASCII characters: tab, line feed, vertical tab, form feed, carriage return, space.
+bool isAsciiSpace(unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
 std::size_t leadingSpace(std::string_view text) {
     int32_t i = 0;
     const auto length = static_cast<int32_t>(text.size());
     while (i < length) {
+        if (const auto byte = static_cast<unsigned char>(text[static_cast<std::size_t>(i)]); byte < 0x80) {
+            if (!isAsciiSpace(byte)) break;
+            ++i;
+            continue;
+        }
         int32_t next = i;
         UChar32 c = 0;
         U8_NEXT(text.data(), next, length, c);
@@ -121,6 +137,11 @@ std::size_t leadingSpace(std::string_view text) {
 std::size_t withoutTrailingSpace(std::string_view text) {
     auto i = static_cast<int32_t>(text.size());
     while (i > 0) {
+        if (const auto byte = static_cast<unsigned char>(text[static_cast<std::size_t>(i - 1)]); byte < 0x80) {
+            if (!isAsciiSpace(byte)) break;
+            --i;
+            continue;
+        }
         int32_t previous = i;
         UChar32 c = 0;
         U8_PREV(text.data(), 0, previous, c);
@@ -222,10 +243,12 @@ bool UnicodeText::utf16Less(std::string_view a, std::string_view b) {
 }
 
 std::string UnicodeText::upperCased(std::string_view text) {
+    if (isAscii(text)) return asciiMapped(text, 'a', 'z', 'A' - 'a');
     return caseMapped(text, icu().toUpper, "upper-casing");
 }
 
 std::string UnicodeText::lowerCased(std::string_view text) {
+    if (isAscii(text)) return asciiMapped(text, 'A', 'Z', 'a' - 'A');
     return caseMapped(text, icu().toLower, "lower-casing");
 }
 
