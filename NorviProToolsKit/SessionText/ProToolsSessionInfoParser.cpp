@@ -56,9 +56,10 @@ std::size_t lineBreakAt(std::string_view text, std::size_t at) {
 }
 
 std::string_view trimmedSpacesAndTabs(std::string_view text) {
-    const auto first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos) return {};
-    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+    return text;
 }
 
 std::vector<std::string_view> cellsOf(std::string_view line) {
@@ -72,9 +73,21 @@ std::vector<std::string_view> cellsOf(std::string_view line) {
     }
 }
 
+// The key of an ASCII line in `buffer`; nothing when a byte outside ASCII comes first.
+std::optional<std::string_view> asciiKeyPrefix(std::string_view line, std::size_t limit, std::span<char> buffer) {
+    std::size_t size = 0;
+    for (const char byte : line) {
+        if (size > limit || size == buffer.size()) break;
+        const auto c = static_cast<unsigned char>(byte);
+        if (c >= 0x80) return std::nullopt;
+        if (c != ' ' && !(c >= '\t' && c <= '\r')) buffer[size++] = static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
+    }
+    return std::string_view(buffer.data(), size);
+}
+
 // The line's key (white space removed, upper-cased), cut after `limit` bytes: enough to tell a section
 // title or a table heading, whose keys are short.
-std::string keyPrefix(std::string_view line, std::size_t limit) {
+std::string unicodeKeyPrefix(std::string_view line, std::size_t limit) {
     std::string key;
     bool ascii = true;
     for (std::size_t at = 0; at < line.size() && key.size() <= limit;) {
@@ -99,6 +112,28 @@ std::string keyPrefix(std::string_view line, std::size_t limit) {
 // Long enough to hold every section key and "CHANNEL" with room to spare, so a longer line is no title.
 constexpr std::size_t keyLimit = 24;
 
+// A line's key cut after `keyLimit` bytes, built on the stack when the line starts in ASCII.
+class LineKey {
+public:
+    explicit LineKey(std::string_view line) {
+        if (const auto key = asciiKeyPrefix(line, keyLimit, buffer_)) {
+            view_ = *key;
+        } else {
+            fallback_ = unicodeKeyPrefix(line, keyLimit);
+            view_ = fallback_;
+        }
+    }
+    LineKey(const LineKey&) = delete;
+    LineKey& operator=(const LineKey&) = delete;
+
+    std::string_view view() const { return view_; }
+
+private:
+    char buffer_[keyLimit + 1]; // the loop stops once the key is longer than the limit
+    std::string fallback_;
+    std::string_view view_;
+};
+
 bool isSectionKey(std::string_view key) {
     return std::find(sectionKeys.begin(), sectionKeys.end(), key) != sectionKeys.end();
 }
@@ -116,7 +151,8 @@ template <typename Reads, typename Row>
 void eachSectionLine(const std::vector<std::string_view>& lines, Reads reads, Row row) {
     bool reading = false;
     for (auto line : lines) {
-        const auto key = keyPrefix(line, keyLimit);
+        const LineKey lineKey(line);
+        const auto key = lineKey.view();
         if (isSectionKey(key)) {
             reading = reads(key);
             continue;
@@ -146,6 +182,21 @@ bool itemExists(const fs::path& path) {
     return fs::exists(path, error);
 }
 
+// Whether `folder` exists, asked of the file system once per folder.
+bool knownToExist(const fs::path& folder, std::unordered_map<std::string, bool>& known) {
+    const auto [answer, added] = known.try_emplace(folder.native(), false);
+    if (added) answer->second = itemExists(folder);
+    return answer->second;
+}
+
+// Whether `fileName` exists in `folder`; a file is asked about only in a folder that exists, since a
+// relative name below a missing folder cannot exist.
+bool fileExistsIn(const fs::path& folder, const std::string& fileName, std::unordered_map<std::string, bool>& known) {
+    const fs::path name(fileName);
+    if (!folder.empty() && name.is_relative() && !knownToExist(folder, known)) return false;
+    return itemExists(folder / name);
+}
+
 fs::path standardisedFolder(const fs::path& folder) {
     auto out = folder.lexically_normal();
     if (out.has_relative_path() && !out.has_filename()) out = out.parent_path();
@@ -160,7 +211,8 @@ public:
         : clips_(clips), files_(files) {}
 
     void read(std::string_view line) {
-        const auto key = keyPrefix(line, keyLimit);
+        const LineKey lineKey(line);
+        const auto key = lineKey.view();
         const auto trimmed = trimmedSpacesAndTabs(line);
         if (isSectionKey(key)) {
             close();
@@ -254,21 +306,26 @@ std::string countText(std::size_t value) {
 } // namespace
 
 std::string ProToolsSessionInfoParser::sectionKey(std::string_view line) {
-    return keyPrefix(line, std::string::npos);
+    return unicodeKeyPrefix(line, std::string::npos);
 }
 
 bool ProToolsSessionInfoParser::isSectionHeader(std::string_view line) {
-    return isSectionKey(keyPrefix(line, keyLimit));
+    return isSectionKey(LineKey(line).view());
 }
 
 std::vector<std::string_view> ProToolsSessionInfoParser::lines(std::string_view text) {
     // The first bytes of every line break: the ASCII ones, then those of U+0085 and U+2028/U+2029.
-    constexpr std::string_view breakStarts = "\n\r\f\v\xC2\xE2";
+    static constexpr auto breakStarts = [] {
+        std::array<bool, 256> starts{};
+        for (const unsigned char c : std::string_view("\n\r\f\v\xC2\xE2")) starts[c] = true;
+        return starts;
+    }();
     std::vector<std::string_view> out;
     std::size_t from = 0;
-    for (auto at = text.find_first_of(breakStarts); at != std::string_view::npos;
-         at = text.find_first_of(breakStarts, at)) {
-        if (const auto length = lineBreakAt(text, at)) {
+    for (std::size_t at = 0; at < text.size();) {
+        if (!breakStarts[static_cast<unsigned char>(text[at])]) {
+            ++at;
+        } else if (const auto length = lineBreakAt(text, at)) {
             out.push_back(text.substr(from, at - from));
             at += length;
             from = at;
@@ -364,19 +421,19 @@ fs::path ProToolsSessionInfoParser::SourceResolver::url(const std::string& fileN
         if (known == locations.end() || known->second.empty()) return audioFolder / fileName;
         for (const auto& location : known->second)
             if (const auto found = byHFSDirectory.find(location); found != byHFSDirectory.end())
-                if (itemExists(found->second / fileName)) return found->second / fileName;
+                if (fileExistsIn(found->second, fileName, folderExists)) return found->second / fileName;
         std::vector<std::pair<fs::path, const std::string*>> candidates;
         for (const auto& location : known->second)
             for (auto& folder : posixDirectories(location))
                 candidates.emplace_back(std::move(folder), &location);
         candidates.emplace_back(audioFolder, nullptr);
         for (const auto& [folder, location] : candidates) {
-            if (!itemExists(folder / fileName)) continue;
+            if (!fileExistsIn(folder, fileName, folderExists)) continue;
             if (location) byHFSDirectory[*location] = folder;
             return folder / fileName;
         }
         for (const auto& candidate : candidates)
-            if (itemExists(candidate.first)) return candidate.first / fileName;
+            if (knownToExist(candidate.first, folderExists)) return candidate.first / fileName;
         return audioFolder / fileName;
     };
 

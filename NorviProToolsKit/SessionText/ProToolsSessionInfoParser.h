@@ -22,13 +22,15 @@ public:
     using FileLocations = std::unordered_map<std::string, std::vector<std::string>>;
 
     // Finds each distinct file name once per parse, trying the folder where an earlier file of the
-    // same location was found first.
+    // same location was found first; each folder's existence is asked once.
     struct SourceResolver {
         std::filesystem::path audioFolder;
         FileLocations locations;
         std::int64_t resolvedOutsideTheSessionFolder = 0;
         std::unordered_map<std::string, std::filesystem::path> byFile;
         std::unordered_map<std::string, std::filesystem::path> byHFSDirectory;
+        // Whether each folder asked about exists: a file is looked for only in folders that do.
+        std::unordered_map<std::string, bool> folderExists{};
 
         std::filesystem::path url(const std::string& fileName);
     };
