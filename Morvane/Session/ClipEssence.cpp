@@ -1,6 +1,7 @@
 #include "Morvane/Session/ClipEssence.h"
 
 #include "Morvane/Session/AAFSessionEngine.h"
+#include "Morvane/Session/SourceMediaSearch.h"
 #include <limits>
 #include <system_error>
 
@@ -107,25 +108,7 @@ std::optional<Path> AAFSessionEngine::findSourceMedia(const std::string& named, 
 }
 
 std::optional<Path> AAFSessionEngine::findSourceMedia(const std::string& named, const std::vector<Path>& folders) {
-    std::string_view name = named;
-    while (!name.empty() && name.back() == '/') name.remove_suffix(1);
-    if (const auto slash = name.rfind('/'); slash != std::string_view::npos) name.remove_prefix(slash + 1);
-    if (name.empty() || name == "." || name == "..") return std::nullopt;
-    const bool hasExtension = Path(std::string(name)).has_extension();
-    auto regular = [](const Path& p) {
-        std::error_code error;
-        return std::filesystem::is_regular_file(p, error);
-    };
-    for (const auto& folder : folders) {
-        const Path exact = folder / std::string(name);
-        if (regular(exact)) return exact;
-        if (hasExtension) continue;
-        for (const auto* suffix : {".wav", ".WAV"}) {
-            const Path withSuffix = folder / (std::string(name) + suffix);
-            if (regular(withSuffix)) return withSuffix;
-        }
-    }
-    return std::nullopt;
+    return SourceMediaSearch(folders, false).find(named);
 }
 
 } // namespace morvane

@@ -2,6 +2,7 @@
 
 #include "Morvane/Session/AAFSessionEngine.h"
 #include "Morvane/Session/MetadataTiers.h"
+#include "Morvane/Session/SourceMediaSearch.h"
 #include "Morvane/Session/TimecodeCounting.h"
 #include "Morvane/Session/WAVMetadataReader.h"
 
@@ -169,13 +170,13 @@ public:
 private:
     std::optional<Path> sourceMedia(const std::string& name) {
         auto it = found_.find(name);
-        if (it == found_.end()) it = found_.emplace(name, AAFSessionEngine::findSourceMedia(name, folders())).first;
+        if (it == found_.end()) it = found_.emplace(name, search().find(name)).first;
         return it->second;
     }
-    // The media folders beside the file, looked for when a clip first needs them.
-    const std::vector<Path>& folders() {
-        if (!folders_) folders_ = AAFSessionEngine::sourceMediaFolders(aafFolder_, true);
-        return *folders_;
+    // The media folders beside the file, looked for and listed when a clip first needs them.
+    SourceMediaSearch& search() {
+        if (!search_) search_.emplace(AAFSessionEngine::sourceMediaFolders(aafFolder_, true), true);
+        return *search_;
     }
     // Nothing for a path that is not a regular file.
     const WAVMetadataReader::Metadata* wavMetadata(const Path& file) {
@@ -186,7 +187,7 @@ private:
     }
 
     Path aafFolder_;
-    std::optional<std::vector<Path>> folders_;
+    std::optional<SourceMediaSearch> search_;
     std::map<std::string, std::optional<Path>> found_;
     std::map<Path, std::optional<WAVMetadataReader::Metadata>> read_;
 };

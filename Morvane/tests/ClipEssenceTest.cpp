@@ -1,5 +1,6 @@
 #include "Morvane/Session/AAFSessionEngine.h"
 #include "Morvane/Session/ClipEssence.h"
+#include "Morvane/Session/SourceMediaSearch.h"
 #include <gtest/gtest.h>
 #include <fstream>
 #include <sys/stat.h>
@@ -110,4 +111,27 @@ TEST_F(ClipEssenceTest, findSourceMediaAroundAFolder) {
     EXPECT_EQ(AAFSessionEngine::findSourceMedia("pipe.wav", dir), std::nullopt) << "a FIFO is not media";
     fs::create_symlink("/dev/zero", dir / "Audio Files/device.wav");
     EXPECT_EQ(AAFSessionEngine::findSourceMedia("device.wav", dir), std::nullopt) << "nor a link to a device";
+}
+
+// Listed once, the folders give the answers the disk gives, links to regular files included.
+TEST_F(ClipEssenceTest, listedSearchAnswersAsTheDisk) {
+    file("Audio Files/clip.wav", 1);
+    file("MXF/take.WAV", 1);
+    file("take.wav.wav", 1);
+    file("Media/shot.mxf.wav", 1);
+    file("Media/Clip.wav", 1);
+    fs::create_directories(dir / "Audio/folder.wav");
+    fs::create_symlink(file("elsewhere/real.wav", 1), dir / "Audio/linked.wav");
+    ASSERT_EQ(mkfifo((dir / "Audio Files/pipe.wav").c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", dir / "Audio Files/device.wav");
+    SourceMediaSearch listed(AAFSessionEngine::sourceMediaFolders(dir, true), true);
+    for (const auto* name : {"clip.wav", "Clip.wav", "CLIP.WAV", "take", "take.wav", "shot.mxf", "", "/elsewhere/deep/clip.wav",
+                             "Audio Files/", "folder.wav", "..", "pipe.wav", "device.wav", "linked.wav", "linked",
+                             "missing.wav"})
+        EXPECT_EQ(listed.find(name), AAFSessionEngine::findSourceMedia(name, dir)) << name;
+
+    // The listing is taken once: a file that appears later is for the next document.
+    file("Audio/late.wav", 1);
+    EXPECT_EQ(listed.find("late.wav"), std::nullopt);
+    EXPECT_EQ(SourceMediaSearch(AAFSessionEngine::sourceMediaFolders(dir, true), true).find("late.wav"), dir / "Audio/late.wav");
 }

@@ -95,6 +95,7 @@ void ReadMadeUpSession(benchmark::State& state) {
     const auto& file = madeUp->withClips(state.range(0));
     const morvane::NativeAAFValidator facade;
     for (auto _ : state) benchmark::DoNotOptimize(facade.sessionJSON(file));
+    state.counters["aaf_bytes"] = static_cast<double>(std::filesystem::file_size(file));
     state.counters["per_clip"] = benchmark::Counter(static_cast<double>(state.iterations() * state.range(0)),
                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }

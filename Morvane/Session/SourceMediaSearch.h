@@ -1,0 +1,36 @@
+#pragma once
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+namespace morvane {
+
+// Finds a clip's source media by name in a list of folders, as AAFSessionEngine::findSourceMedia
+// describes: the name, then without an extension the name with ".wav" and ".WAV", folder by folder;
+// only regular files count. With `listed`, each folder is listed once, at the first look-up, and a
+// name missing from its listing costs no file-system call; a folder whose file system ignores
+// letter case (or cannot be listed) is asked on disk for every name, since a listing cannot answer
+// for another spelling.
+class SourceMediaSearch {
+public:
+    SourceMediaSearch(std::vector<std::filesystem::path> folders, bool listed);
+
+    std::optional<std::filesystem::path> find(const std::string& named);
+
+private:
+    struct Folder {
+        std::filesystem::path path;
+        bool listed = false;
+        std::optional<std::unordered_set<std::string>> names; // none: ask the disk
+    };
+
+    bool mayHold(Folder& folder, const std::string& name) const;
+    static std::optional<std::unordered_set<std::string>> listing(const std::filesystem::path& folder);
+
+    std::vector<Folder> folders_;
+    bool listed_ = false;
+};
+
+} // namespace morvane
