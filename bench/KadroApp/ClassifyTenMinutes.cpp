@@ -4,48 +4,55 @@
 #include "KadroApp/KadroAppFixtures/KelvrinFixtures.h"
 #include "KadroApp/KadroAppFixtures/TestLoop.h"
 #include "KadroShared/Testing/BuildPaths.h"
+#include "bench/BenchFolder.h"
+#include "bench/RatioReporter.h"
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
-#include <cstdlib>
 #include <random>
-#include <stdexcept>
-#include <unistd.h>
 
 namespace {
 
 constexpr int sampleRate = 48000;
 constexpr double seconds = 600;
 
-// The folder with the audio file, written once per run and removed at exit.
-const std::filesystem::path& benchFolder() {
-    static const std::filesystem::path folder = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "kadro-bench-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-        const std::filesystem::path dir = pattern;
-        std::mt19937 random(33);
-        std::uniform_real_distribution<float> noise(-0.1f, 0.1f);
-        kadro::testing::writeWav(
-            dir / "ten-minutes.wav", sampleRate, 2, std::int64_t(seconds * sampleRate),
-            [&](std::int64_t i, int c) {
-                return 0.4f * std::sin(float(i % 48000) * 0.0576f * float(c + 1)) + noise(random);
-            },
-            kadro::testing::SampleFormat::pcm16);
-        std::atexit([] { std::filesystem::remove_all(benchFolder()); });
-        return dir;
-    }();
-    return folder;
+// The audio file, written once per run into a folder removed at exit.
+std::filesystem::path writeBenchInput(const std::filesystem::path& dir) {
+    std::mt19937 random(33);
+    std::uniform_real_distribution<float> noise(-0.1f, 0.1f);
+    kadro::testing::writeWav(
+        dir / "ten-minutes.wav", sampleRate, 2, std::int64_t(seconds * sampleRate),
+        [&](std::int64_t i, int c) {
+            return 0.4f * std::sin(float(i % 48000) * 0.0576f * float(c + 1)) + noise(random);
+        },
+        kadro::testing::SampleFormat::pcm16);
+    return dir;
 }
 
-void setRealtime(benchmark::State& state) {
-    state.counters["x_realtime"] =
-        benchmark::Counter(seconds * double(state.iterations()), benchmark::Counter::kIsRate);
+const std::filesystem::path& benchFolder() {
+    static const kadro::bench::BenchFolder folder; // made first, so removed last
+    static const std::filesystem::path dir = writeBenchInput(folder.path());
+    return dir;
 }
+
+// Seconds of audio per second of wall time, over the timed loop.
+class RealtimeFactor {
+public:
+    void report(benchmark::State& state) const {
+        const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start_;
+        state.counters["x_realtime"] = seconds * double(state.iterations()) / spent.count();
+    }
+
+private:
+    std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+};
 
 void ReadWindowsOnly(benchmark::State& state) {
     const auto file = benchFolder() / "ten-minutes.wav";
     kadro::testing::TestLoop loop;
+    const RealtimeFactor factor;
     for (auto _ : state) {
         std::size_t windows = 0;
         auto consume =
@@ -57,7 +64,7 @@ void ReadWindowsOnly(benchmark::State& state) {
         benchmark::DoNotOptimize(summary);
         if (windows != 60) state.SkipWithError("expected 60 windows");
     }
-    setRealtime(state);
+    factor.report(state);
 }
 BENCHMARK(ReadWindowsOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -70,6 +77,7 @@ void ClassifyWithModels(benchmark::State& state) {
         CoreMLAudioClassifier::modelFolder(shipped, CoreMLAudioClassifier::frontEndFolder),
         CoreMLAudioClassifier::modelFolder(shipped, CoreMLAudioClassifier::bodyFolder));
     loop.await(inference->prewarm());
+    const RealtimeFactor factor;
     for (auto _ : state) {
         // A new classifier each time: its cache would answer the second request.
         kadro::CoreMLAudioClassifier classifier(loop.executor(), inference, 4);
@@ -77,10 +85,13 @@ void ClassifyWithModels(benchmark::State& state) {
                                                         dir / "ten-minutes.wav", std::nullopt, std::nullopt};
         benchmark::DoNotOptimize(loop.await(classifier.classify(request)));
     }
-    setRealtime(state);
+    factor.report(state);
 }
 BENCHMARK(ClassifyWithModels)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return kadro::bench::runWithRatios(argc, argv,
+                                       {kadro::bench::Ratio::ofTimes("ClassifyWithModels", "ReadWindowsOnly")});
+}

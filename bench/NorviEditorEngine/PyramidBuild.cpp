@@ -1,17 +1,16 @@
 // Building the peak pyramids of a 10-minute stereo 48 kHz WAV, beside only reading the same file
 // with libsndfile in the same chunks. The difference is the cost of the pyramids.
 #include "NorviEditorEngine/Core/Audio/ExtAudioFileLoader.h"
+#include "bench/BenchFolder.h"
+#include "bench/RatioReporter.h"
 
 #include <benchmark/benchmark.h>
 #include <sndfile.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
 #include <random>
 #include <stdexcept>
-#include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -21,33 +20,33 @@ constexpr int channels = 2;
 constexpr sf_count_t frames = sf_count_t(10) * 60 * sampleRate;
 constexpr sf_count_t chunkFrames = 65536;
 
-// A 24-bit file of a tone under noise, written once per run and removed at exit.
+// A 24-bit file of a tone under noise, written once per run into a folder removed at exit.
+std::filesystem::path writeBenchFile(const std::filesystem::path& folder) {
+    const std::filesystem::path file = folder / "ten-minutes.wav";
+    SF_INFO info{};
+    info.samplerate = sampleRate;
+    info.channels = channels;
+    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_24;
+    SNDFILE* out = sf_open(file.c_str(), SFM_WRITE, &info);
+    if (!out) throw std::runtime_error("cannot write the bench file");
+    std::mt19937 random(39);
+    std::uniform_real_distribution<float> noise(-0.1f, 0.1f);
+    std::vector<float> chunk(std::size_t(chunkFrames) * channels);
+    for (sf_count_t at = 0; at < frames; at += chunkFrames) {
+        const sf_count_t n = std::min(chunkFrames, frames - at);
+        for (sf_count_t i = 0; i < n; ++i)
+            for (int c = 0; c < channels; ++c)
+                chunk[std::size_t(i * channels + c)] = 0.5f * std::sin(float(at + i) * 0.0576f * float(c + 1)) + noise(random);
+        sf_writef_float(out, chunk.data(), n);
+    }
+    sf_close(out);
+    return file;
+}
+
 const std::filesystem::path& benchFile() {
-    static const std::filesystem::path path = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "kadro-bench-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-        const std::filesystem::path file = std::filesystem::path(pattern) / "ten-minutes.wav";
-        SF_INFO info{};
-        info.samplerate = sampleRate;
-        info.channels = channels;
-        info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_24;
-        SNDFILE* out = sf_open(file.c_str(), SFM_WRITE, &info);
-        if (!out) throw std::runtime_error("cannot write the bench file");
-        std::mt19937 random(39);
-        std::uniform_real_distribution<float> noise(-0.1f, 0.1f);
-        std::vector<float> chunk(std::size_t(chunkFrames) * channels);
-        for (sf_count_t at = 0; at < frames; at += chunkFrames) {
-            const sf_count_t n = std::min(chunkFrames, frames - at);
-            for (sf_count_t i = 0; i < n; ++i)
-                for (int c = 0; c < channels; ++c)
-                    chunk[std::size_t(i * channels + c)] = 0.5f * std::sin(float(at + i) * 0.0576f * float(c + 1)) + noise(random);
-            sf_writef_float(out, chunk.data(), n);
-        }
-        sf_close(out);
-        std::atexit([] { std::filesystem::remove_all(benchFile().parent_path()); });
-        return file;
-    }();
-    return path;
+    static const kadro::bench::BenchFolder folder;
+    static const std::filesystem::path file = writeBenchFile(folder.path());
+    return file;
 }
 
 void ReadOnly(benchmark::State& state) {
@@ -78,4 +77,6 @@ void BuildPyramids(benchmark::State& state) {
 
 BENCHMARK(ReadOnly)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BuildPyramids)->Unit(benchmark::kMillisecond)->MinTime(2);
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return kadro::bench::runWithRatios(argc, argv, {kadro::bench::Ratio::ofTimes("BuildPyramids", "ReadOnly")});
+}
