@@ -13,7 +13,8 @@ namespace norvi::editor {
 
 // The overlay's two drawing routines, on the CPU: rounded card bodies, and channel waves drawn
 // straight from a tile's columns (interpolated envelopes, RMS core, edge, card clip). Both composite
-// source-over onto a premultiplied ARGB image whose pixels are `contentsScale` per point.
+// source-over onto a premultiplied ARGB image whose pixels are `contentsScale` per point. Waves are
+// painted by bands of rows on the worker pool; the calling thread paints too and waits for the rest.
 class WaveformMetalContext {
 public:
     // Always present here: painting needs nothing the machine may lack.
@@ -24,6 +25,13 @@ public:
     // `columns` holds at least one column (`wave.columnCount` of them).
     void paintWave(QImage& target, const WaveformFrameUniforms& frame, const WaveformWaveInstance& wave,
                    const WaveformColumn* columns) const;
+
+    struct WaveSource {
+        const WaveformWaveInstance* wave = nullptr;
+        const WaveformColumn* columns = nullptr;
+    };
+    // The waves in order, as painted one after another, by bands of rows on the worker pool.
+    void paintWaves(QImage& target, const WaveformFrameUniforms& frame, const std::vector<WaveSource>& waves) const;
 
 private:
     WaveformMetalContext() = default;

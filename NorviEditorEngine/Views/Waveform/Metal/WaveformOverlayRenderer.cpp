@@ -16,8 +16,11 @@ WaveformOverlayRenderer::render(const WaveformFrameUniforms& frame,
     if (onBufferSubmitted)
         for (const auto& wave : waves)
             onBufferSubmitted(wave.tile);
+    std::vector<WaveformMetalContext::WaveSource> sources;
+    sources.reserve(waves.size());
     for (const auto& wave : waves)
-        context_.paintWave(target, frame, wave.instance, wave.tile.get());
+        sources.push_back({&wave.instance, wave.tile.get()});
+    context_.paintWaves(target, frame, sources);
     if (onBufferCompleted)
         for (const auto& wave : waves)
             onBufferCompleted(wave.tile);
