@@ -2,31 +2,123 @@
 
 #include "NorviRenameKit/Internal/AsciiText.h"
 #include "NorviRenameKit/Internal/Normalizer.h"
+#include "KadroShared/Core/Async/WorkerPool.h"
 #include "NorviRenameKit/Pipeline/Confidence.h"
+
+#include <asio/post.hpp>
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
+#include <exception>
+#include <functional>
+#include <latch>
+#include <mutex>
 #include <set>
+#include <string_view>
 #include <thread>
+#include <unordered_map>
 
 namespace norvi::rename {
 
 namespace {
 
-// Runs body(i) for every i below count. The calling thread takes items like the helpers do, so the
-// loop finishes even when no helper ever runs, and no pool worker is left waiting on other work.
-template <class Body> void parallelFor(std::size_t count, const Body& body) {
-    std::atomic<std::size_t> next{0};
-    const auto drain = [&] {
-        for (std::size_t i = next.fetch_add(1); i < count; i = next.fetch_add(1)) body(i);
-    };
-    const std::size_t cores = std::max<std::size_t>(1, std::thread::hardware_concurrency());
-    const std::size_t helpers = std::min(cores, count) - 1;
-    std::vector<std::jthread> threads;
-    threads.reserve(helpers);
-    for (std::size_t t = 0; t < helpers; ++t) threads.emplace_back(drain);
-    drain();
-}
+// The distinct names of a batch: each name's slot among them, and the first index of each.
+struct DistinctNames {
+    std::vector<std::size_t> slotOf;
+    std::vector<std::size_t> firstIndex;
+
+    explicit DistinctNames(const std::vector<std::string>& names) {
+        std::unordered_map<std::string_view, std::size_t> slots;
+        slots.reserve(names.size());
+        slotOf.reserve(names.size());
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            const auto [at, added] = slots.try_emplace(names[i], firstIndex.size());
+            if (added) firstIndex.push_back(i);
+            slotOf.push_back(at->second);
+        }
+    }
+};
+
+// Classifies the distinct names in chunks on the worker pool and the calling thread. A thread keeps
+// its results, and frees them itself once the caller has copied them out: memory never changes
+// threads. A pool task that starts after the last chunk is taken has nothing to do and ends at once.
+class ParallelClassification : public std::enable_shared_from_this<ParallelClassification> {
+public:
+    using Classify = std::function<RenameResult(std::size_t slot)>;
+
+    ParallelClassification(std::size_t count, std::size_t threads, Classify classify)
+        : count_(count), chunk_(std::max<std::size_t>(1, count / (threads * 8))),
+          chunks_((count + chunk_ - 1) / chunk_), threads_(threads), classify_(std::move(classify)), where_(count),
+          held_(threads) {}
+
+    // Classifies, then runs `use` on the caller's thread with every result in place. Rethrows the first
+    // error a classification threw (`use` is not run then).
+    void run(const kadro::Executor& pool, const std::function<void(const ParallelClassification&)>& use) {
+        for (std::size_t t = 1; t < threads_; ++t)
+            asio::post(pool, [self = shared_from_this(), t] { self->help(t); });
+        std::vector<RenameResult> own;
+        drain(own, 0);
+        std::unique_lock lock(mutex_);
+        allDone_.wait(lock, [&] { return doneChunks_ == chunks_; });
+        lock.unlock();
+        struct Release {
+            std::latch& latch;
+            ~Release() { latch.count_down(); }
+        } release{copied_};
+        if (error_) std::rethrow_exception(error_);
+        use(*this);
+    }
+
+    const RenameResult& result(std::size_t slot) const {
+        const auto [thread, index] = where_[slot];
+        return (*held_[thread])[index];
+    }
+
+private:
+    void help(std::size_t thread) {
+        std::vector<RenameResult> own;
+        if (drain(own, thread)) copied_.wait(); // `own` is freed here, on the thread that made it
+    }
+
+    // Takes chunks until none is left; whether it took any.
+    bool drain(std::vector<RenameResult>& own, std::size_t thread) {
+        held_[thread] = &own;
+        bool took = false;
+        for (std::size_t from = next_.fetch_add(chunk_); from < count_; from = next_.fetch_add(chunk_)) {
+            took = true;
+            std::exception_ptr failure;
+            if (!failed_) try {
+                    for (std::size_t slot = from, end = std::min(count_, from + chunk_); slot < end; ++slot) {
+                        own.push_back(classify_(slot));
+                        where_[slot] = {thread, own.size() - 1};
+                    }
+                } catch (...) {
+                    failure = std::current_exception();
+                    failed_ = true; // the rest of the chunks are only counted
+                }
+            std::lock_guard lock(mutex_);
+            if (failure && !error_) error_ = failure;
+            if (++doneChunks_ == chunks_) allDone_.notify_all();
+        }
+        return took;
+    }
+
+    const std::size_t count_;
+    const std::size_t chunk_;
+    const std::size_t chunks_;
+    const std::size_t threads_;
+    const Classify classify_;
+    std::atomic<std::size_t> next_{0};
+    std::atomic<bool> failed_{false};
+    std::vector<std::pair<std::size_t, std::size_t>> where_; // per slot: thread, index among its results
+    std::vector<const std::vector<RenameResult>*> held_;     // per thread: its results
+    std::mutex mutex_;
+    std::condition_variable allDone_;
+    std::size_t doneChunks_ = 0;
+    std::exception_ptr error_;
+    std::latch copied_{1};
+};
 
 } // namespace
 
@@ -104,13 +196,23 @@ std::vector<InstrumentMatch> NorviClassifier::matchesOf(const Pipeline::Output& 
 
 std::vector<RenameResult> NorviClassifier::classifyBatch(const std::vector<std::string>& names,
                                                          ProcessingLevel level) const {
-    std::vector<RenameResult> results(names.size());
-    const auto classifyOne = [&](std::size_t i) { results[i] = classify(names[i], level); };
-    if (names.size() < parallelThreshold) {
-        for (std::size_t i = 0; i < names.size(); ++i) classifyOne(i);
-    } else {
-        parallelFor(names.size(), classifyOne);
+    const DistinctNames distinct(names);
+    const auto classifySlot = [&](std::size_t slot) { return classify(names[distinct.firstIndex[slot]], level); };
+    std::vector<RenameResult> results;
+    results.reserve(names.size());
+    const std::size_t count = distinct.firstIndex.size();
+    if (count < parallelThreshold) {
+        std::vector<RenameResult> once;
+        once.reserve(count);
+        for (std::size_t slot = 0; slot < count; ++slot) once.push_back(classifySlot(slot));
+        for (const auto slot : distinct.slotOf) results.push_back(once[slot]);
+        return results;
     }
+    const std::size_t cores = std::max<std::size_t>(1, std::thread::hardware_concurrency());
+    const auto work = std::make_shared<ParallelClassification>(count, std::min(cores, count), classifySlot);
+    work->run(kadro::WorkerPool::shared(), [&](const ParallelClassification& done) {
+        for (const auto slot : distinct.slotOf) results.push_back(done.result(slot));
+    });
     return results;
 }
 

@@ -19,7 +19,7 @@ public:
     // May be called from several threads at the same time.
     using ModelResolver = std::function<std::optional<ModelGuess>(const ResolutionContext&)>;
 
-    // Batches of this many names or more are classified in parallel.
+    // Batches of this many distinct names or more are classified in parallel.
     static constexpr std::size_t parallelThreshold = 64;
 
     NorviClassifier(KnowledgeBase knowledgeBase, ModelResolver modelResolver = {});
@@ -31,7 +31,8 @@ public:
     const ModelResolver& modelResolver() const { return modelResolver_; }
 
     RenameResult classify(const std::string& name, ProcessingLevel level) const;
-    // One result per name, in the order of the names, equal to classifying them one by one.
+    // One result per name, in the order of the names, equal to classifying them one by one; each
+    // distinct name is classified once. Passes on the first error a classification throws.
     std::vector<RenameResult> classifyBatch(const std::vector<std::string>& names, ProcessingLevel level) const;
 
 private:

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <stdexcept>
 
 namespace norvi::rename {
 namespace {
@@ -87,14 +88,42 @@ TEST(Classifier, BatchesEqualOneByOne) {
     const NorviClassifier classifier(fixture());
     EXPECT_TRUE(classifier.classifyBatch({}, ProcessingLevel::rename).empty());
     const std::vector<std::string> pool{"vln 1", "gtr", "mono", "vla gtr", "zzz", "vln vla 3"};
-    for (std::size_t count : {std::size_t{63}, std::size_t{64}, std::size_t{500}}) {
+    // Distinct names below, at and above the parallel threshold, each repeated a different number of
+    // times in scattered order; names that differ only in case or spacing stay apart.
+    struct Case {
+        std::size_t distinct;
+        std::size_t total;
+    };
+    for (const auto& c : std::vector<Case>{{1, 1}, {5, 400}, {63, 63}, {63, 700}, {64, 64}, {64, 1000}, {500, 5000}}) {
         std::vector<std::string> names;
-        for (std::size_t i = 0; i < count; ++i) names.push_back(pool[i % pool.size()] + " " + std::to_string(i));
-        const auto batch = classifier.classifyBatch(names, ProcessingLevel::rename);
-        ASSERT_EQ(batch.size(), count);
-        for (std::size_t i = 0; i < count; ++i)
-            ASSERT_EQ(batch[i], classifier.classify(names[i], ProcessingLevel::rename)) << i;
+        for (std::size_t i = 0; i < c.total; ++i) {
+            const std::size_t k = (i * 7919) % c.distinct;
+            names.push_back(pool[k % pool.size()] + " " + std::to_string(k / pool.size()));
+        }
+        if (c.total > 2) {
+            names[1] = " vln 1";
+            names[2] = "VLN 1";
+        }
+        for (const auto level : {ProcessingLevel::classify, ProcessingLevel::rename}) {
+            const auto batch = classifier.classifyBatch(names, level);
+            ASSERT_EQ(batch.size(), names.size());
+            for (std::size_t i = 0; i < names.size(); ++i)
+                ASSERT_EQ(batch[i], classifier.classify(names[i], level)) << c.distinct << "/" << c.total << " at " << i;
+        }
     }
+}
+
+TEST(Classifier, BatchPassesOnAResolverError) {
+    // The failing name is one of many, so the error arises on a helper thread as often as not.
+    const NorviClassifier classifier(fixture(), [](const ResolutionContext& c) -> std::optional<ModelGuess> {
+        if (c.cleanedName == "ZZZ 77") throw std::runtime_error("resolver failed");
+        return std::nullopt;
+    });
+    std::vector<std::string> names;
+    for (int i = 0; i < 200; ++i) names.push_back("zzz " + std::to_string(i));
+    EXPECT_THROW(classifier.classifyBatch(names, ProcessingLevel::classify), std::runtime_error);
+    names.erase(names.begin() + 77);
+    EXPECT_EQ(classifier.classifyBatch(names, ProcessingLevel::classify).size(), 199u);
 }
 
 TEST(Classifier, BundledKnowledgeBaseLoads) {

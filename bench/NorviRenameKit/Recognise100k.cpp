@@ -1,6 +1,7 @@
 // Recognising 100,000 realistic track names with the library's knowledge base, one at a time and
 // in one batch, at the classifying and the renaming level.
 #include "NorviRenameKit/NorviClassifier.h"
+#include "bench/RatioReporter.h"
 
 #include <benchmark/benchmark.h>
 
@@ -45,5 +46,10 @@ void batch(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(oneByOne)->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond);
-BENCHMARK(batch)->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+BENCHMARK(batch)->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+int main(int argc, char** argv) {
+    using kadro::bench::Ratio;
+    return kadro::bench::runWithRatios(argc, argv,
+                                       {Ratio::ofTimes("batch/2", "oneByOne/2"), Ratio::ofTimes("batch/0", "oneByOne/0")});
+}
