@@ -117,6 +117,34 @@ TEST_F(MultiTrackEngineState, RenumbersLanesWithTwoListsAndRecordsTheListBefore)
     EXPECT_EQ(engine->lanePeaks().size(), 3u);
 }
 
+TEST_F(MultiTrackEngineState, OnlyLanesWhoseClipsChangeGetTheirPeaksWorkedOutAgain) {
+    const auto ids = addLanes({"A", "B", "C", "D"});
+    run(engine->addTracks({placement("E", wav("quiet-then-loud.wav", spans(8000, {{1.0, 0.2f}, {1.0, 0.9f}})))}));
+    const auto e = engine->tracks().back().id;
+    const auto peaks = engine->lanePeaks();
+    EXPECT_NEAR(peaks.at(e), 0.9f, 1e-6);
+    const auto computed = engine->lanePeaksComputed();
+
+    engine->removeTrack(ids[1]);
+    engine->moveTrack(ids[3], -2);
+    engine->renameTrack(ids[0], "A2");
+    EXPECT_EQ(engine->lanePeaksComputed(), computed) << "removal, reordering and renaming keep every peak";
+    EXPECT_EQ(engine->lanePeaks().size(), 4u);
+    EXPECT_FALSE(engine->lanePeaks().contains(ids[1]));
+    for (const auto& [id, peak] : engine->lanePeaks())
+        EXPECT_EQ(peak, peaks.at(id));
+    settle(); // the trim below is an undo step of its own
+
+    engine->setSnapEnabled(false);
+    engine->trimClipEnd(engine->tracks().back().clips[0].id, 0.5);
+    EXPECT_EQ(engine->lanePeaksComputed(), computed + 1) << "only the trimmed lane";
+    EXPECT_NEAR(engine->lanePeaks().at(e), 0.2f, 1e-6);
+    settle();
+    engine->undo();
+    EXPECT_NEAR(engine->lanePeaks().at(e), 0.9f, 1e-6);
+    EXPECT_EQ(engine->lanePeaksComputed(), computed + 2) << "the trimmed lane again, no other";
+}
+
 TEST_F(MultiTrackEngineState, LanePeaksReadTheClipWindowsOfEveryChannel) {
     std::vector<float> stereo;
     for (const float sample : spans(8000, {{1.0, 0.5f}}))

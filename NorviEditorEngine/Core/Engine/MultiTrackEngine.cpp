@@ -27,28 +27,25 @@ MultiTrackEngine::MultiTrackEngine(std::shared_ptr<const AudioFileLoading> loade
 // Tasks still running find the engine gone through their weak reference and end without effect.
 MultiTrackEngine::~MultiTrackEngine() = default;
 
-void MultiTrackEngine::assignTracks(std::vector<Track> next) {
+void MultiTrackEngine::assignTracks(std::vector<Track> next, Peaks peaks) {
     auto before = assign(tracks, std::move(next));
-    if (!isReindexingLanes_)
-        noteUndoable("Edit Timeline", std::move(before), std::nullopt, std::nullopt, std::nullopt,
-                     std::nullopt);
+    if (peaks == Peaks::refresh) refreshLanePeaks(before);
+    noteUndoable("Edit Timeline", std::move(before), std::nullopt, std::nullopt, std::nullopt, std::nullopt);
     reindexLanes();
-    if (!isReindexingLanes_) refreshLanePeaks();
 }
 
+// Subscribers see the list as assigned, then renumbered; the renumbering happens in place.
 void MultiTrackEngine::reindexLanes() {
-    if (isReindexingLanes_) return;
     const auto& lanes = tracks();
     bool stale = false;
     for (std::size_t i = 0; i < lanes.size() && !stale; ++i)
         stale = lanes[i].index != std::int64_t(i);
     if (!stale) return;
-    auto renumbered = lanes;
-    for (std::size_t i = 0; i < renumbered.size(); ++i)
-        renumbered[i].index = std::int64_t(i);
-    isReindexingLanes_ = true;
-    assignTracks(std::move(renumbered));
-    isReindexingLanes_ = false;
+    objectWillChange();
+    tracks.modify([](std::vector<Track>& renumbered) {
+        for (std::size_t i = 0; i < renumbered.size(); ++i)
+            renumbered[i].index = std::int64_t(i);
+    });
 }
 
 float MultiTrackEngine::lanePeak(const Track& track) {
@@ -67,11 +64,40 @@ float MultiTrackEngine::lanePeak(const Track& track) {
     return peak;
 }
 
-void MultiTrackEngine::refreshLanePeaks() {
-    LevelMap peaks;
-    for (const auto& track : tracks())
-        peaks[track.id] = lanePeak(track);
-    lanePeaks_ = std::move(peaks);
+namespace {
+
+// Whether two versions of a lane read the same peak: the same windows of the same peak data.
+bool samePeakSource(const Track& a, const Track& b) {
+    return std::equal(a.clips.begin(), a.clips.end(), b.clips.begin(), b.clips.end(),
+                      [](const TrackClip& x, const TrackClip& y) {
+                          return x.sourceStart == y.sourceStart && x.duration == y.duration &&
+                                 x.model.sampleRate == y.model.sampleRate &&
+                                 std::equal(x.model.pyramids.begin(), x.model.pyramids.end(),
+                                            y.model.pyramids.begin(), y.model.pyramids.end(),
+                                            [](const PeakPyramid& p, const PeakPyramid& q) {
+                                                return p.sharesStorageWith(q);
+                                            });
+                      });
+}
+
+} // namespace
+
+void MultiTrackEngine::refreshLanePeaks(const std::vector<Track>& before) {
+    std::unordered_map<kadro::Uuid, const Track*> previous;
+    previous.reserve(before.size());
+    for (const auto& track : before)
+        previous.emplace(track.id, &track);
+    for (const auto& track : tracks()) {
+        const auto found = previous.find(track.id);
+        const bool unchanged = found != previous.end() && lanePeaks_.contains(track.id) &&
+                               samePeakSource(*found->second, track);
+        if (found != previous.end()) previous.erase(found);
+        if (unchanged) continue;
+        lanePeaks_[track.id] = lanePeak(track);
+        ++lanePeaksComputed_;
+    }
+    for (const auto& [id, gone] : previous)
+        lanePeaks_.erase(id);
 }
 
 void MultiTrackEngine::handOverLanes() {

@@ -101,6 +101,8 @@ public:
     std::int64_t decodeBatchWidth() const noexcept { return decodeBatchWidth_; }
     const TrackDecodeGate& decodeGate() const noexcept { return *decodeGate_; }
     const LevelMap& lanePeaks() const noexcept { return lanePeaks_; }
+    // Lane peaks worked out so far: one for each lane added or whose clips' peak windows changed.
+    std::int64_t lanePeaksComputed() const noexcept { return lanePeaksComputed_; }
     const std::vector<TimelineSnapshot>& undoStack() const noexcept { return undoStack_; }
     const std::vector<TimelineSnapshot>& redoStack() const noexcept { return redoStack_; }
     bool hasPendingUndo() const noexcept { return pendingUndo_.has_value(); }
@@ -252,14 +254,17 @@ private:
         objectWillChange();
         return field.assign(std::move(value));
     }
-    void assignTracks(std::vector<Track> next);
+    // The lane peaks follow the new list, except for a pure reordering (`Peaks::keep`).
+    enum class Peaks { refresh, keep };
+    void assignTracks(std::vector<Track> next, Peaks peaks = Peaks::refresh);
     void assignMuted(UuidSet next);
     void assignSoloed(UuidSet next);
     void assignFaderDB(LevelMap next);
 
     // Lanes.
     void reindexLanes();
-    void refreshLanePeaks();
+    // The peaks of lanes that are new or whose clips changed since `before`; removed lanes' go.
+    void refreshLanePeaks(const std::vector<Track>& before);
     static float lanePeak(const Track& track);
     void handOverLanes(); // the player's setTracks, then the gain push
     void pushGains();
@@ -282,7 +287,7 @@ private:
     TimelineSnapshot currentUndoSnapshot(const std::string& actionName,
                                          std::optional<TimelineSnapshot::CoalescingKey> key) const;
     void commitPendingUndo();
-    void applyUndoSnapshot(const TimelineSnapshot& snapshot);
+    void applyUndoSnapshot(TimelineSnapshot snapshot);
     void refreshUndoAvailability();
     void stepHistory(std::vector<TimelineSnapshot>& source, std::vector<TimelineSnapshot>& target);
     double uptimeSeconds() const;
@@ -314,11 +319,11 @@ private:
     std::shared_ptr<TrackDecodeGate> decodeGate_;
     kadro::LogChannel selLog_;
 
-    bool isReindexingLanes_ = false;
     std::int64_t orderVersion_ = 0;
     std::optional<float> normalizeTargetDBFS_;
     std::optional<float> waveformScaleTargetDBFS_;
     LevelMap lanePeaks_;
+    std::int64_t lanePeaksComputed_ = 0;
 
     std::vector<Track> pendingAppends_;
     std::shared_ptr<PendingFlush> pendingFlush_;

@@ -32,7 +32,7 @@ std::int64_t clampedPosition(std::int64_t from, std::int64_t by, std::int64_t la
 void MultiTrackEngine::commitOrder(std::vector<Track> order) {
     if (sameOrder(order, tracks())) return;
     ++orderVersion_;
-    assignTracks(std::move(order));
+    assignTracks(std::move(order), Peaks::keep);
     handOverLanes();
 }
 
@@ -51,10 +51,11 @@ void MultiTrackEngine::moveTrack(const kadro::Uuid& id, std::int64_t by) {
     auto next = lanes;
     Track moved = std::move(next[std::size_t(from)]);
     next.erase(next.begin() + from);
-    assignTracks(next); // subscribers see the list once without the lane
+    // Subscribers see the list once without the lane; no lane's clips change, so neither do the peaks.
+    assignTracks(next, Peaks::keep);
     next = tracks();
     next.insert(next.begin() + to, std::move(moved));
-    assignTracks(std::move(next));
+    assignTracks(std::move(next), Peaks::keep);
     handOverLanes();
 }
 

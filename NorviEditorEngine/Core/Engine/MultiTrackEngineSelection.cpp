@@ -2,6 +2,7 @@
 #include "NorviEditorEngine/Core/Engine/MultiTrackEngine.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace norvi::editor {
 
@@ -97,8 +98,10 @@ void MultiTrackEngine::clearSelection() {
 void MultiTrackEngine::removeTrack(const kadro::Uuid& id) {
     if (!positionOf(tracks(), id)) return;
     ++orderVersion_;
-    auto remaining = tracks();
-    std::erase_if(remaining, [&](const Track& t) { return t.id == id; });
+    std::vector<Track> remaining;
+    remaining.reserve(tracks().size() - 1);
+    std::copy_if(tracks().begin(), tracks().end(), std::back_inserter(remaining),
+                 [&](const Track& t) { return t.id != id; });
     assignTracks(std::move(remaining));
     dropLaneSelection(id);
     if (selectedClipID() && !laneHoldingClip(*selectedClipID()))

@@ -72,9 +72,9 @@ void MultiTrackEngine::commitPendingUndo() {
     refreshUndoAvailability();
 }
 
-void MultiTrackEngine::applyUndoSnapshot(const TimelineSnapshot& snapshot) {
+void MultiTrackEngine::applyUndoSnapshot(TimelineSnapshot snapshot) {
     isRestoringUndo_ = true;
-    assignTracks(snapshot.tracks);
+    assignTracks(std::move(snapshot.tracks));
     setMarkers(snapshot.markers);
     assignMuted(snapshot.mutedTrackIDs);
     assignSoloed(snapshot.soloedTrackIDs);
@@ -102,7 +102,7 @@ void MultiTrackEngine::stepHistory(std::vector<TimelineSnapshot>& source,
     auto entry = std::move(source.back());
     source.pop_back();
     target.push_back(currentUndoSnapshot(entry.actionName, std::nullopt));
-    applyUndoSnapshot(entry);
+    applyUndoSnapshot(std::move(entry));
     refreshUndoAvailability();
 }
 

@@ -29,10 +29,21 @@ private:
 
     // Sends, then stores; returns the old value.
     T assign(T next) {
+        send(next);
+        return std::exchange(value_, std::move(next));
+    }
+
+    // Changes the stored value in place, then sends it: for a follow-up change that needs no copy of
+    // a large value and whose old state nobody compares with (renumbering after an assignment).
+    template <class Change> void modify(Change&& change) {
+        change(value_);
+        send(value_);
+    }
+
+    void send(const T& value) {
         auto subscribers = subscribers_; // a subscriber may unsubscribe while called
         for (const auto& [token, subscriber] : subscribers)
-            subscriber(next);
-        return std::exchange(value_, std::move(next));
+            subscriber(value);
     }
 
     T value_;
