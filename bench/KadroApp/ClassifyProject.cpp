@@ -8,6 +8,7 @@
 #include "KadroApp/Classification/NorviRenameKitRecognizer.h"
 #include "KadroApp/KadroAppFixtures/TestLoop.h"
 #include "KadroShared/Core/Async/WorkerPool.h"
+#include "bench/RatioReporter.h"
 
 #include <benchmark/benchmark.h>
 
@@ -76,4 +77,10 @@ BENCHMARK(ClassifyClipsOnTracks)->Arg(250)->Arg(1400)->Arg(5600)->Unit(benchmark
 
 } // namespace
 
-BENCHMARK_MAIN();
+// The same 5,600 clips on 22 times as many tracks should cost about the same.
+int main(int argc, char** argv) {
+    using kadro::bench::Ratio;
+    return kadro::bench::runWithRatios(argc, argv,
+                                       {Ratio::ofTimes("ClassifyTenThousandClips", "ClassifyClipsOnTracks/250"),
+                                        Ratio::ofTimes("ClassifyClipsOnTracks/5600", "ClassifyClipsOnTracks/250")});
+}

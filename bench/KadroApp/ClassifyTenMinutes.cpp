@@ -4,7 +4,7 @@
 #include "KadroApp/KadroAppFixtures/KelvrinFixtures.h"
 #include "KadroApp/KadroAppFixtures/TestLoop.h"
 #include "KadroShared/Testing/BuildPaths.h"
-#include "bench/BenchFolder.h"
+#include "KadroShared/Testing/ScratchFolder.h"
 #include "bench/RatioReporter.h"
 
 #include <benchmark/benchmark.h>
@@ -32,7 +32,7 @@ std::filesystem::path writeBenchInput(const std::filesystem::path& dir) {
 }
 
 const std::filesystem::path& benchFolder() {
-    static const kadro::bench::BenchFolder folder; // made first, so removed last
+    static const kadro::testing::ScratchFolder folder; // made first, so removed last
     static const std::filesystem::path dir = writeBenchInput(folder.path());
     return dir;
 }

@@ -5,6 +5,7 @@
 #include "KadroApp/Pipeline/Movements/MovementBatches.h"
 #include "KadroApp/Pipeline/Movements/MovementValidation.h"
 #include "KadroApp/Pipeline/Movements/SessionClipIndex.h"
+#include "bench/RatioReporter.h"
 
 #include <benchmark/benchmark.h>
 
@@ -134,4 +135,8 @@ BENCHMARK(IndexValidateAndGroup)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+// The whole plan against building the clip index alone (reading the session text's events).
+int main(int argc, char** argv) {
+    using kadro::bench::Ratio;
+    return kadro::bench::runWithRatios(argc, argv, {Ratio::ofTimes("IndexValidateAndGroup", "BuildClipIndex")});
+}

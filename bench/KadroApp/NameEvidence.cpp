@@ -9,6 +9,7 @@
 #include "KadroShared/Core/Utils/LogChannel.h"
 #include "KadroShared/Testing/Corpus.h"
 #include "NorviRenameKit/Models/KnowledgeBase.h"
+#include "bench/RatioReporter.h"
 
 #include <benchmark/benchmark.h>
 
@@ -177,9 +178,6 @@ int main(int argc, char** argv) {
         printFigures("Clip name alone", names, layout(names, false));
         printFigures("Folder as the track name", names, layout(names, true));
     }
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return kadro::bench::runWithRatios(argc, argv,
+                                       {kadro::bench::Ratio::ofTimes("FolderAsTrackName", "ClipNameAlone")});
 }

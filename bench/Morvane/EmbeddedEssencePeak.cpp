@@ -1,15 +1,16 @@
 // Peak memory of writing out one large embedded essence stream (256 MiB of raw PCM): the growth of
 // the process's peak resident set while the extractor runs, against the stream's size. The file is
 // built once; the peak mark is reset (/proc/self/clear_refs) just before each extraction.
+#include "KadroShared/Testing/ScratchFolder.h"
 #include "Morvane/Extraction/AAFEssenceExtractor.h"
 #include "Morvane/MorvaneFixtures/CFBFixtureBuilder.h"
 #include "Morvane/MorvaneFixtures/EmbeddedExtractionTestAAF.h"
+#include "bench/RatioReporter.h"
 
 #include <benchmark/benchmark.h>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 using namespace morvane;
@@ -37,10 +38,10 @@ testing::FixtureNode fixtureNode(testing::TestNode node) {
 }
 
 struct LargeFile {
-    fs::path dir = fs::temp_directory_path() / ("morvane-bench-essence-" + std::to_string(::getpid()));
+    kadro::testing::ScratchFolder folder;
+    fs::path dir = folder.path();
     fs::path aaf = dir / "large.aaf";
     LargeFile() {
-        fs::create_directories(dir);
         Bytes pcm(streamBytes);
         for (std::size_t i = 0; i < pcm.size(); ++i) pcm[i] = std::uint8_t(i * 13);
         const auto root = testing::extractionFileRoot({testing::sourceMob(1, testing::rational(48000, 1), 24, 2)},
@@ -50,7 +51,6 @@ struct LargeFile {
         const auto image = builder.build().image;
         std::ofstream(aaf, std::ios::binary).write(reinterpret_cast<const char*>(image.data()), std::streamsize(image.size()));
     }
-    ~LargeFile() { fs::remove_all(dir); }
 };
 
 void BM_ExtractLargeEmbeddedStream(benchmark::State& state) {
@@ -77,4 +77,8 @@ void BM_ExtractLargeEmbeddedStream(benchmark::State& state) {
 
 BENCHMARK(BM_ExtractLargeEmbeddedStream)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return kadro::bench::runWithRatios(
+        argc, argv,
+        {kadro::bench::Ratio::ofCounter("BM_ExtractLargeEmbeddedStream", "peak_per_stream", "the stream's size in peak memory")});
+}

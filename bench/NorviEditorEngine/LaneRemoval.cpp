@@ -3,15 +3,16 @@
 // snapshot with the live state. The lanes are put back by undo between timed removals.
 #include "KadroShared/Core/Async/ManualClock.h"
 #include "KadroShared/Core/Async/WorkerPool.h"
+#include "KadroShared/Testing/ScratchFolder.h"
 #include "NorviEditorEngine/Core/Audio/ExtAudioFileLoader.h"
 #include "NorviEditorEngine/Core/Engine/MultiTrackEngine.h"
+#include "bench/RatioReporter.h"
 
 #include <benchmark/benchmark.h>
 
 #include <asio/co_spawn.hpp>
 #include <asio/detached.hpp>
 #include <asio/io_context.hpp>
-#include <cstdlib>
 #include <filesystem>
 #include <sndfile.h>
 #include <vector>
@@ -53,10 +54,8 @@ std::filesystem::path writeTone(const std::filesystem::path& folder) {
 }
 
 void BM_RemoveOneLaneOf512(benchmark::State& state) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "kadro-bench-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) return state.SkipWithError("no temporary folder");
-    const std::filesystem::path folder = pattern;
-    const auto file = writeTone(folder);
+    const kadro::testing::ScratchFolder folder;
+    const auto file = writeTone(folder.path());
 
     asio::io_context main;
     auto player = std::make_shared<QuietPlayer>();
@@ -94,11 +93,13 @@ void BM_RemoveOneLaneOf512(benchmark::State& state) {
     }
     state.counters["lanes"] = double(engine.tracks().size());
     state.counters["gainsPushed"] = double(player->pushed);
-    std::filesystem::remove_all(folder);
 }
 
 BENCHMARK(BM_RemoveOneLaneOf512)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    using kadro::bench::Ratio;
+    return kadro::bench::runWithRatios(argc, argv, {Ratio::ofBudget("BM_RemoveOneLaneOf512", 1.0 / 60, "16.7 ms frame")});
+}

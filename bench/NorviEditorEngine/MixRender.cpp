@@ -3,6 +3,7 @@
 #include "KadroShared/Core/Async/ManualClock.h"
 #include "NorviEditorEngine/Core/Audio/Mixing/StreamingMixPlayer.h"
 #include "NorviEditorEngine/Core/Audio/Output/NullOutputBackend.h"
+#include "bench/RatioReporter.h"
 
 #include <benchmark/benchmark.h>
 
@@ -60,4 +61,8 @@ BENCHMARK(BM_MixRender512Lanes)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    using kadro::bench::Ratio;
+    return kadro::bench::runWithRatios(
+        argc, argv, {Ratio::ofBudget("BM_MixRender512Lanes", double(blockFrames) / 48000, "10.7 ms of audio")});
+}

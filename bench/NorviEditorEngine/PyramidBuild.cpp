@@ -1,7 +1,7 @@
 // Building the peak pyramids of a 10-minute stereo 48 kHz WAV, beside only reading the same file
 // with libsndfile in the same chunks. The difference is the cost of the pyramids.
+#include "KadroShared/Testing/ScratchFolder.h"
 #include "NorviEditorEngine/Core/Audio/ExtAudioFileLoader.h"
-#include "bench/BenchFolder.h"
 #include "bench/RatioReporter.h"
 
 #include <benchmark/benchmark.h>
@@ -44,7 +44,7 @@ std::filesystem::path writeBenchFile(const std::filesystem::path& folder) {
 }
 
 const std::filesystem::path& benchFile() {
-    static const kadro::bench::BenchFolder folder;
+    static const kadro::testing::ScratchFolder folder; // made first, so removed last
     static const std::filesystem::path file = writeBenchFile(folder.path());
     return file;
 }

@@ -1,9 +1,11 @@
 // One waveform overlay frame (build, tile look-ups, paint) for 64 rows of 8 stereo clips on a
-// 1920 x 1080 view: with exact tiles, and right after a zoom step (stale tiles, rebuilds queued).
+// 1920 x 1080 view: with exact tiles, reached by a scroll step, and right after a zoom step (stale
+// tiles, rebuilds queued).
 #include "NorviEditorEngine/Views/Waveform/Metal/WaveformMetalOverlayView.h"
 
 #include "KadroShared/Core/Async/MainExecutor.h"
 #include "KadroShared/Core/Async/ManualClock.h"
+#include "bench/RatioReporter.h"
 
 #include <benchmark/benchmark.h>
 
@@ -94,6 +96,31 @@ void BM_OverlayFrameExactTiles(benchmark::State& state) {
     state.counters["waves"] = double(scene.view->tileCache()->entries().size());
 }
 
+// Frames that alternate between two scroll positions 40 points and 2 rows apart, both with exact tiles.
+void BM_OverlayFrameAfterScroll(benchmark::State& state) {
+    Scene scene;
+    const auto settle = [&] {
+        for (int i = 0; i < 10; ++i) {
+            for (const double x : {0.0, 40.0}) {
+                scene.view->setContentOffsetX(x);
+                scene.view->setContentOffsetY(x * 96 / 20);
+                scene.view->renderFrame();
+            }
+            scene.io.restart();
+            scene.io.poll();
+        }
+    };
+    settle();
+    bool away = false;
+    for (auto _ : state) {
+        away = !away;
+        scene.view->setContentOffsetX(away ? 40 : 0);
+        scene.view->setContentOffsetY(away ? 192 : 0);
+        scene.view->renderFrame();
+        benchmark::DoNotOptimize(scene.view->backingImage().constBits());
+    }
+}
+
 void BM_OverlayFrameAfterZoomStep(benchmark::State& state) {
     Scene scene;
     scene.visible->runs = false; // the exact tiles of the new zoom never arrive: every frame is stale
@@ -106,6 +133,14 @@ void BM_OverlayFrameAfterZoomStep(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_OverlayFrameExactTiles)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OverlayFrameAfterZoomStep)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+BENCHMARK(BM_OverlayFrameExactTiles)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_OverlayFrameAfterScroll)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_OverlayFrameAfterZoomStep)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+int main(int argc, char** argv) {
+    using kadro::bench::Ratio;
+    return kadro::bench::runWithRatios(argc, argv,
+                                       {Ratio::ofTimes("BM_OverlayFrameAfterScroll", "BM_OverlayFrameExactTiles"),
+                                        Ratio::ofBudget("BM_OverlayFrameAfterZoomStep", 1.0 / 60, "16.7 ms frame"),
+                                        Ratio::ofBudget("BM_OverlayFrameExactTiles", 1.0 / 60, "16.7 ms frame")});
+}
