@@ -32,6 +32,11 @@ quillon::QuillonDaemonError sessionChanged() {
 // Progress texts of the loader are not sent for these commands.
 void discard(const std::string&) {}
 
+asio::awaitable<void> openSession(std::shared_ptr<ProToolsSessionLoader> loader, std::string path) {
+    auto opening = loader->open(path, discard);
+    co_await std::move(opening);
+}
+
 asio::awaitable<Bytes> templateFromSession(LiveProToolsSession& session) {
     auto readingFirst = session.currentSession();
     const auto first = co_await std::move(readingFirst);
@@ -74,10 +79,7 @@ asio::awaitable<Bytes> PanelCommandRouter::mutateSession(KadroCommand command, B
         const auto request = requestValue<PanelSplitRequest>(payload);
         if (request.output.target != SplitOutput::Target::currentSession) throw currentSessionOnly();
         const SplitSessionPreparer preparer{*container_.session,
-                                            [loader](std::string path) -> asio::awaitable<void> {
-                                                auto opening = loader->open(path, discard);
-                                                co_await std::move(opening);
-                                            },
+                                            [loader](std::string path) { return openSession(loader, std::move(path)); },
                                             ConditionWait{60s, 500ms, clock}};
         auto preparing = preparer.prepare(request.output, request.sampleRate);
         const ProToolsSessionIdentity identity = co_await std::move(preparing);

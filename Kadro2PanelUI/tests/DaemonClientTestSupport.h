@@ -32,32 +32,36 @@ namespace kadro::testing {
 
 // Runs `work` on the main executor and turns Qt's event loop until it ends; rethrows its error. The
 // real-time bound only keeps a broken test from hanging.
-template <class T>
-T runOnMain(asio::awaitable<T> work, std::chrono::seconds bound = std::chrono::seconds(120)) {
+template <class T> struct MainRun {
     std::optional<std::conditional_t<std::is_void_v<T>, bool, T>> value;
     std::exception_ptr error;
     bool done = false;
-    auto body = [&]() -> asio::awaitable<void> {
-        try {
-            if constexpr (std::is_void_v<T>) {
-                co_await std::move(work);
-                value = true;
-            } else {
-                value = co_await std::move(work);
-            }
-        } catch (...) {
-            error = std::current_exception();
-        }
-        done = true;
-    };
-    asio::co_spawn(MainExecutor::get(), body(), asio::detached);
+};
+
+// The frame owns its state, so it stays sound if the caller gives up waiting.
+template <class T> asio::awaitable<void> runInto(asio::awaitable<T> work, std::shared_ptr<MainRun<T>> run) {
+    if constexpr (std::is_void_v<T>) {
+        co_await std::move(work);
+        run->value = true;
+    } else {
+        run->value = co_await std::move(work);
+    }
+}
+
+template <class T>
+T runOnMain(asio::awaitable<T> work, std::chrono::seconds bound = std::chrono::seconds(120)) {
+    auto run = std::make_shared<MainRun<T>>();
+    asio::co_spawn(MainExecutor::get(), runInto(std::move(work), run), [run](std::exception_ptr error) {
+        run->error = error;
+        run->done = true;
+    });
     const auto end = std::chrono::steady_clock::now() + bound;
-    while (!done) {
+    while (!run->done) {
         if (std::chrono::steady_clock::now() > end) throw std::runtime_error("the work did not end");
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     }
-    if (error) std::rethrow_exception(error);
-    if constexpr (!std::is_void_v<T>) return std::move(*value);
+    if (run->error) std::rethrow_exception(run->error);
+    if constexpr (!std::is_void_v<T>) return std::move(*run->value);
 }
 
 // One request as the scripted daemon received it.

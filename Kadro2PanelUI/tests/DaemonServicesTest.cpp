@@ -120,18 +120,20 @@ struct UIActionRow {
     Json result; // null for operations without a result
 };
 
+template <class F> asio::awaitable<Json> encodedResult(F f, DaemonProToolsUI& ui) {
+    auto calling = f(ui);
+    co_return encode(co_await std::move(calling));
+}
+template <class F> asio::awaitable<Json> noResult(F f, DaemonProToolsUI& ui) {
+    auto calling = f(ui);
+    co_await std::move(calling);
+    co_return Json();
+}
 template <class F> std::function<asio::awaitable<Json>(DaemonProToolsUI&)> uiResultOf(F f) {
-    return [f](DaemonProToolsUI& ui) -> asio::awaitable<Json> {
-        auto calling = f(ui);
-        co_return encode(co_await std::move(calling));
-    };
+    return [f](DaemonProToolsUI& ui) { return encodedResult(f, ui); };
 }
 template <class F> std::function<asio::awaitable<Json>(DaemonProToolsUI&)> uiNoResult(F f) {
-    return [f](DaemonProToolsUI& ui) -> asio::awaitable<Json> {
-        auto calling = f(ui);
-        co_await std::move(calling);
-        co_return Json();
-    };
+    return [f](DaemonProToolsUI& ui) { return noResult(f, ui); };
 }
 
 TEST_F(DaemonServicesTest, EveryUIOperationSendsItsActionAndDecodesItsAnswer) {

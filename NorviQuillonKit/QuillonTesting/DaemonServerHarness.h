@@ -10,7 +10,7 @@
 
 #include <asio/bind_cancellation_slot.hpp>
 #include <asio/co_spawn.hpp>
-#include <asio/detached.hpp>
+#include <asio/use_future.hpp>
 #include <asio/executor_work_guard.hpp>
 #include <asio/io_context.hpp>
 #include <asio/post.hpp>
@@ -124,7 +124,8 @@ public:
         thread_ = std::thread([this] { io.run(); });
     }
     ~DaemonServerHarness() {
-        asio::co_spawn(io, server->stop(), asio::detached);
+        auto stopped = asio::co_spawn(io, server->stop(), asio::use_future);
+        stopped.wait_for(std::chrono::seconds(5));
         loopEndedFuture.wait_for(std::chrono::seconds(5));
         io.stop();
         thread_.join();
