@@ -1,0 +1,24 @@
+#pragma once
+#include <QLabel>
+
+namespace kadro {
+
+// One line of selectable text shortened in the middle to its width, the full text as tooltip.
+class ElidedLabel final : public QLabel {
+public:
+    explicit ElidedLabel(const QString& text, QWidget* parent = nullptr);
+
+    const QString& fullText() const { return fullText_; }
+    QSize minimumSizeHint() const override { return {0, QLabel::minimumSizeHint().height()}; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void elide();
+
+    QString fullText_;
+};
+
+} // namespace kadro

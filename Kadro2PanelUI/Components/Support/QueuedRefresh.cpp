@@ -1,0 +1,24 @@
+#include "Kadro2PanelUI/Components/Support/QueuedRefresh.h"
+
+#include <QMetaObject>
+
+namespace kadro {
+
+QueuedRefresh::QueuedRefresh(ObservableObject& model, QObject* owner, std::function<void()> refresh)
+    : model_(model) {
+    token_ = model_.observe([owner = QPointer<QObject>(owner), pending = pending_, refresh = std::move(refresh)] {
+        if (*pending || !owner) return;
+        *pending = true;
+        QMetaObject::invokeMethod(
+            owner,
+            [pending, refresh] {
+                *pending = false;
+                refresh();
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+QueuedRefresh::~QueuedRefresh() { model_.stopObserving(token_); }
+
+} // namespace kadro

@@ -1,0 +1,39 @@
+#include "Kadro2PanelUI/Render/RenderCanvas.h"
+
+#include "Kadro2PanelUI/Shell/PanelColors.h"
+#include "Kadro2PanelUI/Shell/PanelFont.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace kadro {
+
+RenderCanvas::RenderCanvas(int width) : sheet_(std::make_unique<QWidget>()) {
+    auto* layout = new QVBoxLayout(sheet_.get());
+    layout->setContentsMargins(20, 16, 20, 20);
+    layout->setSpacing(6);
+    layout->setSizeConstraint(width ? QLayout::SetDefaultConstraint : QLayout::SetFixedSize);
+    if (width) sheet_->setFixedWidth(width);
+}
+
+RenderCanvas& RenderCanvas::add(const QString& caption, QWidget* view) {
+    auto* layout = static_cast<QVBoxLayout*>(sheet_->layout());
+    if (!caption.isEmpty()) {
+        auto* label = new QLabel(caption);
+        label->setFont(PanelFont::of(TextStyle::caption));
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, PanelColors::white(0.45));
+        label->setPalette(palette);
+        if (layout->count()) layout->addSpacing(8);
+        layout->addWidget(label);
+    }
+    layout->addWidget(view, 0, Qt::AlignLeft);
+    return *this;
+}
+
+std::unique_ptr<QWidget> RenderCanvas::take() {
+    sheet_->adjustSize();
+    return std::move(sheet_);
+}
+
+} // namespace kadro

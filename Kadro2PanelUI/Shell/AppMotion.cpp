@@ -1,0 +1,59 @@
+#include "Kadro2PanelUI/Shell/AppMotion.h"
+
+#include <QVariantAnimation>
+
+#include <cmath>
+#include <numbers>
+
+namespace kadro {
+namespace {
+
+constexpr double springResponse = 0.32;
+constexpr double springDamping = 0.9;
+// Long enough for the spring to come within 0.05 % of its end.
+constexpr double springSeconds = 0.45;
+
+// The position of an underdamped spring released at 0 towards 1, `progress` of `springSeconds` in.
+qreal structuralSpring(qreal progress) {
+    if (progress >= 1) return 1;
+    const double omega = 2 * std::numbers::pi / springResponse;
+    const double decay = springDamping * omega;
+    const double damped = omega * std::sqrt(1 - springDamping * springDamping);
+    const double t = progress * springSeconds;
+    return 1 - std::exp(-decay * t) * (std::cos(damped * t) + decay / damped * std::sin(damped * t));
+}
+
+Motion easeOut(int milliseconds) { return {milliseconds, QEasingCurve(QEasingCurve::OutCubic)}; }
+
+} // namespace
+
+void Motion::apply(QVariantAnimation& animation) const {
+    animation.setDuration(milliseconds);
+    animation.setEasingCurve(easing);
+}
+
+const Motion& AppMotion::structural() {
+    static const Motion motion = [] {
+        QEasingCurve curve;
+        curve.setCustomType(structuralSpring);
+        return Motion{int(springSeconds * 1000), curve};
+    }();
+    return motion;
+}
+
+const Motion& AppMotion::microFeedback() {
+    static const Motion motion = easeOut(120);
+    return motion;
+}
+
+const Motion& AppMotion::progress() {
+    static const Motion motion = easeOut(400);
+    return motion;
+}
+
+const Motion& AppMotion::overlay() {
+    static const Motion motion = easeOut(200);
+    return motion;
+}
+
+} // namespace kadro
