@@ -1,7 +1,7 @@
 include(GoogleTest)
 
 # kadro_library(NAME [NO_PRECOMPILED_HEADER] [LINK libs...] [TEST_LINK libs...] [TEST_PATHS name value...])
-# A static library made of every .cpp under ${CMAKE_CURRENT_SOURCE_DIR} except tests/,
+# A static library made of every .cpp under ${CMAKE_CURRENT_SOURCE_DIR} except tests/ and fuzz/,
 # and a gtest executable NAME_tests made of tests/*.cpp whose suites are registered with CTest
 # one by one (named "NAME.Suite") under label NAME, so `ctest -j` runs them in parallel.
 
@@ -75,9 +75,10 @@ set(KADRO_SANITIZED_SUITES "" CACHE STRING "Libraries whose suites only the sani
 
 function(kadro_library name)
   cmake_parse_arguments(ARG "NO_PRECOMPILED_HEADER" "" "LINK;TEST_LINK;TEST_PATHS" ${ARGN})
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-  list(FILTER sources EXCLUDE REGEX "/tests/")
-  list(FILTER sources EXCLUDE REGEX "/fuzz/")
+  # Matched inside the library's folder only, so a checkout whose own path has such a folder builds alike.
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  list(FILTER sources EXCLUDE REGEX "(^|/)(tests|fuzz)/")
+  list(TRANSFORM sources PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/)
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_LINK})

@@ -7,29 +7,13 @@
 #include "Morvane/Models/AAFParseError.h"
 #include "Morvane/Validator/NativeAAFValidator.h"
 
+#include "KadroShared/Testing/FuzzInputFile.h"
+
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <filesystem>
 #include <functional>
-#include <string>
-#include <unistd.h>
 
 namespace {
-
-// The input as a file: the facade reads paths.
-const std::filesystem::path& inputFile() {
-    static const std::filesystem::path path =
-        std::filesystem::temp_directory_path() / ("aaf-facade-fuzz-" + std::to_string(::getpid()) + ".aaf");
-    return path;
-}
-
-void writeInput(const std::uint8_t* data, std::size_t size) {
-    std::FILE* out = std::fopen(inputFile().c_str(), "wb");
-    if (!out) std::abort();
-    if (size && std::fwrite(data, 1, size, out) != size) std::abort();
-    std::fclose(out);
-}
 
 void expectOnlyReadErrors(const std::function<void()>& read) {
     try {
@@ -42,9 +26,9 @@ void expectOnlyReadErrors(const std::function<void()>& read) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    writeInput(data, size);
+    static kadro::testing::FuzzInputFile input("input.aaf"); // the facade reads paths
+    const auto& file = input.write(data, size);
     const morvane::NativeAAFValidator facade;
-    const auto& file = inputFile();
     expectOnlyReadErrors([&] { (void)facade.sessionJSON(file); });
     expectOnlyReadErrors([&] { (void)facade.tracksJSON(file); });
     expectOnlyReadErrors([&] { (void)morvane::AAFCheckRun::check(file); });

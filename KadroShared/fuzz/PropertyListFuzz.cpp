@@ -1,0 +1,61 @@
+// libFuzzer target: property lists, binary and XML, on arbitrary bytes. A list that does not read may
+// only raise PropertyListError; a crash, a hang, unbounded memory or an out-of-bounds read is a finding.
+// Seeds: lists of both forms written by the library's own writers, and small hostile ones.
+#include "KadroShared/Core/Coding/BinaryPropertyListReader.h"
+#include "KadroShared/Core/Coding/PropertyList.h"
+#include "KadroShared/Testing/FuzzSeeds.h"
+#include "KadroShared/Testing/HostilePropertyLists.h"
+
+#include <cstddef>
+#include <cstdint>
+
+namespace {
+
+using kadro::Json;
+using kadro::testing::FuzzSeed;
+
+std::vector<Json> seedValues() {
+    Json record = {{"protocolVersion", 1},
+                   {"bundleIdentifier", "com.example.panel"},
+                   {"capabilities", Json::array({"state", "progress"})},
+                   {"scale", 1.5},
+                   {"offset", -42},
+                   {"large", 1ULL << 40},
+                   {"enabled", true},
+                   {"name", "Dialogue \xC3\xA9t\xC3\xA9 \xE2\x80\x94 \xF0\x9F\x8E\xAC"},
+                   {"data", Json::binary({0, 1, 2, 0xFF})},
+                   {"when", kadro::dateValue(kadro::Date::fromUnixSeconds(1700000000.25))}};
+    Json nested = Json::array();
+    Json* items = &nested;
+    for (int i = 0; i < 8; ++i)
+        items = &items->emplace_back(Json{{"level", i}, {"items", Json::array()}})["items"];
+    return {record, nested, Json::array({"a", "a", "a", Json::object()}), Json::object()};
+}
+
+std::vector<FuzzSeed> seeds() {
+    std::vector<FuzzSeed> out;
+    int n = 0;
+    for (const auto& value : seedValues()) {
+        out.push_back({"binary-" + std::to_string(n), kadro::plist::toBinary(value)});
+        out.push_back(FuzzSeed::text("xml-" + std::to_string(n), kadro::plist::toXml(value)));
+        ++n;
+    }
+    out.push_back({"amplified", kadro::testing::amplifiedBinaryPropertyList(64, 32)});
+    out.push_back({"nested", kadro::testing::nestedXmlPropertyList(kadro::plist::maxDepth + 1)});
+    return out;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    kadro::testing::FuzzSeeds::writeIfAsked(seeds);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    try {
+        (void)kadro::plist::fromData(data, size);
+    } catch (const kadro::plist::PropertyListError&) {
+    }
+    return 0;
+}
