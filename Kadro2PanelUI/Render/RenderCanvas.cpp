@@ -27,7 +27,9 @@ RenderCanvas& RenderCanvas::add(const QString& caption, QWidget* view) {
         if (layout->count()) layout->addSpacing(8);
         layout->addWidget(label);
     }
-    layout->addWidget(view, 0, Qt::AlignLeft);
+    // Views that take the width offered get it; the others keep their own width, at the left.
+    const bool fills = view->sizePolicy().horizontalPolicy() & QSizePolicy::ExpandFlag;
+    layout->addWidget(view, 0, fills ? Qt::Alignment() : Qt::AlignLeft);
     return *this;
 }
 

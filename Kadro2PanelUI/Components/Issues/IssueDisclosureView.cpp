@@ -25,9 +25,13 @@ QLabel* sentence(const IssueDisclosure& model) {
     auto* label = new QLabel(model.text());
     label->setWordWrap(true);
     label->setFont(PanelFont::of(TextStyle::caption));
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, model.tint());
-    label->setPalette(palette);
+    // A style sheet, not the palette: inside a button the label's palette gives way to the button's.
+    const QColor tint = model.tint();
+    label->setStyleSheet(QStringLiteral("color: rgba(%1, %2, %3, %4)")
+                             .arg(tint.red())
+                             .arg(tint.green())
+                             .arg(tint.blue())
+                             .arg(tint.alpha()));
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     return label;
 }
@@ -39,6 +43,7 @@ public:
         auto* layout = new QHBoxLayout(this);
         layout->setContentsMargins(chevronSide + 4, 0, 0, 0);
         layout->addWidget(sentence(model));
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     }
 
 protected:
@@ -61,6 +66,7 @@ private:
 
 IssueDisclosureView::IssueDisclosureView(IssueDisclosure& model, QWidget* parent)
     : QWidget(parent), model_(model), refresh_(model, this, [this] { refresh(); }) {
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred); // the sentence wraps in the width offered
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(6);

@@ -1,5 +1,6 @@
 #include "Kadro2PanelUI/Components/Issues/IssueListView.h"
 
+#include "Kadro2PanelUI/Components/Scrolling/CompactScrollers.h"
 #include "Kadro2PanelUI/Components/Support/ElidedLabel.h"
 #include "Kadro2PanelUI/Shell/PanelColors.h"
 #include "Kadro2PanelUI/Shell/PanelFont.h"
@@ -25,7 +26,10 @@ QWidget* line(const IssueList::Row& row, const QFont& font, const QColor& colour
         QPalette palette = label->palette();
         palette.setColor(QPalette::WindowText, colour);
         label->setPalette(palette);
-        if (width) label->setFixedWidth(width);
+        if (width) {
+            label->setFixedWidth(width);
+            label->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        }
         layout->addWidget(label, width ? 0 : 1);
     };
     cell(row.track, IssueList::trackWidth);
@@ -40,6 +44,7 @@ QWidget* line(const IssueList::Row& row, const QFont& font, const QColor& colour
 IssueListView::IssueListView(IssueList list, QWidget* parent)
     : QWidget(parent), list_(std::move(list)), scroll_(new QScrollArea), rows_(new QWidget) {
     setMaximumWidth(IssueList::maximumWidth);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -61,12 +66,11 @@ IssueListView::IssueListView(IssueList list, QWidget* parent)
     rowsLayout->setSpacing(0);
     for (const auto& row : list_.rows())
         rowsLayout->addWidget(line(row, PanelFont::of(TextStyle::caption), PanelColors::label(*this)));
-    rows_->setAutoFillBackground(false);
+    new CompactScrollers(rows_);
     scroll_->setWidget(rows_);
+    rows_->setAutoFillBackground(false); // the list's plate shows through
     scroll_->setWidgetResizable(true);
     scroll_->setFrameShape(QFrame::NoFrame);
-    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     scroll_->viewport()->setAutoFillBackground(false);
     scroll_->setFixedHeight(list_.scrollHeight());
     layout->addWidget(scroll_);
