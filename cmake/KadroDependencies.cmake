@@ -18,7 +18,7 @@ pkg_check_modules(FFTW REQUIRED IMPORTED_TARGET fftw3f)
 # gRPC and protobuf for the scripting client and the stand-in of its service.
 find_package(Protobuf REQUIRED)
 find_package(gRPC CONFIG REQUIRED)
-find_package(Qt6 REQUIRED COMPONENTS Core Gui Widgets Svg Test)
+find_package(Qt6 REQUIRED COMPONENTS Core Gui Widgets Svg Test WebEngineWidgets WebChannel)
 
 # Asio ships no CMake package: an interface target over the header.
 find_path(ASIO_INCLUDE_DIR asio.hpp REQUIRED)
