@@ -1,0 +1,193 @@
+// The leave label, the Escape monitor and the timeline's first focus.
+#include "Kadro2PanelUI/Shell/Keyboard/PanelEscapeMonitor.h"
+#include "Kadro2PanelUI/Shell/Keyboard/PanelOverlayMark.h"
+#include "Kadro2PanelUI/Shell/Keyboard/PanelTimelineInitialFocus.h"
+#include "Kadro2PanelUI/Views/Root/PanelLeave.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+using kadro::PanelEscapeMonitor;
+using kadro::PanelLeave;
+using kadro::PanelOverlayMark;
+
+namespace {
+
+TEST(PanelLeave, TheNounIsPluralForEveryCountButOne) {
+    const struct {
+        long long count;
+        const char* noun;
+        const char* label;
+    } cases[] = {
+        {1, "Track", "Clear 1 Track and Leave"}, {0, "Track", "Clear 0 Tracks and Leave"},
+        {2, "AAF", "Clear 2 AAFs and Leave"},    {12, "Track", "Clear 12 Tracks and Leave"},
+        {1, "AAF", "Clear 1 AAF and Leave"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(PanelLeave::leaveLabel(c.count, c.noun), c.label);
+}
+
+// A widget that counts the Escape keys that reach it.
+class EscapeCounter : public QWidget {
+public:
+    using QWidget::QWidget;
+    int escapes = 0;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        if (event->key() == Qt::Key_Escape) ++escapes;
+        QWidget::keyPressEvent(event);
+    }
+};
+
+// A shown, active window with the monitor, a focusable area, a text field and an overlay.
+struct SheetWindow {
+    EscapeCounter window;
+    EscapeCounter* area = new EscapeCounter(&window);
+    QLineEdit* field = new QLineEdit(&window);
+    QWidget* overlay = new QWidget(&window);
+    int leaves = 0;
+    PanelEscapeMonitor* monitor = new PanelEscapeMonitor([this] { ++leaves; }, &window);
+
+    SheetWindow() {
+        auto* layout = new QVBoxLayout(&window);
+        layout->addWidget(area);
+        layout->addWidget(field);
+        area->setFocusPolicy(Qt::StrongFocus);
+        PanelOverlayMark::mark(overlay);
+        overlay->hide();
+        window.show();
+        window.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+        area->setFocus();
+    }
+};
+
+TEST(PanelEscapeMonitor, EscapeInTheActiveWindowAsksToLeaveOnceAndGoesNoFurther) {
+    SheetWindow sheet;
+    QTest::keyClick(sheet.area, Qt::Key_Escape);
+    EXPECT_EQ(sheet.leaves, 1);
+    EXPECT_EQ(sheet.area->escapes, 0);
+    EXPECT_EQ(sheet.window.escapes, 0);
+
+    QTest::keyClick(sheet.area, Qt::Key_Return);
+    EXPECT_EQ(sheet.leaves, 1) << "other keys pass";
+
+    int latest = 0;
+    sheet.monitor->setOnEscape([&] { ++latest; });
+    QTest::keyClick(sheet.area, Qt::Key_Escape);
+    EXPECT_EQ(latest, 1) << "the latest handler runs";
+}
+
+TEST(PanelEscapeMonitor, EscapeElsewhereOrClaimedIsLeftAlone) {
+    SheetWindow sheet;
+
+    sheet.overlay->show(); // a dialog card is up: Escape is its
+    QTest::keyClick(sheet.area, Qt::Key_Escape);
+    EXPECT_EQ(sheet.leaves, 0);
+    EXPECT_EQ(sheet.area->escapes, 1);
+    sheet.overlay->hide();
+
+    sheet.field->setFocus(); // a text being edited takes Escape
+    QTest::keyClick(sheet.field, Qt::Key_Escape);
+    EXPECT_EQ(sheet.leaves, 0);
+    sheet.field->setReadOnly(true);
+    QTest::keyClick(sheet.field, Qt::Key_Escape);
+    EXPECT_EQ(sheet.leaves, 1) << "a read-only field is not being edited";
+
+    EscapeCounter other; // the host's window, now the active one
+    other.setFocusPolicy(Qt::StrongFocus);
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    QTest::keyClick(&other, Qt::Key_Escape);
+    QTest::keyClick(sheet.area, Qt::Key_Escape); // aimed at the monitor's window, which is not active
+    EXPECT_EQ(sheet.leaves, 1);
+    EXPECT_EQ(other.escapes, 1);
+}
+
+TEST(PanelEscapeMonitor, AMovedMonitorFollowsItsNewWindowOnly) {
+    SheetWindow first;
+    SheetWindow second;
+    delete second.monitor;
+    first.monitor->setParent(&second.window);
+    second.window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&second.window));
+    QTest::keyClick(second.area, Qt::Key_Escape);
+    EXPECT_EQ(first.leaves, 1);
+
+    first.window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&first.window));
+    QTest::keyClick(first.area, Qt::Key_Escape);
+    EXPECT_EQ(first.leaves, 1) << "its old window is no longer its";
+    EXPECT_EQ(first.area->escapes, 1);
+
+    std::unique_ptr<PanelEscapeMonitor> loose(first.monitor);
+    loose->setParent(nullptr); // out of every window
+    second.window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&second.window));
+    QTest::keyClick(second.area, Qt::Key_Escape);
+    EXPECT_EQ(first.leaves, 1);
+    EXPECT_EQ(second.area->escapes, 1);
+}
+
+// The editor's timeline, as the focus view sees it.
+class FakeTimeline : public QWidget {
+public:
+    using QWidget::QWidget;
+};
+
+using TimelineFocus = kadro::PanelTimelineInitialFocus<FakeTimeline>;
+
+TEST(PanelTimelineInitialFocus, TheTimelineIsFocusedOnceAndAgainAfterARefusal) {
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* button = new QPushButton("Other", &window);
+    auto* holder = new QWidget(&window);
+    auto* timeline = new FakeTimeline(holder);
+    layout->addWidget(button);
+    layout->addWidget(holder);
+    window.show();
+    timeline->setEnabled(false); // refuses focus
+
+    auto* focus = new TimelineFocus(&window);
+    EXPECT_TRUE(focus->scheduled());
+    QTest::qWait(0);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(focus->didFocus());
+    EXPECT_FALSE(focus->scheduled());
+
+    timeline->setEnabled(true);
+    focus->refresh();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(focus->didFocus());
+    EXPECT_EQ(window.focusWidget(), timeline);
+
+    button->setFocus(); // the user clicks elsewhere: focus stays there
+    focus->refresh();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window.focusWidget(), button);
+
+    focus->setParent(nullptr); // leaves its window and comes back
+    EXPECT_FALSE(focus->didFocus());
+    focus->setParent(&window);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window.focusWidget(), timeline);
+    delete focus;
+}
+
+TEST(PanelTimelineInitialFocus, TheSearchIsDepthFirstAndFindsNothingWithoutATimeline) {
+    QWidget root;
+    auto* branch = new QWidget(&root);
+    auto* deep = new FakeTimeline(new QWidget(branch));
+    new FakeTimeline(&root); // later sibling of the branch
+    EXPECT_EQ(TimelineFocus::timeline(&root), deep);
+    QWidget empty;
+    new QWidget(&empty);
+    EXPECT_EQ(TimelineFocus::timeline(&empty), nullptr);
+}
+
+} // namespace
