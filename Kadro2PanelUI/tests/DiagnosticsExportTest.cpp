@@ -1,15 +1,19 @@
 // The diagnostics collector's report, the export's states, and the shipped collector's archive.
 #include "Kadro2PanelUI/Core/Services/Diagnostics/DiagnosticsCollector.h"
 #include "Kadro2PanelUI/Core/Services/Diagnostics/DiagnosticsExportModel.h"
+#include "Kadro2PanelUI/Components/Dialog/KadroDialogOverlay.h"
+#include "Kadro2PanelUI/Views/Settings/PanelDiagnosticsExportButton.h"
 
 #include "KadroShared/Testing/RequiredTool.h"
 #include "KadroShared/Testing/ScopedEnvironment.h"
 #include "KadroShared/Testing/ScratchFolder.h"
 
+#include <QPushButton>
 #include <QTest>
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdio>
 #include <memory>
 
@@ -149,6 +153,58 @@ TEST(DiagnosticsExportModel, AnArchiveIsStillRevealedAfterTheButtonHasGone) {
     model.reset();
     EXPECT_TRUE(QTest::qWaitFor([&] { return !revealed->empty(); }, 20000));
     EXPECT_EQ(*revealed, std::vector<fs::path>{"/exports/late.zip"});
+}
+
+// The error card over the button's window, when one is up.
+kadro::KadroDialogOverlay* shownCard(QWidget& window) {
+    for (QWidget* child : window.findChildren<QWidget*>())
+        if (auto* overlay = dynamic_cast<kadro::KadroDialogOverlay*>(child); overlay && overlay->isVisible()) return overlay;
+    return nullptr;
+}
+
+TEST(PanelDiagnosticsExportButton, DisabledWithASpinnerWhileBusyThenTheErrorCardUntilOK) {
+    std::atomic<bool> release = false;
+    auto model = std::make_shared<DiagnosticsExportModel>(
+        [&](const fs::path&) -> fs::path {
+            while (!release) QThread::msleep(5);
+            throw Error::failed(7, "Disk full.");
+        },
+        [](const fs::path&) {});
+    QWidget window;
+    window.resize(400, 300);
+    auto* view = new kadro::PanelDiagnosticsExportButton(model, &window);
+    int chooserCalls = 0;
+    std::optional<fs::path> chosen;
+    view->setFolderChooser([&](QWidget*) { ++chooserCalls; return chosen; });
+    window.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view->button()->text(), "Export Debug Logs…");
+    EXPECT_FALSE(view->isSpinning());
+
+    view->button()->click(); // cancelled
+    QCoreApplication::processEvents();
+    EXPECT_EQ(chooserCalls, 1);
+    EXPECT_FALSE(model->exporting());
+
+    chosen = fs::path("/exports");
+    view->button()->click();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(view->button()->isEnabled());
+    EXPECT_TRUE(view->isSpinning());
+
+    release = true;
+    waitForEnd(*model);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(view->button()->isEnabled());
+    EXPECT_FALSE(view->isSpinning());
+    ASSERT_TRUE(shownCard(window));
+
+    QTest::keyClick(&window, Qt::Key_Return); // "OK"
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(model->errorMessage(), std::nullopt);
+    EXPECT_FALSE(shownCard(window));
 }
 
 TEST(DiagnosticsCollector, TheShippedCollectorZipsLogsAndSettingsButNoSessionTokenOrKey) {

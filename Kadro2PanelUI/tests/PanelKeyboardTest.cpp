@@ -1,8 +1,8 @@
 // The leave label, the Escape monitor and the timeline's first focus.
 #include "Kadro2PanelUI/Shell/Keyboard/PanelEscapeMonitor.h"
-#include "Kadro2PanelUI/Shell/Keyboard/PanelOverlayMark.h"
 #include "Kadro2PanelUI/Shell/Keyboard/PanelTimelineInitialFocus.h"
 #include "Kadro2PanelUI/Views/Root/PanelLeave.h"
+#include "Kadro2PanelUI/Views/Root/PanelLeaveConfirmation.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -13,7 +13,8 @@
 
 using kadro::PanelEscapeMonitor;
 using kadro::PanelLeave;
-using kadro::PanelOverlayMark;
+using kadro::PresentationFlag;
+using kadro::PanelLeaveConfirmation;
 
 namespace {
 
@@ -30,6 +31,21 @@ TEST(PanelLeave, TheNounIsPluralForEveryCountButOne) {
     for (const auto& c : cases) EXPECT_EQ(PanelLeave::leaveLabel(c.count, c.noun), c.label);
 }
 
+TEST(PanelLeaveConfirmation, TheLeaveButtonIsTheDestructiveDefaultAndReturnLeaves) {
+    using Role = kadro::KadroDialogButton::Role;
+    int left = 0;
+    const auto buttons = PanelLeaveConfirmation::buttons(2, "AAF", [&] { ++left; });
+    ASSERT_EQ(buttons.size(), 2u);
+    EXPECT_EQ(buttons[0].label, "Clear 2 AAFs and Leave");
+    EXPECT_EQ(buttons[0].role, Role::destructive);
+    EXPECT_TRUE(buttons[0].isDefault);
+    EXPECT_EQ(buttons[1].label, "Keep Editing");
+    EXPECT_EQ(buttons[1].role, Role::cancel);
+    EXPECT_FALSE(buttons[1].isDefault);
+    buttons[0].action();
+    EXPECT_EQ(left, 1);
+}
+
 // A widget that counts the Escape keys that reach it.
 class EscapeCounter : public QWidget {
 public:
@@ -43,12 +59,13 @@ protected:
     }
 };
 
-// A shown, active window with the monitor, a focusable area, a text field and an overlay.
+// A shown, active window with the monitor, a focusable area, a text field and the leave confirmation.
 struct SheetWindow {
+    PresentationFlag confirming; // outlives the window's card
     EscapeCounter window;
     EscapeCounter* area = new EscapeCounter(&window);
     QLineEdit* field = new QLineEdit(&window);
-    QWidget* overlay = new QWidget(&window);
+    int cleared = 0;
     int leaves = 0;
     PanelEscapeMonitor* monitor = new PanelEscapeMonitor([this] { ++leaves; }, &window);
 
@@ -57,8 +74,10 @@ struct SheetWindow {
         layout->addWidget(area);
         layout->addWidget(field);
         area->setFocusPolicy(Qt::StrongFocus);
-        PanelOverlayMark::mark(overlay);
-        overlay->hide();
+        PanelLeaveConfirmation::present(window, confirming, 3, "Track", [this] {
+            EXPECT_FALSE(confirming.isPresented()) << "the flag is cleared first";
+            ++cleared;
+        });
         window.show();
         window.activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
@@ -82,14 +101,29 @@ TEST(PanelEscapeMonitor, EscapeInTheActiveWindowAsksToLeaveOnceAndGoesNoFurther)
     EXPECT_EQ(latest, 1) << "the latest handler runs";
 }
 
+TEST(PanelLeaveConfirmation, ReturnClearsTheFlagThenLeaves) {
+    SheetWindow sheet;
+    sheet.confirming.set(true);
+    QCoreApplication::processEvents();
+    QTest::keyClick(sheet.area, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(sheet.cleared, 1);
+    EXPECT_FALSE(sheet.confirming.isPresented());
+    EXPECT_EQ(sheet.leaves, 0);
+}
+
 TEST(PanelEscapeMonitor, EscapeElsewhereOrClaimedIsLeftAlone) {
     SheetWindow sheet;
 
-    sheet.overlay->show(); // a dialog card is up: Escape is its
+    sheet.confirming.set(true); // the leave confirmation is up: Escape is its "Keep Editing"
+    QCoreApplication::processEvents();
     QTest::keyClick(sheet.area, Qt::Key_Escape);
+    QCoreApplication::processEvents();
     EXPECT_EQ(sheet.leaves, 0);
-    EXPECT_EQ(sheet.area->escapes, 1);
-    sheet.overlay->hide();
+    EXPECT_EQ(sheet.cleared, 0);
+    EXPECT_FALSE(sheet.confirming.isPresented());
+    QCoreApplication::processEvents();
+    sheet.area->setFocus();
 
     sheet.field->setFocus(); // a text being edited takes Escape
     QTest::keyClick(sheet.field, Qt::Key_Escape);

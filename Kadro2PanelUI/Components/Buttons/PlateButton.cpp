@@ -4,6 +4,8 @@
 #include "NorviEditorEngine/Views/Icons/EditorIcons.h"
 
 #include <QFontMetrics>
+
+#include <cmath>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -47,7 +49,7 @@ QSize PlateButton::labelSize() const {
         size.rwidth() += side + (text().isEmpty() ? 0 : symbolSpacing);
         size.rheight() = std::max<double>(size.height(), side);
     }
-    return size.toSize();
+    return QSize(int(std::ceil(size.width())), int(std::ceil(size.height()))); // rounded down, a label would wrap
 }
 
 QSize PlateButton::sizeHint() const {

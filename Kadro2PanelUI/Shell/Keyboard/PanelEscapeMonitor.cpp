@@ -1,6 +1,6 @@
 #include "Kadro2PanelUI/Shell/Keyboard/PanelEscapeMonitor.h"
 
-#include "Kadro2PanelUI/Shell/Keyboard/PanelOverlayMark.h"
+#include "Kadro2PanelUI/Components/Dialog/KadroDialogOverlay.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -20,6 +20,14 @@ bool isEditingText(const QWidget* focus) {
     if (const auto* text = qobject_cast<const QTextEdit*>(focus)) return !text->isReadOnly();
     if (const auto* plain = qobject_cast<const QPlainTextEdit*>(focus)) return !plain->isReadOnly();
     return qobject_cast<const QAbstractSpinBox*>(focus) != nullptr;
+}
+
+// A dialog card is up over the window: Escape is its.
+bool isShowingOverlay(const QWidget* window) {
+    for (const QWidget* child : window->findChildren<QWidget*>()) // the overlay has no meta-object of its own
+        if (dynamic_cast<const KadroDialogOverlay*>(child) && child->isVisible() && child->window() == window)
+            return true;
+    return false;
 }
 
 } // namespace
@@ -45,7 +53,7 @@ bool PanelEscapeMonitor::take(QWidget* eventWindow) {
     if (!parentWidget()) return false;
     QWidget* own = window();
     if (!eventWindow || eventWindow != own || !own->isActiveWindow()) return false;
-    if (PanelOverlayMark::isShowingIn(own)) return false; // Escape belongs to the overlay
+    if (isShowingOverlay(own)) return false;
     if (isEditingText(own->focusWidget())) return false;  // and to the text being edited
     if (onEscape_) onEscape_();
     return true;
