@@ -39,8 +39,10 @@ void DiagnosticsExportModel::start(const std::optional<std::filesystem::path>& f
         } catch (const std::exception& error) {
             outcome.failure = error.what();
         }
+        QCoreApplication* application = QCoreApplication::instance();
+        if (!application) return; // the host is quitting
         QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
+            application,
             [reveal, self, outcome] {
                 if (outcome.archive) reveal(*outcome.archive);
                 if (*self) (*self)->finish(outcome);
