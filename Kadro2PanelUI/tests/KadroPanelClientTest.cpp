@@ -187,10 +187,12 @@ TEST_F(PanelClientTest, ImportRunPassesOnlyJobProgressToItsHandler) {
 
 TEST_F(PanelClientTest, RequestsTimeOutAfterTheirCommandsTime) {
     using namespace std::chrono_literals;
-    // Held by the script: a request may reach the daemon only after its time-out here.
-    auto never = std::make_shared<OneShot<quillon::Bytes>>();
-    serve([never](const ReceivedRequest& request, auto) -> asio::awaitable<quillon::Bytes> {
+    // Held by the script: a request may reach the daemon only after its time-out here. Each waits on a
+    // continuation of its own (one awaited twice would fail the request at once, as a remote error).
+    auto held = std::make_shared<std::vector<std::shared_ptr<OneShot<quillon::Bytes>>>>();
+    serve([held](const ReceivedRequest& request, auto) -> asio::awaitable<quillon::Bytes> {
         if (request.opcode.rawValue == 0x0d) co_return replyOf(std::optional<std::string>());
+        auto never = held->emplace_back(std::make_shared<OneShot<quillon::Bytes>>());
         auto waiting = never->wait();
         co_return co_await std::move(waiting);
     });
