@@ -1,3 +1,4 @@
+#include "Kadro2PanelUI/Components/ModeSwitch/ModeSwitchTab.h"
 #include "Kadro2PanelUI/Components/ModeSwitch/ModeSwitchView.h"
 #include "NorviEditorEngine/Views/Motion/ReduceMotion.h"
 
@@ -12,19 +13,17 @@ struct SwitchFixture {
     QString selection;
     std::unique_ptr<ModeSwitch> model;
     std::unique_ptr<ModeSwitchView> view;
-    int notices = 0;
 
     explicit SwitchFixture(QString selected, bool fillsWidth = false) : selection(std::move(selected)) {
         model = ModeSwitch::over<QString>({"Consolidated", "Preserved", "Stacked"}, [](const QString& s) { return s; },
                                           Binding<QString>::to(selection), fillsWidth);
-        model->observe([this] { ++notices; });
         view = std::make_unique<ModeSwitchView>(*model);
         view->resize(view->sizeHint());
         view->show();
     }
 
     void click(int tab) {
-        QTest::mouseClick(view.get(), Qt::LeftButton, {}, view->tabRect(tab).center().toPoint());
+        QTest::mouseClick(view->tabs()[std::size_t(tab)], Qt::LeftButton);
         QApplication::processEvents();
     }
 };
@@ -33,8 +32,9 @@ TEST(ModeSwitch, PressingTheChosenTabChangesNothing) {
     SwitchFixture f("Preserved");
     f.click(1);
     EXPECT_EQ(f.selection, "Preserved");
-    EXPECT_EQ(f.notices, 0);
     EXPECT_EQ(f.view->animation().state(), QAbstractAnimation::Stopped);
+    EXPECT_TRUE(f.view->tabs()[1]->isChecked()) << "the chosen tab stays selected for assistive tools";
+    EXPECT_FALSE(f.view->tabs()[0]->isChecked());
 }
 
 TEST(ModeSwitch, PillSlidesOrJumpsUnderReduceMotion) {

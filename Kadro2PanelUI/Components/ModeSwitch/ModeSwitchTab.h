@@ -1,0 +1,29 @@
+#pragma once
+#include "Kadro2PanelUI/Components/ModeSwitch/ModeSwitch.h"
+
+#include <QAbstractButton>
+
+namespace kadro {
+
+// One tab of a mode switch: its title on the switch's track (the switch draws the pill and the hover
+// plate behind it). A checkable button, so assistive tools read the active tab as selected.
+class ModeSwitchTab final : public QAbstractButton {
+public:
+    ModeSwitchTab(ModeSwitch& model, int tab, QWidget* parent = nullptr);
+
+    // Follows the model after a change.
+    void refresh();
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    ModeSwitch& model_;
+    int tab_;
+};
+
+} // namespace kadro
