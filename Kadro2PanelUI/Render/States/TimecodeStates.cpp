@@ -13,6 +13,11 @@ std::unique_ptr<QWidget> field() {
     return RenderCanvas().add("Start timecode", new TimecodeCounterField("01:00:00:00", {})).take();
 }
 
+// A shown window gives the box the focus; idle is the box without it.
+void leave(QWidget&) {
+    if (QWidget* focused = QApplication::focusWidget()) focused->clearFocus();
+}
+
 void typeDigits(QWidget& sheet) {
     auto* box = sheet.findChild<TimecodeCounterField*>();
     QApplication::setActiveWindow(&sheet);
@@ -22,7 +27,7 @@ void typeDigits(QWidget& sheet) {
 }
 
 const RenderStateGroup states{
-    {"timecode-field-idle", field},
+    {"timecode-field-idle", field, leave},
     {"timecode-field-editing", field, typeDigits},
 };
 
