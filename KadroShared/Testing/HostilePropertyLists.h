@@ -35,11 +35,11 @@ inline std::vector<std::uint8_t> amplifiedBinaryPropertyList(std::uint32_t lengt
     return out;
 }
 
-// An XML property list of `depth` arrays, each inside the one before.
-inline std::vector<std::uint8_t> nestedXmlPropertyList(std::size_t depth) {
+// An XML property list of `depth` arrays, each inside the one before, each opened by `open`.
+inline std::vector<std::uint8_t> nestedXmlPropertyList(std::size_t depth, const std::string& open = "<array>") {
     std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">";
     for (std::size_t i = 0; i < depth; ++i)
-        xml += "<array>";
+        xml += open;
     for (std::size_t i = 0; i < depth; ++i)
         xml += "</array>";
     xml += "</plist>\n";

@@ -1,6 +1,7 @@
 // libFuzzer target: property lists, binary and XML, on arbitrary bytes. A list that does not read may
-// only raise PropertyListError; a crash, a hang, unbounded memory or an out-of-bounds read is a finding.
-// Seeds: lists of both forms written by the library's own writers, and small hostile ones.
+// only raise PropertyListError; a list that reads may nest no deeper than the reader allows and hold
+// no more than its decoded-size budget. A crash, a hang, unbounded memory or an out-of-bounds read is
+// a finding. Seeds: lists of both forms written by the library's own writers, and small hostile ones.
 #include "KadroShared/Core/Coding/BinaryPropertyListReader.h"
 #include "KadroShared/Core/Coding/PropertyList.h"
 #include "KadroShared/Testing/FuzzSeeds.h"
@@ -8,6 +9,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -45,6 +49,24 @@ std::vector<FuzzSeed> seeds() {
     return out;
 }
 
+// Twice what the binary reader budgets: 16 bytes per input byte and per value (at most four values
+// per input byte, and 64), and 1 MiB. A text decoded from UTF-16 may take 1.5 times its charge.
+std::uint64_t decodedBudget(std::size_t inputSize) { return 2 * (16 * (5 * inputSize + 64) + (1 << 20)); }
+
+// Aborts when `value` nests deeper than the reader allows; returns the bytes it holds (16 per value,
+// its texts, keys and data).
+std::uint64_t decodedSize(const Json& value, int depth) {
+    if (depth > kadro::plist::maxDepth) std::abort();
+    std::uint64_t bytes = 16;
+    if (value.is_string()) bytes += value.get_ref<const std::string&>().size();
+    if (value.is_binary()) bytes += value.get_binary().size();
+    if (value.is_array())
+        for (const auto& item : value) bytes += decodedSize(item, depth + 1);
+    if (value.is_object())
+        for (const auto& [key, item] : value.items()) bytes += key.size() + decodedSize(item, depth + 1);
+    return bytes;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -54,7 +76,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     try {
-        (void)kadro::plist::fromData(data, size);
+        const auto value = kadro::plist::fromData(data, size);
+        if (decodedSize(value, 0) > decodedBudget(size)) std::abort();
     } catch (const kadro::plist::PropertyListError&) {
     }
     return 0;

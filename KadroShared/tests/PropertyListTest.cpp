@@ -238,6 +238,16 @@ TEST(PropertyList, NestingAndDecodedSizeAreBoundedBeforeAnythingIsBuilt) {
     for (int i = 0; i < 600; ++i)
         tricks += "<array></x><!-- </array> -->";
     refuse(std::vector<std::uint8_t>(tricks.begin(), tricks.end()), "nesting deeper than 512");
+    // Tags the XML parser opens, however closed they look: a quoted "/>" or close tag (200,000 such
+    // levels once crashed it), an attribute before "/>".
+    for (const char* open : {"<array a=\"/>\">", "<array a=\"</array>\">", "<array a=\">\"/>", "<array a=b/>"})
+        refuse(nestedXmlPropertyList(600, open), "nesting deeper than 512");
+    // Elements closed in their own tag open nothing.
+    std::string flat = "<plist><array>";
+    for (int i = 0; i < 600; ++i)
+        flat += "<true/><array />";
+    flat += "</array></plist>";
+    EXPECT_EQ(fromData(std::vector<std::uint8_t>(flat.begin(), flat.end())).size(), 1200u);
 
     // A 40 KB binary list that decodes to 400 MB fails on its decoded size, not after building it;
     // one text shared by a few references is fine.

@@ -5,6 +5,7 @@
 
 #include <plist/plist.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <limits>
 #include <memory>
@@ -142,10 +143,31 @@ Json fromNode(plist_t node, int depth) {
     throw PropertyListError(PropertyListError::Kind::malformed, "unknown node type");
 }
 
+// The '>' that ends the tag opening at `at`, or npos. The XML parser reads a '>' or a '<' inside a
+// double-quoted value as part of the value, so this does too.
+std::size_t tagEnd(std::string_view xml, std::size_t at) {
+    bool quoted = false;
+    for (std::size_t i = at + 1; i < xml.size(); ++i) {
+        if (xml[i] == '"') quoted = !quoted;
+        else if (xml[i] == '>' && !quoted) return i;
+    }
+    return std::string_view::npos;
+}
+
+// A tag (the text between '<' and '>') that closes its element at once and has no attributes, such
+// as "true/" or "array /". The XML parser opens an element for anything else, "/" or not.
+bool isBareEmptyTag(std::string_view tag) {
+    if (!tag.ends_with('/')) return false;
+    tag.remove_suffix(1);
+    const std::string_view name = tag.substr(0, tag.find_last_not_of(" \t\r\n") + 1);
+    return !name.empty() && name.find_first_of(" \t\r\n\"'=</") == std::string_view::npos;
+}
+
 // Fails when the XML's elements nest deeper than the reader allows, before the XML parser (which
 // builds and frees its tree recursively) sees it. Comments, CDATA sections and declarations are
-// skipped as a parser skips them; every other tag that opens counts, and only the close of the
-// innermost open element uncounts, so a trick can only make the count higher, never hide a level.
+// skipped as a parser skips them; every other tag that opens counts (and so does each '<' inside
+// its attributes), and only the close of the innermost open element outside a tag uncounts, so a
+// trick can only make the count higher, never hide a level.
 void checkXmlNesting(std::string_view xml) {
     constexpr std::size_t limit = maxDepth + 1; // the <plist> element holds the value
     auto skipPast = [&](std::size_t from, std::string_view end) {
@@ -169,13 +191,15 @@ void checkXmlNesting(std::string_view xml) {
             if (!open.empty() && open.back() == nameAt(i + 2)) open.pop_back();
             i += 2;
         } else {
-            const std::size_t close = xml.find('>', i);
+            const std::size_t close = tagEnd(xml, i);
             if (close == std::string_view::npos) return; // unfinished: the parser refuses it
-            if (xml[close - 1] != '/') open.push_back(nameAt(i + 1));
+            const std::string_view tag = xml.substr(i + 1, close - i - 1);
+            if (!isBareEmptyTag(tag)) open.push_back(nameAt(i + 1));
+            open.insert(open.end(), static_cast<std::size_t>(std::count(tag.begin(), tag.end(), '<')), {});
             if (open.size() > limit)
                 throw PropertyListError(PropertyListError::Kind::malformed,
                                         "nesting deeper than " + std::to_string(maxDepth));
-            ++i;
+            i = close + 1;
         }
     }
 }
