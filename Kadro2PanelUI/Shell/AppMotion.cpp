@@ -32,6 +32,14 @@ void Motion::apply(QVariantAnimation& animation) const {
     animation.setEasingCurve(easing);
 }
 
+void Motion::drive(QVariantAnimation& animation, QObject* receiver, std::function<void(double)> step) const {
+    animation.setStartValue(0.0);
+    animation.setEndValue(1.0);
+    apply(animation);
+    QObject::connect(&animation, &QVariantAnimation::valueChanged, receiver,
+                     [step = std::move(step)](const QVariant& value) { step(value.toDouble()); });
+}
+
 const Motion& AppMotion::structural() {
     static const Motion motion = [] {
         QEasingCurve curve;

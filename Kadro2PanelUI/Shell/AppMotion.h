@@ -1,6 +1,9 @@
 #pragma once
 #include <QEasingCurve>
 
+#include <functional>
+
+class QObject;
 class QVariantAnimation;
 
 namespace kadro {
@@ -12,6 +15,9 @@ struct Motion {
 
     // Gives `animation` this duration and curve.
     void apply(QVariantAnimation& animation) const;
+    // Makes `animation` run its progress from 0 to 1 on this motion, handing each value to `step`
+    // (a call of `receiver`'s, dropped once the receiver is gone).
+    void drive(QVariantAnimation& animation, QObject* receiver, std::function<void(double)> step) const;
 };
 
 // The panel's four animations; views take these rather than durations of their own.

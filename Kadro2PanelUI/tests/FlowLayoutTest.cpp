@@ -76,6 +76,7 @@ TEST(FlowLayout, PlacesWidgetsInItsWidth) {
         flow->addWidget(chip);
     }
     EXPECT_EQ(flow->sizeHint(), QSize(136, 20));
+    EXPECT_EQ(flow->minimumSize().width(), 40) << "narrower than one line: the rest wraps";
     EXPECT_EQ(flow->heightForWidth(100), 46);
     flow->setGeometry(QRect(0, 0, 100, 46));
     EXPECT_EQ(flow->itemAt(2)->geometry(), QRect(0, 26, 40, 20));

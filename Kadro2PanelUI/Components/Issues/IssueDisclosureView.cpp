@@ -78,10 +78,7 @@ IssueDisclosureView::IssueDisclosureView(IssueDisclosure& model, QWidget* parent
     button_->setFont(PanelFont::of(TextStyle::caption));
     connect(button_, &QAbstractButton::clicked, this, [this] { model_.toggle(); });
     layout->addWidget(button_);
-    animation_.setStartValue(0.0);
-    animation_.setEndValue(1.0);
-    AppMotion::structural().apply(animation_);
-    connect(&animation_, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) { step(v.toDouble()); });
+    AppMotion::structural().drive(animation_, this, [this](double progress) { step(progress); });
     chevronDegrees_ = model_.chevronDegrees(); // drawn as it stands, without moving
     refresh();
 }

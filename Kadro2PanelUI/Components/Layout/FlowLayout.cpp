@@ -1,5 +1,6 @@
 #include "Kadro2PanelUI/Components/Layout/FlowLayout.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace kadro {
@@ -35,6 +36,12 @@ std::vector<QSizeF> FlowLayout::measured() const {
 QSize FlowLayout::sizeHint() const {
     const QSizeF content = arrangement_.size(measured(), FlowArrangement::unbounded);
     return QSize(int(std::ceil(content.width())), int(std::ceil(content.height()))).grownBy(margins());
+}
+
+QSize FlowLayout::minimumSize() const {
+    double widest = 0;
+    for (const QSizeF& size : measured()) widest = std::max(widest, size.width());
+    return QSize(int(std::ceil(widest)), 0).grownBy(margins());
 }
 
 int FlowLayout::heightForWidth(int width) const {

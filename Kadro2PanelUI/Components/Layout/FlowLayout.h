@@ -21,7 +21,8 @@ public:
 
     // Without a width, every child on one line.
     QSize sizeHint() const override;
-    QSize minimumSize() const override { return sizeHint(); }
+    // As narrow as the widest child: narrower offers wrap the rest onto further lines.
+    QSize minimumSize() const override;
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
     void setGeometry(const QRect& rect) override;

@@ -29,11 +29,8 @@ ModeSwitchView::ModeSwitchView(ModeSwitch& model, QWidget* parent)
         layout->addWidget(tabs_.back(), 1);
     }
     setSizePolicy(model_.fillsWidth() ? QSizePolicy::Expanding : QSizePolicy::Fixed, QSizePolicy::Fixed);
-    animation_.setStartValue(0.0);
-    animation_.setEndValue(1.0);
-    AppMotion::structural().apply(animation_);
-    connect(&animation_, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
-        progress_ = v.toDouble();
+    AppMotion::structural().drive(animation_, this, [this](double progress) {
+        progress_ = progress;
         update();
     });
 }

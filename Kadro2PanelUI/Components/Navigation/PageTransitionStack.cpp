@@ -24,10 +24,7 @@ void setOpacity(QWidget* page, double opacity) {
 PageTransitionStack::PageTransitionStack(const AppNavigator& navigator, QWidget* parent)
     : QWidget(parent), navigator_(navigator) {
     setAutoFillBackground(false);
-    animation_.setStartValue(0.0);
-    animation_.setEndValue(1.0);
-    AppMotion::structural().apply(animation_);
-    connect(&animation_, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) { place(v.toDouble()); });
+    AppMotion::structural().drive(animation_, this, [this](double progress) { place(progress); });
     connect(&animation_, &QVariantAnimation::finished, this, [this] { finish(); });
 }
 
