@@ -3,6 +3,7 @@
 #include "NorviEditorEngine/Views/Motion/ReduceMotion.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -19,6 +20,7 @@ struct SwitchFixture {
                                           Binding<QString>::to(selection), fillsWidth);
         view = std::make_unique<ModeSwitchView>(*model);
         view->resize(view->sizeHint());
+        QCursor::setPos(5000, 5000); // the pointer over no tab until a test moves it
         view->show();
     }
 
@@ -66,6 +68,21 @@ TEST(ModeSwitch, HoverAndColoursByTab) {
     EXPECT_TRUE(f.model->usesLabelColour(1));
     EXPECT_FALSE(f.model->usesLabelColour(2));
     EXPECT_EQ(f.model->backing(2), ModeSwitch::Backing::none);
+}
+
+TEST(ModeSwitch, HoverPlateFadesOnTheMicroFeedbackEase) {
+    SwitchFixture f("Consolidated");
+    f.model->setHovered(1);
+    QApplication::processEvents();
+    EXPECT_EQ(f.view->hoverAnimation().duration(), 120);
+    f.view->hoverAnimation().setCurrentTime(0);
+    EXPECT_EQ(f.view->hoverLevel(1), 0);
+    f.view->hoverAnimation().setCurrentTime(120);
+    EXPECT_EQ(f.view->hoverLevel(1), 1);
+    f.model->setHovered(std::nullopt);
+    QApplication::processEvents();
+    f.view->hoverAnimation().setCurrentTime(120);
+    EXPECT_EQ(f.view->hoverLevel(1), 0);
 }
 
 TEST(ModeSwitch, SelectionMatchingNoItemShowsNoPill) {

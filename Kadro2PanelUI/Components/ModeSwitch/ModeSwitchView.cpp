@@ -29,6 +29,16 @@ ModeSwitchView::ModeSwitchView(ModeSwitch& model, QWidget* parent)
         layout->addWidget(tabs_.back(), 1);
     }
     setSizePolicy(model_.fillsWidth() ? QSizePolicy::Expanding : QSizePolicy::Fixed, QSizePolicy::Fixed);
+    for (int tab = 0; tab < int(tabs_.size()); ++tab)
+        hoverLevels_.push_back(model_.backing(tab) == ModeSwitch::Backing::hover ? 1 : 0);
+    hoverFrom_ = hoverLevels_;
+    AppMotion::microFeedback().drive(hoverAnimation_, this, [this](double progress) {
+        for (std::size_t tab = 0; tab < hoverLevels_.size(); ++tab) {
+            const double target = model_.backing(int(tab)) == ModeSwitch::Backing::hover ? 1 : 0;
+            hoverLevels_[tab] = hoverFrom_[tab] + (target - hoverFrom_[tab]) * progress;
+        }
+        update();
+    });
     AppMotion::structural().drive(animation_, this, [this](double progress) {
         progress_ = progress;
         update();
@@ -59,7 +69,14 @@ void ModeSwitchView::refresh() {
         }
     }
     for (auto* tab : tabs_) tab->refresh();
+    fadeHover();
     update();
+}
+
+void ModeSwitchView::fadeHover() {
+    hoverAnimation_.stop();
+    hoverFrom_ = hoverLevels_;
+    hoverAnimation_.start();
 }
 
 void ModeSwitchView::paintEvent(QPaintEvent*) {
@@ -75,8 +92,8 @@ void ModeSwitchView::paintEvent(QPaintEvent*) {
 
     painter.setPen(Qt::NoPen);
     for (int tab = 0; tab < int(tabs_.size()); ++tab)
-        if (model_.backing(tab) == ModeSwitch::Backing::hover) {
-            painter.setBrush(PanelColors::white(15.0 / 255));
+        if (hoverLevel(tab) > 0 && tab != shownTab_) {
+            painter.setBrush(PanelColors::white(15.0 / 255 * hoverLevel(tab)));
             painter.drawRoundedRect(tabRect(tab), 7, 7);
         }
     if (const auto pill = pillRect()) {

@@ -23,12 +23,17 @@ public:
     // Where the pill is drawn now; none without an active tab.
     std::optional<QRectF> pillRect() const;
     QVariantAnimation& animation() { return animation_; }
+    // How far the hover plate behind a tab has faded in (0 to 1); it follows the pointer on the
+    // micro-feedback ease.
+    double hoverLevel(int tab) const { return hoverLevels_[std::size_t(tab)]; }
+    QVariantAnimation& hoverAnimation() { return hoverAnimation_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     void refresh();
+    void fadeHover();
 
     ModeSwitch& model_;
     std::vector<ModeSwitchTab*> tabs_;
@@ -36,6 +41,9 @@ private:
     QRectF pillFrom_;
     double progress_ = 1;
     QVariantAnimation animation_;
+    std::vector<double> hoverLevels_;
+    std::vector<double> hoverFrom_;
+    QVariantAnimation hoverAnimation_;
     QueuedRefresh refresh_;
 };
 
