@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -51,6 +52,10 @@ TEST(IssueList, LongNamesShortenInTheMiddleWithTheFullNameAsTooltip) {
     EXPECT_TRUE(clip->text().startsWith("Interview")) << clip->text().toStdString();
     EXPECT_TRUE(clip->text().endsWith("2.wav")) << clip->text().toStdString();
     EXPECT_TRUE(clip->text().contains(QChar(0x2026)));
+
+    clip->setSelection(0, int(clip->text().size()));
+    QTest::keyClick(clip, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text().toStdString(), longName) << "a copy is of the full name";
 }
 
 TEST(IssueDisclosure, WithoutItemsThereIsNothingToExpand) {

@@ -1,6 +1,9 @@
 #include "Kadro2PanelUI/Components/Support/ElidedLabel.h"
 
+#include <QClipboard>
 #include <QEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
 
 namespace kadro {
 
@@ -20,6 +23,15 @@ void ElidedLabel::resizeEvent(QResizeEvent* event) {
 void ElidedLabel::changeEvent(QEvent* event) {
     QLabel::changeEvent(event);
     if (event->type() == QEvent::FontChange) elide();
+}
+
+void ElidedLabel::keyPressEvent(QKeyEvent* event) {
+    if (event->matches(QKeySequence::Copy) && hasSelectedText() && text() != fullText_) {
+        QGuiApplication::clipboard()->setText(fullText_);
+        event->accept();
+        return;
+    }
+    QLabel::keyPressEvent(event);
 }
 
 void ElidedLabel::elide() {

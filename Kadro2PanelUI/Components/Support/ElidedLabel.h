@@ -3,7 +3,8 @@
 
 namespace kadro {
 
-// One line of selectable text shortened in the middle to its width, the full text as tooltip.
+// One line of selectable text shortened in the middle to its width, the full text as tooltip. Copying
+// a selection of a shortened text copies the full text.
 class ElidedLabel final : public QLabel {
 public:
     explicit ElidedLabel(const QString& text, QWidget* parent = nullptr);
@@ -14,6 +15,7 @@ public:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void elide();
