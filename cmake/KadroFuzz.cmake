@@ -10,8 +10,6 @@ set(KADRO_FUZZ_ACTIVE OFF)
 if(KADRO_FUZZ)
   if(CMAKE_CXX_COMPILER_ID MATCHES "Clang" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 15)
     set(KADRO_FUZZ_ACTIVE ON)
-    # Asio 1.22 looks for clang's old coroutine macro; clang in C++20 mode has the standard ones.
-    add_compile_definitions(ASIO_HAS_CO_AWAIT=1)
   else()
     message(STATUS "KADRO_FUZZ needs clang 15 or later; no fuzz targets for ${CMAKE_CXX_COMPILER_ID} "
                    "${CMAKE_CXX_COMPILER_VERSION}")

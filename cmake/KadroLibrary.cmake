@@ -27,6 +27,9 @@ function(kadro_test_program target)
   if(KADRO_PCH_ACTIVE)
     target_precompile_headers(${target} REUSE_FROM KadroTestingPch)
   endif()
+  if(KADRO_TEST_UNITY_BATCH)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD_BATCH_SIZE ${KADRO_TEST_UNITY_BATCH})
+  endif()
 endfunction()
 
 # kadro_test_paths(TARGET [name value]...): generates the source that defines the build's paths for a

@@ -11,11 +11,11 @@
 namespace kadro {
 
 using norvi::protools::PTSLTrackInsertionPoint;
-using norvi::protools::Track;
+using ProToolsTrack = norvi::protools::Track;
 
 namespace {
 
-std::vector<std::string> namesOf(const std::vector<Track>& tracks) {
+std::vector<std::string> namesOf(const std::vector<ProToolsTrack>& tracks) {
     std::vector<std::string> out;
     out.reserve(tracks.size());
     for (const auto& t : tracks)
@@ -35,7 +35,7 @@ std::vector<std::string> filtered(const std::vector<std::string>& names,
     return out;
 }
 
-std::vector<TrackReorderPlan::Container> unsatisfiedContainers(const std::vector<Track>& tracks,
+std::vector<TrackReorderPlan::Container> unsatisfiedContainers(const std::vector<ProToolsTrack>& tracks,
                                                                const std::vector<std::string>& desired) {
     std::vector<TrackReorderPlan::SessionTrack> pairs;
     for (const auto& t : tracks)
@@ -47,7 +47,7 @@ std::vector<TrackReorderPlan::Container> unsatisfiedContainers(const std::vector
     return containers;
 }
 
-std::vector<std::string> topLevelOrder(const std::vector<Track>& tracks) {
+std::vector<std::string> topLevelOrder(const std::vector<ProToolsTrack>& tracks) {
     std::vector<std::string> out;
     for (const auto& t : tracks)
         if (t.parent.empty()) out.push_back(t.name);
@@ -55,7 +55,7 @@ std::vector<std::string> topLevelOrder(const std::vector<Track>& tracks) {
 }
 
 // The group followed by the anchor (or alone, then ending the top level) in the top-level order.
-bool landed(const std::vector<Track>& tracks, const std::vector<std::string>& group,
+bool landed(const std::vector<ProToolsTrack>& tracks, const std::vector<std::string>& group,
             const std::optional<std::string>& anchor) {
     const auto top = topLevelOrder(tracks);
     auto run = group;

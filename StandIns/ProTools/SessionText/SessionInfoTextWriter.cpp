@@ -11,7 +11,7 @@ namespace standin {
 
 namespace {
 
-using Options = SessionInfoTextWriter::Options;
+using WriterOptions = SessionInfoTextWriter::Options;
 using TimeFormat = SessionInfoTextWriter::TimeFormat;
 
 constexpr const char* bootVolume = "Macintosh HD";
@@ -61,7 +61,7 @@ std::string twoDigits(std::int64_t n) {
 }
 
 // Samples and time code as the wire counts them; minutes and seconds from the session start.
-std::string timeText(std::int64_t samples, const StandInSession& session, const Options& options) {
+std::string timeText(std::int64_t samples, const StandInSession& session, const WriterOptions& options) {
     switch (options.times) {
     case TimeFormat::samples:
         return TimelinePosition::format(samples, TimelinePosition::Unit::samples, session);
@@ -83,7 +83,7 @@ std::string timeText(std::int64_t samples, const StandInSession& session, const 
 }
 
 // A length: samples, or time code and minutes and seconds counted from zero.
-std::string durationText(std::int64_t samples, const StandInSession& session, const Options& options) {
+std::string durationText(std::int64_t samples, const StandInSession& session, const WriterOptions& options) {
     if (options.times == TimeFormat::samples) return std::to_string(samples);
     if (options.times == TimeFormat::timeCode)
         return TimelinePosition::label(samples, session.sampleRate, session.timecodeRate, options.subFrames);
@@ -96,7 +96,7 @@ std::string bitDepthText(const std::string& token) {
     return "24-bit";
 }
 
-std::vector<const StandInTrack*> listedTracks(const StandInSession& session, const Options& options) {
+std::vector<const StandInTrack*> listedTracks(const StandInSession& session, const WriterOptions& options) {
     std::vector<const StandInTrack*> out;
     for (const auto& t : session.tracks)
         if (t.kind == StandInTrack::Kind::audio && (!options.selectedTracksOnly || t.selected))
@@ -201,7 +201,7 @@ std::vector<EventRow> eventRows(const StandInTrack& track, const StandInSession&
 }
 
 void writeTrack(std::string& out, const StandInTrack& track, const StandInSession& session,
-                const Options& options) {
+                const WriterOptions& options) {
     out += "TRACK NAME:\t" + track.name + "\n";
     out += "COMMENTS:\t\n";
     out += "USER DELAY:\t0 Samples\n";
@@ -227,7 +227,7 @@ void writeTrack(std::string& out, const StandInTrack& track, const StandInSessio
 }
 
 void writeTracks(std::string& out, const std::vector<const StandInTrack*>& tracks,
-                 const StandInSession& session, const Options& options) {
+                 const StandInSession& session, const WriterOptions& options) {
     out += "\n\nT R A C K  L I S T I N G\n";
     for (std::size_t i = 0; i < tracks.size(); ++i) {
         if (i > 0) out += "\n\n";
@@ -235,7 +235,7 @@ void writeTracks(std::string& out, const std::vector<const StandInTrack*>& track
     }
 }
 
-void writeMarkers(std::string& out, const StandInSession& session, const Options& options) {
+void writeMarkers(std::string& out, const StandInSession& session, const WriterOptions& options) {
     out += "\n\nM A R K E R S  L I S T I N G\n";
     out += "#   \tLOCATION     \tTIME REFERENCE    \tUNITS    \t" + padded("NAME", markerColumn) + "\t";
     if (options.markerTrackColumns) out += padded("TRACK NAME", markerColumn) + "\tTRACK TYPE   \t";
