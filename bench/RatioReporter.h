@@ -11,8 +11,8 @@
 #include <iostream>
 #include <map>
 #include <optional>
-#include <unistd.h>
 #include <string>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -24,9 +24,20 @@ struct Ratio {
     std::string baseline; // the other benchmark, or the words printed after the figure
     double budgetSeconds = 0;
     std::string counter;
+    std::string label;        // printed instead of `name` when set
+    std::string baselineText; // printed instead of `baseline` when set
+    double baselineScale = 1; // how many baselines the measured work holds, for a cost per unit
 
     static Ratio ofTimes(std::string name, std::string baselineBenchmark) {
         return {std::move(name), std::move(baselineBenchmark), 0, {}};
+    }
+    // The time against another benchmark's, both named in words ("session text parse", "reading the
+    // file"); with a scale, against that many baselines.
+    static Ratio described(std::string label, std::string name, std::string baselineBenchmark,
+                           std::string baselineText, double baselineScale = 1) {
+        return {
+            std::move(name), std::move(baselineBenchmark), 0, {}, std::move(label), std::move(baselineText),
+            baselineScale};
     }
     // The time against a fixed one, printed as `label` ("16.7 ms frame").
     static Ratio ofBudget(std::string name, double seconds, std::string label) {
@@ -50,7 +61,8 @@ public:
             auto& seen = seen_[shortName(run)];
             seen.seconds += run.real_accumulated_time / double(run.iterations);
             seen.runs += 1;
-            for (const auto& [key, counter] : run.counters) seen.counters[key] = counter.value;
+            for (const auto& [key, counter] : run.counters)
+                seen.counters[key] = counter.value;
         }
     }
 
@@ -59,7 +71,9 @@ public:
         const auto figure = value(ratio);
         char text[64];
         if (figure) std::snprintf(text, sizeof text, "%.3gx", *figure);
-        return ratio.name + ": " + (figure ? text : "no result for") + " " + ratio.baseline;
+        const auto& name = ratio.label.empty() ? ratio.name : ratio.label;
+        const auto& baseline = ratio.baselineText.empty() ? ratio.baseline : ratio.baselineText;
+        return name + ": " + (figure ? text : "no result for") + " " + baseline;
     }
 
 private:
@@ -90,9 +104,10 @@ private:
             return counter->second;
         }
         const auto time = seconds(ratio.name);
-        const auto base = ratio.budgetSeconds > 0 ? std::optional(ratio.budgetSeconds) : seconds(ratio.baseline);
+        const auto base =
+            ratio.budgetSeconds > 0 ? std::optional(ratio.budgetSeconds) : seconds(ratio.baseline);
         if (!time || !base || *base <= 0) return std::nullopt;
-        return *time / *base;
+        return *time / (*base * ratio.baselineScale);
     }
 
     std::map<std::string, Seen> seen_;

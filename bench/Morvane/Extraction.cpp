@@ -9,7 +9,7 @@
 #include "Morvane/Extraction/WAVWriter.h"
 #include "Morvane/MorvaneFixtures/AwaitResult.h"
 #include "Morvane/MorvaneFixtures/EmbeddedExtractionTestAAF.h"
-#include "bench/RatioLine.h"
+#include "bench/RatioReporter.h"
 
 #include <benchmark/benchmark.h>
 #include <filesystem>
@@ -67,9 +67,11 @@ void BM_BringInPartlyUsedWAV(benchmark::State& state) {
     const auto refs = MobReferenceMaps::build(aaf.mobsInStorageOrder());
     const AAFEssenceExtractor extractor(aaf.sharedCFB(), source().dir / "edit.aaf", source().dir / "linked",
                                         FFmpegRunner("/usr/bin/ffmpeg", "/usr/bin/ffprobe"));
-    const ExternalMedia::TrimRanges used = {{testing::extractionMobText(1), {{0, usedFrames / 2}, {usedFrames / 4, usedFrames}}}};
+    const ExternalMedia::TrimRanges used = {
+        {testing::extractionMobText(1), {{0, usedFrames / 2}, {usedFrames / 4, usedFrames}}}};
     for (auto _ : state)
-        if (testing::awaitResult(extractor.extractExternal(aaf, refs, {testing::extractionMobText(1)}, true, used, 48000))
+        if (testing::awaitResult(
+                extractor.extractExternal(aaf, refs, {testing::extractionMobText(1)}, true, used, 48000))
                 .empty())
             state.SkipWithError("the linked file was not brought in");
     state.SetBytesProcessed(state.iterations() * usedFrames * 6);
@@ -79,7 +81,8 @@ void BM_CopyOfBytesUsed(benchmark::State& state) {
     std::vector<char> buffer(std::size_t(44 + usedFrames * 6));
     for (auto _ : state) {
         std::ifstream(source().wav, std::ios::binary).read(buffer.data(), std::streamsize(buffer.size()));
-        std::ofstream(source().dir / "used.wav", std::ios::binary).write(buffer.data(), std::streamsize(buffer.size()));
+        std::ofstream(source().dir / "used.wav", std::ios::binary)
+            .write(buffer.data(), std::streamsize(buffer.size()));
     }
     state.SetBytesProcessed(state.iterations() * usedFrames * 6);
 }
@@ -133,10 +136,13 @@ BENCHMARK(BM_CopyOfBytesUsed)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TrimSession)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PlainCopyOfClipRanges)->Unit(benchmark::kMillisecond);
 
+using kadro::bench::Ratio;
+
 int main(int argc, char** argv) {
     return kadro::bench::runWithRatios(
         argc, argv,
-        {{"session trim", "BM_TrimSession", "BM_PlainCopyOfClipRanges", "copying the clips' bytes"},
-         {"whole-file extraction of a partly used linked PCM WAV", "BM_BringInPartlyUsedWAV", "BM_CopyOfBytesUsed",
-          "copying the bytes used"}});
+        {Ratio::described("session trim", "BM_TrimSession", "BM_PlainCopyOfClipRanges",
+                          "copying the clips' bytes"),
+         Ratio::described("whole-file extraction of a partly used linked PCM WAV", "BM_BringInPartlyUsedWAV",
+                          "BM_CopyOfBytesUsed", "copying the bytes used")});
 }

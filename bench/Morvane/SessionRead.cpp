@@ -7,7 +7,7 @@
 #include "Morvane/MorvaneFixtures/FixtureWriter.h"
 #include "Morvane/Validator/NativeAAFValidator.h"
 #include "bench/Morvane/FileBytesBaseline.h"
-#include "bench/RatioLine.h"
+#include "bench/RatioReporter.h"
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <filesystem>
@@ -21,7 +21,9 @@ std::vector<std::filesystem::path> corpusAAFs() {
     return kadro::testing::corpusFiles(kadro::testing::corpusDir() / "aaf/libaaf", ".aaf");
 }
 
-void ReadFileBytes(benchmark::State& state) { morvane::bench::readFileBytes(state, corpusAAFs()); }
+void ReadFileBytes(benchmark::State& state) {
+    morvane::bench::readFileBytes(state, corpusAAFs());
+}
 BENCHMARK(ReadFileBytes)->Unit(benchmark::kMillisecond);
 
 void ReadSessionDocuments(benchmark::State& state) {
@@ -38,7 +40,8 @@ void ReadSessionDocuments(benchmark::State& state) {
             }
         }
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * files.size()));
-    state.counters["json_bytes_per_pass"] = static_cast<double>(bytes) / static_cast<double>(std::max<std::int64_t>(1, state.iterations()));
+    state.counters["json_bytes_per_pass"] =
+        static_cast<double>(bytes) / static_cast<double>(std::max<std::int64_t>(1, state.iterations()));
 }
 BENCHMARK(ReadSessionDocuments)->Unit(benchmark::kMillisecond);
 
@@ -94,27 +97,37 @@ MadeUpSessions* madeUp = nullptr;
 void ReadMadeUpSession(benchmark::State& state) {
     const auto& file = madeUp->withClips(state.range(0));
     const morvane::NativeAAFValidator facade;
-    for (auto _ : state) benchmark::DoNotOptimize(facade.sessionJSON(file));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(facade.sessionJSON(file));
     state.counters["aaf_bytes"] = static_cast<double>(std::filesystem::file_size(file));
-    state.counters["per_clip"] = benchmark::Counter(static_cast<double>(state.iterations() * state.range(0)),
-                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["per_clip"] =
+        benchmark::Counter(static_cast<double>(state.iterations() * state.range(0)),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-void ReadSession250Clips(benchmark::State& state) { ReadMadeUpSession(state); }
+void ReadSession250Clips(benchmark::State& state) {
+    ReadMadeUpSession(state);
+}
 BENCHMARK(ReadSession250Clips)->Arg(250)->Unit(benchmark::kMillisecond);
 // The same per clip: 32 times the work of the 250-clip session when the cost is linear.
-void ReadSession8000Clips(benchmark::State& state) { ReadMadeUpSession(state); }
+void ReadSession8000Clips(benchmark::State& state) {
+    ReadMadeUpSession(state);
+}
 BENCHMARK(ReadSession8000Clips)->Arg(8000)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+using kadro::bench::Ratio;
 
 int main(int argc, char** argv) {
     MadeUpSessions sessions;
     madeUp = &sessions;
     const auto code = kadro::bench::runWithRatios(
         argc, argv,
-        {{"cost per clip at 8000 clips", "ReadSession8000Clips", "ReadSession250Clips", "that at 250 clips", 32},
-         {"AAF whole-session documents", "ReadSessionDocuments", "ReadFileBytes", "reading the files' bytes"}});
+        {Ratio::described("cost per clip at 8000 clips", "ReadSession8000Clips/8000",
+                          "ReadSession250Clips/250", "that at 250 clips", 32),
+         Ratio::described("AAF whole-session documents", "ReadSessionDocuments", "ReadFileBytes",
+                          "reading the files' bytes")});
     madeUp = nullptr;
     return code;
 }

@@ -5,7 +5,7 @@
 
 #include "KadroShared/Core/Utils/Log.h"
 #include "KadroShared/Testing/Corpus.h"
-#include "bench/RatioLine.h"
+#include "bench/RatioReporter.h"
 
 #include <benchmark/benchmark.h>
 
@@ -69,9 +69,13 @@ BENCHMARK(BM_ReadSessionText)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ParseSessionText)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ParseSessionArrangement)->Unit(benchmark::kMicrosecond);
 
+using kadro::bench::Ratio;
+
 int main(int argc, char** argv) {
     return kadro::bench::runWithRatios(
         argc, argv,
-        {{"session arrangement parse", "BM_ParseSessionArrangement", "BM_ReadSessionText", "reading the file"},
-         {"session text parse", "BM_ParseSessionText", "BM_ReadSessionText", "reading the file"}});
+        {Ratio::described("session arrangement parse", "BM_ParseSessionArrangement", "BM_ReadSessionText",
+                          "reading the file"),
+         Ratio::described("session text parse", "BM_ParseSessionText", "BM_ReadSessionText",
+                          "reading the file")});
 }
