@@ -15,7 +15,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing::ScopedEnvironment;
 using testing::ScratchFolder;
-using Reason = PlatformFolderError::Reason;
+using Reason = PlatformFolderError::Case;
 
 mode_t modeOf(const fs::path& p) {
     struct stat st {};
@@ -63,7 +63,7 @@ TEST(PlatformFolders, UnsafeTemporaryRootsAreRefused) {
             privateTemporaryRoot();
             ADD_FAILURE() << c.name << " was accepted";
         } catch (const PlatformFolderError& e) {
-            EXPECT_EQ(e.reason(), c.reason) << c.name << ": " << e.what();
+            EXPECT_EQ(e.kind(), c.reason) << c.name << ": " << e.what();
             EXPECT_EQ(e.folder(), root);
         }
         ::chmod(root.c_str(), 0700);
@@ -83,13 +83,13 @@ TEST(PlatformFolders, FolderOfAnotherUserIsRefused) {
         ensurePrivateFolder(foreign);
         ADD_FAILURE() << "a foreign folder was accepted";
     } catch (const PlatformFolderError& e) {
-        EXPECT_EQ(e.reason(), Reason::foreignOwner) << e.what();
+        EXPECT_EQ(e.kind(), Reason::foreignOwner) << e.what();
     }
     try {
         ensurePrivateFolder(scratch / "missing" / "child");
         ADD_FAILURE() << "a folder without parent was made";
     } catch (const PlatformFolderError& e) {
-        EXPECT_EQ(e.reason(), Reason::cannotCreate) << e.what();
+        EXPECT_EQ(e.kind(), Reason::cannotCreate) << e.what();
     }
 }
 

@@ -76,7 +76,7 @@ TEST(RegularExpression, WholeMatchReplaceAndSplit) {
     EXPECT_EQ(RE("x").replacingAll("abc", ""), "abc");
     EXPECT_EQ(RE(R"([_\-\s.]+)").split("_a__b c."), (std::vector<std::string>{"", "a", "b", "c", ""}));
     EXPECT_EQ(RE("_").split(""), (std::vector<std::string>{""}));
-    EXPECT_THROW(RE("(unclosed"), RegularExpressionError);
+    EXPECT_THROW(RE("(unclosed"), UnicodeError);
 }
 
 TEST(RegularExpression, MegabyteTextsEndWithoutACrash) {

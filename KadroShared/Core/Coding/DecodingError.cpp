@@ -9,6 +9,6 @@ std::string describe(const std::string& keyPath, const std::string& problem) {
 } // namespace
 
 DecodingError::DecodingError(std::string keyPath, std::string problem)
-    : std::runtime_error(describe(keyPath, problem)), keyPath_(std::move(keyPath)), problem_(std::move(problem)) {}
+    : CodedError(Case::valueDoesNotFit, {keyPath, problem}, describe(keyPath, problem)) {}
 
 } // namespace kadro

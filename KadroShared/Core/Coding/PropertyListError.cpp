@@ -3,17 +3,17 @@
 namespace kadro::plist {
 
 namespace {
-std::string describe(PropertyListError::Kind kind, const std::string& detail) {
+std::string describe(PropertyListFailure kind, const std::string& detail) {
     switch (kind) {
-    case PropertyListError::Kind::notRepresentable: return "no property-list form: " + detail;
-    case PropertyListError::Kind::malformed: return "malformed property list: " + detail;
-    case PropertyListError::Kind::unsupportedObject: return "unsupported property-list object: " + detail;
+    case PropertyListFailure::notRepresentable: return "no property-list form: " + detail;
+    case PropertyListFailure::malformed: return "malformed property list: " + detail;
+    case PropertyListFailure::unsupportedObject: return "unsupported property-list object: " + detail;
     }
     return detail;
 }
 } // namespace
 
 PropertyListError::PropertyListError(Kind kind, std::string detail)
-    : std::runtime_error(describe(kind, detail)), kind_(kind), detail_(std::move(detail)) {}
+    : CodedError(kind, detail, describe(kind, detail)) {}
 
 } // namespace kadro::plist

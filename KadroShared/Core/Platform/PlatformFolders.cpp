@@ -54,13 +54,13 @@ std::string octalMode(mode_t mode) {
 void checkPrivate(const fs::path& folder) {
     struct stat st {};
     if (::lstat(folder.c_str(), &st) != 0)
-        throw PlatformFolderError(PlatformFolderError::Reason::cannotCreate, folder, std::strerror(errno));
-    if (S_ISLNK(st.st_mode)) throw PlatformFolderError(PlatformFolderError::Reason::symbolicLink, folder);
-    if (!S_ISDIR(st.st_mode)) throw PlatformFolderError(PlatformFolderError::Reason::notADirectory, folder);
+        throw PlatformFolderError(PlatformFolderError::Case::cannotCreate, folder, std::strerror(errno));
+    if (S_ISLNK(st.st_mode)) throw PlatformFolderError(PlatformFolderError::Case::symbolicLink, folder);
+    if (!S_ISDIR(st.st_mode)) throw PlatformFolderError(PlatformFolderError::Case::notADirectory, folder);
     if (st.st_uid != ::geteuid())
-        throw PlatformFolderError(PlatformFolderError::Reason::foreignOwner, folder);
+        throw PlatformFolderError(PlatformFolderError::Case::foreignOwner, folder);
     if ((st.st_mode & 0777) != 0700)
-        throw PlatformFolderError(PlatformFolderError::Reason::wrongMode, folder, octalMode(st.st_mode));
+        throw PlatformFolderError(PlatformFolderError::Case::wrongMode, folder, octalMode(st.st_mode));
 }
 
 bool isPrivate(const fs::path& folder) {
@@ -87,7 +87,7 @@ fs::path ensurePrivateFolder(const fs::path& folder) {
             ::close(fd);
         }
     } else if (errno != EEXIST) {
-        throw PlatformFolderError(PlatformFolderError::Reason::cannotCreate, folder, std::strerror(errno));
+        throw PlatformFolderError(PlatformFolderError::Case::cannotCreate, folder, std::strerror(errno));
     }
     checkPrivate(folder);
     return folder;

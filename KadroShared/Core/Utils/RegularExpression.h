@@ -8,10 +8,11 @@
 // letter never stands inside a word; `\s` is Unicode white space; `\z` ends the text. Names come from
 // files: a match that runs past the engine's step limit counts as no match and logs one line.
 // A compiled expression is immutable and may be shared between threads.
+#include "KadroShared/Core/Utils/UnicodeError.h"
+
 #include <cstddef>
 #include <memory>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,7 +39,7 @@ public:
         std::string_view group(std::size_t index) const;
     };
 
-    // Throws RegularExpressionError for a pattern ICU rejects.
+    // Throws UnicodeError (invalidPattern) for a pattern ICU rejects.
     explicit RegularExpression(std::string_view pattern, unsigned options = none);
     ~RegularExpression();
     RegularExpression(const RegularExpression&) = delete;
@@ -63,12 +64,6 @@ private:
 
     std::string pattern_;
     URegularExpression* compiled_ = nullptr;
-};
-
-// A pattern ICU cannot compile: a programming error of a fixed pattern.
-class RegularExpressionError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
 };
 
 } // namespace kadro

@@ -30,7 +30,7 @@ const Icu& icu() {
 }
 
 void check(UErrorCode status, const char* what) {
-    if (U_FAILURE(status)) throw UnicodeTextError(std::string(what) + " failed");
+    if (U_FAILURE(status)) throw UnicodeError(UnicodeFailure::libraryFailed, std::string(what) + " failed");
 }
 
 // Runs an ICU "preflight then fill" call into a UTF-16 buffer.

@@ -1,8 +1,9 @@
 #pragma once
 // Unicode operations on UTF-8 text: canonical equivalence, locale-independent full case mapping,
 // user-perceived characters (grapheme clusters), white-space trimming and numeric characters.
+#include "KadroShared/Core/Utils/UnicodeError.h"
+
 #include <cstddef>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -32,12 +33,6 @@ public:
     static bool isNumeric(char32_t scalar);
     // Whether the last user-perceived character begins with a numeric scalar; false for the empty text.
     static bool lastCharacterIsNumeric(std::string_view text);
-};
-
-// The system's Unicode library could not be used.
-class UnicodeTextError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
 };
 
 } // namespace kadro
