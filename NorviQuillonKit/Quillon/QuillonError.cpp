@@ -5,7 +5,7 @@
 namespace quillon {
 
 namespace {
-using C = QuillonError::Case;
+using C = QuillonFailure;
 
 const char* transportName(C kind) {
     switch (kind) {
@@ -90,50 +90,33 @@ std::string fixedText(C kind) {
 QuillonError::QuillonError(Case kind) : QuillonError(kind, {}, fixedText(kind)) {}
 
 QuillonError QuillonError::system(Case kind, std::int32_t error) {
-    Payload p;
-    p.systemError = error;
-    return {kind, std::move(p), fmt::format("{}(errno {})", transportName(kind), error)};
+    return {kind, {.systemError = error}, fmt::format("{}(errno {})", transportName(kind), error)};
 }
 
 QuillonError QuillonError::capabilityUnavailable(PanelCapabilities missing) {
-    Payload p;
-    p.missing = missing;
-    return {Case::capabilityUnavailable, std::move(p),
+    return {Case::capabilityUnavailable, {.missing = missing},
             fmt::format("the daemon does not provide capabilities 0x{:X}", missing.rawValue)};
 }
 
 QuillonError QuillonError::spawnFailed(std::int32_t errorNumber) {
-    Payload p;
-    p.systemError = errorNumber;
-    return {Case::spawnFailed, std::move(p),
+    return {Case::spawnFailed, {.systemError = errorNumber},
             "the helper could not be started (errno " + std::to_string(errorNumber) + ")"};
 }
 
 QuillonError QuillonError::unsupportedBase(std::uint16_t base) {
-    Payload p;
-    p.value = base;
-    return {Case::unsupportedBase, std::move(p), fmt::format("unsupported host edit mode base 0x{:x}", base)};
+    return {Case::unsupportedBase, {.value = base}, fmt::format("unsupported host edit mode base 0x{:x}", base)};
 }
 
 QuillonError QuillonError::unknownModifierBits(std::uint16_t bits) {
-    Payload p;
-    p.value = bits;
-    return {Case::unknownModifierBits, std::move(p),
-            fmt::format("unknown host edit mode modifiers 0x{:x}", bits)};
+    return {Case::unknownModifierBits, {.value = bits}, fmt::format("unknown host edit mode modifiers 0x{:x}", bits)};
 }
 
 QuillonError QuillonError::missingField(std::string field) {
-    std::string text = "the task did not supply " + field;
-    Payload p;
-    p.field = std::move(field);
-    return {Case::missingField, std::move(p), std::move(text)};
+    return {Case::missingField, {.field = field}, "the task did not supply " + field};
 }
 
 QuillonError QuillonError::unreadableField(std::string field) {
-    std::string text = "the task's " + field + " could not be read";
-    Payload p;
-    p.field = std::move(field);
-    return {Case::unreadableField, std::move(p), std::move(text)};
+    return {Case::unreadableField, {.field = field}, "the task's " + field + " could not be read"};
 }
 
 QuillonError QuillonError::trackCountOutOfRange(std::uint32_t count) {
@@ -141,30 +124,20 @@ QuillonError QuillonError::trackCountOutOfRange(std::uint32_t count) {
 }
 
 QuillonError QuillonError::emptyTrackIdentifier(std::size_t index) {
-    Payload p;
-    p.index = index;
-    return {Case::emptyTrackIdentifier, std::move(p),
-            "track identifier " + std::to_string(index) + " is empty"};
+    return {Case::emptyTrackIdentifier, {.index = index}, "track identifier " + std::to_string(index) + " is empty"};
 }
 
 QuillonError QuillonError::embeddedNUL(std::string field) {
-    std::string text = field + " contains a NUL byte";
-    Payload p;
-    p.field = std::move(field);
-    return {Case::embeddedNUL, std::move(p), std::move(text)};
+    return {Case::embeddedNUL, {.field = field}, field + " contains a NUL byte"};
 }
 
 QuillonError QuillonError::directoryNotAbsoluteFileURL(PanelURL url) {
     const std::string scheme = url.scheme().empty() ? "no scheme" : url.scheme();
-    Payload p;
-    p.url = std::move(url);
-    return {Case::directoryNotAbsoluteFileURL, std::move(p), scheme + " is not an absolute file directory"};
+    return {Case::directoryNotAbsoluteFileURL, {.url = std::move(url)}, scheme + " is not an absolute file directory"};
 }
 
 QuillonError QuillonError::fileNotAbsolute(PanelURL url) {
-    Payload p;
-    p.url = std::move(url);
-    return {Case::fileNotAbsolute, std::move(p), "a result file is not an absolute file path"};
+    return {Case::fileNotAbsolute, {.url = std::move(url)}, "a result file is not an absolute file path"};
 }
 
 QuillonError QuillonError::transposeCountMismatch(std::size_t files, std::size_t semitones) {

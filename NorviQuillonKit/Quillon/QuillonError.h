@@ -2,88 +2,88 @@
 #include "NorviQuillonKit/Quillon/PanelTaskFamily.h"
 #include "NorviQuillonKit/Quillon/PanelURL.h"
 #include "NorviQuillonKit/QuillonWire/PanelCapabilities.h"
+#include "KadroShared/Core/Utils/CodedError.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <exception>
 #include <optional>
 #include <string>
 
 namespace quillon {
 
+enum class QuillonFailure {
+    // The client transport; numbers are Linux errno values.
+    connectFailed,    // opening, preparing, connecting or identifying the socket failed
+    readFailed,       // a receive failed with an error other than EINTR or EAGAIN
+    writeFailed,      // a send failed with an error other than EINTR, EAGAIN, EPIPE or ECONNRESET
+    connectionClosed, // the peer closed the stream, or the transport was already closed
+    // The daemon client's own failures. Its callers also see QuillonWireError.
+    capabilityUnavailable,
+    helperStartFailed,
+    peerRejected,
+    handshakeFailed,
+    reconnectExhausted,
+    closed,
+    outboundQueueFull,
+    // Why the helper application could not be installed or started.
+    spawnFailed,
+    invalidBundle,
+    bundleIdentifierMismatch,
+    executableMissing,
+    executableNotRegular,
+    executableNotExecutable,
+    pathOutsideContainer,
+    codeSignatureRejected,
+    copyFailed,
+    // Why a clip description cannot be offered to the host.
+    urlNotAFileURL,
+    pathNotAbsolute,
+    pathNotRepresentableAsUTF8,
+    fileMissing,
+    fileNotRegular,
+    emptyName,
+    nameNotRepresentableAsUTF8,
+    invalidSampleRate,
+    invalidDuration,
+    invalidTempo,
+    unsupportedStemFormat,
+    inexactSampleConversion,
+    instanceIDNotRepresentable,
+    // A host edit mode that this kit cannot read.
+    unsupportedBase,
+    unknownModifierBits,
+    // A field of the plug-in's task record that could not be turned into a request.
+    missingField,
+    unreadableField,
+    trackCountOutOfRange,
+    // A drop-task request whose fields break the request's rules.
+    emptyTrackIdentifier,
+    embeddedNUL,
+    directoryNotAbsoluteFileURL,
+    noTargetTracks,
+    // A handler's completed result that breaks the result rules.
+    fileNotAbsolute,
+    transposeCountMismatch,
+    transposeNotFinite,
+    transposeUnsupported
+};
+
+struct QuillonErrorValues {
+    std::int32_t systemError = 0; // the transport's errno; spawnFailed's error number
+    PanelCapabilities missing{};  // capabilityUnavailable
+    std::uint16_t value = 0;      // the edit mode's base or modifier bits
+    // The task record's field ("drag_data", "track_ids", "host_edit_mode", "time_samples",
+    // "file_directory") or the request's ("track_id", "drag_data", "file_directory").
+    std::string field{};
+    std::size_t index = 0; // emptyTrackIdentifier
+    std::optional<PanelURL> url{};
+    friend bool operator==(const QuillonErrorValues&, const QuillonErrorValues&) = default;
+};
+
 // The panel side's one error: its client transport and daemon client, the helper, clip drags,
 // host edit modes and the drop tasks' records.
-class QuillonError : public std::exception {
+class QuillonError : public kadro::CodedError<QuillonFailure, QuillonErrorValues> {
 public:
-    enum class Case {
-        // The client transport; numbers are Linux errno values.
-        connectFailed,    // opening, preparing, connecting or identifying the socket failed
-        readFailed,       // a receive failed with an error other than EINTR or EAGAIN
-        writeFailed,      // a send failed with an error other than EINTR, EAGAIN, EPIPE or ECONNRESET
-        connectionClosed, // the peer closed the stream, or the transport was already closed
-        // The daemon client's own failures. Its callers also see QuillonWireError.
-        capabilityUnavailable,
-        helperStartFailed,
-        peerRejected,
-        handshakeFailed,
-        reconnectExhausted,
-        closed,
-        outboundQueueFull,
-        // Why the helper application could not be installed or started.
-        spawnFailed,
-        invalidBundle,
-        bundleIdentifierMismatch,
-        executableMissing,
-        executableNotRegular,
-        executableNotExecutable,
-        pathOutsideContainer,
-        codeSignatureRejected,
-        copyFailed,
-        // Why a clip description cannot be offered to the host.
-        urlNotAFileURL,
-        pathNotAbsolute,
-        pathNotRepresentableAsUTF8,
-        fileMissing,
-        fileNotRegular,
-        emptyName,
-        nameNotRepresentableAsUTF8,
-        invalidSampleRate,
-        invalidDuration,
-        invalidTempo,
-        unsupportedStemFormat,
-        inexactSampleConversion,
-        instanceIDNotRepresentable,
-        // A host edit mode that this kit cannot read.
-        unsupportedBase,
-        unknownModifierBits,
-        // A field of the plug-in's task record that could not be turned into a request.
-        missingField,
-        unreadableField,
-        trackCountOutOfRange,
-        // A drop-task request whose fields break the request's rules.
-        emptyTrackIdentifier,
-        embeddedNUL,
-        directoryNotAbsoluteFileURL,
-        noTargetTracks,
-        // A handler's completed result that breaks the result rules.
-        fileNotAbsolute,
-        transposeCountMismatch,
-        transposeNotFinite,
-        transposeUnsupported
-    };
-
-    struct Payload {
-        std::int32_t systemError = 0; // the transport's errno; spawnFailed's error number
-        PanelCapabilities missing;    // capabilityUnavailable
-        std::uint16_t value = 0;      // the edit mode's base or modifier bits
-        // The task record's field ("drag_data", "track_ids", "host_edit_mode", "time_samples",
-        // "file_directory") or the request's ("track_id", "drag_data", "file_directory").
-        std::string field;
-        std::size_t index = 0; // emptyTrackIdentifier
-        std::optional<PanelURL> url;
-        friend bool operator==(const Payload&, const Payload&) = default;
-    };
-
     // A case without values.
     explicit QuillonError(Case kind);
 
@@ -128,40 +128,30 @@ public:
     static QuillonError transposeNotFinite(std::size_t index);
     static QuillonError transposeUnsupported(PanelTaskFamily family);
 
-    Case kind() const { return kind_; }
-    bool isTransport() const { return kind_ <= Case::connectionClosed; }
-    bool isHelper() const { return kind_ >= Case::spawnFailed && kind_ <= Case::copyFailed; }
+    bool isTransport() const { return kind() <= Case::connectionClosed; }
+    bool isHelper() const { return kind() >= Case::spawnFailed && kind() <= Case::copyFailed; }
     bool isDragRefusal() const {
-        return kind_ >= Case::urlNotAFileURL && kind_ <= Case::instanceIDNotRepresentable;
+        return kind() >= Case::urlNotAFileURL && kind() <= Case::instanceIDNotRepresentable;
     }
-    bool isEditMode() const { return kind_ == Case::unsupportedBase || kind_ == Case::unknownModifierBits; }
+    bool isEditMode() const { return kind() == Case::unsupportedBase || kind() == Case::unknownModifierBits; }
     // A task record's field, a request's rule or a result's rule.
-    bool isTaskRecord() const { return kind_ >= Case::missingField; }
-    const Payload& payload() const { return payload_; }
+    bool isTaskRecord() const { return kind() >= Case::missingField; }
 
-    std::int32_t systemError() const { return payload_.systemError; }
-    std::int32_t errorNumber() const { return payload_.systemError; }
-    PanelCapabilities missing() const { return payload_.missing; }
-    std::uint16_t value() const { return payload_.value; }
-    const std::string& field() const { return payload_.field; }
-    std::size_t index() const { return payload_.index; }
-    const std::optional<PanelURL>& url() const { return payload_.url; }
+    std::int32_t systemError() const { return payload().systemError; }
+    std::int32_t errorNumber() const { return payload().systemError; }
+    PanelCapabilities missing() const { return payload().missing; }
+    std::uint16_t value() const { return payload().value; }
+    const std::string& field() const { return payload().field; }
+    std::size_t index() const { return payload().index; }
+    const std::optional<PanelURL>& url() const { return payload().url; }
 
     // The description text, e.g. "the helper has no executable".
-    const std::string& description() const { return text_; }
-    const char* what() const noexcept override { return text_.c_str(); }
-    friend bool operator==(const QuillonError& a, const QuillonError& b) {
-        return a.kind_ == b.kind_ && a.payload_ == b.payload_ && a.text_ == b.text_;
-    }
+    std::string description() const { return what(); }
 
 private:
-    QuillonError(Case kind, Payload payload, std::string text)
-        : kind_(kind), payload_(std::move(payload)), text_(std::move(text)) {}
+    QuillonError(Case kind, Payload payload, const std::string& text)
+        : CodedError(kind, std::move(payload), text) {}
     static QuillonError system(Case kind, std::int32_t error);
-
-    Case kind_;
-    Payload payload_;
-    std::string text_;
 };
 
 } // namespace quillon

@@ -28,36 +28,27 @@ template <> struct EnumTexts<quillon::QuillonDaemonError::Case> {
 namespace quillon {
 
 QuillonDaemonError::QuillonDaemonError(Case kind, Payload payload, const std::string& values)
-    : kind_(kind), payload_(std::move(payload)),
-      text_(kind == Case::refused
-                ? payload_.message
-                : std::string(kadro::enumText(kind)) + (values.empty() ? "" : "(" + values + ")")) {}
+    : CodedError(kind, payload,
+                 kind == Case::refused
+                     ? payload.message
+                     : std::string(kadro::enumText(kind)) + (values.empty() ? "" : "(" + values + ")")) {}
 
 QuillonDaemonError QuillonDaemonError::invalidPaths(QuillonWireError error) {
     const std::string text = error.what();
-    Payload p;
-    p.pathError = std::move(error);
-    return {Case::invalidPaths, std::move(p), text};
+    return {Case::invalidPaths, {.pathError = std::move(error)}, text};
 }
 
 QuillonDaemonError QuillonDaemonError::peerRejected(PanelPeerCredentials peer) {
-    Payload p;
-    p.peer = peer;
-    return {Case::peerRejected, std::move(p),
+    return {Case::peerRejected, {.peer = peer},
             "pid " + std::to_string(peer.processIdentifier) + ", uid " + std::to_string(peer.userIdentifier)};
 }
 
 QuillonDaemonError QuillonDaemonError::unsafeSocketFolder(std::string reason) {
-    Payload p;
-    p.message = std::move(reason);
-    const std::string text = p.message;
-    return {Case::unsafeSocketFolder, std::move(p), text};
+    return {Case::unsafeSocketFolder, {.message = reason}, reason};
 }
 
 QuillonDaemonError QuillonDaemonError::system(Case kind, int errorNumber) {
-    Payload p;
-    p.errorNumber = errorNumber;
-    return {kind, std::move(p), std::to_string(errorNumber)};
+    return {kind, {.errorNumber = errorNumber}, std::to_string(errorNumber)};
 }
 
 QuillonDaemonError QuillonDaemonError::plain(Case kind) {
@@ -65,16 +56,11 @@ QuillonDaemonError QuillonDaemonError::plain(Case kind) {
 }
 
 QuillonDaemonError QuillonDaemonError::refused(std::string code, std::string message) {
-    Payload p;
-    p.code = std::move(code);
-    p.message = std::move(message);
-    return {Case::refused, std::move(p), {}};
+    return {Case::refused, {.code = std::move(code), .message = std::move(message)}, {}};
 }
 
 QuillonDaemonError QuillonDaemonError::reservedOpcode(PanelOpcode opcode) {
-    Payload p;
-    p.opcode = opcode;
-    return {Case::reservedOpcode, std::move(p), opcode.description()};
+    return {Case::reservedOpcode, {.opcode = opcode}, opcode.description()};
 }
 
 } // namespace quillon

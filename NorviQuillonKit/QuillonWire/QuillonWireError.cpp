@@ -2,7 +2,6 @@
 
 #include "KadroShared/Core/Coding/EnumTexts.h"
 
-#include <algorithm>
 #include <fmt/format.h>
 
 namespace kadro {
@@ -81,19 +80,14 @@ std::string values(C kind, const QuillonWireError::Payload& p) {
 } // namespace
 
 QuillonWireError::QuillonWireError(Case kind, Payload payload)
-    : kind_(kind), payload_(std::move(payload)),
-      text_(std::string(kadro::enumText(kind)) + values(kind, payload_)) {}
-
-bool QuillonWireError::isOneOf(std::initializer_list<Case> cases) const {
-    return std::find(cases.begin(), cases.end(), kind_) != cases.end();
-}
+    : CodedError(kind, payload, std::string(kadro::enumText(kind)) + values(kind, payload)) {}
 
 bool QuillonWireError::isCoding() const {
     return isOneOf({C::payloadTooLarge, C::malformedPropertyList, C::errorBodyTooLarge});
 }
 
 bool QuillonWireError::isFraming() const {
-    return kind_ >= C::oversizedPayload && kind_ <= C::invalidErrorFlags;
+    return kind() >= C::oversizedPayload && kind() <= C::invalidErrorFlags;
 }
 
 } // namespace quillon
