@@ -30,7 +30,8 @@ TEST(CodedError, EqualOnlyWhenCasePayloadAndTextAreEqual) {
         {"payload", DoorError(Door::locked, {"hall", 2}, "the hall door is locked"), false},
         {"text", DoorError(Door::locked, {"hall", 1}, "locked"), false},
     };
-    for (const auto& c : cases) EXPECT_EQ(base == c.other, c.equal) << c.name;
+    for (const auto& c : cases)
+        EXPECT_EQ(base == c.other, c.equal) << c.name;
 }
 
 TEST(CodedError, ThrownAsStandardExceptionWithItsText) {

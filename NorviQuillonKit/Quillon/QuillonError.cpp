@@ -94,21 +94,26 @@ QuillonError QuillonError::system(Case kind, std::int32_t error) {
 }
 
 QuillonError QuillonError::capabilityUnavailable(PanelCapabilities missing) {
-    return {Case::capabilityUnavailable, {.missing = missing},
+    return {Case::capabilityUnavailable,
+            {.missing = missing},
             fmt::format("the daemon does not provide capabilities 0x{:X}", missing.rawValue)};
 }
 
 QuillonError QuillonError::spawnFailed(std::int32_t errorNumber) {
-    return {Case::spawnFailed, {.systemError = errorNumber},
+    return {Case::spawnFailed,
+            {.systemError = errorNumber},
             "the helper could not be started (errno " + std::to_string(errorNumber) + ")"};
 }
 
 QuillonError QuillonError::unsupportedBase(std::uint16_t base) {
-    return {Case::unsupportedBase, {.value = base}, fmt::format("unsupported host edit mode base 0x{:x}", base)};
+    return {
+        Case::unsupportedBase, {.value = base}, fmt::format("unsupported host edit mode base 0x{:x}", base)};
 }
 
 QuillonError QuillonError::unknownModifierBits(std::uint16_t bits) {
-    return {Case::unknownModifierBits, {.value = bits}, fmt::format("unknown host edit mode modifiers 0x{:x}", bits)};
+    return {Case::unknownModifierBits,
+            {.value = bits},
+            fmt::format("unknown host edit mode modifiers 0x{:x}", bits)};
 }
 
 QuillonError QuillonError::missingField(std::string field) {
@@ -124,7 +129,9 @@ QuillonError QuillonError::trackCountOutOfRange(std::uint32_t count) {
 }
 
 QuillonError QuillonError::emptyTrackIdentifier(std::size_t index) {
-    return {Case::emptyTrackIdentifier, {.index = index}, "track identifier " + std::to_string(index) + " is empty"};
+    return {Case::emptyTrackIdentifier,
+            {.index = index},
+            "track identifier " + std::to_string(index) + " is empty"};
 }
 
 QuillonError QuillonError::embeddedNUL(std::string field) {
@@ -133,7 +140,9 @@ QuillonError QuillonError::embeddedNUL(std::string field) {
 
 QuillonError QuillonError::directoryNotAbsoluteFileURL(PanelURL url) {
     const std::string scheme = url.scheme().empty() ? "no scheme" : url.scheme();
-    return {Case::directoryNotAbsoluteFileURL, {.url = std::move(url)}, scheme + " is not an absolute file directory"};
+    return {Case::directoryNotAbsoluteFileURL,
+            {.url = std::move(url)},
+            scheme + " is not an absolute file directory"};
 }
 
 QuillonError QuillonError::fileNotAbsolute(PanelURL url) {

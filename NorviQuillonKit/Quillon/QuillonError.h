@@ -1,8 +1,8 @@
 #pragma once
+#include "KadroShared/Core/Utils/CodedError.h"
 #include "NorviQuillonKit/Quillon/PanelTaskFamily.h"
 #include "NorviQuillonKit/Quillon/PanelURL.h"
 #include "NorviQuillonKit/QuillonWire/PanelCapabilities.h"
-#include "KadroShared/Core/Utils/CodedError.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -39,7 +39,8 @@ QuillonDaemonError QuillonDaemonError::invalidPaths(QuillonWireError error) {
 }
 
 QuillonDaemonError QuillonDaemonError::peerRejected(PanelPeerCredentials peer) {
-    return {Case::peerRejected, {.peer = peer},
+    return {Case::peerRejected,
+            {.peer = peer},
             "pid " + std::to_string(peer.processIdentifier) + ", uid " + std::to_string(peer.userIdentifier)};
 }
 

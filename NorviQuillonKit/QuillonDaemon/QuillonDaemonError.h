@@ -1,8 +1,8 @@
 #pragma once
+#include "KadroShared/Core/Utils/CodedError.h"
 #include "NorviQuillonKit/QuillonWire/PanelOpcode.h"
 #include "NorviQuillonKit/QuillonWire/PanelPeerCredentials.h"
 #include "NorviQuillonKit/QuillonWire/QuillonWireError.h"
-#include "KadroShared/Core/Utils/CodedError.h"
 
 #include <optional>
 #include <string>

@@ -36,7 +36,9 @@ struct QuillonIdentityValues {
 // the daemon's packaging names break. Its text is the description.
 class QuillonIdentityError : public kadro::CodedError<QuillonIdentityFailure, QuillonIdentityValues> {
 public:
-    static QuillonIdentityError empty(std::string field) { return {Case::empty, {.field = std::move(field)}}; }
+    static QuillonIdentityError empty(std::string field) {
+        return {Case::empty, {.field = std::move(field)}};
+    }
     static QuillonIdentityError invalidBundleIdentifier(std::string value) {
         return {Case::invalidBundleIdentifier, {.field = "bundleIdentifier", .value = std::move(value)}};
     }

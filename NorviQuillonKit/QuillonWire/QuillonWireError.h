@@ -1,7 +1,7 @@
 #pragma once
+#include "KadroShared/Core/Utils/CodedError.h"
 #include "NorviQuillonKit/QuillonWire/PanelCapabilities.h"
 #include "NorviQuillonKit/QuillonWire/PanelErrorFrame.h"
-#include "KadroShared/Core/Utils/CodedError.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -77,15 +77,21 @@ public:
     // The cases without values.
     explicit QuillonWireError(Case kind) : QuillonWireError(kind, Payload{}) {}
 
-    static QuillonWireError payloadTooLarge(std::int64_t size) { return {Case::payloadTooLarge, {.size = size}}; }
+    static QuillonWireError payloadTooLarge(std::int64_t size) {
+        return {Case::payloadTooLarge, {.size = size}};
+    }
     static QuillonWireError malformedPropertyList() { return QuillonWireError(Case::malformedPropertyList); }
     static QuillonWireError errorBodyTooLarge() { return QuillonWireError(Case::errorBodyTooLarge); }
 
     static QuillonWireError oversizedPayload(std::uint32_t length) {
         return {Case::oversizedPayload, {.length = length}};
     }
-    static QuillonWireError unknownOpcode(std::uint8_t opcode) { return {Case::unknownOpcode, {.byte = opcode}}; }
-    static QuillonWireError unknownFlagBits(std::uint8_t bits) { return {Case::unknownFlagBits, {.byte = bits}}; }
+    static QuillonWireError unknownOpcode(std::uint8_t opcode) {
+        return {Case::unknownOpcode, {.byte = opcode}};
+    }
+    static QuillonWireError unknownFlagBits(std::uint8_t bits) {
+        return {Case::unknownFlagBits, {.byte = bits}};
+    }
     static QuillonWireError invalidFlags(std::uint8_t flags, std::uint32_t payloadLength) {
         return {Case::invalidFlags, {.byte = flags, .length = payloadLength}};
     }
@@ -115,11 +121,15 @@ public:
     static QuillonWireError credentialsUnavailable(int systemError) {
         return {Case::credentialsUnavailable, {.systemError = systemError}};
     }
-    static QuillonWireError differentUser(uid_t peerUser) { return {Case::differentUser, {.peerUser = peerUser}}; }
+    static QuillonWireError differentUser(uid_t peerUser) {
+        return {Case::differentUser, {.peerUser = peerUser}};
+    }
 
     static QuillonWireError timedOut(std::uint64_t id) { return {Case::timedOut, {.requestId = id}}; }
     static QuillonWireError cancelled(std::uint64_t id) { return {Case::cancelled, {.requestId = id}}; }
-    static QuillonWireError duplicateTerminal(std::uint64_t id) { return {Case::duplicateTerminal, {.requestId = id}}; }
+    static QuillonWireError duplicateTerminal(std::uint64_t id) {
+        return {Case::duplicateTerminal, {.requestId = id}};
+    }
     static QuillonWireError unexpectedResponse(std::uint64_t id, std::uint8_t opcode) {
         return {Case::unexpectedResponse, {.requestId = id, .opcode = opcode}};
     }

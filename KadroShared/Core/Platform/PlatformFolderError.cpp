@@ -3,7 +3,8 @@
 namespace kadro {
 
 namespace {
-std::string describe(PlatformFolderFailure kind, const std::filesystem::path& folder, const std::string& detail) {
+std::string describe(PlatformFolderFailure kind, const std::filesystem::path& folder,
+                     const std::string& detail) {
     const std::string name = "private folder " + folder.string();
     switch (kind) {
     case PlatformFolderFailure::cannotCreate: return name + " cannot be created: " + detail;

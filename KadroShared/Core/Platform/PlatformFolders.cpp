@@ -57,8 +57,7 @@ void checkPrivate(const fs::path& folder) {
         throw PlatformFolderError(PlatformFolderError::Case::cannotCreate, folder, std::strerror(errno));
     if (S_ISLNK(st.st_mode)) throw PlatformFolderError(PlatformFolderError::Case::symbolicLink, folder);
     if (!S_ISDIR(st.st_mode)) throw PlatformFolderError(PlatformFolderError::Case::notADirectory, folder);
-    if (st.st_uid != ::geteuid())
-        throw PlatformFolderError(PlatformFolderError::Case::foreignOwner, folder);
+    if (st.st_uid != ::geteuid()) throw PlatformFolderError(PlatformFolderError::Case::foreignOwner, folder);
     if ((st.st_mode & 0777) != 0700)
         throw PlatformFolderError(PlatformFolderError::Case::wrongMode, folder, octalMode(st.st_mode));
 }

@@ -118,7 +118,8 @@ RegularExpression::RegularExpression(std::string_view pattern, unsigned options)
     uint32_t flags = (options & caseInsensitive) ? UREGEX_CASE_INSENSITIVE : 0;
     compiled_ = uregex_openC(rewritten.c_str(), flags, &where, &status);
     if (U_FAILURE(status))
-        throw UnicodeError(UnicodeFailure::invalidPattern, "invalid regular expression \"" + pattern_ + "\": " + u_errorName(status));
+        throw UnicodeError(UnicodeFailure::invalidPattern,
+                           "invalid regular expression \"" + pattern_ + "\": " + u_errorName(status));
 }
 
 RegularExpression::~RegularExpression() {
