@@ -4,46 +4,32 @@ namespace norvi::protools {
 
 namespace {
 
-const char* kindName(PTSLExtensionError::Kind kind) {
+const char* kindName(PTSLExtensionFailure kind) {
     switch (kind) {
-    case PTSLExtensionError::Kind::timedOut:
+    case PTSLExtensionFailure::timedOut:
         return "timedOut";
-    case PTSLExtensionError::Kind::commandFailed:
+    case PTSLExtensionFailure::commandFailed:
         return "commandFailed";
-    case PTSLExtensionError::Kind::malformedResponse:
+    case PTSLExtensionFailure::malformedResponse:
         return "malformedResponse";
-    case PTSLExtensionError::Kind::notConnected:
+    case PTSLExtensionFailure::notConnected:
         return "notConnected";
     }
     return "unknown";
 }
 
+std::string describe(PTSLExtensionFailure kind, const PTSLExtensionFailureValues& values) {
+    std::string text = kindName(kind);
+    if (kind == PTSLExtensionFailure::notConnected) return text;
+    text += "(command: " + values.command;
+    if (kind == PTSLExtensionFailure::commandFailed) text += ", message: " + values.detail;
+    if (kind == PTSLExtensionFailure::malformedResponse) text += ", body: " + values.detail;
+    return text + ")";
+}
+
 } // namespace
 
-PTSLExtensionError::PTSLExtensionError(Kind kind, std::string command, std::string detail)
-    : kind_(kind), command_(std::move(command)), detail_(std::move(detail)) {
-    description_ = kindName(kind_);
-    if (kind_ == Kind::notConnected) return;
-    description_ += "(command: " + command_;
-    if (kind_ == Kind::commandFailed) description_ += ", message: " + detail_;
-    if (kind_ == Kind::malformedResponse) description_ += ", body: " + detail_;
-    description_ += ")";
-}
-
-PTSLExtensionError PTSLExtensionError::timedOut(std::string command) {
-    return {Kind::timedOut, std::move(command), {}};
-}
-
-PTSLExtensionError PTSLExtensionError::commandFailed(std::string command, std::string message) {
-    return {Kind::commandFailed, std::move(command), std::move(message)};
-}
-
-PTSLExtensionError PTSLExtensionError::malformedResponse(std::string command, std::string body) {
-    return {Kind::malformedResponse, std::move(command), std::move(body)};
-}
-
-PTSLExtensionError PTSLExtensionError::notConnected() {
-    return {Kind::notConnected, {}, {}};
-}
+PTSLExtensionError::PTSLExtensionError(Kind kind, Payload payload)
+    : CodedError(kind, payload, describe(kind, payload)) {}
 
 } // namespace norvi::protools

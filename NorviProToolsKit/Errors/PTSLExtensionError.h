@@ -1,39 +1,42 @@
 #pragma once
-#include <exception>
+#include "KadroShared/Core/Utils/CodedError.h"
+
 #include <string>
 
 namespace norvi::protools {
 
-// The failures of the raw scripting client. Equal when case and payload are equal.
-class PTSLExtensionError : public std::exception {
-public:
-    enum class Kind { timedOut, commandFailed, malformedResponse, notConnected };
+enum class PTSLExtensionFailure { timedOut, commandFailed, malformedResponse, notConnected };
 
-    static PTSLExtensionError timedOut(std::string command);
-    static PTSLExtensionError commandFailed(std::string command, std::string message);
-    static PTSLExtensionError malformedResponse(std::string command, std::string body);
-    static PTSLExtensionError notConnected();
-
-    Kind kind() const noexcept { return kind_; }
+struct PTSLExtensionFailureValues {
     // The command's name as the client writes it ("hostReadyCheck", "Import"); empty for notConnected.
-    const std::string& command() const noexcept { return command_; }
+    std::string command{};
     // commandFailed: the failure's detail; malformedResponse: the reply body (or its rendering).
-    const std::string& detail() const noexcept { return detail_; }
+    std::string detail{};
+    bool operator==(const PTSLExtensionFailureValues&) const = default;
+};
 
-    // A technical description for log lines, e.g. "commandFailed(command: Import, message: No file)".
-    const char* what() const noexcept override { return description_.c_str(); }
+// The failures of the raw scripting client. The text is a technical description for log lines, e.g.
+// "commandFailed(command: Import, message: No file)".
+class PTSLExtensionError : public kadro::CodedError<PTSLExtensionFailure, PTSLExtensionFailureValues> {
+public:
+    using Kind = Case;
 
-    bool operator==(const PTSLExtensionError& other) const {
-        return kind_ == other.kind_ && command_ == other.command_ && detail_ == other.detail_;
+    static PTSLExtensionError timedOut(std::string command) {
+        return {Kind::timedOut, {.command = std::move(command)}};
     }
+    static PTSLExtensionError commandFailed(std::string command, std::string message) {
+        return {Kind::commandFailed, {std::move(command), std::move(message)}};
+    }
+    static PTSLExtensionError malformedResponse(std::string command, std::string body) {
+        return {Kind::malformedResponse, {std::move(command), std::move(body)}};
+    }
+    static PTSLExtensionError notConnected() { return {Kind::notConnected, {}}; }
+
+    const std::string& command() const noexcept { return payload().command; }
+    const std::string& detail() const noexcept { return payload().detail; }
 
 private:
-    PTSLExtensionError(Kind kind, std::string command, std::string detail);
-
-    Kind kind_;
-    std::string command_;
-    std::string detail_;
-    std::string description_;
+    PTSLExtensionError(Kind kind, Payload payload);
 };
 
 } // namespace norvi::protools

@@ -1,22 +1,18 @@
 #pragma once
-#include <stdexcept>
+#include "KadroShared/Core/Utils/CodedError.h"
 
 namespace norvi::protools {
 
+enum class SessionContentFailure { aafMediaNotSupported };
+
 // The session arrangement cannot be read: the session refers to AAF media. Callers choose the text
 // the user sees.
-class SessionContentError : public std::runtime_error {
+class SessionContentError : public kadro::CodedError<SessionContentFailure> {
 public:
-    enum class Kind { aafMediaNotSupported };
+    using Kind = Case;
 
     explicit SessionContentError(Kind kind = Kind::aafMediaNotSupported)
-        : std::runtime_error("the session refers to AAF media"), kind_(kind) {}
-
-    Kind kind() const noexcept { return kind_; }
-    bool operator==(const SessionContentError& other) const { return kind_ == other.kind_; }
-
-private:
-    Kind kind_;
+        : CodedError(kind, "the session refers to AAF media") {}
 };
 
 } // namespace norvi::protools

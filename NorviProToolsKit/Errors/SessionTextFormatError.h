@@ -1,19 +1,19 @@
 #pragma once
-#include <stdexcept>
+#include "KadroShared/Core/Utils/CodedError.h"
+
 #include <string>
 
 namespace norvi::protools {
 
+enum class SessionTextTimeFormat { samples, feetFrames, barsBeats };
+
 // The session text's event times are written in a form the arrangement reader does not read; reading
 // them as minutes and seconds would place every clip wrongly.
-class SessionTextFormatError : public std::runtime_error {
+class SessionTextFormatError : public kadro::CodedError<SessionTextTimeFormat> {
 public:
-    enum class Kind { samples, feetFrames, barsBeats };
+    using Kind = Case;
 
-    explicit SessionTextFormatError(Kind kind) : std::runtime_error(describe(kind)), kind_(kind) {}
-
-    Kind kind() const noexcept { return kind_; }
-    bool operator==(const SessionTextFormatError& other) const { return kind_ == other.kind_; }
+    explicit SessionTextFormatError(Kind kind) : CodedError(kind, describe(kind)) {}
 
     static std::string describe(Kind kind) {
         const char* form = kind == Kind::samples      ? "samples"
@@ -22,9 +22,6 @@ public:
         return std::string("The session text gives its event times in ") + form +
                "; only minutes:seconds and timecode are read";
     }
-
-private:
-    Kind kind_;
 };
 
 } // namespace norvi::protools
