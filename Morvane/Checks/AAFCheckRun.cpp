@@ -37,8 +37,8 @@ morvane::CheckEntry damagedContainer(const morvane::AAFParseError& error) {
 }
 
 bool isNotAContainer(const morvane::AAFParseError& error, std::int64_t size) {
-    return error.errorCase() == morvane::AAFParseError::Case::notCFB ||
-           (error.errorCase() == morvane::AAFParseError::Case::truncated && size <= 511);
+    return error.kind() == morvane::AAFParseError::Case::notCFB ||
+           (error.kind() == morvane::AAFParseError::Case::truncated && size <= 511);
 }
 
 } // namespace

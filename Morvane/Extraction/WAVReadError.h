@@ -1,36 +1,25 @@
 #pragma once
-#include <exception>
+#include "KadroShared/Core/Utils/CodedError.h"
+
 #include <string>
 
 namespace morvane {
 
-// A file that WAVSampleReader cannot decode.
-class WAVReadError : public std::exception {
-public:
-    enum class Case { notWAV, unsupportedFormat };
+enum class WAVReadFailure { notWAV, unsupportedFormat };
 
-    static WAVReadError notWAV(std::string path) {
-        return {Case::notWAV, path, "Failed to open audio file: " + path};
+// A file that WAVSampleReader cannot decode; the payload is its path or its format.
+class WAVReadError : public kadro::CodedError<WAVReadFailure, std::string> {
+public:
+    static WAVReadError notWAV(const std::string& path) {
+        return WAVReadError(Case::notWAV, path, "Failed to open audio file: " + path);
     }
     // `format` reads "format <tag>, <bits>-bit".
-    static WAVReadError unsupportedFormat(std::string format) {
-        return {Case::unsupportedFormat, format, "Unsupported WAV format: " + format};
-    }
-
-    Case errorCase() const noexcept { return case_; }
-    const std::string& payload() const noexcept { return payload_; }
-    const char* what() const noexcept override { return description_.c_str(); }
-
-    friend bool operator==(const WAVReadError& a, const WAVReadError& b) {
-        return a.case_ == b.case_ && a.payload_ == b.payload_;
+    static WAVReadError unsupportedFormat(const std::string& format) {
+        return WAVReadError(Case::unsupportedFormat, format, "Unsupported WAV format: " + format);
     }
 
 private:
-    WAVReadError(Case errorCase, std::string payload, std::string description)
-        : case_(errorCase), payload_(std::move(payload)), description_(std::move(description)) {}
-    Case case_;
-    std::string payload_;
-    std::string description_;
+    using CodedError::CodedError;
 };
 
 } // namespace morvane

@@ -4,8 +4,8 @@ namespace morvane {
 
 namespace {
 
-std::string makeTechnicalDetail(AAFParseError::Case errorCase, const std::string& payload) {
-    using Case = AAFParseError::Case;
+std::string makeTechnicalDetail(AAFParseFailure errorCase, const std::string& payload) {
+    using Case = AAFParseFailure;
     switch (errorCase) {
     case Case::missingStream:
         return "AafParseError: missing required stream '" + payload + "'";
@@ -25,14 +25,13 @@ std::string makeTechnicalDetail(AAFParseError::Case errorCase, const std::string
 
 } // namespace
 
-AAFParseError::AAFParseError(Case errorCase, std::string payload)
-    : case_(errorCase), payload_(std::move(payload)),
-      technicalDetail_(makeTechnicalDetail(case_, payload_)) {}
+AAFParseError::AAFParseError(Case kind, std::string payload)
+    : CodedError(kind, payload, makeTechnicalDetail(kind, payload)) {}
 
 std::string AAFParseError::userMessage(const TextLookup& localize) const {
     const auto text = [&](std::string_view english) { return localize ? localize(english) : std::string(english); };
-    if (case_ == Case::unsupported)
-        return text(payload_) + " " + text("Try exporting a standard AAF from your editor instead.");
+    if (kind() == Case::unsupported)
+        return text(payload()) + " " + text("Try exporting a standard AAF from your editor instead.");
     return text("It may be corrupted or truncated. Try re-exporting it from your editor, then drop it in again.");
 }
 

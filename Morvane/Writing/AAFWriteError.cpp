@@ -3,9 +3,9 @@
 namespace morvane {
 namespace {
 
-std::string describe(AAFWriteError::Case errorCase, std::int64_t first, std::int64_t second,
+std::string describe(AAFWriteFailure errorCase, std::int64_t first, std::int64_t second,
                      const std::string& text) {
-    using Case = AAFWriteError::Case;
+    using Case = AAFWriteFailure;
     switch (errorCase) {
     case Case::trackIndexOutOfRange:
         return "Track index " + std::to_string(first) + " out of range (have " + std::to_string(second) +
@@ -25,8 +25,7 @@ std::string describe(AAFWriteError::Case errorCase, std::int64_t first, std::int
 
 } // namespace
 
-AAFWriteError::AAFWriteError(Case errorCase, std::int64_t first, std::int64_t second, std::string text)
-    : case_(errorCase), first_(first), second_(second), text_(std::move(text)),
-      description_(describe(errorCase, first, second, text_)) {}
+AAFWriteError::AAFWriteError(Case kind, Payload payload)
+    : CodedError(kind, payload, describe(kind, payload.first, payload.second, payload.text)) {}
 
 } // namespace morvane

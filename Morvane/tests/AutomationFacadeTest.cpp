@@ -29,7 +29,7 @@ morvane::AAFParseError::Case automationError(const fs::path& path) {
     try {
         NativeAAFValidator().automation(path);
     } catch (const morvane::AAFParseError& error) {
-        return error.errorCase();
+        return error.kind();
     }
     ADD_FAILURE() << "no error for " << path;
     return morvane::AAFParseError::Case::missingStream;

@@ -182,7 +182,7 @@ TEST(AutomationReaderTest, UnpairedSlotsAndTracksAreAnError) {
         AAFAutomationReader::pair(trackSlots(timeline), {});
         FAIL() << "a mismatch went unreported";
     } catch (const morvane::AAFParseError& error) {
-        EXPECT_EQ(error.errorCase(), morvane::AAFParseError::Case::unsupported);
+        EXPECT_EQ(error.kind(), morvane::AAFParseError::Case::unsupported);
         EXPECT_NE(error.payload().find("1 sound and picture slots"), std::string::npos);
     }
     EXPECT_EQ(AAFAutomationReader::pair(trackSlots(timeline), AAFClipParser{}.tracks(timeline)).size(), 1u);

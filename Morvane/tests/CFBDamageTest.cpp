@@ -39,7 +39,7 @@ std::optional<morvane::AAFParseError::Case> exercise(Bytes bytes) {
         (void)file.appendableMiniSectors(3);
         return std::nullopt;
     } catch (const morvane::AAFParseError& error) {
-        return error.errorCase();
+        return error.kind();
     }
 }
 

@@ -84,7 +84,7 @@ std::optional<Case> openFailure(const CFBFixture& fixture) {
     try {
         (void)CFBFile::open(file.path());
     } catch (const morvane::AAFParseError& error) {
-        return error.errorCase();
+        return error.kind();
     }
     return std::nullopt;
 }

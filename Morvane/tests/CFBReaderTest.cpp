@@ -19,7 +19,7 @@ Case openFailure(const Bytes& bytes) {
     try {
         CFBFile file(std::make_shared<MemorySource>(bytes));
     } catch (const morvane::AAFParseError& error) {
-        return error.errorCase();
+        return error.kind();
     }
     ADD_FAILURE() << "opened";
     return Case::unsupported;

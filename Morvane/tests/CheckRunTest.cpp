@@ -106,7 +106,7 @@ TEST(CheckRun, UnopenableFilesThrowAndDamagedOnesAreNotCompleteAAFs) {
         AAFCheckRun::check("/nonexistent/kadro/file.aaf", rec.callback());
         FAIL() << "expected an error";
     } catch (const morvane::AAFParseError& e) {
-        EXPECT_EQ(e.errorCase(), morvane::AAFParseError::Case::truncated);
+        EXPECT_EQ(e.kind(), morvane::AAFParseError::Case::truncated);
     }
     EXPECT_EQ(rec.seen, std::vector<AAFCheckMilestone>{AAFCheckMilestone::readingContainer});
 

@@ -142,7 +142,7 @@ TEST(FFmpegRunner, InputsThatAreNotRegularFilesNeverReachTheTool) {
     for (const fs::path& input : {dir.path / "folder", fs::path("/dev/zero"), dir.path / "fifo", dir.path / "absent"}) {
         EXPECT_EQ(errorOf([&] {
                       awaitResult(runner.convertMXFToWAV(input, dir.path / "out.wav", {}, {}));
-                  }).errorCase(),
+                  }).kind(),
                   FFmpegError::Case::refusedInput)
             << input;
         EXPECT_THROW(awaitResult(runner.probeDuration(input)), FFmpegError);

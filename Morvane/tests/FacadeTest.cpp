@@ -35,7 +35,7 @@ morvane::AAFParseError::Case errorOf(const fs::path& path) {
     try {
         NativeAAFValidator().sessionJSON(path);
     } catch (const morvane::AAFParseError& error) {
-        return error.errorCase();
+        return error.kind();
     }
     ADD_FAILURE() << "no error for " << path;
     return morvane::AAFParseError::Case::missingStream;

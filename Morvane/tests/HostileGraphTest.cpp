@@ -60,7 +60,7 @@ TEST(HostileGraphTest, repeatedElementKeysAreRefused) {
     // 4^12 visits if each repeat were walked.
     const auto root = nested(12, [](const TestObject& inner) { return repeatingSequence(inner, 4); });
     const auto error = parseErrorOf([&] { NativeAAFValidator::tracks(engineFor(root)); });
-    EXPECT_EQ(error.errorCase(), morvane::AAFParseError::Case::unsupported);
+    EXPECT_EQ(error.kind(), morvane::AAFParseError::Case::unsupported);
     EXPECT_NE(error.payload().find("more than once"), std::string::npos) << error.payload();
 
     // The same file once through the facade, as a user would open it.
@@ -83,7 +83,7 @@ TEST(HostileGraphTest, visitBudgetEndsAnExponentialWalk) {
     const auto root = nested(40, aliasedSequence);
     const auto engine = engineFor(root);
     const auto error = parseErrorOf([&] { NativeAAFValidator::tracks(engine); });
-    EXPECT_EQ(error.errorCase(), morvane::AAFParseError::Case::unsupported);
+    EXPECT_EQ(error.kind(), morvane::AAFParseError::Case::unsupported);
     const auto budget = std::to_string(engine.aaf().store()->visitBudget());
     EXPECT_NE(error.payload().find(budget + " object visits"), std::string::npos) << error.payload();
     EXPECT_LE(engine.aaf().store()->visits(), engine.aaf().store()->visitBudget() + 1);

@@ -81,7 +81,7 @@ TEST(IdentifierTest, parseErrorTexts) {
     for (const auto& c : cases) {
         EXPECT_EQ(c.error.technicalDetail(), c.technical);
         EXPECT_STREQ(c.error.what(), c.technical);
-        if (c.error.errorCase() != morvane::AAFParseError::Case::unsupported) {
+        if (c.error.kind() != morvane::AAFParseError::Case::unsupported) {
             EXPECT_EQ(c.error.userMessage(), damaged);
         }
     }

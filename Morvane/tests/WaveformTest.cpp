@@ -91,7 +91,7 @@ TEST(WAVSampleReader, ChunkWalkAndRefusals) {
               WAVReadError::notWAV("/x.wav"));
     EXPECT_EQ(readError(riff({{"fmt ", fmtBody(1, 0, 8000, 16)}, {"data", pcm16({1, 2, 3, 4, 5, 6, 7})}})).what(),
               std::string("Failed to open audio file: /x.wav"));
-    EXPECT_EQ(readError(std::vector<std::uint8_t>(60, 'A')).errorCase(), WAVReadError::Case::notWAV);
+    EXPECT_EQ(readError(std::vector<std::uint8_t>(60, 'A')).kind(), WAVReadError::Case::notWAV);
     EXPECT_THROW(WAVSampleReader(fs::path("/nonexistent/x.wav")), fs::filesystem_error);
 }
 

@@ -69,7 +69,7 @@ AAFWriteError::Case writeFailure(const std::function<void()>& call) {
     try {
         call();
     } catch (const AAFWriteError& error) {
-        return error.errorCase();
+        return error.kind();
     }
     ADD_FAILURE() << "no write error";
     return WriteCase::noComposition;
@@ -171,7 +171,7 @@ TEST_F(Writer, RefusedRenamesLeaveNothingBehind) {
             AAFWriter::renameTracks(src, out(), c.renames, 0, 0);
             ADD_FAILURE() << c.text;
         } catch (const AAFWriteError& error) {
-            EXPECT_EQ(error.errorCase(), c.error);
+            EXPECT_EQ(error.kind(), c.error);
             EXPECT_NE(error.errorDescription().find(c.text), std::string::npos) << error.errorDescription();
         }
         EXPECT_EQ(fileBytes(src), before);
