@@ -95,7 +95,7 @@ TEST_F(AVAudioEnginePlayerTest, AFileThatCannotBeOpenedLeavesTheEarlierOneStoppe
         player.load(folder.path() / "missing.wav");
         FAIL() << "no error";
     } catch (const AudioFileLoadingError& error) {
-        EXPECT_EQ(error.errorCase(), AudioFileLoadingError::Case::couldNotOpen);
+        EXPECT_EQ(error.kind(), AudioFileLoadingError::Case::couldNotOpen);
     }
     EXPECT_FALSE(player.isPlaying());
     EXPECT_EQ(player.currentFrame(), 0);

@@ -44,7 +44,7 @@ AudioFileLoadingError::Case loadFailure(const ExtAudioFileLoader& loader, const 
     try {
         loader.loadTrack(file, 256);
     } catch (const AudioFileLoadingError& e) {
-        return e.errorCase();
+        return e.kind();
     }
     ADD_FAILURE() << file << " loaded";
     return {};
@@ -172,7 +172,7 @@ TEST(ExtAudioFileLoader, Failures) {
         loader.loadTrack(dir / "damaged.flac", 256);
         ADD_FAILURE() << "the damaged FLAC loaded";
     } catch (const AudioFileLoadingError& e) {
-        EXPECT_EQ(e.errorCase(), AudioFileLoadingError::Case::readFailed);
+        EXPECT_EQ(e.kind(), AudioFileLoadingError::Case::readFailed);
         EXPECT_NE(e.status(), 0);
         EXPECT_EQ(e, AudioFileLoadingError::readFailed(e.status()));
     }

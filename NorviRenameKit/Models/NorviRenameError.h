@@ -1,32 +1,25 @@
 #pragma once
-#include <exception>
+#include "KadroShared/Core/Utils/CodedError.h"
+
 #include <string>
 
 namespace norvi::rename {
 
-// The recognition kit's own error.
-class NorviRenameError : public std::exception {
+enum class NorviRenameFailure { resourceNotFound };
+
+// The recognition kit's own error; the payload is the resource, the text is for users.
+class NorviRenameError : public kadro::CodedError<NorviRenameFailure, std::string> {
 public:
-    enum class Code { resourceNotFound };
+    using Code = Case;
 
     static NorviRenameError resourceNotFound(std::string resource);
 
-    Code code() const noexcept { return code_; }
-    const std::string& resource() const noexcept { return resource_; }
-    // The user-facing text.
-    const std::string& description() const noexcept { return description_; }
-    const char* what() const noexcept override { return description_.c_str(); }
-
-    bool operator==(const NorviRenameError& other) const {
-        return code_ == other.code_ && resource_ == other.resource_;
-    }
+    Code code() const noexcept { return kind(); }
+    const std::string& resource() const noexcept { return payload(); }
+    std::string description() const { return what(); }
 
 private:
-    NorviRenameError(Code code, std::string resource);
-
-    Code code_;
-    std::string resource_;
-    std::string description_;
+    using CodedError::CodedError;
 };
 
 } // namespace norvi::rename

@@ -3,21 +3,21 @@
 namespace norvi::editor {
 namespace {
 
-const char* caseName(AudioFileLoadingError::Case c) {
+const char* caseName(AudioFileLoadingFailure c) {
     switch (c) {
-    case AudioFileLoadingError::Case::couldNotOpen: return "couldNotOpen";
-    case AudioFileLoadingError::Case::couldNotReadFormat: return "couldNotReadFormat";
-    case AudioFileLoadingError::Case::couldNotSetClientFormat: return "couldNotSetClientFormat";
-    case AudioFileLoadingError::Case::couldNotReadLength: return "couldNotReadLength";
-    case AudioFileLoadingError::Case::readFailed: return "readFailed";
+    case AudioFileLoadingFailure::couldNotOpen: return "couldNotOpen";
+    case AudioFileLoadingFailure::couldNotReadFormat: return "couldNotReadFormat";
+    case AudioFileLoadingFailure::couldNotSetClientFormat: return "couldNotSetClientFormat";
+    case AudioFileLoadingFailure::couldNotReadLength: return "couldNotReadLength";
+    case AudioFileLoadingFailure::readFailed: return "readFailed";
     }
     return "unknown";
 }
 
 } // namespace
 
-AudioFileLoadingError::AudioFileLoadingError(Case errorCase, std::int32_t status)
-    : case_(errorCase), status_(status),
-      description_(std::string("AudioFileLoadingError.") + caseName(errorCase) + "(" + std::to_string(status) + ")") {}
+AudioFileLoadingError::AudioFileLoadingError(Case kind, std::int32_t status)
+    : CodedError(kind, status,
+                 std::string("AudioFileLoadingError.") + caseName(kind) + "(" + std::to_string(status) + ")") {}
 
 } // namespace norvi::editor
