@@ -1,66 +1,57 @@
 #pragma once
 // Why an AAF could not be read into a session payload.
+#include "KadroShared/Core/Utils/CodedError.h"
 #include "Morvane/Models/AAFParseError.h"
 
-#include <exception>
 #include <optional>
 #include <string>
 #include <utility>
 
 namespace kadro {
 
-class AAFSessionReadingError : public std::exception {
-public:
-    enum class Case { unreadableFile, unexpectedExport, unreadablePath };
+enum class AAFSessionReadingFailure { unreadableFile, unexpectedExport, unreadablePath };
 
+struct AAFSessionReadingValues {
+    std::optional<morvane::AAFParseError> parseError; // present exactly for unreadableFile
+    std::string detail; // the detail of unexpectedExport, the reason of unreadablePath, empty otherwise
+    bool operator==(const AAFSessionReadingValues&) const = default;
+};
+
+// The text is for the log.
+class AAFSessionReadingError : public CodedError<AAFSessionReadingFailure, AAFSessionReadingValues> {
+public:
     // The AAF library could not read the file; its error is carried unchanged.
     static AAFSessionReadingError unreadableFile(morvane::AAFParseError error) {
-        return AAFSessionReadingError(Case::unreadableFile, std::move(error), {});
+        const std::string text = error.technicalDetail();
+        return AAFSessionReadingError(Case::unreadableFile, {std::move(error), {}}, text);
     }
     // The file was read but its session export did not decode; `detail` is for the log.
-    static AAFSessionReadingError unexpectedExport(std::string detail) {
-        return AAFSessionReadingError(Case::unexpectedExport, std::nullopt, std::move(detail));
+    static AAFSessionReadingError unexpectedExport(const std::string& detail) {
+        return AAFSessionReadingError(Case::unexpectedExport, {std::nullopt, detail},
+                                      "unexpected session export: " + detail);
     }
-
     // The path is no file that can be read (none given, missing, a folder, not readable); `reason` says
     // which, as a sentence that names the path.
-    static AAFSessionReadingError unreadablePath(std::string reason) {
-        return AAFSessionReadingError(Case::unreadablePath, std::nullopt, std::move(reason));
+    static AAFSessionReadingError unreadablePath(const std::string& reason) {
+        return AAFSessionReadingError(Case::unreadablePath, {std::nullopt, reason}, reason);
     }
 
-    Case errorCase() const noexcept { return case_; }
-    // Present exactly for unreadableFile.
-    const std::optional<morvane::AAFParseError>& parseError() const noexcept { return parseError_; }
-    // The detail of unexpectedExport, the reason of unreadablePath, empty otherwise.
-    const std::string& detail() const noexcept { return detail_; }
+    const std::optional<morvane::AAFParseError>& parseError() const noexcept { return payload().parseError; }
+    const std::string& detail() const noexcept { return payload().detail; }
 
-    // A text for the log.
-    const char* what() const noexcept override { return logText_.c_str(); }
     // A text for users: never the parser's own words.
     std::string userMessage() const {
-        switch (case_) {
-        case Case::unreadablePath: return detail_;
-        case Case::unreadableFile: return "The file is not a valid or complete AAF. " + parseError_->userMessage();
+        switch (kind()) {
+        case Case::unreadablePath: return detail();
+        case Case::unreadableFile:
+            return "The file is not a valid or complete AAF. " + parseError()->userMessage();
         case Case::unexpectedExport: break;
         }
         return "The AAF was read, but its session could not be understood.";
     }
 
-    friend bool operator==(const AAFSessionReadingError& a, const AAFSessionReadingError& b) {
-        return a.case_ == b.case_ && a.parseError_ == b.parseError_ && a.detail_ == b.detail_;
-    }
-
 private:
-    AAFSessionReadingError(Case c, std::optional<morvane::AAFParseError> parseError, std::string detail)
-        : case_(c), parseError_(std::move(parseError)), detail_(std::move(detail)),
-          logText_(parseError_         ? parseError_->technicalDetail()
-                   : c == Case::unreadablePath ? detail_
-                                               : "unexpected session export: " + detail_) {}
-
-    Case case_;
-    std::optional<morvane::AAFParseError> parseError_;
-    std::string detail_;
-    std::string logText_;
+    using CodedError::CodedError;
 };
 
 } // namespace kadro

@@ -3,21 +3,21 @@
 // folder takes a new file, else in a fresh import temporary folder. The copy's name is created
 // exclusively, never through a link, and only files this renamer made are removed on failure.
 #include "KadroApp/AAF/AAFTrackRenaming.h"
+#include "KadroShared/Core/Utils/CodedError.h"
 
 #include <exception>
 #include <functional>
 
 namespace kadro {
 
+enum class TrackRenameFailure { timecodeNotShifted };
+
 class MorvaneTrackRenamer final : public AAFTrackRenaming {
 public:
     // A shift was asked for and the writer moved no timecode component.
-    class RenameError : public std::exception {
+    class RenameError : public CodedError<TrackRenameFailure> {
     public:
-        enum class Case { timecodeNotShifted };
-        Case errorCase() const noexcept { return Case::timecodeNotShifted; }
-        const char* what() const noexcept override { return "timecodeNotShifted"; }
-        bool operator==(const RenameError&) const = default;
+        RenameError() : CodedError(Case::timecodeNotShifted, "timecodeNotShifted") {}
     };
 
     struct Written {

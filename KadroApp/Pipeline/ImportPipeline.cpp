@@ -83,7 +83,7 @@ std::string ImportPipeline::message(std::exception_ptr error) {
     try {
         std::rethrow_exception(error);
     } catch (const ImportStepError& e) {
-        return e.message;
+        return e.message();
     } catch (const norvi::protools::PTSLExtensionError& e) {
         return ptslMessage(e);
     } catch (const ProToolsUIAutomationError& e) {
@@ -104,7 +104,7 @@ std::vector<IssueItem> ImportPipeline::items(std::exception_ptr error) {
     try {
         std::rethrow_exception(error);
     } catch (const ImportStepError& e) {
-        return e.items;
+        return e.items();
     } catch (const ProToolsSessionError& e) {
         return e.items();
     } catch (...) {
@@ -164,7 +164,7 @@ bool isPartialFailure(std::exception_ptr error) {
     try {
         std::rethrow_exception(error);
     } catch (const ImportStepError& e) {
-        return e.isPartial;
+        return e.isPartial();
     } catch (...) {
         return false;
     }

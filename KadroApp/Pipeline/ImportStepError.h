@@ -1,27 +1,28 @@
 #pragma once
 // The error a step throws to set its row's message and detail lines, and whether the job goes on.
+#include "KadroShared/Core/Utils/CodedError.h"
 #include "KadroShared/Models/Jobs/IssueItem.h"
 
-#include <exception>
 #include <string>
 #include <vector>
 
 namespace kadro {
 
-class ImportStepError : public std::exception {
+enum class ImportStepFailure {
+    failed,
+    partlyDone, // part of the work is done: the row fails but the job goes on
+};
+
+// The payload is the row's detail lines; the text is its message.
+class ImportStepError : public CodedError<ImportStepFailure, std::vector<IssueItem>> {
 public:
-    ImportStepError(std::string message, bool isPartial = false, std::vector<IssueItem> items = {})
-        : message(std::move(message)), isPartial(isPartial), items(std::move(items)) {}
+    explicit ImportStepError(const std::string& message, bool isPartial = false,
+                             std::vector<IssueItem> items = {})
+        : CodedError(isPartial ? Case::partlyDone : Case::failed, std::move(items), message) {}
 
-    const char* what() const noexcept override { return message.c_str(); }
-
-    std::string message;
-    bool isPartial = false; // part of the work is done: the row fails but the job goes on
-    std::vector<IssueItem> items;
-
-    bool operator==(const ImportStepError& other) const {
-        return message == other.message && isPartial == other.isPartial && items == other.items;
-    }
+    std::string message() const { return what(); }
+    bool isPartial() const { return kind() == Case::partlyDone; }
+    const std::vector<IssueItem>& items() const { return payload(); }
 };
 
 } // namespace kadro

@@ -6,6 +6,7 @@
 #include "KadroApp/ProTools/ProToolsSessionControlling.h"
 
 #include "KadroShared/Core/Managers/ObservableObject.h"
+#include "KadroShared/Core/Utils/CodedError.h"
 #include "KadroShared/Models/Jobs/ImportJob.h"
 #include "KadroShared/Models/Jobs/ImportOutcome.h"
 #include "KadroShared/Models/Jobs/JobProgress.h"
@@ -20,14 +21,13 @@
 
 namespace kadro {
 
+enum class JobRunFailure { busy };
+
 class JobRunner : public ObservableObject {
 public:
-    class RunError : public std::exception {
+    class RunError : public CodedError<JobRunFailure> {
     public:
-        enum class Case { busy };
-        Case value = Case::busy;
-        const char* what() const noexcept override { return "busy"; }
-        bool operator==(const RunError&) const = default;
+        RunError() : CodedError(Case::busy, "busy") {}
     };
 
     using ProgressCallback = std::function<asio::awaitable<void>(JobProgress)>;

@@ -1,39 +1,46 @@
 #pragma once
 // Why Pro Tools could not be made ready or could not open a session, with the user's message.
-#include <exception>
+#include "KadroShared/Core/Utils/CodedError.h"
+
 #include <string>
 
 namespace kadro {
 
-class ProToolsSessionLoadingError : public std::exception {
+enum class ProToolsSessionLoadingFailure {
+    sessionDidNotOpen,
+    unreadable,
+    proToolsNotInstalled,
+    proToolsDidNotStart,
+    noSession
+};
+
+// The payload is the session file's name or the detail; empty for the cases without one.
+class ProToolsSessionLoadingError : public CodedError<ProToolsSessionLoadingFailure, std::string> {
 public:
-    enum class Case { sessionDidNotOpen, unreadable, proToolsNotInstalled, proToolsDidNotStart, noSession };
-
     // `name`: the session file's name.
-    static ProToolsSessionLoadingError sessionDidNotOpen(std::string name);
+    static ProToolsSessionLoadingError sessionDidNotOpen(const std::string& name) {
+        return {Case::sessionDidNotOpen, name,
+                "Pro Tools did not open " + name + ". Open it in Pro Tools and use the current session."};
+    }
     // `detail` stays out of the message.
-    static ProToolsSessionLoadingError unreadable(std::string detail);
-    static ProToolsSessionLoadingError proToolsNotInstalled();
-    static ProToolsSessionLoadingError proToolsDidNotStart();
-    static ProToolsSessionLoadingError noSession();
-
-    Case kind() const { return case_; }
-    // The name or the detail; empty for the cases without one.
-    const std::string& payload() const { return payload_; }
-    const std::string& message() const { return message_; }
-    const char* what() const noexcept override { return message_.c_str(); }
-
-    bool operator==(const ProToolsSessionLoadingError& other) const {
-        return case_ == other.case_ && payload_ == other.payload_;
+    static ProToolsSessionLoadingError unreadable(std::string detail) {
+        return {Case::unreadable, std::move(detail), "Couldn't read the current Pro Tools session."};
+    }
+    static ProToolsSessionLoadingError proToolsNotInstalled() {
+        return {Case::proToolsNotInstalled, {}, "Pro Tools is not installed on this Mac."};
+    }
+    static ProToolsSessionLoadingError proToolsDidNotStart() {
+        return {Case::proToolsDidNotStart, {}, "Pro Tools did not respond. Open it and try again."};
+    }
+    static ProToolsSessionLoadingError noSession() {
+        return {Case::noSession, {}, "No session is open in Pro Tools"};
     }
 
-private:
-    ProToolsSessionLoadingError(Case c, std::string payload, std::string message)
-        : case_(c), payload_(std::move(payload)), message_(std::move(message)) {}
+    std::string message() const { return what(); }
 
-    Case case_;
-    std::string payload_;
-    std::string message_;
+private:
+    ProToolsSessionLoadingError(Case kind, std::string payload, const std::string& message)
+        : CodedError(kind, std::move(payload), message) {}
 };
 
 } // namespace kadro

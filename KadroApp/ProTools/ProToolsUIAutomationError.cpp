@@ -3,8 +3,8 @@
 namespace kadro {
 namespace {
 
-std::string messageOf(ProToolsUIAutomationError::Case c, const std::string& text) {
-    using C = ProToolsUIAutomationError::Case;
+std::string messageOf(ProToolsUIAutomationFailure c, const std::string& text) {
+    using C = ProToolsUIAutomationFailure;
     switch (c) {
     case C::proToolsNotInEnglish:
         return "Pro Tools is not in English (" + text + "). Set its language to English and try again";
@@ -31,9 +31,9 @@ std::string messageOf(ProToolsUIAutomationError::Case c, const std::string& text
 
 std::string ProToolsUIAutomationError::logText() const {
     const auto quoted = [this](const char* name, const char* label) {
-        return std::string(name) + "(" + label + ": \"" + text_ + "\")";
+        return std::string(name) + "(" + label + ": \"" + text() + "\")";
     };
-    switch (case_) {
+    switch (kind()) {
     case Case::proToolsNotInEnglish:
         return quoted("proToolsNotInEnglish", "languageCode");
     case Case::notFrontmost:
@@ -55,7 +55,7 @@ std::string ProToolsUIAutomationError::logText() const {
 }
 
 ProToolsUIAutomationError::ProToolsUIAutomationError(Case c, std::string text)
-    : case_(c), text_(std::move(text)), message_(messageOf(case_, text_)) {}
+    : CodedError(c, text, messageOf(c, text)) {}
 
 ProToolsUIAutomationError ProToolsUIAutomationError::proToolsNotInEnglish(std::string languageCode) {
     return {Case::proToolsNotInEnglish, std::move(languageCode)};

@@ -208,10 +208,10 @@ TEST_F(ApplyMovementsOverTheStandIn, AfterThreeFailedRunsAPauseWithoutAnswerFail
 
     const auto error = stepError(runStep(*live));
 
-    EXPECT_EQ(error.message, "5 of 5 clip(s) could not be moved");
-    EXPECT_EQ(error.items.size(), 5u);
-    EXPECT_EQ(error.items[4].track, "A");
-    EXPECT_EQ(error.items[4].clip, "C5");
+    EXPECT_EQ(error.message(), "5 of 5 clip(s) could not be moved");
+    EXPECT_EQ(error.items().size(), 5u);
+    EXPECT_EQ(error.items()[4].track, "A");
+    EXPECT_EQ(error.items()[4].clip, "C5");
     EXPECT_EQ(count(ptsl::CId_Cut), 3u * 2u) << "two tries for each of the first three runs only";
     EXPECT_GE(count(ptsl::CId_HostReadyCheck), 1u);
     EXPECT_EQ(clipsOn("A").size(), 5u);
@@ -238,8 +238,8 @@ TEST_F(ApplyMovementsOverTheStandIn, APasteFailingTwiceLeavesTheClipsOnTheSource
 
     const auto error = stepError(runStep(*live));
 
-    EXPECT_EQ(error.message, "1 of 1 clip(s) could not be moved");
-    EXPECT_THAT(error.items, ElementsAre(IssueItem{"A", "C1", "00:00:02:00"}));
+    EXPECT_EQ(error.message(), "1 of 1 clip(s) could not be moved");
+    EXPECT_THAT(error.items(), ElementsAre(IssueItem{"A", "C1", "00:00:02:00"}));
     EXPECT_THAT(clipsOn("A"), ElementsAre(ClipAt{"C1", 96000}));
     EXPECT_TRUE(clipsOn("B").empty());
     EXPECT_THAT(movementLog("[Movements] Could not move"), ElementsAre(HasSubstr("1 clip(s) from A to B")));
@@ -253,8 +253,8 @@ TEST_F(ApplyMovementsOverTheStandIn, AClipOnNeitherTrackAfterAFailedPutBackIsNam
 
     const auto error = stepError(runStep(*live));
 
-    EXPECT_EQ(error.message, "1 of 2 clip(s) could not be moved");
-    EXPECT_THAT(error.items, ElementsAre(IssueItem{"A", "C1 (lost: on neither A nor B)", "00:00:02:00"}));
+    EXPECT_EQ(error.message(), "1 of 2 clip(s) could not be moved");
+    EXPECT_THAT(error.items(), ElementsAre(IssueItem{"A", "C1 (lost: on neither A nor B)", "00:00:02:00"}));
     EXPECT_TRUE(clipsOn("A").empty());
     EXPECT_THAT(clipsOn("B"), ElementsAre(ClipAt{"C2", 192000})) << "the next run moves as usual";
 }

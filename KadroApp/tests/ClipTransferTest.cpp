@@ -228,7 +228,7 @@ TEST_F(ClipTransferOnStandIn, LostClipsFailMoveRangesByTrackAndClipName) {
         run(ProToolsGestures::moveRanges({{5000, 6000}}, "Staging", "Dialog", *facade));
         ADD_FAILURE() << "expected a failure";
     } catch (const ClipTransferError& e) {
-        EXPECT_THAT(e.lost, ElementsAre(TransferredClip{"Staging", "b", {5000, 6000}}));
+        EXPECT_THAT(e.lost(), ElementsAre(TransferredClip{"Staging", "b", {5000, 6000}}));
         EXPECT_THAT(e.what(), ::testing::EndsWith("; clip(s) lost: Staging: b"));
     }
     EXPECT_THAT(sessionTrackNames(), ElementsAre("Staging", "Dialog"));

@@ -338,9 +338,9 @@ TEST(ColorAndNameTracksStep, RefusedRenameFailsPartiallyAfterTryingEveryTrack) {
         r.run(false, true);
         ADD_FAILURE() << "expected a partial failure";
     } catch (const ImportStepError& e) {
-        EXPECT_EQ(e.message, "1 track(s) could not be renamed");
-        EXPECT_TRUE(e.isPartial);
-        EXPECT_EQ(e.items, (std::vector<IssueItem>{{"dialog", std::nullopt, std::nullopt}}));
+        EXPECT_EQ(e.message(), "1 track(s) could not be renamed");
+        EXPECT_TRUE(e.isPartial());
+        EXPECT_EQ(e.items(), (std::vector<IssueItem>{{"dialog", std::nullopt, std::nullopt}}));
     }
     EXPECT_THAT(r.session.calls,
                 ElementsAre("trackNames", "renameTrack(dialog -> Dialog)", "renameTrack(dialog -> Dialog 1)",

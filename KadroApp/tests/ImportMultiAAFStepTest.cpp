@@ -39,7 +39,7 @@ protected:
     }
     void expectImported(ImportRunContext& context) {
         const auto error = runStep(context);
-        EXPECT_FALSE(error) << error->message;
+        EXPECT_FALSE(error) << error->message();
     }
     std::size_t imports() { return requestsOf(ptsl::CId_Import).size(); }
 };
@@ -71,8 +71,8 @@ TEST_F(ImportMultiAAFStepTest, ArrangementChecksComeBeforeAnyProToolsCall) {
             loop.await(step.run(context));
             ADD_FAILURE() << c.message;
         } catch (const ImportStepError& e) {
-            EXPECT_THAT(e.message, HasSubstr(c.message));
-            EXPECT_FALSE(e.isPartial);
+            EXPECT_THAT(e.message(), HasSubstr(c.message));
+            EXPECT_FALSE(e.isPartial());
         }
         EXPECT_TRUE(scripted.calls.empty()) << ::testing::PrintToString(scripted.calls);
     }
@@ -90,7 +90,7 @@ TEST_F(ImportMultiAAFStepTest, SessionChecksBeforeTheFirstAAF) {
     auto context = contextFor(*live);
     auto error = runStep(*context);
     ASSERT_TRUE(error);
-    EXPECT_EQ(error->message,
+    EXPECT_EQ(error->message(),
               "Pro Tools session is 44.1 kHz but the merged project is 48.0 kHz. Set the session to 48.0 "
               "kHz and try again.");
 
@@ -99,7 +99,7 @@ TEST_F(ImportMultiAAFStepTest, SessionChecksBeforeTheFirstAAF) {
     error = runStep(*context);
     ASSERT_TRUE(error);
     EXPECT_EQ(
-        error->message,
+        error->message(),
         "The first arranged AAF starts at 01:00:10:00, before the Pro Tools session start (01:00:20:00) — "
         "Pro "
         "Tools cannot place content there. Set the first AAF's timecode to 01:00:20:00 or later in the "
@@ -206,8 +206,8 @@ TEST_F(ImportMultiAAFStepTest, ProToolsSilentBeforeAnEntryEndsTheStepKeepingWhat
     const auto error = runStep(*context);
 
     ASSERT_TRUE(error);
-    EXPECT_EQ(error->message, "Pro Tools not responding");
-    EXPECT_FALSE(error->isPartial);
+    EXPECT_EQ(error->message(), "Pro Tools not responding");
+    EXPECT_FALSE(error->isPartial());
     EXPECT_EQ(imports(), 1u);
     EXPECT_EQ(context->multiAAF.plans.size(), 1u);
     EXPECT_TRUE(context->multiAAF.anyImported);
@@ -255,10 +255,10 @@ TEST_F(ImportMultiAAFStepTest, NothingMeasurableFallsBackToAShiftedCopyOnlyWhenN
         auto context = contextFor(*live);
         const auto error = runStep(*context);
         ASSERT_TRUE(error);
-        EXPECT_EQ(error->message,
+        EXPECT_EQ(error->message(),
                   "Imported 0 of 1 AAFs — \"DialogFXOld_25.aaf\" could not measure where it landed; "
                   "it is not imported a second time. Check its tracks in Pro Tools.");
-        EXPECT_FALSE(error->isPartial);
+        EXPECT_FALSE(error->isPartial());
         EXPECT_EQ(imports(), before + 1);
         EXPECT_EQ(context->multiAAF.failedEntries, std::set<std::int64_t>{0});
     }

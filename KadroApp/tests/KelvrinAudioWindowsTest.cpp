@@ -192,7 +192,7 @@ TEST(KelvrinAudioWindows, UnreadableFiles) {
             streamWindows(scratch / name);
             ADD_FAILURE() << "read";
         } catch (const KelvrinClassifierError& e) {
-            EXPECT_EQ(e.errorCase(), KelvrinClassifierError::Case::unreadableAudio);
+            EXPECT_EQ(e.kind(), KelvrinClassifierError::Case::unreadableAudio);
             EXPECT_EQ(e.url(), scratch / name);
             EXPECT_FALSE(e.text().empty());
             EXPECT_NE(e.text().find(reason), std::string::npos) << e.text();

@@ -58,7 +58,7 @@ TEST_F(SessionReader, NotACompoundFileIsUnreadableWithOneLogLine) {
     const fs::path text = scratch / "notes.aaf";
     ScratchFolder::write(text, "just some text, not a compound file");
     const auto error = readingError(reader.session(text));
-    EXPECT_EQ(error.errorCase(), AAFSessionReadingError::Case::unreadableFile);
+    EXPECT_EQ(error.kind(), AAFSessionReadingError::Case::unreadableFile);
     ASSERT_TRUE(error.parseError());
     EXPECT_THAT(log.messages("", "aaf"),
                 ElementsAre("Cannot read notes.aaf: " + error.parseError()->technicalDetail()));
@@ -74,7 +74,7 @@ TEST_F(SessionReader, ExportWithoutVideoTracksIsUnexpected) {
         MorvaneSessionReader::decodePayload(jsonText(document), aaf);
         FAIL() << "decoded without video_tracks";
     } catch (const AAFSessionReadingError& e) {
-        EXPECT_EQ(e.errorCase(), AAFSessionReadingError::Case::unexpectedExport);
+        EXPECT_EQ(e.kind(), AAFSessionReadingError::Case::unexpectedExport);
         EXPECT_THAT(e.detail(), HasSubstr("video_tracks"));
         EXPECT_THAT(log.messages("", "aaf"),
                     ElementsAre("Unexpected Morvane export for DR_Mono_Clip_Positioning.aaf: " + e.detail()));
@@ -129,7 +129,7 @@ TEST_F(SessionReader, CheckPassesTheResultThroughAndMapsParseErrors) {
     EXPECT_FALSE(result.summary.empty());
 
     const auto error = readingError(reader.check(scratch / "absent.aaf"));
-    EXPECT_EQ(error.errorCase(), AAFSessionReadingError::Case::unreadablePath);
+    EXPECT_EQ(error.kind(), AAFSessionReadingError::Case::unreadablePath);
     EXPECT_EQ(error.userMessage(), "The file \"" + (scratch / "absent.aaf").string() + "\" does not exist.");
 
     // A damaged AAF is the check's verdict, not an error.

@@ -141,7 +141,7 @@ TEST_F(SplitSessionPreparerTest, MissingFolderOrPathFailsBeforeAnythingIsClosed)
         auto out = output(target);
         out.folder = "";
         out.existingPath = "";
-        EXPECT_EQ(failureOf(out).value, target == SplitOutput::Target::newSession ? Failure::Case::noFolder
+        EXPECT_EQ(failureOf(out).kind(), target == SplitOutput::Target::newSession ? Failure::Case::noFolder
                                                                                   : Failure::Case::noExistingSession);
         EXPECT_TRUE(session.calls.empty());
     }

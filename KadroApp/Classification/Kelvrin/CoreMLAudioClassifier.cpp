@@ -86,7 +86,7 @@ bool CoreMLAudioClassifier::isModelAbsence(const std::exception_ptr& failure) {
     try {
         std::rethrow_exception(failure);
     } catch (const KelvrinClassifierError& e) {
-        if (e.errorCase() != KelvrinClassifierError::Case::modelMissing) return false;
+        if (e.kind() != KelvrinClassifierError::Case::modelMissing) return false;
         if (!modelAbsenceNoticed_.exchange(true))
             Log::audio().notice(std::string("No audio model installed (") + e.what() +
                                 "): clips are classified without audio evidence");

@@ -8,49 +8,26 @@ std::string inQuotes(const std::string& text) {
     return "\"" + text + "\"";
 }
 
+std::string describe(KelvrinClassifierFailure kind, const KelvrinClassifierFailureValues& p) {
+    using Case = KelvrinClassifierFailure;
+    switch (kind) {
+    case Case::modelMissing:
+        return "modelMissing(" + p.url.string() + ")";
+    case Case::modelUnloadable:
+        return "modelUnloadable(" + p.url.string() + ", reason: " + inQuotes(p.text) + ")";
+    case Case::selfCheckFailed:
+        return "selfCheckFailed(" + inQuotes(p.text) + ")";
+    case Case::unreadableAudio:
+        return "unreadableAudio(" + p.url.string() + ", reason: " + inQuotes(p.text) + ")";
+    case Case::malformedOutput:
+        return "malformedOutput(" + inQuotes(p.text) + ")";
+    }
+    return {};
+}
+
 } // namespace
 
-KelvrinClassifierError::KelvrinClassifierError(Case c, std::filesystem::path url, std::string text)
-    : case_(c), url_(std::move(url)), text_(std::move(text)) {
-    switch (case_) {
-    case Case::modelMissing:
-        description_ = "modelMissing(" + url_.string() + ")";
-        break;
-    case Case::modelUnloadable:
-        description_ = "modelUnloadable(" + url_.string() + ", reason: " + inQuotes(text_) + ")";
-        break;
-    case Case::selfCheckFailed:
-        description_ = "selfCheckFailed(" + inQuotes(text_) + ")";
-        break;
-    case Case::unreadableAudio:
-        description_ = "unreadableAudio(" + url_.string() + ", reason: " + inQuotes(text_) + ")";
-        break;
-    case Case::malformedOutput:
-        description_ = "malformedOutput(" + inQuotes(text_) + ")";
-        break;
-    }
-}
-
-KelvrinClassifierError KelvrinClassifierError::modelMissing(std::filesystem::path url) {
-    return {Case::modelMissing, std::move(url), {}};
-}
-
-KelvrinClassifierError KelvrinClassifierError::modelUnloadable(std::filesystem::path url,
-                                                               std::string reason) {
-    return {Case::modelUnloadable, std::move(url), std::move(reason)};
-}
-
-KelvrinClassifierError KelvrinClassifierError::selfCheckFailed(std::string text) {
-    return {Case::selfCheckFailed, {}, std::move(text)};
-}
-
-KelvrinClassifierError KelvrinClassifierError::unreadableAudio(std::filesystem::path url,
-                                                               std::string reason) {
-    return {Case::unreadableAudio, std::move(url), std::move(reason)};
-}
-
-KelvrinClassifierError KelvrinClassifierError::malformedOutput(std::string text) {
-    return {Case::malformedOutput, {}, std::move(text)};
-}
+KelvrinClassifierError::KelvrinClassifierError(Case kind, Payload payload)
+    : CodedError(kind, payload, describe(kind, payload)) {}
 
 } // namespace kadro

@@ -130,7 +130,7 @@ const KelvrinInference::Models& KelvrinInference::loadedModels() {
     try {
         selfCheck(models);
     } catch (const KelvrinClassifierError& e) {
-        if (e.errorCase() == KelvrinClassifierError::Case::selfCheckFailed) selfCheckFailure_ = e.text();
+        if (e.kind() == KelvrinClassifierError::Case::selfCheckFailed) selfCheckFailure_ = e.text();
         throw;
     }
     groupsOnly_ = !models.body.groups().empty();

@@ -7,53 +7,28 @@
 
 namespace kadro {
 
-KelvrinLightError KelvrinLightError::notInstalled(std::filesystem::path executable) {
-    KelvrinLightError e(Case::notInstalled);
-    e.url_ = std::move(executable);
-    e.describe();
-    return e;
-}
+namespace {
 
-KelvrinLightError KelvrinLightError::timedOut(std::filesystem::path file, Duration after) {
-    KelvrinLightError e(Case::timedOut);
-    e.url_ = std::move(file);
-    e.after_ = after;
-    e.describe();
-    return e;
-}
-
-KelvrinLightError KelvrinLightError::failed(std::int32_t exitCode, std::string message) {
-    KelvrinLightError e(Case::failed);
-    e.exitCode_ = exitCode;
-    e.text_ = std::move(message);
-    e.describe();
-    return e;
-}
-
-KelvrinLightError KelvrinLightError::noLabel(std::string output) {
-    KelvrinLightError e(Case::noLabel);
-    e.text_ = std::move(output);
-    e.describe();
-    return e;
-}
-
-void KelvrinLightError::describe() {
-    switch (case_) {
+std::string describe(KelvrinLightFailure kind, const KelvrinLightFailureValues& p) {
+    using Case = KelvrinLightFailure;
+    switch (kind) {
     case Case::notInstalled:
-        description_ = "notInstalled(" + url_.string() + ")";
-        break;
+        return "notInstalled(" + p.url.string() + ")";
     case Case::timedOut:
-        description_ = "timedOut(" + url_.string() +
-                       ", after: " + KelvrinNumbers::shortest(std::chrono::duration<double>(after_).count()) +
-                       " seconds)";
-        break;
+        return "timedOut(" + p.url.string() +
+               ", after: " + KelvrinNumbers::shortest(std::chrono::duration<double>(p.after).count()) +
+               " seconds)";
     case Case::failed:
-        description_ = "failed(exitCode: " + decimalText(exitCode_) + ", message: \"" + text_ + "\")";
-        break;
+        return "failed(exitCode: " + decimalText(p.exitCode) + ", message: \"" + p.text + "\")";
     case Case::noLabel:
-        description_ = "noLabel(output: \"" + text_ + "\")";
-        break;
+        return "noLabel(output: \"" + p.text + "\")";
     }
+    return {};
 }
+
+} // namespace
+
+KelvrinLightError::KelvrinLightError(Case kind, Payload payload)
+    : CodedError(kind, payload, describe(kind, payload)) {}
 
 } // namespace kadro

@@ -2,51 +2,50 @@
 // Why the light classifier helper gave no verdict. `what()` is the error's default text: its case name
 // and payload, as the log lines quote it.
 #include "KadroShared/Core/Async/Clock.h"
+#include "KadroShared/Core/Utils/CodedError.h"
 
 #include <cstdint>
-#include <exception>
 #include <filesystem>
 #include <string>
 
 namespace kadro {
 
-class KelvrinLightError : public std::exception {
+enum class KelvrinLightFailure { notInstalled, timedOut, failed, noLabel };
+
+struct KelvrinLightFailureValues {
+    std::filesystem::path url{};
+    Duration after{};
+    std::int32_t exitCode = 0;
+    std::string text{}; // the message of `failed`, the output of `noLabel`
+    bool operator==(const KelvrinLightFailureValues&) const = default;
+};
+
+class KelvrinLightError : public CodedError<KelvrinLightFailure, KelvrinLightFailureValues> {
 public:
-    enum class Case { notInstalled, timedOut, failed, noLabel };
-
     // The helper's executable is not an executable file.
-    static KelvrinLightError notInstalled(std::filesystem::path executable);
+    static KelvrinLightError notInstalled(std::filesystem::path executable) {
+        return {Case::notInstalled, {.url = std::move(executable)}};
+    }
     // The helper ran past the time-out on the clip's audio file and was killed.
-    static KelvrinLightError timedOut(std::filesystem::path file, Duration after);
+    static KelvrinLightError timedOut(std::filesystem::path file, Duration after) {
+        return {Case::timedOut, {.url = std::move(file), .after = after}};
+    }
     // The helper exited with a status other than 0.
-    static KelvrinLightError failed(std::int32_t exitCode, std::string message);
+    static KelvrinLightError failed(std::int32_t exitCode, std::string message) {
+        return {Case::failed, {.exitCode = exitCode, .text = std::move(message)}};
+    }
     // The helper's whole standard output held no label.
-    static KelvrinLightError noLabel(std::string output);
-
-    Case errorCase() const noexcept { return case_; }
-    const std::filesystem::path& url() const noexcept { return url_; }
-    Duration after() const noexcept { return after_; }
-    std::int32_t exitCode() const noexcept { return exitCode_; }
-    // The message of `failed`, the output of `noLabel`.
-    const std::string& text() const noexcept { return text_; }
-
-    const char* what() const noexcept override { return description_.c_str(); }
-
-    friend bool operator==(const KelvrinLightError& a, const KelvrinLightError& b) {
-        return a.case_ == b.case_ && a.url_ == b.url_ && a.after_ == b.after_ && a.exitCode_ == b.exitCode_ &&
-               a.text_ == b.text_;
+    static KelvrinLightError noLabel(std::string output) {
+        return {Case::noLabel, {.text = std::move(output)}};
     }
 
-private:
-    explicit KelvrinLightError(Case c) : case_(c) {}
-    void describe();
+    const std::filesystem::path& url() const noexcept { return payload().url; }
+    Duration after() const noexcept { return payload().after; }
+    std::int32_t exitCode() const noexcept { return payload().exitCode; }
+    const std::string& text() const noexcept { return payload().text; }
 
-    Case case_;
-    std::filesystem::path url_;
-    Duration after_{};
-    std::int32_t exitCode_ = 0;
-    std::string text_;
-    std::string description_;
+private:
+    KelvrinLightError(Case kind, Payload payload);
 };
 
 } // namespace kadro

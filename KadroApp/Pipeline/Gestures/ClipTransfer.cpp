@@ -271,11 +271,11 @@ std::string ClipTransferResult::describe(const std::vector<TransferredClip>& cli
 
 ClipTransferError::ClipTransferError(const std::string& cause, std::vector<TransferredClip> lost,
                                      std::vector<TransferredClip> unconfirmed)
-    : std::runtime_error(
-          cause + (lost.empty() ? "" : "; clip(s) lost: " + ClipTransferResult::describe(lost)) +
-          (unconfirmed.empty() ? ""
-                               : "; clip(s) not confirmed: " + ClipTransferResult::describe(unconfirmed))),
-      lost(std::move(lost)), unconfirmed(std::move(unconfirmed)) {}
+    : CodedError(Case::clipsNotLanded, {lost, unconfirmed},
+                 cause + (lost.empty() ? "" : "; clip(s) lost: " + ClipTransferResult::describe(lost)) +
+                     (unconfirmed.empty()
+                          ? ""
+                          : "; clip(s) not confirmed: " + ClipTransferResult::describe(unconfirmed))) {}
 
 ClipTransfer::ClipTransfer(ProToolsSessionControlling& session, ClipTransferOptions options)
     : session_(session), options_(options) {}

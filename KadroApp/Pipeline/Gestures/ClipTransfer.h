@@ -4,6 +4,7 @@
 // is pasted back on the sources, and the result says which clips moved, went back or are on neither track.
 #include "KadroApp/Pipeline/MultiAAF/SampleRange.h"
 #include "KadroApp/ProTools/ProToolsSessionControlling.h"
+#include "KadroShared/Core/Utils/CodedError.h"
 #include "NorviProToolsKit/SessionText/ProToolsSessionText.h"
 
 #include <asio/awaitable.hpp>
@@ -61,12 +62,20 @@ struct ClipTransferResult {
 };
 
 // Thrown by callers that pass a transfer's failure on when clips are lost or cannot be confirmed.
-class ClipTransferError : public std::runtime_error {
+enum class ClipTransferFailure { clipsNotLanded };
+
+struct ClipTransferLosses {
+    std::vector<TransferredClip> lost;
+    std::vector<TransferredClip> unconfirmed;
+    bool operator==(const ClipTransferLosses&) const = default;
+};
+
+class ClipTransferError : public CodedError<ClipTransferFailure, ClipTransferLosses> {
 public:
     ClipTransferError(const std::string& cause, std::vector<TransferredClip> lost,
                       std::vector<TransferredClip> unconfirmed);
-    std::vector<TransferredClip> lost;
-    std::vector<TransferredClip> unconfirmed;
+    const std::vector<TransferredClip>& lost() const { return payload().lost; }
+    const std::vector<TransferredClip>& unconfirmed() const { return payload().unconfirmed; }
 };
 
 class ClipTransfer {

@@ -13,8 +13,8 @@ bool LostClipsWarning::record(ImportRunContext& context, std::exception_ptr fail
     try {
         std::rethrow_exception(failure);
     } catch (const ClipTransferError& e) {
-        missing = e.lost;
-        missing.insert(missing.end(), e.unconfirmed.begin(), e.unconfirmed.end());
+        missing = e.lost();
+        missing.insert(missing.end(), e.unconfirmed().begin(), e.unconfirmed().end());
     } catch (...) {
     }
     if (missing.empty()) return false;

@@ -43,8 +43,8 @@ bool samePath(const std::string& a, const std::string& b) {
     return resolvedPath(a).string() == resolvedPath(b).string();
 }
 
-std::string describe(SplitSessionPreparer::Failure::Case value, const std::string& name) {
-    using Case = SplitSessionPreparer::Failure::Case;
+std::string describe(SplitSessionFailure value, const std::string& name) {
+    using Case = SplitSessionFailure;
     switch (value) {
     case Case::sessionNotOpened: return "sessionNotOpened(" + name + ")";
     case Case::noOpenSession: return "noOpenSession";
@@ -56,8 +56,8 @@ std::string describe(SplitSessionPreparer::Failure::Case value, const std::strin
 
 } // namespace
 
-SplitSessionPreparer::Failure::Failure(Case value, std::string name)
-    : value(value), name(std::move(name)), description_(describe(value, this->name)) {}
+SplitSessionPreparer::Failure::Failure(Case kind, std::string name)
+    : CodedError(kind, name, describe(kind, name)) {}
 
 std::string SplitSessionPreparer::sessionName(const std::string& filename) {
     std::string_view name = withoutBlanks(filename);

@@ -3,6 +3,7 @@
 #include "KadroApp/ProTools/ProToolsSessionControlling.h"
 
 #include "KadroShared/Core/Async/ConditionWait.h"
+#include "KadroShared/Core/Utils/CodedError.h"
 #include "KadroShared/Models/Jobs/ProToolsSessionIdentity.h"
 #include "KadroShared/Models/Splitter/SplitOutput.h"
 
@@ -15,18 +16,13 @@
 
 namespace kadro {
 
-struct SplitSessionPreparer {
-    class Failure : public std::exception {
-    public:
-        enum class Case { sessionNotOpened, noOpenSession, noFolder, noExistingSession };
-        explicit Failure(Case value, std::string name = {});
-        Case value;
-        std::string name; // sessionNotOpened: the session file's name
-        const char* what() const noexcept override { return description_.c_str(); }
-        bool operator==(const Failure& other) const { return value == other.value && name == other.name; }
+enum class SplitSessionFailure { sessionNotOpened, noOpenSession, noFolder, noExistingSession };
 
-    private:
-        std::string description_;
+struct SplitSessionPreparer {
+    // The payload is the session file's name for sessionNotOpened.
+    class Failure : public CodedError<SplitSessionFailure, std::string> {
+    public:
+        explicit Failure(Case kind, std::string name = {});
     };
 
     ProToolsSessionControlling& session;

@@ -23,8 +23,8 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const char* failureLabel(TemplateMaterializer::Failure::Case kind) {
-    using C = TemplateMaterializer::Failure::Case;
+const char* failureLabel(TemplateMaterializeFailure kind) {
+    using C = TemplateMaterializeFailure;
     switch (kind) {
     case C::templateNotFound:
         return "templateNotFound(path: ";
@@ -71,8 +71,8 @@ std::string materializerFailureText(std::exception_ptr error) {
 
 } // namespace
 
-TemplateMaterializer::Failure::Failure(Case kind, std::string payload)
-    : kind_(kind), payload_(std::move(payload)), text_(failureLabel(kind) + Log::quoted(payload_) + ")") {}
+TemplateMaterializer::Failure::Failure(Case kind, const std::string& payload)
+    : CodedError(kind, payload, failureLabel(kind) + Log::quoted(payload) + ")") {}
 
 TemplateMaterializer::TemplateMaterializer(fs::path supportRoot, fs::path sessionTemplatesRoot,
                                            ConditionWait sessionOpenWait, ConditionWait readyWait, Now now)

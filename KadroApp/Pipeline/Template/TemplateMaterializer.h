@@ -9,6 +9,7 @@
 
 #include "KadroShared/Core/Async/ConditionWait.h"
 #include "KadroShared/Core/Async/ContinuousClock.h"
+#include "KadroShared/Core/Utils/CodedError.h"
 #include "KadroShared/Models/Template/TemplateTrack.h"
 
 #include <asio/awaitable.hpp>
@@ -23,6 +24,16 @@
 
 namespace kadro {
 
+enum class TemplateMaterializeFailure {
+    templateNotFound,
+    stagingFailed,
+    couldNotCloseSession,
+    createFailed,
+    sessionNeverOpened,
+    emptyTemplate,
+    sessionNotRestored
+};
+
 class TemplateMaterializer {
 public:
     using Now = std::function<std::chrono::system_clock::time_point()>;
@@ -35,30 +46,11 @@ public:
         bool operator==(const Result&) const = default;
     };
 
-    class Failure : public std::exception {
+    // The payload is the path, reason or name the case names; the text is as log lines write it:
+    // `stagingFailed(reason: "…")`.
+    class Failure : public CodedError<TemplateMaterializeFailure, std::string> {
     public:
-        enum class Case {
-            templateNotFound,
-            stagingFailed,
-            couldNotCloseSession,
-            createFailed,
-            sessionNeverOpened,
-            emptyTemplate,
-            sessionNotRestored
-        };
-        Failure(Case kind, std::string payload);
-        Case kind() const { return kind_; }
-        const std::string& payload() const { return payload_; }
-        // As log lines write it: `stagingFailed(reason: "…")`.
-        const char* what() const noexcept override { return text_.c_str(); }
-        bool operator==(const Failure& other) const {
-            return kind_ == other.kind_ && payload_ == other.payload_;
-        }
-
-    private:
-        Case kind_;
-        std::string payload_;
-        std::string text_;
+        Failure(Case kind, const std::string& payload);
     };
 
     static constexpr const char* materializedFolderName = "norvi_templates";
