@@ -2,8 +2,9 @@
 
 namespace kadro {
 
-AuthError::AuthError(Kind kind, std::string message, Flow flow)
-    : std::runtime_error(kind == Kind::rejected ? "rejected" : "failed(" + std::string(enumText(flow)) + ")"),
-      kind_(kind), message_(std::move(message)), flow_(flow) {}
+AuthError::AuthError(Kind kind, Payload payload)
+    : CodedError(kind, payload,
+                 kind == Kind::rejected ? "rejected"
+                                        : "failed(" + std::string(enumText(payload.flow)) + ")") {}
 
 } // namespace kadro

@@ -2,41 +2,40 @@
 // An account failure as the account service turns it into text: the back end's refusal in its own
 // words, or a failed flow.
 #include "KadroShared/Core/Coding/EnumTexts.h"
+#include "KadroShared/Core/Utils/CodedError.h"
 
-#include <stdexcept>
 #include <string>
 
 namespace kadro {
 
-class AuthError : public std::runtime_error {
-public:
-    enum class Kind { rejected, failed };
-    enum class Flow { signUp, signIn, verification, googleSignIn };
+enum class AuthFailure { rejected, failed };
+enum class AuthFlow { signUp, signIn, verification, googleSignIn };
 
-    static AuthError rejected(std::string message) {
-        return {Kind::rejected, std::move(message), Flow::signIn};
-    }
-    static AuthError failed(Flow flow) { return {Kind::failed, {}, flow}; }
-
-    Kind kind() const { return kind_; }
-    const std::string& message() const { return message_; } // for `rejected`
-    Flow flow() const { return flow_; }                     // for `failed`
-
-    bool operator==(const AuthError& other) const {
-        return kind_ == other.kind_ &&
-               (kind_ == Kind::rejected ? message_ == other.message_ : flow_ == other.flow_);
-    }
-
-private:
-    AuthError(Kind kind, std::string message, Flow flow);
-
-    Kind kind_;
-    std::string message_;
-    Flow flow_;
+struct AuthFailureValues {
+    std::string message;              // for `rejected`
+    AuthFlow flow = AuthFlow::signIn; // for `failed`
+    bool operator==(const AuthFailureValues&) const = default;
 };
 
-template <> struct EnumTexts<AuthError::Flow> {
-    using F = AuthError::Flow;
+class AuthError : public CodedError<AuthFailure, AuthFailureValues> {
+public:
+    using Kind = Case;
+    using Flow = AuthFlow;
+
+    static AuthError rejected(std::string message) {
+        return {Kind::rejected, {std::move(message), Flow::signIn}};
+    }
+    static AuthError failed(Flow flow) { return {Kind::failed, {{}, flow}}; }
+
+    const std::string& message() const { return payload().message; }
+    Flow flow() const { return payload().flow; }
+
+private:
+    AuthError(Kind kind, Payload payload);
+};
+
+template <> struct EnumTexts<AuthFlow> {
+    using F = AuthFlow;
     static constexpr auto table = textTable<F>({{F::signUp, "signUp"},
                                                 {F::signIn, "signIn"},
                                                 {F::verification, "verification"},

@@ -131,9 +131,6 @@ asio::awaitable<std::optional<std::string>> readHead(tcp::socket& socket) {
 
 } // namespace
 
-LoopbackSignInListener::Error::Error(Failure failure)
-    : std::runtime_error(description(failure)), failure_(failure) {}
-
 std::string LoopbackSignInListener::description(Failure failure) {
     switch (failure) {
     case Failure::cannotListen:

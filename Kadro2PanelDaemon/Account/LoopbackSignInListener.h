@@ -11,6 +11,7 @@
 #include "KadroShared/Core/Async/Executor.h"
 #include "KadroShared/Core/Async/OneShot.h"
 #include "KadroShared/Core/Async/TaskGroup.h"
+#include "KadroShared/Core/Utils/CodedError.h"
 
 #include <asio/ip/tcp.hpp>
 
@@ -40,13 +41,9 @@ public:
     enum class Failure { cannotListen, timedOut, cancelled, wrongState, noToken };
 
     // A failure with the text the user sees.
-    class Error : public std::runtime_error {
+    class Error : public CodedError<Failure> {
     public:
-        explicit Error(Failure failure);
-        Failure failure() const { return failure_; }
-
-    private:
-        Failure failure_;
+        explicit Error(Failure failure) : CodedError(failure, description(failure)) {}
     };
 
     using Options = LoopbackSignInOptions;

@@ -1,13 +1,16 @@
 #pragma once
 // The account service's own failures, each with the text the user sees.
-#include <stdexcept>
+#include "KadroShared/Core/Utils/CodedError.h"
+
 #include <string>
 
 namespace kadro {
 
-class PanelAccountFailure : public std::runtime_error {
+enum class PanelAccountFailureKind { missing, googleUnavailable };
+
+class PanelAccountFailure : public CodedError<PanelAccountFailureKind> {
 public:
-    enum class Kind { missing, googleUnavailable };
+    using Kind = Case;
 
     // `field` names the request field for the user ("an e-mail address").
     static PanelAccountFailure missing(const std::string& field) {
@@ -17,12 +20,8 @@ public:
         return {Kind::googleUnavailable, "Google sign-in is not available right now."};
     }
 
-    Kind kind() const { return kind_; }
-
 private:
-    PanelAccountFailure(Kind kind, const std::string& description)
-        : std::runtime_error(description), kind_(kind) {}
-    Kind kind_;
+    PanelAccountFailure(Kind kind, const std::string& description) : CodedError(kind, description) {}
 };
 
 } // namespace kadro

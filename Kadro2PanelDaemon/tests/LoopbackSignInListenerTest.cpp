@@ -102,7 +102,7 @@ struct ListenerFixture : ::testing::Test {
         try {
             future.get();
         } catch (const LoopbackSignInListener::Error& error) {
-            return error.failure();
+            return error.kind();
         }
         ADD_FAILURE() << "the wait succeeded";
         return Failure::cannotListen;

@@ -52,9 +52,6 @@ std::vector<StandInTrack>::iterator blockEnd(StandInSession& session, const std:
 
 } // namespace
 
-StandInUserInterface::Refusal::Refusal(Kind kind, std::string text)
-    : std::runtime_error(text), kind_(kind), text_(std::move(text)) {}
-
 void StandInUserInterface::gate(const std::string& gesture, bool dialogsMatter) {
     if (!running) throw Refusal(Kind::notRunning, "Pro Tools is not running");
     if (refusedGestures.count(gesture)) throw Refusal(Kind::menuItemNotFound, gesture);

@@ -10,6 +10,7 @@
 #include "KadroApp/ProTools/ProToolsPaletteClick.h"
 #include "KadroApp/ProTools/ProToolsSelectionLink.h"
 #include "KadroApp/ProTools/ProToolsVideoWindowClosure.h"
+#include "KadroShared/Core/Utils/CodedError.h"
 
 #include <cstdint>
 #include <optional>
@@ -20,19 +21,23 @@
 
 namespace standin {
 
+enum class StandInGestureRefusal {
+    notRunning,
+    notFrontmost,
+    menuItemNotFound,
+    elementNotFound,
+    dialogInTheWay
+};
+
 class StandInUserInterface {
 public:
     // Why a gesture could not be made.
-    class Refusal : public std::runtime_error {
+    // Its text is also its payload.
+    class Refusal : public kadro::CodedError<StandInGestureRefusal, std::string> {
     public:
-        enum class Kind { notRunning, notFrontmost, menuItemNotFound, elementNotFound, dialogInTheWay };
-        Refusal(Kind kind, std::string text);
-        Kind kind() const noexcept { return kind_; }
-        const std::string& text() const noexcept { return text_; }
-
-    private:
-        Kind kind_;
-        std::string text_;
+        using Kind = Case;
+        Refusal(Kind kind, const std::string& text) : CodedError(kind, text, text) {}
+        const std::string& text() const noexcept { return payload(); }
     };
 
     struct Dialog {

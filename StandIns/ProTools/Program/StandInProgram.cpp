@@ -10,6 +10,7 @@
 
 #include "KadroShared/Core/Platform/PlatformFolders.h"
 #include "KadroShared/Core/Platform/UIAutomationSocket.h"
+#include "KadroShared/Core/Utils/CodedError.h"
 
 #include <csignal>
 #include <cstdio>
@@ -22,11 +23,11 @@ namespace standin {
 
 namespace {
 
+// Why a start cannot go on, valued as the exit status.
+enum class StartStatus { cannotServe = StandInProgram::cannotServe, badUsage = StandInProgram::badUsage };
+
 // A start that cannot go on: the line to show and the exit status.
-struct StartFailure : std::runtime_error {
-    StartFailure(int s, const std::string& message) : std::runtime_error(message), status(s) {}
-    int status;
-};
+using StartFailure = kadro::CodedError<StartStatus>;
 
 constexpr const char* proToolsBundle = "/Applications/Pro Tools.app";
 
@@ -100,12 +101,12 @@ int StandInProgram::run() {
         try {
             standIn_.start(options_.port);
         } catch (const std::exception& error) {
-            throw StartFailure(cannotServe, error.what());
+            throw StartFailure(StartStatus::cannotServe, error.what());
         }
         startUserInterface(folder);
     } catch (const StartFailure& failure) {
         std::cerr << "ProToolsStandIn: " << failure.what() << "\n";
-        return failure.status;
+        return static_cast<int>(failure.kind());
     }
     std::cout << "ProToolsStandIn (a test double, not Pro Tools) listening on 127.0.0.1:" << standIn_.port()
               << ", user-interface socket " << ui_->path().string() << std::endl;
@@ -147,7 +148,7 @@ void StandInProgram::openStartSession() {
             store.create(std::move(session));
         });
     } catch (const std::exception& error) {
-        throw StartFailure(badUsage, error.what());
+        throw StartFailure(StartStatus::badUsage, error.what());
     }
 }
 
@@ -163,7 +164,8 @@ std::filesystem::path StandInProgram::uiSocketFolder() const {
         }
         return kadro::UIAutomationSocket::folder();
     } catch (const std::exception& error) {
-        throw StartFailure(badUsage, std::string("the user-interface socket's folder: ") + error.what());
+        throw StartFailure(StartStatus::badUsage,
+                           std::string("the user-interface socket's folder: ") + error.what());
     }
 }
 
@@ -189,7 +191,7 @@ void StandInProgram::startUserInterface(const std::filesystem::path& folder) {
     try {
         ui_->start(folder);
     } catch (const std::exception& error) {
-        throw StartFailure(cannotServe, error.what());
+        throw StartFailure(StartStatus::cannotServe, error.what());
     }
 }
 

@@ -1,21 +1,22 @@
 #pragma once
-#include <stdexcept>
+#include "KadroShared/Core/Utils/CodedError.h"
+
 #include <string>
 
 namespace standin {
 
-// A command the host refuses: one error entry of `type` with `message`; nothing was changed.
-class StandInRefusal : public std::runtime_error {
+enum class StandInRefusalKind { refused };
+
+// A command the host refuses: one error entry of `type` (the payload) with `message` (the text);
+// nothing was changed.
+class StandInRefusal : public kadro::CodedError<StandInRefusalKind, std::string> {
 public:
     StandInRefusal(std::string type, const std::string& message)
-        : std::runtime_error(message), type_(std::move(type)) {}
-    const std::string& type() const noexcept { return type_; }
+        : CodedError(Case::refused, std::move(type), message) {}
+    const std::string& type() const noexcept { return payload(); }
 
     static StandInRefusal invalid(const std::string& message) { return {"PT_InvalidParameter", message}; }
     static StandInRefusal noSession() { return {"PT_NoOpenedSession", "No session is open"}; }
-
-private:
-    std::string type_;
 };
 
 } // namespace standin

@@ -58,29 +58,24 @@ LogArchivePlan planLogArchive(const fs::path& logFolder, const fs::path& destina
 
 } // namespace
 
-LogArchiveExport::ExportError::ExportError(Case kind, std::int32_t status, std::string message,
-                                           fs::path destination, std::string text)
-    : kind_(kind), status_(status), message_(std::move(message)), destination_(std::move(destination)),
-      text_(std::move(text)) {}
-
 LogArchiveExport::ExportError LogArchiveExport::ExportError::archiverFailed(std::int32_t status,
                                                                             std::string message) {
     std::string text = "The archiving tool failed with status " + std::to_string(status);
     text += message.empty() ? "." : ": " + message;
-    return ExportError(Case::archiverFailed, status, std::move(message), {}, std::move(text));
+    return ExportError(Case::archiverFailed, {status, std::move(message), {}}, text);
 }
 
 LogArchiveExport::ExportError LogArchiveExport::ExportError::destinationNotAFile(fs::path destination) {
     std::string text = "Cannot save the log archive as \"" + destination.string() +
                        "\": something other than a file is there.";
-    return ExportError(Case::destinationNotAFile, 0, {}, std::move(destination), std::move(text));
+    return ExportError(Case::destinationNotAFile, {0, {}, std::move(destination)}, text);
 }
 
 LogArchiveExport::ExportError
 LogArchiveExport::ExportError::destinationInsideLogFolder(fs::path destination) {
     std::string text = "Cannot save the log archive as \"" + destination.string() +
                        "\": it would be inside the log folder it archives.";
-    return ExportError(Case::destinationInsideLogFolder, 0, {}, std::move(destination), std::move(text));
+    return ExportError(Case::destinationInsideLogFolder, {0, {}, std::move(destination)}, text);
 }
 
 asio::awaitable<void> LogArchiveExport::exportArchive(const LogFileSink& sink, fs::path destination) {

@@ -4,6 +4,7 @@
 // is made may or may not be in it.
 #include "KadroShared/Core/Async/Clock.h"
 #include "KadroShared/Core/Services/Diagnostics/LogFileSink.h"
+#include "KadroShared/Core/Utils/CodedError.h"
 
 #include <asio/awaitable.hpp>
 
@@ -14,45 +15,39 @@
 
 namespace kadro {
 
+enum class LogArchiveExportFailure {
+    archiverFailed,             // the tool ended with a non-zero status (or never ended)
+    destinationNotAFile,        // a folder or another non-file is at the destination
+    destinationInsideLogFolder, // the archive would be written into the folder it archives
+};
+
+struct LogArchiveExportValues {
+    std::int32_t status = 0;
+    std::string message;
+    std::filesystem::path destination;
+    bool operator==(const LogArchiveExportValues&) const = default;
+};
+
 class LogArchiveExport {
 public:
     static constexpr const char* archiverPath = "/usr/bin/bsdtar";
     // Long enough for any log folder; a tool still running then is killed.
     static constexpr Duration archiverTimeout = std::chrono::minutes(10);
 
-    class ExportError : public std::exception {
+    // The payload of archiverFailed: the tool's exit status (-1 when it was killed at the time-out)
+    // and its standard error as UTF-8 text; of the destination cases, the destination.
+    class ExportError : public CodedError<LogArchiveExportFailure, LogArchiveExportValues> {
     public:
-        enum class Case {
-            archiverFailed,             // the tool ended with a non-zero status (or never ended)
-            destinationNotAFile,        // a folder or another non-file is at the destination
-            destinationInsideLogFolder, // the archive would be written into the folder it archives
-        };
-
         static ExportError archiverFailed(std::int32_t status, std::string message);
         static ExportError destinationNotAFile(std::filesystem::path destination);
         static ExportError destinationInsideLogFolder(std::filesystem::path destination);
 
-        Case kind() const noexcept { return kind_; }
-        // archiverFailed: the tool's exit status (-1 when it was killed at the time-out) and its
-        // standard error as UTF-8 text.
-        std::int32_t status() const noexcept { return status_; }
-        const std::string& message() const noexcept { return message_; }
-        const std::filesystem::path& destination() const noexcept { return destination_; }
-        const char* what() const noexcept override { return text_.c_str(); }
-
-        friend bool operator==(const ExportError& a, const ExportError& b) {
-            return a.kind_ == b.kind_ && a.status_ == b.status_ && a.message_ == b.message_ &&
-                   a.destination_ == b.destination_;
-        }
+        std::int32_t status() const noexcept { return payload().status; }
+        const std::string& message() const noexcept { return payload().message; }
+        const std::filesystem::path& destination() const noexcept { return payload().destination; }
 
     private:
-        ExportError(Case kind, std::int32_t status, std::string message, std::filesystem::path destination,
-                    std::string text);
-        Case kind_;
-        std::int32_t status_;
-        std::string message_;
-        std::filesystem::path destination_;
-        std::string text_;
+        using CodedError::CodedError;
     };
 
     // Archives the sink's folder into `destination`, made first when missing. A regular file or a link
