@@ -9,6 +9,7 @@
 #include "NorviProToolsKit/Messaging/Track/BodyCreateNewTracks.h"
 
 #include "KadroShared/Core/Async/Clock.h"
+#include "KadroShared/Core/Async/ContinuousClock.h"
 #include "KadroShared/Core/Async/Isolated.h"
 #include "KadroShared/Core/Async/MainBound.h"
 #include "KadroShared/Core/Async/MainExecutor.h"
@@ -54,8 +55,9 @@ public:
     const std::vector<std::string>& warningsOfLastCommand() const { return warningsOfLastCommand_; }
     const std::string& label() const { return label_; }
     PTSLTransport& transport() { return *transport_; }
-    // The clock of the older hosts' session-name polling (the continuous clock unless a test sets one).
-    void usePollingClock(std::shared_ptr<kadro::Clock> clock) { pollingClock_ = std::move(clock); }
+    // The client's clock, which the older hosts' session-name polling sleeps on: the continuous clock
+    // unless a test sets one.
+    void useClock(std::shared_ptr<kadro::Clock> clock) { clock_ = std::move(clock); }
 
     // ---- typed operations (PTSLClient) ----
     asio::awaitable<void> close() override;
@@ -235,7 +237,7 @@ private:
     std::optional<PTSLVersion> hostVersion_;
     bool hostVersionProbed_ = false;
     std::vector<std::string> warningsOfLastCommand_;
-    std::shared_ptr<kadro::Clock> pollingClock_;
+    std::shared_ptr<kadro::Clock> clock_ = kadro::ContinuousClock::shared();
 };
 
 } // namespace norvi::protools

@@ -11,7 +11,6 @@
 #include "NorviProToolsKit/Messaging/Events/BodySubscribeToEvents.h"
 #include "NorviProToolsKit/Models/PTSLReplyValues.h"
 
-#include "KadroShared/Core/Async/ContinuousClock.h"
 #include "KadroShared/Core/Async/TaskHandle.h"
 #include "KadroShared/Core/Utils/UnicodeText.h"
 
@@ -126,7 +125,7 @@ asio::awaitable<void> GRPCPTSLClient::pollLegacySessionEvents(EventProducer even
     events.push(ProToolsSessionEvent::subscribed);
     auto first = legacySessionName();
     auto last = co_await std::move(first);
-    const auto clock = pollingClock_ ? pollingClock_ : kadro::ContinuousClock::shared();
+    const auto clock = clock_;
     for (;;) {
         if (co_await producerCancelled()) co_return;
         auto sleeping = clock->sleep(legacyPollInterval);

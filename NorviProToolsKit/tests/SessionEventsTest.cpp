@@ -178,7 +178,7 @@ TEST_F(SessionEvents, EventCallsAreReadInOrderAndEndWithTheCall) {
 TEST_F(SessionEvents, OlderHostsArePolledForTheSessionName) {
     auto clock = std::make_shared<kadro::ManualClock>();
     auto client = clientOf(std::nullopt);
-    client->usePollingClock(clock);
+    client->useClock(clock);
     // Two more polls have been answered since the change: one of them saw it.
     auto settle = [&]() -> asio::awaitable<void> {
         const auto from = requestCount(PTSLCommand::getSessionName);
@@ -221,7 +221,7 @@ TEST_F(SessionEvents, OlderHostsArePolledForTheSessionName) {
 
 TEST_F(SessionEvents, FailuresEndTheStreamAfterSubscribed) {
     auto client = clientOf(standin::ServiceVersion{2025, 5, 0});
-    client->usePollingClock(std::make_shared<kadro::ManualClock>());
+    client->useClock(std::make_shared<kadro::ManualClock>());
     standin::ScriptedReply broken;
     broken.failure = standin::GrpcFailure{14, "connection reset"};
     script(wireId(PTSLCommand::getSessionName), broken);
