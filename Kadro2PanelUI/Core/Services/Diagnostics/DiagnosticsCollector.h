@@ -5,8 +5,9 @@
 // The collector's contract: `/bin/bash <script> --output <folder>` writes one ZIP archive into the
 // folder, prints a line "Created: <absolute path ending in .zip>" and exits 0; on failure it exits with
 // another status and prints a message for the user. Its standard output and error share one pipe.
+#include "KadroShared/Core/Utils/CodedError.h"
+
 #include <cstdint>
-#include <exception>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -14,39 +15,31 @@
 
 namespace kadro {
 
+enum class DiagnosticsCollectorFailure {
+    missing,      // the collector is not in the resources (code 1)
+    failed,       // non-zero exit, or no archive in the report (code: the exit status)
+    launchFailed, // the shell could not start (code: the system's error number)
+};
+
 class DiagnosticsCollector {
 public:
     static constexpr const char* scriptName = "collect_diagnostics";
     static constexpr const char* scriptExtension = "sh";
     static constexpr const char* shell = "/bin/bash";
 
-    class Error : public std::exception {
+    // The payload is the code; the text is the description.
+    class Error : public CodedError<DiagnosticsCollectorFailure, std::int32_t> {
     public:
-        enum class Case {
-            missing,      // the collector is not in the resources (code 1)
-            failed,       // non-zero exit, or no archive in the report (code: the exit status)
-            launchFailed, // the shell could not start (code: the system's error number)
-        };
         static constexpr const char* domain = "Kadro.Diagnostics";
 
-        Error(Case kind, std::int32_t code, std::string description)
-            : kind_(kind), code_(code), description_(std::move(description)) {}
+        Error(Case kind, std::int32_t code, const std::string& description)
+            : CodedError(kind, code, description) {}
         static Error missing();
         // The whole output, or "The diagnostics collector failed." when there is none.
         static Error failed(std::int32_t status, const std::string& output);
 
-        Case kind() const noexcept { return kind_; }
-        std::int32_t code() const noexcept { return code_; }
-        const std::string& description() const noexcept { return description_; }
-        const char* what() const noexcept override { return description_.c_str(); }
-        friend bool operator==(const Error& a, const Error& b) {
-            return a.kind_ == b.kind_ && a.code_ == b.code_ && a.description_ == b.description_;
-        }
-
-    private:
-        Case kind_;
-        std::int32_t code_;
-        std::string description_;
+        std::int32_t code() const noexcept { return payload(); }
+        std::string description() const { return what(); }
     };
 
     // The archive the collector made in `folder`, found with the script in the panel's resources.
