@@ -17,6 +17,9 @@ TEST(ByteOrder, LoadsAndStoresInBothOrders) {
     EXPECT_EQ(loadU32(bytes + 4, false), 0x88070605u);
     EXPECT_EQ(loadUIntBE(bytes, 3), 0x010203u);
     EXPECT_EQ(loadUIntBE(bytes, 0), 0u);
+    EXPECT_EQ(loadUIntLE(bytes, 3), 0x030201u);
+    EXPECT_EQ(loadUIntLE(bytes + 5, 3), 0x880706u);
+    EXPECT_EQ(loadUIntLE(bytes, 0), 0u);
 
     std::uint8_t out[8] = {};
     storeLE<std::uint64_t>(out, 0x8807060504030201u);

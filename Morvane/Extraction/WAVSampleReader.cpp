@@ -28,7 +28,7 @@ float sampleAt(const std::uint8_t* p, bool isFloat, int bits) {
     case 16:
         return float(std::int16_t(loadU16LE(p))) / 32768.0f;
     case 24: {
-        std::int32_t value = p[0] | p[1] << 8 | p[2] << 16;
+        auto value = static_cast<std::int32_t>(kadro::loadUIntLE(p, 3));
         if (value & 0x800000) value -= 0x1000000;
         return float(value) / 8388608.0f;
     }

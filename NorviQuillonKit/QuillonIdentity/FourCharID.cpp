@@ -1,5 +1,7 @@
 #include "NorviQuillonKit/QuillonIdentity/FourCharID.h"
 
+#include "KadroShared/Core/Utils/ByteOrder.h"
+
 namespace quillon {
 
 std::optional<FourCharID> FourCharID::make(std::string_view text) {
@@ -10,10 +12,7 @@ std::optional<FourCharID> FourCharID::make(std::string_view text) {
 }
 
 std::uint32_t FourCharID::packed() const {
-    std::uint32_t value = 0;
-    for (char c : chars_)
-        value = value << 8 | static_cast<std::uint8_t>(c);
-    return value;
+    return kadro::loadBE<std::uint32_t>(reinterpret_cast<const std::uint8_t*>(chars_.data()));
 }
 
 FourCharID FourCharID::fromJson(const kadro::Json& json, const std::string& path) {

@@ -63,6 +63,14 @@ inline std::uint64_t loadUIntBE(const std::uint8_t* p, std::size_t width) {
     return value;
 }
 
+// A little-endian unsigned number of `width` bytes, 0 to 8.
+inline std::uint64_t loadUIntLE(const std::uint8_t* p, std::size_t width) {
+    std::uint64_t value = 0;
+    for (std::size_t i = width; i > 0; --i)
+        value = value << 8 | p[i - 1];
+    return value;
+}
+
 inline std::uint16_t loadU16LE(const std::uint8_t* p) {
     return loadLE<std::uint16_t>(p);
 }
