@@ -205,34 +205,37 @@ void addMergedKeys(const Clip& clip, Json& object) {
 Json audioClip(const Clip& clip, std::int64_t index, std::string name, const Timing& timing,
                const std::optional<Path>& essenceFile, ClipMedia& media) {
     const auto startTC = timing.timelineTimecode(clip.startPosition);
-    Json object = {
-        {Keys::Clip::name, std::move(name)},
-        {Keys::Clip::originalName, baseName(clip)},
-        {Keys::Clip::index, index},
-        {Keys::Clip::timelineStartSamples, clip.startPosition},
-        {Keys::Clip::timelineStartTimecode, startTC},
-        {Keys::Clip::timelineStartSeconds, timing.seconds(clip.startPosition)},
-        {Keys::Clip::durationSamples, clip.duration},
-        {Keys::Clip::durationTimecode, timing.timecode(clip.duration)},
-        {Keys::Clip::durationSeconds, timing.seconds(clip.duration)},
-        {Keys::Clip::sourceInPoint, clip.sourceIn},
-        {Keys::Clip::sourceOutPoint, clip.sourceOut},
-        {Keys::Clip::originalSourceInSeconds, timing.seconds(clip.sourceIn)},
-        {Keys::Clip::originalSourceInTimecode, timing.timecode(clip.sourceIn)},
-        {Keys::Clip::originalMediaPaths, clip.sourceFileName.empty() ? Json::array() : Json::array({clip.sourceFileName})},
-        {Keys::Clip::mobID, AAFSessionEngine::orNull(clip.mobID)},
-        {Keys::Clip::sourceChannel, AAFSessionEngine::orNull(clip.sourceMobSlotID)},
-        {Keys::Clip::sourceChannelMedia, AAFSessionEngine::orNull(clip.channelMediaPath)},
-        {Keys::Clip::channelCount, clip.channelCount},
-        {Keys::Clip::mediaReferenceType, essenceFile ? "EmbeddedEssence" : "ExternalReference"},
-        {Keys::Clip::isTrimmed, false},
-        {Keys::Clip::proToolsImport,
-         {{Keys::ProToolsImport::placeAtSamples, clip.startPosition},
-          {Keys::ProToolsImport::sourceOffsetSamples, clip.sourceIn},
-          {Keys::ProToolsImport::importFullFile, false},
-          {Keys::ProToolsImport::notes, essenceFile ? "Embedded audio extracted from AAF, place at " + startTC
-                                : "External media file required: " + clip.sourceFileName + ", place at " + startTC}}},
-    };
+    // Filled key by key: a braced list would build and then copy every pair, which is most of the
+    // cost of a large session's document.
+    Json object = Json::object();
+    object[Keys::Clip::name] = std::move(name);
+    object[Keys::Clip::originalName] = baseName(clip);
+    object[Keys::Clip::index] = index;
+    object[Keys::Clip::timelineStartSamples] = clip.startPosition;
+    object[Keys::Clip::timelineStartTimecode] = startTC;
+    object[Keys::Clip::timelineStartSeconds] = timing.seconds(clip.startPosition);
+    object[Keys::Clip::durationSamples] = clip.duration;
+    object[Keys::Clip::durationTimecode] = timing.timecode(clip.duration);
+    object[Keys::Clip::durationSeconds] = timing.seconds(clip.duration);
+    object[Keys::Clip::sourceInPoint] = clip.sourceIn;
+    object[Keys::Clip::sourceOutPoint] = clip.sourceOut;
+    object[Keys::Clip::originalSourceInSeconds] = timing.seconds(clip.sourceIn);
+    object[Keys::Clip::originalSourceInTimecode] = timing.timecode(clip.sourceIn);
+    auto& paths = object[Keys::Clip::originalMediaPaths] = Json::array();
+    if (!clip.sourceFileName.empty()) paths.push_back(clip.sourceFileName);
+    object[Keys::Clip::mobID] = AAFSessionEngine::orNull(clip.mobID);
+    object[Keys::Clip::sourceChannel] = AAFSessionEngine::orNull(clip.sourceMobSlotID);
+    object[Keys::Clip::sourceChannelMedia] = AAFSessionEngine::orNull(clip.channelMediaPath);
+    object[Keys::Clip::channelCount] = clip.channelCount;
+    object[Keys::Clip::mediaReferenceType] = essenceFile ? "EmbeddedEssence" : "ExternalReference";
+    object[Keys::Clip::isTrimmed] = false;
+    auto& import = object[Keys::Clip::proToolsImport] = Json::object();
+    import[Keys::ProToolsImport::placeAtSamples] = clip.startPosition;
+    import[Keys::ProToolsImport::sourceOffsetSamples] = clip.sourceIn;
+    import[Keys::ProToolsImport::importFullFile] = false;
+    import[Keys::ProToolsImport::notes] =
+        essenceFile ? "Embedded audio extracted from AAF, place at " + startTC
+                    : "External media file required: " + clip.sourceFileName + ", place at " + startTC;
     if (essenceFile) {
         object[Keys::Clip::extractedEssenceFile] = essenceFile->filename().string();
         object[Keys::Clip::extractedEssencePath] = essenceFile->string();
