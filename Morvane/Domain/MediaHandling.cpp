@@ -12,6 +12,7 @@
 #include <limits>
 #include <map>
 #include <system_error>
+#include <unordered_set>
 
 namespace morvane {
 
@@ -95,7 +96,8 @@ std::string fmtMin(double seconds) {
 } // namespace
 
 std::vector<std::string> MediaHandling::collectLocatorURLs(const std::vector<AAFObject>& mobs) {
-    std::vector<std::string> out;
+    std::vector<std::string> out; // first-seen order
+    std::unordered_set<std::string> seen;
     for (const auto& mob : mobs) {
         const auto desc = descriptor(mob);
         if (!desc) continue;
@@ -104,7 +106,7 @@ std::vector<std::string> MediaHandling::collectLocatorURLs(const std::vector<AAF
             if (!bytes) continue;
             const auto text = AAFObject::decodeName(*bytes);
             if (!text || text->empty()) continue;
-            if (std::find(out.begin(), out.end(), *text) == out.end()) out.push_back(*text);
+            if (seen.insert(*text).second) out.push_back(*text);
         }
     }
     return out;
