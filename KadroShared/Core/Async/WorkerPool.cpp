@@ -6,23 +6,11 @@
 #include <thread>
 
 namespace kadro {
-namespace {
-
-asio::thread_pool& pool() {
-    // Never destroyed: a program ends it with finish(), and work queued then must not hold it up.
-    static auto* pool = new asio::thread_pool(std::max(2u, std::thread::hardware_concurrency()));
-    return *pool;
-}
-
-} // namespace
 
 Executor WorkerPool::shared() {
-    return pool().get_executor();
-}
-
-void WorkerPool::finish() {
-    pool().stop();
-    pool().join();
+    // Never destroyed: work still queued at exit must not hold up the process on a join.
+    static auto* pool = new asio::thread_pool(std::max(2u, std::thread::hardware_concurrency()));
+    return pool->get_executor();
 }
 
 } // namespace kadro

@@ -8,9 +8,6 @@ namespace kadro {
 class WorkerPool {
 public:
     static Executor shared();
-    // For a program's last step before it exits: drops the work still queued and waits for the work
-    // running now, so none of it runs on while the process tears its static objects down.
-    static void finish();
 };
 
 } // namespace kadro
