@@ -74,19 +74,19 @@ TEST(MultiAAFArrangeEntry, EqualityIsByValueNotIdentity) {
     EXPECT_EQ(std::hash<MultiAAFArrangeEntry>{}(zero), std::hash<MultiAAFArrangeEntry>{}(negativeZero));
 }
 
-TEST(MultiAAFArrangeSpec, CodedFormAndEquality) {
-    const MultiAAFArrangeSpec spec{{sampleEntry()}, MultiAAFImportMode::preserved, 25, 48000};
+TEST(MultiAAFArrangement, CodedFormAndEquality) {
+    const MultiAAFArrangement spec{{sampleEntry()}, MultiAAFImportMode::preserved, 25, 48000};
     const auto json = encode(spec);
     EXPECT_EQ(json["importMode"], "preserved");
-    EXPECT_EQ(decode<MultiAAFArrangeSpec>(json), spec);
+    EXPECT_EQ(decode<MultiAAFArrangement>(json), spec);
 
-    const auto empty = decode<MultiAAFArrangeSpec>(
+    const auto empty = decode<MultiAAFArrangement>(
         Json::parse(R"({"entries": [], "importMode": "consolidated", "targetFrameRate": 25, "targetSampleRate": 48000})"));
     EXPECT_TRUE(empty.entries.empty());
-    expectDecodingFailure<MultiAAFArrangeSpec>(
+    expectDecodingFailure<MultiAAFArrangement>(
         Json::parse(R"({"entries": [], "importMode": "merged", "targetFrameRate": 25, "targetSampleRate": 48000})"),
         "importMode");
-    expectDecodingFailure<MultiAAFArrangeSpec>(
+    expectDecodingFailure<MultiAAFArrangement>(
         Json::parse(R"({"entries": [], "importMode": "consolidated", "targetFrameRate": 25})"), "targetSampleRate");
 
     auto reordered = spec;
@@ -98,7 +98,7 @@ TEST(MultiAAFArrangeSpec, CodedFormAndEquality) {
 }
 
 TEST(AnalysisSource, SameCaseWithEqualPayloads) {
-    const MultiAAFArrangeSpec spec{{sampleEntry()}, MultiAAFImportMode::consolidated, 25, 48000};
+    const MultiAAFArrangement spec{{sampleEntry()}, MultiAAFImportMode::consolidated, 25, 48000};
     struct Case {
         AnalysisSource a, b;
         bool equal;

@@ -9,15 +9,15 @@
 
 namespace kadro {
 
-struct MultiAAFArrangeSpec {
+struct MultiAAFArrangement {
     std::vector<MultiAAFArrangeEntry> entries; // in the order the user sees
     MultiAAFImportMode importMode = MultiAAFImportMode::consolidated;
     double targetFrameRate = 25;
     std::int64_t targetSampleRate = 48000;
 
-    bool operator==(const MultiAAFArrangeSpec&) const = default;
+    bool operator==(const MultiAAFArrangement&) const = default;
 };
 
-template <class Fields> void fields(Fields& f, FieldsOf<Fields, MultiAAFArrangeSpec>& r);
+template <class Fields> void fields(Fields& f, FieldsOf<Fields, MultiAAFArrangement>& r);
 
 } // namespace kadro
