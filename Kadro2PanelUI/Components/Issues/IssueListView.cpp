@@ -59,6 +59,7 @@ IssueListView::IssueListView(IssueList list, QWidget* parent)
     QPalette dividerPalette = divider->palette();
     dividerPalette.setColor(QPalette::Window, PanelColors::white(0.1));
     divider->setPalette(dividerPalette);
+    divider->setVisible(!list_.rows().empty()); // with no rows it would lie over the plate's bottom edge
     layout->addWidget(divider);
 
     auto* rowsLayout = new QVBoxLayout(rows_);
