@@ -75,10 +75,10 @@ TEST(MultiAAFArrangeEntry, EqualityIsByValueNotIdentity) {
 }
 
 TEST(MultiAAFArrangement, CodedFormAndEquality) {
-    const MultiAAFArrangement spec{{sampleEntry()}, MultiAAFImportMode::preserved, 25, 48000};
-    const auto json = encode(spec);
+    const MultiAAFArrangement arrangement{{sampleEntry()}, MultiAAFImportMode::preserved, 25, 48000};
+    const auto json = encode(arrangement);
     EXPECT_EQ(json["importMode"], "preserved");
-    EXPECT_EQ(decode<MultiAAFArrangement>(json), spec);
+    EXPECT_EQ(decode<MultiAAFArrangement>(json), arrangement);
 
     const auto empty = decode<MultiAAFArrangement>(
         Json::parse(R"({"entries": [], "importMode": "consolidated", "targetFrameRate": 25, "targetSampleRate": 48000})"));
@@ -89,7 +89,7 @@ TEST(MultiAAFArrangement, CodedFormAndEquality) {
     expectDecodingFailure<MultiAAFArrangement>(
         Json::parse(R"({"entries": [], "importMode": "consolidated", "targetFrameRate": 25})"), "targetSampleRate");
 
-    auto reordered = spec;
+    auto reordered = arrangement;
     reordered.entries.push_back(sampleEntry());
     reordered.entries.back().id = Uuid::random();
     auto swapped = reordered;
@@ -98,7 +98,7 @@ TEST(MultiAAFArrangement, CodedFormAndEquality) {
 }
 
 TEST(AnalysisSource, SameCaseWithEqualPayloads) {
-    const MultiAAFArrangement spec{{sampleEntry()}, MultiAAFImportMode::consolidated, 25, 48000};
+    const MultiAAFArrangement arrangement{{sampleEntry()}, MultiAAFImportMode::consolidated, 25, 48000};
     struct Case {
         AnalysisSource a, b;
         bool equal;
@@ -106,8 +106,8 @@ TEST(AnalysisSource, SameCaseWithEqualPayloads) {
     const std::vector<Case> cases{
         {AnalysisSource::aaf("/a.aaf"), AnalysisSource::aaf("/a.aaf"), true},
         {AnalysisSource::aaf("/a.aaf"), AnalysisSource::aaf("/b.aaf"), false},
-        {AnalysisSource::multiAAF(spec), AnalysisSource::multiAAF(spec), true},
-        {AnalysisSource::multiAAF(spec), AnalysisSource::multiAAF({}), false},
+        {AnalysisSource::multiAAF(arrangement), AnalysisSource::multiAAF(arrangement), true},
+        {AnalysisSource::multiAAF(arrangement), AnalysisSource::multiAAF({}), false},
         {AnalysisSource::proToolsSession(ZedizoveSource::currentSession()),
          AnalysisSource::proToolsSession(ZedizoveSource::currentSession()), true},
         {AnalysisSource::proToolsSession(ZedizoveSource::sessionFile("/s.ptx")),

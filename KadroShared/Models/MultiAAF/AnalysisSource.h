@@ -17,7 +17,7 @@ struct AnalysisSource {
     std::variant<AAF, MultiAAFArrangement, ZedizoveSource> value;
 
     static AnalysisSource aaf(std::filesystem::path url) { return {AAF{std::move(url)}}; }
-    static AnalysisSource multiAAF(MultiAAFArrangement spec) { return {std::move(spec)}; }
+    static AnalysisSource multiAAF(MultiAAFArrangement arrangement) { return {std::move(arrangement)}; }
     static AnalysisSource proToolsSession(ZedizoveSource source) { return {std::move(source)}; }
 
     bool isProToolsSession() const { return std::holds_alternative<ZedizoveSource>(value); }
