@@ -124,6 +124,8 @@ DaemonContainer::DaemonContainer(Options options) {
 }
 
 DaemonContainer::~DaemonContainer() {
+    // A model load still running would outlive the process's own teardown (its digests among it).
+    audioClassifier->finish();
     if (Log::attachedSink() == logFile) Log::attach(nullptr);
 }
 

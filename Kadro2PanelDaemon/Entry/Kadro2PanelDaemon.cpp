@@ -93,12 +93,16 @@ int Kadro2PanelDaemon::main(std::span<const char* const> arguments) {
     auto isBusy = [router] { return router->isBusy(); };
     // The daemon's run is joined by `io.run()`; an error that ends it is logged and fails the process.
     std::exception_ptr failure;
+    int status = 0;
     asio::co_spawn(io,
                    QuillonDaemon::main(wire.packaging(), router, QuillonDaemon::capabilities,
                                        {8, 64 * 1024 * 1024, "1.0.0", 8}, idleTimeout(), std::move(isBusy)),
-                   [&failure](std::exception_ptr error) { failure = error; });
+                   [&failure, &status](std::exception_ptr error, int served) {
+                       failure = error;
+                       status = served;
+                   });
     io.run();
-    if (!failure) return 0;
+    if (!failure) return status;
     Log::general().error("the daemon stopped on an error: " + describeFailure(failure));
     return 1;
 }

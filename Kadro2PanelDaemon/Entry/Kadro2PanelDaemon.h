@@ -17,8 +17,8 @@ public:
     // A KADRO_* override with a bad value: the line goes to standard error, nothing starts.
     static constexpr int badOverride = 2;
 
-    // Returns the exit status once the server has drained (also after SIGINT or SIGTERM); "--help"
-    // prints the usage. The self-install and a socket that cannot be served end the process inside.
+    // Returns the exit status once the server has drained (also after SIGINT or SIGTERM), or 1 when the
+    // socket cannot be served; "--help" prints the usage. The self-install ends the process inside.
     static int main(std::span<const char* const> arguments);
 
     // $KADRO_IDLE_TIMEOUT_S when it is a whole number of seconds above 0, else 300 s.

@@ -56,9 +56,12 @@ TEST(DaemonProgram, ASecondDaemonForTheSameUserExitsWithStatusOne) {
     const auto* exited = std::get_if<kadro::HelperProcess::Exited>(&outcome);
     ASSERT_NE(exited, nullptr) << "the second daemon did not end";
     EXPECT_EQ(exited->status, 1);
-    // The system log (standard error here) holds the reason, then the program's own line.
-    EXPECT_NE(exited->stderr.find("cannot serve: lockUnavailable\n"), std::string::npos) << exited->stderr;
-    EXPECT_TRUE(exited->stderr.ends_with("\nkadro2-panel-daemon: lockUnavailable\n")) << exited->stderr;
+    // The system log (standard error here) holds the reason, then the program's own line; a model load
+    // already under way may log after them, as the daemon waits for it before exiting.
+    const auto reason = exited->stderr.find("cannot serve: lockUnavailable\n");
+    ASSERT_NE(reason, std::string::npos) << exited->stderr;
+    EXPECT_NE(exited->stderr.find("\nkadro2-panel-daemon: lockUnavailable\n", reason), std::string::npos)
+        << exited->stderr;
 
     // The first daemon still serves.
     client->handshake();

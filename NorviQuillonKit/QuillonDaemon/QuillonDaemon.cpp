@@ -81,7 +81,7 @@ std::shared_ptr<PanelDaemonServer> QuillonDaemon::makeServer(kadro::Executor exe
                                    std::move(router), std::move(clock));
 }
 
-asio::awaitable<void> QuillonDaemon::main(PanelDaemonPackaging packaging,
+asio::awaitable<int> QuillonDaemon::main(PanelDaemonPackaging packaging,
                                           std::shared_ptr<PanelDaemonRouter> router,
                                           PanelCapabilities capabilities, Limits limits,
                                           std::optional<kadro::Duration> idleTimeout,
@@ -96,8 +96,8 @@ asio::awaitable<void> QuillonDaemon::main(PanelDaemonPackaging packaging,
     } catch (const std::exception& e) {
         daemonLog("daemon", Level::error, std::string("cannot serve: ") + e.what());
         std::fprintf(stderr, "%s: %s\n", packaging.executableName().c_str(), e.what());
-        std::exit(1);
     }
+    if (!server) co_return cannotServe;
     daemonLog("daemon", Level::notice, "listening on " + server->socketURL().string());
     kadro::TaskHandle watcher;
     if (idleTimeout)
@@ -110,6 +110,7 @@ asio::awaitable<void> QuillonDaemon::main(PanelDaemonPackaging packaging,
     signalled.cancel();
     stopSignals->cancel();
     daemonLog("daemon", Level::notice, "drained \u2014 exiting");
+    co_return 0;
 }
 
 asio::awaitable<void> QuillonDaemon::watchIdle(std::shared_ptr<PanelDaemonServer> server,

@@ -20,6 +20,7 @@ struct QuillonDaemon {
     QuillonDaemon() = delete;
 
     static constexpr std::string_view kitVersion = PanelWire::kitVersion;
+    static constexpr int cannotServe = 1;
     // Progress, cancellation and graceful shutdown.
     static const PanelCapabilities capabilities;
 
@@ -39,9 +40,9 @@ struct QuillonDaemon {
     // Serves the user's socket until the server stops, on the calling (main) executor. With an idle
     // time-out, every `idleTimeout` on `clock` the daemon stops when no connection is open and
     // `isBusy` (called on this executor) says no. SIGINT or SIGTERM stop the router's work
-    // (`stopForExit`), then drain the server as a shutdown request does. Ends the process with status 1
-    // when the socket cannot be served.
-    static asio::awaitable<void> main(PanelDaemonPackaging packaging,
+    // (`stopForExit`), then drain the server as a shutdown request does. Gives the process's exit
+    // status: 0 once drained, `cannotServe` when the socket cannot be served (logged and told on standard error).
+    static asio::awaitable<int> main(PanelDaemonPackaging packaging,
                                       std::shared_ptr<PanelDaemonRouter> router,
                                       PanelCapabilities capabilities, Limits limits,
                                       std::optional<kadro::Duration> idleTimeout,

@@ -409,7 +409,7 @@ TEST(QuillonDaemon, TheIdleCheckStopsADaemonWithNoClientAndNoWork) {
                    QuillonDaemon::main(testPackaging(), std::make_shared<ScriptedRouter>(),
                                        QuillonDaemon::capabilities, DaemonServerHarness::daemonLimits(),
                                        std::chrono::seconds(300), isBusy, clock),
-                   [&](std::exception_ptr) { ended.set_value(); });
+                   [&](std::exception_ptr, int) { ended.set_value(); });
     std::thread thread([&] { io.run(); });
     // Waits (in real time, briefly) until the watcher has asked for its `n`-th idle sleep.
     auto awaitIdleSleep = [&](std::size_t n) {

@@ -44,6 +44,9 @@ public:
     // Loads and checks the models; logs why they are not ready. Never fails.
     asio::awaitable<void> prewarm();
 
+    // Waits for the models' thread to run out of work; for teardown (see KelvrinInference::finish).
+    void finish() { inference_->finish(); }
+
     asio::awaitable<MLClassification> classify(AudioClassificationRequest request) override;
     asio::awaitable<Results> classify(std::vector<AudioClassificationRequest> requests,
                                       Progress progress) override;

@@ -30,6 +30,10 @@ public:
     // (tried again on the next use), selfCheckFailed (for good), malformedOutput.
     asio::awaitable<void> prewarm();
 
+    // Waits until the inference thread has run everything handed to it, a load included; for teardown,
+    // as nothing handed to it later runs.
+    void finish() { thread_.join(); }
+
     // Whether the loaded body predicts only the stems (dialogue, music, effects, silence) and no finer
     // label; false before the models load.
     bool predictsGroupsOnly() const { return groupsOnly_; }
