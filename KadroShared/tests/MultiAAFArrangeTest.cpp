@@ -1,4 +1,5 @@
 #include "KadroShared/Models/MultiAAF/AnalysisSource.h"
+#include "KadroShared/Models/MultiAAF/MultiAAFArrangement.h"
 #include "KadroShared/Testing/RecordChecks.h"
 
 #include <gtest/gtest.h>
@@ -74,22 +75,22 @@ TEST(MultiAAFArrangeEntry, EqualityIsByValueNotIdentity) {
     EXPECT_EQ(std::hash<MultiAAFArrangeEntry>{}(zero), std::hash<MultiAAFArrangeEntry>{}(negativeZero));
 }
 
-TEST(MultiAAFArrangement, CodedFormAndEquality) {
-    const MultiAAFArrangement arrangement{{sampleEntry()}, MultiAAFImportMode::preserved, 25, 48000};
-    const auto json = encode(arrangement);
+TEST(MultiAAFArrangeSpec, CodedFormAndEquality) {
+    const MultiAAFArrangeSpec spec{{sampleEntry()}, MultiAAFImportMode::preserved, 25, 48000};
+    const auto json = encode(spec);
     EXPECT_EQ(json["importMode"], "preserved");
-    EXPECT_EQ(decode<MultiAAFArrangement>(json), arrangement);
+    EXPECT_EQ(decode<MultiAAFArrangeSpec>(json), spec);
 
-    const auto empty = decode<MultiAAFArrangement>(
+    const auto empty = decode<MultiAAFArrangeSpec>(
         Json::parse(R"({"entries": [], "importMode": "consolidated", "targetFrameRate": 25, "targetSampleRate": 48000})"));
     EXPECT_TRUE(empty.entries.empty());
-    expectDecodingFailure<MultiAAFArrangement>(
+    expectDecodingFailure<MultiAAFArrangeSpec>(
         Json::parse(R"({"entries": [], "importMode": "merged", "targetFrameRate": 25, "targetSampleRate": 48000})"),
         "importMode");
-    expectDecodingFailure<MultiAAFArrangement>(
+    expectDecodingFailure<MultiAAFArrangeSpec>(
         Json::parse(R"({"entries": [], "importMode": "consolidated", "targetFrameRate": 25})"), "targetSampleRate");
 
-    auto reordered = arrangement;
+    auto reordered = spec;
     reordered.entries.push_back(sampleEntry());
     reordered.entries.back().id = Uuid::random();
     auto swapped = reordered;
@@ -97,8 +98,65 @@ TEST(MultiAAFArrangement, CodedFormAndEquality) {
     EXPECT_NE(swapped, reordered);
 }
 
+TEST(MultiAAFArrangement, OptionalKeysAreLeftOutAndTheRestRequired) {
+    MultiAAFArrangement arrangement;
+    arrangement.entries = {sampleEntry()};
+    EXPECT_EQ(encode(arrangement), Json::parse(R"({"entries": [)" + sampleEntryJson().dump() +
+                                               R"(], "importMode": "preserved", "snapToMinute": false})"));
+    arrangement.normalizationTargetFrameRate = 23.976;
+    arrangement.sessionStartTimecode = "01:00:00:00";
+    arrangement.snapToMinute = true;
+    EXPECT_EQ(decode<MultiAAFArrangement>(encode(arrangement)), arrangement);
+
+    auto withoutSnap = encode(arrangement);
+    withoutSnap.erase("snapToMinute");
+    expectDecodingFailure<MultiAAFArrangement>(withoutSnap, "snapToMinute");
+}
+
+// Entries at `rate` Hz with the given frame rate, start and length in seconds, and link mode.
+MultiAAFArrangeEntry timed(double frameRate, std::int64_t rate, double startSeconds, double lengthSeconds,
+                           LinkMode mode = LinkMode::chain) {
+    auto entry = sampleEntry();
+    entry.id = Uuid::random();
+    entry.metadata.frameRate = frameRate;
+    entry.metadata.sampleRate = rate;
+    entry.startSample = std::int64_t(startSeconds * double(rate));
+    entry.metadata.durationSamples = std::int64_t(lengthSeconds * double(rate));
+    entry.linkMode = mode;
+    return entry;
+}
+
+TEST(MultiAAFArrangement, DerivedRatesTakeTheMostFrequentFirstMet) {
+    EXPECT_EQ(MultiAAFArrangement{}.suggestedNormalizationFrameRate(), std::nullopt);
+    EXPECT_EQ(MultiAAFArrangement{}.mergeTargetSampleRate(), 48000);
+    EXPECT_TRUE(MultiAAFArrangement{}.overlapsByEntryID().empty());
+
+    MultiAAFArrangement a;
+    a.entries = {timed(25, 48000, 0, 1), timed(24, 96000, 0, 1), timed(24, 96000, 0, 1)};
+    EXPECT_EQ(a.suggestedNormalizationFrameRate(), 24);
+    EXPECT_EQ(a.mergeTargetSampleRate(), 96000);
+    EXPECT_EQ(a.distinctFrameRates(), (std::vector<double>{25, 24}));
+    EXPECT_EQ(a.distinctSampleRates(), (std::vector<std::int64_t>{48000, 96000}));
+    a.entries.pop_back();
+    EXPECT_EQ(a.suggestedNormalizationFrameRate(), 25); // a tie goes to the first met
+    EXPECT_EQ(a.mergeTargetSampleRate(), 48000);
+}
+
+TEST(MultiAAFArrangement, OverlapsNameTheFirstEntryOutsideTheStackGroup) {
+    MultiAAFArrangement a;
+    a.entries = {timed(25, 48000, 0, 10), timed(25, 96000, 5, 10), timed(25, 44100, 8, 4)};
+    const auto& e = a.entries;
+    EXPECT_EQ(a.overlapsByEntryID(), (std::map<Uuid, std::int64_t>{{e[0].id, 2}, {e[1].id, 1}, {e[2].id, 1}}));
+
+    a.entries = {timed(25, 48000, 0, 10), timed(25, 96000, 10, 5)}; // touching spans
+    EXPECT_TRUE(a.overlapsByEntryID().empty());
+
+    a.entries = {timed(25, 48000, 0, 10), timed(25, 48000, 0, 20, LinkMode::stack), timed(25, 48000, 15, 5)};
+    EXPECT_EQ(a.overlapsByEntryID(), (std::map<Uuid, std::int64_t>{{a.entries[1].id, 3}, {a.entries[2].id, 2}}));
+}
+
 TEST(AnalysisSource, SameCaseWithEqualPayloads) {
-    const MultiAAFArrangement arrangement{{sampleEntry()}, MultiAAFImportMode::consolidated, 25, 48000};
+    const MultiAAFArrangeSpec spec{{sampleEntry()}, MultiAAFImportMode::consolidated, 25, 48000};
     struct Case {
         AnalysisSource a, b;
         bool equal;
@@ -106,8 +164,8 @@ TEST(AnalysisSource, SameCaseWithEqualPayloads) {
     const std::vector<Case> cases{
         {AnalysisSource::aaf("/a.aaf"), AnalysisSource::aaf("/a.aaf"), true},
         {AnalysisSource::aaf("/a.aaf"), AnalysisSource::aaf("/b.aaf"), false},
-        {AnalysisSource::multiAAF(arrangement), AnalysisSource::multiAAF(arrangement), true},
-        {AnalysisSource::multiAAF(arrangement), AnalysisSource::multiAAF({}), false},
+        {AnalysisSource::multiAAF(spec), AnalysisSource::multiAAF(spec), true},
+        {AnalysisSource::multiAAF(spec), AnalysisSource::multiAAF({}), false},
         {AnalysisSource::proToolsSession(ZedizoveSource::currentSession()),
          AnalysisSource::proToolsSession(ZedizoveSource::currentSession()), true},
         {AnalysisSource::proToolsSession(ZedizoveSource::sessionFile("/s.ptx")),

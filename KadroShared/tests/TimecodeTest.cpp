@@ -100,6 +100,13 @@ TEST(TimecodeLabel, SamplesAndClamp) {
     EXPECT_EQ((TimecodeLabel{13, 0, 0, 0}).samples(96000, 25), 4492800000);
     EXPECT_EQ((TimecodeLabel{7, 0, 0, 0}).samples(192000, 25), 4838400000);
     EXPECT_EQ((TimecodeLabel{25, 0, 0, 0}).samples(96000, 25), 8294400000);
+    // A given bound holds whatever the rate; a huge hour field saturates there instead of wrapping.
+    EXPECT_EQ((TimecodeLabel{25, 0, 0, 0}).samples(96000, 25, 4147200000), 4147200000);
+    EXPECT_EQ((TimecodeLabel{1, 0, 0, 0}).samples(96000, 25, 4147200000), 345600000);
+    const std::int64_t huge = 9'000'000'000'000'000'000;
+    EXPECT_EQ((TimecodeLabel{huge, 0, 0, 0}).samples(48000, 25, 4147200000), 4147200000);
+    EXPECT_EQ((TimecodeLabel{huge, 0, 0, 0}).samples(48000, 25), 4147200000);
+    EXPECT_EQ((TimecodeLabel{huge, 0, 0, 0, true}).samples(48000, 29.97), 4147200000);
 }
 
 TEST(TimecodeLabel, OfSamples) {

@@ -1,5 +1,6 @@
 #include "KadroShared/Core/Utils/TimecodeLabel.h"
 
+#include "KadroShared/Core/Utils/RateMath.h"
 #include "KadroShared/Core/Utils/Timecode.h"
 
 #include <algorithm>
@@ -25,6 +26,9 @@ std::int64_t dropFramesAt(double frameRate) {
     auto n = Timecode::nearest(frameRate);
     return Timecode::droppedFramesPerMinute(n < 2 ? 1 : n);
 }
+
+// Above this the drop-frame count would leave 64 bits; the nominal count stands in (far past any bound).
+constexpr std::int64_t maxDropFrameHours = 1'000'000'000'000;
 
 std::int64_t clampBound(std::int64_t sampleRate) {
     std::int64_t bound = 0;
@@ -81,18 +85,20 @@ std::string TimecodeLabel::formatted() const {
            field(frames);
 }
 
-std::int64_t TimecodeLabel::samples(std::int64_t sampleRate, double frameRate) const {
+std::int64_t TimecodeLabel::samples(std::int64_t sampleRate, double frameRate,
+                                   std::optional<std::int64_t> bound) const {
     if (!(frameRate > 0) || !std::isfinite(frameRate)) frameRate = 1; // outside the callers' limits
-    std::int64_t value = 0;
-    if (std::int64_t d = dropFramesAt(frameRate); dropFrame && d > 0) {
+    const std::int64_t top = bound.value_or(clampBound(sampleRate));
+    rate_math::Wide value = 0;
+    if (std::int64_t d = dropFramesAt(frameRate); dropFrame && d > 0 && hours <= maxDropFrameHours) {
         auto count = Timecode::dropFrameCount(hours, minutes, seconds, frames, Timecode::nearest(frameRate));
         value = Timecode::nearest(static_cast<double>(sampleRate) * (static_cast<double>(count) / frameRate));
     } else {
-        value =
-            sampleRate * (hours * 3600 + minutes * 60 + seconds) +
-            Timecode::nearest(static_cast<double>(sampleRate) * (static_cast<double>(frames) / frameRate));
+        // Exact in 128 bits, so a huge hour field saturates at the bound instead of wrapping.
+        value = rate_math::Wide(sampleRate) * (rate_math::Wide(hours) * 3600 + minutes * 60 + seconds) +
+                Timecode::nearest(static_cast<double>(sampleRate) * (static_cast<double>(frames) / frameRate));
     }
-    return std::clamp<std::int64_t>(value, 0, clampBound(sampleRate));
+    return value < 0 ? 0 : value > top ? top : static_cast<std::int64_t>(value);
 }
 
 namespace {

@@ -20,8 +20,10 @@ struct TimecodeLabel {
     // "HH:MM:SS:FF" with ":" or ";" separators; minutes and seconds 0-59, frames not below 0.
     static std::optional<TimecodeLabel> parsing(std::string_view text);
     std::string formatted() const;
-    // Sample position, clamped to 0 ... 24 hours at `sampleRate`.
-    std::int64_t samples(std::int64_t sampleRate, double frameRate) const;
+    // Sample position, clamped to 0 ... `bound` (24 hours at `sampleRate` when none is given); a huge
+    // field saturates at the bound.
+    std::int64_t samples(std::int64_t sampleRate, double frameRate,
+                         std::optional<std::int64_t> bound = std::nullopt) const;
     // The label of the frame holding `samples`; `sampleRate` not 0, `frameRate` above 0.
     static TimecodeLabel of(std::int64_t samples, std::int64_t sampleRate, double frameRate,
                             bool dropFrame = false);

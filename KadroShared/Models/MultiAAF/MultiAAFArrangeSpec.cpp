@@ -1,0 +1,13 @@
+#include "KadroShared/Models/MultiAAF/MultiAAFArrangeSpec.h"
+
+namespace kadro {
+
+template <class Fields> void fields(Fields& f, FieldsOf<Fields, MultiAAFArrangeSpec>& r) {
+    f.required("entries", r.entries);
+    f.required("importMode", r.importMode);
+    f.required("targetFrameRate", r.targetFrameRate);
+    f.required("targetSampleRate", r.targetSampleRate);
+}
+KADRO_RECORD_FIELDS(MultiAAFArrangeSpec);
+
+} // namespace kadro
