@@ -26,6 +26,12 @@ const ProToolsPalette::Table ProToolsPalette::v1Colors = {
     0xFF004F43, 0xFF004F53, 0xFF0A3E53, 0xFF102E52, 0xFF122052,
 };
 
+std::optional<ProToolsPaletteCell> ProToolsPalette::cellFor(std::uint32_t argb) {
+    for (std::size_t i = 0; i < count; ++i)
+        if (colors[i] == argb) return cell(i);
+    return std::nullopt;
+}
+
 std::optional<std::size_t> ProToolsPalette::index(ProToolsPaletteCell cell) {
     if (cell.row < 1 || cell.row > static_cast<std::int64_t>(rows) || cell.column < 1 ||
         cell.column > static_cast<std::int64_t>(columns))

@@ -25,6 +25,8 @@ public:
         return {static_cast<std::int64_t>(index / columns + 1),
                 static_cast<std::int64_t>(index % columns + 1)};
     }
+    // The cell whose current colour equals `argb` in all 32 bits; none for any other value.
+    static std::optional<ProToolsPaletteCell> cellFor(std::uint32_t argb);
     // None for a cell outside the palette.
     static std::optional<std::size_t> index(ProToolsPaletteCell cell);
     // The current colour at the index of a first-generation colour; any other colour unchanged.
