@@ -4,8 +4,7 @@
 
 namespace norvi::editor {
 
-// An info line on the overlay's "waveform-perf" channel (kept apart from Qt, whose `emit` macro
-// clashes with the log channel's header).
+// An info line on the overlay's "waveform-perf" channel.
 void logWaveformPerf(std::string_view line);
 
 } // namespace norvi::editor
