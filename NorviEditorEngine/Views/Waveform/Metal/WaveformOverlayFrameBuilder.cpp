@@ -67,7 +67,7 @@ WaveformOverlayFrameBuilder::LaneGeometry WaveformOverlayFrameBuilder::laneGeome
 
 WaveformOverlayFrameBuilder::Colors WaveformOverlayFrameBuilder::waveColors(std::uint32_t fromRGB,
                                                                             bool isDarkAppearance) {
-    const std::uint32_t c = EditorInk::legible(fromRGB, isDarkAppearance, 3.0);
+    const std::uint32_t c = EditorInk::legible(fromRGB, isDarkAppearance, EditorInk::ContrastTarget::graphic);
     const float r = float((c >> 16) & 0xff) / 255, g = float((c >> 8) & 0xff) / 255,
                 b = float(c & 0xff) / 255;
     return {{0.62f * r, 0.62f * g, 0.62f * b, 0.62f}, {r, g, b, 1.0f}, {0.7f * r, 0.7f * g, 0.7f * b, 0.7f}};
