@@ -7,11 +7,15 @@
 #include "KadroShared/Core/Managers/SettingsWriter.h"
 #include "KadroShared/Core/Managers/SettingsPresetActions.h"
 
+#include "KadroShared/Testing/LogCapture.h"
+
 #include <gtest/gtest.h>
 
 #include <asio/io_context.hpp>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
+#include <future>
 #include <thread>
 
 namespace kadro {
@@ -52,6 +56,16 @@ protected:
     fs::path unwritable() const {
         put("blocker", "x");
         return dir / "blocker" / "settings";
+    }
+
+    // Runs the main executor until the store's existence check has ended.
+    void checked(const RecentAAFStore& store) {
+        for (int turn = 0; turn < 2000 && store.isChecking(); ++turn) {
+            main.restart();
+            main.poll();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ASSERT_FALSE(store.isChecking());
     }
 
     asio::io_context main;
@@ -106,19 +120,29 @@ TEST_F(Store, RecentAAFStoreRecordsAndPrunes) {
         {"path":"/kept.aaf","lastOpenedAt":"2025-03-02T10:00:00Z"},
         {"path":"","lastOpenedAt":"2025-03-02T10:00:00Z"}])");
     Date now = *Date::fromIso8601("2025-03-09T08:00:00.250Z");
+    testing::LogCapture log;
     RecentAAFStore store(
         dir, [&] { return now; }, [](const std::string& p) { return p != "/gone.aaf"; });
+    EXPECT_TRUE(store.recents().empty()) << "nothing is shown before the check";
+    checked(store);
     ASSERT_EQ(store.recents().size(), 1u);
     EXPECT_EQ(store.recents()[0].path, "/kept.aaf");
+    EXPECT_EQ(log.messages("RecentAAFStore: 2"),
+              std::vector<std::string>{"RecentAAFStore: 2 recent(s) no longer on disk, not shown"});
 
     store.record("/work/reel1.aaf", 12);
+    store.record("/work/x/../kept.aaf", 1);
     store.record("/kept.aaf", 4);
-    ASSERT_EQ(store.recents().size(), 2u);
+    ASSERT_EQ(store.recents().size(), 3u);
     EXPECT_EQ(store.recents()[0].path, "/kept.aaf");
     EXPECT_EQ(store.recents()[0].trackCount, 4);
-    EXPECT_EQ(store.recents()[1].path, "/work/reel1.aaf");
+    EXPECT_EQ(store.recents()[1].path, "/work/kept.aaf") << "stored in standardized form";
+    EXPECT_EQ(store.recents()[2].path, "/work/reel1.aaf");
+    store.record("/work/./kept.aaf", 2);
+    EXPECT_EQ(store.recents().size(), 3u) << "the same file by another spelling replaces its entry";
+    EXPECT_EQ(store.recents()[0].path, "/work/kept.aaf");
     Json file = read(RecentAAFStore::fileName);
-    EXPECT_EQ(file[0],
+    EXPECT_EQ(file[1],
               Json::parse(R"({"lastOpenedAt":"2025-03-09T08:00:00Z","path":"/kept.aaf","trackCount":4})"));
 
     for (int i = 0; i < 12; ++i)
@@ -132,6 +156,234 @@ TEST_F(Store, RecentAAFStoreRecordsAndPrunes) {
 
     put(RecentAAFStore::fileName, R"([{"path":"/a.aaf"}])");
     EXPECT_TRUE(RecentAAFStore::load(dir).empty());
+}
+
+TEST_F(Store, RecentAAFStoreShowsTenOfTwelveAndKeepsTheFileUntilARecording) {
+    Json stored = Json::array();
+    for (int i = 0; i < 12; ++i)
+        stored.push_back({{"path", "/r" + std::to_string(i) + ".aaf"}, {"lastOpenedAt", "2025-03-01T10:00:00Z"}});
+    put(RecentAAFStore::fileName, stored.dump());
+    RecentAAFStore store(dir, Date::now, [](const std::string&) { return true; });
+    checked(store);
+    EXPECT_EQ(store.recents().size(), 10u);
+    EXPECT_EQ(store.recents().back().path, "/r9.aaf");
+    EXPECT_EQ(read(RecentAAFStore::fileName).size(), 12u);
+    store.record("/new.aaf", 1);
+    EXPECT_EQ(read(RecentAAFStore::fileName).size(), 10u);
+}
+
+TEST_F(Store, RecentAAFStoreChecksOffTheMainThreadAndShowsWhatWasRecordedMeanwhile) {
+    put(RecentAAFStore::fileName, R"([
+        {"path":"/old.aaf","lastOpenedAt":"2025-03-01T10:00:00Z","trackCount":3},
+        {"path":"/gone.aaf","lastOpenedAt":"2025-03-01T09:00:00Z","trackCount":2}])");
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    std::atomic<int> asked{0};
+    RecentAAFStore store(dir, Date::now, [&, released](const std::string& path) {
+        released.wait(); // a slow volume
+        ++asked;
+        return path == "/old.aaf";
+    });
+    // The main executor keeps turning while the check blocks its worker.
+    for (int turn = 0; turn < 5; ++turn) {
+        main.restart();
+        main.poll();
+    }
+    EXPECT_TRUE(store.isChecking());
+    store.record("/gone.aaf", 7); // analysed again just now: the file is back
+    store.record("/fresh.aaf", 1);
+    EXPECT_TRUE(store.recents().empty()) << "shown when the check ends";
+    EXPECT_EQ(read(RecentAAFStore::fileName).size(), 3u) << "written at once";
+
+    release.set_value();
+    checked(store);
+    EXPECT_EQ(asked, 2);
+    std::vector<std::string> shown;
+    for (const auto& entry : store.recents())
+        shown.push_back(entry.path);
+    EXPECT_EQ(shown, (std::vector<std::string>{"/fresh.aaf", "/gone.aaf", "/old.aaf"}));
+    EXPECT_EQ(store.recents()[1].trackCount, 7);
+}
+
+TEST_F(Store, RecentAAFStoreThatCannotSaveLogsAndKeepsItsList) {
+    testing::LogCapture log;
+    RecentAAFStore store(unwritable(), Date::now, [](const std::string&) { return true; });
+    checked(store);
+    store.record("/a.aaf", 2);
+    settle();
+    ASSERT_EQ(store.recents().size(), 1u);
+    EXPECT_EQ(store.recents()[0].path, "/a.aaf");
+    EXPECT_EQ(log.messages("RecentAAFStore: could not save").size(), 1u);
+}
+
+TEST_F(Store, RecentAAFStoreGoneBeforeItsCheckEnds) {
+    put(RecentAAFStore::fileName, R"([{"path":"/a.aaf","lastOpenedAt":"2025-03-01T10:00:00Z"}])");
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    auto store = std::make_unique<RecentAAFStore>(dir, Date::now, [released](const std::string&) {
+        released.wait();
+        return true;
+    });
+    store.reset();
+    release.set_value();
+    for (int turn = 0; turn < 50; ++turn) {
+        main.restart();
+        main.poll();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    SUCCEED() << "the check found the store gone and did nothing";
+}
+
+TEST_F(Store, RecentAAFFirstVersion) {
+    const std::string paris = "Europe/Paris";
+    const std::string v1 = R"([
+        {"filepath":"/a.aaf","lastOpenedAt":"2025-03-07T13:05:09Z","trackCount":4},
+        {"filepath":"/b.aaf","lastOpenedAt":"2025-03-07T13:05:09","trackCount":2},
+        {"filepath":"/c.aaf","lastOpenedAt":"2025-03-07T13:05:09.500","trackCount":1},
+        {"filepath":"/d.aaf","lastOpenedAt":"2025-03-07T13:05:09.123456","trackCount":1},
+        {"filepath":"/e.aaf","lastOpenedAt":"2025-03-07T13:05:09.250Z","trackCount":1},
+        {"filepath":"/a.aaf","lastOpenedAt":"2025-03-08T13:05:09Z","trackCount":9},
+        {"filepath":"/f.aaf","lastOpenedAt":"2025-03-07T13:05:09Z"},
+        {"filepath":"/g.aaf","lastOpenedAt":"2025-03-07T13:05:09Z","trackCount":1.5},
+        {"filepath":"/h.aaf","lastOpenedAt":"yesterday","trackCount":1},
+        {"filepath":"/i.aaf","lastOpenedAt":"2025-02-30T13:05:09","trackCount":1},
+        {"filepath":"/j.aaf","lastOpenedAt":"2025-03-07T13:05:09.12","trackCount":1},
+        {"filepath":7,"lastOpenedAt":"2025-03-07T13:05:09Z","trackCount":1},
+        {"filepath":"/k.aaf","lastOpenedAt":"2025-03-07T13:05:09Z","trackCount":5},
+        "not an object"])";
+    const auto list = RecentAAFStore::migrated(v1, paris);
+    std::vector<std::string> paths;
+    for (const auto& entry : list)
+        paths.push_back(entry.path);
+    EXPECT_EQ(paths, (std::vector<std::string>{"/a.aaf", "/b.aaf", "/c.aaf", "/d.aaf", "/e.aaf", "/k.aaf"}));
+    EXPECT_EQ(list[0].trackCount, 4) << "the first of two elements of one path wins";
+    EXPECT_EQ(list[0].lastOpenedAt.iso8601(), "2025-03-07T13:05:09Z");
+    EXPECT_EQ(list[1].lastOpenedAt.iso8601(), "2025-03-07T12:05:09Z") << "local time of Paris";
+    EXPECT_EQ(list[2].lastOpenedAt.iso8601(), "2025-03-07T12:05:09.500Z");
+    EXPECT_EQ(list[3].lastOpenedAt.microsSinceReference % 1'000'000, 123456);
+    EXPECT_EQ(list[4].lastOpenedAt.iso8601(), "2025-03-07T13:05:09.250Z");
+    EXPECT_EQ(RecentAAFStore::dartDate("2025-07-07T13:05:09", "America/New_York")->iso8601(),
+              "2025-07-07T17:05:09Z");
+
+    EXPECT_TRUE(RecentAAFStore::migrated("not json", paris).empty());
+    EXPECT_TRUE(RecentAAFStore::migrated(R"({"filepath":"/a.aaf"})", paris).empty());
+}
+
+TEST_F(Store, RecentAAFStoreCarriesTheFirstVersionOverWithoutWriting) {
+    testing::LogCapture log;
+    put(RecentAAFStore::firstVersionFileName,
+        R"([{"filepath":"/a.aaf","lastOpenedAt":"2025-03-07T13:05:09Z","trackCount":4}])");
+    for (int start = 0; start < 2; ++start) {
+        RecentAAFStore store(dir, Date::now, [](const std::string&) { return true; });
+        checked(store);
+        ASSERT_EQ(store.recents().size(), 1u);
+        EXPECT_EQ(store.recents()[0].trackCount, 4);
+    }
+    EXPECT_EQ(fileCount(), 1u) << "loading writes nothing";
+    EXPECT_EQ(log.messages("RecentAAFStore: carrying"),
+              std::vector<std::string>(2, "RecentAAFStore: carrying 1 recent(s) over from V1's recentAafs.json"));
+    put(RecentAAFStore::firstVersionFileName, "[oops");
+    EXPECT_TRUE(RecentAAFStore::load(dir).empty());
+    EXPECT_EQ(log.messages("RecentAAFStore: carrying").back(),
+              "RecentAAFStore: carrying 0 recent(s) over from V1's recentAafs.json");
+    put(RecentAAFStore::fileName, "{}");
+    EXPECT_TRUE(RecentAAFStore::load(dir).empty()) << "an unreadable current file does not fall back";
+}
+
+TEST_F(Store, RecentAAFRelativeDates) {
+    struct Case {
+        const char* opened;
+        const char* now;
+        const char* paris;
+        const char* tokyo;
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             // 23:50 and 00:10 in Paris; 07:50 and 08:10 of one day in Tokyo.
+             {"2025-03-06T22:50:00Z", "2025-03-06T23:10:00Z", "Yesterday", "Today"},
+             {"2025-03-07T08:00:00Z", "2025-03-07T20:00:00Z", "Today", "Yesterday"},
+             {"2025-03-04T12:00:00Z", "2025-03-07T12:00:00Z", "3 days ago", "3 days ago"},
+             {"2025-03-01T12:00:00Z", "2025-03-07T12:00:00Z", "6 days ago", "6 days ago"},
+             {"2025-02-28T12:00:00Z", "2025-03-07T12:00:00Z", "Feb 28", "Feb 28"},
+             {"2025-03-04T23:30:00Z", "2025-03-07T12:00:00Z", "2 days ago", "2 days ago"},
+             {"2024-12-31T23:30:00Z", "2025-03-07T12:00:00Z", "Jan 1", "Jan 1"},
+             {"2025-03-09T12:00:00Z", "2025-03-07T12:00:00Z", "Mar 9", "Mar 9"},
+             {"2025-03-08T01:00:00Z", "2025-03-07T22:00:00Z", "Mar 8", "Today"},
+         }) {
+        RecentAAF entry{"/a.aaf", *Date::fromIso8601(c.opened), 1};
+        const Date now = *Date::fromIso8601(c.now);
+        EXPECT_EQ(entry.relativeDateLabel(now, "Europe/Paris"), c.paris) << c.opened << " at " << c.now;
+        EXPECT_EQ(entry.relativeDateLabel(now, "Asia/Tokyo"), c.tokyo) << c.opened << " at " << c.now;
+    }
+}
+
+TEST_F(Store, SessionDataFirstVersion) {
+    using Audio = SessionData::AudioMediaOption;
+    struct Case {
+        const char* v1;
+        std::function<void(SessionData&)> expect;
+    };
+    auto handle = [](std::int64_t ms) { return [ms](SessionData& d) { d.handleSizeMilliseconds = ms; }; };
+    auto timecode = [](const char* tc) { return [tc](SessionData& d) { d.mappedStartTimecode = tc; }; };
+    for (const Case& c : std::initializer_list<Case>{
+             {"{}", [](SessionData&) {}},
+             {"not json", [](SessionData&) {}},
+             {"[1, 2]", [](SessionData&) {}},
+             {R"({"importsClipGain":false,"importsVolumeAutomation":false,"importsClipsAndMedia":false})",
+              [](SessionData&) {}},
+             {R"({"handleSize":-1})", handle(1000)},
+             {R"({"handleSize":10000001})", handle(1000)},
+             {R"({"handleSize":0})", handle(0)},
+             {R"({"handleSize":10000000})", handle(10'000'000)},
+             {R"({"handleSize":250.5})", handle(1000)},
+             {R"({"handleSize":"250"})", handle(1000)},
+             {R"({"timecodeMapTarget":"1:2:3:4"})", timecode("01:02:03:04")},
+             {R"({"timecodeMapTarget":"10:00:00"})", timecode("00:00:00:00")},
+             {R"({"timecodeMapTarget":"25:61:61:40"})", timecode("23:59:59:29")},
+             {R"({"timecodeMapTarget":"10::x:5"})", timecode("10:00:00:05")},
+             {R"({"timecodeMapTarget":10})", [](SessionData&) {}},
+             {R"({"audioMediaOption":"forseToTargetSession"})",
+              [](SessionData& d) { d.audioMediaOption = Audio::forceToTargetSessionFormat; }},
+             {R"({"audioMediaOption":"consolidateFromSource"})",
+              [](SessionData& d) { d.audioMediaOption = Audio::consolidateFromSource; }},
+             {R"({"audioMediaOption":"somethingElse","mainPlaylistOption":"doNotImport"})",
+              [](SessionData& d) { d.mainPlaylistOption = SessionData::MainPlaylistOption::doNotImport; }},
+             {R"({"videoMediaOption":"importAsOfflineSatellite","timecodeMapping":"mapStartTimecode",
+                  "adjustSessionStartToMatchSource":true})",
+              [](SessionData& d) {
+                  d.videoMediaOption = SessionData::VideoMediaOption::importAsOfflineSatellite;
+                  d.timecodeMapping = SessionData::TimecodeMapping::mapStartTimecode;
+                  d.adjustsSessionStartToMatchSource = true;
+              }},
+             {R"({"adjustsSessionStartToMatchSource":true,"timecodeMapping":3})", [](SessionData&) {}},
+         }) {
+        SessionData expected;
+        c.expect(expected);
+        EXPECT_EQ(SessionDataStore::migrated(c.v1), expected) << c.v1;
+    }
+}
+
+TEST_F(Store, SessionDataStoreReadsTheFirstVersionUntilItsFirstChange) {
+    testing::LogCapture log;
+    put(SessionDataStore::firstVersionFileName, R"({"handleSize":500,"audioMediaOption":"forseToTargetSession"})");
+    SessionDataStore store(dir);
+    EXPECT_EQ(store.sessionData().handleSizeMilliseconds, 500);
+    EXPECT_EQ(fileCount(), 1u) << "loading writes nothing";
+    EXPECT_EQ(log.messages("SessionDataStore: carrying"),
+              std::vector<std::string>{"SessionDataStore: carrying the options over from V1's sessionData.json"});
+    SessionData changed = store.sessionData();
+    changed.importsClipGain = false;
+    store.update(changed);
+    EXPECT_EQ(read(SessionDataStore::fileName)["audioMediaOption"], "forceToTargetSessionFormat");
+    EXPECT_EQ(SessionDataStore(dir).sessionData(), changed);
+
+    // In the current file the misspelt option makes the whole file unreadable.
+    put(SessionDataStore::fileName, R"({"audioMediaOption":"forseToTargetSession","handleSizeMilliseconds":5})");
+    EXPECT_EQ(SessionDataStore(dir).sessionData(), SessionData{});
+    EXPECT_EQ(log.messages("SessionDataStore: sessionData-v2.json unreadable").size(), 1u);
+    put(SessionDataStore::fileName, R"({"importsClipGain":false})");
+    SessionData expected;
+    expected.importsClipGain = false;
+    EXPECT_EQ(SessionDataStore(dir).sessionData(), expected) << "a missing handle size reads 1000";
 }
 
 TEST_F(Store, SettingsManagerStartsEmptyAndWritesNothing) {

@@ -1,5 +1,6 @@
 #pragma once
-// Keeps the last session-data options in "sessionData-v2.json" of its folder. Single-threaded: the
+// Keeps the last session-data options in "sessionData-v2.json" of its folder, taking over the options
+// of the first version's "sessionData.json" while the current file is missing. Single-threaded: the
 // panel creates, uses and releases it on its main thread.
 #include "KadroShared/Core/Managers/SessionDataManaging.h"
 
@@ -11,8 +12,10 @@ namespace kadro {
 class SessionDataStore final : public SessionDataManaging {
 public:
     static constexpr const char* fileName = "sessionData-v2.json";
+    static constexpr const char* firstVersionFileName = "sessionData.json";
 
-    // Loads the options at once; a missing file gives the defaults, an unreadable one too (logged).
+    // Loads the options at once and writes nothing: a missing file gives the first version's options or
+    // the defaults, an unreadable one the defaults (logged).
     explicit SessionDataStore(const std::filesystem::path& directory);
 
     const SessionData& sessionData() const override { return sessionData_; }
@@ -22,6 +25,9 @@ public:
     const std::filesystem::path& fileURL() const { return fileURL_; }
 
     static SessionData load(const std::filesystem::path& directory);
+    // The first version's options over the defaults, key by key: a missing, mistyped or unknown value
+    // keeps its default; text that is not a JSON object gives the defaults.
+    static SessionData migrated(const std::string& firstVersionText);
 
 private:
     void save() const;

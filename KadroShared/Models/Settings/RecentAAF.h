@@ -15,6 +15,12 @@ struct RecentAAF {
     std::int64_t trackCount = 0;
 
     const std::string& id() const { return path; }
+    // Whole calendar days from the day of `lastOpenedAt` to the day of `now`, in the Gregorian calendar
+    // of the time zone `timeZone` (an Olson identifier): "Today", "Yesterday", "N days ago" up to six,
+    // else the English month abbreviation and day of `lastOpenedAt` ("Mar 5"), also for a later date.
+    std::string relativeDateLabel(Date now, const std::string& timeZone) const;
+    // The system's time zone identifier.
+    static std::string currentTimeZone();
     bool operator==(const RecentAAF&) const = default;
 };
 
