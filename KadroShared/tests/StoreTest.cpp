@@ -4,8 +4,9 @@
 #include "KadroShared/Core/Managers/SessionDataStore.h"
 #include "KadroShared/Core/Managers/SettingsFiles.h"
 #include "KadroShared/Core/Managers/SettingsManager.h"
-#include "KadroShared/Core/Managers/SettingsWriter.h"
 #include "KadroShared/Core/Managers/SettingsPresetActions.h"
+#include "KadroShared/Core/Managers/SettingsWriter.h"
+#include "KadroShared/Testing/LogCapture.h"
 
 #include "KadroShared/Testing/LogCapture.h"
 
@@ -399,7 +400,8 @@ TEST_F(Store, SettingsManagerStartsEmptyAndWritesNothing) {
 
 TEST_F(Store, SavingOffTheMainThreadIsRefused) {
     SettingsManager manager(dir);
-    std::thread other([&] { EXPECT_THROW(manager.savePreset("Dialog", ImportSettings{}), std::logic_error); });
+    std::thread other(
+        [&] { EXPECT_THROW(manager.savePreset("Dialog", ImportSettings{}), std::logic_error); });
     other.join();
     EXPECT_EQ(fileCount(), 0u);
 }
@@ -502,6 +504,100 @@ TEST_F(Store, InertPresetActions) {
     auto copy = actions; // copies share the holder
     copy.delete_("A");
     EXPECT_TRUE(actions.presets().empty());
+}
+
+TEST_F(Store, SettingsManagerCarriesTheFirstVersionOver) {
+    put(SettingsManager::v1ImportSettingsFile, R"({"createBackup":true,"activePresetName":"Film"})");
+    put(SettingsManager::v1TemplateFile, dir.string() + "\n");
+    put(SettingsManager::v1AudioDeviceFile, "   Studio Monitors\n");
+    put(SettingsManager::v1PresetsFile,
+        R"([{"name":"","settings":{}},{"name":" Film","settings":{"namingStyle":"lowercase"}},
+                                           {"name":"TV","settings":3}])");
+    for (int start = 0; start < 2; ++start) {
+        testing::LogCapture log;
+        SettingsManager manager(dir);
+        EXPECT_TRUE(manager.importSettings().createsBackup);
+        EXPECT_EQ(manager.templatePath(), dir.string());
+        EXPECT_EQ(manager.outputDevices(), (AudioOutputDevice{std::nullopt, "Studio Monitors"}));
+        ASSERT_EQ(manager.presets().size(), 1u);
+        EXPECT_EQ(manager.presets()[0].name, " Film");
+        EXPECT_EQ(manager.presets()[0].settings.namingStyle, ImportSettings::NamingStyle::lowercase);
+        EXPECT_EQ(manager.activePresetName(), "Film");
+        EXPECT_EQ(log.messages("SettingsManager:"),
+                  (std::vector<std::string>{
+                      "SettingsManager: carrying the import settings over from V1's importSettings.json",
+                      "SettingsManager: carrying 1 preset(s) over from V1's importSettingsPresets.json"}));
+        EXPECT_EQ(fileCount(), 4u) << "start " << start; // only the first version's files
+    }
+    put(SettingsManager::v1AudioDeviceFile, " \n\t");
+    EXPECT_EQ(SettingsManager(dir).outputDevices(), std::nullopt);
+}
+
+TEST_F(Store, SettingsManagerSecondVersionWins) {
+    put(SettingsManager::v1ImportSettingsFile, R"({"createBackup":true,"activePresetName":"Film"})");
+    put(SettingsManager::v1PresetsFile, R"([{"name":"Film","settings":{}}])");
+    put(SettingsManager::v1AudioDeviceFile, "Studio Monitors");
+    put(SettingsManager::importSettingsFile, R"({"namingStyle":"uppercase"})");
+    put(SettingsManager::presetsFile, R"({"presets":[{"name":"TV","settings":{}}]})");
+    put(SettingsManager::audioDeviceFile, R"({"uid":3})");
+    testing::LogCapture log;
+    SettingsManager manager(dir);
+    EXPECT_FALSE(manager.importSettings().createsBackup);
+    EXPECT_EQ(manager.importSettings().namingStyle, ImportSettings::NamingStyle::uppercase);
+    ASSERT_EQ(manager.presets().size(), 1u);
+    EXPECT_EQ(manager.presets()[0].name, "TV");
+    EXPECT_EQ(manager.activePresetName(), std::nullopt); // the first version's active name is not consulted
+    EXPECT_EQ(manager.outputDevices(), std::nullopt);    // undecodable, and no fall-back either
+    EXPECT_TRUE(log.messages("SettingsManager:").empty());
+
+    put(SettingsManager::importSettingsFile, "{not json");
+    put(SettingsManager::presetsFile, "[]");
+    SettingsManager damaged(dir);
+    EXPECT_EQ(damaged.importSettings(), ImportSettings{});
+    EXPECT_TRUE(damaged.presets().empty());
+    EXPECT_EQ(damaged.activePresetName(), std::nullopt);
+    EXPECT_EQ(
+        log.messages("SettingsManager:"),
+        (std::vector<std::string>{"SettingsManager: importSettings-v2.json unreadable, using the defaults",
+                                  "SettingsManager: importSettingsPresets-v2.json unreadable, no presets"}));
+}
+
+TEST_F(Store, SettingsManagerPublishesAFailedWriteUntilItsFileIsWritten) {
+    fs::path folder = unwritable();
+    auto manager = std::make_unique<SettingsManager>(folder);
+    int told = 0;
+    manager->observe([&] { ++told; });
+    ImportSettings changed;
+    changed.colorStyle = ImportSettings::ColorStyle::none;
+    {
+        testing::LogCapture log;
+        manager->update(changed);
+        settle();
+        EXPECT_EQ(manager->importSettings(), changed);
+        auto lines = log.messages("SettingsManager:");
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_TRUE(lines[0].starts_with("SettingsManager: could not save importSettings-v2.json: "))
+            << lines[0];
+    }
+    ASSERT_EQ(manager->saveFailures().size(), 1u);
+    EXPECT_FALSE(manager->saveFailures().at(SettingsManager::importSettingsFile).empty());
+    EXPECT_EQ(told, 2); // the value, then the failure
+
+    fs::remove(dir / "blocker");
+    manager->setOutputDevices({std::nullopt, "Monitors"}); // another file: the failure stays
+    settle();
+    EXPECT_EQ(manager->saveFailures().size(), 1u);
+    changed.createsBackup = true;
+    manager->update(changed);
+    settle();
+    EXPECT_TRUE(manager->saveFailures().empty());
+    Json written = parseJsonText(*SettingsFiles::read(folder / SettingsManager::importSettingsFile));
+    EXPECT_EQ(written["createsBackup"], true);
+    EXPECT_EQ(written["colorStyle"], "none");
+
+    manager->setOutputDevices({"x", "Other"});
+    manager.reset(); // released while its write is under way
+    settle();
 }
 
 } // namespace
