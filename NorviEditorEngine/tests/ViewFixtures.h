@@ -14,4 +14,9 @@ inline QApplication& viewApplication() {
     return *app;
 }
 
+// A base that makes the application before any member widget is built.
+struct WithApplication {
+    WithApplication() { viewApplication(); }
+};
+
 } // namespace norvi::editor::viewtests
