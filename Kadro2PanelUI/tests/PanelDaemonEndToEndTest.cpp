@@ -4,18 +4,17 @@
 #include "Kadro2PanelUI/Core/Services/Daemon/DaemonAAFReader.h"
 #include "Kadro2PanelUI/Core/Services/Daemon/DaemonAudioConverter.h"
 #include "Kadro2PanelUI/tests/DaemonClientTestSupport.h"
+#include "Kadro2PanelUI/tests/LaidOutDaemon.h"
 
 #include "KadroShared/Core/Async/HelperProcess.h"
 #include "KadroShared/Testing/Corpus.h"
 #include "KadroShared/Testing/RequiredTool.h"
-#include "KadroShared/Testing/ScopedEnvironment.h"
 
 #include <asio/io_context.hpp>
 #include <asio/use_future.hpp>
 #include <gtest/gtest.h>
 #include <thread>
 #include <unistd.h>
-#include "KadroShared/Testing/BuildPaths.h"
 
 namespace kadro {
 namespace {
@@ -45,33 +44,7 @@ std::vector<pid_t> endToEndProcessesOf(const fs::path& executable) {
     return out;
 }
 
-class PanelDaemonEndToEndTest : public ::testing::Test {
-protected:
-    // The helper bundle as the plug-in ships it: the daemon and the Info.plist its build writes beside it.
-    fs::path layOutBundle() const {
-        const fs::path program = kadro::testing::build::daemonProgram;
-        const auto bundle = folder / "shipped" / "Kadro Extension.app";
-        fs::create_directories(bundle);
-        fs::copy_file(program, bundle / program.filename());
-        fs::copy_file(program.parent_path() / "Info.plist", bundle / "Info.plist");
-        return bundle;
-    }
-
-    // The daemon's log file so far, for failure messages.
-    std::string daemonLog() const {
-        std::error_code ec;
-        for (const auto& entry : fs::recursive_directory_iterator(folder.path(), ec))
-            if (entry.path().filename() == "kadro.log") return ScratchFolder::contents(entry.path());
-        return "(no daemon log)";
-    }
-
-    ScratchFolder folder;
-    ScopedEnvironment home{"HOME", folder.path().c_str()};
-    ScopedEnvironment data{"XDG_DATA_HOME", (folder / "support").c_str()};
-    ScopedEnvironment temporary{"TMPDIR", folder.path().c_str()};
-    ScopedEnvironment runtime{"XDG_RUNTIME_DIR", nullptr};
-    ScopedEnvironment idle{"KADRO_IDLE_TIMEOUT_S", "2"};
-};
+using PanelDaemonEndToEndTest = LaidOutDaemonTest;
 
 TEST_F(PanelDaemonEndToEndTest, FirstRequestInstallsAndStartsTheDaemonWhichThenServesTheServices) {
     KADRO_REQUIRE_TOOLS("/usr/bin/ffmpeg", "/usr/bin/ffprobe");
@@ -85,8 +58,7 @@ TEST_F(PanelDaemonEndToEndTest, FirstRequestInstallsAndStartsTheDaemonWhichThenS
                                                       "-c:a", "pcm_s16le", "-f", "mxf_opatom", mxf.string()});
     ASSERT_EQ(made.status, 0) << made.stderr;
 
-    KadroPanelClient::Configuration configuration;
-    configuration.additionalSourceBundles = {layOutBundle()};
+    const auto configuration = laidOutConfiguration();
     const auto installed = configuration.paths.helperInstallURL() / configuration.paths.helperExecutableName;
     ASSERT_TRUE(endToEndProcessesOf(installed).empty());
 

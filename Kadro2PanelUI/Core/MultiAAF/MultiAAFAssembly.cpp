@@ -1,0 +1,78 @@
+#include "Kadro2PanelUI/Core/MultiAAF/MultiAAFAssembly.h"
+
+#include "Kadro2PanelUI/Core/MultiAAF/MultiAAFArranger.h"
+#include "Kadro2PanelUI/Core/MultiAAF/MultiAAFManifestBuilder.h"
+#include "Kadro2PanelUI/Core/MultiAAF/MultiAAFMerger.h"
+#include "KadroApp/Project/TrackOrdering.h"
+#include "KadroShared/Core/Utils/RateMath.h"
+#include "KadroShared/Core/Utils/TimecodeLabel.h"
+
+#include <cmath>
+
+namespace kadro {
+namespace {
+
+const std::string mergedName = "Multi-AAF";
+
+std::int64_t convertedBetween(std::int64_t samples, std::int64_t from, std::int64_t to) {
+    if (from == to || from < 1) return samples;
+    return rate_math::converted(samples, from, to);
+}
+
+} // namespace
+
+std::optional<MultiAAFArrangeEntry::Metadata> MultiAAFAssembly::metadata(const morvane::AAFSessionPayload& of,
+                                                                         std::int64_t sizeBytes) {
+    const auto& info = of.info;
+    if (info.sampleRate < 1 || !(info.durationSeconds > 0)) return std::nullopt;
+    const double samples = std::round(info.durationSeconds * double(info.sampleRate));
+    if (!std::isfinite(samples) || samples >= 9223372036854775807.0) return std::nullopt;
+    MultiAAFArrangeEntry::Metadata m;
+    m.durationSamples = static_cast<std::int64_t>(samples);
+    m.sampleRate = info.sampleRate;
+    m.frameRate = info.timelineFPS.value_or(25.0);
+    m.trackCount = std::int64_t(of.tracks.size());
+    m.clipCount = 0;
+    for (const auto& t : of.tracks) m.clipCount += std::int64_t(t.clips.size());
+    m.sizeBytes = sizeBytes;
+    m.startTimecode = info.timecodeStart.value_or("00:00:00:00");
+    return m;
+}
+
+std::int64_t MultiAAFAssembly::targetStart(std::int64_t startSample, std::int64_t sourceRate,
+                                           const MultiAAFArrangeSpec& spec) {
+    const auto rate = spec.targetSampleRate;
+    const auto atTarget = convertedBetween(startSample, sourceRate, rate);
+    return TimecodeLabel::of(atTarget, rate, spec.targetFrameRate)
+        .samples(rate, spec.targetFrameRate, MultiAAFArranger::startBound);
+}
+
+std::optional<MultiAAFAssembly::Result> MultiAAFAssembly::assemble(const std::vector<Analyzed>& analyzed,
+                                                                   const MultiAAFArrangeSpec& spec,
+                                                                   const CategorySettings& settings) {
+    if (analyzed.empty()) return std::nullopt;
+    std::vector<MultiAAFManifestBuilder::Input> inputs;
+    std::vector<MultiAAFMerger::Entry> classified, original;
+    for (const auto& a : analyzed) {
+        const auto sourceRate = a.classified.sampleRate;
+        const auto target = targetStart(a.entry.startSample, sourceRate, spec);
+        const auto atSource = convertedBetween(target, spec.targetSampleRate, sourceRate);
+        inputs.push_back({a.entry.path, a.entry.name, a.original, a.classified, a.rawTrackNames, target});
+        classified.push_back({a.classified, atSource});
+        original.push_back({a.original, atSource});
+    }
+    auto merged = MultiAAFMerger::merge(classified, spec.targetFrameRate, spec.targetSampleRate, spec.importMode,
+                                        mergedName);
+    if (spec.importMode == MultiAAFImportMode::consolidated)
+        merged.project.tracks = TrackOrdering::sorted(merged.project.tracks, merged.project.clips, settings);
+    Result result;
+    result.manifest = MultiAAFManifestBuilder::manifest(inputs, merged, spec.targetSampleRate, spec.targetFrameRate,
+                                                        spec.importMode);
+    result.project = std::move(merged.project);
+    result.original = MultiAAFMerger::merge(original, spec.targetFrameRate, spec.targetSampleRate,
+                                            MultiAAFImportMode::preserved, mergedName)
+                          .project;
+    return result;
+}
+
+} // namespace kadro

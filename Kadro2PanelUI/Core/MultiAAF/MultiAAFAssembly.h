@@ -1,0 +1,48 @@
+#pragma once
+// Between the multi-AAF arrangement and its analysis: an AAF's metadata for the arrangement, and the
+// merged projects and manifest of the analysed AAFs. Pure.
+#include "KadroShared/Models/MultiAAF/MultiAAFArrangeEntry.h"
+#include "KadroShared/Models/MultiAAF/MultiAAFArrangeSpec.h"
+#include "KadroShared/Models/MultiAAF/MultiAAFManifest.h"
+#include "KadroShared/Models/Project/Project.h"
+#include "KadroShared/Models/Settings/CategorySettings.h"
+#include "Morvane/Models/AAFSessionPayload.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kadro {
+
+class MultiAAFAssembly {
+public:
+    // One AAF that the analysis could read.
+    struct Analyzed {
+        MultiAAFArrangeEntry entry;
+        Project original;
+        Project classified; // same clip ids as `original`
+        std::vector<std::string> rawTrackNames;
+    };
+
+    struct Result {
+        Project project;  // classified, in category order when consolidated
+        Project original; // unclassified, always laid out per AAF
+        MultiAAFManifest manifest;
+    };
+
+    // None when the payload has no usable sample rate or duration (not above 0, not finite, or beyond
+    // 64 bits of samples).
+    static std::optional<MultiAAFArrangeEntry::Metadata> metadata(const morvane::AAFSessionPayload& of,
+                                                                  std::int64_t sizeBytes);
+
+    // None without an analysed AAF. `spec.entries` is not read: the entries come with the analysed AAFs.
+    static std::optional<Result> assemble(const std::vector<Analyzed>& analyzed, const MultiAAFArrangeSpec& spec,
+                                          const CategorySettings& settings);
+
+    // `startSample` at `sourceRate` moved to the target rate and onto a frame boundary of the target
+    // frame rate, within 0 ... 4147200000.
+    static std::int64_t targetStart(std::int64_t startSample, std::int64_t sourceRate, const MultiAAFArrangeSpec& spec);
+};
+
+} // namespace kadro
