@@ -15,6 +15,10 @@ pkg_check_modules(SOXR REQUIRED IMPORTED_TARGET soxr)
 pkg_check_modules(PULSE REQUIRED IMPORTED_TARGET libpulse)
 # Single-precision transforms of the audio classifier's front end.
 pkg_check_modules(FFTW REQUIRED IMPORTED_TARGET fftw3f)
+# HTTP to the hosted services (the foundation's transport).
+pkg_check_modules(CURL REQUIRED IMPORTED_TARGET GLOBAL libcurl)
+# GitHub-flavoured Markdown for the panel's notification pages.
+pkg_check_modules(CMARK_GFM REQUIRED IMPORTED_TARGET libcmark-gfm)
 # gRPC and protobuf for the scripting client and the stand-in of its service.
 find_package(Protobuf REQUIRED)
 find_package(gRPC CONFIG REQUIRED)

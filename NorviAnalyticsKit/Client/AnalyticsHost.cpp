@@ -1,6 +1,7 @@
 #include "NorviAnalyticsKit/Client/AnalyticsHost.h"
 
-#include <arpa/inet.h>
+#include "KadroShared/Core/Network/HttpTransport.h"
+
 #include <curl/curl.h>
 
 #include <memory>
@@ -24,9 +25,7 @@ std::optional<std::string> part(CURLU* url, CURLUPart which) {
 } // namespace
 
 bool AnalyticsHost::isLoopbackHost(const std::string& host) {
-    if (host == "localhost" || host == "[::1]" || host == "::1") return true;
-    in_addr address{};
-    return inet_pton(AF_INET, host.c_str(), &address) == 1 && (ntohl(address.s_addr) >> 24) == 127;
+    return kadro::HttpTransport::isLoopbackHost(host);
 }
 
 std::optional<AnalyticsHost> AnalyticsHost::parse(std::string_view text) {

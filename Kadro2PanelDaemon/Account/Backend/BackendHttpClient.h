@@ -1,7 +1,8 @@
 #pragma once
-// Blocking JSON requests to the account back end over libcurl. The address must be https (http only to
-// a loopback host); any other address, or one that does not parse, is never contacted and every
-// request fails as `network`. TLS is verified and redirects are not followed. Nothing here logs.
+// Blocking JSON requests to the account back end over the shared HTTP transport. The address must be
+// https (http only to a loopback host); any other address, or one that does not parse, is never
+// contacted and every request fails as `network`. TLS is verified and redirects are not followed.
+// Nothing here logs.
 #include "Kadro2PanelDaemon/Account/Backend/BackendAuthError.h"
 
 #include "KadroShared/Core/Async/CancelToken.h"
@@ -38,7 +39,6 @@ public:
 
 private:
     std::string baseURL_; // empty when the address is refused
-    bool loopback_ = false;
     std::string apiKey_;
     BackendHttpTuning tuning_;
 };
