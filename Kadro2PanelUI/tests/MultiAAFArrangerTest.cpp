@@ -31,7 +31,7 @@ std::vector<LinkMode> modes(const MultiAAFArrangement& a) {
     return out;
 }
 
-std::string names(const MultiAAFArrangement& a) {
+std::string orderLetters(const MultiAAFArrangement& a) {
     std::string out;
     for (const auto& e : a.entries) out += e.name;
     return out;
@@ -129,7 +129,7 @@ TEST(MultiAAFArranger, DropsOnRowsReorderByGap) {
                                            {-1, 0, "ABC"},
                                            {0, 9, "BCA"}}) {
         const auto a = MultiAAFArranger::reordering(c.from, c.to, abc());
-        EXPECT_EQ(names(a), c.order) << c.from << " to gap " << c.to;
+        EXPECT_EQ(orderLetters(a), c.order) << c.from << " to gap " << c.to;
         EXPECT_EQ(starts(a), (std::vector<std::int64_t>{0, 480000, 960000}));
     }
 }
@@ -145,13 +145,13 @@ TEST(MultiAAFArranger, ReorderAndDeleteRecomputeAfresh) {
 
     // C to the top: recomputed from its own timecode and the session start; B turns chained.
     const auto moved = MultiAAFArranger::reordering(2, 0, a);
-    EXPECT_EQ(names(moved), "CAB");
+    EXPECT_EQ(orderLetters(moved), "CAB");
     EXPECT_EQ(modes(moved), (std::vector{LinkMode::manual, LinkMode::chain, LinkMode::chain}));
     EXPECT_EQ(starts(moved), (std::vector<std::int64_t>{48000, 528000, 1'008'000}));
 
     // Deleting the first: B becomes first at its own start timecode, floored at the session start.
     const auto deleted = MultiAAFArranger::deleting(a.entries[0].id, a);
-    EXPECT_EQ(names(deleted), "BC");
+    EXPECT_EQ(orderLetters(deleted), "BC");
     EXPECT_EQ(modes(deleted), (std::vector{LinkMode::manual, LinkMode::stack}));
     EXPECT_EQ(starts(deleted), (std::vector<std::int64_t>{48000, 48000}));
 
