@@ -1,5 +1,5 @@
-#include "NorviEditorEngine/Views/ControlBar/EditorControlFrames.h"
 #include "NorviEditorEngine/Views/Ink/EditorInk.h"
+#include "NorviEditorEngine/Views/ControlBar/EditorControlFrames.h"
 #include "ViewFixtures.h"
 
 #include <QWidget>
@@ -12,7 +12,9 @@ namespace {
 
 using Target = EditorInk::ContrastTarget;
 
-std::array<int, 3> bytes(std::uint32_t c) { return {int(c >> 16 & 0xff), int(c >> 8 & 0xff), int(c & 0xff)}; }
+std::array<int, 3> bytes(std::uint32_t c) {
+    return {int(c >> 16 & 0xff), int(c >> 8 & 0xff), int(c & 0xff)};
+}
 
 TEST(EditorInkPalette, LegibleAndContrastFollowTheSurface) {
     struct Case {
@@ -45,7 +47,8 @@ TEST(EditorInkPalette, LegibleAndContrastFollowTheSurface) {
     EXPECT_EQ(text[1], text[2]);
     EXPECT_EQ(graphic[0], graphic[2]);
     EXPECT_GT(text[0], graphic[0]);
-    EXPECT_NEAR(EditorInk::contrast(EditorInk::legible(0x000000, true, Target::text), true), Target::text, 0.05)
+    EXPECT_NEAR(EditorInk::contrast(EditorInk::legible(0x000000, true, Target::text), true), Target::text,
+                0.05)
         << "met before the rounding to bytes";
 
     // On light a failing colour keeps its hue and a stricter target is darker.
@@ -55,13 +58,15 @@ TEST(EditorInkPalette, LegibleAndContrastFollowTheSurface) {
     EXPECT_NEAR(double(soft[1]) / soft[0], double(0xC8) / 0xE8, 0.02);
     EXPECT_NEAR(double(soft[2]) / soft[0], double(0x40) / 0xE8, 0.02);
     EXPECT_LT(strict[0], soft[0]);
-    EXPECT_NEAR(EditorInk::contrast(EditorInk::legible(yellow, false, Target::text), false), Target::text, 0.05);
+    EXPECT_NEAR(EditorInk::contrast(EditorInk::legible(yellow, false, Target::text), false), Target::text,
+                0.05);
 
     // On dark a failing colour is first scaled up until its largest channel is 1.
     const auto navy = bytes(EditorInk::legible(0x101040, true, Target::graphic));
     EXPECT_EQ(navy[0], navy[1]);
     EXPECT_LT(navy[0], navy[2]);
-    EXPECT_NEAR(EditorInk::contrast(EditorInk::legible(0x101040, true, Target::graphic), true), Target::graphic, 0.05);
+    EXPECT_NEAR(EditorInk::contrast(EditorInk::legible(0x101040, true, Target::graphic), true),
+                Target::graphic, 0.05);
 }
 
 TEST(EditorInkPalette, HexRoundTripsAndFixedColours) {
@@ -102,12 +107,14 @@ TEST(EditorControlFrames, MergedByNameBelowTheAncestor) {
     auto* second = new QWidget(bar);
     second->setGeometry(100, 0, 20, 10);
     reportEditorControlFrame(*second, EditorControlFrameName::lcd);
-    EXPECT_EQ(EditorControlFramesKey::collect(window).at("lcd"), QRectF(110, 20, 20, 10)) << "the later one wins";
+    EXPECT_EQ(EditorControlFramesKey::collect(window).at("lcd"), QRectF(110, 20, 20, 10))
+        << "the later one wins";
 
     second->move(120, 4);
     EXPECT_EQ(EditorControlFramesKey::collect(window).at("lcd"), QRectF(130, 24, 20, 10));
     delete second;
-    EXPECT_EQ(EditorControlFramesKey::collect(window).at("lcd"), QRectF(15, 25, 50, 30)) << "removal drops it";
+    EXPECT_EQ(EditorControlFramesKey::collect(window).at("lcd"), QRectF(15, 25, 50, 30))
+        << "removal drops it";
     delete lcd;
     EXPECT_TRUE(EditorControlFramesKey::collect(window).empty());
 }

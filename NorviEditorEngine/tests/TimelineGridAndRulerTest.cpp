@@ -17,7 +17,8 @@ using Mode = MultiTrackEngine::GridMode;
 
 std::vector<Rung> rungsOf(const std::vector<GridlineView::GridLine>& lines) {
     std::vector<Rung> out;
-    for (const auto& line : lines) out.push_back(line.rung);
+    for (const auto& line : lines)
+        out.push_back(line.rung);
     return out;
 }
 
@@ -40,10 +41,12 @@ TEST(GridlineViewLines, SecondsGridStrengthFollowsTheRulerStep) {
     auto quarters = grid(400, 0.25);
     ASSERT_EQ(quarters->lines().size(), 17u);
     EXPECT_EQ(quarters->lines()[1].x, 25);
-    for (std::size_t i = 0; i < 17; ++i) EXPECT_EQ(quarters->lines()[i].rung, i % 4 == 0 ? Rung::bar : Rung::beat) << i;
+    for (std::size_t i = 0; i < 17; ++i)
+        EXPECT_EQ(quarters->lines()[i].rung, i % 4 == 0 ? Rung::bar : Rung::beat) << i;
 
     auto odd = grid(400, 0.3);
-    EXPECT_EQ(rungsOf(odd->lines()), std::vector<Rung>(odd->lines().size(), Rung::beat)) << "q = 3.33: all minor";
+    EXPECT_EQ(rungsOf(odd->lines()), std::vector<Rung>(odd->lines().size(), Rung::beat))
+        << "q = 3.33: all minor";
 
     // The dense limit: max(4, width / 240) points between lines.
     EXPECT_TRUE(grid(2400, 0.09)->lines().empty()) << "9 points is under 10 in a 2400-point view";
@@ -65,13 +68,23 @@ TEST(GridlineViewLines, MusicalGridRungsAndLimits) {
     for (const auto& line : lines) {
         const double x = line.x;
         switch (line.rung) {
-        case Rung::subdivision: ++subdivisions; EXPECT_NE(std::fmod(x, 50), 0); break;
-        case Rung::beat: ++beats; EXPECT_EQ(std::fmod(x, 50), 0); EXPECT_NE(std::fmod(x, 200), 0); break;
-        case Rung::bar: ++bars; EXPECT_EQ(std::fmod(x, 200), 0); break;
+        case Rung::subdivision:
+            ++subdivisions;
+            EXPECT_NE(std::fmod(x, 50), 0);
+            break;
+        case Rung::beat:
+            ++beats;
+            EXPECT_EQ(std::fmod(x, 50), 0);
+            EXPECT_NE(std::fmod(x, 200), 0);
+            break;
+        case Rung::bar:
+            ++bars;
+            EXPECT_EQ(std::fmod(x, 200), 0);
+            break;
         }
     }
-    EXPECT_EQ(bars, 16);         // 0 ... 3000 every 200
-    EXPECT_EQ(beats, 45);        // 61 beat positions less the bars
+    EXPECT_EQ(bars, 16);          // 0 ... 3000 every 200
+    EXPECT_EQ(beats, 45);         // 61 beat positions less the bars
     EXPECT_EQ(subdivisions, 180); // 3 of every 4 sixteenths
     view->resize(4000, 200);
     const auto wide = rungsOf(view->lines());
@@ -83,7 +96,8 @@ TEST(GridlineViewLines, MusicalGridRungsAndLimits) {
     compound->setTempo(Tempo(120, TimeSignature(6, 8)));
     compound->setGridDivision(GridDivision::note(4));
     const auto rungs = rungsOf(compound->lines());
-    EXPECT_EQ(std::count(rungs.begin(), rungs.end(), Rung::subdivision), 0) << "a quarter is coarser than the 6/8 beat";
+    EXPECT_EQ(std::count(rungs.begin(), rungs.end(), Rung::subdivision), 0)
+        << "a quarter is coarser than the 6/8 beat";
     EXPECT_GT(std::count(rungs.begin(), rungs.end(), Rung::beat), 0);
 }
 
@@ -106,8 +120,12 @@ struct RulerRig : viewtests::WithApplication {
         ruler.resize(1000, 24);
         ruler.setVisibleRect(QRectF(0, 0, 1000, 24));
         ruler.onSeek = [this](double t) { calls.push_back("seek " + fmt(t)); };
-        ruler.onSelectRange = [this](double a, double b) { calls.push_back("range " + fmt(a) + " " + fmt(b)); };
-        ruler.onSelectRangePreview = [this](double a, double b) { calls.push_back("preview " + fmt(a) + " " + fmt(b)); };
+        ruler.onSelectRange = [this](double a, double b) {
+            calls.push_back("range " + fmt(a) + " " + fmt(b));
+        };
+        ruler.onSelectRangePreview = [this](double a, double b) {
+            calls.push_back("preview " + fmt(a) + " " + fmt(b));
+        };
         ruler.onRenameMarker = [this](const kadro::Uuid& id) { calls.push_back("rename " + id.text()); };
     }
     static std::string fmt(double t) { return QString::number(t, 'g', 6).toStdString(); }
@@ -139,13 +157,15 @@ TEST(TimeRulerGestures, ClicksDragsEdgesAndDoubleClicks) {
     rig.ruler.release(250);
     rig.ruler.press(-40, 1);
     rig.ruler.release(-40);
-    EXPECT_EQ(rig.calls, (std::vector<std::string>{"seek 3", "preview 3 3.035", "preview 3 2.5", "range 3 2.5", "seek 0"}));
+    EXPECT_EQ(rig.calls, (std::vector<std::string>{"seek 3", "preview 3 3.035", "preview 3 2.5",
+                                                   "range 3 2.5", "seek 0"}));
 
     rig.calls.clear();
     rig.ruler.setSelection(TimeRange(5, 6));
     rig.ruler.press(504, 1);
     rig.ruler.release(504);
-    EXPECT_EQ(rig.calls, (std::vector<std::string>{"range 6 5.04"})) << "an edge press commits from the other edge";
+    EXPECT_EQ(rig.calls, (std::vector<std::string>{"range 6 5.04"}))
+        << "an edge press commits from the other edge";
 
     rig.calls.clear();
     const Marker m{kadro::Uuid::random(), 7.25, "M"};
@@ -190,8 +210,8 @@ TEST(PlayheadViewScrub, HandleBandOnlyAndClampedAtZero) {
 
     calls.clear();
     QTest::mousePress(playhead, Qt::LeftButton, {}, QPoint(6, 4));
-    QMouseEvent far(QEvent::MouseMove, QPointF(-500, 4), playhead->mapToGlobal(QPointF(-500, 4)), Qt::NoButton,
-                    Qt::LeftButton, {});
+    QMouseEvent far(QEvent::MouseMove, QPointF(-500, 4), playhead->mapToGlobal(QPointF(-500, 4)),
+                    Qt::NoButton, Qt::LeftButton, {});
     QApplication::sendEvent(playhead, &far);
     QTest::mouseRelease(playhead, Qt::LeftButton, {}, QPoint(6, 4));
     EXPECT_EQ(playhead->x(), -6) << "the centre stops at 0";

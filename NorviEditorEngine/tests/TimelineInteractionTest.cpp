@@ -58,11 +58,11 @@ TEST(TimelineVirtualization, RowWindowsByBackendSpeedAndRowHeight) {
         std::optional<ClosedRange<int>> rows;
     };
     const Case cases[] = {
-        {true, 0, 336, 96, ClosedRange<int>{0, 9}},   // 3.5 rows high
+        {true, 0, 336, 96, ClosedRange<int>{0, 9}}, // 3.5 rows high
         {false, 0, 336, 96, ClosedRange<int>{0, 7}},
         {true, 960, 192, 96, ClosedRange<int>{5, 17}},
-        {true, 0, 336, 0, std::nullopt},              // no row height
-        {true, 0, 0.5, 96, std::nullopt},             // less than a point high
+        {true, 0, 336, 0, std::nullopt},  // no row height
+        {true, 0, 0.5, 96, std::nullopt}, // less than a point high
     };
     for (const Case& c : cases) {
         TimelineVirtualizer v;
@@ -87,7 +87,8 @@ TEST(TimelineVirtualization, FastShapeLayerScrollWaitsForQuiet) {
     TimelineVirtualizer metal;
     metal.updateRows(rh, QRectF(0, 0, 800, h), 1.0, true);
     EXPECT_EQ(metal.updateRows(rh, QRectF(0, 2000, 800, h), 1.0 + 1.0 / 60, true),
-              TimelineVirtualizer::RowDecision::changed) << "metal rows follow at any speed";
+              TimelineVirtualizer::RowDecision::changed)
+        << "metal rows follow at any speed";
 }
 
 TEST(TimelineVirtualization, ColumnWindowKeepsAQuarterWidthOfSlack) {
@@ -140,7 +141,8 @@ TEST(PlayheadDrivers, TimerTicksAtItsRateAndStopsCleanly) {
     rig.step(1.0 / 30);
     rig.step(1.0 / 30);
     EXPECT_EQ(ticks, 2);
-    EXPECT_EQ(rig.clock->sleeps().front(), std::chrono::duration_cast<kadro::Duration>(std::chrono::duration<double>(1.0 / 30)));
+    EXPECT_EQ(rig.clock->sleeps().front(),
+              std::chrono::duration_cast<kadro::Duration>(std::chrono::duration<double>(1.0 / 30)));
     driver->stop();
     driver->stop();
     rig.step(1.0 / 30);

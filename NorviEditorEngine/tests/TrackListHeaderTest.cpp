@@ -12,7 +12,9 @@ namespace {
 std::vector<std::string> titlesOf(const QMenu& menu) {
     std::vector<std::string> out;
     for (const QAction* action : menu.actions())
-        out.push_back(action->isSeparator() ? "-" : action->text().toStdString() + (action->isEnabled() ? "" : " (off)"));
+        out.push_back(action->isSeparator()
+                          ? "-"
+                          : action->text().toStdString() + (action->isEnabled() ? "" : " (off)"));
     return out;
 }
 
@@ -25,11 +27,23 @@ TEST(TrackListHeaderMenu, TitlesAndEnablingFollowTheFourValues) {
         std::vector<std::string> menu;
     };
     const Case cases[] = {
-        {0, 0, false, false, "Track list, 0 tracks",
+        {0,
+         0,
+         false,
+         false,
+         "Track list, 0 tracks",
          {"Remove Selected Track (off)", "-", "Clear All Mutes (off)", "Clear All Solos (off)"}},
-        {1, 1, true, false, "Track list, 1 track",
+        {1,
+         1,
+         true,
+         false,
+         "Track list, 1 track",
          {"Remove Selected Track", "-", "Clear All Mutes", "Clear All Solos (off)"}},
-        {5, 2, false, true, "Track list, 5 tracks",
+        {5,
+         2,
+         false,
+         true,
+         "Track list, 5 tracks",
          {"Remove Selected Tracks", "-", "Clear All Mutes (off)", "Clear All Solos"}},
     };
     for (const Case& c : cases) {

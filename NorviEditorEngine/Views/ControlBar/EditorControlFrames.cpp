@@ -30,7 +30,8 @@ void reportEditorControlFrame(QWidget& control, const std::string& name) {
 }
 
 void EditorControlFramesKey::reduce(Value& value, const Value& next) {
-    for (const auto& [name, rect] : next) value[name] = rect;
+    for (const auto& [name, rect] : next)
+        value[name] = rect;
 }
 
 EditorControlFramesKey::Value EditorControlFramesKey::collect(const QWidget& ancestor) {

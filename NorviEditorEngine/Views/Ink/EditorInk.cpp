@@ -80,15 +80,22 @@ QColor EditorInk::surface(bool dark) {
     return dark ? QColor::fromRgbF(0.118f, 0.118f, 0.122f, 1) : QColor::fromRgbF(1, 1, 1, 1);
 }
 
-QColor EditorInk::laneBand(bool dark) { return ink(dark, 0.02); }
+QColor EditorInk::laneBand(bool dark) {
+    return ink(dark, 0.02);
+}
 
-QColor EditorInk::hairline(bool dark) { return ink(dark, dark ? 0.10 : 0.12); }
+QColor EditorInk::hairline(bool dark) {
+    return ink(dark, dark ? 0.10 : 0.12);
+}
 
 QColor EditorInk::grid(GridRung rung, bool dark) {
     switch (rung) {
-    case GridRung::bar: return ink(dark, 0.11);
-    case GridRung::beat: return ink(dark, 0.055);
-    case GridRung::subdivision: break;
+    case GridRung::bar:
+        return ink(dark, 0.11);
+    case GridRung::beat:
+        return ink(dark, 0.055);
+    case GridRung::subdivision:
+        break;
     }
     return ink(dark, 0.03);
 }
@@ -98,7 +105,9 @@ const QColor& EditorInk::playhead() {
     return colour;
 }
 
-double EditorInk::contrast(std::uint32_t rgb, bool dark) { return ratio(split(rgb), dark); }
+double EditorInk::contrast(std::uint32_t rgb, bool dark) {
+    return ratio(split(rgb), dark);
+}
 
 std::uint32_t EditorInk::legible(std::uint32_t rgb, bool dark, double target) {
     const Channels c = split(rgb);
@@ -112,7 +121,8 @@ std::uint32_t EditorInk::legible(std::uint32_t rgb, bool dark, double target) {
             return pack(scaled(c, bisect(1, k, dark, target, [&](double f) { return scaled(c, f); })));
         base = brightest;
     }
-    return pack(towardWhite(base, bisect(0, 1, dark, target, [&](double t) { return towardWhite(base, t); })));
+    return pack(
+        towardWhite(base, bisect(0, 1, dark, target, [&](double t) { return towardWhite(base, t); })));
 }
 
 QColor colorFromHex(std::uint32_t hex, double alpha) {

@@ -7,9 +7,13 @@ namespace norvi::editor {
 ViewTimer::ViewTimer(kadro::Executor main, std::shared_ptr<kadro::Clock> clock)
     : main_(std::move(main)), clock_(std::move(clock)) {}
 
-ViewTimer::~ViewTimer() { stop(); }
+ViewTimer::~ViewTimer() {
+    stop();
+}
 
-double ViewTimer::now() const { return std::chrono::duration<double>(clock_->now()).count(); }
+double ViewTimer::now() const {
+    return std::chrono::duration<double>(clock_->now()).count();
+}
 
 void ViewTimer::schedule(kadro::Duration delay, std::function<void()> action) {
     start(delay, false, std::move(action));
@@ -41,8 +45,9 @@ void ViewTimer::start(kadro::Duration interval, bool repeats, std::function<void
             action();
         } while (repeats);
     };
-    task_ = kadro::spawn(main_, body(weak, generation, clock_.get(), interval, repeats, this, std::move(action)),
-                         "view timer");
+    task_ =
+        kadro::spawn(main_, body(weak, generation, clock_.get(), interval, repeats, this, std::move(action)),
+                     "view timer");
 }
 
 } // namespace norvi::editor

@@ -13,7 +13,9 @@ namespace norvi::editor {
 
 namespace {
 
-QRect handleBand(const QWidget& view) { return QRect(0, 0, view.width(), int(PlayheadView::handleHeight)); }
+QRect handleBand(const QWidget& view) {
+    return QRect(0, 0, view.width(), int(PlayheadView::handleHeight));
+}
 
 } // namespace
 
@@ -51,7 +53,8 @@ void PlayheadView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     // The widget only takes events inside its handle band; the line never blocks a click.
     QRegion region(handleBand(*this));
-    region += QRect(int(width() / 2.0 - 0.5), int(handleHeight), 1, std::max(0, height() - int(handleHeight)));
+    region +=
+        QRect(int(width() / 2.0 - 0.5), int(handleHeight), 1, std::max(0, height() - int(handleHeight)));
     setMask(region);
     notifyClip();
 }
@@ -83,7 +86,8 @@ void PlayheadView::mousePressEvent(QMouseEvent* event) {
 
 void PlayheadView::mouseMoveEvent(QMouseEvent* event) {
     if (!(event->buttons() & Qt::LeftButton)) return;
-    const double x = std::max(dragStartFrameX_ + (event->scenePosition().x() - dragStartWindowX_), -0.5 * width());
+    const double x =
+        std::max(dragStartFrameX_ + (event->scenePosition().x() - dragStartWindowX_), -0.5 * width());
     move(int(std::lround(x)), geometry().y());
     if (onScrubMoved) onScrubMoved(centerX());
 }

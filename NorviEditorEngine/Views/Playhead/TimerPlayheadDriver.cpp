@@ -17,13 +17,16 @@ double TimerPlayheadDriver::rate() const {
 
 void TimerPlayheadDriver::start() {
     if (timer_.isActive() || !view_) return;
-    const auto interval = std::chrono::duration_cast<kadro::Duration>(std::chrono::duration<double>(1 / rate()));
+    const auto interval =
+        std::chrono::duration_cast<kadro::Duration>(std::chrono::duration<double>(1 / rate()));
     timer_.repeat(interval, [this] {
         if (onTick) onTick();
     });
 }
 
-void TimerPlayheadDriver::stop() { timer_.stop(); }
+void TimerPlayheadDriver::stop() {
+    timer_.stop();
+}
 
 } // namespace norvi::editor
 

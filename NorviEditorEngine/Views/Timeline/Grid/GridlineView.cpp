@@ -14,8 +14,12 @@ namespace {
 
 using Rung = EditorInk::GridRung;
 
-bool changed(double a, double b) { return std::isnan(a) || std::isnan(b) || a != b; }
-template <class T> bool changed(const T& a, const T& b) { return !(a == b); }
+bool changed(double a, double b) {
+    return std::isnan(a) || std::isnan(b) || a != b;
+}
+template <class T> bool changed(const T& a, const T& b) {
+    return !(a == b);
+}
 
 } // namespace
 
@@ -38,13 +42,27 @@ void GridlineView::setRole(Role role) {
     markLines();
 }
 
-void GridlineView::setPointsPerSecond(double value) { store(pointsPerSecond_, value, linesDirty_); }
-void GridlineView::setContentOffsetX(double value) { store(contentOffsetX_, value, linesDirty_); }
-void GridlineView::setContentOffsetY(double value) { store(contentOffsetY_, value, bandsDirty_); }
-void GridlineView::setRowHeight(double value) { store(rowHeight_, value, bandsDirty_); }
-void GridlineView::setSnapInterval(double value) { store(snapInterval_, value, linesDirty_); }
-void GridlineView::setGridMode(MultiTrackEngine::GridMode mode) { store(gridMode_, mode, linesDirty_); }
-void GridlineView::setTempo(const Tempo& tempo) { store(tempo_, tempo, linesDirty_); }
+void GridlineView::setPointsPerSecond(double value) {
+    store(pointsPerSecond_, value, linesDirty_);
+}
+void GridlineView::setContentOffsetX(double value) {
+    store(contentOffsetX_, value, linesDirty_);
+}
+void GridlineView::setContentOffsetY(double value) {
+    store(contentOffsetY_, value, bandsDirty_);
+}
+void GridlineView::setRowHeight(double value) {
+    store(rowHeight_, value, bandsDirty_);
+}
+void GridlineView::setSnapInterval(double value) {
+    store(snapInterval_, value, linesDirty_);
+}
+void GridlineView::setGridMode(MultiTrackEngine::GridMode mode) {
+    store(gridMode_, mode, linesDirty_);
+}
+void GridlineView::setTempo(const Tempo& tempo) {
+    store(tempo_, tempo, linesDirty_);
+}
 
 void GridlineView::setGridDivision(GridDivision division) {
     gridDivision_ = division;
@@ -96,7 +114,8 @@ void GridlineView::layoutRows() {
     if (!showsBackground()) return;
     const long first = std::max(0L, long(std::floor(contentOffsetY_ / rowHeight_)));
     const long last = long(std::ceil((contentOffsetY_ + height()) / rowHeight_));
-    for (long r = first; r <= last; ++r) rows_.push_back(double(r) * rowHeight_ - contentOffsetY_ + rowHeight_ - 1);
+    for (long r = first; r <= last; ++r)
+        rows_.push_back(double(r) * rowHeight_ - contentOffsetY_ + rowHeight_ - 1);
 }
 
 void GridlineView::layoutVerticalLines() {
@@ -110,7 +129,9 @@ void GridlineView::layoutVerticalLines() {
     }
 }
 
-double GridlineView::denseLimit() const { return std::max(4.0, width() / 240.0); }
+double GridlineView::denseLimit() const {
+    return std::max(4.0, width() / 240.0);
+}
 
 template <class Rung> void GridlineView::appendEveryRung(double step, Rung rungOf) {
     if (!(step > 0)) return;
@@ -149,7 +170,8 @@ void GridlineView::appendMusicalSubGrid() {
     if (d < b) {
         if (d * perTick >= denseLimit() && d > 0)
             appendEvery(double(d) * perTick, Rung::subdivision, [&](long i) { return (d * i) % b != 0; });
-        if (b * perTick >= 8) appendEvery(double(b) * perTick, Rung::beat, [&](long i) { return (b * i) % bar != 0; });
+        if (b * perTick >= 8)
+            appendEvery(double(b) * perTick, Rung::beat, [&](long i) { return (b * i) % bar != 0; });
     } else if (d * perTick >= 8 && d > 0) {
         appendEvery(double(d) * perTick, Rung::beat, [&](long i) { return (d * i) % bar != 0; });
     }
@@ -157,7 +179,8 @@ void GridlineView::appendMusicalSubGrid() {
 
 void GridlineView::appendMusicalBars() {
     const TimeSignature& signature = tempo_.signature();
-    const double step = signature.beats() * (4.0 / signature.noteValue()) * (60 / tempo_.bpm()) * pointsPerSecond_;
+    const double step =
+        signature.beats() * (4.0 / signature.noteValue()) * (60 / tempo_.bpm()) * pointsPerSecond_;
     if (step < 8) return;
     appendEvery(step, Rung::bar, [](long) { return true; });
 }
@@ -167,8 +190,10 @@ void GridlineView::paintEvent(QPaintEvent*) {
     const bool dark = EditorInk::isDark(*this);
     if (showsBackground()) painter.fillRect(rect(), EditorInk::laneBand(dark));
     const QColor hairline = EditorInk::hairline(dark);
-    for (double y : rowLines()) painter.fillRect(QRectF(0, y, width(), 1), hairline);
-    for (const GridLine& line : lines()) painter.fillRect(QRectF(line.x, 0, 1, height()), EditorInk::grid(line.rung, dark));
+    for (double y : rowLines())
+        painter.fillRect(QRectF(0, y, width(), 1), hairline);
+    for (const GridLine& line : lines())
+        painter.fillRect(QRectF(line.x, 0, 1, height()), EditorInk::grid(line.rung, dark));
 }
 
 } // namespace norvi::editor

@@ -35,7 +35,8 @@ TimelineVirtualizer::RowDecision TimelineVirtualizer::updateRows(double rowHeigh
 bool TimelineVirtualizer::updateColumns(const QRectF& visible) {
     const double w = visible.width();
     if (w < 1) return false;
-    if (columns_ && visible.left() >= columns_->lower + 0.25 * w && visible.right() <= columns_->upper - 0.25 * w)
+    if (columns_ && visible.left() >= columns_->lower + 0.25 * w &&
+        visible.right() <= columns_->upper - 0.25 * w)
         return false;
     const double lower = std::max(0.0, visible.left() - w);
     columns_ = ClosedRange<double>{lower, std::max(lower, visible.right() + w)};

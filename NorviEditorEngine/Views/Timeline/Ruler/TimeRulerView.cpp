@@ -15,10 +15,14 @@ namespace norvi::editor {
 
 namespace {
 
-bool changed(double a, double b) { return std::isnan(a) || std::isnan(b) || a != b; }
+bool changed(double a, double b) {
+    return std::isnan(a) || std::isnan(b) || a != b;
+}
 
 // max(0, v), with 0 for anything that is not at least 0 (NaN included).
-double nonNegative(double v) { return v >= 0 ? v : 0; }
+double nonNegative(double v) {
+    return v >= 0 ? v : 0;
+}
 
 QFont labelFont(QFont::Weight weight) {
     QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
@@ -31,8 +35,12 @@ const QColor markerYellow = QColor(255, 204, 0);
 
 } // namespace
 
-QColor TimeRulerAppearance::background(bool dark) { return EditorInk::surface(dark); }
-QColor TimeRulerAppearance::separator(bool dark) { return EditorInk::hairline(dark); }
+QColor TimeRulerAppearance::background(bool dark) {
+    return EditorInk::surface(dark);
+}
+QColor TimeRulerAppearance::separator(bool dark) {
+    return EditorInk::hairline(dark);
+}
 
 TimeRulerView::TimeRulerView(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -40,7 +48,9 @@ TimeRulerView::TimeRulerView(QWidget* parent) : QWidget(parent) {
     setMouseTracking(true);
 }
 
-void TimeRulerView::redraw() { update(); }
+void TimeRulerView::redraw() {
+    update();
+}
 
 void TimeRulerView::setPointsPerSecond(double value) {
     if (!changed(pointsPerSecond_, value)) return;
@@ -55,8 +65,9 @@ void TimeRulerView::setTotalDuration(double value) {
 }
 
 void TimeRulerView::setSelection(std::optional<TimeRange> value) {
-    const bool same = selection_.has_value() == value.has_value() &&
-                      (!value || (!changed(selection_->start, value->start) && !changed(selection_->end, value->end)));
+    const bool same =
+        selection_.has_value() == value.has_value() &&
+        (!value || (!changed(selection_->start, value->start) && !changed(selection_->end, value->end)));
     if (same) return;
     selection_ = value;
     redraw();
@@ -114,7 +125,9 @@ std::optional<TimeRulerView::Edge> TimeRulerView::selectionEdgeNear(double x) co
     return dE >= dS ? Edge::start : Edge::end;
 }
 
-double TimeRulerView::timeAt(double x) const { return nonNegative(x / pointsPerSecond_); }
+double TimeRulerView::timeAt(double x) const {
+    return nonNegative(x / pointsPerSecond_);
+}
 
 void TimeRulerView::press(double x, int clickCount) {
     if (clickCount == 2)
@@ -187,7 +200,9 @@ void TimeRulerView::mouseMoveEvent(QMouseEvent* event) {
     refreshCursor(x);
 }
 
-void TimeRulerView::mouseReleaseEvent(QMouseEvent* event) { release(event->position().x() + visible_.left()); }
+void TimeRulerView::mouseReleaseEvent(QMouseEvent* event) {
+    release(event->position().x() + visible_.left());
+}
 
 void TimeRulerView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
@@ -196,7 +211,8 @@ void TimeRulerView::paintEvent(QPaintEvent*) {
     if (pointsPerSecond_ <= 0 || visible_.width() < 1) return;
     painter.translate(-visible_.left(), 0);
     paintSelection(painter);
-    painter.fillRect(QRectF(visible_.left(), height() - 1, visible_.width(), 1), TimeRulerAppearance::separator(dark));
+    painter.fillRect(QRectF(visible_.left(), height() - 1, visible_.width(), 1),
+                     TimeRulerAppearance::separator(dark));
     if (gridMode_ == MultiTrackEngine::GridMode::musical)
         paintMusicalScale(painter);
     else
@@ -236,7 +252,8 @@ void TimeRulerView::paintMusicalScale(QPainter& painter) const {
     QColor minor = major;
     minor.setAlphaF(major.alphaF() * 0.6f);
     const QFont majorFont = labelFont(QFont::Medium), minorFont = labelFont(QFont::Normal);
-    for (const auto& tick : TimeRuler::musicalTicks(visible_.left(), visible_.width(), pointsPerSecond_, tempo_, 56)) {
+    for (const auto& tick :
+         TimeRuler::musicalTicks(visible_.left(), visible_.width(), pointsPerSecond_, tempo_, 56)) {
         const double length = tick.isBar ? barTickLength : beatTickLength;
         (tick.isBar ? bars : beats).addRect(QRectF(tick.x, height() - 1 - length, 1, length));
         painter.setFont(tick.isBar ? majorFont : minorFont);
@@ -270,7 +287,8 @@ void TimeRulerView::paintMarkers(QPainter& painter) const {
         chip.addRoundedRect(QRectF(x + 8, 1, metrics.horizontalAdvance(name) + 6, 13), 2, 2);
         painter.fillPath(chip, capsule);
         painter.setPen(Qt::black);
-        painter.drawText(QRectF(x + 11, 2, metrics.horizontalAdvance(name) + 2, 12), Qt::AlignLeft | Qt::AlignTop, name);
+        painter.drawText(QRectF(x + 11, 2, metrics.horizontalAdvance(name) + 2, 12),
+                         Qt::AlignLeft | Qt::AlignTop, name);
     }
 }
 

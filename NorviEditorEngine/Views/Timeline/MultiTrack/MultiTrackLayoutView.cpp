@@ -1,0 +1,391 @@
+#include "NorviEditorEngine/Views/Timeline/MultiTrack/MultiTrackLayoutView.h"
+
+#include "KadroShared/Core/Utils/LogChannel.h"
+#include "NorviEditorEngine/Views/Playhead/PlayheadView.h"
+#include "NorviEditorEngine/Views/Playhead/TimerPlayheadDriver.h"
+#include "NorviEditorEngine/Views/Timeline/Grid/GridlineView.h"
+#include "NorviEditorEngine/Views/Timeline/Panes/FocalScrollView.h"
+#include "NorviEditorEngine/Views/Timeline/Panes/PaneContentHost.h"
+#include "NorviEditorEngine/Views/Timeline/Panes/SyncedPaneScrollView.h"
+#include "NorviEditorEngine/Views/Timeline/Ruler/TimeRulerView.h"
+#include "NorviEditorEngine/Views/Track/TrackListHeader.h"
+#include "NorviEditorEngine/Views/Waveform/Metal/ClipRenderOverrideStore.h"
+#include "NorviEditorEngine/Views/Waveform/Metal/WaveformMetalOverlayView.h"
+
+#include <QCoreApplication>
+#include <QCursor>
+#include <QEvent>
+#include <QMouseEvent>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace norvi::editor {
+
+namespace {
+
+template <class T> std::size_t hashCombine(std::size_t seed, const T& value) {
+    return seed ^ (std::hash<T>{}(value) + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2));
+}
+
+std::string twoDecimals(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", value);
+    return text;
+}
+
+} // namespace
+
+MultiTrackLayoutView::MultiTrackLayoutView(MultiTrackEngine::Runtime runtime, QWidget* parent)
+    : QWidget(parent), runtime_(std::move(runtime)), timers_(runtime_.main, runtime_.clock),
+      restorePresentation_(runtime_.main, runtime_.clock), zoomTimer_(runtime_.main, runtime_.clock),
+      dragScrollTimer_(runtime_.main, runtime_.clock), glide_(runtime_.main, runtime_.clock),
+      seekDone_(runtime_.main, runtime_.clock), pausedSeekDone_(runtime_.main, runtime_.clock),
+      loopBackDone_(runtime_.main, runtime_.clock), autoScrollDone_(runtime_.main, runtime_.clock),
+      idleStamp_(runtime_.main, runtime_.clock), clipOverrides_(std::make_shared<ClipRenderOverrideStore>()),
+      self_(std::make_shared<MultiTrackLayoutView*>(this)) {
+    setUp();
+}
+
+MultiTrackLayoutView::~MultiTrackLayoutView() {
+    tearDown();
+}
+
+void MultiTrackLayoutView::setUp() {
+    const auto pane = [this] { return std::pair(runtime_.main, runtime_.clock); };
+    gridView_ = new GridlineView(this);
+    waveformOverlay_ = new WaveformMetalOverlayView(*runtime_.clock, this);
+    bodyScroll_ = new FocalScrollView(pane().first, pane().second, this);
+    frontGridView_ = new GridlineView(this);
+    gutterScroll_ = new SyncedPaneScrollView(pane().first, pane().second, this);
+    rulerScroll_ = new SyncedPaneScrollView(pane().first, pane().second, this);
+    corner_ = new QWidget(this);
+    playheadClip_ = new PlayheadClipView(this);
+
+    lanesHost_ = new PaneContentHost(*bodyScroll_);
+    selectionView_ = new QWidget(bodyScroll_);
+    QColor tint = palette().color(QPalette::Highlight);
+    tint.setAlphaF(0.18f);
+    selectionView_->setAutoFillBackground(true);
+    QPalette tintPalette = selectionView_->palette();
+    tintPalette.setColor(QPalette::Window, tint);
+    selectionView_->setPalette(tintPalette);
+    selectionView_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    selectionView_->hide();
+    trailingBodyHost_ = new PaneContentHost(*bodyScroll_);
+    trailingBodyHost_->hide();
+
+    playhead_ = new PlayheadView(playheadClip_);
+    playhead_->hide();
+    playhead_->onScrubBegan = [this] { isDragging_ = true; };
+    playhead_->onScrubMoved = [this](double x) { liveScrub(x); };
+    playhead_->onScrubEnded = [this](double x) {
+        isDragging_ = false;
+        if (pointsPerSecond <= 0) return;
+        const double t = std::max(0.0, (x + bodyScroll_->origin().x()) / pointsPerSecond);
+        performSeek(t, false);
+        place(t, false);
+    };
+
+    bodyScroll_->onMagnify = [this](double m, QPointF at) { zoom(m, at); };
+    bodyScroll_->onVerticalMagnify = [this](double m, QPointF at) {
+        const double docY = bodyScroll_->mapFrom(window(), at.toPoint()).y() + bodyScroll_->origin().y();
+        applyVerticalZoom((m + 1) * verticalZoom, docY, docY - bodyScroll_->origin().y());
+    };
+
+    rulerScroll_->wheelTarget = bodyScroll_;
+    ruler_ = new TimeRulerView(rulerScroll_);
+    ruler_->onSelectRangePreview = [this](double a, double b) { previewSelection(a, b); };
+    ruler_->onSeek = [this](double t) { performSeek(t, true); };
+    ruler_->onSelectRange = [this](double a, double b) { commitSelectRange(a, b); };
+
+    gutterScroll_->wheelTarget = bodyScroll_;
+    gutterHost_ = new PaneContentHost(*gutterScroll_);
+    trailingGutterHost_ = new PaneContentHost(*gutterScroll_);
+    trailingGutterHost_->hide();
+
+    gridView_->setRole(GridlineView::Role::backdrop);
+    frontGridView_->setRole(GridlineView::Role::gridOverClips);
+    waveformOverlay_->hide();
+    waveformOverlay_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    waveformOverlay_->setOverrides(clipOverrides_);
+    clipOverrides_->onChange = [this] { waveformOverlay_->update(); };
+
+    bodyScroll_->onBoundsChanged = [this] { bodyScrolled(); };
+    rulerScroll_->onBoundsChanged = [this] { rulerScrolled(); };
+    gutterScroll_->onBoundsChanged = [this] { gutterScrolled(); };
+    reverseBindings_ = keyBindings_.reverseMap();
+    refreshTrackListHeader();
+    setFocusPolicy(Qt::ClickFocus);
+}
+
+void MultiTrackLayoutView::tearDown() {
+    if (driver_) driver_->stop();
+    for (ViewTimer* timer : {&zoomTimer_, &dragScrollTimer_, &restorePresentation_, &glide_, &seekDone_,
+                             &pausedSeekDone_, &loopBackDone_, &autoScrollDone_, &idleStamp_})
+        timer->stop();
+    if (clipOverrides_) clipOverrides_->onChange = nullptr;
+    removeKeyMonitor();
+    self_.reset();
+}
+
+// Inputs.
+
+void MultiTrackLayoutView::setContentWidth(double value) {
+    if (value != contentWidth_) (contentWidth_ = value, setNeedsLayout());
+}
+void MultiTrackLayoutView::setLanesHeight(double value) {
+    if (value != lanesHeight_) (lanesHeight_ = value, setNeedsLayout());
+}
+void MultiTrackLayoutView::setTrailingHeight(double value) {
+    if (value != trailingHeight_) (trailingHeight_ = value, setNeedsLayout());
+}
+void MultiTrackLayoutView::setRulerHeight(double value) {
+    if (value != rulerHeight_) (rulerHeight_ = value, setNeedsLayout());
+}
+void MultiTrackLayoutView::setGutterWidth(double value) {
+    if (value != gutterWidth_) (gutterWidth_ = value, setNeedsLayout());
+}
+
+void MultiTrackLayoutView::setSelection(std::optional<TimeRange> value) {
+    if (value == selection_) return;
+    selection_ = value;
+    setNeedsLayout();
+}
+
+void MultiTrackLayoutView::setBottomContentInset(double value) {
+    if (value == bottomContentInset_) return;
+    bottomContentInset_ = value;
+    bodyScroll_->setBottomInset(value);
+    gutterScroll_->setBottomInset(value);
+}
+
+void MultiTrackLayoutView::setKeyBindings(TimelineKeyBindings bindings) {
+    keyBindings_ = std::move(bindings);
+    reverseBindings_ = keyBindings_.reverseMap();
+}
+
+void MultiTrackLayoutView::setResolvedWaveformBackend(waveform_backend::Resolved backend) {
+    if (backend == backend_) return;
+    backend_ = backend;
+    waveformOverlay_->setVisible(backend == waveform_backend::Resolved::metal);
+}
+
+// Layout.
+
+void MultiTrackLayoutView::setNeedsLayout() {
+    if (needsLayout_) return;
+    needsLayout_ = true;
+    QCoreApplication::postEvent(this, new QEvent(QEvent::LayoutRequest));
+}
+
+void MultiTrackLayoutView::layoutIfNeeded() {
+    if (!needsLayout_ && size() == laidOutSize_) return;
+    needsLayout_ = false;
+    laidOutSize_ = size();
+    layoutPass();
+}
+
+bool MultiTrackLayoutView::event(QEvent* event) {
+    if (event->type() == QEvent::LayoutRequest) {
+        layoutIfNeeded();
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+void MultiTrackLayoutView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    needsLayout_ = true;
+    layoutIfNeeded();
+}
+
+void MultiTrackLayoutView::layoutPass() {
+    const double W = width(), H = height(), gw = gutterWidth_, rh = rulerHeight_;
+    const int bodyW = int(std::max(0.0, W - gw)), bodyH = int(std::max(0.0, H - rh));
+    corner_->setGeometry(0, 0, int(gw), int(rh));
+    if (cornerHeader_) cornerHeader_->setGeometry(corner_->rect());
+    rulerScroll_->setGeometry(int(gw), 0, bodyW, int(rh));
+    gutterScroll_->setGeometry(0, int(rh), int(gw), bodyH);
+    bodyScroll_->setGeometry(int(gw), int(rh), bodyW, bodyH);
+    playheadClip_->setGeometry(int(gw), 0, bodyW, int(H));
+    sizeBody(contentWidth_, lanesHeight_);
+    refreshGrid();
+    gutterScroll_->setDocumentSize(QSizeF(gw, std::max(0.0, lanesHeight_ + trailingHeight_)));
+    gutterHost_->setFrame(QRectF(0, 0, gw, std::max(0.0, lanesHeight_)));
+    trailingGutterHost_->setFrame(QRectF(0, lanesHeight_, gw, std::max(0.0, trailingHeight_)));
+    positionSelection();
+    updateRowVirtualization();
+    updateColumnVirtualization();
+    if (!isPlaying_) refreshPlayhead();
+}
+
+void MultiTrackLayoutView::sizeBody(double contentWidth, double lanesHeight) {
+    bodyScroll_->setDocumentSize(
+        QSizeF(std::max(0.0, contentWidth), std::max(0.0, lanesHeight + trailingHeight_)));
+    lanesHost_->setFrame(QRectF(0, 0, bodyScroll_->documentSize().width(), std::max(0.0, lanesHeight)));
+    lanesHost_->refresh();
+    const double rulerWidth =
+        std::max(bodyScroll_->documentSize().width(), std::max(0.0, width() - gutterWidth_));
+    rulerScroll_->setDocumentSize(QSizeF(rulerWidth, rulerHeight_));
+    ruler_->setGeometry(rulerScroll_->rect());
+    ruler_->setVisibleRect(rulerScroll_->visibleRect());
+}
+
+void MultiTrackLayoutView::refreshGrid() {
+    const QRectF visible = bodyScroll_->visibleRect();
+    for (GridlineView* grid : {gridView_, frontGridView_}) {
+        grid->setGeometry(bodyScroll_->geometry());
+        grid->setContentOffsetX(visible.x());
+        grid->setPointsPerSecond(pointsPerSecond);
+    }
+    gridView_->setContentOffsetY(visible.y());
+    refreshTrailingLanes();
+    waveformOverlay_->setGeometry(bodyScroll_->geometry());
+    waveformOverlay_->setPointsPerSecond(pointsPerSecond);
+    waveformOverlay_->setContentOffsetX(visible.x());
+    waveformOverlay_->setContentOffsetY(visible.y());
+}
+
+void MultiTrackLayoutView::showSelectionTint(double lo, double hi) {
+    const QRectF frame(lo * pointsPerSecond, 0, (hi - lo) * pointsPerSecond, std::max(0.0, lanesHeight_));
+    selectionView_->setVisible(bodyScroll_->place(*selectionView_, frame));
+}
+
+void MultiTrackLayoutView::positionSelection() {
+    if (selection_ && selection_->end - selection_->start > 0 && pointsPerSecond > 0)
+        showSelectionTint(selection_->start, selection_->end);
+    else
+        selectionView_->hide();
+}
+
+void MultiTrackLayoutView::placeTint() {
+    if (previewRange_ && pointsPerSecond > 0)
+        return showSelectionTint(previewRange_->start, previewRange_->end);
+    positionSelection();
+}
+
+void MultiTrackLayoutView::refreshTrailingLanes() {
+    const bool shown = trailingHeight_ > 0;
+    trailingGutterHost_->setVisible(shown);
+    if (!shown) return trailingBodyHost_->hide();
+    const QRectF visible = bodyScroll_->visibleRect();
+    trailingBodyHost_->setFrame(
+        QRectF(visible.x(), lanesHeight_, std::max(0.0, visible.width()), trailingHeight_));
+    trailingBodyHost_->refresh();
+    trailingGutterHost_->refresh();
+}
+
+// Track list header and re-host statistics.
+
+void MultiTrackLayoutView::refreshTrackListHeader() {
+    const auto engine = this->engine();
+    TrackListHeaderModel model;
+    if (engine) {
+        model.trackCount = std::int64_t(engine->tracks().size());
+        model.selectedTrackCount = std::int64_t(engine->selectedTrackIDs().size());
+        model.hasAnyMute = engine->hasAnyMute();
+        model.hasAnySolo = engine->hasAnySolo();
+    } else if (cornerHeader_) {
+        return;
+    }
+    std::size_t signature = 0;
+    for (std::int64_t value : {model.trackCount, model.selectedTrackCount, std::int64_t(model.hasAnyMute),
+                               std::int64_t(model.hasAnySolo)})
+        signature = hashCombine(signature, value);
+    if (cornerHeader_ && lastTrackListHeaderSignature_ == signature) return;
+    if (engine) lastTrackListHeaderSignature_ = signature;
+    const std::weak_ptr<MultiTrackEngine> weak = engine_;
+    model.onAddTrack = addTrackAction;
+    model.onRemoveSelectedTracks = [weak] {
+        if (const auto engine = weak.lock()) {
+            const auto ids = engine->selectedTrackIDs();
+            for (const auto& id : ids)
+                engine->removeTrack(id);
+        }
+    };
+    model.onClearAllMutes = [weak] {
+        if (const auto engine = weak.lock()) engine->clearAllMutes();
+    };
+    model.onClearAllSolos = [weak] {
+        if (const auto engine = weak.lock()) engine->clearAllSolos();
+    };
+    delete cornerHeader_;
+    cornerHeader_ = new TrackListHeader(std::move(model), corner_);
+    cornerHeader_->setGeometry(corner_->rect());
+    cornerHeader_->show();
+}
+
+void MultiTrackLayoutView::recordRehost(double elapsed, bool lanes, bool gutter) {
+    const double now = this->now();
+    if (rehostWindowStart_ == 0) rehostWindowStart_ = now;
+    ++rehostCount_;
+    rehostLanesCount_ += lanes;
+    rehostGutterCount_ += gutter;
+    rehostTotal_ += elapsed;
+    rehostMax_ = std::max(rehostMax_, elapsed);
+    if (now - rehostWindowStart_ < 1.0) return;
+    static const kadro::LogChannel log("NorviEditorEngine", "rehost-perf");
+    log.info("rehost: " + std::to_string(rehostCount_) + "x/" + twoDecimals(now - rehostWindowStart_) +
+             "s (lanes " + std::to_string(rehostLanesCount_) + ", gutter " +
+             std::to_string(rehostGutterCount_) + ") avg " +
+             twoDecimals(rehostTotal_ * 1000 / double(rehostCount_)) + "ms max " +
+             twoDecimals(rehostMax_ * 1000) + "ms");
+    rehostWindowStart_ = 0;
+    rehostCount_ = rehostLanesCount_ = rehostGutterCount_ = 0;
+    rehostTotal_ = rehostMax_ = 0;
+}
+
+// Selection and engine actions.
+
+void MultiTrackLayoutView::previewSelection(double from, double to) {
+    if (pointsPerSecond <= 0) return;
+    const double lo = std::min(from, to), hi = std::max(from, to);
+    ruler_->setSelection(TimeRange(lo, hi));
+    previewRange_ = TimeRange(lo, hi);
+    showSelectionTint(lo, hi);
+    onSelectingRange(TimeRange(lo, hi));
+}
+
+void MultiTrackLayoutView::endSelectionPreview() {
+    ruler_->setSelection(selection_);
+    previewRange_.reset();
+    positionSelection();
+    onSelectingRange(std::nullopt);
+}
+
+void MultiTrackLayoutView::commitSelectRange(double from, double to) {
+    const auto engine = this->engine();
+    if (!engine) return;
+    previewRange_.reset();
+    engine->selectRange(from, to);
+    onSelectingRange(std::nullopt);
+}
+
+void MultiTrackLayoutView::performSeek(double toTime, bool animated) {
+    const auto engine = this->engine();
+    if (!engine) return;
+    if (engine->selection()) return engine->clearSelection();
+    engine->seek(toTime);
+    if (!animated || isPlaying_) return;
+    isAnimatingPausedSeek_ = true;
+    place(toTime, true);
+    pausedSeekDone_.schedule(std::chrono::milliseconds(180), [this] { isAnimatingPausedSeek_ = false; });
+}
+
+void MultiTrackLayoutView::suspendSynchronousPresentation() {
+    waveformOverlay_->setSynchronousPresentation(false);
+    restorePresentation_.schedule(std::chrono::milliseconds(150),
+                                  [this] { waveformOverlay_->setSynchronousPresentation(true); });
+}
+
+bool MultiTrackLayoutView::isSynchronousPresentation() const {
+    return waveformOverlay_->isSynchronousPresentation();
+}
+
+void MultiTrackLayoutView::mousePressEvent(QMouseEvent* event) {
+    setFocus(Qt::MouseFocusReason);
+    QWidget::mousePressEvent(event);
+}
+
+} // namespace norvi::editor

@@ -1,0 +1,268 @@
+#pragma once
+
+#include "NorviEditorEngine/Core/Engine/MultiTrackEngine.h"
+#include "NorviEditorEngine/Core/Protocols/PlayheadDriving.h"
+#include "NorviEditorEngine/Models/Timeline/KeyShortcut.h"
+#include "NorviEditorEngine/Models/Timeline/PlayheadFollowConfiguration.h"
+#include "NorviEditorEngine/Models/Timeline/TimelineKeyBindings.h"
+#include "NorviEditorEngine/Models/Waveform/WaveformRenderingBackend.h"
+#include "NorviEditorEngine/Views/Motion/ViewTimer.h"
+#include "NorviEditorEngine/Views/Timeline/MultiTrack/ColumnVirtualizationWindow.h"
+#include "NorviEditorEngine/Views/Timeline/MultiTrack/RowVirtualizationWindow.h"
+#include "NorviEditorEngine/Views/Timeline/MultiTrack/TimelineVirtualizer.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <unordered_map>
+
+class QKeyEvent;
+
+namespace norvi::editor {
+
+class ClipRenderOverrideStore;
+class FocalScrollView;
+class GridlineView;
+class PaneContentHost;
+class PlayheadClipView;
+class PlayheadView;
+class SyncedPaneScrollView;
+class TimeRulerView;
+class TrackListHeader;
+class WaveformMetalOverlayView;
+
+// The whole multitrack timeline: the corner header, the ruler, the track list and the lanes body in
+// three synchronised panes, grids behind and over the clips, the range tint, the playhead and the
+// waveform overlay. It scrolls and zooms around a focal point, keeps the playhead with playback (glides,
+// loops, follow, scrub, drag auto-scroll), answers the timeline's keys while focus is in its branch and
+// decides which rows and columns are built. Holds the engine weakly; main thread only. Delays and
+// timers run on the engine's runtime.
+class MultiTrackLayoutView final : public QWidget {
+public:
+    using DriverFactory = std::function<std::unique_ptr<PlayheadDriving>(QWidget* view)>;
+
+    MultiTrackLayoutView(MultiTrackEngine::Runtime runtime, QWidget* parent = nullptr);
+    ~MultiTrackLayoutView() override;
+
+    // Parts other views reach.
+    TimeRulerView& ruler() const { return *ruler_; }
+    PaneContentHost& gutterHost() const { return *gutterHost_; }
+    PaneContentHost& lanesHost() const { return *lanesHost_; }
+    PaneContentHost& trailingGutterHost() const { return *trailingGutterHost_; }
+    PaneContentHost& trailingBodyHost() const { return *trailingBodyHost_; }
+    GridlineView& gridView() const { return *gridView_; }
+    GridlineView& frontGridView() const { return *frontGridView_; }
+    PlayheadView& playhead() const { return *playhead_; }
+    FocalScrollView& bodyScroll() const { return *bodyScroll_; }
+    SyncedPaneScrollView& rulerScroll() const { return *rulerScroll_; }
+    SyncedPaneScrollView& gutterScroll() const { return *gutterScroll_; }
+    QWidget& selectionView() const { return *selectionView_; }
+    TrackListHeader* trackListHeader() const { return cornerHeader_; }
+    WaveformMetalOverlayView& waveformOverlay() const { return *waveformOverlay_; }
+    const std::shared_ptr<ClipRenderOverrideStore>& clipOverrides() const { return clipOverrides_; }
+    RowVirtualizationWindow& rowWindow() { return rowWindow_; }
+    RowVirtualizationWindow& gutterRowWindow() { return gutterRowWindow_; }
+    ColumnVirtualizationWindow& columnWindow() { return columnWindow_; }
+
+    // Inputs of the bridge. Geometry changes mark the view for layout.
+    void setEngine(std::weak_ptr<MultiTrackEngine> engine) { engine_ = std::move(engine); }
+    void setContentWidth(double value);
+    void setLanesHeight(double value);
+    void setTrailingHeight(double value);
+    void setRulerHeight(double value);
+    void setGutterWidth(double value);
+    void setSelection(std::optional<TimeRange> value);
+    void setBottomContentInset(double value);
+    void setKeyBindings(TimelineKeyBindings bindings);
+    void setResolvedWaveformBackend(waveform_backend::Resolved backend);
+    double contentWidth() const noexcept { return contentWidth_; }
+    double lanesHeight() const noexcept { return lanesHeight_; }
+    const std::optional<TimeRange>& selection() const noexcept { return selection_; }
+    waveform_backend::Resolved resolvedWaveformBackend() const noexcept { return backend_; }
+
+    double duration = 0;
+    double zoomMin = 10, zoomMax = 20000;
+    double pointsPerSecond = 80;
+    std::optional<TimeRange> loopRange;
+    double nudgeInterval = 1.0;
+    bool isFollowing = true;
+    PlayheadFollowConfiguration followConfiguration;
+    double verticalZoom = 1.0;
+    double verticalZoomMin = 1, verticalZoomMax = 4;
+    std::function<void(std::optional<TimeRange>)> onSelectingRange = [](std::optional<TimeRange>) {};
+    std::function<void(double)> setPointsPerSecond = [](double) {};
+    std::function<void(double)> setVerticalZoom = [](double) {};
+    // The gutter content's add-track action, offered by the corner header.
+    std::function<void()> addTrackAction;
+    // The display driver, made on the first start; a timer at the screen's rate by default.
+    DriverFactory makeDriver;
+    // Where the mouse is, in this view's coordinates (drag auto-scroll); the cursor by default.
+    std::function<QPointF()> mouseLocation;
+
+    // Layout.
+    void setNeedsLayout();
+    void layoutIfNeeded();
+    void tearDown();
+
+    // Track list header and re-host statistics.
+    void refreshTrackListHeader();
+    void recordRehost(double elapsed, bool lanes, bool gutter);
+
+    // Selection and engine actions.
+    void previewSelection(double from, double to);
+    void endSelectionPreview();
+    void commitSelectRange(double from, double to);
+    void performSeek(double toTime, bool animated);
+
+    // Scrolling and zoom.
+    void zoom(double magnification, QPointF locationInWindow);
+    void applyZoom(double toPPS, double focalTime, double viewportX);
+    void animateZoom(double toPPS, double focalTime, double viewportX);
+    void animatedZoom(double factor);
+    void performZoomToSelection();
+    void performZoomToFit();
+    void applyVerticalZoom(double toFactor, double focalDocY, double viewportY);
+    bool isZooming() const { return zoomTimer_.isActive(); }
+    bool isSynchronousPresentation() const;
+
+    // Playhead.
+    void place(double at, bool animated);
+    void refreshPlayhead();
+    void setPlaying(bool playing);
+    void tick();
+    void revealPlayhead(bool animated);
+    void setFollowing(bool following);
+    void liveScrub(double centerX);
+    void beginDragAutoScroll();
+    void endDragAutoScroll();
+    bool isPlaying() const noexcept { return isPlaying_; }
+    bool isDragging() const noexcept { return isDragging_; }
+    bool isAutoScrolling() const noexcept { return isAutoScrolling_; }
+    bool isAnimatingSeek() const noexcept { return isAnimatingSeek_; }
+    bool isAnimatingLoopBack() const noexcept { return isAnimatingLoopBack_; }
+    double smoothedTime() const noexcept { return smoothedTime_; }
+    PlayheadDriving* driver() const { return driver_.get(); }
+
+    // Keys.
+    void installKeyMonitor();
+    void removeKeyMonitor();
+    bool hasKeyMonitor() const { return keyMonitor_ != nullptr; }
+    // True when the key press matched a binding and was handled (and so swallowed).
+    bool handleMonitoredKeyDown(QObject* receiver, const QKeyEvent& event);
+    void dispatch(TimelineShortcut action);
+
+    // Virtualisation.
+    void updateRowVirtualization();
+    void updateColumnVirtualization();
+    int rowPublishes() const noexcept { return rowPublishes_; }
+
+protected:
+    bool event(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    class KeyMonitor;
+
+    void setUp();
+    void layoutPass();
+    void sizeBody(double contentWidth, double lanesHeight);
+    void refreshGrid();
+    void positionSelection();
+    void placeTint();
+    void refreshTrailingLanes();
+    void showSelectionTint(double lo, double hi);
+    void suspendSynchronousPresentation();
+    std::shared_ptr<MultiTrackEngine> engine() const { return engine_.lock(); }
+    double now() const { return timers_.now(); }
+
+    // Scroll synchronisation.
+    void bodyScrolled();
+    void rulerScrolled();
+    void gutterScrolled();
+    void scrollBody(QPointF to);
+    void zoomTick();
+
+    // Playhead.
+    double playerTime() const;
+    void placeFrame(double x, bool animated, double seconds = 0.18);
+    void repositionPlayheadForScroll();
+    void startPlayhead();
+    void animateSeek(double toTime);
+    void animateLoopBack(double loopStart, double loopEnd);
+    std::optional<double> followTarget(double playheadX) const;
+    void followPlayhead(double at);
+    void autoScroll(double toX);
+    void dragAutoScrollTick();
+
+    // Virtualisation.
+    void scheduleIdleRowStamp();
+    void publishSoon(bool& pending, std::function<void()> publish);
+
+    // Keys.
+    void performShortcut(TimelineShortcut action);
+
+    MultiTrackEngine::Runtime runtime_;
+    std::weak_ptr<MultiTrackEngine> engine_;
+    ViewTimer timers_; // the clock reader and the zoom-restore delay
+    ViewTimer restorePresentation_, zoomTimer_, dragScrollTimer_, glide_, seekDone_, pausedSeekDone_,
+        loopBackDone_, autoScrollDone_, idleStamp_;
+
+    QWidget* corner_ = nullptr;
+    TrackListHeader* cornerHeader_ = nullptr;
+    SyncedPaneScrollView* rulerScroll_ = nullptr;
+    TimeRulerView* ruler_ = nullptr;
+    SyncedPaneScrollView* gutterScroll_ = nullptr;
+    PaneContentHost* gutterHost_ = nullptr;
+    PaneContentHost* trailingGutterHost_ = nullptr;
+    FocalScrollView* bodyScroll_ = nullptr;
+    PaneContentHost* lanesHost_ = nullptr;
+    PaneContentHost* trailingBodyHost_ = nullptr;
+    QWidget* selectionView_ = nullptr;
+    GridlineView* gridView_ = nullptr;
+    GridlineView* frontGridView_ = nullptr;
+    PlayheadClipView* playheadClip_ = nullptr;
+    PlayheadView* playhead_ = nullptr;
+    WaveformMetalOverlayView* waveformOverlay_ = nullptr;
+    std::shared_ptr<ClipRenderOverrideStore> clipOverrides_;
+
+    waveform_backend::Resolved backend_ = waveform_backend::Resolved::shapeLayers;
+    double contentWidth_ = 0, lanesHeight_ = 0, trailingHeight_ = 0, rulerHeight_ = 24, gutterWidth_ = 200;
+    double bottomContentInset_ = 0;
+    std::optional<TimeRange> selection_;
+    std::optional<TimeRange> previewRange_; // a range being dragged, shown over the committed one
+    bool needsLayout_ = false;
+    QSize laidOutSize_; // a hidden widget gets no resize events
+    std::optional<std::size_t> lastTrackListHeaderSignature_;
+
+    double rehostWindowStart_ = 0;
+    std::int64_t rehostCount_ = 0, rehostLanesCount_ = 0, rehostGutterCount_ = 0;
+    double rehostTotal_ = 0, rehostMax_ = 0;
+
+    TimelineVirtualizer virtualizer_;
+    RowVirtualizationWindow rowWindow_, gutterRowWindow_;
+    ColumnVirtualizationWindow columnWindow_;
+    bool pendingRowPublish_ = false, pendingGutterRowPublish_ = false, pendingColumnPublish_ = false;
+    int rowPublishes_ = 0;
+
+    TimelineKeyBindings keyBindings_ = TimelineKeyBindings::defaultBindings();
+    std::unordered_map<KeyShortcut, TimelineShortcut> reverseBindings_;
+    std::unique_ptr<KeyMonitor> keyMonitor_;
+
+    std::unique_ptr<PlayheadDriving> driver_;
+    bool isPlaying_ = false, isDragging_ = false, reachedEnd_ = false, loopFired_ = false;
+    bool isAnimatingLoopBack_ = false, isAnimatingSeek_ = false, isAnimatingPausedSeek_ = false;
+    static constexpr double handleWidth = 12;
+    double smoothedTime_ = 0, lastTickHost_ = 0;
+    bool isSyncing_ = false, isAutoScrolling_ = false;
+    double zoomStartPPS_ = 0, zoomTargetPPS_ = 0, zoomFocalTime_ = 0, zoomViewportX_ = 0, zoomStartHost_ = 0;
+    static constexpr double zoomDuration = 0.18;
+
+    std::shared_ptr<MultiTrackLayoutView*> self_; // weak handles of queued work
+};
+
+} // namespace norvi::editor

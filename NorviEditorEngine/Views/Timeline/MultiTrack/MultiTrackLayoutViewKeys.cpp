@@ -1,0 +1,99 @@
+#include "NorviEditorEngine/Views/Timeline/MultiTrack/MultiTrackLayoutView.h"
+
+#include "NorviEditorEngine/Views/Timeline/Panes/FocalScrollView.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+
+namespace norvi::editor {
+
+// The application-wide key filter, installed while the view is shown in a window.
+class MultiTrackLayoutView::KeyMonitor final : public QObject {
+public:
+    explicit KeyMonitor(MultiTrackLayoutView& view) : view_(view) { qApp->installEventFilter(this); }
+    ~KeyMonitor() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* receiver, QEvent* event) override {
+        return event->type() == QEvent::KeyPress &&
+               view_.handleMonitoredKeyDown(receiver, static_cast<const QKeyEvent&>(*event));
+    }
+
+private:
+    MultiTrackLayoutView& view_;
+};
+
+void MultiTrackLayoutView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    installKeyMonitor();
+    setCursor(Qt::ArrowCursor);
+}
+
+void MultiTrackLayoutView::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    if (event->spontaneous()) return; // a minimised window keeps its view
+    removeKeyMonitor();
+    zoomTimer_.stop();
+    endDragAutoScroll();
+}
+
+void MultiTrackLayoutView::installKeyMonitor() {
+    if (!keyMonitor_) keyMonitor_ = std::make_unique<KeyMonitor>(*this);
+}
+
+void MultiTrackLayoutView::removeKeyMonitor() {
+    keyMonitor_.reset();
+}
+
+bool MultiTrackLayoutView::handleMonitoredKeyDown(QObject* receiver, const QKeyEvent& event) {
+    auto* target = qobject_cast<QWidget*>(receiver);
+    if (!isVisible() || !target || target->window() != window()) return false;
+    if (QWidget* focus = window()->focusWidget()) {
+        // Typing: the focus widget takes text.
+        if (focus->testAttribute(Qt::WA_InputMethodEnabled)) return false;
+        if (focus != this && !isAncestorOf(focus) && !focus->isAncestorOf(this)) return false;
+    }
+    const auto shortcut = KeyShortcut::from(event);
+    if (!shortcut) return false;
+    const auto found = reverseBindings_.find(*shortcut);
+    if (found == reverseBindings_.end()) return false;
+    dispatch(found->second);
+    return true;
+}
+
+void MultiTrackLayoutView::dispatch(TimelineShortcut action) {
+    const double halfHeight = bodyScroll_->height() / 2.0;
+    switch (action) {
+    case TimelineShortcut::zoomIn:
+        return animatedZoom(1.5);
+    case TimelineShortcut::zoomOut:
+        return animatedZoom(2.0 / 3.0);
+    case TimelineShortcut::zoomToSelection:
+        return performZoomToSelection();
+    case TimelineShortcut::verticalZoomIn:
+        return applyVerticalZoom(verticalZoom * 1.25, bodyScroll_->origin().y() + halfHeight, halfHeight);
+    case TimelineShortcut::verticalZoomOut:
+        return applyVerticalZoom(verticalZoom * 0.8, bodyScroll_->origin().y() + halfHeight, halfHeight);
+    case TimelineShortcut::clearSelection:
+        if (const auto engine = this->engine()) engine->clearSelection();
+        return;
+    case TimelineShortcut::goToStart:
+    case TimelineShortcut::goToEnd:
+    case TimelineShortcut::nudgeBackward:
+    case TimelineShortcut::nudgeForward: {
+        const double before = playerTime();
+        performShortcut(action);
+        if (isPlaying_ || playerTime() == before) return;
+        place(playerTime(), false);
+        return revealPlayhead(false);
+    }
+    default:
+        return performShortcut(action);
+    }
+}
+
+void MultiTrackLayoutView::performShortcut(TimelineShortcut action) {
+    if (const auto engine = this->engine()) engine->perform(action, nudgeInterval);
+}
+
+} // namespace norvi::editor
