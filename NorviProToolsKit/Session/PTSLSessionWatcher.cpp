@@ -14,22 +14,6 @@ namespace norvi::protools {
 
 namespace {
 
-const char* caseName(ProToolsSessionEvent event) {
-    switch (event) {
-    case ProToolsSessionEvent::opened:
-        return "opened";
-    case ProToolsSessionEvent::created:
-        return "created";
-    case ProToolsSessionEvent::closed:
-        return "closed";
-    case ProToolsSessionEvent::proToolsQuit:
-        return "proToolsQuit";
-    case ProToolsSessionEvent::subscribed:
-        return "subscribed";
-    }
-    return "unknown";
-}
-
 asio::awaitable<bool> taskIsCancelled() {
     co_return kadro::isCancelled(co_await asio::this_coro::cancellation_state);
 }
