@@ -184,6 +184,8 @@ TEST_F(StartScreen, CompactShowsNoTitleOrListAndWideShowsTheListOnlyWithRecents)
     EXPECT_LE(wide->recentsSection().sizeHint().height(),
               wide->recentsSection().findChild<QLabel*>()->sizeHint().height() + 10 + RecentAAFsSection::rowHeight);
 
+    compact.reset(); // the screens go before the store they watch
+    wide.reset();
     store.reset();
     fs::remove(folder.path() / RecentAAFStore::fileName);
     auto empty = screen(900);
