@@ -175,7 +175,7 @@ void StartView::refreshRecents() {
     recentsSection_->setRecents(recents_.recents(), now_());
     recentsSection_->setVisible(shown);
     recentsSpacer_->setVisible(shown);
-    if (appearing && isVisible() && !norvi::editor::ReduceMotion::isOn()) fadeIn(*recentsSection_);
+    if (appearing && isVisible()) fadeIn(*recentsSection_); // a fade also under Reduce Motion
 }
 
 void StartView::present(PickerPurpose purpose) {
