@@ -5,10 +5,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <fstream>
 #include <mutex>
+#include <optional>
 #include <pwd.h>
 #include <string>
 #include <sys/stat.h>
+#include <system_error>
 #include <unistd.h>
 #include <vector>
 
@@ -100,6 +103,30 @@ fs::path programDirectory() {
 
 fs::path userHomeFolder() {
     return homeFolder();
+}
+
+namespace {
+// The XDG_DOWNLOAD_DIR line of user-dirs.dirs: "$HOME/<relative>" or an absolute path, in quotes.
+std::optional<fs::path> configuredDownloads(const fs::path& home) {
+    auto config = absoluteFromEnvironment("XDG_CONFIG_HOME").value_or(home / ".config");
+    std::ifstream in(config / "user-dirs.dirs");
+    for (std::string line; std::getline(in, line);) {
+        const std::string key = "XDG_DOWNLOAD_DIR=\"";
+        if (!line.starts_with(key) || line.size() < key.size() + 1 || line.back() != '"') continue;
+        std::string value = line.substr(key.size(), line.size() - key.size() - 1);
+        if (value.starts_with("$HOME/")) return home / value.substr(6);
+        if (value.starts_with("/")) return fs::path(value);
+    }
+    return std::nullopt;
+}
+} // namespace
+
+fs::path userDownloadsFolder() {
+    fs::path home = homeFolder();
+    if (home.empty())
+        throw fs::filesystem_error("no home folder holds a Downloads folder",
+                                   std::make_error_code(std::errc::no_such_file_or_directory));
+    return configuredDownloads(home).value_or(home / "Downloads");
 }
 
 fs::path applicationSupportRoot() {

@@ -21,6 +21,11 @@ std::filesystem::path applicationSupportRoot();
 // there is none.
 std::filesystem::path userHomeFolder();
 
+// The user's download folder: XDG_DOWNLOAD_DIR from $XDG_CONFIG_HOME/user-dirs.dirs (default
+// ~/.config), else home + "Downloads". Not created here; throws std::filesystem::filesystem_error
+// when there is no home.
+std::filesystem::path userDownloadsFolder();
+
 // The private per-user temporary folder: "kadro-<uid>" in $TMPDIR (when absolute) or /tmp.
 // Bulky short-lived files (extracted audio, AAF copies) go here, not into the runtime folder,
 // which is usually a small memory-backed file system.
