@@ -36,14 +36,6 @@ std::string trimmed(std::string_view text) {
     return std::string(text);
 }
 
-// The first `count` user-perceived characters.
-std::string prefixCharacters(std::string_view text, std::size_t count) {
-    std::size_t end = 0;
-    for (std::size_t i = 0; i < count && end < text.size(); ++i)
-        end += UnicodeText::firstCharacterLength(text.substr(end));
-    return std::string(text.substr(0, end));
-}
-
 bool sameName(const std::optional<std::string>& a, const std::optional<std::string>& b) {
     if (!a || !b) return !a && !b;
     return UnicodeText::canonicallyEqual(*a, *b);
@@ -172,7 +164,7 @@ void SettingsManager::setOutputDevices(const AudioOutputDevice& device) {
 }
 
 void SettingsManager::savePreset(const std::string& named, const ImportSettings& settings) {
-    std::string name = prefixCharacters(trimmed(named), presetNameLimit);
+    std::string name(UnicodeText::leadingCharacters(trimmed(named), presetNameLimit));
     if (name.empty()) return;
     objectWillChange();
     auto existing = std::find_if(presets_.begin(), presets_.end(), [&](const SettingsPreset& p) {

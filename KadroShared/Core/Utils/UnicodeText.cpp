@@ -252,6 +252,20 @@ std::string UnicodeText::lowerCased(std::string_view text) {
     return caseMapped(text, icu().toLower, "lower-casing");
 }
 
+std::string_view UnicodeText::leadingCharacters(std::string_view text, std::size_t count) {
+    std::size_t end = 0;
+    for (std::size_t i = 0; i < count && end < text.size(); ++i)
+        end += firstCharacterLength(text.substr(end));
+    return text.substr(0, end);
+}
+
+std::size_t UnicodeText::characterCount(std::string_view text) {
+    std::size_t count = 0;
+    for (std::size_t at = 0; at < text.size(); ++count)
+        at += firstCharacterLength(text.substr(at));
+    return count;
+}
+
 std::size_t UnicodeText::firstCharacterLength(std::string_view text) {
     if (text.empty()) return 0;
     const auto& i = icu();

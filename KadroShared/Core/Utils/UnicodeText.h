@@ -24,6 +24,9 @@ public:
     static std::string lowerCased(std::string_view text);
     // Byte length of the first user-perceived character; 0 for the empty text.
     static std::size_t firstCharacterLength(std::string_view text);
+    // The first `count` user-perceived characters, and the number of them in `text`.
+    static std::string_view leadingCharacters(std::string_view text, std::size_t count);
+    static std::size_t characterCount(std::string_view text);
 
     // Without the characters of the White_Space property (spaces, tabs, line breaks, U+00A0, U+3000, ...)
     // at both ends, or only at the end. Ill-formed bytes are not white space.
