@@ -3,6 +3,7 @@
 #include "NorviEditorEngine/Views/Icons/EditorIcons.h"
 #include "NorviEditorEngine/Views/Ink/EditorInk.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -21,15 +22,14 @@ QIcon symbolIcon(const QString& symbol, const QColor& colour) {
     return QIcon(pixmap);
 }
 
-QLabel* label(const QString& text, bool semibold, const QColor& colour, QWidget* parent) {
+// Colours come from palette roles, so the labels follow the header's appearance.
+QLabel* label(const QString& text, bool semibold, QPalette::ColorRole role, QWidget* parent) {
     auto* out = new QLabel(text, parent);
     QFont font = out->font();
     font.setPointSizeF(11);
     if (semibold) font.setWeight(QFont::DemiBold);
     out->setFont(font);
-    QPalette palette = out->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    out->setPalette(palette);
+    out->setForegroundRole(role);
     return out;
 }
 
@@ -37,10 +37,6 @@ QLabel* label(const QString& text, bool semibold, const QColor& colour, QWidget*
 
 TrackListHeader::TrackListHeader(TrackListHeaderModel model, QWidget* parent)
     : QWidget(parent), model_(std::move(model)) {
-    const QColor secondary = palette().color(QPalette::WindowText);
-    QColor tertiary = secondary;
-    tertiary.setAlphaF(0.5f);
-
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(10, 0, 5, 0);
     row->setSpacing(4);
@@ -48,8 +44,8 @@ TrackListHeader::TrackListHeader(TrackListHeaderModel model, QWidget* parent)
     auto* titleRow = new QHBoxLayout(title);
     titleRow->setContentsMargins(0, 0, 0, 0);
     titleRow->setSpacing(5);
-    titleRow->addWidget(label("Tracks", true, secondary, title));
-    titleRow->addWidget(label(QString::number(model_.trackCount), false, tertiary, title));
+    titleRow->addWidget(label("Tracks", true, QPalette::WindowText, title));
+    titleRow->addWidget(label(QString::number(model_.trackCount), false, QPalette::PlaceholderText, title));
     title->setAccessibleName(QString::fromStdString(model_.accessibilityLabel()));
     row->addWidget(title);
     row->addStretch(1);
@@ -61,6 +57,9 @@ TrackListHeader::TrackListHeader(TrackListHeaderModel model, QWidget* parent)
     }
     menuButton_ = iconButton("ellipsis", "Track list options");
     menu_ = new QMenu(this);
+    QPalette menuPalette = menu_->palette();
+    menuPalette.setColor(QPalette::Disabled, QPalette::Light, Qt::transparent); // no etched disabled text
+    menu_->setPalette(menuPalette);
     for (const auto& item : model_.menuItems()) {
         if (item.title.empty()) {
             menu_->addSeparator();
@@ -81,12 +80,22 @@ QToolButton* TrackListHeader::iconButton(const QString& symbol, const QString& h
     auto* button = new QToolButton(this);
     button->setAutoRaise(true);
     button->setFixedSize(int(TrackListHeaderModel::controlSide), int(TrackListHeaderModel::controlSide));
+    button->setProperty("symbol", symbol);
     button->setIcon(symbolIcon(symbol, palette().color(QPalette::WindowText)));
     button->setIconSize(QSize(14, 14));
     button->setToolTip(help);
     button->setAccessibleName(help);
     button->setCursor(Qt::PointingHandCursor);
     return button;
+}
+
+void TrackListHeader::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::PaletteChange) return;
+    for (QToolButton* button : {addButton_, menuButton_})
+        if (button)
+            button->setIcon(
+                symbolIcon(button->property("symbol").toString(), palette().color(QPalette::WindowText)));
 }
 
 void TrackListHeader::paintEvent(QPaintEvent*) {

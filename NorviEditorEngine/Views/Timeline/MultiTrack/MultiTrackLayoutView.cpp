@@ -1,6 +1,7 @@
 #include "NorviEditorEngine/Views/Timeline/MultiTrack/MultiTrackLayoutView.h"
 
 #include "KadroShared/Core/Utils/LogChannel.h"
+#include "NorviEditorEngine/Views/Ink/EditorInk.h"
 #include "NorviEditorEngine/Views/Playhead/PlayheadView.h"
 #include "NorviEditorEngine/Views/Playhead/TimerPlayheadDriver.h"
 #include "NorviEditorEngine/Views/Timeline/Grid/GridlineView.h"
@@ -16,6 +17,7 @@
 #include <QCursor>
 #include <QEvent>
 #include <QMouseEvent>
+#include <QPainter>
 
 #include <algorithm>
 #include <cstdio>
@@ -64,12 +66,8 @@ void MultiTrackLayoutView::setUp() {
 
     lanesHost_ = new PaneContentHost(*bodyScroll_);
     selectionView_ = new QWidget(bodyScroll_);
-    QColor tint = palette().color(QPalette::Highlight);
-    tint.setAlphaF(0.18f);
     selectionView_->setAutoFillBackground(true);
-    QPalette tintPalette = selectionView_->palette();
-    tintPalette.setColor(QPalette::Window, tint);
-    selectionView_->setPalette(tintPalette);
+    refreshTintColor();
     selectionView_->setAttribute(Qt::WA_TransparentForMouseEvents);
     selectionView_->hide();
     trailingBodyHost_ = new PaneContentHost(*bodyScroll_);
@@ -186,7 +184,17 @@ void MultiTrackLayoutView::layoutIfNeeded() {
     layoutPass();
 }
 
+// The system accent at 18 %, from the view's own palette.
+void MultiTrackLayoutView::refreshTintColor() {
+    QColor tint = palette().color(QPalette::Highlight);
+    tint.setAlphaF(0.18f);
+    QPalette tintPalette = selectionView_->palette();
+    tintPalette.setColor(QPalette::Window, tint);
+    selectionView_->setPalette(tintPalette);
+}
+
 bool MultiTrackLayoutView::event(QEvent* event) {
+    if (event->type() == QEvent::PaletteChange) refreshTintColor();
     if (event->type() == QEvent::LayoutRequest) {
         layoutIfNeeded();
         return true;
@@ -381,6 +389,12 @@ void MultiTrackLayoutView::suspendSynchronousPresentation() {
 
 bool MultiTrackLayoutView::isSynchronousPresentation() const {
     return waveformOverlay_->isSynchronousPresentation();
+}
+
+// The editor surface under the panes; grids, bands and cards draw over it.
+void MultiTrackLayoutView::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), EditorInk::surface(EditorInk::isDark(*this)));
 }
 
 void MultiTrackLayoutView::mousePressEvent(QMouseEvent* event) {

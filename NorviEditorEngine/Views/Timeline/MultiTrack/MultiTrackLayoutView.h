@@ -164,6 +164,7 @@ protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     class KeyMonitor;
@@ -174,6 +175,7 @@ private:
     void refreshGrid();
     void positionSelection();
     void placeTint();
+    void refreshTintColor();
     void refreshTrailingLanes();
     void showSelectionTint(double lo, double hi);
     void suspendSynchronousPresentation();

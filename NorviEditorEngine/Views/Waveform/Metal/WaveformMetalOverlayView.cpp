@@ -80,7 +80,7 @@ void WaveformMetalOverlayView::setUpIfNeeded() {
 }
 
 void WaveformMetalOverlayView::resolveCardFill() {
-    isDarkAppearance_ = EditorInk::isDarkDrawingAppearance();
+    isDarkAppearance_ = EditorInk::isDark(*this);
     cardFillColor_ =
         isDarkAppearance_ ? ShaderFloat4{0.118f, 0.118f, 0.122f, 1.0f} : ShaderFloat4{1, 1, 1, 1};
 }
