@@ -1,0 +1,31 @@
+#pragma once
+// What one row of the arrangement list shows, taken from its entry.
+#include "KadroShared/Models/MultiAAF/MultiAAFArrangeEntry.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace kadro {
+
+struct MultiAAFEntryRowModel {
+    MultiAAFArrangeEntry entry;
+    std::int64_t number = 1;                 // 1-based position in the list
+    std::optional<std::int64_t> overlapsWith; // the first entry it overlaps
+
+    std::string numberText() const;   // "07", "100"
+    std::string name() const { return entry.name; }
+    std::string infoLine() const;     // "1.5 MB · 12 tracks · 340 clips"
+    std::string durationText() const; // the duration as timecode
+    std::string startText() const;    // the start on the arrangement's timeline
+    std::string frameRateText() const;
+    std::optional<std::string> overlapText() const; // "Overlaps with AAF 02"
+
+    bool linkEnabled() const { return number > 1; }
+    std::string linkSymbol() const;
+    std::string linkTooltip() const;
+    // The link button is tinted (accent over a faint accent tile) for chained and stacked entries.
+    bool linkTinted() const { return linkEnabled() && entry.linkMode != MultiAAFArrangeEntry::LinkMode::manual; }
+};
+
+} // namespace kadro

@@ -1,0 +1,192 @@
+// The arrangement screen's widgets, offscreen: rows, the link and delete buttons, a refused typed
+// start, the header's columns, Next, the banners and their menu, and drops carried by real drag events.
+#include "Kadro2PanelUI/Components/ModeSwitch/ModeSwitch.h"
+#include "Kadro2PanelUI/Components/Timecode/TimecodeCounterField.h"
+#include "Kadro2PanelUI/Core/MultiAAF/MultiAAFArranger.h"
+#include "Kadro2PanelUI/Views/MultiAAF/MultiAAFArrangeView.h"
+#include "Kadro2PanelUI/Views/MultiAAF/MultiAAFEntryRow.h"
+#include "Kadro2PanelUI/Views/MultiAAF/MultiAAFFrameRateBanner.h"
+#include "Kadro2PanelUI/Views/MultiAAF/MultiAAFImportModeSelector.h"
+#include "Kadro2PanelUI/Views/MultiAAF/MultiAAFListHeader.h"
+#include "Kadro2PanelUI/Views/MultiAAF/MultiAAFSampleRateBanner.h"
+#include "KadroShared/Core/Async/ManualClock.h"
+#include "KadroShared/Core/Async/WorkerPool.h"
+#include "KadroShared/Testing/LogCapture.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDropEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMimeData>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+namespace kadro {
+namespace {
+
+using LinkMode = MultiAAFArrangeEntry::LinkMode;
+
+void settleView() {
+    for (int i = 0; i < 10; ++i) QApplication::processEvents();
+}
+
+MultiAAFArrangement viewReels(double thirdRate = 25, std::int64_t thirdSampleRate = 48000) {
+    auto meta = [](std::int64_t rate, double fps) {
+        return MultiAAFArrangeEntry::Metadata{rate * 10, rate, fps, 2, 5, 1'048'576, "01:00:00:00"};
+    };
+    return MultiAAFArranger::adding(
+        {{"/m/A.aaf", meta(48000, 25)}, {"/m/B.aaf", meta(48000, 25)}, {"/m/C.aaf", meta(thirdSampleRate, thirdRate)}},
+        false, {});
+}
+
+struct MultiAAFViewFixture : ::testing::Test {
+    std::shared_ptr<MultiAAFArrangeModel> model = std::make_shared<MultiAAFArrangeModel>(
+        nullptr, []() -> asio::awaitable<std::optional<std::string>> { co_return std::nullopt; }, [] { return false; },
+        WorkerPool::shared());
+    std::vector<MultiAAFArrangeSpec> nexts;
+    MultiAAFArrangeScreen screen{model, std::make_shared<ManualClock>(), [] {},
+                                 [this](const MultiAAFArrangeSpec& s) { nexts.push_back(s); }};
+    MultiAAFArrangeView view{screen, [](QWidget&) { return MultiAAFArrangeModel::Paths{}; }};
+
+    void show(MultiAAFArrangement a, int width = 1142) {
+        model->setArrangement(std::move(a));
+        view.resize(width, 900);
+        view.show();
+        settleView();
+    }
+    std::string order() const {
+        std::string out;
+        for (const auto& e : model->arrangement().entries) out += e.name.substr(0, 1);
+        return out;
+    }
+};
+
+TEST_F(MultiAAFViewFixture, EmptyListAndNext) {
+    show({});
+    EXPECT_TRUE(view.rows().empty());
+    EXPECT_FALSE(view.nextButton().isEnabled());
+    show(viewReels());
+    ASSERT_EQ(view.rows().size(), 3u);
+    EXPECT_TRUE(view.nextButton().isEnabled());
+    QTest::mouseClick(&view.nextButton(), Qt::LeftButton);
+    ASSERT_EQ(nexts.size(), 1u);
+    EXPECT_EQ(nexts[0].entries, model->arrangement().entries);
+    EXPECT_FALSE(view.frameRateBanner().isVisible());
+    EXPECT_FALSE(view.sampleRateBanner().isVisible());
+}
+
+TEST_F(MultiAAFViewFixture, LinkButtonsCycleAndTheFirstIsDisabled) {
+    show(viewReels());
+    auto& first = view.rows()[0]->linkButton();
+    EXPECT_FALSE(first.isEnabled());
+    QTest::mouseClick(&first, Qt::LeftButton);
+    settleView();
+    EXPECT_EQ(model->arrangement().entries[0].linkMode, LinkMode::manual);
+    for (auto mode : {LinkMode::stack, LinkMode::manual, LinkMode::chain}) {
+        QTest::mouseClick(&view.rows()[1]->linkButton(), Qt::LeftButton);
+        settleView();
+        EXPECT_EQ(model->arrangement().entries[1].linkMode, mode);
+    }
+    EXPECT_EQ(view.rows()[1]->linkButton().toolTip(), "Chain: starts after the previous AAF");
+    QTest::mouseClick(&view.rows()[2]->deleteButton(), Qt::LeftButton);
+    settleView();
+    EXPECT_EQ(view.rows().size(), 2u);
+}
+
+TEST_F(MultiAAFViewFixture, ARefusedTypedStartChangesNothing) {
+    kadro::testing::LogCapture log;
+    show(viewReels());
+    const auto before = model->arrangement();
+    auto& field = view.rows()[1]->startField();
+    field.setFocus();
+    settleView();
+    field.setText("1:00");
+    QTest::keyClick(&field, Qt::Key_Return);
+    settleView();
+    EXPECT_EQ(model->arrangement(), before);
+    EXPECT_EQ(log.messages("[Arrange] Refused").size(), 1u);
+    EXPECT_EQ(view.rows()[1]->startField().text(), QString::fromStdString(view.rows()[1]->row().startText()));
+}
+
+TEST_F(MultiAAFViewFixture, HeaderAndRowsShareTheirColumns) {
+    MultiAAFListHeader header;
+    header.resize(1082 + 2 * MultiAAFListHeader::insetSide, header.sizeHint().height());
+    EXPECT_EQ(header.columnRect(3).width(), 500);
+    EXPECT_EQ(header.columnRect(4).width(), 200);
+    header.resize(300 + 2 * MultiAAFListHeader::insetSide, header.sizeHint().height());
+    EXPECT_EQ(header.columnRect(3).width(), 0);
+    EXPECT_EQ(header.columnRect(5).width(), 140);
+
+    show(viewReels());
+    auto* row = view.rows()[0];
+    row->resize(1082 + 2 * MultiAAFEntryRow::padding, row->height());
+    EXPECT_EQ(row->fileWidth(), 500);
+    EXPECT_EQ(row->durationWidth(), 200);
+    EXPECT_EQ(row->warning(), nullptr);
+}
+
+TEST_F(MultiAAFViewFixture, BannersAndTheirMenu) {
+    auto a = viewReels(29.97, 44100);
+    a.normalizationTargetFrameRate.reset();
+    a.importMode = MultiAAFImportMode::consolidated;
+    show(a);
+    EXPECT_TRUE(view.frameRateBanner().isVisible());
+    EXPECT_TRUE(view.sampleRateBanner().isVisible());
+    EXPECT_FALSE(view.nextButton().isEnabled()); // two frame rates, none chosen
+    EXPECT_EQ(view.frameRateBanner().menuButton().text(), "25 fps");
+    auto actions = view.frameRateBanner().menu().actions();
+    ASSERT_EQ(actions.size(), 2);
+    EXPECT_TRUE(actions[0]->isChecked());
+    actions[1]->trigger();
+    settleView();
+    EXPECT_EQ(model->arrangement().normalizationTargetFrameRate, 29.97);
+    actions = view.frameRateBanner().menu().actions();
+    EXPECT_FALSE(actions[0]->isChecked());
+    EXPECT_TRUE(actions[1]->isChecked());
+    EXPECT_TRUE(view.nextButton().isEnabled());
+
+    view.importModeSelector().modeSwitch().press(1);
+    settleView();
+    EXPECT_EQ(model->arrangement().importMode, MultiAAFImportMode::preserved);
+    EXPECT_TRUE(view.frameRateBanner().message().endsWith("29.970."));
+    EXPECT_TRUE(view.importModeSelector().helpText().startsWith("Each AAF keeps its own block"));
+}
+
+// Sends a drag of `text` to the list at `y` in `row`'s space, then drops it there.
+bool dropOnRow(MultiAAFArrangeView& view, std::size_t row, int y, const QString& text) {
+    QMimeData mime;
+    mime.setText(text);
+    const QPoint at = view.rows()[row]->geometry().topLeft() + QPoint(200, y);
+    QDragEnterEvent enter(at, Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&view.list(), &enter);
+    if (!enter.isAccepted()) return false;
+    QDragMoveEvent move(at, Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&view.list(), &move);
+    settleView();
+    QDropEvent drop(at, Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&view.list(), &drop);
+    settleView();
+    return drop.isAccepted();
+}
+
+TEST_F(MultiAAFViewFixture, DropsOnRowsReorderAndForeignDragsAreRefused) {
+    show(viewReels());
+    EXPECT_FALSE(dropOnRow(view, 0, 10, "from elsewhere"));
+    struct Case {
+        std::size_t dragged, row;
+        int y;
+        const char* order;
+    };
+    for (auto c : {Case{2, 0, 10, "CAB"}, Case{2, 0, 40, "ACB"}, Case{0, 1, 40, "BAC"}, Case{0, 0, 50, "ABC"}}) {
+        show(viewReels());
+        const auto text = QString::fromStdString(screen.dragStarted(model->arrangement().entries[c.dragged].id));
+        EXPECT_TRUE(dropOnRow(view, c.row, c.y, text));
+        EXPECT_EQ(order(), c.order);
+        EXPECT_FALSE(screen.draggedID());
+    }
+}
+
+} // namespace
+} // namespace kadro
