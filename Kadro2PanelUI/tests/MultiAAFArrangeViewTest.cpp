@@ -8,6 +8,9 @@
 #include "Kadro2PanelUI/Views/MultiAAF/MultiAAFFrameRateBanner.h"
 #include "Kadro2PanelUI/Views/MultiAAF/MultiAAFImportModeSelector.h"
 #include "Kadro2PanelUI/Views/MultiAAF/MultiAAFListHeader.h"
+#include "Kadro2PanelUI/Views/MultiAAF/MultiAAFOverlayFade.h"
+#include "Kadro2PanelUI/Views/MultiAAF/MultiAAFUnreadableNotice.h"
+#include "NorviEditorEngine/Views/Motion/ReduceMotion.h"
 #include "Kadro2PanelUI/Views/MultiAAF/MultiAAFSampleRateBanner.h"
 #include "KadroShared/Core/Async/ManualClock.h"
 #include "KadroShared/Core/Async/WorkerPool.h"
@@ -46,7 +49,7 @@ struct MultiAAFViewFixture : ::testing::Test {
         nullptr, []() -> asio::awaitable<std::optional<std::string>> { co_return std::nullopt; }, [] { return false; },
         WorkerPool::shared());
     std::vector<MultiAAFArrangeSpec> nexts;
-    MultiAAFArrangeScreen screen{model, std::make_shared<ManualClock>(), [] {},
+    MultiAAFArrangeScreen screen{model, std::make_shared<ManualClock>(ManualClock::Sleeps::waitForAdvance), [] {},
                                  [this](const MultiAAFArrangeSpec& s) { nexts.push_back(s); }};
     MultiAAFArrangeView view{screen, [](QWidget&) { return MultiAAFArrangeModel::Paths{}; }};
 
@@ -152,6 +155,25 @@ TEST_F(MultiAAFViewFixture, BannersAndTheirMenu) {
     EXPECT_EQ(model->arrangement().importMode, MultiAAFImportMode::preserved);
     EXPECT_TRUE(view.frameRateBanner().message().endsWith("29.970."));
     EXPECT_TRUE(view.importModeSelector().helpText().startsWith("Each AAF keeps its own block"));
+}
+
+TEST_F(MultiAAFViewFixture, TheNoticeFadesInAboveTheBottomBarOrAppearsAtOnceUnderReduceMotion) {
+    show(viewReels());
+    model->setUnreadableNotice("Couldn't read 1 file(s): B.aaf");
+    settleView();
+    EXPECT_EQ(view.notice().text(), "Couldn't read 1 file(s): B.aaf");
+    EXPECT_TRUE(view.notice().isVisible());
+    EXPECT_EQ(view.noticeFade().animation().state(), QAbstractAnimation::Running);
+
+    norvi::editor::ReduceMotion::set(true);
+    model->setUnreadableNotice(std::nullopt);
+    settleView();
+    EXPECT_FALSE(view.notice().isVisible());
+    model->setUnreadableNotice("again");
+    settleView();
+    EXPECT_TRUE(view.notice().isVisible());
+    EXPECT_EQ(view.notice().geometry().bottom() + 1, view.height() - 96);
+    norvi::editor::ReduceMotion::set(false);
 }
 
 // Sends a drag of `text` to the list at `y` in `row`'s space, then drops it there.

@@ -4,6 +4,7 @@
 #include "Kadro2PanelUI/Render/RenderCanvas.h"
 #include "Kadro2PanelUI/Render/RenderStateRegistry.h"
 #include "Kadro2PanelUI/Views/MultiAAF/MultiAAFArrangeView.h"
+#include "Kadro2PanelUI/Views/MultiAAF/MultiAAFOverlayFade.h"
 #include "Kadro2PanelUI/Views/MultiAAF/MultiAAFReadingScrim.h"
 #include "KadroShared/Core/Async/ContinuousClock.h"
 #include "KadroShared/Core/Async/WorkerPool.h"
@@ -65,7 +66,7 @@ const RenderStateGroup states{
          // The scrim as a read shows it (a read's status is the model's own to set).
          auto view = screenWith(fourReels(), screenSize);
          view->scrim().setStatus(QString::fromStdString(MultiAAFArrangeModel::progressText(3, 5)));
-         view->scrim().show();
+         view->scrimFade().setShown(true);
          return view;
      }},
     {"multi-aaf-narrow", [] { return screenWith(fourReels(), {440, 900}); }},

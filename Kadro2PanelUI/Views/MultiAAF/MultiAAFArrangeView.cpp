@@ -11,6 +11,7 @@
 #include "Kadro2PanelUI/Views/MultiAAF/MultiAAFImportModeSelector.h"
 #include "Kadro2PanelUI/Views/MultiAAF/MultiAAFListHeader.h"
 #include "Kadro2PanelUI/Views/MultiAAF/MultiAAFLook.h"
+#include "Kadro2PanelUI/Views/MultiAAF/MultiAAFOverlayFade.h"
 #include "Kadro2PanelUI/Views/MultiAAF/MultiAAFReadingScrim.h"
 #include "Kadro2PanelUI/Views/MultiAAF/MultiAAFSampleRateBanner.h"
 #include "Kadro2PanelUI/Views/MultiAAF/MultiAAFUnreadableNotice.h"
@@ -164,6 +165,8 @@ MultiAAFArrangeView::MultiAAFArrangeView(MultiAAFArrangeScreen& screen, ChooseFi
 
     scrim_ = new MultiAAFReadingScrim(this);
     notice_ = new MultiAAFUnreadableNotice(this);
+    scrimFade_ = std::make_unique<MultiAAFOverlayFade>(*scrim_);
+    noticeFade_ = std::make_unique<MultiAAFOverlayFade>(*notice_, 96);
     refresh();
 }
 
@@ -279,21 +282,21 @@ void MultiAAFArrangeView::refresh() {
     sampleGap_->setFixedHeight(mixedFrames ? 16 : 20);
     sampleGap_->setVisible(mixedSamples);
     next_->setEnabled(screen_.isNextEnabled());
-    scrim_->setVisible(model.readingStatus().has_value());
     if (model.readingStatus()) scrim_->setStatus(QString::fromStdString(*model.readingStatus()));
-    notice_->setVisible(model.unreadableNotice().has_value());
+    scrimFade_->setShown(model.readingStatus().has_value());
     if (model.unreadableNotice()) notice_->setText(QString::fromStdString(*model.unreadableNotice()));
+    noticeFade_->setShown(model.unreadableNotice().has_value());
     list_->placeGapLine();
     placeOverlays();
 }
 
 void MultiAAFArrangeView::placeOverlays() {
-    scrim_->setGeometry(rect());
+    if (!scrimFade_) return;
+    scrimFade_->setRestingGeometry(rect());
     scrim_->raise();
-    notice_->adjustSize();
     const QSize n = notice_->sizeHint();
-    notice_->setGeometry((width() - n.width()) / 2, height() - 96 - n.height(), n.width(), n.height());
-    notice_->raise();
+    noticeFade_->setRestingGeometry(QRect((width() - n.width()) / 2, height() - 96 - n.height(), n.width(), n.height()));
+    notice_->raise(); // above the scrim
 }
 
 void MultiAAFArrangeView::resizeEvent(QResizeEvent*) { placeOverlays(); }

@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QAbstractButton;
@@ -18,6 +19,7 @@ namespace kadro {
 class MultiAAFEntryRow;
 class MultiAAFFrameRateBanner;
 class MultiAAFImportModeSelector;
+class MultiAAFOverlayFade;
 class MultiAAFReadingScrim;
 class MultiAAFSampleRateBanner;
 class MultiAAFUnreadableNotice;
@@ -40,6 +42,9 @@ public:
     MultiAAFImportModeSelector& importModeSelector() { return *modes_; }
     MultiAAFReadingScrim& scrim() { return *scrim_; }
     MultiAAFUnreadableNotice& notice() { return *notice_; }
+    // The scrim's and the notice's fades on the overlay motion.
+    MultiAAFOverlayFade& scrimFade() { return *scrimFade_; }
+    MultiAAFOverlayFade& noticeFade() { return *noticeFade_; }
     // Shows the model's state now rather than on the next turn of the event loop.
     void refresh();
 
@@ -71,6 +76,8 @@ private:
     QAbstractButton* next_ = nullptr;
     MultiAAFReadingScrim* scrim_ = nullptr;
     MultiAAFUnreadableNotice* notice_ = nullptr;
+    std::unique_ptr<MultiAAFOverlayFade> scrimFade_;
+    std::unique_ptr<MultiAAFOverlayFade> noticeFade_;
     QueuedRefresh refresh_;
 };
 
