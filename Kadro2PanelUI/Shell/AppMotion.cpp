@@ -1,26 +1,19 @@
 #include "Kadro2PanelUI/Shell/AppMotion.h"
 
-#include <QVariantAnimation>
+#include "NorviEditorEngine/Views/Motion/EditorSpring.h"
 
-#include <cmath>
-#include <numbers>
+#include <QVariantAnimation>
 
 namespace kadro {
 namespace {
 
-constexpr double springResponse = 0.32;
-constexpr double springDamping = 0.9;
+constexpr norvi::editor::EditorSpring structuralSpringShape{0.32, 0.9};
 // Long enough for the spring to come within 0.05 % of its end.
 constexpr double springSeconds = 0.45;
 
-// The position of an underdamped spring released at 0 towards 1, `progress` of `springSeconds` in.
+// The spring, `progress` of `springSeconds` in.
 qreal structuralSpring(qreal progress) {
-    if (progress >= 1) return 1;
-    const double omega = 2 * std::numbers::pi / springResponse;
-    const double decay = springDamping * omega;
-    const double damped = omega * std::sqrt(1 - springDamping * springDamping);
-    const double t = progress * springSeconds;
-    return 1 - std::exp(-decay * t) * (std::cos(damped * t) + decay / damped * std::sin(damped * t));
+    return progress >= 1 ? 1 : structuralSpringShape.position(progress * springSeconds);
 }
 
 Motion easeOut(int milliseconds) { return {milliseconds, QEasingCurve(QEasingCurve::OutCubic)}; }

@@ -1,5 +1,6 @@
 #include "NorviEditorEngine/Views/Ink/EditorInk.h"
 #include "NorviEditorEngine/Views/ControlBar/EditorControlFrames.h"
+#include "NorviEditorEngine/Views/Ink/LinkCursor.h"
 #include "ViewFixtures.h"
 
 #include <QWidget>
@@ -117,6 +118,16 @@ TEST(EditorControlFrames, MergedByNameBelowTheAncestor) {
         << "removal drops it";
     delete lcd;
     EXPECT_TRUE(EditorControlFramesKey::collect(window).empty());
+}
+
+TEST(EditorControlFrames, LinkCursorOnlyWhenEnabled) {
+    viewtests::viewApplication();
+    QWidget button, plain;
+    plain.setCursor(Qt::IBeamCursor);
+    linkCursor(button);
+    linkCursor(plain, false);
+    EXPECT_EQ(button.cursor().shape(), Qt::PointingHandCursor);
+    EXPECT_EQ(plain.cursor().shape(), Qt::IBeamCursor) << "disabled: untouched";
 }
 
 } // namespace

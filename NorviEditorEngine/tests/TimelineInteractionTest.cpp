@@ -1,4 +1,5 @@
 #include "KadroShared/Core/Async/ManualClock.h"
+#include "NorviEditorEngine/Views/Motion/EditorSpring.h"
 #include "NorviEditorEngine/Views/Motion/ViewTimer.h"
 #include "NorviEditorEngine/Views/Playhead/ManualPlayheadDriver.h"
 #include "NorviEditorEngine/Views/Playhead/TimerPlayheadDriver.h"
@@ -181,6 +182,24 @@ TEST(PlayheadDrivers, DelayReplacesItsPendingPredecessor) {
     }
     rig.step(0.1);
     EXPECT_EQ(fired, (std::vector<int>{2})) << "a destroyed timer never fires";
+}
+
+TEST(EditorMotion, SpringsOvershootOrNotAndSettleWhenTheySay) {
+    for (const EditorSpring spring :
+         {EditorSpring::reorder(), EditorSpring::readout(), EditorSpring{0.3, 1.0}}) {
+        EXPECT_EQ(spring.position(0), 0);
+        const double settled = spring.settlingTime();
+        for (double t = settled; t < settled + 1; t += 0.01)
+            EXPECT_NEAR(spring.position(t), 1, 0.0005) << t;
+        EXPECT_GT(std::abs(spring.position(settled * 0.5) - 1), 0.0005) << "not settled halfway";
+    }
+    double peak = 0, criticalPeak = 0;
+    for (double t = 0; t < 2; t += 0.005) {
+        peak = std::max(peak, EditorSpring::reorder().position(t));
+        criticalPeak = std::max(criticalPeak, EditorSpring{0.3, 1.0}.position(t));
+    }
+    EXPECT_GT(peak, 1.0) << "damping 0.82 overshoots";
+    EXPECT_LE(criticalPeak, 1.0) << "critical damping does not";
 }
 
 } // namespace

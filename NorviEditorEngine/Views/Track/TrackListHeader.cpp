@@ -2,6 +2,7 @@
 
 #include "NorviEditorEngine/Views/Icons/EditorIcons.h"
 #include "NorviEditorEngine/Views/Ink/EditorInk.h"
+#include "NorviEditorEngine/Views/Ink/LinkCursor.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -85,7 +86,7 @@ QToolButton* TrackListHeader::iconButton(const QString& symbol, const QString& h
     button->setIconSize(QSize(14, 14));
     button->setToolTip(help);
     button->setAccessibleName(help);
-    button->setCursor(Qt::PointingHandCursor);
+    linkCursor(*button);
     return button;
 }
 

@@ -45,6 +45,7 @@ QColor TimeRulerAppearance::separator(bool dark) {
 TimeRulerView::TimeRulerView(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAccessibleName("Timeline ruler");
+    setAccessibleDescription(accessibilityValue());
     setMouseTracking(true);
 }
 
