@@ -3,6 +3,7 @@
 #include "NorviEditorEngine/Views/Timeline/Ruler/TimeRulerView.h"
 #include "ViewFixtures.h"
 
+#include <QImage>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -177,6 +178,19 @@ TEST(TimeRulerGestures, ClicksDragsEdgesAndDoubleClicks) {
     QTest::mouseRelease(&rig.ruler, Qt::LeftButton, {}, QPoint(727, 10));
     EXPECT_EQ(rig.calls, (std::vector<std::string>{"seek 7.25", "rename " + m.id.text()}))
         << "a marker click seeks to its exact time; the double click renames without seeking";
+}
+
+TEST(TimeRulerGestures, SecondsLabelsRunPastTheContentToTheVisibleEnd) {
+    RulerRig rig;
+    rig.ruler.setTotalDuration(1);
+    QImage image(rig.ruler.size(), QImage::Format_ARGB32_Premultiplied);
+    rig.ruler.render(&image);
+    const QRgb background = image.pixel(950, 20);
+    EXPECT_NE(image.pixel(900, 24 - 1 - 4), background) << "the tick at 9 s, past the 1 s of content";
+    rig.ruler.setPointsPerSecond(0);
+    image.fill(Qt::black);
+    rig.ruler.render(&image);
+    EXPECT_EQ(image.pixel(900, 24 - 1 - 4), background) << "no scale without a scale";
 }
 
 TEST(TimeRulerGestures, AccessibilityValueNamesTheScale) {

@@ -112,6 +112,13 @@ TEST_F(TimelineLayout, PanesScrollInStepAndWheelsReachTheBody) {
     EXPECT_EQ(view->frontGridView().contentOffsetX(), 300);
     EXPECT_EQ(view->frontGridView().contentOffsetY(), 0) << "the front grid gets no vertical offset";
     EXPECT_EQ(view->lanesHost().visibleRect(), QRectF(300, 200, 1000, 400));
+    const QPointF global = view->lanesHost().mapContentToGlobal(QPointF(450, 260));
+    EXPECT_EQ(view->lanesHost().mapContentFromGlobal(global), QPointF(450, 260));
+    EXPECT_EQ(view->bodyScroll().mapFromGlobal(global), QPointF(150, 60));
+    QRectF seen;
+    view->lanesHost().observe([&](const QRectF& visible) { seen = visible; });
+    view->lanesHost().setOrigin(QPointF(500, 0));
+    EXPECT_EQ(seen, QRectF(500, 0, 1000, 400)) << "one notice per visible-rectangle change";
 
     for (QWidget* pane :
          {static_cast<QWidget*>(&view->rulerScroll()), static_cast<QWidget*>(&view->gutterScroll())}) {
@@ -143,9 +150,13 @@ TEST_F(TimelineLayout, PinchAxisIsFixedAtItsStartAndKeepsTheFocalTime) {
     EXPECT_DOUBLE_EQ(view->pointsPerSecond, 180) << "Control pressed mid-gesture changes nothing";
     EXPECT_EQ(view->verticalZoom, 1.0);
 
+    view->bodyScroll().scrollTo(QPointF(view->bodyScroll().origin().x(), 300));
+    const double rowUnderPointer = (300 + 100) / 96.0;
     view->bodyScroll().magnify(0.25, pointer, true, true);
     EXPECT_DOUBLE_EQ(view->verticalZoom, 1.25);
     EXPECT_EQ(view->lanesHeight(), 96 * 20 * 1.25);
+    EXPECT_NEAR((view->bodyScroll().origin().y() + 100) / (96 * 1.25), rowUnderPointer, 1e-9)
+        << "the row under the pointer stays under it";
     view->bodyScroll().magnify(0.2, pointer, false, false);
     EXPECT_DOUBLE_EQ(view->verticalZoom, 1.5) << "rows until the gesture ends";
     view->applyVerticalZoom(9, 0, 0);
