@@ -36,8 +36,14 @@ PlateButton::PlateButton(const QString& text, LookFor lookFor, QWidget* parent)
 void PlateButton::setTrailingSymbol(const QString& name, QFont font) {
     symbol_ = name;
     symbolFont_ = font;
+    symbolLeads_ = false;
     updateGeometry();
     update();
+}
+
+void PlateButton::setLeadingSymbol(const QString& name, QFont font) {
+    setTrailingSymbol(name, std::move(font));
+    symbolLeads_ = true;
 }
 
 QSize PlateButton::labelSize() const {
@@ -91,9 +97,11 @@ void PlateButton::paintEvent(QPaintEvent*) {
     QRectF area((width() - labelWidth) / 2.0, (height() - label.height()) / 2.0, labelWidth, label.height());
     if (!symbol_.isEmpty()) {
         const int side = symbolFont_.pixelSize();
-        const QRectF symbolRect(area.right() - side, (height() - side) / 2.0, side, side);
+        const double gap = text().isEmpty() ? 0 : symbolSpacing;
+        const QRectF symbolRect(symbolLeads_ ? area.left() : area.right() - side, (height() - side) / 2.0, side, side);
         norvi::editor::EditorIcons::paint(painter, symbol_, symbolRect, ink);
-        area.setRight(symbolRect.left() - (text().isEmpty() ? 0 : symbolSpacing));
+        if (symbolLeads_) area.setLeft(symbolRect.right() + gap);
+        else area.setRight(symbolRect.left() - gap);
     }
     if (text().isEmpty()) return;
     painter.setPen(ink);

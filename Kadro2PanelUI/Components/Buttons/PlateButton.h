@@ -19,6 +19,8 @@ public:
     PlateLook currentLook() const { return lookFor_(isEnabled(), isDown()); }
     // A symbol of the icon set after the text, in `font`'s size.
     void setTrailingSymbol(const QString& name, QFont font);
+    // The same before the text.
+    void setLeadingSymbol(const QString& name, QFont font);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
@@ -35,6 +37,7 @@ private:
     LookFor lookFor_;
     QString symbol_;
     QFont symbolFont_;
+    bool symbolLeads_ = false;
 };
 
 } // namespace kadro

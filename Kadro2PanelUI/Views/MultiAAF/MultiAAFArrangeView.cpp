@@ -144,7 +144,7 @@ MultiAAFArrangeView::MultiAAFArrangeView(MultiAAFArrangeScreen& screen, ChooseFi
     column_->addWidget(list_);
     column_->addSpacing(16);
     auto* add = new ChromeButton("Add AAF", content);
-    add->setTrailingSymbol("plus", look::font(TextStyle::subheadline, QFont::DemiBold));
+    add->setLeadingSymbol("plus", look::font(TextStyle::subheadline, QFont::DemiBold));
     QObject::connect(add, &QAbstractButton::clicked, this, [this] { screen_.addFiles(chooseFiles_(*this)); });
     add_ = add;
     column_->addWidget(add, 0, Qt::AlignLeft);
@@ -207,6 +207,7 @@ QWidget* MultiAAFArrangeView::makeBottomBar() {
     row->addStretch(1);
     row->addWidget(new PanelHomeButton(bar));
     auto* back = new ChromeButton("Back", bar);
+    back->setLeadingSymbol("chevron.left", look::font(TextStyle::caption, QFont::DemiBold));
     QObject::connect(back, &QAbstractButton::clicked, this, [this] { screen_.previous(); });
     row->addWidget(back);
     next_ = new NextButton("Next", false, [this] { screen_.next(); }, bar);
