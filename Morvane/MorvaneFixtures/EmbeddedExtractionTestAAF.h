@@ -21,13 +21,6 @@ inline Bytes extractionMobID(std::uint32_t tail) {
 }
 inline std::string extractionMobText(std::uint32_t tail) { return AAFClipParser::mobIDString(extractionMobID(tail)); }
 
-inline Bytes rational(std::int32_t numerator, std::int32_t denominator) {
-    Bytes out = le(std::uint32_t(numerator), 4);
-    const Bytes d = le(std::uint32_t(denominator), 4);
-    out.insert(out.end(), d.begin(), d.end());
-    return out;
-}
-
 // A source mob whose descriptor carries what is given: rate bytes, bits, channels, locator texts.
 inline TestObject sourceMob(std::uint32_t tail, std::optional<Bytes> rate, std::optional<std::int64_t> bits,
                             std::optional<std::int64_t> channels, const std::vector<std::string>& locators = {}) {

@@ -124,6 +124,14 @@ inline Bytes le(std::uint64_t value, std::size_t size) {
     for (std::size_t i = 0; i < size; ++i) out[i] = static_cast<std::uint8_t>(value >> (8 * i));
     return out;
 }
+
+// An AAF rational as stored: numerator, then denominator, 32 bits each, little-endian.
+inline Bytes rational(std::int32_t numerator, std::int32_t denominator) {
+    Bytes out = le(std::uint32_t(numerator), 4);
+    const Bytes d = le(std::uint32_t(denominator), 4);
+    out.insert(out.end(), d.begin(), d.end());
+    return out;
+}
 // A class id whose class byte (byte 7 of the stored form) is `classByte`, as AAF class labels are.
 inline AUID aafClass(std::uint8_t classByte) {
     const std::uint8_t b[16] = {0x01, 0x01, 0x01, 0x0d, 0x01, 0x01, 0x00, classByte,

@@ -125,9 +125,9 @@ TEST(AutomationDecodingTest, VaryingLaneKeepsStoredPoints) {
     definitions.typeNames[floatType] = "float32";
     definitions.interpolationNames[customInterp] = "Hold";
     const auto object = openObject(varyingValue(dec::parameterPan, customInterp,
-                                                {controlPoint(engine::rational(3, 4), indirectFloat(1.0f)),
-                                                 controlPoint(engine::rational(1, 4), indirectFloat(0.0f)),
-                                                 controlPoint(engine::rational(1, 0), std::nullopt),
+                                                {controlPoint(rational(3, 4), indirectFloat(1.0f)),
+                                                 controlPoint(rational(1, 4), indirectFloat(0.0f)),
+                                                 controlPoint(rational(1, 0), std::nullopt),
                                                  controlPoint(Bytes{1, 0, 0}, indirectFloat(0.5f))}));
     const auto lane = dec::lane(object, object.refChildren(pid::varyingValuePointList), std::nullopt,
                                 {0, 100, 48000, 25}, definitions);

@@ -133,9 +133,9 @@ TEST(AutomationReaderTest, GroupsJoinedByTransitions) {
 
 TEST(AutomationReaderTest, TrackLaneSpansItsOperationGroup) {
     const auto pan = varyingValue(dec::parameterPan, dec::interpolationLinear,
-                                  {controlPoint(engine::rational(0, 1), indirectRational(0, 1)),
-                                   controlPoint(engine::rational(1, 2), indirectRational(1, 2)),
-                                   controlPoint(engine::rational(1, 1), indirectRational(1, 1))});
+                                  {controlPoint(rational(0, 1), indirectRational(0, 1)),
+                                   controlPoint(rational(1, 2), indirectRational(1, 2)),
+                                   controlPoint(rational(1, 1), indirectRational(1, 1))});
     auto slot = engine::slot(operationGroup({engine::sequence({clipOf(1, 100)})}, {pan}, 100), 25, 1);
     slot.integer(pid::timelineMobSlotOrigin, 1);
     const auto report = reportOf({slot});

@@ -45,7 +45,7 @@ inline Bytes indirectFloat(float value) {
     return indirect(floatType, floatPayload(value));
 }
 inline Bytes indirectRational(std::int32_t num, std::int32_t den) {
-    return indirect(AAFAutomationDecoding::typeRational, engine::rational(num, den));
+    return indirect(AAFAutomationDecoding::typeRational, rational(num, den));
 }
 
 inline TestObject constantValue(const AUID& definition, std::optional<Bytes> value) {

@@ -54,7 +54,7 @@ TestObject slot(TestObject segment, std::int32_t rateNum = 48000, std::int32_t r
                          .raw(pid::timelineMobSlotEditRate, 0x82, rate)
                          .strong(pid::mobSlotSegment, std::move(segment), "Segment"));
 }
-TestObject composition(const std::vector<TestObject>& slots) {
+TestObject bareComposition(const std::vector<TestObject>& slots) {
     return std::move(TestObject(AAFWellKnownIDs::compositionMob).collection(pid::mobSlots, slots));
 }
 
@@ -62,7 +62,7 @@ std::vector<AAFClipParser::Track> parse(const TestObject& comp, AAFClipParser pa
     return parser.tracks(openObject(comp));
 }
 std::vector<Clip> clipsOf(const std::vector<TestObject>& components, std::int32_t rate = 48000) {
-    const auto tracks = parse(composition({slot(sequence(components), rate)}));
+    const auto tracks = parse(bareComposition({slot(sequence(components), rate)}));
     return tracks.empty() ? std::vector<Clip>{} : tracks.front().clips;
 }
 
@@ -123,7 +123,7 @@ TEST(ClipTest, transitionsMergeOrFade) {
     parser.mobFacts = AAFClipParser::MobFacts{
         [](const std::string& id) { return id.back() == '1' ? std::string("Alpha") : std::string("Beta"); },
         [](const std::string&) { return std::int64_t{1}; }, [](const std::string&) { return std::nullopt; }, {}};
-    const auto named = parse(composition({slot(sequence({sourceClip(100, 0, 1), transition(10), sourceClip(50, 5, 2)}))}), parser);
+    const auto named = parse(bareComposition({slot(sequence({sourceClip(100, 0, 1), transition(10), sourceClip(50, 5, 2)}))}), parser);
     EXPECT_EQ(named.at(0).clips.at(0).name, "Alpha (+1 merged)");
 
     // A (100), transition (10), filler (20), C: A keeps its length and fades out; the filler starts at 90.
@@ -246,7 +246,7 @@ TEST(ClipTest, trackNamesKindsAndChannels) {
     };
     AAFClipParser parser;
     parser.operationNames[{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}] = "audio channel COMBINER";
-    const auto tracks = parse(composition(slots), parser);
+    const auto tracks = parse(bareComposition(slots), parser);
     struct Expected {
         bool isVideo;
         std::string name;
@@ -269,7 +269,7 @@ TEST(ClipTest, trackNamesKindsAndChannels) {
     }
     EXPECT_EQ(tracks[6].clips.at(0).channelCount, 2);
     // The one audio-slot rule the writer counts with: picture, timecode and other slots are not audio.
-    const auto audio = audioSlots(openObject(composition(slots)));
+    const auto audio = audioSlots(openObject(bareComposition(slots)));
     ASSERT_EQ(audio.size(), 5u);
     EXPECT_EQ(audio[1].slot.string(pid::mobSlotSlotName), std::nullopt);
     EXPECT_EQ(audio[2].slot.string(pid::mobSlotSlotName), "Dialog.l");
@@ -279,7 +279,7 @@ TEST(ClipTest, audioSlotsFollowTheComponentsDataDefinition) {
     // A sequence without its own data definition is sound when its first defined component is.
     TestObject bare(aafClass(0x0F));
     bare.collection(pid::sequenceComponents, {filler(5), sourceClip(10)});
-    const auto comp = openObject(composition({slot(std::move(bare))}));
+    const auto comp = openObject(bareComposition({slot(std::move(bare))}));
     EXPECT_EQ(audioSlots(comp).size(), 1u);
     EXPECT_EQ(AAFClipParser{}.tracks(comp).size(), 1u);
 }
@@ -301,7 +301,7 @@ TEST(ClipTest, originEditRateAndMobFacts) {
         }};
     auto withSlot = sourceClip(25, 0, 7);
     withSlot.integer(pid::sourceReferenceSourceMobSlotID, 2, 4);
-    const auto tracks = parse(composition({std::move(s), slot(sequence({std::move(withSlot)}), 0, 0)}), parser);
+    const auto tracks = parse(bareComposition({std::move(s), slot(sequence({std::move(withSlot)}), 0, 0)}), parser);
     ASSERT_EQ(tracks.size(), 2u);
     const auto& shifted = tracks[0].clips.at(0);
     EXPECT_EQ(shifted.startPosition, 96000) << "origin of 2 s";
@@ -349,6 +349,6 @@ TEST(ClipTest, hostileValuesDropClipsWithoutCrashing) {
         << "a clip whose end cannot be placed is dropped";
     auto s = slot(sequence({sourceClip(10)}));
     s.integer(pid::timelineMobSlotOrigin, INT64_MAX);
-    const auto tracks = parse(composition({slot(sequence({filler(INT64_MAX), sourceClip(10)})), std::move(s)}));
+    const auto tracks = parse(bareComposition({slot(sequence({filler(INT64_MAX), sourceClip(10)})), std::move(s)}));
     EXPECT_EQ(tracks.size(), 2u);
 }

@@ -14,13 +14,6 @@ inline Bytes mobIDBytes(std::uint8_t tag) {
 }
 inline std::string mobText(std::uint8_t tag) { return AAFClipParser::mobIDString(mobIDBytes(tag)); }
 
-inline Bytes rational(std::int32_t num, std::int32_t den) {
-    Bytes out = le(static_cast<std::uint32_t>(num), 4);
-    const Bytes d = le(static_cast<std::uint32_t>(den), 4);
-    out.insert(out.end(), d.begin(), d.end());
-    return out;
-}
-
 inline TestObject sourceClip(std::optional<std::uint8_t> target, std::int64_t slot = 1,
                              const AUID& dataDef = AAFWellKnownIDs::dataDefSound) {
     return std::move(TestObject(AAFWellKnownIDs::sourceClip)

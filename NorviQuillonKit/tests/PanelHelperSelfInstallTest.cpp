@@ -1,6 +1,7 @@
 #include "NorviQuillonKit/QuillonWire/PanelHelperSelfInstall.h"
 #include "NorviQuillonKit/QuillonWire/QuillonWireError.h"
 #include "NorviQuillonKit/tests/TempFolder.h"
+#include "KadroShared/Testing/FileMode.h"
 
 #include <gtest/gtest.h>
 
@@ -46,12 +47,6 @@ bool hasStagingFolder(const fs::path& folder) {
     return false;
 }
 
-mode_t modeOf(const fs::path& p) {
-    struct stat st {};
-    ::stat(p.c_str(), &st);
-    return st.st_mode & 07777;
-}
-
 struct Fixture {
     TempFolder tmp;
     fs::path root = tmp.path() / "support";
@@ -89,8 +84,8 @@ TEST(PanelHelperSelfInstall, FreshInstallMakesPrivateParents) {
     PanelHelperSelfInstall::install(f.bundle, testPaths, f.root);
     EXPECT_EQ(listing(f.target), listing(f.bundle));
     EXPECT_EQ(readFile(f.target / "helperd"), "new daemon");
-    EXPECT_EQ(modeOf(f.root / "com.norvi.test"), 0700u);
-    EXPECT_EQ(modeOf(f.target.parent_path()), 0700u);
+    EXPECT_EQ(kadro::testing::fileMode(f.root / "com.norvi.test"), 0700u);
+    EXPECT_EQ(kadro::testing::fileMode(f.target.parent_path()), 0700u);
     EXPECT_FALSE(hasStagingFolder(f.target.parent_path()));
 }
 

@@ -3,6 +3,7 @@
 #include "NorviQuillonKit/QuillonTesting/PanelTestClient.h"
 
 #include "KadroShared/Core/Platform/PlatformFolders.h"
+#include "KadroShared/Testing/FileMode.h"
 #include "KadroShared/Testing/ScratchFolder.h"
 
 #include <gtest/gtest.h>
@@ -26,12 +27,6 @@ template <class F> QuillonDaemonError socketError(F&& f) {
     }
     ADD_FAILURE() << "no QuillonDaemonError";
     return QuillonDaemonError::plain(QuillonDaemonError::Case::connectionClosed);
-}
-
-mode_t modeOf(const fs::path& path) {
-    struct stat info {};
-    EXPECT_EQ(::lstat(path.c_str(), &info), 0) << path;
-    return info.st_mode & 07777;
 }
 
 // A socket file bound and abandoned, as a crashed daemon leaves it.
@@ -69,10 +64,10 @@ TEST(UnixSocketListener, SetsUpOwnerOnlyFilesAndAdmitsOneDaemonPerUser) {
     ListenerRoots roots;
     auto listener = roots.listen();
     EXPECT_EQ(listener->socketURL(), roots.daemonFolder() / "panel.sock");
-    EXPECT_EQ(modeOf(roots.support / "com.kadro.tests"), 0700u);
-    EXPECT_EQ(modeOf(roots.daemonFolder()), 0700u);
-    EXPECT_EQ(modeOf(roots.daemonFolder() / "panel.sock") & 0777, 0600u);
-    EXPECT_EQ(modeOf(roots.daemonFolder() / "daemon.lock"), 0600u);
+    EXPECT_EQ(kadro::testing::fileMode(roots.support / "com.kadro.tests"), 0700u);
+    EXPECT_EQ(kadro::testing::fileMode(roots.daemonFolder()), 0700u);
+    EXPECT_EQ(kadro::testing::fileMode(roots.daemonFolder() / "panel.sock") & 0777, 0600u);
+    EXPECT_EQ(kadro::testing::fileMode(roots.daemonFolder() / "daemon.lock"), 0600u);
     EXPECT_EQ(listener->accept(), nullptr);
 
     // A second daemon fails at the lock and leaves the first one's socket alone.
