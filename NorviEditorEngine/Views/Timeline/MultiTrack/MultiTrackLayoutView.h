@@ -9,6 +9,7 @@
 #include "NorviEditorEngine/Views/Motion/ViewTimer.h"
 #include "NorviEditorEngine/Views/Timeline/MultiTrack/ColumnVirtualizationWindow.h"
 #include "NorviEditorEngine/Views/Timeline/MultiTrack/RowVirtualizationWindow.h"
+#include "NorviEditorEngine/Views/Timeline/MultiTrack/TimelineKeyMonitor.h"
 #include "NorviEditorEngine/Views/Timeline/MultiTrack/TimelineVirtualizer.h"
 
 #include <QWidget>
@@ -167,8 +168,6 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    class KeyMonitor;
-
     void setUp();
     void layoutPass();
     void sizeBody(double contentWidth, double lanesHeight);
@@ -253,7 +252,7 @@ private:
 
     TimelineKeyBindings keyBindings_ = TimelineKeyBindings::defaultBindings();
     std::unordered_map<KeyShortcut, TimelineShortcut> reverseBindings_;
-    std::unique_ptr<KeyMonitor> keyMonitor_;
+    std::unique_ptr<TimelineKeyMonitor> keyMonitor_;
 
     std::unique_ptr<PlayheadDriving> driver_;
     bool isPlaying_ = false, isDragging_ = false, reachedEnd_ = false, loopFired_ = false;

@@ -7,22 +7,6 @@
 
 namespace norvi::editor {
 
-// The application-wide key filter, installed while the view is shown in a window.
-class MultiTrackLayoutView::KeyMonitor final : public QObject {
-public:
-    explicit KeyMonitor(MultiTrackLayoutView& view) : view_(view) { qApp->installEventFilter(this); }
-    ~KeyMonitor() override { qApp->removeEventFilter(this); }
-
-protected:
-    bool eventFilter(QObject* receiver, QEvent* event) override {
-        return event->type() == QEvent::KeyPress &&
-               view_.handleMonitoredKeyDown(receiver, static_cast<const QKeyEvent&>(*event));
-    }
-
-private:
-    MultiTrackLayoutView& view_;
-};
-
 void MultiTrackLayoutView::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     installKeyMonitor();
@@ -38,7 +22,10 @@ void MultiTrackLayoutView::hideEvent(QHideEvent* event) {
 }
 
 void MultiTrackLayoutView::installKeyMonitor() {
-    if (!keyMonitor_) keyMonitor_ = std::make_unique<KeyMonitor>(*this);
+    if (!keyMonitor_)
+        keyMonitor_ = std::make_unique<TimelineKeyMonitor>([this](QObject* receiver, const QKeyEvent& event) {
+            return handleMonitoredKeyDown(receiver, event);
+        });
 }
 
 void MultiTrackLayoutView::removeKeyMonitor() {
