@@ -1,0 +1,59 @@
+#pragma once
+// A notification's popup: its card centred over the whole window on a dark radial veil that also dims
+// the window's title row, with a quiet "Not now" below it. Clicks beside the card reach nothing; Escape,
+// anywhere in the application, is "Not now" while the overlay is shown; other keys pass.
+#include "Kadro2PanelUI/Notifications/InAppNotification.h"
+
+#include <QSizeF>
+#include <QWidget>
+
+#include <functional>
+
+class QAbstractButton;
+
+namespace kadro {
+
+class NotificationContentView;
+class TitlebarVeil;
+
+class NotificationPopupOverlay final : public QWidget {
+public:
+    using OpenLink = std::function<void(const QUrl&)>;
+
+    NotificationPopupOverlay(QWidget& window, const InAppNotification& notification,
+                             std::function<void()> onDismiss, OpenLink onOpenLink, bool reduceMotion);
+    ~NotificationPopupOverlay() override;
+
+    // The room the card's content gets in an area; the veil's end radius for an area.
+    static QSizeF contentSpace(QSizeF area);
+    static double veilRadius(QSizeF area);
+    // How many overlays watch the application's keys right now.
+    static int escapeFilters();
+
+    const InAppNotification& notification() const { return notification_; }
+    QWidget& card() const { return *card_; }
+    QAbstractButton& notNowButton() const { return *notNow_; }
+    TitlebarVeil* titlebarVeil() const { return veil_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    void fit();
+    void installEscapeFilter();
+    void removeEscapeFilter();
+
+    InAppNotification notification_;
+    std::function<void()> onDismiss_;
+    QWidget* card_;
+    QAbstractButton* notNow_;
+    QWidget* front_;
+    TitlebarVeil* veil_ = nullptr;
+    bool escapeFilter_ = false;
+};
+
+} // namespace kadro
