@@ -29,10 +29,6 @@ PanelUpdateToolbarItem::PanelUpdateToolbarItem(PanelUpdateStore& store, QString 
 
 PanelUpdateToolbarItem::~PanelUpdateToolbarItem() = default;
 
-PanelUpdateCard* PanelUpdateToolbarItem::card() const {
-    return popover_ ? popover_->findChild<PanelUpdateCard*>() : nullptr;
-}
-
 void PanelUpdateToolbarItem::refresh() {
     const auto& available = store_.available();
     setVisible(available.has_value());
@@ -47,19 +43,24 @@ void PanelUpdateToolbarItem::setShowingPopover(bool showing) {
     if (showing == isShowingPopover_) return;
     isShowingPopover_ = showing;
     if (!showing) {
+        card_ = nullptr;
         if (popover_) popover_->hide();
         return;
     }
     const PanelUpdate update = *store_.available();
-    if (!popover_) popover_ = new PanelPopover(*this, [this] { isShowingPopover_ = false; });
+    if (!popover_)
+        popover_ = new PanelPopover(*this, [this] {
+            isShowingPopover_ = false;
+            card_ = nullptr;
+        });
     auto* holder = new QWidget;
     auto* layout = new QVBoxLayout(holder);
     layout->setContentsMargins(cardPadding, cardPadding, cardPadding, cardPadding);
-    layout->addWidget(new PanelUpdateCard(update, QString::fromStdString(store_.installedVersion()),
-                                          displayName_, [this, update] {
-                                              setShowingPopover(false);
-                                              if (onDownload_) onDownload_(update);
-                                          }));
+    layout->addWidget(card_ = new PanelUpdateCard(update, QString::fromStdString(store_.installedVersion()),
+                                                  displayName_, [this, update] {
+                                                      setShowingPopover(false);
+                                                      if (onDownload_) onDownload_(update);
+                                                  }));
     holder->setFixedWidth(cardWidth + 2 * cardPadding);
     popover_->setContent(holder);
     popover_->open();

@@ -24,7 +24,7 @@ public:
     ~PanelUpdateToolbarItem() override;
 
     bool isShowingPopover() const { return isShowingPopover_; }
-    PanelUpdateCard* card() const;
+    PanelUpdateCard* card() const { return card_; }
 
 private:
     void refresh();
@@ -35,6 +35,7 @@ private:
     Download onDownload_;
     bool isShowingPopover_ = false;
     QPointer<PanelPopover> popover_;
+    PanelUpdateCard* card_ = nullptr; // inside the open popover
     std::unique_ptr<QueuedRefresh> refresh_;
 };
 

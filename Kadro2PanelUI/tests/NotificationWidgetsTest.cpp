@@ -1,0 +1,235 @@
+// The notification and update widgets offscreen, driven with QTest: overlay, veil, presenter, bell, list,
+// update button and required screen.
+#include "Kadro2PanelUI/Components/Buttons/KadroCTAButton.h"
+#include "Kadro2PanelUI/Notifications/InAppNotificationPresenter.h"
+#include "Kadro2PanelUI/Notifications/NotificationBellButton.h"
+#include "Kadro2PanelUI/Notifications/NotificationContentView.h"
+#include "Kadro2PanelUI/Notifications/NotificationListView.h"
+#include "Kadro2PanelUI/Notifications/NotificationPopupOverlay.h"
+#include "Kadro2PanelUI/Notifications/StaticNotificationStore.h"
+#include "Kadro2PanelUI/Notifications/TitlebarVeil.h"
+#include "Kadro2PanelUI/Shell/ApplicationActivation.h"
+#include "Kadro2PanelUI/Updates/PanelUpdateCard.h"
+#include "Kadro2PanelUI/Updates/PanelUpdateRequiredView.h"
+#include "Kadro2PanelUI/Updates/PanelUpdateToolbarItem.h"
+#include "Kadro2PanelUI/tests/DaemonClientTestSupport.h"
+#include "Kadro2PanelUI/tests/NotificationTestSupport.h"
+
+#include "KadroShared/Core/Async/ManualClock.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTest>
+#include <QToolBar>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+using namespace kadro;
+using namespace kadro::testing;
+using namespace std::chrono_literals;
+
+namespace {
+
+// A host window: a title row with the three buttons (close's grandparent is the row), a toolbar and a
+// panel with a text field and a button.
+struct HostWindow {
+    QWidget window;
+    QWidget* row = nullptr;
+    QPushButton* panelButton = nullptr;
+    QLineEdit* field = nullptr;
+    int panelClicks = 0;
+
+    explicit HostWindow(bool withToolbar = true, int rowHeight = 28) {
+        window.resize(420, 620);
+        auto* layout = new QVBoxLayout(&window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        row = new QWidget(&window);
+        row->setFixedHeight(rowHeight);
+        auto* buttons = new QWidget(row);
+        auto* buttonsLayout = new QHBoxLayout(buttons);
+        for (const char* name : {TitlebarVeil::closeButtonName, TitlebarVeil::minimiseButtonName,
+                                 TitlebarVeil::zoomButtonName}) {
+            auto* button = new QPushButton(buttons);
+            button->setObjectName(name);
+            buttonsLayout->addWidget(button);
+        }
+        layout->addWidget(row);
+        if (withToolbar) layout->addWidget(new QToolBar(&window));
+        field = new QLineEdit(&window);
+        layout->addWidget(field);
+        panelButton = new QPushButton("Panel", &window);
+        QObject::connect(panelButton, &QPushButton::clicked, [this] { ++panelClicks; });
+        layout->addWidget(panelButton, 1);
+        window.show();
+        QTest::qWaitForWindowExposed(&window);
+    }
+    QAbstractButton* button(const char* name) const { return window.findChild<QAbstractButton*>(name); }
+};
+
+InAppNotification popupWithLink(std::int64_t id) {
+    auto n = popupNotification(id);
+    auto& s = std::get<InAppNotification::Standard>(n.content);
+    s.callToActionTitle = "Read";
+    s.callToActionURL = QUrl("https://kadro.app/read");
+    return n;
+}
+
+} // namespace
+
+TEST(NotificationPopupOverlay, AbsorbsClicksClosesOnEscapeAndVeilsTheTitleRow) {
+    HostWindow host;
+    int dismissals = 0;
+    std::vector<QUrl> links;
+    host.button(TitlebarVeil::minimiseButtonName)->setEnabled(false);
+    auto* overlay = new NotificationPopupOverlay(
+        host.window, popupWithLink(3), [&] { ++dismissals; }, [&](const QUrl& url) { links.push_back(url); },
+        true);
+    ASSERT_TRUE(overlay->titlebarVeil());
+    ASSERT_TRUE(overlay->titlebarVeil()->band());
+    EXPECT_FALSE(host.button(TitlebarVeil::closeButtonName)->isEnabled());
+    EXPECT_FALSE(host.button(TitlebarVeil::zoomButtonName)->isEnabled());
+
+    // Beside the card: nothing happens, and the panel's button under it is not reached.
+    QTest::mouseClick(overlay, Qt::LeftButton, {},
+                      overlay->mapFromGlobal(host.panelButton->mapToGlobal(QPoint(5, 5))));
+    EXPECT_EQ(host.panelClicks, 0);
+    EXPECT_EQ(dismissals, 0);
+
+    QTest::mouseClick(overlay->card().findChild<KadroCTAButton*>(), Qt::LeftButton);
+    EXPECT_EQ(links, std::vector<QUrl>{QUrl("https://kadro.app/read")});
+
+    host.field->setFocus();
+    QTest::keyClicks(host.field, "ab"); // other keys reach their target
+    EXPECT_EQ(host.field->text(), "ab");
+    QTest::keyClick(host.field, Qt::Key_Escape);
+    QTest::qWait(20);
+    EXPECT_EQ(dismissals, 1);
+
+    delete overlay;
+    QTest::qWait(20);
+    EXPECT_TRUE(host.button(TitlebarVeil::closeButtonName)->isEnabled());
+    EXPECT_FALSE(host.button(TitlebarVeil::minimiseButtonName)->isEnabled()); // it was disabled before
+    EXPECT_TRUE(host.button(TitlebarVeil::zoomButtonName)->isEnabled());
+    EXPECT_EQ(NotificationPopupOverlay::escapeFilters(), 0);
+}
+
+TEST(NotificationPopupOverlay, NotNowAndOneEscapeFilterAfterManyPopups) {
+    HostWindow host;
+    int dismissals = 0;
+    for (int i = 0; i < 4; ++i) {
+        auto* overlay = new NotificationPopupOverlay(
+            host.window, popupNotification(i + 1), [&] { ++dismissals; }, [](const QUrl&) {}, true);
+        EXPECT_EQ(NotificationPopupOverlay::escapeFilters(), 1);
+        QTest::mouseClick(&overlay->notNowButton(), Qt::LeftButton);
+        delete overlay;
+    }
+    EXPECT_EQ(dismissals, 4);
+    EXPECT_EQ(NotificationPopupOverlay::escapeFilters(), 0);
+}
+
+TEST(TitlebarVeil, NoVeilWithoutAToolbarOrWithATallRow) {
+    for (const auto& [toolbar, rowHeight] : std::vector<std::pair<bool, int>>{{false, 28}, {true, 300}}) {
+        HostWindow host(toolbar, rowHeight);
+        TitlebarVeil veil(host.window, {Qt::black, Qt::black}, true, nullptr);
+        EXPECT_FALSE(veil.band()) << toolbar << " " << rowHeight;
+        EXPECT_TRUE(host.button(TitlebarVeil::closeButtonName)->isEnabled());
+    }
+}
+
+TEST(InAppNotificationPresenter, OverlayForStandardSheetForCustomAndClosingDismisses) {
+    StaticNotificationStore store({popupNotification(4)}); // outlives the window's views
+    HostWindow host;
+    auto clock = std::make_shared<ManualClock>();
+    std::vector<QUrl> links;
+    auto* presenter = InAppNotificationPresenter::apply(
+        *host.panelButton, store, true, [&](const QUrl& url) { links.push_back(url); }, clock);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return presenter->overlay() != nullptr; }, 5000));
+    EXPECT_FALSE(presenter->sheet());
+    QTest::keyClick(host.field, Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return presenter->overlay() == nullptr; }, 5000));
+    EXPECT_FALSE(store.presentedPopup());
+
+    store.setNotifications(
+        {customNotification(9, QString("Page"), InAppNotification::Delivery::popup), popupNotification(4)});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return presenter->sheet() != nullptr; }, 5000));
+    EXPECT_FALSE(presenter->overlay());
+    presenter->sheet()->reject(); // closed by any means
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !store.presentedPopup(); }, 5000));
+
+    const int before = store.refreshes();
+    kadro::ApplicationActivation::shared().fire();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return store.refreshes() == before + 1; }, 5000));
+}
+
+TEST(NotificationBellButton, PressOpensTheListAndMarksSeen) {
+    StaticNotificationStore store({popupWithLink(9), standardNotification(7)}, 7);
+    HostWindow host;
+    std::vector<QUrl> links;
+    auto* bell = new NotificationBellButton(
+        store, [] { return QSizeF(358, 780); }, [&](const QUrl& url) { links.push_back(url); }, true,
+        &host.window);
+    bell->show();
+    EXPECT_EQ(bell->accessibleName(), "What's new, unread");
+    QTest::mouseClick(bell, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bell->popover() && bell->popover()->isVisible(); }, 5000));
+    EXPECT_EQ(store.lastSeenID(), 9);
+    auto* list = dynamic_cast<NotificationListView*>(bell->popover()->content());
+    ASSERT_TRUE(list);
+    ASSERT_TRUE(list->row(9));
+    EXPECT_EQ(list->row(9)->accessibleDescription(), "Unread");
+    EXPECT_EQ(list->row(7)->accessibleDescription(), "");
+    QTest::mouseClick(list->row(9)->findChild<KadroCTAButton*>(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !bell->popover()->isVisible(); }, 5000));
+    EXPECT_EQ(links, std::vector<QUrl>{QUrl("https://kadro.app/read")});
+    EXPECT_FALSE(bell->model().isShowingPopover());
+}
+
+TEST(PanelUpdateToolbarItem, ShownWithAReleaseAndDownloadClosesThePopoverFirst) {
+    struct Release final : PanelUpdateFetching {
+        std::optional<PanelUpdate> update;
+        asio::awaitable<PanelUpdateResult> latest() override { co_return update; }
+    };
+    auto fetcher = std::make_shared<Release>();
+    auto clock = std::make_shared<ManualClock>();
+    PanelUpdateStore store(fetcher, "2.4.0", clock);
+    HostWindow host;
+    std::vector<std::pair<QString, bool>> downloads;
+    PanelUpdateToolbarItem* item = nullptr;
+    item = new PanelUpdateToolbarItem(
+        store, "Kadro Panel",
+        [&](const PanelUpdate& u) { downloads.emplace_back(u.version, item->isShowingPopover()); },
+        &host.window);
+    EXPECT_FALSE(item->isVisible());
+    fetcher->update = PanelUpdate{"2.5.0", std::nullopt, false, QUrl("https://kadro.app/dl")};
+    runOnMain(store.refresh());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return item->isVisible(); }, 5000));
+    EXPECT_EQ(item->accessibleName(), "Update available, Kadro Panel 2.5.0");
+    QTest::mouseClick(item, Qt::LeftButton);
+    ASSERT_TRUE(item->card());
+    EXPECT_FALSE(item->card()->notesArea());
+    QTest::mouseClick(&item->card()->downloadButton(), Qt::LeftButton);
+    EXPECT_EQ(downloads, (std::vector<std::pair<QString, bool>>{{"2.5.0", false}}));
+
+    QTest::mouseClick(item, Qt::LeftButton);
+    fetcher->update.reset(); // withdrawn
+    clock->advance(900s);
+    runOnMain(store.refresh());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !item->isVisible(); }, 5000));
+    EXPECT_FALSE(item->isShowingPopover());
+}
+
+TEST(PanelUpdateRequiredView, DownloadsAndStays) {
+    PanelUpdateStore store(nullptr, "2.4.0", std::make_shared<ManualClock>());
+    const PanelUpdate update{"2.5.0", QString("Line\n").repeated(40), true, QUrl("https://kadro.app/dl")};
+    std::vector<QUrl> opened;
+    PanelUpdateRequiredView view(store, update, "Kadro Panel",
+                                 [&](const PanelUpdate& u) { opened.push_back(u.downloadURL); });
+    view.resize(420, 620);
+    view.show();
+    QTest::mouseClick(&view.card().downloadButton(), Qt::LeftButton);
+    EXPECT_EQ(opened, std::vector<QUrl>{QUrl("https://kadro.app/dl")});
+    EXPECT_TRUE(view.isVisible());
+    ASSERT_TRUE(view.card().notesArea());
+    EXPECT_LE(view.card().notesArea()->height(), PanelUpdateCard::notesMaximumHeight);
+}
