@@ -1,6 +1,7 @@
 #include "Kadro2PanelUI/Notifications/NotificationListView.h"
 
 #include "Kadro2PanelUI/Components/Buttons/KadroCTAButton.h"
+#include "Kadro2PanelUI/Components/Buttons/PlateButton.h"
 #include "Kadro2PanelUI/Components/Buttons/SymbolButton.h"
 #include "Kadro2PanelUI/Components/Support/QueuedRefresh.h"
 #include "Kadro2PanelUI/Notifications/HeightCappedScrollView.h"
@@ -12,7 +13,6 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace kadro {
@@ -240,15 +240,20 @@ QWidget* NotificationListView::makePage(const InAppNotification& notification) {
     auto* stack = new QVBoxLayout(page);
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(0);
-    auto* back = new QPushButton(page);
-    back->setFlat(true);
-    back->setText("All notifications");
+    const auto backLook = [](bool isEnabled, bool isPressed) {
+        PlateLook look;
+        look.text = PanelInk::label(isPressed ? 0.4 : 0.55);
+        look.fill = PanelInk::label(0);
+        look.horizontalPadding = 12;
+        look.minimumHeight = int(NotificationListModel::backButtonHeight);
+        look.opacity = isEnabled ? 1 : 0.5;
+        return look;
+    };
+    auto* back = new PlateButton("All notifications", backLook, page);
     back->setObjectName("back");
     back->setFont(PanelFont::of(TextStyle::callout));
-    back->setFixedHeight(int(NotificationListModel::backButtonHeight));
-    back->setStyleSheet(
-        "QPushButton { border: none; padding: 0 12px; text-align: left; color: rgba(255,255,255,0.55); }");
-    connect(back, &QPushButton::clicked, this, [this] { model_->back(); });
+    back->setLeadingSymbol("chevron.left", PanelFont::of(TextStyle::callout));
+    connect(back, &QAbstractButton::clicked, this, [this] { model_->back(); });
     stack->addWidget(back, 0, Qt::AlignLeft);
     stack->addWidget(new NotificationContentView(
         notification, NotificationContentView::Placement::popover, model_->pageSpace(),
