@@ -13,7 +13,7 @@ namespace {
 
 using Target = EditorInk::ContrastTarget;
 
-std::array<int, 3> bytes(std::uint32_t c) {
+std::array<int, 3> channelBytes(std::uint32_t c) {
     return {int(c >> 16 & 0xff), int(c >> 8 & 0xff), int(c & 0xff)};
 }
 
@@ -42,8 +42,8 @@ TEST(EditorInkPalette, LegibleAndContrastFollowTheSurface) {
     EXPECT_NEAR(EditorInk::contrast(0x000000, false), 21.0, 1e-9);
 
     // Black on dark skips brightening: a neutral grey, lighter for text than for graphics.
-    const auto text = bytes(EditorInk::legible(0x000000, true, Target::text));
-    const auto graphic = bytes(EditorInk::legible(0x000000, true, Target::graphic));
+    const auto text = channelBytes(EditorInk::legible(0x000000, true, Target::text));
+    const auto graphic = channelBytes(EditorInk::legible(0x000000, true, Target::graphic));
     EXPECT_EQ(text[0], text[1]);
     EXPECT_EQ(text[1], text[2]);
     EXPECT_EQ(graphic[0], graphic[2]);
@@ -54,8 +54,8 @@ TEST(EditorInkPalette, LegibleAndContrastFollowTheSurface) {
 
     // On light a failing colour keeps its hue and a stricter target is darker.
     const std::uint32_t yellow = 0xE8C840;
-    const auto soft = bytes(EditorInk::legible(yellow, false, Target::graphic));
-    const auto strict = bytes(EditorInk::legible(yellow, false, Target::text));
+    const auto soft = channelBytes(EditorInk::legible(yellow, false, Target::graphic));
+    const auto strict = channelBytes(EditorInk::legible(yellow, false, Target::text));
     EXPECT_NEAR(double(soft[1]) / soft[0], double(0xC8) / 0xE8, 0.02);
     EXPECT_NEAR(double(soft[2]) / soft[0], double(0x40) / 0xE8, 0.02);
     EXPECT_LT(strict[0], soft[0]);
@@ -63,7 +63,7 @@ TEST(EditorInkPalette, LegibleAndContrastFollowTheSurface) {
                 0.05);
 
     // On dark a failing colour is first scaled up until its largest channel is 1.
-    const auto navy = bytes(EditorInk::legible(0x101040, true, Target::graphic));
+    const auto navy = channelBytes(EditorInk::legible(0x101040, true, Target::graphic));
     EXPECT_EQ(navy[0], navy[1]);
     EXPECT_LT(navy[0], navy[2]);
     EXPECT_NEAR(EditorInk::contrast(EditorInk::legible(0x101040, true, Target::graphic), true),

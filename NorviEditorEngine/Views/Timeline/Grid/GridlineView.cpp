@@ -1,6 +1,7 @@
 #include "NorviEditorEngine/Views/Timeline/Grid/GridlineView.h"
 
 #include "NorviEditorEngine/Models/Timeline/TimeRuler.h"
+#include "NorviEditorEngine/Views/Timeline/PushedValue.h"
 
 #include <QEvent>
 #include <QPainter>
@@ -14,13 +15,6 @@ namespace {
 
 using Rung = EditorInk::GridRung;
 
-bool changed(double a, double b) {
-    return std::isnan(a) || std::isnan(b) || a != b;
-}
-template <class T> bool changed(const T& a, const T& b) {
-    return !(a == b);
-}
-
 } // namespace
 
 GridlineView::GridlineView(QWidget* parent) : QWidget(parent) {
@@ -29,7 +23,7 @@ GridlineView::GridlineView(QWidget* parent) : QWidget(parent) {
 }
 
 template <class T> void GridlineView::store(T& field, const T& value, bool& dirty) {
-    if (!changed(field, value)) return;
+    if (!pushedValueDiffers(field, value)) return;
     field = value;
     dirty = true;
     update();

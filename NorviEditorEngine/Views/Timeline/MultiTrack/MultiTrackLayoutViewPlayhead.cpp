@@ -17,7 +17,7 @@ namespace {
 constexpr auto glideLength = std::chrono::milliseconds(180);
 constexpr auto loopGlideLength = std::chrono::milliseconds(200);
 
-kadro::Duration seconds(double value) {
+kadro::Duration durationOf(double value) {
     return std::chrono::duration_cast<kadro::Duration>(std::chrono::duration<double>(value));
 }
 
@@ -166,7 +166,7 @@ void MultiTrackLayoutView::followPlayhead(double at) {
 void MultiTrackLayoutView::autoScroll(double toX) {
     isAutoScrolling_ = true;
     bodyScroll_->animateTo(QPointF(toX, bodyScroll_->origin().y()), followConfiguration.animationDuration);
-    autoScrollDone_.schedule(seconds(followConfiguration.animationDuration),
+    autoScrollDone_.schedule(durationOf(followConfiguration.animationDuration),
                              [this] { isAutoScrolling_ = false; });
 }
 

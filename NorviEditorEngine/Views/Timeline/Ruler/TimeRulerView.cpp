@@ -2,6 +2,7 @@
 
 #include "NorviEditorEngine/Models/Timeline/TimeRuler.h"
 #include "NorviEditorEngine/Views/Ink/EditorInk.h"
+#include "NorviEditorEngine/Views/Timeline/PushedValue.h"
 
 #include <QFontDatabase>
 #include <QMouseEvent>
@@ -14,10 +15,6 @@
 namespace norvi::editor {
 
 namespace {
-
-bool changed(double a, double b) {
-    return std::isnan(a) || std::isnan(b) || a != b;
-}
 
 // max(0, v), with 0 for anything that is not at least 0 (NaN included).
 double nonNegative(double v) {
@@ -54,21 +51,21 @@ void TimeRulerView::redraw() {
 }
 
 void TimeRulerView::setPointsPerSecond(double value) {
-    if (!changed(pointsPerSecond_, value)) return;
+    if (!pushedValueDiffers(pointsPerSecond_, value)) return;
     pointsPerSecond_ = value;
     redraw();
 }
 
 void TimeRulerView::setTotalDuration(double value) {
-    if (!changed(totalDuration_, value)) return;
+    if (!pushedValueDiffers(totalDuration_, value)) return;
     totalDuration_ = value;
     redraw();
 }
 
 void TimeRulerView::setSelection(std::optional<TimeRange> value) {
-    const bool same =
-        selection_.has_value() == value.has_value() &&
-        (!value || (!changed(selection_->start, value->start) && !changed(selection_->end, value->end)));
+    const bool same = selection_.has_value() == value.has_value() &&
+                      (!value || (!pushedValueDiffers(selection_->start, value->start) &&
+                                  !pushedValueDiffers(selection_->end, value->end)));
     if (same) return;
     selection_ = value;
     redraw();
