@@ -79,14 +79,6 @@ struct ListActions {
     }
 };
 
-InAppNotification withCallToAction(std::int64_t id) {
-    auto n = standardNotification(id, InAppNotification::Delivery::bell, "Title", "A long body");
-    auto& s = std::get<InAppNotification::Standard>(n.content);
-    s.callToActionTitle = "Read";
-    s.callToActionURL = QUrl("https://kadro.app/read");
-    return n;
-}
-
 } // namespace
 
 TEST(NotificationListModel, RowsWidthsAndActions) {

@@ -21,6 +21,16 @@ standardNotification(std::int64_t id,
             InAppNotification::Standard{std::move(title), std::move(body), std::nullopt, std::nullopt}};
 }
 
+// A standard notification whose button "Read" opens https://kadro.app/read.
+inline InAppNotification withCallToAction(std::int64_t id,
+                                          InAppNotification::Delivery delivery = InAppNotification::Delivery::bell) {
+    auto n = standardNotification(id, delivery, "Title", "A long body");
+    auto& s = std::get<InAppNotification::Standard>(n.content);
+    s.callToActionTitle = "Read";
+    s.callToActionURL = QUrl("https://kadro.app/read");
+    return n;
+}
+
 inline InAppNotification popupNotification(std::int64_t id) {
     return standardNotification(id, InAppNotification::Delivery::popup);
 }

@@ -67,14 +67,6 @@ struct HostWindow {
     QAbstractButton* button(const char* name) const { return window.findChild<QAbstractButton*>(name); }
 };
 
-InAppNotification popupWithLink(std::int64_t id) {
-    auto n = popupNotification(id);
-    auto& s = std::get<InAppNotification::Standard>(n.content);
-    s.callToActionTitle = "Read";
-    s.callToActionURL = QUrl("https://kadro.app/read");
-    return n;
-}
-
 } // namespace
 
 TEST(NotificationPopupOverlay, AbsorbsClicksClosesOnEscapeAndVeilsTheTitleRow) {
@@ -83,8 +75,8 @@ TEST(NotificationPopupOverlay, AbsorbsClicksClosesOnEscapeAndVeilsTheTitleRow) {
     std::vector<QUrl> links;
     host.button(TitlebarVeil::minimiseButtonName)->setEnabled(false);
     auto* overlay = new NotificationPopupOverlay(
-        host.window, popupWithLink(3), [&] { ++dismissals; }, [&](const QUrl& url) { links.push_back(url); },
-        true);
+        host.window, withCallToAction(3, InAppNotification::Delivery::popup), [&] { ++dismissals; },
+        [&](const QUrl& url) { links.push_back(url); }, true);
     ASSERT_TRUE(overlay->titlebarVeil());
     ASSERT_TRUE(overlay->titlebarVeil()->band());
     EXPECT_FALSE(host.button(TitlebarVeil::closeButtonName)->isEnabled());
@@ -163,7 +155,8 @@ TEST(InAppNotificationPresenter, OverlayForStandardSheetForCustomAndClosingDismi
 }
 
 TEST(NotificationBellButton, PressOpensTheListAndMarksSeen) {
-    StaticNotificationStore store({popupWithLink(9), standardNotification(7)}, 7);
+    StaticNotificationStore store(
+        {withCallToAction(9, InAppNotification::Delivery::popup), standardNotification(7)}, 7);
     HostWindow host;
     std::vector<QUrl> links;
     auto* bell = new NotificationBellButton(
