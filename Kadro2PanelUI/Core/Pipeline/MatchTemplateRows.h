@@ -53,6 +53,9 @@ struct MatchTemplateRows {
         bool operator==(const Destination&) const = default;
     };
 
+    // A click on a row: without modifier, with Command (toggle), with Shift (extend a range).
+    enum class ClickKind { plain, toggle, extend };
+
     struct Recategorisation {
         ClipCategory category = ClipCategory::unknown;
         std::unordered_set<TrackID> tracks;

@@ -1,5 +1,8 @@
 #include "KadroShared/Models/Template/TemplateTrackList.h"
 
+#include "KadroShared/Core/Utils/AtomicFile.h"
+#include "KadroShared/Core/Utils/Log.h"
+
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -43,6 +46,25 @@ std::vector<TemplateTrack> TemplateTrackList::visibleTracks(const std::vector<Pr
         out.push_back({t.name, t.color, kind, t.parentFolder});
     }
     return out;
+}
+
+void TemplateTrackList::store(const std::vector<TemplateTrack>& tracks) const {
+    try {
+        std::filesystem::create_directories(fileURL_.parent_path());
+        auto array = Json::array();
+        for (auto track : tracks) {
+            if (track.parentFolder && track.parentFolder->empty()) track.parentFolder.reset(); // top level
+            array.push_back(encode(track));
+        }
+        AtomicFile::write(fileURL_, array.dump());
+    } catch (const std::exception& e) {
+        Log::general().error("TemplateTrackList: could not save " + fileURL_.filename().string() + ": " + e.what());
+    }
+}
+
+void TemplateTrackList::clear() const {
+    std::error_code ignored;
+    std::filesystem::remove(fileURL_, ignored);
 }
 
 } // namespace kadro

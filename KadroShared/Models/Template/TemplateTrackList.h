@@ -17,6 +17,12 @@ public:
 
     const std::filesystem::path& fileURL() const { return fileURL_; }
 
+    // Replaces the file with the list as one JSON array, creating its folder; a failure is logged on the
+    // general channel and leaves the previous file as it was.
+    void store(const std::vector<TemplateTrack>& tracks) const;
+    // Removes the file; nothing is reported when it cannot (or need not) be removed.
+    void clear() const;
+
     // Audio and other tracks, and the folders that hold an audio track at any depth (by folder name),
     // in input order; a top-level track keeps its empty parent text.
     static std::vector<TemplateTrack> visibleTracks(const std::vector<ProToolsTrackInfo>& tracks);

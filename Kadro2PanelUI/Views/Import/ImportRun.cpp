@@ -1,0 +1,119 @@
+#include "Kadro2PanelUI/Views/Import/ImportRun.h"
+
+#include "KadroShared/Core/Async/MainExecutor.h"
+#include "KadroShared/Core/Async/TaskFailureLog.h"
+#include "KadroShared/Core/Utils/Log.h"
+
+#include <asio/co_spawn.hpp>
+
+namespace kadro {
+
+ImportRun::ImportRun(JobRunner& jobRunner, PipelineBuilder pipeline, std::function<void()> activateApp)
+    : jobRunner_(jobRunner), pipeline_(std::move(pipeline)), activateApp_(std::move(activateApp)) {
+    progressToken_ = jobRunner_.observeProgress([this](const std::optional<JobProgress>& value) {
+        const auto& current = jobRunner_.currentJob();
+        if (!value || !job_ || !current || current->id != job_->id) return;
+        objectWillChange();
+        progress_ = value;
+    });
+    // Whether this run is running follows the runner's current job.
+    jobToken_ = jobRunner_.observeCurrentJob([this](const std::optional<ImportJob>&) { objectWillChange(); });
+}
+
+ImportRun::~ImportRun() {
+    jobRunner_.stopObservingValues(progressToken_);
+    jobRunner_.stopObservingValues(jobToken_);
+}
+
+bool ImportRun::isRunning() const {
+    const auto& current = jobRunner_.currentJob();
+    return job_ && current && current->id == job_->id;
+}
+
+std::optional<ImportPanelState> ImportRun::panelState() const {
+    if (!job_ || !progress_) return std::nullopt;
+    return ImportPanelState::of(*job_, *progress_, outcome_, wasStopped_);
+}
+
+void ImportRun::start(const ImportJob& job) {
+    objectWillChange();
+    if (jobRunner_.isBusy()) {
+        isPresented_ = true;
+        return;
+    }
+    job_ = job;
+    progress_.reset();
+    outcome_.reset();
+    refusal_.reset();
+    isStopping_ = false;
+    wasStopped_ = false;
+    isPresented_ = true;
+    asio::co_spawn(MainExecutor::get(), run(shared_from_this(), job), [](std::exception_ptr error) {
+        if (error) logTaskFailure("[Import] run", error);
+    });
+}
+
+asio::awaitable<void> ImportRun::run(std::shared_ptr<ImportRun> self, ImportJob job) {
+    auto pipeline = self->pipeline_(job);
+    std::weak_ptr<ImportRun> weak = self;
+    pipeline->shouldStop = [weak] {
+        auto run = weak.lock();
+        return run && run->isStopping_;
+    };
+    const auto isCurrent = [&] { return self->job_ && self->job_->id == job.id; };
+    try {
+        auto outcome = co_await self->jobRunner_.run(job, *pipeline);
+        if (isCurrent()) self->finish(job, std::move(outcome));
+    } catch (const JobRunner::RunError&) {
+        if (isCurrent()) {
+            self->objectWillChange();
+            self->isPresented_ = true;
+        }
+    } catch (const std::exception& e) {
+        self->refuse(e.what());
+    }
+}
+
+void ImportRun::finish(const ImportJob&, ImportOutcome outcome) {
+    objectWillChange();
+    progress_ = outcome.progress;
+    outcome_ = std::move(outcome);
+    wasStopped_ = isStopping_;
+    isStopping_ = false;
+    const auto warnings = outcome_->warnings();
+    if (!warnings.empty()) {
+        std::string joined;
+        for (const auto& w : warnings)
+            joined += (joined.empty() ? "" : " \u00B7 ") + w;
+        Log::general().info("[Import] Finished with " + std::to_string(warnings.size()) + " warning(s): " + joined);
+    }
+    if (activateApp_) activateApp_();
+}
+
+void ImportRun::refuse(const std::string& message) {
+    objectWillChange();
+    job_.reset();
+    progress_.reset();
+    isPresented_ = false;
+    refusal_ = message;
+    Log::general().info("[Import] Not started: " + message);
+}
+
+void ImportRun::stop() {
+    if (!isRunning() || isStopping_) return;
+    objectWillChange();
+    isStopping_ = true;
+    if (jobRunner_.remoteStop) jobRunner_.remoteStop();
+    Log::general().info("[Import] Stop requested: ending after the step in progress");
+}
+
+void ImportRun::dismissForStartNew() {
+    objectWillChange();
+    isPresented_ = false;
+    if (isRunning()) return;
+    job_.reset();
+    progress_.reset();
+    outcome_.reset();
+}
+
+} // namespace kadro

@@ -1,0 +1,66 @@
+#pragma once
+// One import or organise job run from the panel: hands it to the job runner (whose run goes to the
+// daemon), mirrors the runner's progress for that job, keeps the outcome, sends one stop per run and
+// records why a run did not start. Main thread only; create it in a shared_ptr (a run in flight keeps it).
+#include "Kadro2PanelUI/Views/Import/ImportPanelState.h"
+
+#include "KadroApp/Pipeline/ImportPipeline.h"
+#include "KadroApp/Pipeline/JobRunner.h"
+
+#include "KadroShared/Core/Managers/ObservableObject.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace kadro {
+
+class ImportRun : public ObservableObject, public std::enable_shared_from_this<ImportRun> {
+public:
+    using PipelineBuilder = std::function<std::unique_ptr<ImportPipeline>(const ImportJob&)>;
+
+    ImportRun(JobRunner& jobRunner, PipelineBuilder pipeline, std::function<void()> activateApp);
+    ~ImportRun() override;
+
+    const std::optional<ImportJob>& job() const { return job_; }
+    const std::optional<JobProgress>& progress() const { return progress_; }
+    const std::optional<ImportOutcome>& outcome() const { return outcome_; }
+    bool isPresented() const { return isPresented_; }
+    const std::optional<std::string>& refusal() const { return refusal_; }
+    bool isStopping() const { return isStopping_; }
+    bool wasStopped() const { return wasStopped_; }
+
+    // This run's job is the runner's current one.
+    bool isRunning() const;
+    bool canStop() const { return !isStopping_ && isRunning(); }
+    std::optional<ImportPanelState> panelState() const;
+
+    // With the runner busy only presents the run; otherwise sends the job.
+    void start(const ImportJob& job);
+    // Asks the runner to stop after the step in progress, once per run.
+    void stop();
+    // Hides the processing screen; forgets a run that has ended.
+    void dismissForStartNew();
+
+private:
+    static asio::awaitable<void> run(std::shared_ptr<ImportRun> self, ImportJob job);
+    void finish(const ImportJob& job, ImportOutcome outcome);
+    void refuse(const std::string& message);
+
+    JobRunner& jobRunner_;
+    PipelineBuilder pipeline_;
+    std::function<void()> activateApp_;
+    ObservableObject::Token progressToken_ = 0;
+    ObservableObject::Token jobToken_ = 0;
+
+    std::optional<ImportJob> job_;
+    std::optional<JobProgress> progress_;
+    std::optional<ImportOutcome> outcome_;
+    bool isPresented_ = false;
+    std::optional<std::string> refusal_;
+    bool isStopping_ = false;
+    bool wasStopped_ = false;
+};
+
+} // namespace kadro

@@ -1,0 +1,65 @@
+#pragma once
+// The screen that follows one import or organise job: phase title with step count and progress, the
+// job card with its status band and step rows, the warnings once finished, Stop (after a confirmation)
+// while the run can stop and Start new once it has finished. A thin view over an ImportRun.
+#include "Kadro2PanelUI/Components/Dialog/KadroDialogModifier.h"
+#include "Kadro2PanelUI/Components/Support/PresentationFlag.h"
+#include "Kadro2PanelUI/Components/Support/QueuedRefresh.h"
+#include "Kadro2PanelUI/Views/Import/ImportRun.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class QAbstractButton;
+class QLabel;
+class QProgressBar;
+
+namespace kadro {
+
+class ProcessingView final : public QWidget {
+public:
+    ProcessingView(ImportRun& run, std::function<void()> onStartNew, QWidget* parent = nullptr);
+    ~ProcessingView() override;
+
+    bool isCompact() const;
+    // Present while the run has a summary state.
+    QLabel* titleLabel() const { return title_; }
+    QProgressBar* progressBar() const { return progress_; }
+    QLabel* percentLabel() const { return percent_; }
+    QAbstractButton* stopButton() const { return stop_; }
+    QAbstractButton* startNewButton() const { return startNew_; }
+    QWidget* warningsCard() const { return warnings_; }
+    QWidget* jobCard() const { return card_; }
+    PresentationFlag& isConfirmingStop() { return isConfirmingStop_; }
+    KadroDialogModifier* stopDialog() const { return dialog_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void rebuild();
+    QWidget* header(const ImportPanelState& state);
+    QWidget* bottomBar(const ImportPanelState& state);
+    void confirmStop(const ImportPanelState& state);
+
+    ImportRun& run_;
+    std::function<void()> onStartNew_;
+    std::optional<double> measuredWidth_;
+    PresentationFlag isConfirmingStop_;
+    QPointer<KadroDialogModifier> dialog_;
+    QWidget* body_ = nullptr;
+    QLabel* title_ = nullptr;
+    QProgressBar* progress_ = nullptr;
+    QLabel* percent_ = nullptr;
+    QAbstractButton* stop_ = nullptr;
+    QAbstractButton* startNew_ = nullptr;
+    QWidget* warnings_ = nullptr;
+    QWidget* card_ = nullptr;
+    QueuedRefresh refresh_;
+};
+
+} // namespace kadro

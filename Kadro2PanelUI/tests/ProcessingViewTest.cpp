@@ -1,0 +1,205 @@
+// The processing screen's texts, progress and width rule, and the screen itself offscreen over a run
+// whose remote job the test ends: nothing without a state, warnings only once finished, Stop through
+// its confirmation, Start new.
+#include "Kadro2PanelUI/Components/Dialog/KadroDialogModifier.h"
+#include "Kadro2PanelUI/Components/Dialog/KadroDialogOverlay.h"
+#include "Kadro2PanelUI/Views/Import/ProcessingPresentation.h"
+#include "Kadro2PanelUI/Views/Import/ProcessingView.h"
+
+#include "KadroApp/KadroAppFixtures/ScriptedProToolsSession.h"
+
+#include "KadroShared/Core/Async/OneShot.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QProgressBar>
+#include <QTest>
+#include <gmock/gmock.h>
+
+namespace kadro {
+namespace {
+
+using Presented = ProcessingPresentation;
+using ShownPhase = ImportPanelState::Phase;
+using ShownStatus = ImportPanelState::RowStatus;
+
+ImportPanelState shownState(std::vector<ShownStatus> statuses, std::int64_t completed, ShownPhase phase) {
+    ImportPanelState s;
+    s.title = "Importing";
+    for (auto status : statuses)
+        s.rows.push_back({std::to_string(s.rows.size()), "Step", "", status, {}});
+    s.completedCount = completed;
+    s.phase = phase;
+    s.doneLabel = "Import completed";
+    s.errorLabel = "Import finished with errors";
+    return s;
+}
+
+TEST(ProcessingPresentationTest, PercentRoundsHalvesUpAndWidthSwitchesAtSixHundred) {
+    EXPECT_EQ(Presented::percent(shownState({}, 0, ShownPhase::waiting)), 0);
+    EXPECT_EQ(Presented::fraction(shownState({}, 0, ShownPhase::waiting)), 0);
+    EXPECT_EQ(Presented::percent(shownState(std::vector<ShownStatus>(3, ShownStatus::done), 2, ShownPhase::active)), 67);
+    EXPECT_EQ(Presented::percent(shownState(std::vector<ShownStatus>(8, ShownStatus::done), 1, ShownPhase::active)), 13);
+    EXPECT_TRUE(Presented::isCompact(std::nullopt));
+    EXPECT_TRUE(Presented::isCompact(599.5));
+    EXPECT_FALSE(Presented::isCompact(600));
+}
+
+TEST(ProcessingPresentationTest, TitlesBadgesAndStatusBandsByPhase) {
+    struct Case {
+        const char* name;
+        ImportPanelState state;
+        bool stopping;
+        const char* title;
+        const char* badge;
+        std::optional<Presented::Band> band;
+    };
+    auto stopped = shownState({ShownStatus::done, ShownStatus::skipped}, 1, ShownPhase::completedWithErrors);
+    stopped.isStopped = true;
+    auto running = shownState({ShownStatus::done, ShownStatus::processing}, 1, ShownPhase::active);
+    running.rows[1].title = "Import AAF";
+    running.rows[1].text = "Reel 1.aaf";
+    auto runningBare = running;
+    runningBare.rows[1].text.clear();
+    auto flagOnly = shownState({ShownStatus::done}, 1, ShownPhase::waiting);
+    flagOnly.isRunningStep = true;
+    using T = Presented::Tone;
+    const std::vector<Case> cases{
+        {"waiting", shownState({ShownStatus::queued}, 0, ShownPhase::waiting), false, "Processing", "Preparing\u2026", std::nullopt},
+        {"running step", running, false, "Processing", "Processing\u2026", Presented::Band{"Import AAF \u00B7 Reel 1.aaf", T::secondary, true}},
+        {"running step without text", runningBare, false, "Processing", "Processing\u2026", Presented::Band{"Import AAF", T::secondary, true}},
+        {"stopping wins", running, true, "Processing", "Processing\u2026", Presented::Band{"Stopping after this step\u2026", T::secondary, true}},
+        {"running flag alone", flagOnly, false, "Processing", "Preparing\u2026", Presented::Band{"Processing\u2026", T::secondary, false}},
+        {"completed", shownState({ShownStatus::done}, 1, ShownPhase::completed), false, "Complete", "Complete", Presented::Band{"Import completed", T::secondary, false}},
+        {"errors", shownState({ShownStatus::error}, 0, ShownPhase::completedWithErrors), false, "Completed with errors", "Completed with issues", Presented::Band{"Import finished with errors", T::red, false}},
+        {"stopped", stopped, false, "Stopped", "Stopped", Presented::Band{"Import stopped", T::red, false}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Presented::screenTitle(c.state), c.title) << c.name;
+        EXPECT_EQ(Presented::badge(c.state).text, c.badge) << c.name;
+        EXPECT_EQ(Presented::statusBand(c.state, c.stopping), c.band) << c.name;
+    }
+    EXPECT_EQ(Presented::stopDialogTitle(running), "Stop importing?");
+    running.title = "Organizing Pro Tools session";
+    EXPECT_EQ(Presented::stopDialogTitle(running), "Stop organizing?");
+    EXPECT_EQ(Presented::kindLabel(std::nullopt), "Import");
+    ImportJob job;
+    job.kind = ImportJob::Kind::multiAAF;
+    EXPECT_EQ(Presented::kindLabel(job), "Multi-AAF");
+}
+
+// A run of a remote job that reports one snapshot and ends when the test releases it.
+class ProcessingViewTest : public ::testing::Test {
+protected:
+    ProcessingViewTest() {
+        runner.remoteRun = [this](ImportJob, JobRunner::ProgressCallback report) -> asio::awaitable<ImportOutcome> {
+            co_await report(runningProgress());
+            co_return co_await release.wait();
+        };
+        runner.remoteStop = [this] { ++stops; };
+        view.resize(700, 600);
+        view.show();
+    }
+    // A job still running ends before the runner goes.
+    void TearDown() override {
+        release.resume(ImportOutcome{});
+        settle();
+    }
+    static JobProgress runningProgress() {
+        JobProgress p;
+        JobProgress::Step a, b;
+        a.id = "a";
+        a.state = JobProgress::StepState::completed;
+        b.id = "b";
+        b.state = JobProgress::StepState::running;
+        p.steps = {a, b};
+        return p;
+    }
+    void settle() {
+        for (int i = 0; i < 20; ++i)
+            QApplication::processEvents();
+    }
+    void startJob() {
+        ImportJob job;
+        job.id = Uuid::random();
+        run->start(job);
+        settle();
+    }
+    QAbstractButton* dialogButton(const QString& text) {
+        for (auto* b : view.findChildren<QAbstractButton*>())
+            if (b->text() == text && b != view.stopButton()) return b;
+        return nullptr;
+    }
+
+    testing::ScriptedProToolsSession scripted;
+    JobRunner runner{scripted};
+    OneShot<ImportOutcome> release;
+    int stops = 0;
+    int startNews = 0;
+    std::shared_ptr<ImportRun> run = std::make_shared<ImportRun>(
+        runner,
+        [](const ImportJob&) {
+            return std::make_unique<ImportPipeline>(std::vector<ImportRow>{}, ImportPipeline::Steps{}, std::chrono::seconds(1));
+        },
+        [] {});
+    ProcessingView view{*run, [this] { ++startNews; }};
+};
+
+TEST_F(ProcessingViewTest, WithoutStateOnlyTheGreyShows) {
+    EXPECT_EQ(view.titleLabel(), nullptr);
+    EXPECT_EQ(view.stopButton(), nullptr);
+    EXPECT_EQ(view.startNewButton(), nullptr);
+    EXPECT_TRUE(view.findChildren<QLabel*>().isEmpty());
+}
+
+TEST_F(ProcessingViewTest, StopGoesThroughTheConfirmationOnce) {
+    startJob();
+    ASSERT_NE(view.titleLabel(), nullptr);
+    EXPECT_EQ(view.titleLabel()->text(), "Processing");
+    EXPECT_EQ(view.percentLabel()->text(), "50%");
+    EXPECT_FALSE(view.isCompact()); // 700 pt wide
+    ASSERT_NE(view.stopButton(), nullptr);
+    EXPECT_EQ(view.startNewButton(), nullptr);
+
+    QTest::mouseClick(view.stopButton(), Qt::LeftButton);
+    settle();
+    EXPECT_TRUE(view.isConfirmingStop().isPresented());
+    ASSERT_NE(dialogButton("Keep Running"), nullptr);
+    QTest::mouseClick(dialogButton("Keep Running"), Qt::LeftButton);
+    settle();
+    EXPECT_FALSE(view.isConfirmingStop().isPresented());
+    EXPECT_EQ(stops, 0);
+
+    QTest::mouseClick(view.stopButton(), Qt::LeftButton);
+    settle();
+    QTest::mouseClick(dialogButton("Stop"), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(stops, 1);
+    EXPECT_TRUE(run->isStopping());
+    EXPECT_EQ(view.stopButton(), nullptr); // gone once the run took the stop
+}
+
+TEST_F(ProcessingViewTest, WarningsAndStartNewAppearOnlyOnceFinished) {
+    startJob();
+    EXPECT_EQ(view.warningsCard(), nullptr);
+    auto finished = runningProgress();
+    finished.steps[1].state = JobProgress::StepState::completed;
+    finished.endedAt = Date::now();
+    release.resume(ImportOutcome{finished, {{"Clip gain skipped", {}}}});
+    settle();
+    EXPECT_EQ(view.titleLabel()->text(), "Complete");
+    EXPECT_EQ(view.progressBar(), nullptr);
+    EXPECT_NE(view.warningsCard(), nullptr);
+    EXPECT_EQ(view.stopButton(), nullptr);
+    ASSERT_NE(view.startNewButton(), nullptr);
+    QTest::mouseClick(view.startNewButton(), Qt::LeftButton);
+    EXPECT_EQ(startNews, 1);
+
+    view.resize(599, 600);
+    settle();
+    EXPECT_TRUE(view.isCompact());
+}
+
+} // namespace
+} // namespace kadro
