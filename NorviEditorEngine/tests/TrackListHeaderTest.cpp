@@ -2,6 +2,7 @@
 #include "NorviEditorEngine/Views/Track/TrackMenuAction.h"
 #include "ViewFixtures.h"
 
+#include <QImage>
 #include <QMenu>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -16,6 +17,18 @@ std::vector<std::string> titlesOf(const QMenu& menu) {
                           ? "-"
                           : action->text().toStdString() + (action->isEnabled() ? "" : " (off)"));
     return out;
+}
+
+// Whether the drawn row of `action` holds the destructive red (its title's pixels).
+bool drawnInRed(QMenu& menu, const QAction& action) {
+    const QImage image = menu.grab().toImage();
+    const QRect row = menu.actionGeometry(const_cast<QAction*>(&action)).intersected(image.rect());
+    for (int y = row.top(); y <= row.bottom(); ++y)
+        for (int x = row.left(); x <= row.right(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.red() > 180 && c.green() < 120 && c.blue() < 120) return true;
+        }
+    return false;
 }
 
 TEST(TrackListHeaderMenu, TitlesAndEnablingFollowTheFourValues) {
@@ -82,6 +95,25 @@ TEST(TrackListHeaderMenu, AddActionLeadsTheMenuAndActionsRun) {
     const TrackMenuAction rename("Rename", [](const kadro::Uuid&) {});
     EXPECT_EQ(rename.id, "Rename");
     EXPECT_EQ(rename.title, "Rename");
+}
+
+TEST(TrackListHeaderMenu, OnlyTheEnabledRemoveItemIsDrawnInTheDestructiveRed) {
+    viewtests::viewApplication();
+    for (const int selected : {0, 1, 2}) {
+        TrackListHeaderModel model;
+        model.trackCount = 3;
+        model.selectedTrackCount = selected;
+        model.hasAnyMute = model.hasAnySolo = true;
+        TrackListHeader header(model);
+        QMenu& menu = *header.menu();
+        menu.adjustSize();
+        for (QAction* action : menu.actions()) {
+            if (action->isSeparator()) continue;
+            const bool remove = action->text().startsWith("Remove Selected");
+            EXPECT_EQ(drawnInRed(menu, *action), remove && selected > 0)
+                << action->text().toStdString() << " with " << selected << " selected";
+        }
+    }
 }
 
 } // namespace

@@ -80,6 +80,10 @@ QColor EditorInk::surface(bool dark) {
     return dark ? QColor::fromRgbF(0.118f, 0.118f, 0.122f, 1) : QColor::fromRgbF(1, 1, 1, 1);
 }
 
+QColor EditorInk::destructive(bool dark) {
+    return dark ? colorFromHex(0xFF453A) : colorFromHex(0xFF3B30);
+}
+
 QColor EditorInk::laneBand(bool dark) {
     return ink(dark, 0.02);
 }

@@ -38,6 +38,8 @@ public:
     static QColor hairline(bool dark);
     static QColor grid(GridRung rung, bool dark);
     static const QColor& playhead();
+    // The red of destructive actions.
+    static QColor destructive(bool dark);
 
     // The contrast ratio of `rgb` against `surface(dark)`.
     static double contrast(std::uint32_t rgb, bool dark);

@@ -1,6 +1,7 @@
 #include "NorviEditorEngine/Views/Track/TrackListHeader.h"
 
 #include "NorviEditorEngine/Views/Icons/EditorIcons.h"
+#include "NorviEditorEngine/Views/Ink/DestructiveMenuStyle.h"
 #include "NorviEditorEngine/Views/Ink/EditorInk.h"
 #include "NorviEditorEngine/Views/Ink/LinkCursor.h"
 
@@ -61,6 +62,7 @@ TrackListHeader::TrackListHeader(TrackListHeaderModel model, QWidget* parent)
     QPalette menuPalette = menu_->palette();
     menuPalette.setColor(QPalette::Disabled, QPalette::Light, Qt::transparent); // no etched disabled text
     menu_->setPalette(menuPalette);
+    DestructiveMenuStyle::install(*menu_);
     for (const auto& item : model_.menuItems()) {
         if (item.title.empty()) {
             menu_->addSeparator();
@@ -68,7 +70,7 @@ TrackListHeader::TrackListHeader(TrackListHeaderModel model, QWidget* parent)
         }
         QAction* action = menu_->addAction(QString::fromStdString(item.title));
         action->setEnabled(item.isEnabled);
-        if (item.isDestructive) action->setProperty("destructive", true);
+        if (item.isDestructive) DestructiveMenuStyle::markDestructive(*action);
         QObject::connect(action, &QAction::triggered, this, [run = item.action] { run(); });
     }
     menuButton_->setMenu(menu_);
