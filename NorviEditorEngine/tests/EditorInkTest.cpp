@@ -1,12 +1,15 @@
 #include "NorviEditorEngine/Views/Ink/EditorInk.h"
 #include "NorviEditorEngine/Views/ControlBar/EditorControlFrames.h"
+#include "NorviEditorEngine/Views/ControlBar/EditorControlFramesObserver.h"
 #include "NorviEditorEngine/Views/Ink/LinkCursor.h"
 #include "ViewFixtures.h"
 
+#include <QCoreApplication>
 #include <QWidget>
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 namespace norvi::editor {
 namespace {
@@ -88,16 +91,25 @@ TEST(EditorInkPalette, HexRoundTripsAndFixedColours) {
     EXPECT_EQ(hexOf(EditorInk::surface(true)), 0x1E1E1Fu);
 }
 
-TEST(EditorControlFrames, MergedByNameBelowTheAncestor) {
-    viewtests::viewApplication();
+// A window with a bar at (10, 20) holding a control at (5, 5) 50 x 30 and one reporting the empty name.
+struct ReportingBar {
+    bool application = (viewtests::viewApplication(), true);
     QWidget window;
-    window.resize(400, 300);
-    auto* bar = new QWidget(&window);
-    bar->setGeometry(10, 20, 300, 40);
-    auto* lcd = new QWidget(bar);
-    lcd->setGeometry(5, 5, 50, 30);
-    auto* silent = new QWidget(bar);
-    reportEditorControlFrame(*silent, "");
+    QWidget* bar = new QWidget(&window);
+    QWidget* lcd = new QWidget(bar);
+    QWidget* silent = new QWidget(bar);
+    ReportingBar() {
+        window.resize(400, 300);
+        bar->setGeometry(10, 20, 300, 40);
+        lcd->setGeometry(5, 5, 50, 30);
+        reportEditorControlFrame(*silent, "");
+    }
+};
+
+TEST(EditorControlFrames, MergedByNameBelowTheAncestor) {
+    ReportingBar f;
+    auto& window = f.window;
+    auto *bar = f.bar, *lcd = f.lcd;
     EXPECT_TRUE(EditorControlFramesKey::collect(window).empty()) << "nothing reports yet";
 
     reportEditorControlFrame(*lcd, EditorControlFrameName::lcd);
@@ -118,6 +130,51 @@ TEST(EditorControlFrames, MergedByNameBelowTheAncestor) {
         << "removal drops it";
     delete lcd;
     EXPECT_TRUE(EditorControlFramesKey::collect(window).empty());
+}
+
+TEST(EditorControlFrames, ObserverTellsEachChangeOncePerTurn) {
+    ReportingBar f;
+    auto& window = f.window;
+    auto *bar = f.bar, *lcd = f.lcd, *silent = f.silent;
+    std::vector<EditorControlFramesKey::Value> told;
+    EditorControlFramesObserver observer(window, [&](const auto& frames) { told.push_back(frames); });
+    window.show();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(told.empty()) << "showing without reporting controls changes nothing";
+
+    reportEditorControlFrame(*lcd, EditorControlFrameName::lcd);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told.back().at("lcd"), QRectF(15, 25, 50, 30));
+
+    silent->move(60, 0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(told.size(), 1u) << "a silent control's move is not a change";
+
+    lcd->move(6, 5);
+    lcd->resize(40, 30);
+    bar->move(0, 0);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(told.size(), 2u) << "one call for the turn";
+    EXPECT_EQ(told.back().at("lcd"), QRectF(6, 5, 40, 30));
+
+    auto* volume = new QWidget(bar);
+    volume->setGeometry(100, 0, 20, 10);
+    reportEditorControlFrame(*volume, EditorControlFrameName::trackHeaderVolume);
+    volume->show();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(told.size(), 3u) << "a control added later";
+    EXPECT_EQ(told.back().size(), 2u);
+    volume->move(110, 0);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(told.size(), 4u) << "and watched from then on";
+    EXPECT_EQ(told.back().at("trackHeaderVolume"), QRectF(110, 0, 20, 10));
+
+    delete lcd;
+    QCoreApplication::processEvents();
+    ASSERT_EQ(told.size(), 5u);
+    EXPECT_EQ(told.back().count("lcd"), 0u) << "removal drops it";
+    EXPECT_EQ(observer.frames(), told.back());
 }
 
 TEST(EditorControlFrames, LinkCursorOnlyWhenEnabled) {

@@ -26,7 +26,7 @@ struct EditorControlFrameName {
 void reportEditorControlFrame(QWidget& control, const std::string& name);
 
 // The frames of the reporting controls shown below an ancestor, by name, in window coordinates.
-// Rebuilt on every call, so moved, resized and removed controls are always current.
+// `collect` gathers them once; `EditorControlFramesObserver` tells a consumer when they change.
 class EditorControlFramesKey {
 public:
     using Value = std::map<std::string, QRectF>;

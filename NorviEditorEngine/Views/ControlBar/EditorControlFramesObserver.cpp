@@ -1,0 +1,65 @@
+#include "NorviEditorEngine/Views/ControlBar/EditorControlFramesObserver.h"
+
+#include <QEvent>
+#include <QMetaObject>
+#include <QWidget>
+
+namespace norvi::editor {
+
+namespace {
+
+bool movesFrames(const QEvent& event) {
+    switch (event.type()) {
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::Show:
+    case QEvent::Hide:
+    case QEvent::ChildAdded:
+    case QEvent::ChildRemoved:
+    case QEvent::ParentChange:
+    case QEvent::DynamicPropertyChange:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+EditorControlFramesObserver::EditorControlFramesObserver(QWidget& ancestor, Handler onChange)
+    : QObject(&ancestor), ancestor_(&ancestor), onChange_(std::move(onChange)) {
+    for (QWidget* up = ancestor.parentWidget(); up; up = up->parentWidget())
+        up->installEventFilter(this);
+    watch(ancestor);
+    frames_ = EditorControlFramesKey::collect(ancestor);
+}
+
+void EditorControlFramesObserver::watch(QWidget& widget) {
+    widget.removeEventFilter(this); // never filtered twice
+    widget.installEventFilter(this);
+    for (QWidget* child : widget.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        watch(*child);
+}
+
+bool EditorControlFramesObserver::eventFilter(QObject* watched, QEvent* event) {
+    if (movesFrames(*event)) scheduleRefresh();
+    return QObject::eventFilter(watched, event);
+}
+
+void EditorControlFramesObserver::scheduleRefresh() {
+    if (refreshPending_) return;
+    refreshPending_ = true;
+    QMetaObject::invokeMethod(this, [this] { refresh(); }, Qt::QueuedConnection);
+}
+
+void EditorControlFramesObserver::refresh() {
+    refreshPending_ = false;
+    if (!ancestor_) return;
+    watch(*ancestor_); // children added since the last turn
+    auto frames = EditorControlFramesKey::collect(*ancestor_);
+    if (frames == frames_) return;
+    frames_ = std::move(frames);
+    if (onChange_) onChange_(frames_);
+}
+
+} // namespace norvi::editor
