@@ -64,7 +64,10 @@ void InAppNotificationPresenter::storeChanged() {
 void InAppNotificationPresenter::showPopup() {
     auto& store = model_.store();
     const auto overlayPopup = model_.overlayPopup();
-    if (overlay_ && (!overlayPopup || overlay_->notification() != *overlayPopup)) delete overlay_.data();
+    if (overlay_ && (!overlayPopup || overlay_->notification() != *overlayPopup)) {
+        overlay_->leave(norvi::editor::ReduceMotion::isOn());
+        overlay_ = nullptr;
+    }
     if (overlayPopup && !overlay_)
         overlay_ = new NotificationPopupOverlay(
             *content_.window(), *overlayPopup, [&store] { store.dismissPopup(); }, onOpenLink_,

@@ -1,5 +1,6 @@
 #include "Kadro2PanelUI/Notifications/NotificationPopupOverlay.h"
 
+#include "Kadro2PanelUI/Components/Support/ScaleFadeEffect.h"
 #include "Kadro2PanelUI/Notifications/NotificationContentView.h"
 #include "Kadro2PanelUI/Notifications/TitlebarVeil.h"
 #include "Kadro2PanelUI/Shell/AppMotion.h"
@@ -123,14 +124,17 @@ NotificationPopupOverlay::NotificationPopupOverlay(QWidget& window, const InAppN
     window.installEventFilter(this);
     fit();
 
-    auto* effect = new QGraphicsOpacityEffect(front_);
-    front_->setGraphicsEffect(effect);
-    if (reduceMotion) {
-        effect->setOpacity(1);
-    } else {
-        effect->setOpacity(0);
+    if (!reduceMotion) {
+        // The card and "Not now" grow from 0.98 as they fade in; the effect goes once they are in.
+        auto* effect = new ScaleFadeEffect(0.98, front_);
+        front_->setGraphicsEffect(effect);
         auto* entrance = new QVariantAnimation(this);
-        AppMotion::overlay().drive(*entrance, effect, [effect](double t) { effect->setOpacity(t); });
+        AppMotion::overlay().drive(*entrance, effect, [this, effect](double t) {
+            effect->setProgress(t);
+            if (t >= 1)
+                QMetaObject::invokeMethod(
+                    front_, [this] { front_->setGraphicsEffect(nullptr); }, Qt::QueuedConnection);
+        });
         entrance->start(QAbstractAnimation::DeleteWhenStopped);
     }
     show();
@@ -139,6 +143,36 @@ NotificationPopupOverlay::NotificationPopupOverlay(QWidget& window, const InAppN
 
 NotificationPopupOverlay::~NotificationPopupOverlay() {
     removeEscapeFilter();
+}
+
+double NotificationPopupOverlay::cardScale() const {
+    const auto* effect = dynamic_cast<const ScaleFadeEffect*>(front_->graphicsEffect());
+    return effect ? effect->scale() : 1.0;
+}
+
+double NotificationPopupOverlay::cardOpacity() const {
+    const auto* effect = dynamic_cast<const ScaleFadeEffect*>(front_->graphicsEffect());
+    return effect ? effect->opacity() : 1.0;
+}
+
+void NotificationPopupOverlay::leave(bool reduceMotion) {
+    // From here on the overlay only fades: it takes no keys or clicks and dismisses nothing.
+    removeEscapeFilter();
+    onDismiss_ = [] {};
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    leaving_ = true;
+    if (reduceMotion) {
+        deleteLater();
+        return;
+    }
+    auto* effect = new QGraphicsOpacityEffect(this);
+    setGraphicsEffect(effect);
+    auto* exit = new QVariantAnimation(this);
+    AppMotion::overlay().drive(*exit, effect, [this, effect](double t) {
+        effect->setOpacity(1 - t);
+        if (t >= 1) deleteLater();
+    });
+    exit->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
 void NotificationPopupOverlay::fit() {
@@ -163,7 +197,7 @@ void NotificationPopupOverlay::removeEscapeFilter() {
 
 void NotificationPopupOverlay::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    installEscapeFilter();
+    if (!leaving_) installEscapeFilter();
 }
 
 void NotificationPopupOverlay::hideEvent(QHideEvent* event) {

@@ -30,6 +30,13 @@ public:
     // How many overlays watch the application's keys right now.
     static int escapeFilters();
 
+    // Fades the overlay out and deletes it, at once under Reduce Motion; it answers nothing meanwhile.
+    void leave(bool reduceMotion);
+    bool isLeaving() const { return leaving_; }
+    // The card's entrance: its scale and opacity now.
+    double cardScale() const;
+    double cardOpacity() const;
+
     const InAppNotification& notification() const { return notification_; }
     QWidget& card() const { return *card_; }
     QAbstractButton& notNowButton() const { return *notNow_; }
@@ -54,6 +61,7 @@ private:
     QWidget* front_;
     TitlebarVeil* veil_ = nullptr;
     bool escapeFilter_ = false;
+    bool leaving_ = false;
 };
 
 } // namespace kadro

@@ -18,6 +18,7 @@
 #include "KadroShared/Core/Async/ManualClock.h"
 
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTest>
@@ -117,6 +118,36 @@ TEST(NotificationPopupOverlay, NotNowAndOneEscapeFilterAfterManyPopups) {
         delete overlay;
     }
     EXPECT_EQ(dismissals, 4);
+    EXPECT_EQ(NotificationPopupOverlay::escapeFilters(), 0);
+}
+
+TEST(NotificationPopupOverlay, CardGrowsInAndTheOverlayFadesOutUnlessMotionIsReduced) {
+    HostWindow host;
+    int dismissals = 0;
+    QPointer<NotificationPopupOverlay> overlay = new NotificationPopupOverlay(
+        host.window, popupNotification(1), [&] { ++dismissals; }, [](const QUrl&) {}, false);
+    EXPECT_DOUBLE_EQ(overlay->cardScale(), 0.98);
+    EXPECT_DOUBLE_EQ(overlay->cardOpacity(), 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return overlay->cardOpacity() == 1; }, 2000));
+    EXPECT_DOUBLE_EQ(overlay->cardScale(), 1);
+
+    overlay->leave(false);
+    EXPECT_EQ(NotificationPopupOverlay::escapeFilters(), 0);
+    QTest::keyClick(host.field, Qt::Key_Escape); // a leaving overlay dismisses nothing
+    QTest::qWait(20);
+    ASSERT_TRUE(overlay);
+    EXPECT_TRUE(overlay->isLeaving());
+    EXPECT_EQ(dismissals, 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return overlay.isNull(); }, 2000));
+
+    // Reduce Motion: full size and opacity at once, gone at once.
+    overlay = new NotificationPopupOverlay(
+        host.window, popupNotification(2), [&] { ++dismissals; }, [](const QUrl&) {}, true);
+    EXPECT_DOUBLE_EQ(overlay->cardScale(), 1);
+    EXPECT_DOUBLE_EQ(overlay->cardOpacity(), 1);
+    overlay->leave(true);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(overlay.isNull());
     EXPECT_EQ(NotificationPopupOverlay::escapeFilters(), 0);
 }
 
