@@ -63,6 +63,7 @@ void InAppNotificationPresenter::storeChanged() {
 
 void InAppNotificationPresenter::showPopup() {
     auto& store = model_.store();
+    model_.presentedPopupChanged();
     const auto overlayPopup = model_.overlayPopup();
     if (overlay_ && (!overlayPopup || overlay_->notification() != *overlayPopup)) {
         overlay_->leave(norvi::editor::ReduceMotion::isOn());

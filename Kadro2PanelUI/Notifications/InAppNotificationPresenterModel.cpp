@@ -2,6 +2,8 @@
 
 #include <asio/experimental/awaitable_operators.hpp>
 
+#include <utility>
+
 namespace kadro {
 
 using namespace asio::experimental::awaitable_operators;
@@ -9,20 +11,36 @@ using namespace asio::experimental::awaitable_operators;
 InAppNotificationPresenterModel::InAppNotificationPresenterModel(InAppNotificationsManaging& store,
                                                                  std::shared_ptr<Clock> clock,
                                                                  bool canPresentPopup,
-                                                                 bool showsCustomPopupsBig)
-    : store_(store), clock_(std::move(clock)), canPresentPopup_(canPresentPopup),
+                                                                 bool showsCustomPopupsBig,
+                                                                 LaunchInterruptions& interruptions)
+    : store_(store), clock_(std::move(clock)), interruptions_(interruptions), canPresentPopup_(canPresentPopup),
       showsCustomPopupsBig_(showsCustomPopupsBig) {}
 
 asio::awaitable<void> InAppNotificationPresenterModel::launch() {
-    if (!canPresentPopup_) onboardingRanThisSession_ = true;
+    if (canPresentPopup_)
+        interruptions_.popupsAllowed();
+    else
+        forbidPopups();
     co_await (clock_->sleep(settleDelay) && store_.refresh(InAppNotificationRefreshReason::launch));
     hasSettled_ = true;
     presentPopupIfAllowed();
 }
 
 void InAppNotificationPresenterModel::setCanPresentPopup(bool allowed) {
-    canPresentPopup_ = allowed;
-    if (!allowed) onboardingRanThisSession_ = true;
+    const bool changed = allowed != std::exchange(canPresentPopup_, allowed);
+    if (!allowed)
+        forbidPopups();
+    else if (changed)
+        interruptions_.popupsAllowed();
+}
+
+void InAppNotificationPresenterModel::forbidPopups() {
+    onboardingRanThisSession_ = true;
+    interruptions_.isOnboardingUp = true;
+}
+
+void InAppNotificationPresenterModel::presentedPopupChanged() {
+    if (store_.presentedPopup()) interruptions_.hasShownNotificationPopup = true;
 }
 
 bool InAppNotificationPresenterModel::opensBig(const InAppNotification& notification) const {
@@ -42,7 +60,10 @@ std::optional<InAppNotification> InAppNotificationPresenterModel::sheetPopup() c
 }
 
 void InAppNotificationPresenterModel::presentPopupIfAllowed() {
-    if (hasSettled_ && canPresentPopup_ && !onboardingRanThisSession_) store_.presentPopupIfDue();
+    if (!hasSettled_ || !canPresentPopup_ || onboardingRanThisSession_ || interruptions_.hasShownUpdatePrompt)
+        return;
+    store_.presentPopupIfDue();
+    presentedPopupChanged();
 }
 
 } // namespace kadro

@@ -187,10 +187,11 @@ struct Presenting {
     StaticNotificationStore store;
     std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>(ManualClock::Sleeps::waitForAdvance);
     std::future<void> launching;
+    LaunchInterruptions interruptions;
     std::unique_ptr<InAppNotificationPresenterModel> model;
 
     void launch(bool canPresent) {
-        model = std::make_unique<InAppNotificationPresenterModel>(store, clock, canPresent);
+        model = std::make_unique<InAppNotificationPresenterModel>(store, clock, canPresent, true, interruptions);
         launching = asio::co_spawn(MainExecutor::get(), model->launch(), asio::use_future);
         QTest::qWaitFor([&] { return clock->parkedSleeps() == 1 && store.refreshes() == 1; }, 5000);
     }
@@ -235,4 +236,42 @@ TEST(NotificationPresenterModel, ForbiddenOnceMeansNeverInThisView) {
     ASSERT_TRUE(q.settled());
     EXPECT_TRUE(q.model->sheetPopup()); // a custom page opens big
     EXPECT_FALSE(q.model->overlayPopup());
+}
+
+TEST(NotificationPresenterModel, KeepsItsSideOfTheLaunchInterruptions) {
+    int checks = 0;
+    Presenting p;
+    p.interruptions.hasDeferredBackgroundUpdateCheck = true;
+    p.interruptions.onBackgroundUpdateCheckAllowed = [&] { ++checks; };
+    p.launch(false);
+    EXPECT_TRUE(p.interruptions.isOnboardingUp);
+    p.model->setCanPresentPopup(true);
+    EXPECT_FALSE(p.interruptions.isOnboardingUp);
+    EXPECT_FALSE(p.interruptions.hasDeferredBackgroundUpdateCheck);
+    EXPECT_EQ(checks, 1);
+    p.interruptions.hasDeferredBackgroundUpdateCheck = true;
+    p.model->setCanPresentPopup(true); // no change: nothing runs
+    EXPECT_EQ(checks, 1);
+
+    // An update prompt holds popups back; once a popup has shown, a held-back check stays held.
+    Presenting q;
+    q.store.setNotifications({popupNotification(4)});
+    q.interruptions.hasShownUpdatePrompt = true;
+    q.interruptions.onBackgroundUpdateCheckAllowed = [&] { ++checks; };
+    q.launch(true);
+    q.clock->advance(2s);
+    ASSERT_TRUE(q.settled());
+    EXPECT_FALSE(q.store.presentedPopup());
+    EXPECT_FALSE(q.interruptions.hasShownNotificationPopup);
+    q.interruptions.hasShownUpdatePrompt = false;
+    q.model->currentChanged();
+    EXPECT_TRUE(q.store.presentedPopup());
+    EXPECT_TRUE(q.interruptions.hasShownNotificationPopup);
+    q.interruptions.hasDeferredBackgroundUpdateCheck = true;
+    q.model->setCanPresentPopup(false);
+    EXPECT_TRUE(q.interruptions.isOnboardingUp);
+    q.model->setCanPresentPopup(true);
+    EXPECT_FALSE(q.interruptions.isOnboardingUp);
+    EXPECT_TRUE(q.interruptions.hasDeferredBackgroundUpdateCheck);
+    EXPECT_EQ(checks, 1);
 }
