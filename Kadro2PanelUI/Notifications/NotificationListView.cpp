@@ -3,6 +3,7 @@
 #include "Kadro2PanelUI/Components/Buttons/KadroCTAButton.h"
 #include "Kadro2PanelUI/Components/Buttons/PlateButton.h"
 #include "Kadro2PanelUI/Components/Buttons/SymbolButton.h"
+#include "Kadro2PanelUI/Components/Support/LineClamp.h"
 #include "Kadro2PanelUI/Components/Support/QueuedRefresh.h"
 #include "Kadro2PanelUI/Notifications/HeightCappedScrollView.h"
 #include "Kadro2PanelUI/Notifications/NotificationContentView.h"
@@ -33,19 +34,8 @@ QLabel* line(const QString& text, QFont font, QColor colour, int lines, double w
     if (lines == 1) {
         shown = metrics.elidedText(text.simplified(), Qt::ElideRight, int(width));
     } else {
-        label->setWordWrap(true);
-        // Two lines kept, the second one cut.
-        const QRect all = metrics.boundingRect(QRect(0, 0, int(width), 10000), Qt::TextWordWrap, text);
-        if (all.height() > 2 * metrics.lineSpacing()) {
-            QString cut = text;
-            while (
-                !cut.isEmpty() &&
-                metrics.boundingRect(QRect(0, 0, int(width), 10000), Qt::TextWordWrap, cut + "…").height() >
-                    2 * metrics.lineSpacing())
-                cut.chop(std::max<qsizetype>(1, cut.size() / 20));
-            shown = cut + "…";
-        }
-        label->setFixedHeight(2 * metrics.lineSpacing()); // both lines always reserved
+        shown = clampedLines(text, font, width, lines);
+        label->setFixedHeight(lines * metrics.lineSpacing()); // every line always reserved
         label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     }
     label->setText(shown);
