@@ -1,0 +1,38 @@
+#pragma once
+// The workspace's account gate: covering while an account request is open, and the leave confirmation
+// asked for by the card's leave button or by the process-wide leave notice.
+#include "Kadro2PanelUI/Components/Dialog/KadroDialogButton.h"
+#include "Kadro2PanelUI/Components/Support/PresentationFlag.h"
+#include "Kadro2PanelUI/PanelAccess/PanelAccess.h"
+
+#include <functional>
+#include <vector>
+
+namespace kadro {
+
+class PanelAccountGateModel {
+public:
+    static constexpr const char* leaveTitle = "Back to Start";
+    static constexpr const char* dialogTitle = "Leave this workflow?";
+    static constexpr const char* dialogMessage = "What you've done in this workflow will be lost.";
+
+    PanelAccountGateModel(PanelAccess& access, std::function<void()> onBackToStart);
+
+    PanelAccess& access() const { return access_; }
+    bool isCovering() const { return access_.isAskingForAccount(); }
+    PresentationFlag& isConfirmingLeave() { return isConfirmingLeave_; }
+
+    // The card's leave button.
+    void askToLeave() { isConfirmingLeave_.set(true); }
+    // The leave notice: answered only while an account request is open.
+    void leaveRequested();
+    // The confirmation's two answers: back to the form, or drop the request and go to the start.
+    std::vector<KadroDialogButton> dialogButtons();
+
+private:
+    PanelAccess& access_;
+    std::function<void()> onBackToStart_;
+    PresentationFlag isConfirmingLeave_;
+};
+
+} // namespace kadro

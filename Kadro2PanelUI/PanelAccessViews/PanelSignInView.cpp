@@ -1,0 +1,304 @@
+#include "Kadro2PanelUI/PanelAccessViews/PanelSignInView.h"
+
+#include "Kadro2PanelUI/Components/Buttons/KadroCTAButton.h"
+#include "Kadro2PanelUI/PanelAccessViews/AccountWidgets.h"
+#include "Kadro2PanelUI/PanelAccessViews/PanelAuthCard.h"
+#include "Kadro2PanelUI/PanelAccessViews/PanelFitRow.h"
+#include "Kadro2PanelUI/PanelAccessViews/PanelGoogleButton.h"
+#include "Kadro2PanelUI/PanelAccessViews/PanelTabMonitor.h"
+#include "Kadro2PanelUI/PanelAccessViews/PanelVerifyCodeView.h"
+#include "Kadro2PanelUI/PanelAccess/PanelAccess.h"
+#include "Kadro2PanelUI/Shell/PanelColors.h"
+
+#include <QDesktopServices>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace kadro {
+
+namespace {
+
+using Field = PanelSignInModel::Field;
+using Screen = PanelSignInModel::Screen;
+using Ink = AccountWidgets::Ink;
+
+QColor fieldTint(const QWidget& widget) { return PanelColors::withOpacity(PanelColors::secondaryLabel(widget), 0.18); }
+
+QFrame* divider(QWidget* parent) {
+    auto* line = new QFrame(parent);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Plain);
+    line->setStyleSheet("color: rgba(128,128,128,60);");
+    return line;
+}
+
+QFont largeTitle() {
+    QFont font = PanelFont::of(TextStyle::title2, QFont::Bold);
+    font.setPointSize(PanelFont::pointSize(TextStyle::title2) + 8);
+    return font;
+}
+
+} // namespace
+
+PanelSignInView::PanelSignInView(PanelAccess& access, QString leaveTitle, std::function<void()> onLeave,
+                                 QWidget* parent)
+    : QWidget(parent), model_(access), onLeave_(std::move(onLeave)), refresh_(model_, this, [this] { refresh(); }),
+      accessRefresh_(access, this, [this] { refresh(); }) {
+    setAutoFillBackground(true);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    outer->addWidget(scroll);
+
+    auto* page = new QWidget(scroll);
+    auto* centring = new QHBoxLayout(page);
+    centring->setContentsMargins(16, 24, 16, 24);
+    auto* column = new QWidget(page);
+    column->setMaximumWidth(360);
+    centring->addWidget(column);
+    auto* rows = new QVBoxLayout(column);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(17);
+    rows->addStretch(1);
+
+    title_ = new QLabel(column);
+    title_->setFont(largeTitle());
+    title_->setAlignment(Qt::AlignHCenter);
+    title_->setWordWrap(true);
+    subtitle_ = AccountWidgets::text("", TextStyle::subheadline, Ink::secondary, QFont::Normal, column);
+    subtitle_->setAlignment(Qt::AlignHCenter);
+    subtitle_->setContentsMargins(12, 0, 12, 0);
+    auto* header = new QVBoxLayout;
+    header->addWidget(title_);
+    header->addWidget(subtitle_);
+    rows->addLayout(header);
+
+    cardSlot_ = new QWidget(column);
+    auto* slotLayout = new QVBoxLayout(cardSlot_);
+    slotLayout->setContentsMargins(0, 0, 0, 0);
+    formCard_ = buildForm(cardSlot_);
+    slotLayout->addWidget(formCard_);
+    rows->addWidget(cardSlot_);
+    rows->addStretch(1);
+    rows->addWidget(buildFooter(column, leaveTitle));
+    scroll->setWidget(page);
+
+    tabMonitor_ = new PanelTabMonitor(*this, [this](bool backward) { model_.moveFocus(backward); });
+    refresh();
+}
+
+PanelSignInView::~PanelSignInView() = default;
+
+QLineEdit* PanelSignInView::makeField(Field field, const QString& placeholder, QWidget* parent) {
+    auto* edit = new QLineEdit(parent);
+    edit->setPlaceholderText(placeholder);
+    edit->setFrame(false);
+    edit->setFixedHeight(24);
+    edit->setStyleSheet("QLineEdit { background: transparent; }");
+    edit->installEventFilter(this);
+    fields_[field] = edit;
+    QObject::connect(edit, &QLineEdit::textEdited, this, [this, field](const QString& text) {
+        auto value = text.toStdString();
+        switch (field) {
+        case Field::firstName: model_.setFirstName(value); break;
+        case Field::lastName: model_.setLastName(value); break;
+        case Field::email: model_.setEmail(value); break;
+        case Field::password: model_.setPassword(value); break;
+        case Field::confirm: model_.setConfirm(value); break;
+        }
+    });
+    const bool isPassword = field == Field::password || field == Field::confirm;
+    QObject::connect(edit, &QLineEdit::returnPressed, this, [this, isPassword] {
+        if (isPassword || model_.isPrimaryEnabled()) model_.submit();
+    });
+    return edit;
+}
+
+QWidget* PanelSignInView::buildFields(QWidget* parent) {
+    auto* block = new QWidget(parent);
+    auto* rows = new QVBoxLayout(block);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(6);
+
+    nameRow_ = new PanelFitRow(8, 6, block);
+    for (auto [field, placeholder] : {std::pair{Field::firstName, "First Name"}, {Field::lastName, "Last Name"}}) {
+        auto* card = new PanelAuthCard(12, 5, 11, fieldTint(*block), nameRow_);
+        card->setMinimumWidth(130);
+        card->add(makeField(field, placeholder, card));
+        nameRow_->add(card, true);
+    }
+    rows->addWidget(nameRow_);
+
+    auto* group = new PanelAuthCard(12, 5, 11, fieldTint(*block), block);
+    group->add(makeField(Field::email, "Email", group));
+    group->add(divider(group));
+    auto* passwordRow = new QWidget(group);
+    auto* passwordLayout = new QHBoxLayout(passwordRow);
+    passwordLayout->setContentsMargins(0, 0, 0, 0);
+    passwordLayout->addWidget(makeField(Field::password, "Password", passwordRow));
+    eye_ = AccountWidgets::link("", TextStyle::footnote, Ink::secondary, passwordRow);
+    QObject::connect(eye_, &QPushButton::clicked, this, [this] { model_.toggleHidesPassword(); });
+    passwordLayout->addWidget(eye_);
+    group->add(passwordRow);
+    confirmDivider_ = divider(group);
+    group->add(confirmDivider_);
+    confirmRow_ = makeField(Field::confirm, "Confirm Password", group);
+    group->add(confirmRow_);
+    rows->addWidget(group);
+
+    auto* messageRow = new QHBoxLayout;
+    message_ = AccountWidgets::text("", TextStyle::footnote, Ink::red, QFont::Light, block);
+    message_->setTextFormat(Qt::PlainText);
+    message_->setContentsMargins(5, 0, 0, 0);
+    messageRow->addWidget(message_, 1, Qt::AlignTop);
+    forgot_ = AccountWidgets::link("Forgot password", TextStyle::footnote, Ink::secondary, block);
+    QObject::connect(forgot_, &QPushButton::clicked, this, [this] {
+        if (auto page = model_.access().passwordResetPage()) PanelAccess::openInBrowser(*page);
+    });
+    messageRow->addWidget(forgot_, 0, Qt::AlignTop | Qt::AlignRight);
+    rows->addLayout(messageRow);
+    return block;
+}
+
+QWidget* PanelSignInView::buildForm(QWidget* parent) {
+    auto* card = new PanelAuthCard(20, 17, 20, QColor(), parent);
+    card->add(buildFields(card));
+    // The box and its wrapping label: a check box's own text never wraps.
+    offersRow_ = new QWidget(card);
+    auto* offersLayout = new QHBoxLayout(offersRow_);
+    offersLayout->setContentsMargins(0, 0, 0, 0);
+    offers_ = new QCheckBox(offersRow_);
+    offers_->setAccessibleName("I want to receive exclusive offers and news via email.");
+    QObject::connect(offers_, &QCheckBox::toggled, this, [this](bool on) { model_.setWantsOffers(on); });
+    offersLayout->addWidget(offers_, 0, Qt::AlignTop);
+    offersLayout->addWidget(AccountWidgets::text("I want to receive exclusive offers and news via email.",
+                                                 TextStyle::footnote, Ink::secondary, QFont::Normal, offersRow_),
+                            1);
+    card->add(offersRow_);
+
+    primary_ = new KadroCTAButton("Sign Up", KadroCTAStyle{true, false}, card);
+    primary_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    spinner_ = AccountWidgets::spinner(14, primary_);
+    QObject::connect(primary_, &QAbstractButton::clicked, this, [this] { model_.submit(); });
+    card->add(primary_);
+
+    google_ = new PanelGoogleButton(model_.access(), [this](auto message) { model_.setError(std::move(message)); },
+                                    card);
+    card->add(google_);
+
+    switchRow_ = new PanelFitRow(6, 2, card);
+    switchPrompt_ = AccountWidgets::text("", TextStyle::subheadline, Ink::secondary, QFont::Normal, switchRow_);
+    switchPrompt_->setWordWrap(false);
+    switchButton_ = AccountWidgets::link("", TextStyle::subheadline, Ink::primary, switchRow_);
+    QObject::connect(switchButton_, &QPushButton::clicked, this, [this] { model_.switchScreen(); });
+    switchRow_->add(switchPrompt_);
+    switchRow_->add(switchButton_);
+    card->add(switchRow_);
+    return card;
+}
+
+QWidget* PanelSignInView::buildFooter(QWidget* parent, const QString& leaveTitle) {
+    auto* footer = new QWidget(parent);
+    auto* rows = new QVBoxLayout(footer);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(7);
+    if (onLeave_) {
+        leave_ = new KadroCTAButton(leaveTitle, KadroCTAStyle{false, true}, footer);
+        leave_->setFont(PanelFont::of(TextStyle::subheadline));
+        QObject::connect(leave_, &QAbstractButton::clicked, this, [this] { onLeave_(); });
+        rows->addWidget(leave_, 0, Qt::AlignHCenter);
+        rows->addSpacing(6);
+    }
+    auto* legal = new QHBoxLayout;
+    legal->setSpacing(8);
+    legal->addStretch(1);
+    for (const char* text : {"Privacy Policy", "•", "Terms of Service"})
+        legal->addWidget(AccountWidgets::text(text, TextStyle::subheadline, Ink::secondary, QFont::Normal, footer));
+    legal->addStretch(1);
+    rows->addLayout(legal);
+    auto* small = AccountWidgets::text("By continuing you accept the Terms of Service and the Privacy Policy.",
+                                       TextStyle::footnote, Ink::tertiary, QFont::Light, footer);
+    small->setAlignment(Qt::AlignHCenter);
+    rows->addWidget(small);
+    return footer;
+}
+
+void PanelSignInView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    model_.appear();
+}
+
+void PanelSignInView::mousePressEvent(QMouseEvent* event) { event->accept(); }
+
+bool PanelSignInView::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusIn)
+        for (const auto& [field, edit] : fields_)
+            if (edit == watched) model_.setFocus(field);
+    return QWidget::eventFilter(watched, event);
+}
+
+void PanelSignInView::refreshFields() {
+    const bool signingUp = model_.screen() == Screen::signUp;
+    const std::map<Field, std::string> texts = {{Field::firstName, model_.firstName()},
+                                                {Field::lastName, model_.lastName()},
+                                                {Field::email, model_.email()},
+                                                {Field::password, model_.password()},
+                                                {Field::confirm, model_.confirm()}};
+    for (const auto& [field, text] : texts) {
+        auto* edit = fields_.at(field);
+        if (edit->text().toStdString() != text) edit->setText(QString::fromStdString(text));
+    }
+    const auto echo = model_.passwordIsSecure() ? QLineEdit::Password : QLineEdit::Normal;
+    fields_.at(Field::password)->setEchoMode(echo);
+    fields_.at(Field::confirm)->setEchoMode(echo);
+    nameRow_->setVisible(signingUp);
+    confirmRow_->setVisible(signingUp);
+    confirmDivider_->setVisible(signingUp);
+    eye_->setVisible(signingUp);
+    eye_->setText(model_.hidesPassword() ? "Show" : "Hide");
+    eye_->setToolTip(model_.hidesPassword() ? "Show passwords" : "Hide passwords");
+    if (auto focus = model_.focus(); focus && !fields_.at(*focus)->hasFocus() && isVisible())
+        fields_.at(*focus)->setFocus(Qt::TabFocusReason);
+}
+
+void PanelSignInView::refreshStep() {
+    const bool verifying = model_.screen() == Screen::verify;
+    formCard_->setVisible(!verifying);
+    if (verifying && !verify_) {
+        verify_ = new PanelVerifyCodeView(model_.access(), model_.verifyEmail(), [this] { model_.backToSignUp(); },
+                                          cardSlot_);
+        cardSlot_->layout()->addWidget(verify_);
+    } else if (!verifying && verify_) {
+        verify_->hide();
+        verify_->deleteLater();
+        verify_ = nullptr;
+    }
+}
+
+void PanelSignInView::refresh() {
+    title_->setText(QString::fromStdString(model_.title()));
+    subtitle_->setText(QString::fromStdString(model_.subtitle()));
+    refreshStep();
+    refreshFields();
+    const bool signingUp = model_.screen() == Screen::signUp;
+    message_->setVisible(model_.error().has_value());
+    message_->setText(QString::fromStdString(model_.error().value_or("")));
+    forgot_->setVisible(model_.screen() == Screen::signIn && model_.showsForgotPassword());
+    offersRow_->setVisible(signingUp);
+    offers_->setChecked(model_.wantsOffers());
+    primary_->setText(model_.isBusy() ? "" : QString::fromStdString(model_.primaryTitle()));
+    primary_->setEnabled(model_.isPrimaryEnabled());
+    spinner_->setVisible(model_.isBusy());
+    spinner_->move((primary_->width() - spinner_->width()) / 2, (primary_->height() - spinner_->height()) / 2);
+    switchPrompt_->setText(QString::fromStdString(model_.switchPrompt()));
+    switchButton_->setText(QString::fromStdString(model_.switchTitle()));
+}
+
+} // namespace kadro

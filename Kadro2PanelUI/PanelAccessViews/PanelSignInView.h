@@ -1,0 +1,88 @@
+#pragma once
+// The sign-in screen: header, the sign-up or sign-in form (or the code step) in its card, the browser
+// sign-in block and the footer with the optional leave button. Thin over PanelSignInModel.
+#include "Kadro2PanelUI/Components/Support/QueuedRefresh.h"
+#include "Kadro2PanelUI/PanelAccessViews/PanelSignInModel.h"
+#include "Kadro2PanelUI/PanelAccessViews/PanelVerifyCodeView.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QWidget>
+
+#include <functional>
+#include <map>
+
+namespace kadro {
+
+class PanelAuthCard;
+class PanelFitRow;
+class PanelGoogleButton;
+class PanelTabMonitor;
+class PlateButton;
+
+class PanelSignInView final : public QWidget {
+public:
+    PanelSignInView(PanelAccess& access, QString leaveTitle, std::function<void()> onLeave,
+                    QWidget* parent = nullptr);
+    ~PanelSignInView() override;
+
+    PanelSignInModel& model() { return model_; }
+    QLabel* titleLabel() const { return title_; }
+    QLabel* subtitleLabel() const { return subtitle_; }
+    QLabel* message() const { return message_; }
+    QLineEdit* field(PanelSignInModel::Field field) const { return fields_.at(field); }
+    PlateButton* primaryButton() const { return primary_; }
+    QPushButton* switchButton() const { return switchButton_; }
+    QPushButton* showPasswordsButton() const { return eye_; }
+    QAbstractButton* leaveButton() const { return leave_; }
+    PanelFitRow* nameRow() const { return nameRow_; }
+    PanelFitRow* switchRow() const { return switchRow_; }
+    PanelGoogleButton* googleButton() const { return google_; }
+    PanelVerifyCodeView* verifyView() const { return verify_; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QWidget* buildForm(QWidget* parent);
+    QWidget* buildFields(QWidget* parent);
+    QWidget* buildFooter(QWidget* parent, const QString& leaveTitle);
+    QLineEdit* makeField(PanelSignInModel::Field field, const QString& placeholder, QWidget* parent);
+    void refresh();
+    void refreshFields();
+    void refreshStep();
+
+    PanelSignInModel model_;
+    std::function<void()> onLeave_;
+    QLabel* title_ = nullptr;
+    QLabel* subtitle_ = nullptr;
+    QWidget* formCard_ = nullptr;
+    QWidget* cardSlot_ = nullptr;
+    QPointer<PanelVerifyCodeView> verify_;
+    std::map<PanelSignInModel::Field, QLineEdit*> fields_;
+    PanelFitRow* nameRow_ = nullptr;
+    QWidget* confirmRow_ = nullptr;
+    QWidget* confirmDivider_ = nullptr;
+    QPushButton* eye_ = nullptr;
+    QLabel* message_ = nullptr;
+    QPushButton* forgot_ = nullptr;
+    QWidget* offersRow_ = nullptr;
+    QCheckBox* offers_ = nullptr;
+    PlateButton* primary_ = nullptr;
+    QWidget* spinner_ = nullptr;
+    PanelGoogleButton* google_ = nullptr;
+    PanelFitRow* switchRow_ = nullptr;
+    QLabel* switchPrompt_ = nullptr;
+    QPushButton* switchButton_ = nullptr;
+    QAbstractButton* leave_ = nullptr;
+    PanelTabMonitor* tabMonitor_ = nullptr;
+    QueuedRefresh refresh_;
+    QueuedRefresh accessRefresh_;
+};
+
+} // namespace kadro

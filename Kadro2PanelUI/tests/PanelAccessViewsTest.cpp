@@ -1,0 +1,216 @@
+// The account screens' widgets, offscreen: Tab taken only for the panel's active window, the welcome's
+// Return and swallowed clicks, the gate keeping clicks and keys from the workspace, the code field's
+// pastes, and the onboarding sheet over a loopback tour page.
+#include "Kadro2PanelUI/Components/Buttons/PlateButton.h"
+#include "Kadro2PanelUI/Components/Dialog/KadroDialogModifier.h"
+#include "Kadro2PanelUI/Components/Dialog/KadroDialogOverlay.h"
+#include "Kadro2PanelUI/PanelAccessViews/PanelAccountGateLeave.h"
+#include "Kadro2PanelUI/PanelAccessViews/PanelFitRow.h"
+#include "Kadro2PanelUI/PanelAccessViews/PanelOnboardingPageSheet.h"
+#include "Kadro2PanelUI/PanelAccessViews/PanelSignInView.h"
+#include "Kadro2PanelUI/PanelAccessViews/PanelTabMonitor.h"
+#include "Kadro2PanelUI/PanelAccessViews/PanelVerifyCodeView.h"
+#include "Kadro2PanelUI/PanelAccessViews/PanelWelcomeOverlay.h"
+#include "Kadro2PanelUI/PanelAccessViews/PanelWorkspaceAccountGate.h"
+#include "Kadro2PanelUI/tests/FakeWebService.h"
+#include "Kadro2PanelUI/tests/PanelAccessTestSupport.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
+
+namespace kadro {
+namespace {
+
+using namespace kadro::testing;
+using namespace std::chrono_literals;
+
+void activate(QWidget& window) {
+    window.show();
+    window.activateWindow();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+}
+
+TEST(PanelTabMonitorTest, TakesPlainAndShiftTabOnlyForItsActiveWindow) {
+    QWidget panel, other;
+    auto* field = new QLineEdit(&panel);
+    auto* next = new QLineEdit(&panel);
+    next->move(0, 40);
+    auto* otherField = new QLineEdit(&other);
+    std::vector<bool> calls;
+    new PanelTabMonitor(panel, [&calls](bool backward) { calls.push_back(backward); });
+    activate(panel);
+    field->setFocus();
+    struct Case {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        std::optional<bool> call;
+    };
+    const Case cases[] = {
+        {Qt::Key_Tab, Qt::NoModifier, false},
+        {Qt::Key_Backtab, Qt::ShiftModifier, true},
+        {Qt::Key_Tab, Qt::ControlModifier, std::nullopt},
+        {Qt::Key_Tab, Qt::AltModifier, std::nullopt},
+        {Qt::Key_Tab, Qt::MetaModifier, std::nullopt},
+        {Qt::Key_A, Qt::NoModifier, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.modifiers));
+        calls.clear();
+        field->setFocus();
+        QTest::keyClick(field, c.key, c.modifiers);
+        if (c.call) {
+            ASSERT_EQ(calls, std::vector<bool>{*c.call});
+            EXPECT_TRUE(field->hasFocus()); // the field never saw the Tab
+        } else {
+            EXPECT_TRUE(calls.empty());
+        }
+    }
+    activate(other);
+    calls.clear();
+    QTest::keyClick(otherField, Qt::Key_Tab);
+    EXPECT_TRUE(calls.empty());
+}
+
+TEST(PanelWelcomeOverlayTest, ReturnPressesStartAndClicksStopOnTheCover) {
+    QWidget panel;
+    panel.resize(600, 400);
+    auto* under = new QPushButton("under", &panel);
+    under->setGeometry(0, 0, 120, 30);
+    int starts = 0, unders = 0;
+    QObject::connect(under, &QPushButton::clicked, [&unders] { ++unders; });
+    auto* overlay = new PanelWelcomeOverlay(panel, [&starts] { ++starts; });
+    activate(panel);
+    QTest::mouseClick(&panel, Qt::LeftButton, {}, QPoint(10, 10));
+    QTest::mouseClick(overlay, Qt::LeftButton, {}, QPoint(10, 10));
+    EXPECT_EQ(unders, 0);
+    EXPECT_EQ(starts, 0);
+    QTest::keyClick(overlay, Qt::Key_Return);
+    EXPECT_EQ(starts, 1);
+    EXPECT_EQ(overlay->geometry(), panel.rect());
+}
+
+class PanelAccessWidgetsTest : public PanelAccessFixture {};
+
+TEST_F(PanelAccessWidgetsTest, TheGateKeepsClicksAndKeysFromTheWorkspaceAndAsksBeforeLeaving) {
+    auto& access = makeAccess();
+    {
+        QWidget window;
+        window.resize(800, 800);
+        auto* layout = new QVBoxLayout(&window);
+        auto* workspace = new QWidget(&window);
+        auto* button = new QPushButton("run", workspace);
+        auto* edit = new QLineEdit(workspace);
+        edit->move(0, 40);
+        layout->addWidget(workspace);
+        int clicks = 0, backs = 0;
+        QObject::connect(button, &QPushButton::clicked, [&clicks] { ++clicks; });
+        PanelWorkspaceAccountGate gate(*workspace, access, [&backs] { ++backs; });
+        activate(window);
+        EXPECT_FALSE(gate.cover());
+        PanelAccountGateLeave::post();
+        EXPECT_FALSE(gate.model().isConfirmingLeave().isPresented());
+
+        access.ask([] {});
+        ASSERT_TRUE(settle([&] { return gate.cover() != nullptr; }));
+        EXPECT_FALSE(workspace->isEnabled());
+        QTest::mouseClick(button, Qt::LeftButton);
+        QTest::keyClicks(edit, "typed");
+        EXPECT_EQ(clicks, 0);
+        EXPECT_EQ(edit->text(), "");
+        ASSERT_TRUE(gate.signInView());
+        EXPECT_TRUE(gate.signInView()->isEnabled());
+
+        PanelAccountGateLeave::post();
+        ASSERT_TRUE(settle([&] { return gate.dialog() && gate.dialog()->overlay(); }));
+        gate.model().dialogButtons()[1].action();
+        EXPECT_EQ(backs, 1);
+        ASSERT_TRUE(settle([&] { return !gate.cover(); }));
+        EXPECT_TRUE(workspace->isEnabled());
+    }
+}
+
+TEST_F(PanelAccessWidgetsTest, ThePrimaryButtonFollowsTheFormAndTheNameRowStacksWhenNarrow) {
+    auto& access = makeAccess();
+    for (const int width : {420, 240}) {
+        SCOPED_TRACE(width);
+        PanelSignInView view(access, "Back", [] {});
+        view.resize(width, 900);
+        activate(view);
+        idle();
+        EXPECT_EQ(view.nameRow()->isRow(), width > 300) << view.nameRow()->width() << " " << view.nameRow()->rowWidth();
+        EXPECT_EQ(view.titleLabel()->text(), "Sign up to continue");
+        view.model().switchScreen();
+        idle();
+        EXPECT_FALSE(view.primaryButton()->isEnabled());
+        QTest::keyClicks(view.field(PanelSignInModel::Field::email), "ada@example.com");
+        QTest::keyClicks(view.field(PanelSignInModel::Field::password), "abc");
+        idle();
+        EXPECT_TRUE(view.primaryButton()->isEnabled());
+        EXPECT_EQ(view.primaryButton()->text(), "Sign In");
+    }
+}
+
+TEST_F(PanelAccessWidgetsTest, APastedCodeFillsTheCellsAndVerifiesOnce) {
+    auto& access = makeAccess();
+    replyWith(accountReply("u-1", "ada@example.com"));
+    PanelVerifyCodeView view(access, "ada@example.com", [] {});
+    activate(view);
+    ASSERT_TRUE(settle([&] { return view.codeField()->hasFocus(); }));
+    view.codeField()->insert("12-34 5678"); // a paste: one edit of the field
+    Q_EMIT view.codeField()->textEdited(view.codeField()->text());
+    EXPECT_TRUE(view.model().isVerifying());
+    QTest::keyClick(view.codeField(), Qt::Key_Return); // while the sixth digit's verification runs
+    ASSERT_TRUE(settle([&] { return !view.model().isVerifying(); }));
+    idle();
+    EXPECT_EQ(view.codeField()->text(), "123456");
+    std::size_t verifications = 0;
+    for (const auto& r : accountRequests())
+        if (r.value<PanelAccountRequest>().action == PanelAccountRequest::Action::verifySignUpCode) ++verifications;
+    EXPECT_EQ(verifications, 1u);
+    EXPECT_EQ(access.account()->userId, "u-1");
+}
+
+// The tour page, with the product's links.
+constexpr const char* tourPage = R"(<!doctype html><html><body><h1>Tour</h1>
+<a id="skip" href="kadro://onboarding?action=skip_onboarding">Skip</a>
+<a id="other" href="kadro://onboarding?action=next">Next</a></body></html>)";
+
+TEST(PanelOnboardingSheetTest, LoadsClosesOnTheSkipLinkOrEscapeAndShowsAFailure) {
+    FakeWebService web;
+    web.set("/tour.html", {200, tourPage});
+    int closes = 0;
+    {
+        PanelOnboardingPageSheet sheet(QUrl(QString::fromStdString(web.baseURL() + "/tour.html")),
+                                       [&closes] { ++closes; });
+        EXPECT_EQ(sheet.state(), WebPageView::LoadState::loading);
+        EXPECT_EQ(sheet.size(), QSize(960, 640));
+        sheet.show();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return sheet.state() == WebPageView::LoadState::loaded; }, 30000));
+        EXPECT_FALSE(sheet.spinner()->isVisible());
+        sheet.appLink(QUrl("kadro://onboarding?action=next"));
+        EXPECT_EQ(closes, 0);
+        sheet.appLink(QUrl("kadro://onboarding?action=skip_onboarding"));
+        EXPECT_EQ(closes, 1);
+        sheet.show();
+        QTest::keyClick(&sheet, Qt::Key_Escape);
+        EXPECT_EQ(closes, 2);
+    }
+    {
+        web.set("/gone.html", {200, "", 0ms, true});
+        PanelOnboardingPageSheet sheet(QUrl(QString::fromStdString(web.baseURL() + "/gone.html")), [] {}, nullptr,
+                                       3000ms);
+        sheet.show();
+        EXPECT_TRUE(sheet.spinner()->isVisible());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return sheet.state() == WebPageView::LoadState::failed; }, 30000));
+        EXPECT_TRUE(sheet.failureLabel()->isVisible());
+        EXPECT_EQ(sheet.failureLabel()->text(), PanelOnboardingPageSheet::failedText);
+        EXPECT_FALSE(sheet.spinner()->isVisible());
+        sheet.closeButton()->click();
+    }
+}
+
+} // namespace
+} // namespace kadro
