@@ -29,7 +29,7 @@ PanelWelcomeOverlay::PanelWelcomeOverlay(QWidget& panel, std::function<void()> o
     layout->addWidget(icon, 0, Qt::AlignHCenter);
     auto* heading = AccountWidgets::text(title, TextStyle::title2, AccountWidgets::Ink::primary, QFont::Medium, content_);
     QFont font = heading->font();
-    font.setPointSize(font.pointSize() + 6);
+    font.setPointSize(PanelFont::pointSize(TextStyle::title2) + 8);
     font.setLetterSpacing(QFont::AbsoluteSpacing, -0.4);
     heading->setFont(font);
     heading->setAlignment(Qt::AlignHCenter);
