@@ -195,6 +195,8 @@ TEST_F(PanelAccessTest, SignOutAsksForAnAccountAgainAfterTheDelay) {
     EXPECT_FALSE(access.account());
     EXPECT_FALSE(openDefaults()->contains(PanelAccess::accountKey));
     EXPECT_TRUE(access.hadAccount());
+    // The delayed request starts its wait on a later turn of the main executor.
+    EXPECT_TRUE(settle([&] { return !accessClock->sleeps().empty(); }));
     EXPECT_EQ(accessClock->sleeps(), std::vector<Duration>{350ms});
     EXPECT_TRUE(settle([&] { return access.isAskingForAccount(); }));
 }

@@ -14,6 +14,7 @@
 #include "KadroShared/Core/Async/TaskHandle.h"
 #include "KadroShared/Models/Panel/PanelAccountReply.h"
 
+#include <chrono>
 #include <gtest/gtest.h>
 
 #include <mutex>
@@ -72,7 +73,9 @@ protected:
         auto run = std::make_shared<MainRun<T>>();
         spawnInto(std::move(work), run);
         const auto sent = daemon->router->received().size();
-        for (int i = 0; i < 20000 && !run->done; ++i) {
+        // A real-time bound: the daemon answers from its own thread, late on a loaded machine.
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!run->done && std::chrono::steady_clock::now() < end) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
             if (held() && daemon->router->received().size() > sent && clientClock->parkedSleeps() > 0)
                 clientClock->advance(KadroPanelClient::timeout(KadroCommand::account));
