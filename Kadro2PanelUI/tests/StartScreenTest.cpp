@@ -5,6 +5,7 @@
 #include "Kadro2PanelUI/Components/Cards/ImportAAFPanel.h"
 #include "Kadro2PanelUI/Components/Cards/StartIsCompact.h"
 #include "Kadro2PanelUI/Components/Navigation/AppNavigator.h"
+#include "Kadro2PanelUI/Shell/AppMotion.h"
 #include "Kadro2PanelUI/Shell/FileDropURLs.h"
 #include "Kadro2PanelUI/Shell/ProToolsFileTypes.h"
 #include "Kadro2PanelUI/Views/Start/RecentAAFsSection.h"
@@ -21,6 +22,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -45,6 +47,20 @@ public:
 
 private:
     std::optional<SessionInfo> session_;
+};
+
+// The recent list as a test sets it.
+class SetRecents final : public RecentAAFsManaging {
+public:
+    const std::vector<RecentAAF>& recents() const override { return list_; }
+    void record(const std::filesystem::path&, std::int64_t) override {}
+    void set(std::vector<RecentAAF> list) {
+        objectWillChange();
+        list_ = std::move(list);
+    }
+
+private:
+    std::vector<RecentAAF> list_;
 };
 
 class ReduceMotionOn {
@@ -192,6 +208,67 @@ TEST_F(StartScreen, CompactShowsNoTitleOrListAndWideShowsTheListOnlyWithRecents)
     auto empty = screen(900);
     EXPECT_TRUE(empty->showsTitle());
     EXPECT_FALSE(empty->showsRecents());
+}
+
+TEST_F(StartScreen, AnimatedWideSwitchMovesTheCardsAndReduceMotionPlacesThemAtOnce) {
+    for (const bool reduced : {false, true}) {
+        std::optional<ReduceMotionOn> reduce;
+        if (reduced) reduce.emplace();
+        auto view = screen(650);
+        QWidget& card = view->zedizovePanel();
+        const auto place = [&](const QWidget& widget) { return widget.mapTo(view.get(), QPoint()); };
+        const QPoint compact = place(card);
+        view->resize(720, 600); // a jump: the switch animates
+        ASSERT_TRUE(view->isWide());
+        const QPoint moving = place(card);
+        QTest::qWait(AppMotion::structural().milliseconds + 150);
+        const QPoint wide = place(card);
+        EXPECT_GT(wide.x(), place(view->importPanel()).x() + view->importPanel().width()) << "beside the import card";
+        if (reduced)
+            EXPECT_GT(moving.x(), compact.x() + view->importPanel().width()) << "placed beside at once";
+        else
+            EXPECT_EQ(moving, compact) << "starts where it was drawn";
+    }
+}
+
+TEST_F(StartScreen, SubtitleSpacesItsWrappedLinesBy3) {
+    auto view = screen(900);
+    const auto* subtitle = view->findChild<QLabel*>("subtitle");
+    ASSERT_NE(subtitle, nullptr);
+    QLabel plain(subtitle->text().remove(QRegularExpression("<[^>]*>")));
+    plain.setFont(subtitle->font());
+    plain.setWordWrap(true);
+    const int line = plain.heightForWidth(4000), oneLine = subtitle->heightForWidth(4000);
+    for (const int width : {400, 200}) {
+        const int lines = plain.heightForWidth(width) / line;
+        ASSERT_GT(lines, 1) << width;
+        EXPECT_EQ(subtitle->heightForWidth(width) - oneLine, (lines - 1) * (line + 3)) << width;
+    }
+}
+
+TEST_F(StartScreen, RecentListSlidesUpAsItFadesInAndOnlyFadesUnderReduceMotion) {
+    for (const bool reduced : {false, true}) {
+        std::optional<ReduceMotionOn> reduce;
+        if (reduced) reduce.emplace();
+        SetRecents recents;
+        StartView view(model, sessions, recents);
+        view.resize(900, 600);
+        view.show();
+        QApplication::processEvents();
+        recents.set({{"/a/Reel 1.aaf", at("2025-03-07T12:00:00Z"), 3}});
+        QApplication::processEvents();
+        ASSERT_TRUE(view.showsRecents());
+        QWidget& list = view.recentsSection();
+        const QRect entering = list.geometry();
+        EXPECT_NE(list.graphicsEffect(), nullptr) << "fading in";
+        QTest::qWait(AppMotion::structural().milliseconds + 150);
+        const QRect placed = list.geometry();
+        EXPECT_EQ(list.graphicsEffect(), nullptr);
+        if (reduced)
+            EXPECT_EQ(entering, placed);
+        else
+            EXPECT_GT(entering.top(), placed.top() + placed.height() / 2) << "comes up from its height below";
+    }
 }
 
 TEST_F(StartScreen, PickingTwoAAFsArrangesThemAndOneSessionAnalysesIt) {

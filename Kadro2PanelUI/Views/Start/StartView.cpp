@@ -2,6 +2,7 @@
 
 #include "Kadro2PanelUI/Components/Cards/ImportAAFPanel.h"
 #include "Kadro2PanelUI/Components/Cards/StartIsCompact.h"
+#include "Kadro2PanelUI/Components/Layout/LayoutMove.h"
 #include "Kadro2PanelUI/Components/Scrolling/CompactScrollers.h"
 #include "Kadro2PanelUI/Shell/AppMotion.h"
 #include "Kadro2PanelUI/Shell/PanelColors.h"
@@ -117,10 +118,14 @@ QWidget* StartView::makeTitleBlock() {
     titleFont.setPixelSize(26);
     titleFont.setLetterSpacing(QFont::AbsoluteSpacing, -0.6);
     stack->addWidget(label(QStringLiteral("Start new"), titleFont, PanelColors::label(*this)));
-    auto* subtitle = label(
-        QStringLiteral("Bring picture-cut AAFs into Pro Tools, or organize a session you already have open."),
-        PanelFont::of(TextStyle::body), PanelColors::secondaryLabel(*this));
+    auto* subtitle = label(QStringLiteral("<p style=\"line-height: %1px; -qt-line-height-type: line-distance;\">"
+                                          "Bring picture-cut AAFs into Pro Tools, or organize a session you already "
+                                          "have open.</p>")
+                               .arg(subtitleLineSpacing),
+                           PanelFont::of(TextStyle::body), PanelColors::secondaryLabel(*this));
+    subtitle->setTextFormat(Qt::RichText);
     subtitle->setWordWrap(true);
+    subtitle->setObjectName(QStringLiteral("subtitle"));
     stack->addWidget(subtitle);
     return block;
 }
@@ -139,8 +144,11 @@ void StartView::classify() {
     if (layout_.measuredWidth() == double(width())) return;
     lastSwitch_ = layout_.classify(width(), norvi::editor::ReduceMotion::isOn());
     if (lastSwitch_ == StartLayout::Switch::none) return;
+    const LayoutMove cardsMove(*cardsBlock_->parentWidget(), {importPanel_, rule_, zedizovePanel_});
     applyLayout();
-    if (lastSwitch_ == StartLayout::Switch::animated) fadeIn(*cardsBlock_);
+    if (lastSwitch_ != StartLayout::Switch::animated) return;
+    cardsMove.run(AppMotion::structural());
+    fadeIn(*titleBlock_);
 }
 
 void StartView::applyLayout() {
@@ -175,7 +183,10 @@ void StartView::refreshRecents() {
     recentsSection_->setRecents(recents_.recents(), now_());
     recentsSection_->setVisible(shown);
     recentsSpacer_->setVisible(shown);
-    if (appearing && isVisible()) fadeIn(*recentsSection_); // a fade also under Reduce Motion
+    if (!appearing || !isVisible()) return;
+    fadeIn(*recentsSection_); // a fade also under Reduce Motion
+    if (!norvi::editor::ReduceMotion::isOn())
+        LayoutMove::enterFromBottom(*recentsSection_, AppMotion::structural());
 }
 
 void StartView::present(PickerPurpose purpose) {

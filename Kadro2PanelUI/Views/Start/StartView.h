@@ -28,6 +28,8 @@ class StartView final : public QWidget {
 public:
     enum class PickerPurpose { aafs, proToolsSession };
     using Now = std::function<Date()>;
+    // Points between the wrapped lines of the wide layout's subtitle.
+    static constexpr int subtitleLineSpacing = 3;
 
     StartView(StartViewModel& viewModel, ProToolsSessionObserving& sessions, RecentAAFsManaging& recents,
               QWidget* parent = nullptr, Now now = Date::now);
