@@ -19,6 +19,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDropEvent>
+#include <QEnterEvent>
+#include <QFontInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
@@ -98,6 +100,35 @@ TEST_F(MultiAAFViewFixture, LinkButtonsCycleAndTheFirstIsDisabled) {
     EXPECT_EQ(view.rows().size(), 2u);
 }
 
+// The colour at the delete button's tile corner, where only the hover tile paints.
+QColor deleteTileCorner(QAbstractButton& button) { return button.grab().toImage().pixelColor(3, 13); }
+
+TEST_F(MultiAAFViewFixture, HoverFadesOnTheFeedbackMotionAndButtonsShowThePointingHand) {
+    show(viewReels());
+    auto* row = view.rows()[1];
+    auto& trash = row->deleteButton();
+    EXPECT_EQ(trash.cursor().shape(), Qt::PointingHandCursor);
+    EXPECT_EQ(row->linkButton().cursor().shape(), Qt::PointingHandCursor);
+    const QColor idle = deleteTileCorner(trash);
+
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+    QApplication::sendEvent(row, &enter);
+    QApplication::sendEvent(&trash, &enter);
+    EXPECT_TRUE(row->isHovered());
+    EXPECT_LT(row->hoverLevel(), 1) << "the tint fades in rather than switching";
+    QTRY_COMPARE(row->hoverLevel(), 1.0);
+    QTRY_VERIFY(deleteTileCorner(trash) != idle);
+    const QColor hovered = deleteTileCorner(trash);
+    EXPECT_GT(hovered.red(), hovered.green()) << "a faint red tile";
+
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(row, &leave);
+    QApplication::sendEvent(&trash, &leave);
+    EXPECT_GT(row->hoverLevel(), 0) << "and fades out";
+    QTRY_COMPARE(row->hoverLevel(), 0.0);
+    QTRY_COMPARE(deleteTileCorner(trash), idle);
+}
+
 TEST_F(MultiAAFViewFixture, ARefusedTypedStartChangesNothing) {
     kadro::testing::LogCapture log;
     show(viewReels());
@@ -139,6 +170,7 @@ TEST_F(MultiAAFViewFixture, BannersAndTheirMenu) {
     EXPECT_TRUE(view.sampleRateBanner().isVisible());
     EXPECT_FALSE(view.nextButton().isEnabled()); // two frame rates, none chosen
     EXPECT_EQ(view.frameRateBanner().menuButton().text(), "25 fps");
+    EXPECT_TRUE(QFontInfo(view.frameRateBanner().menuButton().font()).fixedPitch()) << "digits of equal width";
     auto actions = view.frameRateBanner().menu().actions();
     ASSERT_EQ(actions.size(), 2);
     EXPECT_TRUE(actions[0]->isChecked());

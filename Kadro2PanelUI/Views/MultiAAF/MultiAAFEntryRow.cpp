@@ -1,5 +1,6 @@
 #include "Kadro2PanelUI/Views/MultiAAF/MultiAAFEntryRow.h"
 
+#include "Kadro2PanelUI/Components/Cards/AnimatedLevel.h"
 #include "Kadro2PanelUI/Components/Support/ElidedLabel.h"
 #include "Kadro2PanelUI/Components/Support/SymbolLabel.h"
 #include "Kadro2PanelUI/Components/Timecode/TimecodeCounterField.h"
@@ -20,23 +21,26 @@ namespace {
 
 namespace look = multi_aaf_look;
 
-// A 26-point square button: a symbol on an optional tile, with its own hover state.
+// A 26-point square button: a symbol on an optional tile, with its own hover state, which fades in and
+// out on the feedback motion.
 class SymbolButton final : public QAbstractButton {
 public:
     using Look = std::function<std::pair<QColor, QColor>(bool enabled, bool hovered)>; // symbol, tile
 
     SymbolButton(QString symbol, int symbolSide, Look look, QWidget* parent)
-        : QAbstractButton(parent), symbol_(std::move(symbol)), side_(symbolSide), look_(std::move(look)) {
+        : QAbstractButton(parent), symbol_(std::move(symbol)), side_(symbolSide), look_(std::move(look)),
+          hover_(AppMotion::microFeedback(), *this) {
         setFixedSize(26, 26);
         setCursor(Qt::PointingHandCursor);
     }
     bool isHovered() const { return hovered_; }
-    QColor symbolColour() const { return look_(isEnabled(), hovered_).first; }
+    double hoverLevel() const { return hover_.value(); }
+    QColor symbolColour() const { return colours().first; }
 
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
-        const auto [symbol, tile] = look_(isEnabled(), hovered_);
+        const auto [symbol, tile] = colours();
         look::paintPlate(painter, rect(), tile, QColor(), 5);
         const double inset = (width() - side_) / 2.0;
         norvi::editor::EditorIcons::paint(painter, symbol_, QRectF(rect()).adjusted(inset, inset, -inset, -inset), symbol);
@@ -45,14 +49,21 @@ protected:
     void leaveEvent(QEvent*) override { setHovered(false); }
 
 private:
+    // The look between not hovered and hovered, as far as the hover has come.
+    std::pair<QColor, QColor> colours() const {
+        const auto [symbolOff, tileOff] = look_(isEnabled(), false);
+        const auto [symbolOn, tileOn] = look_(isEnabled(), true);
+        return {look::mix(symbolOff, symbolOn, hover_.value()), look::mix(tileOff, tileOn, hover_.value())};
+    }
     void setHovered(bool on) {
         hovered_ = on;
-        update();
+        hover_.moveTo(on ? 1 : 0);
     }
     QString symbol_;
     int side_;
     Look look_;
     bool hovered_ = false;
+    AnimatedLevel hover_;
 };
 
 // The file's red document tile.
@@ -73,12 +84,6 @@ QLabel* label(const QString& text, QFont font, const QColor& colour, QWidget* pa
     l->setFont(font);
     look::colour(*l, colour);
     return l;
-}
-
-QFont monospacedDigits(TextStyle style, QFont::Weight weight = QFont::Normal, double tracking = 0) {
-    QFont f = look::font(style, weight, tracking);
-    f.setFamilies({"DejaVu Sans Mono", f.family()});
-    return f;
 }
 
 // The file cell: the red document tile, the name and the size and counts line.
@@ -106,17 +111,18 @@ QWidget* fileCell(const MultiAAFEntryRowModel& row, QWidget* parent) {
 } // namespace
 
 MultiAAFEntryRow::MultiAAFEntryRow(MultiAAFEntryRowModel row, Actions actions, QWidget* parent)
-    : QWidget(parent), row_(std::move(row)), actions_(std::move(actions)) {
+    : QWidget(parent), row_(std::move(row)), actions_(std::move(actions)),
+      hover_(std::make_unique<AnimatedLevel>(AppMotion::microFeedback(), *this)) {
     setAttribute(Qt::WA_Hover);
     handle_ = new SymbolLabel("line.3.horizontal", 16, look::tertiary(), this);
     handle_->setAttribute(Qt::WA_TransparentForMouseEvents, false);
     handle_->setToolTip("Drag to reorder");
     handle_->setCursor(Qt::OpenHandCursor);
     handle_->installEventFilter(this);
-    number_ = label(QString::fromStdString(row_.numberText()), monospacedDigits(TextStyle::callout, QFont::DemiBold, 0.6),
+    number_ = label(QString::fromStdString(row_.numberText()), look::monospacedDigits(TextStyle::callout, QFont::DemiBold, 0.6),
                     look::tertiary(), this);
     fileCell_ = fileCell(row_, this);
-    duration_ = label(QString::fromStdString(row_.durationText()), monospacedDigits(TextStyle::body, QFont::Normal, 0.4),
+    duration_ = label(QString::fromStdString(row_.durationText()), look::monospacedDigits(TextStyle::body, QFont::Normal, 0.4),
                       look::secondary(), this);
     start_ = new TimecodeCounterField(QString::fromStdString(row_.startText()),
                                       [this](const QString& text) { actions_.onTimecode(text); }, this);
@@ -131,7 +137,7 @@ MultiAAFEntryRow::MultiAAFEntryRow(MultiAAFEntryRowModel row, Actions actions, Q
     link_->setEnabled(row_.linkEnabled());
     link_->setToolTip(QString::fromStdString(row_.linkTooltip()));
     QObject::connect(link_, &QAbstractButton::clicked, this, [this] { actions_.onCycleLink(); });
-    badge_ = label(QString::fromStdString(row_.frameRateText()), monospacedDigits(TextStyle::subheadline, QFont::Medium),
+    badge_ = label(QString::fromStdString(row_.frameRateText()), look::monospacedDigits(TextStyle::subheadline, QFont::Medium),
                    look::secondary(), this);
     badge_->setAlignment(Qt::AlignCenter);
     badge_->setStyleSheet("QLabel { background: rgba(255,255,255,8); border: 1px solid rgba(255,255,255,20);"
@@ -188,19 +194,20 @@ void MultiAAFEntryRow::layOut() {
 
 void MultiAAFEntryRow::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    if (hovered_) painter.fillRect(rect(), look::white255(15));
+    if (hover_->value() > 0) painter.fillRect(rect(), PanelColors::white(15 / 255.0 * hover_->value()));
     painter.fillRect(QRectF(0, height() - 1, width(), 1), look::white255(13));
 }
 
-void MultiAAFEntryRow::enterEvent(QEnterEvent*) {
-    hovered_ = true;
-    update();
+void MultiAAFEntryRow::enterEvent(QEnterEvent*) { setHovered(true); }
+
+void MultiAAFEntryRow::leaveEvent(QEvent*) { setHovered(false); }
+
+void MultiAAFEntryRow::setHovered(bool on) {
+    hovered_ = on;
+    hover_->moveTo(on ? 1 : 0);
 }
 
-void MultiAAFEntryRow::leaveEvent(QEvent*) {
-    hovered_ = false;
-    update();
-}
+double MultiAAFEntryRow::hoverLevel() const { return hover_->value(); }
 
 bool MultiAAFEntryRow::eventFilter(QObject* watched, QEvent* event) {
     if (watched != handle_) return false;
@@ -225,5 +232,7 @@ void MultiAAFEntryRow::startDrag() {
     drag->setPixmap(grab());
     drag->exec(Qt::MoveAction);
 }
+
+MultiAAFEntryRow::~MultiAAFEntryRow() = default;
 
 } // namespace kadro

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <string>
 
 class QAbstractButton;
@@ -13,6 +14,7 @@ class QLabel;
 
 namespace kadro {
 
+class AnimatedLevel;
 class ElidedLabel;
 class TimecodeCounterField;
 
@@ -30,6 +32,7 @@ public:
     static constexpr const char* dragMimeType = "text/plain";
 
     MultiAAFEntryRow(MultiAAFEntryRowModel row, Actions actions, QWidget* parent = nullptr);
+    ~MultiAAFEntryRow() override;
 
     const MultiAAFEntryRowModel& row() const { return row_; }
     QAbstractButton& linkButton() { return *link_; }
@@ -38,6 +41,8 @@ public:
     QWidget& handle() { return *handle_; }
     QLabel* warning() { return warning_; }
     bool isHovered() const { return hovered_; }
+    // How far the row's hover tint has faded in (0 to 1).
+    double hoverLevel() const;
     // The widths of the file and duration columns now.
     double fileWidth() const;
     double durationWidth() const;
@@ -55,6 +60,7 @@ protected:
 private:
     void layOut();
     void startDrag();
+    void setHovered(bool on);
 
     MultiAAFEntryRowModel row_;
     Actions actions_;
@@ -69,6 +75,7 @@ private:
     QLabel* warning_ = nullptr;
     QPoint pressAt_;
     bool hovered_ = false;
+    std::unique_ptr<AnimatedLevel> hover_;
 };
 
 } // namespace kadro

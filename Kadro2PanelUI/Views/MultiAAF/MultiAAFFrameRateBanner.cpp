@@ -52,7 +52,7 @@ MultiAAFFrameRateBanner::MultiAAFFrameRateBanner(std::function<void(double)> onS
     look::colour(*normalise, look::secondary());
     row->addWidget(normalise);
     button_ = new MenuButton(this);
-    button_->setFont(look::font(TextStyle::callout, QFont::Medium));
+    button_->setFont(look::monospacedDigits(TextStyle::callout, QFont::Medium));
     button_->setPopupMode(QToolButton::InstantPopup);
     menu_ = new QMenu(button_);
     button_->setMenu(menu_);

@@ -1,5 +1,6 @@
 #pragma once
 // The colours and plates of the arrangement screen.
+#include "Kadro2PanelUI/Components/Cards/CardPainting.h"
 #include "Kadro2PanelUI/Shell/PanelColors.h"
 #include "Kadro2PanelUI/Shell/PanelFont.h"
 
@@ -17,6 +18,15 @@ inline QColor tertiary() { return PanelColors::white(0.25); }
 inline QColor alertRed(double opacity = 1) { return QColor::fromRgbF(0.9058824f, 0.2980392f, 0.2352941f, float(opacity)); }
 inline QColor accent(double opacity = 1) { return PanelColors::withOpacity(PanelColors::accent(), opacity); }
 inline QColor white255(int level) { return PanelColors::white(level / 255.0); }
+
+// The colour a fraction `t` of the way from `from` to `to`; an invalid colour counts as the other one,
+// fully transparent.
+inline QColor mix(QColor from, QColor to, double t) {
+    if (!from.isValid() && !to.isValid()) return {};
+    if (!from.isValid()) from = PanelColors::withOpacity(to, 0);
+    if (!to.isValid()) to = PanelColors::withOpacity(from, 0);
+    return CardPainting::mix(from, to, t);
+}
 
 // A rounded plate: `fill` (when valid) and a 1-point border drawn inside the rounded rectangle.
 inline void paintPlate(QPainter& painter, const QRectF& rect, const QColor& fill, const QColor& border, double radius) {
@@ -37,6 +47,13 @@ inline void paintPlate(QPainter& painter, const QRectF& rect, const QColor& fill
 inline QFont font(TextStyle style, QFont::Weight weight = QFont::Normal, double tracking = 0) {
     QFont f = PanelFont::of(style, weight);
     if (tracking != 0) f.setLetterSpacing(QFont::AbsoluteSpacing, tracking);
+    return f;
+}
+
+// The same with digits of equal width: a monospaced face ahead of the style's own.
+inline QFont monospacedDigits(TextStyle style, QFont::Weight weight = QFont::Normal, double tracking = 0) {
+    QFont f = font(style, weight, tracking);
+    f.setFamilies({"DejaVu Sans Mono", f.family()});
     return f;
 }
 
