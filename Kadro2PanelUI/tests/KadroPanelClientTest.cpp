@@ -249,8 +249,9 @@ TEST_F(PanelClientTest, RequestsTimeOutAfterTheirCommandsTime) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
         EXPECT_FALSE(outcome->done);
         clock->advance(1s);
-        // The bound only keeps a wrong time-out from hanging the test.
-        for (int i = 0; i < 4000 && !outcome->done; ++i)
+        // The bound, in real time, only keeps a wrong time-out from hanging the test.
+        const auto end = std::chrono::steady_clock::now() + 10s;
+        while (!outcome->done && std::chrono::steady_clock::now() < end)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         ASSERT_TRUE(outcome->failure);
         try {
