@@ -48,32 +48,34 @@ asio::awaitable<Bytes> emptyAfter(asio::awaitable<void> operation) {
     co_return empty();
 }
 
+// The operation a named action starts; chosen before anything runs, so an unknown name is refused at once.
+asio::awaitable<Bytes> actionWork(ProToolsUIAutomating& ui, const PanelUIAction& action) {
+    const std::string& name = action.name;
+    if (name == "focus") return emptyAfter(ui.bringToFront());
+    if (name == "closeVideo") return replyOf(ui.closeVideoWindow());
+    if (name == "tab") return emptyAfter(ui.pressTab());
+    if (name == "prepare") return replyOf(ui.prepareProTools());
+    if (name == "frameRate") return replyOf(ui.watchForFrameRateAlert(waitOf(action)));
+    if (name == "missing") {
+        const auto choice =
+            action.text == "Skip All" ? MissingFilesChoice::skipAll : MissingFilesChoice::automaticRelink;
+        return replyOf(ui.answerMissingFiles(waitOf(action), choice));
+    }
+    if (name == "mismatch") return replyOf(ui.dismissAutomationMismatch());
+    if (name == "width") return replyOf(ui.changeSelectedTracksWidth(action.flag));
+    if (name == "duplicate") return replyOf(ui.duplicateSelectedTracks(action.number));
+    if (name == "delete") return emptyAfter(ui.deleteSelectedTracks());
+    if (name == "color") return replyOf(ui.colorSelection(action.number, columnOf(action)));
+    if (name == "closePalette") return replyOf(ui.closeColorPalette());
+    if (name == "scroll") return emptyAfter(ui.scrollSelectedTrackIntoView(action.text, action.flag));
+    if (name == "move") return emptyAfter(ui.moveSelectedTracks(action.text, action.other));
+    throw unknownAction();
+}
+
 } // namespace
 
 asio::awaitable<Bytes> PanelCommandRouter::runUI(PanelUIAction action) {
-    ProToolsUIAutomating& ui = *container_.proToolsUI;
-    const std::string& name = action.name;
-    asio::awaitable<Bytes> work = [&]() -> asio::awaitable<Bytes> {
-        if (name == "focus") return emptyAfter(ui.bringToFront());
-        if (name == "closeVideo") return replyOf(ui.closeVideoWindow());
-        if (name == "tab") return emptyAfter(ui.pressTab());
-        if (name == "prepare") return replyOf(ui.prepareProTools());
-        if (name == "frameRate") return replyOf(ui.watchForFrameRateAlert(waitOf(action)));
-        if (name == "missing") {
-            const auto choice =
-                action.text == "Skip All" ? MissingFilesChoice::skipAll : MissingFilesChoice::automaticRelink;
-            return replyOf(ui.answerMissingFiles(waitOf(action), choice));
-        }
-        if (name == "mismatch") return replyOf(ui.dismissAutomationMismatch());
-        if (name == "width") return replyOf(ui.changeSelectedTracksWidth(action.flag));
-        if (name == "duplicate") return replyOf(ui.duplicateSelectedTracks(action.number));
-        if (name == "delete") return emptyAfter(ui.deleteSelectedTracks());
-        if (name == "color") return replyOf(ui.colorSelection(action.number, columnOf(action)));
-        if (name == "closePalette") return replyOf(ui.closeColorPalette());
-        if (name == "scroll") return emptyAfter(ui.scrollSelectedTrackIntoView(action.text, action.flag));
-        if (name == "move") return emptyAfter(ui.moveSelectedTracks(action.text, action.other));
-        throw unknownAction();
-    }();
+    auto work = actionWork(*container_.proToolsUI, action);
     co_return co_await std::move(work);
 }
 
