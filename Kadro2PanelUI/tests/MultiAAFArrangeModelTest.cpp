@@ -124,11 +124,11 @@ TEST_F(MultiAAFArrangeModelDaemonTest, ReadsTheAAFsAndNamesTheUnreadableOnes) {
     EXPECT_EQ(log.messages("[Arrange] Pro Tools session start: "),
               std::vector<std::string>{"[Arrange] Pro Tools session start: <none>"});
 
-    const auto spec = model->spec();
-    ASSERT_TRUE(spec);
-    EXPECT_EQ(spec->targetFrameRate, 25);
-    EXPECT_EQ(spec->targetSampleRate, 48000);
-    EXPECT_EQ(spec->importMode, MultiAAFImportMode::preserved);
+    const auto plan = model->plan();
+    ASSERT_TRUE(plan);
+    EXPECT_EQ(plan->targetFrameRate, 25);
+    EXPECT_EQ(plan->targetSampleRate, 48000);
+    EXPECT_EQ(plan->importMode, MultiAAFImportMode::preserved);
 }
 
 TEST_F(MultiAAFArrangeModelDaemonTest, SessionStartBeforeOrAfterTheReadPullsTheFirstEntry) {
@@ -226,7 +226,7 @@ TEST(MultiAAFArrangeModel, EditsAndSpecRules) {
     EXPECT_EQ(model->generation(), 0);
     runOnMain(model->add({"/media/tone.wav"}));
     EXPECT_EQ(model->readingStatus(), std::nullopt);
-    EXPECT_EQ(model->spec(), std::nullopt);
+    EXPECT_EQ(model->plan(), std::nullopt);
 
     MultiAAFArrangement a = MultiAAFArranger::adding(
         {{"/m/A.aaf", {480000, 48000, 23.976, 1, 1, 0, "00:00:00:00"}},
@@ -235,13 +235,13 @@ TEST(MultiAAFArrangeModel, EditsAndSpecRules) {
         false, {});
     a.normalizationTargetFrameRate.reset();
     model->setArrangement(a);
-    EXPECT_EQ(model->spec(), std::nullopt); // two frame rates, none chosen
+    EXPECT_EQ(model->plan(), std::nullopt); // two frame rates, none chosen
     a.normalizationTargetFrameRate = 25;
     model->setArrangement(a);
-    ASSERT_TRUE(model->spec());
-    EXPECT_EQ(model->spec()->targetFrameRate, 25);
-    EXPECT_EQ(model->spec()->targetSampleRate, 48000);
-    EXPECT_EQ(model->spec()->entries, a.entries);
+    ASSERT_TRUE(model->plan());
+    EXPECT_EQ(model->plan()->targetFrameRate, 25);
+    EXPECT_EQ(model->plan()->targetSampleRate, 48000);
+    EXPECT_EQ(model->plan()->entries, a.entries);
 
     const auto first = a.entries[0].id, second = a.entries[1].id;
     model->cycleLinkMode(first);

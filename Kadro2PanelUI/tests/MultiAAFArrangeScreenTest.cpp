@@ -64,13 +64,13 @@ struct MultiAAFScreenFixture : ::testing::Test {
         reader, []() -> asio::awaitable<std::optional<std::string>> { co_return std::nullopt; },
         [] { return false; }, WorkerPool::shared());
     std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>(ManualClock::Sleeps::waitForAdvance);
-    std::vector<MultiAAFArrangeSpec> nexts;
+    std::vector<MultiAAFArrangePlan> nexts;
     int previous = 0;
     MultiAAFArrangeScreen screen{model, clock, [this] { ++previous; },
-                                 [this](const MultiAAFArrangeSpec& s) { nexts.push_back(s); }};
+                                 [this](const MultiAAFArrangePlan& s) { nexts.push_back(s); }};
 };
 
-TEST_F(MultiAAFScreenFixture, NextNeedsASpecAndNoReadUnderWay) {
+TEST_F(MultiAAFScreenFixture, NextNeedsAPlanAndNoReadUnderWay) {
     EXPECT_FALSE(screen.isNextEnabled());
     screen.next();
     EXPECT_TRUE(nexts.empty());
@@ -87,7 +87,7 @@ TEST_F(MultiAAFScreenFixture, NextNeedsASpecAndNoReadUnderWay) {
 
     screen.addFiles({"/m/D.aaf"});
     pumpScreenUntil([&] { return model->readingStatus().has_value(); });
-    EXPECT_TRUE(model->spec());
+    EXPECT_TRUE(model->plan());
     EXPECT_FALSE(screen.isNextEnabled());
     reader->released = true;
     pumpScreenUntil([&] { return !model->readingStatus(); });

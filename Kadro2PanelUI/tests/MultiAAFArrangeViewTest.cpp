@@ -50,9 +50,9 @@ struct MultiAAFViewFixture : ::testing::Test {
     std::shared_ptr<MultiAAFArrangeModel> model = std::make_shared<MultiAAFArrangeModel>(
         nullptr, []() -> asio::awaitable<std::optional<std::string>> { co_return std::nullopt; }, [] { return false; },
         WorkerPool::shared());
-    std::vector<MultiAAFArrangeSpec> nexts;
+    std::vector<MultiAAFArrangePlan> nexts;
     MultiAAFArrangeScreen screen{model, std::make_shared<ManualClock>(ManualClock::Sleeps::waitForAdvance), [] {},
-                                 [this](const MultiAAFArrangeSpec& s) { nexts.push_back(s); }};
+                                 [this](const MultiAAFArrangePlan& s) { nexts.push_back(s); }};
     MultiAAFArrangeView view{screen, [](QWidget&) { return MultiAAFArrangeModel::Paths{}; }};
 
     void show(MultiAAFArrangement a, int width = 1142) {

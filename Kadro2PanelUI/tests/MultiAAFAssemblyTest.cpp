@@ -82,7 +82,7 @@ MultiAAFAssembly::Analyzed analysed(Project project, std::int64_t startSample) {
     return a;
 }
 
-MultiAAFArrangeSpec spec(MultiAAFImportMode mode, double fps = 25, std::int64_t rate = 48000) {
+MultiAAFArrangePlan plan(MultiAAFImportMode mode, double fps = 25, std::int64_t rate = 48000) {
     return {{}, mode, fps, rate};
 }
 
@@ -96,19 +96,19 @@ TEST(MultiAAFAssembly, StartsMoveOntoTargetFrames) {
                                            {9'000'000'000, 48000, 4'147'200'000, 4'147'200'000}}) {
         const auto result = MultiAAFAssembly::assemble(
             {analysed(multiAAFProject("A", c.sourceRate, {{"Dialog"}}), c.start)},
-            spec(MultiAAFImportMode::preserved), CategorySettings::factory());
+            plan(MultiAAFImportMode::preserved), CategorySettings::factory());
         ASSERT_TRUE(result);
         EXPECT_EQ(result->manifest.entries.at(0).startSampleTarget, c.target) << c.start;
         EXPECT_EQ(result->manifest.rebaseBaseSamples, c.target) << c.start;
         EXPECT_EQ(result->project.markers.size(), 0u);
-        EXPECT_EQ(MultiAAFAssembly::targetStart(c.start, c.sourceRate, spec(MultiAAFImportMode::preserved)),
+        EXPECT_EQ(MultiAAFAssembly::targetStart(c.start, c.sourceRate, plan(MultiAAFImportMode::preserved)),
                   c.target);
     }
     const auto hour = MultiAAFAssembly::assemble({analysed(multiAAFProject("A", 96000, {{"Dialog"}}), 345'600'001)},
-                                                 spec(MultiAAFImportMode::preserved), CategorySettings::factory());
+                                                 plan(MultiAAFImportMode::preserved), CategorySettings::factory());
     EXPECT_EQ(hour->project.startTimecode, "01:00:00:00");
     EXPECT_EQ(hour->manifest.entries[0].scale, 0.5);
-    EXPECT_EQ(MultiAAFAssembly::assemble({}, spec(MultiAAFImportMode::preserved), CategorySettings::factory()),
+    EXPECT_EQ(MultiAAFAssembly::assemble({}, plan(MultiAAFImportMode::preserved), CategorySettings::factory()),
               std::nullopt);
 }
 
@@ -121,10 +121,10 @@ TEST(MultiAAFAssembly, ConsolidatedTracksFollowTheCategoryOrderWhileTheOriginalS
         return out;
     };
     const std::vector<MultiAAFAssembly::Analyzed> both{analysed(a, 0), analysed(b, 480000)};
-    const auto kept = MultiAAFAssembly::assemble(both, spec(MultiAAFImportMode::preserved), CategorySettings::factory());
+    const auto kept = MultiAAFAssembly::assemble(both, plan(MultiAAFImportMode::preserved), CategorySettings::factory());
     EXPECT_EQ(names(kept->project), (std::vector<std::string>{"Score", "Dia", "Rain", "Boom"}));
     const auto merged =
-        MultiAAFAssembly::assemble(both, spec(MultiAAFImportMode::consolidated), CategorySettings::factory());
+        MultiAAFAssembly::assemble(both, plan(MultiAAFImportMode::consolidated), CategorySettings::factory());
     EXPECT_EQ(names(merged->project), (std::vector<std::string>{"Dia", "Score", "Rain"}));
     EXPECT_EQ(names(merged->original), (std::vector<std::string>{"Score", "Dia", "Rain", "Boom"}));
     EXPECT_EQ(merged->manifest.importMode, MultiAAFImportMode::consolidated);
@@ -143,7 +143,7 @@ TEST(MultiAAFAssembly, TypedDropFrameStartLandsWithinTheImportTolerance) {
     project.frameRate = 29.97;
     project.startTimecode = "00:00:00;00";
     auto item = analysed(project, arrangement.entries[0].startSample);
-    const auto result = MultiAAFAssembly::assemble({item}, spec(MultiAAFImportMode::preserved, 29.97),
+    const auto result = MultiAAFAssembly::assemble({item}, plan(MultiAAFImportMode::preserved, 29.97),
                                                    CategorySettings::factory());
     const auto& entry = result->manifest.entries.at(0);
     const auto timing = MultiAAFEntryTiming::of(entry, result->manifest, {29.97, true});
@@ -187,7 +187,7 @@ TEST(MultiAAFManifestBuilder, RenewedClipIDsKeepTheirOriginsAndTracksFindTheirEn
     auto b = a;
     b.name = "B";
     const auto result = MultiAAFAssembly::assemble({analysed(a, 0), analysed(b, 48000)},
-                                                   spec(MultiAAFImportMode::preserved), CategorySettings::factory());
+                                                   plan(MultiAAFImportMode::preserved), CategorySettings::factory());
     const auto& m = result->manifest;
     const auto& tracks = result->project.tracks;
     ASSERT_EQ(tracks.size(), 2u);

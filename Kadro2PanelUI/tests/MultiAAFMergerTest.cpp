@@ -118,8 +118,8 @@ TEST(MultiAAFMerger, ConsolidatedModeSharesLanesAcrossEntries) {
 
 TEST(MultiAAFMerger, LaneKeys) {
     std::map<std::string, std::int64_t> pairs, counters;
-    auto lane = [&](TrackSpec spec, std::int64_t channels = 1, std::optional<std::string> pairID = std::nullopt) {
-        auto t = multiAAFProject("P", 48000, {spec}).tracks[0];
+    auto lane = [&](TrackSpec plan, std::int64_t channels = 1, std::optional<std::string> pairID = std::nullopt) {
+        auto t = multiAAFProject("P", 48000, {plan}).tracks[0];
         t.channelCount = channels;
         t.stereoPairID = pairID;
         return MultiAAFMerger::lane(t, pairs, counters);

@@ -23,18 +23,18 @@ inline Project multiAAFProject(std::string name, std::int64_t sampleRate, const 
     p.name = std::move(name);
     p.sampleRate = sampleRate;
     p.durationSamples = durationSamples;
-    for (const auto& spec : tracks) {
+    for (const auto& plan : tracks) {
         Clip clip;
         clip.id = EntityID<Clip>{Uuid::random()};
-        clip.name = spec.proToolsName + " clip";
-        clip.durationSamples = spec.clipLength;
+        clip.name = plan.proToolsName + " clip";
+        clip.durationSamples = plan.clipLength;
         Track t;
         t.id = EntityID<Track>{Uuid::random()};
-        t.proToolsName = spec.proToolsName;
-        t.name = spec.name.empty() ? spec.proToolsName : spec.name;
-        t.category = spec.category;
-        t.channel = spec.channel;
-        t.clips.push_back({clip.id, spec.clipStart});
+        t.proToolsName = plan.proToolsName;
+        t.name = plan.name.empty() ? plan.proToolsName : plan.name;
+        t.category = plan.category;
+        t.channel = plan.channel;
+        t.clips.push_back({clip.id, plan.clipStart});
         p.clips[clip.id] = clip;
         p.tracks.push_back(std::move(t));
     }

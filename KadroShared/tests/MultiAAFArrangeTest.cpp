@@ -75,22 +75,22 @@ TEST(MultiAAFArrangeEntry, EqualityIsByValueNotIdentity) {
     EXPECT_EQ(std::hash<MultiAAFArrangeEntry>{}(zero), std::hash<MultiAAFArrangeEntry>{}(negativeZero));
 }
 
-TEST(MultiAAFArrangeSpec, CodedFormAndEquality) {
-    const MultiAAFArrangeSpec spec{{sampleEntry()}, MultiAAFImportMode::preserved, 25, 48000};
-    const auto json = encode(spec);
+TEST(MultiAAFArrangePlan, CodedFormAndEquality) {
+    const MultiAAFArrangePlan plan{{sampleEntry()}, MultiAAFImportMode::preserved, 25, 48000};
+    const auto json = encode(plan);
     EXPECT_EQ(json["importMode"], "preserved");
-    EXPECT_EQ(decode<MultiAAFArrangeSpec>(json), spec);
+    EXPECT_EQ(decode<MultiAAFArrangePlan>(json), plan);
 
-    const auto empty = decode<MultiAAFArrangeSpec>(
+    const auto empty = decode<MultiAAFArrangePlan>(
         Json::parse(R"({"entries": [], "importMode": "consolidated", "targetFrameRate": 25, "targetSampleRate": 48000})"));
     EXPECT_TRUE(empty.entries.empty());
-    expectDecodingFailure<MultiAAFArrangeSpec>(
+    expectDecodingFailure<MultiAAFArrangePlan>(
         Json::parse(R"({"entries": [], "importMode": "merged", "targetFrameRate": 25, "targetSampleRate": 48000})"),
         "importMode");
-    expectDecodingFailure<MultiAAFArrangeSpec>(
+    expectDecodingFailure<MultiAAFArrangePlan>(
         Json::parse(R"({"entries": [], "importMode": "consolidated", "targetFrameRate": 25})"), "targetSampleRate");
 
-    auto reordered = spec;
+    auto reordered = plan;
     reordered.entries.push_back(sampleEntry());
     reordered.entries.back().id = Uuid::random();
     auto swapped = reordered;
@@ -156,7 +156,7 @@ TEST(MultiAAFArrangement, OverlapsNameTheFirstEntryOutsideTheStackGroup) {
 }
 
 TEST(AnalysisSource, SameCaseWithEqualPayloads) {
-    const MultiAAFArrangeSpec spec{{sampleEntry()}, MultiAAFImportMode::consolidated, 25, 48000};
+    const MultiAAFArrangePlan plan{{sampleEntry()}, MultiAAFImportMode::consolidated, 25, 48000};
     struct Case {
         AnalysisSource a, b;
         bool equal;
@@ -164,8 +164,8 @@ TEST(AnalysisSource, SameCaseWithEqualPayloads) {
     const std::vector<Case> cases{
         {AnalysisSource::aaf("/a.aaf"), AnalysisSource::aaf("/a.aaf"), true},
         {AnalysisSource::aaf("/a.aaf"), AnalysisSource::aaf("/b.aaf"), false},
-        {AnalysisSource::multiAAF(spec), AnalysisSource::multiAAF(spec), true},
-        {AnalysisSource::multiAAF(spec), AnalysisSource::multiAAF({}), false},
+        {AnalysisSource::multiAAF(plan), AnalysisSource::multiAAF(plan), true},
+        {AnalysisSource::multiAAF(plan), AnalysisSource::multiAAF({}), false},
         {AnalysisSource::proToolsSession(ZedizoveSource::currentSession()),
          AnalysisSource::proToolsSession(ZedizoveSource::currentSession()), true},
         {AnalysisSource::proToolsSession(ZedizoveSource::sessionFile("/s.ptx")),

@@ -40,36 +40,36 @@ std::optional<MultiAAFArrangeEntry::Metadata> MultiAAFAssembly::metadata(const m
 }
 
 std::int64_t MultiAAFAssembly::targetStart(std::int64_t startSample, std::int64_t sourceRate,
-                                           const MultiAAFArrangeSpec& spec) {
-    const auto rate = spec.targetSampleRate;
+                                           const MultiAAFArrangePlan& plan) {
+    const auto rate = plan.targetSampleRate;
     const auto atTarget = convertedBetween(startSample, sourceRate, rate);
-    return TimecodeLabel::of(atTarget, rate, spec.targetFrameRate)
-        .samples(rate, spec.targetFrameRate, MultiAAFArranger::startBound);
+    return TimecodeLabel::of(atTarget, rate, plan.targetFrameRate)
+        .samples(rate, plan.targetFrameRate, MultiAAFArranger::startBound);
 }
 
 std::optional<MultiAAFAssembly::Result> MultiAAFAssembly::assemble(const std::vector<Analyzed>& analyzed,
-                                                                   const MultiAAFArrangeSpec& spec,
+                                                                   const MultiAAFArrangePlan& plan,
                                                                    const CategorySettings& settings) {
     if (analyzed.empty()) return std::nullopt;
     std::vector<MultiAAFManifestBuilder::Input> inputs;
     std::vector<MultiAAFMerger::Entry> classified, original;
     for (const auto& a : analyzed) {
         const auto sourceRate = a.classified.sampleRate;
-        const auto target = targetStart(a.entry.startSample, sourceRate, spec);
-        const auto atSource = convertedBetween(target, spec.targetSampleRate, sourceRate);
+        const auto target = targetStart(a.entry.startSample, sourceRate, plan);
+        const auto atSource = convertedBetween(target, plan.targetSampleRate, sourceRate);
         inputs.push_back({a.entry.path, a.entry.name, a.original, a.classified, a.rawTrackNames, target});
         classified.push_back({a.classified, atSource});
         original.push_back({a.original, atSource});
     }
-    auto merged = MultiAAFMerger::merge(classified, spec.targetFrameRate, spec.targetSampleRate, spec.importMode,
+    auto merged = MultiAAFMerger::merge(classified, plan.targetFrameRate, plan.targetSampleRate, plan.importMode,
                                         mergedName);
-    if (spec.importMode == MultiAAFImportMode::consolidated)
+    if (plan.importMode == MultiAAFImportMode::consolidated)
         merged.project.tracks = TrackOrdering::sorted(merged.project.tracks, merged.project.clips, settings);
     Result result;
-    result.manifest = MultiAAFManifestBuilder::manifest(inputs, merged, spec.targetSampleRate, spec.targetFrameRate,
-                                                        spec.importMode);
+    result.manifest = MultiAAFManifestBuilder::manifest(inputs, merged, plan.targetSampleRate, plan.targetFrameRate,
+                                                        plan.importMode);
     result.project = std::move(merged.project);
-    result.original = MultiAAFMerger::merge(original, spec.targetFrameRate, spec.targetSampleRate,
+    result.original = MultiAAFMerger::merge(original, plan.targetFrameRate, plan.targetSampleRate,
                                             MultiAAFImportMode::preserved, mergedName)
                           .project;
     return result;

@@ -2,7 +2,7 @@
 // Between the multi-AAF arrangement and its analysis: an AAF's metadata for the arrangement, and the
 // merged projects and manifest of the analysed AAFs. Pure.
 #include "KadroShared/Models/MultiAAF/MultiAAFArrangeEntry.h"
-#include "KadroShared/Models/MultiAAF/MultiAAFArrangeSpec.h"
+#include "KadroShared/Models/MultiAAF/MultiAAFArrangePlan.h"
 #include "KadroShared/Models/MultiAAF/MultiAAFManifest.h"
 #include "KadroShared/Models/Project/Project.h"
 #include "KadroShared/Models/Settings/CategorySettings.h"
@@ -36,13 +36,13 @@ public:
     static std::optional<MultiAAFArrangeEntry::Metadata> metadata(const morvane::AAFSessionPayload& of,
                                                                   std::int64_t sizeBytes);
 
-    // None without an analysed AAF. `spec.entries` is not read: the entries come with the analysed AAFs.
-    static std::optional<Result> assemble(const std::vector<Analyzed>& analyzed, const MultiAAFArrangeSpec& spec,
+    // None without an analysed AAF. `plan.entries` is not read: the entries come with the analysed AAFs.
+    static std::optional<Result> assemble(const std::vector<Analyzed>& analyzed, const MultiAAFArrangePlan& plan,
                                           const CategorySettings& settings);
 
     // `startSample` at `sourceRate` moved to the target rate and onto a frame boundary of the target
     // frame rate, within 0 ... 4147200000.
-    static std::int64_t targetStart(std::int64_t startSample, std::int64_t sourceRate, const MultiAAFArrangeSpec& spec);
+    static std::int64_t targetStart(std::int64_t startSample, std::int64_t sourceRate, const MultiAAFArrangePlan& plan);
 };
 
 } // namespace kadro

@@ -40,7 +40,7 @@ std::unique_ptr<MultiAAFArrangeView> screenWith(MultiAAFArrangement arrangement,
     model->setArrangement(std::move(arrangement));
     if (notice) model->setUnreadableNotice(notice);
     auto screen = std::make_shared<MultiAAFArrangeScreen>(model, std::make_shared<ContinuousClock>(), [] {},
-                                                          [](const MultiAAFArrangeSpec&) {});
+                                                          [](const MultiAAFArrangePlan&) {});
     auto view = std::make_unique<MultiAAFArrangeView>(*screen, [](QWidget&) { return MultiAAFArrangeModel::Paths{}; });
     keepWith(*view, screen);
     keepWith(*view, model);

@@ -184,12 +184,12 @@ bool MultiAAFArrangeModel::setStart(const Uuid& of, std::string_view timecode) {
     return true;
 }
 
-std::optional<MultiAAFArrangeSpec> MultiAAFArrangeModel::spec() const {
+std::optional<MultiAAFArrangePlan> MultiAAFArrangeModel::plan() const {
     const auto& a = arrangement_;
     if (a.entries.empty()) return std::nullopt;
     if (a.distinctFrameRates().size() >= 2 && !a.normalizationTargetFrameRate) return std::nullopt;
     const double frameRate = a.normalizationTargetFrameRate.value_or(a.suggestedNormalizationFrameRate().value_or(25));
-    return MultiAAFArrangeSpec{a.entries, a.importMode, frameRate, a.mergeTargetSampleRate()};
+    return MultiAAFArrangePlan{a.entries, a.importMode, frameRate, a.mergeTargetSampleRate()};
 }
 
 } // namespace kadro

@@ -1,13 +1,13 @@
 #pragma once
 // The state behind the multi-AAF arrangement screen: reads each chosen file's metadata through the AAF
 // session reader, adds the readable ones to the arrangement, reports progress and unreadable files, and
-// yields the spec the joint analysis receives. Main thread only; owned through a shared pointer (reads
+// yields the plan the joint analysis receives. Main thread only; owned through a shared pointer (reads
 // keep it alive, the session start lookup holds it weakly).
 #include "KadroApp/AAF/AAFSessionReading.h"
 #include "KadroShared/Core/Async/AsyncSemaphore.h"
 #include "KadroShared/Core/Async/Executor.h"
 #include "KadroShared/Core/Managers/ObservableObject.h"
-#include "KadroShared/Models/MultiAAF/MultiAAFArrangeSpec.h"
+#include "KadroShared/Models/MultiAAF/MultiAAFArrangePlan.h"
 #include "KadroShared/Models/MultiAAF/MultiAAFArrangement.h"
 
 #include <asio/awaitable.hpp>
@@ -47,7 +47,7 @@ public:
     // False (and a log line) when `timecode` is no timecode.
     bool setStart(const Uuid& of, std::string_view timecode);
     // None without entries, or with several frame rates and no normalisation rate chosen.
-    std::optional<MultiAAFArrangeSpec> spec() const;
+    std::optional<MultiAAFArrangePlan> plan() const;
 
     const MultiAAFArrangement& arrangement() const { return arrangement_; }
     void setArrangement(MultiAAFArrangement arrangement);

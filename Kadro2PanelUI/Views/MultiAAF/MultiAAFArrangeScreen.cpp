@@ -47,12 +47,12 @@ void MultiAAFArrangeScreen::syncNoticeTimer() {
 }
 
 bool MultiAAFArrangeScreen::isNextEnabled() const {
-    return model_->spec().has_value() && !model_->readingStatus();
+    return model_->plan().has_value() && !model_->readingStatus();
 }
 
 void MultiAAFArrangeScreen::next() const {
     if (!isNextEnabled()) return;
-    if (auto spec = model_->spec(); spec && onNext_) onNext_(*spec);
+    if (auto plan = model_->plan(); plan && onNext_) onNext_(*plan);
 }
 
 void MultiAAFArrangeScreen::previous() const {

@@ -19,7 +19,7 @@ namespace kadro {
 
 class MultiAAFArrangeScreen final : public ObservableObject {
 public:
-    using OnNext = std::function<void(const MultiAAFArrangeSpec&)>;
+    using OnNext = std::function<void(const MultiAAFArrangePlan&)>;
 
     static constexpr double rowHeight = 60; // of the drop arithmetic, whatever the row's real height
     static constexpr std::chrono::seconds noticeLife{4};

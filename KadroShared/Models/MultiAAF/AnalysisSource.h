@@ -1,6 +1,6 @@
 #pragma once
 // What one analysis run reads: one AAF file, a multi-AAF arrangement or a Pro Tools session.
-#include "KadroShared/Models/MultiAAF/MultiAAFArrangeSpec.h"
+#include "KadroShared/Models/MultiAAF/MultiAAFArrangePlan.h"
 #include "KadroShared/Models/MultiAAF/ZedizoveSource.h"
 
 #include <filesystem>
@@ -14,10 +14,10 @@ struct AnalysisSource {
         bool operator==(const AAF&) const = default;
     };
 
-    std::variant<AAF, MultiAAFArrangeSpec, ZedizoveSource> value;
+    std::variant<AAF, MultiAAFArrangePlan, ZedizoveSource> value;
 
     static AnalysisSource aaf(std::filesystem::path url) { return {AAF{std::move(url)}}; }
-    static AnalysisSource multiAAF(MultiAAFArrangeSpec spec) { return {std::move(spec)}; }
+    static AnalysisSource multiAAF(MultiAAFArrangePlan plan) { return {std::move(plan)}; }
     static AnalysisSource proToolsSession(ZedizoveSource source) { return {std::move(source)}; }
 
     bool isProToolsSession() const { return std::holds_alternative<ZedizoveSource>(value); }

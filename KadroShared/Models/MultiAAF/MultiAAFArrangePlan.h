@@ -9,15 +9,15 @@
 
 namespace kadro {
 
-struct MultiAAFArrangeSpec {
+struct MultiAAFArrangePlan {
     std::vector<MultiAAFArrangeEntry> entries; // in the order the user sees
     MultiAAFImportMode importMode = MultiAAFImportMode::consolidated;
     double targetFrameRate = 25;
     std::int64_t targetSampleRate = 48000;
 
-    bool operator==(const MultiAAFArrangeSpec&) const = default;
+    bool operator==(const MultiAAFArrangePlan&) const = default;
 };
 
-template <class Fields> void fields(Fields& f, FieldsOf<Fields, MultiAAFArrangeSpec>& r);
+template <class Fields> void fields(Fields& f, FieldsOf<Fields, MultiAAFArrangePlan>& r);
 
 } // namespace kadro
