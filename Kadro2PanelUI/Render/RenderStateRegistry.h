@@ -8,7 +8,9 @@
 namespace kadro {
 
 // Every state the render program knows. Each screen or component group registers its states from a file
-// of its own in States/ with one `RenderStateGroup` object.
+// of its own in States/ with one `RenderStateGroup` object, inside a namespace named after the file
+// (`kadro::start_states` in StartStates.cpp): the files are compiled in batches, so an anonymous
+// namespace would be shared with the other files of the batch.
 class RenderStateRegistry {
 public:
     static RenderStateRegistry& shared();

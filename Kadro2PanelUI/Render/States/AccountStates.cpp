@@ -21,7 +21,7 @@
 #include <QVBoxLayout>
 
 namespace kadro {
-namespace {
+namespace account_states {
 
 using namespace std::chrono_literals;
 
@@ -150,5 +150,5 @@ const RenderStateGroup states{
     {"account-onboarding-failed", onboardingFailed, [](QWidget&) { pumpEvents(2500); }},
 };
 
-} // namespace
+} // namespace account_states
 } // namespace kadro

@@ -9,7 +9,7 @@
 #include <QHBoxLayout>
 
 namespace kadro {
-namespace {
+namespace button_states {
 
 QWidget* row(std::initializer_list<QWidget*> widgets) {
     auto* row = new QWidget;
@@ -53,5 +53,5 @@ const RenderStateGroup states{
      }},
 };
 
-} // namespace
+} // namespace button_states
 } // namespace kadro

@@ -10,7 +10,7 @@
 #include <QVBoxLayout>
 
 namespace kadro {
-namespace {
+namespace dialog_states {
 
 using Role = KadroDialogButton::Role;
 
@@ -70,5 +70,5 @@ const RenderStateGroup states{
     {"dialog-over-page", dialogOverPage},
 };
 
-} // namespace
+} // namespace dialog_states
 } // namespace kadro

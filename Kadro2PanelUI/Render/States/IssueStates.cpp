@@ -6,7 +6,7 @@
 #include "Kadro2PanelUI/Shell/PanelColors.h"
 
 namespace kadro {
-namespace {
+namespace issue_states {
 
 std::vector<IssueItem> items(int count) {
     std::vector<IssueItem> out;
@@ -47,5 +47,5 @@ const RenderStateGroup states{
      }},
 };
 
-} // namespace
+} // namespace issue_states
 } // namespace kadro

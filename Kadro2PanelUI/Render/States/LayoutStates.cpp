@@ -5,7 +5,7 @@
 #include "Kadro2PanelUI/Render/RenderStateRegistry.h"
 
 namespace kadro {
-namespace {
+namespace layout_states {
 
 QWidget* chips(bool centred, bool withWide) {
     auto* box = new QWidget;
@@ -29,5 +29,5 @@ const RenderStateGroup states{
      }},
 };
 
-} // namespace
+} // namespace layout_states
 } // namespace kadro

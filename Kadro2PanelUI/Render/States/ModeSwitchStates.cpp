@@ -4,7 +4,7 @@
 #include "Kadro2PanelUI/Render/RenderStateRegistry.h"
 
 namespace kadro {
-namespace {
+namespace mode_switch_states {
 
 QWidget* modeSwitch(QObject& owner, QString selected, bool fillsWidth, std::optional<int> hovered = std::nullopt) {
     auto& selection = keepWith(owner, std::make_shared<QString>(std::move(selected)));
@@ -30,5 +30,5 @@ const RenderStateGroup states{
      }},
 };
 
-} // namespace
+} // namespace mode_switch_states
 } // namespace kadro

@@ -10,7 +10,7 @@
 #include "KadroShared/Core/Async/WorkerPool.h"
 
 namespace kadro {
-namespace {
+namespace multi_aaf_states {
 
 using LinkMode = MultiAAFArrangeEntry::LinkMode;
 
@@ -72,5 +72,5 @@ const RenderStateGroup states{
     {"multi-aaf-narrow", [] { return screenWith(fourReels(), {440, 900}); }},
 };
 
-} // namespace
+} // namespace multi_aaf_states
 } // namespace kadro

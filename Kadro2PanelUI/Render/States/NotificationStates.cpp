@@ -17,7 +17,7 @@
 #include <QVBoxLayout>
 
 namespace kadro {
-namespace {
+namespace notification_states {
 
 using Fixture = FixtureInAppNotificationsService::Fixture;
 
@@ -127,5 +127,5 @@ const RenderStateGroup states{
     {"notification-popup", hostWindow, putUpPopup},
 };
 
-} // namespace
+} // namespace notification_states
 } // namespace kadro

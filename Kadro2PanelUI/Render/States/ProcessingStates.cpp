@@ -8,7 +8,7 @@
 #include "KadroShared/Core/Async/OneShot.h"
 
 namespace kadro {
-namespace {
+namespace processing_states {
 
 using State = JobProgress::StepState;
 
@@ -134,5 +134,5 @@ const RenderStateGroup states{
      }},
 };
 
-} // namespace
+} // namespace processing_states
 } // namespace kadro

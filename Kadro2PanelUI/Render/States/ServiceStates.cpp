@@ -18,7 +18,7 @@
 #include <stdexcept>
 
 namespace kadro {
-namespace {
+namespace service_states {
 
 // A loopback port that takes connections and never answers.
 struct SilentListener {
@@ -102,5 +102,5 @@ const RenderStateGroup states{
     {"diagnostics-failed", [] { return diagnostics(true); }, pressExport},
 };
 
-} // namespace
+} // namespace service_states
 } // namespace kadro

@@ -13,7 +13,7 @@
 #include <QHBoxLayout>
 
 namespace kadro {
-namespace {
+namespace start_states {
 
 // A fixed open session, or none.
 class ShownSession final : public ProToolsSessionObserving {
@@ -107,5 +107,5 @@ const RenderStateGroup states{
     {"start-cards-compact", [] { return cards(true); }, hoverCards},
 };
 
-} // namespace
+} // namespace start_states
 } // namespace kadro

@@ -4,7 +4,7 @@
 #include "Kadro2PanelUI/Render/RenderStateRegistry.h"
 
 namespace kadro {
-namespace {
+namespace step_states {
 
 const RenderStateGroup states{
     {"step-blocks",
@@ -18,5 +18,5 @@ const RenderStateGroup states{
      }},
 };
 
-} // namespace
+} // namespace step_states
 } // namespace kadro

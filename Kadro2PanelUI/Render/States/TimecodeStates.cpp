@@ -7,7 +7,7 @@
 #include <QTest>
 
 namespace kadro {
-namespace {
+namespace timecode_states {
 
 std::unique_ptr<QWidget> field() {
     return RenderCanvas().add("Start timecode", new TimecodeCounterField("01:00:00:00", {})).take();
@@ -31,5 +31,5 @@ const RenderStateGroup states{
     {"timecode-field-editing", field, typeDigits},
 };
 
-} // namespace
+} // namespace timecode_states
 } // namespace kadro

@@ -27,7 +27,7 @@
 #include <filesystem>
 
 namespace kadro {
-namespace {
+namespace timeline_states {
 
 using namespace norvi::editor;
 namespace fs = std::filesystem;
@@ -196,5 +196,5 @@ const RenderStateGroup states{
     {"timeline-header-menu-light", [] { return headerMenu(false); }},
 };
 
-} // namespace
+} // namespace timeline_states
 } // namespace kadro

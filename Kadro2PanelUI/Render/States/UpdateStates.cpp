@@ -13,7 +13,7 @@
 #include <QVBoxLayout>
 
 namespace kadro {
-namespace {
+namespace update_states {
 
 // A store with a release, without any network.
 class HeldRelease final : public PanelUpdateFetching {
@@ -70,5 +70,5 @@ const RenderStateGroup states{
     {"update-required", required},
 };
 
-} // namespace
+} // namespace update_states
 } // namespace kadro
