@@ -14,7 +14,9 @@ bool PanelMainThread::isCurrent() {
 }
 
 void PanelMainThread::installExecutor() {
-    if (isCurrent() && !MainExecutor::isCurrent()) MainExecutor::install(Executor(QtMainExecutor()));
+    if (!isCurrent()) return;
+    QtMainExecutor::applicationStarted();
+    if (!MainExecutor::isCurrent()) MainExecutor::install(Executor(QtMainExecutor()));
 }
 
 } // namespace kadro

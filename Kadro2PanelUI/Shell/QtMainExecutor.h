@@ -10,8 +10,13 @@ namespace kadro {
 
 // An Asio executor that runs its work on the Qt GUI thread, through the application's event loop.
 // The panel installs it as the main executor; work posted before a QCoreApplication exists is refused.
+// Work posted once the application has gone (a late completion while the process ends) is dropped:
+// no event loop is left to run it.
 class QtMainExecutor {
 public:
+    // Called once the application exists: from then on a missing application means it has gone.
+    static void applicationStarted() noexcept;
+
     // The execution context all QtMainExecutors share (services such as timers live elsewhere).
     static asio::execution_context& context() noexcept;
 
