@@ -2,7 +2,8 @@
 // One web page inside the panel. The owner holds the load state (starting at loading); the view only
 // ever writes loaded or failed into it. Links of the product's scheme are handed to the owner instead of
 // being loaded, in the page or asking for a new window; other new windows, and addresses of schemes
-// that are not the web's, go to the desktop (https and mailto only). No second view ever opens. The page is loaded once, when the view is made; a later address does not reload it.
+// that are not the web's, go to the desktop (https and mailto only). No second view ever opens. The
+// page is loaded once, when the view is made; a later address does not reload it.
 #include <QUrl>
 #include <QWidget>
 
