@@ -139,6 +139,7 @@ public:
         stopped.wait_for(std::chrono::seconds(5));
         io_.stop();
         thread_.join();
+        server.reset(); // its sockets close while their io_context still exists
     }
 
     // Connections open now.

@@ -4,6 +4,11 @@
 #include <QApplication>
 #include <gtest/gtest.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+// The web engine frees some of its own objects with another size than it made them with.
+extern "C" const char* __asan_default_options() { return "new_delete_type_mismatch=0"; }
+#endif
+
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     // Web content offscreen: no sandbox (tests may run as root) and no GPU.

@@ -47,6 +47,11 @@ KadroDialogCardView::KadroDialogCardView(KadroDialogCard& card, QWidget* parent)
     if (const auto message = card_.shownMessage()) text->addWidget(textLine(*message, TextStyle::body));
     outer->addLayout(text);
 
+    if (!card_.column().empty()) outer->addLayout(buttonColumn());
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+QVBoxLayout* KadroDialogCardView::buttonColumn() {
     auto* column = new QVBoxLayout;
     column->setSpacing(6);
     for (const auto& entry : card_.column()) {
@@ -58,8 +63,7 @@ KadroDialogCardView::KadroDialogCardView(KadroDialogCard& card, QWidget* parent)
         connect(button, &QAbstractButton::clicked, this, [this, label = entry.button->label] { card_.choose(label); });
         column->addWidget(button, 0, Qt::AlignHCenter);
     }
-    if (!card_.column().empty()) outer->addLayout(column);
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    return column;
 }
 
 std::vector<PlateButton*> KadroDialogCardView::buttons() const {

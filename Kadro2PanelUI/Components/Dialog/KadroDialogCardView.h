@@ -3,6 +3,8 @@
 
 #include <QWidget>
 
+class QVBoxLayout;
+
 namespace kadro {
 
 class PlateButton;
@@ -24,6 +26,9 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // One button a choice, the default drawn as such; made only when there are choices.
+    QVBoxLayout* buttonColumn();
+
     KadroDialogCard& card_;
 };
 

@@ -28,7 +28,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QPointer<QAbstractScrollArea> watched_;
+    // Compared as an object only: a scroll area being destroyed is no longer one.
+    QPointer<QObject> watched_;
 };
 
 } // namespace kadro
