@@ -17,13 +17,18 @@ endfunction()
 # alike, a batch takes about a sixth less time than at -O1 and the suites run as fast (their time goes
 # to the libraries under test, which keep the build's flags). Empty: the build type's flags.
 set(KADRO_TEST_OPTIMIZATION "-O0" CACHE STRING "Optimisation flag of the test programs' own units")
+# Under the sanitizers the libraries carry both; the test programs' own units may leave out the
+# undefined-behaviour checks, which cost a third of their compile time and guard only test code.
+option(KADRO_TEST_UNDEFINED_SANITIZER "Test programs' own units check undefined behaviour too" ON)
+set(KADRO_TEST_COMPILE_OPTIONS ${KADRO_TEST_OPTIMIZATION})
+if(KADRO_SANITIZE AND NOT KADRO_TEST_UNDEFINED_SANITIZER)
+  list(APPEND KADRO_TEST_COMPILE_OPTIONS -fno-sanitize=undefined)
+endif()
 
 # kadro_test_program(TARGET): a test program's flags, and the tests' precompiled header (the shared one
 # with GoogleTest and GoogleMock, built with the test programs' flags in KadroShared/CMakeLists.txt).
 function(kadro_test_program target)
-  if(KADRO_TEST_OPTIMIZATION)
-    target_compile_options(${target} PRIVATE ${KADRO_TEST_OPTIMIZATION})
-  endif()
+  target_compile_options(${target} PRIVATE ${KADRO_TEST_COMPILE_OPTIONS})
   if(KADRO_PCH_ACTIVE)
     target_precompile_headers(${target} REUSE_FROM KadroTestingPch)
   endif()
@@ -94,7 +99,7 @@ function(kadro_library name)
     add_executable(${name}_tests ${test_sources})
     target_link_libraries(${name}_tests PRIVATE ${name} ${ARG_TEST_LINK} GTest::gtest GTest::gmock GTest::gtest_main)
     if(ARG_NO_PRECOMPILED_HEADER)
-      target_compile_options(${name}_tests PRIVATE ${KADRO_TEST_OPTIMIZATION})
+      target_compile_options(${name}_tests PRIVATE ${KADRO_TEST_COMPILE_OPTIONS})
     else()
       kadro_test_program(${name}_tests)
     endif()
