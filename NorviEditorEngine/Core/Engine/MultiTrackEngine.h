@@ -16,8 +16,8 @@
 #include "NorviEditorEngine/Models/Tempo/GridDivision.h"
 #include "NorviEditorEngine/Models/Tempo/Tempo.h"
 #include "NorviEditorEngine/Models/Timeline/Marker.h"
-#include "NorviEditorEngine/Models/Timeline/TimelineShortcut.h"
 #include "NorviEditorEngine/Models/Timeline/TimeRange.h"
+#include "NorviEditorEngine/Models/Timeline/TimelineShortcut.h"
 #include "NorviEditorEngine/Models/Track/TrackPlacement.h"
 
 #include <asio/awaitable.hpp>
@@ -188,6 +188,8 @@ public:
     void removeTrack(const kadro::Uuid& id);
     // Writes the lane selection to the "selection" log channel under `label`.
     void selDump(const std::string& label) const;
+    // The selection events' channel, written at the default level.
+    const kadro::LogChannel& selLog() const noexcept { return selLog_; }
 
     // Markers.
     void setMarkers(std::vector<Marker> list);

@@ -102,10 +102,24 @@ public:
     // Where the mouse is, in this view's coordinates (drag auto-scroll); the cursor by default.
     std::function<QPointF()> mouseLocation;
 
+    // Expires when the view is torn down: for callbacks that may outlive it.
+    std::weak_ptr<MultiTrackLayoutView*> weakHandle() const { return self_; }
+
     // Layout.
     void setNeedsLayout();
     void layoutIfNeeded();
     void tearDown();
+
+    // What the timeline bridge compares its inputs against: the signatures of the contents it hosted
+    // last (none: host on the next update) and the zoom counters it turned into requests last.
+    std::optional<std::size_t> lastLanesSignature, lastGutterSignature, lastTrailingSignature;
+    std::optional<std::int64_t> lastClipsSignature;
+    int lastZoomTick = 0, lastFitTick = 0;
+    // Runs the zoom after the current turn; a request made before then replaces the pending one.
+    void requestZoomToSelection();
+    void requestZoomToFit();
+    // How many deferred zoom requests have run.
+    int zoomRequestsRun() const noexcept { return zoomRequestsRun_; }
 
     // Track list header and re-host statistics.
     void refreshTrackListHeader();
@@ -249,6 +263,8 @@ private:
     ColumnVirtualizationWindow columnWindow_;
     bool pendingRowPublish_ = false, pendingGutterRowPublish_ = false, pendingColumnPublish_ = false;
     int rowPublishes_ = 0;
+    std::uint64_t zoomRequest_ = 0, fitRequest_ = 0;
+    int zoomRequestsRun_ = 0;
 
     TimelineKeyBindings keyBindings_ = TimelineKeyBindings::defaultBindings();
     std::unordered_map<KeyShortcut, TimelineShortcut> reverseBindings_;

@@ -8,6 +8,8 @@
 #include "NorviEditorEngine/Views/Timeline/Ruler/TimeRulerView.h"
 #include "NorviEditorEngine/Views/Waveform/Metal/WaveformMetalOverlayView.h"
 
+#include <asio/post.hpp>
+
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -159,6 +161,34 @@ void MultiTrackLayoutView::applyVerticalZoom(double toFactor, double focalDocY, 
     const double maxY = std::max(0.0, bodyScroll_->documentSize().height() - bodyScroll_->height());
     scrollBody(
         QPointF(bodyScroll_->origin().x(), std::min(maxY, std::max(0.0, focalDocY * ratio - viewportY))));
+}
+
+} // namespace norvi::editor
+
+namespace norvi::editor {
+
+// Deferred zoom requests: each carries its generation, so only the latest of one turn runs.
+
+void MultiTrackLayoutView::requestZoomToSelection() {
+    const std::uint64_t generation = ++zoomRequest_;
+    std::weak_ptr<MultiTrackLayoutView*> weak = self_;
+    asio::post(runtime_.main, [weak, generation] {
+        if (const auto view = weak.lock(); view && (*view)->zoomRequest_ == generation) {
+            ++(*view)->zoomRequestsRun_;
+            (*view)->performZoomToSelection();
+        }
+    });
+}
+
+void MultiTrackLayoutView::requestZoomToFit() {
+    const std::uint64_t generation = ++fitRequest_;
+    std::weak_ptr<MultiTrackLayoutView*> weak = self_;
+    asio::post(runtime_.main, [weak, generation] {
+        if (const auto view = weak.lock(); view && (*view)->fitRequest_ == generation) {
+            ++(*view)->zoomRequestsRun_;
+            (*view)->performZoomToFit();
+        }
+    });
 }
 
 } // namespace norvi::editor

@@ -35,6 +35,7 @@ public:
     void setRenderMode(WaveformRenderMode value);
     void setDisplayScale(float value);
     void setSnapshots(std::vector<ClipRenderSnapshot> value);
+    const std::vector<ClipRenderSnapshot>& snapshots() const noexcept { return snapshots_; }
     void setOverrides(std::shared_ptr<ClipRenderOverrideStore> value) { overrides_ = std::move(value); }
     void setSynchronousPresentation(bool value);
     bool isSynchronousPresentation() const noexcept { return isSynchronousPresentation_; }

@@ -1,0 +1,145 @@
+#include "NorviEditorEngine/Views/Timeline/Panes/MultiTrackGutterPane.h"
+
+#include "NorviEditorEngine/Views/Components/MaterializeFade.h"
+#include "NorviEditorEngine/Views/Timeline/MultiTrack/RowVirtualizationWindow.h"
+#include "NorviEditorEngine/Views/Timeline/Panes/PaneContentHost.h"
+#include "NorviEditorEngine/Views/Track/TrackHeaderView.h"
+
+#include <unordered_set>
+
+namespace norvi::editor {
+
+MultiTrackGutterPane::MultiTrackGutterPane(PaneContentHost& host)
+    : QWidget(&host), paneHost_(host), self_(std::make_shared<MultiTrackGutterPane*>(this)) {
+    setAttribute(Qt::WA_NoSystemBackground);
+    paneHost_.observe(guarded([](MultiTrackGutterPane& pane) { pane.placeHeaders(); }));
+}
+
+MultiTrackGutterPane::~MultiTrackGutterPane() = default;
+
+void MultiTrackGutterPane::host(MultiTrackGutterContent content) {
+    content_ = std::move(content);
+    ++hostings_;
+    if (observedRows_ != content_.rowWindow) {
+        if (observedRows_) observedRows_->stopObserving(rowToken_);
+        observedRows_ = content_.rowWindow;
+        if (observedRows_)
+            rowToken_ = observedRows_->observe(guarded([](auto& pane) { pane.materializeSoon(); }));
+    }
+    materialize();
+}
+
+TrackHeaderView* MultiTrackGutterPane::headerView(const kadro::Uuid& trackID) const {
+    const auto found = headers_.find(trackID);
+    return found == headers_.end() ? nullptr : found->second;
+}
+
+const Track* MultiTrackGutterPane::track(const kadro::Uuid& id) const {
+    for (const Track& track : content_.tracks)
+        if (track.id == id) return &track;
+    return nullptr;
+}
+
+void MultiTrackGutterPane::materializeSoon() {
+    if (materializePending_) return;
+    materializePending_ = true;
+    std::weak_ptr<MultiTrackGutterPane*> weak = self_;
+    QMetaObject::invokeMethod(
+        this,
+        [weak] {
+            if (const auto pane = weak.lock()) {
+                (*pane)->materializePending_ = false;
+                (*pane)->materialize();
+            }
+        },
+        Qt::QueuedConnection);
+}
+
+// Headers exist for the rows the window names (and a header being dragged); others are dropped.
+void MultiTrackGutterPane::materialize() {
+    std::unordered_set<kadro::Uuid> wanted;
+    const bool fades = content_.waveformBackend == waveform_backend::Resolved::shapeLayers;
+    for (const Track& track : content_.tracks) {
+        TrackHeaderView* existing = headerView(track.id);
+        const bool busy = existing && existing->header().isDragging();
+        const bool built = !content_.engine.expired() && content_.rowWindow &&
+                           content_.rowWindow->materializes(int(track.index));
+        if (!busy && !built) continue;
+        wanted.insert(track.id);
+        if (!existing) {
+            existing = new TrackHeaderView(this);
+            existing->onOffsetChanged = [this, existing] {
+                if (const Track* at = this->track(existing->header().in.track.id)) place(*existing, *at);
+            };
+            headers_.emplace(track.id, existing);
+            MaterializeFade::apply(*existing, fades);
+        }
+        existing->setInputs(inputsFor(track));
+        place(*existing, track);
+        existing->show();
+    }
+    for (auto it = headers_.begin(); it != headers_.end();) {
+        if (wanted.contains(it->first)) {
+            ++it;
+            continue;
+        }
+        delete it->second;
+        it = headers_.erase(it);
+    }
+}
+
+TrackHeader::Inputs MultiTrackGutterPane::inputsFor(const Track& track) const {
+    TrackHeader::Inputs in;
+    in.engine = content_.engine;
+    in.track = track;
+    in.isSelected = content_.selectedTrackIDs.contains(track.id);
+    in.isMuted = content_.mutedTrackIDs.contains(track.id);
+    in.isSoloed = content_.soloedTrackIDs.contains(track.id);
+    in.faderDB = content_.faderDBOf(track);
+    in.trackCategories = content_.trackCategories;
+    in.trackMenuActions = content_.trackMenuActions;
+    in.rowHeight = content_.cardHeight;
+    in.isDropTarget =
+        reorderDrag_ && reorderDrag_->target != reorderDrag_->source && reorderDrag_->target == track.index;
+    in.channelCount = MultiTrackGutterContent::channelCount(track);
+    in.reportsControlFrames = track.index == 0;
+    auto* self = const_cast<MultiTrackGutterPane*>(this);
+    in.onReorderChanged = [self, index = int(track.index)](double ty) {
+        self->reorderDragChanged(index, ty);
+    };
+    in.onReorderEnded = [self] { self->reorderDragEnded(); };
+    return in;
+}
+
+void MultiTrackGutterPane::placeHeaders() {
+    for (const auto& [id, view] : headers_)
+        if (const Track* at = track(id)) place(*view, *at);
+}
+
+// In its row, moved down by its drag; a dragged header draws over its neighbours.
+void MultiTrackGutterPane::place(TrackHeaderView& view, const Track& track) const {
+    const double offset = view.header().dragOffset();
+    const QRectF frame(0, track.index * content_.cardHeight + offset, paneHost_.frame().width(),
+                       content_.cardHeight);
+    view.setGeometry(frame.translated(-paneHost_.visibleRect().topLeft()).toAlignedRect());
+    if (offset != 0) view.raise();
+}
+
+void MultiTrackGutterPane::reorderDragChanged(int sourceIndex, double translationY) {
+    content_.edgeScroller->start();
+    const auto next = content_.reorderTarget(reorderDrag_, sourceIndex, translationY);
+    if (next == reorderDrag_) return;
+    reorderDrag_ = next;
+    for (const Track& track : content_.tracks)
+        if (TrackHeaderView* view = headerView(track.id)) view->setInputs(inputsFor(track));
+}
+
+void MultiTrackGutterPane::reorderDragEnded() {
+    content_.edgeScroller->stop();
+    if (!reorderDrag_) return;
+    reorderDrag_.reset();
+    for (const Track& track : content_.tracks)
+        if (TrackHeaderView* view = headerView(track.id)) view->setInputs(inputsFor(track));
+}
+
+} // namespace norvi::editor

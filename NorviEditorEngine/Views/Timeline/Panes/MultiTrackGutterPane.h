@@ -1,0 +1,62 @@
+#pragma once
+
+#include "NorviEditorEngine/Views/Timeline/Panes/MultiTrackGutterContent.h"
+#include "NorviEditorEngine/Views/Track/TrackHeader.h"
+
+#include <QWidget>
+
+#include <optional>
+#include <unordered_map>
+
+namespace norvi::editor {
+
+class PaneContentHost;
+class TrackHeaderView;
+
+// The widget that hosts the track list content in the layout view's track list host: one header per
+// materialised row, in step with its lane. It outlives re-hosts, so a reorder drag and a header's
+// editing carry over; it keeps the drop target of a reorder drag and runs the shared edge scroller
+// while one lasts.
+class MultiTrackGutterPane final : public QWidget {
+public:
+    explicit MultiTrackGutterPane(PaneContentHost& host);
+    ~MultiTrackGutterPane() override;
+
+    void host(MultiTrackGutterContent content);
+    const MultiTrackGutterContent& content() const noexcept { return content_; }
+    int hostings() const noexcept { return hostings_; }
+    const std::optional<ReorderDrag>& reorderDrag() const noexcept { return reorderDrag_; }
+    TrackHeaderView* headerView(const kadro::Uuid& trackID) const;
+    std::size_t headerCount() const noexcept { return headers_.size(); }
+
+    void reorderDragChanged(int sourceIndex, double translationY);
+    void reorderDragEnded();
+
+private:
+    void materializeSoon();
+    void materialize();
+    void placeHeaders();
+    void place(TrackHeaderView& view, const Track& track) const;
+    TrackHeader::Inputs inputsFor(const Track& track) const;
+    const Track* track(const kadro::Uuid& id) const;
+
+    PaneContentHost& paneHost_;
+    MultiTrackGutterContent content_;
+    int hostings_ = 0;
+    std::optional<ReorderDrag> reorderDrag_;
+    std::unordered_map<kadro::Uuid, TrackHeaderView*> headers_;
+    RowVirtualizationWindow* observedRows_ = nullptr;
+    std::uint64_t rowToken_ = 0;
+    bool materializePending_ = false;
+    std::shared_ptr<MultiTrackGutterPane*> self_;
+
+    // A callback for the host and the windows, which may outlive the pane (or die first, when the
+    // layout view goes): it does nothing once the pane is gone.
+    template <class Act> auto guarded(Act act) {
+        return [weak = std::weak_ptr<MultiTrackGutterPane*>(self_), act](auto&&...) {
+            if (const auto pane = weak.lock()) act(**pane);
+        };
+    }
+};
+
+} // namespace norvi::editor

@@ -1,0 +1,295 @@
+#include "NorviEditorEngine/Views/Timeline/Panes/MultiTrackLanesPane.h"
+
+#include "NorviEditorEngine/Views/Components/MaterializeFade.h"
+#include "NorviEditorEngine/Views/Ink/EditorInk.h"
+#include "NorviEditorEngine/Views/Motion/ReduceMotion.h"
+#include "NorviEditorEngine/Views/Timeline/MultiTrack/ColumnVirtualizationWindow.h"
+#include "NorviEditorEngine/Views/Timeline/MultiTrack/RowVirtualizationWindow.h"
+#include "NorviEditorEngine/Views/Timeline/Panes/PaneContentHost.h"
+#include "NorviEditorEngine/Views/Track/TrackCardView.h"
+
+#include <QGraphicsDropShadowEffect>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <cmath>
+#include <unordered_set>
+
+namespace norvi::editor {
+
+// The dim ranges, drawn over the cards; transparent to the mouse.
+class MultiTrackLanesPane::DimLayer final : public QWidget {
+public:
+    explicit DimLayer(MultiTrackLanesPane& pane) : QWidget(&pane), pane_(pane) {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_NoSystemBackground);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        pane_.paintDims(painter);
+    }
+
+private:
+    MultiTrackLanesPane& pane_;
+};
+
+MultiTrackLanesPane::MultiTrackLanesPane(PaneContentHost& host)
+    : QWidget(&host), paneHost_(host), dims_(new DimLayer(*this)),
+      self_(std::make_shared<MultiTrackLanesPane*>(this)) {
+    setAttribute(Qt::WA_NoSystemBackground);
+    paneHost_.observe(guarded([](MultiTrackLanesPane& pane) { pane.placeCards(); }));
+}
+
+MultiTrackLanesPane::~MultiTrackLanesPane() = default;
+
+void MultiTrackLanesPane::host(MultiTrackLanesContent content) {
+    content_ = std::move(content);
+    ++hostings_;
+    observeWindows();
+    materialize();
+    update();
+}
+
+QPointF MultiTrackLanesPane::toContent(QPointF local) const {
+    return local + paneHost_.visibleRect().topLeft();
+}
+
+QPointF MultiTrackLanesPane::fromContent(QPointF content) const {
+    return content - paneHost_.visibleRect().topLeft();
+}
+
+TrackCardView* MultiTrackLanesPane::cardView(const kadro::Uuid& clipID) const {
+    const auto found = cards_.find(clipID);
+    return found == cards_.end() ? nullptr : found->second;
+}
+
+MultiTrackLanesPane::Located MultiTrackLanesPane::locate(const kadro::Uuid& clipID) const {
+    for (const Track& track : content_.tracks)
+        for (const TrackClip& clip : track.clips)
+            if (clip.id == clipID) return {&track, &clip};
+    return {};
+}
+
+// The windows publish before they change; the cards follow one turn later.
+void MultiTrackLanesPane::observeWindows() {
+    if (observedRows_ != content_.rowWindow) {
+        if (observedRows_) observedRows_->stopObserving(rowToken_);
+        observedRows_ = content_.rowWindow;
+        if (observedRows_)
+            rowToken_ = observedRows_->observe(guarded([](auto& pane) { pane.materializeSoon(); }));
+    }
+    if (observedColumns_ != content_.columnWindow) {
+        if (observedColumns_) observedColumns_->stopObserving(columnToken_);
+        observedColumns_ = content_.columnWindow;
+        if (observedColumns_)
+            columnToken_ = observedColumns_->observe(guarded([](auto& pane) { pane.materializeSoon(); }));
+    }
+}
+
+void MultiTrackLanesPane::materializeSoon() {
+    if (materializePending_) return;
+    materializePending_ = true;
+    std::weak_ptr<MultiTrackLanesPane*> weak = self_;
+    QMetaObject::invokeMethod(
+        this,
+        [weak] {
+            if (const auto pane = weak.lock()) {
+                (*pane)->materializePending_ = false;
+                (*pane)->materialize();
+            }
+        },
+        Qt::QueuedConnection);
+}
+
+// Cards of the rows and columns the windows name exist; others are dropped. A card being dragged
+// stays while its gesture lasts.
+void MultiTrackLanesPane::materialize() {
+    std::unordered_set<kadro::Uuid> wanted;
+    const bool fades = content_.waveformBackend == waveform_backend::Resolved::shapeLayers;
+    for (const Track& track : content_.tracks)
+        for (const TrackClip& clip : track.clips) {
+            TrackCardView* existing = cardView(clip.id);
+            const bool busy =
+                existing && (existing->card().isBodyDragging() || existing->card().isTrimming());
+            if (!busy && !content_.materializesClip(int(track.index), clip)) continue;
+            wanted.insert(clip.id);
+            if (!existing) {
+                existing = new TrackCardView(this);
+                existing->toContent = [this](QPointF global) {
+                    return paneHost_.mapContentFromGlobal(global);
+                };
+                existing->card().onLookChanged = [this, view = existing] {
+                    view->refresh();
+                    const auto at = locate(view->card().in.clip.id);
+                    if (at.clip) placeCard(*view, *at.clip, int(at.track->index));
+                };
+                cards_.emplace(clip.id, existing);
+                MaterializeFade::apply(*existing, fades);
+            }
+            existing->setInputs(inputsFor(track, clip));
+            placeCard(*existing, clip, int(track.index));
+            existing->show();
+        }
+    for (auto it = cards_.begin(); it != cards_.end();) {
+        if (wanted.contains(it->first)) {
+            ++it;
+            continue;
+        }
+        delete it->second;
+        it = cards_.erase(it);
+    }
+    dims_->raise();
+    dims_->setGeometry(rect());
+}
+
+TrackCard::Inputs MultiTrackLanesPane::inputsFor(const Track& track, const TrackClip& clip) {
+    TrackCard::Inputs in;
+    in.engine = content_.engine;
+    in.clip = clip;
+    in.pointsPerSecond = content_.pointsPerSecond;
+    in.renderMode = content_.renderMode;
+    in.waveformDisplayScale = content_.waveformDisplayScale;
+    in.isSelected = content_.selectedClipID == clip.id;
+    in.allowsHorizontalMove = content_.allowsClipHorizontalMove;
+    in.allowsLaneMove = content_.allowsClipLaneMove;
+    in.categoryRGB = track.category.color;
+    in.waveformBackend = content_.waveformBackend;
+    in.clipOverrides = content_.clipOverrides;
+    const kadro::Uuid id = clip.id;
+    in.onBodyDragChanged = [this, id](double ty) { clipDragChanged(id, ty); };
+    in.onBodyDragEnded = [this, id](QSizeF t) { clipDragEnded(id, t); };
+    in.onBodyDragReset = [this] { bodyDragReset(); };
+    in.onSelectChanged = [this](double a, double b) { content_.selectChanged(a, b); };
+    in.onSelectEnded = [this](double a, double b) { content_.selectEnded(a, b); };
+    in.onSelectReset = [this] { content_.selectReset(); };
+    return in;
+}
+
+void MultiTrackLanesPane::placeCards() {
+    for (const auto& [id, view] : cards_)
+        if (const auto at = locate(id); at.clip) placeCard(*view, *at.clip, int(at.track->index));
+    dims_->setGeometry(rect());
+    update();
+}
+
+// At its time in its row, 5 points in from the row's edges, moved by its drag or trim; a lifted
+// card grows by 2 % about its centre and casts a shadow.
+void MultiTrackLanesPane::placeCard(TrackCardView& view, const TrackClip& clip, int row) const {
+    const TrackCard& card = view.card();
+    QRectF frame = content_.cardFrame(clip);
+    frame.setWidth(std::max(0.0, card.width()));
+    frame.translate(card.offset() + QPointF(0, row * content_.cardHeight));
+    const bool lifted = card.isLifted(ReduceMotion::isOn());
+    if (lifted) {
+        const QPointF centre = frame.center();
+        frame.setSize(frame.size() * 1.02);
+        frame.moveCenter(centre);
+    }
+    const QRectF local = frame.translated(-paneHost_.visibleRect().topLeft());
+    view.setGeometry(local.toAlignedRect().intersected(QRect(-100000, -100000, 200000, 200000)));
+    const bool shadowed = dynamic_cast<QGraphicsDropShadowEffect*>(view.graphicsEffect()) != nullptr;
+    if (lifted && !shadowed) {
+        auto* shadow = new QGraphicsDropShadowEffect(&view);
+        shadow->setColor(QColor(0, 0, 0, int(0.28 * 255)));
+        shadow->setBlurRadius(24);
+        shadow->setOffset(0, 6);
+        view.setGraphicsEffect(shadow);
+        view.raise();
+        dims_->raise();
+    } else if (!lifted && shadowed) {
+        view.setGraphicsEffect(nullptr);
+    }
+}
+
+void MultiTrackLanesPane::clipDragChanged(const kadro::Uuid& clipID, double translationY) {
+    content_.edgeScroller->start();
+    const auto at = locate(clipID);
+    const int from = clipDrag_ ? clipDrag_->sourceLane : at.track ? int(at.track->index) : 0;
+    const int target = content_.projectedLane(from, translationY);
+    if (!clipDrag_) {
+        clipDrag_ = ClipDrag{clipID, from, target};
+        if (TrackCardView* view = cardView(clipID)) view->raise();
+        dims_->raise();
+    } else if (clipDrag_->targetLane != target) {
+        clipDrag_->targetLane = target;
+    } else {
+        return;
+    }
+    update();
+}
+
+void MultiTrackLanesPane::clipDragEnded(const kadro::Uuid& clipID, QSizeF translation) {
+    content_.edgeScroller->stop();
+    const auto at = locate(clipID);
+    if (at.clip) {
+        const int from = clipDrag_ ? clipDrag_->sourceLane : int(at.track->index);
+        content_.commitClipDrop(*at.clip, *at.track, from, translation);
+    }
+    clipDrag_.reset();
+    update();
+}
+
+void MultiTrackLanesPane::bodyDragReset() {
+    content_.edgeScroller->stop();
+    if (!clipDrag_) return;
+    clipDrag_.reset();
+    update();
+}
+
+// Selection bands and the drop highlight of the visible rows.
+void MultiTrackLanesPane::paintEvent(QPaintEvent*) {
+    if (!(content_.cardHeight > 0)) return;
+    QPainter painter(this);
+    const bool dark = EditorInk::isDark(*this);
+    const QRectF visible = paneHost_.visibleRect();
+    const int first = std::max(0, int(visible.top() / content_.cardHeight));
+    const int last = std::min(int(content_.tracks.size()) - 1, int(visible.bottom() / content_.cardHeight));
+    for (int row = first; row <= last; ++row) {
+        const Track& track = content_.tracks[std::size_t(row)];
+        const QRectF lane =
+            QRectF(0, track.index * content_.cardHeight, content_.timelineWidth, content_.cardHeight)
+                .translated(-visible.topLeft());
+        if (content_.selectedTrackIDs.contains(track.id)) {
+            const auto ink =
+                EditorInk::legible(track.category.color, dark, EditorInk::ContrastTarget::graphic);
+            painter.fillRect(lane, colorFromHex(ink, EditorInk::selectionWashOpacity));
+        }
+        if (clipDrag_ && clipDrag_->targetLane == track.index &&
+            clipDrag_->targetLane != clipDrag_->sourceLane) {
+            const bool fits = content_.laneFitsDraggedClip(int(track.index), *clipDrag_);
+            painter.fillRect(lane, fits ? QColor(52, 199, 89, int(0.18 * 255))
+                                        : QColor(255, 59, 48, int(0.16 * 255)));
+        }
+    }
+}
+
+void MultiTrackLanesPane::paintDims(QPainter& painter) const {
+    const QRectF visible = paneHost_.visibleRect();
+    for (const Track& track : content_.tracks)
+        for (const QRectF& dim : content_.dimOverlays(track)) {
+            const QRectF at =
+                dim.translated(QPointF(0, track.index * content_.cardHeight) - visible.topLeft());
+            if (at.intersects(QRectF(rect())) || at.width() == 0)
+                painter.fillRect(at, QColor(0, 0, 0, int(0.35 * 255)));
+        }
+}
+
+void MultiTrackLanesPane::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return event->ignore();
+    pressAt_ = event->position();
+}
+
+void MultiTrackLanesPane::mouseReleaseEvent(QMouseEvent* event) {
+    if (!pressAt_ || event->button() != Qt::LeftButton) return;
+    const QPointF press = *std::exchange(pressAt_, std::nullopt);
+    const QPointF location = toContent(event->position());
+    const QPointF travel = event->position() - press;
+    const auto row = content_.laneAt(toContent(press).y());
+    if (!row) return;
+    content_.clickEmptySpace(content_.tracks[std::size_t(*row)], location, QSizeF(travel.x(), travel.y()),
+                             PointerKeys::from(event->modifiers()));
+}
+
+} // namespace norvi::editor

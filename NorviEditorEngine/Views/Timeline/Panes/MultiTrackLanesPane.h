@@ -1,0 +1,82 @@
+#pragma once
+
+#include "NorviEditorEngine/Views/Timeline/Panes/MultiTrackLanesContent.h"
+#include "NorviEditorEngine/Views/Track/TrackCard.h"
+
+#include <QWidget>
+
+#include <optional>
+#include <unordered_map>
+
+namespace norvi::editor {
+
+class PaneContentHost;
+class TrackCardView;
+
+// The widget that hosts the lanes content in the layout view's lanes host: lane selection bands,
+// the drop highlight of a cross-lane drag, the cards of the materialised rows and columns, and dim
+// ranges over them. It outlives re-hosts, so a drag under way and the cards' gesture state carry
+// over when a new content arrives; cards are kept by clip id and made only where the windows say.
+class MultiTrackLanesPane final : public QWidget {
+public:
+    explicit MultiTrackLanesPane(PaneContentHost& host);
+    ~MultiTrackLanesPane() override;
+
+    // Takes a new content: rows and cards are rebuilt from it.
+    void host(MultiTrackLanesContent content);
+    const MultiTrackLanesContent& content() const noexcept { return content_; }
+    int hostings() const noexcept { return hostings_; }
+    const std::optional<ClipDrag>& clipDrag() const noexcept { return clipDrag_; }
+    TrackCardView* cardView(const kadro::Uuid& clipID) const;
+    std::size_t cardCount() const noexcept { return cards_.size(); }
+    // Content points of a pane-local point and back.
+    QPointF toContent(QPointF local) const;
+    QPointF fromContent(QPointF content) const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    class DimLayer;
+    struct Located {
+        const Track* track = nullptr;
+        const TrackClip* clip = nullptr;
+    };
+
+    Located locate(const kadro::Uuid& clipID) const;
+    void observeWindows();
+    void materializeSoon();
+    void materialize();
+    void placeCards();
+    void placeCard(TrackCardView& view, const TrackClip& clip, int row) const;
+    TrackCard::Inputs inputsFor(const Track& track, const TrackClip& clip);
+    void clipDragChanged(const kadro::Uuid& clipID, double translationY);
+    void clipDragEnded(const kadro::Uuid& clipID, QSizeF translation);
+    void bodyDragReset();
+    void paintDims(QPainter& painter) const;
+
+    PaneContentHost& paneHost_;
+    MultiTrackLanesContent content_;
+    int hostings_ = 0;
+    std::optional<ClipDrag> clipDrag_;
+    std::unordered_map<kadro::Uuid, TrackCardView*> cards_;
+    DimLayer* dims_ = nullptr;
+    RowVirtualizationWindow* observedRows_ = nullptr;
+    ColumnVirtualizationWindow* observedColumns_ = nullptr;
+    std::uint64_t rowToken_ = 0, columnToken_ = 0;
+    bool materializePending_ = false;
+    std::optional<QPointF> pressAt_;
+    std::shared_ptr<MultiTrackLanesPane*> self_;
+
+    // A callback for the host and the windows, which may outlive the pane (or die first, when the
+    // layout view goes): it does nothing once the pane is gone.
+    template <class Act> auto guarded(Act act) {
+        return [weak = std::weak_ptr<MultiTrackLanesPane*>(self_), act](auto&&...) {
+            if (const auto pane = weak.lock()) act(**pane);
+        };
+    }
+};
+
+} // namespace norvi::editor
