@@ -85,10 +85,6 @@ void TrackHeaderView::build() {
     nameField_->installEventFilter(this);
     QObject::connect(nameField_, &QLineEdit::textEdited, this,
                      [this](const QString& text) { header_.editName(text.toStdString()); });
-    QObject::connect(nameField_, &QLineEdit::returnPressed, this, [this] {
-        header_.commitRename();
-        refresh();
-    });
     names->addWidget(nameLabel_);
     names->addWidget(nameField_);
     categoryLine_ = new QWidget(this);
@@ -138,10 +134,6 @@ void TrackHeaderView::build() {
     });
     QObject::connect(faderField_, &QLineEdit::textEdited, this,
                      [this](const QString& text) { header_.typeFaderDraft(text.toStdString()); });
-    QObject::connect(faderField_, &QLineEdit::returnPressed, this, [this] {
-        header_.faderSubmitted();
-        showFaderDraft();
-    });
 }
 
 void TrackHeaderView::setInputs(TrackHeader::Inputs inputs) {
@@ -300,8 +292,16 @@ bool TrackHeaderView::eventFilter(QObject* watched, QEvent* event) {
         refreshFader();
         return true;
     }
-    const bool escape = type == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape;
+    // Return and Escape end here: a field that dropped its focus must not pass them on to the
+    // timeline's keys.
+    const int key = type == QEvent::KeyPress ? static_cast<QKeyEvent*>(event)->key() : 0;
+    const bool escape = key == Qt::Key_Escape, submit = key == Qt::Key_Return || key == Qt::Key_Enter;
     if (watched == nameField_) {
+        if (submit) {
+            header_.commitRename();
+            refresh();
+            return true;
+        }
         if (escape) {
             header_.cancelRename();
             refresh();
@@ -313,6 +313,11 @@ bool TrackHeaderView::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     if (watched == faderField_) {
+        if (submit) {
+            header_.faderSubmitted();
+            showFaderDraft();
+            return true;
+        }
         if (escape) {
             header_.faderEscaped();
             showFaderDraft();
