@@ -126,3 +126,18 @@ TEST(WaveformOverlayPainting, CardsAreRoundedAndFilled) {
     EXPECT_EQ(canvas.alpha(50, 40), 255);
     EXPECT_EQ(qRed(canvas.image.pixel(50, 40)), 30);
 }
+
+TEST(WaveformOverlayPainting, CardsLandInPlaceOnAnImageWithAPixelRatio) {
+    for (const bool ratioSet : {false, true}) {
+        Canvas canvas(2);
+        if (ratioSet) canvas.image.setDevicePixelRatio(2);
+        WaveformCardInstance card;
+        card.originPoints = {10, 20};
+        card.sizePoints = {30, 20};
+        card.fillColor = {1, 1, 1, 1};
+        card.cornerRadius = 0;
+        WaveformMetalContext::shared()->paintCards(canvas.image, canvas.frame, {card});
+        EXPECT_EQ(canvas.alpha(50, 60), 255) << "inside, in pixels; ratio set: " << ratioSet;
+        EXPECT_EQ(canvas.alpha(100, 100), 0) << "not scaled twice; ratio set: " << ratioSet;
+    }
+}

@@ -3,11 +3,8 @@
 // menu, dark and light. Without the corpus the lanes are left out and the timeline is drawn empty.
 #include "Kadro2PanelUI/Render/RenderCanvas.h"
 #include "Kadro2PanelUI/Render/RenderStateRegistry.h"
-#include "KadroShared/Core/Async/ContinuousClock.h"
+#include "Kadro2PanelUI/Render/States/EditorScene.h"
 #include "KadroShared/Core/Async/MainExecutor.h"
-#include "NorviEditorEngine/Core/Audio/ExtAudioFileLoader.h"
-#include "NorviEditorEngine/Core/Audio/Mixing/StreamingMixPlayer.h"
-#include "NorviEditorEngine/Core/Audio/Output/NullOutputBackend.h"
 #include "NorviEditorEngine/Views/Playhead/PlayheadView.h"
 #include "NorviEditorEngine/Views/Timeline/Grid/GridlineView.h"
 #include "NorviEditorEngine/Views/Timeline/MultiTrack/MultiTrackLayoutView.h"
@@ -22,60 +19,24 @@
 #include <QMouseEvent>
 #include <QStyle>
 
-#include <asio/co_spawn.hpp>
 #include <chrono>
-#include <filesystem>
 
 namespace kadro {
 namespace timeline_states {
 
 using namespace norvi::editor;
-namespace fs = std::filesystem;
 
 constexpr double rowHeight = 64;
 
-// The engine, its player and its null output, kept as long as the sheet that shows them.
-struct TimelineScene {
-    NullOutputBackend output;
-    std::shared_ptr<StreamingMixPlayer> player;
-    std::shared_ptr<MultiTrackEngine> engine;
-};
-
-fs::path corpusAudio() {
-    const QByteArray configured = qgetenv("KADRO_CORPUS_DIR");
-    const fs::path corpus =
-        configured.isEmpty()
-            ? fs::path(QCoreApplication::applicationDirPath().toStdString()) / "../../../shared/corpus"
-            : fs::path(configured.toStdString());
-    return corpus / "aaf/libaaf/aaf/Audio Files";
-}
-
-ClipPlacement clip(const fs::path& file, double start) {
-    return {Uuid::random(), file, start, 0, std::nullopt, std::nullopt};
-}
-
-std::shared_ptr<TimelineScene> loadScene() {
-    auto scene = std::make_shared<TimelineScene>();
-    scene->player = std::make_shared<StreamingMixPlayer>(MixerConfiguration::defaultConfiguration(),
-                                                         scene->output, *ContinuousClock::shared());
-    scene->engine = std::make_shared<MultiTrackEngine>(std::make_shared<ExtAudioFileLoader>(), scene->player,
-                                                       256, 3, MultiTrackEngine::Runtime::standard());
-    scene->engine->isAutoTempoDetectionEnabled = false;
-    const fs::path audio = corpusAudio();
-    if (!fs::exists(audio / "speech-sample.wav")) return scene;
-    const std::vector<TrackPlacement> lanes{
-        {"Dialogue A", {"Dialogue", 0x4F8DF5}, {clip(audio / "speech-sample.wav", 0.5)}},
-        {"Dialogue B", {"Dialogue", 0x4F8DF5}, {clip(audio / "speech-sample_1.wav", 4.0)}},
-        {"Music L", {"Music", 0xB36BE8}, {clip(audio / "LogicProX AAF Test_8#01.L.wav", 1.0)}},
-        {"Music R", {"Music", 0xB36BE8}, {clip(audio / "LogicProX AAF Test_8#01.R.wav", 1.0)}},
-        {"Tone", {"Effects", 0xF2A33A}, {clip(audio / "m18dbs24le@48k-mono.wav", 2.0)}},
-    };
-    bool done = false;
-    asio::co_spawn(MainExecutor::get(), scene->engine->addTracks(lanes),
-                   [&](std::exception_ptr) { done = true; });
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!done && std::chrono::steady_clock::now() < deadline)
-        pumpEvents(20);
+std::shared_ptr<EditorScene> loadScene() {
+    auto scene = loadEditorScene({
+        {"Dialogue A", {"Dialogue", 0x4F8DF5}, {corpusClip("speech-sample.wav", 0.5)}},
+        {"Dialogue B", {"Dialogue", 0x4F8DF5}, {corpusClip("speech-sample_1.wav", 4.0)}},
+        {"Music L", {"Music", 0xB36BE8}, {corpusClip("LogicProX AAF Test_8#01.L.wav", 1.0)}},
+        {"Music R", {"Music", 0xB36BE8}, {corpusClip("LogicProX AAF Test_8#01.R.wav", 1.0)}},
+        {"Tone", {"Effects", 0xF2A33A}, {corpusClip("m18dbs24le@48k-mono.wav", 2.0)}},
+    });
+    if (scene->engine->tracks().empty()) return scene;
     const double end = scene->engine->timelineDuration();
     scene->engine->setMarkers({{Uuid::random(), 0.5, "Scene 12"},
                                {Uuid::random(), end * 0.45, "Door slam"},
@@ -88,7 +49,7 @@ QPalette lightPalette() {
 }
 
 // The layout view over the scene at `pps`, with the inputs the timeline bridge pushes.
-MultiTrackLayoutView* timeline(TimelineScene& scene, double pps, MultiTrackEngine::GridMode mode) {
+MultiTrackLayoutView* timeline(EditorScene& scene, double pps, MultiTrackEngine::GridMode mode) {
     auto* view = new MultiTrackLayoutView(MultiTrackEngine::Runtime::standard());
     const MultiTrackEngine& engine = *scene.engine;
     view->setEngine(scene.engine);

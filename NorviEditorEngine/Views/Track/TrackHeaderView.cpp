@@ -69,7 +69,9 @@ void TrackHeaderView::build() {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(11, 0, 8, 0); // the strip and a default gap before the content
     column_ = new QVBoxLayout;
+    column_->setContentsMargins(0, 0, 0, 0);
     row->addLayout(column_, 1);
+    column_->addStretch(1); // the content centred vertically
 
     auto* top = new QHBoxLayout;
     top->setSpacing(6);
@@ -126,6 +128,12 @@ void TrackHeaderView::build() {
     fader->addWidget(faderField_);
     fader->addWidget(dbLabel_);
     column_->addWidget(faderRow_);
+    column_->addStretch(1);
+    for (QLineEdit* field : {nameField_, faderField_}) { // plain fields, over the header's own fill
+        QPalette plain = field->palette();
+        plain.setColor(QPalette::Base, Qt::transparent);
+        field->setPalette(plain);
+    }
 
     QObject::connect(slider_, &QSlider::sliderPressed, this,
                      [this] { header_.sliderDragBegan(faderField_->hasFocus()); });

@@ -33,7 +33,9 @@ void WaveformMetalContext::paintCards(QImage& target, const WaveformFrameUniform
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     painter.setPen(Qt::NoPen);
-    painter.scale(frame.contentsScale, frame.contentsScale);
+    // A painter on an image with a pixel ratio already scales by it.
+    const double scale = frame.contentsScale / target.devicePixelRatio();
+    painter.scale(scale, scale);
     painter.translate(-frame.contentOffsetPoints.x, -frame.contentOffsetPoints.y);
     for (const auto& card : cards) {
         painter.setBrush(unpremultiplied(card.fillColor));

@@ -1,0 +1,48 @@
+#include "Kadro2PanelUI/Render/States/EditorScene.h"
+
+#include "Kadro2PanelUI/Render/RenderStateRegistry.h"
+#include "KadroShared/Core/Async/ContinuousClock.h"
+#include "KadroShared/Core/Async/MainExecutor.h"
+#include "NorviEditorEngine/Core/Audio/ExtAudioFileLoader.h"
+
+#include <QCoreApplication>
+
+#include <asio/co_spawn.hpp>
+#include <chrono>
+
+namespace kadro {
+
+namespace fs = std::filesystem;
+using namespace norvi::editor;
+
+fs::path corpusAudioFolder() {
+    const QByteArray configured = qgetenv("KADRO_CORPUS_DIR");
+    const fs::path corpus =
+        configured.isEmpty()
+            ? fs::path(QCoreApplication::applicationDirPath().toStdString()) / "../../../shared/corpus"
+            : fs::path(configured.toStdString());
+    return corpus / "aaf/libaaf/aaf/Audio Files";
+}
+
+ClipPlacement corpusClip(const std::string& file, double start) {
+    return {Uuid::random(), corpusAudioFolder() / file, start, 0, std::nullopt, std::nullopt};
+}
+
+std::shared_ptr<EditorScene> loadEditorScene(const std::vector<TrackPlacement>& lanes) {
+    auto scene = std::make_shared<EditorScene>();
+    scene->player = std::make_shared<StreamingMixPlayer>(MixerConfiguration::defaultConfiguration(),
+                                                         scene->output, *ContinuousClock::shared());
+    scene->engine = std::make_shared<MultiTrackEngine>(std::make_shared<ExtAudioFileLoader>(), scene->player,
+                                                       256, 3, MultiTrackEngine::Runtime::standard());
+    scene->engine->isAutoTempoDetectionEnabled = false;
+    if (!fs::exists(corpusAudioFolder() / "speech-sample.wav")) return scene;
+    bool done = false;
+    asio::co_spawn(MainExecutor::get(), scene->engine->addTracks(lanes),
+                   [&](std::exception_ptr) { done = true; });
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!done && std::chrono::steady_clock::now() < deadline)
+        pumpEvents(20);
+    return scene;
+}
+
+} // namespace kadro

@@ -1,0 +1,27 @@
+#pragma once
+// The editor engine the timeline states draw: its player and null output, over lanes of the corpus's
+// WAVs. Without the corpus the engine has no lanes.
+#include "NorviEditorEngine/Core/Audio/Mixing/StreamingMixPlayer.h"
+#include "NorviEditorEngine/Core/Audio/Output/NullOutputBackend.h"
+#include "NorviEditorEngine/Core/Engine/MultiTrackEngine.h"
+
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+namespace kadro {
+
+struct EditorScene {
+    norvi::editor::NullOutputBackend output;
+    std::shared_ptr<norvi::editor::StreamingMixPlayer> player;
+    std::shared_ptr<norvi::editor::MultiTrackEngine> engine;
+};
+
+// The corpus's folder of WAVs ("KADRO_CORPUS_DIR" or the shared folder beside the build).
+std::filesystem::path corpusAudioFolder();
+// A whole corpus file placed at `start`.
+norvi::editor::ClipPlacement corpusClip(const std::string& file, double start);
+// Loads `lanes` (waiting up to 20 s); none when the corpus is absent.
+std::shared_ptr<EditorScene> loadEditorScene(const std::vector<norvi::editor::TrackPlacement>& lanes);
+
+} // namespace kadro
