@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <unordered_set>
 
 namespace norvi::editor {
@@ -130,6 +131,7 @@ void WaveformMetalOverlayView::setDisplayScale(float value) {
 
 void WaveformMetalOverlayView::setSnapshots(std::vector<ClipRenderSnapshot> value) {
     snapshots_ = std::move(value);
+    ++snapshotsVersion_;
     if (tileCache_) {
         std::unordered_set<kadro::Uuid> ids;
         for (const auto& s : snapshots_)
@@ -179,29 +181,93 @@ void WaveformMetalOverlayView::renderFrame() {
     if (image_.size() != pixels) {
         image_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
         image_.setDevicePixelRatio(scale);
+        retained_.reset();
     }
     ++tileCache_->accessCounter;
+    const FrameKey key = frameKey(pixels, scale);
+    if (scrollRetainedFrame(key, scale)) return;
+    const bool complete = renderRegion(QRect(QPoint(0, 0), pixels), scale, true);
+    retained_ = Retained{key, contentOffsetX_, contentOffsetY_, complete};
+}
+
+WaveformMetalOverlayView::FrameKey WaveformMetalOverlayView::frameKey(QSize pixels, double scale) const {
+    const ClipRenderOverride* override = overrides_ ? overrides_->current() : nullptr;
+    return {pixels,
+            scale,
+            pointsPerSecond_,
+            rowHeight_,
+            renderMode_,
+            displayScale_,
+            isDarkAppearance_,
+            snapshotsVersion_,
+            override ? std::optional(*override) : std::nullopt};
+}
+
+// A frame that differs from the kept one only by a whole-pixel scroll: the kept pixels move and only
+// the strips that came into view are painted, the same pixels a whole paint would give them.
+bool WaveformMetalOverlayView::scrollRetainedFrame(const FrameKey& key, double scale) {
+    if (!retained_ || !retained_->complete || !(retained_->key == key)) return false;
+    const double dxPixels = (contentOffsetX_ - retained_->offsetX) * scale;
+    const double dyPixels = (contentOffsetY_ - retained_->offsetY) * scale;
+    const int w = image_.width(), h = image_.height();
+    if (dxPixels != std::round(dxPixels) || dyPixels != std::round(dyPixels) || std::abs(dxPixels) >= w ||
+        std::abs(dyPixels) >= h)
+        return false;
+    const int dx = int(dxPixels), dy = int(dyPixels);
+    if (dx == 0 && dy == 0) return true;
+    const auto stride = std::ptrdiff_t(image_.bytesPerLine());
+    uchar* bits = image_.bits();
+    const int keptWidth = w - std::abs(dx);
+    const auto moveRow = [&](int y) {
+        std::memmove(bits + y * stride + std::max(0, -dx) * 4, bits + (y + dy) * stride + std::max(0, dx) * 4,
+                     std::size_t(keptWidth) * 4);
+    };
+    if (dy >= 0)
+        for (int y = 0; y < h - dy; ++y)
+            moveRow(y);
+    else
+        for (int y = h - 1; y >= -dy; --y)
+            moveRow(y);
+    const QRect rows = dy > 0 ? QRect(0, h - dy, w, dy) : QRect(0, 0, w, -dy);
+    const QRect kept = dy > 0 ? QRect(0, 0, w, h - dy) : QRect(0, -dy, w, h + dy);
+    const QRect columns =
+        dx > 0 ? QRect(w - dx, kept.y(), dx, kept.height()) : QRect(0, kept.y(), -dx, kept.height());
+    bool complete = true;
+    if (dy != 0) complete = renderRegion(rows, scale, false) && complete;
+    if (dx != 0) complete = renderRegion(columns, scale, false) && complete;
+    retained_ = Retained{key, contentOffsetX_, contentOffsetY_, complete};
+    ++scrolledFrames_;
+    return true;
+}
+
+bool WaveformMetalOverlayView::renderRegion(const QRect& region, double scale, bool record) {
+    QImage target(image_.bits() + region.y() * image_.bytesPerLine() + region.x() * 4, region.width(),
+                  region.height(), image_.bytesPerLine(), QImage::Format_ARGB32_Premultiplied);
+    target.setDevicePixelRatio(scale);
     const kadro::Duration start = clock_.now();
     const auto wall = std::chrono::steady_clock::now();
+    const double ox = contentOffsetX_ + region.x() / scale, oy = contentOffsetY_ + region.y() / scale;
+    const double vw = region.width() / scale, vh = region.height() / scale;
     WaveformFrameUniforms uniforms;
-    uniforms.viewportSizePoints = {float(width()), float(height())};
-    uniforms.contentOffsetPoints = {float(contentOffsetX_), float(contentOffsetY_)};
+    uniforms.viewportSizePoints = {float(vw), float(vh)};
+    uniforms.contentOffsetPoints = {float(ox), float(oy)};
     uniforms.contentsScale = float(scale);
     if (snapshots_.empty()) {
-        renderer_->render(uniforms, {}, {}, image_);
-        return;
+        renderer_->render(uniforms, {}, {}, target);
+        return true;
     }
     const ClipRenderOverride* override = overrides_ ? overrides_->current() : nullptr;
-    const auto frame = WaveformOverlayFrameBuilder::build(
-        snapshots_, override, {contentOffsetX_, contentOffsetY_}, {double(width()), double(height())},
-        pointsPerSecond_, rowHeight_, renderMode_, displayScale_, cardFillColor_, isDarkAppearance_);
+    const auto frame = WaveformOverlayFrameBuilder::build(snapshots_, override, {ox, oy}, {vw, vh},
+                                                          pointsPerSecond_, rowHeight_, renderMode_,
+                                                          displayScale_, cardFillColor_, isDarkAppearance_);
     const auto built = std::chrono::steady_clock::now();
 
     int budget = isSynchronousPresentation_ ? 8 : 4;
-    const double visibleRight = contentOffsetX_ + width();
+    const double visibleRight = ox + vw;
     std::vector<WaveformOverlayRenderer::WaveDraw> waves;
     waves.reserve(frame.laneRequests.size());
     std::int64_t exact = 0, stale = 0, coarse = 0;
+    bool missing = false; // a wave with nothing to draw yet: the frame is not final
     for (const auto& request : frame.laneRequests) {
         const ClipRenderSnapshot& s = snapshots_[std::size_t(request.snapshotIndex)];
         const PeakPyramid& pyramid = s.pyramids[std::size_t(request.channel)];
@@ -212,7 +278,7 @@ void WaveformMetalOverlayView::renderFrame() {
             sourceStart = override->previewSourceStart;
         }
         const auto offset = std::int64_t(sourceStart * s.sampleRate);
-        const double left = std::max(request.clipLeftX, contentOffsetX_);
+        const double left = std::max(request.clipLeftX, ox);
         const double right = std::min(visibleRight, request.clipLeftX + duration * pointsPerSecond_);
         if (right <= left || zoom <= 0) continue;
         const auto total = std::int64_t(std::ceil(duration * s.sampleRate / zoom));
@@ -222,19 +288,24 @@ void WaveformMetalOverlayView::renderFrame() {
         const std::int64_t end = std::min(total, std::int64_t(std::ceil(right - request.clipLeftX)) + 1);
         if (first >= end) continue;
         auto tile = tileCache_->tile(request, pyramid, first, end, offset, zoom, budget);
-        if (!tile) continue;
+        if (!tile) {
+            missing = true;
+            continue;
+        }
         using Q = WaveformTileCache::Resolved::Quality;
         (tile->quality == Q::exact ? exact : tile->quality == Q::stale ? stale : coarse) += 1;
         waves.push_back(
             {WaveformOverlayFrameBuilder::waveInstance(request, tile->descriptor, zoom), tile->buffer});
     }
     const auto tiled = std::chrono::steady_clock::now();
-    const auto timings = renderer_->render(uniforms, frame.cardInstances, waves, image_);
+    const auto timings = renderer_->render(uniforms, frame.cardInstances, waves, target);
     const auto counters = tileCache_->counters;
     tileCache_->counters = {};
-    recordFrame(start, std::chrono::duration<double>(built - wall).count(),
-                std::chrono::duration<double>(tiled - built).count(), timings, std::int64_t(waves.size()),
-                exact, stale, coarse, counters);
+    if (record)
+        recordFrame(start, std::chrono::duration<double>(built - wall).count(),
+                    std::chrono::duration<double>(tiled - built).count(), timings, std::int64_t(waves.size()),
+                    exact, stale, coarse, counters);
+    return stale == 0 && coarse == 0 && !missing;
 }
 
 void WaveformMetalOverlayView::recordFrame(kadro::Duration start, double build, double tiles,

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,10 @@ public:
     WaveformTileCache* tileCache() const noexcept { return tileCache_.get(); }
     // Frames rendered with snapshots (statistics recorded).
     std::int64_t recordedFrames() const noexcept { return recordedFrames_; }
+    // Frames that moved the last one's pixels and painted only what scrolled in.
+    std::int64_t scrolledFrames() const noexcept { return scrolledFrames_; }
+    // Forgets the kept frame: the next one is painted whole.
+    void discardRetainedFrame() { retained_.reset(); }
     // The statistics and warm-up lines; the "waveform-perf" channel by default.
     std::function<void(const std::string&)> logLine;
 
@@ -68,7 +73,33 @@ private:
         double verticalDistance = 0;
     };
 
+    // What a painted frame depends on besides the content offset.
+    struct FrameKey {
+        QSize pixels;
+        double scale = 1;
+        double pointsPerSecond = 0;
+        double rowHeight = 0;
+        WaveformRenderMode renderMode = WaveformRenderMode::full;
+        float displayScale = 1;
+        bool isDark = true;
+        std::int64_t snapshotsVersion = 0;
+        std::optional<ClipRenderOverride> override;
+        bool operator==(const FrameKey&) const = default;
+    };
+    // The frame in the backing image: its key, its offset and whether every tile it drew was exact.
+    struct Retained {
+        FrameKey key;
+        double offsetX = 0, offsetY = 0;
+        bool complete = false;
+    };
+
     void setUpIfNeeded();
+    FrameKey frameKey(QSize pixels, double scale) const;
+    // Moves the kept pixels and paints the strips that scrolled in; false when the frame cannot be
+    // reached that way.
+    bool scrollRetainedFrame(const FrameKey& key, double scale);
+    // Paints the pixel rectangle `region` of the backing image; whether all its tiles were exact.
+    bool renderRegion(const QRect& region, double scale, bool record);
     void resolveCardFill();
     void invalidateViewport();
     void recordFrame(kadro::Duration start, double build, double tiles,
@@ -105,6 +136,9 @@ private:
     bool isWarmupScheduled_ = false;
     QImage image_;
     std::int64_t recordedFrames_ = 0;
+    std::int64_t scrolledFrames_ = 0;
+    std::int64_t snapshotsVersion_ = 0;
+    std::optional<Retained> retained_;
 
     struct Perf {
         double windowStart = -1; // not started
