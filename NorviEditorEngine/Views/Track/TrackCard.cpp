@@ -33,6 +33,19 @@ TrackClip TrackCard::trimmed(bool leading, double dx) const {
                    : clip.trimmedEnd(clip.endTime() + by, minimumDuration);
 }
 
+bool TrackCard::sameLook(const Inputs& a, const Inputs& b) {
+    const TrackClip &x = a.clip, &y = b.clip;
+    return x.id == y.id && x.name == y.name && x.startTime == y.startTime && x.duration == y.duration &&
+           x.sourceStart == y.sourceStart && x.model.frameCount == y.model.frameCount &&
+           x.model.sampleRate == y.model.sampleRate && x.model.pyramids.size() == y.model.pyramids.size() &&
+           a.pointsPerSecond == b.pointsPerSecond && a.renderMode == b.renderMode &&
+           a.waveformDisplayScale == b.waveformDisplayScale && a.isSelected == b.isSelected &&
+           a.allowsHorizontalMove == b.allowsHorizontalMove && a.allowsLaneMove == b.allowsLaneMove &&
+           a.categoryRGB == b.categoryRGB && a.waveformBackend == b.waveformBackend &&
+           a.clipOverrides == b.clipOverrides && !a.engine.owner_before(b.engine) &&
+           !b.engine.owner_before(a.engine);
+}
+
 bool TrackCard::isMetalDrawn() const {
     return in.waveformBackend == waveform_backend::Resolved::metal && !debugOverlayEnabled();
 }

@@ -54,6 +54,9 @@ public:
         std::function<void()> onSelectReset = [] {};
     };
 
+    // Whether two inputs show the same card (callbacks aside).
+    static bool sameLook(const Inputs& a, const Inputs& b);
+
     Inputs in;
     // Told after every change of what the card shows or where it sits.
     std::function<void()> onLookChanged = [] {};

@@ -115,6 +115,7 @@ void MultiTrackLanesPane::materialize() {
                 existing && (existing->card().isBodyDragging() || existing->card().isTrimming());
             if (!busy && !content_.materializesClip(int(track.index), clip)) continue;
             wanted.insert(clip.id);
+            const bool created = !existing;
             if (!existing) {
                 existing = new TrackCardView(this);
                 existing->toContent = [this](QPointF global) {
@@ -127,8 +128,15 @@ void MultiTrackLanesPane::materialize() {
                 };
                 cards_.emplace(clip.id, existing);
                 MaterializeFade::apply(*existing, fades);
+                existing->show();
             }
-            existing->setInputs(inputsFor(track, clip));
+            // A card whose look is unchanged keeps its inputs: the callbacks name the clip, not the value.
+            TrackCard::Inputs inputs = inputsFor(track, clip);
+            if (!created && TrackCard::sameLook(existing->card().in, inputs)) {
+                placeCard(*existing, clip, int(track.index));
+                continue;
+            }
+            existing->setInputs(std::move(inputs));
             placeCard(*existing, clip, int(track.index));
             existing->show();
         }
