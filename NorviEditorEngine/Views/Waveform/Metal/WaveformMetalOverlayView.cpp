@@ -186,8 +186,9 @@ void WaveformMetalOverlayView::renderFrame() {
     ++tileCache_->accessCounter;
     const FrameKey key = frameKey(pixels, scale);
     if (scrollRetainedFrame(key, scale)) return;
-    const bool complete = renderRegion(QRect(QPoint(0, 0), pixels), scale, true);
-    retained_ = Retained{key, contentOffsetX_, contentOffsetY_, complete};
+    const QRect whole(QPoint(0, 0), pixels);
+    retained_ = Retained{key, contentOffsetX_, contentOffsetY_, {}};
+    if (!renderRegion(whole, scale, true)) retained_->pending.push_back(whole);
 }
 
 WaveformMetalOverlayView::FrameKey WaveformMetalOverlayView::frameKey(QSize pixels, double scale) const {
@@ -206,7 +207,7 @@ WaveformMetalOverlayView::FrameKey WaveformMetalOverlayView::frameKey(QSize pixe
 // A frame that differs from the kept one only by a whole-pixel scroll: the kept pixels move and only
 // the strips that came into view are painted, the same pixels a whole paint would give them.
 bool WaveformMetalOverlayView::scrollRetainedFrame(const FrameKey& key, double scale) {
-    if (!retained_ || !retained_->complete || !(retained_->key == key)) return false;
+    if (!retained_ || !(retained_->key == key)) return false;
     const double dxPixels = (contentOffsetX_ - retained_->offsetX) * scale;
     const double dyPixels = (contentOffsetY_ - retained_->offsetY) * scale;
     const int w = image_.width(), h = image_.height();
@@ -214,13 +215,36 @@ bool WaveformMetalOverlayView::scrollRetainedFrame(const FrameKey& key, double s
         std::abs(dyPixels) >= h)
         return false;
     const int dx = int(dxPixels), dy = int(dyPixels);
-    if (dx == 0 && dy == 0) return true;
+    if (dx == 0 && dy == 0 && retained_->pending.empty()) return true;
+    std::vector<QRect> regions;
+    const QRect image(0, 0, w, h);
+    for (const QRect& pending : retained_->pending)
+        if (const QRect moved = pending.translated(-dx, -dy).intersected(image); !moved.isEmpty())
+            regions.push_back(moved);
+    if (dx != 0 || dy != 0) {
+        shiftPixels(dx, dy);
+        const QRect kept = dy > 0 ? QRect(0, 0, w, h - dy) : QRect(0, -dy, w, h + dy);
+        if (dy != 0) regions.push_back(dy > 0 ? QRect(0, h - dy, w, dy) : QRect(0, 0, w, -dy));
+        if (dx != 0)
+            regions.push_back(dx > 0 ? QRect(w - dx, kept.y(), dx, kept.height())
+                                     : QRect(0, kept.y(), -dx, kept.height()));
+        ++scrolledFrames_;
+    }
+    retained_ = Retained{key, contentOffsetX_, contentOffsetY_, {}};
+    for (const QRect& region : regions)
+        if (!renderRegion(region, scale, false)) retained_->pending.push_back(region);
+    return true;
+}
+
+// Moves the image's pixels by the scroll: what was at (x + dx, y + dy) comes to (x, y).
+void WaveformMetalOverlayView::shiftPixels(int dx, int dy) {
+    const int w = image_.width(), h = image_.height();
     const auto stride = std::ptrdiff_t(image_.bytesPerLine());
     uchar* bits = image_.bits();
-    const int keptWidth = w - std::abs(dx);
+    const auto keptBytes = std::size_t(w - std::abs(dx)) * 4;
     const auto moveRow = [&](int y) {
         std::memmove(bits + y * stride + std::max(0, -dx) * 4, bits + (y + dy) * stride + std::max(0, dx) * 4,
-                     std::size_t(keptWidth) * 4);
+                     keptBytes);
     };
     if (dy >= 0)
         for (int y = 0; y < h - dy; ++y)
@@ -228,16 +252,6 @@ bool WaveformMetalOverlayView::scrollRetainedFrame(const FrameKey& key, double s
     else
         for (int y = h - 1; y >= -dy; --y)
             moveRow(y);
-    const QRect rows = dy > 0 ? QRect(0, h - dy, w, dy) : QRect(0, 0, w, -dy);
-    const QRect kept = dy > 0 ? QRect(0, 0, w, h - dy) : QRect(0, -dy, w, h + dy);
-    const QRect columns =
-        dx > 0 ? QRect(w - dx, kept.y(), dx, kept.height()) : QRect(0, kept.y(), -dx, kept.height());
-    bool complete = true;
-    if (dy != 0) complete = renderRegion(rows, scale, false) && complete;
-    if (dx != 0) complete = renderRegion(columns, scale, false) && complete;
-    retained_ = Retained{key, contentOffsetX_, contentOffsetY_, complete};
-    ++scrolledFrames_;
-    return true;
 }
 
 bool WaveformMetalOverlayView::renderRegion(const QRect& region, double scale, bool record) {
@@ -257,13 +271,16 @@ bool WaveformMetalOverlayView::renderRegion(const QRect& region, double scale, b
         return true;
     }
     const ClipRenderOverride* override = overrides_ ? overrides_->current() : nullptr;
-    const auto frame = WaveformOverlayFrameBuilder::build(snapshots_, override, {ox, oy}, {vw, vh},
-                                                          pointsPerSecond_, rowHeight_, renderMode_,
-                                                          displayScale_, cardFillColor_, isDarkAppearance_);
+    // The frame and its tiles are those of the whole view, whatever part is painted, so that a part
+    // gets the pixels a whole frame gives it.
+    const double viewWidth = width(), viewHeight = height();
+    const auto frame = WaveformOverlayFrameBuilder::build(
+        snapshots_, override, {contentOffsetX_, contentOffsetY_}, {viewWidth, viewHeight}, pointsPerSecond_,
+        rowHeight_, renderMode_, displayScale_, cardFillColor_, isDarkAppearance_);
     const auto built = std::chrono::steady_clock::now();
 
     int budget = isSynchronousPresentation_ ? 8 : 4;
-    const double visibleRight = ox + vw;
+    const double visibleLeft = contentOffsetX_, visibleRight = contentOffsetX_ + viewWidth;
     std::vector<WaveformOverlayRenderer::WaveDraw> waves;
     waves.reserve(frame.laneRequests.size());
     std::int64_t exact = 0, stale = 0, coarse = 0;
@@ -278,7 +295,7 @@ bool WaveformMetalOverlayView::renderRegion(const QRect& region, double scale, b
             sourceStart = override->previewSourceStart;
         }
         const auto offset = std::int64_t(sourceStart * s.sampleRate);
-        const double left = std::max(request.clipLeftX, ox);
+        const double left = std::max(request.clipLeftX, visibleLeft);
         const double right = std::min(visibleRight, request.clipLeftX + duration * pointsPerSecond_);
         if (right <= left || zoom <= 0) continue;
         const auto total = std::int64_t(std::ceil(duration * s.sampleRate / zoom));

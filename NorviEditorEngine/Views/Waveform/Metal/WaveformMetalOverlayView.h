@@ -86,18 +86,20 @@ private:
         std::optional<ClipRenderOverride> override;
         bool operator==(const FrameKey&) const = default;
     };
-    // The frame in the backing image: its key, its offset and whether every tile it drew was exact.
+    // The frame in the backing image: its key, its offset and the pixel rectangles drawn with tiles
+    // that were not yet exact, painted again on the next frame.
     struct Retained {
         FrameKey key;
         double offsetX = 0, offsetY = 0;
-        bool complete = false;
+        std::vector<QRect> pending;
     };
 
     void setUpIfNeeded();
     FrameKey frameKey(QSize pixels, double scale) const;
-    // Moves the kept pixels and paints the strips that scrolled in; false when the frame cannot be
-    // reached that way.
+    // Moves the kept pixels and paints the strips that scrolled in and what was pending; false when
+    // the frame cannot be reached that way.
     bool scrollRetainedFrame(const FrameKey& key, double scale);
+    void shiftPixels(int dx, int dy);
     // Paints the pixel rectangle `region` of the backing image; whether all its tiles were exact.
     bool renderRegion(const QRect& region, double scale, bool record);
     void resolveCardFill();
