@@ -186,7 +186,7 @@ TEST_F(LanesPane, SweepsPreviewAndCommitARangeInSeconds) {
     pointer.moveBy({150, 2});
     EXPECT_EQ(view.card().dragMode(), ClipBodyDrag::Mode::select);
     EXPECT_FALSE(view.card().isLifted(false)) << "a sweep neither moves nor lifts";
-    EXPECT_EQ(view.geometry().topLeft(), lanes().fromContent(QPointF(100, 5)).toPoint());
+    EXPECT_EQ(placed(view).topLeft(), lanes().fromContent(QPointF(100, 5)).toPoint());
     ASSERT_FALSE(reported.empty());
     EXPECT_EQ(reported.back(), TimeRange(1.5, 3.0));
     pointer.releaseBy({150, 2});

@@ -100,6 +100,8 @@ protected:
         EXPECT_NE(found, nullptr) << "no card for the clip";
         return *found;
     }
+    // Where a card is in the lanes pane.
+    QRect placed(const QWidget& card) const { return QRect(card.mapTo(&lanes(), QPoint(0, 0)), card.size()); }
     TrackHeaderView& header(int lane) const {
         TrackHeaderView* found = gutter().headerView(shared->tracks()[std::size_t(lane)].id);
         EXPECT_NE(found, nullptr) << "no header for lane " << lane;

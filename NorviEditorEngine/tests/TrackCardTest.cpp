@@ -68,14 +68,14 @@ TEST_F(ClipCard, AMovedCardLiftsAndFollowsThePointer) {
     options.allowsClipHorizontalMove = false;
     makeView();
     TrackCardView& view = card();
-    const QRect rest = view.geometry();
+    const QRect rest = placed(view);
     PointerDrag pointer(view, {40, 40});
     pointer.moveBy({3, 4});
     EXPECT_EQ(view.card().liftY(), 4) << "a pending move follows vertically from the press";
     pointer.moveBy({20, 30});
     EXPECT_TRUE(view.card().isLifted(false));
     EXPECT_NE(dynamic_cast<QGraphicsDropShadowEffect*>(view.graphicsEffect()), nullptr);
-    EXPECT_EQ(view.geometry().center(), rest.center() + QPoint(0, 30)) << "no x offset without time moves";
+    EXPECT_EQ(placed(view).center(), rest.center() + QPoint(0, 30)) << "no x offset without time moves";
     EXPECT_GT(view.width(), rest.width()) << "grown by 2 %";
     const auto* live = std::get_if<ClipRenderOverrideStore::Live>(&layout().clipOverrides()->phase());
     ASSERT_NE(live, nullptr);
@@ -84,13 +84,13 @@ TEST_F(ClipCard, AMovedCardLiftsAndFollowsThePointer) {
     pointer.releaseBy({20, 30});
     EXPECT_FALSE(view.card().isLifted(false));
     EXPECT_EQ(view.graphicsEffect(), nullptr);
-    EXPECT_EQ(view.geometry(), rest);
+    EXPECT_EQ(placed(view), rest);
 
     ReduceMotion::set(true);
     PointerDrag calm(view, {40, 40});
     calm.moveBy({0, 30});
     EXPECT_FALSE(view.card().isLifted(ReduceMotion::isOn())) << "reduce motion: no growth, no shadow";
-    EXPECT_EQ(view.geometry().topLeft(), rest.topLeft() + QPoint(0, 30)) << "but it still follows";
+    EXPECT_EQ(placed(view).topLeft(), rest.topLeft() + QPoint(0, 30)) << "but it still follows";
     calm.releaseBy({0, 0});
     ReduceMotion::set(false);
 }
@@ -166,7 +166,7 @@ TEST_F(ClipCard, TrimPreviewsStopAtTheSourceAndTheMinimum) {
     EXPECT_DOUBLE_EQ(preview().startTime, 1.5);
     ASSERT_TRUE(overridden());
     EXPECT_DOUBLE_EQ(overridden()->previewStartTime, 1.5);
-    EXPECT_EQ(view.geometry().x(), lanes().fromContent(QPointF(150, 0)).x()) << "the left edge follows";
+    EXPECT_EQ(placed(view).x(), lanes().fromContent(QPointF(150, 0)).x()) << "the left edge follows";
     head.moveBy({300, 0});
     EXPECT_NEAR(preview().duration, 0.05, 1e-12) << "stops 0.05 s before the end";
     EXPECT_NEAR(overridden()->previewDuration, 0.05, 1e-12);

@@ -36,9 +36,10 @@ private:
 };
 
 MultiTrackLanesPane::MultiTrackLanesPane(PaneContentHost& host)
-    : QWidget(&host), paneHost_(host), dims_(new DimLayer(*this)),
+    : QWidget(&host), paneHost_(host), stage_(new QWidget(this)), dims_(new DimLayer(*this)),
       self_(std::make_shared<MultiTrackLanesPane*>(this)) {
     setAttribute(Qt::WA_NoSystemBackground);
+    stage_->setAttribute(Qt::WA_NoSystemBackground);
     paneHost_.observe(guarded([](MultiTrackLanesPane& pane) { pane.placeCards(); }));
 }
 
@@ -117,7 +118,7 @@ void MultiTrackLanesPane::materialize() {
             wanted.insert(clip.id);
             const bool created = !existing;
             if (!existing) {
-                existing = new TrackCardView(this);
+                existing = new TrackCardView(stage_);
                 existing->toContent = [this](QPointF global) {
                     return paneHost_.mapContentFromGlobal(global);
                 };
@@ -132,13 +133,8 @@ void MultiTrackLanesPane::materialize() {
             }
             // A card whose look is unchanged keeps its inputs: the callbacks name the clip, not the value.
             TrackCard::Inputs inputs = inputsFor(track, clip);
-            if (!created && TrackCard::sameLook(existing->card().in, inputs)) {
-                placeCard(*existing, clip, int(track.index));
-                continue;
-            }
+            if (!created && TrackCard::sameLook(existing->card().in, inputs)) continue;
             existing->setInputs(std::move(inputs));
-            placeCard(*existing, clip, int(track.index));
-            existing->show();
         }
     for (auto it = cards_.begin(); it != cards_.end();) {
         if (wanted.contains(it->first)) {
@@ -148,8 +144,25 @@ void MultiTrackLanesPane::materialize() {
         delete it->second;
         it = cards_.erase(it);
     }
+    restage();
     dims_->raise();
     dims_->setGeometry(rect());
+}
+
+void MultiTrackLanesPane::restage() {
+    const bool was = std::exchange(isRestaging_, true);
+    QRectF span;
+    for (const Track& track : content_.tracks)
+        for (const TrackClip& clip : track.clips)
+            if (TrackCardView* view = cardView(clip.id))
+                span = span.united(cardFrame(*view, clip, int(track.index)));
+    stageRect_ = span.adjusted(-40, -40, 40, 40).toAlignedRect(); // room for a lift and a short drag
+    stage_->setGeometry(
+        QRectF(stageRect_.topLeft() - paneHost_.visibleRect().topLeft(), stageRect_.size()).toAlignedRect());
+    for (const Track& track : content_.tracks)
+        for (const TrackClip& clip : track.clips)
+            if (TrackCardView* view = cardView(clip.id)) placeCard(*view, clip, int(track.index));
+    isRestaging_ = was;
 }
 
 TrackCard::Inputs MultiTrackLanesPane::inputsFor(const Track& track, const TrackClip& clip) {
@@ -175,28 +188,33 @@ TrackCard::Inputs MultiTrackLanesPane::inputsFor(const Track& track, const Track
     return in;
 }
 
+// A scroll moves the stage only.
 void MultiTrackLanesPane::placeCards() {
-    for (const auto& [id, view] : cards_)
-        if (const auto at = locate(id); at.clip) placeCard(*view, *at.clip, int(at.track->index));
+    stage_->move((stageRect_.topLeft() - paneHost_.visibleRect().topLeft()).toPoint());
     dims_->setGeometry(rect());
     update();
 }
 
 // At its time in its row, 5 points in from the row's edges, moved by its drag or trim; a lifted
 // card grows by 2 % about its centre and casts a shadow.
-void MultiTrackLanesPane::placeCard(TrackCardView& view, const TrackClip& clip, int row) const {
+QRectF MultiTrackLanesPane::cardFrame(const TrackCardView& view, const TrackClip& clip, int row) const {
     const TrackCard& card = view.card();
     QRectF frame = content_.cardFrame(clip);
     frame.setWidth(std::max(0.0, card.width()));
     frame.translate(card.offset() + QPointF(0, row * content_.cardHeight));
-    const bool lifted = card.isLifted(ReduceMotion::isOn());
-    if (lifted) {
+    if (card.isLifted(ReduceMotion::isOn())) {
         const QPointF centre = frame.center();
         frame.setSize(frame.size() * 1.02);
         frame.moveCenter(centre);
     }
-    const QRectF local = frame.translated(-paneHost_.visibleRect().topLeft());
-    view.setGeometry(local.toAlignedRect().intersected(QRect(-100000, -100000, 200000, 200000)));
+    return frame;
+}
+
+void MultiTrackLanesPane::placeCard(TrackCardView& view, const TrackClip& clip, int row) {
+    const QRectF frame = cardFrame(view, clip, row);
+    if (!isRestaging_ && !frame.isEmpty() && !stageRect_.contains(frame)) return restage(); // a drag left it
+    const bool lifted = view.card().isLifted(ReduceMotion::isOn());
+    view.setGeometry(frame.translated(-stageRect_.topLeft()).toAlignedRect());
     const bool shadowed = dynamic_cast<QGraphicsDropShadowEffect*>(view.graphicsEffect()) != nullptr;
     if (lifted && !shadowed) {
         auto* shadow = new QGraphicsDropShadowEffect(&view);

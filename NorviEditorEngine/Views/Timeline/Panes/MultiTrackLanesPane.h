@@ -50,7 +50,11 @@ private:
     void materializeSoon();
     void materialize();
     void placeCards();
-    void placeCard(TrackCardView& view, const TrackClip& clip, int row) const;
+    // A card's frame in content points, as its drag, trim and lift place it.
+    QRectF cardFrame(const TrackCardView& view, const TrackClip& clip, int row) const;
+    void placeCard(TrackCardView& view, const TrackClip& clip, int row);
+    // Sizes the stage to hold every card and places them on it.
+    void restage();
     TrackCard::Inputs inputsFor(const Track& track, const TrackClip& clip);
     void clipDragChanged(const kadro::Uuid& clipID, double translationY);
     void clipDragEnded(const kadro::Uuid& clipID, QSizeF translation);
@@ -62,6 +66,11 @@ private:
     int hostings_ = 0;
     std::optional<ClipDrag> clipDrag_;
     std::unordered_map<kadro::Uuid, TrackCardView*> cards_;
+    // The cards' parent: it spans the cards in content points and moves as one when the pane scrolls,
+    // so a scroll moves one widget instead of every card. Presses on it reach the pane.
+    QWidget* stage_ = nullptr;
+    QRectF stageRect_;
+    bool isRestaging_ = false;
     DimLayer* dims_ = nullptr;
     RowVirtualizationWindow* observedRows_ = nullptr;
     ColumnVirtualizationWindow* observedColumns_ = nullptr;
