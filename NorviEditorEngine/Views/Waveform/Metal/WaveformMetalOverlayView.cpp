@@ -231,8 +231,9 @@ bool WaveformMetalOverlayView::scrollRetainedFrame(const FrameKey& key, double s
         ++scrolledFrames_;
     }
     retained_ = Retained{key, contentOffsetX_, contentOffsetY_, {}};
-    for (const QRect& region : regions)
-        if (!renderRegion(region, scale, false)) retained_->pending.push_back(region);
+    for (std::size_t i = 0; i < regions.size(); ++i)
+        if (!renderRegion(regions[i], scale, i + 1 == regions.size()))
+            retained_->pending.push_back(regions[i]);
     return true;
 }
 
@@ -316,12 +317,13 @@ bool WaveformMetalOverlayView::renderRegion(const QRect& region, double scale, b
     }
     const auto tiled = std::chrono::steady_clock::now();
     const auto timings = renderer_->render(uniforms, frame.cardInstances, waves, target);
+    // The cache's counters run on until the frame's last part records them.
+    if (!record) return stale == 0 && coarse == 0 && !missing;
     const auto counters = tileCache_->counters;
     tileCache_->counters = {};
-    if (record)
-        recordFrame(start, std::chrono::duration<double>(built - wall).count(),
-                    std::chrono::duration<double>(tiled - built).count(), timings, std::int64_t(waves.size()),
-                    exact, stale, coarse, counters);
+    recordFrame(start, std::chrono::duration<double>(built - wall).count(),
+                std::chrono::duration<double>(tiled - built).count(), timings, std::int64_t(waves.size()),
+                exact, stale, coarse, counters);
     return stale == 0 && coarse == 0 && !missing;
 }
 
