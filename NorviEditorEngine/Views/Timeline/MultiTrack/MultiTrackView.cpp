@@ -96,19 +96,10 @@ void MultiTrackView::setTrackPanelWidth(double width) {
 
 // The engine announces a change before it stores it: the evaluation runs one turn later.
 void MultiTrackView::evaluateSoon() {
-    if (evaluationPending_) return;
-    evaluationPending_ = true;
-    std::weak_ptr<MultiTrackView*> weak = self_;
-    QMetaObject::invokeMethod(
-        this,
-        [weak] {
-            if (const auto view = weak.lock()) (*view)->evaluate();
-        },
-        Qt::QueuedConnection);
+    evaluation_.request();
 }
 
 void MultiTrackView::evaluate() {
-    evaluationPending_ = false;
     bridge_ = makeBridge();
     bridge_.update(*layout_);
     placeChildren();

@@ -2,6 +2,7 @@
 
 #include "NorviEditorEngine/Core/Engine/MultiTrackEngine.h"
 #include "NorviEditorEngine/Views/Timeline/MultiTrack/MultiTrackTimelineView.h"
+#include "NorviEditorEngine/Views/Timeline/Panes/CoalescedCall.h"
 
 #include <QWidget>
 
@@ -102,7 +103,7 @@ private:
     std::unique_ptr<MultiTrackLayoutView> layout_;
     Divider* divider_ = nullptr;
     kadro::ObservableObject::Token engineToken_ = 0;
-    bool evaluationPending_ = false;
+    CoalescedCall evaluation_{*this, [this] { evaluate(); }};
     std::shared_ptr<MultiTrackView*> self_;
 };
 

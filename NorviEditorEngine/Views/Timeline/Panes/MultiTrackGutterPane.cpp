@@ -24,7 +24,7 @@ void MultiTrackGutterPane::host(MultiTrackGutterContent content) {
         if (observedRows_) observedRows_->stopObserving(rowToken_);
         observedRows_ = content_.rowWindow;
         if (observedRows_)
-            rowToken_ = observedRows_->observe(guarded([](auto& pane) { pane.materializeSoon(); }));
+            rowToken_ = observedRows_->observe(guarded([](auto& pane) { pane.materializeSoon_.request(); }));
     }
     materialize();
 }
@@ -38,21 +38,6 @@ const Track* MultiTrackGutterPane::track(const kadro::Uuid& id) const {
     for (const Track& track : content_.tracks)
         if (track.id == id) return &track;
     return nullptr;
-}
-
-void MultiTrackGutterPane::materializeSoon() {
-    if (materializePending_) return;
-    materializePending_ = true;
-    std::weak_ptr<MultiTrackGutterPane*> weak = self_;
-    QMetaObject::invokeMethod(
-        this,
-        [weak] {
-            if (const auto pane = weak.lock()) {
-                (*pane)->materializePending_ = false;
-                (*pane)->materialize();
-            }
-        },
-        Qt::QueuedConnection);
 }
 
 // Headers exist for the rows the window names (and a header being dragged); others are dropped.

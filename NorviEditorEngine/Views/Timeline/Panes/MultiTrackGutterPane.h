@@ -3,6 +3,8 @@
 #include "NorviEditorEngine/Views/Timeline/Panes/MultiTrackGutterContent.h"
 #include "NorviEditorEngine/Views/Track/TrackHeader.h"
 
+#include "NorviEditorEngine/Views/Timeline/Panes/CoalescedCall.h"
+
 #include <QWidget>
 
 #include <optional>
@@ -33,7 +35,6 @@ public:
     void reorderDragEnded();
 
 private:
-    void materializeSoon();
     void materialize();
     void placeHeaders();
     void place(TrackHeaderView& view, const Track& track) const;
@@ -47,7 +48,7 @@ private:
     std::unordered_map<kadro::Uuid, TrackHeaderView*> headers_;
     RowVirtualizationWindow* observedRows_ = nullptr;
     std::uint64_t rowToken_ = 0;
-    bool materializePending_ = false;
+    CoalescedCall materializeSoon_{*this, [this] { materialize(); }};
     std::shared_ptr<MultiTrackGutterPane*> self_;
 
     // A callback for the host and the windows, which may outlive the pane (or die first, when the

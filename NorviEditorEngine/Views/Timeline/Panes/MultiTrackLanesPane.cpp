@@ -79,29 +79,15 @@ void MultiTrackLanesPane::observeWindows() {
         if (observedRows_) observedRows_->stopObserving(rowToken_);
         observedRows_ = content_.rowWindow;
         if (observedRows_)
-            rowToken_ = observedRows_->observe(guarded([](auto& pane) { pane.materializeSoon(); }));
+            rowToken_ = observedRows_->observe(guarded([](auto& pane) { pane.materializeSoon_.request(); }));
     }
     if (observedColumns_ != content_.columnWindow) {
         if (observedColumns_) observedColumns_->stopObserving(columnToken_);
         observedColumns_ = content_.columnWindow;
         if (observedColumns_)
-            columnToken_ = observedColumns_->observe(guarded([](auto& pane) { pane.materializeSoon(); }));
+            columnToken_ =
+                observedColumns_->observe(guarded([](auto& pane) { pane.materializeSoon_.request(); }));
     }
-}
-
-void MultiTrackLanesPane::materializeSoon() {
-    if (materializePending_) return;
-    materializePending_ = true;
-    std::weak_ptr<MultiTrackLanesPane*> weak = self_;
-    QMetaObject::invokeMethod(
-        this,
-        [weak] {
-            if (const auto pane = weak.lock()) {
-                (*pane)->materializePending_ = false;
-                (*pane)->materialize();
-            }
-        },
-        Qt::QueuedConnection);
 }
 
 // Cards of the rows and columns the windows name exist; others are dropped. A card being dragged

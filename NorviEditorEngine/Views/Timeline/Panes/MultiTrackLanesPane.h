@@ -3,6 +3,8 @@
 #include "NorviEditorEngine/Views/Timeline/Panes/MultiTrackLanesContent.h"
 #include "NorviEditorEngine/Views/Track/TrackCard.h"
 
+#include "NorviEditorEngine/Views/Timeline/Panes/CoalescedCall.h"
+
 #include <QWidget>
 
 #include <optional>
@@ -47,7 +49,6 @@ private:
 
     Located locate(const kadro::Uuid& clipID) const;
     void observeWindows();
-    void materializeSoon();
     void materialize();
     void placeCards();
     // A card's frame in content points, as its drag, trim and lift place it.
@@ -75,7 +76,7 @@ private:
     RowVirtualizationWindow* observedRows_ = nullptr;
     ColumnVirtualizationWindow* observedColumns_ = nullptr;
     std::uint64_t rowToken_ = 0, columnToken_ = 0;
-    bool materializePending_ = false;
+    CoalescedCall materializeSoon_{*this, [this] { materialize(); }};
     std::optional<QPointF> pressAt_;
     std::shared_ptr<MultiTrackLanesPane*> self_;
 
