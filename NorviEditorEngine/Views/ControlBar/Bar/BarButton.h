@@ -1,0 +1,41 @@
+#pragma once
+
+#include "NorviEditorEngine/Views/ControlBar/Bar/BarControl.h"
+#include "NorviEditorEngine/Views/ControlBar/Bar/BarControlStyle.h"
+
+#include <QAbstractButton>
+#include <QVariantAnimation>
+
+namespace norvi::editor {
+
+// One button or switch of the bar, drawn by `BarControlStyle`. A click emits `clicked`; a switch's
+// state comes back through `apply` from the engine. The hover flag follows the pointer only: set on
+// entering an enabled control, cleared on leaving or on entering it while disabled, so a control
+// disabled under the pointer keeps its (dimmed) hover fill.
+class BarButton final : public QAbstractButton {
+public:
+    explicit BarButton(QWidget* parent = nullptr);
+
+    void apply(const BarControl& control);
+    const BarControl& control() const noexcept { return control_; }
+    bool isHovering() const noexcept { return hovering_; }
+    double hoverAmount() const noexcept { return hoverAmount_; }
+    BarControlStyle::Surface surface() const;
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    void setHovering(bool hovering);
+
+    BarControl control_;
+    bool hovering_ = false;
+    double hoverAmount_ = 0;
+    QVariantAnimation hoverFade_;
+};
+
+} // namespace norvi::editor

@@ -1,0 +1,25 @@
+#include "NorviEditorEngine/Views/ControlBar/EngineRefresh.h"
+
+#include <QMetaObject>
+#include <QPointer>
+
+namespace norvi::editor {
+
+EngineRefresh::EngineRefresh(kadro::ObservableObject& model, QObject* owner, std::function<void()> refresh)
+    : model_(model) {
+    token_ = model_.observe([owner = QPointer<QObject>(owner), pending = pending_, refresh = std::move(refresh)] {
+        if (*pending || !owner) return;
+        *pending = true;
+        QMetaObject::invokeMethod(
+            owner,
+            [pending, refresh] {
+                *pending = false;
+                refresh();
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+EngineRefresh::~EngineRefresh() { model_.stopObserving(token_); }
+
+} // namespace norvi::editor

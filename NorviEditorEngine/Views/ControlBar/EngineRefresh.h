@@ -1,0 +1,30 @@
+#pragma once
+
+#include "KadroShared/Core/Managers/ObservableObject.h"
+
+#include <QObject>
+
+#include <functional>
+#include <memory>
+
+namespace norvi::editor {
+
+// Refreshes a widget in one queued step after an observed object's will-change notices, so the refresh
+// reads the changed state; any number of notices before it runs give one refresh. Stops observing when
+// destroyed; does nothing once the owner is gone.
+class EngineRefresh {
+public:
+    EngineRefresh(kadro::ObservableObject& model, QObject* owner, std::function<void()> refresh);
+    ~EngineRefresh();
+    EngineRefresh(const EngineRefresh&) = delete;
+    EngineRefresh& operator=(const EngineRefresh&) = delete;
+
+    bool isPending() const noexcept { return *pending_; }
+
+private:
+    kadro::ObservableObject& model_;
+    kadro::ObservableObject::Token token_;
+    std::shared_ptr<bool> pending_ = std::make_shared<bool>(false);
+};
+
+} // namespace norvi::editor
