@@ -268,8 +268,7 @@ bool ControlBarModel::commitTempo(std::string_view text) {
 
 // Tempo detection
 
-std::string ControlBarModel::tempoDetectHelp() const {
-    const auto& estimate = engine_.tempoEstimate();
+std::string ControlBarModel::tempoDetectHelp(const std::optional<TempoEstimate>& estimate) {
     if (!estimate) return "Detect Tempo from the loaded audio";
     return "Detect Tempo — found " + rounded(estimate->bpm) + " BPM (" +
            std::string(label(estimate->confidenceLevel())) + " confidence)";

@@ -111,7 +111,8 @@ public:
 
     // Tempo detection.
     bool isDetectingTempo() const { return engine_.isDetectingTempo(); }
-    std::string tempoDetectHelp() const;
+    std::string tempoDetectHelp() const { return tempoDetectHelp(engine_.tempoEstimate()); }
+    static std::string tempoDetectHelp(const std::optional<TempoEstimate>& estimate);
     BarControl tempoDetectButton() const;
     // Starts a detection that applies its estimate, on the main executor; returns at once.
     void detectTempo();
