@@ -8,7 +8,7 @@
 #include "NorviEditorEngine/Views/Timecode/TimecodeView.h"
 
 #include <QLabel>
-#include <QPushButton>
+#include "NorviEditorEngine/Views/ControlBar/LCD/UnitBadge.h"
 
 namespace norvi::editor::viewtests {
 namespace {

@@ -18,7 +18,7 @@ namespace {
 
 QFont defaultFont() {
     QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    font.setPointSizeF(18);
+    font.setPixelSize(18);
     font.setWeight(QFont::DemiBold);
     return font;
 }

@@ -3,6 +3,7 @@
 #include "NorviEditorEngine/Views/Ink/LinkCursor.h"
 
 #include <QMenu>
+#include <QPainter>
 
 namespace norvi::editor {
 
@@ -14,10 +15,8 @@ BarMenuButton::BarMenuButton(std::function<void(std::size_t)> onChoose, QWidget*
     setMenu(menu_);
     setFixedHeight(24);
     setFocusPolicy(Qt::NoFocus);
-    setStyleSheet("QToolButton { text-align: left; padding-left: 2px; border: none; }"
-                  " QToolButton::menu-indicator { image: none; width: 0; }");
     QFont face = font();
-    face.setPointSizeF(11);
+    face.setPixelSize(11);
     face.setWeight(QFont::DemiBold);
     setFont(face);
     linkCursor(*this);
@@ -38,6 +37,18 @@ void BarMenuButton::apply(const BarMenu& menu) {
         action->setChecked(menu.items[i].checked);
         QObject::connect(action, &QAction::triggered, this, [this, i] { onChoose_(i); });
     }
+}
+
+} // namespace norvi::editor
+
+namespace norvi::editor {
+
+// Drawn by hand: the label at the leading edge in the foreground, no bezel and no menu arrow.
+void BarMenuButton::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setFont(font());
+    painter.setPen(palette().color(QPalette::WindowText));
+    painter.drawText(QRectF(rect()).adjusted(2, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, text());
 }
 
 } // namespace norvi::editor

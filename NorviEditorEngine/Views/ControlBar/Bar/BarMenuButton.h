@@ -20,6 +20,9 @@ public:
     const BarMenu& shown() const noexcept { return shown_; }
     QMenu& items() const noexcept { return *menu_; }
 
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
 private:
     std::function<void(std::size_t)> onChoose_;
     QMenu* menu_;

@@ -67,8 +67,14 @@ bool MultiTrackControlBar::eventFilter(QObject* watched, QEvent* event) {
 
 void MultiTrackControlBar::noteWidth(double width) {
     if (!model_.noteBarWidth(width)) return;
-    if (row_) row_->setMinimumWidth(int(model_.barWidth()));
     refresh();
+    stretchRow();
+}
+
+// The row is at least as wide as the bar, so its spacers take what is left; a wider row scrolls.
+void MultiTrackControlBar::stretchRow() {
+    if (!row_) return;
+    row_->setMinimumWidth(std::max(int(model_.barWidth()), row_->layout()->sizeHint().width()));
 }
 
 // Structure
@@ -97,7 +103,6 @@ void MultiTrackControlBar::rebuild() {
     lcd_ = nullptr;
 
     row_ = new QWidget;
-    row_->setMinimumWidth(int(model_.barWidth()));
     auto* row = hRow(row_, 10, {12, 9, 12, 9});
     auto* leading = new QWidget(row_);
     auto* leadingRow = hRow(leading, 10);
@@ -118,6 +123,7 @@ void MultiTrackControlBar::rebuild() {
     row->addWidget(trailing_, 0, Qt::AlignVCenter);
     scroll_->setWidget(row_);
     scroll_->setFixedHeight(row_->sizeHint().height());
+    stretchRow();
     built_ = structure();
     ++rebuilds_;
 }
@@ -182,12 +188,14 @@ void MultiTrackControlBar::buildTempo(BarSegmentBox& box) {
     tempoField_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     tempoField_->setFrame(false);
     QFont face = tempoField_->font();
-    face.setPointSizeF(12);
+    face.setPixelSize(12);
     face.setWeight(QFont::DemiBold);
     tempoField_->setFont(face);
     tempoField_->setToolTip("Tempo");
     tempoField_->setAccessibleName("Tempo");
-    tempoField_->setStyleSheet("QLineEdit { background: transparent; }");
+    QPalette clear = tempoField_->palette();
+    clear.setColor(QPalette::Base, Qt::transparent);
+    tempoField_->setPalette(clear);
     QObject::connect(tempoField_, &QLineEdit::editingFinished, this, [this] {
         if (!model_.commitTempo(tempoField_->text().toStdString()))
             tempoField_->setText(QString::fromStdString(model_.tempoText()));
@@ -196,7 +204,7 @@ void MultiTrackControlBar::buildTempo(BarSegmentBox& box) {
     if (model_.showsTempoCaption()) {
         tempoCaption_ = new QLabel("BPM", field);
         QFont small = tempoCaption_->font();
-        small.setPointSizeF(9);
+        small.setPixelSize(11); // the second caption size
         tempoCaption_->setFont(small);
         tempoCaption_->setForegroundRole(QPalette::PlaceholderText);
         fieldRow->addWidget(tempoCaption_);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "NorviEditorEngine/Views/ControlBar/Bar/ControlBarModel.h"
-#include "NorviEditorEngine/Views/ControlBar/EngineRefresh.h"
+#include "NorviEditorEngine/Views/QueuedRefresh.h"
 #include "NorviEditorEngine/Views/Timecode/TimecodeDisplayEnvironment.h"
 
 #include <QPointer>
@@ -77,6 +77,7 @@ private:
     void buildAccessory(BarSegmentBox& box);
     void applyControls();
     void noteWidth(double width);
+    void stretchRow();
 
     ControlBarModel model_;
     TimecodeDisplayEnvironment environment_;
@@ -96,7 +97,7 @@ private:
     QSlider* trackHeightSlider_ = nullptr;
     std::optional<Structure> built_;
     int rebuilds_ = 0;
-    EngineRefresh refresh_;
+    QueuedRefresh refresh_;
 };
 
 } // namespace norvi::editor

@@ -1,16 +1,15 @@
 #pragma once
 
-#include "NorviEditorEngine/Views/ControlBar/EngineRefresh.h"
+#include "NorviEditorEngine/Views/QueuedRefresh.h"
 #include "NorviEditorEngine/Views/ControlBar/LCD/LogicTimecodeLCDModel.h"
 #include "NorviEditorEngine/Views/Timecode/TimecodeDisplayEnvironment.h"
 
 #include <QWidget>
 
-class QPushButton;
-
 namespace norvi::editor {
 
 class TimecodeReadoutView;
+class UnitBadge;
 
 // The bar's small LCD panel: the playhead time in large rolling digits and the "SEC" / "BPM" badge
 // whose click switches the grid between seconds and bars and beats. Follows the engine's changes;
@@ -22,7 +21,7 @@ public:
 
     const LogicTimecodeLCDModel& model() const noexcept { return model_; }
     TimecodeReadoutView& digits() const noexcept { return *digits_; }
-    QPushButton& badge() const noexcept { return *badge_; }
+    UnitBadge& badge() const noexcept { return *badge_; }
     void refresh();
 
 protected:
@@ -33,8 +32,8 @@ private:
 
     LogicTimecodeLCDModel model_;
     TimecodeReadoutView* digits_;
-    QPushButton* badge_;
-    EngineRefresh refresh_;
+    UnitBadge* badge_;
+    QueuedRefresh refresh_;
 };
 
 } // namespace norvi::editor

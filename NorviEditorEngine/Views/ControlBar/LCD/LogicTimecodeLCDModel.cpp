@@ -11,7 +11,7 @@ void LogicTimecodeLCDModel::setMusical(bool musical) {
 
 TimecodeReadoutView::Configuration LogicTimecodeLCDModel::readout() const {
     QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    font.setPointSizeF(22);
+    font.setPixelSize(22);
     font.setWeight(QFont::DemiBold);
     TimecodeReadoutView::Configuration out;
     out.time = [&engine = engine_] { return engine.currentTime(); };

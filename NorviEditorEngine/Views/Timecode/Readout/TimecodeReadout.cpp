@@ -36,7 +36,7 @@ QWidget* lengthRow(const TimecodeReadoutStyle& style, QLabel*& caption, QLabel*&
     box->setSpacing(4);
     caption = new QLabel(QString::fromStdString(style.selectionLabel), row);
     QFont small = caption->font();
-    small.setPointSizeF(10);
+    small.setPixelSize(11); // the second caption size
     caption->setFont(small);
     caption->setForegroundRole(QPalette::PlaceholderText);
     length = new QLabel(row);
@@ -91,8 +91,6 @@ void TimecodeReadout::startTransition(bool showing) {
     const auto step = [this] {
         const double appearance = selectionAppearance();
         static_cast<QGraphicsOpacityEffect*>(selectionCapsule_->graphicsEffect())->setOpacity(appearance);
-        const int natural = selectionCapsule_->sizeHint().width();
-        selectionCapsule_->setContentsMargins(int(-(1 - appearance) * natural * 0.5), 0, 0, 0);
         selectionCapsule_->setVisible(appearance > 0 || showing_);
     };
     if (ReduceMotion::isOn()) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "NorviEditorEngine/Views/ControlBar/EngineRefresh.h"
+#include "NorviEditorEngine/Views/QueuedRefresh.h"
 #include "NorviEditorEngine/Views/Motion/ViewTimer.h"
 #include "NorviEditorEngine/Views/Timecode/Readout/TimecodeReadoutContent.h"
 #include "NorviEditorEngine/Views/Timecode/TimecodeReadoutView.h"
@@ -12,8 +12,8 @@ class QLabel;
 namespace norvi::editor {
 
 // The engine's compact transport readout: a capsule with the playhead time in rolling digits and,
-// while there is a selection to show, a second capsule with its length. The second capsule moves in
-// from the leading edge and fades in (and out the same way) under the readout spring. Follows the
+// while there is a selection to show, a second capsule with its length, which fades in and out under
+// the readout spring. Follows the
 // engine's and the holder's changes. Main thread only.
 class TimecodeReadout final : public QWidget {
 public:
@@ -43,8 +43,8 @@ private:
     ViewTimer transition_;
     double transitionStart_ = 0;
     bool showing_ = false;
-    EngineRefresh engineRefresh_;
-    EngineRefresh holderRefresh_;
+    QueuedRefresh engineRefresh_;
+    QueuedRefresh holderRefresh_;
 };
 
 } // namespace norvi::editor

@@ -5,9 +5,9 @@
 namespace norvi::editor {
 
 QFont TimecodeReadoutStyle::defaultFont() {
-    constexpr double title2PointSize = 17;
+    constexpr int title2PointSize = 17;
     QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    font.setPointSizeF(title2PointSize);
+    font.setPixelSize(title2PointSize);
     font.setWeight(QFont::DemiBold);
     return font;
 }

@@ -12,12 +12,12 @@ namespace norvi::editor {
 // Refreshes a widget in one queued step after an observed object's will-change notices, so the refresh
 // reads the changed state; any number of notices before it runs give one refresh. Stops observing when
 // destroyed; does nothing once the owner is gone.
-class EngineRefresh {
+class QueuedRefresh {
 public:
-    EngineRefresh(kadro::ObservableObject& model, QObject* owner, std::function<void()> refresh);
-    ~EngineRefresh();
-    EngineRefresh(const EngineRefresh&) = delete;
-    EngineRefresh& operator=(const EngineRefresh&) = delete;
+    QueuedRefresh(kadro::ObservableObject& model, QObject* owner, std::function<void()> refresh);
+    ~QueuedRefresh();
+    QueuedRefresh(const QueuedRefresh&) = delete;
+    QueuedRefresh& operator=(const QueuedRefresh&) = delete;
 
     bool isPending() const noexcept { return *pending_; }
 

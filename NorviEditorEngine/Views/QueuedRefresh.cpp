@@ -1,11 +1,11 @@
-#include "NorviEditorEngine/Views/ControlBar/EngineRefresh.h"
+#include "NorviEditorEngine/Views/QueuedRefresh.h"
 
 #include <QMetaObject>
 #include <QPointer>
 
 namespace norvi::editor {
 
-EngineRefresh::EngineRefresh(kadro::ObservableObject& model, QObject* owner, std::function<void()> refresh)
+QueuedRefresh::QueuedRefresh(kadro::ObservableObject& model, QObject* owner, std::function<void()> refresh)
     : model_(model) {
     token_ = model_.observe([owner = QPointer<QObject>(owner), pending = pending_, refresh = std::move(refresh)] {
         if (*pending || !owner) return;
@@ -20,6 +20,6 @@ EngineRefresh::EngineRefresh(kadro::ObservableObject& model, QObject* owner, std
     });
 }
 
-EngineRefresh::~EngineRefresh() { model_.stopObserving(token_); }
+QueuedRefresh::~QueuedRefresh() { model_.stopObserving(token_); }
 
 } // namespace norvi::editor

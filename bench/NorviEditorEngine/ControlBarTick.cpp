@@ -1,0 +1,103 @@
+// One 60 Hz tick of a playing control bar: the LCD's digits rolling, the transport readout's digits,
+// the controls' enablement read again, and the bar and readout painted, against the 16.7 ms of a frame.
+#include "KadroShared/Core/Async/MainExecutor.h"
+#include "KadroShared/Core/Async/ManualClock.h"
+#include "KadroShared/Core/Async/WorkerPool.h"
+#include "NorviEditorEngine/Core/Audio/ExtAudioFileLoader.h"
+#include "NorviEditorEngine/Core/Audio/Mixing/StreamingMixPlayer.h"
+#include "NorviEditorEngine/Core/Audio/Output/NullOutputBackend.h"
+#include "NorviEditorEngine/Views/ControlBar/Bar/MultiTrackControlBar.h"
+#include "NorviEditorEngine/Views/ControlBar/LCD/LogicTimecodeLCD.h"
+#include "NorviEditorEngine/Views/Playhead/ManualPlayheadDriver.h"
+#include "NorviEditorEngine/Views/Timecode/Readout/TimecodeReadout.h"
+#include "bench/RatioReporter.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+#include <benchmark/benchmark.h>
+
+#include <asio/io_context.hpp>
+
+using namespace norvi::editor;
+
+namespace {
+
+struct Scene {
+    asio::io_context io;
+    std::shared_ptr<kadro::ManualClock> clock = std::make_shared<kadro::ManualClock>(
+        kadro::ManualClock::Sleeps::waitForAdvance, std::chrono::seconds(100));
+    kadro::ManualClock playerClock{kadro::ManualClock::Sleeps::waitForAdvance};
+    NullOutputBackend output;
+    std::shared_ptr<StreamingMixPlayer> player;
+    std::unique_ptr<MultiTrackEngine> engine;
+    SelectionLength selection;
+    std::vector<ManualPlayheadDriver*> drivers;
+    std::unique_ptr<MultiTrackControlBar> bar;
+    std::unique_ptr<TimecodeReadout> readout;
+    QImage frame{1400, 140, QImage::Format_ARGB32_Premultiplied};
+    double time = 61.5;
+
+    Scene() {
+        static int argc = 1;
+        static char name[] = "bench";
+        static char* argv[] = {name, nullptr};
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        if (!qApp) new QApplication(argc, argv);
+        kadro::MainExecutor::install(io.get_executor());
+        player = std::make_shared<StreamingMixPlayer>(MixerConfiguration::defaultConfiguration(), output, playerClock);
+        engine = std::make_unique<MultiTrackEngine>(std::make_shared<ExtAudioFileLoader>(), player, 256, 3,
+                                                    MultiTrackEngine::Runtime{io.get_executor(), clock,
+                                                                              kadro::WorkerPool::shared()});
+        engine->setGridMode(MultiTrackEngine::GridMode::musical);
+        const TimecodeDisplayEnvironment displays{clock, [this](QWidget*, float) {
+                                                      auto made = std::make_unique<ManualPlayheadDriver>();
+                                                      drivers.push_back(made.get());
+                                                      return made;
+                                                  }};
+        bar = std::make_unique<MultiTrackControlBar>(*engine, ControlBarModel::Inputs{}, nullptr, nullptr, displays);
+        bar->resize(1400, 60);
+        bar->show();
+        readout = std::make_unique<TimecodeReadout>(*engine, selection, TimecodeReadoutStyle{}, io.get_executor(),
+                                                    nullptr, displays);
+        readout->show();
+        selection.setRange(TimeRange(2, 9.5));
+        QCoreApplication::processEvents();
+        // The displays play from a running time of their own; the engine's player stays where it is.
+        for (TimecodeLayerView* digits : {&bar->lcd()->digits().layerView(), &readout->time().layerView()}) {
+            digits->setTime([this] { return time; });
+            digits->setPlaying(true);
+        }
+    }
+
+    void tick() {
+        time += 1.0 / 60;
+        clock->advance(std::chrono::microseconds(16667));
+        for (ManualPlayheadDriver* driver : drivers)
+            driver->tick();
+        bar->refresh();
+        QPainter painter(&frame);
+        bar->render(&painter);
+        readout->render(&painter, QPoint(0, 70));
+        painter.end();
+        io.restart();
+        io.poll();
+    }
+};
+
+void BM_ControlBarTick(benchmark::State& state) {
+    Scene scene;
+    for (auto _ : state) {
+        scene.tick();
+        benchmark::DoNotOptimize(scene.frame.constBits());
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_ControlBarTick)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+int main(int argc, char** argv) {
+    using kadro::bench::Ratio;
+    return kadro::bench::runWithRatios(argc, argv, {Ratio::ofBudget("BM_ControlBarTick", 1.0 / 60, "16.7 ms frame")});
+}
