@@ -28,7 +28,7 @@
 #include <thread>
 
 namespace kadro {
-namespace {
+namespace controlbar_states {
 
 using namespace norvi::editor;
 namespace fs = std::filesystem;
@@ -188,5 +188,5 @@ const RenderStateGroup states{
     {"timecode-lcd-dark", lcds},
 };
 
-} // namespace
+} // namespace controlbar_states
 } // namespace kadro
