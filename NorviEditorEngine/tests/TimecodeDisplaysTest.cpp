@@ -49,9 +49,11 @@ TEST_F(TimecodeDisplaysTest, ReadoutViewStartsTicksOnlyInAWindowAndRendersOnceOn
     EXPECT_EQ(view->layerView().renderCount(), renders + 1);
     view->apply(configuration);
     EXPECT_EQ(view->layerView().renderCount(), renders + 1) << "nothing changed: nothing drawn";
-    ManualPlayheadDriver* driver = ticks;
-    view.reset();
-    EXPECT_FALSE(driver == nullptr);
+    EXPECT_FALSE(ticks->isRunning());
+    configuration.isPlaying = true;
+    view->apply(configuration);
+    EXPECT_TRUE(ticks->isRunning());
+    EXPECT_EQ(driversMade, 1) << "the tick source is kept between runs";
 }
 
 TEST_F(TimecodeDisplaysTest, TimecodeViewSlotsKeepTheirPlaces) {
