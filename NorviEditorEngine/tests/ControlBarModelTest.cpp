@@ -350,7 +350,9 @@ TEST_F(ControlBarModelTest, DetectionOverAClickTrackReplacesATypedTempo) {
     std::vector<bool> flags;
     engine->isDetectingTempo.subscribe([&](const bool& on) {
         flags.push_back(on);
-        if (on) EXPECT_EQ(model.tempoDetectButton().accessibilityLabel, "Detect Tempo"); // told before stored
+        if (on) {
+            EXPECT_EQ(model.tempoDetectButton().accessibilityLabel, "Detect Tempo"); // told before stored
+        }
     });
     model.detectTempo();
     drive([&] { return flags.size() == 2; });
