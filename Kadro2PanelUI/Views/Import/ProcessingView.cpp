@@ -5,10 +5,13 @@
 #include "Kadro2PanelUI/Components/Dialog/KadroDialogModifier.h"
 #include "Kadro2PanelUI/Components/Issues/IssueDisclosureView.h"
 #include "Kadro2PanelUI/Components/Issues/IssueListView.h"
+#include "Kadro2PanelUI/Components/Support/FadeVisibility.h"
+#include "Kadro2PanelUI/Shell/AppMotion.h"
 #include "Kadro2PanelUI/Shell/PanelColors.h"
 #include "Kadro2PanelUI/Shell/PanelFont.h"
 #include "Kadro2PanelUI/Views/Import/ProcessingPresentation.h"
 #include "NorviEditorEngine/Views/Icons/EditorIcons.h"
+#include "NorviEditorEngine/Views/Motion/ReduceMotion.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -306,6 +309,10 @@ ProcessingView::ProcessingView(ImportRun& run, std::function<void()> onStartNew,
     : QWidget(parent), run_(run), onStartNew_(std::move(onStartNew)),
       refresh_(run, this, [this] { rebuild(); }) {
     setPalette(PanelColors::darkPalette());
+    AppMotion::progress().drive(progressMotion_, this, [this](double t) {
+        shownFraction_ = progressFrom_ + (progressTo_ - progressFrom_) * t;
+        if (progress_) progress_->setValue(int(shownFraction_ * 1000));
+    });
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -329,6 +336,8 @@ void ProcessingView::resizeEvent(QResizeEvent* event) {
 }
 
 void ProcessingView::rebuild() {
+    const bool hadWarnings = warnings_ != nullptr, hadStartNew = startNew_ != nullptr, hadBody = body_ != nullptr;
+    entering_.clear();
     delete body_;
     body_ = nullptr;
     title_ = percent_ = nullptr;
@@ -366,6 +375,31 @@ void ProcessingView::rebuild() {
     column->addLayout(content, 1);
     column->addWidget(bottomBar(*state));
     layout()->addWidget(body_);
+    if (hadBody) {
+        enter(warnings_, hadWarnings);
+        enter(startNew_, hadStartNew);
+    }
+}
+
+void ProcessingView::enter(QWidget* part, bool hadIt) {
+    if (!part || hadIt || norvi::editor::ReduceMotion::isOn()) return;
+    part->hide();
+    auto fade = std::make_unique<FadeVisibility>(*part, AppMotion::structural());
+    fade->setShown(true, true);
+    entering_.push_back(std::move(fade));
+}
+
+void ProcessingView::moveProgress(double fraction) {
+    progressMotion_.stop();
+    if (norvi::editor::ReduceMotion::isOn() || fraction == shownFraction_) {
+        shownFraction_ = fraction;
+        progress_->setValue(int(fraction * 1000));
+        return;
+    }
+    progressFrom_ = shownFraction_;
+    progressTo_ = fraction;
+    progress_->setValue(int(shownFraction_ * 1000));
+    progressMotion_.start();
 }
 
 QWidget* ProcessingView::header(const ImportPanelState& state) {
@@ -386,7 +420,6 @@ QWidget* ProcessingView::header(const ImportPanelState& state) {
         line->setSpacing(12);
         progress_ = new QProgressBar;
         progress_->setRange(0, 1000);
-        progress_->setValue(int(Shown::fraction(state) * 1000));
         progress_->setTextVisible(false);
         progress_->setFixedHeight(6);
         progress_->setStyleSheet(
@@ -398,6 +431,7 @@ QWidget* ProcessingView::header(const ImportPanelState& state) {
         line->addWidget(progress_, 1);
         line->addWidget(percent_);
         column->addWidget(processingBox(line));
+        moveProgress(Shown::fraction(state));
     }
     return processingBox(column, {0, 0, 0, 22});
 }

@@ -8,16 +8,21 @@
 #include "Kadro2PanelUI/Views/Import/ImportRun.h"
 
 #include <QPointer>
+#include <QVariantAnimation>
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
+#include <vector>
 
 class QAbstractButton;
 class QLabel;
 class QProgressBar;
 
 namespace kadro {
+
+class FadeVisibility;
 
 class ProcessingView final : public QWidget {
 public:
@@ -28,6 +33,8 @@ public:
     // Present while the run has a summary state.
     QLabel* titleLabel() const { return title_; }
     QProgressBar* progressBar() const { return progress_; }
+    // The fraction the bar shows now; it moves to the state's fraction on the progress motion.
+    double shownFraction() const { return shownFraction_; }
     QLabel* percentLabel() const { return percent_; }
     QAbstractButton* stopButton() const { return stop_; }
     QAbstractButton* startNewButton() const { return startNew_; }
@@ -45,6 +52,9 @@ private:
     QWidget* header(const ImportPanelState& state);
     QWidget* bottomBar(const ImportPanelState& state);
     void confirmStop(const ImportPanelState& state);
+    void moveProgress(double fraction);
+    // Fades in a part that the previous state did not have.
+    void enter(QWidget* part, bool hadIt);
 
     ImportRun& run_;
     std::function<void()> onStartNew_;
@@ -59,6 +69,10 @@ private:
     QAbstractButton* startNew_ = nullptr;
     QWidget* warnings_ = nullptr;
     QWidget* card_ = nullptr;
+    double shownFraction_ = 0;
+    double progressFrom_ = 0, progressTo_ = 0;
+    QVariantAnimation progressMotion_;
+    std::vector<std::unique_ptr<FadeVisibility>> entering_;
     QueuedRefresh refresh_;
 };
 

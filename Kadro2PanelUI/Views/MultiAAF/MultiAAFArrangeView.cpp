@@ -4,7 +4,7 @@
 #include "Kadro2PanelUI/Components/Buttons/PanelHomeButton.h"
 #include "Kadro2PanelUI/Components/Scrolling/CompactScrollers.h"
 #include "Kadro2PanelUI/Components/Steps/NextButton.h"
-#include "Kadro2PanelUI/Components/Steps/StepBlocksView.h"
+#include "Kadro2PanelUI/Components/Steps/StepBar.h"
 #include "Kadro2PanelUI/Views/MultiAAF/MultiAAFEmptyArrangement.h"
 #include "Kadro2PanelUI/Views/MultiAAF/MultiAAFEntryRow.h"
 #include "Kadro2PanelUI/Views/MultiAAF/MultiAAFFrameRateBanner.h"
@@ -198,12 +198,9 @@ QWidget* MultiAAFArrangeView::makeHeader() {
 }
 
 QWidget* MultiAAFArrangeView::makeBottomBar() {
-    auto* bar = new QWidget(this);
+    auto* bar = new StepBar(StepBlocks{1, 3}, QMargins(30, 0, 30, 0), look::white255(13), this);
     bar->setFixedHeight(64);
-    auto* steps = new StepBlocksView(StepBlocks{1, 3}, bar);
-    auto* row = new QHBoxLayout(bar);
-    row->setContentsMargins(30, 0, 30, 0);
-    row->setSpacing(12);
+    auto* row = bar->buttons();
     row->addStretch(1);
     row->addWidget(new PanelHomeButton(bar));
     auto* back = new ChromeButton("Back", bar);
@@ -212,25 +209,6 @@ QWidget* MultiAAFArrangeView::makeBottomBar() {
     row->addWidget(back);
     next_ = new NextButton("Next", false, [this] { screen_.next(); }, bar);
     row->addWidget(next_);
-    auto* hairline = new QWidget(bar);
-    hairline->setAutoFillBackground(true);
-    QPalette p = hairline->palette();
-    p.setColor(QPalette::Window, look::white255(13));
-    hairline->setPalette(p);
-    // Centred steps and the top hairline follow the bar's width.
-    struct Placer : QObject {
-        QWidget *bar, *steps, *hairline;
-        Placer(QWidget* b, QWidget* s, QWidget* h) : QObject(b), bar(b), steps(s), hairline(h) { b->installEventFilter(this); }
-        bool eventFilter(QObject*, QEvent* e) override {
-            if (e->type() == QEvent::Resize) {
-                const QSize s = steps->sizeHint();
-                steps->setGeometry((bar->width() - s.width()) / 2, (bar->height() - s.height()) / 2, s.width(), s.height());
-                hairline->setGeometry(0, 0, bar->width(), 1);
-            }
-            return false;
-        }
-    };
-    new Placer(bar, steps, hairline);
     return bar;
 }
 

@@ -1,0 +1,27 @@
+#include "Kadro2PanelUI/Views/SessionData/MatchTemplate/AAFGroupHeader.h"
+
+#include "Kadro2PanelUI/Components/Support/HairlineRule.h"
+#include "Kadro2PanelUI/Shell/PanelColors.h"
+#include "Kadro2PanelUI/Shell/PanelFont.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+
+namespace kadro {
+
+AAFGroupHeader::AAFGroupHeader(const QString& name, QWidget* parent) : QWidget(parent) {
+    auto* line = new QHBoxLayout(this);
+    line->setContentsMargins(16, 14, 16, 6);
+    line->setSpacing(10);
+    name_ = new QLabel(name);
+    QFont font = PanelFont::of(TextStyle::subheadline, QFont::DemiBold);
+    font.setLetterSpacing(QFont::AbsoluteSpacing, 0.4);
+    name_->setFont(font);
+    name_->setStyleSheet(QStringLiteral("color: %1").arg(PanelColors::secondaryLabel(*this).name(QColor::HexArgb)));
+    line->addWidget(name_);
+    line->addWidget(new HairlineRule(PanelColors::white(0.06)), 1);
+}
+
+QString AAFGroupHeader::name() const { return name_->text(); }
+
+} // namespace kadro

@@ -1,0 +1,90 @@
+#include "Kadro2PanelUI/Views/SessionData/SettingsKit/SettingsDropdownRow.h"
+
+#include "Kadro2PanelUI/Components/Cards/CardPainting.h"
+#include "Kadro2PanelUI/Shell/PanelFont.h"
+#include "Kadro2PanelUI/Views/SessionData/SettingsKit/SettingsKitLook.h"
+#include "NorviEditorEngine/Views/Icons/EditorIcons.h"
+
+#include <QAbstractButton>
+#include <QMenu>
+#include <QPainter>
+
+namespace kadro {
+namespace {
+
+constexpr int chevronSide = 10;
+
+// The face of the menu: the current title and an up-down chevron on a faint rounded field, at its
+// ideal size.
+class DropdownFace final : public QAbstractButton {
+public:
+    explicit DropdownFace(const QString& label) {
+        setFont(PanelFont::of(TextStyle::body));
+        setToolTip(label);
+        setAccessibleName(label);
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    }
+    QSize sizeHint() const override {
+        return {10 + fontMetrics().horizontalAdvance(text()) + 12 + chevronSide + 10, fontMetrics().height() + 8};
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QRectF r = rect();
+        CardPainting::fillRounded(p, r, 6, settings_kit_look::fieldFill());
+        CardPainting::strokeInside(p, r, 6, 1, settings_kit_look::fieldBorder());
+        const QColor ink = PanelColors::label(*this);
+        CardPainting::drawLine(p, r.adjusted(10, 0, -(10 + chevronSide + 12), 0), text(), font(), ink, Qt::ElideRight);
+        norvi::editor::EditorIcons::paint(p, QStringLiteral("chevron.up.chevron.down"),
+                                          QRectF(r.right() - 10 - chevronSide, r.center().y() - chevronSide / 2.0,
+                                                 chevronSide, chevronSide),
+                                          ink);
+    }
+};
+
+} // namespace
+
+SettingsDropdownRow::SettingsDropdownRow(const QString& label, std::optional<QString> hint, int value, Options options,
+                                         bool isEnabled, std::function<void(int)> onSelect, QWidget* parent)
+    : SettingsRowFrame(label, std::move(hint), 30, new DropdownFace(label), parent), value_(value),
+      options_(std::move(options)), onSelect_(std::move(onSelect)), face_(static_cast<QAbstractButton*>(trailing())) {
+    face_->setText(title(value_, options_));
+    connect(face_, &QAbstractButton::clicked, this, [this] { openMenu(); });
+    setRowEnabled(isEnabled);
+}
+
+QString SettingsDropdownRow::title(int value, const Options& options) {
+    for (const auto& [v, t] : options)
+        if (v == value) return t;
+    return {};
+}
+
+void SettingsDropdownRow::setValue(int value) {
+    value_ = value;
+    face_->setText(title(value_, options_));
+    face_->updateGeometry();
+    face_->update();
+}
+
+QMenu* SettingsDropdownRow::menu(QWidget* parent) {
+    auto* m = new QMenu(parent);
+    for (const auto& [v, t] : options_) {
+        auto* item = m->addAction(t);
+        item->setCheckable(true);
+        item->setChecked(v == value_);
+        connect(item, &QAction::triggered, this, [this, v] {
+            if (onSelect_) onSelect_(v);
+        });
+    }
+    return m;
+}
+
+void SettingsDropdownRow::openMenu() {
+    auto* m = menu(this);
+    m->setAttribute(Qt::WA_DeleteOnClose);
+    m->popup(face_->mapToGlobal(QPoint(0, face_->height())));
+}
+
+} // namespace kadro
