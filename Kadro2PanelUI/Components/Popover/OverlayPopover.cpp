@@ -15,7 +15,6 @@ namespace kadro {
 namespace {
 
 constexpr int popoverMargin = 8; // kept from the window's edges
-constexpr const char* openMark = "overlayPopoverOpen";
 
 // The rounded card in the content's own colour, with its arrow pointing up at the anchor from
 // `arrowX` (or down when it hangs above the anchor).
@@ -70,7 +69,6 @@ OverlayPopover::OverlayPopover(QWidget& anchor, QWidget* content, Closed onClose
     : QWidget(anchor.window()), anchor_(&anchor), card_(new PopoverCard(content)), content_(content),
       onClosed_(std::move(onClosed)) {
     if (auto* other = openIn(*anchor.window())) other->dismiss();
-    setProperty(openMark, true);
     card_->setParent(this);
     setFocusPolicy(Qt::StrongFocus);
     parentWidget()->installEventFilter(this);
@@ -81,8 +79,8 @@ OverlayPopover::OverlayPopover(QWidget& anchor, QWidget* content, Closed onClose
 }
 
 OverlayPopover* OverlayPopover::openIn(const QWidget& window) {
-    for (auto* child : window.findChildren<OverlayPopover*>(Qt::FindDirectChildrenOnly))
-        if (!child->closed_) return child;
+    for (auto* child : window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (auto* popover = dynamic_cast<OverlayPopover*>(child); popover && !popover->closed_) return popover;
     return nullptr;
 }
 
