@@ -3,7 +3,7 @@
 #include "Kadro2PanelUI/Core/Services/Project/ProjectManager.h"
 #include "Kadro2PanelUI/Views/SessionData/SessionDataColumnModel.h"
 
-#include "KadroShared/Core/Managers/SessionDataManaging.h"
+#include "Kadro2PanelUI/tests/SessionDataStepFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -13,17 +13,7 @@ namespace {
 using ColumnBlocks = std::vector<SessionDataColumnModel::Block>;
 using RowKind = SessionDataColumnModel::Row::Kind;
 
-// Keeps the options in memory and counts the writes.
-class CountingStore final : public SessionDataManaging {
-public:
-    const SessionData& sessionData() const override { return data; }
-    void update(const SessionData& value) override {
-        ++writes;
-        data = value;
-    }
-    SessionData data;
-    int writes = 0;
-};
+using CountingStore = testing::StepOptionsStore;
 
 class NoListing final : public TemplateTrackListing {
 public:

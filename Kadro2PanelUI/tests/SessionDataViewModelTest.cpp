@@ -2,6 +2,7 @@
 // selection, assignment with its re-categorisation, the live template-track reads and the option commits.
 #include "Kadro2PanelUI/Core/Services/Project/ProjectManager.h"
 #include "Kadro2PanelUI/Views/SessionData/SessionDataViewModel.h"
+#include "Kadro2PanelUI/tests/SessionDataStepFixture.h"
 
 #include "KadroShared/Core/Async/OneShot.h"
 #include "KadroShared/Core/Managers/SessionDataStore.h"
@@ -23,16 +24,7 @@ using Destination = MatchTemplateRows::Destination;
 using Click = MatchTemplateRows::ClickKind;
 using TracksState = StepModel::TemplateTracksState;
 
-// A listing whose reads end when the test says so.
-class PendingListing final : public TemplateTrackListing {
-public:
-    asio::awaitable<std::vector<TemplateTrack>> readTracks() override {
-        auto [promise, future] = OneShot<std::vector<TemplateTrack>>::make();
-        promises.push_back(promise);
-        co_return co_await future.wait();
-    }
-    std::vector<OneShot<std::vector<TemplateTrack>>::Promise> promises;
-};
+using PendingListing = testing::StepTrackReads;
 
 std::vector<TemplateTrack> namedTracks(std::initializer_list<const char*> names) {
     std::vector<TemplateTrack> out;

@@ -68,7 +68,8 @@ private:
 OverlayPopover::OverlayPopover(QWidget& anchor, QWidget* content, Closed onClosed)
     : QWidget(anchor.window()), anchor_(&anchor), card_(new PopoverCard(content)), content_(content),
       onClosed_(std::move(onClosed)) {
-    if (auto* other = openIn(*anchor.window())) other->dismiss();
+    for (auto* other = openIn(*anchor.window()); other && other != this; other = openIn(*anchor.window()))
+        other->dismiss();
     card_->setParent(this);
     setFocusPolicy(Qt::StrongFocus);
     parentWidget()->installEventFilter(this);
@@ -79,6 +80,7 @@ OverlayPopover::OverlayPopover(QWidget& anchor, QWidget* content, Closed onClose
 }
 
 OverlayPopover* OverlayPopover::openIn(const QWidget& window) {
+    // Older popovers first; a popover under construction is already its window's child.
     for (auto* child : window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         if (auto* popover = dynamic_cast<OverlayPopover*>(child); popover && !popover->closed_) return popover;
     return nullptr;

@@ -75,7 +75,10 @@ void TemplateTrackPicker::present() {
                                               if (onPick_) onPick_(name);
                                               if (popover_) popover_->dismiss();
                                           });
-    popover_ = new OverlayPopover(*this, content, [this] { update(); });
+    popover_ = new OverlayPopover(*this, content, [this] {
+        popover_ = nullptr;
+        update();
+    });
 }
 
 QSize TemplateTrackPicker::sizeHint() const { return {120, plateHeight}; }
