@@ -18,7 +18,7 @@
 #include <stdexcept>
 
 namespace kadro {
-namespace {
+namespace session_data_states {
 
 using StepMode = SessionDataViewModel::Mode;
 
@@ -151,5 +151,5 @@ const RenderStateGroup states{
      }},
 };
 
-} // namespace
+} // namespace session_data_states
 } // namespace kadro
