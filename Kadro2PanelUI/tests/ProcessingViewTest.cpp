@@ -3,12 +3,15 @@
 // its confirmation, Start new.
 #include "Kadro2PanelUI/Components/Dialog/KadroDialogModifier.h"
 #include "Kadro2PanelUI/Components/Dialog/KadroDialogOverlay.h"
+#include "Kadro2PanelUI/Components/Support/FadeVisibility.h"
 #include "Kadro2PanelUI/Views/Import/ProcessingPresentation.h"
 #include "Kadro2PanelUI/Views/Import/ProcessingView.h"
 
 #include "KadroApp/KadroAppFixtures/ScriptedProToolsSession.h"
 
 #include "KadroShared/Core/Async/OneShot.h"
+
+#include "NorviEditorEngine/Views/Motion/ReduceMotion.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -89,7 +92,8 @@ TEST(ProcessingPresentationTest, TitlesBadgesAndStatusBandsByPhase) {
     EXPECT_EQ(Presented::kindLabel(job), "Multi-AAF");
 }
 
-// A run of a remote job that reports one snapshot and ends when the test releases it.
+// A run of a remote job that reports one snapshot (one of two steps done) and ends when the test
+// releases it.
 class ProcessingViewTest : public ::testing::Test {
 protected:
     ProcessingViewTest() {
@@ -200,6 +204,73 @@ TEST_F(ProcessingViewTest, WarningsAndStartNewAppearOnlyOnceFinished) {
     settle();
     EXPECT_TRUE(view.isCompact());
 }
+
+// Run once with Reduce Motion off and once with it on.
+class ProcessingMotionTest : public ProcessingViewTest, public ::testing::WithParamInterface<bool> {
+protected:
+    ProcessingMotionTest() { norvi::editor::ReduceMotion::set(GetParam()); }
+    ~ProcessingMotionTest() override { norvi::editor::ReduceMotion::set(false); }
+};
+
+// The bar moves on the progress motion; once the run finishes, the progress row fades out while the
+// warnings and Start new fade in. Under Reduce Motion all of it happens at once.
+TEST_P(ProcessingMotionTest, ProgressMovesAndFinishingFades) {
+    const bool reduced = GetParam();
+    startJob();
+    ASSERT_NE(view.progressBar(), nullptr);
+    if (reduced) {
+        EXPECT_EQ(view.progressMotion().state(), QAbstractAnimation::Stopped);
+    } else {
+        ASSERT_EQ(view.progressMotion().state(), QAbstractAnimation::Running);
+        view.progressMotion().setCurrentTime(0);
+        EXPECT_EQ(view.shownFraction(), 0) << "the bar starts where it was";
+        view.progressMotion().setCurrentTime(view.progressMotion().duration());
+    }
+    EXPECT_EQ(view.shownFraction(), 0.5);
+    EXPECT_EQ(view.progressBar()->value(), 500);
+
+    auto finished = runningProgress();
+    finished.steps[1].state = JobProgress::StepState::completed;
+    finished.endedAt = Date::now();
+    release.resume(ImportOutcome{finished, {{"Clip gain skipped", {}}}});
+    settle();
+    ASSERT_NE(view.startNewButton(), nullptr);
+    EXPECT_EQ(view.progressBar(), nullptr);
+    EXPECT_EQ(view.percentLabel(), nullptr);
+    const auto bars = view.findChildren<QProgressBar*>();
+    if (reduced) {
+        EXPECT_TRUE(bars.isEmpty()) << "the row goes at once";
+        EXPECT_EQ(view.progressFade(), nullptr);
+        EXPECT_TRUE(view.enteringFades().empty());
+        EXPECT_TRUE(view.startNewButton()->isVisible());
+        EXPECT_TRUE(view.warningsCard()->isVisible());
+        return;
+    }
+    ASSERT_EQ(bars.size(), 1);
+    ASSERT_NE(view.progressFade(), nullptr);
+    auto& leaving = view.progressFade()->animation();
+    ASSERT_EQ(leaving.state(), QAbstractAnimation::Running);
+    EXPECT_EQ(leaving.duration(), AppMotion::structural().milliseconds);
+    leaving.setCurrentTime(0);
+    EXPECT_EQ(view.progressFade()->level(), 1);
+    EXPECT_TRUE(bars[0]->isVisible());
+    leaving.setCurrentTime(leaving.duration());
+    EXPECT_EQ(view.progressFade()->level(), 0);
+    EXPECT_FALSE(bars[0]->isVisible()) << "hidden once faded out";
+
+    ASSERT_EQ(view.enteringFades().size(), 2); // the warnings and Start new
+    for (const auto& fade : view.enteringFades()) {
+        ASSERT_EQ(fade->animation().state(), QAbstractAnimation::Running);
+        fade->animation().setCurrentTime(0);
+        EXPECT_EQ(fade->level(), 0);
+        fade->animation().setCurrentTime(fade->animation().duration());
+        EXPECT_EQ(fade->level(), 1);
+    }
+    EXPECT_TRUE(view.startNewButton()->isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(ReduceMotion, ProcessingMotionTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "reduced" : "animated"; });
 
 } // namespace
 } // namespace kadro

@@ -17,6 +17,7 @@ public:
     void setShown(bool shown, bool animated);
     bool isShown() const { return shown_; }
     double level() const { return level_; }
+    QVariantAnimation& animation() { return animation_; }
 
 private:
     QWidget& widget_;

@@ -337,7 +337,9 @@ void ProcessingView::resizeEvent(QResizeEvent* event) {
 
 void ProcessingView::rebuild() {
     const bool hadWarnings = warnings_ != nullptr, hadStartNew = startNew_ != nullptr, hadBody = body_ != nullptr;
+    const bool hadProgress = progressBar() != nullptr;
     entering_.clear();
+    leavingProgress_.reset();
     delete body_;
     body_ = nullptr;
     title_ = percent_ = nullptr;
@@ -356,7 +358,8 @@ void ProcessingView::rebuild() {
     auto* content = new QVBoxLayout;
     content->setContentsMargins(26, 30, 26, 0);
     content->setSpacing(0);
-    content->addWidget(header(*state));
+    const bool progressLeaves = hadProgress && Shown::isFinished(*state) && !norvi::editor::ReduceMotion::isOn();
+    content->addWidget(header(*state, progressLeaves));
     auto* scroll = new QScrollArea;
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
@@ -378,6 +381,12 @@ void ProcessingView::rebuild() {
     if (hadBody) {
         enter(warnings_, hadWarnings);
         enter(startNew_, hadStartNew);
+    }
+    if (progressLeaves) {
+        auto* row = progress_->parentWidget();
+        row->show();
+        leavingProgress_ = std::make_unique<FadeVisibility>(*row, AppMotion::structural());
+        leavingProgress_->setShown(false, true);
     }
 }
 
@@ -402,7 +411,7 @@ void ProcessingView::moveProgress(double fraction) {
     progressMotion_.start();
 }
 
-QWidget* ProcessingView::header(const ImportPanelState& state) {
+QWidget* ProcessingView::header(const ImportPanelState& state, bool leaving) {
     auto* column = new QVBoxLayout;
     column->setSpacing(14);
     auto* titles = new QVBoxLayout;
@@ -415,25 +424,29 @@ QWidget* ProcessingView::header(const ImportPanelState& state) {
     titles->addWidget(title_);
     titles->addWidget(processingLabel(processingText(state.countText()), TextStyle::subheadline, processingColour(Shown::Tone::secondary, *this)));
     column->addWidget(processingBox(titles));
-    if (!Shown::isFinished(state)) {
-        auto* line = new QHBoxLayout;
-        line->setSpacing(12);
-        progress_ = new QProgressBar;
-        progress_->setRange(0, 1000);
-        progress_->setTextVisible(false);
-        progress_->setFixedHeight(6);
-        progress_->setStyleSheet(
-            QStringLiteral("QProgressBar { background: %1; border: none; border-radius: 3px; }"
-                           "QProgressBar::chunk { background: %2; border-radius: 3px; }")
-                .arg(PanelColors::white(0.12).name(QColor::HexArgb), PanelColors::accent().name(QColor::HexArgb)));
-        percent_ = processingLabel(QString::number(Shown::percent(state)) + QLatin1Char('%'), TextStyle::subheadline,
-                         processingColour(Shown::Tone::secondary, *this));
-        line->addWidget(progress_, 1);
-        line->addWidget(percent_);
-        column->addWidget(processingBox(line));
-        moveProgress(Shown::fraction(state));
-    }
+    if (!Shown::isFinished(state) || leaving) column->addWidget(progressRow(state));
     return processingBox(column, {0, 0, 0, 22});
+}
+
+// The bar and its percentage, moving to the state's fraction.
+QWidget* ProcessingView::progressRow(const ImportPanelState& state) {
+    auto* line = new QHBoxLayout;
+    line->setSpacing(12);
+    progress_ = new QProgressBar;
+    progress_->setRange(0, 1000);
+    progress_->setTextVisible(false);
+    progress_->setFixedHeight(6);
+    progress_->setStyleSheet(
+        QStringLiteral("QProgressBar { background: %1; border: none; border-radius: 3px; }"
+                       "QProgressBar::chunk { background: %2; border-radius: 3px; }")
+            .arg(PanelColors::white(0.12).name(QColor::HexArgb), PanelColors::accent().name(QColor::HexArgb)));
+    percent_ = processingLabel(QString::number(Shown::percent(state)) + QLatin1Char('%'), TextStyle::subheadline,
+                               processingColour(Shown::Tone::secondary, *this));
+    line->addWidget(progress_, 1);
+    line->addWidget(percent_);
+    auto* row = processingBox(line);
+    moveProgress(Shown::fraction(state));
+    return row;
 }
 
 QWidget* ProcessingView::bottomBar(const ImportPanelState& state) {

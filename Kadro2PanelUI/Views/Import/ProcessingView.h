@@ -32,10 +32,16 @@ public:
     bool isCompact() const;
     // Present while the run has a summary state.
     QLabel* titleLabel() const { return title_; }
-    QProgressBar* progressBar() const { return progress_; }
+    // Present while the run has not finished.
+    QProgressBar* progressBar() const { return leavingProgress_ ? nullptr : progress_; }
     // The fraction the bar shows now; it moves to the state's fraction on the progress motion.
     double shownFraction() const { return shownFraction_; }
-    QLabel* percentLabel() const { return percent_; }
+    QVariantAnimation& progressMotion() { return progressMotion_; }
+    QLabel* percentLabel() const { return leavingProgress_ ? nullptr : percent_; }
+    // The progress row's fade out once the run has finished, while the row is still there.
+    FadeVisibility* progressFade() const { return leavingProgress_.get(); }
+    // The parts that fade in as a finished run shows them: warnings, Start new.
+    const std::vector<std::unique_ptr<FadeVisibility>>& enteringFades() const { return entering_; }
     QAbstractButton* stopButton() const { return stop_; }
     QAbstractButton* startNewButton() const { return startNew_; }
     QWidget* warningsCard() const { return warnings_; }
@@ -49,7 +55,9 @@ protected:
 
 private:
     void rebuild();
-    QWidget* header(const ImportPanelState& state);
+    // With `leaving`, the progress row of a finished run is built to fade out.
+    QWidget* header(const ImportPanelState& state, bool leaving);
+    QWidget* progressRow(const ImportPanelState& state);
     QWidget* bottomBar(const ImportPanelState& state);
     void confirmStop(const ImportPanelState& state);
     void moveProgress(double fraction);
@@ -73,6 +81,7 @@ private:
     double progressFrom_ = 0, progressTo_ = 0;
     QVariantAnimation progressMotion_;
     std::vector<std::unique_ptr<FadeVisibility>> entering_;
+    std::unique_ptr<FadeVisibility> leavingProgress_;
     QueuedRefresh refresh_;
 };
 
