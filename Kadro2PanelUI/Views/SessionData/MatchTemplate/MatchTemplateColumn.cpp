@@ -23,13 +23,14 @@ namespace kadro {
 namespace {
 
 constexpr double listRadius = 10;
+constexpr int listBorder = 1;
 
 QColor matchDivider() { return PanelColors::white(0.1); }
 
-// The list's rounded box: a faint fill, its border drawn over the rows.
+// The list's rounded box: a faint fill and its border, drawn over the rows' rounded corners.
 class MatchListBox final : public QWidget {
 public:
-    MatchListBox() { RoundedClip::outline(*this, listRadius, 1, PanelColors::white(0.05)); }
+    MatchListBox() { RoundedClip::outline(*this, listRadius, listBorder, PanelColors::white(0.05)); }
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -105,7 +106,8 @@ QWidget* MatchTemplateColumn::header() {
 QWidget* MatchTemplateColumn::listBox() {
     auto* box = new MatchListBox;
     auto* column = new QVBoxLayout(box);
-    column->setContentsMargins(0, 0, 0, 0);
+    // Rows, dividers and selection fills end inside the border.
+    column->setContentsMargins(listBorder, 0, listBorder, listBorder);
     column->setSpacing(0);
     auto* titles = new QWidget;
     titles->setMinimumHeight(28);
