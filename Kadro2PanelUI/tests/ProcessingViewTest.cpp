@@ -205,23 +205,48 @@ TEST_F(ProcessingViewTest, WarningsAndStartNewAppearOnlyOnceFinished) {
     EXPECT_TRUE(view.isCompact());
 }
 
-// Run once with Reduce Motion off and once with it on.
+// Run once with Reduce Motion off and once with it on, over a job that reports nothing done, then one of
+// its two steps done once the test advances it.
 class ProcessingMotionTest : public ProcessingViewTest, public ::testing::WithParamInterface<bool> {
 protected:
-    ProcessingMotionTest() { norvi::editor::ReduceMotion::set(GetParam()); }
+    ProcessingMotionTest() {
+        norvi::editor::ReduceMotion::set(GetParam());
+        runner.remoteRun = [this](ImportJob, JobRunner::ProgressCallback report) -> asio::awaitable<ImportOutcome> {
+            auto starting = runningProgress();
+            starting.steps[0].state = JobProgress::StepState::running;
+            starting.steps[1].state = JobProgress::StepState::pending;
+            co_await report(starting);
+            co_await advance.wait();
+            co_await report(runningProgress());
+            co_return co_await release.wait();
+        };
+    }
     ~ProcessingMotionTest() override { norvi::editor::ReduceMotion::set(false); }
+    void TearDown() override {
+        advance.resume(true);
+        ProcessingViewTest::TearDown();
+    }
+    OneShot<bool> advance;
 };
 
-// The bar moves on the progress motion; once the run finishes, the progress row fades out while the
-// warnings and Start new fade in. Under Reduce Motion all of it happens at once.
+// The first state shows its progress at once; the bar then moves on the progress motion. Once the run
+// finishes, the progress row fades out while the warnings and Start new fade in. Under Reduce Motion
+// all of it happens at once.
 TEST_P(ProcessingMotionTest, ProgressMovesAndFinishingFades) {
     const bool reduced = GetParam();
     startJob();
     ASSERT_NE(view.progressBar(), nullptr);
+    EXPECT_EQ(view.progressMotion().state(), QAbstractAnimation::Stopped) << "the first state shows at once";
+    EXPECT_EQ(view.shownFraction(), 0);
+    advance.resume(true);
+    settle();
+    ASSERT_NE(view.progressBar(), nullptr);
+    EXPECT_EQ(view.percentLabel()->text(), "50%");
     if (reduced) {
         EXPECT_EQ(view.progressMotion().state(), QAbstractAnimation::Stopped);
     } else {
         ASSERT_EQ(view.progressMotion().state(), QAbstractAnimation::Running);
+        EXPECT_EQ(view.progressMotion().duration(), AppMotion::progress().milliseconds);
         view.progressMotion().setCurrentTime(0);
         EXPECT_EQ(view.shownFraction(), 0) << "the bar starts where it was";
         view.progressMotion().setCurrentTime(view.progressMotion().duration());

@@ -358,8 +358,7 @@ void ProcessingView::rebuild() {
     auto* content = new QVBoxLayout;
     content->setContentsMargins(26, 30, 26, 0);
     content->setSpacing(0);
-    const bool progressLeaves = hadProgress && Shown::isFinished(*state) && !norvi::editor::ReduceMotion::isOn();
-    content->addWidget(header(*state, progressLeaves));
+    content->addWidget(header(*state, hadProgress));
     auto* scroll = new QScrollArea;
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
@@ -382,7 +381,7 @@ void ProcessingView::rebuild() {
         enter(warnings_, hadWarnings);
         enter(startNew_, hadStartNew);
     }
-    if (progressLeaves) {
+    if (progress_ && Shown::isFinished(*state)) {
         auto* row = progress_->parentWidget();
         row->show();
         leavingProgress_ = std::make_unique<FadeVisibility>(*row, AppMotion::structural());
@@ -398,9 +397,9 @@ void ProcessingView::enter(QWidget* part, bool hadIt) {
     entering_.push_back(std::move(fade));
 }
 
-void ProcessingView::moveProgress(double fraction) {
+void ProcessingView::moveProgress(double fraction, bool animated) {
     progressMotion_.stop();
-    if (norvi::editor::ReduceMotion::isOn() || fraction == shownFraction_) {
+    if (!animated || norvi::editor::ReduceMotion::isOn() || fraction == shownFraction_) {
         shownFraction_ = fraction;
         progress_->setValue(int(fraction * 1000));
         return;
@@ -411,7 +410,7 @@ void ProcessingView::moveProgress(double fraction) {
     progressMotion_.start();
 }
 
-QWidget* ProcessingView::header(const ImportPanelState& state, bool leaving) {
+QWidget* ProcessingView::header(const ImportPanelState& state, bool hadProgress) {
     auto* column = new QVBoxLayout;
     column->setSpacing(14);
     auto* titles = new QVBoxLayout;
@@ -424,12 +423,13 @@ QWidget* ProcessingView::header(const ImportPanelState& state, bool leaving) {
     titles->addWidget(title_);
     titles->addWidget(processingLabel(processingText(state.countText()), TextStyle::subheadline, processingColour(Shown::Tone::secondary, *this)));
     column->addWidget(processingBox(titles));
-    if (!Shown::isFinished(state) || leaving) column->addWidget(progressRow(state));
+    // A finished run keeps the row it had while the row fades out.
+    const bool leaving = hadProgress && Shown::isFinished(state) && !norvi::editor::ReduceMotion::isOn();
+    if (!Shown::isFinished(state) || leaving) column->addWidget(progressRow(state, hadProgress));
     return processingBox(column, {0, 0, 0, 22});
 }
 
-// The bar and its percentage, moving to the state's fraction.
-QWidget* ProcessingView::progressRow(const ImportPanelState& state) {
+QWidget* ProcessingView::progressRow(const ImportPanelState& state, bool moves) {
     auto* line = new QHBoxLayout;
     line->setSpacing(12);
     progress_ = new QProgressBar;
@@ -445,7 +445,7 @@ QWidget* ProcessingView::progressRow(const ImportPanelState& state) {
     line->addWidget(progress_, 1);
     line->addWidget(percent_);
     auto* row = processingBox(line);
-    moveProgress(Shown::fraction(state));
+    moveProgress(Shown::fraction(state), moves);
     return row;
 }
 

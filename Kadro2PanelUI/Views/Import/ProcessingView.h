@@ -34,7 +34,7 @@ public:
     QLabel* titleLabel() const { return title_; }
     // Present while the run has not finished.
     QProgressBar* progressBar() const { return leavingProgress_ ? nullptr : progress_; }
-    // The fraction the bar shows now; it moves to the state's fraction on the progress motion.
+    // The fraction the bar shows now: the first state's at once, each later one's on the progress motion.
     double shownFraction() const { return shownFraction_; }
     QVariantAnimation& progressMotion() { return progressMotion_; }
     QLabel* percentLabel() const { return leavingProgress_ ? nullptr : percent_; }
@@ -55,12 +55,13 @@ protected:
 
 private:
     void rebuild();
-    // With `leaving`, the progress row of a finished run is built to fade out.
-    QWidget* header(const ImportPanelState& state, bool leaving);
-    QWidget* progressRow(const ImportPanelState& state);
+    // `hadProgress`: the previous state showed a progress bar.
+    QWidget* header(const ImportPanelState& state, bool hadProgress);
+    // The bar and its percentage; the bar `moves` to the state's fraction, or shows it at once.
+    QWidget* progressRow(const ImportPanelState& state, bool moves);
     QWidget* bottomBar(const ImportPanelState& state);
     void confirmStop(const ImportPanelState& state);
-    void moveProgress(double fraction);
+    void moveProgress(double fraction, bool animated);
     // Fades in a part that the previous state did not have.
     void enter(QWidget* part, bool hadIt);
 
