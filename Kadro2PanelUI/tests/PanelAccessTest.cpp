@@ -3,9 +3,7 @@
 // with its delay and waiting action, and the admission of runs.
 #include "Kadro2PanelUI/PanelAccess/PanelAccessError.h"
 #include "Kadro2PanelUI/tests/PanelAccessTestSupport.h"
-
-#include <cstdio>
-#include <fstream>
+#include "KadroShared/Testing/PlistlibReader.h"
 
 namespace kadro {
 namespace {
@@ -13,33 +11,6 @@ namespace {
 using namespace kadro::testing;
 using Mode = AccountScript::Mode;
 using namespace std::chrono_literals;
-
-// The bodies' values as plistlib reads them, one compact JSON text each (sorted keys).
-std::vector<std::string> plistlibValues(const std::vector<ReceivedRequest>& requests,
-                                        const std::filesystem::path& folder) {
-    std::string files;
-    for (std::size_t i = 0; i < requests.size(); ++i) {
-        const auto file = folder / ("body-" + std::to_string(i) + ".plist");
-        std::ofstream(file, std::ios::binary)
-            .write(reinterpret_cast<const char*>(requests[i].payload.data()), requests[i].payload.size());
-        files += " " + file.string();
-    }
-    const std::string command = "/usr/bin/python3 -c \"import json,plistlib,sys\n"
-                                "for f in sys.argv[1:]: print(json.dumps(plistlib.load(open(f,'rb'))['value'],"
-                                "sort_keys=True,separators=(',',':')))\"" +
-                                files;
-    std::vector<std::string> lines;
-    if (FILE* p = popen(command.c_str(), "r")) {
-        char buffer[4096];
-        while (fgets(buffer, sizeof buffer, p)) {
-            std::string line(buffer);
-            if (!line.empty() && line.back() == '\n') line.pop_back();
-            lines.push_back(line);
-        }
-        pclose(p);
-    }
-    return lines;
-}
 
 using Operation = std::function<asio::awaitable<void>(PanelAccess&)>;
 
@@ -136,7 +107,10 @@ TEST_F(PanelAccessTest, EachOperationSendsItsFieldsAndTakesItsReply) {
         }
         runOnMain(client->close());
     }
-    const auto values = plistlibValues(bodies, roots.folder.path());
+    std::vector<Bytes> payloads;
+    for (const auto& body : bodies)
+        payloads.push_back(body.payload);
+    const auto values = plistlibJsonLines(payloads, roots.folder.path(), "['value']");
     ASSERT_EQ(values.size(), cases.size());
     for (std::size_t i = 0; i < cases.size(); ++i)
         EXPECT_EQ(values[i], cases[i].body) << cases[i].name;

@@ -13,12 +13,11 @@
 #include "KadroShared/Models/Panel/PanelTemplateReply.h"
 #include "KadroShared/Models/Panel/PanelTrust.h"
 #include "KadroShared/Models/Panel/PanelUIAction.h"
+#include "KadroShared/Testing/PlistlibReader.h"
 #include "KadroShared/Testing/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <fstream>
 #include <functional>
 
 namespace kadro {
@@ -99,28 +98,10 @@ TEST(PanelRPC, EncodedValuesAsPythonReadsThem) {
     if (!std::filesystem::exists("/usr/bin/python3")) GTEST_SKIP() << "/usr/bin/python3 is not installed";
     const auto cases = encodeCases();
     testing::ScratchFolder folder;
-    std::string files;
-    for (std::size_t i = 0; i < cases.size(); ++i) {
-        const auto bytes = plist::toBinary(cases[i].encoded);
-        const auto file = folder / ("case-" + std::to_string(i) + ".plist");
-        std::ofstream(file, std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-        files += " " + file.string();
-    }
-    const std::string command = "/usr/bin/python3 -c \"import json,plistlib,sys\n"
-                                "for f in sys.argv[1:]: print(json.dumps(plistlib.load(open(f,'rb')),"
-                                "sort_keys=True,separators=(',',':')))\"" +
-                                files;
-    std::vector<std::string> lines;
-    if (FILE* p = popen(command.c_str(), "r")) {
-        char buffer[4096];
-        while (fgets(buffer, sizeof buffer, p)) {
-            std::string line(buffer);
-            if (!line.empty() && line.back() == '\n') line.pop_back();
-            lines.push_back(line);
-        }
-        pclose(p);
-    }
+    std::vector<Bytes> bodies;
+    for (const auto& c : cases)
+        bodies.push_back(plist::toBinary(c.encoded));
+    const auto lines = testing::plistlibJsonLines(bodies, folder.path());
     ASSERT_EQ(lines.size(), cases.size());
     for (std::size_t i = 0; i < cases.size(); ++i)
         EXPECT_EQ(lines[i], cases[i].expected) << cases[i].name;
