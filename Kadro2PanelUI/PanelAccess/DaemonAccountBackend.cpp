@@ -1,7 +1,7 @@
 #include "Kadro2PanelUI/PanelAccess/DaemonAccountBackend.h"
 
 #include "Kadro2PanelUI/DaemonClient/KadroPanelClient.h"
-#include "Kadro2PanelUI/DaemonClient/PanelServiceFailure.h"
+#include "Kadro2PanelUI/Core/Errors/PanelError.h"
 #include "Kadro2PanelUI/Shell/PanelWebBase.h"
 
 #include "KadroShared/Core/Utils/Log.h"
@@ -36,15 +36,15 @@ asio::awaitable<PanelAccountReply> DaemonAccountBackend::ask(PanelAccountRequest
     } catch (const std::exception& e) {
         Log::network().info(std::string("[PanelAccess] Account command failed: ") + e.what());
     }
-    if (!reply) throw PanelServiceFailure(notAnswering);
-    if (reply->failure) throw PanelServiceFailure(*reply->failure);
+    if (!reply) throw PanelError(notAnswering);
+    if (reply->failure) throw PanelError(*reply->failure);
     co_return std::move(*reply);
 }
 
 asio::awaitable<PanelAccount> DaemonAccountBackend::askForAccount(PanelAccountRequest request) {
     auto asking = ask(std::move(request));
     auto reply = co_await std::move(asking);
-    if (!reply.account) throw PanelServiceFailure(somethingWrong);
+    if (!reply.account) throw PanelError(somethingWrong);
     co_return std::move(*reply.account);
 }
 
@@ -64,7 +64,7 @@ asio::awaitable<std::optional<PanelAccount>> DaemonAccountBackend::signUp(std::s
     request.lastName = std::move(lastName);
     auto reply = co_await ask(std::move(request));
     if (reply.needsCode.value_or(false)) co_return std::nullopt;
-    if (!reply.account) throw PanelServiceFailure(somethingWrong);
+    if (!reply.account) throw PanelError(somethingWrong);
     co_return std::move(reply.account);
 }
 

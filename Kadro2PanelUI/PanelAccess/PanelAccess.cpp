@@ -1,7 +1,7 @@
 #include "Kadro2PanelUI/PanelAccess/PanelAccess.h"
 
 #include "Kadro2PanelUI/PanelAccess/DaemonAccountBackend.h"
-#include "Kadro2PanelUI/PanelAccess/PanelAccessError.h"
+#include "Kadro2PanelUI/Core/Errors/PanelError.h"
 #include "Kadro2PanelUI/Shell/DesktopHandOff.h"
 #include "Kadro2PanelUI/Shell/PanelDefaults.h"
 
@@ -132,7 +132,7 @@ asio::awaitable<void> PanelAccess::resendSignUpCode(std::string email) {
 asio::awaitable<void> PanelAccess::signInWithGoogle() {
     auto beginning = backend_->beginGoogleLogin();
     auto page = co_await std::move(beginning);
-    if (!page) throw PanelAccessError(PanelAccessError::Case::googleUnavailable);
+    if (!page) throw PanelError(PanelFailure::googleUnavailable);
     Log::network().notice("[PanelAccess] Browser sign-in started");
     openInBrowser(*page);
     auto finishing = backend_->finishGoogleLogin();

@@ -22,7 +22,7 @@ using kadro::DiagnosticsCollector;
 using kadro::DiagnosticsExportModel;
 using kadro::testing::ScopedEnvironment;
 using kadro::testing::ScratchFolder;
-using Error = DiagnosticsCollector::Error;
+using Error = PanelError;
 
 namespace {
 
@@ -37,7 +37,7 @@ struct CollectorCase {
     const char* name;
     std::string body;
     std::optional<std::string> archive; // the name of the archive found, or the failure below
-    Error::Case kind = Error::Case::failed;
+    PanelFailure kind = PanelFailure::collectorFailed;
     int code = 0;
     std::string description = "";       // "$out" stands for the output folder
 };
@@ -56,19 +56,19 @@ TEST(DiagnosticsCollector, ReportsOfFixtureCollectors) {
         {"more output than a pipe holds", bigOutput + "; touch \"$out/d.zip\"; echo \"Created: $out/d.zip\"", "d.zip"},
         {"only the first Created line counts",
          "touch \"$out/d.txt\" \"$out/d.zip\"; echo \"Created: $out/d.txt\"; echo \"Created: $out/d.zip\"", std::nullopt,
-         Error::Case::failed, 0, "Created: $out/d.txt\nCreated: $out/d.zip\n"},
-        {"no such archive", "echo \"Created: $out/gone.zip\"", std::nullopt, Error::Case::failed, 0,
+         PanelFailure::collectorFailed, 0, "Created: $out/d.txt\nCreated: $out/d.zip\n"},
+        {"no such archive", "echo \"Created: $out/gone.zip\"", std::nullopt, PanelFailure::collectorFailed, 0,
          "Created: $out/gone.zip\n"},
         {"carriage return after the name", "touch \"$out/d.zip\"; printf 'Created: %s\\r\\n' \"$out/d.zip\"",
-         std::nullopt, Error::Case::failed, 0, "Created: $out/d.zip\r\n"},
+         std::nullopt, PanelFailure::collectorFailed, 0, "Created: $out/d.zip\r\n"},
         {"upper-case extension", "touch \"$out/d.ZIP\"; echo \"Created: $out/d.ZIP\"", std::nullopt,
-         Error::Case::failed, 0, "Created: $out/d.ZIP\n"},
-        {"silent failure", "exit 3", std::nullopt, Error::Case::failed, 3, "The diagnostics collector failed."},
-        {"failure with a message", "echo 'Disk full.' >&2; exit 5", std::nullopt, Error::Case::failed, 5,
+         PanelFailure::collectorFailed, 0, "Created: $out/d.ZIP\n"},
+        {"silent failure", "exit 3", std::nullopt, PanelFailure::collectorFailed, 3, "The diagnostics collector failed."},
+        {"failure with a message", "echo 'Disk full.' >&2; exit 5", std::nullopt, PanelFailure::collectorFailed, 5,
          "Disk full.\n"},
         {"archive named but a failing status", "touch \"$out/d.zip\"; echo \"Created: $out/d.zip\"; exit 1",
-         std::nullopt, Error::Case::failed, 1, "Created: $out/d.zip\n"},
-        {"invalid UTF-8 repaired", "printf 'bad \\377 byte\\n'; exit 2", std::nullopt, Error::Case::failed, 2,
+         std::nullopt, PanelFailure::collectorFailed, 1, "Created: $out/d.zip\n"},
+        {"invalid UTF-8 repaired", "printf 'bad \\377 byte\\n'; exit 2", std::nullopt, PanelFailure::collectorFailed, 2,
          "bad \xEF\xBF\xBD byte\n"},
     };
     for (const auto& c : cases) {
@@ -95,7 +95,7 @@ TEST(DiagnosticsCollector, AMissingCollectorFailsWithCodeOne) {
         DiagnosticsCollector::collect(std::nullopt, scratch.path());
         FAIL() << "no failure";
     } catch (const Error& error) {
-        EXPECT_EQ(error, Error(Error::Case::missing, 1, "The diagnostics collector is missing from this installation."));
+        EXPECT_EQ(error, Error(PanelFailure::collectorMissing, 1, "The diagnostics collector is missing from this installation."));
     }
 }
 
@@ -111,7 +111,7 @@ TEST(DiagnosticsExportModel, ChosenFolderCollectsThenRevealsOrShowsTheFailure) {
     DiagnosticsExportModel model(
         [&](const fs::path& folder) -> fs::path {
             asked.push_back(folder);
-            if (!failWith.empty()) throw Error::failed(4, failWith);
+            if (!failWith.empty()) throw Error::collectorFailed(4, failWith);
             return folder / "d.zip";
         },
         [&](const fs::path& archive) { revealed.push_back(archive); });
@@ -167,7 +167,7 @@ TEST(PanelDiagnosticsExportButton, DisabledWithASpinnerWhileBusyThenTheErrorCard
     auto model = std::make_shared<DiagnosticsExportModel>(
         [&](const fs::path&) -> fs::path {
             while (!release) QThread::msleep(5);
-            throw Error::failed(7, "Disk full.");
+            throw Error::collectorFailed(7, "Disk full.");
         },
         [](const fs::path&) {});
     QWidget window;
@@ -246,7 +246,7 @@ TEST(DiagnosticsCollector, TheShippedCollectorRefusesAFolderItCannotWriteInto) {
         DiagnosticsCollector::collect("/nonexistent/folder");
         FAIL() << "no failure";
     } catch (const Error& error) {
-        EXPECT_EQ(error.kind(), Error::Case::failed);
+        EXPECT_EQ(error.kind(), PanelFailure::collectorFailed);
         EXPECT_EQ(error.code(), 3);
         EXPECT_EQ(error.description(), "Cannot write into the folder \"/nonexistent/folder\".\n");
     }

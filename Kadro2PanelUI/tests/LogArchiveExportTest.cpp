@@ -100,7 +100,7 @@ TEST_F(LogArchiveExportTest, ASecondExportReplacesTheFirstAndALinkIsReplacedNotF
 }
 
 TEST_F(LogArchiveExportTest, AFolderOrADestinationInsideTheLogFolderIsRefusedAndLeftAlone) {
-    using Case = LogArchiveExport::ExportError::Case;
+    using Case = kadro::PanelFailure;
     ScratchFolder::write(logs / "kadro.log", "line\n");
     ScratchFolder::write(folder / "taken.zip/inside.txt", "mine");
     fs::create_symlink(logs, folder / "logs-link");
@@ -115,7 +115,7 @@ TEST_F(LogArchiveExportTest, AFolderOrADestinationInsideTheLogFolderIsRefusedAnd
         try {
             exportTo(destination);
             ADD_FAILURE() << destination << " was accepted";
-        } catch (const LogArchiveExport::ExportError& error) {
+        } catch (const kadro::PanelError& error) {
             EXPECT_EQ(error.kind(), expected) << destination;
             EXPECT_NE(std::string(error.what()).find(destination.string()), std::string::npos)
                 << error.what();
@@ -137,8 +137,8 @@ TEST_F(LogArchiveExportTest, AFailingToolReportsItsStatusAndMessageAndKeepsTheOl
     try {
         exportTo(folder / "logs.zip", tool);
         ADD_FAILURE() << "the export succeeded";
-    } catch (const LogArchiveExport::ExportError& error) {
-        EXPECT_EQ(error, LogArchiveExport::ExportError::archiverFailed(3, "cannot write \uFFFD here"));
+    } catch (const kadro::PanelError& error) {
+        EXPECT_EQ(error, kadro::PanelError::archiverFailed(3, "cannot write \uFFFD here"));
     }
     EXPECT_THROW(exportTo(folder / "logs.zip", folder / "no-such-tool"), kadro::HelperProcessError);
     EXPECT_EQ(ScratchFolder::contents(folder / "logs.zip"), "old archive");

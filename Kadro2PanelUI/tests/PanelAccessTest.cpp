@@ -1,7 +1,7 @@
 // The account state over the daemon's account command: each operation's request body (as Python's
 // plistlib reads it), its result and failure texts, what is kept in the defaults, the account request
 // with its delay and waiting action, and the admission of runs.
-#include "Kadro2PanelUI/PanelAccess/PanelAccessError.h"
+#include "Kadro2PanelUI/Core/Errors/PanelError.h"
 #include "Kadro2PanelUI/tests/PanelAccessTestSupport.h"
 #include "KadroShared/Testing/PlistlibReader.h"
 

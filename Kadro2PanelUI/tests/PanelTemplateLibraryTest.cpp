@@ -1,6 +1,6 @@
 // The session-template library over scratch resources and folders, and the template the panel ships.
 #include "Kadro2PanelUI/Views/Settings/PanelTemplateLibrary.h"
-#include "Kadro2PanelUI/DaemonClient/PanelServiceFailure.h"
+#include "Kadro2PanelUI/Core/Errors/PanelError.h"
 #include "Kadro2PanelUI/Shell/PanelResourceBundle.h"
 
 #include "StandIns/ProTools/Session/SessionFile.h"
@@ -75,7 +75,7 @@ TEST_F(TemplateLibrary, InconsistentResourcesLeaveNoFactory) {
         EXPECT_EQ(log.messages("Panel default"),
                   std::vector<std::string>{"Panel default template resources are missing or inconsistent"});
         EXPECT_EQ(lib.restoreDefault(), std::nullopt);
-        EXPECT_THROW(lib.downloadCopy(folder.path()), PanelServiceFailure);
+        EXPECT_THROW(lib.downloadCopy(folder.path()), PanelError);
     }
     fs::remove(resources / "Norvi_Template.ptx");
     EXPECT_EQ(library().factory(), std::nullopt);
@@ -101,7 +101,7 @@ TEST_F(TemplateLibrary, SavedShapes) {
 
 TEST_F(TemplateLibrary, ChoosingClearingAndRestoring) {
     auto lib = library();
-    EXPECT_THROW(lib.useCurrent("", {}), PanelServiceFailure);
+    EXPECT_THROW(lib.useCurrent("", {}), PanelError);
     EXPECT_FALSE(fs::exists(lib.savedFile()));
 
     std::vector<TemplateTrack> tracks = {{"Mix", 0xFF112233u, TemplateTrack::Kind::audio, std::nullopt}};

@@ -3,7 +3,7 @@
 // scripted daemon on a real socket.
 #include "Kadro2PanelUI/Views/Settings/SettingsPanelModel.h"
 #include "Kadro2PanelUI/DaemonClient/KadroPanelClient.h"
-#include "Kadro2PanelUI/DaemonClient/PanelServiceFailure.h"
+#include "Kadro2PanelUI/Core/Errors/PanelError.h"
 #include "Kadro2PanelUI/Views/Settings/PanelTemplateLibrary.h"
 #include "Kadro2PanelUI/tests/DaemonClientTestSupport.h"
 
@@ -61,7 +61,7 @@ struct Bindings {
             co_return reply.path;
         };
         a.openTemplate = [](std::string) -> asio::awaitable<void> {
-            throw PanelServiceFailure("Open your template in Pro Tools, then use the current session.");
+            throw PanelError("Open your template in Pro Tools, then use the current session.");
             co_return;
         };
         a.cachedTracks = [library]() -> std::optional<std::vector<TemplateTrack>> {
@@ -276,7 +276,7 @@ TEST_F(SettingsPanelModelTest, DescribeRows) {
               "Template \"Mix\" reported no tracks \u2014 refusing to cache an empty template");
     EXPECT_EQ(text(F(K::sessionNotRestored, "/s.ptx")), "your session /s.ptx could not be reopened");
     EXPECT_EQ(text(ProToolsSessionLoadingError::noSession()), "No session is open in Pro Tools");
-    EXPECT_EQ(text(PanelServiceFailure("Refused.")), "Refused.");
+    EXPECT_EQ(text(PanelError("Refused.")), "Refused.");
     EXPECT_EQ(text(std::runtime_error("plain")), "plain");
     EXPECT_EQ(Model::describe(std::make_exception_ptr(7)), "an unknown error");
 }
@@ -431,7 +431,7 @@ TEST_F(SettingsPanelModelTest, RestoringTheSuppliedTemplate) {
                   std::make_error_code(std::errc::no_such_file_or_directory).message());
 
     auto failing = bindings.templateActions();
-    failing.restoreDefault = []() -> std::optional<std::string> { throw PanelServiceFailure("locked"); };
+    failing.restoreDefault = []() -> std::optional<std::string> { throw PanelError("locked"); };
     auto refused = makeMainBound<Model>(Model::Configuration{
         mine,
         std::nullopt,

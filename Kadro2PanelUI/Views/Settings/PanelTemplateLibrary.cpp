@@ -1,6 +1,6 @@
 #include "Kadro2PanelUI/Views/Settings/PanelTemplateLibrary.h"
 
-#include "Kadro2PanelUI/DaemonClient/PanelServiceFailure.h"
+#include "Kadro2PanelUI/Core/Errors/PanelError.h"
 #include "Kadro2PanelUI/Shell/PanelResourceBundle.h"
 
 #include "KadroShared/Core/Coding/HexText.h"
@@ -126,7 +126,7 @@ void PanelTemplateLibrary::store(const std::optional<Selection>& selection) {
 }
 
 void PanelTemplateLibrary::useCurrent(const std::string& path, const std::vector<TemplateTrack>& tracks) {
-    if (path.empty()) throw PanelServiceFailure("Save the current Pro Tools session first.");
+    if (path.empty()) throw PanelError("Save the current Pro Tools session first.");
     std::string name = without(without(fs::path(path).filename().string(), ".ptxt"), ".ptx");
     store(Selection{path, std::move(name), tracks});
 }
@@ -144,7 +144,7 @@ std::optional<std::string> PanelTemplateLibrary::restoreDefault() {
 }
 
 fs::path PanelTemplateLibrary::downloadCopy(const std::optional<fs::path>& to) const {
-    if (!factory_) throw PanelServiceFailure("The supplied template is unavailable.");
+    if (!factory_) throw PanelError("The supplied template is unavailable.");
     fs::path folder = to ? *to : userDownloadsFolder();
     fs::create_directories(folder);
     for (int n = 1;; ++n) {

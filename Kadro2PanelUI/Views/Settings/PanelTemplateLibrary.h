@@ -43,7 +43,7 @@ public:
     bool isDefault() const { return isDefault_; }
 
     // Makes the session at `path` the template and stores the choice. An empty path fails with
-    // PanelServiceFailure; a failed write passes the platform's error on and changes nothing.
+    // PanelError; a failed write passes the platform's error on and changes nothing.
     void useCurrent(const std::string& path, const std::vector<TemplateTrack>& tracks);
     // No template in force, and that choice stored.
     void clear();

@@ -27,9 +27,7 @@ struct CollectorRun {
 };
 
 [[noreturn]] void throwLaunchError(int error) {
-    throw DiagnosticsCollector::Error(DiagnosticsCollector::Error::Case::launchFailed, error,
-                                      std::string("Could not start the diagnostics collector: ") +
-                                          std::strerror(error));
+    throw PanelError::collectorLaunchFailed(error);
 }
 
 // Both output streams into one pipe; standard input from the null device; no other descriptor.
@@ -85,24 +83,16 @@ CollectorRun runCollector(const fs::path& script, const fs::path& folder) {
 
 } // namespace
 
-DiagnosticsCollector::Error DiagnosticsCollector::Error::missing() {
-    return Error(Case::missing, 1, "The diagnostics collector is missing from this installation.");
-}
-
-DiagnosticsCollector::Error DiagnosticsCollector::Error::failed(std::int32_t status, const std::string& output) {
-    return Error(Case::failed, status, output.empty() ? "The diagnostics collector failed." : output);
-}
-
 fs::path DiagnosticsCollector::collect(const fs::path& folder) {
     return collect(PanelResourceBundle::resource(scriptName, scriptExtension), folder);
 }
 
 fs::path DiagnosticsCollector::collect(const std::optional<fs::path>& script, const fs::path& folder) {
-    if (!script) throw Error::missing();
+    if (!script) throw PanelError::collectorMissing();
     const CollectorRun run = runCollector(*script, folder);
     if (run.status == 0)
         if (auto archive = archiveIn(run.output)) return *archive;
-    throw Error::failed(run.status, run.output);
+    throw PanelError::collectorFailed(run.status, run.output);
 }
 
 std::optional<fs::path> DiagnosticsCollector::archiveIn(std::string_view output) {

@@ -5,7 +5,7 @@
 // The collector's contract: `/bin/bash <script> --output <folder>` writes one ZIP archive into the
 // folder, prints a line "Created: <absolute path ending in .zip>" and exits 0; on failure it exits with
 // another status and prints a message for the user. Its standard output and error share one pipe.
-#include "KadroShared/Core/Utils/CodedError.h"
+#include "Kadro2PanelUI/Core/Errors/PanelError.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -15,35 +15,17 @@
 
 namespace kadro {
 
-enum class DiagnosticsCollectorFailure {
-    missing,      // the collector is not in the resources (code 1)
-    failed,       // non-zero exit, or no archive in the report (code: the exit status)
-    launchFailed, // the shell could not start (code: the system's error number)
-};
-
 class DiagnosticsCollector {
 public:
     static constexpr const char* scriptName = "collect_diagnostics";
     static constexpr const char* scriptExtension = "sh";
     static constexpr const char* shell = "/bin/bash";
 
-    // The payload is the code; the text is the description.
-    class Error : public CodedError<DiagnosticsCollectorFailure, std::int32_t> {
-    public:
-        static constexpr const char* domain = "Kadro.Diagnostics";
-
-        Error(Case kind, std::int32_t code, const std::string& description)
-            : CodedError(kind, code, description) {}
-        static Error missing();
-        // The whole output, or "The diagnostics collector failed." when there is none.
-        static Error failed(std::int32_t status, const std::string& output);
-
-        std::int32_t code() const noexcept { return payload(); }
-        std::string description() const { return what(); }
-    };
+    // The domain of its failures, PanelError's collector cases.
+    static constexpr const char* errorDomain = "Kadro.Diagnostics";
 
     // The archive the collector made in `folder`, found with the script in the panel's resources.
-    // Throws Error.
+    // Throws PanelError.
     static std::filesystem::path collect(const std::filesystem::path& folder);
     // The same with the given script (none: missing).
     static std::filesystem::path collect(const std::optional<std::filesystem::path>& script,

@@ -45,9 +45,9 @@ LogArchivePlan planLogArchive(const fs::path& logFolder, const fs::path& destina
     const auto status = fs::symlink_status(target, ec);
     const bool replaceable = !fs::exists(status) || fs::is_regular_file(status) || fs::is_symlink(status);
     if (target.filename().empty() || !replaceable)
-        throw LogArchiveExport::ExportError::destinationNotAFile(destination);
+        throw PanelError::destinationNotAFile(destination);
     if (logArchiveIsWithin(fs::weakly_canonical(target.parent_path()), fs::canonical(folder)))
-        throw LogArchiveExport::ExportError::destinationInsideLogFolder(destination);
+        throw PanelError::destinationInsideLogFolder(destination);
 
     try {
         return {folder, std::make_unique<AtomicFile>(target, 0600)};
@@ -57,26 +57,6 @@ LogArchivePlan planLogArchive(const fs::path& logFolder, const fs::path& destina
 }
 
 } // namespace
-
-LogArchiveExport::ExportError LogArchiveExport::ExportError::archiverFailed(std::int32_t status,
-                                                                            std::string message) {
-    std::string text = "The archiving tool failed with status " + std::to_string(status);
-    text += message.empty() ? "." : ": " + message;
-    return ExportError(Case::archiverFailed, {status, std::move(message), {}}, text);
-}
-
-LogArchiveExport::ExportError LogArchiveExport::ExportError::destinationNotAFile(fs::path destination) {
-    std::string text = "Cannot save the log archive as \"" + destination.string() +
-                       "\": something other than a file is there.";
-    return ExportError(Case::destinationNotAFile, {0, {}, std::move(destination)}, text);
-}
-
-LogArchiveExport::ExportError
-LogArchiveExport::ExportError::destinationInsideLogFolder(fs::path destination) {
-    std::string text = "Cannot save the log archive as \"" + destination.string() +
-                       "\": it would be inside the log folder it archives.";
-    return ExportError(Case::destinationInsideLogFolder, {0, {}, std::move(destination)}, text);
-}
 
 asio::awaitable<void> LogArchiveExport::exportArchive(const LogFileSink& sink, fs::path destination) {
     co_await exportArchive(sink.directory(), std::move(destination));
@@ -95,9 +75,9 @@ asio::awaitable<void> LogArchiveExport::exportArchive(fs::path logFolder, fs::pa
                        {{"LC_ALL", "C.UTF-8"}});
     const auto outcome = co_await tool.run(archiverTimeout);
     if (const auto* exited = std::get_if<HelperProcess::Exited>(&outcome)) {
-        if (exited->status != 0) throw ExportError::archiverFailed(exited->status, exited->stderr);
+        if (exited->status != 0) throw PanelError::archiverFailed(exited->status, exited->stderr);
     } else {
-        throw ExportError::archiverFailed(-1, "the archiving tool did not finish in time and was stopped");
+        throw PanelError::archiverFailed(-1, "the archiving tool did not finish in time and was stopped");
     }
     co_await runOn(pool, [&] { plan.archive->commit(); }); // replaces a file or a link, never a folder
 }
