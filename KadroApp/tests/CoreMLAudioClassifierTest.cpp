@@ -1,5 +1,5 @@
 #include "KadroApp/Classification/Kelvrin/CoreMLAudioClassifier.h"
-#include "KadroApp/Classification/Kelvrin/KelvrinClassifierError.h"
+#include "KadroApp/Classification/Kelvrin/KelvrinError.h"
 
 #include "KadroApp/KadroAppFixtures/KelvrinFixtures.h"
 #include "KadroApp/KadroAppFixtures/TestLoop.h"
@@ -83,7 +83,7 @@ TEST(CoreMLAudioClassifier, ClassifiesAndCachesSpans) {
     // The same span of another clip reads no audio: the file is gone, the cache answers.
     std::filesystem::remove(tone);
     EXPECT_EQ(c.loop.await(classifier.classify(clipRequest(tone, 0, 480000))), first);
-    EXPECT_THROW(c.loop.await(classifier.classify(clipRequest(tone))), KelvrinClassifierError);
+    EXPECT_THROW(c.loop.await(classifier.classify(clipRequest(tone))), KelvrinError);
 }
 
 TEST(CoreMLAudioClassifier, SilenceAndNonFiniteWindows) {
@@ -163,7 +163,7 @@ TEST(CoreMLAudioClassifier, WithoutModelsEveryClipFailsWithOneNotice) {
     EXPECT_EQ(classifier.maxConcurrency(), 1);
     c.loop.await(classifier.prewarm());
     const auto missing =
-        KelvrinClassifierError::modelMissing(c.resources / CoreMLAudioClassifier::frontEndFolder);
+        KelvrinError::modelMissing(c.resources / CoreMLAudioClassifier::frontEndFolder);
     const std::vector<std::string> notice{std::string("No audio model installed (") + missing.what() +
                                           "): clips are classified without audio evidence"};
     EXPECT_EQ(log.messages("No audio model", "audio"), notice);

@@ -1,5 +1,5 @@
 #include "KadroApp/Classification/Kelvrin/KelvrinAudioWindows.h"
-#include "KadroApp/Classification/Kelvrin/KelvrinClassifierError.h"
+#include "KadroApp/Classification/Kelvrin/KelvrinError.h"
 
 #include "KadroApp/KadroAppFixtures/KelvrinFixtures.h"
 #include "KadroApp/KadroAppFixtures/TestLoop.h"
@@ -191,8 +191,8 @@ TEST(KelvrinAudioWindows, UnreadableFiles) {
         try {
             streamWindows(scratch / name);
             ADD_FAILURE() << "read";
-        } catch (const KelvrinClassifierError& e) {
-            EXPECT_EQ(e.kind(), KelvrinClassifierError::Case::unreadableAudio);
+        } catch (const KelvrinError& e) {
+            EXPECT_EQ(e.kind(), KelvrinError::Case::unreadableAudio);
             EXPECT_EQ(e.url(), scratch / name);
             EXPECT_FALSE(e.text().empty());
             EXPECT_NE(e.text().find(reason), std::string::npos) << e.text();

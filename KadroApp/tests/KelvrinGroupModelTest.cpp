@@ -1,7 +1,7 @@
 // Version 2 of the model format (pooled statistics, group models), the rules for a model that
 // predicts groups only, and the shipped model against the logits its training framework recorded.
 #include "KadroApp/Classification/Kelvrin/CoreMLAudioClassifier.h"
-#include "KadroApp/Classification/Kelvrin/KelvrinClassifierError.h"
+#include "KadroApp/Classification/Kelvrin/KelvrinError.h"
 #include "KadroApp/Classification/Kelvrin/KelvrinInference.h"
 #include "KadroApp/Classification/Kelvrin/KelvrinModel.h"
 #include "KadroApp/Classification/Kelvrin/KelvrinRules.h"
@@ -21,7 +21,7 @@ namespace kadro {
 namespace {
 
 namespace fs = std::filesystem;
-using Error = KelvrinClassifierError;
+using Error = KelvrinError;
 using Stem = KelvrinRules::Stem;
 
 const std::vector<std::string> allGroups{"dialogue", "music", "effects", "silence"};

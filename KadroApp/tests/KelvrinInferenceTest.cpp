@@ -1,6 +1,5 @@
 #include "KadroApp/Classification/Kelvrin/KelvrinInference.h"
-#include "KadroApp/Classification/Kelvrin/KelvrinClassifierError.h"
-
+#include "KadroApp/KadroAppFixtures/KelvrinErrorPrinting.h"
 #include "KadroApp/KadroAppFixtures/KelvrinFixtures.h"
 #include "KadroApp/KadroAppFixtures/TestLoop.h"
 #include "KadroShared/Testing/LogCapture.h"
@@ -13,13 +12,9 @@
 
 namespace kadro {
 
-void PrintTo(const KelvrinClassifierError& e, std::ostream* os) {
-    *os << e.what();
-}
-
 namespace {
 
-using Error = KelvrinClassifierError;
+using Error = KelvrinError;
 
 struct ModelFolders {
     testing::ScratchFolder resources;

@@ -1,6 +1,5 @@
 #include "KadroApp/Classification/Kelvrin/KelvrinLightClassifier.h"
-#include "KadroApp/Classification/Kelvrin/KelvrinLightError.h"
-
+#include "KadroApp/KadroAppFixtures/KelvrinErrorPrinting.h"
 #include "KadroApp/KadroAppFixtures/TestLoop.h"
 #include "KadroShared/Core/Async/ManualClock.h"
 #include "KadroShared/Testing/LogCapture.h"
@@ -11,10 +10,6 @@
 #include <chrono>
 
 namespace kadro {
-
-void PrintTo(const KelvrinLightError& e, std::ostream* os) {
-    *os << e.what();
-}
 
 namespace {
 
@@ -47,11 +42,11 @@ struct HelperRig {
     KelvrinLightClassifier make(int limit = 4, Duration timeout = 30s) {
         return KelvrinLightClassifier(loop.executor(), tools(), timeout, limit, true, clock);
     }
-    std::optional<KelvrinLightError> failure(KelvrinLightClassifier& classifier,
+    std::optional<KelvrinError> failure(KelvrinLightClassifier& classifier,
                                              AudioClassificationRequest r) {
         try {
             loop.await(classifier.classify(std::move(r)));
-        } catch (const KelvrinLightError& e) {
+        } catch (const KelvrinError& e) {
             return e;
         }
         return std::nullopt;
@@ -99,15 +94,15 @@ TEST(KelvrinLightClassifier, FailedRuns) {
     struct Case {
         const char* name;
         std::string body;
-        KelvrinLightError error;
+        KelvrinError error;
         std::string log;
     };
     const std::vector<Case> cases{
         {"exit 2 with standard output only", "echo ' broken '\nexit 2\n",
-         KelvrinLightError::failed(2, " broken \n"), "KelvrinLight exited with 2 on b.wav: broken"},
-        {"standard error wins", "echo out; echo err >&2; exit 3\n", KelvrinLightError::failed(3, "err\n"),
+         KelvrinError::failed(2, " broken \n"), "KelvrinLight exited with 2 on b.wav: broken"},
+        {"standard error wins", "echo out; echo err >&2; exit 3\n", KelvrinError::failed(3, "err\n"),
          "KelvrinLight exited with 3 on b.wav: err"},
-        {"exit 0 with nothing", "exit 0\n", KelvrinLightError::noLabel(""),
+        {"exit 0 with nothing", "exit 0\n", KelvrinError::noLabel(""),
          "KelvrinLight gave no usable verdict on b.wav: noLabel(output: \"\")"},
     };
     for (const auto& c : cases) {
@@ -130,7 +125,7 @@ TEST(KelvrinLightClassifier, TimeOutOnTheInjectedClock) {
     h.install("exec /bin/sleep 30\n");
     testing::LogCapture log;
     auto classifier = h.make(4, 5s);
-    EXPECT_EQ(h.failure(classifier, lightRequest("/a/b.wav")), KelvrinLightError::timedOut("/a/b.wav", 5s));
+    EXPECT_EQ(h.failure(classifier, lightRequest("/a/b.wav")), KelvrinError::timedOut("/a/b.wav", 5s));
     EXPECT_EQ(log.messages("KelvrinLight", "audio"),
               std::vector<std::string>{"KelvrinLight killed after 5.0 seconds on b.wav"});
 }
@@ -140,7 +135,7 @@ TEST(KelvrinLightClassifier, NoExecutable) {
     testing::LogCapture log;
     auto classifier = h.make();
     const auto helper = h.bundle / "Helpers" / "kelvrin-light";
-    EXPECT_EQ(h.failure(classifier, lightRequest("/a/b.wav")), KelvrinLightError::notInstalled(helper));
+    EXPECT_EQ(h.failure(classifier, lightRequest("/a/b.wav")), KelvrinError::notInstalled(helper));
     Calls calls;
     auto progress = [&calls](std::int64_t done, std::int64_t total) { calls.emplace_back(done, total); };
     EXPECT_TRUE(

@@ -1,5 +1,5 @@
 #include "KadroApp/Classification/Kelvrin/KelvrinRules.h"
-#include "KadroApp/Classification/Kelvrin/KelvrinLightError.h"
+#include "KadroApp/Classification/Kelvrin/KelvrinError.h"
 #include "KadroApp/Classification/Kelvrin/KelvrinLightOutput.h"
 #include "KadroApp/Classification/Kelvrin/KelvrinNumbers.h"
 
@@ -251,8 +251,8 @@ TEST(KelvrinLightOutput, NoLabelCarriesTheOutput) {
         try {
             KelvrinLightOutput::parse(output);
             ADD_FAILURE() << "parsed";
-        } catch (const KelvrinLightError& e) {
-            EXPECT_EQ(e, KelvrinLightError::noLabel(output));
+        } catch (const KelvrinError& e) {
+            EXPECT_EQ(e, KelvrinError::noLabel(output));
         }
     }
 }

@@ -1,6 +1,6 @@
 #include "KadroApp/Classification/Kelvrin/CoreMLAudioClassifier.h"
 
-#include "KadroApp/Classification/Kelvrin/KelvrinClassifierError.h"
+#include "KadroApp/Classification/Kelvrin/KelvrinError.h"
 #include "KadroApp/Classification/Kelvrin/KelvrinClipRuns.h"
 #include "KadroApp/Classification/Kelvrin/KelvrinNumbers.h"
 #include "KadroShared/Core/Async/Cooperative.h"
@@ -85,8 +85,8 @@ asio::awaitable<void> CoreMLAudioClassifier::prewarm() {
 bool CoreMLAudioClassifier::isModelAbsence(const std::exception_ptr& failure) {
     try {
         std::rethrow_exception(failure);
-    } catch (const KelvrinClassifierError& e) {
-        if (e.kind() != KelvrinClassifierError::Case::modelMissing) return false;
+    } catch (const KelvrinError& e) {
+        if (e.kind() != KelvrinError::Case::modelMissing) return false;
         if (!modelAbsenceNoticed_.exchange(true))
             Log::audio().notice(std::string("No audio model installed (") + e.what() +
                                 "): clips are classified without audio evidence");

@@ -32,7 +32,7 @@ public:
     using Consume = std::function<asio::awaitable<void>(std::vector<Window>)>;
 
     // A span that is empty or past the file's end gives a summary of zeros without a `consume` call.
-    // Throws KelvrinClassifierError::unreadableAudio; cancellation ends it with operation_aborted.
+    // Throws KelvrinError::unreadableAudio; cancellation ends it with operation_aborted.
     static asio::awaitable<Summary> stream(std::filesystem::path fileURL,
                                            std::optional<std::int64_t> startSample,
                                            std::optional<std::int64_t> endSample, std::size_t batchSize,

@@ -12,7 +12,7 @@ namespace kadro {
 class KelvrinDenseBody {
 public:
     // Reads and checks the layers' weights files in `folder` (size and SHA-256); throws
-    // KelvrinClassifierError::modelUnloadable.
+    // KelvrinError::modelUnloadable.
     KelvrinDenseBody(const std::filesystem::path& folder, const std::vector<KelvrinManifest::Layer>& layers,
                      std::vector<KelvrinManifest::Pooling> pooling = {KelvrinManifest::Pooling::mean});
 

@@ -1,6 +1,6 @@
 #include "KadroApp/Classification/Kelvrin/KelvrinInference.h"
 
-#include "KadroApp/Classification/Kelvrin/KelvrinClassifierError.h"
+#include "KadroApp/Classification/Kelvrin/KelvrinError.h"
 #include "KadroApp/Classification/Kelvrin/KelvrinManifest.h"
 #include "KadroApp/Classification/Kelvrin/KelvrinNumbers.h"
 #include "KadroShared/Core/Async/RunOn.h"
@@ -56,7 +56,7 @@ std::vector<KelvrinRules::Logits> KelvrinInference::run(const std::vector<Window
     for (auto& result : frontEndResults) {
         auto mel = result.find("mel");
         if (mel == result.end())
-            throw KelvrinClassifierError::malformedOutput("the front-end returned no mel");
+            throw KelvrinError::malformedOutput("the front-end returned no mel");
         mels.push_back({{"mel", std::move(mel->second)}});
     }
     std::vector<KelvrinRules::Logits> rows;
@@ -65,12 +65,12 @@ std::vector<KelvrinRules::Logits> KelvrinInference::run(const std::vector<Window
         const auto& groups = body.groups();
         if (!groups.empty()) {
             if (out == result.end() || out->second.values.size() < groups.size())
-                throw KelvrinClassifierError::malformedOutput("the body returned fewer logits than its groups");
+                throw KelvrinError::malformedOutput("the body returned fewer logits than its groups");
             rows.push_back(KelvrinRules::labelLogits(groups, std::span(out->second.values).first(groups.size())));
             continue;
         }
         if (out == result.end() || out->second.values.size() < KelvrinRules::labelCount)
-            throw KelvrinClassifierError::malformedOutput("the body returned fewer than 19 logits");
+            throw KelvrinError::malformedOutput("the body returned fewer than 19 logits");
         KelvrinRules::Logits row{};
         std::copy_n(out->second.values.begin(), KelvrinRules::labelCount, row.begin());
         rows.push_back(row);
@@ -101,36 +101,36 @@ void KelvrinInference::selfCheck(const Models& models) {
     try {
         rows = run({sineProbe(), noiseProbe()}, models.frontEnd, models.body, models.logitsName);
     } catch (const std::exception& e) {
-        throw KelvrinClassifierError::selfCheckFailed(std::string("the probe windows did not run: ") +
+        throw KelvrinError::selfCheckFailed(std::string("the probe windows did not run: ") +
                                                       e.what());
     }
     const auto finite = [](const KelvrinRules::Logits& row) {
         return std::all_of(row.begin(), row.end(), [](double v) { return std::isfinite(v); });
     };
     if (rows.size() != 2 || !finite(rows[0]) || !finite(rows[1]))
-        throw KelvrinClassifierError::selfCheckFailed("the models returned non-finite logits (NaN/Inf)");
+        throw KelvrinError::selfCheckFailed("the models returned non-finite logits (NaN/Inf)");
     double delta = 0;
     for (std::size_t i = 0; i < KelvrinRules::labelCount; ++i)
         delta = std::max(delta, std::fabs(rows[0][i] - rows[1][i]));
     if (!(delta > frozenDelta))
-        throw KelvrinClassifierError::selfCheckFailed(
+        throw KelvrinError::selfCheckFailed(
             "a sine and white noise gave the same logits (max delta " + KelvrinNumbers::shortest(delta) +
             "): the models are frozen");
 }
 
 const KelvrinInference::Models& KelvrinInference::loadedModels() {
     if (models_) return *models_;
-    if (selfCheckFailure_) throw KelvrinClassifierError::selfCheckFailed(*selfCheckFailure_);
+    if (selfCheckFailure_) throw KelvrinError::selfCheckFailed(*selfCheckFailure_);
     auto frontEnd = KelvrinModel::open(frontEndURL_);
     auto body = KelvrinModel::open(bodyURL_);
     if (body.outputNames().empty())
-        throw KelvrinClassifierError::malformedOutput("the body model has no output");
+        throw KelvrinError::malformedOutput("the body model has no output");
     auto logitsName = body.outputNames().front();
     Models models{std::move(frontEnd), std::move(body), std::move(logitsName)};
     try {
         selfCheck(models);
-    } catch (const KelvrinClassifierError& e) {
-        if (e.kind() == KelvrinClassifierError::Case::selfCheckFailed) selfCheckFailure_ = e.text();
+    } catch (const KelvrinError& e) {
+        if (e.kind() == KelvrinError::Case::selfCheckFailed) selfCheckFailure_ = e.text();
         throw;
     }
     groupsOnly_ = !models.body.groups().empty();

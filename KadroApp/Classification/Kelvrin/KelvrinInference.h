@@ -26,7 +26,7 @@ public:
     KelvrinInference(const KelvrinInference&) = delete;
     KelvrinInference& operator=(const KelvrinInference&) = delete;
 
-    // Loads and checks the models now. Throws KelvrinClassifierError: modelMissing and modelUnloadable
+    // Loads and checks the models now. Throws KelvrinError: modelMissing and modelUnloadable
     // (tried again on the next use), selfCheckFailed (for good), malformedOutput.
     asio::awaitable<void> prewarm();
 

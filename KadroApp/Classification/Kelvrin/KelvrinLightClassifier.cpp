@@ -4,7 +4,7 @@
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 
 #include "KadroApp/Classification/Kelvrin/KelvrinClipRuns.h"
-#include "KadroApp/Classification/Kelvrin/KelvrinLightError.h"
+#include "KadroApp/Classification/Kelvrin/KelvrinError.h"
 #include "KadroApp/Classification/Kelvrin/KelvrinLightOutput.h"
 #include "KadroApp/Classification/Kelvrin/KelvrinNumbers.h"
 #include "KadroShared/Core/Async/Cooperative.h"
@@ -68,7 +68,7 @@ KelvrinLightClassifier::classifyOnStrand(AudioClassificationRequest request) {
         outcome = co_await std::move(running);
     } catch (const HelperProcessError&) {
         log.error("KelvrinLight could not start on " + file + ": not installed at " + executable_.string());
-        throw KelvrinLightError::notInstalled(executable_);
+        throw KelvrinError::notInstalled(executable_);
     } catch (const std::exception& e) {
         log.error("KelvrinLight could not start on " + file + ": " + e.what());
         throw;
@@ -78,19 +78,19 @@ KelvrinLightClassifier::classifyOnStrand(AudioClassificationRequest request) {
         if (isCancelled(co_await asio::this_coro::cancellation_state))
             throw std::system_error(asio::error::operation_aborted, "light classification cancelled");
         log.error("KelvrinLight killed after " + durationText(timeout_) + " on " + file);
-        throw KelvrinLightError::timedOut(request.fileURL, timeout_);
+        throw KelvrinError::timedOut(request.fileURL, timeout_);
     }
     const auto& exited = std::get<HelperProcess::Exited>(outcome);
     if (exited.status != 0) {
         const auto& message = exited.stderr.empty() ? exited.stdout : exited.stderr;
         log.error("KelvrinLight exited with " + decimalText(exited.status) + " on " + file + ": " +
                   std::string(UnicodeText::trimmed(message)));
-        throw KelvrinLightError::failed(exited.status, message);
+        throw KelvrinError::failed(exited.status, message);
     }
     std::optional<KelvrinLightOutput> parsed;
     try {
         parsed = KelvrinLightOutput::parse(exited.stdout);
-    } catch (const KelvrinLightError& e) {
+    } catch (const KelvrinError& e) {
         log.error("KelvrinLight gave no usable verdict on " + file + ": " + e.what());
         throw;
     }

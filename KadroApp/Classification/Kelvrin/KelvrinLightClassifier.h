@@ -31,7 +31,7 @@ public:
                            int maxConcurrency, bool disablesDaemon,
                            std::shared_ptr<Clock> clock = ContinuousClock::shared());
 
-    // Throws KelvrinLightError, or the error of starting the helper.
+    // Throws KelvrinError, or the error of starting the helper.
     asio::awaitable<MLClassification> classify(AudioClassificationRequest request) override;
     // Never fails; holds only the clips that got a verdict. Progress once per chunk.
     asio::awaitable<Results> classify(std::vector<AudioClassificationRequest> requests,

@@ -1,6 +1,6 @@
 #include "KadroApp/Classification/Kelvrin/KelvrinLightOutput.h"
 
-#include "KadroApp/Classification/Kelvrin/KelvrinLightError.h"
+#include "KadroApp/Classification/Kelvrin/KelvrinError.h"
 #include "KadroApp/Classification/Kelvrin/KelvrinNumbers.h"
 #include "KadroShared/Core/Utils/RegularExpression.h"
 #include "KadroShared/Core/Utils/UnicodeText.h"
@@ -168,7 +168,7 @@ KelvrinLightOutput KelvrinLightOutput::parse(std::string_view output) {
     else if (auto legacy = legacyLabel(output))
         result.label = std::move(*legacy);
     else
-        throw KelvrinLightError::noLabel(std::string(output));
+        throw KelvrinError::noLabel(std::string(output));
     if (const auto* confidence = field("CONFIDENCE")) result.confidence = KelvrinNumbers::parse(*confidence);
     if (const auto* stem = field("STEM")) result.stem = stemWord(*stem);
     if (const auto* stemMasses = field("STEM_MASSES")) result.stemMasses = parsedMasses(*stemMasses);

@@ -20,7 +20,7 @@ struct KelvrinLightOutput {
     bool groupsOnly = false; // from a model that predicts only the stems: no subcategory
 
     // Lines of "Key: NAME, Value: text" (MAIN_INSTRUMENT, CONFIDENCE, STEM, STEM_MASSES), or a legacy
-    // "Value": "label" fragment. Throws KelvrinLightError::noLabel with the whole text when neither
+    // "Value": "label" fragment. Throws KelvrinError::noLabel with the whole text when neither
     // gives a label; everything else unreadable is skipped.
     static KelvrinLightOutput parse(std::string_view output);
 

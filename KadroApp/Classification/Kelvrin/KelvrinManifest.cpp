@@ -1,6 +1,6 @@
 #include "KadroApp/Classification/Kelvrin/KelvrinManifest.h"
 
-#include "KadroApp/Classification/Kelvrin/KelvrinClassifierError.h"
+#include "KadroApp/Classification/Kelvrin/KelvrinError.h"
 #include "KadroApp/Classification/Kelvrin/KelvrinModelFile.h"
 #include "KadroShared/Core/Utils/NumberText.h"
 
@@ -183,7 +183,7 @@ KelvrinManifest KelvrinManifest::read(const std::filesystem::path& folder) {
             throw InvalidManifest{"the manifest is not a JSON object"};
         return parsedManifest(root);
     } catch (const InvalidManifest& invalid) {
-        throw KelvrinClassifierError::modelUnloadable(folder, invalid.reason);
+        throw KelvrinError::modelUnloadable(folder, invalid.reason);
     }
 }
 

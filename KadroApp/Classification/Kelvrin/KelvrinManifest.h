@@ -63,7 +63,7 @@ struct KelvrinManifest {
     // The stems a group model predicts, in logit order (each stem once); empty for the 19 labels.
     std::vector<KelvrinRules::Stem> groups;
 
-    // Reads and checks the manifest of `folder`; throws KelvrinClassifierError::modelUnloadable with
+    // Reads and checks the manifest of `folder`; throws KelvrinError::modelUnloadable with
     // the reason. Weights files are checked when they are read.
     static KelvrinManifest read(const std::filesystem::path& folder);
 };

@@ -1,6 +1,6 @@
 #include "KadroApp/Classification/Kelvrin/KelvrinModel.h"
 
-#include "KadroApp/Classification/Kelvrin/KelvrinClassifierError.h"
+#include "KadroApp/Classification/Kelvrin/KelvrinError.h"
 #include "KadroApp/Classification/Kelvrin/KelvrinDenseBody.h"
 #include "KadroApp/Classification/Kelvrin/KelvrinManifest.h"
 #include "KadroApp/Classification/Kelvrin/KelvrinMelFrontEnd.h"
@@ -12,9 +12,9 @@ namespace kadro {
 
 KelvrinModel KelvrinModel::open(const std::filesystem::path& folder) {
     std::error_code ec;
-    if (!std::filesystem::exists(folder, ec)) throw KelvrinClassifierError::modelMissing(folder);
+    if (!std::filesystem::exists(folder, ec)) throw KelvrinError::modelMissing(folder);
     if (!std::filesystem::is_directory(folder, ec))
-        throw KelvrinClassifierError::modelUnloadable(folder, "the model is not a folder");
+        throw KelvrinError::modelUnloadable(folder, "the model is not a folder");
     auto manifest = KelvrinManifest::read(folder);
     Transform transform;
     if (manifest.role == KelvrinManifest::Role::frontEnd) {

@@ -13,7 +13,7 @@ namespace kadro {
 
 class KelvrinModel {
 public:
-    // Throws KelvrinClassifierError::modelMissing when nothing is at `folder`, modelUnloadable with the
+    // Throws KelvrinError::modelMissing when nothing is at `folder`, modelUnloadable with the
     // reason when it is no usable model.
     static KelvrinModel open(const std::filesystem::path& folder);
 

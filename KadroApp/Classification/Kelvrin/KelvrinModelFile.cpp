@@ -1,6 +1,6 @@
 #include "KadroApp/Classification/Kelvrin/KelvrinModelFile.h"
 
-#include "KadroApp/Classification/Kelvrin/KelvrinClassifierError.h"
+#include "KadroApp/Classification/Kelvrin/KelvrinError.h"
 #include "KadroShared/Core/Coding/HexText.h"
 #include "KadroShared/Core/Utils/NumberText.h"
 #include "NorviRenameKit/Internal/Sha256.h"
@@ -24,7 +24,7 @@ struct ModelFileDescriptor {
 };
 
 [[noreturn]] void refuseModel(const std::filesystem::path& folder, std::string reason) {
-    throw KelvrinClassifierError::modelUnloadable(folder, std::move(reason));
+    throw KelvrinError::modelUnloadable(folder, std::move(reason));
 }
 
 // The file's real path, which must lie inside the folder's real path.

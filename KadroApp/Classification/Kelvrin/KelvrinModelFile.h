@@ -15,7 +15,7 @@ public:
     static bool isPlainName(std::string_view name);
 
     // The bytes of `name` in `folder`, at most `largest` of them. Throws
-    // KelvrinClassifierError::modelUnloadable with the folder and the reason.
+    // KelvrinError::modelUnloadable with the folder and the reason.
     static std::string read(const std::filesystem::path& folder, const std::string& name,
                             std::uintmax_t largest);
 

@@ -1,6 +1,6 @@
 #include "KadroApp/Classification/Kelvrin/KelvrinSpanReader.h"
 
-#include "KadroApp/Classification/Kelvrin/KelvrinClassifierError.h"
+#include "KadroApp/Classification/Kelvrin/KelvrinError.h"
 #include "KadroApp/Classification/Kelvrin/KelvrinRules.h"
 #include "KadroShared/Core/Utils/NumberText.h"
 
@@ -44,7 +44,7 @@ KelvrinSpanReader::KelvrinSpanReader(std::filesystem::path file, std::optional<s
     : file_(std::move(file)), batchSize_(std::max<std::size_t>(batchSize, 1)),
       source_(std::make_unique<Source>()) {
     auto fail = [this](std::string reason) {
-        return KelvrinClassifierError::unreadableAudio(file_, std::move(reason));
+        return KelvrinError::unreadableAudio(file_, std::move(reason));
     };
     auto& s = *source_;
     // Non-blocking, so that a FIFO cannot hang the open; the check of the type follows on the descriptor.
@@ -144,7 +144,7 @@ void KelvrinSpanReader::readChunk() {
         const auto ask = std::min(perRead, wanted - got);
         const auto n = sf_readf_float(s.file, s.interleaved.data(), sf_count_t(ask));
         if (sf_error(s.file) != SF_ERR_NO_ERROR)
-            throw KelvrinClassifierError::unreadableAudio(file_, sf_strerror(s.file));
+            throw KelvrinError::unreadableAudio(file_, sf_strerror(s.file));
         if (n <= 0) break;
         for (std::size_t i = 0; i < std::size_t(n); ++i)
             input_[got + i] = s.interleaved[i * channels];
@@ -164,7 +164,7 @@ void KelvrinSpanReader::convert(const float* input, std::size_t frames, bool las
         append(input, frames);
         return;
     }
-    auto failed = [this](const char* why) { return KelvrinClassifierError::unreadableAudio(file_, why); };
+    auto failed = [this](const char* why) { return KelvrinError::unreadableAudio(file_, why); };
     std::size_t consumed = 0;
     while (consumed < frames) {
         std::size_t used = 0, produced = 0;

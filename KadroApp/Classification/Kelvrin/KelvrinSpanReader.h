@@ -29,7 +29,7 @@ public:
     };
 
     // Opens a regular file (links resolved) and seeks to the span: `start` clamped to the file, `end` at
-    // most its length. Throws KelvrinClassifierError::unreadableAudio, also for a sample rate outside
+    // most its length. Throws KelvrinError::unreadableAudio, also for a sample rate outside
     // 1000 to 768000 Hz.
     KelvrinSpanReader(std::filesystem::path file, std::optional<std::int64_t> start,
                       std::optional<std::int64_t> end, std::size_t batchSize);
