@@ -115,11 +115,12 @@ TEST_F(TemplateTrackListTest, UnwritableFolderLogsOneLineAndReturns) {
 }
 
 TEST(TemplateTrackReaderFailure, NamesTheSessionToReopen) {
-    const auto failure = TemplateTrackReader::Failure::sessionNotRestored("Mix");
-    EXPECT_EQ(failure.name(), "Mix");
+    using Failure = TemplateMaterializer::Failure;
+    const Failure failure(Failure::Case::sessionNotReopened, "Mix");
+    EXPECT_EQ(failure.payload(), "Mix");
     EXPECT_STREQ(failure.what(), "Your session Mix could not be reopened. Open it in Pro Tools.");
-    EXPECT_EQ(failure, TemplateTrackReader::Failure::sessionNotRestored("Mix"));
-    EXPECT_FALSE(failure == TemplateTrackReader::Failure::sessionNotRestored("Other"));
+    EXPECT_EQ(failure, Failure(Failure::Case::sessionNotReopened, "Mix"));
+    EXPECT_FALSE(failure == Failure(Failure::Case::sessionNotReopened, "Other"));
 }
 
 TEST(TemplateMaterializerResult, EqualityTellsConversionAndAbsentTracksApart) {

@@ -34,6 +34,8 @@ std::string describeMaterializer(const TemplateMaterializer::Failure& failure) {
         return "Template \"" + value + "\" reported no tracks — refusing to cache an empty template";
     case Case::sessionNotRestored:
         return "your session " + value + " could not be reopened";
+    case Case::sessionNotReopened:
+        break;
     }
     return failure.what();
 }

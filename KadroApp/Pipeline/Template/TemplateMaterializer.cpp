@@ -40,6 +40,8 @@ const char* failureLabel(TemplateMaterializeFailure kind) {
         return "emptyTemplate(name: ";
     case C::sessionNotRestored:
         return "sessionNotRestored(path: ";
+    case C::sessionNotReopened:
+        break;
     }
     return "";
 }
@@ -69,10 +71,16 @@ std::string materializerFailureText(std::exception_ptr error) {
     return describeFailure(std::move(error));
 }
 
+std::string failureText(TemplateMaterializeFailure kind, const std::string& payload) {
+    if (kind == TemplateMaterializeFailure::sessionNotReopened)
+        return "Your session " + payload + " could not be reopened. Open it in Pro Tools.";
+    return failureLabel(kind) + Log::quoted(payload) + ")";
+}
+
 } // namespace
 
 TemplateMaterializer::Failure::Failure(Case kind, const std::string& payload)
-    : CodedError(kind, payload, failureLabel(kind) + Log::quoted(payload) + ")") {}
+    : CodedError(kind, payload, failureText(kind, payload)) {}
 
 TemplateMaterializer::TemplateMaterializer(fs::path supportRoot, fs::path sessionTemplatesRoot,
                                            ConditionWait sessionOpenWait, ConditionWait readyWait, Now now)

@@ -31,7 +31,8 @@ enum class TemplateMaterializeFailure {
     createFailed,
     sessionNeverOpened,
     emptyTemplate,
-    sessionNotRestored
+    sessionNotRestored,
+    sessionNotReopened, // by the template track reader: the user's session of the payload's name
 };
 
 class TemplateMaterializer {
@@ -46,8 +47,9 @@ public:
         bool operator==(const Result&) const = default;
     };
 
-    // The payload is the path, reason or name the case names; the text is as log lines write it:
-    // `stagingFailed(reason: "…")`.
+    // The template layer's error. The payload is the path, reason or name the case names; the text is as
+    // log lines write it, `stagingFailed(reason: "…")`, but for sessionNotReopened, which the user reads:
+    // "Your session Mix could not be reopened. Open it in Pro Tools."
     class Failure : public CodedError<TemplateMaterializeFailure, std::string> {
     public:
         Failure(Case kind, const std::string& payload);

@@ -4,7 +4,6 @@
 #include "KadroApp/Pipeline/Template/TemplateMaterializer.h"
 #include "KadroApp/ProTools/ProToolsSessionControlling.h"
 
-#include "KadroShared/Core/Utils/CodedError.h"
 
 #include <asio/awaitable.hpp>
 
@@ -14,22 +13,9 @@
 
 namespace kadro {
 
-enum class TemplateTrackReadFailure { sessionNotRestored };
-
 struct TemplateTrackReader {
-    // The user's session of the payload's name could not be reopened after the template was read.
-    class Failure : public CodedError<TemplateTrackReadFailure, std::string> {
-    public:
-        static Failure sessionNotRestored(const std::string& name) {
-            return Failure(Case::sessionNotRestored, name,
-                           "Your session " + name + " could not be reopened. Open it in Pro Tools.");
-        }
-        const std::string& name() const { return payload(); }
-
-    private:
-        using CodedError::CodedError;
-    };
-
+    // Its failure is TemplateMaterializer::Failure: sessionNotReopened when the user's session could
+    // not be reopened after the template was read.
     ProToolsSessionControlling* session = nullptr;
     std::function<asio::awaitable<void>(std::filesystem::path)> open;
     std::function<asio::awaitable<void>()> ensureReady;
