@@ -36,7 +36,7 @@ std::string outputName(const fs::path& output) { return "file:" + fs::absolute(o
 
 void requireRegularFile(const fs::path& input) {
     std::error_code error;
-    if (!fs::is_regular_file(fs::status(input, error))) throw FFmpegError::refusedInput(input.string());
+    if (!fs::is_regular_file(fs::status(input, error))) throw ExtractionError::refusedInput(input.string());
 }
 
 std::string fixed6(double value) {
@@ -104,10 +104,10 @@ asio::awaitable<kadro::HelperProcess::Exited> runTool(std::string tool, std::vec
     auto* exited = std::get_if<kadro::HelperProcess::Exited>(&result);
     if (!exited) {
         co_await throwIfCancelled();
-        throw FFmpegError::timedOut(name);
+        throw ExtractionError::timedOut(name);
     }
     if (!exited->stderr.empty()) std::fputs(exited->stderr.c_str(), stderr);
-    if (exited->status != 0) throw FFmpegError::failed(name, exited->status);
+    if (exited->status != 0) throw ExtractionError::failed(name, exited->status);
     co_return std::move(*exited);
 }
 
@@ -135,7 +135,7 @@ double FFmpegRunner::parseDuration(const std::string& text) {
     static const locale_t cLocale = newlocale(LC_NUMERIC_MASK, "C", nullptr);
     char* end = nullptr;
     const double value = strtod_l(trimmed.c_str(), &end, cLocale);
-    if (trimmed.empty() || end != trimmed.c_str() + trimmed.size()) throw FFmpegError::unparsableDuration(trimmed);
+    if (trimmed.empty() || end != trimmed.c_str() + trimmed.size()) throw ExtractionError::unparsableDuration(trimmed);
     return value;
 }
 
@@ -233,7 +233,7 @@ asio::awaitable<void> FFmpegRunner::concatenateAudio(std::vector<fs::path> input
                                                      std::vector<std::int64_t> overlaps, int sampleRate,
                                                      fs::path output) const {
     if (inputs.empty() || clipRanges.size() < inputs.size() || sampleRate <= 0)
-        throw FFmpegError::failed("ffmpeg", -1);
+        throw ExtractionError::failed("ffmpeg", -1);
     for (const auto& input : inputs)
         requireRegularFile(input);
     if (inputs.size() == 1) {

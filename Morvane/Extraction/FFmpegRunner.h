@@ -1,6 +1,6 @@
 #pragma once
 #include "KadroShared/Core/Async/AsyncSemaphore.h"
-#include "Morvane/Extraction/FFmpegError.h"
+#include "Morvane/Extraction/ExtractionError.h"
 
 #include <asio/awaitable.hpp>
 #include <chrono>
@@ -21,7 +21,6 @@ namespace morvane {
 // protocol. A value: copies may be used from many threads; each stays alive while its runs do.
 class FFmpegRunner {
 public:
-    using FFmpegError = morvane::FFmpegError;
     using Duration = std::chrono::nanoseconds;
     // (first sample, sample count)
     using SampleRange = std::pair<std::int64_t, std::int64_t>;

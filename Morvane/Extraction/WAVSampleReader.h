@@ -1,5 +1,5 @@
 #pragma once
-#include "Morvane/Extraction/WAVReadError.h"
+#include "Morvane/Extraction/ExtractionError.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -16,7 +16,7 @@ namespace morvane {
 // memory stays at one block whatever the file's length. One thread at a time.
 class WAVSampleReader {
 public:
-    using ReadError = WAVReadError;
+    using ReadError = ExtractionError; // its notWAV and unsupportedFormat cases
     using Block = std::function<void(std::span<const float> interleaved)>;
 
     // Frames decoded per block.

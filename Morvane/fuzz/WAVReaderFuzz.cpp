@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const morvane::WAVSampleReader reader(std::vector<std::uint8_t>(data, data + size), "fuzz.wav");
         (void)reader.readAll();
         (void)reader.read(reader.frameCount() / 2, 64);
-    } catch (const morvane::WAVReadError&) {
+    } catch (const morvane::ExtractionError&) {
     }
     return 0;
 }

@@ -21,7 +21,7 @@
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-using morvane::FFmpegError;
+using morvane::ExtractionError;
 using morvane::FFmpegRunner;
 using namespace morvane::testing;
 
@@ -38,13 +38,13 @@ fs::path script(const fs::path& path, const std::string& body) {
     return path;
 }
 
-template <typename F> FFmpegError errorOf(F&& call) {
+template <typename F> ExtractionError errorOf(F&& call) {
     try {
         call();
-    } catch (const FFmpegError& error) {
+    } catch (const ExtractionError& error) {
         return error;
     }
-    throw std::runtime_error("no FFmpegError thrown");
+    throw std::runtime_error("no ExtractionError thrown");
 }
 
 bool contains(const std::vector<std::string>& list, const std::string& text) {
@@ -84,7 +84,7 @@ TEST(FFmpegRunner, DurationTextMustBeOneNumber) {
     EXPECT_EQ(errorOf([] { FFmpegRunner::parseDuration("N/A\n"); }).description(),
               "ffprobe returned no duration: 'N/A'");
     EXPECT_EQ(errorOf([] { FFmpegRunner::parseDuration(""); }).description(), "ffprobe returned no duration: ''");
-    EXPECT_THROW(FFmpegRunner::parseDuration("1.5 s"), FFmpegError);
+    EXPECT_THROW(FFmpegRunner::parseDuration("1.5 s"), ExtractionError);
 }
 
 TEST(FFmpegRunner, ToolLookupPrefersBinFolderThenSearchPath) {
@@ -108,7 +108,7 @@ TEST(FFmpegRunner, ErrorsOfTheTool) {
     FFmpegRunner runner(failing.string(), failing.string(), 30s);
     EXPECT_EQ(
         errorOf([&] { awaitResult(runner.trimAudio(dir.path / "in.wav", dir.path / "out.wav", 0, 5)); }),
-        FFmpegError::failed("ffmpeg", 3));
+        ExtractionError::failed("ffmpeg", 3));
     EXPECT_EQ(errorOf([&] {
                   awaitResult(runner.concatenateAudio({}, {}, {}, 48000, dir.path / "out.wav"));
               }).description(),
@@ -125,7 +125,7 @@ TEST(FFmpegRunner, HungToolIsKilledAtItsTimeOut) {
     FFmpegRunner runner(hung.string(), hung.string(), 300ms);
     EXPECT_EQ(
         errorOf([&] { awaitResult(runner.trimAudio(dir.path / "in.wav", dir.path / "out.wav", 0, 5)); }),
-        FFmpegError::timedOut("ffmpeg"));
+        ExtractionError::timedOut("ffmpeg"));
     int pid = 0;
     std::ifstream(dir.path / "pid") >> pid;
     ASSERT_GT(pid, 0);
@@ -143,9 +143,9 @@ TEST(FFmpegRunner, InputsThatAreNotRegularFilesNeverReachTheTool) {
         EXPECT_EQ(errorOf([&] {
                       awaitResult(runner.convertMXFToWAV(input, dir.path / "out.wav", {}, {}));
                   }).kind(),
-                  FFmpegError::Case::refusedInput)
+                  ExtractionError::Case::refusedInput)
             << input;
-        EXPECT_THROW(awaitResult(runner.probeDuration(input)), FFmpegError);
+        EXPECT_THROW(awaitResult(runner.probeDuration(input)), ExtractionError);
     }
     EXPECT_FALSE(fs::exists(marker));
 }

@@ -9,7 +9,7 @@
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-using morvane::WAVReadError;
+using morvane::ExtractionError;
 using morvane::WAVSampleReader;
 using morvane::WaveformGenerator;
 using namespace morvane::testing;
@@ -32,10 +32,10 @@ std::vector<std::uint8_t> floats(std::initializer_list<float> values) {
     return data;
 }
 
-WAVReadError readError(const std::vector<std::uint8_t>& bytes) {
+ExtractionError readError(const std::vector<std::uint8_t>& bytes) {
     try {
         WAVSampleReader(bytes, "/x.wav");
-    } catch (const WAVReadError& error) {
+    } catch (const ExtractionError& error) {
         return error;
     }
     throw std::runtime_error("read succeeded");
@@ -88,10 +88,10 @@ TEST(WAVSampleReader, ChunkWalkAndRefusals) {
     EXPECT_EQ(readError(riff({{"fmt ", fmtBody(3, 1, 8000, 64)}, {"data", std::vector<std::uint8_t>(16)}})).what(),
               std::string("Unsupported WAV format: format 3, 64-bit"));
     EXPECT_EQ(readError(riff({{"fmt ", fmtBody(1, 1, 8000, 16)}, {"JUNK", {}}, {"data", pcm16({1, 2, 3, 4, 5, 6, 7})}})),
-              WAVReadError::notWAV("/x.wav"));
+              ExtractionError::notWAV("/x.wav"));
     EXPECT_EQ(readError(riff({{"fmt ", fmtBody(1, 0, 8000, 16)}, {"data", pcm16({1, 2, 3, 4, 5, 6, 7})}})).what(),
               std::string("Failed to open audio file: /x.wav"));
-    EXPECT_EQ(readError(std::vector<std::uint8_t>(60, 'A')).kind(), WAVReadError::Case::notWAV);
+    EXPECT_EQ(readError(std::vector<std::uint8_t>(60, 'A')).kind(), ExtractionError::Case::notWAV);
     EXPECT_THROW(WAVSampleReader(fs::path("/nonexistent/x.wav")), fs::filesystem_error);
 }
 
