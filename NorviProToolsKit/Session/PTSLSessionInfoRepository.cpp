@@ -2,7 +2,7 @@
 
 #include "NorviProToolsKit/Client/PTSLLog.h"
 #include "NorviProToolsKit/Errors/PTSLError.h"
-#include "NorviProToolsKit/Errors/SessionContentError.h"
+#include "NorviProToolsKit/Errors/SessionTextError.h"
 #include "NorviProToolsKit/SessionText/ProToolsSessionInfoParser.h"
 #include "NorviProToolsKit/SessionText/SessionArrangementRefiner.h"
 
@@ -313,7 +313,7 @@ asio::awaitable<std::vector<SessionTrackImport>> PTSLSessionInfoRepository::sess
                 fmt::format("sessionArrangement: {} tracks, {} clips, .aaf media referenced → AAF not "
                             "supported",
                             refined.size(), clipCount(refined)));
-            throw SessionContentError(SessionContentError::Kind::aafMediaNotSupported);
+            throw SessionTextError(SessionTextError::Kind::aafMediaNotSupported);
         }
         logArrangementSummary(refined);
         co_return refined;

@@ -4,7 +4,7 @@
 #include "KadroShared/Core/Utils/UTF8.h"
 #include "KadroShared/Core/Utils/UnicodeText.h"
 #include "NorviProToolsKit/Client/PTSLLog.h"
-#include "NorviProToolsKit/Errors/SessionTextFormatError.h"
+#include "NorviProToolsKit/Errors/SessionTextError.h"
 #include "NorviProToolsKit/SessionText/SessionTextParser.h"
 
 #include <algorithm>
@@ -169,8 +169,8 @@ std::optional<double> timePart(std::string_view part) {
 }
 
 // The unread time forms: bars|beats, feet+frames, and bare sample counts.
-std::optional<SessionTextFormatError::Kind> foreignTimeForm(std::string_view cell) {
-    using Kind = SessionTextFormatError::Kind;
+std::optional<SessionTextError::Kind> foreignTimeForm(std::string_view cell) {
+    using Kind = SessionTextError::Kind;
     if (cell.find('|') != std::string_view::npos) return Kind::barsBeats;
     if (cell.find('+') != std::string_view::npos) return Kind::feetFrames;
     if (!cell.empty() && cell.find_first_not_of("0123456789") == std::string_view::npos) return Kind::samples;
@@ -270,7 +270,7 @@ private:
         const auto cells = cellsOf(line);
         if (cells.size() < 4) return;
         ++rows;
-        if (const auto foreign = foreignTimeForm(cells[3])) throw SessionTextFormatError(*foreign);
+        if (const auto foreign = foreignTimeForm(cells[3])) throw SessionTextError(*foreign);
         const auto source = ProToolsSessionInfoParser::resolveFile(cells[2], clips_);
         if (!source) {
             ++joinMisses;

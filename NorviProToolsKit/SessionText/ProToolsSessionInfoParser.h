@@ -36,7 +36,7 @@ public:
     };
 
     // Tracks in the order of the listing. Windows line ends read as line feeds. Throws
-    // SessionTextFormatError when the event times are samples, feet+frames or bars|beats.
+    // SessionTextError when the event times are samples, feet+frames or bars|beats.
     static std::vector<SessionTrackImport> parse(std::string_view text,
                                                  const std::filesystem::path& audioFolder);
 

@@ -1,8 +1,8 @@
 // libFuzzer target: the session arrangement reader (times in minutes and seconds) on arbitrary text,
 // with an empty audio folder. Text whose times are in another form may only raise
-// SessionTextFormatError; a crash, a hang or an out-of-bounds read is a finding. Seeds: the corpus's
+// SessionTextError; a crash, a hang or an out-of-bounds read is a finding. Seeds: the corpus's
 // session texts.
-#include "NorviProToolsKit/Errors/SessionTextFormatError.h"
+#include "NorviProToolsKit/Errors/SessionTextError.h"
 #include "NorviProToolsKit/SessionText/ProToolsSessionInfoParser.h"
 
 #include "KadroShared/Core/Utils/LogChannel.h"
@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)ProToolsSessionInfoParser::referencesAAFMedia(text);
     try {
         (void)ProToolsSessionInfoParser::parse(text, audioFolder.path());
-    } catch (const norvi::protools::SessionTextFormatError&) {
+    } catch (const norvi::protools::SessionTextError&) {
     }
     return 0;
 }

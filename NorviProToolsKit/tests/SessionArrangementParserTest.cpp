@@ -1,4 +1,4 @@
-#include "NorviProToolsKit/Errors/SessionTextFormatError.h"
+#include "NorviProToolsKit/Errors/SessionTextError.h"
 #include "NorviProToolsKit/SessionText/ProToolsSessionInfoParser.h"
 
 #include "KadroShared/Testing/Corpus.h"
@@ -13,7 +13,7 @@
 using kadro::testing::ScratchFolder;
 using norvi::protools::ProToolsSessionInfoParser;
 using norvi::protools::SessionClipImport;
-using norvi::protools::SessionTextFormatError;
+using norvi::protools::SessionTextError;
 using norvi::protools::SessionTrackImport;
 namespace fs = std::filesystem;
 
@@ -67,11 +67,11 @@ std::size_t listedTracks(const std::string& text) {
 struct CorpusExpectation {
     std::size_t tracks = 0;
     std::size_t clips = 0;
-    std::optional<SessionTextFormatError::Kind> refused;
+    std::optional<SessionTextError::Kind> refused;
 };
 
 const std::map<std::string, CorpusExpectation>& corpusExpectations() {
-    using Kind = SessionTextFormatError::Kind;
+    using Kind = SessionTextError::Kind;
     static const std::map<std::string, CorpusExpectation> table = {
         {"SessionText_EmptySession_23-976fps_DefaultExportOptions_PT2020.3", {0, 0, std::nullopt}},
         {"SessionText_ExtendedChars_TextEditFormat_PT2023.3", {0, 0, std::nullopt}},
@@ -98,10 +98,10 @@ const std::map<std::string, CorpusExpectation>& corpusExpectations() {
     return table;
 }
 
-std::optional<SessionTextFormatError::Kind> refusal(const std::string& text) {
+std::optional<SessionTextError::Kind> refusal(const std::string& text) {
     try {
         ProToolsSessionInfoParser::parse(text, "/nowhere/Audio Files");
-    } catch (const SessionTextFormatError& error) {
+    } catch (const SessionTextError& error) {
         return error.kind();
     }
     return std::nullopt;
@@ -241,7 +241,7 @@ TEST(SessionArrangementParser, TracksRowsAndSections) {
 }
 
 TEST(SessionArrangementParser, TimesInOtherFormsAreRefused) {
-    using Kind = SessionTextFormatError::Kind;
+    using Kind = SessionTextError::Kind;
     const auto withStart = [](const std::string& start) {
         return "T R A C K  L I S T I N G\nTRACK NAME:\tA\nCHANNEL\tEVENT\n1\t1\tX\t" + start + "\t" + start +
                "\n";

@@ -2,7 +2,7 @@
 // GCC 12 reports Asio's coroutine frame allocator as a mismatched new/delete pair: a known false positive.
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 
-#include "NorviProToolsKit/Errors/SessionContentError.h"
+#include "NorviProToolsKit/Errors/SessionTextError.h"
 #include "NorviProToolsKit/ProToolsTesting/TypedClientFixture.h"
 #include "NorviProToolsKit/Session/PTSLSessionInfoRepository.h"
 #include "NorviProToolsKit/Session/SessionGate.h"
@@ -263,7 +263,7 @@ TEST_F(SessionInfoRepositoryTest, ArrangementOfTheOpenSessionWithClipListOffsets
         store.require().clips.push_back(
             {"aaf", "/Volumes/Media/Reel 1/Audio Files/ref.aaf", "FX", 0, 0, 48000});
     });
-    EXPECT_THROW(run(repository.sessionArrangement()), SessionContentError);
+    EXPECT_THROW(run(repository.sessionArrangement()), SessionTextError);
 }
 
 TEST_F(SessionInfoRepositoryTest, AudioFilesFallBackToReferencedFilesThenTheSessionFolder) {

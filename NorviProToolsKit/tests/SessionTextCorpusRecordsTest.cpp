@@ -1,7 +1,7 @@
 // Every record both session-text readers make of each corpus export, folded into one digest per
 // export and reader. The digests were taken from the readers before they were made faster, so a
 // change to any field of any record shows here.
-#include "NorviProToolsKit/Errors/SessionTextFormatError.h"
+#include "NorviProToolsKit/Errors/SessionTextError.h"
 #include "NorviProToolsKit/SessionText/ProToolsSessionInfoParser.h"
 #include "NorviProToolsKit/SessionText/SessionTextParser.h"
 
@@ -71,7 +71,7 @@ std::string arrangementDigest(const std::string& text) {
                 d << c.fileURL.string() << c.startTime << (c.duration ? *c.duration : -1.0) << c.sourceStart
                   << c.clipName << c.channel;
         }
-    } catch (const SessionTextFormatError& error) {
+    } catch (const SessionTextError& error) {
         d << "refused" << static_cast<std::int64_t>(error.kind());
     }
     return d.hex();
