@@ -7,10 +7,9 @@
 #include "NorviProToolsKit/Client/PTSLLog.h"
 #include "NorviProToolsKit/Client/PTSLReplyBody.h"
 #include "NorviProToolsKit/Client/PTSLVocabulary.h"
-#include "NorviProToolsKit/Messaging/Clip/BodyGetClipList.h"
 #include "NorviProToolsKit/Messaging/Clip/BodyRenameTargetClip.h"
 #include "NorviProToolsKit/Messaging/Clip/BodySelectAllClipsOnTrack.h"
-#include "NorviProToolsKit/Messaging/MemoryLocations/BodyGetMemoryLocations.h"
+#include "NorviProToolsKit/Messaging/Paging/BodyPagedList.h"
 #include "NorviProToolsKit/Messaging/Session/BodySetTimelineSelection.h"
 #include "NorviProToolsKit/Models/PTSLReplyValues.h"
 
@@ -179,7 +178,7 @@ asio::awaitable<std::vector<PTSLClip>> GRPCPTSLClient::clipListOnMain(double sam
     }
     const Listing listing{
         PTSLCommand::getClipList, clipPageLimit, "clip_list",
-        [](std::int64_t offset) { return PTSLBody(BodyGetClipList(clipPageLimit, offset)); }, clipEntries};
+        [](std::int64_t offset) { return PTSLBody(BodyPagedList(clipPageLimit, offset)); }, clipEntries};
     auto work = performOnMain(PTSLCommand::getClipList, listing.page(0), Tolerance(), true);
     const auto response = co_await std::move(work);
     // The first page is read leniently: an unreadable one is an empty clip list.
@@ -206,7 +205,7 @@ asio::awaitable<std::vector<PTSLClip>> GRPCPTSLClient::clipListOnMain(double sam
 asio::awaitable<std::vector<PTSLMemoryLocation>> GRPCPTSLClient::getMemoryLocationsOnMain() {
     const Listing listing{
         PTSLCommand::getMemoryLocations, memoryLocationPageLimit, "memory_locations",
-        [](std::int64_t offset) { return PTSLBody(BodyGetMemoryLocations(memoryLocationPageLimit, offset)); },
+        [](std::int64_t offset) { return PTSLBody(BodyPagedList(memoryLocationPageLimit, offset)); },
         memoryLocationEntries};
     auto work = performOnMain(PTSLCommand::getMemoryLocations, listing.page(0), Tolerance(), true);
     const auto response = co_await std::move(work);

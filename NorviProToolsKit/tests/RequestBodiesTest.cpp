@@ -1,11 +1,10 @@
 // Request bodies as JSON, for the host versions where their keys or tokens change.
-#include "NorviProToolsKit/Messaging/Clip/BodyGetClipList.h"
 #include "NorviProToolsKit/Messaging/Clip/BodyRenameTargetClip.h"
 #include "NorviProToolsKit/Messaging/Clip/BodySelectAllClipsOnTrack.h"
 #include "NorviProToolsKit/Messaging/Color/BodyGetColorPalette.h"
 #include "NorviProToolsKit/Messaging/Color/BodySetTrackColor.h"
 #include "NorviProToolsKit/Messaging/Events/BodySubscribeToEvents.h"
-#include "NorviProToolsKit/Messaging/MemoryLocations/BodyGetMemoryLocations.h"
+#include "NorviProToolsKit/Messaging/Paging/BodyPagedList.h"
 #include "NorviProToolsKit/Messaging/Session/BodyCloseSession.h"
 #include "NorviProToolsKit/Messaging/Session/BodyCreateSession.h"
 #include "NorviProToolsKit/Messaging/Session/BodyExportSessionInfoAsText.h"
@@ -169,7 +168,7 @@ TEST(RequestBodies, HostIndependentBodiesWriteEmptyAndFalseValues) {
         BodySelectTracksByName({}, PTSLSelectionMode::replace),
         R"({"track_names": [], "selection_mode": "SM_Replace", "pagination_request": {"limit": 0, "offset": 0}})");
     expectBody(BodyTrackState{{"A", "B"}, false}, R"({"track_names": ["A", "B"], "enabled": false})");
-    expectBody(BodyGetClipList(10000, 0), R"({"pagination_request": {"limit": 10000, "offset": 0}})");
+    expectBody(BodyPagedList(10000, 0), R"({"pagination_request": {"limit": 10000, "offset": 0}})");
     expectBody(BodyRenameTargetClip{"A01", "A01-new", false},
                R"({"clip_name": "A01", "new_name": "A01-new", "rename_file": false})");
     expectBody(BodySelectAllClipsOnTrack{""}, R"({"track_name": ""})");
@@ -178,7 +177,7 @@ TEST(RequestBodies, HostIndependentBodiesWriteEmptyAndFalseValues) {
     expectBody(BodySetTrackColor{{}, -1}, R"({"track_names": [], "color_index": -1})");
     expectBody(BodySetTrackColor{{"A"}, 9007199254740993},
                R"({"track_names": ["A"], "color_index": 9007199254740993})");
-    expectBody(BodyGetMemoryLocations(-5, 0), R"({"pagination_request": {"limit": -5, "offset": 0}})");
+    expectBody(BodyPagedList(-5, 0), R"({"pagination_request": {"limit": -5, "offset": 0}})");
 }
 
 TEST(RequestBodies, SessionLifecycleSubscriptionCarriesDataAsText) {

@@ -4,14 +4,14 @@
 
 namespace norvi::protools {
 
-// GetClipList: one window of the clip list.
-struct BodyGetClipList {
-    BodyGetClipList(std::int64_t limit, std::int64_t offset) : pagination_request{limit, offset} {}
+// GetClipList, GetMemoryLocations: one window of the list.
+struct BodyPagedList {
+    BodyPagedList(std::int64_t limit, std::int64_t offset) : pagination_request{limit, offset} {}
 
     Pagination pagination_request;
 };
 
-inline void encodeFields(kadro::KeyedEncoder& e, const BodyGetClipList& b) {
+inline void encodeFields(kadro::KeyedEncoder& e, const BodyPagedList& b) {
     e("pagination_request", encodeObject(b.pagination_request));
 }
 
