@@ -1,6 +1,7 @@
 #pragma once
 // Token vocabularies: enums whose raw value is the PTSL token, kept in kadro::EnumTexts<E>. They encode as
-// that token through kadro::Coder; a few also know the token that hosts before 2025.6 expect.
+// that token through kadro::Coder; a few also know the token that hosts before 2025.6 expect, and
+// their stored texts come from their rows.
 #include "NorviProToolsKit/Client/PTSLVocabulary.h"
 #include "NorviProToolsKit/Envelope/PTSLVersion.h"
 
@@ -69,3 +70,8 @@ requires(!VersionedTokens<E>::rawIsModern) std::string_view modernToken(E value)
 }
 
 } // namespace norvi::protools
+
+// A versioned vocabulary's stored texts are its raw tokens.
+template <norvi::protools::VersionedVocabulary E> struct kadro::EnumTexts<E> {
+    static constexpr auto table = norvi::protools::rawTokenTable<E>();
+};

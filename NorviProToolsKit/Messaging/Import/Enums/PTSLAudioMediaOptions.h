@@ -28,7 +28,3 @@ template <> struct VersionedTokens<PTSLAudioMediaOptions> {
 };
 
 } // namespace norvi::protools
-
-template <> struct kadro::EnumTexts<norvi::protools::PTSLAudioMediaOptions> {
-    static constexpr auto table = norvi::protools::rawTokenTable<norvi::protools::PTSLAudioMediaOptions>();
-};

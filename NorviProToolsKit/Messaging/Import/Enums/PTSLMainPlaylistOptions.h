@@ -22,7 +22,3 @@ template <> struct VersionedTokens<PTSLMainPlaylistOptions> {
 };
 
 } // namespace norvi::protools
-
-template <> struct kadro::EnumTexts<norvi::protools::PTSLMainPlaylistOptions> {
-    static constexpr auto table = norvi::protools::rawTokenTable<norvi::protools::PTSLMainPlaylistOptions>();
-};

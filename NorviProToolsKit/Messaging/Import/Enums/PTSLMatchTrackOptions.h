@@ -20,7 +20,3 @@ template <> struct VersionedTokens<PTSLMatchTrackOptions> {
 };
 
 } // namespace norvi::protools
-
-template <> struct kadro::EnumTexts<norvi::protools::PTSLMatchTrackOptions> {
-    static constexpr auto table = norvi::protools::rawTokenTable<norvi::protools::PTSLMatchTrackOptions>();
-};

@@ -21,7 +21,3 @@ template <> struct VersionedTokens<PTSLMediaDestination> {
 };
 
 } // namespace norvi::protools
-
-template <> struct kadro::EnumTexts<norvi::protools::PTSLMediaDestination> {
-    static constexpr auto table = norvi::protools::rawTokenTable<norvi::protools::PTSLMediaDestination>();
-};

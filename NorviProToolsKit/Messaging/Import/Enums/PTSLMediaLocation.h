@@ -22,7 +22,3 @@ template <> struct VersionedTokens<PTSLMediaLocation> {
 };
 
 } // namespace norvi::protools
-
-template <> struct kadro::EnumTexts<norvi::protools::PTSLMediaLocation> {
-    static constexpr auto table = norvi::protools::rawTokenTable<norvi::protools::PTSLMediaLocation>();
-};

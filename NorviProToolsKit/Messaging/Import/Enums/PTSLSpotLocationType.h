@@ -20,7 +20,3 @@ template <> struct VersionedTokens<PTSLSpotLocationType> {
 };
 
 } // namespace norvi::protools
-
-template <> struct kadro::EnumTexts<norvi::protools::PTSLSpotLocationType> {
-    static constexpr auto table = norvi::protools::rawTokenTable<norvi::protools::PTSLSpotLocationType>();
-};

@@ -26,8 +26,3 @@ template <> struct VersionedTokens<PTSLTimeCodeMappingOptions> {
 };
 
 } // namespace norvi::protools
-
-template <> struct kadro::EnumTexts<norvi::protools::PTSLTimeCodeMappingOptions> {
-    static constexpr auto table =
-        norvi::protools::rawTokenTable<norvi::protools::PTSLTimeCodeMappingOptions>();
-};

@@ -19,7 +19,3 @@ template <> struct VersionedTokens<PTSLVideoMediaOptions> {
 };
 
 } // namespace norvi::protools
-
-template <> struct kadro::EnumTexts<norvi::protools::PTSLVideoMediaOptions> {
-    static constexpr auto table = norvi::protools::rawTokenTable<norvi::protools::PTSLVideoMediaOptions>();
-};

@@ -19,7 +19,3 @@ template <> struct VersionedTokens<PTSLNewTrackType> {
 };
 
 } // namespace norvi::protools
-
-template <> struct kadro::EnumTexts<norvi::protools::PTSLNewTrackType> {
-    static constexpr auto table = norvi::protools::rawTokenTable<norvi::protools::PTSLNewTrackType>();
-};
