@@ -1,6 +1,6 @@
 #pragma once
 // An account failure as the account service turns it into text: the back end's refusal in its own
-// words, or a failed flow.
+// words, a failed flow, or one of the service's own failures with the text the user sees.
 #include "KadroShared/Core/Coding/EnumTexts.h"
 #include "KadroShared/Core/Utils/CodedError.h"
 
@@ -8,7 +8,7 @@
 
 namespace kadro {
 
-enum class AuthFailure { rejected, failed };
+enum class AuthFailure { rejected, failed, missing, googleUnavailable };
 enum class AuthFlow { signUp, signIn, verification, googleSignIn };
 
 struct AuthFailureValues {
@@ -26,12 +26,20 @@ public:
         return {Kind::rejected, {std::move(message), Flow::signIn}};
     }
     static AuthError failed(Flow flow) { return {Kind::failed, {{}, flow}}; }
+    // `field` names the request field for the user ("an e-mail address").
+    static AuthError missing(const std::string& field) {
+        return {Kind::missing, {}, "The extension was asked to sign in without " + field + "."};
+    }
+    static AuthError googleUnavailable() {
+        return {Kind::googleUnavailable, {}, "Google sign-in is not available right now."};
+    }
 
     const std::string& message() const { return payload().message; }
     Flow flow() const { return payload().flow; }
 
 private:
     AuthError(Kind kind, Payload payload);
+    AuthError(Kind kind, Payload payload, const std::string& description) : CodedError(kind, payload, description) {}
 };
 
 template <> struct EnumTexts<AuthFlow> {

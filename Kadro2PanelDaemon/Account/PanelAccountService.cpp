@@ -4,7 +4,6 @@
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 
 #include "Kadro2PanelDaemon/Account/Backend/SupabaseQueries.h"
-#include "Kadro2PanelDaemon/Account/PanelAccountFailure.h"
 #include "Kadro2PanelDaemon/Account/WebAddress.h"
 
 #include "KadroShared/Core/Utils/Log.h"
@@ -39,7 +38,7 @@ AppConfig::Values processConfiguration() {
 
 // The field's text when it is there and not empty (no trimming); `field` names it for the user.
 std::string required(const std::optional<std::string>& value, const std::string& field) {
-    if (!value || value->empty()) throw PanelAccountFailure::missing(field);
+    if (!value || value->empty()) throw AuthError::missing(field);
     return *value;
 }
 
@@ -101,8 +100,8 @@ std::string PanelAccountService::failureText(std::exception_ptr failure) {
     try {
         std::rethrow_exception(failure);
     } catch (const AuthError& error) {
-        return error.kind() == AuthError::Kind::rejected ? error.message() : flowFailureText(error.flow());
-    } catch (const PanelAccountFailure& error) {
+        if (error.kind() == AuthError::Kind::rejected) return error.message();
+        if (error.kind() == AuthError::Kind::failed) return flowFailureText(error.flow());
         return error.what();
     } catch (const LoopbackSignInListener::Error& error) {
         return error.what();
@@ -206,7 +205,7 @@ asio::awaitable<std::string> PanelAccountService::beginGoogleLogin() {
     google_.reset();
     auto reading = auth().googleLoginButton();
     const auto button = co_await std::move(reading);
-    if (!button) throw PanelAccountFailure::googleUnavailable();
+    if (!button) throw AuthError::googleUnavailable();
     const auto executor = co_await asio::this_coro::executor;
     auto listener = LoopbackSignInListener::make("Kadro", executor, options_.listener);
     auto starting = listener->start();
@@ -216,7 +215,7 @@ asio::awaitable<std::string> PanelAccountService::beginGoogleLogin() {
     if (page) page = page->appendingQueryItem("loopback_state", listener->state());
     if (!page || !page->isSecureOrLoopback()) {
         listener->cancel();
-        throw PanelAccountFailure::googleUnavailable();
+        throw AuthError::googleUnavailable();
     }
     // Another begin may have kept its listener while this one waited: the newest wins.
     if (google_) google_->cancel();
