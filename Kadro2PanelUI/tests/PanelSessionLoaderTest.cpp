@@ -5,7 +5,7 @@
 #include "KadroApp/KadroAppFixtures/ForwardingProToolsSession.h"
 #include "KadroApp/KadroAppFixtures/LiveSessionFixture.h"
 #include "KadroApp/ProTools/ProToolsSessionLoader.h"
-#include "KadroApp/ProTools/ProToolsSessionLoadingError.h"
+#include "KadroApp/ProTools/ProToolsSessionError.h"
 
 #include "StandIns/ProTools/Workspace/StandInWorkspace.h"
 
@@ -18,7 +18,7 @@ namespace {
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
-using PanelLoadingError = ProToolsSessionLoadingError;
+using PanelLoadingError = ProToolsSessionError;
 
 constexpr const char* panelReel2 = "/Sessions/Reel 2/Reel 2.ptx";
 

@@ -10,7 +10,7 @@
 #include "NorviQuillonKit/QuillonDaemon/QuillonDaemonError.h"
 
 #include "KadroApp/Pipeline/Template/TemplateMaterializer.h"
-#include "KadroApp/ProTools/ProToolsSessionLoadingError.h"
+#include "KadroApp/ProTools/ProToolsSessionError.h"
 
 #include "KadroShared/Core/Async/MainBound.h"
 #include "KadroShared/Core/Async/OneShot.h"
@@ -275,7 +275,7 @@ TEST_F(SettingsPanelModelTest, DescribeRows) {
     EXPECT_EQ(text(F(K::emptyTemplate, "Mix")),
               "Template \"Mix\" reported no tracks \u2014 refusing to cache an empty template");
     EXPECT_EQ(text(F(K::sessionNotRestored, "/s.ptx")), "your session /s.ptx could not be reopened");
-    EXPECT_EQ(text(ProToolsSessionLoadingError::noSession()), "No session is open in Pro Tools");
+    EXPECT_EQ(text(ProToolsSessionError::noSession()), "No session is open in Pro Tools");
     EXPECT_EQ(text(PanelError("Refused.")), "Refused.");
     EXPECT_EQ(text(std::runtime_error("plain")), "plain");
     EXPECT_EQ(Model::describe(std::make_exception_ptr(7)), "an unknown error");
@@ -339,7 +339,7 @@ TEST_F(SettingsPanelModelTest, FailedLoadsTellTheUser) {
 
     auto failing = bindings.templateActions();
     failing.readTracks = []() -> asio::awaitable<std::vector<TemplateTrack>> {
-        throw ProToolsSessionLoadingError::noSession();
+        throw ProToolsSessionError::noSession();
         co_return std::vector<TemplateTrack>{};
     };
     auto other = makeMainBound<Model>(Model::Configuration{

@@ -7,7 +7,6 @@
 #include "KadroApp/Pipeline/ImportRunContext.h"
 #include "KadroApp/Pipeline/ImportStepError.h"
 #include "KadroApp/ProTools/ProToolsSessionError.h"
-#include "KadroApp/ProTools/ProToolsSessionLoadingError.h"
 #include "KadroApp/ProTools/ProToolsUIAutomationError.h"
 
 #include "NorviProToolsKit/Errors/PTSLExtensionError.h"
@@ -89,8 +88,6 @@ std::string ImportPipeline::message(std::exception_ptr error) {
     } catch (const ProToolsUIAutomationError& e) {
         return e.message();
     } catch (const ProToolsSessionError& e) {
-        return e.message();
-    } catch (const ProToolsSessionLoadingError& e) {
         return e.message();
     } catch (const AAFSessionReadingError& e) {
         return e.userMessage();

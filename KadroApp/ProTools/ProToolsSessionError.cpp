@@ -24,6 +24,16 @@ std::string compose(ProToolsSessionFailure kind, const ProToolsSessionFailureVal
     case Case::reorderFolderNotEmpty:
         return fmt::format("The folder \u201c{}\u201d still holds {} track{}. Move them out of it in Pro Tools",
                            p.folder, n, pluralS(n));
+    case Case::sessionDidNotOpen:
+        return "Pro Tools did not open " + p.detail + ". Open it in Pro Tools and use the current session.";
+    case Case::unreadable:
+        return "Couldn't read the current Pro Tools session.";
+    case Case::proToolsNotInstalled:
+        return "Pro Tools is not installed on this Mac.";
+    case Case::proToolsDidNotStart:
+        return "Pro Tools did not respond. Open it and try again.";
+    case Case::noSession:
+        return "No session is open in Pro Tools";
     }
     return {};
 }

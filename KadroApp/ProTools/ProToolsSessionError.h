@@ -1,5 +1,6 @@
 #pragma once
-// What the live session found Pro Tools did not do, with the user's message and detail lines.
+// What the live session found Pro Tools did not do, and why Pro Tools could not be made ready or could
+// not open a session, with the user's message and detail lines.
 #include "KadroShared/Core/Utils/CodedError.h"
 #include "KadroShared/Models/Jobs/IssueItem.h"
 
@@ -15,6 +16,12 @@ enum class ProToolsSessionFailure {
     trackOrderNotApplied,      // expected, actual
     tracksMissingAfterReorder, // tracks
     reorderFolderNotEmpty,     // folder, tracks
+    // loading
+    sessionDidNotOpen, // detail: the session file's name
+    unreadable,        // detail, kept out of the message
+    proToolsNotInstalled,
+    proToolsDidNotStart,
+    noSession,
 };
 
 struct ProToolsSessionFailureValues {
@@ -23,6 +30,7 @@ struct ProToolsSessionFailureValues {
     std::vector<std::string> tracks{};
     std::vector<std::string> actual{}; // trackOrderNotApplied: the order found
     std::string folder{};
+    std::string detail{};
     std::int64_t expected = 0;
     bool toStereo = false;
     bool copiesRemoved = false;
@@ -51,9 +59,22 @@ public:
         return {Case::reorderFolderNotEmpty, {.tracks = std::move(tracks), .folder = std::move(folder)}};
     }
 
+    // `name`: the session file's name.
+    static ProToolsSessionError sessionDidNotOpen(std::string name) {
+        return {Case::sessionDidNotOpen, {.detail = std::move(name)}};
+    }
+    // `detail` stays out of the message.
+    static ProToolsSessionError unreadable(std::string detail) {
+        return {Case::unreadable, {.detail = std::move(detail)}};
+    }
+    static ProToolsSessionError proToolsNotInstalled() { return {Case::proToolsNotInstalled, {}}; }
+    static ProToolsSessionError proToolsDidNotStart() { return {Case::proToolsDidNotStart, {}}; }
+    static ProToolsSessionError noSession() { return {Case::noSession, {}}; }
+
     const std::vector<std::string>& tracks() const { return payload().tracks; }
     const std::vector<std::string>& actual() const { return payload().actual; }
     const std::string& folder() const { return payload().folder; }
+    const std::string& detail() const { return payload().detail; }
     std::int64_t expected() const { return payload().expected; }
     bool toStereo() const { return payload().toStereo; }
     bool copiesRemoved() const { return payload().copiesRemoved; }

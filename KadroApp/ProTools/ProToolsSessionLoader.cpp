@@ -3,7 +3,7 @@
 // GCC 12 reports Asio's coroutine frame allocator as a mismatched new/delete pair: a known false positive.
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 
-#include "KadroApp/ProTools/ProToolsSessionLoadingError.h"
+#include "KadroApp/ProTools/ProToolsSessionError.h"
 
 #include "NorviProToolsKit/LiveSession/ProToolsAppIdentity.h"
 #include "NorviProToolsKit/SessionText/SessionTextParser.h"
@@ -89,7 +89,7 @@ asio::awaitable<void> ProToolsSessionLoader::ensureReadyOnMain(Progress progress
     if (!wasRunning) {
         report(progress, "Launching Pro Tools…");
         auto launching = launch_();
-        if (!co_await std::move(launching)) throw ProToolsSessionLoadingError::proToolsNotInstalled();
+        if (!co_await std::move(launching)) throw ProToolsSessionError::proToolsNotInstalled();
     }
     auto asking = session_->isReady();
     if (co_await std::move(asking)) co_return;
@@ -99,7 +99,7 @@ asio::awaitable<void> ProToolsSessionLoader::ensureReadyOnMain(Progress progress
     auto waiting = policy_.launchWait.until([session] { return session->isReady(); });
     if (co_await std::move(waiting)) co_return;
     Log::ptsl().error("[Zedizove] Pro Tools did not become ready");
-    throw ProToolsSessionLoadingError::proToolsDidNotStart();
+    throw ProToolsSessionError::proToolsDidNotStart();
 }
 
 asio::awaitable<void> ProToolsSessionLoader::openOnMain(fs::path session, Progress progress) {
@@ -127,7 +127,7 @@ asio::awaitable<void> ProToolsSessionLoader::openOnMain(fs::path session, Progre
     }
     if (refused) {
         Log::ptsl().error("[Zedizove] Pro Tools refused to open " + name + ": " + describeFailure(refused));
-        throw ProToolsSessionLoadingError::sessionDidNotOpen(name);
+        throw ProToolsSessionError::sessionDidNotOpen(name);
     }
     auto waiting = policy_.openWait.until([this, session] { return isOpen(session); });
     if (co_await std::move(waiting)) {
@@ -135,13 +135,13 @@ asio::awaitable<void> ProToolsSessionLoader::openOnMain(fs::path session, Progre
         co_return;
     }
     Log::ptsl().error("[Zedizove] Pro Tools did not switch to " + name);
-    throw ProToolsSessionLoadingError::sessionDidNotOpen(name);
+    throw ProToolsSessionError::sessionDidNotOpen(name);
 }
 
 asio::awaitable<LoadedProToolsSession> ProToolsSessionLoader::readOnMain() {
     auto asking = askCurrentSession();
     const auto identity = co_await std::move(asking);
-    if (!identity) throw ProToolsSessionLoadingError::noSession();
+    if (!identity) throw ProToolsSessionError::noSession();
 
     std::string report;
     try {
@@ -150,7 +150,7 @@ asio::awaitable<LoadedProToolsSession> ProToolsSessionLoader::readOnMain() {
     } catch (const std::exception&) {
         const auto detail = describeFailure(std::current_exception());
         Log::ptsl().error("[Zedizove] Could not export the session as text: " + detail);
-        throw ProToolsSessionLoadingError::unreadable(detail);
+        throw ProToolsSessionError::unreadable(detail);
     }
     LoadedProToolsSession loaded;
     loaded.text = norvi::protools::SessionTextParser::parse(report);
@@ -172,7 +172,7 @@ asio::awaitable<LoadedProToolsSession> ProToolsSessionLoader::readOnMain() {
     const auto after = co_await std::move(askingAgain);
     if (after != identity) {
         Log::ptsl().error("[Zedizove] The open session changed while it was read");
-        throw ProToolsSessionLoadingError::unreadable("the open session changed while it was read");
+        throw ProToolsSessionError::unreadable("the open session changed while it was read");
     }
 
     Log::ptsl().info("[Zedizove] Session " + Log::quoted(loaded.text.sessionName) + ": " +
@@ -189,7 +189,7 @@ asio::awaitable<std::optional<ProToolsSessionIdentity>> ProToolsSessionLoader::a
     } catch (const std::exception&) {
         const auto detail = describeFailure(std::current_exception());
         Log::ptsl().error("[Zedizove] Could not ask Pro Tools for its session: " + detail);
-        throw ProToolsSessionLoadingError::unreadable(detail);
+        throw ProToolsSessionError::unreadable(detail);
     }
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // Bringing Pro Tools into the state a request needs, and reading the open session. Every operation
-// fails with ProToolsSessionLoadingError.
+// fails with ProToolsSessionError.
 #include "KadroApp/ProTools/LoadedProToolsSession.h"
 
 #include <asio/awaitable.hpp>

@@ -2,7 +2,7 @@
 // sessions through the live session, every wait on a manual clock.
 #include "KadroApp/ProTools/ProToolsSessionLoader.h"
 #include "KadroApp/KadroAppFixtures/LiveSessionFixture.h"
-#include "KadroApp/ProTools/ProToolsSessionLoadingError.h"
+#include "KadroApp/ProTools/ProToolsSessionError.h"
 
 #include "StandIns/ProTools/Workspace/StandInWorkspace.h"
 
@@ -15,7 +15,7 @@ namespace kadro::testing {
 namespace {
 
 using ::testing::ElementsAre;
-using LoadingError = ProToolsSessionLoadingError;
+using LoadingError = ProToolsSessionError;
 
 constexpr const char* reel2 = "/Sessions/Reel 2/Reel 2.ptx";
 
@@ -182,7 +182,7 @@ TEST(ProToolsSessionLoader, SamePathResolvesLinksAndDotsButKeepsCase) {
     EXPECT_FALSE(ProToolsSessionLoader::samePath(real.string(), (folder / "Sessions" / "reel.ptx").string()));
 }
 
-TEST(ProToolsSessionLoadingError, Messages) {
+TEST(ProToolsSessionError, LoadingMessages) {
     EXPECT_EQ(LoadingError::unreadable("bad json").message(), "Couldn't read the current Pro Tools session.");
     EXPECT_EQ(LoadingError::proToolsNotInstalled().message(), "Pro Tools is not installed on this Mac.");
     EXPECT_EQ(LoadingError::proToolsDidNotStart().message(),

@@ -5,7 +5,7 @@
 #include "NorviQuillonKit/QuillonWire/QuillonWireError.h"
 
 #include "KadroApp/Pipeline/Template/TemplateMaterializer.h"
-#include "KadroApp/ProTools/ProToolsSessionLoadingError.h"
+#include "KadroApp/ProTools/ProToolsSessionError.h"
 
 #include "KadroShared/Core/Async/Isolated.h"
 #include "KadroShared/Core/Async/MainExecutor.h"
@@ -179,7 +179,7 @@ std::string SettingsPanelModel::describe(std::exception_ptr error) {
         std::rethrow_exception(error);
     } catch (const TemplateMaterializer::Failure& e) {
         return describeMaterializer(e);
-    } catch (const ProToolsSessionLoadingError& e) {
+    } catch (const ProToolsSessionError& e) {
         return e.message();
     } catch (const quillon::QuillonWireError& e) {
         // A daemon's refusal carries the user's message in its error frame.
