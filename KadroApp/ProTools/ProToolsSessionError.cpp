@@ -34,6 +34,14 @@ std::string compose(ProToolsSessionFailure kind, const ProToolsSessionFailureVal
         return "Pro Tools did not respond. Open it and try again.";
     case Case::noSession:
         return "No session is open in Pro Tools";
+    case Case::sessionNotOpened:
+        return "sessionNotOpened(" + p.detail + ")";
+    case Case::noOpenSession:
+        return "noOpenSession";
+    case Case::noFolder:
+        return "noFolder";
+    case Case::noExistingSession:
+        return "noExistingSession";
     }
     return {};
 }

@@ -22,6 +22,11 @@ enum class ProToolsSessionFailure {
     proToolsNotInstalled,
     proToolsDidNotStart,
     noSession,
+    // preparing a split output's session; the texts are the case names, for the log
+    sessionNotOpened, // detail: the session file's name
+    noOpenSession,
+    noFolder,
+    noExistingSession,
 };
 
 struct ProToolsSessionFailureValues {
@@ -70,6 +75,12 @@ public:
     static ProToolsSessionError proToolsNotInstalled() { return {Case::proToolsNotInstalled, {}}; }
     static ProToolsSessionError proToolsDidNotStart() { return {Case::proToolsDidNotStart, {}}; }
     static ProToolsSessionError noSession() { return {Case::noSession, {}}; }
+    static ProToolsSessionError sessionNotOpened(std::string name) {
+        return {Case::sessionNotOpened, {.detail = std::move(name)}};
+    }
+    static ProToolsSessionError noOpenSession() { return {Case::noOpenSession, {}}; }
+    static ProToolsSessionError noFolder() { return {Case::noFolder, {}}; }
+    static ProToolsSessionError noExistingSession() { return {Case::noExistingSession, {}}; }
 
     const std::vector<std::string>& tracks() const { return payload().tracks; }
     const std::vector<std::string>& actual() const { return payload().actual; }

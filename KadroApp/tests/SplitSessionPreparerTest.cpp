@@ -43,7 +43,7 @@ protected:
             return failure;
         }
         ADD_FAILURE() << "expected a failure";
-        return Failure(Failure::Case::noOpenSession);
+        return Failure::noOpenSession();
     }
 
     testing::TestLoop loop;
@@ -63,7 +63,7 @@ TEST_F(SplitSessionPreparerTest, CurrentSessionIsTheOpenOneWithAPath) {
     EXPECT_EQ(session.calls, std::vector<std::string>{"currentSession"});
     for (auto open : {std::optional<Identity>(), std::optional(Identity{"Reel 1", ""})}) {
         reported = open;
-        EXPECT_EQ(failureOf(output(SplitOutput::Target::currentSession)), Failure(Failure::Case::noOpenSession));
+        EXPECT_EQ(failureOf(output(SplitOutput::Target::currentSession)), Failure::noOpenSession());
     }
 }
 
@@ -104,7 +104,7 @@ TEST_F(SplitSessionPreparerTest, NewSessionThatNeverLandsFailsNamingItsFile) {
     auto out = output(SplitOutput::Target::newSession);
     out.filename = "Mix.PTX";
     out.folder = "/Out";
-    EXPECT_EQ(failureOf(out), Failure(Failure::Case::sessionNotOpened, "Mix.ptx"));
+    EXPECT_EQ(failureOf(out), Failure::sessionNotOpened("Mix.ptx"));
     Duration waited{};
     for (auto d : clock->sleeps()) waited += d;
     EXPECT_EQ(waited, 60s);
@@ -158,7 +158,7 @@ TEST_F(SplitSessionPreparerTest, ExistingSessionMustBeTheOneOpenedAfterwards) {
     // Another session left open (the open call did not take) is not the output's.
     reported = Identity{"Reel 1", "/S/Reel 1/Reel 1.ptx"};
     afterOpen = reported;
-    EXPECT_EQ(failureOf(out), Failure(Failure::Case::sessionNotOpened, "Music.ptx"));
+    EXPECT_EQ(failureOf(out), Failure::sessionNotOpened("Music.ptx"));
 }
 
 } // namespace

@@ -43,21 +43,7 @@ bool samePath(const std::string& a, const std::string& b) {
     return resolvedPath(a).string() == resolvedPath(b).string();
 }
 
-std::string describe(SplitSessionFailure value, const std::string& name) {
-    using Case = SplitSessionFailure;
-    switch (value) {
-    case Case::sessionNotOpened: return "sessionNotOpened(" + name + ")";
-    case Case::noOpenSession: return "noOpenSession";
-    case Case::noFolder: return "noFolder";
-    case Case::noExistingSession: return "noExistingSession";
-    }
-    return {};
-}
-
 } // namespace
-
-SplitSessionPreparer::Failure::Failure(Case kind, std::string name)
-    : CodedError(kind, name, describe(kind, name)) {}
 
 std::string SplitSessionPreparer::sessionName(const std::string& filename) {
     std::string_view name = withoutBlanks(filename);
@@ -67,20 +53,19 @@ std::string SplitSessionPreparer::sessionName(const std::string& filename) {
 
 asio::awaitable<ProToolsSessionIdentity> SplitSessionPreparer::prepare(SplitOutput output,
                                                                       std::int64_t sampleRate) const {
-    using Case = Failure::Case;
     switch (output.target) {
     case SplitOutput::Target::currentSession: {
         auto open = co_await session.currentSession();
-        if (!isOpen(open)) throw Failure(Case::noOpenSession);
+        if (!isOpen(open)) throw Failure::noOpenSession();
         co_return *open;
     }
     case SplitOutput::Target::newSession: {
-        if (!output.folder || output.folder->empty()) throw Failure(Case::noFolder);
+        if (!output.folder || output.folder->empty()) throw Failure::noFolder();
         co_await closeOpenSession();
         co_return co_await createSession(output, sampleRate);
     }
     case SplitOutput::Target::existingSession: {
-        if (!output.existingPath || output.existingPath->empty()) throw Failure(Case::noExistingSession);
+        if (!output.existingPath || output.existingPath->empty()) throw Failure::noExistingSession();
         co_await closeOpenSession();
         co_return co_await openExistingSession(*output.existingPath);
     }
@@ -127,7 +112,7 @@ asio::awaitable<ProToolsSessionIdentity> SplitSessionPreparer::createSession(con
     };
     auto waiting = openWait.until(std::move(opened));
     const bool found = co_await std::move(waiting);
-    if (!found || !landed) throw Failure(Failure::Case::sessionNotOpened, name + ".ptx");
+    if (!found || !landed) throw Failure::sessionNotOpened(name + ".ptx");
     co_return *landed;
 }
 
@@ -137,7 +122,7 @@ asio::awaitable<ProToolsSessionIdentity> SplitSessionPreparer::openExistingSessi
     auto open = co_await session.currentSession();
     // Another session that happens to be open is not the one asked for.
     if (!open || !samePath(open->path, path))
-        throw Failure(Failure::Case::sessionNotOpened, std::filesystem::path(path).filename().string());
+        throw Failure::sessionNotOpened(std::filesystem::path(path).filename().string());
     co_return *open;
 }
 

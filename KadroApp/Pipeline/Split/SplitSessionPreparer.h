@@ -1,9 +1,9 @@
 #pragma once
 // Makes sure the session a split output lands in is the one open in Pro Tools, and returns it.
 #include "KadroApp/ProTools/ProToolsSessionControlling.h"
+#include "KadroApp/ProTools/ProToolsSessionError.h"
 
 #include "KadroShared/Core/Async/ConditionWait.h"
-#include "KadroShared/Core/Utils/CodedError.h"
 #include "KadroShared/Models/Jobs/ProToolsSessionIdentity.h"
 #include "KadroShared/Models/Splitter/SplitOutput.h"
 
@@ -16,14 +16,9 @@
 
 namespace kadro {
 
-enum class SplitSessionFailure { sessionNotOpened, noOpenSession, noFolder, noExistingSession };
-
 struct SplitSessionPreparer {
-    // The payload is the session file's name for sessionNotOpened.
-    class Failure : public CodedError<SplitSessionFailure, std::string> {
-    public:
-        explicit Failure(Case kind, std::string name = {});
-    };
+    // Its failures: ProToolsSessionError's split cases (sessionNotOpened naming the session file).
+    using Failure = ProToolsSessionError;
 
     ProToolsSessionControlling& session;
     // Opens a session file in Pro Tools and returns when it is open.
