@@ -108,7 +108,7 @@ private:
         using Kind = StandInUserInterface::Refusal::Kind;
         try {
             return host_.withSessions(gesture);
-        } catch (const StandInUserInterface::Refusal& r) {
+        } catch (const StandInRefusal& r) {
             switch (r.kind()) {
             case Kind::notRunning:
                 throw ProToolsUIAutomationError::proToolsNotRunning();
@@ -119,10 +119,9 @@ private:
             case Kind::dialogInTheWay:
                 throw ProToolsUIAutomationError::dialogInTheWay(r.text());
             case Kind::elementNotFound:
+            case Kind::refused:
                 break;
             }
-            throw ProToolsUIAutomationError::elementNotFound(r.text());
-        } catch (const StandInRefusal& r) {
             throw ProToolsUIAutomationError::elementNotFound(r.what());
         }
     }

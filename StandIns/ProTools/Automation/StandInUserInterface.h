@@ -4,13 +4,13 @@
 // duplicate, the Color Palette and Video windows, the Tab key, the track name menu's "Move to", and
 // the dialogs an import raises. Gestures act on the open session; a refused gesture changes nothing.
 // Not thread-safe: it lives in the host's session store and is used under the host's lock.
+#include "StandIns/ProTools/Session/StandInRefusal.h"
 #include "StandIns/ProTools/Session/StandInSession.h"
 
 #include "KadroApp/ProTools/MissingFilesChoice.h"
 #include "KadroApp/ProTools/ProToolsPaletteClick.h"
 #include "KadroApp/ProTools/ProToolsSelectionLink.h"
 #include "KadroApp/ProTools/ProToolsVideoWindowClosure.h"
-#include "KadroShared/Core/Utils/CodedError.h"
 
 #include <cstdint>
 #include <optional>
@@ -21,24 +21,10 @@
 
 namespace standin {
 
-enum class StandInGestureRefusal {
-    notRunning,
-    notFrontmost,
-    menuItemNotFound,
-    elementNotFound,
-    dialogInTheWay
-};
-
 class StandInUserInterface {
 public:
-    // Why a gesture could not be made.
-    // Its text is also its payload.
-    class Refusal : public kadro::CodedError<StandInGestureRefusal, std::string> {
-    public:
-        using Kind = Case;
-        Refusal(Kind kind, const std::string& text) : CodedError(kind, text, text) {}
-        const std::string& text() const noexcept { return payload(); }
-    };
+    // Why a gesture could not be made: StandInRefusal's gesture cases.
+    using Refusal = StandInRefusal;
 
     struct Dialog {
         enum class Kind { frameRateAlert, missingFiles, automationMismatch };
