@@ -1,5 +1,6 @@
 #include "KadroApp/Automation/StandInUIClient.h"
 
+#include "KadroShared/Core/Platform/UIAutomationSocket.h"
 #include "KadroShared/Core/Utils/ByteOrder.h"
 #include "KadroShared/Core/Utils/Log.h"
 #include "KadroShared/Core/Utils/NumberText.h"
@@ -18,8 +19,6 @@ using nlohmann::json;
 using SteadyClock = std::chrono::steady_clock;
 
 namespace {
-
-constexpr std::uint32_t maximumFrame = 1 << 20;
 
 // What `read` makes of a reply, or `fallback` when the reply is not of the expected shape.
 template <class T, class Read> T decoded(T fallback, Read read) {
@@ -139,14 +138,15 @@ std::optional<json> StandInUIClient::exchange(const json& request, std::chrono::
     const auto deadline = SteadyClock::now() + timeout;
     const std::string body = request.dump(-1, ' ', false, json::error_handler_t::replace);
     const auto n = static_cast<std::uint32_t>(body.size());
-    std::uint8_t header[4];
+    std::uint8_t header[UIAutomationSocket::lengthBytes];
     kadro::storeBE(header, n);
-    if (!sendAll(fd_, reinterpret_cast<const char*>(header), 4, deadline) || !sendAll(fd_, body.data(), body.size(), deadline))
+    if (!sendAll(fd_, reinterpret_cast<const char*>(header), sizeof header, deadline) ||
+        !sendAll(fd_, body.data(), body.size(), deadline))
         return std::nullopt;
-    std::uint8_t replyHeader[4];
-    if (!receiveAll(fd_, reinterpret_cast<char*>(replyHeader), 4, deadline)) return std::nullopt;
+    std::uint8_t replyHeader[UIAutomationSocket::lengthBytes];
+    if (!receiveAll(fd_, reinterpret_cast<char*>(replyHeader), sizeof replyHeader, deadline)) return std::nullopt;
     const auto length = kadro::loadBE<std::uint32_t>(replyHeader);
-    if (length > maximumFrame) return std::nullopt;
+    if (length > UIAutomationSocket::maximumFrame) return std::nullopt;
     std::string reply(length, '\0');
     if (!receiveAll(fd_, reply.data(), length, deadline)) return std::nullopt;
     auto parsed = json::parse(reply, nullptr, false);

@@ -2,12 +2,18 @@
 // Where the user-interface automation's socket lives: "ui.sock" in a private folder (mode 0700, ours):
 // $KADRO_UI_SOCKET_DIR when it holds an absolute path (tests), else "protools-ui" in the private
 // runtime root. Never a network address.
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
 
 namespace kadro {
 
 struct UIAutomationSocket {
     static constexpr const char* fileName = "ui.sock";
+    // Each frame, either way: the body's length in 4 big-endian bytes, then the body, one JSON object
+    // of at most `maximumFrame` bytes; a longer one ends the connection.
+    static constexpr std::size_t lengthBytes = 4;
+    static constexpr std::uint32_t maximumFrame = 1 << 20;
 
     // Makes the folder when missing; throws PlatformFolderError when it is not safe to use.
     static std::filesystem::path folder();

@@ -28,12 +28,12 @@ using Local = asio::local::stream_protocol;
 constexpr auto noThrow = asio::experimental::as_tuple(asio::use_awaitable);
 
 asio::awaitable<std::optional<std::string>> readFrame(Local::socket& socket) {
-    std::array<std::uint8_t, 4> header{};
+    std::array<std::uint8_t, kadro::UIAutomationSocket::lengthBytes> header{};
     auto readingHeader = asio::async_read(socket, asio::buffer(header), noThrow);
     const auto [headerError, headerSize] = co_await std::move(readingHeader);
     if (headerError) co_return std::nullopt;
     const auto length = kadro::loadBE<std::uint32_t>(header.data());
-    if (length > UISocketServer::maximumFrame) co_return std::nullopt;
+    if (length > kadro::UIAutomationSocket::maximumFrame) co_return std::nullopt;
     std::string body(length, '\0');
     auto readingBody = asio::async_read(socket, asio::buffer(body), noThrow);
     const auto [bodyError, bodySize] = co_await std::move(readingBody);
@@ -43,7 +43,7 @@ asio::awaitable<std::optional<std::string>> readFrame(Local::socket& socket) {
 
 // The body by value: the frame outlives the caller's temporary until the write ends.
 asio::awaitable<bool> writeFrame(Local::socket& socket, std::string body) {
-    std::array<std::uint8_t, 4> header{};
+    std::array<std::uint8_t, kadro::UIAutomationSocket::lengthBytes> header{};
     kadro::storeBE(header.data(), static_cast<std::uint32_t>(body.size()));
     const std::array<asio::const_buffer, 2> frame{asio::buffer(header), asio::buffer(body)};
     auto writing = asio::async_write(socket, frame, noThrow);

@@ -1,8 +1,8 @@
 #pragma once
 // Serves the user-interface model on a Unix socket ("ui.sock" in a private folder). The listener and
 // every connection are tasks on one strand of the worker pool, so requests are answered one at a
-// time, each connection's in order. Frames are a 4-byte big-endian length and a JSON object. Never a
-// network socket.
+// time, each connection's in order. Frames are UIAutomationSocket's: a 4-byte big-endian length and a
+// JSON object. Never a network socket.
 #include "StandIns/ProTools/UI/UIRequestHandler.h"
 
 #include "KadroShared/Core/Async/Executor.h"
@@ -21,8 +21,6 @@ namespace standin {
 
 class UISocketServer {
 public:
-    static constexpr std::uint32_t maximumFrame = 1 << 20;
-
     // One request as it was answered.
     struct ServedRequest {
         std::uint64_t connection = 0; // numbered from 1 in the order they were accepted
