@@ -131,16 +131,15 @@ void PanelHelperInstaller::replace(const fs::path& from, const InstalledPanelHel
 
     const char* step = "copy";
     try {
-        fs::copy(from, staging, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
-        step = "validate";
-        if (validator_.validate(staging) != offered) throw QuillonError::copyFailed();
-        const auto existing = PanelHelperBundleValidator::linkType(target);
-        step = existing == fs::file_type::not_found ? "move" : "replace";
-        if (!PanelFolderSwap::moveIn(staging, target)) throw QuillonError::invalidBundle();
+        const bool movedIn = PanelFolderSwap::copyIn(from, staging, target, [&] {
+            step = "validate";
+            if (validator_.validate(staging) != offered) throw QuillonError::copyFailed();
+            const auto existing = PanelHelperBundleValidator::linkType(target);
+            step = existing == fs::file_type::not_found ? "move" : "replace";
+        });
+        if (!movedIn) throw QuillonError::invalidBundle();
     } catch (...) {
         const auto caught = std::current_exception();
-        std::error_code ignored;
-        fs::remove_all(staging, ignored);
         QuillonError failure = QuillonError::copyFailed();
         try {
             std::rethrow_exception(caught);

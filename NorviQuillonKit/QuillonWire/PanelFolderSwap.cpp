@@ -58,4 +58,19 @@ bool PanelFolderSwap::moveIn(const fs::path& staging, const fs::path& target) {
     return true;
 }
 
+bool PanelFolderSwap::copyIn(const fs::path& from, const fs::path& staging, const fs::path& target,
+                             const std::function<void()>& check) {
+    std::error_code ignored;
+    try {
+        fs::copy(from, staging, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+        if (check) check();
+        if (moveIn(staging, target)) return true;
+    } catch (...) {
+        fs::remove_all(staging, ignored);
+        throw;
+    }
+    fs::remove_all(staging, ignored);
+    return false;
+}
+
 } // namespace quillon

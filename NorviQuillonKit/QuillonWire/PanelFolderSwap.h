@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <functional>
 
 namespace quillon {
 
@@ -19,6 +20,11 @@ struct PanelFolderSwap {
     // Puts the folder `staging` at `target`: renamed in where nothing is, through replace() over a
     // folder. False, with nothing moved, when something else (a file, a link) is in the way.
     static bool moveIn(const std::filesystem::path& staging, const std::filesystem::path& target);
+    // Copies the folder `from` (links as links) to `staging`, runs `check` on the copy and puts it at
+    // `target` with moveIn(). False when moveIn() is; then, and on any failure (rethrown), the copy is
+    // removed again.
+    static bool copyIn(const std::filesystem::path& from, const std::filesystem::path& staging,
+                       const std::filesystem::path& target, const std::function<void()>& check = {});
 };
 
 } // namespace quillon

@@ -34,15 +34,8 @@ void PanelHelperSelfInstall::install(const fs::path& bundle, const PanelPaths& p
     const fs::path parent = target.parent_path();
     PanelFolderSwap::createPrivateFolders(parent);
     const fs::path staging = PanelFolderSwap::stagingPath(target);
-    try {
-        fs::copy(bundle, staging, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
-        if (!PanelFolderSwap::moveIn(staging, target))
-            throw fs::filesystem_error("not a folder", target, std::make_error_code(std::errc::file_exists));
-    } catch (...) {
-        std::error_code ignored;
-        fs::remove_all(staging, ignored);
-        throw;
-    }
+    if (!PanelFolderSwap::copyIn(bundle, staging, target))
+        throw fs::filesystem_error("not a folder", target, std::make_error_code(std::errc::file_exists));
 }
 
 bool PanelHelperSelfInstall::isRequested(std::span<const char* const> arguments) {
