@@ -7,6 +7,8 @@
 #include "KadroShared/Core/Platform/PlatformFolders.h"
 #include "KadroShared/Core/Utils/ByteOrder.h"
 
+#include "bench/RatioReporter.h"
+
 #include <benchmark/benchmark.h>
 
 #include "KadroShared/Core/Async/TaskGroup.h"
@@ -14,7 +16,6 @@
 #include <asio/io_context.hpp>
 #include <cstdio>
 #include <cstring>
-#include <map>
 #include <filesystem>
 #include <stdexcept>
 #include <sys/socket.h>
@@ -139,35 +140,13 @@ void bareEcho(benchmark::State& state) {
     ::close(listener);
 }
 
-// The usual table, and each benchmark's wall time per round trip for the ratio line.
-class RoundTripTimes : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const auto& run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred && run.iterations > 0)
-                seconds[run.run_name.function_name] = run.real_accumulated_time / double(run.iterations);
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> seconds;
-};
-
 } // namespace
 
 BENCHMARK(pingRoundTrip)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(bareEcho)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
-// The last line reads "<name>: <ratio>x <baseline>".
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RoundTripTimes times;
-    benchmark::RunSpecifiedBenchmarks(&times);
-    benchmark::Shutdown();
-    const auto daemon = times.seconds.find("pingRoundTrip"), echo = times.seconds.find("bareEcho");
-    if (daemon == times.seconds.end() || echo == times.seconds.end() || echo->second <= 0) {
-        std::printf("panel ping through the daemon: no result for a bare Unix-socket echo\n");
-        return 0;
-    }
-    std::printf("panel ping through the daemon: %.2fx a bare Unix-socket echo\n", daemon->second / echo->second);
-    return 0;
+    return kadro::bench::runWithRatios(argc, argv,
+                                       {kadro::bench::Ratio::described("panel ping through the daemon", "pingRoundTrip",
+                                                                       "bareEcho", "a bare Unix-socket echo")});
 }
