@@ -36,6 +36,9 @@ struct PanelFailureValues {
 
 class PanelError : public CodedError<PanelFailure, PanelFailureValues> {
 public:
+    // The domain of the collector cases' codes.
+    static constexpr const char* collectorDomain = "Kadro.Diagnostics";
+
     // `failed` with its message.
     explicit PanelError(const std::string& message) : CodedError(Case::failed, message) {}
     // One of the account cases, with its text.

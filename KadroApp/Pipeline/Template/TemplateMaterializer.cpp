@@ -41,7 +41,7 @@ const char* failureLabel(TemplateMaterializeFailure kind) {
     case C::sessionNotRestored:
         return "sessionNotRestored(path: ";
     case C::sessionNotReopened:
-        break;
+        return "sessionNotReopened(name: ";
     }
     return "";
 }
@@ -71,6 +71,7 @@ std::string materializerFailureText(std::exception_ptr error) {
     return describeFailure(std::move(error));
 }
 
+// Log lines read the label and the payload; the user reads the reader's sessionNotReopened.
 std::string failureText(TemplateMaterializeFailure kind, const std::string& payload) {
     if (kind == TemplateMaterializeFailure::sessionNotReopened)
         return "Your session " + payload + " could not be reopened. Open it in Pro Tools.";

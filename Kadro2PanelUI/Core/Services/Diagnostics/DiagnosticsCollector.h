@@ -21,9 +21,6 @@ public:
     static constexpr const char* scriptExtension = "sh";
     static constexpr const char* shell = "/bin/bash";
 
-    // The domain of its failures, PanelError's collector cases.
-    static constexpr const char* errorDomain = "Kadro.Diagnostics";
-
     // The archive the collector made in `folder`, found with the script in the panel's resources.
     // Throws PanelError.
     static std::filesystem::path collect(const std::filesystem::path& folder);
