@@ -6,13 +6,13 @@
 namespace norvi::protools {
 
 enum class SessionTextFailure {
-    // The session refers to AAF media; callers choose the text the user sees.
-    aafMediaNotSupported,
     // The session text's event times are written in a form the arrangement reader does not read;
     // reading them as minutes and seconds would place every clip wrongly.
     samples,
     feetFrames,
     barsBeats,
+    // The session refers to AAF media; callers choose the text the user sees.
+    aafMediaNotSupported,
 };
 
 // The session arrangement cannot be read from the session or its session text.
