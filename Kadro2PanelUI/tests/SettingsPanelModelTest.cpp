@@ -6,6 +6,7 @@
 #include "Kadro2PanelUI/Core/Errors/PanelError.h"
 #include "Kadro2PanelUI/Views/Settings/PanelTemplateLibrary.h"
 #include "Kadro2PanelUI/tests/DaemonClientTestSupport.h"
+#include "Kadro2PanelUI/tests/SettingsTestBindings.h"
 
 #include "NorviQuillonKit/QuillonDaemon/QuillonDaemonError.h"
 
@@ -37,78 +38,6 @@ using Model = SettingsPanelModel;
 const std::vector<TemplateTrack> sessionTracks = {
     {"Dialog", 0xFF102030u, TemplateTrack::Kind::audio, std::nullopt},
     {"FX", std::nullopt, TemplateTrack::Kind::folder, std::nullopt},
-};
-
-// The composition root's bindings over the stores and the daemon client.
-struct Bindings {
-    std::shared_ptr<KadroPanelClient> client;
-    std::shared_ptr<PanelTemplateLibrary> library;
-    std::shared_ptr<SettingsManager> settings;
-    std::shared_ptr<PanelTemplateRouteStore> routes;
-    std::filesystem::path downloads;
-
-    SettingsTemplateActions templateActions() const {
-        auto client = this->client;
-        auto library = this->library;
-        auto downloads = this->downloads;
-        SettingsTemplateActions a;
-        a.isProToolsReady = []() -> asio::awaitable<bool> { co_return true; };
-        a.loadTemplate = [client, library](std::string) -> asio::awaitable<std::string> {
-            auto asking =
-                client->request<PanelTemplateReply>(KadroCommand::templateFromSession, PanelPath{"", false});
-            auto reply = co_await std::move(asking);
-            library->useCurrent(reply.path, reply.tracks.value_or(std::vector<TemplateTrack>{}));
-            co_return reply.path;
-        };
-        a.openTemplate = [](std::string) -> asio::awaitable<void> {
-            throw PanelError("Open your template in Pro Tools, then use the current session.");
-            co_return;
-        };
-        a.cachedTracks = [library]() -> std::optional<std::vector<TemplateTrack>> {
-            if (!library->selection()) return std::nullopt;
-            return library->selection()->tracks;
-        };
-        a.readTracks = [library]() -> asio::awaitable<std::vector<TemplateTrack>> {
-            co_return library->selection() ? library->selection()->tracks : std::vector<TemplateTrack>{};
-        };
-        a.saveTemplatePath = [](const std::optional<std::string>&) {};
-        a.clearTracks = [] {};
-        a.factoryTemplateName =
-            library->factory() ? library->factory()->name : PanelTemplateLibrary::factoryName;
-        a.downloadTemplate = [library, downloads] { return library->downloadCopy(downloads); };
-        a.removeTemplate = [library] { library->clear(); };
-        a.restoreDefault = [library] { return library->restoreDefault(); };
-        a.isDefaultTemplate = [library] { return library->isDefault(); };
-        a.defaultSettings = [library](const ImportSettings& s) {
-            return library->applyingFactoryReferences(s, true);
-        };
-        return a;
-    }
-
-    SettingsPresetActions presetActions() const {
-        auto settings = this->settings;
-        auto routes = this->routes;
-        return {
-            [settings, routes] {
-                auto presets = settings->presets();
-                if (routes->routes())
-                    for (auto& p : presets)
-                        p.settings.categorySettings = routes->routes()->applied(p.settings.categorySettings);
-                return presets;
-            },
-            [settings] { return settings->activePresetName(); },
-            [settings](const std::string& name, const ImportSettings& given) {
-                ImportSettings stored = given;
-                stored.categorySettings = PanelTemplateRoutes(settings->importSettings().categorySettings)
-                                              .applied(given.categorySettings);
-                settings->savePreset(name, stored);
-            },
-            [settings](const std::string& name) { settings->deletePreset(name); },
-            [settings](const std::optional<std::string>& name) {
-                if (settings->activePresetName() != name) settings->setActivePresetName(name);
-            },
-        };
-    }
 };
 
 class SettingsPanelModelTest : public ::testing::Test {
@@ -145,7 +74,7 @@ protected:
     std::shared_ptr<SettingsManager> settings = makeMainBound<SettingsManager>(support.path());
     std::shared_ptr<PanelTemplateRouteStore> routes =
         std::make_shared<PanelTemplateRouteStore>(support / "Panel");
-    Bindings bindings{client, library, settings, routes, downloads.path()};
+    SettingsTestBindings bindings{client, library, settings, routes, downloads.path()};
     int notices = 0;
 };
 

@@ -1,0 +1,67 @@
+#include "Kadro2PanelUI/Views/Settings/SettingsFormSection.h"
+
+#include "Kadro2PanelUI/Shell/PanelColors.h"
+#include "Kadro2PanelUI/Shell/PanelFont.h"
+#include "Kadro2PanelUI/Views/Settings/SettingsFootnote.h"
+
+#include <QLabel>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace kadro {
+
+// The rounded plate behind the rows, with a hairline between two rows.
+class SettingsFormSection::Plate final : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(PanelColors::white(0.05));
+        painter.drawRoundedRect(QRectF(rect()), 8, 8);
+        const auto* column = static_cast<QVBoxLayout*>(layout());
+        painter.setPen(QPen(PanelColors::white(0.08), 1));
+        for (int i = 1; i < column->count(); ++i) {
+            const int y = column->itemAt(i)->geometry().top() - column->spacing() / 2;
+            painter.drawLine(QPointF(12, y + 0.5), QPointF(width() - 12, y + 0.5));
+        }
+    }
+};
+
+SettingsFormSection::SettingsFormSection(std::optional<QString> header, QWidget* parent)
+    : QWidget(parent), header_(std::move(header)), plate_(new Plate), rows_(new QVBoxLayout(plate_)) {
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(6);
+    if (header_) {
+        auto* title = new QLabel(*header_);
+        title->setFont(PanelFont::of(TextStyle::subheadline, QFont::DemiBold));
+        QPalette palette = title->palette();
+        palette.setColor(QPalette::WindowText, PanelColors::white(0.85));
+        title->setPalette(palette);
+        title->setContentsMargins(4, 0, 0, 0);
+        column->addWidget(title);
+    }
+    rows_->setContentsMargins(12, 8, 12, 8);
+    rows_->setSpacing(12);
+    plate_->hide();
+    column->addWidget(plate_);
+}
+
+SettingsFormSection& SettingsFormSection::addRow(QWidget* row) {
+    rows_->addWidget(row);
+    plate_->show();
+    return *this;
+}
+
+SettingsFormSection& SettingsFormSection::setFootnote(SettingsFootnote* footnote) {
+    footnote_ = footnote;
+    footnote->setContentsMargins(4, 0, 0, 0);
+    layout()->addWidget(footnote);
+    return *this;
+}
+
+} // namespace kadro

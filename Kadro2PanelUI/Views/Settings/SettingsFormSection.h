@@ -1,0 +1,34 @@
+#pragma once
+// A group of a settings page: an optional header, the rows on a rounded plate with hairlines between
+// them, and an optional footnote under the plate. A section holding only a footnote shows no plate.
+#include <QWidget>
+
+#include <optional>
+
+class QVBoxLayout;
+
+namespace kadro {
+
+class SettingsFootnote;
+
+class SettingsFormSection final : public QWidget {
+public:
+    explicit SettingsFormSection(std::optional<QString> header = std::nullopt, QWidget* parent = nullptr);
+
+    // Takes the row over.
+    SettingsFormSection& addRow(QWidget* row);
+    SettingsFormSection& setFootnote(SettingsFootnote* footnote);
+
+    const std::optional<QString>& header() const { return header_; }
+    SettingsFootnote* footnote() const { return footnote_; }
+
+private:
+    class Plate;
+
+    std::optional<QString> header_;
+    Plate* plate_;
+    QVBoxLayout* rows_;
+    SettingsFootnote* footnote_ = nullptr;
+};
+
+} // namespace kadro

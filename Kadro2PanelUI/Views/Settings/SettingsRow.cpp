@@ -1,0 +1,35 @@
+#include "Kadro2PanelUI/Views/Settings/SettingsRow.h"
+
+#include "Kadro2PanelUI/Shell/PanelColors.h"
+#include "Kadro2PanelUI/Shell/PanelFont.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace kadro {
+
+SettingsRow::SettingsRow(const QString& title, std::optional<QString> subtitle, QWidget* control, QWidget* parent)
+    : SettingsPaneItem(parent), title_(new QLabel(title)), control_(control) {
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(12);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    title_->setFont(PanelFont::of(TextStyle::body));
+    texts->addWidget(title_);
+    if (subtitle) {
+        subtitle_ = new QLabel(*subtitle);
+        subtitle_->setFont(PanelFont::of(TextStyle::caption));
+        subtitle_->setWordWrap(true);
+        QPalette palette = subtitle_->palette();
+        palette.setColor(QPalette::WindowText, PanelColors::white(0.55));
+        subtitle_->setPalette(palette);
+        texts->addWidget(subtitle_);
+    }
+    row->addLayout(texts, 1);
+    row->addSpacing(12);
+    if (control_) row->addWidget(control_, 0, Qt::AlignVCenter);
+}
+
+} // namespace kadro

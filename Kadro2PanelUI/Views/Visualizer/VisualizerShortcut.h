@@ -1,0 +1,28 @@
+#pragma once
+// The visualiser's keyboard shortcuts as the user reads them: groups of key texts and what they do.
+#include <string>
+#include <vector>
+
+namespace kadro {
+
+class VisualizerShortcut {
+public:
+    // One shortcut; alternative key combinations are separated by " / ".
+    struct Entry {
+        std::string keys;
+        std::string title;
+        bool operator==(const Entry&) const = default;
+    };
+    struct Group {
+        std::string section;
+        std::vector<Entry> entries;
+        bool operator==(const Group&) const = default;
+    };
+
+    VisualizerShortcut() = delete;
+
+    // Built once, on first use.
+    static const std::vector<Group>& catalogue();
+};
+
+} // namespace kadro
