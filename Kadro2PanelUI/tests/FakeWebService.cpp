@@ -48,7 +48,7 @@ void FakeWebService::answer(const httplib::Request& request, httplib::Response& 
         return;
     }
     response.status = route.status;
-    response.set_content(route.body, "application/json");
+    response.set_content(route.body, route.contentType);
 }
 
 } // namespace kadro::testing

@@ -20,6 +20,7 @@ public:
         std::string body;
         std::chrono::milliseconds delay{0};
         bool drop = false; // close the connection without an answer
+        std::string contentType = "application/json";
     };
 
     struct Request {

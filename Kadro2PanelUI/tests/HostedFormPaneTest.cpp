@@ -70,26 +70,34 @@ struct ShownPane {
     explicit ShownPane(const QString& address) : pane(std::make_unique<HostedFormSettingsPane>(address)) {
         pane->resize(640, 480);
         pane->show();
-        QTest::qWaitForWindowExposed(pane.get());
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(pane.get()));
     }
     QVariant run(const QString& script) {
         QVariant result;
         bool done = false;
         pane->webView()->webView()->page()->runJavaScript(script, QWebEngineScript::ApplicationWorld,
                                                           [&](const QVariant& v) { result = v, done = true; });
-        QTest::qWaitFor([&] { return done; }, 10000);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, 10000));
         return result;
     }
     bool loaded() { return QTest::qWaitFor([&] { return pane->model().hasLoaded() && pane->formOpacity() == 1; }, 30000); }
     bool failed() { return QTest::qWaitFor([&] { return pane->model().failure() && !pane->failureColumn()->isHidden(); }, 30000); }
 };
 
+// What the pane asked for, without the browser's own icon request.
+std::vector<std::string> formRequests(const FakeWebService& service) {
+    std::vector<std::string> out;
+    for (const auto& request : service.requests())
+        if (request.target != "/favicon.ico") out.push_back(request.target);
+    return out;
+}
+
 const std::string formPage = "<!doctype html><html><head><title>Report a bug</title></head><body><form id='f'>"
                              "<textarea name='what'></textarea></form></body></html>";
 
 TEST(HostedFormSettingsPane, LoadsTheGivenAddressStyledForTheWindow) {
     FakeWebService service;
-    service.set("/report?lang=en", {200, formPage, std::chrono::milliseconds(300)});
+    service.set("/report?lang=en", {200, formPage, std::chrono::milliseconds(300), false, "text/html"});
     const QString address = QString::fromStdString(service.baseURL() + "/report?lang=en");
     ShownPane shown(address);
     EXPECT_TRUE(shown.pane->spinner()->isHidden()) << "nothing before the navigation starts";
@@ -102,9 +110,7 @@ TEST(HostedFormSettingsPane, LoadsTheGivenAddressStyledForTheWindow) {
     EXPECT_EQ(shown.run("location.href").toString(), address) << "the address as given";
     EXPECT_EQ(shown.run("getComputedStyle(document.body).backgroundColor").toString(), "rgb(31, 31, 31)");
     EXPECT_EQ(shown.run("getComputedStyle(document.documentElement).colorScheme").toString(), "dark");
-    const auto requests = service.requests();
-    ASSERT_EQ(requests.size(), 1u);
-    EXPECT_EQ(requests[0].target, "/report?lang=en") << "nothing added";
+    EXPECT_EQ(formRequests(service), std::vector<std::string>{"/report?lang=en"}) << "nothing added";
 }
 
 TEST(HostedFormSettingsPane, ARefusedFormShowsTheFailureAndTryAgainLoadsAgain) {
@@ -118,12 +124,12 @@ TEST(HostedFormSettingsPane, ARefusedFormShowsTheFailureAndTryAgainLoadsAgain) {
     EXPECT_EQ(shown.pane->formOpacity(), 0);
     EXPECT_EQ(log.messages(EmbeddedFormModel::failureLog).size(), 1u);
 
-    service.set("/feature", {200, formPage});
+    service.set("/feature", {200, formPage, std::chrono::milliseconds(0), false, "text/html"});
     QTest::mouseClick(shown.pane->tryAgain(), Qt::LeftButton);
     EXPECT_TRUE(QTest::qWaitFor([&] { return shown.pane->failureColumn()->isHidden(); }, 5000));
     ASSERT_TRUE(shown.loaded());
     EXPECT_EQ(shown.run("document.forms.length").toInt(), 1);
-    EXPECT_EQ(service.requests().size(), 2u);
+    EXPECT_EQ(formRequests(service), (std::vector<std::string>{"/feature", "/feature"}));
     EXPECT_EQ(shown.pane->webView()->servedToken(), 1);
 }
 

@@ -131,7 +131,10 @@ TEST(PresetBar, ExportWritesTheDraftAndImportReadsFilesBack) {
         f.choose(QString::fromUtf8("Export to File…"));
         const auto bytes = SettingsFileTransfer::read(f.home / c.written);
         ASSERT_TRUE(bytes) << c.written;
-        EXPECT_EQ(SettingsPresetFile::decoded(*bytes), edited);
+        const auto decoded = SettingsPresetFile::decoded(*bytes);
+        ASSERT_TRUE(decoded);
+        EXPECT_FALSE(decoded->chainsToNextMinute) << "the uncommitted draft";
+        EXPECT_EQ(*bytes, SettingsPresetFile::encoded(edited));
     }
     EXPECT_FALSE(std::filesystem::exists(f.home / "settings.json"));
     f.exportChoice.reset();

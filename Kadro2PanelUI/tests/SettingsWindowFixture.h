@@ -8,6 +8,7 @@
 #include "Kadro2PanelUI/Views/Settings/PanelSettingsView.h"
 #include "Kadro2PanelUI/Views/Settings/SettingsPanelModel.h"
 #include "Kadro2PanelUI/Views/Settings/SettingsPresentation.h"
+#include "Kadro2PanelUI/Views/Settings/SettingsSidebarRow.h"
 #include "Kadro2PanelUI/tests/SettingsTestBindings.h"
 
 #include "KadroShared/Core/Async/MainBound.h"
@@ -24,6 +25,15 @@ namespace kadro::testing {
 
 // Waits in real time, with a generous bound.
 inline bool eventually(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, 10000); }
+
+// The widgets of type T inside `parent` (the settings views have no meta-objects of their own, so
+// findChildren would take every widget for one).
+template <class T> std::vector<T*> childrenOf(const QObject& parent) {
+    std::vector<T*> out;
+    for (auto* child : parent.findChildren<QObject*>())
+        if (auto* typed = dynamic_cast<T*>(child)) out.push_back(typed);
+    return out;
+}
 
 // The dialog card up in `window`, if any.
 inline KadroDialogOverlay* overlayIn(QWidget& window) {
@@ -133,8 +143,7 @@ struct SettingsWindowFixture {
         QCoreApplication::processEvents();
     }
     void escape() {
-        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : view.get();
-        QTest::keyClick(target, Qt::Key_Escape);
+        QTest::keyClick(view.get(), Qt::Key_Escape);
         QCoreApplication::processEvents();
     }
     bool closed() const { return view && view->isHidden(); }

@@ -42,13 +42,14 @@ TEST(SettingsWindowStyle, CombosInsideAreFlatTranslucentFacesAndOutsideKeepTheir
 
     // White at 10 % over the window's grey of 31.
     const QColor face = QColor::fromRgbF(31 / 255.0 * 0.9 + 0.1, 31 / 255.0 * 0.9 + 0.1, 31 / 255.0 * 0.9 + 0.1);
-    const QPoint inFace(inside->width() / 2, inside->height() / 2 - 5);
-    EXPECT_TRUE(near(pixel(*inside, QPoint(inside->width() - 30, inside->height() / 2)), face))
-        << pixel(*inside, inFace).name().toStdString();
-    EXPECT_FALSE(near(pixel(*outside, QPoint(outside->width() - 30, outside->height() / 2)), face));
+    const QPoint inFace = inside->mapTo(&window, QPoint(inside->width() / 2, 2));
+    EXPECT_TRUE(near(pixel(window, inFace), face)) << pixel(window, inFace).name().toStdString();
+    EXPECT_FALSE(near(pixel(elsewhere, outside->mapTo(&elsewhere, QPoint(outside->width() / 2, 2))), face));
     EXPECT_TRUE(outside->styleSheet().isEmpty() && elsewhere.styleSheet().isEmpty());
     // Rounded: the corner shows the window, not the face.
-    EXPECT_TRUE(near(pixel(*inside, QPoint(0, 0)), SettingsWindowStyle::windowBackground()));
+    const QPoint corner = inside->mapTo(&window, QPoint(0, 0));
+    EXPECT_TRUE(near(pixel(window, corner), SettingsWindowStyle::windowBackground()))
+        << pixel(window, corner).name().toStdString();
 
     list->setCurrentRow(1);
     const QRect row = list->visualItemRect(list->item(1));

@@ -111,7 +111,9 @@ TEST(SettingsWindow, ClosingAsScripted) {
             script.run(step);
             asked = asked || script.view->windowModel().isAskingToSave();
         }
-        if (c.closes) EXPECT_TRUE(eventually([&] { return script.closed(); }));
+        if (c.closes) {
+            EXPECT_TRUE(eventually([&] { return script.closed(); }));
+        }
         script.settle();
         EXPECT_EQ(script.closed(), c.closes);
         EXPECT_EQ(script.dones, c.closes ? 1 : 0);
@@ -120,7 +122,9 @@ TEST(SettingsWindow, ClosingAsScripted) {
         const auto file = script.storedFile();
         EXPECT_EQ(file ? std::optional(file->showsVideoTracks) : std::nullopt, c.fileVideo);
         EXPECT_EQ(script.engineUIDs, c.engine);
-        if (!c.engine.empty()) EXPECT_EQ(script.settings->outputDevices()->name, "Headphones");
+        if (!c.engine.empty()) {
+            EXPECT_EQ(script.settings->outputDevices()->name, "Headphones");
+        }
         if (c.closes) {
             script.open();
             EXPECT_EQ(script.view->windowModel().section(), SettingsSection::categories);
@@ -161,17 +165,18 @@ TEST(SettingsWindow, EscapeBelongsToATextBeingEditedOrACardOrASheet) {
     for (QAction* action : script.view->presetBar()->menu()->actions())
         if (action->text() == QString::fromUtf8("Save as Preset…")) action->trigger();
     ASSERT_TRUE(eventually([&] { return script.view->presetBar()->sheet() != nullptr; }));
-    SavePresetSheet* sheet = script.view->presetBar()->sheet();
+    QPointer<SavePresetSheet> sheet = script.view->presetBar()->sheet();
     ASSERT_TRUE(QTest::qWaitForWindowActive(sheet));
     QTest::keyClick(sheet->nameField(), Qt::Key_Escape); // Escape in the sheet is the sheet's Cancel
     EXPECT_TRUE(eventually([&] { return !script.view->presetBar()->isSaving(); }));
     EXPECT_FALSE(script.view->windowModel().isAskingToSave());
     EXPECT_FALSE(script.closed());
 
-    script.view->activateWindow();
+    EXPECT_TRUE(eventually([&] { return sheet.isNull(); }));
     ASSERT_TRUE(QTest::qWaitForWindowActive(script.view.get()));
     script.escape();
-    EXPECT_TRUE(script.view->windowModel().isAskingToSave()) << "and then the window's own again";
+    EXPECT_TRUE(script.view->windowModel().isAskingToSave())
+        << "and then the window's own again";
 }
 
 TEST(SettingsWindow, SidebarSelectsPagesAndTheManualOnlyOpensTheManual) {

@@ -4,6 +4,7 @@
 #include "Kadro2PanelUI/Core/Services/Audio/AudioOutputDeviceList.h"
 #include "Kadro2PanelUI/Render/RenderCanvas.h"
 #include "Kadro2PanelUI/Render/RenderStateRegistry.h"
+#include "Kadro2PanelUI/Views/Settings/EmbeddedFormModel.h"
 #include "Kadro2PanelUI/Views/Settings/GeneralPage.h"
 #include "Kadro2PanelUI/Views/Settings/HostedFormSettingsPane.h"
 #include "Kadro2PanelUI/Views/Settings/PanelSettingsView.h"

@@ -7,8 +7,11 @@ namespace kadro {
 
 DraftImportOptionsPage::DraftImportOptionsPage(std::shared_ptr<SettingsPanelModel> model, QWidget* parent)
     : ImportOptionsPage(model->draft(), model->isFromAAF(),
-                        [weak = std::weak_ptr(model)](const ImportSettings& edited) {
-                            if (auto m = weak.lock()) m->setDraft(edited);
+                        [this, weak = std::weak_ptr(model)](const ImportSettings& edited) {
+                            auto m = weak.lock();
+                            if (!m) return;
+                            m->setDraft(edited);
+                            show(m->draft(), m->isFromAAF()); // the next change starts from this one
                         },
                         parent),
       model_(std::move(model)) {

@@ -66,7 +66,9 @@ EmbeddedFormWebView::EmbeddedFormWebView(QUrl url, std::shared_ptr<EmbeddedFormM
     auto* page = new QWebEnginePage(&formsProfile(), webView_);
     QWebEngineScript script;
     script.setName(QStringLiteral("kadro-form-style"));
-    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    // At document creation the document has no root element yet here; the form is hidden until it has
+    // loaded, so the style applies before it shows.
+    script.setInjectionPoint(QWebEngineScript::DocumentReady);
     script.setRunsOnSubFrames(false);
     script.setWorldId(QWebEngineScript::MainWorld);
     script.setSourceCode(styleScript());

@@ -12,6 +12,8 @@
 
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace kadro {
 namespace {
 
@@ -34,6 +36,8 @@ GeneralPage::GeneralPage(std::shared_ptr<SettingsPanelModel> model, std::shared_
       audio_(new AudioOutputSection(model_, std::move(devices))), diagnostics_(new PanelDiagnosticsExportButton),
       contact_(textButton(SettingsLinks::supportEmail, PanelColors::accent())),
       restore_(textButton(QString::fromUtf8("Restore All Settings…"), QColor(255, 69, 58))) {
+    version_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    version_->setMinimumWidth(std::min(320, version_->fontMetrics().horizontalAdvance(versionText) + 4));
     QPalette palette = version_->palette();
     palette.setColor(QPalette::WindowText, PanelColors::white(0.55));
     version_->setPalette(palette);
@@ -43,7 +47,7 @@ GeneralPage::GeneralPage(std::shared_ptr<SettingsPanelModel> model, std::shared_
         .addRow(diagnostics_)
         .setFootnote(new SettingsFootnote("A record of what Kadro did. Export it as one .zip when you report a problem."));
     connect(contact_, &QAbstractButton::clicked, this,
-            [] { SettingsLinks::open(std::string("mailto:") + SettingsLinks::supportEmail); });
+            [address = "mailto:" + QString(SettingsLinks::supportEmail)] { SettingsLinks::open(address.toStdString()); });
     addSection(new SettingsFormSection(QStringLiteral("Support")))
         .addRow(new SettingsRow("Contact us", std::nullopt, contact_));
     connect(restore_, &QAbstractButton::clicked, this, [this] { confirming_.set(true); });

@@ -21,6 +21,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace kadro {
@@ -155,6 +156,8 @@ void PanelSettingsView::refresh() {
         delete page_;
         page_ = makePage(section);
         pageArea_->insertWidget(0, page_, 1);
+        for (auto* button : page_->findChildren<QPushButton*>())
+            button->setAutoDefault(false); // Return belongs to the pages' own controls, not to the first button
         pageSection_ = section;
     }
     if (model_->model() && !presetBar_) {

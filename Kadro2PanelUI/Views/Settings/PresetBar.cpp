@@ -12,6 +12,7 @@
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
 
@@ -88,6 +89,8 @@ PresetBar::~PresetBar() {
     delete sheet_.data();
 }
 
+SavePresetSheet* PresetBar::sheet() const { return sheet_.data(); }
+
 void PresetBar::refresh() {
     button_->setText(QString::fromStdString(model_->presetButtonTitle()) + "  ");
     button_->updateGeometry();
@@ -97,7 +100,9 @@ void PresetBar::rebuildMenu() {
     menu_->clear();
     const auto& presets = model_->presets();
     if (!presets.empty()) {
-        menu_->addSection("Load preset");
+        QAction* title = menu_->addAction("Load preset");
+        title->setEnabled(false);
+        title->setFont(PanelFont::of(TextStyle::caption, QFont::DemiBold));
         for (const auto& preset : presets) {
             auto* entry = menu_->addAction(QString::fromStdString(preset.name),
                                            [this, name = preset.name] { model_->loadPreset(name); });
@@ -133,6 +138,8 @@ void PresetBar::showSheet() {
         sheet_->hide();
         sheet_->deleteLater();
         sheet_.clear();
+        window()->activateWindow(); // the keys are the settings window's again
+        button_->setFocus();
     }
 }
 

@@ -45,7 +45,7 @@ public:
     // The menu as it is now; rebuilt from the model each time it opens.
     QMenu* menu() const { return menu_; }
     void rebuildMenu();
-    SavePresetSheet* sheet() const { return sheet_; }
+    SavePresetSheet* sheet() const;
     bool isSaving() const { return isSaving_.isPresented(); }
     bool isShowingImportFailure() const { return importFailed_.isPresented(); }
     bool isShowingExportFailure() const { return exportFailed_.isPresented(); }

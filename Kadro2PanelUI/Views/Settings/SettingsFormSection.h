@@ -11,7 +11,7 @@ namespace kadro {
 
 class SettingsFootnote;
 
-class SettingsFormSection final : public QWidget {
+class SettingsFormSection : public QWidget {
 public:
     explicit SettingsFormSection(std::optional<QString> header = std::nullopt, QWidget* parent = nullptr);
 

@@ -37,8 +37,8 @@ SettingsFormSection& SettingsPane::addSection(SettingsFormSection* section) {
 int SettingsPane::paneWidth() const { return viewport()->width(); }
 
 void SettingsPane::publishWidth() {
-    for (auto* item : content_->findChildren<SettingsPaneItem*>())
-        item->setPaneWidth(paneWidth());
+    for (auto* child : content_->findChildren<QWidget*>()) // the items have no meta-object of their own
+        if (auto* item = dynamic_cast<SettingsPaneItem*>(child)) item->setPaneWidth(paneWidth());
 }
 
 void SettingsPane::resizeEvent(QResizeEvent* event) {

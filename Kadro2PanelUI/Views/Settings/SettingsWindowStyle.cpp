@@ -32,6 +32,8 @@ QString SettingsWindowStyle::styleSheet() {
                "  padding: 3px 24px 3px 9px; min-height: 18px; combobox-popup: 0; }"
                "QComboBox:disabled { color: rgba(255, 255, 255, 0.35); }"
                "QComboBox::drop-down { border: none; width: 20px; }"
+               "QComboBox::down-arrow { image: url(:/norvi/icons/chevron.up.chevron.down.svg); width: 11px;"
+               "  height: 11px; }"
                "QComboBox QAbstractItemView { background: #2b2b2b; border: 1px solid rgba(255, 255, 255, 0.1);"
                "  padding: 4px 0px; outline: none; color: white; }"
                "QComboBox QAbstractItemView::item { min-width: %4px; height: %5px; margin: 1px 4px;"
