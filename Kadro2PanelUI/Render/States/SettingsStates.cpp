@@ -17,6 +17,10 @@
 #include "KadroShared/Core/Async/MainBound.h"
 #include "KadroShared/Core/Managers/SettingsManager.h"
 
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QLineEdit>
 #include <QMenu>
@@ -33,6 +37,21 @@ struct Stores {
     std::shared_ptr<SettingsPresentation> presentation = std::make_shared<SettingsPresentation>();
     SettingsPresetActions presets = SettingsPresetActions::inert();
 };
+
+// A loopback port: one that takes connections and never answers (kept open for the program's life), or
+// one that nothing listens on any more.
+int loopbackPort(bool answersNever) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    ::listen(fd, 8);
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+    if (!answersNever) ::close(fd);
+    return ntohs(address.sin_port);
+}
 
 SettingsWindowServices services(Stores& stores, bool withDevices, bool fromAAF) {
     stores.presentation->setFromAAF(fromAAF);
@@ -60,8 +79,9 @@ SettingsWindowServices services(Stores& stores, bool withDevices, bool fromAAF) 
     s.fileChooser = {[](QWidget*) { return std::optional<std::filesystem::path>(); },
                      [](QWidget*) { return std::optional<std::filesystem::path>(); }};
     s.versionText = QString("2.4.0 (812)");
-    s.bugReportFormAddress = "http://127.0.0.1:1/report-a-bug"; // nothing listens: the failure
-    s.featureRequestFormAddress = "http://192.0.2.1/request-a-feature"; // never answers: the spinner
+    s.bugReportFormAddress = QString("http://127.0.0.1:%1/report-a-bug").arg(loopbackPort(false)).toStdString();
+    s.featureRequestFormAddress =
+        QString("http://127.0.0.1:%1/request-a-feature").arg(loopbackPort(true)).toStdString();
     return s;
 }
 
@@ -189,8 +209,9 @@ std::unique_ptr<QWidget> styledPopup() {
         0);
 }
 
-std::unique_ptr<QWidget> formPane(const char* address) {
-    auto pane = std::make_unique<HostedFormSettingsPane>(address);
+std::unique_ptr<QWidget> formPane(bool answersNever) {
+    auto pane = std::make_unique<HostedFormSettingsPane>(
+        QString("http://127.0.0.1:%1/form").arg(loopbackPort(answersNever)));
     pane->resize(664, 480);
     return pane;
 }
@@ -212,9 +233,9 @@ const RenderStateGroup states{
     {"settings-save-preset-sheet", savePresetSheet},
     {"settings-import-failure", importFailure},
     {"settings-styled-popup", styledPopup},
-    {"settings-form-loading", [] { return formPane("http://192.0.2.1/request-a-feature"); },
+    {"settings-form-loading", [] { return formPane(true); },
      [](QWidget&) { pumpEvents(400); }},
-    {"settings-form-failed", [] { return formPane("http://127.0.0.1:1/report-a-bug"); },
+    {"settings-form-failed", [] { return formPane(false); },
      [](QWidget& widget) {
          auto& pane = static_cast<HostedFormSettingsPane&>(widget);
          for (int i = 0; i < 100 && !pane.model().failure(); ++i)

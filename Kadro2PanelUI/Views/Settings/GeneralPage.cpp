@@ -37,6 +37,7 @@ GeneralPage::GeneralPage(std::shared_ptr<SettingsPanelModel> model, std::shared_
       contact_(textButton(SettingsLinks::supportEmail, PanelColors::accent())),
       restore_(textButton(QString::fromUtf8("Restore All Settings…"), QColor(255, 69, 58))) {
     version_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    version_->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
     version_->setMinimumWidth(std::min(320, version_->fontMetrics().horizontalAdvance(versionText) + 4));
     QPalette palette = version_->palette();
     palette.setColor(QPalette::WindowText, PanelColors::white(0.55));

@@ -35,7 +35,6 @@ QLabel* formLabel(const QString& text, TextStyle style, const QColor& colour) {
 // Centres `widget` in a layer of the pane that lets clicks through around it.
 QWidget* centred(QWidget* widget) {
     auto* layer = new QWidget;
-    layer->setAttribute(Qt::WA_TranslucentBackground);
     auto* column = new QVBoxLayout(layer);
     column->addStretch(1);
     column->addWidget(widget, 0, Qt::AlignHCenter);
@@ -59,6 +58,7 @@ HostedFormSettingsPane::HostedFormSettingsPane(const QString& urlString, QWidget
         fade_ = new QGraphicsOpacityEffect(webView_);
         fade_->setOpacity(0);
         webView_->setGraphicsEffect(fade_);
+        webView_->hide(); // loads while hidden; shown as it fades in
         fadeAnimation_ = new QVariantAnimation(this);
         fadeAnimation_->setDuration(formFadeMilliseconds);
         fadeAnimation_->setEasingCurve(QEasingCurve::OutCubic);
@@ -84,11 +84,14 @@ HostedFormSettingsPane::~HostedFormSettingsPane() = default;
 
 QWidget* HostedFormSettingsPane::makeFailureColumn() {
     auto* column = new QWidget;
+    column->setFixedWidth(420);
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(32, 32, 32, 32);
     layout->setSpacing(12);
     const QColor secondary = PanelColors::white(0.55);
-    layout->addWidget(new SymbolLabel("wifi.exclamationmark", 28, secondary), 0, Qt::AlignHCenter);
+    auto* symbol = new SymbolLabel("wifi.exclamationmark", 28, secondary);
+    symbol->setFixedSize(28, 28);
+    layout->addWidget(symbol, 0, Qt::AlignHCenter);
     layout->addWidget(formLabel(failureTitle, TextStyle::headline, PanelColors::white(0.9)));
     failureText_ = formLabel({}, TextStyle::caption, secondary);
     layout->addWidget(failureText_);
@@ -108,6 +111,7 @@ void HostedFormSettingsPane::refresh() {
         if (shows != formShown_) {
             formShown_ = shows;
             fadeAnimation_->stop();
+            webView_->setVisible(shows);
             if (shows) {
                 fadeAnimation_->setStartValue(fade_->opacity());
                 fadeAnimation_->setEndValue(1.0);
