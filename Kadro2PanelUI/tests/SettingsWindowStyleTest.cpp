@@ -21,10 +21,7 @@ QColor pixel(QWidget& widget, QPoint at) { return widget.grab().toImage().pixelC
 TEST(SettingsWindowStyle, CombosInsideAreFlatTranslucentFacesAndOutsideKeepTheirLook) {
     QWidget window;
     SettingsWindowStyle::apply(window);
-    QPalette palette = window.palette();
-    palette.setColor(QPalette::Window, SettingsWindowStyle::windowBackground());
-    window.setPalette(palette);
-    window.setAutoFillBackground(true);
+    SettingsWindowStyle::fillWithBackground(window);
     auto* inside = new QComboBox(&window);
     inside->addItems({"Keep original file name", "Rename all"});
     auto* list = new QListWidget(&window);

@@ -175,9 +175,7 @@ std::unique_ptr<QWidget> importFailure() {
     auto view = std::make_unique<QWidget>();
     view->resize(660, 420);
     SettingsWindowStyle::apply(*view);
-    QPalette palette = view->palette();
-    palette.setColor(QPalette::Window, SettingsWindowStyle::windowBackground());
-    view->setPalette(palette);
+    SettingsWindowStyle::fillWithBackground(*view);
     auto model = modifiedPresetModel(*view);
     auto* layout = new QVBoxLayout(view.get());
     layout->setContentsMargins(0, 0, 0, 0);

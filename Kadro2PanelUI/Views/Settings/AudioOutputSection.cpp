@@ -4,6 +4,7 @@
 #include "Kadro2PanelUI/Components/Support/SymbolLabel.h"
 #include "Kadro2PanelUI/Shell/PanelColors.h"
 #include "Kadro2PanelUI/Views/Settings/SettingsFootnote.h"
+#include "Kadro2PanelUI/Views/Settings/SettingsLabel.h"
 #include "Kadro2PanelUI/Views/Settings/SettingsPanelModel.h"
 #include "Kadro2PanelUI/Views/Settings/SettingsRow.h"
 #include "Kadro2PanelUI/Views/Settings/SettingsSymbolIcon.h"
@@ -22,11 +23,7 @@ QWidget* noDevicesLabel() {
     row->setSpacing(5);
     const QColor secondary = PanelColors::white(0.55);
     row->addWidget(new SymbolLabel("speaker.slash", 14, secondary));
-    auto* text = new QLabel(AudioOutputSection::noDevicesText);
-    QPalette palette = text->palette();
-    palette.setColor(QPalette::WindowText, secondary);
-    text->setPalette(palette);
-    row->addWidget(text);
+    row->addWidget(SettingsLabel::make(AudioOutputSection::noDevicesText, TextStyle::body, QFont::Normal, secondary));
     return box;
 }
 

@@ -7,6 +7,7 @@
 #include "Kadro2PanelUI/Shell/PanelFont.h"
 #include "Kadro2PanelUI/Views/Settings/EmbeddedFormModel.h"
 #include "Kadro2PanelUI/Views/Settings/EmbeddedFormWebView.h"
+#include "Kadro2PanelUI/Views/Settings/SettingsLabel.h"
 #include "Kadro2PanelUI/Views/Settings/SettingsWindowStyle.h"
 
 #include <QGraphicsOpacityEffect>
@@ -22,13 +23,9 @@ namespace {
 constexpr int formFadeMilliseconds = 250;
 
 QLabel* formLabel(const QString& text, TextStyle style, const QColor& colour) {
-    auto* label = new QLabel(text);
-    label->setFont(PanelFont::of(style, style == TextStyle::headline ? QFont::DemiBold : QFont::Normal));
+    auto* label = SettingsLabel::make(text, style, style == TextStyle::headline ? QFont::DemiBold : QFont::Normal,
+                                      colour, true);
     label->setAlignment(Qt::AlignHCenter);
-    label->setWordWrap(true);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    label->setPalette(palette);
     return label;
 }
 
@@ -46,10 +43,7 @@ QWidget* centred(QWidget* widget) {
 
 HostedFormSettingsPane::HostedFormSettingsPane(const QString& urlString, QWidget* parent)
     : QWidget(parent), model_(std::make_shared<EmbeddedFormModel>(EmbeddedFormModel::parsed(urlString))) {
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, SettingsWindowStyle::windowBackground());
-    setPalette(palette);
-    setAutoFillBackground(true);
+    SettingsWindowStyle::fillWithBackground(*this);
     auto* layers = new QStackedLayout(this);
     layers->setStackingMode(QStackedLayout::StackAll);
 

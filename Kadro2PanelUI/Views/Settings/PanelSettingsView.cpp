@@ -46,10 +46,7 @@ PanelSettingsView::PanelSettingsView(SettingsWindowServices services, std::funct
     setWindowModality(Qt::WindowModal);
     setFixedSize(windowWidth, windowHeight);
     SettingsWindowStyle::apply(*this);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, SettingsWindowStyle::windowBackground());
-    setPalette(palette);
-    setAutoFillBackground(true);
+    SettingsWindowStyle::fillWithBackground(*this);
 
     auto* window = new QVBoxLayout(this);
     window->setContentsMargins(0, 0, 0, 0);

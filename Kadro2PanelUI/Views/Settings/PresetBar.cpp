@@ -7,6 +7,7 @@
 #include "Kadro2PanelUI/Shell/PanelFont.h"
 #include "Kadro2PanelUI/Views/Settings/SavePresetSheet.h"
 #include "Kadro2PanelUI/Views/Settings/SettingsFileTransfer.h"
+#include "Kadro2PanelUI/Views/Settings/SettingsLabel.h"
 #include "Kadro2PanelUI/Views/Settings/SettingsPanelModel.h"
 
 #include <QFileDialog>
@@ -18,15 +19,6 @@
 
 namespace kadro {
 namespace {
-
-QLabel* barText(const QString& text, QFont::Weight weight, double opacity) {
-    auto* label = new QLabel(text);
-    label->setFont(PanelFont::of(TextStyle::caption, weight));
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, PanelColors::white(opacity));
-    label->setPalette(palette);
-    return label;
-}
 
 std::optional<std::filesystem::path> chosenFile(QFileDialog& dialog) {
     dialog.setNameFilter("Kadro settings (*.kadro)");
@@ -58,10 +50,12 @@ PresetBar::PresetBar(std::shared_ptr<SettingsPanelModel> model, FileChooser choo
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(20, 10, 20, 10);
     row->setSpacing(8);
-    auto* first = barText("Your settings save themselves.", QFont::Medium, 0.55);
+    auto* first = SettingsLabel::make("Your settings save themselves.", TextStyle::caption, QFont::Medium,
+                                     PanelColors::white(0.55));
     first->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     row->addWidget(first);
-    auto* second = barText("An KadroPreset is a copy you can carry to another project or Mac.", QFont::Normal, 0.3);
+    auto* second = SettingsLabel::make("An KadroPreset is a copy you can carry to another project or Mac.",
+                                      TextStyle::caption, QFont::Normal, PanelColors::white(0.3));
     second->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     second->setMinimumWidth(0);
     row->addWidget(second, 1);

@@ -22,9 +22,7 @@ SavePresetSheet::SavePresetSheet(std::function<void(const std::string&)> onSave,
     setWindowModality(Qt::WindowModal);
     setWindowTitle("Save as preset");
     SettingsWindowStyle::apply(*this);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, SettingsWindowStyle::windowBackground());
-    setPalette(palette);
+    SettingsWindowStyle::fillWithBackground(*this);
     setFixedWidth(320);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(20, 20, 20, 20);

@@ -3,28 +3,15 @@
 #include "Kadro2PanelUI/Components/Support/SymbolLabel.h"
 #include "Kadro2PanelUI/Shell/PanelColors.h"
 #include "Kadro2PanelUI/Shell/PanelFont.h"
+#include "Kadro2PanelUI/Views/Settings/SettingsLabel.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
 
 namespace kadro {
-namespace {
-
-QLabel* captionLabel(const QString& text, const QColor& colour, QFont::Weight weight) {
-    auto* label = new QLabel(text);
-    label->setFont(PanelFont::of(TextStyle::caption, weight));
-    label->setWordWrap(true);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    label->setPalette(palette);
-    return label;
-}
-
-} // namespace
-
 SettingsFootnote::SettingsFootnote(const QString& text, std::optional<QString> confirmation, QWidget* parent)
-    : SettingsPaneItem(parent), text_(captionLabel(text, PanelColors::white(0.35), QFont::Normal)) {
+    : SettingsPaneItem(parent), text_(SettingsLabel::make(text, TextStyle::caption, QFont::Normal, PanelColors::white(0.35), true)) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(1);
@@ -37,7 +24,7 @@ SettingsFootnote::SettingsFootnote(const QString& text, std::optional<QString> c
     line->setSpacing(0);
     const int side = PanelFont::pointSize(TextStyle::caption) + 1;
     line->addWidget(new SymbolLabel("checkmark.circle.fill", side, green));
-    line->addWidget(captionLabel(" " + *confirmation, green, QFont::DemiBold), 1);
+    line->addWidget(SettingsLabel::make(" " + *confirmation, TextStyle::caption, QFont::DemiBold, green, true), 1);
     column->addWidget(confirmation_);
 }
 

@@ -3,6 +3,7 @@
 #include "Kadro2PanelUI/Shell/PanelColors.h"
 #include "Kadro2PanelUI/Shell/PanelFont.h"
 #include "Kadro2PanelUI/Views/Settings/SettingsFootnote.h"
+#include "Kadro2PanelUI/Views/Settings/SettingsLabel.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -37,11 +38,7 @@ SettingsFormSection::SettingsFormSection(std::optional<QString> header, QWidget*
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
     if (header_) {
-        auto* title = new QLabel(*header_);
-        title->setFont(PanelFont::of(TextStyle::subheadline, QFont::DemiBold));
-        QPalette palette = title->palette();
-        palette.setColor(QPalette::WindowText, PanelColors::white(0.85));
-        title->setPalette(palette);
+        auto* title = SettingsLabel::make(*header_, TextStyle::subheadline, QFont::DemiBold, PanelColors::white(0.85));
         title->setContentsMargins(4, 0, 0, 0);
         column->addWidget(title);
     }

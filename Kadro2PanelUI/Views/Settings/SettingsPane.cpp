@@ -14,10 +14,7 @@ SettingsPane::SettingsPane(QWidget* parent) : QScrollArea(parent), content_(new 
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, SettingsWindowStyle::windowBackground());
-    setPalette(palette);
-    setAutoFillBackground(true);
+    SettingsWindowStyle::fillWithBackground(*this);
     viewport()->setAutoFillBackground(false);
     content_->setAutoFillBackground(false);
     auto* column = new QVBoxLayout(content_);

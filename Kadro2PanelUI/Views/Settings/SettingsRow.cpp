@@ -2,6 +2,7 @@
 
 #include "Kadro2PanelUI/Shell/PanelColors.h"
 #include "Kadro2PanelUI/Shell/PanelFont.h"
+#include "Kadro2PanelUI/Views/Settings/SettingsLabel.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -19,12 +20,7 @@ SettingsRow::SettingsRow(const QString& title, std::optional<QString> subtitle, 
     title_->setFont(PanelFont::of(TextStyle::body));
     texts->addWidget(title_);
     if (subtitle) {
-        subtitle_ = new QLabel(*subtitle);
-        subtitle_->setFont(PanelFont::of(TextStyle::caption));
-        subtitle_->setWordWrap(true);
-        QPalette palette = subtitle_->palette();
-        palette.setColor(QPalette::WindowText, PanelColors::white(0.55));
-        subtitle_->setPalette(palette);
+        subtitle_ = SettingsLabel::make(*subtitle, TextStyle::caption, QFont::Normal, PanelColors::white(0.55), true);
         texts->addWidget(subtitle_);
     }
     row->addLayout(texts, 1);

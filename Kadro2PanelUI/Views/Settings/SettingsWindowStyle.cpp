@@ -53,6 +53,13 @@ QString SettingsWindowStyle::styleSheet() {
         .arg(menuItemMinimumWidth - 52);
 }
 
+void SettingsWindowStyle::fillWithBackground(QWidget& widget) {
+    QPalette palette = widget.palette();
+    palette.setColor(QPalette::Window, windowBackground());
+    widget.setPalette(palette);
+    widget.setAutoFillBackground(true);
+}
+
 void SettingsWindowStyle::apply(QWidget& window) {
     window.setPalette(PanelColors::darkPalette());
     window.setStyleSheet(styleSheet());

@@ -27,6 +27,8 @@ public:
     static QString styleSheet();
     // The style sheet and the dark palette on `window` and what it holds.
     static void apply(QWidget& window);
+    // `widget` fills itself with the window background.
+    static void fillWithBackground(QWidget& widget);
 };
 
 } // namespace kadro

@@ -2,6 +2,7 @@
 
 #include "Kadro2PanelUI/Shell/PanelColors.h"
 #include "Kadro2PanelUI/Shell/PanelFont.h"
+#include "Kadro2PanelUI/Views/Settings/SettingsLabel.h"
 #include "Kadro2PanelUI/Views/Settings/ShortcutKeyCap.h"
 
 #include <QHBoxLayout>
@@ -54,12 +55,7 @@ ShortcutKeys::ShortcutKeys(std::vector<Badges> alternatives, QWidget* parent)
     row->setSpacing(6);
     for (std::size_t i = 0; i < alternatives_.size(); ++i) {
         if (i > 0) {
-            auto* slash = new QLabel("/");
-            slash->setFont(PanelFont::of(TextStyle::callout));
-            QPalette palette = slash->palette();
-            palette.setColor(QPalette::WindowText, PanelColors::white(0.3));
-            slash->setPalette(palette);
-            row->addWidget(slash);
+            row->addWidget(SettingsLabel::make("/", TextStyle::callout, QFont::Normal, PanelColors::white(0.3)));
         }
         std::string label;
         for (const std::string& badge : alternatives_[i])
