@@ -17,6 +17,7 @@
 #include "KadroShared/Core/Managers/SettingsFiles.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <gtest/gtest.h>
