@@ -1,0 +1,130 @@
+#include "Kadro2PanelUI/Core/Timeline/EngineTimelinePlanner.h"
+
+#include "Kadro2PanelUI/Core/Timeline/StereoDisplayRows.h"
+
+#include "Morvane/Extraction/ExternalMedia.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <system_error>
+#include <unordered_map>
+
+namespace kadro {
+
+namespace {
+
+constexpr std::uint32_t videoColor = 0xFF2E7D32;
+constexpr ClipCategory allCategories[] = {ClipCategory::video, ClipCategory::others, ClipCategory::unknown,
+                                          ClipCategory::sfx,   ClipCategory::music,  ClipCategory::speech};
+
+std::set<ClipCategory> stereoCategories(const CategorySettings& categories) {
+    std::set<ClipCategory> out;
+    for (ClipCategory c : allCategories) {
+        const auto row = categories.categoryRows.find(c);
+        if (row != categories.categoryRows.end() && row->second.isMonoToStereo.value_or(false)) out.insert(c);
+    }
+    return out;
+}
+
+double seconds(std::int64_t samples, double rate) {
+    return double(std::max<std::int64_t>(samples, 0)) / rate;
+}
+
+bool fileExists(const std::filesystem::path& path) {
+    std::error_code error;
+    return std::filesystem::exists(path, error);
+}
+
+EngineTimelinePlan::PlannedClip plannedClip(const PlacedClip& placed, const Clip& clip, double rate) {
+    EngineTimelinePlan::PlannedClip out;
+    out.id = clip.id.rawValue;
+    out.name = clip.name;
+    out.startTime = seconds(placed.startSample, rate);
+    out.duration = seconds(clip.durationSamples, rate);
+    if (clip.mediaType == MediaType::audio && clip.fileURL) {
+        auto path = EngineTimelinePlanner::mediaPath(*clip.fileURL);
+        if (fileExists(path)) {
+            out.fileURL = std::move(path);
+            out.sourceStart = seconds(clip.sourceInSamples.value_or(0), rate);
+            return out;
+        }
+    }
+    out.fileURL = EngineTimelinePlanner::silenceAddress(out.duration, clip.id.rawValue);
+    return out;
+}
+
+} // namespace
+
+std::filesystem::path EngineTimelinePlanner::silenceAddress(double seconds, const Uuid& clip) {
+    if (!std::isfinite(seconds) || seconds < 0) return "/dev/null";
+    // fmt, not printf: the host keeps its decimal point under any locale.
+    return fmt::format("{}://{:.6f}/{}", silenceScheme, seconds, clip.text());
+}
+
+std::filesystem::path EngineTimelinePlanner::mediaPath(const std::string& url) {
+    std::string_view rest(url);
+    if (!rest.starts_with("file://")) return std::filesystem::path(url);
+    rest.remove_prefix(7);
+    if (rest.starts_with("localhost/")) rest.remove_prefix(9);
+    return morvane::ExternalMedia::percentDecode(rest);
+}
+
+EngineTimelinePlan EngineTimelinePlanner::plan(const Project& project, const CategorySettings& categories,
+                                               bool showsVideoTracks) {
+    const double rate = project.sampleRate < 1 ? 1.0 : double(project.sampleRate);
+    std::vector<Track> visible;
+    for (const auto& track : project.tracks)
+        if (showsVideoTracks || track.mediaType != MediaType::video) visible.push_back(track);
+
+    std::unordered_map<EntityID<Track>, const Track*> byID; // the first of two tracks sharing an id counts
+    for (const auto& track : project.tracks)
+        byID.emplace(track.id, &track);
+
+    EngineTimelinePlan out;
+    for (const auto& row : StereoDisplayRows::rows(visible, stereoCategories(categories))) {
+        const auto found = byID.find(row.trackID);
+        if (found == byID.end()) continue;
+        const Track& track = *found->second;
+        std::vector<EngineTimelinePlan::PlannedClip> clips;
+        for (const auto& placed : track.clips) {
+            const auto clip = project.clips.find(placed.clipID);
+            if (clip != project.clips.end()) clips.push_back(plannedClip(placed, clip->second, rate));
+        }
+        if (clips.empty()) continue;
+        std::stable_sort(clips.begin(), clips.end(),
+                         [](const auto& a, const auto& b) { return a.startTime < b.startTime; });
+        out.lanes.push_back({track.id, row.members, row.name,
+                             trackCategory(track, clipTags(row.members, project), categories),
+                             track.mediaType == MediaType::video, std::move(clips)});
+    }
+    return out;
+}
+
+std::vector<std::optional<std::string>> EngineTimelinePlanner::clipTags(const std::vector<EntityID<Track>>& of,
+                                                                        const Project& in) {
+    std::vector<std::optional<std::string>> tags;
+    for (const auto& id : of) {
+        const auto track = in.track(id);
+        if (!track) continue;
+        for (const auto& placed : track->clips) {
+            const auto clip = in.clips.find(placed.clipID);
+            tags.push_back(clip == in.clips.end() ? std::nullopt : clip->second.subcategoryID);
+        }
+    }
+    return tags;
+}
+
+norvi::editor::TrackCategory EngineTimelinePlanner::trackCategory(const Track& of,
+                                                                  const std::vector<std::optional<std::string>>& clipTags,
+                                                                  const CategorySettings& categories) {
+    if (of.mediaType == MediaType::audio)
+        return {categories.name(of.category), categories.color(clipTags, of.category)};
+    const auto row = categories.categoryRows.find(ClipCategory::video);
+    if (row == categories.categoryRows.end()) return {"Video", videoColor};
+    return {row->second.name.value_or("Video"), row->second.color.value_or(videoColor)};
+}
+
+} // namespace kadro
