@@ -3,7 +3,7 @@
 #include "Kadro2PanelUI/Core/Timeline/EngineAudioLoader.h"
 #include "Kadro2PanelUI/Core/Timeline/EngineTimelinePlanner.h"
 #include "NorviEditorEngine/Core/Engine/MultiTrackEngine.h"
-#include "NorviEditorEngine/tests/EngineFixtures.h"
+#include "NorviEditorEngine/EditorTesting/EngineFixtures.h"
 
 #include "KadroShared/Testing/Corpus.h"
 #include "KadroShared/Testing/LogCapture.h"

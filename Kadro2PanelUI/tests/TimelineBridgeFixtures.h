@@ -6,7 +6,7 @@
 #include "Kadro2PanelUI/Core/Timeline/EngineAudioLoader.h"
 #include "Kadro2PanelUI/Core/Timeline/EngineProjectAdapter.h"
 #include "Kadro2PanelUI/tests/ProjectEditFixtures.h"
-#include "NorviEditorEngine/tests/EngineFixtures.h"
+#include "NorviEditorEngine/EditorTesting/EngineFixtures.h"
 
 #include "KadroShared/Core/Async/MainExecutor.h"
 

@@ -2,7 +2,7 @@
 #include "Kadro2PanelUI/Core/Timeline/TimelineFit.h"
 #include "Kadro2PanelUI/Core/Timeline/TimelineHitTest.h"
 #include "Kadro2PanelUI/Core/Timeline/TimelineInteraction.h"
-#include "NorviEditorEngine/tests/EngineFixtures.h"
+#include "NorviEditorEngine/EditorTesting/EngineFixtures.h"
 
 #include <gtest/gtest.h>
 

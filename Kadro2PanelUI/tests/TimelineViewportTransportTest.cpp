@@ -2,7 +2,7 @@
 // null output, ticked by a manual clock.
 #include "Kadro2PanelUI/Core/Timeline/TransportController.h"
 #include "Kadro2PanelUI/tests/ProjectEditFixtures.h"
-#include "NorviEditorEngine/tests/TimelineLayoutFixtures.h"
+#include "NorviEditorEngine/EditorTesting/TimelineLayoutFixtures.h"
 
 #include <gtest/gtest.h>
 

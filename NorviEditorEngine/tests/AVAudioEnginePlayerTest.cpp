@@ -1,7 +1,7 @@
 #include "NorviEditorEngine/Core/Audio/AVAudioEnginePlayer.h"
 #include "NorviEditorEngine/Core/Audio/AudioFileLoadingError.h"
 #include "NorviEditorEngine/Core/Audio/Output/NullOutputBackend.h"
-#include "PlaybackFixtures.h"
+#include "NorviEditorEngine/EditorTesting/PlaybackFixtures.h"
 
 #include "KadroShared/Testing/ScratchFolder.h"
 

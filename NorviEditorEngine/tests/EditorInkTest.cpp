@@ -2,7 +2,7 @@
 #include "NorviEditorEngine/Views/ControlBar/EditorControlFrames.h"
 #include "NorviEditorEngine/Views/ControlBar/EditorControlFramesObserver.h"
 #include "NorviEditorEngine/Views/Ink/LinkCursor.h"
-#include "ViewFixtures.h"
+#include "NorviEditorEngine/EditorTesting/ViewFixtures.h"
 
 #include <QCoreApplication>
 #include <QWidget>

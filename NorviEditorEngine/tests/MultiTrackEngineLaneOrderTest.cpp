@@ -1,4 +1,4 @@
-#include "EngineFixtures.h"
+#include "NorviEditorEngine/EditorTesting/EngineFixtures.h"
 
 #include "KadroShared/Testing/LogCapture.h"
 

@@ -1,4 +1,4 @@
-#include "EngineFixtures.h"
+#include "NorviEditorEngine/EditorTesting/EngineFixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "NorviEditorEngine/Core/Audio/Mixing/StreamingMixPlayer.h"
 #include "NorviEditorEngine/Core/Audio/Output/PulseOutputBackend.h"
 #include "NorviEditorEngine/EditorTesting/AudioTools.h"
-#include "PlaybackFixtures.h"
+#include "NorviEditorEngine/EditorTesting/PlaybackFixtures.h"
 
 #include "KadroShared/Core/Async/ContinuousClock.h"
 #include "KadroShared/Testing/ScratchFolder.h"

@@ -1,6 +1,6 @@
 #include "NorviEditorEngine/Core/Audio/Mixing/StreamingMixPlayer.h"
 #include "NorviEditorEngine/Core/Audio/Output/NullOutputBackend.h"
-#include "PlaybackFixtures.h"
+#include "NorviEditorEngine/EditorTesting/PlaybackFixtures.h"
 
 #include "KadroShared/Testing/LogCapture.h"
 #include "KadroShared/Testing/ScratchFolder.h"

@@ -1,7 +1,7 @@
 #include "NorviEditorEngine/Views/Playhead/PlayheadView.h"
 #include "NorviEditorEngine/Views/Timeline/Grid/GridlineView.h"
 #include "NorviEditorEngine/Views/Timeline/Ruler/TimeRulerView.h"
-#include "ViewFixtures.h"
+#include "NorviEditorEngine/EditorTesting/ViewFixtures.h"
 
 #include <QImage>
 #include <QTest>

@@ -8,7 +8,7 @@
 #include "NorviEditorEngine/Views/Timeline/MultiTrack/ColumnVirtualizationWindow.h"
 #include "NorviEditorEngine/Views/Timeline/MultiTrack/RowVirtualizationWindow.h"
 #include "NorviEditorEngine/Views/Timeline/MultiTrack/TimelineVirtualizer.h"
-#include "ViewFixtures.h"
+#include "NorviEditorEngine/EditorTesting/ViewFixtures.h"
 
 #include <asio/io_context.hpp>
 #include <gtest/gtest.h>

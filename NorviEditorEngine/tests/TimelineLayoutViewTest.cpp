@@ -1,4 +1,4 @@
-#include "TimelineLayoutFixtures.h"
+#include "NorviEditorEngine/EditorTesting/TimelineLayoutFixtures.h"
 
 #include "KadroShared/Testing/LogCapture.h"
 #include "NorviEditorEngine/Views/Playhead/PlayheadView.h"

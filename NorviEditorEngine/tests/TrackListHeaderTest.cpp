@@ -1,6 +1,6 @@
 #include "NorviEditorEngine/Views/Track/TrackListHeader.h"
 #include "NorviEditorEngine/Views/Track/TrackMenuAction.h"
-#include "ViewFixtures.h"
+#include "NorviEditorEngine/EditorTesting/ViewFixtures.h"
 
 #include <QImage>
 #include <QMenu>

@@ -1,5 +1,5 @@
 #include "NorviEditorEngine/Core/Audio/Mixing/TrackPrefetcher.h"
-#include "PlaybackFixtures.h"
+#include "NorviEditorEngine/EditorTesting/PlaybackFixtures.h"
 
 #include "KadroShared/Testing/ScratchFolder.h"
 

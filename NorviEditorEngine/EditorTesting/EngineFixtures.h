@@ -2,7 +2,7 @@
 // Test helpers for the editor engine: the real file loader on WAVs the tests write (behind a wrapper
 // that counts and can hold decodes), the real mix player over the null output behind a recording
 // wrapper, and a main executor the test drives.
-#include "PlaybackFixtures.h"
+#include "NorviEditorEngine/EditorTesting/PlaybackFixtures.h"
 
 #include "KadroShared/Core/Async/ManualClock.h"
 #include "KadroShared/Core/Async/WorkerPool.h"

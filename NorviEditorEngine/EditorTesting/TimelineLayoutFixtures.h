@@ -1,8 +1,8 @@
 #pragma once
 // Test helpers for the timeline layout view: a real engine over lanes from WAVs the tests write (null
 // output), a layout view on the test's main executor with a manual clock, and manual display ticks.
-#include "EngineFixtures.h"
-#include "ViewFixtures.h"
+#include "NorviEditorEngine/EditorTesting/EngineFixtures.h"
+#include "NorviEditorEngine/EditorTesting/ViewFixtures.h"
 
 #include "NorviEditorEngine/Views/Playhead/ManualPlayheadDriver.h"
 #include "NorviEditorEngine/Views/Playhead/PlayheadView.h"
