@@ -178,11 +178,5 @@ TEST(EngineTimelinePlanner, ClipTagsFollowTheMembersAndTheirPlacedClips) {
     EXPECT_EQ(EngineTimelinePlanner::clipTags({a, EntityID<Track>{Uuid::random()}, b}, s.project), expected);
 }
 
-TEST(EngineTimelinePlanner, MediaURLsBecomePaths) {
-    EXPECT_EQ(EngineTimelinePlanner::mediaPath("file:///Media/A%2001.wav"), "/Media/A 01.wav");
-    EXPECT_EQ(EngineTimelinePlanner::mediaPath("file://localhost/Media/B.wav"), "/Media/B.wav");
-    EXPECT_EQ(EngineTimelinePlanner::mediaPath("/plain/path.wav"), "/plain/path.wav");
-}
-
 } // namespace
 } // namespace kadro

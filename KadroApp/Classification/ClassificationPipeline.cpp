@@ -5,10 +5,10 @@
 
 #include "KadroApp/Classification/EvidenceScorer.h"
 #include "KadroApp/Pipeline/StereoPairing.h"
+#include "KadroApp/Project/ClipMediaPath.h"
 #include "KadroShared/Core/Utils/Log.h"
 #include "KadroShared/Core/Utils/RegularExpression.h"
 #include "KadroShared/Core/Utils/UnicodeText.h"
-#include "Morvane/Extraction/ExternalMedia.h"
 
 #include <unordered_set>
 
@@ -23,14 +23,6 @@ std::vector<Track> audioTracksOf(const std::vector<Track>& tracks) {
     for (const auto& t : tracks)
         if (t.mediaType == MediaType::audio) out.push_back(t);
     return out;
-}
-
-// A clip's media URL ("file:///Media/A%2001.wav") as a path; other text is taken as a path already.
-std::filesystem::path mediaPath(std::string_view url) {
-    if (!url.starts_with("file://")) return std::filesystem::path(url);
-    url.remove_prefix(7);
-    if (url.starts_with("localhost/")) url.remove_prefix(9);
-    return morvane::ExternalMedia::percentDecode(url);
 }
 
 std::optional<NameRecognition> recognitionOf(const Recognitions& recognitions, const std::string& name) {
@@ -62,7 +54,7 @@ std::vector<AudioClassificationRequest> audioRequests(const std::vector<Track>& 
             const Clip& clip = at->second;
             if (!clip.fileURL || clip.mediaType != MediaType::audio) continue;
             requests.push_back(
-                {clip.id, mediaPath(*clip.fileURL), clip.sourceInSamples, clip.sourceOutSamples});
+                {clip.id, ClipMediaPath::of(*clip.fileURL), clip.sourceInSamples, clip.sourceOutSamples});
         }
     return requests;
 }

@@ -1,6 +1,7 @@
 // The classification pipeline with scripted name recognition and audio classification.
 #include "KadroApp/Classification/ClassificationPipeline.h"
 #include "KadroApp/KadroAppFixtures/TestLoop.h"
+#include "KadroApp/Project/ClipMediaPath.h"
 #include "KadroApp/tests/ClassificationFixtures.h"
 #include "KadroShared/Testing/LogCapture.h"
 
@@ -88,6 +89,13 @@ EntityID<Clip> fileClip(Fixture& f, const std::string& name) {
     f.clips[id].fileURL = "file:///Media/" + name + ".wav";
     f.clips[id].sourceInSamples = 10;
     return id;
+}
+
+// The files the audio classifier is asked about.
+TEST(ClipMediaPath, FileURLsBecomePaths) {
+    EXPECT_EQ(ClipMediaPath::of("file:///Media/A%2001.wav"), "/Media/A 01.wav");
+    EXPECT_EQ(ClipMediaPath::of("file://localhost/Media/B.wav"), "/Media/B.wav");
+    EXPECT_EQ(ClipMediaPath::of("/plain/A%2001.wav"), "/plain/A%2001.wav");
 }
 
 TEST(ClassificationPipeline, ProgressOrder) {

@@ -2,7 +2,7 @@
 
 #include "Kadro2PanelUI/Core/Timeline/StereoDisplayRows.h"
 
-#include "Morvane/Extraction/ExternalMedia.h"
+#include "KadroApp/Project/ClipMediaPath.h"
 
 #include <fmt/format.h>
 
@@ -45,7 +45,7 @@ EngineTimelinePlan::PlannedClip plannedClip(const PlacedClip& placed, const Clip
     out.startTime = seconds(placed.startSample, rate);
     out.duration = seconds(clip.durationSamples, rate);
     if (clip.mediaType == MediaType::audio && clip.fileURL) {
-        auto path = EngineTimelinePlanner::mediaPath(*clip.fileURL);
+        auto path = ClipMediaPath::of(*clip.fileURL);
         if (fileExists(path)) {
             out.fileURL = std::move(path);
             out.sourceStart = seconds(clip.sourceInSamples.value_or(0), rate);
@@ -62,14 +62,6 @@ std::filesystem::path EngineTimelinePlanner::silenceAddress(double seconds, cons
     if (!std::isfinite(seconds) || seconds < 0) return "/dev/null";
     // fmt, not printf: the host keeps its decimal point under any locale.
     return fmt::format("{}://{:.6f}/{}", silenceScheme, seconds, clip.text());
-}
-
-std::filesystem::path EngineTimelinePlanner::mediaPath(const std::string& url) {
-    std::string_view rest(url);
-    if (!rest.starts_with("file://")) return std::filesystem::path(url);
-    rest.remove_prefix(7);
-    if (rest.starts_with("localhost/")) rest.remove_prefix(9);
-    return morvane::ExternalMedia::percentDecode(rest);
 }
 
 EngineTimelinePlan EngineTimelinePlanner::plan(const Project& project, const CategorySettings& categories,

@@ -30,8 +30,6 @@ struct EngineTimelinePlanner {
 
     // "kadro-silence://<seconds, %.6f>/<clip id>": silence of that length, one address per clip.
     static std::filesystem::path silenceAddress(double seconds, const Uuid& clip);
-    // The path of a clip's media URL ("file:///Media/A%2001.wav"); other text is taken as a path.
-    static std::filesystem::path mediaPath(const std::string& url);
 };
 
 } // namespace kadro
