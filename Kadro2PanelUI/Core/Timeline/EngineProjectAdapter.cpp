@@ -80,16 +80,24 @@ void EngineProjectAdapter::reconcile() {
     }
 }
 
-void EngineProjectAdapter::scheduleProjectCheck() {
-    if (isProjectCheckScheduled_) return;
-    isProjectCheckScheduled_ = true;
-    asio::post(main_, [weak = Weak(self_)] {
+void EngineProjectAdapter::postOnce(bool EngineProjectAdapter::*scheduled, void (EngineProjectAdapter::*work)()) {
+    if (this->*scheduled) return;
+    this->*scheduled = true;
+    asio::post(main_, [weak = Weak(self_), scheduled, work] {
         const auto self = weak.lock();
         if (!self) return;
         EngineProjectAdapter& adapter = **self;
-        adapter.isProjectCheckScheduled_ = false;
-        if (adapter.displayedProject() != adapter.syncedProject_) adapter.reconcile();
+        adapter.*scheduled = false;
+        (adapter.*work)();
     });
+}
+
+void EngineProjectAdapter::scheduleProjectCheck() {
+    postOnce(&EngineProjectAdapter::isProjectCheckScheduled_, &EngineProjectAdapter::checkProject);
+}
+
+void EngineProjectAdapter::checkProject() {
+    if (displayedProject() != syncedProject_) reconcile();
 }
 
 bool EngineProjectAdapter::sameClips(const std::vector<editor::TrackClip>& engineClips,

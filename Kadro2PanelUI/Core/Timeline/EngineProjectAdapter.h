@@ -93,10 +93,13 @@ private:
         field.assign(std::move(value));
     }
     const std::optional<Project>& displayedProject() const;
+    // Runs `work` once on a later turn of the main executor, however often asked before then.
+    void postOnce(bool EngineProjectAdapter::*scheduled, void (EngineProjectAdapter::*work)());
 
     // Reconciling.
     void reconcile();
     void scheduleProjectCheck();
+    void checkProject();
     bool engineMatches(const EngineTimelinePlan& plan) const;
     void adopt(const EngineTimelinePlan& plan, const Project& project);
     void clearEngine();

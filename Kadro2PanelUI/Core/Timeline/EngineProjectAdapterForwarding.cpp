@@ -7,21 +7,12 @@
 
 #include "KadroShared/Core/Utils/Log.h"
 
-#include <asio/post.hpp>
-
 namespace kadro {
 
 namespace editor = norvi::editor;
 
 void EngineProjectAdapter::scheduleEngineFlush() {
-    if (isEngineFlushScheduled_) return;
-    isEngineFlushScheduled_ = true;
-    asio::post(main_, [weak = Weak(self_)] {
-        const auto self = weak.lock();
-        if (!self) return;
-        (**self).isEngineFlushScheduled_ = false;
-        (**self).flushEngineEdits();
-    });
+    postOnce(&EngineProjectAdapter::isEngineFlushScheduled_, &EngineProjectAdapter::flushEngineEdits);
 }
 
 void EngineProjectAdapter::flushEngineEdits() {
