@@ -183,6 +183,32 @@ TEST_F(EngineEditForwardingTest, LaneReordersMoveTheTracksOfTheMovedBlock) {
               std::vector<std::string>{"[Timeline] Reorder not understood as one block; putting the lanes back."});
 }
 
+TEST_F(EngineEditForwardingTest, AReorderTheProjectManagerRefusesVanishesFromTheEngine) {
+    MultiAAFManifest blocks; // A and B from one AAF, C and D from another, kept apart
+    blocks.importMode = MultiAAFImportMode::preserved;
+    blocks.entries.resize(2);
+    blocks.entries[0].clipOriginTrack = {{clips["A"], "A"}, {clips["B"], "B"}};
+    blocks.entries[1].clipOriginTrack = {{clips["C"], "C"}, {clips["D"], "D"}};
+    manager.load(sketch.project, sketch.project, blocks);
+    makeAdapter();
+    testing::LogCapture log;
+
+    bridgeEngine->reorderTracks({laneNamed("B"), laneNamed("C"), laneNamed("D"), laneNamed("A")});
+    quiesce();
+    const std::vector<std::string> unchanged{"A", "B", "C", "D"};
+    EXPECT_EQ(projectNames(), unchanged);
+    EXPECT_EQ(laneNames(), unchanged) << "the refused order vanished from the engine";
+    EXPECT_EQ(log.messages("[Edit] Track move"),
+              std::vector<std::string>{"[Edit] Track move refused: it would leave its AAF block"});
+
+    bridgeEngine->toggleTrackSelection(laneNamed("B")); // B dragged above A, inside their block
+    bridgeEngine->reorderTracks({laneNamed("B"), laneNamed("A"), laneNamed("C"), laneNamed("D")});
+    quiesce();
+    const std::vector<std::string> withinBlock{"B", "A", "C", "D"};
+    EXPECT_EQ(projectNames(), withinBlock);
+    EXPECT_EQ(laneNames(), withinBlock);
+}
+
 TEST_F(EngineEditForwardingTest, ClipMovesGoToTheProjectAndRefusedOnesVanish) {
     sketch.trackRef(tracks["B"]).clips[0].startSample = 48000; // room for A's clip on B
     sketch.trackRef(tracks["C"]).clips.clear();                // C stays off the timeline

@@ -13,6 +13,26 @@ namespace {
 
 namespace editor = norvi::editor;
 
+// Plays through the real mix but reports the time the test sets.
+class SetTimePlayer final : public editor::MultiTrackPlaying {
+public:
+    explicit SetTimePlayer(MultiTrackPlaying& real) : real_(real) {}
+    bool isPlaying() const override { return real_.isPlaying(); }
+    double currentTime() const override { return time; }
+    void setTracks(const std::vector<editor::Track>& tracks) override { real_.setTracks(tracks); }
+    void setGains(const std::unordered_map<Uuid, float>& gains) override { real_.setGains(gains); }
+    void play() override { real_.play(); }
+    void pause() override { real_.pause(); }
+    void stop() override { real_.stop(); }
+    void seek(double toTime) override { real_.seek(toTime); }
+    void setOutputDevice(const std::optional<std::string>& uid) override { real_.setOutputDevice(uid); }
+
+    double time = 0;
+
+private:
+    MultiTrackPlaying& real_;
+};
+
 class TimelinePlaybackTest : public editor::viewtests::TimelineLayoutTest {
 protected:
     void SetUp() override {
@@ -180,6 +200,42 @@ TEST_F(TimelinePlaybackTest, AnArmedRangePlaysOnceOrLoopsAndFreePlaybackPausesAt
     transport->togglePlayback();
     settleAll();
     EXPECT_DOUBLE_EQ(shared->currentTime(), 7) << "an empty selection plays from the playhead";
+}
+
+TEST_F(TimelinePlaybackTest, TheDisplayTimeMovesInStepsOfAtLeastAHundredAndTwentiethOfASecond) {
+    // An engine whose player reports the time the test sets, so that only the display clock reads it.
+    auto timed = std::make_shared<SetTimePlayer>(*player);
+    auto engine = std::make_shared<editor::MultiTrackEngine>(
+        loader, timed, 256, 3, editor::MultiTrackEngine::Runtime{main.get_executor(), clock, WorkerPool::shared()});
+    engine->isAutoTempoDetectionEnabled = false;
+    run(engine->addTracks({placement("lane", wav("lane.wav", editor::enginetests::spans(8000, {{30.0, 0.3f}})))}));
+    TransportController ticking(engine, {}, {}, *viewport, viewClock);
+    ticking.togglePlayback();
+    settleAll();
+    ASSERT_TRUE(ticking.isPlaying());
+    const double threshold = TransportController::displayThreshold;
+    struct Case {
+        double playing; // the engine's time at the tick
+        double shown;   // the display time after it
+    };
+    const Case cases[] = {
+        {0.008, 0},                           // under the threshold
+        {threshold, threshold},               // exactly on it
+        {threshold + 0.008, threshold},       // measured from the time shown, not from the last tick
+        {0.02, 0.02},
+        {0.012, 0.02},                        // backwards alike
+        {0.01, 0.01},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.playing);
+        timed->time = c.playing;
+        step(TransportController::clockInterval);
+        EXPECT_EQ(ticking.displayTime(), c.shown);
+    }
+    timed->time = 0.011;
+    ticking.togglePlayback();
+    settleAll();
+    EXPECT_EQ(ticking.displayTime(), 0.011) << "a pause shows the engine's time as it is";
 }
 
 TEST_F(TimelinePlaybackTest, StepsLanesAndClips) {
