@@ -6,6 +6,7 @@
 #include "KadroShared/Testing/ScratchFolder.h"
 #include "NorviEditorEngine/Core/Audio/ExtAudioFileLoader.h"
 #include "NorviEditorEngine/Core/Engine/MultiTrackEngine.h"
+#include "bench/NorviEditorEngine/QuietPlayer.h"
 #include "bench/RatioReporter.h"
 
 #include <benchmark/benchmark.h>
@@ -14,51 +15,19 @@
 #include <asio/detached.hpp>
 #include <asio/io_context.hpp>
 #include <filesystem>
-#include <sndfile.h>
 #include <vector>
 
 namespace {
 
 using namespace norvi::editor;
 
-// A player that takes the lanes and gains and plays nothing: the engine's own cost is measured.
-class QuietPlayer final : public MultiTrackPlaying {
-public:
-    bool isPlaying() const override { return false; }
-    double currentTime() const override { return 0; }
-    void setTracks(const std::vector<Track>& tracks) override { lanes = tracks.size(); }
-    void setGains(const std::unordered_map<kadro::Uuid, float>& gains) override { pushed = gains.size(); }
-    void play() override {}
-    void pause() override {}
-    void stop() override {}
-    void seek(double) override {}
-    void setOutputDevice(const std::optional<std::string>&) override {}
-    std::size_t lanes = 0;
-    std::size_t pushed = 0;
-};
-
-// 60 s of a mono 48 kHz tone.
-std::filesystem::path writeTone(const std::filesystem::path& folder) {
-    const auto file = folder / "tone.wav";
-    SF_INFO info{};
-    info.samplerate = 48000;
-    info.channels = 1;
-    info.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
-    std::vector<float> samples(48000 * 60);
-    for (std::size_t k = 0; k < samples.size(); ++k)
-        samples[k] = k % 2 ? -0.5f : 0.5f;
-    SNDFILE* handle = sf_open(file.c_str(), SFM_WRITE, &info);
-    sf_writef_float(handle, samples.data(), sf_count_t(samples.size()));
-    sf_close(handle);
-    return file;
-}
-
 void BM_RemoveOneLaneOf512(benchmark::State& state) {
     const kadro::testing::ScratchFolder folder;
-    const auto file = writeTone(folder.path());
+    const auto file = folder.path() / "tone.wav";
+    bench::writeTone(file, 60);
 
     asio::io_context main;
-    auto player = std::make_shared<QuietPlayer>();
+    auto player = std::make_shared<bench::QuietPlayer>();
     MultiTrackEngine engine(
         std::make_shared<ExtAudioFileLoader>(), player, 256, 3,
         {main.get_executor(), std::make_shared<kadro::ManualClock>(), kadro::WorkerPool::shared()});

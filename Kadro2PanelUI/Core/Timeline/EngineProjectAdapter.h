@@ -55,6 +55,8 @@ public:
     void resync();
     // Whether a rebuild or add-lanes run is under way.
     bool isRunning() const noexcept { return rebuildTask_.has_value(); }
+    // Whether the engine shows `plan` as it is, lane by lane: owner, category and clips (names aside).
+    bool engineMatches(const EngineTimelinePlan& plan) const;
 
     // The one contiguous block of lanes whose move turns `old` into `to`, in the order of `to`;
     // `preferring` (the selected lanes) is tried first.
@@ -100,7 +102,6 @@ private:
     void reconcile();
     void scheduleProjectCheck();
     void checkProject();
-    bool engineMatches(const EngineTimelinePlan& plan) const;
     void adopt(const EngineTimelinePlan& plan, const Project& project);
     void clearEngine();
     void pushNames(const EngineTimelinePlan& plan);
