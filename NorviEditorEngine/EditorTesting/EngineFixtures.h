@@ -21,24 +21,12 @@
 #include <functional>
 #include <mutex>
 #include <set>
-#include <sndfile.h>
 #include <string>
 #include <vector>
 
 namespace norvi::editor::enginetests {
 
-// Writes interleaved float samples as a WAV file.
-inline void writeWav(const std::filesystem::path& file, int rate, int channels,
-                     const std::vector<float>& samples) {
-    SF_INFO info{};
-    info.samplerate = rate;
-    info.channels = channels;
-    info.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
-    SNDFILE* handle = sf_open(file.c_str(), SFM_WRITE, &info);
-    ASSERT_NE(handle, nullptr) << sf_strerror(nullptr);
-    sf_writef_float(handle, samples.data(), sf_count_t(samples.size()) / channels);
-    sf_close(handle);
-}
+using playbacktests::writeWav;
 
 // A mono square wave at the sampling limit: each span lasts its seconds at ±amplitude (0 is silence).
 inline std::vector<float> spans(int rate, const std::vector<std::pair<double, float>>& levels) {

@@ -1,5 +1,6 @@
 #pragma once
-// Test helpers for playback: index-coded WAV files and a wait for the prefetcher's next pass.
+// Test helpers for playback: WAV files, index-coded ones among them, and a wait for the prefetcher's
+// next pass.
 #include "KadroShared/Core/Async/ManualClock.h"
 #include "NorviEditorEngine/Models/Track/Track.h"
 
@@ -17,18 +18,24 @@ namespace norvi::editor::playbacktests {
 // never 0, so every sample tells which frame it came from.
 inline float indexValue(std::int64_t frame) { return float(frame + 1) / float(1 << 20); }
 
-inline void writeIndexWav(const std::filesystem::path& file, int rate, int channels, std::int64_t frames) {
+// Writes interleaved float samples as a WAV file.
+inline void writeWav(const std::filesystem::path& file, int rate, int channels,
+                     const std::vector<float>& samples) {
     SF_INFO info{};
     info.samplerate = rate;
     info.channels = channels;
     info.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
     SNDFILE* handle = sf_open(file.c_str(), SFM_WRITE, &info);
     ASSERT_NE(handle, nullptr) << sf_strerror(nullptr);
+    sf_writef_float(handle, samples.data(), sf_count_t(samples.size()) / channels);
+    sf_close(handle);
+}
+
+inline void writeIndexWav(const std::filesystem::path& file, int rate, int channels, std::int64_t frames) {
     std::vector<float> samples(std::size_t(frames * channels));
     for (std::int64_t k = 0; k < frames; ++k)
         for (int c = 0; c < channels; ++c) samples[std::size_t(k * channels + c)] = c == 1 ? -indexValue(k) : indexValue(k);
-    sf_writef_float(handle, samples.data(), frames);
-    sf_close(handle);
+    writeWav(file, rate, channels, samples);
 }
 
 inline TrackClip clipOf(const std::filesystem::path& file, double start, double duration, double sourceStart = 0) {
