@@ -1,8 +1,8 @@
 #pragma once
 // Test helpers for the control bar and the time displays: the real engine over lanes from WAVs the
 // tests write (null output), the views' manual clock, and manual display ticks for every rolling display.
-#include "EngineFixtures.h"
-#include "ViewFixtures.h"
+#include "NorviEditorEngine/EditorTesting/EngineFixtures.h"
+#include "NorviEditorEngine/EditorTesting/ViewFixtures.h"
 
 #include "KadroShared/Core/Async/MainExecutor.h"
 #include "NorviEditorEngine/Views/Playhead/ManualPlayheadDriver.h"

@@ -2,8 +2,8 @@
 // Test helpers for the multitrack editor view: a real engine over lanes from WAVs the tests write
 // (null output) under a shown editor view on the test's main executor with a manual view clock, and
 // the widgets of its panes.
-#include "EngineFixtures.h"
-#include "ViewFixtures.h"
+#include "NorviEditorEngine/EditorTesting/EngineFixtures.h"
+#include "NorviEditorEngine/EditorTesting/ViewFixtures.h"
 
 #include "KadroShared/Core/Async/MainExecutor.h"
 #include "NorviEditorEngine/Views/Playhead/ManualPlayheadDriver.h"

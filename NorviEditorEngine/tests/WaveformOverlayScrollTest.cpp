@@ -4,7 +4,7 @@
 #include "KadroShared/Core/Async/MainExecutor.h"
 #include "KadroShared/Core/Async/ManualClock.h"
 #include "NorviEditorEngine/tests/ManualTileQueue.h"
-#include "NorviEditorEngine/tests/ViewFixtures.h"
+#include "NorviEditorEngine/EditorTesting/ViewFixtures.h"
 
 #include <gtest/gtest.h>
 
