@@ -23,11 +23,11 @@ namespace look = multi_aaf_look;
 
 // A 26-point square button: a symbol on an optional tile, with its own hover state, which fades in and
 // out on the feedback motion.
-class SymbolButton final : public QAbstractButton {
+class TileSymbolButton final : public QAbstractButton {
 public:
     using Look = std::function<std::pair<QColor, QColor>(bool enabled, bool hovered)>; // symbol, tile
 
-    SymbolButton(QString symbol, int symbolSide, Look look, QWidget* parent)
+    TileSymbolButton(QString symbol, int symbolSide, Look look, QWidget* parent)
         : QAbstractButton(parent), symbol_(std::move(symbol)), side_(symbolSide), look_(std::move(look)),
           hover_(AppMotion::microFeedback(), *this) {
         setFixedSize(26, 26);
@@ -127,7 +127,7 @@ MultiAAFEntryRow::MultiAAFEntryRow(MultiAAFEntryRowModel row, Actions actions, Q
     start_ = new TimecodeCounterField(QString::fromStdString(row_.startText()),
                                       [this](const QString& text) { actions_.onTimecode(text); }, this);
     const bool tinted = row_.linkTinted();
-    link_ = new SymbolButton(QString::fromStdString(row_.linkSymbol()), 16,
+    link_ = new TileSymbolButton(QString::fromStdString(row_.linkSymbol()), 16,
                              [tinted](bool enabled, bool hovered) -> std::pair<QColor, QColor> {
                                  if (!enabled) return {PanelColors::withOpacity(look::tertiary(), 0.4), QColor()};
                                  if (tinted) return {look::accent(), look::accent(0.08)};
@@ -142,7 +142,7 @@ MultiAAFEntryRow::MultiAAFEntryRow(MultiAAFEntryRowModel row, Actions actions, Q
     badge_->setAlignment(Qt::AlignCenter);
     badge_->setStyleSheet("QLabel { background: rgba(255,255,255,8); border: 1px solid rgba(255,255,255,20);"
                           " border-radius: 6px; padding: 5px 0; }");
-    delete_ = new SymbolButton("trash", 18,
+    delete_ = new TileSymbolButton("trash", 18,
                                [](bool, bool hovered) -> std::pair<QColor, QColor> {
                                    if (hovered) return {look::alertRed(), look::alertRed(0.1)};
                                    return {look::tertiary(), QColor()};

@@ -5,6 +5,7 @@
 #include "Kadro2PanelUI/Components/Support/ActivitySpinner.h"
 #include "Kadro2PanelUI/Components/Support/HairlineRule.h"
 #include "Kadro2PanelUI/Components/Support/SymbolLabel.h"
+#include "Kadro2PanelUI/Shell/PanelColors.h"
 #include "Kadro2PanelUI/Shell/PanelFont.h"
 #include "Kadro2PanelUI/Views/SessionData/MatchTemplate/PanelSearchFocus.h"
 #include "Kadro2PanelUI/Views/SessionData/MatchTemplate/TemplateTrackPicker.h"
