@@ -1,4 +1,5 @@
 #include "Kadro2PanelUI/Views/Analysis/AnalysisInfoRows.h"
+#include "Kadro2PanelUI/Views/Analysis/AnalysisStatus.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,91 @@ TEST(AnalysisInfoRows, FrameRateTextIsWholeOrThreeDecimals) {
     for (auto c : {Case{25, "25"}, Case{24, "24"}, Case{47.952, "47.952"}, Case{59.94, "59.940"},
                    Case{29.97, "29.970"}, Case{23.976, "23.976"}, Case{0, "0"}, Case{119.88, "119.880"}})
         EXPECT_EQ(AnalysisInfoRows::frameRateText(c.fps), c.text) << c.fps;
+}
+
+using Row = AnalysisInfoRows::Row;
+using Level = AnalysisStatus::Level;
+
+TEST(AnalysisInfoRows, PayloadRowsInTheirOrderWhenPresent) {
+    morvane::AAFSessionPayload bare;
+    bare.info.sampleRate = 48000;
+    EXPECT_EQ(AnalysisInfoRows::rows(bare), (std::vector<Row>{{"Sample rate", "48000 Hz"}}));
+
+    auto full = bare;
+    full.info.bitDepth = 24;
+    full.info.timelineFPS = 29.97;
+    full.info.timecodeStart = "01:00:00:00";
+    full.info.durationTimecode = "00:10:00:00";
+    full.metadata.tier1 = morvane::AAFSessionPayload::Tier1{};
+    full.metadata.tier1->kind = "Composition";
+    full.metadata.tier1->mediaStatus = "Embedded";
+    full.metadata.tier2 = morvane::AAFSessionPayload::Tier2{};
+    full.metadata.tier2->sourceSoftware = "Editor";
+    full.metadata.tier3 = morvane::AAFSessionPayload::Tier3{};
+    full.metadata.tier3->versionFormat = "AAF 1.1";
+    full.metadata.tier3->creationDate = "2024-05-01";
+    full.summary = morvane::AAFSessionPayload::Summary{4, 12};
+    EXPECT_EQ(AnalysisInfoRows::rows(full),
+              (std::vector<Row>{{"Sample rate", "48000 Hz"}, {"Bit depth", "24-bit"}, {"Frame rate", "29.970 fps"},
+                                {"Start TC", "01:00:00:00"}, {"Duration", "00:10:00:00"}, {"Type", "Composition"},
+                                {"Media", "Embedded"}, {"Source", "Editor"}, {"Format", "AAF 1.1"},
+                                {"Created", "2024-05-01"}, {"Audio tracks", "4"}, {"Clips", "12"}}));
+    full.metadata.tier2->sourceSoftwareVersion = "\t2.1 ";
+    EXPECT_EQ(AnalysisInfoRows::rows(full)[7].value, "Editor \t2.1");
+
+    ProToolsSessionMapper::Summary summary{"Mix", 48000, std::nullopt, 3, 9};
+    EXPECT_EQ(AnalysisInfoRows::rows(summary),
+              (std::vector<Row>{{"Sample rate", "48000 Hz"}, {"Audio tracks", "3"}, {"Clips", "9"}}));
+    summary.bitDepth = 32;
+    EXPECT_EQ(AnalysisInfoRows::rows(summary)[1], (Row{"Bit depth", "32-bit"}));
+}
+
+AAFCheckVerdict verdictOf(morvane::CheckStatus status) {
+    morvane::AAFCheckResult result;
+    morvane::CheckEntry entry;
+    entry.key = "k";
+    entry.status = status;
+    result.summary = {entry};
+    return AAFCheckVerdict(result);
+}
+
+TEST(AnalysisStatus, OneSource) {
+    struct Case {
+        bool failed, hasInfo;
+        std::optional<AAFCheckVerdict> verdict;
+        AnalysisStatus status;
+    };
+    const Case cases[] = {
+        {true, true, verdictOf(morvane::CheckStatus::fail), {Level::error, "Cannot import"}},
+        {false, false, std::nullopt, {Level::loading, "Reading session"}},
+        {false, true, std::nullopt, {Level::ok, "Ready to import"}},
+        {false, true, verdictOf(morvane::CheckStatus::pass), {Level::ok, "Ready to import"}},
+        {false, true, verdictOf(morvane::CheckStatus::warn), {Level::warning, "Needs review"}},
+        {false, true, verdictOf(morvane::CheckStatus::fail), {Level::error, "Critical issues"}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(AnalysisStatus::of(c.failed, c.hasInfo, c.verdict), c.status) << c.status.label;
+}
+
+TEST(AnalysisStatus, Pages) {
+    using Page = AnalysisStatus::Page;
+    const Page unchecked{false, std::nullopt}, unreadable{true, std::nullopt};
+    const Page pass{true, verdictOf(morvane::CheckStatus::pass)}, warn{true, verdictOf(morvane::CheckStatus::warn)};
+    const Page fail{true, verdictOf(morvane::CheckStatus::fail)};
+    struct Case {
+        bool failed;
+        std::vector<Page> pages;
+        bool finished;
+        AnalysisStatus status;
+    };
+    const Case cases[] = {
+        {true, {pass}, true, {Level::error, "Cannot import"}},
+        {false, {unchecked, warn, fail}, false, {Level::error, "Critical issues"}},
+        {false, {unchecked, warn}, false, {Level::warning, "Needs review"}},
+        {false, {pass, unchecked}, true, {Level::loading, "Analyzing"}},
+        {false, {pass, unreadable}, true, {Level::ok, "Ready to import"}},
+        {false, {pass, pass}, false, {Level::loading, "Analyzing"}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(AnalysisStatus::of(c.failed, c.pages, c.finished), c.status) << c.status.label;
 }
 
 } // namespace

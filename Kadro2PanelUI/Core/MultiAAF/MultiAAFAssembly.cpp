@@ -47,6 +47,11 @@ std::int64_t MultiAAFAssembly::targetStart(std::int64_t startSample, std::int64_
         .samples(rate, plan.targetFrameRate, MultiAAFArranger::startBound);
 }
 
+std::int64_t MultiAAFAssembly::sourceStart(std::int64_t startSample, std::int64_t sourceRate,
+                                           const MultiAAFArrangePlan& plan) {
+    return convertedBetween(targetStart(startSample, sourceRate, plan), plan.targetSampleRate, sourceRate);
+}
+
 std::optional<MultiAAFAssembly::Result> MultiAAFAssembly::assemble(const std::vector<Analyzed>& analyzed,
                                                                    const MultiAAFArrangePlan& plan,
                                                                    const CategorySettings& settings) {
@@ -56,7 +61,7 @@ std::optional<MultiAAFAssembly::Result> MultiAAFAssembly::assemble(const std::ve
     for (const auto& a : analyzed) {
         const auto sourceRate = a.classified.sampleRate;
         const auto target = targetStart(a.entry.startSample, sourceRate, plan);
-        const auto atSource = convertedBetween(target, plan.targetSampleRate, sourceRate);
+        const auto atSource = sourceStart(a.entry.startSample, sourceRate, plan);
         inputs.push_back({a.entry.path, a.entry.name, a.original, a.classified, a.rawTrackNames, target});
         classified.push_back({a.classified, atSource});
         original.push_back({a.original, atSource});

@@ -43,6 +43,8 @@ public:
     // `startSample` at `sourceRate` moved to the target rate and onto a frame boundary of the target
     // frame rate, within 0 ... 4147200000.
     static std::int64_t targetStart(std::int64_t startSample, std::int64_t sourceRate, const MultiAAFArrangePlan& plan);
+    // targetStart converted back to `sourceRate`: where the merger places an AAF of that rate.
+    static std::int64_t sourceStart(std::int64_t startSample, std::int64_t sourceRate, const MultiAAFArrangePlan& plan);
 };
 
 } // namespace kadro

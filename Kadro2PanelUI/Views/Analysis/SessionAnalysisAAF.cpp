@@ -1,0 +1,56 @@
+// The run of one AAF: a quick read for the facts, the first timeline and the check, then the read
+// with audio extraction, classification and the hand-off to the project manager.
+#include "Kadro2PanelUI/Views/Analysis/SessionAnalysis.h"
+
+// GCC 12 reports Asio's coroutine frame allocator as a mismatched new/delete pair: a known false positive.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+#include "Kadro2PanelUI/Core/AAF/AAFSessionMapper.h"
+
+#include "KadroShared/Core/Utils/Log.h"
+
+namespace kadro {
+
+asio::awaitable<void> SessionAnalysis::runAAF(std::filesystem::path url) {
+    const auto name = url.filename().string();
+    Log::general().info("[Analysis] " + name + ": reading");
+    morvane::AAFSessionPayload first;
+    try {
+        first = co_await services_.reader->session(url);
+    } catch (const std::exception&) {
+        fail(Step::reading, "Couldn't read this AAF file. Try re-exporting it from Pro Tools.", std::current_exception());
+        co_return;
+    }
+    if (isCancelled_) co_return;
+    objectWillChange();
+    info_ = first;
+    const auto unextracted = AAFSessionMapper::project(first);
+    load(unextracted, unextracted);
+    startCheck(url, first, [weak = weak_from_this()](std::optional<morvane::AAFCheckResult> result, double seconds) {
+        auto self = weak.lock();
+        if (!self) return;
+        self->objectWillChange();
+        self->checkSeconds_ = seconds;
+        self->check_ = std::move(result);
+    });
+    setPhase(Phase::extracting());
+
+    morvane::AAFSessionPayload extracted;
+    try {
+        extracted = co_await services_.reader->extractSession(url);
+    } catch (const std::exception&) {
+        fail(Step::extracting, "Couldn't extract audio from this AAF. Some media may be offline.",
+             std::current_exception());
+        co_return;
+    }
+    if (isCancelled_) co_return;
+    const auto project = AAFSessionMapper::project(extracted);
+    load(project, project);
+
+    auto classified = co_await classify(project);
+    if (!classified) co_return;
+    services_.onAAFClassified(url, static_cast<std::int64_t>(classified->tracks.size()));
+    co_await finish(project, std::move(*classified), name, std::nullopt);
+}
+
+} // namespace kadro

@@ -1,0 +1,165 @@
+// The session analysis over the daemon: the real daemon (installed from a laid-out bundle) analysing
+// corpus AAFs to the end, and a scripted daemon for a refused read and a stop during classification.
+#include "Kadro2PanelUI/Views/Analysis/SessionAnalysis.h"
+
+#include "Kadro2PanelUI/Core/MultiAAF/MultiAAFAssembly.h"
+#include "Kadro2PanelUI/Core/Services/Daemon/DaemonAAFReader.h"
+#include "Kadro2PanelUI/Core/Services/Daemon/DaemonProjectClassifier.h"
+#include "Kadro2PanelUI/Core/Services/Project/ProjectManager.h"
+#include "Kadro2PanelUI/tests/DaemonClientTestSupport.h"
+#include "Kadro2PanelUI/tests/LaidOutDaemon.h"
+#include "Kadro2PanelUI/tests/SessionAnalysisFakes.h"
+
+#include "NorviQuillonKit/QuillonDaemon/QuillonDaemonError.h"
+
+#include "KadroShared/Core/Async/ContinuousClock.h"
+#include "KadroShared/Core/Async/OneShot.h"
+#include "KadroShared/Core/Protocols/PanelEmpty.h"
+#include "KadroShared/Models/Panel/PanelPath.h"
+#include "KadroShared/Testing/Corpus.h"
+#include "KadroShared/Testing/RequiredTool.h"
+
+#include <gtest/gtest.h>
+
+namespace kadro {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace kadro::testing;
+using namespace std::chrono_literals;
+using Phase = SessionAnalysis::Phase;
+using Kind = Phase::Kind;
+
+std::shared_ptr<SessionAnalysis> analysisOver(std::shared_ptr<KadroPanelClient> client, AnalysisSource source,
+                                              std::shared_ptr<ProjectManager> manager) {
+    SessionAnalysis::Services s;
+    s.reader = std::make_shared<DaemonAAFReader>(client);
+    s.classifier = std::make_shared<DaemonProjectClassifier>(client);
+    s.projectManager = std::move(manager);
+    s.settings = [] { return ImportSettings{}; };
+    s.clock = ContinuousClock::shared();
+    s.swapDelay = 10ms;
+    return std::make_shared<SessionAnalysis>(std::move(source), std::move(s));
+}
+
+using SessionAnalysisEndToEndTest = LaidOutDaemonTest;
+
+TEST_F(SessionAnalysisEndToEndTest, OneAAFAndTwoArrangedAAFsAnalysedByTheDaemon) {
+    KADRO_REQUIRE_TOOLS("/usr/bin/ffmpeg", "/usr/bin/ffprobe");
+    const auto corpus = corpusDir();
+    if (corpus.empty()) GTEST_SKIP() << "the corpus is absent (set KADRO_CORPUS_DIR)";
+    const auto dir = corpus / "aaf/libaaf/aaf";
+    auto client = KadroPanelClient::make(laidOutConfiguration());
+    auto manager = std::make_shared<ProjectManager>([] { return CategorySettings::initial(); });
+
+    auto single = analysisOver(client, AnalysisSource::aaf(dir / "PR_WAV_Internal.aaf"), manager);
+    single->start();
+    ASSERT_TRUE(pumpUntil([&] { return !single->isRunning() && single->check(); }, 240s)) << daemonLog();
+    ASSERT_EQ(single->phase(), Phase::finished()) << single->phase().message << daemonLog();
+    ASSERT_TRUE(manager->project());
+    EXPECT_FALSE(manager->project()->tracks.empty());
+    EXPECT_TRUE(single->infoRows());
+    const auto& advisory = single->check()->advisory;
+    EXPECT_EQ(std::count_if(advisory.begin(), advisory.end(), [](const auto& e) { return e.key == "start_tc_zero"; }), 1);
+    const auto report = single->checkReport(std::chrono::system_clock::now());
+    ASSERT_TRUE(report);
+    EXPECT_EQ(report->fileName, "PR_WAV_Internal.aaf");
+    EXPECT_FALSE(report->cards.empty());
+
+    MultiAAFArrangePlan plan;
+    plan.importMode = MultiAAFImportMode::preserved;
+    for (const auto* name : {"MC_TC_25.aaf", "PT_WAV_External.aaf"}) {
+        MultiAAFArrangeEntry entry;
+        entry.id = Uuid::random();
+        entry.path = (dir / name).string();
+        entry.name = name;
+        entry.metadata.sizeBytes = std::int64_t(fs::file_size(dir / name));
+        plan.entries.push_back(entry);
+    }
+    plan.entries[1].startSample = 44100LL * 3700; // after the first file, at the second file's own rate
+    auto multi = analysisOver(client, AnalysisSource::multiAAF(plan), manager);
+    multi->start();
+    ASSERT_TRUE(pumpUntil([&] { return !multi->isRunning(); }, 240s)) << daemonLog();
+    ASSERT_EQ(multi->phase(), Phase::finished()) << multi->phase().message << daemonLog();
+    EXPECT_TRUE(multi->skippedFiles().empty());
+    ASSERT_TRUE(multi->multiAAFManifest());
+    EXPECT_EQ(multi->multiAAFManifest()->entries.size(), 2u);
+    EXPECT_EQ(multi->aafPaths(), (std::vector<std::string>{plan.entries[0].path, plan.entries[1].path}));
+    EXPECT_EQ(manager->project()->name, "Multi-AAF");
+    ASSERT_TRUE(pumpUntil([&] {
+        const auto& p = *multi->pages();
+        return std::all_of(p.begin(), p.end(), [](const auto& page) { return page.isCheckDone; });
+    }, 120s));
+    for (const auto& page : *multi->pages()) EXPECT_TRUE(page.check) << page.name;
+    runOnMain(client->close());
+}
+
+class SessionAnalysisScriptedDaemonTest : public ::testing::Test {
+protected:
+    void TearDown() override { runOnMain(client->close()); }
+
+    DaemonScratchRoots roots;
+    std::optional<ScriptedPanelDaemon> daemon;
+    std::shared_ptr<KadroPanelClient> client = KadroPanelClient::make();
+    std::shared_ptr<ProjectManager> manager =
+        std::make_shared<ProjectManager>([] { return CategorySettings::initial(); });
+};
+
+morvane::AAFSessionPayload scriptedPayload() {
+    morvane::AAFSessionPayload p;
+    p.info.name = "Scripted";
+    p.info.sampleRate = 48000;
+    p.info.durationSeconds = 1;
+    morvane::AAFSessionPayload::Track t;
+    t.name = "A1";
+    t.clips = {morvane::AAFSessionPayload::Clip{}};
+    t.clips[0].name = "c";
+    t.clips[0].durationSamples = 480;
+    p.tracks = {t};
+    return p;
+}
+
+TEST_F(SessionAnalysisScriptedDaemonTest, RefusedReadFailsReadingAndLeavesTheClientsError) {
+    daemon.emplace(KadroPanelClient::Configuration().paths,
+                   [](const ReceivedRequest&, auto) -> asio::awaitable<quillon::Bytes> {
+                       throw quillon::QuillonDaemonError::refused("unreadable", "not an AAF");
+                       co_return quillon::Bytes{};
+                   });
+    auto analysis = analysisOver(client, AnalysisSource::aaf("/media/x.aaf"), manager);
+    analysis->start();
+    ASSERT_TRUE(pumpUntil([&] { return analysis->isFailed(); }));
+    EXPECT_EQ(analysis->phase().failedStep, SessionAnalysis::Step::reading);
+    EXPECT_TRUE(client->error());
+    EXPECT_EQ(daemon->router->received(0x07).size(), 1u);
+    EXPECT_TRUE(daemon->router->received(0x09).empty());
+}
+
+TEST_F(SessionAnalysisScriptedDaemonTest, CancelDuringClassificationStopsTheDaemonsRunOnce) {
+    OneShot<quillon::Bytes> cancelSeen;
+    daemon.emplace(KadroPanelClient::Configuration().paths,
+                   [&](const ReceivedRequest& request, auto) -> asio::awaitable<quillon::Bytes> {
+                       switch (request.opcode.rawValue) {
+                       case 0x07: co_return replyOf(scriptedPayload());
+                       case 0x09: co_return replyOf(morvane::AAFCheckResult{});
+                       case 0x17: cancelSeen.resume({}); co_return replyOf(PanelEmpty{});
+                       default: break;
+                       }
+                       auto waiting = cancelSeen.wait();
+                       co_await std::move(waiting);
+                       co_return replyOf(ClassificationResult{std::nullopt, Project{}, {}, 0});
+                   });
+    auto analysis = analysisOver(client, AnalysisSource::aaf("/media/x.aaf"), manager);
+    analysis->start();
+    ASSERT_TRUE(pumpUntil([&] { return !daemon->router->received(0x0c).empty(); }));
+    EXPECT_TRUE(analysis->isClassifying());
+    const auto reads = daemon->router->received(0x07);
+    ASSERT_EQ(reads.size(), 2u);
+    EXPECT_FALSE(reads[0].value<PanelPath>().extracts);
+    EXPECT_TRUE(reads[1].value<PanelPath>().extracts);
+    analysis->cancel();
+    ASSERT_TRUE(pumpUntil([&] { return daemon->router->received(0x17).size() == 1; }));
+    EXPECT_TRUE(analysis->isClassifying());
+}
+
+} // namespace
+} // namespace kadro
