@@ -15,6 +15,18 @@ ElidedLabel::ElidedLabel(const QString& text, QWidget* parent) : QLabel(parent),
     elide();
 }
 
+void ElidedLabel::setFullText(const QString& text) {
+    if (text == fullText_) return;
+    fullText_ = text;
+    setToolTip(text);
+    elide();
+}
+
+void ElidedLabel::setElideMode(Qt::TextElideMode mode) {
+    mode_ = mode;
+    elide();
+}
+
 void ElidedLabel::resizeEvent(QResizeEvent* event) {
     QLabel::resizeEvent(event);
     elide();
@@ -35,7 +47,7 @@ void ElidedLabel::keyPressEvent(QKeyEvent* event) {
 }
 
 void ElidedLabel::elide() {
-    const QString shown = fontMetrics().elidedText(fullText_, Qt::ElideMiddle, width());
+    const QString shown = fontMetrics().elidedText(fullText_, mode_, width());
     if (shown != text()) setText(shown);
 }
 

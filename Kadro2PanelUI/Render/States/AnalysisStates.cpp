@@ -1,0 +1,297 @@
+// The analysis dialog (reading, finished with warnings, failed at extraction, several AAFs with a
+// check running and a skipped file), the step card at 1 of 8 clips, and the pages of a check report
+// with 40 issues as pdftoppm draws them from the PDF.
+#include "Kadro2PanelUI/Core/AAF/Report/AAFReportPDFRenderer.h"
+#include "Kadro2PanelUI/Core/Services/Project/ProjectManager.h"
+#include "Kadro2PanelUI/Render/RenderCanvas.h"
+#include "Kadro2PanelUI/Render/RenderStateRegistry.h"
+#include "Kadro2PanelUI/Views/Analysis/AnalysisDialog.h"
+#include "Kadro2PanelUI/Views/Analysis/AnalysisStepCard.h"
+
+#include "KadroShared/Core/Async/ManualClock.h"
+#include "KadroShared/Core/Async/OneShot.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QPixmap>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QVBoxLayout>
+
+#include <map>
+#include <stdexcept>
+
+namespace kadro {
+namespace analysis_states {
+
+using morvane::AAFCheckResult;
+using morvane::AAFSessionPayload;
+using morvane::CheckEntry;
+using morvane::CheckStatus;
+
+// Requests that never end until the state is drawn.
+struct Held {
+    OneShot<bool> never;
+    asio::awaitable<void> wait() {
+        auto copy = never;
+        co_await copy.wait();
+    }
+};
+
+// Answers from tables keyed "session:", "extract:" or "check:" and the file name; a missing key fails,
+// a held key waits.
+class ShownReader final : public AAFSessionReading {
+public:
+    std::map<std::string, AAFSessionPayload> payloads;
+    std::map<std::string, AAFCheckResult> checks;
+    std::set<std::string> held;
+
+    asio::awaitable<AAFSessionPayload> session(std::filesystem::path of) override {
+        co_return co_await answer(payloads, "session:" + of.filename().string());
+    }
+    asio::awaitable<AAFSessionPayload> extractSession(std::filesystem::path of) override {
+        co_return co_await answer(payloads, "extract:" + of.filename().string());
+    }
+    asio::awaitable<AAFCheckResult> check(std::filesystem::path file) override {
+        co_return co_await answer(checks, "check:" + file.filename().string());
+    }
+
+private:
+    template <class T> asio::awaitable<T> answer(const std::map<std::string, T>& table, std::string key) {
+        if (held.count(key)) co_await held_.wait();
+        auto at = table.find(key);
+        if (at == table.end()) throw std::runtime_error("unreadable");
+        co_return at->second;
+    }
+    Held held_;
+};
+
+// Reports `progress` and then waits, or answers at once with every audio track marked speech.
+class ShownClassifier final : public ProjectClassifying {
+public:
+    std::optional<ClassificationProgress> holdAt;
+
+    asio::awaitable<ClassificationResult> classify(Project project, ImportSettings, Progress progress) override {
+        if (holdAt) {
+            progress(*holdAt);
+            co_await held_.wait();
+        }
+        ClassificationResult r;
+        r.project = std::move(project);
+        for (auto& t : r.project.tracks) t.category = ClipCategory::speech;
+        co_return r;
+    }
+
+private:
+    Held held_;
+};
+
+CheckEntry shownEntry(const char* key, const char* label, const char* value, CheckStatus status,
+                      std::optional<std::string> explanation = std::nullopt) {
+    CheckEntry e;
+    e.key = key;
+    e.label = label;
+    e.value = value;
+    e.status = status;
+    e.explanation = std::move(explanation);
+    return e;
+}
+
+AAFSessionPayload shownPayload(const std::string& name, int tracks) {
+    AAFSessionPayload p;
+    p.info.name = name;
+    p.info.sampleRate = 48000;
+    p.info.bitDepth = 24;
+    p.info.timelineFPS = 25;
+    p.info.timecodeStart = "01:00:00:00";
+    p.info.durationTimecode = "00:21:34:12";
+    p.info.durationSeconds = 1294.5;
+    p.metadata.tier1 = AAFSessionPayload::Tier1{};
+    p.metadata.tier1->kind = "Composition";
+    p.metadata.tier1->mediaStatus = "Embedded";
+    p.metadata.tier2 = AAFSessionPayload::Tier2{};
+    p.metadata.tier2->sourceSoftware = "Picture Editor";
+    p.metadata.tier2->sourceSoftwareVersion = "8.4";
+    p.summary = AAFSessionPayload::Summary{tracks, tracks * 6};
+    for (int i = 0; i < tracks; ++i) {
+        AAFSessionPayload::Track t;
+        t.index = i;
+        t.name = "A" + std::to_string(i + 1);
+        AAFSessionPayload::Clip c;
+        c.name = "Take " + std::to_string(i + 1);
+        c.mobID = "urn:" + t.name;
+        c.durationSamples = 480000;
+        t.clips = {c};
+        p.tracks.push_back(t);
+    }
+    return p;
+}
+
+AAFCheckResult shownCheck(int warns, int fails) {
+    AAFCheckResult r;
+    r.summary = {shownEntry("sample_rate", "Sample rate", "48 kHz", CheckStatus::pass),
+                 shownEntry("bit_depth", "Bit depth", "24-bit", CheckStatus::pass),
+                 shownEntry("frame_rate", "Edit rate", "25/1", CheckStatus::pass)};
+    for (int i = 0; i < warns; ++i)
+        r.summary.push_back(shownEntry(i % 2 ? "handle_length" : "linked_media", i % 2 ? "Handle length" : "Linked media",
+                                       i % 2 ? "0.5 s" : "3 files", CheckStatus::warn));
+    for (int i = 0; i < fails; ++i)
+        r.summary.push_back(shownEntry("duplicate_clips", "Duplicate clips", "4", CheckStatus::fail));
+    r.fileInfo = {shownEntry("composition_length", "Composition length", "00:21:34:12", CheckStatus::info),
+                  shownEntry("tracks", "Audio tracks", "8", CheckStatus::info),
+                  shownEntry("file_size", "File size", "412.6 MB", CheckStatus::info)};
+    return r;
+}
+
+// An analysis driven by the shown services until `reached` holds.
+struct ShownAnalysis {
+    std::shared_ptr<ShownReader> reader = std::make_shared<ShownReader>();
+    std::shared_ptr<ShownClassifier> classifier = std::make_shared<ShownClassifier>();
+    std::shared_ptr<ProjectManager> manager = std::make_shared<ProjectManager>([] { return CategorySettings::initial(); });
+    std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>();
+    std::shared_ptr<SessionAnalysis> analysis;
+
+    void start(AnalysisSource source, const std::function<bool(const SessionAnalysis&)>& reached) {
+        SessionAnalysis::Services s;
+        s.reader = reader;
+        s.classifier = classifier;
+        s.projectManager = manager;
+        s.settings = [] { return ImportSettings{}; };
+        s.clock = clock;
+        analysis = std::make_shared<SessionAnalysis>(std::move(source), std::move(s));
+        analysis->start();
+        for (int i = 0; i < 200 && !reached(*analysis); ++i) pumpEvents(5);
+    }
+    ~ShownAnalysis() {
+        if (analysis) analysis->cancel();
+        pumpEvents(5);
+    }
+};
+
+std::unique_ptr<QWidget> shownDialog(const std::function<void(ShownAnalysis&)>& drive, bool withReport = true) {
+    auto sheet = std::make_unique<QWidget>();
+    auto& shown = keepWith(*sheet, std::make_shared<ShownAnalysis>());
+    drive(shown);
+    auto* dialog = new AnalysisDialog(shown.analysis, [] {}, [] {},
+                                      withReport ? std::make_shared<AAFReportPDFRenderer>() : nullptr, shown.clock,
+                                      sheet.get());
+    pumpEvents(20);
+    dialog->adjustSize();
+    sheet->resize(dialog->size());
+    return sheet;
+}
+
+bool isPhase(const SessionAnalysis& a, SessionAnalysis::Phase::Kind kind) { return a.phase().kind == kind; }
+
+MultiAAFArrangeEntry shownEntryFor(const std::string& name, std::int64_t size) {
+    MultiAAFArrangeEntry e;
+    e.id = Uuid::random();
+    e.path = "/media/" + name;
+    e.name = name;
+    e.metadata.sampleRate = 48000;
+    e.metadata.sizeBytes = size;
+    return e;
+}
+
+// The 40-issue report's pages as pdftoppm draws them, one below the other.
+std::unique_ptr<QWidget> reportPages() {
+    AAFCheckResult result = shownCheck(0, 0);
+    for (int i = 0; i < 40; ++i)
+        result.advisory.push_back(shownEntry(("issue_" + std::to_string(i)).c_str(),
+                                             ("Advisory " + std::to_string(i + 1)).c_str(), i % 3 ? "—" : "12 clips",
+                                             i % 4 ? CheckStatus::warn : CheckStatus::fail,
+                                             "Clips on this track reference media outside the AAF; keep the media "
+                                             "folder beside the file when it is imported."));
+    const AAFCheckReport report(result, "Reel 3 – Final Mix.aaf", 8.42,
+                                std::chrono::system_clock::time_point(std::chrono::seconds(1767225600)),
+                                QTimeZone::utc());
+    QTemporaryDir folder;
+    const auto pdf = folder.filePath("report.pdf");
+    QFile file(pdf);
+    if (file.open(QIODevice::WriteOnly)) file.write(AAFReportPDFRenderer().pdfData(report));
+    file.close();
+    QProcess::execute("/usr/bin/pdftoppm", {"-r", "72", "-png", pdf, folder.filePath("page")});
+    const auto pages = QDir(folder.path()).entryList({"page*.png"}, QDir::Files, QDir::Name);
+    RenderCanvas canvas(int(std::max<qsizetype>(pages.size(), 1)) * 611 + 40);
+    auto* row = new QWidget;
+    auto* layout = new QHBoxLayout(row);
+    layout->setSpacing(16);
+    for (const auto& name : pages) {
+        auto* image = new QLabel;
+        const QPixmap pixmap(folder.filePath(name));
+        image->setPixmap(pixmap);
+        image->setFixedSize(pixmap.size());
+        layout->addWidget(image);
+    }
+    if (pages.isEmpty()) layout->addWidget(new QLabel("pdftoppm (poppler-utils) is not installed"));
+    canvas.add(QString("%1 pages").arg(pages.size()), row);
+    return canvas.take();
+}
+
+const RenderStateGroup states{
+    {"analysis-dialog-reading",
+     [] {
+         return shownDialog([](ShownAnalysis& s) {
+             s.reader->held.insert("session:Reel 1.aaf");
+             s.start(AnalysisSource::aaf("/media/Reel 1.aaf"), [](const auto&) { return true; });
+         });
+     }},
+    {"analysis-dialog-finished-warnings",
+     [] {
+         return shownDialog([](ShownAnalysis& s) {
+             s.reader->payloads = {{"session:Reel 1.aaf", shownPayload("Reel 1 — Final", 8)},
+                                   {"extract:Reel 1.aaf", shownPayload("Reel 1 — Final", 8)}};
+             s.reader->checks = {{"check:Reel 1.aaf", shownCheck(2, 0)}};
+             s.start(AnalysisSource::aaf("/media/Reel 1.aaf"),
+                     [](const auto& a) { return isPhase(a, SessionAnalysis::Phase::Kind::finished) && a.check(); });
+         });
+     }},
+    {"analysis-dialog-failed-extraction",
+     [] {
+         return shownDialog([](ShownAnalysis& s) {
+             s.reader->payloads = {{"session:Reel 2.aaf", shownPayload("Reel 2", 6)}};
+             s.reader->checks = {{"check:Reel 2.aaf", shownCheck(3, 2)}};
+             s.start(AnalysisSource::aaf("/media/Reel 2.aaf"),
+                     [](const auto& a) { return a.isFailed() && a.check(); });
+         });
+     }},
+    {"analysis-dialog-multi-checking",
+     [] {
+         return shownDialog(
+             [](ShownAnalysis& s) {
+                 s.reader->payloads = {{"session:R1.aaf", shownPayload("R1", 4)}, {"session:R2.aaf", shownPayload("R2", 5)},
+                                       {"extract:R1.aaf", shownPayload("R1", 4)}};
+                 s.reader->checks = {{"check:R2.aaf", shownCheck(1, 0)}};
+                 s.reader->held = {"check:R1.aaf", "extract:R2.aaf"};
+                 MultiAAFArrangePlan plan;
+                 plan.entries = {shownEntryFor("R1.aaf", 120'000'000), shownEntryFor("R2.aaf", 98'000'000),
+                                 shownEntryFor("R3.aaf", 40'000'000)};
+                 s.start(AnalysisSource::multiAAF(plan), [](const auto& a) {
+                     return a.fileProgress() && a.fileProgress()->index == 1 && (*a.pages())[1].isCheckDone;
+                 });
+             },
+             false);
+     }},
+    {"analysis-step-card-clips-1-of-8",
+     [] {
+         auto sheet = std::make_unique<QWidget>();
+         auto& shown = keepWith(*sheet, std::make_shared<ShownAnalysis>());
+         shown.reader->payloads = {{"session:Reel 1.aaf", shownPayload("Reel 1", 3)},
+                                   {"extract:Reel 1.aaf", shownPayload("Reel 1", 3)}};
+         shown.classifier->holdAt = ClassificationProgress::classifyingClips(1, 8);
+         shown.start(AnalysisSource::aaf("/media/Reel 1.aaf"), [](const auto& a) {
+             return a.phase().progress == ClassificationProgress::classifyingClips(1, 8);
+         });
+         sheet->setStyleSheet("background: rgb(31,31,31);");
+         auto* card = new AnalysisStepCard(shown.analysis, sheet.get());
+         card->move(28, 20);
+         card->resize(544, AnalysisStepCard::cardHeight);
+         pumpEvents(450);
+         sheet->resize(600, AnalysisStepCard::cardHeight + 40);
+         return sheet;
+     }},
+    {"analysis-report-40-issues", [] { return reportPages(); }},
+};
+
+} // namespace analysis_states
+} // namespace kadro

@@ -1,0 +1,249 @@
+// The analysis dialog through its model and as a widget: the layout key, the info columns, 3 and 4
+// issues, the pager's ends, the Stop confirmation (Keep analyzing, Escape, Stop once), "Close" and the
+// report button's rules.
+#include "Kadro2PanelUI/Components/Buttons/ChromeButton.h"
+#include "Kadro2PanelUI/Components/Buttons/KadroCTAButton.h"
+#include "Kadro2PanelUI/Components/Dialog/KadroDialogCardView.h"
+#include "Kadro2PanelUI/Components/Dialog/KadroDialogModifier.h"
+#include "Kadro2PanelUI/Components/Dialog/KadroDialogOverlay.h"
+#include "Kadro2PanelUI/Core/AAF/Report/AAFReportPDFRenderer.h"
+#include "Kadro2PanelUI/Core/Services/Project/ProjectManager.h"
+#include "Kadro2PanelUI/Views/Analysis/AnalysisDialog.h"
+#include "Kadro2PanelUI/Views/Analysis/AnalysisReportButton.h"
+#include "Kadro2PanelUI/tests/SessionAnalysisFakes.h"
+
+#include "KadroShared/Core/Async/ManualClock.h"
+
+#include <QApplication>
+#include <QScrollArea>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace kadro {
+namespace {
+
+using namespace kadro::testing;
+using morvane::CheckStatus;
+using Key = std::array<int, 6>;
+
+morvane::AAFCheckResult dialogCheck(int fails, int warns) {
+    morvane::AAFCheckResult r;
+    for (int i = 0; i < fails + warns; ++i) {
+        morvane::CheckEntry e;
+        e.key = "k" + std::to_string(i);
+        e.label = "Row " + std::to_string(i);
+        e.status = i < fails ? CheckStatus::fail : CheckStatus::warn;
+        r.summary.push_back(e);
+    }
+    return r;
+}
+
+morvane::AAFSessionPayload dialogPayload(const std::string& name) {
+    morvane::AAFSessionPayload p;
+    p.info.name = name;
+    p.info.sampleRate = 48000;
+    p.info.durationSeconds = 1;
+    return p;
+}
+
+struct DialogAnalysis : ::testing::Test {
+    std::shared_ptr<FakeAAFReader> reader = std::make_shared<FakeAAFReader>();
+    std::shared_ptr<FakeClassifier> classifier = std::make_shared<FakeClassifier>();
+    std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>();
+    int stops = 0, continues = 0;
+
+    std::shared_ptr<SessionAnalysis> analysisOf(AnalysisSource source) {
+        SessionAnalysis::Services s;
+        s.reader = reader;
+        s.classifier = classifier;
+        s.projectManager = std::make_shared<ProjectManager>([] { return CategorySettings::initial(); });
+        s.settings = [] { return ImportSettings{}; };
+        s.clock = clock;
+        auto a = std::make_shared<SessionAnalysis>(std::move(source), std::move(s));
+        a->start();
+        return a;
+    }
+    std::shared_ptr<SessionAnalysis> singleAAF(int fails, int warns, bool holdExtraction = true) {
+        reader->sessions["a.aaf"] = dialogPayload("Reel A");
+        reader->extractions["a.aaf"] = dialogPayload("Reel A");
+        reader->checks["a.aaf"] = dialogCheck(fails, warns);
+        if (holdExtraction) reader->gates.hold("extract:a.aaf");
+        auto a = analysisOf(AnalysisSource::aaf("/m/a.aaf"));
+        EXPECT_TRUE(pumpUntil([&] { return a->check().has_value(); }));
+        return a;
+    }
+    std::unique_ptr<AnalysisDialog> dialogOf(std::shared_ptr<SessionAnalysis> a, bool withStop = true,
+                                             bool withRenderer = true) {
+        return std::make_unique<AnalysisDialog>(
+            a, [this] { ++continues; }, withStop ? std::function<void()>([this] { ++stops; }) : nullptr,
+            withRenderer ? std::make_shared<AAFReportPDFRenderer>() : nullptr, clock);
+    }
+};
+
+TEST_F(DialogAnalysis, LayoutKeyFollowsPagesIssuesSkipsFailureRunningAndCheck) {
+    auto single = singleAAF(1, 2);
+    EXPECT_EQ(AnalysisDialogModel::of(*single, true, true).layoutKey, (Key{-1, 3, 0, 0, 1, 1}));
+    single->cancel();
+
+    auto failing = analysisOf(AnalysisSource::aaf("/m/missing.aaf"));
+    ASSERT_TRUE(pumpUntil([&] { return failing->isFailed(); }));
+    EXPECT_EQ(AnalysisDialogModel::of(*failing, true, true).layoutKey, (Key{-1, 0, 0, 1, 0, 0}));
+
+    MultiAAFArrangePlan plan;
+    for (const auto* name : {"p.aaf", "q.aaf"}) {
+        MultiAAFArrangeEntry e;
+        e.id = Uuid::random();
+        e.path = std::string("/m/") + name;
+        e.name = name;
+        plan.entries.push_back(e);
+    }
+    reader->sessions["p.aaf"] = dialogPayload("P");
+    reader->gates.hold("extract:p.aaf");
+    reader->extractions["p.aaf"] = dialogPayload("P");
+    auto multi = analysisOf(AnalysisSource::multiAAF(plan));
+    ASSERT_TRUE(pumpUntil([&] { return multi->phase().kind == SessionAnalysis::Phase::Kind::extracting; }));
+    EXPECT_EQ(AnalysisDialogModel::of(*multi, true, true).layoutKey, (Key{2, 0, 1, 0, 1, 0}));
+    multi->cancel();
+}
+
+TEST(AnalysisDialogModel, ColumnsPagerAndChips) {
+    using Rows = AnalysisDialogModel::Rows;
+    const Rows five(5, {"L", "V"});
+    EXPECT_EQ(AnalysisDialogModel::columns(five).first.size(), 3u);
+    EXPECT_EQ(AnalysisDialogModel::columns(five).second.size(), 2u);
+    EXPECT_EQ(AnalysisDialogModel::columns(Rows(1, {"L", "V"})).second.size(), 0u);
+    EXPECT_EQ(AnalysisDialogModel::clampedIndex(7, 3), 2);
+    EXPECT_EQ(AnalysisDialogModel::clampedIndex(-1, 3), 0);
+    EXPECT_EQ(AnalysisDialogModel::clampedIndex(4, 1), 0);
+    EXPECT_EQ(AnalysisDialogModel::positionText(0, 1), "1 / 1");
+    const AAFCheckVerdict v(dialogCheck(1, 3));
+    EXPECT_EQ(AnalysisDialogModel::criticalChip(v), "1 critical");
+    EXPECT_EQ(AnalysisDialogModel::reviewChip(v), "3 review");
+    EXPECT_EQ(AnalysisDialogModel::reviewChip(AAFCheckVerdict(dialogCheck(1, 0))), std::nullopt);
+    EXPECT_TRUE(AnalysisDialogModel::issuesScroll(AAFCheckVerdict(dialogCheck(1, 3))));
+    EXPECT_FALSE(AnalysisDialogModel::issuesScroll(AAFCheckVerdict(dialogCheck(1, 2))));
+    EXPECT_FALSE(AnalysisDialogModel::showsIssueValue("\u2014"));
+    EXPECT_FALSE(AnalysisDialogModel::showsIssueValue(""));
+    EXPECT_TRUE(AnalysisDialogModel::showsIssueValue("3 files"));
+}
+
+TEST_F(DialogAnalysis, ThreeIssuesListedInFullFourInAScrollingList) {
+    for (int warns : {2, 3}) {
+        reader = std::make_shared<FakeAAFReader>();
+        auto a = singleAAF(1, warns);
+        auto dialog = dialogOf(a);
+        QApplication::processEvents();
+        const auto scrolls = dialog->findChildren<QScrollArea*>();
+        if (warns == 2) {
+            EXPECT_TRUE(scrolls.empty());
+        } else {
+            ASSERT_EQ(scrolls.size(), 1);
+            EXPECT_EQ(scrolls[0]->height(), 132);
+        }
+        a->cancel();
+    }
+}
+
+TEST_F(DialogAnalysis, PagerEnds) {
+    MultiAAFArrangePlan plan;
+    for (const auto* name : {"p.aaf", "q.aaf", "r.aaf"}) {
+        MultiAAFArrangeEntry e;
+        e.id = Uuid::random();
+        e.path = std::string("/m/") + name;
+        e.name = name;
+        plan.entries.push_back(e);
+        reader->sessions[name] = dialogPayload(name);
+        reader->gates.hold(std::string("extract:") + name);
+    }
+    auto multi = analysisOf(AnalysisSource::multiAAF(plan));
+    ASSERT_TRUE(pumpUntil([&] { return multi->phase().kind == SessionAnalysis::Phase::Kind::extracting; }));
+    auto dialog = dialogOf(multi);
+    QApplication::processEvents();
+    EXPECT_FALSE(dialog->pagerBack()->isEnabled());
+    EXPECT_TRUE(dialog->pagerForward()->isEnabled());
+    for (int i = 0; i < 2; ++i) {
+        QTest::mouseClick(dialog->pagerForward(), Qt::LeftButton);
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(dialog->pagerIndex(), 2);
+    EXPECT_TRUE(dialog->pagerBack()->isEnabled());
+    EXPECT_FALSE(dialog->pagerForward()->isEnabled());
+    EXPECT_FALSE(dialog->model().showsReport); // never for several AAFs
+    multi->cancel();
+}
+
+TEST_F(DialogAnalysis, StopIsConfirmedFirst) {
+    for (const std::string way : {"Keep analyzing", "Escape", "Stop"}) {
+        reader = std::make_shared<FakeAAFReader>();
+        auto a = singleAAF(0, 1);
+        stops = 0;
+        QWidget window;
+        window.resize(700, 900);
+        auto dialog = dialogOf(a);
+        dialog->setParent(&window);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QApplication::processEvents();
+        ASSERT_TRUE(dialog->stopButton()->isVisible());
+        QTest::mouseClick(dialog->stopButton(), Qt::LeftButton);
+        QApplication::processEvents();
+        ASSERT_TRUE(dialog->confirmsStop().isPresented()) << way;
+        auto* overlay = dialog->stopCard()->overlay();
+        ASSERT_NE(overlay, nullptr);
+        const auto buttons = overlay->cardView().buttons();
+        ASSERT_EQ(buttons.size(), 2u);
+        if (way == "Escape") {
+            QTest::keyClick(dialog.get(), Qt::Key_Escape);
+        } else {
+            auto* button = buttons[way == "Stop" ? 1 : 0];
+            EXPECT_EQ(button->text().toStdString(), way);
+            QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+        }
+        QApplication::processEvents();
+        EXPECT_FALSE(dialog->confirmsStop().isPresented()) << way;
+        EXPECT_EQ(stops, way == "Stop" ? 1 : 0) << way;
+        EXPECT_TRUE(a->isRunning()); // the caller stops the analysis
+        a->cancel();
+        dialog.reset();
+    }
+}
+
+TEST_F(DialogAnalysis, MainButtonAndReportButtonRules) {
+    auto running = singleAAF(0, 1);
+    auto dialog = dialogOf(running);
+    QApplication::processEvents();
+    EXPECT_EQ(dialog->mainButton()->text(), "Continue to app");
+    EXPECT_FALSE(dialog->mainButton()->isEnabled()); // extracting: not yet
+    EXPECT_TRUE(dialog->model().showsReport);
+    EXPECT_FALSE(dialogOf(running, true, false)->model().showsReport);
+    EXPECT_FALSE(dialogOf(running, false)->model().showsStop);
+    running->cancel();
+
+    reader = std::make_shared<FakeAAFReader>();
+    reader->sessions["a.aaf"] = dialogPayload("Reel A");
+    reader->checks["a.aaf"] = dialogCheck(1, 0);
+    auto failed = analysisOf(AnalysisSource::aaf("/m/a.aaf"));
+    ASSERT_TRUE(pumpUntil([&] { return failed->isFailed() && failed->check(); }));
+    QWidget window;
+    auto closing = dialogOf(failed);
+    closing->setParent(&window);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QApplication::processEvents();
+    EXPECT_EQ(closing->mainButton()->text(), "Close");
+    EXPECT_TRUE(closing->mainButton()->isEnabled());
+    EXPECT_FALSE(closing->stopButton()->isVisibleTo(closing.get()));
+    EXPECT_TRUE(closing->model().showsReport); // also after a failure, once the check is there
+    EXPECT_EQ(closing->model().failureLine, "Couldn't extract audio from this AAF. Some media may be offline.");
+    QTest::keyClick(closing.get(), Qt::Key_Return);
+    EXPECT_EQ(continues, 1);
+    closing.reset();
+
+
+    auto session = analysisOf(AnalysisSource::proToolsSession(ZedizoveSource::currentSession()));
+    ASSERT_TRUE(pumpUntil([&] { return session->isFailed(); }));
+    EXPECT_FALSE(AnalysisDialogModel::of(*session, true, true).showsReport);
+}
+
+} // namespace
+} // namespace kadro
