@@ -29,12 +29,13 @@ using morvane::AAFSessionPayload;
 using morvane::CheckEntry;
 using morvane::CheckStatus;
 
-// Requests that never end until the state is drawn.
+// Requests that never end until the state is drawn: one continuation per waiter.
 struct Held {
-    OneShot<bool> never;
+    std::vector<OneShot<bool>> never;
     asio::awaitable<void> wait() {
-        auto copy = never;
-        co_await copy.wait();
+        never.emplace_back();
+        auto mine = never.back();
+        co_await mine.wait();
     }
 };
 

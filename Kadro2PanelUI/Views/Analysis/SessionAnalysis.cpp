@@ -7,6 +7,7 @@
 
 #include "KadroShared/Core/Async/AsyncQueue.h"
 #include "KadroShared/Core/Async/MainExecutor.h"
+#include "KadroShared/Core/Async/TaskFailureLog.h"
 #include "KadroShared/Core/Async/TaskGroup.h"
 #include "KadroShared/Core/Utils/Log.h"
 #include "Morvane/Checks/AAFCheckRun.h"
@@ -40,16 +41,6 @@ std::optional<std::vector<SessionAnalysisPage>> analysisPages(const AnalysisSour
     std::vector<SessionAnalysisPage> pages;
     for (const auto& entry : plan->entries) pages.push_back({entry.name, std::nullopt, std::nullopt, false});
     return pages;
-}
-
-std::string analysisErrorText(std::exception_ptr error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        return e.what();
-    } catch (...) {
-        return "unknown error";
-    }
 }
 
 // "Analyzing 7/120"; with `widest` the total in both places.
@@ -318,7 +309,7 @@ asio::awaitable<void> SessionAnalysis::finish(Project original, Project classifi
 void SessionAnalysis::fail(Step step, std::string message, std::exception_ptr error) {
     if (isCancelled_) return;
     Log::general().error(std::string("[Analysis] ") + caseName(step) +
-                         " failed: " + (error ? analysisErrorText(error) : message));
+                         " failed: " + (error ? describeFailure(error) : message));
     objectWillChange();
     waitingLine_.reset();
     fileProgress_.reset();
