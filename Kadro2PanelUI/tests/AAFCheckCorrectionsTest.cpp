@@ -23,7 +23,7 @@ using morvane::CheckEntry;
 using morvane::CheckStatus;
 using Rate = AAFSessionPayload::Rate;
 
-CheckEntry row(std::string key, CheckStatus status = CheckStatus::pass, std::string value = "v",
+CheckEntry checkRow(std::string key, CheckStatus status = CheckStatus::pass, std::string value = "v",
                std::string label = "Label") {
     CheckEntry e;
     e.key = std::move(key);
@@ -33,7 +33,7 @@ CheckEntry row(std::string key, CheckStatus status = CheckStatus::pass, std::str
     return e;
 }
 
-std::vector<std::string> keys(const std::vector<CheckEntry>& rows) {
+std::vector<std::string> checkKeys(const std::vector<CheckEntry>& rows) {
     std::vector<std::string> out;
     for (const auto& r : rows) out.push_back(r.key);
     return out;
@@ -71,9 +71,9 @@ TEST(AAFCheckCorrections, VideoRateDisplay) {
 
 TEST(AAFCheckCorrections, SummaryRowsTakeThePayloadsFacts) {
     AAFCheckResult result;
-    result.summary = {row("frame_rate", CheckStatus::pass, "25/1", "Edit rate"),
-                      row("edit_rate_vs_picture", CheckStatus::warn, "25 vs 29.97 Drop Frame )"),
-                      row("bit_depth", CheckStatus::fail, "?")};
+    result.summary = {checkRow("frame_rate", CheckStatus::pass, "25/1", "Edit rate"),
+                      checkRow("edit_rate_vs_picture", CheckStatus::warn, "25 vs 29.97 Drop Frame )"),
+                      checkRow("bit_depth", CheckStatus::fail, "?")};
     struct Case {
         std::optional<std::int64_t> bitDepth;
         CheckStatus status;
@@ -99,27 +99,27 @@ TEST(AAFCheckCorrections, SummaryRowsTakeThePayloadsFacts) {
 
 TEST(AAFCheckCorrections, TimecodeRowsFollowTheCompositionLength) {
     AAFCheckResult result;
-    result.fileInfo = {row("aaf_start"), row("composition_length"), row("tracks"), row("aaf_end")};
+    result.fileInfo = {checkRow("aaf_start"), checkRow("composition_length"), checkRow("tracks"), checkRow("aaf_end")};
     auto out = AAFCheckCorrections::applied(result, withTier1("01:00:00:00", "01:10:00:00"));
-    EXPECT_EQ(keys(out.fileInfo), (std::vector<std::string>{"composition_length", "aaf_start", "aaf_end", "tracks"}));
+    EXPECT_EQ(checkKeys(out.fileInfo), (std::vector<std::string>{"composition_length", "aaf_start", "aaf_end", "tracks"}));
     EXPECT_EQ(out.fileInfo[1].label, "Start TC");
     EXPECT_EQ(out.fileInfo[1].value, "01:00:00:00");
     EXPECT_EQ(out.fileInfo[1].status, CheckStatus::info);
     EXPECT_EQ(out.fileInfo[2].value, "01:10:00:00");
 
-    result.fileInfo = {row("tracks"), row("composition_length")};
-    EXPECT_EQ(keys(AAFCheckCorrections::applied(result, withTier1("01:00:00:00")).fileInfo),
+    result.fileInfo = {checkRow("tracks"), checkRow("composition_length")};
+    EXPECT_EQ(checkKeys(AAFCheckCorrections::applied(result, withTier1("01:00:00:00")).fileInfo),
               (std::vector<std::string>{"tracks", "composition_length", "aaf_start"}));
-    result.fileInfo = {row("tracks")};
-    EXPECT_EQ(keys(AAFCheckCorrections::applied(result, withTier1({}, "02:00:00:00")).fileInfo),
+    result.fileInfo = {checkRow("tracks")};
+    EXPECT_EQ(checkKeys(AAFCheckCorrections::applied(result, withTier1({}, "02:00:00:00")).fileInfo),
               (std::vector<std::string>{"tracks", "aaf_end"}));
 
     // Without tier 1 only the old rows go, and only the bit depth and the rate clean-up apply.
-    result.fileInfo = {row("aaf_start"), row("tracks"), row("aaf_end")};
-    result.summary = {row("frame_rate", CheckStatus::pass, "25/1")};
+    result.fileInfo = {checkRow("aaf_start"), checkRow("tracks"), checkRow("aaf_end")};
+    result.summary = {checkRow("frame_rate", CheckStatus::pass, "25/1")};
     AAFSessionPayload bare;
     const auto plain = AAFCheckCorrections::applied(result, bare);
-    EXPECT_EQ(keys(plain.fileInfo), (std::vector<std::string>{"tracks"}));
+    EXPECT_EQ(checkKeys(plain.fileInfo), (std::vector<std::string>{"tracks"}));
     EXPECT_EQ(plain.summary, result.summary);
     EXPECT_TRUE(plain.advisory.empty());
 }
@@ -143,14 +143,14 @@ TEST(AAFCheckVerdict, LightsAndBanners) {
     };
     const Case cases[] = {
         {{}, {}, AAFCheckVerdict::Light::pass, "All 0 critical checks passed. Safe to import or share."},
-        {{row("a"), row("b", CheckStatus::info)}, {}, AAFCheckVerdict::Light::pass,
+        {{checkRow("a"), checkRow("b", CheckStatus::info)}, {}, AAFCheckVerdict::Light::pass,
          "All 2 critical checks passed. Safe to import or share."},
-        {{row("a", CheckStatus::fail)}, {}, AAFCheckVerdict::Light::fail,
+        {{checkRow("a", CheckStatus::fail)}, {}, AAFCheckVerdict::Light::fail,
          "1 critical issue found \u2014 may block clean import."},
-        {{row("a", CheckStatus::warn)}, {}, AAFCheckVerdict::Light::warn, "Importable, but 1 item needs review."},
-        {{row("a", CheckStatus::warn), row("b", CheckStatus::warn)}, {}, AAFCheckVerdict::Light::warn,
+        {{checkRow("a", CheckStatus::warn)}, {}, AAFCheckVerdict::Light::warn, "Importable, but 1 item needs review."},
+        {{checkRow("a", CheckStatus::warn), checkRow("b", CheckStatus::warn)}, {}, AAFCheckVerdict::Light::warn,
          "Importable, but 2 items need review."},
-        {{row("a", CheckStatus::fail), row("w", CheckStatus::warn)}, {row("b", CheckStatus::fail)},
+        {{checkRow("a", CheckStatus::fail), checkRow("w", CheckStatus::warn)}, {checkRow("b", CheckStatus::fail)},
          AAFCheckVerdict::Light::fail,
          "2 critical issues found \u2014 may block clean import. Plus 1 item needing review."},
     };
@@ -158,35 +158,35 @@ TEST(AAFCheckVerdict, LightsAndBanners) {
         AAFCheckResult result;
         result.summary = c.summary;
         result.advisory = c.advisory;
-        result.fileInfo = {row("x", CheckStatus::fail)}; // never counts
+        result.fileInfo = {checkRow("x", CheckStatus::fail)}; // never counts
         const AAFCheckVerdict verdict(result);
         EXPECT_EQ(verdict.light, c.light) << c.banner;
         EXPECT_EQ(verdict.bannerText, c.banner);
     }
     AAFCheckResult mixed;
-    mixed.summary = {row("s1", CheckStatus::warn), row("s2", CheckStatus::fail)};
-    mixed.advisory = {row("a1", CheckStatus::fail), row("a2", CheckStatus::warn)};
+    mixed.summary = {checkRow("s1", CheckStatus::warn), checkRow("s2", CheckStatus::fail)};
+    mixed.advisory = {checkRow("a1", CheckStatus::fail), checkRow("a2", CheckStatus::warn)};
     const AAFCheckVerdict verdict(mixed);
-    EXPECT_EQ(keys(verdict.failItems), (std::vector<std::string>{"s2", "a1"}));
-    EXPECT_EQ(keys(verdict.warnItems), (std::vector<std::string>{"s1", "a2"}));
-    EXPECT_EQ(keys(verdict.issues()), (std::vector<std::string>{"s2", "a1", "s1", "a2"}));
+    EXPECT_EQ(checkKeys(verdict.failItems), (std::vector<std::string>{"s2", "a1"}));
+    EXPECT_EQ(checkKeys(verdict.warnItems), (std::vector<std::string>{"s1", "a2"}));
+    EXPECT_EQ(checkKeys(verdict.issues()), (std::vector<std::string>{"s2", "a1", "s1", "a2"}));
 }
 
 TEST(AAFCheckVerdict, ExplanationLookup) {
-    auto own = row("bit_depth");
+    auto own = checkRow("bit_depth");
     own.explanation = "Own text";
     EXPECT_EQ(AAFCheckVerdict::explanation(own), "Own text");
-    auto empty = row("bit_depth");
+    auto empty = checkRow("bit_depth");
     empty.explanation = "";
     EXPECT_EQ(AAFCheckVerdict::explanation(empty)->substr(0, 10), "Bit depth ");
-    EXPECT_EQ(AAFCheckVerdict::explanation(row("Sample_Rate"))->substr(0, 12), "The standard");
-    EXPECT_EQ(AAFCheckVerdict::explanation(row("unknown", CheckStatus::warn, "v", "Track Names"))->substr(0, 10),
+    EXPECT_EQ(AAFCheckVerdict::explanation(checkRow("Sample_Rate"))->substr(0, 12), "The standard");
+    EXPECT_EQ(AAFCheckVerdict::explanation(checkRow("unknown", CheckStatus::warn, "v", "Track Names"))->substr(0, 10),
               "Tracks wit");
-    EXPECT_EQ(AAFCheckVerdict::explanation(row("startTimecode"))->substr(0, 12), "Professional");
-    auto action = row("unknown");
+    EXPECT_EQ(AAFCheckVerdict::explanation(checkRow("startTimecode"))->substr(0, 12), "Professional");
+    auto action = checkRow("unknown");
     action.action = "Re-export";
     EXPECT_EQ(AAFCheckVerdict::explanation(action), "Re-export");
-    EXPECT_EQ(AAFCheckVerdict::explanation(row("unknown")), std::nullopt);
+    EXPECT_EQ(AAFCheckVerdict::explanation(checkRow("unknown")), std::nullopt);
 }
 
 // The check and the session payload of a corpus AAF, read in this process by the AAF library.
@@ -205,7 +205,7 @@ std::optional<CorpusCheck> corpusCheck(const char* name) {
     return CorpusCheck{check.get(), decode<AAFSessionPayload>(parseJsonText(validator.sessionJSON(file)))};
 }
 
-const CheckEntry* find(const std::vector<CheckEntry>& rows, const std::string& key) {
+const CheckEntry* checkFind(const std::vector<CheckEntry>& rows, const std::string& key) {
     auto at = std::find_if(rows.begin(), rows.end(), [&](const CheckEntry& e) { return e.key == key; });
     return at == rows.end() ? nullptr : &*at;
 }
@@ -218,13 +218,13 @@ TEST(AAFCheckCorrections, CorpusChecks) {
                             [](const CheckEntry& e) { return e.key == "start_tc_zero"; }),
               1);
     EXPECT_EQ(AAFCheckCorrections::applied(once, zero->payload).advisory.size(), once.advisory.size());
-    ASSERT_NE(find(once.fileInfo, "aaf_start"), nullptr);
-    EXPECT_EQ(find(once.fileInfo, "aaf_start")->value, zero->payload.metadata.tier1->start);
+    ASSERT_NE(checkFind(once.fileInfo, "aaf_start"), nullptr);
+    EXPECT_EQ(checkFind(once.fileInfo, "aaf_start")->value, zero->payload.metadata.tier1->start);
 
     const auto df = corpusCheck("MC_TC_29.97_DF.aaf");
     ASSERT_TRUE(df);
     const auto dfCorrected = AAFCheckCorrections::applied(df->check, df->payload);
-    if (const auto* rate = find(dfCorrected.summary, "frame_rate"); rate && df->payload.metadata.tier1 &&
+    if (const auto* rate = checkFind(dfCorrected.summary, "frame_rate"); rate && df->payload.metadata.tier1 &&
                                                                      df->payload.metadata.tier1->videoRate) {
         EXPECT_EQ(rate->label, "Video rate");
         EXPECT_EQ(rate->value.substr(0, 5), "29.97");

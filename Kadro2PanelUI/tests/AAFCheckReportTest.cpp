@@ -11,7 +11,7 @@ using morvane::CheckEntry;
 using morvane::CheckStatus;
 using Tone = AAFCheckReport::Tone;
 
-std::vector<CheckEntry> rows(std::initializer_list<CheckStatus> statuses, const char* prefix = "s") {
+std::vector<CheckEntry> reportRows(std::initializer_list<CheckStatus> statuses, const char* prefix = "s") {
     std::vector<CheckEntry> out;
     for (auto s : statuses) {
         CheckEntry e;
@@ -31,15 +31,15 @@ AAFCheckReport reportOf(AAFCheckResult result, std::string name = "Reel 1.aaf", 
 
 TEST(AAFCheckReport, CardsAndIssues) {
     AAFCheckResult clean;
-    clean.summary = rows({CheckStatus::pass, CheckStatus::info});
-    clean.fileInfo = rows({CheckStatus::fail}, "f"); // never counts
+    clean.summary = reportRows({CheckStatus::pass, CheckStatus::info});
+    clean.fileInfo = reportRows({CheckStatus::fail}, "f"); // never counts
     const auto passed = reportOf(clean);
     EXPECT_EQ(passed.cards, (std::vector<AAFCheckReport::Card>{{Tone::pass, "Ready to import", "All 2 critical checks passed."}}));
     EXPECT_TRUE(passed.issues.empty());
 
     AAFCheckResult mixed;
-    mixed.summary = rows({CheckStatus::warn, CheckStatus::fail, CheckStatus::warn});
-    mixed.advisory = rows({CheckStatus::fail, CheckStatus::warn}, "a");
+    mixed.summary = reportRows({CheckStatus::warn, CheckStatus::fail, CheckStatus::warn});
+    mixed.advisory = reportRows({CheckStatus::fail, CheckStatus::warn}, "a");
     const auto both = reportOf(mixed);
     EXPECT_EQ(both.cards, (std::vector<AAFCheckReport::Card>{
                               {Tone::fail, "2 critical issues found", "May block clean import."},
@@ -49,17 +49,17 @@ TEST(AAFCheckReport, CardsAndIssues) {
     EXPECT_EQ(keys, (std::vector<std::string>{"s1", "a0", "s0", "s2", "a1"}));
 
     AAFCheckResult oneEach;
-    oneEach.summary = rows({CheckStatus::warn});
+    oneEach.summary = reportRows({CheckStatus::warn});
     EXPECT_EQ(reportOf(oneEach).cards,
               (std::vector<AAFCheckReport::Card>{{Tone::review, "1 item needs review", "Importable, but review recommended."}}));
-    oneEach.summary = rows({CheckStatus::fail});
+    oneEach.summary = reportRows({CheckStatus::fail});
     EXPECT_EQ(reportOf(oneEach).cards[0].headline, "1 critical issue found");
 }
 
 TEST(AAFCheckReport, RowsAndColumns) {
     AAFCheckResult result;
-    result.summary = rows({CheckStatus::pass, CheckStatus::pass, CheckStatus::pass, CheckStatus::pass, CheckStatus::pass});
-    result.fileInfo = rows({CheckStatus::info, CheckStatus::info, CheckStatus::info, CheckStatus::info, CheckStatus::info}, "f");
+    result.summary = reportRows({CheckStatus::pass, CheckStatus::pass, CheckStatus::pass, CheckStatus::pass, CheckStatus::pass});
+    result.fileInfo = reportRows({CheckStatus::info, CheckStatus::info, CheckStatus::info, CheckStatus::info, CheckStatus::info}, "f");
     const auto report = reportOf(result);
     const auto summary = report.summaryRows();
     ASSERT_EQ(summary.size(), 3u);

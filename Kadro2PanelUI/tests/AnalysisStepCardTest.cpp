@@ -12,49 +12,49 @@
 namespace kadro {
 namespace {
 
-using Phase = SessionAnalysis::Phase;
-using Step = SessionAnalysis::Step;
+using AnalysisPhase = SessionAnalysis::Phase;
+using AnalysisStep = SessionAnalysis::Step;
 using FP = SessionAnalysis::FileProgress;
 using Look = AnalysisStepCardModel::Tick::Look;
 using Tint = AnalysisStepCardModel::Tint;
 
-std::string aafLabel(Step s) {
+std::string aafLabel(AnalysisStep s) {
     switch (s) {
-    case Step::reading: return "Reading AAF file";
-    case Step::extracting: return "Extracting audio";
-    case Step::classifying: return "Classifying clips";
+    case AnalysisStep::reading: return "Reading AAF file";
+    case AnalysisStep::extracting: return "Extracting audio";
+    case AnalysisStep::classifying: return "Classifying clips";
     }
     return {};
 }
-std::string sessionLabel(Step s) { return s == Step::extracting ? "Preparing audio" : aafLabel(s); }
+std::string sessionLabel(AnalysisStep s) { return s == AnalysisStep::extracting ? "Preparing audio" : aafLabel(s); }
 
 TEST(AnalysisStepCardModel, FractionsCountersAndDetails) {
     struct Case {
-        Phase phase;
+        AnalysisPhase phase;
         std::optional<FP> fp;
         double fraction;
         int counter;
         const char* detail;
     };
     const Case cases[] = {
-        {Phase::reading(), std::nullopt, 0, 1, "Reading\u2026"},
-        {Phase::reading(), FP{1, 4, "b"}, 0, 1, "Reading\u2026"},
-        {Phase::extracting(), std::nullopt, 1.0 / 3, 2, "Extracting\u2026"},
-        {Phase::extracting(), FP{1, 4, "b"}, 1.0 / 3 + 1.0 / 12, 2, "Extracting\u2026"},
-        {Phase::classifying(ClassificationProgress::classifyingClips(1, 8)), std::nullopt, 2.0 / 3 + 1.0 / 24, 3,
+        {AnalysisPhase::reading(), std::nullopt, 0, 1, "Reading\u2026"},
+        {AnalysisPhase::reading(), FP{1, 4, "b"}, 0, 1, "Reading\u2026"},
+        {AnalysisPhase::extracting(), std::nullopt, 1.0 / 3, 2, "Extracting\u2026"},
+        {AnalysisPhase::extracting(), FP{1, 4, "b"}, 1.0 / 3 + 1.0 / 12, 2, "Extracting\u2026"},
+        {AnalysisPhase::classifying(ClassificationProgress::classifyingClips(1, 8)), std::nullopt, 2.0 / 3 + 1.0 / 24, 3,
          "1 / 8 \u00b7 13%"},
-        {Phase::classifying(ClassificationProgress::classifyingClips(1, 2)), FP{1, 2, "b"}, 2.0 / 3 + 0.75 / 3, 3,
+        {AnalysisPhase::classifying(ClassificationProgress::classifyingClips(1, 2)), FP{1, 2, "b"}, 2.0 / 3 + 0.75 / 3, 3,
          "1 / 2 \u00b7 50%"},
-        {Phase::classifying(ClassificationProgress::classifyingClips(0, 0)), std::nullopt, 2.0 / 3, 3, "Starting\u2026"},
-        {Phase::classifying(ClassificationProgress::classifyingClips(0, 0)), FP{1, 4, "b"}, 2.0 / 3 + 1.0 / 12, 3,
+        {AnalysisPhase::classifying(ClassificationProgress::classifyingClips(0, 0)), std::nullopt, 2.0 / 3, 3, "Starting\u2026"},
+        {AnalysisPhase::classifying(ClassificationProgress::classifyingClips(0, 0)), FP{1, 4, "b"}, 2.0 / 3 + 1.0 / 12, 3,
          "Starting\u2026"},
-        {Phase::classifying(ClassificationProgress::pairingTracks()), std::nullopt, 2.0 / 3, 3, "Starting\u2026"},
-        {Phase::classifying(ClassificationProgress::weighingEvidence()), std::nullopt, 1, 3, "Organizing\u2026"},
-        {Phase::classifying(ClassificationProgress::reorganizing()), FP{0, 2, "a"}, 2.0 / 3 + 0.5 / 3, 3, "Organizing\u2026"},
-        {Phase::classifying(ClassificationProgress::finished(37)), std::nullopt, 1, 3, "37 clips"},
-        {Phase::failed(Step::extracting, "x"), FP{1, 4, "b"}, 1.0 / 3, 2, "Failed"},
-        {Phase::failed(Step::classifying, "x"), std::nullopt, 2.0 / 3, 3, "Failed"},
-        {Phase::finished(), std::nullopt, 1, 3, "Done"},
+        {AnalysisPhase::classifying(ClassificationProgress::pairingTracks()), std::nullopt, 2.0 / 3, 3, "Starting\u2026"},
+        {AnalysisPhase::classifying(ClassificationProgress::weighingEvidence()), std::nullopt, 1, 3, "Organizing\u2026"},
+        {AnalysisPhase::classifying(ClassificationProgress::reorganizing()), FP{0, 2, "a"}, 2.0 / 3 + 0.5 / 3, 3, "Organizing\u2026"},
+        {AnalysisPhase::classifying(ClassificationProgress::finished(37)), std::nullopt, 1, 3, "37 clips"},
+        {AnalysisPhase::failed(AnalysisStep::extracting, "x"), FP{1, 4, "b"}, 1.0 / 3, 2, "Failed"},
+        {AnalysisPhase::failed(AnalysisStep::classifying, "x"), std::nullopt, 2.0 / 3, 3, "Failed"},
+        {AnalysisPhase::finished(), std::nullopt, 1, 3, "Done"},
     };
     for (const auto& c : cases) {
         const auto m = AnalysisStepCardModel::of(c.phase, c.fp, aafLabel, "a.aaf");
@@ -62,8 +62,8 @@ TEST(AnalysisStepCardModel, FractionsCountersAndDetails) {
         EXPECT_EQ(m.counter, c.counter) << c.detail;
         EXPECT_EQ(m.detail, c.detail);
     }
-    EXPECT_EQ(AnalysisStepCardModel::of(Phase::extracting(), std::nullopt, sessionLabel, "s").detail, "Preparing\u2026");
-    EXPECT_EQ(AnalysisStepCardModel::of(Phase::reading(), std::nullopt, aafLabel, "a").arcEnd(), 0.02);
+    EXPECT_EQ(AnalysisStepCardModel::of(AnalysisPhase::extracting(), std::nullopt, sessionLabel, "s").detail, "Preparing\u2026");
+    EXPECT_EQ(AnalysisStepCardModel::of(AnalysisPhase::reading(), std::nullopt, aafLabel, "a").arcEnd(), 0.02);
 }
 
 TEST(AnalysisStepCardModel, TicksTintsAndLabels) {
@@ -72,7 +72,7 @@ TEST(AnalysisStepCardModel, TicksTintsAndLabels) {
         for (const auto& t : m.ticks) out.emplace_back(t.look, t.symbol);
         return out;
     };
-    const auto reading = AnalysisStepCardModel::of(Phase::reading(), std::nullopt, aafLabel, "a");
+    const auto reading = AnalysisStepCardModel::of(AnalysisPhase::reading(), std::nullopt, aafLabel, "a");
     EXPECT_EQ(looks(reading), (std::vector<std::pair<Look, std::string>>{
                                   {Look::current, "circle.dotted"}, {Look::later, "circle"}, {Look::later, "circle"}}));
     EXPECT_EQ(reading.stepLabel, "Reading AAF file");
@@ -80,7 +80,7 @@ TEST(AnalysisStepCardModel, TicksTintsAndLabels) {
     EXPECT_EQ(reading.tint, Tint::running);
     EXPECT_TRUE(reading.isRunning);
 
-    const auto failed = AnalysisStepCardModel::of(Phase::failed(Step::extracting, "x"), std::nullopt, sessionLabel, "s");
+    const auto failed = AnalysisStepCardModel::of(AnalysisPhase::failed(AnalysisStep::extracting, "x"), std::nullopt, sessionLabel, "s");
     EXPECT_EQ(looks(failed), (std::vector<std::pair<Look, std::string>>{{Look::done, "checkmark.circle.fill"},
                                                                          {Look::failed, "xmark.circle.fill"},
                                                                          {Look::later, "circle"}}));
@@ -88,7 +88,7 @@ TEST(AnalysisStepCardModel, TicksTintsAndLabels) {
     EXPECT_EQ(failed.tint, Tint::failed);
     EXPECT_FALSE(failed.isRunning);
 
-    const auto done = AnalysisStepCardModel::of(Phase::finished(), std::nullopt, aafLabel, "a");
+    const auto done = AnalysisStepCardModel::of(AnalysisPhase::finished(), std::nullopt, aafLabel, "a");
     EXPECT_EQ(done.stepLabel, "Analysis complete");
     EXPECT_EQ(done.counterText(), "3/3");
     EXPECT_EQ(done.tint, Tint::finished);

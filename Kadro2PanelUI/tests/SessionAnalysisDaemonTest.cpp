@@ -27,8 +27,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace kadro::testing;
 using namespace std::chrono_literals;
-using Phase = SessionAnalysis::Phase;
-using Kind = Phase::Kind;
+using AnalysisPhase = SessionAnalysis::Phase;
 
 std::shared_ptr<SessionAnalysis> analysisOver(std::shared_ptr<KadroPanelClient> client, AnalysisSource source,
                                               std::shared_ptr<ProjectManager> manager) {
@@ -55,7 +54,7 @@ TEST_F(SessionAnalysisEndToEndTest, OneAAFAndTwoArrangedAAFsAnalysedByTheDaemon)
     auto single = analysisOver(client, AnalysisSource::aaf(dir / "PR_WAV_Internal.aaf"), manager);
     single->start();
     ASSERT_TRUE(pumpUntil([&] { return !single->isRunning() && single->check(); }, 240s)) << daemonLog();
-    ASSERT_EQ(single->phase(), Phase::finished()) << single->phase().message << daemonLog();
+    ASSERT_EQ(single->phase(), AnalysisPhase::finished()) << single->phase().message << daemonLog();
     ASSERT_TRUE(manager->project());
     EXPECT_FALSE(manager->project()->tracks.empty());
     EXPECT_TRUE(single->infoRows());
@@ -80,7 +79,7 @@ TEST_F(SessionAnalysisEndToEndTest, OneAAFAndTwoArrangedAAFsAnalysedByTheDaemon)
     auto multi = analysisOver(client, AnalysisSource::multiAAF(plan), manager);
     multi->start();
     ASSERT_TRUE(pumpUntil([&] { return !multi->isRunning(); }, 240s)) << daemonLog();
-    ASSERT_EQ(multi->phase(), Phase::finished()) << multi->phase().message << daemonLog();
+    ASSERT_EQ(multi->phase(), AnalysisPhase::finished()) << multi->phase().message << daemonLog();
     EXPECT_TRUE(multi->skippedFiles().empty());
     ASSERT_TRUE(multi->multiAAFManifest());
     EXPECT_EQ(multi->multiAAFManifest()->entries.size(), 2u);

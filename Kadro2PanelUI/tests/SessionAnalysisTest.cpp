@@ -19,9 +19,9 @@ namespace fs = std::filesystem;
 using namespace kadro::testing;
 using morvane::AAFCheckResult;
 using morvane::AAFSessionPayload;
-using Kind = SessionAnalysis::Phase::Kind;
-using Phase = SessionAnalysis::Phase;
-using Step = SessionAnalysis::Step;
+using AnalysisKind = SessionAnalysis::Phase::Kind;
+using AnalysisPhase = SessionAnalysis::Phase;
+using AnalysisStep = SessionAnalysis::Step;
 
 AAFSessionPayload payloadNamed(const std::string& name, std::int64_t tracks = 2, std::int64_t rate = 48000) {
     AAFSessionPayload p;
@@ -99,12 +99,12 @@ TEST_F(SingleAAFRun, PhasesProjectsAndACheckAfterFinished) {
     analysis->start();
     analysis->start();
     ASSERT_TRUE(pumpUntil([&] { return reader->calls.size() == 1; }));
-    EXPECT_EQ(analysis->phase(), Phase::reading());
+    EXPECT_EQ(analysis->phase(), AnalysisPhase::reading());
     EXPECT_EQ(analysis->status().label, "Reading session");
     EXPECT_FALSE(analysis->canContinue());
 
     reader->gates.open("session:a.aaf");
-    ASSERT_TRUE(pumpUntil([&] { return analysis->phase().kind == Kind::extracting; }));
+    ASSERT_TRUE(pumpUntil([&] { return analysis->phase().kind == AnalysisKind::extracting; }));
     EXPECT_EQ(analysis->title(), "Reel A");
     EXPECT_TRUE(analysis->infoRows());
     EXPECT_EQ(analysis->status(), (AnalysisStatus{AnalysisStatus::Level::ok, "Ready to import"}));
@@ -121,7 +121,7 @@ TEST_F(SingleAAFRun, PhasesProjectsAndACheckAfterFinished) {
     EXPECT_EQ(analysis->backgroundStatusWidest(), "Analyzing 8/8");
 
     classifier->gates.open("classify:Reel A");
-    ASSERT_TRUE(pumpUntil([&] { return analysis->phase() == Phase::finished(); }));
+    ASSERT_TRUE(pumpUntil([&] { return analysis->phase() == AnalysisPhase::finished(); }));
     EXPECT_EQ(stops, 1);
     EXPECT_EQ(clock->sleeps(), std::vector<Duration>{std::chrono::seconds(1)});
     EXPECT_TRUE(manager->canShowOriginal());
@@ -149,13 +149,13 @@ TEST_F(SingleAAFRun, FailuresByStep) {
     struct Case {
         bool reads, extracts;
         std::optional<std::string> classification;
-        Step step;
+        AnalysisStep step;
         std::string message;
     };
     const Case cases[] = {
-        {false, false, {}, Step::reading, "Couldn't read this AAF file. Try re-exporting it from Pro Tools."},
-        {true, false, {}, Step::extracting, "Couldn't extract audio from this AAF. Some media may be offline."},
-        {true, true, "The model is missing.", Step::classifying, "The model is missing."},
+        {false, false, {}, AnalysisStep::reading, "Couldn't read this AAF file. Try re-exporting it from Pro Tools."},
+        {true, false, {}, AnalysisStep::extracting, "Couldn't extract audio from this AAF. Some media may be offline."},
+        {true, true, "The model is missing.", AnalysisStep::classifying, "The model is missing."},
     };
     for (const auto& c : cases) {
         reader = std::make_shared<FakeAAFReader>();
@@ -168,13 +168,13 @@ TEST_F(SingleAAFRun, FailuresByStep) {
         auto analysis = make(AnalysisSource::aaf("/media/a.aaf"));
         analysis->start();
         ASSERT_TRUE(pumpUntil([&] { return ended(*analysis); })) << c.message;
-        EXPECT_EQ(analysis->phase(), Phase::failed(c.step, c.message));
+        EXPECT_EQ(analysis->phase(), AnalysisPhase::failed(c.step, c.message));
         EXPECT_TRUE(analysis->canContinue());
         EXPECT_EQ(analysis->status().label, "Cannot import");
         // State reached before the failure stays: the facts and the unextracted timeline.
         EXPECT_EQ(analysis->info().has_value(), c.reads);
         EXPECT_EQ(manager->project().has_value(), c.reads);
-        if (c.step == Step::extracting) {
+        if (c.step == AnalysisStep::extracting) {
             EXPECT_EQ(manager->project()->tracks.size(), 2u);
         }
         const auto failed = log.messages(std::string("[Analysis] ") + SessionAnalysis::caseName(c.step) + " failed: ");
@@ -200,11 +200,11 @@ TEST_F(SingleAAFRun, CancelDuringExtractionChangesNothingMore) {
     reader->gates.hold("check:a.aaf");
     auto analysis = make(AnalysisSource::aaf("/media/a.aaf"));
     analysis->start();
-    ASSERT_TRUE(pumpUntil([&] { return analysis->phase().kind == Kind::extracting && reader->inFlight == 2; }));
+    ASSERT_TRUE(pumpUntil([&] { return analysis->phase().kind == AnalysisKind::extracting && reader->inFlight == 2; }));
     analysis->cancel();
     ASSERT_TRUE(pumpUntil([&] { return reader->inFlight == 0; }));
     QCoreApplication::processEvents();
-    EXPECT_EQ(analysis->phase(), Phase::extracting());
+    EXPECT_EQ(analysis->phase(), AnalysisPhase::extracting());
     EXPECT_TRUE(classifier->calls.empty());
     EXPECT_FALSE(analysis->check());
     EXPECT_EQ(manager->project()->tracks.size(), 2u);
@@ -245,7 +245,7 @@ TEST_F(MultiAAFRun, AllReadsFailing) {
     analysis->start();
     ASSERT_TRUE(pumpUntil([&] { return ended(*analysis); }));
     EXPECT_EQ(analysis->phase(),
-              Phase::failed(Step::reading, "Couldn't analyze any of the selected AAFs. Try re-exporting them from Pro Tools."));
+              AnalysisPhase::failed(AnalysisStep::reading, "Couldn't analyze any of the selected AAFs. Try re-exporting them from Pro Tools."));
     EXPECT_EQ(analysis->skippedFiles(), (std::vector<std::string>{"a.aaf", "b.aaf"}));
     for (const auto& page : *analysis->pages()) {
         EXPECT_TRUE(page.isCheckDone);
@@ -260,14 +260,14 @@ TEST_F(MultiAAFRun, OneUnreadableFileIsSkipped) {
     LogCapture log;
     auto analysis = make(AnalysisSource::multiAAF(planOf({entryFor("a.aaf"), entryFor("b.aaf", 96000)})));
     analysis->start();
-    ASSERT_TRUE(pumpUntil([&] { return analysis->phase().kind == Kind::extracting; }));
+    ASSERT_TRUE(pumpUntil([&] { return analysis->phase().kind == AnalysisKind::extracting; }));
     EXPECT_EQ(analysis->skippedFiles(), std::vector<std::string>{"b.aaf"});
     EXPECT_EQ(analysis->fileProgress(), (SessionAnalysis::FileProgress{0, 2, "a.aaf"}));
     EXPECT_EQ(analysis->fileLine(), "Analyzing 1/2: a.aaf");
     EXPECT_FALSE(analysis->canContinue());
     reader->gates.open("extract:a.aaf");
     ASSERT_TRUE(pumpUntil([&] { return ended(*analysis); }));
-    EXPECT_EQ(analysis->phase(), Phase::finished());
+    EXPECT_EQ(analysis->phase(), AnalysisPhase::finished());
     EXPECT_EQ(std::count(reader->calls.begin(), reader->calls.end(), "extract:b.aaf"), 0);
     ASSERT_TRUE(analysis->multiAAFManifest());
     EXPECT_EQ(analysis->aafPaths(), std::vector<std::string>{"/media/a.aaf"});
@@ -314,7 +314,7 @@ TEST_F(MultiAAFRun, AllExtractionsFailing) {
     analysis->start();
     ASSERT_TRUE(pumpUntil([&] { return ended(*analysis); }));
     EXPECT_EQ(analysis->phase(),
-              Phase::failed(Step::extracting, "Couldn't analyze any of the selected AAFs. Try re-exporting them from Pro Tools."));
+              AnalysisPhase::failed(AnalysisStep::extracting, "Couldn't analyze any of the selected AAFs. Try re-exporting them from Pro Tools."));
     EXPECT_EQ(analysis->skippedFiles(), (std::vector<std::string>{"a.aaf", "b.aaf"}));
     ASSERT_TRUE(manager->project()); // the first preview stays
     EXPECT_EQ(manager->project()->name, "Multi-AAF");
@@ -334,7 +334,7 @@ TEST_F(MultiAAFRun, PreviewStartsOnFrameBoundaries) {
     reader->gates.hold("extract:a.aaf");
     auto analysis = make(AnalysisSource::multiAAF(planOf({entryFor("a.aaf", 48100), entryFor("b.aaf", 49920)})));
     analysis->start();
-    ASSERT_TRUE(pumpUntil([&] { return analysis->phase().kind == Kind::extracting; }));
+    ASSERT_TRUE(pumpUntil([&] { return analysis->phase().kind == AnalysisKind::extracting; }));
     std::vector<std::int64_t> starts;
     for (const auto& track : manager->project()->tracks)
         for (const auto& placed : track.clips) starts.push_back(placed.startSample);
@@ -361,7 +361,7 @@ TEST_F(MultiAAFRun, TwelveEntriesNoneSkippedWithinTheRequestBound) {
         const auto& p = *analysis->pages();
         return std::all_of(p.begin(), p.end(), [](const auto& page) { return page.check.has_value(); });
     }));
-    EXPECT_EQ(analysis->phase(), Phase::finished());
+    EXPECT_EQ(analysis->phase(), AnalysisPhase::finished());
     EXPECT_TRUE(analysis->skippedFiles().empty());
     EXPECT_EQ(classifier->calls.size(), 12u);
     EXPECT_EQ(analysis->multiAAFManifest()->entries.size(), 12u);
@@ -376,11 +376,11 @@ TEST_F(MultiAAFRun, CancelDuringExtraction) {
     reader->gates.hold("extract:a.aaf");
     auto analysis = make(AnalysisSource::multiAAF(planOf({entryFor("a.aaf"), entryFor("b.aaf")})));
     analysis->start();
-    ASSERT_TRUE(pumpUntil([&] { return analysis->phase().kind == Kind::extracting; }));
+    ASSERT_TRUE(pumpUntil([&] { return analysis->phase().kind == AnalysisKind::extracting; }));
     analysis->cancel();
     ASSERT_TRUE(pumpUntil([&] { return reader->inFlight == 0; }));
     QCoreApplication::processEvents();
-    EXPECT_EQ(analysis->phase(), Phase::extracting());
+    EXPECT_EQ(analysis->phase(), AnalysisPhase::extracting());
     EXPECT_EQ(std::count(reader->calls.begin(), reader->calls.end(), "extract:b.aaf"), 0);
     EXPECT_FALSE(analysis->multiAAFManifest());
     EXPECT_TRUE(classifier->calls.empty());
@@ -437,14 +437,14 @@ TEST_F(ProToolsRun, TheErrorRuleMessages) {
         auto analysis = make(AnalysisSource::proToolsSession(ZedizoveSource::sessionFile("/s/Mix.ptx")));
         analysis->start();
         ASSERT_TRUE(pumpUntil([&] { return ended(*analysis); })) << c.message;
-        EXPECT_EQ(analysis->phase(), Phase::failed(Step::reading, c.message));
+        EXPECT_EQ(analysis->phase(), AnalysisPhase::failed(AnalysisStep::reading, c.message));
         EXPECT_EQ(analysis->waitingLine(), std::nullopt);
         EXPECT_FALSE(manager->project());
     }
     auto none = make(AnalysisSource::proToolsSession(ZedizoveSource::currentSession()), false);
     none->start();
     ASSERT_TRUE(pumpUntil([&] { return ended(*none); }));
-    EXPECT_EQ(none->phase(), Phase::failed(Step::reading, "Couldn't read the current Pro Tools session."));
+    EXPECT_EQ(none->phase(), AnalysisPhase::failed(AnalysisStep::reading, "Couldn't read the current Pro Tools session."));
 }
 
 TEST_F(ProToolsRun, WaitingLinesInOrderAndThreeMXFWithTheSecondFailing) {
@@ -462,13 +462,13 @@ TEST_F(ProToolsRun, WaitingLinesInOrderAndThreeMXFWithTheSecondFailing) {
     analysis = make(AnalysisSource::proToolsSession(ZedizoveSource::sessionFile("/s/Mix.ptx")));
     analysis->start();
     ASSERT_TRUE(pumpUntil([&] { return ended(*analysis); }));
-    EXPECT_EQ(analysis->phase(), Phase::finished());
+    EXPECT_EQ(analysis->phase(), AnalysisPhase::finished());
     EXPECT_EQ(lines, (std::vector<std::string>{"<none>", "Converting 1/3: a.mxf", "Converting 2/3: b.MXF",
                                                "Converting 3/3: c.mxf", "<none>"}));
     EXPECT_EQ(converter->calls, (std::vector<std::string>{"/m/a.mxf", "/m/b.MXF", "/m/c.mxf"}));
     EXPECT_EQ(log.messages("[Analysis] Converted"), std::vector<std::string>{"[Analysis] Converted 2/3 MXF sources"});
     EXPECT_EQ(analysis->title(), "Mix");
-    EXPECT_EQ(analysis->label(Step::extracting), "Preparing audio");
+    EXPECT_EQ(analysis->label(AnalysisStep::extracting), "Preparing audio");
     EXPECT_EQ(analysis->fileLine(), "Mix.ptx");
     std::vector<std::string> urls;
     for (const auto& [id, clip] : manager->originalProject()->clips) urls.push_back(clip.fileURL.value_or("-"));
@@ -484,7 +484,7 @@ TEST_F(ProToolsRun, CurrentSessionWithoutMXFNeverConverts) {
     EXPECT_EQ(analysis->placeholderTitle(), "Reading session\u2026");
     analysis->start();
     ASSERT_TRUE(pumpUntil([&] { return ended(*analysis); }));
-    EXPECT_EQ(analysis->phase(), Phase::finished());
+    EXPECT_EQ(analysis->phase(), AnalysisPhase::finished());
     EXPECT_TRUE(loader->opened.empty());
     EXPECT_TRUE(converter->calls.empty());
     EXPECT_EQ(analysis->fileLine(), "Mix.ptx");
