@@ -6,7 +6,7 @@
 #include "Kadro2PanelUI/Core/Services/Project/ProjectManager.h"
 #include "Kadro2PanelUI/tests/SessionAnalysisFakes.h"
 
-#include "KadroApp/ProTools/ProToolsSessionLoadingError.h"
+#include "KadroApp/ProTools/ProToolsSessionError.h"
 #include "KadroShared/Core/Async/ManualClock.h"
 #include "KadroShared/Testing/LogCapture.h"
 
@@ -418,15 +418,15 @@ TEST_F(ProToolsRun, TheErrorRuleMessages) {
         std::string message;
     };
     const Case cases[] = {
-        {std::make_exception_ptr(ProToolsSessionLoadingError::sessionDidNotOpen("Mix.ptx")), true,
+        {std::make_exception_ptr(ProToolsSessionError::sessionDidNotOpen("Mix.ptx")), true,
          "Pro Tools did not open Mix.ptx. Open it in Pro Tools and use the current session."},
-        {std::make_exception_ptr(ProToolsSessionLoadingError::unreadable("export failed")), false,
+        {std::make_exception_ptr(ProToolsSessionError::unreadable("export failed")), false,
          "Couldn't read the current Pro Tools session."},
-        {std::make_exception_ptr(ProToolsSessionLoadingError::proToolsNotInstalled()), true,
+        {std::make_exception_ptr(ProToolsSessionError::proToolsNotInstalled()), true,
          "Pro Tools is not installed on this Mac."},
-        {std::make_exception_ptr(ProToolsSessionLoadingError::proToolsDidNotStart()), true,
+        {std::make_exception_ptr(ProToolsSessionError::proToolsDidNotStart()), true,
          "Pro Tools did not respond. Open it and try again."},
-        {std::make_exception_ptr(ProToolsSessionLoadingError::noSession()), false, "No session is open in Pro Tools"},
+        {std::make_exception_ptr(ProToolsSessionError::noSession()), false, "No session is open in Pro Tools"},
         {std::make_exception_ptr(std::runtime_error("socket closed")), false, "Couldn't read the current Pro Tools session."},
     };
     for (const auto& c : cases) {

@@ -8,7 +8,7 @@
 #include "Kadro2PanelUI/Core/AAF/AAFSessionMapper.h"
 #include "Kadro2PanelUI/Core/PTX/ProToolsSessionMedia.h"
 
-#include "KadroApp/ProTools/ProToolsSessionLoadingError.h"
+#include "KadroApp/ProTools/ProToolsSessionError.h"
 #include "KadroShared/Core/Utils/Log.h"
 
 namespace kadro {
@@ -21,7 +21,7 @@ const char* const proToolsUnreadableSession = "Couldn't read the current Pro Too
 void SessionAnalysis::failLoading(std::exception_ptr error) {
     try {
         std::rethrow_exception(error);
-    } catch (const ProToolsSessionLoadingError& e) {
+    } catch (const ProToolsSessionError& e) {
         fail(Step::reading, e.message(), error);
     } catch (...) {
         fail(Step::reading, proToolsUnreadableSession, error);
