@@ -428,6 +428,7 @@ TEST_F(ProToolsRun, TheErrorRuleMessages) {
          "Pro Tools did not respond. Open it and try again."},
         {std::make_exception_ptr(ProToolsSessionError::noSession()), false, "No session is open in Pro Tools"},
         {std::make_exception_ptr(std::runtime_error("socket closed")), false, "Couldn't read the current Pro Tools session."},
+        {std::make_exception_ptr(ProToolsSessionError::noFolder()), false, "Couldn't read the current Pro Tools session."},
     };
     for (const auto& c : cases) {
         loader = std::make_shared<FakeSessionLoader>();

@@ -16,13 +16,25 @@ namespace {
 
 const char* const proToolsUnreadableSession = "Couldn't read the current Pro Tools session.";
 
+// The loader's own failures, whose message the user reads.
+bool isLoadingFailure(ProToolsSessionFailure failure) {
+    switch (failure) {
+    case ProToolsSessionFailure::sessionDidNotOpen:
+    case ProToolsSessionFailure::unreadable:
+    case ProToolsSessionFailure::proToolsNotInstalled:
+    case ProToolsSessionFailure::proToolsDidNotStart:
+    case ProToolsSessionFailure::noSession: return true;
+    default: return false;
+    }
+}
+
 } // namespace
 
 void SessionAnalysis::failLoading(std::exception_ptr error) {
     try {
         std::rethrow_exception(error);
     } catch (const ProToolsSessionError& e) {
-        fail(Step::reading, e.message(), error);
+        fail(Step::reading, isLoadingFailure(e.kind()) ? e.message() : proToolsUnreadableSession, error);
     } catch (...) {
         fail(Step::reading, proToolsUnreadableSession, error);
     }
