@@ -15,6 +15,7 @@
 #include "NorviProToolsKit/Client/GRPCChannelPTSLTransport.h"
 #include "NorviProToolsKit/Client/GRPCPTSLClient.h"
 #include "NorviProToolsKit/Client/GRPCPTSLExtensionClient.h"
+#include "NorviProToolsKit/Client/PTSLEndpoint.h"
 #include "NorviProToolsKit/LiveSession/ProToolsVersionReader.h"
 
 #include "KadroShared/Core/Async/ContinuousClock.h"
@@ -24,29 +25,17 @@
 #include "KadroShared/Core/Async/WorkerPool.h"
 #include "KadroShared/Core/Config/AppBundle.h"
 #include "KadroShared/Core/Platform/PlatformFolders.h"
-#include "KadroShared/Core/Platform/UIAutomationSocket.h"
 #include "KadroShared/Core/Utils/Log.h"
 
-#include <charconv>
-#include <cstdlib>
-#include <cstring>
 
 namespace kadro {
 
 DaemonContainerOptions DaemonContainerOptions::fromEnvironment() {
     DaemonContainerOptions options;
-    if (const auto overridden = port(std::getenv(portVariable))) options.ptslPort = *overridden;
+    options.ptslPort = norvi::protools::PTSLEndpoint::configuredPort();
     options.bundledTools = BundledTools::beside(programDirectory());
     options.logDirectory = LogFileSink::defaultDirectory();
     return options;
-}
-
-std::optional<std::int64_t> DaemonContainerOptions::port(const char* text) {
-    if (!text || !*text) return std::nullopt;
-    std::int64_t value = 0;
-    const auto [end, error] = std::from_chars(text, text + std::strlen(text), value);
-    if (error != std::errc() || *end != '\0' || value < 1 || value > 65535) return std::nullopt;
-    return value;
 }
 
 namespace {
@@ -54,14 +43,8 @@ namespace {
 // The three backends of the stand-in's user-interface socket, unless the options bring their own.
 void fillBackends(DaemonContainerOptions& options) {
     if (options.accessibility && options.workspace && options.input) return;
-    std::shared_ptr<StandInUIClient> socket;
-    try {
-        socket = std::make_shared<StandInUIClient>(UIAutomationSocket::path());
-    } catch (const std::exception& error) {
-        // A folder that is not safe to use: the client finds nobody there and the automation refuses.
-        Log::general().error(std::string("[Helper] user-interface socket unavailable: ") + error.what());
-        socket = std::make_shared<StandInUIClient>(std::filesystem::path());
-    }
+    // A folder that is not safe to use: the client finds nobody there and the automation refuses.
+    const auto socket = StandInUIClient::standard("[Helper] ");
     if (!options.accessibility) options.accessibility = socket;
     if (!options.workspace) options.workspace = socket;
     if (!options.input) options.input = socket;

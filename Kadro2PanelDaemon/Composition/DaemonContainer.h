@@ -30,7 +30,6 @@ namespace kadro {
 struct DaemonContainerOptions {
     static constexpr const char* host = "127.0.0.1";
     static constexpr std::int64_t defaultPort = 31416;
-    static constexpr const char* portVariable = "KADRO_PTSL_PORT";
 
     // Pro Tools' scripting port on the loopback host.
     std::int64_t ptslPort = defaultPort;
@@ -44,11 +43,9 @@ struct DaemonContainerOptions {
     // Every wait on Pro Tools; the continuous clock when absent.
     std::shared_ptr<Clock> clock;
 
-    // The installed layout around the program, the default log folder, and $KADRO_PTSL_PORT (1 to 65535)
-    // in place of the standard port.
+    // The installed layout around the program, the default log folder, and the scripting port the
+    // environment names (PTSLEndpoint::configuredPort).
     static DaemonContainerOptions fromEnvironment();
-    // The port a text names; none unless it is a whole number from 1 to 65535.
-    static std::optional<std::int64_t> port(const char* text);
 };
 
 class DaemonContainer {

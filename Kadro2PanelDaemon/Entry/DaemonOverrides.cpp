@@ -3,6 +3,8 @@
 #include "Kadro2PanelDaemon/Composition/DaemonContainer.h"
 #include "Kadro2PanelDaemon/Entry/Kadro2PanelDaemon.h"
 
+#include "NorviProToolsKit/Client/PTSLEndpoint.h"
+
 #include "KadroShared/Core/Platform/UIAutomationSocket.h"
 
 #include <cstdlib>
@@ -39,9 +41,9 @@ std::optional<std::string> socketFolderRefusal(const char* text) {
 } // namespace
 
 std::optional<std::string> DaemonOverrides::refusal() {
-    if (const char* port = setValue(DaemonContainerOptions::portVariable);
-        port && !DaemonContainerOptions::port(port))
-        return std::string(DaemonContainerOptions::portVariable) + " is not a port from 1 to 65535: " + port;
+    using norvi::protools::PTSLEndpoint;
+    if (const char* port = setValue(PTSLEndpoint::portVariable); port && !PTSLEndpoint::parsePort(port))
+        return std::string(PTSLEndpoint::portVariable) + " is not a port from 1 to 65535: " + port;
     if (const char* idle = setValue(Kadro2PanelDaemon::idleTimeoutVariable);
         idle && !Kadro2PanelDaemon::idleTimeout(idle))
         return std::string(Kadro2PanelDaemon::idleTimeoutVariable) +

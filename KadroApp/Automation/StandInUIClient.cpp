@@ -100,6 +100,15 @@ double seconds(std::chrono::nanoseconds d) {
 
 } // namespace
 
+std::shared_ptr<StandInUIClient> StandInUIClient::standard(const std::string& logPrefix) {
+    try {
+        return std::make_shared<StandInUIClient>(UIAutomationSocket::path());
+    } catch (const std::exception& error) {
+        Log::general().error(logPrefix + "user-interface socket unavailable: " + error.what());
+        return std::make_shared<StandInUIClient>(std::filesystem::path());
+    }
+}
+
 StandInUIClient::StandInUIClient(std::filesystem::path socketPath) : socketPath_(std::move(socketPath)) {}
 
 StandInUIClient::~StandInUIClient() {

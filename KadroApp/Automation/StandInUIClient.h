@@ -13,8 +13,10 @@
 
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
+#include <string>
 
 namespace kadro {
 
@@ -24,6 +26,9 @@ public:
 
     // Dials `socketPath` (the stand-in's "ui.sock") on the first call.
     explicit StandInUIClient(std::filesystem::path socketPath);
+    // Over the standard socket (UIAutomationSocket::path()); a socket folder that is not safe to use is
+    // logged with `logPrefix`, and the client then finds nobody.
+    static std::shared_ptr<StandInUIClient> standard(const std::string& logPrefix);
     ~StandInUIClient() override;
     StandInUIClient(const StandInUIClient&) = delete;
     StandInUIClient& operator=(const StandInUIClient&) = delete;
