@@ -99,6 +99,31 @@ TEST_F(SplitSessionPreparerTest, NewSessionClosesTheOpenOneSavingAndWaitsForTheN
     EXPECT_EQ(clock->sleeps(), (std::vector<Duration>{500ms, 500ms}));
 }
 
+TEST_F(SplitSessionPreparerTest, NewSessionGoesWholeToTheRemotePreparationWhenOneIsSet) {
+    auto with = preparer();
+    std::vector<std::pair<SplitOutput, std::int64_t>> asked;
+    const Identity prepared{"Mix", "/Out/Mix/Mix.ptx"};
+    with.remotePrepare = [&](SplitOutput out, std::int64_t rate) -> asio::awaitable<Identity> {
+        asked.emplace_back(std::move(out), rate);
+        co_return prepared;
+    };
+    auto out = output(SplitOutput::Target::newSession);
+    out.folder = "/Out";
+    EXPECT_EQ(loop.await(with.prepare(out, 44100)), prepared);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].first, out);
+    EXPECT_EQ(asked[0].second, 44100);
+    EXPECT_TRUE(session.calls.empty()); // nothing closed or created here
+    out.folder.reset();
+    try {
+        loop.await(with.prepare(out, 44100));
+        ADD_FAILURE() << "expected a failure";
+    } catch (const Failure& failure) {
+        EXPECT_EQ(failure, Failure::noFolder());
+    }
+    EXPECT_EQ(asked.size(), 1u);
+}
+
 TEST_F(SplitSessionPreparerTest, NewSessionThatNeverLandsFailsNamingItsFile) {
     session.onCurrentSession = [] { return std::optional<Identity>(); };
     auto out = output(SplitOutput::Target::newSession);

@@ -61,6 +61,10 @@ asio::awaitable<ProToolsSessionIdentity> SplitSessionPreparer::prepare(SplitOutp
     }
     case SplitOutput::Target::newSession: {
         if (!output.folder || output.folder->empty()) throw Failure::noFolder();
+        if (remotePrepare) {
+            auto preparing = remotePrepare(std::move(output), sampleRate);
+            co_return co_await std::move(preparing);
+        }
         co_await closeOpenSession();
         co_return co_await createSession(output, sampleRate);
     }

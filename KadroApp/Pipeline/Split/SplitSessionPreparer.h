@@ -25,6 +25,11 @@ struct SplitSessionPreparer {
     std::function<asio::awaitable<void>(std::string)> openExisting;
     // Bounds the readiness wait after closing and the wait for a new session to open.
     ConditionWait openWait;
+    // Makes Pro Tools ready for scripting; may be left empty.
+    std::function<asio::awaitable<void>()> ensureReady;
+    // The panel's: another process (the daemon) prepares a new output session and answers it. When set,
+    // a new-session output goes to it whole.
+    std::function<asio::awaitable<ProToolsSessionIdentity>(SplitOutput, std::int64_t sampleRate)> remotePrepare;
 
     // The session the output is to be imported into; `sampleRate` (Hz) serves a new session only.
     asio::awaitable<ProToolsSessionIdentity> prepare(SplitOutput output, std::int64_t sampleRate) const;
