@@ -1,0 +1,71 @@
+#include "Kadro2PanelUI/Shell/AppContainerRemoteCalls.h"
+
+#include "KadroShared/Core/Async/Isolated.h"
+#include "KadroShared/Core/Async/MainExecutor.h"
+#include "KadroShared/Core/Async/TaskHandle.h"
+#include "KadroShared/Core/Protocols/PanelEmpty.h"
+#include "KadroShared/Models/Panel/PanelPath.h"
+#include "KadroShared/Models/Panel/PanelSplitRequest.h"
+#include "KadroShared/Models/Panel/PanelTemplateReply.h"
+
+namespace kadro {
+
+namespace {
+
+asio::awaitable<void> sendStop(std::shared_ptr<KadroPanelClient> client, Uuid job) {
+    try {
+        auto stopping = client->request<PanelEmpty>(KadroCommand::stopJob, job);
+        co_await std::move(stopping);
+    } catch (...) {
+        // The client shows the failure in its error text; the job goes on in the daemon.
+    }
+}
+
+asio::awaitable<std::string> useTemplateOfSession(std::shared_ptr<KadroPanelClient> client,
+                                                  std::shared_ptr<PanelTemplateLibrary> templates) {
+    auto asking = client->request<PanelTemplateReply>(KadroCommand::templateFromSession, PanelPath{"", false});
+    const PanelTemplateReply reply = co_await std::move(asking);
+    templates->useCurrent(reply.path, reply.tracks.value_or(std::vector<TemplateTrack>{}));
+    co_return reply.path;
+}
+
+} // namespace
+
+asio::awaitable<ImportOutcome> AppContainerRemoteCalls::runJob(std::shared_ptr<KadroPanelClient> client, ImportJob job,
+                                                               JobRunner::ProgressCallback progress) {
+    auto running = client->run(std::move(job), std::move(progress));
+    co_return co_await std::move(running);
+}
+
+void AppContainerRemoteCalls::stopJob(std::shared_ptr<KadroPanelClient> client, const std::weak_ptr<JobRunner>& runner) {
+    MainExecutor::require("AppContainerRemoteCalls::stopJob");
+    const auto alive = runner.lock();
+    if (!alive || !alive->currentJob()) return;
+    spawn(MainExecutor::get(), sendStop(std::move(client), alive->currentJob()->id), "job stop");
+}
+
+asio::awaitable<void> AppContainerRemoteCalls::openSession(std::shared_ptr<KadroPanelClient> client,
+                                                           std::filesystem::path session) {
+    auto opening = client->request<PanelEmpty>(KadroCommand::openSession, PanelPath{session.string(), false});
+    co_await std::move(opening);
+}
+
+asio::awaitable<void> AppContainerRemoteCalls::ensureReady(std::shared_ptr<KadroPanelClient> client) {
+    auto readying = client->request<PanelEmpty>(KadroCommand::ensureReady, PanelEmpty{});
+    co_await std::move(readying);
+}
+
+asio::awaitable<ProToolsSessionIdentity> AppContainerRemoteCalls::prepareSplit(std::shared_ptr<KadroPanelClient> client,
+                                                                               SplitOutput output,
+                                                                               std::int64_t sampleRate) {
+    auto preparing = client->request<ProToolsSessionIdentity>(KadroCommand::prepareSplit,
+                                                              PanelSplitRequest{std::move(output), sampleRate});
+    co_return co_await std::move(preparing);
+}
+
+asio::awaitable<std::string> AppContainerRemoteCalls::templateFromSession(std::shared_ptr<KadroPanelClient> client,
+                                                                          std::shared_ptr<PanelTemplateLibrary> templates) {
+    return isolated(MainExecutor::get(), useTemplateOfSession(std::move(client), std::move(templates)));
+}
+
+} // namespace kadro

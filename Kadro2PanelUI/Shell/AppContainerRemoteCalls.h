@@ -1,0 +1,44 @@
+#pragma once
+// The composition root's requests to the daemon: a job run and its stop, opening a session, readiness,
+// split preparation and the template from the open session. Each is one request through the client,
+// which sets its `error` text on every failure and rethrows it. Main thread.
+#include "Kadro2PanelUI/DaemonClient/KadroPanelClient.h"
+#include "Kadro2PanelUI/Views/Settings/PanelTemplateLibrary.h"
+
+#include "KadroApp/Pipeline/JobRunner.h"
+
+#include "KadroShared/Models/Jobs/ProToolsSessionIdentity.h"
+#include "KadroShared/Models/Splitter/SplitOutput.h"
+
+#include <asio/awaitable.hpp>
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace kadro {
+
+struct AppContainerRemoteCalls {
+    AppContainerRemoteCalls() = delete;
+
+    // Command 0x03; each decodable progress report goes to `progress`.
+    static asio::awaitable<ImportOutcome> runJob(std::shared_ptr<KadroPanelClient> client, ImportJob job,
+                                                 JobRunner::ProgressCallback progress);
+    // Command 0x04 with the runner's current job id, in a task of its own; nothing without a runner or a
+    // job. Returns at once; the answer is dropped.
+    static void stopJob(std::shared_ptr<KadroPanelClient> client, const std::weak_ptr<JobRunner>& runner);
+    // Command 0x12 with the session file's path.
+    static asio::awaitable<void> openSession(std::shared_ptr<KadroPanelClient> client, std::filesystem::path session);
+    // Command 0x13.
+    static asio::awaitable<void> ensureReady(std::shared_ptr<KadroPanelClient> client);
+    // Command 0x14 with the output unchanged; answers the session the daemon prepared.
+    static asio::awaitable<ProToolsSessionIdentity> prepareSplit(std::shared_ptr<KadroPanelClient> client,
+                                                                 SplitOutput output, std::int64_t sampleRate);
+    // Command 0x15 with an empty path; the library then uses the reply's session and tracks. Answers
+    // the reply's path.
+    static asio::awaitable<std::string> templateFromSession(std::shared_ptr<KadroPanelClient> client,
+                                                            std::shared_ptr<PanelTemplateLibrary> templates);
+};
+
+} // namespace kadro
