@@ -1,6 +1,7 @@
 #pragma once
 // An account failure as the account service turns it into text: the back end's refusal in its own
-// words, a failed flow, or one of the service's own failures with the text the user sees.
+// words, a failed flow, or one of the service's own failures (the browser sign-in's among them) with
+// the text the user sees.
 #include "KadroShared/Core/Coding/EnumTexts.h"
 #include "KadroShared/Core/Utils/CodedError.h"
 
@@ -8,12 +9,15 @@
 
 namespace kadro {
 
-enum class AuthFailure { rejected, failed, missing, googleUnavailable };
+enum class AuthFailure { rejected, failed, missing, googleUnavailable, browserSignIn };
 enum class AuthFlow { signUp, signIn, verification, googleSignIn };
+// Why the browser sign-in's loopback listener handed out no token.
+enum class BrowserSignInFailure { cannotListen, timedOut, cancelled, wrongState, noToken };
 
 struct AuthFailureValues {
     std::string message;              // for `rejected`
     AuthFlow flow = AuthFlow::signIn; // for `failed`
+    BrowserSignInFailure browserSignIn = BrowserSignInFailure::cannotListen; // for `browserSignIn`
     bool operator==(const AuthFailureValues&) const = default;
 };
 
@@ -33,9 +37,15 @@ public:
     static AuthError googleUnavailable() {
         return {Kind::googleUnavailable, {}, "Google sign-in is not available right now."};
     }
+    static AuthError browserSignIn(BrowserSignInFailure failure) {
+        return {Kind::browserSignIn, {{}, Flow::googleSignIn, failure}, browserSignInText(failure)};
+    }
 
     const std::string& message() const { return payload().message; }
     Flow flow() const { return payload().flow; }
+    BrowserSignInFailure browserSignInFailure() const { return payload().browserSignIn; }
+
+    static std::string browserSignInText(BrowserSignInFailure failure);
 
 private:
     AuthError(Kind kind, Payload payload);

@@ -131,22 +131,6 @@ asio::awaitable<std::optional<std::string>> readHead(tcp::socket& socket) {
 
 } // namespace
 
-std::string LoopbackSignInListener::description(Failure failure) {
-    switch (failure) {
-    case Failure::cannotListen:
-        return "Google sign-in could not start on this Mac.";
-    case Failure::timedOut:
-        return "Google sign-in took too long. Try again.";
-    case Failure::cancelled:
-        return "Google sign-in was cancelled.";
-    case Failure::wrongState:
-        return "Google sign-in came back from a page it did not start. Try again.";
-    case Failure::noToken:
-        return "Google sign-in did not finish. Try again.";
-    }
-    return {};
-}
-
 std::string LoopbackSignInListener::page(const std::string& product, bool signedIn) {
     const std::string message =
         signedIn ? "You're signed in. Go back to Pro Tools to continue with " + product + "."
@@ -191,7 +175,7 @@ asio::awaitable<std::uint16_t> LoopbackSignInListener::start() {
     if (!listening_) {
         std::error_code ignored;
         acceptor_.close(ignored);
-        throw Error(Failure::cannotListen);
+        throw AuthError::browserSignIn(Failure::cannotListen);
     }
     connections_.spawn(acceptConnections(), "sign-in listener");
     co_return port;
@@ -299,7 +283,7 @@ asio::awaitable<LoopbackSignInListener::Return> LoopbackSignInListener::wait(Dur
         if (!arrived) finish(Failure::timedOut);
     }
     const Outcome outcome = storedOutcome().value_or(Failure::timedOut);
-    if (const auto* failure = std::get_if<Failure>(&outcome)) throw Error(*failure);
+    if (const auto* failure = std::get_if<Failure>(&outcome)) throw AuthError::browserSignIn(*failure);
     co_return std::get<Return>(outcome);
 }
 

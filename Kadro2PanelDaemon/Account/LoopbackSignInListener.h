@@ -7,11 +7,12 @@
 //
 // Each connection must send a GET request's head (at most 16 KiB) within `requestTimeout`. Socket work
 // runs on a strand of the executor given; wait() and cancel() may be called from any thread.
+#include "Kadro2PanelDaemon/Account/AuthError.h"
+
 #include "KadroShared/Core/Async/Clock.h"
 #include "KadroShared/Core/Async/Executor.h"
 #include "KadroShared/Core/Async/OneShot.h"
 #include "KadroShared/Core/Async/TaskGroup.h"
-#include "KadroShared/Core/Utils/CodedError.h"
 
 #include <asio/ip/tcp.hpp>
 
@@ -38,13 +39,7 @@ public:
         bool operator==(const Return&) const = default;
     };
 
-    enum class Failure { cannotListen, timedOut, cancelled, wrongState, noToken };
-
-    // A failure with the text the user sees.
-    class Error : public CodedError<Failure> {
-    public:
-        explicit Error(Failure failure) : CodedError(failure, description(failure)) {}
-    };
+    using Failure = BrowserSignInFailure;
 
     using Options = LoopbackSignInOptions;
 
@@ -54,15 +49,14 @@ public:
     // 48 lower-case hexadecimal digits from the system's secure random source.
     const std::string& state() const { return state_; }
 
-    // Starts listening; gives the port. Throws Error(cannotListen).
+    // Starts listening; gives the port. Throws AuthError::browserSignIn(cannotListen).
     asio::awaitable<std::uint16_t> start();
     // The one outcome; at once when it is already there. The time running out ends the sign-in for
-    // every waiter with `timedOut`. Throws Error.
+    // every waiter with `timedOut`. Throws AuthError::browserSignIn.
     asio::awaitable<Return> wait(Duration timeout);
     // Ends the sign-in with `cancelled` unless it already has an outcome.
     void cancel();
 
-    static std::string description(Failure failure);
     static std::string page(const std::string& product, bool signedIn);
 
 private:

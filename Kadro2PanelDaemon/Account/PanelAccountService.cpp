@@ -103,8 +103,6 @@ std::string PanelAccountService::failureText(std::exception_ptr failure) {
         if (error.kind() == AuthError::Kind::rejected) return error.message();
         if (error.kind() == AuthError::Kind::failed) return flowFailureText(error.flow());
         return error.what();
-    } catch (const LoopbackSignInListener::Error& error) {
-        return error.what();
     } catch (...) {
     }
     return std::string(genericFailureText);
@@ -224,7 +222,7 @@ asio::awaitable<std::string> PanelAccountService::beginGoogleLogin() {
 }
 
 asio::awaitable<PanelAccountReply> PanelAccountService::finishGoogleLogin() {
-    if (!google_) throw LoopbackSignInListener::Error(LoopbackSignInListener::Failure::cancelled);
+    if (!google_) throw AuthError::browserSignIn(BrowserSignInFailure::cancelled);
     const auto listener = google_;
     auto waiting = listener->wait(options_.googleWait);
     const auto result = co_await std::move(waiting);

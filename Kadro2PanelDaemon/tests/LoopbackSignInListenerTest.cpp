@@ -101,8 +101,9 @@ struct ListenerFixture : ::testing::Test {
         }
         try {
             future.get();
-        } catch (const LoopbackSignInListener::Error& error) {
-            return error.kind();
+        } catch (const AuthError& error) {
+            EXPECT_EQ(error.kind(), AuthError::Kind::browserSignIn);
+            return error.browserSignInFailure();
         }
         ADD_FAILURE() << "the wait succeeded";
         return Failure::cannotListen;
@@ -222,13 +223,13 @@ TEST_F(ListenerFixture, CancelEndsTheWaitAndNothingLaterChangesIt) {
     EXPECT_FALSE(BrowserConnection(port).connected());
     auto later = waiter();
     EXPECT_EQ(failureOf(later), Failure::cancelled);
-    EXPECT_EQ(LoopbackSignInListener::Error(Failure::cancelled).what(),
+    EXPECT_EQ(AuthError::browserSignIn(Failure::cancelled).what(),
               std::string("Google sign-in was cancelled."));
 
     auto unstarted = LoopbackSignInListener::make(product, io.get_executor());
     unstarted->cancel();
     EXPECT_THROW(asio::co_spawn(io, unstarted->start(), asio::use_future).get(),
-                 LoopbackSignInListener::Error);
+                 AuthError);
 }
 
 } // namespace

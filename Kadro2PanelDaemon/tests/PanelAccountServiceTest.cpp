@@ -325,8 +325,7 @@ TEST(PanelAccountServiceText, FailuresBecomeTheirTexts) {
          "Google sign-in failed. Please try again."},
         {std::make_exception_ptr(AuthError::rejected("Token has expired or is invalid")),
          "Token has expired or is invalid"},
-        {std::make_exception_ptr(
-             LoopbackSignInListener::Error(LoopbackSignInListener::Failure::cannotListen)),
+        {std::make_exception_ptr(AuthError::browserSignIn(BrowserSignInFailure::cannotListen)),
          "Google sign-in could not start on this Mac."},
         {std::make_exception_ptr(std::runtime_error("disk full at /home/ada")),
          "Something went wrong. Please try again."},

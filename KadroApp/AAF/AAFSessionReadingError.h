@@ -1,5 +1,5 @@
 #pragma once
-// Why an AAF could not be read into a session payload.
+// Why an AAF could not be read into a session payload, or its renamed copy could not be written.
 #include "KadroShared/Core/Utils/CodedError.h"
 #include "Morvane/Models/AAFParseError.h"
 
@@ -9,7 +9,7 @@
 
 namespace kadro {
 
-enum class AAFSessionReadingFailure { unreadableFile, unexpectedExport, unreadablePath };
+enum class AAFSessionReadingFailure { unreadableFile, unexpectedExport, unreadablePath, timecodeNotShifted };
 
 struct AAFSessionReadingValues {
     std::optional<morvane::AAFParseError> parseError; // present exactly for unreadableFile
@@ -36,6 +36,11 @@ public:
         return AAFSessionReadingError(Case::unreadablePath, {std::nullopt, reason}, reason);
     }
 
+    // A copy was to shift its timecode and the writer moved no timecode component.
+    static AAFSessionReadingError timecodeNotShifted() {
+        return AAFSessionReadingError(Case::timecodeNotShifted, {}, "timecodeNotShifted");
+    }
+
     const std::optional<morvane::AAFParseError>& parseError() const noexcept { return payload().parseError; }
     const std::string& detail() const noexcept { return payload().detail; }
 
@@ -45,6 +50,7 @@ public:
         case Case::unreadablePath: return detail();
         case Case::unreadableFile:
             return "The file is not a valid or complete AAF. " + parseError()->userMessage();
+        case Case::timecodeNotShifted: return what();
         case Case::unexpectedExport: break;
         }
         return "The AAF was read, but its session could not be understood.";

@@ -1,5 +1,7 @@
 #include "KadroApp/AAF/MorvaneTrackRenamer.h"
 
+#include "KadroApp/AAF/AAFSessionReadingError.h"
+
 #include "Morvane/Writing/AAFWriter.h"
 
 #include "KadroShared/Core/Coding/Uuid.h"
@@ -98,11 +100,11 @@ fs::path MorvaneTrackRenamer::copy(const fs::path& of, const std::map<std::int64
         if (!accepted(w, shiftFrames)) {
             std::error_code ignored;
             fs::remove(w.path, ignored);
-            throw RenameError();
+            throw AAFSessionReadingError::timecodeNotShifted();
         }
         logWritten(w, shiftFrames);
         return w.path;
-    } catch (const RenameError&) {
+    } catch (const AAFSessionReadingError&) {
         throw;
     } catch (const std::exception& e) {
         Log::aaf().info(
@@ -113,7 +115,7 @@ fs::path MorvaneTrackRenamer::copy(const fs::path& of, const std::map<std::int64
     const fs::path destination = ImportTempFiles::directory() / of.filename();
     try {
         const WrittenCopy w = writeCopy(writer_, of, destination, renaming, shiftFrames, rate);
-        if (!accepted(w, shiftFrames)) throw RenameError();
+        if (!accepted(w, shiftFrames)) throw AAFSessionReadingError::timecodeNotShifted();
         logWritten(w, shiftFrames);
         return w.path;
     } catch (...) {

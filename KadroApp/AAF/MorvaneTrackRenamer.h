@@ -3,23 +3,14 @@
 // folder takes a new file, else in a fresh import temporary folder. The copy's name is created
 // exclusively, never through a link, and only files this renamer made are removed on failure.
 #include "KadroApp/AAF/AAFTrackRenaming.h"
-#include "KadroShared/Core/Utils/CodedError.h"
 
 #include <exception>
 #include <functional>
 
 namespace kadro {
 
-enum class TrackRenameFailure { timecodeNotShifted };
-
 class MorvaneTrackRenamer final : public AAFTrackRenaming {
 public:
-    // A shift was asked for and the writer moved no timecode component.
-    class RenameError : public CodedError<TrackRenameFailure> {
-    public:
-        RenameError() : CodedError(Case::timecodeNotShifted, "timecodeNotShifted") {}
-    };
-
     struct Written {
         std::int64_t renamed = 0;
         std::int64_t timecodeComponentsShifted = 0;
@@ -32,6 +23,8 @@ public:
     // The AAF library's writer unless a test gives another.
     explicit MorvaneTrackRenamer(Writer writer = {});
 
+    // Throws AAFSessionReadingError::timecodeNotShifted when a shift was asked for and the writer
+    // moved no timecode component.
     std::filesystem::path copy(const std::filesystem::path& of,
                                const std::map<std::int64_t, std::string>& renaming, std::int64_t shiftFrames,
                                std::int64_t shiftFrameRate) const override;

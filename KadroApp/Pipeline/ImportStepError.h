@@ -1,5 +1,6 @@
 #pragma once
-// The error a step throws to set its row's message and detail lines, and whether the job goes on.
+// The import pipeline's error: what a step throws to set its row's message and detail lines, and
+// whether the job goes on; or a job refused because another one runs.
 #include "KadroShared/Core/Utils/CodedError.h"
 #include "KadroShared/Models/Jobs/IssueItem.h"
 
@@ -11,6 +12,7 @@ namespace kadro {
 enum class ImportStepFailure {
     failed,
     partlyDone, // part of the work is done: the row fails but the job goes on
+    busy,       // the job runner was running another job
 };
 
 // The payload is the row's detail lines; the text is its message.
@@ -20,9 +22,14 @@ public:
                              std::vector<IssueItem> items = {})
         : CodedError(isPartial ? Case::partlyDone : Case::failed, std::move(items), message) {}
 
+    static ImportStepError busy() { return ImportStepError(Case::busy, "busy"); }
+
     std::string message() const { return what(); }
     bool isPartial() const { return kind() == Case::partlyDone; }
     const std::vector<IssueItem>& items() const { return payload(); }
+
+private:
+    using CodedError::CodedError;
 };
 
 } // namespace kadro

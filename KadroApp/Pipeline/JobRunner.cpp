@@ -1,5 +1,7 @@
 #include "KadroApp/Pipeline/JobRunner.h"
 
+#include "KadroApp/Pipeline/ImportStepError.h"
+
 // GCC 12 reports Asio's coroutine frame allocator as a mismatched new/delete pair: a known false positive.
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 
@@ -28,7 +30,7 @@ asio::awaitable<ImportOutcome> JobRunner::run(ImportJob job, ImportPipeline& pip
 }
 
 asio::awaitable<ImportOutcome> JobRunner::runOnMain(ImportJob job, ImportPipeline& pipeline) {
-    if (currentJob_) throw RunError{};
+    if (currentJob_) throw ImportStepError::busy();
     setCurrentJob(job);
     setProgress(std::nullopt);
     Log::general().info("[Jobs] " + std::string(enumText(job.kind)) + " " + job.id.text() + " started");

@@ -6,7 +6,6 @@
 #include "KadroApp/ProTools/ProToolsSessionControlling.h"
 
 #include "KadroShared/Core/Managers/ObservableObject.h"
-#include "KadroShared/Core/Utils/CodedError.h"
 #include "KadroShared/Models/Jobs/ImportJob.h"
 #include "KadroShared/Models/Jobs/ImportOutcome.h"
 #include "KadroShared/Models/Jobs/JobProgress.h"
@@ -21,22 +20,15 @@
 
 namespace kadro {
 
-enum class JobRunFailure { busy };
-
 class JobRunner : public ObservableObject {
 public:
-    class RunError : public CodedError<JobRunFailure> {
-    public:
-        RunError() : CodedError(Case::busy, "busy") {}
-    };
-
     using ProgressCallback = std::function<asio::awaitable<void>(JobProgress)>;
     using RemoteRun = std::function<asio::awaitable<ImportOutcome>(ImportJob, ProgressCallback)>;
     using RemoteStop = std::function<void()>;
 
     explicit JobRunner(ProToolsSessionControlling& session);
 
-    // Fails with RunError::busy while a job runs; a local run never fails otherwise. With `remoteRun`
+    // Fails with ImportStepError::busy while a job runs; a local run never fails otherwise. With `remoteRun`
     // installed, `pipeline` is not used and the remote error passes through unchanged.
     asio::awaitable<ImportOutcome> run(ImportJob job, ImportPipeline& pipeline);
 

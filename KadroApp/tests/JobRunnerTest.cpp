@@ -1,5 +1,6 @@
 // The job runner: one job at a time, its published job and progress, and the remote hooks.
 #include "KadroApp/Pipeline/JobRunner.h"
+#include "KadroApp/Pipeline/ImportStepError.h"
 #include "KadroApp/KadroAppFixtures/ScriptedProToolsSession.h"
 #include "KadroApp/KadroAppFixtures/ScriptedStep.h"
 #include "KadroApp/KadroAppFixtures/TestLoop.h"
@@ -63,7 +64,7 @@ TEST_F(JobRunnerTest, AdmitsOneJobAtATimeAndKeepsTheFinalSnapshot) {
 
     auto other = pipelineWith(nullptr);
     auto refused = spawn(runner.run(jobOf(), other));
-    EXPECT_THROW(finish(refused), JobRunner::RunError);
+    EXPECT_THROW(finish(refused), ImportStepError);
     EXPECT_EQ(runner.currentJob()->id, first.id);
 
     release.resume(true);

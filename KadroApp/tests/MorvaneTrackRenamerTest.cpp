@@ -1,6 +1,7 @@
 // Renamed and timecode-shifted AAF copies of corpus files: beside the source, in an import folder
 // when the source's folder takes no new file, and never a copy that failed its check.
 #include "KadroApp/AAF/MorvaneTrackRenamer.h"
+#include "KadroApp/AAF/AAFSessionReadingError.h"
 #include "KadroApp/AAF/MorvaneSessionReader.h"
 #include "KadroApp/KadroAppFixtures/TestLoop.h"
 
@@ -115,11 +116,11 @@ TEST_F(TrackRenamer, UnshiftedCopyIsRemovedBesideAndInTheImportFolder) {
     };
     const auto listing = entries(scratch.path());
     EXPECT_THROW(writerMovingNothing(false).copy(scratch / "Reel.aaf", {}, 10, -25),
-                 MorvaneTrackRenamer::RenameError);
+                 AAFSessionReadingError);
     EXPECT_EQ(entries(scratch.path()), listing) << "no .kadro- copy stays beside the AAF";
 
     EXPECT_THROW(writerMovingNothing(true).copy(scratch / "Reel.aaf", {}, 10, 25),
-                 MorvaneTrackRenamer::RenameError);
+                 AAFSessionReadingError);
     EXPECT_TRUE(entries(ImportTempFiles::root()).empty()) << "the job folder goes with the refused copy";
     EXPECT_EQ(rates, (std::vector<std::uint32_t>{0, 25, 25})) << "a negative rate reaches the writer as 0";
 

@@ -1,5 +1,5 @@
 // libFuzzer target: property lists, binary and XML, on arbitrary bytes. A list that does not read may
-// only raise PropertyListError; a list that reads may nest no deeper than the reader allows and hold
+// only raise DecodingError; a list that reads may nest no deeper than the reader allows and hold
 // no more than its decoded-size budget. A crash, a hang, unbounded memory or an out-of-bounds read is
 // a finding. Seeds: lists of both forms written by the library's own writers, and small hostile ones.
 #include "KadroShared/Core/Coding/BinaryPropertyListReader.h"
@@ -78,7 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         const auto value = kadro::plist::fromData(data, size);
         if (decodedSize(value, 0) > decodedBudget(size)) std::abort();
-    } catch (const kadro::plist::PropertyListError&) {
+    } catch (const kadro::DecodingError&) {
     }
     return 0;
 }

@@ -12,7 +12,7 @@
 namespace kadro::plist {
 namespace {
 
-using Kind = PropertyListError::Kind;
+using Kind = DecodingError::Kind;
 namespace fs = std::filesystem;
 
 Json date(std::int64_t micros) { return dateValue(Date{micros}); }
@@ -145,11 +145,12 @@ TEST(PropertyList, ValuesWithoutAFormAreRefusedWithTheirPath) {
         try {
             toBinary(c.value);
             ADD_FAILURE() << c.value.dump() << " was written";
-        } catch (const PropertyListError& e) {
+        } catch (const DecodingError& e) {
             EXPECT_EQ(e.kind(), Kind::notRepresentable);
-            EXPECT_EQ(e.detail().rfind(c.pathPrefix, 0), 0u) << e.detail();
+            EXPECT_EQ(std::string(e.what()).rfind("no property-list form: " + std::string(c.pathPrefix), 0), 0u)
+                << e.what();
         }
-        EXPECT_THROW(toXml(c.value), PropertyListError);
+        EXPECT_THROW(toXml(c.value), DecodingError);
     }
 }
 
@@ -207,9 +208,9 @@ TEST(PropertyList, HostileOrBrokenInputFailsCleanly) {
         try {
             fromData(c.bytes);
             ADD_FAILURE() << c.name << " was read";
-        } catch (const PropertyListError& e) {
+        } catch (const DecodingError& e) {
             EXPECT_EQ(e.kind(), c.kind) << c.name << ": " << e.what();
-            EXPECT_NE(e.detail().find(c.detail), std::string::npos) << c.name << ": " << e.what();
+            EXPECT_NE(e.problem().find(c.detail), std::string::npos) << c.name << ": " << e.what();
         }
     }
     // Nesting within bounds is fine.
@@ -225,9 +226,9 @@ TEST(PropertyList, NestingAndDecodedSizeAreBoundedBeforeAnythingIsBuilt) {
         try {
             fromData(bytes);
             ADD_FAILURE() << "read";
-        } catch (const PropertyListError& e) {
+        } catch (const DecodingError& e) {
             EXPECT_EQ(e.kind(), Kind::malformed) << e.what();
-            EXPECT_NE(e.detail().find(detail), std::string::npos) << e.what();
+            EXPECT_NE(e.problem().find(detail), std::string::npos) << e.what();
         }
     };
     refuse(nestedXmlPropertyList(200'000), "nesting deeper than 512");
@@ -261,7 +262,7 @@ TEST(PropertyList, EveryTruncationAndByteFlipIsReadOrRefused) {
         try {
             fromData(bytes.data(), n);
             ADD_FAILURE() << "prefix of " << n << " bytes was read";
-        } catch (const PropertyListError&) {
+        } catch (const DecodingError&) {
         }
     }
     for (std::size_t i = 8; i < bytes.size(); ++i) {
@@ -269,7 +270,7 @@ TEST(PropertyList, EveryTruncationAndByteFlipIsReadOrRefused) {
         broken[i] ^= 0xA5;
         try {
             fromData(broken);
-        } catch (const PropertyListError&) {
+        } catch (const DecodingError&) {
         }
     }
 }

@@ -76,6 +76,7 @@ struct PanelDaemonServer::Connection {
     bool subscribedToState = false;
     bool closeAfterFlush = false; // nothing more is read or handled; dropped once its queue is written
     bool shutdownPending = false; // its shutdown request waits for the router; nothing more is read
+    bool writesFailed = false;    // the peer takes no more; what it sent before is still read
     bool isClosed = false;
     bool readerParked = false;
     bool writerWaiting = false;
@@ -338,6 +339,8 @@ void PanelDaemonServer::noteFrameProgress(Connection& connection, bool framesCom
 
 bool PanelDaemonServer::shouldRead(const Connection& connection) const {
     if (connection.closeAfterFlush || connection.shutdownPending) return false;
+    // Its input is read to the end, where the connection is dropped.
+    if (connection.writesFailed) return true;
     if (static_cast<std::int64_t>(inFlight_.size()) < configuration_.maximumInFlightRequests) return true;
     if (!connection.handshakeComplete) return true;
     // At the limit only connections with work in flight are read, for their cancel, ping and shutdown.
@@ -449,6 +452,7 @@ void PanelDaemonServer::refuseFrame(const ConnectionPtr& connection, std::uint64
 }
 
 void PanelDaemonServer::send(const ConnectionPtr& connection, PanelFrame frame) {
+    if (connection->writesFailed) return;
     try {
         connection->socket->enqueue(std::move(frame));
     } catch (const std::exception&) {
@@ -459,11 +463,11 @@ void PanelDaemonServer::send(const ConnectionPtr& connection, PanelFrame frame) 
 
 // Writes what the socket takes now; the rest waits for writability in a task of its own.
 void PanelDaemonServer::flush(const ConnectionPtr& connection) {
-    if (connection->isClosed || connection->writerWaiting) return;
+    if (connection->isClosed || connection->writerWaiting || connection->writesFailed) return;
     try {
         connection->socket->flush();
     } catch (const std::exception&) {
-        return drop(connection);
+        return stopWriting(connection);
     }
     if (!connection->socket->hasPendingWrites()) return;
     connection->writerWaiting = true;
@@ -479,12 +483,20 @@ asio::awaitable<void> PanelDaemonServer::writeLoop(std::shared_ptr<PanelDaemonSe
         try {
             connection->socket->flush();
         } catch (const std::exception&) {
-            self->drop(connection);
+            self->stopWriting(connection);
         }
     }
     connection->writerWaiting = false;
     self->closeIfFlushed(connection);
     self->reviewDraining();
+}
+
+// A peer that closed may have written frames just before (a shutdown request, say): they are still
+// read and handled, and the reader drops the connection when its input ends. Nothing more is written.
+void PanelDaemonServer::stopWriting(const ConnectionPtr& connection) {
+    connection->writesFailed = true;
+    connection->socket->discardOutbound();
+    closeIfFlushed(connection);
 }
 
 void PanelDaemonServer::sendError(const ConnectionPtr& connection, std::uint64_t requestId,

@@ -136,6 +136,7 @@ private:
     bool hasCapability(const PanelFrame& frame, const ConnectionPtr& connection, PanelCapabilities needed);
     void send(const ConnectionPtr& connection, PanelFrame frame);
     void flush(const ConnectionPtr& connection);
+    void stopWriting(const ConnectionPtr& connection);
     void sendError(const ConnectionPtr& connection, std::uint64_t requestId, std::string_view code,
                    std::string_view message);
     void closeIfFlushed(const ConnectionPtr& connection);

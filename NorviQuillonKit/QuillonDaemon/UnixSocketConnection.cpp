@@ -157,6 +157,18 @@ void UnixSocketConnection::flush() {
     }
 }
 
+void UnixSocketConnection::discardOutbound() {
+    std::lock_guard guard(stateLock_);
+    clearOutbound();
+}
+
+void UnixSocketConnection::clearOutbound() {
+    outbound_.clear();
+    headOffset_ = 0;
+    unsentBytes_ = 0;
+    heldBytes_ = 0;
+}
+
 bool UnixSocketConnection::hasPendingWrites() const {
     return unsentBytes() > 0;
 }
@@ -182,10 +194,7 @@ void UnixSocketConnection::close() {
     closed_ = true;
     ::close(fd_);
     fd_ = -1;
-    outbound_.clear();
-    headOffset_ = 0;
-    unsentBytes_ = 0;
-    heldBytes_ = 0;
+    clearOutbound();
     receiveBuffer_ = {};
 }
 

@@ -49,6 +49,9 @@ public:
     // Writes as much of the queue as the socket takes now. Throws QuillonDaemonError.
     void flush();
 
+    // Forgets the frames not yet written, for a peer that takes no more.
+    void discardOutbound();
+
     bool hasPendingWrites() const;
     std::int64_t unsentBytes() const;
     // Memory the outbound queue holds, which its limit bounds.
@@ -69,6 +72,7 @@ private:
     // Room for `extra` more bytes at the end of the queue's shared buffer, within the limit.
     Bytes* sharedBufferFor(std::size_t extra);
     void appendShared(Bytes& buffer, std::span<const std::uint8_t> bytes);
+    void clearOutbound(); // under the lock
 
     mutable std::mutex stateLock_;
     int fd_;

@@ -13,6 +13,8 @@
 #include <cstring>
 #include <set>
 #include <linux/capability.h>
+#include <linux/sockios.h>
+#include <sys/ioctl.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/syscall.h>
@@ -335,6 +337,34 @@ TEST(PanelDaemonServer, ShutdownDrainsWhileTheRouterIsAskedAndRequestsFinish) {
     EXPECT_TRUE(harness.loopHasEnded());
     EXPECT_TRUE(harness.call(harness.server->isStopped()));
     EXPECT_FALSE(std::filesystem::exists(harness.server->socketURL()));
+}
+
+TEST(PanelDaemonServer, AShutdownRequestWrittenJustBeforeThePanelClosesIsStillHandled) {
+    DaemonServerHarness harness;
+    auto client = harness.established();
+    // A mebibyte of pings whose pongs the panel never reads: the daemon waits to write the rest.
+    Bytes pings;
+    for (std::uint64_t id = 1; id <= 64 * 1024; ++id) {
+        const Bytes ping = PanelFrame(PanelOpcode::ping, id).encoded();
+        pings.insert(pings.end(), ping.begin(), ping.end());
+    }
+    client->sendBytes(pings);
+    auto allRead = [&] {
+        int unread = -1;
+        return ::ioctl(client->fd(), SIOCOUTQ, &unread) == 0 && unread == 0;
+    };
+    for (int i = 0; i < 10000 && !allRead(); ++i)
+        std::this_thread::sleep_for(1ms);
+    ASSERT_TRUE(allRead()) << "the daemon did not read the pings";
+
+    // The close makes the daemon's writes fail; the frame before it is handled all the same.
+    client->shutdown(2);
+    client->close();
+    for (int i = 0; i < 10000 && harness.scripted().shutdownCalls() == 0; ++i)
+        std::this_thread::sleep_for(1ms);
+    EXPECT_EQ(harness.scripted().shutdownCalls(), 1);
+    harness.scripted().openShutdown();
+    EXPECT_TRUE(harness.loopHasEnded());
 }
 
 TEST(PanelDaemonServer, StoppingTwiceChangesNothingAndATickAfterwardsDoesNothing) {

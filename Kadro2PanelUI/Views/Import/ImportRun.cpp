@@ -1,5 +1,7 @@
 #include "Kadro2PanelUI/Views/Import/ImportRun.h"
 
+#include "KadroApp/Pipeline/ImportStepError.h"
+
 #include "KadroShared/Core/Async/MainExecutor.h"
 #include "KadroShared/Core/Async/TaskFailureLog.h"
 #include "KadroShared/Core/Utils/Log.h"
@@ -64,8 +66,10 @@ asio::awaitable<void> ImportRun::run(std::shared_ptr<ImportRun> self, ImportJob 
     try {
         auto outcome = co_await self->jobRunner_.run(job, *pipeline);
         if (isCurrent()) self->finish(job, std::move(outcome));
-    } catch (const JobRunner::RunError&) {
-        if (isCurrent()) {
+    } catch (const ImportStepError& e) {
+        if (e.kind() != ImportStepError::Case::busy) {
+            self->refuse(e.what());
+        } else if (isCurrent()) {
             self->objectWillChange();
             self->isPresented_ = true;
         }

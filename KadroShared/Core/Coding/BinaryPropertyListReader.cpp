@@ -1,6 +1,6 @@
 #include "KadroShared/Core/Coding/BinaryPropertyListReader.h"
 
-#include "KadroShared/Core/Coding/PropertyListError.h"
+#include "KadroShared/Core/Coding/DecodingError.h"
 #include "KadroShared/Core/Utils/ByteOrder.h"
 #include "KadroShared/Core/Utils/UTF8.h"
 
@@ -23,7 +23,7 @@ constexpr std::uint64_t kDecodedAllowance = 1 << 20;
 constexpr std::uint64_t kDecodedPerObject = 16;
 
 [[noreturn]] void malformed(const std::string& detail) {
-    throw PropertyListError(PropertyListError::Kind::malformed, detail);
+    throw DecodingError(DecodingError::Kind::malformed, {}, detail);
 }
 
 } // namespace
@@ -97,8 +97,8 @@ Json BinaryPropertyListReader::scalar(std::uint8_t marker, std::size_t pos) {
     }
     case 0x5: return asciiText(counted(info, pos));
     case 0x6: return utf16Text(counted(info, pos));
-    case 0x8: throw PropertyListError(PropertyListError::Kind::unsupportedObject, "UID");
-    case 0xC: throw PropertyListError(PropertyListError::Kind::unsupportedObject, "set");
+    case 0x8: throw DecodingError(DecodingError::Kind::unsupportedObject, {}, "UID");
+    case 0xC: throw DecodingError(DecodingError::Kind::unsupportedObject, {}, "set");
     default: break;
     }
     char hex[8];
@@ -118,7 +118,7 @@ Json BinaryPropertyListReader::integer(std::uint8_t info, std::size_t pos) const
     const std::uint64_t high = bigEndian(pos, 8), low = bigEndian(pos + 8, 8);
     if (high == 0) return low;
     if (high == ~std::uint64_t{0} && (low >> 63)) return static_cast<std::int64_t>(low);
-    throw PropertyListError(PropertyListError::Kind::unsupportedObject, "integer beyond 64 bits");
+    throw DecodingError(DecodingError::Kind::unsupportedObject, {}, "integer beyond 64 bits");
 }
 
 Json BinaryPropertyListReader::real(std::uint8_t info, std::size_t pos) const {
@@ -137,7 +137,7 @@ Json BinaryPropertyListReader::date(std::size_t pos) const {
     need(pos, 8);
     const double seconds = std::bit_cast<double>(bigEndian(pos, 8));
     if (!std::isfinite(seconds) || std::fabs(seconds) > kMaxDateSeconds)
-        throw PropertyListError(PropertyListError::Kind::unsupportedObject, "date out of range");
+        throw DecodingError(DecodingError::Kind::unsupportedObject, {}, "date out of range");
     // Whole seconds and the fraction are exact doubles; only the fraction is rounded.
     const double whole = std::floor(seconds);
     const auto micros = static_cast<std::int64_t>(whole) * 1'000'000 + std::llround((seconds - whole) * 1e6);

@@ -12,7 +12,7 @@ inline constexpr int maxDepth = 512;
 
 // Reads a binary property list ("bplist00") into a JSON value, exactly: dates to the microsecond,
 // texts with any character, 128-bit integers that fit 64 bits. Every offset, count and reference is
-// checked against the input; cycles, deep nesting and reference bombs fail with PropertyListError, and
+// checked against the input; cycles, deep nesting and reference bombs fail with DecodingError, and
 // so does a value whose decoded size is out of all proportion to the input (objects shared by many
 // references count once per reference).
 class BinaryPropertyListReader {

@@ -21,8 +21,7 @@ struct NodeFree {
 using Node = std::unique_ptr<void, NodeFree>;
 
 [[noreturn]] void notRepresentable(const std::string& path, const std::string& problem) {
-    throw PropertyListError(PropertyListError::Kind::notRepresentable,
-                            path.empty() ? problem : path + ": " + problem);
+    throw DecodingError(DecodingError::Kind::notRepresentable, path, problem);
 }
 
 // libplist keeps texts as C strings: a NUL would cut the text short.
@@ -85,7 +84,7 @@ Node toNode(const Json& value, const std::string& path, int depth) {
 // ---- reading the libplist tree of an XML property list ----
 
 Json fromNode(plist_t node, int depth) {
-    if (depth > maxDepth) throw PropertyListError(PropertyListError::Kind::malformed, "nesting too deep");
+    if (depth > maxDepth) throw DecodingError(DecodingError::Kind::malformed, {}, "nesting too deep");
     switch (plist_get_node_type(node)) {
     case PLIST_DICT: {
         Json out = Json::object();
@@ -137,10 +136,10 @@ Json fromNode(plist_t node, int depth) {
         const auto* bytes = reinterpret_cast<const std::uint8_t*>(plist_get_data_ptr(node, &length));
         return Json::binary(bytes ? Data(bytes, bytes + length) : Data{});
     }
-    case PLIST_UID: throw PropertyListError(PropertyListError::Kind::unsupportedObject, "UID");
+    case PLIST_UID: throw DecodingError(DecodingError::Kind::unsupportedObject, {}, "UID");
     case PLIST_NONE: break;
     }
-    throw PropertyListError(PropertyListError::Kind::malformed, "unknown node type");
+    throw DecodingError(DecodingError::Kind::malformed, {}, "unknown node type");
 }
 
 // The '>' that ends the tag opening at `at`, or npos. The XML parser reads a '>' or a '<' inside a
@@ -197,7 +196,7 @@ void checkXmlNesting(std::string_view xml) {
             if (!isBareEmptyTag(tag)) open.push_back(nameAt(i + 1));
             open.insert(open.end(), static_cast<std::size_t>(std::count(tag.begin(), tag.end(), '<')), {});
             if (open.size() > limit)
-                throw PropertyListError(PropertyListError::Kind::malformed,
+                throw DecodingError(DecodingError::Kind::malformed, {},
                                         "nesting deeper than " + std::to_string(maxDepth));
             i = close + 1;
         }
@@ -211,7 +210,7 @@ std::vector<std::uint8_t> toBinary(const Json& value) {
     char* buffer = nullptr;
     std::uint32_t length = 0;
     plist_to_bin(root.get(), &buffer, &length);
-    if (!buffer) throw PropertyListError(PropertyListError::Kind::notRepresentable, "the binary writer failed");
+    if (!buffer) throw DecodingError(DecodingError::Kind::notRepresentable, {}, "the binary writer failed");
     std::vector<std::uint8_t> out(buffer, buffer + length);
     plist_to_bin_free(buffer);
     return out;
@@ -222,7 +221,7 @@ std::string toXml(const Json& value) {
     char* buffer = nullptr;
     std::uint32_t length = 0;
     plist_to_xml(root.get(), &buffer, &length);
-    if (!buffer) throw PropertyListError(PropertyListError::Kind::notRepresentable, "the XML writer failed");
+    if (!buffer) throw DecodingError(DecodingError::Kind::notRepresentable, {}, "the XML writer failed");
     std::string out(buffer, length);
     plist_to_xml_free(buffer);
     return out;
@@ -230,13 +229,13 @@ std::string toXml(const Json& value) {
 
 Json fromData(const std::uint8_t* bytes, std::size_t size) {
     if (BinaryPropertyListReader::isBinary(bytes, size)) return BinaryPropertyListReader(bytes, size).read();
-    if (size == 0) throw PropertyListError(PropertyListError::Kind::malformed, "no bytes");
+    if (size == 0) throw DecodingError(DecodingError::Kind::malformed, {}, "no bytes");
     if (size > std::numeric_limits<std::uint32_t>::max())
-        throw PropertyListError(PropertyListError::Kind::malformed, "XML property list above 4 GiB");
+        throw DecodingError(DecodingError::Kind::malformed, {}, "XML property list above 4 GiB");
     checkXmlNesting(std::string_view(reinterpret_cast<const char*>(bytes), size));
     plist_t root = nullptr;
     plist_from_xml(reinterpret_cast<const char*>(bytes), static_cast<std::uint32_t>(size), &root);
-    if (!root) throw PropertyListError(PropertyListError::Kind::malformed, "neither binary nor XML");
+    if (!root) throw DecodingError(DecodingError::Kind::malformed, {}, "neither binary nor XML");
     Node owner(root);
     return fromNode(root, 0);
 }

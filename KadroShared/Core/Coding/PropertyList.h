@@ -10,11 +10,11 @@
 //   number with a fraction        real
 //   binary tagged kDateSubtype    date (whole microseconds survive a round trip)
 //   other binary                  data
-//   null                          none: PropertyListError
+//   null                          none: DecodingError (notRepresentable)
 //
 // Reading gives non-negative integers as unsigned JSON numbers and negative ones as signed.
 #include "KadroShared/Core/Coding/Coding.h"
-#include "KadroShared/Core/Coding/PropertyListError.h"
+#include "KadroShared/Core/Coding/DecodingError.h"
 
 #include <cstddef>
 #include <cstdint>

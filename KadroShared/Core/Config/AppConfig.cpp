@@ -70,7 +70,7 @@ AppConfig::Values AppConfig::readSecrets(const fs::path& file) {
     Json root;
     try {
         root = plist::fromData(bytes);
-    } catch (const plist::PropertyListError&) {
+    } catch (const DecodingError&) {
         return {};
     }
     Values values;
