@@ -26,6 +26,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 
 namespace kadro {
@@ -396,7 +397,8 @@ TEST_F(StartScreen, PressedCardsShrinkAndDimUnlessReduceMotionOnlyDims) {
     card.show();
     card.setDown(true);
     card.repaint();
-    QTest::qWait(250); // the micro feedback runs out
+    // The micro feedback runs out (a loaded machine may take longer than its 0.2 s).
+    EXPECT_TRUE(QTest::qWaitFor([&] { return std::abs(card.currentPressLook().scale - 0.98) < 1e-9; }, 5000));
     EXPECT_NEAR(card.currentPressLook().scale, 0.98, 1e-9);
     EXPECT_NEAR(card.currentPressLook().opacity, 0.85, 1e-9);
     ReduceMotionOn reduced;
