@@ -83,4 +83,10 @@ std::size_t EngineAudioLoader::decodes() const {
     return decodes_;
 }
 
+void EngineAudioLoader::clearCache() {
+    std::unordered_map<std::string, norvi::editor::TrackModel> empty;
+    std::lock_guard lock(mutex_);
+    cache_.swap(empty);
+}
+
 } // namespace kadro

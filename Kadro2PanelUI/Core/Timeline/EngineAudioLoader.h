@@ -29,6 +29,8 @@ public:
 
     // Models made so far, decoded or silent: one per address unless two first calls for it overlap.
     std::size_t decodes() const;
+    // Forgets every model, so the next project's audio is decoded afresh.
+    void clearCache();
 
 private:
     static norvi::editor::TrackModel flatModel(double seconds, std::int64_t baseBinSize);

@@ -120,4 +120,16 @@ void ImportRun::dismissForStartNew() {
     outcome_.reset();
 }
 
+void ImportRun::setPresented(bool presented) {
+    if (isPresented_ == presented) return;
+    objectWillChange();
+    isPresented_ = presented;
+}
+
+void ImportRun::setRefusal(std::optional<std::string> text) {
+    if (refusal_ == text) return;
+    objectWillChange();
+    refusal_ = std::move(text);
+}
+
 } // namespace kadro

@@ -42,6 +42,10 @@ public:
     void stop();
     // Hides the processing screen; forgets a run that has ended.
     void dismissForStartNew();
+    // Shows or hides the processing screen of the run as it stands.
+    void setPresented(bool presented);
+    // Why a run cannot start, for the refusal dialog; none once the dialog is closed.
+    void setRefusal(std::optional<std::string> text);
 
 private:
     static asio::awaitable<void> run(std::shared_ptr<ImportRun> self, ImportJob job);

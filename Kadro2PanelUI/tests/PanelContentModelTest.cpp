@@ -1,0 +1,732 @@
+// The root view's model over real navigator, import run, session-data, arrangement, project manager and
+// account state, with scripted trust, account service, session monitor and analysis services: the
+// content switch, trust polling, the route hand-offs, ensureAnalysis, leaving and starting new, the run
+// confirmation with its refusals and admission, drops and the toolbar.
+#include "Kadro2PanelUI/Views/Root/PanelContentModel.h"
+
+#include "Kadro2PanelUI/Core/Services/Project/ProjectManager.h"
+#include "Kadro2PanelUI/DaemonClient/KadroPanelClient.h"
+#include "Kadro2PanelUI/PanelAccess/PanelAccess.h"
+#include "Kadro2PanelUI/PanelAccessViews/PanelAccountGateLeave.h"
+#include "Kadro2PanelUI/Shell/PanelDefaults.h"
+#include "Kadro2PanelUI/Updates/PanelUpdateStore.h"
+#include "Kadro2PanelUI/Views/Import/ImportRun.h"
+#include "Kadro2PanelUI/Views/MultiAAF/MultiAAFArrangeModel.h"
+#include "Kadro2PanelUI/Views/Settings/SettingsPresentation.h"
+#include "Kadro2PanelUI/tests/SessionAnalysisFakes.h"
+
+#include "KadroApp/KadroAppFixtures/ScriptedProToolsSession.h"
+#include "KadroShared/Core/Async/MainExecutor.h"
+#include "KadroShared/Core/Async/ManualClock.h"
+#include "KadroShared/Core/Async/OneShot.h"
+#include "KadroShared/Core/Async/WorkerPool.h"
+#include "KadroShared/Core/Managers/RecentAAFStore.h"
+#include "KadroShared/Core/Managers/SessionDataStore.h"
+#include "KadroShared/Testing/LogCapture.h"
+#include "KadroShared/Testing/ScratchFolder.h"
+
+#include <QSettings>
+
+#include <gtest/gtest.h>
+
+namespace kadro {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace kadro::testing;
+using namespace std::chrono_literals;
+using Content = PanelContentModel::Content;
+using Kind = AppRoute::Kind;
+
+// The daemon's trust answer: none fails the question as an unreachable daemon does.
+struct TrustScript {
+    std::optional<bool> answer;
+    int asked = 0;
+};
+
+asio::awaitable<bool> answerTrust(std::shared_ptr<TrustScript> script) {
+    ++script->asked;
+    if (!script->answer) throw std::runtime_error("Kadro is not running");
+    co_return *script->answer;
+}
+
+class ScriptedAccountBackend final : public PanelAccountBackend {
+public:
+    std::optional<PanelAccount> account;
+    std::optional<QUrl> page;
+
+    asio::awaitable<std::optional<PanelAccount>> currentAccount() override { co_return account; }
+    asio::awaitable<std::optional<PanelAccount>> signUp(std::string, std::string, std::string, std::string,
+                                                        bool) override {
+        co_return std::nullopt;
+    }
+    asio::awaitable<PanelAccount> verifySignUpCode(std::string, std::string) override { co_return PanelAccount{}; }
+    asio::awaitable<void> resendSignUpCode(std::string) override { co_return; }
+    asio::awaitable<PanelAccount> signIn(std::string, std::string) override { co_return *account; }
+    std::optional<QUrl> passwordResetPage() const override { return std::nullopt; }
+    asio::awaitable<std::optional<QUrl>> beginGoogleLogin() override { co_return std::nullopt; }
+    asio::awaitable<PanelAccount> finishGoogleLogin() override { co_return PanelAccount{}; }
+    asio::awaitable<void> signOut() override { co_return; }
+    asio::awaitable<std::optional<QUrl>> onboardingPage() override { co_return page; }
+};
+
+class ScriptedSessions final : public ProToolsSessionObserving {
+public:
+    const std::optional<norvi::protools::SessionInfo>& currentSession() const override { return session_; }
+    void startWatching() override {}
+    void stopWatching() override {}
+    void open(std::string name) {
+        objectWillChange();
+        session_ = norvi::protools::SessionInfo{std::move(name), std::nullopt, 48000, 24};
+    }
+
+private:
+    std::optional<norvi::protools::SessionInfo> session_;
+};
+
+class NoTemplateTracks final : public TemplateTrackListing {
+public:
+    asio::awaitable<std::vector<TemplateTrack>> readTracks() override { co_return std::vector<TemplateTrack>{}; }
+};
+
+class ScriptedUpdates final : public PanelUpdateFetching {
+public:
+    PanelUpdateResult result;
+    asio::awaitable<PanelUpdateResult> latest() override { co_return result; }
+};
+
+Project projectWith(int audioTracks, int videoTracks = 0) {
+    Project p;
+    p.name = "Reel";
+    for (int i = 0; i < audioTracks + videoTracks; ++i) {
+        Track t;
+        t.name = "T" + std::to_string(i);
+        t.mediaType = i < audioTracks ? MediaType::audio : MediaType::video;
+        p.tracks.push_back(t);
+    }
+    return p;
+}
+
+morvane::AAFSessionPayload payloadOf(const std::string& name) {
+    morvane::AAFSessionPayload p;
+    p.info.name = name;
+    p.info.sampleRate = 48000;
+    p.info.durationSeconds = 4;
+    p.info.timelineFPS = 25;
+    morvane::AAFSessionPayload::Track t;
+    t.name = name + " A1";
+    morvane::AAFSessionPayload::Clip c;
+    c.name = "clip";
+    c.mobID = "urn:" + name;
+    c.durationSamples = 48000;
+    t.clips = {c};
+    p.tracks = {t};
+    return p;
+}
+
+class PanelContentModelTest : public ::testing::Test {
+protected:
+    PanelContentModelTest() {
+        backend->account = PanelAccount{"u1", "editor@example.com"};
+        runner.remoteRun = [this](ImportJob job, JobRunner::ProgressCallback) { return holdJob(this, std::move(job)); };
+        PanelContentModel::Services s;
+        s.client = client;
+        s.navigator = navigator;
+        s.importRun = importRun;
+        s.sessionData = sessionData;
+        s.arrangement = arrangement;
+        s.projectManager = projects;
+        s.sessions = sessions;
+        s.settingsPresentation = presentation;
+        s.recentAAFs = recents;
+        s.access = access.get();
+        s.updates = updates.get();
+        s.analysis.reader = reader;
+        s.analysis.classifier = classifier;
+        s.analysis.clock = std::make_shared<ManualClock>(); // its pauses pass at once
+        s.templatePath = [this] { return templatePath; };
+        s.haltTransport = [this] { ++halts; };
+        s.clearAudioCache = [this] { ++cacheClears; };
+        s.clearTimelineSelection = [this] { ++selectionClears; };
+        s.openURL = [this](const QUrl& url) {
+            opened.push_back(url);
+            return true;
+        };
+        s.clock = clock;
+        model = PanelContentModel::make(std::move(s));
+        spawn(MainExecutor::get(), access->refresh(), "account refresh"); // signed in
+        EXPECT_TRUE(pumpUntil([&] { return access->account().has_value(); }));
+    }
+
+    static asio::awaitable<ImportOutcome> holdJob(PanelContentModelTest* test, ImportJob job) {
+        test->jobsSent.push_back(job);
+        auto wait = test->jobEnd.wait();
+        co_await std::move(wait);
+        co_return ImportOutcome{};
+    }
+
+    void go(AppRoute route) {
+        navigator->go(std::move(route));
+        settle();
+    }
+    // The hand-offs run in the turn after a change.
+    void settle() { ASSERT_TRUE(pumpUntil([&] { return !model->hasPendingHandOffs(); })); }
+    void trustWith(std::optional<bool> answer) {
+        trust->answer = answer;
+        model->retryConnection();
+        const int asked = trust->asked;
+        ASSERT_TRUE(pumpUntil([&] {
+            return trust->asked > asked && (answer ? client->trusted() == answer : client->error().has_value());
+        }));
+    }
+    // An analysis of `url` that finishes with a project.
+    void analyseToTheEnd(const fs::path& url) {
+        const auto name = url.filename().string();
+        reader->sessions[name] = payloadOf(name);
+        reader->extractions[name] = payloadOf(name);
+        go(AppRoute::analyzing(AnalysisSource::aaf(url)));
+        ASSERT_TRUE(model->analysis());
+        ASSERT_TRUE(pumpUntil([&] { return !model->analysis()->isRunning(); }));
+    }
+
+    ScratchFolder folder;
+    std::shared_ptr<TrustScript> trust = std::make_shared<TrustScript>();
+    std::shared_ptr<KadroPanelClient> client =
+        KadroPanelClient::make([t = trust](bool) { return answerTrust(t); });
+    std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>(ManualClock::Sleeps::waitForAdvance);
+    std::shared_ptr<ScriptedAccountBackend> backend = std::make_shared<ScriptedAccountBackend>();
+    std::unique_ptr<PanelAccess> access = std::make_unique<PanelAccess>(
+        backend,
+        std::make_shared<QSettings>(QString::fromStdString((folder / "defaults.json").string()),
+                                    PanelDefaults::jsonFormat()),
+        std::make_shared<ManualClock>());
+    std::shared_ptr<ScriptedUpdates> updateService = std::make_shared<ScriptedUpdates>();
+    std::unique_ptr<PanelUpdateStore> updates =
+        std::make_unique<PanelUpdateStore>(updateService, "1.0.0", std::make_shared<ManualClock>());
+    std::shared_ptr<AppNavigator> navigator = std::make_shared<AppNavigator>();
+    ScriptedProToolsSession scripted;
+    JobRunner runner{scripted};
+    OneShot<bool> jobEnd;
+    std::vector<ImportJob> jobsSent;
+    std::shared_ptr<ImportRun> importRun = std::make_shared<ImportRun>(
+        runner,
+        [](const ImportJob&) {
+            return std::make_unique<ImportPipeline>(std::vector<ImportRow>{}, ImportPipeline::Steps{}, 1s);
+        },
+        [] {});
+    std::shared_ptr<ProjectManager> projects =
+        std::make_shared<ProjectManager>([] { return CategorySettings::initial(); });
+    SessionDataStore store{folder / "support"};
+    NoTemplateTracks templateTracks;
+    std::shared_ptr<SessionDataViewModel> sessionData =
+        std::make_shared<SessionDataViewModel>(*projects, store, templateTracks, [] { return ImportSettings(); });
+    std::shared_ptr<FakeAAFReader> reader = std::make_shared<FakeAAFReader>();
+    std::shared_ptr<FakeClassifier> classifier = std::make_shared<FakeClassifier>();
+    std::shared_ptr<MultiAAFArrangeModel> arrangement = std::make_shared<MultiAAFArrangeModel>(
+        reader, [] { return noSessionStart(); }, [] { return false; }, WorkerPool::shared());
+    std::shared_ptr<ScriptedSessions> sessions = std::make_shared<ScriptedSessions>();
+    std::shared_ptr<SettingsPresentation> presentation = std::make_shared<SettingsPresentation>();
+    std::shared_ptr<RecentAAFStore> recents = std::make_shared<RecentAAFStore>(folder / "support");
+    std::optional<std::string> templatePath;
+    int halts = 0, cacheClears = 0, selectionClears = 0;
+    std::vector<QUrl> opened;
+    std::shared_ptr<PanelContentModel> model;
+
+    static asio::awaitable<std::optional<std::string>> noSessionStart() { co_return std::nullopt; }
+};
+
+// MARK: - Content switch and start-up
+
+TEST_F(PanelContentModelTest, ContentFollowsTheUpdateTheConnectionTheTrustAndTheRoute) {
+    EXPECT_EQ(model->content(), Content::connecting);
+    trustWith(std::nullopt);
+    EXPECT_EQ(model->content(), Content::connectionFailed);
+    trustWith(false);
+    EXPECT_EQ(model->content(), Content::accessibilityGate);
+    trustWith(true);
+    EXPECT_EQ(model->content(), Content::screen);
+
+    go(AppRoute::visualizer());
+    EXPECT_TRUE(model->workflowPresented());
+    EXPECT_EQ(model->content(), Content::workingInWorkspace);
+    go(AppRoute::sessionData());
+    EXPECT_TRUE(model->workflowPresented());
+    // The sheet closed without a route change: the placeholder offers to open it again.
+    go(AppRoute::processing());
+    EXPECT_FALSE(model->workflowPresented());
+    EXPECT_EQ(model->content(), Content::screen);
+
+    PanelUpdate mandatory;
+    mandatory.version = "9.0.0";
+    mandatory.isMandatory = true;
+    mandatory.downloadURL = QUrl("https://example.com/get");
+    updateService->result = std::optional<PanelUpdate>(mandatory);
+    spawn(MainExecutor::get(), updates->refresh(), "update check");
+    ASSERT_TRUE(pumpUntil([&] { return updates->available().has_value(); }));
+    EXPECT_EQ(model->content(), Content::updateRequired); // over everything, also without a connection
+    trustWith(std::nullopt);
+    EXPECT_EQ(model->content(), Content::updateRequired);
+}
+
+TEST_F(PanelContentModelTest, WorkspaceReadyUntilTheWorkspaceIsOpened) {
+    trustWith(true);
+    go(AppRoute::sessionData());
+    ASSERT_TRUE(model->workflowPresented());
+    model->setWorkflowPresented(false); // the sheet went without a route change
+    EXPECT_EQ(model->content(), Content::workspaceReady);
+    model->openWorkspace();
+    EXPECT_EQ(model->content(), Content::workingInWorkspace);
+}
+
+TEST_F(PanelContentModelTest, TrustIsAskedAgainAQuarterSecondAfterEachAnswerUntilGranted) {
+    trust->answer = false;
+    auto polling = spawn(MainExecutor::get(), model->pollTrust(), "trust polling");
+    ASSERT_TRUE(pumpUntil([&] { return trust->asked == 1 && clock->parkedSleeps() == 1; }));
+    EXPECT_EQ(model->content(), Content::accessibilityGate);
+    clock->advance(PanelContentModel::trustPollInterval);
+    ASSERT_TRUE(pumpUntil([&] { return trust->asked == 2 && clock->parkedSleeps() == 1; }));
+    trust->answer = true;
+    clock->advance(PanelContentModel::trustPollInterval);
+    ASSERT_TRUE(pumpUntil([&] { return polling.isFinished(); }));
+    EXPECT_EQ(trust->asked, 3);
+    EXPECT_EQ(model->content(), Content::screen);
+    for (auto sleep : clock->sleeps())
+        EXPECT_EQ(sleep, PanelContentModel::trustPollInterval);
+
+    // Revoked later: the content stays until the application becomes active again.
+    trust->answer = false;
+    EXPECT_EQ(model->content(), Content::screen);
+    model->applicationBecameActive();
+    ASSERT_TRUE(pumpUntil([&] { return model->content() == Content::accessibilityGate; }));
+}
+
+TEST_F(PanelContentModelTest, PollingEndsWhenCancelled) {
+    trust->answer = std::nullopt;
+    auto polling = spawn(MainExecutor::get(), model->pollTrust(), "trust polling");
+    ASSERT_TRUE(pumpUntil([&] { return clock->parkedSleeps() == 1; }));
+    EXPECT_EQ(model->content(), Content::connectionFailed);
+    polling.cancel();
+    ASSERT_TRUE(pumpUntil([&] { return polling.isFinished(); }));
+    EXPECT_EQ(trust->asked, 1);
+}
+
+TEST_F(PanelContentModelTest, TheWelcomeComesAfterTrustOnTheStartScreenAndHoldsPopupsUntilThePageCloses) {
+    backend->page = QUrl("https://example.com/tour");
+    EXPECT_FALSE(model->showsWelcome()); // no answer yet
+    trustWith(false);
+    EXPECT_FALSE(model->showsWelcome()); // never over the gate
+    trustWith(true);
+    EXPECT_TRUE(model->showsWelcome());
+    EXPECT_FALSE(model->canPresentPopup());
+    EXPECT_FALSE(model->showsToolbarExtras());
+
+    model->startFromWelcome();
+    EXPECT_FALSE(model->showsWelcome());
+    ASSERT_TRUE(pumpUntil([&] { return model->onboardingPage().has_value(); }));
+    EXPECT_TRUE(model->showsOnboardingOutside());
+    EXPECT_FALSE(model->canPresentPopup());
+    EXPECT_FALSE(model->showsToolbarExtras());
+    model->closeOnboarding();
+    EXPECT_TRUE(model->canPresentPopup());
+    EXPECT_TRUE(model->showsToolbarExtras());
+}
+
+TEST_F(PanelContentModelTest, SignInShowsOverThePanelOnlyWhileTheSheetIsClosed) {
+    trustWith(true);
+    access->ask([] {});
+    ASSERT_TRUE(pumpUntil([&] { return access->isAskingForAccount(); }));
+    EXPECT_TRUE(model->showsSignIn());
+    go(AppRoute::visualizer());
+    EXPECT_FALSE(model->showsSignIn());
+    go(AppRoute::start());
+    model->dismissSignIn();
+    EXPECT_FALSE(model->showsSignIn());
+}
+
+// MARK: - Route hand-offs
+
+TEST_F(PanelContentModelTest, ProcessingIsEnteredWhileTheRunIsPresentedAndLeftToTheRouteBefore) {
+    trustWith(true);
+    go(AppRoute::sessionData());
+    importRun->setPresented(true);
+    settle();
+    EXPECT_EQ(model->route().kind(), Kind::processing);
+    EXPECT_EQ(model->routeBeforeProcessing(), AppRoute::sessionData());
+    EXPECT_FALSE(model->workflowPresented());
+    model->leaveProcessing();
+    settle();
+    EXPECT_EQ(model->route().kind(), Kind::sessionData);
+    EXPECT_TRUE(model->workflowPresented());
+
+    // Dismissed while no longer on processing: nothing happens.
+    importRun->setPresented(true);
+    settle();
+    go(AppRoute::start());
+    importRun->setPresented(false);
+    settle();
+    EXPECT_EQ(model->route().kind(), Kind::start);
+}
+
+TEST_F(PanelContentModelTest, ProcessingLeftWithoutAStoredRouteGoesToSessionData) {
+    go(AppRoute::processing());
+    importRun->setPresented(true);
+    settle();
+    EXPECT_EQ(model->routeBeforeProcessing(), std::nullopt); // already there: nothing stored
+    importRun->setPresented(false);
+    settle();
+    EXPECT_EQ(model->route().kind(), Kind::sessionData);
+}
+
+TEST_F(PanelContentModelTest, EnsureAnalysisKeepsAnEqualSourceAndReplacesAnother) {
+    reader->gates.hold("session:a.aaf");
+    go(AppRoute::analyzing(AnalysisSource::aaf("/m/a.aaf")));
+    const auto first = model->analysis();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(halts, 1);
+    EXPECT_EQ(cacheClears, 1);
+    EXPECT_TRUE(model->showsAnalysisDialog());
+    EXPECT_TRUE(model->workflowIsBusy());
+
+    go(AppRoute::visualizer());
+    EXPECT_FALSE(model->showsAnalysisDialog());
+    go(AppRoute::analyzing(AnalysisSource::aaf("/m/a.aaf")));
+    EXPECT_EQ(model->analysis(), first);
+    EXPECT_EQ(halts, 1);
+
+    go(AppRoute::analyzing(AnalysisSource::aaf("/m/b.aaf")));
+    EXPECT_NE(model->analysis(), first);
+    EXPECT_TRUE(first->isCancelled());
+    EXPECT_EQ(halts, 2);
+    EXPECT_EQ(cacheClears, 2);
+}
+
+TEST_F(PanelContentModelTest, ACurrentSessionAnalysisIsKeptAndSettingsFollowItsSource) {
+    reader->gates.hold("session:a.aaf");
+    go(AppRoute::analyzing(AnalysisSource::proToolsSession(ZedizoveSource::currentSession())));
+    const auto first = model->analysis();
+    EXPECT_FALSE(presentation->isFromAAF());
+    go(AppRoute::sessionData());
+    EXPECT_FALSE(presentation->isFromAAF());
+    go(AppRoute::analyzing(AnalysisSource::proToolsSession(ZedizoveSource::currentSession())));
+    EXPECT_EQ(model->analysis(), first);
+    model->startNew();
+    settle();
+    go(AppRoute::visualizer());
+    EXPECT_TRUE(presentation->isFromAAF()); // no analysis held
+}
+
+TEST_F(PanelContentModelTest, ArrangedFilesAreOpenedAndAnEmptyListKeepsTheArrangement) {
+    reader->sessions["a.aaf"] = payloadOf("a");
+    reader->sessions["b.aaf"] = payloadOf("b");
+    go(AppRoute::arrangingMultiAAF({"/m/a.aaf", "/m/b.aaf"}));
+    ASSERT_TRUE(pumpUntil([&] { return arrangement->arrangement().entries.size() == 2 && !arrangement->readingStatus(); }));
+    EXPECT_EQ(model->leaveItems(), (PanelContentModel::LeaveItems{2, "AAF"}));
+    go(AppRoute::visualizer());
+    go(AppRoute::arrangingMultiAAF({}));
+    settle();
+    EXPECT_EQ(arrangement->arrangement().entries.size(), 2u);
+}
+
+TEST_F(PanelContentModelTest, ContinuingFromAFailedAnalysisStartsNewAndFromAFinishedOneShowsTheVisualizer) {
+    analyseToTheEnd("/m/a.aaf");
+    ASSERT_FALSE(model->analysis()->isFailed());
+    model->continueFromAnalysis();
+    settle();
+    EXPECT_EQ(model->route().kind(), Kind::visualizer);
+
+    go(AppRoute::analyzing(AnalysisSource::aaf("/m/missing.aaf"))); // the reader knows no such file
+    ASSERT_TRUE(pumpUntil([&] { return model->analysis()->isFailed(); }));
+    model->continueFromAnalysis();
+    settle();
+    EXPECT_EQ(model->route().kind(), Kind::start);
+    EXPECT_EQ(model->analysis(), nullptr);
+}
+
+TEST_F(PanelContentModelTest, VisualizerCallbacks) {
+    LogCapture log;
+    analyseToTheEnd("/m/a.aaf");
+    go(AppRoute::visualizer());
+    EXPECT_TRUE(model->keysEnabled());
+    model->setSettingsPresented(true);
+    EXPECT_FALSE(model->keysEnabled());
+    model->setSettingsPresented(false);
+    presentation->setPresented(true);
+    EXPECT_FALSE(model->keysEnabled());
+    presentation->setPresented(false);
+
+    ASSERT_TRUE(projects->canShowOriginal());
+    model->toggleOriginal();
+    EXPECT_TRUE(projects->isShowingOriginal());
+    EXPECT_EQ(selectionClears, 1);
+    EXPECT_FALSE(model->offersPreviousFromVisualizer()); // one AAF
+
+    model->showSource();
+    settle();
+    EXPECT_EQ(model->route(), AppRoute::analyzing(AnalysisSource::aaf("/m/a.aaf")));
+    EXPECT_TRUE(model->showsAnalysisDialog());
+    go(AppRoute::visualizer());
+    model->nextFromVisualizer();
+    settle();
+    EXPECT_FALSE(projects->isShowingOriginal());
+    EXPECT_EQ(sessionData->mode(), SessionDataViewModel::Mode::importAAF);
+    EXPECT_EQ(model->route().kind(), Kind::sessionData);
+
+    model->stopAnalysis();
+    settle();
+    EXPECT_EQ(log.messages("[Analysis] Stopped by the user").size(), 1u);
+    EXPECT_EQ(model->route().kind(), Kind::start);
+}
+
+// MARK: - Leaving
+
+TEST_F(PanelContentModelTest, LeaveIsRefusedWhileWorkRunsAndHandedToTheAccountGateWhileItAsks) {
+    reader->gates.hold("session:a.aaf");
+    go(AppRoute::analyzing(AnalysisSource::aaf("/m/a.aaf")));
+    model->requestLeave();
+    EXPECT_FALSE(model->isConfirmingLeave());
+    reader->gates.open("session:a.aaf"); // fails next: the reader has no extraction
+    ASSERT_TRUE(pumpUntil([&] { return !model->analysis()->isRunning(); }));
+    model->requestLeave();
+    EXPECT_TRUE(model->isConfirmingLeave());
+    model->setConfirmingLeave(false);
+
+    int gateLeaves = 0;
+    QObject receiver;
+    QObject::connect(&PanelAccountGateLeave::center(), &PanelAccountGateLeave::posted, &receiver,
+                     [&] { ++gateLeaves; });
+    access->ask([] {});
+    ASSERT_TRUE(pumpUntil([&] { return access->isAskingForAccount(); }));
+    model->requestLeave();
+    EXPECT_EQ(gateLeaves, 1);
+    EXPECT_FALSE(model->isConfirmingLeave());
+}
+
+TEST_F(PanelContentModelTest, LeaveItemsCountTracksOfTheProject) {
+    go(AppRoute::visualizer());
+    EXPECT_EQ(model->leaveItems(), (PanelContentModel::LeaveItems{0, "Track"}));
+    projects->load(projectWith(12), projectWith(12), std::nullopt);
+    EXPECT_EQ(model->leaveItems(), (PanelContentModel::LeaveItems{12, "Track"}));
+}
+
+TEST_F(PanelContentModelTest, LeavingHaltsAndResetsTheWorkButNotARunningJob) {
+    analyseToTheEnd("/m/a.aaf");
+    sessions->open("Mix");
+    go(AppRoute::sessionData());
+    model->confirmImport();
+    model->confirmRun();
+    ASSERT_TRUE(pumpUntil([&] { return importRun->isRunning(); }));
+    settle();
+    EXPECT_EQ(model->route().kind(), Kind::processing);
+    const int haltsBefore = halts;
+
+    model->leave();
+    settle();
+    EXPECT_EQ(halts, haltsBefore + 1);
+    EXPECT_EQ(model->route().kind(), Kind::start);
+    EXPECT_FALSE(model->workflowPresented());
+    EXPECT_EQ(model->analysis(), nullptr);
+    EXPECT_FALSE(projects->project());
+    EXPECT_FALSE(importRun->isPresented());
+    EXPECT_TRUE(importRun->job()); // still running in the daemon
+    EXPECT_TRUE(model->workflowIsBusy());
+    jobEnd.resume(true);
+    ASSERT_TRUE(pumpUntil([&] { return !importRun->isRunning(); }));
+    EXPECT_FALSE(model->workflowIsBusy());
+}
+
+// MARK: - Run confirmation
+
+TEST_F(PanelContentModelTest, ConfirmImportRefusesWithTheirTexts) {
+    model->confirmImport();
+    EXPECT_EQ(model->refusal(), PanelContentModel::noSessionRefusal);
+    model->clearRefusal();
+    sessions->open("Mix");
+    model->confirmImport();
+    EXPECT_EQ(model->refusal(), "There is no project to import.");
+    reader->gates.hold("session:a.aaf");
+    go(AppRoute::analyzing(AnalysisSource::aaf("/m/a.aaf")));
+    projects->load(projectWith(1), projectWith(1), std::nullopt);
+    model->confirmImport();
+    EXPECT_EQ(model->refusal(), "Wait for the analysis to finish.");
+    EXPECT_EQ(model->runConfirmation(), std::nullopt);
+    EXPECT_EQ(model->confirmedJob(), std::nullopt);
+    EXPECT_FALSE(model->canRun());
+
+    const std::pair<ImportJobBuilder::Refusal, std::string> texts[] = {
+        {ImportJobBuilder::Refusal::noAAF, "The AAF of this project is no longer known. Open it again."},
+        {ImportJobBuilder::Refusal::noProToolsSession, "No session is open in Pro Tools"},
+    };
+    for (const auto& [refusal, text] : texts)
+        EXPECT_EQ(PanelContentModel::refusalText(refusal), text);
+}
+
+TEST_F(PanelContentModelTest, TheConfirmationDescribesTheRun) {
+    struct Case {
+        std::string session;
+        int audio, video;
+        std::optional<std::string> templatePath;
+        bool templateTracks;
+        std::string primary, message;
+    };
+    const Case cases[] = {
+        {"Mix", 1, 0, std::nullopt, false, "Import 1 Track", "Into Mix.ptx."},
+        {"Mix.ptx", 12, 2, std::nullopt, false, "Import 12 Tracks", "Into Mix.ptx."},
+        {"Mix", 0, 3, "/t/Dialog Stems.ptxt", true, "Import 0 Tracks",
+         "Into Mix.ptx.\nTemplate tracks from Dialog Stems."},
+        {"Mix", 2, 0, "/t/Dialog Stems.ptxt", false, "Import 2 Tracks", "Into Mix.ptx."},
+    };
+    analyseToTheEnd("/m/a.aaf");
+    go(AppRoute::sessionData());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.primary);
+        sessions->open(c.session);
+        projects->load(projectWith(c.audio, c.video), projectWith(c.audio, c.video), std::nullopt);
+        templatePath = c.templatePath;
+        sessionData->setImportsTemplateTracks(c.templateTracks);
+        EXPECT_TRUE(model->canRun());
+        model->confirmImport();
+        ASSERT_TRUE(model->runConfirmation());
+        EXPECT_EQ(model->runConfirmation()->title, "Import into Pro Tools?");
+        EXPECT_EQ(model->runConfirmation()->primary, c.primary);
+        EXPECT_EQ(model->runConfirmation()->message, c.message);
+        ASSERT_TRUE(model->confirmedJob());
+        EXPECT_EQ(model->confirmedJob()->kind, ImportJob::Kind::singleAAF);
+        model->cancelRun();
+        EXPECT_EQ(model->runConfirmation(), std::nullopt);
+        EXPECT_EQ(model->confirmedJob(), std::nullopt);
+    }
+    EXPECT_TRUE(jobsSent.empty());
+}
+
+TEST_F(PanelContentModelTest, AnOrganizeRunOfTheOpenSession) {
+    sessions->open("Mix");
+    go(AppRoute::analyzing(AnalysisSource::proToolsSession(ZedizoveSource::currentSession())));
+    ASSERT_TRUE(pumpUntil([&] { return !model->analysis()->isRunning(); }));
+    // The loader-less analysis fails; the run's texts are read from a held organize analysis only.
+    EXPECT_EQ(model->sessionDataActionTitle(), "Zedizove");
+    EXPECT_EQ(model->importRequest().kind, ImportJob::Kind::zedizove);
+    EXPECT_TRUE(model->importRequest().aafPaths.empty());
+    EXPECT_TRUE(model->importRequest().requiresOpenSession);
+}
+
+TEST_F(PanelContentModelTest, ConfirmingStartsTheRunOnceAndARunningJobIsBroughtBack) {
+    analyseToTheEnd("/m/a.aaf");
+    sessions->open("Mix");
+    go(AppRoute::sessionData());
+    model->confirmRun(); // no confirmation: nothing
+    EXPECT_TRUE(jobsSent.empty());
+    model->confirmImport();
+    const auto job = *model->confirmedJob();
+    model->confirmRun();
+    model->confirmRun();
+    ASSERT_TRUE(pumpUntil([&] { return jobsSent.size() == 1; }));
+    EXPECT_EQ(jobsSent[0].id, job.id);
+    settle();
+    EXPECT_EQ(model->route().kind(), Kind::processing);
+
+    model->leaveProcessing();
+    settle();
+    EXPECT_EQ(model->route().kind(), Kind::sessionData);
+    model->confirmImport(); // the job still runs: its processing screen comes back
+    settle();
+    EXPECT_EQ(model->runConfirmation(), std::nullopt);
+    EXPECT_EQ(model->route().kind(), Kind::processing);
+    EXPECT_EQ(jobsSent.size(), 1u);
+    jobEnd.resume(true);
+    ASSERT_TRUE(pumpUntil([&] { return !importRun->isRunning(); }));
+}
+
+TEST_F(PanelContentModelTest, ASignedOutUserSignsInBeforeTheRunStarts) {
+    backend->account.reset();
+    spawn(MainExecutor::get(), access->refresh(), "account refresh");
+    ASSERT_TRUE(pumpUntil([&] { return !access->account(); }));
+    analyseToTheEnd("/m/a.aaf");
+    sessions->open("Mix");
+    go(AppRoute::sessionData());
+    model->confirmImport();
+    model->confirmRun();
+    settle();
+    EXPECT_TRUE(jobsSent.empty());
+    EXPECT_EQ(model->confirmedJob(), std::nullopt);
+    ASSERT_TRUE(pumpUntil([&] { return access->isAskingForAccount(); }));
+    EXPECT_EQ(access->pendingTaskName(), "Import");
+
+    backend->account = PanelAccount{"u1", "editor@example.com"};
+    spawn(MainExecutor::get(), access->signIn("editor@example.com", "secret"), "sign in");
+    ASSERT_TRUE(pumpUntil([&] { return jobsSent.size() == 1; }));
+    jobEnd.resume(true);
+    ASSERT_TRUE(pumpUntil([&] { return !importRun->isRunning(); }));
+}
+
+// MARK: - Drops and toolbar
+
+TEST_F(PanelContentModelTest, DropsAreTakenOnTheStartScreenOnceTrusted) {
+    const std::vector<fs::path> one = {"/m/A.AAF"};
+    EXPECT_FALSE(model->drop(one)); // no answer yet
+    trustWith(false);
+    EXPECT_FALSE(model->drop(one));
+    trustWith(true);
+    reader->gates.hold("session:A.AAF");
+    EXPECT_TRUE(model->drop(one));
+    settle();
+    EXPECT_EQ(model->route(), AppRoute::analyzing(AnalysisSource::aaf("/m/A.AAF")));
+    EXPECT_FALSE(model->drop(one)); // not on the start screen
+
+    model->startNew();
+    settle();
+    reader->gates.hold("session:a.aaf");
+    EXPECT_TRUE(model->drop({"/m/a.aaf", "/m/s.ptx", "/m/b.aaf", "/m/c.aaf"}));
+    settle();
+    EXPECT_EQ(model->route(), AppRoute::arrangingMultiAAF({"/m/a.aaf", "/m/b.aaf", "/m/c.aaf"}));
+    model->startNew();
+    settle();
+    EXPECT_TRUE(model->drop({"/m/s.ptx"}));
+    settle();
+    EXPECT_EQ(model->route().kind(), Kind::start);
+}
+
+TEST_F(PanelContentModelTest, SettingsOpenOnlyOnceTrustedAndInsideTheSheetWhileItIsOpen) {
+    model->openSettings();
+    EXPECT_FALSE(model->settingsPresented());
+    trustWith(true);
+    model->openSettings();
+    EXPECT_TRUE(model->showsSettingsOutside());
+    EXPECT_FALSE(model->showsSettingsInside());
+    go(AppRoute::visualizer());
+    EXPECT_TRUE(model->showsSettingsInside());
+    EXPECT_FALSE(model->showsSettingsOutside());
+}
+
+TEST_F(PanelContentModelTest, ReplayingTheOnboardingClosesTheSettingsThenShowsThePageAfterTheDelay) {
+    backend->page = QUrl("https://example.com/tour");
+    trustWith(true);
+    model->openSettings();
+    model->replayOnboarding();
+    EXPECT_FALSE(model->settingsPresented());
+    ASSERT_TRUE(pumpUntil([&] { return clock->parkedSleeps() == 1; }));
+    EXPECT_FALSE(model->onboardingPage());
+    clock->advance(PanelContentModel::onboardingReplayDelay);
+    ASSERT_TRUE(pumpUntil([&] { return model->onboardingPage() == backend->page; }));
+
+    model->closeOnboarding();
+    backend->page.reset();
+    model->replayOnboarding();
+    ASSERT_TRUE(pumpUntil([&] { return clock->parkedSleeps() == 1; }));
+    clock->advance(PanelContentModel::onboardingReplayDelay);
+    ASSERT_TRUE(pumpUntil([&] { return clock->parkedSleeps() == 0; }));
+    settle();
+    EXPECT_FALSE(model->onboardingPage());
+    EXPECT_FALSE(model->settingsPresented());
+}
+
+TEST_F(PanelContentModelTest, OnlyHttpsDownloadAddressesAreOpened) {
+    LogCapture log;
+    EXPECT_TRUE(model->openDownload(QUrl("https://example.com/kadro.pkg")));
+    EXPECT_FALSE(model->openDownload(QUrl("http://example.com/kadro.pkg")));
+    EXPECT_FALSE(model->openDownload(QUrl("file:///tmp/kadro.pkg")));
+    EXPECT_EQ(opened, std::vector<QUrl>{QUrl("https://example.com/kadro.pkg")});
+    EXPECT_EQ(log.messages("[Updates] Not opening a download address that is not https").size(), 2u);
+}
+
+} // namespace
+} // namespace kadro
