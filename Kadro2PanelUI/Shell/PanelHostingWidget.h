@@ -6,11 +6,14 @@
 
 namespace kadro {
 
-// A panel type the library can show: a Panel whose root view is made without arguments.
+// A panel type the library can show: a Panel whose root view is made without arguments, or from the
+// instance's context.
 template <class P>
-concept HostablePanel = quillon::Panel<P> && requires {
+concept HostablePanel = quillon::Panel<P> && (requires {
     { P::makeRootView() } -> std::convertible_to<QWidget*>;
-};
+} || requires(const quillon::PanelContext& context) {
+    { P::makeRootView(context) } -> std::convertible_to<QWidget*>;
+});
 
 template <HostablePanel P> class PanelHostingWidget final : public PanelHostingWidgetBase {
 public:
@@ -27,7 +30,12 @@ public:
     }
 
 private:
-    QWidget* makeRootView() override { return P::makeRootView(); }
+    QWidget* makeRootView() override {
+        if constexpr (requires { P::makeRootView(panelContext()); })
+            return P::makeRootView(panelContext());
+        else
+            return P::makeRootView();
+    }
 };
 
 } // namespace kadro

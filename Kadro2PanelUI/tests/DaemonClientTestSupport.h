@@ -19,6 +19,7 @@
 #include <asio/executor_work_guard.hpp>
 #include <asio/io_context.hpp>
 #include <asio/use_future.hpp>
+#include <atomic>
 #include <chrono>
 #include <exception>
 #include <functional>
@@ -92,7 +93,12 @@ public:
         co_return co_await std::move(answering);
     }
     asio::awaitable<void> cancel(std::uint64_t) override { co_return; }
-    asio::awaitable<void> shutdownWhenIdle() override { co_return; }
+    asio::awaitable<void> shutdownWhenIdle() override {
+        ++shutdownRequests;
+        co_return;
+    }
+    // Shutdown frames received so far.
+    std::atomic<int> shutdownRequests = 0;
 
     std::vector<ReceivedRequest> received() const {
         std::lock_guard lock(mutex_);
