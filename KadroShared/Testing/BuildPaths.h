@@ -12,5 +12,8 @@ extern const char* const testPanelLibrary;   // the panel tests' own panel libra
 extern const char* const echoPluginLibrary;  // the panel tests' echoing plug-in
 extern const char* const selfInstallHelper;  // the helper-install tests' program
 extern const char* const launcherTestHelper; // the helper-launcher tests' program
+extern const char* const pluginBundle;       // the laid-out Kadro2Panel.aaxplugin
+extern const char* const hostProgram;        // kadro-host, the plug-in host stand-in
+extern const char* const runScript;          // scripts/run
 
 } // namespace kadro::testing::build

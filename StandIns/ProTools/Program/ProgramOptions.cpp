@@ -30,6 +30,8 @@ const std::string_view ProgramOptions::usage =
     "  --ui-socket-dir D      the folder of ui.sock, mode 0700 and yours (made when missing; default\n"
     "                         $KADRO_UI_SOCKET_DIR, else protools-ui in the runtime folder)\n"
     "  --test-mode            also answer the socket's test-only \"control.\" requests\n"
+    "  --untrusted            start without the helper's Accessibility trust (until a test-mode\n"
+    "                         \"control.setTrusted\" request grants it)\n"
     "  --session PATH         open this session file at start\n"
     "  --new-session NAME     create the session NAME at start, written to FOLDER/NAME/NAME.ptx\n"
     "    --in FOLDER          the existing folder it goes in (required with --new-session)\n"
@@ -152,6 +154,8 @@ ProgramOptions ProgramOptions::parse(std::span<const char* const> arguments) {
             o.uiSocketFolder = value();
         else if (flag == "--test-mode")
             o.testMode = true;
+        else if (flag == "--untrusted")
+            o.untrusted = true;
         else if (flag == "--session")
             o.session = value();
         else if (flag == "--new-session")

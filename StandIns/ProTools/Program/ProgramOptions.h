@@ -34,6 +34,8 @@ struct ProgramOptions {
     // The user-interface socket's folder; empty: $KADRO_UI_SOCKET_DIR, else the runtime folder's.
     std::filesystem::path uiSocketFolder;
     bool testMode = false;
+    // The helper's Accessibility trust starts off.
+    bool untrusted = false;
     std::optional<std::filesystem::path> session;
     std::optional<NewSession> newSession;
     std::optional<std::filesystem::path> log;

@@ -181,6 +181,7 @@ void StandInProgram::startUserInterface(const std::filesystem::path& folder) {
     editWindow_ = std::make_shared<StandInEditWindow>(
         model_, standIn_.host(), *model_->applicationElementOf(proTools.processIdentifier));
     editWindow_->install();
+    if (options_.untrusted) model_->setTrusted(false);
     ui_ = std::make_unique<UISocketServer>(
         model_, options_.testMode, [this](const UISocketServer::ServedRequest& request) {
             log_.line("ui " + (request.op.empty() ? "?" : request.op) +
