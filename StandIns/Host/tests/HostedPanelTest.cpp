@@ -44,10 +44,25 @@ bool pumpUntil(const std::function<bool()>& done, std::chrono::seconds bound = s
     return true;
 }
 
-// Whether a label in `widget` shows `text` on screen.
+// Whether a label in `widget`, or a drawn card by its accessible name or subtitle, shows `text` on screen.
+// The texts `widget` shows, for failure messages.
+std::string texts(const QWidget& widget) {
+    QStringList all;
+    for (const auto* child : widget.findChildren<QWidget*>()) {
+        if (!child->isVisibleTo(&widget)) continue;
+        if (const auto* label = qobject_cast<const QLabel*>(child); label && !label->text().isEmpty()) all << label->text();
+        if (!child->accessibleName().isEmpty()) all << child->accessibleName();
+        if (!child->toolTip().isEmpty()) all << child->toolTip();
+    }
+    return all.join(" | ").toStdString();
+}
+
 bool shows(const QWidget& widget, const QString& text) {
     for (const auto* label : widget.findChildren<QLabel*>())
         if (label->isVisibleTo(&widget) && label->text().contains(text)) return true;
+    for (const auto* child : widget.findChildren<QWidget*>())
+        if (child->isVisibleTo(&widget) && (child->accessibleName().contains(text) || child->toolTip().contains(text)))
+            return true;
     return false;
 }
 
@@ -152,9 +167,12 @@ class HostedPanelWithDaemon : public ::testing::Test {
 protected:
     HostedPanelWithDaemon() {
         fs::create_directories(folder / "ui");
+        fs::create_directories(folder / "sessions");
         fs::permissions(folder / "ui", fs::perms::owner_all);
-        standIn.emplace(folder.path(), std::vector<std::string>{"--port", "0", "--untrusted", "--test-mode",
-                                                                "--ui-socket-dir", (folder / "ui").string()});
+        standIn.emplace(folder.path(),
+                        std::vector<std::string>{"--port", "0", "--untrusted", "--test-mode", "--ui-socket-dir",
+                                                 (folder / "ui").string(), "--new-session", "Reel Seven", "--in",
+                                                 (folder / "sessions").string()});
         const auto port = standIn->port();
         if (!port) throw std::runtime_error("the stand-in did not start: " + standIn->errors());
         portText = std::to_string(*port);
@@ -185,13 +203,16 @@ protected:
     std::vector<std::unique_ptr<HostWindow>> windows;
 };
 
-TEST_F(HostedPanelWithDaemon, ConnectsThenGatesUntilTrustIsGrantedAndTwoViewsShareTheRootView) {
+TEST_F(HostedPanelWithDaemon, ConnectsThenGatesUntilTrustIsGrantedThenShowsTheSessionAndTwoViewsShareTheRootView) {
     auto& first = open(1);
     EXPECT_TRUE(shows(first, "Connecting to Kadro"));
-    ASSERT_TRUE(pumpUntil([&] { return shows(first, "needs Accessibility permission"); })) << standIn->errors();
+    ASSERT_TRUE(pumpUntil([&] { return shows(first, "Allow Accessibility"); })) << standIn->errors();
 
+    // Granted while the gate shows: the next poll, a quarter second later, brings the start screen.
     EXPECT_EQ(uiCall(folder / "ui" / "ui.sock", {{"op", "control.setTrusted"}, {"trusted", true}}).is_discarded(), false);
-    ASSERT_TRUE(pumpUntil([&] { return shows(first, "Connected to Kadro"); }, std::chrono::seconds(5)));
+    ASSERT_TRUE(pumpUntil([&] { return !shows(first, "Allow Accessibility"); }, std::chrono::seconds(5)));
+    // The start screen follows the stand-in's open session through the panel's own connection.
+    ASSERT_TRUE(pumpUntil([&] { return shows(first, "Reel Seven"); }, std::chrono::seconds(20))) << texts(first);
 
     // A second view of the same instance takes the root view.
     const QWidget* root = first.findChild<QWidget*>("kadro.root");

@@ -1,0 +1,168 @@
+// The root view in a window shaped like the host stand-in's (title row, tool bar, 342 x 765 panel), over
+// the real composition root with a scripted trust answer and private folders: connecting, no
+// connection, the welcome, workspace ready, a refused import, processing; the workflow sheet with the
+// analysis dialog and with the leave confirmation; and the run confirmation's card.
+#include "Kadro2PanelUI/Render/RenderCanvas.h"
+#include "Kadro2PanelUI/Render/RenderStateRegistry.h"
+
+#include "Kadro2PanelUI/DaemonClient/KadroPanelClient.h"
+#include "Kadro2PanelUI/Shell/AppContainer.h"
+#include "Kadro2PanelUI/Updates/PanelUpdates.h"
+#include "Kadro2PanelUI/Views/Import/ImportRun.h"
+#include "Kadro2PanelUI/Views/Root/PanelContentModel.h"
+#include "Kadro2PanelUI/Views/Root/PanelContentView.h"
+#include "Kadro2PanelUI/Views/Root/PanelRootComposition.h"
+#include "Kadro2PanelUI/Views/Root/PanelRunConfirmation.h"
+
+#include "KadroShared/Core/Async/ManualClock.h"
+
+#include <QDialog>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include <cstdlib>
+
+namespace kadro {
+namespace root_states {
+
+using namespace std::chrono_literals;
+
+enum class Trust { pending, unreachable, granted };
+
+// The daemon's trust answer as the state needs it; a pending one never comes.
+asio::awaitable<bool> answer(Trust trust, std::shared_ptr<ManualClock> never) {
+    if (trust == Trust::unreachable) throw std::runtime_error("Kadro is not running: the panel socket does not answer");
+    if (trust == Trust::pending) co_await never->sleep(24h);
+    co_return true;
+}
+
+// The panel's folders in a scratch place: the render program reads and writes none of the user's.
+void usePrivateFolders() {
+    static QTemporaryDir folder;
+    for (const char* name : {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_RUNTIME_DIR", "TMPDIR"})
+        ::setenv(name, folder.path().toUtf8().constData(), 1);
+}
+
+struct Scene {
+    Kadro2PanelGraph::Composition composition;
+    PanelContentView* view = nullptr;
+    PanelContentModel& model() const { return view->model(); }
+};
+
+// The host's window around the panel; it keeps the scene's objects.
+std::unique_ptr<QWidget> hostWindow(Scene scene) {
+    auto window = std::make_unique<QWidget>();
+    auto* layout = new QVBoxLayout(window.get());
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    auto* title = new QLabel(QString::fromUtf8("\u2715  \u2013  \u25A1      Kadro \u2014 instance 1 (kadro-host)"));
+    title->setContentsMargins(8, 4, 8, 4);
+    layout->addWidget(title);
+    auto* toolBar = new QToolBar;
+    toolBar->addAction("Stand-in for the plug-in host")->setEnabled(false);
+    layout->addWidget(toolBar);
+    scene.view->setFixedSize(342, 765);
+    layout->addWidget(scene.view);
+    keepWith(*window, std::make_shared<Kadro2PanelGraph::Composition>(std::move(scene.composition)));
+    return window;
+}
+
+Scene scene(Trust trust) {
+    usePrivateFolders();
+    auto never = std::make_shared<ManualClock>(ManualClock::Sleeps::waitForAdvance);
+    auto client = KadroPanelClient::make([trust, never](bool) { return answer(trust, never); });
+    Scene s;
+    s.composition = PanelRootComposition::compose(client);
+    s.view = static_cast<PanelContentView*>(s.composition.rootView);
+    s.model().retryConnection();
+    pumpEvents(100);
+    return s;
+}
+
+std::unique_ptr<QWidget> panel(Trust trust, const std::function<void(PanelContentModel&)>& drive = {}) {
+    auto s = scene(trust);
+    if (drive) drive(s.model());
+    pumpEvents(100);
+    s.view->refreshNow();
+    return hostWindow(std::move(s));
+}
+
+// Overlays fade in: drawn once they are in.
+void settled(QWidget&) {
+    pumpEvents(700);
+}
+
+// The workflow sheet as drawn over the panel, from a scene driven onto a workflow route.
+std::unique_ptr<QWidget> sheet(const std::function<void(PanelContentModel&)>& drive) {
+    auto s = scene(Trust::granted);
+    drive(s.model());
+    pumpEvents(200);
+    s.view->refreshNow();
+    pumpEvents(200);
+    auto picture = std::make_unique<QLabel>();
+    picture->setPixmap(s.view->workflowSheet()->grab());
+    picture->resize(PanelContentView::sheetWidth, PanelContentView::sheetHeight);
+    keepWith(*picture, std::make_shared<Kadro2PanelGraph::Composition>(std::move(s.composition)));
+    return picture;
+}
+
+// A session open and a finished analysis would need the daemon: the sheet states use the route only.
+void analysing(PanelContentModel& model) {
+    model.services().navigator->go(AppRoute::analyzing(AnalysisSource::aaf("/Media/Reel 1.aaf")));
+}
+
+RenderStateGroup group{
+    {"root-connecting", [] { return panel(Trust::pending); }},
+    {"root-no-connection", [] { return panel(Trust::unreachable); }},
+    // A first start: the welcome over the start screen once trust is reported.
+    {"root-welcome", [] { return panel(Trust::granted); }, settled},
+    {"root-workspace-ready",
+     [] {
+         return panel(Trust::granted, [](PanelContentModel& model) {
+             model.services().navigator->go(AppRoute::sessionData());
+             pumpEvents(50);
+             model.setWorkflowPresented(false);
+         });
+     }},
+    // Refused with no session open, over the workspace placeholder.
+    {"root-refusal",
+     [] {
+         return panel(Trust::granted, [](PanelContentModel& model) {
+             model.services().navigator->go(AppRoute::sessionData());
+             pumpEvents(50);
+             model.setWorkflowPresented(false);
+             model.confirmImport();
+         });
+     },
+     settled},
+    {"root-processing",
+     [] {
+         return panel(Trust::granted, [](PanelContentModel& model) {
+             model.services().navigator->go(AppRoute::processing());
+         });
+     }},
+    {"root-sheet-analysis", [] { return sheet(analysing); }},
+    {"root-run-confirmation",
+     [] {
+         auto holder = std::make_unique<QWidget>();
+         holder->resize(300, 300);
+         auto* layout = new QVBoxLayout(holder.get());
+         RunConfirmation confirmation{"Import into Pro Tools?", "Import 12 Tracks",
+                                      "Into Mix.ptx.\nTemplate tracks from Dialog Stems."};
+         layout->addWidget(new PanelRunConfirmation(confirmation, [] {}, [] {}), 0, Qt::AlignCenter);
+         return holder;
+     }},
+    {"root-sheet-leave",
+     [] {
+         return sheet([](PanelContentModel& model) {
+             model.services().navigator->go(AppRoute::visualizer());
+             pumpEvents(50);
+             model.requestLeave();
+         });
+     }},
+};
+
+} // namespace root_states
+} // namespace kadro

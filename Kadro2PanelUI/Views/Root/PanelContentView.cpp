@@ -1,0 +1,485 @@
+#include "Kadro2PanelUI/Views/Root/PanelContentView.h"
+
+#include "Kadro2PanelUI/Components/Buttons/KadroCTAButton.h"
+#include "Kadro2PanelUI/Components/Buttons/SymbolButton.h"
+#include "Kadro2PanelUI/Components/Dialog/KadroDialogModifier.h"
+#include "Kadro2PanelUI/Components/Support/PresentationFlag.h"
+#include "Kadro2PanelUI/Notifications/NotificationBellButton.h"
+#include "Kadro2PanelUI/Notifications/PanelNotifications.h"
+#include "Kadro2PanelUI/PanelAccess/PanelAccess.h"
+#include "Kadro2PanelUI/PanelAccessViews/PanelOnboardingPageSheet.h"
+#include "Kadro2PanelUI/PanelAccessViews/PanelSignInView.h"
+#include "Kadro2PanelUI/PanelAccessViews/PanelWelcomeOverlay.h"
+#include "Kadro2PanelUI/Shell/ApplicationActivation.h"
+#include "Kadro2PanelUI/Shell/FileDropURLs.h"
+#include "Kadro2PanelUI/Shell/PanelAccessibilityGateView.h"
+#include "Kadro2PanelUI/Shell/PanelColors.h"
+#include "Kadro2PanelUI/Shell/PanelFont.h"
+#include "Kadro2PanelUI/Updates/PanelUpdateRequiredView.h"
+#include "Kadro2PanelUI/Updates/PanelUpdateStore.h"
+#include "Kadro2PanelUI/Updates/PanelUpdateToolbarItem.h"
+#include "Kadro2PanelUI/Views/Analysis/AnalysisDialog.h"
+#include "Kadro2PanelUI/Views/Import/ImportRun.h"
+#include "Kadro2PanelUI/Views/Import/ProcessingView.h"
+#include "Kadro2PanelUI/Views/Root/PanelConnectionView.h"
+#include "Kadro2PanelUI/Views/Root/PanelContentModel.h"
+#include "Kadro2PanelUI/Views/Root/PanelLeaveConfirmation.h"
+#include "Kadro2PanelUI/Views/Root/PanelRunConfirmation.h"
+#include "Kadro2PanelUI/Views/SessionData/SessionDataView.h"
+#include "Kadro2PanelUI/Views/Settings/PanelSettingsView.h"
+#include "Kadro2PanelUI/Views/Settings/SettingsWindowServices.h"
+#include "Kadro2PanelUI/Views/Start/StartView.h"
+#include "Kadro2PanelUI/Views/Start/StartViewModel.h"
+
+#include "KadroShared/Core/Async/MainExecutor.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDialog>
+#include <QDragEnterEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QMetaObject>
+#include <QMimeData>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace kadro {
+
+namespace {
+
+using Content = PanelContentModel::Content;
+using Kind = AppRoute::Kind;
+
+// The workflow sheet: its reject (Escape) and close ask to leave; only a route change closes it.
+class WorkflowSheet final : public QDialog {
+public:
+    WorkflowSheet(QWidget* parent, std::function<void()> requestLeave)
+        : QDialog(parent), requestLeave_(std::move(requestLeave)) {
+        setObjectName("kadro.workflowSheet");
+        setWindowModality(Qt::WindowModal);
+        setFixedSize(PanelContentView::sheetWidth, PanelContentView::sheetHeight);
+        setAutoFillBackground(true);
+        QPalette palette = this->palette();
+        palette.setColor(QPalette::Window, PanelColors::grey(38.0 / 255));
+        setPalette(palette);
+    }
+    void reject() override { requestLeave_(); }
+
+protected:
+    void closeEvent(QCloseEvent* event) override {
+        event->ignore();
+        requestLeave_();
+    }
+
+private:
+    std::function<void()> requestLeave_;
+};
+
+QFrame* divider(QWidget* parent) {
+    auto* line = new QFrame(parent);
+    line->setFrameShape(QFrame::HLine);
+    line->setFixedHeight(1);
+    return line;
+}
+
+QLabel* centredText(const QString& text, TextStyle style, QWidget* parent, QFont::Weight weight = QFont::Normal) {
+    auto* label = new QLabel(text, parent);
+    label->setAlignment(Qt::AlignCenter);
+    label->setWordWrap(true);
+    label->setFont(PanelFont::of(style, weight));
+    return label;
+}
+
+// A widget that runs `action` once, when first shown (the splitter route's redirect).
+class ShowAction final : public QWidget {
+public:
+    ShowAction(std::function<void()> action, QWidget* parent) : QWidget(parent), action_(std::move(action)) {}
+
+protected:
+    void showEvent(QShowEvent* event) override {
+        QWidget::showEvent(event);
+        if (auto action = std::exchange(action_, nullptr))
+            QMetaObject::invokeMethod(this, std::move(action), Qt::QueuedConnection);
+    }
+
+private:
+    std::function<void()> action_;
+};
+
+} // namespace
+
+// What the widgets were last built for: a change rebuilds only what it touches.
+struct PanelContentView::Drawn {
+    std::optional<Content> content;
+    std::optional<AppRoute> route;
+    bool extras = false;
+    bool sheetOpen = false;
+    std::optional<AppRoute> sheetRoute;
+    bool analysisDialog = false;
+    std::optional<RunConfirmation> confirmation;
+    std::optional<std::string> refusal;
+};
+
+PanelContentView::PanelContentView(std::shared_ptr<PanelContentModel> model, Parts parts, QWidget* parent)
+    : QWidget(parent), model_(std::move(model)), parts_(std::move(parts)),
+      startViewModel_(std::make_unique<StartViewModel>(StartViewModel::navigating(model_->services().navigator))),
+      drawn_(std::make_unique<Drawn>()), layout_(new QVBoxLayout(this)),
+      sheet_(new WorkflowSheet(this, [this] { model_->requestLeave(); })), sheetLayout_(new QVBoxLayout(sheet_)),
+      refusalFlag_(std::make_unique<PresentationFlag>()), leaveFlag_(std::make_unique<PresentationFlag>()) {
+    setObjectName("kadro.root");
+    setAcceptDrops(true);
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, PanelColors::grey(38.0 / 255));
+    setPalette(palette);
+    layout_->setContentsMargins(0, 0, 0, 0);
+    layout_->setSpacing(0);
+    sheetLayout_->setContentsMargins(0, 0, 0, 0);
+    sheetLayout_->setSpacing(0);
+    token_ = model_->observe([this] { scheduleRefresh(); });
+    refusalFlag_->observe([this] {
+        QMetaObject::invokeMethod(this, [this] { if (!refusalFlag_->isPresented()) model_->clearRefusal(); },
+                                  Qt::QueuedConnection);
+    });
+    leaveFlag_->observe([this] {
+        QMetaObject::invokeMethod(this, [this] { model_->setConfirmingLeave(leaveFlag_->isPresented()); },
+                                  Qt::QueuedConnection);
+    });
+    ApplicationActivation::onActivation(this, [this] { model_->applicationBecameActive(); });
+    refresh();
+}
+
+PanelContentView::~PanelContentView() {
+    // The dialogs observe the flags this view owns: they go first.
+    delete refusalDialog_.data();
+    delete leaveDialog_.data();
+    model_->stopObserving(token_);
+    polling_.cancel();
+    accountRefresh_.cancel();
+}
+
+void PanelContentView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    polling_ = spawn(MainExecutor::get(), model_->pollTrust(), "trust polling");
+    accountRefresh_ = spawn(MainExecutor::get(), model_->refreshAccount(), "account refresh");
+}
+
+void PanelContentView::hideEvent(QHideEvent* event) {
+    polling_.cancel();
+    QWidget::hideEvent(event);
+}
+
+void PanelContentView::dragEnterEvent(QDragEnterEvent* event) {
+    if (event->mimeData()->hasUrls() && model_->acceptsDrop()) event->acceptProposedAction();
+}
+
+// Only on the start screen once trusted; the model decides when the drop arrives.
+void PanelContentView::dropEvent(QDropEvent* event) {
+    if (model_->drop(FileDropURLs::urls(*event->mimeData())))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void PanelContentView::scheduleRefresh() {
+    if (refreshScheduled_) return;
+    refreshScheduled_ = true;
+    QMetaObject::invokeMethod(this, [this] { refresh(); }, Qt::QueuedConnection);
+}
+
+void PanelContentView::refreshNow() {
+    refresh();
+}
+
+void PanelContentView::refresh() {
+    refreshScheduled_ = false;
+    const bool extras = model_->showsToolbarExtras();
+    if (!toolbar_ || extras != drawn_->extras) {
+        delete toolbar_;
+        toolbar_ = makeToolbarRow(this);
+        layout_->insertWidget(0, toolbar_);
+        if (layout_->count() == 1) layout_->addWidget(divider(this));
+        drawn_->extras = extras;
+        drawn_->sheetRoute.reset(); // the sheet's row too
+    }
+    const Content content = model_->content();
+    const AppRoute route = model_->route();
+    if (drawn_->content != content || (content == Content::screen && drawn_->route != route)) {
+        delete content_;
+        content_ = makeContent();
+        layout_->addWidget(content_, 1);
+        drawn_->content = content;
+        drawn_->route = route;
+    }
+    refreshSheet();
+    refreshDialogs();
+    refreshOverlays();
+    refreshPresented();
+}
+
+void PanelContentView::present(QPointer<QDialog>& dialog, bool shown, QWidget* parent,
+                               const std::function<QDialog*(QWidget*)>& make) {
+    if (shown && !dialog) {
+        dialog = make(parent);
+        dialog->setWindowModality(Qt::WindowModal);
+        dialog->open();
+    } else if (!shown && dialog) {
+        dialog->hide();
+        dialog->deleteLater();
+        dialog = nullptr;
+    }
+}
+
+// The settings and onboarding sheets: over the panel while the workflow sheet is closed, inside it
+// while it is open.
+void PanelContentView::refreshPresented() {
+    auto& model = *model_;
+    const auto settings = [this](QWidget* parent) -> QDialog* {
+        auto* dialog = new QDialog(parent);
+        dialog->setFixedSize(PanelSettingsView::windowWidth, PanelSettingsView::windowHeight);
+        auto* layout = new QVBoxLayout(dialog);
+        layout->setContentsMargins(0, 0, 0, 0);
+        if (parts_.settingsWindow)
+            layout->addWidget(new PanelSettingsView(parts_.settingsWindow(), [this] { model_->setSettingsPresented(false); },
+                                                    [this] { model_->replayOnboarding(); }, dialog));
+        connect(dialog, &QDialog::rejected, this, [this] { model_->setSettingsPresented(false); });
+        return dialog;
+    };
+    const auto onboarding = [this](QWidget* parent) -> QDialog* {
+        auto* sheet = new PanelOnboardingPageSheet(*model_->onboardingPage(), [this] { model_->closeOnboarding(); }, parent);
+        connect(sheet, &QDialog::rejected, this, [this] { model_->closeOnboarding(); });
+        return sheet;
+    };
+    present(settingsOutside_, model.showsSettingsOutside() && parts_.settingsWindow, this, settings);
+    present(settingsInside_, model.showsSettingsInside() && parts_.settingsWindow, sheet_, settings);
+    present(onboardingOutside_, model.showsOnboardingOutside(), this, onboarding);
+    present(onboardingInside_, model.showsOnboardingInside(), sheet_, onboarding);
+}
+
+QWidget* PanelContentView::makeToolbarRow(QWidget* parent) {
+    auto* row = new QWidget(parent);
+    row->setObjectName("kadro.toolbarRow");
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(14, 12, 14, 12);
+    layout->setSpacing(10);
+    layout->addStretch();
+    const auto& services = model_->services();
+    if (model_->showsToolbarExtras()) {
+        if (services.updates)
+            layout->addWidget(new PanelUpdateToolbarItem(
+                *services.updates, "Kadro Panel", [this](const PanelUpdate& update) { model_->openDownload(update.downloadURL); },
+                row));
+        if (parts_.notifications)
+            layout->addWidget(new NotificationBellButton(
+                *parts_.notifications,
+                [] {
+                    const QWidget* key = QApplication::activeWindow();
+                    return key ? QSizeF(key->contentsRect().size()) : QSizeF(358, 780);
+                },
+                [](const QUrl& url) { PanelNotifications::openLink(url); }, true, row));
+    }
+    auto* settings = new SymbolButton("gearshape", 15, row);
+    settings->setObjectName("kadro.settings");
+    settings->setToolTip("Settings");
+    settings->setAccessibleName("Settings");
+    connect(settings, &QAbstractButton::clicked, this, [this] { model_->openSettings(); });
+    layout->addWidget(settings);
+    return row;
+}
+
+QWidget* PanelContentView::makeContent() {
+    auto* area = new QWidget(this);
+    area->setObjectName("kadro.content");
+    auto* layout = new QVBoxLayout(area);
+    layout->setContentsMargins(0, 0, 0, 0);
+    const auto& services = model_->services();
+    switch (model_->content()) {
+    case Content::updateRequired:
+        layout->addWidget(new PanelUpdateRequiredView(
+            *services.updates, *services.updates->available(), "Kadro Panel",
+            [this](const PanelUpdate& update) { model_->openDownload(update.downloadURL); }, area));
+        break;
+    case Content::connecting:
+    case Content::connectionFailed: layout->addWidget(new PanelConnectionView(services.client, area)); break;
+    case Content::accessibilityGate:
+        if (parts_.permissions)
+            layout->addWidget(new PanelAccessibilityGateView(parts_.permissions, {}, area), 0, Qt::AlignCenter);
+        else
+            layout->addWidget(centredText(gateText, TextStyle::callout, area));
+        break;
+    case Content::screen: layout->addWidget(makeScreen(area)); break;
+    case Content::workingInWorkspace: layout->addWidget(centredText(workingText, TextStyle::callout, area)); break;
+    case Content::workspaceReady: {
+        layout->addStretch();
+        layout->addWidget(centredText(readyTitle, TextStyle::title2, area, QFont::DemiBold));
+        auto* open = new KadroCTAButton(openWorkspaceTitle, KadroCTAStyle{true, false}, area);
+        connect(open, &QAbstractButton::clicked, this, [this] { model_->openWorkspace(); });
+        layout->addSpacing(16);
+        layout->addWidget(open, 0, Qt::AlignHCenter);
+        layout->addStretch();
+        break;
+    }
+    }
+    return area;
+}
+
+// The screen of the current route (the route table).
+QWidget* PanelContentView::makeScreen(QWidget* parent) {
+    auto& model = *model_;
+    const auto& services = model.services();
+    const AppRoute route = model.route();
+    switch (route.kind()) {
+    case Kind::start: return new StartView(*startViewModel_, *services.sessions, *services.recentAAFs, parent);
+    case Kind::processing: return new ProcessingView(*services.importRun, [this] { model_->startNew(); }, parent);
+    case Kind::sessionData:
+        return new SessionDataView(
+            *services.sessionData, [this] { model_->goToVisualizer(); }, [this] { model_->confirmImport(); },
+            QString::fromStdString(model.sessionDataActionTitle()), model.canRun(), parent);
+    case Kind::splitter: return new ShowAction([this] { model_->splitterShown(); }, parent);
+    case Kind::analyzing:
+    case Kind::visualizer: return makeVisualizer(parent);
+    case Kind::arrangingMultiAAF:
+        return centredText("The arrangement screen is not part of this build yet.", TextStyle::callout, parent);
+    }
+    return new QWidget(parent);
+}
+
+// The visualiser screen with the analysis dialog over it while the route is the analysis.
+QWidget* PanelContentView::makeVisualizer(QWidget* parent) {
+    auto* screen = new QWidget(parent);
+    auto* layout = new QVBoxLayout(screen);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(centredText(noVisualizerText, TextStyle::callout, screen));
+    if (!model_->showsAnalysisDialog()) return screen;
+    auto* veil = new QWidget(screen);
+    veil->setObjectName("kadro.analysisVeil");
+    veil->setAutoFillBackground(true);
+    QPalette palette = veil->palette();
+    palette.setColor(QPalette::Window, PanelColors::black(0.6));
+    veil->setPalette(palette);
+    auto* scroll = new QScrollArea(veil);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->viewport()->setAutoFillBackground(false);
+    auto* dialog = new AnalysisDialog(
+        model_->analysis(), [this] { model_->continueFromAnalysis(); }, [this] { model_->stopAnalysis(); },
+        model_->services().reportRenderer, model_->services().clock);
+    auto* holder = new QWidget;
+    auto* holderLayout = new QVBoxLayout(holder);
+    holderLayout->setContentsMargins(0, 24, 0, 24);
+    holderLayout->addWidget(dialog, 0, Qt::AlignHCenter);
+    scroll->setWidget(holder);
+    auto* veilLayout = new QVBoxLayout(veil);
+    veilLayout->setContentsMargins(0, 0, 0, 0);
+    veilLayout->addWidget(scroll);
+    // Over the screen's whole area.
+    veil->setGeometry(screen->rect());
+    struct Follow final : QObject {
+        QWidget* veil;
+        explicit Follow(QWidget* v) : QObject(v), veil(v) {}
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            if (event->type() == QEvent::Resize) veil->setGeometry(static_cast<QWidget*>(watched)->rect());
+            return false;
+        }
+    };
+    screen->installEventFilter(new Follow(veil));
+    veil->raise();
+    return screen;
+}
+
+void PanelContentView::refreshSheet() {
+    auto& model = *model_;
+    const bool open = model.workflowPresented();
+    const AppRoute route = model.route();
+    const bool dialog = model.showsAnalysisDialog();
+    const bool rebuild = open && (!drawn_->sheetOpen || drawn_->sheetRoute != route || drawn_->analysisDialog != dialog);
+    if (rebuild) {
+        delete sheetToolbar_;
+        delete sheetScreen_;
+        while (auto* item = sheetLayout_->takeAt(0))
+            delete item;
+        sheetToolbar_ = makeToolbarRow(sheet_);
+        sheetLayout_->addWidget(sheetToolbar_);
+        sheetLayout_->addWidget(divider(sheet_));
+        sheetScreen_ = makeScreen(sheet_);
+        sheetLayout_->addWidget(sheetScreen_, 1);
+        drawn_->sheetRoute = route;
+        drawn_->analysisDialog = dialog;
+        delete leaveDialog_.data();
+    }
+    if (open && !sheet_->isVisible()) sheet_->open();
+    if (!open && sheet_->isVisible()) sheet_->hide();
+    if (!open) {
+        delete sheetScreen_;
+        sheetScreen_ = nullptr;
+        drawn_->sheetRoute.reset();
+    }
+    drawn_->sheetOpen = open;
+}
+
+void PanelContentView::refreshDialogs() {
+    auto& model = *model_;
+    // The refusal dialog over the panel.
+    const auto refusal = model.refusal();
+    if (refusal != drawn_->refusal) {
+        delete refusalDialog_.data();
+        if (refusal) {
+            refusalFlag_->set(true);
+            refusalDialog_ = kadroDialog(*this, refusalTitle, *refusalFlag_, QString::fromStdString(*refusal),
+                                         {KadroDialogButton{"OK", KadroDialogButton::Role::cancel, true, [] {}}});
+        } else {
+            refusalFlag_->set(false);
+        }
+        drawn_->refusal = refusal;
+    }
+    // The leave confirmation inside the sheet.
+    if (model.isConfirmingLeave() && !leaveDialog_ && model.workflowPresented()) {
+        const auto items = model.leaveItems();
+        leaveFlag_->set(true);
+        leaveDialog_ = PanelLeaveConfirmation::present(*sheet_, *leaveFlag_, items.count, items.noun,
+                                                       [this] { model_->leave(); });
+    } else if (!model.isConfirmingLeave() && leaveDialog_) {
+        leaveFlag_->set(false);
+        delete leaveDialog_.data();
+    }
+    // The run confirmation over the session-data screen.
+    if (model.runConfirmation() != drawn_->confirmation) {
+        delete runCard_.data();
+        if (const auto& confirmation = model.runConfirmation(); confirmation && sheetScreen_) {
+            auto* card = new PanelRunConfirmation(*confirmation, [this] { model_->confirmRun(); },
+                                                  [this] { model_->cancelRun(); }, sheet_);
+            card->adjustSize();
+            card->move((sheet_->width() - card->width()) / 2, (sheet_->height() - card->height()) / 2);
+            card->show();
+            card->raise();
+            card->setFocus();
+            runCard_ = card;
+        }
+        drawn_->confirmation = model.runConfirmation();
+    }
+}
+
+void PanelContentView::refreshOverlays() {
+    auto& model = *model_;
+    const auto& services = model.services();
+    if (model.showsWelcome() && !welcome_) {
+        welcome_ = new PanelWelcomeOverlay(*this, [this] { model_->startFromWelcome(); });
+        welcome_->show();
+    } else if (!model.showsWelcome() && welcome_) {
+        welcome_->deleteLater();
+        welcome_ = nullptr;
+    }
+    if (model.showsSignIn() && !signIn_ && services.access) {
+        auto* view = new PanelSignInView(*services.access, "Not now", [this] { model_->dismissSignIn(); }, this);
+        view->setGeometry(rect());
+        view->show();
+        view->raise();
+        signIn_ = view;
+    } else if (!model.showsSignIn() && signIn_) {
+        signIn_->deleteLater();
+        signIn_ = nullptr;
+    }
+}
+
+} // namespace kadro

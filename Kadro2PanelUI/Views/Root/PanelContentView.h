@@ -1,0 +1,111 @@
+#pragma once
+// The root view of one open panel, drawn from its PanelContentModel: the toolbar row and a divider over
+// the content switch (update notice, connection view, Accessibility gate, start or processing screen,
+// workspace placeholders); the workflow sheet, a window-modal 1280 x 760 dialog showing every other
+// route, whose reject and close ask to leave; the leave and run confirmations, the refusal dialog, the
+// welcome and sign-in overlays. Redrawn in one queued step after the model's change notice. Its tasks
+// (trust polling, account refresh) run while it is shown.
+#include "KadroShared/Core/Async/TaskHandle.h"
+#include "Kadro2PanelUI/Components/Dialog/KadroDialogModifier.h"
+#include "KadroShared/Core/Managers/ObservableObject.h"
+
+#include <QDialog>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QDialog;
+class QVBoxLayout;
+
+namespace kadro {
+
+class InAppNotificationsManaging;
+class PanelContentModel;
+class PermissionsService;
+struct SettingsWindowServices;
+class PresentationFlag;
+class StartViewModel;
+
+class PanelContentView final : public QWidget {
+public:
+    static constexpr int sheetWidth = 1280;
+    static constexpr int sheetHeight = 760;
+    static constexpr const char* workingText = "Working in the workspace";
+    static constexpr const char* readyTitle = "Workspace ready";
+    static constexpr const char* openWorkspaceTitle = "Open workspace";
+    static constexpr const char* refusalTitle = "The import did not start";
+    static constexpr const char* gateText =
+        "Kadro Extension needs Accessibility permission. Grant it in the system's privacy settings; the "
+        "panel follows as soon as it is granted.";
+    static constexpr const char* noVisualizerText = "The timeline screen is not part of this build yet.";
+
+    // What the view builds its own widgets from beside the model.
+    struct Parts {
+        InAppNotificationsManaging* notifications = nullptr; // the bell's store; none leaves the bell out
+        std::shared_ptr<PermissionsService> permissions;      // the Accessibility gate's; none: a notice
+        std::function<SettingsWindowServices()> settingsWindow; // none: the settings button opens nothing
+    };
+
+    PanelContentView(std::shared_ptr<PanelContentModel> model, Parts parts, QWidget* parent = nullptr);
+    ~PanelContentView() override;
+
+    PanelContentModel& model() const { return *model_; }
+    QWidget* content() const { return content_; }
+    QDialog* workflowSheet() const { return sheet_; }
+    // The screen in the sheet, or none while it is closed.
+    QWidget* workflowScreen() const { return sheetScreen_; }
+    // Draws the model now instead of in the next turn (the render program).
+    void refreshNow();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    struct Drawn;
+
+    void scheduleRefresh();
+    void refresh();
+    QWidget* makeToolbarRow(QWidget* parent);
+    QWidget* makeContent();
+    QWidget* makeScreen(QWidget* parent);
+    QWidget* makeVisualizer(QWidget* parent);
+    void refreshSheet();
+    void refreshDialogs();
+    void refreshOverlays();
+    void refreshPresented();
+    // A dialog over `parent` while `shown`, made by `make`; closing it calls `onClosed`.
+    void present(QPointer<QDialog>& dialog, bool shown, QWidget* parent, const std::function<QDialog*(QWidget*)>& make);
+
+    std::shared_ptr<PanelContentModel> model_;
+    Parts parts_;
+    std::unique_ptr<StartViewModel> startViewModel_;
+    ObservableObject::Token token_ = 0;
+    bool refreshScheduled_ = false;
+    std::unique_ptr<Drawn> drawn_;
+
+    QVBoxLayout* layout_;
+    QWidget* toolbar_ = nullptr;
+    QWidget* content_ = nullptr;
+    QDialog* sheet_;
+    QVBoxLayout* sheetLayout_;
+    QWidget* sheetToolbar_ = nullptr;
+    QWidget* sheetScreen_ = nullptr;
+    QPointer<QWidget> runCard_;
+    QPointer<QWidget> welcome_;
+    QPointer<QWidget> signIn_;
+    QPointer<QDialog> settingsOutside_, settingsInside_, onboardingOutside_, onboardingInside_;
+    std::unique_ptr<PresentationFlag> refusalFlag_;
+    std::unique_ptr<PresentationFlag> leaveFlag_;
+    QPointer<KadroDialogModifier> refusalDialog_; // children of their pages
+    QPointer<KadroDialogModifier> leaveDialog_;
+    TaskHandle polling_;
+    TaskHandle accountRefresh_;
+};
+
+} // namespace kadro
