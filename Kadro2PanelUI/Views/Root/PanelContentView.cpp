@@ -21,6 +21,8 @@
 #include "Kadro2PanelUI/Views/Analysis/AnalysisDialog.h"
 #include "Kadro2PanelUI/Views/Import/ImportRun.h"
 #include "Kadro2PanelUI/Views/Import/ProcessingView.h"
+#include "Kadro2PanelUI/Views/MultiAAF/MultiAAFArrangeScreen.h"
+#include "Kadro2PanelUI/Views/MultiAAF/MultiAAFArrangeView.h"
 #include "Kadro2PanelUI/Views/Root/PanelConnectionView.h"
 #include "Kadro2PanelUI/Views/Root/PanelContentModel.h"
 #include "Kadro2PanelUI/Views/Root/PanelLeaveConfirmation.h"
@@ -339,8 +341,15 @@ QWidget* PanelContentView::makeScreen(QWidget* parent) {
     case Kind::splitter: return new ShowAction([this] { model_->splitterShown(); }, parent);
     case Kind::analyzing:
     case Kind::visualizer: return makeVisualizer(parent);
-    case Kind::arrangingMultiAAF:
-        return centredText("The arrangement screen is not part of this build yet.", TextStyle::callout, parent);
+    case Kind::arrangingMultiAAF: {
+        // The screen's state lives as long as its view.
+        auto screen = std::make_shared<MultiAAFArrangeScreen>(
+            services.arrangement, services.clock, [this] { model_->startNew(); },
+            [this](const MultiAAFArrangePlan& plan) { model_->arrangementFinished(plan); });
+        auto* view = new MultiAAFArrangeView(*screen, {}, parent);
+        connect(view, &QObject::destroyed, [screen] {});
+        return view;
+    }
     }
     return new QWidget(parent);
 }
