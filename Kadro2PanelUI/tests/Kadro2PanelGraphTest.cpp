@@ -96,7 +96,7 @@ protected:
 
     std::size_t reports() const { return daemon->router->received(panelOpenedOpcode).size(); }
     bool reported(std::size_t count) {
-        return pumpUntil([&] { return reports() == count; }, 10s);
+        return kadro::testing::pumpUntil([&] { return reports() == count; }, 10s);
     }
 
     DaemonScratchRoots roots;
@@ -158,13 +158,13 @@ TEST_F(Kadro2PanelGraphTest, ReopenedAfterTwelveSecondsGetsANewGraphAndTheOldOne
     auto* view = open(1);
     std::weak_ptr<Kadro2PanelGraph> old = graphOf(view);
     ASSERT_TRUE(reported(1));
-    ASSERT_TRUE(pumpUntil([&] { return daemon->connections() == 1; }, 10s));
+    ASSERT_TRUE(kadro::testing::pumpUntil([&] { return daemon->connections() == 1; }, 10s));
     close(view);
     pass(11s); // 5 s in the store, 5 s parked
-    ASSERT_TRUE(pumpUntil([&] { return old.expired() || old.lock()->isTornDown(); }, 10s));
+    ASSERT_TRUE(kadro::testing::pumpUntil([&] { return old.expired() || old.lock()->isTornDown(); }, 10s));
     EXPECT_EQ(halts, 1);
     EXPECT_EQ(stops, 1);
-    ASSERT_TRUE(pumpUntil([&] { return daemon->connections() == 0; }, 10s));
+    ASSERT_TRUE(kadro::testing::pumpUntil([&] { return daemon->connections() == 0; }, 10s));
     EXPECT_EQ(daemon->router->shutdownRequests.load(), 0);
     pass(1s);
 
@@ -189,7 +189,7 @@ TEST_F(Kadro2PanelGraphTest, ARunningJobHoldsTheConnectionUntilItEnds) {
     const auto polls = clock->sleeps().size();
     jobRunning = false;
     pass(250ms);
-    ASSERT_TRUE(pumpUntil([&] { return daemon->connections() == 0; }, 10s));
+    ASSERT_TRUE(kadro::testing::pumpUntil([&] { return daemon->connections() == 0; }, 10s));
     EXPECT_GT(polls, 20u);
     EXPECT_EQ(daemon->router->shutdownRequests.load(), 0);
 }
@@ -215,7 +215,7 @@ TEST(UndockGrowingView, ANarrowWindowGrowsOnceToTheScreen) {
     (void)view;
     window.resize(500, 700);
     window.show();
-    ASSERT_TRUE(pumpUntil([&] { return window.width() > 500; }, 5s));
+    ASSERT_TRUE(kadro::testing::pumpUntil([&] { return window.width() > 500; }, 5s));
     const QRect visible = window.screen()->availableGeometry();
     EXPECT_EQ(window.frameGeometry().width(), std::min(visible.width(), 1250));
     window.resize(400, 700); // shrunk again: left alone

@@ -155,7 +155,7 @@ protected:
         s.clock = clock;
         model = PanelContentModel::make(std::move(s));
         spawn(MainExecutor::get(), access->refresh(), "account refresh"); // signed in
-        EXPECT_TRUE(pumpUntil([&] { return access->account().has_value(); }));
+        EXPECT_TRUE(kadro::testing::pumpUntil([&] { return access->account().has_value(); }));
     }
 
     static asio::awaitable<ImportOutcome> holdJob(PanelContentModelTest* test, ImportJob job) {
@@ -170,12 +170,12 @@ protected:
         settle();
     }
     // The hand-offs run in the turn after a change.
-    void settle() { ASSERT_TRUE(pumpUntil([&] { return !model->hasPendingHandOffs(); })); }
+    void settle() { ASSERT_TRUE(kadro::testing::pumpUntil([&] { return !model->hasPendingHandOffs(); })); }
     void trustWith(std::optional<bool> answer) {
         trust->answer = answer;
         model->retryConnection();
         const int asked = trust->asked;
-        ASSERT_TRUE(pumpUntil([&] {
+        ASSERT_TRUE(kadro::testing::pumpUntil([&] {
             return trust->asked > asked && (answer ? client->trusted() == answer : client->error().has_value());
         }));
     }
@@ -186,7 +186,7 @@ protected:
         reader->extractions[name] = payloadOf(name);
         go(AppRoute::analyzing(AnalysisSource::aaf(url)));
         ASSERT_TRUE(model->analysis());
-        ASSERT_TRUE(pumpUntil([&] { return !model->analysis()->isRunning(); }));
+        ASSERT_TRUE(kadro::testing::pumpUntil([&] { return !model->analysis()->isRunning(); }));
     }
 
     ScratchFolder folder;
@@ -262,7 +262,7 @@ TEST_F(PanelContentModelTest, ContentFollowsTheUpdateTheConnectionTheTrustAndThe
     mandatory.downloadURL = QUrl("https://example.com/get");
     updateService->result = std::optional<PanelUpdate>(mandatory);
     spawn(MainExecutor::get(), updates->refresh(), "update check");
-    ASSERT_TRUE(pumpUntil([&] { return updates->available().has_value(); }));
+    ASSERT_TRUE(kadro::testing::pumpUntil([&] { return updates->available().has_value(); }));
     EXPECT_EQ(model->content(), Content::updateRequired); // over everything, also without a connection
     trustWith(std::nullopt);
     EXPECT_EQ(model->content(), Content::updateRequired);
@@ -281,13 +281,13 @@ TEST_F(PanelContentModelTest, WorkspaceReadyUntilTheWorkspaceIsOpened) {
 TEST_F(PanelContentModelTest, TrustIsAskedAgainAQuarterSecondAfterEachAnswerUntilGranted) {
     trust->answer = false;
     auto polling = spawn(MainExecutor::get(), model->pollTrust(), "trust polling");
-    ASSERT_TRUE(pumpUntil([&] { return trust->asked == 1 && clock->parkedSleeps() == 1; }));
+    ASSERT_TRUE(kadro::testing::pumpUntil([&] { return trust->asked == 1 && clock->parkedSleeps() == 1; }));
     EXPECT_EQ(model->content(), Content::accessibilityGate);
     clock->advance(PanelContentModel::trustPollInterval);
-    ASSERT_TRUE(pumpUntil([&] { return trust->asked == 2 && clock->parkedSleeps() == 1; }));
+    ASSERT_TRUE(kadro::testing::pumpUntil([&] { return trust->asked == 2 && clock->parkedSleeps() == 1; }));
     trust->answer = true;
     clock->advance(PanelContentModel::trustPollInterval);
-    ASSERT_TRUE(pumpUntil([&] { return polling.isFinished(); }));
+    ASSERT_TRUE(kadro::testing::pumpUntil([&] { return polling.isFinished(); }));
     EXPECT_EQ(trust->asked, 3);
     EXPECT_EQ(model->content(), Content::screen);
     for (auto sleep : clock->sleeps())
@@ -297,16 +297,16 @@ TEST_F(PanelContentModelTest, TrustIsAskedAgainAQuarterSecondAfterEachAnswerUnti
     trust->answer = false;
     EXPECT_EQ(model->content(), Content::screen);
     model->applicationBecameActive();
-    ASSERT_TRUE(pumpUntil([&] { return model->content() == Content::accessibilityGate; }));
+    ASSERT_TRUE(kadro::testing::pumpUntil([&] { return model->content() == Content::accessibilityGate; }));
 }
 
 TEST_F(PanelContentModelTest, PollingEndsWhenCancelled) {
     trust->answer = std::nullopt;
     auto polling = spawn(MainExecutor::get(), model->pollTrust(), "trust polling");
-    ASSERT_TRUE(pumpUntil([&] { return clock->parkedSleeps() == 1; }));
+    ASSERT_TRUE(kadro::testing::pumpUntil([&] { return clock->parkedSleeps() == 1; }));
     EXPECT_EQ(model->content(), Content::connectionFailed);
     polling.cancel();
-    ASSERT_TRUE(pumpUntil([&] { return polling.isFinished(); }));
+    ASSERT_TRUE(kadro::testing::pumpUntil([&] { return polling.isFinished(); }));
     EXPECT_EQ(trust->asked, 1);
 }
 
@@ -322,7 +322,7 @@ TEST_F(PanelContentModelTest, TheWelcomeComesAfterTrustOnTheStartScreenAndHoldsP
 
     model->startFromWelcome();
     EXPECT_FALSE(model->showsWelcome());
-    ASSERT_TRUE(pumpUntil([&] { return model->onboardingPage().has_value(); }));
+    ASSERT_TRUE(kadro::testing::pumpUntil([&] { return model->onboardingPage().has_value(); }));
     EXPECT_TRUE(model->showsOnboardingOutside());
     EXPECT_FALSE(model->canPresentPopup());
     EXPECT_FALSE(model->showsToolbarExtras());
@@ -334,7 +334,7 @@ TEST_F(PanelContentModelTest, TheWelcomeComesAfterTrustOnTheStartScreenAndHoldsP
 TEST_F(PanelContentModelTest, SignInShowsOverThePanelOnlyWhileTheSheetIsClosed) {
     trustWith(true);
     access->ask([] {});
-    ASSERT_TRUE(pumpUntil([&] { return access->isAskingForAccount(); }));
+    ASSERT_TRUE(kadro::testing::pumpUntil([&] { return access->isAskingForAccount(); }));
     EXPECT_TRUE(model->showsSignIn());
     go(AppRoute::visualizer());
     EXPECT_FALSE(model->showsSignIn());
@@ -419,7 +419,7 @@ TEST_F(PanelContentModelTest, ArrangedFilesAreOpenedAndAnEmptyListKeepsTheArrang
     reader->sessions["a.aaf"] = payloadOf("a");
     reader->sessions["b.aaf"] = payloadOf("b");
     go(AppRoute::arrangingMultiAAF({"/m/a.aaf", "/m/b.aaf"}));
-    ASSERT_TRUE(pumpUntil([&] { return arrangement->arrangement().entries.size() == 2 && !arrangement->readingStatus(); }));
+    ASSERT_TRUE(kadro::testing::pumpUntil([&] { return arrangement->arrangement().entries.size() == 2 && !arrangement->readingStatus(); }));
     EXPECT_EQ(model->leaveItems(), (PanelContentModel::LeaveItems{2, "AAF"}));
     go(AppRoute::visualizer());
     go(AppRoute::arrangingMultiAAF({}));
@@ -435,7 +435,7 @@ TEST_F(PanelContentModelTest, ContinuingFromAFailedAnalysisStartsNewAndFromAFini
     EXPECT_EQ(model->route().kind(), Kind::visualizer);
 
     go(AppRoute::analyzing(AnalysisSource::aaf("/m/missing.aaf"))); // the reader knows no such file
-    ASSERT_TRUE(pumpUntil([&] { return model->analysis()->isFailed(); }));
+    ASSERT_TRUE(kadro::testing::pumpUntil([&] { return model->analysis()->isFailed(); }));
     model->continueFromAnalysis();
     settle();
     EXPECT_EQ(model->route().kind(), Kind::start);
@@ -485,7 +485,7 @@ TEST_F(PanelContentModelTest, LeaveIsRefusedWhileWorkRunsAndHandedToTheAccountGa
     model->requestLeave();
     EXPECT_FALSE(model->isConfirmingLeave());
     reader->gates.open("session:a.aaf"); // fails next: the reader has no extraction
-    ASSERT_TRUE(pumpUntil([&] { return !model->analysis()->isRunning(); }));
+    ASSERT_TRUE(kadro::testing::pumpUntil([&] { return !model->analysis()->isRunning(); }));
     model->requestLeave();
     EXPECT_TRUE(model->isConfirmingLeave());
     model->setConfirmingLeave(false);
@@ -495,7 +495,7 @@ TEST_F(PanelContentModelTest, LeaveIsRefusedWhileWorkRunsAndHandedToTheAccountGa
     QObject::connect(&PanelAccountGateLeave::center(), &PanelAccountGateLeave::posted, &receiver,
                      [&] { ++gateLeaves; });
     access->ask([] {});
-    ASSERT_TRUE(pumpUntil([&] { return access->isAskingForAccount(); }));
+    ASSERT_TRUE(kadro::testing::pumpUntil([&] { return access->isAskingForAccount(); }));
     model->requestLeave();
     EXPECT_EQ(gateLeaves, 1);
     EXPECT_FALSE(model->isConfirmingLeave());
@@ -514,7 +514,7 @@ TEST_F(PanelContentModelTest, LeavingHaltsAndResetsTheWorkButNotARunningJob) {
     go(AppRoute::sessionData());
     model->confirmImport();
     model->confirmRun();
-    ASSERT_TRUE(pumpUntil([&] { return importRun->isRunning(); }));
+    ASSERT_TRUE(kadro::testing::pumpUntil([&] { return importRun->isRunning(); }));
     settle();
     EXPECT_EQ(model->route().kind(), Kind::processing);
     const int haltsBefore = halts;
@@ -530,7 +530,7 @@ TEST_F(PanelContentModelTest, LeavingHaltsAndResetsTheWorkButNotARunningJob) {
     EXPECT_TRUE(importRun->job()); // still running in the daemon
     EXPECT_TRUE(model->workflowIsBusy());
     jobEnd.resume(true);
-    ASSERT_TRUE(pumpUntil([&] { return !importRun->isRunning(); }));
+    ASSERT_TRUE(kadro::testing::pumpUntil([&] { return !importRun->isRunning(); }));
     EXPECT_FALSE(model->workflowIsBusy());
 }
 
@@ -601,7 +601,7 @@ TEST_F(PanelContentModelTest, TheConfirmationDescribesTheRun) {
 TEST_F(PanelContentModelTest, AnOrganizeRunOfTheOpenSession) {
     sessions->open("Mix");
     go(AppRoute::analyzing(AnalysisSource::proToolsSession(ZedizoveSource::currentSession())));
-    ASSERT_TRUE(pumpUntil([&] { return !model->analysis()->isRunning(); }));
+    ASSERT_TRUE(kadro::testing::pumpUntil([&] { return !model->analysis()->isRunning(); }));
     // The loader-less analysis fails; the run's texts are read from a held organize analysis only.
     EXPECT_EQ(model->sessionDataActionTitle(), "Zedizove");
     EXPECT_EQ(model->importRequest().kind, ImportJob::Kind::zedizove);
@@ -619,7 +619,7 @@ TEST_F(PanelContentModelTest, ConfirmingStartsTheRunOnceAndARunningJobIsBroughtB
     const auto job = *model->confirmedJob();
     model->confirmRun();
     model->confirmRun();
-    ASSERT_TRUE(pumpUntil([&] { return jobsSent.size() == 1; }));
+    ASSERT_TRUE(kadro::testing::pumpUntil([&] { return jobsSent.size() == 1; }));
     EXPECT_EQ(jobsSent[0].id, job.id);
     settle();
     EXPECT_EQ(model->route().kind(), Kind::processing);
@@ -633,13 +633,13 @@ TEST_F(PanelContentModelTest, ConfirmingStartsTheRunOnceAndARunningJobIsBroughtB
     EXPECT_EQ(model->route().kind(), Kind::processing);
     EXPECT_EQ(jobsSent.size(), 1u);
     jobEnd.resume(true);
-    ASSERT_TRUE(pumpUntil([&] { return !importRun->isRunning(); }));
+    ASSERT_TRUE(kadro::testing::pumpUntil([&] { return !importRun->isRunning(); }));
 }
 
 TEST_F(PanelContentModelTest, ASignedOutUserSignsInBeforeTheRunStarts) {
     backend->account.reset();
     spawn(MainExecutor::get(), access->refresh(), "account refresh");
-    ASSERT_TRUE(pumpUntil([&] { return !access->account(); }));
+    ASSERT_TRUE(kadro::testing::pumpUntil([&] { return !access->account(); }));
     analyseToTheEnd("/m/a.aaf");
     sessions->open("Mix");
     go(AppRoute::sessionData());
@@ -648,14 +648,14 @@ TEST_F(PanelContentModelTest, ASignedOutUserSignsInBeforeTheRunStarts) {
     settle();
     EXPECT_TRUE(jobsSent.empty());
     EXPECT_EQ(model->confirmedJob(), std::nullopt);
-    ASSERT_TRUE(pumpUntil([&] { return access->isAskingForAccount(); }));
+    ASSERT_TRUE(kadro::testing::pumpUntil([&] { return access->isAskingForAccount(); }));
     EXPECT_EQ(access->pendingTaskName(), "Import");
 
     backend->account = PanelAccount{"u1", "editor@example.com"};
     spawn(MainExecutor::get(), access->signIn("editor@example.com", "secret"), "sign in");
-    ASSERT_TRUE(pumpUntil([&] { return jobsSent.size() == 1; }));
+    ASSERT_TRUE(kadro::testing::pumpUntil([&] { return jobsSent.size() == 1; }));
     jobEnd.resume(true);
-    ASSERT_TRUE(pumpUntil([&] { return !importRun->isRunning(); }));
+    ASSERT_TRUE(kadro::testing::pumpUntil([&] { return !importRun->isRunning(); }));
 }
 
 // MARK: - Drops and toolbar
@@ -703,17 +703,17 @@ TEST_F(PanelContentModelTest, ReplayingTheOnboardingClosesTheSettingsThenShowsTh
     model->openSettings();
     model->replayOnboarding();
     EXPECT_FALSE(model->settingsPresented());
-    ASSERT_TRUE(pumpUntil([&] { return clock->parkedSleeps() == 1; }));
+    ASSERT_TRUE(kadro::testing::pumpUntil([&] { return clock->parkedSleeps() == 1; }));
     EXPECT_FALSE(model->onboardingPage());
     clock->advance(PanelContentModel::onboardingReplayDelay);
-    ASSERT_TRUE(pumpUntil([&] { return model->onboardingPage() == backend->page; }));
+    ASSERT_TRUE(kadro::testing::pumpUntil([&] { return model->onboardingPage() == backend->page; }));
 
     model->closeOnboarding();
     backend->page.reset();
     model->replayOnboarding();
-    ASSERT_TRUE(pumpUntil([&] { return clock->parkedSleeps() == 1; }));
+    ASSERT_TRUE(kadro::testing::pumpUntil([&] { return clock->parkedSleeps() == 1; }));
     clock->advance(PanelContentModel::onboardingReplayDelay);
-    ASSERT_TRUE(pumpUntil([&] { return clock->parkedSleeps() == 0; }));
+    ASSERT_TRUE(kadro::testing::pumpUntil([&] { return clock->parkedSleeps() == 0; }));
     settle();
     EXPECT_FALSE(model->onboardingPage());
     EXPECT_FALSE(model->settingsPresented());

@@ -27,9 +27,10 @@ PanelConnectionView::PanelConnectionView(std::shared_ptr<KadroPanelClient> clien
     progress_->setRange(0, 0); // busy
     progress_->setMaximumWidth(120);
     progress_->setTextVisible(false);
-    for (QWidget* w : {static_cast<QWidget*>(progress_), static_cast<QWidget*>(title_),
-                       static_cast<QWidget*>(detail_), static_cast<QWidget*>(retry_)})
-        layout->addWidget(w, 0, Qt::AlignHCenter);
+    layout->addWidget(progress_, 0, Qt::AlignHCenter);
+    layout->addWidget(title_, 0, Qt::AlignHCenter);
+    layout->addWidget(detail_); // the full width, its lines wrapped and centred
+    layout->addWidget(retry_, 0, Qt::AlignHCenter);
     layout->addStretch();
     detail_->setWordWrap(true);
     detail_->setAlignment(Qt::AlignHCenter);
