@@ -14,6 +14,25 @@
 
 namespace kadro::testing {
 
+// The helper bundle as the plug-in ships it, laid out in `folder`: the daemon and the Info.plist its
+// build writes beside it.
+inline std::filesystem::path layOutDaemonBundle(const std::filesystem::path& folder) {
+    const std::filesystem::path program = build::daemonProgram;
+    const auto bundle = folder / "shipped" / "Kadro Extension.app";
+    std::filesystem::create_directories(bundle);
+    std::filesystem::copy_file(program, bundle / program.filename());
+    std::filesystem::copy_file(program.parent_path() / "Info.plist", bundle / "Info.plist");
+    return bundle;
+}
+
+// A client configuration that installs and starts the daemon from a bundle laid out in `folder` on its
+// first request.
+inline KadroPanelClient::Configuration laidOutDaemonConfiguration(const std::filesystem::path& folder) {
+    KadroPanelClient::Configuration configuration;
+    configuration.additionalSourceBundles = {layOutDaemonBundle(folder)};
+    return configuration;
+}
+
 class LaidOutDaemonTest : public ::testing::Test {
 protected:
     // The helper bundle as the plug-in ships it: the daemon and the Info.plist its build writes beside it.
