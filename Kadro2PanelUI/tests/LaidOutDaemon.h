@@ -35,22 +35,8 @@ inline KadroPanelClient::Configuration laidOutDaemonConfiguration(const std::fil
 
 class LaidOutDaemonTest : public ::testing::Test {
 protected:
-    // The helper bundle as the plug-in ships it: the daemon and the Info.plist its build writes beside it.
-    std::filesystem::path layOutBundle() const {
-        const std::filesystem::path program = build::daemonProgram;
-        const auto bundle = folder / "shipped" / "Kadro Extension.app";
-        std::filesystem::create_directories(bundle);
-        std::filesystem::copy_file(program, bundle / program.filename());
-        std::filesystem::copy_file(program.parent_path() / "Info.plist", bundle / "Info.plist");
-        return bundle;
-    }
-
-    // A client that installs and starts the daemon from the laid-out bundle on its first request.
-    KadroPanelClient::Configuration laidOutConfiguration() const {
-        KadroPanelClient::Configuration configuration;
-        configuration.additionalSourceBundles = {layOutBundle()};
-        return configuration;
-    }
+    // A client that installs and starts the daemon from a bundle laid out here on its first request.
+    KadroPanelClient::Configuration laidOutConfiguration() const { return laidOutDaemonConfiguration(folder.path()); }
 
     // The daemon's log file so far, for failure messages.
     std::string daemonLog() const {
