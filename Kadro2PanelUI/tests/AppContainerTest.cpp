@@ -80,6 +80,9 @@ TEST_F(AppContainerTest, BuildingSendsNothingLogsOnceAndKeepsItsLazyMembers) {
     EXPECT_EQ(&navigator, &built.panelNavigator());
     EXPECT_EQ(navigator.route(), AppRoute::start());
     EXPECT_EQ(navigator.direction(), AppNavigator::Direction::forward);
+    EXPECT_EQ(built.trackActions->singleRename.value(), std::nullopt);
+    EXPECT_EQ(built.trackActions->batchRename.value(), std::nullopt);
+    EXPECT_EQ(built.trackActions->newTrack.value(), std::nullopt);
     const auto run = built.panelImportRun();
     EXPECT_EQ(run, built.panelImportRun());
     EXPECT_FALSE(run->isPresented());
