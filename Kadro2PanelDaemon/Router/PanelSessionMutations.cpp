@@ -80,7 +80,9 @@ asio::awaitable<Bytes> PanelCommandRouter::mutateSession(KadroCommand command, B
         if (request.output.target != SplitOutput::Target::currentSession) throw currentSessionOnly();
         const SplitSessionPreparer preparer{*container_.session,
                                             [loader](std::string path) { return openSession(loader, std::move(path)); },
-                                            ConditionWait{60s, 500ms, clock}};
+                                            ConditionWait{60s, 500ms, clock},
+                                            [loader] { return loader->ensureReady(discard); },
+                                            {}};
         auto preparing = preparer.prepare(request.output, request.sampleRate);
         const ProToolsSessionIdentity identity = co_await std::move(preparing);
         co_return reply(identity);

@@ -187,7 +187,7 @@ AppContainer::AppContainer(std::shared_ptr<KadroPanelClient> client) {
     panelTemplateRoutes = std::make_shared<PanelTemplateRouteStore>(panel);
     seedRoutes();
 
-    // 20-27: the settings in force, the project and the editor with its wiring.
+    // 20-27: the settings in force, the project, the editor with its wiring and the track actions.
     installWiring();
 
     // 28-31: the session-data, recent-AAF and template-track stores; the saved output device.
@@ -275,7 +275,7 @@ void AppContainer::installWiring() {
             for (const auto& clip : clips) ids.push_back(EntityID<Clip>{clip});
             return manager->canMoveClips(ids, *track);
         });
-    // Track actions (member 25) join here once they land.
+    trackActions = std::make_shared<TrackActions>(*projectManager, *timeline, timelineEngine, categories);
     timeline->clipGroup = [interaction = std::weak_ptr<TimelineInteraction>(timelineInteraction)](const Uuid& clip) {
         if (const auto alive = interaction.lock()) return alive->group(clip);
         return std::vector<Uuid>{clip};

@@ -16,6 +16,7 @@
 #include "Kadro2PanelUI/Views/Settings/PanelTemplateLibrary.h"
 #include "Kadro2PanelUI/Views/Settings/SettingsPresentation.h"
 #include "Kadro2PanelUI/Views/Settings/SettingsTemplateActions.h"
+#include "Kadro2PanelUI/Views/Visualizer/TrackMenu/TrackActions.h"
 
 #include "KadroApp/AAF/AAFSessionReading.h"
 #include "KadroApp/AAF/AAFTrackRenaming.h"
@@ -95,6 +96,7 @@ public:
     std::shared_ptr<EngineAudioLoader> engineAudioLoader;
     std::shared_ptr<norvi::editor::MultiTrackEngine> timelineEngine;
     std::shared_ptr<EngineProjectAdapter> timeline;
+    std::shared_ptr<TrackActions> trackActions;
     std::shared_ptr<TimelineInteraction> timelineInteraction;
     std::shared_ptr<TimelineViewport> timelineViewport;
     std::shared_ptr<TransportController> transport;

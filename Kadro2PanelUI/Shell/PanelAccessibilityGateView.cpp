@@ -137,8 +137,10 @@ QWidget* PanelAccessibilityGateView::waiting() {
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
     row->addWidget(new ActivitySpinner(14, line));
-    row->addWidget(AccountWidgets::text(QString::fromUtf8(PanelAccessibilityGateModel::waitingText),
-                                        TextStyle::footnote, Ink::secondary, QFont::Normal, line));
+    auto* text = AccountWidgets::text(QString::fromUtf8(PanelAccessibilityGateModel::waitingText), TextStyle::footnote,
+                                      Ink::secondary, QFont::Normal, line);
+    text->setWordWrap(false);
+    row->addWidget(text);
     row->addStretch(1);
     return line;
 }

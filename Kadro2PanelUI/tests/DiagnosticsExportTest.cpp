@@ -1,4 +1,5 @@
 // The diagnostics collector's report, the export's states, and the shipped collector's archive.
+#include "Kadro2PanelUI/Core/Errors/PanelError.h"
 #include "Kadro2PanelUI/Core/Services/Diagnostics/DiagnosticsCollector.h"
 #include "Kadro2PanelUI/Core/Services/Diagnostics/DiagnosticsExportModel.h"
 #include "Kadro2PanelUI/Components/Dialog/KadroDialogOverlay.h"
@@ -22,6 +23,8 @@ using kadro::DiagnosticsCollector;
 using kadro::DiagnosticsExportModel;
 using kadro::testing::ScopedEnvironment;
 using kadro::testing::ScratchFolder;
+using kadro::PanelError;
+using kadro::PanelFailure;
 using Error = PanelError;
 
 namespace {

@@ -14,24 +14,29 @@
 
 namespace kadro::testing {
 
+// The helper bundle as the plug-in ships it, laid out in `folder`: the daemon and the Info.plist its
+// build writes beside it.
+inline std::filesystem::path layOutDaemonBundle(const std::filesystem::path& folder) {
+    const std::filesystem::path program = build::daemonProgram;
+    const auto bundle = folder / "shipped" / "Kadro Extension.app";
+    std::filesystem::create_directories(bundle);
+    std::filesystem::copy_file(program, bundle / program.filename());
+    std::filesystem::copy_file(program.parent_path() / "Info.plist", bundle / "Info.plist");
+    return bundle;
+}
+
+// A client configuration that installs and starts the daemon from a bundle laid out in `folder` on its
+// first request.
+inline KadroPanelClient::Configuration laidOutDaemonConfiguration(const std::filesystem::path& folder) {
+    KadroPanelClient::Configuration configuration;
+    configuration.additionalSourceBundles = {layOutDaemonBundle(folder)};
+    return configuration;
+}
+
 class LaidOutDaemonTest : public ::testing::Test {
 protected:
-    // The helper bundle as the plug-in ships it: the daemon and the Info.plist its build writes beside it.
-    std::filesystem::path layOutBundle() const {
-        const std::filesystem::path program = build::daemonProgram;
-        const auto bundle = folder / "shipped" / "Kadro Extension.app";
-        std::filesystem::create_directories(bundle);
-        std::filesystem::copy_file(program, bundle / program.filename());
-        std::filesystem::copy_file(program.parent_path() / "Info.plist", bundle / "Info.plist");
-        return bundle;
-    }
-
-    // A client that installs and starts the daemon from the laid-out bundle on its first request.
-    KadroPanelClient::Configuration laidOutConfiguration() const {
-        KadroPanelClient::Configuration configuration;
-        configuration.additionalSourceBundles = {layOutBundle()};
-        return configuration;
-    }
+    // A client that installs and starts the daemon from a bundle laid out here on its first request.
+    KadroPanelClient::Configuration laidOutConfiguration() const { return laidOutDaemonConfiguration(folder.path()); }
 
     // The daemon's log file so far, for failure messages.
     std::string daemonLog() const {

@@ -32,7 +32,7 @@ protected:
     SplitSessionPreparer preparerFor(ProToolsSessionControlling& facade) {
         return SplitSessionPreparer{
             facade, [](std::string) -> asio::awaitable<void> { throw std::runtime_error("not used"); },
-            ConditionWait{60s, 500ms, clock}};
+            ConditionWait{60s, 500ms, clock}, {}, {}};
     }
 };
 

@@ -27,7 +27,9 @@ protected:
                                         if (afterOpen) reported = *afterOpen;
                                         co_return;
                                     },
-                                    ConditionWait{60s, 500ms, clock}};
+                                    ConditionWait{60s, 500ms, clock},
+                                    {},
+                                    {}};
     }
     static SplitOutput output(SplitOutput::Target target) {
         SplitOutput out;
