@@ -8,7 +8,20 @@
 
 #include <gtest/gtest.h>
 
+#include <QObject>
+
+#include <vector>
+
 namespace kadro::testing {
+
+// The child widgets of `parent` that are `T`s (the panel's widget classes carry no meta-object of their
+// own, so findChildren cannot tell them apart).
+template <class T> std::vector<T*> widgetsOf(const QObject& parent) {
+    std::vector<T*> out;
+    for (QObject* child : parent.findChildren<QObject*>())
+        if (auto* widget = dynamic_cast<T*>(child)) out.push_back(widget);
+    return out;
+}
 
 class VisualizerTest : public TimelineBridgeTest {
 protected:

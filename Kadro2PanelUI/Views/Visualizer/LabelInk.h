@@ -1,0 +1,19 @@
+#pragma once
+// The label, secondary and tertiary text colours of the visualiser's dark panels and dialogs.
+#include "Kadro2PanelUI/Shell/PanelColors.h"
+
+namespace kadro::label_ink {
+
+inline QColor primary() { return PanelColors::white(0.85); }
+inline QColor secondary() { return PanelColors::white(0.55); }
+inline QColor tertiary() { return PanelColors::white(0.25); }
+
+// Gives `widget`'s text the colour.
+inline void tint(QWidget& widget, const QColor& colour) {
+    QPalette ink = widget.palette();
+    ink.setColor(QPalette::WindowText, colour);
+    ink.setColor(QPalette::Text, colour);
+    widget.setPalette(ink);
+}
+
+} // namespace kadro::label_ink

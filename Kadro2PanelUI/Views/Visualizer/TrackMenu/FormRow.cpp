@@ -1,0 +1,40 @@
+#include "Kadro2PanelUI/Views/Visualizer/TrackMenu/FormRow.h"
+
+#include "Kadro2PanelUI/Shell/PanelFont.h"
+#include "Kadro2PanelUI/Views/Visualizer/TrackMenu/FormLook.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+
+namespace kadro {
+
+FormRow::FormRow(const QString& label, int height, QWidget* control, QWidget* parent)
+    : QWidget(parent), label_(new QLabel(label, this)), control_(control) {
+    row_ = new QHBoxLayout(this);
+    auto* row = row_;
+    row->setContentsMargins(16, 0, 16, 0);
+    row->setSpacing(0);
+    label_->setFont(PanelFont::of(TextStyle::body, QFont::Medium));
+    QPalette ink = label_->palette();
+    ink.setColor(QPalette::WindowText, form_look::secondary());
+    label_->setPalette(ink);
+    label_->setFixedWidth(130);
+    label_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    row->addWidget(label_);
+    row->addSpacing(8);
+    row->addStretch(1);
+    control_->setParent(this);
+    row->addWidget(control_);
+    setFixedHeight(height);
+}
+
+void FormRow::setControl(QWidget* control) {
+    control->setParent(this);
+    row_->replaceWidget(control_, control);
+    control->show();
+    control_->hide();
+    control_->deleteLater();
+    control_ = control;
+}
+
+} // namespace kadro
