@@ -23,13 +23,13 @@
 namespace kadro {
 namespace {
 
-std::vector<QString> titles(const std::vector<PanelActionButton*>& buttons) {
+std::vector<QString> actionTitles(const std::vector<PanelActionButton*>& buttons) {
     std::vector<QString> out;
     for (auto* b : buttons) out.push_back(b->text());
     return out;
 }
 
-PanelActionButton* button(const std::vector<PanelActionButton*>& buttons, const QString& title) {
+PanelActionButton* actionNamed(const std::vector<PanelActionButton*>& buttons, const QString& title) {
     for (auto* b : buttons)
         if (b->text() == title) return b;
     return nullptr;
@@ -95,7 +95,7 @@ TEST_F(ClipInspectorTest, ThePanelShowsTheBannerMetadataAndActionsItIsGiven) {
     EXPECT_EQ(static_cast<QLabel&>(values[0]->value()).text(), "\u26A0 missing");
     EXPECT_EQ(static_cast<QLabel&>(values[2]->value()).text(), "Mono");
     EXPECT_EQ(static_cast<QLabel&>(values[3]->value()).text(), "\u2014");
-    EXPECT_EQ(titles(panel.actionButtons()), (std::vector<QString>{"Preview", "Edit metadata\u2026", "Move to track\u2026"}));
+    EXPECT_EQ(actionTitles(panel.actionButtons()), (std::vector<QString>{"Preview", "Edit metadata\u2026", "Move to track\u2026"}));
     for (auto* b : panel.actionButtons()) QTest::mouseClick(b, Qt::LeftButton);
     EXPECT_EQ(std::tuple(previews, edits, moves), std::tuple(1, 1, 1));
     QTest::mouseClick(panel.findChild<QToolButton*>("close"), Qt::LeftButton);
@@ -104,23 +104,29 @@ TEST_F(ClipInspectorTest, ThePanelShowsTheBannerMetadataAndActionsItIsGiven) {
     panel.setInputs(inputs(boomClip, false, false, true)); // a session clip, playing
     EXPECT_EQ(panel.banner(), nullptr);
     EXPECT_EQ(panel.metadataSection(), nullptr);
-    EXPECT_EQ(titles(panel.actionButtons()), (std::vector<QString>{"Pause", "Move to track\u2026"}));
+    EXPECT_EQ(actionTitles(panel.actionButtons()), (std::vector<QString>{"Pause", "Move to track\u2026"}));
     EXPECT_EQ(panel.actionButtons()[0]->symbol(), "pause.fill");
     QTest::mouseClick(panel.actionButtons()[0], Qt::LeftButton);
     EXPECT_EQ(pauses, 1);
 
     panel.setInputs(inputs(boomClip, true, true, false)); // read-only
     ASSERT_NE(panel.banner(), nullptr);
-    auto* edit = button(panel.actionButtons(), "Edit metadata\u2026");
-    auto* move = button(panel.actionButtons(), "Move to track\u2026");
+    auto* edit = actionNamed(panel.actionButtons(), "Edit metadata\u2026");
+    auto* move = actionNamed(panel.actionButtons(), "Move to track\u2026");
     EXPECT_FALSE(edit->isEnabled());
     EXPECT_FALSE(move->isEnabled());
-    EXPECT_TRUE(button(panel.actionButtons(), "Preview")->isEnabled());
+    EXPECT_TRUE(actionNamed(panel.actionButtons(), "Preview")->isEnabled());
     QTest::mouseMove(edit);
     QTest::mouseClick(edit, Qt::LeftButton);
     QTest::mouseClick(move, Qt::LeftButton);
     EXPECT_EQ(std::tuple(edits, moves), std::tuple(1, 1));
     EXPECT_FALSE(edit->isHot());
+
+    const QString longValue = QString("A recorder name long enough to wrap ").repeated(4);
+    std::unique_ptr<InfoRow> cut(InfoRow::text("ORIGINATOR", longValue, Qt::white));
+    const QString shown = static_cast<QLabel&>(cut->value()).text();
+    EXPECT_EQ(shown.count('\n'), 1) << "two lines";
+    EXPECT_TRUE(shown.endsWith(QChar(0x2026)));
 }
 
 TEST_F(ClipInspectorTest, SheetsHandOverWhatWasTypedAndTargetsAsGiven) {

@@ -26,14 +26,14 @@
 namespace kadro {
 namespace {
 
-std::string repeated(const std::string& piece, int times) {
+std::string repeatedText(const std::string& piece, int times) {
     std::string out;
     for (int i = 0; i < times; ++i) out += piece;
     return out;
 }
 
 // Shows `window` and waits until it takes the keyboard.
-void activate(QWidget& window) {
+void activateSheetWindow(QWidget& window) {
     window.show();
     window.activateWindow();
     QApplication::setActiveWindow(&window);
@@ -53,7 +53,7 @@ TEST(TrackFormKitTest, FieldsFilterDigitsBeforeTheLimitAndCountWholeCharacters) 
         {"no digits", 64, true, ""},
         {"\u0663\u0664 \u00BD", 64, true, "\u0663\u0664\u00BD"}, // Arabic-Indic digits and a vulgar fraction
         {std::string(70, 'n'), 64, false, std::string(64, 'n')},
-        {repeated(thumb, 66), 64, false, repeated(thumb, 64)},
+        {repeatedText(thumb, 66), 64, false, repeatedText(thumb, 64)},
         {"  spaced  ", 64, false, "  spaced  "},
     };
     for (const auto& c : cases) EXPECT_EQ(FormField::cleaned(c.text, c.limit, c.digitsOnly), c.expected) << c.text;
@@ -97,7 +97,7 @@ TEST(TrackFormKitTest, ADimmedPrimaryStillActsAndEscapeCancels) {
     FormRow row("A long label that does not fit", 52, new QLabel("x"));
     EXPECT_EQ(row.label().maximumWidth(), 130);
     EXPECT_EQ(row.height(), 52);
-    activate(window);
+    activateSheetWindow(window);
     EXPECT_DOUBLE_EQ(buttons->primaryButton().currentLook().opacity, 0.35);
     EXPECT_TRUE(buttons->primaryButton().isEnabled());
     QTest::mouseClick(&buttons->primaryButton(), Qt::LeftButton);
@@ -227,7 +227,7 @@ protected:
     void SetUp() override {
         TrackSheetsTest::SetUp();
         if (IsSkipped()) return;
-        manager.renameTracks({{boom, "Dlg 1"}, {music, "Amb"}, {effects, "Dlg 2"}, {picture, "dx 2"}});
+        manager.renameTracks({{boom, "Dlg 1"}, {music, "Amb"}, {effects, "Dlg 2"}, {picture, "dx 2"}, {dialogR, "DX 2 2"}});
         quiesce();
     }
     BatchRenameSheet* open(std::vector<EntityID<Track>> tracks) {
@@ -264,13 +264,13 @@ TEST_F(BatchSheetTest, ReplacingRenamesTheMatchesAndKeepsThemApartFromOtherTrack
     auto fields = testing::widgetsOf<FormField>(sheet->fieldsBox());
     fields[0]->setText("Dlg");
     fields[1]->setText("DX");
-    EXPECT_EQ(sheet->finalNames(), (std::vector<std::string>{"DX 1", "Amb", "DX 2 2"}))
-        << "\"dx 2\" is another track's name";
+    EXPECT_EQ(sheet->finalNames(), (std::vector<std::string>{"DX 1", "Amb", "DX 2 3"}))
+        << "\"dx 2\" and \"DX 2 2\" are other tracks' names";
     EXPECT_TRUE(sheet->buttons().hasEnabledLook());
     const auto rows = previewRows(*sheet);
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[0], (std::pair<QString, QString>{"Dlg 1", "DX 1"}));
-    EXPECT_EQ(rows[2].second, "DX 2 2");
+    EXPECT_EQ(rows[2].second, "DX 2 3");
     const auto finals = sheet->preview().widget()->findChildren<QLabel*>();
     EXPECT_EQ(finals[3]->palette().color(QPalette::WindowText).alphaF(), PanelColors::white(0.38).alphaF())
         << "an unchanged row is dimmed";
@@ -281,7 +281,7 @@ TEST_F(BatchSheetTest, ReplacingRenamesTheMatchesAndKeepsThemApartFromOtherTrack
     EXPECT_FALSE(actions->batchRename());
     EXPECT_EQ(undoSteps(), before + 1);
     EXPECT_EQ(trackNow(boom).name, "DX 1");
-    EXPECT_EQ(trackNow(effects).name, "DX 2 2");
+    EXPECT_EQ(trackNow(effects).name, "DX 2 3");
     EXPECT_EQ(trackNow(music).name, "Amb");
 }
 

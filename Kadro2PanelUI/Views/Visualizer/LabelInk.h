@@ -2,6 +2,8 @@
 // The label, secondary and tertiary text colours of the visualiser's dark panels and dialogs.
 #include "Kadro2PanelUI/Shell/PanelColors.h"
 
+#include <QLineEdit>
+
 namespace kadro::label_ink {
 
 inline QColor primary() { return PanelColors::white(0.85); }
@@ -14,6 +16,16 @@ inline void tint(QWidget& widget, const QColor& colour) {
     ink.setColor(QPalette::WindowText, colour);
     ink.setColor(QPalette::Text, colour);
     widget.setPalette(ink);
+}
+
+// A line edit without frame or background of its own, its text in `colour`.
+inline void plainField(QLineEdit& field, const QColor& colour) {
+    field.setFrame(false);
+    QPalette ink = field.palette();
+    ink.setColor(QPalette::Text, colour);
+    ink.setColor(QPalette::Base, Qt::transparent);
+    ink.setColor(QPalette::PlaceholderText, tertiary());
+    field.setPalette(ink);
 }
 
 } // namespace kadro::label_ink

@@ -6,11 +6,11 @@
 #include "Kadro2PanelUI/Views/Visualizer/ClipPanel/InfoRow.h"
 #include "Kadro2PanelUI/Views/Visualizer/ClipPanel/PanelActionButton.h"
 #include "Kadro2PanelUI/Views/Visualizer/LabelInk.h"
+#include "Kadro2PanelUI/Views/Visualizer/RoundedPlate.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QPainterPath>
 #include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -18,9 +18,9 @@
 namespace kadro {
 namespace {
 
-constexpr int columnWidth = 280;
+constexpr int panelColumnWidth = 280;
 
-QLabel* text(const QString& value, TextStyle style, QFont::Weight weight, const QColor& colour) {
+QLabel* panelText(const QString& value, TextStyle style, QFont::Weight weight, const QColor& colour) {
     auto* label = new QLabel(value);
     label->setTextFormat(Qt::PlainText);
     label->setFont(PanelFont::of(style, weight));
@@ -28,8 +28,8 @@ QLabel* text(const QString& value, TextStyle style, QFont::Weight weight, const 
     return label;
 }
 
-QLabel* sectionLabel(const QString& title) {
-    auto* label = text(title, TextStyle::caption, QFont::DemiBold, label_ink::tertiary());
+QLabel* panelSectionLabel(const QString& title) {
+    auto* label = panelText(title, TextStyle::caption, QFont::DemiBold, label_ink::tertiary());
     QFont font = label->font();
     font.setLetterSpacing(QFont::AbsoluteSpacing, 1.5);
     label->setFont(font);
@@ -37,41 +37,27 @@ QLabel* sectionLabel(const QString& title) {
     return label;
 }
 
-QWidget* section(const QString& title, QVBoxLayout*& stack, int spacing) {
+QWidget* panelSection(const QString& title, QVBoxLayout*& stack, int spacing) {
     auto* box = new QWidget;
     stack = new QVBoxLayout(box);
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(spacing);
-    stack->addWidget(sectionLabel(title));
+    stack->addWidget(panelSectionLabel(title));
     return box;
 }
 
-// The banner's tinted, outlined plate.
-class BannerPlate final : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QColor fill = ClipMetadataPanel::amber();
-        fill.setAlpha(28);
-        QColor line = ClipMetadataPanel::amber();
-        line.setAlpha(120);
-        QPainterPath shape;
-        shape.addRoundedRect(QRectF(rect()), 8, 8);
-        painter.fillPath(shape, fill);
-        painter.setPen(QPen(line, 1));
-        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 7.5, 7.5);
-    }
-};
-
-// The column inside the scroll view.
-class Column final : public QWidget {
-public:
-    using QWidget::QWidget;
-};
+// A rounded chip of the ARGB colour, `side` points square (radius 2), at twice the resolution.
+QPixmap panelChip(std::uint32_t argb, int side) {
+    QPixmap pixmap(side * 2, side * 2);
+    pixmap.setDevicePixelRatio(2);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(PanelColors::kadroARGB(argb));
+    painter.drawRoundedRect(QRectF(0, 0, side, side), 2, 2);
+    return pixmap;
+}
 
 } // namespace
 
@@ -81,15 +67,7 @@ const QColor& ClipMetadataPanel::amber() {
 }
 
 QPixmap ClipMetadataPanel::swatch(std::uint32_t argb) {
-    QPixmap pixmap(18, 18);
-    pixmap.setDevicePixelRatio(2);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(PanelColors::kadroARGB(argb | 0xFF000000u));
-    painter.drawRoundedRect(QRectF(0, 0, 9, 9), 2, 2);
-    return pixmap;
+    return panelChip(argb | 0xFF000000u, 9);
 }
 
 ClipMetadataPanel::ClipMetadataPanel(Inputs inputs, Actions actions, QWidget* parent)
@@ -112,13 +90,13 @@ void ClipMetadataPanel::setInputs(Inputs inputs) {
 }
 
 void ClipMetadataPanel::build() {
-    auto* column = new Column;
+    auto* column = new QWidget;
     column->setAutoFillBackground(false);
     auto* stack = new QVBoxLayout(column);
     stack->setContentsMargins(20, 20, 20, 24);
     stack->setSpacing(0);
     auto add = [&](QWidget* block, int bottom) {
-        block->setFixedWidth(columnWidth);
+        block->setFixedWidth(panelColumnWidth);
         stack->addWidget(block, 0, Qt::AlignLeft);
         if (bottom) stack->addSpacing(bottom);
     };
@@ -141,25 +119,15 @@ QWidget* ClipMetadataPanel::header() {
     auto* row = new QHBoxLayout(box);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
-    auto* chip = new QLabel;
-    chip->setFixedSize(10, 10);
-    QPixmap dot(20, 20);
-    dot.setDevicePixelRatio(2);
-    dot.fill(Qt::transparent);
-    {
-        QPainter painter(&dot);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(PanelColors::kadroARGB(inputs_.content.categoryColor)); // alpha honoured
-        painter.drawRoundedRect(QRectF(0, 0, 10, 10), 2, 2);
-    }
-    chip->setPixmap(dot);
-    row->addWidget(chip);
+    auto* dot = new QLabel;
+    dot->setFixedSize(10, 10);
+    dot->setPixmap(panelChip(inputs_.content.categoryColor, 10)); // alpha honoured
+    row->addWidget(dot);
     const QString full = QString::fromStdString(inputs_.content.clipName);
-    name_ = text(full, TextStyle::title3, QFont::DemiBold, label_ink::primary());
+    name_ = panelText(full, TextStyle::title3, QFont::DemiBold, label_ink::primary());
     name_->setToolTip(full);
     name_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    name_->setText(name_->fontMetrics().elidedText(full, Qt::ElideRight, columnWidth - 10 - 8 - 4 - 8 - 26));
+    name_->setText(name_->fontMetrics().elidedText(full, Qt::ElideRight, panelColumnWidth - 10 - 8 - 4 - 8 - 26));
     row->addWidget(name_, 1);
     row->addSpacing(4);
     auto* close = new QToolButton;
@@ -177,14 +145,17 @@ QWidget* ClipMetadataPanel::header() {
 }
 
 QWidget* ClipMetadataPanel::makeBanner(const std::string& warning) {
-    auto* plate = new BannerPlate;
+    QColor fill = amber(), line = amber();
+    fill.setAlpha(28);
+    line.setAlpha(120);
+    auto* plate = new RoundedPlate({fill, line, 1, 8});
     auto* row = new QHBoxLayout(plate);
     row->setContentsMargins(12, 10, 12, 10);
     row->setSpacing(8);
     auto* icon = new SymbolLabel("exclamationmark.triangle.fill", 14, amber());
     icon->setFixedWidth(16);
     row->addWidget(icon, 0, Qt::AlignTop);
-    auto* message = text(QString::fromStdString(warning), TextStyle::subheadline, QFont::Normal, amber());
+    auto* message = panelText(QString::fromStdString(warning), TextStyle::subheadline, QFont::Normal, amber());
     message->setWordWrap(true);
     message->setFixedWidth(232);
     row->addWidget(message, 0, Qt::AlignTop);
@@ -194,7 +165,7 @@ QWidget* ClipMetadataPanel::makeBanner(const std::string& warning) {
 
 QWidget* ClipMetadataPanel::makeMetadata() {
     QVBoxLayout* stack = nullptr;
-    QWidget* box = section("METADATA", stack, 0);
+    QWidget* box = panelSection("METADATA", stack, 0);
     for (const auto& r : inputs_.content.metadataRows) {
         const QString label = QString::fromStdString(r.label);
         if (r.value) stack->addWidget(InfoRow::text(label, QString::fromStdString(*r.value), label_ink::primary()));
@@ -206,17 +177,17 @@ QWidget* ClipMetadataPanel::makeMetadata() {
 
 QWidget* ClipMetadataPanel::makeTrack() {
     QVBoxLayout* stack = nullptr;
-    QWidget* box = section("TRACK", stack, 0);
+    QWidget* box = panelSection("TRACK", stack, 0);
     stack->addWidget(InfoRow::text("TRACK", QString::fromStdString(inputs_.content.trackName), label_ink::primary()));
     auto* category = new QWidget;
     auto* line = new QHBoxLayout(category);
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(0);
     line->addStretch(1);
-    auto* chip = new QLabel;
-    chip->setPixmap(swatch(inputs_.content.categoryColor));
-    line->addWidget(chip, 0, Qt::AlignVCenter);
-    auto* name = text("  " + QString::fromStdString(inputs_.content.categoryLabel), TextStyle::callout, QFont::Normal,
+    auto* swatched = new QLabel;
+    swatched->setPixmap(swatch(inputs_.content.categoryColor));
+    line->addWidget(swatched, 0, Qt::AlignVCenter);
+    auto* name = panelText("  " + QString::fromStdString(inputs_.content.categoryLabel), TextStyle::callout, QFont::Normal,
                       label_ink::primary());
     line->addWidget(name);
     stack->addWidget(new InfoRow("CATEGORY", category));
@@ -225,7 +196,7 @@ QWidget* ClipMetadataPanel::makeTrack() {
 
 QWidget* ClipMetadataPanel::makeActions() {
     QVBoxLayout* stack = nullptr;
-    QWidget* box = section("ACTIONS", stack, 8);
+    QWidget* box = panelSection("ACTIONS", stack, 8);
     if (inputs_.isPlaying)
         stack->addWidget(new PanelActionButton("pause.fill", "Pause", std::nullopt, actions_.onPause));
     else

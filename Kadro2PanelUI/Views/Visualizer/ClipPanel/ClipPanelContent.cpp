@@ -9,7 +9,7 @@
 namespace kadro {
 namespace {
 
-std::string plainLabel(ClipCategory category) {
+std::string categoryPlainLabel(ClipCategory category) {
     switch (category) {
     case ClipCategory::video: return "Video";
     case ClipCategory::others: return "Others";
@@ -21,13 +21,13 @@ std::string plainLabel(ClipCategory category) {
     return "Unknown";
 }
 
-bool subcategoriesInUse(const CategorySettings& settings) {
+bool bucketsInUse(const CategorySettings& settings) {
     constexpr auto categories = allCases<ClipCategory>();
     return std::any_of(categories.begin(), categories.end(),
                        [&](ClipCategory c) { return !settings.orderedBucketIDs(c).empty(); });
 }
 
-bool contains(const std::vector<std::string>& list, const std::string& item) {
+bool listsField(const std::vector<std::string>& list, const std::string& item) {
     return std::find(list.begin(), list.end(), item) != list.end();
 }
 
@@ -63,8 +63,8 @@ std::optional<ClipPanelContent> ClipPanelContent::make(const EntityID<Clip>& cli
     const std::string aaf = clip.sourceAAFName ? *clip.sourceAAFName : aafName ? *aafName : project.name;
     const std::string originalTrack = clip.originalTrackName ? *clip.originalTrackName : track->proToolsName;
     content.metadataRows = {
-        {"SCENE", clip.metadataValue("SCENE"), contains(content.missingFields, "scene")},
-        {"TAKE", clip.metadataValue("TAKE"), contains(content.missingFields, "take")},
+        {"SCENE", clip.metadataValue("SCENE"), listsField(content.missingFields, "scene")},
+        {"TAKE", clip.metadataValue("TAKE"), listsField(content.missingFields, "take")},
         {"CHANNELS", content.channels, false},
         {"SOURCE TC", std::nullopt, false},
         {"ORIGINATOR", clip.metadataValue("originator"), false},
@@ -78,8 +78,8 @@ std::optional<ClipPanelContent> ClipPanelContent::make(const EntityID<Clip>& cli
 }
 
 std::string ClipPanelContent::categoryLabelOf(const Clip& clip, ClipCategory category, const CategorySettings& settings) {
-    std::string label = plainLabel(category);
-    if (!clip.subcategoryID || clip.subcategoryID->empty() || !subcategoriesInUse(settings)) return label;
+    std::string label = categoryPlainLabel(category);
+    if (!clip.subcategoryID || clip.subcategoryID->empty() || !bucketsInUse(settings)) return label;
     const auto known = SubcategoryCatalog::subcategory(*clip.subcategoryID);
     return label + " \u00B7 " + (known ? known->name : *clip.subcategoryID);
 }

@@ -18,14 +18,14 @@
 namespace kadro {
 namespace {
 
-const Track* holder(const Project& project, const EntityID<Clip>& clip) {
+const Track* trackHolding(const Project& project, const EntityID<Clip>& clip) {
     for (const auto& track : project.tracks)
         for (const auto& placed : track.clips)
             if (placed.clipID == clip) return &track;
     return nullptr;
 }
 
-bool contains(const std::vector<EntityID<Track>>& list, const EntityID<Track>& id) {
+bool membersHold(const std::vector<EntityID<Track>>& list, const EntityID<Track>& id) {
     return std::find(list.begin(), list.end(), id) != list.end();
 }
 
@@ -60,7 +60,7 @@ std::optional<ClipPanelContent> ClipPanelHost::content() const {
     if (!inspected || !project) return std::nullopt;
     const EntityID<Clip> clip{*inspected};
     bool collapsed = false;
-    if (const Track* track = holder(*project, clip))
+    if (const Track* track = trackHolding(*project, clip))
         if (const auto lane = planLane(track->id)) collapsed = lane->members.size() > 1;
     return ClipPanelContent::make(clip, *project, inputs_.settings, inputs_.aafName, collapsed);
 }
@@ -69,7 +69,7 @@ std::optional<EngineTimelinePlan::Lane> ClipPanelHost::planLane(const EntityID<T
     const auto& plan = inputs_.adapter->plan();
     if (!plan) return std::nullopt;
     for (const auto& lane : plan->lanes)
-        if (contains(lane.members, of)) return lane;
+        if (membersHold(lane.members, of)) return lane;
     return std::nullopt;
 }
 
@@ -78,7 +78,7 @@ std::vector<MoveClipToTrackSheet::Target> ClipPanelHost::moveTargets(const ClipP
     const auto& plan = inputs_.adapter->plan();
     if (!plan) return targets;
     for (const auto& lane : plan->lanes) {
-        if (lane.isVideo || contains(lane.members, content.trackID)) continue;
+        if (lane.isVideo || membersHold(lane.members, content.trackID)) continue;
         if (!inputs_.projectManager->canMoveClips({content.clipID}, lane.trackID)) continue;
         targets.push_back({lane.trackID, lane.name, lane.category.color});
     }
@@ -114,6 +114,10 @@ void ClipPanelHost::openEditSheet() {
 
 void ClipPanelHost::openMoveSheet() {
     if (const auto shown = content()) showSheet(MoveSheet{moveTargets(*shown)});
+}
+
+ClipMetadataPanel* ClipPanelHost::panel() const {
+    return panel_;
 }
 
 EditClipMetadataSheet* ClipPanelHost::editSheet() const {

@@ -70,7 +70,7 @@ public:
     void openEditSheet();
     void openMoveSheet();
 
-    ClipMetadataPanel* panel() const { return panel_; }
+    ClipMetadataPanel* panel() const;
     const std::optional<Sheet>& sheet() const { return sheet_; }
     EditClipMetadataSheet* editSheet() const;
     MoveClipToTrackSheet* moveSheet() const;

@@ -3,54 +3,32 @@
 #include "Kadro2PanelUI/Components/Buttons/ChromeButton.h"
 #include "Kadro2PanelUI/Components/Buttons/KadroCTAButton.h"
 #include "Kadro2PanelUI/Shell/PanelFont.h"
-#include "Kadro2PanelUI/Views/Visualizer/ClipPanel/SheetFrame.h"
+#include "Kadro2PanelUI/Views/Visualizer/SheetFrame.h"
 #include "Kadro2PanelUI/Views/Visualizer/LabelInk.h"
+#include "Kadro2PanelUI/Views/Visualizer/RoundedPlate.h"
 
 #include <QHBoxLayout>
 #include <QShortcut>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
-#include <QPainterPath>
 #include <QVBoxLayout>
 
 namespace kadro {
 namespace {
 
-// A text field on an outlined plate of FF25282E.
-class FieldPlate final : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QPainterPath shape;
-        shape.addRoundedRect(QRectF(rect()), 8, 8);
-        painter.fillPath(shape, PanelColors::kadroARGB(0xFF25282E));
-        painter.setPen(QPen(PanelColors::white(20.0 / 255), 1));
-        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 7.5, 7.5);
-    }
-};
-
-QLineEdit* field(QVBoxLayout& stack, const QString& label, const std::string& value) {
+QLineEdit* slateField(QVBoxLayout& stack, const QString& label, const std::string& value) {
     auto* caption = new QLabel(label);
     caption->setFont(PanelFont::of(TextStyle::subheadline));
     label_ink::tint(*caption, label_ink::secondary());
     stack.addWidget(caption);
     stack.addSpacing(5);
-    auto* plate = new FieldPlate;
+    auto* plate = new RoundedPlate({PanelColors::kadroARGB(0xFF25282E), PanelColors::white(20.0 / 255), 1, 8});
     auto* inside = new QVBoxLayout(plate);
     inside->setContentsMargins(10, 9, 10, 9);
     auto* edit = new QLineEdit(QString::fromStdString(value));
-    edit->setFrame(false);
     edit->setFont(PanelFont::of(TextStyle::body));
     edit->setAccessibleName(label);
-    QPalette ink = edit->palette();
-    ink.setColor(QPalette::Text, label_ink::primary());
-    ink.setColor(QPalette::Base, Qt::transparent);
-    edit->setPalette(ink);
+    label_ink::plainField(*edit, label_ink::primary());
     inside->addWidget(edit);
     stack.addWidget(plate);
     return edit;
@@ -61,15 +39,15 @@ QLineEdit* field(QVBoxLayout& stack, const QString& label, const std::string& va
 EditClipMetadataSheet::EditClipMetadataSheet(OnSave onSave, std::function<void()> onCancel, const std::string& scene,
                                              const std::string& take, QWidget* parent)
     : VisualizerSheet(parent, onCancel), onSave_(std::move(onSave)) {
-    auto* frame = new SheetFrame(340);
+    auto* frame = new SheetFrame(340, PanelColors::grey(55.0 / 255));
     auto* stack = new QVBoxLayout(frame);
     stack->setContentsMargins(20, 20, 20, 20);
     stack->setSpacing(0);
     stack->addWidget(SheetFrame::title("Edit metadata"));
     stack->addSpacing(16);
-    scene_ = field(*stack, "Scene", scene);
+    scene_ = slateField(*stack, "Scene", scene);
     stack->addSpacing(12);
-    take_ = field(*stack, "Take", take);
+    take_ = slateField(*stack, "Take", take);
     stack->addSpacing(20);
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(8);

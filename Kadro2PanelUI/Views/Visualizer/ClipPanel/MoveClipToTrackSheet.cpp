@@ -3,7 +3,7 @@
 #include "Kadro2PanelUI/Components/Support/HairlineRule.h"
 #include "Kadro2PanelUI/Shell/PanelFont.h"
 #include "Kadro2PanelUI/Views/Visualizer/ClipPanel/PanelActionButton.h"
-#include "Kadro2PanelUI/Views/Visualizer/ClipPanel/SheetFrame.h"
+#include "Kadro2PanelUI/Views/Visualizer/SheetFrame.h"
 #include "Kadro2PanelUI/Views/Visualizer/LabelInk.h"
 
 #include <QLabel>
@@ -16,7 +16,7 @@ MoveClipToTrackSheet::MoveClipToTrackSheet(std::vector<Target> targets, std::fun
                                            std::function<void()> onCancel, std::function<void()> onCreateNew,
                                            QWidget* parent)
     : VisualizerSheet(parent, std::move(onCancel)), targets_(std::move(targets)) {
-    auto* frame = new SheetFrame(320);
+    auto* frame = new SheetFrame(320, PanelColors::grey(55.0 / 255));
     auto* stack = new QVBoxLayout(frame);
     stack->setContentsMargins(20, 20, 20, 20);
     stack->setSpacing(0);

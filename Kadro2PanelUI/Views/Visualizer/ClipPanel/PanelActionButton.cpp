@@ -12,7 +12,7 @@
 namespace kadro {
 namespace {
 
-double mix(double rest, double hot, double heat) { return rest + (hot - rest) * heat; }
+double heatMix(double rest, double hot, double heat) { return rest + (hot - rest) * heat; }
 
 } // namespace
 
@@ -62,8 +62,8 @@ void PanelActionButton::paintEvent(QPaintEvent*) {
     const double heat = isEnabled() ? heat_ : 0;
     QPainterPath plate;
     plate.addRoundedRect(QRectF(rect()), 8, 8);
-    painter.fillPath(plate, PanelColors::white(mix(8, 15, heat) / 255));
-    painter.setPen(QPen(PanelColors::white(mix(20, 36, heat) / 255), 1));
+    painter.fillPath(plate, PanelColors::white(heatMix(8, 15, heat) / 255));
+    painter.setPen(QPen(PanelColors::white(heatMix(20, 36, heat) / 255), 1));
     painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 7.5, 7.5);
 
     const QColor ink = heat > 0.5 ? label_ink::primary() : label_ink::secondary();

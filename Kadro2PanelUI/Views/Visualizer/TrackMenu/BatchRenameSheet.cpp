@@ -19,23 +19,21 @@
 namespace kadro {
 namespace {
 
-QLabel* previewName(const std::string& text, QFont font, const QColor& colour) {
+QLabel* batchPreviewName(const std::string& text, QFont font, const QColor& colour) {
     auto* label = new QLabel(QString::fromStdString(text));
     label->setFont(font);
-    QPalette ink = label->palette();
-    ink.setColor(QPalette::WindowText, colour);
-    label->setPalette(ink);
+    label_ink::tint(*label, colour);
     label->setTextFormat(Qt::PlainText);
     label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     return label;
 }
 
-QWidget* previewRow(const std::string& current, const std::string& final) {
+QWidget* batchPreviewRow(const std::string& current, const std::string& final) {
     auto* row = new QWidget;
     auto* line = new QHBoxLayout(row);
     line->setContentsMargins(0, 3, 0, 3);
     line->setSpacing(8);
-    line->addWidget(previewName(current, PanelFont::of(TextStyle::callout), form_look::tertiary()), 1);
+    line->addWidget(batchPreviewName(current, PanelFont::of(TextStyle::callout), form_look::tertiary()), 1);
     line->addSpacing(4);
     line->addWidget(new SymbolLabel("arrow.right", 10, form_look::tertiary()));
     line->addSpacing(4);
@@ -43,7 +41,7 @@ QWidget* previewRow(const std::string& current, const std::string& final) {
     font.setPointSizeF(12);
     const bool same = current == final;
     font.setWeight(same ? QFont::Normal : QFont::Medium);
-    auto* shown = previewName(final, font, PanelColors::white(same ? 0.38 : 1));
+    auto* shown = batchPreviewName(final, font, PanelColors::white(same ? 0.38 : 1));
     shown->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     line->addWidget(shown, 1);
     return row;
@@ -193,7 +191,7 @@ void BatchRenameSheet::showPreview() {
     stack->setContentsMargins(16, 10, 16, 10);
     stack->setSpacing(0);
     for (std::size_t i = 0; i < request_.names.size(); ++i)
-        stack->addWidget(previewRow(request_.names[i], i < names.size() ? names[i] : request_.names[i]));
+        stack->addWidget(batchPreviewRow(request_.names[i], i < names.size() ? names[i] : request_.names[i]));
     stack->addStretch(1);
     delete preview_->takeWidget();
     preview_->setWidget(list);

@@ -10,15 +10,10 @@ namespace kadro {
 FormField::FormField(const QString& placeholder, Binding<std::string> text, std::size_t limit, bool digitsOnly,
                      std::function<void()> onSubmit, QWidget* parent)
     : QLineEdit(parent), text_(std::move(text)), limit_(limit), digitsOnly_(digitsOnly) {
-    setFrame(false);
     setPlaceholderText(placeholder);
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     setFont(PanelFont::of(TextStyle::body));
-    QPalette ink = palette();
-    ink.setColor(QPalette::Text, form_look::primary());
-    ink.setColor(QPalette::Base, Qt::transparent);
-    ink.setColor(QPalette::PlaceholderText, form_look::tertiary());
-    setPalette(ink);
+    label_ink::plainField(*this, form_look::primary());
     setMinimumWidth(200);
     setText(QString::fromStdString(text_.get()));
     connect(this, &QLineEdit::textChanged, this, &FormField::changed);

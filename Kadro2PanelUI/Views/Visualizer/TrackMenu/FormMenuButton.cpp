@@ -13,9 +13,9 @@
 namespace kadro {
 namespace {
 
-constexpr int chipSide = 14;
-constexpr int spacing = 8;
-constexpr int chevronSide = 10;
+constexpr int menuChipSide = 14;
+constexpr int menuSpacing = 8;
+constexpr int menuChevronSide = 10;
 
 } // namespace
 
@@ -46,9 +46,9 @@ void FormMenuButton::pick(std::size_t index) const {
 
 QSize FormMenuButton::sizeHint() const {
     const QFontMetrics metrics(font());
-    int width = metrics.horizontalAdvance(look_.title) + spacing + chevronSide;
-    if (look_.chip) width += chipSide + spacing;
-    return {width + 2, std::max(metrics.height(), chipSide) + 4};
+    int width = metrics.horizontalAdvance(look_.title) + menuSpacing + menuChevronSide;
+    if (look_.chip) width += menuChipSide + menuSpacing;
+    return {width + 2, std::max(metrics.height(), menuChipSide) + 4};
 }
 
 void FormMenuButton::paintEvent(QPaintEvent*) {
@@ -59,16 +59,16 @@ void FormMenuButton::paintEvent(QPaintEvent*) {
     if (look_.chip) {
         painter.setPen(Qt::NoPen);
         painter.setBrush(PanelColors::kadroARGB(*look_.chip));
-        painter.drawRoundedRect(QRectF(x, mid - chipSide / 2.0, chipSide, chipSide), 3, 3);
-        x += chipSide + spacing;
+        painter.drawRoundedRect(QRectF(x, mid - menuChipSide / 2.0, menuChipSide, menuChipSide), 3, 3);
+        x += menuChipSide + menuSpacing;
     }
     const QFontMetrics metrics(font());
     const int titleWidth = metrics.horizontalAdvance(look_.title);
     painter.setPen(form_look::secondary());
     painter.drawText(QRectF(x, 0, titleWidth + 1, height()), Qt::AlignLeft | Qt::AlignVCenter, look_.title);
-    x += titleWidth + spacing;
+    x += titleWidth + menuSpacing;
     norvi::editor::EditorIcons::paint(painter, "chevron.up.chevron.down",
-                                      QRectF(x, mid - chevronSide / 2.0, chevronSide, chevronSide),
+                                      QRectF(x, mid - menuChevronSide / 2.0, menuChevronSide, menuChevronSide),
                                       form_look::secondary());
 }
 

@@ -15,9 +15,7 @@ FormRow::FormRow(const QString& label, int height, QWidget* control, QWidget* pa
     row->setContentsMargins(16, 0, 16, 0);
     row->setSpacing(0);
     label_->setFont(PanelFont::of(TextStyle::body, QFont::Medium));
-    QPalette ink = label_->palette();
-    ink.setColor(QPalette::WindowText, form_look::secondary());
-    label_->setPalette(ink);
+    label_ink::tint(*label_, form_look::secondary());
     label_->setFixedWidth(130);
     label_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     row->addWidget(label_);

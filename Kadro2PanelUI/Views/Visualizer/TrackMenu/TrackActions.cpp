@@ -14,19 +14,19 @@
 namespace kadro {
 namespace {
 
-std::optional<Track> trackIn(const std::optional<Project>& project, const EntityID<Track>& id) {
+std::optional<Track> projectTrack(const std::optional<Project>& project, const EntityID<Track>& id) {
     return project ? project->track(id) : std::nullopt;
 }
 
 // The first plan lane whose own track is `track`.
-const EngineTimelinePlan::Lane* planLane(const std::optional<EngineTimelinePlan>& plan, const EntityID<Track>& track) {
+const EngineTimelinePlan::Lane* firstPlanLaneOf(const std::optional<EngineTimelinePlan>& plan, const EntityID<Track>& track) {
     if (!plan) return nullptr;
     const auto lane = std::find_if(plan->lanes.begin(), plan->lanes.end(),
                                    [&](const EngineTimelinePlan::Lane& l) { return l.trackID == track; });
     return lane == plan->lanes.end() ? nullptr : &*lane;
 }
 
-std::string trimmed(const std::string& text) {
+std::string trimmedName(const std::string& text) {
     return std::string(UnicodeText::trimmed(text));
 }
 
@@ -48,7 +48,7 @@ std::function<void()> TrackActions::weakly(Weak weak, std::function<void(TrackAc
 std::optional<TrackHeaderTargets::Row> TrackActions::row(const Uuid& ofLane) const {
     const auto track = adapter_.trackID(ofLane);
     if (!track) return std::nullopt;
-    const EngineTimelinePlan::Lane* lane = planLane(adapter_.plan(), *track);
+    const EngineTimelinePlan::Lane* lane = firstPlanLaneOf(adapter_.plan(), *track);
     if (!lane) return std::nullopt;
     return TrackHeaderTargets::Row{*track, lane->members, lane->isVideo};
 }
@@ -70,7 +70,7 @@ std::optional<std::vector<TrackMenuItem>> TrackActions::headerMenu(const Uuid& f
     if (!engine_->selectedTrackIDs().contains(forLane)) engine_->selectTrack(forLane);
     const TrackHeaderTargets targets(*pressed, selectedRows());
     std::optional<ClipCategory> current;
-    if (const auto track = trackIn(projectManager_.project(), pressed->trackID)) current = track->category;
+    if (const auto track = projectTrack(projectManager_.project(), pressed->trackID)) current = track->category;
     return menuItems(targets, !pressed->isVideo, current);
 }
 
@@ -111,7 +111,7 @@ void TrackActions::rename(const std::vector<EntityID<Track>>& tracks) {
     if (!project || tracks.empty()) return;
     if (tracks.size() == 1) {
         std::string name;
-        if (const EngineTimelinePlan::Lane* lane = planLane(adapter_.plan(), tracks[0])) name = lane->name;
+        if (const EngineTimelinePlan::Lane* lane = firstPlanLaneOf(adapter_.plan(), tracks[0])) name = lane->name;
         else if (const auto track = project->track(tracks[0])) name = track->name;
         publish(singleRename, std::optional<SingleRename>(SingleRename{Uuid::random(), tracks[0], name}));
         return;
@@ -132,7 +132,7 @@ void TrackActions::rename(const std::vector<EntityID<Track>>& tracks) {
 void TrackActions::commitRename(const SingleRename& pending, const std::string& to) {
     const SingleRename request = pending;
     dismissSingleRename();
-    const std::string name = trimmed(to);
+    const std::string name = trimmedName(to);
     if (name.empty()) return;
     projectManager_.renameTracks({{request.trackID, name}});
 }
@@ -167,7 +167,7 @@ void TrackActions::commitNewTrack(const NewTrack& pending, const std::string& na
 void TrackActions::changeCategory(const std::vector<EntityID<Track>>& of, ClipCategory to) {
     ProjectEditor::TrackIDs kept;
     for (const auto& id : of) {
-        const auto track = trackIn(projectManager_.project(), id);
+        const auto track = projectTrack(projectManager_.project(), id);
         if (track && track->mediaType == MediaType::audio) kept.insert(id);
     }
     projectManager_.changeCategory(kept, to);

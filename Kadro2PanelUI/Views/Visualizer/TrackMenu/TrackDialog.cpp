@@ -4,31 +4,24 @@
 #include "Kadro2PanelUI/Views/Visualizer/TrackMenu/FormLook.h"
 
 #include <QLabel>
-#include <QPainter>
 #include <QVBoxLayout>
 
 namespace kadro {
 
 TrackDialog::TrackDialog(const QString& title, int width, QWidget* parent)
-    : QWidget(parent), title_(new QLabel(title, this)), stack_(new QVBoxLayout(this)) {
+    : SheetFrame(width, form_look::dialogBackground(), parent), title_(new QLabel(title, this)),
+      stack_(new QVBoxLayout(this)) {
     stack_->setContentsMargins(24, 20, 24, 16);
     stack_->setSpacing(16);
     stack_->setSizeConstraint(QLayout::SetFixedSize);
     title_->setFont(PanelFont::of(TextStyle::title2, QFont::Bold));
-    QPalette ink = title_->palette();
-    ink.setColor(QPalette::WindowText, form_look::primary());
-    title_->setPalette(ink);
+    label_ink::tint(*title_, form_look::primary());
     stack_->addWidget(title_, 0, Qt::AlignLeft);
-    setFixedWidth(width);
 }
 
 void TrackDialog::add(QWidget* element) {
     element->setFixedWidth(width() - 48);
     stack_->addWidget(element);
-}
-
-void TrackDialog::paintEvent(QPaintEvent*) {
-    QPainter(this).fillRect(rect(), form_look::dialogBackground());
 }
 
 } // namespace kadro

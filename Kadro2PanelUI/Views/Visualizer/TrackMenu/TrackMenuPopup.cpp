@@ -12,7 +12,7 @@
 namespace kadro {
 namespace {
 
-void fill(QMenu& menu, const std::vector<TrackMenuItem>& items) {
+void fillTrackMenu(QMenu& menu, const std::vector<TrackMenuItem>& items) {
     const bool dark = norvi::editor::EditorInk::isDark(menu);
     const QColor ink = menu.palette().color(QPalette::WindowText);
     for (const auto& item : items) {
@@ -21,7 +21,7 @@ void fill(QMenu& menu, const std::vector<TrackMenuItem>& items) {
         if (!item.submenu.empty()) {
             QMenu* sub = menu.addMenu(title);
             norvi::editor::DestructiveMenuStyle::install(*sub);
-            fill(*sub, item.submenu);
+            fillTrackMenu(*sub, item.submenu);
             action = sub->menuAction();
         } else {
             action = menu.addAction(title);
@@ -45,7 +45,7 @@ QMenu* TrackMenuPopup::make(const std::vector<TrackMenuItem>& items, QWidget& pa
     auto* menu = new QMenu(&parent);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     norvi::editor::DestructiveMenuStyle::install(*menu);
-    fill(*menu, items);
+    fillTrackMenu(*menu, items);
     return menu;
 }
 

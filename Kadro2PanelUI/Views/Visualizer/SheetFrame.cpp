@@ -1,4 +1,4 @@
-#include "Kadro2PanelUI/Views/Visualizer/ClipPanel/SheetFrame.h"
+#include "Kadro2PanelUI/Views/Visualizer/SheetFrame.h"
 
 #include "Kadro2PanelUI/Shell/PanelFont.h"
 #include "Kadro2PanelUI/Views/Visualizer/LabelInk.h"
@@ -8,7 +8,7 @@
 
 namespace kadro {
 
-SheetFrame::SheetFrame(int width, QWidget* parent) : QWidget(parent) {
+SheetFrame::SheetFrame(int width, QColor fill, QWidget* parent) : QWidget(parent), fill_(std::move(fill)) {
     setFixedWidth(width);
 }
 
@@ -20,7 +20,7 @@ QLabel* SheetFrame::title(const QString& text) {
 }
 
 void SheetFrame::paintEvent(QPaintEvent*) {
-    QPainter(this).fillRect(rect(), PanelColors::grey(55.0 / 255));
+    QPainter(this).fillRect(rect(), fill_);
 }
 
 } // namespace kadro

@@ -1,20 +1,24 @@
 #pragma once
-// The body of the clip inspector's sheets: a fixed width on a grey of white level 55/255, and their title.
+// The body of the visualiser's sheets: a fixed width on one fill colour, and their title.
+#include <QColor>
 #include <QWidget>
 
 class QLabel;
 
 namespace kadro {
 
-class SheetFrame final : public QWidget {
+class SheetFrame : public QWidget {
 public:
-    explicit SheetFrame(int width, QWidget* parent = nullptr);
+    SheetFrame(int width, QColor fill, QWidget* parent = nullptr);
 
     // The sheet's title: title 2, semibold, label colour.
     static QLabel* title(const QString& text);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+
+private:
+    QColor fill_;
 };
 
 } // namespace kadro
