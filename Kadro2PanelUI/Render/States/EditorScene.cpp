@@ -5,6 +5,12 @@
 #include "KadroShared/Core/Async/MainExecutor.h"
 #include "NorviEditorEngine/Core/Audio/ExtAudioFileLoader.h"
 
+#include "NorviEditorEngine/Views/Timeline/Grid/GridlineView.h"
+#include "NorviEditorEngine/Views/Timeline/MultiTrack/MultiTrackLayoutView.h"
+#include "NorviEditorEngine/Views/Timeline/Ruler/TimeRulerView.h"
+#include "NorviEditorEngine/Views/Waveform/Metal/ClipRenderSnapshotBuilder.h"
+#include "NorviEditorEngine/Views/Waveform/Metal/WaveformMetalOverlayView.h"
+
 #include <QCoreApplication>
 
 #include <asio/co_spawn.hpp>
@@ -26,6 +32,35 @@ fs::path corpusAudioFolder() {
 
 ClipPlacement corpusClip(const std::string& file, double start) {
     return {Uuid::random(), corpusAudioFolder() / file, start, 0, std::nullopt, std::nullopt};
+}
+
+MultiTrackLayoutView* editorTimeline(const std::shared_ptr<MultiTrackEngine>& shared, const TimelineLook& look) {
+    auto* view = new MultiTrackLayoutView(MultiTrackEngine::Runtime::standard());
+    const MultiTrackEngine& engine = *shared;
+    const double pps = look.pointsPerSecond;
+    view->setEngine(shared);
+    view->setFixedSize(1100, 24 + int(look.rowHeight) * look.shownRows + 16);
+    view->duration = std::max(engine.timelineDuration(), 1.0);
+    view->pointsPerSecond = pps;
+    view->setContentWidth(view->duration * pps);
+    view->setLanesHeight(look.rowHeight * double(engine.tracks().size()));
+    view->gridView().setRowHeight(look.rowHeight);
+    GridlineView& grid = view->frontGridView();
+    grid.setGridMode(look.mode);
+    grid.setSnapInterval(1.0);
+    grid.setGridDivision(GridDivision::note(16));
+    grid.setTempo(Tempo(96, TimeSignature(4, 4)));
+    TimeRulerView& ruler = view->ruler();
+    ruler.setPointsPerSecond(pps);
+    ruler.setTotalDuration(view->duration);
+    ruler.setMarkers(engine.markers());
+    ruler.setGridMode(look.mode);
+    ruler.setTempo(Tempo(96, TimeSignature(4, 4)));
+    view->setResolvedWaveformBackend(waveform_backend::Resolved::metal);
+    view->waveformOverlay().setRowHeight(look.rowHeight);
+    view->waveformOverlay().setSnapshots(ClipRenderSnapshotBuilder::snapshots(engine.tracks(), {}));
+    view->refreshTrackListHeader();
+    return view;
 }
 
 std::shared_ptr<EditorScene> loadEditorScene(const std::vector<TrackPlacement>& lanes) {

@@ -9,6 +9,10 @@
 #include <memory>
 #include <vector>
 
+namespace norvi::editor {
+class MultiTrackLayoutView;
+}
+
 namespace kadro {
 
 struct EditorScene {
@@ -21,6 +25,17 @@ struct EditorScene {
 std::filesystem::path corpusAudioFolder();
 // A whole corpus file placed at `start`.
 norvi::editor::ClipPlacement corpusClip(const std::string& file, double start);
+// How a state draws the engine's timeline: its zoom, lane height, the lanes the view is sized for, the grid.
+struct TimelineLook {
+    double pointsPerSecond = 80;
+    double rowHeight = 64;
+    int shownRows = 5;
+    norvi::editor::MultiTrackEngine::GridMode mode = norvi::editor::MultiTrackEngine::GridMode::seconds;
+};
+// The layout view over `engine` 1100 points wide, with the inputs the timeline bridge pushes.
+norvi::editor::MultiTrackLayoutView* editorTimeline(const std::shared_ptr<norvi::editor::MultiTrackEngine>& engine,
+                                                    const TimelineLook& look);
+
 // Loads `lanes` (waiting up to 20 s); none when the corpus is absent.
 std::shared_ptr<EditorScene> loadEditorScene(const std::vector<norvi::editor::TrackPlacement>& lanes);
 

@@ -50,31 +50,7 @@ QPalette lightPalette() {
 
 // The layout view over the scene at `pps`, with the inputs the timeline bridge pushes.
 MultiTrackLayoutView* timeline(EditorScene& scene, double pps, MultiTrackEngine::GridMode mode) {
-    auto* view = new MultiTrackLayoutView(MultiTrackEngine::Runtime::standard());
-    const MultiTrackEngine& engine = *scene.engine;
-    view->setEngine(scene.engine);
-    view->setFixedSize(1100, 24 + int(rowHeight) * 5 + 16);
-    view->duration = std::max(engine.timelineDuration(), 1.0);
-    view->pointsPerSecond = pps;
-    view->setContentWidth(view->duration * pps);
-    view->setLanesHeight(rowHeight * double(engine.tracks().size()));
-    view->gridView().setRowHeight(rowHeight);
-    GridlineView& grid = view->frontGridView();
-    grid.setGridMode(mode);
-    grid.setSnapInterval(1.0);
-    grid.setGridDivision(GridDivision::note(16));
-    grid.setTempo(Tempo(96, TimeSignature(4, 4)));
-    TimeRulerView& ruler = view->ruler();
-    ruler.setPointsPerSecond(pps);
-    ruler.setTotalDuration(view->duration);
-    ruler.setMarkers(engine.markers());
-    ruler.setGridMode(mode);
-    ruler.setTempo(Tempo(96, TimeSignature(4, 4)));
-    view->setResolvedWaveformBackend(waveform_backend::Resolved::metal);
-    view->waveformOverlay().setRowHeight(rowHeight);
-    view->waveformOverlay().setSnapshots(ClipRenderSnapshotBuilder::snapshots(engine.tracks(), {}));
-    view->refreshTrackListHeader();
-    return view;
+    return editorTimeline(scene.engine, {pps, rowHeight, 5, mode});
 }
 
 void selectRange(MultiTrackLayoutView& view, double from, double to) {
