@@ -1,6 +1,7 @@
 #include "Kadro2PanelUI/Views/Visualizer/ClipPanel/ClipMetadataPanel.h"
 
 #include "Kadro2PanelUI/Components/Support/SymbolLabel.h"
+#include "Kadro2PanelUI/Components/Scrolling/CompactScrollers.h"
 #include "Kadro2PanelUI/Shell/PanelFont.h"
 #include "Kadro2PanelUI/Views/Settings/SettingsSymbolIcon.h"
 #include "Kadro2PanelUI/Views/Visualizer/ClipPanel/InfoRow.h"
@@ -78,6 +79,7 @@ ClipMetadataPanel::ClipMetadataPanel(Inputs inputs, Actions actions, QWidget* pa
     setWidgetResizable(true);
     setAutoFillBackground(false);
     viewport()->setAutoFillBackground(false);
+    CompactScrollers::apply(*this);
     build();
 }
 

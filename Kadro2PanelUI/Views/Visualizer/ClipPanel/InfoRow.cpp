@@ -16,6 +16,7 @@ InfoRow::InfoRow(const QString& label, QWidget* value, QWidget* parent)
     row->setSpacing(12);
     label_->setFont(PanelFont::of(TextStyle::subheadline));
     label_->setFixedWidth(96);
+    label_->setWordWrap(true);
     label_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     label_ink::tint(*label_, label_ink::tertiary());
     row->addWidget(label_, 0, Qt::AlignTop);

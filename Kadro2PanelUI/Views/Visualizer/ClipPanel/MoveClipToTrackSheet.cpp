@@ -1,6 +1,7 @@
 #include "Kadro2PanelUI/Views/Visualizer/ClipPanel/MoveClipToTrackSheet.h"
 
 #include "Kadro2PanelUI/Components/Support/HairlineRule.h"
+#include "Kadro2PanelUI/Components/Scrolling/CompactScrollers.h"
 #include "Kadro2PanelUI/Shell/PanelFont.h"
 #include "Kadro2PanelUI/Views/Visualizer/ClipPanel/PanelActionButton.h"
 #include "Kadro2PanelUI/Views/Visualizer/SheetFrame.h"
@@ -44,6 +45,7 @@ MoveClipToTrackSheet::MoveClipToTrackSheet(std::vector<Target> targets, std::fun
                                                         if (onPick) onPick(id);
                                                     }));
         list_->setWidget(buttons);
+        CompactScrollers::apply(*list_);
         list_->setFixedHeight(std::min(360, buttons->sizeHint().height()));
         stack->addWidget(list_);
     }

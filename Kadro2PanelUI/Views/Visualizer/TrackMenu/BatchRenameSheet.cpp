@@ -1,5 +1,6 @@
 #include "Kadro2PanelUI/Views/Visualizer/TrackMenu/BatchRenameSheet.h"
 
+#include "Kadro2PanelUI/Components/Scrolling/CompactScrollers.h"
 #include "Kadro2PanelUI/Components/Support/SymbolLabel.h"
 #include "Kadro2PanelUI/Shell/PanelFont.h"
 #include "Kadro2PanelUI/Views/Visualizer/TrackMenu/DialogButtons.h"
@@ -38,7 +39,7 @@ QWidget* batchPreviewRow(const std::string& current, const std::string& final) {
     line->addWidget(new SymbolLabel("arrow.right", 10, form_look::tertiary()));
     line->addSpacing(4);
     QFont font = PanelFont::of(TextStyle::body);
-    font.setPointSizeF(12);
+    font.setPixelSize(12);
     const bool same = current == final;
     font.setWeight(same ? QFont::Normal : QFont::Medium);
     auto* shown = batchPreviewName(final, font, PanelColors::white(same ? 0.38 : 1));
@@ -79,6 +80,7 @@ BatchRenameSheet::BatchRenameSheet(TrackActions::BatchRename request, OnRename o
     preview_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     preview_->setStyleSheet("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }");
     preview_->setMaximumHeight(150);
+    CompactScrollers::apply(*preview_);
     previewBox->add(preview_);
     stack->addWidget(previewBox);
     dialog->add(boxes);
