@@ -13,7 +13,7 @@ namespace kadro {
 namespace {
 
 using testing::ProjectSketch;
-using Row = ClipPanelContent::Row;
+using PanelRow = ClipPanelContent::Row;
 
 std::optional<std::string> rowValue(const ClipPanelContent& content, const std::string& label) {
     for (const auto& row : content.metadataRows)
@@ -60,7 +60,7 @@ TEST(ClipPanelContentTest, Cases) {
              ProjectSketch s;
              const auto c = s.clip(s.track("M", ClipCategory::music), 0, 10);
              const auto content = *ClipPanelContent::make(c, s.project, factory, {}, false);
-             EXPECT_EQ(content.metadataRows[0], (Row{"SCENE", std::nullopt, false}));
+             EXPECT_EQ(content.metadataRows[0], (PanelRow{"SCENE", std::nullopt, false}));
              EXPECT_TRUE(content.missingFields.empty());
              EXPECT_EQ(content.warning(), std::nullopt);
          }},
@@ -72,8 +72,8 @@ TEST(ClipPanelContentTest, Cases) {
              s.project.clips[blank].metadata = {{"SCENE", "   "}, {"TAKE", " 4 "}};
              s.project.clips[cased].metadata = {{"Scene", "9"}};
              const auto content = *ClipPanelContent::make(blank, s.project, factory, {}, false);
-             EXPECT_EQ(content.metadataRows[0], (Row{"SCENE", std::nullopt, true}));
-             EXPECT_EQ(content.metadataRows[1], (Row{"TAKE", "4", false}));
+             EXPECT_EQ(content.metadataRows[0], (PanelRow{"SCENE", std::nullopt, true}));
+             EXPECT_EQ(content.metadataRows[1], (PanelRow{"TAKE", "4", false}));
              EXPECT_EQ(content.missingFields, (std::vector<std::string>{"scene"}));
              EXPECT_EQ(content.warning(),
                        "Incomplete metadata: missing scene. Fix in your AAF or fill values here before organize.");

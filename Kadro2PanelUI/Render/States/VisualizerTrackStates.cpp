@@ -32,6 +32,14 @@ QWidget* inPlace(QWidget* popup) {
     return popup;
 }
 
+// A menu as it draws itself, as a picture (a menu does not paint as a child widget).
+QLabel* drawn(QMenu& menu) {
+    menu.adjustSize();
+    auto* picture = new QLabel;
+    picture->setPixmap(menu.grab());
+    return picture;
+}
+
 // The tracks whose lanes are selected, and the pressed one.
 using Press = std::function<std::pair<std::vector<EntityID<Track>>, EntityID<Track>>(const VisualizerScene&)>;
 
@@ -52,8 +60,8 @@ std::unique_ptr<QWidget> headerMenu(const Press& press, const QString& caption) 
     QMenu* menu = TrackMenuPopup::make(*items, canvas.sheet());
     menu->setAttribute(Qt::WA_DeleteOnClose, false);
     QMenu* sub = menu->actions().back()->menu();
-    canvas.add("Its menu", inPlace(menu));
-    if (sub) canvas.add("The category submenu", inPlace(sub));
+    canvas.add("Its menu", drawn(*menu));
+    if (sub) canvas.add("The category submenu", drawn(*sub));
     keepWith(canvas.sheet(), scene);
     return canvas.take();
 }
