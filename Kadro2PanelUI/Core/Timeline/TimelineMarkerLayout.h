@@ -7,6 +7,7 @@
 #include <QPointF>
 #include <QRectF>
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -19,6 +20,9 @@ struct TimelineMarkerLayout {
     TimelineMarkerLayout() = delete;
 
     static inline const std::string boundaryKind = "BoundaryMarker";
+    // The colours of boundary markers, taken in turn by position.
+    static constexpr std::array<std::uint32_t, 6> boundaryPalette{0xFFE74C3C, 0xFF2ECC71, 0xFF3498DB,
+                                                                  0xFFF39C12, 0xFF9B59B6, 0xFF1ABC9C};
 
     struct BoundaryMark {
         Marker marker;

@@ -5,6 +5,7 @@
 #include "Kadro2PanelUI/Core/Services/Project/ProjectManager.h"
 #include "Kadro2PanelUI/Render/RenderCanvas.h"
 #include "Kadro2PanelUI/Render/RenderStateRegistry.h"
+#include "Kadro2PanelUI/Render/States/ShownAnalysis.h"
 #include "Kadro2PanelUI/Views/Analysis/AnalysisDialog.h"
 #include "Kadro2PanelUI/Views/Analysis/AnalysisStepCard.h"
 
@@ -29,64 +30,6 @@ using morvane::AAFSessionPayload;
 using morvane::CheckEntry;
 using morvane::CheckStatus;
 
-// Requests that never end until the state is drawn: one continuation per waiter.
-struct Held {
-    std::vector<OneShot<bool>> never;
-    asio::awaitable<void> wait() {
-        never.emplace_back();
-        auto mine = never.back();
-        co_await mine.wait();
-    }
-};
-
-// Answers from tables keyed "session:", "extract:" or "check:" and the file name; a missing key fails,
-// a held key waits.
-class ShownReader final : public AAFSessionReading {
-public:
-    std::map<std::string, AAFSessionPayload> payloads;
-    std::map<std::string, AAFCheckResult> checks;
-    std::set<std::string> held;
-
-    asio::awaitable<AAFSessionPayload> session(std::filesystem::path of) override {
-        co_return co_await answer(payloads, "session:" + of.filename().string());
-    }
-    asio::awaitable<AAFSessionPayload> extractSession(std::filesystem::path of) override {
-        co_return co_await answer(payloads, "extract:" + of.filename().string());
-    }
-    asio::awaitable<AAFCheckResult> check(std::filesystem::path file) override {
-        co_return co_await answer(checks, "check:" + file.filename().string());
-    }
-
-private:
-    template <class T> asio::awaitable<T> answer(const std::map<std::string, T>& table, std::string key) {
-        if (held.count(key)) co_await held_.wait();
-        auto at = table.find(key);
-        if (at == table.end()) throw std::runtime_error("unreadable");
-        co_return at->second;
-    }
-    Held held_;
-};
-
-// Reports `progress` and then waits, or answers at once with every audio track marked speech.
-class ShownClassifier final : public ProjectClassifying {
-public:
-    std::optional<ClassificationProgress> holdAt;
-
-    asio::awaitable<ClassificationResult> classify(Project project, ImportSettings, Progress progress) override {
-        if (holdAt) {
-            progress(*holdAt);
-            co_await held_.wait();
-        }
-        ClassificationResult r;
-        r.project = std::move(project);
-        for (auto& t : r.project.tracks) t.category = ClipCategory::speech;
-        co_return r;
-    }
-
-private:
-    Held held_;
-};
-
 CheckEntry shownEntry(const char* key, const char* label, const char* value, CheckStatus status,
                       std::optional<std::string> explanation = std::nullopt) {
     CheckEntry e;
@@ -96,36 +39,6 @@ CheckEntry shownEntry(const char* key, const char* label, const char* value, Che
     e.status = status;
     e.explanation = std::move(explanation);
     return e;
-}
-
-AAFSessionPayload shownPayload(const std::string& name, int tracks) {
-    AAFSessionPayload p;
-    p.info.name = name;
-    p.info.sampleRate = 48000;
-    p.info.bitDepth = 24;
-    p.info.timelineFPS = 25;
-    p.info.timecodeStart = "01:00:00:00";
-    p.info.durationTimecode = "00:21:34:12";
-    p.info.durationSeconds = 1294.5;
-    p.metadata.tier1 = AAFSessionPayload::Tier1{};
-    p.metadata.tier1->kind = "Composition";
-    p.metadata.tier1->mediaStatus = "Embedded";
-    p.metadata.tier2 = AAFSessionPayload::Tier2{};
-    p.metadata.tier2->sourceSoftware = "Picture Editor";
-    p.metadata.tier2->sourceSoftwareVersion = "8.4";
-    p.summary = AAFSessionPayload::Summary{tracks, tracks * 6};
-    for (int i = 0; i < tracks; ++i) {
-        AAFSessionPayload::Track t;
-        t.index = i;
-        t.name = "A" + std::to_string(i + 1);
-        AAFSessionPayload::Clip c;
-        c.name = "Take " + std::to_string(i + 1);
-        c.mobID = "urn:" + t.name;
-        c.durationSamples = 480000;
-        t.clips = {c};
-        p.tracks.push_back(t);
-    }
-    return p;
 }
 
 AAFCheckResult shownCheck(int warns, int fails) {
@@ -143,31 +56,6 @@ AAFCheckResult shownCheck(int warns, int fails) {
                   shownEntry("file_size", "File size", "412.6 MB", CheckStatus::info)};
     return r;
 }
-
-// An analysis driven by the shown services until `reached` holds.
-struct ShownAnalysis {
-    std::shared_ptr<ShownReader> reader = std::make_shared<ShownReader>();
-    std::shared_ptr<ShownClassifier> classifier = std::make_shared<ShownClassifier>();
-    std::shared_ptr<ProjectManager> manager = std::make_shared<ProjectManager>([] { return CategorySettings::initial(); });
-    std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>();
-    std::shared_ptr<SessionAnalysis> analysis;
-
-    void start(AnalysisSource source, const std::function<bool(const SessionAnalysis&)>& reached) {
-        SessionAnalysis::Services s;
-        s.reader = reader;
-        s.classifier = classifier;
-        s.projectManager = manager;
-        s.settings = [] { return ImportSettings{}; };
-        s.clock = clock;
-        analysis = std::make_shared<SessionAnalysis>(std::move(source), std::move(s));
-        analysis->start();
-        for (int i = 0; i < 200 && !reached(*analysis); ++i) pumpEvents(5);
-    }
-    ~ShownAnalysis() {
-        if (analysis) analysis->cancel();
-        pumpEvents(5);
-    }
-};
 
 std::unique_ptr<QWidget> shownDialog(const std::function<void(ShownAnalysis&)>& drive, bool withReport = true) {
     auto sheet = std::make_unique<QWidget>();

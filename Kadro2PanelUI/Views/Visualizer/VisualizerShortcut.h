@@ -1,5 +1,10 @@
 #pragma once
-// The visualiser's keyboard shortcuts as the user reads them: groups of key texts and what they do.
+// The visualiser's keyboard shortcuts: as the user reads them (groups of key texts and what they do),
+// and the action each key-down stands for.
+#include "Kadro2PanelUI/Views/Visualizer/VisualizerAction.h"
+#include "Kadro2PanelUI/Views/Visualizer/VisualizerKey.h"
+
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +28,8 @@ public:
 
     // Built once, on first use.
     static const std::vector<Group>& catalogue();
+    // Characters first (l, e, shift-s, shift-m, t, r), then key codes; the catalogue plays no part.
+    static std::optional<VisualizerAction> action(const VisualizerKey& key);
 };
 
 } // namespace kadro

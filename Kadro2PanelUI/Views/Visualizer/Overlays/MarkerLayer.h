@@ -1,0 +1,137 @@
+#pragma once
+// A transparent overlay over the engine's timeline that draws the project's markers: boundary markers
+// as coloured name chips on the ruler with a divider through the lanes, comment markers (when shown) as
+// yellow flags with a label, a faint separator where each further source block of lanes begins, and a
+// popup with the details of the marker under the pointer, closed 0.12 s after the pointer leaves on the
+// given clock. A press on a boundary is swallowed with its drags and release, which seeks there. It
+// takes no mouse hit: while attached it watches the application's mouse events.
+#include "Kadro2PanelUI/Core/Timeline/MarkerTooltip.h"
+#include "Kadro2PanelUI/Core/Timeline/TimelineMarkerLayout.h"
+#include "Kadro2PanelUI/Views/Visualizer/Overlays/RoutedEvent.h"
+
+#include "KadroShared/Core/Async/Clock.h"
+#include "NorviEditorEngine/Views/Timeline/MultiTrack/MultiTrackLayoutView.h"
+#include "NorviEditorEngine/Views/Timeline/Panes/FocalScrollView.h"
+#include "NorviEditorEngine/Views/Timeline/Panes/PaneContentHost.h"
+#include "KadroShared/Core/Async/TaskHandle.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class QFont;
+class QMouseEvent;
+
+
+namespace kadro {
+
+class MarkerLayer final : public QWidget {
+public:
+    static constexpr std::uint32_t chipBackground = 0xFF23262B, commentYellow = 0xFFE8C840,
+                                   commentLabelBackground = 0xDD3A3520, popupBackground = 0xFF1E1F24;
+    static constexpr double hoverCloseSeconds = 0.12;
+
+    struct Inputs {
+        std::vector<Marker> boundaries;
+        std::vector<Marker> comments;
+        std::int64_t sampleRate = 48000;
+        std::string startTimecode = "00:00:00:00";
+        double frameRate = 25;
+        double pointsPerSecond = 50;
+        double laneHeight = 68;
+        double rulerHeight = 40;
+        bool showsComments = false;
+        std::vector<std::optional<std::string>> laneSourceNames;
+        bool operator==(const Inputs&) const = default;
+    };
+    struct Hover {
+        MarkerTooltip tooltip;
+        double width = 0;
+        QPointF anchor; // the popup's top-left corner
+        bool operator==(const Hover& other) const {
+            return tooltip == other.tooltip && width == other.width && anchor.x() == other.anchor.x() &&
+                   anchor.y() == other.anchor.y();
+        }
+    };
+    // Where the timeline lies, in this view.
+    struct Geometry {
+        QRectF visibleRect;
+        double layoutMinX = 0;
+        double pointsPerSecond = 0;
+        std::int64_t sampleRate = 0;
+        double scrollOffset = 0;
+        double visibleWidth = 0;
+        double rulerHeight = 0;
+    };
+
+    explicit MarkerLayer(std::shared_ptr<Clock> clock, QWidget* parent = nullptr);
+    ~MarkerLayer() override;
+
+    // All markers mixed: split into boundaries by position and comments.
+    void update(const std::vector<Marker>& markers, Inputs rest, std::function<void(double)> onSeek);
+    void adopt(Inputs inputs);
+    const Inputs& inputs() const { return inputs_; }
+    void attachIfNeeded();
+    void detach();
+    bool isAttached() const { return filtering_; }
+
+    std::optional<Geometry> geometry() const;
+    std::vector<TimelineMarkerLayout::BoundaryMark> boundaryMarks(const Geometry& geometry) const;
+    std::vector<TimelineMarkerLayout::CommentMark> commentMarks(const Geometry& geometry) const;
+    Hover hover(const MarkerTooltip& tooltip, QPointF at, const Geometry& geometry) const;
+    const std::optional<Hover>& hovered() const { return hovered_; }
+    bool isHoverClosePending() const { return closePending_; }
+    const std::optional<Marker>& pressedBoundary() const { return pressedBoundary_; }
+    void closeHover();
+
+    // 0 for an empty text, else its width on one line, rounded up to a whole point.
+    static double measure(const QString& text, const QFont& font, double kern);
+    static QColor color(std::uint32_t argb);
+    static double lineHeight(const QFont& font);
+    static const QFont& chipFont();
+    static const QFont& commentFont();
+    static const QFont& popupTitleFont();
+    static const QFont& popupBodyFont();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    std::optional<QPointF> markerPoint(const QWidget& receiver, QPointF global, const Geometry& geometry) const;
+    bool isOverTimeline(const QWidget& receiver) const;
+    bool handleMouse(QWidget& receiver, QMouseEvent& event);
+    void updateHover(QWidget& receiver, const QMouseEvent& event);
+    void setHand(bool hand);
+    void scheduleHoverClose();
+    double markerX(const Marker& marker, const Geometry& geometry) const;
+    void drawBlockSeparators(QPainter& painter, const Geometry& geometry) const;
+    void drawBoundaries(QPainter& painter, const std::vector<TimelineMarkerLayout::BoundaryMark>& marks, double height) const;
+    void drawComments(QPainter& painter, const std::vector<TimelineMarkerLayout::CommentMark>& marks, double height) const;
+    void drawPopup(QPainter& painter, const Hover& hover) const;
+
+    std::shared_ptr<Clock> clock_;
+    std::function<void(double)> onSeek_;
+    Inputs inputs_;
+    QPointer<norvi::editor::MultiTrackLayoutView> layoutView_;
+    QPointer<norvi::editor::PaneContentHost> observedHost_;
+    int scrollToken_ = 0;
+    bool filtering_ = false;
+    std::optional<Marker> pressedBoundary_;
+    std::optional<Hover> hovered_;
+    TaskHandle hoverClose_;
+    bool closePending_ = false;
+    bool showsHand_ = false;
+    RoutedEvent routed_;
+    std::shared_ptr<MarkerLayer*> self_ = std::make_shared<MarkerLayer*>(this);
+};
+
+} // namespace kadro

@@ -1,0 +1,67 @@
+#include "Kadro2PanelUI/Views/Visualizer/Transport/TimecodeReadout.h"
+
+#include "Kadro2PanelUI/Core/Timeline/TimecodeFormatter.h"
+#include "Kadro2PanelUI/Shell/PanelColors.h"
+#include "Kadro2PanelUI/Views/Visualizer/Transport/VisualizerPanelSurface.h"
+
+#include <QFontMetricsF>
+#include <QFontDatabase>
+#include <QPainter>
+
+#include <cmath>
+
+namespace kadro {
+
+namespace {
+
+QFont readoutFont() {
+    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    font.setPointSizeF(22);
+    font.setWeight(QFont::DemiBold);
+    return font;
+}
+
+} // namespace
+
+TimecodeReadout::TimecodeReadout(TransportController& transport, std::string startTimecode, double frameRate,
+                                 QWidget* parent)
+    : QWidget(parent), transport_(transport), startTimecode_(std::move(startTimecode)), frameRate_(frameRate),
+      refresh_(transport, this, [this] { refresh(); }) {
+    setFont(readoutFont());
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    refresh();
+}
+
+void TimecodeReadout::setStart(std::string startTimecode, double frameRate) {
+    if (startTimecode == startTimecode_ && frameRate == frameRate_) return;
+    startTimecode_ = std::move(startTimecode);
+    frameRate_ = frameRate;
+    refresh();
+}
+
+QString TimecodeReadout::text() const {
+    return QString::fromStdString(TimecodeFormatter::string(transport_.displayTime(), startTimecode_, frameRate_));
+}
+
+void TimecodeReadout::refresh() {
+    const QString next = text();
+    if (next == shown_) return;
+    shown_ = next;
+    setAccessibleName("Timecode " + shown_);
+    updateGeometry();
+    update();
+}
+
+QSize TimecodeReadout::sizeHint() const {
+    const double width = std::ceil(QFontMetricsF(font()).horizontalAdvance(shown_));
+    return {int(width) + 24, 26 + 10};
+}
+
+void TimecodeReadout::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    VisualizerPanelSurface::paint(painter, QRectF(rect()), *this);
+    painter.setPen(PanelColors::label(*this));
+    painter.drawText(rect(), Qt::AlignCenter, shown_);
+}
+
+} // namespace kadro

@@ -1,0 +1,15 @@
+#pragma once
+// The visualiser's fixed colours, in sRGB.
+#include "Kadro2PanelUI/Shell/PanelColors.h"
+
+#include <QColor>
+
+namespace kadro::visualizer_look {
+
+inline QColor screenBackground() { return PanelColors::grey(38.0 / 255); }
+inline QColor headerBackground() { return PanelColors::white(8.0 / 255); }
+inline QColor hairline() { return PanelColors::white(13.0 / 255); }
+// The tertiary label colour of the dark appearance.
+inline QColor tertiaryLabel() { return PanelColors::white(0.25); }
+
+} // namespace kadro::visualizer_look

@@ -1,0 +1,187 @@
+// One frame of the visualiser screen while playing with the view following the playhead, at 1920 x 1080,
+// over a 10,000-clip project (100 lanes of 100 clips) with 500 markers shown: the transport's 60 Hz
+// tick (display time, the bar's previous/next checks, the timecode), the layout view's playhead tick and
+// follow scroll, the queued refreshes, and the whole window painted (waveforms, overlays, header), as a
+// share of the 16.7 ms a frame has. Painting the whole window every frame is the upper bound of what a
+// frame repaints.
+#include "Kadro2PanelUI/Core/Services/Project/ProjectManager.h"
+#include "Kadro2PanelUI/Core/Timeline/EngineAudioLoader.h"
+#include "Kadro2PanelUI/Core/Timeline/EngineProjectAdapter.h"
+#include "Kadro2PanelUI/Core/Timeline/TimelineInteraction.h"
+#include "Kadro2PanelUI/Core/Timeline/TimelineViewport.h"
+#include "Kadro2PanelUI/Core/Timeline/TransportController.h"
+#include "Kadro2PanelUI/Views/Visualizer/Overlays/TimelineInteractionLayer.h"
+#include "Kadro2PanelUI/Views/Visualizer/VisualizerView.h"
+#include "KadroShared/Core/Async/MainExecutor.h"
+#include "KadroShared/Core/Async/ManualClock.h"
+#include "KadroShared/Core/Async/WorkerPool.h"
+#include "KadroShared/Testing/ScratchFolder.h"
+#include "NorviEditorEngine/Views/Timeline/MultiTrack/MultiTrackLayoutView.h"
+#include "bench/NorviEditorEngine/QuietPlayer.h"
+#include "bench/RatioReporter.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+
+#include <asio/io_context.hpp>
+#include <chrono>
+#include <memory>
+#include <stdexcept>
+
+namespace {
+
+using namespace kadro;
+namespace editor = norvi::editor;
+
+constexpr int laneCount = 100, clipsPerLane = 100, markerCount = 500;
+constexpr std::int64_t rate = 48000;
+constexpr double frame = 1.0 / 60;
+
+// Plays nothing; reports playing and the time the benchmark moves on.
+class PlayingPlayer final : public editor::MultiTrackPlaying {
+public:
+    bool isPlaying() const override { return playing; }
+    double currentTime() const override { return time; }
+    void setTracks(const std::vector<editor::Track>&) override {}
+    void setGains(const std::unordered_map<Uuid, float>&) override {}
+    void play() override { playing = true; }
+    void pause() override { playing = false; }
+    void stop() override { playing = false; }
+    void seek(double to) override { time = to; }
+    void setOutputDevice(const std::optional<std::string>&) override {}
+    bool playing = false;
+    double time = 0;
+};
+
+QApplication& application() {
+    static int argc = 1;
+    static char name[] = "bench";
+    static char* argv[] = {name, nullptr};
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
+}
+
+Project writeProject(const std::filesystem::path& folder) {
+    const auto file = folder / "tone.wav";
+    editor::bench::writeTone(file, 2);
+    Project project;
+    project.name = "Reel 1";
+    project.durationSamples = clipsPerLane * 2 * rate;
+    const ClipCategory categories[] = {ClipCategory::speech, ClipCategory::music, ClipCategory::sfx};
+    for (int t = 0; t < laneCount; ++t) {
+        Track track;
+        track.id = EntityID<Track>{Uuid::random()};
+        track.name = track.proToolsName = "Track " + std::to_string(t);
+        track.category = categories[t % 3];
+        track.sourceAAFName = t < laneCount / 2 ? "A.aaf" : "B.aaf";
+        for (int c = 0; c < clipsPerLane; ++c) {
+            Clip clip;
+            clip.id = EntityID<Clip>{Uuid::random()};
+            clip.name = track.name + " " + std::to_string(c);
+            clip.durationSamples = rate;
+            clip.channelCount = 1;
+            clip.fileURL = "file://" + file.string();
+            project.clips[clip.id] = clip;
+            track.clips.push_back({clip.id, c * 2 * rate});
+        }
+        project.tracks.push_back(std::move(track));
+    }
+    for (int m = 0; m < markerCount; ++m)
+        project.markers.push_back({"Marker " + std::to_string(m), std::int64_t(m) * project.durationSamples / markerCount,
+                                   Marker::Kind{m % 50 ? "DescriptiveMarker" : "BoundaryMarker"}});
+    return project;
+}
+
+struct Screen {
+    Screen() {
+        application();
+        MainExecutor::install(main.get_executor());
+        engine->isAutoTempoDetectionEnabled = false;
+        engine->setUndoEnabled(false);
+        manager.load(project, project, std::nullopt);
+        adapter = std::make_unique<EngineProjectAdapter>(engine, manager, [this] { return settings; }, [] { return true; });
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(5);
+        while (adapter->isRunning() || engine->tracks().size() != std::size_t(laneCount)) {
+            if (std::chrono::steady_clock::now() > deadline) throw std::runtime_error("the engine never loaded");
+            main.restart();
+            main.run_one_for(std::chrono::milliseconds(10));
+        }
+        viewport = std::make_unique<TimelineViewport>();
+        interaction = std::make_unique<TimelineInteraction>(engine, [](const std::vector<Uuid>&, const Uuid&) { return true; });
+        interaction->setShowsMarkers(true);
+        transport = std::make_unique<TransportController>(
+            engine, [this] { return manager.project(); }, [this](const Uuid& lane) { return adapter->trackID(lane); },
+            *viewport, clock);
+        view = std::make_unique<VisualizerView>(
+            VisualizerModel::Parts{*adapter, engine, manager, *interaction, nullptr, *transport, *viewport}, true,
+            ImportSettings{}, VisualizerView::Callbacks{}, runtime, clock);
+        view->resize(1920, 1080);
+        view->show();
+        settle();
+        view->model().setPointsPerSecond(100);
+        settle();
+        transport->togglePlayback(); // follows the playhead
+        settle();
+        image = QImage(view->size(), QImage::Format_ARGB32_Premultiplied);
+    }
+    ~Screen() {
+        view.reset();
+        transport.reset();
+        interaction.reset();
+    }
+    void settle() {
+        for (int i = 0; i < 6; ++i) {
+            QCoreApplication::processEvents();
+            main.restart();
+            main.poll();
+        }
+    }
+    void frameOnce() {
+        player->time += frame;
+        clock->advance(std::chrono::microseconds(16667));
+        main.restart();
+        main.poll();
+        if (auto* layout = view->interactionLayer().layoutView()) layout->tick();
+        QCoreApplication::processEvents();
+        QPainter painter(&image);
+        view->render(&painter);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+
+    testing::ScratchFolder folder;
+    Project project = writeProject(folder.path());
+    asio::io_context main;
+    std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>(ManualClock::Sleeps::waitForAdvance);
+    editor::MultiTrackEngine::Runtime runtime{main.get_executor(), clock, WorkerPool::shared()};
+    CategorySettings settings;
+    ProjectManager manager{[this] { return settings; }};
+    std::shared_ptr<PlayingPlayer> player = std::make_shared<PlayingPlayer>();
+    std::shared_ptr<editor::MultiTrackEngine> engine =
+        std::make_shared<editor::MultiTrackEngine>(std::make_shared<EngineAudioLoader>(), player, 256, 3, runtime);
+    std::unique_ptr<EngineProjectAdapter> adapter;
+    std::unique_ptr<TimelineViewport> viewport;
+    std::unique_ptr<TimelineInteraction> interaction;
+    std::unique_ptr<TransportController> transport;
+    std::unique_ptr<VisualizerView> view;
+    QImage image;
+};
+
+void BM_PlayingFrame(benchmark::State& state) {
+    static Screen screen;
+    if (!screen.transport->isPlaying()) state.SkipWithError("the transport does not play");
+    for (auto _ : state) screen.frameOnce();
+    state.counters["playhead_s"] = screen.player->time;
+}
+
+BENCHMARK(BM_PlayingFrame)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    using kadro::bench::Ratio;
+    return kadro::bench::runWithRatios(argc, argv, {Ratio::ofBudget("BM_PlayingFrame", frame, "16.7 ms frame")});
+}
