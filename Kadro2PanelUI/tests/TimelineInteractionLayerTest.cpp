@@ -59,12 +59,16 @@ protected:
     }
     VisualizerView::Callbacks callbacks() {
         VisualizerView::Callbacks c;
-        c.trackActions = VisualizerTrackHooks{};
-        c.trackActions->showHeaderMenu = [this](const Uuid& lane, const QMouseEvent&, QWidget&) {
-            menus.push_back(lane);
-            return menuTakes;
-        };
+        c.trackActions = trackActions.get();
         return c;
+    }
+    // Closes the header menu a press popped up; true when there was one.
+    static bool closeMenu() {
+        QWidget* popup = QApplication::activePopupWidget();
+        if (!popup) return false;
+        popup->close();
+        QCoreApplication::processEvents();
+        return true;
     }
     norvi::editor::PaneContentHost& host() const { return view->interactionLayer().layoutView()->lanesHost(); }
     double lane() const { return view->model().laneHeight(); }
@@ -94,8 +98,6 @@ protected:
         return bridgeEngine->tracks()[std::size_t(laneIndex)].clips[std::size_t(index)];
     }
 
-    std::vector<Uuid> menus;
-    bool menuTakes = false;
 };
 
 TEST_F(InteractionLayerTest, APressClearsAMultiSelectionWithoutReachingTheEngine) {
@@ -162,14 +164,15 @@ TEST_F(InteractionLayerTest, TheSelectedClipsEndsAreGuarded) {
 TEST_F(InteractionLayerTest, RightPressesOnHeadersGoToTheMenuFirst) {
     const QPoint lanes = at(0, 2);
     const QPoint header(host().mapToGlobal(QPoint(0, 0)).x() - 60, lanes.y());
-    EXPECT_TRUE(send(QEvent::MouseButtonPress, header, Qt::RightButton)); // the menu declined
-    ASSERT_EQ(menus.size(), 1u);
-    EXPECT_EQ(menus[0], bridgeEngine->tracks()[2].id);
-    menuTakes = true;
-    EXPECT_FALSE(send(QEvent::MouseButtonPress, header, Qt::LeftButton, Qt::MetaModifier));
-    EXPECT_EQ(menus.size(), 2u);
+    EXPECT_FALSE(send(QEvent::MouseButtonPress, header, Qt::RightButton)); // the menu took it
+    EXPECT_TRUE(closeMenu());
+    EXPECT_EQ(bridgeEngine->selectedTrackIDs(), (norvi::editor::MultiTrackEngine::UuidSet{bridgeEngine->tracks()[2].id}));
+    const QPoint first(header.x(), at(0, 0).y());
+    EXPECT_FALSE(send(QEvent::MouseButtonPress, first, Qt::LeftButton, Qt::MetaModifier)); // a control press
+    EXPECT_TRUE(closeMenu());
+    EXPECT_EQ(bridgeEngine->selectedTrackIDs(), (norvi::editor::MultiTrackEngine::UuidSet{bridgeEngine->tracks()[0].id}));
     EXPECT_TRUE(send(QEvent::MouseButtonPress, at(20, 2), Qt::RightButton)); // on a lane: no menu
-    EXPECT_EQ(menus.size(), 2u);
+    EXPECT_FALSE(closeMenu());
 }
 
 TEST_F(InteractionLayerTest, KeysReachTheScreenAfterTheWindowsShortcutsAndNotWhileTyping) {

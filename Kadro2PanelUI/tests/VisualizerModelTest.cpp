@@ -265,7 +265,7 @@ TEST(VisualizerShortcutTest, QtKeysBecomeTheKeyCodesAndModifiers) {
          shortcutKey("", 126, KeyMods::option | KeyMods::control)},
         {QKeyEvent(QEvent::KeyPress, Qt::Key_L, Qt::ControlModifier), shortcutKey("l", 37, KeyMods::command)},
     };
-    for (const auto& c : cases) EXPECT_EQ(VisualizerKey::from(c.event), c.key) << c.event.shortcutKey();
+    for (const auto& c : cases) EXPECT_EQ(VisualizerKey::from(c.event), c.key) << c.event.key();
 }
 
 TEST_F(VisualizerModelTest, KeysActOnTheTransportEngineAndZoom) {

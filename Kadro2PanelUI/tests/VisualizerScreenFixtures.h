@@ -12,6 +12,7 @@
 #include "Kadro2PanelUI/Components/Dialog/KadroDialogOverlay.h"
 #include "Kadro2PanelUI/Views/Visualizer/Status/AnalysisBackgroundStatus.h"
 #include "Kadro2PanelUI/Views/Visualizer/VisualizerModel.h"
+#include "Kadro2PanelUI/Views/Visualizer/TrackMenu/TrackActions.h"
 #include "Kadro2PanelUI/Views/Visualizer/VisualizerView.h"
 #include "Kadro2PanelUI/tests/SessionAnalysisFakes.h"
 #include "Kadro2PanelUI/tests/TimelineBridgeFixtures.h"
@@ -32,12 +33,14 @@ protected:
         viewport = std::make_unique<TimelineViewport>(); // on the test's main executor
         interaction = std::make_unique<TimelineInteraction>(
             bridgeEngine, [this](const std::vector<Uuid>&, const Uuid&) { return movable; });
+        trackActions = std::make_unique<TrackActions>(manager, *adapter, bridgeEngine, [this] { return settings; });
         transport = std::make_unique<TransportController>(
             bridgeEngine, [this] { return manager.project(); },
             [this](const Uuid& lane) { return adapter->trackID(lane); }, *viewport, transportClock);
     }
     void TearDown() override {
         model.reset();
+        trackActions.reset();
         transport.reset();
         interaction.reset();
         TimelineBridgeTest::TearDown();
@@ -113,6 +116,7 @@ protected:
     std::shared_ptr<ManualClock> transportClock = std::make_shared<ManualClock>(ManualClock::Sleeps::waitForAdvance);
     std::unique_ptr<TimelineInteraction> interaction;
     std::unique_ptr<TransportController> transport;
+    std::unique_ptr<TrackActions> trackActions;
     std::unique_ptr<VisualizerModel> model;
     std::shared_ptr<FakeAAFReader> reader = std::make_shared<FakeAAFReader>();
     std::shared_ptr<FakeClassifier> classifier = std::make_shared<FakeClassifier>();

@@ -281,13 +281,9 @@ TEST_F(ScreenViewTest, TheToolbarLightsSoloAndMuteAndClearsThem) {
 
 TEST_F(ScreenViewTest, TheMarkerSwitchAndTheAddActionGoThroughTheScreen) {
     show(lanesProject(2));
-    std::vector<std::int64_t> requested;
     VisualizerView::Callbacks callbacks;
-    callbacks.trackActions = VisualizerTrackHooks{};
-    callbacks.trackActions->requestNewTrack = [&](std::int64_t channels, std::vector<EntityID<Clip>> moving) {
-        EXPECT_TRUE(moving.empty());
-        requested.push_back(channels);
-    };
+    callbacks.trackActions = trackActions.get();
+    callbacks.makeTrackSheetsHost = [](QWidget& screen, TrackActions&) { return new QWidget(&screen); };
     callbacks.onPrevious = [] {};
     auto& v = makeView(nullptr, callbacks);
     EXPECT_TRUE(v.backButton());
@@ -296,8 +292,12 @@ TEST_F(ScreenViewTest, TheMarkerSwitchAndTheAddActionGoThroughTheScreen) {
     pump();
     EXPECT_TRUE(interaction->showsMarkers());
     EXPECT_TRUE(v.toolbar().markersButton().item().isOn);
-    v.toolbar().addButton().click();
-    EXPECT_EQ(requested, std::vector<std::int64_t>{2});
+    v.toolbar().addButton().click(); // laid out but hidden: only a click from code reaches it
+    ASSERT_TRUE(trackActions->newTrack());
+    EXPECT_EQ(trackActions->newTrack()->channelCount, 2);
+    EXPECT_TRUE(trackActions->newTrack()->clipIDs.empty());
+    ASSERT_TRUE(v.sheetsHost());
+    EXPECT_EQ(v.sheetsHost()->size(), QSize(0, 0));
     EXPECT_EQ(v.sourceButton().text(), "Source: Reel 1");
 }
 

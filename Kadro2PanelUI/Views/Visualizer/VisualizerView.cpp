@@ -13,6 +13,7 @@
 #include "Kadro2PanelUI/Views/Visualizer/Status/OriginalToggleButton.h"
 #include "Kadro2PanelUI/Views/Visualizer/Status/RebuildingPlaceholder.h"
 #include "Kadro2PanelUI/Views/Visualizer/TrackListToolbar.h"
+#include "Kadro2PanelUI/Views/Visualizer/TrackMenu/TrackActions.h"
 #include "Kadro2PanelUI/Views/Visualizer/Transport/TimecodeReadout.h"
 #include "Kadro2PanelUI/Views/Visualizer/Transport/TransportControls.h"
 #include "Kadro2PanelUI/Views/Visualizer/Transport/ZoomSliders.h"
@@ -78,8 +79,8 @@ VisualizerView::VisualizerView(VisualizerModel::Parts parts, bool keysEnabled, I
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addWidget(makeHeader());
-    if (callbacks_.trackActions && callbacks_.trackActions->makeSheetsHost) {
-        sheetsHost_ = callbacks_.trackActions->makeSheetsHost(*this);
+    if (callbacks_.trackActions && callbacks_.makeTrackSheetsHost) {
+        sheetsHost_ = callbacks_.makeTrackSheetsHost(*this, *callbacks_.trackActions);
         sheetsHost_->setFixedSize(0, 0);
         column->addWidget(sheetsHost_);
     }
@@ -224,8 +225,7 @@ void VisualizerView::makeTimeline(editor::MultiTrackEngine::Runtime runtime, std
     interactionLayer_ = new TimelineInteractionLayer(area_);
     markerLayer_ = new MarkerLayer(std::move(clock), area_);
     std::function<void()> addTrack;
-    if (callbacks_.trackActions && callbacks_.trackActions->requestNewTrack)
-        addTrack = [this] { callbacks_.trackActions->requestNewTrack(2, {}); };
+    if (auto* actions = callbacks_.trackActions) addTrack = [actions] { actions->requestNewTrack(2, {}); };
     toolbar_ = new TrackListToolbar(model.parts().engine, addTrack, model.parts().interaction.showsMarkers(),
                                     [&model] {
                                         auto& interaction = model.parts().interaction;
@@ -306,7 +306,10 @@ void VisualizerView::refreshOverlays() {
     interaction.incompleteClipIDs = model.incompleteClipIDs();
     interaction.faderRowFrame = model.faderRowFrame();
     interaction.onKey = [&model](const VisualizerKey& key) { return model.handle(key); };
-    if (callbacks_.trackActions && callbacks_.trackActions->showHeaderMenu) interaction.onHeaderMenu = callbacks_.trackActions->showHeaderMenu;
+    if (auto* actions = callbacks_.trackActions)
+        interaction.onHeaderMenu = [actions](const Uuid& lane, const QMouseEvent& event, QWidget& anchor) {
+            return actions->showHeaderMenu(lane, event, anchor);
+        };
     interactionLayer_->update(std::move(interaction));
 
     const auto& displayed = parts.projectManager.displayedProject();

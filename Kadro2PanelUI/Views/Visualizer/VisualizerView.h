@@ -6,7 +6,6 @@
 // the shared objects one queued step after each change.
 #include "Kadro2PanelUI/Components/Support/QueuedRefresh.h"
 #include "Kadro2PanelUI/Views/Visualizer/VisualizerModel.h"
-#include "Kadro2PanelUI/Views/Visualizer/VisualizerTrackHooks.h"
 
 #include "KadroShared/Core/Async/Clock.h"
 #include "NorviEditorEngine/Views/Timeline/MultiTrack/MultiTrackView.h"
@@ -34,6 +33,7 @@ class RebuildingPlaceholder;
 class StepBar;
 class TimecodeReadout;
 class TimelineInteractionLayer;
+class TrackActions;
 class TrackListToolbar;
 class TransportControls;
 class ZoomSliders;
@@ -43,7 +43,10 @@ public:
     struct Callbacks {
         std::function<void()> onToggleOriginal;
         std::function<void()> onShowSource;
-        std::optional<VisualizerTrackHooks> trackActions;
+        // Track renaming and creation (the header menu, the add-track action); none removes them.
+        TrackActions* trackActions = nullptr;
+        // The invisible host the track dialogs are presented from, made once over the track actions.
+        std::function<QWidget*(QWidget& screen, TrackActions& actions)> makeTrackSheetsHost;
         std::function<void()> onStopAnalysis; // none: no stop button
         std::function<void()> onPrevious;     // none: no Back button
         std::function<void()> onNext;
