@@ -257,9 +257,9 @@ std::pair<int, int> VisualizerModel::step() const {
     return {1, 2};
 }
 
-bool VisualizerModel::isNextEnabled() const {
-    if (!hasProject()) return false;
-    return !parts_.analysis || parts_.analysis->phase().kind == SessionAnalysis::Phase::Kind::finished;
+bool VisualizerModel::isNextEnabled(const SessionAnalysis* analysis, bool hasProject) {
+    if (!hasProject) return false;
+    return !analysis || analysis->phase().kind == SessionAnalysis::Phase::Kind::finished;
 }
 
 } // namespace kadro

@@ -104,7 +104,9 @@ public:
     bool allowsClipLaneMove() const;
     // Step 2 of 3 after a multi-AAF analysis, else 1 of 2.
     std::pair<int, int> step() const;
-    bool isNextEnabled() const;
+    bool isNextEnabled() const { return isNextEnabled(parts_.analysis.get(), hasProject()); }
+    // With a project, and once the analysis (when there is one) has finished.
+    static bool isNextEnabled(const SessionAnalysis* analysis, bool hasProject);
 
     // The name itself below 15 characters, else its first 14 and "...".
     static std::string sourceLabel(const std::string& name);

@@ -2,6 +2,7 @@
 
 #include "Kadro2PanelUI/Components/Steps/NextButton.h"
 #include "Kadro2PanelUI/Views/Analysis/SessionAnalysis.h"
+#include "Kadro2PanelUI/Views/Visualizer/VisualizerModel.h"
 
 #include <QHBoxLayout>
 
@@ -18,7 +19,7 @@ AnalysisGatedNext::AnalysisGatedNext(std::shared_ptr<SessionAnalysis> analysis, 
 }
 
 bool AnalysisGatedNext::isEnabled(const SessionAnalysis& analysis, bool hasProject) {
-    return hasProject && analysis.phase().kind == SessionAnalysis::Phase::Kind::finished;
+    return VisualizerModel::isNextEnabled(&analysis, hasProject);
 }
 
 void AnalysisGatedNext::setHasProject(bool hasProject) {
