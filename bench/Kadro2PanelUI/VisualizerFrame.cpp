@@ -118,7 +118,7 @@ struct Screen {
             *viewport, clock);
         view = std::make_unique<VisualizerView>(
             VisualizerModel::Parts{*adapter, engine, manager, *interaction, nullptr, *transport, *viewport}, true,
-            ImportSettings{}, VisualizerView::Callbacks{}, runtime, clock);
+            ImportSettings{}, VisualizerView::Callbacks{}, viewRuntime, clock);
         view->resize(1920, 1080);
         view->show();
         settle();
@@ -155,8 +155,10 @@ struct Screen {
     testing::ScratchFolder folder;
     Project project = writeProject(folder.path());
     asio::io_context main;
+    // The engine's own waits pass at once; the display clocks move a frame at a time.
+    editor::MultiTrackEngine::Runtime runtime{main.get_executor(), std::make_shared<ManualClock>(), WorkerPool::shared()};
     std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>(ManualClock::Sleeps::waitForAdvance);
-    editor::MultiTrackEngine::Runtime runtime{main.get_executor(), clock, WorkerPool::shared()};
+    editor::MultiTrackEngine::Runtime viewRuntime{main.get_executor(), clock, WorkerPool::shared()};
     CategorySettings settings;
     ProjectManager manager{[this] { return settings; }};
     std::shared_ptr<PlayingPlayer> player = std::make_shared<PlayingPlayer>();
