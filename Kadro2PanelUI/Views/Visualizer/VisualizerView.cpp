@@ -4,6 +4,7 @@
 #include "Kadro2PanelUI/Components/Buttons/PanelHomeButton.h"
 #include "Kadro2PanelUI/Components/Steps/NextButton.h"
 #include "Kadro2PanelUI/Components/Steps/StepBar.h"
+#include "Kadro2PanelUI/Shell/Cursor/StandardCursorGuard.h"
 #include "Kadro2PanelUI/Shell/PanelFont.h"
 #include "Kadro2PanelUI/Views/Analysis/SessionAnalysis.h"
 #include "Kadro2PanelUI/Views/Visualizer/Overlays/MarkerLayer.h"
@@ -88,7 +89,7 @@ VisualizerView::VisualizerView(VisualizerModel::Parts parts, bool keysEnabled, I
     makeTimeline(std::move(runtime), std::move(clock));
     column->addWidget(area_, 1);
     column->addWidget(makeBottomBar());
-    setCursor(Qt::ArrowCursor);
+    new StandardCursorGuard(this); // the standard arrow over the screen, text aside
     if (parts.analysis) analysisRefresh_ = std::make_unique<QueuedRefresh>(*parts.analysis, this, [this] { fitTitleGroup(); });
     refresh();
 }
