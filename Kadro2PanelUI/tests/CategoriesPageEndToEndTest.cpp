@@ -43,6 +43,10 @@ protected:
             folder.name = "FX Stems";
             folder.kind = standin::StandInTrack::Kind::basicFolder;
             session.addTrack(folder);
+            standin::StandInTrack door;
+            door.name = "Door";
+            door.parent = "FX Stems";
+            session.addTrack(door);
             store.open(std::move(session));
         });
     }
@@ -102,11 +106,12 @@ TEST_F(CategoriesPageEndToEnd, TheSavedSessionBecomesTheTemplateAndItsTracksFill
     QTest::mouseClick(button, Qt::LeftButton);
     ASSERT_TRUE(eventually([&] { return button->isPresented(); }));
     const auto& entries = button->menu()->model().entries(QString());
-    ASSERT_EQ(entries.size(), 2u);
+    ASSERT_EQ(entries.size(), 3u);
     EXPECT_EQ(entries[0].title, "Dialogue");
     EXPECT_EQ(entries[0].dot, standin::StandInPalette::argb(4));
     EXPECT_EQ(entries[1].title, "FX Stems");
     EXPECT_EQ(entries[1].tag, QString("Folder"));
+    EXPECT_EQ(entries[2].title, "Door");
 }
 
 TEST_F(CategoriesPageEndToEnd, AnUnsavedSessionShowsTheDaemonsMessageInTheTemplateDialog) {

@@ -228,9 +228,9 @@ TEST(TemplateTrackButton, AFailedReadOpensNoMenuAndTheFallbackLoadShowsItsFailur
 
     // Opened without tracks, the menu reads them itself and shows the failure in their place.
     button.presentMenu();
-    ASSERT_TRUE(eventually([&] { return button.menu() && button.menu()->note(); }));
-    ASSERT_NE(button.menu()->note(), nullptr);
-    EXPECT_EQ(button.menu()->note()->text(), "Could not connect to Pro Tools");
+    EXPECT_TRUE(eventually([&] {
+        return button.menu() && button.menu()->note() && button.menu()->note()->text() == "Could not connect to Pro Tools";
+    }));
 }
 
 TEST(TagPicker, ChipsMoveBetweenTheSectionsAndOnlyDoneHandsThemOver) {
