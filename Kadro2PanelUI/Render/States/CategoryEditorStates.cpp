@@ -143,7 +143,7 @@ std::unique_ptr<QWidget> templateButtons() {
     RenderCanvas canvas(300);
     ImportSettings settings;
     settings.categorySettings =
-        settings.categorySettings.routing(ClipCategory::speech, "Dialogue").routing(ClipCategory::music, "Music stems bus 2");
+        CategorySettings{}.routing(ClipCategory::speech, "Dialogue").routing(ClipCategory::music, "Music stems bus 2");
     auto model = makeModel(canvas.sheet(), Template::supplied, settings, Reads::wait);
     using Owner = SettingsPanelModel::TrackOwner;
     auto button = [&](Owner owner) {
@@ -189,7 +189,7 @@ std::unique_ptr<QWidget> tagPicker(bool full) {
     }
     auto sheet = std::make_unique<SubcategoryTagPickerSheet>(s, "dx-crowd-walla", ClipCategory::speech, s.tagHome,
                                                              [](const auto&) {}, [] {});
-    sheet->adjustSize();
+    sheet->resize(sheet->sizeHint());
     return sheet;
 }
 
@@ -197,7 +197,7 @@ std::unique_ptr<QWidget> renameSheet(bool catalogued) {
     auto sheet = std::make_unique<RenameSubcategorySheet>(
         catalogued ? std::optional<std::string>("Crowd / walla") : std::nullopt, [](const std::string&) {}, [] {},
         catalogued ? "Walla" : "");
-    sheet->adjustSize();
+    sheet->resize(sheet->sizeHint());
     return sheet;
 }
 

@@ -27,7 +27,7 @@ CategorySheetOverlay::~CategorySheetOverlay() { qApp->removeEventFilter(this); }
 
 void CategorySheetOverlay::fit() {
     setGeometry(parentWidget()->rect());
-    sheet_->adjustSize();
+    sheet_->resize(sheet_->sizeHint());
     sheet_->move((width() - sheet_->width()) / 2, (height() - sheet_->height()) / 2);
 }
 

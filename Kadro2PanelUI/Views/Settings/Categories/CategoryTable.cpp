@@ -20,7 +20,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
-#include <QPushButton>
+#include <QPainter>
 #include <QVBoxLayout>
 
 namespace kadro {
@@ -30,6 +30,33 @@ constexpr int categoryRowHeight = 30;
 
 QColor categoryTertiaryText() { return PanelColors::white(0.28); }
 QColor categorySecondaryText() { return PanelColors::white(0.55); }
+
+// A subcategory's Recognition cell: its text on one line, cut at the end, fainter for an empty row.
+class RecognitionButton final : public QAbstractButton {
+public:
+    RecognitionButton() {
+        setCursor(Qt::PointingHandCursor);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    }
+    void setItem(const CategoryTableItem& item) {
+        setText(QString::fromStdString(item.recognition));
+        setToolTip(QString::fromStdString(item.recognitionHelp));
+        isFaint_ = item.isEmptyBucket;
+        update();
+    }
+    QSize sizeHint() const override { return {80, categoryRowHeight}; }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setPen(isFaint_ ? categoryTertiaryText() : categorySecondaryText());
+        const QRect box = rect().adjusted(6, 0, -6, 0);
+        painter.drawText(box, Qt::AlignVCenter | Qt::AlignLeft, fontMetrics().elidedText(text(), Qt::ElideRight, box.width()));
+    }
+
+private:
+    bool isFaint_ = false;
+};
 
 void fillCategoryMenu(QMenu& menu, const std::vector<CategoryTableModel::MenuEntry>& entries) {
     using Kind = CategoryTableModel::MenuEntry::Kind;
@@ -178,7 +205,6 @@ QWidget* CategoryTable::makeFooter() {
 void CategoryTable::refresh() {
     items_->setItems(table_.items());
     view_->setFixedHeight(CategoryTableModel::tableHeight(items_->items().size()) - 2);
-    refreshCells();
     syncSelectionFromModel();
     add_->setEnabled(table_.canAdd());
     remove_->setEnabled(table_.canRemove());
@@ -217,10 +243,8 @@ QWidget* CategoryTable::makeRecognition(const CategoryTableItem& item) {
         label->setPalette(p);
         return label;
     }
-    auto* button = new QPushButton;
-    button->setFlat(true);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setToolTip(help);
+    auto* button = new RecognitionButton;
+    button->setItem(item);
     const auto id = item.id;
     connect(button, &QAbstractButton::clicked, this, [this, id] { table_.openRecognition(id); });
     return button;
@@ -249,27 +273,12 @@ void CategoryTable::updateCells(int row) {
     if (auto* label = dynamic_cast<QLabel*>(cells.recognition)) {
         label->setText(QString::fromStdString(item.recognition));
         label->setToolTip(QString::fromStdString(item.recognitionHelp));
-    } else if (auto* button = dynamic_cast<QPushButton*>(cells.recognition)) {
-        button->setToolTip(QString::fromStdString(item.recognitionHelp));
+    } else if (auto* button = dynamic_cast<RecognitionButton*>(cells.recognition)) {
+        button->setItem(item);
     }
     cells.mono->setOn(item.isMono);
     if (cells.routedTrack != item.templateTrack)
         setTemplateButton(row, item); // a new routing: a new button
-}
-
-// Every refresh: the recognition buttons' elided text and its colour.
-void CategoryTable::refreshCells() {
-    for (auto& [row, cells] : cells_) {
-        if (auto* button = dynamic_cast<QPushButton*>(cells.recognition)) {
-            const int at = items_->rowOf(row);
-            if (at < 0) continue;
-            const auto& item = items_->items()[std::size_t(at)];
-            const QString text = QString::fromStdString(item.recognition);
-            button->setText(button->fontMetrics().elidedText(text, Qt::ElideRight, std::max(40, button->width() - 12)));
-            button->setStyleSheet(QStringLiteral("QPushButton { border: none; text-align: left; padding: 0px 6px; color: %1; }")
-                                      .arg((item.isEmptyBucket ? categoryTertiaryText() : categorySecondaryText()).name(QColor::HexArgb)));
-        }
-    }
 }
 
 void CategoryTable::syncSelectionFromModel() {

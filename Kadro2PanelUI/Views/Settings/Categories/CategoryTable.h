@@ -76,7 +76,6 @@ private:
     void updateCells(int row);
     QWidget* makeRecognition(const CategoryTableItem& item);
     void setTemplateButton(int row, const CategoryTableItem& item);
-    void refreshCells();
     void syncSelectionFromModel();
     void selectionChangedInView();
     void showContextMenu(const QPoint& at);

@@ -49,7 +49,6 @@ void CategoryTemplateTrackButton::refresh() {
     setEnabled(!s.isOpening);
     setToolTip(QString::fromStdString(s.tooltip));
     spinner_->setVisible(s.icon == TemplateTrackButtonState::Icon::progress);
-    spinner_->move(0, (height() - trackIconSide) / 2);
     if (auto* open = menu()) {
         if (pickerFailureText(*model_) != shownFailure_)
             popover_->setContent(makeMenu());
@@ -98,6 +97,11 @@ void CategoryTemplateTrackButton::pick(const std::optional<std::string>& name) {
     // The pick rebuilds this button: close the menu first, and keep what the pick needs.
     if (popover_) popover_->hide();
     TemplateTrackButtonState::pick(*model_, owner_, name);
+}
+
+void CategoryTemplateTrackButton::resizeEvent(QResizeEvent* event) {
+    QAbstractButton::resizeEvent(event);
+    spinner_->move(0, (height() - trackIconSide) / 2);
 }
 
 void CategoryTemplateTrackButton::paintEvent(QPaintEvent*) {

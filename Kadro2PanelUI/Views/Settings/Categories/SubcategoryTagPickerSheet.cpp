@@ -1,6 +1,6 @@
 #include "Kadro2PanelUI/Views/Settings/Categories/SubcategoryTagPickerSheet.h"
 
-#include "Kadro2PanelUI/Components/Layout/FlowLayout.h"
+#include "Kadro2PanelUI/Components/Layout/FlowArrangement.h"
 #include "Kadro2PanelUI/Shell/PanelColors.h"
 #include "Kadro2PanelUI/Shell/PanelFont.h"
 #include "Kadro2PanelUI/Views/Settings/Categories/DialogTextButton.h"
@@ -11,6 +11,8 @@
 #include <QPainter>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 namespace kadro {
 namespace {
@@ -90,11 +92,20 @@ QWidget* SubcategoryTagPickerSheet::section(const QString& header, std::vector<T
     if (chips.empty()) {
         column->addWidget(tagSheetNote(placeholder, TextStyle::subheadline, true));
     } else {
+        // The sheet's width is fixed: the chips are placed once, in lines of that width.
         auto* flow = new QWidget;
-        auto* layout = new FlowLayout(FlowArrangement{6, 6, false}, flow);
-        layout->setContentsMargins(0, 0, 0, 0);
-        for (auto* chip : chips)
-            layout->addWidget(chip);
+        const FlowArrangement arrangement{6, 6, false};
+        std::vector<QSizeF> sizes;
+        for (auto* chip : chips) {
+            chip->setParent(flow);
+            sizes.push_back(chip->sizeHint());
+        }
+        const double width = sheetWidth - 40;
+        const double height = std::ceil(arrangement.size(sizes, width).height());
+        flow->setFixedSize(int(width), int(height));
+        const auto frames = arrangement.frames(sizes, QRectF(0, 0, width, height));
+        for (std::size_t i = 0; i < chips.size(); ++i)
+            chips[i]->setGeometry(frames[i].toAlignedRect());
         column->addWidget(flow);
     }
     shown_.push_back({header, std::move(chips), placeholder});
@@ -128,7 +139,7 @@ void SubcategoryTagPickerSheet::rebuild() {
                                               [this, tag = owned.subcategory] { move(tag, bucketID_); }));
         sections_->addWidget(section("In other subcategories", std::move(chips), {}));
     }
-    adjustSize();
+    resize(sizeHint()); // not adjustSize(): a window would be kept to part of the screen
 }
 
 std::vector<QString> SubcategoryTagPickerSheet::headers() const {

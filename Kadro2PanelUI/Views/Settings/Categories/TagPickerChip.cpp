@@ -13,6 +13,8 @@ namespace {
 
 constexpr int chipIconSide = 9;
 constexpr int chipGap = 5;
+// 5 above and below a subheadline line, fixed so that the chips measure alike before and after they show.
+constexpr int chipHeight = 26;
 
 QColor chipMix(const QColor& a, const QColor& b, double t) {
     return QColor::fromRgbF(float(a.redF() + (b.redF() - a.redF()) * t), float(a.greenF() + (b.greenF() - a.greenF()) * t),
@@ -56,7 +58,7 @@ QSize TagPickerChip::sizeHint() const {
     const QFontMetrics label(font());
     int width = 10 + chipIconSide + chipGap + label.horizontalAdvance(text()) + 10;
     if (owner_) width += chipGap + QFontMetrics(PanelFont::of(TextStyle::caption)).horizontalAdvance(ownerText());
-    return {width, label.height() + 10};
+    return {width, chipHeight};
 }
 
 void TagPickerChip::paintEvent(QPaintEvent*) {
