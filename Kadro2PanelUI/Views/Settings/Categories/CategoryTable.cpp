@@ -315,7 +315,11 @@ void CategoryTable::showContextMenu(const QPoint& at) {
     }
     auto menu = contextMenu(rows);
     if (menu->isEmpty()) return;
-    menu->exec(view_->viewport()->mapToGlobal(at));
+    // Pops up without blocking; it goes when it closes, or with the table.
+    QMenu* shown = menu.release();
+    shown->setParent(this, shown->windowFlags());
+    shown->setAttribute(Qt::WA_DeleteOnClose);
+    shown->popup(view_->viewport()->mapToGlobal(at));
 }
 
 void CategoryTable::showSheet() {
