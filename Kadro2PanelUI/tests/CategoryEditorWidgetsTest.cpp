@@ -33,10 +33,10 @@ namespace kadro {
 namespace {
 
 using namespace kadro::testing;
-using Owner = SettingsPanelModel::TrackOwner;
+using ButtonOwner = SettingsPanelModel::TrackOwner;
 
 // A model whose template reads are the test's: `read` answers each read of the tracks.
-std::shared_ptr<SettingsPanelModel> modelReading(std::function<asio::awaitable<std::vector<TemplateTrack>>()> read,
+std::shared_ptr<SettingsPanelModel> modelReadingTemplate(std::function<asio::awaitable<std::vector<TemplateTrack>>()> read,
                                                  std::optional<std::vector<TemplateTrack>> cached,
                                                  ImportSettings settings = {}) {
     SettingsPanelModel::Configuration c;
@@ -49,29 +49,29 @@ std::shared_ptr<SettingsPanelModel> modelReading(std::function<asio::awaitable<s
     return makeMainBound<SettingsPanelModel>(std::move(c));
 }
 
-std::vector<TemplateTrack> templateTracks() {
+std::vector<TemplateTrack> editorTemplateTracks() {
     return {{"Dialogue", 0xFF3366CC, TemplateTrack::Kind::audio, std::nullopt},
             {"FX Stems", std::nullopt, TemplateTrack::Kind::folder, std::nullopt},
             {"Fourteen chars", 0xFF00AA00, TemplateTrack::Kind::audio, std::nullopt},
             {"Fifteen charsXY", 0xFF00AA00, TemplateTrack::Kind::audio, std::nullopt}};
 }
 
-asio::awaitable<std::vector<TemplateTrack>> readTemplate() { co_return templateTracks(); }
+asio::awaitable<std::vector<TemplateTrack>> readEditorTemplate() { co_return editorTemplateTracks(); }
 
-asio::awaitable<std::vector<TemplateTrack>> waitOn(OneShot<std::vector<TemplateTrack>> gate) {
+asio::awaitable<std::vector<TemplateTrack>> waitOnRead(OneShot<std::vector<TemplateTrack>> gate) {
     co_return co_await gate.wait();
 }
 
 // Reads of the template's tracks that wait for the test while `gated`, each on a continuation of its own.
-struct GatedReads {
+struct GatedTemplateReads {
     bool gated = true;
     std::vector<OneShot<std::vector<TemplateTrack>>> waiting;
 
     std::function<asio::awaitable<std::vector<TemplateTrack>>()> reader() {
         return [this] {
-            if (!gated) return readTemplate();
+            if (!gated) return readEditorTemplate();
             waiting.emplace_back();
-            return waitOn(waiting.back());
+            return waitOnRead(waiting.back());
         };
     }
 };
@@ -134,23 +134,23 @@ TEST(ColorSwatch, ThePaletteMarksTheStoredColourAndHandsOverEachChoice) {
 }
 
 // Import settings routed nowhere.
-ImportSettings unrouted() {
+ImportSettings routedNowhere() {
     ImportSettings s;
     s.categorySettings = CategorySettings{};
     return s;
 }
 
 TEST(TemplateTrackButton, ShowsTheRoutingAndItsFallbacks) {
-    ImportSettings s = unrouted();
+    ImportSettings s = routedNowhere();
     s.categorySettings = s.categorySettings.routing(ClipCategory::speech, "Dialogue");
-    auto model = modelReading(readTemplate, templateTracks(), s);
-    auto state = [&](Owner owner) { return TemplateTrackButtonState::of(*model, owner); };
-    const auto mx = state(Owner::ofCategory(ClipCategory::music));
+    auto model = modelReadingTemplate(readEditorTemplate, editorTemplateTracks(), s);
+    auto state = [&](ButtonOwner owner) { return TemplateTrackButtonState::of(*model, owner); };
+    const auto mx = state(ButtonOwner::ofCategory(ClipCategory::music));
     EXPECT_EQ(mx.title, "Select track");
     EXPECT_EQ(mx.icon, TemplateTrackButtonState::Icon::none);
     EXPECT_FALSE(mx.isTitleTertiary);
-    EXPECT_TRUE(state(Owner::ofBucket("mx-stems", ClipCategory::music)).isTitleTertiary);
-    const auto walla = state(Owner::ofBucket("dx-crowd-walla", ClipCategory::speech));
+    EXPECT_TRUE(state(ButtonOwner::ofBucket("mx-stems", ClipCategory::music)).isTitleTertiary);
+    const auto walla = state(ButtonOwner::ofBucket("dx-crowd-walla", ClipCategory::speech));
     EXPECT_EQ(walla.title, "Dialogue") << "inherited from its category";
     EXPECT_EQ(walla.picked, std::nullopt);
     EXPECT_EQ(walla.iconColour, 0xFF3366CCu);
@@ -158,22 +158,22 @@ TEST(TemplateTrackButton, ShowsTheRoutingAndItsFallbacks) {
     for (const auto& [track, title] : std::vector<std::pair<std::string, std::string>>{
              {"Fourteen chars", "Fourteen chars"}, {"Fifteen charsXY", "Fifteen charsX\u2026"}, {"Gone", "Gone"}}) {
         model->editCategories([&](const CategorySettings& c) { return c.routing(ClipCategory::music, track); });
-        const auto routed = state(Owner::ofCategory(ClipCategory::music));
+        const auto routed = state(ButtonOwner::ofCategory(ClipCategory::music));
         EXPECT_EQ(routed.title, title);
         EXPECT_EQ(routed.tooltip, track);
     }
-    EXPECT_EQ(state(Owner::ofCategory(ClipCategory::music)).iconColour, TemplateTrackButtonState::unknownColour)
+    EXPECT_EQ(state(ButtonOwner::ofCategory(ClipCategory::music)).iconColour, TemplateTrackButtonState::unknownColour)
         << "a track the template lacks: white at 70 %";
 }
 
 TEST(TemplateTrackButton, AReadShowsOpeningThenTheMenuAndPicksRouteTheRow) {
-    GatedReads reads;
-    ImportSettings s = unrouted();
+    GatedTemplateReads reads;
+    ImportSettings s = routedNowhere();
     s.categorySettings = s.categorySettings.routing(ClipCategory::speech, "Dialogue");
-    auto model = modelReading(reads.reader(), templateTracks(), s);
-    auto button = std::make_unique<CategoryTemplateTrackButton>(model, Owner::ofBucket("dx-crowd-walla", ClipCategory::speech),
+    auto model = modelReadingTemplate(reads.reader(), editorTemplateTracks(), s);
+    auto button = std::make_unique<CategoryTemplateTrackButton>(model, ButtonOwner::ofBucket("dx-crowd-walla", ClipCategory::speech),
                                                                 [] {});
-    CategoryTemplateTrackButton other(model, Owner::ofCategory(ClipCategory::music), [] {});
+    CategoryTemplateTrackButton other(model, ButtonOwner::ofCategory(ClipCategory::music), [] {});
     button->show();
     other.show();
     QTest::mouseClick(button.get(), Qt::LeftButton);
@@ -182,7 +182,7 @@ TEST(TemplateTrackButton, AReadShowsOpeningThenTheMenuAndPicksRouteTheRow) {
     EXPECT_EQ(button->state().title, "Opening\u2026");
     EXPECT_FALSE(button->isEnabled());
     EXPECT_TRUE(other.isEnabled()) << "only the reading row waits";
-    reads.waiting.back().resume(templateTracks());
+    reads.waiting.back().resume(editorTemplateTracks());
     ASSERT_TRUE(eventually([&] { return button->isPresented(); }));
     auto* menu = button->menu();
     ASSERT_NE(menu, nullptr);
@@ -206,17 +206,17 @@ TEST(TemplateTrackButton, AReadShowsOpeningThenTheMenuAndPicksRouteTheRow) {
     QTest::mouseClick(button.get(), Qt::LeftButton);
     ASSERT_TRUE(eventually([&] { return model->openingTrackOwner().has_value(); }));
     button.reset();
-    reads.waiting.back().resume(templateTracks());
+    reads.waiting.back().resume(editorTemplateTracks());
     ASSERT_TRUE(eventually([&] { return !model->openingTrackOwner().has_value(); }));
     QCoreApplication::processEvents();
 }
 
 TEST(TemplateTrackButton, AFailedReadOpensNoMenuAndTheFallbackLoadShowsItsFailure) {
-    auto model = modelReading([]() -> asio::awaitable<std::vector<TemplateTrack>> {
+    auto model = modelReadingTemplate([]() -> asio::awaitable<std::vector<TemplateTrack>> {
         throw std::runtime_error("Pro Tools is not running");
         co_return std::vector<TemplateTrack>{};
-    }, std::nullopt, unrouted());
-    CategoryTemplateTrackButton button(model, Owner::ofCategory(ClipCategory::sfx), [] {});
+    }, std::nullopt, routedNowhere());
+    CategoryTemplateTrackButton button(model, ButtonOwner::ofCategory(ClipCategory::sfx), [] {});
     button.show();
     QTest::mouseClick(&button, Qt::LeftButton);
     ASSERT_TRUE(eventually([&] { return model->templateError().has_value(); }));
@@ -311,7 +311,7 @@ TEST(RenameSheet, HandsOverTheTextAsTypedOrEmptyForAReset) {
     EXPECT_DOUBLE_EQ(own.cancelButton()->hoverFill(), 0) << "no fill until the pointer is over it";
 }
 
-struct PageFixture : SettingsWindowFixture {
+struct CategoriesPageFixture : SettingsWindowFixture {
     std::shared_ptr<SettingsPanelModel> model = makeModel();
     std::unique_ptr<CategoriesPage> page;
 
@@ -322,7 +322,7 @@ struct PageFixture : SettingsWindowFixture {
         page->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(page.get()));
     }
-    ~PageFixture() { page.reset(); }
+    ~CategoriesPageFixture() { page.reset(); }
 
     // As the settings window makes it: with the path of the template in force.
     std::shared_ptr<SettingsPanelModel> modelWithTemplatePath() {
@@ -341,7 +341,7 @@ TEST(CategoriesPage, TheTemplateRowFollowsTheTemplateInForce) {
     EXPECT_EQ(CategoriesPage::templateDisplayName("/S/Film.ptx"), "Film");
     EXPECT_EQ(CategoriesPage::templateDisplayName("/S/Mix.ptx backup.ptx"), "Mix backup");
 
-    PageFixture f;
+    CategoriesPageFixture f;
     f.show();
     ASSERT_TRUE(f.library->isDefault()) << "the supplied template";
     EXPECT_TRUE(f.page->factoryButton()->isVisible());
@@ -354,7 +354,7 @@ TEST(CategoriesPage, TheTemplateRowFollowsTheTemplateInForce) {
     EXPECT_TRUE(f.model->templateDownloadMessage()->find(".ptx") != std::string::npos);
 
     // A user template: its name cut in the middle, whole in the tooltip.
-    PageFixture user;
+    CategoriesPageFixture user;
     user.library->useCurrent("/Sessions/A very long session template name for the mix stage.ptx", {});
     user.model = user.modelWithTemplatePath();
     user.show();
@@ -377,11 +377,11 @@ TEST(CategoriesPage, TheTemplateRowFollowsTheTemplateInForce) {
 
 TEST(CategoriesPage, TheTemplateDialogShowsAFailureUntilOK) {
     // A failure raised before the page appears shows when it does.
-    auto failing = modelReading([]() -> asio::awaitable<std::vector<TemplateTrack>> {
+    auto failing = modelReadingTemplate([]() -> asio::awaitable<std::vector<TemplateTrack>> {
         throw std::runtime_error("no session");
         co_return std::vector<TemplateTrack>{};
     }, std::nullopt);
-    runOnMain(failing->routeTrackPicker(Owner::ofCategory(ClipCategory::sfx)));
+    runOnMain(failing->routeTrackPicker(ButtonOwner::ofCategory(ClipCategory::sfx)));
     ASSERT_TRUE(failing->templateError());
     CategoriesPage page(failing);
     page.resize(660, 700);
@@ -397,7 +397,7 @@ TEST(CategoriesPage, TheTemplateDialogShowsAFailureUntilOK) {
 }
 
 TEST(CategoriesPage, TheTableOpensItsSheetsOverTheWindowAndTheyEditTheDraft) {
-    PageFixture f;
+    CategoriesPageFixture f;
     f.show();
     auto* table = f.page->table();
     table->tableModel().toggleExpanded(ClipCategory::speech);

@@ -18,9 +18,9 @@ namespace kadro {
 namespace {
 
 using namespace kadro::testing;
-using Row = CategoryTableRow;
+using CatRow = CategoryTableRow;
 
-std::vector<std::string> names(const std::vector<CategoryTableItem>& items) {
+std::vector<std::string> rowNames(const std::vector<CategoryTableItem>& items) {
     std::vector<std::string> out;
     for (const auto& item : items)
         out.push_back(item.name);
@@ -28,7 +28,7 @@ std::vector<std::string> names(const std::vector<CategoryTableItem>& items) {
 }
 
 // Every sfx subcategory removed and three of the user's own, a, b and c, in that order; FX, then MX.
-CategorySettings fxWithThreeBuckets() {
+CategorySettings fxWithThreeOwnBuckets() {
     CategorySettings s = CategorySettings::initial();
     s.order = {ClipCategory::sfx, ClipCategory::music, ClipCategory::unknown, ClipCategory::others,
                ClipCategory::video};
@@ -41,11 +41,11 @@ CategorySettings fxWithThreeBuckets() {
     return s;
 }
 
-struct TableFixture : SettingsWindowFixture {
+struct CategoryTableFixture : SettingsWindowFixture {
     std::shared_ptr<SettingsPanelModel> settingsModel;
     std::unique_ptr<CategoryTable> table;
 
-    explicit TableFixture(std::optional<CategorySettings> categories = std::nullopt) {
+    explicit CategoryTableFixture(std::optional<CategorySettings> categories = std::nullopt) {
         if (categories) {
             ImportSettings stored = settings->importSettings();
             stored.categorySettings = *categories;
@@ -58,12 +58,12 @@ struct TableFixture : SettingsWindowFixture {
         table->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(table.get()));
     }
-    ~TableFixture() { table.reset(); }
+    ~CategoryTableFixture() { table.reset(); }
 
     CategoryTableModel& model() { return table->tableModel(); }
     std::vector<std::string> shown() {
         QCoreApplication::processEvents();
-        return names(table->itemModel()->items());
+        return rowNames(table->itemModel()->items());
     }
     // The point of gap `at` of the shown rows: just inside the top of the row below it, or the bottom
     // of the last row for the gap under it.
@@ -113,13 +113,13 @@ TEST(CategoryTableItems, EachColourStyleGivesTheRowsItsColoursAndRecognitionText
                                   {ImportSettings::ColorStyle::proToolsDefault, 0xFF13355F},
                                   {ImportSettings::ColorStyle::none, 0}};
     for (const auto& c : cases) {
-        TableFixture f(s);
+        CategoryTableFixture f(s);
         ImportSettings draft = f.settingsModel->draft();
         draft.colorStyle = c.style;
         f.settingsModel->setDraft(draft);
         f.settingsModel->toggleExpanded(ClipCategory::sfx);
         const auto items = f.model().items();
-        const auto fx = std::find_if(items.begin(), items.end(), [](auto& i) { return i.id == Row::ofCategory(ClipCategory::sfx); });
+        const auto fx = std::find_if(items.begin(), items.end(), [](auto& i) { return i.id == CatRow::ofCategory(ClipCategory::sfx); });
         ASSERT_NE(fx, items.end());
         EXPECT_EQ(fx->color, c.fx) << int(c.style);
         const auto foley = std::find_if(items.begin(), items.end(), [](auto& i) { return i.id.bucket == "fx-foley"; });
@@ -128,7 +128,7 @@ TEST(CategoryTableItems, EachColourStyleGivesTheRowsItsColoursAndRecognitionText
         const auto m = std::to_string(SubcategoryCatalog::subcategories(ClipCategory::sfx).size());
         EXPECT_EQ(fx->recognition, m + "/" + m + " assigned");
         EXPECT_EQ(fx->recognitionHelp, m + " of " + m + " subcategories assigned below");
-        const auto dx = std::find_if(items.begin(), items.end(), [](auto& i) { return i.id == Row::ofCategory(ClipCategory::speech); });
+        const auto dx = std::find_if(items.begin(), items.end(), [](auto& i) { return i.id == CatRow::ofCategory(ClipCategory::speech); });
         EXPECT_EQ(dx->recognition, "1/5 assigned");
         EXPECT_EQ(dx->recognitionHelp,
                   "1 of 5 subcategories assigned below \u2014 the rest follows the DX settings");
@@ -145,13 +145,13 @@ TEST(CategoryTableItems, EachColourStyleGivesTheRowsItsColoursAndRecognitionText
 }
 
 TEST(CategoryTableItems, TokensAndTheRowsTheyGive) {
-    EXPECT_EQ(Row::ofCategory(ClipCategory::music).dragToken(), "kadro-category:music");
-    EXPECT_EQ(Row::ofBucket("fx-foley", ClipCategory::sfx).dragToken(), "kadro-bucket:sfx:fx-foley");
-    const std::vector<std::pair<std::string, std::optional<Row>>> cases{
-        {"kadro-category:music", Row::ofCategory(ClipCategory::music)},
-        {"kadro-bucket:sfx:fx-foley", Row::ofBucket("fx-foley", ClipCategory::sfx)},
-        {"kadro-bucket:sfx:a:b", Row::ofBucket("a:b", ClipCategory::sfx)},
-        {"kadro-category::music", Row::ofCategory(ClipCategory::music)},
+    EXPECT_EQ(CatRow::ofCategory(ClipCategory::music).dragToken(), "kadro-category:music");
+    EXPECT_EQ(CatRow::ofBucket("fx-foley", ClipCategory::sfx).dragToken(), "kadro-bucket:sfx:fx-foley");
+    const std::vector<std::pair<std::string, std::optional<CatRow>>> cases{
+        {"kadro-category:music", CatRow::ofCategory(ClipCategory::music)},
+        {"kadro-bucket:sfx:fx-foley", CatRow::ofBucket("fx-foley", ClipCategory::sfx)},
+        {"kadro-bucket:sfx:a:b", CatRow::ofBucket("a:b", ClipCategory::sfx)},
+        {"kadro-category::music", CatRow::ofCategory(ClipCategory::music)},
         {"kadro-bucket:sfx", std::nullopt},
         {"kadro-category:dialog", std::nullopt},
         {"kadro-category:music:x", std::nullopt},
@@ -160,13 +160,13 @@ TEST(CategoryTableItems, TokensAndTheRowsTheyGive) {
         {"hello world", std::nullopt},
     };
     for (const auto& [text, row] : cases)
-        EXPECT_EQ(Row::fromDragToken(text), row) << text;
+        EXPECT_EQ(CatRow::fromDragToken(text), row) << text;
     // Every row's token gives the row back.
-    TableFixture f;
+    CategoryTableFixture f;
     for (ClipCategory c : {ClipCategory::speech, ClipCategory::music, ClipCategory::sfx})
         f.settingsModel->toggleExpanded(c);
     for (const auto& item : f.model().items())
-        EXPECT_EQ(Row::fromDragToken(item.id.dragToken()), item.id) << item.id.dragToken();
+        EXPECT_EQ(CatRow::fromDragToken(item.id.dragToken()), item.id) << item.id.dragToken();
 }
 
 TEST(CategoryTableDrops, RowsDroppedBetweenRowsThroughTheView) {
@@ -191,7 +191,7 @@ TEST(CategoryTableDrops, RowsDroppedBetweenRowsThroughTheView) {
         {"foreign text", -1, 2, before},
     };
     for (const auto& c : cases) {
-        TableFixture f(fxWithThreeBuckets());
+        CategoryTableFixture f(fxWithThreeOwnBuckets());
         f.settingsModel->toggleExpanded(ClipCategory::sfx);
         ASSERT_EQ(f.shown(), before);
         ASSERT_FALSE(f.settingsModel->isPresetModified());
@@ -202,14 +202,14 @@ TEST(CategoryTableDrops, RowsDroppedBetweenRowsThroughTheView) {
             foreign.setText("hello");
             f.dropData(foreign, c.at);
         }
-        EXPECT_EQ(names(f.model().items()), c.after) << c.what;
+        EXPECT_EQ(rowNames(f.model().items()), c.after) << c.what;
         EXPECT_EQ(f.shown(), c.after) << c.what;
         EXPECT_EQ(f.settingsModel->isPresetModified(), c.after != before) << c.what;
     }
 }
 
 TEST(CategoryTableDrops, ADragOnlyOffersACopyAndEndsWithoutChanges) {
-    TableFixture f(fxWithThreeBuckets());
+    CategoryTableFixture f(fxWithThreeOwnBuckets());
     f.settingsModel->toggleExpanded(ClipCategory::sfx);
     f.shown();
     EXPECT_EQ(f.table->itemModel()->supportedDragActions(), Qt::CopyAction);
@@ -221,7 +221,7 @@ TEST(CategoryTableDrops, ADragOnlyOffersACopyAndEndsWithoutChanges) {
 }
 
 TEST(CategoryTableMenus, MenusAndFooterFollowTheSelection) {
-    TableFixture f;
+    CategoryTableFixture f;
     auto& m = f.model();
     f.settingsModel->toggleExpanded(ClipCategory::speech);
     const auto ids = f.settingsModel->draft().categorySettings.orderedBucketIDs(ClipCategory::speech);
@@ -235,12 +235,12 @@ TEST(CategoryTableMenus, MenusAndFooterFollowTheSelection) {
         return out;
     };
     using Titles = std::vector<std::string>;
-    const auto first = Row::ofBucket(ids.front(), ClipCategory::speech);
-    const auto last = Row::ofBucket(ids.back(), ClipCategory::speech);
+    const auto first = CatRow::ofBucket(ids.front(), ClipCategory::speech);
+    const auto last = CatRow::ofBucket(ids.back(), ClipCategory::speech);
     EXPECT_EQ(titles(m.contextMenu({first})),
               (Titles{"Rename\u2026", "Choose What Lands Here\u2026", "-", "(Move Up)", "Move Down", "-", "Remove Subcategory"}));
     EXPECT_EQ(titles(m.contextMenu({last}))[4], "(Move Down)");
-    const auto dx = Row::ofCategory(ClipCategory::speech), mx = Row::ofCategory(ClipCategory::music);
+    const auto dx = CatRow::ofCategory(ClipCategory::speech), mx = CatRow::ofCategory(ClipCategory::music);
     EXPECT_EQ(titles(m.contextMenu({dx})), (Titles{"New Subcategory", "-", "(Move Up)", "Move Down"}))
         << "every tag lands somewhere: no Restore Unassigned";
     EXPECT_TRUE(m.contextMenu({dx, mx}).empty());
@@ -262,24 +262,24 @@ TEST(CategoryTableMenus, MenusAndFooterFollowTheSelection) {
 
     // The widget's menu holds the same entries; the footer follows the selection.
     const auto top = f.settingsModel->draft().categorySettings.orderedBucketIDs(ClipCategory::speech).front();
-    auto shown = f.table->contextMenu({Row::ofBucket(top, ClipCategory::speech)});
+    auto shown = f.table->contextMenu({CatRow::ofBucket(top, ClipCategory::speech)});
     ASSERT_EQ(shown->actions().size(), 7);
     EXPECT_FALSE(shown->actions()[3]->isEnabled());
     m.setSelection({dx, mx});
     QCoreApplication::processEvents();
     EXPECT_FALSE(f.table->addButton()->isEnabled()) << "two rows selected";
     EXPECT_FALSE(f.table->removeButton()->isEnabled());
-    m.setSelection({Row::ofBucket(ids[0], ClipCategory::speech), Row::ofBucket(ids[1], ClipCategory::speech)});
+    m.setSelection({CatRow::ofBucket(ids[0], ClipCategory::speech), CatRow::ofBucket(ids[1], ClipCategory::speech)});
     QCoreApplication::processEvents();
     EXPECT_FALSE(f.table->addButton()->isEnabled()) << "two rows of the same category";
     EXPECT_TRUE(f.table->removeButton()->isEnabled());
 }
 
 TEST(CategoryTableMenus, DeleteWithOnlyCategoriesAndAddOpeningAClosedCategory) {
-    TableFixture f;
+    CategoryTableFixture f;
     auto& m = f.model();
     const auto before = f.settingsModel->draft();
-    const auto dx = Row::ofCategory(ClipCategory::speech), mx = Row::ofCategory(ClipCategory::music);
+    const auto dx = CatRow::ofCategory(ClipCategory::speech), mx = CatRow::ofCategory(ClipCategory::music);
     m.setSelection({dx, mx});
     f.table->view()->setFocus();
     QTest::keyClick(f.table->view(), Qt::Key_Delete);
@@ -295,19 +295,19 @@ TEST(CategoryTableMenus, DeleteWithOnlyCategoriesAndAddOpeningAClosedCategory) {
     const auto ids = f.settingsModel->draft().categorySettings.orderedBucketIDs(ClipCategory::music);
     ASSERT_EQ(ids.size(), SubcategoryCatalog::subcategories(ClipCategory::music).size() + 1);
     EXPECT_EQ(ids.front().rfind("custom-", 0), 0u) << "the new row comes first";
-    EXPECT_TRUE(eventually([&] { return f.table->nameCell(Row::ofBucket(ids.front(), ClipCategory::music)); }));
+    EXPECT_TRUE(eventually([&] { return f.table->nameCell(CatRow::ofBucket(ids.front(), ClipCategory::music)); }));
 
     // The Delete key removes the selected subcategory.
-    m.setSelection({Row::ofBucket(ids.front(), ClipCategory::music)});
+    m.setSelection({CatRow::ofBucket(ids.front(), ClipCategory::music)});
     QTest::keyClick(f.table->view(), Qt::Key_Delete);
     EXPECT_EQ(f.settingsModel->draft().categorySettings.orderedBucketIDs(ClipCategory::music).size(), ids.size() - 1);
 }
 
 TEST(CategoryTableNames, NamesAreTrimmedCutAndRevertedInPlace) {
-    TableFixture f;
+    CategoryTableFixture f;
     f.settingsModel->toggleExpanded(ClipCategory::speech);
-    ASSERT_TRUE(eventually([&] { return f.table->nameCell(Row::ofBucket("dx-crowd-walla", ClipCategory::speech)); }));
-    auto* dx = f.table->nameCell(Row::ofCategory(ClipCategory::speech))->nameField();
+    ASSERT_TRUE(eventually([&] { return f.table->nameCell(CatRow::ofBucket("dx-crowd-walla", ClipCategory::speech)); }));
+    auto* dx = f.table->nameCell(CatRow::ofCategory(ClipCategory::speech))->nameField();
     auto type = [](InlineNameField* field, const QString& text) {
         field->setFocus();
         field->selectAll();
@@ -330,7 +330,7 @@ TEST(CategoryTableNames, NamesAreTrimmedCutAndRevertedInPlace) {
     EXPECT_EQ(f.settingsModel->draft(), stored);
 
     // A subcategory's name is handed over whole, trimmed only.
-    auto* walla = f.table->nameCell(Row::ofBucket("dx-crowd-walla", ClipCategory::speech))->nameField();
+    auto* walla = f.table->nameCell(CatRow::ofBucket("dx-crowd-walla", ClipCategory::speech))->nameField();
     type(walla, " Walla and background crowd ");
     QTest::keyClick(walla, Qt::Key_Return);
     EXPECT_EQ(f.settingsModel->draft().categorySettings.bucketName("dx-crowd-walla"), "Walla and background crowd");
@@ -338,10 +338,10 @@ TEST(CategoryTableNames, NamesAreTrimmedCutAndRevertedInPlace) {
     // An editor survives a mono switch elsewhere in the draft.
     ASSERT_TRUE(eventually([&] { return walla->name() == "Walla and background crowd"; }));
     type(walla, "Half typed");
-    f.model().setMono(Row::ofCategory(ClipCategory::music), true);
-    ASSERT_TRUE(eventually([&] { return f.table->monoSwitch(Row::ofCategory(ClipCategory::music))->isOn(); }));
+    f.model().setMono(CatRow::ofCategory(ClipCategory::music), true);
+    ASSERT_TRUE(eventually([&] { return f.table->monoSwitch(CatRow::ofCategory(ClipCategory::music))->isOn(); }));
     QCoreApplication::processEvents();
-    EXPECT_EQ(f.table->nameCell(Row::ofBucket("dx-crowd-walla", ClipCategory::speech))->nameField(), walla);
+    EXPECT_EQ(f.table->nameCell(CatRow::ofBucket("dx-crowd-walla", ClipCategory::speech))->nameField(), walla);
     EXPECT_EQ(walla->text(), "Half typed");
 }
 
