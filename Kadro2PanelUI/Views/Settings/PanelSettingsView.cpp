@@ -7,6 +7,7 @@
 #include "Kadro2PanelUI/Shell/Keyboard/PanelEscapeMonitor.h"
 #include "Kadro2PanelUI/Shell/PanelColors.h"
 #include "Kadro2PanelUI/Shell/PanelFont.h"
+#include "Kadro2PanelUI/Views/Settings/Categories/CategoriesPage.h"
 #include "Kadro2PanelUI/Views/Settings/DraftImportOptionsPage.h"
 #include "Kadro2PanelUI/Views/Settings/GeneralPage.h"
 #include "Kadro2PanelUI/Views/Settings/HostedFormSettingsPane.h"
@@ -123,7 +124,7 @@ QWidget* PanelSettingsView::makePage(SettingsSection section) {
     const auto& model = model_->model();
     switch (section) {
     case SettingsSection::categories:
-        return new SettingsPane; // the categories editor is hosted here
+        return new CategoriesPage(model);
     case SettingsSection::importOptions:
         return new DraftImportOptionsPage(model);
     case SettingsSection::shortcuts:

@@ -54,6 +54,11 @@ SettingsFormSection& SettingsFormSection::addRow(QWidget* row) {
     return *this;
 }
 
+SettingsFormSection& SettingsFormSection::addBareRow(QWidget* row) {
+    layout()->addWidget(row);
+    return *this;
+}
+
 SettingsFormSection& SettingsFormSection::setFootnote(SettingsFootnote* footnote) {
     footnote_ = footnote;
     footnote->setContentsMargins(4, 0, 0, 0);

@@ -17,6 +17,8 @@ public:
 
     // Takes the row over.
     SettingsFormSection& addRow(QWidget* row);
+    // Takes the widget over as a row without the plate: no padding, no fill, the section's full width.
+    SettingsFormSection& addBareRow(QWidget* row);
     SettingsFormSection& setFootnote(SettingsFootnote* footnote);
 
     const std::optional<QString>& header() const { return header_; }
