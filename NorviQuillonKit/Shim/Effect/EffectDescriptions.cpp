@@ -2,6 +2,7 @@
 
 #include "NorviQuillonKit/Shim/Effect/QuillonAlgorithm.h"
 #include "NorviQuillonKit/Shim/Effect/Quillon_Parameters.h"
+#include "NorviQuillonKit/Shim/Gui/Quillon_GUI.h"
 #include "NorviQuillonKit/Shim/Host/HostTrace.h"
 
 namespace kadro::shim {
@@ -10,8 +11,7 @@ using namespace effect_values;
 
 namespace {
 
-// The panel view and the task agent are not built yet: their procedures make nothing.
-void* createPanelGui() { return nullptr; }
+// The task agent is not built yet: its procedure makes nothing.
 void* createTaskAgent() { return nullptr; }
 
 template <class T>
@@ -102,7 +102,7 @@ HostResult describeCollection(HostCollection* collection) {
 HostResult DescribeEffect(HostEffectDescriptor* descriptor, const EffectVariant& variant) {
     describeComponent(descriptor, variant);
     KADRO_HOST_CHECKED(descriptor->AddProcPtr(Quillon_Parameters::Create, kProcEffectParameters));
-    KADRO_HOST_CHECKED(descriptor->AddProcPtr(createPanelGui, kProcEffectGUI));
+    KADRO_HOST_CHECKED(descriptor->AddProcPtr(Quillon_GUI::Create, kProcEffectGUI));
     KADRO_HOST_CHECKED(descriptor->AddProcPtr(createTaskAgent, kProcTaskAgent));
     if (variant.isPanel) KADRO_HOST_CHECKED(descriptor->AddResourceInfo(kResourceTypeTabIcon, kTabIconFile));
     HostPropertyMap* properties = required(descriptor->NewPropertyMap());
