@@ -18,7 +18,15 @@ public:
 
     void Initialize(HostEffectController* controller) { controller_ = controller; }
     // A container creates the view in it; null (or a new container) deletes the current one first.
-    void SetViewContainer(HostViewContainer* container);
+    // Inline: the host calls it across the plug-in's boundary.
+    void SetViewContainer(HostViewContainer* container) {
+        if (container_) {
+            DeleteViewContainer();
+            container_ = nullptr;
+        }
+        container_ = container;
+        if (container_) CreateViewContainer();
+    }
 
     virtual HostResult GetViewSize(HostPoint* size) const = 0;
     virtual HostResult GetMinimumViewSize(HostPoint* size) const = 0;

@@ -1,6 +1,7 @@
 // kadro-host: a stand-in for the plug-in host. It loads the panel library of a laid-out plug-in bundle
 // the way the host would and shows each panel instance in a window of its own.
 #include "StandIns/Host/HostedPanelLibrary.h"
+#include "StandIns/Host/HostedPlugin.h"
 #include "StandIns/Host/HostWindow.h"
 
 #include <QApplication>
@@ -10,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,22 +19,35 @@
 namespace {
 
 constexpr const char* usage =
-    "usage: kadro-host [--instances N] [--exit-after SECONDS] BUNDLE\n"
-    "  A stand-in for the plug-in host: loads BUNDLE/Contents/Frameworks/libKadro2PanelUI.so and shows\n"
-    "  N panel instances (default 1), each in its own window. --exit-after quits after that many\n"
+    "usage: kadro-host [--direct] [--panel-support LEVEL] [--no-instance-id] [--instances N]\n"
+    "                  [--exit-after SECONDS] BUNDLE\n"
+    "  A stand-in for the plug-in host: loads the plug-in that BUNDLE/Contents/Info.plist names from\n"
+    "  Contents/Linux/, asks it for its effects (panels supported at LEVEL, default 2), and shows N\n"
+    "  instances (default 1), each in its own window, passing audio through each on an audio thread.\n"
+    "  --no-instance-id gives the plug-in no instance ID. --direct loads\n"
+    "  Contents/Frameworks/libKadro2PanelUI.so itself instead. --exit-after quits after that many\n"
     "  seconds (for unattended runs); otherwise it quits when the last window closes.\n";
 
 struct Options {
     std::filesystem::path bundle;
     int instances = 1;
     double exitAfter = 0;
+    bool direct = false;
+    int panelSupport = 2;
+    bool instanceIDs = true;
 };
 
 bool parse(int argc, char** argv, Options& options) {
     for (int i = 1; i < argc; ++i) {
         const std::string_view flag = argv[i];
         const bool hasValue = i + 1 < argc;
-        if (flag == "--instances" && hasValue)
+        if (flag == "--direct")
+            options.direct = true;
+        else if (flag == "--no-instance-id")
+            options.instanceIDs = false;
+        else if (flag == "--panel-support" && hasValue)
+            options.panelSupport = std::atoi(argv[++i]);
+        else if (flag == "--instances" && hasValue)
             options.instances = std::atoi(argv[++i]);
         else if (flag == "--exit-after" && hasValue)
             options.exitAfter = std::atof(argv[++i]);
@@ -58,12 +73,24 @@ int main(int argc, char** argv) {
     std::fputs("kadro-host: a stand-in for the plug-in host, not the host itself\n", stderr);
 
     std::vector<std::unique_ptr<standin::HostWindow>> windows;
+    std::vector<std::unique_ptr<standin::HostedPlugin>> plugins;
     for (int instance = 1; instance <= options.instances; ++instance) {
         auto window = std::make_unique<standin::HostWindow>(
             QString("Kadro \u2014 instance %1 (kadro-host)").arg(instance));
         try {
-            auto& library = standin::HostedPanelLibrary::load(standin::HostedPanelLibrary::libraryOf(options.bundle));
-            window->showPanel(library.createView(static_cast<std::uint32_t>(instance)));
+            if (options.direct) {
+                auto& library = standin::HostedPanelLibrary::load(standin::HostedPanelLibrary::libraryOf(options.bundle));
+                window->showPanel(library.createView(static_cast<std::uint32_t>(instance)));
+            } else {
+                auto plugin = std::make_unique<standin::HostedPlugin>(options.bundle, options.panelSupport);
+                std::fprintf(stderr, "kadro-host: the plug-in published %zu effects (result %d)\n",
+                             plugin->effects().size(), plugin->describeResult());
+                plugin->open(window->container(), options.instanceIDs
+                                                       ? std::optional<std::uint32_t>(std::uint32_t(instance))
+                                                       : std::nullopt);
+                plugin->startAudio();
+                plugins.push_back(std::move(plugin));
+            }
         } catch (const std::exception& e) {
             std::fprintf(stderr, "kadro-host: %s\n", e.what());
             window->showFailure(QString::fromUtf8(e.what()));
@@ -78,6 +105,13 @@ int main(int argc, char** argv) {
             QApplication::quit();
         });
     const int status = application.exec();
+    for (auto& plugin : plugins) {
+        plugin->stopAudio();
+        std::fprintf(stderr, "kadro-host: audio passed %llu blocks unchanged, %llu altered\n",
+                     static_cast<unsigned long long>(plugin->passedBlocks()),
+                     static_cast<unsigned long long>(plugin->alteredBlocks()));
+        plugin->close();
+    }
     // Views go on the main thread, before the application.
     windows.clear();
     QCoreApplication::processEvents();
