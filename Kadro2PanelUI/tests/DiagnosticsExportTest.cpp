@@ -144,16 +144,22 @@ TEST(DiagnosticsExportModel, ChosenFolderCollectsThenRevealsOrShowsTheFailure) {
     EXPECT_TRUE(model.canExport());
 }
 
-TEST(DiagnosticsExportModel, AnArchiveIsStillRevealedAfterTheButtonHasGone) {
+// The model goes while its collector runs: the archive is still shown, the model's part is dropped.
+TEST(DiagnosticsExportModel, AnArchiveIsStillRevealedAfterTheButtonHasGoneMidExport) {
     auto revealed = std::make_shared<std::vector<fs::path>>();
+    auto started = std::make_shared<std::atomic<bool>>(false);
+    auto release = std::make_shared<std::atomic<bool>>(false);
     auto model = std::make_unique<DiagnosticsExportModel>(
-        [](const fs::path& folder) {
-            QThread::msleep(200);
+        [started, release](const fs::path& folder) {
+            *started = true;
+            while (!*release) QThread::msleep(5);
             return folder / "late.zip";
         },
         [revealed](const fs::path& archive) { revealed->push_back(archive); });
     model->start(fs::path("/exports"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return started->load(); }, 20000));
     model.reset();
+    *release = true;
     EXPECT_TRUE(QTest::qWaitFor([&] { return !revealed->empty(); }, 20000));
     EXPECT_EQ(*revealed, std::vector<fs::path>{"/exports/late.zip"});
 }

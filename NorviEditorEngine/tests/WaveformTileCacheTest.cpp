@@ -6,6 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <asio/io_context.hpp>
+#include <asio/thread_pool.hpp>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 using namespace norvi::editor;
 using Quality = WaveformTileCache::Resolved::Quality;
@@ -245,4 +249,62 @@ TEST_F(TileCacheTest, LimitOfSixtyFourPendingBuilds) {
     EXPECT_EQ(cache->pendingBuilds().size(), 64u);
     EXPECT_TRUE(oldest->isCancelled());
     EXPECT_EQ(cache->pendingBuilds().count({id, 0}), 0u);
+}
+
+namespace {
+
+// An operation that records its start and end, and holds until released.
+struct HeldBuild {
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::vector<std::string> log;
+    int releasedUpTo = 0;
+
+    std::shared_ptr<TileBuildOperation> operation(int n) {
+        return std::make_shared<TileBuildOperation>([this, n](const TileBuildOperation&) {
+            std::unique_lock lock(mutex);
+            log.push_back("start " + std::to_string(n));
+            changed.notify_all();
+            changed.wait(lock, [&] { return releasedUpTo >= n; });
+            log.push_back("end " + std::to_string(n));
+        });
+    }
+    void release(int n) {
+        std::lock_guard lock(mutex);
+        releasedUpTo = n;
+        changed.notify_all();
+    }
+    bool waitForLog(std::size_t size) {
+        std::unique_lock lock(mutex);
+        return changed.wait_for(lock, std::chrono::seconds(20), [&] { return log.size() >= size; });
+    }
+};
+
+} // namespace
+
+TEST(PoolTileBuildQueue, RunsOneBuildAtATimeInOrderAndGoingAwayDropsTheQueuedOnes) {
+    asio::thread_pool pool(4);
+    HeldBuild builds;
+    auto queue = std::make_unique<PoolTileBuildQueue>(pool.get_executor());
+    std::vector<std::shared_ptr<TileBuildOperation>> operations;
+    for (int n = 1; n <= 4; ++n) {
+        operations.push_back(builds.operation(n));
+        queue->add(operations.back());
+    }
+    ASSERT_TRUE(builds.waitForLog(1));
+    EXPECT_EQ(queue->operationCount(), 4u);
+    builds.release(2);
+    ASSERT_TRUE(builds.waitForLog(5)); // the third one started
+    EXPECT_EQ(builds.log, (std::vector<std::string>{"start 1", "end 1", "start 2", "end 2", "start 3"}));
+    EXPECT_EQ(queue->operationCount(), 2u);
+
+    std::thread goingAway([&] { queue.reset(); }); // waits for the third, never starts the fourth
+    const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!operations[3]->isCancelled() && std::chrono::steady_clock::now() < bound) std::this_thread::yield();
+    EXPECT_TRUE(operations[3]->isCancelled());
+    EXPECT_FALSE(operations[2]->isCancelled());
+    builds.release(4);
+    goingAway.join();
+    pool.join();
+    EXPECT_EQ(builds.log, (std::vector<std::string>{"start 1", "end 1", "start 2", "end 2", "start 3", "end 3"}));
 }

@@ -3,10 +3,7 @@
 #include "KadroApp/Pipeline/ImportStepError.h"
 
 #include "KadroShared/Core/Async/MainExecutor.h"
-#include "KadroShared/Core/Async/TaskFailureLog.h"
 #include "KadroShared/Core/Utils/Log.h"
-
-#include <asio/co_spawn.hpp>
 
 namespace kadro {
 
@@ -50,9 +47,7 @@ void ImportRun::start(const ImportJob& job) {
     isStopping_ = false;
     wasStopped_ = false;
     isPresented_ = true;
-    asio::co_spawn(MainExecutor::get(), run(shared_from_this(), job), [](std::exception_ptr error) {
-        if (error) logTaskFailure("[Import] run", error);
-    });
+    runTask_ = spawn(MainExecutor::get(), run(shared_from_this(), job), "[Import] run");
 }
 
 asio::awaitable<void> ImportRun::run(std::shared_ptr<ImportRun> self, ImportJob job) {

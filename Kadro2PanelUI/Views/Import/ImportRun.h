@@ -7,6 +7,7 @@
 #include "KadroApp/Pipeline/ImportPipeline.h"
 #include "KadroApp/Pipeline/JobRunner.h"
 
+#include "KadroShared/Core/Async/TaskHandle.h"
 #include "KadroShared/Core/Managers/ObservableObject.h"
 
 #include <functional>
@@ -57,6 +58,7 @@ private:
     std::function<void()> activateApp_;
     ObservableObject::Token progressToken_ = 0;
     ObservableObject::Token jobToken_ = 0;
+    TaskHandle runTask_; // the job's run, which holds this object until it ends
 
     std::optional<ImportJob> job_;
     std::optional<JobProgress> progress_;

@@ -4,12 +4,9 @@
 #include "Kadro2PanelUI/Core/MultiAAF/MultiAAFAssembly.h"
 #include "KadroShared/Core/Async/MainExecutor.h"
 #include "KadroShared/Core/Async/RunOn.h"
-#include "KadroShared/Core/Async/TaskFailureLog.h"
 #include "KadroShared/Core/Async/TaskGroup.h"
 #include "KadroShared/Core/Utils/Log.h"
 #include "KadroShared/Core/Utils/TimecodeLabel.h"
-
-#include <asio/co_spawn.hpp>
 
 #include <algorithm>
 #include <cctype>
@@ -56,6 +53,8 @@ MultiAAFArrangeModel::MultiAAFArrangeModel(std::shared_ptr<AAFSessionReading> re
     : reader_(std::move(reader)), sessionStart_(std::move(sessionStart)), snapToMinute_(std::move(snapToMinute)),
       pool_(std::move(pool)) {}
 
+MultiAAFArrangeModel::~MultiAAFArrangeModel() { sessionStartLookup_.cancel(); }
+
 std::string MultiAAFArrangeModel::progressText(std::size_t finished, std::size_t total) {
     return "Reading AAF metadata\u2026 " + std::to_string(finished) + "/" + std::to_string(total);
 }
@@ -81,10 +80,9 @@ asio::awaitable<void> MultiAAFArrangeModel::open(Paths urls) {
     objectWillChange();
     arrangement_ = {};
     unreadableNotice_.reset();
-    asio::co_spawn(MainExecutor::get(), lookUpSessionStart(weak_from_this(), sessionStart_, generation),
-                   [](std::exception_ptr error) {
-                       if (error) logTaskFailure("[Arrange] session start", error);
-                   });
+    sessionStartLookup_.cancel();
+    sessionStartLookup_ = spawn(MainExecutor::get(), lookUpSessionStart(weak_from_this(), sessionStart_, generation),
+                                "[Arrange] session start");
     co_await add(std::move(urls));
 }
 

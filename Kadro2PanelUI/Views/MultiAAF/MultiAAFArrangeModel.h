@@ -6,6 +6,7 @@
 #include "KadroApp/AAF/AAFSessionReading.h"
 #include "KadroShared/Core/Async/AsyncSemaphore.h"
 #include "KadroShared/Core/Async/Executor.h"
+#include "KadroShared/Core/Async/TaskHandle.h"
 #include "KadroShared/Core/Managers/ObservableObject.h"
 #include "KadroShared/Models/MultiAAF/MultiAAFArrangePlan.h"
 #include "KadroShared/Models/MultiAAF/MultiAAFArrangement.h"
@@ -35,6 +36,7 @@ public:
     // `pool` runs the file-system and conversion work of each read.
     MultiAAFArrangeModel(std::shared_ptr<AAFSessionReading> reader, SessionStart sessionStart,
                          SnapToMinute snapToMinute, Executor pool);
+    ~MultiAAFArrangeModel() override;
 
     // A new arrangement of `urls`; returns when their metadata is read and added. Nothing for no URLs.
     asio::awaitable<void> open(Paths urls);
@@ -79,6 +81,7 @@ private:
     std::optional<std::string> readingStatus_;
     std::optional<std::string> unreadableNotice_;
     std::int64_t generation_ = 0;
+    TaskHandle sessionStartLookup_; // the newest arrangement's; cancelled by the next one and on teardown
 };
 
 } // namespace kadro

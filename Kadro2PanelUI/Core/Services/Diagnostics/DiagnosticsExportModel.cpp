@@ -3,11 +3,11 @@
 #include "Kadro2PanelUI/Core/Services/Diagnostics/DiagnosticsCollector.h"
 #include "Kadro2PanelUI/Shell/DesktopHandOff.h"
 
-#include <QCoreApplication>
-#include <QMetaObject>
+#include "KadroShared/Core/Async/MainExecutor.h"
+#include "KadroShared/Core/Async/RunOn.h"
+#include "KadroShared/Core/Async/WorkerPool.h"
 
 #include <exception>
-#include <thread>
 
 namespace kadro {
 
@@ -24,31 +24,32 @@ DiagnosticsExportModel::DiagnosticsExportModel(Collect collect, Reveal reveal)
     : collect_(std::move(collect)), reveal_(std::move(reveal)),
       self_(std::make_shared<DiagnosticsExportModel*>(this)) {}
 
-DiagnosticsExportModel::~DiagnosticsExportModel() { *self_ = nullptr; }
+DiagnosticsExportModel::~DiagnosticsExportModel() { task_.cancel(); }
 
 void DiagnosticsExportModel::start(const std::optional<std::filesystem::path>& folder) {
     if (!folder || exporting_) return;
     objectWillChange();
     exporting_ = true;
 
-    // The collector may block for as long as it runs: a thread of its own, its answer posted back.
-    std::thread([collect = collect_, reveal = reveal_, self = self_, folder = *folder] {
+    task_ = spawn(MainExecutor::get(), exportInto(collect_, reveal_, self_, *folder), "diagnostics export");
+}
+
+// The collector may block for as long as it runs: it runs on the worker pool, the answer comes back here.
+asio::awaitable<void> DiagnosticsExportModel::exportInto(Collect collect, Reveal reveal,
+                                                         std::weak_ptr<DiagnosticsExportModel*> self,
+                                                         std::filesystem::path folder) {
+    auto collecting = runOn(WorkerPool::shared(), [&collect, &folder] {
         Outcome outcome;
         try {
             outcome.archive = collect(folder);
         } catch (const std::exception& error) {
             outcome.failure = error.what();
         }
-        QCoreApplication* application = QCoreApplication::instance();
-        if (!application) return; // the host is quitting
-        QMetaObject::invokeMethod(
-            application,
-            [reveal, self, outcome] {
-                if (outcome.archive) reveal(*outcome.archive);
-                if (*self) (*self)->finish(outcome);
-            },
-            Qt::QueuedConnection);
-    }).detach();
+        return outcome;
+    });
+    const Outcome outcome = co_await std::move(collecting);
+    if (outcome.archive) reveal(*outcome.archive);
+    if (const auto model = self.lock()) (*model)->finish(outcome);
 }
 
 void DiagnosticsExportModel::finish(const Outcome& outcome) {

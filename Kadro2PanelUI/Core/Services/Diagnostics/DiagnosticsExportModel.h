@@ -1,7 +1,9 @@
 #pragma once
-// The state behind the diagnostics export button: a chosen folder starts one collection off the main
-// thread; the archive is then shown in its folder, or the failure's description becomes the error
-// message. Main thread only; a collection outlives the model (its archive is still shown).
+// The state behind the diagnostics export button: a chosen folder starts one collection on the worker
+// pool; the archive is then shown in its folder, or the failure's description becomes the error
+// message. Main thread only. The model's going cancels its task: a collection already running cannot be
+// stopped part-way, so its archive is still shown, and its result no longer reaches the model.
+#include "KadroShared/Core/Async/TaskHandle.h"
 #include "KadroShared/Core/Managers/ObservableObject.h"
 
 #include <filesystem>
@@ -40,13 +42,16 @@ public:
 
 private:
     struct Outcome;
+    static asio::awaitable<void> exportInto(Collect collect, Reveal reveal, std::weak_ptr<DiagnosticsExportModel*> self,
+                                            std::filesystem::path folder);
     void finish(const Outcome& outcome);
 
     Collect collect_;
     Reveal reveal_;
     bool exporting_ = false;
     std::optional<std::string> errorMessage_;
-    std::shared_ptr<DiagnosticsExportModel*> self_; // cleared when the model goes
+    std::shared_ptr<DiagnosticsExportModel*> self_; // gone with the model
+    TaskHandle task_;
 };
 
 } // namespace kadro

@@ -1,11 +1,11 @@
 #include "NorviEditorEngine/Core/Audio/Mixing/TrackPrefetcher.h"
 
 #include "KadroShared/Core/Async/TaskHandle.h"
+#include "KadroShared/Core/Async/WorkerPool.h"
 
 #include <algorithm>
 #include <asio/bind_cancellation_slot.hpp>
 #include <asio/co_spawn.hpp>
-#include <asio/executor_work_guard.hpp>
 #include <asio/experimental/as_tuple.hpp>
 #include <asio/post.hpp>
 #include <asio/steady_timer.hpp>
@@ -39,15 +39,37 @@ std::vector<TrackClip> sortedClips(std::vector<TrackClip> clips) {
 
 TrackPrefetcher::TrackPrefetcher(double outputRate, int channels, std::int64_t chunkFrames, kadro::Clock& clock)
     : outputRate_(outputRate), channels_(channels), chunkFrames_(chunkFrames), clock_(clock),
-      silence_(std::size_t(chunkFrames * channels), 0.0f), converted_(std::size_t(chunkFrames * channels)) {
-    // The chain ends once stopped; the thread's join then joins it too.
-    kadro::spawn(queue_.get_executor(), chain(), "track prefetcher");
-    thread_ = std::thread([this] { queue_.run(); });
+      silence_(std::size_t(chunkFrames * channels), 0.0f), converted_(std::size_t(chunkFrames * channels)),
+      queue_(asio::make_strand(kadro::WorkerPool::shared())) {
+    kadro::spawn(queue_, chain(), "track prefetcher");
 }
 
 TrackPrefetcher::~TrackPrefetcher() {
     stop();
-    thread_.join();
+    awaitEnd();
+}
+
+// Marks the chain's end however it leaves (an escaping error included), once it touches nothing more.
+struct TrackPrefetcher::ChainEnd {
+    TrackPrefetcher& owner;
+    ~ChainEnd() {
+        std::lock_guard lock(owner.endMutex_);
+        owner.chainEnded_ = true;
+        owner.ended_.notify_all();
+    }
+};
+
+// The chain's end, then the end of whatever was posted to the strand before (a second stop, a wake).
+void TrackPrefetcher::awaitEnd() {
+    std::unique_lock lock(endMutex_);
+    ended_.wait(lock, [this] { return chainEnded_; });
+    bool drained = false;
+    asio::post(queue_, [this, &drained] {
+        std::lock_guard inner(endMutex_);
+        drained = true;
+        ended_.notify_all();
+    });
+    ended_.wait(lock, [&] { return drained; });
 }
 
 void TrackPrefetcher::configure(std::vector<Track> tracks, std::vector<std::shared_ptr<SampleRingBuffer>> rings,
@@ -97,6 +119,7 @@ asio::awaitable<void> TrackPrefetcher::pause(kadro::Duration delay) {
 }
 
 asio::awaitable<void> TrackPrefetcher::chain() {
+    const ChainEnd end{*this};
     while (running_) {
         // A change waits until the render side has let go of the rings.
         if (!applyPending()) {

@@ -1,24 +1,24 @@
 #pragma once
 #include "KadroShared/Core/Async/Clock.h"
+#include "KadroShared/Core/Async/Executor.h"
 #include "NorviEditorEngine/Core/Audio/Mixing/LaneReader.h"
 #include "NorviEditorEngine/Core/Audio/Mixing/SampleRingBuffer.h"
 #include "NorviEditorEngine/Core/Audio/Mixing/TimelineSampleSource.h"
 #include "NorviEditorEngine/Models/Track/Track.h"
 
 #include <asio/cancellation_signal.hpp>
-#include <asio/io_context.hpp>
+#include <condition_variable>
 #include <functional>
 #include <list>
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <thread>
 #include <vector>
 
 namespace norvi::editor {
 
-// Keeps every lane ring filled ahead of the playhead from the clips' files, on a thread of its own, in
-// passes 2 ms apart while a ring has room and up to 100 ms apart while all are full.
+// Keeps every lane ring filled ahead of the playhead from the clips' files, as one task on a strand of
+// the worker pool, in passes 2 ms apart while a ring has room and up to 100 ms apart while all are full.
 class TrackPrefetcher {
 public:
     // How a change reaches the rings: they are reset only once `ringsReleased` says the render side no
@@ -68,6 +68,8 @@ private:
         Handoff handoff;
     };
 
+    struct ChainEnd;
+    void awaitEnd();
     asio::awaitable<void> chain();
     asio::awaitable<void> pause(kadro::Duration delay);
     void wake();
@@ -98,8 +100,10 @@ private:
     bool running_ = true; // queue only
     bool woken_ = false;  // queue only
     asio::cancellation_signal wakeSignal_;
-    asio::io_context queue_;
-    std::thread thread_;
+    kadro::Strand queue_;
+    std::mutex endMutex_;
+    std::condition_variable ended_;
+    bool chainEnded_ = false;
 };
 
 } // namespace norvi::editor

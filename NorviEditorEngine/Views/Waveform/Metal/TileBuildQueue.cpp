@@ -1,53 +1,62 @@
 #include "NorviEditorEngine/Views/Waveform/Metal/TileBuildQueue.h"
 
-#include <sys/resource.h>
-#include <unistd.h>
+#include "KadroShared/Core/Async/WorkerPool.h"
+
+#include <asio/post.hpp>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
 
 namespace norvi::editor {
 
-ThreadTileBuildQueue::ThreadTileBuildQueue(Priority priority)
-    : thread_([this, priority] { loop(priority); }) {}
+struct PoolTileBuildQueue::State {
+    std::mutex mutex;
+    std::condition_variable idle;
+    std::deque<std::shared_ptr<TileBuildOperation>> queued;
+    std::size_t running = 0;
+    bool stopping = false;
+};
 
-ThreadTileBuildQueue::~ThreadTileBuildQueue() {
+PoolTileBuildQueue::PoolTileBuildQueue(kadro::Executor pool)
+    : state_(std::make_shared<State>()),
+      strand_(asio::make_strand(pool ? std::move(pool) : kadro::WorkerPool::shared())) {}
+
+PoolTileBuildQueue::~PoolTileBuildQueue() {
+    std::unique_lock lock(state_->mutex);
+    state_->stopping = true;
+    for (auto& operation : state_->queued) operation->cancel();
+    state_->queued.clear();
+    state_->idle.wait(lock, [this] { return state_->running == 0; });
+}
+
+// One run is posted per operation: the strand runs them one at a time, oldest first.
+void PoolTileBuildQueue::add(std::shared_ptr<TileBuildOperation> operation) {
     {
-        std::lock_guard lock(mutex_);
-        stopping_ = true;
-        for (auto& operation : queued_)
-            operation->cancel();
+        std::lock_guard lock(state_->mutex);
+        state_->queued.push_back(std::move(operation));
     }
-    wake_.notify_all();
-    thread_.join();
+    asio::post(strand_, [state = state_] { runNext(state); });
 }
 
-void ThreadTileBuildQueue::add(std::shared_ptr<TileBuildOperation> operation) {
+std::size_t PoolTileBuildQueue::operationCount() const {
+    std::lock_guard lock(state_->mutex);
+    return state_->queued.size() + state_->running;
+}
+
+void PoolTileBuildQueue::runNext(const std::shared_ptr<State>& state) {
+    std::shared_ptr<TileBuildOperation> operation;
     {
-        std::lock_guard lock(mutex_);
-        queued_.push_back(std::move(operation));
+        std::lock_guard lock(state->mutex);
+        if (state->stopping || state->queued.empty()) return;
+        operation = std::move(state->queued.front());
+        state->queued.pop_front();
+        ++state->running;
     }
-    wake_.notify_one();
-}
-
-std::size_t ThreadTileBuildQueue::operationCount() const {
-    std::lock_guard lock(mutex_);
-    return queued_.size() + running_;
-}
-
-void ThreadTileBuildQueue::loop(Priority priority) {
-    // Linux applies a nice value to the calling thread alone.
-    if (priority == Priority::background) setpriority(PRIO_PROCESS, unsigned(gettid()), 10);
-    std::unique_lock lock(mutex_);
-    for (;;) {
-        wake_.wait(lock, [this] { return stopping_ || !queued_.empty(); });
-        if (stopping_) return;
-        auto operation = std::move(queued_.front());
-        queued_.pop_front();
-        ++running_;
-        lock.unlock();
-        operation->run();
-        operation.reset();
-        lock.lock();
-        --running_;
-    }
+    operation->run();
+    operation.reset();
+    std::lock_guard lock(state->mutex);
+    --state->running;
+    state->idle.notify_all();
 }
 
 } // namespace norvi::editor

@@ -1,13 +1,10 @@
 #pragma once
+#include "KadroShared/Core/Async/Executor.h"
 
 #include <atomic>
-#include <condition_variable>
 #include <cstddef>
-#include <deque>
 #include <functional>
 #include <memory>
-#include <mutex>
-#include <thread>
 
 namespace norvi::editor {
 
@@ -36,24 +33,21 @@ public:
     virtual std::size_t operationCount() const = 0;
 };
 
-// A serial queue on its own worker thread; `background` lowers the thread's scheduling priority.
-class ThreadTileBuildQueue final : public TileBuildQueue {
+// A serial queue on a strand of a thread pool (the shared worker pool unless another is given). Going
+// away cancels what is still queued and waits for the build that runs.
+class PoolTileBuildQueue final : public TileBuildQueue {
 public:
-    enum class Priority { userInitiated, background };
-    explicit ThreadTileBuildQueue(Priority priority);
-    ~ThreadTileBuildQueue() override;
+    explicit PoolTileBuildQueue(kadro::Executor pool = {});
+    ~PoolTileBuildQueue() override;
     void add(std::shared_ptr<TileBuildOperation> operation) override;
     std::size_t operationCount() const override;
 
 private:
-    void loop(Priority priority);
+    struct State;
+    static void runNext(const std::shared_ptr<State>& state);
 
-    mutable std::mutex mutex_;
-    std::condition_variable wake_;
-    std::deque<std::shared_ptr<TileBuildOperation>> queued_;
-    std::size_t running_ = 0;
-    bool stopping_ = false;
-    std::thread thread_;
+    std::shared_ptr<State> state_; // shared with the posted runs
+    kadro::Strand strand_;
 };
 
 } // namespace norvi::editor

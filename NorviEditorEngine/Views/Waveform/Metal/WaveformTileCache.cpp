@@ -21,8 +21,7 @@ WaveformTileCache::Counters& WaveformTileCache::Counters::operator+=(const Count
 WaveformTileCache::WaveformTileCache(WaveformColdFallbackPolicy::Configuration coldFallback,
                                      std::function<void()> onTileReady)
     : WaveformTileCache(coldFallback, std::move(onTileReady),
-                        std::make_shared<ThreadTileBuildQueue>(ThreadTileBuildQueue::Priority::userInitiated),
-                        std::make_shared<ThreadTileBuildQueue>(ThreadTileBuildQueue::Priority::background)) {}
+                        std::make_shared<PoolTileBuildQueue>(), std::make_shared<PoolTileBuildQueue>()) {}
 
 WaveformTileCache::WaveformTileCache(WaveformColdFallbackPolicy::Configuration coldFallback,
                                      std::function<void()> onTileReady,

@@ -70,7 +70,7 @@ public:
     static constexpr std::int64_t maxPendingRecycleBytes = 8 * 1024 * 1024;
     static constexpr std::size_t maxPendingBuilds = 64;
 
-    // Two worker threads, the warm-up one at a lower priority.
+    // Two serial queues on the worker pool, one for visible builds and one for warm-up.
     WaveformTileCache(WaveformColdFallbackPolicy::Configuration coldFallback,
                       std::function<void()> onTileReady);
     WaveformTileCache(WaveformColdFallbackPolicy::Configuration coldFallback,
