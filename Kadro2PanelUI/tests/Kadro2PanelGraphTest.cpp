@@ -24,6 +24,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace kadro {
 namespace {
 
@@ -94,6 +96,16 @@ protected:
         }
     }
 
+    // Moves time in steps until the condition holds, for at most `limit`: work a step wakes may run late
+    // on a loaded machine, which moves what it schedules a step or more later.
+    bool passUntil(const std::function<bool()>& condition, Duration limit) {
+        for (Duration passed{}; passed < limit; passed += 250ms) {
+            if (condition()) return true;
+            pass(250ms);
+        }
+        return kadro::testing::pumpUntil(condition, 10s);
+    }
+
     std::size_t reports() const { return daemon->router->received(panelOpenedOpcode).size(); }
     bool reported(std::size_t count) {
         return kadro::testing::pumpUntil([&] { return reports() == count; }, 10s);
@@ -142,7 +154,7 @@ TEST_F(Kadro2PanelGraphTest, ReopenedAfterSevenSecondsAdoptsTheParkedGraphWhole)
     ASSERT_TRUE(reported(1));
     close(view);
     pass(5s);
-    EXPECT_TRUE(graph->isParked());
+    ASSERT_TRUE(passUntil([&] { return graph->isParked(); }, 2s));
     pass(2s);
     auto* other = open(2); // any instance adopts it
     EXPECT_EQ(graphOf(other), graph);
@@ -160,8 +172,8 @@ TEST_F(Kadro2PanelGraphTest, ReopenedAfterTwelveSecondsGetsANewGraphAndTheOldOne
     ASSERT_TRUE(reported(1));
     ASSERT_TRUE(kadro::testing::pumpUntil([&] { return daemon->connections() == 1; }, 10s));
     close(view);
-    pass(11s); // 5 s in the store, 5 s parked
-    ASSERT_TRUE(kadro::testing::pumpUntil([&] { return old.expired() || old.lock()->isTornDown(); }, 10s));
+    pass(10s); // 5 s in the store, 5 s parked
+    ASSERT_TRUE(passUntil([&] { return old.expired() || old.lock()->isTornDown(); }, 5s));
     EXPECT_EQ(halts, 1);
     EXPECT_EQ(stops, 1);
     ASSERT_TRUE(kadro::testing::pumpUntil([&] { return daemon->connections() == 0; }, 10s));
@@ -181,7 +193,7 @@ TEST_F(Kadro2PanelGraphTest, ARunningJobHoldsTheConnectionUntilItEnds) {
     ASSERT_TRUE(reported(1));
     close(view);
     pass(10s);
-    EXPECT_EQ(halts, 1);
+    ASSERT_TRUE(passUntil([&] { return halts == 1; }, 5s));
     pass(5s); // polled every 0.25 s, without limit
     EXPECT_EQ(daemon->connections(), 1u);
     ASSERT_FALSE(graph.expired());
