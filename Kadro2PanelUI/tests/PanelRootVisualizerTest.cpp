@@ -5,6 +5,7 @@
 #include "Kadro2PanelUI/Views/Root/PanelContentView.h"
 #include "Kadro2PanelUI/Views/Root/PanelRootComposition.h"
 #include "Kadro2PanelUI/Views/Visualizer/ClipPanel/ClipPanelHost.h"
+#include "Kadro2PanelUI/Views/Visualizer/ClipPanel/PanelActionButton.h"
 #include "Kadro2PanelUI/Views/Visualizer/TrackMenu/RenameTrackSheet.h"
 #include "Kadro2PanelUI/Views/Visualizer/TrackMenu/TrackActionSheets.h"
 #include "Kadro2PanelUI/Views/Visualizer/VisualizerView.h"

@@ -418,8 +418,12 @@ QWidget* PanelContentView::makeVisualizerView(QWidget* parent) {
     callbacks.onStopAnalysis = [this] { model_->stopAnalysis(); };
     if (model.offersPreviousFromVisualizer()) callbacks.onPrevious = [this] { model_->previousFromVisualizer(); };
     callbacks.onNext = [this] { model_->nextFromVisualizer(); };
-    ClipPanelHost::Inputs inspector{container->timelineInteraction, container->projectManager.get(),
-                                    container->timeline.get(), container->transport.get(), settings.categorySettings};
+    ClipPanelHost::Inputs inspector;
+    inspector.interaction = container->timelineInteraction;
+    inspector.projectManager = container->projectManager.get();
+    inspector.adapter = container->timeline.get();
+    inspector.transport = container->transport.get();
+    inspector.settings = settings.categorySettings;
     inspector.isFromAAF = analysis && analysis->isFromAAF();
     if (const auto url = analysis ? analysis->aafURL() : std::nullopt; url && url->has_filename())
         inspector.aafName = url->filename().string();
