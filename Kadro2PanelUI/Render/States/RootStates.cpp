@@ -1,7 +1,8 @@
 // The root view in a window shaped like the host stand-in's (title row, tool bar, 342 x 765 panel), over
 // the real composition root with a scripted trust answer and private folders: connecting, no
 // connection, the welcome, workspace ready, a refused import, processing; the workflow sheet with the
-// analysis dialog and with the leave confirmation; and the run confirmation's card.
+// analysis dialog, with the visualiser over a small project and with the leave confirmation; and the run
+// confirmation's card.
 #include "Kadro2PanelUI/Render/RenderCanvas.h"
 #include "Kadro2PanelUI/Render/RenderStateRegistry.h"
 
@@ -113,6 +114,33 @@ void analysing(PanelContentModel& model) {
     model.services().navigator->go(AppRoute::analyzing(AnalysisSource::aaf("/Media/Reel 1.aaf")));
 }
 
+// Three named lanes, one clip each, as an analysis leaves its project (no audio behind the clips).
+void showingLanes(PanelContentModel& model) {
+    Project project;
+    project.name = "Reel 1";
+    project.durationSamples = 48000 * 60;
+    int index = 0;
+    for (const auto& [name, category] : {std::pair{"DX Boom", ClipCategory::speech}, std::pair{"Music", ClipCategory::music},
+                                         std::pair{"FX Doors", ClipCategory::sfx}}) {
+        Clip clip;
+        clip.id = EntityID<Clip>{Uuid::random()};
+        clip.name = std::string(name) + " 01";
+        clip.durationSamples = 48000 * 12;
+        clip.channelCount = 1;
+        project.clips[clip.id] = clip;
+        Track track;
+        track.id = EntityID<Track>{Uuid::random()};
+        track.name = name;
+        track.category = category;
+        track.channelCount = 1;
+        track.clips.push_back(PlacedClip{clip.id, 48000LL * 4 * ++index});
+        project.tracks.push_back(track);
+    }
+    model.services().projectManager->load(project, project, std::nullopt);
+    model.services().navigator->go(AppRoute::visualizer());
+    pumpEvents(800);
+}
+
 RenderStateGroup group{
     {"root-connecting", [] { return panel(Trust::pending); }},
     {"root-no-connection", [] { return panel(Trust::unreachable); }},
@@ -144,6 +172,7 @@ RenderStateGroup group{
          });
      }},
     {"root-sheet-analysis", [] { return sheet(analysing); }},
+    {"root-sheet-visualizer", [] { return sheet(showingLanes); }},
     {"root-run-confirmation",
      [] {
          auto holder = std::make_unique<QWidget>();

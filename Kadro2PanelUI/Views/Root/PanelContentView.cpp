@@ -10,6 +10,7 @@
 #include "Kadro2PanelUI/PanelAccessViews/PanelOnboardingPageSheet.h"
 #include "Kadro2PanelUI/PanelAccessViews/PanelSignInView.h"
 #include "Kadro2PanelUI/PanelAccessViews/PanelWelcomeOverlay.h"
+#include "Kadro2PanelUI/Shell/AppContainer.h"
 #include "Kadro2PanelUI/Shell/ApplicationActivation.h"
 #include "Kadro2PanelUI/Shell/FileDropURLs.h"
 #include "Kadro2PanelUI/Shell/PanelAccessibilityGateView.h"
@@ -32,6 +33,9 @@
 #include "Kadro2PanelUI/Views/Settings/SettingsWindowServices.h"
 #include "Kadro2PanelUI/Views/Start/StartView.h"
 #include "Kadro2PanelUI/Views/Start/StartViewModel.h"
+#include "Kadro2PanelUI/Views/Visualizer/ClipPanel/ClipPanelHost.h"
+#include "Kadro2PanelUI/Views/Visualizer/TrackMenu/TrackActionSheets.h"
+#include "Kadro2PanelUI/Views/Visualizer/VisualizerView.h"
 
 #include "KadroShared/Core/Async/MainExecutor.h"
 
@@ -359,7 +363,7 @@ QWidget* PanelContentView::makeVisualizer(QWidget* parent) {
     auto* screen = new QWidget(parent);
     auto* layout = new QVBoxLayout(screen);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(centredText(noVisualizerText, TextStyle::callout, screen));
+    layout->addWidget(makeVisualizerView(screen));
     if (!model_->showsAnalysisDialog()) return screen;
     auto* veil = new QWidget(screen);
     veil->setObjectName("kadro.analysisVeil");
@@ -395,6 +399,45 @@ QWidget* PanelContentView::makeVisualizer(QWidget* parent) {
     screen->installEventFilter(new Follow(veil));
     veil->raise();
     return screen;
+}
+
+// The timeline screen over the container's parts and the held analysis.
+QWidget* PanelContentView::makeVisualizerView(QWidget* parent) {
+    const auto container = parts_.container;
+    if (!container) return new QWidget(parent);
+    auto& model = *model_;
+    const auto analysis = model.analysis();
+    const ImportSettings settings = container->importSettings();
+    VisualizerView::Callbacks callbacks;
+    callbacks.onToggleOriginal = [this] { model_->toggleOriginal(); };
+    callbacks.onShowSource = [this] { model_->showSource(); };
+    callbacks.trackActions = container->trackActions.get();
+    callbacks.makeTrackSheetsHost = [actions = container->trackActions](QWidget& screen, TrackActions&) -> QWidget* {
+        return new TrackActionSheets(actions, &screen);
+    };
+    callbacks.onStopAnalysis = [this] { model_->stopAnalysis(); };
+    if (model.offersPreviousFromVisualizer()) callbacks.onPrevious = [this] { model_->previousFromVisualizer(); };
+    callbacks.onNext = [this] { model_->nextFromVisualizer(); };
+    ClipPanelHost::Inputs inspector;
+    inspector.interaction = container->timelineInteraction;
+    inspector.projectManager = container->projectManager.get();
+    inspector.adapter = container->timeline.get();
+    inspector.transport = container->transport.get();
+    inspector.settings = settings.categorySettings;
+    inspector.isFromAAF = analysis && analysis->isFromAAF();
+    if (const auto url = analysis ? analysis->aafURL() : std::nullopt; url && url->has_filename())
+        inspector.aafName = url->filename().string();
+    inspector.onCreateTrack = [actions = std::weak_ptr(container->trackActions)](const EntityID<Clip>& clip,
+                                                                                  std::int64_t channels) {
+        if (const auto held = actions.lock()) held->requestNewTrack(channels, {clip});
+    };
+    callbacks.makeClipPanelHost = [inspector](QWidget& area) -> QWidget* { return new ClipPanelHost(inspector, &area); };
+    return new VisualizerView(
+        VisualizerModel::Parts{*container->timeline, container->timelineEngine, *container->projectManager,
+                               *container->timelineInteraction, analysis, *container->transport,
+                               *container->timelineViewport},
+        model.keysEnabled(), settings, std::move(callbacks), norvi::editor::MultiTrackEngine::Runtime::standard(),
+        model.services().clock, parent);
 }
 
 void PanelContentView::refreshSheet() {

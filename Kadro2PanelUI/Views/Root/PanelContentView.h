@@ -22,6 +22,7 @@ class QVBoxLayout;
 
 namespace kadro {
 
+class AppContainer;
 class InAppNotificationsManaging;
 class PanelContentModel;
 class PermissionsService;
@@ -40,13 +41,14 @@ public:
     static constexpr const char* gateText =
         "Kadro Extension needs Accessibility permission. Grant it in the system's privacy settings; the "
         "panel follows as soon as it is granted.";
-    static constexpr const char* noVisualizerText = "The timeline screen is not part of this build yet.";
 
     // What the view builds its own widgets from beside the model.
     struct Parts {
         InAppNotificationsManaging* notifications = nullptr; // the bell's store; none leaves the bell out
         std::shared_ptr<PermissionsService> permissions;      // the Accessibility gate's; none: a notice
         std::function<SettingsWindowServices()> settingsWindow; // none: the settings button opens nothing
+        // The visualiser screen's timeline, transport and track actions; none: an empty screen.
+        std::shared_ptr<AppContainer> container;
     };
 
     PanelContentView(std::shared_ptr<PanelContentModel> model, Parts parts, QWidget* parent = nullptr);
@@ -75,6 +77,7 @@ private:
     QWidget* makeContent();
     QWidget* makeScreen(QWidget* parent);
     QWidget* makeVisualizer(QWidget* parent);
+    QWidget* makeVisualizerView(QWidget* parent);
     void refreshSheet();
     void refreshDialogs();
     void refreshOverlays();

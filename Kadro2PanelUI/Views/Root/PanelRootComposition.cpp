@@ -106,6 +106,7 @@ Kadro2PanelGraph::Composition PanelRootComposition::compose(const std::shared_pt
     parts.notifications = &PanelNotifications::store();
     parts.permissions = container->permissions;
     parts.settingsWindow = [weak = Weak(container)] { return settingsWindow(weak.lock()); };
+    parts.container = container;
 
     Kadro2PanelGraph::Composition composition;
     composition.container = container;

@@ -2,6 +2,9 @@
 // The invisible host of the track dialogs: one window-modal sheet per pending request of the track
 // actions, replaced when the request's id changes and closed when the request goes. Each sheet hands its
 // result to the actions' commit and its cancel back as a cleared request.
+#include "Kadro2PanelUI/Views/Visualizer/TrackMenu/BatchRenameSheet.h"
+#include "Kadro2PanelUI/Views/Visualizer/TrackMenu/CreateTrackSheet.h"
+#include "Kadro2PanelUI/Views/Visualizer/TrackMenu/RenameTrackSheet.h"
 #include "Kadro2PanelUI/Views/Visualizer/TrackMenu/TrackActions.h"
 
 #include <QPointer>
@@ -12,10 +15,7 @@
 
 namespace kadro {
 
-class BatchRenameSheet;
-class CreateTrackSheet;
 class QueuedRefresh;
-class RenameTrackSheet;
 
 class TrackActionSheets final : public QWidget {
 public:
