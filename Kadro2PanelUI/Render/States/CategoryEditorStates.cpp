@@ -18,10 +18,9 @@
 #include "KadroShared/Core/Async/MainBound.h"
 #include "KadroShared/Core/Async/MainExecutor.h"
 #include "KadroShared/Core/Async/OneShot.h"
+#include "KadroShared/Core/Async/TaskHandle.h"
 #include "KadroShared/Models/Classification/SubcategoryCatalog.h"
 
-#include <asio/co_spawn.hpp>
-#include <asio/detached.hpp>
 
 #include <QMenu>
 #include <QVBoxLayout>
@@ -89,7 +88,7 @@ std::unique_ptr<QWidget> page(Template shown, bool reading) {
     auto* layout = new QVBoxLayout(holder.get());
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(new CategoriesPage(model));
-    if (reading) asio::co_spawn(MainExecutor::get(), model->loadTemplate(""), asio::detached);
+    if (reading) spawn(MainExecutor::get(), model->loadTemplate(""), "render: template read");
     pumpEvents(60);
     return holder;
 }
@@ -139,8 +138,14 @@ std::unique_ptr<QWidget> swatch() {
     return canvas.take();
 }
 
+// Starts the template track read a picker's button waits on; the render shows the button meanwhile.
+asio::awaitable<void> openTrackPicker(std::shared_ptr<SettingsPanelModel> model, SettingsPanelModel::TrackOwner owner) {
+    auto route = model->routeTrackPicker(std::move(owner));
+    co_await std::move(route);
+}
+
 std::unique_ptr<QWidget> templateButtons() {
-    RenderCanvas canvas(300);
+    RenderCanvas canvas(380);
     ImportSettings settings;
     settings.categorySettings =
         CategorySettings{}.routing(ClipCategory::speech, "Dialogue").routing(ClipCategory::music, "Music stems bus 2");
@@ -158,8 +163,8 @@ std::unique_ptr<QWidget> templateButtons() {
                button(Owner::ofCategory(ClipCategory::music)));
     auto* opening = button(Owner::ofBucket("mx-stems", ClipCategory::music));
     canvas.add("Opening (reading the template's tracks)", opening);
-    asio::co_spawn(MainExecutor::get(), model->routeTrackPicker(Owner::ofBucket("mx-stems", ClipCategory::music)),
-                   asio::detached);
+    spawn(MainExecutor::get(), openTrackPicker(model, Owner::ofBucket("mx-stems", ClipCategory::music)),
+          "render: track picker");
     pumpEvents(30);
     opening->refresh();
     return canvas.take();
