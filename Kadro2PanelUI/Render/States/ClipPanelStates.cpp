@@ -12,7 +12,7 @@
 #include <QLabel>
 
 namespace kadro {
-namespace clip_inspector_states {
+namespace clip_panel_states {
 
 enum class Look { editable, readOnly, playing };
 
@@ -88,5 +88,5 @@ const RenderStateGroup states{
     {"visualizer-inspector-move-sheet-empty", [] { return moveSheet(false); }},
 };
 
-} // namespace clip_inspector_states
+} // namespace clip_panel_states
 } // namespace kadro

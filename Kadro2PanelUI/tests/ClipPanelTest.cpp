@@ -35,7 +35,7 @@ PanelActionButton* actionNamed(const std::vector<PanelActionButton*>& buttons, c
     return nullptr;
 }
 
-class ClipInspectorTest : public testing::VisualizerTest {
+class ClipPanelTest : public testing::VisualizerTest {
 protected:
     void SetUp() override {
         VisualizerTest::SetUp();
@@ -81,7 +81,7 @@ protected:
     ClipPanelHost* host = nullptr;
 };
 
-TEST_F(ClipInspectorTest, ThePanelShowsTheBannerMetadataAndActionsItIsGiven) {
+TEST_F(ClipPanelTest, ThePanelShowsTheBannerMetadataAndActionsItIsGiven) {
     int previews = 0, pauses = 0, edits = 0, moves = 0, closes = 0;
     ClipMetadataPanel::Actions actions{[&] { ++closes; }, [&] { ++previews; }, [&] { ++pauses; }, [&] { ++edits; },
                                        [&] { ++moves; }};
@@ -129,7 +129,7 @@ TEST_F(ClipInspectorTest, ThePanelShowsTheBannerMetadataAndActionsItIsGiven) {
     EXPECT_TRUE(shown.endsWith(QChar(0x2026)));
 }
 
-TEST_F(ClipInspectorTest, SheetsHandOverWhatWasTypedAndTargetsAsGiven) {
+TEST_F(ClipPanelTest, SheetsHandOverWhatWasTypedAndTargetsAsGiven) {
     std::vector<std::pair<std::optional<std::string>, std::optional<std::string>>> saved;
     int cancelled = 0;
     EditClipMetadataSheet edit([&](const auto& scene, const auto& take) { saved.emplace_back(scene, take); },
@@ -172,7 +172,7 @@ TEST_F(ClipInspectorTest, SheetsHandOverWhatWasTypedAndTargetsAsGiven) {
     EXPECT_EQ(created, 1);
 }
 
-TEST_F(ClipInspectorTest, TheHostFollowsTheInspectedClipAndTheDisplayedProject) {
+TEST_F(ClipPanelTest, TheHostFollowsTheInspectedClipAndTheDisplayedProject) {
     makeHost();
     EXPECT_FALSE(host->content());
     interaction->doubleClick(engineClip(boomClip));
@@ -209,7 +209,7 @@ TEST_F(ClipInspectorTest, TheHostFollowsTheInspectedClipAndTheDisplayedProject) 
     EXPECT_EQ(manager.history().undoStack.size(), 0u);
 }
 
-TEST_F(ClipInspectorTest, AFoldedPairReadsStereoPreviewsItsLaneAndIsNoTargetOfItself) {
+TEST_F(ClipPanelTest, AFoldedPairReadsStereoPreviewsItsLaneAndIsNoTargetOfItself) {
     makeHost();
     auto shown = engineClip(leftClip); // the folded lane shows the left track's clips
     shown.id = rightClip.rawValue;
@@ -243,7 +243,7 @@ TEST_F(ClipInspectorTest, AFoldedPairReadsStereoPreviewsItsLaneAndIsNoTargetOfIt
     EXPECT_FALSE(host->isShowingPanel());
 }
 
-TEST_F(ClipInspectorTest, WithoutAPlanNothingPreviewsAndNothingIsOffered) {
+TEST_F(ClipPanelTest, WithoutAPlanNothingPreviewsAndNothingIsOffered) {
     makeHost();
     inspect(boomClip);
     auto content = *host->content();
@@ -263,7 +263,7 @@ TEST_F(ClipInspectorTest, WithoutAPlanNothingPreviewsAndNothingIsOffered) {
     EXPECT_FALSE(bridgeEngine->isPlaying());
 }
 
-TEST_F(ClipInspectorTest, SavesMovesAndNewTracksAreUndoSteps) {
+TEST_F(ClipPanelTest, SavesMovesAndNewTracksAreUndoSteps) {
     std::vector<std::pair<EntityID<Clip>, std::int64_t>> asked;
     makeHost([&](const EntityID<Clip>& clip, std::int64_t channels) { asked.emplace_back(clip, channels); });
     inspect(boomClip);
@@ -295,7 +295,7 @@ TEST_F(ClipInspectorTest, SavesMovesAndNewTracksAreUndoSteps) {
     EXPECT_EQ(asked, (std::vector<std::pair<EntityID<Clip>, std::int64_t>>{{boomClip, 1}}));
 }
 
-TEST_F(ClipInspectorTest, ANewTrackForAClipGoneFromTheEditedProjectAsksForTwoChannels) {
+TEST_F(ClipPanelTest, ANewTrackForAClipGoneFromTheEditedProjectAsksForTwoChannels) {
     std::vector<std::int64_t> asked;
     makeHost([&](const EntityID<Clip>&, std::int64_t channels) { asked.push_back(channels); });
     auto edited = sketch.project;
@@ -319,7 +319,7 @@ TEST_F(ClipInspectorTest, ANewTrackForAClipGoneFromTheEditedProjectAsksForTwoCha
     EXPECT_EQ(host->moveSheet()->createNewButton(), nullptr) << "no new-track callback";
 }
 
-TEST_F(ClipInspectorTest, ThePanelSlidesInOrFadesUnderReduceMotion) {
+TEST_F(ClipPanelTest, ThePanelSlidesInOrFadesUnderReduceMotion) {
     makeHost();
     inspect(boomClip);
     EXPECT_TRUE(host->isVisible());
