@@ -437,9 +437,12 @@ fs::path ProToolsSessionInfoParser::SourceResolver::url(const std::string& fileN
             if (const auto found = byHFSDirectory.find(location); found != byHFSDirectory.end())
                 if (fileExistsIn(found->second, fileName, folderExists)) return found->second / fileName;
         std::vector<std::pair<fs::path, const std::string*>> candidates;
-        for (const auto& location : known->second)
-            for (auto& folder : posixDirectories(location))
-                candidates.emplace_back(std::move(folder), &location);
+        for (const auto& location : known->second) {
+            auto [folders, added] = foldersOfLocation.try_emplace(location);
+            if (added) folders->second = posixDirectories(location);
+            for (const auto& folder : folders->second)
+                candidates.emplace_back(folder, &location);
+        }
         candidates.emplace_back(audioFolder, nullptr);
         for (const auto& [folder, location] : candidates) {
             if (!fileExistsIn(folder, fileName, folderExists)) continue;
@@ -453,7 +456,8 @@ fs::path ProToolsSessionInfoParser::SourceResolver::url(const std::string& fileN
 
     auto result = resolve();
     byFile[key] = result;
-    if (standardisedFolder(result.parent_path()) != standardisedFolder(audioFolder))
+    if (!standardAudioFolder) standardAudioFolder = standardisedFolder(audioFolder);
+    if (standardisedFolder(result.parent_path()) != *standardAudioFolder)
         ++resolvedOutsideTheSessionFolder;
     return result;
 }

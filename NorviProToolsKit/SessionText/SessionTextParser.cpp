@@ -210,12 +210,18 @@ private:
     std::size_t indexed_ = 0;
 };
 
+// The folders each location names, worked out once per location: the files of a session share a few.
+using LocationFolders = std::unordered_map<std::string, std::vector<std::string>>;
+
 std::string sourcePath(const std::string& fileName, const std::optional<std::string>& location,
-                       const std::string& audioFilesFolder, ExistenceCache& fileExists) {
+                       const std::string& audioFilesFolder, ExistenceCache& fileExists, LocationFolders& foldersOf) {
     std::vector<std::string> candidates;
-    if (location && !location->empty())
-        for (const auto& folder : SessionTextParser::posixCandidates(*location))
+    if (location && !location->empty()) {
+        auto [folders, added] = foldersOf.try_emplace(*location);
+        if (added) folders->second = SessionTextParser::posixCandidates(*location);
+        for (const auto& folder : folders->second)
             candidates.push_back(folder + fileName);
+    }
     if (!audioFilesFolder.empty()) candidates.push_back(audioFilesFolder + fileName);
     candidates.push_back(fileName);
     for (const auto& candidate : candidates)
@@ -232,6 +238,7 @@ bool isChannelCell(std::string_view cell) {
 void appendClipFiles(std::string_view block, const std::string& audioFilesFolder,
                      const FileLocations& locations, ExistenceCache& fileExists, std::vector<ClipFile>& out) {
     std::unordered_map<std::string, std::string> pathOf; // clips of one source share its answer
+    LocationFolders foldersOf;
     std::vector<std::string_view> cells;
     bool reading = false;
     for (auto line : contentLines(block)) {
@@ -250,7 +257,7 @@ void appendClipFiles(std::string_view block, const std::string& audioFilesFolder
         if (added) {
             std::optional<std::string> location;
             if (auto it = locations.find(source); it != locations.end()) location = it->second;
-            path->second = sourcePath(source, location, audioFilesFolder, fileExists);
+            path->second = sourcePath(source, location, audioFilesFolder, fileExists, foldersOf);
         }
         out.push_back({std::string(cells.front()), path->second});
     }
