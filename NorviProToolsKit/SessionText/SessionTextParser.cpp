@@ -402,8 +402,9 @@ std::vector<ProToolsSessionText::Marker> markers(std::string_view listing) {
         if (!head.empty()) out.push_back(marker(head, rest, newerLayout));
         head.clear();
     };
+    std::vector<std::string_view> cells;
     for (auto line : splitAt(listing, "\n")) {
-        auto cells = splitAt(line, "\t");
+        splitInto(line, "\t", cells);
         if (sessionTextTrim(cells[0]) == "#") {
             for (auto cell : cells)
                 newerLayout = newerLayout || sessionTextTrim(cell) == "TRACK NAME";
