@@ -1,5 +1,8 @@
 #include "Morvane/Session/SourceMediaSearch.h"
 
+#include <cerrno>
+#include <dirent.h>
+#include <memory>
 #include <string_view>
 #include <sys/stat.h>
 #include <system_error>
@@ -63,12 +66,18 @@ bool SourceMediaSearch::mayHold(Folder& folder, const std::string& name) const {
 
 std::optional<std::unordered_set<std::string>> SourceMediaSearch::listing(const fs::path& folder) {
     std::unordered_set<std::string> names;
-    std::error_code error;
-    fs::directory_iterator entries(folder, error);
-    if (error) return std::nullopt;
-    for (; entries != fs::directory_iterator(); entries.increment(error)) {
-        if (error) return std::nullopt;
-        names.insert(entries->path().filename().string());
+    // Read with the entries' bare names: no path is built for an entry.
+    const std::unique_ptr<DIR, int (*)(DIR*)> entries(::opendir(folder.c_str()), ::closedir);
+    if (!entries) return std::nullopt;
+    for (;;) {
+        errno = 0;
+        const auto* entry = ::readdir(entries.get());
+        if (!entry) {
+            if (errno != 0) return std::nullopt;
+            break;
+        }
+        const std::string_view name = entry->d_name;
+        if (name != "." && name != "..") names.emplace(name);
     }
     // One name with letters tells whether the folder's file system tells cases apart.
     for (const auto& name : names)

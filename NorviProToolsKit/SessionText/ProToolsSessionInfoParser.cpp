@@ -32,7 +32,9 @@ std::string canonicalName(std::string_view text) {
 
 // Joins CRLF pairs and repairs text in another encoding than UTF-8.
 std::string arrangementText(std::string_view input) {
-    std::string text = kadro::UTF8::repaired(std::string(input));
+    std::string repaired;
+    std::string_view text = input;
+    if (!kadro::UTF8::isValid(input)) text = repaired = kadro::UTF8::repaired(std::string(input));
     std::string out;
     out.reserve(text.size());
     std::size_t from = 0;
@@ -62,15 +64,22 @@ std::string_view trimmedSpacesAndTabs(std::string_view text) {
     return text;
 }
 
-std::vector<std::string_view> cellsOf(std::string_view line) {
-    std::vector<std::string_view> cells;
+// The line's tab-separated cells, trimmed, into `cells`, whose storage is kept.
+void cellsInto(std::string_view line, std::vector<std::string_view>& cells) {
+    cells.clear();
     for (std::size_t from = 0;;) {
         const auto tab = line.find('\t', from);
         cells.push_back(
             trimmedSpacesAndTabs(line.substr(from, tab == std::string_view::npos ? tab : tab - from)));
-        if (tab == std::string_view::npos) return cells;
+        if (tab == std::string_view::npos) return;
         from = tab + 1;
     }
+}
+
+std::vector<std::string_view> cellsOf(std::string_view line) {
+    std::vector<std::string_view> cells;
+    cellsInto(line, cells);
+    return cells;
 }
 
 // The key of an ASCII line in `buffer`; nothing when a byte outside ASCII comes first.
@@ -267,7 +276,8 @@ private:
     }
 
     void readRow(std::string_view line) {
-        const auto cells = cellsOf(line);
+        cellsInto(line, cells_);
+        const auto& cells = cells_;
         if (cells.size() < 4) return;
         ++rows;
         if (const auto foreign = foreignTimeForm(cells[3])) throw SessionTextError(*foreign);
@@ -295,6 +305,7 @@ private:
     std::vector<SessionTrackImport> tracks_;
     std::optional<std::string> openName_;
     std::vector<SessionClipImport> openClips_;
+    std::vector<std::string_view> cells_; // of the row being read
     bool inListing_ = false;
     bool inTable_ = false;
 };
@@ -340,11 +351,12 @@ std::vector<std::string_view> ProToolsSessionInfoParser::lines(std::string_view 
 ProToolsSessionInfoParser::ClipFileMap
 ProToolsSessionInfoParser::clipFileMap(const std::vector<std::string_view>& lines) {
     ClipFileMap clips;
+    std::vector<std::string_view> cells;
     eachSectionLine(
         lines, [](std::string_view key) { return key == onlineClips; },
         [&](std::string_view line) {
             if (trimmedSpacesAndTabs(line).empty()) return;
-            const auto cells = cellsOf(line);
+            cellsInto(line, cells);
             if (cells.size() >= 2 && !cells[0].empty() && cells[0] != "CLIP NAME")
                 clips[canonicalName(cells[0])] = std::string(cells[1]);
         });
@@ -354,10 +366,11 @@ ProToolsSessionInfoParser::clipFileMap(const std::vector<std::string_view>& line
 ProToolsSessionInfoParser::FileLocations
 ProToolsSessionInfoParser::fileLocations(const std::vector<std::string_view>& lines) {
     FileLocations locations;
+    std::vector<std::string_view> cells;
     eachSectionLine(
         lines, [](std::string_view key) { return key == onlineFiles || key == offlineFiles; },
         [&](std::string_view line) {
-            const auto cells = cellsOf(line);
+            cellsInto(line, cells);
             if (cells.size() < 2) return;
             const auto name = cells.front();
             const auto location = cells.back();
@@ -370,25 +383,26 @@ ProToolsSessionInfoParser::fileLocations(const std::vector<std::string_view>& li
 
 std::optional<std::string> ProToolsSessionInfoParser::resolveFile(std::string_view clipName,
                                                                   const ClipFileMap& clips) {
-    const auto name = canonicalName(clipName);
+    auto name = canonicalName(clipName);
     // The exact name first, then ever shorter prefixes: the first hit is the longest.
-    for (auto length = name.size(); length > 0; --length)
-        if (const auto it = clips.find(name.substr(0, length)); it != clips.end()) return it->second;
+    for (; !name.empty(); name.pop_back())
+        if (const auto it = clips.find(name); it != clips.end()) return it->second;
     return std::nullopt;
 }
 
 std::optional<double> ProToolsSessionInfoParser::parseTime(std::string_view cell) {
-    std::vector<double> parts;
+    std::array<double, 4> parts{};
+    std::size_t count = 0;
     for (std::size_t from = 0; from <= cell.size();) {
         const auto colon = std::min(cell.find(':', from), cell.size());
         if (colon > from) {
             const auto value = timePart(cell.substr(from, colon - from));
-            if (!value) return std::nullopt;
-            parts.push_back(*value);
+            if (!value || count == parts.size()) return std::nullopt; // more than four parts read as none
+            parts[count++] = *value;
         }
         from = colon + 1;
     }
-    switch (parts.size()) {
+    switch (count) {
     case 1:
         return parts[0] <= 86400 ? std::optional(parts[0]) : std::nullopt;
     case 2:
@@ -423,9 +437,12 @@ fs::path ProToolsSessionInfoParser::SourceResolver::url(const std::string& fileN
             if (const auto found = byHFSDirectory.find(location); found != byHFSDirectory.end())
                 if (fileExistsIn(found->second, fileName, folderExists)) return found->second / fileName;
         std::vector<std::pair<fs::path, const std::string*>> candidates;
-        for (const auto& location : known->second)
-            for (auto& folder : posixDirectories(location))
-                candidates.emplace_back(std::move(folder), &location);
+        for (const auto& location : known->second) {
+            auto [folders, added] = foldersOfLocation.try_emplace(location);
+            if (added) folders->second = posixDirectories(location);
+            for (const auto& folder : folders->second)
+                candidates.emplace_back(folder, &location);
+        }
         candidates.emplace_back(audioFolder, nullptr);
         for (const auto& [folder, location] : candidates) {
             if (!fileExistsIn(folder, fileName, folderExists)) continue;
@@ -439,7 +456,8 @@ fs::path ProToolsSessionInfoParser::SourceResolver::url(const std::string& fileN
 
     auto result = resolve();
     byFile[key] = result;
-    if (standardisedFolder(result.parent_path()) != standardisedFolder(audioFolder))
+    if (!standardAudioFolder) standardAudioFolder = standardisedFolder(audioFolder);
+    if (standardisedFolder(result.parent_path()) != *standardAudioFolder)
         ++resolvedOutsideTheSessionFolder;
     return result;
 }

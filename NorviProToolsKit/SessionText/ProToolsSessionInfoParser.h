@@ -31,6 +31,9 @@ public:
         std::unordered_map<std::string, std::filesystem::path> byHFSDirectory;
         // Whether each folder asked about exists: a file is looked for only in folders that do.
         std::unordered_map<std::string, bool> folderExists{};
+        // The POSIX folders of each location, and the audio folder's standard form, worked out once.
+        std::unordered_map<std::string, std::vector<std::filesystem::path>> foldersOfLocation{};
+        std::optional<std::filesystem::path> standardAudioFolder{};
 
         std::filesystem::path url(const std::string& fileName);
     };

@@ -6,9 +6,11 @@
 #include "KadroShared/Core/Utils/UTF8Scalars.h"
 #include "KadroShared/Core/Utils/UnicodeText.h"
 
+#include <algorithm>
 #include <charconv>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <unordered_map>
 #include <utility>
 
@@ -21,8 +23,15 @@ using ClipFile = ProToolsSessionText::ClipFile;
 
 constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
 
-// White space, line breaks and U+FEFF off both ends.
+bool isAsciiSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+// White space, line breaks and U+FEFF off both ends. ASCII white space goes byte by byte; the
+// Unicode trim runs only when a byte outside ASCII is left at an end.
 std::string_view sessionTextTrim(std::string_view text) {
+    while (!text.empty() && isAsciiSpace(text.front())) text.remove_prefix(1);
+    while (!text.empty() && isAsciiSpace(text.back())) text.remove_suffix(1);
+    if (text.empty() || (static_cast<unsigned char>(text.front()) < 0x80 && static_cast<unsigned char>(text.back()) < 0x80))
+        return text;
     for (;;) {
         const auto before = text.size();
         text = kadro::UnicodeText::trimmed(text);
@@ -32,17 +41,24 @@ std::string_view sessionTextTrim(std::string_view text) {
     }
 }
 
-std::vector<std::string_view> splitAt(std::string_view text, std::string_view separator) {
-    std::vector<std::string_view> out;
+// The parts of `text` between separators into `out`, whose storage is kept.
+void splitInto(std::string_view text, std::string_view separator, std::vector<std::string_view>& out) {
+    out.clear();
     for (std::size_t from = 0;;) {
         const auto at = text.find(separator, from);
         if (at == std::string_view::npos) {
             out.push_back(text.substr(from));
-            return out;
+            return;
         }
         out.push_back(text.substr(from, at - from));
         from = at + separator.size();
     }
+}
+
+std::vector<std::string_view> splitAt(std::string_view text, std::string_view separator) {
+    std::vector<std::string_view> out;
+    splitInto(text, separator, out);
+    return out;
 }
 
 // Trimmed, non-empty lines.
@@ -53,10 +69,15 @@ std::vector<std::string_view> contentLines(std::string_view block) {
     return out;
 }
 
-std::vector<std::string_view> trimmedCells(std::string_view line) {
-    auto cells = splitAt(line, "\t");
+void trimmedCellsInto(std::string_view line, std::vector<std::string_view>& cells) {
+    splitInto(line, "\t", cells);
     for (auto& cell : cells)
         cell = sessionTextTrim(cell);
+}
+
+std::vector<std::string_view> trimmedCells(std::string_view line) {
+    std::vector<std::string_view> cells;
+    trimmedCellsInto(line, cells);
     return cells;
 }
 
@@ -108,16 +129,23 @@ bool scannable(std::string_view block) {
     return true;
 }
 
+// The position of the colon that ends the line's label: the last one with white space after it and
+// something before it, or none.
+std::optional<std::size_t> labelColon(std::string_view line) {
+    std::optional<std::size_t> last;
+    for (auto at = line.find(':', 1); at != std::string_view::npos && at + 1 < line.size(); at = line.find(':', at + 1))
+        if (line[at + 1] == ' ' || line[at + 1] == '\t') last = at;
+    return last;
+}
+
 void scanParameters(std::string_view block, Labels& labels) {
+    auto nextCR = block.find('\r');
     for (std::size_t from = 0; from < block.size();) {
-        const auto end = std::min(block.find_first_of("\r\n", from), block.size());
+        if (nextCR < from) nextCR = block.find('\r', from);
+        const auto end = std::min({block.find('\n', from), nextCR, block.size()});
         const auto line = block.substr(from, end - from);
         from = end + 1;
-        for (auto colon = line.size() >= 3 ? line.size() - 2 : 0; colon >= 1; --colon)
-            if (line[colon] == ':' && (line[colon + 1] == ' ' || line[colon + 1] == '\t')) {
-                addParameter(labels, line.substr(0, colon), line.substr(colon + 1));
-                break;
-            }
+        if (const auto colon = labelColon(line)) addParameter(labels, line.substr(0, *colon), line.substr(*colon + 1));
     }
 }
 
@@ -182,12 +210,18 @@ private:
     std::size_t indexed_ = 0;
 };
 
+// The folders each location names, worked out once per location: the files of a session share a few.
+using LocationFolders = std::unordered_map<std::string, std::vector<std::string>>;
+
 std::string sourcePath(const std::string& fileName, const std::optional<std::string>& location,
-                       const std::string& audioFilesFolder, ExistenceCache& fileExists) {
+                       const std::string& audioFilesFolder, ExistenceCache& fileExists, LocationFolders& foldersOf) {
     std::vector<std::string> candidates;
-    if (location && !location->empty())
-        for (const auto& folder : SessionTextParser::posixCandidates(*location))
+    if (location && !location->empty()) {
+        auto [folders, added] = foldersOf.try_emplace(*location);
+        if (added) folders->second = SessionTextParser::posixCandidates(*location);
+        for (const auto& folder : folders->second)
             candidates.push_back(folder + fileName);
+    }
     if (!audioFilesFolder.empty()) candidates.push_back(audioFilesFolder + fileName);
     candidates.push_back(fileName);
     for (const auto& candidate : candidates)
@@ -204,6 +238,8 @@ bool isChannelCell(std::string_view cell) {
 void appendClipFiles(std::string_view block, const std::string& audioFilesFolder,
                      const FileLocations& locations, ExistenceCache& fileExists, std::vector<ClipFile>& out) {
     std::unordered_map<std::string, std::string> pathOf; // clips of one source share its answer
+    LocationFolders foldersOf;
+    std::vector<std::string_view> cells;
     bool reading = false;
     for (auto line : contentLines(block)) {
         if (line.find("O N L I N E  C L I P S") != std::string_view::npos ||
@@ -212,7 +248,7 @@ void appendClipFiles(std::string_view block, const std::string& audioFilesFolder
             continue;
         }
         if (!reading) continue;
-        auto cells = trimmedCells(line);
+        trimmedCellsInto(line, cells);
         if (cells.size() < 2) continue;
         // The source is the last cell, or the one before a trailing channel cell.
         const bool channelLast = cells.size() >= 3 && isChannelCell(cells.back());
@@ -221,30 +257,41 @@ void appendClipFiles(std::string_view block, const std::string& audioFilesFolder
         if (added) {
             std::optional<std::string> location;
             if (auto it = locations.find(source); it != locations.end()) location = it->second;
-            path->second = sourcePath(source, location, audioFilesFolder, fileExists);
+            path->second = sourcePath(source, location, audioFilesFolder, fileExists, foldersOf);
         }
         out.push_back({std::string(cells.front()), path->second});
     }
 }
 
-std::optional<ProToolsSessionText::Row> row(std::string_view line, ClipIndex& clipFiles) {
-    const auto cells = trimmedCells(line);
-    if (cells.size() < 7) return std::nullopt;
-    const auto channel = SessionTextParser::integer(cells[0]);
-    const auto event = SessionTextParser::integer(cells[1]);
-    const auto start = SessionTextParser::integer(cells[3]);
-    const auto end = SessionTextParser::integer(cells[4]);
-    const auto duration = SessionTextParser::integer(cells[5]);
-    if (!channel || !event || !start || !end || !duration) return std::nullopt;
-    ProToolsSessionText::Row out{*channel, *event, std::string(cells[2]), *start, *end, *duration, 0, {}, {}};
-    const auto stamp = cells.size() >= 8 ? SessionTextParser::integer(cells[6]) : std::nullopt;
-    out.timestamp = stamp.value_or(0);
-    out.state = std::string(stamp ? cells[7] : cells[6]);
-    if (const auto* clip = clipFiles.find(out.clipName)) out.sourceFile = clip->sourceFile;
-    return out;
-}
+// Event rows, each clip's file found in the clip list as it grows; one cell buffer serves every row.
+class RowReader {
+public:
+    explicit RowReader(const std::vector<ClipFile>& files) : clipFiles_(files) {}
 
-std::optional<ProToolsSessionText::Track> track(std::string_view block, ClipIndex& clipFiles) {
+    std::optional<ProToolsSessionText::Row> operator()(std::string_view line) {
+        trimmedCellsInto(line, cells_);
+        const auto& cells = cells_;
+        if (cells.size() < 7) return std::nullopt;
+        const auto channel = SessionTextParser::integer(cells[0]);
+        const auto event = SessionTextParser::integer(cells[1]);
+        const auto start = SessionTextParser::integer(cells[3]);
+        const auto end = SessionTextParser::integer(cells[4]);
+        const auto duration = SessionTextParser::integer(cells[5]);
+        if (!channel || !event || !start || !end || !duration) return std::nullopt;
+        ProToolsSessionText::Row out{*channel, *event, std::string(cells[2]), *start, *end, *duration, 0, {}, {}};
+        const auto stamp = cells.size() >= 8 ? SessionTextParser::integer(cells[6]) : std::nullopt;
+        out.timestamp = stamp.value_or(0);
+        out.state = std::string(stamp ? cells[7] : cells[6]);
+        if (const auto* clip = clipFiles_.find(out.clipName)) out.sourceFile = clip->sourceFile;
+        return out;
+    }
+
+private:
+    ClipIndex clipFiles_;
+    std::vector<std::string_view> cells_;
+};
+
+std::optional<ProToolsSessionText::Track> track(std::string_view block, RowReader& row) {
     const auto labels = parameters(block);
     const auto lines = contentLines(block);
     ProToolsSessionText::Track out;
@@ -267,7 +314,7 @@ std::optional<ProToolsSessionText::Track> track(std::string_view block, ClipInde
             continue;
         }
         if (!inTable) continue;
-        if (auto r = row(line, clipFiles)) {
+        if (auto r = row(line)) {
             out.rows.push_back(std::move(*r));
         } else if (!reported) {
             kadro::Log::ptsl().error("[PTX] Unreadable row on " + kadro::Log::quoted(out.name) + ": " +
@@ -284,10 +331,10 @@ std::optional<ProToolsSessionText::Track> track(std::string_view block, ClipInde
 
 // The rows of a further channel of the track before, which the text lists after two blank lines: a
 // block of event rows only. False, adding nothing, for any other block.
-bool appendChannelRows(std::string_view block, ClipIndex& clipFiles, ProToolsSessionText::Track& to) {
+bool appendChannelRows(std::string_view block, RowReader& row, ProToolsSessionText::Track& to) {
     std::vector<ProToolsSessionText::Row> rows;
     for (auto line : contentLines(block)) {
-        auto r = row(line, clipFiles);
+        auto r = row(line);
         if (!r) return false;
         rows.push_back(std::move(*r));
     }
@@ -355,8 +402,9 @@ std::vector<ProToolsSessionText::Marker> markers(std::string_view listing) {
         if (!head.empty()) out.push_back(marker(head, rest, newerLayout));
         head.clear();
     };
+    std::vector<std::string_view> cells;
     for (auto line : splitAt(listing, "\n")) {
-        auto cells = splitAt(line, "\t");
+        splitInto(line, "\t", cells);
         if (sessionTextTrim(cells[0]) == "#") {
             for (auto cell : cells)
                 newerLayout = newerLayout || sessionTextTrim(cell) == "TRACK NAME";
@@ -433,7 +481,7 @@ ProToolsSessionText SessionTextParser::parse(std::string_view input, const std::
     FileLocations locations;
     ProToolsSessionText out;
     out.sessionPath = sessionPath;
-    ClipIndex clipIndex(out.clipFiles);
+    RowReader rows(out.clipFiles);
     bool afterTrack = false;
     for (auto rawBlock : splitAt(body, "\n\n\n")) {
         std::string repaired;
@@ -445,7 +493,7 @@ ProToolsSessionText SessionTextParser::parse(std::string_view input, const std::
         }
         if (block.empty()) continue;
         const bool wasAfterTrack = std::exchange(afterTrack, false);
-        if (wasAfterTrack && appendChannelRows(block, clipIndex, out.tracks.back())) {
+        if (wasAfterTrack && appendChannelRows(block, rows, out.tracks.back())) {
             afterTrack = true;
         } else if (contains(block, "SESSION NAME:")) {
             header = parameters(block);
@@ -454,7 +502,7 @@ ProToolsSessionText SessionTextParser::parse(std::string_view input, const std::
         } else if (contains(block, "O N L I N E  C L I P S")) {
             appendClipFiles(block, audioFilesFolder, locations, exists, out.clipFiles);
         } else if (contains(block, "TRACK NAME:")) {
-            if (auto t = track(block, clipIndex)) {
+            if (auto t = track(block, rows)) {
                 out.tracks.push_back(std::move(*t));
                 afterTrack = true;
             }
@@ -474,12 +522,12 @@ ProToolsSessionText SessionTextParser::parse(std::string_view input, const std::
     out.audioClipCount = count("of_audio_clips");
     out.audioFileCount = count("of_audio_files");
 
-    std::size_t rows = 0;
+    std::size_t rowCount = 0;
     for (const auto& t : out.tracks)
-        rows += t.rows.size();
+        rowCount += t.rows.size();
     kadro::Log::ptsl().info("[PTX] Read " + kadro::Log::quoted(out.sessionName) + ": " +
                             std::to_string(out.tracks.size()) + " tracks, " +
-                            std::to_string(out.clipFiles.size()) + " clip files, " + std::to_string(rows) +
+                            std::to_string(out.clipFiles.size()) + " clip files, " + std::to_string(rowCount) +
                             " rows");
     return out;
 }

@@ -88,9 +88,11 @@ void LogChannel::toSystemLog(Level level, std::string_view message) const {
 }
 
 void LogChannel::emit(Level level, std::string_view message) const {
+    const auto sink = Log::attachedSink();
+    if (level < systemLogLevel.load() && !sink) return; // nobody reads it: spare the redaction
     const std::string text = LogRedaction::redact(message);
     toSystemLog(level, text);
-    if (auto sink = Log::attachedSink())
+    if (sink)
         sink->write(level, category_, text, std::chrono::system_clock::now());
 }
 
