@@ -330,7 +330,7 @@ AppNavigator& AppContainer::panelNavigator() {
 std::shared_ptr<ImportRun> AppContainer::panelImportRun() {
     if (!importRun_) {
         importRun_ = std::make_shared<ImportRun>(
-            *jobRunner, [renamer = aafTrackRenamer](const ImportJob& job) { return pipelineFor(renamer, job); },
+            jobRunner, [renamer = aafTrackRenamer](const ImportJob& job) { return pipelineFor(renamer, job); },
             [] {});
     }
     return importRun_;

@@ -82,15 +82,15 @@ protected:
                                throw quillon::QuillonDaemonError::refused("operationFailed", *refusal);
                            co_return replyOf(std::get<ImportOutcome>(answer));
                        });
-        runner.remoteRun = [client = client](ImportJob job, JobRunner::ProgressCallback progress) {
+        runner->remoteRun = [client = client](ImportJob job, JobRunner::ProgressCallback progress) {
             return client->run(std::move(job), std::move(progress));
         };
-        runner.remoteStop = [this] {
-            if (!runner.currentJob()) return;
+        runner->remoteStop = [this] {
+            if (!runner->currentJob()) return;
             spawn(MainExecutor::get(),
                   [](std::shared_ptr<KadroPanelClient> c, Uuid id) -> asio::awaitable<void> {
                       co_await c->request<PanelEmpty>(KadroCommand::stopJob, id);
-                  }(client, runner.currentJob()->id),
+                  }(client, runner->currentJob()->id),
                   "stop");
         };
     }
@@ -124,7 +124,7 @@ protected:
     std::optional<ScriptedPanelDaemon> daemon;
     std::shared_ptr<KadroPanelClient> client = KadroPanelClient::make();
     ScriptedProToolsSession scripted;
-    JobRunner runner{scripted};
+    std::shared_ptr<JobRunner> runner = std::make_shared<JobRunner>(scripted);
     int activations = 0;
     std::vector<Uuid> pipelinesBuilt;
     std::shared_ptr<ImportRun> run = std::make_shared<ImportRun>(
@@ -201,9 +201,9 @@ TEST_F(ImportRunTest, ABusyRunnerOnlyPresentsAndAnotherJobsProgressIsIgnored) {
           [](JobRunner& r, ImportJob j, ImportPipeline& p, bool& ended) -> asio::awaitable<void> {
               co_await r.run(j, p);
               ended = true;
-          }(runner, other, unused, otherEnded),
+          }(*runner, other, unused, otherEnded),
           "other");
-    waitForRun([&] { return runner.progress().has_value(); }); // the other job's progress is published
+    waitForRun([&] { return runner->progress().has_value(); }); // the other job's progress is published
 
     run->start(importJob());
     EXPECT_TRUE(run->isPresented());
@@ -249,6 +249,22 @@ TEST_F(ImportRunTest, StartingOverMidRunKeepsTheJobUntilItEnds) {
     EXPECT_EQ(run->job(), std::nullopt);
     EXPECT_EQ(run->outcome(), std::nullopt);
     EXPECT_EQ(run->panelState(), std::nullopt);
+}
+
+TEST_F(ImportRunTest, ARunKeepsItsRunnerWhenEveryOtherOwnerLetsItGo) {
+    const auto job = importJob();
+    run->start(job);
+    waitForRun([&] { return run->progress().has_value(); });
+    std::weak_ptr<JobRunner> kept = runner;
+    runner.reset(); // as the container does when it goes first
+    ASSERT_FALSE(kept.expired());
+
+    release(job, ImportOutcome{importProgress({importStep("a", StepState::completed)}, true), {}});
+    waitForRun([&] { return run->outcome().has_value(); });
+    EXPECT_FALSE(run->isRunning());
+    EXPECT_EQ(activations, 1);
+    run.reset(); // stops observing the runner it kept, which goes with it once the run's task is gone
+    waitForRun([&] { return kept.expired(); });
 }
 
 // ---- the summary state ----

@@ -128,7 +128,7 @@ class PanelContentModelTest : public ::testing::Test {
 protected:
     PanelContentModelTest() {
         backend->account = PanelAccount{"u1", "editor@example.com"};
-        runner.remoteRun = [this](ImportJob job, JobRunner::ProgressCallback) { return holdJob(this, std::move(job)); };
+        runner->remoteRun = [this](ImportJob job, JobRunner::ProgressCallback) { return holdJob(this, std::move(job)); };
         PanelContentModel::Services s;
         s.client = client;
         s.navigator = navigator;
@@ -205,7 +205,7 @@ protected:
         std::make_unique<PanelUpdateStore>(updateService, "1.0.0", std::make_shared<ManualClock>());
     std::shared_ptr<AppNavigator> navigator = std::make_shared<AppNavigator>();
     ScriptedProToolsSession scripted;
-    JobRunner runner{scripted};
+    std::shared_ptr<JobRunner> runner = std::make_shared<JobRunner>(scripted);
     OneShot<bool> jobEnd;
     std::vector<ImportJob> jobsSent;
     std::shared_ptr<ImportRun> importRun = std::make_shared<ImportRun>(

@@ -97,11 +97,11 @@ TEST(ProcessingPresentationTest, TitlesBadgesAndStatusBandsByPhase) {
 class ProcessingViewTest : public ::testing::Test {
 protected:
     ProcessingViewTest() {
-        runner.remoteRun = [this](ImportJob, JobRunner::ProgressCallback report) -> asio::awaitable<ImportOutcome> {
+        runner->remoteRun = [this](ImportJob, JobRunner::ProgressCallback report) -> asio::awaitable<ImportOutcome> {
             co_await report(runningProgress());
             co_return co_await release.wait();
         };
-        runner.remoteStop = [this] { ++stops; };
+        runner->remoteStop = [this] { ++stops; };
         view.resize(700, 600);
         view.show();
     }
@@ -137,7 +137,7 @@ protected:
     }
 
     testing::ScriptedProToolsSession scripted;
-    JobRunner runner{scripted};
+    std::shared_ptr<JobRunner> runner = std::make_shared<JobRunner>(scripted);
     OneShot<ImportOutcome> release;
     int stops = 0;
     int startNews = 0;
@@ -211,7 +211,7 @@ class ProcessingMotionTest : public ProcessingViewTest, public ::testing::WithPa
 protected:
     ProcessingMotionTest() {
         norvi::editor::ReduceMotion::set(GetParam());
-        runner.remoteRun = [this](ImportJob, JobRunner::ProgressCallback report) -> asio::awaitable<ImportOutcome> {
+        runner->remoteRun = [this](ImportJob, JobRunner::ProgressCallback report) -> asio::awaitable<ImportOutcome> {
             auto starting = runningProgress();
             starting.steps[0].state = JobProgress::StepState::running;
             starting.steps[1].state = JobProgress::StepState::pending;

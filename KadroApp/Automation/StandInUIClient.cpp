@@ -1,14 +1,16 @@
 #include "KadroApp/Automation/StandInUIClient.h"
 
-#include "KadroShared/Core/Platform/UIAutomationSocket.h"
-#include "KadroShared/Core/Utils/ByteOrder.h"
+#include "KadroShared/Core/Async/ContinuousClock.h"
+#include "KadroShared/Core/Async/WithTimeout.h"
 #include "KadroShared/Core/Utils/Log.h"
 #include "KadroShared/Core/Utils/NumberText.h"
 
-#include <cerrno>
+#include <asio/co_spawn.hpp>
+#include <asio/experimental/as_tuple.hpp>
+#include <asio/use_awaitable.hpp>
+#include <asio/use_future.hpp>
+
 #include <chrono>
-#include <cstring>
-#include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -16,7 +18,6 @@
 namespace kadro {
 
 using nlohmann::json;
-using SteadyClock = std::chrono::steady_clock;
 
 namespace {
 
@@ -27,41 +28,6 @@ template <class T, class Read> T decoded(T fallback, Read read) {
     } catch (const json::exception&) {
         return fallback;
     }
-}
-
-// Waits until `fd` is ready for `events` or the deadline passes.
-bool ready(int fd, short events, SteadyClock::time_point deadline) {
-    for (;;) {
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - SteadyClock::now()).count();
-        if (left < 0) return false;
-        pollfd p{fd, events, 0};
-        const int n = ::poll(&p, 1, static_cast<int>(left));
-        if (n < 0 && errno == EINTR) continue;
-        return n > 0 && (p.revents & events);
-    }
-}
-
-bool sendAll(int fd, const char* data, std::size_t size, SteadyClock::time_point deadline) {
-    while (size > 0) {
-        if (!ready(fd, POLLOUT, deadline)) return false;
-        const ssize_t n = ::send(fd, data, size, MSG_NOSIGNAL | MSG_DONTWAIT);
-        if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
-        if (n <= 0) return false;
-        data += n, size -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-bool receiveAll(int fd, char* data, std::size_t size, SteadyClock::time_point deadline) {
-    while (size > 0) {
-        if (!ready(fd, POLLIN, deadline)) return false;
-        const ssize_t n = ::recv(fd, data, size, MSG_DONTWAIT);
-        if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
-        if (n <= 0) return false;
-        data += n, size -= static_cast<std::size_t>(n);
-    }
-    return true;
 }
 
 AXValue valueOf(const json& j) {
@@ -109,72 +75,78 @@ std::shared_ptr<StandInUIClient> StandInUIClient::standard(const std::string& lo
     }
 }
 
-StandInUIClient::StandInUIClient(std::filesystem::path socketPath) : socketPath_(std::move(socketPath)) {}
+StandInUIClient::StandInUIClient(std::filesystem::path socketPath, std::shared_ptr<Clock> clock)
+    : socketPath_(std::move(socketPath)),
+      clock_(clock ? std::move(clock) : std::shared_ptr<Clock>(ContinuousClock::shared())) {}
 
-StandInUIClient::~StandInUIClient() {
-    hangUp();
-}
+StandInUIClient::~StandInUIClient() = default;
 
 void StandInUIClient::hangUp() {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
+    socket_.reset();
 }
 
-bool StandInUIClient::dial() {
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    if (socketPath_.string().size() >= sizeof address.sun_path) return false;
-    std::strcpy(address.sun_path, socketPath_.c_str());
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0) return false;
-    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-        ::close(fd);
-        return false;
-    }
+asio::awaitable<bool> StandInUIClient::dial() {
+    if (socketPath_.empty() || socketPath_.string().size() >= sizeof(sockaddr_un::sun_path)) co_return false;
+    Local::socket socket(io_);
+    auto connecting = socket.async_connect(Local::endpoint(socketPath_.string()),
+                                           asio::experimental::as_tuple(asio::use_awaitable));
+    const auto [error] = co_await std::move(connecting);
+    if (error) co_return false;
     ucred peer{};
     socklen_t length = sizeof peer;
-    if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &length) != 0 || peer.uid != ::geteuid()) {
+    if (::getsockopt(socket.native_handle(), SOL_SOCKET, SO_PEERCRED, &peer, &length) != 0 ||
+        peer.uid != ::geteuid()) {
         Log::automation().error("StandInUIClient: refusing the user-interface socket of another user (uid " +
                                 decimalText(peer.uid) + ")");
-        ::close(fd);
-        return false;
+        co_return false;
     }
-    fd_ = fd;
-    return true;
+    socket_.emplace(std::move(socket));
+    co_return true;
 }
 
-std::optional<json> StandInUIClient::exchange(const json& request, std::chrono::nanoseconds timeout) {
-    const auto deadline = SteadyClock::now() + timeout;
-    const std::string body = request.dump(-1, ' ', false, json::error_handler_t::replace);
-    const auto n = static_cast<std::uint32_t>(body.size());
-    std::uint8_t header[UIAutomationSocket::lengthBytes];
-    kadro::storeBE(header, n);
-    if (!sendAll(fd_, reinterpret_cast<const char*>(header), sizeof header, deadline) ||
-        !sendAll(fd_, body.data(), body.size(), deadline))
-        return std::nullopt;
-    std::uint8_t replyHeader[UIAutomationSocket::lengthBytes];
-    if (!receiveAll(fd_, reinterpret_cast<char*>(replyHeader), sizeof replyHeader, deadline)) return std::nullopt;
-    const auto length = kadro::loadBE<std::uint32_t>(replyHeader);
-    if (length > UIAutomationSocket::maximumFrame) return std::nullopt;
-    std::string reply(length, '\0');
-    if (!receiveAll(fd_, reply.data(), length, deadline)) return std::nullopt;
-    auto parsed = json::parse(reply, nullptr, false);
+asio::awaitable<std::optional<json>> StandInUIClient::exchange(json request) {
+    auto writing = UIAutomationSocket::writeFrame(
+        *socket_, request.dump(-1, ' ', false, json::error_handler_t::replace));
+    const bool written = co_await std::move(writing);
+    if (!written) co_return std::nullopt;
+    auto reading = UIAutomationSocket::readFrame(*socket_);
+    const auto reply = co_await std::move(reading);
+    if (!reply) co_return std::nullopt;
+    auto parsed = json::parse(*reply, nullptr, false);
     if (parsed.is_discarded() || !parsed.is_object() || parsed.value("id", json()) != request.at("id"))
-        return std::nullopt;
-    return parsed;
+        co_return std::nullopt;
+    co_return parsed;
 }
 
 std::optional<json> StandInUIClient::call(json request, std::chrono::nanoseconds timeout) {
     std::lock_guard lock(mutex_);
-    if (fd_ < 0 && !dial()) return std::nullopt;
-    request["id"] = nextId_++;
-    auto reply = exchange(request, timeout);
-    if (!reply) {
-        hangUp(); // a late reply must never answer a later request
-        return std::nullopt;
+    auto calling = callWithin(std::move(request), timeout);
+    // The spawned call keeps the context running until it has ended.
+    auto reply = asio::co_spawn(io_, std::move(calling), asio::use_future);
+    io_.restart();
+    io_.run();
+    return reply.get();
+}
+
+asio::awaitable<std::optional<json>> StandInUIClient::callWithin(json request,
+                                                                 std::chrono::nanoseconds timeout) {
+    // The dial counts against the time-out too.
+    const auto started = clock_->now();
+    if (!socket_) {
+        auto dialling = withTimeout(*clock_, timeout, dial());
+        const auto dialled = co_await std::move(dialling);
+        if (!dialled.value_or(false)) co_return std::nullopt;
     }
-    if (reply->contains("error")) return std::nullopt;
-    return reply;
+    request["id"] = nextId_++;
+    const auto left = std::max(Duration::zero(), timeout - (clock_->now() - started));
+    auto exchanging = withTimeout(*clock_, left, exchange(std::move(request)));
+    const auto reply = co_await std::move(exchanging);
+    if (!reply || !*reply) {
+        hangUp(); // a late reply must never answer a later request
+        co_return std::nullopt;
+    }
+    if ((*reply)->contains("error")) co_return std::nullopt;
+    co_return **reply;
 }
 
 std::chrono::nanoseconds StandInUIClient::timeoutFor(AXElementId element) const {

@@ -1,14 +1,18 @@
 #pragma once
 // The automation's three backends served by the Pro Tools stand-in over its user-interface socket.
-// One request is in flight per connection, its reply matched by id; each call waits at most the
-// element's messaging time-out (2 s, 0.05 s after a menu is shown). A reply that is lost, late or
-// malformed reads as absent and the connection is dialled anew on the next call. A peer of another
-// user is refused. Without a stand-in there is no application, the process is trusted, and posting
-// fails.
+// The connection is an Asio socket of the client's own context, which each call runs on its caller's
+// thread until the call has ended; one call is in flight at a time, its reply matched by id, and each
+// waits at most the element's messaging time-out (2 s, 0.05 s after a menu is shown) on the client's
+// clock. A reply that is lost, late or malformed reads as absent and the connection is dialled anew on
+// the next call. A peer of another user is refused. Without a stand-in there is no application, the
+// process is trusted, and posting fails.
+#include "KadroShared/Core/Async/Clock.h"
+#include "KadroShared/Core/Platform/UIAutomationSocket.h"
 #include "KadroShared/Core/Protocols/AccessibilityBackend.h"
 #include "KadroShared/Core/Protocols/InputBackend.h"
 #include "KadroShared/Core/Protocols/WorkspaceBackend.h"
 
+#include <asio/io_context.hpp>
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
@@ -24,8 +28,9 @@ class StandInUIClient final : public AccessibilityBackend, public InputBackend, 
 public:
     static constexpr std::chrono::nanoseconds defaultTimeout = std::chrono::seconds(2);
 
-    // Dials `socketPath` (the stand-in's "ui.sock") on the first call.
-    explicit StandInUIClient(std::filesystem::path socketPath);
+    // Dials `socketPath` (the stand-in's "ui.sock") on the first call; times calls on `clock` (the
+    // continuous clock when none is given).
+    explicit StandInUIClient(std::filesystem::path socketPath, std::shared_ptr<Clock> clock = nullptr);
     // Over the standard socket (UIAutomationSocket::path()); a socket folder that is not safe to use is
     // logged with `logPrefix`, and the client then finds nobody.
     static std::shared_ptr<StandInUIClient> standard(const std::string& logPrefix);
@@ -62,16 +67,22 @@ public:
                                        std::chrono::nanoseconds timeout = defaultTimeout);
 
 private:
-    bool dial();
+    using Local = UIAutomationSocket::Local;
+
+    asio::awaitable<std::optional<nlohmann::json>> callWithin(nlohmann::json request,
+                                                              std::chrono::nanoseconds timeout);
+    asio::awaitable<bool> dial();
     void hangUp();
-    std::optional<nlohmann::json> exchange(const nlohmann::json& request, std::chrono::nanoseconds timeout);
+    asio::awaitable<std::optional<nlohmann::json>> exchange(nlohmann::json request);
     std::chrono::nanoseconds timeoutFor(AXElementId element) const;
     bool answeredOk(nlohmann::json request, AXElementId element = 0);
     static KeyboardLayout layoutOf(const nlohmann::json& keysByPass);
 
     std::filesystem::path socketPath_;
-    std::mutex mutex_;
-    int fd_ = -1;
+    std::shared_ptr<Clock> clock_;
+    std::mutex mutex_; // held by the call in flight, whose thread runs `io_`
+    asio::io_context io_;
+    std::optional<Local::socket> socket_;
     std::uint64_t nextId_ = 1;
     mutable std::mutex timeoutsMutex_;
     std::optional<AXElementId> systemWide_;

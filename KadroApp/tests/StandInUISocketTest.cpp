@@ -55,6 +55,17 @@ protected:
     standin::UISocketServer server{model, true};
 };
 
+// A listening socket at `path` that the test serves by hand.
+int listenAt(const std::filesystem::path& path) {
+    const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strcpy(address.sun_path, path.c_str());
+    EXPECT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    EXPECT_EQ(::listen(listener, 4), 0);
+    return listener;
+}
+
 } // namespace
 
 TEST_F(StandInUISocket, SocketLivesInAPrivateFolder) {
@@ -166,12 +177,7 @@ TEST_F(StandInUISocket, ControlRequestsOnlyInTestMode) {
 TEST(StandInUIClientReplies, AWrongOrMalformedReplyReadsAbsentAndTheNextCallDialsAgain) {
     ScratchFolder folder;
     const auto path = folder.path() / "ui.sock";
-    const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::strcpy(address.sun_path, path.c_str());
-    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-    ASSERT_EQ(::listen(listener, 4), 0);
+    const int listener = listenAt(path);
     // Each connection answers one request: with another id, with bytes that are not JSON, then rightly.
     std::thread peer([&] {
         const std::vector<std::function<std::string(const nlohmann::json&)>> answers = {
@@ -208,5 +214,31 @@ TEST(StandInUIClientReplies, AWrongOrMalformedReplyReadsAbsentAndTheNextCallDial
         EXPECT_FALSE(client.isProcessTrusted(false)) << "the third connection answers";
     }
     peer.join();
+    ::close(listener);
+}
+
+TEST(StandInUIClientReplies, APeerThatNeverAnswersEndsTheCallAtItsTimeOutAndTheNextCallDialsAgain) {
+    ScratchFolder folder;
+    const auto path = folder.path() / "ui.sock";
+    const int listener = listenAt(path);
+    std::vector<int> accepted;
+    std::atomic<int> connections{0};
+    std::thread peer([&] { // reads nothing and answers nothing, until the listener is shut
+        for (int fd; (fd = ::accept(listener, nullptr, nullptr)) >= 0; ++connections)
+            accepted.push_back(fd);
+    });
+    {
+        StandInUIClient client(path);
+        EXPECT_FALSE(client.call({{"op", "isProcessTrusted"}}, std::chrono::milliseconds(50)));
+        EXPECT_FALSE(client.call({{"op", "isProcessTrusted"}}, std::chrono::milliseconds(50)));
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (connections < 2 && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ::shutdown(listener, SHUT_RDWR);
+    peer.join();
+    EXPECT_EQ(connections, 2) << "the first connection was given up at its time-out";
+    for (const int fd : accepted)
+        ::close(fd);
     ::close(listener);
 }

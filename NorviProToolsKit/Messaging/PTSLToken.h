@@ -12,6 +12,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 
 namespace norvi::protools {
@@ -23,6 +24,22 @@ template <kadro::TextEnum E> std::string_view rawValue(E value) {
 // Exact and case-sensitive; none for a text that is not a raw token of `E`.
 template <kadro::TextEnum E> std::optional<E> fromRawValue(std::string_view text) {
     return kadro::enumFromText<E>(text);
+}
+
+// The raw tokens of a vocabulary whose cases take the values 0, 1, ... in declared order, none given a
+// value of its own, listed in that order beside the enum:
+//   template <> inline constexpr std::array orderedTokens<Kind>{"Kind_A", "Kind_B"};
+template <class E> inline constexpr std::array<std::string_view, 0> orderedTokens{};
+
+template <class E>
+concept OrderedVocabulary = std::is_enum_v<E> && (orderedTokens<E>.size() > 0);
+
+// The raw-token table of an ordered vocabulary, made from its tokens.
+template <OrderedVocabulary E> constexpr auto orderedTokenTable() {
+    constexpr auto& tokens = orderedTokens<E>;
+    std::array<std::pair<E, std::string_view>, tokens.size()> out{};
+    for (std::size_t i = 0; i < tokens.size(); ++i) out[i] = {static_cast<E>(i), tokens[i]};
+    return out;
 }
 
 template <class E> struct VersionedTokenRow {
@@ -71,7 +88,10 @@ requires(!VersionedTokens<E>::rawIsModern) std::string_view modernToken(E value)
 
 } // namespace norvi::protools
 
-// A versioned vocabulary's stored texts are its raw tokens.
+// A versioned or ordered vocabulary's stored texts are its raw tokens.
 template <norvi::protools::VersionedVocabulary E> struct kadro::EnumTexts<E> {
     static constexpr auto table = norvi::protools::rawTokenTable<E>();
+};
+template <norvi::protools::OrderedVocabulary E> struct kadro::EnumTexts<E> {
+    static constexpr auto table = norvi::protools::orderedTokenTable<E>();
 };

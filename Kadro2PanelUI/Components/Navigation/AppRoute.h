@@ -1,5 +1,5 @@
 #pragma once
-#include "KadroShared/Models/MultiAAF/AnalysisSource.h"
+#include "Kadro2PanelUI/Core/MultiAAF/AnalysisSource.h"
 
 #include <filesystem>
 #include <optional>

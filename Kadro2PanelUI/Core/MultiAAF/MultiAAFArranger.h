@@ -1,7 +1,7 @@
 #pragma once
 // The edits of a multi-AAF arrangement: each takes an arrangement, applies one edit and returns the new
 // arrangement with every start recomputed. Pure functions; nothing here fails.
-#include "KadroShared/Models/MultiAAF/MultiAAFArrangement.h"
+#include "Kadro2PanelUI/Core/MultiAAF/MultiAAFArrangement.h"
 
 #include <cstdint>
 #include <optional>

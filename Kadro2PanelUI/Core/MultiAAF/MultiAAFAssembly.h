@@ -1,8 +1,9 @@
 #pragma once
 // Between the multi-AAF arrangement and its analysis: an AAF's metadata for the arrangement, and the
 // merged projects and manifest of the analysed AAFs. Pure.
-#include "KadroShared/Models/MultiAAF/MultiAAFArrangeEntry.h"
-#include "KadroShared/Models/MultiAAF/MultiAAFArrangePlan.h"
+#include "Kadro2PanelUI/Core/MultiAAF/MultiAAFArrangeEntry.h"
+#include "Kadro2PanelUI/Core/MultiAAF/MultiAAFArrangePlan.h"
+
 #include "KadroShared/Models/MultiAAF/MultiAAFManifest.h"
 #include "KadroShared/Models/Project/Project.h"
 #include "KadroShared/Models/Settings/CategorySettings.h"

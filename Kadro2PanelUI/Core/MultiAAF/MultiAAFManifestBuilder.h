@@ -1,8 +1,9 @@
 #pragma once
 // Fills the multi-AAF manifest that the daemon's import replays, AAF by AAF, from the merge and each
 // AAF's projects. Pure, apart from one info log line per track that no raw track name matches.
+#include "Kadro2PanelUI/Core/MultiAAF/MultiAAFMergeResult.h"
+
 #include "KadroShared/Models/MultiAAF/MultiAAFManifest.h"
-#include "KadroShared/Models/MultiAAF/MultiAAFMergeResult.h"
 #include "KadroShared/Models/Project/Project.h"
 #include "Morvane/Models/AAFSessionPayload.h"
 

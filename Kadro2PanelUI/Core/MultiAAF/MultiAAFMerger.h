@@ -1,8 +1,9 @@
 #pragma once
 // Several AAF projects merged into one on a single timeline: one sample and frame rate, every clip at
 // its place, tracks kept per AAF or combined across AAFs, a marker at the start of each AAF. Pure.
+#include "Kadro2PanelUI/Core/MultiAAF/MultiAAFMergeResult.h"
+
 #include "KadroShared/Models/MultiAAF/MultiAAFImportMode.h"
-#include "KadroShared/Models/MultiAAF/MultiAAFMergeResult.h"
 #include "KadroShared/Models/Project/Project.h"
 
 #include <cstdint>

@@ -61,7 +61,7 @@ struct ShownRun {
         };
         runner->remoteStop = [] {};
         run = std::make_shared<ImportRun>(
-            *runner, [](const ImportJob&) { return std::make_unique<ImportPipeline>(std::vector<ImportRow>{}, ImportPipeline::Steps{}, std::chrono::seconds(1)); },
+            runner, [](const ImportJob&) { return std::make_unique<ImportPipeline>(std::vector<ImportRow>{}, ImportPipeline::Steps{}, std::chrono::seconds(1)); },
             [] {});
         ImportJob job;
         job.id = Uuid::random();

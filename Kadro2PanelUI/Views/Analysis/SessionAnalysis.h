@@ -5,6 +5,7 @@
 // once (a run in flight keeps it; `cancel` ends the run and the checks at their next wait).
 #include "Kadro2PanelUI/Core/AAF/AAFCheckVerdict.h"
 #include "Kadro2PanelUI/Core/AAF/Report/AAFCheckReport.h"
+#include "Kadro2PanelUI/Core/MultiAAF/AnalysisSource.h"
 #include "Kadro2PanelUI/Core/PTX/ProToolsSessionMapper.h"
 #include "Kadro2PanelUI/Core/Services/Project/ProjectManaging.h"
 #include "Kadro2PanelUI/Views/Analysis/AnalysisInfoRows.h"
@@ -19,7 +20,6 @@
 #include "KadroShared/Core/Async/Clock.h"
 #include "KadroShared/Core/Async/TaskHandle.h"
 #include "KadroShared/Core/Managers/ObservableObject.h"
-#include "KadroShared/Models/MultiAAF/AnalysisSource.h"
 
 #include <asio/awaitable.hpp>
 

@@ -7,25 +7,25 @@
 
 namespace kadro {
 
-ImportRun::ImportRun(JobRunner& jobRunner, PipelineBuilder pipeline, std::function<void()> activateApp)
-    : jobRunner_(jobRunner), pipeline_(std::move(pipeline)), activateApp_(std::move(activateApp)) {
-    progressToken_ = jobRunner_.observeProgress([this](const std::optional<JobProgress>& value) {
-        const auto& current = jobRunner_.currentJob();
+ImportRun::ImportRun(std::shared_ptr<JobRunner> jobRunner, PipelineBuilder pipeline, std::function<void()> activateApp)
+    : jobRunner_(std::move(jobRunner)), pipeline_(std::move(pipeline)), activateApp_(std::move(activateApp)) {
+    progressToken_ = jobRunner_->observeProgress([this](const std::optional<JobProgress>& value) {
+        const auto& current = jobRunner_->currentJob();
         if (!value || !job_ || !current || current->id != job_->id) return;
         objectWillChange();
         progress_ = value;
     });
     // Whether this run is running follows the runner's current job.
-    jobToken_ = jobRunner_.observeCurrentJob([this](const std::optional<ImportJob>&) { objectWillChange(); });
+    jobToken_ = jobRunner_->observeCurrentJob([this](const std::optional<ImportJob>&) { objectWillChange(); });
 }
 
 ImportRun::~ImportRun() {
-    jobRunner_.stopObservingValues(progressToken_);
-    jobRunner_.stopObservingValues(jobToken_);
+    jobRunner_->stopObservingValues(progressToken_);
+    jobRunner_->stopObservingValues(jobToken_);
 }
 
 bool ImportRun::isRunning() const {
-    const auto& current = jobRunner_.currentJob();
+    const auto& current = jobRunner_->currentJob();
     return job_ && current && current->id == job_->id;
 }
 
@@ -36,7 +36,7 @@ std::optional<ImportPanelState> ImportRun::panelState() const {
 
 void ImportRun::start(const ImportJob& job) {
     objectWillChange();
-    if (jobRunner_.isBusy()) {
+    if (jobRunner_->isBusy()) {
         isPresented_ = true;
         return;
     }
@@ -59,7 +59,7 @@ asio::awaitable<void> ImportRun::run(std::shared_ptr<ImportRun> self, ImportJob 
     };
     const auto isCurrent = [&] { return self->job_ && self->job_->id == job.id; };
     try {
-        auto outcome = co_await self->jobRunner_.run(job, *pipeline);
+        auto outcome = co_await self->jobRunner_->run(job, *pipeline);
         if (isCurrent()) self->finish(job, std::move(outcome));
     } catch (const ImportStepError& e) {
         if (e.kind() != ImportStepError::Case::busy) {
@@ -102,7 +102,7 @@ void ImportRun::stop() {
     if (!isRunning() || isStopping_) return;
     objectWillChange();
     isStopping_ = true;
-    if (jobRunner_.remoteStop) jobRunner_.remoteStop();
+    if (jobRunner_->remoteStop) jobRunner_->remoteStop();
     Log::general().info("[Import] Stop requested: ending after the step in progress");
 }
 

@@ -2,6 +2,7 @@
 // One import or organise job run from the panel: hands it to the job runner (whose run goes to the
 // daemon), mirrors the runner's progress for that job, keeps the outcome, sends one stop per run and
 // records why a run did not start. Main thread only; create it in a shared_ptr (a run in flight keeps it).
+// It shares its runner, which therefore outlives every run and observer of it.
 #include "Kadro2PanelUI/Views/Import/ImportPanelState.h"
 
 #include "KadroApp/Pipeline/ImportPipeline.h"
@@ -21,7 +22,7 @@ class ImportRun : public ObservableObject, public std::enable_shared_from_this<I
 public:
     using PipelineBuilder = std::function<std::unique_ptr<ImportPipeline>(const ImportJob&)>;
 
-    ImportRun(JobRunner& jobRunner, PipelineBuilder pipeline, std::function<void()> activateApp);
+    ImportRun(std::shared_ptr<JobRunner> jobRunner, PipelineBuilder pipeline, std::function<void()> activateApp);
     ~ImportRun() override;
 
     const std::optional<ImportJob>& job() const { return job_; }
@@ -53,7 +54,7 @@ private:
     void finish(const ImportJob& job, ImportOutcome outcome);
     void refuse(const std::string& message);
 
-    JobRunner& jobRunner_;
+    std::shared_ptr<JobRunner> jobRunner_;
     PipelineBuilder pipeline_;
     std::function<void()> activateApp_;
     ObservableObject::Token progressToken_ = 0;

@@ -3,13 +3,14 @@
 // session reader, adds the readable ones to the arrangement, reports progress and unreadable files, and
 // yields the plan the joint analysis receives. Main thread only; owned through a shared pointer (reads
 // keep it alive, the session start lookup holds it weakly).
+#include "Kadro2PanelUI/Core/MultiAAF/MultiAAFArrangePlan.h"
+#include "Kadro2PanelUI/Core/MultiAAF/MultiAAFArrangement.h"
+
 #include "KadroApp/AAF/AAFSessionReading.h"
 #include "KadroShared/Core/Async/AsyncSemaphore.h"
 #include "KadroShared/Core/Async/Executor.h"
 #include "KadroShared/Core/Async/TaskHandle.h"
 #include "KadroShared/Core/Managers/ObservableObject.h"
-#include "KadroShared/Models/MultiAAF/MultiAAFArrangePlan.h"
-#include "KadroShared/Models/MultiAAF/MultiAAFArrangement.h"
 
 #include <asio/awaitable.hpp>
 

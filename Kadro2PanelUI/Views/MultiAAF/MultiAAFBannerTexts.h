@@ -1,6 +1,6 @@
 #pragma once
 // The texts of the arrangement screen's banners and import-mode selector.
-#include "KadroShared/Models/MultiAAF/MultiAAFArrangement.h"
+#include "Kadro2PanelUI/Core/MultiAAF/MultiAAFArrangement.h"
 
 #include <string>
 #include <vector>

@@ -1,6 +1,6 @@
 #pragma once
 // What one row of the arrangement list shows, taken from its entry.
-#include "KadroShared/Models/MultiAAF/MultiAAFArrangeEntry.h"
+#include "Kadro2PanelUI/Core/MultiAAF/MultiAAFArrangeEntry.h"
 
 #include <cstdint>
 #include <optional>

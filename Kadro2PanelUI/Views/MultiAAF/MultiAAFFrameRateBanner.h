@@ -1,5 +1,5 @@
 #pragma once
-#include "KadroShared/Models/MultiAAF/MultiAAFArrangement.h"
+#include "Kadro2PanelUI/Core/MultiAAF/MultiAAFArrangement.h"
 
 #include <QWidget>
 

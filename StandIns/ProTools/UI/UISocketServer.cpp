@@ -3,17 +3,13 @@
 #include "KadroShared/Core/Async/CancelToken.h"
 #include "KadroShared/Core/Async/WorkerPool.h"
 #include "KadroShared/Core/Platform/UIAutomationSocket.h"
-#include "KadroShared/Core/Utils/ByteOrder.h"
 
 #include <asio/co_spawn.hpp>
 #include <asio/experimental/as_tuple.hpp>
-#include <asio/read.hpp>
 #include <asio/this_coro.hpp>
 #include <asio/use_awaitable.hpp>
 #include <asio/use_future.hpp>
-#include <asio/write.hpp>
 
-#include <array>
 #include <cerrno>
 #include <stdexcept>
 #include <system_error>
@@ -24,32 +20,7 @@ namespace standin {
 
 namespace {
 
-using Local = asio::local::stream_protocol;
 constexpr auto noThrow = asio::experimental::as_tuple(asio::use_awaitable);
-
-asio::awaitable<std::optional<std::string>> readFrame(Local::socket& socket) {
-    std::array<std::uint8_t, kadro::UIAutomationSocket::lengthBytes> header{};
-    auto readingHeader = asio::async_read(socket, asio::buffer(header), noThrow);
-    const auto [headerError, headerSize] = co_await std::move(readingHeader);
-    if (headerError) co_return std::nullopt;
-    const auto length = kadro::loadBE<std::uint32_t>(header.data());
-    if (length > kadro::UIAutomationSocket::maximumFrame) co_return std::nullopt;
-    std::string body(length, '\0');
-    auto readingBody = asio::async_read(socket, asio::buffer(body), noThrow);
-    const auto [bodyError, bodySize] = co_await std::move(readingBody);
-    if (bodyError) co_return std::nullopt;
-    co_return body;
-}
-
-// The body by value: the frame outlives the caller's temporary until the write ends.
-asio::awaitable<bool> writeFrame(Local::socket& socket, std::string body) {
-    std::array<std::uint8_t, kadro::UIAutomationSocket::lengthBytes> header{};
-    kadro::storeBE(header.data(), static_cast<std::uint32_t>(body.size()));
-    const std::array<asio::const_buffer, 2> frame{asio::buffer(header), asio::buffer(body)};
-    auto writing = asio::async_write(socket, frame, noThrow);
-    const auto [error, written] = co_await std::move(writing);
-    co_return !error;
-}
 
 } // namespace
 
@@ -90,12 +61,12 @@ asio::awaitable<void> UISocketServer::acceptConnections() {
 asio::awaitable<void> UISocketServer::serve(Local::socket socket, std::uint64_t connection) {
     const auto cancellation = co_await asio::this_coro::cancellation_state;
     while (!kadro::isCancelled(cancellation)) {
-        auto reading = readFrame(socket);
+        auto reading = kadro::UIAutomationSocket::readFrame(socket);
         const auto frame = co_await std::move(reading);
         if (!frame) break;
         const auto reply = answer(*frame, connection);
-        auto writing =
-            writeFrame(socket, reply.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+        auto writing = kadro::UIAutomationSocket::writeFrame(
+            socket, reply.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
         if (!co_await std::move(writing)) break;
     }
     std::error_code ignored;

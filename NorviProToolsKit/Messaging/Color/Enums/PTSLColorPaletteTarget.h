@@ -7,16 +7,8 @@ namespace norvi::protools {
 
 // Which colour palette GetColorPalette returns.
 enum class PTSLColorPaletteTarget : std::uint8_t { tracks, clipInstances, clips, groups, markers };
+template <>
+inline constexpr std::array orderedTokens<PTSLColorPaletteTarget>{
+    "CPTarget_Tracks", "CPTarget_ClipInstances", "CPTarget_Clips", "CPTarget_Groups", "CPTarget_Markers"};
 
 } // namespace norvi::protools
-
-template <> struct kadro::EnumTexts<norvi::protools::PTSLColorPaletteTarget> {
-    using E = norvi::protools::PTSLColorPaletteTarget;
-    static constexpr auto table = kadro::textTable<E>({
-        {E::tracks, "CPTarget_Tracks"},
-        {E::clipInstances, "CPTarget_ClipInstances"},
-        {E::clips, "CPTarget_Clips"},
-        {E::groups, "CPTarget_Groups"},
-        {E::markers, "CPTarget_Markers"},
-    });
-};

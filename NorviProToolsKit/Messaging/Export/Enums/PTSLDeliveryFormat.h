@@ -7,14 +7,8 @@ namespace norvi::protools {
 
 // One file for the whole mix, or one per mix source.
 enum class PTSLDeliveryFormat : std::uint8_t { singleFile, filePerMixSource, none };
+template <>
+inline constexpr std::array orderedTokens<PTSLDeliveryFormat>{"EM_DF_SingleFile", "EM_DF_FilePerMixSource",
+                                                              "EM_DF_None"};
 
 } // namespace norvi::protools
-
-template <> struct kadro::EnumTexts<norvi::protools::PTSLDeliveryFormat> {
-    using E = norvi::protools::PTSLDeliveryFormat;
-    static constexpr auto table = kadro::textTable<E>({
-        {E::singleFile, "EM_DF_SingleFile"},
-        {E::filePerMixSource, "EM_DF_FilePerMixSource"},
-        {E::none, "EM_DF_None"},
-    });
-};

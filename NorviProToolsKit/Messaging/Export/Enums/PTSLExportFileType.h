@@ -7,19 +7,8 @@ namespace norvi::protools {
 
 // The file type of a bounce.
 enum class PTSLExportFileType : std::uint8_t { wav, aiff, mp3, mov, mxfOPAtom, wavADM, m4a, none };
+template <>
+inline constexpr std::array orderedTokens<PTSLExportFileType>{
+    "EM_WAV", "EM_AIFF", "EM_MP3", "EM_MOV", "EM_MXFOPAtom", "EM_WAVADM", "EMFType_M4A", "EM_None"};
 
 } // namespace norvi::protools
-
-template <> struct kadro::EnumTexts<norvi::protools::PTSLExportFileType> {
-    using E = norvi::protools::PTSLExportFileType;
-    static constexpr auto table = kadro::textTable<E>({
-        {E::wav, "EM_WAV"},
-        {E::aiff, "EM_AIFF"},
-        {E::mp3, "EM_MP3"},
-        {E::mov, "EM_MOV"},
-        {E::mxfOPAtom, "EM_MXFOPAtom"},
-        {E::wavADM, "EM_WAVADM"},
-        {E::m4a, "EMFType_M4A"},
-        {E::none, "EM_None"},
-    });
-};

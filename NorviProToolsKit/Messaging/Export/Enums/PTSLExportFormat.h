@@ -7,15 +7,8 @@ namespace norvi::protools {
 
 // The channel layout of bounced files.
 enum class PTSLExportFormat : std::uint8_t { interleaved, mono, multipleMono, none };
+template <>
+inline constexpr std::array orderedTokens<PTSLExportFormat>{"EF_Interleaved", "EF_Mono", "EF_MultipleMono",
+                                                            "EF_None"};
 
 } // namespace norvi::protools
-
-template <> struct kadro::EnumTexts<norvi::protools::PTSLExportFormat> {
-    using E = norvi::protools::PTSLExportFormat;
-    static constexpr auto table = kadro::textTable<E>({
-        {E::interleaved, "EF_Interleaved"},
-        {E::mono, "EF_Mono"},
-        {E::multipleMono, "EF_MultipleMono"},
-        {E::none, "EF_None"},
-    });
-};

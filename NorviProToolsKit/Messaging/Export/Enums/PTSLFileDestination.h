@@ -7,14 +7,8 @@ namespace norvi::protools {
 
 // Where bounced files are written.
 enum class PTSLFileDestination : std::uint8_t { sessionFolder, directory, none };
+template <>
+inline constexpr std::array orderedTokens<PTSLFileDestination>{"EM_FD_SessionFolder", "EM_FD_Directory",
+                                                               "EM_FD_None"};
 
 } // namespace norvi::protools
-
-template <> struct kadro::EnumTexts<norvi::protools::PTSLFileDestination> {
-    using E = norvi::protools::PTSLFileDestination;
-    static constexpr auto table = kadro::textTable<E>({
-        {E::sessionFolder, "EM_FD_SessionFolder"},
-        {E::directory, "EM_FD_Directory"},
-        {E::none, "EM_FD_None"},
-    });
-};

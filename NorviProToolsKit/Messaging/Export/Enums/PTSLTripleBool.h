@@ -7,14 +7,6 @@ namespace norvi::protools {
 
 // A yes/no flag that may be left unset.
 enum class PTSLTripleBool : std::uint8_t { on, off, unset };
+template <> inline constexpr std::array orderedTokens<PTSLTripleBool>{"TB_True", "TB_False", "TB_None"};
 
 } // namespace norvi::protools
-
-template <> struct kadro::EnumTexts<norvi::protools::PTSLTripleBool> {
-    using E = norvi::protools::PTSLTripleBool;
-    static constexpr auto table = kadro::textTable<E>({
-        {E::on, "TB_True"},
-        {E::off, "TB_False"},
-        {E::unset, "TB_None"},
-    });
-};

@@ -7,14 +7,8 @@ namespace norvi::protools {
 
 // How video is written with a bounce.
 enum class PTSLVideoExportOption : std::uint8_t { sameAsSource, transcode, none };
+template <>
+inline constexpr std::array orderedTokens<PTSLVideoExportOption>{"VE_SameAsSource", "VE_Transcode",
+                                                                 "VE_None"};
 
 } // namespace norvi::protools
-
-template <> struct kadro::EnumTexts<norvi::protools::PTSLVideoExportOption> {
-    using E = norvi::protools::PTSLVideoExportOption;
-    static constexpr auto table = kadro::textTable<E>({
-        {E::sameAsSource, "VE_SameAsSource"},
-        {E::transcode, "VE_Transcode"},
-        {E::none, "VE_None"},
-    });
-};

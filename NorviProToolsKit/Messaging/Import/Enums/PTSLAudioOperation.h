@@ -7,15 +7,8 @@ namespace norvi::protools {
 
 // What happens to imported audio files.
 enum class PTSLAudioOperation : std::uint8_t { add, copy, convert, default_ };
+template <>
+inline constexpr std::array orderedTokens<PTSLAudioOperation>{"AddAudio", "CopyAudio", "ConvertAudio",
+                                                              "Default"};
 
 } // namespace norvi::protools
-
-template <> struct kadro::EnumTexts<norvi::protools::PTSLAudioOperation> {
-    using E = norvi::protools::PTSLAudioOperation;
-    static constexpr auto table = kadro::textTable<E>({
-        {E::add, "AddAudio"},
-        {E::copy, "CopyAudio"},
-        {E::convert, "ConvertAudio"},
-        {E::default_, "Default"},
-    });
-};

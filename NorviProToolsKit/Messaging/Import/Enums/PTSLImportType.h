@@ -7,13 +7,6 @@ namespace norvi::protools {
 
 // What an Import brings in: audio files or another session's data.
 enum class PTSLImportType : std::uint8_t { audio, session };
+template <> inline constexpr std::array orderedTokens<PTSLImportType>{"Audio", "Session"};
 
 } // namespace norvi::protools
-
-template <> struct kadro::EnumTexts<norvi::protools::PTSLImportType> {
-    using E = norvi::protools::PTSLImportType;
-    static constexpr auto table = kadro::textTable<E>({
-        {E::audio, "Audio"},
-        {E::session, "Session"},
-    });
-};

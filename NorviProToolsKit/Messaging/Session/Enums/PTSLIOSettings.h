@@ -15,18 +15,8 @@ enum class PTSLIOSettings : std::uint8_t {
     dtsMix51,
     userDefined
 };
+template <>
+inline constexpr std::array orderedTokens<PTSLIOSettings>{
+    "IO_None", "IO_Last", "IO_StereoMix", "IO_51FilmMix", "IO_51SMPTEMix", "IO_51DTSMix", "IO_UserDefined"};
 
 } // namespace norvi::protools
-
-template <> struct kadro::EnumTexts<norvi::protools::PTSLIOSettings> {
-    using E = norvi::protools::PTSLIOSettings;
-    static constexpr auto table = kadro::textTable<E>({
-        {E::none, "IO_None"},
-        {E::last, "IO_Last"},
-        {E::stereoMix, "IO_StereoMix"},
-        {E::filmMix51, "IO_51FilmMix"},
-        {E::smpteMix51, "IO_51SMPTEMix"},
-        {E::dtsMix51, "IO_51DTSMix"},
-        {E::userDefined, "IO_UserDefined"},
-    });
-};

@@ -7,6 +7,9 @@ namespace norvi::protools {
 
 // A sample rate, or none.
 enum class PTSLSampleRate : std::uint8_t { sr44100, sr48000, sr88200, sr96000, sr176400, sr192000, none };
+template <>
+inline constexpr std::array orderedTokens<PTSLSampleRate>{"SR_44100",  "SR_48000",  "SR_88200", "SR_96000",
+                                                          "SR_176400", "SR_192000", "SR_None"};
 
 // The token for a rate in hertz; rates Pro Tools does not offer ask for 48 kHz.
 constexpr PTSLSampleRate sampleRateToken(std::int64_t hertz) {
@@ -27,16 +30,3 @@ constexpr PTSLSampleRate sampleRateToken(std::int64_t hertz) {
 }
 
 } // namespace norvi::protools
-
-template <> struct kadro::EnumTexts<norvi::protools::PTSLSampleRate> {
-    using E = norvi::protools::PTSLSampleRate;
-    static constexpr auto table = kadro::textTable<E>({
-        {E::sr44100, "SR_44100"},
-        {E::sr48000, "SR_48000"},
-        {E::sr88200, "SR_88200"},
-        {E::sr96000, "SR_96000"},
-        {E::sr176400, "SR_176400"},
-        {E::sr192000, "SR_192000"},
-        {E::none, "SR_None"},
-    });
-};

@@ -16,19 +16,9 @@ enum class PTSLTimelineLocationType : std::uint8_t {
     feetFrames,
     seconds
 };
+template <>
+inline constexpr std::array orderedTokens<PTSLTimelineLocationType>{
+    "TLType_Samples",  "TLType_Ticks",     "TLType_Frames",     "TLType_MinSecs",
+    "TLType_TimeCode", "TLType_BarsBeats", "TLType_FeetFrames", "TLType_Seconds"};
 
 } // namespace norvi::protools
-
-template <> struct kadro::EnumTexts<norvi::protools::PTSLTimelineLocationType> {
-    using E = norvi::protools::PTSLTimelineLocationType;
-    static constexpr auto table = kadro::textTable<E>({
-        {E::samples, "TLType_Samples"},
-        {E::ticks, "TLType_Ticks"},
-        {E::frames, "TLType_Frames"},
-        {E::minSecs, "TLType_MinSecs"},
-        {E::timeCode, "TLType_TimeCode"},
-        {E::barsBeats, "TLType_BarsBeats"},
-        {E::feetFrames, "TLType_FeetFrames"},
-        {E::seconds, "TLType_Seconds"},
-    });
-};

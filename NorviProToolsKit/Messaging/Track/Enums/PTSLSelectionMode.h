@@ -7,14 +7,7 @@ namespace norvi::protools {
 
 // How named tracks combine with the current track selection.
 enum class PTSLSelectionMode : std::uint8_t { replace, add, subtract };
+template <>
+inline constexpr std::array orderedTokens<PTSLSelectionMode>{"SM_Replace", "SM_Add", "SM_Subtract"};
 
 } // namespace norvi::protools
-
-template <> struct kadro::EnumTexts<norvi::protools::PTSLSelectionMode> {
-    using E = norvi::protools::PTSLSelectionMode;
-    static constexpr auto table = kadro::textTable<E>({
-        {E::replace, "SM_Replace"},
-        {E::add, "SM_Add"},
-        {E::subtract, "SM_Subtract"},
-    });
-};

@@ -7,13 +7,6 @@ namespace norvi::protools {
 
 // The channel format of new tracks.
 enum class PTSLTrackFormat : std::uint8_t { mono, stereo };
+template <> inline constexpr std::array orderedTokens<PTSLTrackFormat>{"TF_Mono", "TF_Stereo"};
 
 } // namespace norvi::protools
-
-template <> struct kadro::EnumTexts<norvi::protools::PTSLTrackFormat> {
-    using E = norvi::protools::PTSLTrackFormat;
-    static constexpr auto table = kadro::textTable<E>({
-        {E::mono, "TF_Mono"},
-        {E::stereo, "TF_Stereo"},
-    });
-};

@@ -7,15 +7,8 @@ namespace norvi::protools {
 
 // Where new tracks go: beside a named track, or first or last.
 enum class PTSLTrackInsertionPoint : std::uint8_t { before, after, first, last };
+template <>
+inline constexpr std::array orderedTokens<PTSLTrackInsertionPoint>{"TIPoint_Before", "TIPoint_After",
+                                                                   "TIPoint_First", "TIPoint_Last"};
 
 } // namespace norvi::protools
-
-template <> struct kadro::EnumTexts<norvi::protools::PTSLTrackInsertionPoint> {
-    using E = norvi::protools::PTSLTrackInsertionPoint;
-    static constexpr auto table = kadro::textTable<E>({
-        {E::before, "TIPoint_Before"},
-        {E::after, "TIPoint_After"},
-        {E::first, "TIPoint_First"},
-        {E::last, "TIPoint_Last"},
-    });
-};

@@ -7,13 +7,6 @@ namespace norvi::protools {
 
 // The timebase of new tracks.
 enum class PTSLTrackTimebase : std::uint8_t { samples, ticks };
+template <> inline constexpr std::array orderedTokens<PTSLTrackTimebase>{"TTB_Samples", "TTB_Ticks"};
 
 } // namespace norvi::protools
-
-template <> struct kadro::EnumTexts<norvi::protools::PTSLTrackTimebase> {
-    using E = norvi::protools::PTSLTrackTimebase;
-    static constexpr auto table = kadro::textTable<E>({
-        {E::samples, "TTB_Samples"},
-        {E::ticks, "TTB_Ticks"},
-    });
-};

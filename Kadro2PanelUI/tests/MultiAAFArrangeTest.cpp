@@ -1,5 +1,6 @@
-#include "KadroShared/Models/MultiAAF/AnalysisSource.h"
-#include "KadroShared/Models/MultiAAF/MultiAAFArrangement.h"
+#include "Kadro2PanelUI/Core/MultiAAF/AnalysisSource.h"
+#include "Kadro2PanelUI/Core/MultiAAF/MultiAAFArrangement.h"
+
 #include "KadroShared/Testing/RecordChecks.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,9 @@
 #pragma once
 // The editable state of the multi-AAF arrangement screen: the entries in timeline order and the choices
 // made around them.
+#include "Kadro2PanelUI/Core/MultiAAF/MultiAAFArrangeEntry.h"
+
 #include "KadroShared/Core/Coding/Coding.h"
-#include "KadroShared/Models/MultiAAF/MultiAAFArrangeEntry.h"
 #include "KadroShared/Models/MultiAAF/MultiAAFImportMode.h"
 
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "KadroShared/Models/MultiAAF/MultiAAFArrangement.h"
+#include "Kadro2PanelUI/Core/MultiAAF/MultiAAFArrangement.h"
 
 #include "KadroShared/Core/Utils/RateMath.h"
 #include "KadroShared/Core/Utils/SaturatingMath.h"

@@ -1,7 +1,7 @@
 #pragma once
 // What one analysis run reads: one AAF file, a multi-AAF arrangement or a Pro Tools session.
-#include "KadroShared/Models/MultiAAF/MultiAAFArrangePlan.h"
-#include "KadroShared/Models/MultiAAF/ZedizoveSource.h"
+#include "Kadro2PanelUI/Core/MultiAAF/MultiAAFArrangePlan.h"
+#include "Kadro2PanelUI/Core/MultiAAF/ZedizoveSource.h"
 
 #include <filesystem>
 #include <variant>

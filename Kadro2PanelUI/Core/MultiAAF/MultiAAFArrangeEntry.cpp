@@ -1,4 +1,4 @@
-#include "KadroShared/Models/MultiAAF/MultiAAFArrangeEntry.h"
+#include "Kadro2PanelUI/Core/MultiAAF/MultiAAFArrangeEntry.h"
 
 #include "KadroShared/Models/Project/Hashing.h"
 

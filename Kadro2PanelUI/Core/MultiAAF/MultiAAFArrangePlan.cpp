@@ -1,4 +1,4 @@
-#include "KadroShared/Models/MultiAAF/MultiAAFArrangePlan.h"
+#include "Kadro2PanelUI/Core/MultiAAF/MultiAAFArrangePlan.h"
 
 namespace kadro {
 

@@ -1,4 +1,4 @@
-#include "KadroShared/Models/MultiAAF/MultiAAFMergeResult.h"
+#include "Kadro2PanelUI/Core/MultiAAF/MultiAAFMergeResult.h"
 
 namespace kadro {
 

@@ -1,7 +1,8 @@
 #pragma once
 // A finished multi-AAF arrangement as its joint analysis receives it.
+#include "Kadro2PanelUI/Core/MultiAAF/MultiAAFArrangeEntry.h"
+
 #include "KadroShared/Core/Coding/Coding.h"
-#include "KadroShared/Models/MultiAAF/MultiAAFArrangeEntry.h"
 #include "KadroShared/Models/MultiAAF/MultiAAFImportMode.h"
 
 #include <cstdint>
