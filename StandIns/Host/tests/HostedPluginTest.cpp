@@ -7,9 +7,11 @@
 #include "StandIns/Host/StandInDropTask.h"
 
 #include "KadroShared/Testing/BuildPaths.h"
+#include "NorviQuillonKit/Quillon/PanelDragPayloadBridge.h"
 #include "KadroShared/Testing/ScratchFolder.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <QLabel>
 #include <QRegularExpression>
@@ -126,6 +128,27 @@ TEST(HostedPlugin, DropTasksOfEachFamilyThroughTheTestPanelsHandler) {
         EXPECT_EQ(record->progress(), c.progress);
     }
     plugin.close();
+}
+
+TEST(HostedPlugin, ThePanelsPayloadLookupFindsTheLoadedPluginAndGetsItsText) {
+    ScratchFolder folder;
+    const fs::path bundle = bundleWithoutPanel(folder);
+    const auto opened = quillon::PanelPluginBundle::open(bundle);
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(opened->executablePath(), HostedPlugin::executableOf(bundle)); // the host and the panel agree
+    EXPECT_EQ(quillon::PanelDragPayloadBridge::lookUp(opened), nullptr);    // not loaded yet
+    HostedPlugin plugin(bundle, 2);
+    const auto entryPoint = quillon::PanelDragPayloadBridge::lookUp(opened);
+    ASSERT_NE(entryPoint, nullptr);
+    const quillon::PanelDragClip clip = quillon::PanelAudioClip(quillon::PanelURL::file("/media/Dialog 1.wav"), "Dialog 1",
+                                                                48000, 2.5, quillon::PanelStemFormat::stereo);
+    const auto text = quillon::PanelDragPayloadBridge::payload(quillon::PanelDragDescriptor(clip, 7), entryPoint);
+    ASSERT_TRUE(text);
+    const auto payload = nlohmann::json::parse(*text);
+    EXPECT_EQ(payload.at("clipName"), "Dialog 1");
+    EXPECT_EQ(payload.at("filePath"), "/media/Dialog 1.wav");
+    EXPECT_EQ(payload.at("instanceID"), 7);
+    EXPECT_EQ(payload.at("stemFormat"), 0x00010002);
 }
 
 TEST(HostedPlugin, EffectsPerPanelSupportLevel) {
