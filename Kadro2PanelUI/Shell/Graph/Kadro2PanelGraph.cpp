@@ -1,6 +1,7 @@
 #include "Kadro2PanelUI/Shell/Graph/Kadro2PanelGraph.h"
 
 #include "Kadro2PanelUI/DaemonClient/KadroPanelClient.h"
+#include "Kadro2PanelUI/Shell/PanelColors.h"
 #include "Kadro2PanelUI/Views/Root/PanelRootComposition.h"
 
 #include "KadroShared/Core/Async/ContinuousClock.h"
@@ -74,6 +75,8 @@ Kadro2PanelGraph::Kadro2PanelGraph() : client_(settings().clientMaker()) {
     client_->report(PanelAnalyticsRequest::panelOpened);
     composition_ = settings().composer(client_);
     root_ = composition_.rootView;
+    // The dark scheme and the tint around the root view; the roles it set itself stay its own.
+    if (root_) root_->setPalette(root_->palette().resolve(PanelColors::tintedDarkPalette()));
 }
 
 Kadro2PanelGraph::~Kadro2PanelGraph() {
