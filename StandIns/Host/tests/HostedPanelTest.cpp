@@ -6,6 +6,7 @@
 #include "StandIns/Host/HostedPanelLibrary.h"
 #include "StandIns/Host/HostedPlugin.h"
 #include "StandIns/Host/StandInDropTask.h"
+#include "StandIns/Host/tests/PrivateFolders.h"
 #include "StandIns/ProTools/StandInTesting/StandInProgramProcess.h"
 
 #include "KadroShared/Testing/BuildPaths.h"
@@ -173,7 +174,7 @@ TEST(HostedPanelExports, ALibraryThatCannotBeLoadedIsAClearTextInThePanelsPlace)
 
 // The real daemon, installed and started by the panel from the bundle into the test's folders, and the
 // workstation stand-in without the helper's trust.
-class HostedPanelWithDaemon : public ::testing::Test {
+class HostedPanelWithDaemon : public ::testing::Test, protected testing::PrivateFolders {
 protected:
     HostedPanelWithDaemon() {
         fs::create_directories(folder / "ui");
@@ -200,12 +201,6 @@ protected:
         return window;
     }
 
-    ScratchFolder folder;
-    ScopedEnvironment home{"HOME", folder.path().c_str()};
-    ScopedEnvironment data{"XDG_DATA_HOME", (folder / "support").c_str()};
-    ScopedEnvironment temporary{"TMPDIR", folder.path().c_str()};
-    ScopedEnvironment runtime{"XDG_RUNTIME_DIR", nullptr};
-    ScopedEnvironment idle{"KADRO_IDLE_TIMEOUT_S", "2"};
     ScopedEnvironment ui{"KADRO_UI_SOCKET_DIR", (folder / "ui").c_str()};
     std::optional<testing::StandInProgramProcess> standIn;
     std::string portText;

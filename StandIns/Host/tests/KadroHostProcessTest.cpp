@@ -2,6 +2,7 @@
 // passing, drop tasks refused), with a test panel whose handler answers the drop tasks, and over the
 // real bundle, which starts the daemon: every drop task refused, since the panel declares no handler.
 #include "StandIns/Host/tests/HostProgramRun.h"
+#include "StandIns/Host/tests/PrivateFolders.h"
 #include "StandIns/ProTools/StandInTesting/StandInProgramProcess.h"
 
 #include "KadroShared/Testing/BuildPaths.h"
@@ -58,14 +59,8 @@ void expectEveryFamilyRefused(const HostProgramRun& run) {
     }
 }
 
-class KadroHostProcess : public ::testing::Test {
+class KadroHostProcess : public ::testing::Test, protected testing::PrivateFolders {
 protected:
-    ScratchFolder folder;
-    ScopedEnvironment home{"HOME", folder.path().c_str()};
-    ScopedEnvironment data{"XDG_DATA_HOME", (folder / "support").c_str()};
-    ScopedEnvironment temporary{"TMPDIR", folder.path().c_str()};
-    ScopedEnvironment runtime{"XDG_RUNTIME_DIR", nullptr};
-    ScopedEnvironment idle{"KADRO_IDLE_TIMEOUT_S", "2"};
     ScopedEnvironment platform{"QT_QPA_PLATFORM", "offscreen"};
 };
 
