@@ -143,6 +143,14 @@ TEST_F(Kadro2PanelGraphTest, TheRootViewIsInTheDarkSchemeWithThePanelsTint) {
     EXPECT_EQ(palette.color(QPalette::Text), PanelColors::darkPalette().color(QPalette::Text));
     EXPECT_EQ(palette.color(QPalette::Window), PanelColors::darkPalette().color(QPalette::Window));
     for (auto role : {QPalette::Highlight, QPalette::Link}) EXPECT_EQ(palette.color(role), PanelColors::accent());
+    // A child window that takes its parent's palette over sees the same, with its own roles kept.
+    QWidget sheet(graph->controller(), Qt::Dialog);
+    sheet.setAttribute(Qt::WA_WindowPropagation);
+    QPalette own = sheet.palette();
+    own.setColor(QPalette::Window, Qt::darkGray);
+    sheet.setPalette(own);
+    EXPECT_EQ(sheet.palette().color(QPalette::Text), PanelColors::darkPalette().color(QPalette::Text));
+    EXPECT_EQ(sheet.palette().color(QPalette::Window), QColor(Qt::darkGray));
 }
 
 TEST_F(Kadro2PanelGraphTest, ReopenedAfterThreeSecondsKeepsTheGraph) {
