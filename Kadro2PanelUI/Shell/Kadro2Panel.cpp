@@ -28,7 +28,7 @@ const quillon::PanelIdentity& Kadro2Panel::identity() {
     using quillon::PanelIdentity;
     static const PanelIdentity made(
         names("Kadro", "Kdro"), PanelIdentity::Manufacturer{FourCharID("AVID"), "Norvi AI"},
-        PanelIdentity::Product{FourCharID("KD2P"), FourCharID("KD2N")}, productPrefix + ".plugin",
+        PanelIdentity::Product{FourCharID("KD2P"), FourCharID("KD2N")}, productPrefix + ".aax.kadro2panel",
         PanelIdentity::InsertTwin{PanelIdentity::Product{FourCharID("KD2I"), FourCharID("KD2S")},
                                   names("Kadro (Insert)", "KDI", "Kadro In")},
         names("Kadro Panel", "Kdro", "Kadro"), productPrefix + ".panel", productPrefix);

@@ -74,4 +74,11 @@ QPalette PanelColors::darkPalette() {
     return palette;
 }
 
+QPalette PanelColors::tintedDarkPalette() {
+    QPalette palette = darkPalette();
+    for (auto role : {QPalette::Highlight, QPalette::Link, QPalette::LinkVisited})
+        palette.setColor(role, accent());
+    return palette;
+}
+
 } // namespace kadro

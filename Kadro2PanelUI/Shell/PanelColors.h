@@ -31,6 +31,9 @@ public:
 
     // The dark appearance the panel is drawn in inside the host (and that dialog cards always use).
     static QPalette darkPalette();
+    // The dark appearance with the panel's tint, the accent, on controls, links and selections: what
+    // every panel graph puts around its root view.
+    static QPalette tintedDarkPalette();
 };
 
 } // namespace kadro

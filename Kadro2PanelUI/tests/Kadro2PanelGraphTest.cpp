@@ -3,11 +3,12 @@
 // last one went keeps its graph, 7 s after adopts the parked one, 12 s after gets a new graph while the
 // old one is halted, no longer follows the session and closes its connection without a shutdown
 // frame; a running job holds the connection; each graph reports the panel's opening once; two views
-// share one graph; narrow windows grow once.
+// share one graph; narrow windows grow once; the root view is dark and tinted.
 #include "Kadro2PanelUI/Shell/Graph/Kadro2PanelGraph.h"
 #include "Kadro2PanelUI/Shell/Graph/PersistentPanelHost.h"
 #include "Kadro2PanelUI/Shell/Graph/UndockGrowingView.h"
 #include "Kadro2PanelUI/Shell/Kadro2Panel.h"
+#include "Kadro2PanelUI/Shell/PanelColors.h"
 #include "Kadro2PanelUI/Shell/PanelHostingWidgetBase.h"
 #include "Kadro2PanelUI/tests/DaemonClientTestSupport.h"
 #include "Kadro2PanelUI/tests/SessionAnalysisFakes.h"
@@ -133,6 +134,23 @@ TEST_F(Kadro2PanelGraphTest, TwoViewsOfOneInstanceShareTheGraphAndTheLastHoldsTh
     EXPECT_EQ(graphOf(third), graph);
     EXPECT_EQ(third->findChild<QWidget*>("kadro.root"), graph->controller());
     ASSERT_TRUE(reported(1));
+}
+
+TEST_F(Kadro2PanelGraphTest, TheRootViewIsInTheDarkSchemeWithThePanelsTint) {
+    const auto graph = graphOf(open(1));
+    ASSERT_TRUE(graph);
+    const QPalette palette = graph->controller()->palette();
+    EXPECT_EQ(palette.color(QPalette::Text), PanelColors::darkPalette().color(QPalette::Text));
+    EXPECT_EQ(palette.color(QPalette::Window), PanelColors::darkPalette().color(QPalette::Window));
+    for (auto role : {QPalette::Highlight, QPalette::Link}) EXPECT_EQ(palette.color(role), PanelColors::accent());
+    // A child window that takes its parent's palette over sees the same, with its own roles kept.
+    QWidget sheet(graph->controller(), Qt::Dialog);
+    sheet.setAttribute(Qt::WA_WindowPropagation);
+    QPalette own = sheet.palette();
+    own.setColor(QPalette::Window, Qt::darkGray);
+    sheet.setPalette(own);
+    EXPECT_EQ(sheet.palette().color(QPalette::Text), PanelColors::darkPalette().color(QPalette::Text));
+    EXPECT_EQ(sheet.palette().color(QPalette::Window), QColor(Qt::darkGray));
 }
 
 TEST_F(Kadro2PanelGraphTest, ReopenedAfterThreeSecondsKeepsTheGraph) {

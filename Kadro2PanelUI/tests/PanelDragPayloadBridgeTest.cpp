@@ -70,7 +70,7 @@ TEST(PanelDragPayloadBridge, AnEntryPointMissingAtTheFirstLookupIsNotLookedUpAga
 TEST(PanelDragPayloadBridge, LooksInTheBundlesExecutableWhenItIsLoaded) {
     kadro::testing::ScratchFolder folder;
     const auto bundle = folder / "Kadro.aaxplugin";
-    const auto executable = bundle / "Contents" / "Linux" / "Kadro2Panel";
+    const auto executable = bundle / "Contents" / "Linux" / "Kadro2Panel.so";
     std::filesystem::create_directories(executable.parent_path());
     std::filesystem::copy_file(kadro::testing::build::echoPluginLibrary, executable);
     kadro::testing::ScratchFolder::write(

@@ -95,7 +95,7 @@ TEST_F(QuillonExportRuntimeTest, ManifestIsSortedCompactJSONWithEscapedSlashes) 
     ASSERT_TRUE(quillon::PanelBundleContext::pluginBundle());
     EXPECT_EQ(quillon::PanelBundleContext::pluginBundle()->path(), bundle.bundle());
     EXPECT_EQ(quillon::PanelBundleContext::pluginBundle()->executablePath(),
-              bundle.bundle() / "Contents" / "Linux" / "TestPlugin");
+              bundle.bundle() / "Contents" / "Linux" / "TestPlugin.so");
 }
 
 TEST_F(QuillonExportRuntimeTest, ExportsRefuseOffTheMainThread) {

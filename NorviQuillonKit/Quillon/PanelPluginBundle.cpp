@@ -25,7 +25,7 @@ std::optional<std::filesystem::path> PanelPluginBundle::executablePath() const {
         if (it == info.end() || !it->is_string()) return std::nullopt;
         const auto name = it->get<std::string>();
         if (name.empty() || name.find('/') != std::string::npos) return std::nullopt;
-        return path_ / "Contents" / "Linux" / name;
+        return path_ / "Contents" / "Linux" / (name + ".so");
     } catch (const std::exception&) {
         return std::nullopt;
     }

@@ -5,7 +5,7 @@
 namespace quillon {
 
 // A plug-in bundle folder: Contents/Info.plist names the executable (CFBundleExecutable), which lies
-// in Contents/Linux/.
+// in Contents/Linux/ as that name with the shared-library suffix.
 class PanelPluginBundle {
 public:
     // None unless `path` is a folder.

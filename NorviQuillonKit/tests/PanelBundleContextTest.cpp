@@ -40,7 +40,7 @@ TEST(PanelBundleContext, OpensTheBundleOfTheRecordedImage) {
         "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>CFBundleExecutable"
         "</key><string>Kadro2Panel</string></dict></plist>");
     EXPECT_EQ(PanelBundleContext::pluginBundle()->executablePath(),
-              bundle / "Contents" / "Linux" / "Kadro2Panel");
+              bundle / "Contents" / "Linux" / "Kadro2Panel.so");
 
     PanelBundleContext::adopt(folder / "elsewhere" / "lib.so");
     EXPECT_EQ(PanelBundleContext::pluginBundle(), std::nullopt);

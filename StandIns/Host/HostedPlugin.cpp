@@ -19,90 +19,118 @@ using namespace kadro::shim;
 namespace {
 
 using DescribeFn = int32_t (*)(HostCollection*);
+using Script = HostedPlugin::Script;
 
-class NullMap : public HostPropertyMap {
+// The scripted result of one host call: 0 unless the script refuses it.
+HostResult answer(const Script& script, const char* call) {
+    const auto found = script.refusals.find(call);
+    return found == script.refusals.end() ? 0 : found->second;
+}
+
+// The object a host call hands out, or none when the script refuses the call.
+template <class T>
+T* handOut(const Script& script, const char* call, T* object) {
+    return answer(script, call) == 0 ? object : nullptr;
+}
+
+class StandInMap : public HostPropertyMap {
 public:
-    HostResult AddProperty(uint32_t, int32_t) override { return 0; }
+    explicit StandInMap(const Script& script) : script_(script) {}
+    HostResult AddProperty(uint32_t, int32_t) override { return answer(script_, "AddProperty"); }
+
+private:
+    const Script& script_;
 };
 
 class StandInComponent : public HostComponentDescriptor {
 public:
-    explicit StandInComponent(HostedPlugin::Effect& effect) : effect_(effect) {}
-    HostResult AddAudioIn(uint32_t) override { return 0; }
-    HostResult AddAudioOut(uint32_t) override { return 0; }
-    HostResult AddAudioBufferLength(uint32_t) override { return 0; }
-    HostResult AddPrivateData(uint32_t, int32_t, uint32_t) override { return 0; }
-    HostPropertyMap* NewPropertyMap() override { return &map_; }
+    StandInComponent(const Script& script, HostedPlugin::Effect& effect) : script_(script), effect_(effect), map_(script) {}
+    HostResult AddAudioIn(uint32_t) override { return answer(script_, "AddAudioIn"); }
+    HostResult AddAudioOut(uint32_t) override { return answer(script_, "AddAudioOut"); }
+    HostResult AddAudioBufferLength(uint32_t) override { return answer(script_, "AddAudioBufferLength"); }
+    HostResult AddPrivateData(uint32_t, int32_t, uint32_t) override { return answer(script_, "AddPrivateData"); }
+    HostPropertyMap* NewPropertyMap() override { return handOut(script_, "Component.NewPropertyMap", &map_); }
     HostResult AddProcessProcNative(HostProcessProc proc, HostPropertyMap*) override {
         effect_.process = proc;
-        return 0;
+        return answer(script_, "AddProcessProcNative");
     }
 
 private:
+    const Script& script_;
     HostedPlugin::Effect& effect_;
-    NullMap map_;
+    StandInMap map_;
 };
 
 class StandInDescriptor : public HostEffectDescriptor {
 public:
+    explicit StandInDescriptor(const Script& script) : script_(script), map_(script) {}
     HostedPlugin::Effect effect;
     HostComponentDescriptor* NewComponentDescriptor() override {
-        component_ = std::make_unique<StandInComponent>(effect);
-        return component_.get();
+        component_ = std::make_unique<StandInComponent>(script_, effect);
+        return handOut(script_, "NewComponentDescriptor", component_.get());
     }
     HostResult AddName(const char* name) override {
         effect.names.emplace_back(name);
-        return 0;
+        return answer(script_, "AddName");
     }
-    HostResult AddCategory(uint32_t) override { return 0; }
-    HostResult SetRole(uint32_t) override { return 0; }
-    HostResult AddComponent(HostComponentDescriptor*) override { return 0; }
+    HostResult AddCategory(uint32_t) override { return answer(script_, "AddCategory"); }
+    HostResult SetRole(uint32_t) override { return answer(script_, "SetRole"); }
+    HostResult AddComponent(HostComponentDescriptor*) override { return answer(script_, "AddComponent"); }
     HostResult AddProcPtr(HostCreationProc proc, uint32_t id) override {
         effect.procs.emplace_back(proc, id);
-        return 0;
+        return answer(script_, "AddProcPtr");
     }
-    HostResult AddResourceInfo(uint32_t, const char*) override { return 0; }
-    HostPropertyMap* NewPropertyMap() override { return &map_; }
-    HostResult SetProperties(HostPropertyMap*) override { return 0; }
+    HostResult AddResourceInfo(uint32_t, const char*) override { return answer(script_, "AddResourceInfo"); }
+    HostPropertyMap* NewPropertyMap() override { return handOut(script_, "Effect.NewPropertyMap", &map_); }
+    HostResult SetProperties(HostPropertyMap*) override { return answer(script_, "SetProperties"); }
 
 private:
+    const Script& script_;
     std::unique_ptr<HostComponentDescriptor> component_;
-    NullMap map_;
+    StandInMap map_;
 };
 
 class StandInFeature : public HostFeatureInfo {
 public:
-    explicit StandInFeature(int32_t level) : level_(level) {}
+    explicit StandInFeature(const Script& script) : script_(script) {}
     HostResult SupportLevel(int32_t* level) override {
-        *level = level_;
-        return 0;
+        *level = script_.panelSupport;
+        return answer(script_, "SupportLevel");
     }
     void Release() override { delete this; }
 
 private:
-    int32_t level_;
+    const Script& script_;
 };
 
 class StandInCollection : public HostCollection, public HostDescriptionHost {
 public:
-    explicit StandInCollection(int32_t panelSupport) : panelSupport_(panelSupport) {}
+    explicit StandInCollection(const Script& script) : script_(script) {}
     std::vector<HostedPlugin::Effect> effects;
 
-    HostEffectDescriptor* NewDescriptor() override { return &descriptors_.emplace_back(); }
+    HostEffectDescriptor* NewDescriptor() override {
+        return handOut(script_, "NewDescriptor", &descriptors_.emplace_back(script_));
+    }
     HostResult AddEffect(const char* id, HostEffectDescriptor* descriptor) override {
+        const std::string named = std::string("AddEffect(") + id + ")";
+        if (const HostResult refused = answer(script_, named.c_str())) return refused;
+        if (const HostResult refused = answer(script_, "AddEffect")) return refused;
         auto& effect = static_cast<StandInDescriptor*>(descriptor)->effect;
         effect.id = id;
         effects.push_back(effect);
         return 0;
     }
-    HostDescriptionHost* DescriptionHost() override { return this; }
-    HostFeatureInfo* AcquireFeatureProperties(const char*) override { return new StandInFeature(panelSupport_); }
-    HostResult SetManufacturerName(const char*) override { return 0; }
-    HostResult AddPackageName(const char*) override { return 0; }
-    HostResult SetPackageVersion(uint32_t) override { return 0; }
+    HostDescriptionHost* DescriptionHost() override { return handOut(script_, "DescriptionHost", this); }
+    HostFeatureInfo* AcquireFeatureProperties(const char*) override {
+        if (answer(script_, "AcquireFeatureProperties")) return nullptr;
+        return new StandInFeature(script_);
+    }
+    HostResult SetManufacturerName(const char*) override { return answer(script_, "SetManufacturerName"); }
+    HostResult AddPackageName(const char*) override { return answer(script_, "AddPackageName"); }
+    HostResult SetPackageVersion(uint32_t) override { return answer(script_, "SetPackageVersion"); }
 
 private:
-    int32_t panelSupport_;
+    const Script& script_;
     std::deque<StandInDescriptor> descriptors_;
 };
 
@@ -149,13 +177,13 @@ std::filesystem::path HostedPlugin::executableOf(const std::filesystem::path& bu
     return bundle / "Contents" / "Linux" / (name.toStdString() + ".so");
 }
 
-HostedPlugin::HostedPlugin(const std::filesystem::path& bundle, int32_t panelSupport) {
+HostedPlugin::HostedPlugin(const std::filesystem::path& bundle, const Script& script) {
     const std::filesystem::path path = executableOf(bundle);
     handle_ = dlopen(path.c_str(), RTLD_LOCAL | RTLD_NOW);
     if (!handle_) throw Failure(std::string("Unable to load the plug-in.\n") + dlerror());
     auto describe = reinterpret_cast<DescribeFn>(dlsym(handle_, "Kadro2Panel_GetEffectDescriptionsV1"));
     if (!describe) throw Failure("The plug-in exports no Kadro2Panel_GetEffectDescriptionsV1.");
-    StandInCollection collection(panelSupport);
+    StandInCollection collection(script);
     describeResult_ = describe(&collection);
     effects_ = collection.effects;
     if (effects_.empty()) throw Failure("The plug-in published no effect (" + std::to_string(describeResult_) + ").");
@@ -175,6 +203,7 @@ void* HostedPlugin::create(uint32_t procID) const {
 void HostedPlugin::open(QWidget* container, std::optional<uint32_t> instanceID) {
     parameters_.reset(static_cast<HostEffectParameters*>(create(0)));
     if (parameters_ && parameters_->EffectInit() != 0) throw Failure("The plug-in's parameters did not initialise.");
+    agent_.reset(static_cast<HostTaskAgent*>(create(6)));
     gui_.reset(static_cast<HostEffectGUI*>(create(1)));
     if (!gui_) throw Failure("The plug-in made no GUI.");
     if (instanceID) controller_ = std::make_unique<StandInController>(*instanceID);
@@ -187,6 +216,19 @@ void HostedPlugin::close() {
     if (gui_) gui_->SetViewContainer(nullptr);
     gui_.reset();
     container_.reset();
+    agent_.reset();
+}
+
+int32_t HostedPlugin::sendTask(HostTask* task) {
+    if (!agent_) {
+        delete task;
+        throw Failure("The plug-in's instance has no task agent.");
+    }
+    return agent_->ReceiveTask(task);
+}
+
+void HostedPlugin::cancelTasks(std::optional<uint64_t> taskID) {
+    if (agent_) taskID ? agent_->CancelTask(*taskID) : agent_->CancelAllTasks();
 }
 
 void HostedPlugin::startAudio() {

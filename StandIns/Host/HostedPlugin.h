@@ -1,15 +1,18 @@
 #pragma once
 // The plug-in as the host loads it: Contents/Info.plist names its executable, which is opened from
-// Contents/Linux/ once per path; the host asks it for its effects through a scripted collection and runs
-// one instance of the first effect: its parameters, its GUI in a host container, and its process
-// procedure on two-channel blocks on an audio thread.
+// Contents/Linux/ once per path; the host asks it for its effects through a scripted collection (panel
+// support level, host calls that fail) and runs one instance of the first effect: its parameters, its
+// GUI in a host container, its task agent, and its process procedure on two-channel blocks on an audio
+// thread.
 #include "NorviQuillonKit/Shim/Host/HostCollection.h"
 #include "NorviQuillonKit/Shim/Host/HostEffectGUI.h"
 #include "NorviQuillonKit/Shim/Host/HostEffectParameters.h"
+#include "NorviQuillonKit/Shim/Host/HostTaskAgent.h"
 
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -35,11 +38,21 @@ public:
         kadro::shim::HostProcessProc process = nullptr;
     };
 
+    // How the host answers the plug-in's description calls.
+    struct Script {
+        int32_t panelSupport = 2;
+        // Host calls that fail, by name ("NewDescriptor", "AddEffect", "SupportLevel", ...), with their
+        // result; a call that hands out an object hands out none.
+        std::map<std::string, int32_t> refusals;
+    };
+
     // "Contents/Linux/" + CFBundleExecutable + ".so"; throws Failure when the bundle names none.
     static std::filesystem::path executableOf(const std::filesystem::path& bundle);
 
     // Opens the plug-in and asks it for its effects with panels at `panelSupport`; throws Failure.
-    HostedPlugin(const std::filesystem::path& bundle, int32_t panelSupport);
+    HostedPlugin(const std::filesystem::path& bundle, const Script& script);
+    HostedPlugin(const std::filesystem::path& bundle, int32_t panelSupport)
+        : HostedPlugin(bundle, Script{panelSupport, {}}) {}
     ~HostedPlugin();
 
     int32_t describeResult() const { return describeResult_; }
@@ -49,6 +62,11 @@ public:
     void open(QWidget* container, std::optional<uint32_t> instanceID);
     // Takes the container away and deletes the GUI (main thread).
     void close();
+
+    // Hands the instance's task agent a task; its answer. Throws Failure when the effect has no agent.
+    int32_t sendTask(kadro::shim::HostTask* task);
+    // The host cancels every task of the instance, or those with the task ID.
+    void cancelTasks(std::optional<uint64_t> taskID = std::nullopt);
 
     void startAudio();
     void stopAudio();
@@ -65,6 +83,7 @@ private:
     std::vector<Effect> effects_;
     std::unique_ptr<kadro::shim::HostEffectParameters> parameters_;
     std::unique_ptr<kadro::shim::HostEffectGUI> gui_;
+    std::unique_ptr<kadro::shim::HostTaskAgent> agent_;
     std::unique_ptr<kadro::shim::HostEffectController> controller_;
     std::unique_ptr<kadro::shim::HostViewContainer> container_;
     std::thread audio_;

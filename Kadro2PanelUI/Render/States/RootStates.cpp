@@ -1,10 +1,11 @@
 // The root view in a window shaped like the host stand-in's (title row, tool bar, 342 x 765 panel), over
 // the real composition root with a scripted trust answer and private folders: connecting, no
-// connection, the welcome, workspace ready, a refused import, processing; the workflow sheet with the
+// connection, the Accessibility gate, a mandatory update, the welcome, workspace ready, a refused import, processing; the workflow sheet with the
 // analysis dialog, with the visualiser over a small project and with the leave confirmation; and the run
 // confirmation's card.
 #include "Kadro2PanelUI/Render/RenderCanvas.h"
 #include "Kadro2PanelUI/Render/RenderStateRegistry.h"
+#include "Kadro2PanelUI/Render/States/HostFrame.h"
 
 #include "Kadro2PanelUI/DaemonClient/KadroPanelClient.h"
 #include "Kadro2PanelUI/Shell/AppContainer.h"
@@ -15,12 +16,14 @@
 #include "Kadro2PanelUI/Views/Root/PanelRootComposition.h"
 #include "Kadro2PanelUI/Views/Root/PanelRunConfirmation.h"
 
+#include "KadroShared/Core/Async/ContinuousClock.h"
+#include "KadroShared/Core/Async/MainExecutor.h"
 #include "KadroShared/Core/Async/ManualClock.h"
+#include "KadroShared/Core/Async/TaskHandle.h"
 
 #include <QDialog>
 #include <QLabel>
 #include <QTemporaryDir>
-#include <QToolBar>
 #include <QVBoxLayout>
 
 #include <cstdlib>
@@ -30,13 +33,13 @@ namespace root_states {
 
 using namespace std::chrono_literals;
 
-enum class Trust { pending, unreachable, granted };
+enum class Trust { pending, unreachable, denied, granted };
 
 // The daemon's trust answer as the state needs it; a pending one never comes.
 asio::awaitable<bool> answer(Trust trust, std::shared_ptr<ManualClock> never) {
     if (trust == Trust::unreachable) throw std::runtime_error("Kadro is not running: the panel socket does not answer");
     if (trust == Trust::pending) co_await never->sleep(24h);
-    co_return true;
+    co_return trust == Trust::granted;
 }
 
 // The panel's folders in a scratch place: the render program reads and writes none of the user's.
@@ -54,28 +57,25 @@ struct Scene {
 
 // The host's window around the panel; it keeps the scene's objects.
 std::unique_ptr<QWidget> hostWindow(Scene scene) {
-    auto window = std::make_unique<QWidget>();
-    auto* layout = new QVBoxLayout(window.get());
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    auto* title = new QLabel(QString::fromUtf8("\u2715  \u2013  \u25A1      Kadro \u2014 instance 1 (kadro-host)"));
-    title->setContentsMargins(8, 4, 8, 4);
-    layout->addWidget(title);
-    auto* toolBar = new QToolBar;
-    toolBar->addAction("Stand-in for the plug-in host")->setEnabled(false);
-    layout->addWidget(toolBar);
-    scene.view->setFixedSize(342, 765);
-    layout->addWidget(scene.view);
+    auto window = hostFrame(scene.view);
     keepWith(*window, std::make_shared<Kadro2PanelGraph::Composition>(std::move(scene.composition)));
     return window;
 }
 
-Scene scene(Trust trust) {
+// A mandatory release, without any network.
+class RequiredRelease final : public PanelUpdateFetching {
+public:
+    asio::awaitable<PanelUpdateResult> latest() override {
+        co_return PanelUpdate{"2.5.0", std::nullopt, true, QUrl("https://kadro.app/download")};
+    }
+};
+
+Scene scene(Trust trust, PanelUpdateStore* updates = nullptr) {
     usePrivateFolders();
     auto never = std::make_shared<ManualClock>(ManualClock::Sleeps::waitForAdvance);
     auto client = KadroPanelClient::make([trust, never](bool) { return answer(trust, never); });
     Scene s;
-    s.composition = PanelRootComposition::compose(client);
+    s.composition = updates ? PanelRootComposition::compose(client, *updates) : PanelRootComposition::compose(client);
     s.view = static_cast<PanelContentView*>(s.composition.rootView);
     s.model().retryConnection();
     pumpEvents(100);
@@ -88,6 +88,20 @@ std::unique_ptr<QWidget> panel(Trust trust, const std::function<void(PanelConten
     pumpEvents(100);
     s.view->refreshNow();
     return hostWindow(std::move(s));
+}
+
+// A mandatory update takes the content area before the connection and the gate.
+std::unique_ptr<QWidget> updateRequired() {
+    auto store = std::make_shared<PanelUpdateStore>(std::make_shared<RequiredRelease>(), "2.4.0",
+                                                    ContinuousClock::shared());
+    spawn(MainExecutor::get(), store->refresh(), "required release");
+    pumpEvents(50);
+    auto s = scene(Trust::pending, store.get());
+    pumpEvents(100);
+    s.view->refreshNow();
+    auto window = hostWindow(std::move(s));
+    keepWith(*window, store);
+    return window;
 }
 
 // Overlays fade in: drawn once they are in.
@@ -144,6 +158,9 @@ void showingLanes(PanelContentModel& model) {
 RenderStateGroup group{
     {"root-connecting", [] { return panel(Trust::pending); }},
     {"root-no-connection", [] { return panel(Trust::unreachable); }},
+    // The daemon answers that it has no Accessibility permission: the gate takes the workspace.
+    {"root-gate", [] { return panel(Trust::denied); }},
+    {"root-update-required", updateRequired},
     // A first start: the welcome over the start screen once trust is reported.
     {"root-welcome", [] { return panel(Trust::granted); }, settled},
     {"root-workspace-ready",

@@ -1,6 +1,7 @@
 #include "Kadro2PanelUI/Shell/Graph/Kadro2PanelGraph.h"
 
 #include "Kadro2PanelUI/DaemonClient/KadroPanelClient.h"
+#include "Kadro2PanelUI/Shell/PanelColors.h"
 #include "Kadro2PanelUI/Views/Root/PanelRootComposition.h"
 
 #include "KadroShared/Core/Async/ContinuousClock.h"
@@ -12,6 +13,18 @@
 namespace kadro {
 
 namespace {
+
+// The dark scheme and the tint around the root view; the roles it set itself stay its own.
+QPalette aroundRootView(const QPalette& own) {
+    QPalette palette = PanelColors::tintedDarkPalette();
+    for (int group = 0; group < QPalette::NColorGroups; ++group)
+        for (int role = 0; role < QPalette::NColorRoles; ++role) {
+            const auto g = QPalette::ColorGroup(group);
+            const auto r = QPalette::ColorRole(role);
+            if (own.isBrushSet(g, r)) palette.setBrush(g, r, own.brush(g, r));
+        }
+    return palette;
+}
 
 struct Parked {
     std::shared_ptr<Kadro2PanelGraph> graph;
@@ -74,6 +87,7 @@ Kadro2PanelGraph::Kadro2PanelGraph() : client_(settings().clientMaker()) {
     client_->report(PanelAnalyticsRequest::panelOpened);
     composition_ = settings().composer(client_);
     root_ = composition_.rootView;
+    if (root_) root_->setPalette(aroundRootView(root_->palette()));
 }
 
 Kadro2PanelGraph::~Kadro2PanelGraph() {

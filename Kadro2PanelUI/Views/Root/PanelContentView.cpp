@@ -65,6 +65,8 @@ public:
         setObjectName("kadro.workflowSheet");
         setWindowModality(Qt::WindowModal);
         setFixedSize(PanelContentView::sheetWidth, PanelContentView::sheetHeight);
+        // The sheet takes the root view's scheme and tint, as its child windows do not by default.
+        setAttribute(Qt::WA_WindowPropagation);
         setAutoFillBackground(true);
         QPalette palette = this->palette();
         palette.setColor(QPalette::Window, PanelColors::grey(38.0 / 255));

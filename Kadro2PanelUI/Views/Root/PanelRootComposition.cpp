@@ -42,7 +42,7 @@ std::shared_ptr<SessionDataViewModel> sessionDataOf(const std::shared_ptr<AppCon
 }
 
 PanelContentModel::Services servicesOf(const std::shared_ptr<AppContainer>& container,
-                                       const std::shared_ptr<KadroPanelClient>& client) {
+                                       const std::shared_ptr<KadroPanelClient>& client, PanelUpdateStore& updates) {
     const Weak weak = container;
     PanelContentModel::Services s;
     s.client = client;
@@ -54,7 +54,7 @@ PanelContentModel::Services servicesOf(const std::shared_ptr<AppContainer>& cont
     s.settingsPresentation = container->settingsPresentation;
     s.recentAAFs = container->recentAAFs;
     s.access = &PanelAccess::shared();
-    s.updates = &PanelUpdates::store();
+    s.updates = &updates;
     s.analysis.reader = container->aafSessionReader;
     s.analysis.classifier = container->projectClassifier;
     s.analysis.sessionLoader = container->proToolsSessionLoader;
@@ -100,8 +100,13 @@ SettingsWindowServices PanelRootComposition::settingsWindow(const std::shared_pt
 }
 
 Kadro2PanelGraph::Composition PanelRootComposition::compose(const std::shared_ptr<KadroPanelClient>& client) {
+    return compose(client, PanelUpdates::store());
+}
+
+Kadro2PanelGraph::Composition PanelRootComposition::compose(const std::shared_ptr<KadroPanelClient>& client,
+                                                            PanelUpdateStore& updates) {
     auto container = AppContainer::make(client);
-    auto model = PanelContentModel::make(servicesOf(container, client));
+    auto model = PanelContentModel::make(servicesOf(container, client, updates));
     PanelContentView::Parts parts;
     parts.notifications = &PanelNotifications::store();
     parts.permissions = container->permissions;

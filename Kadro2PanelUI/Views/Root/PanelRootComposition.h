@@ -9,6 +9,7 @@
 namespace kadro {
 
 class AppContainer;
+class PanelUpdateStore;
 struct SettingsWindowServices;
 
 class PanelRootComposition {
@@ -16,6 +17,9 @@ public:
     PanelRootComposition() = delete;
 
     static Kadro2PanelGraph::Composition compose(const std::shared_ptr<KadroPanelClient>& client);
+    // The same over another update store than the process's (the render program's scripted releases).
+    static Kadro2PanelGraph::Composition compose(const std::shared_ptr<KadroPanelClient>& client,
+                                                 PanelUpdateStore& updates);
     // The settings window's record, filled from the container.
     static SettingsWindowServices settingsWindow(const std::shared_ptr<AppContainer>& container);
 };

@@ -4,15 +4,13 @@
 #include "NorviQuillonKit/Shim/Effect/Quillon_Parameters.h"
 #include "NorviQuillonKit/Shim/Gui/Quillon_GUI.h"
 #include "NorviQuillonKit/Shim/Host/HostTrace.h"
+#include "NorviQuillonKit/Shim/Tasks/Quillon_TaskAgent.h"
 
 namespace kadro::shim {
 
 using namespace effect_values;
 
 namespace {
-
-// The task agent is not built yet: its procedure makes nothing.
-void* createTaskAgent() { return nullptr; }
 
 template <class T>
 T* required(T* object) {
@@ -103,7 +101,7 @@ HostResult DescribeEffect(HostEffectDescriptor* descriptor, const EffectVariant&
     describeComponent(descriptor, variant);
     KADRO_HOST_CHECKED(descriptor->AddProcPtr(Quillon_Parameters::Create, kProcEffectParameters));
     KADRO_HOST_CHECKED(descriptor->AddProcPtr(Quillon_GUI::Create, kProcEffectGUI));
-    KADRO_HOST_CHECKED(descriptor->AddProcPtr(createTaskAgent, kProcTaskAgent));
+    KADRO_HOST_CHECKED(descriptor->AddProcPtr(Quillon_TaskAgent::Create, kProcTaskAgent));
     if (variant.isPanel) KADRO_HOST_CHECKED(descriptor->AddResourceInfo(kResourceTypeTabIcon, kTabIconFile));
     HostPropertyMap* properties = required(descriptor->NewPropertyMap());
     KADRO_HOST_CHECKED(properties->AddProperty(kEffectProperty1152, 1));

@@ -8,8 +8,8 @@ constexpr const char* panelNames[] = {"Kadro", "Kdro"};
 }  // namespace
 
 const EffectVariant cVariantInsert{fourCharCode("KD2I"), fourCharCode("KD2S"), insertNames, 3, false,
-                                   "com.kadro.aax.kadro2panel.insert"};
+                                   "com.kadro.Kadro2.aax.kadro2panel.insert"};
 const EffectVariant cVariantPanel{fourCharCode("KD2P"), fourCharCode("KD2N"), panelNames, 2, true,
-                                  "com.kadro.aax.kadro2panel.panel"};
+                                  "com.kadro.Kadro2.aax.kadro2panel.panel"};
 
 }  // namespace kadro::shim

@@ -19,7 +19,9 @@ struct EffectVariant {
     const char* effectID;
 };
 
-inline constexpr const char* kPluginBundleIdentifier = "com.kadro.aax.kadro2panel";
+// The plug-in's bundle identifier (its Info.plist's and the panel identity's): the product's prefix and
+// ".aax.kadro2panel"; the effect IDs append ".insert" and ".panel".
+inline constexpr const char* kPluginBundleIdentifier = "com.kadro.Kadro2.aax.kadro2panel";
 
 extern const EffectVariant cVariantInsert;
 extern const EffectVariant cVariantPanel;

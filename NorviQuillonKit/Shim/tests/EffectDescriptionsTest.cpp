@@ -143,9 +143,9 @@ TEST(EffectDescriptions, FailureInjectedPerCall) {
         EXPECT_EQ(GetEffectDescriptions(&collection), -20017);
         const auto& calls = collection.calls;
         const bool insertAdded = !(c.call == "Collection.AddEffect" && c.occurrence == 1) &&
-                                 count(calls, "Collection.AddEffect(com.kadro.aax.kadro2panel.insert)") == 1;
+                                 count(calls, "Collection.AddEffect(com.kadro.Kadro2.aax.kadro2panel.insert)") == 1;
         const bool panelAdded = !(c.call == "Collection.AddEffect" && c.occurrence == 2) &&
-                                count(calls, "Collection.AddEffect(com.kadro.aax.kadro2panel.panel)") == 1;
+                                count(calls, "Collection.AddEffect(com.kadro.Kadro2.aax.kadro2panel.panel)") == 1;
         EXPECT_EQ(insertAdded, c.insertAdded);
         EXPECT_EQ(panelAdded, c.panelAdded);
         EXPECT_EQ(calls.back().rfind(c.namesDone ? "Collection.SetPackageVersion" : c.call, 0), 0u) << calls.back();

@@ -1,7 +1,7 @@
 #include "NorviQuillonKit/Shim/Bridge/QuillonBridge.h"
 #include "NorviQuillonKit/Shim/Gui/QuillonFallbackView.h"
 #include "NorviQuillonKit/Shim/Gui/Quillon_GUI.h"
-#include "NorviQuillonKit/Shim/Tasks/TaskHandlerRegistry.h"
+#include "NorviQuillonKit/Shim/Tasks/TaskRegistry.h"
 
 #include "LogCapture.h"
 #include "ShimTestPaths.h"
@@ -214,13 +214,13 @@ TEST(PanelView, TaskHandlerInstalledOncePerLibrary) {
     QTemporaryDir dir;
     const std::string path = freshPanelPath(dir, "libHandler.so");
     std::filesystem::copy_file(paths::widgetPanel, path);
-    TaskHandlerRegistry::shared().setHandler(nullptr);
+    QuillonTask::Registry::shared().setHandler(nullptr);
     LogCapture log(bridgeLog());
     EXPECT_TRUE(QuillonBridge_RegisterTaskHandlerFromLibrary(path, nullptr));
-    EXPECT_TRUE(TaskHandlerRegistry::shared().handler().has_value());
-    TaskHandlerRegistry::shared().setHandler(nullptr);
+    EXPECT_TRUE(QuillonTask::Registry::shared().handler().has_value());
+    QuillonTask::Registry::shared().setHandler(nullptr);
     EXPECT_TRUE(QuillonBridge_RegisterTaskHandlerFromLibrary(path, nullptr));  // remembered, not asked again
-    EXPECT_FALSE(TaskHandlerRegistry::shared().handler().has_value());
+    EXPECT_FALSE(QuillonTask::Registry::shared().handler().has_value());
     EXPECT_EQ(log.count("the panel's drop-task handler is installed"), 1u);
 
     const std::string handlerless = freshPanelPath(dir, "libHandlerless.so");
@@ -238,7 +238,7 @@ TEST(PanelView, HandlerContracts) {
     ASSERT_EQ(QuillonTask_SetHandlerV1(&good), 0);
     EXPECT_EQ(QuillonTask_SetHandlerV1(&version2), -20043);
     EXPECT_EQ(QuillonTask_SetHandlerV1(&noInvoke), -20043);
-    EXPECT_EQ(TaskHandlerRegistry::shared().handler()->invoke, good.invoke);
+    EXPECT_EQ(QuillonTask::Registry::shared().handler()->invoke, good.invoke);
     EXPECT_EQ(QuillonTask_SetHandlerV1(nullptr), 0);
-    EXPECT_FALSE(TaskHandlerRegistry::shared().handler().has_value());
+    EXPECT_FALSE(QuillonTask::Registry::shared().handler().has_value());
 }

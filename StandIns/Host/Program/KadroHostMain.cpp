@@ -3,13 +3,16 @@
 #include "StandIns/Host/HostedPanelLibrary.h"
 #include "StandIns/Host/HostedPlugin.h"
 #include "StandIns/Host/HostWindow.h"
+#include "StandIns/Host/StandInDropTask.h"
 
 #include <QApplication>
 #include <QTimer>
 
 #include <cstdio>
 #include <cstdlib>
+#include <chrono>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,14 +22,25 @@
 namespace {
 
 constexpr const char* usage =
-    "usage: kadro-host [--direct] [--panel-support LEVEL] [--no-instance-id] [--instances N]\n"
-    "                  [--exit-after SECONDS] BUNDLE\n"
+    "usage: kadro-host [--direct] [--panel-support LEVEL] [--refuse CALL[=RESULT]]... [--no-instance-id]\n"
+    "                  [--instances N] [--drop-task FAMILY[:TEXT]]... [--exit-after SECONDS] BUNDLE\n"
     "  A stand-in for the plug-in host: loads the plug-in that BUNDLE/Contents/Info.plist names from\n"
     "  Contents/Linux/, asks it for its effects (panels supported at LEVEL, default 2), and shows N\n"
     "  instances (default 1), each in its own window, passing audio through each on an audio thread.\n"
-    "  --no-instance-id gives the plug-in no instance ID. --direct loads\n"
+    "  --refuse makes the host's description call CALL (AddEffect, AddEffect(ID), SupportLevel, ...) fail\n"
+    "  with RESULT (default -20001). --drop-task hands the first instance's task agent a drop task of\n"
+    "  FAMILY (track, timeline, host, file) with the drag text TEXT once its window shows; what came back\n"
+    "  is reported at exit. --no-instance-id gives the plug-in no instance ID. --direct loads\n"
     "  Contents/Frameworks/libKadro2PanelUI.so itself instead. --exit-after quits after that many\n"
     "  seconds (for unattended runs); otherwise it quits when the last window closes.\n";
+
+struct DropTask {
+    std::string name;
+    uint32_t family = 0;
+    std::string text;
+    std::optional<int32_t> answer;
+    std::shared_ptr<standin::StandInTaskRecord> record = std::make_shared<standin::StandInTaskRecord>();
+};
 
 struct Options {
     std::filesystem::path bundle;
@@ -35,7 +49,71 @@ struct Options {
     bool direct = false;
     int panelSupport = 2;
     bool instanceIDs = true;
+    std::map<std::string, int32_t> refusals;
+    std::vector<DropTask> dropTasks;
 };
+
+bool parseRefusal(const std::string& text, Options& options) {
+    const auto equals = text.find('=');
+    const std::string call = text.substr(0, equals);
+    if (call.empty()) return false;
+    options.refusals[call] = equals == std::string::npos ? -20001 : std::atoi(text.c_str() + equals + 1);
+    return options.refusals[call] != 0;
+}
+
+bool parseDropTask(const std::string& text, Options& options) {
+    const auto colon = text.find(':');
+    DropTask task;
+    task.name = text.substr(0, colon);
+    task.text = colon == std::string::npos ? "kadro-host drop" : text.substr(colon + 1);
+    const auto family = standin::StandInDropTask::familyNamed(task.name);
+    if (!family) return false;
+    task.family = *family;
+    options.dropTasks.push_back(std::move(task));
+    return true;
+}
+
+const char* statusText(std::optional<kadro::shim::HostTaskStatus> status) {
+    if (!status) return "not ended";
+    switch (*status) {
+    case kadro::shim::HostTaskStatus::done: return "done";
+    case kadro::shim::HostTaskStatus::cancelled: return "cancelled";
+    case kadro::shim::HostTaskStatus::error: return "error";
+    }
+    return "unknown";
+}
+
+void sendDropTasks(standin::HostedPlugin& plugin, std::vector<DropTask>& tasks) {
+    uint64_t id = 0;
+    for (auto& task : tasks) {
+        try {
+            task.answer = plugin.sendTask(standin::StandInDropTask::make(
+                                              task.family, ++id, task.text, task.record,
+                                              std::filesystem::temp_directory_path().string())
+                                              .release());
+            std::fprintf(stderr, "kadro-host: drop task %llu (%s) answered %d\n", static_cast<unsigned long long>(id),
+                         task.name.c_str(), *task.answer);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "kadro-host: drop task %llu (%s) not sent: %s\n", static_cast<unsigned long long>(id),
+                         task.name.c_str(), e.what());
+        }
+    }
+}
+
+void reportDropTasks(const std::vector<DropTask>& tasks) {
+    uint64_t id = 0;
+    for (const auto& task : tasks) {
+        ++id;
+        if (!task.answer) continue;
+        const auto status = task.record->waitForStatus(std::chrono::seconds(5));
+        std::string progress, files;
+        for (const float p : task.record->progress()) progress += (progress.empty() ? "" : ", ") + std::to_string(p);
+        for (const auto& f : task.record->files()) files += (files.empty() ? "" : ", ") + f;
+        std::fprintf(stderr, "kadro-host: drop task %llu (%s) ended %s, progress [%s], files [%s]\n",
+                     static_cast<unsigned long long>(id), task.name.c_str(), statusText(status), progress.c_str(),
+                     files.c_str());
+    }
+}
 
 bool parse(int argc, char** argv, Options& options) {
     for (int i = 1; i < argc; ++i) {
@@ -45,7 +123,11 @@ bool parse(int argc, char** argv, Options& options) {
             options.direct = true;
         else if (flag == "--no-instance-id")
             options.instanceIDs = false;
-        else if (flag == "--panel-support" && hasValue)
+        else if (flag == "--refuse" && hasValue) {
+            if (!parseRefusal(argv[++i], options)) return false;
+        } else if (flag == "--drop-task" && hasValue) {
+            if (!parseDropTask(argv[++i], options)) return false;
+        } else if (flag == "--panel-support" && hasValue)
             options.panelSupport = std::atoi(argv[++i]);
         else if (flag == "--instances" && hasValue)
             options.instances = std::atoi(argv[++i]);
@@ -82,7 +164,8 @@ int main(int argc, char** argv) {
                 auto& library = standin::HostedPanelLibrary::load(standin::HostedPanelLibrary::libraryOf(options.bundle));
                 window->showPanel(library.createView(static_cast<std::uint32_t>(instance)));
             } else {
-                auto plugin = std::make_unique<standin::HostedPlugin>(options.bundle, options.panelSupport);
+                auto plugin = std::make_unique<standin::HostedPlugin>(
+                    options.bundle, standin::HostedPlugin::Script{options.panelSupport, options.refusals});
                 std::fprintf(stderr, "kadro-host: the plug-in published %zu effects (result %d)\n",
                              plugin->effects().size(), plugin->describeResult());
                 plugin->open(window->container(), options.instanceIDs
@@ -98,6 +181,8 @@ int main(int argc, char** argv) {
         window->show();
         windows.push_back(std::move(window));
     }
+    if (!plugins.empty() && !options.dropTasks.empty())
+        QTimer::singleShot(0, &application, [&] { sendDropTasks(*plugins.front(), options.dropTasks); });
     if (options.exitAfter > 0)
         QTimer::singleShot(static_cast<int>(options.exitAfter * 1000), &application, [&] {
             for (auto& window : windows)
@@ -105,6 +190,7 @@ int main(int argc, char** argv) {
             QApplication::quit();
         });
     const int status = application.exec();
+    reportDropTasks(options.dropTasks);
     for (auto& plugin : plugins) {
         plugin->stopAudio();
         std::fprintf(stderr, "kadro-host: audio passed %llu blocks unchanged, %llu altered\n",

@@ -4,6 +4,9 @@
 // switched off and then on.
 #include "StandIns/Host/HostWindow.h"
 #include "StandIns/Host/HostedPanelLibrary.h"
+#include "StandIns/Host/HostedPlugin.h"
+#include "StandIns/Host/StandInDropTask.h"
+#include "StandIns/Host/tests/PrivateFolders.h"
 #include "StandIns/ProTools/StandInTesting/StandInProgramProcess.h"
 
 #include "KadroShared/Testing/BuildPaths.h"
@@ -15,8 +18,14 @@
 
 #include <nlohmann/json.hpp>
 #include <gtest/gtest.h>
+#include <spdlog/sinks/ringbuffer_sink.h>
+#include <spdlog/sinks/stdout_color_sinks.h>
+#include <spdlog/spdlog.h>
 
+#include <fcntl.h>
+#include <spawn.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -115,6 +124,8 @@ TEST(HostedPanelExports, ManifestTaskContractAndTheMainThreadRule) {
     EXPECT_NE(text.find("\"Kadro2PanelUI.Kadro2Panel\""), std::string::npos);
     EXPECT_NE(text.find("\"kadro2-panel-daemon\""), std::string::npos);
     EXPECT_NE(text.find("\"kadro2-panel.sock\""), std::string::npos);
+    // The identity's bundle identifier is the plug-in bundle's, which its effect IDs are formed from.
+    EXPECT_EQ(manifest.at("panel").at("identity").at("bundleID"), "com.kadro.Kadro2.aax.kadro2panel") << unescaped;
 
     EXPECT_EQ(library.taskHandler(1), nullptr); // the panel handles no host tasks
     try {
@@ -163,7 +174,7 @@ TEST(HostedPanelExports, ALibraryThatCannotBeLoadedIsAClearTextInThePanelsPlace)
 
 // The real daemon, installed and started by the panel from the bundle into the test's folders, and the
 // workstation stand-in without the helper's trust.
-class HostedPanelWithDaemon : public ::testing::Test {
+class HostedPanelWithDaemon : public ::testing::Test, protected testing::PrivateFolders {
 protected:
     HostedPanelWithDaemon() {
         fs::create_directories(folder / "ui");
@@ -190,12 +201,6 @@ protected:
         return window;
     }
 
-    ScratchFolder folder;
-    ScopedEnvironment home{"HOME", folder.path().c_str()};
-    ScopedEnvironment data{"XDG_DATA_HOME", (folder / "support").c_str()};
-    ScopedEnvironment temporary{"TMPDIR", folder.path().c_str()};
-    ScopedEnvironment runtime{"XDG_RUNTIME_DIR", nullptr};
-    ScopedEnvironment idle{"KADRO_IDLE_TIMEOUT_S", "2"};
     ScopedEnvironment ui{"KADRO_UI_SOCKET_DIR", (folder / "ui").c_str()};
     std::optional<testing::StandInProgramProcess> standIn;
     std::string portText;
@@ -220,6 +225,108 @@ TEST_F(HostedPanelWithDaemon, ConnectsThenGatesUntilTrustIsGrantedThenShowsTheSe
     auto& second = open(1);
     EXPECT_EQ(second.findChild<QWidget*>("kadro.root"), root);
     EXPECT_EQ(first.findChild<QWidget*>("kadro.root"), nullptr);
+}
+
+// A copy of the bundle's property list, panel library and resources, without the helper application: the
+// panel cannot install or start the daemon from it.
+fs::path bundleWithoutHelper(const ScratchFolder& folder) {
+    const fs::path from = fs::path(kadro::testing::build::pluginBundle) / "Contents";
+    const fs::path contents = folder / "Late.aaxplugin" / "Contents";
+    fs::create_directories(contents / "Frameworks");
+    fs::create_directories(contents / "Resources");
+    fs::copy_file(from / "Info.plist", contents / "Info.plist");
+    fs::copy_file(from / "Frameworks" / "libKadro2PanelUI.so", contents / "Frameworks" / "libKadro2PanelUI.so");
+    fs::copy(from / "Resources" / "Kadro2Panel_Kadro2PanelUI.bundle", contents / "Resources" / "Kadro2Panel_Kadro2PanelUI.bundle",
+             fs::copy_options::recursive);
+    return contents / "Frameworks" / "libKadro2PanelUI.so";
+}
+
+// The daemon program run by the test itself, with the test's environment; stopped at the end.
+class DaemonProgram {
+public:
+    explicit DaemonProgram(const fs::path& folder) {
+        std::string program = kadro::testing::build::daemonProgram;
+        char* argv[] = {program.data(), nullptr};
+        posix_spawn_file_actions_t actions;
+        ::posix_spawn_file_actions_init(&actions);
+        ::posix_spawn_file_actions_addopen(&actions, 2, (folder / "daemon.err").c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                           0600);
+        if (::posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv, environ) != 0) pid_ = -1;
+        ::posix_spawn_file_actions_destroy(&actions);
+    }
+    ~DaemonProgram() {
+        if (pid_ <= 0) return;
+        ::kill(pid_, SIGTERM);
+        ::waitpid(pid_, nullptr, 0);
+    }
+    bool started() const { return pid_ > 0; }
+
+private:
+    pid_t pid_ = -1;
+};
+
+TEST_F(HostedPanelWithDaemon, ADaemonStartedLateIsReachedWithoutAnyClick) {
+    ASSERT_FALSE(uiCall(folder / "ui" / "ui.sock", {{"op", "control.setTrusted"}, {"trusted", true}}).is_discarded());
+    auto& window = *windows.emplace_back(std::make_unique<HostWindow>("Kadro"));
+    window.showPanel(HostedPanelLibrary::load(bundleWithoutHelper(folder)).createView(1));
+    window.show();
+    EXPECT_TRUE(shows(window, "Connecting to Kadro"));
+    // No daemon for a while: the panel waits on the connection view.
+    pumpUntil([] { return false; }, std::chrono::seconds(3));
+    EXPECT_FALSE(shows(window, "Reel Seven")) << texts(window);
+
+    DaemonProgram daemon(folder.path());
+    ASSERT_TRUE(daemon.started());
+    ASSERT_TRUE(pumpUntil([&] { return shows(window, "Reel Seven"); }))
+        << texts(window) << ScratchFolder::contents(folder / "daemon.err");
+}
+
+// The plug-in's "bridge" channel with a sink the test reads; the plug-in takes the channel as it is.
+std::shared_ptr<spdlog::sinks::ringbuffer_sink_mt> bridgeLines() {
+    auto sink = std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(256);
+    sink->set_pattern("%v");
+    auto log = spdlog::get("bridge");
+    if (!log) log = spdlog::stderr_color_mt("bridge");
+    log->sinks().push_back(sink);
+    return sink;
+}
+
+size_t count(const std::vector<std::string>& lines, const std::string& part) {
+    return std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(part) != std::string::npos; });
+}
+
+TEST_F(HostedPanelWithDaemon, ThePluginOpensThePanelPassesAudioAndReleasesTheViewOnClose) {
+    const auto lines = bridgeLines();
+    ASSERT_FALSE(uiCall(folder / "ui" / "ui.sock", {{"op", "control.setTrusted"}, {"trusted", true}}).is_discarded());
+    HostedPlugin plugin(kadro::testing::build::pluginBundle, 2);
+    auto& window = *windows.emplace_back(std::make_unique<HostWindow>("Kadro"));
+    window.show();
+    plugin.open(window.container(), 1);
+    plugin.startAudio();
+    ASSERT_TRUE(pumpUntil([&] { return shows(window, "Reel Seven"); })) << texts(window) << standIn->errors();
+    ASSERT_TRUE(pumpUntil([&] { return plugin.passedBlocks() >= 5; }));
+    EXPECT_EQ(plugin.alteredBlocks(), 0u);
+
+    // The panel declares no task handler: every family is refused.
+    uint64_t id = 0;
+    for (const char* family : {"track", "timeline", "host", "file"}) {
+        auto record = std::make_shared<StandInTaskRecord>();
+        EXPECT_EQ(plugin.sendTask(StandInDropTask::make(*StandInDropTask::familyNamed(family), ++id, "clip", record)
+                                      .release()),
+                  -20009)
+            << family;
+        EXPECT_EQ(record->status(), kadro::shim::HostTaskStatus::error) << family;
+    }
+
+    QPointer<QWidget> root = window.container()->findChild<QWidget*>("kadro.root");
+    ASSERT_TRUE(root);
+    plugin.close();
+    EXPECT_EQ(window.container()->findChildren<QWidget*>().size(), 0) << "the container holds nothing";
+    plugin.open(window.container(), 1);
+    ASSERT_TRUE(pumpUntil([&] { return shows(window, "Reel Seven"); }, std::chrono::seconds(20))) << texts(window);
+    EXPECT_EQ(count(lines->last_formatted(), "UI library loaded: libKadro2PanelUI.so"), 1u);
+    plugin.stopAudio();
+    plugin.close();
 }
 
 } // namespace
