@@ -46,7 +46,7 @@ PanelAccess::PanelAccess(std::shared_ptr<PanelAccountBackend> backend, std::shar
     account_ = storedAccount(*defaults_);
 }
 
-PanelAccess::~PanelAccess() { requestTask_.cancel(); }
+PanelAccess::~PanelAccess() { cancelRequest(); }
 
 PanelAccess& PanelAccess::shared() {
     MainExecutor::require("PanelAccess::shared");
@@ -83,7 +83,7 @@ void PanelAccess::setPendingTaskName(std::optional<std::string> name) {
 }
 
 void PanelAccess::completeAccountRequest() {
-    requestTask_.cancel();
+    cancelRequest();
     setAsking(false);
     Action action = std::move(pending_);
     pending_ = nullptr;
@@ -174,21 +174,28 @@ asio::awaitable<std::optional<QUrl>> PanelAccess::onboardingPage() {
 
 void PanelAccess::ask(Action then) {
     pending_ = std::move(then);
-    requestTask_.cancel();
-    requestTask_ = spawn(MainExecutor::get(), raiseRequestLater(), "account request");
+    cancelRequest();
+    requestStop_ = CancelSource();
+    requestTask_ = spawn(MainExecutor::get(), raiseRequestLater(clock_, requestStop_.token()), "account request");
 }
 
-asio::awaitable<void> PanelAccess::raiseRequestLater() {
-    auto clock = clock_;
+void PanelAccess::cancelRequest() {
+    requestStop_.cancel();
+    requestTask_.cancel();
+}
+
+// The task's cancellation reaches it through its strand, possibly after its sleep has ended and this
+// state has gone: it reaches the state only while its token, cancelled at once, lets it.
+asio::awaitable<void> PanelAccess::raiseRequestLater(std::shared_ptr<Clock> clock, CancelToken stop) {
     auto sleeping = clock->sleep(requestDelay);
     co_await std::move(sleeping);
     // Cancelled when this state went away or the request closed meanwhile.
     const auto state = co_await asio::this_coro::cancellation_state;
-    if (!isCancelled(state)) setAsking(true);
+    if (!isCancelled(state) && !stop.isCancelled()) setAsking(true);
 }
 
 void PanelAccess::dismissAccountRequest() {
-    requestTask_.cancel();
+    cancelRequest();
     setAsking(false);
     pending_ = nullptr;
     setPendingTaskName(std::nullopt);

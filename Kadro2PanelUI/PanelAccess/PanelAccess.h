@@ -5,6 +5,7 @@
 // before each change.
 #include "Kadro2PanelUI/PanelAccess/PanelAccountBackend.h"
 
+#include "KadroShared/Core/Async/CancelSource.h"
 #include "KadroShared/Core/Async/Clock.h"
 #include "KadroShared/Core/Async/TaskHandle.h"
 #include "KadroShared/Core/Managers/ObservableObject.h"
@@ -76,7 +77,8 @@ private:
     void completeAccountRequest();
     void setAsking(bool value);
     void setPendingTaskName(std::optional<std::string> name);
-    asio::awaitable<void> raiseRequestLater();
+    void cancelRequest();
+    asio::awaitable<void> raiseRequestLater(std::shared_ptr<Clock> clock, CancelToken stop);
 
     std::shared_ptr<PanelAccountBackend> backend_;
     std::shared_ptr<QSettings> defaults_;
@@ -87,6 +89,7 @@ private:
     bool isAskingForAccount_ = false;
     std::optional<std::string> pendingTaskName_;
     Action pending_;
+    CancelSource requestStop_;
     TaskHandle requestTask_;
 };
 

@@ -102,6 +102,7 @@ TEST(SettingsKitTest, DropdownTitlesMenusAndHints) {
 class SessionDataColumnTest : public ::testing::Test {
 protected:
     void show(StepMode mode, bool multi) {
+        window.reset(); // the column observes the model it goes with
         step = std::make_unique<testing::SessionDataStep>(mode, multi);
         step->store.data.audioMediaOption = SessionData::AudioMediaOption::consolidateFromSource;
         step->store.data.timecodeMapping = SessionData::TimecodeMapping::mapStartTimecode;

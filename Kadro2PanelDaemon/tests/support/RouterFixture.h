@@ -20,6 +20,7 @@
 #include "KadroShared/Core/Async/MainExecutor.h"
 #include "KadroShared/Core/Async/ManualClock.h"
 #include "KadroShared/Core/Managers/UserDefaults.h"
+#include "KadroShared/Core/Services/Diagnostics/LogFileSink.h"
 
 #include <gtest/gtest.h>
 
@@ -49,6 +50,10 @@ protected:
         openSession("Reel 1", sessionPath);
         thread_ = std::thread([this] { io.run(); });
         onMain([this] { build(); });
+        // The container writes the log file's header from a task nothing waits for: a test starts after
+        // it, so stopping the main loop at the end leaves no task holding the log sink.
+        const auto header = folder / "Logs" / LogFileSink::fileName;
+        ASSERT_TRUE(eventually([&header] { return std::filesystem::exists(header); })) << "no log file header";
     }
 
     void TearDown() override {

@@ -179,7 +179,12 @@ CategoryTable::CategoryTable(std::shared_ptr<SettingsPanelModel> model, std::fun
     refresh();
 }
 
-CategoryTable::~CategoryTable() { delete sheet_.data(); }
+CategoryTable::~CategoryTable() {
+    delete sheet_.data();
+    // A name field commits its edit as it loses the focus, which happens as the widgets go: they go while
+    // the table model they write to is still there.
+    qDeleteAll(findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
+}
 
 QWidget* CategoryTable::makeFooter() {
     auto* footer = new QWidget;

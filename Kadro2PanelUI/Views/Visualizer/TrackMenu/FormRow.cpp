@@ -28,7 +28,7 @@ FormRow::FormRow(const QString& label, int height, QWidget* control, QWidget* pa
 
 void FormRow::setControl(QWidget* control) {
     control->setParent(this);
-    row_->replaceWidget(control_, control);
+    delete row_->replaceWidget(control_, control); // the layout's item of the old control is ours
     control->show();
     control_->hide();
     control_->deleteLater();
