@@ -2,6 +2,7 @@
 
 #include "Kadro2PanelUI/Core/Timeline/MarkerTimecode.h"
 #include "Kadro2PanelUI/Views/Visualizer/Overlays/TimelineInteractionLayer.h"
+#include "NorviEditorEngine/Views/Ink/RuleFill.h"
 #include "NorviEditorEngine/Views/Timeline/MultiTrack/MultiTrackLayoutView.h"
 #include "NorviEditorEngine/Views/Timeline/Panes/PaneContentHost.h"
 
@@ -393,7 +394,7 @@ void MarkerLayer::drawBoundaries(QPainter& painter, const std::vector<TimelineMa
         if (mark.showsDivider) {
             QColor line = c;
             line.setAlpha(90);
-            painter.fillRect(QRectF(mark.x - 0.5, ruler, 1, std::max(height - ruler, 0.0)), line);
+            editor::fillRule(painter, QRectF(mark.x - 0.5, ruler, 1, std::max(height - ruler, 0.0)), line);
         }
         if (!mark.chip) {
             painter.fillRect(QRectF(mark.x - 1, 3, 2, 5), c);
@@ -415,7 +416,7 @@ void MarkerLayer::drawComments(QPainter& painter, const std::vector<TimelineMark
     for (const auto& mark : marks) {
         QColor line = yellow;
         line.setAlpha(120);
-        painter.fillRect(QRectF(mark.x - 0.5, ruler, 1, std::max(height - ruler, 0.0)), line);
+        editor::fillRule(painter, QRectF(mark.x - 0.5, ruler, 1, std::max(height - ruler, 0.0)), line);
         QPainterPath flag;
         flag.moveTo(mark.triangle[0]);
         flag.lineTo(mark.triangle[1]);

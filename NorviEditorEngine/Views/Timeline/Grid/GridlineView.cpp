@@ -1,6 +1,7 @@
 #include "NorviEditorEngine/Views/Timeline/Grid/GridlineView.h"
 
 #include "NorviEditorEngine/Models/Timeline/TimeRuler.h"
+#include "NorviEditorEngine/Views/Ink/RuleFill.h"
 #include "NorviEditorEngine/Views/Timeline/PushedValue.h"
 
 #include <QEvent>
@@ -187,7 +188,7 @@ void GridlineView::paintEvent(QPaintEvent*) {
     for (double y : rowLines())
         painter.fillRect(QRectF(0, y, width(), 1), hairline);
     for (const GridLine& line : lines())
-        painter.fillRect(QRectF(line.x, 0, 1, height()), EditorInk::grid(line.rung, dark));
+        fillRule(painter, QRectF(line.x, 0, 1, height()), EditorInk::grid(line.rung, dark));
 }
 
 } // namespace norvi::editor
