@@ -389,13 +389,16 @@ void MarkerLayer::drawBlockSeparators(QPainter& painter, const Geometry& g) cons
 void MarkerLayer::drawBoundaries(QPainter& painter, const std::vector<TimelineMarkerLayout::BoundaryMark>& marks,
                                  double height) const {
     const double ruler = inputs_.rulerHeight, lh = lineHeight(chipFont());
+    std::vector<editor::Rule> dividers; // below the ruler, clear of the chips
+    for (const auto& mark : marks) {
+        if (!mark.showsDivider) continue;
+        QColor line = color(mark.colorARGB);
+        line.setAlpha(90);
+        dividers.push_back({mark.x - 0.5, 1, line});
+    }
+    editor::fillRules(painter, ruler, std::max(height, ruler), dividers);
     for (const auto& mark : marks) {
         const QColor c = color(mark.colorARGB);
-        if (mark.showsDivider) {
-            QColor line = c;
-            line.setAlpha(90);
-            editor::fillRule(painter, QRectF(mark.x - 0.5, ruler, 1, std::max(height - ruler, 0.0)), line);
-        }
         if (!mark.chip) {
             painter.fillRect(QRectF(mark.x - 1, 3, 2, 5), c);
             continue;
@@ -413,10 +416,12 @@ void MarkerLayer::drawComments(QPainter& painter, const std::vector<TimelineMark
                                double height) const {
     const double ruler = inputs_.rulerHeight;
     const QColor yellow = color(commentYellow);
+    QColor line = yellow;
+    line.setAlpha(120);
+    std::vector<editor::Rule> lines; // below the ruler, clear of the flags and labels
+    for (const auto& mark : marks) lines.push_back({mark.x - 0.5, 1, line});
+    editor::fillRules(painter, ruler, std::max(height, ruler), lines);
     for (const auto& mark : marks) {
-        QColor line = yellow;
-        line.setAlpha(120);
-        editor::fillRule(painter, QRectF(mark.x - 0.5, ruler, 1, std::max(height - ruler, 0.0)), line);
         QPainterPath flag;
         flag.moveTo(mark.triangle[0]);
         flag.lineTo(mark.triangle[1]);
