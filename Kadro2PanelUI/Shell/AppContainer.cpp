@@ -282,9 +282,9 @@ void AppContainer::installWiring() {
     };
     transport = std::make_shared<TransportController>(
         timelineEngine,
-        [manager = std::weak_ptr<ProjectManager>(projectManager)]() -> std::optional<Project> {
-            if (const auto alive = manager.lock()) return alive->displayedProject();
-            return std::nullopt;
+        [manager = std::weak_ptr<ProjectManager>(projectManager)]() -> const Project* {
+            if (const auto alive = manager.lock()) return projectOrNull(alive->displayedProject());
+            return nullptr;
         },
         [adapter = std::weak_ptr<EngineProjectAdapter>(timeline)](const Uuid& lane) -> std::optional<EntityID<Track>> {
             if (const auto alive = adapter.lock()) return alive->trackID(lane);

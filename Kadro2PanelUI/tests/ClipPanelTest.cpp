@@ -42,7 +42,7 @@ protected:
         if (IsSkipped()) return;
         interaction = std::make_shared<TimelineInteraction>(bridgeEngine, [](const std::vector<Uuid>&, const Uuid&) { return true; });
         transport = std::make_unique<TransportController>(
-            bridgeEngine, [this] { return manager.displayedProject(); },
+            bridgeEngine, [this] { return projectOrNull(manager.displayedProject()); },
             [this](const Uuid& lane) { return adapter->trackID(lane); }, viewport, clock);
         window = std::make_unique<QWidget>();
         window->resize(900, 600);

@@ -51,7 +51,7 @@ protected:
         for (std::size_t i = 0; i < shared->tracks().size(); ++i)
             trackOf[shared->tracks()[i].id] = sketch.project.tracks[i].id;
         transport = std::make_unique<TransportController>(
-            shared, [this] { return std::optional<Project>(sketch.project); },
+            shared, [this] { return &sketch.project; },
             [this](const Uuid& lane) -> std::optional<EntityID<Track>> {
                 if (auto found = trackOf.find(lane); found != trackOf.end()) return found->second;
                 return std::nullopt;

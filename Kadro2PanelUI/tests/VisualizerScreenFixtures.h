@@ -35,7 +35,7 @@ protected:
             bridgeEngine, [this](const std::vector<Uuid>&, const Uuid&) { return movable; });
         trackActions = std::make_unique<TrackActions>(manager, *adapter, bridgeEngine, [this] { return settings; });
         transport = std::make_unique<TransportController>(
-            bridgeEngine, [this] { return manager.project(); },
+            bridgeEngine, [this] { return projectOrNull(manager.project()); },
             [this](const Uuid& lane) { return adapter->trackID(lane); }, *viewport, transportClock);
     }
     void TearDown() override {

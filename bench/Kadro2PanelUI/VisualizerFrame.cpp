@@ -1,9 +1,9 @@
 // One frame of the visualiser screen while playing with the view following the playhead, at 1920 x 1080,
 // over a 10,000-clip project (100 lanes of 100 clips) with 500 markers shown: the transport's 60 Hz
 // tick (display time, the bar's previous/next checks, the timecode), the layout view's playhead tick and
-// follow scroll, the queued refreshes, and the whole window painted (waveforms, overlays, header), as a
-// share of the 16.7 ms a frame has. Painting the whole window every frame is the upper bound of what a
-// frame repaints.
+// follow scroll, the queued refreshes, and the whole window repainted into its backing store (waveforms,
+// overlays, header), as a share of the 16.7 ms a frame has. Repainting the whole window every frame is
+// the upper bound of what a frame repaints; the window paints once, as on screen.
 #include "Kadro2PanelUI/Core/Services/Project/ProjectManager.h"
 #include "Kadro2PanelUI/Core/Timeline/EngineAudioLoader.h"
 #include "Kadro2PanelUI/Core/Timeline/EngineProjectAdapter.h"
@@ -23,8 +23,6 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QImage>
-#include <QPainter>
 
 #include <asio/io_context.hpp>
 #include <chrono>
@@ -114,7 +112,7 @@ struct Screen {
         interaction = std::make_unique<TimelineInteraction>(engine, [](const std::vector<Uuid>&, const Uuid&) { return true; });
         interaction->setShowsMarkers(true);
         transport = std::make_unique<TransportController>(
-            engine, [this] { return manager.project(); }, [this](const Uuid& lane) { return adapter->trackID(lane); },
+            engine, [this] { return projectOrNull(manager.project()); }, [this](const Uuid& lane) { return adapter->trackID(lane); },
             *viewport, clock);
         view = std::make_unique<VisualizerView>(
             VisualizerModel::Parts{*adapter, engine, manager, *interaction, nullptr, *transport, *viewport}, true,
@@ -126,7 +124,6 @@ struct Screen {
         settle();
         transport->togglePlayback(); // follows the playhead
         settle();
-        image = QImage(view->size(), QImage::Format_ARGB32_Premultiplied);
     }
     ~Screen() {
         view.reset();
@@ -146,10 +143,8 @@ struct Screen {
         main.restart();
         main.poll();
         if (auto* layout = view->interactionLayer().layoutView()) layout->tick();
+        view->update(); // the whole window, painted with the frame's own repaint
         QCoreApplication::processEvents();
-        QPainter painter(&image);
-        view->render(&painter);
-        benchmark::DoNotOptimize(image.constBits());
     }
 
     testing::ScratchFolder folder;
@@ -169,7 +164,6 @@ struct Screen {
     std::unique_ptr<TimelineInteraction> interaction;
     std::unique_ptr<TransportController> transport;
     std::unique_ptr<VisualizerView> view;
-    QImage image;
 };
 
 void BM_PlayingFrame(benchmark::State& state) {

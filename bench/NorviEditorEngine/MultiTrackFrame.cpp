@@ -180,7 +180,6 @@ struct EditorScene {
     std::shared_ptr<MultiTrackEngine> engine;
     MultiTrackTimelineView bridge;
     std::unique_ptr<MultiTrackLayoutView> view;
-    QImage image{1920, 1080, QImage::Format_ARGB32_Premultiplied};
 
     EditorScene(WaveformRenderingBackend backend, double rowHeight) {
         application();
@@ -218,17 +217,14 @@ struct EditorScene {
         for (int i = 0; i < 6; ++i)
             frame();
     }
-    // One turn of both loops, then the body painted.
+    // One turn of both loops, the layout, then what they changed painted by the window itself, as on
+    // screen (a scroll step moves every card, so the whole body).
     void frame() {
         QCoreApplication::processEvents();
         io.restart();
         io.poll();
         view->layoutIfNeeded();
-        paint();
-    }
-    void paint() {
-        view->bodyScroll().render(&image);
-        benchmark::DoNotOptimize(image.constBits());
+        QCoreApplication::processEvents();
     }
 };
 

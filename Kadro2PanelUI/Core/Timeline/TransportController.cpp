@@ -42,7 +42,7 @@ TransportController::~TransportController() {
 }
 
 std::int64_t TransportController::projectRate() const {
-    const auto project = project_ ? project_() : std::nullopt;
+    const Project* project = project_ ? project_() : nullptr;
     return project ? project->sampleRate : rateWithoutProject;
 }
 
@@ -137,7 +137,7 @@ void TransportController::preview(editor::TimeRange range, const Uuid& lane) {
 }
 
 std::optional<std::vector<ClipNavigator::Span>> TransportController::navigationSpans(bool fallbackToFirstLane) const {
-    const auto project = project_ ? project_() : std::nullopt;
+    const Project* project = project_ ? project_() : nullptr;
     if (!project) return std::nullopt;
     auto lane = engine_->selectedTrackID();
     if (!lane && fallbackToFirstLane && !engine_->tracks().empty()) lane = engine_->tracks().front().id;

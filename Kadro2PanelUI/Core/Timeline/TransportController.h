@@ -19,10 +19,15 @@
 
 namespace kadro {
 
+inline const Project* projectOrNull(const std::optional<Project>& project) {
+    return project ? &*project : nullptr;
+}
+
 class TransportController final : public ObservableObject {
 public:
     template <class T> using Field = norvi::editor::Published<T, TransportController>;
-    using ProjectSource = std::function<std::optional<Project>()>;
+    // The project shown, or null; read at once, never kept.
+    using ProjectSource = std::function<const Project*()>;
     using TrackOfLane = std::function<std::optional<EntityID<Track>>(const Uuid& lane)>;
 
     static constexpr std::int64_t rateWithoutProject = 48000;

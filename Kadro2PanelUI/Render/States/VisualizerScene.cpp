@@ -97,7 +97,7 @@ std::shared_ptr<VisualizerScene> loadVisualizerScene() {
     scene->interaction = std::make_shared<TimelineInteraction>(editor.engine, [](const auto&, const auto&) { return true; });
     scene->viewport = std::make_unique<TimelineViewport>();
     scene->transport = std::make_unique<TransportController>(
-        editor.engine, [m = scene->manager.get()] { return m->displayedProject(); },
+        editor.engine, [m = scene->manager.get()] { return projectOrNull(m->displayedProject()); },
         [a = scene->adapter.get()](const Uuid& lane) { return a->trackID(lane); }, *scene->viewport,
         ContinuousClock::shared());
     scene->actions = std::make_shared<TrackActions>(*scene->manager, *scene->adapter, editor.engine, settings);

@@ -82,7 +82,7 @@ struct Rig {
                 return track && manager.canMoveClips(ids, *track);
             });
         transport = std::make_unique<TransportController>(
-            engine, [this] { return manager.project(); }, [this](const Uuid& lane) { return adapter->trackID(lane); },
+            engine, [this] { return projectOrNull(manager.project()); }, [this](const Uuid& lane) { return adapter->trackID(lane); },
             viewport, ContinuousClock::shared());
     }
     ~Rig() {

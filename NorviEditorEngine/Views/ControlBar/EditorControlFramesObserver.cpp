@@ -4,6 +4,8 @@
 #include <QMetaObject>
 #include <QWidget>
 
+#include <utility>
+
 namespace norvi::editor {
 
 namespace {
@@ -42,7 +44,9 @@ void EditorControlFramesObserver::watch(QWidget& widget) {
 }
 
 bool EditorControlFramesObserver::eventFilter(QObject* watched, QEvent* event) {
-    if (movesFrames(*event)) scheduleRefresh();
+    if (!movesFrames(*event)) return QObject::eventFilter(watched, event);
+    if (event->type() == QEvent::ChildAdded || event->type() == QEvent::ParentChange) childrenChanged_ = true;
+    scheduleRefresh();
     return QObject::eventFilter(watched, event);
 }
 
@@ -55,7 +59,7 @@ void EditorControlFramesObserver::scheduleRefresh() {
 void EditorControlFramesObserver::refresh() {
     refreshPending_ = false;
     if (!ancestor_) return;
-    watch(*ancestor_); // children added since the last turn
+    if (std::exchange(childrenChanged_, false)) watch(*ancestor_); // children added since the last turn
     auto frames = EditorControlFramesKey::collect(*ancestor_);
     if (frames == frames_) return;
     frames_ = std::move(frames);

@@ -33,6 +33,7 @@ private:
     Handler onChange_;
     EditorControlFramesKey::Value frames_;
     bool refreshPending_ = false;
+    bool childrenChanged_ = false; // widgets may have joined since the last walk
 };
 
 } // namespace norvi::editor

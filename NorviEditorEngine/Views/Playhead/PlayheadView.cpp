@@ -1,6 +1,7 @@
 #include "NorviEditorEngine/Views/Playhead/PlayheadView.h"
 
 #include "NorviEditorEngine/Views/Ink/EditorInk.h"
+#include "NorviEditorEngine/Views/Ink/RuleFill.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -39,7 +40,7 @@ void PlayheadView::paintEvent(QPaintEvent*) {
     const double mid = width() / 2.0;
     QColor line = color_;
     line.setAlphaF(float(EditorInk::playheadLineAlpha));
-    painter.fillRect(QRectF(mid - 0.5, handleHeight, 1, std::max(height() - handleHeight, 0.0)), line);
+    fillRule(painter, QRectF(mid - 0.5, handleHeight, 1, std::max(height() - handleHeight, 0.0)), line);
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath handle;
     handle.moveTo(mid - 6, 0);

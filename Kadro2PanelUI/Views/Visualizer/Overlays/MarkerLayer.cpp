@@ -2,6 +2,7 @@
 
 #include "Kadro2PanelUI/Core/Timeline/MarkerTimecode.h"
 #include "Kadro2PanelUI/Views/Visualizer/Overlays/TimelineInteractionLayer.h"
+#include "NorviEditorEngine/Views/Ink/RuleFill.h"
 #include "NorviEditorEngine/Views/Timeline/MultiTrack/MultiTrackLayoutView.h"
 #include "NorviEditorEngine/Views/Timeline/Panes/PaneContentHost.h"
 
@@ -365,8 +366,11 @@ void MarkerLayer::paintEvent(QPaintEvent*) {
                       g->visibleRect.bottom() - (g->visibleRect.top() - g->rulerHeight));
     painter.setClipRect(area);
     painter.translate(area.topLeft());
-    drawBoundaries(painter, boundaryMarks(*g), area.height());
-    drawComments(painter, commentMarks(*g), area.height());
+    const auto boundaries = boundaryMarks(*g);
+    const auto comments = commentMarks(*g);
+    drawLines(painter, boundaries, comments, area.height());
+    drawBoundaries(painter, boundaries);
+    drawComments(painter, comments);
     painter.restore();
     if (hovered_) drawPopup(painter, *hovered_);
 }
@@ -385,16 +389,27 @@ void MarkerLayer::drawBlockSeparators(QPainter& painter, const Geometry& g) cons
     painter.restore();
 }
 
-void MarkerLayer::drawBoundaries(QPainter& painter, const std::vector<TimelineMarkerLayout::BoundaryMark>& marks,
-                                 double height) const {
-    const double ruler = inputs_.rulerHeight, lh = lineHeight(chipFont());
+// The lines down the lanes, boundaries under comments, in one fill: they start below the ruler, clear
+// of the chips, flags and labels.
+void MarkerLayer::drawLines(QPainter& painter, const std::vector<TimelineMarkerLayout::BoundaryMark>& boundaries,
+                            const std::vector<TimelineMarkerLayout::CommentMark>& comments, double height) const {
+    std::vector<editor::Rule> lines;
+    for (const auto& mark : boundaries) {
+        if (!mark.showsDivider) continue;
+        QColor line = color(mark.colorARGB);
+        line.setAlpha(90);
+        lines.push_back({mark.x - 0.5, 1, line});
+    }
+    QColor yellow = color(commentYellow);
+    yellow.setAlpha(120);
+    for (const auto& mark : comments) lines.push_back({mark.x - 0.5, 1, yellow});
+    editor::fillRules(painter, inputs_.rulerHeight, std::max(height, inputs_.rulerHeight), lines);
+}
+
+void MarkerLayer::drawBoundaries(QPainter& painter, const std::vector<TimelineMarkerLayout::BoundaryMark>& marks) const {
+    const double lh = lineHeight(chipFont());
     for (const auto& mark : marks) {
         const QColor c = color(mark.colorARGB);
-        if (mark.showsDivider) {
-            QColor line = c;
-            line.setAlpha(90);
-            painter.fillRect(QRectF(mark.x - 0.5, ruler, 1, std::max(height - ruler, 0.0)), line);
-        }
         if (!mark.chip) {
             painter.fillRect(QRectF(mark.x - 1, 3, 2, 5), c);
             continue;
@@ -408,14 +423,9 @@ void MarkerLayer::drawBoundaries(QPainter& painter, const std::vector<TimelineMa
     }
 }
 
-void MarkerLayer::drawComments(QPainter& painter, const std::vector<TimelineMarkerLayout::CommentMark>& marks,
-                               double height) const {
-    const double ruler = inputs_.rulerHeight;
+void MarkerLayer::drawComments(QPainter& painter, const std::vector<TimelineMarkerLayout::CommentMark>& marks) const {
     const QColor yellow = color(commentYellow);
     for (const auto& mark : marks) {
-        QColor line = yellow;
-        line.setAlpha(120);
-        painter.fillRect(QRectF(mark.x - 0.5, ruler, 1, std::max(height - ruler, 0.0)), line);
         QPainterPath flag;
         flag.moveTo(mark.triangle[0]);
         flag.lineTo(mark.triangle[1]);

@@ -114,8 +114,10 @@ private:
     void scheduleHoverClose();
     double markerX(const Marker& marker, const Geometry& geometry) const;
     void drawBlockSeparators(QPainter& painter, const Geometry& geometry) const;
-    void drawBoundaries(QPainter& painter, const std::vector<TimelineMarkerLayout::BoundaryMark>& marks, double height) const;
-    void drawComments(QPainter& painter, const std::vector<TimelineMarkerLayout::CommentMark>& marks, double height) const;
+    void drawLines(QPainter& painter, const std::vector<TimelineMarkerLayout::BoundaryMark>& boundaries,
+                   const std::vector<TimelineMarkerLayout::CommentMark>& comments, double height) const;
+    void drawBoundaries(QPainter& painter, const std::vector<TimelineMarkerLayout::BoundaryMark>& marks) const;
+    void drawComments(QPainter& painter, const std::vector<TimelineMarkerLayout::CommentMark>& marks) const;
     void drawPopup(QPainter& painter, const Hover& hover) const;
 
     std::shared_ptr<Clock> clock_;

@@ -1,6 +1,7 @@
 #include "NorviEditorEngine/Views/Timeline/Grid/GridlineView.h"
 
 #include "NorviEditorEngine/Models/Timeline/TimeRuler.h"
+#include "NorviEditorEngine/Views/Ink/RuleFill.h"
 #include "NorviEditorEngine/Views/Timeline/PushedValue.h"
 
 #include <QEvent>
@@ -186,8 +187,9 @@ void GridlineView::paintEvent(QPaintEvent*) {
     const QColor hairline = EditorInk::hairline(dark);
     for (double y : rowLines())
         painter.fillRect(QRectF(0, y, width(), 1), hairline);
-    for (const GridLine& line : lines())
-        painter.fillRect(QRectF(line.x, 0, 1, height()), EditorInk::grid(line.rung, dark));
+    std::vector<Rule> rules;
+    for (const GridLine& line : lines()) rules.push_back({line.x, 1, EditorInk::grid(line.rung, dark)});
+    fillRules(painter, 0, height(), rules);
 }
 
 } // namespace norvi::editor

@@ -75,8 +75,12 @@ std::optional<int> MultiTrackLanesContent::laneAt(double y) const {
     return int(row);
 }
 
+bool MultiTrackLanesContent::materializesRow(int row) const {
+    return !engine.expired() && rowWindow && columnWindow && rowWindow->materializes(row);
+}
+
 bool MultiTrackLanesContent::materializesClip(int row, const TrackClip& clip) const {
-    if (engine.expired() || !rowWindow || !columnWindow || !rowWindow->materializes(row)) return false;
+    if (!materializesRow(row)) return false;
     return columnWindow->materializes(clip.startTime * pointsPerSecond, clip.endTime() * pointsPerSecond);
 }
 

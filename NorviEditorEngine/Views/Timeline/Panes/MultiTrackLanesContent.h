@@ -65,6 +65,7 @@ struct MultiTrackLanesContent {
     QRectF cardFrame(const TrackClip& clip) const;
     // The lane under content y, or none.
     std::optional<int> laneAt(double y) const;
+    bool materializesRow(int row) const;
     bool materializesClip(int row, const TrackClip& clip) const;
 
     // A press on empty lane space released with `translation` at `location` (content points).

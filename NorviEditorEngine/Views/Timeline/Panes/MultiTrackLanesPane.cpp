@@ -12,6 +12,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 #include <unordered_set>
 
@@ -93,14 +94,15 @@ void MultiTrackLanesPane::observeWindows() {
 // Cards of the rows and columns the windows name exist; others are dropped. A card being dragged
 // stays while its gesture lasts.
 void MultiTrackLanesPane::materialize() {
-    std::unordered_set<kadro::Uuid> wanted;
+    std::unordered_set<kadro::Uuid> busy, wanted;
+    for (const auto& [id, view] : cards_)
+        if (view->card().isBodyDragging() || view->card().isTrimming()) busy.insert(id);
     const bool fades = content_.waveformBackend == waveform_backend::Resolved::shapeLayers;
-    for (const Track& track : content_.tracks)
+    for (const Track& track : content_.tracks) {
+        if (busy.empty() && !content_.materializesRow(int(track.index))) continue; // rows off screen
         for (const TrackClip& clip : track.clips) {
+            if (!content_.materializesClip(int(track.index), clip) && !busy.contains(clip.id)) continue;
             TrackCardView* existing = cardView(clip.id);
-            const bool busy =
-                existing && (existing->card().isBodyDragging() || existing->card().isTrimming());
-            if (!busy && !content_.materializesClip(int(track.index), clip)) continue;
             wanted.insert(clip.id);
             const bool created = !existing;
             if (!existing) {
@@ -122,6 +124,7 @@ void MultiTrackLanesPane::materialize() {
             if (!created && TrackCard::sameLook(existing->card().in, inputs)) continue;
             existing->setInputs(std::move(inputs));
         }
+    }
     for (auto it = cards_.begin(); it != cards_.end();) {
         if (wanted.contains(it->first)) {
             ++it;
@@ -135,19 +138,30 @@ void MultiTrackLanesPane::materialize() {
     dims_->setGeometry(rect());
 }
 
+// Cards stand only on built rows, but for one being dragged or trimmed.
+std::vector<MultiTrackLanesPane::Staged> MultiTrackLanesPane::stagedCards() const {
+    const bool busy = std::any_of(cards_.begin(), cards_.end(), [](const auto& entry) {
+        return entry.second->card().isBodyDragging() || entry.second->card().isTrimming();
+    });
+    std::vector<Staged> staged;
+    staged.reserve(cards_.size());
+    for (const Track& track : content_.tracks) {
+        if (!busy && !content_.materializesRow(int(track.index))) continue;
+        for (const TrackClip& clip : track.clips)
+            if (TrackCardView* view = cardView(clip.id)) staged.push_back({view, &clip, int(track.index)});
+    }
+    return staged;
+}
+
 void MultiTrackLanesPane::restage() {
     const bool was = std::exchange(isRestaging_, true);
+    const auto staged = stagedCards();
     QRectF span;
-    for (const Track& track : content_.tracks)
-        for (const TrackClip& clip : track.clips)
-            if (TrackCardView* view = cardView(clip.id))
-                span = span.united(cardFrame(*view, clip, int(track.index)));
+    for (const Staged& card : staged) span = span.united(cardFrame(*card.view, *card.clip, card.row));
     stageRect_ = span.adjusted(-40, -40, 40, 40).toAlignedRect(); // room for a lift and a short drag
     stage_->setGeometry(
         QRectF(stageRect_.topLeft() - paneHost_.visibleRect().topLeft(), stageRect_.size()).toAlignedRect());
-    for (const Track& track : content_.tracks)
-        for (const TrackClip& clip : track.clips)
-            if (TrackCardView* view = cardView(clip.id)) placeCard(*view, clip, int(track.index));
+    for (const Staged& card : staged) placeCard(*card.view, *card.clip, card.row);
     isRestaging_ = was;
 }
 

@@ -9,6 +9,7 @@
 
 #include <optional>
 #include <unordered_map>
+#include <vector>
 
 namespace norvi::editor {
 
@@ -46,6 +47,11 @@ private:
         const Track* track = nullptr;
         const TrackClip* clip = nullptr;
     };
+    struct Staged {
+        TrackCardView* view = nullptr;
+        const TrackClip* clip = nullptr;
+        int row = 0;
+    };
 
     Located locate(const kadro::Uuid& clipID) const;
     void observeWindows();
@@ -54,6 +60,7 @@ private:
     // A card's frame in content points, as its drag, trim and lift place it.
     QRectF cardFrame(const TrackCardView& view, const TrackClip& clip, int row) const;
     void placeCard(TrackCardView& view, const TrackClip& clip, int row);
+    std::vector<Staged> stagedCards() const;
     // Sizes the stage to hold every card and places them on it.
     void restage();
     TrackCard::Inputs inputsFor(const Track& track, const TrackClip& clip);

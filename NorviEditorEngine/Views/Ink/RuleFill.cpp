@@ -1,0 +1,80 @@
+#include "NorviEditorEngine/Views/Ink/RuleFill.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+namespace norvi::editor {
+
+namespace {
+
+// At most three spans a row (two partial columns and the inside): 24 rows stay under the pool's cut.
+constexpr double bandRows = 24;
+
+bool isWhole(double value) {
+    return std::abs(value - std::round(value)) < 1e-6;
+}
+
+} // namespace
+
+void fillRule(QPainter& painter, const QRectF& rect, const QColor& color) {
+    const QTransform& device = painter.deviceTransform();
+    if (device.type() > QTransform::TxScale || device.m22() <= 0 || rect.height() <= bandRows) {
+        painter.fillRect(rect, color);
+        return;
+    }
+    // Bands meet on whole device rows, so each row is covered exactly as by one fill.
+    const double scale = device.m22(), offset = device.dy();
+    double top = rect.top();
+    while (top < rect.bottom()) {
+        const double row = std::floor((top * scale + offset) / bandRows) * bandRows + bandRows;
+        double next = std::min(rect.bottom(), (row - offset) / scale);
+        if (next <= top) next = rect.bottom();
+        painter.fillRect(QRectF(rect.left(), top, rect.width(), next - top), color);
+        top = next;
+    }
+}
+
+void fillRules(QPainter& painter, double top, double bottom, const std::vector<Rule>& rules) {
+    if (rules.empty() || !(bottom > top)) return;
+    const QTransform device = painter.deviceTransform();
+    const double rowTop = top * device.m22() + device.dy(), rowBottom = bottom * device.m22() + device.dy();
+    double left = rules.front().x, right = left;
+    for (const Rule& rule : rules) {
+        left = std::min(left, rule.x);
+        right = std::max(right, rule.x + rule.width);
+    }
+    const double pixelLeft = std::floor(left * device.m11() + device.dx() - 1);
+    const double pixels = std::ceil(right * device.m11() + device.dx() + 1) - pixelLeft;
+    // Only where every row of the run is whole and the run is at most a large screen's pixels.
+    const double area = pixels * (rowBottom - rowTop);
+    if (device.type() > QTransform::TxScale || device.m11() <= 0 || device.m22() <= 0 || !isWhole(rowTop) ||
+        !isWhole(rowBottom) || area > double(1 << 23)) {
+        for (const Rule& rule : rules) fillRule(painter, QRectF(rule.x, top, rule.width, bottom - top), rule.color);
+        return;
+    }
+    QImage strip(int(pixels), 1, QImage::Format_ARGB32_Premultiplied);
+    strip.fill(Qt::transparent);
+    {
+        QPainter row(&strip);
+        row.setRenderHints(painter.renderHints());
+        row.setTransform(QTransform(device.m11(), 0, 0, 1, device.dx() - pixelLeft, 0));
+        for (const Rule& rule : rules) row.fillRect(QRectF(rule.x, 0, rule.width, 1), rule.color);
+    }
+    // The row copied down the run, drawn pixel for pixel: an untransformed image blends fastest.
+    // The buffer is kept between calls: a frame's pixels are allocated once, not each paint.
+    const int rows = int(std::round(rowBottom) - std::round(rowTop));
+    thread_local QImage run;
+    if (run.width() < strip.width() || run.height() < rows)
+        run = QImage(std::max(run.width(), strip.width()), std::max(run.height(), rows), QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < rows; ++y) std::copy_n(strip.constBits(), strip.bytesPerLine(), run.scanLine(y));
+    const QTransform place = QTransform::fromTranslate(pixelLeft, std::round(rowTop));
+    painter.save();
+    painter.setWorldTransform(place * device.inverted() * painter.worldTransform());
+    painter.drawImage(QPointF(0, 0), run, QRectF(0, 0, strip.width(), rows));
+    painter.restore();
+}
+
+} // namespace norvi::editor
