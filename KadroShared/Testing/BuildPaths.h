@@ -15,5 +15,6 @@ extern const char* const launcherTestHelper; // the helper-launcher tests' progr
 extern const char* const pluginBundle;       // the laid-out Kadro2Panel.aaxplugin
 extern const char* const hostProgram;        // kadro-host, the plug-in host stand-in
 extern const char* const runScript;          // scripts/run
+extern const char* const roadPictures;       // the folder of the road test's step pictures
 
 } // namespace kadro::testing::build
