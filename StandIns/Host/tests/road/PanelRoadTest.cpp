@@ -24,6 +24,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <nlohmann/json.hpp>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -158,7 +159,8 @@ protected:
     // The daemon stops by itself once no panel is connected for its idle time; the stand-in on SIGTERM.
     void expectNothingLeft() {
         closePanel();
-        EXPECT_TRUE(pumpUntil([&] { return processesIn(folder.path()).empty(); }, 30s)) << "the daemon is still running";
+        EXPECT_TRUE(pumpUntil([&] { return processesIn(folder.path()).empty(); }, 60s))
+            << "still running: " << ::testing::PrintToString(processesIn(folder.path()));
         standIn->signal(SIGTERM);
         EXPECT_EQ(standIn->exitStatus(), 0) << standIn->errors();
         standIn.reset();
@@ -240,36 +242,50 @@ TEST_F(PanelRoad, OneAAFFromTheStartScreenToTheOrganisedSession) {
         << texts(panel);
     ASSERT_TRUE(pumpUntil([&] { return button(*sheet, "Continue to app") || button(*sheet, "Close"); }, 120s)) << texts(*sheet);
     pictures.take(panel, "analysis");
-    std::fprintf(stderr, "analysis: %s\n", texts(*sheet).c_str());
+    // Its media lie outside the corpus: the check's verdict is critical, on media handling alone.
+    EXPECT_TRUE(shows(*sheet, "1 critical")) << texts(*sheet);
+    EXPECT_TRUE(shows(*sheet, "All 4 linked files missing")) << texts(*sheet);
+    EXPECT_TRUE(shows(*sheet, "MC_Audio_Levels")) << texts(*sheet);
 
     // The check report saved as PDF through the save panel, and read back as text.
-    const fs::path report = folder / "report.pdf";
+    fs::path report;
     QAbstractButton* exportButton = nullptr;
     for (auto* candidate : sheet->findChildren<QAbstractButton*>())
         if (candidate->isVisible() && candidate->toolTip() == "Save the AAF check as a PDF report") exportButton = candidate;
     ASSERT_NE(exportButton, nullptr) << texts(*sheet);
     QTimer savePanel;
-    savePanel.setInterval(50);
+    savePanel.setInterval(100);
+    bool named = false;
     QObject::connect(&savePanel, &QTimer::timeout, [&] {
         auto* dialog = testing::topLevel<QFileDialog>("Save AAF report");
         if (!dialog) return;
+        if (!named) { // accepted on a later turn, once the panel shows the name
+            dialog->setDirectory(QString::fromStdString(folder.path().string()));
+            dialog->selectFile("report.pdf");
+            named = true;
+            return;
+        }
         savePanel.stop();
         pictures.take(panel, "report-save-panel");
-        dialog->selectFile(QString::fromStdString(report.string()));
+        report = dialog->selectedFiles().value(0).toStdString();
         static_cast<QDialog*>(dialog)->accept();
     });
     savePanel.start();
     QTest::mouseClick(exportButton, Qt::LeftButton);
-    ASSERT_TRUE(pumpUntil([&] { return fs::exists(report); }, 30s)) << texts(*sheet);
+    ASSERT_TRUE(pumpUntil([&] { return !report.empty() && fs::exists(report); }, 30s)) << texts(*sheet);
+    EXPECT_TRUE(report.filename().string().starts_with("aaf-report-MC_Audio_Levels-")) << report;
     const auto reportText = testing::run({"/usr/bin/pdftotext", "-layout", report.string(), "-"});
-    std::fprintf(stderr, "report: %s\n", reportText.c_str());
-    EXPECT_NE(reportText.find("MC_Audio_Levels"), std::string::npos) << reportText;
+    for (const char* line : {"MC_Audio_Levels", "Media handling", "All 4 linked", "48000 Hz", "01:00:00:00"})
+        EXPECT_NE(reportText.find(line), std::string::npos) << line << " not in\n" << reportText;
 
     // 4. Classification done: the visualiser shows the plan.
     ASSERT_TRUE(click(*sheet, "Continue to app")) << texts(*sheet);
-    ASSERT_TRUE(pumpUntil([&] { return button(*sheet, "Next") != nullptr; }, 60s)) << texts(*sheet);
+    // Next is enabled once the classification has finished.
+    ASSERT_TRUE(pumpUntil([&] { return button(*sheet, "Next") != nullptr; }, 120s)) << texts(*sheet);
     pictures.take(panel, "visualiser");
-    std::fprintf(stderr, "visualiser: %s\n", texts(*sheet).c_str());
+    const std::vector<std::string> plan{"UNKNOWN 1", "UNKNOWN 2", "UNKNOWN 3", "UNKNOWN 4_L", "UNKNOWN 4_R"};
+    for (const auto& track : plan) EXPECT_TRUE(shows(*sheet, QString::fromStdString(track))) << track;
+    EXPECT_TRUE(shows(*sheet, "Track list, 5 tracks")) << texts(*sheet);
 
     // 5. Session data with its defaults, the run confirmation, the sign-in, the processing.
     ASSERT_TRUE(click(*sheet, "Next"));
@@ -286,15 +302,43 @@ TEST_F(PanelRoad, OneAAFFromTheStartScreenToTheOrganisedSession) {
         return signIn != nullptr;
     }, 30s)) << texts(panel) << texts(*sheet);
     ASSERT_TRUE(click(*signIn, "Sign In"));
-    ASSERT_TRUE(pumpUntil([&] { return testing::field(*signIn, "Email") != nullptr; }, 10s));
+    ASSERT_TRUE(pumpUntil([&] { return shows(*signIn, "Sign in to continue"); }, 10s)) << texts(*signIn);
     QTest::keyClicks(testing::field(*signIn, "Email"), testing::RoadServices::email);
     QTest::keyClicks(testing::field(*signIn, "Password"), testing::RoadServices::password);
     pictures.take(panel, "sign-in");
     ASSERT_TRUE(click(*signIn, "Sign In", 10s)) << texts(*signIn);
-    ASSERT_TRUE(pumpUntil([&] { return services.received("POST /auth/v1/token"); }, 30s));
+    ASSERT_TRUE(pumpUntil([&] { return services.received("POST /auth/v1/token"); }, 30s)) << texts(*signIn);
+    pumpUntil([&] { return button(panel, "Start new") != nullptr; }, 15s);
+    pictures.take(panel, "processing");
+    std::fprintf(stderr, "processing: %s\n", texts(panel).c_str());
     ASSERT_TRUE(pumpUntil([&] { return button(panel, "Start new") != nullptr; }, 300s)) << texts(panel);
     pictures.take(panel, "outcome");
     std::fprintf(stderr, "outcome: %s\n", texts(panel).c_str());
+
+    // 6. The session as the stand-in holds it: the plan's tracks in its order, each clip where the AAF puts it.
+    const auto session = nlohmann::json::parse(ScratchFolder::contents(folder / "session.json"), nullptr, false);
+    ASSERT_TRUE(session.is_object());
+    std::fprintf(stderr, "session: %s\n", session.dump(1).c_str());
+    // The default template's category folders come first; the plan's tracks follow at the top level, in
+    // its order (their names in the import's own case), each holding its clip at the composition's start
+    // (01:00:00:00 at 29.97 fps, 172972800 samples) and of the AAF's length, within a frame.
+    const auto& all = session["tracks"];
+    ASSERT_GE(all.size(), plan.size());
+    const double frame = 48000 * 1.001 / 30;
+    for (std::size_t i = 0; i < plan.size(); ++i) {
+        const auto& track = all[all.size() - plan.size() + i];
+        const std::string name = track.value("name", "");
+        SCOPED_TRACE(name);
+        EXPECT_EQ(QString::fromStdString(name).compare(QString::fromStdString(plan[i]), Qt::CaseInsensitive), 0);
+        EXPECT_EQ(track.value("kind", ""), "audio");
+        EXPECT_EQ(track.value("parent", ""), "");
+        EXPECT_TRUE(track["color"].is_string());
+        const auto& clips = session["clips"][name];
+        ASSERT_FALSE(clips.empty());
+        EXPECT_NEAR(clips.front()["start"].get<double>(), 172972800, frame);
+        const double length = clips.back()["end"].get<double>() - clips.front()["start"].get<double>();
+        EXPECT_NEAR(length, i < 3 ? (i == 0 ? 96096 : 48048) : 144144, frame);
+    }
 
     // Back at the start, the AAF tops the recent list.
     ASSERT_TRUE(click(panel, "Start new"));

@@ -16,7 +16,7 @@ const char* const onboardingPage =
     "<a href=\"kadro://skip_onboarding\">Skip</a></body></html>";
 
 json user() {
-    return {{"id", "road-user"},
+    return {{"id", "6d1c2a9e-3b4f-4e5a-9c8d-7e6f5a4b3c2d"},
             {"aud", "authenticated"},
             {"role", "authenticated"},
             {"email", RoadServices::email},
