@@ -27,6 +27,7 @@
 #include <nlohmann/json.hpp>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -132,10 +133,12 @@ protected:
                      std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
     }
 
-    HostWindow& openPanel() {
-        window = std::make_unique<HostWindow>("Kadro \u2014 instance 1 (kadro-host)");
+    // A panel of `instance`; the panel library keeps a closed instance's graph for a while and gives it
+    // back when that instance opens again.
+    HostWindow& openPanel(std::uint32_t instance = 1) {
+        window = std::make_unique<HostWindow>(QString("Kadro \u2014 instance %1 (kadro-host)").arg(instance));
         plugin = std::make_unique<HostedPlugin>(kadro::testing::build::pluginBundle, 2);
-        plugin->open(window->container(), 1u);
+        plugin->open(window->container(), instance);
         plugin->startAudio();
         window->show();
         return *window;
@@ -165,8 +168,10 @@ protected:
                 if (top->isVisible() && button(*top, "Sign Up")) card = top;
             return card != nullptr;
         }, 30s)) << texts(*window);
-        ASSERT_TRUE(click(*card, "Sign In"));
-        ASSERT_TRUE(pumpUntil([&] { return shows(*card, "Sign in to continue"); }, 10s)) << texts(*card);
+        // A new user meets Sign Up first; one who had an account in this process, Sign In.
+        if (shows(*card, "Sign up to continue")) ASSERT_TRUE(click(*card, "Sign In"));
+        ASSERT_TRUE(pumpUntil([&] { return shows(*card, "Sign in to continue") || shows(*card, "Welcome back"); }, 10s))
+            << texts(*card);
         QTest::keyClicks(testing::field(*card, "Email"), testing::RoadServices::email);
         QTest::keyClicks(testing::field(*card, "Password"), testing::RoadServices::password);
         pictures.take(*window, "sign-in");
@@ -386,7 +391,8 @@ TEST_F(PanelRoad, TwoAAFsDroppedTogetherArrangedAndImported) {
     KADRO_REQUIRE_CORPUS(corpus);
     const fs::path first = corpus / "aaf/libaaf/aaf/PT_Fades_A.aaf", second = corpus / "aaf/libaaf/aaf/PT_Fades_B.aaf";
     RoadPictures pictures("multi-aaf");
-    auto& panel = openPanel();
+    // Another instance than the first road's, whose kept graph still knows that road's stand-in.
+    auto& panel = openPanel(2);
     ASSERT_TRUE(pumpUntil([&] { return shows(panel, "Untitled"); }, 60s)) << texts(panel);
     if (pumpUntil([&] { return button(panel, "Start") != nullptr; }, 10s)) {
         ASSERT_TRUE(click(panel, "Start"));
@@ -431,7 +437,14 @@ TEST_F(PanelRoad, TwoAAFsDroppedTogetherArrangedAndImported) {
     // The second reel's clips follow the first's on the same tracks.
     const auto session = nlohmann::json::parse(ScratchFolder::contents(folder / "session.json"), nullptr, false);
     ASSERT_TRUE(session.is_object());
-    std::fprintf(stderr, "session: %s\n", session["clips"].dump().c_str());
+    EXPECT_TRUE(shows(panel, "Complete")) << texts(panel);
+    std::vector<double> starts;
+    for (const auto& [track, clips] : session["clips"].items())
+        for (const auto& clip : clips) starts.push_back(clip["start"].get<double>());
+    ASSERT_FALSE(starts.empty()) << session.dump();
+    // The first reel runs 00:00:34:07; the chained second starts after it.
+    EXPECT_GE(*std::max_element(starts.begin(), starts.end()) - *std::min_element(starts.begin(), starts.end()), 34 * 48000)
+        << session["clips"].dump();
     expectNothingLeft();
 }
 
