@@ -272,10 +272,10 @@ TEST_F(PanelRoad, OneAAFFromTheStartScreenToTheOrganisedSession) {
     ASSERT_TRUE(pumpUntil([&] { return (sheet = testing::topLevel<QDialog>()) != nullptr && shows(*sheet, "AAF check"); }, 60s))
         << texts(panel);
     ASSERT_TRUE(pumpUntil([&] { return button(*sheet, "Continue to app") || button(*sheet, "Close"); }, 120s)) << texts(*sheet);
-    pictures.take(panel, "analysis");
     // Its media lie outside the corpus: the check's verdict is critical, on media handling alone.
+    EXPECT_TRUE(pumpUntil([&] { return shows(*sheet, "All 4 linked files missing"); }, 60s)) << texts(*sheet);
     EXPECT_TRUE(shows(*sheet, "1 critical")) << texts(*sheet);
-    EXPECT_TRUE(shows(*sheet, "All 4 linked files missing")) << texts(*sheet);
+    pictures.take(panel, "analysis");
     EXPECT_TRUE(shows(*sheet, "MC_Audio_Levels")) << texts(*sheet);
 
     // The check report saved as PDF through the save panel, and read back as text.
