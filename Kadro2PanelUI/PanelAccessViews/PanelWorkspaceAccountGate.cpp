@@ -64,7 +64,11 @@ PanelWorkspaceAccountGate::PanelWorkspaceAccountGate(QWidget& workspace, PanelAc
     refresh();
 }
 
-PanelWorkspaceAccountGate::~PanelWorkspaceAccountGate() { delete cover_; }
+// A cover on its way out goes too: its dialog observes this gate's model.
+PanelWorkspaceAccountGate::~PanelWorkspaceAccountGate() {
+    delete cover_;
+    delete closing_;
+}
 
 bool PanelWorkspaceAccountGate::eventFilter(QObject* watched, QEvent* event) {
     if (watched == &workspace_ && (event->type() == QEvent::Resize || event->type() == QEvent::Move)) fit();
@@ -106,6 +110,7 @@ void PanelWorkspaceAccountGate::close() {
     model_.isConfirmingLeave().set(false);
     cover_->hide();
     cover_->deleteLater();
+    closing_ = cover_;
     cover_ = nullptr;
 }
 

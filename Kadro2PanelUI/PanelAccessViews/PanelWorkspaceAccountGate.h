@@ -35,6 +35,7 @@ private:
     QWidget& workspace_;
     PanelAccountGateModel model_;
     QPointer<QWidget> cover_;
+    QPointer<QWidget> closing_; // the closed cover until its deferred deletion
     QPointer<PanelSignInView> signIn_;
     QPointer<KadroDialogModifier> dialog_;
     QueuedRefresh refresh_;

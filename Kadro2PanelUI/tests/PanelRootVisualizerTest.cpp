@@ -1,6 +1,9 @@
 // The root view's visualiser route over the real composition root: the screen shows the project's
 // lanes, the track actions' rename request raises its sheet and a double-clicked clip opens the
-// inspector, whose new-track hand-off reaches the same track actions.
+// inspector, whose new-track hand-off reaches the same track actions; a run waiting for an account
+// covers the sheet's workspace with the sign-in card.
+#include "Kadro2PanelUI/PanelAccess/PanelAccess.h"
+#include "Kadro2PanelUI/PanelAccessViews/PanelSignInView.h"
 #include "Kadro2PanelUI/Views/Root/PanelContentModel.h"
 #include "Kadro2PanelUI/Views/Root/PanelContentView.h"
 #include "Kadro2PanelUI/Views/Root/PanelRootComposition.h"
@@ -83,6 +86,25 @@ TEST_F(PanelRootVisualizerTest, TheRouteShowsTheScreenOverTheContainersTimeline)
     EXPECT_EQ(container->timelineEngine->tracks()[0].name, "DX 1");
     EXPECT_NE(screen->sheetsHost(), nullptr);
     EXPECT_NE(screen->clipPanelHost(), nullptr);
+}
+
+TEST_F(PanelRootVisualizerTest, AnAccountRequestCoversTheSheetsWorkspaceWithTheSignInCard) {
+    loadProject();
+    ASSERT_NE(showVisualizer(), nullptr);
+    PanelAccess& access = *root->model().services().access;
+    const auto signInInSheet = [&] {
+        for (const auto* widget : root->workflowSheet()->findChildren<QWidget*>())
+            if (dynamic_cast<const PanelSignInView*>(widget) && widget->isVisible()) return true;
+        return false;
+    };
+    EXPECT_FALSE(signInInSheet());
+    access.ask([] {});
+    ASSERT_TRUE(runUntil([&] { return signInInSheet(); })) << "no sign-in card in the workflow sheet";
+    EXPECT_FALSE(root->workflowScreen()->isEnabled());
+    EXPECT_FALSE(root->model().showsSignIn()); // the panel's own overlay stays away while the sheet is open
+    access.dismissAccountRequest();
+    EXPECT_TRUE(runUntil([&] { return !signInInSheet(); }));
+    EXPECT_TRUE(root->workflowScreen()->isEnabled());
 }
 
 TEST_F(PanelRootVisualizerTest, RenameRaisesTheSheetAndADoubleClickedClipOpensTheInspector) {

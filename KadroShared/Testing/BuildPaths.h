@@ -16,5 +16,6 @@ extern const char* const pluginBundle;       // the laid-out Kadro2Panel.aaxplug
 extern const char* const hostProgram;        // kadro-host, the plug-in host stand-in
 extern const char* const runScript;          // scripts/run
 extern const char* const handlerPanel;       // a test panel library whose task handler answers by drag text
+extern const char* const roadPictures;       // the folder of the road test's step pictures
 
 } // namespace kadro::testing::build

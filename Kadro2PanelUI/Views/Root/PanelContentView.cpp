@@ -10,6 +10,7 @@
 #include "Kadro2PanelUI/PanelAccessViews/PanelOnboardingPageSheet.h"
 #include "Kadro2PanelUI/PanelAccessViews/PanelSignInView.h"
 #include "Kadro2PanelUI/PanelAccessViews/PanelWelcomeOverlay.h"
+#include "Kadro2PanelUI/PanelAccessViews/PanelWorkspaceAccountGate.h"
 #include "Kadro2PanelUI/Shell/AppContainer.h"
 #include "Kadro2PanelUI/Shell/ApplicationActivation.h"
 #include "Kadro2PanelUI/Shell/FileDropURLs.h"
@@ -449,15 +450,20 @@ void PanelContentView::refreshSheet() {
     const bool dialog = model.showsAnalysisDialog();
     const bool rebuild = open && (!drawn_->sheetOpen || drawn_->sheetRoute != route || drawn_->analysisDialog != dialog);
     if (rebuild) {
-        delete sheetToolbar_;
-        delete sheetScreen_;
-        while (auto* item = sheetLayout_->takeAt(0))
-            delete item;
-        sheetToolbar_ = makeToolbarRow(sheet_);
-        sheetLayout_->addWidget(sheetToolbar_);
-        sheetLayout_->addWidget(divider(sheet_));
-        sheetScreen_ = makeScreen(sheet_);
-        sheetLayout_->addWidget(sheetScreen_, 1);
+        delete sheetStack_;
+        sheetStack_ = new QWidget(sheet_);
+        auto* rows = new QVBoxLayout(sheetStack_);
+        rows->setContentsMargins(0, 0, 0, 0);
+        rows->setSpacing(0);
+        sheetToolbar_ = makeToolbarRow(sheetStack_);
+        rows->addWidget(sheetToolbar_);
+        rows->addWidget(divider(sheetStack_));
+        sheetScreen_ = makeScreen(sheetStack_);
+        rows->addWidget(sheetScreen_, 1);
+        sheetLayout_->addWidget(sheetStack_);
+        // While a run waits for an account, the sign-in card covers the workspace.
+        if (model.services().access)
+            new PanelWorkspaceAccountGate(*sheetStack_, *model.services().access, [this] { model_->startNew(); });
         drawn_->sheetRoute = route;
         drawn_->analysisDialog = dialog;
         delete leaveDialog_.data();
@@ -465,7 +471,9 @@ void PanelContentView::refreshSheet() {
     if (open && !sheet_->isVisible()) sheet_->open();
     if (!open && sheet_->isVisible()) sheet_->hide();
     if (!open) {
-        delete sheetScreen_;
+        delete sheetStack_;
+        sheetStack_ = nullptr;
+        sheetToolbar_ = nullptr;
         sheetScreen_ = nullptr;
         drawn_->sheetRoute.reset();
     }

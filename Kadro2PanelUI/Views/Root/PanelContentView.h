@@ -2,9 +2,10 @@
 // The root view of one open panel, drawn from its PanelContentModel: the toolbar row and a divider over
 // the content switch (update notice, connection view, Accessibility gate, start or processing screen,
 // workspace placeholders); the workflow sheet, a window-modal 1280 x 760 dialog showing every other
-// route, whose reject and close ask to leave; the leave and run confirmations, the refusal dialog, the
-// welcome and sign-in overlays. Redrawn in one queued step after the model's change notice. Its tasks
-// (trust polling, account refresh) run while it is shown.
+// route, whose reject and close ask to leave and whose rows the account gate covers while a run waits for
+// sign-in; the leave and run confirmations, the refusal dialog, the welcome and sign-in overlays.
+// Redrawn in one queued step after the model's change notice. Its tasks (trust polling, account
+// refresh) run while it is shown.
 #include "KadroShared/Core/Async/TaskHandle.h"
 #include "Kadro2PanelUI/Components/Dialog/KadroDialogModifier.h"
 #include "KadroShared/Core/Managers/ObservableObject.h"
@@ -97,6 +98,7 @@ private:
     QWidget* content_ = nullptr;
     QDialog* sheet_;
     QVBoxLayout* sheetLayout_;
+    QWidget* sheetStack_ = nullptr; // the toolbar row, divider and screen, under the account gate
     QWidget* sheetToolbar_ = nullptr;
     QWidget* sheetScreen_ = nullptr;
     QPointer<QWidget> runCard_;

@@ -6,15 +6,13 @@
 #include "StandIns/Host/HostedPanelLibrary.h"
 #include "StandIns/Host/HostedPlugin.h"
 #include "StandIns/Host/StandInDropTask.h"
+#include "StandIns/Host/tests/PanelProbes.h"
 #include "StandIns/Host/tests/PrivateFolders.h"
 #include "StandIns/ProTools/StandInTesting/StandInProgramProcess.h"
 
 #include "KadroShared/Testing/BuildPaths.h"
 #include "KadroShared/Testing/ScopedEnvironment.h"
 #include "KadroShared/Testing/ScratchFolder.h"
-
-#include <QCoreApplication>
-#include <QLabel>
 
 #include <nlohmann/json.hpp>
 #include <gtest/gtest.h>
@@ -24,13 +22,10 @@
 
 #include <fcntl.h>
 #include <spawn.h>
-#include <sys/socket.h>
 #include <sys/wait.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 #include <chrono>
-#include <functional>
 #include <thread>
 
 namespace standin {
@@ -39,76 +34,13 @@ namespace {
 namespace fs = std::filesystem;
 using kadro::testing::ScopedEnvironment;
 using kadro::testing::ScratchFolder;
+using testing::pumpUntil;
+using testing::shows;
+using testing::texts;
+using testing::uiCall;
 
 fs::path bundleLibrary() {
     return HostedPanelLibrary::libraryOf(kadro::testing::build::pluginBundle);
-}
-
-bool pumpUntil(const std::function<bool()>& done, std::chrono::seconds bound = std::chrono::seconds(45)) {
-    const auto end = std::chrono::steady_clock::now() + bound;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
-}
-
-// Whether a label in `widget`, or a drawn card by its accessible name or subtitle, shows `text` on screen.
-// The texts `widget` shows, for failure messages.
-std::string texts(const QWidget& widget) {
-    QStringList all;
-    for (const auto* child : widget.findChildren<QWidget*>()) {
-        if (!child->isVisibleTo(&widget)) continue;
-        if (const auto* label = qobject_cast<const QLabel*>(child); label && !label->text().isEmpty()) all << label->text();
-        if (!child->accessibleName().isEmpty()) all << child->accessibleName();
-        if (!child->toolTip().isEmpty()) all << child->toolTip();
-    }
-    return all.join(" | ").toStdString();
-}
-
-bool shows(const QWidget& widget, const QString& text) {
-    for (const auto* label : widget.findChildren<QLabel*>())
-        if (label->isVisibleTo(&widget) && label->text().contains(text)) return true;
-    for (const auto* child : widget.findChildren<QWidget*>())
-        if (child->isVisibleTo(&widget) && (child->accessibleName().contains(text) || child->toolTip().contains(text)))
-            return true;
-    return false;
-}
-
-// One request on the stand-in's user-interface socket: a 4-byte big-endian length, then JSON.
-nlohmann::json uiCall(const fs::path& socketPath, const nlohmann::json& request) {
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", socketPath.c_str());
-    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-        ::close(fd);
-        throw std::runtime_error("no user-interface socket at " + socketPath.string());
-    }
-    const std::string body = request.dump();
-    const std::uint32_t length = static_cast<std::uint32_t>(body.size());
-    const unsigned char header[4] = {static_cast<unsigned char>(length >> 24), static_cast<unsigned char>(length >> 16),
-                                     static_cast<unsigned char>(length >> 8), static_cast<unsigned char>(length)};
-    (void)!::write(fd, header, 4);
-    (void)!::write(fd, body.data(), body.size());
-    unsigned char replyHeader[4];
-    std::size_t got = 0;
-    while (got < 4) {
-        const auto n = ::read(fd, replyHeader + got, 4 - got);
-        if (n <= 0) break;
-        got += static_cast<std::size_t>(n);
-    }
-    const std::uint32_t replyLength = (std::uint32_t(replyHeader[0]) << 24) | (std::uint32_t(replyHeader[1]) << 16) |
-                                      (std::uint32_t(replyHeader[2]) << 8) | replyHeader[3];
-    std::string reply(replyLength, '\0');
-    got = 0;
-    while (got < replyLength) {
-        const auto n = ::read(fd, reply.data() + got, replyLength - got);
-        if (n <= 0) break;
-        got += static_cast<std::size_t>(n);
-    }
-    ::close(fd);
-    return nlohmann::json::parse(reply, nullptr, false);
 }
 
 TEST(HostedPanelExports, ManifestTaskContractAndTheMainThreadRule) {
