@@ -1,5 +1,8 @@
 #include "MultiTrackViewFixtures.h"
 
+#include "NorviEditorEngine/Views/Motion/EditorSpring.h"
+#include "NorviEditorEngine/Views/Motion/ReduceMotion.h"
+
 namespace norvi::editor::viewtests {
 namespace {
 
@@ -68,6 +71,54 @@ TEST_F(LanesPane, DropsMoveAcrossLanesWhereAllowedAndFitting) {
     EXPECT_FALSE(layout().isAutoScrolling());
     EXPECT_EQ(laneOf(moved), 1) << "touching clips fit";
     EXPECT_DOUBLE_EQ(clipOf(moved).startTime, 2) << "a lane move keeps the time";
+}
+
+TEST_F(LanesPane, CardsSlideIntoTheirNewLanesOnTheSpring) {
+    const auto tracks = addLanes({{{2, 2}}, {{4, 2}}, {{6, 1}}});
+    makeView();
+    const kadro::Uuid first = tracks[0].clips[0].id, second = tracks[1].clips[0].id;
+    const QRect top = placed(card(first)), middle = placed(card(second));
+    shared->moveTrack(tracks[0].id, 1);
+    settleAll();
+    EXPECT_TRUE(lanes().isSliding(first));
+    EXPECT_EQ(placed(card(first)).y(), top.y()) << "a reorder starts where the cards were";
+    EXPECT_EQ(placed(card(second)).y(), middle.y());
+    step(0.1);
+    EXPECT_GT(placed(card(first)).y(), top.y());
+    EXPECT_LT(placed(card(second)).y(), middle.y());
+    step(EditorSpring::reorder().settlingTime());
+    EXPECT_FALSE(lanes().isSliding(first));
+    EXPECT_EQ(placed(card(first)).y(), middle.y());
+    EXPECT_EQ(placed(card(second)).y(), top.y());
+    EXPECT_EQ(placed(card(first)).x(), top.x()) << "in time where it was";
+
+    pps = 50;
+    view->evaluate();
+    settleAll();
+    EXPECT_FALSE(lanes().isSliding(first)) << "a zoom moves the cards at once";
+
+    ReduceMotion::set(true);
+    shared->moveTrack(tracks[0].id, -1);
+    settleAll();
+    EXPECT_FALSE(lanes().isSliding(first)) << "reduce motion: at once";
+    EXPECT_EQ(placed(card(first)).y(), top.y());
+    ReduceMotion::set(false);
+}
+
+TEST_F(LanesPane, ADroppedCardSlidesFromThePointerIntoItsLane) {
+    const auto tracks = addLanes({{{2, 2}, {6, 1}}, {{4, 2}}});
+    makeView();
+    const kadro::Uuid moved = tracks[0].clips[0].id;
+    const QRect rest = placed(card(moved));
+    PointerDrag pointer(card(moved), inCard());
+    pointer.moveBy({0, 30});
+    pointer.moveBy({0, 100});
+    pointer.releaseBy({0, 100});
+    settleAll();
+    ASSERT_EQ(laneOf(moved), 1);
+    EXPECT_NEAR(placed(card(moved)).center().y(), rest.center().y() + 100, 2) << "from where it was let go";
+    step(EditorSpring::reorder().settlingTime() + 0.02);
+    EXPECT_EQ(placed(card(moved)).topLeft(), rest.topLeft() + QPoint(0, 80));
 }
 
 TEST_F(LanesPane, ARefusedLaneMoveLeavesTheClipWhereItWas) {

@@ -37,6 +37,10 @@ private:
 
 MultiTrackLanesPane::MultiTrackLanesPane(PaneContentHost& host)
     : QWidget(&host), paneHost_(host), stage_(new QWidget(this)), dims_(new DimLayer(*this)),
+      slides_(host.pane().motionExecutor(), host.pane().motionClock(), EditorSpring::reorder(),
+              [this](const auto& ids) { moveCards(ids); }),
+      lifts_(host.pane().motionExecutor(), host.pane().motionClock(), EditorSpring::reorder(),
+             [this](const auto& ids) { moveCards(ids); }),
       self_(std::make_shared<MultiTrackLanesPane*>(this)) {
     setAttribute(Qt::WA_NoSystemBackground);
     stage_->setAttribute(Qt::WA_NoSystemBackground);
@@ -45,12 +49,21 @@ MultiTrackLanesPane::MultiTrackLanesPane(PaneContentHost& host)
 
 MultiTrackLanesPane::~MultiTrackLanesPane() = default;
 
+// A content of another order slides the cards from where they are drawn to their new places.
 void MultiTrackLanesPane::host(MultiTrackLanesContent content) {
+    slidesAll_ = hostings_ > 0 && content.orderVersion != content_.orderVersion;
     content_ = std::move(content);
     ++hostings_;
     observeWindows();
     materialize();
+    slidesAll_ = false;
     update();
+}
+
+double MultiTrackLanesPane::liftLevel(const kadro::Uuid& clipID) const {
+    const TrackCardView* view = cardView(clipID);
+    if (!view) return 0;
+    return (view->card().isLifted(ReduceMotion::isOn()) ? 1 : 0) + lifts_.remaining(clipID);
 }
 
 QPointF MultiTrackLanesPane::toContent(QPointF local) const {
@@ -127,6 +140,7 @@ void MultiTrackLanesPane::materialize() {
             ++it;
             continue;
         }
+        forgetCard(it->first);
         delete it->second;
         it = cards_.erase(it);
     }
@@ -181,38 +195,75 @@ void MultiTrackLanesPane::placeCards() {
     update();
 }
 
-// At its time in its row, 5 points in from the row's edges, moved by its drag or trim; a lifted
-// card grows by 2 % about its centre and casts a shadow.
-QRectF MultiTrackLanesPane::cardFrame(const TrackCardView& view, const TrackClip& clip, int row) const {
+// At its time in its row, 5 points in from the row's edges, moved by its drag or trim.
+QRectF MultiTrackLanesPane::restingFrame(const TrackCardView& view, const TrackClip& clip, int row) const {
     const TrackCard& card = view.card();
     QRectF frame = content_.cardFrame(clip);
     frame.setWidth(std::max(0.0, card.width()));
-    frame.translate(card.offset() + QPointF(0, row * content_.cardHeight));
-    if (card.isLifted(ReduceMotion::isOn())) {
+    return frame.translated(card.offset() + QPointF(0, row * content_.cardHeight));
+}
+
+// Where its slide has it; a lifted card grows by up to 2 % about its centre.
+QRectF MultiTrackLanesPane::cardFrame(const TrackCardView& view, const TrackClip& clip, int row) const {
+    QRectF frame = restingFrame(view, clip, row).translated(slides_.remaining(clip.id));
+    const double lift = liftLevel(clip.id);
+    if (lift != 0) {
         const QPointF centre = frame.center();
-        frame.setSize(frame.size() * 1.02);
+        frame.setSize(frame.size() * (1 + 0.02 * lift));
         frame.moveCenter(centre);
     }
     return frame;
 }
 
+// A card held by its body drag follows the pointer; let go, or moved by a change of order, it
+// slides from where it was drawn.
+void MultiTrackLanesPane::followMotion(const TrackCardView& view, const TrackClip& clip, int row) {
+    const TrackCard& card = view.card();
+    const bool held = card.isBodyDragging() || card.isTrimming();
+    const bool released = !held && held_.erase(clip.id) > 0;
+    if (held) {
+        held_.insert(clip.id);
+        slides_.forget(clip.id);
+    }
+    slides_.place(clip.id, restingFrame(view, clip, row).topLeft(), slidesAll_ || released);
+    lifts_.place(clip.id, card.isLifted(ReduceMotion::isOn()) ? 1 : 0, true);
+}
+
+void MultiTrackLanesPane::moveCards(const std::vector<kadro::Uuid>& clipIDs) {
+    for (const kadro::Uuid& id : clipIDs) {
+        const auto at = locate(id);
+        TrackCardView* view = cardView(id);
+        if (view && at.clip) placeCard(*view, *at.clip, int(at.track->index));
+    }
+}
+
+void MultiTrackLanesPane::forgetCard(const kadro::Uuid& clipID) {
+    slides_.forget(clipID);
+    lifts_.forget(clipID);
+    held_.erase(clipID);
+}
+
+// A lifted card casts a shadow that grows and fades with its lift.
 void MultiTrackLanesPane::placeCard(TrackCardView& view, const TrackClip& clip, int row) {
+    followMotion(view, clip, row);
     const QRectF frame = cardFrame(view, clip, row);
-    if (!isRestaging_ && !frame.isEmpty() && !stageRect_.contains(frame)) return restage(); // a drag left it
-    const bool lifted = view.card().isLifted(ReduceMotion::isOn());
+    if (!isRestaging_ && !frame.isEmpty() && !stageRect_.contains(frame)) return restage(); // it left the stage
     view.setGeometry(frame.translated(-stageRect_.topLeft()).toAlignedRect());
-    const bool shadowed = dynamic_cast<QGraphicsDropShadowEffect*>(view.graphicsEffect()) != nullptr;
-    if (lifted && !shadowed) {
-        auto* shadow = new QGraphicsDropShadowEffect(&view);
-        shadow->setColor(QColor(0, 0, 0, int(0.28 * 255)));
-        shadow->setBlurRadius(24);
-        shadow->setOffset(0, 6);
+    const double lift = liftLevel(clip.id);
+    auto* shadow = dynamic_cast<QGraphicsDropShadowEffect*>(view.graphicsEffect());
+    if (lift > 0 && !shadow) {
+        shadow = new QGraphicsDropShadowEffect(&view);
         view.setGraphicsEffect(shadow);
         view.raise();
         dims_->raise();
-    } else if (!lifted && shadowed) {
+    } else if (lift <= 0 && shadow) {
         view.setGraphicsEffect(nullptr);
+        return;
     }
+    if (!shadow) return;
+    shadow->setColor(QColor(0, 0, 0, int(std::lround(0.28 * 255 * std::min(lift, 1.0)))));
+    shadow->setBlurRadius(24 * lift);
+    shadow->setOffset(0, 6 * lift);
 }
 
 void MultiTrackLanesPane::clipDragChanged(const kadro::Uuid& clipID, double translationY) {
