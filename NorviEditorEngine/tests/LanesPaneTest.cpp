@@ -3,6 +3,8 @@
 #include "NorviEditorEngine/Views/Motion/EditorSpring.h"
 #include "NorviEditorEngine/Views/Motion/ReduceMotion.h"
 
+#include <QGraphicsOpacityEffect>
+
 namespace norvi::editor::viewtests {
 namespace {
 
@@ -103,6 +105,37 @@ TEST_F(LanesPane, CardsSlideIntoTheirNewLanesOnTheSpring) {
     EXPECT_FALSE(lanes().isSliding(first)) << "reduce motion: at once";
     EXPECT_EQ(placed(card(first)).y(), top.y());
     ReduceMotion::set(false);
+}
+
+TEST_F(LanesPane, CardsOfLanesThatComeAndGoFade) {
+    const auto tracks = addLanes({{{2, 2}}, {{4, 2}}});
+    makeView();
+    const auto opacity = [](const QWidget* card) {
+        const auto* effect = qobject_cast<QGraphicsOpacityEffect*>(card->graphicsEffect());
+        return effect ? effect->opacity() : 1.0;
+    };
+    QPointer<QWidget> going = &card(tracks[1].clips[0].id);
+    const QRect where = placed(*going);
+    shared->removeTrack(tracks[1].id);
+    settleAll();
+    ASSERT_TRUE(going) << "a removed lane's card stays while it fades out";
+    EXPECT_EQ(lanes().cardView(tracks[1].clips[0].id), nullptr);
+    EXPECT_TRUE(going->testAttribute(Qt::WA_TransparentForMouseEvents));
+    step(0.1);
+    ASSERT_TRUE(going);
+    EXPECT_EQ(placed(*going), where);
+    EXPECT_GT(opacity(going), 0);
+    EXPECT_LT(opacity(going), 1);
+    step(MultiTrackLanesPane::rowFadeSeconds);
+    EXPECT_FALSE(going) << "gone once faded";
+
+    addLanes({{{1, 1}}});
+    settleAll();
+    const kadro::Uuid added = shared->tracks().back().clips[0].id;
+    EXPECT_LT(opacity(&card(added)), 0.2) << "a new lane fades in";
+    step(MultiTrackLanesPane::rowFadeSeconds + 0.02);
+    EXPECT_EQ(opacity(&card(added)), 1);
+    EXPECT_FALSE(lanes().isFadingRows());
 }
 
 TEST_F(LanesPane, ADroppedCardSlidesFromThePointerIntoItsLane) {

@@ -41,6 +41,7 @@ MultiTrackLanesPane::MultiTrackLanesPane(PaneContentHost& host)
               [this](const auto& ids) { moveCards(ids); }),
       lifts_(host.pane().motionExecutor(), host.pane().motionClock(), EditorSpring::reorder(),
              [this](const auto& ids) { moveCards(ids); }),
+      rowFades_(host.pane().motionExecutor(), host.pane().motionClock(), rowFadeSeconds),
       self_(std::make_shared<MultiTrackLanesPane*>(this)) {
     setAttribute(Qt::WA_NoSystemBackground);
     stage_->setAttribute(Qt::WA_NoSystemBackground);
@@ -49,14 +50,30 @@ MultiTrackLanesPane::MultiTrackLanesPane(PaneContentHost& host)
 
 MultiTrackLanesPane::~MultiTrackLanesPane() = default;
 
-// A content of another order slides the cards from where they are drawn to their new places.
+// A content of another order slides the cards from where they are drawn to their new places; lanes
+// it brings fade in, lanes it takes away fade out.
 void MultiTrackLanesPane::host(MultiTrackLanesContent content) {
     slidesAll_ = hostings_ > 0 && content.orderVersion != content_.orderVersion;
+    if (hostings_ > 0) {
+        std::unordered_set<kadro::Uuid> before, after;
+        for (const Track& track : content_.tracks)
+            before.insert(track.id);
+        for (const Track& track : content.tracks) {
+            after.insert(track.id);
+            if (!before.contains(track.id)) arrivingLanes_.insert(track.id);
+        }
+        for (const Track& track : content_.tracks)
+            if (!after.contains(track.id))
+                for (const TrackClip& clip : track.clips)
+                    leavingClips_.insert(clip.id);
+    }
     content_ = std::move(content);
     ++hostings_;
     observeWindows();
     materialize();
     slidesAll_ = false;
+    arrivingLanes_.clear();
+    leavingClips_.clear();
     update();
 }
 
@@ -129,6 +146,7 @@ void MultiTrackLanesPane::materialize() {
                 cards_.emplace(clip.id, existing);
                 MaterializeFade::apply(*existing, fades);
                 existing->show();
+                if (arrivingLanes_.contains(track.id)) rowFades_.fadeIn(*existing);
             }
             // A card whose look is unchanged keeps its inputs: the callbacks name the clip, not the value.
             TrackCard::Inputs inputs = inputsFor(track, clip);
@@ -141,7 +159,10 @@ void MultiTrackLanesPane::materialize() {
             continue;
         }
         forgetCard(it->first);
-        delete it->second;
+        if (leavingClips_.contains(it->first) && !locate(it->first).clip)
+            rowFades_.fadeOut(it->second);
+        else
+            delete it->second;
         it = cards_.erase(it);
     }
     restage();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "NorviEditorEngine/Views/Motion/ClockFade.h"
 #include "NorviEditorEngine/Views/Motion/SpringPlacements.h"
 #include "NorviEditorEngine/Views/Timeline/Panes/MultiTrackLanesContent.h"
 #include "NorviEditorEngine/Views/Track/TrackCard.h"
@@ -22,7 +23,8 @@ class TrackCardView;
 // ranges over them. It outlives re-hosts, so a drag under way and the cards' gesture state carry
 // over when a new content arrives; cards are kept by clip id and made only where the windows say.
 // Cards slide into new places on the reorder spring when the engine's order changes and when a
-// moved card is let go; a moved card lifts and settles on the same spring.
+// moved card is let go; a moved card lifts and settles on the same spring. Cards of lanes that come
+// or go fade in or out.
 class MultiTrackLanesPane final : public QWidget {
 public:
     explicit MultiTrackLanesPane(PaneContentHost& host);
@@ -37,6 +39,9 @@ public:
     std::size_t cardCount() const noexcept { return cards_.size(); }
     // Whether a card is still sliding into its place.
     bool isSliding(const kadro::Uuid& clipID) const { return slides_.isMoving(clipID); }
+    // Whether cards of lanes that came or went are still fading.
+    bool isFadingRows() const { return rowFades_.isFading(); }
+    static constexpr double rowFadeSeconds = 0.22;
     // A card's lift now, 0 (resting) to 1 (lifted).
     double liftLevel(const kadro::Uuid& clipID) const;
     // Content points of a pane-local point and back.
@@ -95,6 +100,9 @@ private:
     SpringPlacements<double> lifts_;
     bool slidesAll_ = false;                // while a host that changed the order places the cards
     std::unordered_set<kadro::Uuid> held_; // cards a body drag held when last placed
+    ClockFade rowFades_;
+    // While a host places the cards: lanes it brings and clips of lanes it takes away.
+    std::unordered_set<kadro::Uuid> arrivingLanes_, leavingClips_;
     std::shared_ptr<MultiTrackLanesPane*> self_;
 
     // A callback for the host and the windows, which may outlive the pane (or die first, when the
