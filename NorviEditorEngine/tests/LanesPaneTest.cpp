@@ -138,6 +138,39 @@ TEST_F(LanesPane, CardsOfLanesThatComeAndGoFade) {
     EXPECT_FALSE(lanes().isFadingRows());
 }
 
+TEST_F(LanesPane, DropHighlightsCrossfadeAsTheTargetMoves) {
+    const auto tracks = addLanes({{{2, 2}}, {{5, 1}}, {{2, 1}}});
+    makeView();
+    PointerDrag pointer(card(tracks[0].clips[0].id), inCard());
+    pointer.moveBy({0, 30});
+    EXPECT_EQ(lanes().highlightLevel(0), 0) << "the source lane is never highlighted";
+    pointer.moveBy({0, 80});
+    ASSERT_EQ(lanes().clipDrag()->targetLane, 1);
+    EXPECT_EQ(lanes().highlightLevel(1), 0) << "a new target fades in";
+    step(MultiTrackLanesPane::highlightSeconds / 2);
+    EXPECT_GT(lanes().highlightLevel(1), 0.5) << "ease-out";
+    EXPECT_LT(lanes().highlightLevel(1), 1);
+    step(MultiTrackLanesPane::highlightSeconds);
+    EXPECT_EQ(lanes().highlightLevel(1), 1);
+    pointer.moveBy({0, 160});
+    EXPECT_EQ(lanes().highlightLevel(1), 1);
+    EXPECT_EQ(lanes().highlightLevel(2), 0);
+    step(MultiTrackLanesPane::highlightSeconds / 2);
+    EXPECT_GT(lanes().highlightLevel(2), 0);
+    EXPECT_LT(lanes().highlightLevel(1), 1) << "while the old one fades out";
+    step(MultiTrackLanesPane::highlightSeconds);
+    EXPECT_EQ(lanes().highlightLevel(1), 0);
+    EXPECT_EQ(lanes().highlightLevel(2), 1);
+
+    ReduceMotion::set(true);
+    pointer.moveBy({0, 80});
+    EXPECT_EQ(lanes().highlightLevel(1), 1) << "reduce motion: at once";
+    EXPECT_EQ(lanes().highlightLevel(2), 0);
+    ReduceMotion::set(false);
+    pointer.releaseBy({0, 0});
+    EXPECT_EQ(lanes().highlightLevel(1), 0) << "a drop clears it at once";
+}
+
 TEST_F(LanesPane, ADroppedCardSlidesFromThePointerIntoItsLane) {
     const auto tracks = addLanes({{{2, 2}, {6, 1}}, {{4, 2}}});
     makeView();

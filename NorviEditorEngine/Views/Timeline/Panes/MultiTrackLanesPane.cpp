@@ -2,6 +2,7 @@
 
 #include "NorviEditorEngine/Views/Components/MaterializeFade.h"
 #include "NorviEditorEngine/Views/Ink/EditorInk.h"
+#include "NorviEditorEngine/Views/Motion/Easing.h"
 #include "NorviEditorEngine/Views/Motion/ReduceMotion.h"
 #include "NorviEditorEngine/Views/Timeline/MultiTrack/ColumnVirtualizationWindow.h"
 #include "NorviEditorEngine/Views/Timeline/MultiTrack/RowVirtualizationWindow.h"
@@ -42,6 +43,7 @@ MultiTrackLanesPane::MultiTrackLanesPane(PaneContentHost& host)
       lifts_(host.pane().motionExecutor(), host.pane().motionClock(), EditorSpring::reorder(),
              [this](const auto& ids) { moveCards(ids); }),
       rowFades_(host.pane().motionExecutor(), host.pane().motionClock(), rowFadeSeconds),
+      highlightMove_(host.pane().motionExecutor(), host.pane().motionClock()),
       self_(std::make_shared<MultiTrackLanesPane*>(this)) {
     setAttribute(Qt::WA_NoSystemBackground);
     stage_->setAttribute(Qt::WA_NoSystemBackground);
@@ -297,7 +299,7 @@ void MultiTrackLanesPane::clipDragChanged(const kadro::Uuid& clipID, double tran
         if (TrackCardView* view = cardView(clipID)) view->raise();
         dims_->raise();
     } else if (clipDrag_->targetLane != target) {
-        clipDrag_->targetLane = target;
+        moveHighlight(std::exchange(clipDrag_->targetLane, target));
     } else {
         return;
     }
@@ -312,6 +314,7 @@ void MultiTrackLanesPane::clipDragEnded(const kadro::Uuid& clipID, QSizeF transl
         content_.commitClipDrop(*at.clip, *at.track, from, translation);
     }
     clipDrag_.reset();
+    highlightFrom_.reset();
     update();
 }
 
@@ -322,7 +325,30 @@ void MultiTrackLanesPane::bodyDragReset() {
     update();
 }
 
-// Selection bands and the drop highlight of the visible rows.
+// A change of target crossfades the highlights (0.15 s ease-out; at once under reduce motion).
+void MultiTrackLanesPane::moveHighlight(int from) {
+    highlightFrom_.reset();
+    if (ReduceMotion::isOn()) return highlightMove_.stop();
+    highlightFrom_ = from;
+    highlightStart_ = highlightMove_.now();
+    highlightMove_.repeat(std::chrono::microseconds(16667), [this] {
+        if (highlightMove_.now() - highlightStart_ >= highlightSeconds) {
+            highlightMove_.stop();
+            highlightFrom_.reset();
+        }
+        update();
+    });
+}
+
+double MultiTrackLanesPane::highlightLevel(int lane) const {
+    if (!clipDrag_ || lane == clipDrag_->sourceLane) return 0;
+    const double share =
+        highlightFrom_ ? easeOutCubic(std::min(1.0, (highlightMove_.now() - highlightStart_) / highlightSeconds)) : 1;
+    if (lane == clipDrag_->targetLane) return share;
+    return highlightFrom_ && lane == *highlightFrom_ ? 1 - share : 0;
+}
+
+// Selection bands and the drop highlights of the visible rows.
 void MultiTrackLanesPane::paintEvent(QPaintEvent*) {
     if (!(content_.cardHeight > 0)) return;
     QPainter painter(this);
@@ -340,11 +366,10 @@ void MultiTrackLanesPane::paintEvent(QPaintEvent*) {
                 EditorInk::legible(track.category.color, dark, EditorInk::ContrastTarget::graphic);
             painter.fillRect(lane, colorFromHex(ink, EditorInk::selectionWashOpacity));
         }
-        if (clipDrag_ && clipDrag_->targetLane == track.index &&
-            clipDrag_->targetLane != clipDrag_->sourceLane) {
+        if (const double level = highlightLevel(int(track.index)); level > 0) {
             const bool fits = content_.laneFitsDraggedClip(int(track.index), *clipDrag_);
-            painter.fillRect(lane, fits ? QColor(52, 199, 89, int(0.18 * 255))
-                                        : QColor(255, 59, 48, int(0.16 * 255)));
+            painter.fillRect(lane, fits ? QColor(52, 199, 89, int(std::lround(0.18 * 255 * level)))
+                                        : QColor(255, 59, 48, int(std::lround(0.16 * 255 * level))));
         }
     }
 }

@@ -42,6 +42,10 @@ public:
     // Whether cards of lanes that came or went are still fading.
     bool isFadingRows() const { return rowFades_.isFading(); }
     static constexpr double rowFadeSeconds = 0.22;
+    static constexpr double highlightSeconds = 0.15;
+    // How strongly a lane's drop highlight shows now, 0 ... 1: a new target fades in while the one
+    // before fades out.
+    double highlightLevel(int lane) const;
     // A card's lift now, 0 (resting) to 1 (lifted).
     double liftLevel(const kadro::Uuid& clipID) const;
     // Content points of a pane-local point and back.
@@ -79,6 +83,7 @@ private:
     void clipDragEnded(const kadro::Uuid& clipID, QSizeF translation);
     void bodyDragReset();
     void paintDims(QPainter& painter) const;
+    void moveHighlight(int from);
 
     PaneContentHost& paneHost_;
     MultiTrackLanesContent content_;
@@ -101,6 +106,9 @@ private:
     bool slidesAll_ = false;                // while a host that changed the order places the cards
     std::unordered_set<kadro::Uuid> held_; // cards a body drag held when last placed
     ClockFade rowFades_;
+    ViewTimer highlightMove_;
+    double highlightStart_ = 0;
+    std::optional<int> highlightFrom_; // the target a drag left, fading out
     // While a host places the cards: lanes it brings and clips of lanes it takes away.
     std::unordered_set<kadro::Uuid> arrivingLanes_, leavingClips_;
     std::shared_ptr<MultiTrackLanesPane*> self_;
