@@ -11,11 +11,14 @@ class QWidget;
 
 namespace norvi::editor {
 
-// Fades widgets in or out with an ease-out on the view clock, one step per 1/60 s: rows that come
-// and go. A widget faded out is deleted; one faded in is left without an effect. Main thread only.
+// Fades widgets in or out on the view clock, one step per 1/60 s, along an easing of the time's share
+// (ease-out unless told): rows that come and go, a selection cleared. A widget faded in is left
+// without an effect. Main thread only.
 class ClockFade {
 public:
-    ClockFade(kadro::Executor main, std::shared_ptr<kadro::Clock> clock, double seconds);
+    using Easing = double (*)(double);
+
+    ClockFade(kadro::Executor main, std::shared_ptr<kadro::Clock> clock, double seconds, Easing easing = nullptr);
     ~ClockFade();
     ClockFade(const ClockFade&) = delete;
     ClockFade& operator=(const ClockFade&) = delete;
@@ -23,6 +26,11 @@ public:
     void fadeIn(QWidget& widget);
     // Takes `widget` over: it stays where it is, takes no more clicks and goes once faded out.
     void fadeOut(QWidget* widget);
+    // Fades `widget` out and hides it.
+    void fadeAway(QWidget& widget);
+    // Ends a fade of `widget` where it is: fully shown, without an effect.
+    void stop(QWidget& widget);
+    bool isFading(const QWidget& widget) const;
     // The opacity a fade gives `widget` now (1 when none runs on it).
     double opacity(const QWidget& widget) const;
     bool isFading() const { return !fades_.empty(); }
@@ -33,13 +41,15 @@ private:
         QPointer<QGraphicsOpacityEffect> effect;
         double start = 0;
         bool in = true;
+        bool deletes = false;
     };
     double level(const Fade& fade) const;
-    void start(QWidget& widget, bool in);
+    void start(QWidget& widget, bool in, bool deletes);
     void tick();
 
     ViewTimer timer_;
     double seconds_;
+    Easing easing_;
     std::vector<Fade> fades_;
 };
 
