@@ -3,6 +3,7 @@
 #include "Kadro2PanelUI/Components/Buttons/KadroCTAButton.h"
 #include "Kadro2PanelUI/Components/Buttons/SymbolButton.h"
 #include "Kadro2PanelUI/Components/Dialog/KadroDialogModifier.h"
+#include "Kadro2PanelUI/Components/Support/OwnedFade.h"
 #include "Kadro2PanelUI/Components/Support/PresentationFlag.h"
 #include "Kadro2PanelUI/Notifications/NotificationBellButton.h"
 #include "Kadro2PanelUI/Notifications/PanelNotifications.h"
@@ -11,6 +12,7 @@
 #include "Kadro2PanelUI/PanelAccessViews/PanelSignInView.h"
 #include "Kadro2PanelUI/PanelAccessViews/PanelWelcomeOverlay.h"
 #include "Kadro2PanelUI/Shell/AppContainer.h"
+#include "Kadro2PanelUI/Shell/AppMotion.h"
 #include "Kadro2PanelUI/Shell/ApplicationActivation.h"
 #include "Kadro2PanelUI/Shell/FileDropURLs.h"
 #include "Kadro2PanelUI/Shell/PanelAccessibilityGateView.h"
@@ -122,6 +124,7 @@ struct PanelContentView::Drawn {
     bool extras = false;
     bool sheetOpen = false;
     std::optional<AppRoute> sheetRoute;
+    std::optional<AppRoute> sheetScreenRoute; // kept across a rebuild of the sheet's row
     bool analysisDialog = false;
     std::optional<RunConfirmation> confirmation;
     std::optional<std::string> refusal;
@@ -160,6 +163,9 @@ PanelContentView::~PanelContentView() {
     // The dialogs observe the flags this view owns: they go first.
     delete refusalDialog_.data();
     delete leaveDialog_.data();
+    // The screens observe the model's services: they go before the model.
+    delete sheet_;
+    delete content_;
     model_->stopObserving(token_);
     polling_.cancel();
     accountRefresh_.cancel();
@@ -211,7 +217,10 @@ void PanelContentView::refresh() {
     }
     const Content content = model_->content();
     const AppRoute route = model_->route();
-    if (drawn_->content != content || (content == Content::screen && drawn_->route != route)) {
+    if (content == Content::screen && drawn_->content == content && drawn_->route != route && panelPages_) {
+        panelPages_->showPage(makeScreen(panelPages_), pageEntry(*drawn_->route, route));
+        drawn_->route = route;
+    } else if (drawn_->content != content || (content == Content::screen && drawn_->route != route)) {
         delete content_;
         content_ = makeContent();
         layout_->addWidget(content_, 1);
@@ -314,7 +323,11 @@ QWidget* PanelContentView::makeContent() {
         else
             layout->addWidget(centredText(gateText, TextStyle::callout, area));
         break;
-    case Content::screen: layout->addWidget(makeScreen(area)); break;
+    case Content::screen:
+        panelPages_ = new PageTransitionStack(*services.navigator, area);
+        panelPages_->showPage(makeScreen(panelPages_), PageTransitionStack::Entry::atOnce);
+        layout->addWidget(panelPages_);
+        break;
     case Content::workingInWorkspace: layout->addWidget(centredText(workingText, TextStyle::callout, area)); break;
     case Content::workspaceReady: {
         layout->addStretch();
@@ -328,6 +341,16 @@ QWidget* PanelContentView::makeContent() {
     }
     }
     return area;
+}
+
+PageTransitionStack::Entry PanelContentView::pageEntry(const AppRoute& from, const AppRoute& to) {
+    using Entry = PageTransitionStack::Entry;
+    const auto visualizing = [](const AppRoute& route) {
+        return route.kind() == Kind::analyzing || route.kind() == Kind::visualizer;
+    };
+    if (to.kind() == Kind::splitter || from.kind() == Kind::splitter || (visualizing(from) && visualizing(to)))
+        return Entry::atOnce;
+    return to.kind() == Kind::start ? Entry::plain : Entry::slides;
 }
 
 // The screen of the current route (the route table).
@@ -447,15 +470,21 @@ void PanelContentView::refreshSheet() {
     const bool dialog = model.showsAnalysisDialog();
     const bool rebuild = open && (!drawn_->sheetOpen || drawn_->sheetRoute != route || drawn_->analysisDialog != dialog);
     if (rebuild) {
+        // A change of route in the open sheet slides; opening it or showing the analysis dialog does not.
+        const auto& shown = drawn_->sheetScreenRoute;
+        const auto entry = drawn_->sheetOpen && shown && *shown != route ? pageEntry(*shown, route)
+                                                                         : PageTransitionStack::Entry::atOnce;
         delete sheetToolbar_;
-        delete sheetScreen_;
         while (auto* item = sheetLayout_->takeAt(0))
             delete item;
+        if (!sheetPages_) sheetPages_ = new PageTransitionStack(*model.services().navigator, sheet_);
         sheetToolbar_ = makeToolbarRow(sheet_);
         sheetLayout_->addWidget(sheetToolbar_);
         sheetLayout_->addWidget(divider(sheet_));
-        sheetScreen_ = makeScreen(sheet_);
-        sheetLayout_->addWidget(sheetScreen_, 1);
+        sheetLayout_->addWidget(sheetPages_, 1);
+        sheetScreen_ = makeScreen(sheetPages_);
+        sheetPages_->showPage(sheetScreen_, entry);
+        drawn_->sheetScreenRoute = route;
         drawn_->sheetRoute = route;
         drawn_->analysisDialog = dialog;
         delete leaveDialog_.data();
@@ -466,6 +495,7 @@ void PanelContentView::refreshSheet() {
         delete sheetScreen_;
         sheetScreen_ = nullptr;
         drawn_->sheetRoute.reset();
+        drawn_->sheetScreenRoute.reset();
     }
     drawn_->sheetOpen = open;
 }
@@ -522,15 +552,18 @@ void PanelContentView::refreshOverlays() {
         welcome_->deleteLater();
         welcome_ = nullptr;
     }
-    if (model.showsSignIn() && !signIn_ && services.access) {
+    // The sign-in overlay fades in and out on the overlay motion; gone once faded out.
+    if (model.showsSignIn() && services.access && !signIn_) {
         auto* view = new PanelSignInView(*services.access, "Not now", [this] { model_->dismissSignIn(); }, this);
         view->setGeometry(rect());
-        view->show();
-        view->raise();
         signIn_ = view;
+        signInFade_ = &OwnedFade::of(*view, AppMotion::overlay());
+        view->raise();
+        signInFade_->setShown(true, true);
     } else if (!model.showsSignIn() && signIn_) {
-        signIn_->deleteLater();
+        OwnedFade::fadeOutAndDelete(*signIn_, AppMotion::overlay());
         signIn_ = nullptr;
+        signInFade_ = nullptr;
     }
 }
 
