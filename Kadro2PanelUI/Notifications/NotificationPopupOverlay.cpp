@@ -161,6 +161,7 @@ void NotificationPopupOverlay::leave(bool reduceMotion) {
     onDismiss_ = [] {};
     setAttribute(Qt::WA_TransparentForMouseEvents);
     leaving_ = true;
+    veil_->leave(); // the title row's band fades with the card
     if (reduceMotion) {
         deleteLater();
         return;

@@ -97,10 +97,29 @@ void TitlebarVeil::install(QWidget& window) {
 }
 
 TitlebarVeil::~TitlebarVeil() {
+    leave();
+}
+
+void TitlebarVeil::leave() {
     if (hoverFilter_) qApp->removeEventFilter(this);
+    hoverFilter_ = false;
     for (const auto& button : disabledWindowButtons_)
         if (button) button->setEnabled(true);
+    disabledWindowButtons_.clear();
     if (QWidget* band = band_) fade(*band, false, reduceMotion_, [band] { band->deleteLater(); });
+    band_ = nullptr;
+}
+
+double TitlebarVeil::bandOpacity() const {
+    const auto* effect = band_ ? qobject_cast<QGraphicsOpacityEffect*>(band_->graphicsEffect()) : nullptr;
+    return effect ? effect->opacity() : band_ ? 1 : 0;
+}
+
+QVariantAnimation* TitlebarVeil::bandFade() const {
+    if (!band_) return nullptr;
+    for (auto* animation : band_->findChildren<QVariantAnimation*>(QString(), Qt::FindDirectChildrenOnly))
+        if (animation->state() == QAbstractAnimation::Running) return animation;
+    return nullptr;
 }
 
 bool TitlebarVeil::eventFilter(QObject* watched, QEvent* event) {

@@ -4,7 +4,8 @@
 // hover over the row swallowed. The title row is found from the window's child buttons named
 // "kadro.window.close", ".minimise" and ".zoom": the close button's grandparent, when it is less than a
 // third of the window's height, in a window that has a toolbar. Otherwise there is no veil. Everything
-// is undone when the veil goes.
+// is undone when the veil goes or leaves. The band fades in and out on the overlay motion, with the
+// popup's card (at once under Reduce Motion).
 #include <QColor>
 #include <QObject>
 #include <QPointer>
@@ -12,6 +13,7 @@
 #include <vector>
 
 class QAbstractButton;
+class QVariantAnimation;
 class QWidget;
 
 namespace kadro {
@@ -28,6 +30,11 @@ public:
     static QWidget* titlebarContainer(const QWidget& window);
     // The band while it is installed.
     QWidget* band() const { return band_; }
+    // The band's opacity now, and its running fade (none once it ended).
+    double bandOpacity() const;
+    QVariantAnimation* bandFade() const;
+    // Undoes the veil now, fading the band out; used as the popup starts to fade.
+    void leave();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -6,6 +6,7 @@
 #include "Kadro2PanelUI/Components/Dialog/KadroDialogCardView.h"
 #include "Kadro2PanelUI/Components/Dialog/KadroDialogModifier.h"
 #include "Kadro2PanelUI/Components/Dialog/KadroDialogOverlay.h"
+#include "Kadro2PanelUI/Components/Support/OwnedFade.h"
 #include "Kadro2PanelUI/Core/AAF/Report/AAFReportPDFRenderer.h"
 #include "Kadro2PanelUI/Core/Services/Project/ProjectManager.h"
 #include "Kadro2PanelUI/Views/Analysis/AnalysisDialog.h"
@@ -13,6 +14,8 @@
 #include "Kadro2PanelUI/tests/SessionAnalysisFakes.h"
 
 #include "KadroShared/Core/Async/ManualClock.h"
+#include "Kadro2PanelUI/Shell/AppMotion.h"
+#include "NorviEditorEngine/Views/Motion/ReduceMotion.h"
 
 #include <QApplication>
 #include <QScrollArea>
@@ -243,6 +246,49 @@ TEST_F(DialogAnalysis, MainButtonAndReportButtonRules) {
     auto session = analysisOf(AnalysisSource::proToolsSession(ZedizoveSource::currentSession()));
     ASSERT_TRUE(pumpUntil([&] { return session->isFailed(); }));
     EXPECT_FALSE(AnalysisDialogModel::of(*session, true, true).showsReport);
+}
+
+TEST_F(DialogAnalysis, ChildrenThatComeAndGoFadeWithTheLayoutAnimation) {
+    for (const bool reduce : {false, true}) {
+        norvi::editor::ReduceMotion::set(reduce);
+        reader = std::make_shared<FakeAAFReader>();
+        reader->sessions["a.aaf"] = dialogPayload("Reel A");
+        reader->checks["a.aaf"] = dialogCheck(0, 0);
+        reader->gates.hold("extract:a.aaf"); // no extraction to give: it fails once let through
+        auto analysis = analysisOf(AnalysisSource::aaf("/m/a.aaf"));
+        ASSERT_TRUE(pumpUntil([&] { return analysis->check().has_value(); }));
+        QWidget window;
+        auto dialog = dialogOf(analysis);
+        dialog->setParent(&window);
+        window.show();
+        QApplication::processEvents();
+        ASSERT_TRUE(dialog->stopButton()->isVisibleTo(&window));
+        EXPECT_EQ(dialog->failureLineView(), nullptr);
+
+        reader->gates.open("extract:a.aaf");
+        ASSERT_TRUE(pumpUntil([&] { return dialog->failureLineView() != nullptr; }));
+        FadeVisibility* line = OwnedFade::find(*dialog->failureLineView());
+        FadeVisibility* stop = OwnedFade::find(*dialog->stopButton());
+        ASSERT_NE(stop, nullptr);
+        if (reduce) {
+            EXPECT_EQ(line, nullptr) << "reduce motion: no fade";
+            EXPECT_FALSE(dialog->stopButton()->isVisibleTo(&window)) << "the Stop button goes at once";
+            continue;
+        }
+        ASSERT_NE(line, nullptr);
+        EXPECT_EQ(line->animation().state(), QAbstractAnimation::Running);
+        EXPECT_EQ(line->animation().duration(), AppMotion::structural().milliseconds);
+        line->animation().setCurrentTime(0);
+        EXPECT_EQ(line->level(), 0) << "the failure line fades in";
+        EXPECT_TRUE(dialog->stopButton()->isVisibleTo(&window)) << "the Stop button fades out";
+        stop->animation().setCurrentTime(0);
+        EXPECT_EQ(stop->level(), 1);
+        line->animation().setCurrentTime(line->animation().duration());
+        stop->animation().setCurrentTime(stop->animation().duration());
+        EXPECT_EQ(line->level(), 1);
+        EXPECT_FALSE(dialog->stopButton()->isVisibleTo(&window));
+    }
+    norvi::editor::ReduceMotion::set(false);
 }
 
 } // namespace

@@ -95,8 +95,8 @@ TEST(AnalysisStepCardModel, TicksTintsAndLabels) {
     for (const auto& t : done.ticks) EXPECT_EQ(t.look, Look::done);
 }
 
-TEST(AnalysisStepCard, TurnsWhileRunningOnlyWithoutReduceMotion) {
-    auto reader = std::make_shared<testing::FakeAAFReader>();
+// A started run of one AAF whose reading waits on the "session:a.aaf" gate.
+std::shared_ptr<SessionAnalysis> heldAnalysis(const std::shared_ptr<testing::FakeAAFReader>& reader) {
     reader->sessions["a.aaf"] = {};
     reader->gates.hold("session:a.aaf");
     SessionAnalysis::Services s;
@@ -107,6 +107,12 @@ TEST(AnalysisStepCard, TurnsWhileRunningOnlyWithoutReduceMotion) {
     s.clock = std::make_shared<ManualClock>();
     auto analysis = std::make_shared<SessionAnalysis>(AnalysisSource::aaf("/m/a.aaf"), s);
     analysis->start();
+    return analysis;
+}
+
+TEST(AnalysisStepCard, TurnsWhileRunningOnlyWithoutReduceMotion) {
+    auto reader = std::make_shared<testing::FakeAAFReader>();
+    auto analysis = heldAnalysis(reader);
     AnalysisStepCard card(analysis);
     EXPECT_TRUE(card.isTurning());
     norvi::editor::ReduceMotion::set(true);
@@ -115,6 +121,47 @@ TEST(AnalysisStepCard, TurnsWhileRunningOnlyWithoutReduceMotion) {
     norvi::editor::ReduceMotion::set(false);
     analysis->cancel();
     reader->gates.open("session:a.aaf");
+}
+
+TEST(AnalysisStepCard, TheCounterAndDetailRollToNewDigits) {
+    for (const bool reduce : {false, true}) {
+        norvi::editor::ReduceMotion::set(reduce);
+        auto reader = std::make_shared<testing::FakeAAFReader>();
+        reader->gates.hold("extract:a.aaf");
+        auto analysis = heldAnalysis(reader);
+        AnalysisStepCard card(analysis);
+        card.resize(544, AnalysisStepCard::cardHeight);
+        ASSERT_EQ(card.counterText().text(), "1");
+        EXPECT_EQ(card.counterText().animation().state(), QAbstractAnimation::Stopped) << "the first digits show at once";
+
+        reader->gates.open("session:a.aaf");
+        ASSERT_TRUE(testing::pumpUntil([&] { return card.counterText().text() == "2"; }));
+        QVariantAnimation& roll = card.counterText().animation();
+        if (reduce) {
+            EXPECT_EQ(roll.state(), QAbstractAnimation::Stopped) << "reduce motion: at once";
+            EXPECT_EQ(card.counterText().layers().size(), 1u);
+        } else {
+            EXPECT_EQ(roll.state(), QAbstractAnimation::Running);
+            EXPECT_EQ(roll.duration(), 200);
+            roll.setCurrentTime(0);
+            const auto start = card.counterText().layers();
+            ASSERT_EQ(start.size(), 2u);
+            EXPECT_EQ(start[0].text, "1");
+            EXPECT_EQ(start[0].opacity, 1);
+            EXPECT_EQ(start[1].text, "2");
+            EXPECT_EQ(start[1].shift, 0.5) << "the new digit comes up from below";
+            EXPECT_EQ(start[1].opacity, 0);
+            roll.setCurrentTime(200);
+            const auto end = card.counterText().layers();
+            ASSERT_EQ(end.size(), 1u);
+            EXPECT_EQ(end[0].text, "2");
+            EXPECT_EQ(end[0].shift, 0);
+            EXPECT_EQ(card.detailText().text(), QString::fromStdString(card.model().detail));
+        }
+        analysis->cancel();
+        reader->gates.open("extract:a.aaf");
+    }
+    norvi::editor::ReduceMotion::set(false);
 }
 
 } // namespace

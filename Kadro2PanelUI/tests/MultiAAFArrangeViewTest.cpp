@@ -1,6 +1,7 @@
 // The arrangement screen's widgets, offscreen: rows, the link and delete buttons, a refused typed
 // start, the header's columns, Next, the banners and their menu, and drops carried by real drag events.
 #include "Kadro2PanelUI/Components/ModeSwitch/ModeSwitch.h"
+#include "Kadro2PanelUI/Components/Support/OwnedFade.h"
 #include "Kadro2PanelUI/Components/Timecode/TimecodeCounterField.h"
 #include "Kadro2PanelUI/Core/MultiAAF/MultiAAFArranger.h"
 #include "Kadro2PanelUI/Views/MultiAAF/MultiAAFArrangeView.h"
@@ -240,6 +241,61 @@ TEST_F(MultiAAFViewFixture, DropsOnRowsReorderAndForeignDragsAreRefused) {
         EXPECT_EQ(order(), c.order);
         EXPECT_FALSE(screen.draggedID());
     }
+}
+
+// The pictures of removed rows fading out in the list.
+std::vector<QLabel*> leavingPictures(QWidget& list) {
+    std::vector<QLabel*> out;
+    for (auto* label : list.findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly))
+        if (!label->pixmap().isNull() && OwnedFade::find(*label)) out.push_back(label);
+    return out;
+}
+
+TEST_F(MultiAAFViewFixture, RowsSlideFadeInAndFadeOutWhenTheOrderChanges) {
+    show(viewReels());
+    QWidget& list = *view.rows()[0]->parentWidget();
+    const int secondY = view.rows()[1]->y(), thirdY = view.rows()[2]->y();
+    const Uuid third = model->arrangement().entries[2].id;
+    view.rows()[1]->deleteButton().click();
+    settleView();
+    ASSERT_EQ(view.rows().size(), 2u);
+    MultiAAFEntryRow* moved = view.rows()[1];
+    ASSERT_EQ(moved->row().entry.id, third);
+    auto* slide = moved->findChild<QVariantAnimation*>("kadro.layoutMove");
+    ASSERT_NE(slide, nullptr) << "a kept row slides on the structural motion";
+    EXPECT_EQ(slide->duration(), AppMotion::structural().milliseconds);
+    slide->setCurrentTime(0);
+    EXPECT_EQ(moved->y(), thirdY);
+    slide->setCurrentTime(slide->duration());
+    EXPECT_EQ(moved->y(), secondY);
+    const auto pictures = leavingPictures(list);
+    ASSERT_EQ(pictures.size(), 1u) << "the removed row fades out where it was";
+    EXPECT_EQ(pictures[0]->y(), secondY);
+    QPointer<QLabel> picture = pictures[0];
+    QVariantAnimation& fadeOut = OwnedFade::find(*picture)->animation();
+    fadeOut.setCurrentTime(0);
+    EXPECT_EQ(OwnedFade::find(*picture)->level(), 1);
+    fadeOut.setCurrentTime(fadeOut.duration());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(picture) << "and goes once faded";
+
+    model->setArrangement(MultiAAFArranger::adding(
+        {{"/m/D.aaf", {480000, 48000, 25, 2, 5, 1'048'576, "01:00:00:00"}}}, false, model->arrangement()));
+    settleView();
+    ASSERT_EQ(view.rows().size(), 3u);
+    FadeVisibility* arriving = OwnedFade::find(*view.rows()[2]);
+    ASSERT_NE(arriving, nullptr) << "a new row fades in";
+    arriving->animation().setCurrentTime(0);
+    EXPECT_EQ(arriving->level(), 0);
+    arriving->animation().setCurrentTime(arriving->animation().duration());
+    EXPECT_EQ(arriving->level(), 1);
+
+    norvi::editor::ReduceMotion::set(true);
+    view.rows()[0]->deleteButton().click();
+    settleView();
+    EXPECT_TRUE(leavingPictures(list).empty()) << "reduce motion: rows change at once";
+    EXPECT_EQ(view.rows()[0]->findChild<QVariantAnimation*>("kadro.layoutMove"), nullptr);
+    norvi::editor::ReduceMotion::set(false);
 }
 
 } // namespace

@@ -120,25 +120,30 @@ struct Slide {
     int arrivingStartX, leavingEndX;
 };
 
-Slide slide(AppRoute from, AppRoute to, bool reduceMotion) {
+Slide slide(AppRoute from, AppRoute to, bool reduceMotion,
+            PageTransitionStack::Entry oldEntry = PageTransitionStack::Entry::slides,
+            PageTransitionStack::Entry newEntry = PageTransitionStack::Entry::slides) {
     ReduceMotionScope reduce(reduceMotion);
     AppNavigator navigator;
     navigator.go(from);
     PageTransitionStack stack(navigator);
     stack.resize(400, 300);
-    stack.showPage(new QLabel("old"));
-    stack.animation().setCurrentTime(stack.animation().duration());
+    stack.showPage(new QLabel("old"), oldEntry);
+    EXPECT_EQ(stack.animation().state(), QAbstractAnimation::Stopped) << "the first page shows at once";
+    EXPECT_EQ(stack.page()->geometry(), QRect(0, 0, 400, 300));
     QPointer<QWidget> old = stack.page();
 
     navigator.go(to);
-    stack.showPage(new QLabel("new"));
+    stack.showPage(new QLabel("new"), newEntry);
+    EXPECT_FALSE(old) << "the old page goes at once; a picture of it leaves";
+    QPointer<QWidget> leaving = stack.leavingPage();
     stack.animation().setCurrentTime(0);
     Slide result{stack.page()->x(), 0};
-    EXPECT_EQ(stack.leavingPage(), old.data());
+    EXPECT_NE(leaving, nullptr);
     stack.animation().setCurrentTime(stack.animation().duration());
     EXPECT_EQ(stack.page()->geometry(), QRect(0, 0, 400, 300));
-    EXPECT_EQ(stack.leavingPage(), nullptr) << "the old page goes once the change ends";
-    result.leavingEndX = old ? old->x() : 0;
+    EXPECT_EQ(stack.leavingPage(), nullptr) << "the picture goes once the change ends";
+    result.leavingEndX = leaving ? leaving->x() : 0;
     return result;
 }
 
@@ -152,6 +157,23 @@ TEST(PageTransitionStack, SlidesBothWaysAndOnlyFadesUnderReduceMotion) {
     const Slide reduced = slide(AppRoute::start(), aafRoute, true);
     EXPECT_EQ(reduced.arrivingStartX, 0);
     EXPECT_EQ(reduced.leavingEndX, 0);
+}
+
+TEST(PageTransitionStack, APlainPageAppearsAtOnceAndLeavesWithAFade) {
+    using Entry = PageTransitionStack::Entry;
+    const Slide arriving = slide(AppRoute::processing(), AppRoute::start(), false, Entry::slides, Entry::plain);
+    EXPECT_EQ(arriving.arrivingStartX, 0);
+    EXPECT_EQ(arriving.leavingEndX, 400) << "the page it replaces still slides away";
+    const Slide leaving = slide(AppRoute::start(), aafRoute, false, Entry::plain, Entry::slides);
+    EXPECT_EQ(leaving.arrivingStartX, 400);
+    EXPECT_EQ(leaving.leavingEndX, 0) << "it leaves in place, fading";
+
+    AppNavigator navigator;
+    PageTransitionStack stack(navigator);
+    stack.showPage(new QLabel("old"), Entry::slides);
+    stack.showPage(new QLabel("new"), Entry::atOnce);
+    EXPECT_EQ(stack.animation().state(), QAbstractAnimation::Stopped);
+    EXPECT_EQ(stack.leavingPage(), nullptr);
 }
 
 } // namespace

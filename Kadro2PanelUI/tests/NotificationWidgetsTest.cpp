@@ -8,6 +8,7 @@
 #include "Kadro2PanelUI/Notifications/NotificationPopupOverlay.h"
 #include "Kadro2PanelUI/Notifications/StaticNotificationStore.h"
 #include "Kadro2PanelUI/Notifications/TitlebarVeil.h"
+#include "Kadro2PanelUI/Shell/AppMotion.h"
 #include "Kadro2PanelUI/Shell/ApplicationActivation.h"
 #include "Kadro2PanelUI/Updates/PanelUpdateCard.h"
 #include "Kadro2PanelUI/Updates/PanelUpdateRequiredView.h"
@@ -17,11 +18,13 @@
 
 #include "KadroShared/Core/Async/ManualClock.h"
 
+#include <QGraphicsOpacityEffect>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTest>
+#include <QVariantAnimation>
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -119,6 +122,43 @@ TEST(NotificationPopupOverlay, NotNowAndOneEscapeFilterAfterManyPopups) {
     }
     EXPECT_EQ(dismissals, 4);
     EXPECT_EQ(NotificationPopupOverlay::escapeFilters(), 0);
+}
+
+TEST(NotificationPopupOverlay, TheTitleRowVeilFadesInAndOutWithTheCard) {
+    HostWindow host;
+    QPointer<NotificationPopupOverlay> overlay = new NotificationPopupOverlay(
+        host.window, popupNotification(1), [] {}, [](const QUrl&) {}, false);
+    TitlebarVeil& veil = *overlay->titlebarVeil();
+    QPointer<QWidget> band = veil.band();
+    ASSERT_TRUE(band);
+    QVariantAnimation* in = veil.bandFade();
+    ASSERT_NE(in, nullptr) << "the band fades in with the card";
+    EXPECT_EQ(in->duration(), AppMotion::overlay().milliseconds);
+    in->setCurrentTime(0);
+    EXPECT_EQ(veil.bandOpacity(), 0) << "it starts clear, as the card does";
+    in->setCurrentTime(in->duration());
+    EXPECT_EQ(veil.bandOpacity(), 1);
+
+    overlay->leave(false);
+    ASSERT_TRUE(band) << "the band fades out as the card starts to";
+    EXPECT_TRUE(host.button(TitlebarVeil::closeButtonName)->isEnabled()) << "the row works again at once";
+    QVariantAnimation* out = nullptr;
+    for (auto* animation : band->findChildren<QVariantAnimation*>(QString(), Qt::FindDirectChildrenOnly))
+        if (animation->state() == QAbstractAnimation::Running) out = animation;
+    ASSERT_NE(out, nullptr);
+    const auto opacity = [&] { return qobject_cast<QGraphicsOpacityEffect*>(band->graphicsEffect())->opacity(); };
+    out->setCurrentTime(0);
+    EXPECT_EQ(opacity(), 1);
+    out->setCurrentTime(out->duration() / 2);
+    EXPECT_GT(opacity(), 0);
+    EXPECT_LT(opacity(), 0.5) << "ease-out";
+    out->setCurrentTime(out->duration());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !band && !overlay; }, 2000)) << "both gone once faded";
+
+    auto* calm = new NotificationPopupOverlay(host.window, popupNotification(2), [] {}, [](const QUrl&) {}, true);
+    EXPECT_EQ(calm->titlebarVeil()->bandOpacity(), 1) << "reduce motion: at once";
+    EXPECT_EQ(calm->titlebarVeil()->bandFade(), nullptr);
+    delete calm;
 }
 
 TEST(NotificationPopupOverlay, CardGrowsInAndTheOverlayFadesOutUnlessMotionIsReduced) {

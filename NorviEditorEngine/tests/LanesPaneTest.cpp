@@ -1,5 +1,10 @@
 #include "MultiTrackViewFixtures.h"
 
+#include "NorviEditorEngine/Views/Motion/EditorSpring.h"
+#include "NorviEditorEngine/Views/Motion/ReduceMotion.h"
+
+#include <QGraphicsOpacityEffect>
+
 namespace norvi::editor::viewtests {
 namespace {
 
@@ -68,6 +73,118 @@ TEST_F(LanesPane, DropsMoveAcrossLanesWhereAllowedAndFitting) {
     EXPECT_FALSE(layout().isAutoScrolling());
     EXPECT_EQ(laneOf(moved), 1) << "touching clips fit";
     EXPECT_DOUBLE_EQ(clipOf(moved).startTime, 2) << "a lane move keeps the time";
+}
+
+TEST_F(LanesPane, CardsSlideIntoTheirNewLanesOnTheSpring) {
+    const auto tracks = addLanes({{{2, 2}}, {{4, 2}}, {{6, 1}}});
+    makeView();
+    const kadro::Uuid first = tracks[0].clips[0].id, second = tracks[1].clips[0].id;
+    const QRect top = placed(card(first)), middle = placed(card(second));
+    shared->moveTrack(tracks[0].id, 1);
+    settleAll();
+    EXPECT_TRUE(lanes().isSliding(first));
+    EXPECT_EQ(placed(card(first)).y(), top.y()) << "a reorder starts where the cards were";
+    EXPECT_EQ(placed(card(second)).y(), middle.y());
+    step(0.1);
+    EXPECT_GT(placed(card(first)).y(), top.y());
+    EXPECT_LT(placed(card(second)).y(), middle.y());
+    step(EditorSpring::reorder().settlingTime());
+    EXPECT_FALSE(lanes().isSliding(first));
+    EXPECT_EQ(placed(card(first)).y(), middle.y());
+    EXPECT_EQ(placed(card(second)).y(), top.y());
+    EXPECT_EQ(placed(card(first)).x(), top.x()) << "in time where it was";
+
+    pps = 50;
+    view->evaluate();
+    settleAll();
+    EXPECT_FALSE(lanes().isSliding(first)) << "a zoom moves the cards at once";
+
+    ReduceMotion::set(true);
+    shared->moveTrack(tracks[0].id, -1);
+    settleAll();
+    EXPECT_FALSE(lanes().isSliding(first)) << "reduce motion: at once";
+    EXPECT_EQ(placed(card(first)).y(), top.y());
+    ReduceMotion::set(false);
+}
+
+TEST_F(LanesPane, CardsOfLanesThatComeAndGoFade) {
+    const auto tracks = addLanes({{{2, 2}}, {{4, 2}}});
+    makeView();
+    const auto opacity = [](const QWidget* card) {
+        const auto* effect = qobject_cast<QGraphicsOpacityEffect*>(card->graphicsEffect());
+        return effect ? effect->opacity() : 1.0;
+    };
+    QPointer<QWidget> going = &card(tracks[1].clips[0].id);
+    const QRect where = placed(*going);
+    shared->removeTrack(tracks[1].id);
+    settleAll();
+    ASSERT_TRUE(going) << "a removed lane's card stays while it fades out";
+    EXPECT_EQ(lanes().cardView(tracks[1].clips[0].id), nullptr);
+    EXPECT_TRUE(going->testAttribute(Qt::WA_TransparentForMouseEvents));
+    step(0.1);
+    ASSERT_TRUE(going);
+    EXPECT_EQ(placed(*going), where);
+    EXPECT_GT(opacity(going), 0);
+    EXPECT_LT(opacity(going), 1);
+    step(MultiTrackLanesPane::rowFadeSeconds);
+    EXPECT_FALSE(going) << "gone once faded";
+
+    addLanes({{{1, 1}}});
+    settleAll();
+    const kadro::Uuid added = shared->tracks().back().clips[0].id;
+    EXPECT_LT(opacity(&card(added)), 0.2) << "a new lane fades in";
+    step(MultiTrackLanesPane::rowFadeSeconds + 0.02);
+    EXPECT_EQ(opacity(&card(added)), 1);
+    EXPECT_FALSE(lanes().isFadingRows());
+}
+
+TEST_F(LanesPane, DropHighlightsCrossfadeAsTheTargetMoves) {
+    const auto tracks = addLanes({{{2, 2}}, {{5, 1}}, {{2, 1}}});
+    makeView();
+    PointerDrag pointer(card(tracks[0].clips[0].id), inCard());
+    pointer.moveBy({0, 30});
+    EXPECT_EQ(lanes().highlightLevel(0), 0) << "the source lane is never highlighted";
+    pointer.moveBy({0, 80});
+    ASSERT_EQ(lanes().clipDrag()->targetLane, 1);
+    EXPECT_EQ(lanes().highlightLevel(1), 0) << "a new target fades in";
+    step(MultiTrackLanesPane::highlightSeconds / 2);
+    EXPECT_GT(lanes().highlightLevel(1), 0.5) << "ease-out";
+    EXPECT_LT(lanes().highlightLevel(1), 1);
+    step(MultiTrackLanesPane::highlightSeconds);
+    EXPECT_EQ(lanes().highlightLevel(1), 1);
+    pointer.moveBy({0, 160});
+    EXPECT_EQ(lanes().highlightLevel(1), 1);
+    EXPECT_EQ(lanes().highlightLevel(2), 0);
+    step(MultiTrackLanesPane::highlightSeconds / 2);
+    EXPECT_GT(lanes().highlightLevel(2), 0);
+    EXPECT_LT(lanes().highlightLevel(1), 1) << "while the old one fades out";
+    step(MultiTrackLanesPane::highlightSeconds);
+    EXPECT_EQ(lanes().highlightLevel(1), 0);
+    EXPECT_EQ(lanes().highlightLevel(2), 1);
+
+    ReduceMotion::set(true);
+    pointer.moveBy({0, 80});
+    EXPECT_EQ(lanes().highlightLevel(1), 1) << "reduce motion: at once";
+    EXPECT_EQ(lanes().highlightLevel(2), 0);
+    ReduceMotion::set(false);
+    pointer.releaseBy({0, 0});
+    EXPECT_EQ(lanes().highlightLevel(1), 0) << "a drop clears it at once";
+}
+
+TEST_F(LanesPane, ADroppedCardSlidesFromThePointerIntoItsLane) {
+    const auto tracks = addLanes({{{2, 2}, {6, 1}}, {{4, 2}}});
+    makeView();
+    const kadro::Uuid moved = tracks[0].clips[0].id;
+    const QRect rest = placed(card(moved));
+    PointerDrag pointer(card(moved), inCard());
+    pointer.moveBy({0, 30});
+    pointer.moveBy({0, 100});
+    pointer.releaseBy({0, 100});
+    settleAll();
+    ASSERT_EQ(laneOf(moved), 1);
+    EXPECT_NEAR(placed(card(moved)).center().y(), rest.center().y() + 100, 2) << "from where it was let go";
+    step(EditorSpring::reorder().settlingTime() + 0.02);
+    EXPECT_EQ(placed(card(moved)).topLeft(), rest.topLeft() + QPoint(0, 80));
 }
 
 TEST_F(LanesPane, ARefusedLaneMoveLeavesTheClipWhereItWas) {

@@ -18,6 +18,8 @@
 #include <QCoreApplication>
 #include <QTest>
 
+#include <cmath>
+
 namespace norvi::editor::viewtests {
 
 class MultiTrackViewTest : public enginetests::EngineTest {
@@ -85,6 +87,14 @@ protected:
             QCoreApplication::processEvents();
             main.restart();
             main.poll();
+        }
+    }
+
+    // Moves the view clock on in display frames, running the views' timers as they fall due.
+    void step(double seconds) {
+        for (int frames = int(std::ceil(seconds * 60)); frames > 0; --frames) {
+            viewClock->advance(std::chrono::microseconds(16667));
+            settleAll();
         }
     }
 

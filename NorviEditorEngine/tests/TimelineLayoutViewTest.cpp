@@ -8,6 +8,7 @@
 #include "NorviEditorEngine/Views/Timeline/Ruler/TimeRulerView.h"
 #include "NorviEditorEngine/Views/Track/TrackListHeader.h"
 
+#include <QGraphicsOpacityEffect>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
@@ -53,6 +54,40 @@ TEST_F(TimelineLayout, NarrowBoundsRulerWidthTintAndTrailingRows) {
     EXPECT_EQ(view->rulerScroll().width(), 0);
 }
 
+
+TEST_F(TimelineLayout, AClearedSelectionFadesOutOverAFifthOfASecond) {
+    shape(10, 50);
+    QWidget& tint = view->selectionView();
+    const auto opacity = [&] {
+        const auto* effect = qobject_cast<QGraphicsOpacityEffect*>(tint.graphicsEffect());
+        return effect ? effect->opacity() : 1.0;
+    };
+    view->setSelection(TimeRange(2, 4));
+    view->layoutIfNeeded();
+    const QRect shown = tint.geometry();
+    view->setSelection(std::nullopt);
+    view->layoutIfNeeded();
+    EXPECT_TRUE(view->isSelectionFading());
+    EXPECT_TRUE(tint.isVisibleTo(view.get())) << "the tint stays while it fades";
+    EXPECT_EQ(tint.geometry(), shown);
+    step(MultiTrackLayoutView::selectionFadeSeconds / 2);
+    EXPECT_GT(opacity(), 0.2) << "under way at half time";
+    EXPECT_LT(opacity(), 0.8);
+    step(MultiTrackLayoutView::selectionFadeSeconds / 2 + 0.02);
+    view->layoutIfNeeded();
+    EXPECT_FALSE(view->isSelectionFading());
+    EXPECT_FALSE(tint.isVisibleTo(view.get()));
+
+    view->setSelection(TimeRange(2, 4));
+    view->layoutIfNeeded();
+    view->setSelection(std::nullopt);
+    step(0.05);
+    view->setSelection(TimeRange(1, 2));
+    view->layoutIfNeeded();
+    EXPECT_FALSE(view->isSelectionFading()) << "a new selection shows at once";
+    EXPECT_EQ(opacity(), 1);
+    EXPECT_TRUE(tint.isVisibleTo(view.get()));
+}
 TEST_F(TimelineLayout, RehostLogAggregatesPerSecond) {
     kadro::testing::LogCapture log;
     view->recordRehost(0.002, true, false);

@@ -1,6 +1,7 @@
 #include "MultiTrackViewFixtures.h"
 
 #include "NorviEditorEngine/Views/Ink/EditorInk.h"
+#include "NorviEditorEngine/Views/Motion/EditorSpring.h"
 #include "NorviEditorEngine/Views/Motion/ReduceMotion.h"
 #include "NorviEditorEngine/Views/Track/TrimHandleView.h"
 #include "NorviEditorEngine/Views/Waveform/Metal/ClipRenderOverrideStore.h"
@@ -74,15 +75,28 @@ TEST_F(ClipCard, AMovedCardLiftsAndFollowsThePointer) {
     EXPECT_EQ(view.card().liftY(), 4) << "a pending move follows vertically from the press";
     pointer.moveBy({20, 30});
     EXPECT_TRUE(view.card().isLifted(false));
-    EXPECT_NE(dynamic_cast<QGraphicsDropShadowEffect*>(view.graphicsEffect()), nullptr);
+    EXPECT_EQ(lanes().liftLevel(clip), 0) << "the lift starts on the spring";
     EXPECT_EQ(placed(view).center(), rest.center() + QPoint(0, 30)) << "no x offset without time moves";
+    step(EditorSpring::reorder().settlingTime());
+    EXPECT_NEAR(lanes().liftLevel(clip), 1, 1e-3);
+    const auto* shadow = dynamic_cast<QGraphicsDropShadowEffect*>(view.graphicsEffect());
+    ASSERT_NE(shadow, nullptr);
+    EXPECT_NEAR(shadow->offset().y(), 6, 0.01);
     EXPECT_GT(view.width(), rest.width()) << "grown by 2 %";
     const auto* live = std::get_if<ClipRenderOverrideStore::Live>(&layout().clipOverrides()->phase());
     ASSERT_NE(live, nullptr);
     EXPECT_EQ(live->value.offsetX, 0);
     EXPECT_EQ(live->value.offsetY, 30);
     pointer.releaseBy({20, 30});
+    settleAll();
     EXPECT_FALSE(view.card().isLifted(false));
+    EXPECT_TRUE(lanes().isSliding(clip)) << "let go, it springs back from where it was drawn";
+    EXPECT_EQ(placed(view).center(), rest.center() + QPoint(0, 30));
+    step(0.1);
+    EXPECT_GT(placed(view).center().y(), rest.center().y());
+    EXPECT_LT(placed(view).center().y(), rest.center().y() + 30);
+    step(EditorSpring::reorder().settlingTime());
+    EXPECT_FALSE(lanes().isSliding(clip));
     EXPECT_EQ(view.graphicsEffect(), nullptr);
     EXPECT_EQ(placed(view), rest);
 
@@ -90,8 +104,12 @@ TEST_F(ClipCard, AMovedCardLiftsAndFollowsThePointer) {
     PointerDrag calm(view, {40, 40});
     calm.moveBy({0, 30});
     EXPECT_FALSE(view.card().isLifted(ReduceMotion::isOn())) << "reduce motion: no growth, no shadow";
+    EXPECT_EQ(lanes().liftLevel(clip), 0);
     EXPECT_EQ(placed(view).topLeft(), rest.topLeft() + QPoint(0, 30)) << "but it still follows";
-    calm.releaseBy({0, 0});
+    calm.releaseBy({0, 30});
+    settleAll();
+    EXPECT_FALSE(lanes().isSliding(clip)) << "and jumps back";
+    EXPECT_EQ(placed(view), rest);
     ReduceMotion::set(false);
 }
 

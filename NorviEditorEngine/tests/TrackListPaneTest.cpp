@@ -4,6 +4,8 @@
 #include "NorviEditorEngine/Views/Components/MaterializeFade.h"
 #include "NorviEditorEngine/Views/Components/MuteSoloPicker.h"
 #include "NorviEditorEngine/Views/ControlBar/EditorControlFrames.h"
+#include "NorviEditorEngine/Views/Motion/EditorSpring.h"
+#include "NorviEditorEngine/Views/Motion/ReduceMotion.h"
 #include "NorviEditorEngine/Views/Track/ChannelCountBadge.h"
 
 #include <QKeyEvent>
@@ -93,6 +95,60 @@ TEST_F(TrackList, DraggingAHeaderMarksTheDropTargetAndMovesByWholeRows) {
     settleAll();
     EXPECT_TRUE(shared->selectedTrackIDs().empty()) << "a horizontal arm moves and selects nothing";
     EXPECT_EQ(shared->tracks()[0].id, tracks[1].id);
+}
+
+TEST_F(TrackList, HeadersSlideIntoTheirNewRowsOnTheSpring) {
+    const auto tracks = threeLanes();
+    makeView();
+    PointerDrag pointer(header(0), {60, 40});
+    pointer.moveBy({0, 10});
+    pointer.moveBy({0, 120});
+    pointer.releaseBy({0, 120});
+    settleAll();
+    ASSERT_EQ(shared->tracks()[2].id, tracks[0].id);
+    TrackHeaderView& moved = *gutter().headerView(tracks[0].id);
+    TrackHeaderView& up = *gutter().headerView(tracks[1].id);
+    EXPECT_TRUE(gutter().isSliding(tracks[0].id));
+    EXPECT_EQ(moved.y(), 120) << "the released header starts where it was let go";
+    EXPECT_EQ(up.y(), 80) << "its neighbours start in their old rows";
+    step(0.1);
+    EXPECT_GT(moved.y(), 120);
+    EXPECT_LT(up.y(), 80);
+    EXPECT_GT(up.y(), 0);
+    step(EditorSpring::reorder().settlingTime());
+    EXPECT_FALSE(gutter().isSliding(tracks[0].id));
+    EXPECT_EQ(moved.y(), 160);
+    EXPECT_EQ(up.y(), 0);
+
+    shared->moveTrack(tracks[0].id, -2);
+    settleAll();
+    EXPECT_EQ(moved.y(), 160) << "an engine reorder slides too";
+    step(EditorSpring::reorder().settlingTime());
+    EXPECT_EQ(moved.y(), 0);
+
+    ReduceMotion::set(true);
+    shared->moveTrack(tracks[0].id, 2);
+    settleAll();
+    EXPECT_FALSE(gutter().isSliding(tracks[0].id));
+    EXPECT_EQ(moved.y(), 160) << "reduce motion: at once";
+    ReduceMotion::set(false);
+}
+
+TEST_F(TrackList, ALetGoHeaderSpringsBackToItsRow) {
+    threeLanes();
+    makeView();
+    TrackHeaderView& view = header(1);
+    PointerDrag pointer(view, {60, 40});
+    pointer.moveBy({0, 10});
+    pointer.moveBy({0, 30}); // under half a row: no move
+    pointer.releaseBy({0, 30});
+    settleAll();
+    EXPECT_EQ(view.y(), 110);
+    step(0.1);
+    EXPECT_GT(view.y(), 80);
+    EXPECT_LT(view.y(), 110);
+    step(EditorSpring::reorder().settlingTime());
+    EXPECT_EQ(view.y(), 80);
 }
 
 TEST_F(TrackList, DraggingTheFirstHeaderUpMarksNoTarget) {

@@ -13,8 +13,15 @@ namespace kadro {
 
 class LayoutMove {
 public:
+    struct Place {
+        QWidget* widget;
+        QRect inFrame;
+    };
+
     // Remembers where `widgets` are now, as seen from `frame`, an ancestor of theirs that keeps still.
     LayoutMove(QWidget& frame, std::vector<QWidget*> widgets);
+    // Moves widgets from the given places in `frame` (where widgets they stand for were drawn).
+    LayoutMove(QWidget& frame, std::vector<Place> places) : frame_(frame), places_(std::move(places)) {}
 
     // Lays the widgets out anew and moves each from its remembered place to its new one.
     void run(const Motion& motion) const;
@@ -23,10 +30,6 @@ public:
     static void enterFromBottom(QWidget& widget, const Motion& motion);
 
 private:
-    struct Place {
-        QWidget* widget;
-        QRect inFrame;
-    };
     QWidget& frame_;
     std::vector<Place> places_;
 };

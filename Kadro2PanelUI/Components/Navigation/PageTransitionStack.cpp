@@ -4,6 +4,7 @@
 #include "NorviEditorEngine/Views/Motion/ReduceMotion.h"
 
 #include <QGraphicsOpacityEffect>
+#include <QLabel>
 
 namespace kadro {
 namespace {
@@ -28,18 +29,33 @@ PageTransitionStack::PageTransitionStack(const AppNavigator& navigator, QWidget*
     connect(&animation_, &QVariantAnimation::finished, this, [this] { finish(); });
 }
 
-void PageTransitionStack::showPage(QWidget* page) {
+void PageTransitionStack::showPage(QWidget* page, Entry entry) {
     if (animation_.state() == QAbstractAnimation::Running) {
         animation_.stop();
         finish();
     }
     const bool reduce = norvi::editor::ReduceMotion::isOn();
-    arriving_ = {&navigator_, PageTransition::Phase::arriving, reduce};
-    leavingTransition_ = {&navigator_, PageTransition::Phase::leaving, reduce};
-    leaving_ = page_;
+    const bool animates = page_ && entry != Entry::atOnce;
+    using Phase = PageTransition::Phase;
+    arriving_ = {&navigator_, entry == Entry::slides ? Phase::arriving : Phase::shown, reduce};
+    leavingTransition_ = {&navigator_, Phase::leaving, reduce || entry_ == Entry::plain};
+    if (animates) {
+        auto* picture = new QLabel(this);
+        picture->setPixmap(page_->grab());
+        picture->setAttribute(Qt::WA_TransparentForMouseEvents);
+        picture->setGeometry(page_->geometry());
+        picture->show();
+        leaving_ = picture;
+    }
+    delete page_.data();
     page_ = page;
+    entry_ = entry;
     page_->setParent(this);
+    page_->setGeometry(rect());
     page_->show();
+    if (!animates) return;
+    leaving_->raise();
+    page_->raise();
     place(0);
     animation_.start();
 }

@@ -8,6 +8,7 @@
 #include "Kadro2PanelUI/Components/Support/ElidedLabel.h"
 #include "Kadro2PanelUI/Components/Support/SymbolLabel.h"
 #include "Kadro2PanelUI/Core/AAF/Report/AAFReportPDFRenderer.h"
+#include "Kadro2PanelUI/Components/Support/OwnedFade.h"
 #include "Kadro2PanelUI/Shell/AppMotion.h"
 #include "Kadro2PanelUI/Shell/PanelColors.h"
 #include "Kadro2PanelUI/Shell/PanelFont.h"
@@ -300,14 +301,19 @@ void AnalysisDialog::refresh() {
     model_ = AnalysisDialogModel::of(*analysis_, bool(onStop_), report_ != nullptr);
     subject_->setFullText(dialogQ(model_.subject));
     static_cast<AnalysisStatusPill*>(pill_)->set(model_.status);
-    stop_->setVisible(model_.showsStop);
-    if (report_) report_->setVisible(model_.showsReport);
+    // Under the layout animation, children that come and go fade with it.
+    const bool fades = before.layoutKey != model_.layoutKey && isVisible() && !norvi::editor::ReduceMotion::isOn();
+    OwnedFade::of(*stop_, AppMotion::structural()).setShown(model_.showsStop, fades);
+    if (report_) OwnedFade::of(*report_, AppMotion::structural()).setShown(model_.showsReport, fades);
     main_->setText(dialogQ(model_.mainTitle));
     main_->setEnabled(model_.mainEnabled);
     const bool sameBody = before.pages == model_.pages && before.infoRows == model_.infoRows &&
                           before.issues == model_.issues && before.skippedLine == model_.skippedLine &&
                           before.failureLine == model_.failureLine;
-    if (!sameBody || body_->isEmpty()) rebuildBody();
+    if (!sameBody || body_->isEmpty()) {
+        rebuildBody();
+        if (fades) fadeInArrivals(before);
+    }
     if (before.layoutKey != model_.layoutKey) animateLayout();
 }
 
@@ -323,19 +329,28 @@ void AnalysisDialog::animateLayout() {
     layoutEase_.start();
 }
 
+// The issue panel and the message lines that the new body has and the old one had not.
+void AnalysisDialog::fadeInArrivals(const AnalysisDialogModel& before) {
+    if (issuesPanel_ && !before.issues && !before.pages) OwnedFade::fadeIn(*issuesPanel_, AppMotion::structural());
+    if (skippedLine_ && !before.skippedLine) OwnedFade::fadeIn(*skippedLine_, AppMotion::structural());
+    if (failureLine_ && !before.failureLine) OwnedFade::fadeIn(*failureLine_, AppMotion::structural());
+}
+
 void AnalysisDialog::rebuildBody() {
     while (auto* item = body_->takeAt(0)) {
         if (auto* w = item->widget()) w->deleteLater();
         delete item;
     }
     back_ = forward_ = nullptr;
+    issuesPanel_ = skippedLine_ = failureLine_ = nullptr;
     if (model_.pages) {
         body_->addWidget(pager());
     } else {
         body_->addWidget(infoPanel(model_.infoRows));
         if (model_.issues) {
             body_->addSpacing(14);
-            body_->addWidget(issuesPanel(*model_.issues), 0, Qt::AlignHCenter);
+            issuesPanel_ = issuesPanel(*model_.issues);
+            body_->addWidget(issuesPanel_, 0, Qt::AlignHCenter);
         }
     }
     while (auto* item = lines_->takeAt(0)) {
@@ -344,11 +359,13 @@ void AnalysisDialog::rebuildBody() {
     }
     if (model_.skippedLine) {
         lines_->addSpacing(14);
-        lines_->addWidget(messageLine("exclamationmark.triangle", dialogQ(*model_.skippedLine), AnalysisPalette::amber()));
+        skippedLine_ = messageLine("exclamationmark.triangle", dialogQ(*model_.skippedLine), AnalysisPalette::amber());
+        lines_->addWidget(skippedLine_);
     }
     if (model_.failureLine) {
         lines_->addSpacing(16);
-        lines_->addWidget(messageLine("exclamationmark.circle", dialogQ(*model_.failureLine), AnalysisPalette::red()));
+        failureLine_ = messageLine("exclamationmark.circle", dialogQ(*model_.failureLine), AnalysisPalette::red());
+        lines_->addWidget(failureLine_);
     }
 }
 

@@ -51,6 +51,10 @@ public:
     QWidget* pagerForward() const { return forward_; }
     AnalysisStepCard* stepCard() const { return card_; }
     KadroDialogModifier* stopCard() const { return stopCard_.data(); }
+    // The issue panel and the message lines now shown, or none.
+    QWidget* issuesPanelView() const { return issuesPanel_; }
+    QWidget* skippedLineView() const { return skippedLine_; }
+    QWidget* failureLineView() const { return failureLine_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -58,6 +62,7 @@ protected:
 private:
     void refresh();
     void rebuildBody();
+    void fadeInArrivals(const AnalysisDialogModel& before);
     QWidget* pager();
     QWidget* infoPanel(const std::optional<AnalysisDialogModel::Rows>& rows);
     QWidget* issuesPanel(const AAFCheckVerdict& verdict);
@@ -84,6 +89,9 @@ private:
     KadroCTAButton* main_;
     QWidget* back_ = nullptr;
     QWidget* forward_ = nullptr;
+    QWidget* issuesPanel_ = nullptr;
+    QWidget* skippedLine_ = nullptr;
+    QWidget* failureLine_ = nullptr;
     std::unique_ptr<QueuedRefresh> refresh_;
 };
 

@@ -75,7 +75,10 @@ void AnalysisStepCard::refresh() {
         ease_.setEndValue(model_.arcEnd());
         ease_.start();
     }
-    const bool turns = model_.isRunning && !norvi::editor::ReduceMotion::isOn();
+    const bool reduce = norvi::editor::ReduceMotion::isOn();
+    counter_.set(QString::number(model_.counter), !reduce);
+    detail_.set(QString::fromStdString(model_.detail), !reduce);
+    const bool turns = model_.isRunning && !reduce;
     if (turns && !turning_.isActive()) turning_.start();
     if (!turns) turning_.stop();
     update();
@@ -123,6 +126,20 @@ void AnalysisStepCard::paintTicks(QPainter& p, const QRectF& row) const {
     }
 }
 
+double AnalysisStepCard::paintRolling(QPainter& p, const RollingText& text, const QFont& font,
+                                      const QColor& colour, double right, double y) const {
+    const QFontMetricsF metrics(font);
+    p.setFont(font);
+    double widest = 0;
+    for (const RollingText::Layer& layer : text.layers()) {
+        const double width = metrics.horizontalAdvance(layer.text);
+        widest = std::max(widest, width);
+        p.setPen(PanelColors::withOpacity(colour, colour.alphaF() * layer.opacity));
+        p.drawText(QPointF(right - width, y + layer.shift * metrics.height()), layer.text);
+    }
+    return widest;
+}
+
 void AnalysisStepCard::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
@@ -140,20 +157,17 @@ void AnalysisStepCard::paintEvent(QPaintEvent*) {
     const auto counterFont = stepCardMonospaced(TextStyle::callout, QFont::DemiBold);
     const auto detailFont = stepCardMonospaced(TextStyle::subheadline);
     const auto total = QString("/3");
-    const auto counter = QString::number(model_.counter);
     const QFontMetricsF counterMetrics(counterFont);
-    const double counterWidth = counterMetrics.horizontalAdvance(counter + total);
+    const double totalWidth = counterMetrics.horizontalAdvance(total);
+    const double counterWidth =
+        totalWidth + paintRolling(p, counter_, counterFont, PanelColors::white(0.92), right - totalWidth, top + 16);
     p.setFont(counterFont);
-    p.setPen(PanelColors::white(0.92));
-    p.drawText(QPointF(right - counterWidth, top + 16), counter);
     p.setPen(PanelColors::white(0.5));
-    p.drawText(QPointF(right - counterMetrics.horizontalAdvance(total), top + 16), total);
-    const auto detail = QString::fromStdString(model_.detail);
+    p.drawText(QPointF(right - totalWidth, top + 16), total);
     const QFontMetricsF detailMetrics(detailFont);
-    p.setFont(detailFont);
-    p.setPen(model_.tint == AnalysisStepCardModel::Tint::failed ? AnalysisPalette::red() : PanelColors::white(0.45));
-    const double detailWidth = detailMetrics.horizontalAdvance(detail);
-    p.drawText(QPointF(right - detailWidth, top + 34), detail);
+    const QColor detailColour =
+        model_.tint == AnalysisStepCardModel::Tint::failed ? AnalysisPalette::red() : PanelColors::white(0.45);
+    const double detailWidth = paintRolling(p, detail_, detailFont, detailColour, right, top + 34);
 
     const double textLeft = left + stepCardRing + 15;
     const double textWidth = std::max(0.0, right - std::max(counterWidth, detailWidth) - 8 - textLeft);

@@ -2,6 +2,8 @@
 
 #include "Kadro2PanelUI/Components/Buttons/ChromeButton.h"
 #include "Kadro2PanelUI/Components/Buttons/PanelHomeButton.h"
+#include "Kadro2PanelUI/Components/Layout/LayoutMove.h"
+#include "Kadro2PanelUI/Components/Support/OwnedFade.h"
 #include "Kadro2PanelUI/Components/Scrolling/CompactScrollers.h"
 #include "Kadro2PanelUI/Components/Steps/NextButton.h"
 #include "Kadro2PanelUI/Components/Steps/StepBar.h"
@@ -16,12 +18,18 @@
 #include "Kadro2PanelUI/Views/MultiAAF/MultiAAFSampleRateBanner.h"
 #include "Kadro2PanelUI/Views/MultiAAF/MultiAAFUnreadableNotice.h"
 
+#include "NorviEditorEngine/Views/Motion/ReduceMotion.h"
+
 #include <QDragEnterEvent>
 #include <QFileDialog>
 #include <QLabel>
 #include <QMimeData>
 #include <QScrollArea>
+#include <QScopeGuard>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <map>
 
 namespace kadro {
 namespace {
@@ -216,17 +224,43 @@ std::vector<MultiAAFArrangeEntry> MultiAAFArrangeView::shownEntries() const {
     return shownArrangement_ ? shownArrangement_->entries : std::vector<MultiAAFArrangeEntry>{};
 }
 
+// A change of the entries' order (an add, a delete, a reorder) moves the rows on the structural motion:
+// rows kept slide from where they were, new ones fade in, removed ones fade out where they were.
 void MultiAAFArrangeView::rebuildRows() {
     const auto& arrangement = screen_.model().arrangement();
     if (shownArrangement_ == arrangement) return;
+    const auto ids = [](const std::vector<MultiAAFArrangeEntry>& entries) {
+        std::vector<Uuid> out;
+        for (const auto& entry : entries)
+            out.push_back(entry.id);
+        return out;
+    };
+    const std::vector<Uuid> kept = ids(arrangement.entries);
+    const bool moves = isVisible() && !norvi::editor::ReduceMotion::isOn() && ids(shownEntries()) != kept;
+    std::map<Uuid, QRect> before;
+    for (MultiAAFEntryRow* row : rows_)
+        before[row->row().entry.id] = QRect(row->mapTo(this, QPoint(0, 0)), row->size());
     shownArrangement_ = arrangement;
     auto& layout = list_->layout();
     while (layout.count() > 1) {
         auto* item = layout.takeAt(1);
+        auto* row = dynamic_cast<MultiAAFEntryRow*>(item->widget());
+        if (moves && row && std::ranges::find(kept, row->row().entry.id) == kept.end()) leaveInPlace(*row);
         delete item->widget();
         delete item;
     }
     rows_.clear();
+    const auto slide = qScopeGuard([&] {
+        if (!moves) return;
+        std::vector<LayoutMove::Place> places;
+        for (MultiAAFEntryRow* row : rows_) {
+            if (const auto was = before.find(row->row().entry.id); was != before.end())
+                places.push_back({row, was->second});
+            else
+                OwnedFade::fadeIn(*row, AppMotion::structural());
+        }
+        LayoutMove(*this, std::move(places)).run(AppMotion::structural());
+    });
     if (arrangement.entries.empty()) {
         layout.addWidget(new MultiAAFEmptyArrangement(list_));
         return;
@@ -245,7 +279,18 @@ void MultiAAFArrangeView::rebuildRows() {
         auto* row = new MultiAAFEntryRow(std::move(model), std::move(actions), list_);
         rows_.push_back(row);
         layout.addWidget(row);
+        row->show(); // now, so the layout places it before the rows move
     }
+}
+
+// A picture of a removed row fades out where the row was.
+void MultiAAFArrangeView::leaveInPlace(QWidget& row) {
+    auto* picture = new QLabel(list_);
+    picture->setPixmap(row.grab());
+    picture->setGeometry(QRect(row.mapTo(list_, QPoint(0, 0)), row.size()));
+    picture->setAttribute(Qt::WA_TransparentForMouseEvents);
+    picture->show();
+    OwnedFade::fadeOutAndDelete(*picture, AppMotion::structural());
 }
 
 void MultiAAFArrangeView::refresh() {

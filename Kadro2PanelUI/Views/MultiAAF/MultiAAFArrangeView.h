@@ -58,6 +58,7 @@ private:
     QWidget* makeHeader();
     QWidget* makeBottomBar();
     void rebuildRows();
+    void leaveInPlace(QWidget& row);
     // The entries as the rows now shown were built from.
     std::vector<MultiAAFArrangeEntry> shownEntries() const;
     void placeOverlays();

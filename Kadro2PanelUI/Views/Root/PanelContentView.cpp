@@ -3,6 +3,7 @@
 #include "Kadro2PanelUI/Components/Buttons/KadroCTAButton.h"
 #include "Kadro2PanelUI/Components/Buttons/SymbolButton.h"
 #include "Kadro2PanelUI/Components/Dialog/KadroDialogModifier.h"
+#include "Kadro2PanelUI/Components/Support/OwnedFade.h"
 #include "Kadro2PanelUI/Components/Support/PresentationFlag.h"
 #include "Kadro2PanelUI/Notifications/NotificationBellButton.h"
 #include "Kadro2PanelUI/Notifications/PanelNotifications.h"
@@ -12,6 +13,7 @@
 #include "Kadro2PanelUI/PanelAccessViews/PanelWelcomeOverlay.h"
 #include "Kadro2PanelUI/PanelAccessViews/PanelWorkspaceAccountGate.h"
 #include "Kadro2PanelUI/Shell/AppContainer.h"
+#include "Kadro2PanelUI/Shell/AppMotion.h"
 #include "Kadro2PanelUI/Shell/ApplicationActivation.h"
 #include "Kadro2PanelUI/Shell/FileDropURLs.h"
 #include "Kadro2PanelUI/Shell/PanelAccessibilityGateView.h"
@@ -125,6 +127,7 @@ struct PanelContentView::Drawn {
     bool extras = false;
     bool sheetOpen = false;
     std::optional<AppRoute> sheetRoute;
+    std::optional<AppRoute> sheetScreenRoute; // kept across a rebuild of the sheet's row
     bool analysisDialog = false;
     std::optional<RunConfirmation> confirmation;
     std::optional<std::string> refusal;
@@ -163,6 +166,9 @@ PanelContentView::~PanelContentView() {
     // The dialogs observe the flags this view owns: they go first.
     delete refusalDialog_.data();
     delete leaveDialog_.data();
+    // The screens observe the model's services: they go before the model.
+    delete sheet_;
+    delete content_;
     model_->stopObserving(token_);
     polling_.cancel();
     accountRefresh_.cancel();
@@ -214,7 +220,10 @@ void PanelContentView::refresh() {
     }
     const Content content = model_->content();
     const AppRoute route = model_->route();
-    if (drawn_->content != content || (content == Content::screen && drawn_->route != route)) {
+    if (content == Content::screen && drawn_->content == content && drawn_->route != route && panelPages_) {
+        panelPages_->showPage(makeScreen(panelPages_), pageEntry(*drawn_->route, route));
+        drawn_->route = route;
+    } else if (drawn_->content != content || (content == Content::screen && drawn_->route != route)) {
         delete content_;
         content_ = makeContent();
         layout_->addWidget(content_, 1);
@@ -317,7 +326,11 @@ QWidget* PanelContentView::makeContent() {
         else
             layout->addWidget(centredText(gateText, TextStyle::callout, area));
         break;
-    case Content::screen: layout->addWidget(makeScreen(area)); break;
+    case Content::screen:
+        panelPages_ = new PageTransitionStack(*services.navigator, area);
+        panelPages_->showPage(makeScreen(panelPages_), PageTransitionStack::Entry::atOnce);
+        layout->addWidget(panelPages_);
+        break;
     case Content::workingInWorkspace: layout->addWidget(centredText(workingText, TextStyle::callout, area)); break;
     case Content::workspaceReady: {
         layout->addStretch();
@@ -331,6 +344,16 @@ QWidget* PanelContentView::makeContent() {
     }
     }
     return area;
+}
+
+PageTransitionStack::Entry PanelContentView::pageEntry(const AppRoute& from, const AppRoute& to) {
+    using Entry = PageTransitionStack::Entry;
+    const auto visualizing = [](const AppRoute& route) {
+        return route.kind() == Kind::analyzing || route.kind() == Kind::visualizer;
+    };
+    if (to.kind() == Kind::splitter || from.kind() == Kind::splitter || (visualizing(from) && visualizing(to)))
+        return Entry::atOnce;
+    return to.kind() == Kind::start ? Entry::plain : Entry::slides;
 }
 
 // The screen of the current route (the route table).
@@ -450,20 +473,29 @@ void PanelContentView::refreshSheet() {
     const bool dialog = model.showsAnalysisDialog();
     const bool rebuild = open && (!drawn_->sheetOpen || drawn_->sheetRoute != route || drawn_->analysisDialog != dialog);
     if (rebuild) {
-        delete sheetStack_;
-        sheetStack_ = new QWidget(sheet_);
-        auto* rows = new QVBoxLayout(sheetStack_);
-        rows->setContentsMargins(0, 0, 0, 0);
-        rows->setSpacing(0);
+        // A change of route in the open sheet slides; opening it or showing the analysis dialog does not.
+        const auto& shown = drawn_->sheetScreenRoute;
+        const auto entry = drawn_->sheetOpen && shown && *shown != route ? pageEntry(*shown, route)
+                                                                         : PageTransitionStack::Entry::atOnce;
+        if (!sheetStack_) {
+            sheetStack_ = new QWidget(sheet_);
+            auto* rows = new QVBoxLayout(sheetStack_);
+            rows->setContentsMargins(0, 0, 0, 0);
+            rows->setSpacing(0);
+            rows->addWidget(divider(sheetStack_));
+            sheetPages_ = new PageTransitionStack(*model.services().navigator, sheetStack_);
+            rows->addWidget(sheetPages_, 1);
+            sheetLayout_->addWidget(sheetStack_);
+            // While a run waits for an account, the sign-in card covers the workspace.
+            if (model.services().access)
+                new PanelWorkspaceAccountGate(*sheetStack_, *model.services().access, [this] { model_->startNew(); });
+        }
+        delete sheetToolbar_;
         sheetToolbar_ = makeToolbarRow(sheetStack_);
-        rows->addWidget(sheetToolbar_);
-        rows->addWidget(divider(sheetStack_));
-        sheetScreen_ = makeScreen(sheetStack_);
-        rows->addWidget(sheetScreen_, 1);
-        sheetLayout_->addWidget(sheetStack_);
-        // While a run waits for an account, the sign-in card covers the workspace.
-        if (model.services().access)
-            new PanelWorkspaceAccountGate(*sheetStack_, *model.services().access, [this] { model_->startNew(); });
+        static_cast<QVBoxLayout*>(sheetStack_->layout())->insertWidget(0, sheetToolbar_);
+        sheetScreen_ = makeScreen(sheetPages_);
+        sheetPages_->showPage(sheetScreen_, entry);
+        drawn_->sheetScreenRoute = route;
         drawn_->sheetRoute = route;
         drawn_->analysisDialog = dialog;
         delete leaveDialog_.data();
@@ -473,9 +505,11 @@ void PanelContentView::refreshSheet() {
     if (!open) {
         delete sheetStack_;
         sheetStack_ = nullptr;
+        sheetPages_ = nullptr;
         sheetToolbar_ = nullptr;
         sheetScreen_ = nullptr;
         drawn_->sheetRoute.reset();
+        drawn_->sheetScreenRoute.reset();
     }
     drawn_->sheetOpen = open;
 }
@@ -532,15 +566,18 @@ void PanelContentView::refreshOverlays() {
         welcome_->deleteLater();
         welcome_ = nullptr;
     }
-    if (model.showsSignIn() && !signIn_ && services.access) {
+    // The sign-in overlay fades in and out on the overlay motion; gone once faded out.
+    if (model.showsSignIn() && services.access && !signIn_) {
         auto* view = new PanelSignInView(*services.access, "Not now", [this] { model_->dismissSignIn(); }, this);
         view->setGeometry(rect());
-        view->show();
-        view->raise();
         signIn_ = view;
+        signInFade_ = &OwnedFade::of(*view, AppMotion::overlay());
+        view->raise();
+        signInFade_->setShown(true, true);
     } else if (!model.showsSignIn() && signIn_) {
-        signIn_->deleteLater();
+        OwnedFade::fadeOutAndDelete(*signIn_, AppMotion::overlay());
         signIn_ = nullptr;
+        signInFade_ = nullptr;
     }
 }
 

@@ -8,6 +8,7 @@
 // refresh) run while it is shown.
 #include "KadroShared/Core/Async/TaskHandle.h"
 #include "Kadro2PanelUI/Components/Dialog/KadroDialogModifier.h"
+#include "Kadro2PanelUI/Components/Navigation/PageTransitionStack.h"
 #include "KadroShared/Core/Managers/ObservableObject.h"
 
 #include <QDialog>
@@ -24,6 +25,7 @@ class QVBoxLayout;
 namespace kadro {
 
 class AppContainer;
+class FadeVisibility;
 class InAppNotificationsManaging;
 class PanelContentModel;
 class PermissionsService;
@@ -60,6 +62,15 @@ public:
     QDialog* workflowSheet() const { return sheet_; }
     // The screen in the sheet, or none while it is closed.
     QWidget* workflowScreen() const { return sheetScreen_; }
+    // The sign-in overlay while it shows (not while it fades out), and its fade.
+    QWidget* signInOverlay() const { return signIn_; }
+    FadeVisibility* signInFade() const { return signIn_ ? signInFade_ : nullptr; }
+    // The pages that change screens with the navigator's slide: in the panel and in the sheet.
+    PageTransitionStack* panelPages() const { return panelPages_; }
+    PageTransitionStack* workflowPages() const { return sheetPages_; }
+    // How the screen of route `to` takes over from that of `from`: the start screen appears at once
+    // and leaves with a fade, the splitter's redirect and the visualiser's two routes change at once.
+    static PageTransitionStack::Entry pageEntry(const AppRoute& from, const AppRoute& to);
     // Draws the model now instead of in the next turn (the render program).
     void refreshNow();
 
@@ -101,9 +112,12 @@ private:
     QWidget* sheetStack_ = nullptr; // the toolbar row, divider and screen, under the account gate
     QWidget* sheetToolbar_ = nullptr;
     QWidget* sheetScreen_ = nullptr;
+    QPointer<PageTransitionStack> panelPages_;
+    PageTransitionStack* sheetPages_ = nullptr;
     QPointer<QWidget> runCard_;
     QPointer<QWidget> welcome_;
     QPointer<QWidget> signIn_;
+    FadeVisibility* signInFade_ = nullptr; // lives with the overlay
     QPointer<QDialog> settingsOutside_, settingsInside_, onboardingOutside_, onboardingInside_;
     std::unique_ptr<PresentationFlag> refusalFlag_;
     std::unique_ptr<PresentationFlag> leaveFlag_;

@@ -27,6 +27,8 @@ public:
     bool isActive() const noexcept { return active_; }
 
     kadro::Clock& clock() const noexcept { return *clock_; }
+    const kadro::Executor& executor() const noexcept { return main_; }
+    const std::shared_ptr<kadro::Clock>& sharedClock() const noexcept { return clock_; }
     double now() const; // the clock's time in seconds
 
 private:

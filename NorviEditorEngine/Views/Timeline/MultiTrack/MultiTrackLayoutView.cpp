@@ -2,6 +2,7 @@
 
 #include "KadroShared/Core/Utils/LogChannel.h"
 #include "NorviEditorEngine/Views/Ink/EditorInk.h"
+#include "NorviEditorEngine/Views/Motion/Easing.h"
 #include "NorviEditorEngine/Views/Playhead/PlayheadView.h"
 #include "NorviEditorEngine/Views/Playhead/TimerPlayheadDriver.h"
 #include "NorviEditorEngine/Views/Timeline/Grid/GridlineView.h"
@@ -44,7 +45,8 @@ MultiTrackLayoutView::MultiTrackLayoutView(MultiTrackEngine::Runtime runtime, QW
       dragScrollTimer_(runtime_.main, runtime_.clock), glide_(runtime_.main, runtime_.clock),
       seekDone_(runtime_.main, runtime_.clock), pausedSeekDone_(runtime_.main, runtime_.clock),
       loopBackDone_(runtime_.main, runtime_.clock), autoScrollDone_(runtime_.main, runtime_.clock),
-      idleStamp_(runtime_.main, runtime_.clock), clipOverrides_(std::make_shared<ClipRenderOverrideStore>()),
+      idleStamp_(runtime_.main, runtime_.clock),
+      selectionFade_(runtime_.main, runtime_.clock, selectionFadeSeconds, easeInOutCubic), clipOverrides_(std::make_shared<ClipRenderOverrideStore>()),
       self_(std::make_shared<MultiTrackLayoutView*>(this)) {
     setUp();
 }
@@ -147,7 +149,13 @@ void MultiTrackLayoutView::setGutterWidth(double value) {
 
 void MultiTrackLayoutView::setSelection(std::optional<TimeRange> value) {
     if (value == selection_) return;
+    const bool clears = !value && !selectionView_->isHidden() && !previewRange_;
+    fadingTint_ = clears ? selection_ : std::nullopt;
     selection_ = value;
+    if (clears)
+        selectionFade_.fadeAway(*selectionView_);
+    else
+        selectionFade_.stop(*selectionView_);
     setNeedsLayout();
 }
 
@@ -260,16 +268,21 @@ void MultiTrackLayoutView::showSelectionTint(double lo, double hi) {
     selectionView_->setVisible(bodyScroll_->place(*selectionView_, frame));
 }
 
+// A tint fading out stays on the range it showed.
 void MultiTrackLayoutView::positionSelection() {
     if (selection_ && selection_->end - selection_->start > 0 && pointsPerSecond > 0)
         showSelectionTint(selection_->start, selection_->end);
+    else if (fadingTint_ && isSelectionFading() && pointsPerSecond > 0)
+        showSelectionTint(fadingTint_->start, fadingTint_->end);
     else
         selectionView_->hide();
 }
 
 void MultiTrackLayoutView::placeTint() {
-    if (previewRange_ && pointsPerSecond > 0)
+    if (previewRange_ && pointsPerSecond > 0) {
+        selectionFade_.stop(*selectionView_);
         return showSelectionTint(previewRange_->start, previewRange_->end);
+    }
     positionSelection();
 }
 
@@ -351,6 +364,7 @@ void MultiTrackLayoutView::previewSelection(double from, double to) {
     const double lo = std::min(from, to), hi = std::max(from, to);
     ruler_->setSelection(TimeRange(lo, hi));
     previewRange_ = TimeRange(lo, hi);
+    selectionFade_.stop(*selectionView_);
     showSelectionTint(lo, hi);
     onSelectingRange(TimeRange(lo, hi));
 }

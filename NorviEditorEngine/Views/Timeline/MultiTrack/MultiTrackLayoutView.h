@@ -6,6 +6,7 @@
 #include "NorviEditorEngine/Models/Timeline/PlayheadFollowConfiguration.h"
 #include "NorviEditorEngine/Models/Timeline/TimelineKeyBindings.h"
 #include "NorviEditorEngine/Models/Waveform/WaveformRenderingBackend.h"
+#include "NorviEditorEngine/Views/Motion/ClockFade.h"
 #include "NorviEditorEngine/Views/Motion/ViewTimer.h"
 #include "NorviEditorEngine/Views/Timeline/MultiTrack/ColumnVirtualizationWindow.h"
 #include "NorviEditorEngine/Views/Timeline/MultiTrack/RowVirtualizationWindow.h"
@@ -60,6 +61,8 @@ public:
     SyncedPaneScrollView& rulerScroll() const { return *rulerScroll_; }
     SyncedPaneScrollView& gutterScroll() const { return *gutterScroll_; }
     QWidget& selectionView() const { return *selectionView_; }
+    static constexpr double selectionFadeSeconds = 0.2;
+    bool isSelectionFading() const { return selectionFade_.isFading(*selectionView_); }
     TrackListHeader* trackListHeader() const { return cornerHeader_; }
     WaveformMetalOverlayView& waveformOverlay() const { return *waveformOverlay_; }
     const std::shared_ptr<ClipRenderOverrideStore>& clipOverrides() const { return clipOverrides_; }
@@ -226,6 +229,9 @@ private:
     ViewTimer timers_; // the clock reader and the zoom-restore delay
     ViewTimer restorePresentation_, zoomTimer_, dragScrollTimer_, glide_, seekDone_, pausedSeekDone_,
         loopBackDone_, autoScrollDone_, idleStamp_;
+    // A cleared selection's tint fades out (0.2 s ease-in-out) where it was.
+    ClockFade selectionFade_;
+    std::optional<TimeRange> fadingTint_;
 
     QWidget* corner_ = nullptr;
     TrackListHeader* cornerHeader_ = nullptr;

@@ -10,14 +10,19 @@
 namespace norvi::editor {
 
 MultiTrackGutterPane::MultiTrackGutterPane(PaneContentHost& host)
-    : QWidget(&host), paneHost_(host), self_(std::make_shared<MultiTrackGutterPane*>(this)) {
+    : QWidget(&host), paneHost_(host),
+      slides_(host.pane().motionExecutor(), host.pane().motionClock(), EditorSpring::reorder(),
+              [this](const auto& ids) { moveHeaders(ids); }),
+      self_(std::make_shared<MultiTrackGutterPane*>(this)) {
     setAttribute(Qt::WA_NoSystemBackground);
     paneHost_.observe(guarded([](MultiTrackGutterPane& pane) { pane.placeHeaders(); }));
 }
 
 MultiTrackGutterPane::~MultiTrackGutterPane() = default;
 
+// A content of another order slides the headers from where they are drawn to their new rows.
 void MultiTrackGutterPane::host(MultiTrackGutterContent content) {
+    slidesAll_ = hostings_ > 0 && content.orderVersion != content_.orderVersion;
     content_ = std::move(content);
     ++hostings_;
     if (observedRows_ != content_.rowWindow) {
@@ -27,6 +32,7 @@ void MultiTrackGutterPane::host(MultiTrackGutterContent content) {
             rowToken_ = observedRows_->observe(guarded([](auto& pane) { pane.materializeSoon_.request(); }));
     }
     materialize();
+    slidesAll_ = false;
 }
 
 TrackHeaderView* MultiTrackGutterPane::headerView(const kadro::Uuid& trackID) const {
@@ -68,6 +74,7 @@ void MultiTrackGutterPane::materialize() {
             ++it;
             continue;
         }
+        forgetHeader(it->first);
         delete it->second;
         it = headers_.erase(it);
     }
@@ -101,13 +108,34 @@ void MultiTrackGutterPane::placeHeaders() {
         if (const Track* at = track(id)) place(*view, *at);
 }
 
-// In its row, moved down by its drag; a dragged header draws over its neighbours.
-void MultiTrackGutterPane::place(TrackHeaderView& view, const Track& track) const {
-    const double offset = view.header().dragOffset();
-    const QRectF frame(0, track.index * content_.cardHeight + offset, paneHost_.frame().width(),
-                       content_.cardHeight);
+// In its row, moved down by its drag or on its way from where it was drawn; a header out of its row
+// draws over its neighbours.
+void MultiTrackGutterPane::place(TrackHeaderView& view, const Track& track) {
+    const kadro::Uuid& id = track.id;
+    const bool held = view.header().isDragging();
+    const bool released = !held && held_.erase(id) > 0;
+    if (held) {
+        held_.insert(id);
+        slides_.forget(id);
+    }
+    const double rest = track.index * content_.cardHeight;
+    const double y = slides_.place(id, rest + view.header().dragOffset(), slidesAll_ || released);
+    const QRectF frame(0, y, paneHost_.frame().width(), content_.cardHeight);
     view.setGeometry(frame.translated(-paneHost_.visibleRect().topLeft()).toAlignedRect());
-    if (offset != 0) view.raise();
+    if (y != rest) view.raise();
+}
+
+void MultiTrackGutterPane::moveHeaders(const std::vector<kadro::Uuid>& trackIDs) {
+    for (const kadro::Uuid& id : trackIDs) {
+        TrackHeaderView* view = headerView(id);
+        const Track* at = track(id);
+        if (view && at) place(*view, *at);
+    }
+}
+
+void MultiTrackGutterPane::forgetHeader(const kadro::Uuid& trackID) {
+    slides_.forget(trackID);
+    held_.erase(trackID);
 }
 
 void MultiTrackGutterPane::reorderDragChanged(int sourceIndex, double translationY) {

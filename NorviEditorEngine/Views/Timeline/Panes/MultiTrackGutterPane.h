@@ -1,5 +1,6 @@
 #pragma once
 
+#include "NorviEditorEngine/Views/Motion/SpringPlacements.h"
 #include "NorviEditorEngine/Views/Timeline/Panes/MultiTrackGutterContent.h"
 #include "NorviEditorEngine/Views/Track/TrackHeader.h"
 
@@ -9,6 +10,7 @@
 
 #include <optional>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace norvi::editor {
 
@@ -18,7 +20,8 @@ class TrackHeaderView;
 // The widget that hosts the track list content in the layout view's track list host: one header per
 // materialised row, in step with its lane. It outlives re-hosts, so a reorder drag and a header's
 // editing carry over; it keeps the drop target of a reorder drag and runs the shared edge scroller
-// while one lasts.
+// while one lasts. Headers slide into new rows on the reorder spring when the engine's order changes,
+// and a dragged header springs back when let go.
 class MultiTrackGutterPane final : public QWidget {
 public:
     explicit MultiTrackGutterPane(PaneContentHost& host);
@@ -30,6 +33,8 @@ public:
     const std::optional<ReorderDrag>& reorderDrag() const noexcept { return reorderDrag_; }
     TrackHeaderView* headerView(const kadro::Uuid& trackID) const;
     std::size_t headerCount() const noexcept { return headers_.size(); }
+    // Whether a header is still sliding into its row.
+    bool isSliding(const kadro::Uuid& trackID) const { return slides_.isMoving(trackID); }
 
     void reorderDragChanged(int sourceIndex, double translationY);
     void reorderDragEnded();
@@ -37,7 +42,9 @@ public:
 private:
     void materialize();
     void placeHeaders();
-    void place(TrackHeaderView& view, const Track& track) const;
+    void place(TrackHeaderView& view, const Track& track);
+    void moveHeaders(const std::vector<kadro::Uuid>& trackIDs);
+    void forgetHeader(const kadro::Uuid& trackID);
     TrackHeader::Inputs inputsFor(const Track& track) const;
     const Track* track(const kadro::Uuid& id) const;
 
@@ -49,6 +56,9 @@ private:
     RowVirtualizationWindow* observedRows_ = nullptr;
     std::uint64_t rowToken_ = 0;
     CoalescedCall materializeSoon_{*this, [this] { materialize(); }};
+    SpringPlacements<double> slides_;
+    bool slidesAll_ = false;                // while a host that changed the order places the headers
+    std::unordered_set<kadro::Uuid> held_; // headers a drag held when last placed
     std::shared_ptr<MultiTrackGutterPane*> self_;
 
     // A callback for the host and the windows, which may outlive the pane (or die first, when the

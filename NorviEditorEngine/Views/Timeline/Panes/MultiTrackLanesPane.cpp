@@ -2,6 +2,7 @@
 
 #include "NorviEditorEngine/Views/Components/MaterializeFade.h"
 #include "NorviEditorEngine/Views/Ink/EditorInk.h"
+#include "NorviEditorEngine/Views/Motion/Easing.h"
 #include "NorviEditorEngine/Views/Motion/ReduceMotion.h"
 #include "NorviEditorEngine/Views/Timeline/MultiTrack/ColumnVirtualizationWindow.h"
 #include "NorviEditorEngine/Views/Timeline/MultiTrack/RowVirtualizationWindow.h"
@@ -38,6 +39,12 @@ private:
 
 MultiTrackLanesPane::MultiTrackLanesPane(PaneContentHost& host)
     : QWidget(&host), paneHost_(host), stage_(new QWidget(this)), dims_(new DimLayer(*this)),
+      slides_(host.pane().motionExecutor(), host.pane().motionClock(), EditorSpring::reorder(),
+              [this](const auto& ids) { moveCards(ids); }),
+      lifts_(host.pane().motionExecutor(), host.pane().motionClock(), EditorSpring::reorder(),
+             [this](const auto& ids) { moveCards(ids); }),
+      rowFades_(host.pane().motionExecutor(), host.pane().motionClock(), rowFadeSeconds),
+      highlightMove_(host.pane().motionExecutor(), host.pane().motionClock()),
       self_(std::make_shared<MultiTrackLanesPane*>(this)) {
     setAttribute(Qt::WA_NoSystemBackground);
     stage_->setAttribute(Qt::WA_NoSystemBackground);
@@ -46,12 +53,37 @@ MultiTrackLanesPane::MultiTrackLanesPane(PaneContentHost& host)
 
 MultiTrackLanesPane::~MultiTrackLanesPane() = default;
 
+// A content of another order slides the cards from where they are drawn to their new places; lanes
+// it brings fade in, lanes it takes away fade out.
 void MultiTrackLanesPane::host(MultiTrackLanesContent content) {
+    slidesAll_ = hostings_ > 0 && content.orderVersion != content_.orderVersion;
+    if (hostings_ > 0) {
+        std::unordered_set<kadro::Uuid> before, after;
+        for (const Track& track : content_.tracks)
+            before.insert(track.id);
+        for (const Track& track : content.tracks) {
+            after.insert(track.id);
+            if (!before.contains(track.id)) arrivingLanes_.insert(track.id);
+        }
+        for (const Track& track : content_.tracks)
+            if (!after.contains(track.id))
+                for (const TrackClip& clip : track.clips)
+                    leavingClips_.insert(clip.id);
+    }
     content_ = std::move(content);
     ++hostings_;
     observeWindows();
     materialize();
+    slidesAll_ = false;
+    arrivingLanes_.clear();
+    leavingClips_.clear();
     update();
+}
+
+double MultiTrackLanesPane::liftLevel(const kadro::Uuid& clipID) const {
+    const TrackCardView* view = cardView(clipID);
+    if (!view) return 0;
+    return (view->card().isLifted(ReduceMotion::isOn()) ? 1 : 0) + lifts_.remaining(clipID);
 }
 
 QPointF MultiTrackLanesPane::toContent(QPointF local) const {
@@ -118,6 +150,7 @@ void MultiTrackLanesPane::materialize() {
                 cards_.emplace(clip.id, existing);
                 MaterializeFade::apply(*existing, fades);
                 existing->show();
+                if (arrivingLanes_.contains(track.id)) rowFades_.fadeIn(*existing);
             }
             // A card whose look is unchanged keeps its inputs: the callbacks name the clip, not the value.
             TrackCard::Inputs inputs = inputsFor(track, clip);
@@ -130,7 +163,11 @@ void MultiTrackLanesPane::materialize() {
             ++it;
             continue;
         }
-        delete it->second;
+        forgetCard(it->first);
+        if (leavingClips_.contains(it->first) && !locate(it->first).clip)
+            rowFades_.fadeOut(it->second);
+        else
+            delete it->second;
         it = cards_.erase(it);
     }
     restage();
@@ -195,38 +232,75 @@ void MultiTrackLanesPane::placeCards() {
     update();
 }
 
-// At its time in its row, 5 points in from the row's edges, moved by its drag or trim; a lifted
-// card grows by 2 % about its centre and casts a shadow.
-QRectF MultiTrackLanesPane::cardFrame(const TrackCardView& view, const TrackClip& clip, int row) const {
+// At its time in its row, 5 points in from the row's edges, moved by its drag or trim.
+QRectF MultiTrackLanesPane::restingFrame(const TrackCardView& view, const TrackClip& clip, int row) const {
     const TrackCard& card = view.card();
     QRectF frame = content_.cardFrame(clip);
     frame.setWidth(std::max(0.0, card.width()));
-    frame.translate(card.offset() + QPointF(0, row * content_.cardHeight));
-    if (card.isLifted(ReduceMotion::isOn())) {
+    return frame.translated(card.offset() + QPointF(0, row * content_.cardHeight));
+}
+
+// Where its slide has it; a lifted card grows by up to 2 % about its centre.
+QRectF MultiTrackLanesPane::cardFrame(const TrackCardView& view, const TrackClip& clip, int row) const {
+    QRectF frame = restingFrame(view, clip, row).translated(slides_.remaining(clip.id));
+    const double lift = liftLevel(clip.id);
+    if (lift != 0) {
         const QPointF centre = frame.center();
-        frame.setSize(frame.size() * 1.02);
+        frame.setSize(frame.size() * (1 + 0.02 * lift));
         frame.moveCenter(centre);
     }
     return frame;
 }
 
+// A card held by its body drag follows the pointer; let go, or moved by a change of order, it
+// slides from where it was drawn.
+void MultiTrackLanesPane::followMotion(const TrackCardView& view, const TrackClip& clip, int row) {
+    const TrackCard& card = view.card();
+    const bool held = card.isBodyDragging() || card.isTrimming();
+    const bool released = !held && held_.erase(clip.id) > 0;
+    if (held) {
+        held_.insert(clip.id);
+        slides_.forget(clip.id);
+    }
+    slides_.place(clip.id, restingFrame(view, clip, row).topLeft(), slidesAll_ || released);
+    lifts_.place(clip.id, card.isLifted(ReduceMotion::isOn()) ? 1 : 0, true);
+}
+
+void MultiTrackLanesPane::moveCards(const std::vector<kadro::Uuid>& clipIDs) {
+    for (const kadro::Uuid& id : clipIDs) {
+        const auto at = locate(id);
+        TrackCardView* view = cardView(id);
+        if (view && at.clip) placeCard(*view, *at.clip, int(at.track->index));
+    }
+}
+
+void MultiTrackLanesPane::forgetCard(const kadro::Uuid& clipID) {
+    slides_.forget(clipID);
+    lifts_.forget(clipID);
+    held_.erase(clipID);
+}
+
+// A lifted card casts a shadow that grows and fades with its lift.
 void MultiTrackLanesPane::placeCard(TrackCardView& view, const TrackClip& clip, int row) {
+    followMotion(view, clip, row);
     const QRectF frame = cardFrame(view, clip, row);
-    if (!isRestaging_ && !frame.isEmpty() && !stageRect_.contains(frame)) return restage(); // a drag left it
-    const bool lifted = view.card().isLifted(ReduceMotion::isOn());
+    if (!isRestaging_ && !frame.isEmpty() && !stageRect_.contains(frame)) return restage(); // it left the stage
     view.setGeometry(frame.translated(-stageRect_.topLeft()).toAlignedRect());
-    const bool shadowed = dynamic_cast<QGraphicsDropShadowEffect*>(view.graphicsEffect()) != nullptr;
-    if (lifted && !shadowed) {
-        auto* shadow = new QGraphicsDropShadowEffect(&view);
-        shadow->setColor(QColor(0, 0, 0, int(0.28 * 255)));
-        shadow->setBlurRadius(24);
-        shadow->setOffset(0, 6);
+    const double lift = liftLevel(clip.id);
+    auto* shadow = dynamic_cast<QGraphicsDropShadowEffect*>(view.graphicsEffect());
+    if (lift > 0 && !shadow) {
+        shadow = new QGraphicsDropShadowEffect(&view);
         view.setGraphicsEffect(shadow);
         view.raise();
         dims_->raise();
-    } else if (!lifted && shadowed) {
+    } else if (lift <= 0 && shadow) {
         view.setGraphicsEffect(nullptr);
+        return;
     }
+    if (!shadow) return;
+    shadow->setColor(QColor(0, 0, 0, int(std::lround(0.28 * 255 * std::min(lift, 1.0)))));
+    shadow->setBlurRadius(24 * lift);
+    shadow->setOffset(0, 6 * lift);
 }
 
 void MultiTrackLanesPane::clipDragChanged(const kadro::Uuid& clipID, double translationY) {
@@ -239,7 +313,7 @@ void MultiTrackLanesPane::clipDragChanged(const kadro::Uuid& clipID, double tran
         if (TrackCardView* view = cardView(clipID)) view->raise();
         dims_->raise();
     } else if (clipDrag_->targetLane != target) {
-        clipDrag_->targetLane = target;
+        moveHighlight(std::exchange(clipDrag_->targetLane, target));
     } else {
         return;
     }
@@ -254,6 +328,7 @@ void MultiTrackLanesPane::clipDragEnded(const kadro::Uuid& clipID, QSizeF transl
         content_.commitClipDrop(*at.clip, *at.track, from, translation);
     }
     clipDrag_.reset();
+    highlightFrom_.reset();
     update();
 }
 
@@ -264,7 +339,30 @@ void MultiTrackLanesPane::bodyDragReset() {
     update();
 }
 
-// Selection bands and the drop highlight of the visible rows.
+// A change of target crossfades the highlights (0.15 s ease-out; at once under reduce motion).
+void MultiTrackLanesPane::moveHighlight(int from) {
+    highlightFrom_.reset();
+    if (ReduceMotion::isOn()) return highlightMove_.stop();
+    highlightFrom_ = from;
+    highlightStart_ = highlightMove_.now();
+    highlightMove_.repeat(std::chrono::microseconds(16667), [this] {
+        if (highlightMove_.now() - highlightStart_ >= highlightSeconds) {
+            highlightMove_.stop();
+            highlightFrom_.reset();
+        }
+        update();
+    });
+}
+
+double MultiTrackLanesPane::highlightLevel(int lane) const {
+    if (!clipDrag_ || lane == clipDrag_->sourceLane) return 0;
+    const double share =
+        highlightFrom_ ? easeOutCubic(std::min(1.0, (highlightMove_.now() - highlightStart_) / highlightSeconds)) : 1;
+    if (lane == clipDrag_->targetLane) return share;
+    return highlightFrom_ && lane == *highlightFrom_ ? 1 - share : 0;
+}
+
+// Selection bands and the drop highlights of the visible rows.
 void MultiTrackLanesPane::paintEvent(QPaintEvent*) {
     if (!(content_.cardHeight > 0)) return;
     QPainter painter(this);
@@ -282,11 +380,10 @@ void MultiTrackLanesPane::paintEvent(QPaintEvent*) {
                 EditorInk::legible(track.category.color, dark, EditorInk::ContrastTarget::graphic);
             painter.fillRect(lane, colorFromHex(ink, EditorInk::selectionWashOpacity));
         }
-        if (clipDrag_ && clipDrag_->targetLane == track.index &&
-            clipDrag_->targetLane != clipDrag_->sourceLane) {
+        if (const double level = highlightLevel(int(track.index)); level > 0) {
             const bool fits = content_.laneFitsDraggedClip(int(track.index), *clipDrag_);
-            painter.fillRect(lane, fits ? QColor(52, 199, 89, int(0.18 * 255))
-                                        : QColor(255, 59, 48, int(0.16 * 255)));
+            painter.fillRect(lane, fits ? QColor(52, 199, 89, int(std::lround(0.18 * 255 * level)))
+                                        : QColor(255, 59, 48, int(std::lround(0.16 * 255 * level))));
         }
     }
 }

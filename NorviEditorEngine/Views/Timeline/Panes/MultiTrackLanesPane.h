@@ -1,5 +1,7 @@
 #pragma once
 
+#include "NorviEditorEngine/Views/Motion/ClockFade.h"
+#include "NorviEditorEngine/Views/Motion/SpringPlacements.h"
 #include "NorviEditorEngine/Views/Timeline/Panes/MultiTrackLanesContent.h"
 #include "NorviEditorEngine/Views/Track/TrackCard.h"
 
@@ -9,6 +11,7 @@
 
 #include <optional>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace norvi::editor {
@@ -20,6 +23,9 @@ class TrackCardView;
 // the drop highlight of a cross-lane drag, the cards of the materialised rows and columns, and dim
 // ranges over them. It outlives re-hosts, so a drag under way and the cards' gesture state carry
 // over when a new content arrives; cards are kept by clip id and made only where the windows say.
+// Cards slide into new places on the reorder spring when the engine's order changes and when a
+// moved card is let go; a moved card lifts and settles on the same spring. Cards of lanes that come
+// or go fade in or out.
 class MultiTrackLanesPane final : public QWidget {
 public:
     explicit MultiTrackLanesPane(PaneContentHost& host);
@@ -32,6 +38,17 @@ public:
     const std::optional<ClipDrag>& clipDrag() const noexcept { return clipDrag_; }
     TrackCardView* cardView(const kadro::Uuid& clipID) const;
     std::size_t cardCount() const noexcept { return cards_.size(); }
+    // Whether a card is still sliding into its place.
+    bool isSliding(const kadro::Uuid& clipID) const { return slides_.isMoving(clipID); }
+    // Whether cards of lanes that came or went are still fading.
+    bool isFadingRows() const { return rowFades_.isFading(); }
+    static constexpr double rowFadeSeconds = 0.22;
+    static constexpr double highlightSeconds = 0.15;
+    // How strongly a lane's drop highlight shows now, 0 ... 1: a new target fades in while the one
+    // before fades out.
+    double highlightLevel(int lane) const;
+    // A card's lift now, 0 (resting) to 1 (lifted).
+    double liftLevel(const kadro::Uuid& clipID) const;
     // Content points of a pane-local point and back.
     QPointF toContent(QPointF local) const;
     QPointF fromContent(QPointF content) const;
@@ -57,8 +74,13 @@ private:
     void observeWindows();
     void materialize();
     void placeCards();
-    // A card's frame in content points, as its drag, trim and lift place it.
+    // A card's frame in content points, as its drag, trim, slide and lift place it.
     QRectF cardFrame(const TrackCardView& view, const TrackClip& clip, int row) const;
+    QRectF restingFrame(const TrackCardView& view, const TrackClip& clip, int row) const;
+    // Starts or follows the card's slide and lift toward its resting place and look.
+    void followMotion(const TrackCardView& view, const TrackClip& clip, int row);
+    void moveCards(const std::vector<kadro::Uuid>& clipIDs);
+    void forgetCard(const kadro::Uuid& clipID);
     void placeCard(TrackCardView& view, const TrackClip& clip, int row);
     std::vector<Staged> stagedCards() const;
     // Sizes the stage to hold every card and places them on it.
@@ -68,6 +90,7 @@ private:
     void clipDragEnded(const kadro::Uuid& clipID, QSizeF translation);
     void bodyDragReset();
     void paintDims(QPainter& painter) const;
+    void moveHighlight(int from);
 
     PaneContentHost& paneHost_;
     MultiTrackLanesContent content_;
@@ -85,6 +108,16 @@ private:
     std::uint64_t rowToken_ = 0, columnToken_ = 0;
     CoalescedCall materializeSoon_{*this, [this] { materialize(); }};
     std::optional<QPointF> pressAt_;
+    SpringPlacements<QPointF> slides_;
+    SpringPlacements<double> lifts_;
+    bool slidesAll_ = false;                // while a host that changed the order places the cards
+    std::unordered_set<kadro::Uuid> held_; // cards a body drag held when last placed
+    ClockFade rowFades_;
+    ViewTimer highlightMove_;
+    double highlightStart_ = 0;
+    std::optional<int> highlightFrom_; // the target a drag left, fading out
+    // While a host places the cards: lanes it brings and clips of lanes it takes away.
+    std::unordered_set<kadro::Uuid> arrivingLanes_, leavingClips_;
     std::shared_ptr<MultiTrackLanesPane*> self_;
 
     // A callback for the host and the windows, which may outlive the pane (or die first, when the

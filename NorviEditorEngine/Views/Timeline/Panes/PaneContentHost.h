@@ -17,6 +17,7 @@ public:
     using Observer = std::function<void(const QRectF& visibleRect)>;
 
     explicit PaneContentHost(PaneScrollView& pane);
+    PaneScrollView& pane() const noexcept { return pane_; }
 
     QSizeF contentSize() const noexcept { return frame_.size(); }
     // The visible part, in content coordinates.

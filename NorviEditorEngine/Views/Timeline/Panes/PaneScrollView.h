@@ -34,6 +34,10 @@ public:
     void setBottomInset(double inset);
     double bottomInset() const noexcept { return bottomInset_; }
 
+    // The executor and clock of the pane's animations, for the motion of what it hosts.
+    const kadro::Executor& motionExecutor() const noexcept { return animation_.executor(); }
+    const std::shared_ptr<kadro::Clock>& motionClock() const noexcept { return animation_.sharedClock(); }
+
     std::function<void()> onBoundsChanged;
 
 protected:

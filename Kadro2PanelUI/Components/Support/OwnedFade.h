@@ -1,0 +1,26 @@
+#pragma once
+// A widget's fade that lives with it: made on first use as a child object of the widget, on one of the
+// panel's motions, and gone with the widget.
+#include "Kadro2PanelUI/Components/Support/FadeVisibility.h"
+
+#include <QObject>
+
+namespace kadro {
+
+class OwnedFade final : public QObject {
+public:
+    // The widget's fade, made on `motion` when it has none yet.
+    static FadeVisibility& of(QWidget& widget, const Motion& motion);
+    // The widget's fade, or none.
+    static FadeVisibility* find(const QWidget& widget);
+    // Fades a widget just made in from nothing.
+    static void fadeIn(QWidget& widget, const Motion& motion);
+    // Fades a shown widget out and deletes it once faded; at once when not animated.
+    static void fadeOutAndDelete(QWidget& widget, const Motion& motion, bool animated = true);
+
+private:
+    OwnedFade(QWidget& widget, const Motion& motion);
+    FadeVisibility fade_;
+};
+
+} // namespace kadro

@@ -1,0 +1,122 @@
+// The root view's motion over the real composition root: screens change with the navigator's slide
+// in the workflow sheet (the route table's entries hold for the panel's own screens too), and the
+// sign-in overlay fades in and out over 0.2 s.
+#include "Kadro2PanelUI/Components/Support/FadeVisibility.h"
+#include "Kadro2PanelUI/PanelAccess/PanelAccess.h"
+#include "Kadro2PanelUI/Views/Root/PanelContentModel.h"
+#include "Kadro2PanelUI/Views/Root/PanelContentView.h"
+#include "Kadro2PanelUI/Views/Root/PanelRootComposition.h"
+#include "Kadro2PanelUI/tests/AppContainerFixture.h"
+
+#include "NorviEditorEngine/Views/Motion/ReduceMotion.h"
+
+#include <gtest/gtest.h>
+
+namespace kadro {
+namespace {
+
+using Entry = PageTransitionStack::Entry;
+
+asio::awaitable<bool> trustedPanel(bool) {
+    co_return true;
+}
+
+class PanelRootTransitionsTest : public testing::AppContainerFixture {
+protected:
+    void SetUp() override {
+        AppContainerFixture::SetUp();
+        composition = PanelRootComposition::compose(KadroPanelClient::make(trustedPanel));
+        root = static_cast<PanelContentView*>(composition.rootView);
+        root->resize(342, 765);
+        root->show();
+    }
+    void TearDown() override {
+        norvi::editor::ReduceMotion::set(false);
+        delete root;
+        composition = {};
+        AppContainerFixture::TearDown();
+    }
+    void go(const AppRoute& route) {
+        root->model().services().navigator->go(route);
+        root->refreshNow();
+    }
+    // The arriving page's x at the start and the end of the running change.
+    static std::pair<int, int> slide(PageTransitionStack& pages) {
+        EXPECT_EQ(pages.animation().state(), QAbstractAnimation::Running);
+        pages.animation().setCurrentTime(0);
+        const int start = pages.page()->x();
+        pages.animation().setCurrentTime(pages.animation().duration());
+        return {start, pages.page()->x()};
+    }
+
+    Kadro2PanelGraph::Composition composition;
+    PanelContentView* root = nullptr;
+};
+
+TEST_F(PanelRootTransitionsTest, EntriesFollowTheRouteTable) {
+    const AppRoute aaf = AppRoute::analyzing(AnalysisSource::aaf("/Media/Reel 1.aaf"));
+    const std::vector<std::tuple<AppRoute, AppRoute, Entry>> cases{
+        {AppRoute::start(), AppRoute::processing(), Entry::slides},
+        {AppRoute::processing(), AppRoute::start(), Entry::plain},
+        {AppRoute::visualizer(), AppRoute::sessionData(), Entry::slides},
+        {aaf, AppRoute::visualizer(), Entry::atOnce},
+        {AppRoute::sessionData(), AppRoute::splitter(), Entry::atOnce},
+        {AppRoute::splitter(), AppRoute::processing(), Entry::atOnce},
+    };
+    for (const auto& [from, to, entry] : cases)
+        EXPECT_EQ(PanelContentView::pageEntry(from, to), entry) << int(from.kind()) << " to " << int(to.kind());
+}
+
+TEST_F(PanelRootTransitionsTest, TheSheetSlidesBetweenScreensAndOnlyFadesUnderReduceMotion) {
+    go(AppRoute::visualizer());
+    ASSERT_TRUE(runUntil([&] { return root->workflowSheet()->isVisible() && root->workflowScreen(); }));
+    PageTransitionStack& pages = *root->workflowPages();
+    EXPECT_EQ(pages.animation().state(), QAbstractAnimation::Stopped) << "the sheet opens on its screen";
+
+    go(AppRoute::sessionData());
+    const int width = pages.width();
+    EXPECT_EQ(pages.page(), root->workflowScreen());
+    EXPECT_EQ(slide(pages), std::make_pair(width, 0)) << "forward: in from the right";
+
+    go(AppRoute::visualizer());
+    EXPECT_EQ(slide(pages), std::make_pair(-width, 0)) << "back: in from the left";
+
+    norvi::editor::ReduceMotion::set(true);
+    go(AppRoute::sessionData());
+    EXPECT_EQ(slide(pages), std::make_pair(0, 0)) << "reduce motion: a fade in place";
+}
+
+TEST_F(PanelRootTransitionsTest, TheSignInOverlayFadesInAndOut) {
+    PanelAccess& access = *root->model().services().access;
+    access.ask([] {});
+    ASSERT_TRUE(runUntil([&] {
+        root->refreshNow();
+        return root->signInOverlay() != nullptr;
+    }));
+    QPointer<QWidget> overlay = root->signInOverlay();
+    FadeVisibility& fade = *root->signInFade();
+    QVariantAnimation& animation = fade.animation();
+    EXPECT_EQ(animation.state(), QAbstractAnimation::Running);
+    EXPECT_EQ(animation.duration(), 200);
+    animation.setCurrentTime(0);
+    EXPECT_EQ(fade.level(), 0);
+    animation.setCurrentTime(100);
+    EXPECT_GT(fade.level(), 0.5) << "ease-out: past half way at half time";
+    EXPECT_LT(fade.level(), 1);
+    animation.setCurrentTime(200);
+    EXPECT_EQ(fade.level(), 1);
+
+    root->model().dismissSignIn();
+    root->refreshNow();
+    EXPECT_EQ(root->signInOverlay(), nullptr);
+    ASSERT_TRUE(overlay) << "it stays while it fades out";
+    EXPECT_EQ(animation.state(), QAbstractAnimation::Running);
+    animation.setCurrentTime(100);
+    EXPECT_LT(fade.level(), 0.5);
+    animation.setCurrentTime(200);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(overlay) << "and goes once faded";
+}
+
+} // namespace
+} // namespace kadro
