@@ -5,6 +5,7 @@
 #include "Kadro2PanelUI/Notifications/NotificationBellButton.h"
 #include "Kadro2PanelUI/Notifications/NotificationContentView.h"
 #include "Kadro2PanelUI/Notifications/NotificationListView.h"
+#include "Kadro2PanelUI/Notifications/NotificationPageSheet.h"
 #include "Kadro2PanelUI/Notifications/NotificationPopupOverlay.h"
 #include "Kadro2PanelUI/Notifications/StaticNotificationStore.h"
 #include "Kadro2PanelUI/Notifications/TitlebarVeil.h"
@@ -17,6 +18,7 @@
 
 #include "KadroShared/Core/Async/ManualClock.h"
 
+#include <QEnterEvent>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -25,6 +27,9 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
 
 using namespace kadro;
 using namespace kadro::testing;
@@ -107,6 +112,54 @@ TEST(NotificationPopupOverlay, AbsorbsClicksClosesOnEscapeAndVeilsTheTitleRow) {
     EXPECT_EQ(NotificationPopupOverlay::escapeFilters(), 0);
 }
 
+namespace {
+
+// Records the events that reach it; it tracks the mouse, so moves without a button reach it.
+struct PointerProbe : QWidget {
+    explicit PointerProbe(QWidget* parent) : QWidget(parent) { setMouseTracking(true); }
+    std::vector<QEvent::Type> seen;
+    bool event(QEvent* event) override {
+        seen.push_back(event->type());
+        return QWidget::event(event);
+    }
+};
+
+const std::vector<QEvent::Type> pointerEvents = {QEvent::HoverMove, QEvent::HoverEnter, QEvent::HoverLeave,
+                                                 QEvent::Enter,     QEvent::Leave,      QEvent::MouseMove};
+
+// Which of the pointer events the veil swallows over the title row reach `to`, one of each sent.
+std::vector<QEvent::Type> pointerEventsReaching(PointerProbe& to) {
+    const QPointF at(4, 4), global = to.mapToGlobal(QPoint(4, 4));
+    to.seen.clear();
+    for (const auto type : pointerEvents) {
+        std::unique_ptr<QEvent> event;
+        if (type == QEvent::Enter) event = std::make_unique<QEnterEvent>(at, at, global);
+        else if (type == QEvent::Leave) event = std::make_unique<QEvent>(type);
+        else if (type == QEvent::MouseMove)
+            event = std::make_unique<QMouseEvent>(type, at, global, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        else event = std::make_unique<QHoverEvent>(type, at, global, at);
+        QCoreApplication::sendEvent(&to, event.get());
+    }
+    return to.seen;
+}
+
+} // namespace
+
+TEST(NotificationPopupOverlay, HoverOverTheVeiledTitleRowIsSwallowedUntilTheVeilGoes) {
+    HostWindow host;
+    auto* inRow = new PointerProbe(host.row);
+    auto* inPanel = new PointerProbe(&host.window);
+    auto* overlay = new NotificationPopupOverlay(
+        host.window, popupNotification(1), [] {}, [](const QUrl&) {}, true);
+    ASSERT_TRUE(overlay->titlebarVeil() && overlay->titlebarVeil()->band());
+    EXPECT_EQ(pointerEventsReaching(*inRow), std::vector<QEvent::Type>{});
+    EXPECT_EQ(pointerEventsReaching(*inPanel), pointerEvents) << "the panel below the row is not the veil's";
+
+    delete overlay;
+    QTest::qWait(20);
+    EXPECT_EQ(pointerEventsReaching(*inRow), pointerEvents);
+}
+
 TEST(NotificationPopupOverlay, NotNowAndOneEscapeFilterAfterManyPopups) {
     HostWindow host;
     int dismissals = 0;
@@ -183,6 +236,22 @@ TEST(InAppNotificationPresenter, OverlayForStandardSheetForCustomAndClosingDismi
     const int before = store.refreshes();
     kadro::ApplicationActivation::shared().fire();
     ASSERT_TRUE(QTest::qWaitFor([&] { return store.refreshes() == before + 1; }, 5000));
+}
+
+TEST(NotificationPageSheet, EscapePressesTheCloseButtonOnce) {
+    HostWindow host;
+    int closes = 0;
+    auto* sheet = new NotificationPageSheet(standardNotification(3), [](const QUrl&) {}, [&] { ++closes; }, &host.window);
+    sheet->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet));
+    EXPECT_TRUE(sheet->closeButton().isVisible());
+    QTest::keyClick(sheet, Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !sheet->isVisible(); }, 5000));
+    EXPECT_EQ(closes, 1);
+    QTest::keyClick(sheet, Qt::Key_Escape);
+    sheet->reject();
+    EXPECT_EQ(closes, 1) << "closed once however often it is asked";
+    delete sheet;
 }
 
 TEST(NotificationBellButton, PressOpensTheListAndMarksSeen) {
