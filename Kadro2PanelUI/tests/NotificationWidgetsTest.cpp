@@ -23,6 +23,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -276,6 +277,33 @@ TEST(NotificationBellButton, PressOpensTheListAndMarksSeen) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return !bell->popover()->isVisible(); }, 5000));
     EXPECT_EQ(links, std::vector<QUrl>{QUrl("https://kadro.app/read")});
     EXPECT_FALSE(bell->model().isShowingPopover());
+}
+
+TEST(NotificationListView, AChangedListStartsAgainAtTheTop) {
+    auto model = std::make_shared<NotificationListModel>(
+        0, QSizeF(340, 200), [](const QUrl&) {}, std::nullopt, [](const InAppNotification&) {});
+    std::vector<InAppNotification> notifications;
+    for (int id = 12; id > 0; --id)
+        notifications.push_back(standardNotification(id));
+    model->setNotifications(notifications);
+    NotificationListView list(model);
+    list.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+    const auto scrollBar = [&] {
+        auto* area = list.findChild<QScrollArea*>();
+        return area ? area->verticalScrollBar() : nullptr;
+    };
+    ASSERT_TRUE(scrollBar());
+    ASSERT_GT(scrollBar()->maximum(), 0) << "twelve rows overflow 200 pt";
+    scrollBar()->setValue(scrollBar()->maximum());
+
+    model->setNotifications(notifications); // the same ids: the place is kept
+    QTest::qWait(20);
+    EXPECT_EQ(scrollBar()->value(), scrollBar()->maximum());
+    notifications.insert(notifications.begin(), standardNotification(13));
+    model->setNotifications(notifications);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list.row(13) != nullptr; }, 5000));
+    EXPECT_EQ(scrollBar()->value(), 0);
 }
 
 TEST(PanelUpdateToolbarItem, ShownWithAReleaseAndDownloadClosesThePopoverFirst) {
