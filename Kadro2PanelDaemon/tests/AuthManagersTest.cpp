@@ -1,7 +1,7 @@
 // The sign-in manager over the real back-end client and a fake of the back end.
 #include "Kadro2PanelDaemon/Account/AuthManagers.h"
 #include "Kadro2PanelDaemon/Account/Backend/SupabaseQueries.h"
-#include "Kadro2PanelDaemon/tests/support/FakeAccountBackend.h"
+#include "Kadro2PanelDaemon/AccountTesting/FakeAccountBackend.h"
 #include "Kadro2PanelDaemon/tests/support/RunUntil.h"
 
 #include "KadroShared/Testing/LogCapture.h"

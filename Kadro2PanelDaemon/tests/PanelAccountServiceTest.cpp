@@ -2,7 +2,7 @@
 // the real listener on loopback, analytics into a recording sink.
 #include "Kadro2PanelDaemon/Account/PanelAccountService.h"
 #include "Kadro2PanelDaemon/Account/Backend/SupabaseQueries.h"
-#include "Kadro2PanelDaemon/tests/support/FakeAccountBackend.h"
+#include "Kadro2PanelDaemon/AccountTesting/FakeAccountBackend.h"
 
 #include "Kadro2PanelDaemon/tests/support/RecordingAnalyticsSink.h"
 

@@ -1,6 +1,6 @@
 // The account back-end client against a fake of the back end's REST routes on loopback.
 #include "Kadro2PanelDaemon/Account/Backend/SupabaseQueries.h"
-#include "Kadro2PanelDaemon/tests/support/FakeAccountBackend.h"
+#include "Kadro2PanelDaemon/AccountTesting/FakeAccountBackend.h"
 
 #include "Morvane/MorvaneFixtures/AwaitResult.h"
 

@@ -1,5 +1,9 @@
 #include "Kadro2PanelUI/Shell/AppContainerRemoteCalls.h"
 
+#include "KadroApp/ProTools/ProToolsSessionError.h"
+
+#include "NorviQuillonKit/QuillonWire/QuillonWireError.h"
+
 #include "KadroShared/Core/Async/Isolated.h"
 #include "KadroShared/Core/Async/MainExecutor.h"
 #include "KadroShared/Core/Async/TaskHandle.h"
@@ -29,6 +33,20 @@ asio::awaitable<std::string> useTemplateOfSession(std::shared_ptr<KadroPanelClie
     co_return reply.path;
 }
 
+// The daemon refuses a failed open or readiness with the loader's message: the loader's error again when
+// the message is one of `candidates`', so its message reaches the user; else the error unchanged.
+[[noreturn]] void rethrowAsLoaderError(std::exception_ptr error, const std::vector<ProToolsSessionError>& candidates) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const quillon::QuillonWireError& e) {
+        const auto& frame = e.errorFrame();
+        if (!frame || frame->code() != "operationFailed") throw;
+        for (const auto& candidate : candidates)
+            if (candidate.message() == frame->message()) throw candidate;
+        throw;
+    }
+}
+
 } // namespace
 
 asio::awaitable<ImportOutcome> AppContainerRemoteCalls::runJob(std::shared_ptr<KadroPanelClient> client, ImportJob job,
@@ -46,13 +64,30 @@ void AppContainerRemoteCalls::stopJob(std::shared_ptr<KadroPanelClient> client, 
 
 asio::awaitable<void> AppContainerRemoteCalls::openSession(std::shared_ptr<KadroPanelClient> client,
                                                            std::filesystem::path session) {
-    auto opening = client->request<PanelEmpty>(KadroCommand::openSession, PanelPath{session.string(), false});
-    co_await std::move(opening);
+    std::exception_ptr failure;
+    try {
+        auto opening = client->request<PanelEmpty>(KadroCommand::openSession, PanelPath{session.string(), false});
+        co_await std::move(opening);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure)
+        rethrowAsLoaderError(failure, {ProToolsSessionError::sessionDidNotOpen(session.filename().string()),
+                                       ProToolsSessionError::proToolsNotInstalled(),
+                                       ProToolsSessionError::proToolsDidNotStart()});
 }
 
 asio::awaitable<void> AppContainerRemoteCalls::ensureReady(std::shared_ptr<KadroPanelClient> client) {
-    auto readying = client->request<PanelEmpty>(KadroCommand::ensureReady, PanelEmpty{});
-    co_await std::move(readying);
+    std::exception_ptr failure;
+    try {
+        auto readying = client->request<PanelEmpty>(KadroCommand::ensureReady, PanelEmpty{});
+        co_await std::move(readying);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure)
+        rethrowAsLoaderError(failure, {ProToolsSessionError::proToolsNotInstalled(),
+                                       ProToolsSessionError::proToolsDidNotStart()});
 }
 
 asio::awaitable<ProToolsSessionIdentity> AppContainerRemoteCalls::prepareSplit(std::shared_ptr<KadroPanelClient> client,

@@ -28,9 +28,11 @@ struct AppContainerRemoteCalls {
     // Command 0x04 with the runner's current job id, in a task of its own; nothing without a runner or a
     // job. Returns at once; the answer is dropped.
     static void stopJob(std::shared_ptr<KadroPanelClient> client, const std::weak_ptr<JobRunner>& runner);
-    // Command 0x12 with the session file's path.
+    // Command 0x12 with the session file's path. A refusal carrying one of the loader's messages (the
+    // session did not open, Pro Tools is not installed or did not start) is thrown as that loader error.
     static asio::awaitable<void> openSession(std::shared_ptr<KadroPanelClient> client, std::filesystem::path session);
-    // Command 0x13.
+    // Command 0x13; a refusal saying Pro Tools is not installed or did not start is thrown as that
+    // loader error.
     static asio::awaitable<void> ensureReady(std::shared_ptr<KadroPanelClient> client);
     // Command 0x14 with the output unchanged; answers the session the daemon prepared.
     static asio::awaitable<ProToolsSessionIdentity> prepareSplit(std::shared_ptr<KadroPanelClient> client,

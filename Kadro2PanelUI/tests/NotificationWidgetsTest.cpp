@@ -5,6 +5,7 @@
 #include "Kadro2PanelUI/Notifications/NotificationBellButton.h"
 #include "Kadro2PanelUI/Notifications/NotificationContentView.h"
 #include "Kadro2PanelUI/Notifications/NotificationListView.h"
+#include "Kadro2PanelUI/Notifications/NotificationPageSheet.h"
 #include "Kadro2PanelUI/Notifications/NotificationPopupOverlay.h"
 #include "Kadro2PanelUI/Notifications/StaticNotificationStore.h"
 #include "Kadro2PanelUI/Notifications/TitlebarVeil.h"
@@ -18,16 +19,21 @@
 
 #include "KadroShared/Core/Async/ManualClock.h"
 
+#include <QEnterEvent>
 #include <QGraphicsOpacityEffect>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QVariantAnimation>
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
 
 using namespace kadro;
 using namespace kadro::testing;
@@ -108,6 +114,54 @@ TEST(NotificationPopupOverlay, AbsorbsClicksClosesOnEscapeAndVeilsTheTitleRow) {
     EXPECT_FALSE(host.button(TitlebarVeil::minimiseButtonName)->isEnabled()); // it was disabled before
     EXPECT_TRUE(host.button(TitlebarVeil::zoomButtonName)->isEnabled());
     EXPECT_EQ(NotificationPopupOverlay::escapeFilters(), 0);
+}
+
+namespace {
+
+// Records the events that reach it; it tracks the mouse, so moves without a button reach it.
+struct PointerProbe : QWidget {
+    explicit PointerProbe(QWidget* parent) : QWidget(parent) { setMouseTracking(true); }
+    std::vector<QEvent::Type> seen;
+    bool event(QEvent* event) override {
+        seen.push_back(event->type());
+        return QWidget::event(event);
+    }
+};
+
+const std::vector<QEvent::Type> pointerEvents = {QEvent::HoverMove, QEvent::HoverEnter, QEvent::HoverLeave,
+                                                 QEvent::Enter,     QEvent::Leave,      QEvent::MouseMove};
+
+// Which of the pointer events the veil swallows over the title row reach `to`, one of each sent.
+std::vector<QEvent::Type> pointerEventsReaching(PointerProbe& to) {
+    const QPointF at(4, 4), global = to.mapToGlobal(QPoint(4, 4));
+    to.seen.clear();
+    for (const auto type : pointerEvents) {
+        std::unique_ptr<QEvent> event;
+        if (type == QEvent::Enter) event = std::make_unique<QEnterEvent>(at, at, global);
+        else if (type == QEvent::Leave) event = std::make_unique<QEvent>(type);
+        else if (type == QEvent::MouseMove)
+            event = std::make_unique<QMouseEvent>(type, at, global, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        else event = std::make_unique<QHoverEvent>(type, at, global, at);
+        QCoreApplication::sendEvent(&to, event.get());
+    }
+    return to.seen;
+}
+
+} // namespace
+
+TEST(NotificationPopupOverlay, HoverOverTheVeiledTitleRowIsSwallowedUntilTheVeilGoes) {
+    HostWindow host;
+    auto* inRow = new PointerProbe(host.row);
+    auto* inPanel = new PointerProbe(&host.window);
+    auto* overlay = new NotificationPopupOverlay(
+        host.window, popupNotification(1), [] {}, [](const QUrl&) {}, true);
+    ASSERT_TRUE(overlay->titlebarVeil() && overlay->titlebarVeil()->band());
+    EXPECT_EQ(pointerEventsReaching(*inRow), std::vector<QEvent::Type>{});
+    EXPECT_EQ(pointerEventsReaching(*inPanel), pointerEvents) << "the panel below the row is not the veil's";
+
+    delete overlay;
+    QTest::qWait(20);
+    EXPECT_EQ(pointerEventsReaching(*inRow), pointerEvents);
 }
 
 TEST(NotificationPopupOverlay, NotNowAndOneEscapeFilterAfterManyPopups) {
@@ -225,6 +279,22 @@ TEST(InAppNotificationPresenter, OverlayForStandardSheetForCustomAndClosingDismi
     ASSERT_TRUE(QTest::qWaitFor([&] { return store.refreshes() == before + 1; }, 5000));
 }
 
+TEST(NotificationPageSheet, EscapePressesTheCloseButtonOnce) {
+    HostWindow host;
+    int closes = 0;
+    auto* sheet = new NotificationPageSheet(standardNotification(3), [](const QUrl&) {}, [&] { ++closes; }, &host.window);
+    sheet->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet));
+    EXPECT_TRUE(sheet->closeButton().isVisible());
+    QTest::keyClick(sheet, Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !sheet->isVisible(); }, 5000));
+    EXPECT_EQ(closes, 1);
+    QTest::keyClick(sheet, Qt::Key_Escape);
+    sheet->reject();
+    EXPECT_EQ(closes, 1) << "closed once however often it is asked";
+    delete sheet;
+}
+
 TEST(NotificationBellButton, PressOpensTheListAndMarksSeen) {
     StaticNotificationStore store(
         {withCallToAction(9, InAppNotification::Delivery::popup), standardNotification(7)}, 7);
@@ -247,6 +317,33 @@ TEST(NotificationBellButton, PressOpensTheListAndMarksSeen) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return !bell->popover()->isVisible(); }, 5000));
     EXPECT_EQ(links, std::vector<QUrl>{QUrl("https://kadro.app/read")});
     EXPECT_FALSE(bell->model().isShowingPopover());
+}
+
+TEST(NotificationListView, AChangedListStartsAgainAtTheTop) {
+    auto model = std::make_shared<NotificationListModel>(
+        0, QSizeF(340, 200), [](const QUrl&) {}, std::nullopt, [](const InAppNotification&) {});
+    std::vector<InAppNotification> notifications;
+    for (int id = 12; id > 0; --id)
+        notifications.push_back(standardNotification(id));
+    model->setNotifications(notifications);
+    NotificationListView list(model);
+    list.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+    const auto scrollBar = [&] {
+        auto* area = list.findChild<QScrollArea*>();
+        return area ? area->verticalScrollBar() : nullptr;
+    };
+    ASSERT_TRUE(scrollBar());
+    ASSERT_GT(scrollBar()->maximum(), 0) << "twelve rows overflow 200 pt";
+    scrollBar()->setValue(scrollBar()->maximum());
+
+    model->setNotifications(notifications); // the same ids: the place is kept
+    QTest::qWait(20);
+    EXPECT_EQ(scrollBar()->value(), scrollBar()->maximum());
+    notifications.insert(notifications.begin(), standardNotification(13));
+    model->setNotifications(notifications);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list.row(13) != nullptr; }, 5000));
+    EXPECT_EQ(scrollBar()->value(), 0);
 }
 
 TEST(PanelUpdateToolbarItem, ShownWithAReleaseAndDownloadClosesThePopoverFirst) {

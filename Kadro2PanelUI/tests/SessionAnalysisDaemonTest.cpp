@@ -134,9 +134,11 @@ TEST_F(SessionAnalysisScriptedDaemonTest, RefusedReadFailsReadingAndLeavesTheCli
 }
 
 TEST_F(SessionAnalysisScriptedDaemonTest, CancelDuringClassificationStopsTheDaemonsRunOnce) {
+    // Held by the script's copy too: the daemon's thread may resume it after the test has seen the
+    // cancel arrive and ended.
     OneShot<quillon::Bytes> cancelSeen;
     daemon.emplace(KadroPanelClient::Configuration().paths,
-                   [&](const ReceivedRequest& request, auto) -> asio::awaitable<quillon::Bytes> {
+                   [cancelSeen](const ReceivedRequest& request, auto) -> asio::awaitable<quillon::Bytes> {
                        switch (request.opcode.rawValue) {
                        case 0x07: co_return replyOf(scriptedPayload());
                        case 0x09: co_return replyOf(morvane::AAFCheckResult{});

@@ -1,7 +1,8 @@
 #pragma once
 // Test helpers for the visualiser screen: the bridge's real objects (engine, adapter, interaction,
 // transport, viewport) over the real project manager, the screen's model over them, and analyses of
-// one AAF, several AAFs or the Pro Tools session run by the scripted reader and classifier.
+// one AAF, several AAFs or the Pro Tools session run through the daemon's reader and classifier over a
+// scripted daemon on a real socket.
 #include "Kadro2PanelUI/Core/Timeline/TimelineInteraction.h"
 #include "Kadro2PanelUI/Core/Timeline/TimelineViewport.h"
 #include "Kadro2PanelUI/Core/Timeline/TransportController.h"
@@ -14,7 +15,9 @@
 #include "Kadro2PanelUI/Views/Visualizer/VisualizerModel.h"
 #include "Kadro2PanelUI/Views/Visualizer/TrackMenu/TrackActions.h"
 #include "Kadro2PanelUI/Views/Visualizer/VisualizerView.h"
-#include "Kadro2PanelUI/tests/SessionAnalysisFakes.h"
+#include "Kadro2PanelUI/Core/Services/Daemon/DaemonAAFReader.h"
+#include "Kadro2PanelUI/Core/Services/Daemon/DaemonProjectClassifier.h"
+#include "Kadro2PanelUI/tests/ScriptedAnalysisDaemon.h"
 #include "Kadro2PanelUI/tests/TimelineBridgeFixtures.h"
 #include "NorviEditorEngine/EditorTesting/ViewFixtures.h"
 
@@ -43,6 +46,7 @@ protected:
         trackActions.reset();
         transport.reset();
         interaction.reset();
+        if (client) run(client->close());
         TimelineBridgeTest::TearDown();
     }
 
@@ -72,9 +76,14 @@ protected:
 
     // An analysis of `source` that reaches its classification and, unless held, finishes.
     std::shared_ptr<SessionAnalysis> analysisOf(AnalysisSource source) {
+        if (!client) {
+            roots.emplace();
+            daemon.emplace();
+            client = KadroPanelClient::make();
+        }
         SessionAnalysis::Services s;
-        s.reader = reader;
-        s.classifier = classifier;
+        s.reader = std::make_shared<DaemonAAFReader>(client);
+        s.classifier = std::make_shared<DaemonProjectClassifier>(client);
         s.projectManager = std::make_shared<ProjectManager>([] { return CategorySettings::initial(); });
         s.settings = [] { return ImportSettings{}; };
         s.clock = std::make_shared<ManualClock>();
@@ -86,23 +95,25 @@ protected:
     std::shared_ptr<SessionAnalysis> runAnalysis(std::vector<ClassificationProgress> progress, bool hold,
                                                  bool readable = true) {
         const std::string n = std::to_string(++analyses), file = "a" + n + ".aaf", reel = "Reel " + n;
+        auto analysis = analysisOf(AnalysisSource::aaf("/m/" + file));
         if (readable) {
             morvane::AAFSessionPayload payload;
             payload.info.name = reel;
             payload.info.sampleRate = 48000;
             payload.info.durationSeconds = 1;
-            reader->sessions[file] = payload;
-            reader->extractions[file] = payload;
-            reader->checks[file] = {};
+            daemon->readable(file, payload);
         }
-        classifier->progress = std::move(progress);
-        if (hold) classifier->gates.hold("classify:" + reel);
-        auto analysis = analysisOf(AnalysisSource::aaf("/m/" + file));
+        // A held run counts as there once the daemon's last stage has reached it.
+        const auto last = progress.empty() ? std::nullopt : std::optional(progress.back());
+        daemon->reporting(std::move(progress));
+        if (hold) daemon->hold(reel);
         analysis->start();
         using Kind = SessionAnalysis::Phase::Kind;
         drive([&] {
-            const Kind kind = analysis->phase().kind;
-            return kind == Kind::failed || kind == Kind::finished || (hold && kind == Kind::classifying && analysis->backgroundStatus());
+            const auto& phase = analysis->phase();
+            const bool reported = !last || phase.progress == *last;
+            return phase.kind == Kind::failed || phase.kind == Kind::finished ||
+                   (hold && phase.kind == Kind::classifying && reported && analysis->backgroundStatus());
         });
         settle();
         return analysis;
@@ -118,8 +129,10 @@ protected:
     std::unique_ptr<TransportController> transport;
     std::unique_ptr<TrackActions> trackActions;
     std::unique_ptr<VisualizerModel> model;
-    std::shared_ptr<FakeAAFReader> reader = std::make_shared<FakeAAFReader>();
-    std::shared_ptr<FakeClassifier> classifier = std::make_shared<FakeClassifier>();
+    // Made with the first analysis; the client goes before the daemon.
+    std::optional<DaemonScratchRoots> roots;
+    std::optional<ScriptedAnalysisDaemon> daemon;
+    std::shared_ptr<KadroPanelClient> client;
 };
 
 class ScreenViewTest : public ScreenTest {

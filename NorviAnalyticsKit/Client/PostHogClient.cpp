@@ -8,13 +8,13 @@
 #include "KadroShared/Core/Async/WorkerPool.h"
 #include "KadroShared/Core/Coding/JsonText.h"
 #include "KadroShared/Core/Coding/Uuid.h"
+#include "KadroShared/Core/Network/HttpTransport.h"
+#include "KadroShared/Core/Network/HttpTransportError.h"
 
 #include <asio/bind_cancellation_slot.hpp>
 #include <asio/co_spawn.hpp>
 #include <asio/post.hpp>
 #include <asio/use_awaitable.hpp>
-
-#include <curl/curl.h>
 
 #include <limits>
 #include <memory>
@@ -26,11 +26,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr std::int64_t never = std::numeric_limits<std::int64_t>::max();
-
-void initialiseCurl() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 std::string anonymousIdIn(kadro::UserDefaults& defaults) {
     if (auto stored = defaults.string(PostHogClient::anonymousIdKey); stored && !stored->empty())
@@ -47,22 +42,6 @@ Json propertiesJson(const AnalyticsProperties& properties) {
     return out;
 }
 
-std::size_t discardBody(char*, std::size_t size, std::size_t count, void*) {
-    return size * count;
-}
-
-int abortWhenDue(void* abortAt, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-    const auto due = static_cast<std::atomic<std::int64_t>*>(abortAt)->load();
-    return Clock::now().time_since_epoch().count() >= due ? 1 : 0;
-}
-
-struct EasyFree {
-    void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
-};
-struct ListFree {
-    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
-};
-
 } // namespace
 
 PostHogClient::PostHogClient(std::string apiKey, AnalyticsHost host, kadro::UserDefaults& defaults,
@@ -71,7 +50,6 @@ PostHogClient::PostHogClient(std::string apiKey, AnalyticsHost host, kadro::User
       anonymousId_(anonymousIdIn(defaults)), abortAtTicks_(never), clock_(kadro::ContinuousClock::shared()),
       strand_(asio::make_strand(kadro::WorkerPool::shared())),
       lingerEnds_(std::make_shared<asio::cancellation_signal>()) {
-    initialiseCurl();
     distinctId_ = defaults_.string(distinctIdKey).value_or(anonymousId_);
 }
 
@@ -82,6 +60,8 @@ PostHogClient::~PostHogClient() {
     abortAtTicks_ = (Clock::now() + tuning_.exitFlushTimeout).time_since_epoch().count();
     if (!queue_.empty()) scheduleDelivery();
     endLinger();
+    // A request still in flight at the deadline is abandoned.
+    if (!idle_.wait_for(lock, tuning_.exitFlushTimeout, [this] { return !delivering_; })) exitAbort_.request_stop();
     idle_.wait(lock, [this] { return !delivering_; });
     if (!queue_.empty())
         analyticsLog().notice("analytics: " + std::to_string(queue_.size()) + " events not sent before exit");
@@ -206,40 +186,21 @@ std::optional<Json> PostHogClient::nextBatch() {
 }
 
 bool PostHogClient::send(const Json& batch) {
-    const std::string body = kadro::jsonText(Json{{"api_key", apiKey_}, {"batch", batch}}, -1);
-    const std::string url = host_.batchURL();
-    std::unique_ptr<CURL, EasyFree> easy(curl_easy_init());
-    std::unique_ptr<curl_slist, ListFree> headers(
-        curl_slist_append(nullptr, "Content-Type: application/json"));
-    if (!easy || !headers) {
-        analyticsLog().error("[Analytics] Delivery failed: no HTTP client");
+    kadro::HttpRequest request;
+    request.method = "POST";
+    request.url = host_.batchURL();
+    request.headers = {"Content-Type: application/json"};
+    request.body = kadro::jsonText(Json{{"api_key", apiKey_}, {"batch", batch}}, -1);
+    request.connectTimeout = request.timeout = tuning_.requestTimeout;
+    kadro::HttpResponse response;
+    try {
+        response = kadro::HttpTransport::perform(request, kadro::CancelToken(exitAbort_.get_token()));
+    } catch (const kadro::HttpTransportError& e) {
+        analyticsLog().error(std::string("[Analytics] Delivery failed: ") + e.what());
         return false;
     }
-    CURL* h = easy.get();
-    curl_easy_setopt(h, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, host_.loopback ? "http,https" : "https");
-    curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers.get());
-    curl_easy_setopt(h, CURLOPT_POSTFIELDS, body.c_str());
-    curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
-    curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(tuning_.requestTimeout.count()));
-    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(tuning_.requestTimeout.count()));
-    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, discardBody);
-    curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, abortWhenDue);
-    curl_easy_setopt(h, CURLOPT_XFERINFODATA, &abortAtTicks_);
-    const CURLcode result = curl_easy_perform(h);
-    if (result != CURLE_OK) {
-        analyticsLog().error(std::string("[Analytics] Delivery failed: ") + curl_easy_strerror(result));
-        return false;
-    }
-    long status = 0;
-    curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
-    if (status < 200 || status >= 300) {
-        analyticsLog().error("[Analytics] Delivery failed: HTTP " + std::to_string(status));
+    if (response.status < 200 || response.status >= 300) {
+        analyticsLog().error("[Analytics] Delivery failed: HTTP " + std::to_string(response.status));
         return false;
     }
     return true;

@@ -22,6 +22,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <stop_token>
 #include <string>
 
 namespace norvi::analytics {
@@ -90,8 +91,10 @@ private:
     bool stopping_ = false;
     bool delivering_ = false; // a delivery pass is queued or running
     std::condition_variable idle_;
-    // Steady-clock ticks at which a request in flight is abandoned; the maximum until the exit flush.
+    // Steady-clock ticks after which no batch is sent; the maximum until the exit flush.
     std::atomic<std::int64_t> abortAtTicks_;
+    // Stopped when the exit flush's deadline passes: a request in flight is abandoned.
+    std::stop_source exitAbort_;
     const std::shared_ptr<kadro::Clock> clock_;
     kadro::Strand strand_; // the delivery pass, on the worker pool
     // Emitted on the strand: a full batch or the exit cuts the linger short.

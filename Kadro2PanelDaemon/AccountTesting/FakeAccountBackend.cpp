@@ -1,4 +1,4 @@
-#include "Kadro2PanelDaemon/tests/support/FakeAccountBackend.h"
+#include "Kadro2PanelDaemon/AccountTesting/FakeAccountBackend.h"
 
 #include <httplib.h>
 
