@@ -29,7 +29,7 @@ struct Ratio {
     double baselineScale = 1; // how many baselines the measured work holds, for a cost per unit
 
     static Ratio ofTimes(std::string name, std::string baselineBenchmark) {
-        return {std::move(name), std::move(baselineBenchmark), 0, {}};
+        return {std::move(name), std::move(baselineBenchmark), 0, {}, {}, {}, 1};
     }
     // The time against another benchmark's, both named in words ("session text parse", "reading the
     // file"); with a scale, against that many baselines.
@@ -41,11 +41,11 @@ struct Ratio {
     }
     // The time against a fixed one, printed as `label` ("16.7 ms frame").
     static Ratio ofBudget(std::string name, double seconds, std::string label) {
-        return {std::move(name), std::move(label), seconds, {}};
+        return {std::move(name), std::move(label), seconds, {}, {}, {}, 1};
     }
     // A counter that is itself a ratio (peak memory per byte written), printed with `label`.
     static Ratio ofCounter(std::string name, std::string counterName, std::string label) {
-        return {std::move(name), std::move(label), 0, std::move(counterName)};
+        return {std::move(name), std::move(label), 0, std::move(counterName), {}, {}, 1};
     }
 };
 

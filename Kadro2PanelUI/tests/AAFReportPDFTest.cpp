@@ -138,7 +138,9 @@ TEST(AAFReportPDF, ManyIssuesRunOverPagesEachWithHeaderFooterAndLinks) {
     // The summary's title lands on the page of its first row.
     for (int p = 1; p <= pages; ++p) {
         const auto text = pdf.text(p);
-        if (text.find("SUMMARY") != std::string::npos) EXPECT_NE(text.find("Sample rate"), std::string::npos);
+        if (text.find("SUMMARY") != std::string::npos) {
+            EXPECT_NE(text.find("Sample rate"), std::string::npos);
+        }
     }
 }
 

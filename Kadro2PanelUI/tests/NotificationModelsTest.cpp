@@ -196,7 +196,7 @@ struct Presenting {
         QTest::qWaitFor([&] { return clock->parkedSleeps() == 1 && store.refreshes() == 1; }, 5000);
     }
     bool settled() {
-        QTest::qWaitFor([&] { return launching.wait_for(0s) == std::future_status::ready; }, 200);
+        (void)QTest::qWaitFor([&] { return launching.wait_for(0s) == std::future_status::ready; }, 200);
         return model->hasSettled();
     }
 };

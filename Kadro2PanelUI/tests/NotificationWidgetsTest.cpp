@@ -72,7 +72,7 @@ struct HostWindow {
         QObject::connect(panelButton, &QPushButton::clicked, [this] { ++panelClicks; });
         layout->addWidget(panelButton, 1);
         window.show();
-        QTest::qWaitForWindowExposed(&window);
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
     }
     QAbstractButton* button(const char* name) const { return window.findChild<QAbstractButton*>(name); }
 };

@@ -169,7 +169,9 @@ protected:
             return card != nullptr;
         }, 30s)) << texts(*window);
         // A new user meets Sign Up first; one who had an account in this process, Sign In.
-        if (shows(*card, "Sign up to continue")) ASSERT_TRUE(click(*card, "Sign In"));
+        if (shows(*card, "Sign up to continue")) {
+            ASSERT_TRUE(click(*card, "Sign In"));
+        }
         ASSERT_TRUE(pumpUntil([&] { return shows(*card, "Sign in to continue") || shows(*card, "Welcome back"); }, 10s))
             << texts(*card);
         QTest::keyClicks(testing::field(*card, "Email"), testing::RoadServices::email);
