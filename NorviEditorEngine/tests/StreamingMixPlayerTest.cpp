@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -186,12 +187,15 @@ TEST_F(StreamingMixPlayerTest, ARateChangeResumesAtTheSameTimeAndPausedStaysPaus
     EXPECT_TRUE(player->isPlaying());
     EXPECT_TRUE(out.isRunning());
     EXPECT_EQ(out.streamRate(), 44100);
-    out.render(64); // lets go of the rings
+    // Lets go of the rings; when the new rings have filled by then, it plays already.
+    const auto released = out.render(64);
+    const bool releasePlayed = std::any_of(released.begin(), released.end(), [](float v) { return v != 0.0f; });
+    const std::int64_t lead = releasePlayed ? 64 : 0;
     prime();
     out.render(240); // past the 5 ms ramp
     const auto played = out.render(500);
     for (std::int64_t k = 200; k < 500; ++k) {
-        const double sourceFrame = (1.0 + double(240 + k) / 44100) * 48000;
+        const double sourceFrame = (1.0 + double(lead + 240 + k) / 44100) * 48000;
         ASSERT_NEAR(left(played, k) * double(1 << 20) - 1, sourceFrame, 0.5) << k;
     }
 
