@@ -205,6 +205,21 @@ TEST_F(ProcessingViewTest, WarningsAndStartNewAppearOnlyOnceFinished) {
     EXPECT_TRUE(view.isCompact());
 }
 
+TEST_F(ProcessingViewTest, AFinishedSnapshotOfARunningJobOffersNoStop) {
+    auto finished = runningProgress();
+    finished.steps[1].state = JobProgress::StepState::completed;
+    finished.endedAt = Date::now();
+    runner->remoteRun = [this, finished](ImportJob, JobRunner::ProgressCallback report) -> asio::awaitable<ImportOutcome> {
+        co_await report(finished);
+        co_return co_await release.wait();
+    };
+    startJob();
+    ASSERT_TRUE(run->canStop()); // the runner still holds the job
+    EXPECT_EQ(view.titleLabel()->text(), "Complete");
+    EXPECT_EQ(view.stopButton(), nullptr);
+    EXPECT_NE(view.startNewButton(), nullptr);
+}
+
 // Run once with Reduce Motion off and once with it on, over a job that reports nothing done, then one of
 // its two steps done once the test advances it.
 class ProcessingMotionTest : public ProcessingViewTest, public ::testing::WithParamInterface<bool> {

@@ -9,6 +9,7 @@
 #include "NorviQuillonKit/QuillonWire/PanelWire.h"
 #include "NorviQuillonKit/QuillonWire/QuillonWireError.h"
 
+#include "KadroShared/Core/Async/AsyncSemaphore.h"
 #include "KadroShared/Core/Async/CancelToken.h"
 #include "KadroShared/Core/Async/Isolated.h"
 #include "KadroShared/Core/Async/WithTimeout.h"
@@ -18,8 +19,11 @@
 #include <asio/experimental/awaitable_operators.hpp>
 #include <asio/this_coro.hpp>
 #include <asio/use_awaitable.hpp>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
+#include <mutex>
 #include <unistd.h>
 
 namespace quillon {
@@ -33,6 +37,22 @@ namespace {
 const kadro::LogChannel& clientLog() {
     static const kadro::LogChannel channel("daemon-client");
     return channel;
+}
+
+// One gate per daemon socket for the whole process: the clients of one socket start its daemon one at
+// a time, each holding the gate until it is connected or has given up; `launches` counts the starts.
+struct DaemonLaunchGate {
+    kadro::AsyncSemaphore turn{1};
+    std::atomic<std::uint64_t> launches{0};
+};
+
+std::shared_ptr<DaemonLaunchGate> daemonLaunchGate(const std::filesystem::path& socket) {
+    static std::mutex guard;
+    static std::map<std::filesystem::path, std::shared_ptr<DaemonLaunchGate>> gates;
+    const std::lock_guard lock(guard);
+    auto& gate = gates[socket.lexically_normal()];
+    if (!gate) gate = std::make_shared<DaemonLaunchGate>();
+    return gate;
 }
 
 void requireThat(bool condition, const char* message) {
@@ -191,10 +211,21 @@ asio::awaitable<void> PanelDaemonClient::runDialEpisode(std::shared_ptr<PanelDae
 // No co_await inside conditions here: GCC 12 miscompiles them in loops.
 asio::awaitable<void> PanelDaemonClient::dialEpisodeBody() {
     const asio::cancellation_state cancellation = co_await asio::this_coro::cancellation_state;
+    const auto gate = daemonLaunchGate(socketToDial().socket);
+    const std::uint64_t launchesBefore = gate->launches;
     bool connected = co_await dialAttempt();
     if (connected) co_return;
     if (closed_) throw ClientError::closed();
+    // Another client of this process may be starting the daemon: wait for it, and look again if it did.
+    auto acquiring = gate->turn.acquire();
+    const auto turn = co_await std::move(acquiring);
+    if (gate->launches != launchesBefore) {
+        connected = co_await dialAttempt();
+        if (connected) co_return;
+        if (closed_) throw ClientError::closed();
+    }
     const bool started = co_await configuration_.launcher->installAndStart();
+    ++gate->launches;
     if (!started) throw ClientError::helperStartFailed();
     if (closed_) throw ClientError::closed();
     for (int attempt = 0; attempt < configuration_.reconnectAttempts; ++attempt) {

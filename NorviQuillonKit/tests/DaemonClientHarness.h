@@ -21,7 +21,7 @@
 
 namespace quillon::testing {
 
-// Counts the dials of a real Unix transport factory.
+// Counts the dials of a real Unix transport factory, and those that failed.
 class CountingTransports final : public PanelClientTransportFactory {
 public:
     explicit CountingTransports(std::shared_ptr<kadro::Clock> clock)
@@ -30,10 +30,16 @@ public:
     asio::awaitable<std::shared_ptr<PanelClientTransport>>
     connect(const std::filesystem::path& socket) override {
         ++dials;
-        co_return co_await real_.connect(socket);
+        try {
+            co_return co_await real_.connect(socket);
+        } catch (...) {
+            ++failedDials;
+            throw;
+        }
     }
 
     std::atomic<int> dials{0};
+    std::atomic<int> failedDials{0};
 
 private:
     PanelUnixClientTransportFactory real_;

@@ -281,3 +281,30 @@ TEST(PanelDaemonClient, CloseDuringTheBackoffFailsTheRequestAndDialsNoMore) {
     EXPECT_EQ(failureOf<ClientError>(harness.send({})), ClientError::closed());
     EXPECT_EQ(harness.transports->dials, 1);
 }
+
+TEST(PanelDaemonClient, ClientsOfOneSocketStartItsDaemonOneAtATime) {
+    TempFolder folder;
+    const auto socket = folder.path() / "d.sock";
+    std::unique_ptr<ScriptedPanelDaemon> daemon;
+    DaemonClientHarness first, second;
+    ClientOptions launching;
+    // The daemon comes up only once the second client has found it missing.
+    launching.launcherAction = [&] {
+        DaemonClientHarness::eventually([&] { return second.transports->failedDials >= 1; });
+        daemon = std::make_unique<ScriptedPanelDaemon>(
+            socket, std::vector<ScriptedPanelDaemon::Script>{ScriptedPanelDaemon::echoUntilClosed,
+                                                             ScriptedPanelDaemon::echoUntilClosed});
+    };
+    first.makeClient(socket, launching);
+    second.makeClient(socket);
+
+    auto one = first.send(dialTestText("one"));
+    ASSERT_TRUE(DaemonClientHarness::eventually([&] { return first.launcher->calls == 1; }));
+    auto two = second.send(dialTestText("two"));
+    dialTestPassPauses(first, 1);
+    EXPECT_EQ(DaemonClientHarness::finished(std::move(one)), dialTestText("one"));
+    EXPECT_EQ(DaemonClientHarness::finished(std::move(two)), dialTestText("two"));
+    EXPECT_EQ(second.launcher->calls, 0);
+    EXPECT_EQ(second.transports->dials, 2); // before the launch and once it was up
+    EXPECT_EQ(daemon->accepted(), 2);
+}

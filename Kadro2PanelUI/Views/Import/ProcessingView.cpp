@@ -458,7 +458,8 @@ QWidget* ProcessingView::bottomBar(const ImportPanelState& state) {
     line->setContentsMargins(30, 16, 30, 22);
     line->setSpacing(12);
     line->addStretch();
-    if (run_.canStop()) {
+    // The last snapshot may show every step done before the runner lets the job go: no Stop then.
+    if (run_.canStop() && !Shown::isFinished(state)) {
         auto* stop = new ChromeButton(QStringLiteral("\u25A0 Stop"));
         stop->setToolTip(QStringLiteral("Stop after the step in progress. What was already done stays in the session."));
         connect(stop, &QAbstractButton::clicked, this, [this, state] { confirmStop(state); });

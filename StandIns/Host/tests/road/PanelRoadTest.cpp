@@ -124,6 +124,7 @@ protected:
     }
     ~PanelRoad() override {
         closePanel();
+        letClosedGraphsGo();
         stopDaemons();
         if (standIn) {
             standIn->signal(SIGTERM);
@@ -134,7 +135,7 @@ protected:
     }
 
     // A panel of `instance`; the panel library keeps a closed instance's graph for a while and gives it
-    // back when that instance opens again.
+    // back when that instance opens again (see letClosedGraphsGo).
     HostWindow& openPanel(std::uint32_t instance = 1) {
         window = std::make_unique<HostWindow>(QString("Kadro \u2014 instance %1 (kadro-host)").arg(instance));
         plugin = std::make_unique<HostedPlugin>(kadro::testing::build::pluginBundle, 2);
@@ -150,6 +151,13 @@ protected:
         plugin.reset();
         window.reset();
         QCoreApplication::processEvents();
+    }
+
+    // The panel library keeps a closed instance's graph 5 s for that instance, then parks it 5 s for any
+    // instance. A kept graph holds this road's folders, stand-in port and daemon: the next road, with
+    // its own, must not be handed it.
+    void letClosedGraphsGo() {
+        pumpUntil([] { return false; }, 12s);
     }
 
     // Clicks the visible button `text` of `widget`; false when there is none within `bound`.
@@ -393,8 +401,7 @@ TEST_F(PanelRoad, TwoAAFsDroppedTogetherArrangedAndImported) {
     KADRO_REQUIRE_CORPUS(corpus);
     const fs::path first = corpus / "aaf/libaaf/aaf/PT_Fades_A.aaf", second = corpus / "aaf/libaaf/aaf/PT_Fades_B.aaf";
     RoadPictures pictures("multi-aaf");
-    // Another instance than the first road's, whose kept graph still knows that road's stand-in.
-    auto& panel = openPanel(2);
+    auto& panel = openPanel();
     ASSERT_TRUE(pumpUntil([&] { return shows(panel, "Untitled"); }, 60s)) << texts(panel);
     if (pumpUntil([&] { return button(panel, "Start") != nullptr; }, 10s)) {
         ASSERT_TRUE(click(panel, "Start"));
