@@ -53,6 +53,10 @@ const QString& webChannelScript() {
     return source;
 }
 
+// The panel is drawn in the dark appearance, and the web engine does not tell its pages so: a Markdown
+// page's light-or-dark colours (Canvas, CanvasText) resolve to the dark ones. HTML pages stay as sent.
+const char* const darkMarkdownScript = "document.documentElement.style.colorScheme = 'dark';\n";
+
 } // namespace
 
 QString CustomNotificationWebView::pageScript(bool clickable) {
@@ -136,13 +140,14 @@ void CustomNotificationWebView::load(const InAppNotification::Custom& custom) {
     scripts->clear();
     QWebEngineScript script;
     script.setName("kdNotification");
-    script.setSourceCode(webChannelScript() + "\n" + pageScript(custom.clickURL.has_value()));
+    const bool markdown = custom.format == InAppNotification::CustomFormat::markdown;
+    script.setSourceCode(webChannelScript() + "\n" + (markdown ? darkMarkdownScript : "") +
+                         pageScript(custom.clickURL.has_value()));
     script.setInjectionPoint(QWebEngineScript::DocumentReady);
     script.setWorldId(QWebEngineScript::ApplicationWorld);
     script.setRunsOnSubFrames(false);
     scripts->insert(script);
-    page->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled,
-                                   custom.format == InAppNotification::CustomFormat::html);
+    page->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, !markdown);
     const QString document = NotificationPageDocument::of(custom);
     const qsizetype bytes = document.toUtf8().size();
     if (bytes > NotificationPageDocument::maxBytes) {

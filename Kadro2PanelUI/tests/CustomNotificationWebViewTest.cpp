@@ -124,6 +124,21 @@ TEST(CustomNotificationWebView, MarkdownRunsNoPageScriptButOursStillWorks) {
     EXPECT_EQ(shown.links[0], QUrl("https://kadro.app/md"));
 }
 
+TEST(CustomNotificationWebView, AMarkdownPageInTheDarkAppearanceShowsLightTextOnADarkPage) {
+    Shown shown(page("# Dark\n\nSome text.", std::nullopt, InAppNotification::CustomFormat::markdown));
+    ASSERT_TRUE(shown.waitForHeight());
+    const auto lightness = [&](const QString& property) {
+        const QString colour = shown.run("getComputedStyle(document.body)." + property).toString();
+        const QStringList parts = QString(colour).remove("rgb(").remove("rgba(").remove(')').split(',');
+        EXPECT_GE(parts.size(), 3) << colour.toStdString();
+        return parts.size() < 3 ? -1 : QColor(parts[0].toInt(), parts[1].toInt(), parts[2].toInt()).lightnessF();
+    };
+    EXPECT_LT(lightness("backgroundColor"), 0.25) << "a dark page";
+    EXPECT_GT(lightness("color"), 0.75) << "light text";
+    const QImage drawn = shown.view->grab().toImage();
+    EXPECT_LT(drawn.pixelColor(drawn.width() - 4, drawn.height() - 4).lightnessF(), 0.25) << "as drawn";
+}
+
 TEST(CustomNotificationWebView, NewActionsDoNotReloadAndAreUsed) {
     const auto custom =
         page("<body><div style='height:100px'></div></body>", QUrl("https://kadro.app/click"));

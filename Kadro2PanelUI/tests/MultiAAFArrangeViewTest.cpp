@@ -2,6 +2,7 @@
 // start, the header's columns, Next, the banners and their menu, and drops carried by real drag events.
 #include "Kadro2PanelUI/Components/ModeSwitch/ModeSwitch.h"
 #include "Kadro2PanelUI/Components/Support/OwnedFade.h"
+#include "Kadro2PanelUI/Components/Support/ScaleFadeEffect.h"
 #include "Kadro2PanelUI/Components/Timecode/TimecodeCounterField.h"
 #include "Kadro2PanelUI/Core/MultiAAF/MultiAAFArranger.h"
 #include "Kadro2PanelUI/Views/MultiAAF/MultiAAFArrangeView.h"
@@ -275,7 +276,13 @@ TEST_F(MultiAAFViewFixture, RowsSlideFadeInAndFadeOutWhenTheOrderChanges) {
     QVariantAnimation& fadeOut = OwnedFade::find(*picture)->animation();
     fadeOut.setCurrentTime(0);
     EXPECT_EQ(OwnedFade::find(*picture)->level(), 1);
+    EXPECT_DOUBLE_EQ(OwnedFade::find(*picture)->scale(), 1);
+    fadeOut.setCurrentTime(fadeOut.duration() / 2);
+    const double halfway = OwnedFade::find(*picture)->scale();
+    EXPECT_GT(halfway, 0.97) << "it shrinks towards 0.97 as it fades";
+    EXPECT_LT(halfway, 1);
     fadeOut.setCurrentTime(fadeOut.duration());
+    EXPECT_DOUBLE_EQ(OwnedFade::find(*picture)->scale(), 0.97);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(picture) << "and goes once faded";
 
@@ -287,8 +294,10 @@ TEST_F(MultiAAFViewFixture, RowsSlideFadeInAndFadeOutWhenTheOrderChanges) {
     ASSERT_NE(arriving, nullptr) << "a new row fades in";
     arriving->animation().setCurrentTime(0);
     EXPECT_EQ(arriving->level(), 0);
+    EXPECT_DOUBLE_EQ(arriving->scale(), 0.97) << "and grows from 0.97";
     arriving->animation().setCurrentTime(arriving->animation().duration());
     EXPECT_EQ(arriving->level(), 1);
+    EXPECT_DOUBLE_EQ(arriving->scale(), 1);
 
     norvi::editor::ReduceMotion::set(true);
     view.rows()[0]->deleteButton().click();
@@ -296,6 +305,28 @@ TEST_F(MultiAAFViewFixture, RowsSlideFadeInAndFadeOutWhenTheOrderChanges) {
     EXPECT_TRUE(leavingPictures(list).empty()) << "reduce motion: rows change at once";
     EXPECT_EQ(view.rows()[0]->findChild<QVariantAnimation*>("kadro.layoutMove"), nullptr);
     norvi::editor::ReduceMotion::set(false);
+}
+
+// A row scaled from its top edge keeps that edge in place; one scaled around its centre leaves it.
+TEST(MultiAAFRowTransition, ScalingFromTheTopEdgeKeepsThatEdgeInPlace) {
+    for (const auto anchor : {ScaleFadeEffect::Anchor::top, ScaleFadeEffect::Anchor::centre}) {
+        QWidget holder;
+        holder.resize(100, 100);
+        holder.setAutoFillBackground(true);
+        holder.setPalette(QPalette(Qt::white));
+        auto* row = new QWidget(&holder);
+        row->setGeometry(0, 0, 100, 100);
+        row->setAutoFillBackground(true);
+        row->setPalette(QPalette(Qt::black));
+        auto* effect = new ScaleFadeEffect(0.5, row, anchor);
+        row->setGraphicsEffect(effect);
+        effect->setProgress(0.5); // drawn at 0.75 and half opacity
+        const QImage image = holder.grab().toImage();
+        const bool top = anchor == ScaleFadeEffect::Anchor::top;
+        EXPECT_EQ(image.pixelColor(50, 3) != QColor(Qt::white), top) << "the top edge";
+        EXPECT_EQ(image.pixelColor(50, 80) == QColor(Qt::white), top) << "the bottom edge";
+        EXPECT_EQ(image.pixelColor(5, 50), QColor(Qt::white)) << "the sides come in around the middle";
+    }
 }
 
 } // namespace

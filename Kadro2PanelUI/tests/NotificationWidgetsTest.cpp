@@ -18,6 +18,7 @@
 #include "Kadro2PanelUI/tests/NotificationTestSupport.h"
 
 #include "KadroShared/Core/Async/ManualClock.h"
+#include "NorviEditorEngine/Views/Motion/ReduceMotion.h"
 
 #include <QEnterEvent>
 #include <QGraphicsOpacityEffect>
@@ -344,6 +345,47 @@ TEST(NotificationListView, AChangedListStartsAgainAtTheTop) {
     model->setNotifications(notifications);
     ASSERT_TRUE(QTest::qWaitFor([&] { return list.row(13) != nullptr; }, 5000));
     EXPECT_EQ(scrollBar()->value(), 0);
+}
+
+// The list has no motion of its own: removed rows, a page in place and the way back, and the hover
+// highlight all show at once, so Reduce Motion leaves it as it is.
+TEST(NotificationListView, ChangesShowAtOnceWithOrWithoutReduceMotion) {
+    for (const bool reduce : {false, true}) {
+        SCOPED_TRACE(reduce ? "reduce motion" : "motion");
+        norvi::editor::ReduceMotion::set(reduce);
+        auto model = std::make_shared<NotificationListModel>(
+            0, QSizeF(340, 600), [](const QUrl&) {}, std::nullopt, [](const InAppNotification&) {});
+        model->setNotifications({customNotification(3), standardNotification(2), standardNotification(1)});
+        NotificationListView list(model);
+        list.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+        const auto moving = [&] {
+            for (auto* animation : list.findChildren<QAbstractAnimation*>())
+                if (animation->state() == QAbstractAnimation::Running) return true;
+            for (auto* widget : list.findChildren<QWidget*>())
+                if (widget->graphicsEffect()) return true;
+            return false;
+        };
+        model->setNotifications({customNotification(3), standardNotification(1)});
+        ASSERT_TRUE(QTest::qWaitFor([&] { return list.row(2) == nullptr; }, 5000));
+        EXPECT_TRUE(list.row(1)) << "a removed row goes at once";
+        EXPECT_FALSE(moving());
+
+        QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+        QApplication::sendEvent(list.row(3), &enter);
+        EXPECT_EQ(model->hoveredID(), 3);
+        EXPECT_FALSE(moving()) << "the highlight shows without a fade";
+
+        model->open(customNotification(3));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return list.findChild<QAbstractButton*>("back") != nullptr; }, 5000));
+        EXPECT_EQ(list.row(3), nullptr) << "the page replaces the list at once";
+        EXPECT_FALSE(moving());
+        list.findChild<QAbstractButton*>("back")->click();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return list.row(3) != nullptr; }, 5000));
+        EXPECT_EQ(list.findChild<QAbstractButton*>("back"), nullptr);
+        EXPECT_FALSE(moving());
+    }
+    norvi::editor::ReduceMotion::set(false);
 }
 
 TEST(PanelUpdateToolbarItem, ShownWithAReleaseAndDownloadClosesThePopoverFirst) {

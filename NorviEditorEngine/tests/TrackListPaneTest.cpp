@@ -8,6 +8,7 @@
 #include "NorviEditorEngine/Views/Motion/ReduceMotion.h"
 #include "NorviEditorEngine/Views/Track/ChannelCountBadge.h"
 
+#include <QGraphicsOpacityEffect>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -132,6 +133,35 @@ TEST_F(TrackList, HeadersSlideIntoTheirNewRowsOnTheSpring) {
     EXPECT_FALSE(gutter().isSliding(tracks[0].id));
     EXPECT_EQ(moved.y(), 160) << "reduce motion: at once";
     ReduceMotion::set(false);
+}
+
+TEST_F(TrackList, ARemovedTracksHeaderFadesOutWithItsLane) {
+    const auto tracks = threeLanes();
+    makeView();
+    const auto opacity = [](const QWidget* view) {
+        const auto* effect = qobject_cast<QGraphicsOpacityEffect*>(view->graphicsEffect());
+        return effect ? effect->opacity() : 1.0;
+    };
+    QPointer<QWidget> going = gutter().headerView(tracks[1].id);
+    QPointer<QWidget> lane = &card(tracks[1].clips[0].id);
+    ASSERT_TRUE(going);
+    const int y = going->y();
+    shared->removeTrack(tracks[1].id);
+    settleAll();
+    ASSERT_TRUE(going) << "the header stays while it fades out";
+    EXPECT_EQ(gutter().headerView(tracks[1].id), nullptr);
+    EXPECT_EQ(gutter().headerCount(), 2u);
+    EXPECT_TRUE(going->testAttribute(Qt::WA_TransparentForMouseEvents));
+    step(0.1);
+    ASSERT_TRUE(going);
+    EXPECT_EQ(going->y(), y) << "where it was";
+    EXPECT_GT(opacity(going), 0);
+    EXPECT_LT(opacity(going), 1);
+    ASSERT_TRUE(lane);
+    EXPECT_DOUBLE_EQ(opacity(going), opacity(lane)) << "in step with its lane's card";
+    step(MultiTrackLanesPane::rowFadeSeconds);
+    EXPECT_FALSE(going) << "gone once faded";
+    EXPECT_FALSE(gutter().isFadingRows());
 }
 
 TEST_F(TrackList, ALetGoHeaderSpringsBackToItsRow) {

@@ -4,7 +4,8 @@
 
 namespace kadro {
 
-OwnedFade::OwnedFade(QWidget& widget, const Motion& motion) : QObject(&widget), fade_(widget, motion) {}
+OwnedFade::OwnedFade(QWidget& widget, const Motion& motion, double startScale)
+    : QObject(&widget), fade_(widget, motion, startScale) {}
 
 FadeVisibility* OwnedFade::find(const QWidget& widget) {
     for (QObject* child : widget.children())
@@ -12,18 +13,18 @@ FadeVisibility* OwnedFade::find(const QWidget& widget) {
     return nullptr;
 }
 
-FadeVisibility& OwnedFade::of(QWidget& widget, const Motion& motion) {
+FadeVisibility& OwnedFade::of(QWidget& widget, const Motion& motion, double startScale) {
     if (FadeVisibility* fade = find(widget)) return *fade;
-    return (new OwnedFade(widget, motion))->fade_;
+    return (new OwnedFade(widget, motion, startScale))->fade_;
 }
 
-void OwnedFade::fadeIn(QWidget& widget, const Motion& motion) {
+void OwnedFade::fadeIn(QWidget& widget, const Motion& motion, double startScale) {
     widget.hide();
-    of(widget, motion).setShown(true, true);
+    of(widget, motion, startScale).setShown(true, true);
 }
 
-void OwnedFade::fadeOutAndDelete(QWidget& widget, const Motion& motion, bool animated) {
-    FadeVisibility& fade = of(widget, motion);
+void OwnedFade::fadeOutAndDelete(QWidget& widget, const Motion& motion, bool animated, double startScale) {
+    FadeVisibility& fade = of(widget, motion, startScale);
     QObject::connect(&fade.animation(), &QVariantAnimation::finished, &widget, [&widget, &fade] {
         if (!fade.isShown()) widget.deleteLater();
     });

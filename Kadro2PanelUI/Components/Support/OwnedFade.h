@@ -9,17 +9,18 @@ namespace kadro {
 
 class OwnedFade final : public QObject {
 public:
-    // The widget's fade, made on `motion` when it has none yet.
-    static FadeVisibility& of(QWidget& widget, const Motion& motion);
+    // The widget's fade, made on `motion` (growing from `startScale`) when it has none yet.
+    static FadeVisibility& of(QWidget& widget, const Motion& motion, double startScale = 1);
     // The widget's fade, or none.
     static FadeVisibility* find(const QWidget& widget);
     // Fades a widget just made in from nothing.
-    static void fadeIn(QWidget& widget, const Motion& motion);
+    static void fadeIn(QWidget& widget, const Motion& motion, double startScale = 1);
     // Fades a shown widget out and deletes it once faded; at once when not animated.
-    static void fadeOutAndDelete(QWidget& widget, const Motion& motion, bool animated = true);
+    static void fadeOutAndDelete(QWidget& widget, const Motion& motion, bool animated = true,
+                                 double startScale = 1);
 
 private:
-    OwnedFade(QWidget& widget, const Motion& motion);
+    OwnedFade(QWidget& widget, const Motion& motion, double startScale);
     FadeVisibility fade_;
 };
 

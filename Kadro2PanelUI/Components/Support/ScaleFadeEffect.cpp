@@ -6,8 +6,8 @@
 
 namespace kadro {
 
-ScaleFadeEffect::ScaleFadeEffect(double startScale, QObject* parent)
-    : QGraphicsEffect(parent), startScale_(startScale) {}
+ScaleFadeEffect::ScaleFadeEffect(double startScale, QObject* parent, Anchor anchor)
+    : QGraphicsEffect(parent), startScale_(startScale), anchor_(anchor) {}
 
 void ScaleFadeEffect::setProgress(double progress) {
     progress_ = std::clamp(progress, 0.0, 1.0);
@@ -26,7 +26,8 @@ void ScaleFadeEffect::draw(QPainter* painter) {
     if (progress_ <= 0) return;
     QPoint offset;
     const QPixmap pixmap = sourcePixmap(Qt::LogicalCoordinates, &offset);
-    const QPointF centre = sourceBoundingRect(Qt::LogicalCoordinates).center();
+    const QRectF bounds = sourceBoundingRect(Qt::LogicalCoordinates);
+    const QPointF centre = anchor_ == Anchor::top ? QPointF(bounds.center().x(), bounds.top()) : bounds.center();
     painter->save();
     painter->setOpacity(painter->opacity() * progress_);
     painter->setRenderHint(QPainter::SmoothPixmapTransform);

@@ -36,6 +36,9 @@ namespace {
 
 namespace look = multi_aaf_look;
 
+// Rows arriving and leaving grow from, and shrink to, this scale as they fade.
+constexpr double arrangeRowStartScale = 0.97;
+
 MultiAAFArrangeModel::Paths chooseWithDialog(QWidget& parent) {
     MultiAAFArrangeModel::Paths out;
     for (const auto& file : QFileDialog::getOpenFileNames(&parent, "Add AAF", {}, "AAF files (*.aaf *.AAF)"))
@@ -225,7 +228,8 @@ std::vector<MultiAAFArrangeEntry> MultiAAFArrangeView::shownEntries() const {
 }
 
 // A change of the entries' order (an add, a delete, a reorder) moves the rows on the structural motion:
-// rows kept slide from where they were, new ones fade in, removed ones fade out where they were.
+// rows kept slide from where they were, new ones fade in, removed ones fade out where they were, both
+// scaled from their top edge.
 void MultiAAFArrangeView::rebuildRows() {
     const auto& arrangement = screen_.model().arrangement();
     if (shownArrangement_ == arrangement) return;
@@ -257,7 +261,7 @@ void MultiAAFArrangeView::rebuildRows() {
             if (const auto was = before.find(row->row().entry.id); was != before.end())
                 places.push_back({row, was->second});
             else
-                OwnedFade::fadeIn(*row, AppMotion::structural());
+                OwnedFade::fadeIn(*row, AppMotion::structural(), arrangeRowStartScale);
         }
         LayoutMove(*this, std::move(places)).run(AppMotion::structural());
     });
@@ -290,7 +294,7 @@ void MultiAAFArrangeView::leaveInPlace(QWidget& row) {
     picture->setGeometry(QRect(row.mapTo(list_, QPoint(0, 0)), row.size()));
     picture->setAttribute(Qt::WA_TransparentForMouseEvents);
     picture->show();
-    OwnedFade::fadeOutAndDelete(*picture, AppMotion::structural());
+    OwnedFade::fadeOutAndDelete(*picture, AppMotion::structural(), true, arrangeRowStartScale);
 }
 
 void MultiAAFArrangeView::refresh() {

@@ -2,6 +2,7 @@
 
 #include "NorviEditorEngine/Views/Components/MaterializeFade.h"
 #include "NorviEditorEngine/Views/Timeline/MultiTrack/RowVirtualizationWindow.h"
+#include "NorviEditorEngine/Views/Timeline/Panes/MultiTrackLanesPane.h"
 #include "NorviEditorEngine/Views/Timeline/Panes/PaneContentHost.h"
 #include "NorviEditorEngine/Views/Track/TrackHeaderView.h"
 
@@ -13,6 +14,7 @@ MultiTrackGutterPane::MultiTrackGutterPane(PaneContentHost& host)
     : QWidget(&host), paneHost_(host),
       slides_(host.pane().motionExecutor(), host.pane().motionClock(), EditorSpring::reorder(),
               [this](const auto& ids) { moveHeaders(ids); }),
+      rowFades_(host.pane().motionExecutor(), host.pane().motionClock(), MultiTrackLanesPane::rowFadeSeconds),
       self_(std::make_shared<MultiTrackGutterPane*>(this)) {
     setAttribute(Qt::WA_NoSystemBackground);
     paneHost_.observe(guarded([](MultiTrackGutterPane& pane) { pane.placeHeaders(); }));
@@ -20,9 +22,17 @@ MultiTrackGutterPane::MultiTrackGutterPane(PaneContentHost& host)
 
 MultiTrackGutterPane::~MultiTrackGutterPane() = default;
 
-// A content of another order slides the headers from where they are drawn to their new rows.
+// A content of another order slides the headers from where they are drawn to their new rows; headers
+// of tracks it takes away fade out where they are, as their lanes do.
 void MultiTrackGutterPane::host(MultiTrackGutterContent content) {
     slidesAll_ = hostings_ > 0 && content.orderVersion != content_.orderVersion;
+    if (hostings_ > 0) {
+        std::unordered_set<kadro::Uuid> after;
+        for (const Track& track : content.tracks)
+            after.insert(track.id);
+        for (const Track& track : content_.tracks)
+            if (!after.contains(track.id)) leavingTracks_.insert(track.id);
+    }
     content_ = std::move(content);
     ++hostings_;
     if (observedRows_ != content_.rowWindow) {
@@ -33,6 +43,7 @@ void MultiTrackGutterPane::host(MultiTrackGutterContent content) {
     }
     materialize();
     slidesAll_ = false;
+    leavingTracks_.clear();
 }
 
 TrackHeaderView* MultiTrackGutterPane::headerView(const kadro::Uuid& trackID) const {
@@ -75,7 +86,10 @@ void MultiTrackGutterPane::materialize() {
             continue;
         }
         forgetHeader(it->first);
-        delete it->second;
+        if (leavingTracks_.contains(it->first))
+            rowFades_.fadeOut(it->second);
+        else
+            delete it->second;
         it = headers_.erase(it);
     }
 }

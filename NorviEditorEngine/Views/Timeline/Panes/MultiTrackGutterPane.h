@@ -1,5 +1,6 @@
 #pragma once
 
+#include "NorviEditorEngine/Views/Motion/ClockFade.h"
 #include "NorviEditorEngine/Views/Motion/SpringPlacements.h"
 #include "NorviEditorEngine/Views/Timeline/Panes/MultiTrackGutterContent.h"
 #include "NorviEditorEngine/Views/Track/TrackHeader.h"
@@ -21,7 +22,7 @@ class TrackHeaderView;
 // materialised row, in step with its lane. It outlives re-hosts, so a reorder drag and a header's
 // editing carry over; it keeps the drop target of a reorder drag and runs the shared edge scroller
 // while one lasts. Headers slide into new rows on the reorder spring when the engine's order changes,
-// and a dragged header springs back when let go.
+// a dragged header springs back when let go, and the header of a removed track fades out with its lane.
 class MultiTrackGutterPane final : public QWidget {
 public:
     explicit MultiTrackGutterPane(PaneContentHost& host);
@@ -35,6 +36,7 @@ public:
     std::size_t headerCount() const noexcept { return headers_.size(); }
     // Whether a header is still sliding into its row.
     bool isSliding(const kadro::Uuid& trackID) const { return slides_.isMoving(trackID); }
+    bool isFadingRows() const { return rowFades_.isFading(); }
 
     void reorderDragChanged(int sourceIndex, double translationY);
     void reorderDragEnded();
@@ -57,6 +59,8 @@ private:
     std::uint64_t rowToken_ = 0;
     CoalescedCall materializeSoon_{*this, [this] { materialize(); }};
     SpringPlacements<double> slides_;
+    ClockFade rowFades_;
+    std::unordered_set<kadro::Uuid> leavingTracks_; // while a host that removed them materialises
     bool slidesAll_ = false;                // while a host that changed the order places the headers
     std::unordered_set<kadro::Uuid> held_; // headers a drag held when last placed
     std::shared_ptr<MultiTrackGutterPane*> self_;
