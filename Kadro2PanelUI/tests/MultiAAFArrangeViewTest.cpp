@@ -302,8 +302,12 @@ TEST_F(MultiAAFViewFixture, RowsSlideFadeInAndFadeOutWhenTheOrderChanges) {
     norvi::editor::ReduceMotion::set(true);
     view.rows()[0]->deleteButton().click();
     settleView();
-    EXPECT_TRUE(leavingPictures(list).empty()) << "reduce motion: rows change at once";
-    EXPECT_EQ(view.rows()[0]->findChild<QVariantAnimation*>("kadro.layoutMove"), nullptr);
+    const auto reducedPictures = leavingPictures(list);
+    ASSERT_EQ(reducedPictures.size(), 1u) << "reduce motion: a removed row still fades";
+    QVariantAnimation& reducedFade = OwnedFade::find(*reducedPictures[0])->animation();
+    reducedFade.setCurrentTime(reducedFade.duration());
+    EXPECT_DOUBLE_EQ(OwnedFade::find(*reducedPictures[0])->scale(), 1) << "without scaling";
+    EXPECT_EQ(view.rows()[0]->findChild<QVariantAnimation*>("kadro.layoutMove"), nullptr) << "nor sliding";
     norvi::editor::ReduceMotion::set(false);
 }
 

@@ -229,7 +229,7 @@ std::vector<MultiAAFArrangeEntry> MultiAAFArrangeView::shownEntries() const {
 
 // A change of the entries' order (an add, a delete, a reorder) moves the rows on the structural motion:
 // rows kept slide from where they were, new ones fade in, removed ones fade out where they were, both
-// scaled from their top edge.
+// scaled from their top edge. Under Reduce Motion rows only fade: nothing slides or scales.
 void MultiAAFArrangeView::rebuildRows() {
     const auto& arrangement = screen_.model().arrangement();
     if (shownArrangement_ == arrangement) return;
@@ -240,7 +240,9 @@ void MultiAAFArrangeView::rebuildRows() {
         return out;
     };
     const std::vector<Uuid> kept = ids(arrangement.entries);
-    const bool moves = isVisible() && !norvi::editor::ReduceMotion::isOn() && ids(shownEntries()) != kept;
+    const bool moves = isVisible() && ids(shownEntries()) != kept;
+    const bool reduced = norvi::editor::ReduceMotion::isOn();
+    const double startScale = reduced ? 1.0 : arrangeRowStartScale;
     std::map<Uuid, QRect> before;
     for (MultiAAFEntryRow* row : rows_)
         before[row->row().entry.id] = QRect(row->mapTo(this, QPoint(0, 0)), row->size());
@@ -249,7 +251,7 @@ void MultiAAFArrangeView::rebuildRows() {
     while (layout.count() > 1) {
         auto* item = layout.takeAt(1);
         auto* row = dynamic_cast<MultiAAFEntryRow*>(item->widget());
-        if (moves && row && std::ranges::find(kept, row->row().entry.id) == kept.end()) leaveInPlace(*row);
+        if (moves && row && std::ranges::find(kept, row->row().entry.id) == kept.end()) leaveInPlace(*row, startScale);
         delete item->widget();
         delete item;
     }
@@ -261,9 +263,9 @@ void MultiAAFArrangeView::rebuildRows() {
             if (const auto was = before.find(row->row().entry.id); was != before.end())
                 places.push_back({row, was->second});
             else
-                OwnedFade::fadeIn(*row, AppMotion::structural(), arrangeRowStartScale);
+                OwnedFade::fadeIn(*row, AppMotion::structural(), startScale);
         }
-        LayoutMove(*this, std::move(places)).run(AppMotion::structural());
+        if (!reduced) LayoutMove(*this, std::move(places)).run(AppMotion::structural());
     });
     if (arrangement.entries.empty()) {
         layout.addWidget(new MultiAAFEmptyArrangement(list_));
@@ -287,14 +289,14 @@ void MultiAAFArrangeView::rebuildRows() {
     }
 }
 
-// A picture of a removed row fades out where the row was.
-void MultiAAFArrangeView::leaveInPlace(QWidget& row) {
+// A picture of a removed row fades out where the row was, shrinking toward `endScale`.
+void MultiAAFArrangeView::leaveInPlace(QWidget& row, double endScale) {
     auto* picture = new QLabel(list_);
     picture->setPixmap(row.grab());
     picture->setGeometry(QRect(row.mapTo(list_, QPoint(0, 0)), row.size()));
     picture->setAttribute(Qt::WA_TransparentForMouseEvents);
     picture->show();
-    OwnedFade::fadeOutAndDelete(*picture, AppMotion::structural(), true, arrangeRowStartScale);
+    OwnedFade::fadeOutAndDelete(*picture, AppMotion::structural(), true, endScale);
 }
 
 void MultiAAFArrangeView::refresh() {

@@ -58,7 +58,7 @@ private:
     QWidget* makeHeader();
     QWidget* makeBottomBar();
     void rebuildRows();
-    void leaveInPlace(QWidget& row);
+    void leaveInPlace(QWidget& row, double endScale);
     // The entries as the rows now shown were built from.
     std::vector<MultiAAFArrangeEntry> shownEntries() const;
     void placeOverlays();
