@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 class QWidget;
 
 namespace norvi::editor {
@@ -11,7 +13,14 @@ namespace norvi::editor {
 class MaterializeFade {
 public:
     static constexpr int durationMs = 220;
+    // Called with each level of the fade, 0 ... 1, ending at 1.
+    using Level = std::function<void(double)>;
+
+    // Fades the widget through an opacity effect.
     static void apply(QWidget& content, bool isEnabled);
+    // Leaves the drawing to the widget, which paints itself (and its children) at each level: no
+    // offscreen pass per frame, for widgets that come by the hundred.
+    static void apply(QWidget& content, bool isEnabled, Level paintsAt);
     // Whether a fade is still running on `content`.
     static bool isFading(const QWidget& content);
 };

@@ -33,6 +33,13 @@ void TrackCardView::setInputs(TrackCard::Inputs inputs) {
     refresh();
 }
 
+void TrackCardView::setFadeLevel(double level) {
+    if (level == fadeLevel_) return;
+    fadeLevel_ = level;
+    if (canvas_) canvas_->setFadeLevel(level);
+    update();
+}
+
 void TrackCardView::refresh() {
     refreshChildren();
     update();
@@ -48,6 +55,7 @@ void TrackCardView::refreshChildren() {
         if (!canvas_) {
             canvas_ = card_.waveform(ink).makeView(this).release();
             canvas_->setAttribute(Qt::WA_TransparentForMouseEvents);
+            canvas_->setFadeLevel(fadeLevel_);
             if (card_.opacity() < 1) {
                 auto* effect = new QGraphicsOpacityEffect(canvas_);
                 effect->setOpacity(card_.opacity());
@@ -99,36 +107,64 @@ void TrackCardView::changeEvent(QEvent* event) {
     if (event->type() == QEvent::PaletteChange) refreshChildren();
 }
 
-void TrackCardView::paintEvent(QPaintEvent*) {
+TrackCardView::FaceKey TrackCardView::faceKey() const {
     const bool dark = isDark();
+    return {size(),
+            devicePixelRatioF(),
+            dark,
+            card_.isMetalDrawn(),
+            card_.opacity(),
+            borderWidth(),
+            borderColor().rgba(),
+            palette().color(QPalette::WindowText).rgba(),
+            font(),
+            card_.in.clip.name};
+}
+
+void TrackCardView::paintEvent(QPaintEvent*) {
+    const FaceKey key = faceKey();
+    if (face_.isNull() || !(key == faceKey_)) {
+        face_ = QImage((QSizeF(key.size) * key.pixelRatio).toSize(), QImage::Format_ARGB32_Premultiplied);
+        face_.setDevicePixelRatio(key.pixelRatio);
+        face_.setDotsPerMeterX(qRound(logicalDpiX() / 0.0254)); // points size the text as on the widget
+        face_.setDotsPerMeterY(qRound(logicalDpiY() / 0.0254));
+        face_.fill(Qt::transparent);
+        QPainter facePainter(&face_);
+        paintFace(facePainter, key);
+        faceKey_ = key;
+    }
     QPainter painter(this);
+    painter.setOpacity(fadeLevel_);
+    painter.drawImage(QPointF(0, 0), face_);
+}
+
+void TrackCardView::paintFace(QPainter& painter, const FaceKey& key) const {
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath shape;
-    const QRectF r = QRectF(rect());
+    const QRectF r(QPointF(0, 0), QSizeF(key.size));
     shape.addRoundedRect(r, TrackCard::cornerRadius, TrackCard::cornerRadius);
-    if (!card_.isMetalDrawn()) {
-        painter.setOpacity(card_.opacity());
-        painter.fillPath(shape, EditorInk::surface(dark));
+    if (!key.metalDrawn) {
+        painter.setOpacity(key.opacity);
+        painter.fillPath(shape, EditorInk::surface(key.dark));
         painter.setOpacity(1);
     }
     painter.save();
     painter.setClipPath(shape);
-    const QColor hairline = EditorInk::hairline(dark);
-    painter.fillRect(QRectF(0, TrackCard::stripHeight - 1, r.width(), 1), hairline);
-    QFont font = painter.font();
+    painter.fillRect(QRectF(0, TrackCard::stripHeight - 1, r.width(), 1), EditorInk::hairline(key.dark));
+    QFont font = key.font;
     font.setPointSizeF(10.5);
     font.setWeight(QFont::DemiBold);
     painter.setFont(font);
-    QColor text = palette().color(QPalette::WindowText);
+    QColor text = QColor::fromRgba(key.text);
     text.setAlphaF(0.62f);
     painter.setPen(text);
     const QRectF strip(8, 7, std::max(0.0, r.width() - 16), TrackCard::stripHeight - 7);
-    const QString name = painter.fontMetrics().elidedText(QString::fromStdString(card_.in.clip.name),
-                                                          Qt::ElideRight, int(strip.width()));
+    const QString name = painter.fontMetrics().elidedText(QString::fromStdString(key.name), Qt::ElideRight,
+                                                          int(strip.width()));
     painter.drawText(strip, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, name);
     painter.restore();
-    const double w = borderWidth();
-    painter.setPen(QPen(borderColor(), w));
+    const double w = key.borderWidth;
+    painter.setPen(QPen(QColor::fromRgba(key.border), w));
     painter.setBrush(Qt::NoBrush);
     const double inset = w / 2;
     painter.drawRoundedRect(r.adjusted(inset, inset, -inset, -inset), TrackCard::cornerRadius - inset,

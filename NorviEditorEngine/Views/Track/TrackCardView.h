@@ -2,11 +2,14 @@
 
 #include "NorviEditorEngine/Views/Track/TrackCard.h"
 
+#include <QFont>
+#include <QImage>
 #include <QPointer>
 #include <QWidget>
 
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace norvi::editor {
 
@@ -36,6 +39,9 @@ public:
     // The border colour and width now drawn.
     QColor borderColor() const;
     double borderWidth() const { return card_.in.isSelected ? 2.2 : 1.2; }
+    // The opacity of its first appearance, 0 ... 1: the card and its waveform paint at it.
+    void setFadeLevel(double level);
+    double fadeLevel() const noexcept { return fadeLevel_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -50,12 +56,30 @@ private:
     void refreshChildren();
     void placeChildren();
     bool isDark() const;
+    // What the face depends on: it is drawn again only when this changes.
+    struct FaceKey {
+        QSize size;
+        qreal pixelRatio = 1;
+        bool dark = false, metalDrawn = false;
+        double opacity = 1, borderWidth = 1;
+        QRgb border = 0, text = 0;
+        QFont font;
+        std::string name;
+        bool operator==(const FaceKey&) const = default;
+    };
+    FaceKey faceKey() const;
+    void paintFace(QPainter& painter, const FaceKey& key) const;
 
     TrackCard card_;
     WaveformCanvasView* canvas_ = nullptr;
     TrimHandleView* leading_ = nullptr;
     TrimHandleView* trailing_ = nullptr;
     bool pressed_ = false;
+    double fadeLevel_ = 1;
+    // The surface, name strip and border as last drawn, kept between paints: a scroll moves the
+    // card without drawing it again.
+    QImage face_;
+    FaceKey faceKey_;
 };
 
 } // namespace norvi::editor

@@ -106,6 +106,12 @@ void WaveformCanvasView::setWaveformColor(const QColor& waveformColor) {
     applyColors();
 }
 
+void WaveformCanvasView::setFadeLevel(double level) {
+    if (level == fadeLevel_) return;
+    fadeLevel_ = level;
+    update();
+}
+
 void WaveformCanvasView::setFrameSize(QSizeF size) {
     resize(int(std::max(0.0, std::round(size.width()))), int(std::max(0.0, std::round(size.height()))));
 }
@@ -238,6 +244,7 @@ void WaveformCanvasView::paintEvent(QPaintEvent*) {
     layoutIfNeeded();
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
+    painter.setOpacity(fadeLevel_);
     QPen edgePen;
     edgePen.setWidthF(0.75);
     edgePen.setJoinStyle(Qt::RoundJoin);

@@ -53,6 +53,8 @@ public:
     void setSampleCount(std::int64_t sampleCount);
     void setWaveformColor(const QColor& waveformColor);
     void setContentWidth(double contentWidth);
+    // The opacity it paints at, 0 ... 1 (its card's fade).
+    void setFadeLevel(double level);
     void setOnZoomFactor(std::function<void(double)> onZoomFactor) { onZoomFactor_ = std::move(onZoomFactor); }
     void setFrameForX(std::function<std::int64_t(double)> frameForX) { frameForX_ = std::move(frameForX); }
     void setOnScrub(std::function<void(std::int64_t)> onScrub) { onScrub_ = std::move(onScrub); }
@@ -118,6 +120,7 @@ private:
     std::int64_t sampleCount_ = 0;
     QColor waveformColor_;
     double contentWidth_ = 0;
+    double fadeLevel_ = 1;
     std::function<void(double)> onZoomFactor_;
     std::function<std::int64_t(double)> frameForX_;
     std::function<void(std::int64_t)> onScrub_;

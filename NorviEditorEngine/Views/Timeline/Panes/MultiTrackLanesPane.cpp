@@ -148,9 +148,12 @@ void MultiTrackLanesPane::materialize() {
                     if (at.clip) placeCard(*view, *at.clip, int(at.track->index));
                 };
                 cards_.emplace(clip.id, existing);
-                MaterializeFade::apply(*existing, fades);
+                // A card of an arriving lane fades with its lane only.
+                const bool arrives = arrivingLanes_.contains(track.id);
+                MaterializeFade::apply(*existing, fades && !arrives,
+                                       [view = existing](double level) { view->setFadeLevel(level); });
                 existing->show();
-                if (arrivingLanes_.contains(track.id)) rowFades_.fadeIn(*existing);
+                if (arrives) rowFades_.fadeIn(*existing);
             }
             // A card whose look is unchanged keeps its inputs: the callbacks name the clip, not the value.
             TrackCard::Inputs inputs = inputsFor(track, clip);
