@@ -57,12 +57,22 @@ std::int64_t ClipRenderSnapshotBuilder::signature(const std::vector<Track>& of) 
     return std::int64_t(hasher.h);
 }
 
+// The previous snapshot of a clip is looked for at the same place first: a re-host after a move or
+// a trim keeps the clips in order, and the look-up table is built only when a clip is not there.
 std::vector<ClipRenderSnapshot>
 ClipRenderSnapshotBuilder::snapshots(const std::vector<Track>& from,
                                      const std::vector<ClipRenderSnapshot>& previous) {
     std::unordered_map<kadro::Uuid, const ClipRenderSnapshot*> byID;
-    for (const auto& snapshot : previous)
-        byID[snapshot.clipID] = &snapshot;
+    const auto previousOf = [&](const kadro::Uuid& id, std::size_t at) -> const ClipRenderSnapshot* {
+        if (at < previous.size() && previous[at].clipID == id) return &previous[at];
+        if (byID.empty()) {
+            byID.reserve(previous.size());
+            for (const auto& snapshot : previous)
+                byID[snapshot.clipID] = &snapshot;
+        }
+        const auto found = byID.find(id);
+        return found == byID.end() ? nullptr : found->second;
+    };
     std::size_t total = 0;
     for (const Track& track : from)
         total += track.clips.size();
@@ -70,8 +80,7 @@ ClipRenderSnapshotBuilder::snapshots(const std::vector<Track>& from,
     result.reserve(total);
     for (const Track& track : from) {
         for (const TrackClip& clip : track.clips) {
-            auto found = byID.find(clip.id);
-            const ClipRenderSnapshot* reuse = found == byID.end() ? nullptr : found->second;
+            const ClipRenderSnapshot* reuse = previousOf(clip.id, result.size());
             result.push_back({clip.id, track.index, clip.startTime, clip.duration, clip.sourceStart,
                               clip.model.sampleRate, clip.model.pyramids, channelPeaks(clip, reuse),
                               track.category.color});

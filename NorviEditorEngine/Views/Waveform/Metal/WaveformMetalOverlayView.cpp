@@ -130,10 +130,14 @@ void WaveformMetalOverlayView::setDisplayScale(float value) {
 }
 
 void WaveformMetalOverlayView::setSnapshots(std::vector<ClipRenderSnapshot> value) {
+    // The same clips in the same order (a clip moved or trimmed) leave nothing to evict.
+    const bool sameClips = std::ranges::equal(value, snapshots_, {}, &ClipRenderSnapshot::clipID,
+                                              &ClipRenderSnapshot::clipID);
     snapshots_ = std::move(value);
     ++snapshotsVersion_;
-    if (tileCache_) {
+    if (tileCache_ && !sameClips) {
         std::unordered_set<kadro::Uuid> ids;
+        ids.reserve(snapshots_.size());
         for (const auto& s : snapshots_)
             ids.insert(s.clipID);
         tileCache_->evictClips(ids);
