@@ -1,5 +1,6 @@
 #include "MultiTrackViewFixtures.h"
 
+#include "NorviEditorEngine/Views/Components/MaterializeFade.h"
 #include "NorviEditorEngine/Views/Ink/EditorInk.h"
 #include "NorviEditorEngine/Views/Motion/EditorSpring.h"
 #include "NorviEditorEngine/Views/Motion/ReduceMotion.h"
@@ -8,6 +9,9 @@
 #include "NorviEditorEngine/Views/Waveform/WaveformCanvasView.h"
 
 #include <QGraphicsDropShadowEffect>
+
+#include <algorithm>
+#include <functional>
 
 namespace norvi::editor::viewtests {
 namespace {
@@ -159,6 +163,70 @@ TEST_F(ClipCard, LooksByBackend) {
     EXPECT_EQ(card().waveformView(), nullptr) << "the overlay paints fill and waveform";
     EXPECT_TRUE(card().card().isMetalDrawn());
     EXPECT_EQ(card().card().opacity(), 1);
+}
+
+// A card fades in on its first show by painting itself at the fade's level, without an effect.
+TEST_F(ClipCard, ACardFadesInByPaintingItself) {
+    QWidget row;
+    std::vector<double> levels;
+    MaterializeFade::apply(row, true, [&](double level) { levels.push_back(level); });
+    row.show();
+    EXPECT_TRUE(MaterializeFade::isFading(row));
+    EXPECT_EQ(row.graphicsEffect(), nullptr);
+    ASSERT_FALSE(levels.empty());
+    EXPECT_EQ(levels.front(), 0) << "starts transparent";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !MaterializeFade::isFading(row); }, 3000));
+    EXPECT_EQ(levels.back(), 1);
+    EXPECT_TRUE(std::is_sorted(levels.begin(), levels.end()));
+
+    makeView();
+    EXPECT_EQ(card().graphicsEffect(), nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return card().fadeLevel() == 1; }, 3000));
+    EXPECT_FALSE(MaterializeFade::isFading(card()));
+}
+
+// The face a card keeps between paints is drawn again whenever its look changes: at every step it
+// is the face a new card with the same inputs paints.
+TEST_F(ClipCard, AKeptFaceFollowsTheLook) {
+    makeView();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !MaterializeFade::isFading(card()); }, 3000));
+    const auto face = [](TrackCardView& view) {
+        QImage image(view.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        view.render(&image, QPoint(), QRegion(), QWidget::RenderFlags()); // the card alone
+        return image;
+    };
+    const auto fresh = [&](TrackCardView& view) {
+        TrackCardView made;
+        made.setPalette(view.palette());
+        made.setFont(view.font());
+        made.setInputs(view.card().in);
+        made.resize(view.size());
+        return face(made);
+    };
+    const auto rename = [&] {
+        TrackCard::Inputs in = card().card().in;
+        in.clip.name = "a name longer than the card is wide";
+        card().setInputs(std::move(in));
+    };
+    const auto darken = [&] {
+        QPalette palette = card().palette();
+        palette.setColor(QPalette::Window, QColor(30, 30, 32));
+        palette.setColor(QPalette::WindowText, Qt::white);
+        card().setPalette(palette);
+    };
+    const std::vector<std::pair<const char*, std::function<void()>>> changes{
+        {"as made", [] {}},
+        {"selected", [&] { select(); }},
+        {"renamed", rename},
+        {"narrower", [&] { card().resize(card().width() / 2, card().height()); }},
+        {"dark", darken},
+    };
+    for (const auto& [name, change] : changes) {
+        change();
+        face(card()); // painted once, then kept
+        EXPECT_EQ(face(card()), fresh(card())) << name;
+    }
 }
 
 TEST_F(ClipCard, SampleWindowsClampToTheFile) {

@@ -11,6 +11,7 @@
 #include <asio/io_context.hpp>
 
 #include <cmath>
+#include <functional>
 
 namespace norvi::editor::overlayscrolltests {
 namespace {
@@ -106,6 +107,31 @@ TEST_F(OverlayScroll, AFrameReachedByScrollingEqualsOnePaintedAfresh) {
         EXPECT_GT(coloured, fresh.width() * fresh.height() / 20) << "waves were drawn";
         EXPECT_EQ(differing, 0) << "from " << from.x() << "," << from.y() << " to " << to.x() << ","
                                 << to.y();
+    }
+}
+
+// Only where changed clips were and are is painted again; the rest of the kept frame stays.
+TEST_F(OverlayScroll, AFrameAfterClipsChangedEqualsOnePaintedAfresh) {
+    // Clips of rows 0 to 5 between 0.8 s and 12.8 s are in view at (40, 30); clip 6 r + k is the
+    // k-th of row r.
+    const std::vector<std::function<void(std::vector<ClipRenderSnapshot>&)>> changes{
+        [](auto& clips) { clips[7].startTime += 0.73; },                                  // moved in time
+        [](auto& clips) { clips[12].row = 4; },                                           // to another lane
+        [](auto& clips) { (clips[19].duration -= 2.1, clips[19].sourceStart += 0.4); }, // trimmed
+        [](auto& clips) { clips[24].colorRGB = 0xff3b30; },                              // recoloured
+        [](auto& clips) { clips[1].startTime = 80; },                                     // out of view
+        [](auto& clips) { clips.erase(clips.begin() + 13); },                             // removed
+    };
+    for (std::size_t i = 0; i < changes.size(); ++i) {
+        settleAt(40, 30);
+        std::vector<ClipRenderSnapshot> clips = view->snapshots();
+        changes[i](clips);
+        view->setSnapshots(std::move(clips));
+        settleAt(40, 30);
+        const QImage changed = view->backingImage().copy();
+        view->discardRetainedFrame();
+        view->renderFrame();
+        EXPECT_EQ(changed, view->backingImage()) << "change " << i;
     }
 }
 

@@ -130,9 +130,15 @@ void WaveformMetalOverlayView::setDisplayScale(float value) {
 }
 
 void WaveformMetalOverlayView::setSnapshots(std::vector<ClipRenderSnapshot> value) {
-    // The same clips in the same order (a clip moved or trimmed) leave nothing to evict.
+    // The same clips in the same order (a clip moved or trimmed) leave nothing to evict, and only
+    // where the changed ones were and are is painted again.
     const bool sameClips = std::ranges::equal(value, snapshots_, {}, &ClipRenderSnapshot::clipID,
                                               &ClipRenderSnapshot::clipID);
+    if (!sameClips) changedClips_.reset();
+    for (std::size_t i = 0; sameClips && changedClips_ && i < value.size(); ++i)
+        if (!(value[i] == snapshots_[i]))
+            for (const ClipRenderSnapshot* s : {&snapshots_[i], &value[i]})
+                changedClips_->push_back({s->row, s->startTime, s->endTime()});
     snapshots_ = std::move(value);
     ++snapshotsVersion_;
     if (tileCache_ && !sameClips) {
@@ -190,8 +196,10 @@ void WaveformMetalOverlayView::renderFrame() {
     ++tileCache_->accessCounter;
     const FrameKey key = frameKey(pixels, scale);
     if (scrollRetainedFrame(key, scale)) return;
+    if (repaintChangedClips(key, scale)) return;
     const QRect whole(QPoint(0, 0), pixels);
     retained_ = Retained{key, contentOffsetX_, contentOffsetY_, {}};
+    changedClips_.emplace();
     if (!renderRegion(whole, scale, true)) retained_->pending.push_back(whole);
 }
 
@@ -235,6 +243,35 @@ bool WaveformMetalOverlayView::scrollRetainedFrame(const FrameKey& key, double s
         ++scrolledFrames_;
     }
     retained_ = Retained{key, contentOffsetX_, contentOffsetY_, {}};
+    for (std::size_t i = 0; i < regions.size(); ++i)
+        if (!renderRegion(regions[i], scale, i + 1 == regions.size()))
+            retained_->pending.push_back(regions[i]);
+    return true;
+}
+
+// A clip's lane across its time, widened by a few points for the edges of its card.
+QRect WaveformMetalOverlayView::pixelsOf(const ClipSpan& span, double scale) const {
+    constexpr double edge = 4;
+    const QRectF content(span.start * pointsPerSecond_ - edge, double(span.row) * rowHeight_ - edge,
+                         (span.end - span.start) * pointsPerSecond_ + 2 * edge, rowHeight_ + 2 * edge);
+    const QRectF view = content.translated(-contentOffsetX_, -contentOffsetY_);
+    const QRectF pixels(view.topLeft() * scale, view.size() * scale);
+    return pixels.toAlignedRect().intersected(QRect(QPoint(0, 0), image_.size()));
+}
+
+// Each changed part gets the pixels a whole frame gives it: the frame is built whole for every part.
+bool WaveformMetalOverlayView::repaintChangedClips(const FrameKey& key, double scale) {
+    if (!retained_ || !changedClips_ || retained_->offsetX != contentOffsetX_ ||
+        retained_->offsetY != contentOffsetY_)
+        return false;
+    FrameKey kept = retained_->key;
+    kept.snapshotsVersion = key.snapshotsVersion;
+    if (!(kept == key)) return false;
+    std::vector<QRect> regions = retained_->pending;
+    for (const ClipSpan& span : *changedClips_)
+        if (const QRect r = pixelsOf(span, scale); !r.isEmpty()) regions.push_back(r);
+    retained_ = Retained{key, contentOffsetX_, contentOffsetY_, {}};
+    changedClips_.emplace();
     for (std::size_t i = 0; i < regions.size(); ++i)
         if (!renderRegion(regions[i], scale, i + 1 == regions.size()))
             retained_->pending.push_back(regions[i]);

@@ -96,6 +96,15 @@ private:
 
     void setUpIfNeeded();
     FrameKey frameKey(QSize pixels, double scale) const;
+    // Where a changed clip was or is drawn: its lane and its time span.
+    struct ClipSpan {
+        std::int64_t row = 0;
+        double start = 0, end = 0;
+    };
+    // Paints again only where clips changed since the kept frame, when nothing else did; false when
+    // the frame cannot be reached that way.
+    bool repaintChangedClips(const FrameKey& key, double scale);
+    QRect pixelsOf(const ClipSpan& span, double scale) const;
     // Moves the kept pixels and paints the strips that scrolled in and what was pending; false when
     // the frame cannot be reached that way.
     bool scrollRetainedFrame(const FrameKey& key, double scale);
@@ -141,6 +150,8 @@ private:
     std::int64_t scrolledFrames_ = 0;
     std::int64_t snapshotsVersion_ = 0;
     std::optional<Retained> retained_;
+    // The clips changed since the kept frame's snapshots; none when the clips themselves changed.
+    std::optional<std::vector<ClipSpan>> changedClips_ = std::vector<ClipSpan>{};
 
     struct Perf {
         double windowStart = -1; // not started
