@@ -221,6 +221,7 @@ TEST_F(ClipCard, AKeptFaceFollowsTheLook) {
         {"renamed", rename},
         {"narrower", [&] { card().resize(card().width() / 2, card().height()); }},
         {"dark", darken},
+        {"too wide to keep", [&] { card().resize(40000, card().height()); }}, // drawn each time
     };
     for (const auto& [name, change] : changes) {
         change();

@@ -121,8 +121,15 @@ TrackCardView::FaceKey TrackCardView::faceKey() const {
             card_.in.clip.name};
 }
 
+// A face too large to keep (a long clip zoomed in) is drawn each time, clipped to what is exposed.
 void TrackCardView::paintEvent(QPaintEvent*) {
+    constexpr double keptPixels = 1 << 21;
     const FaceKey key = faceKey();
+    QPainter painter(this);
+    if (double(key.size.width()) * key.size.height() * key.pixelRatio * key.pixelRatio > keptPixels) {
+        face_ = QImage();
+        return paintFace(painter, key, fadeLevel_);
+    }
     if (face_.isNull() || !(key == faceKey_)) {
         face_ = QImage((QSizeF(key.size) * key.pixelRatio).toSize(), QImage::Format_ARGB32_Premultiplied);
         face_.setDevicePixelRatio(key.pixelRatio);
@@ -130,24 +137,23 @@ void TrackCardView::paintEvent(QPaintEvent*) {
         face_.setDotsPerMeterY(qRound(logicalDpiY() / 0.0254));
         face_.fill(Qt::transparent);
         QPainter facePainter(&face_);
-        paintFace(facePainter, key);
+        paintFace(facePainter, key, 1);
         faceKey_ = key;
     }
-    QPainter painter(this);
     painter.setOpacity(fadeLevel_);
     painter.drawImage(QPointF(0, 0), face_);
 }
 
-void TrackCardView::paintFace(QPainter& painter, const FaceKey& key) const {
+void TrackCardView::paintFace(QPainter& painter, const FaceKey& key, double opacity) const {
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath shape;
     const QRectF r(QPointF(0, 0), QSizeF(key.size));
     shape.addRoundedRect(r, TrackCard::cornerRadius, TrackCard::cornerRadius);
     if (!key.metalDrawn) {
-        painter.setOpacity(key.opacity);
+        painter.setOpacity(opacity * key.opacity);
         painter.fillPath(shape, EditorInk::surface(key.dark));
-        painter.setOpacity(1);
     }
+    painter.setOpacity(opacity);
     painter.save();
     painter.setClipPath(shape);
     painter.fillRect(QRectF(0, TrackCard::stripHeight - 1, r.width(), 1), EditorInk::hairline(key.dark));

@@ -68,7 +68,7 @@ private:
         bool operator==(const FaceKey&) const = default;
     };
     FaceKey faceKey() const;
-    void paintFace(QPainter& painter, const FaceKey& key) const;
+    void paintFace(QPainter& painter, const FaceKey& key, double opacity) const;
 
     TrackCard card_;
     WaveformCanvasView* canvas_ = nullptr;

@@ -117,6 +117,7 @@ void MultiTrackLayoutView::setUp() {
     reverseBindings_ = keyBindings_.reverseMap();
     refreshTrackListHeader();
     setFocusPolicy(Qt::ClickFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent); // the surface fills the whole view: nothing beneath is drawn
 }
 
 void MultiTrackLayoutView::tearDown() {
