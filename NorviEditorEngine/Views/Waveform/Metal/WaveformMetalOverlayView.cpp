@@ -34,6 +34,15 @@ bool offsetDiffers(double a, double b) {
     return a != b || a != a || b != b;
 }
 
+// Whether two snapshots of a clip draw alike; waveforms are alike only when they share storage.
+bool drawsAlike(const ClipRenderSnapshot& a, const ClipRenderSnapshot& b) {
+    return a.row == b.row && a.startTime == b.startTime && a.duration == b.duration &&
+           a.sourceStart == b.sourceStart && a.sampleRate == b.sampleRate && a.channelPeaks == b.channelPeaks &&
+           a.colorRGB == b.colorRGB &&
+           std::ranges::equal(a.pyramids, b.pyramids,
+                              [](const PeakPyramid& x, const PeakPyramid& y) { return x.sharesStorageWith(y); });
+}
+
 } // namespace
 
 WaveformMetalOverlayView::WaveformMetalOverlayView(kadro::Clock& clock, QWidget* parent,
@@ -136,7 +145,7 @@ void WaveformMetalOverlayView::setSnapshots(std::vector<ClipRenderSnapshot> valu
                                               &ClipRenderSnapshot::clipID);
     if (!sameClips) changedClips_.reset();
     for (std::size_t i = 0; sameClips && changedClips_ && i < value.size(); ++i)
-        if (!(value[i] == snapshots_[i]))
+        if (!drawsAlike(value[i], snapshots_[i]))
             for (const ClipRenderSnapshot* s : {&snapshots_[i], &value[i]})
                 changedClips_->push_back({s->row, s->startTime, s->endTime()});
     snapshots_ = std::move(value);
