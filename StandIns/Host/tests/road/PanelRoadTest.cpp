@@ -6,8 +6,10 @@
 #include "StandIns/Host/HostedPlugin.h"
 #include "StandIns/Host/tests/PanelProbes.h"
 #include "StandIns/Host/tests/road/RoadServices.h"
+#include "StandIns/Host/tests/road/RoadSessionReader.h"
 #include "StandIns/ProTools/StandInTesting/StandInProgramProcess.h"
 
+#include "Morvane/MorvaneFixtures/FixtureWriter.h"
 #include "NorviAnalyticsKit/AnalyticsTesting/FakeAnalyticsService.h"
 
 #include "KadroShared/Testing/BuildPaths.h"
@@ -17,6 +19,9 @@
 #include "KadroShared/Testing/ScratchFolder.h"
 
 #include <QDialog>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QFileDialog>
 #include <QMimeData>
 #include <QUrl>
@@ -24,7 +29,6 @@
 #include <QTest>
 #include <QTimer>
 
-#include <nlohmann/json.hpp>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -103,6 +107,98 @@ private:
     int count_ = 0;
 };
 
+// A planned track as the visualiser shows it, and as the import writes it: the default naming style,
+// title casing, gives the session a name differing from the plan's in case only ("UNKNOWN 4_L" is
+// "Unknown 4_l"); the category's palette cell; its clips as [start, end) in samples from time code zero.
+struct PlannedTrack {
+    std::string shown;
+    std::string category;
+    std::string imported;
+    std::pair<int, int> cell;
+    std::vector<std::pair<std::int64_t, std::int64_t>> clips;
+};
+
+// The track names the visualiser's headers show, top to bottom.
+std::vector<std::string> shownTrackOrder(const QWidget& sheet, const std::vector<PlannedTrack>& plan) {
+    std::vector<std::pair<int, std::string>> found;
+    for (const auto* label : sheet.findChildren<QLabel*>()) {
+        if (!label->isVisibleTo(&sheet)) continue;
+        for (const auto& track : plan)
+            if (label->toolTip() == QString::fromStdString(track.shown))
+                found.emplace_back(label->mapTo(&sheet, QPoint(0, 0)).y(), track.shown);
+    }
+    std::sort(found.begin(), found.end());
+    std::vector<std::string> out;
+    for (const auto& [y, name] : found) out.push_back(name);
+    return out;
+}
+
+// The category a track header shows beside the track's name.
+bool showsCategory(const QWidget& sheet, const PlannedTrack& track) {
+    for (const auto* label : sheet.findChildren<QLabel*>()) {
+        if (!label->isVisibleTo(&sheet) || label->toolTip() != QString::fromStdString(track.shown)) continue;
+        for (auto* header = label->parentWidget(); header && header != &sheet; header = header->parentWidget())
+            for (const auto* other : header->findChildren<QLabel*>())
+                if (other->isVisibleTo(&sheet) && other->text() == QString::fromStdString(track.category)) return true;
+    }
+    return false;
+}
+
+// Types `path` into the file name of the chooser titled `title` (any when empty) once it shows, and
+// presses its Open or Save; false when there is no such chooser within `bound`, or it stays.
+bool typeIntoChooser(const fs::path& path, const QString& title = {}, std::chrono::seconds bound = 20s) {
+    QFileDialog* chooser = nullptr;
+    if (!pumpUntil([&] { return (chooser = testing::topLevel<QFileDialog>(title)) != nullptr; }, bound)) return false;
+    auto* name = chooser->findChild<QLineEdit*>("fileNameEdit");
+    if (!name) return false;
+    name->clear();
+    QTest::keyClicks(name, QString::fromStdString(path.string()));
+    auto* box = chooser->findChild<QDialogButtonBox*>("buttonBox");
+    QAbstractButton* press = nullptr;
+    for (auto* candidate : box ? box->buttons() : QList<QAbstractButton*>{})
+        if (box->buttonRole(candidate) == QDialogButtonBox::AcceptRole) press = candidate;
+    if (!press || !press->isEnabled()) return false;
+    QTest::mouseClick(press, Qt::LeftButton);
+    return pumpUntil([&] { return !chooser->isVisible(); }, 10s);
+}
+
+// The start screen's import card, visible.
+QWidget* importCard(const QWidget& panel) {
+    for (auto* child : panel.findChildren<QWidget*>())
+        if (child->isVisible() && child->accessibleName() == "Import AAF") return child;
+    return nullptr;
+}
+
+// The recent-AAF card of `aaf`, by its tool tip (the file's path), with its left edge.
+QWidget* recentCard(const QWidget& panel, const fs::path& aaf, int* left = nullptr) {
+    for (auto* child : panel.findChildren<QWidget*>())
+        if (child->isVisible() && child->toolTip() == QString::fromStdString(aaf.string())) {
+            if (left) *left = child->mapTo(&panel, QPoint(0, 0)).x();
+            return child;
+        }
+    return nullptr;
+}
+
+// Whether `aaf` is the first card of the recent list: none of the others lies left of it.
+bool topsRecents(const QWidget& panel, const fs::path& aaf, const std::vector<fs::path>& others) {
+    int first = 0;
+    if (!recentCard(panel, aaf, &first)) return false;
+    for (const auto& other : others) {
+        int at = 0;
+        if (recentCard(panel, other, &at) && at < first) return false;
+    }
+    return true;
+}
+
+// The visible button of `widget` whose text begins with `head` and ends with `tail`, or none.
+QAbstractButton* buttonLike(const QWidget& widget, const QString& head, const QString& tail) {
+    for (auto* candidate : widget.findChildren<QAbstractButton*>())
+        if (candidate->isVisible() && candidate->isEnabled() && candidate->text().startsWith(head) &&
+            candidate->text().endsWith(tail))
+            return candidate;
+    return nullptr;
+}
+
 // Private folders as scripts/run makes them, the stand-in with an empty session, the loopback services,
 // and the plug-in opened in a host window on demand.
 class PanelRoad : public ::testing::Test {
@@ -114,10 +210,10 @@ protected:
         }
         standIn.emplace(folder.path(),
                         std::vector<std::string>{"--port", "0", "--test-mode", "--ui-socket-dir", (folder / "ui").string(),
-                                                 "--new-session", "Untitled", "--in", (folder / "sessions").string(),
-                                                 "--dump", (folder / "session.json").string()});
+                                                 "--new-session", "Untitled", "--in", (folder / "sessions").string()});
         const auto port = standIn->port();
         if (!port) throw std::runtime_error("the stand-in did not start: " + standIn->errors());
+        ptslPort = *port;
         portText = std::to_string(*port);
         portVariable.emplace("KADRO_PTSL_PORT", portText.c_str());
         started = std::chrono::steady_clock::now();
@@ -189,9 +285,100 @@ protected:
         ASSERT_TRUE(pumpUntil([&] { return services.received("POST /auth/v1/token"); }, 30s)) << texts(*card);
     }
 
-    // The host's process-wide account state keeps its own connection to the daemon for the life of the
-    // process, so in this process the daemon cannot reach its idle exit: it is stopped as the host's end
-    // would leave it, and must go with its socket; the stand-in goes on SIGTERM with its own.
+    // The AAF chosen through the start screen's import card and the chooser, its path typed: the
+    // workflow sheet with the analysis finished; none when the road does not get there.
+    QDialog* chooseFromTheStartScreen(const fs::path& aaf, RoadPictures& pictures) {
+        QWidget* card = nullptr;
+        if (!pumpUntil([&] { return (card = importCard(*window)) != nullptr; }, 20s)) {
+            ADD_FAILURE() << "no import card: " << texts(*window);
+            return nullptr;
+        }
+        QTest::mouseClick(card, Qt::LeftButton);
+        if (!pumpUntil([&] { return testing::topLevel<QFileDialog>() != nullptr; }, 10s)) {
+            ADD_FAILURE() << "no chooser: " << texts(*window);
+            return nullptr;
+        }
+        pictures.take(*window, "chooser");
+        if (!typeIntoChooser(aaf)) {
+            ADD_FAILURE() << "the chooser did not take " << aaf;
+            return nullptr;
+        }
+        QDialog* sheet = nullptr;
+        if (!pumpUntil([&] { return (sheet = testing::topLevel<QDialog>()) != nullptr && shows(*sheet, "AAF check"); }, 60s) ||
+            !pumpUntil([&] { return button(*sheet, "Continue to app") || button(*sheet, "Close"); }, 120s)) {
+            ADD_FAILURE() << "no finished analysis: " << (sheet ? texts(*sheet) : texts(*window));
+            return nullptr;
+        }
+        return sheet;
+    }
+
+    // 4-5: the visualiser shows `plan` (names, categories, order), session data with its defaults, the
+    // run confirmation, the sign-in when `signsIn`, the processing and its outcome.
+    void importThePlan(QDialog& sheet, RoadPictures& pictures, const std::vector<PlannedTrack>& plan, bool signsIn) {
+        ASSERT_TRUE(click(sheet, "Continue to app")) << texts(sheet);
+        // Next is enabled once the classification has finished.
+        ASSERT_TRUE(pumpUntil([&] { return button(sheet, "Next") != nullptr; }, 120s)) << texts(sheet);
+        pictures.take(*window, "visualiser");
+        std::vector<std::string> names;
+        for (const auto& track : plan) {
+            names.push_back(track.shown);
+            EXPECT_TRUE(showsCategory(sheet, track)) << track.shown << " as " << track.category << ": " << texts(sheet);
+        }
+        EXPECT_EQ(shownTrackOrder(sheet, plan), names) << texts(sheet);
+        EXPECT_TRUE(shows(sheet, QString("Track list, %1 tracks").arg(plan.size()))) << texts(sheet);
+
+        ASSERT_TRUE(click(sheet, "Next"));
+        ASSERT_TRUE(pumpUntil([&] { return button(sheet, "Import") != nullptr; }, 30s)) << texts(sheet);
+        pictures.take(*window, "session-data");
+        ASSERT_TRUE(click(sheet, "Import"));
+        const auto run = QString("Import %1 Tracks").arg(plan.size());
+        ASSERT_TRUE(pumpUntil([&] { return button(sheet, run) != nullptr; }, 30s)) << texts(sheet);
+        pictures.take(*window, "confirmation");
+        ASSERT_TRUE(click(sheet, run));
+        if (signsIn) signIn(pictures);
+        pumpUntil([&] { return button(*window, "Start new") != nullptr; }, 15s);
+        pictures.take(*window, "processing");
+        ASSERT_TRUE(pumpUntil([&] { return button(*window, "Start new") != nullptr; }, 300s)) << texts(*window);
+        pictures.take(*window, "outcome");
+        EXPECT_TRUE(shows(*window, "Complete")) << texts(*window);
+    }
+
+    // 6. The session read back over the scripting service: the plan's tracks, named as the import names
+    // them, at the top level in the plan's order after the default template's category folders, in
+    // their category's palette cell, each holding the plan's clips within `slack` samples.
+    void expectSession(const std::vector<PlannedTrack>& plan, double slack) {
+        testing::RoadSessionReader reader(ptslPort);
+        const auto tracks = reader.tracks();
+        const auto clips = reader.clips();
+        std::vector<std::string> order;
+        for (const auto& track : tracks)
+            for (const auto& planned : plan)
+                if (track.name == planned.imported) order.push_back(track.name);
+        std::vector<std::string> expected;
+        for (const auto& planned : plan) expected.push_back(planned.imported);
+        EXPECT_EQ(order, expected);
+        for (const auto& planned : plan) {
+            SCOPED_TRACE(planned.imported);
+            const auto track = std::find_if(tracks.begin(), tracks.end(), [&](const auto& t) { return t.name == planned.imported; });
+            ASSERT_NE(track, tracks.end());
+            EXPECT_EQ(track->type, "TType_Audio");
+            EXPECT_EQ(track->parent, "");
+            EXPECT_EQ(track->cell, std::optional(planned.cell));
+            std::vector<std::pair<std::int64_t, std::int64_t>> held;
+            for (const auto& clip : clips)
+                if (clip.track == planned.imported) held.emplace_back(clip.start, clip.start + clip.length);
+            ASSERT_EQ(held.size(), planned.clips.size());
+            for (std::size_t i = 0; i < held.size(); ++i) {
+                EXPECT_NEAR(double(held[i].first), double(planned.clips[i].first), slack) << "clip " << i;
+                EXPECT_NEAR(double(held[i].second), double(planned.clips[i].second), slack) << "clip " << i;
+            }
+        }
+    }
+
+    // The panels' graphs close their daemon connections when torn down, but the panel's process-wide
+    // account state owns a daemon client of its own, kept for the life of the process: in this process
+    // the daemon never loses its last client and so never reaches its idle exit. It is stopped as the
+    // host's end would leave it, and must go with its socket; the stand-in goes on SIGTERM with its own.
     void expectNothingLeft() {
         closePanel();
         const auto daemons = processesIn(folder.path());
@@ -226,6 +413,7 @@ protected:
     ScopedEnvironment analyticsHost{"POSTHOG_HOST", analytics.host().c_str()};
     ScopedEnvironment analyticsKey{"POSTHOG_API_KEY", "road-analytics-key"};
     std::optional<testing::StandInProgramProcess> standIn;
+    std::uint16_t ptslPort = 0;
     std::string portText;
     std::optional<ScopedEnvironment> portVariable;
     std::unique_ptr<HostWindow> window;
@@ -233,14 +421,28 @@ protected:
     std::chrono::steady_clock::time_point started;
 };
 
-// Presses the chooser's Open with `files` once it shows; false when it does not within `bound`.
-bool choose(const QStringList& files, std::chrono::seconds bound = 20s) {
-    QFileDialog* chooser = nullptr;
-    if (!pumpUntil([&] { return (chooser = testing::topLevel<QFileDialog>()) != nullptr; }, bound)) return false;
-    for (const auto& file : files) chooser->selectFile(file);
-    emit chooser->filesSelected(files);
-    chooser->close();
-    return true;
+// A MorvaneFixtures reel with named dialogue, music and effects tracks and its media beside it, at 25
+// fps from 01:00:00:00.
+morvane::fixtures::WrittenFixture writeNamedReel(const fs::path& folder) {
+    using morvane::fixtures::ScenarioClip;
+    const auto clip = [](const char* source, double start, double length) {
+        ScenarioClip c;
+        c.source = source;
+        c.start = static_cast<std::int64_t>(start * 48000);
+        c.length = static_cast<std::int64_t>(length * 48000);
+        return c;
+    };
+    morvane::fixtures::FixtureScenario reel;
+    reel.name = "Reel_2_Named";
+    reel.rate = morvane::fixtures::FixtureFrameRate::ndf(25);
+    reel.startFrames = 90000;
+    reel.tracks = {
+        {"DIALOGUE", {clip("dlg_sc12_take3.wav", 1, 3), clip("dlg_sc12_take4.wav", 5, 2)}},
+        {"MUSIC", {clip("music_score_cue1.wav", 0, 8)}},
+        {"SFX", {clip("sfx_door_slam.wav", 2, 1), clip("sfx_footsteps.wav", 4, 2.5)}},
+    };
+    fs::create_directories(folder);
+    return morvane::fixtures::FixtureWriter::write(reel, folder);
 }
 
 TEST_F(PanelRoad, OneAAFFromTheStartScreenToTheOrganisedSession) {
@@ -267,118 +469,106 @@ TEST_F(PanelRoad, OneAAFFromTheStartScreenToTheOrganisedSession) {
     ASSERT_TRUE(pumpUntil([&] { return testing::topLevel<QDialog>() == nullptr; }, 10s));
     EXPECT_FALSE(shows(panel, "Welcome to Kadro"));
 
-    // 2. The AAF through the start screen's chooser.
-    QWidget* importCard = nullptr;
-    for (auto* child : panel.findChildren<QWidget*>())
-        if (child->isVisible() && child->accessibleName() == "Import AAF") importCard = child;
-    ASSERT_NE(importCard, nullptr) << texts(panel);
-    QTest::mouseClick(importCard, Qt::LeftButton);
-    ASSERT_TRUE(pumpUntil([&] { return testing::topLevel<QFileDialog>() != nullptr; }, 10s));
-    pictures.take(panel, "chooser");
-    ASSERT_TRUE(choose({QString::fromStdString(aaf.string())}));
+    // 2. The AAF through the start screen's chooser, its path typed.
+    QDialog* sheet = chooseFromTheStartScreen(aaf, pictures);
+    ASSERT_NE(sheet, nullptr);
 
-    // 3. The analysis dialog in the workflow sheet.
-    QDialog* sheet = nullptr;
-    ASSERT_TRUE(pumpUntil([&] { return (sheet = testing::topLevel<QDialog>()) != nullptr && shows(*sheet, "AAF check"); }, 60s))
-        << texts(panel);
-    ASSERT_TRUE(pumpUntil([&] { return button(*sheet, "Continue to app") || button(*sheet, "Close"); }, 120s)) << texts(*sheet);
-    // Its media lie outside the corpus: the check's verdict is critical, on media handling alone.
+    // 3. The analysis dialog: its media lie outside the corpus, so the check's verdict is critical, on
+    // media handling alone.
     EXPECT_TRUE(pumpUntil([&] { return shows(*sheet, "All 4 linked files missing"); }, 60s)) << texts(*sheet);
     EXPECT_TRUE(shows(*sheet, "1 critical")) << texts(*sheet);
     pictures.take(panel, "analysis");
     EXPECT_TRUE(shows(*sheet, "MC_Audio_Levels")) << texts(*sheet);
 
-    // The check report saved as PDF through the save panel, and read back as text.
-    fs::path report;
+    // The check report saved as PDF through the save panel, its name typed, and read back as text.
     QAbstractButton* exportButton = nullptr;
     for (auto* candidate : sheet->findChildren<QAbstractButton*>())
         if (candidate->isVisible() && candidate->toolTip() == "Save the AAF check as a PDF report") exportButton = candidate;
     ASSERT_NE(exportButton, nullptr) << texts(*sheet);
+    const fs::path report = folder / "MC check.pdf";
+    // The save panel runs its own loop: a timer inside it types the name.
     QTimer savePanel;
     savePanel.setInterval(100);
-    bool named = false;
+    bool saved = false;
     QObject::connect(&savePanel, &QTimer::timeout, [&] {
-        auto* dialog = testing::topLevel<QFileDialog>("Save AAF report");
-        if (!dialog) return;
-        if (!named) { // accepted on a later turn, once the panel shows the name
-            dialog->setDirectory(QString::fromStdString(folder.path().string()));
-            dialog->selectFile("report.pdf");
-            named = true;
-            return;
-        }
+        if (!testing::topLevel<QFileDialog>("Save AAF report")) return;
         savePanel.stop();
         pictures.take(panel, "report-save-panel");
-        report = dialog->selectedFiles().value(0).toStdString();
-        static_cast<QDialog*>(dialog)->accept();
+        saved = typeIntoChooser(report, "Save AAF report");
     });
     savePanel.start();
     QTest::mouseClick(exportButton, Qt::LeftButton);
-    ASSERT_TRUE(pumpUntil([&] { return !report.empty() && fs::exists(report); }, 30s)) << texts(*sheet);
-    EXPECT_EQ(report.extension(), ".pdf");
+    ASSERT_TRUE(pumpUntil([&] { return saved && fs::exists(report); }, 30s)) << texts(*sheet);
     const auto reportText = testing::run({"/usr/bin/pdftotext", "-layout", report.string(), "-"});
     for (const char* line : {"MC_Audio_Levels", "Media handling", "All 4 linked", "48000 Hz", "01:00:00:00"})
         EXPECT_NE(reportText.find(line), std::string::npos) << line << " not in\n" << reportText;
 
-    // 4. Classification done: the visualiser shows the plan.
-    ASSERT_TRUE(click(*sheet, "Continue to app")) << texts(*sheet);
-    // Next is enabled once the classification has finished.
-    ASSERT_TRUE(pumpUntil([&] { return button(*sheet, "Next") != nullptr; }, 120s)) << texts(*sheet);
-    pictures.take(panel, "visualiser");
-    const std::vector<std::string> plan{"UNKNOWN 1", "UNKNOWN 2", "UNKNOWN 3", "UNKNOWN 4_L", "UNKNOWN 4_R"};
-    for (const auto& track : plan) EXPECT_TRUE(shows(*sheet, QString::fromStdString(track))) << track;
-    EXPECT_TRUE(shows(*sheet, "Track list, 5 tracks")) << texts(*sheet);
-
-    // 5. Session data with its defaults, the run confirmation, the sign-in, the processing.
-    ASSERT_TRUE(click(*sheet, "Next"));
-    ASSERT_TRUE(pumpUntil([&] { return button(*sheet, "Import") != nullptr; }, 30s)) << texts(*sheet);
-    pictures.take(panel, "session-data");
-    ASSERT_TRUE(click(*sheet, "Import"));
-    ASSERT_TRUE(pumpUntil([&] { return button(*sheet, "Import 5 Tracks") != nullptr; }, 30s)) << texts(*sheet);
-    pictures.take(panel, "confirmation");
-    ASSERT_TRUE(click(*sheet, "Import 5 Tracks"));
-    signIn(pictures);
-    pumpUntil([&] { return button(panel, "Start new") != nullptr; }, 15s);
-    pictures.take(panel, "processing");
-    std::fprintf(stderr, "processing: %s\n", texts(panel).c_str());
-    ASSERT_TRUE(pumpUntil([&] { return button(panel, "Start new") != nullptr; }, 300s)) << texts(panel);
-    pictures.take(panel, "outcome");
-    std::fprintf(stderr, "outcome: %s\n", texts(panel).c_str());
-
-    // 6. The session as the stand-in holds it: the plan's tracks in its order, each clip where the AAF puts it.
-    const auto session = nlohmann::json::parse(ScratchFolder::contents(folder / "session.json"), nullptr, false);
-    ASSERT_TRUE(session.is_object());
-    std::fprintf(stderr, "session: %s\n", session.dump(1).c_str());
-    // The default template's category folders come first; the plan's tracks follow at the top level, in
-    // its order (their names in the import's own case), each holding its clip at the composition's start
-    // (01:00:00:00 at 29.97 fps, 172972800 samples) and of the AAF's length, within a frame.
-    const auto& all = session["tracks"];
-    ASSERT_GE(all.size(), plan.size());
-    const double frame = 48000 * 1.001 / 30;
-    for (std::size_t i = 0; i < plan.size(); ++i) {
-        const auto& track = all[all.size() - plan.size() + i];
-        const std::string name = track.value("name", "");
-        SCOPED_TRACE(name);
-        EXPECT_EQ(QString::fromStdString(name).compare(QString::fromStdString(plan[i]), Qt::CaseInsensitive), 0);
-        EXPECT_EQ(track.value("kind", ""), "audio");
-        EXPECT_EQ(track.value("parent", ""), "");
-        EXPECT_TRUE(track["color"].is_string());
-        const auto& clips = session["clips"][name];
-        ASSERT_FALSE(clips.empty());
-        EXPECT_NEAR(clips.front()["start"].get<double>(), 172972800, frame);
-        const double length = clips.back()["end"].get<double>() - clips.front()["start"].get<double>();
-        EXPECT_NEAR(length, i < 3 ? (i == 0 ? 96096 : 48048) : 144144, frame);
-    }
+    // 4-6. The plan: five tracks of unknown material, each holding its clip at the composition's start
+    // (01:00:00:00 at 29.97 fps, 172972800 samples) for the AAF's length.
+    constexpr std::int64_t hour = 172972800;
+    const std::pair<int, int> grey{3, 23};
+    const std::vector<PlannedTrack> plan{
+        {"UNKNOWN 1", "Unknown", "Unknown 1", grey, {{hour, hour + 96096}}},
+        {"UNKNOWN 2", "Unknown", "Unknown 2", grey, {{hour, hour + 48048}}},
+        {"UNKNOWN 3", "Unknown", "Unknown 3", grey, {{hour, hour + 48048}}},
+        {"UNKNOWN 4_L", "Unknown", "Unknown 4_l", grey, {{hour, hour + 144144}}},
+        {"UNKNOWN 4_R", "Unknown", "Unknown 4_r", grey, {{hour, hour + 144144}}},
+    };
+    importThePlan(*sheet, pictures, plan, true);
+    expectSession(plan, 48000 * 1.001 / 30);
 
     // Back at the start, the AAF tops the recent list.
     ASSERT_TRUE(click(panel, "Start new"));
-    ASSERT_TRUE(pumpUntil([&] { return shows(panel, "MC_Audio_Levels"); }, 20s)) << texts(panel);
+    ASSERT_TRUE(pumpUntil([&] { return topsRecents(panel, aaf, {}); }, 20s)) << texts(panel);
     pictures.take(panel, "start-again");
+
+    // Opened again from the recent list and left with Escape: the leave confirmation, the start screen.
+    QTest::mouseClick(recentCard(panel, aaf), Qt::LeftButton);
+    ASSERT_TRUE(pumpUntil([&] { return (sheet = testing::topLevel<QDialog>()) != nullptr && shows(*sheet, "AAF check"); }, 60s))
+        << texts(panel);
+    ASSERT_TRUE(pumpUntil([&] { return button(*sheet, "Continue to app") != nullptr; }, 120s)) << texts(*sheet);
+    QTest::keyClick(sheet, Qt::Key_Escape);
+    QAbstractButton* leave = nullptr;
+    ASSERT_TRUE(pumpUntil([&] {
+        for (auto* top : QApplication::topLevelWidgets())
+            if (top->isVisible() && (leave = buttonLike(*top, "Clear ", " and Leave"))) return true;
+        return false;
+    }, 10s)) << texts(*sheet);
+    pictures.take(panel, "leave-confirmation");
+    QTest::mouseClick(leave, Qt::LeftButton);
+    ASSERT_TRUE(pumpUntil([&] { return testing::topLevel<QDialog>() == nullptr && importCard(panel); }, 20s)) << texts(panel);
+    EXPECT_TRUE(topsRecents(panel, aaf, {}));
+    pictures.take(panel, "left");
+
+    // 2-6 again with a reel of named dialogue, music and effects tracks whose media lie beside it: the
+    // plan orders speech, music and effects, each in its category's colour, named by the category.
+    const auto reel = writeNamedReel(folder / "reel");
+    sheet = chooseFromTheStartScreen(reel.aaf, pictures);
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_FALSE(shows(*sheet, "missing")) << texts(*sheet);
+    pictures.take(panel, "named-analysis");
+    constexpr std::int64_t hour25 = 3600 * 48000;
+    const auto clipsOf = [&](const char* name) {
+        std::vector<std::pair<std::int64_t, std::int64_t>> out;
+        for (const auto& c : reel.sidecar.track(name).clips) out.emplace_back(hour25 + c.start, hour25 + c.end);
+        return out;
+    };
+    const std::vector<PlannedTrack> named{
+        {"DIALOGUE", "Speech", "Dialogue", {1, 8}, clipsOf("DIALOGUE")},
+        {"MUSIC", "Music", "Music", {1, 15}, clipsOf("MUSIC")},
+        {"SFX", "SFX", "Sfx", {1, 21}, clipsOf("SFX")},
+    };
+    importThePlan(*sheet, pictures, named, false);
+    expectSession(named, 48000 / 25.0);
+    ASSERT_TRUE(click(panel, "Start new"));
+    ASSERT_TRUE(pumpUntil([&] { return topsRecents(panel, reel.aaf, {aaf}); }, 20s)) << texts(panel);
 
     // A second start in the same folders: the recent list, and no welcome.
     closePanel();
     auto& again = openPanel();
     ASSERT_TRUE(pumpUntil([&] { return shows(again, "Untitled"); }, 60s)) << texts(again);
-    EXPECT_TRUE(pumpUntil([&] { return shows(again, "MC_Audio_Levels"); }, 20s)) << texts(again);
+    EXPECT_TRUE(pumpUntil([&] { return topsRecents(again, reel.aaf, {aaf}) && recentCard(again, aaf); }, 20s))
+        << texts(again);
     EXPECT_FALSE(pumpUntil([&] { return shows(again, "Welcome to Kadro"); }, 3s));
     pictures.take(again, "second-start");
     expectNothingLeft();
@@ -444,16 +634,13 @@ TEST_F(PanelRoad, TwoAAFsDroppedTogetherArrangedAndImported) {
     pictures.take(panel, "outcome");
 
     // The second reel's clips follow the first's on the same tracks.
-    const auto session = nlohmann::json::parse(ScratchFolder::contents(folder / "session.json"), nullptr, false);
-    ASSERT_TRUE(session.is_object());
     EXPECT_TRUE(shows(panel, "Complete")) << texts(panel);
+    testing::RoadSessionReader reader(ptslPort);
     std::vector<double> starts;
-    for (const auto& [track, clips] : session["clips"].items())
-        for (const auto& clip : clips) starts.push_back(clip["start"].get<double>());
-    ASSERT_FALSE(starts.empty()) << session.dump();
+    for (const auto& clip : reader.clips()) starts.push_back(double(clip.start));
+    ASSERT_FALSE(starts.empty());
     // The first reel runs 00:00:34:07; the chained second starts after it.
-    EXPECT_GE(*std::max_element(starts.begin(), starts.end()) - *std::min_element(starts.begin(), starts.end()), 34 * 48000)
-        << session["clips"].dump();
+    EXPECT_GE(*std::max_element(starts.begin(), starts.end()) - *std::min_element(starts.begin(), starts.end()), 34 * 48000);
     expectNothingLeft();
 }
 
