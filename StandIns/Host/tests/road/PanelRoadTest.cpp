@@ -26,6 +26,7 @@
 #include <QMimeData>
 #include <QUrl>
 #include <QPainter>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 
@@ -109,11 +110,13 @@ private:
 
 // A planned track as the visualiser shows it, and as the import writes it: the default naming style,
 // title casing, gives the session a name differing from the plan's in case only ("UNKNOWN 4_L" is
-// "Unknown 4_l"); the category's palette cell; its clips as [start, end) in samples from time code zero.
+// "Unknown 4_l"); the folder of the default template it lands in, the category's palette cell; its
+// clips as [start, end) in samples from time code zero.
 struct PlannedTrack {
     std::string shown;
     std::string category;
     std::string imported;
+    std::string folder; // the template's category folder it lands in; empty: the top level
     std::pair<int, int> cell;
     std::vector<std::pair<std::int64_t, std::int64_t>> clips;
 };
@@ -144,22 +147,29 @@ bool showsCategory(const QWidget& sheet, const PlannedTrack& track) {
     return false;
 }
 
-// Types `path` into the file name of the chooser titled `title` (any when empty) once it shows, and
-// presses its Open or Save; false when there is no such chooser within `bound`, or it stays.
+// In the chooser titled `title` (any when empty), once it shows: goes to the folder of `path`, types its
+// name and presses Open or Save; false when there is no such chooser within `bound`, or it stays. (A
+// typed whole path is cut to its name by the chooser's completion here, its folder lost.)
 bool typeIntoChooser(const fs::path& path, const QString& title = {}, std::chrono::seconds bound = 20s) {
     QFileDialog* chooser = nullptr;
     if (!pumpUntil([&] { return (chooser = testing::topLevel<QFileDialog>(title)) != nullptr; }, bound)) return false;
     auto* name = chooser->findChild<QLineEdit*>("fileNameEdit");
-    if (!name) return false;
-    name->clear();
-    QTest::keyClicks(name, QString::fromStdString(path.string()));
     auto* box = chooser->findChild<QDialogButtonBox*>("buttonBox");
+    if (!name || !box) return false;
+    chooser->setDirectory(QString::fromStdString(path.parent_path().string()));
+    name->clear();
+    QTest::keyClicks(name, QString::fromStdString(path.filename().string()));
     QAbstractButton* press = nullptr;
-    for (auto* candidate : box ? box->buttons() : QList<QAbstractButton*>{})
+    for (auto* candidate : box->buttons())
         if (box->buttonRole(candidate) == QDialogButtonBox::AcceptRole) press = candidate;
-    if (!press || !press->isEnabled()) return false;
+    // The chooser reads the typed text through its file model: pressed once it names the file.
+    const auto typed = QStringList{QString::fromStdString(path.string())};
+    if (!press || !pumpUntil([&] { return press->isEnabled() && chooser->selectedFiles() == typed; }, 10s)) { std::fprintf(stderr, "DBG no press [%s]\n", name->text().toStdString().c_str()); return false; }
     QTest::mouseClick(press, Qt::LeftButton);
-    return pumpUntil([&] { return !chooser->isVisible(); }, 10s);
+    const QPointer<QFileDialog> watched(chooser);
+    const bool ok = pumpUntil([&] { return !watched || !watched->isVisible(); }, 10s);
+    if (!ok) std::fprintf(stderr, "DBG stays [%s] %s %s\n", name->text().toStdString().c_str(), chooser->directory().absolutePath().toStdString().c_str(), chooser->nameFilters().join(";").toStdString().c_str());
+    return ok;
 }
 
 // The start screen's import card, visible.
@@ -188,15 +198,6 @@ bool topsRecents(const QWidget& panel, const fs::path& aaf, const std::vector<fs
         if (recentCard(panel, other, &at) && at < first) return false;
     }
     return true;
-}
-
-// The visible button of `widget` whose text begins with `head` and ends with `tail`, or none.
-QAbstractButton* buttonLike(const QWidget& widget, const QString& head, const QString& tail) {
-    for (auto* candidate : widget.findChildren<QAbstractButton*>())
-        if (candidate->isVisible() && candidate->isEnabled() && candidate->text().startsWith(head) &&
-            candidate->text().endsWith(tail))
-            return candidate;
-    return nullptr;
 }
 
 // Private folders as scripts/run makes them, the stand-in with an empty session, the loopback services,
@@ -344,9 +345,9 @@ protected:
     }
 
     // 6. The session read back over the scripting service: the plan's tracks, named as the import names
-    // them, at the top level in the plan's order after the default template's category folders, in
-    // their category's palette cell, each holding the plan's clips within `slack` samples.
-    void expectSession(const std::vector<PlannedTrack>& plan, double slack) {
+    // them, in `order` (the plan's, or the template's where its folders take them), each in its folder
+    // and its category's palette cell, holding the plan's clips within `slack` samples.
+    void expectSession(const std::vector<PlannedTrack>& plan, const std::vector<std::string>& expected, double slack) {
         testing::RoadSessionReader reader(ptslPort);
         const auto tracks = reader.tracks();
         const auto clips = reader.clips();
@@ -354,20 +355,20 @@ protected:
         for (const auto& track : tracks)
             for (const auto& planned : plan)
                 if (track.name == planned.imported) order.push_back(track.name);
-        std::vector<std::string> expected;
-        for (const auto& planned : plan) expected.push_back(planned.imported);
-        EXPECT_EQ(order, expected);
+        std::string all;
+        for (const auto& track : tracks) all += "\n  " + track.name + " in \"" + track.parent + "\" " + track.type;
+        EXPECT_EQ(order, expected) << "the session's tracks:" << all;
         for (const auto& planned : plan) {
             SCOPED_TRACE(planned.imported);
             const auto track = std::find_if(tracks.begin(), tracks.end(), [&](const auto& t) { return t.name == planned.imported; });
             ASSERT_NE(track, tracks.end());
             EXPECT_EQ(track->type, "TType_Audio");
-            EXPECT_EQ(track->parent, "");
+            EXPECT_EQ(track->parent, planned.folder);
             EXPECT_EQ(track->cell, std::optional(planned.cell));
             std::vector<std::pair<std::int64_t, std::int64_t>> held;
             for (const auto& clip : clips)
                 if (clip.track == planned.imported) held.emplace_back(clip.start, clip.start + clip.length);
-            ASSERT_EQ(held.size(), planned.clips.size());
+            ASSERT_EQ(held.size(), planned.clips.size()) << ::testing::PrintToString(held);
             for (std::size_t i = 0; i < held.size(); ++i) {
                 EXPECT_NEAR(double(held[i].first), double(planned.clips[i].first), slack) << "clip " << i;
                 EXPECT_NEAR(double(held[i].second), double(planned.clips[i].second), slack) << "clip " << i;
@@ -437,7 +438,7 @@ morvane::fixtures::WrittenFixture writeNamedReel(const fs::path& folder) {
     reel.rate = morvane::fixtures::FixtureFrameRate::ndf(25);
     reel.startFrames = 90000;
     reel.tracks = {
-        {"DIALOGUE", {clip("dlg_sc12_take3.wav", 1, 3), clip("dlg_sc12_take4.wav", 5, 2)}},
+        {"DX 1", {clip("dx_sc12_take3.wav", 1, 3), clip("dx_sc12_take4.wav", 5, 2)}},
         {"MUSIC", {clip("music_score_cue1.wav", 0, 8)}},
         {"SFX", {clip("sfx_door_slam.wav", 2, 1), clip("sfx_footsteps.wav", 4, 2.5)}},
     };
@@ -503,19 +504,20 @@ TEST_F(PanelRoad, OneAAFFromTheStartScreenToTheOrganisedSession) {
     for (const char* line : {"MC_Audio_Levels", "Media handling", "All 4 linked", "48000 Hz", "01:00:00:00"})
         EXPECT_NE(reportText.find(line), std::string::npos) << line << " not in\n" << reportText;
 
-    // 4-6. The plan: five tracks of unknown material, each holding its clip at the composition's start
-    // (01:00:00:00 at 29.97 fps, 172972800 samples) for the AAF's length.
+    // 4-6. The plan: five tracks of unknown material, their clips as the AAF places them from the
+    // composition's start (01:00:00:00 at 29.97 fps, 172972800 samples): two on the first track.
     constexpr std::int64_t hour = 172972800;
     const std::pair<int, int> grey{3, 23};
     const std::vector<PlannedTrack> plan{
-        {"UNKNOWN 1", "Unknown", "Unknown 1", grey, {{hour, hour + 96096}}},
-        {"UNKNOWN 2", "Unknown", "Unknown 2", grey, {{hour, hour + 48048}}},
-        {"UNKNOWN 3", "Unknown", "Unknown 3", grey, {{hour, hour + 48048}}},
-        {"UNKNOWN 4_L", "Unknown", "Unknown 4_l", grey, {{hour, hour + 144144}}},
-        {"UNKNOWN 4_R", "Unknown", "Unknown 4_r", grey, {{hour, hour + 144144}}},
+        {"UNKNOWN 1", "Unknown", "Unknown 1", "", grey, {{hour, hour + 48048}, {hour + 48048, hour + 96096}}},
+        {"UNKNOWN 2", "Unknown", "Unknown 2", "", grey, {{hour, hour + 48048}}},
+        {"UNKNOWN 3", "Unknown", "Unknown 3", "", grey, {{hour, hour + 48048}}},
+        {"UNKNOWN 4_L", "Unknown", "Unknown 4_l", "", grey, {{hour, hour + 144144}}},
+        {"UNKNOWN 4_R", "Unknown", "Unknown 4_r", "", grey, {{hour, hour + 144144}}},
     };
     importThePlan(*sheet, pictures, plan, true);
-    expectSession(plan, 48000 * 1.001 / 30);
+    // The default template's category folders come first; the unknown tracks follow at the top level.
+    expectSession(plan, {"Unknown 1", "Unknown 2", "Unknown 3", "Unknown 4_l", "Unknown 4_r"}, 48000 * 1.001 / 30);
 
     // Back at the start, the AAF tops the recent list.
     ASSERT_TRUE(click(panel, "Start new"));
@@ -526,12 +528,17 @@ TEST_F(PanelRoad, OneAAFFromTheStartScreenToTheOrganisedSession) {
     QTest::mouseClick(recentCard(panel, aaf), Qt::LeftButton);
     ASSERT_TRUE(pumpUntil([&] { return (sheet = testing::topLevel<QDialog>()) != nullptr && shows(*sheet, "AAF check"); }, 60s))
         << texts(panel);
-    ASSERT_TRUE(pumpUntil([&] { return button(*sheet, "Continue to app") != nullptr; }, 120s)) << texts(*sheet);
+    // Escape leaves only once no work runs: the analysis has finished when the visualiser's Next is enabled.
+    if (pumpUntil([&] { return button(*sheet, "Continue to app") != nullptr; }, 10s))
+        ASSERT_TRUE(click(*sheet, "Continue to app"));
+    ASSERT_TRUE(pumpUntil([&] { return button(*sheet, "Next") != nullptr; }, 120s)) << texts(*sheet);
+    sheet->activateWindow();
+    ASSERT_TRUE(pumpUntil([&] { return sheet->isActiveWindow(); }, 10s));
     QTest::keyClick(sheet, Qt::Key_Escape);
     QAbstractButton* leave = nullptr;
     ASSERT_TRUE(pumpUntil([&] {
         for (auto* top : QApplication::topLevelWidgets())
-            if (top->isVisible() && (leave = buttonLike(*top, "Clear ", " and Leave"))) return true;
+            if (top->isVisible() && (leave = button(*top, "Clear 6 Tracks and Leave"))) return true;
         return false;
     }, 10s)) << texts(*sheet);
     pictures.take(panel, "leave-confirmation");
@@ -540,8 +547,10 @@ TEST_F(PanelRoad, OneAAFFromTheStartScreenToTheOrganisedSession) {
     EXPECT_TRUE(topsRecents(panel, aaf, {}));
     pictures.take(panel, "left");
 
-    // 2-6 again with a reel of named dialogue, music and effects tracks whose media lie beside it: the
-    // plan orders speech, music and effects, each in its category's colour, named by the category.
+    // 2-6 again with a reel of named dialogue, music and effects tracks whose media lie beside it. The
+    // plan: the dialogue renamed by its category, "DX", the other two keeping their names, in the
+    // visualiser's order of categories; each lands in its category's folder of the default template,
+    // in the factory colours (speech's default cell, effects' own, music's default).
     const auto reel = writeNamedReel(folder / "reel");
     sheet = chooseFromTheStartScreen(reel.aaf, pictures);
     ASSERT_NE(sheet, nullptr);
@@ -554,12 +563,13 @@ TEST_F(PanelRoad, OneAAFFromTheStartScreenToTheOrganisedSession) {
         return out;
     };
     const std::vector<PlannedTrack> named{
-        {"DIALOGUE", "Speech", "Dialogue", {1, 8}, clipsOf("DIALOGUE")},
-        {"MUSIC", "Music", "Music", {1, 15}, clipsOf("MUSIC")},
-        {"SFX", "SFX", "Sfx", {1, 21}, clipsOf("SFX")},
+        {"SPEECH 1", "DX", "Speech 1", "DX", {1, 8}, clipsOf("DX 1")},
+        {"MUSIC", "MX", "Music", "MX", {1, 15}, clipsOf("MUSIC")},
+        {"SFX", "FX", "Sfx", "FX", {1, 20}, clipsOf("SFX")},
     };
     importThePlan(*sheet, pictures, named, false);
-    expectSession(named, 48000 / 25.0);
+    // Each in its category's folder of the default template, which orders dialogue, effects, music.
+    expectSession(named, {"Speech 1", "Sfx", "Music"}, 48000 / 25.0);
     ASSERT_TRUE(click(panel, "Start new"));
     ASSERT_TRUE(pumpUntil([&] { return topsRecents(panel, reel.aaf, {aaf}); }, 20s)) << texts(panel);
 
