@@ -164,12 +164,10 @@ bool typeIntoChooser(const fs::path& path, const QString& title = {}, std::chron
         if (box->buttonRole(candidate) == QDialogButtonBox::AcceptRole) press = candidate;
     // The chooser reads the typed text through its file model: pressed once it names the file.
     const auto typed = QStringList{QString::fromStdString(path.string())};
-    if (!press || !pumpUntil([&] { return press->isEnabled() && chooser->selectedFiles() == typed; }, 10s)) { std::fprintf(stderr, "DBG no press [%s]\n", name->text().toStdString().c_str()); return false; }
+    if (!press || !pumpUntil([&] { return press->isEnabled() && chooser->selectedFiles() == typed; }, 10s)) return false;
     QTest::mouseClick(press, Qt::LeftButton);
     const QPointer<QFileDialog> watched(chooser);
-    const bool ok = pumpUntil([&] { return !watched || !watched->isVisible(); }, 10s);
-    if (!ok) std::fprintf(stderr, "DBG stays [%s] %s %s\n", name->text().toStdString().c_str(), chooser->directory().absolutePath().toStdString().c_str(), chooser->nameFilters().join(";").toStdString().c_str());
-    return ok;
+    return pumpUntil([&] { return !watched || !watched->isVisible(); }, 10s);
 }
 
 // The start screen's import card, visible.
@@ -286,7 +284,7 @@ protected:
         ASSERT_TRUE(pumpUntil([&] { return services.received("POST /auth/v1/token"); }, 30s)) << texts(*card);
     }
 
-    // The AAF chosen through the start screen's import card and the chooser, its path typed: the
+    // The AAF chosen through the start screen's import card and the chooser, its name typed: the
     // workflow sheet with the analysis finished; none when the road does not get there.
     QDialog* chooseFromTheStartScreen(const fs::path& aaf, RoadPictures& pictures) {
         QWidget* card = nullptr;
@@ -470,7 +468,7 @@ TEST_F(PanelRoad, OneAAFFromTheStartScreenToTheOrganisedSession) {
     ASSERT_TRUE(pumpUntil([&] { return testing::topLevel<QDialog>() == nullptr; }, 10s));
     EXPECT_FALSE(shows(panel, "Welcome to Kadro"));
 
-    // 2. The AAF through the start screen's chooser, its path typed.
+    // 2. The AAF through the start screen's chooser: its folder, its name typed, Open.
     QDialog* sheet = chooseFromTheStartScreen(aaf, pictures);
     ASSERT_NE(sheet, nullptr);
 

@@ -4,6 +4,7 @@
 #include <grpcpp/grpcpp.h>
 
 #include <future>
+#include <map>
 #include <stdexcept>
 
 namespace standin::testing {

@@ -4,7 +4,6 @@
 // read by hand, as the panel's library in this process holds the generated ones): the tracks in session
 // order with their palette cells, and each clip's track, start and length in samples.
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
