@@ -527,8 +527,9 @@ TEST_F(PanelRoad, OneAAFFromTheStartScreenToTheOrganisedSession) {
     ASSERT_TRUE(pumpUntil([&] { return (sheet = testing::topLevel<QDialog>()) != nullptr && shows(*sheet, "AAF check"); }, 60s))
         << texts(panel);
     // Escape leaves only once no work runs: the analysis has finished when the visualiser's Next is enabled.
-    if (pumpUntil([&] { return button(*sheet, "Continue to app") != nullptr; }, 10s))
+    if (pumpUntil([&] { return button(*sheet, "Continue to app") != nullptr; }, 10s)) {
         ASSERT_TRUE(click(*sheet, "Continue to app"));
+    }
     ASSERT_TRUE(pumpUntil([&] { return button(*sheet, "Next") != nullptr; }, 120s)) << texts(*sheet);
     sheet->activateWindow();
     ASSERT_TRUE(pumpUntil([&] { return sheet->isActiveWindow(); }, 10s));
