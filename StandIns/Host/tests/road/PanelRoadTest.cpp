@@ -317,14 +317,16 @@ protected:
         ASSERT_TRUE(click(sheet, "Continue to app")) << texts(sheet);
         // Next is enabled once the classification has finished.
         ASSERT_TRUE(pumpUntil([&] { return button(sheet, "Next") != nullptr; }, 120s)) << texts(sheet);
-        pictures.take(*window, "visualiser");
         std::vector<std::string> names;
-        for (const auto& track : plan) {
-            names.push_back(track.shown);
-            EXPECT_TRUE(showsCategory(sheet, track)) << track.shown << " as " << track.category << ": " << texts(sheet);
-        }
+        for (const auto& track : plan) names.push_back(track.shown);
+        // The track list may still be laying its rows out.
+        const auto header = QString("Track list, %1 tracks").arg(plan.size());
+        pumpUntil([&] { return shownTrackOrder(sheet, plan) == names && shows(sheet, header); }, 20s);
+        pictures.take(*window, "visualiser");
         EXPECT_EQ(shownTrackOrder(sheet, plan), names) << texts(sheet);
-        EXPECT_TRUE(shows(sheet, QString("Track list, %1 tracks").arg(plan.size()))) << texts(sheet);
+        EXPECT_TRUE(shows(sheet, header)) << texts(sheet);
+        for (const auto& track : plan)
+            EXPECT_TRUE(showsCategory(sheet, track)) << track.shown << " as " << track.category << ": " << texts(sheet);
 
         ASSERT_TRUE(click(sheet, "Next"));
         ASSERT_TRUE(pumpUntil([&] { return button(sheet, "Import") != nullptr; }, 30s)) << texts(sheet);
