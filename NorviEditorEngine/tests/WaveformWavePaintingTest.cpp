@@ -226,3 +226,36 @@ TEST(WaveformWavePainting, OneWaveAtATimeMatchesTheBatch) {
 }
 
 } // namespace
+
+// A frame painted band by band on the pool: the pixels of clearing, then painting the cards on the
+// whole image, then the waves, whatever the scale and however the bands cut the cards' corners.
+TEST(WaveformWavePainting, AFrameMatchesItsStepsOneAfterAnother) {
+    const auto waves = scene();
+    std::vector<WaveformCardInstance> cards;
+    std::vector<WaveformMetalContext::WaveSource> sources;
+    for (const auto& w : waves) {
+        WaveformCardInstance card;
+        card.originPoints = w.instance.cardOriginPoints;
+        card.sizePoints = w.instance.cardSizePoints;
+        card.cornerRadius = w.instance.cardCornerRadius;
+        card.fillColor = {0.118f, 0.118f, 0.122f, 1.0f};
+        cards.push_back(card);
+        sources.push_back({&w.instance, w.columns.data()});
+    }
+    cards[1].fillColor = {0.2f, 0.1f, 0.0f, 0.5f}; // see-through: where it overlaps, order counts
+    for (const float scale : {1.0f, 1.5f, 2.0f}) {
+        const QSize size(int(190 * scale), int(85 * scale));
+        WaveformFrameUniforms frame;
+        frame.viewportSizePoints = {190, 85};
+        frame.contentOffsetPoints = {2.5f, -1.25f};
+        frame.contentsScale = scale;
+        QImage expected = backdrop(size);
+        expected.setDevicePixelRatio(scale);
+        QImage painted = expected.copy();
+        expected.fill(Qt::transparent);
+        WaveformMetalContext::shared()->paintCards(expected, frame, cards);
+        WaveformMetalContext::shared()->paintWaves(expected, frame, sources);
+        WaveformMetalContext::shared()->paintFrame(painted, frame, cards, sources);
+        EXPECT_EQ(painted, expected) << "at scale " << scale;
+    }
+}

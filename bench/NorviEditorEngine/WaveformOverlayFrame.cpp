@@ -1,6 +1,6 @@
 // One waveform overlay frame (build, tile look-ups, paint) for 64 rows of 8 stereo clips on a
-// 1920 x 1080 view: with exact tiles, reached by a scroll step, and right after a zoom step (stale
-// tiles, rebuilds queued).
+// 1920 x 1080 view: painted afresh with exact tiles, reached by a scroll step, and right after a zoom
+// step (stale tiles, rebuilds queued).
 #include "NorviEditorEngine/Views/Waveform/Metal/WaveformMetalOverlayView.h"
 
 #include "KadroShared/Core/Async/MainExecutor.h"
@@ -87,9 +87,14 @@ struct Scene {
     }
 };
 
+// Frames that alternate between offsets half a pixel apart: no whole-pixel scroll reaches one from the
+// other, so each is painted whole, from exact tiles.
 void BM_OverlayFrameExactTiles(benchmark::State& state) {
     Scene scene;
+    bool away = false;
     for (auto _ : state) {
+        away = !away;
+        scene.view->setContentOffsetX(away ? 0.5 : 0);
         scene.view->renderFrame();
         benchmark::DoNotOptimize(scene.view->backingImage().constBits());
     }

@@ -7,6 +7,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cstring>
 #include <thread>
 
 namespace norvi::editor {
@@ -19,6 +20,36 @@ QColor unpremultiplied(const ShaderFloat4& c) {
                             std::clamp(c.z / c.w, 0.0f, 1.0f), std::clamp(c.w, 0.0f, 1.0f));
 }
 
+// The cards' pixels on the rows [from, to) of `target`, through an image of those rows alone: the
+// painter moves up by whole pixels, so each row gets what a paint of the whole image gives it.
+void paintCardRows(QImage& target, const WaveformFrameUniforms& frame, const std::vector<WaveformCardInstance>& cards,
+                   int from, int to) {
+    if (cards.empty() || target.isNull() || from >= to) return;
+    const double ratio = target.devicePixelRatio();
+    const QRectF rows(0, from / ratio, target.width() / ratio, (to - from) / ratio);
+    QImage band(target.bits() + std::ptrdiff_t(from) * target.bytesPerLine(), target.width(), to - from,
+                target.bytesPerLine(), target.format());
+    band.setDevicePixelRatio(ratio);
+    QPainter painter(&band);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    painter.setPen(Qt::NoPen);
+    painter.translate(0, -rows.top());
+    // A painter on an image with a pixel ratio already scales by it.
+    const double scale = frame.contentsScale / ratio;
+    painter.scale(scale, scale);
+    painter.translate(-frame.contentOffsetPoints.x, -frame.contentOffsetPoints.y);
+    const double top = rows.top() / scale + frame.contentOffsetPoints.y, bottom = rows.bottom() / scale + frame.contentOffsetPoints.y;
+    for (const auto& card : cards) {
+        // Cards wholly above or below the rows leave them as they are.
+        if (card.originPoints.y > bottom + 1 || card.originPoints.y + card.sizePoints.y < top - 1) continue;
+        painter.setBrush(unpremultiplied(card.fillColor));
+        painter.drawRoundedRect(
+            QRectF(card.originPoints.x, card.originPoints.y, card.sizePoints.x, card.sizePoints.y),
+            card.cornerRadius, card.cornerRadius);
+    }
+}
+
 } // namespace
 
 WaveformMetalContext* WaveformMetalContext::shared() {
@@ -28,21 +59,7 @@ WaveformMetalContext* WaveformMetalContext::shared() {
 
 void WaveformMetalContext::paintCards(QImage& target, const WaveformFrameUniforms& frame,
                                       const std::vector<WaveformCardInstance>& cards) const {
-    if (cards.empty()) return;
-    QPainter painter(&target);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    painter.setPen(Qt::NoPen);
-    // A painter on an image with a pixel ratio already scales by it.
-    const double scale = frame.contentsScale / target.devicePixelRatio();
-    painter.scale(scale, scale);
-    painter.translate(-frame.contentOffsetPoints.x, -frame.contentOffsetPoints.y);
-    for (const auto& card : cards) {
-        painter.setBrush(unpremultiplied(card.fillColor));
-        painter.drawRoundedRect(
-            QRectF(card.originPoints.x, card.originPoints.y, card.sizePoints.x, card.sizePoints.y),
-            card.cornerRadius, card.cornerRadius);
-    }
+    paintCardRows(target, frame, cards, 0, target.height());
 }
 
 void WaveformMetalContext::paintWave(QImage& target, const WaveformFrameUniforms& frame,
@@ -52,7 +69,21 @@ void WaveformMetalContext::paintWave(QImage& target, const WaveformFrameUniforms
 
 void WaveformMetalContext::paintWaves(QImage& target, const WaveformFrameUniforms& frame,
                                       const std::vector<WaveSource>& waves) const {
-    if (target.isNull() || waves.empty()) return;
+    if (waves.empty()) return;
+    paintBands(target, frame, nullptr, waves);
+}
+
+void WaveformMetalContext::paintFrame(QImage& target, const WaveformFrameUniforms& frame,
+                                      const std::vector<WaveformCardInstance>& cards,
+                                      const std::vector<WaveSource>& waves) const {
+    paintBands(target, frame, &cards, waves);
+}
+
+// With `cards`, each band is cleared and gets the cards before the waves.
+void WaveformMetalContext::paintBands(QImage& target, const WaveformFrameUniforms& frame,
+                                      const std::vector<WaveformCardInstance>* cards,
+                                      const std::vector<WaveSource>& waves) const {
+    if (target.isNull()) return;
     const auto pool = kadro::WorkerPool::shared();
     const std::size_t helpers = std::max(1u, std::thread::hardware_concurrency()) - 1;
     std::vector<WaveformWaveRaster> rasters(waves.size());
@@ -66,6 +97,12 @@ void WaveformMetalContext::paintWaves(QImage& target, const WaveformFrameUniform
     const int bandRows = (target.height() + bands - 1) / bands;
     kadro::parallelFor(pool, helpers, std::size_t(bands), [&](std::size_t band) {
         const int from = int(band) * bandRows, to = std::min(target.height(), from + bandRows);
+        if (from >= to) return;
+        if (cards) {
+            for (int y = from; y < to; ++y)
+                std::memset(bits + y * stride, 0, std::size_t(target.width()) * 4);
+            paintCardRows(target, frame, *cards, from, to);
+        }
         for (const auto& raster : rasters)
             if (raster.rowBegin() < to && from < raster.rowEnd()) raster.paintRows(bits, stride, from, to);
     });

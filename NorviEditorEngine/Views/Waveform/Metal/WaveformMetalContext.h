@@ -13,8 +13,9 @@ namespace norvi::editor {
 
 // The overlay's two drawing routines, on the CPU: rounded card bodies, and channel waves drawn
 // straight from a tile's columns (interpolated envelopes, RMS core, edge, card clip). Both composite
-// source-over onto a premultiplied ARGB image whose pixels are `contentsScale` per point. Waves are
-// painted by bands of rows on the worker pool; the calling thread paints too and waits for the rest.
+// source-over onto a premultiplied ARGB image whose pixels are `contentsScale` per point. Waves, and
+// whole frames, are painted by bands of rows on the worker pool; the calling thread paints too and
+// waits for the rest.
 class WaveformMetalContext {
 public:
     // Always present here: painting needs nothing the machine may lack.
@@ -32,9 +33,15 @@ public:
     };
     // The waves in order, as painted one after another, by bands of rows on the worker pool.
     void paintWaves(QImage& target, const WaveformFrameUniforms& frame, const std::vector<WaveSource>& waves) const;
+    // The image cleared, then the cards, then the waves: the pixels of those three steps one after
+    // another, each band of rows taken through all three by one thread.
+    void paintFrame(QImage& target, const WaveformFrameUniforms& frame, const std::vector<WaveformCardInstance>& cards,
+                    const std::vector<WaveSource>& waves) const;
 
 private:
     WaveformMetalContext() = default;
+    void paintBands(QImage& target, const WaveformFrameUniforms& frame, const std::vector<WaveformCardInstance>* cards,
+                    const std::vector<WaveSource>& waves) const;
 };
 
 } // namespace norvi::editor

@@ -11,8 +11,6 @@ WaveformOverlayRenderer::render(const WaveformFrameUniforms& frame,
     RenderTimings timings;
     if (target.isNull()) return timings;
     const auto start = std::chrono::steady_clock::now();
-    target.fill(Qt::transparent);
-    context_.paintCards(target, frame, cards);
     if (onBufferSubmitted)
         for (const auto& wave : waves)
             onBufferSubmitted(wave.tile);
@@ -20,7 +18,7 @@ WaveformOverlayRenderer::render(const WaveformFrameUniforms& frame,
     sources.reserve(waves.size());
     for (const auto& wave : waves)
         sources.push_back({&wave.instance, wave.tile.get()});
-    context_.paintWaves(target, frame, sources);
+    context_.paintFrame(target, frame, cards, sources);
     if (onBufferCompleted)
         for (const auto& wave : waves)
             onBufferCompleted(wave.tile);
