@@ -177,7 +177,14 @@ QImage backdrop(QSize size) {
 }
 
 TEST(WaveformWavePainting, MatchesOnePixelAtATimeForSizesScalesAndScrollSteps) {
-    const auto waves = scene();
+    // Far down a long document too, where a row's amplitude rounds coarsely.
+    auto waves = scene();
+    const auto far = scene();
+    for (auto w : far) {
+        w.instance.laneOriginPoints.y += 49999.5f;
+        w.instance.cardOriginPoints.y += 49999.5f;
+        waves.push_back(std::move(w));
+    }
     struct Case {
         QSize size;
         float scale;
@@ -187,6 +194,7 @@ TEST(WaveformWavePainting, MatchesOnePixelAtATimeForSizesScalesAndScrollSteps) {
         {{190, 85}, 1, {0, 0}},     {{190, 85}, 1, {7, 3}},         {{190, 85}, 1, {13.5f, -2.25f}},
         {{37, 23}, 1, {20.3f, 11}}, {{380, 170}, 2, {0, 0}},        {{380, 170}, 2, {61.25f, 27}},
         {{285, 128}, 1.5f, {-3.75f, 0.5f}}, {{1000, 9}, 1, {0, 40}}, {{3, 400}, 2, {70, -10}},
+        {{190, 85}, 1, {0, 50000}}, {{380, 170}, 2, {7.25f, 49998}}, {{285, 128}, 1.5f, {3, 50001.5f}},
     };
     for (const auto& c : cases) {
         WaveformFrameUniforms frame;

@@ -38,6 +38,10 @@ inline bool any(Ints mask) {
     return (mask[0] | mask[1] | mask[2] | mask[3]) != 0;
 }
 
+inline bool all(Ints mask) {
+    return (mask[0] & mask[1] & mask[2] & mask[3]) != 0;
+}
+
 inline Floats absolute(Floats v) {
     return Floats(Ints(v) & splat(0x7fffffff));
 }
@@ -125,13 +129,15 @@ struct WaveformWaveRaster::Shader {
     bool core;
     ShaderFloat4 body, coreColor, edge;
 
-    // The wave's colour over the four pixels of columns `i`... at amplitude `a`, before the card clip.
-    [[gnu::always_inline]] waveraster::Shade at(int i, Floats a) const {
+    // The colour the body and core give four pixels of columns `i`... at amplitude `a`; with `solid`,
+    // pixels whose body coverage is 1 and edge coverage 0, whose colour that is alone.
+    template <bool solid> [[gnu::always_inline]] waveraster::Shade at(int i, Floats a) const {
         using namespace waveraster;
         const Floats top = load(maxAmp + i), bottom = load(minAmp + i), rms = load(rmsAmp + i);
         const Floats aa = splat(halfAA), step = splat(ampPerPixel);
-        const Floats bodyCov = smoothstep(-aa, aa, top - a) * smoothstep(-aa, aa, a - bottom);
         const Floats coreCov = core ? smoothstep(-aa, aa, rms - a) * smoothstep(-aa, aa, a + rms) : splat(0.0f);
+        if constexpr (solid) return Shade::of(coreColor, coreCov).over(Shade::of(body, splat(1.0f)));
+        const Floats bodyCov = smoothstep(-aa, aa, top - a) * smoothstep(-aa, aa, a - bottom);
         const Floats distTop = (absolute(a - top) / step) / load(slantTop + i);
         const Floats distBottom = (absolute(a - bottom) / step) / load(slantBottom + i);
         const Floats edgeCov = splat(1.0f) - smoothstep(splat(halfWidth - 0.5f), splat(halfWidth + 0.5f),
@@ -184,14 +190,19 @@ WaveformWaveRaster::WaveformWaveRaster(QSize size, const WaveformFrameUniforms& 
         v->assign(padded, 0.0f);
     slantTop_.assign(padded, 1.0f);
     slantBottom_.assign(padded, 1.0f);
-    yFrom_.assign(padded, std::numeric_limits<int>::max());
-    yTo_.assign(padded, std::numeric_limits<int>::min());
+    for (auto* v : {&yFrom_, &solidFrom_})
+        v->assign(padded, std::numeric_limits<int>::max());
+    for (auto* v : {&yTo_, &solidTo_})
+        v->assign(padded, std::numeric_limits<int>::min());
     const float columnsPerPixel = w.tileColumnsPerPoint / scale_;
     const float reach = (halfWidth_ + 0.5f) * ampPerPixel_;
     const int last = int(w.columnCount) - 1;
     const auto rowOf = [&](float a) { return (w.laneOriginPoints.y + (1 - a) * w.laneSizePoints.y / 2 - oy_) * scale_; };
     rowBegin_ = y1;
     rowEnd_ = y0;
+    // A quarter pixel, and several times what rounding may move a row's amplitude far down a document.
+    const float farthest = std::fabs(oy_) + std::fabs(w.laneOriginPoints.y) + w.laneSizePoints.y + float(size.height()) / scale_;
+    const float solidMargin = ampPerPixel_ / 4 + 8 * ((std::nextafter(farthest, INFINITY) - farthest) * 2 / laneHeight_ + 2.4e-7f);
     for (std::size_t i = 0; i < n; ++i) {
         const float docX = (float(x0_ + int(i)) + 0.5f) / scale_ + ox_;
         const float colF = (docX - w.laneOriginPoints.x) * w.tileColumnsPerPoint;
@@ -217,6 +228,16 @@ WaveformWaveRaster::WaveformWaveRaster(QSize size, const WaveformFrameUniforms& 
         if (yFrom_[i] < yTo_[i]) {
             rowBegin_ = std::min(rowBegin_, yFrom_[i]);
             rowEnd_ = std::max(rowEnd_, yTo_[i]);
+        }
+        // Rows past the edge stroke inside the envelope by more than the rounding of a row's amplitude:
+        // both body coverages and the edge's are saturated there.
+        const float insideTop = std::max((halfWidth_ + 0.5f) * ampPerPixel_ * slantTop, halfAA_) + solidMargin;
+        const float insideBottom = std::max((halfWidth_ + 0.5f) * ampPerPixel_ * slantBottom, halfAA_) + solidMargin;
+        const int solidFrom = std::max(yFrom_[i], int(std::ceil(rowOf(maxAmp - insideTop) - 0.5f)));
+        const int solidTo = std::min(yTo_[i], int(std::floor(rowOf(minAmp + insideBottom) - 0.5f)) + 1);
+        if (solidFrom < solidTo) {
+            solidFrom_[i] = solidFrom;
+            solidTo_[i] = solidTo;
         }
         docX_[i] = docX;
         minAmp_[i] = minAmp;
@@ -289,7 +310,8 @@ template <WaveformWaveRaster::CardClip clip> void WaveformWaveRaster::paintRow(Q
     for (int i = 0; i < width_; i += lanes) {
         const Ints reached = (py >= waveraster::load(yFrom_.data() + i)) & (py < waveraster::load(yTo_.data() + i));
         if (!waveraster::any(reached)) continue;
-        waveraster::Shade s = shader.at(i, a);
+        const Ints solid = (py >= waveraster::load(solidFrom_.data() + i)) & (py < waveraster::load(solidTo_.data() + i));
+        waveraster::Shade s = waveraster::all(solid) ? shader.at<true>(i, a) : shader.at<false>(i, a);
         if constexpr (clip != CardClip::none) s = s.scaled(cardCoverage<clip>(i, row));
         // The row's last pixels may not fill a vector: they go through a copy.
         const auto count = std::size_t(std::min(lanes, width_ - i)) * sizeof(QRgb);

@@ -54,6 +54,7 @@ private:
     std::vector<float> docX_, minAmp_, maxAmp_, rmsAmp_, slantTop_, slantBottom_, presence_;
     std::vector<float> cardQx_, cardRoundX_; // the card's horizontal distance terms
     std::vector<int> yFrom_, yTo_;          // the rows the column paints: [yFrom, yTo)
+    std::vector<int> solidFrom_, solidTo_;  // rows well inside the body, off its edge: [solidFrom, solidTo)
 };
 
 } // namespace norvi::editor
