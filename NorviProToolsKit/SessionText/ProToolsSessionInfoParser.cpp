@@ -11,6 +11,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 namespace fs = std::filesystem;
 
@@ -55,6 +56,18 @@ std::size_t lineBreakAt(std::string_view text, std::size_t at) {
     if (rest.starts_with("\xE2\x80\xA8") || rest.starts_with("\xE2\x80\xA9"))
         return 3; // line/paragraph separator
     return 0;
+}
+
+// Whether one of the eight bytes at `bytes` is a line feed, vertical tab, form feed, carriage return or
+// outside ASCII, the bytes that may start a line break.
+bool mayHoldBreak(const char* bytes) {
+    constexpr std::uint64_t ones = 0x0101010101010101, high = 0x8080808080808080;
+    std::uint64_t word;
+    std::memcpy(&word, bytes, sizeof word);
+    const std::uint64_t low = word & ~high; // each byte below 0x80: sums below carry into no other byte
+    const std::uint64_t fromLineFeed = low + ones * (0x80 - '\n');
+    const std::uint64_t pastReturn = low + ones * (0x80 - '\r' - 1);
+    return ((fromLineFeed & ~pastReturn) | word) & high;
 }
 
 std::string_view trimmedSpacesAndTabs(std::string_view text) {
@@ -125,7 +138,11 @@ constexpr std::size_t keyLimit = 24;
 class LineKey {
 public:
     explicit LineKey(std::string_view line) {
-        if (const auto key = asciiKeyPrefix(line, keyLimit, buffer_)) {
+        if (const auto first = leadingASCII(line); first && !mayStartKey(*first)) {
+            // No key that counts starts with this letter: its first letter alone tells it from them.
+            buffer_[0] = *first;
+            view_ = std::string_view(buffer_, 1);
+        } else if (const auto key = asciiKeyPrefix(line, keyLimit, buffer_)) {
             view_ = *key;
         } else {
             fallback_ = unicodeKeyPrefix(line, keyLimit);
@@ -138,6 +155,18 @@ public:
     std::string_view view() const { return view_; }
 
 private:
+    // The first byte after ASCII white space, upper-cased, when it is ASCII.
+    static std::optional<char> leadingASCII(std::string_view line) {
+        for (const char byte : line) {
+            const auto c = static_cast<unsigned char>(byte);
+            if (c >= 0x80) return std::nullopt;
+            if (c != ' ' && !(c >= '\t' && c <= '\r')) return static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
+        }
+        return std::nullopt;
+    }
+    // The first letters of the section keys and of "CHANNEL".
+    static bool mayStartKey(char c) { return c == 'O' || c == 'T' || c == 'P' || c == 'M' || c == 'C'; }
+
     char buffer_[keyLimit + 1]; // the loop stops once the key is longer than the limit
     std::string fallback_;
     std::string_view view_;
@@ -281,8 +310,8 @@ private:
         if (cells.size() < 4) return;
         ++rows;
         if (const auto foreign = foreignTimeForm(cells[3])) throw SessionTextError(*foreign);
-        const auto source = ProToolsSessionInfoParser::resolveFile(cells[2], clips_);
-        if (!source) {
+        auto& clip = clipFile(cells[2]);
+        if (!clip.source) {
             ++joinMisses;
             return;
         }
@@ -296,8 +325,25 @@ private:
             if (const auto end = ProToolsSessionInfoParser::parseTime(cells[4])) duration = *end - *start;
         if (duration && !(*duration >= 0)) duration = 0;
         const auto channel = SessionTextParser::integer(trimmedSpacesAndTabs(cells[0])).value_or(1);
+        if (!clip.url) clip.url = files_.url(*clip.source);
         openClips_.push_back(
-            {files_.url(*source), *start, duration, 0, std::string(cells[2]), std::max<std::int64_t>(channel, 1)});
+            {*clip.url, *start, duration, 0, std::string(cells[2]), std::max<std::int64_t>(channel, 1)});
+    }
+
+    // What a clip-name cell joins to: the clip map's file, and its path once a row has asked for it.
+    struct ClipFile {
+        std::optional<std::string> source;
+        std::optional<fs::path> url;
+    };
+    struct TextHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+    };
+
+    ClipFile& clipFile(std::string_view clipName) {
+        if (const auto known = clipFiles_.find(clipName); known != clipFiles_.end()) return known->second;
+        return clipFiles_.emplace(std::string(clipName), ClipFile{ProToolsSessionInfoParser::resolveFile(clipName, clips_), {}})
+            .first->second;
     }
 
     const ProToolsSessionInfoParser::ClipFileMap& clips_;
@@ -306,6 +352,7 @@ private:
     std::optional<std::string> openName_;
     std::vector<SessionClipImport> openClips_;
     std::vector<std::string_view> cells_; // of the row being read
+    std::unordered_map<std::string, ClipFile, TextHash, std::equal_to<>> clipFiles_; // by clip-name cell
     bool inListing_ = false;
     bool inTable_ = false;
 };
@@ -334,7 +381,9 @@ std::vector<std::string_view> ProToolsSessionInfoParser::lines(std::string_view 
     std::vector<std::string_view> out;
     std::size_t from = 0;
     for (std::size_t at = 0; at < text.size();) {
-        if (!breakStarts[static_cast<unsigned char>(text[at])]) {
+        if (at + sizeof(std::uint64_t) <= text.size() && !mayHoldBreak(text.data() + at)) {
+            at += sizeof(std::uint64_t);
+        } else if (!breakStarts[static_cast<unsigned char>(text[at])]) {
             ++at;
         } else if (const auto length = lineBreakAt(text, at)) {
             out.push_back(text.substr(from, at - from));
