@@ -360,6 +360,12 @@ bool startsMarker(const std::vector<std::string_view>& cells) {
 
 // Takes one padded field off the front of `cells`.
 std::string markerField(std::vector<std::string_view>& cells) {
+    // Mostly the first cell is wide enough alone.
+    if (!cells.empty() && kadro::UTF8Scalars::count(cells.front()) >= markerFieldWidth) {
+        std::string field(sessionTextTrim(cells.front()));
+        cells.erase(cells.begin());
+        return field;
+    }
     std::string field;
     std::size_t used = 0;
     while (used < cells.size()) {
@@ -385,8 +391,10 @@ ProToolsSessionText::Marker marker(const std::vector<std::string_view>& head, co
         out.trackType = markerField(cells);
     }
     std::string comments;
-    for (std::size_t i = 0; i < cells.size(); ++i)
-        comments += (i ? "\t" : "") + std::string(cells[i]);
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        if (i) comments += '\t';
+        comments += cells[i];
+    }
     out.comments = std::string(sessionTextTrim(comments));
     return out;
 }
@@ -411,7 +419,7 @@ std::vector<ProToolsSessionText::Marker> markers(std::string_view listing) {
         } else if (startsMarker(cells)) {
             finish();
             head.assign(cells.begin(), cells.begin() + 4);
-            rest = std::string(line.substr(static_cast<std::size_t>(cells[4].data() - line.data())));
+            rest.assign(line.substr(static_cast<std::size_t>(cells[4].data() - line.data())));
         } else if (!head.empty() && !isBlank(line)) {
             const std::size_t leading = newerLayout ? 7 : 5;
             bool commentsOnly = cells.size() > leading;
