@@ -6,7 +6,9 @@
 #include <csignal>
 #include <set>
 #include <string>
+#include <vector>
 
+#include <fcntl.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -71,6 +73,31 @@ TEST(AtomicFile, ReplacesTheFileWithItsModeAndLeavesNothingElse) {
     ASSERT_EQ(::stat(file.c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 0777, 0640u);
     EXPECT_EQ(namesIn(scratch.path()), std::set<std::string>{"take.wav"});
+}
+
+// A range of another file, from the same file system (copied by the kernel) and from another one
+// (through a buffer where the kernel refuses); short only where the source ends.
+TEST(AtomicFile, AppendsARangeOfAnotherFile) {
+    ScratchFolder scratch;
+    const SmallTmpfs other(scratch / "other", "size=1m");
+    std::string content(300000, '\0');
+    for (std::size_t i = 0; i < content.size(); ++i) content[i] = char(i * 7 + i / 251);
+    std::vector<fs::path> sources{scratch / "source.raw"};
+    if (other.mounted()) sources.push_back(scratch / "other" / "source.raw");
+    for (const auto& source : sources) {
+        ScratchFolder::write(source, content);
+        const int fd = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(fd, 0);
+        const auto target = scratch / "out.raw";
+        AtomicFile file(target);
+        file.append(std::string_view("head"));
+        EXPECT_EQ(file.appendFrom(fd, 1001, 200000), 200000u) << source;
+        EXPECT_EQ(file.appendFrom(fd, 299990, 100), 10u) << source;
+        EXPECT_EQ(file.appendFrom(fd, 400000, 100), 0u) << source;
+        file.commit();
+        ::close(fd);
+        EXPECT_EQ(ScratchFolder::contents(target), "head" + content.substr(1001, 200000) + content.substr(299990)) << source;
+    }
 }
 
 TEST(AtomicFile, ANewFileFollowsTheUmaskUnlessAModeIsAsked) {

@@ -185,7 +185,8 @@ asio::awaitable<bool> ExternalMedia::bringOne(const ExternalFile& file, std::int
         // Opened again: what is read is checked now, not when it was found.
         const auto media = LinkedMediaFile::open(file.source);
         if (!media) co_return false;
-        // Filled by name, by ffmpeg or the copy; removed on any failure, the cancellation included.
+        // Filled by name by ffmpeg or the copy, or through it by the cutter; removed on any failure,
+        // the cancellation included.
         kadro::AtomicFile output(file.output);
         const fs::path temporary = output.temporaryPath();
         if (file.isMXF) {
@@ -200,7 +201,7 @@ asio::awaitable<bool> ExternalMedia::bringOne(const ExternalFile& file, std::int
             const auto end = rescaledUp(*file.usedEnd, sampleRate, rate);
             if (pcm) {
                 auto cutting = kadro::runOn(pool, [&](kadro::CancelToken token) {
-                    PCMFileCutter::cut(media->path(), *pcm, temporary, 0, end, token);
+                    PCMFileCutter::cut(media->path(), *pcm, output, 0, end, token);
                 });
                 co_await std::move(cutting);
             } else {

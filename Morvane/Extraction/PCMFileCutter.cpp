@@ -3,9 +3,9 @@
 #include "Morvane/CFB/ByteReader.h"
 #include "Morvane/Extraction/ExtractionCancelled.h"
 #include "Morvane/Extraction/FileError.h"
-#include "Morvane/Extraction/OutputFile.h"
 #include "Morvane/Extraction/WAVWriter.h"
 
+#include "KadroShared/Core/Utils/AtomicFile.h"
 #include "KadroShared/Core/Utils/ByteOrder.h"
 
 #include <algorithm>
@@ -37,6 +37,7 @@ public:
     InputFile& operator=(const InputFile&) = delete;
 
     bool isOpen() const { return fd_ >= 0; }
+    int descriptor() const { return fd_; }
     // Up to `count` bytes at `at`; fewer only at the end of the file.
     std::size_t read(std::uint8_t* into, std::size_t count, std::int64_t at) const {
         std::size_t done = 0;
@@ -75,6 +76,14 @@ std::optional<Chunk> findChunk(const InputFile& in, std::int64_t fileSize, const
         at += 8 + static_cast<std::int64_t>(size + (size & 1));
     }
     return std::nullopt;
+}
+
+void checkRange(const PCMFileCutter::Layout& layout, std::int64_t startFrame, std::int64_t endFrame) {
+    if (startFrame < 0 || endFrame < startFrame || layout.frameBytes() <= 0)
+        throw std::invalid_argument("negative cut range");
+    const std::int64_t frames = std::min(endFrame, layout.frameCount) - std::min(startFrame, layout.frameCount);
+    if (frames > static_cast<std::int64_t>(WAVWriter::maxDataSize) / layout.frameBytes())
+        throw std::invalid_argument("cut too long for a WAV file");
 }
 
 bool usableDepth(std::uint16_t bits) { return bits == 8 || bits == 16 || bits == 24 || bits == 32; }
@@ -168,33 +177,43 @@ std::optional<PCMFileCutter::Layout> PCMFileCutter::probe(const fs::path& file) 
 
 void PCMFileCutter::cut(const fs::path& input, const Layout& layout, const fs::path& output,
                         std::int64_t startFrame, std::int64_t endFrame, const kadro::CancelToken& cancel) {
-    if (startFrame < 0 || endFrame < startFrame || layout.frameBytes() <= 0)
-        throw std::invalid_argument("negative cut range");
+    checkRange(layout, startFrame, endFrame);
+    kadro::AtomicFile file(output);
+    cut(input, layout, file, startFrame, endFrame, cancel);
+    file.commit();
+}
+
+void PCMFileCutter::cut(const fs::path& input, const Layout& layout, kadro::AtomicFile& output,
+                        std::int64_t startFrame, std::int64_t endFrame, const kadro::CancelToken& cancel) {
+    checkRange(layout, startFrame, endFrame);
     const std::int64_t first = std::min(startFrame, layout.frameCount);
     const std::int64_t frames = std::min(endFrame, layout.frameCount) - first;
     const std::int64_t frameBytes = layout.frameBytes();
-    if (frames > static_cast<std::int64_t>(WAVWriter::maxDataSize) / frameBytes)
-        throw std::invalid_argument("cut too long for a WAV file");
     const InputFile in(input);
     if (!in.isOpen()) throwFileError("open", input, errno);
-    const auto header = WAVWriter::header(static_cast<std::uint32_t>(frames * frameBytes), layout.sampleRate,
-                                          layout.bitDepth, layout.channels);
-    OutputFile::write(output, [&](const OutputFile::Sink& sink) {
-        sink(header);
-        // Whole frames per block, so a sample never straddles two blocks.
-        std::vector<std::uint8_t> block(std::max<std::size_t>(blockBytes / frameBytes, 1) * frameBytes);
-        std::int64_t at = layout.dataOffset + first * frameBytes;
-        for (std::int64_t left = frames * frameBytes; left > 0;) {
-            throwIfCancelled(cancel);
-            const auto want = static_cast<std::size_t>(std::min<std::int64_t>(left, std::int64_t(block.size())));
-            const auto got = in.read(block.data(), want, at);
-            if (got < want) throwFileError("read", input, EIO); // the file shrank under us
+    output.append(WAVWriter::header(static_cast<std::uint32_t>(frames * frameBytes), layout.sampleRate,
+                                    layout.bitDepth, layout.channels));
+    // WAV's own samples go across as they are, by the kernel; AIFF's are turned in a buffer.
+    const bool asStored = !layout.bigEndian && !layout.signedBytes;
+    // Whole frames per block, so a sample never straddles two blocks.
+    const auto blockSize = std::max<std::size_t>(blockBytes / frameBytes, 1) * frameBytes;
+    std::vector<std::uint8_t> block(asStored ? 0 : blockSize);
+    std::int64_t at = layout.dataOffset + first * frameBytes;
+    for (std::int64_t left = frames * frameBytes; left > 0;) {
+        throwIfCancelled(cancel);
+        const auto want = static_cast<std::size_t>(std::min<std::int64_t>(left, std::int64_t(blockSize)));
+        std::size_t got = 0;
+        if (asStored) {
+            got = output.appendFrom(in.descriptor(), at, want);
+        } else {
+            got = in.read(block.data(), want, at);
             toWAVOrder(block.data(), got, layout);
-            sink({block.data(), got});
-            at += static_cast<std::int64_t>(got);
-            left -= static_cast<std::int64_t>(got);
+            output.append(std::span(block.data(), got));
         }
-    });
+        if (got < want) throwFileError("read", input, EIO); // the file shrank under us
+        at += static_cast<std::int64_t>(got);
+        left -= static_cast<std::int64_t>(got);
+    }
 }
 
 } // namespace morvane

@@ -5,6 +5,10 @@
 #include <filesystem>
 #include <optional>
 
+namespace kadro {
+class AtomicFile;
+}
+
 namespace morvane {
 
 // Cuts a range of sample frames out of an integer-PCM WAV or AIFF file into a WAV file with the
@@ -38,6 +42,9 @@ public:
     static void cut(const std::filesystem::path& input, const Layout& layout,
                     const std::filesystem::path& output, std::int64_t startFrame, std::int64_t endFrame,
                     const kadro::CancelToken& cancel = {});
+    // The same into `output`, left for its owner to commit; a failure leaves it to be dropped.
+    static void cut(const std::filesystem::path& input, const Layout& layout, kadro::AtomicFile& output,
+                    std::int64_t startFrame, std::int64_t endFrame, const kadro::CancelToken& cancel = {});
 
     // An 80-bit IEEE extended value, big-endian, as AIFF stores its rate; nothing when it is not a
     // positive rate.

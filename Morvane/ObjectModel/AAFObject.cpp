@@ -59,9 +59,15 @@ std::optional<std::string> AAFObject::decodeName(std::span<const std::uint8_t> b
 std::optional<AAFObject> AAFObject::strongRefChild(std::uint16_t pid) const {
     const auto& table = properties();
     if (table.format(pid) == storedForm::strongReference) {
-        if (const auto name = decodeName(*table.view(pid)))
-            if (const auto child = store_->cfb().child(dirIndex_, *name))
-                if (auto object = store_->object(child->index)) return object;
+        const auto* named = store_->referenced(dirIndex_, pid, strongReferenceLookup);
+        if (!named) {
+            AAFObjectStore::Indexes found;
+            if (const auto name = decodeName(*table.view(pid)))
+                if (const auto child = store_->cfb().child(dirIndex_, *name)) found.push_back(child->index);
+            named = &store_->keepReferenced(dirIndex_, pid, strongReferenceLookup, std::move(found));
+        }
+        if (!named->empty())
+            if (auto object = store_->object(named->front())) return object;
     }
     return namedChild(pid);
 }
@@ -97,10 +103,22 @@ std::optional<std::string> AAFObject::collectionName(std::uint16_t pid) const {
     return decodeName(*value);
 }
 
-// Reads the collection's index stream and returns the elements in index order. Element counts
-// come from the file, so the walk is bounded by the bytes the index holds, never by the count.
-// A key listed twice throws `morvane::AAFParseError::unsupported`.
+// The collection's elements in the order of its index stream, each storage found once per store.
 std::vector<AAFObject> AAFObject::collectionElements(std::uint16_t pid, bool isSet) const {
+    const auto kind = isSet ? setLookup : vectorLookup;
+    const auto* indexes = store_->referenced(dirIndex_, pid, kind);
+    if (!indexes) indexes = &store_->keepReferenced(dirIndex_, pid, kind, elementIndexes(pid, isSet));
+    std::vector<AAFObject> out;
+    out.reserve(indexes->size());
+    for (const auto index : *indexes)
+        if (auto object = store_->object(index)) out.push_back(std::move(*object));
+    return out;
+}
+
+// Reads the collection's index stream and finds each element's storage, in index order. Element
+// counts come from the file, so the walk is bounded by the bytes the index holds, never by the
+// count. A key listed twice throws `morvane::AAFParseError::unsupported`.
+AAFObjectStore::Indexes AAFObject::elementIndexes(std::uint16_t pid, bool isSet) const {
     const auto name = collectionName(pid);
     if (!name) return {};
     const auto& cfb = store_->cfb();
@@ -116,14 +134,13 @@ std::vector<AAFObject> AAFObject::collectionElements(std::uint16_t pid, bool isS
     std::vector<std::uint32_t> keys(listed);
     for (std::size_t j = 0; j < listed; ++j) keys[j] = loadU32LE(index.data() + first + j * elementSize);
     throwOnRepeatedKey(keys, *name);
-    std::vector<AAFObject> out;
+    AAFObjectStore::Indexes out;
     out.reserve(listed);
     std::string element = *name + "{";
     const auto prefix = element.size();
     for (const auto key : keys) {
         StorageName::writeElementKey(element, prefix, key);
-        if (const auto child = cfb.child(dirIndex_, element))
-            if (auto object = store_->object(child->index)) out.push_back(std::move(*object));
+        if (const auto child = cfb.child(dirIndex_, element)) out.push_back(child->index);
     }
     return out;
 }

@@ -48,7 +48,11 @@ public:
 private:
     std::vector<AAFObject> vectorChildren(std::uint16_t pid) const;
     std::vector<AAFObject> setChildren(std::uint16_t pid) const;
+    // How a property's referenced storages are kept in the store, one kind per form of look-up.
+    static constexpr std::uint8_t strongReferenceLookup = 0, vectorLookup = 1, setLookup = 2;
+
     std::vector<AAFObject> collectionElements(std::uint16_t pid, bool isSet) const;
+    AAFObjectStore::Indexes elementIndexes(std::uint16_t pid, bool isSet) const;
     std::optional<AAFObject> namedChild(std::uint16_t pid) const;
     std::vector<AAFObject> namedChildren(std::uint16_t pid) const;
     std::optional<std::string> collectionName(std::uint16_t pid) const;

@@ -36,6 +36,17 @@ std::optional<AAFObject> AAFObjectStore::object(std::int64_t atDirIndex) {
     return AAFObject(shared_from_this(), dirIndex, payload);
 }
 
+const AAFObjectStore::Indexes* AAFObjectStore::referenced(std::int32_t dirIndex, std::uint16_t pid,
+                                                          std::uint8_t kind) const {
+    const auto found = referenced_.find(referenceKey(dirIndex, pid, kind));
+    return found == referenced_.end() ? nullptr : &found->second;
+}
+
+const AAFObjectStore::Indexes& AAFObjectStore::keepReferenced(std::int32_t dirIndex, std::uint16_t pid,
+                                                              std::uint8_t kind, Indexes found) {
+    return referenced_.insert_or_assign(referenceKey(dirIndex, pid, kind), std::move(found)).first->second;
+}
+
 std::shared_ptr<const AAFObjectStore::Payload> AAFObjectStore::load(std::int32_t dirIndex) const {
     const auto properties = cfb_->child(dirIndex, "properties");
     if (!properties) return nullptr;

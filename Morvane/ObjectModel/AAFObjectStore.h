@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 namespace morvane {
@@ -39,6 +40,12 @@ public:
     // "properties" stream.
     std::optional<AAFObject> object(std::int64_t atDirIndex);
 
+    // The directory indexes of what property `pid` of the object at `dirIndex` refers to, kept once
+    // found; `kind` tells apart look-ups of one property in other forms. Nothing when not kept yet.
+    using Indexes = std::vector<std::int32_t>;
+    const Indexes* referenced(std::int32_t dirIndex, std::uint16_t pid, std::uint8_t kind) const;
+    const Indexes& keepReferenced(std::int32_t dirIndex, std::uint16_t pid, std::uint8_t kind, Indexes found);
+
     std::uint64_t visitBudget() const { return visitBudget_; }
     std::uint64_t visits() const { return visits_; }
 
@@ -46,11 +53,15 @@ private:
     explicit AAFObjectStore(std::shared_ptr<const CFBFile> cfb);
     std::shared_ptr<const Payload> load(std::int32_t dirIndex) const;
     void countVisit();
+    static std::uint64_t referenceKey(std::int32_t dirIndex, std::uint16_t pid, std::uint8_t kind) {
+        return (std::uint64_t(std::uint32_t(dirIndex)) << 24) | (std::uint64_t(pid) << 8) | kind;
+    }
 
     std::shared_ptr<const CFBFile> cfb_;
     // By directory index; `loaded_` tells a storage without properties from one not yet read.
     std::vector<std::shared_ptr<const Payload>> cache_;
     std::vector<bool> loaded_;
+    std::unordered_map<std::uint64_t, Indexes> referenced_;
     std::uint64_t visitBudget_ = 0;
     std::uint64_t visits_ = 0;
 };

@@ -99,6 +99,10 @@ void addMob(const AAFObject& mob, MobMaps& maps) {
 
 MobMaps AAFSessionEngine::mobMaps() const {
     MobMaps maps;
+    // Sized once: most mobs have a name, slots and metadata.
+    maps.names.reserve(mobs_.size());
+    maps.channelSources.reserve(mobs_.size());
+    maps.metadata.reserve(mobs_.size());
     for (const auto& mob : mobs_) addMob(mob, maps);
     return maps;
 }

@@ -153,8 +153,11 @@ class ClipMedia {
 public:
     explicit ClipMedia(const Path& aafFolder) : aafFolder_(aafFolder) {}
 
-    std::map<std::string, std::string> metadata(const Clip& clip, const std::optional<Path>& essenceFile) {
-        auto metadata = clip.metadata.value_or(std::map<std::string, std::string>{});
+    // The clip's own keys, the WAV's in their place where both have one; an empty object for none.
+    Json metadata(const Clip& clip, const std::optional<Path>& essenceFile) {
+        Json metadata = Json::object();
+        if (clip.metadata)
+            for (const auto& [key, value] : *clip.metadata) metadata[key] = value;
         std::optional<Path> media;
         if (essenceFile) {
             if (isWAV(*essenceFile)) media = essenceFile;

@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_set>
@@ -12,7 +13,8 @@ namespace morvane {
 // only regular files count. With `listed`, each folder is listed once, at the first look-up, and a
 // name missing from its listing costs no file-system call; a folder whose file system ignores
 // letter case (or cannot be listed) is asked on disk for every name, since a listing cannot answer
-// for another spelling.
+// for another spelling. Listings are kept for later searches while their folder's change time
+// stays as it was when they were read.
 class SourceMediaSearch {
 public:
     SourceMediaSearch(std::vector<std::filesystem::path> folders, bool listed);
@@ -20,14 +22,15 @@ public:
     std::optional<std::filesystem::path> find(const std::string& named);
 
 private:
+    using Names = std::unordered_set<std::string>;
     struct Folder {
         std::filesystem::path path;
         bool listed = false;
-        std::optional<std::unordered_set<std::string>> names; // none: ask the disk
+        std::shared_ptr<const Names> names; // none: ask the disk
     };
 
     bool mayHold(Folder& folder, const std::string& name) const;
-    static std::optional<std::unordered_set<std::string>> listing(const std::filesystem::path& folder);
+    static std::shared_ptr<const Names> listing(const std::filesystem::path& folder);
 
     std::vector<Folder> folders_;
     bool listed_ = false;

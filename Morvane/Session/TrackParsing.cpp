@@ -1,7 +1,8 @@
 // The engine's track list: the clip parser set up from the session facts and mob maps.
 #include "Morvane/ObjectModel/AAFPropertyIDs.h"
 #include "Morvane/Session/AAFSessionEngine.h"
-#include <unordered_set>
+#include <algorithm>
+#include <array>
 
 namespace morvane {
 
@@ -46,20 +47,24 @@ AAFClipParser AAFSessionEngine::clipParser(const SessionFacts& facts, MobMaps ma
 
 std::optional<std::string> AAFSessionEngine::channelFileMob(const std::string& from, std::int64_t slot,
                                                             const MobMaps& maps) {
-    std::string current = from;
-    std::unordered_set<std::string> visited;
-    for (int hop = 0; hop < 32; ++hop) {
-        if (!visited.insert(current).second) break;
-        const auto sources = maps.channelSources.find(current);
+    constexpr int maxHops = 32;
+    // The mobs passed, pointed at where they are kept, so a loop is seen without copying their IDs.
+    std::array<const std::string*, maxHops> visited{};
+    const std::string* current = &from;
+    for (int hop = 0; hop < maxHops; ++hop) {
+        const auto seen = [current](const std::string* earlier) { return *earlier == *current; };
+        if (std::any_of(visited.begin(), visited.begin() + hop, seen)) break;
+        visited[std::size_t(hop)] = current;
+        const auto sources = maps.channelSources.find(*current);
         if (sources == maps.channelSources.end()) break;
         const auto ref = sources->second.find(slot);
         if (ref == sources->second.end()) break;
         if (maps.fileMobs.contains(ref->second.mob)) return ref->second.mob;
-        current = ref->second.mob;
+        current = &ref->second.mob;
         slot = ref->second.slot >= 2 ? ref->second.slot : 1;
     }
-    if (current == from) return std::nullopt;
-    return current;
+    if (*current == from) return std::nullopt;
+    return *current;
 }
 
 std::map<Bytes, std::string> AAFSessionEngine::operationDefinitionNames() const {

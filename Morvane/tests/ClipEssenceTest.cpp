@@ -2,6 +2,8 @@
 #include "Morvane/Session/ClipEssence.h"
 #include "Morvane/Session/SourceMediaSearch.h"
 #include <gtest/gtest.h>
+#include <ctime>
+#include <fcntl.h>
 #include <fstream>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -134,4 +136,25 @@ TEST_F(ClipEssenceTest, listedSearchAnswersAsTheDisk) {
     file("Audio/late.wav", 1);
     EXPECT_EQ(listed.find("late.wav"), std::nullopt);
     EXPECT_EQ(SourceMediaSearch(AAFSessionEngine::sourceMediaFolders(dir, true), true).find("late.wav"), dir / "Audio/late.wav");
+}
+
+// A listing kept from an earlier document serves the next one until its folder changes.
+TEST_F(ClipEssenceTest, keptListingGoesWhenItsFolderChanges) {
+    file("Media/first.wav", 1);
+    const auto media = dir / "Media";
+    const auto settle = [&] {
+        const timespec old[2] = {{std::time(nullptr) - 60, 0}, {std::time(nullptr) - 60, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, media.c_str(), old, 0), 0);
+    };
+    const auto search = [&](const char* name) {
+        return SourceMediaSearch(AAFSessionEngine::sourceMediaFolders(dir, true), true).find(name);
+    };
+    settle();
+    EXPECT_EQ(search("first.wav"), media / "first.wav");
+    file("Media/second.wav", 1);
+    EXPECT_EQ(search("second.wav"), media / "second.wav");
+    settle();
+    EXPECT_EQ(search("second.wav"), media / "second.wav");
+    fs::remove(media / "first.wav");
+    EXPECT_EQ(search("first.wav"), std::nullopt);
 }

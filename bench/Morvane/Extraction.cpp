@@ -1,7 +1,7 @@
 // Extraction cost against a plain copy of the same bytes: a 60-second 24-bit stereo WAV at 48 kHz
 // trimmed whole through ffmpeg, and the same file copied; the same WAV linked from an AAF whose clips
-// use its first 40 seconds, brought in, and those bytes copied; a session of eight 7.5-second clips
-// cut by the session trimmer, and the same eight byte ranges copied.
+// use its first 40 seconds, brought in, and those bytes copied and flushed to disk; a session of
+// eight 7.5-second clips cut by the session trimmer, and the same eight byte ranges copied.
 #include "Morvane/Extraction/AAFEssenceExtractor.h"
 #include "Morvane/Extraction/AAFSessionTrimmer.h"
 #include "Morvane/Extraction/ExternalMedia.h"
@@ -14,6 +14,7 @@
 #include <benchmark/benchmark.h>
 #include <filesystem>
 #include <fstream>
+#include <fcntl.h>
 #include <unistd.h>
 #include <vector>
 
@@ -77,12 +78,17 @@ void BM_BringInPartlyUsedWAV(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * usedFrames * 6);
 }
 
+// The copy is flushed to disk before it counts, as the extraction's output is: extracted audio must
+// survive a crash, and a copy still in the page cache has not yet done that work.
 void BM_CopyOfBytesUsed(benchmark::State& state) {
     std::vector<char> buffer(std::size_t(44 + usedFrames * 6));
+    const auto copy = source().dir / "used.wav";
     for (auto _ : state) {
         std::ifstream(source().wav, std::ios::binary).read(buffer.data(), std::streamsize(buffer.size()));
-        std::ofstream(source().dir / "used.wav", std::ios::binary)
-            .write(buffer.data(), std::streamsize(buffer.size()));
+        const int out = ::open(copy.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (out < 0 || ::write(out, buffer.data(), buffer.size()) != ssize_t(buffer.size()) || ::fsync(out) != 0)
+            state.SkipWithError("the copy was not written");
+        if (out >= 0) ::close(out);
     }
     state.SetBytesProcessed(state.iterations() * usedFrames * 6);
 }

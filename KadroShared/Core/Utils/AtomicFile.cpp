@@ -2,10 +2,12 @@
 
 #include "KadroShared/Core/Utils/UTF8Scalars.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fstream>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -108,6 +110,38 @@ void AtomicFile::append(std::span<const std::uint8_t> bytes) {
 
 void AtomicFile::append(std::string_view text) {
     append(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+}
+
+std::size_t AtomicFile::appendFrom(int source, std::int64_t at, std::size_t count) {
+    if (fd_ < 0) fail("the file is no longer open for writing", EBADF);
+    auto offset = static_cast<off_t>(at);
+    std::size_t done = 0;
+    while (done < count) {
+        const ssize_t n = ::copy_file_range(source, &offset, fd_, nullptr, count - done, 0);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP))
+            return done + appendRead(source, offset, count - done);
+        if (n < 0) fail("cannot copy into the file", errno);
+        if (n == 0) break;
+        done += static_cast<std::size_t>(n);
+    }
+    return done;
+}
+
+// The same through a buffer, for files the kernel cannot copy between.
+std::size_t AtomicFile::appendRead(int source, off_t at, std::size_t count) {
+    std::vector<std::uint8_t> buffer(std::min<std::size_t>(count, std::size_t(1) << 20));
+    std::size_t done = 0;
+    while (done < count) {
+        const ssize_t n = ::pread(source, buffer.data(), std::min(buffer.size(), count - done),
+                                  at + static_cast<off_t>(done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) fail("cannot read what is copied into the file", errno);
+        if (n == 0) break;
+        append(std::span(buffer.data(), static_cast<std::size_t>(n)));
+        done += static_cast<std::size_t>(n);
+    }
+    return done;
 }
 
 void AtomicFile::commit() {

@@ -35,6 +35,9 @@ public:
 
     void append(std::span<const std::uint8_t> bytes);
     void append(std::string_view text);
+    // Up to `count` bytes of the open file `source` from `at`, copied by the kernel where it can; fewer
+    // only where the source ends. Returns how many were copied.
+    std::size_t appendFrom(int source, std::int64_t at, std::size_t count);
     void commit();
     // Commits under `target`, a name in the same folder chosen once the content is known.
     void commit(const std::filesystem::path& target);
@@ -52,6 +55,7 @@ public:
 private:
     [[noreturn]] void fail(const char* what, int error);
     void discard() noexcept;
+    std::size_t appendRead(int source, off_t at, std::size_t count);
 
     std::filesystem::path target_;
     std::filesystem::path temporary_;
