@@ -19,8 +19,8 @@ namespace kadro::testing {
 
 // Where a child's streams go; an empty path leaves the stream to the test's own.
 struct ChildStreams {
-    std::filesystem::path output;
-    std::filesystem::path errors;
+    std::filesystem::path output{};
+    std::filesystem::path errors{};
     bool appendErrors = false;
 };
 
