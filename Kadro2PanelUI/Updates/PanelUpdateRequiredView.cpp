@@ -69,6 +69,8 @@ PanelUpdateRequiredView::PanelUpdateRequiredView(const PanelUpdateStore& store, 
                                                  QWidget* parent)
     : QWidget(parent) {
     auto* outer = new QGridLayout(this);
+    // No margins of the style's: they would push a block as wide as a narrow panel off centre.
+    outer->setContentsMargins(0, 0, 0, 0);
     auto* block = new QWidget(this);
     block->setFixedSize(blockSize);
     outer->addWidget(block, 0, 0, Qt::AlignCenter);

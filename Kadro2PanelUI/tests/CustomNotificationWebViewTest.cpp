@@ -40,7 +40,7 @@ struct Shown {
             [this](double h) { heights.push_back(h); });
         view->resize(480, 360);
         view->show();
-        QTest::qWaitForWindowExposed(view.get());
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(view.get()));
     }
     bool waitForHeight() {
         return QTest::qWaitFor([&] { return !heights.empty(); }, 30000);
@@ -50,7 +50,7 @@ struct Shown {
         bool done = false;
         view->webView()->page()->runJavaScript(script, QWebEngineScript::ApplicationWorld,
                                                [&](const QVariant& v) { result = v, done = true; });
-        QTest::qWaitFor([&] { return done; }, 10000);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, 10000)) << script.toStdString();
         return result;
     }
     QPoint centreOf(const QString& selector) {
@@ -172,7 +172,7 @@ TEST(CustomNotificationWebView, AFileLinkIsRefusedByTheHandOff) {
         [](double) {});
     view.resize(480, 360);
     view.show();
-    QTest::qWaitForWindowExposed(&view);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
     QTest::qWait(1500);
     QTest::mouseClick(view.webView()->focusProxy(), Qt::LeftButton, {}, QPoint(20, 20));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !links.empty(); }, 10000));

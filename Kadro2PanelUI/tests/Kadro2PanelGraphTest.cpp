@@ -64,10 +64,12 @@ protected:
     }
     ~Kadro2PanelGraphTest() override {
         views.clear();
-        // Let every parked graph finish its teardown against this test's daemon.
-        for (int i = 0; i < 8; ++i)
+        // Let every parked graph finish its teardown against this test's daemon: each step wakes the
+        // next wait (the store's grace, then the parking), which sleeps on this clock only once it ran.
+        for (int i = 0; i < 8; ++i) {
             clock->advance(5s);
-        settleFor(500ms);
+            settleFor(100ms);
+        }
         Kadro2PanelGraph::useComposer({});
         Kadro2PanelGraph::useClock({});
         quillon::PanelGraphStore::shared().useClock(ContinuousClock::shared());

@@ -193,7 +193,8 @@ struct Presenting {
     void launch(bool canPresent) {
         model = std::make_unique<InAppNotificationPresenterModel>(store, clock, canPresent, true, interruptions);
         launching = asio::co_spawn(MainExecutor::get(), model->launch(), asio::use_future);
-        QTest::qWaitFor([&] { return clock->parkedSleeps() == 1 && store.refreshes() == 1; }, 5000);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return clock->parkedSleeps() == 1 && store.refreshes() == 1; }, 5000))
+            << "the launch never parked on its settle delay";
     }
     bool settled() {
         (void)QTest::qWaitFor([&] { return launching.wait_for(0s) == std::future_status::ready; }, 200);

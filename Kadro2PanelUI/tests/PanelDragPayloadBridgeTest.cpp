@@ -2,6 +2,8 @@
 #include "NorviQuillonKit/Quillon/PanelBundleContext.h"
 #include "NorviQuillonKit/Quillon/PanelCallbacks.h"
 
+#include "Kadro2PanelUI/tests/EchoPluginLoaded.h"
+
 #include "KadroShared/Testing/ScratchFolder.h"
 
 #include <gtest/gtest.h>
@@ -53,6 +55,7 @@ TEST(PanelDragPayloadBridge, FindsTheLoadedPluginGloballyWithoutABundleAndPasses
 }
 
 TEST(PanelDragPayloadBridge, AnEntryPointMissingAtTheFirstLookupIsNotLookedUpAgain) {
+    if (kadro::testing::echoPluginLoaded()) GTEST_SKIP() << "needs a process that has not loaded the echo plug-in";
     EXPECT_EQ(PanelDragPayloadBridge::resolvedEntryPoint(), nullptr);
     ASSERT_NE(loadEchoPlugin(RTLD_GLOBAL), nullptr);
     EXPECT_NE(PanelDragPayloadBridge::lookUp(std::nullopt), nullptr);
@@ -68,6 +71,7 @@ TEST(PanelDragPayloadBridge, AnEntryPointMissingAtTheFirstLookupIsNotLookedUpAga
 }
 
 TEST(PanelDragPayloadBridge, LooksInTheBundlesExecutableWhenItIsLoaded) {
+    if (kadro::testing::echoPluginLoaded()) GTEST_SKIP() << "needs a process that has not loaded the echo plug-in";
     kadro::testing::ScratchFolder folder;
     const auto bundle = folder / "Kadro.aaxplugin";
     const auto executable = bundle / "Contents" / "Linux" / "Kadro2Panel.so";

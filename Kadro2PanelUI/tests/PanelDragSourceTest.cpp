@@ -1,6 +1,7 @@
 #include "Kadro2PanelUI/Shell/PanelDragSource.h"
 #include "Kadro2PanelUI/Shell/PanelClipMimeData.h"
 #include "Kadro2PanelUI/Shell/PanelHostingWidget.h"
+#include "Kadro2PanelUI/tests/EchoPluginLoaded.h"
 
 #include "KadroShared/Testing/ScratchFolder.h"
 
@@ -66,6 +67,7 @@ protected:
 } // namespace
 
 TEST_F(PanelDragSourceTest, ADragStartsAtThreePointsOncePerPress) {
+    if (kadro::testing::echoPluginLoaded()) GTEST_SKIP() << "needs a process that has not loaded the echo plug-in";
     EXPECT_EQ(source->geometry(), content->rect());
     QTest::mousePress(source, Qt::LeftButton, {}, QPoint(10, 10));
     moveTo(source, {12.9, 10});

@@ -44,6 +44,8 @@ TEST_F(PanelVerifyCodeModelTest, DecimalDigitsOfAnyScriptAreKeptAndSentAsASCII) 
         model.edit(c.typed);
         EXPECT_EQ(model.code(), c.shown);
         EXPECT_EQ(model.asciiCode(), c.sent);
+        // Six digits submit at once: that request ends here, not in a later test.
+        EXPECT_TRUE(settle([&] { return !model.isVerifying(); }));
     }
 }
 

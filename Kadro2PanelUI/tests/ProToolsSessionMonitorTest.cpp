@@ -4,7 +4,6 @@
 
 #include "Kadro2PanelUI/Core/ProTools/ProToolsProcessDetection.h"
 #include "Kadro2PanelUI/Core/ProTools/ProToolsSessionMonitor.h"
-#include "Kadro2PanelUI/Shell/QtMainExecutor.h"
 #include "Kadro2PanelUI/Components/Cards/ActionCard.h"
 #include "Kadro2PanelUI/Views/Start/StartView.h"
 #include "Kadro2PanelUI/Views/Start/ZedizovePanel.h"
@@ -16,7 +15,6 @@
 #include "StandIns/ProTools/Workspace/StandInWorkspace.h"
 
 #include "KadroShared/Core/Async/MainBound.h"
-#include "KadroShared/Core/Async/MainExecutor.h"
 #include "KadroShared/Core/Async/ManualClock.h"
 #include "KadroShared/Core/Async/WorkerPool.h"
 #include "KadroShared/Core/Managers/RecentAAFStore.h"
@@ -68,9 +66,6 @@ protected:
     void TearDown() override {
         if (monitor) monitor->stopWatching();
         settle();
-        // The fixture made its own io_context the main executor; it goes with the fixture, so the suites
-        // after this one get the panel's executor back.
-        MainExecutor::install(Executor(QtMainExecutor()));
     }
 
     std::shared_ptr<PTSLSessionInfoRepository> repository() {

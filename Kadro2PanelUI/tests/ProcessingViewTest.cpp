@@ -49,7 +49,7 @@ TEST(ProcessingPresentationTest, PercentRoundsHalvesUpAndWidthSwitchesAtSixHundr
     EXPECT_FALSE(Presented::isCompact(600));
 }
 
-TEST(ProcessingPresentationTest, TitlesBadgesAndStatusBandsByPhase) {
+TEST(ProcessingPresentationTest, TitlesBadgesStatusBandsAndActivityByPhase) {
     struct Case {
         const char* name;
         ImportPanelState state;
@@ -57,6 +57,7 @@ TEST(ProcessingPresentationTest, TitlesBadgesAndStatusBandsByPhase) {
         const char* title;
         const char* badge;
         std::optional<Presented::Band> band;
+        std::optional<std::string> activity; // beside the kind badge
     };
     auto stopped = shownState({ShownStatus::done, ShownStatus::skipped}, 1, ShownPhase::completedWithErrors);
     stopped.isStopped = true;
@@ -69,19 +70,20 @@ TEST(ProcessingPresentationTest, TitlesBadgesAndStatusBandsByPhase) {
     flagOnly.isRunningStep = true;
     using T = Presented::Tone;
     const std::vector<Case> cases{
-        {"waiting", shownState({ShownStatus::queued}, 0, ShownPhase::waiting), false, "Processing", "Preparing\u2026", std::nullopt},
-        {"running step", running, false, "Processing", "Processing\u2026", Presented::Band{"Import AAF \u00B7 Reel 1.aaf", T::secondary, true}},
-        {"running step without text", runningBare, false, "Processing", "Processing\u2026", Presented::Band{"Import AAF", T::secondary, true}},
-        {"stopping wins", running, true, "Processing", "Processing\u2026", Presented::Band{"Stopping after this step\u2026", T::secondary, true}},
-        {"running flag alone", flagOnly, false, "Processing", "Preparing\u2026", Presented::Band{"Processing\u2026", T::secondary, false}},
-        {"completed", shownState({ShownStatus::done}, 1, ShownPhase::completed), false, "Complete", "Complete", Presented::Band{"Import completed", T::secondary, false}},
-        {"errors", shownState({ShownStatus::error}, 0, ShownPhase::completedWithErrors), false, "Completed with errors", "Completed with issues", Presented::Band{"Import finished with errors", T::red, false}},
-        {"stopped", stopped, false, "Stopped", "Stopped", Presented::Band{"Import stopped", T::red, false}},
+        {"waiting", shownState({ShownStatus::queued}, 0, ShownPhase::waiting), false, "Processing", "Preparing\u2026", std::nullopt, "Importing"},
+        {"running step", running, false, "Processing", "Processing\u2026", Presented::Band{"Import AAF \u00B7 Reel 1.aaf", T::secondary, true}, "Importing"},
+        {"running step without text", runningBare, false, "Processing", "Processing\u2026", Presented::Band{"Import AAF", T::secondary, true}, "Importing"},
+        {"stopping wins", running, true, "Processing", "Processing\u2026", Presented::Band{"Stopping after this step\u2026", T::secondary, true}, "Importing"},
+        {"running flag alone", flagOnly, false, "Processing", "Preparing\u2026", Presented::Band{"Processing\u2026", T::secondary, false}, "Importing"},
+        {"completed", shownState({ShownStatus::done}, 1, ShownPhase::completed), false, "Complete", "Complete", Presented::Band{"Import completed", T::secondary, false}, std::nullopt},
+        {"errors", shownState({ShownStatus::error}, 0, ShownPhase::completedWithErrors), false, "Completed with errors", "Completed with issues", Presented::Band{"Import finished with errors", T::red, false}, std::nullopt},
+        {"stopped", stopped, false, "Stopped", "Stopped", Presented::Band{"Import stopped", T::red, false}, std::nullopt},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Presented::screenTitle(c.state), c.title) << c.name;
         EXPECT_EQ(Presented::badge(c.state).text, c.badge) << c.name;
         EXPECT_EQ(Presented::statusBand(c.state, c.stopping), c.band) << c.name;
+        EXPECT_EQ(Presented::activity(c.state), c.activity) << c.name;
     }
     EXPECT_EQ(Presented::stopDialogTitle(running), "Stop importing?");
     running.title = "Organizing Pro Tools session";

@@ -65,6 +65,8 @@ protected:
     }
 
     kadro::testing::PanelTestBundle bundle;
+    // What an earlier test's bundle recorded in this process (never cleared); each bundle lies elsewhere.
+    const std::optional<std::filesystem::path> recordedBefore = quillon::PanelBundleContext::storedImagePath();
     QuillonCopyManifestV1Fn manifest = nullptr;
     QuillonCreateViewControllerV1Fn create = nullptr;
     QuillonTaskHandlerV1Fn handler = nullptr;
@@ -75,7 +77,7 @@ protected:
 } // namespace
 
 TEST_F(QuillonExportRuntimeTest, ManifestIsSortedCompactJSONWithEscapedSlashes) {
-    EXPECT_EQ(quillon::PanelBundleContext::storedImagePath(), std::nullopt);
+    EXPECT_NE(quillon::PanelBundleContext::storedImagePath(), bundle.library());
     char* error = reinterpret_cast<char*>(0x1); // cleared on entry
     const auto text = take(manifest(&error));
     EXPECT_EQ(error, nullptr);
@@ -120,7 +122,7 @@ TEST_F(QuillonExportRuntimeTest, ExportsRefuseOffTheMainThread) {
     EXPECT_EQ(manifestError, "QuillonCopyManifestV1" + clause);
     EXPECT_EQ(viewError, "QuillonCreateViewControllerV1" + clause);
     EXPECT_EQ(handlerError, "QuillonTaskHandlerV1" + clause);
-    EXPECT_EQ(quillon::PanelBundleContext::storedImagePath(), std::nullopt);
+    EXPECT_EQ(quillon::PanelBundleContext::storedImagePath(), recordedBefore);
     EXPECT_EQ(counts().made, 0);
 }
 
@@ -130,7 +132,7 @@ TEST_F(QuillonExportRuntimeTest, TaskContractVersionsOtherThanOneAreRefused) {
     EXPECT_EQ(take(error), "QuillonTaskHandlerV1 speaks task contract version 1, and the shim asked for 0. "
                            "Rebuild the bundle and the plug-in from the same kit.");
     EXPECT_EQ(handler(2, nullptr), nullptr);
-    EXPECT_EQ(quillon::PanelBundleContext::storedImagePath(), std::nullopt);
+    EXPECT_EQ(quillon::PanelBundleContext::storedImagePath(), recordedBefore);
 
     const auto* contract = handler(1, &error);
     EXPECT_EQ(error, nullptr);

@@ -8,7 +8,7 @@
 #include "Kadro2PanelUI/tests/ProjectEditFixtures.h"
 #include "NorviEditorEngine/EditorTesting/EngineFixtures.h"
 
-#include "KadroShared/Core/Async/MainExecutor.h"
+#include "KadroShared/Testing/ScopedMainExecutor.h"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +27,7 @@ class TimelineBridgeTest : public norvi::editor::enginetests::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        MainExecutor::install(main.get_executor());
+        mainScope.emplace(main.get_executor());
         bridgeEngine = std::make_shared<norvi::editor::MultiTrackEngine>(
             audio, player, 256, 3,
             norvi::editor::MultiTrackEngine::Runtime{main.get_executor(), clock, WorkerPool::shared()});
@@ -84,6 +84,8 @@ protected:
         return out;
     }
 
+    // The test's main executor until the fixture goes, the one before it after.
+    std::optional<ScopedMainExecutor> mainScope;
     CategorySettings settings;
     bool showsVideo = true;
     ProjectManager manager{[this] { return settings; }};

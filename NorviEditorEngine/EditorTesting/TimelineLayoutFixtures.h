@@ -10,7 +10,7 @@
 #include "NorviEditorEngine/Views/Timeline/MultiTrack/MultiTrackLayoutView.h"
 #include "NorviEditorEngine/Views/Timeline/Panes/FocalScrollView.h"
 
-#include "KadroShared/Core/Async/MainExecutor.h"
+#include "KadroShared/Testing/ScopedMainExecutor.h"
 
 #include <QCoreApplication>
 
@@ -21,7 +21,7 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         viewApplication();
-        kadro::MainExecutor::install(main.get_executor());
+        mainScope.emplace(main.get_executor());
         shared = std::shared_ptr<MultiTrackEngine>(std::move(engine));
         view = std::make_unique<MultiTrackLayoutView>(
             MultiTrackEngine::Runtime{main.get_executor(), viewClock, kadro::WorkerPool::shared()});
@@ -85,6 +85,8 @@ protected:
         return (view->playhead().x() + 6 + view->bodyScroll().origin().x()) / view->pointsPerSecond;
     }
 
+    // The test's main executor until the fixture goes, the one before it after.
+    std::optional<kadro::testing::ScopedMainExecutor> mainScope;
     std::shared_ptr<kadro::ManualClock> viewClock = std::make_shared<kadro::ManualClock>(
         kadro::ManualClock::Sleeps::waitForAdvance, std::chrono::seconds(100));
     std::shared_ptr<MultiTrackEngine> shared;

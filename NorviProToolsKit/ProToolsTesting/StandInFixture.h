@@ -6,7 +6,7 @@
 
 #include "StandIns/ProTools/ProToolsStandIn.h"
 
-#include "KadroShared/Core/Async/MainExecutor.h"
+#include "KadroShared/Testing/ScopedMainExecutor.h"
 
 #include <asio/co_spawn.hpp>
 #include <asio/io_context.hpp>
@@ -25,7 +25,7 @@ namespace norvi::protools::testing {
 class StandInFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        kadro::MainExecutor::install(io.get_executor());
+        mainScope.emplace(io.get_executor());
         standIn.start();
     }
 
@@ -86,6 +86,8 @@ protected:
     }
 
     asio::io_context io;
+    // The test's main executor until the fixture goes, the one before it after.
+    std::optional<kadro::testing::ScopedMainExecutor> mainScope;
     standin::ProToolsStandIn standIn;
 };
 

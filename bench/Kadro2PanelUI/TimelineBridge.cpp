@@ -10,6 +10,7 @@
 #include "KadroShared/Core/Async/ManualClock.h"
 #include "KadroShared/Core/Async/WorkerPool.h"
 #include "KadroShared/Testing/ScratchFolder.h"
+#include "bench/Kadro2PanelUI/ClipGridProject.h"
 #include "bench/NorviEditorEngine/QuietPlayer.h"
 #include "bench/RatioReporter.h"
 
@@ -27,35 +28,15 @@ using namespace kadro;
 
 constexpr int trackCount = 200;
 constexpr int clipsPerTrack = 50;
-constexpr std::int64_t rate = 48000;
 
-const ClipCategory categories[] = {ClipCategory::speech, ClipCategory::music, ClipCategory::sfx};
-
-// One 2 s file per track; its clips play its first second, one every 2 s.
+// One 2 s file per track; its clips play its first second.
 Project writeProject(const std::filesystem::path& folder) {
-    Project project;
-    project.name = "Reel 1";
-    project.sampleRate = rate;
-    for (int t = 0; t < trackCount; ++t) {
+    Project project = bench::clipGridProject(trackCount, clipsPerTrack);
+    for (std::size_t t = 0; t < project.tracks.size(); ++t) {
         const auto file = folder / ("track " + std::to_string(t) + ".wav");
         norvi::editor::bench::writeTone(file, 2);
-        Track track;
-        track.id = EntityID<Track>{Uuid::random()};
-        track.name = "Track " + std::to_string(t);
-        track.proToolsName = track.name;
-        track.category = categories[t % 3];
-        track.channelCount = 1;
-        for (int c = 0; c < clipsPerTrack; ++c) {
-            Clip clip;
-            clip.id = EntityID<Clip>{Uuid::random()};
-            clip.name = track.name + " clip " + std::to_string(c);
-            clip.durationSamples = rate;
-            clip.channelCount = 1;
-            clip.fileURL = "file://" + file.string();
-            project.clips[clip.id] = clip;
-            track.clips.push_back(PlacedClip{clip.id, c * 2 * rate});
-        }
-        project.tracks.push_back(std::move(track));
+        for (const auto& placed : project.tracks[t].clips)
+            project.clips[placed.clipID].fileURL = "file://" + file.string();
     }
     return project;
 }
@@ -135,7 +116,7 @@ BENCHMARK(BM_EditDiff)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
     using kadro::bench::Ratio;
-    const double frame = 1.0 / 60;
+    const double frame = kadro::bench::frameSeconds;
     return kadro::bench::runWithRatios(argc, argv,
                                        {Ratio::ofBudget("BM_Plan", frame, "16.7 ms frame (planning)"),
                                         Ratio::ofBudget("BM_EngineMatches", frame, "16.7 ms frame (engineMatches)"),

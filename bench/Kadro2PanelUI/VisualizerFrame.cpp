@@ -17,6 +17,7 @@
 #include "KadroShared/Core/Async/WorkerPool.h"
 #include "KadroShared/Testing/ScratchFolder.h"
 #include "NorviEditorEngine/Views/Timeline/MultiTrack/MultiTrackLayoutView.h"
+#include "bench/Kadro2PanelUI/ClipGridProject.h"
 #include "bench/NorviEditorEngine/QuietPlayer.h"
 #include "bench/RatioReporter.h"
 
@@ -35,8 +36,7 @@ using namespace kadro;
 namespace editor = norvi::editor;
 
 constexpr int laneCount = 100, clipsPerLane = 100, markerCount = 500;
-constexpr std::int64_t rate = 48000;
-constexpr double frame = 1.0 / 60;
+constexpr double frame = bench::frameSeconds;
 
 // Plays nothing; reports playing and the time the benchmark moves on.
 class PlayingPlayer final : public editor::MultiTrackPlaying {
@@ -63,31 +63,16 @@ QApplication& application() {
     return *app;
 }
 
+// Every clip plays the first second of one 2 s file; the lanes come from two AAFs, half each.
 Project writeProject(const std::filesystem::path& folder) {
     const auto file = folder / "tone.wav";
     editor::bench::writeTone(file, 2);
-    Project project;
-    project.name = "Reel 1";
-    project.durationSamples = clipsPerLane * 2 * rate;
-    const ClipCategory categories[] = {ClipCategory::speech, ClipCategory::music, ClipCategory::sfx};
-    for (int t = 0; t < laneCount; ++t) {
-        Track track;
-        track.id = EntityID<Track>{Uuid::random()};
-        track.name = track.proToolsName = "Track " + std::to_string(t);
-        track.category = categories[t % 3];
-        track.sourceAAFName = t < laneCount / 2 ? "A.aaf" : "B.aaf";
-        for (int c = 0; c < clipsPerLane; ++c) {
-            Clip clip;
-            clip.id = EntityID<Clip>{Uuid::random()};
-            clip.name = track.name + " " + std::to_string(c);
-            clip.durationSamples = rate;
-            clip.channelCount = 1;
-            clip.fileURL = "file://" + file.string();
-            project.clips[clip.id] = clip;
-            track.clips.push_back({clip.id, c * 2 * rate});
-        }
-        project.tracks.push_back(std::move(track));
-    }
+    Project project = bench::clipGridProject(laneCount, clipsPerLane);
+    project.durationSamples = clipsPerLane * 2 * project.sampleRate;
+    for (int t = 0; t < laneCount; ++t)
+        project.tracks[t].sourceAAFName = t < laneCount / 2 ? "A.aaf" : "B.aaf";
+    for (auto& [id, clip] : project.clips)
+        clip.fileURL = "file://" + file.string();
     for (int m = 0; m < markerCount; ++m)
         project.markers.push_back({"Marker " + std::to_string(m), std::int64_t(m) * project.durationSamples / markerCount,
                                    Marker::Kind{m % 50 ? "DescriptiveMarker" : "BoundaryMarker"}});

@@ -6,17 +6,15 @@
 
 #include "KadroShared/Core/Async/HelperProcess.h"
 #include "KadroShared/Core/Platform/PlatformFolders.h"
+#include "KadroShared/Testing/BuildPaths.h"
+#include "KadroShared/Testing/ChildProcess.h"
 #include "KadroShared/Testing/ScratchFolder.h"
 
-#include "KadroShared/Testing/BuildPaths.h"
 #include <asio/co_spawn.hpp>
 #include <asio/io_context.hpp>
 #include <asio/use_future.hpp>
-#include <fcntl.h>
 #include <map>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
+#include <optional>
 #include <thread>
 #include <unistd.h>
 
@@ -35,12 +33,6 @@ public:
                        {"TMPDIR", folder.path().string()},
                        {"PATH", "/usr/bin:/bin"}};
     }
-    ~DaemonProgram() {
-        if (pid_ > 0 && ::waitpid(pid_, nullptr, WNOHANG) == 0) {
-            ::kill(pid_, SIGKILL);
-            ::waitpid(pid_, nullptr, 0);
-        }
-    }
 
     fs::path socket() const {
         return quillon::Kadro2Wire::standard()
@@ -51,22 +43,10 @@ public:
 
     // Starts the daemon in the background and connects once its socket answers.
     std::unique_ptr<quillon::testing::PanelTestClient> start(std::chrono::milliseconds readTimeout = 5s) {
-        std::vector<std::string> texts;
-        for (const auto& [name, value] : environment)
-            texts.push_back(name + "=" + value);
-        std::vector<char*> envp;
-        for (auto& t : texts)
-            envp.push_back(t.data());
-        envp.push_back(nullptr);
-        char* argv[] = {program.data(), nullptr};
         // Standard error (the system log here) goes to a file the test can read.
-        posix_spawn_file_actions_t actions;
-        ::posix_spawn_file_actions_init(&actions);
-        ::posix_spawn_file_actions_addopen(&actions, 2, systemLogFile().c_str(),
-                                           O_WRONLY | O_CREAT | O_APPEND, 0600);
-        const int spawned = ::posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv, envp.data());
-        ::posix_spawn_file_actions_destroy(&actions);
-        if (spawned != 0) return nullptr;
+        process_.emplace(program, std::vector<std::string>{},
+                         ChildProcess::Streams{.errors = systemLogFile(), .appendErrors = true}, environment);
+        if (!process_->started()) return nullptr;
         for (int i = 0; i < 500; ++i) {
             try {
                 return std::make_unique<quillon::testing::PanelTestClient>(socket(), readTimeout);
@@ -79,20 +59,12 @@ public:
 
     // The exit status of the background daemon once it ends by itself, or none after `wait`.
     std::optional<int> exitStatus(std::chrono::milliseconds wait = 10s) {
-        for (auto waited = 0ms; waited < wait; waited += 10ms) {
-            int status = 0;
-            if (::waitpid(pid_, &status, WNOHANG) == pid_) {
-                pid_ = -1;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-            }
-            std::this_thread::sleep_for(10ms);
-        }
-        return std::nullopt;
+        return process_ ? process_->exitStatus(wait) : std::nullopt;
     }
 
     // Sends a signal to the background daemon.
     void signal(int number) const {
-        if (pid_ > 0) ::kill(pid_, number);
+        if (process_) process_->signal(number);
     }
 
     // Runs another daemon to its end and returns what it did.
@@ -153,7 +125,7 @@ public:
     std::string program = kadro::testing::build::daemonProgram;
 
 private:
-    pid_t pid_ = -1;
+    std::optional<ChildProcess> process_;
 };
 
 } // namespace kadro::testing

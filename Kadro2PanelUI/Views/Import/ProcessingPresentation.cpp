@@ -57,6 +57,11 @@ ProcessingPresentation::Badge ProcessingPresentation::badge(const ImportPanelSta
     return {};
 }
 
+std::optional<std::string> ProcessingPresentation::activity(const ImportPanelState& state) {
+    if (isFinished(state)) return std::nullopt;
+    return state.title;
+}
+
 ProcessingPresentation::StepLook ProcessingPresentation::step(PresentedStatus status) {
     switch (status) {
     case PresentedStatus::queued: return {"Queued", Glyph::circle, Tone::tertiary};

@@ -48,6 +48,9 @@ struct ProcessingPresentation {
     static std::string kindLabel(const std::optional<ImportJob>& job);
     static std::string screenTitle(const ImportPanelState& state);
     static Badge badge(const ImportPanelState& state);
+    // The job's activity ("Importing") beside its kind badge until the run finishes; then none, the
+    // phase badge telling how it ended.
+    static std::optional<std::string> activity(const ImportPanelState& state);
     static StepLook step(ImportPanelState::RowStatus status);
     // None while the run waits or works without a running step.
     static std::optional<Band> statusBand(const ImportPanelState& state, bool isStopping);

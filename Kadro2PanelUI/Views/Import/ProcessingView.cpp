@@ -224,7 +224,8 @@ QWidget* processingSessionLabel(const ImportPanelState& state, const std::string
     auto* line = new QHBoxLayout;
     line->setSpacing(8);
     line->addWidget(new ProcessingBadge(processingText(kind), processingColour(Shown::Tone::secondary, ref)));
-    line->addWidget(processingLabel(processingText(state.title), TextStyle::subheadline, processingColour(Shown::Tone::secondary, ref)));
+    if (const auto activity = Shown::activity(state))
+        line->addWidget(processingLabel(processingText(*activity), TextStyle::subheadline, processingColour(Shown::Tone::secondary, ref)));
     line->addStretch();
     column->addWidget(processingBox(line));
     return processingBox(column);

@@ -11,6 +11,7 @@
 #include "StandIns/ProTools/StandInTesting/StandInProgramProcess.h"
 
 #include "KadroShared/Testing/BuildPaths.h"
+#include "KadroShared/Testing/ChildProcess.h"
 #include "KadroShared/Testing/ScopedEnvironment.h"
 #include "KadroShared/Testing/ScratchFolder.h"
 
@@ -19,11 +20,6 @@
 #include <spdlog/sinks/ringbuffer_sink.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
-
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <thread>
@@ -176,25 +172,13 @@ fs::path bundleWithoutHelper(const ScratchFolder& folder) {
 // The daemon program run by the test itself, with the test's environment; stopped at the end.
 class DaemonProgram {
 public:
-    explicit DaemonProgram(const fs::path& folder) {
-        std::string program = kadro::testing::build::daemonProgram;
-        char* argv[] = {program.data(), nullptr};
-        posix_spawn_file_actions_t actions;
-        ::posix_spawn_file_actions_init(&actions);
-        ::posix_spawn_file_actions_addopen(&actions, 2, (folder / "daemon.err").c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                           0600);
-        if (::posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv, environ) != 0) pid_ = -1;
-        ::posix_spawn_file_actions_destroy(&actions);
-    }
-    ~DaemonProgram() {
-        if (pid_ <= 0) return;
-        ::kill(pid_, SIGTERM);
-        ::waitpid(pid_, nullptr, 0);
-    }
-    bool started() const { return pid_ > 0; }
+    explicit DaemonProgram(const fs::path& folder)
+        : process_(kadro::testing::build::daemonProgram, {}, {.errors = folder / "daemon.err"}) {}
+    ~DaemonProgram() { process_.stop(SIGTERM); }
+    bool started() const { return process_.started(); }
 
 private:
-    pid_t pid_ = -1;
+    kadro::testing::ChildProcess process_;
 };
 
 TEST_F(HostedPanelWithDaemon, ADaemonStartedLateIsReachedWithoutAnyClick) {
