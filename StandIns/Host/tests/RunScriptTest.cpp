@@ -1,12 +1,13 @@
-// scripts/run offscreen with a timed exit, as a new user would start it: the stand-in and the host
-// start, the panel starts the daemon from the bundle, and on exit nothing is left: no process of its
-// folders and no folder.
+// scripts/run offscreen, as a new user would start it: the stand-in and the host start, the panel starts
+// the daemon from the bundle, and once it runs the user interrupts the script: nothing is left, no
+// process of its folders and no folder.
 #include "KadroShared/Testing/BuildPaths.h"
 #include "KadroShared/Testing/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -48,7 +49,7 @@ TEST(RunScript, StartsTheStandInAndTheHostAndLeavesNothingBehind) {
     const fs::path err = folder / "run.err";
     const std::string script = kadro::testing::build::runScript;
     const std::string buildDir = fs::path(kadro::testing::build::pluginBundle).parent_path().string();
-    std::vector<std::string> arguments = {"/bin/bash", script, "--build", buildDir, "--exit-after", "6"};
+    std::vector<std::string> arguments = {"/bin/bash", script, "--build", buildDir};
     std::vector<char*> argv;
     for (auto& a : arguments)
         argv.push_back(a.data());
@@ -69,7 +70,8 @@ TEST(RunScript, StartsTheStandInAndTheHostAndLeavesNothingBehind) {
     ASSERT_EQ(::posix_spawn(&pid, "/bin/bash", &actions, nullptr, argv.data(), envp.data()), 0);
     ::posix_spawn_file_actions_destroy(&actions);
 
-    // While it runs: one private folder with the daemon installed into it.
+    // While it runs: one private folder with the daemon installed into it. Once the daemon runs, the
+    // script is interrupted as from the terminal; it stops everything and exits with 130.
     fs::path root;
     const auto started = std::chrono::steady_clock::now();
     bool daemonSeen = false;
@@ -78,13 +80,20 @@ TEST(RunScript, StartsTheStandInAndTheHostAndLeavesNothingBehind) {
         std::error_code ec;
         for (const auto& entry : fs::directory_iterator(runtime, ec))
             if (entry.path().filename().string().starts_with("kadro-run.")) root = entry.path();
-        if (!root.empty() && !processesUnder(root).empty()) daemonSeen = true;
-        ASSERT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(120)) << ScratchFolder::contents(err);
+        if (!daemonSeen && !root.empty() && !processesUnder(root).empty()) {
+            daemonSeen = true;
+            ::kill(pid, SIGINT);
+        }
+        if (std::chrono::steady_clock::now() - started > std::chrono::seconds(180)) {
+            ::kill(pid, SIGINT);
+            ::waitpid(pid, &status, 0);
+            FAIL() << "the daemon did not start within 180 s\n" << ScratchFolder::contents(err);
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     const std::string errors = ScratchFolder::contents(err);
     ASSERT_TRUE(WIFEXITED(status)) << errors;
-    EXPECT_EQ(WEXITSTATUS(status), 0) << errors;
+    EXPECT_EQ(WEXITSTATUS(status), 130) << errors;
     EXPECT_NE(errors.find("workstation stand-in on 127.0.0.1:"), std::string::npos) << errors;
     EXPECT_NE(errors.find("a stand-in for the plug-in host"), std::string::npos) << errors;
     ASSERT_FALSE(root.empty()) << errors;
