@@ -2,6 +2,7 @@
 
 #include "Kadro2PanelUI/Shell/QtMainExecutor.h"
 #include "KadroShared/Core/Async/MainExecutor.h"
+#include "KadroShared/Core/Async/WorkerPool.h"
 
 #include <QCoreApplication>
 #include <QThread>
@@ -17,6 +18,10 @@ void PanelMainThread::installExecutor() {
     if (!isCurrent()) return;
     QtMainExecutor::applicationStarted();
     if (!MainExecutor::isCurrent()) MainExecutor::install(Executor(QtMainExecutor()));
+    // The panel's work on the worker pool ends with the application: a digest or a socket still running
+    // when the process's exit handlers shut down the libraries it uses would crash in them.
+    static const bool stopsWithTheApplication = (qAddPostRoutine(&WorkerPool::shutDown), true);
+    (void)stopsWithTheApplication;
 }
 
 } // namespace kadro

@@ -7,7 +7,8 @@ class PanelMainThread {
 public:
     // False when no application exists or the caller is on another thread.
     static bool isCurrent();
-    // On the main thread: makes the Qt executor the main executor, once per process.
+    // On the main thread: makes the Qt executor the main executor, once per process, and has the worker
+    // pool stop, its running work waited for, when the application is destroyed.
     static void installExecutor();
 };
 

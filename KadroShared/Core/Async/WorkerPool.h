@@ -4,10 +4,14 @@
 namespace kadro {
 
 // The process-wide pool for blocking or CPU-heavy work, one thread per core, started on first use and
-// kept for the life of the process. Code that is handed a pool uses that one instead.
+// kept until the process ends or shutDown stops it. Code that is handed a pool uses that one instead.
 class WorkerPool {
 public:
     static Executor shared();
+    // Stops the shared pool for the rest of the process and waits for the work it is running; work still
+    // queued, or posted later, never runs. For the end of a process, before its exit handlers shut down
+    // the libraries that running work may still use. Not from one of the pool's own threads.
+    static void shutDown();
 };
 
 } // namespace kadro
