@@ -1,5 +1,6 @@
 // The test host: an offscreen application whose thread is the panel's main thread.
 #include "Kadro2PanelUI/Shell/PanelMainThread.h"
+#include "KadroShared/Testing/ScratchFolder.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
@@ -10,6 +11,12 @@ extern "C" const char* __asan_default_options() { return "new_delete_type_mismat
 #endif
 
 int main(int argc, char** argv) {
+    // The user's data and cache folders of the whole run, removed after the application: the forms'
+    // web profile lives as long as the application and keeps writing to the folders it started with,
+    // which would otherwise be the first forms test's HOME, removed while the profile still uses it.
+    const kadro::testing::ScratchFolder userFolders;
+    qputenv("XDG_DATA_HOME", (userFolders / "data").c_str());
+    qputenv("XDG_CACHE_HOME", (userFolders / "cache").c_str());
     qputenv("QT_QPA_PLATFORM", "offscreen");
     // Web content offscreen: no sandbox (tests may run as root) and no GPU.
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
