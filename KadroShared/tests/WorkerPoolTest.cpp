@@ -13,28 +13,29 @@ using namespace std::chrono_literals;
 
 namespace {
 
+// Exits with 0 when shutDown waited for the work that was running and nothing posted after it ran.
+[[noreturn]] void shutDownWhileWorking() {
+    std::atomic<bool> running{false}, finished{false}, later{false};
+    asio::post(WorkerPool::shared(), [&] {
+        running = true;
+        std::this_thread::sleep_for(300ms);
+        finished = true;
+    });
+    const auto deadline = std::chrono::steady_clock::now() + 30s;
+    while (!running && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(1ms);
+    WorkerPool::shutDown();
+    const bool waited = finished;
+    asio::post(WorkerPool::shared(), [&] { later = true; });
+    std::this_thread::sleep_for(200ms);
+    std::exit(running && waited && !later ? 0 : 1);
+}
+
 // shutDown stops the process's pool for good, so it runs in a child process of its own (re-executed, as
 // a forked child would inherit a pool without its threads).
 TEST(WorkerPoolTest, ShutDownWaitsForTheRunningWorkAndRunsNothingAfter) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(
-        {
-            std::atomic<bool> running{false}, finished{false}, later{false};
-            asio::post(WorkerPool::shared(), [&] {
-                running = true;
-                std::this_thread::sleep_for(300ms);
-                finished = true;
-            });
-            const auto deadline = std::chrono::steady_clock::now() + 30s;
-            while (!running && std::chrono::steady_clock::now() < deadline)
-                std::this_thread::sleep_for(1ms);
-            WorkerPool::shutDown();
-            const bool waited = finished;
-            asio::post(WorkerPool::shared(), [&] { later = true; });
-            std::this_thread::sleep_for(200ms);
-            std::exit(running && waited && !later ? 0 : 1);
-        },
-        ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(shutDownWhileWorking(), ::testing::ExitedWithCode(0), "");
 }
 
 } // namespace
