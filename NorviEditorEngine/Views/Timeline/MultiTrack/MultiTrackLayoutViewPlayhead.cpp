@@ -66,6 +66,7 @@ void MultiTrackLayoutView::repositionPlayheadForScroll() {
 
 void MultiTrackLayoutView::setPlaying(bool playing) {
     isPlaying_ = playing;
+    refreshRetainedBody();
     if (playing) return startPlayhead();
     if (driver_) driver_->stop();
     if (!isAnimatingPausedSeek_) place(playerTime(), false);

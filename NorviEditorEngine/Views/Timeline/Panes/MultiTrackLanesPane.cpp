@@ -6,6 +6,7 @@
 #include "NorviEditorEngine/Views/Motion/ReduceMotion.h"
 #include "NorviEditorEngine/Views/Timeline/MultiTrack/ColumnVirtualizationWindow.h"
 #include "NorviEditorEngine/Views/Timeline/MultiTrack/RowVirtualizationWindow.h"
+#include "NorviEditorEngine/Views/Timeline/Panes/ContentSignature.h"
 #include "NorviEditorEngine/Views/Timeline/Panes/PaneContentHost.h"
 #include "NorviEditorEngine/Views/Track/TrackCardView.h"
 
@@ -84,6 +85,29 @@ double MultiTrackLanesPane::liftLevel(const kadro::Uuid& clipID) const {
     const TrackCardView* view = cardView(clipID);
     if (!view) return 0;
     return (view->card().isLifted(ReduceMotion::isOn()) ? 1 : 0) + lifts_.remaining(clipID);
+}
+
+bool MultiTrackLanesPane::isInMotion() const {
+    return slides_.isMoving() || lifts_.isMoving() || rowFades_.isFading() || highlightMove_.isActive() ||
+           clipDrag_.has_value() || isRestaging_;
+}
+
+// The stage sits at whole points of the content, its cards and their parts at whole points of it.
+std::size_t MultiTrackLanesPane::drawnSignature() const {
+    ContentSignature signature;
+    signature.add(hostings_).add(stageRect_.x()).add(stageRect_.y()).add(stageRect_.width()).add(stageRect_.height());
+    const auto addWidget = [&signature](const QWidget& widget) {
+        const QRect g = widget.geometry();
+        signature.add(g.x()).add(g.y()).add(g.width()).add(g.height()).add(widget.isVisible());
+    };
+    for (const QObject* child : stage_->children())
+        if (const auto* card = qobject_cast<const QWidget*>(child)) {
+            addWidget(*card);
+            signature.add(card->graphicsEffect() != nullptr);
+            for (const QObject* part : card->children())
+                if (const auto* widget = qobject_cast<const QWidget*>(part)) addWidget(*widget);
+        }
+    return signature.value();
 }
 
 QPointF MultiTrackLanesPane::toContent(QPointF local) const {

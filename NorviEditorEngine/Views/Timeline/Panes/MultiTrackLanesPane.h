@@ -49,6 +49,10 @@ public:
     double highlightLevel(int lane) const;
     // A card's lift now, 0 (resting) to 1 (lifted).
     double liftLevel(const kadro::Uuid& clipID) const;
+    // Whether anything it draws is moving: a slide, a lift, a fade, a drag or its highlight.
+    bool isInMotion() const;
+    // Changes when what it draws changes, scrolls aside: the content and the cards' places and shapes.
+    std::size_t drawnSignature() const;
     // Content points of a pane-local point and back.
     QPointF toContent(QPointF local) const;
     QPointF fromContent(QPointF content) const;

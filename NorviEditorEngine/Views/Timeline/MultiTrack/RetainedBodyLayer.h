@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QPointF>
+#include <QPointer>
+#include <QWidget>
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace norvi::editor {
+
+// An opaque layer over the lanes' viewport that shows the layers under it (its siblings below it: the
+// backdrop, the waveform overlay, the lanes, the front grid) from kept pixels, so that a paint of the
+// window passes them by. The kept image is painted from those layers over the surface colour. A scroll
+// by whole points and device pixels moves the kept pixels and paints only what came into view; any
+// other change of the state it reads paints the image anew. A state that does not retain (something
+// under it is moving) paints what is asked from the layers each time. Transparent to the mouse.
+class RetainedBodyLayer final : public QWidget {
+public:
+    // What the kept pixels show: the layers' scroll origin, the colour under them and a signature of
+    // everything else they draw; whether nothing under it moves, so that its pixels may be kept.
+    struct State {
+        QPointF origin;
+        QColor surface = Qt::black;
+        std::size_t signature = 0;
+        bool retains = true;
+    };
+
+    explicit RetainedBodyLayer(QWidget* parent = nullptr);
+
+    // The layers it stands for, bottom to top.
+    void setLayers(std::vector<QWidget*> layers);
+    // Read at each paint.
+    std::function<State()> state = [] { return State{}; };
+    // Forgets the kept pixels: the next paint draws them anew.
+    void invalidate() { kept_.reset(); }
+
+    const QImage& keptImage() const noexcept { return image_; }
+    // Paints of the whole image, and paints that moved its pixels and painted only what scrolled in.
+    std::int64_t wholeFrames() const noexcept { return wholeFrames_; }
+    std::int64_t scrolledFrames() const noexcept { return scrolledFrames_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void fitImage();
+    // Brings the kept image to `now`.
+    void refresh(const State& now);
+    bool scrollTo(QPointF origin);
+    // Paints `area` (this layer's coordinates) of the image from the layers over `surface`.
+    void paintLayers(const QRect& area, const QColor& surface);
+
+    std::vector<QPointer<QWidget>> layers_;
+    QImage image_;
+    std::optional<State> kept_;
+    std::int64_t wholeFrames_ = 0, scrolledFrames_ = 0;
+};
+
+} // namespace norvi::editor
