@@ -27,16 +27,14 @@ void MultiTrackLayoutView::setUpRetainedBody() {
     retainedBody_->setLayers({gridView_, waveformOverlay_, bodyScroll_, frontGridView_});
     retainedBody_->state = [this] {
         return RetainedBodyLayer::State{bodyScroll_->origin(), EditorInk::surface(EditorInk::isDark(*this)),
-                                        retainedSignature(), retainsBody()};
+                                        retainedSignature()};
     };
+    retainedBody_->wanted = [this] { return retainsBody(); };
     retainedBody_->hide();
 }
 
 void MultiTrackLayoutView::refreshRetainedBody() {
-    const bool shown = isPlaying_ && backend_ == waveform_backend::Resolved::metal;
-    if (shown == retainedBody_->isVisible()) return;
-    retainedBody_->invalidate();
-    retainedBody_->setVisible(shown);
+    retainedBody_->follow();
 }
 
 std::size_t MultiTrackLayoutView::retainedSignature() const {
@@ -53,9 +51,10 @@ std::size_t MultiTrackLayoutView::retainedSignature() const {
     return signature.value();
 }
 
-// Anything moving under the layer is painted from the layers each frame, as the waveforms are until
-// every tile is exact.
+// While playing with the GPU waveforms, unless something under the layer moves or the waveforms still
+// wait for exact tiles: then the layers paint themselves.
 bool MultiTrackLayoutView::retainsBody() const {
+    if (!isPlaying_ || backend_ != waveform_backend::Resolved::metal) return false;
     if (isZooming() || isSelectionFading() || !trailingBodyHost_->isHidden()) return false;
     if (waveformOverlay_->isVisible() && !waveformOverlay_->isKeptFrameCurrent()) return false;
     const auto* lanes = dynamic_cast<const MultiTrackLanesPane*>(lanesHost_->content());

@@ -2,7 +2,7 @@
 
 #include "NorviEditorEngine/Views/Ink/PixelScroll.h"
 
-#include <QPaintEvent>
+#include <QEvent>
 #include <QPainter>
 
 #include <cmath>
@@ -20,19 +20,28 @@ void RetainedBodyLayer::setLayers(std::vector<QWidget*> layers) {
     update();
 }
 
-void RetainedBodyLayer::paintEvent(QPaintEvent* event) {
-    fitImage();
-    const State now = state();
-    QPainter painter(this);
-    if (!now.retains) {
-        kept_.reset();
-        paintLayers(event->rect(), now.surface);
-        painter.drawImage(event->rect(), image_, QRectF(event->rect().topLeft() * image_.devicePixelRatio(),
-                                                        QSizeF(event->rect().size()) * image_.devicePixelRatio()));
-        return;
+void RetainedBodyLayer::follow() {
+    if (watched_ != window()) {
+        if (watched_) watched_->removeEventFilter(this);
+        watched_ = window();
+        watched_->installEventFilter(this);
     }
-    refresh(now);
-    painter.drawImage(QPoint(0, 0), image_);
+    const bool shown = wanted();
+    if (shown != isHidden()) return;
+    invalidate();
+    setVisible(shown);
+}
+
+// The window's update request comes before it paints what is dirty.
+bool RetainedBodyLayer::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == watched_ && event->type() == QEvent::UpdateRequest) follow();
+    return false;
+}
+
+void RetainedBodyLayer::paintEvent(QPaintEvent*) {
+    fitImage();
+    refresh(state());
+    QPainter(this).drawImage(QPoint(0, 0), image_);
 }
 
 void RetainedBodyLayer::fitImage() {

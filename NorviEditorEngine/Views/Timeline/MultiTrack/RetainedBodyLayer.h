@@ -18,17 +18,17 @@ namespace norvi::editor {
 // backdrop, the waveform overlay, the lanes, the front grid) from kept pixels, so that a paint of the
 // window passes them by. The kept image is painted from those layers over the surface colour. A scroll
 // by whole points and device pixels moves the kept pixels and paints only what came into view; any
-// other change of the state it reads paints the image anew. A state that does not retain (something
-// under it is moving) paints what is asked from the layers each time. Transparent to the mouse.
+// other change of the state it reads paints the image anew. It shows only while its owner wants it
+// (nothing under it moving), decided before each paint of the window; hidden, the layers paint
+// themselves. Transparent to the mouse.
 class RetainedBodyLayer final : public QWidget {
 public:
     // What the kept pixels show: the layers' scroll origin, the colour under them and a signature of
-    // everything else they draw; whether nothing under it moves, so that its pixels may be kept.
+    // everything else they draw.
     struct State {
         QPointF origin;
         QColor surface = Qt::black;
         std::size_t signature = 0;
-        bool retains = true;
     };
 
     explicit RetainedBodyLayer(QWidget* parent = nullptr);
@@ -37,6 +37,10 @@ public:
     void setLayers(std::vector<QWidget*> layers);
     // Read at each paint.
     std::function<State()> state = [] { return State{}; };
+    // Whether to show, read before each paint of the window and by `follow`.
+    std::function<bool()> wanted = [] { return false; };
+    // Shows or hides the layer as `wanted` says now; a change forgets the kept pixels.
+    void follow();
     // Forgets the kept pixels: the next paint draws them anew.
     void invalidate() { kept_.reset(); }
 
@@ -47,6 +51,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void fitImage();
@@ -57,6 +62,7 @@ private:
     void paintLayers(const QRect& area, const QColor& surface);
 
     std::vector<QPointer<QWidget>> layers_;
+    QPointer<QWidget> watched_; // the window whose paints it follows
     QImage image_;
     std::optional<State> kept_;
     std::int64_t wholeFrames_ = 0, scrolledFrames_ = 0;

@@ -88,8 +88,12 @@ double MultiTrackLanesPane::liftLevel(const kadro::Uuid& clipID) const {
 }
 
 bool MultiTrackLanesPane::isInMotion() const {
-    return slides_.isMoving() || lifts_.isMoving() || rowFades_.isFading() || highlightMove_.isActive() ||
-           clipDrag_.has_value() || isRestaging_;
+    if (slides_.isMoving() || lifts_.isMoving() || rowFades_.isFading() || highlightMove_.isActive() ||
+        clipDrag_.has_value() || isRestaging_)
+        return true;
+    for (const auto& [id, card] : cards_)
+        if (card->graphicsEffect()) return true; // a fade or a lift's shadow
+    return false;
 }
 
 // The stage sits at whole points of the content, its cards and their parts at whole points of it.

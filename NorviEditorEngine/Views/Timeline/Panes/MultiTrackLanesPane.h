@@ -49,7 +49,8 @@ public:
     double highlightLevel(int lane) const;
     // A card's lift now, 0 (resting) to 1 (lifted).
     double liftLevel(const kadro::Uuid& clipID) const;
-    // Whether anything it draws is moving: a slide, a lift, a fade, a drag or its highlight.
+    // Whether anything it draws is moving (a slide, a lift, a fade, a drag or its highlight) or drawn
+    // through an effect.
     bool isInMotion() const;
     // Changes when what it draws changes, scrolls aside: the content and the cards' places and shapes.
     std::size_t drawnSignature() const;
