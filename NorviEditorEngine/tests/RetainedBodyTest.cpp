@@ -1,5 +1,6 @@
 #include "MultiTrackViewFixtures.h"
 
+#include "NorviEditorEngine/Views/Timeline/Grid/GridlineView.h"
 #include "NorviEditorEngine/Views/Timeline/MultiTrack/RetainedBodyLayer.h"
 #include "NorviEditorEngine/Views/Timeline/Panes/FocalScrollView.h"
 #include "NorviEditorEngine/Views/Waveform/Metal/WaveformMetalOverlayView.h"
@@ -50,7 +51,8 @@ protected:
             settleAll();
             layer().follow();
             image = view->grab().toImage();
-        } while (!(layer().isVisible() && layout().waveformOverlay().isKeptFrameCurrent()) &&
+        } while (!(layer().isVisible() && layout().waveformOverlay().isKeptFrameCurrent() &&
+                   layout().waveformOverlay().pendingRects().empty()) &&
                  std::chrono::steady_clock::now() < deadline);
         EXPECT_TRUE(layer().isVisible()) << "the layers never settled";
         return image;
@@ -83,6 +85,22 @@ TEST_F(RetainedBody, AFrameScrolledByWholePointsEqualsOnePaintedFromScratch) {
     }
 }
 
+// The follow scroll eases between whole points; cards it brings into view are made on the way.
+TEST_F(RetainedBody, FollowingThePlayheadMovesTheKeptPixelsFrameByFrame) {
+    shown();
+    const auto whole = layer().wholeFrames(), scrolled = layer().scrolledFrames();
+    shared->seek(4.6); // past the trigger at 0.82 of the 1000-point body
+    dynamic_cast<ManualPlayheadDriver&>(*layout().driver()).tick();
+    for (int frame = 0; frame < 30; ++frame) {
+        step(1.0 / 60);
+        view->grab();
+    }
+    EXPECT_GT(layout().bodyScroll().origin().x(), 500);
+    EXPECT_GE(layer().scrolledFrames(), scrolled + 10);
+    EXPECT_EQ(layer().wholeFrames(), whole);
+    EXPECT_EQ(differingPixels(view->grab().toImage(), fresh()), 0);
+}
+
 TEST_F(RetainedBody, AFractionalScrollPaintsTheWholeViewport) {
     shown();
     const auto whole = layer().wholeFrames();
@@ -104,7 +122,7 @@ TEST_F(RetainedBody, EachChangeOfWhatTheLanesDrawPaintsTheKeptPixelsAnew) {
         {"colours", [&] { shared->setTrackCategory(shared->tracks()[0].id, TrackCategory{"fx", 0xd04020u}); }},
         {"selection", [&] { shared->selectClip(clips[2]); }},
         {"range", [&] { shared->selectRange(1.5, 3.0); }},
-        {"solo", [&] { shared->toggleSolo(shared->tracks()[2].id); }},
+        {"vertical zoom", [&] { layout().applyVerticalZoom(1.5, 0, 0); }},
         {"palette",
          [&] {
              QPalette palette = view->palette();
@@ -118,8 +136,9 @@ TEST_F(RetainedBody, EachChangeOfWhatTheLanesDrawPaintsTheKeptPixelsAnew) {
         c.change();
         step(1); // slides and fades end
         const QImage after = shown();
+        const QRect body(layer().mapTo(view.get(), QPoint(0, 0)), layer().size());
         EXPECT_GT(layer().wholeFrames(), whole) << c.name;
-        EXPECT_GT(differingPixels(before, after), 0) << c.name << ": the change shows";
+        EXPECT_GT(differingPixels(before.copy(body), after.copy(body)), 0) << c.name << ": the lanes show the change";
         EXPECT_EQ(differingPixels(after, fresh()), 0) << c.name;
     }
 }

@@ -66,6 +66,7 @@ void GridlineView::setTempo(const Tempo& tempo) {
 }
 
 void GridlineView::setGridDivision(GridDivision division) {
+    if (division == gridDivision_) return;
     gridDivision_ = division;
     markLines();
 }

@@ -26,10 +26,15 @@ void addRange(ContentSignature& signature, const std::optional<TimeRange>& range
 void MultiTrackLayoutView::setUpRetainedBody() {
     retainedBody_->setLayers({gridView_, waveformOverlay_, bodyScroll_, frontGridView_});
     retainedBody_->state = [this] {
+        const auto* lanes = dynamic_cast<const MultiTrackLanesPane*>(lanesHost_->content());
         return RetainedBodyLayer::State{bodyScroll_->origin(), EditorInk::surface(EditorInk::isDark(*this)),
-                                        retainedSignature()};
+                                        retainedSignature(),
+                                        lanes ? lanes->drawnCards(bodyScroll_->visibleRect()) : std::vector<RetainedBodyLayer::Part>{}};
     };
     retainedBody_->wanted = [this] { return retainsBody(); };
+    retainedBody_->unsettled = [this] {
+        return waveformOverlay_->isVisible() ? waveformOverlay_->pendingRects() : std::vector<QRect>{};
+    };
     retainedBody_->hide();
 }
 
@@ -47,12 +52,12 @@ std::size_t MultiTrackLayoutView::retainedSignature() const {
     addRange(signature, fadingTint_);
     signature.add(waveformOverlay_->isVisible()).add(palette().cacheKey());
     if (const auto* lanes = dynamic_cast<const MultiTrackLanesPane*>(lanesHost_->content()))
-        signature.add(lanes->drawnSignature());
+        signature.add(lanes->hostings());
     return signature.value();
 }
 
-// While playing with the GPU waveforms, unless something under the layer moves or the waveforms still
-// wait for exact tiles: then the layers paint themselves.
+// While playing with the GPU waveforms, unless something under the layer moves or the waveforms' inputs
+// changed since their last frame: then the layers paint themselves.
 bool MultiTrackLayoutView::retainsBody() const {
     if (!isPlaying_ || backend_ != waveform_backend::Resolved::metal) return false;
     if (isZooming() || isSelectionFading() || !trailingBodyHost_->isHidden()) return false;

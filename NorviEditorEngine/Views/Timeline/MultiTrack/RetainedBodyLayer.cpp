@@ -5,7 +5,10 @@
 #include <QEvent>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <tuple>
 
 namespace norvi::editor {
 
@@ -55,12 +58,16 @@ void RetainedBodyLayer::fitImage() {
 
 void RetainedBodyLayer::refresh(const State& now) {
     if (kept_ && kept_->signature == now.signature && kept_->surface == now.surface && scrollTo(now.origin)) {
-        kept_ = now;
-        return;
+        const QPoint by = (now.origin - kept_->origin).toPoint();
+        repaintChangedParts(now);
+        for (const QRect& area : unsettled_)
+            if (const QRect moved = area.translated(-by) & rect(); !moved.isEmpty()) paintLayers(moved, now.surface);
+    } else {
+        paintLayers(rect(), now.surface);
+        ++wholeFrames_;
     }
-    paintLayers(rect(), now.surface);
-    ++wholeFrames_;
     kept_ = now;
+    unsettled_ = unsettled();
 }
 
 // Only whole points that are whole device pixels move the layers' widgets and drawings alike.
@@ -75,6 +82,24 @@ bool RetainedBodyLayer::scrollTo(QPointF origin) {
         paintLayers(QRect(pixels.topLeft() / s, pixels.size() / s), kept_->surface);
     ++scrolledFrames_;
     return true;
+}
+
+// A part in view in one frame and not the other lies, in view, in what scrolled in; only parts in both
+// that changed repaint pixels that were kept.
+void RetainedBodyLayer::repaintChangedParts(const State& now) {
+    const auto key = [](const Part& p) { return std::tuple(p.look, p.rect.x(), p.rect.y(), p.rect.width(), p.rect.height()); };
+    const auto order = [&key](const Part& a, const Part& b) { return key(a) < key(b); };
+    std::vector<Part> before = kept_->parts, after = now.parts, changed;
+    std::sort(before.begin(), before.end(), order);
+    std::sort(after.begin(), after.end(), order);
+    std::set_symmetric_difference(before.begin(), before.end(), after.begin(), after.end(),
+                                  std::back_inserter(changed), order);
+    for (const Part& part : changed) {
+        const QRect area = part.rect.translated(-now.origin).toAlignedRect().adjusted(-1, -1, 1, 1) & rect();
+        if (area.isEmpty()) continue;
+        paintLayers(area, now.surface);
+        ++partRepaints_;
+    }
 }
 
 void RetainedBodyLayer::paintLayers(const QRect& area, const QColor& surface) {

@@ -23,12 +23,19 @@ namespace norvi::editor {
 // themselves. Transparent to the mouse.
 class RetainedBodyLayer final : public QWidget {
 public:
-    // What the kept pixels show: the layers' scroll origin, the colour under them and a signature of
-    // everything else they draw.
+    // One thing drawn in view (a card): its look and its rectangle in the layers' content coordinates.
+    struct Part {
+        std::size_t look = 0;
+        QRectF rect;
+        bool operator==(const Part&) const = default;
+    };
+    // What the kept pixels show: the layers' scroll origin, the colour under them, a signature of the
+    // whole they draw and the parts in view. A part that comes, goes or changes repaints where it is.
     struct State {
         QPointF origin;
         QColor surface = Qt::black;
         std::size_t signature = 0;
+        std::vector<Part> parts;
     };
 
     explicit RetainedBodyLayer(QWidget* parent = nullptr);
@@ -37,6 +44,9 @@ public:
     void setLayers(std::vector<QWidget*> layers);
     // Read at each paint.
     std::function<State()> state = [] { return State{}; };
+    // Areas (this layer's coordinates) whose pixels are not final yet, read after each paint: painted
+    // again at the next.
+    std::function<std::vector<QRect>()> unsettled = [] { return std::vector<QRect>{}; };
     // Whether to show, read before each paint of the window and by `follow`.
     std::function<bool()> wanted = [] { return false; };
     // Shows or hides the layer as `wanted` says now; a change forgets the kept pixels.
@@ -46,8 +56,10 @@ public:
 
     const QImage& keptImage() const noexcept { return image_; }
     // Paints of the whole image, and paints that moved its pixels and painted only what scrolled in.
+    // Parts repainted on their own: the rectangles painted for parts that changed.
     std::int64_t wholeFrames() const noexcept { return wholeFrames_; }
     std::int64_t scrolledFrames() const noexcept { return scrolledFrames_; }
+    std::int64_t partRepaints() const noexcept { return partRepaints_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -58,6 +70,8 @@ private:
     // Brings the kept image to `now`.
     void refresh(const State& now);
     bool scrollTo(QPointF origin);
+    // Repaints where parts came, went or changed since the kept frame.
+    void repaintChangedParts(const State& now);
     // Paints `area` (this layer's coordinates) of the image from the layers over `surface`.
     void paintLayers(const QRect& area, const QColor& surface);
 
@@ -65,7 +79,8 @@ private:
     QPointer<QWidget> watched_; // the window whose paints it follows
     QImage image_;
     std::optional<State> kept_;
-    std::int64_t wholeFrames_ = 0, scrolledFrames_ = 0;
+    std::vector<QRect> unsettled_; // at the kept origin
+    std::int64_t wholeFrames_ = 0, scrolledFrames_ = 0, partRepaints_ = 0;
 };
 
 } // namespace norvi::editor

@@ -96,22 +96,23 @@ bool MultiTrackLanesPane::isInMotion() const {
     return false;
 }
 
-// The stage sits at whole points of the content, its cards and their parts at whole points of it.
-std::size_t MultiTrackLanesPane::drawnSignature() const {
-    ContentSignature signature;
-    signature.add(hostings_).add(stageRect_.x()).add(stageRect_.y()).add(stageRect_.width()).add(stageRect_.height());
-    const auto addWidget = [&signature](const QWidget& widget) {
-        const QRect g = widget.geometry();
-        signature.add(g.x()).add(g.y()).add(g.width()).add(g.height()).add(widget.isVisible());
-    };
-    for (const QObject* child : stage_->children())
-        if (const auto* card = qobject_cast<const QWidget*>(child)) {
-            addWidget(*card);
-            signature.add(card->graphicsEffect() != nullptr);
-            for (const QObject* part : card->children())
-                if (const auto* widget = qobject_cast<const QWidget*>(part)) addWidget(*widget);
-        }
-    return signature.value();
+std::vector<RetainedBodyLayer::Part> MultiTrackLanesPane::drawnCards(const QRectF& visible) const {
+    std::vector<RetainedBodyLayer::Part> parts;
+    for (const QObject* child : stage_->children()) {
+        const auto* card = qobject_cast<const QWidget*>(child);
+        if (!card || card->isHidden()) continue;
+        const QRectF frame = QRectF(card->geometry()).translated(stageRect_.topLeft());
+        if (!frame.intersects(visible)) continue;
+        ContentSignature look;
+        look.add(frame.x()).add(frame.y()).add(frame.width()).add(frame.height()).add(card->graphicsEffect() != nullptr);
+        for (const QObject* item : card->children())
+            if (const auto* widget = qobject_cast<const QWidget*>(item)) {
+                const QRect g = widget->geometry();
+                look.add(g.x()).add(g.y()).add(g.width()).add(g.height()).add(widget->isHidden());
+            }
+        parts.push_back({look.value(), frame});
+    }
+    return parts;
 }
 
 QPointF MultiTrackLanesPane::toContent(QPointF local) const {

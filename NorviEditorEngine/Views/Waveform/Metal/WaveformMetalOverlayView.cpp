@@ -213,9 +213,18 @@ void WaveformMetalOverlayView::renderFrame() {
 }
 
 bool WaveformMetalOverlayView::isKeptFrameCurrent() const {
-    if (!retained_ || !retained_->pending.empty()) return false;
+    if (!retained_) return false;
     const double scale = devicePixelRatioF();
     return retained_->key == frameKey(drawableSize(QSizeF(width(), height()), scale), scale);
+}
+
+std::vector<QRect> WaveformMetalOverlayView::pendingRects() const {
+    std::vector<QRect> rects;
+    if (!retained_) return rects;
+    const double scale = retained_->key.scale;
+    for (const QRect& pixels : retained_->pending)
+        rects.push_back(QRectF(QPointF(pixels.topLeft()) / scale, QSizeF(pixels.size()) / scale).toAlignedRect());
+    return rects;
 }
 
 WaveformMetalOverlayView::FrameKey WaveformMetalOverlayView::frameKey(QSize pixels, double scale) const {

@@ -52,8 +52,10 @@ public:
     std::int64_t scrolledFrames() const noexcept { return scrolledFrames_; }
     // Forgets the kept frame: the next one is painted whole.
     void discardRetainedFrame() { retained_.reset(); }
-    // Whether the kept frame is final (every tile exact) and shows the current inputs, scrolls aside.
+    // Whether the kept frame shows the current inputs, scrolls aside; and its parts drawn with tiles that
+    // were not yet exact (points of the view), painted again on the next frame.
     bool isKeptFrameCurrent() const;
+    std::vector<QRect> pendingRects() const;
     // The statistics and warm-up lines; the "waveform-perf" channel by default.
     std::function<void(const std::string&)> logLine;
 
