@@ -21,7 +21,8 @@ int differingPixels(const QImage& a, const QImage& b) {
     for (int y = 0; y < a.height(); ++y)
         for (int x = 0; x < a.width(); ++x) {
             const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-            if (std::abs(qRed(p) - qRed(q)) > 2 || std::abs(qGreen(p) - qGreen(q)) > 2 || std::abs(qBlue(p) - qBlue(q)) > 2)
+            if (std::abs(qRed(p) - qRed(q)) > 2 || std::abs(qGreen(p) - qGreen(q)) > 2 ||
+                std::abs(qBlue(p) - qBlue(q)) > 2)
                 ++count;
         }
     return count;
@@ -119,7 +120,10 @@ TEST_F(RetainedBody, EachChangeOfWhatTheLanesDrawPaintsTheKeptPixelsAnew) {
         {"zoom", [&] { view->layoutView()->setPointsPerSecond(260); }},
         {"tracks", [&] { shared->removeTrack(shared->tracks()[1].id); }},
         {"clips", [&] { shared->moveClip(shared->tracks()[0].id, clips[0], 1.0); }},
-        {"colours", [&] { shared->setTrackCategory(shared->tracks()[0].id, TrackCategory{"fx", 0xd04020u}); }},
+        {"colours",
+         [&] {
+             shared->setTrackCategory(shared->tracks()[0].id, TrackCategory{"fx", 0xd04020u});
+         }},
         {"selection", [&] { shared->selectClip(clips[2]); }},
         {"range", [&] { shared->selectRange(1.5, 3.0); }},
         {"vertical zoom", [&] { layout().applyVerticalZoom(1.5, 0, 0); }},
@@ -138,7 +142,8 @@ TEST_F(RetainedBody, EachChangeOfWhatTheLanesDrawPaintsTheKeptPixelsAnew) {
         const QImage after = shown();
         const QRect body(layer().mapTo(view.get(), QPoint(0, 0)), layer().size());
         EXPECT_GT(layer().wholeFrames(), whole) << c.name;
-        EXPECT_GT(differingPixels(before.copy(body), after.copy(body)), 0) << c.name << ": the lanes show the change";
+        EXPECT_GT(differingPixels(before.copy(body), after.copy(body)), 0)
+            << c.name << ": the lanes show the change";
         EXPECT_EQ(differingPixels(after, fresh()), 0) << c.name;
     }
 }

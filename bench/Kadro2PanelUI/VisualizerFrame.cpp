@@ -176,7 +176,9 @@ void BM_PlayingFrame(benchmark::State& state) {
     for (auto _ : state) screen.frameOnce();
     state.counters["playhead_s"] = screen.player->time;
     // Frames that painted the lanes' viewport whole rather than from its kept pixels.
-    if (layout) state.counters["whole_body"] = double(layout->retainedBody().wholeFrames() - whole) / double(state.iterations());
+    if (layout)
+        state.counters["whole_body"] =
+            double(layout->retainedBody().wholeFrames() - whole) / double(state.iterations());
 }
 
 BENCHMARK(BM_PlayingFrame)->Unit(benchmark::kMillisecond);

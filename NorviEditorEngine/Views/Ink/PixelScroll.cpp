@@ -15,8 +15,8 @@ std::vector<QRect> scrollPixels(QImage& image, int dx, int dy) {
     uchar* bits = image.bits();
     const auto keptBytes = std::size_t(w - std::abs(dx)) * std::size_t(depth);
     const auto moveRow = [&](int y) {
-        std::memmove(bits + y * stride + std::max(0, -dx) * depth, bits + (y + dy) * stride + std::max(0, dx) * depth,
-                     keptBytes);
+        std::memmove(bits + y * stride + std::max(0, -dx) * depth,
+                     bits + (y + dy) * stride + std::max(0, dx) * depth, keptBytes);
     };
     if (dy >= 0)
         for (int y = 0; y < h - dy; ++y)
@@ -28,7 +28,8 @@ std::vector<QRect> scrollPixels(QImage& image, int dx, int dy) {
     const QRect kept = dy > 0 ? QRect(0, 0, w, h - dy) : QRect(0, -dy, w, h + dy);
     if (dy != 0) exposed.push_back(dy > 0 ? QRect(0, h - dy, w, dy) : QRect(0, 0, w, -dy));
     if (dx != 0)
-        exposed.push_back(dx > 0 ? QRect(w - dx, kept.y(), dx, kept.height()) : QRect(0, kept.y(), -dx, kept.height()));
+        exposed.push_back(dx > 0 ? QRect(w - dx, kept.y(), dx, kept.height())
+                                 : QRect(0, kept.y(), -dx, kept.height()));
     return exposed;
 }
 

@@ -154,8 +154,8 @@ std::optional<double> MultiTrackLayoutView::followTarget(double p) const {
     const double f = (p - o) / w;
     if (f >= followConfiguration.minFraction && f <= followConfiguration.triggerFraction) return std::nullopt;
     // A whole point, so that the follow scroll moves the lanes by whole pixels.
-    const double target =
-        std::min(std::max(0.0, D - w), std::max(0.0, std::round(p - followConfiguration.recenterFraction * w)));
+    const double target = std::min(std::max(0.0, D - w),
+                                   std::max(0.0, std::round(p - followConfiguration.recenterFraction * w)));
     if (target == o) return std::nullopt;
     return target;
 }

@@ -27,9 +27,9 @@ void MultiTrackLayoutView::setUpRetainedBody() {
     retainedBody_->setLayers({gridView_, waveformOverlay_, bodyScroll_, frontGridView_});
     retainedBody_->state = [this] {
         const auto* lanes = dynamic_cast<const MultiTrackLanesPane*>(lanesHost_->content());
-        return RetainedBodyLayer::State{bodyScroll_->origin(), EditorInk::surface(EditorInk::isDark(*this)),
-                                        retainedSignature(),
-                                        lanes ? lanes->drawnCards(bodyScroll_->visibleRect()) : std::vector<RetainedBodyLayer::Part>{}};
+        return RetainedBodyLayer::State{
+            bodyScroll_->origin(), EditorInk::surface(EditorInk::isDark(*this)), retainedSignature(),
+            lanes ? lanes->drawnCards(bodyScroll_->visibleRect()) : std::vector<RetainedBodyLayer::Part>{}};
     };
     retainedBody_->wanted = [this] { return retainsBody(); };
     retainedBody_->unsettled = [this] {
@@ -44,7 +44,11 @@ void MultiTrackLayoutView::refreshRetainedBody() {
 
 std::size_t MultiTrackLayoutView::retainedSignature() const {
     ContentSignature signature;
-    signature.add(pointsPerSecond).add(verticalZoom).add(contentWidth_).add(lanesHeight_).add(trailingHeight_);
+    signature.add(pointsPerSecond)
+        .add(verticalZoom)
+        .add(contentWidth_)
+        .add(lanesHeight_)
+        .add(trailingHeight_);
     signature.add(gridView_->inputsVersion()).add(frontGridView_->inputsVersion());
     signature.add(selectionView_->isVisible()).add(selectionView_->palette().color(QPalette::Window).rgba());
     addRange(signature, selection_);

@@ -49,7 +49,8 @@ void RetainedBodyLayer::paintEvent(QPaintEvent*) {
 
 void RetainedBodyLayer::fitImage() {
     const double scale = devicePixelRatioF();
-    const QSize pixels(std::max(1, int(std::lround(width() * scale))), std::max(1, int(std::lround(height() * scale))));
+    const QSize pixels(std::max(1, int(std::lround(width() * scale))),
+                       std::max(1, int(std::lround(height() * scale))));
     if (image_.size() == pixels && image_.devicePixelRatio() == scale) return;
     image_ = QImage(pixels, QImage::Format_RGB32);
     image_.setDevicePixelRatio(scale);
@@ -61,7 +62,8 @@ void RetainedBodyLayer::refresh(const State& now) {
         const QPoint by = (now.origin - kept_->origin).toPoint();
         repaintChangedParts(now);
         for (const QRect& area : unsettled_)
-            if (const QRect moved = area.translated(-by) & rect(); !moved.isEmpty()) paintLayers(moved, now.surface);
+            if (const QRect moved = area.translated(-by) & rect(); !moved.isEmpty())
+                paintLayers(moved, now.surface);
     } else {
         paintLayers(rect(), now.surface);
         ++wholeFrames_;
@@ -75,7 +77,8 @@ bool RetainedBodyLayer::scrollTo(QPointF origin) {
     const QPointF by = origin - kept_->origin;
     if (by.isNull()) return true;
     const double scale = image_.devicePixelRatio();
-    const bool whole = by.x() == std::round(by.x()) && by.y() == std::round(by.y()) && scale == std::round(scale);
+    const bool whole =
+        by.x() == std::round(by.x()) && by.y() == std::round(by.y()) && scale == std::round(scale);
     if (!whole || std::abs(by.x()) >= width() || std::abs(by.y()) >= height()) return false;
     const int s = int(scale);
     for (const QRect& pixels : scrollPixels(image_, int(by.x()) * s, int(by.y()) * s))
@@ -87,7 +90,9 @@ bool RetainedBodyLayer::scrollTo(QPointF origin) {
 // A part in view in one frame and not the other lies, in view, in what scrolled in; only parts in both
 // that changed repaint pixels that were kept.
 void RetainedBodyLayer::repaintChangedParts(const State& now) {
-    const auto key = [](const Part& p) { return std::tuple(p.look, p.rect.x(), p.rect.y(), p.rect.width(), p.rect.height()); };
+    const auto key = [](const Part& p) {
+        return std::tuple(p.look, p.rect.x(), p.rect.y(), p.rect.width(), p.rect.height());
+    };
     const auto order = [&key](const Part& a, const Part& b) { return key(a) < key(b); };
     std::vector<Part> before = kept_->parts, after = now.parts, changed;
     std::sort(before.begin(), before.end(), order);

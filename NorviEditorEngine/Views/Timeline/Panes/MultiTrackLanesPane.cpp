@@ -104,7 +104,11 @@ std::vector<RetainedBodyLayer::Part> MultiTrackLanesPane::drawnCards(const QRect
         const QRectF frame = QRectF(card->geometry()).translated(stageRect_.topLeft());
         if (!frame.intersects(visible)) continue;
         ContentSignature look;
-        look.add(frame.x()).add(frame.y()).add(frame.width()).add(frame.height()).add(card->graphicsEffect() != nullptr);
+        look.add(frame.x())
+            .add(frame.y())
+            .add(frame.width())
+            .add(frame.height())
+            .add(card->graphicsEffect() != nullptr);
         for (const QObject* item : card->children())
             if (const auto* widget = qobject_cast<const QWidget*>(item)) {
                 const QRect g = widget->geometry();

@@ -223,7 +223,8 @@ std::vector<QRect> WaveformMetalOverlayView::pendingRects() const {
     if (!retained_) return rects;
     const double scale = retained_->key.scale;
     for (const QRect& pixels : retained_->pending)
-        rects.push_back(QRectF(QPointF(pixels.topLeft()) / scale, QSizeF(pixels.size()) / scale).toAlignedRect());
+        rects.push_back(
+            QRectF(QPointF(pixels.topLeft()) / scale, QSizeF(pixels.size()) / scale).toAlignedRect());
     return rects;
 }
 
