@@ -17,17 +17,16 @@ namespace norvi::editor {
 // An opaque layer over the lanes' viewport that shows the layers under it (its siblings below it: the
 // backdrop, the waveform overlay, the lanes, the front grid) from kept pixels, so that a paint of the
 // window passes them by. The kept image is painted from those layers over the surface colour. A scroll
-// by whole points and device pixels moves the kept pixels and paints only what came into view; any
-// other change of the state it reads paints the image anew. It shows only while its owner wants it
-// (nothing under it moving), decided before each paint of the window; hidden, the layers paint
-// themselves. Transparent to the mouse.
+// by whole points and device pixels moves the kept pixels and paints only what came into view; parts
+// that came, went or changed repaint where they are; a change of the signature or the surface paints
+// the image anew. It shows only while its owner wants it (nothing under it moving), decided before
+// each paint of the window; hidden, the layers paint themselves. Transparent to the mouse.
 class RetainedBodyLayer final : public QWidget {
 public:
     // One thing drawn in view (a card): its look and its rectangle in the layers' content coordinates.
     struct Part {
         std::size_t look = 0;
         QRectF rect;
-        bool operator==(const Part&) const = default;
     };
     // What the kept pixels show: the layers' scroll origin, the colour under them, a signature of the
     // whole they draw and the parts in view. A part that comes, goes or changes repaints where it is.
@@ -54,7 +53,6 @@ public:
     // Forgets the kept pixels: the next paint draws them anew.
     void invalidate() { kept_.reset(); }
 
-    const QImage& keptImage() const noexcept { return image_; }
     // Paints of the whole image, and paints that moved its pixels and painted only what scrolled in.
     // Parts repainted on their own: the rectangles painted for parts that changed.
     std::int64_t wholeFrames() const noexcept { return wholeFrames_; }
