@@ -92,7 +92,7 @@ bool MultiTrackLanesPane::isInMotion() const {
         clipDrag_.has_value() || isRestaging_)
         return true;
     for (const auto& [id, card] : cards_)
-        if (card->graphicsEffect()) return true; // a fade or a lift's shadow
+        if (card->graphicsEffect() || card->fadeLevel() < 1) return true; // a fade or a lift's shadow
     return false;
 }
 
