@@ -4,7 +4,8 @@
 // follow scroll, the queued refreshes, and the whole window repainted into its backing store (waveforms,
 // overlays, header), as a share of the 16.7 ms a frame has. Repainting the whole window every frame is
 // the upper bound of what a frame repaints; the window paints once, as on screen, the lanes' viewport
-// from its kept pixels while nothing but the playhead moves over it.
+// from its kept pixels while nothing but the playhead moves over it. Repetitions go on from where the
+// last ended: after about 9 s of playhead the view follows it every frame.
 #include "Kadro2PanelUI/Core/Services/Project/ProjectManager.h"
 #include "Kadro2PanelUI/Core/Timeline/EngineAudioLoader.h"
 #include "Kadro2PanelUI/Core/Timeline/EngineProjectAdapter.h"
@@ -173,12 +174,15 @@ void BM_PlayingFrame(benchmark::State& state) {
     if (!screen.transport->isPlaying()) state.SkipWithError("the transport does not play");
     auto* layout = screen.view->interactionLayer().layoutView();
     const auto whole = layout ? layout->retainedBody().wholeFrames() : 0;
+    const auto scrolled = layout ? layout->retainedBody().scrolledFrames() : 0;
     for (auto _ : state) screen.frameOnce();
     state.counters["playhead_s"] = screen.player->time;
-    // Frames that painted the lanes' viewport whole rather than from its kept pixels.
-    if (layout)
-        state.counters["whole_body"] =
-            double(layout->retainedBody().wholeFrames() - whole) / double(state.iterations());
+    // Frames that painted the lanes' viewport whole rather than from its kept pixels, and frames that
+    // moved those pixels with the follow scroll.
+    if (!layout) return;
+    const auto share = [&state](std::int64_t frames) { return double(frames) / double(state.iterations()); };
+    state.counters["whole_body"] = share(layout->retainedBody().wholeFrames() - whole);
+    state.counters["scrolled_body"] = share(layout->retainedBody().scrolledFrames() - scrolled);
 }
 
 BENCHMARK(BM_PlayingFrame)->Unit(benchmark::kMillisecond);
