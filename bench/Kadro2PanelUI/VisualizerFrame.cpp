@@ -3,7 +3,9 @@
 // tick (display time, the bar's previous/next checks, the timecode), the layout view's playhead tick and
 // follow scroll, the queued refreshes, and the whole window repainted into its backing store (waveforms,
 // overlays, header), as a share of the 16.7 ms a frame has. Repainting the whole window every frame is
-// the upper bound of what a frame repaints; the window paints once, as on screen.
+// the upper bound of what a frame repaints; the window paints once, as on screen, the lanes' viewport
+// from its kept pixels while nothing but the playhead moves over it. Repetitions go on from where the
+// last ended: after about 9 s of playhead the view follows it every frame.
 #include "Kadro2PanelUI/Core/Services/Project/ProjectManager.h"
 #include "Kadro2PanelUI/Core/Timeline/EngineAudioLoader.h"
 #include "Kadro2PanelUI/Core/Timeline/EngineProjectAdapter.h"
@@ -17,6 +19,7 @@
 #include "KadroShared/Core/Async/WorkerPool.h"
 #include "KadroShared/Testing/ScratchFolder.h"
 #include "NorviEditorEngine/Views/Timeline/MultiTrack/MultiTrackLayoutView.h"
+#include "NorviEditorEngine/Views/Timeline/MultiTrack/RetainedBodyLayer.h"
 #include "bench/Kadro2PanelUI/ClipGridProject.h"
 #include "bench/NorviEditorEngine/QuietPlayer.h"
 #include "bench/RatioReporter.h"
@@ -154,8 +157,17 @@ struct Screen {
 void BM_PlayingFrame(benchmark::State& state) {
     static Screen screen;
     if (!screen.transport->isPlaying()) state.SkipWithError("the transport does not play");
+    auto* layout = screen.view->interactionLayer().layoutView();
+    const auto whole = layout ? layout->retainedBody().wholeFrames() : 0;
+    const auto scrolled = layout ? layout->retainedBody().scrolledFrames() : 0;
     for (auto _ : state) screen.frameOnce();
     state.counters["playhead_s"] = screen.player->time;
+    // Frames that painted the lanes' viewport whole rather than from its kept pixels, and frames that
+    // moved those pixels with the follow scroll.
+    if (!layout) return;
+    const auto share = [&state](std::int64_t frames) { return double(frames) / double(state.iterations()); };
+    state.counters["whole_body"] = share(layout->retainedBody().wholeFrames() - whole);
+    state.counters["scrolled_body"] = share(layout->retainedBody().scrolledFrames() - scrolled);
 }
 
 BENCHMARK(BM_PlayingFrame)->Unit(benchmark::kMillisecond);

@@ -27,6 +27,7 @@ template <class T> void GridlineView::store(T& field, const T& value, bool& dirt
     if (!pushedValueDiffers(field, value)) return;
     field = value;
     dirty = true;
+    ++inputsVersion_;
     update();
 }
 
@@ -40,11 +41,16 @@ void GridlineView::setRole(Role role) {
 void GridlineView::setPointsPerSecond(double value) {
     store(pointsPerSecond_, value, linesDirty_);
 }
+// A scroll moves the lines without changing them.
 void GridlineView::setContentOffsetX(double value) {
+    const auto version = inputsVersion_;
     store(contentOffsetX_, value, linesDirty_);
+    inputsVersion_ = version;
 }
 void GridlineView::setContentOffsetY(double value) {
+    const auto version = inputsVersion_;
     store(contentOffsetY_, value, bandsDirty_);
+    inputsVersion_ = version;
 }
 void GridlineView::setRowHeight(double value) {
     store(rowHeight_, value, bandsDirty_);
@@ -60,17 +66,20 @@ void GridlineView::setTempo(const Tempo& tempo) {
 }
 
 void GridlineView::setGridDivision(GridDivision division) {
+    if (division == gridDivision_) return;
     gridDivision_ = division;
     markLines();
 }
 
 void GridlineView::markBands() {
     bandsDirty_ = true;
+    ++inputsVersion_;
     update();
 }
 
 void GridlineView::markLines() {
     linesDirty_ = true;
+    ++inputsVersion_;
     update();
 }
 

@@ -5,6 +5,7 @@
 
 #include <QWidget>
 
+#include <cstdint>
 #include <vector>
 
 namespace norvi::editor {
@@ -42,6 +43,8 @@ public:
     // What the next paint draws: the vertical lines, and the y of each row hairline.
     const std::vector<GridLine>& lines();
     const std::vector<double>& rowLines();
+    // Counts changes of what the lines and rows are, scrolls aside.
+    std::uint64_t inputsVersion() const noexcept { return inputsVersion_; }
     bool showsBackground() const { return role_ == Role::backdrop && rowHeight_ > 0 && height() >= 1; }
 
 protected:
@@ -75,6 +78,7 @@ private:
     GridDivision gridDivision_ = GridDivision::note(4);
     bool bandsDirty_ = true;
     bool linesDirty_ = true;
+    std::uint64_t inputsVersion_ = 0;
     QSize laidOutSize_; // hidden widgets get no resize events
     std::vector<double> rows_;
     std::vector<GridLine> lines_;

@@ -6,6 +6,7 @@
 #include "NorviEditorEngine/Views/Playhead/PlayheadView.h"
 #include "NorviEditorEngine/Views/Playhead/TimerPlayheadDriver.h"
 #include "NorviEditorEngine/Views/Timeline/Grid/GridlineView.h"
+#include "NorviEditorEngine/Views/Timeline/MultiTrack/RetainedBodyLayer.h"
 #include "NorviEditorEngine/Views/Timeline/Panes/FocalScrollView.h"
 #include "NorviEditorEngine/Views/Timeline/Panes/PaneContentHost.h"
 #include "NorviEditorEngine/Views/Timeline/Panes/SyncedPaneScrollView.h"
@@ -61,6 +62,7 @@ void MultiTrackLayoutView::setUp() {
     waveformOverlay_ = new WaveformMetalOverlayView(*runtime_.clock, this);
     bodyScroll_ = new FocalScrollView(pane().first, pane().second, this);
     frontGridView_ = new GridlineView(this);
+    retainedBody_ = new RetainedBodyLayer(this);
     gutterScroll_ = new SyncedPaneScrollView(pane().first, pane().second, this);
     rulerScroll_ = new SyncedPaneScrollView(pane().first, pane().second, this);
     corner_ = new QWidget(this);
@@ -114,6 +116,7 @@ void MultiTrackLayoutView::setUp() {
     bodyScroll_->onBoundsChanged = [this] { bodyScrolled(); };
     rulerScroll_->onBoundsChanged = [this] { rulerScrolled(); };
     gutterScroll_->onBoundsChanged = [this] { gutterScrolled(); };
+    setUpRetainedBody();
     reverseBindings_ = keyBindings_.reverseMap();
     refreshTrackListHeader();
     setFocusPolicy(Qt::ClickFocus);
@@ -176,6 +179,7 @@ void MultiTrackLayoutView::setResolvedWaveformBackend(waveform_backend::Resolved
     if (backend == backend_) return;
     backend_ = backend;
     waveformOverlay_->setVisible(backend == waveform_backend::Resolved::metal);
+    refreshRetainedBody();
 }
 
 // Layout.
@@ -259,6 +263,7 @@ void MultiTrackLayoutView::refreshGrid() {
     gridView_->setContentOffsetY(visible.y());
     refreshTrailingLanes();
     waveformOverlay_->setGeometry(bodyScroll_->geometry());
+    retainedBody_->setGeometry(bodyScroll_->geometry());
     waveformOverlay_->setPointsPerSecond(pointsPerSecond);
     waveformOverlay_->setContentOffsetX(visible.x());
     waveformOverlay_->setContentOffsetY(visible.y());

@@ -30,6 +30,7 @@ class GridlineView;
 class PaneContentHost;
 class PlayheadClipView;
 class PlayheadView;
+class RetainedBodyLayer;
 class SyncedPaneScrollView;
 class TimeRulerView;
 class TrackListHeader;
@@ -65,6 +66,9 @@ public:
     bool isSelectionFading() const { return selectionFade_.isFading(*selectionView_); }
     TrackListHeader* trackListHeader() const { return cornerHeader_; }
     WaveformMetalOverlayView& waveformOverlay() const { return *waveformOverlay_; }
+    // Kept pixels of the lanes' viewport (backdrop, waveforms, lanes, front grid), shown while playing
+    // with the GPU waveforms; hidden otherwise.
+    RetainedBodyLayer& retainedBody() const { return *retainedBody_; }
     const std::shared_ptr<ClipRenderOverrideStore>& clipOverrides() const { return clipOverrides_; }
     RowVirtualizationWindow& rowWindow() { return rowWindow_; }
     RowVirtualizationWindow& gutterRowWindow() { return gutterRowWindow_; }
@@ -195,6 +199,11 @@ private:
     void refreshTrailingLanes();
     void showSelectionTint(double lo, double hi);
     void suspendSynchronousPresentation();
+    void setUpRetainedBody();
+    void refreshRetainedBody();
+    // What the retained body's kept pixels depend on.
+    std::size_t retainedSignature() const;
+    bool retainsBody() const;
     std::shared_ptr<MultiTrackEngine> engine() const { return engine_.lock(); }
     double now() const { return timers_.now(); }
 
@@ -249,6 +258,7 @@ private:
     PlayheadClipView* playheadClip_ = nullptr;
     PlayheadView* playhead_ = nullptr;
     WaveformMetalOverlayView* waveformOverlay_ = nullptr;
+    RetainedBodyLayer* retainedBody_ = nullptr;
     std::shared_ptr<ClipRenderOverrideStore> clipOverrides_;
 
     waveform_backend::Resolved backend_ = waveform_backend::Resolved::shapeLayers;

@@ -9,6 +9,7 @@ namespace norvi::editor {
 
 void MultiTrackLayoutView::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    refreshRetainedBody(); // it follows the paints of this window
     installKeyMonitor();
     setCursor(Qt::ArrowCursor);
 }

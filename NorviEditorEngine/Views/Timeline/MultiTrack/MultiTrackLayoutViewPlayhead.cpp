@@ -66,6 +66,7 @@ void MultiTrackLayoutView::repositionPlayheadForScroll() {
 
 void MultiTrackLayoutView::setPlaying(bool playing) {
     isPlaying_ = playing;
+    refreshRetainedBody();
     if (playing) return startPlayhead();
     if (driver_) driver_->stop();
     if (!isAnimatingPausedSeek_) place(playerTime(), false);
@@ -152,8 +153,9 @@ std::optional<double> MultiTrackLayoutView::followTarget(double p) const {
     if (w <= 0 || D <= 0) return std::nullopt;
     const double f = (p - o) / w;
     if (f >= followConfiguration.minFraction && f <= followConfiguration.triggerFraction) return std::nullopt;
-    const double target =
-        std::min(std::max(0.0, D - w), std::max(0.0, p - followConfiguration.recenterFraction * w));
+    // A whole point, so that the follow scroll moves the lanes by whole pixels.
+    const double target = std::min(std::max(0.0, D - w),
+                                   std::max(0.0, std::round(p - followConfiguration.recenterFraction * w)));
     if (target == o) return std::nullopt;
     return target;
 }

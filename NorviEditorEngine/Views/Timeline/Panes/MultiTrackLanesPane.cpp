@@ -6,6 +6,7 @@
 #include "NorviEditorEngine/Views/Motion/ReduceMotion.h"
 #include "NorviEditorEngine/Views/Timeline/MultiTrack/ColumnVirtualizationWindow.h"
 #include "NorviEditorEngine/Views/Timeline/MultiTrack/RowVirtualizationWindow.h"
+#include "NorviEditorEngine/Views/Timeline/Panes/ContentSignature.h"
 #include "NorviEditorEngine/Views/Timeline/Panes/PaneContentHost.h"
 #include "NorviEditorEngine/Views/Track/TrackCardView.h"
 
@@ -84,6 +85,38 @@ double MultiTrackLanesPane::liftLevel(const kadro::Uuid& clipID) const {
     const TrackCardView* view = cardView(clipID);
     if (!view) return 0;
     return (view->card().isLifted(ReduceMotion::isOn()) ? 1 : 0) + lifts_.remaining(clipID);
+}
+
+bool MultiTrackLanesPane::isInMotion() const {
+    if (slides_.isMoving() || lifts_.isMoving() || rowFades_.isFading() || highlightMove_.isActive() ||
+        clipDrag_.has_value() || isRestaging_)
+        return true;
+    for (const auto& [id, card] : cards_)
+        if (card->graphicsEffect() || card->fadeLevel() < 1) return true; // a fade or a lift's shadow
+    return false;
+}
+
+std::vector<RetainedBodyLayer::Part> MultiTrackLanesPane::drawnCards(const QRectF& visible) const {
+    std::vector<RetainedBodyLayer::Part> parts;
+    for (const QObject* child : stage_->children()) {
+        const auto* card = qobject_cast<const QWidget*>(child);
+        if (!card || card->isHidden()) continue;
+        const QRectF frame = QRectF(card->geometry()).translated(stageRect_.topLeft());
+        if (!frame.intersects(visible)) continue;
+        ContentSignature look;
+        look.add(frame.x())
+            .add(frame.y())
+            .add(frame.width())
+            .add(frame.height())
+            .add(card->graphicsEffect() != nullptr);
+        for (const QObject* item : card->children())
+            if (const auto* widget = qobject_cast<const QWidget*>(item)) {
+                const QRect g = widget->geometry();
+                look.add(g.x()).add(g.y()).add(g.width()).add(g.height()).add(widget->isHidden());
+            }
+        parts.push_back({look.value(), frame});
+    }
+    return parts;
 }
 
 QPointF MultiTrackLanesPane::toContent(QPointF local) const {

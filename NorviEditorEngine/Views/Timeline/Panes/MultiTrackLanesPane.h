@@ -2,6 +2,7 @@
 
 #include "NorviEditorEngine/Views/Motion/ClockFade.h"
 #include "NorviEditorEngine/Views/Motion/SpringPlacements.h"
+#include "NorviEditorEngine/Views/Timeline/MultiTrack/RetainedBodyLayer.h"
 #include "NorviEditorEngine/Views/Timeline/Panes/MultiTrackLanesContent.h"
 #include "NorviEditorEngine/Views/Track/TrackCard.h"
 
@@ -49,6 +50,11 @@ public:
     double highlightLevel(int lane) const;
     // A card's lift now, 0 (resting) to 1 (lifted).
     double liftLevel(const kadro::Uuid& clipID) const;
+    // Whether anything it draws is moving (a slide, a lift, a fade, a drag or its highlight) or drawn
+    // through an effect.
+    bool isInMotion() const;
+    // The cards in `visible` (content points): each one's look (place, shape, parts) and frame.
+    std::vector<RetainedBodyLayer::Part> drawnCards(const QRectF& visible) const;
     // Content points of a pane-local point and back.
     QPointF toContent(QPointF local) const;
     QPointF fromContent(QPointF content) const;

@@ -48,10 +48,13 @@ void PaneScrollView::animateTo(QPointF target, double seconds) {
     const QPointF from = origin_;
     const double start = animation_.now();
     if (seconds <= 0) return scrollTo(target);
-    animation_.repeat(std::chrono::microseconds(16667), [this, from, target, start, seconds] {
+    // Between whole points the steps stay on whole points, so that what is drawn moves by whole pixels.
+    const auto whole = [](QPointF p) { return p.x() == std::round(p.x()) && p.y() == std::round(p.y()); };
+    const bool snaps = whole(from) && whole(target);
+    animation_.repeat(std::chrono::microseconds(16667), [this, from, target, start, seconds, snaps] {
         const double u = std::min(1.0, (animation_.now() - start) / seconds);
-        const double eased = easeOutCubic(u);
-        setOrigin(clamped(from + (target - from) * eased));
+        const QPointF step = from + (target - from) * easeOutCubic(u);
+        setOrigin(clamped(snaps ? QPointF(std::round(step.x()), std::round(step.y())) : step));
         if (u >= 1) animation_.stop();
     });
 }

@@ -2,6 +2,7 @@
 
 #include "KadroShared/Core/Async/MainExecutor.h"
 #include "NorviEditorEngine/Views/Ink/EditorInk.h"
+#include "NorviEditorEngine/Views/Ink/PixelScroll.h"
 #include "NorviEditorEngine/Views/Waveform/Metal/WaveformPerfLog.h"
 
 #include <asio/post.hpp>
@@ -13,7 +14,6 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <unordered_set>
 
 namespace norvi::editor {
@@ -212,6 +212,22 @@ void WaveformMetalOverlayView::renderFrame() {
     if (!renderRegion(whole, scale, true)) retained_->pending.push_back(whole);
 }
 
+bool WaveformMetalOverlayView::isKeptFrameCurrent() const {
+    if (!retained_) return false;
+    const double scale = devicePixelRatioF();
+    return retained_->key == frameKey(drawableSize(QSizeF(width(), height()), scale), scale);
+}
+
+std::vector<QRect> WaveformMetalOverlayView::pendingRects() const {
+    std::vector<QRect> rects;
+    if (!retained_) return rects;
+    const double scale = retained_->key.scale;
+    for (const QRect& pixels : retained_->pending)
+        rects.push_back(
+            QRectF(QPointF(pixels.topLeft()) / scale, QSizeF(pixels.size()) / scale).toAlignedRect());
+    return rects;
+}
+
 WaveformMetalOverlayView::FrameKey WaveformMetalOverlayView::frameKey(QSize pixels, double scale) const {
     const ClipRenderOverride* override = overrides_ ? overrides_->current() : nullptr;
     return {pixels,
@@ -243,12 +259,8 @@ bool WaveformMetalOverlayView::scrollRetainedFrame(const FrameKey& key, double s
         if (const QRect moved = pending.translated(-dx, -dy).intersected(image); !moved.isEmpty())
             regions.push_back(moved);
     if (dx != 0 || dy != 0) {
-        shiftPixels(dx, dy);
-        const QRect kept = dy > 0 ? QRect(0, 0, w, h - dy) : QRect(0, -dy, w, h + dy);
-        if (dy != 0) regions.push_back(dy > 0 ? QRect(0, h - dy, w, dy) : QRect(0, 0, w, -dy));
-        if (dx != 0)
-            regions.push_back(dx > 0 ? QRect(w - dx, kept.y(), dx, kept.height())
-                                     : QRect(0, kept.y(), -dx, kept.height()));
+        for (const QRect& exposed : scrollPixels(image_, dx, dy))
+            regions.push_back(exposed);
         ++scrolledFrames_;
     }
     retained_ = Retained{key, contentOffsetX_, contentOffsetY_, {}};
@@ -285,24 +297,6 @@ bool WaveformMetalOverlayView::repaintChangedClips(const FrameKey& key, double s
         if (!renderRegion(regions[i], scale, i + 1 == regions.size()))
             retained_->pending.push_back(regions[i]);
     return true;
-}
-
-// Moves the image's pixels by the scroll: what was at (x + dx, y + dy) comes to (x, y).
-void WaveformMetalOverlayView::shiftPixels(int dx, int dy) {
-    const int w = image_.width(), h = image_.height();
-    const auto stride = std::ptrdiff_t(image_.bytesPerLine());
-    uchar* bits = image_.bits();
-    const auto keptBytes = std::size_t(w - std::abs(dx)) * 4;
-    const auto moveRow = [&](int y) {
-        std::memmove(bits + y * stride + std::max(0, -dx) * 4, bits + (y + dy) * stride + std::max(0, dx) * 4,
-                     keptBytes);
-    };
-    if (dy >= 0)
-        for (int y = 0; y < h - dy; ++y)
-            moveRow(y);
-    else
-        for (int y = h - 1; y >= -dy; --y)
-            moveRow(y);
 }
 
 bool WaveformMetalOverlayView::renderRegion(const QRect& region, double scale, bool record) {

@@ -52,6 +52,10 @@ public:
     std::int64_t scrolledFrames() const noexcept { return scrolledFrames_; }
     // Forgets the kept frame: the next one is painted whole.
     void discardRetainedFrame() { retained_.reset(); }
+    // Whether the kept frame shows the current inputs, scrolls aside; and its parts drawn with tiles that
+    // were not yet exact (points of the view), painted again on the next frame.
+    bool isKeptFrameCurrent() const;
+    std::vector<QRect> pendingRects() const;
     // The statistics and warm-up lines; the "waveform-perf" channel by default.
     std::function<void(const std::string&)> logLine;
 
@@ -108,7 +112,6 @@ private:
     // Moves the kept pixels and paints the strips that scrolled in and what was pending; false when
     // the frame cannot be reached that way.
     bool scrollRetainedFrame(const FrameKey& key, double scale);
-    void shiftPixels(int dx, int dy);
     // Paints the pixel rectangle `region` of the backing image; whether all its tiles were exact.
     bool renderRegion(const QRect& region, double scale, bool record);
     void resolveCardFill();
