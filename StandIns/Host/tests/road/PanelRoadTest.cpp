@@ -392,6 +392,18 @@ protected:
         standIn.reset();
         EXPECT_EQ(socketsIn(folder.path()), std::vector<fs::path>{});
     }
+    // A copy of a corpus AAF in the road's own folder, beside links to the folders next to the original
+    // (media found beside it stay found): an import writes its temporary AAF next to the one it reads.
+    fs::path privateCopy(const fs::path& aaf) {
+        const fs::path into = folder / "aaf";
+        fs::create_directories(into);
+        for (const auto& entry : fs::directory_iterator(aaf.parent_path()))
+            if (entry.is_directory() && !fs::exists(into / entry.path().filename()))
+                fs::create_directory_symlink(entry.path(), into / entry.path().filename());
+        fs::copy_file(aaf, into / aaf.filename(), fs::copy_options::overwrite_existing);
+        fs::permissions(into / aaf.filename(), fs::perms::owner_read | fs::perms::owner_write);
+        return into / aaf.filename();
+    }
     void stopDaemons() {
         for (const pid_t pid : processesIn(folder.path())) ::kill(pid, SIGTERM);
     }
@@ -449,7 +461,7 @@ morvane::fixtures::WrittenFixture writeNamedReel(const fs::path& folder) {
 TEST_F(PanelRoad, OneAAFFromTheStartScreenToTheOrganisedSession) {
     KADRO_REQUIRE_CORPUS(corpus);
     KADRO_REQUIRE_TOOLS("/usr/bin/pdftotext");
-    const fs::path aaf = corpus / "aaf/libaaf/aaf/MC_Audio_Levels.aaf";
+    const fs::path aaf = privateCopy(corpus / "aaf/libaaf/aaf/MC_Audio_Levels.aaf");
     ASSERT_TRUE(fs::is_regular_file(aaf)) << aaf;
     RoadPictures pictures("one-aaf");
 
@@ -600,7 +612,8 @@ void drop(QWidget& target, const std::vector<fs::path>& files) {
 
 TEST_F(PanelRoad, TwoAAFsDroppedTogetherArrangedAndImported) {
     KADRO_REQUIRE_CORPUS(corpus);
-    const fs::path first = corpus / "aaf/libaaf/aaf/PT_Fades_A.aaf", second = corpus / "aaf/libaaf/aaf/PT_Fades_B.aaf";
+    const fs::path first = privateCopy(corpus / "aaf/libaaf/aaf/PT_Fades_A.aaf"),
+                   second = privateCopy(corpus / "aaf/libaaf/aaf/PT_Fades_B.aaf");
     RoadPictures pictures("multi-aaf");
     auto& panel = openPanel();
     ASSERT_TRUE(pumpUntil([&] { return shows(panel, "Untitled"); }, 60s)) << texts(panel);
