@@ -10,13 +10,6 @@ using M = KeyShortcut::Modifier;
 
 namespace {
 
-// The keyboard the test's key events come from. Left to itself a key event names the primary
-// keyboard, which without an application is made on first use and never freed.
-const QInputDevice* testKeyboard() {
-    static const QInputDevice keyboard("test keyboard", 1, QInputDevice::DeviceType::Keyboard);
-    return &keyboard;
-}
-
 TEST(TimelineShortcuts, ActionsAndCategoriesByName) {
     EXPECT_EQ(TimelineShortcuts::allCases().size(), 24u);
     EXPECT_EQ(TimelineShortcuts::allCases().front(), S::playPause);
@@ -99,15 +92,18 @@ TEST(TimelineShortcuts, KeyPressesTranslate) {
         {Qt::Key_M, Qt::NoModifier, "m", S::addMarker, "a letter"},
         {Qt::Key_M, Qt::MetaModifier, "m", std::nullopt, "Meta plays control"},
     };
+    // The keyboard the key events come from, gone with the test. Left to itself a key event names the
+    // primary keyboard, which without an application is made on first use and never freed.
+    const QInputDevice keyboard("test keyboard", 1, QInputDevice::DeviceType::Keyboard);
     const auto reverse = TimelineKeyBindings::defaultBindings().reverseMap();
     for (const auto& p : presses) {
-        const QKeyEvent event(QEvent::KeyPress, p.key, p.modifiers, 0, 0, 0, p.text, false, 1, testKeyboard());
+        const QKeyEvent event(QEvent::KeyPress, p.key, p.modifiers, 0, 0, 0, p.text, false, 1, &keyboard);
         const auto shortcut = KeyShortcut::from(event);
         ASSERT_TRUE(shortcut) << p.what;
         const auto found = reverse.find(*shortcut);
         EXPECT_EQ(found == reverse.end() ? std::nullopt : std::optional(found->second), p.action) << p.what;
     }
-    const QKeyEvent dead(QEvent::KeyPress, Qt::Key_Dead_Acute, Qt::NoModifier, 0, 0, 0, "", false, 1, testKeyboard());
+    const QKeyEvent dead(QEvent::KeyPress, Qt::Key_Dead_Acute, Qt::NoModifier, 0, 0, 0, "", false, 1, &keyboard);
     EXPECT_FALSE(KeyShortcut::from(dead)) << "a dead key";
     EXPECT_EQ(KeyShortcut::from(Qt::Key_M, "m", Qt::MetaModifier)->modifiers,
               KeyShortcut::Modifiers{M::control});
