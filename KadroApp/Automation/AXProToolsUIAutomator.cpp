@@ -96,7 +96,7 @@ asio::awaitable<void> AXProToolsUIAutomator::pressTab() {
     co_await std::move(gate);
     if (!environment_.isFrontmost())
         throw ProToolsUIAutomationError::notFrontmost(environment_.frontmostBundleIdentifier());
-    environment_.pressKey(KeyboardKey::tab);
+    co_await environment_.pressKey(KeyboardKey::tab);
     Log::automation().info("pressTab: Tab sent to Pro Tools");
 }
 

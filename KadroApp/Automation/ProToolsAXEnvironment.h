@@ -42,12 +42,12 @@ struct ProToolsAXEnvironment {
     std::function<bool()> isFrontmost;
     // "unknown" when nothing with an identifier is in front.
     std::function<std::string()> frontmostBundleIdentifier;
-    std::function<void(KeyboardKey)> pressKey;
-    std::function<void()> selectAll;
+    std::function<asio::awaitable<void>(KeyboardKey)> pressKey;
+    std::function<asio::awaitable<void>()> selectAll;
     std::function<asio::awaitable<void>(std::string)> typeText;
-    std::function<void(AXPoint)> click;
+    std::function<asio::awaitable<void>(AXPoint)> click;
     ConditionWait wait;
-    std::function<void(KeyboardKey, std::uint64_t)> pressShortcut;
+    std::function<asio::awaitable<void>(KeyboardKey, std::uint64_t)> pressShortcut;
     // Runs the body while the user's own keyboard and mouse input is held back.
     std::function<asio::awaitable<void>(Body)> holdUserInput;
     ProToolsTrackReorder::Timing reorderTiming;

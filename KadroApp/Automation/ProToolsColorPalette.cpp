@@ -34,10 +34,10 @@ bool frameHasArea(const AXRect& frame) {
 }
 
 // Throws notFrontmost unless Pro Tools is in front, then clicks.
-void clickInFront(const ProToolsKeyboard& keyboard, AXPoint point) {
+asio::awaitable<void> clickInFront(const ProToolsKeyboard& keyboard, AXPoint point) {
     if (!keyboard.isFrontmost())
         throw ProToolsUIAutomationError::notFrontmost(keyboard.frontmostBundleIdentifier());
-    keyboard.click(point);
+    co_await keyboard.click(point);
 }
 
 void logPaletteClick(std::int64_t row, std::int64_t column, const char* how) {
@@ -121,7 +121,7 @@ asio::awaitable<ProToolsPaletteClick> ProToolsColorPalette::click(std::int64_t r
         co_return ProToolsPaletteClick::pressedCell;
     }
     if (const auto frame = swatch ? swatch->frame() : std::nullopt; frame && frameHasArea(*frame)) {
-        clickInFront(keyboard, cellCentre(*frame));
+        co_await clickInFront(keyboard, cellCentre(*frame));
         logPaletteClick(row, column, "at its own frame");
         co_return ProToolsPaletteClick::clickedCell;
     }
@@ -136,16 +136,16 @@ asio::awaitable<ProToolsPaletteClick> ProToolsColorPalette::click(std::int64_t r
         if (frameHasArea(*frame)) {
             const double width = frame->size.width / static_cast<double>(columns);
             const double height = frame->size.height / gridRows;
-            clickInFront(keyboard, {frame->origin.x + (static_cast<double>(column) - 0.5) * width,
-                                    frame->origin.y + (static_cast<double>(row) - 0.5) * height});
+            co_await clickInFront(keyboard, {frame->origin.x + (static_cast<double>(column) - 0.5) * width,
+                                             frame->origin.y + (static_cast<double>(row) - 0.5) * height});
             logPaletteClick(row, column, "on the table's grid");
             co_return ProToolsPaletteClick::clickedGrid;
         }
     }
     const auto windowFrame = window.frame();
     if (row <= gridRows && column <= defaultColumns && windowFrame) {
-        clickInFront(keyboard, {windowFrame->origin.x + 20 + static_cast<double>(column - 1) * 23,
-                                windowFrame->origin.y + 65 + static_cast<double>(row - 1) * 17});
+        co_await clickInFront(keyboard, {windowFrame->origin.x + 20 + static_cast<double>(column - 1) * 23,
+                                         windowFrame->origin.y + 65 + static_cast<double>(row - 1) * 17});
         logPaletteClick(row, column, "at V1's fixed offsets");
         co_return ProToolsPaletteClick::clickedV1Offset;
     }

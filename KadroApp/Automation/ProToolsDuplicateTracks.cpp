@@ -71,7 +71,7 @@ asio::awaitable<void> ProToolsDuplicateTracks::setCount(std::int64_t count, AXNo
     if (!keyboard.isFrontmost())
         throw ProToolsUIAutomationError::notFrontmost(keyboard.frontmostBundleIdentifier());
     field->focus();
-    keyboard.selectAll();
+    co_await keyboard.selectAll();
     auto typing = keyboard.type(text);
     co_await std::move(typing);
     auto reading = duplicateReadBack(wait, shows);
@@ -124,7 +124,7 @@ asio::awaitable<void> ProToolsDuplicateTracks::cancel(AXNode window, AXNode appl
                                 ") and Pro Tools is not in front for Escape");
         co_return;
     }
-    keyboard.pressKey(KeyboardKey::escape);
+    co_await keyboard.pressKey(KeyboardKey::escape);
     auto reading = duplicateReadBack(wait, [&] {
         const auto windows = application.windows();
         return std::find(windows.begin(), windows.end(), window) == windows.end();

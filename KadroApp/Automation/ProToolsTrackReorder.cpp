@@ -103,9 +103,9 @@ asio::awaitable<void> ProToolsTrackReorder::scrollIntoView(std::string track, bo
         throw ProToolsUIAutomationError::notFrontmost(input.keyboard.frontmostBundleIdentifier());
     const auto first = isFirstTrack ? KeyboardKey::semicolon : KeyboardKey::p;
     const auto second = isFirstTrack ? KeyboardKey::p : KeyboardKey::semicolon;
-    input.pressShortcut(first, EventFlags::control);
+    co_await input.pressShortcut(first, EventFlags::control);
     co_await input.clock->sleep(input.timing.scrollKeyGap);
-    input.pressShortcut(second, EventFlags::control);
+    co_await input.pressShortcut(second, EventFlags::control);
     auto settling = settledTrackMenuControl(track, application, input);
     const auto control = co_await std::move(settling);
     if (control) co_return;

@@ -42,7 +42,7 @@ struct ProToolsTrackReorder {
     struct Input {
         ProToolsKeyboard keyboard;
         // One key with modifier flags.
-        std::function<void(KeyboardKey, std::uint64_t)> pressShortcut;
+        std::function<asio::awaitable<void>(KeyboardKey, std::uint64_t)> pressShortcut;
         // Runs the body while the user's own keyboard and mouse input is held back.
         std::function<asio::awaitable<void>(Body)> holdUserInput;
         std::shared_ptr<Clock> clock;

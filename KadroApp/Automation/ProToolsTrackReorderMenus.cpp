@@ -163,7 +163,7 @@ asio::awaitable<void> ProToolsTrackReorder::closePopUpWindows(AXNode application
                 input.keyboard.frontmostBundleIdentifier());
             break;
         }
-        input.keyboard.pressKey(KeyboardKey::escape);
+        co_await input.keyboard.pressKey(KeyboardKey::escape);
         co_await input.clock->sleep(input.timing.escapePause);
     }
     const auto remaining = unknownPopUps(application, known);

@@ -37,7 +37,7 @@ std::vector<std::string> menuItemTitles(const AXNode& menu) {
 
 asio::awaitable<void> pressRepeatedly(KeyboardKey key, int times, const ProToolsTrackReorder::Input& input) {
     for (int i = 0; i < times; ++i) {
-        input.keyboard.pressKey(key);
+        co_await input.keyboard.pressKey(key);
         co_await input.clock->sleep(input.timing.keyPause);
     }
 }
@@ -69,7 +69,7 @@ asio::awaitable<std::optional<AXNode>> awaitSubmenu(const AXNode& application, c
 // Escape, then a wait for the menus to close (its answer unused).
 asio::awaitable<void> escapeMenus(const AXNode& application, const std::vector<AXNode>& baseline,
                                   const ProToolsTrackReorder::Input& input) {
-    input.keyboard.pressKey(KeyboardKey::escape);
+    co_await input.keyboard.pressKey(KeyboardKey::escape);
     auto closing = ProToolsTrackReorder::awaitPopUpWindowsClosed(application, baseline, input);
     co_await std::move(closing);
 }
@@ -93,7 +93,7 @@ asio::awaitable<Failure> driveMenu(AXNode application, AXPoint near, std::string
     }
     auto typingMove = typeThenPause("move", input);
     co_await std::move(typingMove);
-    input.keyboard.pressKey(KeyboardKey::right);
+    co_await input.keyboard.pressKey(KeyboardKey::right);
     co_await input.clock->sleep(input.timing.keyPause);
 
     auto known = baseline;
@@ -111,7 +111,7 @@ asio::awaitable<Failure> driveMenu(AXNode application, AXPoint near, std::string
             co_await std::move(escaping);
             co_return ProToolsUIAutomationError::notVerified("put the highlight on " + menuPath(entry));
         }
-        input.keyboard.pressKey(KeyboardKey::returnKey);
+        co_await input.keyboard.pressKey(KeyboardKey::returnKey);
         auto closing = Reorder::awaitPopUpWindowsClosed(application, baseline, input);
         closed = co_await std::move(closing);
     } else if (submenu) {
@@ -127,7 +127,7 @@ asio::awaitable<Failure> driveMenu(AXNode application, AXPoint near, std::string
                                "' not among the readable 'Move to' entries (submenu unseen); typing it");
         auto typingEntry = typeThenPause(entry, input);
         co_await std::move(typingEntry);
-        input.keyboard.pressKey(KeyboardKey::returnKey);
+        co_await input.keyboard.pressKey(KeyboardKey::returnKey);
         auto closing = Reorder::awaitPopUpWindowsClosed(application, baseline, input);
         closed = co_await std::move(closing);
     }

@@ -210,42 +210,44 @@ bool StandInUIClient::isProcessTrusted(bool prompt) {
 
 // ---- Input
 
-bool StandInUIClient::hasEventSource() {
-    return answeredOk({{"op", "hasEventSource"}});
+asio::awaitable<bool> StandInUIClient::hasEventSource() {
+    co_return answeredOk({{"op", "hasEventSource"}});
 }
 
-bool StandInUIClient::postKey(const KeyEvent& event, std::optional<std::int32_t> processIdentifier) {
+asio::awaitable<bool> StandInUIClient::postKey(KeyEvent event, std::optional<std::int32_t> processIdentifier) {
     json request = {{"op", "postKey"},
                     {"keyCode", event.keyCode},
                     {"down", event.down},
                     {"flags", event.flags},
                     {"characters", std::vector<int>(event.characters.begin(), event.characters.end())}};
     if (processIdentifier) request["pid"] = *processIdentifier;
-    return answeredOk(std::move(request));
+    co_return answeredOk(std::move(request));
 }
 
-bool StandInUIClient::postMouse(const MouseEvent& event) {
-    return answeredOk({{"op", "postMouse"},
-                       {"type", static_cast<int>(event.type)},
-                       {"x", event.point.x},
-                       {"y", event.point.y},
-                       {"button", event.button},
-                       {"flags", event.flags}});
+asio::awaitable<bool> StandInUIClient::postMouse(MouseEvent event) {
+    co_return answeredOk({{"op", "postMouse"},
+                          {"type", static_cast<int>(event.type)},
+                          {"x", event.point.x},
+                          {"y", event.point.y},
+                          {"button", event.button},
+                          {"flags", event.flags}});
 }
 
-void StandInUIClient::setLocalEventsFilterDuringSuppression(std::uint32_t filter) {
+asio::awaitable<void> StandInUIClient::setLocalEventsFilterDuringSuppression(std::uint32_t filter) {
     call({{"op", "setLocalEventsFilter"}, {"filter", filter}});
+    co_return;
 }
 
-void StandInUIClient::setLocalEventsSuppressionInterval(std::chrono::nanoseconds interval) {
+asio::awaitable<void> StandInUIClient::setLocalEventsSuppressionInterval(std::chrono::nanoseconds interval) {
     call({{"op", "setSuppressionInterval"}, {"seconds", seconds(interval)}});
+    co_return;
 }
 
-std::optional<KeyboardLayout> StandInUIClient::currentKeyboardLayout() {
+asio::awaitable<std::optional<KeyboardLayout>> StandInUIClient::currentKeyboardLayout() {
     const auto reply = call({{"op", "keyboardLayout"}});
-    if (!reply || !reply->contains("layout")) return std::nullopt;
-    return decoded<std::optional<KeyboardLayout>>(std::nullopt,
-                                                  [&] { return layoutOf(reply->at("layout")); });
+    if (!reply || !reply->contains("layout")) co_return std::nullopt;
+    co_return decoded<std::optional<KeyboardLayout>>(std::nullopt,
+                                                     [&] { return layoutOf(reply->at("layout")); });
 }
 
 KeyboardLayout StandInUIClient::layoutOf(const json& keysByPass) {

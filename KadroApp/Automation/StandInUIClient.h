@@ -46,12 +46,12 @@ public:
     void setMessagingTimeout(AXElementId element, std::chrono::nanoseconds timeout) override;
     bool isProcessTrusted(bool prompt) override;
 
-    bool hasEventSource() override;
-    bool postKey(const KeyEvent& event, std::optional<std::int32_t> processIdentifier) override;
-    bool postMouse(const MouseEvent& event) override;
-    void setLocalEventsFilterDuringSuppression(std::uint32_t filter) override;
-    void setLocalEventsSuppressionInterval(std::chrono::nanoseconds interval) override;
-    std::optional<KeyboardLayout> currentKeyboardLayout() override;
+    asio::awaitable<bool> hasEventSource() override;
+    asio::awaitable<bool> postKey(KeyEvent event, std::optional<std::int32_t> processIdentifier) override;
+    asio::awaitable<bool> postMouse(MouseEvent event) override;
+    asio::awaitable<void> setLocalEventsFilterDuringSuppression(std::uint32_t filter) override;
+    asio::awaitable<void> setLocalEventsSuppressionInterval(std::chrono::nanoseconds interval) override;
+    asio::awaitable<std::optional<KeyboardLayout>> currentKeyboardLayout() override;
 
     std::optional<RunningApplication> frontmostApplication() override;
     std::vector<RunningApplication> runningApplications(std::string_view bundleIdentifier) override;

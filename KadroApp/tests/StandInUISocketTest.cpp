@@ -116,7 +116,7 @@ TEST_F(StandInUISocket, KeysReachOnlyTheApplicationInFront) {
     model->runApplication("com.example.Other", true);
     const auto ui = client();
     KeyboardEvents keyboard(ui, clock);
-    keyboard.press(keyCode(KeyboardKey::tab), EventFlags::none);
+    run(keyboard.press(keyCode(KeyboardKey::tab), EventFlags::none));
     run(keyboard.type("Hi"));
     std::set<std::string> reached;
     for (const auto& d : model->delivered())
@@ -153,8 +153,8 @@ TEST_F(StandInUISocket, AStoppedStandInReadsAsNotRunning) {
     EXPECT_EQ(uiFailure(automation.gatedApplication("closeVideoWindow")),
               ProToolsUIAutomationError::proToolsNotRunning());
     EXPECT_TRUE(ui->isProcessTrusted(false));
-    EXPECT_EQ(ui->currentKeyboardLayout(), std::nullopt);
-    automation.environment().pressKey(KeyboardKey::tab);
+    EXPECT_EQ(run(ui->currentKeyboardLayout()), std::nullopt);
+    run(automation.environment().pressKey(KeyboardKey::tab));
     EXPECT_THAT(lines("KeyboardEvents"),
                 ElementsAre("KeyboardEvents: could not create the events for key code 48"));
 

@@ -35,18 +35,22 @@ public:
     }
     bool isProcessTrusted(bool prompt) override { return model_->isProcessTrusted(prompt); }
 
-    bool hasEventSource() override { return true; }
-    bool postKey(const kadro::KeyEvent& event, std::optional<std::int32_t> processIdentifier) override {
-        return model_->postKey(event, processIdentifier);
+    asio::awaitable<bool> hasEventSource() override { co_return true; }
+    asio::awaitable<bool> postKey(kadro::KeyEvent event, std::optional<std::int32_t> processIdentifier) override {
+        co_return model_->postKey(event, processIdentifier);
     }
-    bool postMouse(const kadro::MouseEvent& event) override { return model_->postMouse(event); }
-    void setLocalEventsFilterDuringSuppression(std::uint32_t filter) override {
+    asio::awaitable<bool> postMouse(kadro::MouseEvent event) override { co_return model_->postMouse(event); }
+    asio::awaitable<void> setLocalEventsFilterDuringSuppression(std::uint32_t filter) override {
         model_->setLocalEventsFilter(filter);
+        co_return;
     }
-    void setLocalEventsSuppressionInterval(std::chrono::nanoseconds interval) override {
+    asio::awaitable<void> setLocalEventsSuppressionInterval(std::chrono::nanoseconds interval) override {
         model_->setSuppressionInterval(interval);
+        co_return;
     }
-    std::optional<kadro::KeyboardLayout> currentKeyboardLayout() override { return model_->keyboardLayout(); }
+    asio::awaitable<std::optional<kadro::KeyboardLayout>> currentKeyboardLayout() override {
+        co_return model_->keyboardLayout();
+    }
 
     std::optional<kadro::RunningApplication> frontmostApplication() override {
         return model_->frontmostApplication();
