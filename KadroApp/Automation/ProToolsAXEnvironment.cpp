@@ -11,6 +11,8 @@
 
 #include <asio/this_coro.hpp>
 
+#include <atomic>
+
 namespace kadro {
 
 using namespace std::chrono_literals;
@@ -88,6 +90,21 @@ asio::awaitable<void> holdInput(std::shared_ptr<InputBackend> input, ProToolsAXE
     if (failure) std::rethrow_exception(failure);
 }
 
+// The Pro Tools application node; the first look sets every element's messaging time-out to 2 s.
+asio::awaitable<std::optional<AXNode>> proToolsApplication(std::shared_ptr<AccessibilityBackend> ax,
+                                                           std::shared_ptr<WorkspaceBackend> workspace,
+                                                           std::shared_ptr<std::atomic<bool>> timed) {
+    if (!timed->exchange(true)) {
+        const AXElementId systemWide = co_await ax->systemWideElement();
+        co_await ax->setMessagingTimeout(systemWide, 2s);
+    }
+    const auto running = ProToolsAppIdentity::runningApplication(*workspace);
+    if (!running) co_return std::nullopt;
+    const auto element = co_await ax->applicationElement(running->processIdentifier);
+    if (!element) co_return std::nullopt;
+    co_return AXNode(ax, *element);
+}
+
 } // namespace
 
 ProToolsAXEnvironment ProToolsAXEnvironment::live(std::shared_ptr<PermissionsService> permissions,
@@ -96,17 +113,12 @@ ProToolsAXEnvironment ProToolsAXEnvironment::live(std::shared_ptr<PermissionsSer
     auto workspace = platform.workspace;
     auto input = platform.input;
     auto clock = platform.clock;
-    ax->setMessagingTimeout(ax->systemWideElement(), 2s);
     auto keyboard = std::make_shared<KeyboardEvents>(input, clock);
 
     ProToolsAXEnvironment env;
     env.permissions = std::move(permissions);
-    env.application = [ax, workspace]() -> std::optional<AXNode> {
-        const auto running = ProToolsAppIdentity::runningApplication(*workspace);
-        if (!running) return std::nullopt;
-        const auto element = ax->applicationElement(running->processIdentifier);
-        if (!element) return std::nullopt;
-        return AXNode(ax, *element);
+    env.application = [ax, workspace, timed = std::make_shared<std::atomic<bool>>(false)] {
+        return proToolsApplication(ax, workspace, timed);
     };
     env.languagePreferences = [workspace] { return ProToolsLanguageGate::readPreferences(*workspace); };
     env.bringToFront = [workspace, clock]() { return cooperative(bringProToolsToFront(*workspace, clock)); };

@@ -34,7 +34,7 @@ struct ProToolsAXEnvironment {
 
     std::shared_ptr<PermissionsService> permissions;
     // None when Pro Tools is not running.
-    std::function<std::optional<AXNode>()> application;
+    std::function<asio::awaitable<std::optional<AXNode>>()> application;
     // None when they cannot be read.
     std::function<std::optional<ProToolsLanguageGate::Preferences>()> languagePreferences;
     // True when Pro Tools is in front; never throws.
@@ -52,8 +52,9 @@ struct ProToolsAXEnvironment {
     std::function<asio::awaitable<void>(Body)> holdUserInput;
     ProToolsTrackReorder::Timing reorderTiming;
 
-    // The environment over the system's backends: 2 s for every accessibility call, a 3 s wait polled
-    // every 0.1 s on `platform.clock`, keys posted at the system's input level.
+    // The environment over the system's backends: 2 s for every accessibility call (set on the first
+    // look for the application), a 3 s wait polled every 0.1 s on `platform.clock`, keys posted at the
+    // system's input level.
     static ProToolsAXEnvironment live(std::shared_ptr<PermissionsService> permissions, Platform platform);
 };
 

@@ -163,49 +163,52 @@ bool StandInUIClient::answeredOk(json request, AXElementId element) {
 
 // ---- Accessibility
 
-std::optional<AXElementId> StandInUIClient::applicationElement(std::int32_t processIdentifier) {
+asio::awaitable<std::optional<AXElementId>>
+StandInUIClient::applicationElement(std::int32_t processIdentifier) {
     const auto reply = call({{"op", "applicationElement"}, {"pid", processIdentifier}}, timeoutFor(0));
-    if (!reply || !reply->contains("element")) return std::nullopt;
-    return decoded<std::optional<AXElementId>>(std::nullopt,
-                                               [&] { return reply->at("element").get<AXElementId>(); });
+    if (!reply || !reply->contains("element")) co_return std::nullopt;
+    co_return decoded<std::optional<AXElementId>>(std::nullopt,
+                                                  [&] { return reply->at("element").get<AXElementId>(); });
 }
 
-AXElementId StandInUIClient::systemWideElement() {
-    if (systemWide_) return *systemWide_;
+asio::awaitable<AXElementId> StandInUIClient::systemWideElement() {
+    if (systemWide_) co_return *systemWide_;
     const auto reply = call({{"op", "systemWideElement"}});
     const AXElementId element =
         reply ? decoded<AXElementId>(0, [&] { return reply->at("element").get<AXElementId>(); }) : 0;
     if (element) systemWide_ = element;
-    return element;
+    co_return element;
 }
 
-AXValue StandInUIClient::attribute(AXElementId element, std::string_view name) {
+asio::awaitable<AXValue> StandInUIClient::attribute(AXElementId element, std::string name) {
     const auto reply = call({{"op", "attribute"}, {"element", element}, {"name", name}}, timeoutFor(element));
-    return reply ? decoded<AXValue>({}, [&] { return valueOf(reply->value("value", json::object())); })
-                 : AXValue();
+    co_return reply ? decoded<AXValue>({}, [&] { return valueOf(reply->value("value", json::object())); })
+                    : AXValue();
 }
 
-bool StandInUIClient::setAttribute(AXElementId element, std::string_view name, const AXValue& value) {
-    return answeredOk(
+asio::awaitable<bool> StandInUIClient::setAttribute(AXElementId element, std::string name, AXValue value) {
+    co_return answeredOk(
         {{"op", "setAttribute"}, {"element", element}, {"name", name}, {"value", valueJSON(value)}}, element);
 }
 
-bool StandInUIClient::performAction(AXElementId element, std::string_view action) {
-    return answeredOk({{"op", "performAction"}, {"element", element}, {"action", action}}, element);
+asio::awaitable<bool> StandInUIClient::performAction(AXElementId element, std::string action) {
+    co_return answeredOk({{"op", "performAction"}, {"element", element}, {"action", action}}, element);
 }
 
-void StandInUIClient::setMessagingTimeout(AXElementId element, std::chrono::nanoseconds timeout) {
+asio::awaitable<void> StandInUIClient::setMessagingTimeout(AXElementId element,
+                                                           std::chrono::nanoseconds timeout) {
     {
         std::lock_guard lock(timeoutsMutex_);
         // The system-wide element's time-out is every element's default (kept under 0 here).
         timeouts_[element == systemWide_ ? 0 : element] = timeout;
     }
     call({{"op", "setMessagingTimeout"}, {"element", element}, {"seconds", seconds(timeout)}});
+    co_return;
 }
 
-bool StandInUIClient::isProcessTrusted(bool prompt) {
+asio::awaitable<bool> StandInUIClient::isProcessTrusted(bool prompt) {
     const auto reply = call({{"op", "isProcessTrusted"}, {"prompt", prompt}});
-    return reply ? decoded(false, [&] { return reply->value("trusted", false); }) : true;
+    co_return reply ? decoded(false, [&] { return reply->value("trusted", false); }) : true;
 }
 
 // ---- Input

@@ -16,24 +16,29 @@ class InProcessUIBackends final : public kadro::AccessibilityBackend,
 public:
     explicit InProcessUIBackends(std::shared_ptr<UIModel> model) : model_(std::move(model)) {}
 
-    std::optional<kadro::AXElementId> applicationElement(std::int32_t processIdentifier) override {
-        return model_->applicationElement(processIdentifier, true);
+    asio::awaitable<std::optional<kadro::AXElementId>>
+    applicationElement(std::int32_t processIdentifier) override {
+        co_return model_->applicationElement(processIdentifier, true);
     }
-    kadro::AXElementId systemWideElement() override { return UIModel::systemWide; }
-    kadro::AXValue attribute(kadro::AXElementId element, std::string_view name) override {
-        return model_->attribute(element, std::string(name));
+    asio::awaitable<kadro::AXElementId> systemWideElement() override { co_return UIModel::systemWide; }
+    asio::awaitable<kadro::AXValue> attribute(kadro::AXElementId element, std::string name) override {
+        co_return model_->attribute(element, name);
     }
-    bool setAttribute(kadro::AXElementId element, std::string_view name,
-                      const kadro::AXValue& value) override {
-        return model_->setAttributeRequest(element, std::string(name), value);
+    asio::awaitable<bool> setAttribute(kadro::AXElementId element, std::string name,
+                                       kadro::AXValue value) override {
+        co_return model_->setAttributeRequest(element, name, value);
     }
-    bool performAction(kadro::AXElementId element, std::string_view action) override {
-        return model_->performAction(element, std::string(action));
+    asio::awaitable<bool> performAction(kadro::AXElementId element, std::string action) override {
+        co_return model_->performAction(element, action);
     }
-    void setMessagingTimeout(kadro::AXElementId element, std::chrono::nanoseconds timeout) override {
+    asio::awaitable<void> setMessagingTimeout(kadro::AXElementId element,
+                                              std::chrono::nanoseconds timeout) override {
         model_->setMessagingTimeout(element, timeout);
+        co_return;
     }
-    bool isProcessTrusted(bool prompt) override { return model_->isProcessTrusted(prompt); }
+    asio::awaitable<bool> isProcessTrusted(bool prompt) override {
+        co_return model_->isProcessTrusted(prompt);
+    }
 
     asio::awaitable<bool> hasEventSource() override { co_return true; }
     asio::awaitable<bool> postKey(kadro::KeyEvent event, std::optional<std::int32_t> processIdentifier) override {
