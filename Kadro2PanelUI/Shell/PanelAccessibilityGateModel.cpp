@@ -10,7 +10,7 @@ namespace kadro {
 namespace {
 
 // Keeps the service alive while its prompt is asked.
-asio::awaitable<void> prompt(std::shared_ptr<PermissionsService> permissions) {
+asio::awaitable<void> promptKeepingService(std::shared_ptr<PermissionsService> permissions) {
     co_await permissions->promptForAccessibilityPermission();
 }
 
@@ -24,7 +24,7 @@ PanelAccessibilityGateModel::PanelAccessibilityGateModel(std::shared_ptr<Permiss
 void PanelAccessibilityGateModel::appeared() {
     if (didPrompt_) return;
     didPrompt_ = true;
-    if (permissions_) spawn(MainExecutor::get(), prompt(permissions_), "accessibility prompt");
+    if (permissions_) spawn(MainExecutor::get(), promptKeepingService(permissions_), "accessibility prompt");
 }
 
 void PanelAccessibilityGateModel::openSystemSettings() const {
