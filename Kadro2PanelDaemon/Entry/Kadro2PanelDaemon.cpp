@@ -49,6 +49,22 @@ bool asksForHelp(std::span<const char* const> arguments) {
     });
 }
 
+// Asks for the accessibility permission with the system's prompt, and reports a refusal.
+asio::awaitable<void> askForTrust(std::shared_ptr<PermissionsService> permissions,
+                                  DaemonAnalytics& analytics) {
+    co_await permissions->promptForAccessibilityPermission();
+    const bool trusted = co_await permissions->isTrusted();
+    if (!trusted) analytics.accessibilityDenied(UserDefaults::standard());
+}
+
+// The permission first, then the daemon's run and its status.
+asio::awaitable<int> askThenServe(std::shared_ptr<PermissionsService> permissions, DaemonAnalytics& analytics,
+                                  asio::awaitable<int> serving) {
+    auto asking = askForTrust(std::move(permissions), analytics);
+    co_await std::move(asking);
+    co_return co_await std::move(serving);
+}
+
 } // namespace
 
 std::optional<std::chrono::seconds> Kadro2PanelDaemon::idleTimeout(const char* text) {
@@ -84,19 +100,17 @@ int Kadro2PanelDaemon::main(std::span<const char* const> arguments) {
     asio::post(WorkerPool::shared(), [] { ExtractionFolderSweep::sweep(); });
 
     DaemonContainer container;
-    container.permissions->promptForAccessibilityPermission();
     auto& analytics = DaemonAnalytics::shared();
     analytics.start();
-    if (!container.permissions->isTrusted()) analytics.accessibilityDenied(UserDefaults::standard());
 
     auto router = std::make_shared<PanelCommandRouter>(container, analytics);
     auto isBusy = [router] { return router->isBusy(); };
     // The daemon's run is joined by `io.run()`; an error that ends it is logged and fails the process.
     std::exception_ptr failure;
     int status = 0;
-    asio::co_spawn(io,
-                   QuillonDaemon::main(wire.packaging(), router, QuillonDaemon::capabilities,
-                                       {8, 64 * 1024 * 1024, "1.0.0", 8}, idleTimeout(), std::move(isBusy)),
+    auto serving = QuillonDaemon::main(wire.packaging(), router, QuillonDaemon::capabilities,
+                                       {8, 64 * 1024 * 1024, "1.0.0", 8}, idleTimeout(), std::move(isBusy));
+    asio::co_spawn(io, askThenServe(container.permissions, analytics, std::move(serving)),
                    [&failure, &status](std::exception_ptr error, int served) {
                        failure = error;
                        status = served;

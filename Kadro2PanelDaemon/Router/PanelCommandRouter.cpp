@@ -214,8 +214,10 @@ asio::awaitable<Bytes> PanelCommandRouter::execute(KadroCommand command, std::ui
             co_return co_await std::move(work);
         }
     }
-    case KadroCommand::trust:
-        co_return trust(payload);
+    case KadroCommand::trust: {
+        auto asking = trust(payload);
+        co_return co_await std::move(asking);
+    }
     case KadroCommand::openSession:
     case KadroCommand::ensureReady:
     case KadroCommand::prepareSplit:
@@ -251,7 +253,8 @@ asio::awaitable<Bytes> PanelCommandRouter::execute(KadroCommand command, std::ui
 
 asio::awaitable<Bytes> PanelCommandRouter::runJob(std::uint64_t requestID, const Bytes& payload,
                                                   Progress progress) {
-    if (!container_.permissions->isTrusted()) throw axNotTrusted();
+    const bool trusted = co_await container_.permissions->isTrusted();
+    if (!trusted) throw axNotTrusted();
     if (isBusy()) throw jobBusy();
     ImportJob job = requestValue<ImportJob>(payload);
     if (!job.targetSession || job.splitCategories) throw currentSessionOnly();
@@ -388,9 +391,10 @@ Bytes PanelCommandRouter::cancelClassification(const Bytes& payload) {
     return empty();
 }
 
-Bytes PanelCommandRouter::trust(const Bytes& payload) {
-    if (requestValue<bool>(payload)) container_.permissions->promptForAccessibilityPermission();
-    return reply(PanelTrust{container_.permissions->isTrusted()});
+asio::awaitable<Bytes> PanelCommandRouter::trust(Bytes payload) {
+    if (requestValue<bool>(payload)) co_await container_.permissions->promptForAccessibilityPermission();
+    const bool trusted = co_await container_.permissions->isTrusted();
+    co_return reply(PanelTrust{trusted});
 }
 
 asio::awaitable<Bytes> PanelCommandRouter::sessionChange(KadroCommand command, Bytes payload) {

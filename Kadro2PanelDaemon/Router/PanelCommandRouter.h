@@ -81,7 +81,7 @@ private:
     asio::awaitable<quillon::Bytes> classify(const quillon::Bytes& payload, Progress progress);
     quillon::Bytes cancelClassification(const quillon::Bytes& payload);
     asio::awaitable<quillon::Bytes> sessionChange(KadroCommand command, quillon::Bytes payload);
-    quillon::Bytes trust(const quillon::Bytes& payload);
+    asio::awaitable<quillon::Bytes> trust(quillon::Bytes payload);
     asio::awaitable<quillon::Bytes> readSession(const quillon::Bytes& payload);
     asio::awaitable<quillon::Bytes> checkFile(const quillon::Bytes& payload);
     asio::awaitable<quillon::Bytes> playableCopy(const quillon::Bytes& payload);

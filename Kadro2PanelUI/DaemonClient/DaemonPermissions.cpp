@@ -8,16 +8,13 @@ std::shared_ptr<DaemonPermissions> DaemonPermissions::make(std::shared_ptr<Kadro
     return makeMainBound<DaemonPermissions>(std::move(client));
 }
 
-bool DaemonPermissions::isTrusted() {
-    return client_->trusted().value_or(false);
+asio::awaitable<bool> DaemonPermissions::isTrusted() {
+    co_return client_->trusted().value_or(false);
 }
 
-void DaemonPermissions::promptForAccessibilityPermission() {
-    auto prompting = [](std::shared_ptr<KadroPanelClient> client) -> asio::awaitable<void> {
-        auto refreshing = client->refreshTrust(true);
-        co_await std::move(refreshing);
-    };
-    spawn(MainExecutor::get(), prompting(client_), "accessibility prompt");
+asio::awaitable<void> DaemonPermissions::promptForAccessibilityPermission() {
+    auto refreshing = client_->refreshTrust(true);
+    co_await std::move(refreshing);
 }
 
 } // namespace kadro

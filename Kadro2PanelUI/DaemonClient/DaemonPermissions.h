@@ -16,9 +16,9 @@ public:
     explicit DaemonPermissions(std::shared_ptr<KadroPanelClient> client) : client_(std::move(client)) {}
 
     // The trust the daemon last reported; false before its first answer.
-    bool isTrusted() override;
-    // Starts a prompting trust refresh on the main thread and returns at once.
-    void promptForAccessibilityPermission() override;
+    asio::awaitable<bool> isTrusted() override;
+    // A prompting trust refresh, on the caller's executor (the main thread).
+    asio::awaitable<void> promptForAccessibilityPermission() override;
 
 private:
     std::shared_ptr<KadroPanelClient> client_;

@@ -1,8 +1,20 @@
 #include "Kadro2PanelUI/Shell/PanelAccessibilityGateModel.h"
 
+#include "KadroShared/Core/Async/MainExecutor.h"
+#include "KadroShared/Core/Async/TaskHandle.h"
+
 #include <QDesktopServices>
 
 namespace kadro {
+
+namespace {
+
+// Keeps the service alive while its prompt is asked.
+asio::awaitable<void> promptKeepingService(std::shared_ptr<PermissionsService> permissions) {
+    co_await permissions->promptForAccessibilityPermission();
+}
+
+} // namespace
 
 PanelAccessibilityGateModel::PanelAccessibilityGateModel(std::shared_ptr<PermissionsService> permissions, Opener open)
     : permissions_(std::move(permissions)), open_(std::move(open)) {
@@ -12,7 +24,7 @@ PanelAccessibilityGateModel::PanelAccessibilityGateModel(std::shared_ptr<Permiss
 void PanelAccessibilityGateModel::appeared() {
     if (didPrompt_) return;
     didPrompt_ = true;
-    if (permissions_) permissions_->promptForAccessibilityPermission();
+    if (permissions_) spawn(MainExecutor::get(), promptKeepingService(permissions_), "accessibility prompt");
 }
 
 void PanelAccessibilityGateModel::openSystemSettings() const {

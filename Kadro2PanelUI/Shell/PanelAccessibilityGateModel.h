@@ -30,7 +30,7 @@ public:
     // `open` hands an address to the desktop (QDesktopServices when not given).
     explicit PanelAccessibilityGateModel(std::shared_ptr<PermissionsService> permissions, Opener open = {});
 
-    // The gate is on screen: the first call asks for the prompt, later ones do nothing.
+    // The gate is on screen: the first call starts the prompt on the main thread, later ones do nothing.
     void appeared();
     bool didPrompt() const { return didPrompt_; }
     // Opens the settings address; asks nothing of the daemon.

@@ -264,13 +264,26 @@ TEST_F(PanelClientTest, RequestsTimeOutAfterTheirCommandsTime) {
 }
 
 TEST_F(PanelClientTest, PermissionsPromptAsksTheDaemonWithThePrompt) {
+    using namespace std::chrono_literals;
     serveTrust(true);
     auto permissions = DaemonPermissions::make(client);
-    EXPECT_FALSE(permissions->isTrusted());
-    permissions->promptForAccessibilityPermission();
+    const auto trusted = [&] {
+        auto answer = std::make_shared<std::optional<bool>>();
+        auto asking = [](std::shared_ptr<DaemonPermissions> service,
+                         std::shared_ptr<std::optional<bool>> into) -> asio::awaitable<void> {
+            *into = co_await service->isTrusted();
+        };
+        spawn(MainExecutor::get(), asking(permissions, answer), "trust read");
+        const auto end = std::chrono::steady_clock::now() + 10s;
+        while (!*answer && std::chrono::steady_clock::now() < end)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        return answer->value_or(false);
+    };
+    EXPECT_FALSE(trusted());
+    spawn(MainExecutor::get(), permissions->promptForAccessibilityPermission(), "accessibility prompt");
     while (!client->trusted())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    EXPECT_TRUE(permissions->isTrusted());
+    EXPECT_TRUE(trusted());
     EXPECT_EQ(trustPrompts(), std::vector<bool>{true});
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 // One element of another application's user-interface tree: the backend that serves it and the
-// element's id. Every read is a fresh call; nothing is cached. An attribute that cannot be read is
-// absent (an unreadable "AXEnabled" reads as enabled), a refused action is false; nothing throws.
+// element's id. Every read is a fresh, awaited call; nothing is cached. An attribute that cannot be
+// read is absent (an unreadable "AXEnabled" reads as enabled), a refused action is false; nothing throws.
 #include "KadroShared/Core/Async/CancelToken.h"
 #include "KadroShared/Core/Protocols/AccessibilityBackend.h"
+
+#include <asio/awaitable.hpp>
 
 #include <functional>
 #include <memory>
@@ -22,7 +24,7 @@ struct AXRect {
 
 class AXNode {
 public:
-    using Predicate = std::function<bool(const AXNode&)>;
+    using Predicate = std::function<asio::awaitable<bool>(const AXNode&)>;
 
     AXNode(std::shared_ptr<AccessibilityBackend> backend, AXElementId id)
         : backend_(std::move(backend)), id_(id) {}
@@ -30,48 +32,53 @@ public:
     AXElementId id() const { return id_; }
     const std::shared_ptr<AccessibilityBackend>& backend() const { return backend_; }
 
-    std::optional<std::string> role() const { return text("AXRole"); }
-    std::optional<std::string> subrole() const { return text("AXSubrole"); }
-    std::optional<std::string> title() const { return text("AXTitle"); }
-    std::optional<std::string> stringValue() const { return text("AXValue"); }
-    std::optional<std::string> identifier() const { return text("AXIdentifier"); }
-    std::optional<std::string> menuItemMarkChar() const { return text("AXMenuItemMarkChar"); }
-    std::vector<AXNode> children() const { return list("AXChildren"); }
-    std::vector<AXNode> windows() const { return list("AXWindows"); }
-    std::optional<AXNode> menuBar() const { return element("AXMenuBar"); }
-    std::optional<AXNode> closeButton() const { return element("AXCloseButton"); }
-    std::optional<double> numberValue() const;
-    std::vector<AXNode> rows() const { return list("AXRows"); }
+    // Each read is awaited while the node lives.
+    asio::awaitable<std::optional<std::string>> role() const { return text("AXRole"); }
+    asio::awaitable<std::optional<std::string>> subrole() const { return text("AXSubrole"); }
+    asio::awaitable<std::optional<std::string>> title() const { return text("AXTitle"); }
+    asio::awaitable<std::optional<std::string>> stringValue() const { return text("AXValue"); }
+    asio::awaitable<std::optional<std::string>> identifier() const { return text("AXIdentifier"); }
+    asio::awaitable<std::optional<std::string>> menuItemMarkChar() const {
+        return text("AXMenuItemMarkChar");
+    }
+    asio::awaitable<std::vector<AXNode>> children() const { return list("AXChildren"); }
+    asio::awaitable<std::vector<AXNode>> windows() const { return list("AXWindows"); }
+    asio::awaitable<std::optional<AXNode>> menuBar() const { return element("AXMenuBar"); }
+    asio::awaitable<std::optional<AXNode>> closeButton() const { return element("AXCloseButton"); }
+    asio::awaitable<std::optional<double>> numberValue() const;
+    asio::awaitable<std::vector<AXNode>> rows() const { return list("AXRows"); }
     // Present only when both the position and the size can be read.
-    std::optional<AXRect> frame() const;
-    bool setStringValue(std::string_view value) const;
-    bool focus() const;
-    bool press() const;
-    bool isEnabled() const;
-    std::vector<AXNode> selectedChildren() const { return list("AXSelectedChildren"); }
+    asio::awaitable<std::optional<AXRect>> frame() const;
+    asio::awaitable<bool> setStringValue(std::string value) const;
+    asio::awaitable<bool> focus() const;
+    asio::awaitable<bool> press() const;
+    asio::awaitable<bool> isEnabled() const;
+    asio::awaitable<std::vector<AXNode>> selectedChildren() const { return list("AXSelectedChildren"); }
     // Shortens this element's messaging time-out to 0.05 s (for good), then shows its menu.
-    bool showMenu() const;
+    asio::awaitable<bool> showMenu() const;
+    // Whether the role reads exactly `wanted` (a literal, or text that outlives the read).
+    asio::awaitable<bool> hasRole(std::string_view wanted) const;
 
     // The first direct child with this role and title (each when given).
-    std::optional<AXNode> firstChild(const std::optional<std::string>& role,
-                                     const std::optional<std::string>& title) const;
+    asio::awaitable<std::optional<AXNode>> firstChild(std::optional<std::string> role,
+                                                      std::optional<std::string> title) const;
     // The first direct child with this role (when given) whose title matches `menuTitle` once both are
     // trimmed and "..." is read as "…".
-    std::optional<AXNode> firstChildWithMenuTitle(const std::optional<std::string>& role,
-                                                  std::string_view menuTitle) const;
+    asio::awaitable<std::optional<AXNode>> firstChildWithMenuTitle(std::optional<std::string> role,
+                                                                   std::string menuTitle) const;
     // Depth-first pre-order from this node itself, at most `maxDepth` levels below it; a cancelled
     // search stops before descending.
-    std::optional<AXNode> firstDescendant(int maxDepth, const Predicate& where,
-                                          const CancelToken& cancel = {}) const;
+    asio::awaitable<std::optional<AXNode>> firstDescendant(int maxDepth, Predicate where,
+                                                           CancelToken cancel = {}) const;
     // Every match in depth-first pre-order, this node included; below a match only with
     // `descendIntoMatches`. A cancelled search keeps what it found.
-    std::vector<AXNode> descendants(int maxDepth, bool descendIntoMatches, const Predicate& where,
-                                    const CancelToken& cancel = {}) const;
+    asio::awaitable<std::vector<AXNode>> descendants(int maxDepth, bool descendIntoMatches, Predicate where,
+                                                     CancelToken cancel = {}) const;
 
     // The value when present, else the title.
-    std::optional<std::string> displayedText() const;
+    asio::awaitable<std::optional<std::string>> displayedText() const;
     // Role (or "?"), "(" subrole ")" when present, then " '" title "'".
-    std::string logDescription() const;
+    asio::awaitable<std::string> logDescription() const;
 
     bool operator==(const AXNode& other) const { return backend_ == other.backend_ && id_ == other.id_; }
 
@@ -79,11 +86,13 @@ public:
     static std::string normalizedMenuTitle(std::string_view title);
 
 private:
-    std::optional<std::string> text(std::string_view name) const;
-    std::optional<AXNode> element(std::string_view name) const;
-    std::vector<AXNode> list(std::string_view name) const;
-    void collectDescendants(int maxDepth, bool descendIntoMatches, const Predicate& where,
-                            const CancelToken& cancel, std::vector<AXNode>& into) const;
+    // `name` is a literal: it outlives the read.
+    asio::awaitable<AXValue> read(std::string_view name) const;
+    asio::awaitable<std::optional<std::string>> text(std::string_view name) const;
+    asio::awaitable<std::optional<AXNode>> element(std::string_view name) const;
+    asio::awaitable<std::vector<AXNode>> list(std::string_view name) const;
+    asio::awaitable<void> collectDescendants(int maxDepth, bool descendIntoMatches, const Predicate& where,
+                                             const CancelToken& cancel, std::vector<AXNode>& into) const;
 
     std::shared_ptr<AccessibilityBackend> backend_;
     AXElementId id_;

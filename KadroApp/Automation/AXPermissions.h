@@ -12,8 +12,10 @@ public:
     explicit AXPermissions(std::shared_ptr<AccessibilityBackend> accessibility)
         : accessibility_(std::move(accessibility)) {}
 
-    bool isTrusted() override { return accessibility_->isProcessTrusted(false); }
-    void promptForAccessibilityPermission() override { accessibility_->isProcessTrusted(true); }
+    asio::awaitable<bool> isTrusted() override { return accessibility_->isProcessTrusted(false); }
+    asio::awaitable<void> promptForAccessibilityPermission() override {
+        co_await accessibility_->isProcessTrusted(true);
+    }
 
 private:
     std::shared_ptr<AccessibilityBackend> accessibility_;

@@ -33,16 +33,18 @@ AXNode languageGate(const AXNode& application,
 } // namespace
 
 asio::awaitable<AXNode> AXProToolsUIAutomator::gatedApplication(std::string step) {
-    if (!environment_.permissions->isTrusted()) {
+    const bool trusted = co_await environment_.permissions->isTrusted();
+    if (!trusted) {
         Log::automation().error(step + ": no Accessibility permission");
         throw ProToolsUIAutomationError::accessibilityPermissionMissing();
     }
-    const auto application = environment_.application();
+    const auto application = co_await environment_.application();
     if (!application) {
         Log::automation().error(step + ": Pro Tools is not running");
         throw ProToolsUIAutomationError::proToolsNotRunning();
     }
-    const auto titles = AXQuery::menuBarTitles(*application);
+    auto reading = AXQuery::menuBarTitles(*application);
+    const auto titles = co_await std::move(reading);
     co_return languageGate(*application, environment_.languagePreferences(), titles, step);
 }
 
@@ -66,19 +68,22 @@ asio::awaitable<AXNode> AXProToolsUIAutomator::gatedInFront(std::string step) {
 }
 
 asio::awaitable<void> AXProToolsUIAutomator::bringToFront() {
-    if (!environment_.application()) throw ProToolsUIAutomationError::proToolsNotRunning();
+    const auto application = co_await environment_.application();
+    if (!application) throw ProToolsUIAutomationError::proToolsNotRunning();
     auto bringing = environment_.bringToFront();
     const bool inFront = co_await std::move(bringing);
     if (!inFront) throw ProToolsUIAutomationError::notFrontmost(environment_.frontmostBundleIdentifier());
 }
 
-void AXProToolsUIAutomator::refuseDialogInTheWay(const AXNode& application, std::string_view step) const {
-    const auto dialog = ProToolsTrackReorder::dialogInTheWay(application);
-    if (!dialog) return;
-    std::string title = dialog->title().value_or("");
+asio::awaitable<void> AXProToolsUIAutomator::refuseDialogInTheWay(AXNode application,
+                                                                  std::string step) const {
+    auto looking = ProToolsTrackReorder::dialogInTheWay(application);
+    const auto dialog = co_await std::move(looking);
+    if (!dialog) co_return;
+    std::string title = (co_await dialog->title()).value_or("");
     if (title.empty()) title = "untitled";
-    Log::automation().error(std::string(step) + ": a Pro Tools dialog is open (" + dialog->logDescription() +
-                            "); not attempting it");
+    const auto description = co_await dialog->logDescription();
+    Log::automation().error(step + ": a Pro Tools dialog is open (" + description + "); not attempting it");
     throw ProToolsUIAutomationError::dialogInTheWay(title);
 }
 
@@ -96,7 +101,7 @@ asio::awaitable<void> AXProToolsUIAutomator::pressTab() {
     co_await std::move(gate);
     if (!environment_.isFrontmost())
         throw ProToolsUIAutomationError::notFrontmost(environment_.frontmostBundleIdentifier());
-    environment_.pressKey(KeyboardKey::tab);
+    co_await environment_.pressKey(KeyboardKey::tab);
     Log::automation().info("pressTab: Tab sent to Pro Tools");
 }
 
@@ -110,29 +115,33 @@ asio::awaitable<std::vector<ProToolsSelectionLink>> AXProToolsUIAutomator::prepa
 asio::awaitable<void> AXProToolsUIAutomator::deleteSelectedTracks() {
     auto gate = gatedInFront("deleteSelectedTracks");
     const AXNode application = co_await std::move(gate);
-    ProToolsMenus::pressFirst({MenuPath::deleteTrack, MenuPath::deleteTrackEllipsis}, application);
+    auto pressing =
+        ProToolsMenus::pressFirst({MenuPath::deleteTrack, MenuPath::deleteTrackEllipsis}, application);
+    co_await std::move(pressing);
+}
+
+asio::awaitable<AXNode> AXProToolsUIAutomator::gatedClearInFront(std::string step) {
+    auto gate = gatedApplication(step);
+    const AXNode application = co_await std::move(gate);
+    auto refusing = refuseDialogInTheWay(application, step);
+    co_await std::move(refusing);
+    auto front = bringToFront();
+    co_await std::move(front);
+    co_return application;
 }
 
 asio::awaitable<void> AXProToolsUIAutomator::scrollSelectedTrackIntoView(std::string trackName,
                                                                          bool isFirstTrack) {
-    const std::string step = "scrollSelectedTrackIntoView";
-    auto gate = gatedApplication(step);
+    auto gate = gatedClearInFront("scrollSelectedTrackIntoView");
     const AXNode application = co_await std::move(gate);
-    refuseDialogInTheWay(application, step);
-    auto front = bringToFront();
-    co_await std::move(front);
     auto scrolling =
         ProToolsTrackReorder::scrollIntoView(std::move(trackName), isFirstTrack, application, gestureInput());
     co_await std::move(scrolling);
 }
 
 asio::awaitable<void> AXProToolsUIAutomator::moveSelectedTracks(std::string throughMenuOf, std::string to) {
-    const std::string step = "moveSelectedTracks";
-    auto gate = gatedApplication(step);
+    auto gate = gatedClearInFront("moveSelectedTracks");
     const AXNode application = co_await std::move(gate);
-    refuseDialogInTheWay(application, step);
-    auto front = bringToFront();
-    co_await std::move(front);
     auto moving = ProToolsTrackReorder::moveSelection(std::move(throughMenuOf), std::move(to), application,
                                                       gestureInput());
     co_await std::move(moving);

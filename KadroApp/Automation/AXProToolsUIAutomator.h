@@ -26,7 +26,7 @@ public:
     // The Pro Tools application node once the gate lets `step` through.
     asio::awaitable<AXNode> gatedApplication(std::string step);
     // Throws dialogInTheWay with the open dialog's title ("untitled" without one).
-    void refuseDialogInTheWay(const AXNode& application, std::string_view step) const;
+    asio::awaitable<void> refuseDialogInTheWay(AXNode application, std::string step) const;
 
     // Throws proToolsNotRunning, or notFrontmost naming the application in front.
     asio::awaitable<void> bringToFront() override;
@@ -54,6 +54,8 @@ private:
     ProToolsTrackReorder::Input gestureInput() const;
     // The gate, then the front step; the application node.
     asio::awaitable<AXNode> gatedInFront(std::string step);
+    // The gate, the refusal of a dialog in the way, then the front step; the application node.
+    asio::awaitable<AXNode> gatedClearInFront(std::string step);
 
     ProToolsAXEnvironment environment_;
 };

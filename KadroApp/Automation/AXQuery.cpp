@@ -12,10 +12,6 @@ namespace {
 
 std::atomic<bool> loggedWindowSharingControl{false};
 
-bool isButton(const AXNode& node) {
-    return node.role() == std::optional<std::string>("AXButton");
-}
-
 std::string number(double value) {
     char buffer[32];
     auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
@@ -32,81 +28,118 @@ bool isSmall(const AXRect& frame) {
     return frame.size.width <= 160 && frame.size.height <= 60;
 }
 
-std::string sharingLabel(const AXNode& button) {
-    for (const auto& text : {button.identifier(), button.title(), button.stringValue()})
-        if (text == AXQuery::windowSharingButton) return std::string(AXQuery::windowSharingButton);
-    return button.title().value_or("?");
+asio::awaitable<std::string> sharingLabel(const AXNode& button) {
+    const auto identifier = co_await button.identifier();
+    const auto title = co_await button.title();
+    const auto value = co_await button.stringValue();
+    for (const auto& text : {identifier, title, value})
+        if (text == AXQuery::windowSharingButton) co_return std::string(AXQuery::windowSharingButton);
+    const auto shown = co_await button.title();
+    co_return shown.value_or("?");
 }
 
 } // namespace
 
-std::optional<AXNode> AXQuery::window(const AXNode& application, std::string_view title) {
-    for (auto& window : application.windows())
-        if (window.title() == title) return window;
-    return std::nullopt;
+asio::awaitable<bool> AXQuery::isButton(const AXNode& node) {
+    return node.hasRole("AXButton");
 }
 
-std::optional<AXNode> AXQuery::windowTitleContains(const AXNode& application, std::string_view fragment) {
-    for (auto& window : application.windows())
-        if (window.title().value_or("").find(fragment) != std::string::npos) return window;
-    return std::nullopt;
+asio::awaitable<std::optional<AXNode>> AXQuery::window(AXNode application, std::string title) {
+    const auto windows = co_await application.windows();
+    for (const auto& window : windows) {
+        const auto own = co_await window.title();
+        if (own == title) co_return window;
+    }
+    co_return std::nullopt;
 }
 
-std::optional<AXNode> AXQuery::closeButton(const AXNode& window) {
-    if (auto button = window.closeButton()) return button;
-    for (auto& child : window.children())
-        if (isButton(child) && child.subrole() == std::optional<std::string>("AXCloseButton")) return child;
-    return std::nullopt;
+asio::awaitable<std::optional<AXNode>> AXQuery::windowTitleContains(AXNode application,
+                                                                    std::string fragment) {
+    const auto windows = co_await application.windows();
+    for (const auto& window : windows) {
+        const auto own = co_await window.title();
+        if (own.value_or("").find(fragment) != std::string::npos) co_return window;
+    }
+    co_return std::nullopt;
 }
 
-bool AXQuery::isWindowSharingControl(const AXNode& window) {
-    const auto frame = window.frame();
-    if (frame && !isSmall(*frame)) return false;
-    auto buttons = window.descendants(4, false, isButton);
-    if (buttons.empty()) return false;
+asio::awaitable<std::optional<AXNode>> AXQuery::closeButton(AXNode window) {
+    auto own = co_await window.closeButton();
+    if (own) co_return own;
+    const auto children = co_await window.children();
+    for (const auto& child : children) {
+        const bool button = co_await isButton(child);
+        if (!button) continue;
+        const auto subrole = co_await child.subrole();
+        if (subrole == std::optional<std::string>("AXCloseButton")) co_return child;
+    }
+    co_return std::nullopt;
+}
+
+asio::awaitable<bool> AXQuery::isWindowSharingControl(AXNode window) {
+    const auto frame = co_await window.frame();
+    if (frame && !isSmall(*frame)) co_return false;
+    auto searching = window.descendants(4, false, isButton);
+    auto buttons = co_await std::move(searching);
+    if (buttons.empty()) co_return false;
     if (buttons.size() > 8) buttons.erase(buttons.begin() + 8, buttons.end());
-    for (const auto& button : buttons)
-        if (sharingLabel(button) != windowSharingButton) return false;
+    for (const auto& button : buttons) {
+        const auto label = co_await sharingLabel(button);
+        if (label != windowSharingButton) co_return false;
+    }
     if (!loggedWindowSharingControl.exchange(true))
         Log::automation().notice("Modal check: ignoring the macOS window-sharing control (screen sharing or "
                                  "recording is on) \u2014 frame=" +
                                  frameText(frame) + ", not a Pro Tools dialog");
-    return true;
+    co_return true;
 }
 
-std::optional<AXNode> AXQuery::menuItem(const MenuPath& path, const AXNode& application) {
-    if (path.components.empty()) return std::nullopt;
-    auto bar = application.menuBar();
-    if (!bar) return std::nullopt;
-    auto current = bar->firstChildWithMenuTitle(std::nullopt, path.components.front());
+asio::awaitable<std::optional<AXNode>> AXQuery::menuItem(MenuPath path, AXNode application) {
+    if (path.components.empty()) co_return std::nullopt;
+    const auto bar = co_await application.menuBar();
+    if (!bar) co_return std::nullopt;
+    auto first = bar->firstChildWithMenuTitle(std::nullopt, path.components.front());
+    auto current = co_await std::move(first);
     for (std::size_t i = 1; current && i < path.components.size(); ++i) {
-        const auto menu = current->firstChild(std::string("AXMenu"), std::nullopt);
-        if (!menu) return std::nullopt;
-        current = menu->firstChildWithMenuTitle(std::nullopt, path.components[i]);
+        auto finding = current->firstChild(std::string("AXMenu"), std::nullopt);
+        const auto menu = co_await std::move(finding);
+        if (!menu) co_return std::nullopt;
+        auto next = menu->firstChildWithMenuTitle(std::nullopt, path.components[i]);
+        current = co_await std::move(next);
     }
-    return current;
+    co_return current;
 }
 
-std::vector<std::string> AXQuery::menuBarTitles(const AXNode& application) {
+asio::awaitable<std::vector<std::string>> AXQuery::menuBarTitles(AXNode application) {
     std::vector<std::string> titles;
-    if (auto bar = application.menuBar())
-        for (const auto& child : bar->children())
-            if (auto title = child.title()) titles.push_back(std::move(*title));
-    return titles;
+    const auto bar = co_await application.menuBar();
+    if (!bar) co_return titles;
+    const auto children = co_await bar->children();
+    for (const auto& child : children) {
+        auto title = co_await child.title();
+        if (title) titles.push_back(std::move(*title));
+    }
+    co_return titles;
 }
 
-std::optional<AXNode> AXQuery::button(const AXNode& root, const std::vector<std::string>& labelPriority,
-                                      int maxDepth) {
-    const auto labelled = [&](const AXNode& node) {
-        if (!isButton(node)) return false;
-        const auto title = node.title();
-        return title && std::find(labelPriority.begin(), labelPriority.end(), *title) != labelPriority.end();
+asio::awaitable<std::optional<AXNode>> AXQuery::button(AXNode root, std::vector<std::string> labelPriority,
+                                                       int maxDepth) {
+    const AXNode::Predicate labelled = [&labelPriority](const AXNode& node) -> asio::awaitable<bool> {
+        const bool button = co_await isButton(node);
+        if (!button) co_return false;
+        const auto title = co_await node.title();
+        const bool listed =
+            title && std::find(labelPriority.begin(), labelPriority.end(), *title) != labelPriority.end();
+        co_return listed;
     };
-    const auto candidates = root.descendants(maxDepth, false, labelled);
+    auto searching = root.descendants(maxDepth, false, labelled);
+    const auto candidates = co_await std::move(searching);
     for (const auto& label : labelPriority)
-        for (const auto& candidate : candidates)
-            if (candidate.title() == label) return candidate;
-    return std::nullopt;
+        for (const auto& candidate : candidates) {
+            const auto title = co_await candidate.title();
+            if (title == label) co_return candidate;
+        }
+    co_return std::nullopt;
 }
 
 } // namespace kadro

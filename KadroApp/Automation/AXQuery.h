@@ -5,6 +5,8 @@
 #include "KadroApp/Automation/AXNode.h"
 #include "KadroApp/Automation/MenuPath.h"
 
+#include <asio/awaitable.hpp>
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,22 +21,25 @@ public:
     static constexpr std::string_view windowSharingButton = "WindowSharingSessionButton";
 
     // The first window whose title is exactly `title`.
-    static std::optional<AXNode> window(const AXNode& application, std::string_view title);
+    static asio::awaitable<std::optional<AXNode>> window(AXNode application, std::string title);
     // The first window whose title (empty when it has none) contains `fragment`.
-    static std::optional<AXNode> windowTitleContains(const AXNode& application, std::string_view fragment);
+    static asio::awaitable<std::optional<AXNode>> windowTitleContains(AXNode application,
+                                                                      std::string fragment);
     // The window's close button, else a direct child that is a close button.
-    static std::optional<AXNode> closeButton(const AXNode& window);
+    static asio::awaitable<std::optional<AXNode>> closeButton(AXNode window);
     // At most 160 by 60 (or of unknown size) with only window-sharing buttons within four levels. Said
     // once per process in the log.
-    static bool isWindowSharingControl(const AXNode& window);
+    static asio::awaitable<bool> isWindowSharingControl(AXNode window);
     // The item at the end of `path`, titles compared as menu titles.
-    static std::optional<AXNode> menuItem(const MenuPath& path, const AXNode& application);
+    static asio::awaitable<std::optional<AXNode>> menuItem(MenuPath path, AXNode application);
     // The titled children of the menu bar, in order.
-    static std::vector<std::string> menuBarTitles(const AXNode& application);
+    static asio::awaitable<std::vector<std::string>> menuBarTitles(AXNode application);
     // The button whose title comes first in `labelPriority`, within `maxDepth` levels; the tree order
     // decides among buttons of the same title.
-    static std::optional<AXNode> button(const AXNode& root, const std::vector<std::string>& labelPriority,
-                                        int maxDepth);
+    // Whether the node's role is "AXButton".
+    static asio::awaitable<bool> isButton(const AXNode& node);
+    static asio::awaitable<std::optional<AXNode>> button(AXNode root, std::vector<std::string> labelPriority,
+                                                         int maxDepth);
 };
 
 } // namespace kadro

@@ -47,54 +47,66 @@ void logUnmadeEvents(std::uint16_t keyCode) {
 
 } // namespace
 
-bool KeyboardEvents::post(std::uint16_t keyCode, bool down, std::uint64_t flags,
-                          std::optional<std::int32_t> pid, std::u16string characters) const {
-    return input_->postKey(KeyEvent{keyCode, down, flags, std::move(characters)}, pid);
+asio::awaitable<bool> KeyboardEvents::post(std::uint16_t keyCode, bool down, std::uint64_t flags,
+                                           std::optional<std::int32_t> pid, std::u16string characters) const {
+    auto posting = input_->postKey(KeyEvent{keyCode, down, flags, std::move(characters)}, pid);
+    co_return co_await std::move(posting);
 }
 
-void KeyboardEvents::pressLogged(std::uint16_t keyCode, std::uint64_t flags,
-                                 std::optional<std::int32_t> pid) const {
-    if (!post(keyCode, true, flags, pid) || !post(keyCode, false, flags, pid)) logUnmadeEvents(keyCode);
+asio::awaitable<void> KeyboardEvents::pressLogged(std::uint16_t keyCode, std::uint64_t flags,
+                                                  std::optional<std::int32_t> pid) const {
+    const bool down = co_await post(keyCode, true, flags, pid);
+    bool up = false;
+    if (down) up = co_await post(keyCode, false, flags, pid);
+    if (!up) logUnmadeEvents(keyCode);
 }
 
-void KeyboardEvents::press(std::uint16_t keyCode, std::uint64_t modifiers,
-                           std::optional<std::int32_t> pid) const {
-    pressLogged(keyCode, modifiers, pid);
+asio::awaitable<void> KeyboardEvents::press(std::uint16_t keyCode, std::uint64_t modifiers,
+                                            std::optional<std::int32_t> pid) const {
+    co_await pressLogged(keyCode, modifiers, pid);
 }
 
-const std::map<std::string, KeyboardEvents::LayoutKey>& KeyboardEvents::layoutKeyCodes() const {
-    std::call_once(layoutOnce_, [this] {
-        const auto layout = input_->currentKeyboardLayout();
-        if (!layout) return;
-        for (const bool shift : {false, true}) {
-            const auto& keys = shift ? layout->shifted : layout->plain;
-            for (std::uint16_t code = 0; code < 128; ++code) {
-                const std::u16string& typed = keys[code];
-                if (typed.size() != 1 || (typed[0] >= 0xD800 && typed[0] <= 0xDFFF)) continue;
-                std::string character;
-                UTF8::append(character, typed[0]);
-                layout_.emplace(std::move(character), LayoutKey{code, shift});
-            }
+asio::awaitable<std::shared_ptr<const KeyboardEvents::LayoutKeys>> KeyboardEvents::layoutKeyCodes() const {
+    {
+        std::lock_guard lock(layoutMutex_);
+        if (layout_) co_return layout_;
+    }
+    auto reading = input_->currentKeyboardLayout();
+    const auto layout = co_await std::move(reading);
+    auto keys = std::make_shared<LayoutKeys>();
+    for (const bool shift : {false, true}) {
+        if (!layout) break;
+        const auto& typedBy = shift ? layout->shifted : layout->plain;
+        for (std::uint16_t code = 0; code < 128; ++code) {
+            const std::u16string& typed = typedBy[code];
+            if (typed.size() != 1 || (typed[0] >= 0xD800 && typed[0] <= 0xDFFF)) continue;
+            std::string character;
+            UTF8::append(character, typed[0]);
+            keys->emplace(std::move(character), LayoutKey{code, shift});
         }
-    });
-    return layout_;
+    }
+    std::lock_guard lock(layoutMutex_);
+    if (!layout_) layout_ = std::move(keys); // the first reader's layout stays
+    co_return layout_;
 }
 
 asio::awaitable<void> KeyboardEvents::typeCharacter(std::string_view character,
                                                     std::optional<std::int32_t> pid) const {
-    const auto& layout = layoutKeyCodes();
-    const auto found = layout.find(std::string(character));
-    if (found == layout.end()) {
+    auto reading = layoutKeyCodes();
+    const auto layout = co_await std::move(reading);
+    const auto found = layout->find(std::string(character));
+    if (found == layout->end()) {
         const std::u16string units = utf16(character);
-        if (post(0, true, EventFlags::none, pid, units)) post(0, false, EventFlags::none, pid, units);
+        const bool down = co_await post(0, true, EventFlags::none, pid, units);
+        if (down) co_await post(0, false, EventFlags::none, pid, units);
     } else if (found->second.shift) {
-        post(leftShiftKeyCode, true, EventFlags::shift, pid);
+        co_await post(leftShiftKeyCode, true, EventFlags::shift, pid);
         co_await clock_->sleep(4ms);
-        pressLogged(found->second.code, EventFlags::shift, pid);
+        co_await pressLogged(found->second.code, EventFlags::shift, pid);
         co_await clock_->sleep(4ms);
-        post(leftShiftKeyCode, false, EventFlags::none, pid);
+        co_await post(leftShiftKeyCode, false, EventFlags::none, pid);
     } else {
-        pressLogged(found->second.code, EventFlags::none, pid);
+        co_await pressLogged(found->second.code, EventFlags::none, pid);
     }
     co_await clock_->sleep(12ms);
 }

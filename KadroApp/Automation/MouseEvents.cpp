@@ -13,10 +13,13 @@ std::optional<std::pair<MouseEvent, MouseEvent>> MouseEvents::clickEvents(AXPoin
         MouseEvent{right ? MouseEvent::Type::rightUp : MouseEvent::Type::leftUp, at, number, modifiers}};
 }
 
-void MouseEvents::click(InputBackend& input, AXPoint at, std::uint64_t modifiers) {
+asio::awaitable<void> MouseEvents::click(std::shared_ptr<InputBackend> input, AXPoint at,
+                                         std::uint64_t modifiers) {
     const auto events = clickEvents(at, Button::left, modifiers);
-    if (!events || !input.postMouse(events->first) || !input.postMouse(events->second))
-        Log::automation().error("MouseEvents: could not create the click events");
+    bool posted = false;
+    if (events) posted = co_await input->postMouse(events->first);
+    if (posted) posted = co_await input->postMouse(events->second);
+    if (!posted) Log::automation().error("MouseEvents: could not create the click events");
 }
 
 } // namespace kadro

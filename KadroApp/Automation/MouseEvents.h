@@ -2,6 +2,9 @@
 // Mouse clicks as synthetic events at the system's input level.
 #include "KadroShared/Core/Protocols/InputBackend.h"
 
+#include <asio/awaitable.hpp>
+
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -16,7 +19,7 @@ public:
     static std::optional<std::pair<MouseEvent, MouseEvent>> clickEvents(AXPoint at, Button button,
                                                                         std::uint64_t modifiers);
     // A left click, down then up; an error line when it cannot be posted.
-    static void click(InputBackend& input, AXPoint at, std::uint64_t modifiers);
+    static asio::awaitable<void> click(std::shared_ptr<InputBackend> input, AXPoint at, std::uint64_t modifiers);
 };
 
 } // namespace kadro

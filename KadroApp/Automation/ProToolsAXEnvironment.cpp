@@ -11,6 +11,8 @@
 
 #include <asio/this_coro.hpp>
 
+#include <atomic>
+
 namespace kadro {
 
 using namespace std::chrono_literals;
@@ -59,24 +61,48 @@ asio::awaitable<bool> bringProToolsToFront(WorkspaceBackend& workspace, std::sha
     co_return false;
 }
 
-// Puts the event source back to letting every local event through, however the body ended.
-struct InputHoldRestore {
-    InputBackend& input;
-    ~InputHoldRestore() {
-        input.setLocalEventsFilterDuringSuppression(InputBackend::permitAllLocalEvents);
-        input.setLocalEventsSuppressionInterval(250ms);
-    }
-};
+// Lets every local event through again.
+asio::awaitable<void> releaseInput(std::shared_ptr<InputBackend> input) {
+    co_await input->setLocalEventsFilterDuringSuppression(InputBackend::permitAllLocalEvents);
+    co_await input->setLocalEventsSuppressionInterval(250ms);
+}
 
-asio::awaitable<void> holdInput(InputBackend& input, ProToolsAXEnvironment::Body body) {
-    if (!input.hasEventSource()) {
+asio::awaitable<void> holdInput(std::shared_ptr<InputBackend> input, ProToolsAXEnvironment::Body body) {
+    const bool hasSource = co_await input->hasEventSource();
+    if (!hasSource) {
         co_await body();
         co_return;
     }
-    input.setLocalEventsFilterDuringSuppression(InputBackend::permitNoLocalEvents);
-    input.setLocalEventsSuppressionInterval(500ms);
-    InputHoldRestore restore{input};
-    co_await body();
+    co_await input->setLocalEventsFilterDuringSuppression(InputBackend::permitNoLocalEvents);
+    co_await input->setLocalEventsSuppressionInterval(500ms);
+    std::exception_ptr failure;
+    try {
+        co_await body();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    // However the body ended, a cancelled one too, the hold is released.
+    const bool throwing = co_await asio::this_coro::throw_if_cancelled();
+    co_await asio::this_coro::throw_if_cancelled(false);
+    auto releasing = releaseInput(input);
+    co_await std::move(releasing);
+    co_await asio::this_coro::throw_if_cancelled(throwing);
+    if (failure) std::rethrow_exception(failure);
+}
+
+// The Pro Tools application node; the first look sets every element's messaging time-out to 2 s.
+asio::awaitable<std::optional<AXNode>> proToolsApplication(std::shared_ptr<AccessibilityBackend> ax,
+                                                           std::shared_ptr<WorkspaceBackend> workspace,
+                                                           std::shared_ptr<std::atomic<bool>> timed) {
+    if (!timed->exchange(true)) {
+        const AXElementId systemWide = co_await ax->systemWideElement();
+        co_await ax->setMessagingTimeout(systemWide, 2s);
+    }
+    const auto running = ProToolsAppIdentity::runningApplication(*workspace);
+    if (!running) co_return std::nullopt;
+    const auto element = co_await ax->applicationElement(running->processIdentifier);
+    if (!element) co_return std::nullopt;
+    co_return AXNode(ax, *element);
 }
 
 } // namespace
@@ -87,31 +113,26 @@ ProToolsAXEnvironment ProToolsAXEnvironment::live(std::shared_ptr<PermissionsSer
     auto workspace = platform.workspace;
     auto input = platform.input;
     auto clock = platform.clock;
-    ax->setMessagingTimeout(ax->systemWideElement(), 2s);
     auto keyboard = std::make_shared<KeyboardEvents>(input, clock);
 
     ProToolsAXEnvironment env;
     env.permissions = std::move(permissions);
-    env.application = [ax, workspace]() -> std::optional<AXNode> {
-        const auto running = ProToolsAppIdentity::runningApplication(*workspace);
-        if (!running) return std::nullopt;
-        const auto element = ax->applicationElement(running->processIdentifier);
-        if (!element) return std::nullopt;
-        return AXNode(ax, *element);
+    env.application = [ax, workspace, timed = std::make_shared<std::atomic<bool>>(false)] {
+        return proToolsApplication(ax, workspace, timed);
     };
     env.languagePreferences = [workspace] { return ProToolsLanguageGate::readPreferences(*workspace); };
     env.bringToFront = [workspace, clock]() { return cooperative(bringProToolsToFront(*workspace, clock)); };
     env.isFrontmost = [workspace] { return proToolsInFront(*workspace); };
     env.frontmostBundleIdentifier = [workspace] { return frontmostIdentifier(*workspace); };
-    env.pressKey = [keyboard](KeyboardKey key) { keyboard->press(keyCode(key), EventFlags::none); };
-    env.selectAll = [keyboard] { keyboard->press(keyCode(KeyboardKey::a), EventFlags::command); };
+    env.pressKey = [keyboard](KeyboardKey key) { return keyboard->press(keyCode(key), EventFlags::none); };
+    env.selectAll = [keyboard] { return keyboard->press(keyCode(KeyboardKey::a), EventFlags::command); };
     env.typeText = [keyboard](std::string text) { return keyboard->type(std::move(text)); };
-    env.click = [input](AXPoint point) { MouseEvents::click(*input, point, EventFlags::none); };
+    env.click = [input](AXPoint point) { return MouseEvents::click(input, point, EventFlags::none); };
     env.wait = ConditionWait{3s, 100ms, clock};
     env.pressShortcut = [keyboard](KeyboardKey key, std::uint64_t flags) {
-        keyboard->press(keyCode(key), flags);
+        return keyboard->press(keyCode(key), flags);
     };
-    env.holdUserInput = [input](Body body) { return holdInput(*input, std::move(body)); };
+    env.holdUserInput = [input](Body body) { return holdInput(input, std::move(body)); };
     return env;
 }
 

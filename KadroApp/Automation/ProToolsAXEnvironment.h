@@ -34,7 +34,7 @@ struct ProToolsAXEnvironment {
 
     std::shared_ptr<PermissionsService> permissions;
     // None when Pro Tools is not running.
-    std::function<std::optional<AXNode>()> application;
+    std::function<asio::awaitable<std::optional<AXNode>>()> application;
     // None when they cannot be read.
     std::function<std::optional<ProToolsLanguageGate::Preferences>()> languagePreferences;
     // True when Pro Tools is in front; never throws.
@@ -42,18 +42,19 @@ struct ProToolsAXEnvironment {
     std::function<bool()> isFrontmost;
     // "unknown" when nothing with an identifier is in front.
     std::function<std::string()> frontmostBundleIdentifier;
-    std::function<void(KeyboardKey)> pressKey;
-    std::function<void()> selectAll;
+    std::function<asio::awaitable<void>(KeyboardKey)> pressKey;
+    std::function<asio::awaitable<void>()> selectAll;
     std::function<asio::awaitable<void>(std::string)> typeText;
-    std::function<void(AXPoint)> click;
+    std::function<asio::awaitable<void>(AXPoint)> click;
     ConditionWait wait;
-    std::function<void(KeyboardKey, std::uint64_t)> pressShortcut;
+    std::function<asio::awaitable<void>(KeyboardKey, std::uint64_t)> pressShortcut;
     // Runs the body while the user's own keyboard and mouse input is held back.
     std::function<asio::awaitable<void>(Body)> holdUserInput;
     ProToolsTrackReorder::Timing reorderTiming;
 
-    // The environment over the system's backends: 2 s for every accessibility call, a 3 s wait polled
-    // every 0.1 s on `platform.clock`, keys posted at the system's input level.
+    // The environment over the system's backends: 2 s for every accessibility call (set on the first
+    // look for the application), a 3 s wait polled every 0.1 s on `platform.clock`, keys posted at the
+    // system's input level.
     static ProToolsAXEnvironment live(std::shared_ptr<PermissionsService> permissions, Platform platform);
 };
 

@@ -11,7 +11,8 @@ asio::awaitable<std::int64_t> ProToolsChannelWidth::change(bool toStereo, AXNode
                                                            std::shared_ptr<Clock> clock,
                                                            ConditionWait pressWait) {
     const MenuPath& path = toStereo ? MenuPath::changeTrackWidthToStereo : MenuPath::changeTrackWidthToMono;
-    const bool accepted = ProToolsMenus::press(path, application);
+    auto pressing = ProToolsMenus::press(path, application);
+    const bool accepted = co_await std::move(pressing);
     Log::automation().info("ProToolsChannelWidth: pressed '" + path.text() +
                            "' (accepted=" + (accepted ? "true" : "false") + ")");
     auto answering = ProToolsConfirmations::acceptUntilQuiet(

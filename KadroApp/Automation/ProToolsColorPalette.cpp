@@ -13,7 +13,7 @@ namespace {
 
 constexpr const char* paletteTitle = "Color Palette";
 
-std::optional<AXNode> openPalette(const AXNode& application) {
+asio::awaitable<std::optional<AXNode>> openPalette(const AXNode& application) {
     return AXQuery::windowTitleContains(application, paletteTitle);
 }
 
@@ -34,10 +34,10 @@ bool frameHasArea(const AXRect& frame) {
 }
 
 // Throws notFrontmost unless Pro Tools is in front, then clicks.
-void clickInFront(const ProToolsKeyboard& keyboard, AXPoint point) {
+asio::awaitable<void> clickInFront(const ProToolsKeyboard& keyboard, AXPoint point) {
     if (!keyboard.isFrontmost())
         throw ProToolsUIAutomationError::notFrontmost(keyboard.frontmostBundleIdentifier());
-    keyboard.click(point);
+    co_await keyboard.click(point);
 }
 
 void logPaletteClick(std::int64_t row, std::int64_t column, const char* how) {
@@ -47,11 +47,13 @@ void logPaletteClick(std::int64_t row, std::int64_t column, const char* how) {
 } // namespace
 
 asio::awaitable<AXNode> ProToolsColorPalette::open(AXNode application, ConditionWait wait) {
-    if (auto window = openPalette(application)) co_return *window;
-    const bool accepted = ProToolsMenus::press(MenuPath::colorPaletteWindow, application);
+    const auto already = co_await openPalette(application);
+    if (already) co_return *already;
+    auto pressing = ProToolsMenus::press(MenuPath::colorPaletteWindow, application);
+    const bool accepted = co_await std::move(pressing);
     std::optional<AXNode> window;
     ConditionWait::Condition shown = [&]() -> asio::awaitable<bool> {
-        window = openPalette(application);
+        window = co_await openPalette(application);
         co_return window.has_value();
     };
     auto waiting = wait.until(std::move(shown));
@@ -66,10 +68,13 @@ asio::awaitable<AXNode> ProToolsColorPalette::open(AXNode application, Condition
 }
 
 asio::awaitable<bool> ProToolsColorPalette::close(AXNode application, ConditionWait wait) {
-    if (!openPalette(application)) co_return false;
-    const bool accepted = ProToolsMenus::press(MenuPath::colorPaletteWindow, application);
+    const auto open = co_await openPalette(application);
+    if (!open) co_return false;
+    auto pressing = ProToolsMenus::press(MenuPath::colorPaletteWindow, application);
+    const bool accepted = co_await std::move(pressing);
     ConditionWait::Condition gone = [&]() -> asio::awaitable<bool> {
-        co_return !openPalette(application).has_value();
+        const auto still = co_await openPalette(application);
+        co_return !still.has_value();
     };
     auto waiting = wait.until(std::move(gone));
     const bool closed = co_await std::move(waiting);
@@ -83,27 +88,35 @@ asio::awaitable<bool> ProToolsColorPalette::close(AXNode application, ConditionW
     co_return true;
 }
 
-std::optional<AXNode> ProToolsColorPalette::table(const AXNode& window) {
-    return window.firstDescendant(4, [](const AXNode& node) {
-        return node.title() == std::optional<std::string>("Color Palette View");
-    });
+asio::awaitable<std::optional<AXNode>> ProToolsColorPalette::table(AXNode window) {
+    const AXNode::Predicate titled = [](const AXNode& node) -> asio::awaitable<bool> {
+        const auto title = co_await node.title();
+        co_return title == std::optional<std::string>("Color Palette View");
+    };
+    auto searching = window.firstDescendant(4, titled);
+    co_return co_await std::move(searching);
 }
 
-std::vector<AXNode> ProToolsColorPalette::rows(const AXNode& table) {
-    auto listed = table.rows();
-    if (!listed.empty()) return listed;
+asio::awaitable<std::vector<AXNode>> ProToolsColorPalette::rows(AXNode table) {
+    auto listed = co_await table.rows();
+    if (!listed.empty()) co_return listed;
     std::vector<AXNode> out;
-    for (auto& child : table.children())
-        if (child.role() == std::optional<std::string>("AXRow")) out.push_back(std::move(child));
-    return out;
+    auto children = co_await table.children();
+    for (auto& child : children) {
+        const bool row = co_await child.hasRole("AXRow");
+        if (row) out.push_back(std::move(child));
+    }
+    co_return out;
 }
 
-std::optional<AXNode> ProToolsColorPalette::cell(std::int64_t row, std::int64_t column, const AXNode& table) {
-    const auto all = rows(table);
-    if (row < 1 || row > static_cast<std::int64_t>(all.size())) return std::nullopt;
-    const auto cells = all[static_cast<std::size_t>(row - 1)].children();
-    if (column < 1 || column > static_cast<std::int64_t>(cells.size())) return std::nullopt;
-    return cells[static_cast<std::size_t>(column - 1)];
+asio::awaitable<std::optional<AXNode>> ProToolsColorPalette::cell(std::int64_t row, std::int64_t column,
+                                                                  AXNode table) {
+    auto listing = rows(table);
+    const auto all = co_await std::move(listing);
+    if (row < 1 || row > static_cast<std::int64_t>(all.size())) co_return std::nullopt;
+    const auto cells = co_await all[static_cast<std::size_t>(row - 1)].children();
+    if (column < 1 || column > static_cast<std::int64_t>(cells.size())) co_return std::nullopt;
+    co_return cells[static_cast<std::size_t>(column - 1)];
 }
 
 asio::awaitable<ProToolsPaletteClick> ProToolsColorPalette::click(std::int64_t row, std::int64_t column,
@@ -114,20 +127,34 @@ asio::awaitable<ProToolsPaletteClick> ProToolsColorPalette::click(std::int64_t r
     if (row < 1 || column < 1) throw ProToolsUIAutomationError::elementNotFound("Color Palette cell " + name);
     auto opening = open(application, wait);
     const AXNode window = co_await std::move(opening);
-    const auto grid = table(window);
-    const auto swatch = grid ? cell(row, column, *grid) : std::nullopt;
-    if (swatch && swatch->press()) {
+    auto finding = table(window);
+    const auto grid = co_await std::move(finding);
+    std::optional<AXNode> swatch;
+    if (grid) {
+        auto locating = cell(row, column, *grid);
+        swatch = co_await std::move(locating);
+    }
+    bool pressed = false;
+    std::optional<AXRect> swatchFrame;
+    if (swatch) pressed = co_await swatch->press();
+    if (pressed) {
         Log::automation().info("ProToolsColorPalette: cell " + name + " pressed");
         co_return ProToolsPaletteClick::pressedCell;
     }
-    if (const auto frame = swatch ? swatch->frame() : std::nullopt; frame && frameHasArea(*frame)) {
-        clickInFront(keyboard, cellCentre(*frame));
+    if (swatch) swatchFrame = co_await swatch->frame();
+    if (swatchFrame && frameHasArea(*swatchFrame)) {
+        co_await clickInFront(keyboard, cellCentre(*swatchFrame));
         logPaletteClick(row, column, "at its own frame");
         co_return ProToolsPaletteClick::clickedCell;
     }
-    if (const auto frame = grid ? grid->frame() : std::nullopt) {
-        const auto all = rows(*grid);
-        std::int64_t columns = all.empty() ? 0 : static_cast<std::int64_t>(all.front().children().size());
+    std::optional<AXRect> frame;
+    if (grid) frame = co_await grid->frame();
+    if (frame) {
+        auto listing = rows(*grid);
+        const auto all = co_await std::move(listing);
+        std::vector<AXNode> firstRow;
+        if (!all.empty()) firstRow = co_await all.front().children();
+        std::int64_t columns = static_cast<std::int64_t>(firstRow.size());
         if (columns <= 0) columns = defaultColumns;
         if (row > gridRows || column > columns)
             throw ProToolsUIAutomationError::elementNotFound("Color Palette cell " + name + " (grid " +
@@ -136,16 +163,16 @@ asio::awaitable<ProToolsPaletteClick> ProToolsColorPalette::click(std::int64_t r
         if (frameHasArea(*frame)) {
             const double width = frame->size.width / static_cast<double>(columns);
             const double height = frame->size.height / gridRows;
-            clickInFront(keyboard, {frame->origin.x + (static_cast<double>(column) - 0.5) * width,
-                                    frame->origin.y + (static_cast<double>(row) - 0.5) * height});
+            co_await clickInFront(keyboard, {frame->origin.x + (static_cast<double>(column) - 0.5) * width,
+                                             frame->origin.y + (static_cast<double>(row) - 0.5) * height});
             logPaletteClick(row, column, "on the table's grid");
             co_return ProToolsPaletteClick::clickedGrid;
         }
     }
-    const auto windowFrame = window.frame();
+    const auto windowFrame = co_await window.frame();
     if (row <= gridRows && column <= defaultColumns && windowFrame) {
-        clickInFront(keyboard, {windowFrame->origin.x + 20 + static_cast<double>(column - 1) * 23,
-                                windowFrame->origin.y + 65 + static_cast<double>(row - 1) * 17});
+        co_await clickInFront(keyboard, {windowFrame->origin.x + 20 + static_cast<double>(column - 1) * 23,
+                                         windowFrame->origin.y + 65 + static_cast<double>(row - 1) * 17});
         logPaletteClick(row, column, "at V1's fixed offsets");
         co_return ProToolsPaletteClick::clickedV1Offset;
     }

@@ -26,9 +26,9 @@ public:
     static asio::awaitable<AXNode> open(AXNode application, ConditionWait wait);
     // True when an open palette was closed; false when none was open.
     static asio::awaitable<bool> close(AXNode application, ConditionWait wait);
-    static std::optional<AXNode> table(const AXNode& window);
-    static std::vector<AXNode> rows(const AXNode& table);
-    static std::optional<AXNode> cell(std::int64_t row, std::int64_t column, const AXNode& table);
+    static asio::awaitable<std::optional<AXNode>> table(AXNode window);
+    static asio::awaitable<std::vector<AXNode>> rows(AXNode table);
+    static asio::awaitable<std::optional<AXNode>> cell(std::int64_t row, std::int64_t column, AXNode table);
     // Colours the selection with the cell; how it was reached. A click needs Pro Tools in front.
     static asio::awaitable<ProToolsPaletteClick> click(std::int64_t row, std::int64_t column,
                                                        AXNode application, ProToolsKeyboard keyboard,

@@ -53,7 +53,9 @@ asio::awaitable<std::int64_t> answerUntilQuiet(std::string mentioning, std::vect
     const Duration appearDeadline = clock->now() + policy.appearTimeout;
     for (;;) {
         if (isCancelled(co_await asio::this_coro::cancellation_state)) break;
-        if (!ProToolsConfirmations::dialogs(application, mentioning, labels).empty()) {
+        auto looking = ProToolsConfirmations::dialogs(application, mentioning, labels);
+        const auto open = co_await std::move(looking);
+        if (!open.empty()) {
             const Duration answerDeadline = clock->now() + policy.budget;
             if (policy.quietRounds <= 0) {
                 Log::automation().info(answeredLine(0, mentioning));
@@ -100,36 +102,44 @@ asio::awaitable<std::int64_t> answerUntilQuiet(std::string mentioning, std::vect
 
 } // namespace
 
-bool ProToolsConfirmations::isMainWindow(const AXNode& window) {
-    const std::string title = window.title().value_or("");
-    return std::any_of(mainWindowPrefixes.begin(), mainWindowPrefixes.end(),
-                       [&](std::string_view prefix) { return title.find(prefix) != std::string::npos; });
+asio::awaitable<bool> ProToolsConfirmations::isMainWindow(const AXNode& window) {
+    const std::string title = (co_await window.title()).value_or("");
+    co_return std::any_of(mainWindowPrefixes.begin(), mainWindowPrefixes.end(),
+                          [&](std::string_view prefix) { return title.find(prefix) != std::string::npos; });
 }
 
-std::string ProToolsConfirmations::text(const AXNode& node) {
-    const auto texts = node.descendants(
-        4, false, [](const AXNode& n) { return n.role() == std::optional<std::string>("AXStaticText"); });
+asio::awaitable<std::string> ProToolsConfirmations::text(const AXNode& node) {
+    auto searching = node.descendants(4, false, [](const AXNode& n) { return n.hasRole("AXStaticText"); });
+    const auto texts = co_await std::move(searching);
     std::vector<std::string> shown;
-    for (const auto& t : texts)
-        if (auto displayed = t.displayedText()) shown.push_back(std::move(*displayed));
-    return AutomationText::joined(shown, " ");
+    for (const auto& t : texts) {
+        auto displayed = co_await t.displayedText();
+        if (displayed) shown.push_back(std::move(*displayed));
+    }
+    co_return AutomationText::joined(shown, " ");
 }
 
-std::vector<AXNode> ProToolsConfirmations::dialogs(const AXNode& application, std::string_view mentioning,
-                                                   const std::vector<std::string>& labels) {
+asio::awaitable<std::vector<AXNode>>
+ProToolsConfirmations::dialogs(AXNode application, std::string mentioning, std::vector<std::string> labels) {
     std::vector<AXNode> found;
-    for (const auto& window : application.windows()) {
-        if (isMainWindow(window)) continue;
-        if (!AXQuery::button(window, labels, 3)) continue;
-        if (mentions(text(window), mentioning)) found.push_back(window);
+    const auto windows = co_await application.windows();
+    for (const auto& window : windows) {
+        const bool main = co_await isMainWindow(window);
+        if (main) continue;
+        auto finding = AXQuery::button(window, labels, 3);
+        const auto button = co_await std::move(finding);
+        if (!button) continue;
+        const auto shown = co_await text(window);
+        if (mentions(shown, mentioning)) found.push_back(window);
     }
-    return found;
+    co_return found;
 }
 
 asio::awaitable<std::int64_t> ProToolsConfirmations::acceptAll(std::string mentioning,
                                                                std::vector<std::string> labels,
                                                                AXNode application, ConditionWait wait) {
-    const auto listed = dialogs(application, mentioning, labels);
+    auto looking = dialogs(application, mentioning, labels);
+    const auto listed = co_await std::move(looking);
     std::int64_t pressed = 0;
     std::exception_ptr firstError;
     for (const auto& dialog : listed) {

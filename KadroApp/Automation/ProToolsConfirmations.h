@@ -35,12 +35,12 @@ public:
     static constexpr std::array<std::string_view, 2> mainWindowPrefixes = {"Edit:", "Mix:"};
 
     // The title holds "Edit:" or "Mix:" anywhere (case counts).
-    static bool isMainWindow(const AXNode& window);
+    static asio::awaitable<bool> isMainWindow(const AXNode& window);
     // The static texts within four levels, in tree order, joined by a space.
-    static std::string text(const AXNode& node);
+    static asio::awaitable<std::string> text(const AXNode& node);
     // The matching dialogs, in the order of the application's windows.
-    static std::vector<AXNode> dialogs(const AXNode& application, std::string_view mentioning,
-                                       const std::vector<std::string>& labels);
+    static asio::awaitable<std::vector<AXNode>> dialogs(AXNode application, std::string mentioning,
+                                                        std::vector<std::string> labels);
     // One pass: presses each dialog listed at its start; the count of confirmed presses, or the
     // pass's first press error once every dialog was tried.
     static asio::awaitable<std::int64_t> acceptAll(std::string mentioning, std::vector<std::string> labels,

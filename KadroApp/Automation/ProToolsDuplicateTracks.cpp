@@ -20,48 +20,54 @@ const char* duplicateAccepted(bool accepted) {
     return accepted ? "true" : "false";
 }
 
-bool boxTicked(const AXNode& box) {
-    const auto value = box.numberValue();
-    return value && *value != 0;
-}
-
-asio::awaitable<bool> duplicateReadBack(const ConditionWait& wait, std::function<bool()> holds) {
-    ConditionWait::Condition condition = [holds = std::move(holds)]() -> asio::awaitable<bool> {
-        co_return holds();
-    };
-    auto polling = wait.until(std::move(condition));
-    co_return co_await std::move(polling);
+asio::awaitable<bool> boxTicked(const AXNode& box) {
+    const auto value = co_await box.numberValue();
+    const bool ticked = value && *value != 0;
+    co_return ticked;
 }
 
 } // namespace
 
-std::optional<AXNode> ProToolsDuplicateTracks::countField(const AXNode& window) {
-    if (auto direct = window.firstChild(std::string("AXTextField"), std::nullopt)) return direct;
-    return window.firstDescendant(
-        6, [](const AXNode& node) { return node.role() == std::optional<std::string>("AXTextField"); });
+asio::awaitable<std::optional<AXNode>> ProToolsDuplicateTracks::countField(AXNode window) {
+    auto finding = window.firstChild(std::string("AXTextField"), std::nullopt);
+    auto direct = co_await std::move(finding);
+    if (direct) co_return direct;
+    auto searching =
+        window.firstDescendant(6, [](const AXNode& node) { return node.hasRole("AXTextField"); });
+    co_return co_await std::move(searching);
 }
 
-std::optional<AXNode> ProToolsDuplicateTracks::checkbox(std::string_view title, const AXNode& window) {
-    return window.firstDescendant(6, [title](const AXNode& node) {
-        const auto nodeTitle = node.title();
-        return node.role() == std::optional<std::string>("AXCheckBox") && nodeTitle && *nodeTitle == title;
-    });
+asio::awaitable<std::optional<AXNode>> ProToolsDuplicateTracks::checkbox(std::string title, AXNode window) {
+    const AXNode::Predicate titled = [&title](const AXNode& node) -> asio::awaitable<bool> {
+        const auto nodeTitle = co_await node.title();
+        const bool box = co_await node.hasRole("AXCheckBox");
+        const bool found = box && nodeTitle && *nodeTitle == title;
+        co_return found;
+    };
+    auto searching = window.firstDescendant(6, titled);
+    co_return co_await std::move(searching);
 }
 
 asio::awaitable<void> ProToolsDuplicateTracks::setCount(std::int64_t count, AXNode window,
                                                         ProToolsKeyboard keyboard, ConditionWait wait) {
-    const auto field = countField(window);
+    auto finding = countField(window);
+    const auto field = co_await std::move(finding);
     if (!field) {
         Log::automation().error("ProToolsDuplicateTracks: the dialog has no text field");
         throw ProToolsUIAutomationError::elementNotFound("count field of 'Duplicate Tracks'");
     }
     const std::string text = std::to_string(count);
-    const auto shows = [&] { return field->stringValue() == text; };
-    if (shows()) co_return;
-    const bool accepted = field->setStringValue(text);
+    const ConditionWait::Condition shows = [&]() -> asio::awaitable<bool> {
+        const auto value = co_await field->stringValue();
+        co_return value == text;
+    };
+    const bool already = co_await shows();
+    if (already) co_return;
+    auto writing = field->setStringValue(text);
+    const bool accepted = co_await std::move(writing);
     bool written = false;
     if (accepted) {
-        auto reading = duplicateReadBack(wait, shows);
+        auto reading = wait.until(shows);
         written = co_await std::move(reading);
     }
     if (written) co_return;
@@ -70,14 +76,14 @@ asio::awaitable<void> ProToolsDuplicateTracks::setCount(std::int64_t count, AXNo
         duplicateAccepted(accepted) + "); typing");
     if (!keyboard.isFrontmost())
         throw ProToolsUIAutomationError::notFrontmost(keyboard.frontmostBundleIdentifier());
-    field->focus();
-    keyboard.selectAll();
+    co_await field->focus();
+    co_await keyboard.selectAll();
     auto typing = keyboard.type(text);
     co_await std::move(typing);
-    auto reading = duplicateReadBack(wait, shows);
+    auto reading = wait.until(shows);
     const bool typed = co_await std::move(reading);
     if (typed) co_return;
-    const std::string reads = field->stringValue().value_or("nothing");
+    const std::string reads = (co_await field->stringValue()).value_or("nothing");
     Log::automation().error("ProToolsDuplicateTracks: the count field reads '" + reads +
                             "' after asking for " + text);
     throw ProToolsUIAutomationError::notVerified("set the 'Duplicate Tracks' count to " + text + " (reads '" +
@@ -89,15 +95,17 @@ asio::awaitable<std::vector<std::string>> ProToolsDuplicateTracks::tickOptions(A
     std::vector<std::string> missing;
     for (const auto title : optionCheckboxes) {
         const std::string name(title);
-        const auto box = checkbox(title, window);
+        auto finding = checkbox(name, window);
+        const auto box = co_await std::move(finding);
         if (!box) {
             Log::automation().info("ProToolsDuplicateTracks: no '" + name + "' checkbox; skipped");
             missing.push_back(name);
             continue;
         }
-        if (boxTicked(*box)) continue;
-        const bool accepted = box->press();
-        auto reading = duplicateReadBack(wait, [&] { return boxTicked(*box); });
+        const bool ticked = co_await boxTicked(*box);
+        if (ticked) continue;
+        const bool accepted = co_await box->press();
+        auto reading = wait.until([&box] { return boxTicked(*box); });
         const bool nowTicked = co_await std::move(reading);
         if (nowTicked) continue;
         Log::automation().error("ProToolsDuplicateTracks: pressed '" + name +
@@ -124,13 +132,14 @@ asio::awaitable<void> ProToolsDuplicateTracks::cancel(AXNode window, AXNode appl
                                 ") and Pro Tools is not in front for Escape");
         co_return;
     }
-    keyboard.pressKey(KeyboardKey::escape);
-    auto reading = duplicateReadBack(wait, [&] {
-        const auto windows = application.windows();
-        return std::find(windows.begin(), windows.end(), window) == windows.end();
-    });
-    const bool closed = co_await std::move(reading);
-    if (!closed)
+    co_await keyboard.pressKey(KeyboardKey::escape);
+    const ConditionWait::Condition closed = [&]() -> asio::awaitable<bool> {
+        const auto windows = co_await application.windows();
+        co_return std::find(windows.begin(), windows.end(), window) == windows.end();
+    };
+    auto reading = wait.until(closed);
+    const bool gone = co_await std::move(reading);
+    if (!gone)
         Log::automation().error("ProToolsDuplicateTracks: the dialog is still open after Cancel and Escape");
 }
 
@@ -138,7 +147,8 @@ asio::awaitable<std::vector<std::string>> ProToolsDuplicateTracks::duplicate(std
                                                                              AXNode application,
                                                                              ProToolsKeyboard keyboard,
                                                                              ConditionWait wait) {
-    ProToolsMenus::press(MenuPath::duplicateTracks, application);
+    auto pressing = ProToolsMenus::press(MenuPath::duplicateTracks, application);
+    co_await std::move(pressing);
     auto waiting = ProToolsWindows::waitForWindow(windowTitle, application, wait);
     const auto window = co_await std::move(waiting);
     if (!window) {

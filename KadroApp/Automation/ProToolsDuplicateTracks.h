@@ -40,8 +40,8 @@ public:
     // Cancel, else Escape when Pro Tools is in front; failures are logged only.
     static asio::awaitable<void> cancel(AXNode window, AXNode application, ProToolsKeyboard keyboard,
                                         ConditionWait wait);
-    static std::optional<AXNode> countField(const AXNode& window);
-    static std::optional<AXNode> checkbox(std::string_view title, const AXNode& window);
+    static asio::awaitable<std::optional<AXNode>> countField(AXNode window);
+    static asio::awaitable<std::optional<AXNode>> checkbox(std::string title, AXNode window);
 };
 
 } // namespace kadro

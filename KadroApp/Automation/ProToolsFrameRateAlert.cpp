@@ -54,14 +54,16 @@ asio::awaitable<std::int64_t> watchOnPool(AXNode application, ProToolsFrameRateA
 
 } // namespace
 
-std::optional<AXNode> ProToolsFrameRateAlert::alert(const AXNode& application) {
-    auto found = ProToolsConfirmations::dialogs(application, mentioning, confirmLabels);
-    if (found.empty()) return std::nullopt;
-    return found.front();
+asio::awaitable<std::optional<AXNode>> ProToolsFrameRateAlert::alert(AXNode application) {
+    auto looking = ProToolsConfirmations::dialogs(application, mentioning, confirmLabels);
+    const auto found = co_await std::move(looking);
+    if (found.empty()) co_return std::nullopt;
+    co_return found.front();
 }
 
 asio::awaitable<bool> ProToolsFrameRateAlert::dismiss(AXNode application, ConditionWait wait) {
-    const auto open = alert(application);
+    auto looking = alert(application);
+    const auto open = co_await std::move(looking);
     if (!open) co_return false;
     auto pressing = ProToolsWindows::pressButton(confirmLabels, *open, application, wait);
     co_await std::move(pressing);

@@ -36,7 +36,7 @@ public:
                                                std::shared_ptr<Clock> clock, ConditionWait pressWait);
     // True when an alert was open and its OK press confirmed; false when none was open.
     static asio::awaitable<bool> dismiss(AXNode application, ConditionWait wait);
-    static std::optional<AXNode> alert(const AXNode& application);
+    static asio::awaitable<std::optional<AXNode>> alert(AXNode application);
 };
 
 } // namespace kadro

@@ -13,10 +13,10 @@ namespace kadro {
 struct ProToolsKeyboard {
     std::function<bool()> isFrontmost;
     std::function<std::string()> frontmostBundleIdentifier;
-    std::function<void(KeyboardKey)> pressKey;
-    std::function<void()> selectAll;
+    std::function<asio::awaitable<void>(KeyboardKey)> pressKey;
+    std::function<asio::awaitable<void>()> selectAll;
     std::function<asio::awaitable<void>(std::string)> type;
-    std::function<void(AXPoint)> click;
+    std::function<asio::awaitable<void>(AXPoint)> click;
 };
 
 } // namespace kadro

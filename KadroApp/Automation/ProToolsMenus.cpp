@@ -18,44 +18,52 @@ std::string stateText(bool checked) {
 
 } // namespace
 
-MenuPath ProToolsMenus::pressFirst(const std::vector<MenuPath>& paths, const AXNode& application) {
+asio::awaitable<MenuPath> ProToolsMenus::pressFirst(std::vector<MenuPath> paths, AXNode application) {
     std::vector<std::string> texts;
     for (const auto& path : paths) {
         texts.push_back(path.text());
-        if (auto item = AXQuery::menuItem(path, application)) {
-            const bool accepted = item->press();
-            Log::automation().info("ProToolsMenus: pressed '" + path.text() +
-                                   "' (accepted=" + acceptedText(accepted) + ")");
-            return path;
-        }
+        auto finding = AXQuery::menuItem(path, application);
+        const auto item = co_await std::move(finding);
+        if (!item) continue;
+        const bool accepted = co_await item->press();
+        Log::automation().info("ProToolsMenus: pressed '" + path.text() +
+                               "' (accepted=" + acceptedText(accepted) + ")");
+        co_return path;
     }
     Log::automation().error("ProToolsMenus: none of " + AutomationText::list(texts) + " found");
     throw ProToolsUIAutomationError::menuItemNotFound(AutomationText::joined(texts, " / "));
 }
 
-bool ProToolsMenus::press(const MenuPath& path, const AXNode& application) {
-    auto item = AXQuery::menuItem(path, application);
+asio::awaitable<bool> ProToolsMenus::press(MenuPath path, AXNode application) {
+    auto finding = AXQuery::menuItem(path, application);
+    const auto item = co_await std::move(finding);
     if (!item) throw ProToolsUIAutomationError::menuItemNotFound(path.text());
-    return item->press();
+    co_return co_await item->press();
 }
 
-std::optional<bool> ProToolsMenus::isChecked(const MenuPath& path, const AXNode& application) {
-    auto item = AXQuery::menuItem(path, application);
-    if (!item) return std::nullopt;
-    return item->menuItemMarkChar().has_value();
+asio::awaitable<std::optional<bool>> ProToolsMenus::isChecked(MenuPath path, AXNode application) {
+    auto finding = AXQuery::menuItem(path, application);
+    const auto item = co_await std::move(finding);
+    if (!item) co_return std::nullopt;
+    const auto mark = co_await item->menuItemMarkChar();
+    co_return mark.has_value();
 }
 
 asio::awaitable<bool> ProToolsMenus::setChecked(bool checked, MenuPath path, AXNode application,
                                                 ConditionWait wait) {
-    const auto current = isChecked(path, application);
+    auto reading = isChecked(path, application);
+    const auto current = co_await std::move(reading);
     if (!current) {
         Log::automation().error("ProToolsMenus: '" + path.text() + "' not found");
         throw ProToolsUIAutomationError::menuItemNotFound(path.text());
     }
     if (*current == checked) co_return false;
-    const bool accepted = press(path, application);
+    auto pressing = press(path, application);
+    const bool accepted = co_await std::move(pressing);
     ConditionWait::Condition readsWanted = [&]() -> asio::awaitable<bool> {
-        co_return isChecked(path, application) == checked;
+        auto reading = isChecked(path, application);
+        const auto now = co_await std::move(reading);
+        co_return now == checked;
     };
     auto readBack = wait.until(std::move(readsWanted));
     const bool confirmed = co_await std::move(readBack);

@@ -19,11 +19,11 @@ public:
 
     // Presses the first path that exists (even when the press is refused) and returns it; throws
     // menuItemNotFound with the paths joined by " / " when none does.
-    static MenuPath pressFirst(const std::vector<MenuPath>& paths, const AXNode& application);
+    static asio::awaitable<MenuPath> pressFirst(std::vector<MenuPath> paths, AXNode application);
     // Whether the press was accepted; throws menuItemNotFound when the item is missing.
-    static bool press(const MenuPath& path, const AXNode& application);
+    static asio::awaitable<bool> press(MenuPath path, AXNode application);
     // None when the item is missing.
-    static std::optional<bool> isChecked(const MenuPath& path, const AXNode& application);
+    static asio::awaitable<std::optional<bool>> isChecked(MenuPath path, AXNode application);
     // False when the item already reads `checked` (nothing pressed); true when it was pressed and read
     // back so within the wait; throws menuItemNotFound, or notVerified when it did not read back so
     // (also when cancelled).

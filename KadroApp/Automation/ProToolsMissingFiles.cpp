@@ -19,9 +19,10 @@ namespace {
 
 constexpr const char* missingFilesTitle = "Missing Files";
 
-bool readsSelected(const AXNode& radio) {
-    const auto value = radio.numberValue();
-    return value && *value != 0;
+asio::awaitable<bool> readsSelected(const AXNode& radio) {
+    const auto value = co_await radio.numberValue();
+    const bool selected = value && *value != 0;
+    co_return selected;
 }
 
 // Polls the radio button after its press; false at the deadline or when cancelled.
@@ -29,7 +30,8 @@ asio::awaitable<bool> selectedWithin(const AXNode& radio, const ConditionWait& w
     const Duration deadline = wait.clock->now() + wait.timeout;
     if (isCancelled(co_await asio::this_coro::cancellation_state)) co_return false;
     for (;;) {
-        if (readsSelected(radio)) co_return true;
+        const bool selected = co_await readsSelected(radio);
+        if (selected) co_return true;
         const Duration now = wait.clock->now();
         if (now >= deadline) co_return false;
         auto pause = wait.clock->sleep(std::min(wait.interval, deadline - now));
@@ -53,7 +55,8 @@ asio::awaitable<std::optional<MissingFilesChoice>> answerOnPool(AXNode applicati
     std::optional<MissingFilesChoice> chosen;
     std::optional<AXNode> radio;
     for (const auto candidate : candidates) {
-        radio = ProToolsMissingFiles::button(candidate, *window);
+        auto finding = ProToolsMissingFiles::button(candidate, *window);
+        radio = co_await std::move(finding);
         if (radio) {
             chosen = candidate;
             break;
@@ -69,8 +72,9 @@ asio::awaitable<std::optional<MissingFilesChoice>> answerOnPool(AXNode applicati
                                                          "' of window 'Missing Files'");
     }
     const std::string label(enumText(*chosen));
-    if (!readsSelected(*radio)) {
-        const bool accepted = radio->press();
+    const bool alreadySelected = co_await readsSelected(*radio);
+    if (!alreadySelected) {
+        const bool accepted = co_await radio->press();
         auto checking = selectedWithin(*radio, wait);
         const bool selected = co_await std::move(checking);
         if (!selected) {
@@ -93,13 +97,18 @@ std::vector<MissingFilesChoice> ProToolsMissingFiles::candidates(MissingFilesCho
     return {MissingFilesChoice::skipAll};
 }
 
-std::optional<AXNode> ProToolsMissingFiles::button(MissingFilesChoice choice, const AXNode& window) {
+asio::awaitable<std::optional<AXNode>> ProToolsMissingFiles::button(MissingFilesChoice choice,
+                                                                    AXNode window) {
     const std::string wanted = AXNode::normalizedMenuTitle(enumText(choice));
-    return window.firstDescendant(6, [&](const AXNode& node) {
-        if (node.role() != std::optional<std::string>("AXRadioButton")) return false;
-        const auto title = node.title();
-        return title && AXNode::normalizedMenuTitle(*title) == wanted;
-    });
+    const AXNode::Predicate labelled = [&wanted](const AXNode& node) -> asio::awaitable<bool> {
+        const bool radio = co_await node.hasRole("AXRadioButton");
+        if (!radio) co_return false;
+        const auto title = co_await node.title();
+        const bool found = title && AXNode::normalizedMenuTitle(*title) == wanted;
+        co_return found;
+    };
+    auto searching = window.firstDescendant(6, labelled);
+    co_return co_await std::move(searching);
 }
 
 asio::awaitable<std::optional<MissingFilesChoice>> ProToolsMissingFiles::answer(AXNode application,

@@ -22,7 +22,7 @@ public:
     // Relink falls back to Skip All; Skip All has no fallback.
     static std::vector<MissingFilesChoice> candidates(MissingFilesChoice preferring);
     // The radio button of the choice within six levels, titles compared trimmed and with "..." as "…".
-    static std::optional<AXNode> button(MissingFilesChoice choice, const AXNode& window);
+    static asio::awaitable<std::optional<AXNode>> button(MissingFilesChoice choice, AXNode window);
 };
 
 } // namespace kadro

@@ -12,12 +12,9 @@ namespace kadro {
 
 namespace {
 
-bool hasRole(const AXNode& node, std::string_view role) {
-    return node.role() == std::optional<std::string>(role);
-}
-
-std::string titleOf(const AXNode& node) {
-    return node.title().value_or("");
+asio::awaitable<std::string> titleOf(const AXNode& node) {
+    const auto title = co_await node.title();
+    co_return title.value_or("");
 }
 
 } // namespace
@@ -31,17 +28,23 @@ std::optional<int> ProToolsTrackReorder::trackGroupMatchPriority(std::string_vie
     return std::nullopt;
 }
 
-std::optional<AXNode> ProToolsTrackReorder::trackGroup(std::string_view trackName,
-                                                       const AXNode& application) {
-    const auto edit = AXQuery::windowTitleContains(application, "Edit: ");
-    if (!edit) return std::nullopt;
-    const auto groups = edit->descendants(12, false, [&](const AXNode& node) {
-        return hasRole(node, "AXGroup") && titleOf(node).find(trackName) != std::string::npos;
-    });
+asio::awaitable<std::optional<AXNode>> ProToolsTrackReorder::trackGroup(std::string trackName,
+                                                                        AXNode application) {
+    auto finding = AXQuery::windowTitleContains(application, "Edit: ");
+    const auto edit = co_await std::move(finding);
+    if (!edit) co_return std::nullopt;
+    const AXNode::Predicate named = [&trackName](const AXNode& node) -> asio::awaitable<bool> {
+        const bool group = co_await node.hasRole("AXGroup");
+        if (!group) co_return false;
+        const auto title = co_await titleOf(node);
+        co_return title.find(trackName) != std::string::npos;
+    };
+    auto searching = edit->descendants(12, false, named);
+    const auto groups = co_await std::move(searching);
     std::optional<AXNode> best;
     int bestPriority = 3;
     for (const auto& group : groups) {
-        const auto title = group.title();
+        const auto title = co_await group.title();
         if (!title) continue;
         const auto priority = trackGroupMatchPriority(*title, trackName);
         if (priority && *priority < bestPriority) {
@@ -49,47 +52,55 @@ std::optional<AXNode> ProToolsTrackReorder::trackGroup(std::string_view trackNam
             bestPriority = *priority;
         }
     }
-    return best;
+    co_return best;
 }
 
-std::optional<AXNode> ProToolsTrackReorder::trackNameControl(const AXNode& group) {
-    for (auto& child : group.children()) {
-        if (!hasRole(child, "AXPopUpButton")) continue;
-        const std::string title = titleOf(child);
+asio::awaitable<std::optional<AXNode>> ProToolsTrackReorder::trackNameControl(AXNode group) {
+    const auto children = co_await group.children();
+    for (const auto& child : children) {
+        const bool popUp = co_await child.hasRole("AXPopUpButton");
+        if (!popUp) continue;
+        const std::string title = co_await titleOf(child);
         if (title.starts_with("Track name") ||
             UnicodeText::lowerCased(title).find("track name") != std::string::npos)
-            return child;
+            co_return child;
     }
-    return std::nullopt;
+    co_return std::nullopt;
 }
 
-std::optional<AXNode> ProToolsTrackReorder::trackMenuControl(std::string_view trackName,
-                                                             const AXNode& application) {
-    const auto group = trackGroup(trackName, application);
-    return group ? trackNameControl(*group) : std::nullopt;
+asio::awaitable<std::optional<AXNode>> ProToolsTrackReorder::trackMenuControl(std::string trackName,
+                                                                              AXNode application) {
+    auto finding = trackGroup(std::move(trackName), application);
+    const auto group = co_await std::move(finding);
+    if (!group) co_return std::nullopt;
+    auto naming = trackNameControl(*group);
+    co_return co_await std::move(naming);
 }
 
 asio::awaitable<std::optional<AXNode>>
 ProToolsTrackReorder::settledTrackMenuControl(std::string trackName, AXNode application, const Input& input) {
     const Timing& timing = input.timing;
     std::optional<AXNode> control;
-    auto searching = poll(timing.controlSearch, timing.walkInterval, input.clock, [&] {
-        control = trackMenuControl(trackName, application);
-        return control.has_value();
-    });
+    auto searching =
+        poll(timing.controlSearch, timing.walkInterval, input.clock, [&]() -> asio::awaitable<bool> {
+            auto finding = trackMenuControl(trackName, application);
+            control = co_await std::move(finding);
+            co_return control.has_value();
+        });
     const bool found = co_await std::move(searching);
     if (!found) co_return std::nullopt;
 
     std::optional<AXPoint> previous;
     int count = 0;
-    auto settling = poll(timing.controlSettle, timing.pollInterval, input.clock, [&] {
-        const auto frame = control->frame();
-        if (!frame) return false;
-        const AXPoint position = frame->origin;
-        count = previous && previous->x == position.x && previous->y == position.y ? count + 1 : 1;
-        previous = position;
-        return count >= timing.stableReads;
-    });
+    auto settling =
+        poll(timing.controlSettle, timing.pollInterval, input.clock, [&]() -> asio::awaitable<bool> {
+            const auto frame = co_await control->frame();
+            if (!frame) co_return false;
+            const AXPoint position = frame->origin;
+            count = previous && previous->x == position.x && previous->y == position.y ? count + 1 : 1;
+            previous = position;
+            co_return count >= timing.stableReads;
+        });
     const bool settled = co_await std::move(settling);
     if (!settled)
         Log::automation().info("ProToolsTrackReorder: the name control of '" + trackName +
@@ -103,9 +114,9 @@ asio::awaitable<void> ProToolsTrackReorder::scrollIntoView(std::string track, bo
         throw ProToolsUIAutomationError::notFrontmost(input.keyboard.frontmostBundleIdentifier());
     const auto first = isFirstTrack ? KeyboardKey::semicolon : KeyboardKey::p;
     const auto second = isFirstTrack ? KeyboardKey::p : KeyboardKey::semicolon;
-    input.pressShortcut(first, EventFlags::control);
+    co_await input.pressShortcut(first, EventFlags::control);
     co_await input.clock->sleep(input.timing.scrollKeyGap);
-    input.pressShortcut(second, EventFlags::control);
+    co_await input.pressShortcut(second, EventFlags::control);
     auto settling = settledTrackMenuControl(track, application, input);
     const auto control = co_await std::move(settling);
     if (control) co_return;
@@ -115,16 +126,23 @@ asio::awaitable<void> ProToolsTrackReorder::scrollIntoView(std::string track, bo
                                                      "' in the Edit window");
 }
 
-std::optional<AXNode> ProToolsTrackReorder::dialogInTheWay(const AXNode& application) {
-    const auto isButton = [](const AXNode& node) { return hasRole(node, "AXButton"); };
-    for (auto& window : application.windows()) {
-        const auto subrole = window.subrole();
-        const bool dialog =
-            subrole == "AXDialog" || subrole == "AXSystemDialog" || hasRole(window, "AXSheet");
-        if (!dialog || AXQuery::isWindowSharingControl(window)) continue;
-        if (window.firstDescendant(3, isButton) || !titleOf(window).empty()) return window;
+asio::awaitable<std::optional<AXNode>> ProToolsTrackReorder::dialogInTheWay(AXNode application) {
+    const auto windows = co_await application.windows();
+    for (const auto& window : windows) {
+        const auto subrole = co_await window.subrole();
+        bool dialog = subrole == "AXDialog" || subrole == "AXSystemDialog";
+        if (!dialog) dialog = co_await window.hasRole("AXSheet");
+        if (!dialog) continue;
+        auto checking = AXQuery::isWindowSharingControl(window);
+        const bool sharing = co_await std::move(checking);
+        if (sharing) continue;
+        auto searching = window.firstDescendant(3, AXQuery::isButton);
+        const auto button = co_await std::move(searching);
+        if (button) co_return window;
+        const auto title = co_await titleOf(window);
+        if (!title.empty()) co_return window;
     }
-    return std::nullopt;
+    co_return std::nullopt;
 }
 
 } // namespace kadro

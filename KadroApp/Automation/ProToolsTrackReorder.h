@@ -6,6 +6,7 @@
 #include "KadroApp/Automation/AXNode.h"
 #include "KadroApp/Automation/ProToolsKeyboard.h"
 #include "KadroShared/Core/Async/Clock.h"
+#include "KadroShared/Core/Async/ConditionWait.h"
 
 #include <asio/awaitable.hpp>
 
@@ -42,7 +43,7 @@ struct ProToolsTrackReorder {
     struct Input {
         ProToolsKeyboard keyboard;
         // One key with modifier flags.
-        std::function<void(KeyboardKey, std::uint64_t)> pressShortcut;
+        std::function<asio::awaitable<void>(KeyboardKey, std::uint64_t)> pressShortcut;
         // Runs the body while the user's own keyboard and mouse input is held back.
         std::function<asio::awaitable<void>(Body)> holdUserInput;
         std::shared_ptr<Clock> clock;
@@ -59,24 +60,24 @@ struct ProToolsTrackReorder {
     // The bounded polling rule of every wait here: the probe at once, then after each pause of at most
     // `interval` until the limit, once more at the deadline. False on time-out or cancellation.
     static asio::awaitable<bool> poll(Duration limit, Duration interval, const std::shared_ptr<Clock>& clock,
-                                      std::function<bool()> probe);
+                                      ConditionWait::Condition probe);
 
     // ---- pop-up menu windows
 
     // The application's windows that are dialogs without a title, in window order.
-    static std::vector<AXNode> popUpWindows(const AXNode& application);
+    static asio::awaitable<std::vector<AXNode>> popUpWindows(AXNode application);
     // Whether the window's frame, grown by 4 points on every side, holds the point.
-    static bool covers(const AXNode& window, AXPoint point);
+    static asio::awaitable<bool> covers(AXNode window, AXPoint point);
     // The first labelled item with a frame within four levels whose label equals the title, else begins
     // with it, else contains it ignoring case.
-    static std::optional<AXNode> item(const AXNode& menu, std::string_view title);
+    static asio::awaitable<std::optional<AXNode>> item(AXNode menu, std::string title);
     // The labels of the enabled, labelled menu items of a submenu, in child order.
-    static std::vector<std::string> readableEntries(const AXNode& submenu);
+    static asio::awaitable<std::vector<std::string>> readableEntries(AXNode submenu);
     // The entry equal to `name`, else equal ignoring case; none when no entry matches.
-    static std::optional<Destination> destination(std::string_view name, const AXNode& submenu);
+    static asio::awaitable<std::optional<Destination>> destination(std::string name, AXNode submenu);
     // The entry the submenu's first selected child names; none when it reports none.
-    static std::optional<int> highlightedIndex(const AXNode& submenu,
-                                               const std::vector<std::string>& entries);
+    static asio::awaitable<std::optional<int>> highlightedIndex(AXNode submenu,
+                                                                std::vector<std::string> entries);
     // A pop-up window that is not known (covering `point` when given), within `within`.
     static asio::awaitable<std::optional<AXNode>> awaitPopUpWindow(AXNode application,
                                                                    std::vector<AXNode> known,
@@ -96,11 +97,11 @@ struct ProToolsTrackReorder {
     // 0 for "<name> - Audio Track ", 1 for the name itself, 2 for "<name> - …"; none otherwise.
     static std::optional<int> trackGroupMatchPriority(std::string_view title, std::string_view trackName);
     // The best-named track group in the Edit window; the first in tree order among equals.
-    static std::optional<AXNode> trackGroup(std::string_view trackName, const AXNode& application);
+    static asio::awaitable<std::optional<AXNode>> trackGroup(std::string trackName, AXNode application);
     // The group's pop-up button titled as the track name control.
-    static std::optional<AXNode> trackNameControl(const AXNode& group);
+    static asio::awaitable<std::optional<AXNode>> trackNameControl(AXNode group);
     // One read of the tree, no wait.
-    static std::optional<AXNode> trackMenuControl(std::string_view trackName, const AXNode& application);
+    static asio::awaitable<std::optional<AXNode>> trackMenuControl(std::string trackName, AXNode application);
     // The control once found and still for three readings (or, past the settle limit, where it is).
     static asio::awaitable<std::optional<AXNode>>
     settledTrackMenuControl(std::string trackName, AXNode application, const Input& input);
@@ -110,7 +111,7 @@ struct ProToolsTrackReorder {
 
     // The first window that is a dialog, system dialog or sheet, is not the window-sharing control, and
     // has a button within three levels or a title.
-    static std::optional<AXNode> dialogInTheWay(const AXNode& application);
+    static asio::awaitable<std::optional<AXNode>> dialogInTheWay(AXNode application);
 
     // ---- moves
 

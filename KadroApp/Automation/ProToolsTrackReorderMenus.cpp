@@ -14,9 +14,11 @@ namespace kadro {
 namespace {
 
 // The title when present (even empty), else the string value, else empty.
-std::string labelOf(const AXNode& node) {
-    if (auto title = node.title()) return *title;
-    return node.stringValue().value_or("");
+asio::awaitable<std::string> labelOf(const AXNode& node) {
+    auto title = co_await node.title();
+    if (title) co_return std::move(*title);
+    const auto value = co_await node.stringValue();
+    co_return value.value_or("");
 }
 
 std::string folded(std::string_view text) {
@@ -27,11 +29,14 @@ bool isKnown(const AXNode& window, const std::vector<AXNode>& known) {
     return std::find(known.begin(), known.end(), window) != known.end();
 }
 
-std::vector<AXNode> unknownPopUps(const AXNode& application, const std::vector<AXNode>& known) {
+asio::awaitable<std::vector<AXNode>> unknownPopUps(const AXNode& application,
+                                                   const std::vector<AXNode>& known) {
+    auto listing = ProToolsTrackReorder::popUpWindows(application);
+    const auto windows = co_await std::move(listing);
     std::vector<AXNode> fresh;
-    for (auto& window : ProToolsTrackReorder::popUpWindows(application))
+    for (const auto& window : windows)
         if (!isKnown(window, known)) fresh.push_back(window);
-    return fresh;
+    co_return fresh;
 }
 
 // The first index whose entry equals `label`, else equals it ignoring case.
@@ -48,83 +53,105 @@ std::optional<int> entryIndex(const std::vector<std::string>& entries, std::stri
 
 asio::awaitable<bool> ProToolsTrackReorder::poll(Duration limit, Duration interval,
                                                  const std::shared_ptr<Clock>& clock,
-                                                 std::function<bool()> probe) {
+                                                 ConditionWait::Condition probe) {
     const ConditionWait wait{limit, interval, clock};
-    auto waiting = wait.until([probe = std::move(probe)]() -> asio::awaitable<bool> { co_return probe(); });
+    auto waiting = wait.until(std::move(probe));
     co_return co_await std::move(waiting);
 }
 
-std::vector<AXNode> ProToolsTrackReorder::popUpWindows(const AXNode& application) {
+asio::awaitable<std::vector<AXNode>> ProToolsTrackReorder::popUpWindows(AXNode application) {
     std::vector<AXNode> popUps;
-    for (auto& window : application.windows())
-        if (window.subrole() == std::optional<std::string>("AXDialog") && window.title().value_or("").empty())
-            popUps.push_back(window);
-    return popUps;
+    const auto windows = co_await application.windows();
+    for (const auto& window : windows) {
+        const auto subrole = co_await window.subrole();
+        if (subrole != std::optional<std::string>("AXDialog")) continue;
+        const auto title = co_await window.title();
+        if (title.value_or("").empty()) popUps.push_back(window);
+    }
+    co_return popUps;
 }
 
-bool ProToolsTrackReorder::covers(const AXNode& window, AXPoint point) {
-    const auto frame = window.frame();
-    if (!frame) return false;
+asio::awaitable<bool> ProToolsTrackReorder::covers(AXNode window, AXPoint point) {
+    const auto frame = co_await window.frame();
+    if (!frame) co_return false;
     const double minX = frame->origin.x - 4, minY = frame->origin.y - 4;
     const double maxX = frame->origin.x + frame->size.width + 4,
                  maxY = frame->origin.y + frame->size.height + 4;
-    return point.x >= minX && point.x < maxX && point.y >= minY && point.y < maxY;
+    co_return point.x >= minX&& point.x < maxX&& point.y >= minY&& point.y < maxY;
 }
 
-std::optional<AXNode> ProToolsTrackReorder::item(const AXNode& menu, std::string_view title) {
-    const auto candidates = menu.descendants(
-        4, true, [](const AXNode& node) { return !labelOf(node).empty() && node.frame().has_value(); });
+asio::awaitable<std::optional<AXNode>> ProToolsTrackReorder::item(AXNode menu, std::string title) {
+    const AXNode::Predicate labelled = [](const AXNode& node) -> asio::awaitable<bool> {
+        const auto label = co_await labelOf(node);
+        if (label.empty()) co_return false;
+        const auto frame = co_await node.frame();
+        co_return frame.has_value();
+    };
+    auto searching = menu.descendants(4, true, labelled);
+    const auto candidates = co_await std::move(searching);
     std::vector<std::string> labels;
     for (const auto& candidate : candidates)
-        labels.push_back(labelOf(candidate));
+        labels.push_back(co_await labelOf(candidate));
     const auto first = [&](auto matches) -> std::optional<AXNode> {
         for (std::size_t i = 0; i < labels.size(); ++i)
             if (matches(labels[i])) return candidates[i];
         return std::nullopt;
     };
-    if (auto exact = first([&](const std::string& l) { return l == title; })) return exact;
-    if (auto prefix = first([&](const std::string& l) { return l.starts_with(title); })) return prefix;
+    if (auto exact = first([&](const std::string& l) { return l == title; })) co_return exact;
+    if (auto prefix = first([&](const std::string& l) { return l.starts_with(title); })) co_return prefix;
     const std::string wanted = folded(title);
-    return first([&](const std::string& l) { return folded(l).find(wanted) != std::string::npos; });
+    co_return first([&](const std::string& l) { return folded(l).find(wanted) != std::string::npos; });
 }
 
-std::vector<std::string> ProToolsTrackReorder::readableEntries(const AXNode& submenu) {
+asio::awaitable<std::vector<std::string>> ProToolsTrackReorder::readableEntries(AXNode submenu) {
     std::vector<std::string> entries;
-    for (const auto& child : submenu.children()) {
-        if (child.role() != std::optional<std::string>("AXMenuItem") || !child.isEnabled()) continue;
-        if (auto label = labelOf(child); !label.empty()) entries.push_back(std::move(label));
+    const auto children = co_await submenu.children();
+    for (const auto& child : children) {
+        const bool menuItem = co_await child.hasRole("AXMenuItem");
+        if (!menuItem) continue;
+        const bool enabled = co_await child.isEnabled();
+        if (!enabled) continue;
+        auto label = co_await labelOf(child);
+        if (!label.empty()) entries.push_back(std::move(label));
     }
-    return entries;
+    co_return entries;
 }
 
-std::optional<ProToolsTrackReorder::Destination> ProToolsTrackReorder::destination(std::string_view name,
-                                                                                   const AXNode& submenu) {
-    auto entries = readableEntries(submenu);
+asio::awaitable<std::optional<ProToolsTrackReorder::Destination>>
+ProToolsTrackReorder::destination(std::string name, AXNode submenu) {
+    auto reading = readableEntries(submenu);
+    auto entries = co_await std::move(reading);
     const auto index = entryIndex(entries, name);
-    if (!index) return std::nullopt;
-    return Destination{*index, std::move(entries)};
+    if (!index) co_return std::nullopt;
+    co_return Destination{*index, std::move(entries)};
 }
 
-std::optional<int> ProToolsTrackReorder::highlightedIndex(const AXNode& submenu,
-                                                          const std::vector<std::string>& entries) {
-    const auto selected = submenu.selectedChildren();
-    if (selected.empty()) return std::nullopt;
-    const std::string label = labelOf(selected.front());
-    if (label.empty()) return std::nullopt;
-    return entryIndex(entries, label);
+asio::awaitable<std::optional<int>> ProToolsTrackReorder::highlightedIndex(AXNode submenu,
+                                                                           std::vector<std::string> entries) {
+    const auto selected = co_await submenu.selectedChildren();
+    if (selected.empty()) co_return std::nullopt;
+    const std::string label = co_await labelOf(selected.front());
+    if (label.empty()) co_return std::nullopt;
+    co_return entryIndex(entries, label);
 }
 
 asio::awaitable<std::optional<AXNode>>
 ProToolsTrackReorder::awaitPopUpWindow(AXNode application, std::vector<AXNode> known,
                                        std::optional<AXPoint> point, Duration within, const Input& input) {
     std::optional<AXNode> found;
-    auto waiting = poll(within, input.timing.pollInterval, input.clock, [&] {
-        for (auto& window : unknownPopUps(application, known))
-            if (!point || covers(window, *point)) {
-                found = window;
-                return true;
+    auto waiting = poll(within, input.timing.pollInterval, input.clock, [&]() -> asio::awaitable<bool> {
+        const auto fresh = co_await unknownPopUps(application, known);
+        for (const auto& window : fresh) {
+            bool covering = true;
+            if (point) {
+                auto checking = covers(window, *point);
+                covering = co_await std::move(checking);
             }
-        return false;
+            if (!covering) continue;
+            found = window;
+            co_return true;
+        }
+        co_return false;
     });
     const bool appeared = co_await std::move(waiting);
     co_return appeared ? found : std::nullopt;
@@ -133,14 +160,17 @@ ProToolsTrackReorder::awaitPopUpWindow(AXNode application, std::vector<AXNode> k
 asio::awaitable<std::optional<AXNode>> ProToolsTrackReorder::awaitChildWindow(AXNode item,
                                                                               const Input& input) {
     std::optional<AXNode> found;
-    auto waiting = poll(input.timing.submenuAppear, input.timing.pollInterval, input.clock, [&] {
-        for (auto& child : item.children())
-            if (child.role() == std::optional<std::string>("AXWindow")) {
-                found = child;
-                return true;
-            }
-        return false;
-    });
+    auto waiting = poll(input.timing.submenuAppear, input.timing.pollInterval, input.clock,
+                        [&]() -> asio::awaitable<bool> {
+                            const auto children = co_await item.children();
+                            for (const auto& child : children) {
+                                const bool window = co_await child.hasRole("AXWindow");
+                                if (!window) continue;
+                                found = child;
+                                co_return true;
+                            }
+                            co_return false;
+                        });
     const bool appeared = co_await std::move(waiting);
     co_return appeared ? found : std::nullopt;
 }
@@ -148,29 +178,33 @@ asio::awaitable<std::optional<AXNode>> ProToolsTrackReorder::awaitChildWindow(AX
 asio::awaitable<bool> ProToolsTrackReorder::awaitPopUpWindowsClosed(AXNode application,
                                                                     std::vector<AXNode> known,
                                                                     const Input& input) {
-    auto waiting = poll(input.timing.menuClose, input.timing.pollInterval, input.clock,
-                        [&] { return unknownPopUps(application, known).empty(); });
+    auto waiting =
+        poll(input.timing.menuClose, input.timing.pollInterval, input.clock, [&]() -> asio::awaitable<bool> {
+            const auto fresh = co_await unknownPopUps(application, known);
+            co_return fresh.empty();
+        });
     co_return co_await std::move(waiting);
 }
 
 asio::awaitable<void> ProToolsTrackReorder::closePopUpWindows(AXNode application, std::vector<AXNode> known,
                                                               const Input& input) {
     for (int pass = 0; pass < 3; ++pass) {
-        if (unknownPopUps(application, known).empty()) co_return;
+        const auto open = co_await unknownPopUps(application, known);
+        if (open.empty()) co_return;
         if (!input.keyboard.isFrontmost()) {
             Log::automation().error(
                 "ProToolsTrackReorder: Pro Tools lost the focus with a menu open; not pressing Escape into " +
                 input.keyboard.frontmostBundleIdentifier());
             break;
         }
-        input.keyboard.pressKey(KeyboardKey::escape);
+        co_await input.keyboard.pressKey(KeyboardKey::escape);
         co_await input.clock->sleep(input.timing.escapePause);
     }
-    const auto remaining = unknownPopUps(application, known);
+    const auto remaining = co_await unknownPopUps(application, known);
     if (remaining.empty()) co_return;
     std::vector<std::string> descriptions;
     for (const auto& window : remaining)
-        descriptions.push_back(window.logDescription());
+        descriptions.push_back(co_await window.logDescription());
     Log::automation().error("ProToolsTrackReorder: " + decimalText(remaining.size()) +
                             " menu window(s) would not close: " + AutomationText::list(descriptions));
 }

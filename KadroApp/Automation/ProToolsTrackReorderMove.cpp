@@ -26,18 +26,20 @@ bool holdsControlCharacter(std::string_view text) {
     });
 }
 
-std::vector<std::string> menuItemTitles(const AXNode& menu) {
+asio::awaitable<std::vector<std::string>> menuItemTitles(const AXNode& menu) {
     std::vector<std::string> titles;
-    for (const auto& item : menu.descendants(2, true, [](const AXNode& node) {
-             return node.role() == std::optional<std::string>("AXMenuItem");
-         }))
-        if (auto title = item.title()) titles.push_back(*title);
-    return titles;
+    auto searching = menu.descendants(2, true, [](const AXNode& node) { return node.hasRole("AXMenuItem"); });
+    const auto items = co_await std::move(searching);
+    for (const auto& item : items) {
+        auto title = co_await item.title();
+        if (title) titles.push_back(std::move(*title));
+    }
+    co_return titles;
 }
 
 asio::awaitable<void> pressRepeatedly(KeyboardKey key, int times, const ProToolsTrackReorder::Input& input) {
     for (int i = 0; i < times; ++i) {
-        input.keyboard.pressKey(key);
+        co_await input.keyboard.pressKey(key);
         co_await input.clock->sleep(input.timing.keyPause);
     }
 }
@@ -69,7 +71,7 @@ asio::awaitable<std::optional<AXNode>> awaitSubmenu(const AXNode& application, c
 // Escape, then a wait for the menus to close (its answer unused).
 asio::awaitable<void> escapeMenus(const AXNode& application, const std::vector<AXNode>& baseline,
                                   const ProToolsTrackReorder::Input& input) {
-    input.keyboard.pressKey(KeyboardKey::escape);
+    co_await input.keyboard.pressKey(KeyboardKey::escape);
     auto closing = ProToolsTrackReorder::awaitPopUpWindowsClosed(application, baseline, input);
     co_await std::move(closing);
 }
@@ -84,23 +86,29 @@ asio::awaitable<Failure> driveMenu(AXNode application, AXPoint near, std::string
         Log::automation().error("ProToolsTrackReorder: the name menu of '" + leader + "' never appeared");
         co_return ProToolsUIAutomationError::elementNotFound("name menu of track '" + leader + "'");
     }
-    const auto item = Reorder::item(*menu, moveTo);
+    auto finding = Reorder::item(*menu, std::string(moveTo));
+    const auto item = co_await std::move(finding);
     if (!item) {
+        const auto titles = co_await menuItemTitles(*menu);
         Log::automation().error("ProToolsTrackReorder: no 'Move to' in the name menu of '" + leader +
-                                "': " + AutomationText::list(menuItemTitles(*menu)));
+                                "': " + AutomationText::list(titles));
         co_return ProToolsUIAutomationError::elementNotFound("'Move to' in the name menu of track '" +
                                                              leader + "'");
     }
     auto typingMove = typeThenPause("move", input);
     co_await std::move(typingMove);
-    input.keyboard.pressKey(KeyboardKey::right);
+    co_await input.keyboard.pressKey(KeyboardKey::right);
     co_await input.clock->sleep(input.timing.keyPause);
 
     auto known = baseline;
     known.push_back(*menu);
     auto opening = awaitSubmenu(application, *item, known, input);
     const auto submenu = co_await std::move(opening);
-    const auto destination = submenu ? Reorder::destination(entry, *submenu) : std::nullopt;
+    std::optional<Reorder::Destination> destination;
+    if (submenu) {
+        auto reading = Reorder::destination(entry, *submenu);
+        destination = co_await std::move(reading);
+    }
 
     bool closed = false;
     if (destination) {
@@ -111,14 +119,16 @@ asio::awaitable<Failure> driveMenu(AXNode application, AXPoint near, std::string
             co_await std::move(escaping);
             co_return ProToolsUIAutomationError::notVerified("put the highlight on " + menuPath(entry));
         }
-        input.keyboard.pressKey(KeyboardKey::returnKey);
+        co_await input.keyboard.pressKey(KeyboardKey::returnKey);
         auto closing = Reorder::awaitPopUpWindowsClosed(application, baseline, input);
         closed = co_await std::move(closing);
     } else if (submenu) {
         // A submenu that was read and lacks the entry: typing it would commit whatever it selects.
+        auto reading = Reorder::readableEntries(*submenu);
+        const auto entries = co_await std::move(reading);
         Log::automation().error("ProToolsTrackReorder: '" + entry +
                                 "' not among the readable 'Move to' entries " +
-                                AutomationText::list(Reorder::readableEntries(*submenu)) + "; not typing it");
+                                AutomationText::list(entries) + "; not typing it");
         auto escaping = escapeMenus(application, baseline, input);
         co_await std::move(escaping);
         co_return ProToolsUIAutomationError::elementNotFound(menuPath(entry));
@@ -127,7 +137,7 @@ asio::awaitable<Failure> driveMenu(AXNode application, AXPoint near, std::string
                                "' not among the readable 'Move to' entries (submenu unseen); typing it");
         auto typingEntry = typeThenPause(entry, input);
         co_await std::move(typingEntry);
-        input.keyboard.pressKey(KeyboardKey::returnKey);
+        co_await input.keyboard.pressKey(KeyboardKey::returnKey);
         auto closing = Reorder::awaitPopUpWindowsClosed(application, baseline, input);
         closed = co_await std::move(closing);
     }
@@ -147,18 +157,21 @@ asio::awaitable<void> ProToolsTrackReorder::moveSelection(std::string throughMen
             "ProToolsTrackReorder: the 'Move to' entry holds a control character; not opening the menu");
         throw ProToolsUIAutomationError::elementNotFound(menuPath(to));
     }
-    const auto control = trackMenuControl(leader, application);
-    const auto frame = control ? control->frame() : std::nullopt;
+    auto finding = trackMenuControl(leader, application);
+    const auto control = co_await std::move(finding);
+    std::optional<AXRect> frame;
+    if (control) frame = co_await control->frame();
     if (!frame) {
         Log::automation().error("ProToolsTrackReorder: no name control on screen for '" + leader + "'");
         throw ProToolsUIAutomationError::elementNotFound("name control of track '" + leader +
                                                          "' in the Edit window");
     }
     const AXPoint near{frame->origin.x + frame->size.width / 2, frame->origin.y + frame->size.height / 2};
-    const auto baseline = popUpWindows(application);
+    auto listing = popUpWindows(application);
+    const auto baseline = co_await std::move(listing);
     if (!input.keyboard.isFrontmost())
         throw ProToolsUIAutomationError::notFrontmost(input.keyboard.frontmostBundleIdentifier());
-    control->showMenu();
+    co_await control->showMenu();
 
     Failure failure;
     auto holding = input.holdUserInput([&]() -> asio::awaitable<void> {
@@ -176,7 +189,8 @@ asio::awaitable<bool> ProToolsTrackReorder::walk(Destination destination, AXNode
                                                  const Input& input) {
     const int wanted = destination.index;
     const int count = static_cast<int>(destination.entries.size());
-    const auto start = highlightedIndex(submenu, destination.entries);
+    auto reading = highlightedIndex(submenu, destination.entries);
+    const auto start = co_await std::move(reading);
     int steps = wanted - start.value_or(0);
     if (start && count > 0) {
         steps = ((steps % count) + count) % count;
@@ -186,7 +200,8 @@ asio::awaitable<bool> ProToolsTrackReorder::walk(Destination destination, AXNode
         auto pressing = pressSteps(steps, input);
         co_await std::move(pressing);
         if (!start) co_return true;
-        const auto now = highlightedIndex(submenu, destination.entries);
+        auto rereading = highlightedIndex(submenu, destination.entries);
+        const auto now = co_await std::move(rereading);
         if (!now) {
             Log::automation().info(
                 "ProToolsTrackReorder: the submenu stopped reporting its highlight; committing '" + entry +

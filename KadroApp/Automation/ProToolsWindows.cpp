@@ -23,7 +23,8 @@ asio::awaitable<std::optional<AXNode>> ProToolsWindows::waitForWindow(std::strin
                                                                       ConditionWait wait) {
     std::optional<AXNode> found;
     ConditionWait::Condition appeared = [&]() -> asio::awaitable<bool> {
-        found = AXQuery::window(application, title);
+        auto finding = AXQuery::window(application, title);
+        found = co_await std::move(finding);
         co_return found.has_value();
     };
     auto waiting = wait.until(std::move(appeared));
@@ -34,7 +35,9 @@ asio::awaitable<std::optional<AXNode>> ProToolsWindows::waitForWindow(std::strin
 asio::awaitable<bool> ProToolsWindows::waitUntilClosed(std::string title, AXNode application,
                                                        ConditionWait wait) {
     ConditionWait::Condition gone = [&]() -> asio::awaitable<bool> {
-        co_return !AXQuery::window(application, title).has_value();
+        auto finding = AXQuery::window(application, title);
+        const auto window = co_await std::move(finding);
+        co_return !window.has_value();
     };
     auto waiting = wait.until(std::move(gone));
     co_return co_await std::move(waiting);
@@ -42,14 +45,16 @@ asio::awaitable<bool> ProToolsWindows::waitUntilClosed(std::string title, AXNode
 
 asio::awaitable<bool> ProToolsWindows::closeWindow(std::string title, AXNode application,
                                                    ConditionWait wait) {
-    const auto window = AXQuery::window(application, title);
+    auto finding = AXQuery::window(application, title);
+    const auto window = co_await std::move(finding);
     if (!window) co_return false;
-    const auto button = AXQuery::closeButton(*window);
+    auto looking = AXQuery::closeButton(*window);
+    const auto button = co_await std::move(looking);
     if (!button) {
         Log::automation().error("ProToolsWindows: window '" + title + "' has no close button");
         throw ProToolsUIAutomationError::elementNotFound("close button of window '" + title + "'");
     }
-    const bool accepted = button->press();
+    const bool accepted = co_await button->press();
     auto waiting = waitUntilClosed(title, application, wait);
     const bool closed = co_await std::move(waiting);
     if (closed) {
@@ -65,7 +70,9 @@ asio::awaitable<bool> ProToolsWindows::closeWindow(std::string title, AXNode app
 
 asio::awaitable<ProToolsVideoWindowClosure> ProToolsWindows::closeVideoWindow(AXNode application,
                                                                               ConditionWait wait) {
-    if (ProToolsMenus::isChecked(MenuPath::videoWindow, application) == true) {
+    auto reading = ProToolsMenus::isChecked(MenuPath::videoWindow, application);
+    const auto ticked = co_await std::move(reading);
+    if (ticked == true) {
         auto unticking = ProToolsMenus::setChecked(false, MenuPath::videoWindow, application, wait);
         co_await std::move(unticking);
         co_return ProToolsVideoWindowClosure::closedFromMenu;
@@ -77,18 +84,21 @@ asio::awaitable<ProToolsVideoWindowClosure> ProToolsWindows::closeVideoWindow(AX
 
 asio::awaitable<void> ProToolsWindows::pressButton(std::vector<std::string> labels, AXNode window,
                                                    AXNode application, ConditionWait wait) {
-    const std::string windowName = window.title().value_or("untitled window");
-    const auto button = AXQuery::button(window, labels, 3);
+    const auto title = co_await window.title();
+    const std::string windowName = title.value_or("untitled window");
+    auto finding = AXQuery::button(window, labels, 3);
+    const auto button = co_await std::move(finding);
     if (!button) {
         Log::automation().error("ProToolsWindows: no button " + AutomationText::list(labels) + " in '" +
                                 windowName + "'");
         throw ProToolsUIAutomationError::elementNotFound("button " + AutomationText::joined(labels, "/") +
                                                          " of '" + windowName + "'");
     }
-    const std::string buttonName = button->title().value_or("?");
-    const bool accepted = button->press();
+    const auto buttonTitle = co_await button->title();
+    const std::string buttonName = buttonTitle.value_or("?");
+    const bool accepted = co_await button->press();
     ConditionWait::Condition gone = [&]() -> asio::awaitable<bool> {
-        const auto windows = application.windows();
+        const auto windows = co_await application.windows();
         co_return std::find(windows.begin(), windows.end(), window) == windows.end();
     };
     auto waiting = wait.until(std::move(gone));

@@ -163,89 +163,94 @@ bool StandInUIClient::answeredOk(json request, AXElementId element) {
 
 // ---- Accessibility
 
-std::optional<AXElementId> StandInUIClient::applicationElement(std::int32_t processIdentifier) {
+asio::awaitable<std::optional<AXElementId>>
+StandInUIClient::applicationElement(std::int32_t processIdentifier) {
     const auto reply = call({{"op", "applicationElement"}, {"pid", processIdentifier}}, timeoutFor(0));
-    if (!reply || !reply->contains("element")) return std::nullopt;
-    return decoded<std::optional<AXElementId>>(std::nullopt,
-                                               [&] { return reply->at("element").get<AXElementId>(); });
+    if (!reply || !reply->contains("element")) co_return std::nullopt;
+    co_return decoded<std::optional<AXElementId>>(std::nullopt,
+                                                  [&] { return reply->at("element").get<AXElementId>(); });
 }
 
-AXElementId StandInUIClient::systemWideElement() {
-    if (systemWide_) return *systemWide_;
+asio::awaitable<AXElementId> StandInUIClient::systemWideElement() {
+    if (systemWide_) co_return *systemWide_;
     const auto reply = call({{"op", "systemWideElement"}});
     const AXElementId element =
         reply ? decoded<AXElementId>(0, [&] { return reply->at("element").get<AXElementId>(); }) : 0;
     if (element) systemWide_ = element;
-    return element;
+    co_return element;
 }
 
-AXValue StandInUIClient::attribute(AXElementId element, std::string_view name) {
+asio::awaitable<AXValue> StandInUIClient::attribute(AXElementId element, std::string name) {
     const auto reply = call({{"op", "attribute"}, {"element", element}, {"name", name}}, timeoutFor(element));
-    return reply ? decoded<AXValue>({}, [&] { return valueOf(reply->value("value", json::object())); })
-                 : AXValue();
+    co_return reply ? decoded<AXValue>({}, [&] { return valueOf(reply->value("value", json::object())); })
+                    : AXValue();
 }
 
-bool StandInUIClient::setAttribute(AXElementId element, std::string_view name, const AXValue& value) {
-    return answeredOk(
+asio::awaitable<bool> StandInUIClient::setAttribute(AXElementId element, std::string name, AXValue value) {
+    co_return answeredOk(
         {{"op", "setAttribute"}, {"element", element}, {"name", name}, {"value", valueJSON(value)}}, element);
 }
 
-bool StandInUIClient::performAction(AXElementId element, std::string_view action) {
-    return answeredOk({{"op", "performAction"}, {"element", element}, {"action", action}}, element);
+asio::awaitable<bool> StandInUIClient::performAction(AXElementId element, std::string action) {
+    co_return answeredOk({{"op", "performAction"}, {"element", element}, {"action", action}}, element);
 }
 
-void StandInUIClient::setMessagingTimeout(AXElementId element, std::chrono::nanoseconds timeout) {
+asio::awaitable<void> StandInUIClient::setMessagingTimeout(AXElementId element,
+                                                           std::chrono::nanoseconds timeout) {
     {
         std::lock_guard lock(timeoutsMutex_);
         // The system-wide element's time-out is every element's default (kept under 0 here).
         timeouts_[element == systemWide_ ? 0 : element] = timeout;
     }
     call({{"op", "setMessagingTimeout"}, {"element", element}, {"seconds", seconds(timeout)}});
+    co_return;
 }
 
-bool StandInUIClient::isProcessTrusted(bool prompt) {
+asio::awaitable<bool> StandInUIClient::isProcessTrusted(bool prompt) {
     const auto reply = call({{"op", "isProcessTrusted"}, {"prompt", prompt}});
-    return reply ? decoded(false, [&] { return reply->value("trusted", false); }) : true;
+    co_return reply ? decoded(false, [&] { return reply->value("trusted", false); }) : true;
 }
 
 // ---- Input
 
-bool StandInUIClient::hasEventSource() {
-    return answeredOk({{"op", "hasEventSource"}});
+asio::awaitable<bool> StandInUIClient::hasEventSource() {
+    co_return answeredOk({{"op", "hasEventSource"}});
 }
 
-bool StandInUIClient::postKey(const KeyEvent& event, std::optional<std::int32_t> processIdentifier) {
+asio::awaitable<bool> StandInUIClient::postKey(KeyEvent event, std::optional<std::int32_t> processIdentifier) {
     json request = {{"op", "postKey"},
                     {"keyCode", event.keyCode},
                     {"down", event.down},
                     {"flags", event.flags},
                     {"characters", std::vector<int>(event.characters.begin(), event.characters.end())}};
     if (processIdentifier) request["pid"] = *processIdentifier;
-    return answeredOk(std::move(request));
+    co_return answeredOk(std::move(request));
 }
 
-bool StandInUIClient::postMouse(const MouseEvent& event) {
-    return answeredOk({{"op", "postMouse"},
-                       {"type", static_cast<int>(event.type)},
-                       {"x", event.point.x},
-                       {"y", event.point.y},
-                       {"button", event.button},
-                       {"flags", event.flags}});
+asio::awaitable<bool> StandInUIClient::postMouse(MouseEvent event) {
+    co_return answeredOk({{"op", "postMouse"},
+                          {"type", static_cast<int>(event.type)},
+                          {"x", event.point.x},
+                          {"y", event.point.y},
+                          {"button", event.button},
+                          {"flags", event.flags}});
 }
 
-void StandInUIClient::setLocalEventsFilterDuringSuppression(std::uint32_t filter) {
+asio::awaitable<void> StandInUIClient::setLocalEventsFilterDuringSuppression(std::uint32_t filter) {
     call({{"op", "setLocalEventsFilter"}, {"filter", filter}});
+    co_return;
 }
 
-void StandInUIClient::setLocalEventsSuppressionInterval(std::chrono::nanoseconds interval) {
+asio::awaitable<void> StandInUIClient::setLocalEventsSuppressionInterval(std::chrono::nanoseconds interval) {
     call({{"op", "setSuppressionInterval"}, {"seconds", seconds(interval)}});
+    co_return;
 }
 
-std::optional<KeyboardLayout> StandInUIClient::currentKeyboardLayout() {
+asio::awaitable<std::optional<KeyboardLayout>> StandInUIClient::currentKeyboardLayout() {
     const auto reply = call({{"op", "keyboardLayout"}});
-    if (!reply || !reply->contains("layout")) return std::nullopt;
-    return decoded<std::optional<KeyboardLayout>>(std::nullopt,
-                                                  [&] { return layoutOf(reply->at("layout")); });
+    if (!reply || !reply->contains("layout")) co_return std::nullopt;
+    co_return decoded<std::optional<KeyboardLayout>>(std::nullopt,
+                                                     [&] { return layoutOf(reply->at("layout")); });
 }
 
 KeyboardLayout StandInUIClient::layoutOf(const json& keysByPass) {

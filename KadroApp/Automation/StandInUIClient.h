@@ -38,20 +38,20 @@ public:
     StandInUIClient(const StandInUIClient&) = delete;
     StandInUIClient& operator=(const StandInUIClient&) = delete;
 
-    std::optional<AXElementId> applicationElement(std::int32_t processIdentifier) override;
-    AXElementId systemWideElement() override;
-    AXValue attribute(AXElementId element, std::string_view name) override;
-    bool setAttribute(AXElementId element, std::string_view name, const AXValue& value) override;
-    bool performAction(AXElementId element, std::string_view action) override;
-    void setMessagingTimeout(AXElementId element, std::chrono::nanoseconds timeout) override;
-    bool isProcessTrusted(bool prompt) override;
+    asio::awaitable<std::optional<AXElementId>> applicationElement(std::int32_t processIdentifier) override;
+    asio::awaitable<AXElementId> systemWideElement() override;
+    asio::awaitable<AXValue> attribute(AXElementId element, std::string name) override;
+    asio::awaitable<bool> setAttribute(AXElementId element, std::string name, AXValue value) override;
+    asio::awaitable<bool> performAction(AXElementId element, std::string action) override;
+    asio::awaitable<void> setMessagingTimeout(AXElementId element, std::chrono::nanoseconds timeout) override;
+    asio::awaitable<bool> isProcessTrusted(bool prompt) override;
 
-    bool hasEventSource() override;
-    bool postKey(const KeyEvent& event, std::optional<std::int32_t> processIdentifier) override;
-    bool postMouse(const MouseEvent& event) override;
-    void setLocalEventsFilterDuringSuppression(std::uint32_t filter) override;
-    void setLocalEventsSuppressionInterval(std::chrono::nanoseconds interval) override;
-    std::optional<KeyboardLayout> currentKeyboardLayout() override;
+    asio::awaitable<bool> hasEventSource() override;
+    asio::awaitable<bool> postKey(KeyEvent event, std::optional<std::int32_t> processIdentifier) override;
+    asio::awaitable<bool> postMouse(MouseEvent event) override;
+    asio::awaitable<void> setLocalEventsFilterDuringSuppression(std::uint32_t filter) override;
+    asio::awaitable<void> setLocalEventsSuppressionInterval(std::chrono::nanoseconds interval) override;
+    asio::awaitable<std::optional<KeyboardLayout>> currentKeyboardLayout() override;
 
     std::optional<RunningApplication> frontmostApplication() override;
     std::vector<RunningApplication> runningApplications(std::string_view bundleIdentifier) override;

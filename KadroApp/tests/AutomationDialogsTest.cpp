@@ -171,7 +171,7 @@ TEST_F(AutomationDialogs, ConfirmationDialogsAreRecognisedByMessageAndButtonNeve
     };
     for (const auto& c : cases) {
         const Id window = windows->raiseMessageWindow(c.title, c.message, c.buttons);
-        const auto found = ProToolsConfirmations::dialogs(app, c.mentioning, okYes);
+        const auto found = run(ProToolsConfirmations::dialogs(app, c.mentioning, okYes));
         EXPECT_EQ(found.size(), c.listed ? 1u : 0u) << c.title << " / " << c.message;
         model->remove(window);
     }
@@ -182,8 +182,8 @@ TEST_F(AutomationDialogs, ConfirmationDialogsAreRecognisedByMessageAndButtonNeve
     for (int level = 0; level < 3; ++level)
         at = model->addChild(at, Element{"AXGroup"});
     model->addChild(at, Element{"AXButton", std::nullopt, "OK"});
-    EXPECT_THAT(ProToolsConfirmations::dialogs(app, widthText, okYes), IsEmpty());
-    EXPECT_EQ(ProToolsConfirmations::text(node(deep)), "Changing the channel width");
+    EXPECT_THAT(run(ProToolsConfirmations::dialogs(app, widthText, okYes)), IsEmpty());
+    EXPECT_EQ(run(ProToolsConfirmations::text(node(deep))), "Changing the channel width");
 }
 
 TEST_F(AutomationDialogs, AcceptUntilQuietSettlesAfterQuietRoundsOrTheBudget) {
@@ -268,7 +268,7 @@ TEST_F(AutomationDialogs, AcceptUntilQuietSettlesAfterQuietRoundsOrTheBudget) {
         EXPECT_EQ(clock->sleeps(), c.sleeps) << c.what;
         EXPECT_EQ(lines("ProToolsConfirmations").back(), c.lastLine) << c.what;
         if (c.policy.quietRounds > 0 && !c.dialogs.empty()) {
-            EXPECT_THAT(ProToolsConfirmations::dialogs(app, widthText, okYes), IsEmpty()) << c.what;
+            EXPECT_THAT(run(ProToolsConfirmations::dialogs(app, widthText, okYes)), IsEmpty()) << c.what;
         }
     }
     EXPECT_EQ(lines("ProToolsConfirmations: still"),
@@ -282,7 +282,7 @@ TEST_F(AutomationDialogs, PreferredLabelIsPressedAndAFailedPressIsThrownAfterThe
     EXPECT_EQ(run(ProToolsConfirmations::acceptAll(widthText, okYes, app, standardWait())), 1);
     EXPECT_EQ(lines("ProToolsWindows").back(),
               "ProToolsWindows: pressed 'OK' in 'untitled window' (accepted=true)");
-    EXPECT_EQ(app.windows().size(), 1u);
+    EXPECT_EQ(run(app.windows()).size(), 1u);
 
     // The first pass's press is not confirmed; the later passes go on until quiet, then it is thrown.
     windows->raiseFrameRateAlert(1);
@@ -307,17 +307,17 @@ TEST_F(AutomationDialogs, AutomationMismatchAnswersEachOpenDialogOnce) {
     EXPECT_EQ(run(ProToolsAutomationMismatch::dismiss(app, standardWait())), 2);
     EXPECT_THAT(lines("ProToolsAutomationMismatch"),
                 ElementsAre("ProToolsAutomationMismatch: answered OK to 2 automation dialog(s)"));
-    const auto open = app.windows();
+    const auto open = run(app.windows());
     EXPECT_NE(std::find(open.begin(), open.end(), node(cancelOnly)), open.end());
     EXPECT_NE(std::find(open.begin(), open.end(), node(edit)), open.end());
 
     // The first one's press is not confirmed: the second is still pressed, then the error comes.
     const Id stuck = windows->raiseAutomationMismatch();
-    model->setReaction(node(stuck).children().back().id(), Reaction{true, Reaction::Effect::absent});
+    model->setReaction(run(node(stuck).children()).back().id(), Reaction{true, Reaction::Effect::absent});
     windows->raiseAutomationMismatch();
     EXPECT_EQ(uiFailure(ProToolsAutomationMismatch::dismiss(app, standardWait())),
               ProToolsUIAutomationError::notVerified("press 'OK' in 'untitled window'"));
-    EXPECT_EQ(ProToolsConfirmations::dialogs(app, "automation", {"OK"}).size(), 1u);
+    EXPECT_EQ(run(ProToolsConfirmations::dialogs(app, "automation", {"OK"})).size(), 1u);
 }
 
 // ---- frame-rate alert
@@ -355,7 +355,7 @@ TEST_F(AutomationDialogs, FrameRateWatchAnswersUntilTheBudgetRunsOut) {
                   "ProToolsFrameRateAlert: watcher stopped after 5.0 seconds (answered " +
                       std::to_string(c.answered) + ")")
             << c.what;
-        EXPECT_EQ(ProToolsFrameRateAlert::alert(app), std::nullopt) << c.what;
+        EXPECT_EQ(run(ProToolsFrameRateAlert::alert(app)), std::nullopt) << c.what;
     }
 }
 
@@ -369,7 +369,7 @@ TEST_F(AutomationDialogs, FrameRateWatchStopsWithItsTaskAndLeavesOtherAlertsAlon
     EXPECT_EQ(
         lines("ProToolsFrameRateAlert: watcher"),
         std::vector<std::string>{"ProToolsFrameRateAlert: watcher stopped with the import (answered 2)"});
-    EXPECT_EQ(app.windows().back(), node(cancelOnly));
+    EXPECT_EQ(run(app.windows()).back(), node(cancelOnly));
 }
 
 // ---- Missing Files
@@ -398,10 +398,10 @@ TEST_F(AutomationDialogs, MissingFilesTakesTheFirstOfferedChoiceInPreferenceOrde
         if (c.missing) {
             EXPECT_EQ(uiFailure(std::move(answering)),
                       ProToolsUIAutomationError::elementNotFound(*c.missing));
-            EXPECT_EQ(app.windows().size(), 2u) << "left open for the user";
+            EXPECT_EQ(run(app.windows()).size(), 2u) << "left open for the user";
         } else {
             EXPECT_EQ(run(std::move(answering)), c.given);
-            EXPECT_EQ(app.windows().size(), 1u);
+            EXPECT_EQ(run(app.windows()).size(), 1u);
         }
     }
     EXPECT_EQ(lines("ProToolsMissingFiles: the").back(),
@@ -429,7 +429,7 @@ TEST_F(AutomationDialogs, MissingFilesReadsTheRadioBackAndReturnsNoneWhenNothing
 
     // Already selected: OK only.
     const Id selected = windows->raiseMissingFiles({{"Skip All"}, false, 0});
-    const Id radio = node(selected).children()[1].children().front().id();
+    const Id radio = run(run(node(selected).children())[1].children()).front().id();
     model->setAttribute(radio, "AXValue", 1.0);
     const auto before = requestCount();
     EXPECT_EQ(run(ProToolsMissingFiles::answer(app, MissingFilesChoice::automaticRelink, waitOf(1s),
@@ -624,7 +624,7 @@ TEST_F(AutomationDialogs, WidthChangeAnswersItsConfirmationsAndLeavesOtherWindow
     EXPECT_EQ(tracks[0].format, standin::StandInTrack::Format::stereo);
     EXPECT_EQ(tracks[1].format, standin::StandInTrack::Format::stereo);
     EXPECT_EQ(tracks[2].format, standin::StandInTrack::Format::mono);
-    const auto open = app.windows();
+    const auto open = run(app.windows());
     for (const Id untouched : {edit, mix, cancelOnly})
         EXPECT_NE(std::find(open.begin(), open.end(), node(untouched)), open.end());
 

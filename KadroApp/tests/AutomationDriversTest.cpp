@@ -35,10 +35,10 @@ protected:
 TEST_F(AutomationDrivers, PressFirstPressesTheFirstPathThatExistsEvenWhenRefused) {
     const AXNode app = launchProTools();
     model->setReaction(menuItem({"Track", "Delete"}), Reaction{false});
-    EXPECT_EQ(ProToolsMenus::pressFirst({MenuPath::deleteTrack, MenuPath::deleteTrackEllipsis}, app),
+    EXPECT_EQ(run(ProToolsMenus::pressFirst({MenuPath::deleteTrack, MenuPath::deleteTrackEllipsis}, app)),
               MenuPath::deleteTrack);
     model->setDeleteItem(standin::UIModel::DeleteItem::ellipsis);
-    EXPECT_EQ(ProToolsMenus::pressFirst({MenuPath::deleteTrack, MenuPath::deleteTrackEllipsis}, app),
+    EXPECT_EQ(run(ProToolsMenus::pressFirst({MenuPath::deleteTrack, MenuPath::deleteTrackEllipsis}, app)),
               MenuPath::deleteTrackEllipsis);
     EXPECT_THAT(lines("ProToolsMenus"),
                 ElementsAre("ProToolsMenus: pressed 'Track \u203A Delete' (accepted=false)",
@@ -46,7 +46,7 @@ TEST_F(AutomationDrivers, PressFirstPressesTheFirstPathThatExistsEvenWhenRefused
 
     model->setDeleteItem(standin::UIModel::DeleteItem::none);
     try {
-        ProToolsMenus::pressFirst({MenuPath::deleteTrack, MenuPath::deleteTrackEllipsis}, app);
+        run(ProToolsMenus::pressFirst({MenuPath::deleteTrack, MenuPath::deleteTrackEllipsis}, app));
         ADD_FAILURE() << "pressed a missing item";
     } catch (const ProToolsUIAutomationError& e) {
         EXPECT_EQ(e, ProToolsUIAutomationError::menuItemNotFound(
@@ -54,7 +54,7 @@ TEST_F(AutomationDrivers, PressFirstPressesTheFirstPathThatExistsEvenWhenRefused
     }
     EXPECT_EQ(lines("ProToolsMenus: none").back(),
               "ProToolsMenus: none of [\"Track \u203A Delete\", \"Track \u203A Delete\u2026\"] found");
-    EXPECT_THROW(ProToolsMenus::pressFirst({}, app), ProToolsUIAutomationError);
+    EXPECT_THROW(run(ProToolsMenus::pressFirst({}, app)), ProToolsUIAutomationError);
 }
 
 TEST_F(AutomationDrivers, SetCheckedIsConfirmedByReadingBack) {
@@ -84,7 +84,7 @@ TEST_F(AutomationDrivers, SetCheckedIsConfirmedByReadingBack) {
     EXPECT_EQ(lines("ProToolsMenus").back(),
               "ProToolsMenus: pressed 'Options \u203A Link Timeline and Edit "
               "Selection' (accepted=false) but it still reads ticked after 0.0 seconds");
-    EXPECT_EQ(ProToolsMenus::isChecked(MenuPath{{"Options", "Missing"}}, app), std::nullopt);
+    EXPECT_EQ(run(ProToolsMenus::isChecked(MenuPath{{"Options", "Missing"}}, app)), std::nullopt);
 }
 
 TEST_F(AutomationDrivers, SetCheckedCancelledIsNotVerified) {
@@ -131,13 +131,13 @@ TEST_F(AutomationDrivers, VideoWindowClosesFromTheMenuWithItsButtonOrIsNotOpen) 
 TEST_F(AutomationDrivers, DialogReplacedBySameTitleIsGoneForPressButtonNotForCloseWindow) {
     const AXNode app = launchProTools();
     const Id alert = model->addDialog(Element{"AXWindow", "AXDialog", "Session Notes"}, {"B", "A"});
-    for (const auto& button : node(alert).children())
+    for (const auto& button : run(node(alert).children()))
         model->setReaction(button.id(), Reaction{true, {}, {}, true});
     run(ProToolsWindows::pressButton({"A", "B"}, node(alert), app, waitOf(3s)));
     EXPECT_THAT(lines("ProToolsWindows"),
                 ElementsAre("ProToolsWindows: pressed 'A' in 'Session Notes' (accepted=true)"));
 
-    const auto again = AXQuery::window(app, "Session Notes");
+    const auto again = run(AXQuery::window(app, "Session Notes"));
     ASSERT_TRUE(again);
     EXPECT_NE(again->id(), alert);
     const Id close = model->setCloseButton(again->id(), Element{"AXButton", "AXCloseButton"});
@@ -157,7 +157,7 @@ TEST_F(AutomationDrivers, DialogButtonErrors) {
               "ProToolsWindows: no button [\"A\", \"B\"] in 'untitled window'");
 
     const Id stuck = model->addDialog(Element{"AXWindow", "AXDialog", "Stuck"}, {"OK"});
-    model->setReaction(node(stuck).children().front().id(), Reaction{false, Reaction::Effect::absent});
+    model->setReaction(run(node(stuck).children()).front().id(), Reaction{false, Reaction::Effect::absent});
     EXPECT_EQ(uiFailure(ProToolsWindows::pressButton({"OK"}, node(stuck), app, waitOf(1s))),
               ProToolsUIAutomationError::notVerified("press 'OK' in 'Stuck'"));
     EXPECT_FALSE(run(ProToolsWindows::closeWindow("Nothing", app, waitOf(1s))));

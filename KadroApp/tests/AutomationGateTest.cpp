@@ -47,6 +47,16 @@ TEST_F(AutomationGate, WithoutPermissionRefusesBeforeReadingAnything) {
                                                        "closeVideoWindow: no Accessibility permission"));
 }
 
+TEST_F(AutomationGate, TheTwoSecondTimeOutIsSetOnTheFirstLookForProToolsOnly) {
+    launchProTools();
+    const auto before = requestCount();
+    auto automation = automator();
+    EXPECT_EQ(requestCount(), before) << "building the environment asks nothing";
+    run(automation.gatedApplication("prepareProTools"));
+    run(automation.gatedApplication("prepareProTools"));
+    EXPECT_THAT(model->messagingTimeouts(standin::UIModel::systemWide), ElementsAre(2s));
+}
+
 TEST_F(AutomationGate, NotRunningIsRefused) {
     otherApplication("com.example.Other", true);
     EXPECT_EQ(refusal(), ProToolsUIAutomationError::proToolsNotRunning());
@@ -86,15 +96,15 @@ TEST_F(AutomationGate, InconclusiveMenuBarDecidedByPreferencesOrGoingAhead) {
 TEST_F(AutomationGate, DialogsInTheWayAreRefusedByTitle) {
     const AXNode app = launchProTools();
     auto automation = automator();
-    automation.refuseDialogInTheWay(app, "moveSelectedTracks");
+    run(automation.refuseDialogInTheWay(app, "moveSelectedTracks"));
     model->addDialog(Element{"AXWindow", "AXDialog", {}, {}, {}, {}, {}, AXPoint{0, 0}, AXSize{120, 40}},
                      {"WindowSharingSessionButton"});
     model->addDialog(Element{"AXSheet"}, {}); // untitled, no button: not in the way
-    automation.refuseDialogInTheWay(app, "moveSelectedTracks");
+    run(automation.refuseDialogInTheWay(app, "moveSelectedTracks"));
 
     const Id sheet = model->addDialog(Element{"AXSheet"}, {"Cancel"});
     try {
-        automation.refuseDialogInTheWay(app, "scrollSelectedTrackIntoView");
+        run(automation.refuseDialogInTheWay(app, "scrollSelectedTrackIntoView"));
         ADD_FAILURE() << "no refusal";
     } catch (const ProToolsUIAutomationError& e) {
         EXPECT_EQ(e, ProToolsUIAutomationError::dialogInTheWay("untitled"));
@@ -102,7 +112,7 @@ TEST_F(AutomationGate, DialogsInTheWayAreRefusedByTitle) {
     model->remove(sheet);
     model->addDialog(Element{"AXWindow", "AXDialog", "Missing Files"}, {"OK"});
     try {
-        automation.refuseDialogInTheWay(app, "moveSelectedTracks");
+        run(automation.refuseDialogInTheWay(app, "moveSelectedTracks"));
         ADD_FAILURE() << "no refusal";
     } catch (const ProToolsUIAutomationError& e) {
         EXPECT_EQ(e, ProToolsUIAutomationError::dialogInTheWay("Missing Files"));

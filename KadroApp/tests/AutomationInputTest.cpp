@@ -88,10 +88,10 @@ TEST_F(AutomationInput, EnvironmentKeysAndClicksCarryFixedCodesAndFlags) {
     launchProTools();
     model->setLayout(Layout::french);
     const auto env = environment();
-    env.selectAll();
-    env.pressKey(KeyboardKey::returnKey);
-    env.pressShortcut(KeyboardKey::p, EventFlags::control);
-    env.click(AXPoint{10, 20});
+    run(env.selectAll());
+    run(env.pressKey(KeyboardKey::returnKey));
+    run(env.pressShortcut(KeyboardKey::p, EventFlags::control));
+    run(env.click(AXPoint{10, 20}));
     std::vector<std::pair<std::uint16_t, std::uint64_t>> presses;
     std::vector<MouseEvent> clicks;
     for (const auto& d : model->delivered()) {
@@ -173,7 +173,7 @@ TEST_F(AutomationInput, HoldDropsTheUsersKeysAndIsLiftedAfterABodyThatThrows) {
     const auto env = environment();
     bool droppedInside = false;
     ProToolsAXEnvironment::Body body = [&]() -> asio::awaitable<void> {
-        env.pressKey(KeyboardKey::down);
+        co_await env.pressKey(KeyboardKey::down);
         droppedInside = !model->injectUserKey(12);
         co_return;
     };
@@ -183,7 +183,7 @@ TEST_F(AutomationInput, HoldDropsTheUsersKeysAndIsLiftedAfterABodyThatThrows) {
     EXPECT_TRUE(model->injectUserKey(12));
 
     ProToolsAXEnvironment::Body throwing = [&]() -> asio::awaitable<void> {
-        env.pressKey(KeyboardKey::down);
+        co_await env.pressKey(KeyboardKey::down);
         droppedInside = !model->injectUserKey(13);
         throw std::runtime_error("body failed");
         co_return;
@@ -192,4 +192,17 @@ TEST_F(AutomationInput, HoldDropsTheUsersKeysAndIsLiftedAfterABodyThatThrows) {
     EXPECT_TRUE(droppedInside);
     EXPECT_EQ(model->holdBack(), std::pair(InputBackend::permitAllLocalEvents, Duration(250ms)));
     EXPECT_TRUE(model->injectUserKey(13));
+}
+
+TEST_F(AutomationInput, HoldIsLiftedAfterABodyCancelledWhileItWaits) {
+    parkSleeps();
+    launchProTools();
+    const auto env = environment();
+    ProToolsAXEnvironment::Body waiting = [&]() -> asio::awaitable<void> {
+        co_await env.pressKey(KeyboardKey::down);
+        co_await clock->sleep(1s);
+    };
+    cancelledWhenParked(env.holdUserInput(waiting));
+    EXPECT_EQ(model->holdBack(), std::pair(InputBackend::permitAllLocalEvents, Duration(250ms)));
+    EXPECT_TRUE(model->injectUserKey(14));
 }

@@ -22,7 +22,7 @@ protected:
     static Element titled(std::string role, std::optional<std::string> title) {
         return Element{std::move(role), std::nullopt, std::move(title)};
     }
-    bool isButton(const AXNode& n) const { return n.role() == std::optional<std::string>("AXButton"); }
+    static asio::awaitable<bool> isButton(const AXNode& n) { return n.hasRole("AXButton"); }
 };
 
 std::vector<standin::UIModel::Id> ids(const std::vector<AXNode>& nodes) {
@@ -41,12 +41,12 @@ TEST_F(AutomationTree, ChildSearchesMatchRolesExactlyAndMenuTitlesNormalised) {
     const Id track = add(root, titled("AXMenuBarItem", "  Track"));
     (void)untitled;
     const AXNode r = node(root);
-    EXPECT_EQ(r.firstChildWithMenuTitle(std::nullopt, "Delete...")->id(), deleteItem);
-    EXPECT_EQ(r.firstChildWithMenuTitle(std::nullopt, "Track")->id(), track);
-    EXPECT_FALSE(r.firstChildWithMenuTitle(std::string("AXMenu"), "Track"));
-    EXPECT_EQ(r.firstChild(std::string("AXMenu"), std::nullopt)->id(), menu);
-    EXPECT_EQ(r.firstChild(std::string("AXMenuItem"), std::string("Delete\u2026"))->id(), deleteItem);
-    EXPECT_EQ(r.firstChild(std::nullopt, std::nullopt)->id(), untitled);
+    EXPECT_EQ(run(r.firstChildWithMenuTitle(std::nullopt, "Delete..."))->id(), deleteItem);
+    EXPECT_EQ(run(r.firstChildWithMenuTitle(std::nullopt, "Track"))->id(), track);
+    EXPECT_FALSE(run(r.firstChildWithMenuTitle(std::string("AXMenu"), "Track")));
+    EXPECT_EQ(run(r.firstChild(std::string("AXMenu"), std::nullopt))->id(), menu);
+    EXPECT_EQ(run(r.firstChild(std::string("AXMenuItem"), std::string("Delete\u2026")))->id(), deleteItem);
+    EXPECT_EQ(run(r.firstChild(std::nullopt, std::nullopt))->id(), untitled);
 }
 
 TEST_F(AutomationTree, DepthLimitsNestingAndCancellation) {
@@ -56,20 +56,26 @@ TEST_F(AutomationTree, DepthLimitsNestingAndCancellation) {
     const Id deep =
         add(add(add(group, titled("AXGroup", "")), titled("AXGroup", "")), titled("AXButton", "Deep"));
     const AXNode r = node(root);
-    const auto button = [this](const AXNode& n) { return isButton(n); };
+    const AXNode::Predicate button = isButton;
 
-    EXPECT_THAT(ids(r.descendants(4, false, button)), ElementsAre(outer, deep));
-    EXPECT_THAT(ids(r.descendants(4, true, button)), ElementsAre(outer, inner, deep));
-    EXPECT_THAT(ids(r.descendants(3, false, button)), ElementsAre(outer));
-    EXPECT_EQ(r.firstDescendant(0, [&](const AXNode& n) { return n.id() == outer; }), std::nullopt);
-    EXPECT_EQ(r.firstDescendant(4, [&](const AXNode& n) { return n.title() == "Deep"; })->id(), deep);
+    EXPECT_THAT(ids(run(r.descendants(4, false, button))), ElementsAre(outer, deep));
+    EXPECT_THAT(ids(run(r.descendants(4, true, button))), ElementsAre(outer, inner, deep));
+    EXPECT_THAT(ids(run(r.descendants(3, false, button))), ElementsAre(outer));
+    EXPECT_EQ(run(r.firstDescendant(
+                  0, [&](const AXNode& n) -> asio::awaitable<bool> { co_return n.id() == outer; })),
+              std::nullopt);
+    EXPECT_EQ(
+        run(r.firstDescendant(
+                4, [](const AXNode& n) -> asio::awaitable<bool> { co_return co_await n.title() == "Deep"; }))
+            ->id(),
+        deep);
 
     CancelSource cancel;
     cancel.cancel();
-    EXPECT_EQ(r.firstDescendant(4, button, cancel.token()), std::nullopt);
-    EXPECT_EQ(node(outer).firstDescendant(4, button, cancel.token())->id(),
+    EXPECT_EQ(run(r.firstDescendant(4, button, cancel.token())), std::nullopt);
+    EXPECT_EQ(run(node(outer).firstDescendant(4, button, cancel.token()))->id(),
               outer); // the node itself still counts
-    EXPECT_THAT(ids(node(outer).descendants(4, true, button, cancel.token())), ElementsAre(outer));
+    EXPECT_THAT(ids(run(node(outer).descendants(4, true, button, cancel.token()))), ElementsAre(outer));
 }
 
 TEST_F(AutomationTree, AttributesReadAbsentOrDefaultWhenMissing) {
@@ -80,24 +86,24 @@ TEST_F(AutomationTree, AttributesReadAbsentOrDefaultWhenMissing) {
         add(root, Element{"AXGroup", {}, {}, {}, {}, {}, false, AXPoint{10, 20}, AXSize{30, 40}});
     const Id bare = add(root, Element{""});
 
-    EXPECT_EQ(node(field).displayedText(), "Dialog 1");
-    EXPECT_EQ(node(button).displayedText(), "OK");
-    EXPECT_TRUE(node(button).isEnabled());
-    EXPECT_FALSE(node(framed).isEnabled());
-    EXPECT_EQ(node(half).frame(), std::nullopt);
-    EXPECT_EQ(node(framed).frame(), (AXRect{{10, 20}, {30, 40}}));
-    EXPECT_EQ(node(bare).logDescription(), "? ''");
+    EXPECT_EQ(run(node(field).displayedText()), "Dialog 1");
+    EXPECT_EQ(run(node(button).displayedText()), "OK");
+    EXPECT_TRUE(run(node(button).isEnabled()));
+    EXPECT_FALSE(run(node(framed).isEnabled()));
+    EXPECT_EQ(run(node(half).frame()), std::nullopt);
+    EXPECT_EQ(run(node(framed).frame()), (AXRect{{10, 20}, {30, 40}}));
+    EXPECT_EQ(run(node(bare).logDescription()), "? ''");
     model->setAttribute(button, "AXSubrole", std::string("AXCloseButton"));
-    EXPECT_EQ(node(button).logDescription(), "AXButton(AXCloseButton) 'OK'");
-    EXPECT_TRUE(node(field).setStringValue("Dialog 2"));
-    EXPECT_EQ(node(field).stringValue(), "Dialog 2");
-    EXPECT_FALSE(node(button).setStringValue("x"));
+    EXPECT_EQ(run(node(button).logDescription()), "AXButton(AXCloseButton) 'OK'");
+    EXPECT_TRUE(run(node(field).setStringValue("Dialog 2")));
+    EXPECT_EQ(run(node(field).stringValue()), "Dialog 2");
+    EXPECT_FALSE(run(node(button).setStringValue("x")));
 }
 
 TEST_F(AutomationTree, SeparateReadsOfOneElementAreEqualAndHashAlike) {
     const Id button = add(root, titled("AXButton", "OK"));
-    const auto first = node(root).children().front();
-    const auto second = node(root).firstChild(std::string("AXButton"), std::nullopt).value();
+    const auto first = run(node(root).children()).front();
+    const auto second = run(node(root).firstChild(std::string("AXButton"), std::nullopt)).value();
     EXPECT_EQ(first, second);
     EXPECT_EQ(std::hash<AXNode>()(first), std::hash<AXNode>()(second));
     EXPECT_EQ(std::unordered_set<AXNode>({first, second}).size(), 1u);
@@ -108,12 +114,12 @@ TEST_F(AutomationTree, SeparateReadsOfOneElementAreEqualAndHashAlike) {
 
 TEST_F(AutomationTree, ShowMenuShortensTheElementsTimeOut) {
     const Id control = add(root, titled("AXPopUpButton", "Track name"));
-    EXPECT_TRUE(node(control).showMenu());
+    EXPECT_TRUE(run(node(control).showMenu()));
     EXPECT_THAT(model->messagingTimeouts(control), ElementsAre(std::chrono::milliseconds(50)));
 }
 
 TEST_F(AutomationTree, MenuItemsByPathAndMenuBarTitles) {
-    EXPECT_TRUE(AXQuery::menuBarTitles(node(root)).empty());
+    EXPECT_TRUE(run(AXQuery::menuBarTitles(node(root))).empty());
     const Id bar = model->setMenuBar(root, Element{"AXMenuBar"});
     const Id track = add(bar, titled("AXMenuBarItem", "Track"));
     add(bar, Element{"AXMenuBarItem"});
@@ -122,13 +128,13 @@ TEST_F(AutomationTree, MenuItemsByPathAndMenuBarTitles) {
     const Id width = add(menu, titled("AXMenuItem", "Duplicate..."));
     const AXNode app = node(root);
 
-    EXPECT_THAT(AXQuery::menuBarTitles(app), ElementsAre("Track"));
-    EXPECT_EQ(AXQuery::menuItem(MenuPath{{"Track"}}, app)->id(), track);
-    EXPECT_EQ(AXQuery::menuItem(MenuPath{{"Track", "Delete..."}}, app)->id(), remove);
-    EXPECT_EQ(AXQuery::menuItem(MenuPath{{"Track", "Duplicate\u2026"}}, app)->id(), width);
+    EXPECT_THAT(run(AXQuery::menuBarTitles(app)), ElementsAre("Track"));
+    EXPECT_EQ(run(AXQuery::menuItem(MenuPath{{"Track"}}, app))->id(), track);
+    EXPECT_EQ(run(AXQuery::menuItem(MenuPath{{"Track", "Delete..."}}, app))->id(), remove);
+    EXPECT_EQ(run(AXQuery::menuItem(MenuPath{{"Track", "Duplicate\u2026"}}, app))->id(), width);
     EXPECT_FALSE(
-        AXQuery::menuItem(MenuPath{{"Track", "Delete\u2026", "Mono"}}, app)); // a leaf used as a menu
-    EXPECT_FALSE(AXQuery::menuItem(MenuPath{}, app));
+        run(AXQuery::menuItem(MenuPath{{"Track", "Delete\u2026", "Mono"}}, app))); // a leaf used as a menu
+    EXPECT_FALSE(run(AXQuery::menuItem(MenuPath{}, app)));
 }
 
 TEST_F(AutomationTree, WindowsCloseButtonsAndButtonsByLabelPriority) {
@@ -144,16 +150,16 @@ TEST_F(AutomationTree, WindowsCloseButtonsAndButtonsByLabelPriority) {
     add(nested, Element{"AXButton", "AXCloseButton"});
     const AXNode app = node(root);
 
-    EXPECT_EQ(AXQuery::window(app, "Save")->id(), second);
-    EXPECT_FALSE(AXQuery::window(app, "Edit"));
-    EXPECT_EQ(AXQuery::windowTitleContains(app, "Edit: ")->id(), first);
-    EXPECT_EQ(AXQuery::button(node(second), {"Save", "Don't Save", "Cancel"}, 3)->id(), dontSave);
-    EXPECT_FALSE(AXQuery::button(node(second), {"Save"}, 3));
-    EXPECT_FALSE(AXQuery::closeButton(node(first))); // two levels down is not the window's
+    EXPECT_EQ(run(AXQuery::window(app, "Save"))->id(), second);
+    EXPECT_FALSE(run(AXQuery::window(app, "Edit")));
+    EXPECT_EQ(run(AXQuery::windowTitleContains(app, "Edit: "))->id(), first);
+    EXPECT_EQ(run(AXQuery::button(node(second), {"Save", "Don't Save", "Cancel"}, 3))->id(), dontSave);
+    EXPECT_FALSE(run(AXQuery::button(node(second), {"Save"}, 3)));
+    EXPECT_FALSE(run(AXQuery::closeButton(node(first)))); // two levels down is not the window's
     const Id own = add(first, Element{"AXButton", "AXCloseButton"});
-    EXPECT_EQ(AXQuery::closeButton(node(first))->id(), own);
+    EXPECT_EQ(run(AXQuery::closeButton(node(first)))->id(), own);
     const Id attribute = model->setCloseButton(second, Element{"AXButton", "AXCloseButton"});
-    EXPECT_EQ(AXQuery::closeButton(node(second))->id(), attribute);
+    EXPECT_EQ(run(AXQuery::closeButton(node(second)))->id(), attribute);
 }
 
 TEST_F(AutomationTree, WindowSharingControlIsRecognisedAndLoggedOnce) {
@@ -178,7 +184,8 @@ TEST_F(AutomationTree, WindowSharingControlIsRecognisedAndLoggedOnce) {
         SCOPED_TRACE(c.name);
         Element window{"AXWindow", "AXDialog"};
         if (c.size) window.position = AXPoint{5, 6}, window.size = c.size;
-        EXPECT_EQ(AXQuery::isWindowSharingControl(node(model->addDialog(window, c.buttons))), c.expected);
+        EXPECT_EQ(run(AXQuery::isWindowSharingControl(node(model->addDialog(window, c.buttons)))),
+                  c.expected);
     }
     EXPECT_THAT(
         lines("Modal check"),

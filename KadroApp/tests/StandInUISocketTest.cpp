@@ -12,6 +12,9 @@
 #include "KadroShared/Testing/ScopedEnvironment.h"
 #include "KadroShared/Testing/ScratchFolder.h"
 
+#include <asio/co_spawn.hpp>
+#include <asio/io_context.hpp>
+#include <asio/use_future.hpp>
 #include <gmock/gmock.h>
 
 #include <atomic>
@@ -116,7 +119,7 @@ TEST_F(StandInUISocket, KeysReachOnlyTheApplicationInFront) {
     model->runApplication("com.example.Other", true);
     const auto ui = client();
     KeyboardEvents keyboard(ui, clock);
-    keyboard.press(keyCode(KeyboardKey::tab), EventFlags::none);
+    run(keyboard.press(keyCode(KeyboardKey::tab), EventFlags::none));
     run(keyboard.type("Hi"));
     std::set<std::string> reached;
     for (const auto& d : model->delivered())
@@ -132,16 +135,23 @@ TEST_F(StandInUISocket, ConcurrentCallersNeverGetEachOthersReplies) {
     const Id link = menuItem({"Options", "Link Track and Edit Selection"});
     std::atomic<int> crossed{0};
     std::thread poller([&] {
-        for (int i = 0; i < 300; ++i)
-            if (AXNode(ui, trackItem).title() != "Track") ++crossed;
+        asio::io_context own;
+        const AXNode item(ui, trackItem);
+        for (int i = 0; i < 300; ++i) {
+            auto reading = asio::co_spawn(own, item.title(), asio::use_future);
+            own.restart();
+            own.run();
+            if (reading.get() != "Track") ++crossed;
+        }
     });
     for (int i = 0; i < 300; ++i) {
-        if (!AXNode(ui, link).press()) ++crossed;
-        if (AXNode(ui, link).role() != "AXMenuItem") ++crossed;
+        if (!run(AXNode(ui, link).press())) ++crossed;
+        if (run(AXNode(ui, link).role()) != "AXMenuItem") ++crossed;
     }
     poller.join();
     EXPECT_EQ(crossed.load(), 0);
-    EXPECT_EQ(AXQuery::menuBarTitles(AXNode(ui, inProcess.id())), AXQuery::menuBarTitles(inProcess));
+    EXPECT_EQ(run(AXQuery::menuBarTitles(AXNode(ui, inProcess.id()))),
+              run(AXQuery::menuBarTitles(inProcess)));
 }
 
 TEST_F(StandInUISocket, AStoppedStandInReadsAsNotRunning) {
@@ -152,9 +162,9 @@ TEST_F(StandInUISocket, AStoppedStandInReadsAsNotRunning) {
     server.stop();
     EXPECT_EQ(uiFailure(automation.gatedApplication("closeVideoWindow")),
               ProToolsUIAutomationError::proToolsNotRunning());
-    EXPECT_TRUE(ui->isProcessTrusted(false));
-    EXPECT_EQ(ui->currentKeyboardLayout(), std::nullopt);
-    automation.environment().pressKey(KeyboardKey::tab);
+    EXPECT_TRUE(run(ui->isProcessTrusted(false)));
+    EXPECT_EQ(run(ui->currentKeyboardLayout()), std::nullopt);
+    run(automation.environment().pressKey(KeyboardKey::tab));
     EXPECT_THAT(lines("KeyboardEvents"),
                 ElementsAre("KeyboardEvents: could not create the events for key code 48"));
 
@@ -165,12 +175,12 @@ TEST_F(StandInUISocket, AStoppedStandInReadsAsNotRunning) {
 TEST_F(StandInUISocket, ControlRequestsOnlyInTestMode) {
     const auto ui = client();
     EXPECT_TRUE(ui->call({{"op", "control.setTrusted"}, {"trusted", false}}));
-    EXPECT_FALSE(ui->isProcessTrusted(false));
+    EXPECT_FALSE(run(ui->isProcessTrusted(false)));
     server.stop();
     standin::UISocketServer production(model, false);
     production.start(UIAutomationSocket::folder());
     EXPECT_FALSE(ui->call({{"op", "control.setTrusted"}, {"trusted", true}}));
-    EXPECT_FALSE(ui->isProcessTrusted(false));
+    EXPECT_FALSE(run(ui->isProcessTrusted(false)));
     EXPECT_FALSE(ui->call({{"op", "noSuchRequest"}}));
 }
 
@@ -211,7 +221,10 @@ TEST(StandInUIClientReplies, AWrongOrMalformedReplyReadsAbsentAndTheNextCallDial
         StandInUIClient client(path);
         EXPECT_FALSE(client.call({{"op", "isProcessTrusted"}})) << "another request's id";
         EXPECT_FALSE(client.call({{"op", "isProcessTrusted"}})) << "not JSON";
-        EXPECT_FALSE(client.isProcessTrusted(false)) << "the third connection answers";
+        asio::io_context io;
+        auto trusted = asio::co_spawn(io, client.isProcessTrusted(false), asio::use_future);
+        io.run();
+        EXPECT_FALSE(trusted.get()) << "the third connection answers";
     }
     peer.join();
     ::close(listener);

@@ -68,7 +68,7 @@ TEST_F(TrackMove, TheSelectionLandsInTheFolderTheScriptingServiceLists) {
                                       keyCode(KeyboardKey::returnKey)));
     EXPECT_THAT(lines("ProToolsTrackReorder"),
                 ElementsAre("ProToolsTrackReorder: 'Move to \u203a NorviMove' committed from 'B'"));
-    EXPECT_TRUE(ProToolsTrackReorder::popUpWindows(*app).empty());
+    EXPECT_TRUE(run(ProToolsTrackReorder::popUpWindows(*app)).empty());
 }
 
 TEST_F(TrackMove, EverySubmenuShapeMovesTheSelection) {
@@ -146,7 +146,7 @@ TEST_F(TrackMove, APopUpOpenBeforeTheCallIsNeitherUsedNorClosed) {
     earlier.size = AXSize{1440, 900};
     const Id open = model->addWindow(app->id(), earlier);
     move();
-    EXPECT_EQ(ProToolsTrackReorder::popUpWindows(*app), std::vector{node(open)});
+    EXPECT_EQ(run(ProToolsTrackReorder::popUpWindows(*app)), std::vector{node(open)});
     EXPECT_EQ(countOf(KeyboardKey::escape), 0);
     EXPECT_EQ(layout()[2], (std::pair<std::string, std::string>{"B", "NorviMove"}));
 }
@@ -171,7 +171,7 @@ TEST_F(TrackMove, MenusLeftOpenAfterReturnAreEscapedAndTheMoveCounts) {
         lines("ProToolsTrackReorder"),
         Contains("ProToolsTrackReorder: the menu did not close by itself after 'Move to \u203a NorviMove'"));
     EXPECT_EQ(countOf(KeyboardKey::escape), 1);
-    EXPECT_TRUE(ProToolsTrackReorder::popUpWindows(*app).empty());
+    EXPECT_TRUE(run(ProToolsTrackReorder::popUpWindows(*app)).empty());
     EXPECT_EQ(layout()[2], (std::pair<std::string, std::string>{"B", "NorviMove"}));
 }
 

@@ -43,7 +43,7 @@ protected:
     // The Edit window Pro Tools opens with.
     Id editWindow() { return std::get<std::vector<Id>>(model->attribute(app.id(), "AXWindows")).front(); }
     std::optional<std::string> titleOf(const std::optional<AXNode>& node) {
-        return node ? node->title() : std::nullopt;
+        return node ? run(node->title()) : std::nullopt;
     }
 
     AXNode app = launchProTools();
@@ -55,7 +55,7 @@ TEST_F(TrackReorderLookup, PopUpWindowsAreUntitledDialogsAndCoverAGrownFrame) {
     const Id menu = popUp({100, 100}, {200, 100});
     model->addWindow(app.id(), Element{"AXWindow", "AXDialog", "Missing Files"});
     model->addWindow(app.id(), Element{"AXWindow", "AXStandardWindow"});
-    EXPECT_THAT(Reorder::popUpWindows(app), ElementsAre(node(menu)));
+    EXPECT_THAT(run(Reorder::popUpWindows(app)), ElementsAre(node(menu)));
 
     struct Case {
         AXPoint point;
@@ -65,9 +65,10 @@ TEST_F(TrackReorderLookup, PopUpWindowsAreUntitledDialogsAndCoverAGrownFrame) {
          {Case{{96, 150}, true}, Case{{95.9, 150}, false}, Case{{303.9, 150}, true}, Case{{304, 150}, false},
           Case{{200, 96}, true}, Case{{200, 204}, false}}) {
         SCOPED_TRACE(point.x);
-        EXPECT_EQ(Reorder::covers(node(menu), point), covered);
+        EXPECT_EQ(run(Reorder::covers(node(menu), point)), covered);
     }
-    EXPECT_FALSE(Reorder::covers(node(model->addWindow(app.id(), Element{"AXWindow", "AXDialog"})), {0, 0}));
+    EXPECT_FALSE(
+        run(Reorder::covers(node(model->addWindow(app.id(), Element{"AXWindow", "AXDialog"})), {0, 0})));
 }
 
 TEST_F(TrackReorderLookup, ItemByExactThenPrefixThenCaseInsensitiveContains) {
@@ -82,7 +83,7 @@ TEST_F(TrackReorderLookup, ItemByExactThenPrefixThenCaseInsensitiveContains) {
         const Id menu = popUp();
         for (const auto& label : labels)
             model->addChild(menu, framedAt("AXMenuItem", label));
-        EXPECT_EQ(titleOf(Reorder::item(node(menu), "Move to")), expected);
+        EXPECT_EQ(titleOf(run(Reorder::item(node(menu), "Move to"))), expected);
     }
     // The label is the title when there is one, even empty; items without a frame are no candidates.
     const Id menu = popUp();
@@ -90,32 +91,32 @@ TEST_F(TrackReorderLookup, ItemByExactThenPrefixThenCaseInsensitiveContains) {
     valued.value = std::string("Move to");
     model->addChild(menu, valued);
     model->addChild(menu, Element{"AXMenuItem", std::nullopt, "Move to"});
-    EXPECT_FALSE(Reorder::item(node(menu), "Move to"));
+    EXPECT_FALSE(run(Reorder::item(node(menu), "Move to")));
 }
 
 TEST_F(TrackReorderLookup, DestinationAndHighlightCountOnlyReadableEntries) {
     const Id exact = popUp();
     entry(exact, "Audio 1");
     entry(exact, "audio 1");
-    EXPECT_EQ(Reorder::destination("audio 1", node(exact)),
+    EXPECT_EQ(run(Reorder::destination("audio 1", node(exact))),
               (Reorder::Destination{1, {"Audio 1", "audio 1"}}));
-    EXPECT_EQ(Reorder::destination("AUDIO 1", node(exact))->index, 0);
-    EXPECT_FALSE(Reorder::destination("Bass", node(exact)));
+    EXPECT_EQ(run(Reorder::destination("AUDIO 1", node(exact)))->index, 0);
+    EXPECT_FALSE(run(Reorder::destination("Bass", node(exact))));
 
     const Id menu = popUp();
     entry(menu, "Top");
     entry(menu, "Off", false);
     entry(menu, "");
     const Id wanted = entry(menu, "Dlg");
-    const auto destination = Reorder::destination("Dlg", node(menu));
+    const auto destination = run(Reorder::destination("Dlg", node(menu)));
     EXPECT_EQ(destination, (Reorder::Destination{1, {"Top", "Dlg"}}));
 
-    EXPECT_EQ(Reorder::highlightedIndex(node(menu), destination->entries), std::nullopt);
+    EXPECT_EQ(run(Reorder::highlightedIndex(node(menu), destination->entries)), std::nullopt);
     model->setAttribute(menu, "AXSelectedChildren", std::vector<Id>{wanted});
-    EXPECT_EQ(Reorder::highlightedIndex(node(menu), destination->entries), 1);
+    EXPECT_EQ(run(Reorder::highlightedIndex(node(menu), destination->entries)), 1);
     const Id unlabelled = entry(menu, "");
     model->setAttribute(menu, "AXSelectedChildren", std::vector<Id>{unlabelled});
-    EXPECT_EQ(Reorder::highlightedIndex(node(menu), destination->entries), std::nullopt);
+    EXPECT_EQ(run(Reorder::highlightedIndex(node(menu), destination->entries)), std::nullopt);
 }
 
 TEST_F(TrackReorderLookup, WaitsPollToTheirLimitAndProbeOnceMoreAtTheDeadline) {
@@ -127,7 +128,7 @@ TEST_F(TrackReorderLookup, WaitsPollToTheirLimitAndProbeOnceMoreAtTheDeadline) {
     EXPECT_THAT(clock->sleeps(), ElementsAre(40ms, 40ms, 20ms));
 
     // Without a point any new pop-up will do; a known one never.
-    const auto known = Reorder::popUpWindows(app);
+    const auto known = run(Reorder::popUpWindows(app));
     EXPECT_TRUE(run(Reorder::awaitPopUpWindow(app, {}, std::nullopt, 100ms, in)));
     EXPECT_FALSE(run(Reorder::awaitPopUpWindow(app, known, std::nullopt, 100ms, in)));
 
@@ -181,13 +182,13 @@ TEST_F(TrackReorderLookup, GroupPriorityPicksTheBestNamedGroupAnywhereInTheEditW
     model->addChild(outer, Element{"AXGroup", std::nullopt, "Dialog 10 - Audio Track "});
     const Id plain = model->addChild(outer, Element{"AXGroup", std::nullopt, "Dialog 1"});
     model->addChild(outer, Element{"AXGroup", std::nullopt, "Dialog 1"});
-    EXPECT_EQ(Reorder::trackGroup("Dialog 1", app), node(plain));
+    EXPECT_EQ(run(Reorder::trackGroup("Dialog 1", app)), node(plain));
     model->addChild(stereo, Element{"AXGroup", std::nullopt, "Dialog 1 - Audio Track "});
-    EXPECT_EQ(Reorder::trackGroup("Dialog 1", app), node(plain)) << "no descent into a matching group";
+    EXPECT_EQ(run(Reorder::trackGroup("Dialog 1", app)), node(plain)) << "no descent into a matching group";
     const Id best = model->addChild(model->addChild(outer, Element{"AXGroup"}),
                                     Element{"AXGroup", std::nullopt, "Dialog 1 - Audio Track "});
-    EXPECT_EQ(Reorder::trackGroup("Dialog 1", app), node(best));
-    EXPECT_FALSE(Reorder::trackGroup("Music", app));
+    EXPECT_EQ(run(Reorder::trackGroup("Dialog 1", app)), node(best));
+    EXPECT_FALSE(run(Reorder::trackGroup("Music", app)));
 }
 
 TEST_F(TrackReorderLookup, NameControlByPrefixOrCaseInsensitiveContains) {
@@ -203,7 +204,7 @@ TEST_F(TrackReorderLookup, NameControlByPrefixOrCaseInsensitiveContains) {
         const Id group = model->addWindow(app.id(), Element{"AXGroup"});
         for (const auto& [role, title] : children)
             model->addChild(group, Element{role, std::nullopt, title});
-        EXPECT_EQ(titleOf(Reorder::trackNameControl(node(group))), found);
+        EXPECT_EQ(titleOf(run(Reorder::trackNameControl(node(group)))), found);
     }
 }
 

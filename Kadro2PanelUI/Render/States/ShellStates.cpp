@@ -8,8 +8,8 @@ namespace shell_states {
 // The render program has no daemon: trust stays unknown and a prompt goes nowhere.
 class NoDaemonPermissions final : public PermissionsService {
 public:
-    bool isTrusted() override { return false; }
-    void promptForAccessibilityPermission() override {}
+    asio::awaitable<bool> isTrusted() override { co_return false; }
+    asio::awaitable<void> promptForAccessibilityPermission() override { co_return; }
 };
 
 std::unique_ptr<QWidget> gate() {

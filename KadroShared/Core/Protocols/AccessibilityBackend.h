@@ -1,7 +1,10 @@
 #pragma once
 // The accessibility interface of the desktop: a tree of user-interface elements of other applications,
-// named by ids that stay the same for as long as the element lives. Every call is a short,
-// bounded request; an attribute that cannot be read is absent, an action that is refused is false.
+// named by ids that stay the same for as long as the element lives. Every call is a short, bounded
+// request awaited on the caller's executor; an attribute that cannot be read is absent, an action that
+// is refused is false.
+#include <asio/awaitable.hpp>
+
 #include <chrono>
 #include <cstdint>
 #include <optional>
@@ -36,21 +39,23 @@ public:
     virtual ~AccessibilityBackend() = default;
 
     // The element of a running application's process; none when there is no such process.
-    virtual std::optional<AXElementId> applicationElement(std::int32_t processIdentifier) = 0;
+    virtual asio::awaitable<std::optional<AXElementId>>
+    applicationElement(std::int32_t processIdentifier) = 0;
     // The element that stands for the whole system (its messaging time-out is every element's default).
-    virtual AXElementId systemWideElement() = 0;
+    virtual asio::awaitable<AXElementId> systemWideElement() = 0;
 
-    virtual AXValue attribute(AXElementId element, std::string_view name) = 0;
+    virtual asio::awaitable<AXValue> attribute(AXElementId element, std::string name) = 0;
     // True only when the element took the value.
-    virtual bool setAttribute(AXElementId element, std::string_view name, const AXValue& value) = 0;
+    virtual asio::awaitable<bool> setAttribute(AXElementId element, std::string name, AXValue value) = 0;
     // True only when the element performed the action.
-    virtual bool performAction(AXElementId element, std::string_view action) = 0;
+    virtual asio::awaitable<bool> performAction(AXElementId element, std::string action) = 0;
     // How long calls on `element` may wait for its application from now on.
-    virtual void setMessagingTimeout(AXElementId element, std::chrono::nanoseconds timeout) = 0;
+    virtual asio::awaitable<void> setMessagingTimeout(AXElementId element,
+                                                      std::chrono::nanoseconds timeout) = 0;
 
     // Whether this process may use the accessibility interface; with `prompt`, the system asks the
     // user to allow it when it may not.
-    virtual bool isProcessTrusted(bool prompt) = 0;
+    virtual asio::awaitable<bool> isProcessTrusted(bool prompt) = 0;
 };
 
 } // namespace kadro

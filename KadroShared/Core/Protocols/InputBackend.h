@@ -1,8 +1,10 @@
 #pragma once
 // Synthetic keyboard and mouse input of the desktop, with the platform's virtual key codes and event
 // flags, the hold-back of the user's own input while synthetic events are posted, and the current
-// keyboard layout's characters.
+// keyboard layout's characters. Every call is a short, bounded request awaited on the caller's executor.
 #include "KadroShared/Core/Protocols/AccessibilityBackend.h"
+
+#include <asio/awaitable.hpp>
 
 #include <array>
 #include <chrono>
@@ -58,19 +60,19 @@ public:
     virtual ~InputBackend() = default;
 
     // Whether synthetic events have a source of their own (the hold-back works on it).
-    virtual bool hasEventSource() = 0;
+    virtual asio::awaitable<bool> hasEventSource() = 0;
     // Posts at the system's input level, reaching the application in front, or to one process. False
     // when the event could not be made.
-    virtual bool postKey(const KeyEvent& event, std::optional<std::int32_t> processIdentifier) = 0;
-    virtual bool postMouse(const MouseEvent& event) = 0;
+    virtual asio::awaitable<bool> postKey(KeyEvent event, std::optional<std::int32_t> processIdentifier) = 0;
+    virtual asio::awaitable<bool> postMouse(MouseEvent event) = 0;
 
     // The event source's hold-back of the user's own input: which local events pass while it is in
     // force, and how long each synthetic event puts it in force.
-    virtual void setLocalEventsFilterDuringSuppression(std::uint32_t filter) = 0;
-    virtual void setLocalEventsSuppressionInterval(std::chrono::nanoseconds interval) = 0;
+    virtual asio::awaitable<void> setLocalEventsFilterDuringSuppression(std::uint32_t filter) = 0;
+    virtual asio::awaitable<void> setLocalEventsSuppressionInterval(std::chrono::nanoseconds interval) = 0;
 
     // None when no layout can be read.
-    virtual std::optional<KeyboardLayout> currentKeyboardLayout() = 0;
+    virtual asio::awaitable<std::optional<KeyboardLayout>> currentKeyboardLayout() = 0;
 };
 
 } // namespace kadro

@@ -16,37 +16,46 @@ class InProcessUIBackends final : public kadro::AccessibilityBackend,
 public:
     explicit InProcessUIBackends(std::shared_ptr<UIModel> model) : model_(std::move(model)) {}
 
-    std::optional<kadro::AXElementId> applicationElement(std::int32_t processIdentifier) override {
-        return model_->applicationElement(processIdentifier, true);
+    asio::awaitable<std::optional<kadro::AXElementId>>
+    applicationElement(std::int32_t processIdentifier) override {
+        co_return model_->applicationElement(processIdentifier, true);
     }
-    kadro::AXElementId systemWideElement() override { return UIModel::systemWide; }
-    kadro::AXValue attribute(kadro::AXElementId element, std::string_view name) override {
-        return model_->attribute(element, std::string(name));
+    asio::awaitable<kadro::AXElementId> systemWideElement() override { co_return UIModel::systemWide; }
+    asio::awaitable<kadro::AXValue> attribute(kadro::AXElementId element, std::string name) override {
+        co_return model_->attribute(element, name);
     }
-    bool setAttribute(kadro::AXElementId element, std::string_view name,
-                      const kadro::AXValue& value) override {
-        return model_->setAttributeRequest(element, std::string(name), value);
+    asio::awaitable<bool> setAttribute(kadro::AXElementId element, std::string name,
+                                       kadro::AXValue value) override {
+        co_return model_->setAttributeRequest(element, name, value);
     }
-    bool performAction(kadro::AXElementId element, std::string_view action) override {
-        return model_->performAction(element, std::string(action));
+    asio::awaitable<bool> performAction(kadro::AXElementId element, std::string action) override {
+        co_return model_->performAction(element, action);
     }
-    void setMessagingTimeout(kadro::AXElementId element, std::chrono::nanoseconds timeout) override {
+    asio::awaitable<void> setMessagingTimeout(kadro::AXElementId element,
+                                              std::chrono::nanoseconds timeout) override {
         model_->setMessagingTimeout(element, timeout);
+        co_return;
     }
-    bool isProcessTrusted(bool prompt) override { return model_->isProcessTrusted(prompt); }
+    asio::awaitable<bool> isProcessTrusted(bool prompt) override {
+        co_return model_->isProcessTrusted(prompt);
+    }
 
-    bool hasEventSource() override { return true; }
-    bool postKey(const kadro::KeyEvent& event, std::optional<std::int32_t> processIdentifier) override {
-        return model_->postKey(event, processIdentifier);
+    asio::awaitable<bool> hasEventSource() override { co_return true; }
+    asio::awaitable<bool> postKey(kadro::KeyEvent event, std::optional<std::int32_t> processIdentifier) override {
+        co_return model_->postKey(event, processIdentifier);
     }
-    bool postMouse(const kadro::MouseEvent& event) override { return model_->postMouse(event); }
-    void setLocalEventsFilterDuringSuppression(std::uint32_t filter) override {
+    asio::awaitable<bool> postMouse(kadro::MouseEvent event) override { co_return model_->postMouse(event); }
+    asio::awaitable<void> setLocalEventsFilterDuringSuppression(std::uint32_t filter) override {
         model_->setLocalEventsFilter(filter);
+        co_return;
     }
-    void setLocalEventsSuppressionInterval(std::chrono::nanoseconds interval) override {
+    asio::awaitable<void> setLocalEventsSuppressionInterval(std::chrono::nanoseconds interval) override {
         model_->setSuppressionInterval(interval);
+        co_return;
     }
-    std::optional<kadro::KeyboardLayout> currentKeyboardLayout() override { return model_->keyboardLayout(); }
+    asio::awaitable<std::optional<kadro::KeyboardLayout>> currentKeyboardLayout() override {
+        co_return model_->keyboardLayout();
+    }
 
     std::optional<kadro::RunningApplication> frontmostApplication() override {
         return model_->frontmostApplication();
