@@ -4,8 +4,8 @@
 // follow scroll, the queued refreshes, and the whole window repainted into its backing store (waveforms,
 // overlays, header), as a share of the 16.7 ms a frame has. Repainting the whole window every frame is
 // the upper bound of what a frame repaints; the window paints once, as on screen, the lanes' viewport
-// from its kept pixels while nothing but the playhead moves over it. Repetitions go on from where the
-// last ended: after about 9 s of playhead the view follows it every frame.
+// from its kept pixels while nothing but the playhead moves over it. The steady frames play from 1 s
+// (300 frames, 5 s), the scrolling ones from 20 s, where the view follows the playhead every frame.
 #include "Kadro2PanelUI/Core/Services/Project/ProjectManager.h"
 #include "Kadro2PanelUI/Core/Timeline/EngineAudioLoader.h"
 #include "Kadro2PanelUI/Core/Timeline/EngineProjectAdapter.h"
@@ -154,14 +154,22 @@ struct Screen {
     std::unique_ptr<VisualizerView> view;
 };
 
-void BM_PlayingFrame(benchmark::State& state) {
+Screen& screen() {
     static Screen screen;
-    if (!screen.transport->isPlaying()) state.SkipWithError("the transport does not play");
-    auto* layout = screen.view->interactionLayer().layoutView();
+    return screen;
+}
+
+// Frames from `from` seconds of playhead on, after a few unmeasured frames that settle the view there.
+void runFrames(benchmark::State& state, double from) {
+    Screen& s = screen();
+    if (!s.transport->isPlaying()) state.SkipWithError("the transport does not play");
+    s.player->time = from;
+    for (int i = 0; i < 8; ++i) s.frameOnce();
+    auto* layout = s.view->interactionLayer().layoutView();
     const auto whole = layout ? layout->retainedBody().wholeFrames() : 0;
     const auto scrolled = layout ? layout->retainedBody().scrolledFrames() : 0;
-    for (auto _ : state) screen.frameOnce();
-    state.counters["playhead_s"] = screen.player->time;
+    for (auto _ : state) s.frameOnce();
+    state.counters["playhead_s"] = s.player->time;
     // Frames that painted the lanes' viewport whole rather than from its kept pixels, and frames that
     // moved those pixels with the follow scroll.
     if (!layout) return;
@@ -170,11 +178,23 @@ void BM_PlayingFrame(benchmark::State& state) {
     state.counters["scrolled_body"] = share(layout->retainedBody().scrolledFrames() - scrolled);
 }
 
-BENCHMARK(BM_PlayingFrame)->Unit(benchmark::kMillisecond);
+// Before the playhead reaches the follow point: nothing but the playhead moves.
+void BM_PlayingFrame(benchmark::State& state) {
+    runFrames(state, 1);
+}
+
+// Past the follow point: the view scrolls with the playhead every frame.
+void BM_FollowScrollFrame(benchmark::State& state) {
+    runFrames(state, 20);
+}
+
+BENCHMARK(BM_PlayingFrame)->Unit(benchmark::kMillisecond)->Iterations(300);
+BENCHMARK(BM_FollowScrollFrame)->Unit(benchmark::kMillisecond)->Iterations(300);
 
 } // namespace
 
 int main(int argc, char** argv) {
     using kadro::bench::Ratio;
-    return kadro::bench::runWithRatios(argc, argv, {Ratio::ofBudget("BM_PlayingFrame", frame, "16.7 ms frame")});
+    return kadro::bench::runWithRatios(argc, argv, {Ratio::ofBudget("BM_PlayingFrame", frame, "16.7 ms frame"),
+                                                     Ratio::ofBudget("BM_FollowScrollFrame", frame, "16.7 ms frame")});
 }
