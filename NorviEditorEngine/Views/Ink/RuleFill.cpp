@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 namespace norvi::editor {
 
@@ -63,17 +64,22 @@ void fillRules(QPainter& painter, double top, double bottom, const std::vector<R
         row.setTransform(QTransform(device.m11(), 0, 0, 1, device.dx() - pixelLeft, 0));
         for (const Rule& rule : rules) row.fillRect(QRectF(rule.x, 0, rule.width, 1), rule.color);
     }
+    // Every row of the run is the same: only the clipped part of it is copied and drawn.
+    QRect run(int(pixelLeft), int(std::round(rowTop)), strip.width(), int(std::round(rowBottom) - std::round(rowTop)));
+    if (painter.hasClipping()) run &= device.mapRect(painter.clipBoundingRect()).toAlignedRect();
+    if (run.isEmpty()) return;
     // The row copied down the run, drawn pixel for pixel: an untransformed image blends fastest.
     // The buffer is kept between calls: a frame's pixels are allocated once, not each paint.
-    const int rows = int(std::round(rowBottom) - std::round(rowTop));
-    thread_local QImage run;
-    if (run.width() < strip.width() || run.height() < rows)
-        run = QImage(std::max(run.width(), strip.width()), std::max(run.height(), rows), QImage::Format_ARGB32_Premultiplied);
-    for (int y = 0; y < rows; ++y) std::copy_n(strip.constBits(), strip.bytesPerLine(), run.scanLine(y));
-    const QTransform place = QTransform::fromTranslate(pixelLeft, std::round(rowTop));
+    thread_local QImage rows;
+    if (rows.width() < run.width() || rows.height() < run.height())
+        rows = QImage(std::max(rows.width(), run.width()), std::max(rows.height(), run.height()),
+                      QImage::Format_ARGB32_Premultiplied);
+    const uchar* from = strip.constBits() + std::ptrdiff_t(run.left() - int(pixelLeft)) * 4;
+    for (int y = 0; y < run.height(); ++y) std::copy_n(from, std::size_t(run.width()) * 4, rows.scanLine(y));
+    const QTransform place = QTransform::fromTranslate(run.left(), run.top());
     painter.save();
     painter.setWorldTransform(place * device.inverted() * painter.worldTransform());
-    painter.drawImage(QPointF(0, 0), run, QRectF(0, 0, strip.width(), rows));
+    painter.drawImage(QPointF(0, 0), rows, QRectF(0, 0, run.width(), run.height()));
     painter.restore();
 }
 

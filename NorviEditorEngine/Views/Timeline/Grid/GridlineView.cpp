@@ -5,6 +5,7 @@
 #include "NorviEditorEngine/Views/Timeline/PushedValue.h"
 
 #include <QEvent>
+#include <QPaintEvent>
 #include <QPainter>
 
 #include <algorithm>
@@ -189,8 +190,9 @@ void GridlineView::appendMusicalBars() {
     appendEvery(step, Rung::bar, [](long) { return true; });
 }
 
-void GridlineView::paintEvent(QPaintEvent*) {
+void GridlineView::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
+    painter.setClipRect(event->rect()); // a strip that scrolled in fills only its own rules
     const bool dark = EditorInk::isDark(*this);
     if (showsBackground()) painter.fillRect(rect(), EditorInk::laneBand(dark));
     const QColor hairline = EditorInk::hairline(dark);

@@ -7,12 +7,16 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <thread>
 
 namespace norvi::editor {
 
 namespace {
+
+// The fewest pixels a band of rows painted apart holds.
+constexpr std::int64_t minBandPixels = 16384;
 
 QColor unpremultiplied(const ShaderFloat4& c) {
     if (c.w <= 0) return QColor(0, 0, 0, 0);
@@ -40,9 +44,11 @@ void paintCardRows(QImage& target, const WaveformFrameUniforms& frame, const std
     painter.scale(scale, scale);
     painter.translate(-frame.contentOffsetPoints.x, -frame.contentOffsetPoints.y);
     const double top = rows.top() / scale + frame.contentOffsetPoints.y, bottom = rows.bottom() / scale + frame.contentOffsetPoints.y;
+    const double left = frame.contentOffsetPoints.x, right = left + rows.width() / scale;
     for (const auto& card : cards) {
-        // Cards wholly above or below the rows leave them as they are.
+        // Cards wholly beside the rows leave them as they are.
         if (card.originPoints.y > bottom + 1 || card.originPoints.y + card.sizePoints.y < top - 1) continue;
+        if (card.originPoints.x > right + 1 || card.originPoints.x + card.sizePoints.x < left - 1) continue;
         painter.setBrush(unpremultiplied(card.fillColor));
         painter.drawRoundedRect(
             QRectF(card.originPoints.x, card.originPoints.y, card.sizePoints.x, card.sizePoints.y),
@@ -85,7 +91,11 @@ void WaveformMetalContext::paintBands(QImage& target, const WaveformFrameUniform
                                       const std::vector<WaveSource>& waves) const {
     if (target.isNull()) return;
     const auto pool = kadro::WorkerPool::shared();
-    const std::size_t helpers = std::max(1u, std::thread::hardware_concurrency()) - 1;
+    // A small target (a strip that scrolled in) is painted on this thread in one band: waking helpers
+    // costs more than its pixels.
+    const std::int64_t area = std::int64_t(target.width()) * target.height();
+    const std::size_t helpers =
+        area < minBandPixels * 4 ? 0 : std::max(1u, std::thread::hardware_concurrency()) - 1;
     std::vector<WaveformWaveRaster> rasters(waves.size());
     kadro::parallelFor(pool, helpers, waves.size(), [&](std::size_t i) {
         rasters[i] = WaveformWaveRaster(target.size(), frame, *waves[i].wave, waves[i].columns);
@@ -93,7 +103,7 @@ void WaveformMetalContext::paintBands(QImage& target, const WaveformFrameUniform
     // Each band of rows gets every wave in order, so overlapping waves composite as painted one by one.
     auto* bits = target.bits();
     const auto stride = std::ptrdiff_t(target.bytesPerLine());
-    const int bands = std::min(target.height(), int(helpers + 1) * 4);
+    const int bands = int(std::clamp<std::int64_t>(area / minBandPixels, 1, std::min<std::int64_t>(target.height(), std::int64_t(helpers + 1) * 4)));
     const int bandRows = (target.height() + bands - 1) / bands;
     kadro::parallelFor(pool, helpers, std::size_t(bands), [&](std::size_t band) {
         const int from = int(band) * bandRows, to = std::min(target.height(), from + bandRows);
