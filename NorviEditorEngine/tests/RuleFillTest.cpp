@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 
 namespace norvi::editor {
 namespace {
@@ -31,14 +32,15 @@ std::vector<Rule> sampleRules() {
     return out;
 }
 
-QImage paintedWithRules(const RulePainterSetup& setup, const std::function<void(QPainter&)>& draw) {
+QImage paintedWithRules(const RulePainterSetup& setup, const std::function<void(QPainter&)>& draw,
+                        std::optional<QRectF> clip = std::nullopt) {
     QImage image(640, 400, QImage::Format_ARGB32_Premultiplied);
     image.fill(QColor(20, 30, 40));
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing, setup.antialiased);
     painter.translate(setup.dx, setup.dy);
     painter.scale(setup.scale, setup.scale);
-    painter.setClipRect(QRectF(0, 0, 600 / setup.scale, 380 / setup.scale));
+    painter.setClipRect(clip.value_or(QRectF(0, 0, 600 / setup.scale, 380 / setup.scale)));
     draw(painter);
     return image;
 }
@@ -67,6 +69,20 @@ TEST(RuleFill, RulesAndBandsLeaveThePixelsOfPlainFills) {
                 for (const Rule& rule : sampleRules()) fillRule(p, QRectF(rule.x, top, rule.width, bottom - top), rule.color);
             });
             EXPECT_EQ(largestChannelDifference(expected, bands), 0) << setup.name << " from " << top;
+        }
+    }
+}
+
+// A strip that scrolled in, a clip at a partial point, and one beside every rule.
+TEST(RuleFill, ANarrowClipGetsThePixelsOfPlainFills) {
+    for (const RulePainterSetup& setup : rulePainterSetups) {
+        for (const QRectF clip : {QRectF(101, 0, 2, 400), QRectF(47.5, 40.25, 9, 20), QRectF(0, 380, 600, 10)}) {
+            const auto rules = [](QPainter& p) {
+                for (const Rule& rule : sampleRules()) p.fillRect(QRectF(rule.x, 30, rule.width, 300), rule.color);
+            };
+            const QImage expected = paintedWithRules(setup, rules, clip);
+            const QImage strip = paintedWithRules(setup, [](QPainter& p) { fillRules(p, 30, 330, sampleRules()); }, clip);
+            EXPECT_LE(largestChannelDifference(expected, strip), setup.tolerance) << setup.name << " in " << clip.x();
         }
     }
 }
