@@ -16,13 +16,13 @@ namespace clip_panel_states {
 
 enum class Look { editable, readOnly, playing };
 
-ClipPanelHost* makeHost(VisualizerScene& scene, QWidget& parent) {
+QWidget* makeHost(VisualizerScene& scene, QWidget& area) {
     return new ClipPanelHost({scene.interaction, scene.manager.get(), scene.adapter.get(), scene.transport.get(),
                               scene.settings, true, std::string("Reel 1 v3.aaf"), [](const auto&, auto) {}},
-                             &parent);
+                             &area);
 }
 
-// The timeline with the inspector against its trailing edge.
+// The visualiser screen with the inspector against the timeline's trailing edge.
 std::unique_ptr<QWidget> inspector(Look look, const QString& caption) {
     RenderCanvas canvas(1140);
     const auto scene = loadVisualizerScene();
@@ -36,13 +36,9 @@ std::unique_ptr<QWidget> inspector(Look look, const QString& caption) {
     }
     scene->inspect(look == Look::playing ? scene->dialogClip : scene->boomClip);
     if (look == Look::playing) scene->transport->togglePlayback();
-    auto* area = new QWidget;
-    QWidget* timeline = visualizerTimeline(*scene);
-    timeline->setParent(area);
-    area->setFixedSize(timeline->size().width(), std::max(timeline->height(), 620));
-    ClipPanelHost* host = makeHost(*scene, *area);
-    host->setGeometry(area->width() - ClipPanelHost::panelWidth, 0, ClipPanelHost::panelWidth, area->height());
-    canvas.add(caption, area);
+    canvas.add(caption, visualizerScreen(*scene, {1100, 620}, [&scene = *scene](QWidget& area) {
+                   return makeHost(scene, area);
+               }));
     keepWith(canvas.sheet(), scene);
     return canvas.take();
 }

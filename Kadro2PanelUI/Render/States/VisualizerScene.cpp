@@ -3,7 +3,7 @@
 #include "Kadro2PanelUI/Core/Timeline/EngineAudioLoader.h"
 #include "Kadro2PanelUI/Render/RenderStateRegistry.h"
 #include "KadroShared/Core/Async/ContinuousClock.h"
-#include "NorviEditorEngine/Views/Timeline/MultiTrack/MultiTrackLayoutView.h"
+#include "Kadro2PanelUI/Views/Visualizer/VisualizerView.h"
 
 #include <chrono>
 
@@ -105,9 +105,16 @@ std::shared_ptr<VisualizerScene> loadVisualizerScene() {
     return scene;
 }
 
-QWidget* visualizerTimeline(VisualizerScene& scene) {
-    auto* view = editorTimeline(scene.editor->engine, {60, 68, int(scene.editor->engine->tracks().size())});
-    view->layoutIfNeeded();
+QWidget* visualizerScreen(VisualizerScene& scene, QSize size, std::function<QWidget*(QWidget&)> makeClipPanelHost) {
+    VisualizerView::Callbacks callbacks;
+    callbacks.onPrevious = [] {};
+    callbacks.makeClipPanelHost = std::move(makeClipPanelHost);
+    auto* view = new VisualizerView(
+        VisualizerModel::Parts{*scene.adapter, scene.editor->engine, *scene.manager, *scene.interaction, nullptr,
+                               *scene.transport, *scene.viewport},
+        true, ImportSettings{}, callbacks, norvi::editor::MultiTrackEngine::Runtime::standard(),
+        ContinuousClock::shared());
+    view->setFixedSize(size);
     return view;
 }
 

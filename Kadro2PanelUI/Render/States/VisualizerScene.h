@@ -10,6 +10,9 @@
 #include "Kadro2PanelUI/Render/States/EditorScene.h"
 #include "Kadro2PanelUI/Views/Visualizer/TrackMenu/TrackActions.h"
 
+#include <QSize>
+
+#include <functional>
 #include <memory>
 
 class QWidget;
@@ -39,7 +42,9 @@ struct VisualizerScene {
 
 // None without the corpus.
 std::shared_ptr<VisualizerScene> loadVisualizerScene();
-// The engine's timeline over the scene's lanes.
-QWidget* visualizerTimeline(VisualizerScene& scene);
+// The visualiser screen over the scene at `size`, as the panel shows it: the timeline with its track list
+// and clip cards, and the inspector's host when `makeClipPanelHost` makes one.
+QWidget* visualizerScreen(VisualizerScene& scene, QSize size,
+                          std::function<QWidget*(QWidget& timelineArea)> makeClipPanelHost = {});
 
 } // namespace kadro

@@ -56,7 +56,7 @@ std::unique_ptr<QWidget> headerMenu(const Press& press, const QString& caption) 
     engine.selectTrack(std::nullopt);
     for (const auto& t : selected) engine.toggleTrackSelection(scene->lane(t));
     const auto items = scene->actions->headerMenu(scene->lane(pressed));
-    canvas.add(caption, visualizerTimeline(*scene));
+    canvas.add(caption, visualizerScreen(*scene, {1100, 480}));
     QMenu* menu = TrackMenuPopup::make(*items, canvas.sheet());
     menu->setAttribute(Qt::WA_DeleteOnClose, false);
     QMenu* sub = menu->actions().back()->menu();
