@@ -9,6 +9,7 @@
 #include "Kadro2PanelUI/Components/Steps/StepBar.h"
 #include "Kadro2PanelUI/Components/Steps/StepBlocksView.h"
 #include "Kadro2PanelUI/Shell/PanelColors.h"
+#include "Kadro2PanelUI/Views/Visualizer/ClipPanel/ClipPanelHost.h"
 #include "Kadro2PanelUI/Views/Visualizer/Status/AnalysisBackgroundStatus.h"
 #include "Kadro2PanelUI/Views/Visualizer/Status/AnalysisGatedNext.h"
 #include "Kadro2PanelUI/Views/Visualizer/Status/OriginalToggleButton.h"
@@ -310,6 +311,28 @@ TEST_F(ScreenViewTest, TheFitSizesTheTimelineAndTheHeaderFollowsTheDisplayedProj
     EXPECT_DOUBLE_EQ(v.timeline().verticalZoom(), v.model().verticalZoom());
     EXPECT_FALSE(v.placeholder().isVisible());
     EXPECT_TRUE(v.timeline().isVisible());
+}
+
+// The inspector's host has a fixed width and no layout: it still lies against the area's trailing edge.
+TEST_F(ScreenViewTest, TheClipInspectorLiesAgainstTheTrailingEdgeOfTheTimelineArea) {
+    show(lanesProject(2));
+    const std::shared_ptr<TimelineInteraction> shared(interaction.get(), [](TimelineInteraction*) {});
+    VisualizerView::Callbacks callbacks;
+    callbacks.makeClipPanelHost = [&](QWidget& area) -> QWidget* {
+        return new ClipPanelHost({shared, &manager, adapter.get(), transport.get(), settings, true, std::nullopt, {}},
+                                 &area);
+    };
+    auto& v = makeView(nullptr, callbacks);
+    auto* host = dynamic_cast<ClipPanelHost*>(v.clipPanelHost());
+    ASSERT_NE(host, nullptr);
+    const QRect area = v.timelineArea().rect();
+    EXPECT_EQ(host->geometry(), QRect(area.width() - ClipPanelHost::panelWidth, 0, ClipPanelHost::panelWidth,
+                                      area.height()));
+
+    interaction->doubleClick(bridgeEngine->tracks().at(0).clips.at(0));
+    pump();
+    EXPECT_TRUE(host->isShowingPanel());
+    EXPECT_TRUE(area.contains(host->geometry()));
 }
 
 } // namespace

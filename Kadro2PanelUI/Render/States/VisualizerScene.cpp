@@ -76,6 +76,7 @@ std::shared_ptr<VisualizerScene> loadVisualizerScene() {
     Project project;
     project.name = "Reel 1";
     project.sampleRate = 48000;
+    project.durationSamples = 12 * 48000;
     const auto left = sceneTrack(project, "Dialog_L", ClipCategory::speech);
     const auto right = sceneTrack(project, "Dialog_R", ClipCategory::speech);
     scene->boom = sceneTrack(project, "Boom", ClipCategory::speech);

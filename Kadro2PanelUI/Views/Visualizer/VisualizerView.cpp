@@ -246,7 +246,9 @@ void VisualizerView::placeTimeline() {
         layer->setGeometry(all);
     toolbar_->setGeometry(0, 0, int(timeline_->trackPanelWidth()), int(VisualizerModel::rulerHeight));
     if (clipPanelHost_) {
-        const int width = std::min(all.width(), clipPanelHost_->sizeHint().width());
+        // A host without a layout has no size hint: its minimum (a fixed width) holds then.
+        const QSize wanted = clipPanelHost_->sizeHint().expandedTo(clipPanelHost_->minimumSize());
+        const int width = std::min(all.width(), wanted.width());
         clipPanelHost_->setGeometry(all.right() + 1 - width, 0, width, all.height());
         clipPanelHost_->raise();
     }
