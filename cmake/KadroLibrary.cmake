@@ -1,6 +1,7 @@
 include(GoogleTest)
 
-# kadro_library(NAME [NO_PRECOMPILED_HEADER] [LINK libs...] [TEST_LINK libs...] [TEST_PATHS name value...])
+# kadro_library(NAME [NO_PRECOMPILED_HEADER] [LINK libs...] [TEST_LINK libs...] [TEST_PATHS name value...]
+#               [SLOW_SUITES suites...])
 # A static library made of every .cpp under ${CMAKE_CURRENT_SOURCE_DIR} except tests/ and fuzz/,
 # and a gtest executable NAME_tests made of tests/*.cpp whose suites are registered with CTest
 # one by one (named "NAME.Suite") under label NAME, so `ctest -j` runs them in parallel.
@@ -56,10 +57,14 @@ function(kadro_test_paths target)
   set_source_files_properties(${file} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON SKIP_PRECOMPILE_HEADERS ON)
 endfunction()
 
-# kadro_test_suites(TARGET LABEL): registers one CTest test per GoogleTest suite of TARGET, named
-# "LABEL.Suite" and labelled LABEL, listed when CTest runs (cmake/KadroSuiteList.cmake), not when it
-# builds. `ctest -R 'Morvane.Writer'` runs one suite; the program's --gtest_filter runs one case.
+# kadro_test_suites(TARGET LABEL [SLOW suites...] [ISOLATED suites...]): registers one CTest test per
+# GoogleTest suite of TARGET, named "LABEL.Suite" and labelled LABEL, listed when CTest runs
+# (cmake/KadroSuiteList.cmake), not when it builds. `ctest -R 'Morvane.Writer'` runs one suite; the
+# program's --gtest_filter runs one case. SLOW suites start first when CTest has no timings of its own
+# yet (a fresh build folder), so a long suite does not start last and hold up the end of a parallel run.
+# ISOLATED suites register one test per case ("LABEL.Suite.Case"), each in a fresh process.
 function(kadro_test_suites target label)
+  cmake_parse_arguments(ARG "" "" "SLOW;ISOLATED" ${ARGN})
   set(base "${CMAKE_CURRENT_BINARY_DIR}/${target}")
   file(GENERATE OUTPUT "${base}_suites_include.cmake" CONTENT
 "if(EXISTS [==[$<TARGET_FILE:${target}>]==])
@@ -69,6 +74,9 @@ function(kadro_test_suites target label)
   set(KADRO_SUITES_PREFIX [==[${label}.]==])
   set(KADRO_SUITES_LABEL [==[${label}]==])
   set(KADRO_SUITES_TIMEOUT 900)
+  set(KADRO_SUITES_SLOW [==[${ARG_SLOW}]==])
+  set(KADRO_SUITES_ISOLATED [==[${ARG_ISOLATED}]==])
+  set(KADRO_SUITES_SETTINGS [==[${base}_suites_include.cmake]==])
   include([==[${PROJECT_SOURCE_DIR}/cmake/KadroSuiteList.cmake]==])
 else()
   add_test(${target}_NOT_BUILT ${target}_NOT_BUILT)
@@ -82,7 +90,7 @@ endfunction()
 set(KADRO_SANITIZED_SUITES "" CACHE STRING "Libraries whose suites only the sanitized build runs")
 
 function(kadro_library name)
-  cmake_parse_arguments(ARG "NO_PRECOMPILED_HEADER" "" "LINK;TEST_LINK;TEST_PATHS" ${ARGN})
+  cmake_parse_arguments(ARG "NO_PRECOMPILED_HEADER" "" "LINK;TEST_LINK;TEST_PATHS;SLOW_SUITES" ${ARGN})
   # Matched inside the library's folder only, so a checkout whose own path has such a folder builds alike.
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   list(FILTER sources EXCLUDE REGEX "(^|/)(tests|fuzz)/")
@@ -108,7 +116,7 @@ function(kadro_library name)
       # Left to the sanitized build, which builds and runs this suite instead.
       set_target_properties(${name}_tests PROPERTIES EXCLUDE_FROM_ALL ON)
     else()
-      kadro_test_suites(${name}_tests ${name})
+      kadro_test_suites(${name}_tests ${name} SLOW ${ARG_SLOW_SUITES})
     endif()
   endif()
 endfunction()
