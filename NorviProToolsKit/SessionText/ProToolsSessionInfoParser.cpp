@@ -31,20 +31,23 @@ std::string canonicalName(std::string_view text) {
     return kadro::UnicodeText::normalized(text);
 }
 
-// Joins CRLF pairs and repairs text in another encoding than UTF-8.
-std::string arrangementText(std::string_view input) {
+// The text with CRLF pairs joined and, in another encoding than UTF-8, its odd bytes repaired: `input`
+// itself when it needs neither, else a copy in `storage`.
+std::string_view arrangementText(std::string_view input, std::string& storage) {
+    const bool valid = kadro::UTF8::isValid(input);
+    if (valid && input.find("\r\n") == std::string_view::npos) return input;
     std::string repaired;
     std::string_view text = input;
-    if (!kadro::UTF8::isValid(input)) text = repaired = kadro::UTF8::repaired(std::string(input));
-    std::string out;
-    out.reserve(text.size());
+    if (!valid) text = repaired = kadro::UTF8::repaired(std::string(input));
+    storage.clear();
+    storage.reserve(text.size());
     std::size_t from = 0;
     for (auto at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", from)) {
-        out.append(text, from, at - from);
+        storage.append(text, from, at - from);
         from = at + 1; // keep the line feed
     }
-    out.append(text, from);
-    return out;
+    storage.append(text, from);
+    return storage;
 }
 
 // Byte length of a line break at `at`, or 0.
@@ -200,6 +203,13 @@ void eachSectionLine(const std::vector<std::string_view>& lines, Reads reads, Ro
 }
 
 std::optional<double> timePart(std::string_view part) {
+    // Whole numbers, the usual parts, read exactly without the floating-point reader.
+    if (!part.empty() && part.size() <= 15 && std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        std::int64_t whole = 0;
+        for (const char c : part)
+            whole = whole * 10 + (c - '0');
+        return static_cast<double>(whole);
+    }
     double value = 0;
     const auto [end, ec] = std::from_chars(part.data(), part.data() + part.size(), value);
     if (ec != std::errc() || end != part.data() + part.size() || !std::isfinite(value)) return std::nullopt;
@@ -230,9 +240,9 @@ bool knownToExist(const fs::path& folder, std::unordered_map<std::string, bool>&
 // Whether `fileName` exists in `folder`; a file is asked about only in a folder that exists, since a
 // relative name below a missing folder cannot exist.
 bool fileExistsIn(const fs::path& folder, const std::string& fileName, std::unordered_map<std::string, bool>& known) {
-    const fs::path name(fileName);
-    if (!folder.empty() && name.is_relative() && !knownToExist(folder, known)) return false;
-    return itemExists(folder / name);
+    const bool relative = !fileName.starts_with('/');
+    if (!folder.empty() && relative && !knownToExist(folder, known)) return false;
+    return itemExists(folder / fileName);
 }
 
 fs::path standardisedFolder(const fs::path& folder) {
@@ -485,36 +495,38 @@ fs::path ProToolsSessionInfoParser::SourceResolver::url(const std::string& fileN
         for (const auto& location : known->second)
             if (const auto found = byHFSDirectory.find(location); found != byHFSDirectory.end())
                 if (fileExistsIn(found->second, fileName, folderExists)) return found->second / fileName;
-        std::vector<std::pair<fs::path, const std::string*>> candidates;
+        std::vector<std::pair<const fs::path*, const std::string*>> candidates;
         for (const auto& location : known->second) {
             auto [folders, added] = foldersOfLocation.try_emplace(location);
             if (added) folders->second = posixDirectories(location);
             for (const auto& folder : folders->second)
-                candidates.emplace_back(folder, &location);
+                candidates.emplace_back(&folder, &location);
         }
-        candidates.emplace_back(audioFolder, nullptr);
+        candidates.emplace_back(&audioFolder, nullptr);
         for (const auto& [folder, location] : candidates) {
-            if (!fileExistsIn(folder, fileName, folderExists)) continue;
-            if (location) byHFSDirectory[*location] = folder;
-            return folder / fileName;
+            if (!fileExistsIn(*folder, fileName, folderExists)) continue;
+            if (location) byHFSDirectory[*location] = *folder;
+            return *folder / fileName;
         }
         for (const auto& candidate : candidates)
-            if (knownToExist(candidate.first, folderExists)) return candidate.first / fileName;
+            if (knownToExist(*candidate.first, folderExists)) return *candidate.first / fileName;
         return audioFolder / fileName;
     };
 
     auto result = resolve();
     byFile[key] = result;
     if (!standardAudioFolder) standardAudioFolder = standardisedFolder(audioFolder);
-    if (standardisedFolder(result.parent_path()) != *standardAudioFolder)
-        ++resolvedOutsideTheSessionFolder;
+    const auto parent = result.parent_path();
+    const auto [outside, added] = outsideTheSessionFolder.try_emplace(parent.native(), false);
+    if (added) outside->second = standardisedFolder(parent) != *standardAudioFolder;
+    if (outside->second) ++resolvedOutsideTheSessionFolder;
     return result;
 }
 
 std::vector<SessionTrackImport> ProToolsSessionInfoParser::parse(std::string_view input,
                                                                  const fs::path& audioFolder) {
-    const auto text = arrangementText(input);
-    const auto all = lines(text);
+    std::string storage;
+    const auto all = lines(arrangementText(input, storage));
     const auto clips = clipFileMap(all);
     SourceResolver files{audioFolder, fileLocations(all), 0, {}, {}};
     ListingReader reader(clips, files);
@@ -534,8 +546,8 @@ std::vector<SessionTrackImport> ProToolsSessionInfoParser::parse(std::string_vie
 }
 
 bool ProToolsSessionInfoParser::referencesAAFMedia(std::string_view input) {
-    const auto text = arrangementText(input);
-    const auto all = lines(text);
+    std::string storage;
+    const auto all = lines(arrangementText(input, storage));
     for (const auto& [clip, file] : clipFileMap(all))
         if (endsWithAAF(file)) return true;
     bool found = false;

@@ -34,6 +34,8 @@ public:
         // The POSIX folders of each location, and the audio folder's standard form, worked out once.
         std::unordered_map<std::string, std::vector<std::filesystem::path>> foldersOfLocation{};
         std::optional<std::filesystem::path> standardAudioFolder{};
+        // Whether each result folder asked about lies outside the audio folder.
+        std::unordered_map<std::string, bool> outsideTheSessionFolder{};
 
         std::filesystem::path url(const std::string& fileName);
     };

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -41,11 +42,23 @@ std::string_view sessionTextTrim(std::string_view text) {
     }
 }
 
+// Where `separator` next occurs from `from`, or npos. A one-byte separator is found by a byte search;
+// a longer one by a byte search for its first byte and a comparison of the rest.
+std::size_t findFrom(std::string_view text, std::string_view separator, std::size_t from) {
+    if (separator.size() != 1) {
+        for (auto at = text.find(separator.front(), from); at != std::string_view::npos;
+             at = text.find(separator.front(), at + 1))
+            if (text.substr(at, separator.size()) == separator) return at;
+        return std::string_view::npos;
+    }
+    return text.find(separator.front(), from);
+}
+
 // The parts of `text` between separators into `out`, whose storage is kept.
 void splitInto(std::string_view text, std::string_view separator, std::vector<std::string_view>& out) {
     out.clear();
     for (std::size_t from = 0;;) {
-        const auto at = text.find(separator, from);
+        const auto at = findFrom(text, separator, from);
         if (at == std::string_view::npos) {
             out.push_back(text.substr(from));
             return;
@@ -113,18 +126,45 @@ const kadro::RegularExpression& parameterPattern() {
     return pattern;
 }
 
-void addParameter(Labels& labels, std::string_view rawLabel, std::string_view value) {
-    std::string label(sessionTextTrim(rawLabel));
+// The label as a key: spaces as underscores, hyphens and "#_" dropped, lower-cased. An ASCII label
+// without "#" is made in one pass.
+std::string labelKey(std::string_view rawLabel) {
+    const auto trimmed = sessionTextTrim(rawLabel);
+    const bool plain = std::all_of(trimmed.begin(), trimmed.end(),
+                                   [](char c) { return static_cast<unsigned char>(c) < 0x80 && c != '#'; });
+    if (plain) {
+        std::string key;
+        key.reserve(trimmed.size());
+        for (const char c : trimmed)
+            if (c == ' ') key += '_';
+            else if (c != '-') key += static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+        return key;
+    }
+    std::string label(trimmed);
     label = replacingAll(std::move(label), " ", "_");
     label = replacingAll(std::move(label), "-", "");
     label = replacingAll(std::move(label), "#_", "");
-    labels[kadro::UnicodeText::lowerCased(label)] = std::string(sessionTextTrim(value));
+    return kadro::UnicodeText::lowerCased(label);
+}
+
+void addParameter(Labels& labels, std::string_view rawLabel, std::string_view value) {
+    labels.insert_or_assign(labelKey(rawLabel), std::string(sessionTextTrim(value)));
 }
 
 // The pattern's matches in ASCII text without vertical tabs or form feeds, whose lines end only at
 // CR or LF and whose only other white space is space and tab.
 bool scannable(std::string_view block) {
-    for (const unsigned char c : block)
+    // Eight bytes at a time up to the first word that may hold such a byte: a byte outside ASCII sets
+    // its high bit, and a vertical tab or form feed leaves a zero byte in the word's exclusive-or.
+    constexpr std::uint64_t ones = 0x0101010101010101, high = 0x8080808080808080;
+    const auto hasZeroByte = [&](std::uint64_t v) { return ((v - ones) & ~v & high) != 0; };
+    std::size_t at = 0;
+    for (; at + sizeof(std::uint64_t) <= block.size(); at += sizeof(std::uint64_t)) {
+        std::uint64_t word;
+        std::memcpy(&word, block.data() + at, sizeof word);
+        if ((word & high) || hasZeroByte(word ^ (ones * '\v')) || hasZeroByte(word ^ (ones * '\f'))) break;
+    }
+    for (const unsigned char c : block.substr(at))
         if (c >= 0x80 || c == '\v' || c == '\f') return false;
     return true;
 }
@@ -213,20 +253,25 @@ private:
 // The folders each location names, worked out once per location: the files of a session share a few.
 using LocationFolders = std::unordered_map<std::string, std::vector<std::string>>;
 
+// The first candidate that exists: the location's folders, the session's audio folder, the bare name;
+// the first candidate when none does.
 std::string sourcePath(const std::string& fileName, const std::optional<std::string>& location,
                        const std::string& audioFilesFolder, ExistenceCache& fileExists, LocationFolders& foldersOf) {
-    std::vector<std::string> candidates;
+    std::optional<std::string> first;
+    const auto found = [&](const std::string& candidate) {
+        if (!first) first = candidate;
+        return fileExists(candidate);
+    };
     if (location && !location->empty()) {
         auto [folders, added] = foldersOf.try_emplace(*location);
         if (added) folders->second = SessionTextParser::posixCandidates(*location);
         for (const auto& folder : folders->second)
-            candidates.push_back(folder + fileName);
+            if (auto candidate = folder + fileName; found(candidate)) return candidate;
     }
-    if (!audioFilesFolder.empty()) candidates.push_back(audioFilesFolder + fileName);
-    candidates.push_back(fileName);
-    for (const auto& candidate : candidates)
-        if (fileExists(candidate)) return candidate;
-    return candidates.front();
+    if (!audioFilesFolder.empty())
+        if (auto candidate = audioFilesFolder + fileName; found(candidate)) return candidate;
+    if (found(fileName)) return fileName;
+    return *first;
 }
 
 // A channel cell such as "[2]".
@@ -377,14 +422,15 @@ std::string markerField(std::vector<std::string_view>& cells) {
     return std::string(sessionTextTrim(field));
 }
 
+// `cells` is scratch storage, kept from one entry to the next.
 ProToolsSessionText::Marker marker(const std::vector<std::string_view>& head, const std::string& rest,
-                                   bool newerLayout) {
+                                   bool newerLayout, std::vector<std::string_view>& cells) {
     ProToolsSessionText::Marker out;
     out.number = *SessionTextParser::integer(sessionTextTrim(head[0]));
     out.location = std::string(sessionTextTrim(head[1]));
     out.timeReference = std::string(sessionTextTrim(head[2]));
     out.units = std::string(sessionTextTrim(head[3]));
-    auto cells = splitAt(rest, "\t");
+    splitInto(rest, "\t", cells);
     out.name = markerField(cells);
     if (newerLayout) {
         out.trackName = markerField(cells);
@@ -406,8 +452,9 @@ std::vector<ProToolsSessionText::Marker> markers(std::string_view listing) {
     bool newerLayout = false;
     std::vector<std::string_view> head;
     std::string rest;
+    std::vector<std::string_view> fields;
     const auto finish = [&] {
-        if (!head.empty()) out.push_back(marker(head, rest, newerLayout));
+        if (!head.empty()) out.push_back(marker(head, rest, newerLayout, fields));
         head.clear();
     };
     std::vector<std::string_view> cells;
@@ -440,7 +487,7 @@ bool existsOnDisk(const std::string& path) {
 }
 
 bool contains(std::string_view text, std::string_view part) {
-    return text.find(part) != std::string_view::npos;
+    return findFrom(text, part, 0) != std::string_view::npos;
 }
 
 } // namespace
