@@ -35,18 +35,19 @@ std::string canonicalName(std::string_view text) {
 // itself when it needs neither, else a copy in `storage`.
 std::string_view arrangementText(std::string_view input, std::string& storage) {
     const bool valid = kadro::UTF8::isValid(input);
-    if (valid && input.find("\r\n") == std::string_view::npos) return input;
-    std::string repaired;
-    std::string_view text = input;
-    if (!valid) text = repaired = kadro::UTF8::repaired(std::string(input));
-    storage.clear();
-    storage.reserve(text.size());
-    std::size_t from = 0;
-    for (auto at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", from)) {
-        storage.append(text, from, at - from);
-        from = at + 1; // keep the line feed
+    auto at = input.find("\r\n");
+    if (valid && at == std::string_view::npos) return input;
+    if (valid) {
+        storage.assign(input);
+    } else {
+        storage = kadro::UTF8::repaired(std::string(input));
+        at = storage.find("\r\n");
     }
-    storage.append(text, from);
+    if (at == std::string::npos) return storage;
+    std::size_t kept = at;
+    for (; at < storage.size(); ++at)
+        if (!(storage[at] == '\r' && at + 1 < storage.size() && storage[at + 1] == '\n')) storage[kept++] = storage[at];
+    storage.resize(kept);
     return storage;
 }
 
@@ -335,15 +336,16 @@ private:
             if (const auto end = ProToolsSessionInfoParser::parseTime(cells[4])) duration = *end - *start;
         if (duration && !(*duration >= 0)) duration = 0;
         const auto channel = SessionTextParser::integer(trimmedSpacesAndTabs(cells[0])).value_or(1);
-        if (!clip.url) clip.url = files_.url(*clip.source);
+        if (!clip.url) clip.url = &files_.url(*clip.source);
         openClips_.push_back(
             {*clip.url, *start, duration, 0, std::string(cells[2]), std::max<std::int64_t>(channel, 1)});
     }
 
-    // What a clip-name cell joins to: the clip map's file, and its path once a row has asked for it.
+    // What a clip-name cell joins to: the clip map's file, and its path (held by the resolver) once a
+    // row has asked for it.
     struct ClipFile {
         std::optional<std::string> source;
-        std::optional<fs::path> url;
+        const fs::path* url = nullptr;
     };
     struct TextHash {
         using is_transparent = void;
@@ -485,8 +487,8 @@ std::vector<fs::path> ProToolsSessionInfoParser::posixDirectories(std::string_vi
     return out;
 }
 
-fs::path ProToolsSessionInfoParser::SourceResolver::url(const std::string& fileName) {
-    const auto key = canonicalName(fileName);
+const fs::path& ProToolsSessionInfoParser::SourceResolver::url(const std::string& fileName) {
+    auto key = canonicalName(fileName);
     if (const auto hit = byFile.find(key); hit != byFile.end()) return hit->second;
 
     const auto resolve = [&]() -> fs::path {
@@ -513,8 +515,8 @@ fs::path ProToolsSessionInfoParser::SourceResolver::url(const std::string& fileN
         return audioFolder / fileName;
     };
 
-    auto result = resolve();
-    byFile[key] = result;
+    auto resolved = resolve();
+    const auto& result = byFile.emplace(std::move(key), std::move(resolved)).first->second;
     if (!standardAudioFolder) standardAudioFolder = standardisedFolder(audioFolder);
     const auto parent = result.parent_path();
     const auto [outside, added] = outsideTheSessionFolder.try_emplace(parent.native(), false);

@@ -37,7 +37,8 @@ public:
         // Whether each result folder asked about lies outside the audio folder.
         std::unordered_map<std::string, bool> outsideTheSessionFolder{};
 
-        std::filesystem::path url(const std::string& fileName);
+        // The path is held here and stays valid for the resolver's life.
+        const std::filesystem::path& url(const std::string& fileName);
     };
 
     // Tracks in the order of the listing. Windows line ends read as line feeds. Throws
