@@ -35,19 +35,8 @@ std::string canonicalName(std::string_view text) {
 // itself when it needs neither, else a copy in `storage`.
 std::string_view arrangementText(std::string_view input, std::string& storage) {
     const bool valid = kadro::UTF8::isValid(input);
-    auto at = input.find("\r\n");
-    if (valid && at == std::string_view::npos) return input;
-    if (valid) {
-        storage.assign(input);
-    } else {
-        storage = kadro::UTF8::repaired(std::string(input));
-        at = storage.find("\r\n");
-    }
-    if (at == std::string::npos) return storage;
-    std::size_t kept = at;
-    for (; at < storage.size(); ++at)
-        if (!(storage[at] == '\r' && at + 1 < storage.size() && storage[at + 1] == '\n')) storage[kept++] = storage[at];
-    storage.resize(kept);
+    if (valid && input.find("\r\n") == std::string_view::npos) return input;
+    storage = SessionTextParser::crlfJoined(valid ? std::string(input) : kadro::UTF8::repaired(std::string(input)));
     return storage;
 }
 

@@ -94,17 +94,6 @@ std::vector<std::string_view> trimmedCells(std::string_view line) {
     return cells;
 }
 
-// CR LF pairs as line feeds, in one pass.
-std::string crlfJoined(std::string text) {
-    auto at = text.find("\r\n");
-    if (at == std::string::npos) return text;
-    std::size_t kept = at;
-    for (; at < text.size(); ++at)
-        if (!(text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n')) text[kept++] = text[at];
-    text.resize(kept);
-    return text;
-}
-
 // Text in another encoding than UTF-8 reads with its odd bytes replaced, block by block: an
 // ill-formed sequence never holds an ASCII byte, so repairing the blocks one by one gives what
 // repairing the whole text would, and only blocks that need it are copied into `repaired`.
@@ -502,6 +491,16 @@ std::optional<std::int64_t> SessionTextParser::integer(std::string_view text) {
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
     return value;
+}
+
+std::string SessionTextParser::crlfJoined(std::string text) {
+    auto at = text.find("\r\n");
+    if (at == std::string::npos) return text;
+    std::size_t kept = at;
+    for (; at < text.size(); ++at)
+        if (!(text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n')) text[kept++] = text[at];
+    text.resize(kept);
+    return text;
 }
 
 std::vector<std::string> SessionTextParser::posixCandidates(std::string_view hfsLocation) {
