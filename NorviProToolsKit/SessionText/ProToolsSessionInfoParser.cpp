@@ -241,6 +241,19 @@ fs::path standardisedFolder(const fs::path& folder) {
     return out;
 }
 
+// The clip map's file for the name, else the one of the longest clip-map name it begins with; an ASCII
+// name, its own canonical form, is looked up without a copy.
+const std::string* fileOfClip(std::string_view clipName, const ProToolsSessionInfoParser::ClipFileMap& clips) {
+    std::string canonical;
+    std::string_view name = clipName;
+    if (std::any_of(clipName.begin(), clipName.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
+        name = canonical = canonicalName(clipName);
+    // The exact name first, then ever shorter prefixes: the first hit is the longest.
+    for (; !name.empty(); name.remove_suffix(1))
+        if (const auto it = clips.find(name); it != clips.end()) return &it->second;
+    return nullptr;
+}
+
 // The state of one parse: the open track, its table and the counters of the log line.
 class ListingReader {
 public:
@@ -325,7 +338,7 @@ private:
             if (const auto end = ProToolsSessionInfoParser::parseTime(cells[4])) duration = *end - *start;
         if (duration && !(*duration >= 0)) duration = 0;
         const auto channel = SessionTextParser::integer(trimmedSpacesAndTabs(cells[0])).value_or(1);
-        if (!clip.url) clip.url = &files_.url(*clip.source);
+        if (!clip.url) clip.url = &urlOf(*clip.source);
         openClips_.push_back(
             {*clip.url, *start, duration, 0, std::string(cells[2]), std::max<std::int64_t>(channel, 1)});
     }
@@ -333,27 +346,30 @@ private:
     // What a clip-name cell joins to: the clip map's file, and its path (held by the resolver) once a
     // row has asked for it.
     struct ClipFile {
-        std::optional<std::string> source;
+        const std::string* source = nullptr;
         const fs::path* url = nullptr;
     };
-    struct TextHash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
-    };
-
     ClipFile& clipFile(std::string_view clipName) {
         if (const auto known = clipFiles_.find(clipName); known != clipFiles_.end()) return known->second;
-        return clipFiles_.emplace(std::string(clipName), ClipFile{ProToolsSessionInfoParser::resolveFile(clipName, clips_), {}})
-            .first->second;
+        return clipFiles_.emplace(std::string(clipName), ClipFile{fileOfClip(clipName, clips_), nullptr}).first->second;
+    }
+
+    // The resolver's path of a clip map's file, asked of it once per file.
+    const fs::path& urlOf(const std::string& source) {
+        const auto [known, added] = urlOfSource_.try_emplace(&source, nullptr);
+        if (added) known->second = &files_.url(source);
+        return *known->second;
     }
 
     const ProToolsSessionInfoParser::ClipFileMap& clips_;
     ProToolsSessionInfoParser::SourceResolver& files_;
+    std::unordered_map<const std::string*, const fs::path*> urlOfSource_; // by the clip map's value
     std::vector<SessionTrackImport> tracks_;
     std::optional<std::string> openName_;
     std::vector<SessionClipImport> openClips_;
     std::vector<std::string_view> cells_; // of the row being read
-    std::unordered_map<std::string, ClipFile, TextHash, std::equal_to<>> clipFiles_; // by clip-name cell
+    std::unordered_map<std::string, ClipFile, ProToolsSessionInfoParser::TextHash, std::equal_to<>>
+        clipFiles_; // by clip-name cell
     bool inListing_ = false;
     bool inTable_ = false;
 };
@@ -433,10 +449,7 @@ ProToolsSessionInfoParser::fileLocations(const std::vector<std::string_view>& li
 
 std::optional<std::string> ProToolsSessionInfoParser::resolveFile(std::string_view clipName,
                                                                   const ClipFileMap& clips) {
-    auto name = canonicalName(clipName);
-    // The exact name first, then ever shorter prefixes: the first hit is the longest.
-    for (; !name.empty(); name.pop_back())
-        if (const auto it = clips.find(name); it != clips.end()) return it->second;
+    if (const auto* file = fileOfClip(clipName, clips)) return *file;
     return std::nullopt;
 }
 

@@ -16,9 +16,15 @@ namespace norvi::protools {
 
 class ProToolsSessionInfoParser {
 public:
+    // Hashes a key and a view of one alike, so a lookup by view makes no string.
+    struct TextHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+    };
+
     // Clip name → source file name; file name → its locations (colon-separated paths), in order.
     // Keys are in canonical (NFC) form.
-    using ClipFileMap = std::unordered_map<std::string, std::string>;
+    using ClipFileMap = std::unordered_map<std::string, std::string, TextHash, std::equal_to<>>;
     using FileLocations = std::unordered_map<std::string, std::vector<std::string>>;
 
     // Finds each distinct file name once per parse, trying the folder where an earlier file of the
