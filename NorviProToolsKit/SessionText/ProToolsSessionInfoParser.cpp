@@ -356,14 +356,14 @@ private:
 
     // The resolver's path of a clip map's file, asked of it once per file.
     const fs::path& urlOf(const std::string& source) {
-        const auto [known, added] = urlOfSource_.try_emplace(&source, nullptr);
+        const auto [known, added] = urlOfSource_.try_emplace(source, nullptr);
         if (added) known->second = &files_.url(source);
         return *known->second;
     }
 
     const ProToolsSessionInfoParser::ClipFileMap& clips_;
     ProToolsSessionInfoParser::SourceResolver& files_;
-    std::unordered_map<const std::string*, const fs::path*> urlOfSource_; // by the clip map's value
+    std::unordered_map<std::string_view, const fs::path*> urlOfSource_; // viewing the clip map's values
     std::vector<SessionTrackImport> tracks_;
     std::optional<std::string> openName_;
     std::vector<SessionClipImport> openClips_;
