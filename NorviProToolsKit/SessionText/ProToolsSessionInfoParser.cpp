@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -51,9 +52,9 @@ std::size_t lineBreakAt(std::string_view text, std::size_t at) {
     return 0;
 }
 
-// Whether one of the eight bytes at `bytes` is a line feed, vertical tab, form feed, carriage return or
-// outside ASCII, the bytes that may start a line break.
-bool mayHoldBreak(const char* bytes) {
+// The high bit of each of the eight bytes at `bytes` that is a line feed, vertical tab, form feed,
+// carriage return or outside ASCII, the bytes that may start a line break; no other bit.
+std::uint64_t breakMask(const char* bytes) {
     constexpr std::uint64_t ones = 0x0101010101010101, high = 0x8080808080808080;
     std::uint64_t word;
     std::memcpy(&word, bytes, sizeof word);
@@ -61,6 +62,21 @@ bool mayHoldBreak(const char* bytes) {
     const std::uint64_t fromLineFeed = low + ones * (0x80 - '\n');
     const std::uint64_t pastReturn = low + ones * (0x80 - '\r' - 1);
     return ((fromLineFeed & ~pastReturn) | word) & high;
+}
+
+// The first byte from `at` that may start a line break, or the text's end.
+std::size_t nextBreakCandidate(std::string_view text, std::size_t at) {
+    for (; at + sizeof(std::uint64_t) <= text.size(); at += sizeof(std::uint64_t)) {
+        const auto mask = breakMask(text.data() + at);
+        if (mask == 0) continue;
+        if constexpr (std::endian::native == std::endian::little)
+            return at + static_cast<std::size_t>(std::countr_zero(mask)) / 8;
+        break;
+    }
+    constexpr std::string_view asciiStarts = "\n\r\f\v";
+    for (; at < text.size(); ++at)
+        if (static_cast<unsigned char>(text[at]) >= 0x80 || asciiStarts.find(text[at]) != std::string_view::npos) return at;
+    return at;
 }
 
 std::string_view trimmedSpacesAndTabs(std::string_view text) {
@@ -397,10 +413,8 @@ std::vector<std::string_view> ProToolsSessionInfoParser::lines(std::string_view 
     }();
     std::vector<std::string_view> out;
     std::size_t from = 0;
-    for (std::size_t at = 0; at < text.size();) {
-        if (at + sizeof(std::uint64_t) <= text.size() && !mayHoldBreak(text.data() + at)) {
-            at += sizeof(std::uint64_t);
-        } else if (!breakStarts[static_cast<unsigned char>(text[at])]) {
+    for (std::size_t at = nextBreakCandidate(text, 0); at < text.size(); at = nextBreakCandidate(text, at)) {
+        if (!breakStarts[static_cast<unsigned char>(text[at])]) {
             ++at;
         } else if (const auto length = lineBreakAt(text, at)) {
             out.push_back(text.substr(from, at - from));

@@ -302,20 +302,26 @@ class RowReader {
 public:
     explicit RowReader(const std::vector<ClipFile>& files) : clipFiles_(files) {}
 
+    // Each cell is trimmed when it is read, so a row that does not read stops at its first bad number.
     std::optional<ProToolsSessionText::Row> operator()(std::string_view line) {
-        trimmedCellsInto(line, cells_);
-        const auto& cells = cells_;
-        if (cells.size() < 7) return std::nullopt;
-        const auto channel = SessionTextParser::integer(cells[0]);
-        const auto event = SessionTextParser::integer(cells[1]);
-        const auto start = SessionTextParser::integer(cells[3]);
-        const auto end = SessionTextParser::integer(cells[4]);
-        const auto duration = SessionTextParser::integer(cells[5]);
-        if (!channel || !event || !start || !end || !duration) return std::nullopt;
-        ProToolsSessionText::Row out{*channel, *event, std::string(cells[2]), *start, *end, *duration, 0, {}, {}};
-        const auto stamp = cells.size() >= 8 ? SessionTextParser::integer(cells[6]) : std::nullopt;
+        splitInto(line, "\t", cells_);
+        if (cells_.size() < 7) return std::nullopt;
+        const auto number = [&](std::size_t at) { return SessionTextParser::integer(sessionTextTrim(cells_[at])); };
+        const auto channel = number(0);
+        if (!channel) return std::nullopt;
+        const auto event = number(1);
+        if (!event) return std::nullopt;
+        const auto start = number(3);
+        if (!start) return std::nullopt;
+        const auto end = number(4);
+        if (!end) return std::nullopt;
+        const auto duration = number(5);
+        if (!duration) return std::nullopt;
+        ProToolsSessionText::Row out{
+            *channel, *event, std::string(sessionTextTrim(cells_[2])), *start, *end, *duration, 0, {}, {}};
+        const auto stamp = cells_.size() >= 8 ? number(6) : std::nullopt;
         out.timestamp = stamp.value_or(0);
-        out.state = std::string(stamp ? cells[7] : cells[6]);
+        out.state = std::string(sessionTextTrim(stamp ? cells_[7] : cells_[6]));
         if (const auto* clip = clipFiles_.find(out.clipName)) out.sourceFile = clip->sourceFile;
         return out;
     }
