@@ -80,8 +80,12 @@ std::size_t nextBreakCandidate(std::string_view text, std::size_t at) {
 }
 
 std::string_view trimmedSpacesAndTabs(std::string_view text) {
+    // Cells are padded with runs of spaces: eight of them go at a time.
+    constexpr std::string_view eightSpaces = "        ";
     const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    while (text.starts_with(eightSpaces)) text.remove_prefix(eightSpaces.size());
     while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+    while (text.ends_with(eightSpaces)) text.remove_suffix(eightSpaces.size());
     while (!text.empty() && blank(text.back())) text.remove_suffix(1);
     return text;
 }

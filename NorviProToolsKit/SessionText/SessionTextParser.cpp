@@ -29,7 +29,11 @@ bool isAsciiSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 // White space, line breaks and U+FEFF off both ends. ASCII white space goes byte by byte; the
 // Unicode trim runs only when a byte outside ASCII is left at an end.
 std::string_view sessionTextTrim(std::string_view text) {
+    // Cells are padded with runs of spaces: eight of them go at a time.
+    constexpr std::string_view eightSpaces = "        ";
+    while (text.starts_with(eightSpaces)) text.remove_prefix(eightSpaces.size());
     while (!text.empty() && isAsciiSpace(text.front())) text.remove_prefix(1);
+    while (text.ends_with(eightSpaces)) text.remove_suffix(eightSpaces.size());
     while (!text.empty() && isAsciiSpace(text.back())) text.remove_suffix(1);
     if (text.empty() || (static_cast<unsigned char>(text.front()) < 0x80 && static_cast<unsigned char>(text.back()) < 0x80))
         return text;
