@@ -274,7 +274,8 @@ const std::string* fileOfClip(std::string_view clipName, const ProToolsSessionIn
     return nullptr;
 }
 
-// The state of one parse: the open track, its table and the counters of the log line.
+// The state of one parse: the open track, its table and the counters of the log line. The lines it
+// reads must outlive it.
 class ListingReader {
 public:
     ListingReader(const ProToolsSessionInfoParser::ClipFileMap& clips,
@@ -370,8 +371,9 @@ private:
         const fs::path* url = nullptr;
     };
     ClipFile& clipFile(std::string_view clipName) {
-        if (const auto known = clipFiles_.find(clipName); known != clipFiles_.end()) return known->second;
-        return clipFiles_.emplace(std::string(clipName), ClipFile{fileOfClip(clipName, clips_), nullptr}).first->second;
+        const auto [known, added] = clipFiles_.try_emplace(clipName);
+        if (added) known->second.source = fileOfClip(clipName, clips_);
+        return known->second;
     }
 
     // The resolver's path of a clip map's file, asked of it once per file.
@@ -388,8 +390,8 @@ private:
     std::optional<std::string> openName_;
     std::vector<SessionClipImport> openClips_;
     std::vector<std::string_view> cells_; // of the row being read
-    std::unordered_map<std::string, ClipFile, ProToolsSessionInfoParser::TextHash, std::equal_to<>>
-        clipFiles_; // by clip-name cell
+    // By clip-name cell, viewing the text, which outlives the reader.
+    std::unordered_map<std::string_view, ClipFile> clipFiles_;
     bool inListing_ = false;
     bool inTable_ = false;
 };
