@@ -377,7 +377,12 @@ std::optional<ProToolsSessionText::Track> track(std::string_view block, RowReade
 // block of event rows only. False, adding nothing, for any other block.
 bool appendChannelRows(std::string_view block, RowReader& row, ProToolsSessionText::Track& to) {
     std::vector<ProToolsSessionText::Row> rows;
-    for (auto line : contentLines(block)) {
+    // Line by line, so a block of another kind is told by its first line.
+    for (std::size_t from = 0; from <= block.size();) {
+        const auto end = std::min(block.find('\n', from), block.size());
+        const auto line = sessionTextTrim(block.substr(from, end - from));
+        from = end + 1;
+        if (line.empty()) continue;
         auto r = row(line);
         if (!r) return false;
         rows.push_back(std::move(*r));
