@@ -1,12 +1,16 @@
 #include "KadroApp/Automation/StandInUIClient.h"
 
 #include "KadroShared/Core/Async/ContinuousClock.h"
+#include "KadroShared/Core/Async/Isolated.h"
 #include "KadroShared/Core/Async/WithTimeout.h"
+#include "KadroShared/Core/Async/WorkerPool.h"
 #include "KadroShared/Core/Utils/Log.h"
 #include "KadroShared/Core/Utils/NumberText.h"
 
 #include <asio/co_spawn.hpp>
 #include <asio/experimental/as_tuple.hpp>
+#include <asio/io_context.hpp>
+#include <asio/strand.hpp>
 #include <asio/use_awaitable.hpp>
 #include <asio/use_future.hpp>
 
@@ -75,41 +79,39 @@ std::shared_ptr<StandInUIClient> StandInUIClient::standard(const std::string& lo
     }
 }
 
-StandInUIClient::StandInUIClient(std::filesystem::path socketPath, std::shared_ptr<Clock> clock)
+StandInUIClient::StandInUIClient(std::filesystem::path socketPath, std::shared_ptr<Clock> clock,
+                                 std::optional<Executor> pool)
     : socketPath_(std::move(socketPath)),
-      clock_(clock ? std::move(clock) : std::shared_ptr<Clock>(ContinuousClock::shared())) {}
+      clock_(clock ? std::move(clock) : std::shared_ptr<Clock>(ContinuousClock::shared())),
+      strand_(asio::make_strand(pool ? std::move(*pool) : WorkerPool::shared())) {}
 
 StandInUIClient::~StandInUIClient() = default;
 
-void StandInUIClient::hangUp() {
-    socket_.reset();
-}
-
-asio::awaitable<bool> StandInUIClient::dial() {
-    if (socketPath_.empty() || socketPath_.string().size() >= sizeof(sockaddr_un::sun_path)) co_return false;
-    Local::socket socket(io_);
+asio::awaitable<std::optional<UIAutomationSocket::Local::socket>> StandInUIClient::dial(Executor executor) const {
+    if (socketPath_.empty() || socketPath_.string().size() >= sizeof(sockaddr_un::sun_path))
+        co_return std::nullopt;
+    Local::socket socket(executor);
     auto connecting = socket.async_connect(Local::endpoint(socketPath_.string()),
                                            asio::experimental::as_tuple(asio::use_awaitable));
     const auto [error] = co_await std::move(connecting);
-    if (error) co_return false;
+    if (error) co_return std::nullopt;
     ucred peer{};
     socklen_t length = sizeof peer;
     if (::getsockopt(socket.native_handle(), SOL_SOCKET, SO_PEERCRED, &peer, &length) != 0 ||
         peer.uid != ::geteuid()) {
         Log::automation().error("StandInUIClient: refusing the user-interface socket of another user (uid " +
                                 decimalText(peer.uid) + ")");
-        co_return false;
+        co_return std::nullopt;
     }
-    socket_.emplace(std::move(socket));
-    co_return true;
+    co_return std::move(socket);
 }
 
-asio::awaitable<std::optional<json>> StandInUIClient::exchange(json request) {
-    auto writing = UIAutomationSocket::writeFrame(
-        *socket_, request.dump(-1, ' ', false, json::error_handler_t::replace));
+asio::awaitable<std::optional<json>> StandInUIClient::exchange(Local::socket& socket, json request) {
+    auto writing =
+        UIAutomationSocket::writeFrame(socket, request.dump(-1, ' ', false, json::error_handler_t::replace));
     const bool written = co_await std::move(writing);
     if (!written) co_return std::nullopt;
-    auto reading = UIAutomationSocket::readFrame(*socket_);
+    auto reading = UIAutomationSocket::readFrame(socket);
     const auto reply = co_await std::move(reading);
     if (!reply) co_return std::nullopt;
     auto parsed = json::parse(*reply, nullptr, false);
@@ -118,35 +120,47 @@ asio::awaitable<std::optional<json>> StandInUIClient::exchange(json request) {
     co_return parsed;
 }
 
-std::optional<json> StandInUIClient::call(json request, std::chrono::nanoseconds timeout) {
-    std::lock_guard lock(mutex_);
-    auto calling = callWithin(std::move(request), timeout);
-    // The spawned call keeps the context running until it has ended.
-    auto reply = asio::co_spawn(io_, std::move(calling), asio::use_future);
-    io_.restart();
-    io_.run();
-    return reply.get();
+asio::awaitable<std::optional<json>> StandInUIClient::call(json request, std::chrono::nanoseconds timeout) {
+    auto onStrand = callOnStrand(std::move(request), timeout);
+    co_return co_await isolated(strand_, std::move(onStrand));
 }
 
-asio::awaitable<std::optional<json>> StandInUIClient::callWithin(json request,
-                                                                 std::chrono::nanoseconds timeout) {
+asio::awaitable<std::optional<json>> StandInUIClient::callOnStrand(json request,
+                                                                   std::chrono::nanoseconds timeout) {
+    auto waiting = turn_.acquire();
+    const auto permit = co_await std::move(waiting);
     // The dial counts against the time-out too.
     const auto started = clock_->now();
     if (!socket_) {
-        auto dialling = withTimeout(*clock_, timeout, dial());
-        const auto dialled = co_await std::move(dialling);
-        if (!dialled.value_or(false)) co_return std::nullopt;
+        auto dialling = withTimeout(*clock_, timeout, dial(strand_));
+        auto dialled = co_await std::move(dialling);
+        if (!dialled || !*dialled) co_return std::nullopt;
+        socket_ = std::move(**dialled);
     }
     request["id"] = nextId_++;
     const auto left = std::max(Duration::zero(), timeout - (clock_->now() - started));
-    auto exchanging = withTimeout(*clock_, left, exchange(std::move(request)));
-    const auto reply = co_await std::move(exchanging);
+    std::optional<std::optional<json>> reply;
+    try {
+        auto exchanging = withTimeout(*clock_, left, exchange(*socket_, std::move(request)));
+        reply = co_await std::move(exchanging);
+    } catch (...) {
+        socket_.reset(); // cancelled half-way: the stream is no longer at a frame's start
+        throw;
+    }
     if (!reply || !*reply) {
-        hangUp(); // a late reply must never answer a later request
+        socket_.reset(); // a late reply must never answer a later request
         co_return std::nullopt;
     }
     if ((*reply)->contains("error")) co_return std::nullopt;
     co_return **reply;
+}
+
+std::optional<json> StandInUIClient::callBlocking(json request) const {
+    asio::io_context io;
+    StandInUIClient connection(socketPath_, clock_, io.get_executor());
+    auto reply = asio::co_spawn(io, connection.call(std::move(request)), asio::use_future);
+    io.run();
+    return reply.get();
 }
 
 std::chrono::nanoseconds StandInUIClient::timeoutFor(AXElementId element) const {
@@ -156,43 +170,57 @@ std::chrono::nanoseconds StandInUIClient::timeoutFor(AXElementId element) const 
     return defaultTimeout;
 }
 
-bool StandInUIClient::answeredOk(json request, AXElementId element) {
-    const auto reply = call(std::move(request), timeoutFor(element));
-    return reply && decoded(false, [&] { return reply->value("ok", false); });
+asio::awaitable<bool> StandInUIClient::answeredOk(json request, AXElementId element) {
+    auto calling = call(std::move(request), timeoutFor(element));
+    const auto reply = co_await std::move(calling);
+    co_return reply && decoded(false, [&] { return reply->value("ok", false); });
 }
 
 // ---- Accessibility
 
 asio::awaitable<std::optional<AXElementId>>
 StandInUIClient::applicationElement(std::int32_t processIdentifier) {
-    const auto reply = call({{"op", "applicationElement"}, {"pid", processIdentifier}}, timeoutFor(0));
+    auto calling = call({{"op", "applicationElement"}, {"pid", processIdentifier}}, timeoutFor(0));
+    const auto reply = co_await std::move(calling);
     if (!reply || !reply->contains("element")) co_return std::nullopt;
     co_return decoded<std::optional<AXElementId>>(std::nullopt,
                                                   [&] { return reply->at("element").get<AXElementId>(); });
 }
 
 asio::awaitable<AXElementId> StandInUIClient::systemWideElement() {
-    if (systemWide_) co_return *systemWide_;
-    const auto reply = call({{"op", "systemWideElement"}});
+    std::optional<AXElementId> known;
+    {
+        std::lock_guard lock(timeoutsMutex_);
+        known = systemWide_;
+    }
+    if (known) co_return *known;
+    auto calling = call({{"op", "systemWideElement"}});
+    const auto reply = co_await std::move(calling);
     const AXElementId element =
         reply ? decoded<AXElementId>(0, [&] { return reply->at("element").get<AXElementId>(); }) : 0;
-    if (element) systemWide_ = element;
+    if (element) {
+        std::lock_guard lock(timeoutsMutex_);
+        systemWide_ = element;
+    }
     co_return element;
 }
 
 asio::awaitable<AXValue> StandInUIClient::attribute(AXElementId element, std::string name) {
-    const auto reply = call({{"op", "attribute"}, {"element", element}, {"name", name}}, timeoutFor(element));
+    auto calling = call({{"op", "attribute"}, {"element", element}, {"name", name}}, timeoutFor(element));
+    const auto reply = co_await std::move(calling);
     co_return reply ? decoded<AXValue>({}, [&] { return valueOf(reply->value("value", json::object())); })
                     : AXValue();
 }
 
 asio::awaitable<bool> StandInUIClient::setAttribute(AXElementId element, std::string name, AXValue value) {
-    co_return answeredOk(
+    auto asking = answeredOk(
         {{"op", "setAttribute"}, {"element", element}, {"name", name}, {"value", valueJSON(value)}}, element);
+    co_return co_await std::move(asking);
 }
 
 asio::awaitable<bool> StandInUIClient::performAction(AXElementId element, std::string action) {
-    co_return answeredOk({{"op", "performAction"}, {"element", element}, {"action", action}}, element);
+    auto asking = answeredOk({{"op", "performAction"}, {"element", element}, {"action", action}}, element);
+    co_return co_await std::move(asking);
 }
 
 asio::awaitable<void> StandInUIClient::setMessagingTimeout(AXElementId element,
@@ -202,19 +230,21 @@ asio::awaitable<void> StandInUIClient::setMessagingTimeout(AXElementId element,
         // The system-wide element's time-out is every element's default (kept under 0 here).
         timeouts_[element == systemWide_ ? 0 : element] = timeout;
     }
-    call({{"op", "setMessagingTimeout"}, {"element", element}, {"seconds", seconds(timeout)}});
-    co_return;
+    auto calling = call({{"op", "setMessagingTimeout"}, {"element", element}, {"seconds", seconds(timeout)}});
+    co_await std::move(calling);
 }
 
 asio::awaitable<bool> StandInUIClient::isProcessTrusted(bool prompt) {
-    const auto reply = call({{"op", "isProcessTrusted"}, {"prompt", prompt}});
+    auto calling = call({{"op", "isProcessTrusted"}, {"prompt", prompt}});
+    const auto reply = co_await std::move(calling);
     co_return reply ? decoded(false, [&] { return reply->value("trusted", false); }) : true;
 }
 
 // ---- Input
 
 asio::awaitable<bool> StandInUIClient::hasEventSource() {
-    co_return answeredOk({{"op", "hasEventSource"}});
+    auto asking = answeredOk({{"op", "hasEventSource"}});
+    co_return co_await std::move(asking);
 }
 
 asio::awaitable<bool> StandInUIClient::postKey(KeyEvent event, std::optional<std::int32_t> processIdentifier) {
@@ -224,30 +254,33 @@ asio::awaitable<bool> StandInUIClient::postKey(KeyEvent event, std::optional<std
                     {"flags", event.flags},
                     {"characters", std::vector<int>(event.characters.begin(), event.characters.end())}};
     if (processIdentifier) request["pid"] = *processIdentifier;
-    co_return answeredOk(std::move(request));
+    auto asking = answeredOk(std::move(request));
+    co_return co_await std::move(asking);
 }
 
 asio::awaitable<bool> StandInUIClient::postMouse(MouseEvent event) {
-    co_return answeredOk({{"op", "postMouse"},
-                          {"type", static_cast<int>(event.type)},
-                          {"x", event.point.x},
-                          {"y", event.point.y},
-                          {"button", event.button},
-                          {"flags", event.flags}});
+    auto asking = answeredOk({{"op", "postMouse"},
+                              {"type", static_cast<int>(event.type)},
+                              {"x", event.point.x},
+                              {"y", event.point.y},
+                              {"button", event.button},
+                              {"flags", event.flags}});
+    co_return co_await std::move(asking);
 }
 
 asio::awaitable<void> StandInUIClient::setLocalEventsFilterDuringSuppression(std::uint32_t filter) {
-    call({{"op", "setLocalEventsFilter"}, {"filter", filter}});
-    co_return;
+    auto calling = call({{"op", "setLocalEventsFilter"}, {"filter", filter}});
+    co_await std::move(calling);
 }
 
 asio::awaitable<void> StandInUIClient::setLocalEventsSuppressionInterval(std::chrono::nanoseconds interval) {
-    call({{"op", "setSuppressionInterval"}, {"seconds", seconds(interval)}});
-    co_return;
+    auto calling = call({{"op", "setSuppressionInterval"}, {"seconds", seconds(interval)}});
+    co_await std::move(calling);
 }
 
 asio::awaitable<std::optional<KeyboardLayout>> StandInUIClient::currentKeyboardLayout() {
-    const auto reply = call({{"op", "keyboardLayout"}});
+    auto calling = call({{"op", "keyboardLayout"}});
+    const auto reply = co_await std::move(calling);
     if (!reply || !reply->contains("layout")) co_return std::nullopt;
     co_return decoded<std::optional<KeyboardLayout>>(std::nullopt,
                                                      [&] { return layoutOf(reply->at("layout")); });
@@ -269,14 +302,14 @@ KeyboardLayout StandInUIClient::layoutOf(const json& keysByPass) {
 // ---- Workspace
 
 std::optional<RunningApplication> StandInUIClient::frontmostApplication() {
-    const auto reply = call({{"op", "frontmostApplication"}});
+    const auto reply = callBlocking({{"op", "frontmostApplication"}});
     return reply ? decoded<std::optional<RunningApplication>>(std::nullopt,
                                                               [&] { return applicationOf(*reply); })
                  : std::nullopt;
 }
 
 std::vector<RunningApplication> StandInUIClient::runningApplications(std::string_view bundleIdentifier) {
-    const auto reply = call({{"op", "runningApplications"}, {"bundleIdentifier", bundleIdentifier}});
+    const auto reply = callBlocking({{"op", "runningApplications"}, {"bundleIdentifier", bundleIdentifier}});
     if (!reply) return {};
     return decoded<std::vector<RunningApplication>>({}, [&] {
         std::vector<RunningApplication> out;
@@ -287,20 +320,21 @@ std::vector<RunningApplication> StandInUIClient::runningApplications(std::string
 }
 
 std::optional<std::filesystem::path> StandInUIClient::applicationURL(std::string_view bundleIdentifier) {
-    return pathOf(call({{"op", "applicationURL"}, {"bundleIdentifier", bundleIdentifier}}));
+    return pathOf(callBlocking({{"op", "applicationURL"}, {"bundleIdentifier", bundleIdentifier}}));
 }
 
 std::optional<std::filesystem::path> StandInUIClient::bundleURL(std::int32_t processIdentifier) {
-    return pathOf(call({{"op", "bundleURL"}, {"pid", processIdentifier}}));
+    return pathOf(callBlocking({{"op", "bundleURL"}, {"pid", processIdentifier}}));
 }
 
 bool StandInUIClient::activate(std::int32_t processIdentifier, bool ignoringOtherApps) {
-    return answeredOk(
+    const auto reply = callBlocking(
         {{"op", "activate"}, {"pid", processIdentifier}, {"ignoringOtherApps", ignoringOtherApps}});
+    return reply && decoded(false, [&] { return reply->value("ok", false); });
 }
 
 std::optional<BundleInfo> StandInUIClient::bundleInfo(const std::filesystem::path& url) {
-    const auto reply = call({{"op", "bundleInfo"}, {"path", url.string()}});
+    const auto reply = callBlocking({{"op", "bundleInfo"}, {"path", url.string()}});
     if (!reply || !reply->contains("info")) return std::nullopt;
     return decoded<std::optional<BundleInfo>>(std::nullopt, [&] {
         const json& info = reply->at("info");
@@ -315,7 +349,7 @@ std::optional<BundleInfo> StandInUIClient::bundleInfo(const std::filesystem::pat
 }
 
 std::vector<std::string> StandInUIClient::preferredLanguages(std::string_view domain) {
-    const auto reply = call({{"op", "preferredLanguages"}, {"domain", domain}});
+    const auto reply = callBlocking({{"op", "preferredLanguages"}, {"domain", domain}});
     if (!reply) return {};
     return decoded<std::vector<std::string>>(
         {}, [&] { return reply->value("languages", std::vector<std::string>{}); });

@@ -1,18 +1,21 @@
 #pragma once
 // The automation's three backends served by the Pro Tools stand-in over its user-interface socket.
-// The connection is an Asio socket of the client's own context, which each call runs on its caller's
-// thread until the call has ended; one call is in flight at a time, its reply matched by id, and each
-// waits at most the element's messaging time-out (2 s, 0.05 s after a menu is shown) on the client's
-// clock. A reply that is lost, late or malformed reads as absent and the connection is dialled anew on
-// the next call. A peer of another user is refused. Without a stand-in there is no application, the
-// process is trusted, and posting fails.
+// An actor: the connection is an Asio socket on the client's strand of a thread pool, touched only
+// there, and callers on any executor await it without holding a thread. One exchange is in flight at
+// a time, its reply matched by id, and each call, dial included, takes at most the element's
+// messaging time-out (2 s, 0.05 s after a menu is shown) on the client's clock. A reply that is lost,
+// late or malformed reads as absent and the connection is dialled anew on the next call. A peer of
+// another user is refused. Without a stand-in there is no application, the process is trusted, and
+// posting fails. The workspace's calls, which return at once, dial a connection of their own on the
+// caller's thread.
+#include "KadroShared/Core/Async/AsyncSemaphore.h"
 #include "KadroShared/Core/Async/Clock.h"
+#include "KadroShared/Core/Async/Executor.h"
 #include "KadroShared/Core/Platform/UIAutomationSocket.h"
 #include "KadroShared/Core/Protocols/AccessibilityBackend.h"
 #include "KadroShared/Core/Protocols/InputBackend.h"
 #include "KadroShared/Core/Protocols/WorkspaceBackend.h"
 
-#include <asio/io_context.hpp>
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
@@ -29,8 +32,10 @@ public:
     static constexpr std::chrono::nanoseconds defaultTimeout = std::chrono::seconds(2);
 
     // Dials `socketPath` (the stand-in's "ui.sock") on the first call; times calls on `clock` (the
-    // continuous clock when none is given).
-    explicit StandInUIClient(std::filesystem::path socketPath, std::shared_ptr<Clock> clock = nullptr);
+    // continuous clock when none is given); serves the connection on a strand of `pool` (the worker
+    // pool when none is given), which must outlive the client.
+    explicit StandInUIClient(std::filesystem::path socketPath, std::shared_ptr<Clock> clock = nullptr,
+                             std::optional<Executor> pool = std::nullopt);
     // Over the standard socket (UIAutomationSocket::path()); a socket folder that is not safe to use is
     // logged with `logPrefix`, and the client then finds nobody.
     static std::shared_ptr<StandInUIClient> standard(const std::string& logPrefix);
@@ -62,28 +67,30 @@ public:
     std::vector<std::string> preferredLanguages(std::string_view domain) override;
 
     // One request and its reply; none when there is no stand-in, the reply did not come in time, or
-    // it was malformed or an error.
-    std::optional<nlohmann::json> call(nlohmann::json request,
-                                       std::chrono::nanoseconds timeout = defaultTimeout);
+    // it was malformed or an error. Cancelling the caller ends the call with
+    // asio::error::operation_aborted and hangs up.
+    asio::awaitable<std::optional<nlohmann::json>> call(nlohmann::json request,
+                                                        std::chrono::nanoseconds timeout = defaultTimeout);
 
 private:
     using Local = UIAutomationSocket::Local;
 
-    asio::awaitable<std::optional<nlohmann::json>> callWithin(nlohmann::json request,
-                                                              std::chrono::nanoseconds timeout);
-    asio::awaitable<bool> dial();
-    void hangUp();
-    asio::awaitable<std::optional<nlohmann::json>> exchange(nlohmann::json request);
+    asio::awaitable<std::optional<nlohmann::json>> callOnStrand(nlohmann::json request,
+                                                                std::chrono::nanoseconds timeout);
+    asio::awaitable<std::optional<Local::socket>> dial(Executor executor) const;
+    static asio::awaitable<std::optional<nlohmann::json>> exchange(Local::socket& socket, nlohmann::json request);
+    // A call over a connection of its own that the calling thread serves, for the workspace's calls.
+    std::optional<nlohmann::json> callBlocking(nlohmann::json request) const;
     std::chrono::nanoseconds timeoutFor(AXElementId element) const;
-    bool answeredOk(nlohmann::json request, AXElementId element = 0);
+    asio::awaitable<bool> answeredOk(nlohmann::json request, AXElementId element = 0);
     static KeyboardLayout layoutOf(const nlohmann::json& keysByPass);
 
-    std::filesystem::path socketPath_;
-    std::shared_ptr<Clock> clock_;
-    std::mutex mutex_; // held by the call in flight, whose thread runs `io_`
-    asio::io_context io_;
-    std::optional<Local::socket> socket_;
-    std::uint64_t nextId_ = 1;
+    const std::filesystem::path socketPath_;
+    const std::shared_ptr<Clock> clock_;
+    const Strand strand_;
+    AsyncSemaphore turn_{1}; // held by the exchange in flight
+    std::optional<Local::socket> socket_; // on the strand only
+    std::uint64_t nextId_ = 1;            // on the strand only
     mutable std::mutex timeoutsMutex_;
     std::optional<AXElementId> systemWide_;
     std::map<AXElementId, std::chrono::nanoseconds> timeouts_;

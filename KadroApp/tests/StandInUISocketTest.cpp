@@ -14,11 +14,13 @@
 
 #include <asio/co_spawn.hpp>
 #include <asio/io_context.hpp>
+#include <asio/thread_pool.hpp>
 #include <asio/use_future.hpp>
 #include <gmock/gmock.h>
 
 #include <atomic>
 #include <cstring>
+#include <future>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -67,6 +69,38 @@ int listenAt(const std::filesystem::path& path) {
     EXPECT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
     EXPECT_EQ(::listen(listener, 4), 0);
     return listener;
+}
+
+// Runs `work` on a context of its own on this thread to its end.
+template <class T> T awaited(asio::awaitable<T> work) {
+    asio::io_context io;
+    auto result = asio::co_spawn(io, std::move(work), asio::use_future);
+    io.run();
+    return result.get();
+}
+
+// Waits in real time, with a generous bound, until `condition` holds; whether it came to hold.
+bool eventually(const std::function<bool()>& condition) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!condition() && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    return condition();
+}
+
+// Presses `link` and reads `trackItem`'s title `rounds` times; whether every answer was the right one.
+asio::awaitable<bool> pressAndRead(std::shared_ptr<StandInUIClient> ui, standin::UIModel::Id trackItem,
+                                   standin::UIModel::Id link, int rounds) {
+    const AXNode linkNode(ui, link);
+    const AXNode trackNode(ui, trackItem);
+    bool right = true;
+    for (int round = 0; round < rounds; ++round) {
+        auto pressing = linkNode.press();
+        const bool pressed = co_await std::move(pressing);
+        auto titling = trackNode.title();
+        const auto title = co_await std::move(titling);
+        right = right && pressed && title == "Track";
+    }
+    co_return right;
 }
 
 } // namespace
@@ -154,6 +188,30 @@ TEST_F(StandInUISocket, ConcurrentCallersNeverGetEachOthersReplies) {
               run(AXQuery::menuBarTitles(inProcess)));
 }
 
+TEST_F(StandInUISocket, CallsInFlightOnATwoThreadPoolThatAlsoServesTheStandInAllEnd) {
+    // Callers, the client's connection and the stand-in share two threads: a call that held its
+    // thread until its reply came would leave none to answer it. No time-out ever fires.
+    launchProTools();
+    const Id trackItem = menuItem({"Track"});
+    const Id link = menuItem({"Options", "Link Track and Edit Selection"});
+    const auto links = model->selectionLinks();
+    asio::thread_pool pool(2);
+    server.stop();
+    standin::UISocketServer served(model, true, {}, pool.get_executor());
+    served.start(UIAutomationSocket::folder());
+    const auto parked = std::make_shared<ManualClock>(ManualClock::Sleeps::waitForAdvance);
+    const auto ui = std::make_shared<StandInUIClient>(UIAutomationSocket::path(), parked, pool.get_executor());
+    std::vector<std::future<bool>> callers;
+    for (int i = 0; i < 6; ++i)
+        callers.push_back(asio::co_spawn(pool, pressAndRead(ui, trackItem, link, 10), asio::use_future));
+    for (auto& caller : callers) {
+        ASSERT_EQ(caller.wait_for(std::chrono::seconds(30)), std::future_status::ready) << "a caller is stuck";
+        EXPECT_TRUE(caller.get());
+    }
+    EXPECT_EQ(model->selectionLinks(), links) << "an even number of presses";
+    EXPECT_THAT(parked->sleeps(), ::testing::Each(StandInUIClient::defaultTimeout));
+}
+
 TEST_F(StandInUISocket, AStoppedStandInReadsAsNotRunning) {
     launchProTools();
     const auto ui = client();
@@ -174,14 +232,14 @@ TEST_F(StandInUISocket, AStoppedStandInReadsAsNotRunning) {
 
 TEST_F(StandInUISocket, ControlRequestsOnlyInTestMode) {
     const auto ui = client();
-    EXPECT_TRUE(ui->call({{"op", "control.setTrusted"}, {"trusted", false}}));
+    EXPECT_TRUE(run(ui->call({{"op", "control.setTrusted"}, {"trusted", false}})));
     EXPECT_FALSE(run(ui->isProcessTrusted(false)));
     server.stop();
     standin::UISocketServer production(model, false);
     production.start(UIAutomationSocket::folder());
-    EXPECT_FALSE(ui->call({{"op", "control.setTrusted"}, {"trusted", true}}));
+    EXPECT_FALSE(run(ui->call({{"op", "control.setTrusted"}, {"trusted", true}})));
     EXPECT_FALSE(run(ui->isProcessTrusted(false)));
-    EXPECT_FALSE(ui->call({{"op", "noSuchRequest"}}));
+    EXPECT_FALSE(run(ui->call({{"op", "noSuchRequest"}})));
 }
 
 TEST(StandInUIClientReplies, AWrongOrMalformedReplyReadsAbsentAndTheNextCallDialsAgain) {
@@ -219,12 +277,9 @@ TEST(StandInUIClientReplies, AWrongOrMalformedReplyReadsAbsentAndTheNextCallDial
     });
     {
         StandInUIClient client(path);
-        EXPECT_FALSE(client.call({{"op", "isProcessTrusted"}})) << "another request's id";
-        EXPECT_FALSE(client.call({{"op", "isProcessTrusted"}})) << "not JSON";
-        asio::io_context io;
-        auto trusted = asio::co_spawn(io, client.isProcessTrusted(false), asio::use_future);
-        io.run();
-        EXPECT_FALSE(trusted.get()) << "the third connection answers";
+        EXPECT_FALSE(awaited(client.call({{"op", "isProcessTrusted"}}))) << "another request's id";
+        EXPECT_FALSE(awaited(client.call({{"op", "isProcessTrusted"}}))) << "not JSON";
+        EXPECT_FALSE(awaited(client.isProcessTrusted(false))) << "the third connection answers";
     }
     peer.join();
     ::close(listener);
@@ -242,8 +297,8 @@ TEST(StandInUIClientReplies, APeerThatNeverAnswersEndsTheCallAtItsTimeOutAndTheN
     });
     {
         StandInUIClient client(path);
-        EXPECT_FALSE(client.call({{"op", "isProcessTrusted"}}, std::chrono::milliseconds(50)));
-        EXPECT_FALSE(client.call({{"op", "isProcessTrusted"}}, std::chrono::milliseconds(50)));
+        EXPECT_FALSE(awaited(client.call({{"op", "isProcessTrusted"}}, std::chrono::milliseconds(50))));
+        EXPECT_FALSE(awaited(client.call({{"op", "isProcessTrusted"}}, std::chrono::milliseconds(50))));
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (connections < 2 && std::chrono::steady_clock::now() < end)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -251,6 +306,48 @@ TEST(StandInUIClientReplies, APeerThatNeverAnswersEndsTheCallAtItsTimeOutAndTheN
     ::shutdown(listener, SHUT_RDWR);
     peer.join();
     EXPECT_EQ(connections, 2) << "the first connection was given up at its time-out";
+    for (const int fd : accepted)
+        ::close(fd);
+    ::close(listener);
+}
+
+TEST(StandInUIClientReplies, CallsToAPeerThatStopsAnsweringEndInTurnAtTheirTimeOutsOnTheClock) {
+    ScratchFolder folder;
+    const auto path = folder.path() / "ui.sock";
+    const int listener = listenAt(path);
+    std::vector<int> accepted;
+    std::atomic<int> requests{0};
+    std::thread peer([&] { // takes each connection's first request and never answers
+        for (int fd; (fd = ::accept(listener, nullptr, nullptr)) >= 0;) {
+            accepted.push_back(fd);
+            unsigned char header[4];
+            if (::recv(fd, header, 4, MSG_WAITALL) == 4) ++requests;
+        }
+    });
+    asio::thread_pool pool(2);
+    const auto clock = std::make_shared<ManualClock>(ManualClock::Sleeps::waitForAdvance);
+    {
+        StandInUIClient client(path, clock, pool.get_executor());
+        const nlohmann::json request = {{"op", "isProcessTrusted"}};
+        auto first = asio::co_spawn(pool, client.call(request), asio::use_future);
+        ASSERT_TRUE(eventually([&] { return requests == 1 && clock->parkedSleeps() == 1; }));
+        auto second = asio::co_spawn(pool, client.call(request), asio::use_future);
+        EXPECT_EQ(second.wait_for(std::chrono::seconds(0)), std::future_status::timeout) << "one at a time";
+
+        clock->advance(StandInUIClient::defaultTimeout);
+        ASSERT_EQ(first.wait_for(std::chrono::seconds(30)), std::future_status::ready);
+        EXPECT_FALSE(first.get());
+        ASSERT_TRUE(eventually([&] { return requests == 2 && clock->parkedSleeps() == 1; }))
+            << "the second call dials anew";
+        EXPECT_EQ(second.wait_for(std::chrono::seconds(0)), std::future_status::timeout);
+
+        clock->advance(StandInUIClient::defaultTimeout);
+        ASSERT_EQ(second.wait_for(std::chrono::seconds(30)), std::future_status::ready);
+        EXPECT_FALSE(second.get());
+    }
+    ::shutdown(listener, SHUT_RDWR);
+    peer.join();
+    EXPECT_EQ(accepted.size(), 2u);
     for (const int fd : accepted)
         ::close(fd);
     ::close(listener);

@@ -24,9 +24,10 @@ constexpr auto noThrow = asio::experimental::as_tuple(asio::use_awaitable);
 
 } // namespace
 
-UISocketServer::UISocketServer(std::shared_ptr<UIModel> model, bool testMode, RequestObserver observer)
+UISocketServer::UISocketServer(std::shared_ptr<UIModel> model, bool testMode, RequestObserver observer,
+                               std::optional<kadro::Executor> pool)
     : handler_(std::move(model), testMode), observer_(std::move(observer)),
-      strand_(asio::make_strand(kadro::WorkerPool::shared())) {}
+      strand_(asio::make_strand(pool ? std::move(*pool) : kadro::WorkerPool::shared())) {}
 
 void UISocketServer::start(const std::filesystem::path& folder) {
     if (isRunning()) return;

@@ -30,8 +30,10 @@ public:
     };
     using RequestObserver = std::function<void(const ServedRequest&)>;
 
-    // `observer` sees each answered request on the server's strand, before its reply is written.
-    UISocketServer(std::shared_ptr<UIModel> model, bool testMode, RequestObserver observer = {});
+    // `observer` sees each answered request on the server's strand, before its reply is written. The
+    // strand is one of `pool` (the worker pool when none is given).
+    UISocketServer(std::shared_ptr<UIModel> model, bool testMode, RequestObserver observer = {},
+                   std::optional<kadro::Executor> pool = std::nullopt);
     ~UISocketServer() { stop(); }
     UISocketServer(const UISocketServer&) = delete;
     UISocketServer& operator=(const UISocketServer&) = delete;
