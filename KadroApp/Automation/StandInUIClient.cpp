@@ -139,14 +139,8 @@ asio::awaitable<std::optional<json>> StandInUIClient::callOnStrand(json request,
     }
     request["id"] = nextId_++;
     const auto left = std::max(Duration::zero(), timeout - (clock_->now() - started));
-    std::optional<std::optional<json>> reply;
-    try {
-        auto exchanging = withTimeout(*clock_, left, exchange(*socket_, std::move(request)));
-        reply = co_await std::move(exchanging);
-    } catch (...) {
-        socket_.reset(); // cancelled half-way: the stream is no longer at a frame's start
-        throw;
-    }
+    auto exchanging = withTimeout(*clock_, left, exchange(*socket_, std::move(request)));
+    const auto reply = co_await std::move(exchanging);
     if (!reply || !*reply) {
         socket_.reset(); // a late reply must never answer a later request
         co_return std::nullopt;

@@ -67,8 +67,8 @@ public:
     std::vector<std::string> preferredLanguages(std::string_view domain) override;
 
     // One request and its reply; none when there is no stand-in, the reply did not come in time, or
-    // it was malformed or an error. Cancelling the caller ends the call with
-    // asio::error::operation_aborted and hangs up.
+    // it was malformed or an error. A call cancelled while it waits for its reply reads as absent
+    // too (asio::error::operation_aborted while it waits for its turn or dials).
     asio::awaitable<std::optional<nlohmann::json>> call(nlohmann::json request,
                                                         std::chrono::nanoseconds timeout = defaultTimeout);
 

@@ -12,6 +12,8 @@
 #include "KadroShared/Testing/ScopedEnvironment.h"
 #include "KadroShared/Testing/ScratchFolder.h"
 
+#include <asio/bind_cancellation_slot.hpp>
+#include <asio/cancellation_signal.hpp>
 #include <asio/co_spawn.hpp>
 #include <asio/io_context.hpp>
 #include <asio/thread_pool.hpp>
@@ -344,10 +346,24 @@ TEST(StandInUIClientReplies, CallsToAPeerThatStopsAnsweringEndInTurnAtTheirTimeO
         clock->advance(StandInUIClient::defaultTimeout);
         ASSERT_EQ(second.wait_for(std::chrono::seconds(30)), std::future_status::ready);
         EXPECT_FALSE(second.get());
+
+        // A call cancelled while it waits for its reply reads as absent and hangs up too.
+        asio::cancellation_signal cancel;
+        auto third = asio::co_spawn(pool, client.call(request),
+                                    asio::bind_cancellation_slot(cancel.slot(), asio::use_future));
+        ASSERT_TRUE(eventually([&] { return requests == 3 && clock->parkedSleeps() == 1; }));
+        cancel.emit(asio::cancellation_type::terminal);
+        ASSERT_EQ(third.wait_for(std::chrono::seconds(30)), std::future_status::ready);
+        EXPECT_FALSE(third.get());
+        auto fourth = asio::co_spawn(pool, client.call(request), asio::use_future);
+        ASSERT_TRUE(eventually([&] { return requests == 4 && clock->parkedSleeps() == 1; }));
+        clock->advance(StandInUIClient::defaultTimeout);
+        ASSERT_EQ(fourth.wait_for(std::chrono::seconds(30)), std::future_status::ready);
+        EXPECT_FALSE(fourth.get());
     }
     ::shutdown(listener, SHUT_RDWR);
     peer.join();
-    EXPECT_EQ(accepted.size(), 2u);
+    EXPECT_EQ(accepted.size(), 4u) << "each call after a lost one dials anew";
     for (const int fd : accepted)
         ::close(fd);
     ::close(listener);
