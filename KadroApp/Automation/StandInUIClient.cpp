@@ -121,8 +121,8 @@ asio::awaitable<std::optional<json>> StandInUIClient::exchange(Local::socket& so
 }
 
 asio::awaitable<std::optional<json>> StandInUIClient::call(json request, std::chrono::nanoseconds timeout) {
-    auto onStrand = callOnStrand(std::move(request), timeout);
-    co_return co_await isolated(strand_, std::move(onStrand));
+    auto onStrand = isolated(strand_, callOnStrand(std::move(request), timeout));
+    co_return co_await std::move(onStrand);
 }
 
 asio::awaitable<std::optional<json>> StandInUIClient::callOnStrand(json request,
