@@ -301,9 +301,7 @@ TEST(StandInUIClientReplies, APeerThatNeverAnswersEndsTheCallAtItsTimeOutAndTheN
         StandInUIClient client(path);
         EXPECT_FALSE(awaited(client.call({{"op", "isProcessTrusted"}}, std::chrono::milliseconds(50))));
         EXPECT_FALSE(awaited(client.call({{"op", "isProcessTrusted"}}, std::chrono::milliseconds(50))));
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (connections < 2 && std::chrono::steady_clock::now() < end)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        eventually([&] { return connections == 2; });
     }
     ::shutdown(listener, SHUT_RDWR);
     peer.join();
