@@ -2,6 +2,7 @@
 
 #include "Morvane/Session/AAFSessionEngine.h"
 #include "Morvane/Session/MetadataTiers.h"
+#include "Morvane/Session/PrettyJSONWriter.h"
 #include "Morvane/Session/SourceMediaSearch.h"
 #include "Morvane/Session/TimecodeCounting.h"
 #include "Morvane/Session/WAVMetadataReader.h"
@@ -268,84 +269,169 @@ Json videoClip(const Clip& clip, std::int64_t index, const Timing& timing) {
     };
 }
 
+// The document of one session: everything but the audio tracks' clips built at once, with a null
+// in each audio track's "clips"; the clips are made on demand, track by track in order, since their
+// names are numbered in that order.
+class SessionDocument {
+public:
+    SessionDocument(const AAFSessionEngine& engine, const SessionFacts& facts, const std::vector<Track>& tracks,
+                    const std::optional<EssenceContext>& essence, SessionJSON::Clock::time_point now)
+        : tracks_(tracks), essence_(essence), timing_(timingOf(facts)), media_(engine.fileURL().parent_path()),
+          namer_(tracks) {
+        Json audioTracks = Json::array(), videoTracks = Json::array();
+        TrackNamer audioNames, videoNames;
+        std::int64_t totalClips = 0, totalVideoClips = 0;
+        for (std::size_t t = 0; t < tracks.size(); ++t) {
+            const auto& track = tracks[t];
+            if (track.isVideo) continue;
+            audioTrackIndexes_.push_back(t);
+            totalClips += static_cast<std::int64_t>(track.clips.size());
+            Json object = {{Keys::Track::index, audioTracks.size()},
+                           {Keys::Track::name, audioNames.next(track.name)},
+                           {Keys::Track::type, "audio"},
+                           {Keys::Track::originalAAFIndex, track.slotID},
+                           {Keys::Track::channelCount, track.channelCount},
+                           {Keys::Track::clips, nullptr}};
+            if (track.channel) object[Keys::Track::channel] = *track.channel;
+            audioTracks.push_back(std::move(object));
+        }
+        for (const auto& track : tracks) {
+            if (!track.isVideo) continue;
+            Json clips = Json::array();
+            for (std::size_t i = 0; i < track.clips.size(); ++i)
+                clips.push_back(videoClip(track.clips[i], static_cast<std::int64_t>(i), timing_));
+            totalVideoClips += static_cast<std::int64_t>(clips.size());
+            videoTracks.push_back({{Keys::Track::index, videoTracks.size()},
+                                   {Keys::Track::name, videoNames.next(track.name)},
+                                   {Keys::Track::type, "video"},
+                                   {Keys::Track::originalAAFIndex, track.slotID},
+                                   {Keys::Track::clips, std::move(clips)}});
+        }
+        const std::int64_t matched = resolveEssence();
+        const auto end = sessionEnd(tracks);
+        Json info = {
+            {Keys::Info::name, engine.fileURL().stem().string()},
+            {Keys::Info::sampleRate, facts.sampleRate},
+            {Keys::Info::bitDepth, 24},
+            {Keys::Info::timelineFPS, facts.timecodeRate},
+            {Keys::Info::timecodeStart, facts.timecodeStart},
+            {Keys::Info::durationSeconds, timing_.seconds(end)},
+            {Keys::Info::durationTimecode, timing_.timecode(end)},
+            {Keys::Info::sourceAAF, engine.fileURL().string()},
+            {Keys::Info::extractionDate, isoDate(now)},
+            {Keys::Info::trimmedAudioFiles, false},
+        };
+        Json summary = {
+            {Keys::Summary::totalAudioTracks, audioTracks.size()},
+            {Keys::Summary::totalVideoTracks, videoTracks.size()},
+            {Keys::Summary::totalClips, totalClips},
+            {Keys::Summary::totalVideoClips, totalVideoClips},
+            {Keys::Summary::totalExtractedFiles, matched},
+            {Keys::Summary::essenceFilesMatchedToClips, matched},
+            {Keys::Summary::totalEmbeddedEssenceFiles, essence ? essence->essenceMap.size() : 0},
+            {Keys::Summary::outputDirectory, essence ? essence->outputDirPath : std::string()},
+            {Keys::Summary::allFilesTrimmed, false},
+        };
+        skeleton_ = {{Keys::Document::sessionInfo, std::move(info)},
+                     {Keys::Document::metadata, MetadataTiers::build(engine, facts, tracks)},
+                     {Keys::Document::summary, std::move(summary)},
+                     {Keys::Document::tracks, std::move(audioTracks)},
+                     {Keys::Document::videoTracks, std::move(videoTracks)}};
+    }
+
+    // The document with the audio tracks' "clips" still null.
+    Json& skeleton() { return skeleton_; }
+
+    // Gives `each` every clip object of the next audio track (the first on the first call).
+    template <typename Each> void nextTrackClips(Each each) {
+        const auto t = audioTrackIndexes_.at(nextTrack_);
+        const auto& clips = tracks_[t].clips;
+        for (std::size_t i = 0; i < clips.size(); ++i) {
+            const auto& clip = clips[i];
+            const auto& file = essenceFiles_.empty() ? noFile_ : essenceFiles_[nextTrack_][i];
+            each(audioClip(clip, static_cast<std::int64_t>(i), namer_.next(baseName(clip)), timing_, file, media_));
+        }
+        ++nextTrack_;
+    }
+
+private:
+    // Every audio clip's embedded essence file, when there is essence; the count of clips matched.
+    std::int64_t resolveEssence() {
+        if (!essence_) return 0;
+        std::int64_t matched = 0;
+        for (const auto t : audioTrackIndexes_) {
+            auto& files = essenceFiles_.emplace_back();
+            const auto& clips = tracks_[t].clips;
+            for (std::size_t i = 0; i < clips.size(); ++i) {
+                files.push_back(AAFSessionEngine::resolveClipEssence(clips[i], static_cast<std::int64_t>(t),
+                                                                     static_cast<std::int64_t>(i), *essence_));
+                if (files.back()) ++matched;
+            }
+        }
+        return matched;
+    }
+
+    const std::vector<Track>& tracks_;
+    const std::optional<EssenceContext>& essence_;
+    Timing timing_;
+    ClipMedia media_;
+    ClipNamer namer_;
+    std::vector<std::size_t> audioTrackIndexes_;
+    std::vector<std::vector<std::optional<Path>>> essenceFiles_;
+    const std::optional<Path> noFile_;
+    std::size_t nextTrack_ = 0;
+    Json skeleton_;
+};
+
 } // namespace
 
 nlohmann::json SessionJSON::exportJSON(const AAFSessionEngine& engine, const SessionFacts& facts,
                                        const std::vector<AAFClipParser::Track>& tracks,
                                        const std::optional<EssenceContext>& essence, Clock::time_point now) {
-    const Timing timing = timingOf(facts);
-    const auto end = sessionEnd(tracks);
-    ClipMedia media(engine.fileURL().parent_path());
-
-    Json audioTracks = Json::array(), videoTracks = Json::array();
-    ClipNamer namer(tracks);
-    TrackNamer audioNames, videoNames;
-    std::int64_t totalClips = 0, totalVideoClips = 0, matched = 0;
-    for (std::size_t t = 0; t < tracks.size(); ++t) {
-        const auto& track = tracks[t];
-        if (track.isVideo) continue;
+    SessionDocument document(engine, facts, tracks, essence, now);
+    auto& root = document.skeleton();
+    for (auto& track : root[Keys::Document::tracks]) {
         Json clips = Json::array();
-        for (std::size_t i = 0; i < track.clips.size(); ++i) {
-            const auto& clip = track.clips[i];
-            const auto name = namer.next(baseName(clip));
-            std::optional<Path> file;
-            if (essence)
-                file = AAFSessionEngine::resolveClipEssence(clip, static_cast<std::int64_t>(t),
-                                                            static_cast<std::int64_t>(i), *essence);
-            if (file) ++matched;
-            clips.push_back(audioClip(clip, static_cast<std::int64_t>(i), name, timing, file, media));
+        document.nextTrackClips([&](Json clip) { clips.push_back(std::move(clip)); });
+        track[Keys::Track::clips] = std::move(clips);
+    }
+    return std::move(root);
+}
+
+std::string SessionJSON::exportText(const AAFSessionEngine& engine, const SessionFacts& facts,
+                                    const std::vector<AAFClipParser::Track>& tracks,
+                                    const std::optional<EssenceContext>& essence, Clock::time_point now) {
+    SessionDocument document(engine, facts, tracks, essence, now);
+    std::string text;
+    PrettyJSONWriter writer(text);
+    // Members in the document's own (sorted) order; each clip is written and freed before the next.
+    const auto writeTrack = [&](const Json& track) {
+        writer.openObject();
+        for (const auto& [key, value] : track.items()) {
+            writer.key(key);
+            if (key != Keys::Track::clips) {
+                writer.value(value);
+                continue;
+            }
+            writer.openArray();
+            document.nextTrackClips([&](const Json& clip) { writer.value(clip); });
+            writer.closeArray();
         }
-        totalClips += static_cast<std::int64_t>(clips.size());
-        Json object = {{Keys::Track::index, audioTracks.size()},
-                       {Keys::Track::name, audioNames.next(track.name)},
-                       {Keys::Track::type, "audio"},
-                       {Keys::Track::originalAAFIndex, track.slotID},
-                       {Keys::Track::channelCount, track.channelCount},
-                       {Keys::Track::clips, std::move(clips)}};
-        if (track.channel) object[Keys::Track::channel] = *track.channel;
-        audioTracks.push_back(std::move(object));
-    }
-    for (const auto& track : tracks) {
-        if (!track.isVideo) continue;
-        Json clips = Json::array();
-        for (std::size_t i = 0; i < track.clips.size(); ++i)
-            clips.push_back(videoClip(track.clips[i], static_cast<std::int64_t>(i), timing));
-        totalVideoClips += static_cast<std::int64_t>(clips.size());
-        videoTracks.push_back({{Keys::Track::index, videoTracks.size()},
-                               {Keys::Track::name, videoNames.next(track.name)},
-                               {Keys::Track::type, "video"},
-                               {Keys::Track::originalAAFIndex, track.slotID},
-                               {Keys::Track::clips, std::move(clips)}});
-    }
-
-    Json info = {
-        {Keys::Info::name, engine.fileURL().stem().string()},
-        {Keys::Info::sampleRate, facts.sampleRate},
-        {Keys::Info::bitDepth, 24},
-        {Keys::Info::timelineFPS, facts.timecodeRate},
-        {Keys::Info::timecodeStart, facts.timecodeStart},
-        {Keys::Info::durationSeconds, timing.seconds(end)},
-        {Keys::Info::durationTimecode, timing.timecode(end)},
-        {Keys::Info::sourceAAF, engine.fileURL().string()},
-        {Keys::Info::extractionDate, isoDate(now)},
-        {Keys::Info::trimmedAudioFiles, false},
+        writer.closeObject();
     };
-    Json summary = {
-        {Keys::Summary::totalAudioTracks, audioTracks.size()},
-        {Keys::Summary::totalVideoTracks, videoTracks.size()},
-        {Keys::Summary::totalClips, totalClips},
-        {Keys::Summary::totalVideoClips, totalVideoClips},
-        {Keys::Summary::totalExtractedFiles, matched},
-        {Keys::Summary::essenceFilesMatchedToClips, matched},
-        {Keys::Summary::totalEmbeddedEssenceFiles, essence ? essence->essenceMap.size() : 0},
-        {Keys::Summary::outputDirectory, essence ? essence->outputDirPath : std::string()},
-        {Keys::Summary::allFilesTrimmed, false},
-    };
-    return {{Keys::Document::sessionInfo, std::move(info)},
-            {Keys::Document::metadata, MetadataTiers::build(engine, facts, tracks)},
-            {Keys::Document::summary, std::move(summary)},
-            {Keys::Document::tracks, std::move(audioTracks)},
-            {Keys::Document::videoTracks, std::move(videoTracks)}};
+    writer.openObject();
+    for (const auto& [key, value] : document.skeleton().items()) {
+        writer.key(key);
+        if (key != Keys::Document::tracks) {
+            writer.value(value);
+            continue;
+        }
+        writer.openArray();
+        for (const auto& track : value) writeTrack(track);
+        writer.closeArray();
+    }
+    writer.closeObject();
+    return text;
 }
 
 std::int64_t SessionJSON::tcToSamples(const std::string& timecode, std::int64_t sampleRate, double fps) {

@@ -23,6 +23,11 @@ struct SessionJSON {
                                      const std::vector<AAFClipParser::Track>& tracks,
                                      const std::optional<EssenceContext>& essence,
                                      Clock::time_point now = Clock::now());
+    // The text `serialise(exportJSON(...))` gives, written clip by clip: no clip's object outlives
+    // its text, so a large session's document never exists whole.
+    static std::string exportText(const AAFSessionEngine& engine, const SessionFacts& facts,
+                                  const std::vector<AAFClipParser::Track>& tracks,
+                                  const std::optional<EssenceContext>& essence, Clock::time_point now = Clock::now());
 
     // "HH:MM:SS:FF" at `fps` to samples; 0 for other forms, a zero sample rate or fps <= 0.
     static std::int64_t tcToSamples(const std::string& timecode, std::int64_t sampleRate, double fps);

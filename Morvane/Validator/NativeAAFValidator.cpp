@@ -30,7 +30,7 @@ std::string NativeAAFValidator::sessionJSON(const std::filesystem::path& file) c
     const auto engine = makeEngine(file);
     const auto facts = engine.sessionFacts();
     const auto parsed = engine.parseTracks(facts, engine.mobMaps());
-    return SessionJSON::serialise(SessionJSON::exportJSON(engine, facts, parsed, std::nullopt));
+    return SessionJSON::exportText(engine, facts, parsed, std::nullopt);
 }
 
 std::string NativeAAFValidator::tracksJSON(const std::filesystem::path& file) const {

@@ -1,4 +1,6 @@
 #include "Morvane/Session/SessionJSON.h"
+#include "KadroShared/Testing/Corpus.h"
+#include "Morvane/Validator/NativeAAFValidator.h"
 #include "Morvane/tests/SessionEngineTestFile.h"
 #include <gtest/gtest.h>
 #include <fstream>
@@ -194,6 +196,50 @@ TEST(SessionJSONTest, SerialisedWithPlainSlashes) {
     const auto text = SessionJSON::serialise(documentFor({}, {}, {}, "/a/b/c.aaf"));
     EXPECT_NE(text.find("\"/a/b/c.aaf\""), std::string::npos);
     EXPECT_LT(text.find("\"aaf_metadata\""), text.find("\"session_info\""));
+}
+
+// The text written clip by clip is the tree's text, byte for byte: made-up tracks with every kind
+// of clip key, then every corpus AAF's own tracks.
+TEST(SessionJSONTest, TextWrittenClipByClipIsTheTreesText) {
+    const SessionJSON::Clock::time_point now{std::chrono::seconds(1700000000)};
+    const auto sameText = [&](const AAFSessionEngine& engine, const SessionFacts& facts, const std::vector<Track>& tracks,
+                              const std::optional<EssenceContext>& essence) {
+        return SessionJSON::exportText(engine, facts, tracks, essence, now) ==
+               SessionJSON::serialise(SessionJSON::exportJSON(engine, facts, tracks, essence, now));
+    };
+    Clip merged = clipNamed("take \"1\"\u00e9", 480, 960);
+    merged.mobID = "m1";
+    merged.sourceFileName = "take.wav";
+    merged.metadata = std::map<std::string, std::string>{{"Scene", "12"}, {"bad", "\xff\xfe"}};
+    merged.mergedMobIDs = std::vector<std::string>{"m1", "m2"};
+    merged.mergedClipRanges = std::vector<std::pair<std::int64_t, std::int64_t>>{{0, 480}};
+    Track channelled = track("B", {clipNamed("b"), clipNamed("b", 48000)});
+    channelled.channel = "left";
+    EssenceContext essence;
+    essence.essenceMap["m1"] = "/out/essence_001.wav";
+    essence.outputDirPath = "/out";
+    const std::vector<Track> madeUp = {track("A", {merged, clipNamed("")}), track("Empty", {}), channelled,
+                                       track("V", {clipNamed("picture")}, true), track("A", {clipNamed("a")})};
+    const AAFSessionEngine bare(aafFile(fileRoot({})), "/nowhere/test.aaf");
+    EXPECT_TRUE(sameText(bare, {}, {}, std::nullopt)) << "an empty session";
+    EXPECT_TRUE(sameText(bare, {}, madeUp, std::nullopt));
+    EXPECT_TRUE(sameText(bare, {}, madeUp, essence)) << "with embedded essence";
+
+    const auto corpus = kadro::testing::corpusDir();
+    if (corpus.empty()) GTEST_SKIP() << "corpus not found (set KADRO_CORPUS_DIR)";
+    std::size_t compared = 0;
+    for (const auto& file : kadro::testing::corpusFiles(corpus / "aaf" / "libaaf", ".aaf")) {
+        try {
+            const auto engine = NativeAAFValidator::makeEngine(file);
+            const auto facts = engine.sessionFacts();
+            const auto tracks = engine.parseTracks(facts, engine.mobMaps());
+            EXPECT_TRUE(sameText(engine, facts, tracks, std::nullopt)) << file;
+            ++compared;
+        } catch (const std::exception&) {
+            // Damaged corpus files give no document either way.
+        }
+    }
+    EXPECT_GT(compared, 40u);
 }
 
 } // namespace

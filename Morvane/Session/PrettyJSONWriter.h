@@ -1,0 +1,42 @@
+#pragma once
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace morvane {
+
+// Writes the text `dump(2, ' ', false, replace)` gives, piece by piece into one string, so that a
+// large document need not exist whole as a JSON value: objects and arrays are opened and closed
+// here, their members written as whole values. An object's keys are written in the order given,
+// which must be the sorted order `dump` uses.
+class PrettyJSONWriter {
+public:
+    explicit PrettyJSONWriter(std::string& out);
+
+    void openObject() { open('{'); }
+    void closeObject() { close('}'); }
+    void openArray() { open('['); }
+    void closeArray() { close(']'); }
+    // Inside an object, the next member's key; its value follows.
+    void key(const std::string& name);
+    void value(const nlohmann::json& value);
+
+private:
+    struct Level {
+        char open;
+        bool empty = true;
+    };
+    void open(char bracket);
+    void close(char bracket);
+    // The separator and indent before an object's key or an array's element.
+    void startMember();
+    unsigned indent() const { return static_cast<unsigned>(2 * levels_.size()); }
+
+    std::string& out_;
+    nlohmann::detail::serializer<nlohmann::json> serializer_;
+    std::vector<Level> levels_;
+    bool afterKey_ = false;
+};
+
+} // namespace morvane
