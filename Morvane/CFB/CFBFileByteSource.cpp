@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,26 +19,40 @@ CFBFileByteSource::CFBFileByteSource(const std::filesystem::path& url) {
         throwCFBFailure(CFBFailure::truncated);
     }
     count_ = static_cast<std::int64_t>(status.st_size);
-    if (count_ > 0 && count_ <= wholeFileLimit && S_ISREG(status.st_mode)) {
-        std::unique_ptr<std::uint8_t[]> content(new std::uint8_t[static_cast<std::size_t>(count_)]);
-        try {
-            read({content.get(), static_cast<std::size_t>(count_)}, 0);
-            content_ = std::move(content);
-        } catch (const std::exception&) {
-            // Shorter than its status said: reads go to the file and fail where it ends.
-        }
-    }
+    if (count_ <= 0 || !S_ISREG(status.st_mode)) return;
+    if (count_ <= wholeFileLimit) readWhole();
+    else map();
 }
 
 CFBFileByteSource::~CFBFileByteSource() {
+    if (mapping_) ::munmap(mapping_, static_cast<std::size_t>(count_));
     if (fd_ >= 0) ::close(fd_);
 }
 
+void CFBFileByteSource::readWhole() {
+    std::unique_ptr<std::uint8_t[]> content(new std::uint8_t[static_cast<std::size_t>(count_)]);
+    try {
+        read({content.get(), static_cast<std::size_t>(count_)}, 0);
+        content_ = std::move(content);
+        whole_ = {content_.get(), static_cast<std::size_t>(count_)};
+    } catch (const std::exception&) {
+        // Shorter than its status said: reads go to the file and fail where it ends.
+    }
+}
+
+void CFBFileByteSource::map() {
+    void* mapping = ::mmap(nullptr, static_cast<std::size_t>(count_), PROT_READ, MAP_PRIVATE, fd_, 0);
+    if (mapping == MAP_FAILED) return; // reads go to the file
+    ::madvise(mapping, static_cast<std::size_t>(count_), MADV_WILLNEED);
+    mapping_ = mapping;
+    whole_ = {static_cast<const std::uint8_t*>(mapping_), static_cast<std::size_t>(count_)};
+}
+
 void CFBFileByteSource::read(std::span<std::uint8_t> into, std::int64_t at) const {
-    if (content_) {
+    if (!whole_.empty()) {
         if (at < 0 || at > count_ || static_cast<std::uint64_t>(count_ - at) < into.size())
             throwCFBFailure(CFBFailure::truncated);
-        if (!into.empty()) std::memcpy(into.data(), content_.get() + at, into.size());
+        if (!into.empty()) std::memcpy(into.data(), whole_.data() + at, into.size());
         return;
     }
     std::size_t done = 0;

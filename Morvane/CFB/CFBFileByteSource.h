@@ -6,8 +6,10 @@
 namespace morvane {
 
 // A file opened read-only; the size is taken once, at open time. A file of up to `wholeFileLimit`
-// bytes is read into memory with one read, so later reads cost no system call; larger files are
-// read where asked, with positional reads.
+// bytes is read into memory with one read, so later reads cost no system call; a larger regular
+// file is mapped read-only instead of copied into a fresh buffer, and read where asked, with
+// positional reads, when it cannot be mapped. A mapped file cut short by another program while it
+// is open ends the process on a read past its new end, as mapped files do.
 class CFBFileByteSource final : public CFBByteSource {
 public:
     // Throws `truncated` when the file cannot be opened or its status read.
@@ -16,19 +18,23 @@ public:
     CFBFileByteSource(const CFBFileByteSource&) = delete;
     CFBFileByteSource& operator=(const CFBFileByteSource&) = delete;
 
-    static constexpr std::int64_t wholeFileLimit = 64LL << 20;
+    static constexpr std::int64_t wholeFileLimit = 32LL << 20;
 
     std::int64_t count() const override { return count_; }
     void read(std::span<std::uint8_t> into, std::int64_t at) const override;
-    std::span<const std::uint8_t> contents() const override {
-        if (!content_) return {};
-        return {content_.get(), static_cast<std::size_t>(count_)};
-    }
+    std::span<const std::uint8_t> contents() const override { return whole_; }
+    // Whether the file's bytes are mapped rather than read.
+    bool mapped() const { return mapping_ != nullptr; }
 
 private:
+    void readWhole();
+    void map();
+
     std::int64_t count_ = 0;
     int fd_ = -1;
     std::unique_ptr<std::uint8_t[]> content_; // the whole file, when it was small enough to read at once
+    void* mapping_ = nullptr;                 // the whole file, mapped, when it was larger
+    std::span<const std::uint8_t> whole_;     // either of them; empty when reads go to the file
 };
 
 } // namespace morvane

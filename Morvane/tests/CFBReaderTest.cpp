@@ -1,7 +1,11 @@
 #include "Morvane/CFB/CFBReader.h"
+#include "KadroShared/Testing/ScratchFolder.h"
+#include "Morvane/CFB/CFBFileByteSource.h"
 #include "Morvane/Models/AAFParseError.h"
 #include "Morvane/MorvaneFixtures/CFBTestImage.h"
 #include <gtest/gtest.h>
+#include <filesystem>
+#include <fstream>
 #include <set>
 #include <thread>
 
@@ -397,6 +401,29 @@ TEST(CFBReader, ByteSourcesAndCursor) {
     EXPECT_EQ(reader.position(), 12u);
     ByteReader copy = reader;
     EXPECT_TRUE(copy.readBytes(0).empty());
+}
+
+// Files up to the limit are read whole; larger ones are mapped; both read alike, and neither past
+// its end.
+TEST(CFBReader, FileSourcesReadOrMapTheWholeFile) {
+    kadro::testing::ScratchFolder folder;
+    for (const std::int64_t size : {std::int64_t{4096}, CFBFileByteSource::wholeFileLimit + 4096}) {
+        const auto path = folder.path() / ("file" + std::to_string(size));
+        {
+            std::ofstream out(path, std::ios::binary);
+            out << "head";
+            out.seekp(size - 4);
+            out << "tail";
+        }
+        const CFBFileByteSource source(path);
+        EXPECT_EQ(source.mapped(), size > CFBFileByteSource::wholeFileLimit) << size;
+        ASSERT_EQ(source.count(), size);
+        ASSERT_EQ(source.contents().size(), static_cast<std::size_t>(size));
+        EXPECT_EQ(std::string(source.contents().end() - 4, source.contents().end()), "tail");
+        EXPECT_EQ(source.bytes(0, 4), (Bytes{'h', 'e', 'a', 'd'}));
+        EXPECT_EQ(source.bytes(size - 4, size), (Bytes{'t', 'a', 'i', 'l'}));
+        EXPECT_THROW(source.bytes(size - 2, size + 2), morvane::AAFParseError) << size;
+    }
 }
 
 } // namespace
