@@ -10,13 +10,13 @@ namespace morvane {
 
 namespace {
 
-void addChannelSources(const std::string& id, const AAFObject& mob, MobMaps& maps) {
+void addChannelSources(const AAFObject& mob, MobMaps::Mob& record) {
     for (const auto& slot : mob.refChildren(pid::mobSlots)) {
         const auto slotID = slot.integer(pid::mobSlotSlotID);
         if (!slotID || *slotID < 1) continue;
         const auto segment = slot.strongRefChild(pid::mobSlotSegment);
         if (!segment) continue;
-        if (auto ref = AAFSessionEngine::firstSourceReference(*segment, 0)) maps.channelSources[id][*slotID] = *ref;
+        if (auto ref = AAFSessionEngine::firstSourceReference(*segment, 0)) record.setChannelSource(*slotID, std::move(*ref));
     }
 }
 
@@ -26,9 +26,9 @@ std::string truncatedRate(const AAFObject::Rational& rate) {
     return std::to_string(static_cast<std::uint32_t>(std::min(value, 4294967295.0)));
 }
 
-void describeEssence(const std::string& id, const AAFObject& descriptor, MobMaps& maps, MobMaps::Metadata& meta) {
+void describeEssence(const AAFObject& descriptor, MobMaps::Mob& record, MobMaps::Metadata& meta) {
     if (const auto count = descriptor.integer(pid::soundChannels); count && *count >= 1) {
-        maps.channels[id] = *count;
+        record.channels = *count;
         meta["channel_count"] = std::to_string(*count);
     }
     if (const auto bits = descriptor.integer(pid::soundQuantizationBits)) meta["bit_depth"] = std::to_string(*bits);
@@ -44,7 +44,7 @@ void describeEssence(const std::string& id, const AAFObject& descriptor, MobMaps
     }
 }
 
-void countSoundSlots(const std::string& id, const AAFObject& mob, MobMaps& maps, MobMaps::Metadata& meta) {
+void countSoundSlots(const AAFObject& mob, MobMaps::Mob& record, MobMaps::Metadata& meta) {
     std::int64_t count = 0;
     for (const auto& slot : mob.refChildren(pid::mobSlots)) {
         const auto segment = slot.strongRefChild(pid::mobSlotSegment);
@@ -53,7 +53,7 @@ void countSoundSlots(const std::string& id, const AAFObject& mob, MobMaps& maps,
         if (dataDef && AAFWellKnownIDs::isSound(*dataDef)) ++count;
     }
     if (count < 1) return;
-    maps.channels[id] = count;
+    record.channels = count;
     meta["channel_count"] = std::to_string(count);
 }
 
@@ -75,34 +75,46 @@ void addTaggedValues(const AAFObject& mob, MobMaps::Metadata& meta) {
 void addMob(const AAFObject& mob, MobMaps& maps) {
     const auto rawID = mob.properties().bytes(pid::mobMobID);
     if (!rawID || rawID->empty()) return;
-    const auto id = AAFClipParser::mobIDString(*rawID);
+    // A mob ID met again adds to the first record: its name, counts and metadata replace those
+    // before them, its slots join theirs.
+    auto& record = maps.mobs[AAFClipParser::mobIDString(*rawID)];
     const auto name = mob.properties().bytes(pid::mobName);
-    maps.names[id] = name ? AAFSessionEngine::utf16String(*name) : "Unknown";
-    addChannelSources(id, mob, maps);
+    record.name = name ? AAFSessionEngine::utf16String(*name) : "Unknown";
+    addChannelSources(mob, record);
 
     MobMaps::Metadata meta;
     if (const auto descriptor = mob.strongRefChild(pid::sourceMobEssenceDescription)) {
-        maps.fileMobs.insert(id);
-        describeEssence(id, *descriptor, maps, meta);
+        record.fileMob = true;
+        describeEssence(*descriptor, record, meta);
     } else if (mob.classID() == AAFWellKnownIDs::masterMob) {
-        countSoundSlots(id, mob, maps, meta);
+        countSoundSlots(mob, record, meta);
     } else if (const auto count = mob.integer(pid::soundChannels); count && *count >= 1) {
-        maps.channels[id] = *count;
+        record.channels = *count;
     }
     if (auto date = AAFSessionEngine::dateString(mob.properties().bytes(pid::mobCreationTime)))
         meta["creation_date"] = std::move(*date);
     addTaggedValues(mob, meta);
-    if (!meta.empty()) maps.metadata[id] = std::move(meta);
+    if (!meta.empty()) record.metadata = std::move(meta);
 }
 
 } // namespace
 
+const ChannelSourceRef* MobMaps::Mob::channelSource(std::int64_t slot) const {
+    const auto found = std::find_if(channelSources.begin(), channelSources.end(),
+                                    [slot](const auto& entry) { return entry.first == slot; });
+    return found == channelSources.end() ? nullptr : &found->second;
+}
+
+void MobMaps::Mob::setChannelSource(std::int64_t slot, ChannelSourceRef ref) {
+    const auto at = std::lower_bound(channelSources.begin(), channelSources.end(), slot,
+                                     [](const auto& entry, std::int64_t s) { return entry.first < s; });
+    if (at != channelSources.end() && at->first == slot) at->second = std::move(ref);
+    else channelSources.emplace(at, slot, std::move(ref));
+}
+
 MobMaps AAFSessionEngine::mobMaps() const {
     MobMaps maps;
-    // Sized once: most mobs have a name, slots and metadata.
-    maps.names.reserve(mobs_.size());
-    maps.channelSources.reserve(mobs_.size());
-    maps.metadata.reserve(mobs_.size());
+    maps.mobs.reserve(mobs_.size());
     for (const auto& mob : mobs_) addMob(mob, maps);
     return maps;
 }

@@ -1,9 +1,11 @@
 #pragma once
 #include <cstdint>
 #include <map>
-#include <set>
+#include <optional>
 #include <string>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace morvane {
 
@@ -15,16 +17,38 @@ struct ChannelSourceRef {
     bool operator==(const ChannelSourceRef&) const = default;
 };
 
-// Facts about every mob of a file, keyed by mob ID text, gathered once for the track parser.
+// Facts about every mob of a file, keyed by mob ID text, gathered once for the track parser: one
+// record per mob, so a large file keeps each ID once.
 struct MobMaps {
     using Metadata = std::map<std::string, std::string>;
+    // Per slot ID, ascending: the first source reference in the slot's segment.
+    using ChannelSources = std::vector<std::pair<std::int64_t, ChannelSourceRef>>;
 
-    std::unordered_map<std::string, std::string> names;      // "Unknown" for mobs without a name
-    std::unordered_map<std::string, std::int64_t> channels;  // only where the file states a count
-    std::unordered_map<std::string, Metadata> metadata;      // only mobs with at least one key
-    // Per mob and slot ID: the first source reference in the slot's segment.
-    std::unordered_map<std::string, std::map<std::int64_t, ChannelSourceRef>> channelSources;
-    std::set<std::string> fileMobs;                          // mobs with an essence descriptor
+    struct Mob {
+        std::string name = "Unknown";        // for mobs without a name
+        std::optional<std::int64_t> channels; // only where the file states a count
+        Metadata metadata;                    // empty for a mob without keys
+        ChannelSources channelSources;
+        bool fileMob = false;                 // a mob with an essence descriptor
+
+        // The slot's reference, or nothing.
+        const ChannelSourceRef* channelSource(std::int64_t slot) const;
+        // Sets the slot's reference, replacing an earlier one.
+        void setChannelSource(std::int64_t slot, ChannelSourceRef ref);
+        bool operator==(const Mob&) const = default;
+    };
+
+    std::unordered_map<std::string, Mob> mobs;
+
+    // The mob's record, or nothing for an ID no mob has.
+    const Mob* find(const std::string& id) const {
+        const auto found = mobs.find(id);
+        return found == mobs.end() ? nullptr : &found->second;
+    }
+    bool isFileMob(const std::string& id) const {
+        const auto* mob = find(id);
+        return mob && mob->fileMob;
+    }
 
     bool operator==(const MobMaps&) const = default;
 };

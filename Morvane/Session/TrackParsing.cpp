@@ -12,17 +12,17 @@ AAFClipParser::MobFacts mobFacts(MobMaps maps) {
     auto shared = std::make_shared<const MobMaps>(std::move(maps));
     AAFClipParser::MobFacts facts;
     facts.name = [shared](const std::string& id) {
-        const auto found = shared->names.find(id);
-        return found == shared->names.end() ? std::string("Unknown") : found->second;
+        const auto* mob = shared->find(id);
+        return mob ? mob->name : std::string("Unknown");
     };
     facts.channels = [shared](const std::string& id) {
-        const auto found = shared->channels.find(id);
-        return found == shared->channels.end() ? std::int64_t{1} : found->second;
+        const auto* mob = shared->find(id);
+        return mob && mob->channels ? *mob->channels : std::int64_t{1};
     };
     facts.metadata = [shared](const std::string& id) -> std::optional<AAFClipParser::Metadata> {
-        const auto found = shared->metadata.find(id);
-        if (found == shared->metadata.end()) return std::nullopt;
-        return found->second;
+        const auto* mob = shared->find(id);
+        if (!mob || mob->metadata.empty()) return std::nullopt;
+        return mob->metadata;
     };
     facts.channelSource = [shared](const std::string& id, std::int64_t slot) {
         return AAFSessionEngine::channelFileMob(id, slot, *shared);
@@ -55,13 +55,12 @@ std::optional<std::string> AAFSessionEngine::channelFileMob(const std::string& f
         const auto seen = [current](const std::string* earlier) { return *earlier == *current; };
         if (std::any_of(visited.begin(), visited.begin() + hop, seen)) break;
         visited[std::size_t(hop)] = current;
-        const auto sources = maps.channelSources.find(*current);
-        if (sources == maps.channelSources.end()) break;
-        const auto ref = sources->second.find(slot);
-        if (ref == sources->second.end()) break;
-        if (maps.fileMobs.contains(ref->second.mob)) return ref->second.mob;
-        current = &ref->second.mob;
-        slot = ref->second.slot >= 2 ? ref->second.slot : 1;
+        const auto* mob = maps.find(*current);
+        const auto* ref = mob ? mob->channelSource(slot) : nullptr;
+        if (!ref) break;
+        if (maps.isFileMob(ref->mob)) return ref->mob;
+        current = &ref->mob;
+        slot = ref->slot >= 2 ? ref->slot : 1;
     }
     if (*current == from) return std::nullopt;
     return *current;

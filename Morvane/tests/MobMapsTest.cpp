@@ -54,26 +54,46 @@ TEST(MobMapsTest, namesChannelsAndFileMobs) {
         std::move(mob(AAFWellKnownIDs::compositionMob, 5, {}).integer(0x3D07, 6, 4)),
     })).mobMaps();
 
-    EXPECT_EQ(maps.names.size(), 5u) << "a mob without ID is in no map";
-    EXPECT_EQ(maps.names.at(mobText(1)), "Dialog");
-    EXPECT_EQ(maps.names.at(mobText(2)), "");
-    EXPECT_EQ(maps.names.at(mobText(3)), "Unknown");
-    EXPECT_EQ(maps.fileMobs, (std::set<std::string>{mobText(2), mobText(3), mobText(4)}));
-    EXPECT_EQ(maps.channels.at(mobText(1)), 2) << "two sound slots of a master mob";
-    EXPECT_EQ(maps.channels.at(mobText(2)), 2);
-    EXPECT_FALSE(maps.channels.contains(mobText(3))) << "0 channels state no count";
-    EXPECT_EQ(maps.channels.at(mobText(5)), 6) << "a mob's own channel count";
-    EXPECT_FALSE(maps.metadata.contains(mobText(5)));
+    EXPECT_EQ(maps.mobs.size(), 5u) << "a mob without ID has no record";
+    const auto mob = [&](std::uint8_t tag) { return maps.mobs.at(mobText(tag)); };
+    EXPECT_EQ(mob(1).name, "Dialog");
+    EXPECT_EQ(mob(2).name, "");
+    EXPECT_EQ(mob(3).name, "Unknown");
+    std::set<std::string> fileMobs;
+    for (const auto& [id, record] : maps.mobs)
+        if (record.fileMob) fileMobs.insert(id);
+    EXPECT_EQ(fileMobs, (std::set<std::string>{mobText(2), mobText(3), mobText(4)}));
+    EXPECT_EQ(mob(1).channels, 2) << "two sound slots of a master mob";
+    EXPECT_EQ(mob(2).channels, 2);
+    EXPECT_EQ(mob(3).channels, std::nullopt) << "0 channels state no count";
+    EXPECT_EQ(mob(5).channels, 6) << "a mob's own channel count";
+    EXPECT_TRUE(mob(5).metadata.empty());
 
-    EXPECT_EQ(maps.metadata.at(mobText(1)), (MobMaps::Metadata{{"channel_count", "2"}}));
-    EXPECT_EQ(maps.metadata.at(mobText(2)),
+    EXPECT_EQ(mob(1).metadata, (MobMaps::Metadata{{"channel_count", "2"}}));
+    EXPECT_EQ(mob(2).metadata,
               (MobMaps::Metadata{{"channel_count", "2"}, {"bit_depth", "24"}, {"essence_sample_rate", "48000"},
                                  {"original_file_path", "file:///media/a.wav"}}));
-    EXPECT_EQ(maps.metadata.at(mobText(3)), (MobMaps::Metadata{{"bit_depth", "0"}, {"essence_sample_rate", "47952"}}));
-    EXPECT_EQ(maps.metadata.at(mobText(4)), (MobMaps::Metadata{{"essence_sample_rate", "0"}}));
+    EXPECT_EQ(mob(3).metadata, (MobMaps::Metadata{{"bit_depth", "0"}, {"essence_sample_rate", "47952"}}));
+    EXPECT_EQ(mob(4).metadata, (MobMaps::Metadata{{"essence_sample_rate", "0"}}));
 
-    EXPECT_EQ(maps.channelSources.at(mobText(1)),
-              (std::map<std::int64_t, ChannelSourceRef>{{1, {mobText(2), 1}}, {2, {mobText(3), 1}}, {3, {mobText(4), 1}}}));
+    EXPECT_EQ(mob(1).channelSources,
+              (MobMaps::ChannelSources{{1, {mobText(2), 1}}, {2, {mobText(3), 1}}, {3, {mobText(4), 1}}}));
+}
+
+// A mob ID met twice keeps one record: the later name, count and metadata, the slots of both.
+TEST(MobMapsTest, aRepeatedMobIDAddsToItsRecord) {
+    TestObject first = mob(AAFWellKnownIDs::masterMob, 1, {slot(sourceClip(2)), slot(sourceClip(3), 48000, 1, 3)});
+    first.string(0x4402, "First");
+    TestObject second = mob(AAFWellKnownIDs::compositionMob, 1, {slot(sourceClip(4), 48000, 1, 2), slot(sourceClip(5), 48000, 1, 3)});
+    second.string(0x4402, "Second");
+    const auto maps = engineFor(fileRoot({first, second})).mobMaps();
+    ASSERT_EQ(maps.mobs.size(), 1u);
+    const auto& record = maps.mobs.at(mobText(1));
+    EXPECT_EQ(record.name, "Second");
+    EXPECT_EQ(record.channels, 2) << "the master mob's count stays; the composition states none";
+    EXPECT_EQ(record.metadata, (MobMaps::Metadata{{"channel_count", "2"}}));
+    EXPECT_EQ(record.channelSources,
+              (MobMaps::ChannelSources{{1, {mobText(2), 1}}, {2, {mobText(4), 1}}, {3, {mobText(5), 1}}}));
 }
 
 TEST(MobMapsTest, channelSourcesSkipNullReferencesAndBadSlots) {
@@ -82,7 +102,7 @@ TEST(MobMapsTest, channelSourcesSkipNullReferencesAndBadSlots) {
                                                slot(sourceClip(2), 48000, 1, 0),
                                                slot(sequence({sourceClip(std::nullopt)}), 48000, 1, 4)})}))
                           .mobMaps();
-    EXPECT_EQ(maps.channelSources.at(mobText(1)), (std::map<std::int64_t, ChannelSourceRef>{{1, {mobText(8), 3}}}));
+    EXPECT_EQ(maps.mobs.at(mobText(1)).channelSources, (MobMaps::ChannelSources{{1, {mobText(8), 3}}}));
 }
 
 TEST(MobMapsTest, sourceReferenceDepthBound) {
@@ -107,7 +127,7 @@ TEST(MobMapsTest, taggedValuesBecomeMetadata) {
     comments.collection(0x0000, {tagged("Note", indirect(0x07, 0x01, le(42, 4)))}, false, "TaggedValues");
     m.extra(comments.node("UserComments-4406"));
     const auto maps = engineFor(fileRoot({m})).mobMaps();
-    EXPECT_EQ(maps.metadata.at(mobText(1)), (MobMaps::Metadata{{"Scene", "12A"}, {"Take", "5"}, {"Raw", "-7"},
+    EXPECT_EQ(maps.mobs.at(mobText(1)).metadata, (MobMaps::Metadata{{"Scene", "12A"}, {"Take", "5"}, {"Raw", "-7"},
                                                               {"creation_date", "then"}, {"Note", "42"}}));
 }
 

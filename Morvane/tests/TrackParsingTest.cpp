@@ -13,8 +13,8 @@ std::string id(char c) { return std::string(64, c); }
 MobMaps chain(const std::vector<std::tuple<std::string, std::int64_t, std::string, std::int64_t>>& links,
               std::set<std::string> fileMobs = {}) {
     MobMaps maps;
-    for (const auto& [from, slot, to, toSlot] : links) maps.channelSources[from][slot] = {to, toSlot};
-    maps.fileMobs = std::move(fileMobs);
+    for (const auto& [from, slot, to, toSlot] : links) maps.mobs[from].setChannelSource(slot, {to, toSlot});
+    for (const auto& fileMob : fileMobs) maps.mobs[fileMob].fileMob = true;
     return maps;
 }
 
@@ -49,7 +49,7 @@ TEST(TrackParsingTest, channelFileMobFollowsChainsToAFileMob) {
         {"32 hops at most", chain(long40), 1, "32"},
     };
     for (const auto& c : cases) {
-        const auto start = c.maps.channelSources.contains(id('a')) ? id('a') : std::string("0");
+        const auto start = c.maps.find(id('a')) ? id('a') : std::string("0");
         EXPECT_EQ(AAFSessionEngine::channelFileMob(start, c.slot, c.maps), c.expected) << c.what;
     }
 }
