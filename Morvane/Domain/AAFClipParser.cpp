@@ -463,15 +463,15 @@ std::optional<AAFClipParser::Clip> AAFClipParser::sourceClip(const AAFObject& co
     clip.name = mobFacts->name ? mobFacts->name(id) : "Unknown";
     clip.sourceFileName = clip.name;
     clip.channelCount = mobFacts->channels ? mobFacts->channels(id) : 1;
-    if (mobFacts->metadata) clip.metadata = mobFacts->metadata(id);
+    if (mobFacts->metadata)
+        if (const auto* metadata = mobFacts->metadata(id)) clip.metadata = *metadata;
     const auto slot = component.integer(pid::sourceReferenceSourceMobSlotID);
     if (!slot || *slot < 1) return clip;
     clip.sourceMobSlotID = *slot;
     if (!mobFacts->channelSource) return clip;
     clip.channelMobID = mobFacts->channelSource(id, *slot);
     if (clip.channelMobID && mobFacts->metadata) {
-        const auto channelMetadata = mobFacts->metadata(*clip.channelMobID);
-        if (channelMetadata)
+        if (const auto* channelMetadata = mobFacts->metadata(*clip.channelMobID))
             if (const auto it = channelMetadata->find("original_file_path"); it != channelMetadata->end())
                 clip.channelMediaPath = it->second;
     }

@@ -24,7 +24,8 @@ struct AAFClipParser {
     struct MobFacts {
         std::function<std::string(const std::string& mobID)> name;
         std::function<std::int64_t(const std::string& mobID)> channels;
-        std::function<std::optional<Metadata>(const std::string& mobID)> metadata;
+        // The mob's metadata, kept by the caller while the parser lives; null for a mob without keys.
+        std::function<const Metadata*(const std::string& mobID)> metadata;
         // Optional: the mob that carries the channel of (mob, source slot).
         std::function<std::optional<std::string>(const std::string& mobID, std::int64_t slot)> channelSource;
     };

@@ -19,10 +19,9 @@ AAFClipParser::MobFacts mobFacts(MobMaps maps) {
         const auto* mob = shared->find(id);
         return mob && mob->channels ? *mob->channels : std::int64_t{1};
     };
-    facts.metadata = [shared](const std::string& id) -> std::optional<AAFClipParser::Metadata> {
+    facts.metadata = [shared](const std::string& id) -> const AAFClipParser::Metadata* {
         const auto* mob = shared->find(id);
-        if (!mob || mob->metadata.empty()) return std::nullopt;
-        return mob->metadata;
+        return mob && !mob->metadata.empty() ? &mob->metadata : nullptr;
     };
     facts.channelSource = [shared](const std::string& id, std::int64_t slot) {
         return AAFSessionEngine::channelFileMob(id, slot, *shared);

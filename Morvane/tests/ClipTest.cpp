@@ -122,7 +122,7 @@ TEST(ClipTest, transitionsMergeOrFade) {
     AAFClipParser parser;
     parser.mobFacts = AAFClipParser::MobFacts{
         [](const std::string& id) { return id.back() == '1' ? std::string("Alpha") : std::string("Beta"); },
-        [](const std::string&) { return std::int64_t{1}; }, [](const std::string&) { return std::nullopt; }, {}};
+        [](const std::string&) { return std::int64_t{1}; }, [](const std::string&) -> const AAFClipParser::Metadata* { return nullptr; }, {}};
     const auto named = parse(bareComposition({slot(sequence({sourceClip(100, 0, 1), transition(10), sourceClip(50, 5, 2)}))}), parser);
     EXPECT_EQ(named.at(0).clips.at(0).name, "Alpha (+1 merged)");
 
@@ -291,9 +291,9 @@ TEST(ClipTest, originEditRateAndMobFacts) {
     parser.mobFacts = AAFClipParser::MobFacts{
         [](const std::string&) { return std::string("Take 1"); },
         [](const std::string&) { return std::int64_t{2}; },
-        [](const std::string& id) -> std::optional<AAFClipParser::Metadata> {
-            if (id == "channelmob") return AAFClipParser::Metadata{{"original_file_path", "/media/a.wav"}};
-            return AAFClipParser::Metadata{{"k", "v"}};
+        [](const std::string& id) -> const AAFClipParser::Metadata* {
+            static const AAFClipParser::Metadata channel{{"original_file_path", "/media/a.wav"}}, other{{"k", "v"}};
+            return id == "channelmob" ? &channel : &other;
         },
         [](const std::string&, std::int64_t slotID) -> std::optional<std::string> {
             if (slotID == 2) return "channelmob";
