@@ -14,7 +14,7 @@
 namespace {
 
 std::vector<std::filesystem::path> corpusFiles() {
-    return kadro::testing::corpusFiles(std::filesystem::path(kadro::testing::build::corpusDir) / "aaf/libaaf", ".aaf");
+    return kadro::testing::corpusFiles(kadro::testing::corpusDir() / "aaf/libaaf", ".aaf");
 }
 
 std::size_t readAll(const morvane::CFBFile& file) {
