@@ -278,49 +278,12 @@ public:
                     const std::optional<EssenceContext>& essence, SessionJSON::Clock::time_point now)
         : tracks_(tracks), essence_(essence), timing_(timingOf(facts)), media_(engine.fileURL().parent_path()),
           namer_(tracks) {
-        Json audioTracks = Json::array(), videoTracks = Json::array();
-        TrackNamer audioNames, videoNames;
-        std::int64_t totalClips = 0, totalVideoClips = 0;
-        for (std::size_t t = 0; t < tracks.size(); ++t) {
-            const auto& track = tracks[t];
-            if (track.isVideo) continue;
-            audioTrackIndexes_.push_back(t);
-            totalClips += static_cast<std::int64_t>(track.clips.size());
-            Json object = {{Keys::Track::index, audioTracks.size()},
-                           {Keys::Track::name, audioNames.next(track.name)},
-                           {Keys::Track::type, "audio"},
-                           {Keys::Track::originalAAFIndex, track.slotID},
-                           {Keys::Track::channelCount, track.channelCount},
-                           {Keys::Track::clips, nullptr}};
-            if (track.channel) object[Keys::Track::channel] = *track.channel;
-            audioTracks.push_back(std::move(object));
-        }
-        for (const auto& track : tracks) {
-            if (!track.isVideo) continue;
-            Json clips = Json::array();
-            for (std::size_t i = 0; i < track.clips.size(); ++i)
-                clips.push_back(videoClip(track.clips[i], static_cast<std::int64_t>(i), timing_));
-            totalVideoClips += static_cast<std::int64_t>(clips.size());
-            videoTracks.push_back({{Keys::Track::index, videoTracks.size()},
-                                   {Keys::Track::name, videoNames.next(track.name)},
-                                   {Keys::Track::type, "video"},
-                                   {Keys::Track::originalAAFIndex, track.slotID},
-                                   {Keys::Track::clips, std::move(clips)}});
-        }
+        auto audioTracks = audioTrackObjects();
+        std::int64_t totalVideoClips = 0;
+        auto videoTracks = videoTrackObjects(totalVideoClips);
+        std::int64_t totalClips = 0;
+        for (const auto t : audioTrackIndexes_) totalClips += static_cast<std::int64_t>(tracks[t].clips.size());
         const std::int64_t matched = resolveEssence();
-        const auto end = sessionEnd(tracks);
-        Json info = {
-            {Keys::Info::name, engine.fileURL().stem().string()},
-            {Keys::Info::sampleRate, facts.sampleRate},
-            {Keys::Info::bitDepth, 24},
-            {Keys::Info::timelineFPS, facts.timecodeRate},
-            {Keys::Info::timecodeStart, facts.timecodeStart},
-            {Keys::Info::durationSeconds, timing_.seconds(end)},
-            {Keys::Info::durationTimecode, timing_.timecode(end)},
-            {Keys::Info::sourceAAF, engine.fileURL().string()},
-            {Keys::Info::extractionDate, isoDate(now)},
-            {Keys::Info::trimmedAudioFiles, false},
-        };
         Json summary = {
             {Keys::Summary::totalAudioTracks, audioTracks.size()},
             {Keys::Summary::totalVideoTracks, videoTracks.size()},
@@ -332,7 +295,7 @@ public:
             {Keys::Summary::outputDirectory, essence ? essence->outputDirPath : std::string()},
             {Keys::Summary::allFilesTrimmed, false},
         };
-        skeleton_ = {{Keys::Document::sessionInfo, std::move(info)},
+        skeleton_ = {{Keys::Document::sessionInfo, info(engine, facts, now)},
                      {Keys::Document::metadata, MetadataTiers::build(engine, facts, tracks)},
                      {Keys::Document::summary, std::move(summary)},
                      {Keys::Document::tracks, std::move(audioTracks)},
@@ -355,6 +318,61 @@ public:
     }
 
 private:
+    // The audio tracks' objects, "clips" null in each.
+    Json audioTrackObjects() {
+        Json objects = Json::array();
+        TrackNamer names;
+        for (std::size_t t = 0; t < tracks_.size(); ++t) {
+            const auto& track = tracks_[t];
+            if (track.isVideo) continue;
+            audioTrackIndexes_.push_back(t);
+            Json object = {{Keys::Track::index, objects.size()},
+                           {Keys::Track::name, names.next(track.name)},
+                           {Keys::Track::type, "audio"},
+                           {Keys::Track::originalAAFIndex, track.slotID},
+                           {Keys::Track::channelCount, track.channelCount},
+                           {Keys::Track::clips, nullptr}};
+            if (track.channel) object[Keys::Track::channel] = *track.channel;
+            objects.push_back(std::move(object));
+        }
+        return objects;
+    }
+
+    // The video tracks' objects with their clips; `clipCount` counts the clips.
+    Json videoTrackObjects(std::int64_t& clipCount) const {
+        Json objects = Json::array();
+        TrackNamer names;
+        for (const auto& track : tracks_) {
+            if (!track.isVideo) continue;
+            Json clips = Json::array();
+            for (std::size_t i = 0; i < track.clips.size(); ++i)
+                clips.push_back(videoClip(track.clips[i], static_cast<std::int64_t>(i), timing_));
+            clipCount += static_cast<std::int64_t>(clips.size());
+            objects.push_back({{Keys::Track::index, objects.size()},
+                               {Keys::Track::name, names.next(track.name)},
+                               {Keys::Track::type, "video"},
+                               {Keys::Track::originalAAFIndex, track.slotID},
+                               {Keys::Track::clips, std::move(clips)}});
+        }
+        return objects;
+    }
+
+    Json info(const AAFSessionEngine& engine, const SessionFacts& facts, SessionJSON::Clock::time_point now) const {
+        const auto end = sessionEnd(tracks_);
+        return {
+            {Keys::Info::name, engine.fileURL().stem().string()},
+            {Keys::Info::sampleRate, facts.sampleRate},
+            {Keys::Info::bitDepth, 24},
+            {Keys::Info::timelineFPS, facts.timecodeRate},
+            {Keys::Info::timecodeStart, facts.timecodeStart},
+            {Keys::Info::durationSeconds, timing_.seconds(end)},
+            {Keys::Info::durationTimecode, timing_.timecode(end)},
+            {Keys::Info::sourceAAF, engine.fileURL().string()},
+            {Keys::Info::extractionDate, isoDate(now)},
+            {Keys::Info::trimmedAudioFiles, false},
+        };
+    }
+
     // Every audio clip's embedded essence file, when there is essence; the count of clips matched.
     std::int64_t resolveEssence() {
         if (!essence_) return 0;
