@@ -1,6 +1,9 @@
 // Whole-session reading of the AAF corpus: open, session facts, mob maps, tracks and the
 // serialised session document, as the facade does it per file. Beside it, made-up sessions of 250
 // and 8000 clips, each clip with its own missing source file, show how the cost per clip grows.
+// One 250-clip file stays in the processor's last cache level from pass to pass, while the
+// 8000-clip file alone is larger than that cache; 32 files of 250 clips read in turn hold as many
+// clips and bytes as the large one, so they are its like-for-like baseline.
 #include "KadroShared/Testing/Corpus.h"
 #include "KadroShared/Testing/ScratchFolder.h"
 #include "Morvane/Models/AAFParseError.h"
@@ -12,6 +15,7 @@
 #include <benchmark/benchmark.h>
 #include <filesystem>
 #include <map>
+#include <utility>
 #include <memory>
 #include <vector>
 
@@ -64,16 +68,17 @@ BENCHMARK(ReadTrackLists)->Unit(benchmark::kMillisecond);
 // once before the benchmarks run and removed after them.
 class MadeUpSessions {
 public:
-    const std::filesystem::path& withClips(std::int64_t clips) {
-        auto& path = files_[clips];
-        if (path.empty()) path = write(clips);
-        return path;
+    // `files` sessions of `clips` clips each, every one in its own folder.
+    const std::vector<std::filesystem::path>& withClips(std::int64_t clips, std::int64_t files = 1) {
+        auto& paths = files_[{clips, files}];
+        for (auto k = static_cast<std::int64_t>(paths.size()); k < files; ++k) paths.push_back(write(clips, files, k));
+        return paths;
     }
 
 private:
-    std::filesystem::path write(std::int64_t clips) const {
+    std::filesystem::path write(std::int64_t clips, std::int64_t files, std::int64_t k) const {
         morvane::fixtures::FixtureScenario scenario;
-        scenario.name = "clips" + std::to_string(clips);
+        scenario.name = "clips" + std::to_string(clips) + (files > 1 ? "_" + std::to_string(files) + "_" + std::to_string(k) : "");
         scenario.media = morvane::fixtures::MediaPlacement::absent;
         constexpr std::int64_t tracks = 8;
         constexpr std::int64_t length = 4800;
@@ -89,20 +94,26 @@ private:
     }
 
     kadro::testing::ScratchFolder folder_;
-    std::map<std::int64_t, std::filesystem::path> files_;
+    std::map<std::pair<std::int64_t, std::int64_t>, std::vector<std::filesystem::path>> files_;
 };
 
 MadeUpSessions* madeUp = nullptr;
 
-void ReadMadeUpSession(benchmark::State& state) {
-    const auto& file = madeUp->withClips(state.range(0));
+// Every pass reads each of `files` sessions of range(0) clips.
+void ReadMadeUpSessions(benchmark::State& state, std::int64_t files) {
+    const auto& paths = madeUp->withClips(state.range(0), files);
     const morvane::NativeAAFValidator facade;
     for (auto _ : state)
-        benchmark::DoNotOptimize(facade.sessionJSON(file));
-    state.counters["aaf_bytes"] = static_cast<double>(std::filesystem::file_size(file));
+        for (const auto& file : paths) benchmark::DoNotOptimize(facade.sessionJSON(file));
+    double bytes = 0;
+    for (const auto& file : paths) bytes += static_cast<double>(std::filesystem::file_size(file));
+    state.counters["aaf_bytes"] = bytes;
     state.counters["per_clip"] =
-        benchmark::Counter(static_cast<double>(state.iterations() * state.range(0)),
+        benchmark::Counter(static_cast<double>(state.iterations() * state.range(0) * files),
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+void ReadMadeUpSession(benchmark::State& state) {
+    ReadMadeUpSessions(state, 1);
 }
 
 void ReadSession250Clips(benchmark::State& state) {
@@ -114,6 +125,11 @@ void ReadSession8000Clips(benchmark::State& state) {
     ReadMadeUpSession(state);
 }
 BENCHMARK(ReadSession8000Clips)->Arg(8000)->Unit(benchmark::kMillisecond);
+// The same clips and bytes as the 8000-clip session, in 32 files of 250 clips.
+void ReadSession250ClipsIn32Files(benchmark::State& state) {
+    ReadMadeUpSessions(state, 32);
+}
+BENCHMARK(ReadSession250ClipsIn32Files)->Arg(250)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -126,6 +142,8 @@ int main(int argc, char** argv) {
         argc, argv,
         {Ratio::described("cost per clip at 8000 clips", "ReadSession8000Clips/8000",
                           "ReadSession250Clips/250", "that at 250 clips", 32),
+         Ratio::described("cost per clip at 8000 clips", "ReadSession8000Clips/8000",
+                          "ReadSession250ClipsIn32Files/250", "that of 32 files of 250 clips"),
          Ratio::described("AAF whole-session documents", "ReadSessionDocuments", "ReadFileBytes",
                           "reading the files' bytes")});
     madeUp = nullptr;
