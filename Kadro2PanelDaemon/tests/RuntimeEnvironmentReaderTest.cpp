@@ -44,9 +44,13 @@ TEST(RuntimeEnvironmentReader, SystemVersionsAndNames) {
 }
 
 struct NoProTools final : WorkspaceBackend {
-    std::optional<RunningApplication> frontmostApplication() override { return std::nullopt; }
-    std::vector<RunningApplication> runningApplications(std::string_view) override { return {}; }
-    std::optional<std::filesystem::path> applicationURL(std::string_view) override { return std::nullopt; }
+    asio::awaitable<std::optional<RunningApplication>> frontmostApplication() override { co_return std::nullopt; }
+    asio::awaitable<std::vector<RunningApplication>> runningApplications(std::string) override {
+        co_return std::vector<RunningApplication>{};
+    }
+    asio::awaitable<std::optional<std::filesystem::path>> applicationURL(std::string) override {
+        co_return std::nullopt;
+    }
 };
 
 RuntimeEnvironment readIn(const AppBundle& bundle) {

@@ -81,9 +81,7 @@ std::shared_ptr<editor::StreamingMixPlayer> makePlayer() {
 
 asio::awaitable<std::optional<std::string>> readStartTimecode(std::shared_ptr<WorkspaceBackend> workspace,
                                                               std::shared_ptr<LiveProToolsSession> session) {
-    auto looking = runOn(WorkerPool::shared(), [workspace] {
-        return protools::ProToolsAppIdentity::runningApplication(*workspace).has_value();
-    });
+    auto looking = protools::ProToolsAppIdentity::isRunning(*workspace);
     const bool running = co_await std::move(looking);
     if (!running) co_return std::nullopt;
     std::optional<std::string> report;
@@ -174,7 +172,7 @@ AppContainer::AppContainer(std::shared_ptr<KadroPanelClient> client) {
     auto workspace = workspace_;
     proToolsSessionLoader = ProToolsSessionLoader::make(
         proToolsSession,
-        [workspace] { return protools::ProToolsAppIdentity::runningApplication(*workspace).has_value(); },
+        [workspace] { return protools::ProToolsAppIdentity::isRunning(*workspace); },
         [workspace] { return ProToolsSessionLoader::launchProTools(*workspace); },
         ProToolsSessionLoader::Policy::standard());
     installRemoteHooks();

@@ -11,54 +11,14 @@
 
 #include <asio/co_spawn.hpp>
 #include <asio/io_context.hpp>
-#include <asio/thread_pool.hpp>
 #include <asio/use_future.hpp>
 #include <gmock/gmock.h>
-
-#include <mutex>
-#include <set>
-#include <thread>
 
 namespace kadro::testing {
 namespace {
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
-
-// The stand-in's workspace, noting the threads it is asked on.
-class PresenceThreadWorkspace final : public WorkspaceBackend {
-public:
-    explicit PresenceThreadWorkspace(std::shared_ptr<standin::StandInWorkspace> inner)
-        : inner_(std::move(inner)) {}
-
-    std::optional<RunningApplication> frontmostApplication() override {
-        note();
-        return inner_->frontmostApplication();
-    }
-    std::vector<RunningApplication> runningApplications(std::string_view bundleIdentifier) override {
-        note();
-        return inner_->runningApplications(bundleIdentifier);
-    }
-    std::optional<std::filesystem::path> applicationURL(std::string_view bundleIdentifier) override {
-        note();
-        return inner_->applicationURL(bundleIdentifier);
-    }
-
-    std::set<std::thread::id> threads() {
-        std::lock_guard lock(mutex_);
-        return threads_;
-    }
-
-private:
-    void note() {
-        std::lock_guard lock(mutex_);
-        threads_.insert(std::this_thread::get_id());
-    }
-
-    std::shared_ptr<standin::StandInWorkspace> inner_;
-    std::mutex mutex_;
-    std::set<std::thread::id> threads_;
-};
 
 class ProToolsPresence : public ::testing::Test {
 protected:
@@ -116,9 +76,7 @@ TEST_F(ProToolsPresence, NothingIsLoggedBeforeStartOrAfterTheLoggerIsGone) {
 }
 
 TEST_F(ProToolsPresence, DetectionAnswersWhetherEitherBuildRuns) {
-    asio::thread_pool pool(1);
-    auto asked = std::make_shared<PresenceThreadWorkspace>(workspace);
-    ProToolsProcessDetection detection(asked, pool.get_executor());
+    ProToolsProcessDetection detection(workspace);
     asio::io_context caller;
     const auto running = [&] {
         auto answer = asio::co_spawn(caller, detection.isProToolsRunning(), asio::use_future);
@@ -136,7 +94,7 @@ TEST_F(ProToolsPresence, DetectionAnswersWhetherEitherBuildRuns) {
     workspace->run("com.avid.ProTools", true);
     EXPECT_TRUE(running());
     workspace->quit(editor.processIdentifier);
-    EXPECT_EQ(asked->threads().count(std::this_thread::get_id()), 0u); // never asked on the caller's thread
+    EXPECT_TRUE(running());
 }
 
 } // namespace

@@ -16,7 +16,6 @@
 
 #include "KadroShared/Core/Async/MainBound.h"
 #include "KadroShared/Core/Async/ManualClock.h"
-#include "KadroShared/Core/Async/WorkerPool.h"
 #include "KadroShared/Core/Managers/RecentAAFStore.h"
 #include "KadroShared/Testing/LogCapture.h"
 #include "KadroShared/Testing/ScratchFolder.h"
@@ -73,7 +72,7 @@ protected:
     }
     std::shared_ptr<norvi::protools::PTSLSessionWatcher> makeWatcher() {
         return norvi::protools::PTSLSessionWatcher::make(
-            makeClient(), std::make_shared<ProToolsProcessDetection>(workspace, WorkerPool::shared()), workspace,
+            makeClient(), std::make_shared<ProToolsProcessDetection>(workspace), workspace,
             1.0, watcherClock);
     }
     // A monitor over `over` (the real repository by default), counting what it tells its observers.

@@ -45,7 +45,9 @@ asio::awaitable<AXNode> AXProToolsUIAutomator::gatedApplication(std::string step
     }
     auto reading = AXQuery::menuBarTitles(*application);
     const auto titles = co_await std::move(reading);
-    co_return languageGate(*application, environment_.languagePreferences(), titles, step);
+    auto asking = environment_.languagePreferences();
+    const auto preferences = co_await std::move(asking);
+    co_return languageGate(*application, preferences, titles, step);
 }
 
 ProToolsKeyboard AXProToolsUIAutomator::keyboard() const {
@@ -72,7 +74,10 @@ asio::awaitable<void> AXProToolsUIAutomator::bringToFront() {
     if (!application) throw ProToolsUIAutomationError::proToolsNotRunning();
     auto bringing = environment_.bringToFront();
     const bool inFront = co_await std::move(bringing);
-    if (!inFront) throw ProToolsUIAutomationError::notFrontmost(environment_.frontmostBundleIdentifier());
+    if (inFront) co_return;
+    auto naming = environment_.frontmostBundleIdentifier();
+    auto front = co_await std::move(naming);
+    throw ProToolsUIAutomationError::notFrontmost(std::move(front));
 }
 
 asio::awaitable<void> AXProToolsUIAutomator::refuseDialogInTheWay(AXNode application,
@@ -99,8 +104,9 @@ asio::awaitable<ProToolsVideoWindowClosure> AXProToolsUIAutomator::closeVideoWin
 asio::awaitable<void> AXProToolsUIAutomator::pressTab() {
     auto gate = gatedInFront("pressTab");
     co_await std::move(gate);
-    if (!environment_.isFrontmost())
-        throw ProToolsUIAutomationError::notFrontmost(environment_.frontmostBundleIdentifier());
+    const ProToolsKeyboard keys = keyboard();
+    auto checking = keys.requireFront();
+    co_await std::move(checking);
     co_await environment_.pressKey(KeyboardKey::tab);
     Log::automation().info("pressTab: Tab sent to Pro Tools");
 }

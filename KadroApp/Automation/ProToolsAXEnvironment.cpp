@@ -24,23 +24,29 @@ constexpr int focusAttempts = 3;
 constexpr Duration focusWindow = 700ms;
 constexpr Duration focusPoll = 100ms;
 
-std::string frontmostIdentifier(WorkspaceBackend& workspace) {
-    const auto front = workspace.frontmostApplication();
-    return front && !front->bundleIdentifier.empty() ? front->bundleIdentifier : "unknown";
+asio::awaitable<std::string> frontmostIdentifier(WorkspaceBackend& workspace) {
+    auto asking = workspace.frontmostApplication();
+    const auto front = co_await std::move(asking);
+    co_return front && !front->bundleIdentifier.empty() ? front->bundleIdentifier : "unknown";
 }
 
-bool proToolsInFront(WorkspaceBackend& workspace) {
-    const auto front = workspace.frontmostApplication();
-    return front && ProToolsAppIdentity::isCandidate(front->bundleIdentifier);
+asio::awaitable<bool> proToolsInFront(WorkspaceBackend& workspace) {
+    auto asking = workspace.frontmostApplication();
+    const auto front = co_await std::move(asking);
+    co_return front && ProToolsAppIdentity::isCandidate(front->bundleIdentifier);
 }
 
 // One attempt: activate, then watch the front for the attempt's window. True when Pro Tools came.
-asio::awaitable<bool> focusAttempt(WorkspaceBackend& workspace, const std::shared_ptr<Clock>& clock) {
-    if (auto running = ProToolsAppIdentity::runningApplication(workspace))
-        workspace.activate(running->processIdentifier, false);
+asio::awaitable<bool> focusAttempt(WorkspaceBackend& workspace, std::shared_ptr<Clock> clock) {
+    auto looking = ProToolsAppIdentity::runningApplication(workspace);
+    const auto running = co_await std::move(looking);
+    if (running) {
+        auto activating = workspace.activate(running->processIdentifier, false);
+        co_await std::move(activating);
+    }
     const ConditionWait watch{focusWindow, focusPoll, clock};
-    co_return co_await watch.until(
-        [&workspace]() -> asio::awaitable<bool> { co_return proToolsInFront(workspace); });
+    auto watching = watch.until([&workspace] { return proToolsInFront(workspace); });
+    co_return co_await std::move(watching);
 }
 
 asio::awaitable<bool> bringProToolsToFront(WorkspaceBackend& workspace, std::shared_ptr<Clock> clock) {
@@ -49,15 +55,18 @@ asio::awaitable<bool> bringProToolsToFront(WorkspaceBackend& workspace, std::sha
         const bool inFront = co_await std::move(trying);
         if (inFront) co_return true;
         if (isCancelled(co_await asio::this_coro::cancellation_state)) co_return false;
+        auto naming = frontmostIdentifier(workspace);
+        const auto front = co_await std::move(naming);
         Log::automation().info("ProToolsFocus: attempt " + decimalText(attempt) + "/" +
                                decimalText(focusAttempts) + ", Pro Tools not in front after " +
-                               AutomationText::duration(focusWindow) +
-                               " (frontmost=" + frontmostIdentifier(workspace) + ")");
+                               AutomationText::duration(focusWindow) + " (frontmost=" + front + ")");
     }
+    auto naming = frontmostIdentifier(workspace);
+    const auto front = co_await std::move(naming);
     Log::automation().error("ProToolsFocus: Pro Tools did not come to the front after " +
                             decimalText(focusAttempts) + " attempts (" +
-                            AutomationText::duration(focusAttempts * focusWindow) +
-                            "), frontmost=" + frontmostIdentifier(workspace) + "; sending nothing");
+                            AutomationText::duration(focusAttempts * focusWindow) + "), frontmost=" + front +
+                            "; sending nothing");
     co_return false;
 }
 
@@ -98,7 +107,8 @@ asio::awaitable<std::optional<AXNode>> proToolsApplication(std::shared_ptr<Acces
         const AXElementId systemWide = co_await ax->systemWideElement();
         co_await ax->setMessagingTimeout(systemWide, 2s);
     }
-    const auto running = ProToolsAppIdentity::runningApplication(*workspace);
+    auto looking = ProToolsAppIdentity::runningApplication(*workspace);
+    const auto running = co_await std::move(looking);
     if (!running) co_return std::nullopt;
     const auto element = co_await ax->applicationElement(running->processIdentifier);
     if (!element) co_return std::nullopt;

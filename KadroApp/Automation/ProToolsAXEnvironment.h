@@ -36,12 +36,12 @@ struct ProToolsAXEnvironment {
     // None when Pro Tools is not running.
     std::function<asio::awaitable<std::optional<AXNode>>()> application;
     // None when they cannot be read.
-    std::function<std::optional<ProToolsLanguageGate::Preferences>()> languagePreferences;
+    std::function<asio::awaitable<std::optional<ProToolsLanguageGate::Preferences>>()> languagePreferences;
     // True when Pro Tools is in front; never throws.
     std::function<asio::awaitable<bool>()> bringToFront;
-    std::function<bool()> isFrontmost;
+    std::function<asio::awaitable<bool>()> isFrontmost;
     // "unknown" when nothing with an identifier is in front.
-    std::function<std::string()> frontmostBundleIdentifier;
+    std::function<asio::awaitable<std::string>()> frontmostBundleIdentifier;
     std::function<asio::awaitable<void>(KeyboardKey)> pressKey;
     std::function<asio::awaitable<void>()> selectAll;
     std::function<asio::awaitable<void>(std::string)> typeText;

@@ -35,8 +35,8 @@ bool frameHasArea(const AXRect& frame) {
 
 // Throws notFrontmost unless Pro Tools is in front, then clicks.
 asio::awaitable<void> clickInFront(const ProToolsKeyboard& keyboard, AXPoint point) {
-    if (!keyboard.isFrontmost())
-        throw ProToolsUIAutomationError::notFrontmost(keyboard.frontmostBundleIdentifier());
+    auto checking = keyboard.requireFront();
+    co_await std::move(checking);
     co_await keyboard.click(point);
 }
 

@@ -74,8 +74,8 @@ asio::awaitable<void> ProToolsDuplicateTracks::setCount(std::int64_t count, AXNo
     Log::automation().info(
         std::string("ProToolsDuplicateTracks: the count field did not take an AX write (accepted=") +
         duplicateAccepted(accepted) + "); typing");
-    if (!keyboard.isFrontmost())
-        throw ProToolsUIAutomationError::notFrontmost(keyboard.frontmostBundleIdentifier());
+    auto checking = keyboard.requireFront();
+    co_await std::move(checking);
     co_await field->focus();
     co_await keyboard.selectAll();
     auto typing = keyboard.type(text);
@@ -126,7 +126,9 @@ asio::awaitable<void> ProToolsDuplicateTracks::cancel(AXNode window, AXNode appl
         failure = std::current_exception();
     }
     if (!failure) co_return;
-    if (!keyboard.isFrontmost()) {
+    auto looking = keyboard.isFrontmost();
+    const bool inFront = co_await std::move(looking);
+    if (!inFront) {
         Log::automation().error("ProToolsDuplicateTracks: could not cancel the dialog (" +
                                 ProToolsUIAutomationError::logText(failure) +
                                 ") and Pro Tools is not in front for Escape");

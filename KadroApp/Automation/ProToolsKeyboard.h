@@ -11,12 +11,15 @@
 namespace kadro {
 
 struct ProToolsKeyboard {
-    std::function<bool()> isFrontmost;
-    std::function<std::string()> frontmostBundleIdentifier;
+    std::function<asio::awaitable<bool>()> isFrontmost;
+    std::function<asio::awaitable<std::string>()> frontmostBundleIdentifier;
     std::function<asio::awaitable<void>(KeyboardKey)> pressKey;
     std::function<asio::awaitable<void>()> selectAll;
     std::function<asio::awaitable<void>(std::string)> type;
     std::function<asio::awaitable<void>(AXPoint)> click;
+
+    // Throws notFrontmost, naming the application in front, unless Pro Tools is in front.
+    asio::awaitable<void> requireFront() const;
 };
 
 } // namespace kadro

@@ -28,37 +28,49 @@ std::string preferencesEvidence(const ProToolsLanguageGate::Preferences& prefere
            AutomationText::list(preferences.localizations);
 }
 
-std::optional<std::filesystem::path> proToolsBundle(WorkspaceBackend& workspace,
-                                                    const std::optional<RunningApplication>& running) {
-    if (running)
-        if (auto url = workspace.bundleURL(running->processIdentifier)) return url;
-    for (const auto candidate : ProToolsAppIdentity::bundleIdentifierCandidates)
-        if (auto url = workspace.applicationURL(candidate)) return url;
-    return std::nullopt;
+asio::awaitable<std::optional<std::filesystem::path>> proToolsBundle(WorkspaceBackend& workspace,
+                                                                     std::optional<RunningApplication> running) {
+    if (running) {
+        auto finding = workspace.bundleURL(running->processIdentifier);
+        auto url = co_await std::move(finding);
+        if (url) co_return url;
+    }
+    for (const auto candidate : ProToolsAppIdentity::bundleIdentifierCandidates) {
+        auto finding = workspace.applicationURL(std::string(candidate));
+        auto url = co_await std::move(finding);
+        if (url) co_return url;
+    }
+    co_return std::nullopt;
 }
 
 } // namespace
 
-std::optional<ProToolsLanguageGate::Preferences>
+asio::awaitable<std::optional<ProToolsLanguageGate::Preferences>>
 ProToolsLanguageGate::readPreferences(WorkspaceBackend& workspace) {
-    const auto running = ProToolsAppIdentity::runningApplication(workspace);
-    const auto bundle = proToolsBundle(workspace, running);
-    if (!bundle) return std::nullopt;
-    auto info = workspace.bundleInfo(*bundle);
-    if (!info) return std::nullopt;
+    auto looking = ProToolsAppIdentity::runningApplication(workspace);
+    const auto running = co_await std::move(looking);
+    auto finding = proToolsBundle(workspace, running);
+    const auto bundle = co_await std::move(finding);
+    if (!bundle) co_return std::nullopt;
+    auto reading = workspace.bundleInfo(*bundle);
+    auto info = co_await std::move(reading);
+    if (!info) co_return std::nullopt;
     std::string domain = "com.avid.ProTools";
     if (running && !running->bundleIdentifier.empty())
         domain = running->bundleIdentifier;
     else if (info->bundleIdentifier)
         domain = *info->bundleIdentifier;
     Preferences preferences;
-    preferences.preferredLanguages = workspace.preferredLanguages(domain);
-    if (preferences.preferredLanguages.empty())
-        preferences.preferredLanguages = workspace.preferredLanguages("");
+    auto asking = workspace.preferredLanguages(domain);
+    preferences.preferredLanguages = co_await std::move(asking);
+    if (preferences.preferredLanguages.empty()) {
+        auto askingGlobally = workspace.preferredLanguages("");
+        preferences.preferredLanguages = co_await std::move(askingGlobally);
+    }
     std::erase(info->localizations, "Base");
     preferences.localizations = std::move(info->localizations);
     preferences.developmentRegion = std::move(info->developmentRegion);
-    return preferences;
+    co_return preferences;
 }
 
 std::string ProToolsLanguageGate::primaryLanguage(std::string_view language) {

@@ -3,6 +3,8 @@
 // conclusive, else Pro Tools' language preference against its bundle's localizations.
 #include "KadroShared/Core/Protocols/WorkspaceBackend.h"
 
+#include <asio/awaitable.hpp>
+
 #include <array>
 #include <optional>
 #include <string>
@@ -41,7 +43,7 @@ public:
                                                                              "Options", "Setup", "Window"};
 
     // None when Pro Tools is neither running nor installed, or its bundle cannot be read.
-    static std::optional<Preferences> readPreferences(WorkspaceBackend& workspace);
+    static asio::awaitable<std::optional<Preferences>> readPreferences(WorkspaceBackend& workspace);
     static Verdict verdict(const std::vector<std::string>& menuBarTitles,
                            const std::optional<Preferences>& preferences);
     // None with fewer than four non-blank titles; true when at least three of the six English titles

@@ -110,8 +110,8 @@ ProToolsTrackReorder::settledTrackMenuControl(std::string trackName, AXNode appl
 
 asio::awaitable<void> ProToolsTrackReorder::scrollIntoView(std::string track, bool isFirstTrack,
                                                            AXNode application, Input input) {
-    if (!input.keyboard.isFrontmost())
-        throw ProToolsUIAutomationError::notFrontmost(input.keyboard.frontmostBundleIdentifier());
+    auto checking = input.keyboard.requireFront();
+    co_await std::move(checking);
     const auto first = isFirstTrack ? KeyboardKey::semicolon : KeyboardKey::p;
     const auto second = isFirstTrack ? KeyboardKey::p : KeyboardKey::semicolon;
     co_await input.pressShortcut(first, EventFlags::control);

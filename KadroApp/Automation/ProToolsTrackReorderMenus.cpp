@@ -191,10 +191,14 @@ asio::awaitable<void> ProToolsTrackReorder::closePopUpWindows(AXNode application
     for (int pass = 0; pass < 3; ++pass) {
         const auto open = co_await unknownPopUps(application, known);
         if (open.empty()) co_return;
-        if (!input.keyboard.isFrontmost()) {
+        auto looking = input.keyboard.isFrontmost();
+        const bool inFront = co_await std::move(looking);
+        if (!inFront) {
+            auto naming = input.keyboard.frontmostBundleIdentifier();
+            const auto front = co_await std::move(naming);
             Log::automation().error(
                 "ProToolsTrackReorder: Pro Tools lost the focus with a menu open; not pressing Escape into " +
-                input.keyboard.frontmostBundleIdentifier());
+                front);
             break;
         }
         co_await input.keyboard.pressKey(KeyboardKey::escape);

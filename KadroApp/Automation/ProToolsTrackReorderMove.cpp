@@ -169,8 +169,8 @@ asio::awaitable<void> ProToolsTrackReorder::moveSelection(std::string throughMen
     const AXPoint near{frame->origin.x + frame->size.width / 2, frame->origin.y + frame->size.height / 2};
     auto listing = popUpWindows(application);
     const auto baseline = co_await std::move(listing);
-    if (!input.keyboard.isFrontmost())
-        throw ProToolsUIAutomationError::notFrontmost(input.keyboard.frontmostBundleIdentifier());
+    auto checking = input.keyboard.requireFront();
+    co_await std::move(checking);
     co_await control->showMenu();
 
     Failure failure;

@@ -7,12 +7,9 @@
 #include "KadroShared/Core/Utils/Log.h"
 #include "KadroShared/Core/Utils/NumberText.h"
 
-#include <asio/co_spawn.hpp>
 #include <asio/experimental/as_tuple.hpp>
-#include <asio/io_context.hpp>
 #include <asio/strand.hpp>
 #include <asio/use_awaitable.hpp>
-#include <asio/use_future.hpp>
 
 #include <chrono>
 #include <sys/socket.h>
@@ -147,14 +144,6 @@ asio::awaitable<std::optional<json>> StandInUIClient::callOnStrand(json request,
     }
     if ((*reply)->contains("error")) co_return std::nullopt;
     co_return **reply;
-}
-
-std::optional<json> StandInUIClient::callBlocking(json request) const {
-    asio::io_context io;
-    StandInUIClient connection(socketPath_, clock_, io.get_executor());
-    auto reply = asio::co_spawn(io, connection.call(std::move(request)), asio::use_future);
-    io.run();
-    return reply.get();
 }
 
 std::chrono::nanoseconds StandInUIClient::timeoutFor(AXElementId element) const {
@@ -295,17 +284,19 @@ KeyboardLayout StandInUIClient::layoutOf(const json& keysByPass) {
 
 // ---- Workspace
 
-std::optional<RunningApplication> StandInUIClient::frontmostApplication() {
-    const auto reply = callBlocking({{"op", "frontmostApplication"}});
-    return reply ? decoded<std::optional<RunningApplication>>(std::nullopt,
-                                                              [&] { return applicationOf(*reply); })
-                 : std::nullopt;
+asio::awaitable<std::optional<RunningApplication>> StandInUIClient::frontmostApplication() {
+    auto calling = call({{"op", "frontmostApplication"}});
+    const auto reply = co_await std::move(calling);
+    co_return reply ? decoded<std::optional<RunningApplication>>(std::nullopt,
+                                                                 [&] { return applicationOf(*reply); })
+                    : std::nullopt;
 }
 
-std::vector<RunningApplication> StandInUIClient::runningApplications(std::string_view bundleIdentifier) {
-    const auto reply = callBlocking({{"op", "runningApplications"}, {"bundleIdentifier", bundleIdentifier}});
-    if (!reply) return {};
-    return decoded<std::vector<RunningApplication>>({}, [&] {
+asio::awaitable<std::vector<RunningApplication>> StandInUIClient::runningApplications(std::string bundleIdentifier) {
+    auto calling = call({{"op", "runningApplications"}, {"bundleIdentifier", bundleIdentifier}});
+    const auto reply = co_await std::move(calling);
+    if (!reply) co_return std::vector<RunningApplication>{};
+    co_return decoded<std::vector<RunningApplication>>({}, [&] {
         std::vector<RunningApplication> out;
         for (const auto& app : reply->value("applications", json::array()))
             if (auto running = applicationOf(app)) out.push_back(*running);
@@ -313,24 +304,29 @@ std::vector<RunningApplication> StandInUIClient::runningApplications(std::string
     });
 }
 
-std::optional<std::filesystem::path> StandInUIClient::applicationURL(std::string_view bundleIdentifier) {
-    return pathOf(callBlocking({{"op", "applicationURL"}, {"bundleIdentifier", bundleIdentifier}}));
+asio::awaitable<std::optional<std::filesystem::path>> StandInUIClient::applicationURL(std::string bundleIdentifier) {
+    auto calling = call({{"op", "applicationURL"}, {"bundleIdentifier", bundleIdentifier}});
+    const auto reply = co_await std::move(calling);
+    co_return pathOf(reply);
 }
 
-std::optional<std::filesystem::path> StandInUIClient::bundleURL(std::int32_t processIdentifier) {
-    return pathOf(callBlocking({{"op", "bundleURL"}, {"pid", processIdentifier}}));
+asio::awaitable<std::optional<std::filesystem::path>> StandInUIClient::bundleURL(std::int32_t processIdentifier) {
+    auto calling = call({{"op", "bundleURL"}, {"pid", processIdentifier}});
+    const auto reply = co_await std::move(calling);
+    co_return pathOf(reply);
 }
 
-bool StandInUIClient::activate(std::int32_t processIdentifier, bool ignoringOtherApps) {
-    const auto reply = callBlocking(
-        {{"op", "activate"}, {"pid", processIdentifier}, {"ignoringOtherApps", ignoringOtherApps}});
-    return reply && decoded(false, [&] { return reply->value("ok", false); });
+asio::awaitable<bool> StandInUIClient::activate(std::int32_t processIdentifier, bool ignoringOtherApps) {
+    auto asking =
+        answeredOk({{"op", "activate"}, {"pid", processIdentifier}, {"ignoringOtherApps", ignoringOtherApps}});
+    co_return co_await std::move(asking);
 }
 
-std::optional<BundleInfo> StandInUIClient::bundleInfo(const std::filesystem::path& url) {
-    const auto reply = callBlocking({{"op", "bundleInfo"}, {"path", url.string()}});
-    if (!reply || !reply->contains("info")) return std::nullopt;
-    return decoded<std::optional<BundleInfo>>(std::nullopt, [&] {
+asio::awaitable<std::optional<BundleInfo>> StandInUIClient::bundleInfo(std::filesystem::path url) {
+    auto calling = call({{"op", "bundleInfo"}, {"path", url.string()}});
+    const auto reply = co_await std::move(calling);
+    if (!reply || !reply->contains("info")) co_return std::nullopt;
+    co_return decoded<std::optional<BundleInfo>>(std::nullopt, [&] {
         const json& info = reply->at("info");
         BundleInfo out;
         if (info.contains("bundleIdentifier"))
@@ -342,10 +338,11 @@ std::optional<BundleInfo> StandInUIClient::bundleInfo(const std::filesystem::pat
     });
 }
 
-std::vector<std::string> StandInUIClient::preferredLanguages(std::string_view domain) {
-    const auto reply = callBlocking({{"op", "preferredLanguages"}, {"domain", domain}});
-    if (!reply) return {};
-    return decoded<std::vector<std::string>>(
+asio::awaitable<std::vector<std::string>> StandInUIClient::preferredLanguages(std::string domain) {
+    auto calling = call({{"op", "preferredLanguages"}, {"domain", domain}});
+    const auto reply = co_await std::move(calling);
+    if (!reply) co_return std::vector<std::string>{};
+    co_return decoded<std::vector<std::string>>(
         {}, [&] { return reply->value("languages", std::vector<std::string>{}); });
 }
 

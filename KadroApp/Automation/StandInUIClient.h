@@ -6,8 +6,7 @@
 // messaging time-out (2 s, 0.05 s after a menu is shown) on the client's clock. A reply that is lost,
 // late or malformed reads as absent and the connection is dialled anew on the next call. A peer of
 // another user is refused. Without a stand-in there is no application, the process is trusted, and
-// posting fails. The workspace's calls, which return at once, dial a connection of their own on the
-// caller's thread.
+// posting fails.
 #include "KadroShared/Core/Async/AsyncSemaphore.h"
 #include "KadroShared/Core/Async/Clock.h"
 #include "KadroShared/Core/Async/Executor.h"
@@ -58,13 +57,13 @@ public:
     asio::awaitable<void> setLocalEventsSuppressionInterval(std::chrono::nanoseconds interval) override;
     asio::awaitable<std::optional<KeyboardLayout>> currentKeyboardLayout() override;
 
-    std::optional<RunningApplication> frontmostApplication() override;
-    std::vector<RunningApplication> runningApplications(std::string_view bundleIdentifier) override;
-    std::optional<std::filesystem::path> applicationURL(std::string_view bundleIdentifier) override;
-    std::optional<std::filesystem::path> bundleURL(std::int32_t processIdentifier) override;
-    bool activate(std::int32_t processIdentifier, bool ignoringOtherApps) override;
-    std::optional<BundleInfo> bundleInfo(const std::filesystem::path& url) override;
-    std::vector<std::string> preferredLanguages(std::string_view domain) override;
+    asio::awaitable<std::optional<RunningApplication>> frontmostApplication() override;
+    asio::awaitable<std::vector<RunningApplication>> runningApplications(std::string bundleIdentifier) override;
+    asio::awaitable<std::optional<std::filesystem::path>> applicationURL(std::string bundleIdentifier) override;
+    asio::awaitable<std::optional<std::filesystem::path>> bundleURL(std::int32_t processIdentifier) override;
+    asio::awaitable<bool> activate(std::int32_t processIdentifier, bool ignoringOtherApps) override;
+    asio::awaitable<std::optional<BundleInfo>> bundleInfo(std::filesystem::path url) override;
+    asio::awaitable<std::vector<std::string>> preferredLanguages(std::string domain) override;
 
     // One request and its reply; none when there is no stand-in, the reply did not come in time, or
     // it was malformed or an error. A call cancelled while it waits for its reply reads as absent
@@ -79,8 +78,6 @@ private:
                                                                 std::chrono::nanoseconds timeout);
     asio::awaitable<std::optional<Local::socket>> dial(Executor executor) const;
     static asio::awaitable<std::optional<nlohmann::json>> exchange(Local::socket& socket, nlohmann::json request);
-    // A call over a connection of its own that the calling thread serves, for the workspace's calls.
-    std::optional<nlohmann::json> callBlocking(nlohmann::json request) const;
     std::chrono::nanoseconds timeoutFor(AXElementId element) const;
     asio::awaitable<bool> answeredOk(nlohmann::json request, AXElementId element = 0);
     static KeyboardLayout layoutOf(const nlohmann::json& keysByPass);

@@ -11,7 +11,6 @@
 #include "KadroShared/Core/Async/Isolated.h"
 #include "KadroShared/Core/Async/MainBound.h"
 #include "KadroShared/Core/Async/MainExecutor.h"
-#include "KadroShared/Core/Async/SuspendWith.h"
 #include "KadroShared/Core/Async/TaskFailureLog.h"
 #include "KadroShared/Core/Utils/Log.h"
 #include "KadroShared/Core/Utils/ResolvedPath.h"
@@ -27,12 +26,6 @@ void report(const ProToolsSessionLoading::Progress& progress, const std::string&
     if (progress) progress(text);
 }
 
-// The launched application, or the reason it did not start.
-struct LaunchResult {
-    std::optional<RunningApplication> application;
-    std::string error;
-};
-
 } // namespace
 
 ProToolsSessionLoader::Policy ProToolsSessionLoader::Policy::standard(std::shared_ptr<Clock> clock) {
@@ -47,9 +40,7 @@ ProToolsSessionLoader::ProToolsSessionLoader(std::shared_ptr<ProToolsSessionCont
 std::shared_ptr<ProToolsSessionLoader>
 ProToolsSessionLoader::make(std::shared_ptr<ProToolsSessionControlling> session, WorkspaceBackend& workspace,
                             Policy policy) {
-    auto isRunning = [&workspace] {
-        return norvi::protools::ProToolsAppIdentity::runningApplication(workspace).has_value();
-    };
+    auto isRunning = [&workspace] { return norvi::protools::ProToolsAppIdentity::isRunning(workspace); };
     auto launch = [&workspace] { return launchProTools(workspace); };
     return make(std::move(session), std::move(isRunning), std::move(launch), std::move(policy));
 }
@@ -85,7 +76,8 @@ asio::awaitable<void> ProToolsSessionLoader::ensureReadyOnMain(Progress progress
         co_await std::move(handing);
         co_return;
     }
-    const bool wasRunning = isRunning_();
+    auto looking = isRunning_();
+    const bool wasRunning = co_await std::move(looking);
     if (!wasRunning) {
         report(progress, "Launching Pro Tools…");
         auto launching = launch_();
@@ -206,15 +198,13 @@ asio::awaitable<bool> ProToolsSessionLoader::isOpen(const fs::path& session) {
 
 asio::awaitable<bool> ProToolsSessionLoader::launchProTools(WorkspaceBackend& workspace) {
     std::optional<fs::path> url;
-    for (const auto candidate : norvi::protools::ProToolsAppIdentity::bundleIdentifierCandidates)
-        if ((url = workspace.applicationURL(candidate))) break;
+    for (const auto candidate : norvi::protools::ProToolsAppIdentity::bundleIdentifierCandidates) {
+        auto finding = workspace.applicationURL(std::string(candidate));
+        url = co_await std::move(finding);
+        if (url) break;
+    }
     if (!url) co_return false;
-    auto park = [&workspace, url = *url](Resumer<LaunchResult> resumer) {
-        workspace.openApplication(url, [resumer](std::optional<RunningApplication> app, std::string error) {
-            resumer.value(LaunchResult{std::move(app), std::move(error)});
-        });
-    };
-    auto launching = suspendWith<LaunchResult>(std::move(park), [](const Resumer<LaunchResult>&) {});
+    auto launching = workspace.openApplication(*url);
     const auto result = co_await std::move(launching);
     if (result.application) co_return true;
     Log::ptsl().error("[Zedizove] Could not launch Pro Tools: " + result.error);

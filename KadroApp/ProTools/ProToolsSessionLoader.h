@@ -25,7 +25,7 @@ public:
         // 180 s every 2 s, and 60 s every 0.5 s, on `clock`.
         static Policy standard(std::shared_ptr<Clock> clock = ContinuousClock::shared());
     };
-    using IsRunning = std::function<bool()>;
+    using IsRunning = std::function<asio::awaitable<bool>()>;
     // True when the application was started.
     using Launch = std::function<asio::awaitable<bool>()>;
     // Operations carried out by another process (the panel's daemon).

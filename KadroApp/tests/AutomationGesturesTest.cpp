@@ -130,7 +130,7 @@ TEST_F(AutomationGestures, FrontOperationsNameTheApplicationThatStaysInFront) {
     // An open alert refuses none of these operations (only scrolls and moves).
     windows->raiseMessageWindow("Session Notes", "Saved.", {"OK"});
     model->runApplication("com.example.Other", true);
-    const auto proTools = workspace->runningApplications("com.avid.ProTools").front();
+    const auto proTools = workspace->instances("com.avid.ProTools").front();
     model->setActivation(proTools.processIdentifier, standin::UIModel::Activation::never);
     const auto refusal = ProToolsUIAutomationError::notFrontmost("com.example.Other");
     EXPECT_EQ(uiFailure(ui->changeSelectedTracksWidth(true)), refusal);

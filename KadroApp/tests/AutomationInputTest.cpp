@@ -115,11 +115,11 @@ TEST_F(AutomationInput, EnvironmentKeysAndClicksCarryFixedCodesAndFlags) {
 
 TEST_F(AutomationInput, FocusInFrontAtOnceOrAfterALateActivation) {
     const auto proTools = model->launchProTools(false, "com.avid.ProToolsDeveloper");
-    EXPECT_FALSE(environment().isFrontmost());
+    EXPECT_FALSE(run(environment().isFrontmost()));
     model->setActivation(proTools.processIdentifier, standin::UIModel::Activation::now);
     EXPECT_TRUE(run(environment().bringToFront()));
     EXPECT_THAT(clock->sleeps(), IsEmpty());
-    EXPECT_TRUE(environment().isFrontmost());
+    EXPECT_TRUE(run(environment().isFrontmost()));
 
     model->runApplication("com.example.Other", true);
     model->setActivation(proTools.processIdentifier, standin::UIModel::Activation::later, 950ms);

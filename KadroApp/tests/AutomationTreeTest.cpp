@@ -245,19 +245,19 @@ TEST(AutomationLanguageGate, VerdictsFromMenuBarThenPreferences) {
 }
 
 TEST_F(AutomationTree, PreferencesComeFromProToolsDomainThenTheGlobalOne) {
-    EXPECT_EQ(ProToolsLanguageGate::readPreferences(*backends), std::nullopt)
+    EXPECT_EQ(run(ProToolsLanguageGate::readPreferences(*backends)), std::nullopt)
         << "neither running nor installed";
     workspace->install("com.avid.ProTools", "/Applications/Pro Tools.app");
-    EXPECT_EQ(ProToolsLanguageGate::readPreferences(*backends), std::nullopt)
+    EXPECT_EQ(run(ProToolsLanguageGate::readPreferences(*backends)), std::nullopt)
         << "a bundle that cannot be read";
 
     model->setBundleInfo("/Applications/Pro Tools.app",
                          BundleInfo{"com.avid.ProTools", {"Base", "en", "fr"}, "en"});
     model->setPreferredLanguages("", {"de"});
-    EXPECT_EQ(ProToolsLanguageGate::readPreferences(*backends),
+    EXPECT_EQ(run(ProToolsLanguageGate::readPreferences(*backends)),
               (ProToolsLanguageGate::Preferences{{"de"}, {"en", "fr"}, "en"}));
     model->launchProTools(false);
     model->setPreferredLanguages("com.avid.ProTools", {"fr-FR", "en"});
-    EXPECT_EQ(ProToolsLanguageGate::readPreferences(*backends),
+    EXPECT_EQ(run(ProToolsLanguageGate::readPreferences(*backends)),
               (ProToolsLanguageGate::Preferences{{"fr-FR", "en"}, {"en", "fr"}, "en"}));
 }

@@ -146,7 +146,7 @@ TEST_F(AutomatorFacade, UntrustedOrFrenchRefusesEveryGatedOperationBeforeActing)
 TEST_F(AutomatorFacade, FrontOperationsNameTheApplicationThatKeepsTheFront) {
     showEditWindow();
     model->runApplication("com.example.Other", true);
-    model->setActivation(workspace->runningApplications("com.avid.ProTools").front().processIdentifier,
+    model->setActivation(workspace->instances("com.avid.ProTools").front().processIdentifier,
                          standin::UIModel::Activation::never);
     for (const auto& operation : gatedOperations()) {
         if (!operation.front) continue;

@@ -195,9 +195,9 @@ TEST(StandInWorkspace, AnnouncesLaunchesAndQuitsUntilAnObserverIsRemoved) {
     std::vector<WorkspaceNotice> heard;
     const auto token = workspace.addNoticeObserver([&](const WorkspaceNotice& n) { heard.push_back(n); });
     const auto app = workspace.run("com.avid.ProTools", true);
-    EXPECT_EQ(workspace.frontmostApplication(), app);
+    EXPECT_EQ(workspace.front(), app);
     workspace.quit(app.processIdentifier);
-    EXPECT_EQ(workspace.frontmostApplication(), std::nullopt);
+    EXPECT_EQ(workspace.front(), std::nullopt);
     workspace.removeNoticeObserver(token);
     workspace.run("com.avid.ProTools");
     EXPECT_EQ(heard, (std::vector<WorkspaceNotice>{{WorkspaceNotice::Kind::launched, app},

@@ -9,13 +9,23 @@ bool ProToolsAppIdentity::isCandidate(std::string_view bundleIdentifier) {
            bundleIdentifierCandidates.end();
 }
 
-std::optional<kadro::RunningApplication> ProToolsAppIdentity::runningApplication(kadro::WorkspaceBackend& workspace) {
-    if (auto front = workspace.frontmostApplication(); front && isCandidate(front->bundleIdentifier)) return front;
+asio::awaitable<std::optional<kadro::RunningApplication>>
+ProToolsAppIdentity::runningApplication(kadro::WorkspaceBackend& workspace) {
+    auto asking = workspace.frontmostApplication();
+    auto front = co_await std::move(asking);
+    if (front && isCandidate(front->bundleIdentifier)) co_return front;
     for (const auto candidate : bundleIdentifierCandidates) {
-        const auto running = workspace.runningApplications(candidate);
-        if (!running.empty()) return running.front();
+        auto listing = workspace.runningApplications(std::string(candidate));
+        const auto running = co_await std::move(listing);
+        if (!running.empty()) co_return running.front();
     }
-    return std::nullopt;
+    co_return std::nullopt;
+}
+
+asio::awaitable<bool> ProToolsAppIdentity::isRunning(kadro::WorkspaceBackend& workspace) {
+    auto looking = runningApplication(workspace);
+    const auto running = co_await std::move(looking);
+    co_return running.has_value();
 }
 
 } // namespace norvi::protools

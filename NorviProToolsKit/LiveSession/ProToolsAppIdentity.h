@@ -2,6 +2,8 @@
 // Which application is Pro Tools, and its running instance.
 #include "KadroShared/Core/Protocols/WorkspaceBackend.h"
 
+#include <asio/awaitable.hpp>
+
 #include <array>
 #include <optional>
 #include <string_view>
@@ -18,7 +20,10 @@ struct ProToolsAppIdentity {
     static bool isCandidate(std::string_view bundleIdentifier);
     // The front application when it is a candidate, else the first running instance of the first
     // candidate that runs.
-    static std::optional<kadro::RunningApplication> runningApplication(kadro::WorkspaceBackend& workspace);
+    static asio::awaitable<std::optional<kadro::RunningApplication>>
+    runningApplication(kadro::WorkspaceBackend& workspace);
+    // Whether a release or developer build runs.
+    static asio::awaitable<bool> isRunning(kadro::WorkspaceBackend& workspace);
 };
 
 } // namespace norvi::protools

@@ -16,18 +16,16 @@ namespace norvi::protools {
 class ProToolsVersionReader {
 public:
     // Maps a process identifier to the application bundle it runs from.
-    using ProcessBundle = std::function<std::optional<std::filesystem::path>(std::int32_t)>;
+    using ProcessBundle = std::function<asio::awaitable<std::optional<std::filesystem::path>>(std::int32_t)>;
 
     // `processBundle` defaults to the process table.
     explicit ProToolsVersionReader(kadro::WorkspaceBackend& workspace, ProcessBundle processBundle = {});
 
-    // Blocking; callers off the worker pool use current().
-    std::optional<kadro::ProToolsVersion> read() const;
-    // read() on `pool`.
+    // Asks the workspace, and reads the bundles on `pool`.
     asio::awaitable<std::optional<kadro::ProToolsVersion>> current(kadro::Executor pool) const;
-
-    std::optional<kadro::ProToolsVersion> runningVersion(std::int32_t processIdentifier) const;
-    // Needs "CFBundleShortVersionString" as text; "CFBundleVersion" only when it is text.
+    asio::awaitable<std::optional<kadro::ProToolsVersion>> runningVersion(std::int32_t processIdentifier,
+                                                                          kadro::Executor pool) const;
+    // Needs "CFBundleShortVersionString" as text; "CFBundleVersion" only when it is text. Blocking.
     static std::optional<kadro::ProToolsVersion> installedVersion(const std::filesystem::path& bundleURL);
 
 private:

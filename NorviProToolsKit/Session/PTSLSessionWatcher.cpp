@@ -63,6 +63,7 @@ void PTSLSessionWatcher::stop() {
     streamTask_.reset();
     if (syncTask_) syncTask_->cancel();
     syncTask_.reset();
+    ++looks_;
     for (auto token : observers_)
         workspace_->removeNoticeObserver(token);
     observers_.clear();
@@ -71,10 +72,10 @@ void PTSLSessionWatcher::stop() {
 
 void PTSLSessionWatcher::syncToProToolsState() {
     if (syncTask_) syncTask_->cancel();
-    syncTask_ = kadro::spawn(kadro::MainExecutor::get(), sync(weak_from_this()), "session watcher check");
+    syncTask_ = kadro::spawn(kadro::MainExecutor::get(), sync(weak_from_this(), ++looks_), "session watcher check");
 }
 
-asio::awaitable<void> PTSLSessionWatcher::sync(std::weak_ptr<PTSLSessionWatcher> watcher) {
+asio::awaitable<void> PTSLSessionWatcher::sync(std::weak_ptr<PTSLSessionWatcher> watcher, std::uint64_t look) {
     std::shared_ptr<ProToolsDetecting> detection;
     if (auto self = watcher.lock()) detection = self->detection_;
     if (!detection) co_return;
@@ -82,7 +83,7 @@ asio::awaitable<void> PTSLSessionWatcher::sync(std::weak_ptr<PTSLSessionWatcher>
     const bool running = co_await std::move(asking);
     const bool cancelled = co_await taskIsCancelled();
     auto self = watcher.lock();
-    if (cancelled || !self) co_return;
+    if (cancelled || !self || self->looks_ != look) co_return;
     const bool was = std::exchange(self->proToolsWasRunning_, running);
     if (running) {
         self->openStreamIfNeeded();

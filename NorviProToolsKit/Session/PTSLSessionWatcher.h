@@ -43,7 +43,9 @@ private:
 
     void syncToProToolsState();
     void openStreamIfNeeded();
-    static asio::awaitable<void> sync(std::weak_ptr<PTSLSessionWatcher> watcher);
+    // Acts on the answer only while it is the newest look (`look`) of a started watcher: a look
+    // cancelled before it ran can answer before it sees its cancellation.
+    static asio::awaitable<void> sync(std::weak_ptr<PTSLSessionWatcher> watcher, std::uint64_t look);
     static asio::awaitable<void> subscriptionLoop(std::weak_ptr<PTSLSessionWatcher> watcher);
 
     kadro::AsyncQueue<ProToolsSessionEvent> events_;
@@ -57,6 +59,7 @@ private:
     std::optional<kadro::TaskHandle> streamTask_;
     std::optional<kadro::TaskHandle> syncTask_;
     std::vector<std::uint64_t> observers_;
+    std::uint64_t looks_ = 0;
     bool started_ = false;
     bool proToolsWasRunning_ = false;
 };

@@ -33,16 +33,24 @@ struct FakeWorkspace final : kadro::WorkspaceBackend {
     std::map<std::string, std::vector<RunningApplication>, std::less<>> running;
     std::map<std::string, fs::path, std::less<>> installed;
 
-    std::optional<RunningApplication> frontmostApplication() override { return front; }
-    std::vector<RunningApplication> runningApplications(std::string_view id) override {
+    asio::awaitable<std::optional<RunningApplication>> frontmostApplication() override { co_return front; }
+    asio::awaitable<std::vector<RunningApplication>> runningApplications(std::string id) override {
         auto it = running.find(id);
-        return it == running.end() ? std::vector<RunningApplication>{} : it->second;
+        co_return it == running.end() ? std::vector<RunningApplication>{} : it->second;
     }
-    std::optional<fs::path> applicationURL(std::string_view id) override {
+    asio::awaitable<std::optional<fs::path>> applicationURL(std::string id) override {
         auto it = installed.find(id);
-        return it == installed.end() ? std::nullopt : std::optional(it->second);
+        co_return it == installed.end() ? std::nullopt : std::optional(it->second);
     }
 };
+
+// Runs `work` on a context of its own to its end.
+template <class T> T run(asio::awaitable<T> work) {
+    asio::io_context io;
+    auto future = asio::co_spawn(io, std::move(work), asio::use_future);
+    io.run();
+    return future.get();
+}
 
 fs::path makeBundle(const fs::path& at, const Json& info) {
     kadro::testing::ScratchFolder::write(at / "Contents" / "Info.plist", kadro::plist::toXml(info));
@@ -53,13 +61,14 @@ TEST(ProToolsAppIdentity, RunningApplication) {
     FakeWorkspace workspace;
     workspace.running[release] = {{release, 10}};
     workspace.running[developer] = {{developer, 20}};
-    EXPECT_EQ(ProToolsAppIdentity::runningApplication(workspace), (RunningApplication{release, 10}));
+    EXPECT_EQ(run(ProToolsAppIdentity::runningApplication(workspace)), (RunningApplication{release, 10}));
     workspace.front = RunningApplication{developer, 20};
-    EXPECT_EQ(ProToolsAppIdentity::runningApplication(workspace), (RunningApplication{developer, 20}));
+    EXPECT_EQ(run(ProToolsAppIdentity::runningApplication(workspace)), (RunningApplication{developer, 20}));
 
     FakeWorkspace other;
     other.front = RunningApplication{"org.example.Editor", 5};
-    EXPECT_EQ(ProToolsAppIdentity::runningApplication(other), std::nullopt);
+    EXPECT_EQ(run(ProToolsAppIdentity::runningApplication(other)), std::nullopt);
+    EXPECT_FALSE(run(ProToolsAppIdentity::isRunning(other)));
 }
 
 TEST(ProToolsVersionReader, RunningThenInstalled) {
@@ -72,9 +81,9 @@ TEST(ProToolsVersionReader, RunningThenInstalled) {
                                             {{"CFBundleShortVersionString", "2025.1"}, {"CFBundleVersion", "9"}});
     const auto noVersion = makeBundle(folder / "Broken.app", {{"CFBundleShortVersionString", 7}, {"CFBundleVersion", "1"}});
     const std::map<std::int32_t, fs::path> processes = {{1, runningBundle}, {2, blankBundle}};
-    auto processBundle = [&](std::int32_t pid) -> std::optional<fs::path> {
+    auto processBundle = [&processes](std::int32_t pid) -> asio::awaitable<std::optional<fs::path>> {
         auto it = processes.find(pid);
-        return it == processes.end() ? std::nullopt : std::optional(it->second);
+        co_return it == processes.end() ? std::nullopt : std::optional(it->second);
     };
 
     const struct {
@@ -96,7 +105,8 @@ TEST(ProToolsVersionReader, RunningThenInstalled) {
         FakeWorkspace workspace;
         if (c.runs) workspace.running[c.runs->bundleIdentifier] = {*c.runs};
         for (const auto& [id, url] : c.installs) workspace.installed[id] = url;
-        EXPECT_EQ(ProToolsVersionReader(workspace, processBundle).read(), c.expected) << c.name;
+        const ProToolsVersionReader reader(workspace, processBundle);
+        EXPECT_EQ(run(reader.current(kadro::WorkerPool::shared())), c.expected) << c.name;
     }
 }
 
@@ -115,17 +125,14 @@ TEST(ProToolsVersionReader, ReadsTheBundleOfARealProcess) {
     ASSERT_EQ(posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, environ), 0);
 
     kadro::ProcessTableWorkspace workspace;
-    const auto running = workspace.runningApplications(release);
-    asio::io_context io;
-    // The coroutine runs after this statement: the reader must outlive it.
+    const auto running = run(workspace.runningApplications(release));
     const ProToolsVersionReader reader(workspace);
-    auto future = asio::co_spawn(io, reader.current(kadro::WorkerPool::shared()), asio::use_future);
-    io.run();
+    const auto version = run(reader.current(kadro::WorkerPool::shared()));
     ::kill(pid, SIGKILL);
     ::waitpid(pid, nullptr, 0);
 
     EXPECT_NE(std::find(running.begin(), running.end(), RunningApplication{release, pid}), running.end());
-    EXPECT_EQ(future.get(), (ProToolsVersion{"2024.10", "77", Source::running}));
+    EXPECT_EQ(version, (ProToolsVersion{"2024.10", "77", Source::running}));
 }
 
 } // namespace

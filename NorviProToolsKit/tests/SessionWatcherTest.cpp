@@ -24,7 +24,8 @@ public:
     explicit WorkspaceDetection(std::shared_ptr<standin::StandInWorkspace> workspace)
         : workspace_(std::move(workspace)) {}
     asio::awaitable<bool> isProToolsRunning() override {
-        co_return ProToolsAppIdentity::runningApplication(*workspace_).has_value();
+        auto looking = ProToolsAppIdentity::isRunning(*workspace_);
+        co_return co_await std::move(looking);
     }
 
 private:

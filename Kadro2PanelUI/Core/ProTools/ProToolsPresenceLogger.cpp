@@ -3,20 +3,23 @@
 #include "NorviProToolsKit/LiveSession/ProToolsAppIdentity.h"
 #include "NorviProToolsKit/LiveSession/ProToolsVersionReader.h"
 
+#include "KadroShared/Core/Async/TaskHandle.h"
 #include "KadroShared/Core/Async/WorkerPool.h"
 #include "KadroShared/Core/Utils/Log.h"
-
-#include <asio/post.hpp>
 
 namespace kadro {
 
 namespace {
 
-// Reads the launched application's version and writes the launch line; blocking.
-void presenceLogLaunch(WorkspaceBackend& workspace, std::int32_t processIdentifier) {
+// Reads the launched application's version, its bundle on `background`, and writes the launch line.
+asio::awaitable<void> presenceLogLaunch(std::weak_ptr<WorkspaceBackend> weakWorkspace,
+                                        std::int32_t processIdentifier, Executor background) {
+    const auto workspace = weakWorkspace.lock();
+    if (!workspace) co_return;
     const norvi::protools::ProToolsVersionReader reader(
-        workspace, [&workspace](std::int32_t pid) { return workspace.bundleURL(pid); });
-    const auto version = reader.runningVersion(processIdentifier);
+        *workspace, [workspace](std::int32_t pid) { return workspace->bundleURL(pid); });
+    auto reading = reader.runningVersion(processIdentifier, background);
+    const auto version = co_await std::move(reading);
     Log::general().info("Pro Tools launched: " + (version ? version->logDescription() : "version unknown"));
 }
 
@@ -43,9 +46,8 @@ void ProToolsPresenceLogger::start() {
             if (notice.kind != WorkspaceNotice::Kind::launched ||
                 !norvi::protools::ProToolsAppIdentity::isCandidate(app.bundleIdentifier))
                 return;
-            asio::post(background, [weakWorkspace, pid = app.processIdentifier] {
-                if (const auto workspace = weakWorkspace.lock()) presenceLogLaunch(*workspace, pid);
-            });
+            spawn(background, presenceLogLaunch(weakWorkspace, app.processIdentifier, background),
+                  "Pro Tools launch line");
         }));
     observers_.push_back(workspace_->addNoticeObserver([](const WorkspaceNotice& notice) {
         const auto& id = notice.application.bundleIdentifier;

@@ -1,7 +1,7 @@
 #pragma once
 // Writes one line to the general log whenever Pro Tools (release or developer build) launches, with
 // its version, or quits; other applications are passed over. Launch and quit notices come from the
-// workspace; each launch's version is read off the main thread, so its line may follow later lines.
+// workspace; each launch's version is read on a background executor, so its line may follow later lines.
 #include "KadroShared/Core/Async/Executor.h"
 #include "KadroShared/Core/Protocols/WorkspaceBackend.h"
 

@@ -2,21 +2,13 @@
 
 #include "NorviProToolsKit/LiveSession/ProToolsAppIdentity.h"
 
-#include "KadroShared/Core/Async/RunOn.h"
-#include "KadroShared/Core/Async/WorkerPool.h"
-
 namespace kadro {
 
-ProToolsProcessDetection::ProToolsProcessDetection(std::shared_ptr<WorkspaceBackend> workspace,
-                                                   Executor background)
-    : workspace_(std::move(workspace)),
-      background_(background ? std::move(background) : WorkerPool::shared()) {}
+ProToolsProcessDetection::ProToolsProcessDetection(std::shared_ptr<WorkspaceBackend> workspace)
+    : workspace_(std::move(workspace)) {}
 
 asio::awaitable<bool> ProToolsProcessDetection::isProToolsRunning() {
-    auto workspace = workspace_;
-    auto asking = runOn(background_, [workspace] {
-        return norvi::protools::ProToolsAppIdentity::runningApplication(*workspace).has_value();
-    });
+    auto asking = norvi::protools::ProToolsAppIdentity::isRunning(*workspace_);
     co_return co_await std::move(asking);
 }
 

@@ -1,7 +1,10 @@
 #pragma once
 // The workspace of the desktop: which applications run, which one is in front, where an application
 // is installed, launching one, and notices of launches and quits. Served by the platform layer; where
-// a question has no answer on this system the backend answers none.
+// a question has no answer on this system the backend answers none. Every question is a short, bounded
+// request awaited on the caller's executor.
+#include <asio/awaitable.hpp>
+
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -40,23 +43,27 @@ struct WorkspaceNotice {
     bool operator==(const WorkspaceNotice&) const = default;
 };
 
+// A launch's outcome: the launched application, or none with the reason it did not start.
+struct ApplicationLaunch {
+    std::optional<RunningApplication> application;
+    std::string error;
+};
+
 class WorkspaceBackend {
 public:
-    // The launched application, or none with the reason it did not start.
-    using LaunchCompletion = std::function<void(std::optional<RunningApplication> application, std::string error)>;
     using NoticeObserver = std::function<void(const WorkspaceNotice& notice)>;
 
     virtual ~WorkspaceBackend() = default;
 
-    virtual std::optional<RunningApplication> frontmostApplication() = 0;
-    virtual std::vector<RunningApplication> runningApplications(std::string_view bundleIdentifier) = 0;
+    virtual asio::awaitable<std::optional<RunningApplication>> frontmostApplication() = 0;
+    virtual asio::awaitable<std::vector<RunningApplication>> runningApplications(std::string bundleIdentifier) = 0;
     // The installed application bundle with this identifier.
-    virtual std::optional<std::filesystem::path> applicationURL(std::string_view bundleIdentifier) = 0;
+    virtual asio::awaitable<std::optional<std::filesystem::path>> applicationURL(std::string bundleIdentifier) = 0;
 
-    // Starts the application bundle at `url`; `done` runs once, on any thread, when it started or
-    // failed to. Without a launcher on this system every launch fails.
-    virtual void openApplication(const std::filesystem::path& url, LaunchCompletion done) {
-        done(std::nullopt, "launching " + url.string() + " is not available on this system");
+    // Starts the application bundle at `url`; ends when it started or failed to. Without a launcher on
+    // this system every launch fails.
+    virtual asio::awaitable<ApplicationLaunch> openApplication(std::filesystem::path url) {
+        co_return ApplicationLaunch{std::nullopt, "launching " + url.string() + " is not available on this system"};
     }
 
     // `observer` hears every launch and quit from now on, on any thread, until it is removed by the
@@ -70,24 +77,24 @@ public:
 
     // Asks a running application to come to the front, on older systems ignoring the other
     // applications; false when it could not be asked. Whether it came shows in frontmostApplication.
-    virtual bool activate(std::int32_t processIdentifier, bool ignoringOtherApps) {
+    virtual asio::awaitable<bool> activate(std::int32_t processIdentifier, bool ignoringOtherApps) {
         (void)processIdentifier, (void)ignoringOtherApps;
-        return false;
+        co_return false;
     }
     // The application bundle a running application was started from.
-    virtual std::optional<std::filesystem::path> bundleURL(std::int32_t processIdentifier) {
+    virtual asio::awaitable<std::optional<std::filesystem::path>> bundleURL(std::int32_t processIdentifier) {
         (void)processIdentifier;
-        return std::nullopt;
+        co_return std::nullopt;
     }
-    virtual std::optional<BundleInfo> bundleInfo(const std::filesystem::path& url) {
+    virtual asio::awaitable<std::optional<BundleInfo>> bundleInfo(std::filesystem::path url) {
         (void)url;
-        return std::nullopt;
+        co_return std::nullopt;
     }
     // The user's preferred languages ("AppleLanguages") in the defaults domain `domain`, or in the global
     // domain when `domain` is empty; in preference order, empty when none are set.
-    virtual std::vector<std::string> preferredLanguages(std::string_view domain) {
+    virtual asio::awaitable<std::vector<std::string>> preferredLanguages(std::string domain) {
         (void)domain;
-        return {};
+        co_return std::vector<std::string>{};
     }
 };
 

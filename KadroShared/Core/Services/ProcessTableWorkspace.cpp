@@ -1,5 +1,7 @@
 #include "KadroShared/Core/Services/ProcessTableWorkspace.h"
 
+#include "KadroShared/Core/Async/RunOn.h"
+#include "KadroShared/Core/Async/WorkerPool.h"
 #include "KadroShared/Core/Config/AppBundle.h"
 
 #include <algorithm>
@@ -9,8 +11,26 @@ namespace kadro {
 
 namespace fs = std::filesystem;
 
-std::vector<RunningApplication>
-ProcessTableWorkspace::runningApplications(std::string_view bundleIdentifier) {
+ProcessTableWorkspace::ProcessTableWorkspace(fs::path processRoot, Executor pool)
+    : processRoot_(std::move(processRoot)), pool_(pool ? std::move(pool) : WorkerPool::shared()) {}
+
+asio::awaitable<std::vector<RunningApplication>>
+ProcessTableWorkspace::runningApplications(std::string bundleIdentifier) {
+    auto scanning = runOn(pool_, [this, bundleIdentifier] { return applicationsOf(bundleIdentifier); });
+    co_return co_await std::move(scanning);
+}
+
+asio::awaitable<std::optional<fs::path>> ProcessTableWorkspace::bundleURL(std::int32_t processIdentifier) {
+    auto finding = runOn(pool_, [this, processIdentifier] { return bundleOfProcess(processIdentifier); });
+    co_return co_await std::move(finding);
+}
+
+asio::awaitable<std::optional<BundleInfo>> ProcessTableWorkspace::bundleInfo(fs::path url) {
+    auto reading = runOn(pool_, [url] { return infoOf(url); });
+    co_return co_await std::move(reading);
+}
+
+std::vector<RunningApplication> ProcessTableWorkspace::applicationsOf(const std::string& bundleIdentifier) const {
     std::vector<RunningApplication> out;
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(processRoot_, ec)) {
@@ -20,7 +40,7 @@ ProcessTableWorkspace::runningApplications(std::string_view bundleIdentifier) {
         if (error != std::errc() || end != name.data() + name.size()) continue;
         const auto bundle = bundleOfProcess(pid);
         if (bundle && AppBundle::ofApplication(*bundle).bundleIdentifier() == bundleIdentifier)
-            out.push_back({std::string(bundleIdentifier), pid});
+            out.push_back({bundleIdentifier, pid});
     }
     std::sort(out.begin(), out.end(),
               [](const auto& a, const auto& b) { return a.processIdentifier < b.processIdentifier; });
@@ -35,7 +55,7 @@ std::optional<fs::path> ProcessTableWorkspace::bundleOfProcess(std::int32_t proc
     return AppBundle::enclosingApplication(executable);
 }
 
-std::optional<BundleInfo> ProcessTableWorkspace::bundleInfo(const fs::path& url) {
+std::optional<BundleInfo> ProcessTableWorkspace::infoOf(const fs::path& url) {
     std::error_code ec;
     if (!fs::is_directory(url, ec)) return std::nullopt;
     const AppBundle bundle = AppBundle::ofApplication(url);

@@ -3,32 +3,37 @@
 // executable lies in an application bundle (an ancestor "Contents" folder, or its own folder, holding
 // an "Info.plist" with "CFBundleIdentifier"). There is no front application and no registry of
 // installed applications here, so those answers are none; nor is there activation or a language
-// preference. A bundle's localizations are its "Contents/Resources/*.lproj" folders.
+// preference. A bundle's localizations are its "Contents/Resources/*.lproj" folders. The files are
+// read on a worker pool.
+#include "KadroShared/Core/Async/Executor.h"
 #include "KadroShared/Core/Protocols/WorkspaceBackend.h"
 
 namespace kadro {
 
 class ProcessTableWorkspace final : public WorkspaceBackend {
 public:
-    explicit ProcessTableWorkspace(std::filesystem::path processRoot = "/proc")
-        : processRoot_(std::move(processRoot)) {}
+    // Reads on `pool` (the shared worker pool when none is given).
+    explicit ProcessTableWorkspace(std::filesystem::path processRoot = "/proc", Executor pool = {});
 
-    std::optional<RunningApplication> frontmostApplication() override { return std::nullopt; }
+    asio::awaitable<std::optional<RunningApplication>> frontmostApplication() override { co_return std::nullopt; }
     // In ascending process-identifier order.
-    std::vector<RunningApplication> runningApplications(std::string_view bundleIdentifier) override;
-    std::optional<std::filesystem::path> applicationURL(std::string_view) override { return std::nullopt; }
-
-    std::optional<std::filesystem::path> bundleURL(std::int32_t processIdentifier) override {
-        return bundleOfProcess(processIdentifier);
+    asio::awaitable<std::vector<RunningApplication>> runningApplications(std::string bundleIdentifier) override;
+    asio::awaitable<std::optional<std::filesystem::path>> applicationURL(std::string) override {
+        co_return std::nullopt;
     }
+    asio::awaitable<std::optional<std::filesystem::path>> bundleURL(std::int32_t processIdentifier) override;
     // Localizations in name order.
-    std::optional<BundleInfo> bundleInfo(const std::filesystem::path& url) override;
+    asio::awaitable<std::optional<BundleInfo>> bundleInfo(std::filesystem::path url) override;
 
-    // The application bundle a running process's executable lies in.
+    // The application bundle a running process's executable lies in; blocking.
     std::optional<std::filesystem::path> bundleOfProcess(std::int32_t processIdentifier) const;
 
 private:
+    std::vector<RunningApplication> applicationsOf(const std::string& bundleIdentifier) const;
+    static std::optional<BundleInfo> infoOf(const std::filesystem::path& url);
+
     std::filesystem::path processRoot_;
+    Executor pool_;
 };
 
 } // namespace kadro

@@ -57,26 +57,26 @@ public:
         co_return model_->keyboardLayout();
     }
 
-    std::optional<kadro::RunningApplication> frontmostApplication() override {
-        return model_->frontmostApplication();
+    asio::awaitable<std::optional<kadro::RunningApplication>> frontmostApplication() override {
+        co_return model_->frontmostApplication();
     }
-    std::vector<kadro::RunningApplication> runningApplications(std::string_view bundleIdentifier) override {
-        return model_->runningApplications(std::string(bundleIdentifier));
+    asio::awaitable<std::vector<kadro::RunningApplication>> runningApplications(std::string bundleIdentifier) override {
+        co_return model_->runningApplications(bundleIdentifier);
     }
-    std::optional<std::filesystem::path> applicationURL(std::string_view bundleIdentifier) override {
-        return model_->workspace().applicationURL(bundleIdentifier);
+    asio::awaitable<std::optional<std::filesystem::path>> applicationURL(std::string bundleIdentifier) override {
+        co_return model_->workspace().installedBundle(bundleIdentifier);
     }
-    std::optional<std::filesystem::path> bundleURL(std::int32_t processIdentifier) override {
-        return model_->workspace().bundleURL(processIdentifier);
+    asio::awaitable<std::optional<std::filesystem::path>> bundleURL(std::int32_t processIdentifier) override {
+        co_return model_->workspace().bundleOfProcess(processIdentifier);
     }
-    bool activate(std::int32_t processIdentifier, bool) override {
-        return model_->activate(processIdentifier);
+    asio::awaitable<bool> activate(std::int32_t processIdentifier, bool) override {
+        co_return model_->activate(processIdentifier);
     }
-    std::optional<kadro::BundleInfo> bundleInfo(const std::filesystem::path& url) override {
-        return model_->bundleInfo(url);
+    asio::awaitable<std::optional<kadro::BundleInfo>> bundleInfo(std::filesystem::path url) override {
+        co_return model_->bundleInfo(url);
     }
-    std::vector<std::string> preferredLanguages(std::string_view domain) override {
-        return model_->preferredLanguages(std::string(domain));
+    asio::awaitable<std::vector<std::string>> preferredLanguages(std::string domain) override {
+        co_return model_->preferredLanguages(domain);
     }
 
 private:

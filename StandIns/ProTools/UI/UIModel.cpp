@@ -82,7 +82,7 @@ std::optional<UIModel::Id> UIModel::applicationElementOf(std::int32_t processIde
     std::lock_guard lock(mutex_);
     const auto it = applications_.find(processIdentifier);
     if (it == applications_.end() ||
-        workspace_->runningApplications(running_[processIdentifier].bundleIdentifier).empty())
+        workspace_->instances(running_[processIdentifier].bundleIdentifier).empty())
         return std::nullopt;
     return it->second;
 }
@@ -111,18 +111,18 @@ std::optional<RunningApplication> UIModel::frontmostApplication() {
     std::lock_guard lock(mutex_);
     settle();
     logRequest("frontmostApplication");
-    return workspace_->frontmostApplication();
+    return workspace_->front();
 }
 
 std::vector<RunningApplication> UIModel::runningApplications(const std::string& bundleIdentifier) {
     std::lock_guard lock(mutex_);
     settle();
     logRequest("runningApplications " + bundleIdentifier);
-    return workspace_->runningApplications(bundleIdentifier);
+    return workspace_->instances(bundleIdentifier);
 }
 
 std::string UIModel::applicationInFront() {
-    const auto front = workspace_->frontmostApplication();
+    const auto front = workspace_->front();
     return front ? front->bundleIdentifier : std::string();
 }
 

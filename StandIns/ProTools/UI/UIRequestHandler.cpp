@@ -115,8 +115,8 @@ json UIRequestHandler::workspace(const std::string& op, const json& r) {
         return {{"applications", apps}};
     }
     if (op == "applicationURL")
-        return pathJSON(workspace.applicationURL(r.at("bundleIdentifier").get<std::string>()));
-    if (op == "bundleURL") return pathJSON(workspace.bundleURL(r.at("pid")));
+        return pathJSON(workspace.installedBundle(r.at("bundleIdentifier").get<std::string>()));
+    if (op == "bundleURL") return pathJSON(workspace.bundleOfProcess(r.at("pid")));
     if (op == "activate") return {{"ok", model_->activate(r.at("pid"))}};
     if (op == "bundleInfo") {
         const auto info = model_->bundleInfo(r.at("path").get<std::string>());

@@ -63,12 +63,12 @@ std::vector<std::filesystem::path> StandInWorkspace::launches() const {
     return launches_;
 }
 
-std::optional<RunningApplication> StandInWorkspace::frontmostApplication() {
+std::optional<RunningApplication> StandInWorkspace::front() const {
     std::lock_guard lock(mutex_);
     return front_;
 }
 
-std::vector<RunningApplication> StandInWorkspace::runningApplications(std::string_view bundleIdentifier) {
+std::vector<RunningApplication> StandInWorkspace::instances(const std::string& bundleIdentifier) const {
     std::lock_guard lock(mutex_);
     std::vector<RunningApplication> out;
     for (const auto& a : running_)
@@ -76,14 +76,14 @@ std::vector<RunningApplication> StandInWorkspace::runningApplications(std::strin
     return out;
 }
 
-std::optional<std::filesystem::path> StandInWorkspace::applicationURL(std::string_view bundleIdentifier) {
+std::optional<std::filesystem::path> StandInWorkspace::installedBundle(const std::string& bundleIdentifier) const {
     std::lock_guard lock(mutex_);
     for (const auto& i : installed_)
         if (i.bundleIdentifier == bundleIdentifier) return i.bundle;
     return std::nullopt;
 }
 
-std::optional<std::filesystem::path> StandInWorkspace::bundleURL(std::int32_t processIdentifier) {
+std::optional<std::filesystem::path> StandInWorkspace::bundleOfProcess(std::int32_t processIdentifier) const {
     std::lock_guard lock(mutex_);
     for (const auto& a : running_)
         if (a.processIdentifier == processIdentifier)
@@ -92,7 +92,7 @@ std::optional<std::filesystem::path> StandInWorkspace::bundleURL(std::int32_t pr
     return std::nullopt;
 }
 
-void StandInWorkspace::openApplication(const std::filesystem::path& url, LaunchCompletion done) {
+kadro::ApplicationLaunch StandInWorkspace::launch(const std::filesystem::path& url) {
     std::optional<Installed> bundle;
     std::optional<RunningApplication> already;
     {
@@ -104,11 +104,31 @@ void StandInWorkspace::openApplication(const std::filesystem::path& url, LaunchC
             for (const auto& a : running_)
                 if (a.bundleIdentifier == bundle->bundleIdentifier) already = a;
     }
-    if (!bundle) return done(std::nullopt, "no application at " + url.string());
-    if (already) return done(already, {});
+    if (!bundle) return {std::nullopt, "no application at " + url.string()};
+    if (already) return {already, {}};
     if (bundle->starter)
-        if (auto error = bundle->starter(); !error.empty()) return done(std::nullopt, error);
-    done(run(bundle->bundleIdentifier, true), {});
+        if (auto error = bundle->starter(); !error.empty()) return {std::nullopt, error};
+    return {run(bundle->bundleIdentifier, true), {}};
+}
+
+asio::awaitable<std::optional<RunningApplication>> StandInWorkspace::frontmostApplication() {
+    co_return front();
+}
+
+asio::awaitable<std::vector<RunningApplication>> StandInWorkspace::runningApplications(std::string bundleIdentifier) {
+    co_return instances(bundleIdentifier);
+}
+
+asio::awaitable<std::optional<std::filesystem::path>> StandInWorkspace::applicationURL(std::string bundleIdentifier) {
+    co_return installedBundle(bundleIdentifier);
+}
+
+asio::awaitable<std::optional<std::filesystem::path>> StandInWorkspace::bundleURL(std::int32_t processIdentifier) {
+    co_return bundleOfProcess(processIdentifier);
+}
+
+asio::awaitable<kadro::ApplicationLaunch> StandInWorkspace::openApplication(std::filesystem::path url) {
+    co_return launch(url);
 }
 
 std::uint64_t StandInWorkspace::addNoticeObserver(NoticeObserver observer) {

@@ -38,12 +38,19 @@ public:
     // The bundles asked to launch, in order.
     std::vector<std::filesystem::path> launches() const;
 
-    std::optional<kadro::RunningApplication> frontmostApplication() override;
-    std::vector<kadro::RunningApplication> runningApplications(std::string_view bundleIdentifier) override;
-    std::optional<std::filesystem::path> applicationURL(std::string_view bundleIdentifier) override;
-    std::optional<std::filesystem::path> bundleURL(std::int32_t processIdentifier) override;
+    // The registry's answers at once, for the stand-in's own model and for tests.
+    std::optional<kadro::RunningApplication> front() const;
+    std::vector<kadro::RunningApplication> instances(const std::string& bundleIdentifier) const;
+    std::optional<std::filesystem::path> installedBundle(const std::string& bundleIdentifier) const;
+    std::optional<std::filesystem::path> bundleOfProcess(std::int32_t processIdentifier) const;
     // Launching a bundle that already runs answers its running instance.
-    void openApplication(const std::filesystem::path& url, LaunchCompletion done) override;
+    kadro::ApplicationLaunch launch(const std::filesystem::path& url);
+
+    asio::awaitable<std::optional<kadro::RunningApplication>> frontmostApplication() override;
+    asio::awaitable<std::vector<kadro::RunningApplication>> runningApplications(std::string bundleIdentifier) override;
+    asio::awaitable<std::optional<std::filesystem::path>> applicationURL(std::string bundleIdentifier) override;
+    asio::awaitable<std::optional<std::filesystem::path>> bundleURL(std::int32_t processIdentifier) override;
+    asio::awaitable<kadro::ApplicationLaunch> openApplication(std::filesystem::path url) override;
     std::uint64_t addNoticeObserver(NoticeObserver observer) override;
     void removeNoticeObserver(std::uint64_t token) override;
 
