@@ -46,7 +46,10 @@ PanelAccess::PanelAccess(std::shared_ptr<PanelAccountBackend> backend, std::shar
     account_ = storedAccount(*defaults_);
 }
 
-PanelAccess::~PanelAccess() { cancelRequest(); }
+PanelAccess::~PanelAccess() {
+    lifetime_.cancel();
+    cancelRequest();
+}
 
 PanelAccess& PanelAccess::shared() {
     MainExecutor::require("PanelAccess::shared");
@@ -94,9 +97,12 @@ void PanelAccess::completeAccountRequest() {
 }
 
 asio::awaitable<void> PanelAccess::signIn(std::string email, std::string password) {
+    const CancelToken alive = lifetime_.token();
     if (!account_) {
-        auto signing = backend_->signIn(std::move(email), std::move(password));
+        const auto backend = backend_;
+        auto signing = backend->signIn(std::move(email), std::move(password));
         auto account = co_await std::move(signing);
+        if (alive.isCancelled()) co_return;
         setAccount(std::move(account));
     }
     completeAccountRequest();
@@ -108,9 +114,12 @@ asio::awaitable<bool> PanelAccess::signUp(std::string firstName, std::string las
         completeAccountRequest();
         co_return false;
     }
-    auto signing = backend_->signUp(std::move(firstName), std::move(lastName), std::move(email),
+    const CancelToken alive = lifetime_.token();
+    const auto backend = backend_;
+    auto signing = backend->signUp(std::move(firstName), std::move(lastName), std::move(email),
                                     std::move(password), wantsOffers);
     auto account = co_await std::move(signing);
+    if (alive.isCancelled()) co_return false;
     if (!account) co_return true;
     setAccount(std::move(account));
     completeAccountRequest();
@@ -118,8 +127,11 @@ asio::awaitable<bool> PanelAccess::signUp(std::string firstName, std::string las
 }
 
 asio::awaitable<void> PanelAccess::verifySignUpCode(std::string email, std::string code) {
-    auto verifying = backend_->verifySignUpCode(std::move(email), std::move(code));
+    const CancelToken alive = lifetime_.token();
+    const auto backend = backend_;
+    auto verifying = backend->verifySignUpCode(std::move(email), std::move(code));
     auto account = co_await std::move(verifying);
+    if (alive.isCancelled()) co_return;
     setAccount(std::move(account));
     completeAccountRequest();
 }
@@ -130,34 +142,44 @@ asio::awaitable<void> PanelAccess::resendSignUpCode(std::string email) {
 }
 
 asio::awaitable<void> PanelAccess::signInWithGoogle() {
-    auto beginning = backend_->beginGoogleLogin();
+    const CancelToken alive = lifetime_.token();
+    const auto backend = backend_;
+    auto beginning = backend->beginGoogleLogin();
     auto page = co_await std::move(beginning);
     if (!page) throw PanelError(PanelFailure::googleUnavailable);
+    if (alive.isCancelled()) co_return;
     Log::network().notice("[PanelAccess] Browser sign-in started");
     openInBrowser(*page);
-    auto finishing = backend_->finishGoogleLogin();
+    auto finishing = backend->finishGoogleLogin();
     auto account = co_await std::move(finishing);
+    if (alive.isCancelled()) co_return;
     setAccount(std::move(account));
     completeAccountRequest();
 }
 
 asio::awaitable<void> PanelAccess::signOut() {
-    auto signing = backend_->signOut();
+    const CancelToken alive = lifetime_.token();
+    const auto backend = backend_;
+    auto signing = backend->signOut();
     co_await std::move(signing);
+    if (alive.isCancelled()) co_return;
     setAccount(std::nullopt);
     pending_ = nullptr;
     ask(nullptr);
 }
 
 asio::awaitable<void> PanelAccess::refresh() {
+    const CancelToken alive = lifetime_.token();
     std::optional<PanelAccount> current;
+    const auto backend = backend_;
     try {
-        auto reading = backend_->currentAccount();
+        auto reading = backend->currentAccount();
         current = co_await std::move(reading);
     } catch (const std::exception& e) {
         Log::network().info(std::string("[PanelAccess] Session not checked: ") + e.what());
         co_return;
     }
+    if (alive.isCancelled()) co_return;
     if (current != account_) setAccount(std::move(current));
 }
 

@@ -91,6 +91,8 @@ private:
     Action pending_;
     CancelSource requestStop_;
     TaskHandle requestTask_;
+    // Cancelled when this state goes: a coroutine of it whose answer comes later touches nothing then.
+    CancelSource lifetime_;
 };
 
 } // namespace kadro

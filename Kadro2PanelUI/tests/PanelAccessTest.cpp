@@ -196,6 +196,19 @@ TEST_F(PanelAccessTest, RefreshChangesOnlyWhatDiffers) {
     EXPECT_FALSE(access.isAskingForAccount());
 }
 
+// The refresh's owner cancels it (the cancellation reaches it through its strand, later) and the state
+// goes before the daemon's answer arrives: the answer reaches nothing (the defaults keep no account).
+TEST_F(PanelAccessTest, ACancelledRefreshLeavesAStateThatWentAlone) {
+    makeAccess();
+    replyWith(accountReply("u-1", "ada@example.com"));
+    const TaskHandle refreshing = spawn(MainExecutor::get(), access->refresh(), "account refresh");
+    ASSERT_TRUE(settle([&] { return accountRequests().size() == 1; }));
+    refreshing.cancel();
+    access.reset();
+    idle();
+    EXPECT_FALSE(openDefaults()->contains(PanelAccess::accountKey));
+}
+
 TEST_F(PanelAccessTest, DismissingDropsTheWaitingActionAndAnUnraisedRequest) {
     int runs = 0;
     accessClock = std::make_shared<ManualClock>(ManualClock::Sleeps::waitForAdvance);
