@@ -4,8 +4,9 @@
 # KADRO_SUITES_ISOLATED register one test per case instead (PREFIX + suite.case): their cases each need
 # a fresh process.
 
-# kadro_suite_test(NAME FILTER): the registration of one test running the cases FILTER matches.
-function(kadro_suite_test name filter)
+# kadro_suite_test(NAME FILTER SUITE): the registration of one test running the cases of SUITE that
+# FILTER matches.
+function(kadro_suite_test name filter suite)
   string(CONCAT registration
     "add_test([==[${name}]==] [==[${KADRO_SUITES_EXECUTABLE}]==] [==[--gtest_filter=${filter}]==])\n"
     "set_tests_properties([==[${name}]==] PROPERTIES WORKING_DIRECTORY [==[${KADRO_SUITES_DIRECTORY}]==]"
@@ -39,12 +40,12 @@ if(NOT EXISTS "${KADRO_SUITES_FILE}" OR NOT "${KADRO_SUITES_FILE}" IS_NEWER_THAN
       list(FIND KADRO_SUITES_ISOLATED "${suite}" found)
       if(found EQUAL -1)
         set(isolated OFF)
-        kadro_suite_test("${KADRO_SUITES_PREFIX}${suite}" "${suite}.*")
+        kadro_suite_test("${KADRO_SUITES_PREFIX}${suite}" "${suite}.*" "${suite}")
       else()
         set(isolated ON)
       endif()
     elseif(isolated AND line MATCHES "^  ([^ #]+)")
-      kadro_suite_test("${KADRO_SUITES_PREFIX}${suite}.${CMAKE_MATCH_1}" "${suite}.${CMAKE_MATCH_1}")
+      kadro_suite_test("${KADRO_SUITES_PREFIX}${suite}.${CMAKE_MATCH_1}" "${suite}.${CMAKE_MATCH_1}" "${suite}")
     endif()
   endforeach()
   file(WRITE "${KADRO_SUITES_FILE}" "${registrations}")
