@@ -1,5 +1,6 @@
 // Parsing the largest session-info text export, by both readers, beside only reading the same file
-// into a buffer that is kept from one pass to the next.
+// into a buffer that is kept from one pass to the next. The copy benchmarks read the file and copy an
+// already parsed result: what making the readers' records alone costs, with no parsing at all.
 #include "NorviProToolsKit/SessionText/ProToolsSessionInfoParser.h"
 #include "NorviProToolsKit/SessionText/SessionTextParser.h"
 
@@ -63,18 +64,51 @@ void BM_ParseSessionArrangement(benchmark::State& state) {
     }
 }
 
+
+// Reading the file, then copying the records `parse` made from it once.
+template <class Parse> void copyParsed(benchmark::State& state, Parse parse) {
+    if (skipWithoutCorpus(state)) return;
+    kadro::LogChannel::setSystemLogLevel(kadro::LogChannel::Level::fault);
+    std::string text;
+    readText(largestText, text);
+    const auto parsed = parse(text);
+    for (auto _ : state) {
+        readText(largestText, text);
+        auto copy = parsed;
+        benchmark::DoNotOptimize(copy);
+    }
+}
+
+void BM_CopyParsedSessionText(benchmark::State& state) {
+    copyParsed(state, [](const std::string& text) {
+        return norvi::protools::SessionTextParser::parse(text, {}, [](const std::string&) { return false; });
+    });
+}
+
+void BM_CopyParsedSessionArrangement(benchmark::State& state) {
+    copyParsed(state, [](const std::string& text) {
+        return norvi::protools::ProToolsSessionInfoParser::parse(text, "/nowhere/Audio Files");
+    });
+}
+
 } // namespace
 
 BENCHMARK(BM_ReadSessionText)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ParseSessionText)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ParseSessionArrangement)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CopyParsedSessionText)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CopyParsedSessionArrangement)->Unit(benchmark::kMicrosecond);
 
 using kadro::bench::Ratio;
 
 int main(int argc, char** argv) {
     return kadro::bench::runWithRatios(
         argc, argv,
-        {Ratio::described("session arrangement parse", "BM_ParseSessionArrangement", "BM_ReadSessionText",
+        {Ratio::described("session text records copied", "BM_CopyParsedSessionText", "BM_ReadSessionText",
+                          "reading the file"),
+         Ratio::described("session arrangement records copied", "BM_CopyParsedSessionArrangement",
+                          "BM_ReadSessionText", "reading the file"),
+         Ratio::described("session arrangement parse", "BM_ParseSessionArrangement", "BM_ReadSessionText",
                           "reading the file"),
          Ratio::described("session text parse", "BM_ParseSessionText", "BM_ReadSessionText",
                           "reading the file")});
