@@ -13,6 +13,7 @@
 #include <asio/thread_pool.hpp>
 #include <asio/use_future.hpp>
 #include <gtest/gtest.h>
+#include <memory>
 #include <spdlog/sinks/ostream_sink.h>
 #include <spdlog/spdlog.h>
 #include <sstream>
@@ -66,6 +67,25 @@ TEST(Isolated, PlainFunctionRunsOnTheExecutorAndItsErrorComesBack) {
         asio::use_future);
     io.run();
     EXPECT_TRUE(onStrand.get());
+}
+
+// The caller's context goes as soon as its coroutine has its answer; the executor's side of the call
+// must not touch that context afterwards.
+TEST(Isolated, CallersContextMayGoAsSoonAsTheAnswerCame) {
+    asio::thread_pool pool(2);
+    Strand strand = asio::make_strand(Executor(pool.get_executor()));
+    for (int round = 0; round < 300; ++round) {
+        auto io = std::make_unique<asio::io_context>();
+        auto answer = asio::co_spawn(
+            *io,
+            [](Strand s) -> asio::awaitable<int> { co_return co_await isolated(s, [] { return 7; }); }(strand),
+            asio::use_future);
+        while (answer.wait_for(0s) != std::future_status::ready)
+            io->run_one();
+        io.reset();
+        ASSERT_EQ(answer.get(), 7);
+    }
+    pool.join();
 }
 
 TEST(Isolated, CallersCancellationReachesTheBodyEvenWhenItCameFirst) {

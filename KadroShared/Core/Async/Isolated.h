@@ -2,10 +2,9 @@
 #include "KadroShared/Core/Async/CancelToken.h"
 #include "KadroShared/Core/Async/Executor.h"
 #include "KadroShared/Core/Async/Stored.h"
+#include "KadroShared/Core/Async/SuspendWith.h"
 
-#include <asio/async_result.hpp>
 #include <asio/bind_cancellation_slot.hpp>
-#include <asio/bind_executor.hpp>
 #include <asio/co_spawn.hpp>
 #include <asio/post.hpp>
 #include <asio/this_coro.hpp>
@@ -40,34 +39,33 @@ runIsolated(asio::awaitable<T> body, bool throwIfCancelled,
 // of `body` stays on `executor`, so the actor's state is only ever touched there; it is re-read after
 // each `co_await`, as other calls may run in between. The caller's cancellation, including one that
 // already happened, reaches `body`. `executor` must be serial (a strand or a one-thread context).
+// Once the caller has its answer, nothing on `executor`'s side touches the caller's context, which
+// may then go.
 template <class T> asio::awaitable<T> isolated(Executor executor, asio::awaitable<T> body) {
     const bool alreadyCancelled = isCancelled(co_await asio::this_coro::cancellation_state);
     const bool throwIfCancelled = co_await asio::this_coro::throw_if_cancelled();
-    using Result = detail::Stored<T>;
-    // Named, not a temporary in the co_await: GCC 12 destroys such temporaries twice.
-    auto initiation = [executor, alreadyCancelled, throwIfCancelled,
-                       body = std::move(body)](auto handler) mutable {
-        auto signal = std::make_shared<asio::cancellation_signal>();
-        auto outer = asio::get_associated_cancellation_slot(handler);
-        if (outer.is_connected())
-            outer.assign([signal, executor](asio::cancellation_type type) {
-                asio::post(executor, [signal, type] { signal->emit(type); });
-            });
-        auto callerExecutor = asio::get_associated_executor(handler);
-        auto done = [signal, handler = std::move(handler)](std::exception_ptr error,
-                                                           std::optional<Result> value) mutable {
-            std::move(handler)(error, std::move(value));
+    auto signal = std::make_shared<asio::cancellation_signal>();
+    auto park = [executor, signal, alreadyCancelled, throwIfCancelled,
+                 body = std::move(body)](Resumer<T> resumer) mutable {
+        // Completes on `executor`; the resumer hands the answer over to the caller's executor.
+        auto done = [resumer](std::exception_ptr error, std::optional<detail::Stored<T>> value) {
+            resumer(error, std::move(value));
         };
         asio::co_spawn(
             executor,
             detail::runIsolated<T>(std::move(body), throwIfCancelled, alreadyCancelled ? signal : nullptr),
-            asio::bind_cancellation_slot(signal->slot(),
-                                         asio::bind_executor(callerExecutor, std::move(done))));
+            asio::bind_cancellation_slot(signal->slot(), std::move(done)));
     };
-    auto result = co_await asio::async_initiate<const asio::use_awaitable_t<>&,
-                                                void(std::exception_ptr, std::optional<Result>)>(
-        std::move(initiation), asio::use_awaitable);
-    if constexpr (!std::is_void_v<T>) co_return std::move(*result);
+    // The body ends its own way; the caller waits for it.
+    auto onCancel = [executor, signal](const Resumer<T>&) {
+        asio::post(executor, [signal] { signal->emit(asio::cancellation_type::terminal); });
+    };
+    // Named, not a temporary in the co_await: GCC 12 destroys such temporaries twice.
+    auto answer = suspendWith<T>(std::move(park), std::move(onCancel));
+    if constexpr (std::is_void_v<T>)
+        co_await std::move(answer);
+    else
+        co_return co_await std::move(answer);
 }
 
 // The same for a plain function: `f` runs on `executor`, and its result or error comes back to the
