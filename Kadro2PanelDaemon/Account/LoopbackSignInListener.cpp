@@ -1,11 +1,11 @@
 #include "Kadro2PanelDaemon/Account/LoopbackSignInListener.h"
 
 #include "KadroShared/Core/Async/ContinuousClock.h"
+#include "KadroShared/Core/Async/Isolated.h"
 #include "KadroShared/Core/Async/WithTimeout.h"
 #include "KadroShared/Core/Coding/HexText.h"
 
 #include <asio/experimental/as_tuple.hpp>
-#include <asio/post.hpp>
 #include <asio/use_awaitable.hpp>
 #include <asio/write.hpp>
 
@@ -246,18 +246,19 @@ void LoopbackSignInListener::finish(const Outcome& outcome) {
         waiters.swap(waiters_);
         wasListening = std::exchange(listening_, false);
     }
-    if (wasListening) {
-        auto close = [self = shared_from_this()] {
+    // The port closes, on the strand, before anyone hears the outcome.
+    auto end = [self = shared_from_this(), wasListening, waiters = std::move(waiters), outcome] {
+        if (wasListening) {
             std::error_code ignored;
             self->acceptor_.close(ignored);
-        };
-        if (strand_.running_in_this_thread())
-            close();
-        else
-            asio::post(strand_, close);
-    }
-    for (const auto& waiter : waiters)
-        waiter.resume(outcome);
+        }
+        for (const auto& waiter : waiters)
+            waiter.resume(outcome);
+    };
+    if (!wasListening || strand_.running_in_this_thread())
+        end();
+    else
+        connections_.spawn(isolated(strand_, std::move(end)), "sign-in listener close");
 }
 
 std::optional<LoopbackSignInListener::Outcome> LoopbackSignInListener::storedOutcome() const {

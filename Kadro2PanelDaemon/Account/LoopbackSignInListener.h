@@ -76,7 +76,7 @@ private:
     const Strand strand_;
     const Options options_;
     asio::ip::tcp::acceptor acceptor_; // touched on the strand, or before accepting starts
-    TaskGroup connections_;            // the accept loop and the connections; each holds the listener
+    TaskGroup connections_; // the accept loop, the connections and the closing; each holds the listener
 
     mutable std::mutex mutex_; // guards what follows
     std::optional<Outcome> outcome_;

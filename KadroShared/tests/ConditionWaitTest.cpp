@@ -73,6 +73,13 @@ TEST(ConditionWait, ChecksAtOnceThenEveryIntervalWithALastCheckAtTheDeadline) {
          {0ms, 400ms, 800ms, 1000ms},
          {400ms, 400ms, 200ms}},
         {"zero time-out checks once", 0s, 100ms, 0, false, {0s}, {}},
+        {"no time-out checks until it holds",
+         ConditionWait::forever,
+         250ms,
+         6,
+         true,
+         {0ms, 250ms, 500ms, 750ms, 1000ms, 1250ms},
+         {250ms, 250ms, 250ms, 250ms, 250ms}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -2,25 +2,26 @@
 
 #include "Kadro2PanelUI/DaemonClient/KadroPanelClient.h"
 
-#include "KadroShared/Core/Async/CancelToken.h"
-
-#include <asio/this_coro.hpp>
+#include "KadroShared/Core/Async/ConditionWait.h"
 
 namespace kadro {
 
-asio::awaitable<void> PanelTrustPolling::poll(std::shared_ptr<KadroPanelClient> client, std::shared_ptr<Clock> clock) {
-    auto first = client->refreshTrust(false);
-    co_await std::move(first);
-    while (true) {
-        const bool cancelled = isCancelled(co_await asio::this_coro::cancellation_state);
-        if (cancelled || client->trusted() == true) co_return;
-        auto pause = clock->sleep(interval);
-        co_await std::move(pause);
-        const bool cancelledInPause = isCancelled(co_await asio::this_coro::cancellation_state);
-        if (cancelledInPause) co_return;
-        auto again = client->refreshTrust(false);
-        co_await std::move(again);
-    }
+namespace {
+
+// Asks once; true when the answer grants the trust.
+asio::awaitable<bool> askGranted(std::shared_ptr<KadroPanelClient> client) {
+    auto asking = client->refreshTrust(false);
+    co_await std::move(asking);
+    co_return client->trusted() == true;
+}
+
+} // namespace
+
+asio::awaitable<void> PanelTrustPolling::poll(std::shared_ptr<KadroPanelClient> client,
+                                              std::shared_ptr<Clock> clock) {
+    const ConditionWait wait{ConditionWait::forever, interval, std::move(clock)};
+    auto granted = wait.until([client] { return askGranted(client); });
+    co_await std::move(granted);
 }
 
 asio::awaitable<void> PanelTrustPolling::askOnce(std::shared_ptr<KadroPanelClient> client) {

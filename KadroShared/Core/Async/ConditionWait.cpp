@@ -25,8 +25,14 @@ asio::awaitable<bool> check(const ConditionWait::Condition& condition) {
     std::rethrow_exception(failure);
 }
 
+// The start plus the time-out, held at the clock's end instead of overflowing.
+Duration deadlineOf(const ConditionWait& wait) {
+    const Duration start = wait.clock->now();
+    return wait.timeout > Duration::max() - start ? Duration::max() : start + wait.timeout;
+}
+
 asio::awaitable<bool> poll(ConditionWait wait, ConditionWait::Condition condition) {
-    const Duration deadline = wait.clock->now() + wait.timeout;
+    const Duration deadline = deadlineOf(wait);
     if (isCancelled(co_await asio::this_coro::cancellation_state)) co_return false;
     for (;;) {
         if (co_await check(condition)) co_return true;

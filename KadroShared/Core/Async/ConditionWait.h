@@ -13,6 +13,9 @@ struct ConditionWait {
     // An asynchronous check; it may record what it found in a place of the caller's.
     using Condition = std::function<asio::awaitable<bool>()>;
 
+    // A time-out that never passes: the wait ends only when the condition holds or on cancellation.
+    static constexpr Duration forever = Duration::max();
+
     // How long the condition may take to hold, counted from the start of the wait.
     Duration timeout{};
     // The pause between two checks.
