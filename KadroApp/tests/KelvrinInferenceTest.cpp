@@ -5,10 +5,15 @@
 #include "KadroShared/Testing/LogCapture.h"
 #include "KadroShared/Testing/ScratchFolder.h"
 
+#include <asio/error.hpp>
+#include <asio/use_future.hpp>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <future>
 #include <limits>
+#include <system_error>
 
 namespace kadro {
 
@@ -174,6 +179,46 @@ TEST(KelvrinInference, UnusableFoldersAreRefused) {
         c.spoil(m.body());
         KelvrinInference inference(m.frontEnd(), m.body());
         EXPECT_EQ(prewarmError(inference), Error::modelUnloadable(m.body(), c.reason));
+    }
+}
+
+// Teardown: finish waits for the batch that runs; the batches queued behind it and any later use fail
+// as aborted instead of running, in order, and nothing is left waiting.
+TEST(KelvrinInference, FinishedModelsRunNothingMore) {
+    ModelFolders m;
+    testing::writeModels(m.resources.path());
+    KelvrinInference inference(m.frontEnd(), m.body());
+    testing::TestLoop loop;
+    std::vector<std::future<std::vector<KelvrinRules::Logits>>> batches;
+    for (int i = 0; i < 4; ++i)
+        batches.push_back(asio::co_spawn(
+            loop.context(),
+            inference.logits(std::vector<KelvrinInference::Window>(4, KelvrinInference::noiseProbe())),
+            asio::use_future));
+    loop.context().poll();
+    inference.finish();
+    const auto ended = [&batches] {
+        return std::all_of(batches.begin(), batches.end(), [](auto& batch) {
+            return batch.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+        });
+    };
+    loop.runUntil(ended);
+    bool aborted = false;
+    for (auto& batch : batches) {
+        try {
+            const auto rows = batch.get();
+            EXPECT_FALSE(aborted) << "a batch ran after one queued before it was dropped";
+            EXPECT_EQ(rows.size(), 4u);
+        } catch (const std::system_error& e) {
+            EXPECT_EQ(e.code(), asio::error::operation_aborted);
+            aborted = true;
+        }
+    }
+    try {
+        loop.await(inference.prewarm());
+        ADD_FAILURE() << "loaded after finish";
+    } catch (const std::system_error& e) {
+        EXPECT_EQ(e.code(), asio::error::operation_aborted);
     }
 }
 

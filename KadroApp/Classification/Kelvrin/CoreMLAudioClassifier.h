@@ -3,7 +3,7 @@
 // pools the logits into one verdict and turns it into an MLClassification by the light classifier's
 // rule. Results are cached per audio span for the object's lifetime; a batch runs a bounded number of
 // clips at once and reports progress clip by clip. Bookkeeping runs on the object's strand, reading on
-// the worker pool, the models on the inference's own thread.
+// the worker pool, the models one batch at a time on the inference's strand of the pool.
 #include "KadroApp/Classification/AudioClassifying.h"
 #include "KadroApp/Classification/Kelvrin/KelvrinAudioWindows.h"
 #include "KadroApp/Classification/Kelvrin/KelvrinInference.h"
@@ -44,7 +44,7 @@ public:
     // Loads and checks the models; logs why they are not ready. Never fails.
     asio::awaitable<void> prewarm();
 
-    // Waits for the models' thread to run out of work; for teardown (see KelvrinInference::finish).
+    // Waits for the models' running work and runs no more; for teardown (see KelvrinInference::finish).
     void finish() { inference_->finish(); }
 
     asio::awaitable<MLClassification> classify(AudioClassificationRequest request) override;

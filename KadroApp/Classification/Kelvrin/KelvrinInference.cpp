@@ -4,12 +4,18 @@
 #include "KadroApp/Classification/Kelvrin/KelvrinManifest.h"
 #include "KadroApp/Classification/Kelvrin/KelvrinNumbers.h"
 #include "KadroShared/Core/Async/RunOn.h"
+#include "KadroShared/Core/Async/WorkerPool.h"
 #include "KadroShared/Core/Utils/Log.h"
+
+#include <asio/error.hpp>
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
 #include <cstdint>
+#include <mutex>
 #include <span>
+#include <system_error>
 
 namespace kadro {
 
@@ -19,16 +25,65 @@ constexpr double frozenDelta = 0.0001;
 
 } // namespace
 
+// Counts the work running on the strand; once closed, lets no more start. Shared with the work, which
+// may be dequeued after the inference has gone.
+class KelvrinInference::Running {
+public:
+    // False once closed.
+    bool enter() {
+        std::lock_guard lock(mutex_);
+        if (closed_) return false;
+        ++count_;
+        return true;
+    }
+    void leave() {
+        std::lock_guard lock(mutex_);
+        if (--count_ == 0) ended_.notify_all();
+    }
+    // Lets no more work start and waits for the work that runs.
+    void close() {
+        std::unique_lock lock(mutex_);
+        closed_ = true;
+        ended_.wait(lock, [this] { return count_ == 0; });
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable ended_;
+    int count_ = 0;
+    bool closed_ = false;
+};
+
 KelvrinInference::KelvrinInference(std::filesystem::path frontEndURL, std::filesystem::path bodyURL)
-    : frontEndURL_(std::move(frontEndURL)), bodyURL_(std::move(bodyURL)) {}
+    : frontEndURL_(std::move(frontEndURL)), bodyURL_(std::move(bodyURL)),
+      strand_(asio::make_strand(WorkerPool::shared())), running_(std::make_shared<Running>()) {}
 
 KelvrinInference::~KelvrinInference() {
-    thread_.join();
+    finish();
+}
+
+void KelvrinInference::finish() {
+    running_->close();
+}
+
+template <class F> auto KelvrinInference::onModels(F work) {
+    auto guarded = [running = running_, work = std::move(work)]() mutable {
+        if (!running->enter())
+            throw std::system_error(asio::error::operation_aborted, "the audio models have shut down");
+        struct Leave {
+            Running& running;
+            ~Leave() { running.leave(); }
+        } leave{*running};
+        return work();
+    };
+    // runOn, not isolated: a caller may end its context once resumed, and isolated's spawn still
+    // touches that context afterwards.
+    return runOn(strand_, std::move(guarded));
 }
 
 asio::awaitable<void> KelvrinInference::prewarm() {
     auto load = [this] { loadedModels(); };
-    auto loading = runOn(thread_, std::move(load));
+    auto loading = onModels(std::move(load));
     co_await std::move(loading);
 }
 
@@ -37,7 +92,7 @@ asio::awaitable<std::vector<KelvrinRules::Logits>> KelvrinInference::logits(std:
         const auto& models = loadedModels();
         return run(windows, models.frontEnd, models.body, models.logitsName);
     };
-    auto predicting = runOn(thread_, std::move(predict));
+    auto predicting = onModels(std::move(predict));
     co_return co_await std::move(predicting);
 }
 

@@ -1,15 +1,16 @@
 #pragma once
 // Owns the two models of the audio classifier: loads them once, proves with a self-check that they
 // respond, and runs batches of 10 s windows to 19 logits each. Loading and every prediction run one at a
-// time on a thread of its own, so clips queue for the models batch by batch.
+// time on a strand of the worker pool, so clips queue for the models batch by batch.
 #include "KadroApp/Classification/Kelvrin/KelvrinModel.h"
 #include "KadroApp/Classification/Kelvrin/KelvrinRules.h"
+#include "KadroShared/Core/Async/Executor.h"
 
 #include <asio/awaitable.hpp>
-#include <asio/thread_pool.hpp>
 
 #include <atomic>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@ public:
 
     // Loads nothing.
     KelvrinInference(std::filesystem::path frontEndURL, std::filesystem::path bodyURL);
+    // Finishes (see finish).
     ~KelvrinInference();
     KelvrinInference(const KelvrinInference&) = delete;
     KelvrinInference& operator=(const KelvrinInference&) = delete;
@@ -30,9 +32,9 @@ public:
     // (tried again on the next use), selfCheckFailed (for good), malformedOutput.
     asio::awaitable<void> prewarm();
 
-    // Waits until the inference thread has run everything handed to it, a load included; for teardown,
-    // as nothing handed to it later runs.
-    void finish() { thread_.join(); }
+    // Waits for the models' work that is running, a load included; for teardown, as work still queued or
+    // handed over later does not run: its callers fail with asio::error::operation_aborted.
+    void finish();
 
     // Whether the loaded body predicts only the stems (dialogue, music, effects, silence) and no finer
     // label; false before the models load.
@@ -59,7 +61,10 @@ private:
         std::string logitsName;
     };
 
-    // On the inference thread.
+    // Runs `work` on the strand unless the models have finished.
+    template <class F> auto onModels(F work);
+
+    // On the strand.
     const Models& loadedModels();
     static void selfCheck(const Models& models);
 
@@ -68,7 +73,10 @@ private:
     std::optional<Models> models_;
     std::optional<std::string> selfCheckFailure_;
     std::atomic<bool> groupsOnly_{false};
-    asio::thread_pool thread_{1};
+    Strand strand_;
+    // The work under way on the strand, so that finish can wait for it.
+    class Running;
+    std::shared_ptr<Running> running_;
 };
 
 } // namespace kadro

@@ -1,21 +1,29 @@
 #pragma once
 #include "KadroShared/Core/Async/Clock.h"
-#include "KadroShared/Core/Async/Resumer.h"
+#include "KadroShared/Core/Async/Executor.h"
 
-#include <cstdint>
-#include <map>
-#include <mutex>
-#include <utility>
+#include <cstddef>
+#include <memory>
 
 namespace kadro {
 
-// Every sleep of the process on one CLOCK_BOOTTIME timer descriptor: a queue of deadlines, the timer
-// armed for the earliest, and one thread that waits on it and resumes the sleepers that are due on
-// their own executors. Created on first use and kept for the life of the process.
+// Sleeps on one CLOCK_BOOTTIME timer descriptor: a queue of deadlines, the timer armed for the earliest,
+// and the descriptor awaited on an executor while sleeps are queued, which resumes the sleepers that are
+// due on their own executors. The timer counts the time the computer spends suspended.
 class BootTimerQueue {
 public:
-    // Throws std::system_error when the timer cannot be created.
+    // The process's queue, awaited on the worker pool. Created on first use and never destroyed; it
+    // waits no more once the pool has shut down. Throws std::system_error when the timer cannot be
+    // created.
     static BootTimerQueue& shared();
+
+    // A queue awaited on `executor`, which must outlive it. Throws std::system_error when the timer
+    // cannot be created.
+    explicit BootTimerQueue(Executor executor);
+    // Sleeps still queued fail with asio::error::operation_aborted; the descriptor closes on `executor`.
+    ~BootTimerQueue();
+    BootTimerQueue(const BootTimerQueue&) = delete;
+    BootTimerQueue& operator=(const BootTimerQueue&) = delete;
 
     // Waits until the boot-clock reading `deadline`; ends early, without an error, when the calling
     // coroutine is cancelled.
@@ -25,18 +33,8 @@ public:
     std::size_t size() const;
 
 private:
-    using Key = std::pair<Duration, std::uint64_t>;
-
-    BootTimerQueue();
-    void run();
-    void armForEarliest();
-    void add(const Key& key, const Resumer<void>& resumer);
-    void cancel(const Key& key);
-
-    mutable std::mutex mutex_;
-    std::map<Key, Resumer<void>> sleepers_;
-    std::uint64_t nextId_ = 0;
-    int descriptor_ = -1;
+    struct State;
+    std::shared_ptr<State> state_;
 };
 
 } // namespace kadro
