@@ -39,7 +39,6 @@ struct KadroPanelClient::TrustRefresh {
 
     bool prompt;
     bool done = false;
-    TaskHandle task;
     std::vector<OneShot<bool>::Promise> waiters;
 };
 
@@ -81,9 +80,13 @@ std::shared_ptr<KadroPanelClient> KadroPanelClient::make(Configuration configura
 }
 
 KadroPanelClient::KadroPanelClient(Configuration configuration, TrustReader trustReader)
-    : connection_(makeConnection(configuration)), trustReader_(std::move(trustReader)) {}
+    : connection_(makeConnection(configuration)), trustReader_(std::move(trustReader)),
+      tasks_(MainExecutor::get()) {}
 
-KadroPanelClient::~KadroPanelClient() = default;
+KadroPanelClient::~KadroPanelClient() {
+    lifetime_.cancel();
+    tasks_.cancelAll();
+}
 
 Duration KadroPanelClient::timeout(KadroCommand command) {
     switch (command) {
@@ -199,7 +202,7 @@ void KadroPanelClient::report(PanelAnalyticsRequest request) {
             // The report is best effort: nothing shows its failure.
         }
     };
-    spawn(MainExecutor::get(), send(connection_, request), "panel analytics report");
+    tasks_.spawn(send(connection_, request), "panel analytics report");
 }
 
 asio::awaitable<void> KadroPanelClient::refreshTrust(bool prompt) {
@@ -218,12 +221,18 @@ asio::awaitable<void> KadroPanelClient::refreshTrustOnMain(bool prompt) {
     }
     auto refresh = std::make_shared<TrustRefresh>(prompt);
     trustRefresh_ = refresh;
-    refresh->task = spawn(MainExecutor::get(), refreshBody(refresh), "trust refresh");
+    tasks_.spawn(refreshBody(refresh, lifetime_.token()), "trust refresh");
     auto waiting = refresh->finished();
     co_await std::move(waiting);
 }
 
-asio::awaitable<void> KadroPanelClient::refreshBody(std::shared_ptr<TrustRefresh> refresh) {
+// Started and resumed later than asked: a client gone meanwhile is not touched, only the query's waiters
+// are released.
+asio::awaitable<void> KadroPanelClient::refreshBody(std::shared_ptr<TrustRefresh> refresh, CancelToken alive) {
+    if (alive.isCancelled()) {
+        refresh->finish();
+        co_return;
+    }
     std::optional<bool> answer;
     std::optional<std::string> failure;
     try {
@@ -231,6 +240,10 @@ asio::awaitable<void> KadroPanelClient::refreshBody(std::shared_ptr<TrustRefresh
         answer = co_await std::move(reading);
     } catch (...) {
         failure = description(std::current_exception());
+    }
+    if (alive.isCancelled()) {
+        refresh->finish();
+        co_return;
     }
     if (!isCancelled(co_await asio::this_coro::cancellation_state)) {
         if (answer) {
@@ -257,7 +270,9 @@ asio::awaitable<bool> KadroPanelClient::readTrust(bool prompt) {
 asio::awaitable<void> KadroPanelClient::close() {
     // No captures: the lambda is gone when the task runs, so the client goes in as the frame's argument.
     auto closing = [](KadroPanelClient* client) -> asio::awaitable<void> {
-        if (client->trustRefresh_) client->trustRefresh_->task.cancel();
+        client->tasks_.cancelAll();
+        auto joining = client->tasks_.join();
+        co_await std::move(joining);
         auto closing = client->connection_->close(false);
         co_await std::move(closing);
     };

@@ -8,10 +8,11 @@
 #include "NorviQuillonKit/QuillonWire/PanelCodec.h"
 #include "NorviQuillonKit/QuillonWire/PanelPaths.h"
 
+#include "KadroShared/Core/Async/CancelSource.h"
 #include "KadroShared/Core/Async/Clock.h"
 #include "KadroShared/Core/Async/Isolated.h"
 #include "KadroShared/Core/Async/MainExecutor.h"
-#include "KadroShared/Core/Async/TaskHandle.h"
+#include "KadroShared/Core/Async/TaskGroup.h"
 #include "KadroShared/Core/Protocols/KadroCommand.h"
 #include "KadroShared/Core/Protocols/PanelRPC.h"
 #include "KadroShared/Models/Jobs/ImportJob.h"
@@ -79,14 +80,16 @@ public:
     // Runs an import job; each progress detail that decodes as JobProgress goes to `progress`.
     asio::awaitable<ImportOutcome> run(ImportJob job, JobProgressHandler progress);
 
-    // Sends the report in a task of its own and returns at once; its failures stay invisible.
+    // Sends the report in a task of the client's own and returns at once; its failures stay invisible.
     void report(PanelAnalyticsRequest request);
 
     // Asks for the daemon's trust (with the system's prompt when `prompt`); never fails. Concurrent
     // refreshes share one query.
     asio::awaitable<void> refreshTrust(bool prompt);
 
-    // Cancels a running trust refresh and closes the connection without stopping the daemon.
+    // Cancels the client's tasks (a running trust refresh, reports) and waits for their end, then closes
+    // the connection without stopping the daemon. A client going without it cancels them, and they touch
+    // nothing of it afterwards.
     asio::awaitable<void> close();
 
     std::optional<bool> trusted() const { return trusted_; }
@@ -124,7 +127,7 @@ private:
     void willChange() const;
 
     asio::awaitable<void> refreshTrustOnMain(bool prompt);
-    asio::awaitable<void> refreshBody(std::shared_ptr<TrustRefresh> refresh);
+    asio::awaitable<void> refreshBody(std::shared_ptr<TrustRefresh> refresh, CancelToken alive);
     asio::awaitable<bool> readTrust(bool prompt);
 
     std::optional<bool> trusted_;
@@ -133,6 +136,9 @@ private:
     TrustReader trustReader_;
     std::shared_ptr<TrustRefresh> trustRefresh_;
     std::vector<std::function<void()>> observers_;
+    // The trust refreshes and reports, and whether the client still lives (cancelled first when it goes).
+    TaskGroup tasks_;
+    CancelSource lifetime_;
 };
 
 } // namespace kadro

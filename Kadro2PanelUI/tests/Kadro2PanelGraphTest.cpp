@@ -1,8 +1,8 @@
 // The application's panel through its view-controller export, with the kit's graph store and the
 // panel graph on one manual clock and a scripted daemon on a real socket: a view reopened 3 s after the
 // last one went keeps its graph, 7 s after adopts the parked one, 12 s after gets a new graph while the
-// old one is halted, no longer follows the session and closes its connection without a shutdown
-// frame; a running job holds the connection; each graph reports the panel's opening once; two views
+// old one is halted, no longer follows the session, stops the root view's tasks and closes its
+// connection without a shutdown frame; a running job holds the connection; each graph reports the panel's opening once; two views
 // share one graph; narrow windows grow once; the root view is dark and tinted.
 #include "Kadro2PanelUI/Shell/Graph/Kadro2PanelGraph.h"
 #include "Kadro2PanelUI/Shell/Graph/PersistentPanelHost.h"
@@ -35,6 +35,10 @@ using namespace std::chrono_literals;
 
 constexpr std::uint8_t panelOpenedOpcode = 0x1a;
 
+asio::awaitable<void> noWork() {
+    co_return;
+}
+
 // Turns the event loop for a short real time, for the work a clock step woke.
 void settleFor(std::chrono::milliseconds time) {
     const auto end = std::chrono::steady_clock::now() + time;
@@ -59,6 +63,11 @@ protected:
             composition.haltTransport = [this] { ++halts; };
             composition.stopWatching = [this] { ++stops; };
             composition.isJobRunning = [this] { return jobRunning; };
+            // Counted only while the connection is still open.
+            composition.stopTasks = [this] {
+                if (daemon->connections() == 1) ++taskStops;
+                return noWork();
+            };
             return composition;
         });
     }
@@ -118,7 +127,7 @@ protected:
     std::optional<ScriptedPanelDaemon> daemon;
     std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>(ManualClock::Sleeps::waitForAdvance);
     std::vector<std::unique_ptr<QWidget>> views;
-    int halts = 0, stops = 0;
+    int halts = 0, stops = 0, taskStops = 0;
     bool jobRunning = false;
 };
 
@@ -196,6 +205,7 @@ TEST_F(Kadro2PanelGraphTest, ReopenedAfterTwelveSecondsGetsANewGraphAndTheOldOne
     ASSERT_TRUE(passUntil([&] { return old.expired() || old.lock()->isTornDown(); }, 5s));
     EXPECT_EQ(halts, 1);
     EXPECT_EQ(stops, 1);
+    EXPECT_EQ(taskStops, 1) << "the root view's tasks stop before the connection closes";
     ASSERT_TRUE(kadro::testing::pumpUntil([&] { return daemon->connections() == 0; }, 10s));
     EXPECT_EQ(daemon->router->shutdownRequests.load(), 0);
     pass(1s);

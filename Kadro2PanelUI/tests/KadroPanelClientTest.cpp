@@ -3,6 +3,7 @@
 #include "Kadro2PanelUI/DaemonClient/KadroPanelClient.h"
 #include "Kadro2PanelUI/DaemonClient/DaemonPermissions.h"
 #include "Kadro2PanelUI/tests/DaemonClientTestSupport.h"
+#include "Kadro2PanelUI/tests/SessionAnalysisFakes.h"
 
 #include "NorviQuillonKit/QuillonDaemon/QuillonDaemonError.h"
 
@@ -133,6 +134,43 @@ TEST_F(PanelClientTest, TrustReaderStandsInForTheDaemon) {
     runOnMain(client->refreshTrust(true));
     EXPECT_EQ(asked, std::vector<bool>{true});
     EXPECT_EQ(client->trusted(), true);
+}
+
+// A trust reader that answers once `answer` is resumed; `reading` tells that it waits.
+asio::awaitable<bool> heldTrust(OneShot<bool> answer, std::shared_ptr<bool> reading) {
+    *reading = true;
+    auto waiting = answer.wait();
+    co_return co_await std::move(waiting);
+}
+
+// The client goes while its trust refresh waits for the answer, which comes afterwards: nothing of the
+// client is touched (its observers are not called) and the refresh's caller still ends.
+TEST_F(PanelClientTest, ATrustRefreshAnsweredAfterItsClientWentTouchesNothing) {
+    OneShot<bool> answer;
+    const auto reading = std::make_shared<bool>(false);
+    auto going = KadroPanelClient::make([answer, reading](bool) { return heldTrust(answer, reading); });
+    int changes = 0;
+    going->observeChanges([&changes] { ++changes; });
+    const TaskHandle refreshing = spawn(MainExecutor::get(), going->refreshTrust(false), "trust refresh");
+    ASSERT_TRUE(pumpUntil([&] { return *reading; }));
+    going.reset();
+    answer.resume(true);
+    ASSERT_TRUE(pumpUntil([&] { return refreshing.isFinished(); }));
+    EXPECT_EQ(changes, 0);
+}
+
+// Closing cancels a trust refresh in flight and waits for it: its caller ends, and an answer coming
+// afterwards is not taken.
+TEST_F(PanelClientTest, ClosingEndsATrustRefreshInFlightFirst) {
+    OneShot<bool> answer;
+    const auto reading = std::make_shared<bool>(false);
+    client = KadroPanelClient::make([answer, reading](bool) { return heldTrust(answer, reading); });
+    const TaskHandle refreshing = spawn(MainExecutor::get(), client->refreshTrust(false), "trust refresh");
+    ASSERT_TRUE(pumpUntil([&] { return *reading; }));
+    runOnMain(client->close());
+    answer.resume(true);
+    ASSERT_TRUE(pumpUntil([&] { return refreshing.isFinished(); }));
+    EXPECT_EQ(client->trusted(), std::nullopt);
 }
 
 TEST_F(PanelClientTest, PanelOpenedReportIsSentAndItsFailureNeverShows) {

@@ -27,6 +27,8 @@
 
 #include <QSettings>
 
+#include <asio/post.hpp>
+
 #include <gtest/gtest.h>
 
 namespace kadro {
@@ -54,8 +56,18 @@ class ScriptedAccountBackend final : public PanelAccountBackend {
 public:
     std::optional<PanelAccount> account;
     std::optional<QUrl> page;
+    int accountChecks = 0;
+    // When set, the account check waits for it.
+    std::optional<OneShot<bool>> held;
 
-    asio::awaitable<std::optional<PanelAccount>> currentAccount() override { co_return account; }
+    asio::awaitable<std::optional<PanelAccount>> currentAccount() override {
+        ++accountChecks;
+        if (held) {
+            auto waiting = held->wait();
+            co_await std::move(waiting);
+        }
+        co_return account;
+    }
     asio::awaitable<std::optional<PanelAccount>> signUp(std::string, std::string, std::string, std::string,
                                                         bool) override {
         co_return std::nullopt;
@@ -308,6 +320,38 @@ TEST_F(PanelContentModelTest, PollingEndsWhenCancelled) {
     polling.cancel();
     ASSERT_TRUE(kadro::testing::pumpUntil([&] { return polling.isFinished(); }));
     EXPECT_EQ(trust->asked, 1);
+}
+
+asio::awaitable<void> stopTasksOf(std::shared_ptr<PanelContentModel> model, std::shared_ptr<bool> stopped) {
+    auto stopping = model->stopTasks();
+    co_await std::move(stopping);
+    *stopped = true;
+}
+
+// The model goes before its account refresh has started: the refresh asks nothing of what the model held.
+TEST_F(PanelContentModelTest, AnAccountRefreshOfAModelGoneBeforeItStartsAsksNothing) {
+    const int checks = backend->accountChecks;
+    model->startAccountRefresh();
+    model.reset();
+    bool later = false; // posted after the refresh's start
+    asio::post(MainExecutor::get(), [&later] { later = true; });
+    ASSERT_TRUE(kadro::testing::pumpUntil([&] { return later; }));
+    EXPECT_EQ(backend->accountChecks, checks);
+}
+
+// Stopping the tasks cancels a refresh waiting for the account service and ends with it: its answer,
+// coming afterwards, changes nothing.
+TEST_F(PanelContentModelTest, StoppingTheTasksEndsAnAccountRefreshInFlight) {
+    backend->held.emplace();
+    const int checks = backend->accountChecks;
+    model->startAccountRefresh();
+    ASSERT_TRUE(kadro::testing::pumpUntil([&] { return backend->accountChecks == checks + 1; }));
+    const auto stopped = std::make_shared<bool>(false);
+    spawn(MainExecutor::get(), stopTasksOf(model, stopped), "model tasks stop");
+    ASSERT_TRUE(kadro::testing::pumpUntil([&] { return *stopped; }));
+    backend->account = PanelAccount{"u2", "other@example.com"};
+    backend->held->resume(true);
+    EXPECT_EQ(access->account(), (PanelAccount{"u1", "editor@example.com"}));
 }
 
 TEST_F(PanelContentModelTest, TheWelcomeComesAfterTrustOnTheStartScreenAndHoldsPopupsUntilThePageCloses) {

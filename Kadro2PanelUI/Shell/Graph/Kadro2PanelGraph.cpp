@@ -105,6 +105,10 @@ void Kadro2PanelGraph::panelDidClose() {
     spawn(MainExecutor::get(), tearDownWhenStillParked(weak_from_this(), clock), "panel graph teardown");
 }
 
+asio::awaitable<void> Kadro2PanelGraph::noTasks() {
+    co_return;
+}
+
 asio::awaitable<void> Kadro2PanelGraph::tearDownWhenStillParked(std::weak_ptr<Kadro2PanelGraph> weak,
                                                                  std::shared_ptr<Clock> clock) {
     auto parking = clock->sleep(parkingTime);
@@ -124,6 +128,9 @@ asio::awaitable<void> Kadro2PanelGraph::tearDown(std::shared_ptr<Clock> clock) {
         auto pause = clock->sleep(jobPollInterval);
         co_await std::move(pause);
     }
+    // Nothing of the root view asks the client anything once it closes.
+    auto stopping = composition_.stopTasks();
+    co_await std::move(stopping);
     // Cancels a running trust refresh, then closes without a shutdown request.
     auto closing = client_->close();
     co_await std::move(closing);

@@ -2,8 +2,9 @@
 // The objects of one open panel: its daemon client, its composition root and the root view over them.
 // A graph the store lets go is parked for 5 s, during which the next panel of any instance adopts it
 // whole; after that it is torn down in order: playback halted, the session no longer followed, a
-// running job waited for (looked at every 0.25 s, without limit), the trust refresh cancelled and the
-// connection closed without asking the daemon to stop. Main thread only.
+// running job waited for (looked at every 0.25 s, without limit), the root view's tasks cancelled and
+// waited for, the trust refresh cancelled and the connection closed without asking the daemon to stop.
+// Main thread only.
 #include "KadroShared/Core/Async/Clock.h"
 #include "NorviQuillonKit/Quillon/PanelGraph.h"
 
@@ -31,6 +32,8 @@ public:
         std::function<void()> haltTransport = [] {};
         std::function<void()> stopWatching = [] {};
         std::function<bool()> isJobRunning = [] { return false; };
+        // Cancels the root view's tasks and ends with them.
+        std::function<asio::awaitable<void>()> stopTasks = noTasks;
     };
     using Composer = std::function<Composition(const std::shared_ptr<KadroPanelClient>& client)>;
     using ClientMaker = std::function<std::shared_ptr<KadroPanelClient>()>;
@@ -64,6 +67,7 @@ public:
     bool isTornDown() const { return tornDown_; }
 
 private:
+    static asio::awaitable<void> noTasks();
     static asio::awaitable<void> tearDownWhenStillParked(std::weak_ptr<Kadro2PanelGraph> weak,
                                                          std::shared_ptr<Clock> clock);
     asio::awaitable<void> tearDown(std::shared_ptr<Clock> clock);

@@ -45,7 +45,8 @@ std::shared_ptr<PanelContentModel> PanelContentModel::make(Services services) {
     return model;
 }
 
-PanelContentModel::PanelContentModel(Services services) : services_(std::move(services)) {
+PanelContentModel::PanelContentModel(Services services)
+    : services_(std::move(services)), tasks_(MainExecutor::get()) {
     if (!services_.clock) services_.clock = ContinuousClock::shared();
     if (!services_.openURL) services_.openURL = [](const QUrl& address) { return DesktopHandOff::open(address); };
     if (!services_.importSettings) services_.importSettings = [] { return ImportSettings(); };
@@ -54,6 +55,8 @@ PanelContentModel::PanelContentModel(Services services) : services_(std::move(se
 }
 
 PanelContentModel::~PanelContentModel() {
+    lifetime_.cancel();
+    tasks_.cancelAll();
     if (analysis_) analysis_->stopObserving(analysisToken_);
     for (const auto& [object, token] : tokens_)
         object->stopObserving(token);
@@ -130,8 +133,8 @@ asio::awaitable<void> PanelContentModel::pollTrust() {
     return PanelTrustPolling::poll(services_.client, services_.clock);
 }
 
-void PanelContentModel::refreshTrustLater() const {
-    spawn(MainExecutor::get(), PanelTrustPolling::askOnce(services_.client), "panel trust refresh");
+void PanelContentModel::refreshTrustLater() {
+    tasks_.spawn(PanelTrustPolling::askOnce(services_.client), "panel trust refresh");
 }
 
 void PanelContentModel::retryConnection() {
@@ -142,10 +145,25 @@ void PanelContentModel::applicationBecameActive() {
     refreshTrustLater();
 }
 
-asio::awaitable<void> PanelContentModel::refreshAccount() {
-    if (!services_.access) co_return;
-    auto refresh = services_.access->refresh();
+TaskHandle PanelContentModel::startTrustPolling() {
+    return tasks_.spawn(pollTrust(), "trust polling");
+}
+
+void PanelContentModel::startAccountRefresh() {
+    tasks_.spawn(refreshAccountOf(services_.access, lifetime_.token()), "account refresh");
+}
+
+// Started later than asked: a model gone meanwhile asks nothing.
+asio::awaitable<void> PanelContentModel::refreshAccountOf(PanelAccess* access, CancelToken alive) {
+    if (!access || alive.isCancelled()) co_return;
+    auto refresh = access->refresh();
     co_await std::move(refresh);
+}
+
+asio::awaitable<void> PanelContentModel::stopTasks() {
+    tasks_.cancelAll();
+    auto joining = tasks_.join();
+    co_await std::move(joining);
 }
 
 bool PanelContentModel::showsWelcome() const {
@@ -156,7 +174,7 @@ bool PanelContentModel::showsWelcome() const {
 void PanelContentModel::startFromWelcome() {
     if (!services_.access) return;
     services_.access->markWelcomeSeen();
-    spawn(MainExecutor::get(), showOnboarding(self_, false), "onboarding page");
+    tasks_.spawn(showOnboarding(self_, false), "onboarding page");
 }
 
 // The onboarding page's address from the account service; after the settings closed, a moment later.
@@ -229,7 +247,7 @@ void PanelContentModel::openSettings() {
 
 void PanelContentModel::replayOnboarding() {
     setSettingsPresented(false);
-    spawn(MainExecutor::get(), showOnboarding(self_, true), "onboarding replay");
+    tasks_.spawn(showOnboarding(self_, true), "onboarding replay");
 }
 
 bool PanelContentModel::openDownload(const QUrl& address) const {
@@ -317,7 +335,7 @@ void PanelContentModel::importRunPresentedChanged(bool presented) {
 void PanelContentModel::routeChanged(const AppRoute& route) {
     if (services_.settingsPresentation) services_.settingsPresentation->setFromAAF(settingsAreFromAAF());
     if (route.kind() == Kind::arrangingMultiAAF && services_.arrangement)
-        spawn(MainExecutor::get(), openArrangement(services_.arrangement, route.files()), "arrangement open");
+        tasks_.spawn(openArrangement(services_.arrangement, route.files()), "arrangement open");
     else if (route.kind() == Kind::analyzing && route.source())
         ensureAnalysis(*route.source());
 }

@@ -12,7 +12,9 @@
 #include "Kadro2PanelUI/Views/Analysis/SessionAnalysis.h"
 #include "Kadro2PanelUI/Views/SessionData/SessionDataViewModel.h"
 
+#include "KadroShared/Core/Async/CancelSource.h"
 #include "KadroShared/Core/Async/Clock.h"
+#include "KadroShared/Core/Async/TaskGroup.h"
 #include "KadroShared/Core/Async/TaskHandle.h"
 #include "KadroShared/Core/Managers/ObservableObject.h"
 #include "KadroShared/Core/Managers/RecentAAFsManaging.h"
@@ -107,7 +109,13 @@ public:
     // The connection view's "Retry", and the host application becoming active.
     void retryConnection();
     void applicationBecameActive();
-    asio::awaitable<void> refreshAccount();
+    // The trust polling and the account refresh, started as the model's tasks (the root view, while it
+    // shows).
+    TaskHandle startTrustPolling();
+    void startAccountRefresh();
+    // Cancels the model's tasks and waits for their end. Tasks not joined are cancelled when the model
+    // goes, and touch nothing of it afterwards.
+    asio::awaitable<void> stopTasks();
     bool showsWelcome() const;
     // The welcome's start: marks it seen, then fetches the onboarding page to show.
     void startFromWelcome();
@@ -200,12 +208,13 @@ private:
     bool holdsProToolsAnalysis() const;
     bool holdsMultiAAFAnalysis() const;
     void startImport(const ImportJob& job);
-    void refreshTrustLater() const;
+    void refreshTrustLater();
     template <class T> void publish(T& member, T value);
     // Main-thread tasks; each holds the model weakly across its waits.
     static asio::awaitable<void> showOnboarding(std::weak_ptr<PanelContentModel> weak, bool afterDelay);
     static asio::awaitable<void> openArrangement(std::shared_ptr<MultiAAFArrangeModel> arrangement,
                                                  std::vector<std::filesystem::path> files);
+    static asio::awaitable<void> refreshAccountOf(PanelAccess* access, CancelToken alive);
 
     Services services_;
     std::weak_ptr<PanelContentModel> self_;
@@ -223,6 +232,9 @@ private:
     bool workflowPresented_ = false;
     bool settingsPresented_ = false;
     bool isConfirmingLeave_ = false;
+    // The model's tasks, and whether it still lives (cancelled first when it goes).
+    TaskGroup tasks_;
+    CancelSource lifetime_;
 };
 
 } // namespace kadro

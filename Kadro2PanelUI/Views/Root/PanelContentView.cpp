@@ -40,7 +40,6 @@
 #include "Kadro2PanelUI/Views/Visualizer/TrackMenu/TrackActionSheets.h"
 #include "Kadro2PanelUI/Views/Visualizer/VisualizerView.h"
 
-#include "KadroShared/Core/Async/MainExecutor.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -171,13 +170,12 @@ PanelContentView::~PanelContentView() {
     delete content_;
     model_->stopObserving(token_);
     polling_.cancel();
-    accountRefresh_.cancel();
 }
 
 void PanelContentView::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    polling_ = spawn(MainExecutor::get(), model_->pollTrust(), "trust polling");
-    accountRefresh_ = spawn(MainExecutor::get(), model_->refreshAccount(), "account refresh");
+    polling_ = model_->startTrustPolling();
+    model_->startAccountRefresh();
 }
 
 void PanelContentView::hideEvent(QHideEvent* event) {

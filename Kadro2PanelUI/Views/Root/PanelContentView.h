@@ -4,8 +4,8 @@
 // workspace placeholders); the workflow sheet, a window-modal 1280 x 760 dialog showing every other
 // route, whose reject and close ask to leave and whose rows the account gate covers while a run waits for
 // sign-in; the leave and run confirmations, the refusal dialog, the welcome and sign-in overlays.
-// Redrawn in one queued step after the model's change notice. Its tasks (trust polling, account
-// refresh) run while it is shown.
+// Redrawn in one queued step after the model's change notice. The model's trust polling runs while it is
+// shown; each showing also refreshes the account.
 #include "KadroShared/Core/Async/TaskHandle.h"
 #include "Kadro2PanelUI/Components/Dialog/KadroDialogModifier.h"
 #include "Kadro2PanelUI/Components/Navigation/PageTransitionStack.h"
@@ -124,7 +124,6 @@ private:
     QPointer<KadroDialogModifier> refusalDialog_; // children of their pages
     QPointer<KadroDialogModifier> leaveDialog_;
     TaskHandle polling_;
-    TaskHandle accountRefresh_;
 };
 
 } // namespace kadro

@@ -79,6 +79,13 @@ PanelContentModel::Services servicesOf(const std::shared_ptr<AppContainer>& cont
     return s;
 }
 
+asio::awaitable<void> stopTasksOf(std::weak_ptr<PanelContentModel> weak) {
+    const auto model = weak.lock();
+    if (!model) co_return;
+    auto stopping = model->stopTasks();
+    co_await std::move(stopping);
+}
+
 } // namespace
 
 SettingsWindowServices PanelRootComposition::settingsWindow(const std::shared_ptr<AppContainer>& container) {
@@ -107,6 +114,7 @@ Kadro2PanelGraph::Composition PanelRootComposition::compose(const std::shared_pt
                                                             PanelUpdateStore& updates) {
     auto container = AppContainer::make(client);
     auto model = PanelContentModel::make(servicesOf(container, client, updates));
+    const std::weak_ptr<PanelContentModel> weakModel = model;
     PanelContentView::Parts parts;
     parts.notifications = &PanelNotifications::store();
     parts.permissions = container->permissions;
@@ -119,6 +127,7 @@ Kadro2PanelGraph::Composition PanelRootComposition::compose(const std::shared_pt
     composition.haltTransport = [transport = container->transport] { transport->halt(); };
     composition.stopWatching = [monitor = container->sessionMonitor] { monitor->stopWatching(); };
     composition.isJobRunning = [runner = container->jobRunner] { return runner->currentJob().has_value(); };
+    composition.stopTasks = [weakModel] { return stopTasksOf(weakModel); };
     return composition;
 }
 
