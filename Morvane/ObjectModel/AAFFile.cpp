@@ -2,6 +2,9 @@
 
 #include "Morvane/ObjectModel/AAFPropertyIDs.h"
 #include "Morvane/ObjectModel/StorageName.h"
+
+#include "KadroShared/Core/Utils/ByteOrder.h"
+
 #include <algorithm>
 #include <cstdio>
 
@@ -70,7 +73,8 @@ std::optional<std::string> AAFFile::creationDate(const std::optional<AAFObject>&
     if (!stamp || stamp->size() < 7) return std::nullopt;
     const auto& b = *stamp;
     char text[64];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", b[0] | b[1] << 8, b[2], b[3], b[4], b[5], b[6]);
+    const unsigned year = kadro::loadLE<std::uint16_t>(b.data());
+    std::snprintf(text, sizeof text, "%04u-%02d-%02d %02d:%02d:%02d", year, b[2], b[3], b[4], b[5], b[6]);
     return std::string(text);
 }
 

@@ -3,11 +3,13 @@
 #include "Morvane/MorvaneFixtures/EmbeddedExtractionTestAAF.h"
 #include "Morvane/tests/ExtractionTestAudio.h"
 
+#include "KadroShared/Core/Utils/ByteOrder.h"
 #include "KadroShared/Testing/Corpus.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <stdexcept>
 #include <iterator>
 
 using namespace morvane;
@@ -16,10 +18,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::uint32_t headerField(const Bytes& file, std::size_t offset, int width) {
-    std::uint32_t value = 0;
-    for (int k = width - 1; k >= 0; --k) value = value << 8 | file.at(offset + std::size_t(k));
-    return value;
+std::uint32_t headerField(const Bytes& file, std::size_t offset, std::size_t width) {
+    if (offset + width > file.size()) throw std::out_of_range("header field past the file's end");
+    return static_cast<std::uint32_t>(kadro::loadUIntLE(file.data() + offset, width));
 }
 
 AAFEssenceExtractor extractorFor(const AAFFile& aaf, const fs::path& out) {

@@ -1,6 +1,7 @@
 #pragma once
 // Test audio for the extraction tests: WAV bytes built by hand and index-coded signals, in which
 // sample n holds the value n, so any offset error shows in the first sample.
+#include "KadroShared/Core/Utils/ByteOrder.h"
 #include "KadroShared/Testing/RequiredTool.h"
 #include "Morvane/Extraction/WAVSampleReader.h"
 #include "Morvane/Extraction/WAVWriter.h"
@@ -96,7 +97,7 @@ inline std::vector<std::int64_t> readIndexCoded(const std::filesystem::path& pat
 // there is none.
 inline std::vector<std::uint8_t> riffChunk(const std::vector<std::uint8_t>& file, const char* id) {
     for (std::size_t at = 12; at + 8 <= file.size();) {
-        const std::size_t size = file[at + 4] | file[at + 5] << 8 | file[at + 6] << 16 | std::size_t(file[at + 7]) << 24;
+        const std::size_t size = kadro::loadLE<std::uint32_t>(file.data() + at + 4);
         const auto body = file.begin() + std::ptrdiff_t(at + 8);
         if (std::equal(id, id + 4, file.begin() + std::ptrdiff_t(at)))
             return {body, body + std::ptrdiff_t(std::min(size, file.size() - at - 8))};

@@ -1,15 +1,15 @@
 #include "Morvane/Extraction/WAVWriter.h"
 
+#include "KadroShared/Core/Utils/ByteOrder.h"
+
 #include <gtest/gtest.h>
 
 using morvane::WAVWriter;
 
 namespace {
 
-std::uint32_t u32At(const std::array<std::uint8_t, 44>& h, int at) {
-    return h[at] | h[at + 1] << 8 | h[at + 2] << 16 | std::uint32_t(h[at + 3]) << 24;
-}
-std::uint32_t u16At(const std::array<std::uint8_t, 44>& h, int at) { return h[at] | h[at + 1] << 8; }
+std::uint32_t u32At(const std::array<std::uint8_t, 44>& h, int at) { return kadro::loadLE<std::uint32_t>(h.data() + at); }
+std::uint32_t u16At(const std::array<std::uint8_t, 44>& h, int at) { return kadro::loadLE<std::uint16_t>(h.data() + at); }
 
 struct HeaderCase {
     std::uint32_t dataSize, rate;

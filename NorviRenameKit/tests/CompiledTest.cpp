@@ -5,6 +5,8 @@
 
 #include "NorviRenameKit/tests/KBTestSupport.h"
 
+#include "KadroShared/Core/Utils/ByteOrder.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -33,13 +35,8 @@ std::optional<CompiledKB> read(const Bytes& b, bool expectDigest = true) {
     return CompiledKB::validating(shared, std::span<const std::uint8_t>(kDigest));
 }
 
-std::uint32_t u32(const Bytes& b, std::size_t at) {
-    return std::uint32_t{b[at]} | std::uint32_t{b[at + 1]} << 8 | std::uint32_t{b[at + 2]} << 16 |
-           std::uint32_t{b[at + 3]} << 24;
-}
-void setU32(Bytes& b, std::size_t at, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) b[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
-}
+std::uint32_t u32(const Bytes& b, std::size_t at) { return kadro::loadLE<std::uint32_t>(b.data() + at); }
+void setU32(Bytes& b, std::size_t at, std::uint32_t v) { kadro::storeLE(b.data() + at, v); }
 std::size_t offsetOf(const Bytes& b, Section s) { return u32(b, 48 + 8 * static_cast<std::size_t>(s)); }
 std::size_t countOf(const Bytes& b, Section s) { return u32(b, 52 + 8 * static_cast<std::size_t>(s)); }
 // The 32-bit element `index` of an integer section.
