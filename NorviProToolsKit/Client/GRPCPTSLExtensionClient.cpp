@@ -1,6 +1,7 @@
 #include "NorviProToolsKit/Client/GRPCPTSLExtensionClient.h"
 
 #include "NorviProToolsKit/Client/GRPCPTSLWire.h"
+#include "NorviProToolsKit/Client/PTSLEnvelopeMapping.h"
 #include "NorviProToolsKit/Client/PTSLReplyCheck.h"
 
 #include "NorviProToolsKit/Client/PTSLReplyBody.h"
@@ -81,12 +82,8 @@ ptsl::Request GRPCPTSLExtensionClient::makeRequest(std::int32_t wireNumber, cons
                                                    bool needsSession) const {
     if (needsSession && sessionID_.empty()) throw PTSLExtensionError::notConnected();
     ptsl::Request request;
-    auto& header = *request.mutable_header();
-    header.set_command(static_cast<ptsl::CommandId>(wireNumber));
-    header.set_version(5);
-    header.set_version_minor(0);
-    header.set_version_revision(0);
-    header.set_session_id(needsSession ? sessionID_ : std::string());
+    *request.mutable_header() = PTSLEnvelopeMapping::makeHeader(wireNumber, PTSLHeaderVersion::legacy(5),
+                                                                needsSession ? sessionID_ : std::string());
     // nlohmann's objects keep their keys sorted, so the text is compact with sorted keys.
     if (body) request.set_request_body_json(body->dump());
     return request;

@@ -20,14 +20,20 @@ std::int32_t wireInt(std::int64_t value) {
 
 } // namespace
 
-ptsl::RequestHeader PTSLEnvelopeMapping::makeHeader(const PTSLRequest& request) {
+ptsl::RequestHeader PTSLEnvelopeMapping::makeHeader(std::int32_t commandNumber, const PTSLHeaderVersion& version,
+                                                    const std::string& sessionId) {
     ptsl::RequestHeader header;
+    header.set_command(static_cast<ptsl::CommandId>(commandNumber));
+    header.set_version(wireInt(version.major));
+    header.set_version_minor(wireInt(version.minor.value_or(0)));
+    header.set_version_revision(wireInt(version.revision.value_or(0)));
+    header.set_session_id(sessionId);
+    return header;
+}
+
+ptsl::RequestHeader PTSLEnvelopeMapping::makeHeader(const PTSLRequest& request) {
+    auto header = makeHeader(commandWireNumber(request.command), request.headerVersion, request.sessionId);
     header.set_task_id(std::to_string(request.taskId));
-    header.set_command(static_cast<ptsl::CommandId>(commandWireNumber(request.command)));
-    header.set_version(wireInt(request.headerVersion.major));
-    header.set_version_minor(wireInt(request.headerVersion.minor.value_or(0)));
-    header.set_version_revision(wireInt(request.headerVersion.revision.value_or(0)));
-    header.set_session_id(request.sessionId);
     return header;
 }
 

@@ -9,6 +9,9 @@ namespace norvi::protools {
 
 struct PTSLEnvelopeMapping {
     static ptsl::RequestHeader makeHeader(const PTSLRequest& request);
+    // A header without a task id; for commands sent by their wire number.
+    static ptsl::RequestHeader makeHeader(std::int32_t commandNumber, const PTSLHeaderVersion& version,
+                                          const std::string& sessionId);
     static ptsl::Request makeRequest(const PTSLRequest& request);
     // Also writes the reply's log lines.
     static PTSLResponse makeResponse(const ptsl::Response& response, PTSLCommand command);
