@@ -1,6 +1,8 @@
 #pragma once
 // Property lists made to hurt a reader: one that decodes to far more than its size, and one nested
 // far deeper than any real value.
+#include "KadroShared/Core/Utils/ByteOrder.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -11,27 +13,23 @@ namespace kadro::testing {
 // bytes: small on the wire, `references * length` bytes once decoded.
 inline std::vector<std::uint8_t> amplifiedBinaryPropertyList(std::uint32_t length, std::uint32_t references) {
     std::vector<std::uint8_t> out{'b', 'p', 'l', 'i', 's', 't', '0', '0'};
-    auto bigEndian = [&out](std::uint64_t value, int width) {
-        for (int i = width - 1; i >= 0; --i)
-            out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
-    };
     const std::uint64_t arrayOffset = out.size();
     out.insert(out.end(), {0xAF, 0x12}); // an array with a 4-byte count
-    bigEndian(references, 4);
+    appendUIntBE(out, references, 4);
     for (std::uint32_t i = 0; i < references; ++i)
-        bigEndian(1, 2); // two-byte references to object 1
+        appendUIntBE(out, 1, 2); // two-byte references to object 1
     const std::uint64_t textOffset = out.size();
     out.insert(out.end(), {0x5F, 0x12}); // an ASCII text with a 4-byte length
-    bigEndian(length, 4);
+    appendUIntBE(out, length, 4);
     out.insert(out.end(), length, 'a');
     const std::uint64_t table = out.size();
-    bigEndian(arrayOffset, 4);
-    bigEndian(textOffset, 4);
+    appendUIntBE(out, arrayOffset, 4);
+    appendUIntBE(out, textOffset, 4);
     out.insert(out.end(), 6, 0);
     out.insert(out.end(), {4, 2}); // offset and reference sizes
-    bigEndian(2, 8);               // objects
-    bigEndian(0, 8);               // the top object
-    bigEndian(table, 8);
+    appendUIntBE(out, 2, 8);               // objects
+    appendUIntBE(out, 0, 8);               // the top object
+    appendUIntBE(out, table, 8);
     return out;
 }
 

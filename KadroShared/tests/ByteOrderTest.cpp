@@ -31,6 +31,16 @@ TEST(ByteOrder, LoadsAndStoresInBothOrders) {
     appendLE<std::uint16_t>(appended, 0x1234);
     appendLE<std::uint32_t>(appended, 0xDEADBEEF);
     EXPECT_EQ(appended, (Bytes{0xFF, 0x34, 0x12, 0xEF, 0xBE, 0xAD, 0xDE}));
+    appendBE<std::uint16_t>(appended, 0x1234);
+    EXPECT_EQ(appended, (Bytes{0xFF, 0x34, 0x12, 0xEF, 0xBE, 0xAD, 0xDE, 0x12, 0x34}));
+
+    Bytes widths;
+    appendUIntLE(widths, 0x8807060504030201u, 3);
+    appendUIntBE(widths, 0x8807060504030201u, 3);
+    appendUIntLE(widths, 0xFF, 0);
+    appendUIntBE(widths, 0x8807060504030201u, 8);
+    EXPECT_EQ(widths, (Bytes{0x01, 0x02, 0x03, 0x03, 0x02, 0x01, 0x88, 0x07, 0x06, 0x05, 0x04, 0x03, 0x02, 0x01}));
+    EXPECT_EQ(loadUIntBE(widths.data() + 6, 8), 0x8807060504030201u);
 }
 
 } // namespace

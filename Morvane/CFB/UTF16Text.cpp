@@ -9,8 +9,7 @@ namespace morvane {
 namespace {
 
 void appendUTF16(Bytes& out, char16_t unit) {
-    out.push_back(static_cast<std::uint8_t>(unit & 0xFF));
-    out.push_back(static_cast<std::uint8_t>(unit >> 8));
+    kadro::appendLE<std::uint16_t>(out, unit);
 }
 
 // One code point from UTF-8 at `i` (advanced), or nothing for a malformed sequence.

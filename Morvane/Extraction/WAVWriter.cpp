@@ -1,5 +1,7 @@
 #include "Morvane/Extraction/WAVWriter.h"
 
+#include "KadroShared/Core/Utils/ByteOrder.h"
+
 #include <cstring>
 #include <stdexcept>
 
@@ -13,8 +15,9 @@ struct HeaderBytes {
         std::memcpy(bytes.data() + at, four, 4);
         at += 4;
     }
-    void number(std::uint64_t value, int width) {
-        for (int i = 0; i < width; ++i) bytes[at++] = std::uint8_t(value >> (8 * i));
+    void number(std::uint64_t value, std::size_t width) {
+        kadro::storeUIntLE(bytes.data() + at, value, width);
+        at += width;
     }
 };
 

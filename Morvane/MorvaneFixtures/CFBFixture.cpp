@@ -1,4 +1,7 @@
 #include "Morvane/MorvaneFixtures/CFBFixture.h"
+
+#include "KadroShared/Core/Utils/ByteOrder.h"
+
 #include <fstream>
 #include <stdexcept>
 
@@ -6,6 +9,12 @@ namespace morvane::testing {
 
 namespace {
 constexpr std::uint64_t kEntryBytes = 128;
+
+// Throws std::out_of_range when the value would reach past the image.
+template <std::unsigned_integral T> void putLE(Bytes& image, std::uint64_t at, T value) {
+    if (at > image.size() || image.size() - at < sizeof(T)) throw std::out_of_range("CFBFixture: past the image");
+    kadro::storeLE(image.data() + at, value);
+}
 } // namespace
 
 std::uint64_t CFBFixture::sectorOffset(std::uint32_t sector) const {
@@ -34,15 +43,15 @@ const FixturePlacement& CFBFixture::placement(const std::string& path) const {
 }
 
 void CFBFixture::putU16(std::uint64_t at, std::uint16_t value) {
-    for (int i = 0; i < 2; ++i) image.at(at + i) = static_cast<std::uint8_t>(value >> (8 * i));
+    putLE(image, at, value);
 }
 
 void CFBFixture::putU32(std::uint64_t at, std::uint32_t value) {
-    for (int i = 0; i < 4; ++i) image.at(at + i) = static_cast<std::uint8_t>(value >> (8 * i));
+    putLE(image, at, value);
 }
 
 void CFBFixture::putU64(std::uint64_t at, std::uint64_t value) {
-    for (int i = 0; i < 8; ++i) image.at(at + i) = static_cast<std::uint8_t>(value >> (8 * i));
+    putLE(image, at, value);
 }
 
 void CFBFixture::truncate(std::uint64_t size) {

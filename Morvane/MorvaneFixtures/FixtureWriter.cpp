@@ -1,5 +1,6 @@
 #include "Morvane/MorvaneFixtures/FixtureWriter.h"
 #include "KadroShared/Core/Utils/AtomicFile.h"
+#include "KadroShared/Core/Utils/ByteOrder.h"
 #include "Morvane/Extraction/WAVWriter.h"
 #include "Morvane/MorvaneFixtures/ScenarioAAFBuilder.h"
 #include "Morvane/Writing/AAFWriter.h"
@@ -42,8 +43,7 @@ Bytes FixtureWriter::toneWAV(std::int64_t samples, std::int64_t sampleRate, std:
         const double value = 0.25 * std::sin(2 * std::numbers::pi * hertz * static_cast<double>(i) /
                                              static_cast<double>(sampleRate));
         const auto sample = static_cast<std::int16_t>(std::lround(value * 32767));
-        out.push_back(static_cast<std::uint8_t>(sample & 0xFF));
-        out.push_back(static_cast<std::uint8_t>((sample >> 8) & 0xFF));
+        kadro::appendLE(out, static_cast<std::uint16_t>(sample));
     }
     return out;
 }

@@ -9,6 +9,9 @@
 #include "Morvane/ObjectModel/AAFFile.h"
 #include "Morvane/ObjectModel/AUID.h"
 #include "Morvane/ObjectModel/StorageName.h"
+
+#include "KadroShared/Core/Utils/ByteOrder.h"
+
 #include <cstring>
 #include <string>
 #include <vector>
@@ -120,8 +123,8 @@ inline Bytes utf16(const std::string& text, bool terminated = true) {
     return out;
 }
 inline Bytes le(std::uint64_t value, std::size_t size) {
-    Bytes out(size);
-    for (std::size_t i = 0; i < size; ++i) out[i] = static_cast<std::uint8_t>(value >> (8 * i));
+    Bytes out;
+    kadro::appendUIntLE(out, value, size);
     return out;
 }
 

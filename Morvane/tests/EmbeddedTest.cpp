@@ -1,5 +1,8 @@
 #include "Morvane/Domain/EmbeddedAudioFormat.h"
 #include "Morvane/CFB/Bytes.h"
+
+#include "KadroShared/Core/Utils/ByteOrder.h"
+
 #include <gtest/gtest.h>
 
 using namespace morvane;
@@ -7,12 +10,6 @@ using namespace morvane;
 namespace {
 
 void append(Bytes& out, std::initializer_list<std::uint8_t> bytes) { out.insert(out.end(), bytes); }
-void appendLE(Bytes& out, std::uint32_t v, int size) {
-    for (int i = 0; i < size; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
-}
-void appendBE(Bytes& out, std::uint32_t v, int size) {
-    for (int i = size - 1; i >= 0; --i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
-}
 void tag(Bytes& out, const char* fourCC) {
     for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(fourCC[i]));
 }
@@ -21,23 +18,23 @@ void tag(Bytes& out, const char* fourCC) {
 Bytes wave(std::uint32_t rate, std::uint16_t bits, std::optional<std::uint32_t> junkSize = std::nullopt) {
     Bytes out;
     tag(out, "RIFF");
-    appendLE(out, 0, 4);
+    kadro::appendUIntLE(out, 0, 4);
     tag(out, "WAVE");
     if (junkSize) {
         tag(out, "JUNK");
-        appendLE(out, *junkSize, 4);
+        kadro::appendUIntLE(out, *junkSize, 4);
         out.resize(out.size() + *junkSize + *junkSize % 2, 0x6A);
     }
     tag(out, "fmt ");
-    appendLE(out, 16, 4);
-    appendLE(out, 1, 2);
-    appendLE(out, 2, 2);
-    appendLE(out, rate, 4);
-    appendLE(out, rate * bits / 4, 4);
-    appendLE(out, bits / 4, 2);
-    appendLE(out, bits, 2);
+    kadro::appendUIntLE(out, 16, 4);
+    kadro::appendUIntLE(out, 1, 2);
+    kadro::appendUIntLE(out, 2, 2);
+    kadro::appendUIntLE(out, rate, 4);
+    kadro::appendUIntLE(out, rate * bits / 4, 4);
+    kadro::appendUIntLE(out, bits / 4, 2);
+    kadro::appendUIntLE(out, bits, 2);
     tag(out, "data");
-    appendLE(out, 0, 4);
+    kadro::appendUIntLE(out, 0, 4);
     return out;
 }
 
@@ -45,16 +42,16 @@ Bytes wave(std::uint32_t rate, std::uint16_t bits, std::optional<std::uint32_t> 
 Bytes aiff(const char* form, std::uint16_t bits, std::initializer_list<std::uint8_t> rate80) {
     Bytes out;
     tag(out, "FORM");
-    appendBE(out, 0, 4);
+    kadro::appendUIntBE(out, 0, 4);
     tag(out, form);
     tag(out, "FVER");
-    appendBE(out, 5, 4);
+    kadro::appendUIntBE(out, 5, 4);
     out.resize(out.size() + 6, 0); // odd chunk, padded
     tag(out, "COMM");
-    appendBE(out, 18, 4);
-    appendBE(out, 2, 2);
-    appendBE(out, 1000, 4);
-    appendBE(out, bits, 2);
+    kadro::appendUIntBE(out, 18, 4);
+    kadro::appendUIntBE(out, 2, 2);
+    kadro::appendUIntBE(out, 1000, 4);
+    kadro::appendUIntBE(out, bits, 2);
     append(out, rate80);
     return out;
 }

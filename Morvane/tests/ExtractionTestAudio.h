@@ -30,25 +30,21 @@ inline std::vector<std::uint8_t> readAll(const std::filesystem::path& path) {
     return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
 }
 
-inline void putLE(std::vector<std::uint8_t>& out, std::uint64_t value, int width) {
-    for (int i = 0; i < width; ++i) out.push_back(std::uint8_t(value >> (8 * i)));
-}
-
 inline void putChunk(std::vector<std::uint8_t>& out, const char* id, const std::vector<std::uint8_t>& body) {
     out.insert(out.end(), id, id + 4);
-    putLE(out, body.size(), 4);
+    kadro::appendUIntLE(out, body.size(), 4);
     out.insert(out.end(), body.begin(), body.end());
     if (body.size() & 1) out.push_back(0);
 }
 
 inline std::vector<std::uint8_t> fmtBody(int tag, int channels, std::uint32_t rate, int bits) {
     std::vector<std::uint8_t> body;
-    putLE(body, tag, 2);
-    putLE(body, channels, 2);
-    putLE(body, rate, 4);
-    putLE(body, rate * channels * bits / 8, 4);
-    putLE(body, channels * bits / 8, 2);
-    putLE(body, bits, 2);
+    kadro::appendUIntLE(body, tag, 2);
+    kadro::appendUIntLE(body, channels, 2);
+    kadro::appendUIntLE(body, rate, 4);
+    kadro::appendUIntLE(body, rate * channels * bits / 8, 4);
+    kadro::appendUIntLE(body, channels * bits / 8, 2);
+    kadro::appendUIntLE(body, bits, 2);
     return body;
 }
 
@@ -57,7 +53,7 @@ inline std::vector<std::uint8_t> riff(const std::vector<std::pair<std::string, s
     std::vector<std::uint8_t> body{'W', 'A', 'V', 'E'};
     for (const auto& [id, chunk] : chunks) putChunk(body, id.c_str(), chunk);
     std::vector<std::uint8_t> out{'R', 'I', 'F', 'F'};
-    putLE(out, body.size(), 4);
+    kadro::appendUIntLE(out, body.size(), 4);
     out.insert(out.end(), body.begin(), body.end());
     return out;
 }
@@ -70,7 +66,7 @@ inline void writeBytes(const std::filesystem::path& path, const std::vector<std:
 inline std::vector<std::uint8_t> indexCodedPCM(std::int64_t first, std::int64_t count, int channels = 1) {
     std::vector<std::uint8_t> data;
     for (std::int64_t n = first; n < first + count; ++n)
-        for (int c = 0; c < channels; ++c) putLE(data, std::uint64_t(n) & 0xFFFFFF, 3);
+        for (int c = 0; c < channels; ++c) kadro::appendUIntLE(data, std::uint64_t(n) & 0xFFFFFF, 3);
     return data;
 }
 

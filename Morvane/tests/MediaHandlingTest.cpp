@@ -1,5 +1,7 @@
 #include "Morvane/Domain/MediaHandling.h"
 
+#include "KadroShared/Core/Utils/ByteOrder.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -23,14 +25,6 @@ struct TempDir {
     }
 };
 
-void putLE32(Bytes& b, std::uint32_t v) {
-    for (int k = 0; k < 4; ++k)
-        b.push_back(static_cast<std::uint8_t>(v >> (8 * k)));
-}
-void putBE32(Bytes& b, std::uint32_t v) {
-    for (int k = 3; k >= 0; --k)
-        b.push_back(static_cast<std::uint8_t>(v >> (8 * k)));
-}
 void putTag(Bytes& b, std::string_view tag) {
     b.insert(b.end(), tag.begin(), tag.end());
 }
@@ -39,18 +33,17 @@ void putTag(Bytes& b, std::string_view tag) {
 Bytes wav(std::uint16_t bits, const std::vector<std::pair<std::string, std::uint32_t>>& before = {}) {
     Bytes b;
     putTag(b, "RIFF");
-    putLE32(b, 0);
+    kadro::appendLE<std::uint32_t>(b, 0);
     putTag(b, "WAVE");
     for (const auto& [tag, size] : before) {
         putTag(b, tag);
-        putLE32(b, size);
+        kadro::appendLE<std::uint32_t>(b, size);
         b.insert(b.end(), size + (size % 2), 0);
     }
     putTag(b, "fmt ");
-    putLE32(b, 16);
+    kadro::appendLE<std::uint32_t>(b, 16);
     Bytes fmt(16, 0);
-    fmt[14] = static_cast<std::uint8_t>(bits);
-    fmt[15] = static_cast<std::uint8_t>(bits >> 8);
+    kadro::storeLE(fmt.data() + 14, bits);
     b.insert(b.end(), fmt.begin(), fmt.end());
     return b;
 }
@@ -58,13 +51,12 @@ Bytes wav(std::uint16_t bits, const std::vector<std::pair<std::string, std::uint
 Bytes aiff(std::string_view form, std::uint16_t bits) {
     Bytes b;
     putTag(b, "FORM");
-    putBE32(b, 0);
+    kadro::appendBE<std::uint32_t>(b, 0);
     putTag(b, form);
     putTag(b, "COMM");
-    putBE32(b, 18);
+    kadro::appendBE<std::uint32_t>(b, 18);
     Bytes comm(18, 0);
-    comm[6] = static_cast<std::uint8_t>(bits >> 8);
-    comm[7] = static_cast<std::uint8_t>(bits);
+    kadro::storeBE(comm.data() + 6, bits);
     b.insert(b.end(), comm.begin(), comm.end());
     return b;
 }

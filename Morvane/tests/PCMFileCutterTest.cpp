@@ -1,6 +1,7 @@
 // In-process cuts of PCM WAV and AIFF files against ffmpeg's cuts of the same ranges, sample for
 // sample: both read back through libsndfile as left-justified 32-bit values.
 #include "Morvane/Extraction/PCMFileCutter.h"
+#include "KadroShared/Core/Utils/ByteOrder.h"
 #include "KadroShared/Testing/Corpus.h"
 #include "KadroShared/Testing/RequiredTool.h"
 #include "KadroShared/Testing/ScratchFolder.h"
@@ -25,7 +26,10 @@ namespace {
 using ByteList = std::vector<std::uint8_t>;
 
 void put(ByteList& out, std::uint64_t value, int width, bool bigEndian) {
-    for (int i = 0; i < width; ++i) out.push_back(std::uint8_t(value >> (8 * (bigEndian ? width - 1 - i : i))));
+    if (bigEndian)
+        kadro::appendUIntBE(out, value, static_cast<std::size_t>(width));
+    else
+        kadro::appendUIntLE(out, value, static_cast<std::size_t>(width));
 }
 
 void chunk(ByteList& out, const char* id, const ByteList& body, bool bigEndian) {

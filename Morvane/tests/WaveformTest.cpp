@@ -18,7 +18,7 @@ namespace {
 
 std::vector<std::uint8_t> pcm16(std::initializer_list<int> values) {
     std::vector<std::uint8_t> data;
-    for (const int v : values) putLE(data, std::uint16_t(std::int16_t(v)), 2);
+    for (const int v : values) kadro::appendUIntLE(data, std::uint16_t(std::int16_t(v)), 2);
     return data;
 }
 
@@ -27,7 +27,7 @@ std::vector<std::uint8_t> floats(std::initializer_list<float> values) {
     for (float v : values) {
         std::uint32_t raw;
         std::memcpy(&raw, &v, 4);
-        putLE(data, raw, 4);
+        kadro::appendUIntLE(data, raw, 4);
     }
     return data;
 }
@@ -102,7 +102,7 @@ TEST(WAVSampleReader, ReadsRangesInBlocksFromTheFile) {
     auto value = [](std::size_t frame, int channel) { return int(frame % 30000) * (channel ? -1 : 1); };
     std::vector<std::uint8_t> data;
     for (std::size_t f = 0; f < frames; ++f)
-        for (int c = 0; c < 2; ++c) putLE(data, std::uint16_t(std::int16_t(value(f, c))), 2);
+        for (int c = 0; c < 2; ++c) kadro::appendUIntLE(data, std::uint16_t(std::int16_t(value(f, c))), 2);
     auto bytes = riff({{"fmt ", fmtBody(1, 2, 8000, 16)}, {"data", data}});
     bytes[43] = 0x7F; // the data chunk says more than the file holds
     const auto path = dir.path / "long.wav";
@@ -186,7 +186,7 @@ TEST(WaveformGenerator, RawPCMIsConvertedByFFmpegAndTheCopyRemoved) {
     ScratchDir dir("wave-raw");
     // A full-scale square of 4800 samples: +half, -full, repeated.
     std::vector<std::uint8_t> raw;
-    for (int i = 0; i < 4800; ++i) putLE(raw, i % 2 ? 0x800000 : 0x400000, 3);
+    for (int i = 0; i < 4800; ++i) kadro::appendUIntLE(raw, i % 2 ? 0x800000 : 0x400000, 3);
     writeBytes(dir.path / "take.RAW", raw);
     const morvane::FFmpegRunner runner("/usr/bin/ffmpeg", "/usr/bin/ffprobe", 60s);
     // The copy goes to the temporary folder: a private one, so other processes' files are not seen.

@@ -1,3 +1,4 @@
+#include "KadroShared/Core/Utils/ByteOrder.h"
 #include "KadroShared/Testing/Corpus.h"
 #include "Morvane/Domain/TrackSlot.h"
 #include "Morvane/Models/AAFParseError.h"
@@ -242,10 +243,8 @@ TEST_F(Writer, TableThatDidNotParseFullyIsRefused) {
             const auto& e = entries[k];
             const std::uint16_t length =
                 k + 1 == entries.size() ? 0xF0 : static_cast<std::uint16_t>(e.length);
-            for (const std::uint16_t field : {e.pid, e.format, length}) {
-                damaged.push_back(static_cast<std::uint8_t>(field));
-                damaged.push_back(static_cast<std::uint8_t>(field >> 8));
-            }
+            for (const std::uint16_t field : {e.pid, e.format, length})
+                kadro::appendLE(damaged, field);
         }
         for (const auto& e : entries)
             damaged.insert(damaged.end(), stream.begin() + e.offset, stream.begin() + e.offset + e.length);

@@ -3,6 +3,8 @@
 #include "NorviQuillonKit/QuillonWire/PanelWire.h"
 #include "NorviQuillonKit/QuillonWire/QuillonWireError.h"
 
+#include "KadroShared/Core/Utils/ByteOrder.h"
+
 #include <gtest/gtest.h>
 
 using namespace quillon;
@@ -12,14 +14,11 @@ namespace {
 Bytes header(std::uint32_t length, std::uint8_t opcode, std::uint8_t flags, std::uint16_t version,
              std::uint64_t id) {
     Bytes h;
-    for (int i = 0; i < 4; ++i)
-        h.push_back(static_cast<std::uint8_t>(length >> (8 * i)));
+    kadro::appendLE(h, length);
     h.push_back(opcode);
     h.push_back(flags);
-    h.push_back(static_cast<std::uint8_t>(version));
-    h.push_back(static_cast<std::uint8_t>(version >> 8));
-    for (int i = 0; i < 8; ++i)
-        h.push_back(static_cast<std::uint8_t>(id >> (8 * i)));
+    kadro::appendLE(h, version);
+    kadro::appendLE(h, id);
     return h;
 }
 

@@ -2,6 +2,8 @@
 
 #include "NorviRenameKit/Internal/KBBinaryFormat.h"
 
+#include "KadroShared/Core/Utils/ByteOrder.h"
+
 #include <array>
 #include <map>
 #include <string>
@@ -11,7 +13,7 @@ namespace norvi::rename {
 namespace {
 
 void appendU32(Bytes& out, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+    kadro::appendLE(out, v);
 }
 
 // Strings stored once each, in order of first use.

@@ -54,6 +54,28 @@ template <std::unsigned_integral T> void appendLE(Bytes& out, T value) {
     out.resize(out.size() + sizeof(T));
     storeLE(out.data() + out.size() - sizeof(T), value);
 }
+template <std::unsigned_integral T> void appendBE(Bytes& out, T value) {
+    out.resize(out.size() + sizeof(T));
+    storeBE(out.data() + out.size() - sizeof(T), value);
+}
+
+// The low `width` bytes of `value`, 0 to 8, stored or appended in little- or big-endian order.
+inline void storeUIntLE(std::uint8_t* p, std::uint64_t value, std::size_t width) {
+    for (std::size_t i = 0; i < width; ++i)
+        p[i] = static_cast<std::uint8_t>(value >> (8 * i));
+}
+inline void storeUIntBE(std::uint8_t* p, std::uint64_t value, std::size_t width) {
+    for (std::size_t i = 0; i < width; ++i)
+        p[i] = static_cast<std::uint8_t>(value >> (8 * (width - 1 - i)));
+}
+inline void appendUIntLE(Bytes& out, std::uint64_t value, std::size_t width) {
+    out.resize(out.size() + width);
+    storeUIntLE(out.data() + out.size() - width, value, width);
+}
+inline void appendUIntBE(Bytes& out, std::uint64_t value, std::size_t width) {
+    out.resize(out.size() + width);
+    storeUIntBE(out.data() + out.size() - width, value, width);
+}
 
 // A big-endian unsigned number of `width` bytes, 0 to 8.
 inline std::uint64_t loadUIntBE(const std::uint8_t* p, std::size_t width) {
