@@ -9,6 +9,7 @@
 #include "StandIns/ProTools/UI/UISocketServer.h"
 
 #include "KadroShared/Core/Platform/UIAutomationSocket.h"
+#include "KadroShared/Testing/BlockingUIFrames.h"
 #include "KadroShared/Testing/ScopedEnvironment.h"
 #include "KadroShared/Testing/ScratchFolder.h"
 
@@ -261,17 +262,8 @@ TEST(StandInUIClientReplies, AWrongOrMalformedReplyReadsAbsentAndTheNextCallDial
         };
         for (const auto& answer : answers) {
             const int fd = ::accept(listener, nullptr, nullptr);
-            unsigned char header[4];
-            ::recv(fd, header, 4, MSG_WAITALL);
-            std::string body((header[0] << 24) | (header[1] << 16) | (header[2] << 8) | header[3], '\0');
-            ::recv(fd, body.data(), body.size(), MSG_WAITALL);
-            const std::string reply = answer(nlohmann::json::parse(body));
-            const auto n = static_cast<std::uint32_t>(reply.size());
-            const unsigned char out[4] = {static_cast<unsigned char>(n >> 24),
-                                          static_cast<unsigned char>(n >> 16),
-                                          static_cast<unsigned char>(n >> 8), static_cast<unsigned char>(n)};
-            ::send(fd, out, 4, MSG_NOSIGNAL);
-            ::send(fd, reply.data(), reply.size(), MSG_NOSIGNAL);
+            const auto request = BlockingUIFrames::read(fd);
+            BlockingUIFrames::write(fd, answer(nlohmann::json::parse(request.value_or("null"))));
             char rest;
             ::recv(fd, &rest, 1, 0); // until the client hangs up
             ::close(fd);

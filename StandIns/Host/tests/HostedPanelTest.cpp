@@ -10,6 +10,7 @@
 #include "StandIns/Host/tests/PrivateFolders.h"
 #include "StandIns/ProTools/StandInTesting/StandInProgramProcess.h"
 
+#include "KadroShared/Testing/BlockingUIFrames.h"
 #include "KadroShared/Testing/BuildPaths.h"
 #include "KadroShared/Testing/ChildProcess.h"
 #include "KadroShared/Testing/ScopedEnvironment.h"
@@ -33,7 +34,13 @@ using kadro::testing::ScratchFolder;
 using testing::pumpUntil;
 using testing::shows;
 using testing::texts;
-using testing::uiCall;
+
+// Grants the accessibility permission through the stand-in's user-interface socket; whether it answered.
+bool grantTrust(const fs::path& folder) {
+    const auto reply = kadro::testing::BlockingUIFrames::call(folder / "ui" / "ui.sock",
+                                                              {{"op", "control.setTrusted"}, {"trusted", true}});
+    return !reply.is_discarded();
+}
 
 fs::path bundleLibrary() {
     return HostedPanelLibrary::libraryOf(kadro::testing::build::pluginBundle);
@@ -142,7 +149,7 @@ TEST_F(HostedPanelWithDaemon, ConnectsThenGatesUntilTrustIsGrantedThenShowsTheSe
     ASSERT_TRUE(pumpUntil([&] { return shows(first, "Allow Accessibility"); })) << standIn->errors();
 
     // Granted while the gate shows: the next poll, a quarter second later, brings the start screen.
-    EXPECT_EQ(uiCall(folder / "ui" / "ui.sock", {{"op", "control.setTrusted"}, {"trusted", true}}).is_discarded(), false);
+    EXPECT_TRUE(grantTrust(folder.path()));
     ASSERT_TRUE(pumpUntil([&] { return !shows(first, "Allow Accessibility"); }, std::chrono::seconds(5)));
     // The start screen follows the stand-in's open session through the panel's own connection.
     ASSERT_TRUE(pumpUntil([&] { return shows(first, "Reel Seven"); }, std::chrono::seconds(20))) << texts(first);
@@ -182,7 +189,7 @@ private:
 };
 
 TEST_F(HostedPanelWithDaemon, ADaemonStartedLateIsReachedWithoutAnyClick) {
-    ASSERT_FALSE(uiCall(folder / "ui" / "ui.sock", {{"op", "control.setTrusted"}, {"trusted", true}}).is_discarded());
+    ASSERT_TRUE(grantTrust(folder.path()));
     auto& window = *windows.emplace_back(std::make_unique<HostWindow>("Kadro"));
     window.showPanel(HostedPanelLibrary::load(bundleWithoutHelper(folder)).createView(1));
     window.show();
@@ -213,7 +220,7 @@ size_t count(const std::vector<std::string>& lines, const std::string& part) {
 
 TEST_F(HostedPanelWithDaemon, ThePluginOpensThePanelPassesAudioAndReleasesTheViewOnClose) {
     const auto lines = bridgeLines();
-    ASSERT_FALSE(uiCall(folder / "ui" / "ui.sock", {{"op", "control.setTrusted"}, {"trusted", true}}).is_discarded());
+    ASSERT_TRUE(grantTrust(folder.path()));
     HostedPlugin plugin(kadro::testing::build::pluginBundle, 2);
     auto& window = *windows.emplace_back(std::make_unique<HostWindow>("Kadro"));
     window.show();

@@ -1,7 +1,7 @@
 #pragma once
 // Test-only: what a test of a panel loaded from the bundle sees and does through plain Qt, since the
 // panel's own classes stay inside its library: waiting in real time, the texts on screen, buttons by
-// their text, and the workstation stand-in's user-interface socket.
+// their text.
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
@@ -9,17 +9,8 @@
 #include <QProcess>
 #include <QWidget>
 
-#include <nlohmann/json.hpp>
-
-#include <sys/socket.h>
-#include <sys/un.h>
-#include <unistd.h>
-
 #include <chrono>
-#include <cstdio>
-#include <filesystem>
 #include <functional>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -91,40 +82,5 @@ template <class T> T* topLevel(const QString& title = {}) {
     return nullptr;
 }
 
-// One request on the stand-in's user-interface socket: a 4-byte big-endian length, then JSON.
-inline nlohmann::json uiCall(const std::filesystem::path& socketPath, const nlohmann::json& request) {
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", socketPath.c_str());
-    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-        ::close(fd);
-        throw std::runtime_error("no user-interface socket at " + socketPath.string());
-    }
-    const std::string body = request.dump();
-    const std::uint32_t length = static_cast<std::uint32_t>(body.size());
-    const unsigned char header[4] = {static_cast<unsigned char>(length >> 24), static_cast<unsigned char>(length >> 16),
-                                     static_cast<unsigned char>(length >> 8), static_cast<unsigned char>(length)};
-    (void)!::write(fd, header, 4);
-    (void)!::write(fd, body.data(), body.size());
-    unsigned char replyHeader[4];
-    std::size_t got = 0;
-    while (got < 4) {
-        const auto n = ::read(fd, replyHeader + got, 4 - got);
-        if (n <= 0) break;
-        got += static_cast<std::size_t>(n);
-    }
-    const std::uint32_t replyLength = (std::uint32_t(replyHeader[0]) << 24) | (std::uint32_t(replyHeader[1]) << 16) |
-                                      (std::uint32_t(replyHeader[2]) << 8) | replyHeader[3];
-    std::string reply(replyLength, '\0');
-    got = 0;
-    while (got < replyLength) {
-        const auto n = ::read(fd, reply.data() + got, replyLength - got);
-        if (n <= 0) break;
-        got += static_cast<std::size_t>(n);
-    }
-    ::close(fd);
-    return nlohmann::json::parse(reply, nullptr, false);
-}
 
 } // namespace standin::testing

@@ -8,11 +8,13 @@
 #include "StandIns/ProTools/Session/SessionFile.h"
 #include "StandIns/ProTools/SessionText/SessionInfoTextWriter.h"
 #include "StandIns/ProTools/StandInTesting/StandInProgramProcess.h"
+#include "StandIns/ProTools/tests/RawConnection.h"
 
 #include "Proto/ptsl.grpc.pb.h"
 
 #include "KadroShared/Core/Async/HelperProcess.h"
 #include "KadroShared/Core/Async/MainExecutor.h"
+#include "KadroShared/Testing/BlockingUIFrames.h"
 #include "KadroShared/Testing/ScratchFolder.h"
 
 #include "KadroShared/Testing/BuildPaths.h"
@@ -22,16 +24,14 @@
 #include <asio/ip/tcp.hpp>
 #include <asio/steady_timer.hpp>
 #include <asio/use_future.hpp>
-#include <cstring>
 #include <grpcpp/grpcpp.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 
 using namespace std::chrono_literals;
 using namespace asio::experimental::awaitable_operators;
+using kadro::testing::BlockingUIFrames;
 using kadro::testing::ScratchFolder;
 using nlohmann::json;
 namespace fs = std::filesystem;
@@ -186,65 +186,6 @@ TEST(StandInProgram, ServesTheScriptingServiceOnItsPort) {
 
 namespace {
 
-// One request on the user-interface socket: a 4-byte big-endian length and a JSON object each way.
-json askUserInterface(const fs::path& socket, const json& request) {
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::strncpy(address.sun_path, socket.c_str(), sizeof address.sun_path - 1);
-    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-        ::close(fd);
-        return json();
-    }
-    const auto body = request.dump();
-    const auto n = static_cast<std::uint32_t>(body.size());
-    const unsigned char header[4] = {static_cast<unsigned char>(n >> 24), static_cast<unsigned char>(n >> 16),
-                                     static_cast<unsigned char>(n >> 8), static_cast<unsigned char>(n)};
-    std::string out(reinterpret_cast<const char*>(header), 4);
-    out += body;
-    (void)!::write(fd, out.data(), out.size());
-    std::string in;
-    char buffer[4096];
-    for (ssize_t got; (in.size() < 4 ||
-                       in.size() < 4 + ((std::uint32_t(std::uint8_t(in[0])) << 24) |
-                                        (std::uint32_t(std::uint8_t(in[1])) << 16) |
-                                        (std::uint32_t(std::uint8_t(in[2])) << 8) | std::uint8_t(in[3]))) &&
-                      (got = ::read(fd, buffer, sizeof buffer)) > 0;)
-        in.append(buffer, static_cast<std::size_t>(got));
-    ::close(fd);
-    return in.size() > 4 ? json::parse(in.substr(4), nullptr, false) : json();
-}
-
-// Raw scripting calls on one registered connection.
-struct ScriptingCalls {
-    explicit ScriptingCalls(std::uint16_t port)
-        : stub(ptsl::PTSL::NewStub(
-              grpc::CreateChannel("127.0.0.1:" + std::to_string(port), grpc::InsecureChannelCredentials()))) {
-        connection = json::parse(send(ptsl::CId_RegisterConnection,
-                                      {{"company_name", "Co"}, {"application_name", "App"}})
-                                     .response_body_json())
-                         .at("session_id");
-    }
-    ptsl::Response send(ptsl::CommandId command, const json& body) {
-        ptsl::Request request;
-        request.mutable_header()->set_task_id("t" + std::to_string(++sent));
-        request.mutable_header()->set_command(command);
-        request.mutable_header()->set_version(2025);
-        request.mutable_header()->set_version_minor(10);
-        request.mutable_header()->set_session_id(connection);
-        request.set_request_body_json(body.dump());
-        grpc::ClientContext context;
-        context.set_deadline(std::chrono::system_clock::now() + 20s);
-        ptsl::Response response;
-        const auto status = stub->SendGrpcRequest(&context, request, &response);
-        EXPECT_TRUE(status.ok()) << status.error_message();
-        return response;
-    }
-    std::unique_ptr<ptsl::PTSL::Stub> stub;
-    std::string connection;
-    int sent = 0;
-};
-
 json readJSON(const fs::path& file) {
     return json::parse(ScratchFolder::contents(file), nullptr, false);
 }
@@ -275,17 +216,17 @@ TEST(StandInProgram, ServesANewSessionLogsDumpsAndStopsOnSIGTERMSavingNothing) {
     EXPECT_EQ(dumped["session"]["start"].get<std::string>().substr(0, 8), "01:00:00");
 
     // Pro Tools is running, installed and in front; test-only requests are refused without test mode.
-    const auto front = askUserInterface(ui / "ui.sock", {{"id", 1}, {"op", "frontmostApplication"}});
+    const auto front = BlockingUIFrames::call(ui / "ui.sock", {{"id", 1}, {"op", "frontmostApplication"}});
     ASSERT_TRUE(front.contains("bundleIdentifier")) << front.dump();
-    const auto installed = askUserInterface(
+    const auto installed = BlockingUIFrames::call(
         ui / "ui.sock",
         {{"id", 2}, {"op", "applicationURL"}, {"bundleIdentifier", front["bundleIdentifier"]}});
     EXPECT_TRUE(installed.contains("path")) << installed.dump();
-    const auto control = askUserInterface(ui / "ui.sock", {{"id", 3}, {"op", "control.reset"}});
+    const auto control = BlockingUIFrames::call(ui / "ui.sock", {{"id", 3}, {"op", "control.reset"}});
     EXPECT_EQ(control.value("error", ""), "control requests are answered only in test mode")
         << control.dump();
 
-    ScriptingCalls calls(*port);
+    standin::tests::RawConnection calls(*port);
     const auto created =
         calls.send(ptsl::CId_CreateNewTracks, {{"number_of_tracks", 1},
                                                {"track_name", "Dialogue"},

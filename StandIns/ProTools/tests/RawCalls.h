@@ -2,47 +2,25 @@
 // Commands sent to the stand-in as raw gRPC requests with JSON bodies, on a connection it registered,
 // and the session it keeps, arranged and read under the host's lock.
 #include "StandIns/ProTools/ProToolsStandIn.h"
+#include "StandIns/ProTools/tests/RawConnection.h"
 
-#include "Proto/ptsl.grpc.pb.h"
-
-#include <grpcpp/grpcpp.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include <functional>
-#include <memory>
 #include <string>
 
 namespace standin::tests {
 
-class RawCalls : public ::testing::Test {
+class RawCalls : public ::testing::Test, protected RawConnection {
 protected:
     void SetUp() override {
         HostProfile profile;
         profile.serviceVersion = ServiceVersion{2025, 10, 0};
         standIn.host().setProfile(profile);
         standIn.start();
-        stub = ptsl::PTSL::NewStub(grpc::CreateChannel("127.0.0.1:" + std::to_string(standIn.port()),
-                                                       grpc::InsecureChannelCredentials()));
-        const auto registered =
-            send(ptsl::CId_RegisterConnection, {{"company_name", "Co"}, {"application_name", "App"}});
-        connection = nlohmann::json::parse(registered.response_body_json()).at("session_id");
+        open(standIn.port());
         openSession([](StandInSession&) {});
-    }
-
-    ptsl::Response send(ptsl::CommandId command, const nlohmann::json& body = nlohmann::json::object()) {
-        ptsl::Request request;
-        request.mutable_header()->set_task_id("t" + std::to_string(++sent));
-        request.mutable_header()->set_command(command);
-        request.mutable_header()->set_version(2025);
-        request.mutable_header()->set_version_minor(10);
-        request.mutable_header()->set_session_id(connection);
-        request.set_request_body_json(body.dump());
-        grpc::ClientContext context;
-        ptsl::Response response;
-        const auto status = stub->SendGrpcRequest(&context, request, &response);
-        EXPECT_TRUE(status.ok()) << status.error_message();
-        return response;
     }
 
     // The reply's error text, empty when the command completed.
@@ -90,9 +68,6 @@ protected:
     }
 
     ProToolsStandIn standIn;
-    std::unique_ptr<ptsl::PTSL::Stub> stub;
-    std::string connection;
-    int sent = 0;
 };
 
 } // namespace standin::tests
