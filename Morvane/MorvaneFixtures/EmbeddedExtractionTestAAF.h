@@ -2,6 +2,7 @@
 // Small AAF files for the extraction tests: source mobs with descriptors and locators, and
 // essence-data objects, built as real compound-file images.
 #include "Morvane/Domain/AAFClipParser.h"
+#include "KadroShared/Core/Utils/ByteOrder.h"
 #include "Morvane/MorvaneFixtures/ObjectModelTestTree.h"
 #include "Morvane/ObjectModel/AAFPropertyIDs.h"
 #include "Morvane/ObjectModel/AAFWellKnownIDs.h"
@@ -16,7 +17,7 @@ namespace morvane::testing {
 inline Bytes extractionMobID(std::uint32_t tail) {
     Bytes id(32, 0);
     id[0] = 0x06, id[1] = 0x0a;
-    for (int k = 0; k < 4; ++k) id[31 - k] = std::uint8_t(tail >> (8 * k));
+    kadro::storeBE(id.data() + 28, tail);
     return id;
 }
 inline std::string extractionMobText(std::uint32_t tail) { return AAFClipParser::mobIDString(extractionMobID(tail)); }

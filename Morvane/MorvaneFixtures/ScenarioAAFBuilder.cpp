@@ -4,6 +4,7 @@
 #include "Morvane/MorvaneFixtures/ObjectModelTestTree.h"
 #include "Morvane/ObjectModel/AAFPropertyIDs.h"
 #include "Morvane/ObjectModel/AAFWellKnownIDs.h"
+#include "KadroShared/Core/Utils/ByteOrder.h"
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -130,8 +131,7 @@ Bytes ScenarioAAFBuilder::mobID(const std::string& scenarioName, char kind, std:
         mix(static_cast<std::uint8_t>(index >> (8 * k)));
     Bytes id = {0x06, 0x0a, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x01,
                 0x01, 0x01, 0x0f, 0x00, 0x13, 0x00, 0x00, 0x00};
-    for (int k = 0; k < 8; ++k)
-        id.push_back(static_cast<std::uint8_t>(hash >> (8 * k)));
+    kadro::appendLE(id, hash);
     for (int k = 0; k < 8; ++k)
         id.push_back(static_cast<std::uint8_t>(index >> (8 * k)) ^ static_cast<std::uint8_t>(kind));
     return id;
