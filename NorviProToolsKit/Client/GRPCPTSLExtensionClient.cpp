@@ -5,6 +5,9 @@
 #include "NorviProToolsKit/Client/PTSLReplyCheck.h"
 
 #include "NorviProToolsKit/Client/PTSLReplyBody.h"
+#include "NorviProToolsKit/Messaging/BodyEncoding.h"
+#include "NorviProToolsKit/Messaging/Connection/BodyConnection.h"
+#include "NorviProToolsKit/Messaging/Paging/BodyPagedList.h"
 #include "NorviProToolsKit/Models/PTSLReplyValues.h"
 
 #include "KadroShared/Core/Utils/Log.h"
@@ -110,7 +113,7 @@ asio::awaitable<Json> GRPCPTSLExtensionClient::run(const Command& command, std::
 }
 
 asio::awaitable<void> GRPCPTSLExtensionClient::connect() {
-    auto call = run(registerConnection, Json{{"company_name", "Norvi"}, {"application_name", "Kadro"}});
+    auto call = run(registerConnection, encodeObject(BodyConnection{"Norvi", "Kadro"}));
     const auto reply = co_await std::move(call);
     const auto id = values::text(values::member(reply, "session_id"));
     if (!id || id->empty()) throw PTSLExtensionError::malformedResponse("RegisterConnection", reply.dump());
@@ -162,7 +165,7 @@ asio::awaitable<std::vector<PTSLClipListEntry>> GRPCPTSLExtensionClient::clipLis
     // A host that pages the list is asked for the rest, from where its pages end.
     do {
         const auto offset = static_cast<std::int64_t>(entries.size());
-        auto call = run(getClipList, Json{{"pagination_request", {{"limit", 0}, {"offset", offset}}}});
+        auto call = run(getClipList, encodeObject(BodyPagedList(0, offset)));
         const auto reply = co_await std::move(call);
         const auto* rows = clipRows(reply);
         if (!rows) throw PTSLExtensionError::malformedResponse("GetClipList", reply.dump());
