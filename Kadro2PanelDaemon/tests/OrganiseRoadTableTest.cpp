@@ -174,7 +174,13 @@ TEST_P(OrganiseRoad, TracksBeforeAndAfterTheRoad) {
     EXPECT_EQ(daemon.shutDown(*client), 0);
 }
 
-fs::path corpusAAF(const std::string& name) { return corpusDir() / "aaf/libaaf/aaf" / name; }
+// A private copy of a corpus AAF: the road writes its renamed copy beside the file it reads.
+fs::path corpusAAF(const std::string& name, const fs::path& folder) {
+    const fs::path copy = folder / "corpus" / name;
+    fs::create_directories(copy.parent_path());
+    fs::copy_file(corpusDir() / "aaf/libaaf/aaf" / name, copy);
+    return copy;
+}
 
 fs::path fixture(const morvane::fixtures::FixtureScenario& scenario, const fs::path& folder) {
     return morvane::fixtures::FixtureWriter::write(scenario, folder / "fixtures").aaf;
@@ -183,9 +189,9 @@ fs::path fixture(const morvane::fixtures::FixtureScenario& scenario, const fs::p
 INSTANTIATE_TEST_SUITE_P(
     RealNamesAndCategoryFixtures, OrganiseRoad,
     ::testing::Values(
-        RoadSource{"Resolve 18.5", [](const fs::path&) { return corpusAAF("Resolve 18.5.aaf"); }},
-        RoadSource{"Resolve 17.4.6", [](const fs::path&) { return corpusAAF("Resolve 17.4.6.aaf"); }},
-        RoadSource{"LogicPro 10.7.4", [](const fs::path&) { return corpusAAF("LogicPro 10.7.4.5614.AAF"); }},
+        RoadSource{"Resolve 18.5", [](const fs::path& f) { return corpusAAF("Resolve 18.5.aaf", f); }},
+        RoadSource{"Resolve 17.4.6", [](const fs::path& f) { return corpusAAF("Resolve 17.4.6.aaf", f); }},
+        RoadSource{"LogicPro 10.7.4", [](const fs::path& f) { return corpusAAF("LogicPro 10.7.4.5614.AAF", f); }},
         RoadSource{"fixture dialogFXOld",
                    [](const fs::path& f) { return fixture(morvane::fixtures::PipelineFixtures::dialogFXOld(), f); }},
         RoadSource{"fixture stereoPairs",
