@@ -41,11 +41,12 @@ CFBDirectoryIndex::CFBDirectoryIndex(const std::vector<CFBDirectoryEntry>& entri
         while (!stack.empty()) {
             const std::uint32_t s = stack.back();
             stack.pop_back();
-            if (s >= n || parents_[s] >= 0) continue;
+            if (parents_[s] >= 0) continue;
             parents_[s] = static_cast<std::int32_t>(i);
             childList_.push_back(static_cast<std::int32_t>(s));
-            stack.push_back(links[s].left);
-            stack.push_back(links[s].right);
+            // Most links are "none": only entries are stacked.
+            if (links[s].left < n) stack.push_back(links[s].left);
+            if (links[s].right < n) stack.push_back(links[s].right);
         }
         if (childList_.size() - first > scanLimit) tableOf_[i] = tables++;
     }
