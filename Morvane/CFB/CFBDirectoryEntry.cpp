@@ -2,10 +2,32 @@
 #include "Morvane/CFB/ByteReader.h"
 #include "Morvane/CFB/UTF16Text.h"
 #include <algorithm>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace morvane {
 namespace {
 
+#if defined(__SSE2__)
+// The 32 units of the name field narrowed to their low bytes into `ascii`; bit i set when unit i
+// is not ASCII (at or above 0x80).
+std::uint32_t narrowUnits(const std::uint8_t* record, char* ascii) {
+    const __m128i wideBits = _mm_set1_epi16(static_cast<short>(0xFF80));
+    const __m128i zero = _mm_setzero_si128();
+    std::uint32_t wide = 0;
+    for (int half = 0; half < 2; ++half) {
+        const auto* at = reinterpret_cast<const __m128i*>(record + 32 * half);
+        const __m128i first = _mm_loadu_si128(at), second = _mm_loadu_si128(at + 1);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(ascii + 16 * half), _mm_packus_epi16(first, second));
+        // One byte per unit: 0xFF where the unit is ASCII.
+        const __m128i ascii16 = _mm_packs_epi16(_mm_cmpeq_epi16(_mm_and_si128(first, wideBits), zero),
+                                                _mm_cmpeq_epi16(_mm_and_si128(second, wideBits), zero));
+        wide |= (~static_cast<std::uint32_t>(_mm_movemask_epi8(ascii16)) & 0xFFFF) << (16 * half);
+    }
+    return wide;
+}
+#else
 // Four UTF-16LE units of `word` narrowed to their low bytes, in order.
 std::uint32_t lowBytes(std::uint64_t word) {
     word &= 0x00FF00FF00FF00FFULL;
@@ -13,8 +35,20 @@ std::uint32_t lowBytes(std::uint64_t word) {
     return static_cast<std::uint32_t>(word | word >> 16);
 }
 
+std::uint32_t narrowUnits(const std::uint8_t* record, char* ascii) {
+    std::uint32_t wide = 0;
+    for (std::size_t at = 0; at < 32; at += 4) {
+        const std::uint64_t word = loadU64LE(record + 2 * at);
+        storeU32LE(reinterpret_cast<std::uint8_t*>(ascii + at), lowBytes(word));
+        for (std::size_t k = 0; k < 4; ++k)
+            if ((word >> (16 * k)) & 0xFF80) wide |= 1u << (at + k);
+    }
+    return wide;
+}
+#endif
+
 // The stored name: the first min(length, 64) - 2 bytes; an odd last byte is dropped. ASCII names,
-// the usual case, are narrowed four units at a time.
+// the usual case, are narrowed in place, all 32 units of the field at once.
 void decodeName(const std::uint8_t* record, CFBEntryName& into) {
     const std::size_t length = loadU16LE(record + 64);
     if (length < 3) {
@@ -22,15 +56,7 @@ void decodeName(const std::uint8_t* record, CFBEntryName& into) {
         return;
     }
     const std::size_t units = (std::min<std::size_t>(length, 64) - 2) / 2;
-    char* ascii = into.buffer();
-    std::uint64_t wide = 0;
-    for (std::size_t at = 0; at < units; at += 4) {
-        const std::uint64_t word = loadU64LE(record + 2 * at);
-        const std::size_t held = std::min<std::size_t>(units - at, 4);
-        const std::uint64_t used = held == 4 ? ~0ULL : (1ULL << (16 * held)) - 1;
-        wide |= word & used & 0xFF80FF80FF80FF80ULL;
-        storeU32LE(reinterpret_cast<std::uint8_t*>(ascii + at), lowBytes(word));
-    }
+    const std::uint32_t wide = narrowUnits(record, into.buffer()) & ((1u << units) - 1);
     if (wide == 0) into.resize(units);
     else into.assign(decodeUTF16LE({record, 2 * units}).value_or(std::string{}));
 }

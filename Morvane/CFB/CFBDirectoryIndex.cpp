@@ -6,8 +6,8 @@ namespace morvane {
 
 namespace {
 
-std::size_t hashOf(std::int32_t parent, std::string_view name) {
-    const std::uint64_t h = std::hash<std::string_view>{}(name) ^ (static_cast<std::uint32_t>(parent) * 0x9E3779B97F4A7C15ULL);
+std::size_t hashOf(std::string_view name) {
+    const std::uint64_t h = std::hash<std::string_view>{}(name);
     return static_cast<std::size_t>(h ^ (h >> 29));
 }
 
@@ -30,6 +30,8 @@ CFBDirectoryIndex::CFBDirectoryIndex(const std::vector<CFBDirectoryEntry>& entri
     childStart_.resize(n + 1);
     childList_.reserve(n);
     parents_.assign(n, -1); // also marks an entry as placed: each goes under one storage at most
+    tableOf_.assign(n, -1);
+    std::int32_t tables = 0;
     std::vector<std::uint32_t> stack;
     for (std::size_t i = 0; i < n; ++i) {
         const auto first = childList_.size();
@@ -39,15 +41,17 @@ CFBDirectoryIndex::CFBDirectoryIndex(const std::vector<CFBDirectoryEntry>& entri
         while (!stack.empty()) {
             const std::uint32_t s = stack.back();
             stack.pop_back();
-            if (s >= n || parents_[s] >= 0) continue;
+            if (parents_[s] >= 0) continue;
             parents_[s] = static_cast<std::int32_t>(i);
             childList_.push_back(static_cast<std::int32_t>(s));
-            stack.push_back(links[s].left);
-            stack.push_back(links[s].right);
+            // Most links are "none": only entries are stacked.
+            if (links[s].left < n) stack.push_back(links[s].left);
+            if (links[s].right < n) stack.push_back(links[s].right);
         }
-        if (childList_.size() - first > scanLimit) tabled_ += childList_.size() - first;
+        if (childList_.size() - first > scanLimit) tableOf_[i] = tables++;
     }
     childStart_[n] = static_cast<std::int32_t>(childList_.size());
+    tables_ = std::make_unique<Table[]>(static_cast<std::size_t>(tables));
 }
 
 std::span<const std::int32_t> CFBDirectoryIndex::children(std::int64_t of) const {
@@ -57,33 +61,27 @@ std::span<const std::int32_t> CFBDirectoryIndex::children(std::int64_t of) const
     return std::span<const std::int32_t>(childList_).subspan(begin, end - begin);
 }
 
-std::size_t CFBDirectoryIndex::findSlot(const std::vector<Slot>& slots, std::int32_t parent,
-                                        std::string_view name) const {
+std::size_t CFBDirectoryIndex::findSlot(const std::vector<std::int32_t>& slots, std::string_view name) const {
     const std::size_t mask = slots.size() - 1;
-    for (std::size_t i = hashOf(parent, name) & mask;; i = (i + 1) & mask) {
-        const Slot& slot = slots[i];
-        if (slot.child < 0) return i;
-        if (slot.parent == parent && entries_[slot.child].name == name) return i;
+    for (std::size_t i = hashOf(name) & mask;; i = (i + 1) & mask) {
+        const auto child = slots[i];
+        if (child < 0 || entries_[child].name == name) return i;
     }
 }
 
-const CFBDirectoryIndex::Table& CFBDirectoryIndex::table() const {
-    std::call_once(table_->built, [this] {
+const std::vector<std::int32_t>& CFBDirectoryIndex::slotsOf(std::int32_t parent) const {
+    auto& table = tables_[static_cast<std::size_t>(tableOf_[static_cast<std::size_t>(parent)])];
+    std::call_once(table.built, [&] {
+        const auto list = children(parent);
         std::size_t capacity = 16;
-        while (capacity < 2 * tabled_) capacity *= 2;
-        auto& slots = table_->slots;
-        slots.assign(capacity, Slot{});
-        for (std::size_t p = 0; p + 1 < childStart_.size(); ++p) {
-            const auto list = children(static_cast<std::int64_t>(p));
-            if (list.size() <= scanLimit) continue;
-            const auto parent = static_cast<std::int32_t>(p);
-            for (const auto c : list) {
-                Slot& slot = slots[findSlot(slots, parent, entries_[c].name)];
-                if (slot.child < 0) slot = {parent, c}; // the first child under a name keeps it
-            }
+        while (capacity < 2 * list.size()) capacity *= 2;
+        table.slots.assign(capacity, -1);
+        for (const auto c : list) {
+            auto& slot = table.slots[findSlot(table.slots, entries_[c].name)];
+            if (slot < 0) slot = c; // the first child under a name keeps it
         }
     });
-    return *table_;
+    return table.slots;
 }
 
 std::int32_t CFBDirectoryIndex::child(std::int32_t parent, std::string_view name) const {
@@ -93,8 +91,8 @@ std::int32_t CFBDirectoryIndex::child(std::int32_t parent, std::string_view name
             if (entries_[c].name == name) return c;
         return -1;
     }
-    const auto& slots = table().slots;
-    return slots[findSlot(slots, parent, name)].child;
+    const auto& slots = slotsOf(parent);
+    return slots[findSlot(slots, name)];
 }
 
 } // namespace morvane

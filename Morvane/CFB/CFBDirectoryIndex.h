@@ -11,8 +11,8 @@ namespace morvane {
 
 // Children of every storage, computed once: a pre-order walk of each sibling tree (top, right
 // subtree, left subtree), plus a look-up by (parent, exact name). A storage with few children is
-// searched in place; the children of larger ones go into an open-addressed table, built on the
-// first look-up that needs it. The entries must outlive the index and never change.
+// searched in place; the children of a larger one go into its own open-addressed table, built on
+// the first look-up under it. The entries must outlive the index and never change.
 class CFBDirectoryIndex {
 public:
     CFBDirectoryIndex() = default;
@@ -32,23 +32,19 @@ public:
     static constexpr std::size_t scanLimit = 8;
 
 private:
-    struct Slot {
-        std::int32_t parent = -1;
-        std::int32_t child = -1; // -1: empty
-    };
     struct Table {
         std::once_flag built;
-        std::vector<Slot> slots; // a power of two in size, at most half full
+        std::vector<std::int32_t> slots; // children; a power of two in size, at most half full, -1 empty
     };
-    const Table& table() const;
-    std::size_t findSlot(const std::vector<Slot>& slots, std::int32_t parent, std::string_view name) const;
+    const std::vector<std::int32_t>& slotsOf(std::int32_t parent) const;
+    std::size_t findSlot(const std::vector<std::int32_t>& slots, std::string_view name) const;
 
     const CFBDirectoryEntry* entries_ = nullptr;
     std::vector<std::int32_t> childStart_;
     std::vector<std::int32_t> childList_;
     std::vector<std::int32_t> parents_;
-    std::size_t tabled_ = 0; // children of storages past `scanLimit`
-    std::unique_ptr<Table> table_ = std::make_unique<Table>();
+    std::vector<std::int32_t> tableOf_; // per entry, its table for storages past `scanLimit`, else -1
+    std::unique_ptr<Table[]> tables_;
 };
 
 } // namespace morvane

@@ -72,6 +72,10 @@ std::string decodeUTF16LEReplacing(std::span<const std::uint8_t> bytes) {
     for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
         const char32_t unit = loadU16LE(bytes.data() + i);
         if (unit == 0) break;
+        if (unit < 0x80) { // ASCII, the usual case, needs no encoding
+            out += static_cast<char>(unit);
+            continue;
+        }
         if (unit >= 0xD800 && unit < 0xDC00 && i + 3 < bytes.size()) {
             const char32_t low = loadU16LE(bytes.data() + i + 2);
             if (low >= 0xDC00 && low < 0xE000) {

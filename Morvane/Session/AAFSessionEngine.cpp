@@ -6,16 +6,15 @@
 #include "Morvane/ObjectModel/AAFWellKnownIDs.h"
 #include "Morvane/Session/TimecodeCounting.h"
 #include <cmath>
-#include <cstdio>
 #include <limits>
 
 namespace morvane {
 
 namespace {
 
-// `value` in decimal, zero-padded to at least `width` digits, as printf's "%0*u" writes it.
-void appendPadded(std::string& out, unsigned value, std::size_t width) {
-    char digits[10];
+// `value` in decimal, zero-padded to at least `width` digits, as printf's "%0*llu" writes it.
+void appendPadded(std::string& out, std::uint64_t value, std::size_t width) {
+    char digits[20];
     std::size_t n = 0;
     do {
         digits[n++] = static_cast<char>('0' + value % 10);
@@ -177,10 +176,12 @@ std::string AAFSessionEngine::framesToTC(std::int64_t frames, std::int64_t fps) 
     frames = std::max<std::int64_t>(frames, 0);
     const std::int64_t perHour = fps * 3600, perMinute = fps * 60;
     const std::int64_t rest = frames % perHour % perMinute;
-    char text[96];
-    std::snprintf(text, sizeof text, "%02lld:%02lld:%02lld:%02lld", static_cast<long long>(frames / perHour),
-                  static_cast<long long>(frames % perHour / perMinute), static_cast<long long>(rest / fps),
-                  static_cast<long long>(rest % fps));
+    std::string text;
+    text.reserve(11);
+    for (const auto field : {frames / perHour, frames % perHour / perMinute, rest / fps, rest % fps}) {
+        if (!text.empty()) text += ':';
+        appendPadded(text, static_cast<std::uint64_t>(field), 2);
+    }
     return text;
 }
 

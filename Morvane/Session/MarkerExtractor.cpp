@@ -59,6 +59,15 @@ std::optional<std::int64_t> timecodeFrames(std::int64_t position, double rate, c
     return total;
 }
 
+// Whether any child of the object is a storage: references, by property or by name, only ever
+// reach storages, so an object without one refers to nothing.
+bool holdsStorages(const AAFObject& object) {
+    const auto& cfb = object.store()->cfb();
+    for (const auto c : cfb.index().children(object.dirIndex()))
+        if (cfb.entries()[static_cast<std::size_t>(c)].type == CFBDirectoryEntry::EntryType::storage) return true;
+    return false;
+}
+
 std::string colourText(const Bytes& value) {
     char text[96];
     std::snprintf(text, sizeof text, "{'red': %u, 'green': %u, 'blue': %u}", unsigned{loadU16LE(value.data())},
@@ -152,6 +161,7 @@ MarkerExtractor::PropertyNames MarkerExtractor::propertyNames(const AAFFile& aaf
             auto name = AAFSessionEngine::utf16String(*nameBytes);
             if (!name.empty()) names.try_emplace(loadU16LE(localID->data()), std::move(name));
         }
+        if (!holdsStorages(object)) continue;
         for (const auto id : object.properties().pids()) {
             if (auto child = object.strongRefChild(id)) {
                 work.push_back(std::move(*child));

@@ -35,7 +35,7 @@ void describeEssence(const AAFObject& descriptor, MobMaps::Mob& record, MobMaps:
     if (const auto rate = descriptor.rational(pid::soundAudioSamplingRate); rate && rate->den != 0)
         meta["essence_sample_rate"] = truncatedRate(*rate);
     for (const auto& locator : descriptor.refChildren(pid::essenceDescriptorLocators)) {
-        const auto url = locator.properties().bytes(pid::networkLocatorURLString);
+        const auto url = locator.properties().view(pid::networkLocatorURLString);
         if (!url) continue;
         auto text = AAFSessionEngine::utf16String(*url);
         if (text.empty()) continue;
@@ -59,7 +59,7 @@ void countSoundSlots(const AAFObject& mob, MobMaps::Mob& record, MobMaps::Metada
 
 void addTaggedValues(const AAFObject& mob, MobMaps::Metadata& meta) {
     for (const auto& tagged : AAFSessionEngine::taggedValues(mob)) {
-        const auto name = tagged.properties().bytes(pid::taggedValueName);
+        const auto name = tagged.properties().view(pid::taggedValueName);
         if (!name) continue;
         const auto value = tagged.properties().bytes(pid::taggedValueValue);
         auto text = AAFSessionEngine::indirectString(value);
@@ -73,12 +73,12 @@ void addTaggedValues(const AAFObject& mob, MobMaps::Metadata& meta) {
 }
 
 void addMob(const AAFObject& mob, MobMaps& maps) {
-    const auto rawID = mob.properties().bytes(pid::mobMobID);
+    const auto rawID = mob.properties().view(pid::mobMobID);
     if (!rawID || rawID->empty()) return;
     // A mob ID met again adds to the first record: its name, counts and metadata replace those
     // before them, its slots join theirs.
     auto& record = maps.mobs[AAFClipParser::mobIDString(*rawID)];
-    const auto name = mob.properties().bytes(pid::mobName);
+    const auto name = mob.properties().view(pid::mobName);
     record.name = name ? AAFSessionEngine::utf16String(*name) : "Unknown";
     addChannelSources(mob, record);
 
@@ -122,7 +122,7 @@ MobMaps AAFSessionEngine::mobMaps() const {
 std::optional<ChannelSourceRef> AAFSessionEngine::firstSourceReference(const AAFObject& segment, int depth) {
     if (depth > 31) return std::nullopt;
     if (segment.classID() == AAFWellKnownIDs::sourceClip) {
-        const auto id = segment.properties().bytes(pid::sourceReferenceSourceID);
+        const auto id = segment.properties().view(pid::sourceReferenceSourceID);
         if (!id || std::all_of(id->begin(), id->end(), [](std::uint8_t b) { return b == 0; })) return std::nullopt;
         return ChannelSourceRef{AAFClipParser::mobIDString(*id),
                                 segment.integer(pid::sourceReferenceSourceMobSlotID).value_or(0)};

@@ -1,6 +1,17 @@
 #include "Morvane/Session/PrettyJSONWriter.h"
 
+#include <algorithm>
+
 namespace morvane {
+
+namespace {
+
+// Text that `dump` writes between its quotes as it stands: printable ASCII but the quote and backslash.
+bool writtenAsItStands(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](unsigned char c) { return c >= 0x20 && c < 0x7F && c != '"' && c != '\\'; });
+}
+
+} // namespace
 
 PrettyJSONWriter::PrettyJSONWriter(std::string& out)
     : out_(out),
@@ -23,11 +34,26 @@ void PrettyJSONWriter::startMember() {
     out_.append(indent(), ' ');
 }
 
-void PrettyJSONWriter::key(const std::string& name) {
+void PrettyJSONWriter::quoted(std::string_view text) {
+    if (!writtenAsItStands(text)) {
+        serializer_.dump(nlohmann::json(std::string(text)), true, false, 2, indent());
+        return;
+    }
+    out_ += '"';
+    out_ += text;
+    out_ += '"';
+}
+
+void PrettyJSONWriter::key(std::string_view name) {
     startMember();
-    serializer_.dump(nlohmann::json(name), true, false, 2, indent());
+    quoted(name);
     out_ += ": ";
     afterKey_ = true;
+}
+
+void PrettyJSONWriter::text(std::string_view text) {
+    startMember();
+    quoted(text);
 }
 
 void PrettyJSONWriter::value(const nlohmann::json& value) {

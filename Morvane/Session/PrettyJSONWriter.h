@@ -19,8 +19,10 @@ public:
     void openArray() { open('['); }
     void closeArray() { close(']'); }
     // Inside an object, the next member's key; its value follows.
-    void key(const std::string& name);
+    void key(std::string_view name);
     void value(const nlohmann::json& value);
+    // A string value, as `value(nlohmann::json(text))` writes it.
+    void text(std::string_view text);
 
 private:
     struct Level {
@@ -32,6 +34,8 @@ private:
     // The separator and indent before an object's key or an array's element.
     void startMember();
     unsigned indent() const { return static_cast<unsigned>(2 * levels_.size()); }
+    // The text quoted and escaped as `dump` does; most text needs no escape and is copied as it is.
+    void quoted(std::string_view text);
 
     std::string& out_;
     nlohmann::detail::serializer<nlohmann::json> serializer_;

@@ -154,21 +154,16 @@ class ClipMedia {
 public:
     explicit ClipMedia(const Path& aafFolder) : aafFolder_(aafFolder) {}
 
-    // The clip's own keys, the WAV's in their place where both have one; an empty object for none.
-    Json metadata(const Clip& clip, const std::optional<Path>& essenceFile) {
-        Json metadata = Json::object();
-        if (clip.metadata)
-            for (const auto& [key, value] : *clip.metadata) metadata[key] = value;
+    // The keys of the WAV file the clip plays, when it plays one on disk: they stand in place of
+    // the clip's own where both have a key.
+    const WAVMetadataReader::Metadata* wavKeys(const Clip& clip, const std::optional<Path>& essenceFile) {
         std::optional<Path> media;
         if (essenceFile) {
             if (isWAV(*essenceFile)) media = essenceFile;
         } else if (!clip.sourceFileName.empty()) {
             if (auto found = sourceMedia(clip.sourceFileName); found && isWAV(*found)) media = std::move(found);
         }
-        if (media)
-            if (const auto* read = wavMetadata(*media))
-                for (const auto& [key, value] : *read) metadata[key] = value;
-        return metadata;
+        return media ? wavMetadata(*media) : nullptr;
     }
 
 private:
@@ -196,57 +191,135 @@ private:
     std::map<Path, std::optional<WAVMetadataReader::Metadata>> read_;
 };
 
-void addMergedKeys(const Clip& clip, Json& object) {
-    if (clip.mergedMobIDs) object[Keys::Clip::mergedMobIDs] = *clip.mergedMobIDs;
-    if (clip.mergedOverlaps) object[Keys::Clip::mergedOverlaps] = *clip.mergedOverlaps;
+using Metadata = std::map<std::string, std::string>;
+
+// A clip's members given to a JSON object.
+class TreeMembers {
+public:
+    explicit TreeMembers(Json& object) : object_(object) {}
+
+    template <typename T> void member(const char* key, const T& value) { object_[key] = value; }
+    template <typename T> void member(const char* key, const std::optional<T>& value) {
+        object_[key] = AAFSessionEngine::orNull(value);
+    }
+    template <typename Members> void nested(const char* key, Members members) {
+        TreeMembers inner(object_[key] = Json::object());
+        members(inner);
+    }
+    // The clip's own keys, then the WAV's over them.
+    void metadata(const char* key, const Metadata* own, const Metadata* wav) {
+        auto& object = object_[key] = Json::object();
+        for (const auto* keys : {own, wav})
+            if (keys)
+                for (const auto& [name, value] : *keys) object[name] = value;
+    }
+
+private:
+    Json& object_;
+};
+
+// A clip's members written as text, in the order they are given, which must be the keys' sorted order.
+class TextMembers {
+public:
+    explicit TextMembers(PrettyJSONWriter& writer) : writer_(writer) {}
+
+    void member(std::string_view key, std::string_view text) {
+        writer_.key(key);
+        writer_.text(text);
+    }
+    void member(std::string_view key, const std::string& text) { member(key, std::string_view(text)); }
+    void member(std::string_view key, const char* text) { member(key, std::string_view(text)); }
+    void member(std::string_view key, const Json& value) {
+        writer_.key(key);
+        writer_.value(value);
+    }
+    // Numbers, booleans and null: values that hold no text.
+    template <typename T> void member(std::string_view key, const T& value) { member(key, Json(value)); }
+    template <typename T> void member(std::string_view key, const std::optional<T>& value) {
+        if (value) member(key, *value);
+        else member(key, Json(nullptr));
+    }
+    template <typename Members> void nested(std::string_view key, Members members) {
+        writer_.key(key);
+        writer_.openObject();
+        members(*this);
+        writer_.closeObject();
+    }
+    // Both sorted key lists merged, the WAV's value kept where both have a key.
+    void metadata(std::string_view key, const Metadata* own, const Metadata* wav) {
+        static const Metadata none;
+        const auto& first = own ? *own : none;
+        const auto& second = wav ? *wav : none;
+        writer_.key(key);
+        writer_.openObject();
+        auto a = first.begin();
+        for (auto b = second.begin(); a != first.end() || b != second.end();) {
+            const bool fromFirst = b == second.end() || (a != first.end() && a->first < b->first);
+            const auto& [name, value] = fromFirst ? *a : *b;
+            member(name, value);
+            if (fromFirst) {
+                ++a;
+                continue;
+            }
+            if (a != first.end() && a->first == b->first) ++a;
+            ++b;
+        }
+        writer_.closeObject();
+    }
+
+private:
+    PrettyJSONWriter& writer_;
+};
+
+// An audio clip's members given to `out` in the keys' sorted order, the order of the document's
+// text; `wavKeys` are those of the WAV file it plays, if any.
+template <typename Out>
+void audioClipMembers(const Clip& clip, std::int64_t index, const std::string& name, const Timing& timing,
+                      const std::optional<Path>& essenceFile, const Metadata* wavKeys, Out& out) {
+    const auto startTC = timing.timelineTimecode(clip.startPosition);
+    out.member(Keys::Clip::channelCount, clip.channelCount);
+    out.member(Keys::Clip::index, index);
+    out.member(Keys::Clip::name, name);
+    out.member(Keys::Clip::durationSamples, clip.duration);
+    out.member(Keys::Clip::durationSeconds, timing.seconds(clip.duration));
+    out.member(Keys::Clip::durationTimecode, timing.timecode(clip.duration));
+    if (essenceFile) {
+        out.member(Keys::Clip::extractedEssenceFile, essenceFile->filename().string());
+        out.member(Keys::Clip::extractedEssencePath, essenceFile->string());
+    }
+    out.member(Keys::Clip::isTrimmed, false);
+    out.member(Keys::Clip::mediaReferenceType, essenceFile ? "EmbeddedEssence" : "ExternalReference");
     if (clip.mergedClipRanges) {
         Json ranges = Json::array();
         for (const auto& [first, count] : *clip.mergedClipRanges) ranges.push_back({first, count});
-        object[Keys::Clip::mergedClipRanges] = std::move(ranges);
+        out.member(Keys::Clip::mergedClipRanges, ranges);
     }
-}
-
-Json audioClip(const Clip& clip, std::int64_t index, std::string name, const Timing& timing,
-               const std::optional<Path>& essenceFile, ClipMedia& media) {
-    const auto startTC = timing.timelineTimecode(clip.startPosition);
-    // Filled key by key: a braced list would build and then copy every pair, which is most of the
-    // cost of a large session's document.
-    Json object = Json::object();
-    object[Keys::Clip::name] = std::move(name);
-    object[Keys::Clip::originalName] = baseName(clip);
-    object[Keys::Clip::index] = index;
-    object[Keys::Clip::timelineStartSamples] = clip.startPosition;
-    object[Keys::Clip::timelineStartTimecode] = startTC;
-    object[Keys::Clip::timelineStartSeconds] = timing.seconds(clip.startPosition);
-    object[Keys::Clip::durationSamples] = clip.duration;
-    object[Keys::Clip::durationTimecode] = timing.timecode(clip.duration);
-    object[Keys::Clip::durationSeconds] = timing.seconds(clip.duration);
-    object[Keys::Clip::sourceInPoint] = clip.sourceIn;
-    object[Keys::Clip::sourceOutPoint] = clip.sourceOut;
-    object[Keys::Clip::originalSourceInSeconds] = timing.seconds(clip.sourceIn);
-    object[Keys::Clip::originalSourceInTimecode] = timing.timecode(clip.sourceIn);
-    auto& paths = object[Keys::Clip::originalMediaPaths] = Json::array();
+    if (clip.mergedMobIDs) out.member(Keys::Clip::mergedMobIDs, Json(*clip.mergedMobIDs));
+    if (clip.mergedOverlaps) out.member(Keys::Clip::mergedOverlaps, Json(*clip.mergedOverlaps));
+    const Metadata* own = clip.metadata ? &*clip.metadata : nullptr;
+    if ((own && !own->empty()) || (wavKeys && !wavKeys->empty())) out.metadata(Keys::Clip::metadata, own, wavKeys);
+    out.member(Keys::Clip::mobID, clip.mobID);
+    out.member(Keys::Clip::originalName, baseName(clip));
+    Json paths = Json::array();
     if (!clip.sourceFileName.empty()) paths.push_back(clip.sourceFileName);
-    object[Keys::Clip::mobID] = AAFSessionEngine::orNull(clip.mobID);
-    object[Keys::Clip::sourceChannel] = AAFSessionEngine::orNull(clip.sourceMobSlotID);
-    object[Keys::Clip::sourceChannelMedia] = AAFSessionEngine::orNull(clip.channelMediaPath);
-    object[Keys::Clip::channelCount] = clip.channelCount;
-    object[Keys::Clip::mediaReferenceType] = essenceFile ? "EmbeddedEssence" : "ExternalReference";
-    object[Keys::Clip::isTrimmed] = false;
-    auto& import = object[Keys::Clip::proToolsImport] = Json::object();
-    import[Keys::ProToolsImport::placeAtSamples] = clip.startPosition;
-    import[Keys::ProToolsImport::sourceOffsetSamples] = clip.sourceIn;
-    import[Keys::ProToolsImport::importFullFile] = false;
-    import[Keys::ProToolsImport::notes] =
-        essenceFile ? "Embedded audio extracted from AAF, place at " + startTC
-                    : "External media file required: " + clip.sourceFileName + ", place at " + startTC;
-    if (essenceFile) {
-        object[Keys::Clip::extractedEssenceFile] = essenceFile->filename().string();
-        object[Keys::Clip::extractedEssencePath] = essenceFile->string();
-    }
-    if (auto metadata = media.metadata(clip, essenceFile); !metadata.empty()) object[Keys::Clip::metadata] = std::move(metadata);
-    addMergedKeys(clip, object);
-    return object;
+    out.member(Keys::Clip::originalMediaPaths, paths);
+    out.member(Keys::Clip::originalSourceInSeconds, timing.seconds(clip.sourceIn));
+    out.member(Keys::Clip::originalSourceInTimecode, timing.timecode(clip.sourceIn));
+    out.nested(Keys::Clip::proToolsImport, [&](auto& import) {
+        import.member(Keys::ProToolsImport::importFullFile, false);
+        import.member(Keys::ProToolsImport::notes,
+                      essenceFile ? "Embedded audio extracted from AAF, place at " + startTC
+                                  : "External media file required: " + clip.sourceFileName + ", place at " + startTC);
+        import.member(Keys::ProToolsImport::placeAtSamples, clip.startPosition);
+        import.member(Keys::ProToolsImport::sourceOffsetSamples, clip.sourceIn);
+    });
+    out.member(Keys::Clip::sourceChannel, clip.sourceMobSlotID);
+    out.member(Keys::Clip::sourceChannelMedia, clip.channelMediaPath);
+    out.member(Keys::Clip::sourceInPoint, clip.sourceIn);
+    out.member(Keys::Clip::sourceOutPoint, clip.sourceOut);
+    out.member(Keys::Clip::timelineStartSamples, clip.startPosition);
+    out.member(Keys::Clip::timelineStartSeconds, timing.seconds(clip.startPosition));
+    out.member(Keys::Clip::timelineStartTimecode, startTC);
 }
 
 Json videoClip(const Clip& clip, std::int64_t index, const Timing& timing) {
@@ -305,14 +378,17 @@ public:
     // The document with the audio tracks' "clips" still null.
     Json& skeleton() { return skeleton_; }
 
-    // Gives `each` every clip object of the next audio track (the first on the first call).
+    // Gives `each`, for every clip of the next audio track (the first on the first call), a function
+    // that gives the clip's members to a TreeMembers or TextMembers.
     template <typename Each> void nextTrackClips(Each each) {
         const auto t = audioTrackIndexes_.at(nextTrack_);
         const auto& clips = tracks_[t].clips;
         for (std::size_t i = 0; i < clips.size(); ++i) {
             const auto& clip = clips[i];
             const auto& file = essenceFiles_.empty() ? noFile_ : essenceFiles_[nextTrack_][i];
-            each(audioClip(clip, static_cast<std::int64_t>(i), namer_.next(baseName(clip)), timing_, file, media_));
+            const auto name = namer_.next(baseName(clip));
+            const auto* wavKeys = media_.wavKeys(clip, file);
+            each([&](auto& out) { audioClipMembers(clip, static_cast<std::int64_t>(i), name, timing_, file, wavKeys, out); });
         }
         ++nextTrack_;
     }
@@ -410,7 +486,12 @@ nlohmann::json SessionJSON::exportJSON(const AAFSessionEngine& engine, const Ses
     auto& root = document.skeleton();
     for (auto& track : root[Keys::Document::tracks]) {
         Json clips = Json::array();
-        document.nextTrackClips([&](Json clip) { clips.push_back(std::move(clip)); });
+        document.nextTrackClips([&](const auto& members) {
+            Json clip = Json::object();
+            TreeMembers out(clip);
+            members(out);
+            clips.push_back(std::move(clip));
+        });
         track[Keys::Track::clips] = std::move(clips);
     }
     return std::move(root);
@@ -432,7 +513,12 @@ std::string SessionJSON::exportText(const AAFSessionEngine& engine, const Sessio
                 continue;
             }
             writer.openArray();
-            document.nextTrackClips([&](const Json& clip) { writer.value(clip); });
+            document.nextTrackClips([&](const auto& members) {
+                writer.openObject();
+                TextMembers out(writer);
+                members(out);
+                writer.closeObject();
+            });
             writer.closeArray();
         }
         writer.closeObject();

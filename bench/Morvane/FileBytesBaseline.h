@@ -15,6 +15,7 @@ inline void readFileBytes(benchmark::State& state, const std::vector<std::filesy
     for (auto _ : state)
         for (const auto& f : files) {
             std::ifstream in(f, std::ios::binary | std::ios::ate);
+            if (!in) continue; // gone since the folder was listed
             content.assign(static_cast<std::size_t>(in.tellg()), 0);
             in.seekg(0);
             in.read(content.data(), static_cast<std::streamsize>(content.size()));

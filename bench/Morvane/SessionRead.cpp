@@ -8,6 +8,7 @@
 #include "KadroShared/Testing/ScratchFolder.h"
 #include "Morvane/Models/AAFParseError.h"
 #include "Morvane/MorvaneFixtures/FixtureWriter.h"
+#include "Morvane/Session/SessionJSON.h"
 #include "Morvane/Validator/NativeAAFValidator.h"
 #include "bench/Morvane/FileBytesBaseline.h"
 #include "bench/RatioReporter.h"
@@ -48,6 +49,35 @@ void ReadSessionDocuments(benchmark::State& state) {
         static_cast<double>(bytes) / static_cast<double>(std::max<std::int64_t>(1, state.iterations()));
 }
 BENCHMARK(ReadSessionDocuments)->Unit(benchmark::kMillisecond);
+
+// The floor of the session document: every file opened and its tracks parsed once, before the
+// timing; each pass only writes the documents again from what is already decoded.
+struct DecodedSession {
+    morvane::AAFSessionEngine engine;
+    morvane::SessionFacts facts;
+    std::vector<morvane::AAFClipParser::Track> tracks;
+};
+
+void WriteDecodedSessionDocuments(benchmark::State& state) {
+    const auto files = corpusAAFs();
+    if (files.empty()) state.SkipWithError("corpus not found");
+    std::vector<DecodedSession> sessions;
+    for (const auto& f : files) {
+        try {
+            auto engine = morvane::NativeAAFValidator::makeEngine(f);
+            const auto facts = engine.sessionFacts();
+            auto tracks = engine.parseTracks(facts, engine.mobMaps());
+            sessions.push_back({std::move(engine), facts, std::move(tracks)});
+        } catch (const morvane::AAFParseError&) {
+        }
+    }
+    for (auto _ : state)
+        for (const auto& session : sessions)
+            benchmark::DoNotOptimize(
+                morvane::SessionJSON::exportText(session.engine, session.facts, session.tracks, std::nullopt));
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * sessions.size()));
+}
+BENCHMARK(WriteDecodedSessionDocuments)->Unit(benchmark::kMillisecond);
 
 void ReadTrackLists(benchmark::State& state) {
     const auto files = corpusAAFs();
@@ -144,6 +174,8 @@ int main(int argc, char** argv) {
                           "ReadSession250Clips/250", "that at 250 clips", 32),
          Ratio::described("cost per clip at 8000 clips", "ReadSession8000Clips/8000",
                           "ReadSession250ClipsIn32Files/250", "that of 32 files of 250 clips"),
+         Ratio::described("AAF session documents written from decoded files", "WriteDecodedSessionDocuments",
+                          "ReadFileBytes", "reading the files' bytes"),
          Ratio::described("AAF whole-session documents", "ReadSessionDocuments", "ReadFileBytes",
                           "reading the files' bytes")});
     madeUp = nullptr;
