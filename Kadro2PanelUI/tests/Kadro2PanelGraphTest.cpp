@@ -224,15 +224,20 @@ TEST_F(Kadro2PanelGraphTest, ARunningJobHoldsTheConnectionUntilItEnds) {
     close(view);
     pass(10s);
     ASSERT_TRUE(passUntil([&] { return halts == 1; }, 5s));
-    pass(5s); // polled every 0.25 s, without limit
+    // Polled every 0.25 s, without limit: each step waits for the next poll's pause, however late the
+    // last answer came on a loaded machine.
+    const auto before = clock->sleeps().size();
+    for (std::size_t step = 1; step <= 20; ++step) {
+        clock->advance(250ms);
+        ASSERT_TRUE(kadro::testing::pumpUntil([&] { return clock->sleeps().size() >= before + step; }, 10s))
+            << "no poll after step " << step;
+    }
     EXPECT_EQ(daemon->connections(), 1u);
     ASSERT_FALSE(graph.expired());
     EXPECT_FALSE(graph.lock()->isTornDown());
-    const auto polls = clock->sleeps().size();
     jobRunning = false;
     pass(250ms);
     ASSERT_TRUE(kadro::testing::pumpUntil([&] { return daemon->connections() == 0; }, 10s));
-    EXPECT_GT(polls, 20u);
     EXPECT_EQ(daemon->router->shutdownRequests.load(), 0);
 }
 
