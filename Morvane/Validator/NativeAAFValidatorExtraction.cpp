@@ -8,6 +8,9 @@
 #include "Morvane/Extraction/ExtractionRun.h"
 #include "Morvane/Session/SessionJSON.h"
 
+#include <asio/error.hpp>
+#include <system_error>
+
 namespace morvane {
 
 namespace fs = std::filesystem;
@@ -53,6 +56,8 @@ asio::awaitable<EssenceContext::EssenceMap>
 NativeAAFValidator::extractEmbeddedEssence(fs::path file, fs::path to, std::optional<std::string> ffmpegPath,
                                            std::optional<std::string> ffprobePath, kadro::CancelToken token,
                                            kadro::Executor pool) const {
+    // A job that starts before the cancellation reaches it could finish: one cancelled already never starts.
+    if (token.isCancelled()) throw std::system_error(asio::error::operation_aborted);
     FFmpegRunner ffmpeg(std::move(ffmpegPath), std::move(ffprobePath));
     auto job = [file = std::move(file), to = std::move(to),
                 ffmpeg = std::move(ffmpeg)](kadro::CancelToken cancel) {
