@@ -200,11 +200,12 @@ TEST_F(PanelAccessTest, RefreshChangesOnlyWhatDiffers) {
 // goes before the daemon's answer arrives: the answer reaches nothing (the defaults keep no account).
 TEST_F(PanelAccessTest, ACancelledRefreshLeavesAStateThatWentAlone) {
     makeAccess();
-    replyWith(accountReply("u-1", "ada@example.com"));
+    script({Mode::silent, {}});
     const TaskHandle refreshing = spawn(MainExecutor::get(), access->refresh(), "account refresh");
     ASSERT_TRUE(settle([&] { return accountRequests().size() == 1; }));
     refreshing.cancel();
     access.reset();
+    answerHeld(accountReply("u-1", "ada@example.com"));
     idle();
     EXPECT_FALSE(openDefaults()->contains(PanelAccess::accountKey));
 }

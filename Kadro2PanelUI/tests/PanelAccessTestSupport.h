@@ -50,6 +50,13 @@ protected:
         current = std::move(next);
     }
     void replyWith(PanelAccountReply reply) { script({AccountScript::Mode::reply, std::move(reply)}); }
+    // Answers the requests a silent script holds.
+    void answerHeld(const PanelAccountReply& reply) {
+        std::lock_guard lock(mutex);
+        for (const auto& request : parked)
+            request->resume(replyOf(reply));
+        parked.clear();
+    }
 
     std::shared_ptr<QSettings> openDefaults() {
         return std::make_shared<QSettings>(QString::fromStdString((roots.folder / "defaults.json").string()),
@@ -133,8 +140,12 @@ private:
         if (request.opcode.rawValue != 0x19) throw quillon::QuillonDaemonError::refused("operationFailed", "not scripted");
         switch (now.mode) {
         case AccountScript::Mode::silent: {
-            auto never = parked.emplace_back(std::make_shared<OneShot<quillon::Bytes>>());
+            auto never = std::make_shared<OneShot<quillon::Bytes>>();
             auto waiting = never->wait();
+            {
+                std::lock_guard lock(mutex);
+                parked.push_back(never);
+            }
             co_return co_await std::move(waiting);
         }
         case AccountScript::Mode::undecodable: co_return replyOf(std::string("not a reply"));
