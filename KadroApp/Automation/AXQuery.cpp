@@ -94,6 +94,10 @@ asio::awaitable<bool> AXQuery::isWindowSharingControl(AXNode window) {
     co_return true;
 }
 
+bool AXQuery::hasLoggedWindowSharingControl() {
+    return loggedWindowSharingControl.load();
+}
+
 asio::awaitable<std::optional<AXNode>> AXQuery::menuItem(MenuPath path, AXNode application) {
     if (path.components.empty()) co_return std::nullopt;
     const auto bar = co_await application.menuBar();

@@ -30,6 +30,8 @@ public:
     // At most 160 by 60 (or of unknown size) with only window-sharing buttons within four levels. Said
     // once per process in the log.
     static asio::awaitable<bool> isWindowSharingControl(AXNode window);
+    // Whether this process has said so already.
+    static bool hasLoggedWindowSharingControl();
     // The item at the end of `path`, titles compared as menu titles.
     static asio::awaitable<std::optional<AXNode>> menuItem(MenuPath path, AXNode application);
     // The titled children of the menu bar, in order.

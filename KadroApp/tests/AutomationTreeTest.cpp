@@ -12,6 +12,7 @@
 using namespace kadro;
 using namespace kadro::testing;
 using ::testing::ElementsAre;
+using ::testing::IsEmpty;
 
 namespace {
 
@@ -180,12 +181,19 @@ TEST_F(AutomationTree, WindowSharingControlIsRecognisedAndLoggedOnce) {
          true},
     };
     launchProTools();
+    // Once per process: a case that ran earlier in this process may have said it already.
+    const bool saidBefore = AXQuery::hasLoggedWindowSharingControl();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Element window{"AXWindow", "AXDialog"};
         if (c.size) window.position = AXPoint{5, 6}, window.size = c.size;
         EXPECT_EQ(run(AXQuery::isWindowSharingControl(node(model->addDialog(window, c.buttons)))),
                   c.expected);
+    }
+    EXPECT_TRUE(AXQuery::hasLoggedWindowSharingControl());
+    if (saidBefore) {
+        EXPECT_THAT(lines("Modal check"), IsEmpty());
+        return;
     }
     EXPECT_THAT(
         lines("Modal check"),
