@@ -205,7 +205,7 @@ TEST_F(PanelAccessTest, ACancelledRefreshLeavesAStateThatWentAlone) {
     ASSERT_TRUE(settle([&] { return accountRequests().size() == 1; }));
     refreshing.cancel();
     access.reset();
-    answerHeld(accountReply("u-1", "ada@example.com"));
+    ASSERT_TRUE(answerHeld(accountReply("u-1", "ada@example.com")));
     idle();
     EXPECT_FALSE(openDefaults()->contains(PanelAccess::accountKey));
 }

@@ -50,12 +50,14 @@ protected:
         current = std::move(next);
     }
     void replyWith(PanelAccountReply reply) { script({AccountScript::Mode::reply, std::move(reply)}); }
-    // Answers the requests a silent script holds.
-    void answerHeld(const PanelAccountReply& reply) {
+    // Answers the requests a silent script holds, once the daemon holds one; false when it never did.
+    bool answerHeld(const PanelAccountReply& reply) {
+        if (!settle([this] { return heldCount() > 0; })) return false;
         std::lock_guard lock(mutex);
         for (const auto& request : parked)
             request->resume(replyOf(reply));
         parked.clear();
+        return true;
     }
 
     std::shared_ptr<QSettings> openDefaults() {
@@ -126,6 +128,10 @@ private:
             run->error = error;
             run->done = true;
         });
+    }
+    std::size_t heldCount() {
+        std::lock_guard lock(mutex);
+        return parked.size();
     }
     bool held() {
         std::lock_guard lock(mutex);
