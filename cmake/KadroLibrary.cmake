@@ -85,10 +85,6 @@ endif()
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${base}_suites_include.cmake")
 endfunction()
 
-# Libraries whose suites a build without the sanitizers neither builds nor registers: CI runs them once,
-# in the sanitized build (scripts/check-sanitized).
-set(KADRO_SANITIZED_SUITES "" CACHE STRING "Libraries whose suites only the sanitized build runs")
-
 function(kadro_library name)
   cmake_parse_arguments(ARG "NO_PRECOMPILED_HEADER" "" "LINK;TEST_LINK;TEST_PATHS;SLOW_SUITES" ${ARGN})
   # Matched inside the library's folder only, so a checkout whose own path has such a folder builds alike.
@@ -112,12 +108,7 @@ function(kadro_library name)
       kadro_test_program(${name}_tests)
     endif()
     kadro_test_paths(${name}_tests ${ARG_TEST_PATHS})
-    if(name IN_LIST KADRO_SANITIZED_SUITES AND NOT KADRO_SANITIZE)
-      # Left to the sanitized build, which builds and runs this suite instead.
-      set_target_properties(${name}_tests PROPERTIES EXCLUDE_FROM_ALL ON)
-    else()
-      kadro_test_suites(${name}_tests ${name} SLOW ${ARG_SLOW_SUITES})
-    endif()
+    kadro_test_suites(${name}_tests ${name} SLOW ${ARG_SLOW_SUITES})
   endif()
 endfunction()
 
