@@ -1,6 +1,6 @@
-#include "Kadro2PanelUI/Components/Navigation/AppNavigator.h"
+#include "Kadro2PanelUI/Navigation/AppNavigator.h"
 
-#include "Kadro2PanelUI/Shell/PanelMainThread.h"
+#include "Kadro2PanelUI/Platform/PanelMainThread.h"
 
 #include <cassert>
 

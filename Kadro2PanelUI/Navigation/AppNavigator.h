@@ -1,5 +1,5 @@
 #pragma once
-#include "Kadro2PanelUI/Components/Navigation/AppRoute.h"
+#include "Kadro2PanelUI/Navigation/AppRoute.h"
 #include "KadroShared/Core/Managers/ObservableObject.h"
 
 namespace kadro {

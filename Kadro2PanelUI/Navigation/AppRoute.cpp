@@ -1,4 +1,4 @@
-#include "Kadro2PanelUI/Components/Navigation/AppRoute.h"
+#include "Kadro2PanelUI/Navigation/AppRoute.h"
 
 namespace kadro {
 

@@ -1,4 +1,4 @@
-#include "Kadro2PanelUI/Components/Navigation/PageTransition.h"
+#include "Kadro2PanelUI/Navigation/PageTransition.h"
 
 namespace kadro {
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "Kadro2PanelUI/Components/Navigation/AppNavigator.h"
+#include "Kadro2PanelUI/Navigation/AppNavigator.h"
 
 namespace kadro {
 

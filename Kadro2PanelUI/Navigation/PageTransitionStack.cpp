@@ -1,6 +1,6 @@
-#include "Kadro2PanelUI/Components/Navigation/PageTransitionStack.h"
+#include "Kadro2PanelUI/Navigation/PageTransitionStack.h"
 
-#include "Kadro2PanelUI/Shell/AppMotion.h"
+#include "Kadro2PanelUI/Style/AppMotion.h"
 #include "NorviEditorEngine/Views/Motion/ReduceMotion.h"
 
 #include <QGraphicsOpacityEffect>

@@ -1,5 +1,5 @@
 #pragma once
-#include "Kadro2PanelUI/Components/Navigation/PageTransition.h"
+#include "Kadro2PanelUI/Navigation/PageTransition.h"
 
 #include <QPointer>
 #include <QVariantAnimation>

@@ -8,7 +8,7 @@
 #include "Kadro2PanelUI/PanelAccessViews/PanelTabMonitor.h"
 #include "Kadro2PanelUI/PanelAccessViews/PanelVerifyCodeView.h"
 #include "Kadro2PanelUI/PanelAccess/PanelAccess.h"
-#include "Kadro2PanelUI/Shell/PanelColors.h"
+#include "Kadro2PanelUI/Style/PanelColors.h"
 
 #include <QDesktopServices>
 #include <QFrame>

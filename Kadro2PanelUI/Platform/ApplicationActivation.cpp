@@ -1,4 +1,4 @@
-#include "Kadro2PanelUI/Shell/ApplicationActivation.h"
+#include "Kadro2PanelUI/Platform/ApplicationActivation.h"
 
 #include <QGuiApplication>
 

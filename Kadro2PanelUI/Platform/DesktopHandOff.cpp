@@ -1,4 +1,4 @@
-#include "Kadro2PanelUI/Shell/DesktopHandOff.h"
+#include "Kadro2PanelUI/Platform/DesktopHandOff.h"
 
 #include "KadroShared/Core/Utils/Log.h"
 

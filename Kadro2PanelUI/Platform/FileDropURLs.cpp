@@ -1,4 +1,4 @@
-#include "Kadro2PanelUI/Shell/FileDropURLs.h"
+#include "Kadro2PanelUI/Platform/FileDropURLs.h"
 
 #include <QUrl>
 

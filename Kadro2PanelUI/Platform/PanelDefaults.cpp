@@ -1,4 +1,4 @@
-#include "Kadro2PanelUI/Shell/PanelDefaults.h"
+#include "Kadro2PanelUI/Platform/PanelDefaults.h"
 
 #include "KadroShared/Core/Config/AppSupportLocation.h"
 

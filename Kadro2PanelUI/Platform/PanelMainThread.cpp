@@ -1,6 +1,6 @@
-#include "Kadro2PanelUI/Shell/PanelMainThread.h"
+#include "Kadro2PanelUI/Platform/PanelMainThread.h"
 
-#include "Kadro2PanelUI/Shell/QtMainExecutor.h"
+#include "Kadro2PanelUI/Platform/QtMainExecutor.h"
 #include "KadroShared/Core/Async/MainExecutor.h"
 #include "KadroShared/Core/Async/WorkerPool.h"
 

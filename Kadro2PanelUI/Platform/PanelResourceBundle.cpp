@@ -1,4 +1,4 @@
-#include "Kadro2PanelUI/Shell/PanelResourceBundle.h"
+#include "Kadro2PanelUI/Platform/PanelResourceBundle.h"
 
 #include "KadroShared/Core/Utils/Log.h"
 

@@ -1,4 +1,4 @@
-#include "Kadro2PanelUI/Shell/PanelWebBase.h"
+#include "Kadro2PanelUI/Platform/PanelWebBase.h"
 
 #include "KadroShared/Core/Utils/Log.h"
 

@@ -1,4 +1,4 @@
-#include "Kadro2PanelUI/Shell/ProToolsFileTypes.h"
+#include "Kadro2PanelUI/Platform/ProToolsFileTypes.h"
 
 namespace kadro {
 

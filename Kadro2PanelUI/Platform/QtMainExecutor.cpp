@@ -1,4 +1,4 @@
-#include "Kadro2PanelUI/Shell/QtMainExecutor.h"
+#include "Kadro2PanelUI/Platform/QtMainExecutor.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>

@@ -1,4 +1,4 @@
-#include "Kadro2PanelUI/Shell/WebServiceGet.h"
+#include "Kadro2PanelUI/Platform/WebServiceGet.h"
 
 #include "KadroShared/Core/Async/RunOn.h"
 #include "KadroShared/Core/Async/WorkerPool.h"

@@ -1,7 +1,7 @@
 #pragma once
 // One GET of a path of the maker's web service, off the main thread, resuming the caller on its own
 // executor. Failures are logged on the caller's channel with the caller's prefix ("notifications: ").
-#include "Kadro2PanelUI/Shell/WebServiceError.h"
+#include "Kadro2PanelUI/Platform/WebServiceError.h"
 
 #include "KadroShared/Core/Utils/LogChannel.h"
 

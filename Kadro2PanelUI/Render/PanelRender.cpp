@@ -2,8 +2,8 @@
 //   kadro-panel-render --list                 prints the state names, one a line
 //   kadro-panel-render FOLDER [STATE...]      writes FOLDER/STATE.png for the states named, or for all
 #include "Kadro2PanelUI/Render/RenderStateRegistry.h"
-#include "Kadro2PanelUI/Shell/PanelColors.h"
-#include "Kadro2PanelUI/Shell/PanelMainThread.h"
+#include "Kadro2PanelUI/Style/PanelColors.h"
+#include "Kadro2PanelUI/Platform/PanelMainThread.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "Kadro2PanelUI/Shell/AppContainer.h"
 
-#include "Kadro2PanelUI/Components/Navigation/AppNavigator.h"
+#include "Kadro2PanelUI/Navigation/AppNavigator.h"
 #include "Kadro2PanelUI/Core/AAF/Report/AAFReportPDFRenderer.h"
 #include "Kadro2PanelUI/Core/Errors/PanelError.h"
 #include "Kadro2PanelUI/Core/ProTools/ProToolsProcessDetection.h"

@@ -1,4 +1,4 @@
-#include "Kadro2PanelUI/Shell/AppMotion.h"
+#include "Kadro2PanelUI/Style/AppMotion.h"
 
 #include "NorviEditorEngine/Views/Motion/EditorSpring.h"
 

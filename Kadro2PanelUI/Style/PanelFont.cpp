@@ -1,4 +1,4 @@
-#include "Kadro2PanelUI/Shell/PanelFont.h"
+#include "Kadro2PanelUI/Style/PanelFont.h"
 
 namespace kadro {
 

@@ -14,7 +14,7 @@
 #include "Kadro2PanelUI/tests/SessionAnalysisFakes.h"
 
 #include "KadroShared/Core/Async/ManualClock.h"
-#include "Kadro2PanelUI/Shell/AppMotion.h"
+#include "Kadro2PanelUI/Style/AppMotion.h"
 #include "NorviEditorEngine/Views/Motion/ReduceMotion.h"
 
 #include <QApplication>

@@ -5,7 +5,7 @@
 #include "Kadro2PanelUI/PanelAccess/PanelAccess.h"
 #include "Kadro2PanelUI/Views/Root/PanelContentModel.h"
 #include "Kadro2PanelUI/Views/Root/PanelContentView.h"
-#include "Kadro2PanelUI/Views/Root/PanelRootComposition.h"
+#include "Kadro2PanelUI/Shell/PanelRootComposition.h"
 #include "Kadro2PanelUI/tests/AppContainerFixture.h"
 
 #include "NorviEditorEngine/Views/Motion/ReduceMotion.h"

@@ -3,7 +3,7 @@
 #include "Kadro2PanelUI/Core/PTX/ProToolsSessionMapper.h"
 
 #include "KadroApp/KadroAppFixtures/ForwardingProToolsSession.h"
-#include "KadroApp/KadroAppFixtures/LiveSessionFixture.h"
+#include "StandIns/ProTools/StandInTesting/LiveSessionFixture.h"
 #include "KadroApp/ProTools/ProToolsSessionLoader.h"
 #include "KadroApp/ProTools/ProToolsSessionError.h"
 

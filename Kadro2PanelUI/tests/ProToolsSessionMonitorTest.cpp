@@ -8,7 +8,7 @@
 #include "Kadro2PanelUI/Views/Start/StartView.h"
 #include "Kadro2PanelUI/Views/Start/ZedizovePanel.h"
 
-#include "NorviProToolsKit/ProToolsTesting/TypedClientFixture.h"
+#include "StandIns/ProTools/StandInTesting/TypedClientFixture.h"
 #include "NorviProToolsKit/Session/PTSLSessionInfoRepository.h"
 #include "NorviProToolsKit/Session/PTSLSessionWatcher.h"
 

@@ -2,7 +2,7 @@
 // versus cut and paste, target tracks, readiness pauses, faults of the cut, the paste and the spot, and
 // the renames after the moves.
 #include "KadroApp/Pipeline/Steps/ApplyMovementsStep.h"
-#include "KadroApp/KadroAppFixtures/LiveSessionFixture.h"
+#include "StandIns/ProTools/StandInTesting/LiveSessionFixture.h"
 #include "KadroApp/KadroAppFixtures/ScriptedProToolsSession.h"
 #include "KadroApp/Pipeline/ImportRunContext.h"
 #include "KadroApp/Pipeline/ImportStepError.h"

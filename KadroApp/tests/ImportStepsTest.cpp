@@ -1,6 +1,6 @@
 // The single-AAF steps one by one: their pure rules as tables, their work against the stand-in.
 #include "KadroApp/AAF/MorvaneTrackRenamer.h"
-#include "KadroApp/KadroAppFixtures/LiveSessionFixture.h"
+#include "StandIns/ProTools/StandInTesting/LiveSessionFixture.h"
 #include "KadroApp/Pipeline/ImportRunContext.h"
 #include "KadroApp/Pipeline/ImportStepError.h"
 #include "KadroApp/Pipeline/Steps/BackupAAFStep.h"

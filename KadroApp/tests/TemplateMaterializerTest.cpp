@@ -2,7 +2,7 @@
 // reuse, staging names, the sweep, refused base names, templates of one base name in two folders, and
 // what each failure leaves behind.
 #include "KadroApp/Pipeline/Template/TemplateMaterializer.h"
-#include "KadroApp/KadroAppFixtures/LiveSessionFixture.h"
+#include "StandIns/ProTools/StandInTesting/LiveSessionFixture.h"
 #include "KadroApp/Pipeline/Template/TemplateFolderMark.h"
 #include "KadroApp/Pipeline/Template/TemplateMaterialization.h"
 

@@ -1,4 +1,4 @@
-#include "Kadro2PanelUI/Shell/Keyboard/PanelEscapeMonitor.h"
+#include "Kadro2PanelUI/Components/Keyboard/PanelEscapeMonitor.h"
 
 #include "Kadro2PanelUI/Components/Dialog/KadroDialogOverlay.h"
 

@@ -1,4 +1,4 @@
-#include "Kadro2PanelUI/Shell/Keyboard/PanelTimelineFocusView.h"
+#include "Kadro2PanelUI/Components/Keyboard/PanelTimelineFocusView.h"
 
 #include <QEvent>
 #include <QPointer>

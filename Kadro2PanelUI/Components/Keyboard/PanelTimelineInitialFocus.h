@@ -1,7 +1,7 @@
 #pragma once
 // The timeline focus for a given timeline widget class: the first widget of that class in the window,
 // depth first, each widget before its children.
-#include "Kadro2PanelUI/Shell/Keyboard/PanelTimelineFocusView.h"
+#include "Kadro2PanelUI/Components/Keyboard/PanelTimelineFocusView.h"
 
 namespace kadro {
 

@@ -1,6 +1,6 @@
-#include "Kadro2PanelUI/Shell/Cursor/CursorKeeper.h"
+#include "Kadro2PanelUI/Platform/Cursor/CursorKeeper.h"
 
-#include "Kadro2PanelUI/Shell/Cursor/StandardCursorGuard.h"
+#include "Kadro2PanelUI/Platform/Cursor/StandardCursorGuard.h"
 
 #include <QApplication>
 #include <QCursor>

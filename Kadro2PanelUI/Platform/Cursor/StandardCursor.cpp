@@ -1,4 +1,4 @@
-#include "Kadro2PanelUI/Shell/Cursor/StandardCursor.h"
+#include "Kadro2PanelUI/Platform/Cursor/StandardCursor.h"
 
 #include <QGuiApplication>
 #include <QLabel>

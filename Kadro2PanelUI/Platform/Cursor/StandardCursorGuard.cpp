@@ -1,7 +1,7 @@
-#include "Kadro2PanelUI/Shell/Cursor/StandardCursorGuard.h"
+#include "Kadro2PanelUI/Platform/Cursor/StandardCursorGuard.h"
 
-#include "Kadro2PanelUI/Shell/Cursor/CursorKeeper.h"
-#include "Kadro2PanelUI/Shell/Cursor/StandardCursor.h"
+#include "Kadro2PanelUI/Platform/Cursor/CursorKeeper.h"
+#include "Kadro2PanelUI/Platform/Cursor/StandardCursor.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -13,7 +13,7 @@
 #include "Kadro2PanelUI/Views/Import/ImportRun.h"
 #include "Kadro2PanelUI/Views/Root/PanelContentModel.h"
 #include "Kadro2PanelUI/Views/Root/PanelContentView.h"
-#include "Kadro2PanelUI/Views/Root/PanelRootComposition.h"
+#include "Kadro2PanelUI/Shell/PanelRootComposition.h"
 #include "Kadro2PanelUI/Views/Root/PanelRunConfirmation.h"
 
 #include "KadroShared/Core/Async/ContinuousClock.h"

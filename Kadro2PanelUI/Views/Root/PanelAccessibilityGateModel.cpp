@@ -1,4 +1,4 @@
-#include "Kadro2PanelUI/Shell/PanelAccessibilityGateModel.h"
+#include "Kadro2PanelUI/Views/Root/PanelAccessibilityGateModel.h"
 
 #include "KadroShared/Core/Async/MainExecutor.h"
 #include "KadroShared/Core/Async/TaskHandle.h"

@@ -1,10 +1,10 @@
-#include "Kadro2PanelUI/Shell/PanelAccessibilityGateView.h"
+#include "Kadro2PanelUI/Views/Root/PanelAccessibilityGateView.h"
 
 #include "Kadro2PanelUI/Components/Buttons/KadroCTAButton.h"
 #include "Kadro2PanelUI/Components/Cards/CardPainting.h"
 #include "Kadro2PanelUI/Components/Support/ActivitySpinner.h"
 #include "Kadro2PanelUI/PanelAccessViews/AccountWidgets.h"
-#include "Kadro2PanelUI/Shell/PanelColors.h"
+#include "Kadro2PanelUI/Style/PanelColors.h"
 
 #include "NorviEditorEngine/Views/Icons/EditorIcons.h"
 

@@ -2,7 +2,7 @@
 // The Accessibility gate the root view shows while the daemon lacks trust: a header, a flat card with
 // three numbered steps and "Open System Settings", and a waiting line, in a 340 by 495 box centred in
 // the gate. Asks for the system prompt once, the first time it is shown.
-#include "Kadro2PanelUI/Shell/PanelAccessibilityGateModel.h"
+#include "Kadro2PanelUI/Views/Root/PanelAccessibilityGateModel.h"
 
 #include <QWidget>
 

@@ -5,7 +5,7 @@
 
 #include "NorviProToolsKit/Client/GRPCPTSLExtensionClient.h"
 
-#include "NorviProToolsKit/ProToolsTesting/TypedClientFixture.h"
+#include "StandIns/ProTools/StandInTesting/TypedClientFixture.h"
 
 #include "StandIns/ProTools/Automation/StandInUIAutomator.h"
 

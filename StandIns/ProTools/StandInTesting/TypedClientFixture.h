@@ -1,6 +1,6 @@
 #pragma once
 // Typed operations against the stand-in's session over real gRPC.
-#include "NorviProToolsKit/ProToolsTesting/StandInFixture.h"
+#include "StandIns/ProTools/StandInTesting/StandInFixture.h"
 
 #include "KadroShared/Core/Coding/Coding.h"
 
