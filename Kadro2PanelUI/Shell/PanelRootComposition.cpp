@@ -1,4 +1,4 @@
-#include "Kadro2PanelUI/Views/Root/PanelRootComposition.h"
+#include "Kadro2PanelUI/Shell/PanelRootComposition.h"
 
 #include "Kadro2PanelUI/DaemonClient/KadroPanelClient.h"
 #include "Kadro2PanelUI/Notifications/PanelNotifications.h"
@@ -79,6 +79,20 @@ PanelContentModel::Services servicesOf(const std::shared_ptr<AppContainer>& cont
     return s;
 }
 
+PanelContentView::Timeline timelineOf(const std::shared_ptr<AppContainer>& container) {
+    PanelContentView::Timeline t;
+    t.owner = container;
+    t.importSettings = container->importSettings;
+    t.engine = container->timelineEngine;
+    t.adapter = container->timeline;
+    t.trackActions = container->trackActions;
+    t.interaction = container->timelineInteraction;
+    t.viewport = container->timelineViewport;
+    t.transport = container->transport;
+    t.projectManager = container->projectManager;
+    return t;
+}
+
 asio::awaitable<void> stopTasksOf(std::weak_ptr<PanelContentModel> weak) {
     const auto model = weak.lock();
     if (!model) co_return;
@@ -119,7 +133,7 @@ Kadro2PanelGraph::Composition PanelRootComposition::compose(const std::shared_pt
     parts.notifications = &PanelNotifications::store();
     parts.permissions = container->permissions;
     parts.settingsWindow = [weak = Weak(container)] { return settingsWindow(weak.lock()); };
-    parts.container = container;
+    parts.timeline = timelineOf(container);
 
     Kadro2PanelGraph::Composition composition;
     composition.container = container;
