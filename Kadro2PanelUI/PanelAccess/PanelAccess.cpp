@@ -1,7 +1,7 @@
 #include "Kadro2PanelUI/PanelAccess/PanelAccess.h"
 
-#include "Kadro2PanelUI/PanelAccess/DaemonAccountBackend.h"
 #include "Kadro2PanelUI/Core/Errors/PanelError.h"
+#include "Kadro2PanelUI/PanelAccess/DaemonAccountBackend.h"
 #include "Kadro2PanelUI/Platform/DesktopHandOff.h"
 #include "Kadro2PanelUI/Platform/PanelDefaults.h"
 

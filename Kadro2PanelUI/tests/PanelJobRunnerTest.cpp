@@ -4,11 +4,11 @@
 #include "Kadro2PanelUI/Core/Pipeline/JobProgressFinished.h"
 #include "Kadro2PanelUI/Platform/PanelMainThread.h"
 
-#include "StandIns/ProTools/StandInTesting/LiveSessionFixture.h"
 #include "KadroApp/KadroAppFixtures/ScriptedProToolsSession.h"
 #include "KadroApp/Pipeline/JobRunner.h"
 #include "KadroApp/Pipeline/Steps/ColorAndNameTracksStep.h"
 #include "KadroApp/Pipeline/Steps/ReorderTracksStep.h"
+#include "StandIns/ProTools/StandInTesting/LiveSessionFixture.h"
 
 #include "KadroShared/Core/Async/Isolated.h"
 #include "KadroShared/Core/Async/MainExecutor.h"

@@ -6,9 +6,9 @@
 // sign-in; the leave and run confirmations, the refusal dialog, the welcome and sign-in overlays.
 // Redrawn in one queued step after the model's change notice. The model's trust polling runs while it is
 // shown; each showing also refreshes the account.
-#include "KadroShared/Core/Async/TaskHandle.h"
 #include "Kadro2PanelUI/Components/Dialog/KadroDialogModifier.h"
 #include "Kadro2PanelUI/Navigation/PageTransitionStack.h"
+#include "KadroShared/Core/Async/TaskHandle.h"
 #include "KadroShared/Core/Managers/ObservableObject.h"
 #include "KadroShared/Models/Settings/ImportSettings.h"
 
