@@ -34,7 +34,7 @@ class FadeVisibility;
 class InAppNotificationsManaging;
 class PanelContentModel;
 class PermissionsService;
-class ProjectManager;
+class ProjectManaging;
 class TimelineInteraction;
 class TimelineViewport;
 class TrackActions;
@@ -66,7 +66,7 @@ public:
         std::shared_ptr<TimelineInteraction> interaction;
         std::shared_ptr<TimelineViewport> viewport;
         std::shared_ptr<TransportController> transport;
-        std::shared_ptr<ProjectManager> projectManager;
+        std::shared_ptr<ProjectManaging> projectManager;
     };
 
     // What the view builds its own widgets from beside the model.
