@@ -1,6 +1,6 @@
 #include "Kadro2PanelUI/PanelVersion.h"
 
-#include "Kadro2PanelUI/Shell/PanelResourceBundle.h"
+#include "Kadro2PanelUI/Platform/PanelResourceBundle.h"
 
 #include "KadroShared/Core/Config/AppBundle.h"
 

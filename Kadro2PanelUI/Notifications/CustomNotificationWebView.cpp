@@ -3,7 +3,7 @@
 #include "Kadro2PanelUI/Components/WebPageView.h"
 #include "Kadro2PanelUI/Notifications/NotificationPageDocument.h"
 #include "Kadro2PanelUI/Notifications/PanelNotifications.h"
-#include "Kadro2PanelUI/Shell/PanelColors.h"
+#include "Kadro2PanelUI/Style/PanelColors.h"
 
 #include <QFile>
 #include <QVBoxLayout>

@@ -2,7 +2,7 @@
 // The notifications the web service publishes for the panel: its list endpoint, and its latest-one
 // endpoint when the list endpoint answers 404. No state between calls; at most two requests a call.
 #include "Kadro2PanelUI/Notifications/InAppNotificationsFetching.h"
-#include "Kadro2PanelUI/Shell/WebServiceGet.h"
+#include "Kadro2PanelUI/Platform/WebServiceGet.h"
 
 namespace kadro {
 

@@ -3,7 +3,7 @@
 #include "Kadro2PanelUI/Components/Support/QueuedRefresh.h"
 #include "Kadro2PanelUI/Notifications/NotificationPageSheet.h"
 #include "Kadro2PanelUI/Notifications/NotificationPopupOverlay.h"
-#include "Kadro2PanelUI/Shell/ApplicationActivation.h"
+#include "Kadro2PanelUI/Platform/ApplicationActivation.h"
 #include "NorviEditorEngine/Views/Motion/ReduceMotion.h"
 
 #include "KadroShared/Core/Async/MainExecutor.h"

@@ -1,6 +1,6 @@
 #pragma once
 #include "Kadro2PanelUI/Notifications/InAppNotification.h"
-#include "Kadro2PanelUI/Shell/WebServiceError.h"
+#include "Kadro2PanelUI/Platform/WebServiceError.h"
 
 #include <asio/awaitable.hpp>
 

@@ -5,7 +5,7 @@
 #include "Kadro2PanelUI/Notifications/NotificationContentView.h"
 #include "Kadro2PanelUI/Notifications/NotificationListView.h"
 #include "Kadro2PanelUI/Notifications/NotificationPageSheet.h"
-#include "Kadro2PanelUI/Shell/PanelColors.h"
+#include "Kadro2PanelUI/Style/PanelColors.h"
 
 #include <QApplication>
 

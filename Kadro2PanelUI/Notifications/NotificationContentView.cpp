@@ -4,8 +4,8 @@
 #include "Kadro2PanelUI/Notifications/CustomNotificationWebView.h"
 #include "Kadro2PanelUI/Notifications/HeightCappedScrollView.h"
 #include "Kadro2PanelUI/Notifications/NotificationSizing.h"
-#include "Kadro2PanelUI/Shell/PanelColors.h"
-#include "Kadro2PanelUI/Shell/PanelFont.h"
+#include "Kadro2PanelUI/Style/PanelColors.h"
+#include "Kadro2PanelUI/Style/PanelFont.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -7,8 +7,8 @@
 #include "Kadro2PanelUI/Components/Support/QueuedRefresh.h"
 #include "Kadro2PanelUI/Notifications/HeightCappedScrollView.h"
 #include "Kadro2PanelUI/Notifications/NotificationContentView.h"
-#include "Kadro2PanelUI/Shell/PanelColors.h"
-#include "Kadro2PanelUI/Shell/PanelFont.h"
+#include "Kadro2PanelUI/Style/PanelColors.h"
+#include "Kadro2PanelUI/Style/PanelFont.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

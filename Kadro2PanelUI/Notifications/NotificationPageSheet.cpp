@@ -2,7 +2,7 @@
 
 #include "Kadro2PanelUI/Components/Buttons/SymbolButton.h"
 #include "Kadro2PanelUI/Notifications/CustomNotificationWebView.h"
-#include "Kadro2PanelUI/Shell/PanelColors.h"
+#include "Kadro2PanelUI/Style/PanelColors.h"
 
 #include <QPainter>
 #include <QScreen>

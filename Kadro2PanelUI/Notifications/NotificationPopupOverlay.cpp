@@ -3,9 +3,9 @@
 #include "Kadro2PanelUI/Components/Support/ScaleFadeEffect.h"
 #include "Kadro2PanelUI/Notifications/NotificationContentView.h"
 #include "Kadro2PanelUI/Notifications/TitlebarVeil.h"
-#include "Kadro2PanelUI/Shell/AppMotion.h"
-#include "Kadro2PanelUI/Shell/PanelColors.h"
-#include "Kadro2PanelUI/Shell/PanelFont.h"
+#include "Kadro2PanelUI/Style/AppMotion.h"
+#include "Kadro2PanelUI/Style/PanelColors.h"
+#include "Kadro2PanelUI/Style/PanelFont.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,9 +1,9 @@
 #include "Kadro2PanelUI/Notifications/PanelNotifications.h"
 
 #include "Kadro2PanelUI/Notifications/HTTPInAppNotificationsService.h"
-#include "Kadro2PanelUI/Shell/DesktopHandOff.h"
-#include "Kadro2PanelUI/Shell/PanelDefaults.h"
-#include "Kadro2PanelUI/Shell/PanelWebBase.h"
+#include "Kadro2PanelUI/Platform/DesktopHandOff.h"
+#include "Kadro2PanelUI/Platform/PanelDefaults.h"
+#include "Kadro2PanelUI/Platform/PanelWebBase.h"
 
 #include "KadroShared/Core/Async/ContinuousClock.h"
 #include "KadroShared/Core/Async/MainExecutor.h"

@@ -1,6 +1,6 @@
 #include "Kadro2PanelUI/Notifications/TitlebarVeil.h"
 
-#include "Kadro2PanelUI/Shell/AppMotion.h"
+#include "Kadro2PanelUI/Style/AppMotion.h"
 
 #include <QAbstractButton>
 #include <QApplication>

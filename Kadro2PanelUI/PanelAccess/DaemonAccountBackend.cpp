@@ -1,8 +1,8 @@
 #include "Kadro2PanelUI/PanelAccess/DaemonAccountBackend.h"
 
-#include "Kadro2PanelUI/DaemonClient/KadroPanelClient.h"
 #include "Kadro2PanelUI/Core/Errors/PanelError.h"
-#include "Kadro2PanelUI/Shell/PanelWebBase.h"
+#include "Kadro2PanelUI/DaemonClient/KadroPanelClient.h"
+#include "Kadro2PanelUI/Platform/PanelWebBase.h"
 
 #include "KadroShared/Core/Utils/Log.h"
 

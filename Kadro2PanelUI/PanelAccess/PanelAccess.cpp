@@ -1,9 +1,9 @@
 #include "Kadro2PanelUI/PanelAccess/PanelAccess.h"
 
-#include "Kadro2PanelUI/PanelAccess/DaemonAccountBackend.h"
 #include "Kadro2PanelUI/Core/Errors/PanelError.h"
-#include "Kadro2PanelUI/Shell/DesktopHandOff.h"
-#include "Kadro2PanelUI/Shell/PanelDefaults.h"
+#include "Kadro2PanelUI/PanelAccess/DaemonAccountBackend.h"
+#include "Kadro2PanelUI/Platform/DesktopHandOff.h"
+#include "Kadro2PanelUI/Platform/PanelDefaults.h"
 
 #include "KadroShared/Core/Async/CancelToken.h"
 #include "KadroShared/Core/Async/ContinuousClock.h"

@@ -1,6 +1,6 @@
 #include "Kadro2PanelUI/PanelAccessViews/AccountWidgets.h"
 
-#include "Kadro2PanelUI/Shell/PanelColors.h"
+#include "Kadro2PanelUI/Style/PanelColors.h"
 
 #include <QPainter>
 #include <QTimer>

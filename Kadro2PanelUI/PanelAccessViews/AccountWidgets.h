@@ -1,7 +1,7 @@
 #pragma once
 // Small widgets the account screens build from: texts in a style and ink, plain link buttons, a busy
 // spinner.
-#include "Kadro2PanelUI/Shell/PanelFont.h"
+#include "Kadro2PanelUI/Style/PanelFont.h"
 
 #include <QLabel>
 #include <QPushButton>

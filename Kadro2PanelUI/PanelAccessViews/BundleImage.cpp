@@ -1,6 +1,6 @@
 #include "Kadro2PanelUI/PanelAccessViews/BundleImage.h"
 
-#include "Kadro2PanelUI/Shell/PanelResourceBundle.h"
+#include "Kadro2PanelUI/Platform/PanelResourceBundle.h"
 
 namespace kadro {
 

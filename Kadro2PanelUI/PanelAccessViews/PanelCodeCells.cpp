@@ -1,6 +1,6 @@
 #include "Kadro2PanelUI/PanelAccessViews/PanelCodeCells.h"
 
-#include "Kadro2PanelUI/Shell/PanelColors.h"
+#include "Kadro2PanelUI/Style/PanelColors.h"
 
 #include <QFontDatabase>
 #include <QMouseEvent>

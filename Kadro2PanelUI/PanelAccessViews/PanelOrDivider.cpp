@@ -1,7 +1,7 @@
 #include "Kadro2PanelUI/PanelAccessViews/PanelOrDivider.h"
 
 #include "Kadro2PanelUI/PanelAccessViews/AccountWidgets.h"
-#include "Kadro2PanelUI/Shell/PanelColors.h"
+#include "Kadro2PanelUI/Style/PanelColors.h"
 
 #include <QHBoxLayout>
 

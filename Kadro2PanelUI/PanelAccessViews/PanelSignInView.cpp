@@ -1,14 +1,14 @@
 #include "Kadro2PanelUI/PanelAccessViews/PanelSignInView.h"
 
 #include "Kadro2PanelUI/Components/Buttons/KadroCTAButton.h"
+#include "Kadro2PanelUI/PanelAccess/PanelAccess.h"
 #include "Kadro2PanelUI/PanelAccessViews/AccountWidgets.h"
 #include "Kadro2PanelUI/PanelAccessViews/PanelAuthCard.h"
 #include "Kadro2PanelUI/PanelAccessViews/PanelFitRow.h"
 #include "Kadro2PanelUI/PanelAccessViews/PanelGoogleButton.h"
 #include "Kadro2PanelUI/PanelAccessViews/PanelTabMonitor.h"
 #include "Kadro2PanelUI/PanelAccessViews/PanelVerifyCodeView.h"
-#include "Kadro2PanelUI/PanelAccess/PanelAccess.h"
-#include "Kadro2PanelUI/Shell/PanelColors.h"
+#include "Kadro2PanelUI/Style/PanelColors.h"
 
 #include <QDesktopServices>
 #include <QFrame>

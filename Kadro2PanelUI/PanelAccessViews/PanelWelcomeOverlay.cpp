@@ -3,7 +3,7 @@
 #include "Kadro2PanelUI/Components/Buttons/KadroCTAButton.h"
 #include "Kadro2PanelUI/PanelAccessViews/AccountWidgets.h"
 #include "Kadro2PanelUI/PanelAccessViews/PanelAppIcon.h"
-#include "Kadro2PanelUI/Shell/PanelColors.h"
+#include "Kadro2PanelUI/Style/PanelColors.h"
 
 #include "NorviEditorEngine/Views/Motion/ReduceMotion.h"
 

@@ -3,7 +3,7 @@
 #include "Kadro2PanelUI/Components/Dialog/KadroDialogModifier.h"
 #include "Kadro2PanelUI/PanelAccessViews/PanelAccountGateLeave.h"
 #include "Kadro2PanelUI/PanelAccessViews/PanelSignInView.h"
-#include "Kadro2PanelUI/Shell/PanelColors.h"
+#include "Kadro2PanelUI/Style/PanelColors.h"
 
 #include <QGraphicsDropShadowEffect>
 #include <QMouseEvent>

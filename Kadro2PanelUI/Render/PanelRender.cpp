@@ -1,9 +1,9 @@
 // The panel's render program: draws named states of the panel's views to PNG files, offscreen.
 //   kadro-panel-render --list                 prints the state names, one a line
 //   kadro-panel-render FOLDER [STATE...]      writes FOLDER/STATE.png for the states named, or for all
+#include "Kadro2PanelUI/Platform/PanelMainThread.h"
 #include "Kadro2PanelUI/Render/RenderStateRegistry.h"
-#include "Kadro2PanelUI/Shell/PanelColors.h"
-#include "Kadro2PanelUI/Shell/PanelMainThread.h"
+#include "Kadro2PanelUI/Style/PanelColors.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,6 +1,5 @@
 #include "Kadro2PanelUI/Shell/AppContainer.h"
 
-#include "Kadro2PanelUI/Components/Navigation/AppNavigator.h"
 #include "Kadro2PanelUI/Core/AAF/Report/AAFReportPDFRenderer.h"
 #include "Kadro2PanelUI/Core/Errors/PanelError.h"
 #include "Kadro2PanelUI/Core/ProTools/ProToolsProcessDetection.h"
@@ -12,6 +11,7 @@
 #include "Kadro2PanelUI/Core/Services/Daemon/DaemonProjectClassifier.h"
 #include "Kadro2PanelUI/Core/Services/Diagnostics/LogArchiveExport.h"
 #include "Kadro2PanelUI/DaemonClient/DaemonPermissions.h"
+#include "Kadro2PanelUI/Navigation/AppNavigator.h"
 #include "Kadro2PanelUI/Shell/AppContainerRemoteCalls.h"
 #include "Kadro2PanelUI/Views/Import/ImportRun.h"
 

@@ -1,6 +1,6 @@
 #include "Kadro2PanelUI/Shell/PanelHostingWidgetBase.h"
 
-#include "Kadro2PanelUI/Shell/PanelDefaults.h"
+#include "Kadro2PanelUI/Platform/PanelDefaults.h"
 #include "KadroShared/Core/Async/MainExecutor.h"
 
 #include <QSettings>

@@ -1,6 +1,6 @@
 #pragma once
+#include "Kadro2PanelUI/Platform/PanelMainThread.h"
 #include "Kadro2PanelUI/Shell/PanelHostingWidget.h"
-#include "Kadro2PanelUI/Shell/PanelMainThread.h"
 #include "NorviQuillonKit/Quillon/PanelBundleContext.h"
 #include "NorviQuillonKit/Quillon/PanelTaskAdapterState.h"
 #include "NorviQuillonKit/Quillon/QuillonABI.h"

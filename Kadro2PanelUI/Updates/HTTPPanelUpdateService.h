@@ -1,6 +1,6 @@
 #pragma once
 // One GET of the update endpoint, every outcome logged on the updates channel.
-#include "Kadro2PanelUI/Shell/WebServiceGet.h"
+#include "Kadro2PanelUI/Platform/WebServiceGet.h"
 #include "Kadro2PanelUI/Updates/PanelUpdateFetching.h"
 
 #include <string>

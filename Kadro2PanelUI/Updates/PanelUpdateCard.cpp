@@ -2,8 +2,8 @@
 
 #include "Kadro2PanelUI/Components/Buttons/KadroCTAButton.h"
 #include "Kadro2PanelUI/Components/Buttons/SymbolButton.h"
-#include "Kadro2PanelUI/Shell/PanelColors.h"
-#include "Kadro2PanelUI/Shell/PanelFont.h"
+#include "Kadro2PanelUI/Style/PanelColors.h"
+#include "Kadro2PanelUI/Style/PanelFont.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

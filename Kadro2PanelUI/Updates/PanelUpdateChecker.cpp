@@ -1,6 +1,6 @@
 #include "Kadro2PanelUI/Updates/PanelUpdateChecker.h"
 
-#include "Kadro2PanelUI/Shell/ApplicationActivation.h"
+#include "Kadro2PanelUI/Platform/ApplicationActivation.h"
 
 #include "KadroShared/Core/Async/MainExecutor.h"
 

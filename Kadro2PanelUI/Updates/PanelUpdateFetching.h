@@ -1,5 +1,5 @@
 #pragma once
-#include "Kadro2PanelUI/Shell/WebServiceError.h"
+#include "Kadro2PanelUI/Platform/WebServiceError.h"
 #include "Kadro2PanelUI/Updates/PanelUpdate.h"
 
 #include <asio/awaitable.hpp>

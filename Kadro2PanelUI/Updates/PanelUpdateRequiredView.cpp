@@ -1,8 +1,8 @@
 #include "Kadro2PanelUI/Updates/PanelUpdateRequiredView.h"
 
 #include "Kadro2PanelUI/Components/Buttons/SymbolButton.h"
-#include "Kadro2PanelUI/Shell/PanelColors.h"
-#include "Kadro2PanelUI/Shell/PanelFont.h"
+#include "Kadro2PanelUI/Style/PanelColors.h"
+#include "Kadro2PanelUI/Style/PanelFont.h"
 #include "Kadro2PanelUI/Updates/PanelUpdateCard.h"
 
 #include <QGridLayout>

@@ -1,7 +1,7 @@
 #include "Kadro2PanelUI/Updates/PanelUpdateToolbarItem.h"
 
 #include "Kadro2PanelUI/Components/Popover/PanelPopover.h"
-#include "Kadro2PanelUI/Shell/PanelColors.h"
+#include "Kadro2PanelUI/Style/PanelColors.h"
 #include "Kadro2PanelUI/Updates/PanelUpdateCard.h"
 
 #include <QVBoxLayout>

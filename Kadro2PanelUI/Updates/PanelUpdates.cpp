@@ -1,7 +1,7 @@
 #include "Kadro2PanelUI/Updates/PanelUpdates.h"
 
 #include "Kadro2PanelUI/PanelVersion.h"
-#include "Kadro2PanelUI/Shell/PanelWebBase.h"
+#include "Kadro2PanelUI/Platform/PanelWebBase.h"
 #include "Kadro2PanelUI/Updates/HTTPPanelUpdateService.h"
 
 #include "KadroShared/Core/Async/ContinuousClock.h"

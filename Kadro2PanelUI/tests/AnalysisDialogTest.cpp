@@ -13,8 +13,8 @@
 #include "Kadro2PanelUI/Views/Analysis/AnalysisReportButton.h"
 #include "Kadro2PanelUI/tests/SessionAnalysisFakes.h"
 
+#include "Kadro2PanelUI/Style/AppMotion.h"
 #include "KadroShared/Core/Async/ManualClock.h"
-#include "Kadro2PanelUI/Shell/AppMotion.h"
 #include "NorviEditorEngine/Views/Motion/ReduceMotion.h"
 
 #include <QApplication>

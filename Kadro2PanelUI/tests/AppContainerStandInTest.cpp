@@ -1,6 +1,6 @@
 // The composition root's import wiring and session start time code over the Pro Tools stand-in, and the
 // Accessibility gate over the real daemon (started by the client's launcher) with the stand-in's trust.
-#include "Kadro2PanelUI/Shell/PanelAccessibilityGateView.h"
+#include "Kadro2PanelUI/Views/Root/PanelAccessibilityGateView.h"
 #include "Kadro2PanelUI/tests/AppContainerFixture.h"
 #include "Kadro2PanelUI/tests/DesktopReceiver.h"
 #include "Kadro2PanelUI/tests/LaidOutDaemon.h"

@@ -1,8 +1,8 @@
 // The composition root over the stand-in and a scripted daemon: what building does (and does not) send,
 // the route file rules over temporary folders, the settings in force, the saved output device over
 // PulseAudio null sinks, and the settings, template and preset actions.
-#include "Kadro2PanelUI/Components/Navigation/AppNavigator.h"
 #include "Kadro2PanelUI/Core/Errors/PanelError.h"
+#include "Kadro2PanelUI/Navigation/AppNavigator.h"
 #include "Kadro2PanelUI/Views/Import/ImportRun.h"
 #include "Kadro2PanelUI/tests/AppContainerFixture.h"
 #include "Kadro2PanelUI/tests/ProjectEditFixtures.h"

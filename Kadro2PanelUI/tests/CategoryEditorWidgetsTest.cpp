@@ -18,7 +18,7 @@
 #include "Kadro2PanelUI/tests/DaemonClientTestSupport.h"
 #include "Kadro2PanelUI/tests/SettingsWindowFixture.h"
 
-#include "Kadro2PanelUI/Shell/PanelColors.h"
+#include "Kadro2PanelUI/Style/PanelColors.h"
 
 #include "KadroShared/Core/Async/OneShot.h"
 #include "KadroShared/Models/Classification/SubcategoryCatalog.h"

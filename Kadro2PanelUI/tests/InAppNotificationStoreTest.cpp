@@ -1,7 +1,7 @@
 // The notification store on a manual clock with a scripted fetcher and a defaults file in the test's
 // own data folder.
 #include "Kadro2PanelUI/Notifications/InAppNotificationStore.h"
-#include "Kadro2PanelUI/Shell/PanelDefaults.h"
+#include "Kadro2PanelUI/Platform/PanelDefaults.h"
 #include "Kadro2PanelUI/tests/DaemonClientTestSupport.h"
 #include "Kadro2PanelUI/tests/NotificationTestSupport.h"
 

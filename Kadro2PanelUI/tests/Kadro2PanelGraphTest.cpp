@@ -8,8 +8,8 @@
 #include "Kadro2PanelUI/Shell/Graph/PersistentPanelHost.h"
 #include "Kadro2PanelUI/Shell/Graph/UndockGrowingView.h"
 #include "Kadro2PanelUI/Shell/Kadro2Panel.h"
-#include "Kadro2PanelUI/Shell/PanelColors.h"
 #include "Kadro2PanelUI/Shell/PanelHostingWidgetBase.h"
+#include "Kadro2PanelUI/Style/PanelColors.h"
 #include "Kadro2PanelUI/tests/DaemonClientTestSupport.h"
 #include "Kadro2PanelUI/tests/SessionAnalysisFakes.h"
 

@@ -1,4 +1,4 @@
-#include "Kadro2PanelUI/Components/Navigation/PageTransitionStack.h"
+#include "Kadro2PanelUI/Navigation/PageTransitionStack.h"
 #include "NorviEditorEngine/Views/Motion/ReduceMotion.h"
 
 #include <QLabel>

@@ -4,7 +4,7 @@
 #include "Kadro2PanelUI/DaemonClient/KadroPanelClient.h"
 #include "Kadro2PanelUI/PanelAccess/DaemonAccountBackend.h"
 #include "Kadro2PanelUI/PanelAccess/PanelAccess.h"
-#include "Kadro2PanelUI/Shell/PanelDefaults.h"
+#include "Kadro2PanelUI/Platform/PanelDefaults.h"
 #include "Kadro2PanelUI/tests/DaemonClientTestSupport.h"
 #include "Kadro2PanelUI/tests/DesktopReceiver.h"
 #include "Kadro2PanelUI/tests/LaidOutDaemon.h"

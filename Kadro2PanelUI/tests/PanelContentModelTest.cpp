@@ -8,7 +8,7 @@
 #include "Kadro2PanelUI/DaemonClient/KadroPanelClient.h"
 #include "Kadro2PanelUI/PanelAccess/PanelAccess.h"
 #include "Kadro2PanelUI/PanelAccessViews/PanelAccountGateLeave.h"
-#include "Kadro2PanelUI/Shell/PanelDefaults.h"
+#include "Kadro2PanelUI/Platform/PanelDefaults.h"
 #include "Kadro2PanelUI/Updates/PanelUpdateStore.h"
 #include "Kadro2PanelUI/Views/Import/ImportRun.h"
 #include "Kadro2PanelUI/Views/MultiAAF/MultiAAFArrangeModel.h"

@@ -2,13 +2,13 @@
 // every value on the panel's main thread before the run ends; a failing remote run frees the runner; a
 // local run goes through its pipeline against the stand-in over real gRPC.
 #include "Kadro2PanelUI/Core/Pipeline/JobProgressFinished.h"
-#include "Kadro2PanelUI/Shell/PanelMainThread.h"
+#include "Kadro2PanelUI/Platform/PanelMainThread.h"
 
-#include "KadroApp/KadroAppFixtures/LiveSessionFixture.h"
 #include "KadroApp/KadroAppFixtures/ScriptedProToolsSession.h"
 #include "KadroApp/Pipeline/JobRunner.h"
 #include "KadroApp/Pipeline/Steps/ColorAndNameTracksStep.h"
 #include "KadroApp/Pipeline/Steps/ReorderTracksStep.h"
+#include "StandIns/ProTools/StandInTesting/LiveSessionFixture.h"
 
 #include "KadroShared/Core/Async/Isolated.h"
 #include "KadroShared/Core/Async/MainExecutor.h"

@@ -1,6 +1,6 @@
 // The leave label, the Escape monitor and the timeline's first focus.
-#include "Kadro2PanelUI/Shell/Keyboard/PanelEscapeMonitor.h"
-#include "Kadro2PanelUI/Shell/Keyboard/PanelTimelineInitialFocus.h"
+#include "Kadro2PanelUI/Components/Keyboard/PanelEscapeMonitor.h"
+#include "Kadro2PanelUI/Components/Keyboard/PanelTimelineInitialFocus.h"
 #include "Kadro2PanelUI/Views/Root/PanelLeave.h"
 #include "Kadro2PanelUI/Views/Root/PanelLeaveConfirmation.h"
 

@@ -1,7 +1,7 @@
 // The resource bundle lookup, the web base address and the desktop hand-offs.
-#include "Kadro2PanelUI/Shell/DesktopHandOff.h"
-#include "Kadro2PanelUI/Shell/PanelResourceBundle.h"
-#include "Kadro2PanelUI/Shell/PanelWebBase.h"
+#include "Kadro2PanelUI/Platform/DesktopHandOff.h"
+#include "Kadro2PanelUI/Platform/PanelResourceBundle.h"
+#include "Kadro2PanelUI/Platform/PanelWebBase.h"
 
 #include "Kadro2PanelUI/tests/DesktopReceiver.h"
 #include "KadroShared/Testing/LogCapture.h"

@@ -3,9 +3,9 @@
 // sign-in overlay fades in and out over 0.2 s.
 #include "Kadro2PanelUI/Components/Support/FadeVisibility.h"
 #include "Kadro2PanelUI/PanelAccess/PanelAccess.h"
+#include "Kadro2PanelUI/Shell/PanelRootComposition.h"
 #include "Kadro2PanelUI/Views/Root/PanelContentModel.h"
 #include "Kadro2PanelUI/Views/Root/PanelContentView.h"
-#include "Kadro2PanelUI/Views/Root/PanelRootComposition.h"
 #include "Kadro2PanelUI/tests/AppContainerFixture.h"
 
 #include "NorviEditorEngine/Views/Motion/ReduceMotion.h"

@@ -4,9 +4,9 @@
 // covers the sheet's workspace with the sign-in card.
 #include "Kadro2PanelUI/PanelAccess/PanelAccess.h"
 #include "Kadro2PanelUI/PanelAccessViews/PanelSignInView.h"
+#include "Kadro2PanelUI/Shell/PanelRootComposition.h"
 #include "Kadro2PanelUI/Views/Root/PanelContentModel.h"
 #include "Kadro2PanelUI/Views/Root/PanelContentView.h"
-#include "Kadro2PanelUI/Views/Root/PanelRootComposition.h"
 #include "Kadro2PanelUI/Views/Visualizer/ClipPanel/ClipPanelHost.h"
 #include "Kadro2PanelUI/Views/Visualizer/ClipPanel/PanelActionButton.h"
 #include "Kadro2PanelUI/Views/Visualizer/TrackMenu/RenameTrackSheet.h"

@@ -3,9 +3,9 @@
 #include "Kadro2PanelUI/Core/PTX/ProToolsSessionMapper.h"
 
 #include "KadroApp/KadroAppFixtures/ForwardingProToolsSession.h"
-#include "KadroApp/KadroAppFixtures/LiveSessionFixture.h"
-#include "KadroApp/ProTools/ProToolsSessionLoader.h"
 #include "KadroApp/ProTools/ProToolsSessionError.h"
+#include "KadroApp/ProTools/ProToolsSessionLoader.h"
+#include "StandIns/ProTools/StandInTesting/LiveSessionFixture.h"
 
 #include "StandIns/ProTools/Workspace/StandInWorkspace.h"
 

@@ -1,7 +1,7 @@
 // The session-template library over scratch resources and folders, and the template the panel ships.
-#include "Kadro2PanelUI/Views/Settings/PanelTemplateLibrary.h"
 #include "Kadro2PanelUI/Core/Errors/PanelError.h"
-#include "Kadro2PanelUI/Shell/PanelResourceBundle.h"
+#include "Kadro2PanelUI/Platform/PanelResourceBundle.h"
+#include "Kadro2PanelUI/Views/Settings/PanelTemplateLibrary.h"
 
 #include "StandIns/ProTools/Session/SessionFile.h"
 

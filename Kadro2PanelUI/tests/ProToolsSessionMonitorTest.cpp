@@ -8,9 +8,9 @@
 #include "Kadro2PanelUI/Views/Start/StartView.h"
 #include "Kadro2PanelUI/Views/Start/ZedizovePanel.h"
 
-#include "NorviProToolsKit/ProToolsTesting/TypedClientFixture.h"
 #include "NorviProToolsKit/Session/PTSLSessionInfoRepository.h"
 #include "NorviProToolsKit/Session/PTSLSessionWatcher.h"
+#include "StandIns/ProTools/StandInTesting/TypedClientFixture.h"
 
 #include "StandIns/ProTools/Workspace/StandInWorkspace.h"
 

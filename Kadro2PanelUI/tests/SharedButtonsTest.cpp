@@ -1,7 +1,7 @@
 #include "Kadro2PanelUI/Components/Buttons/PanelHomeButton.h"
 #include "Kadro2PanelUI/Components/Steps/NextButton.h"
 #include "Kadro2PanelUI/Components/Steps/StepBlocksView.h"
-#include "Kadro2PanelUI/Shell/PanelColors.h"
+#include "Kadro2PanelUI/Style/PanelColors.h"
 
 #include <QApplication>
 #include <QHBoxLayout>

@@ -1,7 +1,7 @@
 // Cursor guarding: foreign cursors under the mouse become the arrow, standard ones and text's I-beam stay.
-#include "Kadro2PanelUI/Shell/Cursor/CursorKeeper.h"
-#include "Kadro2PanelUI/Shell/Cursor/StandardCursor.h"
-#include "Kadro2PanelUI/Shell/Cursor/StandardCursorGuard.h"
+#include "Kadro2PanelUI/Platform/Cursor/CursorKeeper.h"
+#include "Kadro2PanelUI/Platform/Cursor/StandardCursor.h"
+#include "Kadro2PanelUI/Platform/Cursor/StandardCursorGuard.h"
 
 #include <QApplication>
 #include <QBitmap>

@@ -1,8 +1,8 @@
 // The template's tracks read live from the stand-in over real gRPC and kept in "templateTracks-v2.json";
 // a session that cannot be read leaves the file alone; clearing and unwritable folders.
-#include "KadroApp/KadroAppFixtures/LiveSessionFixture.h"
 #include "KadroApp/Pipeline/Template/LiveTemplateTrackList.h"
 #include "KadroApp/Pipeline/Template/TemplateTrackReader.h"
+#include "StandIns/ProTools/StandInTesting/LiveSessionFixture.h"
 
 #include "KadroShared/Testing/ScratchFolder.h"
 

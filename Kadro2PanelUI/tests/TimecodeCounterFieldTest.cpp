@@ -1,5 +1,5 @@
 #include "Kadro2PanelUI/Components/Timecode/TimecodeCounterField.h"
-#include "Kadro2PanelUI/Shell/PanelColors.h"
+#include "Kadro2PanelUI/Style/PanelColors.h"
 
 #include <QApplication>
 #include <QClipboard>

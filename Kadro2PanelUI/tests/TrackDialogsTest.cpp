@@ -1,7 +1,7 @@
 // The track dialogs: the form kit's cleaning, menu and buttons, and the rename, create and batch sheets
 // presented by their host over the real track actions and project manager.
 #include "Kadro2PanelUI/Components/Buttons/ChromeButton.h"
-#include "Kadro2PanelUI/Shell/PanelColors.h"
+#include "Kadro2PanelUI/Style/PanelColors.h"
 #include "Kadro2PanelUI/Views/Visualizer/TrackMenu/BatchRenameSheet.h"
 #include "Kadro2PanelUI/Views/Visualizer/TrackMenu/CreateTrackSheet.h"
 #include "Kadro2PanelUI/Views/Visualizer/TrackMenu/DialogButtons.h"

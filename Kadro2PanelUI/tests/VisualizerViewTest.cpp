@@ -8,7 +8,7 @@
 #include "Kadro2PanelUI/Components/Dialog/KadroDialogOverlay.h"
 #include "Kadro2PanelUI/Components/Steps/StepBar.h"
 #include "Kadro2PanelUI/Components/Steps/StepBlocksView.h"
-#include "Kadro2PanelUI/Shell/PanelColors.h"
+#include "Kadro2PanelUI/Style/PanelColors.h"
 #include "Kadro2PanelUI/Views/Visualizer/ClipPanel/ClipPanelHost.h"
 #include "Kadro2PanelUI/Views/Visualizer/Status/AnalysisBackgroundStatus.h"
 #include "Kadro2PanelUI/Views/Visualizer/Status/AnalysisGatedNext.h"

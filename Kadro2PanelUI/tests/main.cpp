@@ -1,5 +1,5 @@
 // The test host: an offscreen application whose thread is the panel's main thread.
-#include "Kadro2PanelUI/Shell/PanelMainThread.h"
+#include "Kadro2PanelUI/Platform/PanelMainThread.h"
 #include "KadroShared/Testing/ScratchFolder.h"
 
 #include <QApplication>

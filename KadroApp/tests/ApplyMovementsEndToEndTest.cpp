@@ -1,10 +1,10 @@
 // Clip movements end to end against the stand-in over real gRPC: the single-AAF pipeline imports the
 // crossfade fixture and the edit puts five of its clips elsewhere; and the corpus's fade test file.
-#include "KadroApp/KadroAppFixtures/LiveSessionFixture.h"
 #include "KadroApp/KadroAppFixtures/SingleAAFPipeline.h"
 #include "KadroApp/Pipeline/ImportRunContext.h"
 #include "KadroApp/Pipeline/Steps/ApplyMovementsStep.h"
 #include "KadroApp/tests/MovementJobBuilder.h"
+#include "StandIns/ProTools/StandInTesting/LiveSessionFixture.h"
 
 #include "Morvane/MorvaneFixtures/FixtureWriter.h"
 #include "Morvane/MorvaneFixtures/PipelineFixtures.h"

@@ -1,12 +1,12 @@
 // The apply-movements step against the stand-in over real gRPC, every wait on a manual clock: spotting
 // versus cut and paste, target tracks, readiness pauses, faults of the cut, the paste and the spot, and
 // the renames after the moves.
-#include "KadroApp/Pipeline/Steps/ApplyMovementsStep.h"
-#include "KadroApp/KadroAppFixtures/LiveSessionFixture.h"
 #include "KadroApp/KadroAppFixtures/ScriptedProToolsSession.h"
 #include "KadroApp/Pipeline/ImportRunContext.h"
 #include "KadroApp/Pipeline/ImportStepError.h"
+#include "KadroApp/Pipeline/Steps/ApplyMovementsStep.h"
 #include "KadroApp/tests/MovementJobBuilder.h"
+#include "StandIns/ProTools/StandInTesting/LiveSessionFixture.h"
 
 #include <asio/co_spawn.hpp>
 #include <asio/io_context.hpp>

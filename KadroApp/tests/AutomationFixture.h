@@ -6,7 +6,7 @@
 #include "KadroApp/Automation/AXProToolsUIAutomator.h"
 #include "KadroApp/Automation/ProToolsAXEnvironment.h"
 
-#include "NorviProToolsKit/ProToolsTesting/TypedClientFixture.h"
+#include "StandIns/ProTools/StandInTesting/TypedClientFixture.h"
 
 #include "StandIns/ProTools/UI/InProcessUIBackends.h"
 #include "StandIns/ProTools/UI/UIModel.h"

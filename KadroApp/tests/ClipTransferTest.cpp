@@ -1,9 +1,9 @@
 // Clip transfer, range moves and the deletion guard against the stand-in over real gRPC: every outcome
 // is read back from the stand-in's session, faults staged per call.
 #include "KadroApp/Pipeline/Gestures/ClipTransfer.h"
-#include "KadroApp/KadroAppFixtures/LiveSessionFixture.h"
 #include "KadroApp/Pipeline/Gestures/ProToolsGestures.h"
 #include "KadroApp/Pipeline/Gestures/TrackDeletionGuard.h"
+#include "StandIns/ProTools/StandInTesting/LiveSessionFixture.h"
 
 #include "KadroShared/Core/Async/TaskFailureLog.h"
 #include "NorviProToolsKit/SessionText/SessionTextParser.h"

@@ -1,9 +1,9 @@
 // The stereo step against the stand-in over real gRPC: an imported fixture combined, an organise job
 // beside the user's own "Dialog" folder, and pastes that fail.
-#include "KadroApp/KadroAppFixtures/LiveSessionFixture.h"
 #include "KadroApp/KadroAppFixtures/ScriptedStep.h"
 #include "KadroApp/KadroAppFixtures/SingleAAFPipeline.h"
 #include "KadroApp/Pipeline/Steps/CombineStereoStep.h"
+#include "StandIns/ProTools/StandInTesting/LiveSessionFixture.h"
 
 #include "Morvane/MorvaneFixtures/FixtureWriter.h"
 #include "Morvane/MorvaneFixtures/PipelineFixtures.h"

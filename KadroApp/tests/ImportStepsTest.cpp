@@ -1,6 +1,5 @@
 // The single-AAF steps one by one: their pure rules as tables, their work against the stand-in.
 #include "KadroApp/AAF/MorvaneTrackRenamer.h"
-#include "KadroApp/KadroAppFixtures/LiveSessionFixture.h"
 #include "KadroApp/Pipeline/ImportRunContext.h"
 #include "KadroApp/Pipeline/ImportStepError.h"
 #include "KadroApp/Pipeline/Steps/BackupAAFStep.h"
@@ -8,6 +7,7 @@
 #include "KadroApp/Pipeline/Steps/ImportAAFStep.h"
 #include "KadroApp/Pipeline/Steps/PrepareTracksStep.h"
 #include "KadroApp/Pipeline/Steps/ResolveNameConflictsStep.h"
+#include "StandIns/ProTools/StandInTesting/LiveSessionFixture.h"
 
 #include "Morvane/MorvaneFixtures/FixtureWriter.h"
 #include "Morvane/MorvaneFixtures/PipelineFixtures.h"

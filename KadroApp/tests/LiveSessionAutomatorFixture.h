@@ -2,7 +2,7 @@
 // The live session with the real automator in place of the stand-in's direct gestures: its keys,
 // clicks and reads go to the stand-in's window model, whose menus and windows act on the session the
 // scripting service serves. Every wait on the one manual clock.
-#include "KadroApp/KadroAppFixtures/LiveSessionFixture.h"
+#include "StandIns/ProTools/StandInTesting/LiveSessionFixture.h"
 
 #include "KadroApp/Automation/AXPermissions.h"
 #include "KadroApp/Automation/AXProToolsUIAutomator.h"

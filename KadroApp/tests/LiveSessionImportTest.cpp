@@ -1,6 +1,6 @@
 // The session-data import through the live session against the stand-in: the streamed Import, the
 // frame-rate alerts answered beside it, and the Missing Files answers around the relink wait.
-#include "KadroApp/KadroAppFixtures/LiveSessionFixture.h"
+#include "StandIns/ProTools/StandInTesting/LiveSessionFixture.h"
 
 #include "KadroShared/Testing/Corpus.h"
 

@@ -1,6 +1,6 @@
 // Track order and folder moves through the temporary folder, against the stand-in over real gRPC.
-#include "KadroApp/KadroAppFixtures/LiveSessionFixture.h"
 #include "KadroApp/ProTools/ProToolsSessionError.h"
+#include "StandIns/ProTools/StandInTesting/LiveSessionFixture.h"
 
 #include <gmock/gmock.h>
 

@@ -1,6 +1,6 @@
 // Channel width and duplication through the live session, against the stand-in over real gRPC.
-#include "KadroApp/KadroAppFixtures/LiveSessionFixture.h"
 #include "KadroApp/ProTools/ProToolsSessionError.h"
+#include "StandIns/ProTools/StandInTesting/LiveSessionFixture.h"
 
 #include <gmock/gmock.h>
 

@@ -1,11 +1,11 @@
 // The match-template step: when it does nothing, how long it waits for the track names, and over the
 // stand-in the leftovers it deletes or keeps, the matching, the live names it records and the detail.
-#include "KadroApp/Pipeline/Steps/MatchTemplateStep.h"
-#include "KadroApp/KadroAppFixtures/LiveSessionFixture.h"
 #include "KadroApp/KadroAppFixtures/ScriptedProToolsSession.h"
 #include "KadroApp/KadroAppFixtures/TestLoop.h"
 #include "KadroApp/Pipeline/ImportRunContext.h"
 #include "KadroApp/Pipeline/ImportStepError.h"
+#include "KadroApp/Pipeline/Steps/MatchTemplateStep.h"
+#include "StandIns/ProTools/StandInTesting/LiveSessionFixture.h"
 
 #include <gmock/gmock.h>
 

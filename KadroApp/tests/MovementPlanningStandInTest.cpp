@@ -1,10 +1,10 @@
 // The movement planners on the session-info text the stand-in writes, read through the live session
 // over real gRPC: stereo tracks list every clip once per channel, fades are rows of their own.
-#include "KadroApp/KadroAppFixtures/LiveSessionFixture.h"
 #include "KadroApp/Pipeline/Movements/MovementBatches.h"
 #include "KadroApp/Pipeline/Movements/MovementValidation.h"
 #include "KadroApp/tests/MovementFixtures.h"
 #include "KadroShared/Testing/Corpus.h"
+#include "StandIns/ProTools/StandInTesting/LiveSessionFixture.h"
 
 #include "NorviProToolsKit/SessionText/SessionTextParser.h"
 

@@ -3,9 +3,9 @@
 // entry's placements say which merged track its tracks join, and the merged project holds their clips
 // where the arrangement puts them (target position less the rebase).
 #include "KadroApp/AAF/MorvaneTrackRenamer.h"
-#include "KadroApp/KadroAppFixtures/LiveSessionFixture.h"
 #include "KadroApp/Pipeline/ImportRunContext.h"
 #include "KadroApp/tests/MultiAAFFixtures.h"
+#include "StandIns/ProTools/StandInTesting/LiveSessionFixture.h"
 
 #include "Morvane/MorvaneFixtures/FixtureWriter.h"
 #include "Morvane/MorvaneFixtures/PipelineFixtures.h"

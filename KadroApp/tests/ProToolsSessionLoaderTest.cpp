@@ -1,8 +1,8 @@
 // The session loader launching the stand-in through the stand-in's application registry and opening
 // sessions through the live session, every wait on a manual clock.
-#include "KadroApp/ProTools/ProToolsSessionLoader.h"
-#include "KadroApp/KadroAppFixtures/LiveSessionFixture.h"
 #include "KadroApp/ProTools/ProToolsSessionError.h"
+#include "KadroApp/ProTools/ProToolsSessionLoader.h"
+#include "StandIns/ProTools/StandInTesting/LiveSessionFixture.h"
 
 #include "StandIns/ProTools/Workspace/StandInWorkspace.h"
 

@@ -1,7 +1,7 @@
 // The single-AAF import end to end against the stand-in over real gRPC: a fixture AAF with Dialog, FX
 // and Old meets a session that has the user's own "Dialog"; the edit removed Old.
-#include "KadroApp/KadroAppFixtures/LiveSessionFixture.h"
 #include "KadroApp/KadroAppFixtures/SingleAAFPipeline.h"
+#include "StandIns/ProTools/StandInTesting/LiveSessionFixture.h"
 
 #include "Morvane/MorvaneFixtures/FixtureWriter.h"
 #include "Morvane/MorvaneFixtures/PipelineFixtures.h"

@@ -1,10 +1,10 @@
 // A split output against the stand-in over real gRPC: preparing a new session, then cleaning up the
 // tracks of other categories through the pipeline.
-#include "KadroApp/KadroAppFixtures/LiveSessionFixture.h"
 #include "KadroApp/Pipeline/ImportPipeline.h"
 #include "KadroApp/Pipeline/ImportRunContext.h"
 #include "KadroApp/Pipeline/Split/SplitSessionPreparer.h"
 #include "KadroApp/Pipeline/Steps/SplitCleanupStep.h"
+#include "StandIns/ProTools/StandInTesting/LiveSessionFixture.h"
 
 #include "KadroShared/Testing/ScratchFolder.h"
 

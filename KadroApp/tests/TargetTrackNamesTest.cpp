@@ -1,8 +1,8 @@
 // Names for the tracks a job renames: free names that keep split pairs on one base, and the rename
 // that retries once under the next free variant when Pro Tools refuses the wanted name.
 #include "KadroApp/Pipeline/Movements/TargetTrackNames.h"
-#include "KadroApp/KadroAppFixtures/LiveSessionFixture.h"
 #include "KadroApp/ProTools/RetryingTrackRename.h"
+#include "StandIns/ProTools/StandInTesting/LiveSessionFixture.h"
 
 #include <gmock/gmock.h>
 

@@ -2,10 +2,10 @@
 // match-template step, run by the pipeline runner on a session that already holds the user's own
 // "Dialog" and the imported "Speech A" (mono) and "Score" (stereo).
 #include "KadroApp/KadroAppFixtures/ForwardingProToolsSession.h"
-#include "KadroApp/KadroAppFixtures/LiveSessionFixture.h"
 #include "KadroApp/Pipeline/ImportPipeline.h"
 #include "KadroApp/Pipeline/Steps/MatchTemplateStep.h"
 #include "KadroApp/Pipeline/Steps/TemplateAtTopStep.h"
+#include "StandIns/ProTools/StandInTesting/LiveSessionFixture.h"
 
 #include "StandIns/ProTools/Fixtures/TemplateFixtures.h"
 #include "StandIns/ProTools/ReadBack/SessionReadBack.h"

@@ -1,10 +1,10 @@
 // The template materialiser against the stand-in over real gRPC, in scratch folders: conversion and
 // reuse, staging names, the sweep, refused base names, templates of one base name in two folders, and
 // what each failure leaves behind.
-#include "KadroApp/Pipeline/Template/TemplateMaterializer.h"
-#include "KadroApp/KadroAppFixtures/LiveSessionFixture.h"
 #include "KadroApp/Pipeline/Template/TemplateFolderMark.h"
 #include "KadroApp/Pipeline/Template/TemplateMaterialization.h"
+#include "KadroApp/Pipeline/Template/TemplateMaterializer.h"
+#include "StandIns/ProTools/StandInTesting/LiveSessionFixture.h"
 
 #include "StandIns/ProTools/Fixtures/TemplateFixtures.h"
 #include "StandIns/ProTools/Session/SessionFile.h"

@@ -1,8 +1,8 @@
 // The template track matcher against the stand-in over real gRPC: copies of the template tracks take
 // the imported tracks' clips, widths and names; short duplications, refused widths, failed pastes and
 // refused renames leave the tracks as imported or say which copy holds the clips.
-#include "KadroApp/KadroAppFixtures/LiveSessionFixture.h"
 #include "KadroApp/Pipeline/Template/TemplateTrackMatcher.h"
+#include "StandIns/ProTools/StandInTesting/LiveSessionFixture.h"
 
 #include <gmock/gmock.h>
 

@@ -1,10 +1,10 @@
 // Colours, names and order end to end against the stand-in over real gRPC: an import job coloured on
 // a host with the scripting palette and on one with only the Color Palette window, an import whose
 // session order is scrambled, and organise jobs whose tracks are placed around template folders.
-#include "KadroApp/KadroAppFixtures/LiveSessionFixture.h"
 #include "KadroApp/KadroAppFixtures/SingleAAFPipeline.h"
 #include "KadroApp/Pipeline/Steps/ColorAndNameTracksStep.h"
 #include "KadroApp/Pipeline/Steps/ReorderTracksStep.h"
+#include "StandIns/ProTools/StandInTesting/LiveSessionFixture.h"
 
 #include "Morvane/MorvaneFixtures/FixtureWriter.h"
 #include "Morvane/MorvaneFixtures/PipelineFixtures.h"

@@ -8,7 +8,7 @@
 #include "NorviProToolsKit/Messaging/Track/BodyTrackMessage.h"
 #include "NorviProToolsKit/Messaging/Track/CreateNewTracksReply.h"
 #include "NorviProToolsKit/Models/Track.h"
-#include "NorviProToolsKit/ProToolsTesting/StandInFixture.h"
+#include "StandIns/ProTools/StandInTesting/StandInFixture.h"
 
 using namespace norvi::protools;
 using namespace norvi::protools::testing;

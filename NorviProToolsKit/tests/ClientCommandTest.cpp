@@ -3,7 +3,7 @@
 
 #include "NorviProToolsKit/Errors/ProToolsImportErrors.h"
 #include "NorviProToolsKit/Messaging/Connection/BodyConnection.h"
-#include "NorviProToolsKit/ProToolsTesting/StandInFixture.h"
+#include "StandIns/ProTools/StandInTesting/StandInFixture.h"
 
 #include <asio/experimental/awaitable_operators.hpp>
 

@@ -1,7 +1,7 @@
 // GCC 12 reports Asio's coroutine frame allocator as a mismatched new/delete pair: a known false positive.
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 
-#include "NorviProToolsKit/ProToolsTesting/StandInFixture.h"
+#include "StandIns/ProTools/StandInTesting/StandInFixture.h"
 
 #include <asio/experimental/awaitable_operators.hpp>
 

@@ -3,7 +3,7 @@
 #include "NorviProToolsKit/Client/GRPCPTSLExtensionClient.h"
 #include "NorviProToolsKit/Client/GRPCPTSLWire.h"
 
-#include "NorviProToolsKit/ProToolsTesting/TypedClientFixture.h"
+#include "StandIns/ProTools/StandInTesting/TypedClientFixture.h"
 
 #include "KadroShared/Core/Async/ManualClock.h"
 #include "KadroShared/Testing/Corpus.h"

@@ -2,8 +2,8 @@
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 
 #include "NorviProToolsKit/Client/PTSLEnvelopeMapping.h"
-#include "NorviProToolsKit/ProToolsTesting/StandInFixture.h"
 #include "NorviProToolsKit/tests/SystemLogCapture.h"
+#include "StandIns/ProTools/StandInTesting/StandInFixture.h"
 
 #include "KadroShared/Core/Utils/LogChannel.h"
 

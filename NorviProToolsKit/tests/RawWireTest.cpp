@@ -2,7 +2,7 @@
 // the call cancelled when its stream is dropped.
 #include "NorviProToolsKit/Client/GRPCPTSLWire.h"
 
-#include "NorviProToolsKit/ProToolsTesting/StandInFixture.h"
+#include "StandIns/ProTools/StandInTesting/StandInFixture.h"
 
 #include <gtest/gtest.h>
 

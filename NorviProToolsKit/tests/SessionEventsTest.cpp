@@ -2,7 +2,7 @@
 // GCC 12 reports Asio's coroutine frame allocator as a mismatched new/delete pair: a known false positive.
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 
-#include "NorviProToolsKit/ProToolsTesting/TypedClientFixture.h"
+#include "StandIns/ProTools/StandInTesting/TypedClientFixture.h"
 
 #include "KadroShared/Core/Async/ManualClock.h"
 

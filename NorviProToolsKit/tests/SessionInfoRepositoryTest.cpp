@@ -3,10 +3,10 @@
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 
 #include "NorviProToolsKit/Errors/SessionTextError.h"
-#include "NorviProToolsKit/ProToolsTesting/TypedClientFixture.h"
 #include "NorviProToolsKit/Session/PTSLSessionInfoRepository.h"
 #include "NorviProToolsKit/Session/SessionGate.h"
 #include "NorviProToolsKit/tests/SystemLogCapture.h"
+#include "StandIns/ProTools/StandInTesting/TypedClientFixture.h"
 
 #include "KadroShared/Core/Async/TaskFailureLog.h"
 #include "KadroShared/Core/Async/TaskHandle.h"

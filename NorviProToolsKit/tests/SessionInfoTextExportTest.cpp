@@ -2,8 +2,8 @@
 // GCC 12 reports Asio's coroutine frame allocator as a mismatched new/delete pair: a known false positive.
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 
-#include "NorviProToolsKit/ProToolsTesting/TypedClientFixture.h"
 #include "NorviProToolsKit/SessionText/SessionTextParser.h"
+#include "StandIns/ProTools/StandInTesting/TypedClientFixture.h"
 
 #include <algorithm>
 #include <set>

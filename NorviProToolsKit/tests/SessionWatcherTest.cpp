@@ -3,8 +3,8 @@
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 
 #include "NorviProToolsKit/LiveSession/ProToolsAppIdentity.h"
-#include "NorviProToolsKit/ProToolsTesting/TypedClientFixture.h"
 #include "NorviProToolsKit/Session/PTSLSessionWatcher.h"
+#include "StandIns/ProTools/StandInTesting/TypedClientFixture.h"
 
 #include "StandIns/ProTools/Workspace/StandInWorkspace.h"
 

@@ -3,7 +3,7 @@
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 
 #include "NorviProToolsKit/Messaging/Track/BodyDeleteTracks.h"
-#include "NorviProToolsKit/ProToolsTesting/TypedClientFixture.h"
+#include "StandIns/ProTools/StandInTesting/TypedClientFixture.h"
 
 using namespace norvi::protools;
 using namespace norvi::protools::testing;

@@ -2,7 +2,7 @@
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 
 #include "NorviProToolsKit/Client/UnavailablePTSLTransport.h"
-#include "NorviProToolsKit/ProToolsTesting/StandInFixture.h"
+#include "StandIns/ProTools/StandInTesting/StandInFixture.h"
 
 #include <asio/ip/tcp.hpp>
 

@@ -1,7 +1,7 @@
 #include "Kadro2PanelUI/Components/Buttons/PanelHomeButton.h"
 
 #include "Kadro2PanelUI/Components/Support/PanelEnvironment.h"
-#include "Kadro2PanelUI/Shell/PanelFont.h"
+#include "Kadro2PanelUI/Style/PanelFont.h"
 
 namespace kadro {
 

@@ -1,6 +1,6 @@
 #include "Kadro2PanelUI/Components/Buttons/PlateButton.h"
 
-#include "Kadro2PanelUI/Shell/PanelFont.h"
+#include "Kadro2PanelUI/Style/PanelFont.h"
 #include "NorviEditorEngine/Views/Icons/EditorIcons.h"
 
 #include <QFontMetrics>

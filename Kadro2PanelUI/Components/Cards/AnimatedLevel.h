@@ -1,7 +1,7 @@
 #pragma once
 // A number between 0 and 1 that moves to its target along one of the panel's motions and redraws its
 // widget at each step; it jumps when the move is not animated.
-#include "Kadro2PanelUI/Shell/AppMotion.h"
+#include "Kadro2PanelUI/Style/AppMotion.h"
 
 #include <QVariantAnimation>
 #include <QWidget>

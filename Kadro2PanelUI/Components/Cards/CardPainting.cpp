@@ -1,6 +1,6 @@
 #include "Kadro2PanelUI/Components/Cards/CardPainting.h"
 
-#include "Kadro2PanelUI/Shell/PanelColors.h"
+#include "Kadro2PanelUI/Style/PanelColors.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

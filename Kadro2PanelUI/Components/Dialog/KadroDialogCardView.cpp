@@ -1,8 +1,8 @@
 #include "Kadro2PanelUI/Components/Dialog/KadroDialogCardView.h"
 
 #include "Kadro2PanelUI/Components/Buttons/PlateButton.h"
-#include "Kadro2PanelUI/Shell/PanelColors.h"
-#include "Kadro2PanelUI/Shell/PanelFont.h"
+#include "Kadro2PanelUI/Style/PanelColors.h"
+#include "Kadro2PanelUI/Style/PanelFont.h"
 
 #include <QLabel>
 #include <QPainter>

@@ -2,7 +2,7 @@
 
 #include "Kadro2PanelUI/Components/Buttons/PlateButton.h"
 #include "Kadro2PanelUI/Components/Dialog/KadroDialogCardView.h"
-#include "Kadro2PanelUI/Shell/PanelColors.h"
+#include "Kadro2PanelUI/Style/PanelColors.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -1,9 +1,9 @@
 #include "Kadro2PanelUI/Components/Issues/IssueDisclosureView.h"
 
 #include "Kadro2PanelUI/Components/Issues/IssueListView.h"
-#include "Kadro2PanelUI/Shell/AppMotion.h"
-#include "Kadro2PanelUI/Shell/PanelColors.h"
-#include "Kadro2PanelUI/Shell/PanelFont.h"
+#include "Kadro2PanelUI/Style/AppMotion.h"
+#include "Kadro2PanelUI/Style/PanelColors.h"
+#include "Kadro2PanelUI/Style/PanelFont.h"
 #include "NorviEditorEngine/Views/Icons/EditorIcons.h"
 #include "NorviEditorEngine/Views/Motion/ReduceMotion.h"
 

@@ -2,8 +2,8 @@
 
 #include "Kadro2PanelUI/Components/Scrolling/CompactScrollers.h"
 #include "Kadro2PanelUI/Components/Support/ElidedLabel.h"
-#include "Kadro2PanelUI/Shell/PanelColors.h"
-#include "Kadro2PanelUI/Shell/PanelFont.h"
+#include "Kadro2PanelUI/Style/PanelColors.h"
+#include "Kadro2PanelUI/Style/PanelFont.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

@@ -1,7 +1,7 @@
 #pragma once
 // Moves widgets from where they were drawn to where their layouts put them next, along one of the
 // panel's motions; each widget's layout takes it over again once its move ends.
-#include "Kadro2PanelUI/Shell/AppMotion.h"
+#include "Kadro2PanelUI/Style/AppMotion.h"
 
 #include <QRect>
 

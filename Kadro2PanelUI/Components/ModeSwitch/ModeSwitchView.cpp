@@ -1,8 +1,8 @@
 #include "Kadro2PanelUI/Components/ModeSwitch/ModeSwitchView.h"
 
 #include "Kadro2PanelUI/Components/ModeSwitch/ModeSwitchTab.h"
-#include "Kadro2PanelUI/Shell/AppMotion.h"
-#include "Kadro2PanelUI/Shell/PanelColors.h"
+#include "Kadro2PanelUI/Style/AppMotion.h"
+#include "Kadro2PanelUI/Style/PanelColors.h"
 #include "NorviEditorEngine/Views/Motion/ReduceMotion.h"
 
 #include <QHBoxLayout>

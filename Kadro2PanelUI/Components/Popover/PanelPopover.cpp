@@ -1,6 +1,6 @@
 #include "Kadro2PanelUI/Components/Popover/PanelPopover.h"
 
-#include "Kadro2PanelUI/Shell/PanelColors.h"
+#include "Kadro2PanelUI/Style/PanelColors.h"
 
 #include <QPainter>
 #include <QPainterPath>

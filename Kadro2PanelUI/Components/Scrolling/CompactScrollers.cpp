@@ -1,6 +1,6 @@
 #include "Kadro2PanelUI/Components/Scrolling/CompactScrollers.h"
 
-#include "Kadro2PanelUI/Shell/PanelColors.h"
+#include "Kadro2PanelUI/Style/PanelColors.h"
 
 #include <QAbstractScrollArea>
 #include <QEvent>

@@ -1,7 +1,7 @@
 #include "Kadro2PanelUI/Components/Steps/NextButton.h"
 
 #include "Kadro2PanelUI/Components/Buttons/KadroCTAStyle.h"
-#include "Kadro2PanelUI/Shell/PanelFont.h"
+#include "Kadro2PanelUI/Style/PanelFont.h"
 
 namespace kadro {
 

@@ -1,7 +1,7 @@
 #include "Kadro2PanelUI/Components/Support/ElidedLine.h"
 
 #include "Kadro2PanelUI/Components/Cards/CardPainting.h"
-#include "Kadro2PanelUI/Shell/PanelColors.h"
+#include "Kadro2PanelUI/Style/PanelColors.h"
 
 #include <QPainter>
 

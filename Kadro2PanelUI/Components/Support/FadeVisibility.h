@@ -2,7 +2,7 @@
 // Shows and hides a widget with a fade on one of the panel's motions, or at once; hidden once faded out.
 // With a start scale below 1 the widget also grows from that scale, anchored at its top edge, as it
 // fades in (and shrinks to it as it fades out).
-#include "Kadro2PanelUI/Shell/AppMotion.h"
+#include "Kadro2PanelUI/Style/AppMotion.h"
 
 #include <QVariantAnimation>
 

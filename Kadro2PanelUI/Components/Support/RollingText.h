@@ -2,7 +2,7 @@
 // A text that changes with a numeric roll: the old text rises half a line and fades out while the new
 // one rises into its place from half a line below, on one of the panel's motions; at once when the
 // change is not animated. The owner draws the layers it gives.
-#include "Kadro2PanelUI/Shell/AppMotion.h"
+#include "Kadro2PanelUI/Style/AppMotion.h"
 
 #include <QString>
 #include <QVariantAnimation>

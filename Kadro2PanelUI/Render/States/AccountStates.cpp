@@ -10,7 +10,7 @@
 #include "Kadro2PanelUI/PanelAccessViews/PanelWorkspaceAccountGate.h"
 #include "Kadro2PanelUI/Render/RenderCanvas.h"
 #include "Kadro2PanelUI/Render/RenderStateRegistry.h"
-#include "Kadro2PanelUI/Shell/PanelFont.h"
+#include "Kadro2PanelUI/Style/PanelFont.h"
 
 #include "KadroShared/Core/Async/ManualClock.h"
 

@@ -3,7 +3,7 @@
 #include "Kadro2PanelUI/Components/Dialog/KadroDialogModifier.h"
 #include "Kadro2PanelUI/Render/RenderCanvas.h"
 #include "Kadro2PanelUI/Render/RenderStateRegistry.h"
-#include "Kadro2PanelUI/Shell/PanelFont.h"
+#include "Kadro2PanelUI/Style/PanelFont.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -3,7 +3,7 @@
 #include "Kadro2PanelUI/Components/Issues/IssueListView.h"
 #include "Kadro2PanelUI/Render/RenderCanvas.h"
 #include "Kadro2PanelUI/Render/RenderStateRegistry.h"
-#include "Kadro2PanelUI/Shell/PanelColors.h"
+#include "Kadro2PanelUI/Style/PanelColors.h"
 
 namespace kadro {
 namespace issue_states {

@@ -2,9 +2,9 @@
 #include "Kadro2PanelUI/Components/WebPageView.h"
 #include "Kadro2PanelUI/Render/RenderCanvas.h"
 #include "Kadro2PanelUI/Render/RenderStateRegistry.h"
+#include "Kadro2PanelUI/Style/PanelFont.h"
 #include "Kadro2PanelUI/Views/Root/PanelLeaveConfirmation.h"
 #include "Kadro2PanelUI/Views/Settings/PanelDiagnosticsExportButton.h"
-#include "Kadro2PanelUI/Shell/PanelFont.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -4,7 +4,7 @@
 #include "Kadro2PanelUI/Core/Services/Project/ProjectManager.h"
 #include "Kadro2PanelUI/Render/RenderCanvas.h"
 #include "Kadro2PanelUI/Render/RenderStateRegistry.h"
-#include "Kadro2PanelUI/Shell/PanelColors.h"
+#include "Kadro2PanelUI/Style/PanelColors.h"
 #include "Kadro2PanelUI/Views/SessionData/MatchTemplate/MatchTemplateColumn.h"
 #include "Kadro2PanelUI/Views/SessionData/MatchTemplate/MatchTemplateRowView.h"
 #include "Kadro2PanelUI/Views/SessionData/MatchTemplate/TemplateTrackMenu.h"

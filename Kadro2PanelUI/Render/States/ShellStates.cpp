@@ -1,6 +1,6 @@
 // The Accessibility gate as the root view shows it while the daemon lacks trust.
 #include "Kadro2PanelUI/Render/RenderStateRegistry.h"
-#include "Kadro2PanelUI/Shell/PanelAccessibilityGateView.h"
+#include "Kadro2PanelUI/Views/Root/PanelAccessibilityGateView.h"
 
 namespace kadro {
 namespace shell_states {

@@ -1,8 +1,8 @@
 #include "Kadro2PanelUI/Shell/Graph/Kadro2PanelGraph.h"
 
 #include "Kadro2PanelUI/DaemonClient/KadroPanelClient.h"
-#include "Kadro2PanelUI/Shell/PanelColors.h"
-#include "Kadro2PanelUI/Views/Root/PanelRootComposition.h"
+#include "Kadro2PanelUI/Shell/PanelRootComposition.h"
+#include "Kadro2PanelUI/Style/PanelColors.h"
 
 #include "KadroShared/Core/Async/ContinuousClock.h"
 #include "KadroShared/Core/Async/MainBound.h"

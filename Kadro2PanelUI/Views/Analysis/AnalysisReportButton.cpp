@@ -1,8 +1,8 @@
 #include "Kadro2PanelUI/Views/Analysis/AnalysisReportButton.h"
 
-#include "Kadro2PanelUI/Shell/AppMotion.h"
-#include "Kadro2PanelUI/Shell/PanelColors.h"
-#include "Kadro2PanelUI/Shell/PanelFont.h"
+#include "Kadro2PanelUI/Style/AppMotion.h"
+#include "Kadro2PanelUI/Style/PanelColors.h"
+#include "Kadro2PanelUI/Style/PanelFont.h"
 #include "Kadro2PanelUI/Views/Analysis/AnalysisPalette.h"
 
 #include "KadroShared/Core/Async/MainExecutor.h"

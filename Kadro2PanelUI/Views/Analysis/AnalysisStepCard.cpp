@@ -1,8 +1,8 @@
 #include "Kadro2PanelUI/Views/Analysis/AnalysisStepCard.h"
 
-#include "Kadro2PanelUI/Shell/AppMotion.h"
-#include "Kadro2PanelUI/Shell/PanelColors.h"
-#include "Kadro2PanelUI/Shell/PanelFont.h"
+#include "Kadro2PanelUI/Style/AppMotion.h"
+#include "Kadro2PanelUI/Style/PanelColors.h"
+#include "Kadro2PanelUI/Style/PanelFont.h"
 #include "Kadro2PanelUI/Views/Analysis/AnalysisPalette.h"
 
 #include "NorviEditorEngine/Views/Icons/EditorIcons.h"

@@ -1,8 +1,8 @@
 #pragma once
 // The colours and plates of the arrangement screen.
 #include "Kadro2PanelUI/Components/Cards/CardPainting.h"
-#include "Kadro2PanelUI/Shell/PanelColors.h"
-#include "Kadro2PanelUI/Shell/PanelFont.h"
+#include "Kadro2PanelUI/Style/PanelColors.h"
+#include "Kadro2PanelUI/Style/PanelFont.h"
 
 #include <QColor>
 #include <QFont>

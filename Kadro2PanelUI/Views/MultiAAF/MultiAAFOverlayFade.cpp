@@ -1,6 +1,6 @@
 #include "Kadro2PanelUI/Views/MultiAAF/MultiAAFOverlayFade.h"
 
-#include "Kadro2PanelUI/Shell/AppMotion.h"
+#include "Kadro2PanelUI/Style/AppMotion.h"
 #include "NorviEditorEngine/Views/Motion/ReduceMotion.h"
 
 namespace kadro {

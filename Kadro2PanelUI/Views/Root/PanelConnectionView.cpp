@@ -1,8 +1,8 @@
 #include "Kadro2PanelUI/Views/Root/PanelConnectionView.h"
 
 #include "Kadro2PanelUI/DaemonClient/KadroPanelClient.h"
-#include "Kadro2PanelUI/Shell/PanelColors.h"
-#include "Kadro2PanelUI/Shell/PanelFont.h"
+#include "Kadro2PanelUI/Style/PanelColors.h"
+#include "Kadro2PanelUI/Style/PanelFont.h"
 #include "Kadro2PanelUI/Views/Root/PanelTrustPolling.h"
 
 #include "KadroShared/Core/Async/MainExecutor.h"

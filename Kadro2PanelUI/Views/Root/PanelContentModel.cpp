@@ -4,7 +4,7 @@
 #include "Kadro2PanelUI/DaemonClient/KadroPanelClient.h"
 #include "Kadro2PanelUI/PanelAccess/PanelAccess.h"
 #include "Kadro2PanelUI/PanelAccessViews/PanelAccountGateLeave.h"
-#include "Kadro2PanelUI/Shell/DesktopHandOff.h"
+#include "Kadro2PanelUI/Platform/DesktopHandOff.h"
 #include "Kadro2PanelUI/Updates/PanelUpdateStore.h"
 #include "Kadro2PanelUI/Views/Import/ImportRun.h"
 #include "Kadro2PanelUI/Views/MultiAAF/MultiAAFArrangeModel.h"

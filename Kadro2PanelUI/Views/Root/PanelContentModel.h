@@ -4,11 +4,11 @@
 // analysis, the job waiting for confirmation, and the hand-offs that navigation starts (workflow sheet,
 // processing screen, arrangement, analysis). The root view's widgets draw it and call it; nothing here
 // knows a widget. Main thread only; make it with make() (its tasks hold it weakly).
-#include "Kadro2PanelUI/Components/Navigation/AppNavigator.h"
 #include "Kadro2PanelUI/Core/Pipeline/ImportJobBuilder.h"
 #include "Kadro2PanelUI/Core/ProTools/ProToolsSessionObserving.h"
 #include "Kadro2PanelUI/Core/Services/Project/ProjectManaging.h"
 #include "Kadro2PanelUI/Core/Services/Splitter/RunConfirmation.h"
+#include "Kadro2PanelUI/Navigation/AppNavigator.h"
 #include "Kadro2PanelUI/Views/Analysis/SessionAnalysis.h"
 #include "Kadro2PanelUI/Views/SessionData/SessionDataViewModel.h"
 

@@ -12,13 +12,11 @@
 #include "Kadro2PanelUI/PanelAccessViews/PanelSignInView.h"
 #include "Kadro2PanelUI/PanelAccessViews/PanelWelcomeOverlay.h"
 #include "Kadro2PanelUI/PanelAccessViews/PanelWorkspaceAccountGate.h"
-#include "Kadro2PanelUI/Shell/AppContainer.h"
-#include "Kadro2PanelUI/Shell/AppMotion.h"
-#include "Kadro2PanelUI/Shell/ApplicationActivation.h"
-#include "Kadro2PanelUI/Shell/FileDropURLs.h"
-#include "Kadro2PanelUI/Shell/PanelAccessibilityGateView.h"
-#include "Kadro2PanelUI/Shell/PanelColors.h"
-#include "Kadro2PanelUI/Shell/PanelFont.h"
+#include "Kadro2PanelUI/Platform/ApplicationActivation.h"
+#include "Kadro2PanelUI/Platform/FileDropURLs.h"
+#include "Kadro2PanelUI/Style/AppMotion.h"
+#include "Kadro2PanelUI/Style/PanelColors.h"
+#include "Kadro2PanelUI/Style/PanelFont.h"
 #include "Kadro2PanelUI/Updates/PanelUpdateRequiredView.h"
 #include "Kadro2PanelUI/Updates/PanelUpdateStore.h"
 #include "Kadro2PanelUI/Updates/PanelUpdateToolbarItem.h"
@@ -27,6 +25,7 @@
 #include "Kadro2PanelUI/Views/Import/ProcessingView.h"
 #include "Kadro2PanelUI/Views/MultiAAF/MultiAAFArrangeScreen.h"
 #include "Kadro2PanelUI/Views/MultiAAF/MultiAAFArrangeView.h"
+#include "Kadro2PanelUI/Views/Root/PanelAccessibilityGateView.h"
 #include "Kadro2PanelUI/Views/Root/PanelConnectionView.h"
 #include "Kadro2PanelUI/Views/Root/PanelContentModel.h"
 #include "Kadro2PanelUI/Views/Root/PanelLeaveConfirmation.h"
@@ -425,41 +424,41 @@ QWidget* PanelContentView::makeVisualizer(QWidget* parent) {
     return screen;
 }
 
-// The timeline screen over the container's parts and the held analysis.
+// The timeline screen over the timeline parts and the held analysis.
 QWidget* PanelContentView::makeVisualizerView(QWidget* parent) {
-    const auto container = parts_.container;
-    if (!container) return new QWidget(parent);
+    if (!parts_.timeline) return new QWidget(parent);
+    const Timeline& timeline = *parts_.timeline;
     auto& model = *model_;
     const auto analysis = model.analysis();
-    const ImportSettings settings = container->importSettings();
+    const ImportSettings settings = timeline.importSettings();
     VisualizerView::Callbacks callbacks;
     callbacks.onToggleOriginal = [this] { model_->toggleOriginal(); };
     callbacks.onShowSource = [this] { model_->showSource(); };
-    callbacks.trackActions = container->trackActions.get();
-    callbacks.makeTrackSheetsHost = [actions = container->trackActions](QWidget& screen, TrackActions&) -> QWidget* {
+    callbacks.trackActions = timeline.trackActions.get();
+    callbacks.makeTrackSheetsHost = [actions = timeline.trackActions](QWidget& screen, TrackActions&) -> QWidget* {
         return new TrackActionSheets(actions, &screen);
     };
     callbacks.onStopAnalysis = [this] { model_->stopAnalysis(); };
     if (model.offersPreviousFromVisualizer()) callbacks.onPrevious = [this] { model_->previousFromVisualizer(); };
     callbacks.onNext = [this] { model_->nextFromVisualizer(); };
     ClipPanelHost::Inputs inspector;
-    inspector.interaction = container->timelineInteraction;
-    inspector.projectManager = container->projectManager.get();
-    inspector.adapter = container->timeline.get();
-    inspector.transport = container->transport.get();
+    inspector.interaction = timeline.interaction;
+    inspector.projectManager = timeline.projectManager.get();
+    inspector.adapter = timeline.adapter.get();
+    inspector.transport = timeline.transport.get();
     inspector.settings = settings.categorySettings;
     inspector.isFromAAF = analysis && analysis->isFromAAF();
     if (const auto url = analysis ? analysis->aafURL() : std::nullopt; url && url->has_filename())
         inspector.aafName = url->filename().string();
-    inspector.onCreateTrack = [actions = std::weak_ptr(container->trackActions)](const EntityID<Clip>& clip,
+    inspector.onCreateTrack = [actions = std::weak_ptr(timeline.trackActions)](const EntityID<Clip>& clip,
                                                                                   std::int64_t channels) {
         if (const auto held = actions.lock()) held->requestNewTrack(channels, {clip});
     };
     callbacks.makeClipPanelHost = [inspector](QWidget& area) -> QWidget* { return new ClipPanelHost(inspector, &area); };
     return new VisualizerView(
-        VisualizerModel::Parts{*container->timeline, container->timelineEngine, *container->projectManager,
-                               *container->timelineInteraction, analysis, *container->transport,
-                               *container->timelineViewport},
+        VisualizerModel::Parts{*timeline.adapter, timeline.engine, *timeline.projectManager,
+                               *timeline.interaction, analysis, *timeline.transport,
+                               *timeline.viewport},
         model.keysEnabled(), settings, std::move(callbacks), norvi::editor::MultiTrackEngine::Runtime::standard(),
         model.services().clock, parent);
 }

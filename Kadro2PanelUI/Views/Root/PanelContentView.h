@@ -6,10 +6,11 @@
 // sign-in; the leave and run confirmations, the refusal dialog, the welcome and sign-in overlays.
 // Redrawn in one queued step after the model's change notice. The model's trust polling runs while it is
 // shown; each showing also refreshes the account.
-#include "KadroShared/Core/Async/TaskHandle.h"
 #include "Kadro2PanelUI/Components/Dialog/KadroDialogModifier.h"
-#include "Kadro2PanelUI/Components/Navigation/PageTransitionStack.h"
+#include "Kadro2PanelUI/Navigation/PageTransitionStack.h"
+#include "KadroShared/Core/Async/TaskHandle.h"
 #include "KadroShared/Core/Managers/ObservableObject.h"
+#include "KadroShared/Models/Settings/ImportSettings.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -22,13 +23,22 @@
 class QDialog;
 class QVBoxLayout;
 
+namespace norvi::editor {
+class MultiTrackEngine;
+}
+
 namespace kadro {
 
-class AppContainer;
+class EngineProjectAdapter;
 class FadeVisibility;
 class InAppNotificationsManaging;
 class PanelContentModel;
 class PermissionsService;
+class ProjectManaging;
+class TimelineInteraction;
+class TimelineViewport;
+class TrackActions;
+class TransportController;
 struct SettingsWindowServices;
 class PresentationFlag;
 class StartViewModel;
@@ -45,13 +55,26 @@ public:
         "Kadro Extension needs Accessibility permission. Grant it in the system's privacy settings; the "
         "panel follows as soon as it is granted.";
 
+    // The visualiser screen's timeline, transport and track actions, and what owns them (held as long
+    // as the view).
+    struct Timeline {
+        std::shared_ptr<const void> owner;
+        std::function<ImportSettings()> importSettings;
+        std::shared_ptr<norvi::editor::MultiTrackEngine> engine;
+        std::shared_ptr<EngineProjectAdapter> adapter;
+        std::shared_ptr<TrackActions> trackActions;
+        std::shared_ptr<TimelineInteraction> interaction;
+        std::shared_ptr<TimelineViewport> viewport;
+        std::shared_ptr<TransportController> transport;
+        std::shared_ptr<ProjectManaging> projectManager;
+    };
+
     // What the view builds its own widgets from beside the model.
     struct Parts {
         InAppNotificationsManaging* notifications = nullptr; // the bell's store; none leaves the bell out
         std::shared_ptr<PermissionsService> permissions;      // the Accessibility gate's; none: a notice
         std::function<SettingsWindowServices()> settingsWindow; // none: the settings button opens nothing
-        // The visualiser screen's timeline, transport and track actions; none: an empty screen.
-        std::shared_ptr<AppContainer> container;
+        std::optional<Timeline> timeline;                       // none: an empty visualiser screen
     };
 
     PanelContentView(std::shared_ptr<PanelContentModel> model, Parts parts, QWidget* parent = nullptr);

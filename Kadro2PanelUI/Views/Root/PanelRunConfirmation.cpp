@@ -1,8 +1,8 @@
 #include "Kadro2PanelUI/Views/Root/PanelRunConfirmation.h"
 
 #include "Kadro2PanelUI/Components/Buttons/KadroCTAButton.h"
-#include "Kadro2PanelUI/Shell/PanelColors.h"
-#include "Kadro2PanelUI/Shell/PanelFont.h"
+#include "Kadro2PanelUI/Style/PanelColors.h"
+#include "Kadro2PanelUI/Style/PanelFont.h"
 
 #include <QKeyEvent>
 #include <QLabel>

@@ -6,8 +6,8 @@
 #include "Kadro2PanelUI/Components/Steps/NextButton.h"
 #include "Kadro2PanelUI/Components/Steps/StepBar.h"
 #include "Kadro2PanelUI/Components/Steps/StepBlocksView.h"
-#include "Kadro2PanelUI/Shell/PanelColors.h"
-#include "Kadro2PanelUI/Shell/PanelFont.h"
+#include "Kadro2PanelUI/Style/PanelColors.h"
+#include "Kadro2PanelUI/Style/PanelFont.h"
 #include "Kadro2PanelUI/Views/SessionData/MatchTemplate/MatchTemplateColumn.h"
 #include "Kadro2PanelUI/Views/SessionData/SessionDataColumn.h"
 

@@ -1,8 +1,8 @@
 #include "Kadro2PanelUI/Views/SessionData/TimecodeField.h"
 
 #include "Kadro2PanelUI/Components/Cards/CardPainting.h"
-#include "Kadro2PanelUI/Shell/PanelColors.h"
-#include "Kadro2PanelUI/Shell/PanelFont.h"
+#include "Kadro2PanelUI/Style/PanelColors.h"
+#include "Kadro2PanelUI/Style/PanelFont.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -2,7 +2,7 @@
 
 #include "Kadro2PanelUI/Components/Support/QueuedRefresh.h"
 #include "Kadro2PanelUI/Components/Support/SymbolLabel.h"
-#include "Kadro2PanelUI/Shell/PanelColors.h"
+#include "Kadro2PanelUI/Style/PanelColors.h"
 #include "Kadro2PanelUI/Views/Settings/SettingsFootnote.h"
 #include "Kadro2PanelUI/Views/Settings/SettingsLabel.h"
 #include "Kadro2PanelUI/Views/Settings/SettingsPanelModel.h"

@@ -1,7 +1,7 @@
 #include "Kadro2PanelUI/Views/Settings/EmbeddedFormWebView.h"
 
 #include "Kadro2PanelUI/Components/WebPageView.h"
-#include "Kadro2PanelUI/Shell/DesktopHandOff.h"
+#include "Kadro2PanelUI/Platform/DesktopHandOff.h"
 #include "Kadro2PanelUI/Views/Settings/EmbeddedFormModel.h"
 #include "Kadro2PanelUI/Views/Settings/SettingsWindowStyle.h"
 

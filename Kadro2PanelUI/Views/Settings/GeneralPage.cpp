@@ -2,7 +2,7 @@
 
 #include "Kadro2PanelUI/Components/Dialog/KadroDialogModifier.h"
 #include "Kadro2PanelUI/Components/Support/ElidedLabel.h"
-#include "Kadro2PanelUI/Shell/PanelColors.h"
+#include "Kadro2PanelUI/Style/PanelColors.h"
 #include "Kadro2PanelUI/Views/Settings/AudioOutputSection.h"
 #include "Kadro2PanelUI/Views/Settings/PanelDiagnosticsExportButton.h"
 #include "Kadro2PanelUI/Views/Settings/SettingsFootnote.h"

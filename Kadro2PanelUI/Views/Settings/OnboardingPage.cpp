@@ -1,7 +1,7 @@
 #include "Kadro2PanelUI/Views/Settings/OnboardingPage.h"
 
 #include "Kadro2PanelUI/Components/Buttons/ChromeButton.h"
-#include "Kadro2PanelUI/Shell/PanelFont.h"
+#include "Kadro2PanelUI/Style/PanelFont.h"
 #include "Kadro2PanelUI/Views/Settings/SettingsFootnote.h"
 #include "Kadro2PanelUI/Views/Settings/SettingsFormSection.h"
 #include "Kadro2PanelUI/Views/Settings/SettingsRow.h"

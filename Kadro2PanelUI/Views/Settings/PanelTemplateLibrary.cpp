@@ -1,7 +1,7 @@
 #include "Kadro2PanelUI/Views/Settings/PanelTemplateLibrary.h"
 
 #include "Kadro2PanelUI/Core/Errors/PanelError.h"
-#include "Kadro2PanelUI/Shell/PanelResourceBundle.h"
+#include "Kadro2PanelUI/Platform/PanelResourceBundle.h"
 
 #include "KadroShared/Core/Coding/HexText.h"
 #include "KadroShared/Core/Coding/JsonText.h"

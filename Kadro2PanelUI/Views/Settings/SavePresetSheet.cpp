@@ -2,7 +2,7 @@
 
 #include "Kadro2PanelUI/Components/Buttons/ChromeButton.h"
 #include "Kadro2PanelUI/Components/Buttons/KadroCTAButton.h"
-#include "Kadro2PanelUI/Shell/PanelFont.h"
+#include "Kadro2PanelUI/Style/PanelFont.h"
 #include "Kadro2PanelUI/Views/Settings/SettingsWindowStyle.h"
 
 #include "KadroShared/Core/Utils/UnicodeText.h"

@@ -1,8 +1,8 @@
 #include "Kadro2PanelUI/Views/Settings/SettingsFootnote.h"
 
 #include "Kadro2PanelUI/Components/Support/SymbolLabel.h"
-#include "Kadro2PanelUI/Shell/PanelColors.h"
-#include "Kadro2PanelUI/Shell/PanelFont.h"
+#include "Kadro2PanelUI/Style/PanelColors.h"
+#include "Kadro2PanelUI/Style/PanelFont.h"
 #include "Kadro2PanelUI/Views/Settings/SettingsLabel.h"
 
 #include <QHBoxLayout>

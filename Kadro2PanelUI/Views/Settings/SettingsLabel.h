@@ -1,6 +1,6 @@
 #pragma once
 // A text of a settings view in one of the panel's text styles and one colour.
-#include "Kadro2PanelUI/Shell/PanelFont.h"
+#include "Kadro2PanelUI/Style/PanelFont.h"
 
 #include <QColor>
 #include <QLabel>

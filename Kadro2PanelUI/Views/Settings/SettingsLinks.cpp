@@ -1,6 +1,6 @@
 #include "Kadro2PanelUI/Views/Settings/SettingsLinks.h"
 
-#include "Kadro2PanelUI/Shell/DesktopHandOff.h"
+#include "Kadro2PanelUI/Platform/DesktopHandOff.h"
 #include "KadroShared/Core/Utils/Log.h"
 
 #include <QUrl>

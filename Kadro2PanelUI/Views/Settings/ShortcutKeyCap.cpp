@@ -1,7 +1,7 @@
 #include "Kadro2PanelUI/Views/Settings/ShortcutKeyCap.h"
 
-#include "Kadro2PanelUI/Shell/PanelColors.h"
-#include "Kadro2PanelUI/Shell/PanelFont.h"
+#include "Kadro2PanelUI/Style/PanelColors.h"
+#include "Kadro2PanelUI/Style/PanelFont.h"
 
 #include <QPainter>
 

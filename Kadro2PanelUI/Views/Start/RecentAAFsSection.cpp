@@ -3,8 +3,8 @@
 #include "Kadro2PanelUI/Components/Cards/ActionCard.h"
 #include "Kadro2PanelUI/Components/Cards/StartIsCompact.h"
 #include "Kadro2PanelUI/Components/Scrolling/CompactScrollers.h"
-#include "Kadro2PanelUI/Shell/PanelColors.h"
-#include "Kadro2PanelUI/Shell/PanelFont.h"
+#include "Kadro2PanelUI/Style/PanelColors.h"
+#include "Kadro2PanelUI/Style/PanelFont.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #include "Kadro2PanelUI/Views/Start/StartViewModel.h"
 
-#include "Kadro2PanelUI/Components/Navigation/AppNavigator.h"
+#include "Kadro2PanelUI/Navigation/AppNavigator.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 #pragma once
 // Where the start screen's choices lead: AAF files to their analysis or arrangement, the open session
 // or a session file to the analysis of a Pro Tools session. Holds no screen state. Main thread.
-#include "Kadro2PanelUI/Components/Navigation/AppRoute.h"
+#include "Kadro2PanelUI/Navigation/AppRoute.h"
 
 #include "KadroShared/Core/Managers/ObservableObject.h"
 

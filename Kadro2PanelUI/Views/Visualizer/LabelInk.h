@@ -1,6 +1,6 @@
 #pragma once
 // The label, secondary and tertiary text colours of the visualiser's dark panels and dialogs.
-#include "Kadro2PanelUI/Shell/PanelColors.h"
+#include "Kadro2PanelUI/Style/PanelColors.h"
 
 #include <QLineEdit>
 

@@ -1,6 +1,6 @@
 #include "Kadro2PanelUI/Views/Visualizer/SheetFrame.h"
 
-#include "Kadro2PanelUI/Shell/PanelFont.h"
+#include "Kadro2PanelUI/Style/PanelFont.h"
 #include "Kadro2PanelUI/Views/Visualizer/LabelInk.h"
 
 #include <QLabel>

@@ -1,6 +1,6 @@
 #pragma once
 // The visualiser's fixed colours, in sRGB.
-#include "Kadro2PanelUI/Shell/PanelColors.h"
+#include "Kadro2PanelUI/Style/PanelColors.h"
 
 #include <QColor>
 

@@ -1,4 +1,4 @@
-#include "NorviProToolsKit/ProToolsTesting/StandInFixture.h"
+#include "StandIns/ProTools/StandInTesting/StandInFixture.h"
 
 using norvi::protools::PTSLCommand;
 using norvi::protools::PTSLError;

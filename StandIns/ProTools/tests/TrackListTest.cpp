@@ -1,5 +1,5 @@
 // The track list: one palette behind SetTrackColor and the Color Palette window, widths on demand.
-#include "NorviProToolsKit/ProToolsTesting/TypedClientFixture.h"
+#include "StandIns/ProTools/StandInTesting/TypedClientFixture.h"
 
 #include "NorviProToolsKit/Models/Track.h"
 

@@ -2,7 +2,7 @@
 
 #include "Kadro2PanelUI/Core/AAF/Report/AAFReportPalette.h"
 #include "Kadro2PanelUI/Core/AAF/Report/AAFReportText.h"
-#include "Kadro2PanelUI/Shell/PanelResourceBundle.h"
+#include "Kadro2PanelUI/Platform/PanelResourceBundle.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "Kadro2PanelUI/Core/Services/Diagnostics/DiagnosticsCollector.h"
 
-#include "Kadro2PanelUI/Shell/PanelResourceBundle.h"
+#include "Kadro2PanelUI/Platform/PanelResourceBundle.h"
 #include "KadroShared/Core/Utils/UTF8.h"
 
 #include <fcntl.h>

@@ -1,7 +1,7 @@
 #include "Kadro2PanelUI/Core/Services/Diagnostics/DiagnosticsExportModel.h"
 
 #include "Kadro2PanelUI/Core/Services/Diagnostics/DiagnosticsCollector.h"
-#include "Kadro2PanelUI/Shell/DesktopHandOff.h"
+#include "Kadro2PanelUI/Platform/DesktopHandOff.h"
 
 #include "KadroShared/Core/Async/MainExecutor.h"
 #include "KadroShared/Core/Async/RunOn.h"

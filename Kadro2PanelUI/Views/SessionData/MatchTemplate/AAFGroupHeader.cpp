@@ -1,8 +1,8 @@
 #include "Kadro2PanelUI/Views/SessionData/MatchTemplate/AAFGroupHeader.h"
 
 #include "Kadro2PanelUI/Components/Support/HairlineRule.h"
-#include "Kadro2PanelUI/Shell/PanelColors.h"
-#include "Kadro2PanelUI/Shell/PanelFont.h"
+#include "Kadro2PanelUI/Style/PanelColors.h"
+#include "Kadro2PanelUI/Style/PanelFont.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -4,7 +4,7 @@
 #include "Kadro2PanelUI/Components/Support/ElidedLine.h"
 #include "Kadro2PanelUI/Components/Support/RoundedClip.h"
 #include "Kadro2PanelUI/Components/Support/SymbolLabel.h"
-#include "Kadro2PanelUI/Shell/PanelColors.h"
+#include "Kadro2PanelUI/Style/PanelColors.h"
 #include "Kadro2PanelUI/Views/SessionData/MatchTemplate/ColorDot.h"
 #include "Kadro2PanelUI/Views/SessionData/MatchTemplate/TemplateTrackPicker.h"
 

@@ -2,8 +2,8 @@
 
 #include "Kadro2PanelUI/Components/Cards/CardPainting.h"
 #include "Kadro2PanelUI/Components/Popover/OverlayPopover.h"
-#include "Kadro2PanelUI/Shell/PanelColors.h"
-#include "Kadro2PanelUI/Shell/PanelFont.h"
+#include "Kadro2PanelUI/Style/PanelColors.h"
+#include "Kadro2PanelUI/Style/PanelFont.h"
 #include "Kadro2PanelUI/Views/SessionData/MatchTemplate/TemplateTrackMenu.h"
 #include "NorviEditorEngine/Views/Icons/EditorIcons.h"
 

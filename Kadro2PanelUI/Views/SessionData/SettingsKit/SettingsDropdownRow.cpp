@@ -1,7 +1,7 @@
 #include "Kadro2PanelUI/Views/SessionData/SettingsKit/SettingsDropdownRow.h"
 
 #include "Kadro2PanelUI/Components/Cards/CardPainting.h"
-#include "Kadro2PanelUI/Shell/PanelFont.h"
+#include "Kadro2PanelUI/Style/PanelFont.h"
 #include "Kadro2PanelUI/Views/SessionData/SettingsKit/SettingsKitLook.h"
 #include "NorviEditorEngine/Views/Icons/EditorIcons.h"
 

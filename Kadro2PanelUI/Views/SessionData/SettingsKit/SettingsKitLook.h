@@ -1,6 +1,6 @@
 #pragma once
 // The tints of the settings row kit: white at low opacities over the panel grey, and the accent.
-#include "Kadro2PanelUI/Shell/PanelColors.h"
+#include "Kadro2PanelUI/Style/PanelColors.h"
 
 namespace kadro::settings_kit_look {
 

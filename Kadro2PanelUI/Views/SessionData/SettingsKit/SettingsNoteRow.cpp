@@ -1,7 +1,7 @@
 #include "Kadro2PanelUI/Views/SessionData/SettingsKit/SettingsNoteRow.h"
 
 #include "Kadro2PanelUI/Components/Cards/CardPainting.h"
-#include "Kadro2PanelUI/Shell/PanelFont.h"
+#include "Kadro2PanelUI/Style/PanelFont.h"
 
 namespace kadro {
 

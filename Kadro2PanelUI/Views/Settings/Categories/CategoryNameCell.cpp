@@ -1,7 +1,7 @@
 #include "Kadro2PanelUI/Views/Settings/Categories/CategoryNameCell.h"
 
 #include "Kadro2PanelUI/Components/Support/SymbolLabel.h"
-#include "Kadro2PanelUI/Shell/PanelColors.h"
+#include "Kadro2PanelUI/Style/PanelColors.h"
 #include "Kadro2PanelUI/Views/Settings/Categories/CategoryTableModel.h"
 #include "Kadro2PanelUI/Views/Settings/Categories/ColorSwatchPicker.h"
 #include "Kadro2PanelUI/Views/Settings/Categories/InlineNameField.h"

@@ -2,8 +2,8 @@
 
 #include "Kadro2PanelUI/Components/Buttons/SymbolButton.h"
 #include "Kadro2PanelUI/Components/Support/QueuedRefresh.h"
-#include "Kadro2PanelUI/Shell/PanelColors.h"
-#include "Kadro2PanelUI/Shell/PanelFont.h"
+#include "Kadro2PanelUI/Style/PanelColors.h"
+#include "Kadro2PanelUI/Style/PanelFont.h"
 #include "Kadro2PanelUI/Views/Settings/Categories/CategoryItemModel.h"
 #include "Kadro2PanelUI/Views/Settings/Categories/CategoryNameCell.h"
 #include "Kadro2PanelUI/Views/Settings/Categories/CategorySheetOverlay.h"

@@ -3,7 +3,7 @@
 // adding and removing subcategories, the cells' edits, the selection with its category, the context menu
 // and the footer as data, and the open sheet. Every change goes into the draft through the category
 // operations; refusals change nothing and say nothing. Main thread only.
-#include "Kadro2PanelUI/Shell/AppMotion.h"
+#include "Kadro2PanelUI/Style/AppMotion.h"
 #include "Kadro2PanelUI/Views/Settings/Categories/CategoryTableItem.h"
 #include "Kadro2PanelUI/Views/Settings/Categories/CategoryTableSheet.h"
 

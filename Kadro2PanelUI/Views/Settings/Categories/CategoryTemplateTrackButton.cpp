@@ -3,8 +3,8 @@
 #include "Kadro2PanelUI/Components/Popover/PanelPopover.h"
 #include "Kadro2PanelUI/Components/Support/ActivitySpinner.h"
 #include "Kadro2PanelUI/Components/Support/QueuedRefresh.h"
-#include "Kadro2PanelUI/Shell/PanelColors.h"
-#include "Kadro2PanelUI/Shell/PanelFont.h"
+#include "Kadro2PanelUI/Style/PanelColors.h"
+#include "Kadro2PanelUI/Style/PanelFont.h"
 #include "Kadro2PanelUI/Views/SessionData/MatchTemplate/TemplateTrackMenu.h"
 
 #include "NorviEditorEngine/Views/Icons/EditorIcons.h"

@@ -1,8 +1,8 @@
 #include "Kadro2PanelUI/Views/Settings/Categories/ColorSwatchPicker.h"
 
 #include "Kadro2PanelUI/Components/Popover/PanelPopover.h"
-#include "Kadro2PanelUI/Shell/PanelColors.h"
-#include "Kadro2PanelUI/Shell/PanelFont.h"
+#include "Kadro2PanelUI/Style/PanelColors.h"
+#include "Kadro2PanelUI/Style/PanelFont.h"
 
 #include "KadroShared/Models/Settings/ProToolsPalette.h"
 

@@ -1,8 +1,8 @@
 #include "Kadro2PanelUI/Views/Settings/Categories/SubcategoryTagPickerSheet.h"
 
 #include "Kadro2PanelUI/Components/Layout/FlowArrangement.h"
-#include "Kadro2PanelUI/Shell/PanelColors.h"
-#include "Kadro2PanelUI/Shell/PanelFont.h"
+#include "Kadro2PanelUI/Style/PanelColors.h"
+#include "Kadro2PanelUI/Style/PanelFont.h"
 #include "Kadro2PanelUI/Views/Settings/Categories/DialogTextButton.h"
 #include "Kadro2PanelUI/Views/Settings/Categories/TagPickerChip.h"
 

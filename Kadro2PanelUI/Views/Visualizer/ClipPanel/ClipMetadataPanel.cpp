@@ -1,8 +1,8 @@
 #include "Kadro2PanelUI/Views/Visualizer/ClipPanel/ClipMetadataPanel.h"
 
-#include "Kadro2PanelUI/Components/Support/SymbolLabel.h"
 #include "Kadro2PanelUI/Components/Scrolling/CompactScrollers.h"
-#include "Kadro2PanelUI/Shell/PanelFont.h"
+#include "Kadro2PanelUI/Components/Support/SymbolLabel.h"
+#include "Kadro2PanelUI/Style/PanelFont.h"
 #include "Kadro2PanelUI/Views/Settings/SettingsSymbolIcon.h"
 #include "Kadro2PanelUI/Views/Visualizer/ClipPanel/InfoRow.h"
 #include "Kadro2PanelUI/Views/Visualizer/ClipPanel/PanelActionButton.h"

@@ -4,7 +4,7 @@
 #include "Kadro2PanelUI/Core/Timeline/EngineProjectAdapter.h"
 #include "Kadro2PanelUI/Core/Timeline/TimelineInteraction.h"
 #include "Kadro2PanelUI/Core/Timeline/TransportController.h"
-#include "Kadro2PanelUI/Shell/AppMotion.h"
+#include "Kadro2PanelUI/Style/AppMotion.h"
 #include "Kadro2PanelUI/Views/Visualizer/ClipPanel/ClipMetadataPanel.h"
 #include "Kadro2PanelUI/Views/Visualizer/ClipPanel/EditClipMetadataSheet.h"
 #include "NorviEditorEngine/Views/Motion/ReduceMotion.h"

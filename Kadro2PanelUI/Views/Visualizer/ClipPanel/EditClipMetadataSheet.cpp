@@ -2,10 +2,10 @@
 
 #include "Kadro2PanelUI/Components/Buttons/ChromeButton.h"
 #include "Kadro2PanelUI/Components/Buttons/KadroCTAButton.h"
-#include "Kadro2PanelUI/Shell/PanelFont.h"
-#include "Kadro2PanelUI/Views/Visualizer/SheetFrame.h"
+#include "Kadro2PanelUI/Style/PanelFont.h"
 #include "Kadro2PanelUI/Views/Visualizer/LabelInk.h"
 #include "Kadro2PanelUI/Views/Visualizer/RoundedPlate.h"
+#include "Kadro2PanelUI/Views/Visualizer/SheetFrame.h"
 
 #include <QHBoxLayout>
 #include <QShortcut>

@@ -1,7 +1,7 @@
 #include "Kadro2PanelUI/Views/Visualizer/ClipPanel/InfoRow.h"
 
 #include "Kadro2PanelUI/Components/Support/LineClamp.h"
-#include "Kadro2PanelUI/Shell/PanelFont.h"
+#include "Kadro2PanelUI/Style/PanelFont.h"
 #include "Kadro2PanelUI/Views/Visualizer/LabelInk.h"
 
 #include <QHBoxLayout>

@@ -1,11 +1,11 @@
 #include "Kadro2PanelUI/Views/Visualizer/ClipPanel/MoveClipToTrackSheet.h"
 
-#include "Kadro2PanelUI/Components/Support/HairlineRule.h"
 #include "Kadro2PanelUI/Components/Scrolling/CompactScrollers.h"
-#include "Kadro2PanelUI/Shell/PanelFont.h"
+#include "Kadro2PanelUI/Components/Support/HairlineRule.h"
+#include "Kadro2PanelUI/Style/PanelFont.h"
 #include "Kadro2PanelUI/Views/Visualizer/ClipPanel/PanelActionButton.h"
-#include "Kadro2PanelUI/Views/Visualizer/SheetFrame.h"
 #include "Kadro2PanelUI/Views/Visualizer/LabelInk.h"
+#include "Kadro2PanelUI/Views/Visualizer/SheetFrame.h"
 
 #include <QLabel>
 #include <QScrollArea>

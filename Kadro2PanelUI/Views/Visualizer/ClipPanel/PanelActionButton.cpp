@@ -1,7 +1,7 @@
 #include "Kadro2PanelUI/Views/Visualizer/ClipPanel/PanelActionButton.h"
 
-#include "Kadro2PanelUI/Shell/AppMotion.h"
-#include "Kadro2PanelUI/Shell/PanelFont.h"
+#include "Kadro2PanelUI/Style/AppMotion.h"
+#include "Kadro2PanelUI/Style/PanelFont.h"
 #include "Kadro2PanelUI/Views/Visualizer/LabelInk.h"
 #include "NorviEditorEngine/Views/Icons/EditorIcons.h"
 

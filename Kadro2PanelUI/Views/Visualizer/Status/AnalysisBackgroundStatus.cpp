@@ -2,8 +2,8 @@
 
 #include "Kadro2PanelUI/Components/Dialog/KadroDialogModifier.h"
 #include "Kadro2PanelUI/Components/Support/ActivitySpinner.h"
-#include "Kadro2PanelUI/Shell/PanelColors.h"
-#include "Kadro2PanelUI/Shell/PanelFont.h"
+#include "Kadro2PanelUI/Style/PanelColors.h"
+#include "Kadro2PanelUI/Style/PanelFont.h"
 #include "Kadro2PanelUI/Views/Analysis/SessionAnalysis.h"
 #include "NorviEditorEngine/Views/Icons/EditorIcons.h"
 

@@ -1,7 +1,7 @@
 #include "Kadro2PanelUI/Views/Visualizer/Status/OriginalToggleButton.h"
 
-#include "Kadro2PanelUI/Shell/AppMotion.h"
-#include "Kadro2PanelUI/Shell/PanelColors.h"
+#include "Kadro2PanelUI/Style/AppMotion.h"
+#include "Kadro2PanelUI/Style/PanelColors.h"
 #include "NorviEditorEngine/Views/Icons/EditorIcons.h"
 
 #include <QPainter>

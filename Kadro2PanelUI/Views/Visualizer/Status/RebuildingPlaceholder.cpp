@@ -1,7 +1,7 @@
 #include "Kadro2PanelUI/Views/Visualizer/Status/RebuildingPlaceholder.h"
 
 #include "Kadro2PanelUI/Components/Support/ActivitySpinner.h"
-#include "Kadro2PanelUI/Shell/PanelFont.h"
+#include "Kadro2PanelUI/Style/PanelFont.h"
 #include "Kadro2PanelUI/Views/Visualizer/VisualizerLook.h"
 
 #include <QHBoxLayout>

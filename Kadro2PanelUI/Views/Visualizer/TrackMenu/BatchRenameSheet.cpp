@@ -2,7 +2,7 @@
 
 #include "Kadro2PanelUI/Components/Scrolling/CompactScrollers.h"
 #include "Kadro2PanelUI/Components/Support/SymbolLabel.h"
-#include "Kadro2PanelUI/Shell/PanelFont.h"
+#include "Kadro2PanelUI/Style/PanelFont.h"
 #include "Kadro2PanelUI/Views/Visualizer/TrackMenu/DialogButtons.h"
 #include "Kadro2PanelUI/Views/Visualizer/TrackMenu/FormBox.h"
 #include "Kadro2PanelUI/Views/Visualizer/TrackMenu/FormDivider.h"

@@ -1,6 +1,6 @@
 #include "Kadro2PanelUI/Views/Visualizer/TrackMenu/FormRow.h"
 
-#include "Kadro2PanelUI/Shell/PanelFont.h"
+#include "Kadro2PanelUI/Style/PanelFont.h"
 #include "Kadro2PanelUI/Views/Visualizer/TrackMenu/FormLook.h"
 
 #include <QHBoxLayout>

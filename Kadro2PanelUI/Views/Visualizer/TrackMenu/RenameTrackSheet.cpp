@@ -1,9 +1,9 @@
 #include "Kadro2PanelUI/Views/Visualizer/TrackMenu/RenameTrackSheet.h"
 
-#include "Kadro2PanelUI/Shell/PanelFont.h"
-#include "Kadro2PanelUI/Views/Visualizer/TrackMenu/DialogButtons.h"
+#include "Kadro2PanelUI/Style/PanelFont.h"
 #include "Kadro2PanelUI/Views/Visualizer/RoundedPlate.h"
 #include "Kadro2PanelUI/Views/Visualizer/SheetFrame.h"
+#include "Kadro2PanelUI/Views/Visualizer/TrackMenu/DialogButtons.h"
 #include "Kadro2PanelUI/Views/Visualizer/TrackMenu/FormLook.h"
 
 #include <QLabel>

@@ -1,6 +1,6 @@
 #include "Kadro2PanelUI/Views/Visualizer/TrackMenu/TrackMenuPopup.h"
 
-#include "Kadro2PanelUI/Shell/PanelColors.h"
+#include "Kadro2PanelUI/Style/PanelColors.h"
 #include "Kadro2PanelUI/Views/Settings/SettingsSymbolIcon.h"
 #include "NorviEditorEngine/Views/Ink/DestructiveMenuStyle.h"
 #include "NorviEditorEngine/Views/Ink/EditorInk.h"

@@ -1,6 +1,6 @@
 #include "Kadro2PanelUI/Views/Visualizer/Transport/DotSlider.h"
 
-#include "Kadro2PanelUI/Shell/PanelColors.h"
+#include "Kadro2PanelUI/Style/PanelColors.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

@@ -1,7 +1,7 @@
 #include "Kadro2PanelUI/Views/Visualizer/Transport/TimecodeReadout.h"
 
 #include "Kadro2PanelUI/Core/Timeline/TimecodeFormatter.h"
-#include "Kadro2PanelUI/Shell/PanelColors.h"
+#include "Kadro2PanelUI/Style/PanelColors.h"
 #include "Kadro2PanelUI/Views/Visualizer/Transport/VisualizerPanelSurface.h"
 
 #include <QFontMetricsF>

@@ -1,7 +1,7 @@
 #include "Kadro2PanelUI/Views/Visualizer/Transport/TransportButton.h"
 
-#include "Kadro2PanelUI/Shell/AppMotion.h"
-#include "Kadro2PanelUI/Shell/PanelColors.h"
+#include "Kadro2PanelUI/Style/AppMotion.h"
+#include "Kadro2PanelUI/Style/PanelColors.h"
 #include "Kadro2PanelUI/Views/Visualizer/VisualizerLook.h"
 #include "NorviEditorEngine/Views/Icons/EditorIcons.h"
 

@@ -1,0 +1,100 @@
+#pragma once
+// The live session over the stand-in: both scripting clients over real gRPC, the stand-in's
+// user-interface automation, every wait on a manual clock. The test thread runs the main executor.
+#include "KadroApp/ProTools/LiveProToolsSession.h"
+
+#include "NorviProToolsKit/Client/GRPCPTSLExtensionClient.h"
+
+#include "StandIns/ProTools/StandInTesting/TypedClientFixture.h"
+
+#include "StandIns/ProTools/Automation/StandInUIAutomator.h"
+
+#include "KadroShared/Core/Async/ManualClock.h"
+#include "KadroShared/Testing/LogCapture.h"
+
+namespace kadro::testing {
+
+class LiveSessionFixture : public norvi::protools::testing::TypedClientFixture {
+protected:
+    using PTSLCommand = norvi::protools::PTSLCommand;
+
+    // A facade over a host of `version`; neither client has registered yet.
+    std::shared_ptr<LiveProToolsSession> facadeFor(std::optional<standin::ServiceVersion> version = newest,
+                                                   std::optional<std::size_t> maxPageSize = std::nullopt) {
+        standin::HostProfile profile;
+        profile.serviceVersion = version;
+        profile.maxPageSize = maxPageSize;
+        standIn.host().setProfile(profile);
+        auto raw = std::make_shared<norvi::protools::GRPCPTSLExtensionClient>("127.0.0.1", standIn.port(),
+                                                                              clock);
+        auto ui = std::make_shared<standin::StandInUIAutomator>(standIn.host(), clock);
+        return LiveProToolsSession::make(makeClient(), raw, ui, policy);
+    }
+
+    // A facade whose raw client times its silence limit on a clock of its own that never moves, so a
+    // session-data import's reports always come in time; every other wait runs on `clock`.
+    std::shared_ptr<LiveProToolsSession> facadeWithPatientImports() {
+        auto raw = std::make_shared<norvi::protools::GRPCPTSLExtensionClient>("127.0.0.1", standIn.port(),
+                                                                              silenceClock);
+        auto ui = std::make_shared<standin::StandInUIAutomator>(standIn.host(), clock);
+        return LiveProToolsSession::make(makeClient(), raw, ui, policy);
+    }
+
+    // Arranges or reads the stand-in's window model under the host's lock.
+    template <class F> decltype(auto) withUI(F f) {
+        return standIn.host().withSessions(
+            [&](standin::SessionStore& s) -> decltype(auto) { return f(s.ui); });
+    }
+
+    std::vector<std::string> sessionTrackNames() {
+        std::vector<std::string> names;
+        for (const auto& t : session().tracks)
+            names.push_back(t.name);
+        return names;
+    }
+
+    static standin::StandInTrack audio(std::string name, std::string parent = {}) {
+        standin::StandInTrack t;
+        t.name = std::move(name);
+        t.parent = std::move(parent);
+        return t;
+    }
+    static standin::StandInTrack folder(std::string name) {
+        standin::StandInTrack t;
+        t.name = std::move(name);
+        t.kind = standin::StandInTrack::Kind::basicFolder;
+        t.format = standin::StandInTrack::Format::none;
+        return t;
+    }
+
+    // Opens a session of top-level names, "+Folder" for folders and "Folder/Name" for members.
+    void openLayout(std::initializer_list<const char*> entries) {
+        openSession([&](standin::StandInSession& s) {
+            for (std::string e : entries) {
+                const auto slash = e.find('/');
+                if (slash != std::string::npos)
+                    s.addTrack(audio(e.substr(slash + 1), e.substr(0, slash)));
+                else if (e.starts_with("+"))
+                    s.addTrack(folder(e.substr(1)));
+                else
+                    s.addTrack(audio(e));
+            }
+        });
+    }
+    // Each track's name and parent, in session order.
+    std::vector<std::pair<std::string, std::string>> layout() {
+        std::vector<std::pair<std::string, std::string>> out;
+        for (const auto& t : session().tracks)
+            out.emplace_back(t.name, t.parent);
+        return out;
+    }
+
+    std::size_t registrations() { return requestsOf(ptsl::CId_RegisterConnection).size(); }
+
+    std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>();
+    std::shared_ptr<ManualClock> silenceClock = std::make_shared<ManualClock>(ManualClock::Sleeps::waitForAdvance);
+    LiveProToolsSession::Policy policy = LiveProToolsSession::Policy::standard(clock);
+    LogCapture log;
+};
+
+} // namespace kadro::testing
