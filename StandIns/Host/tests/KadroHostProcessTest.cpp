@@ -102,6 +102,14 @@ TEST_F(KadroHostProcess, TheTestPanelsHandlerAnswersWithProgressAndFiles) {
         << run.errors;
 }
 
+TEST_F(KadroHostProcess, HelpExitsWithZeroAndABadFlagWithTwo) {
+    const auto help = HostProgramRun::run(folder.path(), {"--help"});
+    EXPECT_EQ(help.exitStatus, 0) << help.errors;
+    const auto bad = HostProgramRun::run(folder.path(), {"--no-such-flag"});
+    EXPECT_EQ(bad.exitStatus, 2) << bad.errors;
+    EXPECT_TRUE(bad.said("usage: kadro-host")) << bad.errors;
+}
+
 TEST_F(KadroHostProcess, TheRealPanelStartsTheDaemonAndRefusesEveryDropTask) {
     fs::create_directories(folder / "ui");
     fs::create_directories(folder / "sessions");
