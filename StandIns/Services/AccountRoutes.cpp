@@ -5,6 +5,8 @@
 
 #include <httplib.h>
 
+#include <cctype>
+
 namespace standin::services {
 
 namespace {
@@ -64,6 +66,22 @@ std::string signInPage(const std::string& loopback, const std::string& state, co
            "<label>Email <input name=\"email\" type=\"email\"></label> "
            "<label>Password <input name=\"password\" type=\"password\"></label> "
            "<button type=\"submit\">Sign In</button></form></body></html>";
+}
+
+// `text` as a query value: every byte but the unreserved ones percent-encoded.
+std::string queryValue(const std::string& text) {
+    static const char digits[] = "0123456789ABCDEF";
+    std::string out;
+    for (const unsigned char c : text) {
+        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
+            out += char(c);
+        } else {
+            out += '%';
+            out += digits[c >> 4];
+            out += digits[c & 15];
+        }
+    }
+    return out;
 }
 
 // A port number of the daemon's listener, which always lies on 127.0.0.1.
@@ -176,8 +194,8 @@ void ServicesStandIn::addBrowserSignIn() {
             return response.set_content(signInPage(loopback, state, "Invalid login credentials"), "text/html");
         }
         const auto session = state_.openSession(email);
-        response.set_redirect("http://127.0.0.1:" + loopback + "/signin?token=" + httplib::encode_query_param(session.refreshToken) +
-                              "&state=" + httplib::encode_query_param(state));
+        response.set_redirect("http://127.0.0.1:" + loopback + "/signin?token=" + queryValue(session.refreshToken) +
+                              "&state=" + queryValue(state));
     });
 }
 

@@ -195,7 +195,8 @@ TEST(ServicesStandIn, BrowserSignInHandsARefreshTokenToTheLoopbackListener) {
     ASSERT_EQ(signedIn->status, 302);
     std::smatch found;
     const auto location = signedIn->get_header_value("Location");
-    ASSERT_TRUE(std::regex_match(location, found, std::regex("http://127\\.0\\.0\\.1:40001/signin\\?token=([0-9a-f]+)&state=s%22t")))
+    // (the client reads the Location header decoded)
+    ASSERT_TRUE(std::regex_match(location, found, std::regex("http://127\\.0\\.0\\.1:40001/signin\\?token=([0-9a-f]+)&state=s\"t")))
         << location;
     EXPECT_EQ(services.call("POST", "/auth/v1/token?grant_type=refresh_token", {{"refresh_token", found[1].str()}})->status, 200);
     EXPECT_EQ(form("40001", "wrong")->status, 401);

@@ -406,6 +406,7 @@ protected:
         pictures.take(*window, "confirmation");
         QTest::mouseClick(confirm, Qt::LeftButton);
         account();
+        if (HasFatalFailure()) return;
         pumpUntil([&] { return button(*window, "Start new") != nullptr; }, 15s);
         pictures.take(*window, "processing");
         ASSERT_TRUE(pumpUntil([&] { return button(*window, "Start new") != nullptr; }, 300s)) << texts(*window);
