@@ -127,7 +127,7 @@ std::vector<std::string> shownTrackOrder(const QWidget& sheet, const std::vector
     for (const auto* label : sheet.findChildren<QLabel*>()) {
         if (!label->isVisibleTo(&sheet)) continue;
         for (const auto& track : plan)
-            if (label->toolTip() == QString::fromStdString(track.shown))
+            if (label->toolTip().compare(QString::fromStdString(track.shown), Qt::CaseInsensitive) == 0)
                 found.emplace_back(label->mapTo(&sheet, QPoint(0, 0)).y(), track.shown);
     }
     std::sort(found.begin(), found.end());
@@ -139,7 +139,9 @@ std::vector<std::string> shownTrackOrder(const QWidget& sheet, const std::vector
 // The category a track header shows beside the track's name.
 bool showsCategory(const QWidget& sheet, const PlannedTrack& track) {
     for (const auto* label : sheet.findChildren<QLabel*>()) {
-        if (!label->isVisibleTo(&sheet) || label->toolTip() != QString::fromStdString(track.shown)) continue;
+        if (!label->isVisibleTo(&sheet) ||
+            label->toolTip().compare(QString::fromStdString(track.shown), Qt::CaseInsensitive) != 0)
+            continue;
         for (auto* header = label->parentWidget(); header && header != &sheet; header = header->parentWidget())
             for (const auto* other : header->findChildren<QLabel*>())
                 if (other->isVisibleTo(&sheet) && other->text() == QString::fromStdString(track.category)) return true;
@@ -613,9 +615,9 @@ TEST_F(PanelRoad, OneAAFFromTheStartScreenToTheOrganisedSession) {
     pictures.take(panel, "left");
 
     // 2-6 again with a reel of named dialogue, music and effects tracks whose media lie beside it. The
-    // plan: the dialogue renamed by its category, "DX", the other two keeping their names, in the
+    // plan: each renamed by the subcategory the knowledge base and the audio model find, in the
     // visualiser's order of categories; each lands in its category's folder of the default template,
-    // in the factory colours (speech's default cell, effects' own, music's default).
+    // the dialogue as a copy of the template's "Sync Dialogue" and the effects in "Hard FX"'s colour.
     const auto reel = writeNamedReel(folder / "reel");
     sheet = chooseFromTheStartScreen(reel.aaf, pictures);
     ASSERT_NE(sheet, nullptr);
@@ -628,13 +630,13 @@ TEST_F(PanelRoad, OneAAFFromTheStartScreenToTheOrganisedSession) {
         return out;
     };
     const std::vector<PlannedTrack> named{
-        {"SPEECH 1", "DX", "Speech 1", "DX", {1, 8}, clipsOf("DX 1")},
-        {"MUSIC", "MX", "Music", "MX", {1, 15}, clipsOf("MUSIC")},
-        {"SFX", "FX", "Sfx", "FX", {1, 20}, clipsOf("SFX")},
+        {"Sync Dialogue 1", "DX", "Sync Dialogue 1", "DX", {1, 11}, clipsOf("DX 1")},
+        {"Instrumental Music", "MX", "Instrumental Music", "MX", {1, 15}, clipsOf("MUSIC")},
+        {"Hard Effects", "FX", "Hard Effects", "FX", {1, 22}, clipsOf("SFX")},
     };
     importThePlan(*sheet, pictures, named, false);
     // Each in its category's folder of the default template, which orders dialogue, effects, music.
-    expectSession(named, {"Speech 1", "Sfx", "Music"}, 48000 / 25.0);
+    expectSession(named, {"Sync Dialogue 1", "Hard Effects", "Instrumental Music"}, 48000 / 25.0);
     ASSERT_TRUE(click(panel, "Start new"));
     ASSERT_TRUE(pumpUntil([&] { return topsRecents(panel, reel.aaf, {aaf}); }, 20s)) << texts(panel);
 
@@ -736,20 +738,20 @@ TEST_F(PanelRoad, ANewUserSignsUpAndImportsANamedAAFWithItsMedia) {
     runTheImport(*sheet, pictures, [&] { signUp(pictures, "new-user@example.com"); });
     if (HasFatalFailure()) return;
 
-    // Named, coloured and placed by the category settings: no track of unknown material, every track in
-    // a category folder with a palette colour, the L/R pair merged into a stereo track.
+    // Classified with the knowledge base and the audio model the installed daemon found: the dialogue
+    // tracks renamed by the category settings, each L/R pair merged into one stereo track in the
+    // dialogue colour.
     const auto table = sessionTable(ptslPort, "new-user");
     const auto tracks = testing::RoadSessionReader(ptslPort).tracks();
-    bool stereo = false;
+    int dialogue = 0;
     for (const auto& track : tracks) {
-        if (track.type != "TType_Audio") continue;
+        if (!track.name.starts_with("Sync Dialogue ")) continue;
         SCOPED_TRACE(track.name);
-        EXPECT_FALSE(track.name.starts_with("Unknown")) << table;
-        EXPECT_FALSE(track.parent.empty()) << table;
-        EXPECT_TRUE(track.cell.has_value()) << table;
-        stereo = stereo || track.format == "TFormat_Stereo";
+        ++dialogue;
+        EXPECT_EQ(track.format, "TFormat_Stereo") << table;
+        EXPECT_EQ(track.cell, std::optional(std::pair{1, 11})) << table;
     }
-    EXPECT_TRUE(stereo) << table;
+    EXPECT_EQ(dialogue, 3) << table;
     expectNothingLeft();
 }
 

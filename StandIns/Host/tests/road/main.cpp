@@ -57,7 +57,8 @@ int runUnderTheLauncher(const char* program, const std::string& testCase) {
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
-    if (!std::getenv("KADRO_LAUNCH_ROOT") && !::testing::GTEST_FLAG(list_tests)) {
+    if (::testing::GTEST_FLAG(list_tests)) return RUN_ALL_TESTS();
+    if (!std::getenv("KADRO_LAUNCH_ROOT")) {
         int status = 0;
         for (const auto& testCase : chosenCases(argv[0], ::testing::GTEST_FLAG(filter)))
             if (runUnderTheLauncher(argv[0], testCase) != 0) status = 1;
