@@ -392,15 +392,34 @@ protected:
     // any "Import N Tracks"), the account step, the processing and its outcome.
     template <class Account>
     void runTheImport(QDialog& sheet, RoadPictures& pictures, Account account, const QString& run = {}) {
+        startTheRun(sheet, pictures, account, run);
+        if (HasFatalFailure()) return;
+        pumpUntil([&] { return button(*window, "Start new") != nullptr; }, 15s);
+        pictures.take(*window, "processing");
+        ASSERT_TRUE(pumpUntil([&] { return button(*window, "Start new") != nullptr; }, 300s)) << texts(*window);
+        pictures.take(*window, "outcome");
+        EXPECT_TRUE(shows(*window, "Complete")) << texts(*window);
+    }
+
+    // From the visualiser's Next to the run's start: session data, its run button (Import, or the
+    // organise run's), the confirmation (`run`, or any "... N Tracks") and the account step.
+    template <class Account>
+    void startTheRun(QDialog& sheet, RoadPictures& pictures, Account account, const QString& run = {}) {
         ASSERT_TRUE(click(sheet, "Next"));
-        ASSERT_TRUE(pumpUntil([&] { return button(sheet, "Import") != nullptr; }, 30s)) << texts(sheet);
+        QAbstractButton* proceed = nullptr;
+        ASSERT_TRUE(pumpUntil([&] {
+            for (const char* text : {"Import", "Organize", "Organise", "Zedizove"})
+                if ((proceed = button(sheet, text))) return true;
+            return false;
+        }, 30s)) << texts(sheet);
         pictures.take(*window, "session-data");
-        ASSERT_TRUE(click(sheet, "Import"));
+        QTest::mouseClick(proceed, Qt::LeftButton);
         QAbstractButton* confirm = nullptr;
         ASSERT_TRUE(pumpUntil([&] {
             for (auto* candidate : sheet.findChildren<QAbstractButton*>())
                 if (candidate->isVisible() && candidate->isEnabled() &&
-                    (run.isEmpty() ? candidate->text().startsWith("Import ") && candidate->text().endsWith(" Tracks")
+                    (run.isEmpty() ? candidate->text().endsWith(" Tracks") && !candidate->text().startsWith("Delete") &&
+                                         !candidate->text().startsWith("Rename")
                                    : candidate->text() == run))
                     confirm = candidate;
             return confirm != nullptr;
@@ -408,12 +427,6 @@ protected:
         pictures.take(*window, "confirmation");
         QTest::mouseClick(confirm, Qt::LeftButton);
         account();
-        if (HasFatalFailure()) return;
-        pumpUntil([&] { return button(*window, "Start new") != nullptr; }, 15s);
-        pictures.take(*window, "processing");
-        ASSERT_TRUE(pumpUntil([&] { return button(*window, "Start new") != nullptr; }, 300s)) << texts(*window);
-        pictures.take(*window, "outcome");
-        EXPECT_TRUE(shows(*window, "Complete")) << texts(*window);
     }
 
     // 6. The session read back over the scripting service: the plan's tracks, named as the import names
@@ -752,6 +765,68 @@ TEST_F(PanelRoad, ANewUserSignsUpAndImportsANamedAAFWithItsMedia) {
         EXPECT_EQ(track.cell, std::optional(std::pair{1, 11})) << table;
     }
     EXPECT_EQ(dialogue, 3) << table;
+    expectNothingLeft();
+}
+
+TEST_F(PanelRoad, OrganisesTheOpenSessionAndStopsAnImport) {
+    KADRO_REQUIRE_CORPUS(corpus);
+    const fs::path first = privateCopy(corpus / "aaf/libaaf/aaf/PT_Fades_A.aaf"),
+                   second = privateCopy(corpus / "aaf/libaaf/aaf/LogicPro 10.7.4.5614.AAF");
+    RoadPictures pictures("organise-and-stop");
+    auto& panel = openPanel();
+    ASSERT_TRUE(pumpUntil([&] { return shows(panel, "Untitled"); }, 60s)) << texts(panel);
+    if (pumpUntil([&] { return button(panel, "Start") != nullptr; }, 10s)) {
+        ASSERT_TRUE(click(panel, "Start"));
+        QDialog* tour = nullptr;
+        ASSERT_TRUE(pumpUntil([&] { return (tour = testing::topLevel<QDialog>()) != nullptr && button(*tour, "Close"); }, 20s));
+        ASSERT_TRUE(click(*tour, "Close"));
+    }
+    QDialog* sheet = chooseFromTheStartScreen(first, pictures);
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_TRUE(click(*sheet, "Continue to app")) << texts(*sheet);
+    ASSERT_TRUE(pumpUntil([&] { return button(*sheet, "Next") != nullptr; }, 120s)) << texts(*sheet);
+    runTheImport(*sheet, pictures, [&] { signIn(pictures); });
+    ASSERT_TRUE(click(panel, "Start new"));
+
+    // Organise the session the import left open, from the start screen's current-session card.
+    QWidget* current = nullptr;
+    ASSERT_TRUE(pumpUntil([&] {
+        for (auto* child : panel.findChildren<QWidget*>())
+            if (child->isVisible() && child->accessibleName() == "Use current session") current = child;
+        return current != nullptr;
+    }, 20s)) << texts(panel);
+    pictures.take(panel, "organise-card");
+    QTest::mouseClick(current, Qt::LeftButton);
+    ASSERT_TRUE(pumpUntil([&] { return (sheet = testing::topLevel<QDialog>()) != nullptr; }, 60s)) << texts(panel);
+    if (pumpUntil([&] { return button(*sheet, "Continue to app") != nullptr; }, 60s)) {
+        ASSERT_TRUE(click(*sheet, "Continue to app"));
+    }
+    ASSERT_TRUE(pumpUntil([&] { return button(*sheet, "Next") != nullptr; }, 120s)) << texts(*sheet);
+    pictures.take(panel, "organise-visualiser");
+    startTheRun(*sheet, pictures, [] {});
+    ASSERT_TRUE(pumpUntil([&] { return button(panel, "Start new") != nullptr; }, 300s)) << texts(panel);
+    pictures.take(panel, "organised");
+    EXPECT_TRUE(shows(panel, "Completed") || shows(panel, "Complete")) << texts(panel);
+    ASSERT_TRUE(click(panel, "Start new"));
+
+    // Stop during an import: the confirmation, then the run ends after its step in progress.
+    sheet = chooseFromTheStartScreen(second, pictures);
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_TRUE(click(*sheet, "Continue to app")) << texts(*sheet);
+    ASSERT_TRUE(pumpUntil([&] { return button(*sheet, "Next") != nullptr; }, 120s)) << texts(*sheet);
+    startTheRun(*sheet, pictures, [] {});
+    ASSERT_TRUE(click(panel, QString::fromUtf8("\u25A0 Stop"), 60s)) << texts(panel);
+    QAbstractButton* stop = nullptr;
+    ASSERT_TRUE(pumpUntil([&] {
+        for (auto* top : QApplication::topLevelWidgets())
+            if (top->isVisible() && button(*top, "Keep Running")) stop = button(*top, "Stop");
+        return stop != nullptr;
+    }, 20s)) << texts(panel);
+    pictures.take(panel, "stop-confirmation");
+    QTest::mouseClick(stop, Qt::LeftButton);
+    ASSERT_TRUE(pumpUntil([&] { return button(panel, "Start new") != nullptr; }, 120s)) << texts(panel);
+    pictures.take(panel, "stopped");
+    EXPECT_FALSE(shows(panel, "Import completed")) << texts(panel);
     expectNothingLeft();
 }
 
