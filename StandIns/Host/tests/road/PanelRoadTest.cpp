@@ -37,6 +37,7 @@
 #include <optional>
 #include <regex>
 #include <sstream>
+#include <typeinfo>
 #include <unistd.h>
 
 namespace standin {
@@ -49,6 +50,14 @@ using testing::button;
 using testing::pumpUntil;
 using testing::shows;
 using testing::texts;
+
+// Whether `sheet` still shows a loading spinner (the web page's, before it has loaded).
+bool loading(const QWidget& sheet) {
+    for (const auto* child : sheet.findChildren<QWidget*>())
+        if (child->isVisibleTo(&sheet) && std::string(typeid(*child).name()).find("Spinner") != std::string::npos)
+            return true;
+    return false;
+}
 
 // The processes whose program lies inside `folder`: the daemon the panel installed there.
 std::vector<pid_t> processesIn(const fs::path& folder) {
@@ -544,6 +553,7 @@ TEST_F(PanelRoad, OneAAFFromTheStartScreenToTheOrganisedSession) {
     ASSERT_TRUE(pumpUntil([&] { return (tour = testing::topLevel<QDialog>()) != nullptr && button(*tour, "Close"); }, 20s));
     EXPECT_TRUE(pumpUntil([&] { return servicesAnswered("GET /static/html/onboarding_kadro/kadro-onboarding.html 200"); }, 20s))
         << servicesLog();
+    EXPECT_TRUE(pumpUntil([&] { return !loading(*tour); }, 20s));
     pictures.take(panel, "onboarding");
     ASSERT_TRUE(click(*tour, "Close"));
     ASSERT_TRUE(pumpUntil([&] { return testing::topLevel<QDialog>() == nullptr; }, 10s));
@@ -727,6 +737,7 @@ TEST_F(PanelRoad, ANewUserSignsUpAndImportsANamedAAFWithItsMedia) {
     ASSERT_TRUE(pumpUntil([&] { return (tour = testing::topLevel<QDialog>()) != nullptr && button(*tour, "Close"); }, 20s));
     ASSERT_TRUE(pumpUntil([&] { return servicesAnswered("GET /static/html/onboarding_kadro/kadro-onboarding.html 200"); }, 20s))
         << servicesLog();
+    EXPECT_TRUE(pumpUntil([&] { return !loading(*tour); }, 20s));
     pictures.take(panel, "tour");
     ASSERT_TRUE(click(*tour, "Close"));
     ASSERT_TRUE(pumpUntil([&] { return testing::topLevel<QDialog>() == nullptr; }, 10s));
