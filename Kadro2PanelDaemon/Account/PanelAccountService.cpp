@@ -110,7 +110,8 @@ std::string PanelAccountService::failureText(std::exception_ptr failure) {
 
 asio::awaitable<PanelAccountReply> PanelAccountService::handle(PanelAccountRequest request) {
     if (!hasSecrets()) {
-        Log::network().error("[Account] No Supabase secrets in this build");
+        // Said once: every account request of the run meets the same answer.
+        if (!unavailableLogged_.exchange(true)) Log::network().notice("[Account] No Supabase secrets in this build");
         co_return failureReply(std::string(unavailableText));
     }
     PanelAccountReply reply;

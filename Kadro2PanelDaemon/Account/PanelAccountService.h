@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <memory>
+#include <atomic>
 #include <optional>
 
 namespace kadro {
@@ -57,6 +58,7 @@ private:
     norvi::analytics::Analytics& analytics_;
     Options options_;
     std::optional<bool> hasSecrets_;
+    std::atomic<bool> unavailableLogged_{false};
     std::unique_ptr<AuthManagers> auth_;
     std::shared_ptr<LoopbackSignInListener> google_;
 };

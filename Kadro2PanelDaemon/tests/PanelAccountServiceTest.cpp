@@ -170,7 +170,7 @@ TEST_F(ServiceFixture, WithoutConfigurationInOneSourceNothingRuns) {
     for (const auto action : actions)
         EXPECT_EQ(handle(request(action, "ada@example.com", "pw", "1")),
                   failure("Accounts are not available in this build of the extension."));
-    EXPECT_EQ(log.messages("[Account]", "network").size(), std::size(actions));
+    EXPECT_EQ(log.messages("[Account]", "network").size(), 1u);
     EXPECT_EQ(log.messages("[Account]", "network").front(), "[Account] No Supabase secrets in this build");
     EXPECT_TRUE(backend.requests().empty());
 }

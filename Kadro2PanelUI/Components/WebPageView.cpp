@@ -1,5 +1,6 @@
 #include "Kadro2PanelUI/Components/WebPageView.h"
 
+#include "Kadro2PanelUI/Components/WebEngineSandbox.h"
 #include "Kadro2PanelUI/Platform/DesktopHandOff.h"
 #include "KadroShared/Core/Utils/Log.h"
 
@@ -62,6 +63,7 @@ private:
 } // namespace
 
 bool WebPageView::canShowWebContent() {
+    WebEngineSandbox::prepare();
     return QCoreApplication::testAttribute(Qt::AA_ShareOpenGLContexts);
 }
 

@@ -27,7 +27,8 @@ public:
     static constexpr const char* failurePrefix = "Web page did not load: ";
 
     // Web content needs Qt::AA_ShareOpenGLContexts set before the application was made (it would bring
-    // the host down otherwise). Without it no web view is made: one log line and the state fails.
+    // the host down otherwise). Without it no web view is made: one log line and the state fails. Every
+    // web view asks first, so the browser's start is prepared here (WebEngineSandbox).
     static bool canShowWebContent();
 
     WebPageView(QUrl url, StateBinding state, AppLinkHandler onAppLink = {}, QWidget* parent = nullptr,

@@ -1,5 +1,6 @@
 // The web page view against a loopback server, read through the page's own script.
 #include "Kadro2PanelUI/Components/WebPageView.h"
+#include "Kadro2PanelUI/Components/WebEngineSandbox.h"
 
 #include "Kadro2PanelUI/tests/DesktopReceiver.h"
 #include "KadroShared/Testing/LogCapture.h"
@@ -13,6 +14,7 @@
 #include <atomic>
 #include <thread>
 
+using kadro::WebEngineSandbox;
 using kadro::WebPageView;
 using kadro::testing::DesktopReceiver;
 using kadro::testing::LogCapture;
@@ -160,6 +162,21 @@ TEST(WebPageView, WithoutSharedContextsNoWebViewIsMade) {
     EXPECT_EQ(owner.view->webView(), nullptr);
     ASSERT_TRUE(owner.waitFor(State::failed));
     EXPECT_EQ(log.messages("[Web] No web view").size(), 1u);
+}
+
+// As root the browser needs its sandbox switch, unless the environment already gives it one way or
+// the other.
+TEST(WebPageView, TheSandboxSwitchIsSetOnlyForRootWithoutOne) {
+    struct Case {
+        unsigned uid;
+        const char* disable;
+        const char* flags;
+        bool switched;
+    };
+    for (const auto& c : {Case{0, "", "", true}, Case{0, "", "--disable-gpu", true}, Case{0, "1", "", false},
+                          Case{0, "", "--disable-gpu --no-sandbox", false}, Case{1000, "", "", false}})
+        EXPECT_EQ(WebEngineSandbox::needsSwitch(c.uid, c.disable, c.flags), c.switched)
+            << c.uid << " '" << c.disable << "' '" << c.flags << "'";
 }
 
 } // namespace

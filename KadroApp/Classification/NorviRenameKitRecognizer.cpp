@@ -37,6 +37,7 @@ NorviRenameKitRecognizer::NorviRenameKitRecognizer(const std::filesystem::path& 
     try {
         auto knowledgeBase = norvi::rename::KnowledgeBase::fromData(knowledgeBaseBytes(knowledgeBaseURL));
         classifier_ = std::make_shared<const norvi::rename::NorviClassifier>(std::move(knowledgeBase));
+        Log::general().notice("Name recognition: knowledge base loaded from " + knowledgeBaseURL.string());
     } catch (const std::exception& e) {
         Log::general().error("Name recognition unavailable, cannot load " +
                              knowledgeBaseURL.filename().string() + ": " + e.what());

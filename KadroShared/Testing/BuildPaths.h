@@ -17,5 +17,7 @@ extern const char* const hostProgram;        // kadro-host, the plug-in host sta
 extern const char* const runScript;          // scripts/run
 extern const char* const handlerPanel;       // a test panel library whose task handler answers by drag text
 extern const char* const roadPictures;       // the folder of the road test's step pictures
+extern const char* const servicesProgram;    // the built services stand-in
+extern const char* const launchScript;       // scripts/launch
 
 } // namespace kadro::testing::build

@@ -71,5 +71,14 @@ TEST(BundledTools, AnInstalledProgramNeverLooksInASourceTree) {
     EXPECT_EQ(tools.resource("kb.json", "Res"), root / "share/kadro/kb.json");
 }
 
+// The panel installs the daemon as a helper application folder that carries its own resources.
+TEST(BundledTools, AHelperApplicationKeepsItsResourcesInside) {
+    ScratchFolder root;
+    ScratchFolder::write(root / "PanelDaemon/Kadro Extension.app/Resources/kb.json", "{}");
+    const auto tools = BundledTools::beside(root / "PanelDaemon/Kadro Extension.app");
+    EXPECT_EQ(tools.resource("kb.json", "Res"), root / "PanelDaemon/Kadro Extension.app/Resources/kb.json");
+    EXPECT_EQ(tools.helpersDirectory, root / "PanelDaemon/Kadro Extension.app/Helpers");
+}
+
 } // namespace
 } // namespace kadro

@@ -46,8 +46,8 @@ void disclaimResponsibility(posix_spawnattr_t& attributes, const kadro::LogChann
     using Disclaim = int (*)(posix_spawnattr_t*, int);
     auto* disclaim =
         reinterpret_cast<Disclaim>(::dlsym(RTLD_DEFAULT, "responsibility_spawnattrs_setdisclaim"));
-    if (!disclaim) {
-        logger.error(
+    if (!disclaim) { // always so on Linux: a notice, not a fault
+        logger.notice(
             "responsibility_spawnattrs_setdisclaim is unavailable — the helper will inherit the host as "
             "its responsible process, so its permission prompts will name the HOST");
         return;

@@ -250,14 +250,12 @@ void PanelContentView::present(QPointer<QDialog>& dialog, bool shown, QWidget* p
 // while it is open.
 void PanelContentView::refreshPresented() {
     auto& model = *model_;
+    // The settings view is the dialog itself: a dialog placed in another's layout is a window of its own
+    // that never shows, leaving the outer one blank.
     const auto settings = [this](QWidget* parent) -> QDialog* {
-        auto* dialog = new QDialog(parent);
+        auto* dialog = new PanelSettingsView(parts_.settingsWindow(), [this] { model_->setSettingsPresented(false); },
+                                             [this] { model_->replayOnboarding(); }, parent);
         dialog->setFixedSize(PanelSettingsView::windowWidth, PanelSettingsView::windowHeight);
-        auto* layout = new QVBoxLayout(dialog);
-        layout->setContentsMargins(0, 0, 0, 0);
-        if (parts_.settingsWindow)
-            layout->addWidget(new PanelSettingsView(parts_.settingsWindow(), [this] { model_->setSettingsPresented(false); },
-                                                    [this] { model_->replayOnboarding(); }, dialog));
         connect(dialog, &QDialog::rejected, this, [this] { model_->setSettingsPresented(false); });
         return dialog;
     };

@@ -78,7 +78,9 @@ asio::awaitable<void> CoreMLAudioClassifier::prewarm() {
     } catch (...) {
         failure = std::current_exception();
     }
-    if (failure && !isModelAbsence(failure))
+    if (!failure)
+        Log::audio().notice("Audio model loaded");
+    else if (!isModelAbsence(failure))
         Log::audio().error("Kelvrin models not ready: " + describeFailure(failure));
 }
 

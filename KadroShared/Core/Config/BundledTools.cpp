@@ -9,9 +9,11 @@
 namespace kadro {
 
 BundledTools BundledTools::beside(const std::filesystem::path& programDirectory) {
+    const auto source = BuildTree::sourceDirectory(programDirectory).value_or(std::filesystem::path());
+    if (programDirectory.filename().string().ends_with(".app"))
+        return {programDirectory / "Helpers", programDirectory / "Resources", programDirectory, source};
     const std::filesystem::path prefix = (programDirectory / "..").lexically_normal();
-    return {prefix / "libexec" / "kadro", prefix / "share" / "kadro", programDirectory,
-            BuildTree::sourceDirectory(programDirectory).value_or(std::filesystem::path())};
+    return {prefix / "libexec" / "kadro", prefix / "share" / "kadro", programDirectory, source};
 }
 
 std::filesystem::path BundledTools::tool(std::string_view name) const {

@@ -16,7 +16,9 @@ struct BundledTools {
 
     bool operator==(const BundledTools&) const = default;
 
-    // The install layout around a program in <prefix>/bin: <prefix>/libexec/kadro and <prefix>/share/kadro.
+    // The install layout around a program in <prefix>/bin: <prefix>/libexec/kadro and <prefix>/share/kadro;
+    // for a program in a helper application folder ("<name>.app", as the panel installs the daemon),
+    // that folder's Helpers and Resources.
     static BundledTools beside(const std::filesystem::path& programDirectory);
 
     // A helper program: the bundled one when it is there and executable, else the system's in /usr/bin.

@@ -22,7 +22,7 @@
 namespace {
 
 constexpr const char* usage =
-    "usage: kadro-host [--direct] [--panel-support LEVEL] [--refuse CALL[=RESULT]]... [--no-instance-id]\n"
+    "usage: kadro-host [--help] [--direct] [--panel-support LEVEL] [--refuse CALL[=RESULT]]... [--no-instance-id]\n"
     "                  [--instances N] [--drop-task FAMILY[:TEXT]]... [--exit-after SECONDS] BUNDLE\n"
     "  A stand-in for the plug-in host: loads the plug-in that BUNDLE/Contents/Info.plist names from\n"
     "  Contents/Linux/, asks it for its effects (panels supported at LEVEL, default 2), and shows N\n"
@@ -144,6 +144,11 @@ bool parse(int argc, char** argv, Options& options) {
 } // namespace
 
 int main(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i)
+        if (std::string_view(argv[i]) == "--help") {
+            std::fputs(usage, stdout);
+            return 0;
+        }
     Options options;
     if (!parse(argc, argv, options)) {
         std::fputs(usage, stderr);

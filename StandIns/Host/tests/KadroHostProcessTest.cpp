@@ -102,6 +102,14 @@ TEST_F(KadroHostProcess, TheTestPanelsHandlerAnswersWithProgressAndFiles) {
         << run.errors;
 }
 
+TEST_F(KadroHostProcess, HelpExitsWithZeroAndABadFlagWithTwo) {
+    const auto help = HostProgramRun::run(folder.path(), {"--help"});
+    EXPECT_EQ(help.exitStatus, 0) << help.errors;
+    const auto bad = HostProgramRun::run(folder.path(), {"--no-such-flag"});
+    EXPECT_EQ(bad.exitStatus, 2) << bad.errors;
+    EXPECT_TRUE(bad.said("usage: kadro-host")) << bad.errors;
+}
+
 TEST_F(KadroHostProcess, TheRealPanelStartsTheDaemonAndRefusesEveryDropTask) {
     fs::create_directories(folder / "ui");
     fs::create_directories(folder / "sessions");
@@ -131,6 +139,14 @@ TEST_F(KadroHostProcess, TheRealPanelStartsTheDaemonAndRefusesEveryDropTask) {
     for (const auto& entry : fs::recursive_directory_iterator(folder / "support"))
         if (entry.path().filename() == "kadro2-panel-daemon") installed = true;
     EXPECT_TRUE(installed) << run.errors;
+    // The installed copy found the resources the bundle carries for it.
+    std::string log;
+    for (const auto& entry : fs::recursive_directory_iterator(folder / "support"))
+        if (entry.path().filename() == "kadro.log") log += ScratchFolder::contents(entry.path());
+    for (const char* line : {"Name recognition: knowledge base loaded from", "Audio model loaded"})
+        EXPECT_NE(log.find(line), std::string::npos) << line << " not in\n" << log;
+    for (const char* line : {"cannot load", "No audio model installed"})
+        EXPECT_EQ(log.find(line), std::string::npos) << line << " in\n" << log;
     standIn.signal(SIGTERM);
 }
 

@@ -95,6 +95,8 @@ TEST(RunScript, StartsTheStandInAndTheHostAndLeavesNothingBehind) {
     ASSERT_TRUE(WIFEXITED(status)) << errors;
     EXPECT_EQ(WEXITSTATUS(status), 130) << errors;
     EXPECT_NE(errors.find("workstation stand-in on 127.0.0.1:"), std::string::npos) << errors;
+    EXPECT_NE(errors.find("services stand-in on http://127.0.0.1:"), std::string::npos) << errors;
+    EXPECT_NE(errors.find("sign in as user@example.com with the password "), std::string::npos) << errors;
     EXPECT_NE(errors.find("a stand-in for the plug-in host"), std::string::npos) << errors;
     ASSERT_FALSE(root.empty()) << errors;
     EXPECT_TRUE(daemonSeen) << errors;

@@ -1,21 +1,18 @@
-// The panel's whole road as a user meets it: kadro-host's library in this process, in plug-in mode on
-// the laid-out bundle, the real daemon the panel installs and starts from it, and the workstation
-// stand-in program with its user-interface socket and an empty session, all in private folders on a
-// free port. QTest drives the panel; each step leaves a numbered picture in the build tree.
+// The panel's whole road as a user meets it: each case runs under scripts/launch as scripts/run does
+// (private folders, the workstation stand-in with an empty session, the services stand-in), with
+// kadro-host's library in this process, in plug-in mode on the laid-out bundle, and the real daemon the
+// panel installs and starts from it. QTest drives the panel; each step leaves a numbered picture in the
+// build tree.
 #include "StandIns/Host/HostWindow.h"
 #include "StandIns/Host/HostedPlugin.h"
 #include "StandIns/Host/tests/PanelProbes.h"
-#include "StandIns/Host/tests/road/RoadServices.h"
 #include "StandIns/Host/tests/road/RoadSessionReader.h"
-#include "StandIns/ProTools/StandInTesting/StandInProgramProcess.h"
 
 #include "Morvane/MorvaneFixtures/FixtureWriter.h"
-#include "NorviAnalyticsKit/AnalyticsTesting/FakeAnalyticsService.h"
 
 #include "KadroShared/Testing/BuildPaths.h"
 #include "KadroShared/Testing/Corpus.h"
 #include "KadroShared/Testing/RequiredTool.h"
-#include "KadroShared/Testing/ScopedEnvironment.h"
 #include "KadroShared/Testing/ScratchFolder.h"
 
 #include <QDialog>
@@ -27,6 +24,7 @@
 #include <QUrl>
 #include <QPainter>
 #include <QPointer>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 
@@ -35,7 +33,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <optional>
+#include <regex>
+#include <sstream>
+#include <typeinfo>
 #include <unistd.h>
 
 namespace standin {
@@ -43,12 +45,19 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-using kadro::testing::ScopedEnvironment;
 using kadro::testing::ScratchFolder;
 using testing::button;
 using testing::pumpUntil;
 using testing::shows;
 using testing::texts;
+
+// Whether `sheet` still shows a loading spinner (the web page's, before it has loaded).
+bool loading(const QWidget& sheet) {
+    for (const auto* child : sheet.findChildren<QWidget*>())
+        if (child->isVisibleTo(&sheet) && std::string(typeid(*child).name()).find("Spinner") != std::string::npos)
+            return true;
+    return false;
+}
 
 // The processes whose program lies inside `folder`: the daemon the panel installed there.
 std::vector<pid_t> processesIn(const fs::path& folder) {
@@ -127,7 +136,7 @@ std::vector<std::string> shownTrackOrder(const QWidget& sheet, const std::vector
     for (const auto* label : sheet.findChildren<QLabel*>()) {
         if (!label->isVisibleTo(&sheet)) continue;
         for (const auto& track : plan)
-            if (label->toolTip() == QString::fromStdString(track.shown))
+            if (label->toolTip().compare(QString::fromStdString(track.shown), Qt::CaseInsensitive) == 0)
                 found.emplace_back(label->mapTo(&sheet, QPoint(0, 0)).y(), track.shown);
     }
     std::sort(found.begin(), found.end());
@@ -139,7 +148,9 @@ std::vector<std::string> shownTrackOrder(const QWidget& sheet, const std::vector
 // The category a track header shows beside the track's name.
 bool showsCategory(const QWidget& sheet, const PlannedTrack& track) {
     for (const auto* label : sheet.findChildren<QLabel*>()) {
-        if (!label->isVisibleTo(&sheet) || label->toolTip() != QString::fromStdString(track.shown)) continue;
+        if (!label->isVisibleTo(&sheet) ||
+            label->toolTip().compare(QString::fromStdString(track.shown), Qt::CaseInsensitive) != 0)
+            continue;
         for (auto* header = label->parentWidget(); header && header != &sheet; header = header->parentWidget())
             for (const auto* other : header->findChildren<QLabel*>())
                 if (other->isVisibleTo(&sheet) && other->text() == QString::fromStdString(track.category)) return true;
@@ -198,33 +209,32 @@ bool topsRecents(const QWidget& panel, const fs::path& aaf, const std::vector<fs
     return true;
 }
 
-// Private folders as scripts/run makes them, the stand-in with an empty session, the loopback services,
-// and the plug-in opened in a host window on demand.
+// What a variable of scripts/launch holds; empty when unset.
+std::string launched(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+std::string contentsOf(const fs::path& file) {
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The folders, stand-ins and services scripts/launch started for this case, and the plug-in opened in a
+// host window on demand.
 class PanelRoad : public ::testing::Test {
 protected:
     PanelRoad() {
-        for (const char* name : {"home", "data", "config", "cache", "state", "runtime", "ui", "sessions"}) {
-            fs::create_directories(folder / name);
-            fs::permissions(folder / name, fs::perms::owner_all);
-        }
-        standIn.emplace(folder.path(),
-                        std::vector<std::string>{"--port", "0", "--test-mode", "--ui-socket-dir", (folder / "ui").string(),
-                                                 "--new-session", "Untitled", "--in", (folder / "sessions").string()});
-        const auto port = standIn->port();
-        if (!port) throw std::runtime_error("the stand-in did not start: " + standIn->errors());
-        ptslPort = *port;
-        portText = std::to_string(*port);
-        portVariable.emplace("KADRO_PTSL_PORT", portText.c_str());
+        if (launchRoot.empty()) throw std::runtime_error("the road runs under scripts/launch");
+        ptslPort = static_cast<std::uint16_t>(std::stoi(launched("KADRO_PTSL_PORT")));
         started = std::chrono::steady_clock::now();
     }
     ~PanelRoad() override {
         closePanel();
         letClosedGraphsGo();
         stopDaemons();
-        if (standIn) {
-            standIn->signal(SIGTERM);
-            standIn->exitStatus();
-        }
         std::fprintf(stderr, "the road took %.1f s\n",
                      std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
     }
@@ -263,7 +273,59 @@ protected:
         return true;
     }
 
-    // The sign-in card the workflow sheet shows for a waiting run: its Sign In screen, the known user.
+    // The services stand-in's log.
+    std::string servicesLog() const { return contentsOf(launchRoot / "services" / "services.log"); }
+    bool servicesAnswered(const std::string& request) const { return servicesLog().find(request) != std::string::npos; }
+    // The code of the last mail to `email` in the services' log; empty when none came.
+    std::string mailedCode(const std::string& email) const {
+        const std::regex mail("mail to " + email + ": your sign-up code is ([0-9]{6})");
+        const auto log = servicesLog();
+        std::string code;
+        for (std::sregex_iterator it(log.begin(), log.end(), mail), end; it != end; ++it) code = (*it)[1];
+        return code;
+    }
+
+    // The sign-in card the workflow sheet shows for a waiting run.
+    QWidget* accountCard() {
+        QWidget* card = nullptr;
+        pumpUntil([&] {
+            for (auto* top : QApplication::topLevelWidgets())
+                if (top->isVisible() && (button(*top, "Sign Up") || button(*top, "Verify"))) card = top;
+            return card != nullptr;
+        }, 30s);
+        return card;
+    }
+
+    // A new user's sign-up on the card: the form, the code the mail carries (from the services' log)
+    // typed into the verification screen.
+    void signUp(RoadPictures& pictures, const std::string& email) {
+        QWidget* card = accountCard();
+        ASSERT_NE(card, nullptr) << texts(*window);
+        ASSERT_TRUE(shows(*card, "Sign up to continue")) << texts(*card);
+        for (const auto& [placeholder, text] : std::vector<std::pair<QString, std::string>>{
+                 {"First Name", "Road"}, {"Last Name", "Tester"}, {"Email", email}, {"Password", "road-password"},
+                 {"Confirm Password", "road-password"}}) {
+            auto* edit = testing::field(*card, placeholder);
+            ASSERT_NE(edit, nullptr) << placeholder.toStdString() << ": " << texts(*card);
+            QTest::keyClicks(edit, QString::fromStdString(text));
+        }
+        pictures.take(*window, "sign-up");
+        ASSERT_TRUE(click(*card, "Sign Up", 10s)) << texts(*card);
+        ASSERT_TRUE(pumpUntil([&] { return shows(*card, "Verify your email"); }, 30s)) << texts(*card) << servicesLog();
+        std::string code;
+        ASSERT_TRUE(pumpUntil([&] { return !(code = mailedCode(email)).empty(); }, 10s)) << servicesLog();
+        QLineEdit* digits = nullptr;
+        for (auto* edit : card->findChildren<QLineEdit*>())
+            if (edit->isVisibleTo(card)) digits = edit;
+        ASSERT_NE(digits, nullptr) << texts(*card);
+        digits->setFocus();
+        QTest::keyClicks(digits, QString::fromStdString(code));
+        pictures.take(*window, "verify-code");
+        if (auto* verify = button(*card, "Verify")) QTest::mouseClick(verify, Qt::LeftButton);
+        ASSERT_TRUE(pumpUntil([&] { return servicesAnswered("POST /auth/v1/verify 200"); }, 30s)) << servicesLog();
+    }
+
+    // The sign-in card's Sign In screen, with the ready account scripts/launch made.
     void signIn(RoadPictures& pictures) {
         QWidget* card = nullptr;
         ASSERT_TRUE(pumpUntil([&] {
@@ -277,11 +339,11 @@ protected:
         }
         ASSERT_TRUE(pumpUntil([&] { return shows(*card, "Sign in to continue") || shows(*card, "Welcome back"); }, 10s))
             << texts(*card);
-        QTest::keyClicks(testing::field(*card, "Email"), testing::RoadServices::email);
-        QTest::keyClicks(testing::field(*card, "Password"), testing::RoadServices::password);
+        QTest::keyClicks(testing::field(*card, "Email"), QString::fromStdString(launched("KADRO_READY_EMAIL")));
+        QTest::keyClicks(testing::field(*card, "Password"), QString::fromStdString(launched("KADRO_READY_PASSWORD")));
         pictures.take(*window, "sign-in");
         ASSERT_TRUE(click(*card, "Sign In", 10s)) << texts(*card);
-        ASSERT_TRUE(pumpUntil([&] { return services.received("POST /auth/v1/token"); }, 30s)) << texts(*card);
+        ASSERT_TRUE(pumpUntil([&] { return servicesAnswered("POST /auth/v1/token 200"); }, 30s)) << texts(*card) << servicesLog();
     }
 
     // The AAF chosen through the start screen's import card and the chooser, its name typed: the
@@ -314,6 +376,10 @@ protected:
     // 4-5: the visualiser shows `plan` (names, categories, order), session data with its defaults, the
     // run confirmation, the sign-in when `signsIn`, the processing and its outcome.
     void importThePlan(QDialog& sheet, RoadPictures& pictures, const std::vector<PlannedTrack>& plan, bool signsIn) {
+        importThePlan(sheet, pictures, plan, [&] { if (signsIn) signIn(pictures); });
+    }
+    template <class Account>
+    void importThePlan(QDialog& sheet, RoadPictures& pictures, const std::vector<PlannedTrack>& plan, Account account) {
         ASSERT_TRUE(click(sheet, "Continue to app")) << texts(sheet);
         // Next is enabled once the classification has finished.
         ASSERT_TRUE(pumpUntil([&] { return button(sheet, "Next") != nullptr; }, 120s)) << texts(sheet);
@@ -328,20 +394,48 @@ protected:
         for (const auto& track : plan)
             EXPECT_TRUE(showsCategory(sheet, track)) << track.shown << " as " << track.category << ": " << texts(sheet);
 
-        ASSERT_TRUE(click(sheet, "Next"));
-        ASSERT_TRUE(pumpUntil([&] { return button(sheet, "Import") != nullptr; }, 30s)) << texts(sheet);
-        pictures.take(*window, "session-data");
-        ASSERT_TRUE(click(sheet, "Import"));
-        const auto run = QString("Import %1 Tracks").arg(plan.size());
-        ASSERT_TRUE(pumpUntil([&] { return button(sheet, run) != nullptr; }, 30s)) << texts(sheet);
-        pictures.take(*window, "confirmation");
-        ASSERT_TRUE(click(sheet, run));
-        if (signsIn) signIn(pictures);
+        runTheImport(sheet, pictures, account, QString("Import %1 Tracks").arg(plan.size()));
+    }
+
+    // The visualiser's Next, session data with its defaults, the run confirmation (its button `run`, or
+    // any "Import N Tracks"), the account step, the processing and its outcome.
+    template <class Account>
+    void runTheImport(QDialog& sheet, RoadPictures& pictures, Account account, const QString& run = {}) {
+        startTheRun(sheet, pictures, account, run);
+        if (HasFatalFailure()) return;
         pumpUntil([&] { return button(*window, "Start new") != nullptr; }, 15s);
         pictures.take(*window, "processing");
         ASSERT_TRUE(pumpUntil([&] { return button(*window, "Start new") != nullptr; }, 300s)) << texts(*window);
         pictures.take(*window, "outcome");
         EXPECT_TRUE(shows(*window, "Complete")) << texts(*window);
+    }
+
+    // From the visualiser's Next to the run's start: session data, its run button (Import, or the
+    // organise run's), the confirmation (`run`, or any "... N Tracks") and the account step.
+    template <class Account>
+    void startTheRun(QDialog& sheet, RoadPictures& pictures, Account account, const QString& run = {}) {
+        ASSERT_TRUE(click(sheet, "Next"));
+        QAbstractButton* proceed = nullptr;
+        ASSERT_TRUE(pumpUntil([&] {
+            for (const char* text : {"Import", "Organize", "Organise", "Zedizove"})
+                if ((proceed = button(sheet, text))) return true;
+            return false;
+        }, 30s)) << texts(sheet);
+        pictures.take(*window, "session-data");
+        QTest::mouseClick(proceed, Qt::LeftButton);
+        QAbstractButton* confirm = nullptr;
+        ASSERT_TRUE(pumpUntil([&] {
+            for (auto* candidate : sheet.findChildren<QAbstractButton*>())
+                if (candidate->isVisible() && candidate->isEnabled() &&
+                    (run.isEmpty() ? candidate->text().endsWith(" Tracks") && !candidate->text().startsWith("Delete") &&
+                                         !candidate->text().startsWith("Rename")
+                                   : candidate->text() == run))
+                    confirm = candidate;
+            return confirm != nullptr;
+        }, 30s)) << texts(sheet);
+        pictures.take(*window, "confirmation");
+        QTest::mouseClick(confirm, Qt::LeftButton);
+        account();
     }
 
     // 6. The session read back over the scripting service: the plan's tracks, named as the import names
@@ -382,15 +476,14 @@ protected:
     // host's end would leave it, and must go with its socket; the stand-in goes on SIGTERM with its own.
     void expectNothingLeft() {
         closePanel();
-        const auto daemons = processesIn(folder.path());
+        const auto daemons = processesIn(launchRoot);
         EXPECT_EQ(daemons.size(), 1u) << ::testing::PrintToString(daemons);
         stopDaemons();
-        EXPECT_TRUE(pumpUntil([&] { return processesIn(folder.path()).empty(); }, 30s))
-            << "still running: " << ::testing::PrintToString(processesIn(folder.path()));
-        standIn->signal(SIGTERM);
-        EXPECT_EQ(standIn->exitStatus(), 0) << standIn->errors();
-        standIn.reset();
-        EXPECT_EQ(socketsIn(folder.path()), std::vector<fs::path>{});
+        EXPECT_TRUE(pumpUntil([&] { return processesIn(launchRoot).empty(); }, 30s))
+            << "still running: " << ::testing::PrintToString(processesIn(launchRoot));
+        // The daemon went with its sockets; the workstation stand-in's own stays until scripts/launch ends it.
+        EXPECT_EQ(socketsIn(launchRoot / "data"), std::vector<fs::path>{});
+        EXPECT_EQ(socketsIn(launchRoot / "runtime"), std::vector<fs::path>{});
     }
     // A copy of a corpus AAF in the road's own folder, beside links to the folders next to the original
     // (media found beside it stay found): an import writes its temporary AAF next to the one it reads.
@@ -405,30 +498,12 @@ protected:
         return into / aaf.filename();
     }
     void stopDaemons() {
-        for (const pid_t pid : processesIn(folder.path())) ::kill(pid, SIGTERM);
+        for (const pid_t pid : processesIn(launchRoot)) ::kill(pid, SIGTERM);
     }
 
+    const fs::path launchRoot{launched("KADRO_LAUNCH_ROOT")};
     ScratchFolder folder;
-    ScopedEnvironment home{"HOME", (folder / "home").c_str()};
-    ScopedEnvironment data{"XDG_DATA_HOME", (folder / "data").c_str()};
-    ScopedEnvironment config{"XDG_CONFIG_HOME", (folder / "config").c_str()};
-    ScopedEnvironment cache{"XDG_CACHE_HOME", (folder / "cache").c_str()};
-    ScopedEnvironment state{"XDG_STATE_HOME", (folder / "state").c_str()};
-    ScopedEnvironment runtime{"XDG_RUNTIME_DIR", (folder / "runtime").c_str()};
-    ScopedEnvironment temporary{"TMPDIR", (folder / "runtime").c_str()};
-    ScopedEnvironment ui{"KADRO_UI_SOCKET_DIR", (folder / "ui").c_str()};
-    ScopedEnvironment idle{"KADRO_IDLE_TIMEOUT_S", "2"};
-    testing::RoadServices services;
-    norvi::analytics::testing::FakeAnalyticsService analytics;
-    ScopedEnvironment web{"KADRO_WEB_BASE_URL", services.url().c_str()};
-    ScopedEnvironment account{"SUPABASE_URL", services.url().c_str()};
-    ScopedEnvironment accountKey{"SUPABASE_ANON_KEY", "road-anon-key"};
-    ScopedEnvironment analyticsHost{"POSTHOG_HOST", analytics.host().c_str()};
-    ScopedEnvironment analyticsKey{"POSTHOG_API_KEY", "road-analytics-key"};
-    std::optional<testing::StandInProgramProcess> standIn;
     std::uint16_t ptslPort = 0;
-    std::string portText;
-    std::optional<ScopedEnvironment> portVariable;
     std::unique_ptr<HostWindow> window;
     std::unique_ptr<HostedPlugin> plugin;
     std::chrono::steady_clock::time_point started;
@@ -469,14 +544,16 @@ TEST_F(PanelRoad, OneAAFFromTheStartScreenToTheOrganisedSession) {
     auto& panel = openPanel();
     EXPECT_TRUE(shows(panel, "Connecting to Kadro"));
     pictures.take(panel, "connecting");
-    ASSERT_TRUE(pumpUntil([&] { return shows(panel, "Untitled"); }, 60s)) << texts(panel) << standIn->errors();
+    ASSERT_TRUE(pumpUntil([&] { return shows(panel, "Untitled"); }, 60s)) << texts(panel);
     pictures.take(panel, "start");
     ASSERT_TRUE(pumpUntil([&] { return shows(panel, "Welcome to Kadro"); }, 20s)) << texts(panel);
     pictures.take(panel, "welcome");
     ASSERT_TRUE(click(panel, "Start")) << texts(panel);
     QDialog* tour = nullptr;
     ASSERT_TRUE(pumpUntil([&] { return (tour = testing::topLevel<QDialog>()) != nullptr && button(*tour, "Close"); }, 20s));
-    EXPECT_TRUE(pumpUntil([&] { return services.received("GET /static/html/onboarding_kadro/kadro-onboarding.html"); }, 20s));
+    EXPECT_TRUE(pumpUntil([&] { return servicesAnswered("GET /static/html/onboarding_kadro/kadro-onboarding.html 200"); }, 20s))
+        << servicesLog();
+    EXPECT_TRUE(pumpUntil([&] { return !loading(*tour); }, 20s));
     pictures.take(panel, "onboarding");
     ASSERT_TRUE(click(*tour, "Close"));
     ASSERT_TRUE(pumpUntil([&] { return testing::topLevel<QDialog>() == nullptr; }, 10s));
@@ -561,9 +638,9 @@ TEST_F(PanelRoad, OneAAFFromTheStartScreenToTheOrganisedSession) {
     pictures.take(panel, "left");
 
     // 2-6 again with a reel of named dialogue, music and effects tracks whose media lie beside it. The
-    // plan: the dialogue renamed by its category, "DX", the other two keeping their names, in the
+    // plan: each renamed by the subcategory the knowledge base and the audio model find, in the
     // visualiser's order of categories; each lands in its category's folder of the default template,
-    // in the factory colours (speech's default cell, effects' own, music's default).
+    // the dialogue as a copy of the template's "Sync Dialogue" and the effects in "Hard FX"'s colour.
     const auto reel = writeNamedReel(folder / "reel");
     sheet = chooseFromTheStartScreen(reel.aaf, pictures);
     ASSERT_NE(sheet, nullptr);
@@ -576,13 +653,13 @@ TEST_F(PanelRoad, OneAAFFromTheStartScreenToTheOrganisedSession) {
         return out;
     };
     const std::vector<PlannedTrack> named{
-        {"SPEECH 1", "DX", "Speech 1", "DX", {1, 8}, clipsOf("DX 1")},
-        {"MUSIC", "MX", "Music", "MX", {1, 15}, clipsOf("MUSIC")},
-        {"SFX", "FX", "Sfx", "FX", {1, 20}, clipsOf("SFX")},
+        {"Sync Dialogue 1", "DX", "Sync Dialogue 1", "DX", {1, 11}, clipsOf("DX 1")},
+        {"Instrumental Music", "MX", "Instrumental Music", "MX", {1, 15}, clipsOf("MUSIC")},
+        {"Hard Effects", "FX", "Hard Effects", "FX", {1, 22}, clipsOf("SFX")},
     };
     importThePlan(*sheet, pictures, named, false);
     // Each in its category's folder of the default template, which orders dialogue, effects, music.
-    expectSession(named, {"Speech 1", "Sfx", "Music"}, 48000 / 25.0);
+    expectSession(named, {"Sync Dialogue 1", "Hard Effects", "Instrumental Music"}, 48000 / 25.0);
     ASSERT_TRUE(click(panel, "Start new"));
     ASSERT_TRUE(pumpUntil([&] { return topsRecents(panel, reel.aaf, {aaf}); }, 20s)) << texts(panel);
 
@@ -594,6 +671,173 @@ TEST_F(PanelRoad, OneAAFFromTheStartScreenToTheOrganisedSession) {
         << texts(again);
     EXPECT_FALSE(pumpUntil([&] { return shows(again, "Welcome to Kadro"); }, 3s));
     pictures.take(again, "second-start");
+    expectNothingLeft();
+}
+
+// The session's tracks as a table (track, category folder, palette cell, width, folder, clip count),
+// kept beside the road's pictures and printed.
+std::string sessionTable(std::uint16_t port, const std::string& road) {
+    testing::RoadSessionReader reader(port);
+    const auto tracks = reader.tracks();
+    const auto clips = reader.clips();
+    std::string table = "| track | category | colour | width | folder | clips |\n|---|---|---|---|---|---|\n";
+    for (const auto& track : tracks) {
+        if (track.type != "TType_Audio") continue;
+        const auto count = std::count_if(clips.begin(), clips.end(), [&](const auto& c) { return c.track == track.name; });
+        const auto cell = track.cell ? "row " + std::to_string(track.cell->first) + ", column " + std::to_string(track.cell->second)
+                                     : std::string("none");
+        const auto width = track.format.substr(track.format.find('_') + 1);
+        table += "| " + track.name + " | " + (track.parent.empty() ? "-" : track.parent) + " | " + cell + " | " + width +
+                 " | " + (track.parent.empty() ? "(top level)" : track.parent) + " | " + std::to_string(count) + " |\n";
+    }
+    std::ofstream(fs::path(kadro::testing::build::roadPictures) / road / "session.md") << table;
+    std::fprintf(stderr, "the session after the import:\n%s", table.c_str());
+    return table;
+}
+
+// Opens Settings from the root's toolbar: the dialog with its category table filled; none otherwise.
+QDialog* openSettings(QWidget& panel) {
+    QAbstractButton* gear = nullptr;
+    for (auto* candidate : panel.findChildren<QAbstractButton*>())
+        if (candidate->isVisible() && candidate->accessibleName() == "Settings") gear = candidate;
+    if (!gear) return nullptr;
+    QTest::mouseClick(gear, Qt::LeftButton);
+    QDialog* settings = nullptr;
+    pumpUntil([&] {
+        settings = nullptr;
+        for (auto* top : QApplication::topLevelWidgets())
+            if (auto* dialog = qobject_cast<QDialog*>(top); dialog && dialog->isVisible())
+                for (auto* table : dialog->findChildren<QTableView*>())
+                    if (table->isVisibleTo(dialog) && table->model() && table->model()->rowCount() > 0) settings = dialog;
+        return settings != nullptr;
+    }, 20s);
+    return settings;
+}
+
+// The first column of the visible category table's rows.
+std::vector<std::string> categoryRows(const QDialog& settings) {
+    std::vector<std::string> rows;
+    for (auto* table : settings.findChildren<QTableView*>())
+        if (table->isVisibleTo(&settings) && table->model())
+            for (int row = 0; row < table->model()->rowCount(); ++row)
+                rows.push_back(table->model()->index(row, 0).data().toString().toStdString());
+    return rows;
+}
+
+TEST_F(PanelRoad, ANewUserSignsUpAndImportsANamedAAFWithItsMedia) {
+    KADRO_REQUIRE_CORPUS(corpus);
+    const fs::path aaf = privateCopy(corpus / "aaf/libaaf/aaf/LogicPro 10.7.4.5614.AAF");
+    RoadPictures pictures("new-user");
+    auto& panel = openPanel();
+    ASSERT_TRUE(pumpUntil([&] { return shows(panel, "Untitled"); }, 60s)) << texts(panel);
+    ASSERT_TRUE(pumpUntil([&] { return shows(panel, "Welcome to Kadro"); }, 20s)) << texts(panel);
+    pictures.take(panel, "welcome");
+    ASSERT_TRUE(click(panel, "Start")) << texts(panel);
+    QDialog* tour = nullptr;
+    ASSERT_TRUE(pumpUntil([&] { return (tour = testing::topLevel<QDialog>()) != nullptr && button(*tour, "Close"); }, 20s));
+    ASSERT_TRUE(pumpUntil([&] { return servicesAnswered("GET /static/html/onboarding_kadro/kadro-onboarding.html 200"); }, 20s))
+        << servicesLog();
+    EXPECT_TRUE(pumpUntil([&] { return !loading(*tour); }, 20s));
+    pictures.take(panel, "tour");
+    ASSERT_TRUE(click(*tour, "Close"));
+    ASSERT_TRUE(pumpUntil([&] { return testing::topLevel<QDialog>() == nullptr; }, 10s));
+
+    // Settings from the root: the category table and its rows.
+    QDialog* settings = openSettings(panel);
+    ASSERT_NE(settings, nullptr) << texts(panel);
+    pictures.take(panel, "settings-categories");
+    const auto rows = categoryRows(*settings);
+    EXPECT_GE(rows.size(), 3u) << ::testing::PrintToString(rows);
+    settings->reject();
+    ASSERT_TRUE(pumpUntil([&] { return testing::topLevel<QDialog>() == nullptr; }, 10s));
+
+    // The AAF with its media beside it, imported by a new user who signs up on the way.
+    QDialog* sheet = chooseFromTheStartScreen(aaf, pictures);
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_FALSE(shows(*sheet, "missing")) << texts(*sheet);
+    pictures.take(panel, "analysis");
+    ASSERT_TRUE(click(*sheet, "Continue to app")) << texts(*sheet);
+    ASSERT_TRUE(pumpUntil([&] { return button(*sheet, "Next") != nullptr; }, 120s)) << texts(*sheet);
+    pictures.take(panel, "visualiser");
+    runTheImport(*sheet, pictures, [&] { signUp(pictures, "new-user@example.com"); });
+    if (HasFatalFailure()) return;
+
+    // Classified with the knowledge base and the audio model the installed daemon found: the dialogue
+    // tracks renamed by the category settings, each L/R pair merged into one stereo track in the
+    // dialogue colour.
+    const auto table = sessionTable(ptslPort, "new-user");
+    const auto tracks = testing::RoadSessionReader(ptslPort).tracks();
+    int dialogue = 0;
+    for (const auto& track : tracks) {
+        if (!track.name.starts_with("Sync Dialogue ")) continue;
+        SCOPED_TRACE(track.name);
+        ++dialogue;
+        EXPECT_EQ(track.format, "TFormat_Stereo") << table;
+        EXPECT_EQ(track.cell, std::optional(std::pair{1, 11})) << table;
+    }
+    EXPECT_EQ(dialogue, 3) << table;
+    expectNothingLeft();
+}
+
+TEST_F(PanelRoad, OrganisesTheOpenSessionAndStopsAnImport) {
+    KADRO_REQUIRE_CORPUS(corpus);
+    const fs::path first = privateCopy(corpus / "aaf/libaaf/aaf/PT_Fades_A.aaf"),
+                   second = privateCopy(corpus / "aaf/libaaf/aaf/LogicPro 10.7.4.5614.AAF");
+    RoadPictures pictures("organise-and-stop");
+    auto& panel = openPanel();
+    ASSERT_TRUE(pumpUntil([&] { return shows(panel, "Untitled"); }, 60s)) << texts(panel);
+    if (pumpUntil([&] { return button(panel, "Start") != nullptr; }, 10s)) {
+        ASSERT_TRUE(click(panel, "Start"));
+        QDialog* tour = nullptr;
+        ASSERT_TRUE(pumpUntil([&] { return (tour = testing::topLevel<QDialog>()) != nullptr && button(*tour, "Close"); }, 20s));
+        ASSERT_TRUE(click(*tour, "Close"));
+    }
+    QDialog* sheet = chooseFromTheStartScreen(first, pictures);
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_TRUE(click(*sheet, "Continue to app")) << texts(*sheet);
+    ASSERT_TRUE(pumpUntil([&] { return button(*sheet, "Next") != nullptr; }, 120s)) << texts(*sheet);
+    runTheImport(*sheet, pictures, [&] { signIn(pictures); });
+    ASSERT_TRUE(click(panel, "Start new"));
+
+    // Organise the session the import left open, from the start screen's current-session card.
+    QWidget* current = nullptr;
+    ASSERT_TRUE(pumpUntil([&] {
+        for (auto* child : panel.findChildren<QWidget*>())
+            if (child->isVisible() && child->accessibleName() == "Use current session") current = child;
+        return current != nullptr;
+    }, 20s)) << texts(panel);
+    pictures.take(panel, "organise-card");
+    QTest::mouseClick(current, Qt::LeftButton);
+    ASSERT_TRUE(pumpUntil([&] { return (sheet = testing::topLevel<QDialog>()) != nullptr; }, 60s)) << texts(panel);
+    if (pumpUntil([&] { return button(*sheet, "Continue to app") != nullptr; }, 60s)) {
+        ASSERT_TRUE(click(*sheet, "Continue to app"));
+    }
+    ASSERT_TRUE(pumpUntil([&] { return button(*sheet, "Next") != nullptr; }, 120s)) << texts(*sheet);
+    pictures.take(panel, "organise-visualiser");
+    startTheRun(*sheet, pictures, [] {});
+    ASSERT_TRUE(pumpUntil([&] { return button(panel, "Start new") != nullptr; }, 300s)) << texts(panel);
+    pictures.take(panel, "organised");
+    EXPECT_TRUE(shows(panel, "Completed") || shows(panel, "Complete")) << texts(panel);
+    ASSERT_TRUE(click(panel, "Start new"));
+
+    // Stop during an import: the confirmation, then the run ends after its step in progress.
+    sheet = chooseFromTheStartScreen(second, pictures);
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_TRUE(click(*sheet, "Continue to app")) << texts(*sheet);
+    ASSERT_TRUE(pumpUntil([&] { return button(*sheet, "Next") != nullptr; }, 120s)) << texts(*sheet);
+    startTheRun(*sheet, pictures, [] {});
+    ASSERT_TRUE(click(panel, QString::fromUtf8("\u25A0 Stop"), 60s)) << texts(panel);
+    QAbstractButton* stop = nullptr;
+    ASSERT_TRUE(pumpUntil([&] {
+        for (auto* top : QApplication::topLevelWidgets())
+            if (top->isVisible() && button(*top, "Keep Running")) stop = button(*top, "Stop");
+        return stop != nullptr;
+    }, 20s)) << texts(panel);
+    pictures.take(panel, "stop-confirmation");
+    QTest::mouseClick(stop, Qt::LeftButton);
+    ASSERT_TRUE(pumpUntil([&] { return button(panel, "Start new") != nullptr; }, 120s)) << texts(panel);
+    pictures.take(panel, "stopped");
+    EXPECT_FALSE(shows(panel, "Import completed")) << texts(panel);
     expectNothingLeft();
 }
 
@@ -659,6 +903,7 @@ TEST_F(PanelRoad, TwoAAFsDroppedTogetherArrangedAndImported) {
 
     // The second reel's clips follow the first's on the same tracks.
     EXPECT_TRUE(shows(panel, "Complete")) << texts(panel);
+    sessionTable(ptslPort, "multi-aaf");
     testing::RoadSessionReader reader(ptslPort);
     std::vector<double> starts;
     for (const auto& clip : reader.clips()) starts.push_back(double(clip.start));

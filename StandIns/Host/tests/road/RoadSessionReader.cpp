@@ -144,7 +144,7 @@ std::vector<ReadTrack> RoadSessionReader::tracks() {
     const auto filter = nlohmann::json::array({{{"filter", "TLFilter_All"}, {"is_inverted", false}}});
     for (const auto& entry : listing(getTrackList, "track_list", {{"track_filter_list", filter}})) {
         ReadTrack track{entry.at("name").get<std::string>(), entry.value("type", ""),
-                        entry.value("parent_folder_name", ""), std::nullopt};
+                        entry.value("parent_folder_name", ""), entry.value("format", ""), std::nullopt};
         if (const auto color = entry.value("color", ""); !color.empty())
             for (std::size_t i = 0; i < palette.size(); ++i)
                 if (palette[i] == color) {

@@ -17,6 +17,7 @@ struct ReadTrack {
     std::string name;
     std::string type;
     std::string parent;
+    std::string format; // "TFormat_Mono", "TFormat_Stereo", ...
     // The 1-based row and column of the track's colour in the palette; none without a colour, or for a
     // colour that is not in the palette.
     std::optional<std::pair<int, int>> cell;
