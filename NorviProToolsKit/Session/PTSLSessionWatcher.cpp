@@ -43,6 +43,15 @@ PTSLSessionWatcher::~PTSLSessionWatcher() {
         workspace_->removeNoticeObserver(token);
 }
 
+// A consumer that stopped (its wait cancelled) ended the stream: the next one gets a new stream.
+kadro::AsyncQueue<ProToolsSessionEvent>& PTSLSessionWatcher::events() {
+    if (continuation_.isTerminated()) {
+        events_ = kadro::AsyncQueue<ProToolsSessionEvent>();
+        continuation_ = events_.producer();
+    }
+    return events_;
+}
+
 void PTSLSessionWatcher::start() {
     if (started_) return;
     started_ = true;

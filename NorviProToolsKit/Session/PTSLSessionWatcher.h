@@ -29,7 +29,7 @@ public:
                                                     std::shared_ptr<kadro::Clock> clock);
     ~PTSLSessionWatcher() override;
 
-    kadro::AsyncQueue<ProToolsSessionEvent>& events() override { return events_; }
+    kadro::AsyncQueue<ProToolsSessionEvent>& events() override;
     // A second call while started does nothing.
     void start() override;
     // The event stream stays open; start() may follow.
