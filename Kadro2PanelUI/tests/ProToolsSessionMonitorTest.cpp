@@ -197,6 +197,31 @@ TEST_F(SessionMonitor, FollowsSessionsOpenedSwitchedAndClosed) {
     ASSERT_TRUE(pumpUntil([&] { return shownName() == "Reel 3"; }));
 }
 
+// A panel closed and opened again: the monitor started anew hears the watcher's events again.
+TEST_F(SessionMonitor, FollowsTheSessionAgainAfterAStopAndAStart) {
+    openNamed("Reel 1");
+    workspace->run("com.avid.ProTools");
+    makeMonitor();
+    const auto subscribedSeen = [&](std::size_t times) {
+        return pumpUntil([&] {
+            return lines("ProToolsSessionMonitor: watcher event → subscribed").size() == times && told == int(2 * times);
+        });
+    };
+    monitor->startWatching();
+    ASSERT_TRUE(subscribedSeen(1)); // the initial read and the subscription's
+    monitor->stopWatching();
+    monitor->startWatching();
+    ASSERT_TRUE(subscribedSeen(2));
+    EXPECT_EQ(shownName(), "Reel 1");
+    // The first subscription's event call has closed, the second's is open.
+    ASSERT_TRUE(pumpUntil([&] {
+        return requestsOf(ptsl::CId_PollEvents).size() == 2 && standIn.host().openEventFeeds() == 1;
+    }));
+    openNamed("Reel 2");
+    ASSERT_TRUE(pumpUntil([&] { return shownName() == "Reel 2"; }));
+    EXPECT_EQ(lines("ProToolsSessionMonitor: watcher event → opened").size(), 1u);
+}
+
 TEST_F(SessionMonitor, StoppingWithoutATaskStillStopsTheWatcher) {
     makeMonitor();
     watcher->start();

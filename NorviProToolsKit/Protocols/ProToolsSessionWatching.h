@@ -11,7 +11,7 @@ public:
     virtual ~ProToolsSessionWatching() = default;
 
     // The same stream on every call while its consumer reads it; it ends when the watcher goes. A
-    // consumer that stops (cancelled while waiting) ends it, and the next call gives a new stream.
+    // consumer that stops (cancelled while waiting) ends it, and the calls after that give a new one.
     virtual kadro::AsyncQueue<ProToolsSessionEvent>& events() = 0;
     virtual void start() = 0;
     virtual void stop() = 0;

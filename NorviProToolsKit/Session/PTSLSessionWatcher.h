@@ -29,7 +29,7 @@ public:
                                                     std::shared_ptr<kadro::Clock> clock);
     ~PTSLSessionWatcher() override;
 
-    kadro::AsyncQueue<ProToolsSessionEvent>& events() override;
+    kadro::AsyncQueue<ProToolsSessionEvent>& events() override { return events_; }
     // A second call while started does nothing.
     void start() override;
     // The event stream stays open; start() may follow.
@@ -41,6 +41,7 @@ private:
                        std::shared_ptr<kadro::WorkspaceBackend> workspace, double retryInterval,
                        std::shared_ptr<kadro::Clock> clock);
 
+    void renewEventsWhenTheReaderStops();
     void syncToProToolsState();
     void openStreamIfNeeded();
     // Acts on the answer only while it is the newest look (`look`) of a started watcher: a look
