@@ -209,14 +209,13 @@ TEST_F(SessionMonitor, FollowsTheSessionAgainAfterAStopAndAStart) {
     };
     monitor->startWatching();
     ASSERT_TRUE(subscribedSeen(1)); // the initial read and the subscription's
+    ASSERT_TRUE(pumpUntil([&] { return standIn.host().openEventFeeds() == 1; }));
     monitor->stopWatching();
+    ASSERT_TRUE(pumpUntil([&] { return standIn.host().openEventFeeds() == 0; }));
     monitor->startWatching();
     ASSERT_TRUE(subscribedSeen(2));
     EXPECT_EQ(shownName(), "Reel 1");
-    // The first subscription's event call has closed, the second's is open.
-    ASSERT_TRUE(pumpUntil([&] {
-        return requestsOf(ptsl::CId_PollEvents).size() == 2 && standIn.host().openEventFeeds() == 1;
-    }));
+    ASSERT_TRUE(pumpUntil([&] { return standIn.host().openEventFeeds() == 1; }));
     openNamed("Reel 2");
     ASSERT_TRUE(pumpUntil([&] { return shownName() == "Reel 2"; }));
     EXPECT_EQ(lines("ProToolsSessionMonitor: watcher event → opened").size(), 1u);

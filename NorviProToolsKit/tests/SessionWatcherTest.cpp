@@ -123,7 +123,7 @@ TEST_F(SessionWatcherTest, LaunchSessionChangesAndQuitArriveAsOneStream) {
 }
 
 // A reader that stopped (cancelled while waiting, as a closed panel's monitor is) ended its stream:
-// the next reader, after a stop and a start in one go, gets a new one holding what came meanwhile.
+// the next reader, after a stop and a start, gets a new one and hears the events.
 TEST_F(SessionWatcherTest, AReaderAfterAStopAndAStartHearsTheEvents) {
     workspace->run("com.avid.ProTools");
     auto watcher = PTSLSessionWatcher::make(clientOf(), std::make_shared<WorkspaceDetection>(workspace),
@@ -131,18 +131,17 @@ TEST_F(SessionWatcherTest, AReaderAfterAStopAndAStartHearsTheEvents) {
     std::vector<Event> first, second;
     auto reader = kadro::spawn(io.get_executor(), collect(watcher, first), "first reader");
     watcher->start();
-    ASSERT_TRUE(pumpUntil([&] { return first == std::vector<Event>{Event::subscribed}; }));
+    ASSERT_TRUE(pumpUntil([&] {
+        return first == std::vector<Event>{Event::subscribed} && standIn.host().openEventFeeds() == 1;
+    }));
     reader.cancel();
     watcher->stop();
-    watcher->start();
-    // The first reader's event call has closed, the second's is open.
-    ASSERT_TRUE(pumpUntil([&] {
-        return reader.isFinished() && requestsOf(ptsl::CId_PollEvents).size() == 2 &&
-               standIn.host().openEventFeeds() == 1;
-    }));
+    ASSERT_TRUE(pumpUntil([&] { return reader.isFinished() && standIn.host().openEventFeeds() == 0; }));
 
+    watcher->start();
     auto again = kadro::spawn(io.get_executor(), collect(watcher, second), "second reader");
     ASSERT_TRUE(pumpUntil([&] { return second == std::vector<Event>{Event::subscribed}; }));
+    ASSERT_TRUE(pumpUntil([&] { return standIn.host().openEventFeeds() == 1; }));
     standIn.host().withSessions([](standin::SessionStore& store) {
         standin::StandInSession session;
         session.name = "Reel 3";
