@@ -197,6 +197,30 @@ TEST_F(SessionMonitor, FollowsSessionsOpenedSwitchedAndClosed) {
     ASSERT_TRUE(pumpUntil([&] { return shownName() == "Reel 3"; }));
 }
 
+// A panel closed and opened again: the monitor started anew hears the watcher's events again.
+TEST_F(SessionMonitor, FollowsTheSessionAgainAfterAStopAndAStart) {
+    openNamed("Reel 1");
+    workspace->run("com.avid.ProTools");
+    makeMonitor();
+    const auto subscribedSeen = [&](std::size_t times) {
+        return pumpUntil([&] {
+            return lines("ProToolsSessionMonitor: watcher event → subscribed").size() == times && told == int(2 * times);
+        });
+    };
+    monitor->startWatching();
+    ASSERT_TRUE(subscribedSeen(1)); // the initial read and the subscription's
+    ASSERT_TRUE(pumpUntil([&] { return standIn.host().openEventFeeds() == 1; }));
+    monitor->stopWatching();
+    ASSERT_TRUE(pumpUntil([&] { return standIn.host().openEventFeeds() == 0; }));
+    monitor->startWatching();
+    ASSERT_TRUE(subscribedSeen(2));
+    EXPECT_EQ(shownName(), "Reel 1");
+    ASSERT_TRUE(pumpUntil([&] { return standIn.host().openEventFeeds() == 1; }));
+    openNamed("Reel 2");
+    ASSERT_TRUE(pumpUntil([&] { return shownName() == "Reel 2"; }));
+    EXPECT_EQ(lines("ProToolsSessionMonitor: watcher event → opened").size(), 1u);
+}
+
 TEST_F(SessionMonitor, StoppingWithoutATaskStillStopsTheWatcher) {
     makeMonitor();
     watcher->start();

@@ -31,7 +31,7 @@ TEST(CategorySettings, EncodingWritesEveryKeyUnmigrated) {
         EXPECT_TRUE(j.contains(key)) << key;
     EXPECT_EQ(j["order"], Json::parse(R"(["speech","music","sfx","unknown","others"])"));
     EXPECT_EQ(j["categoryRows"]["sfx"],
-              Json::parse(R"({"color":4278237688,"proToolsColor":{"row":1,"column":20},
+              Json::parse(R"({"color":4280795645,"proToolsColor":{"row":1,"column":20},
                                                       "templateTrack":"Other SFX","isMonoToStereo":true})"));
     EXPECT_EQ(j["removedBuckets"], Json::array());
 }
@@ -69,27 +69,28 @@ TEST(CategorySettings, DecodeMigratesColours) {
     EXPECT_EQ(buckets.bucketRows.size(), 3u);
 }
 
-TEST(CategorySettings, FactoryDiffersAfterOneRoundTrip) {
+// The factory colours are the current palette's, so one save and reload changes nothing.
+TEST(CategorySettings, FactoryIsUnchangedByARoundTrip) {
     const auto& factory = CategorySettings::factory();
     EXPECT_EQ(CategorySettings::initial(), factory);
-    EXPECT_EQ(factory.color(C::sfx), 0xFF00B9F8u);
-    auto again = decode<CategorySettings>(encode(factory));
-    EXPECT_NE(again, factory);
-    EXPECT_EQ(again.color(C::sfx), 0xFF27C1FDu);
-    EXPECT_EQ(again.categoryRows.at(C::speech).color, std::nullopt);
-    EXPECT_EQ(again.categoryRows.at(C::speech).templateTrack, "Other Dx");
-    EXPECT_EQ(again.bucketRows.at("dx-sync-dialogue").color, 0xFFBE8911u);
+    EXPECT_EQ(decode<CategorySettings>(encode(factory)), factory);
+    EXPECT_EQ(factory.color(C::sfx), 0xFF27C1FDu);
+    EXPECT_EQ(factory.categoryRows.at(C::speech).color, std::nullopt);
+    EXPECT_EQ(factory.color(C::speech), 0xFFBC000Du);
+    EXPECT_EQ(factory.categoryRows.at(C::speech).templateTrack, "Other Dx");
+    EXPECT_EQ(factory.bucketRows.at("dx-sync-dialogue").color, 0xFFBE8911u);
+    EXPECT_EQ(factory.proToolsColor(C::sfx), (Cell{1, 20}));
 }
 
 TEST(CategorySettings, TrackQueriesWithFactorySettings) {
     const auto& s = CategorySettings::factory();
     using Tags = CategorySettings::ClipTags;
-    EXPECT_EQ(s.color(Tags{"dx-sync-dialogue", "dx-sync-dialogue"}, C::speech), 0xFFB97C25u);
-    EXPECT_EQ(s.color(Tags{"dx-sync-dialogue", "dx-studio-speech"}, C::speech), 0xFFBC1516u);
-    EXPECT_EQ(s.color(Tags{std::nullopt, std::nullopt}, C::speech), 0xFFBC1516u);
-    EXPECT_EQ(s.color(Tags{}, C::speech), 0xFFBC1516u);
-    EXPECT_EQ(s.color(Tags{"fx-foley"}, C::speech), 0xFFBC1516u);   // a bucket of another category
-    EXPECT_EQ(s.color(Tags{"nowhere-id"}, C::speech), 0xFFBC1516u); // neither catalogue nor custom
+    EXPECT_EQ(s.color(Tags{"dx-sync-dialogue", "dx-sync-dialogue"}, C::speech), 0xFFBE8911u);
+    EXPECT_EQ(s.color(Tags{"dx-sync-dialogue", "dx-studio-speech"}, C::speech), 0xFFBC000Du);
+    EXPECT_EQ(s.color(Tags{std::nullopt, std::nullopt}, C::speech), 0xFFBC000Du);
+    EXPECT_EQ(s.color(Tags{}, C::speech), 0xFFBC000Du);
+    EXPECT_EQ(s.color(Tags{"fx-foley"}, C::speech), 0xFFBC000Du);   // a bucket of another category
+    EXPECT_EQ(s.color(Tags{"nowhere-id"}, C::speech), 0xFFBC000Du); // neither catalogue nor custom
     EXPECT_EQ(s.proToolsColor(Tags{"dx-sync-dialogue"}, C::speech), (Cell{1, 11}));
     EXPECT_EQ(s.proToolsColor(Tags{"dx-singing"}, C::speech), (Cell{1, 8})); // category default cell
     EXPECT_EQ(s.templateTrack(Tags{"fx-foley", "fx-impacts"}, C::sfx), "Other SFX");
@@ -98,9 +99,9 @@ TEST(CategorySettings, TrackQueriesWithFactorySettings) {
 
     auto moved = s;
     moved.tagHome["dx-singing"] = "dx-sync-dialogue";
-    EXPECT_EQ(moved.color(Tags{"dx-singing", "dx-sync-dialogue"}, C::speech), 0xFFB97C25u);
+    EXPECT_EQ(moved.color(Tags{"dx-singing", "dx-sync-dialogue"}, C::speech), 0xFFBE8911u);
     moved.tagHome["dx-singing"] = "";
-    EXPECT_EQ(moved.color(Tags{"dx-singing"}, C::speech), 0xFFBC1516u);
+    EXPECT_EQ(moved.color(Tags{"dx-singing"}, C::speech), 0xFFBC000Du);
 }
 
 TEST(CategorySettings, RoutingAndTemplateNames) {

@@ -159,7 +159,6 @@ TEST(ImportSettingsMigration, AllKeysGiveExactSettings) {
 
 TEST(SettingsPresetFile, RoundTripAndEnvelope) {
     ImportSettings settings;
-    settings.categorySettings = {}; // the factory rows hold first-version colours, which decoding repaints
     settings.createsBackup = true;
     std::string text = SettingsPresetFile::encoded(settings);
     EXPECT_EQ(text.rfind("{\n  \"kadroSettingsVersion\": 2,\n  \"settings\": {", 0), 0u) << text;

@@ -398,6 +398,23 @@ TEST_F(Store, SettingsManagerStartsEmptyAndWritesNothing) {
     EXPECT_EQ(fileCount(), 0u);
 }
 
+// Settings saved once, the factory categories among them, come back as they were saved.
+TEST_F(Store, SettingsSavedAndReopenedAreTheSame) {
+    ImportSettings settings;
+    settings.createsBackup = !settings.createsBackup;
+    {
+        SettingsManager manager(dir);
+        manager.update(settings);
+        manager.savePreset("Features", settings);
+        settle();
+    }
+    SettingsManager reopened(dir);
+    EXPECT_EQ(reopened.importSettings().categorySettings, CategorySettings::factory());
+    EXPECT_EQ(reopened.importSettings(), settings);
+    ASSERT_EQ(reopened.presets().size(), 1u);
+    EXPECT_EQ(reopened.presets()[0].settings, settings);
+}
+
 TEST_F(Store, SavingOffTheMainThreadIsRefused) {
     SettingsManager manager(dir);
     std::thread other(

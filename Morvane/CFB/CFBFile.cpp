@@ -146,12 +146,9 @@ Bytes CFBFile::readSectors(const std::vector<std::uint32_t>& sectors, std::uint6
         }
         const auto before = out.size();
         out.resize(before + run * static_cast<std::size_t>(size));
-        try {
-            source_->read(std::span(out).subspan(before), at);
-        } catch (const std::exception&) {
-            out.resize(before);
-            break;
-        }
+        // A chain lies inside the file as it was opened: a read that fails here means the file
+        // was cut short since, or cannot be read, and fails as `truncated`.
+        source_->read(std::span(out).subspan(before), at);
         i += run;
     }
     return out;

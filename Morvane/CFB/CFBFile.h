@@ -51,7 +51,8 @@ public:
     std::optional<Child> child(std::int64_t ofIndex, std::string_view named) const;
     std::vector<Child> childrenInTreeOrder(std::int64_t ofIndex) const;
 
-    // Stream content; a short chain gives a short result, never an error.
+    // Stream content; a short chain gives a short result. Throws `truncated` when the file no longer
+    // holds what it held when opened.
     Bytes streamBytes(const CFBDirectoryEntry& of) const;
     Bytes streamPrefix(const CFBDirectoryEntry& of, std::int64_t maxBytes) const;
 

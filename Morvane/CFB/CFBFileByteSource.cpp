@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,13 +18,10 @@ CFBFileByteSource::CFBFileByteSource(const std::filesystem::path& url) {
         throwCFBFailure(CFBFailure::truncated);
     }
     count_ = static_cast<std::int64_t>(status.st_size);
-    if (count_ <= 0 || !S_ISREG(status.st_mode)) return;
-    if (count_ <= wholeFileLimit) readWhole();
-    else map();
+    if (count_ > 0 && count_ <= wholeFileLimit && S_ISREG(status.st_mode)) readWhole();
 }
 
 CFBFileByteSource::~CFBFileByteSource() {
-    if (mapping_) ::munmap(mapping_, static_cast<std::size_t>(count_));
     if (fd_ >= 0) ::close(fd_);
 }
 
@@ -38,14 +34,6 @@ void CFBFileByteSource::readWhole() {
     } catch (const std::exception&) {
         // Shorter than its status said: reads go to the file and fail where it ends.
     }
-}
-
-void CFBFileByteSource::map() {
-    void* mapping = ::mmap(nullptr, static_cast<std::size_t>(count_), PROT_READ, MAP_PRIVATE, fd_, 0);
-    if (mapping == MAP_FAILED) return; // reads go to the file
-    ::madvise(mapping, static_cast<std::size_t>(count_), MADV_WILLNEED);
-    mapping_ = mapping;
-    whole_ = {static_cast<const std::uint8_t*>(mapping_), static_cast<std::size_t>(count_)};
 }
 
 void CFBFileByteSource::read(std::span<std::uint8_t> into, std::int64_t at) const {

@@ -6,10 +6,9 @@
 namespace morvane {
 
 // A file opened read-only; the size is taken once, at open time. A file of up to `wholeFileLimit`
-// bytes is read into memory with one read, so later reads cost no system call; a larger regular
-// file is mapped read-only instead of copied into a fresh buffer, and read where asked, with
-// positional reads, when it cannot be mapped. A mapped file cut short by another program while it
-// is open ends the process on a read past its new end, as mapped files do.
+// bytes is read into memory with one read, so later reads cost no system call; a larger file is
+// read where asked, with positional reads, so one cut short by another program while it is open
+// fails the read that finds its end (a mapping would end the process there instead).
 class CFBFileByteSource final : public CFBByteSource {
 public:
     // Throws `truncated` when the file cannot be opened or its status read.
@@ -23,18 +22,14 @@ public:
     std::int64_t count() const override { return count_; }
     void read(std::span<std::uint8_t> into, std::int64_t at) const override;
     std::span<const std::uint8_t> contents() const override { return whole_; }
-    // Whether the file's bytes are mapped rather than read.
-    bool mapped() const { return mapping_ != nullptr; }
 
 private:
     void readWhole();
-    void map();
 
     std::int64_t count_ = 0;
     int fd_ = -1;
     std::unique_ptr<std::uint8_t[]> content_; // the whole file, when it was small enough to read at once
-    void* mapping_ = nullptr;                 // the whole file, mapped, when it was larger
-    std::span<const std::uint8_t> whole_;     // either of them; empty when reads go to the file
+    std::span<const std::uint8_t> whole_;     // `content_`'s bytes; empty when reads go to the file
 };
 
 } // namespace morvane

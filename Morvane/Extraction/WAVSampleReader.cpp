@@ -90,18 +90,23 @@ void WAVSampleReader::parseChunks(const std::string& path) {
             break;
         }
         if (std::memcmp(header.data(), "fmt ", 4) == 0 && size_ - body >= 16) {
-            std::array<std::uint8_t, 16> format{};
-            readBytes(format, body);
+            // An extensible format names its sample coding in the first two bytes of its sub-format.
+            std::array<std::uint8_t, 26> format{};
+            const bool hasSubFormat = chunkSize >= format.size() && size_ - body >= format.size();
+            readBytes(std::span(format).first(hasSubFormat ? format.size() : 16), body);
             formatTag_ = loadU16LE(format.data());
             channels = loadU16LE(format.data() + 2);
             sampleRate = loadU32LE(format.data() + 4);
             bits_ = loadU16LE(format.data() + 14);
+            subFormat_ = hasSubFormat ? std::optional<int>(loadU16LE(format.data() + 24)) : std::nullopt;
         }
         if (chunkSize == 0) break;
         at = body + chunkSize + (chunkSize & 1u);
     }
     if (!dataSize || channels == 0) throw ReadError::notWAV(path);
-    isFloat_ = formatTag_ == 3 || (formatTag_ == 0xFFFE && bits_ == 32);
+    // Without its sub-format, an extensible format of 32 bits is taken for float.
+    const bool extensible = formatTag_ == 0xFFFE;
+    isFloat_ = formatTag_ == 3 || (extensible && (subFormat_ ? *subFormat_ == 3 : bits_ == 32));
     const std::uint64_t samples = supported(isFloat_, bits_) ? *dataSize / (std::uint64_t(bits_) / 8) : 0;
     if (samples == 0 && *dataSize > 0)
         throw ReadError::unsupportedFormat("format " + std::to_string(formatTag_) + ", " + std::to_string(bits_) + "-bit");

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -50,6 +51,7 @@ private:
     std::uint64_t dataOffset_ = 0;
     std::uint64_t frameCount_ = 0;
     int formatTag_ = 0;
+    std::optional<int> subFormat_; // the extensible sub-format's coding, when the fmt chunk holds one
     int bits_ = 16;
     bool isFloat_ = false;
 };

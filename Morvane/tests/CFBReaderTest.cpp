@@ -2,6 +2,7 @@
 #include "KadroShared/Testing/ScratchFolder.h"
 #include "Morvane/CFB/CFBFileByteSource.h"
 #include "Morvane/Models/AAFParseError.h"
+#include "Morvane/MorvaneFixtures/CFBFixtureBuilder.h"
 #include "Morvane/MorvaneFixtures/CFBTestImage.h"
 #include <gtest/gtest.h>
 #include <filesystem>
@@ -403,9 +404,9 @@ TEST(CFBReader, ByteSourcesAndCursor) {
     EXPECT_TRUE(copy.readBytes(0).empty());
 }
 
-// Files up to the limit are read whole; larger ones are mapped; both read alike, and neither past
-// its end.
-TEST(CFBReader, FileSourcesReadOrMapTheWholeFile) {
+// Files up to the limit are read whole; larger ones are read where asked; both read alike, and
+// neither past its end.
+TEST(CFBReader, FileSourcesReadTheWholeFileOrWhereAsked) {
     kadro::testing::ScratchFolder folder;
     for (const std::int64_t size : {std::int64_t{4096}, CFBFileByteSource::wholeFileLimit + 4096}) {
         const auto path = folder.path() / ("file" + std::to_string(size));
@@ -416,13 +417,53 @@ TEST(CFBReader, FileSourcesReadOrMapTheWholeFile) {
             out << "tail";
         }
         const CFBFileByteSource source(path);
-        EXPECT_EQ(source.mapped(), size > CFBFileByteSource::wholeFileLimit) << size;
         ASSERT_EQ(source.count(), size);
-        ASSERT_EQ(source.contents().size(), static_cast<std::size_t>(size));
-        EXPECT_EQ(std::string(source.contents().end() - 4, source.contents().end()), "tail");
+        EXPECT_EQ(source.contents().size(), size > CFBFileByteSource::wholeFileLimit ? 0u : std::size_t(size));
         EXPECT_EQ(source.bytes(0, 4), (Bytes{'h', 'e', 'a', 'd'}));
         EXPECT_EQ(source.bytes(size - 4, size), (Bytes{'t', 'a', 'i', 'l'}));
         EXPECT_THROW(source.bytes(size - 2, size + 2), morvane::AAFParseError) << size;
+    }
+}
+
+// A large file cut short by another program while it is read fails that read as truncated; the
+// process goes on. The cut is made from a second thread while the reader waits at a cancellation
+// point: while the container is opened, and between opening it and reading a stream.
+TEST(CFBReader, AFileCutShortWhileItIsReadFailsTheReadAsTruncated) {
+    kadro::testing::ScratchFolder folder;
+    const auto path = folder.path() / "large.cfb";
+    const Bytes media = testing::patternBytes(std::size_t(CFBFileByteSource::wholeFileLimit) + (1 << 20));
+    const auto image = testing::CFBFixtureBuilder(12).add(testing::FixtureNode::stream("Media", media)).build().image;
+    const auto write = [&] {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(image.data()), std::streamsize(image.size()));
+    };
+    // To the header sector alone.
+    const auto cutShort = [&] { std::thread([&] { std::filesystem::resize_file(path, 4096); }).join(); };
+
+    write();
+    bool cut = false;
+    const auto cutAtFirstCheck = [&] {
+        if (!std::exchange(cut, true)) cutShort();
+    };
+    try {
+        CFBFile::open(path, cutAtFirstCheck);
+        ADD_FAILURE() << "opened a file cut short while its directory was read";
+    } catch (const AAFParseError& e) {
+        EXPECT_EQ(e.kind(), Case::truncated);
+    }
+    EXPECT_TRUE(cut);
+
+    write();
+    const auto opened = CFBFile::open(path);
+    const auto entry = opened->child(0, "Media");
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(opened->streamPrefix(*entry->entry, 16), Bytes(media.begin(), media.begin() + 16));
+    cutShort();
+    try {
+        opened->streamBytes(*entry->entry);
+        ADD_FAILURE() << "read a stream of a file cut short";
+    } catch (const AAFParseError& e) {
+        EXPECT_EQ(e.kind(), Case::truncated);
     }
 }
 

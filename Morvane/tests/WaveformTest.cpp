@@ -1,10 +1,12 @@
 #include "Morvane/Extraction/WAVSampleReader.h"
 #include "Morvane/Extraction/WaveformGenerator.h"
+#include "KadroShared/Testing/ChildProcess.h"
 #include "KadroShared/Testing/ScopedEnvironment.h"
 #include "Morvane/tests/ExtractionTestAudio.h"
 
 #include <cmath>
 #include <cstring>
+#include <sstream>
 #include <gtest/gtest.h>
 
 namespace fs = std::filesystem;
@@ -128,6 +130,86 @@ TEST(WAVSampleReader, ReadsRangesInBlocksFromTheFile) {
     // The mono mix of the channels cancels out in every block.
     const auto peaks = WaveformGenerator::peaks(path, 3);
     EXPECT_EQ(peaks.waveform, (std::vector<WaveformGenerator::Peak>(3, {0.0f, 0.0f})));
+}
+
+namespace {
+
+// Runs a tool to its end with its standard output in `output`; whether it exited with 0.
+bool ran(const std::string& tool, std::vector<std::string> arguments, const fs::path& output) {
+    kadro::testing::ChildProcess child(tool, std::move(arguments), {output, output.string() + ".err"});
+    return child.started() && child.exitStatus(60s) == 0;
+}
+
+std::vector<float> floatsIn(const std::vector<std::uint8_t>& bytes) {
+    std::vector<float> out(bytes.size() / 4);
+    std::memcpy(out.data(), bytes.data(), out.size() * 4);
+    return out;
+}
+
+} // namespace
+
+// Files that ffmpeg writes (extensible wherever it chooses that layout: above 16 bits or 2 channels),
+// and the same samples behind a plain 16-byte fmt chunk, read as ffprobe and ffmpeg read the first.
+TEST(WAVSampleReader, ReadsWhatFFmpegWritesAsFFmpegReadsIt) {
+    REQUIRE_FFMPEG();
+    ScratchDir dir("wave-formats");
+    struct Format {
+        const char* codec;
+        int bits, plainTag;
+    };
+    const Format formats[] = {{"pcm_s16le", 16, 1}, {"pcm_s24le", 24, 1}, {"pcm_s32le", 32, 1}, {"pcm_f32le", 32, 3}};
+    for (const auto& format : formats) {
+        for (const int channels : {1, 2, 6, 8}) {
+            const std::string name = std::string(format.codec) + "-" + std::to_string(channels);
+            SCOPED_TRACE(name);
+            // Each channel its own tone, near full scale, so a sample read in the wrong coding shows.
+            std::string tones;
+            for (int c = 0; c < channels; ++c)
+                tones += (c ? "|" : "") + std::string("0.9*sin(2*PI*t*") + std::to_string(220 * (c + 1)) + ")";
+            const auto written = dir.path / (name + ".wav");
+            ASSERT_TRUE(ran(ffmpegTool,
+                            {"-nostdin", "-v", "error", "-f", "lavfi", "-i", "aevalsrc=" + tones + ":s=48000:d=0.05",
+                             "-c:a", format.codec, "-y", written.string()},
+                            dir.path / "gen.out"));
+            const auto file = readAll(written);
+            const auto data = riffChunk(file, "data");
+            const auto plain = dir.path / (name + "-plain.wav");
+            writeBytes(plain, riff({{"fmt ", fmtBody(format.plainTag, channels, 48000, format.bits)}, {"data", data}}));
+            const bool extensible = kadro::loadU16LE(riffChunk(file, "fmt ").data()) == 0xFFFE;
+            EXPECT_EQ(extensible, format.bits > 16 || channels > 2);
+
+            const auto probed = dir.path / "probe.out";
+            ASSERT_TRUE(ran(ffprobeTool,
+                            {"-v", "error", "-show_entries", "stream=channels,sample_rate", "-of", "csv=p=0",
+                             written.string()},
+                            probed));
+            const auto probeBytes = readAll(probed);
+            std::istringstream fields(std::string(probeBytes.begin(), probeBytes.end()));
+            std::uint32_t rate = 0;
+            int probedChannels = 0;
+            char comma = 0;
+            fields >> rate >> comma >> probedChannels;
+            const auto decoded = dir.path / "decoded.f32";
+            ASSERT_TRUE(ran(ffmpegTool,
+                            {"-nostdin", "-v", "error", "-i", written.string(), "-f", "f32le", "-c:a", "pcm_f32le",
+                             "-y", decoded.string()},
+                            dir.path / "decode.out"));
+            const auto expected = floatsIn(readAll(decoded));
+
+            for (const auto& path : {written, plain}) {
+                SCOPED_TRACE(path.filename().string());
+                const WAVSampleReader reader(path);
+                EXPECT_EQ(reader.sampleRate, rate);
+                EXPECT_EQ(reader.channels, probedChannels);
+                const auto samples = reader.readAll();
+                ASSERT_EQ(samples.size(), expected.size());
+                std::size_t wrong = 0;
+                for (std::size_t i = 0; i < samples.size(); ++i)
+                    if (std::abs(samples[i] - expected[i]) > 1e-6f) ++wrong;
+                EXPECT_EQ(wrong, 0u) << "of " << samples.size();
+            }
+        }
+    }
 }
 
 TEST(WaveformGenerator, StereoMixesToMono) {

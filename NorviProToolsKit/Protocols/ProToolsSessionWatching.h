@@ -10,7 +10,8 @@ class ProToolsSessionWatching {
 public:
     virtual ~ProToolsSessionWatching() = default;
 
-    // The same stream on every call; it ends when the watcher goes.
+    // The same stream on every call while its consumer reads it; it ends when the watcher goes. A
+    // consumer that stops (cancelled while waiting) ends it, and the calls after that give a new one.
     virtual kadro::AsyncQueue<ProToolsSessionEvent>& events() = 0;
     virtual void start() = 0;
     virtual void stop() = 0;

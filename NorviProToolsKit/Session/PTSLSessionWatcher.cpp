@@ -24,8 +24,10 @@ std::shared_ptr<PTSLSessionWatcher>
 PTSLSessionWatcher::make(std::shared_ptr<PTSLClient> client, std::shared_ptr<ProToolsDetecting> detection,
                          std::shared_ptr<kadro::WorkspaceBackend> workspace, double retryInterval,
                          std::shared_ptr<kadro::Clock> clock) {
-    return std::shared_ptr<PTSLSessionWatcher>(new PTSLSessionWatcher(
+    auto watcher = std::shared_ptr<PTSLSessionWatcher>(new PTSLSessionWatcher(
         std::move(client), std::move(detection), std::move(workspace), retryInterval, std::move(clock)));
+    watcher->renewEventsWhenTheReaderStops();
+    return watcher;
 }
 
 PTSLSessionWatcher::PTSLSessionWatcher(std::shared_ptr<PTSLClient> client,
@@ -41,6 +43,23 @@ PTSLSessionWatcher::~PTSLSessionWatcher() {
     // The tasks hold the watcher weakly and end by themselves; the notices stop here.
     for (auto token : observers_)
         workspace_->removeNoticeObserver(token);
+}
+
+// A reader that stops (cancelled while it waits, as a closed panel's monitor is) ends the queue. A new
+// one takes its place on the main executor, right after that reader's cancellation, so it is there
+// before the events of a start() that followed the stop arrive.
+void PTSLSessionWatcher::renewEventsWhenTheReaderStops() {
+    std::weak_ptr<PTSLSessionWatcher> weak = weak_from_this();
+    continuation_.onTermination([weak](kadro::QueueTermination why) {
+        if (why != kadro::QueueTermination::cancelled) return;
+        asio::post(kadro::MainExecutor::get(), [weak] {
+            auto self = weak.lock();
+            if (!self) return;
+            self->events_ = kadro::AsyncQueue<ProToolsSessionEvent>();
+            self->continuation_ = self->events_.producer();
+            self->renewEventsWhenTheReaderStops();
+        });
+    });
 }
 
 void PTSLSessionWatcher::start() {

@@ -41,6 +41,7 @@ private:
                        std::shared_ptr<kadro::WorkspaceBackend> workspace, double retryInterval,
                        std::shared_ptr<kadro::Clock> clock);
 
+    void renewEventsWhenTheReaderStops();
     void syncToProToolsState();
     void openStreamIfNeeded();
     // Acts on the answer only while it is the newest look (`look`) of a started watcher: a look

@@ -122,6 +122,40 @@ TEST_F(SessionWatcherTest, LaunchSessionChangesAndQuitArriveAsOneStream) {
     EXPECT_TRUE(pumpUntil([&] { return reader.isFinished(); }));
 }
 
+// A reader that stopped (cancelled while waiting, as a closed panel's monitor is) ended its stream:
+// the next reader, after a stop and a start, gets a new one and hears the events.
+TEST_F(SessionWatcherTest, AReaderAfterAStopAndAStartHearsTheEvents) {
+    workspace->run("com.avid.ProTools");
+    auto watcher = PTSLSessionWatcher::make(clientOf(), std::make_shared<WorkspaceDetection>(workspace),
+                                            workspace, 1.0, clock);
+    std::vector<Event> first, second;
+    auto reader = kadro::spawn(io.get_executor(), collect(watcher, first), "first reader");
+    watcher->start();
+    ASSERT_TRUE(pumpUntil([&] {
+        return first == std::vector<Event>{Event::subscribed} && standIn.host().openEventFeeds() == 1;
+    }));
+    reader.cancel();
+    watcher->stop();
+    ASSERT_TRUE(pumpUntil([&] { return reader.isFinished() && standIn.host().openEventFeeds() == 0; }));
+
+    watcher->start();
+    auto again = kadro::spawn(io.get_executor(), collect(watcher, second), "second reader");
+    ASSERT_TRUE(pumpUntil([&] { return second == std::vector<Event>{Event::subscribed}; }));
+    ASSERT_TRUE(pumpUntil([&] { return standIn.host().openEventFeeds() == 1; }));
+    standIn.host().withSessions([](standin::SessionStore& store) {
+        standin::StandInSession session;
+        session.name = "Reel 3";
+        session.path = "/Sessions/Reel 3/Reel 3.ptx";
+        store.create(std::move(session));
+    });
+    ASSERT_TRUE(pumpUntil([&] { return second.size() == 2; }));
+    EXPECT_EQ(second.back(), Event::created);
+    EXPECT_EQ(first, std::vector<Event>{Event::subscribed});
+    again.cancel();
+    watcher->stop();
+    settle();
+}
+
 TEST_F(SessionWatcherTest, RefusedSubscriptionsAreRetriedEveryIntervalUntilProToolsQuits) {
     auto client = clientOf();
     const auto proTools = workspace->run("com.avid.ProTools");

@@ -15,6 +15,9 @@ struct PanelDaemonConfiguration {
     // has no limit (an open panel waits that way).
     static constexpr std::chrono::seconds helloDeadline{10};
     static constexpr std::chrono::seconds frameDeadline{30};
+    // A refused peer's connection stays open this long after its refusal, or until the peer closes
+    // it, so that the peer reads the refusal instead of failing to write what it was sending.
+    static constexpr std::chrono::seconds refusalLinger{2};
     // The largest HELLO body read; a larger one is refused before it is decoded.
     static constexpr std::size_t maximumHelloLength = 64 * 1024;
 

@@ -13,6 +13,7 @@
 #include "KadroShared/Core/Async/Isolated.h"
 #include "KadroShared/Core/Async/RunOn.h"
 
+#include <algorithm>
 #include <asio/error.hpp>
 #include <asio/experimental/as_tuple.hpp>
 #include <asio/post.hpp>
@@ -28,6 +29,7 @@ namespace ErrorCode = PanelDaemonErrorCode;
 namespace {
 
 constexpr std::string_view requestCancelledMessage = "The request was cancelled.";
+constexpr std::string_view connectionLimitMessage = "The daemon is serving as many connections as it allows.";
 
 bool isAbortError(const std::system_error& e) {
     return e.code() == asio::error::operation_aborted;
@@ -71,6 +73,10 @@ struct PanelDaemonServer::Connection {
     asio::steady_timer wake;             // a parked reader waits on it until cancelled
     const kadro::Duration acceptedAt;
     std::optional<kadro::Duration> frameStartedAt; // the first bytes of an incomplete frame
+    // Refused: until then, or the peer's close, what it still sends is read and dropped.
+    std::optional<kadro::Duration> lingersUntil;
+    bool helloArrived = false; // its HELLO is being decoded
+    bool outputShut = false;
     bool handshakeComplete = false;
     PanelCapabilities negotiated;
     bool subscribedToState = false;
@@ -180,7 +186,9 @@ asio::awaitable<std::size_t> PanelDaemonServer::inFlightCount() {
 
 asio::awaitable<std::size_t> PanelDaemonServer::connectionCount() {
     auto self = shared_from_this();
-    co_return co_await onStrand([this] { return connections_.size(); });
+    co_return co_await onStrand([this] {
+        return connections_.size() - static_cast<std::size_t>(countOf(&PanelDaemonServer::isLingering));
+    });
 }
 
 asio::awaitable<bool> PanelDaemonServer::isStopped() {
@@ -211,6 +219,10 @@ void PanelDaemonServer::stopNow() {
 void PanelDaemonServer::reviewDraining() {
     if (!stopping_ || stopped_) return;
     for (const auto& connection : std::vector(connections_)) {
+        if (connection->lingersUntil) {
+            drop(connection);
+            continue;
+        }
         if (hasRequestInFlight(connection->id)) continue;
         connection->closeAfterFlush = true;
         closeIfFlushed(connection);
@@ -248,34 +260,67 @@ void PanelDaemonServer::acceptConnections() {
             return;
         }
         if (!socket) return;
-        if (static_cast<std::int64_t>(connections_.size()) >= configuration_.maximumConnections)
-            refuseOverLimit(*socket);
-        else
-            admit(std::move(socket));
+        if (countOf(&PanelDaemonServer::isEstablished) >= configuration_.maximumConnections) {
+            refuseFrame(admit(std::move(socket)), 0, ErrorCode::connectionLimit, connectionLimitMessage);
+            continue;
+        }
+        if (countOf(&PanelDaemonServer::awaitsHello) >= configuration_.maximumConnections) makeRoomForHello();
+        admit(std::move(socket));
     }
 }
 
-void PanelDaemonServer::admit(std::unique_ptr<UnixSocketConnection> socket) {
+PanelDaemonServer::ConnectionPtr PanelDaemonServer::admit(std::unique_ptr<UnixSocketConnection> socket) {
     auto connection = std::make_shared<Connection>(nextConnectionID_++, std::move(socket), strand_, clock_->now());
     connections_.push_back(connection);
     startOnStrand(readLoop(shared_from_this(), connection), "panel connection");
+    return connection;
 }
 
-// A client past the connection limit hears why before its socket closes.
-void PanelDaemonServer::refuseOverLimit(UnixSocketConnection& socket) {
-    try {
-        socket.enqueue(PanelCodec::errorFrame(0, ErrorCode::connectionLimit,
-                                              "The daemon is serving as many connections as it allows."));
-        socket.flush();
-    } catch (const std::exception&) {
-        // a peer gone already needs no answer
+// The limit counts connections that completed their HELLO; those still without one have a budget of
+// the same size, in which the oldest gives way to a newcomer: the oldest that has sent nothing at
+// all, else the oldest whose HELLO is not being decoded. So connections that never say HELLO keep
+// no panel out.
+void PanelDaemonServer::makeRoomForHello() {
+    ConnectionPtr oldest, oldestSilent;
+    for (const auto& connection : connections_) {
+        if (!awaitsHello(*connection) || connection->helloArrived) continue;
+        if (!oldest) oldest = connection;
+        if (!connection->socket->hasReceivedAnything()) {
+            oldestSilent = connection;
+            break;
+        }
     }
-    socket.close();
+    if (const ConnectionPtr chosen = oldestSilent ? oldestSilent : oldest)
+        refuseFrame(chosen, 0, ErrorCode::connectionLimit, connectionLimitMessage);
+}
+
+bool PanelDaemonServer::isEstablished(const Connection& connection) {
+    return connection.handshakeComplete && !connection.isClosed && !connection.lingersUntil;
+}
+
+bool PanelDaemonServer::awaitsHello(const Connection& connection) {
+    return !connection.handshakeComplete && !connection.isClosed && !connection.closeAfterFlush;
+}
+
+bool PanelDaemonServer::isLingering(const Connection& connection) {
+    return connection.lingersUntil.has_value();
+}
+
+std::int64_t PanelDaemonServer::countOf(bool (*which)(const Connection&)) const {
+    return std::count_if(connections_.begin(), connections_.end(), [which](const auto& c) { return which(*c); });
 }
 
 asio::awaitable<void> PanelDaemonServer::readLoop(std::shared_ptr<PanelDaemonServer> self,
                                                   ConnectionPtr connection) {
-    while (!connection->isClosed && !connection->closeAfterFlush && !connection->shutdownPending) {
+    while (!connection->isClosed && !connection->shutdownPending) {
+        if (connection->closeAfterFlush) {
+            if (!connection->lingersUntil) break;
+            // Refused, lingering: what the peer still sends is dropped.
+            auto waiting = waitOn(connection->wait, readable);
+            if (co_await std::move(waiting)) break;
+            if (!connection->isClosed && !connection->socket->discardInput()) self->drop(connection);
+            continue;
+        }
         if (!self->shouldRead(*connection)) {
             connection->readerParked = true;
             connection->wake.expires_at(asio::steady_timer::time_point::max());
@@ -403,6 +448,7 @@ asio::awaitable<void> PanelDaemonServer::handleHandshake(PanelFrame frame, Conne
     if (frame.payload.size() > PanelDaemonConfiguration::maximumHelloLength)
         co_return refuseFrame(connection, frame.requestId, ErrorCode::invalidHello,
                               "The HELLO body is too large.");
+    connection->helloArrived = true;
     auto decode = [payload = std::move(frame.payload)]() -> std::optional<PanelHello> {
         try {
             return PanelCodec::decode<PanelHello>(payload);
@@ -425,6 +471,8 @@ void PanelDaemonServer::completeHandshake(const PanelFrame& frame, const std::op
     const PanelPeerCredentials& peer = connection->socket->peer();
     if (peer.userIdentifier != expectedUID_ || peer.processIdentifier != hello->processIdentifier)
         return refuse(ErrorCode::peerMismatch, "The HELLO credentials do not match the socket peer.");
+    if (countOf(&PanelDaemonServer::isEstablished) >= configuration_.maximumConnections)
+        return refuse(ErrorCode::connectionLimit, connectionLimitMessage);
     PanelCapabilities negotiated;
     try {
         negotiated = hello->negotiate(advertisedCapabilities(), PanelCapabilities());
@@ -443,11 +491,18 @@ void PanelDaemonServer::completeHandshake(const PanelFrame& frame, const std::op
     send(connection, std::move(ack));
 }
 
-// An error frame, then nothing more is read and the connection closes once it is written.
+// An error frame, then nothing more is handled and the connection closes once it is written. One
+// refused before its HELLO was accepted lingers instead: the stream towards the peer ends there, and
+// what the peer still sends (its HELLO) is dropped until it closes or the linger ends, so that its
+// writes do not fail before it has read why (when too many refused peers linger, it closes at once).
 void PanelDaemonServer::refuseFrame(const ConnectionPtr& connection, std::uint64_t requestId,
                                     std::string_view code, std::string_view message) {
     sendError(connection, requestId, code, message);
+    if (connection->isClosed || connection->closeAfterFlush) return;
     connection->closeAfterFlush = true;
+    if (!connection->handshakeComplete &&
+        countOf(&PanelDaemonServer::isLingering) < configuration_.maximumConnections)
+        connection->lingersUntil = clock_->now() + PanelDaemonConfiguration::refusalLinger;
     closeIfFlushed(connection);
 }
 
@@ -511,8 +566,9 @@ void PanelDaemonServer::sendError(const ConnectionPtr& connection, std::uint64_t
 }
 
 void PanelDaemonServer::closeIfFlushed(const ConnectionPtr& connection) {
-    if (connection->closeAfterFlush && !connection->isClosed && !connection->socket->hasPendingWrites())
-        drop(connection);
+    if (!connection->closeAfterFlush || connection->isClosed || connection->socket->hasPendingWrites()) return;
+    if (!connection->lingersUntil) return drop(connection);
+    if (!std::exchange(connection->outputShut, true)) connection->socket->shutdownOutput();
 }
 
 void PanelDaemonServer::drop(const ConnectionPtr& connection) {
@@ -551,6 +607,10 @@ std::optional<kadro::Duration> PanelDaemonServer::nextDeadline() const {
     const kadro::Duration now = clock_->now();
     kadro::Duration earliest = now + PanelDaemonConfiguration::helloDeadline;
     for (const auto& connection : connections_) {
+        if (connection->closeAfterFlush) {
+            if (connection->lingersUntil) earliest = std::min(earliest, *connection->lingersUntil);
+            continue;
+        }
         if (!connection->handshakeComplete)
             earliest = std::min(earliest, connection->acceptedAt + PanelDaemonConfiguration::helloDeadline);
         if (connection->frameStartedAt)
@@ -563,6 +623,7 @@ void PanelDaemonServer::expireDeadlines() {
     if (stopped_) return;
     const kadro::Duration now = clock_->now();
     for (const auto& connection : std::vector(connections_)) {
+        if (connection->lingersUntil && now >= *connection->lingersUntil) drop(connection);
         if (connection->isClosed || connection->closeAfterFlush) continue;
         if (!connection->handshakeComplete &&
             now >= connection->acceptedAt + PanelDaemonConfiguration::helloDeadline)

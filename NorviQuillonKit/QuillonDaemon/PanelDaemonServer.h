@@ -28,7 +28,8 @@ namespace quillon {
 class PanelStatePublishingRouter;
 
 // The daemon's end of the panel socket: accepts panels of the same user up to the connection
-// limit (a client past it is told so and closed), completes their HELLO, answers ping, admits
+// limit, which counts connections past their HELLO (a client past it is told so and closed; those
+// still waiting for their HELLO have a budget of their own), completes their HELLO, answers ping, admits
 // requests up to the in-flight limit and runs each in a task of its own through the router, sends
 // progress and exactly one final frame per request, and drains on a shutdown request.
 //
@@ -68,6 +69,7 @@ public:
     asio::awaitable<void> publishState(Bytes payload);
 
     asio::awaitable<std::size_t> inFlightCount();
+    // Open connections, not counting refused ones whose refusal lingers.
     asio::awaitable<std::size_t> connectionCount();
     asio::awaitable<bool> isStopped();
     // Whether the in-flight table is full, so that connections without requests are not read.
@@ -121,8 +123,12 @@ private:
 
     // Connections and handshake.
     void acceptConnections();
-    void admit(std::unique_ptr<UnixSocketConnection> socket);
-    static void refuseOverLimit(UnixSocketConnection& socket);
+    ConnectionPtr admit(std::unique_ptr<UnixSocketConnection> socket);
+    void makeRoomForHello();
+    static bool isEstablished(const Connection& connection);
+    static bool awaitsHello(const Connection& connection);
+    static bool isLingering(const Connection& connection);
+    std::int64_t countOf(bool (*which)(const Connection&)) const;
     asio::awaitable<void> serveInput(ConnectionPtr connection);
     void noteFrameProgress(Connection& connection, bool framesCompleted);
     bool shouldRead(const Connection& connection) const;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <limits>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -54,6 +55,35 @@ std::vector<PanelFrame> UnixSocketConnection::readFrames() {
         }
     }
     return frames;
+}
+
+bool UnixSocketConnection::discardInput() {
+    std::lock_guard guard(stateLock_);
+    if (closed_ || readEnd_) return false;
+    for (std::size_t budget = readBudget; budget > 0;) {
+        const ssize_t n = ::recv(fd_, receiveBuffer_.data(), std::min(budget, receiveBuffer_.size()), 0);
+        if (n > 0) {
+            budget -= static_cast<std::size_t>(n);
+        } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            break;
+        } else if (n == 0 || errno != EINTR) {
+            readEnd_ = n == 0 ? 0 : errno;
+            return false;
+        }
+    }
+    return true;
+}
+
+bool UnixSocketConnection::hasReceivedAnything() const {
+    std::lock_guard guard(stateLock_);
+    if (closed_ || unreadInput_ || readEnd_ || reassembler_.bufferedByteCount() > 0) return true;
+    pollfd waiting{fd_, POLLIN, 0};
+    return ::poll(&waiting, 1, 0) != 0;
+}
+
+void UnixSocketConnection::shutdownOutput() {
+    std::lock_guard guard(stateLock_);
+    if (!closed_) ::shutdown(fd_, SHUT_WR);
 }
 
 std::array<std::uint8_t, PanelFrame::headerLength>

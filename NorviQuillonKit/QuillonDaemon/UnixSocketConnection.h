@@ -41,6 +41,13 @@ public:
     bool hasUnreadInput() const;
     // Bytes received of a frame not yet complete.
     std::size_t partialFrameBytes() const;
+    // Reads what has arrived, up to `readBudget`, and drops it; false once the peer ended the
+    // stream or reading failed.
+    bool discardInput();
+    // Whether the peer has sent any byte, read or waiting to be read (or ended the stream).
+    bool hasReceivedAnything() const;
+    // Ends the stream towards the peer, which reads what was written and then its end; reading goes on.
+    void shutdownOutput();
 
     // Queues the whole frame or nothing; its payload is moved, not copied. Throws QuillonWireError
     // for a frame that cannot be encoded, QuillonDaemonError queueLimitExceeded or connectionClosed.

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <poll.h>
 #include <sys/socket.h>
 
 using namespace quillon;
@@ -141,6 +142,39 @@ TEST(PanelDaemonHostilePeer, SilentAndSlowPeersAreTimedOutWhileAQuietPanelStays)
     // A panel that sends nothing between frames is never timed out.
     advance(std::chrono::hours(24));
     expectServed(*quiet, 9);
+}
+
+// Connections that never say HELLO, renewed as they give way, keep no panel out: each panel that
+// comes makes the oldest of them give way and is served. A connection told to go can still send what
+// it was sending, and reads why before the connection ends.
+TEST(PanelDaemonHostilePeer, ConnectionsThatNeverSayHelloKeepNoPanelOut) {
+    DaemonServerHarness harness;
+    const auto limit = std::size_t(DaemonServerHarness::daemonLimits().maximumConnections);
+    std::vector<std::unique_ptr<PanelTestClient>> silent, panels;
+    for (std::size_t i = 0; i < limit; ++i)
+        silent.push_back(harness.client());
+    awaitConnections(harness, limit);
+    for (std::size_t n = 0; n < limit; ++n) {
+        SCOPED_TRACE(::testing::Message() << "panel " << n);
+        panels.push_back(harness.established());
+        expectServed(*panels.back(), n + 1);
+        // The oldest silent one was told; what it sends now is taken, and it reads the refusal.
+        silent[n]->send(PanelTestClient::helloFrame(PanelTestClient::hello()));
+        expectRefusedAndClosed(*silent[n], 0, ErrorCode::connectionLimit);
+        silent[n]->close();
+        if (n + 1 == limit) break;
+        silent.push_back(harness.client()); // renewed
+        awaitConnections(harness, limit + n + 1);
+    }
+    // Every slot holds a panel: the next client is told at once, and reads it after sending its
+    // HELLO into a connection the daemon has already answered.
+    auto late = harness.client();
+    pollfd answered{late->fd(), POLLIN, 0};
+    ASSERT_EQ(::poll(&answered, 1, 5000), 1);
+    EXPECT_NO_THROW(late->send(PanelTestClient::helloFrame(PanelTestClient::hello())));
+    expectRefusedAndClosed(*late, 0, ErrorCode::connectionLimit);
+    for (std::size_t n = 0; n < limit; ++n)
+        expectServed(*panels[n], 100 + n);
 }
 
 TEST(PanelDaemonHostilePeer, AFullSizePayloadIsReadAsItArrives) {

@@ -98,6 +98,10 @@ CategorySettings makeFactory() {
          Row{std::nullopt, 0xFF1F43F4, ProToolsPaletteCell{1, 22}, "Hard FX", std::nullopt}},
         {"fx-impacts", Row{"Impacts / hits", std::nullopt, std::nullopt, std::nullopt, std::nullopt}},
     };
+    // The table holds first-version palette colours: they are carried over to the current palette
+    // here, as decoding carries stored ones over, so a saved and reloaded factory value is unchanged.
+    s.categoryRows = CategorySettings::repaintingCategoryRows(s.categoryRows);
+    s.bucketRows = CategorySettings::repaintingBucketRows(s.bucketRows);
     return s;
 }
 
