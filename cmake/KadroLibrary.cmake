@@ -26,6 +26,13 @@ if(KADRO_SANITIZE AND NOT KADRO_TEST_UNDEFINED_SANITIZER)
   list(APPEND KADRO_TEST_COMPILE_OPTIONS -fno-sanitize=undefined)
 endif()
 
+# A test program's batch of 32 sources under the sanitizers takes up to 4 GB to compile: the
+# KADRO_TEST_COMPILE_JOBS pool (empty: none) bounds how many such units compile at once.
+set(KADRO_TEST_COMPILE_JOBS "" CACHE STRING "Test-program units compiled at once (empty: no bound)")
+if(KADRO_TEST_COMPILE_JOBS)
+  set_property(GLOBAL APPEND PROPERTY JOB_POOLS kadro_test_compile=${KADRO_TEST_COMPILE_JOBS})
+endif()
+
 # kadro_test_program(TARGET): a test program's flags, and the tests' precompiled header (the shared one
 # with GoogleTest and GoogleMock, built with the test programs' flags in KadroShared/CMakeLists.txt).
 function(kadro_test_program target)
@@ -35,6 +42,9 @@ function(kadro_test_program target)
   endif()
   if(KADRO_TEST_UNITY_BATCH)
     set_target_properties(${target} PROPERTIES UNITY_BUILD_BATCH_SIZE ${KADRO_TEST_UNITY_BATCH})
+  endif()
+  if(KADRO_TEST_COMPILE_JOBS)
+    set_target_properties(${target} PROPERTIES JOB_POOL_COMPILE kadro_test_compile)
   endif()
 endfunction()
 

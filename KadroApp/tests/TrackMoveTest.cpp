@@ -20,7 +20,7 @@ using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::Not;
-using Layout = std::vector<std::pair<std::string, std::string>>;
+using TrackLayout = std::vector<std::pair<std::string, std::string>>;
 
 namespace {
 
@@ -52,7 +52,7 @@ protected:
                 shortcuts.emplace_back(key->keyCode, key->flags);
         return shortcuts;
     }
-    const Layout unmoved{{"A", ""}, {"B", ""}, {"C", ""}, {"NorviMove", ""}, {"D", ""}};
+    const TrackLayout unmoved{{"A", ""}, {"B", ""}, {"C", ""}, {"NorviMove", ""}, {"D", ""}};
 };
 
 } // namespace
@@ -61,7 +61,7 @@ TEST_F(TrackMove, TheSelectionLandsInTheFolderTheScriptingServiceLists) {
     showEditWindow();
     move();
     EXPECT_EQ(ptslLayout(),
-              (Layout{{"A", ""}, {"NorviMove", ""}, {"B", "NorviMove"}, {"C", "NorviMove"}, {"D", ""}}));
+              (TrackLayout{{"A", ""}, {"NorviMove", ""}, {"B", "NorviMove"}, {"C", "NorviMove"}, {"D", ""}}));
     EXPECT_THAT(edit->effects(), ElementsAre("menu B", "submenu", "move NorviMove"));
     // "move" typed into the name menu, Right, one Down from "Top" to the folder, Return.
     EXPECT_THAT(keysTo(), ElementsAre(46, 31, 9, 14, keyCode(KeyboardKey::right), keyCode(KeyboardKey::down),
@@ -88,7 +88,7 @@ TEST_F(TrackMove, EverySubmenuShapeMovesTheSelection) {
         showEditWindow(Scenario{.submenu = submenu, .highlightReadable = readable});
         move();
         EXPECT_EQ(layout(),
-                  (Layout{{"A", ""}, {"NorviMove", ""}, {"B", "NorviMove"}, {"C", "NorviMove"}, {"D", ""}}));
+                  (TrackLayout{{"A", ""}, {"NorviMove", ""}, {"B", "NorviMove"}, {"C", "NorviMove"}, {"D", ""}}));
         if (line) {
             EXPECT_THAT(lines("ProToolsTrackReorder"), Contains(line));
         }
@@ -266,6 +266,6 @@ TEST_F(TrackMove, ScrollAndMoveOverTheSocket) {
     run(automation.scrollSelectedTrackIntoView("B", false));
     run(automation.moveSelectedTracks("B", "NorviMove"));
     // The shortcuts leave only "B" selected, so only "B" moves.
-    EXPECT_EQ(ptslLayout(), (Layout{{"A", ""}, {"C", ""}, {"NorviMove", ""}, {"B", "NorviMove"}, {"D", ""}}));
+    EXPECT_EQ(ptslLayout(), (TrackLayout{{"A", ""}, {"C", ""}, {"NorviMove", ""}, {"B", "NorviMove"}, {"D", ""}}));
     EXPECT_THAT(edit->effects(), ElementsAre("scroll 0", "scroll 0", "menu B", "submenu", "move NorviMove"));
 }

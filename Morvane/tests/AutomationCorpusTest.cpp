@@ -36,7 +36,7 @@ std::optional<double> numberAfter(const std::string& line, const std::string& la
     return std::stod(m[1]);
 }
 
-Dump readDump(const fs::path& path) {
+Dump readAutomationDump(const fs::path& path) {
     Dump dump;
     std::ifstream in(path);
     std::string line;
@@ -112,7 +112,7 @@ const AAFClipAutomation* clipAt(const AAFTrackAutomation& track, const Dump::Cli
 void compareWithDump(const fs::path& aaf, const fs::path& expected) {
     SCOPED_TRACE(aaf.filename().string());
     const auto report = NativeAAFValidator().automation(aaf);
-    const auto dump = readDump(expected);
+    const auto dump = readAutomationDump(expected);
     ASSERT_GT(dump.sampleRate, 0);
     int checked = 0;
     for (const auto& track : dump.audio) {

@@ -17,7 +17,7 @@ using Json = nlohmann::json;
 namespace fs = std::filesystem;
 namespace dec = AAFAutomationDecoding;
 
-fs::path writeAAF(const std::string& name, const TestObject& root) {
+fs::path writeAutomationAAF(const std::string& name, const TestObject& root) {
     const auto path = fs::path(::testing::TempDir()) / name;
     const auto bytes = compoundImage(root.rootChildren(), root.classID());
     std::ofstream(path, std::ios::binary)
@@ -46,13 +46,13 @@ TestObject fileWithLevel() {
 
 TEST(AutomationFacadeTest, FilesWithoutAutomationOrComposition) {
     EXPECT_EQ(automationError("/nonexistent/levels.aaf"), morvane::AAFParseError::Case::truncated);
-    const auto noComposition = writeAAF("automation-no-composition.aaf",
+    const auto noComposition = writeAutomationAAF("automation-no-composition.aaf",
                                         engine::fileRoot({engine::mob(AAFWellKnownIDs::masterMob, 1, {})}));
     EXPECT_EQ(automationError(noComposition), morvane::AAFParseError::Case::notCFB);
     EXPECT_THROW(NativeAAFValidator().automationJSON(noComposition), morvane::AAFParseError);
 
     const auto plain =
-        writeAAF("automation-plain.aaf",
+        writeAutomationAAF("automation-plain.aaf",
                  engine::fileRoot({engine::composition({engine::slot(engine::sequence({clipOf(1, 10)}))})}));
     EXPECT_EQ(NativeAAFValidator().automation(plain), (AAFAutomationReport{48000, {}}));
     const auto text = NativeAAFValidator().automationJSON(plain);
@@ -62,7 +62,7 @@ TEST(AutomationFacadeTest, FilesWithoutAutomationOrComposition) {
 }
 
 TEST(AutomationFacadeTest, ReportAndJSONOfAFile) {
-    const auto file = writeAAF("automation-level.aaf", fileWithLevel());
+    const auto file = writeAutomationAAF("automation-level.aaf", fileWithLevel());
     const auto report = NativeAAFValidator().automation(file);
     ASSERT_EQ(report.tracks.size(), 1u);
     const auto& clip = report.tracks[0].clips.at(0);
@@ -75,7 +75,7 @@ TEST(AutomationFacadeTest, ReportAndJSONOfAFile) {
 }
 
 TEST(AutomationFacadeTest, CallsOnAPoolAgree) {
-    const auto file = writeAAF("automation-pool.aaf", fileWithLevel());
+    const auto file = writeAutomationAAF("automation-pool.aaf", fileWithLevel());
     asio::thread_pool pool(2);
     asio::io_context context;
     auto first =

@@ -26,10 +26,10 @@ TestObject sourceClip(std::int64_t length, std::int64_t start = 0, std::uint8_t 
                          .raw(pid::sourceReferenceSourceID, 0x82, mobIDBytes(mob))
                          .integer(pid::sourceClipStartTime, start));
 }
-TestObject filler(std::int64_t length) {
+TestObject bareFiller(std::int64_t length) {
     return std::move(TestObject(aafClass(0x09)).integer(pid::componentLength, length));
 }
-TestObject transition(std::int64_t length) {
+TestObject bareTransition(std::int64_t length) {
     return std::move(TestObject(aafClass(0x17))
                          .weakRef(pid::componentDataDefinition, sound)
                          .integer(pid::componentLength, length)
@@ -98,7 +98,7 @@ TEST(ClipTest, unitConversion) {
 }
 
 TEST(ClipTest, sourceClipsInASequenceWithFillers) {
-    const auto clips = clipsOf({filler(100), sourceClip(50, 10), filler(25), sourceClip(30, 0, 2)}, 25);
+    const auto clips = clipsOf({bareFiller(100), sourceClip(50, 10), bareFiller(25), sourceClip(30, 0, 2)}, 25);
     EXPECT_EQ(spans(clips), (std::vector<Span>{{192000, 96000, 19200, 115200}, {336000, 57600, 0, 57600}}));
     ASSERT_EQ(clips.size(), 2u);
     EXPECT_EQ(clips[0].mobID, AAFClipParser::mobIDString(mobIDBytes(1)));
@@ -111,7 +111,7 @@ TEST(ClipTest, sourceClipsInASequenceWithFillers) {
 
 TEST(ClipTest, transitionsMergeOrFade) {
     // A (100), transition (10), B (50): one merged clip.
-    const auto merged = clipsOf({sourceClip(100, 0, 1), transition(10), sourceClip(50, 5, 2)});
+    const auto merged = clipsOf({sourceClip(100, 0, 1), bareTransition(10), sourceClip(50, 5, 2)});
     ASSERT_EQ(merged.size(), 1u);
     EXPECT_EQ(spans(merged), (std::vector<Span>{{0, 140, 0, 55}}));
     EXPECT_EQ(merged[0].mergedOverlaps, (std::vector<std::int64_t>{10}));
@@ -123,11 +123,11 @@ TEST(ClipTest, transitionsMergeOrFade) {
     parser.mobFacts = AAFClipParser::MobFacts{
         [](const std::string& id) { return id.back() == '1' ? std::string("Alpha") : std::string("Beta"); },
         [](const std::string&) { return std::int64_t{1}; }, [](const std::string&) -> const AAFClipParser::Metadata* { return nullptr; }, {}};
-    const auto named = parse(bareComposition({slot(sequence({sourceClip(100, 0, 1), transition(10), sourceClip(50, 5, 2)}))}), parser);
+    const auto named = parse(bareComposition({slot(sequence({sourceClip(100, 0, 1), bareTransition(10), sourceClip(50, 5, 2)}))}), parser);
     EXPECT_EQ(named.at(0).clips.at(0).name, "Alpha (+1 merged)");
 
     // A (100), transition (10), filler (20), C: A keeps its length and fades out; the filler starts at 90.
-    const auto faded = clipsOf({sourceClip(100, 0, 1), transition(10), filler(20), sourceClip(5, 0, 3)});
+    const auto faded = clipsOf({sourceClip(100, 0, 1), bareTransition(10), bareFiller(20), sourceClip(5, 0, 3)});
     ASSERT_EQ(faded.size(), 2u);
     EXPECT_EQ(spans(faded), (std::vector<Span>{{0, 100, 0, 100}, {110, 5, 0, 5}}));
     EXPECT_EQ(faded[0].fadeOut, 10);
@@ -136,21 +136,21 @@ TEST(ClipTest, transitionsMergeOrFade) {
 
     // Filler (20), transition (5), B: B starts at 15 and fades in over the transition; so does a clip
     // after a transition that opens the sequence.
-    const auto pulled = clipsOf({filler(20), transition(5), sourceClip(50)});
+    const auto pulled = clipsOf({bareFiller(20), bareTransition(5), sourceClip(50)});
     EXPECT_EQ(spans(pulled), (std::vector<Span>{{15, 50, 0, 50}}));
     EXPECT_EQ(pulled[0].fadeIn, 5);
     EXPECT_EQ(pulled[0].fadeOut, 0);
-    EXPECT_EQ(clipsOf({transition(4), sourceClip(50)}).at(0).fadeIn, 4);
+    EXPECT_EQ(clipsOf({bareTransition(4), sourceClip(50)}).at(0).fadeIn, 4);
 
     // Fades convert with the slot's rate: 25 units per second at 48 kHz.
-    const auto converted = clipsOf({filler(20), transition(5), sourceClip(50), transition(10), filler(1)}, 25);
+    const auto converted = clipsOf({bareFiller(20), bareTransition(5), sourceClip(50), bareTransition(10), bareFiller(1)}, 25);
     EXPECT_EQ(spans(converted), (std::vector<Span>{{28800, 96000, 0, 96000}}));
     EXPECT_EQ(converted[0].fadeIn, 9600);
     EXPECT_EQ(converted[0].fadeOut, 19200);
 
     // A merged group keeps the sum of its members and takes the fades around it.
-    const auto group = clipsOf({filler(20), transition(5), sourceClip(100, 0, 1), transition(10),
-                                sourceClip(50, 5, 2), transition(8), filler(30)});
+    const auto group = clipsOf({bareFiller(20), bareTransition(5), sourceClip(100, 0, 1), bareTransition(10),
+                                sourceClip(50, 5, 2), bareTransition(8), bareFiller(30)});
     ASSERT_EQ(group.size(), 1u);
     EXPECT_EQ(spans(group), (std::vector<Span>{{15, 140, 0, 55}}));
     EXPECT_EQ(group[0].fadeIn, 5);
@@ -158,22 +158,22 @@ TEST(ClipTest, transitionsMergeOrFade) {
     EXPECT_EQ(group[0].mergedOverlaps, (std::vector<std::int64_t>{10}));
 
     // Only one member of a joined group yields a clip: it comes out unchanged, not shortened.
-    auto silent = sequence({filler(50)});
+    auto silent = sequence({bareFiller(50)});
     silent.integer(pid::componentLength, 50);
-    const auto lone = clipsOf({sourceClip(100), transition(10), std::move(silent), transition(4), filler(3)});
+    const auto lone = clipsOf({sourceClip(100), bareTransition(10), std::move(silent), bareTransition(4), bareFiller(3)});
     EXPECT_EQ(spans(lone), (std::vector<Span>{{0, 100, 0, 100}}));
     EXPECT_EQ(lone[0].fadeOut, 0);
 }
 
 TEST(ClipTest, consecutiveClipsOfOneMobAreStitched) {
-    const auto stitched = clipsOf({sourceClip(100, 0, 1), filler(2), sourceClip(50, 100, 1)});
+    const auto stitched = clipsOf({sourceClip(100, 0, 1), bareFiller(2), sourceClip(50, 100, 1)});
     ASSERT_EQ(stitched.size(), 1u);
     EXPECT_EQ(spans(stitched), (std::vector<Span>{{0, 150, 0, 150}}));
     EXPECT_EQ(stitched[0].name, "Unknown (+ stitched)");
     EXPECT_EQ(stitched[0].mergedOverlaps, (std::vector<std::int64_t>{0}));
     EXPECT_EQ(stitched[0].mergedClipRanges, (std::vector<std::pair<std::int64_t, std::int64_t>>{{0, 100}, {100, 50}}));
 
-    EXPECT_EQ(clipsOf({sourceClip(100, 0, 1), filler(3), sourceClip(50, 100, 1)}).size(), 2u);
+    EXPECT_EQ(clipsOf({sourceClip(100, 0, 1), bareFiller(3), sourceClip(50, 100, 1)}).size(), 2u);
     EXPECT_EQ(clipsOf({sourceClip(100, 0, 1), sourceClip(50, 100, 2)}).size(), 2u);
 }
 
@@ -198,12 +198,12 @@ TEST(ClipTest, operationGroupsSelectorsAndNestedSequences) {
     const auto fallback = std::move(TestObject(aafClass(0x0E))
                                         .weakRef(pid::componentDataDefinition, sound)
                                         .integer(pid::componentLength, 0)
-                                        .strong(pid::selectorSelected, filler(80), "Selected")
+                                        .strong(pid::selectorSelected, bareFiller(80), "Selected")
                                         .collection(pid::selectorAlternates, {sourceClip(90, 0, 5)}));
     EXPECT_EQ(clipsOf({fallback}).at(0).mobID, AAFClipParser::mobIDString(mobIDBytes(5)));
 
     // A component holding a sequence plays the sequence's first clip, at its own position.
-    EXPECT_EQ(spans(clipsOf({filler(10), sequence({filler(5), sourceClip(20)})})), (std::vector<Span>{{10, 20, 0, 20}}));
+    EXPECT_EQ(spans(clipsOf({bareFiller(10), sequence({bareFiller(5), sourceClip(20)})})), (std::vector<Span>{{10, 20, 0, 20}}));
 }
 
 TEST(ClipTest, nestingStopsAtDepth64) {
@@ -211,7 +211,7 @@ TEST(ClipTest, nestingStopsAtDepth64) {
     // clip are entered one level deeper than the one before.
     auto wrapped = [](int n) {
         TestObject component = sequence({sourceClip(10)});
-        for (int i = 0; i < n; ++i) component = operationGroup({std::move(component), filler(1)}, 0);
+        for (int i = 0; i < n; ++i) component = operationGroup({std::move(component), bareFiller(1)}, 0);
         return component;
     };
     AAFClipParser parser;
@@ -278,7 +278,7 @@ TEST(ClipTest, trackNamesKindsAndChannels) {
 TEST(ClipTest, audioSlotsFollowTheComponentsDataDefinition) {
     // A sequence without its own data definition is sound when its first defined component is.
     TestObject bare(aafClass(0x0F));
-    bare.collection(pid::sequenceComponents, {filler(5), sourceClip(10)});
+    bare.collection(pid::sequenceComponents, {bareFiller(5), sourceClip(10)});
     const auto comp = openObject(bareComposition({slot(std::move(bare))}));
     EXPECT_EQ(audioSlots(comp).size(), 1u);
     EXPECT_EQ(AAFClipParser{}.tracks(comp).size(), 1u);
@@ -344,11 +344,11 @@ TEST(ClipTest, mobIDText) {
 TEST(ClipTest, hostileValuesDropClipsWithoutCrashing) {
     const auto huge = clipsOf({sourceClip(INT64_MAX, INT64_MAX), sourceClip(10, 0, 2)}, 25);
     EXPECT_TRUE(huge.empty()) << "the first clip does not fit and positions after it cannot be placed";
-    EXPECT_EQ(clipsOf({filler(INT64_MAX), filler(INT64_MAX), sourceClip(10)}).size(), 0u);
-    EXPECT_TRUE(clipsOf({sourceClip(10), transition(INT64_MIN)}).empty())
+    EXPECT_EQ(clipsOf({bareFiller(INT64_MAX), bareFiller(INT64_MAX), sourceClip(10)}).size(), 0u);
+    EXPECT_TRUE(clipsOf({sourceClip(10), bareTransition(INT64_MIN)}).empty())
         << "a clip whose end cannot be placed is dropped";
     auto s = slot(sequence({sourceClip(10)}));
     s.integer(pid::timelineMobSlotOrigin, INT64_MAX);
-    const auto tracks = parse(bareComposition({slot(sequence({filler(INT64_MAX), sourceClip(10)})), std::move(s)}));
+    const auto tracks = parse(bareComposition({slot(sequence({bareFiller(INT64_MAX), sourceClip(10)})), std::move(s)}));
     EXPECT_EQ(tracks.size(), 2u);
 }
