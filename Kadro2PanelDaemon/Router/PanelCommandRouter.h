@@ -58,6 +58,7 @@ public:
     static Failure axNotTrusted();
     static Failure jobBusy();
     static Failure currentSessionOnly();
+    static Failure nothingToImport();
     static Failure staleJob();
     static Failure uiBusy();
     static Failure sessionBusy();

@@ -50,6 +50,12 @@ bool votesForItsClips(const Track& track, const VerdictMap& verdicts) {
     return named && named->category == track.category;
 }
 
+// A track without clips has only its name to go by ("Sync Dialogue", "Foley"); unknown without a signal.
+ClipCategory namedCategory(const std::string& name) {
+    const auto named = KeywordMatcher::trackSignal(name);
+    return named && isResolved(named->category) ? named->category : ClipCategory::unknown;
+}
+
 } // namespace
 
 std::vector<ContextResolver::StereoPair> ContextResolver::stereoPairs(const std::vector<Track>& tracks) {
@@ -135,6 +141,7 @@ std::vector<Track> ContextResolver::votingTracks(std::vector<Track> tracks, cons
         if (track.mediaType != MediaType::audio) continue;
         const auto tally = context.tally(idsInStartOrder(track), verdicts);
         track.category = weightedWinner(tally.weights, &tally.counts).value_or(ClipCategory::unknown);
+        if (track.clips.empty()) track.category = namedCategory(track.name);
         Log::general().debug("[Classify] Track " + Log::quoted(track.name) + " → " +
                              std::string(enumText(track.category)) + weightsText(tally.weights));
     }

@@ -93,7 +93,8 @@ std::vector<Track> TimelineReorganizer::renamingOriginalTracks(std::vector<Track
     auto nextFree = [&](ClipCategory category) { return inUse.numbered(categoryWord(category), 1); };
     std::unordered_map<std::size_t, std::string> pairBase;
     for (auto& track : tracks) {
-        if (track.mediaType == MediaType::video || track.isAutoCreated ||
+        // A track without clips is the user's (a template's "Foley"): nothing moved onto it to rename for.
+        if (track.mediaType == MediaType::video || track.isAutoCreated || track.clips.empty() ||
             categoryLaneName().wholeMatch(track.name))
             continue;
         std::string renamed;

@@ -40,6 +40,8 @@ std::vector<TrackColorPlan::Entry> TrackColorPlan::entries(const Project& projec
     std::set<std::string> seen;
     for (const auto& track : project.tracks) {
         if (track.mediaType == MediaType::video) continue;
+        // No clips and no category: nothing says what colour it should have, so it keeps its own.
+        if (track.clips.empty() && track.category == ClipCategory::unknown) continue;
         auto name = liveName(track);
         if (!seen.insert(name).second) continue;
         const auto tags = project.clipTags(track);

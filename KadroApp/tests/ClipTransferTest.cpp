@@ -291,6 +291,22 @@ TEST_F(ClipTransferOnStandIn, AStereoClipIsReportedOnce) {
     EXPECT_THAT(on("Wider"), ElementsAre("both@100", "both@100"));
 }
 
+// The clipboard holds the cut tracks in session order: with the right mono above the left one, the left
+// clip lands on the second channel. A clip on another channel than the one it moved to has not moved.
+TEST_F(ClipTransferOnStandIn, AClipOnAnotherChannelThanItsOwnIsNotTakenForMoved) {
+    openSession([](standin::StandInSession& s) {
+        s.addTrack(stereo("Boom"));
+        s.addTrack(audio("Boom_R"));
+        s.addTrack(audio("Boom_L"));
+        s.clips = {clip("left", "Boom_L", 100, 900), clip("right", "Boom_R", 3000, 900)};
+    });
+    const auto result = transfer({{{"Boom_L", "Boom_R"}, {0, 5000}, 0}}, "Boom");
+    EXPECT_FALSE(result.succeeded());
+    EXPECT_THAT(result.moved, IsEmpty());
+    EXPECT_THAT(result.lost, ElementsAre(TransferredClip{"Boom_L", "left", {100, 1000}},
+                                         TransferredClip{"Boom_R", "right", {3000, 3900}}));
+}
+
 TEST_F(ClipTransferOnStandIn, AShiftedPasteMovesClipsAlongTheirOwnTrack) {
     openStaging();
     const auto result = transfer({{{"Staging"}, {5000, 6000}, -1500}}, "Staging");

@@ -425,7 +425,7 @@ TEST(TimelineReorganizer, RenamingOriginalTracks) {
     LogCapture log;
     Fixture f;
     auto track = [&](const std::string& name, ClipCategory c, bool created = false) {
-        auto i = categoryTrack(f, name, c);
+        auto i = categoryTrack(f, name, c, {at(f.clip(name + " clip"), 0)});
         f.tracks[i].isAutoCreated = created;
         return i;
     };
@@ -452,9 +452,11 @@ TEST(TimelineReorganizer, RenamingOriginalTracks) {
     EXPECT_EQ(log.messages("[RenameAll] ").front(), "[RenameAll] \"Atmos 3\" → \"MUSIC 2\"");
 
     Fixture plain;
-    categoryTrack(plain, "Atmos 3", music);
+    categoryTrack(plain, "Atmos 3", music, {at(plain.clip("theme"), 0)});
+    // A track without clips is the user's own (a template's "Foley"), whatever its category.
+    categoryTrack(plain, "Foley", sfx);
     EXPECT_EQ(namesOf(TimelineReorganizer::renamingOriginalTracks(plain.tracks)),
-              std::vector<std::string>{"MUSIC 1"});
+              (std::vector<std::string>{"MUSIC 1", "Foley"}));
     std::vector<Track> videoOnly{f.tracks[picture]};
     EXPECT_EQ(TimelineReorganizer::renamingOriginalTracks(videoOnly), videoOnly);
 }

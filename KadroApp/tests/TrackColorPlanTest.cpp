@@ -75,7 +75,8 @@ TEST(TrackColorPlan, EntriesFollowProjectOrderStyleAndClipTags) {
     b.track("Steps", ClipCategory::sfx, {"fx-foley", "fx-foley"});
     b.track("Mixed", ClipCategory::sfx, {"fx-foley", std::nullopt});
     b.track("Dialog", ClipCategory::music); // same live name: the first track wins
-    b.track("Noise", ClipCategory::unknown); // colour 0
+    b.track("Noise", ClipCategory::unknown, {std::nullopt}); // colour 0
+    b.track("Spare", ClipCategory::unknown);                 // no clips, no category: left as it is
     // A placed clip missing from the clip table counts as untagged.
     b.track("Lost", ClipCategory::sfx).clips.push_back({EntityID<Clip>{Uuid::random()}, 0});
     const auto s = colorSettings();

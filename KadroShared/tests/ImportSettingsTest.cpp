@@ -90,7 +90,11 @@ TEST(ImportSettings, NamingStyles) {
           // A decomposed accented letter is one character.
           Case{Style::capitalize, "e\u0301CHO", "E\u0301cho"},
           Case{Style::uppercase, "stra\u00dfe", "STRASSE"},
-          Case{Style::lowercase, "\u00c9CHO Two", "\u00e9cho two"}, Case{Style::uppercase, "", ""}}) {
+          Case{Style::lowercase, "\u00c9CHO Two", "\u00e9cho two"}, Case{Style::uppercase, "", ""},
+          // A stereo side's suffix keeps its case in every style; a lower-case one is no side suffix.
+          Case{Style::titleCasing, "UNKNOWN 1_L", "Unknown 1_L"},
+          Case{Style::lowercase, "SFX 2_R", "sfx 2_R"}, Case{Style::capitalize, "BOOM MIC_R", "Boom mic_R"},
+          Case{Style::uppercase, "amb_l", "AMB_L"}, Case{Style::titleCasing, "_L", "_L"}}) {
         EXPECT_EQ(ImportSettings::apply(c.style, c.name), c.styled) << c.name;
     }
 }

@@ -107,12 +107,18 @@ protected:
         });
     }
 
-    // A single-AAF job into the open session.
+    // A single-AAF job of one audio clip into the open session.
     static ImportJob job() {
         ImportJob j;
         j.id = Uuid::random();
         j.kind = ImportJob::Kind::singleAAF;
         j.targetSession = ProToolsSessionIdentity{"Reel 1", sessionPath};
+        Track track;
+        track.id = EntityID<Track>{Uuid::random()};
+        track.name = track.proToolsName = "A1";
+        track.clips.push_back(PlacedClip{EntityID<Clip>{Uuid::random()}, 0});
+        j.edited.tracks.push_back(track);
+        j.original = j.edited;
         return j;
     }
 

@@ -26,13 +26,15 @@ bool listsTrack(const SessionText& text, const std::string& name) {
     return std::any_of(text.tracks.begin(), text.tracks.end(), [&](const auto& t) { return t.name == name; });
 }
 
-// Whether some clip row of the track covers the whole range.
+// Whether some clip row of the track (on `channel`, when given) covers the whole range.
 bool trackHolds(const SessionText& text, const std::string& track, SampleRange piece,
-                const std::vector<TextRow>& ignored = {}) {
+                const std::vector<TextRow>& ignored = {},
+                std::optional<std::int64_t> channel = std::nullopt) {
     for (const auto& t : text.tracks) {
         if (t.name != track) continue;
         for (const auto& row : t.rows)
             if (isClipRow(row) && row.startSample <= piece.start && row.endSample >= piece.end &&
+                (!channel || row.channel == *channel) &&
                 std::find(ignored.begin(), ignored.end(), row) == ignored.end())
                 return true;
     }
@@ -62,6 +64,33 @@ std::vector<TransferredClip> clipsOf(const SessionText& text, const ClipTransfer
     return clips;
 }
 
+using LandingChannels = std::vector<std::pair<TransferredClip, std::int64_t>>;
+
+// The destination channel each clip should land on: the sources' channels side by side in the move's
+// order, so two monos land on 1 and 2 and a stereo source keeps its own.
+LandingChannels landingChannels(const SessionText& text, const ClipTransferMove& move,
+                                const std::vector<TransferredClip>& clips) {
+    LandingChannels out;
+    std::int64_t lanesBefore = 0;
+    for (const auto& source : move.sources) {
+        const auto rows = clipRowsOf(text, source);
+        std::int64_t lanes = 1;
+        for (const auto& row : rows)
+            lanes = std::max(lanes, row.channel);
+        for (const auto& clip : clips) {
+            if (clip.track != source) continue;
+            std::int64_t first = 0;
+            for (const auto& row : rows)
+                if (row.clipName == clip.name && row.endSample > clip.range.start &&
+                    row.startSample < clip.range.end && (first == 0 || row.channel < first))
+                    first = row.channel;
+            out.emplace_back(clip, lanesBefore + std::max<std::int64_t>(first, 1));
+        }
+        lanesBefore += lanes;
+    }
+    return out;
+}
+
 void append(std::vector<TransferredClip>& to, const std::vector<TransferredClip>& clips) {
     to.insert(to.end(), clips.begin(), clips.end());
 }
@@ -77,7 +106,8 @@ public:
     TransferOfOneMove(ProToolsSessionControlling& session, const ClipTransferOptions& options,
                       const ClipTransferMove& move, const std::string& destination, SessionText& text)
         : session_(session), options_(options), move_(move), destination_(destination), text_(text),
-          clips_(clipsOf(text, move)), destinationBefore_(clipRowsOf(text, destination)) {}
+          clips_(clipsOf(text, move)), destinationBefore_(clipRowsOf(text, destination)),
+          landing_(landingChannels(text, move, clips_)) {}
 
     bool empty() const { return clips_.empty(); }
 
@@ -106,8 +136,14 @@ private:
 
     SampleRange shifted(SampleRange r) const { return {r.start + move_.shift, r.end + move_.shift}; }
 
+    std::int64_t landingChannel(const TransferredClip& clip) const {
+        for (const auto& [landed, channel] : landing_)
+            if (landed == clip) return channel;
+        return 1;
+    }
+
     Where where(const TransferredClip& clip) const {
-        if (trackHolds(text_, destination_, shifted(clip.range), destinationBefore_))
+        if (trackHolds(text_, destination_, shifted(clip.range), destinationBefore_, landingChannel(clip)))
             return Where::destination;
         if (trackHolds(text_, clip.track, clip.range)) return Where::source;
         return Where::neither;
@@ -247,6 +283,7 @@ private:
     SessionText& text_;
     const std::vector<TransferredClip> clips_;
     const std::vector<TextRow> destinationBefore_;
+    const LandingChannels landing_; // read before the cut, while the clips are on their sources
     std::exception_ptr failure_;
     std::exception_ptr readFailure_;
 };

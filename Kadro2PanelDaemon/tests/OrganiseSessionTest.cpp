@@ -1,0 +1,122 @@
+// Organising the open session through the daemon program over the stand-in, as the panel does it: the
+// session's tracks as a project, classified, then an organise job. A template's empty tracks keep their
+// names; an empty track whose name says nothing keeps its colour too; organising again changes nothing.
+#include "Kadro2PanelDaemon/tests/support/DaemonProgram.h"
+#include "Kadro2PanelDaemon/tests/support/RoadStandIn.h"
+
+#include "KadroShared/Core/Protocols/KadroCommand.h"
+#include "KadroShared/Models/Classification/ClassificationResult.h"
+#include "KadroShared/Models/Jobs/ImportJob.h"
+#include "KadroShared/Models/Jobs/ImportOutcome.h"
+#include "KadroShared/Models/Panel/PanelClassification.h"
+#include "KadroShared/Models/Panel/PanelTrust.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace kadro::testing {
+namespace {
+
+const ProToolsSessionIdentity organiseReel{"Organise", "/Sessions/Organise/Organise.ptx"};
+
+const std::vector<std::string> templateNames{"Other Dx", "Sync Dialogue", "Studio Speech", "Other SFX",
+                                             "Ambience", "Hard FX",       "Foley",         "Designed FX",
+                                             "MX temp",  "Spare"};
+
+struct SessionTrack {
+    std::string name;
+    std::optional<std::int64_t> colour;
+    bool operator==(const SessionTrack&) const = default;
+};
+
+void PrintTo(const SessionTrack& t, std::ostream* os) {
+    *os << t.name << " (" << (t.colour ? std::to_string(*t.colour) : "none") << ")";
+}
+
+std::vector<SessionTrack> sessionTracks(RoadStandIn& road) {
+    std::vector<SessionTrack> out;
+    for (const auto& t : road.session().tracks)
+        out.push_back({t.name, t.colorIndex});
+    return out;
+}
+
+// The open session's tracks as the panel hands them to classification: no clips on any of them.
+Project sessionProject(RoadStandIn& road) {
+    Project project;
+    project.name = organiseReel.name;
+    project.sampleRate = 48000;
+    project.frameRate = 25;
+    project.startTimecode = "01:00:00:00";
+    for (const auto& t : road.session().tracks) {
+        Track track;
+        track.id = EntityID<Track>{Uuid::random()};
+        track.name = track.proToolsName = t.name;
+        project.tracks.push_back(std::move(track));
+    }
+    return project;
+}
+
+ImportOutcome organise(quillon::testing::PanelTestClient& client, RoadStandIn& road, std::uint64_t id) {
+    const ImportSettings settings;
+    const auto project = sessionProject(road);
+    client.command(KadroCommand::classify, id, PanelClassification{project, settings, Uuid::random()});
+    const auto classified = client.answer(id).value<ClassificationResult>();
+    EXPECT_FALSE(classified.failure.has_value()) << classified.failure.value_or("");
+    ImportJob job;
+    job.id = Uuid::random();
+    job.kind = ImportJob::Kind::zedizove;
+    job.targetSession = organiseReel;
+    job.importSettings = settings;
+    job.importsTemplateTracks = false;
+    job.original = project;
+    job.edited = classified.project;
+    client.command(KadroCommand::runJob, id + 1, job);
+    return client.answer(id + 1).value<ImportOutcome>();
+}
+
+TEST(OrganiseSession, TemplateTracksWithoutClipsKeepTheirNamesAndASecondRunChangesNothing) {
+    DaemonProgram daemon;
+    RoadStandIn road(daemon, organiseReel);
+    road.standIn.host().withSessions([](standin::SessionStore& store) {
+        auto& session = store.require();
+        for (std::size_t i = 0; i < templateNames.size(); ++i) {
+            standin::StandInTrack track;
+            track.name = templateNames[i];
+            track.id = "t" + std::to_string(i);
+            track.colorIndex = 40 + static_cast<std::int64_t>(i);
+            session.tracks.push_back(std::move(track));
+        }
+    });
+    auto client = daemon.start(120s);
+    ASSERT_NE(client, nullptr);
+    client->handshake();
+    client->command(KadroCommand::trust, 1, false);
+    ASSERT_TRUE(client->answer(1).value<PanelTrust>().trusted);
+
+    const auto before = sessionTracks(road);
+    const auto first = organise(*client, road, 2);
+    for (const auto& step : first.progress.steps)
+        EXPECT_NE(step.state, JobProgress::StepState::failed) << step.id << ": " << step.message.value_or("");
+    const auto after = sessionTracks(road);
+    // Each name as it was, in the naming style the settings choose.
+    std::vector<std::string> styled, names;
+    for (const auto& t : before)
+        styled.push_back(ImportSettings::apply(ImportSettings{}.namingStyle, t.name));
+    for (const auto& t : after)
+        names.push_back(t.name);
+    std::sort(styled.begin(), styled.end());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, styled);
+    const auto misc =
+        std::find_if(after.begin(), after.end(), [](const SessionTrack& t) { return t.name == "Spare"; });
+    ASSERT_NE(misc, after.end());
+    EXPECT_EQ(*misc, before.back()) << "an empty track its name says nothing of is left as it is";
+
+    organise(*client, road, 4);
+    EXPECT_EQ(sessionTracks(road), after);
+    EXPECT_EQ(daemon.shutDown(*client), 0);
+}
+
+} // namespace
+} // namespace kadro::testing
