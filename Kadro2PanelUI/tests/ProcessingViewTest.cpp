@@ -20,6 +20,8 @@
 #include <QTest>
 #include <gmock/gmock.h>
 
+#include <algorithm>
+
 namespace kadro {
 namespace {
 
@@ -276,7 +278,12 @@ TEST_P(ProcessingMotionTest, ProgressMovesAndFinishingFades) {
     finished.steps[1].state = JobProgress::StepState::completed;
     finished.endedAt = Date::now();
     release.resume(ImportOutcome{finished, {{"Clip gain skipped", {}}}});
-    ASSERT_TRUE(settle([this] { return view.startNewButton() != nullptr; }));
+    // The layout shows the widgets it was given one turn later.
+    ASSERT_TRUE(settle([this] {
+        const auto bars = view.findChildren<QProgressBar*>();
+        return view.startNewButton() && view.startNewButton()->isVisible() &&
+               std::all_of(bars.begin(), bars.end(), [](const QProgressBar* bar) { return bar->isVisible(); });
+    }));
     EXPECT_EQ(view.progressBar(), nullptr);
     EXPECT_EQ(view.percentLabel(), nullptr);
     const auto bars = view.findChildren<QProgressBar*>();
