@@ -283,8 +283,12 @@ TEST_F(PanelClientTest, RequestsTimeOutAfterTheirCommandsTime) {
         while (timeouts() == before || daemon->router->received().size() == sent)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         clock->advance(c.timeout - 1s);
-        for (int i = 0; i < 20; ++i)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        // Every sleep this woke has resumed, and what they posted has run: the request still waits.
+        const auto woken = std::chrono::steady_clock::now() + 10s;
+        while (clock->dueSleeps() > 0 && std::chrono::steady_clock::now() < woken)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        ASSERT_EQ(clock->dueSleeps(), 0u);
+        QCoreApplication::processEvents();
         EXPECT_FALSE(outcome->done);
         clock->advance(1s);
         // The bound, in real time, only keeps a wrong time-out from hanging the test.

@@ -39,6 +39,17 @@ class PanelAccessDaemonTest : public LaidOutDaemonTest {
 protected:
     void SetUp() override {
         client = KadroPanelClient::make(laidOutConfiguration());
+        // The first request installs and starts the daemon. On a loaded machine its first answer can
+        // miss the handshake's limit, which is not what these cases are about: they start once it
+        // answers.
+        const auto end = std::chrono::steady_clock::now() + 60s;
+        while (!client->trusted() && std::chrono::steady_clock::now() < end) {
+            try {
+                runOnMain(client->refreshTrust(false));
+            } catch (const std::exception&) {
+            }
+        }
+        ASSERT_TRUE(client->trusted()) << daemonLog();
         access = std::make_unique<PanelAccess>(std::make_shared<DaemonAccountBackend>([this] { return client; }),
                                                std::make_shared<QSettings>(
                                                    QString::fromStdString((folder / "defaults.json").string()),

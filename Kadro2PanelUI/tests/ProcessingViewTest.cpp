@@ -20,6 +20,8 @@
 #include <QTest>
 #include <gmock/gmock.h>
 
+#include <algorithm>
+
 namespace kadro {
 namespace {
 
@@ -110,7 +112,7 @@ protected:
     // A job still running ends before the runner goes.
     void TearDown() override {
         release.resume(ImportOutcome{});
-        settle();
+        EXPECT_TRUE(settle([this] { return !run->isRunning(); }));
     }
     static JobProgress runningProgress() {
         JobProgress p;
@@ -122,15 +124,19 @@ protected:
         p.steps = {a, b};
         return p;
     }
-    void settle() {
-        for (int i = 0; i < 20; ++i)
-            QApplication::processEvents();
+    // Turns the event loop until `done`, at most 10 s of real time; whether it came.
+    static bool settle(const std::function<bool()>& done) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!done() && std::chrono::steady_clock::now() < end)
+            QApplication::processEvents(QEventLoop::AllEvents, 5);
+        return done();
     }
+    // Starts a job and waits until its first report shows.
     void startJob() {
         ImportJob job;
         job.id = Uuid::random();
         run->start(job);
-        settle();
+        ASSERT_TRUE(settle([this] { return view.titleLabel() != nullptr; }));
     }
     QAbstractButton* dialogButton(const QString& text) {
         for (auto* b : view.findChildren<QAbstractButton*>())
@@ -169,18 +175,16 @@ TEST_F(ProcessingViewTest, StopGoesThroughTheConfirmationOnce) {
     EXPECT_EQ(view.startNewButton(), nullptr);
 
     QTest::mouseClick(view.stopButton(), Qt::LeftButton);
-    settle();
+    ASSERT_TRUE(settle([this] { return dialogButton("Keep Running") != nullptr; }));
     EXPECT_TRUE(view.isConfirmingStop().isPresented());
-    ASSERT_NE(dialogButton("Keep Running"), nullptr);
     QTest::mouseClick(dialogButton("Keep Running"), Qt::LeftButton);
-    settle();
-    EXPECT_FALSE(view.isConfirmingStop().isPresented());
+    EXPECT_TRUE(settle([this] { return !view.isConfirmingStop().isPresented(); }));
     EXPECT_EQ(stops, 0);
 
     QTest::mouseClick(view.stopButton(), Qt::LeftButton);
-    settle();
+    ASSERT_TRUE(settle([this] { return dialogButton("Stop") != nullptr; }));
     QTest::mouseClick(dialogButton("Stop"), Qt::LeftButton);
-    settle();
+    EXPECT_TRUE(settle([this] { return stops > 0 && view.stopButton() == nullptr; }));
     EXPECT_EQ(stops, 1);
     EXPECT_TRUE(run->isStopping());
     EXPECT_EQ(view.stopButton(), nullptr); // gone once the run took the stop
@@ -193,7 +197,7 @@ TEST_F(ProcessingViewTest, WarningsAndStartNewAppearOnlyOnceFinished) {
     finished.steps[1].state = JobProgress::StepState::completed;
     finished.endedAt = Date::now();
     release.resume(ImportOutcome{finished, {{"Clip gain skipped", {}}}});
-    settle();
+    ASSERT_TRUE(settle([this] { return view.startNewButton() != nullptr; }));
     EXPECT_EQ(view.titleLabel()->text(), "Complete");
     EXPECT_EQ(view.progressBar(), nullptr);
     EXPECT_NE(view.warningsCard(), nullptr);
@@ -203,8 +207,7 @@ TEST_F(ProcessingViewTest, WarningsAndStartNewAppearOnlyOnceFinished) {
     EXPECT_EQ(startNews, 1);
 
     view.resize(599, 600);
-    settle();
-    EXPECT_TRUE(view.isCompact());
+    EXPECT_TRUE(settle([this] { return view.isCompact(); }));
 }
 
 TEST_F(ProcessingViewTest, AFinishedSnapshotOfARunningJobOffersNoStop) {
@@ -256,7 +259,7 @@ TEST_P(ProcessingMotionTest, ProgressMovesAndFinishingFades) {
     EXPECT_EQ(view.progressMotion().state(), QAbstractAnimation::Stopped) << "the first state shows at once";
     EXPECT_EQ(view.shownFraction(), 0);
     advance.resume(true);
-    settle();
+    ASSERT_TRUE(settle([this] { return view.percentLabel() && view.percentLabel()->text() != "0%"; }));
     ASSERT_NE(view.progressBar(), nullptr);
     EXPECT_EQ(view.percentLabel()->text(), "50%");
     if (reduced) {
@@ -275,8 +278,12 @@ TEST_P(ProcessingMotionTest, ProgressMovesAndFinishingFades) {
     finished.steps[1].state = JobProgress::StepState::completed;
     finished.endedAt = Date::now();
     release.resume(ImportOutcome{finished, {{"Clip gain skipped", {}}}});
-    settle();
-    ASSERT_NE(view.startNewButton(), nullptr);
+    // The layout shows the widgets it was given one turn later.
+    ASSERT_TRUE(settle([this] {
+        const auto bars = view.findChildren<QProgressBar*>();
+        return view.startNewButton() && view.startNewButton()->isVisible() &&
+               std::all_of(bars.begin(), bars.end(), [](const QProgressBar* bar) { return bar->isVisible(); });
+    }));
     EXPECT_EQ(view.progressBar(), nullptr);
     EXPECT_EQ(view.percentLabel(), nullptr);
     const auto bars = view.findChildren<QProgressBar*>();

@@ -1,5 +1,5 @@
 #pragma once
-// Test-only: a program run as a child with posix_spawn, its standard output and error sent to files,
+// Test-only: a program run as a child, its standard output and error sent to files,
 // waited for with a bound and stopped by a signal; killed and reaped when dropped.
 #include <chrono>
 #include <csignal>
@@ -7,10 +7,11 @@
 #include <filesystem>
 #include <map>
 #include <optional>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 extern char** environ;
@@ -28,7 +29,9 @@ class ChildProcess {
 public:
     using Streams = ChildStreams;
 
-    // Starts `program` with `arguments`, with `environment` in place of the test's when given.
+    // Starts `program` with `arguments`, with `environment` in place of the test's when given. The child
+    // is killed when the test program ends (PR_SET_PDEATHSIG), an abort or a kill included, so a stand-in
+    // never outlives its test; it is made on the thread that will outlive it, the test's own.
     ChildProcess(const std::string& program, std::vector<std::string> arguments, const Streams& streams = {},
                  const std::optional<std::map<std::string, std::string>>& environment = std::nullopt) {
         std::vector<std::string> argumentTexts{program};
@@ -37,19 +40,9 @@ public:
         if (environment)
             for (const auto& [name, value] : *environment)
                 environmentTexts.push_back(name + "=" + value);
-        posix_spawn_file_actions_t actions;
-        ::posix_spawn_file_actions_init(&actions);
-        if (!streams.output.empty())
-            ::posix_spawn_file_actions_addopen(&actions, 1, streams.output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        if (!streams.errors.empty())
-            ::posix_spawn_file_actions_addopen(&actions, 2, streams.errors.c_str(),
-                                               O_WRONLY | O_CREAT | (streams.appendErrors ? O_APPEND : O_TRUNC), 0600);
         const auto argv = pointers(argumentTexts);
         const auto envp = environment ? pointers(environmentTexts) : std::vector<char*>{};
-        if (::posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(),
-                          environment ? envp.data() : environ) != 0)
-            pid_ = -1;
-        ::posix_spawn_file_actions_destroy(&actions);
+        spawn(program, argv.data(), environment ? envp.data() : environ, streams);
     }
     ~ChildProcess() { stop(SIGKILL); }
     ChildProcess(const ChildProcess&) = delete;
@@ -88,6 +81,50 @@ public:
     }
 
 private:
+    // fork and exec, with only async-signal-safe calls in the child; a program that cannot be run
+    // reports its errno through a close-on-exec pipe, so the child counts as not started.
+    void spawn(const std::string& program, char* const* argv, char* const* envp, const Streams& streams) {
+        int report[2];
+        if (::pipe2(report, O_CLOEXEC) != 0) return;
+        const pid_t parent = ::getpid();
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::close(report[0]);
+            if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || ::getppid() != parent) ::_exit(127);
+            if (!redirect(streams.output, 1, O_TRUNC) ||
+                !redirect(streams.errors, 2, streams.appendErrors ? O_APPEND : O_TRUNC)) {
+                failed(report[1]);
+            }
+            ::execve(program.c_str(), argv, envp);
+            failed(report[1]);
+        }
+        ::close(report[1]);
+        if (pid_ < 0) {
+            ::close(report[0]);
+            return;
+        }
+        int error = 0;
+        ssize_t got;
+        while ((got = ::read(report[0], &error, sizeof error)) < 0 && errno == EINTR) {
+        }
+        ::close(report[0]);
+        if (got > 0) {
+            int status = 0;
+            ::waitpid(pid_, &status, 0);
+            pid_ = -1;
+        }
+    }
+    static bool redirect(const std::filesystem::path& file, int stream, int mode) {
+        if (file.empty()) return true;
+        const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | mode, 0600);
+        return fd >= 0 && ::dup2(fd, stream) == stream && (fd == stream || ::close(fd) == 0);
+    }
+    [[noreturn]] static void failed(int report) {
+        const int error = errno;
+        [[maybe_unused]] const auto written = ::write(report, &error, sizeof error);
+        ::_exit(127);
+    }
+
     static std::vector<char*> pointers(std::vector<std::string>& texts) {
         std::vector<char*> result;
         for (auto& text : texts)

@@ -1,5 +1,9 @@
 #pragma once
-// A fresh private folder (mkdtemp, mode 0700) for one test, removed with everything in it.
+// A fresh private folder (mkdtemp, mode 0700) for one test, removed with everything in it. Under the
+// process's own temporary root it lies in the program's run folder, which goes even when the program
+// is killed before the folder could be removed; under a root a test set (TMPDIR), directly there.
+#include "KadroShared/Testing/RunFolder.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -13,7 +17,7 @@ namespace kadro::testing {
 class ScratchFolder {
 public:
     ScratchFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "kadro-test-XXXXXX").string();
+        std::string pattern = (base() / "kadro-test-XXXXXX").string();
         if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
         path_ = pattern;
     }
@@ -42,6 +46,12 @@ public:
     }
 
 private:
+    static std::filesystem::path base() {
+        const auto root = std::filesystem::temp_directory_path();
+        const auto& run = RunFolder::get();
+        return root == run.root() ? run.path() : root;
+    }
+
     std::filesystem::path path_;
 };
 

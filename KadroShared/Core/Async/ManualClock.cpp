@@ -2,6 +2,7 @@
 
 #include "KadroShared/Core/Async/CancelToken.h"
 
+#include <algorithm>
 #include <asio/experimental/as_tuple.hpp>
 #include <asio/post.hpp>
 #include <asio/this_coro.hpp>
@@ -67,6 +68,12 @@ std::vector<Duration> ManualClock::sleeps() const {
 std::size_t ManualClock::parkedSleeps() const {
     std::lock_guard lock(mutex_);
     return parked_.size();
+}
+
+std::size_t ManualClock::dueSleeps() const {
+    std::lock_guard lock(mutex_);
+    return static_cast<std::size_t>(
+        std::count_if(parked_.begin(), parked_.end(), [this](const Sleeper& s) { return s.deadline <= now_; }));
 }
 
 } // namespace kadro

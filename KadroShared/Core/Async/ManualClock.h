@@ -30,6 +30,8 @@ public:
 
     // How many sleeps are parked, waiting for `advance`.
     std::size_t parkedSleeps() const;
+    // How many parked sleeps `advance` has woken that have not resumed yet.
+    std::size_t dueSleeps() const;
 
 private:
     struct Sleeper {

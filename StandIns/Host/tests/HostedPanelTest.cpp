@@ -13,6 +13,7 @@
 #include "KadroShared/Testing/BlockingUIFrames.h"
 #include "KadroShared/Testing/BuildPaths.h"
 #include "KadroShared/Testing/ChildProcess.h"
+#include "KadroShared/Testing/RunFolder.h"
 #include "KadroShared/Testing/ScopedEnvironment.h"
 #include "KadroShared/Testing/ScratchFolder.h"
 
@@ -23,6 +24,7 @@
 #include <spdlog/spdlog.h>
 
 #include <chrono>
+#include <dlfcn.h>
 #include <thread>
 
 namespace standin {
@@ -188,16 +190,38 @@ private:
     kadro::testing::ChildProcess process_;
 };
 
+// Whether this process holds the bundle's panel library: it then cannot load a copy of it from another
+// path as well (both would register the same generated protocol types, which aborts).
+bool holdsTheBundlesLibrary() {
+    void* handle = ::dlopen(bundleLibrary().c_str(), RTLD_NOW | RTLD_NOLOAD);
+    if (handle) ::dlclose(handle);
+    return handle != nullptr;
+}
+
 TEST_F(HostedPanelWithDaemon, ADaemonStartedLateIsReachedWithoutAnyClick) {
+    if (holdsTheBundlesLibrary()) {
+        // The same case, in a program of its own, under this program's temporary root (the socket's
+        // path must stay short).
+        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        const auto out = folder / "alone.txt";
+        ScopedEnvironment root{"TMPDIR", kadro::testing::RunFolder::get().root().c_str()};
+        kadro::testing::ChildProcess alone(fs::read_symlink("/proc/self/exe").string(),
+                                           {std::string("--gtest_filter=") + test->test_suite_name() + "." + test->name()},
+                                           {out, out});
+        EXPECT_EQ(alone.exitStatus(std::chrono::minutes(5)), 0) << ScratchFolder::contents(out);
+        return;
+    }
     ASSERT_TRUE(grantTrust(folder.path()));
     auto& window = *windows.emplace_back(std::make_unique<HostWindow>("Kadro"));
     window.showPanel(HostedPanelLibrary::load(bundleWithoutHelper(folder)).createView(1));
     window.show();
     EXPECT_TRUE(shows(window, "Connecting to Kadro"));
-    // No daemon for a while: the panel waits on the connection view.
-    pumpUntil([] { return false; }, std::chrono::seconds(3));
+    // No daemon: the panel's first attempt fails and it says so, polling on.
+    ASSERT_TRUE(pumpUntil([&] { return shows(window, "Could not connect to Kadro"); })) << texts(window);
     EXPECT_FALSE(shows(window, "Reel Seven")) << texts(window);
 
+    // Its idle check must not end it before the panel's next poll reaches it, however late that comes.
+    ScopedEnvironment patient{"KADRO_IDLE_TIMEOUT_S", "300"};
     DaemonProgram daemon(folder.path());
     ASSERT_TRUE(daemon.started());
     ASSERT_TRUE(pumpUntil([&] { return shows(window, "Reel Seven"); }))

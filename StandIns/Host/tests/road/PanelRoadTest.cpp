@@ -209,6 +209,10 @@ bool topsRecents(const QWidget& panel, const fs::path& aaf, const std::vector<fs
     return true;
 }
 
+// The panel's account state lives as long as the process and reads once whether the welcome was seen:
+// only the first road of a process meets the welcome, until its Start.
+bool welcomeSeen = false;
+
 // What a variable of scripts/launch holds; empty when unset.
 std::string launched(const char* name) {
     const char* value = std::getenv(name);
@@ -260,9 +264,12 @@ protected:
 
     // The panel library keeps a closed instance's graph 5 s for that instance, then parks it 5 s for any
     // instance. A kept graph holds this road's folders, stand-in port and daemon: the next road, with
-    // its own, must not be handed it.
+    // its own, must not be handed it. A graph's root view goes with its teardown.
     void letClosedGraphsGo() {
-        pumpUntil([] { return false; }, 12s);
+        EXPECT_TRUE(pumpUntil([] {
+            const auto all = QApplication::allWidgets();
+            return std::none_of(all.begin(), all.end(), [](const QWidget* w) { return w->objectName() == "kadro.root"; });
+        }, 120s)) << "a closed panel's graph was not torn down";
     }
 
     // Clicks the visible button `text` of `widget`; false when there is none within `bound`.
@@ -549,6 +556,7 @@ TEST_F(PanelRoad, OneAAFFromTheStartScreenToTheOrganisedSession) {
     ASSERT_TRUE(pumpUntil([&] { return shows(panel, "Welcome to Kadro"); }, 20s)) << texts(panel);
     pictures.take(panel, "welcome");
     ASSERT_TRUE(click(panel, "Start")) << texts(panel);
+    welcomeSeen = true;
     QDialog* tour = nullptr;
     ASSERT_TRUE(pumpUntil([&] { return (tour = testing::topLevel<QDialog>()) != nullptr && button(*tour, "Close"); }, 20s));
     EXPECT_TRUE(pumpUntil([&] { return servicesAnswered("GET /static/html/onboarding_kadro/kadro-onboarding.html 200"); }, 20s))
@@ -861,8 +869,9 @@ TEST_F(PanelRoad, TwoAAFsDroppedTogetherArrangedAndImported) {
     RoadPictures pictures("multi-aaf");
     auto& panel = openPanel();
     ASSERT_TRUE(pumpUntil([&] { return shows(panel, "Untitled"); }, 60s)) << texts(panel);
-    if (pumpUntil([&] { return button(panel, "Start") != nullptr; }, 10s)) {
-        ASSERT_TRUE(click(panel, "Start"));
+    if (!welcomeSeen) {
+        ASSERT_TRUE(click(panel, "Start", 60s)) << texts(panel);
+        welcomeSeen = true;
         QDialog* tour = nullptr;
         ASSERT_TRUE(pumpUntil([&] { return (tour = testing::topLevel<QDialog>()) != nullptr && button(*tour, "Close"); }, 20s));
         ASSERT_TRUE(click(*tour, "Close"));

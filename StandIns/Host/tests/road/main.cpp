@@ -55,6 +55,15 @@ int runUnderTheLauncher(const char* program, const std::string& testCase) {
 
 } // namespace
 
+// Qt WebEngine 6.4 frees through a mismatched sized delete when a page that has loaded for the first
+// time in the process is torn down (the onboarding tour's, here): a fault inside the engine, which a
+// program outside the project shows as well. Letting the page end its load before its view goes does
+// not avoid it (it then aborts every run), and AddressSanitizer's suppression files do not cover this
+// check: the road program alone runs without it. Every other check stays on.
+extern "C" const char* __asan_default_options() {
+    return "new_delete_type_mismatch=0";
+}
+
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     if (::testing::GTEST_FLAG(list_tests)) return RUN_ALL_TESTS();
