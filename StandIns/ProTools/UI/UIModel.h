@@ -112,6 +112,8 @@ public:
     void setShowMenuHandler(Id element, std::function<void()> handler);
     // Runs `effect` under the model's lock once `delay` has passed on the model's clock.
     void schedule(Duration delay, std::function<void()> effect);
+    // Runs `observer` under the model's lock before each request is answered, after the due effects.
+    void addSettleObserver(std::function<void()> observer);
     void setAttribute(Id element, const std::string& name, kadro::AXValue value);
     // The element at a menu path of Pro Tools' menu bar (titles exactly).
     std::optional<Id> menuItem(const std::vector<std::string>& path);
@@ -220,6 +222,8 @@ private:
     std::map<Id, std::function<void()>> pressHandlers_;
     std::map<Id, std::function<bool(const std::string&)>> writeHandlers_;
     std::vector<InputObserver> inputObservers_;
+    std::vector<std::function<void()>> settleObservers_;
+    bool settling_ = false;
     std::map<Id, std::function<void()>> showMenuHandlers_;
 };
 
