@@ -74,9 +74,10 @@ void UIModel::logRequest(std::string line) {
 
 // ---- Applications
 
-RunningApplication UIModel::runApplication(const std::string& bundleIdentifier, bool front) {
+RunningApplication UIModel::runApplication(const std::string& bundleIdentifier, bool front,
+                                           std::optional<std::int32_t> processIdentifier) {
     std::lock_guard lock(mutex_);
-    const RunningApplication app = workspace_->run(bundleIdentifier, front);
+    const RunningApplication app = workspace_->run(bundleIdentifier, front, processIdentifier);
     running_[app.processIdentifier] = app;
     Node node;
     node.element = Element{"AXApplication", std::nullopt, bundleIdentifier};
