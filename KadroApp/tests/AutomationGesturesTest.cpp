@@ -256,3 +256,37 @@ TEST_F(AutomationGestures, LiveSessionChangesWidthDuplicatesAndColoursThroughThe
     EXPECT_EQ(windows->effects().back(), "paint 1_5");
     EXPECT_FALSE(windows->paletteWindow());
 }
+
+TEST_F(AutomationGestures, AutomationDialogOfAStereoPasteIsAWindowTheLiveSessionAnswers) {
+    auto ui = start();
+    standIn.host().withSessions([](standin::SessionStore& store) {
+        auto& s = store.require();
+        standin::StandInTrack stereo;
+        stereo.name = "S";
+        stereo.format = standin::StandInTrack::Format::stereo;
+        s.tracks.push_back(stereo);
+        for (const char* track : {"A", "B"})
+            s.clips.push_back(standin::StandInClip{.name = std::string(track) + "1", .track = track,
+                                                   .start = 0, .sourceStart = 0, .sourceEnd = 480});
+    });
+    auto raw = std::make_shared<norvi::protools::GRPCPTSLExtensionClient>("127.0.0.1", standIn.port(),
+                                                                          clock);
+    auto live = LiveProToolsSession::make(makeClient(), raw, ui,
+                                          LiveProToolsSession::Policy::standard(clock));
+
+    // Two mono tracks pasted onto one stereo track: the stand-in asks about automation, in a window.
+    run(live->setTimelineSelection(0, 480));
+    run(live->selectTracks({"A", "B"}));
+    run(live->cut());
+    run(live->selectTracks({"S"}));
+    run(live->paste());
+    run(live->dismissAutomationMismatch());
+    EXPECT_EQ(log.messages("[PT] Answered", "automation"),
+              std::vector<std::string>{"[PT] Answered 1 automation dialog(s)"});
+    EXPECT_EQ(windows->effects(), std::vector<std::string>{"automation answered"});
+    EXPECT_TRUE(standIn.host().withSessions([](standin::SessionStore& store) { return store.ui.dialogs.empty(); }));
+
+    // With the dialog answered, nothing is in the way of the next menu gesture.
+    run(live->duplicateTracks({"S"}, 1));
+    EXPECT_EQ(ptslNames(), (std::vector<std::string>{"A", "B", "C", "S", "S.dup1"}));
+}

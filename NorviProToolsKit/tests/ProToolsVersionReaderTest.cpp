@@ -127,7 +127,8 @@ TEST(ProToolsVersionReader, ReadsTheBundleOfARealProcess) {
     kadro::ProcessTableWorkspace workspace;
     const auto running = run(workspace.runningApplications(release));
     const ProToolsVersionReader reader(workspace);
-    const auto version = run(reader.current(kadro::WorkerPool::shared()));
+    // Other Pro Tools processes (the stand-in program) may run beside this test: read this one's.
+    const auto version = run(reader.runningVersion(pid, kadro::WorkerPool::shared()));
     ::kill(pid, SIGKILL);
     ::waitpid(pid, nullptr, 0);
 

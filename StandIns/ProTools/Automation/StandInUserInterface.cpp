@@ -93,6 +93,13 @@ std::int64_t StandInUserInterface::answerAll(Dialog::Kind kind, const char* gest
     return answered;
 }
 
+bool StandInUserInterface::close(Dialog::Kind kind) {
+    const auto it = std::find_if(dialogs.begin(), dialogs.end(), [kind](const Dialog& d) { return d.kind == kind; });
+    if (it == dialogs.end()) return false;
+    dialogs.erase(it);
+    return true;
+}
+
 std::int64_t StandInUserInterface::answerFrameRateAlerts() {
     return answerAll(Dialog::Kind::frameRateAlert, "frameRate");
 }

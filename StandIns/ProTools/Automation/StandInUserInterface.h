@@ -65,6 +65,8 @@ public:
     std::vector<std::string> performed;
 
     void raise(Dialog dialog) { dialogs.push_back(std::move(dialog)); }
+    // Closes the first open dialog of `kind` (its window was answered); false when none is open.
+    bool close(Dialog::Kind kind);
 
     // ---- gestures ----
     std::vector<kadro::ProToolsSelectionLink> prepare();

@@ -8,6 +8,7 @@
 #include "StandIns/ProTools/UI/UISocketServer.h"
 #include "StandIns/ProTools/Workspace/StandInWorkspace.h"
 
+#include "KadroShared/Core/Config/AppBundle.h"
 #include "KadroShared/Core/Platform/PlatformFolders.h"
 #include "KadroShared/Core/Platform/UIAutomationSocket.h"
 #include "KadroShared/Core/Utils/CodedError.h"
@@ -17,6 +18,7 @@
 #include <cstdlib>
 #include <iostream>
 #include <pthread.h>
+#include <unistd.h>
 #include <stdexcept>
 
 namespace standin {
@@ -29,7 +31,16 @@ enum class StartStatus { cannotServe = StandInProgram::cannotServe, badUsage = S
 // A start that cannot go on: the line to show and the exit status.
 using StartFailure = kadro::CodedError<StartStatus>;
 
+// Where Pro Tools is installed when the program lies in no bundle of its own.
 constexpr const char* proToolsBundle = "/Applications/Pro Tools.app";
+
+// The bundle the program runs from (its Info.plist beside it), as the process table shows it.
+std::filesystem::path ownBundle() {
+    std::error_code ec;
+    const auto executable = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec) return proToolsBundle;
+    return kadro::AppBundle::enclosingApplication(executable).value_or(proToolsBundle);
+}
 
 // "CreateSession" for CId_CreateSession.
 std::string commandName(int command) {
@@ -174,8 +185,9 @@ void StandInProgram::startUserInterface(const std::filesystem::path& folder) {
     const auto started = std::chrono::steady_clock::now();
     model_ = std::make_shared<UIModel>(workspace_, standIn_.host(),
                                        [started] { return std::chrono::steady_clock::now() - started; });
-    const auto proTools = model_->launchProTools();
-    workspace_->install(proTools.bundleIdentifier, proToolsBundle);
+    // Pro Tools is this process: the process table finds its bundle and version by its identifier.
+    const auto proTools = model_->launchProTools(true, "com.avid.ProTools", ::getpid());
+    workspace_->install(proTools.bundleIdentifier, ownBundle());
     gestures_ = std::make_shared<StandInGestureWindows>(model_, standIn_.host());
     gestures_->install();
     editWindow_ = std::make_shared<StandInEditWindow>(

@@ -1,6 +1,7 @@
 #pragma once
 // The stand-in as a program beside the helper: the scripting service, the user-interface socket over
-// a workspace where Pro Tools is installed, running and in front, the session it starts with, its log
+// a workspace where Pro Tools is installed (the program's own bundle), running (as this process) and
+// in front, the session it starts with, its log
 // and its dump. Serves until SIGINT or SIGTERM, then saves nothing, closes both sockets and removes
 // ui.sock.
 #include "StandIns/ProTools/ProToolsStandIn.h"

@@ -37,6 +37,9 @@ void StandInGestureWindows::install() {
     bind({"Window", "Color Palette"}, [](StandInGestureWindows& w) { w.togglePalette(); });
     if (hooked_) return;
     hooked_ = true;
+    model_->addSettleObserver([weak] {
+        if (auto self = weak.lock()) self->showSessionDialogs();
+    });
     model_->addInputObserver([weak](const std::variant<kadro::KeyEvent, kadro::MouseEvent>& event) {
         auto self = weak.lock();
         if (!self) return;

@@ -79,13 +79,17 @@ public:
     void alertDuringImports(int ignoredPresses = 0, int reopenings = 0);
     Id raiseMissingFiles(MissingFilesScenario scenario);
     Id raiseAutomationMismatch(const std::vector<std::string>& buttons = {"OK"});
+    // The automation-mismatch dialogs the session's commands open (a paste) are shown as windows
+    // with "OK", one each; pressing it closes the dialog in the session too. Kept in step before
+    // every request (bound by `install`).
+    void showSessionDialogs();
     // A window of any title with a message and buttons whose presses close it (a main window's
     // title such as "Edit: x" makes one that must never be pressed).
     Id raiseMessageWindow(const std::string& title, const std::string& message,
                           const std::vector<std::string>& buttons);
 
     // What the windows did, in order: "width stereo", "width cancelled", "duplicate 2", "cancel",
-    // "escape", "paint 2_3", "relink", "skip".
+    // "escape", "paint 2_3", "relink", "skip", "automation answered".
     std::vector<std::string> effects() const;
     std::optional<Id> paletteWindow() const;
     std::optional<Id> duplicateWindow() const;
@@ -126,6 +130,8 @@ private:
     std::optional<Id> countField_;
     bool selectAllPending_ = false;
     std::optional<Id> palette_;
+    // The windows of the session's automation-mismatch dialogs, oldest first; under the model's lock.
+    std::vector<Id> sessionDialogs_;
     // Guards the scenarios, the open windows and the effects, which tests read off the model's lock.
     mutable std::mutex mutex_;
     std::vector<std::string> effects_;

@@ -1,4 +1,4 @@
-// The dialogs an import raises: the frame-rate alert and Missing Files.
+// The dialogs an import raises: the frame-rate alert, Missing Files and the automation mismatch.
 #include "StandIns/ProTools/Host/StandInHost.h"
 #include "StandIns/ProTools/UI/StandInGestureWindows.h"
 
@@ -83,6 +83,32 @@ StandInGestureWindows::Id StandInGestureWindows::raiseMissingFiles(MissingFilesS
         if (auto self = weak.lock()) self->answeredMissingFiles(window, radios, scenario);
     });
     return window;
+}
+
+void StandInGestureWindows::showSessionDialogs() {
+    using Kind = StandInUserInterface::Dialog::Kind;
+    const auto texts = host_.withSessions([](SessionStore& store) {
+        std::vector<std::string> open;
+        for (const auto& dialog : store.ui.dialogs)
+            if (dialog.kind == Kind::automationMismatch) open.push_back(dialog.text);
+        return open;
+    });
+    // Dialogs closed in the session by other means take their windows with them.
+    for (; sessionDialogs_.size() > texts.size(); sessionDialogs_.pop_back())
+        model_->remove(sessionDialogs_.back());
+    std::weak_ptr<StandInGestureWindows> weak = weak_from_this();
+    for (std::size_t k = sessionDialogs_.size(); k < texts.size(); ++k) {
+        const Dialog dialog = messageDialog("", texts[k], {"OK"});
+        model_->setPressHandler(dialog.buttons.front(), [weak, window = dialog.window] {
+            auto self = weak.lock();
+            if (!self) return;
+            self->model_->remove(window);
+            std::erase(self->sessionDialogs_, window);
+            self->host_.withSessions([](SessionStore& store) { store.ui.close(Kind::automationMismatch); });
+            self->noteEffect("automation answered");
+        });
+        sessionDialogs_.push_back(dialog.window);
+    }
 }
 
 void StandInGestureWindows::answeredMissingFiles(Id window, const std::vector<Id>& radios,

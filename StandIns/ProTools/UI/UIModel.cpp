@@ -48,17 +48,24 @@ void UIModel::removeLocked(Id element) {
     }
 }
 
-// Runs the delayed effects that are due, in the order they fall due.
+// Runs the delayed effects that are due, in the order they fall due, then the settle observers (not
+// again while they run).
 void UIModel::settle() {
     const Duration now = now_();
     for (;;) {
         auto due = std::min_element(pending_.begin(), pending_.end(),
                                     [](const Pending& a, const Pending& b) { return a.due < b.due; });
-        if (due == pending_.end() || due->due > now) return;
+        if (due == pending_.end() || due->due > now) break;
         auto effect = std::move(due->effect);
         pending_.erase(due);
         effect();
     }
+    if (settling_) return;
+    settling_ = true;
+    const auto observers = settleObservers_;
+    for (const auto& observer : observers)
+        observer();
+    settling_ = false;
 }
 
 void UIModel::logRequest(std::string line) {
@@ -67,9 +74,10 @@ void UIModel::logRequest(std::string line) {
 
 // ---- Applications
 
-RunningApplication UIModel::runApplication(const std::string& bundleIdentifier, bool front) {
+RunningApplication UIModel::runApplication(const std::string& bundleIdentifier, bool front,
+                                           std::optional<std::int32_t> processIdentifier) {
     std::lock_guard lock(mutex_);
-    const RunningApplication app = workspace_->run(bundleIdentifier, front);
+    const RunningApplication app = workspace_->run(bundleIdentifier, front, processIdentifier);
     running_[app.processIdentifier] = app;
     Node node;
     node.element = Element{"AXApplication", std::nullopt, bundleIdentifier};
@@ -213,6 +221,11 @@ void UIModel::setShowMenuHandler(Id element, std::function<void()> handler) {
 void UIModel::schedule(Duration delay, std::function<void()> effect) {
     std::lock_guard lock(mutex_);
     pending_.push_back({now_() + delay, std::move(effect)});
+}
+
+void UIModel::addSettleObserver(std::function<void()> observer) {
+    std::lock_guard lock(mutex_);
+    settleObservers_.push_back(std::move(observer));
 }
 
 void UIModel::addInputObserver(InputObserver observer) {

@@ -75,8 +75,10 @@ public:
     UIModel(std::shared_ptr<StandInWorkspace> workspace, StandInHost& host, Now now);
 
     // Pro Tools running (in front when `front`) with its menu bar and its Edit window.
+    // With `processIdentifier`, that real process is Pro Tools' (the stand-in program's own).
     kadro::RunningApplication launchProTools(bool front = true,
-                                             const std::string& bundleIdentifier = "com.avid.ProTools");
+                                             const std::string& bundleIdentifier = "com.avid.ProTools",
+                                             std::optional<std::int32_t> processIdentifier = std::nullopt);
     // Pro Tools' application element; refuses before launchProTools.
     Id proToolsApplication() const;
     void setMenuLanguage(MenuLanguage language);
@@ -87,7 +89,8 @@ public:
     bool videoOpen() const;
 
     // Another running application with an empty tree; it may come to the front.
-    kadro::RunningApplication runApplication(const std::string& bundleIdentifier, bool front = false);
+    kadro::RunningApplication runApplication(const std::string& bundleIdentifier, bool front = false,
+                                             std::optional<std::int32_t> processIdentifier = std::nullopt);
     // The application element of a running process.
     std::optional<Id> applicationElementOf(std::int32_t processIdentifier);
     // Elements a test builds: a child, a window, the menu bar, the close button of a window.
@@ -112,6 +115,8 @@ public:
     void setShowMenuHandler(Id element, std::function<void()> handler);
     // Runs `effect` under the model's lock once `delay` has passed on the model's clock.
     void schedule(Duration delay, std::function<void()> effect);
+    // Runs `observer` under the model's lock before each request is answered, after the due effects.
+    void addSettleObserver(std::function<void()> observer);
     void setAttribute(Id element, const std::string& name, kadro::AXValue value);
     // The element at a menu path of Pro Tools' menu bar (titles exactly).
     std::optional<Id> menuItem(const std::vector<std::string>& path);
@@ -220,6 +225,8 @@ private:
     std::map<Id, std::function<void()>> pressHandlers_;
     std::map<Id, std::function<bool(const std::string&)>> writeHandlers_;
     std::vector<InputObserver> inputObservers_;
+    std::vector<std::function<void()>> settleObservers_;
+    bool settling_ = false;
     std::map<Id, std::function<void()>> showMenuHandlers_;
 };
 

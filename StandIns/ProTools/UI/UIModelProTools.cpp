@@ -19,9 +19,10 @@ UIModel::Id UIModel::proToolsApplication() const {
     return proToolsElement();
 }
 
-kadro::RunningApplication UIModel::launchProTools(bool front, const std::string& bundleIdentifier) {
+kadro::RunningApplication UIModel::launchProTools(bool front, const std::string& bundleIdentifier,
+                                                  std::optional<std::int32_t> processIdentifier) {
     std::lock_guard lock(mutex_);
-    const auto app = runApplication(bundleIdentifier, front);
+    const auto app = runApplication(bundleIdentifier, front, processIdentifier);
     proTools_ = app.processIdentifier;
     const Id application = proToolsElement();
     nodes_.at(application).element.title = "Pro Tools";

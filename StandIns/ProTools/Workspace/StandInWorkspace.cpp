@@ -26,11 +26,12 @@ StandInWorkspace::Starter StandInWorkspace::serving(ProToolsStandIn& standIn, st
     };
 }
 
-RunningApplication StandInWorkspace::run(const std::string& bundleIdentifier, bool front) {
+RunningApplication StandInWorkspace::run(const std::string& bundleIdentifier, bool front,
+                                         std::optional<std::int32_t> processIdentifier) {
     RunningApplication app;
     {
         std::lock_guard lock(mutex_);
-        app = RunningApplication{bundleIdentifier, nextProcess_++};
+        app = RunningApplication{bundleIdentifier, processIdentifier ? *processIdentifier : nextProcess_++};
         running_.push_back(app);
         if (front) front_ = app;
     }

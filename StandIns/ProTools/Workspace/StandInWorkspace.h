@@ -1,6 +1,6 @@
 #pragma once
 // The desktop's application registry as the stand-in plays it: installed bundles, running instances
-// with made-up process identifiers, the front application, launches (which can start the stand-in's
+// (with made-up process identifiers unless given real ones), the front application, launches (which can start the stand-in's
 // scripting service) and notices of launches and quits. Thread-safe; observers and launch completions
 // are called without the lock held.
 #include "KadroShared/Core/Protocols/WorkspaceBackend.h"
@@ -29,8 +29,11 @@ public:
     // A starter that serves the stand-in's scripting service on `port` (its own port when 0).
     static Starter serving(ProToolsStandIn& standIn, std::uint16_t port = 0);
 
-    // A running instance, announced as launched; it comes to the front when `front`.
-    kadro::RunningApplication run(const std::string& bundleIdentifier, bool front = false);
+    // A running instance, announced as launched; it comes to the front when `front`. Its process
+    // identifier is `processIdentifier` (a real process, such as the stand-in's own) when given, else
+    // a made-up one.
+    kadro::RunningApplication run(const std::string& bundleIdentifier, bool front = false,
+                                  std::optional<std::int32_t> processIdentifier = std::nullopt);
     // Ends an instance, announced as terminated.
     void quit(std::int32_t processIdentifier);
     void setFrontmost(std::optional<kadro::RunningApplication> application);

@@ -14,6 +14,8 @@
 
 #include "KadroShared/Core/Async/HelperProcess.h"
 #include "KadroShared/Core/Async/MainExecutor.h"
+#include "KadroShared/Core/Config/AppBundle.h"
+#include "KadroShared/Core/Services/ProcessTableWorkspace.h"
 #include "KadroShared/Testing/BlockingUIFrames.h"
 #include "KadroShared/Testing/ScratchFolder.h"
 
@@ -258,4 +260,30 @@ TEST(StandInProgram, ServesANewSessionLogsDumpsAndStopsOnSIGTERMSavingNothing) {
         EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
     EXPECT_NE(log.find(" Completed "), std::string::npos) << log;
     EXPECT_NE(log.find(" ms\n"), std::string::npos) << log;
+}
+
+TEST(StandInProgram, ItsOwnProcessIsTheRunningProToolsTheProcessTableShows) {
+    ScratchFolder folder;
+    const auto ui = folder / "ui";
+    standin::testing::StandInProgramProcess standIn(folder.path(),
+                                                    {"--port", "0", "--ui-socket-dir", ui.string()});
+    ASSERT_TRUE(standIn.port().has_value()) << standIn.errors();
+
+    const auto running = BlockingUIFrames::call(
+        ui / "ui.sock", {{"id", 1}, {"op", "runningApplications"}, {"bundleIdentifier", "com.avid.ProTools"}});
+    ASSERT_EQ(running["applications"].size(), 1u) << running.dump();
+    const std::int32_t pid = running["applications"][0]["processIdentifier"];
+    const auto front = BlockingUIFrames::call(ui / "ui.sock", {{"id", 2}, {"op", "frontmostApplication"}});
+    EXPECT_EQ(front.value("processIdentifier", 0), pid) << front.dump();
+
+    // The process table finds the program's own bundle by that identifier, as the version reader does.
+    const kadro::ProcessTableWorkspace table;
+    const auto bundle = table.bundleOfProcess(pid);
+    ASSERT_TRUE(bundle.has_value()) << "process " << pid << " is not the stand-in's";
+    EXPECT_EQ(fs::canonical(*bundle), fs::canonical(program.parent_path()));
+    const auto info = kadro::AppBundle::ofApplication(*bundle);
+    EXPECT_EQ(info.bundleIdentifier(), "com.avid.ProTools");
+    EXPECT_TRUE(info.string("CFBundleShortVersionString").has_value());
+    const auto installed = BlockingUIFrames::call(ui / "ui.sock", {{"id", 3}, {"op", "bundleURL"}, {"pid", pid}});
+    EXPECT_EQ(fs::canonical(installed.value("path", "/")), fs::canonical(*bundle)) << installed.dump();
 }

@@ -772,7 +772,7 @@ TEST_F(PanelRoad, ANewUserSignsUpAndImportsANamedAAFWithItsMedia) {
 
     // Classified with the knowledge base and the audio model the installed daemon found: the dialogue
     // tracks renamed by the category settings, each L/R pair merged into one stereo track in the
-    // dialogue colour.
+    // dialogue colour, moved into the template's dialogue folder.
     const auto table = sessionTable(ptslPort, "new-user");
     const auto tracks = testing::RoadSessionReader(ptslPort).tracks();
     int dialogue = 0;
@@ -782,6 +782,7 @@ TEST_F(PanelRoad, ANewUserSignsUpAndImportsANamedAAFWithItsMedia) {
         ++dialogue;
         EXPECT_EQ(track.format, "TFormat_Stereo") << table;
         EXPECT_EQ(track.cell, std::optional(std::pair{1, 11})) << table;
+        EXPECT_EQ(track.parent, "DX") << table;
     }
     EXPECT_EQ(dialogue, 3) << table;
     expectNothingLeft();
