@@ -119,7 +119,7 @@ private:
 
 // A planned track as the visualiser shows it, and as the import writes it: the default naming style,
 // title casing, gives the session a name differing from the plan's in case only ("UNKNOWN 4_L" is
-// "Unknown 4_l"); the folder of the default template it lands in, the category's palette cell; its
+// "Unknown 4_L": a side suffix keeps its case); the folder of the default template it lands in, the category's palette cell; its
 // clips as [start, end) in samples from time code zero.
 struct PlannedTrack {
     std::string shown;
@@ -609,12 +609,12 @@ TEST_F(PanelRoad, OneAAFFromTheStartScreenToTheOrganisedSession) {
         {"UNKNOWN 1", "Unknown", "Unknown 1", "", grey, {{hour, hour + 48048}, {hour + 48048, hour + 96096}}},
         {"UNKNOWN 2", "Unknown", "Unknown 2", "", grey, {{hour, hour + 48048}}},
         {"UNKNOWN 3", "Unknown", "Unknown 3", "", grey, {{hour, hour + 48048}}},
-        {"UNKNOWN 4_L", "Unknown", "Unknown 4_l", "", grey, {{hour, hour + 144144}}},
-        {"UNKNOWN 4_R", "Unknown", "Unknown 4_r", "", grey, {{hour, hour + 144144}}},
+        {"UNKNOWN 4_L", "Unknown", "Unknown 4_L", "", grey, {{hour, hour + 144144}}},
+        {"UNKNOWN 4_R", "Unknown", "Unknown 4_R", "", grey, {{hour, hour + 144144}}},
     };
     importThePlan(*sheet, pictures, plan, true);
     // The default template's category folders come first; the unknown tracks follow at the top level.
-    expectSession(plan, {"Unknown 1", "Unknown 2", "Unknown 3", "Unknown 4_l", "Unknown 4_r"}, 48000 * 1.001 / 30);
+    expectSession(plan, {"Unknown 1", "Unknown 2", "Unknown 3", "Unknown 4_L", "Unknown 4_R"}, 48000 * 1.001 / 30);
 
     // Back at the start, the AAF tops the recent list.
     ASSERT_TRUE(click(panel, "Start new"));
