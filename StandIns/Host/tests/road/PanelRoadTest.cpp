@@ -321,6 +321,9 @@ protected:
         ASSERT_TRUE(pumpUntil([&] { return shows(*card, "Verify your email"); }, 30s)) << texts(*card) << servicesLog();
         std::string code;
         ASSERT_TRUE(pumpUntil([&] { return !(code = mailedCode(email)).empty(); }, 10s)) << servicesLog();
+        // The screen's title shows before its code cells and button have come in.
+        QAbstractButton* verify = nullptr;
+        ASSERT_TRUE(pumpUntil([&] { return (verify = button(*card, "Verify")) != nullptr; }, 30s)) << texts(*card);
         QLineEdit* digits = nullptr;
         for (auto* edit : card->findChildren<QLineEdit*>())
             if (edit->isVisibleTo(card)) digits = edit;
@@ -328,7 +331,7 @@ protected:
         digits->setFocus();
         QTest::keyClicks(digits, QString::fromStdString(code));
         pictures.take(*window, "verify-code");
-        if (auto* verify = button(*card, "Verify")) QTest::mouseClick(verify, Qt::LeftButton);
+        QTest::mouseClick(verify, Qt::LeftButton);
         ASSERT_TRUE(pumpUntil([&] { return servicesAnswered("POST /auth/v1/verify 200"); }, 30s)) << servicesLog();
     }
 
