@@ -197,7 +197,11 @@ TEST_F(MultiAAFViewFixture, TheNoticeFadesInAboveTheBottomBarOrAppearsAtOnceUnde
     settleView();
     EXPECT_EQ(view.notice().text(), "Couldn't read 1 file(s): B.aaf");
     EXPECT_TRUE(view.notice().isVisible());
-    EXPECT_EQ(view.noticeFade().animation().state(), QAbstractAnimation::Running);
+    // Fading: running, or already run to its end where the settle outlasted it on a loaded machine.
+    const auto& fade = view.noticeFade().animation();
+    EXPECT_GT(fade.duration(), 0);
+    EXPECT_TRUE(fade.state() == QAbstractAnimation::Running || fade.currentTime() == fade.duration())
+        << "state " << fade.state() << " at " << fade.currentTime() << " of " << fade.duration() << " ms";
 
     norvi::editor::ReduceMotion::set(true);
     model->setUnreadableNotice(std::nullopt);
