@@ -1,6 +1,7 @@
 // An AAF without audio clips through the daemon program over the stand-in: read, classified, and the
 // job refused before anything runs, so the session gains no track, clip or marker.
 #include "Kadro2PanelDaemon/tests/support/DaemonProgram.h"
+#include "Kadro2PanelDaemon/tests/support/RoadClassification.h"
 #include "Kadro2PanelDaemon/tests/support/RoadProject.h"
 #include "Kadro2PanelDaemon/tests/support/RoadStandIn.h"
 
@@ -29,16 +30,8 @@ TEST_P(NothingToImport, TheJobIsRefusedAndTheSessionStaysEmpty) {
     RoadStandIn road(daemon, emptyReel);
     auto client = daemon.start(120s);
     ASSERT_NE(client, nullptr);
-    client->handshake();
-    client->command(KadroCommand::trust, 1, false);
-    ASSERT_TRUE(client->answer(1).value<PanelTrust>().trusted);
-
-    client->command(KadroCommand::readSession, 2, PanelPath{aaf.string(), true});
-    const auto payload = client->answer(2).value<morvane::AAFSessionPayload>();
     const ImportSettings settings;
-    client->command(KadroCommand::classify, 3,
-                    PanelClassification{roadProject(payload), settings, Uuid::random()});
-    const auto classified = client->answer(3).value<ClassificationResult>();
+    const auto classified = trustReadAndClassify(*client, aaf, settings);
     ASSERT_FALSE(classified.failure.has_value()) << *classified.failure;
 
     client->command(KadroCommand::runJob, 4, roadJob(classified.project, settings, aaf, emptyReel));

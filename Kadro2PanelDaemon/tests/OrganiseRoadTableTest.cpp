@@ -3,6 +3,7 @@
 // as it is) and after it, as the stand-in's session-info text and track list show them. Each run writes its table
 // to "organise-road/<source>.md" under the build folder.
 #include "Kadro2PanelDaemon/tests/support/DaemonProgram.h"
+#include "Kadro2PanelDaemon/tests/support/RoadClassification.h"
 #include "Kadro2PanelDaemon/tests/support/RoadProject.h"
 #include "Kadro2PanelDaemon/tests/support/RoadStandIn.h"
 
@@ -135,15 +136,8 @@ TEST_P(OrganiseRoad, TracksBeforeAndAfterTheRoad) {
     RoadStandIn road(daemon, roadReel);
     auto client = daemon.start(600s);
     ASSERT_NE(client, nullptr);
-    client->handshake();
-    client->command(KadroCommand::trust, 1, false);
-    ASSERT_TRUE(client->answer(1).value<PanelTrust>().trusted);
-
-    client->command(KadroCommand::readSession, 2, PanelPath{aaf.string(), true});
-    const auto payload = client->answer(2).value<morvane::AAFSessionPayload>();
     const ImportSettings settings;
-    client->command(KadroCommand::classify, 3, PanelClassification{roadProject(payload), settings, Uuid::random()});
-    const auto classified = client->answer(3).value<ClassificationResult>();
+    const auto classified = trustReadAndClassify(*client, aaf, settings);
     ASSERT_FALSE(classified.failure.has_value()) << *classified.failure;
 
     const auto job = roadJob(classified.project, settings, aaf, roadReel);
