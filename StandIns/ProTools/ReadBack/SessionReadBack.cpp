@@ -18,11 +18,7 @@ const char* readBackKind(StandInTrack::Kind kind) {
     return names[static_cast<std::size_t>(kind)];
 }
 
-const char* readBackFormat(const StandInTrack& t) {
-    return t.format == StandInTrack::Format::mono     ? "mono"
-           : t.format == StandInTrack::Format::stereo ? "stereo"
-                                                      : "none";
-}
+const char* readBackFormat(const StandInTrack& t) { return StandInTrack::width(t.format).name; }
 
 json readBackTrack(const StandInTrack& t) {
     return {{"name", t.name},
