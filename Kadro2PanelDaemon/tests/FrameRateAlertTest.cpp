@@ -32,7 +32,9 @@ struct RateCase {
     std::size_t alerts; // how many the daemon answers
 };
 
-void PrintTo(const RateCase& c, std::ostream* os) { *os << c.label; }
+void PrintTo(const RateCase& c, std::ostream* os) {
+    *os << c.label;
+}
 
 class FrameRateAlert : public ::testing::TestWithParam<RateCase> {};
 
@@ -44,9 +46,9 @@ TEST_P(FrameRateAlert, TheDaemonAnswersTheAlertOfAnAAFOfAnotherRate) {
     fs::create_directory(sessions);
     const auto log = daemon.folder / "standin.log";
     standin::testing::StandInProgramProcess standIn(
-        daemon.folder.path(), {"--port", "0", "--new-session", "Reel 25", "--in", sessions.string(),
-                               "--time-code-rate", "25", "--ui-socket-dir", (daemon.folder / "ui").string(),
-                               "--test-mode", "--log", log.string()});
+        daemon.folder.path(),
+        {"--port", "0", "--new-session", "Reel 25", "--in", sessions.string(), "--time-code-rate", "25",
+         "--ui-socket-dir", (daemon.folder / "ui").string(), "--test-mode", "--log", log.string()});
     const auto port = standIn.port();
     ASSERT_TRUE(port.has_value()) << standIn.errors();
     norvi::analytics::testing::FakeAnalyticsService analytics;
@@ -61,12 +63,14 @@ TEST_P(FrameRateAlert, TheDaemonAnswersTheAlertOfAnAAFOfAnotherRate) {
     client->command(KadroCommand::runJob, 4, roadJob(classified.project, settings, aaf, reel));
     const auto outcome = client->answer(4).value<ImportOutcome>();
     for (const auto& step : outcome.progress.steps)
-        EXPECT_EQ(step.state, JobProgress::StepState::completed) << step.id << ": " << step.message.value_or("");
+        EXPECT_EQ(step.state, JobProgress::StepState::completed)
+            << step.id << ": " << step.message.value_or("");
 
     const auto answered = daemon.logText();
     const std::string line = "[PT] Answered 1 frame-rate alert(s) during the import";
     EXPECT_EQ(answered.find(line) != std::string::npos, GetParam().alerts == 1) << answered;
-    EXPECT_EQ(answered.find("ProToolsFrameRateAlert: the alert did not close"), std::string::npos) << answered;
+    EXPECT_EQ(answered.find("ProToolsFrameRateAlert: the alert did not close"), std::string::npos)
+        << answered;
 
     EXPECT_EQ(daemon.shutDown(*client), 0);
     standIn.signal(SIGTERM);

@@ -116,11 +116,14 @@ std::vector<RoadRow> rowsBefore(const fs::path& aaf) {
 // a stereo track merged from a pair, under the pair's base name, with the pair's category.
 std::vector<RoadRow> rowsAfter(const standin::StandInSession& session, const Project& classified,
                                const ImportSettings& settings) {
-    const auto styled = [&](const std::string& name) { return ImportSettings::apply(settings.namingStyle, name); };
+    const auto styled = [&](const std::string& name) {
+        return ImportSettings::apply(settings.namingStyle, name);
+    };
     std::map<std::string, ClipCategory> categories;
     for (const auto& t : classified.tracks)
         categories[styled(t.name)] = t.category;
-    for (const auto& pair : CombineStereoStep::explicitPairs(classified, [&](const Track& t) { return styled(t.name); }))
+    for (const auto& pair :
+         CombineStereoStep::explicitPairs(classified, [&](const Track& t) { return styled(t.name); }))
         categories.try_emplace(styled(pair.base), pair.category.value_or(ClipCategory::others));
     return sessionRows(session, categories);
 }
@@ -234,7 +237,8 @@ TEST(OrganiseRoadPairs, EveryPairOfTheLogicProExportIsCombinedWhereItsCategoryAs
         const auto aaf = corpusAAF("LogicPro 10.7.4.5614.AAF", daemon.folder.path());
         ImportSettings settings;
         if (unknownMerges)
-            settings.categorySettings = settings.categorySettings.settingMonoToStereo(ClipCategory::unknown, true);
+            settings.categorySettings =
+                settings.categorySettings.settingMonoToStereo(ClipCategory::unknown, true);
         const auto run = runRoad(daemon, aaf, settings);
         std::size_t stereo = 0, sides = 0;
         for (const auto& row : run.after) {
@@ -251,14 +255,19 @@ TEST(OrganiseRoadPairs, EveryPairOfTheLogicProExportIsCombinedWhereItsCategoryAs
 // eight channels.
 TEST(OrganiseRoadSurround, TheSurroundTracksOfAnAAFArriveOnEveryChannel) {
     KADRO_REQUIRE_CORPUS(corpus);
-    for (const auto& [name, channels] : {std::pair{"DR_Multichannel_5.1_single_source.aaf", std::size_t{6}},
-                                         std::pair{"DR_Multichannel_7.1_single_source.aaf", std::size_t{8}}}) {
+    for (const auto& [name, channels] :
+         {std::pair{"DR_Multichannel_5.1_single_source.aaf", std::size_t{6}},
+          std::pair{"DR_Multichannel_7.1_single_source.aaf", std::size_t{8}}}) {
         DaemonProgram daemon;
         const auto run = runRoad(daemon, corpusAAF(name, daemon.folder.path()), ImportSettings{});
-        EXPECT_TRUE(std::any_of(run.after.begin(), run.after.end(), [&](const RoadRow& row) {
-            return row.clips.size() == channels &&
-                   std::all_of(row.clips.begin(), row.clips.end(), [](std::size_t n) { return n == 1; });
-        })) << name << "\n" << tableText(run.after);
+        EXPECT_TRUE(std::any_of(run.after.begin(), run.after.end(),
+                                [&](const RoadRow& row) {
+                                    return row.clips.size() == channels &&
+                                           std::all_of(row.clips.begin(), row.clips.end(),
+                                                       [](std::size_t n) { return n == 1; });
+                                }))
+            << name << "\n"
+            << tableText(run.after);
         for (const auto& step : run.outcome.progress.steps)
             EXPECT_NE(step.state, JobProgress::StepState::failed) << name << " " << step.id;
     }

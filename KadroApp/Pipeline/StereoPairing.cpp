@@ -146,7 +146,8 @@ std::vector<StereoPairing::Row> StereoPairing::rows(const Track& of, const ClipT
         if (it == clips.end())
             out.push_back(Row{placed.startSample, 0, {}});
         else
-            out.push_back(Row{placed.startSample, it->second.durationSamples, it->second.name, sourceOf(it->second)});
+            out.push_back(
+                Row{placed.startSample, it->second.durationSamples, it->second.name, sourceOf(it->second)});
     }
     std::stable_sort(out.begin(), out.end(), [](const Row& a, const Row& b) { return a.start < b.start; });
     return out;

@@ -235,8 +235,9 @@ TEST_F(AutomationGestures, OnlyAnImportOfAnotherTimeCodeRateRaisesTheAlertTheWat
     parkSleeps();
     auto ui = start();
     standIn.host().withSessions([](standin::SessionStore& store) {
-        for (const auto& [path, rate] : {std::pair{"/Sessions/Same.ptx", standin::StandInTimecodeRate(25)},
-                                         std::pair{"/Sessions/Drop.ptx", standin::StandInTimecodeRate(30, true, true)}}) {
+        for (const auto& [path, rate] :
+             {std::pair{"/Sessions/Same.ptx", standin::StandInTimecodeRate(25)},
+              std::pair{"/Sessions/Drop.ptx", standin::StandInTimecodeRate(30, true, true)}}) {
             standin::StandInSession source;
             source.timecodeRate = rate;
             source.tracks.push_back(standin::StandInTrack{.name = std::string(path).substr(10, 4)});
@@ -245,8 +246,8 @@ TEST_F(AutomationGestures, OnlyAnImportOfAnotherTimeCodeRateRaisesTheAlertTheWat
     });
     auto policy = LiveProToolsSession::Policy::standard(clock);
     auto silence = std::make_shared<ManualClock>(ManualClock::Sleeps::waitForAdvance);
-    auto raw = std::make_shared<norvi::protools::GRPCPTSLExtensionClient>("127.0.0.1", standIn.port(),
-                                                                          silence);
+    auto raw =
+        std::make_shared<norvi::protools::GRPCPTSLExtensionClient>("127.0.0.1", standIn.port(), silence);
     auto live = LiveProToolsSession::make(makeClient(), raw, ui, policy);
 
     pumped(live->importSessionData(norvi::protools::PTSLSessionImport::templateAtTop("/Sessions/Same.ptx")));

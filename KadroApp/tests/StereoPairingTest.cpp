@@ -175,11 +175,12 @@ TEST(StereoPairing, NeighboursPlayingTheSameChannelOfOneSourceAreNoSplit) {
         std::optional<std::int64_t> upperChannel, lowerChannel;
         bool pairs;
     };
-    for (const auto& c : {Case{"same mob, same channel", "m1", "m1", 1, 1, false},
-                          Case{"same mob, channels 1 and 2", "m1", "m1", 1, 2, true},
-                          Case{"two mobs", "m1", "m2", 1, 1, true},
-                          Case{"no channel known", "m1", "m1", std::nullopt, std::nullopt, true},
-                          Case{"no source known", std::nullopt, std::nullopt, std::nullopt, std::nullopt, true}}) {
+    for (const auto& c :
+         {Case{"same mob, same channel", "m1", "m1", 1, 1, false},
+          Case{"same mob, channels 1 and 2", "m1", "m1", 1, 2, true},
+          Case{"two mobs", "m1", "m2", 1, 1, true},
+          Case{"no channel known", "m1", "m1", std::nullopt, std::nullopt, true},
+          Case{"no source known", std::nullopt, std::nullopt, std::nullopt, std::nullopt, true}}) {
         Layout l;
         const std::vector<std::string> names{"Boom", "Boom", "Boom"};
         l.add("Audio 1", 3, 0, names);

@@ -141,7 +141,9 @@ std::function<bool()> SessionDataImport::perform(StandInHost& host, const Checke
     session = std::move(changed);
     if (!otherRate || store.frameRateAlert || !store.ui.raisesFrameRateAlerts) return {};
     store.ui.raise({StandInUserInterface::Dialog::Kind::frameRateAlert, alert, {}});
-    return [&host] { return host.withSessions([](SessionStore& s) { return !s.ui.isOpen(frameRateAlertKind); }); };
+    return [&host] {
+        return host.withSessions([](SessionStore& s) { return !s.ui.isOpen(frameRateAlertKind); });
+    };
 }
 
 Answer SessionDataImport::report(StandInHost& host, const ptsl::Request& request, int status, int progress,
@@ -157,7 +159,8 @@ Answer SessionDataImport::unary(StandInHost& host, const ptsl::Request& request)
     const auto scenario = host.profileUnderLock().importScenario;
     if (scenario == ImportScenario::fail) throw importFailed(checkedRequest.source);
     const auto alertAnswered = perform(host, checkedRequest);
-    auto answer = report(host, request, completed, 100, scenario == ImportScenario::warnOnly ? warningsOnly : "");
+    auto answer =
+        report(host, request, completed, 100, scenario == ImportScenario::warnOnly ? warningsOnly : "");
     answer.holdUntil = alertAnswered;
     return answer;
 }

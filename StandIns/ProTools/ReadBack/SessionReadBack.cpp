@@ -18,7 +18,9 @@ const char* readBackKind(StandInTrack::Kind kind) {
     return names[static_cast<std::size_t>(kind)];
 }
 
-const char* readBackFormat(const StandInTrack& t) { return StandInTrack::width(t.format).name; }
+const char* readBackFormat(const StandInTrack& t) {
+    return StandInTrack::width(t.format).name;
+}
 
 json readBackTrack(const StandInTrack& t) {
     return {{"name", t.name},

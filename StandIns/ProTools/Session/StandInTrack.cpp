@@ -26,11 +26,14 @@ const StandInTrack::Width& StandInTrack::width(Format format) {
 
 std::optional<StandInTrack::Format> StandInTrack::formatFor(std::int64_t count) {
     const auto& table = widths();
-    const auto it = std::find_if(table.begin(), table.end(), [count](const Width& w) { return w.channels == count; });
+    const auto it =
+        std::find_if(table.begin(), table.end(), [count](const Width& w) { return w.channels == count; });
     if (count < 1 || it == table.end()) return std::nullopt;
     return it->format;
 }
 
-std::int64_t StandInTrack::channels() const { return std::max<std::int64_t>(width(format).channels, 1); }
+std::int64_t StandInTrack::channels() const {
+    return std::max<std::int64_t>(width(format).channels, 1);
+}
 
 } // namespace standin

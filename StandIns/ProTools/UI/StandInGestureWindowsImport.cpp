@@ -111,8 +111,9 @@ void StandInGestureWindows::showSessionDialogs(StandInUserInterface::Dialog::Kin
             self->model_->remove(window);
             std::erase(self->sessionDialogs_[kind], window);
             self->host_.withSessions([kind](SessionStore& store) { store.ui.close(kind); });
-            self->noteEffect(kind == StandInUserInterface::Dialog::Kind::frameRateAlert ? "frame rate answered"
-                                                                                       : "automation answered");
+            self->noteEffect(kind == StandInUserInterface::Dialog::Kind::frameRateAlert
+                                 ? "frame rate answered"
+                                 : "automation answered");
         });
         windows.push_back(dialog.window);
     }

@@ -329,7 +329,8 @@ Dump readDump(const std::filesystem::path& file) {
         if (std::regex_search(line, m, start)) dump.compositionStart = std::stoll(m[1]);
         if (std::regex_search(line, m, track)) {
             auto width = m[1].str();
-            std::transform(width.begin(), width.end(), width.begin(), [](unsigned char c) { return std::tolower(c); });
+            std::transform(width.begin(), width.end(), width.begin(),
+                           [](unsigned char c) { return std::tolower(c); });
             dump.tracks.push_back({width, {}});
         }
         if (std::regex_search(line, m, clip) && !dump.tracks.empty())
@@ -345,8 +346,9 @@ TEST_F(SessionImport, CorpusAAFsLandAsTheirDumpsSayAbsoluteAndMapped) {
     const auto libaaf = corpus / "aaf/libaaf";
     // Mono, stereo and surround tracks; the surround ones' positions are only compared across channels
     // (this reading places them 48000/44100 later than their dumps).
-    for (const char* name : {"DR_Stereo_Clip_Positioning.aaf", "MC_Markers.aaf",
-                             "DR_Multichannel_5.1_single_source.aaf", "DR_Multichannel_7.1_single_source.aaf"}) {
+    for (const char* name :
+         {"DR_Stereo_Clip_Positioning.aaf", "MC_Markers.aaf", "DR_Multichannel_5.1_single_source.aaf",
+          "DR_Multichannel_7.1_single_source.aaf"}) {
         const bool surround = std::string(name).starts_with("DR_Multichannel");
         const auto dump = readDump(libaaf / "expected" / (std::string(name) + ".expected"));
         ASSERT_FALSE(dump.tracks.empty()) << name;
@@ -370,7 +372,8 @@ TEST_F(SessionImport, CorpusAAFsLandAsTheirDumpsSayAbsoluteAndMapped) {
                 const auto on = [&](std::int64_t channel) {
                     std::vector<std::pair<std::int64_t, std::int64_t>> out;
                     for (const auto& c : s.clips)
-                        if (c.track == track.name && c.channel == channel) out.emplace_back(c.start, c.length());
+                        if (c.track == track.name && c.channel == channel)
+                            out.emplace_back(c.start, c.length());
                     std::sort(out.begin(), out.end());
                     return out;
                 };
