@@ -227,9 +227,9 @@ RoadRun runRoad(DaemonProgram& daemon, const fs::path& aaf, const ImportSettings
     return run;
 }
 
-// Every -L/-R pair of the Logic Pro export is combined once its category asks for it: with the factory
-// settings the tone and the silent take folder (unknown) stay mono pairs, with unknown merged too all
-// five are stereo tracks.
+// Every -L/-R pair of the LogicPro 10.7.4 corpus export is combined once its category asks for it:
+// with the factory settings the tone and the silent take folder (unknown) stay mono pairs, with
+// unknown merged too all five are stereo tracks.
 TEST(OrganiseRoadPairs, EveryPairOfTheLogicProExportIsCombinedWhereItsCategoryAsks) {
     KADRO_REQUIRE_CORPUS(corpus);
     for (const bool unknownMerges : {false, true}) {
