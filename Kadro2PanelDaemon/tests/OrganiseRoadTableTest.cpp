@@ -9,6 +9,8 @@
 
 #include "NorviProToolsKit/SessionText/SessionTextParser.h"
 
+#include "KadroApp/Pipeline/Steps/CombineStereoStep.h"
+
 #include "StandIns/ProTools/Session/ImportSource.h"
 #include "StandIns/ProTools/Session/ImportedTracks.h"
 #include "StandIns/ProTools/SessionText/SessionInfoTextWriter.h"
@@ -110,12 +112,19 @@ std::vector<RoadRow> rowsBefore(const fs::path& aaf) {
     return sessionRows(session, {});
 }
 
-// After the road: the stand-in's session, each track with the category the classified project gave it.
+// After the road: the stand-in's session, each track with the category the classified project gave it;
+// a stereo track merged from a pair, under the pair's base name, with the pair's category.
 std::vector<RoadRow> rowsAfter(const standin::StandInSession& session, const Project& classified,
                                const ImportSettings& settings) {
+    const auto styled = [&](const std::string& name) {
+        return ImportSettings::apply(settings.namingStyle, name);
+    };
     std::map<std::string, ClipCategory> categories;
     for (const auto& t : classified.tracks)
-        categories[ImportSettings::apply(settings.namingStyle, t.name)] = t.category;
+        categories[styled(t.name)] = t.category;
+    for (const auto& pair :
+         CombineStereoStep::explicitPairs(classified, [&](const Track& t) { return styled(t.name); }))
+        categories.try_emplace(styled(pair.base), pair.category.value_or(ClipCategory::others));
     return sessionRows(session, categories);
 }
 
@@ -196,6 +205,73 @@ INSTANTIATE_TEST_SUITE_P(
             name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
         return name;
     });
+
+// One road of `aaf` with `settings` through the daemon program over the stand-in: the job's outcome and
+// the session's audio tracks after it.
+struct RoadRun {
+    ImportOutcome outcome;
+    std::vector<RoadRow> after;
+};
+
+RoadRun runRoad(DaemonProgram& daemon, const fs::path& aaf, const ImportSettings& settings) {
+    RoadStandIn road(daemon, roadReel);
+    auto client = daemon.start(600s);
+    EXPECT_NE(client, nullptr);
+    if (!client) return {};
+    const auto classified = trustReadAndClassify(*client, aaf, settings);
+    EXPECT_FALSE(classified.failure.has_value()) << classified.failure.value_or("");
+    client->command(KadroCommand::runJob, 4, roadJob(classified.project, settings, aaf, roadReel));
+    RoadRun run{client->answer(4).value<ImportOutcome>(), {}};
+    run.after = rowsAfter(road.session(), classified.project, settings);
+    EXPECT_EQ(daemon.shutDown(*client), 0);
+    return run;
+}
+
+// Every -L/-R pair of the LogicPro 10.7.4 corpus export is combined once its category asks for it:
+// with the factory settings the tone and the silent take folder (unknown) stay mono pairs, with
+// unknown merged too all five are stereo tracks.
+TEST(OrganiseRoadPairs, EveryPairOfTheLogicProExportIsCombinedWhereItsCategoryAsks) {
+    KADRO_REQUIRE_CORPUS(corpus);
+    for (const bool unknownMerges : {false, true}) {
+        DaemonProgram daemon;
+        const auto aaf = corpusAAF("LogicPro 10.7.4.5614.AAF", daemon.folder.path());
+        ImportSettings settings;
+        if (unknownMerges)
+            settings.categorySettings =
+                settings.categorySettings.settingMonoToStereo(ClipCategory::unknown, true);
+        const auto run = runRoad(daemon, aaf, settings);
+        std::size_t stereo = 0, sides = 0;
+        for (const auto& row : run.after) {
+            stereo += row.width == "stereo";
+            sides += row.name.ends_with("_L") || row.name.ends_with("_R");
+            EXPECT_NE(row.category, "-") << row.name << " shows no category\n" << tableText(run.after);
+        }
+        EXPECT_EQ(stereo, unknownMerges ? 5u : 3u) << tableText(run.after);
+        EXPECT_EQ(sides, unknownMerges ? 0u : 4u) << tableText(run.after);
+    }
+}
+
+// A 5.1 and a 7.1 track arrive whole: some track of the session carries the clip on each of its six or
+// eight channels.
+TEST(OrganiseRoadSurround, TheSurroundTracksOfAnAAFArriveOnEveryChannel) {
+    KADRO_REQUIRE_CORPUS(corpus);
+    for (const auto& [name, channels] :
+         {std::pair{"DR_Multichannel_5.1_single_source.aaf", std::size_t{6}},
+          std::pair{"DR_Multichannel_7.1_single_source.aaf", std::size_t{8}}}) {
+        DaemonProgram daemon;
+        const auto run = runRoad(daemon, corpusAAF(name, daemon.folder.path()), ImportSettings{});
+        EXPECT_TRUE(std::any_of(run.after.begin(), run.after.end(),
+                                [&](const RoadRow& row) {
+                                    return row.clips.size() == channels &&
+                                           std::all_of(row.clips.begin(), row.clips.end(),
+                                                       [](std::size_t n) { return n == 1; });
+                                }))
+            << name << "\n"
+            << tableText(run.after);
+        for (const auto& step : run.outcome.progress.steps)
+            EXPECT_NE(step.state, JobProgress::StepState::failed) << name << " " << step.id;
+    }
+}
 
 } // namespace
 } // namespace kadro::testing

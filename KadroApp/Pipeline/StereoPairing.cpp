@@ -56,6 +56,12 @@ bool endsWithOneOf(std::string_view text, std::initializer_list<std::string_view
                        [&](std::string_view s) { return text.ends_with(s); });
 }
 
+// The source channel a clip plays, when it names both its source mob and the channel.
+std::optional<std::string> sourceOf(const Clip& clip) {
+    if (!clip.sourceMobID || clip.sourceMobID->empty() || !clip.sourceChannel) return std::nullopt;
+    return *clip.sourceMobID + "#" + decimalText(*clip.sourceChannel);
+}
+
 std::int64_t ceilPercent(std::int64_t n, std::int64_t percent) {
     return (n * percent + 99) / 100;
 }
@@ -140,7 +146,8 @@ std::vector<StereoPairing::Row> StereoPairing::rows(const Track& of, const ClipT
         if (it == clips.end())
             out.push_back(Row{placed.startSample, 0, {}});
         else
-            out.push_back(Row{placed.startSample, it->second.durationSamples, it->second.name});
+            out.push_back(
+                Row{placed.startSample, it->second.durationSamples, it->second.name, sourceOf(it->second)});
     }
     std::stable_sort(out.begin(), out.end(), [](const Row& a, const Row& b) { return a.start < b.start; });
     return out;
@@ -190,6 +197,8 @@ std::optional<bool> StereoPairing::clipNamesProveASplit(const RowMatch& pairs) {
     if (pairs.empty()) return std::nullopt;
     std::int64_t agree = 0, lower = 0, higher = 0;
     for (const auto& [a, b] : pairs) {
+        // Two clips playing the same channel of one source are one recording twice, not two sides.
+        if (a.source && a.source == b.source) continue;
         auto ca = trailingCounter(a.name);
         auto cb = trailingCounter(b.name);
         if (ca && cb && ca->base == cb->base && ca->number != cb->number) {

@@ -68,6 +68,8 @@ public:
         std::int64_t start = 0;
         std::int64_t duration = 0;
         std::string name;
+        // The source channel the clip plays (its source mob and channel), when the clip names both.
+        std::optional<std::string> source{};
     };
     using RowMatch = std::vector<std::pair<Row, Row>>;
 

@@ -231,6 +231,41 @@ TEST_F(AutomationGestures, ImportAnswersTheFrameRateAlertAndMissingFilesThroughT
     EXPECT_EQ(requestsOf(ptsl::CId_HostReadyCheck).size(), 3u) << "busy twice while relinking, then ready";
 }
 
+TEST_F(AutomationGestures, OnlyAnImportOfAnotherTimeCodeRateRaisesTheAlertTheWatcherAnswers) {
+    parkSleeps();
+    auto ui = start();
+    standIn.host().withSessions([](standin::SessionStore& store) {
+        for (const auto& [path, rate] :
+             {std::pair{"/Sessions/Same.ptx", standin::StandInTimecodeRate(25)},
+              std::pair{"/Sessions/Drop.ptx", standin::StandInTimecodeRate(30, true, true)}}) {
+            standin::StandInSession source;
+            source.timecodeRate = rate;
+            source.tracks.push_back(standin::StandInTrack{.name = std::string(path).substr(10, 4)});
+            store.files[path] = source;
+        }
+    });
+    auto policy = LiveProToolsSession::Policy::standard(clock);
+    auto silence = std::make_shared<ManualClock>(ManualClock::Sleeps::waitForAdvance);
+    auto raw =
+        std::make_shared<norvi::protools::GRPCPTSLExtensionClient>("127.0.0.1", standIn.port(), silence);
+    auto live = LiveProToolsSession::make(makeClient(), raw, ui, policy);
+
+    pumped(live->importSessionData(norvi::protools::PTSLSessionImport::templateAtTop("/Sessions/Same.ptx")));
+    EXPECT_THAT(windows->effects(), IsEmpty());
+    EXPECT_THAT(log.messages("[PT] Answered", "automation"), IsEmpty());
+
+    // 29.97 drop frame into the session's 25: the alert opens during the import, which completes once
+    // the watcher has pressed its OK.
+    pumped(live->importSessionData(norvi::protools::PTSLSessionImport::templateAtTop("/Sessions/Drop.ptx")));
+    EXPECT_THAT(ptslNames(), ::testing::IsSupersetOf({"Same", "Drop"}));
+    EXPECT_THAT(windows->effects(), ElementsAre("frame rate answered"));
+    EXPECT_EQ(log.messages("[PT] Answered", "automation"),
+              std::vector<std::string>{"[PT] Answered 1 frame-rate alert(s) during the import"});
+    EXPECT_FALSE(standIn.host().withSessions([](standin::SessionStore& store) {
+        return store.ui.isOpen(standin::StandInUserInterface::Dialog::Kind::frameRateAlert);
+    }));
+}
+
 TEST_F(AutomationGestures, LiveSessionChangesWidthDuplicatesAndColoursThroughTheRealAutomator) {
     auto ui = start();
     auto raw = std::make_shared<norvi::protools::GRPCPTSLExtensionClient>("127.0.0.1", standIn.port(),

@@ -166,6 +166,59 @@ TEST(StereoPairing, NeighboursBySplitClipNames) {
     EXPECT_TRUE(differ.detect().pairs.empty());
 }
 
+// Identical clip names prove a split only when the clips play different channels: the same channel of
+// one source on two neighbours is one recording twice (a copy, a solo/mute test), which never pairs.
+TEST(StereoPairing, NeighboursPlayingTheSameChannelOfOneSourceAreNoSplit) {
+    struct Case {
+        const char* what;
+        std::optional<std::string> upperMob, lowerMob;
+        std::optional<std::int64_t> upperChannel, lowerChannel;
+        bool pairs;
+    };
+    for (const auto& c :
+         {Case{"same mob, same channel", "m1", "m1", 1, 1, false},
+          Case{"same mob, channels 1 and 2", "m1", "m1", 1, 2, true},
+          Case{"two mobs", "m1", "m2", 1, 1, true},
+          Case{"no channel known", "m1", "m1", std::nullopt, std::nullopt, true},
+          Case{"no source known", std::nullopt, std::nullopt, std::nullopt, std::nullopt, true}}) {
+        Layout l;
+        const std::vector<std::string> names{"Boom", "Boom", "Boom"};
+        l.add("Audio 1", 3, 0, names);
+        l.add("Audio 2", 3, 0, names);
+        for (std::size_t t = 0; t < 2; ++t)
+            for (const auto& placed : l.f.tracks[t].clips) {
+                auto& clip = l.f.clips.at(placed.clipID);
+                clip.sourceMobID = t == 0 ? c.upperMob : c.lowerMob;
+                clip.sourceChannel = t == 0 ? c.upperChannel : c.lowerChannel;
+            }
+        EXPECT_EQ(l.detect().pairs.size(), c.pairs ? 1u : 0u) << c.what;
+    }
+}
+
+// Corpus timelines whose neighbouring tracks play one mono file at the same places (a solo and a mute
+// track, clip gain on copies): none of them is taken for a stereo pair.
+TEST(StereoPairing, RealNeighboursOfOneMonoFileStayUnpaired) {
+    KADRO_REQUIRE_CORPUS(corpus);
+    for (const char* name : {"MC_Track_Solo_Mute.aaf", "MC_Audio_Levels.aaf"}) {
+        TestLoop loop;
+        MorvaneSessionReader reader{BundledTools{}};
+        const auto payload = loop.await(reader.session(corpus / "aaf/libaaf/aaf" / name));
+        Fixture f;
+        for (const auto& t : payload.tracks) {
+            std::vector<PlacedClip> placed;
+            for (const auto& c : t.clips) {
+                const auto id = f.clipOfSamples(c.name, c.durationSamples);
+                f.clips.at(id).sourceMobID = c.mobID;
+                f.clips.at(id).sourceChannel = c.sourceChannel;
+                placed.push_back(at(id, c.timelineStartSamples));
+            }
+            f.tracks[f.track(t.name, placed)].channelCount = t.channelCount.value_or(1);
+        }
+        auto tracks = StereoPairing::pairingByChannel(f.tracks, f.clips);
+        EXPECT_EQ(StereoPairing::detectPairs(tracks, f.clips).pairs, std::vector<Pair>{}) << name;
+    }
+}
+
 TEST(StereoPairing, ApplyingSetsIdentifiersAndClearsUnprovenHints) {
     LogCapture log;
     Layout l;

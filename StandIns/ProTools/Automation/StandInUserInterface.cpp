@@ -100,6 +100,10 @@ bool StandInUserInterface::close(Dialog::Kind kind) {
     return true;
 }
 
+bool StandInUserInterface::isOpen(Dialog::Kind kind) const {
+    return std::any_of(dialogs.begin(), dialogs.end(), [kind](const Dialog& d) { return d.kind == kind; });
+}
+
 std::int64_t StandInUserInterface::answerFrameRateAlerts() {
     return answerAll(Dialog::Kind::frameRateAlert, "frameRate");
 }

@@ -46,6 +46,9 @@ public:
     // How the palette cells are hit; the cells are StandInPalette's.
     kadro::ProToolsPaletteClick paletteClick = kadro::ProToolsPaletteClick::pressedCell;
     std::vector<Dialog> dialogs;
+    // Whether an import whose time-code rate is not the session's raises the frame-rate alert and
+    // completes only once it is answered, as the host's windows do; off, the alert is answered at once.
+    bool raisesFrameRateAlerts = false;
     // Gestures (by the names in `performed`) refused as a menu item that cannot be found.
     std::set<std::string> refusedGestures;
     // Track-menu deletes that are pressed but leave the tracks where they are.
@@ -67,6 +70,7 @@ public:
     void raise(Dialog dialog) { dialogs.push_back(std::move(dialog)); }
     // Closes the first open dialog of `kind` (its window was answered); false when none is open.
     bool close(Dialog::Kind kind);
+    bool isOpen(Dialog::Kind kind) const;
 
     // ---- gestures ----
     std::vector<kadro::ProToolsSelectionLink> prepare();

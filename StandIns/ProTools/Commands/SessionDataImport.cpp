@@ -25,6 +25,14 @@ const std::string warningsOnly = nlohmann::json{
            {"command_error_message", "Some clips were imported without their media"},
            {"is_warning", true}}})}}.dump();
 
+constexpr auto frameRateAlertKind = StandInUserInterface::Dialog::Kind::frameRateAlert;
+
+// Holds until both waits that are given hold.
+std::function<bool()> bothHold(std::function<bool()> a, std::function<bool()> b) {
+    if (!a || !b) return a ? a : b;
+    return [a = std::move(a), b = std::move(b)] { return a() && b(); };
+}
+
 StandInRefusal importFailed(const std::string& source) {
     return {"PT_ImportFailed", "The session data of " + source + " could not be imported"};
 }
@@ -112,15 +120,18 @@ SessionDataImport::Checked SessionDataImport::checked(StandInHost& host, const R
     return {source, read};
 }
 
-void SessionDataImport::perform(StandInHost& host, const Checked& request) {
+std::function<bool()> SessionDataImport::perform(StandInHost& host, const Checked& request) {
     auto& store = host.sessionsUnderLock();
     auto& session = store.require();
     const auto source = sourceAt(store, request.source);
     const auto* fault = host.stagedFaultUnderLock();
-    if (fault && fault->kind == StagedFault::Kind::nothingAdded) return;
-    if (source.timecodeRate != session.timecodeRate && store.frameRateAlert &&
-        !store.frameRateAlert("The frame rate of " + request.source + " (" + source.timecodeRate.text() +
-                              ") differs from the session's (" + session.timecodeRate.text() + ")"))
+    if (fault && fault->kind == StagedFault::Kind::nothingAdded) return {};
+    const bool otherRate = source.timecodeRate != session.timecodeRate;
+    const auto alert = "The frame rate of " + request.source + " (" + source.timecodeRate.text() +
+                       ") differs from the session's (" + session.timecodeRate.text() +
+                       "). Time code keeps its values; to play the material at its own rate, change the "
+                       "session\u2019s frame rate in Session Setup.";
+    if (otherRate && store.frameRateAlert && !store.frameRateAlert(alert))
         throw StandInRefusal("PT_ImportCancelled", "The import of " + request.source + " was cancelled");
     ImportedTracks::Rules rules{request.options, host.profileUnderLock().importWidthMismatch};
     if (fault && fault->kind == StagedFault::Kind::landedOff) rules.landingOffset = fault->samples;
@@ -128,6 +139,11 @@ void SessionDataImport::perform(StandInHost& host, const Checked& request) {
     auto changed = session;
     ImportedTracks::add(changed, source, rules);
     session = std::move(changed);
+    if (!otherRate || store.frameRateAlert || !store.ui.raisesFrameRateAlerts) return {};
+    store.ui.raise({StandInUserInterface::Dialog::Kind::frameRateAlert, alert, {}});
+    return [&host] {
+        return host.withSessions([](SessionStore& s) { return !s.ui.isOpen(frameRateAlertKind); });
+    };
 }
 
 Answer SessionDataImport::report(StandInHost& host, const ptsl::Request& request, int status, int progress,
@@ -142,8 +158,11 @@ Answer SessionDataImport::unary(StandInHost& host, const ptsl::Request& request)
     const auto checkedRequest = checked(host, body);
     const auto scenario = host.profileUnderLock().importScenario;
     if (scenario == ImportScenario::fail) throw importFailed(checkedRequest.source);
-    perform(host, checkedRequest);
-    return report(host, request, completed, 100, scenario == ImportScenario::warnOnly ? warningsOnly : "");
+    const auto alertAnswered = perform(host, checkedRequest);
+    auto answer =
+        report(host, request, completed, 100, scenario == ImportScenario::warnOnly ? warningsOnly : "");
+    answer.holdUntil = alertAnswered;
+    return answer;
 }
 
 StreamAnswer SessionDataImport::streamed(StandInHost& host, const ptsl::Request& request) {
@@ -171,11 +190,11 @@ StreamAnswer SessionDataImport::streamed(StandInHost& host, const ptsl::Request&
         out.answers.push_back(report(host, request, inProgress, 60));
         break;
     default:
-        perform(host, checkedRequest);
+        const auto alertAnswered = perform(host, checkedRequest);
         out.answers.push_back(report(host, request, inProgress, 50));
         out.answers.push_back(
             report(host, request, completed, 100, scenario == ImportScenario::warnOnly ? warningsOnly : ""));
-        out.answers.back().holdUntil = host.importHoldUnderLock();
+        out.answers.back().holdUntil = bothHold(alertAnswered, host.importHoldUnderLock());
     }
     return out;
 }

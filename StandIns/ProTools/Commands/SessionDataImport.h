@@ -2,6 +2,7 @@
 #include "StandIns/ProTools/Host/StandInHost.h"
 #include "StandIns/ProTools/Session/SessionImportOptions.h"
 
+#include <functional>
 #include <string>
 
 namespace standin {
@@ -29,8 +30,10 @@ private:
     };
     // Checks the request and records it; refuses a missing source and bad options.
     static Checked checked(StandInHost& host, const RequestBody& body);
-    // Adds the source's tracks and clips to the open session, all or nothing.
-    static void perform(StandInHost& host, const Checked& request);
+    // Adds the source's tracks and clips to the open session, all or nothing. When the source's
+    // time-code rate is not the session's and the host shows its windows, it raises the frame-rate
+    // alert: the wait until it is answered comes back, for the import's completion to hold on.
+    static std::function<bool()> perform(StandInHost& host, const Checked& request);
     static Answer report(StandInHost& host, const ptsl::Request& request, int status, int progress,
                          const std::string& errorJSON = {});
 };

@@ -23,11 +23,11 @@ const std::array<TokenSpelling<Kind>, 7> kinds{{
     {"TT_Vca", "TType_Vca", Kind::vca},
 }};
 
-const std::array<TokenSpelling<Format>, 3> formats{{
-    {"TF_Mono", "TFormat_Mono", Format::mono},
-    {"TF_Stereo", "TFormat_Stereo", Format::stereo},
-    {"TF_None", "TFormat_None", Format::none},
-}};
+// A width's token in the host's generation: "TF_5_1" or "TFormat_5_1".
+std::string formatToken(const HostProfile& profile, Format format) {
+    const std::string stem = StandInTrack::width(format).token;
+    return tokenFor(profile, ("TF_" + stem).c_str(), ("TFormat_" + stem).c_str());
+}
 
 // What CreateNewTracks accepts.
 const std::array<TokenSpelling<Kind>, 2> newTrackKinds{{
@@ -74,7 +74,7 @@ nlohmann::json entryOf(const StandInTrack& t, const HostProfile& profile) {
         {"id", t.id},
         {"type", spelling(profile, kinds, t.kind)},
         {"format", t.widthUnknown ? tokenFor(profile, "TF_Unknown", "TFormat_Unknown")
-                                  : spelling(profile, formats, t.format)},
+                                  : formatToken(profile, t.format)},
         {"timebase", t.ticks ? "TTB_Ticks" : "TTB_Samples"},
         {"track_attributes",
          {{"is_selected", t.selected},

@@ -19,9 +19,7 @@ const char* readBackKind(StandInTrack::Kind kind) {
 }
 
 const char* readBackFormat(const StandInTrack& t) {
-    return t.format == StandInTrack::Format::mono     ? "mono"
-           : t.format == StandInTrack::Format::stereo ? "stereo"
-                                                      : "none";
+    return StandInTrack::width(t.format).name;
 }
 
 json readBackTrack(const StandInTrack& t) {

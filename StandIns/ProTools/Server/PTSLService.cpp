@@ -79,6 +79,8 @@ grpc::Status PTSLService::serveUnary(grpc::ServerContext* context, const ptsl::R
     auto answer = host_.answer(request);
     if (answer.delay.count() > 0 && !wait(context, answer.delay))
         return grpc::Status(grpc::StatusCode::CANCELLED, "the call ended while the stand-in was delaying it");
+    if (answer.holdUntil && !hold(context, answer.holdUntil))
+        return grpc::Status(grpc::StatusCode::CANCELLED, "the call ended while the stand-in held its answer");
     if (answer.failure) return failed(*answer.failure);
     served.outcome = taskStatusText(answer.response.header().status());
     *response = std::move(answer.response);
@@ -106,6 +108,7 @@ grpc::Status PTSLService::serveStreaming(grpc::ServerContext* context, const pts
     if (!streamed) {
         auto answer = host_.answer(request);
         if (answer.delay.count() > 0 && !wait(context, answer.delay)) return grpc::Status::CANCELLED;
+        if (answer.holdUntil && !hold(context, answer.holdUntil)) return grpc::Status::CANCELLED;
         if (answer.failure) return failed(*answer.failure);
         write(answer.response);
         return grpc::Status::OK;

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <stdexcept>
 
 namespace standin {
 
@@ -101,10 +102,10 @@ private:
     std::vector<morvane::AAFObject> components_;
 };
 
-// One source clip as one entry per channel, sharing name and id.
+// One source clip as one entry per channel of its track, sharing name and id.
 void addClip(ImportSource::Track& track, const morvane::AAFClipParser::Clip& c, std::int64_t start,
              const std::string& id) {
-    for (std::int64_t channel = 1; channel <= std::clamp<std::int64_t>(c.channelCount, 1, 2); ++channel) {
+    for (std::int64_t channel = 1; channel <= track.track.channels(); ++channel) {
         StandInClip clip;
         clip.name = c.name;
         clip.fileId = c.mobID.value_or(c.sourceFileName);
@@ -128,6 +129,15 @@ void addFades(ImportSource::Track& track, const std::vector<StandInFade>& fades,
             fade.channel = channel;
             track.fades.push_back(fade);
         }
+}
+
+// The width the host makes for a slot of that many channels; a slot wider than any width is refused.
+StandInTrack::Format widthOf(const morvane::AAFClipParser::Track& slot) {
+    const auto format = StandInTrack::formatFor(std::max<std::int64_t>(slot.channelCount, 1));
+    if (!format)
+        throw std::runtime_error("the track \"" + slot.name + "\" has " + std::to_string(slot.channelCount) +
+                                 " channels, wider than any track this stand-in makes (8 at most)");
+    return *format;
 }
 
 } // namespace
@@ -155,8 +165,7 @@ ImportSource ImportSource::fromAAF(const std::string& path) {
             const SlotLayout layout(slots[audio++], parser);
             Track track;
             track.track.name = slot.name.empty() ? "Audio " + std::to_string(++unnamed) : slot.name;
-            track.track.format =
-                slot.channelCount >= 2 ? StandInTrack::Format::stereo : StandInTrack::Format::mono;
+            track.track.format = widthOf(slot);
             for (const auto& clip : layout.clips)
                 addClip(track, clip, source.start, "aaf-" + std::to_string(++clipNumber));
             addFades(track, layout.fades, source.start);

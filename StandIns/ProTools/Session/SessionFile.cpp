@@ -15,7 +15,6 @@ namespace {
 using nlohmann::json;
 
 constexpr std::array trackKinds{"audio", "aux", "master", "basicFolder", "routingFolder", "midi", "vca"};
-constexpr std::array trackFormats{"mono", "stereo", "none"};
 constexpr std::array fadeKinds{"in", "out", "cross"};
 
 template <class E, std::size_t N> const char* nameOf(E value, const std::array<const char*, N>& names) {
@@ -28,10 +27,16 @@ template <class E, std::size_t N> E valueOf(const json& text, const std::array<c
     throw std::invalid_argument("unknown value " + text.dump());
 }
 
+StandInTrack::Format formatNamed(const json& text) {
+    for (const auto& w : StandInTrack::widths())
+        if (text == w.name) return w.format;
+    throw std::invalid_argument("unknown value " + text.dump());
+}
+
 json trackJSON(const StandInTrack& t) {
     return {{"name", t.name},
             {"kind", nameOf(t.kind, trackKinds)},
-            {"format", nameOf(t.format, trackFormats)},
+            {"format", StandInTrack::width(t.format).name},
             {"ticks", t.ticks},
             {"parent", t.parent},
             {"color", t.colorIndex ? json(*t.colorIndex) : json()},
@@ -47,7 +52,7 @@ StandInTrack trackOf(const json& j) {
     StandInTrack t;
     t.name = j.at("name");
     t.kind = valueOf<StandInTrack::Kind>(j.at("kind"), trackKinds);
-    t.format = valueOf<StandInTrack::Format>(j.at("format"), trackFormats);
+    t.format = formatNamed(j.at("format"));
     t.ticks = j.value("ticks", false);
     t.parent = j.value("parent", "");
     if (j.contains("color") && !j["color"].is_null()) t.colorIndex = j["color"].get<std::int64_t>();

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -8,7 +9,20 @@ namespace standin {
 // One track of the stand-in's session.
 struct StandInTrack {
     enum class Kind { audio, aux, master, basicFolder, routingFolder, midi, vca };
-    enum class Format { mono, stereo, none };
+    // The channel widths of audio tracks (none: folders and tracks without audio channels).
+    enum class Format { mono, stereo, none, lcr, quad, fiveZero, fiveOne, sixOne, sevenOne };
+    // A width with its channel count, its name in session files and read-backs ("5.1") and the stem of
+    // its tokens ("5_1" for "TF_5_1" and "TFormat_5_1").
+    struct Width {
+        Format format;
+        std::int64_t channels;
+        const char* name;
+        const char* token;
+    };
+    static const std::array<Width, 9>& widths();
+    static const Width& width(Format format);
+    // The width the host gives an imported track of `count` channels; none where it has no such width.
+    static std::optional<Format> formatFor(std::int64_t count);
 
     std::string name{};
     std::string id{};
@@ -24,8 +38,8 @@ struct StandInTrack {
     bool open = true;          // folders only
     bool widthUnknown = false; // the track list reports its format as unknown
 
-    // Channels its clips play on: 2 for stereo, else 1.
-    std::int64_t channels() const { return format == Format::stereo ? 2 : 1; }
+    // Channels its clips play on: its width's count, 1 for a track without audio channels.
+    std::int64_t channels() const;
 
     bool isFolder() const { return kind == Kind::basicFolder || kind == Kind::routingFolder; }
     bool operator==(const StandInTrack&) const = default;

@@ -37,6 +37,7 @@ void StandInGestureWindows::install() {
     bind({"Window", "Color Palette"}, [](StandInGestureWindows& w) { w.togglePalette(); });
     if (hooked_) return;
     hooked_ = true;
+    host_.withSessions([](SessionStore& store) { store.ui.raisesFrameRateAlerts = true; });
     model_->addSettleObserver([weak] {
         if (auto self = weak.lock()) self->showSessionDialogs();
     });

@@ -5,10 +5,12 @@
 // mismatches). Each is scripted by a test; confirmed windows act on the host's open session, so their
 // effects show in the scripting service's track list. Used under the model's lock from its press,
 // write and input hooks; `install` (again after the menu bar is rebuilt) binds the menu items.
+#include "StandIns/ProTools/Automation/StandInUserInterface.h"
 #include "StandIns/ProTools/UI/UIModel.h"
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -79,9 +81,10 @@ public:
     void alertDuringImports(int ignoredPresses = 0, int reopenings = 0);
     Id raiseMissingFiles(MissingFilesScenario scenario);
     Id raiseAutomationMismatch(const std::vector<std::string>& buttons = {"OK"});
-    // The automation-mismatch dialogs the session's commands open (a paste) are shown as windows
-    // with "OK", one each; pressing it closes the dialog in the session too. Kept in step before
-    // every request (bound by `install`).
+    // The dialogs the session's commands open (the automation mismatch of a paste, the frame-rate
+    // alert of an import) are shown as windows with "OK", one each; pressing it closes the dialog in
+    // the session too. Kept in step before every request (bound by `install`, which also has imports
+    // raise their frame-rate alerts).
     void showSessionDialogs();
     // A window of any title with a message and buttons whose presses close it (a main window's
     // title such as "Edit: x" makes one that must never be pressed).
@@ -107,6 +110,7 @@ private:
     void paint(std::int64_t row, std::int64_t column);
     void clickedAt(kadro::AXPoint point);
     void answeredMissingFiles(Id window, const std::vector<Id>& radios, const MissingFilesScenario& scenario);
+    void showSessionDialogs(StandInUserInterface::Dialog::Kind kind);
     void noteEffect(std::string effect);
     // Runs `f` under the lock of the state tests read.
     template <class F> auto locked(F f) const {
@@ -130,8 +134,8 @@ private:
     std::optional<Id> countField_;
     bool selectAllPending_ = false;
     std::optional<Id> palette_;
-    // The windows of the session's automation-mismatch dialogs, oldest first; under the model's lock.
-    std::vector<Id> sessionDialogs_;
+    // The windows of the session's dialogs by kind, oldest first; under the model's lock.
+    std::map<StandInUserInterface::Dialog::Kind, std::vector<Id>> sessionDialogs_;
     // Guards the scenarios, the open windows and the effects, which tests read off the model's lock.
     mutable std::mutex mutex_;
     std::vector<std::string> effects_;

@@ -87,27 +87,35 @@ StandInGestureWindows::Id StandInGestureWindows::raiseMissingFiles(MissingFilesS
 
 void StandInGestureWindows::showSessionDialogs() {
     using Kind = StandInUserInterface::Dialog::Kind;
-    const auto texts = host_.withSessions([](SessionStore& store) {
+    for (const auto kind : {Kind::automationMismatch, Kind::frameRateAlert})
+        showSessionDialogs(kind);
+}
+
+void StandInGestureWindows::showSessionDialogs(StandInUserInterface::Dialog::Kind kind) {
+    const auto texts = host_.withSessions([kind](SessionStore& store) {
         std::vector<std::string> open;
         for (const auto& dialog : store.ui.dialogs)
-            if (dialog.kind == Kind::automationMismatch) open.push_back(dialog.text);
+            if (dialog.kind == kind) open.push_back(dialog.text);
         return open;
     });
+    auto& windows = sessionDialogs_[kind];
     // Dialogs closed in the session by other means take their windows with them.
-    for (; sessionDialogs_.size() > texts.size(); sessionDialogs_.pop_back())
-        model_->remove(sessionDialogs_.back());
+    for (; windows.size() > texts.size(); windows.pop_back())
+        model_->remove(windows.back());
     std::weak_ptr<StandInGestureWindows> weak = weak_from_this();
-    for (std::size_t k = sessionDialogs_.size(); k < texts.size(); ++k) {
+    for (std::size_t k = windows.size(); k < texts.size(); ++k) {
         const Dialog dialog = messageDialog("", texts[k], {"OK"});
-        model_->setPressHandler(dialog.buttons.front(), [weak, window = dialog.window] {
+        model_->setPressHandler(dialog.buttons.front(), [weak, kind, window = dialog.window] {
             auto self = weak.lock();
             if (!self) return;
             self->model_->remove(window);
-            std::erase(self->sessionDialogs_, window);
-            self->host_.withSessions([](SessionStore& store) { store.ui.close(Kind::automationMismatch); });
-            self->noteEffect("automation answered");
+            std::erase(self->sessionDialogs_[kind], window);
+            self->host_.withSessions([kind](SessionStore& store) { store.ui.close(kind); });
+            self->noteEffect(kind == StandInUserInterface::Dialog::Kind::frameRateAlert
+                                 ? "frame rate answered"
+                                 : "automation answered");
         });
-        sessionDialogs_.push_back(dialog.window);
+        windows.push_back(dialog.window);
     }
 }
 

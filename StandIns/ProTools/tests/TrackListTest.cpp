@@ -1,4 +1,5 @@
-// The track list: one palette behind SetTrackColor and the Color Palette window, widths on demand.
+// The track list: one palette behind SetTrackColor and the Color Palette window, widths on demand and
+// surround widths.
 #include "StandIns/ProTools/StandInTesting/TypedClientFixture.h"
 
 #include "NorviProToolsKit/Models/Track.h"
@@ -49,7 +50,7 @@ TEST_F(TrackList, ACellGivesOneColourByEitherRoute) {
                  standin::StandInUserInterface::Refusal);
 }
 
-TEST_F(TrackList, AWidthReadsUnknownWhenATestAsksForIt) {
+TEST_F(TrackList, AWidthReadsUnknownWhenATestAsksForItAndASurroundOneOther) {
     const struct {
         std::optional<standin::ServiceVersion> version;
     } hosts[] = {{newest}, {standin::ServiceVersion{2024, 6, 0}}};
@@ -59,11 +60,14 @@ TEST_F(TrackList, AWidthReadsUnknownWhenATestAsksForIt) {
             s.addTrack({.name = "Mono"});
             s.addTrack(
                 {.name = "Odd", .format = standin::StandInTrack::Format::stereo, .widthUnknown = true});
+            s.addTrack({.name = "Bed", .format = standin::StandInTrack::Format::fiveOne});
         });
         const auto tracks = run(client->getTrackList());
-        ASSERT_EQ(tracks.size(), 2u);
+        ASSERT_EQ(tracks.size(), 3u);
         EXPECT_EQ(tracks[0].format, TrackFormat::mono);
         EXPECT_EQ(tracks[1].format, TrackFormat::unknown);
+        // A surround width is a format of the host's own generation that the client counts as other.
+        EXPECT_EQ(tracks[2].format, TrackFormat::other);
     }
     // Its clips still play on both channels.
     EXPECT_EQ(session().track("Odd")->channels(), 2);

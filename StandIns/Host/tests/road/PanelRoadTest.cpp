@@ -605,19 +605,20 @@ TEST_F(PanelRoad, OneAAFFromTheStartScreenToTheOrganisedSession) {
         EXPECT_NE(reportText.find(line), std::string::npos) << line << " not in\n" << reportText;
 
     // 4-6. The plan: five tracks of unknown material, their clips as the AAF places them from the
-    // composition's start (01:00:00:00 at 29.97 fps, 172972800 samples): two on the first track.
+    // composition's start (01:00:00:00 at 29.97 fps, 172972800 samples): two on the first track. The
+    // last two play the same channel of one mono file with different gains: no stereo pair.
     constexpr std::int64_t hour = 172972800;
     const std::pair<int, int> grey{3, 23};
     const std::vector<PlannedTrack> plan{
         {"UNKNOWN 1", "Unknown", "Unknown 1", "", grey, {{hour, hour + 48048}, {hour + 48048, hour + 96096}}},
         {"UNKNOWN 2", "Unknown", "Unknown 2", "", grey, {{hour, hour + 48048}}},
         {"UNKNOWN 3", "Unknown", "Unknown 3", "", grey, {{hour, hour + 48048}}},
-        {"UNKNOWN 4_L", "Unknown", "Unknown 4_L", "", grey, {{hour, hour + 144144}}},
-        {"UNKNOWN 4_R", "Unknown", "Unknown 4_R", "", grey, {{hour, hour + 144144}}},
+        {"UNKNOWN 4", "Unknown", "Unknown 4", "", grey, {{hour, hour + 144144}}},
+        {"UNKNOWN 5", "Unknown", "Unknown 5", "", grey, {{hour, hour + 144144}}},
     };
     importThePlan(*sheet, pictures, plan, true);
     // The default template's category folders come first; the unknown tracks follow at the top level.
-    expectSession(plan, {"Unknown 1", "Unknown 2", "Unknown 3", "Unknown 4_L", "Unknown 4_R"}, 48000 * 1.001 / 30);
+    expectSession(plan, {"Unknown 1", "Unknown 2", "Unknown 3", "Unknown 4", "Unknown 5"}, 48000 * 1.001 / 30);
 
     // Back at the start, the AAF tops the recent list.
     ASSERT_TRUE(click(panel, "Start new"));
