@@ -11,7 +11,7 @@
 
 namespace norvi::editor {
 
-// The overlay's two drawing routines, on the CPU: rounded card bodies, and channel waves drawn
+// The overlay's two drawing routines, on the CPU (here a raster painter; no GPU context is made): rounded card bodies, and channel waves drawn
 // straight from a tile's columns (interpolated envelopes, RMS core, edge, card clip). Both composite
 // source-over onto a premultiplied ARGB image whose pixels are `contentsScale` per point. Waves, and
 // whole frames, are painted by bands of rows on the worker pool; the calling thread paints too and
