@@ -134,9 +134,6 @@ public:
 
     // The application-support folder the stores keep their files in.
     static std::filesystem::path supportDirectory();
-    // The import run's pipeline factory: the builder of the job's kind. The daemon runs its own.
-    static std::unique_ptr<ImportPipeline> pipelineFor(const std::shared_ptr<const AAFTrackRenaming>& renamer,
-                                                       const ImportJob& job);
 
 private:
     void installRemoteHooks();
