@@ -3,6 +3,7 @@
 // policies: the `checked` forms give nothing, the `saturating` ones stop at the nearer 64-bit limit,
 // and CheckedArithmetic's throw std::overflow_error.
 #include <cmath>
+#include <concepts>
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -10,43 +11,32 @@
 
 namespace kadro {
 
-inline std::optional<std::int64_t> checkedAdd(std::int64_t a, std::int64_t b) {
-    std::int64_t r = 0;
-    if (__builtin_add_overflow(a, b, &r)) return std::nullopt;
+enum class CheckedOperation { add, subtract, multiply };
+
+// `a` and `b` combined by `operation`; nothing when the result does not fit in T.
+template <std::integral T> constexpr std::optional<T> checked(CheckedOperation operation, T a, T b) {
+    T r{};
+    const bool overflows = operation == CheckedOperation::add        ? __builtin_add_overflow(a, b, &r)
+                           : operation == CheckedOperation::subtract ? __builtin_sub_overflow(a, b, &r)
+                                                                     : __builtin_mul_overflow(a, b, &r);
+    if (overflows) return std::nullopt;
     return r;
 }
 
-inline std::optional<std::int64_t> checkedSub(std::int64_t a, std::int64_t b) {
-    std::int64_t r = 0;
-    if (__builtin_sub_overflow(a, b, &r)) return std::nullopt;
-    return r;
-}
+using CheckedInt64 = std::optional<std::int64_t>;
 
-inline std::optional<std::int64_t> checkedMul(std::int64_t a, std::int64_t b) {
-    std::int64_t r = 0;
-    if (__builtin_mul_overflow(a, b, &r)) return std::nullopt;
-    return r;
-}
-
+inline CheckedInt64 checkedAdd(std::int64_t a, std::int64_t b) { return checked(CheckedOperation::add, a, b); }
+inline CheckedInt64 checkedSub(std::int64_t a, std::int64_t b) { return checked(CheckedOperation::subtract, a, b); }
+inline CheckedInt64 checkedMul(std::int64_t a, std::int64_t b) { return checked(CheckedOperation::multiply, a, b); }
 // Sizes and offsets of unsigned 64 bits.
 inline std::optional<std::uint64_t> checkedMul(std::uint64_t a, std::uint64_t b) {
-    std::uint64_t r = 0;
-    if (__builtin_mul_overflow(a, b, &r)) return std::nullopt;
-    return r;
+    return checked(CheckedOperation::multiply, a, b);
 }
 
 // The same, carrying an earlier failure on.
-inline std::optional<std::int64_t> checkedAdd(std::optional<std::int64_t> a, std::int64_t b) {
-    return a ? checkedAdd(*a, b) : std::nullopt;
-}
-
-inline std::optional<std::int64_t> checkedSub(std::optional<std::int64_t> a, std::int64_t b) {
-    return a ? checkedSub(*a, b) : std::nullopt;
-}
-
-inline std::optional<std::int64_t> checkedMul(std::optional<std::int64_t> a, std::int64_t b) {
-    return a ? checkedMul(*a, b) : std::nullopt;
-}
+inline CheckedInt64 checkedAdd(CheckedInt64 a, std::int64_t b) { return a ? checkedAdd(*a, b) : std::nullopt; }
+inline CheckedInt64 checkedSub(CheckedInt64 a, std::int64_t b) { return a ? checkedSub(*a, b) : std::nullopt; }
+inline CheckedInt64 checkedMul(CheckedInt64 a, std::int64_t b) { return a ? checkedMul(*a, b) : std::nullopt; }
 
 inline std::int64_t saturatingAdd(std::int64_t a, std::int64_t b) {
     return checkedAdd(a, b).value_or(b > 0 ? std::numeric_limits<std::int64_t>::max()
