@@ -15,7 +15,6 @@
 #include "Kadro2PanelUI/Shell/AppContainerRemoteCalls.h"
 #include "Kadro2PanelUI/Views/Import/ImportRun.h"
 
-#include "KadroApp/AAF/MorvaneTrackRenamer.h"
 #include "KadroApp/Automation/StandInUIClient.h"
 
 #include "NorviEditorEngine/Core/Audio/ExtAudioFileLoader.h"
@@ -130,8 +129,7 @@ AppContainer::AppContainer(std::shared_ptr<KadroPanelClient> client) {
     const fs::path panel = support / panelFolder;
     workspace_ = StandInUIClient::standard("AppContainer: ");
 
-    // 1-4: the renamer, the report renderer, the viewport, the settings presentation, the client.
-    aafTrackRenamer = std::make_shared<MorvaneTrackRenamer>();
+    // 1-4: the report renderer, the viewport, the settings presentation, the client.
     aafReportRenderer = std::make_shared<AAFReportPDFRenderer>();
     timelineViewport = std::make_shared<TimelineViewport>();
     settingsPresentation = std::make_shared<SettingsPresentation>();
