@@ -327,7 +327,7 @@ void WaveformCanvasView::recull() {
 
 void WaveformCanvasView::armRecull() {
     recullBudget_ = recullRetries;
-    scheduleRecull();
+    recull_.request();
 }
 
 // MARK: gestures

@@ -79,7 +79,7 @@ std::vector<std::string> TrackBatchRename::proposed(const std::vector<std::strin
             continue;
         }
         const std::string& baseName = base.empty() ? current : base;
-        const std::string numberText = format.counter ? fmt::format("{:05}", number) : decimalText(number);
+        const std::string numberText = format.counter ? fmt::format("{:05}", *number) : decimalText(*number);
         const std::string separator = format.counter ? "" : " ";
         const std::string proposal =
             format.numberBefore ? numberText + separator + baseName : baseName + separator + numberText;
