@@ -24,7 +24,9 @@ QueuedRefresh::~QueuedRefresh() {
     if (model_) model_->stopObserving(token_);
 }
 
-bool QueuedRefresh::isPending() const noexcept { return state_->pending; }
+bool QueuedRefresh::isPending() const noexcept {
+    return state_->pending;
+}
 
 void QueuedRefresh::request(const std::shared_ptr<State>& state) {
     if (state->pending || !state->owner) return;

@@ -12,18 +12,26 @@ namespace {
 
 constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
 
-bool isAsciiSpace(unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+bool isAsciiSpace(unsigned char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
 
-char asciiUpper(unsigned char c) { return static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c); }
+char asciiUpper(unsigned char c) {
+    return static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
+}
 
 // The ends' runs of spaces off: eight of them at a time (cells are padded with such runs), then the
 // bytes `blank` accepts one by one.
 template <typename Blank> std::string_view trimmedBytes(std::string_view text, Blank blank) {
     constexpr std::string_view eightSpaces = "        ";
-    while (text.starts_with(eightSpaces)) text.remove_prefix(eightSpaces.size());
-    while (!text.empty() && blank(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
-    while (text.ends_with(eightSpaces)) text.remove_suffix(eightSpaces.size());
-    while (!text.empty() && blank(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
+    while (text.starts_with(eightSpaces))
+        text.remove_prefix(eightSpaces.size());
+    while (!text.empty() && blank(static_cast<unsigned char>(text.front())))
+        text.remove_prefix(1);
+    while (text.ends_with(eightSpaces))
+        text.remove_suffix(eightSpaces.size());
+    while (!text.empty() && blank(static_cast<unsigned char>(text.back())))
+        text.remove_suffix(1);
     return text;
 }
 
@@ -31,7 +39,8 @@ template <typename Blank> std::string_view trimmedBytes(std::string_view text, B
 // an end.
 std::string_view trimmedWhiteSpace(std::string_view text) {
     text = trimmedBytes(text, isAsciiSpace);
-    if (text.empty() || (static_cast<unsigned char>(text.front()) < 0x80 && static_cast<unsigned char>(text.back()) < 0x80))
+    if (text.empty() ||
+        (static_cast<unsigned char>(text.front()) < 0x80 && static_cast<unsigned char>(text.back()) < 0x80))
         return text;
     for (;;) {
         const auto before = text.size();
@@ -76,12 +85,15 @@ std::size_t nextBreakCandidate(std::string_view text, std::size_t at) {
     }
     constexpr std::string_view asciiStarts = "\n\r\f\v";
     for (; at < text.size(); ++at)
-        if (static_cast<unsigned char>(text[at]) >= 0x80 || asciiStarts.find(text[at]) != std::string_view::npos) return at;
+        if (static_cast<unsigned char>(text[at]) >= 0x80 ||
+            asciiStarts.find(text[at]) != std::string_view::npos)
+            return at;
     return at;
 }
 
 // The key of an ASCII line in `buffer`; nothing when a byte outside ASCII comes first.
-std::optional<std::string_view> asciiKeyPrefix(std::string_view line, std::size_t limit, std::span<char> buffer) {
+std::optional<std::string_view> asciiKeyPrefix(std::string_view line, std::size_t limit,
+                                               std::span<char> buffer) {
     std::size_t size = 0;
     for (const char byte : line) {
         if (size > limit || size == buffer.size()) break;
@@ -125,7 +137,9 @@ std::optional<char> leadingASCII(std::string_view line) {
 }
 
 // The first letters of the section keys and of the table heading "CHANNEL".
-bool mayStartKey(char c) { return c == 'O' || c == 'T' || c == 'P' || c == 'M' || c == 'C'; }
+bool mayStartKey(char c) {
+    return c == 'O' || c == 'T' || c == 'P' || c == 'M' || c == 'C';
+}
 
 } // namespace
 
@@ -192,7 +206,8 @@ std::vector<std::string_view> SessionTextReader::lines(std::string_view text) {
     // The first bytes of every line break: the ASCII ones, then those of U+0085 and U+2028/U+2029.
     static constexpr auto breakStarts = [] {
         std::array<bool, 256> starts{};
-        for (const unsigned char c : std::string_view("\n\r\f\v\xC2\xE2")) starts[c] = true;
+        for (const unsigned char c : std::string_view("\n\r\f\v\xC2\xE2"))
+            starts[c] = true;
         return starts;
     }();
     std::vector<std::string_view> out;

@@ -23,7 +23,8 @@ public:
     static std::string crlfJoined(std::string text);
 
     // The parts of `text` between separators into `out`, whose storage is kept.
-    static void splitInto(std::string_view text, std::string_view separator, std::vector<std::string_view>& out);
+    static void splitInto(std::string_view text, std::string_view separator,
+                          std::vector<std::string_view>& out);
     static std::vector<std::string_view> split(std::string_view text, std::string_view separator);
     // Where `separator` next occurs from `from`, or npos.
     static std::size_t find(std::string_view text, std::string_view separator, std::size_t from = 0);
@@ -59,8 +60,8 @@ public:
     static constexpr std::string_view offlineFiles = "OFFLINEFILESINSESSION";
     static constexpr std::string_view onlineClips = "ONLINECLIPSINSESSION";
     static constexpr std::string_view trackListing = "TRACKLISTING";
-    static constexpr std::array<std::string_view, 6> sectionKeys = {onlineFiles,  offlineFiles,      onlineClips,
-                                                                    trackListing, "PLUG-INSLISTING", "MARKERSLISTING"};
+    static constexpr std::array<std::string_view, 6> sectionKeys = {
+        onlineFiles, offlineFiles, onlineClips, trackListing, "PLUG-INSLISTING", "MARKERSLISTING"};
     static bool isSectionKey(std::string_view key);
 
     // "+" or "-" then decimal digits within the 64-bit range; nothing else reads.

@@ -1,8 +1,9 @@
 #pragma once
 // One import or organise job run from the panel: hands it to the job runner (whose run goes to the
-// daemon, which chooses and runs the job's pipeline), mirrors the runner's progress for that job, keeps the outcome, sends one stop per run and
-// records why a run did not start. Main thread only; create it in a shared_ptr (a run in flight keeps it).
-// It shares its runner, which therefore outlives every run and observer of it.
+// daemon, which chooses and runs the job's pipeline), mirrors the runner's progress for that job, keeps
+// the outcome, sends one stop per run and records why a run did not start. Main thread only; create it
+// in a shared_ptr (a run in flight keeps it). It shares its runner, which therefore outlives every run
+// and observer of it.
 #include "Kadro2PanelUI/Views/Import/ImportPanelState.h"
 
 #include "KadroApp/Pipeline/JobRunner.h"

@@ -25,18 +25,30 @@ template <std::integral T> constexpr std::optional<T> checked(CheckedOperation o
 
 using CheckedInt64 = std::optional<std::int64_t>;
 
-inline CheckedInt64 checkedAdd(std::int64_t a, std::int64_t b) { return checked(CheckedOperation::add, a, b); }
-inline CheckedInt64 checkedSub(std::int64_t a, std::int64_t b) { return checked(CheckedOperation::subtract, a, b); }
-inline CheckedInt64 checkedMul(std::int64_t a, std::int64_t b) { return checked(CheckedOperation::multiply, a, b); }
+inline CheckedInt64 checkedAdd(std::int64_t a, std::int64_t b) {
+    return checked(CheckedOperation::add, a, b);
+}
+inline CheckedInt64 checkedSub(std::int64_t a, std::int64_t b) {
+    return checked(CheckedOperation::subtract, a, b);
+}
+inline CheckedInt64 checkedMul(std::int64_t a, std::int64_t b) {
+    return checked(CheckedOperation::multiply, a, b);
+}
 // Sizes and offsets of unsigned 64 bits.
 inline std::optional<std::uint64_t> checkedMul(std::uint64_t a, std::uint64_t b) {
     return checked(CheckedOperation::multiply, a, b);
 }
 
 // The same, carrying an earlier failure on.
-inline CheckedInt64 checkedAdd(CheckedInt64 a, std::int64_t b) { return a ? checkedAdd(*a, b) : std::nullopt; }
-inline CheckedInt64 checkedSub(CheckedInt64 a, std::int64_t b) { return a ? checkedSub(*a, b) : std::nullopt; }
-inline CheckedInt64 checkedMul(CheckedInt64 a, std::int64_t b) { return a ? checkedMul(*a, b) : std::nullopt; }
+inline CheckedInt64 checkedAdd(CheckedInt64 a, std::int64_t b) {
+    return a ? checkedAdd(*a, b) : std::nullopt;
+}
+inline CheckedInt64 checkedSub(CheckedInt64 a, std::int64_t b) {
+    return a ? checkedSub(*a, b) : std::nullopt;
+}
+inline CheckedInt64 checkedMul(CheckedInt64 a, std::int64_t b) {
+    return a ? checkedMul(*a, b) : std::nullopt;
+}
 
 inline std::int64_t saturatingAdd(std::int64_t a, std::int64_t b) {
     return checkedAdd(a, b).value_or(b > 0 ? std::numeric_limits<std::int64_t>::max()
@@ -53,7 +65,9 @@ inline std::int64_t saturatingInt64(double value) {
 
 class CheckedArithmetic {
 public:
-    static std::int64_t add(std::int64_t a, std::int64_t b) { return orThrow(checkedAdd(a, b), "sum beyond 64 bits"); }
+    static std::int64_t add(std::int64_t a, std::int64_t b) {
+        return orThrow(checkedAdd(a, b), "sum beyond 64 bits");
+    }
     static std::int64_t subtract(std::int64_t a, std::int64_t b) {
         return orThrow(checkedSub(a, b), "difference beyond 64 bits");
     }
