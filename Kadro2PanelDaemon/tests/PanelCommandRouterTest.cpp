@@ -2,6 +2,7 @@
 // stop, progress and session report, classifications and paths that are not regular files.
 #include "Kadro2PanelDaemon/tests/support/RouterFixture.h"
 
+#include "KadroApp/Pipeline/ImportPipelines.h"
 #include "Morvane/Models/AAFCheckResult.h"
 #include "KadroShared/Core/Protocols/PanelEmpty.h"
 #include "KadroShared/Models/Classification/ClassificationProgress.h"
@@ -84,6 +85,32 @@ TEST_F(CommandRouter, RefusalsCarryTheirCodeAndMessage) {
     // A malformed analytics report is dropped quietly.
     client->request(PanelOpcode{0x1a}, 6, Bytes{1, 2, 3});
     EXPECT_TRUE(client->answer(6).result.has_value());
+}
+
+// The one choice of a job's pipeline, the daemon's: the builder of the job's kind without the split step.
+TEST_F(CommandRouter, PipelinesFollowTheJobsKind) {
+    using namespace std::chrono_literals;
+    struct Shape {
+        std::vector<ImportRow> rows;
+        std::size_t steps = 0;
+        Duration healthWait{};
+        bool operator==(const Shape&) const = default;
+    };
+    const auto shape = [](const ImportPipeline& p) { return Shape{p.rows, p.steps.size(), p.healthWaitLimit}; };
+    for (const auto kind : {ImportJob::Kind::singleAAF, ImportJob::Kind::multiAAF, ImportJob::Kind::zedizove}) {
+        SCOPED_TRACE(std::string(enumText(kind)));
+        ImportJob j = job();
+        j.kind = kind;
+        const auto [made, expected] = onMain([&] {
+            const auto& renamer = container->renamer;
+            const auto chosen = kind == ImportJob::Kind::singleAAF ? ImportPipelines::singleAAF(renamer, false, {}, 5s)
+                                : kind == ImportJob::Kind::multiAAF ? ImportPipelines::multiAAF(renamer, false, {}, 5s)
+                                                                    : ImportPipelines::zedizove(j.importSettings, {}, 15s);
+            return std::pair{shape(router->pipelineFor(j)), shape(chosen)};
+        });
+        EXPECT_EQ(made, expected);
+        EXPECT_EQ(made.healthWait, kind == ImportJob::Kind::zedizove ? Duration(15s) : Duration(5s));
+    }
 }
 
 TEST_F(CommandRouter, WithoutPermissionAJobIsRefusedBeforeItsPayloadIsRead) {

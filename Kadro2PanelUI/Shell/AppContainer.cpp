@@ -15,9 +15,7 @@
 #include "Kadro2PanelUI/Shell/AppContainerRemoteCalls.h"
 #include "Kadro2PanelUI/Views/Import/ImportRun.h"
 
-#include "KadroApp/AAF/MorvaneTrackRenamer.h"
 #include "KadroApp/Automation/StandInUIClient.h"
-#include "KadroApp/Pipeline/ImportPipelines.h"
 
 #include "NorviEditorEngine/Core/Audio/ExtAudioFileLoader.h"
 #include "NorviEditorEngine/Core/Audio/Mixing/StreamingMixPlayer.h"
@@ -131,8 +129,7 @@ AppContainer::AppContainer(std::shared_ptr<KadroPanelClient> client) {
     const fs::path panel = support / panelFolder;
     workspace_ = StandInUIClient::standard("AppContainer: ");
 
-    // 1-4: the renamer, the report renderer, the viewport, the settings presentation, the client.
-    aafTrackRenamer = std::make_shared<MorvaneTrackRenamer>();
+    // 1-4: the report renderer, the viewport, the settings presentation, the client.
     aafReportRenderer = std::make_shared<AAFReportPDFRenderer>();
     timelineViewport = std::make_shared<TimelineViewport>();
     settingsPresentation = std::make_shared<SettingsPresentation>();
@@ -306,20 +303,6 @@ void AppContainer::applyOutputDevice(const std::vector<AudioOutputDevice>& devic
     Log::general().info("AppContainer: playing through " + matched->name);
 }
 
-std::unique_ptr<ImportPipeline> AppContainer::pipelineFor(const std::shared_ptr<const AAFTrackRenaming>& renamer,
-                                            const ImportJob& job) {
-    const bool splits = job.splitCategories.has_value();
-    switch (job.kind) {
-    case ImportJob::Kind::singleAAF:
-        return std::make_unique<ImportPipeline>(ImportPipelines::singleAAF(renamer, splits, {}, 5s));
-    case ImportJob::Kind::multiAAF:
-        return std::make_unique<ImportPipeline>(ImportPipelines::multiAAF(renamer, splits, {}, 5s));
-    case ImportJob::Kind::zedizove:
-        return std::make_unique<ImportPipeline>(ImportPipelines::zedizove(job.importSettings, {}, 15s));
-    }
-    throw std::logic_error("unknown job kind");
-}
-
 AppNavigator& AppContainer::panelNavigator() {
     if (!navigator_) navigator_ = std::make_unique<AppNavigator>();
     return *navigator_;
@@ -327,9 +310,7 @@ AppNavigator& AppContainer::panelNavigator() {
 
 std::shared_ptr<ImportRun> AppContainer::panelImportRun() {
     if (!importRun_) {
-        importRun_ = std::make_shared<ImportRun>(
-            jobRunner, [renamer = aafTrackRenamer](const ImportJob& job) { return pipelineFor(renamer, job); },
-            [] {});
+        importRun_ = std::make_shared<ImportRun>(jobRunner, [] {});
     }
     return importRun_;
 }

@@ -19,7 +19,6 @@
 #include "Kadro2PanelUI/Views/Visualizer/TrackMenu/TrackActions.h"
 
 #include "KadroApp/AAF/AAFSessionReading.h"
-#include "KadroApp/AAF/AAFTrackRenaming.h"
 #include "KadroApp/Classification/ProjectClassifying.h"
 #include "KadroApp/PTX/AudioFileConverting.h"
 #include "KadroApp/Pipeline/JobRunner.h"
@@ -86,7 +85,6 @@ public:
     std::shared_ptr<JobRunner> jobRunner;
     std::shared_ptr<ProToolsSessionLoader> proToolsSessionLoader;
     std::shared_ptr<AudioFileConverting> audioConverter;
-    std::shared_ptr<const AAFTrackRenaming> aafTrackRenamer;
     std::shared_ptr<AAFReportRendering> aafReportRenderer;
     std::shared_ptr<PermissionsService> permissions;
     std::shared_ptr<ProjectManager> projectManager;
@@ -134,9 +132,6 @@ public:
 
     // The application-support folder the stores keep their files in.
     static std::filesystem::path supportDirectory();
-    // The import run's pipeline factory: the builder of the job's kind. The daemon runs its own.
-    static std::unique_ptr<ImportPipeline> pipelineFor(const std::shared_ptr<const AAFTrackRenaming>& renamer,
-                                                       const ImportJob& job);
 
 private:
     void installRemoteHooks();

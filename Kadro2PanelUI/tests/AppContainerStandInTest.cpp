@@ -7,7 +7,6 @@
 
 #include "Kadro2PanelUI/Components/Buttons/PlateButton.h"
 
-#include "KadroApp/Pipeline/ImportPipelines.h"
 
 #include "KadroShared/Models/Panel/PanelSplitRequest.h"
 
@@ -84,39 +83,6 @@ TEST_F(AppContainerStandInTest, SessionStartTimecode) {
         EXPECT_TRUE(daemon->router->received().empty());
         release();
     }
-}
-
-TEST_F(AppContainerStandInTest, PipelinesFollowTheJobsKind) {
-    struct Case {
-        ImportJob::Kind kind;
-        bool splits;
-        Duration healthWait;
-    };
-    auto& built = build();
-    for (const auto& c : std::vector<Case>{{ImportJob::Kind::singleAAF, false, 5s},
-                                           {ImportJob::Kind::singleAAF, true, 5s},
-                                           {ImportJob::Kind::multiAAF, true, 5s},
-                                           {ImportJob::Kind::zedizove, false, 15s}}) {
-        SCOPED_TRACE(std::string(enumText(c.kind)) + (c.splits ? " with splits" : ""));
-        ImportJob job;
-        job.kind = c.kind;
-        if (c.splits) job.splitCategories = std::set<ClipCategory>{ClipCategory::speech};
-        const auto made = AppContainer::pipelineFor(built.aafTrackRenamer, job);
-        const auto expected =
-            c.kind == ImportJob::Kind::singleAAF  ? ImportPipelines::singleAAF(built.aafTrackRenamer, c.splits, {}, 5s)
-            : c.kind == ImportJob::Kind::multiAAF ? ImportPipelines::multiAAF(built.aafTrackRenamer, c.splits, {}, 5s)
-                                                  : ImportPipelines::zedizove(job.importSettings, {}, 15s);
-        EXPECT_EQ(made->rows, expected.rows);
-        EXPECT_EQ(made->steps.size(), expected.steps.size());
-        EXPECT_EQ(made->healthWaitLimit, c.healthWait);
-    }
-    EXPECT_NE(AppContainer::pipelineFor(built.aafTrackRenamer, ImportJob{})->rows,
-              [&] {
-                  ImportJob split;
-                  split.splitCategories = std::set<ClipCategory>{};
-                  return AppContainer::pipelineFor(built.aafTrackRenamer, split)->rows;
-              }())
-        << "splits add the clean-up";
 }
 
 TEST_F(AppContainerStandInTest, SplitPreparerSendsTheOutputUnchangedAndTwoAreIndependent) {

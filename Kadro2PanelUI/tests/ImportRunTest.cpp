@@ -126,14 +126,7 @@ protected:
     ScriptedProToolsSession scripted;
     std::shared_ptr<JobRunner> runner = std::make_shared<JobRunner>(scripted);
     int activations = 0;
-    std::vector<Uuid> pipelinesBuilt;
-    std::shared_ptr<ImportRun> run = std::make_shared<ImportRun>(
-        runner,
-        [this](const ImportJob& job) {
-            pipelinesBuilt.push_back(job.id);
-            return std::make_unique<ImportPipeline>(std::vector<ImportRow>{}, ImportPipeline::Steps{}, 1s);
-        },
-        [this] { ++activations; });
+    std::shared_ptr<ImportRun> run = std::make_shared<ImportRun>(runner, [this] { ++activations; });
 };
 
 TEST_F(ImportRunTest, FollowsItsJobAndFinishesWithTheOutcomeAndItsWarnings) {
@@ -155,7 +148,6 @@ TEST_F(ImportRunTest, FollowsItsJobAndFinishesWithTheOutcomeAndItsWarnings) {
     EXPECT_EQ(run->progress(), outcome.progress);
     EXPECT_FALSE(run->isRunning());
     EXPECT_EQ(activations, 1);
-    EXPECT_EQ(pipelinesBuilt, std::vector<Uuid>{job.id});
     EXPECT_EQ(log.messages("[Import] Finished with 2 warning(s): Clip gain skipped \u00B7 Two clips moved").size(), 1u);
     const auto state = run->panelState();
     EXPECT_EQ(state->phase, RunPhase::completed);
@@ -195,13 +187,12 @@ TEST_F(ImportRunTest, TwoStopsSendOneAndCompletionTurnsItIntoWasStopped) {
 
 TEST_F(ImportRunTest, ABusyRunnerOnlyPresentsAndAnotherJobsProgressIsIgnored) {
     const auto other = importJob();
-    ImportPipeline unused{{}, {}, 1s};
     bool otherEnded = false;
     spawn(MainExecutor::get(),
-          [](JobRunner& r, ImportJob j, ImportPipeline& p, bool& ended) -> asio::awaitable<void> {
-              co_await r.run(j, p);
+          [](JobRunner& r, ImportJob j, bool& ended) -> asio::awaitable<void> {
+              co_await r.run(j);
               ended = true;
-          }(*runner, other, unused, otherEnded),
+          }(*runner, other, otherEnded),
           "other");
     waitForRun([&] { return runner->progress().has_value(); }); // the other job's progress is published
 
@@ -214,7 +205,6 @@ TEST_F(ImportRunTest, ABusyRunnerOnlyPresentsAndAnotherJobsProgressIsIgnored) {
     waitForRun([&] { return otherEnded; });
     EXPECT_EQ(run->progress(), std::nullopt);
     EXPECT_EQ(runsSent(), 1u);
-    EXPECT_TRUE(pipelinesBuilt.empty());
 }
 
 TEST_F(ImportRunTest, ADaemonErrorRefusesTheRunAndHidesTheScreen) {

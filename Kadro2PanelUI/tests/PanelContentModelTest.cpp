@@ -220,12 +220,7 @@ protected:
     std::shared_ptr<JobRunner> runner = std::make_shared<JobRunner>(scripted);
     OneShot<bool> jobEnd;
     std::vector<ImportJob> jobsSent;
-    std::shared_ptr<ImportRun> importRun = std::make_shared<ImportRun>(
-        runner,
-        [](const ImportJob&) {
-            return std::make_unique<ImportPipeline>(std::vector<ImportRow>{}, ImportPipeline::Steps{}, 1s);
-        },
-        [] {});
+    std::shared_ptr<ImportRun> importRun = std::make_shared<ImportRun>(runner, [] {});
     std::shared_ptr<ProjectManager> projects =
         std::make_shared<ProjectManager>([] { return CategorySettings::initial(); });
     SessionDataStore store{folder / "support"};

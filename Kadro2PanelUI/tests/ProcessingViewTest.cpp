@@ -149,12 +149,7 @@ protected:
     OneShot<ImportOutcome> release;
     int stops = 0;
     int startNews = 0;
-    std::shared_ptr<ImportRun> run = std::make_shared<ImportRun>(
-        runner,
-        [](const ImportJob&) {
-            return std::make_unique<ImportPipeline>(std::vector<ImportRow>{}, ImportPipeline::Steps{}, std::chrono::seconds(1));
-        },
-        [] {});
+    std::shared_ptr<ImportRun> run = std::make_shared<ImportRun>(runner, [] {});
     ProcessingView view{*run, [this] { ++startNews; }};
 };
 

@@ -1,9 +1,9 @@
 #include "KadroApp/Classification/ContextResolver.h"
 
 #include "KadroApp/Classification/KeywordMatcher.h"
+#include "KadroShared/Core/Utils/CheckedMath.h"
 #include "KadroShared/Core/Utils/Log.h"
 #include "KadroShared/Core/Utils/NumberText.h"
-#include "KadroShared/Core/Utils/SaturatingMath.h"
 
 #include <algorithm>
 #include <cmath>

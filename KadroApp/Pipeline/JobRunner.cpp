@@ -9,6 +9,8 @@
 #include "KadroShared/Core/Async/MainExecutor.h"
 #include "KadroShared/Core/Utils/Log.h"
 
+#include <stdexcept>
+
 namespace kadro {
 
 namespace {
@@ -24,12 +26,19 @@ JobRunner::JobRunner(ProToolsSessionControlling& session)
     : session(session), self_(std::make_shared<JobRunner*>(this)) {}
 
 asio::awaitable<ImportOutcome> JobRunner::run(ImportJob job, ImportPipeline& pipeline) {
-    auto body = runOnMain(std::move(job), pipeline);
+    auto body = runOnMain(std::move(job), &pipeline);
     auto main = MainExecutor::get();
     co_return co_await isolated(main, std::move(body));
 }
 
-asio::awaitable<ImportOutcome> JobRunner::runOnMain(ImportJob job, ImportPipeline& pipeline) {
+asio::awaitable<ImportOutcome> JobRunner::run(ImportJob job) {
+    auto body = runOnMain(std::move(job), nullptr);
+    auto main = MainExecutor::get();
+    co_return co_await isolated(main, std::move(body));
+}
+
+asio::awaitable<ImportOutcome> JobRunner::runOnMain(ImportJob job, ImportPipeline* pipeline) {
+    if (!pipeline && !remoteRun) throw std::logic_error("JobRunner: a job without a pipeline needs the remote run");
     if (currentJob_) throw ImportStepError::busy();
     setCurrentJob(job);
     setProgress(std::nullopt);
@@ -54,7 +63,7 @@ asio::awaitable<ImportOutcome> JobRunner::runOnMain(ImportJob job, ImportPipelin
             auto callback = [weak](const JobProgress& snapshot) {
                 if (auto runner = weak.lock()) (*runner)->setProgress(snapshot);
             };
-            auto running = pipeline.run(std::move(job), session, std::move(callback));
+            auto running = pipeline->run(std::move(job), session, std::move(callback));
             outcome = co_await std::move(running);
         }
     } catch (...) {

@@ -31,6 +31,8 @@ public:
     // Fails with ImportStepError::busy while a job runs; a local run never fails otherwise. With `remoteRun`
     // installed, `pipeline` is not used and the remote error passes through unchanged.
     asio::awaitable<ImportOutcome> run(ImportJob job, ImportPipeline& pipeline);
+    // The job through `remoteRun`, where the pipeline is chosen; std::logic_error without the hook.
+    asio::awaitable<ImportOutcome> run(ImportJob job);
 
     bool isBusy() const { return currentJob_.has_value(); }
     const std::optional<ImportJob>& currentJob() const { return currentJob_; }
@@ -47,7 +49,8 @@ public:
     RemoteStop remoteStop;
 
 private:
-    asio::awaitable<ImportOutcome> runOnMain(ImportJob job, ImportPipeline& pipeline);
+    // `pipeline` is null for a job that only runs remotely.
+    asio::awaitable<ImportOutcome> runOnMain(ImportJob job, ImportPipeline* pipeline);
     void setCurrentJob(std::optional<ImportJob> job);
     void setProgress(std::optional<JobProgress> progress);
 

@@ -1,5 +1,6 @@
 #include "KadroApp/Pipeline/StereoPairing.h"
 
+#include "KadroShared/Core/Utils/CheckedMath.h"
 #include "KadroShared/Core/Utils/Log.h"
 #include "KadroShared/Core/Utils/NumberText.h"
 #include "KadroShared/Core/Utils/RegularExpression.h"
@@ -157,10 +158,7 @@ std::optional<StereoPairing::RowMatch> StereoPairing::layoutMatch(const std::vec
                                                                   const std::vector<Row>& y) {
     if (x.empty() || y.empty()) return std::nullopt;
     auto near = [](std::int64_t a, std::int64_t b) {
-        // Differences of values far apart saturate instead of overflowing.
-        std::int64_t d = 0;
-        if (__builtin_sub_overflow(a, b, &d)) return false;
-        return d >= -kLayoutTolerance && d <= kLayoutTolerance;
+        return !CheckedArithmetic::apart(a, b, kLayoutTolerance);
     };
     RowMatch matched;
     std::size_t i = 0, j = 0;

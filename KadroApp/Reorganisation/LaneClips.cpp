@@ -1,6 +1,6 @@
 #include "KadroApp/Reorganisation/LaneClips.h"
 
-#include "KadroShared/Core/Utils/SaturatingMath.h"
+#include "KadroShared/Core/Utils/CheckedMath.h"
 
 #include <algorithm>
 
@@ -27,9 +27,7 @@ std::int64_t LaneClips::end(const PlacedClip& placed, const ClipTable& clips) {
 }
 
 bool LaneClips::within(std::int64_t a, std::int64_t b, std::int64_t samples) {
-    std::int64_t difference = 0;
-    if (__builtin_sub_overflow(a, b, &difference)) return false;
-    return difference >= -samples && difference <= samples;
+    return !CheckedArithmetic::apart(a, b, samples);
 }
 
 double LaneClips::seconds(std::int64_t samples, std::int64_t sampleRate) {

@@ -2,9 +2,9 @@
 #include "KadroApp/Classification/ContextResolver.h"
 #include "KadroApp/Reorganisation/LaneClips.h"
 #include "KadroApp/Reorganisation/SubcategoryNormalizer.h"
+#include "KadroShared/Core/Utils/CheckedMath.h"
 #include "KadroShared/Core/Utils/Log.h"
 #include "KadroShared/Core/Utils/NumberText.h"
-#include "KadroShared/Core/Utils/SaturatingMath.h"
 #include "KadroShared/Models/Classification/SubcategoryCatalog.h"
 
 #include <algorithm>

@@ -102,6 +102,19 @@ TEST_F(JobRunnerTest, RemoteRunReplacesThePipelineAndPublishesItsSnapshots) {
     EXPECT_FALSE(runner.isBusy());
 }
 
+TEST_F(JobRunnerTest, AJobWithoutAPipelineRunsOnlyRemotely) {
+    JobRunner runner(session);
+    auto refused = spawn(runner.run(jobOf()));
+    EXPECT_THROW(finish(refused), std::logic_error);
+    EXPECT_FALSE(runner.isBusy());
+    runner.remoteRun = [](ImportJob, JobRunner::ProgressCallback) -> asio::awaitable<ImportOutcome> {
+        co_return ImportOutcome{{}, {ImportWarning{"remote", {}}}};
+    };
+    auto running = spawn(runner.run(jobOf()));
+    EXPECT_EQ(finish(running).warnings(), std::vector<std::string>{"remote"});
+    EXPECT_TRUE(session.calls.empty());
+}
+
 TEST_F(JobRunnerTest, RemoteFailurePassesThroughAndLeavesTheRunnerIdle) {
     JobRunner runner(session);
     JobProgress last;

@@ -1,6 +1,6 @@
 #include "KadroShared/Core/Utils/DartNumber.h"
+#include "KadroShared/Core/Utils/CheckedMath.h"
 #include "KadroShared/Core/Utils/RegularExpression.h"
-#include "KadroShared/Core/Utils/SaturatingMath.h"
 #include "KadroShared/Core/Utils/UnicodeText.h"
 #include "KadroShared/Core/Utils/WholeCharacters.h"
 #include "KadroShared/Testing/CommaDecimalLocale.h"

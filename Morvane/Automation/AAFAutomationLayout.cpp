@@ -1,10 +1,13 @@
 #include "Morvane/Automation/AAFAutomationLayout.h"
 
-#include "Morvane/CFB/CheckedMath.h"
+#include "KadroShared/Core/Utils/CheckedMath.h"
 
 #include <optional>
 
 namespace morvane {
+
+using kadro::checkedAdd;
+using kadro::checkedSub;
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "Morvane/Automation/AAFAutomationReader.h"
 
-#include "Morvane/CFB/CheckedMath.h"
+#include "KadroShared/Core/Utils/CheckedMath.h"
 #include "Morvane/Models/AAFParseError.h"
 #include "Morvane/ObjectModel/AAFPropertyIDs.h"
 
@@ -9,6 +9,9 @@
 #include <string>
 
 namespace morvane {
+
+using kadro::checkedAdd;
+using kadro::checkedSub;
 
 namespace {
 

@@ -1,20 +1,17 @@
 // The layout operations of CFBFile: where bytes lie in the file, for writers that patch a copy.
 #include "Morvane/CFB/CFBFile.h"
+
+#include "KadroShared/Core/Utils/CheckedMath.h"
+
 #include <algorithm>
 #include <unordered_set>
 
 namespace morvane {
 namespace {
 
-std::optional<std::uint64_t> multiply(std::uint64_t a, std::uint64_t b) {
-    std::uint64_t out = 0;
-    if (__builtin_mul_overflow(a, b, &out)) return std::nullopt;
-    return out;
-}
-
 std::optional<ByteRange> spanOf(std::int64_t index, std::uint64_t width) {
     if (index < 0) return std::nullopt;
-    const auto lower = multiply(static_cast<std::uint64_t>(index), width);
+    const auto lower = kadro::checkedMul(static_cast<std::uint64_t>(index), width);
     if (!lower || *lower > UINT64_MAX - width) return std::nullopt;
     return ByteRange{*lower, *lower + width};
 }
@@ -52,8 +49,8 @@ std::vector<ByteRange> CFBFile::miniPhysicalRanges(std::uint32_t start, ByteRang
     const std::uint64_t steps = logical.upper / width + (logical.upper % width != 0) + 1;
     std::uint32_t s = start;
     for (std::uint64_t i = 0; i < steps; ++i) {
-        const auto spanLower = multiply(i, width);
-        const auto sectorLower = multiply(s, width);
+        const auto spanLower = kadro::checkedMul(i, width);
+        const auto sectorLower = kadro::checkedMul(s, width);
         if (!spanLower || !sectorLower || *spanLower >= logical.upper) break;
         const std::uint64_t a = std::max(*spanLower, logical.lower);
         const std::uint64_t b = std::min(*spanLower + width, logical.upper);
@@ -113,7 +110,7 @@ std::optional<std::vector<std::uint32_t>> CFBFile::appendableMiniSectors(std::in
     // still hold a stream's tail, so it is never handed out.
     const std::uint64_t first = r / width + (r % width != 0);
     const std::uint64_t capacity = rootChain_.size() * size;
-    const auto used = multiply(first, width);
+    const auto used = kadro::checkedMul(first, width);
     if (!used || *used > capacity || (capacity - *used) / width < c) return std::nullopt;
     const std::uint64_t miniFATSlots = followChain(header_.firstMiniFATSector).size() * size / 4;
     if (miniFATSlots < first + c || first + c - 1 > cfbMaxRegularSector) return std::nullopt;

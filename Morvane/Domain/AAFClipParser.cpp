@@ -1,8 +1,8 @@
 #include "Morvane/Domain/AAFClipParser.h"
 
 #include "KadroShared/Core/Coding/HexText.h"
+#include "KadroShared/Core/Utils/CheckedMath.h"
 #include "Morvane/CFB/ByteReader.h"
-#include "Morvane/CFB/CheckedMath.h"
 #include "Morvane/Domain/TrackSlot.h"
 #include "Morvane/ObjectModel/AAFPropertyIDs.h"
 #include "Morvane/ObjectModel/AAFWellKnownIDs.h"
@@ -11,6 +11,9 @@
 #include <limits>
 
 namespace morvane {
+
+using kadro::checkedAdd;
+using kadro::checkedSub;
 
 namespace {
 

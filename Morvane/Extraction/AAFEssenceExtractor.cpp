@@ -1,5 +1,6 @@
 #include "Morvane/Extraction/AAFEssenceExtractor.h"
 
+#include "KadroShared/Core/Utils/CheckedMath.h"
 #include "Morvane/Extraction/ExternalMedia.h"
 #include "Morvane/Extraction/ExtractionCancelled.h"
 #include "Morvane/Extraction/MobIDTail.h"
@@ -210,8 +211,7 @@ std::optional<MergeJob> mergeJob(const AAFClipParser::Clip& clip, TrackClip key,
         return std::nullopt;
     std::vector<fs::path> inputs;
     for (std::size_t k = 0; k < ids.size(); ++k) {
-        std::int64_t needed = 0;
-        if (__builtin_add_overflow(ranges[k].first, ranges[k].second, &needed)) needed = 0;
+        const std::int64_t needed = kadro::checkedAdd(ranges[k].first, ranges[k].second).value_or(0);
         auto file = AAFEssenceExtractor::resolveMobToFile(ids[k], essenceMap, maps, needed);
         if (!file) return std::nullopt;
         inputs.push_back(std::move(*file));

@@ -1,5 +1,6 @@
 #include "Morvane/Session/ClipEssence.h"
 
+#include "KadroShared/Core/Utils/CheckedMath.h"
 #include "Morvane/Session/AAFSessionEngine.h"
 #include "Morvane/Session/SourceMediaSearch.h"
 #include <limits>
@@ -28,9 +29,7 @@ std::optional<Path> exactEntry(const std::string& mobID, const EssenceContext::E
 
 // The sum of a clip's source offset and length; a corrupt clip that overflows needs everything.
 std::int64_t neededLength(const AAFClipParser::Clip& clip) {
-    std::int64_t needed = 0;
-    if (__builtin_add_overflow(clip.sourceIn, clip.duration, &needed)) return std::numeric_limits<std::int64_t>::max();
-    return needed;
+    return kadro::checkedAdd(clip.sourceIn, clip.duration).value_or(std::numeric_limits<std::int64_t>::max());
 }
 
 } // namespace

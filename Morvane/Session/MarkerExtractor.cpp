@@ -1,5 +1,6 @@
 #include "Morvane/Session/MarkerExtractor.h"
 
+#include "KadroShared/Core/Utils/CheckedMath.h"
 #include "Morvane/CFB/ByteReader.h"
 #include "Morvane/ObjectModel/AAFPropertyIDs.h"
 #include "Morvane/Session/AAFSessionEngine.h"
@@ -54,9 +55,7 @@ std::optional<std::int64_t> timecodeFrames(std::int64_t position, double rate, c
         if (!(std::abs(converted) < 9.2e18)) return std::nullopt;
         frames = static_cast<std::int64_t>(converted);
     }
-    std::int64_t total = 0;
-    if (__builtin_add_overflow(frames, tcStartFrames, &total)) return std::nullopt;
-    return total;
+    return kadro::checkedAdd(frames, tcStartFrames);
 }
 
 // Whether any child of the object is a storage: references, by property or by name, only ever

@@ -1,7 +1,7 @@
 #include "Morvane/Session/MetadataTiers.h"
 
+#include "KadroShared/Core/Utils/CheckedMath.h"
 #include "Morvane/CFB/ByteReader.h"
-#include "Morvane/CFB/CheckedMath.h"
 #include "Morvane/Domain/AAFSlotWalk.h"
 #include "Morvane/ObjectModel/AAFPropertyIDs.h"
 #include "Morvane/ObjectModel/AAFWellKnownIDs.h"
@@ -19,6 +19,8 @@
 #include <limits>
 
 namespace morvane {
+
+using kadro::checkedAdd;
 
 namespace {
 
@@ -185,9 +187,7 @@ std::optional<std::int64_t> lengthFromClips(const std::vector<AAFClipParser::Tra
     std::optional<std::int64_t> latest;
     for (const auto& track : tracks)
         for (const auto& clip : track.clips) {
-            std::int64_t end = 0;
-            if (__builtin_add_overflow(clip.startPosition, clip.duration, &end))
-                end = clip.duration > 0 ? std::numeric_limits<std::int64_t>::max() : std::numeric_limits<std::int64_t>::min();
+            const std::int64_t end = kadro::saturatingAdd(clip.startPosition, clip.duration);
             latest = latest ? std::max(*latest, end) : end;
         }
     if (!latest || *latest <= 0) return std::nullopt;

@@ -1,5 +1,6 @@
 #include "Morvane/Session/SessionJSON.h"
 
+#include "KadroShared/Core/Utils/CheckedMath.h"
 #include "Morvane/Session/AAFSessionEngine.h"
 #include "Morvane/Session/MetadataTiers.h"
 #include "Morvane/Session/PrettyJSONWriter.h"
@@ -43,17 +44,14 @@ struct Timing {
     // Label of a timeline position; the sum saturates rather than overflowing.
     std::string timelineTimecode(std::int64_t position) const {
         const std::int64_t frames = counting.frames(position, sampleRate);
-        std::int64_t at = 0;
-        if (__builtin_add_overflow(frames, startFrames, &at)) at = frames > 0 ? std::numeric_limits<std::int64_t>::max() : 0;
+        const std::int64_t at =
+            kadro::checkedAdd(frames, startFrames).value_or(frames > 0 ? std::numeric_limits<std::int64_t>::max() : 0);
         return counting.label(at);
     }
 };
 
 std::int64_t saturatedEnd(const Clip& clip) {
-    std::int64_t end = 0;
-    if (__builtin_add_overflow(clip.startPosition, clip.duration, &end))
-        return clip.duration > 0 ? std::numeric_limits<std::int64_t>::max() : std::numeric_limits<std::int64_t>::min();
-    return end;
+    return kadro::saturatingAdd(clip.startPosition, clip.duration);
 }
 
 std::int64_t truncatedToInt64(double value) {

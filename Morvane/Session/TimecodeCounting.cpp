@@ -1,5 +1,6 @@
 #include "Morvane/Session/TimecodeCounting.h"
 
+#include "KadroShared/Core/Utils/CheckedMath.h"
 #include "Morvane/Session/AAFSessionEngine.h"
 #include <algorithm>
 #include <cmath>
@@ -36,8 +37,7 @@ std::string TimecodeCounting::label(std::int64_t frames) const {
     const std::int64_t tens = frames / perTenMinutes, rest = frames % perTenMinutes;
     std::int64_t skipped = dropped * 9 * tens;
     if (rest > dropped) skipped += dropped * ((rest - dropped) / perMinute);
-    std::int64_t numbered = 0;
-    if (__builtin_add_overflow(frames, skipped, &numbered)) numbered = std::numeric_limits<std::int64_t>::max();
+    const std::int64_t numbered = kadro::checkedAdd(frames, skipped).value_or(std::numeric_limits<std::int64_t>::max());
     auto text = AAFSessionEngine::framesToTC(numbered, fps);
     text[text.rfind(':')] = ';';
     return text;

@@ -1,4 +1,5 @@
 #include "Morvane/Writing/AAFWriter.h"
+#include "KadroShared/Core/Utils/CheckedMath.h"
 #include "Morvane/CFB/ByteReader.h"
 #include "Morvane/CFB/CFBFileByteSource.h"
 #include "Morvane/CFB/UTF16Text.h"
@@ -160,9 +161,9 @@ std::optional<PlannedShift> planShift(const CFBFile& cfb, const TimecodeRecord& 
     if (start == entries->rend() || start->length != 8) return std::nullopt;
     const auto old = static_cast<std::int64_t>(loadU64LE(stream.data() + start->offset));
     const auto shift = AAFWriter::effectiveShift(frames, fps, record.fps);
-    std::int64_t newValue = 0;
-    if (__builtin_add_overflow(old, shift, &newValue) || newValue < 0)
-        throw AAFWriteError::negativeTimecode(old, shift);
+    const auto shifted = kadro::checkedAdd(old, shift);
+    if (!shifted || *shifted < 0) throw AAFWriteError::negativeTimecode(old, shift);
+    const std::int64_t newValue = *shifted;
     const auto offset = static_cast<std::uint64_t>(start->offset);
     auto ranges = cfb.physicalRanges(*properties->entry, {offset, offset + 8});
     if (coveredLength(ranges) < 8)
@@ -183,12 +184,13 @@ std::optional<AAFObject> AAFWriter::timelineComposition(const AAFFile& file) {
 std::int64_t AAFWriter::effectiveShift(std::int64_t frames, std::uint32_t shiftFPS,
                                        std::uint32_t componentFPS) {
     if (shiftFPS == 0 || componentFPS == 0 || shiftFPS == componentFPS) return frames;
-    std::int64_t p = 0;
-    if (__builtin_mul_overflow(frames, static_cast<std::int64_t>(componentFPS), &p))
+    const auto product = kadro::checkedMul(frames, static_cast<std::int64_t>(componentFPS));
+    if (!product)
         throw AAFWriteError::unwritable("timecode shift of " + std::to_string(frames) +
                                         " frames is too large");
     const auto h = static_cast<std::int64_t>(shiftFPS / 2);
     const auto divisor = static_cast<std::int64_t>(shiftFPS);
+    const std::int64_t p = *product;
     // p ± h cannot overflow: |p| ≤ |frames| × componentFPS, and h is below 2^31.
     if (p >= 0) return p > INT64_MAX - h ? p / divisor + (p % divisor + h) / divisor : (p + h) / divisor;
     return p < INT64_MIN + h ? p / divisor + (p % divisor - h) / divisor : (p - h) / divisor;

@@ -28,7 +28,8 @@ int differingPixels(const QImage& a, const QImage& b) {
     return count;
 }
 
-// The editor with GPU waveforms, playing: the lanes' viewport is shown from the retained layer.
+// The editor with the overlay's waveforms (metal backend), playing: the lanes' viewport is shown from
+// the retained layer.
 class RetainedBody : public MultiTrackViewTest {
 protected:
     void SetUp() override {

@@ -116,7 +116,7 @@ TEST(WaveformColdFallbackPolicy, CoarseTiles) {
     EXPECT_FALSE(huge) << "more than 64 columns even at the largest factor";
 }
 
-TEST(WaveformGPURecords, LayoutAsTheShaderReadsIt) {
+TEST(WaveformOverlayRecords, LayoutAsTheRasterReadsIt) {
     WaveformCardInstance cards[3];
     EXPECT_EQ(sizeof cards, 144u);
     const WaveformColumn column{-0.5f, 0.25f, 0.1f};

@@ -144,7 +144,7 @@ TEST_F(TileCacheTest, BudgetEvictionPendingRecyclesAndDepartedClips) {
     put(a, mega);
     put(b, mega);
     cache->bufferWasSubmitted(cache->entries().at(a).storage->buffer);
-    put(c, mega); // 36 MiB: the least recently used (a) goes, held back while the GPU reads it
+    put(c, mega); // 36 MiB: the least recently used (a) goes, held back while a frame reads it
     EXPECT_EQ(cache->entries().count(a), 0u);
     EXPECT_EQ(cache->liveBytes(), 24 * mega);
     EXPECT_EQ(cache->pendingRecycleCount(), 0u); // 12 MiB would break the 8 MiB limit: dropped
@@ -155,7 +155,7 @@ TEST_F(TileCacheTest, BudgetEvictionPendingRecyclesAndDepartedClips) {
     EXPECT_EQ(cache->entries().size(), 1u);
     cache->evictClips({});
 
-    // A replaced tile the GPU still reads is pooled only after as many completions as submissions.
+    // A replaced tile a frame still reads is pooled only after as many completions as submissions.
     put(a, 100);
     auto buffer = cache->entries().at(a).storage->buffer;
     cache->bufferWasSubmitted(buffer);

@@ -6,25 +6,24 @@
 #include "NorviProToolsKit/Client/PTSLLog.h"
 #include "NorviProToolsKit/Errors/SessionTextError.h"
 #include "NorviProToolsKit/SessionText/SessionTextParser.h"
+#include "NorviProToolsKit/SessionText/SessionTextReader.h"
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <charconv>
 #include <cmath>
-#include <cstring>
 
 namespace fs = std::filesystem;
 
 namespace norvi::protools {
 namespace {
 
-constexpr std::string_view trackListing = "TRACKLISTING";
-constexpr std::string_view onlineClips = "ONLINECLIPSINSESSION";
-constexpr std::string_view onlineFiles = "ONLINEFILESINSESSION";
-constexpr std::string_view offlineFiles = "OFFLINEFILESINSESSION";
-constexpr std::array<std::string_view, 6> sectionKeys = {onlineFiles,  offlineFiles,      onlineClips,
-                                                         trackListing, "PLUG-INSLISTING", "MARKERSLISTING"};
+using Reader = SessionTextReader;
+using LineKey = Reader::LineKey;
+constexpr auto trackListing = Reader::trackListing;
+constexpr auto onlineClips = Reader::onlineClips;
+constexpr auto onlineFiles = Reader::onlineFiles;
+constexpr auto offlineFiles = Reader::offlineFiles;
 constexpr std::string_view trackNameLabel = "TRACK NAME:";
 
 // NFC form for lookups, so canonically equivalent names meet.
@@ -37,156 +36,17 @@ std::string canonicalName(std::string_view text) {
 std::string_view arrangementText(std::string_view input, std::string& storage) {
     const bool valid = kadro::UTF8::isValid(input);
     if (valid && input.find("\r\n") == std::string_view::npos) return input;
-    storage = SessionTextParser::crlfJoined(valid ? std::string(input) : kadro::UTF8::repaired(std::string(input)));
+    storage = Reader::crlfJoined(valid ? std::string(input) : kadro::UTF8::repaired(std::string(input)));
     return storage;
 }
 
-// Byte length of a line break at `at`, or 0.
-std::size_t lineBreakAt(std::string_view text, std::size_t at) {
-    const auto c = static_cast<unsigned char>(text[at]);
-    if (c == '\n' || c == '\r' || c == '\f' || c == '\v') return 1;
-    const auto rest = text.substr(at);
-    if (rest.starts_with("\xC2\x85")) return 2; // next line
-    if (rest.starts_with("\xE2\x80\xA8") || rest.starts_with("\xE2\x80\xA9"))
-        return 3; // line/paragraph separator
-    return 0;
-}
-
-// The high bit of each of the eight bytes at `bytes` that is a line feed, vertical tab, form feed,
-// carriage return or outside ASCII, the bytes that may start a line break; no other bit.
-std::uint64_t breakMask(const char* bytes) {
-    constexpr std::uint64_t ones = 0x0101010101010101, high = 0x8080808080808080;
-    std::uint64_t word;
-    std::memcpy(&word, bytes, sizeof word);
-    const std::uint64_t low = word & ~high; // each byte below 0x80: sums below carry into no other byte
-    const std::uint64_t fromLineFeed = low + ones * (0x80 - '\n');
-    const std::uint64_t pastReturn = low + ones * (0x80 - '\r' - 1);
-    return ((fromLineFeed & ~pastReturn) | word) & high;
-}
-
-// The first byte from `at` that may start a line break, or the text's end.
-std::size_t nextBreakCandidate(std::string_view text, std::size_t at) {
-    for (; at + sizeof(std::uint64_t) <= text.size(); at += sizeof(std::uint64_t)) {
-        const auto mask = breakMask(text.data() + at);
-        if (mask == 0) continue;
-        if constexpr (std::endian::native == std::endian::little)
-            return at + static_cast<std::size_t>(std::countr_zero(mask)) / 8;
-        break;
-    }
-    constexpr std::string_view asciiStarts = "\n\r\f\v";
-    for (; at < text.size(); ++at)
-        if (static_cast<unsigned char>(text[at]) >= 0x80 || asciiStarts.find(text[at]) != std::string_view::npos) return at;
-    return at;
-}
-
+// Lines and cells are trimmed of spaces and tabs only.
 std::string_view trimmedSpacesAndTabs(std::string_view text) {
-    // Cells are padded with runs of spaces: eight of them go at a time.
-    constexpr std::string_view eightSpaces = "        ";
-    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
-    while (text.starts_with(eightSpaces)) text.remove_prefix(eightSpaces.size());
-    while (!text.empty() && blank(text.front())) text.remove_prefix(1);
-    while (text.ends_with(eightSpaces)) text.remove_suffix(eightSpaces.size());
-    while (!text.empty() && blank(text.back())) text.remove_suffix(1);
-    return text;
+    return Reader::trimmed(text, Reader::Trim::spacesAndTabs);
 }
 
-// The line's tab-separated cells, trimmed, into `cells`, whose storage is kept.
 void cellsInto(std::string_view line, std::vector<std::string_view>& cells) {
-    cells.clear();
-    for (std::size_t from = 0;;) {
-        const auto tab = line.find('\t', from);
-        cells.push_back(
-            trimmedSpacesAndTabs(line.substr(from, tab == std::string_view::npos ? tab : tab - from)));
-        if (tab == std::string_view::npos) return;
-        from = tab + 1;
-    }
-}
-
-std::vector<std::string_view> cellsOf(std::string_view line) {
-    std::vector<std::string_view> cells;
-    cellsInto(line, cells);
-    return cells;
-}
-
-// The key of an ASCII line in `buffer`; nothing when a byte outside ASCII comes first.
-std::optional<std::string_view> asciiKeyPrefix(std::string_view line, std::size_t limit, std::span<char> buffer) {
-    std::size_t size = 0;
-    for (const char byte : line) {
-        if (size > limit || size == buffer.size()) break;
-        const auto c = static_cast<unsigned char>(byte);
-        if (c >= 0x80) return std::nullopt;
-        if (c != ' ' && !(c >= '\t' && c <= '\r')) buffer[size++] = static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
-    }
-    return std::string_view(buffer.data(), size);
-}
-
-// The line's key (white space removed, upper-cased), cut after `limit` bytes: enough to tell a section
-// title or a table heading, whose keys are short.
-std::string unicodeKeyPrefix(std::string_view line, std::size_t limit) {
-    std::string key;
-    bool ascii = true;
-    for (std::size_t at = 0; at < line.size() && key.size() <= limit;) {
-        const auto c = static_cast<unsigned char>(line[at]);
-        if (c < 0x80) {
-            if (c != ' ' && !(c >= '\t' && c <= '\r'))
-                key += static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
-            ++at;
-            continue;
-        }
-        ascii = false;
-        auto length = kadro::UnicodeText::firstCharacterLength(line.substr(at));
-        if (length == 0) length = 1;
-        // A character is white space when trimming leaves nothing of it.
-        const auto character = line.substr(at, length);
-        if (!kadro::UnicodeText::trimmed(character).empty()) key += character;
-        at += length;
-    }
-    return ascii ? key : kadro::UnicodeText::upperCased(key);
-}
-
-// Long enough to hold every section key and "CHANNEL" with room to spare, so a longer line is no title.
-constexpr std::size_t keyLimit = 24;
-
-// A line's key cut after `keyLimit` bytes, built on the stack when the line starts in ASCII.
-class LineKey {
-public:
-    explicit LineKey(std::string_view line) {
-        if (const auto first = leadingASCII(line); first && !mayStartKey(*first)) {
-            // No key that counts starts with this letter: its first letter alone tells it from them.
-            buffer_[0] = *first;
-            view_ = std::string_view(buffer_, 1);
-        } else if (const auto key = asciiKeyPrefix(line, keyLimit, buffer_)) {
-            view_ = *key;
-        } else {
-            fallback_ = unicodeKeyPrefix(line, keyLimit);
-            view_ = fallback_;
-        }
-    }
-    LineKey(const LineKey&) = delete;
-    LineKey& operator=(const LineKey&) = delete;
-
-    std::string_view view() const { return view_; }
-
-private:
-    // The first byte after ASCII white space, upper-cased, when it is ASCII.
-    static std::optional<char> leadingASCII(std::string_view line) {
-        for (const char byte : line) {
-            const auto c = static_cast<unsigned char>(byte);
-            if (c >= 0x80) return std::nullopt;
-            if (c != ' ' && !(c >= '\t' && c <= '\r')) return static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
-        }
-        return std::nullopt;
-    }
-    // The first letters of the section keys and of "CHANNEL".
-    static bool mayStartKey(char c) { return c == 'O' || c == 'T' || c == 'P' || c == 'M' || c == 'C'; }
-
-    char buffer_[keyLimit + 1]; // the loop stops once the key is longer than the limit
-    std::string fallback_;
-    std::string_view view_;
-};
-
-bool isSectionKey(std::string_view key) {
-    return std::find(sectionKeys.begin(), sectionKeys.end(), key) != sectionKeys.end();
+    Reader::cellsInto(line, cells, Reader::Trim::spacesAndTabs);
 }
 
 bool endsWithAAF(std::string_view name) {
@@ -204,7 +64,7 @@ void eachSectionLine(const std::vector<std::string_view>& lines, Reads reads, Ro
     for (auto line : lines) {
         const LineKey lineKey(line);
         const auto key = lineKey.view();
-        if (isSectionKey(key)) {
+        if (Reader::isSectionKey(key)) {
             reading = reads(key);
             continue;
         }
@@ -286,7 +146,7 @@ public:
         const LineKey lineKey(line);
         const auto key = lineKey.view();
         const auto trimmed = trimmedSpacesAndTabs(line);
-        if (isSectionKey(key)) {
+        if (Reader::isSectionKey(key)) {
             close();
             inListing_ = key == trackListing;
             clear();
@@ -358,7 +218,7 @@ private:
         if (!duration && cells.size() >= 5)
             if (const auto end = ProToolsSessionInfoParser::parseTime(cells[4])) duration = *end - *start;
         if (duration && !(*duration >= 0)) duration = 0;
-        const auto channel = SessionTextParser::integer(trimmedSpacesAndTabs(cells[0])).value_or(1);
+        const auto channel = Reader::integer(trimmedSpacesAndTabs(cells[0])).value_or(1);
         if (!clip.url) clip.url = &urlOf(*clip.source);
         openClips_.push_back(
             {*clip.url, *start, duration, 0, std::string(cells[2]), std::max<std::int64_t>(channel, 1)});
@@ -403,35 +263,15 @@ std::string countText(std::size_t value) {
 } // namespace
 
 std::string ProToolsSessionInfoParser::sectionKey(std::string_view line) {
-    return unicodeKeyPrefix(line, std::string::npos);
+    return Reader::key(line);
 }
 
 bool ProToolsSessionInfoParser::isSectionHeader(std::string_view line) {
-    return isSectionKey(LineKey(line).view());
+    return Reader::isSectionKey(LineKey(line).view());
 }
 
 std::vector<std::string_view> ProToolsSessionInfoParser::lines(std::string_view text) {
-    // The first bytes of every line break: the ASCII ones, then those of U+0085 and U+2028/U+2029.
-    static constexpr auto breakStarts = [] {
-        std::array<bool, 256> starts{};
-        for (const unsigned char c : std::string_view("\n\r\f\v\xC2\xE2")) starts[c] = true;
-        return starts;
-    }();
-    std::vector<std::string_view> out;
-    std::size_t from = 0;
-    for (std::size_t at = nextBreakCandidate(text, 0); at < text.size(); at = nextBreakCandidate(text, at)) {
-        if (!breakStarts[static_cast<unsigned char>(text[at])]) {
-            ++at;
-        } else if (const auto length = lineBreakAt(text, at)) {
-            out.push_back(text.substr(from, at - from));
-            at += length;
-            from = at;
-        } else {
-            ++at;
-        }
-    }
-    out.push_back(text.substr(from));
-    return out;
+    return Reader::lines(text);
 }
 
 ProToolsSessionInfoParser::ClipFileMap
@@ -578,7 +418,7 @@ bool ProToolsSessionInfoParser::referencesAAFMedia(std::string_view input) {
     eachSectionLine(
         all, [](std::string_view key) { return key == onlineFiles || key == offlineFiles; },
         [&](std::string_view line) {
-            const auto cells = cellsOf(line);
+            const auto cells = Reader::cells(line, Reader::Trim::spacesAndTabs);
             found = found || endsWithAAF(cells.front());
         });
     return found;

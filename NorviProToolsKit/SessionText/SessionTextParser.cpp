@@ -5,9 +5,9 @@
 #include "KadroShared/Core/Utils/UTF8.h"
 #include "KadroShared/Core/Utils/UTF8Scalars.h"
 #include "KadroShared/Core/Utils/UnicodeText.h"
+#include "NorviProToolsKit/SessionText/SessionTextReader.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -22,80 +22,19 @@ using Labels = std::map<std::string, std::string>;
 using FileLocations = std::map<std::string, std::string>;
 using ClipFile = ProToolsSessionText::ClipFile;
 
-constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
+using Reader = SessionTextReader;
 
-bool isAsciiSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-
-// White space, line breaks and U+FEFF off both ends. ASCII white space goes byte by byte; the
-// Unicode trim runs only when a byte outside ASCII is left at an end.
+// White space, line breaks and U+FEFF off both ends.
 std::string_view sessionTextTrim(std::string_view text) {
-    // Cells are padded with runs of spaces: eight of them go at a time.
-    constexpr std::string_view eightSpaces = "        ";
-    while (text.starts_with(eightSpaces)) text.remove_prefix(eightSpaces.size());
-    while (!text.empty() && isAsciiSpace(text.front())) text.remove_prefix(1);
-    while (text.ends_with(eightSpaces)) text.remove_suffix(eightSpaces.size());
-    while (!text.empty() && isAsciiSpace(text.back())) text.remove_suffix(1);
-    if (text.empty() || (static_cast<unsigned char>(text.front()) < 0x80 && static_cast<unsigned char>(text.back()) < 0x80))
-        return text;
-    for (;;) {
-        const auto before = text.size();
-        text = kadro::UnicodeText::trimmed(text);
-        if (text.starts_with(byteOrderMark)) text.remove_prefix(byteOrderMark.size());
-        if (text.ends_with(byteOrderMark)) text.remove_suffix(byteOrderMark.size());
-        if (text.size() == before) return text;
-    }
-}
-
-// Where `separator` next occurs from `from`, or npos. A one-byte separator is found by a byte search;
-// a longer one by a byte search for its first byte and a comparison of the rest.
-std::size_t findFrom(std::string_view text, std::string_view separator, std::size_t from) {
-    if (separator.size() != 1) {
-        for (auto at = text.find(separator.front(), from); at != std::string_view::npos;
-             at = text.find(separator.front(), at + 1))
-            if (text.substr(at, separator.size()) == separator) return at;
-        return std::string_view::npos;
-    }
-    return text.find(separator.front(), from);
-}
-
-// The parts of `text` between separators into `out`, whose storage is kept.
-void splitInto(std::string_view text, std::string_view separator, std::vector<std::string_view>& out) {
-    out.clear();
-    for (std::size_t from = 0;;) {
-        const auto at = findFrom(text, separator, from);
-        if (at == std::string_view::npos) {
-            out.push_back(text.substr(from));
-            return;
-        }
-        out.push_back(text.substr(from, at - from));
-        from = at + separator.size();
-    }
-}
-
-std::vector<std::string_view> splitAt(std::string_view text, std::string_view separator) {
-    std::vector<std::string_view> out;
-    splitInto(text, separator, out);
-    return out;
+    return Reader::trimmed(text, Reader::Trim::whiteSpace);
 }
 
 // Trimmed, non-empty lines.
 std::vector<std::string_view> contentLines(std::string_view block) {
     std::vector<std::string_view> out;
-    for (auto line : splitAt(block, "\n"))
+    for (auto line : Reader::split(block, "\n"))
         if (auto trimmed = sessionTextTrim(line); !trimmed.empty()) out.push_back(trimmed);
     return out;
-}
-
-void trimmedCellsInto(std::string_view line, std::vector<std::string_view>& cells) {
-    splitInto(line, "\t", cells);
-    for (auto& cell : cells)
-        cell = sessionTextTrim(cell);
-}
-
-std::vector<std::string_view> trimmedCells(std::string_view line) {
-    std::vector<std::string_view> cells;
-    trimmedCellsInto(line, cells);
-    return cells;
 }
 
 // Text in another encoding than UTF-8 reads with its odd bytes replaced, block by block: an
@@ -206,7 +145,7 @@ FileLocations fileLocations(std::string_view block) {
             continue;
         }
         if (!reading) continue;
-        auto cells = trimmedCells(line);
+        auto cells = Reader::cells(line, Reader::Trim::whiteSpace);
         if (cells.size() >= 2) out[std::string(cells.front())] = std::string(cells.back());
     }
     return out;
@@ -270,7 +209,7 @@ std::string sourcePath(const std::string& fileName, const std::optional<std::str
 // A channel cell such as "[2]".
 bool isChannelCell(std::string_view cell) {
     return cell.size() > 2 && cell.front() == '[' && cell.back() == ']' &&
-           SessionTextParser::integer(cell.substr(1, cell.size() - 2)).has_value();
+           Reader::integer(cell.substr(1, cell.size() - 2)).has_value();
 }
 
 void appendClipFiles(std::string_view block, const std::string& audioFilesFolder,
@@ -286,7 +225,7 @@ void appendClipFiles(std::string_view block, const std::string& audioFilesFolder
             continue;
         }
         if (!reading) continue;
-        trimmedCellsInto(line, cells);
+        Reader::cellsInto(line, cells, Reader::Trim::whiteSpace);
         if (cells.size() < 2) continue;
         // The source is the last cell, or the one before a trailing channel cell.
         const bool channelLast = cells.size() >= 3 && isChannelCell(cells.back());
@@ -308,9 +247,9 @@ public:
 
     // Each cell is trimmed when it is read, so a row that does not read stops at its first bad number.
     std::optional<ProToolsSessionText::Row> operator()(std::string_view line) {
-        splitInto(line, "\t", cells_);
+        Reader::splitInto(line, "\t", cells_);
         if (cells_.size() < 7) return std::nullopt;
-        const auto number = [&](std::size_t at) { return SessionTextParser::integer(sessionTextTrim(cells_[at])); };
+        const auto number = [&](std::size_t at) { return Reader::integer(sessionTextTrim(cells_[at])); };
         const auto channel = number(0);
         if (!channel) return std::nullopt;
         const auto event = number(1);
@@ -362,7 +301,7 @@ std::optional<ProToolsSessionText::Track> track(std::string_view block, RowReade
             out.rows.push_back(std::move(*r));
         } else if (!reported) {
             kadro::Log::ptsl().error("[PTX] Unreadable row on " + kadro::Log::quoted(out.name) + ": " +
-                                     std::to_string(splitAt(line, "\t").size()) + " columns, " +
+                                     std::to_string(Reader::split(line, "\t").size()) + " columns, " +
                                      kadro::Log::quoted(line));
             reported = true;
         }
@@ -403,7 +342,7 @@ bool isBlank(std::string_view text) {
 
 // The first line of an entry: number, location, time reference and units, then the rest.
 bool startsMarker(const std::vector<std::string_view>& cells) {
-    return cells.size() >= 5 && SessionTextParser::integer(sessionTextTrim(cells[0])) &&
+    return cells.size() >= 5 && Reader::integer(sessionTextTrim(cells[0])) &&
            (sessionTextTrim(cells[3]) == "Samples" || sessionTextTrim(cells[3]) == "Ticks");
 }
 
@@ -430,11 +369,11 @@ std::string markerField(std::vector<std::string_view>& cells) {
 ProToolsSessionText::Marker marker(const std::vector<std::string_view>& head, const std::string& rest,
                                    bool newerLayout, std::vector<std::string_view>& cells) {
     ProToolsSessionText::Marker out;
-    out.number = *SessionTextParser::integer(sessionTextTrim(head[0]));
+    out.number = *Reader::integer(sessionTextTrim(head[0]));
     out.location = std::string(sessionTextTrim(head[1]));
     out.timeReference = std::string(sessionTextTrim(head[2]));
     out.units = std::string(sessionTextTrim(head[3]));
-    splitInto(rest, "\t", cells);
+    Reader::splitInto(rest, "\t", cells);
     out.name = markerField(cells);
     if (newerLayout) {
         out.trackName = markerField(cells);
@@ -462,8 +401,8 @@ std::vector<ProToolsSessionText::Marker> markers(std::string_view listing) {
         head.clear();
     };
     std::vector<std::string_view> cells;
-    for (auto line : splitAt(listing, "\n")) {
-        splitInto(line, "\t", cells);
+    for (auto line : Reader::split(listing, "\n")) {
+        Reader::splitInto(line, "\t", cells);
         if (sessionTextTrim(cells[0]) == "#") {
             for (auto cell : cells)
                 newerLayout = newerLayout || sessionTextTrim(cell) == "TRACK NAME";
@@ -491,36 +430,14 @@ bool existsOnDisk(const std::string& path) {
 }
 
 bool contains(std::string_view text, std::string_view part) {
-    return findFrom(text, part, 0) != std::string_view::npos;
+    return Reader::find(text, part) != std::string_view::npos;
 }
 
 } // namespace
 
-std::optional<std::int64_t> SessionTextParser::integer(std::string_view text) {
-    if (text.starts_with('+') || text.starts_with('-')) {
-        if (text.size() < 2 || text[1] < '0' || text[1] > '9') return std::nullopt;
-    }
-    const bool plus = text.starts_with('+');
-    if (plus) text.remove_prefix(1);
-    std::int64_t value = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
-    return value;
-}
-
-std::string SessionTextParser::crlfJoined(std::string text) {
-    auto at = text.find("\r\n");
-    if (at == std::string::npos) return text;
-    std::size_t kept = at;
-    for (; at < text.size(); ++at)
-        if (!(text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n')) text[kept++] = text[at];
-    text.resize(kept);
-    return text;
-}
-
 std::vector<std::string> SessionTextParser::posixCandidates(std::string_view hfsLocation) {
     std::vector<std::string_view> parts;
-    for (auto part : splitAt(hfsLocation, ":"))
+    for (auto part : Reader::split(hfsLocation, ":"))
         if (!part.empty()) parts.push_back(part);
     if (parts.empty()) return {"/"};
     std::string all;
@@ -538,7 +455,7 @@ ProToolsSessionText SessionTextParser::parse(std::string_view input, const std::
     ExistenceCache exists(fileExists ? fileExists : onDisk);
     std::string joined;
     std::string_view text = input;
-    if (text.find("\r\n") != std::string_view::npos) text = joined = crlfJoined(std::string(input));
+    if (text.find("\r\n") != std::string_view::npos) text = joined = Reader::crlfJoined(std::string(input));
     // An ill-formed byte ends the trim where its replacement character would.
     const std::string_view body = sessionTextTrim(text);
 
@@ -552,7 +469,7 @@ ProToolsSessionText SessionTextParser::parse(std::string_view input, const std::
     out.sessionPath = sessionPath;
     RowReader rows(out.clipFiles);
     bool afterTrack = false;
-    for (auto rawBlock : splitAt(body, "\n\n\n")) {
+    for (auto rawBlock : Reader::split(body, "\n\n\n")) {
         std::string repaired;
         auto block = sessionTextTrim(repairedBlock(rawBlock, repaired));
         // The markers listing comes last; what shares its block before the title reads as usual.
@@ -585,7 +502,7 @@ ProToolsSessionText SessionTextParser::parse(std::string_view input, const std::
     out.timecodeFormat = label(header, "timecode_format");
     const auto count = [&](const std::string& key) {
         auto value = header.count(key) ? header.at(key) : std::string("0");
-        return integer(value).value_or(0);
+        return Reader::integer(value).value_or(0);
     };
     out.audioTrackCount = count("of_audio_tracks");
     out.audioClipCount = count("of_audio_clips");

@@ -21,12 +21,6 @@ public:
 
     // Directory candidates of a colon-separated location, each ending in "/".
     static std::vector<std::string> posixCandidates(std::string_view hfsLocation);
-
-    // CR LF pairs as line feeds, in one pass over the text's own storage.
-    static std::string crlfJoined(std::string text);
-
-    // "+" or "-" then decimal digits within the 64-bit range; nothing else reads.
-    static std::optional<std::int64_t> integer(std::string_view text);
 };
 
 } // namespace norvi::protools

@@ -2,6 +2,7 @@
 
 #include "KadroShared/Testing/Corpus.h"
 #include "KadroShared/Testing/LogCapture.h"
+#include "NorviProToolsKit/SessionText/SessionTextReader.h"
 
 #include <gtest/gtest.h>
 
@@ -254,9 +255,9 @@ TEST(SessionTextParser, EmptyTextAndCandidatesAndIntegers) {
     EXPECT_EQ(SessionTextParser::posixCandidates("Media"),
               (std::vector<std::string>{"/Volumes/Media/", "/"}));
     for (const char* bad : {"", "+", "-", " 1", "1.0", "01:00", "9223372036854775808", "+-1"})
-        EXPECT_EQ(SessionTextParser::integer(bad), std::nullopt) << bad;
-    EXPECT_EQ(SessionTextParser::integer("+12"), 12);
-    EXPECT_EQ(SessionTextParser::integer("-9223372036854775808"), INT64_MIN);
+        EXPECT_EQ(SessionTextReader::integer(bad), std::nullopt) << bad;
+    EXPECT_EQ(SessionTextReader::integer("+12"), 12);
+    EXPECT_EQ(SessionTextReader::integer("-9223372036854775808"), INT64_MIN);
 }
 
 TEST(SessionTextParser, MarkersKeepTabsAndLineBreaksOfNamesAndComments) {

@@ -1,8 +1,8 @@
 #include "Kadro2PanelUI/Core/AAF/AAFSessionMapper.h"
 
 #include "KadroApp/Project/TrackNameCleanup.h"
+#include "KadroShared/Core/Utils/CheckedMath.h"
 #include "KadroShared/Core/Utils/Log.h"
-#include "KadroShared/Core/Utils/SaturatingMath.h"
 #include "Morvane/Extraction/ExternalMedia.h"
 
 #include <fmt/format.h>

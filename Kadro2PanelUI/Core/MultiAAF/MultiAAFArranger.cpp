@@ -1,7 +1,7 @@
 #include "Kadro2PanelUI/Core/MultiAAF/MultiAAFArranger.h"
 
+#include "KadroShared/Core/Utils/CheckedMath.h"
 #include "KadroShared/Core/Utils/RateMath.h"
-#include "KadroShared/Core/Utils/SaturatingMath.h"
 #include "KadroShared/Core/Utils/TimecodeLabel.h"
 
 #include <algorithm>

@@ -2,8 +2,8 @@
 
 #include "Kadro2PanelUI/Core/MultiAAF/MultiAAFNamePools.h"
 #include "KadroApp/Pipeline/StereoPairing.h"
+#include "KadroShared/Core/Utils/CheckedMath.h"
 #include "KadroShared/Core/Utils/RateMath.h"
-#include "KadroShared/Core/Utils/SaturatingMath.h"
 #include "KadroShared/Core/Utils/TimecodeLabel.h"
 
 #include <algorithm>

@@ -1,5 +1,7 @@
 #include "Kadro2PanelUI/Core/Timeline/TimecodeFields.h"
 
+#include "KadroShared/Core/Utils/CheckedMath.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -33,11 +35,10 @@ std::vector<std::optional<std::int64_t>> TimecodeFields::parse(std::string_view 
 
 std::optional<std::int64_t> TimecodeFields::wholeSeconds(std::int64_t hours, std::int64_t minutes,
                                                          std::int64_t seconds) {
-    std::int64_t h = 0, m = 0, sum = 0;
-    if (__builtin_mul_overflow(hours, 3600, &h) || __builtin_mul_overflow(minutes, 60, &m) ||
-        __builtin_add_overflow(h, m, &sum) || __builtin_add_overflow(sum, seconds, &sum))
-        return std::nullopt;
-    return sum;
+    const auto h = checkedMul(hours, 3600);
+    const auto m = checkedMul(minutes, 60);
+    if (!h || !m) return std::nullopt;
+    return checkedAdd(checkedAdd(*h, *m), seconds);
 }
 
 std::string TimecodeFields::text(std::int64_t hours, std::int64_t minutes, std::int64_t seconds, std::int64_t frames) {

@@ -1,6 +1,7 @@
 #include "Kadro2PanelUI/Core/Timeline/TimecodeFormatter.h"
 
 #include "Kadro2PanelUI/Core/Timeline/TimecodeFields.h"
+#include "KadroShared/Core/Utils/CheckedMath.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,9 +24,9 @@ std::array<std::int64_t, 4> TimecodeFormatter::parts(double time, const std::str
     if (!TimecodeFields::fitsInteger(x * 1000) || !TimecodeFields::fitsInteger(nominalRate)) return {0, 0, 0, 0};
     const auto nominal = std::int64_t(nominalRate);
     const auto ms = std::int64_t(std::trunc(std::fmod(x * 1000, 1000)));
-    std::int64_t scaled = 0;
-    if (__builtin_mul_overflow(ms, nominal, &scaled)) return {0, 0, 0, 0};
-    const std::int64_t frames = std::min(nominal - 1, std::max<std::int64_t>(0, scaled / 1000));
+    const auto scaled = checkedMul(ms, nominal);
+    if (!scaled) return {0, 0, 0, 0};
+    const std::int64_t frames = std::min(nominal - 1, std::max<std::int64_t>(0, *scaled / 1000));
     return {std::int64_t(std::trunc(x / 3600)), std::int64_t(std::trunc(x / 60)) % 60, std::int64_t(std::trunc(x)) % 60,
             frames};
 }

@@ -60,9 +60,7 @@ struct ShownRun {
             co_return co_await release.wait();
         };
         runner->remoteStop = [] {};
-        run = std::make_shared<ImportRun>(
-            runner, [](const ImportJob&) { return std::make_unique<ImportPipeline>(std::vector<ImportRow>{}, ImportPipeline::Steps{}, std::chrono::seconds(1)); },
-            [] {});
+        run = std::make_shared<ImportRun>(runner, [] {});
         ImportJob job;
         job.id = Uuid::random();
         job.targetSession = ProToolsSessionIdentity{"Reel 1 Mix", "/Sessions/Reel 1 Mix.ptx"};

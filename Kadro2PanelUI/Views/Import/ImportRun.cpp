@@ -7,8 +7,8 @@
 
 namespace kadro {
 
-ImportRun::ImportRun(std::shared_ptr<JobRunner> jobRunner, PipelineBuilder pipeline, std::function<void()> activateApp)
-    : jobRunner_(std::move(jobRunner)), pipeline_(std::move(pipeline)), activateApp_(std::move(activateApp)) {
+ImportRun::ImportRun(std::shared_ptr<JobRunner> jobRunner, std::function<void()> activateApp)
+    : jobRunner_(std::move(jobRunner)), activateApp_(std::move(activateApp)) {
     progressToken_ = jobRunner_->observeProgress([this](const std::optional<JobProgress>& value) {
         const auto& current = jobRunner_->currentJob();
         if (!value || !job_ || !current || current->id != job_->id) return;
@@ -51,15 +51,9 @@ void ImportRun::start(const ImportJob& job) {
 }
 
 asio::awaitable<void> ImportRun::run(std::shared_ptr<ImportRun> self, ImportJob job) {
-    auto pipeline = self->pipeline_(job);
-    std::weak_ptr<ImportRun> weak = self;
-    pipeline->shouldStop = [weak] {
-        auto run = weak.lock();
-        return run && run->isStopping_;
-    };
     const auto isCurrent = [&] { return self->job_ && self->job_->id == job.id; };
     try {
-        auto outcome = co_await self->jobRunner_->run(job, *pipeline);
+        auto outcome = co_await self->jobRunner_->run(job);
         if (isCurrent()) self->finish(job, std::move(outcome));
     } catch (const ImportStepError& e) {
         if (e.kind() != ImportStepError::Case::busy) {

@@ -1,11 +1,11 @@
 #pragma once
 // One import or organise job run from the panel: hands it to the job runner (whose run goes to the
-// daemon), mirrors the runner's progress for that job, keeps the outcome, sends one stop per run and
-// records why a run did not start. Main thread only; create it in a shared_ptr (a run in flight keeps it).
-// It shares its runner, which therefore outlives every run and observer of it.
+// daemon, which chooses and runs the job's pipeline), mirrors the runner's progress for that job, keeps
+// the outcome, sends one stop per run and records why a run did not start. Main thread only; create it
+// in a shared_ptr (a run in flight keeps it). It shares its runner, which therefore outlives every run
+// and observer of it.
 #include "Kadro2PanelUI/Views/Import/ImportPanelState.h"
 
-#include "KadroApp/Pipeline/ImportPipeline.h"
 #include "KadroApp/Pipeline/JobRunner.h"
 
 #include "KadroShared/Core/Async/TaskHandle.h"
@@ -20,9 +20,7 @@ namespace kadro {
 
 class ImportRun : public ObservableObject, public std::enable_shared_from_this<ImportRun> {
 public:
-    using PipelineBuilder = std::function<std::unique_ptr<ImportPipeline>(const ImportJob&)>;
-
-    ImportRun(std::shared_ptr<JobRunner> jobRunner, PipelineBuilder pipeline, std::function<void()> activateApp);
+    ImportRun(std::shared_ptr<JobRunner> jobRunner, std::function<void()> activateApp);
     ~ImportRun() override;
 
     const std::optional<ImportJob>& job() const { return job_; }
@@ -55,7 +53,6 @@ private:
     void refuse(const std::string& message);
 
     std::shared_ptr<JobRunner> jobRunner_;
-    PipelineBuilder pipeline_;
     std::function<void()> activateApp_;
     ObservableObject::Token progressToken_ = 0;
     ObservableObject::Token jobToken_ = 0;

@@ -9,7 +9,6 @@
 #include "KadroShared/Core/Async/TaskHandle.h"
 
 #include <QLabel>
-#include <QMetaObject>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
@@ -40,7 +39,7 @@ PanelConnectionView::PanelConnectionView(std::shared_ptr<KadroPanelClient> clien
     });
     QPointer<PanelConnectionView> self(this);
     client_->observeChanges([self] {
-        if (self) QMetaObject::invokeMethod(self.data(), [self] { if (self) self->refresh(); }, Qt::QueuedConnection);
+        if (self) self->refreshSoon_.request();
     });
     refresh();
 }

@@ -1,7 +1,9 @@
 #pragma once
 // The content area before the daemon has answered the trust question: "Connecting to Kadro…" with a
 // small progress indicator, or, once the client holds an error text, "Could not connect to Kadro", the
-// text and "Retry". Redrawn in one queued step after each change of the client.
+// text and "Retry". Redrawn in one queued step after the client's changes.
+#include "Kadro2PanelUI/Components/Support/QueuedRefresh.h"
+
 #include <QWidget>
 
 #include <memory>
@@ -31,6 +33,7 @@ private:
     QLabel* detail_;
     QProgressBar* progress_;
     QPushButton* retry_;
+    QueuedRefresh refreshSoon_{this, [this] { refresh(); }};
 };
 
 } // namespace kadro

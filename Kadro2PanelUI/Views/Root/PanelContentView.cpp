@@ -147,7 +147,7 @@ PanelContentView::PanelContentView(std::shared_ptr<PanelContentModel> model, Par
     layout_->setSpacing(0);
     sheetLayout_->setContentsMargins(0, 0, 0, 0);
     sheetLayout_->setSpacing(0);
-    token_ = model_->observe([this] { scheduleRefresh(); });
+    refresh_ = std::make_unique<QueuedRefresh>(*model_, this, [this] { refresh(); });
     refusalFlag_->observe([this] {
         QMetaObject::invokeMethod(this, [this] { if (!refusalFlag_->isPresented()) model_->clearRefusal(); },
                                   Qt::QueuedConnection);
@@ -167,7 +167,7 @@ PanelContentView::~PanelContentView() {
     // The screens observe the model's services: they go before the model.
     delete sheet_;
     delete content_;
-    model_->stopObserving(token_);
+    refresh_.reset();
     polling_.cancel();
 }
 
@@ -194,18 +194,11 @@ void PanelContentView::dropEvent(QDropEvent* event) {
         event->ignore();
 }
 
-void PanelContentView::scheduleRefresh() {
-    if (refreshScheduled_) return;
-    refreshScheduled_ = true;
-    QMetaObject::invokeMethod(this, [this] { refresh(); }, Qt::QueuedConnection);
-}
-
 void PanelContentView::refreshNow() {
     refresh();
 }
 
 void PanelContentView::refresh() {
-    refreshScheduled_ = false;
     const bool extras = model_->showsToolbarExtras();
     if (!toolbar_ || extras != drawn_->extras) {
         delete toolbar_;

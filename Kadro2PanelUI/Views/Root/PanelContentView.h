@@ -7,6 +7,7 @@
 // Redrawn in one queued step after the model's change notice. The model's trust polling runs while it is
 // shown; each showing also refreshes the account.
 #include "Kadro2PanelUI/Components/Dialog/KadroDialogModifier.h"
+#include "Kadro2PanelUI/Components/Support/QueuedRefresh.h"
 #include "Kadro2PanelUI/Navigation/PageTransitionStack.h"
 #include "KadroShared/Core/Async/TaskHandle.h"
 #include "KadroShared/Core/Managers/ObservableObject.h"
@@ -106,7 +107,6 @@ protected:
 private:
     struct Drawn;
 
-    void scheduleRefresh();
     void refresh();
     QWidget* makeToolbarRow(QWidget* parent);
     QWidget* makeContent();
@@ -123,8 +123,7 @@ private:
     std::shared_ptr<PanelContentModel> model_;
     Parts parts_;
     std::unique_ptr<StartViewModel> startViewModel_;
-    ObservableObject::Token token_ = 0;
-    bool refreshScheduled_ = false;
+    std::unique_ptr<QueuedRefresh> refresh_;
     std::unique_ptr<Drawn> drawn_;
 
     QVBoxLayout* layout_;

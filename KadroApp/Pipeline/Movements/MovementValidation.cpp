@@ -1,8 +1,8 @@
 #include "KadroApp/Pipeline/Movements/MovementValidation.h"
 
 #include "KadroApp/Pipeline/Movements/TrackEventTable.h"
+#include "KadroShared/Core/Utils/CheckedMath.h"
 #include "KadroShared/Core/Utils/Log.h"
-#include "KadroShared/Core/Utils/SaturatingMath.h"
 
 #include <algorithm>
 #include <memory>

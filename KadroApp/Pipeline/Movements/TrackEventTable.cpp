@@ -1,6 +1,6 @@
 #include "KadroApp/Pipeline/Movements/TrackEventTable.h"
 
-#include "KadroShared/Core/Utils/SaturatingMath.h"
+#include "KadroShared/Core/Utils/CheckedMath.h"
 
 #include <algorithm>
 #include <limits>

@@ -1,7 +1,7 @@
 #include "KadroApp/Pipeline/MultiAAF/MultiAAFEntryTiming.h"
 
-#include "KadroApp/Pipeline/MultiAAF/CheckedArithmetic.h"
 #include "KadroApp/Pipeline/MultiAAF/MultiAAFTimecode.h"
+#include "KadroShared/Core/Utils/CheckedMath.h"
 
 #include <algorithm>
 #include <cmath>

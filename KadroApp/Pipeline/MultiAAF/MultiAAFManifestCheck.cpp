@@ -1,6 +1,7 @@
 #include "KadroApp/Pipeline/MultiAAF/MultiAAFManifestCheck.h"
 
 #include "KadroApp/Pipeline/MultiAAF/MultiAAFEntryTiming.h"
+#include "KadroShared/Core/Utils/CheckedMath.h"
 
 #include <cmath>
 #include <set>
@@ -54,8 +55,7 @@ std::optional<std::string> MultiAAFManifestCheck::problem(const MultiAAFManifest
         if (auto p = entryProblem(i, manifest.entries[i], manifest)) return p;
     for (const auto& track : merged.tracks)
         for (const auto& clip : track.clips) {
-            std::int64_t ignored = 0;
-            if (__builtin_add_overflow(clip.startSample, manifest.rebaseBaseSamples, &ignored))
+            if (!checkedAdd(clip.startSample, manifest.rebaseBaseSamples))
                 return kPrefix + "rebaseBaseSamples: moves the clips of \"" + track.name +
                        "\" beyond 64 bits";
         }

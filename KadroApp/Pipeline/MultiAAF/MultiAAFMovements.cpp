@@ -1,6 +1,6 @@
 #include "KadroApp/Pipeline/MultiAAF/MultiAAFMovements.h"
 
-#include "KadroApp/Pipeline/MultiAAF/CheckedArithmetic.h"
+#include "KadroShared/Core/Utils/CheckedMath.h"
 
 #include "KadroShared/Core/Utils/Log.h"
 

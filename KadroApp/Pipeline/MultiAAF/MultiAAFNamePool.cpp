@@ -1,6 +1,6 @@
 #include "KadroApp/Pipeline/MultiAAF/MultiAAFNamePool.h"
 
-#include "KadroApp/Pipeline/MultiAAF/CheckedArithmetic.h"
+#include "KadroShared/Core/Utils/CheckedMath.h"
 
 namespace kadro {
 

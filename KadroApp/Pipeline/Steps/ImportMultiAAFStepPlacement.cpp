@@ -1,7 +1,7 @@
 // Placement check and healing of the multi-AAF import.
 #include "KadroApp/Pipeline/Gestures/ClipTransfer.h"
-#include "KadroApp/Pipeline/MultiAAF/CheckedArithmetic.h"
 #include "KadroApp/Pipeline/Steps/ImportMultiAAFStep.h"
+#include "KadroShared/Core/Utils/CheckedMath.h"
 
 #include "KadroShared/Core/Utils/Log.h"
 

@@ -1,5 +1,6 @@
 #include "KadroShared/Core/Utils/Timecode.h"
 
+#include "KadroShared/Core/Utils/CheckedMath.h"
 #include "KadroShared/Core/Utils/TimecodeLabel.h"
 
 #include <cmath>
@@ -28,9 +29,7 @@ std::vector<std::string_view> split(std::string_view text, bool (*separator)(cha
 
 // a * b + c, or none when it leaves the 64-bit range.
 std::optional<std::int64_t> mulAdd(std::int64_t a, std::int64_t b, std::int64_t c) {
-    std::int64_t r;
-    if (__builtin_mul_overflow(a, b, &r) || __builtin_add_overflow(r, c, &r)) return std::nullopt;
-    return r;
+    return checkedAdd(checkedMul(a, b), c);
 }
 
 std::int64_t nominalRate(double frameRate) {

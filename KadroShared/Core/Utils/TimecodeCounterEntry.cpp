@@ -1,5 +1,6 @@
 #include "KadroShared/Core/Utils/TimecodeCounterEntry.h"
 
+#include "KadroShared/Core/Utils/CheckedMath.h"
 #include "KadroShared/Core/Utils/EntryText.h"
 
 #include <cstdint>
@@ -22,10 +23,10 @@ std::string TimecodeCounterEntry::carryingOverflow(std::string_view text) {
     std::vector<std::int64_t> f;
     for (auto piece : pieces) f.push_back(EntryText::integer(piece).value_or(0));
     const std::int64_t h = f[0], m = f[1], s = f[2];
-    std::int64_t minutes = 0, hours = 0;
-    if (__builtin_add_overflow(m, s / 60, &minutes) || __builtin_add_overflow(h, minutes / 60, &hours))
-        return std::string(text);
-    return EntryText::joined({hours, minutes % 60, s % 60, f[3]});
+    const auto minutes = checkedAdd(m, s / 60);
+    const auto hours = minutes ? checkedAdd(h, *minutes / 60) : std::nullopt;
+    if (!hours) return std::string(text);
+    return EntryText::joined({*hours, *minutes % 60, s % 60, f[3]});
 }
 
 } // namespace kadro

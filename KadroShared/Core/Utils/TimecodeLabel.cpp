@@ -1,5 +1,6 @@
 #include "KadroShared/Core/Utils/TimecodeLabel.h"
 
+#include "KadroShared/Core/Utils/CheckedMath.h"
 #include "KadroShared/Core/Utils/RateMath.h"
 #include "KadroShared/Core/Utils/Timecode.h"
 
@@ -31,9 +32,7 @@ std::int64_t dropFramesAt(double frameRate) {
 constexpr std::int64_t maxDropFrameHours = 1'000'000'000'000;
 
 std::int64_t clampBound(std::int64_t sampleRate) {
-    std::int64_t bound = 0;
-    if (__builtin_mul_overflow(sampleRate, std::int64_t{24 * 3600}, &bound)) return INT64_MAX;
-    return bound;
+    return checkedMul(sampleRate, std::int64_t{24 * 3600}).value_or(INT64_MAX);
 }
 
 } // namespace

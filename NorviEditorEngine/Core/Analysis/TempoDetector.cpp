@@ -1,6 +1,6 @@
 #include "NorviEditorEngine/Core/Analysis/TempoDetector.h"
 
-#include "KadroShared/Core/Utils/SaturatingMath.h"
+#include "KadroShared/Core/Utils/CheckedMath.h"
 
 #include <algorithm>
 #include <cmath>

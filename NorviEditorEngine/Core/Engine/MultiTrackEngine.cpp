@@ -3,6 +3,7 @@
 #include "KadroShared/Core/Async/ContinuousClock.h"
 #include "KadroShared/Core/Async/MainExecutor.h"
 #include "KadroShared/Core/Async/WorkerPool.h"
+#include "KadroShared/Core/Utils/CheckedMath.h"
 #include "NorviEditorEngine/Models/Timeline/SnapGrid.h"
 
 #include <algorithm>
@@ -55,8 +56,7 @@ float MultiTrackEngine::lanePeak(const Track& track) {
         const auto start = std::int64_t(clip.sourceStart * rate);
         const auto length = std::int64_t(clip.duration * rate);
         if (length <= 0) continue;
-        std::int64_t end = 0;
-        if (__builtin_add_overflow(start, length, &end)) end = std::numeric_limits<std::int64_t>::max();
+        const std::int64_t end = kadro::checkedAdd(start, length).value_or(std::numeric_limits<std::int64_t>::max());
         for (const auto& pyramid : clip.model.pyramids)
             if (const auto p = pyramid.peakInSampleRange(start, end))
                 peak = std::max({peak, p->max, -p->min});

@@ -1,6 +1,8 @@
 // Lane reordering of MultiTrackEngine.
 #include "NorviEditorEngine/Core/Engine/MultiTrackEngine.h"
 
+#include "KadroShared/Core/Utils/CheckedMath.h"
+
 #include <algorithm>
 #include <limits>
 #include <numeric>
@@ -22,8 +24,7 @@ std::string joinedNames(const std::vector<Track>& lanes) {
 }
 
 std::int64_t clampedPosition(std::int64_t from, std::int64_t by, std::int64_t last) {
-    std::int64_t to = 0;
-    if (__builtin_add_overflow(from, by, &to)) to = by < 0 ? 0 : last;
+    const std::int64_t to = kadro::checkedAdd(from, by).value_or(by < 0 ? 0 : last);
     return std::clamp<std::int64_t>(to, 0, last);
 }
 

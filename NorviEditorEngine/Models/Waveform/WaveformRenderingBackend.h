@@ -13,10 +13,11 @@ enum class WaveformRenderingBackend {
 
 namespace waveform_backend {
 
-// The backend actually used: the GPU overlay or one painted view per clip card.
+// The backend actually used: the overlay (`metal`: here one CPU-painted layer over all lanes) or one
+// painted view per clip card.
 enum class Resolved { metal, shapeLayers };
 
-// "NORVIEDITOR_WAVEFORM_BACKEND" ("metal" or "shape", any case) overrides the request; the GPU
+// "NORVIEDITOR_WAVEFORM_BACKEND" ("metal" or "shape", any case) overrides the request; the
 // overlay is only used where it is available.
 Resolved resolve(WaveformRenderingBackend requested, bool isMetalAvailable,
                  const std::map<std::string, std::string>& environment);

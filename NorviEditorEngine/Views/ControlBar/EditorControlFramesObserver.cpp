@@ -1,7 +1,6 @@
 #include "NorviEditorEngine/Views/ControlBar/EditorControlFramesObserver.h"
 
 #include <QEvent>
-#include <QMetaObject>
 #include <QWidget>
 
 #include <utility>
@@ -46,18 +45,11 @@ void EditorControlFramesObserver::watch(QWidget& widget) {
 bool EditorControlFramesObserver::eventFilter(QObject* watched, QEvent* event) {
     if (!movesFrames(*event)) return QObject::eventFilter(watched, event);
     if (event->type() == QEvent::ChildAdded || event->type() == QEvent::ParentChange) childrenChanged_ = true;
-    scheduleRefresh();
+    refreshSoon_.request();
     return QObject::eventFilter(watched, event);
 }
 
-void EditorControlFramesObserver::scheduleRefresh() {
-    if (refreshPending_) return;
-    refreshPending_ = true;
-    QMetaObject::invokeMethod(this, [this] { refresh(); }, Qt::QueuedConnection);
-}
-
 void EditorControlFramesObserver::refresh() {
-    refreshPending_ = false;
     if (!ancestor_) return;
     if (std::exchange(childrenChanged_, false)) watch(*ancestor_); // children added since the last turn
     auto frames = EditorControlFramesKey::collect(*ancestor_);

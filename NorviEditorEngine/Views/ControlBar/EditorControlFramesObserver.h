@@ -1,6 +1,7 @@
 #pragma once
 
 #include "NorviEditorEngine/Views/ControlBar/EditorControlFrames.h"
+#include "NorviEditorEngine/Views/QueuedRefresh.h"
 
 #include <QObject>
 #include <QPointer>
@@ -26,13 +27,12 @@ protected:
 
 private:
     void watch(QWidget& widget);
-    void scheduleRefresh();
     void refresh();
 
     QPointer<QWidget> ancestor_;
     Handler onChange_;
     EditorControlFramesKey::Value frames_;
-    bool refreshPending_ = false;
+    QueuedRefresh refreshSoon_{this, [this] { refresh(); }};
     bool childrenChanged_ = false; // widgets may have joined since the last walk
 };
 

@@ -17,7 +17,7 @@ class TrimHandleView;
 class WaveformCanvasView;
 
 // The widget of one clip card: the rounded surface, the name strip over its hairline, the waveform
-// (a canvas under the shape backend; left to the overlay under the GPU one), the border, the trim
+// (a canvas under the shape backend; left to the overlay under the metal one), the border, the trim
 // handles while selected and the lift while moved. Its gestures go to its `TrackCard`.
 class TrackCardView final : public QWidget {
 public:

@@ -1,6 +1,6 @@
 #include "NorviEditorEngine/Views/Waveform/WaveformCanvasView.h"
 
-#include "KadroShared/Core/Utils/SaturatingMath.h"
+#include "KadroShared/Core/Utils/CheckedMath.h"
 
 #include "NorviEditorEngine/Models/Waveform/ChannelLayout.h"
 #include "NorviEditorEngine/Views/Waveform/WaveformPath.h"
@@ -11,7 +11,6 @@
 #include <QNativeGestureEvent>
 #include <QPainter>
 #include <QScrollBar>
-#include <QTimer>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -172,7 +171,7 @@ void WaveformCanvasView::rebuildWaveformPath() {
         if (area && !area->viewport()->rect().isEmpty() && width() >= 1) recullBudget_ = 0;
         else if (recullBudget_ >= 1) {
             --recullBudget_;
-            scheduleRecull();
+            recull_.request();
         } else recullBudget_ = 0;
         return;
     }
@@ -320,21 +319,15 @@ void WaveformCanvasView::clipViewChanged() {
     requestLayout();
 }
 
-void WaveformCanvasView::scheduleRecull() {
-    if (reculling_) return;
-    reculling_ = true;
-    // The timer's context is the view: the block never runs once the view is gone.
-    QTimer::singleShot(0, this, [this] {
-        reculling_ = false;
-        ++recullCount_;
-        renderedRange_.reset();
-        requestLayout();
-    });
+void WaveformCanvasView::recull() {
+    ++recullCount_;
+    renderedRange_.reset();
+    requestLayout();
 }
 
 void WaveformCanvasView::armRecull() {
     recullBudget_ = recullRetries;
-    scheduleRecull();
+    recull_.request();
 }
 
 // MARK: gestures

@@ -1,6 +1,7 @@
 #pragma once
 #include "NorviEditorEngine/Core/Cache/PeakPyramid.h"
 #include "NorviEditorEngine/Models/Waveform/WaveformRenderMode.h"
+#include "NorviEditorEngine/Views/QueuedRefresh.h"
 
 #include <QColor>
 #include <QMetaObject>
@@ -78,7 +79,7 @@ public:
     const std::vector<ChannelLayers>& channelLayers() const noexcept { return channelLayers_; }
     const std::optional<XRange>& renderedRange() const noexcept { return renderedRange_; }
     std::int64_t recullBudget() const noexcept { return recullBudget_; }
-    bool isRecullScheduled() const noexcept { return reculling_; }
+    bool isRecullScheduled() const noexcept { return recull_.isPending(); }
     // How many queued reculls have run.
     std::int64_t recullCount() const noexcept { return recullCount_; }
     // How many times the paths were built.
@@ -107,7 +108,7 @@ private:
     QScrollArea* enclosingScrollArea() const;
     void observeEnclosingScrollArea();
     void clipViewChanged();
-    void scheduleRecull();
+    void recull();
     void armRecull();
     bool scrub(QMouseEvent* event);
 
@@ -129,7 +130,6 @@ private:
     std::optional<XRange> renderedRange_;
     QSize renderedSize_;
     std::optional<std::pair<double, double>> lastObservedVisibleX_;
-    bool reculling_ = false;
     bool layoutRequested_ = false;
     mutable std::optional<double> marginFactor_;
     std::int64_t recullBudget_ = 0;
@@ -138,6 +138,7 @@ private:
     QPointer<QScrollArea> observedScrollArea_;
     QPointer<QWidget> observedViewport_;
     std::vector<QMetaObject::Connection> observations_;
+    QueuedRefresh recull_{this, [this] { recull(); }};
 };
 
 } // namespace norvi::editor

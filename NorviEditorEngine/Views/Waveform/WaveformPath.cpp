@@ -1,6 +1,6 @@
 #include "NorviEditorEngine/Views/Waveform/WaveformPath.h"
 
-#include "KadroShared/Core/Utils/SaturatingMath.h"
+#include "KadroShared/Core/Utils/CheckedMath.h"
 #include "NorviEditorEngine/Core/Audio/VectorMath.h"
 
 #include <algorithm>

@@ -3,9 +3,9 @@
 #include "Kadro2PanelUI/Core/Services/Project/TrackHolding.h"
 
 #include "KadroShared/Core/Coding/EnumTexts.h"
+#include "KadroShared/Core/Utils/CheckedMath.h"
 #include "KadroShared/Core/Utils/Log.h"
 #include "KadroShared/Core/Utils/NumberText.h"
-#include "KadroShared/Core/Utils/SaturatingMath.h"
 #include "KadroShared/Core/Utils/UnicodeText.h"
 
 #include <algorithm>

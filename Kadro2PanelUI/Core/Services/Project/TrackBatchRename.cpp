@@ -1,5 +1,6 @@
 #include "Kadro2PanelUI/Core/Services/Project/TrackBatchRename.h"
 
+#include "KadroShared/Core/Utils/CheckedMath.h"
 #include "KadroShared/Core/Utils/NumberText.h"
 #include "KadroShared/Core/Utils/UnicodeText.h"
 
@@ -72,13 +73,13 @@ std::vector<std::string> TrackBatchRename::proposed(const std::vector<std::strin
     std::vector<std::string> out;
     for (std::size_t i = 0; i < names.size(); ++i) {
         const std::string& current = names[i];
-        std::int64_t number = 0;
-        if (__builtin_add_overflow(start, static_cast<std::int64_t>(i), &number)) {
+        const auto number = checkedAdd(start, static_cast<std::int64_t>(i));
+        if (!number) {
             out.push_back(current);
             continue;
         }
         const std::string& baseName = base.empty() ? current : base;
-        const std::string numberText = format.counter ? fmt::format("{:05}", number) : decimalText(number);
+        const std::string numberText = format.counter ? fmt::format("{:05}", *number) : decimalText(*number);
         const std::string separator = format.counter ? "" : " ";
         const std::string proposal =
             format.numberBefore ? numberText + separator + baseName : baseName + separator + numberText;

@@ -67,7 +67,7 @@ public:
     TrackListHeader* trackListHeader() const { return cornerHeader_; }
     WaveformMetalOverlayView& waveformOverlay() const { return *waveformOverlay_; }
     // Kept pixels of the lanes' viewport (backdrop, waveforms, lanes, front grid), shown while playing
-    // with the GPU waveforms; hidden otherwise.
+    // with the overlay's waveforms (metal backend); hidden otherwise.
     RetainedBodyLayer& retainedBody() const { return *retainedBody_; }
     const std::shared_ptr<ClipRenderOverrideStore>& clipOverrides() const { return clipOverrides_; }
     RowVirtualizationWindow& rowWindow() { return rowWindow_; }

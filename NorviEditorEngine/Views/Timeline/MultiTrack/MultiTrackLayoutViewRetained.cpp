@@ -60,8 +60,8 @@ std::size_t MultiTrackLayoutView::retainedSignature() const {
     return signature.value();
 }
 
-// While playing with the GPU waveforms, unless something under the layer moves or the waveforms' inputs
-// changed since their last frame: then the layers paint themselves.
+// While playing with the overlay's waveforms (metal backend), unless something under the layer moves or
+// the waveforms' inputs changed since their last frame: then the layers paint themselves.
 bool MultiTrackLayoutView::retainsBody() const {
     if (!isPlaying_ || backend_ != waveform_backend::Resolved::metal) return false;
     if (isZooming() || isSelectionFading() || !trailingBodyHost_->isHidden()) return false;

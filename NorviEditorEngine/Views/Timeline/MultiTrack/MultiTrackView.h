@@ -1,8 +1,8 @@
 #pragma once
 
 #include "NorviEditorEngine/Core/Engine/MultiTrackEngine.h"
+#include "NorviEditorEngine/Views/QueuedRefresh.h"
 #include "NorviEditorEngine/Views/Timeline/MultiTrack/MultiTrackTimelineView.h"
-#include "NorviEditorEngine/Views/Timeline/Panes/CoalescedCall.h"
 
 #include <QWidget>
 
@@ -103,7 +103,7 @@ private:
     std::unique_ptr<MultiTrackLayoutView> layout_;
     Divider* divider_ = nullptr;
     kadro::ObservableObject::Token engineToken_ = 0;
-    CoalescedCall evaluation_{*this, [this] { evaluate(); }};
+    QueuedRefresh evaluation_{this, [this] { evaluate(); }};
     std::shared_ptr<MultiTrackView*> self_;
 };
 

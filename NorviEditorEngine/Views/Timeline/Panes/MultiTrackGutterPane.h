@@ -5,7 +5,7 @@
 #include "NorviEditorEngine/Views/Timeline/Panes/MultiTrackGutterContent.h"
 #include "NorviEditorEngine/Views/Track/TrackHeader.h"
 
-#include "NorviEditorEngine/Views/Timeline/Panes/CoalescedCall.h"
+#include "NorviEditorEngine/Views/QueuedRefresh.h"
 
 #include <QWidget>
 
@@ -57,7 +57,7 @@ private:
     std::unordered_map<kadro::Uuid, TrackHeaderView*> headers_;
     RowVirtualizationWindow* observedRows_ = nullptr;
     std::uint64_t rowToken_ = 0;
-    CoalescedCall materializeSoon_{*this, [this] { materialize(); }};
+    QueuedRefresh materializeSoon_{this, [this] { materialize(); }};
     SpringPlacements<double> slides_;
     ClockFade rowFades_;
     std::unordered_set<kadro::Uuid> leavingTracks_; // while a host that removed them materialises

@@ -6,7 +6,7 @@
 #include "NorviEditorEngine/Views/Timeline/Panes/MultiTrackLanesContent.h"
 #include "NorviEditorEngine/Views/Track/TrackCard.h"
 
-#include "NorviEditorEngine/Views/Timeline/Panes/CoalescedCall.h"
+#include "NorviEditorEngine/Views/QueuedRefresh.h"
 
 #include <QWidget>
 
@@ -112,7 +112,7 @@ private:
     RowVirtualizationWindow* observedRows_ = nullptr;
     ColumnVirtualizationWindow* observedColumns_ = nullptr;
     std::uint64_t rowToken_ = 0, columnToken_ = 0;
-    CoalescedCall materializeSoon_{*this, [this] { materialize(); }};
+    QueuedRefresh materializeSoon_{this, [this] { materialize(); }};
     std::optional<QPointF> pressAt_;
     SpringPlacements<QPointF> slides_;
     SpringPlacements<double> lifts_;

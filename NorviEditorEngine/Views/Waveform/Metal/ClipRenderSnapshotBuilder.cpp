@@ -1,5 +1,7 @@
 #include "NorviEditorEngine/Views/Waveform/Metal/ClipRenderSnapshotBuilder.h"
 
+#include "KadroShared/Core/Utils/CheckedMath.h"
+
 #include <algorithm>
 #include <bit>
 #include <limits>
@@ -97,8 +99,7 @@ std::vector<float> ClipRenderSnapshotBuilder::channelPeaks(const TrackClip& clip
         return reusing->channelPeaks;
     const std::int64_t start = truncatedFrames(clip.sourceStart, rate);
     const std::int64_t count = truncatedFrames(clip.duration, rate);
-    std::int64_t end = 0;
-    if (__builtin_add_overflow(start, count, &end)) end = std::numeric_limits<std::int64_t>::max();
+    const std::int64_t end = kadro::checkedAdd(start, count).value_or(std::numeric_limits<std::int64_t>::max());
     std::vector<float> peaks;
     peaks.reserve(clip.model.pyramids.size());
     for (const PeakPyramid& pyramid : clip.model.pyramids) {

@@ -1,6 +1,6 @@
 #pragma once
-// The vector types the waveform shader reads: two floats in 8 bytes, four floats in 16 bytes at a
-// 16-byte boundary.
+// The vector types of the overlay's records: two floats in 8 bytes, four floats in 16 bytes at a
+// 16-byte boundary. Here no shader reads them: the CPU raster (WaveformWaveRaster) does.
 
 namespace norvi::editor {
 

@@ -4,7 +4,7 @@
 
 namespace norvi::editor {
 
-// One column of a waveform tile, packed at a 12-byte stride (read by the shader as a packed float3).
+// One column of a waveform tile, packed at a 12-byte stride (read by the CPU raster as three floats).
 struct WaveformColumn {
     float min = 0;
     float max = 0;

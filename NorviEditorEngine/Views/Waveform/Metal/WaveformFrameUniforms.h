@@ -6,8 +6,8 @@
 
 namespace norvi::editor {
 
-// Per-frame constants of the waveform shader ("FrameUniforms"); only the content offset changes
-// on a plain scroll. Layout shared with the shader byte for byte.
+// Per-frame constants of the overlay ("FrameUniforms"); only the content offset changes on a plain
+// scroll. Here plain constants that the CPU painter reads, no GPU uniforms; the layout stays fixed.
 struct alignas(16) WaveformFrameUniforms {
     ShaderFloat2 viewportSizePoints;
     ShaderFloat2 contentOffsetPoints;

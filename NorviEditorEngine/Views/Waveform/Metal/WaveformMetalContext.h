@@ -11,11 +11,11 @@
 
 namespace norvi::editor {
 
-// The overlay's two drawing routines, on the CPU: rounded card bodies, and channel waves drawn
-// straight from a tile's columns (interpolated envelopes, RMS core, edge, card clip). Both composite
-// source-over onto a premultiplied ARGB image whose pixels are `contentsScale` per point. Waves, and
-// whole frames, are painted by bands of rows on the worker pool; the calling thread paints too and
-// waits for the rest.
+// The overlay's two drawing routines, painted on the CPU (no GPU context is made): rounded card
+// bodies, and channel waves drawn straight from a tile's columns (interpolated envelopes, RMS core,
+// edge, card clip). Both composite source-over onto a premultiplied ARGB image whose pixels are
+// `contentsScale` per point. Waves, and whole frames, are painted by bands of rows on the worker pool;
+// the calling thread paints too and waits for the rest.
 class WaveformMetalContext {
 public:
     // Always present here: painting needs nothing the machine may lack.

@@ -18,7 +18,8 @@ namespace norvi::editor {
 
 // Draws the card bodies and waveforms of all visible clips in one pass over the lanes; transparent
 // to the mouse. One paint is one frame; between changes it warms tiles of rows just off-screen.
-// Main thread only (the main executor must run on the GUI thread).
+// Main thread only (the main executor must run on the GUI thread). Here a plain widget showing an
+// image that WaveformMetalContext paints on the CPU.
 class WaveformMetalOverlayView : public QWidget {
 public:
     // `visibleQueue` and `warmupQueue` replace the cache's own worker threads when given.

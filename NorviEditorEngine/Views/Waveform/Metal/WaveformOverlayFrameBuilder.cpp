@@ -1,5 +1,6 @@
 #include "NorviEditorEngine/Views/Waveform/Metal/WaveformOverlayFrameBuilder.h"
 
+#include "KadroShared/Core/Utils/CheckedMath.h"
 #include "NorviEditorEngine/Views/Ink/EditorInk.h"
 #include "NorviEditorEngine/Views/Waveform/WaveformPath.h"
 
@@ -119,9 +120,8 @@ WaveformOverlayFrameBuilder::Frame WaveformOverlayFrameBuilder::build(
         if (range.first >= range.end) continue;
         const std::int64_t firstSample = saturatingFrames(sourceStart * s.sampleRate);
         const std::int64_t sampleCount = saturatingFrames(duration * s.sampleRate);
-        std::int64_t endSample = 0;
-        if (__builtin_add_overflow(firstSample, sampleCount, &endSample))
-            endSample = std::numeric_limits<std::int64_t>::max();
+        const std::int64_t endSample =
+            kadro::checkedAdd(firstSample, sampleCount).value_or(std::numeric_limits<std::int64_t>::max());
         const LaneGeometry lanes = laneGeometry(bandHeight, s.pyramids.size());
         if (lanes.laneHeight <= 0) continue;
         const double top = cardTop + dy + bandTop;

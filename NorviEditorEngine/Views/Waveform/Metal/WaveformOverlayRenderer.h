@@ -9,7 +9,8 @@
 namespace norvi::editor {
 
 // Paints one overlay frame at once into an image: cleared, cards, then waves. Reports every tile
-// buffer a wave reads before and after the paint so the cache's retire rules hold.
+// buffer a wave reads before and after the paint so the cache's retire rules hold. Here a CPU paint:
+// of the timings only `encodeTime` (the paint's seconds) and `presented` are filled.
 class WaveformOverlayRenderer {
 public:
     struct WaveDraw {

@@ -117,7 +117,7 @@ using waveraster::Words;
 using waveraster::splat;
 
 // What shading a pixel reads, copied out for one pass over a row: the wave's constants and its
-// column arrays.
+// column arrays (plain CPU code, no GPU shader).
 struct WaveformWaveRaster::Shader {
     const float* maxAmp;
     const float* minAmp;

@@ -1,0 +1,262 @@
+#include "NorviProToolsKit/SessionText/SessionTextReader.h"
+
+#include "KadroShared/Core/Utils/UnicodeText.h"
+
+#include <algorithm>
+#include <bit>
+#include <charconv>
+#include <cstring>
+
+namespace norvi::protools {
+namespace {
+
+constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
+
+bool isAsciiSpace(unsigned char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+char asciiUpper(unsigned char c) {
+    return static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
+}
+
+// The ends' runs of spaces off: eight of them at a time (cells are padded with such runs), then the
+// bytes `blank` accepts one by one.
+template <typename Blank> std::string_view trimmedBytes(std::string_view text, Blank blank) {
+    constexpr std::string_view eightSpaces = "        ";
+    while (text.starts_with(eightSpaces))
+        text.remove_prefix(eightSpaces.size());
+    while (!text.empty() && blank(static_cast<unsigned char>(text.front())))
+        text.remove_prefix(1);
+    while (text.ends_with(eightSpaces))
+        text.remove_suffix(eightSpaces.size());
+    while (!text.empty() && blank(static_cast<unsigned char>(text.back())))
+        text.remove_suffix(1);
+    return text;
+}
+
+// ASCII white space goes byte by byte; the Unicode trim runs only when a byte outside ASCII is left at
+// an end.
+std::string_view trimmedWhiteSpace(std::string_view text) {
+    text = trimmedBytes(text, isAsciiSpace);
+    if (text.empty() ||
+        (static_cast<unsigned char>(text.front()) < 0x80 && static_cast<unsigned char>(text.back()) < 0x80))
+        return text;
+    for (;;) {
+        const auto before = text.size();
+        text = kadro::UnicodeText::trimmed(text);
+        if (text.starts_with(byteOrderMark)) text.remove_prefix(byteOrderMark.size());
+        if (text.ends_with(byteOrderMark)) text.remove_suffix(byteOrderMark.size());
+        if (text.size() == before) return text;
+    }
+}
+
+// Byte length of a line break at `at`, or 0.
+std::size_t lineBreakAt(std::string_view text, std::size_t at) {
+    const auto c = static_cast<unsigned char>(text[at]);
+    if (c == '\n' || c == '\r' || c == '\f' || c == '\v') return 1;
+    const auto rest = text.substr(at);
+    if (rest.starts_with("\xC2\x85")) return 2; // next line
+    if (rest.starts_with("\xE2\x80\xA8") || rest.starts_with("\xE2\x80\xA9"))
+        return 3; // line/paragraph separator
+    return 0;
+}
+
+// The high bit of each of the eight bytes at `bytes` that is a line feed, vertical tab, form feed,
+// carriage return or outside ASCII, the bytes that may start a line break; no other bit.
+std::uint64_t breakMask(const char* bytes) {
+    constexpr std::uint64_t ones = 0x0101010101010101, high = 0x8080808080808080;
+    std::uint64_t word;
+    std::memcpy(&word, bytes, sizeof word);
+    const std::uint64_t low = word & ~high; // each byte below 0x80: sums below carry into no other byte
+    const std::uint64_t fromLineFeed = low + ones * (0x80 - '\n');
+    const std::uint64_t pastReturn = low + ones * (0x80 - '\r' - 1);
+    return ((fromLineFeed & ~pastReturn) | word) & high;
+}
+
+// The first byte from `at` that may start a line break, or the text's end.
+std::size_t nextBreakCandidate(std::string_view text, std::size_t at) {
+    for (; at + sizeof(std::uint64_t) <= text.size(); at += sizeof(std::uint64_t)) {
+        const auto mask = breakMask(text.data() + at);
+        if (mask == 0) continue;
+        if constexpr (std::endian::native == std::endian::little)
+            return at + static_cast<std::size_t>(std::countr_zero(mask)) / 8;
+        break;
+    }
+    constexpr std::string_view asciiStarts = "\n\r\f\v";
+    for (; at < text.size(); ++at)
+        if (static_cast<unsigned char>(text[at]) >= 0x80 ||
+            asciiStarts.find(text[at]) != std::string_view::npos)
+            return at;
+    return at;
+}
+
+// The key of an ASCII line in `buffer`; nothing when a byte outside ASCII comes first.
+std::optional<std::string_view> asciiKeyPrefix(std::string_view line, std::size_t limit,
+                                               std::span<char> buffer) {
+    std::size_t size = 0;
+    for (const char byte : line) {
+        if (size > limit || size == buffer.size()) break;
+        const auto c = static_cast<unsigned char>(byte);
+        if (c >= 0x80) return std::nullopt;
+        if (!isAsciiSpace(c)) buffer[size++] = asciiUpper(c);
+    }
+    return std::string_view(buffer.data(), size);
+}
+
+// The line's key, cut after `limit` bytes.
+std::string unicodeKeyPrefix(std::string_view line, std::size_t limit) {
+    std::string key;
+    bool ascii = true;
+    for (std::size_t at = 0; at < line.size() && key.size() <= limit;) {
+        const auto c = static_cast<unsigned char>(line[at]);
+        if (c < 0x80) {
+            if (!isAsciiSpace(c)) key += asciiUpper(c);
+            ++at;
+            continue;
+        }
+        ascii = false;
+        auto length = kadro::UnicodeText::firstCharacterLength(line.substr(at));
+        if (length == 0) length = 1;
+        // A character is white space when trimming leaves nothing of it.
+        const auto character = line.substr(at, length);
+        if (!kadro::UnicodeText::trimmed(character).empty()) key += character;
+        at += length;
+    }
+    return ascii ? key : kadro::UnicodeText::upperCased(key);
+}
+
+// The first byte after ASCII white space, upper-cased, when it is ASCII.
+std::optional<char> leadingASCII(std::string_view line) {
+    for (const char byte : line) {
+        const auto c = static_cast<unsigned char>(byte);
+        if (c >= 0x80) return std::nullopt;
+        if (!isAsciiSpace(c)) return asciiUpper(c);
+    }
+    return std::nullopt;
+}
+
+// The first letters of the section keys and of the table heading "CHANNEL".
+bool mayStartKey(char c) {
+    return c == 'O' || c == 'T' || c == 'P' || c == 'M' || c == 'C';
+}
+
+} // namespace
+
+std::string_view SessionTextReader::trimmed(std::string_view text, Trim trim) {
+    if (trim == Trim::whiteSpace) return trimmedWhiteSpace(text);
+    return trimmedBytes(text, [](unsigned char c) { return c == ' ' || c == '\t'; });
+}
+
+std::string SessionTextReader::crlfJoined(std::string text) {
+    auto at = text.find("\r\n");
+    if (at == std::string::npos) return text;
+    std::size_t kept = at;
+    for (; at < text.size(); ++at)
+        if (!(text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n')) text[kept++] = text[at];
+    text.resize(kept);
+    return text;
+}
+
+// A one-byte separator is found by a byte search; a longer one by a byte search for its first byte and
+// a comparison of the rest.
+std::size_t SessionTextReader::find(std::string_view text, std::string_view separator, std::size_t from) {
+    if (separator.size() != 1) {
+        for (auto at = text.find(separator.front(), from); at != std::string_view::npos;
+             at = text.find(separator.front(), at + 1))
+            if (text.substr(at, separator.size()) == separator) return at;
+        return std::string_view::npos;
+    }
+    return text.find(separator.front(), from);
+}
+
+void SessionTextReader::splitInto(std::string_view text, std::string_view separator,
+                                  std::vector<std::string_view>& out) {
+    out.clear();
+    for (std::size_t from = 0;;) {
+        const auto at = find(text, separator, from);
+        if (at == std::string_view::npos) {
+            out.push_back(text.substr(from));
+            return;
+        }
+        out.push_back(text.substr(from, at - from));
+        from = at + separator.size();
+    }
+}
+
+std::vector<std::string_view> SessionTextReader::split(std::string_view text, std::string_view separator) {
+    std::vector<std::string_view> out;
+    splitInto(text, separator, out);
+    return out;
+}
+
+void SessionTextReader::cellsInto(std::string_view line, std::vector<std::string_view>& cells, Trim trim) {
+    splitInto(line, "\t", cells);
+    for (auto& cell : cells)
+        cell = trimmed(cell, trim);
+}
+
+std::vector<std::string_view> SessionTextReader::cells(std::string_view line, Trim trim) {
+    std::vector<std::string_view> out;
+    cellsInto(line, out, trim);
+    return out;
+}
+
+std::vector<std::string_view> SessionTextReader::lines(std::string_view text) {
+    // The first bytes of every line break: the ASCII ones, then those of U+0085 and U+2028/U+2029.
+    static constexpr auto breakStarts = [] {
+        std::array<bool, 256> starts{};
+        for (const unsigned char c : std::string_view("\n\r\f\v\xC2\xE2"))
+            starts[c] = true;
+        return starts;
+    }();
+    std::vector<std::string_view> out;
+    std::size_t from = 0;
+    for (std::size_t at = nextBreakCandidate(text, 0); at < text.size(); at = nextBreakCandidate(text, at)) {
+        if (!breakStarts[static_cast<unsigned char>(text[at])]) {
+            ++at;
+        } else if (const auto length = lineBreakAt(text, at)) {
+            out.push_back(text.substr(from, at - from));
+            at += length;
+            from = at;
+        } else {
+            ++at;
+        }
+    }
+    out.push_back(text.substr(from));
+    return out;
+}
+
+std::string SessionTextReader::key(std::string_view line) {
+    return unicodeKeyPrefix(line, std::string::npos);
+}
+
+SessionTextReader::LineKey::LineKey(std::string_view line) {
+    if (const auto first = leadingASCII(line); first && !mayStartKey(*first)) {
+        // No key that counts starts with this letter: its first letter alone tells it from them.
+        buffer_[0] = *first;
+        view_ = std::string_view(buffer_, 1);
+    } else if (const auto prefix = asciiKeyPrefix(line, limit, buffer_)) {
+        view_ = *prefix;
+    } else {
+        fallback_ = unicodeKeyPrefix(line, limit);
+        view_ = fallback_;
+    }
+}
+
+bool SessionTextReader::isSectionKey(std::string_view key) {
+    return std::find(sectionKeys.begin(), sectionKeys.end(), key) != sectionKeys.end();
+}
+
+std::optional<std::int64_t> SessionTextReader::integer(std::string_view text) {
+    if (text.starts_with('+') || text.starts_with('-')) {
+        if (text.size() < 2 || text[1] < '0' || text[1] > '9') return std::nullopt;
+    }
+    if (text.starts_with('+')) text.remove_prefix(1);
+    std::int64_t value = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+} // namespace norvi::protools

@@ -1,0 +1,71 @@
+#pragma once
+// How the session-info text export is taken apart, for both of its readers: line ends, lines, the
+// tab-separated cells of a row, trimming, the white-space-free key of a title line, and integers.
+// Each reader chooses its line cutting and its trim; the pieces are the same.
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace norvi::protools {
+
+class SessionTextReader {
+public:
+    // What a trim takes off both ends: spaces and tabs only, or all white space, line breaks and U+FEFF.
+    enum class Trim { spacesAndTabs, whiteSpace };
+
+    static std::string_view trimmed(std::string_view text, Trim trim);
+
+    // CR LF pairs as line feeds, in one pass over the text's own storage.
+    static std::string crlfJoined(std::string text);
+
+    // The parts of `text` between separators into `out`, whose storage is kept.
+    static void splitInto(std::string_view text, std::string_view separator,
+                          std::vector<std::string_view>& out);
+    static std::vector<std::string_view> split(std::string_view text, std::string_view separator);
+    // Where `separator` next occurs from `from`, or npos.
+    static std::size_t find(std::string_view text, std::string_view separator, std::size_t from = 0);
+
+    // A row's tab-separated cells, each trimmed, into `cells`, whose storage is kept.
+    static void cellsInto(std::string_view line, std::vector<std::string_view>& cells, Trim trim);
+    static std::vector<std::string_view> cells(std::string_view line, Trim trim);
+
+    // Lines cut at every line-break character (LF, CR, FF, VT, U+0085, U+2028, U+2029).
+    static std::vector<std::string_view> lines(std::string_view text);
+
+    // The line without any white space, upper-cased.
+    static std::string key(std::string_view line);
+
+    // A line's key cut after `limit` bytes (enough to tell the section titles and the event table's
+    // heading, whose keys are short), built on the stack when the line starts in ASCII.
+    class LineKey {
+    public:
+        static constexpr std::size_t limit = 24;
+        explicit LineKey(std::string_view line);
+        LineKey(const LineKey&) = delete;
+        LineKey& operator=(const LineKey&) = delete;
+        std::string_view view() const { return view_; }
+
+    private:
+        char buffer_[limit + 1]; // the key stops once it is longer than the limit
+        std::string fallback_;
+        std::string_view view_;
+    };
+
+    // The keys of the section titles.
+    static constexpr std::string_view onlineFiles = "ONLINEFILESINSESSION";
+    static constexpr std::string_view offlineFiles = "OFFLINEFILESINSESSION";
+    static constexpr std::string_view onlineClips = "ONLINECLIPSINSESSION";
+    static constexpr std::string_view trackListing = "TRACKLISTING";
+    static constexpr std::array<std::string_view, 6> sectionKeys = {
+        onlineFiles, offlineFiles, onlineClips, trackListing, "PLUG-INSLISTING", "MARKERSLISTING"};
+    static bool isSectionKey(std::string_view key);
+
+    // "+" or "-" then decimal digits within the 64-bit range; nothing else reads.
+    static std::optional<std::int64_t> integer(std::string_view text);
+};
+
+} // namespace norvi::protools
