@@ -70,6 +70,15 @@ std::string MorvaneSessionReader::toolPath(std::string_view name) const {
     return bundledTools_.tool(name).string();
 }
 
+namespace {
+
+[[noreturn]] void unexpectedExport(const fs::path& file, const std::string& description) {
+    Log::aaf().error("Unexpected Morvane export for " + file.filename().string() + ": " + description);
+    throw AAFSessionReadingError::unexpectedExport(description);
+}
+
+} // namespace
+
 morvane::AAFSessionPayload MorvaneSessionReader::decodePayload(std::string_view json, const fs::path& file) {
     std::string description;
     try {
@@ -77,17 +86,21 @@ morvane::AAFSessionPayload MorvaneSessionReader::decodePayload(std::string_view 
     } catch (const std::exception& e) {
         description = e.what();
     }
-    Log::aaf().error("Unexpected Morvane export for " + file.filename().string() + ": " + description);
-    throw AAFSessionReadingError::unexpectedExport(description);
+    unexpectedExport(file, description);
 }
 
 asio::awaitable<morvane::AAFSessionPayload> MorvaneSessionReader::session(fs::path of) {
     requireReadableFile(of);
     const morvane::NativeAAFValidator validator;
-    auto reading = validator.sessionJSON(of, WorkerPool::shared());
+    auto reading = validator.session(of, WorkerPool::shared());
     auto mapped = mappingParseErrors(of, std::move(reading));
-    const std::string json = co_await std::move(mapped);
-    co_return decodePayload(json, of);
+    std::string description;
+    try {
+        co_return co_await std::move(mapped);
+    } catch (const DecodingError& e) {
+        description = e.what(); // a document whose values do not fit the record
+    }
+    unexpectedExport(of, description);
 }
 
 asio::awaitable<morvane::AAFSessionPayload> MorvaneSessionReader::extractSession(fs::path of) {

@@ -4,6 +4,7 @@
 #include "KadroShared/Core/Async/WorkerPool.h"
 #include "Morvane/Validator/AAFValidating.h"
 #include "Morvane/Automation/AAFAutomationReport.h"
+#include "Morvane/Models/AAFSessionPayload.h"
 #include "Morvane/Session/AAFSessionEngine.h"
 #include <asio/awaitable.hpp>
 #include <filesystem>
@@ -27,12 +28,15 @@ public:
 
     // The session document (pretty-printed, keys sorted, "/" unescaped), without extracting audio.
     std::string sessionJSON(const std::filesystem::path& file) const;
+    // The record that decoding the session document gives, made without its text.
+    AAFSessionPayload session(const std::filesystem::path& file) const;
     // {"track_count": n, "tracks": [...]}, compact, keys sorted.
     std::string tracksJSON(const std::filesystem::path& file) const;
 
     // The same, run on `pool` (the shared worker pool) and resumed on the caller's executor.
     asio::awaitable<std::string> sessionJSON(const std::filesystem::path& file, kadro::Executor pool) const;
     asio::awaitable<std::string> tracksJSON(const std::filesystem::path& file, kadro::Executor pool) const;
+    asio::awaitable<AAFSessionPayload> session(const std::filesystem::path& file, kadro::Executor pool) const;
 
     // Clip gain and volume and pan automation of the timeline; its JSON is pretty-printed with keys
     // sorted and "/" unescaped. `notCFB` when the file has no composition; JSON fails with
