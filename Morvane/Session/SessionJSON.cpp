@@ -10,6 +10,8 @@
 #include "Morvane/Models/AAFSessionKeys.h"
 #include "Morvane/Models/AAFSessionPayload.h"
 
+#include "KadroShared/Core/Utils/UTF8.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -564,6 +566,31 @@ AAFSessionPayload SessionJSON::exportPayload(const AAFSessionEngine& engine, con
     for (auto& track : payload.tracks)
         document.nextTrackClips([&](const ClipPlace& place) { track.clips.push_back(place.record()); });
     return payload;
+}
+
+namespace {
+
+// Whether the document's text reads back as the document: no text that is not UTF-8 (written with
+// replacement characters), no number that is not finite (written as null).
+bool readsBackAsItIs(const Json& value) {
+    switch (value.type()) {
+    case Json::value_t::object:
+        for (auto it = value.begin(); it != value.end(); ++it)
+            if (!kadro::UTF8::isValid(it.key()) || !readsBackAsItIs(it.value())) return false;
+        return true;
+    case Json::value_t::array:
+        return std::all_of(value.begin(), value.end(), [](const Json& item) { return readsBackAsItIs(item); });
+    case Json::value_t::string: return kadro::UTF8::isValid(value.get_ref<const std::string&>());
+    case Json::value_t::number_float: return std::isfinite(value.get<double>());
+    default: return true;
+    }
+}
+
+} // namespace
+
+AAFSessionPayload SessionJSON::payloadOf(const nlohmann::json& document) {
+    if (readsBackAsItIs(document)) return kadro::decode<AAFSessionPayload>(document);
+    return kadro::decode<AAFSessionPayload>(Json::parse(serialise(document)));
 }
 
 std::string SessionJSON::exportText(const AAFSessionEngine& engine, const SessionFacts& facts,

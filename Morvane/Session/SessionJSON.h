@@ -36,6 +36,10 @@ struct SessionJSON {
                                            const std::optional<EssenceContext>& essence,
                                            Clock::time_point now = Clock::now());
 
+    // The record that decoding `serialise(document)` gives, made without the text where the text would
+    // change nothing (every text UTF-8, every number finite).
+    static AAFSessionPayload payloadOf(const nlohmann::json& document);
+
     // "HH:MM:SS:FF" at `fps` to samples; 0 for other forms, a zero sample rate or fps <= 0.
     static std::int64_t tcToSamples(const std::string& timecode, std::int64_t sampleRate, double fps);
     // Samples to "%02d:%02d:%02d:%02d" with frames counted at `fps`; hours do not wrap.

@@ -7,6 +7,7 @@
 #include "Morvane/Models/AAFSessionPayload.h"
 #include "Morvane/Session/AAFSessionEngine.h"
 #include <asio/awaitable.hpp>
+#include <nlohmann/json.hpp>
 #include <filesystem>
 #include <string>
 
@@ -61,6 +62,12 @@ public:
                                          std::optional<std::string> ffprobePath,
                                          kadro::CancelToken token = {},
                                          kadro::Executor pool = kadro::WorkerPool::shared()) const;
+    // The same extraction, its document handed over as the record that decoding its text gives.
+    asio::awaitable<AAFSessionPayload> extractSession(std::filesystem::path file, std::filesystem::path to, bool trim,
+                                                      std::optional<std::string> ffmpegPath,
+                                                      std::optional<std::string> ffprobePath,
+                                                      kadro::CancelToken token = {},
+                                                      kadro::Executor pool = kadro::WorkerPool::shared()) const;
     asio::awaitable<EssenceContext::EssenceMap>
     extractEmbeddedEssence(std::filesystem::path file, std::filesystem::path to,
                            std::optional<std::string> ffmpegPath, std::optional<std::string> ffprobePath,
@@ -72,6 +79,12 @@ public:
     static AAFSessionEngine makeEngine(const std::filesystem::path& file);
     // The tracks of the engine's timeline at the session rate (48000 Hz when that is not positive).
     static std::vector<AAFClipParser::Track> tracks(const AAFSessionEngine& engine);
+
+private:
+    static asio::awaitable<nlohmann::json> extractedDocument(std::filesystem::path file, std::filesystem::path to,
+                                                             bool trim, std::optional<std::string> ffmpegPath,
+                                                             std::optional<std::string> ffprobePath,
+                                                             kadro::CancelToken token, kadro::Executor pool);
 };
 
 } // namespace morvane

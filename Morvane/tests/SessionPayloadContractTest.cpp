@@ -7,12 +7,14 @@
 #include "Morvane/Models/AAFParseError.h"
 #include "Morvane/Models/AAFSessionPayload.h"
 #include "Morvane/MorvaneFixtures/FixtureWriter.h"
+#include "Morvane/Session/SessionJSON.h"
 #include "Morvane/Validator/NativeAAFValidator.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <algorithm>
 #include <fstream>
+#include <limits>
 #include <set>
 
 using morvane::NativeAAFValidator;
@@ -180,4 +182,30 @@ TEST(SessionPayloadContract, TheRecordIsWhatTheDocumentDecodesInto) {
     ASSERT_TRUE(expected.tracks[0].clips[0].metadata);
     EXPECT_EQ(expected.tracks[0].clips[0].metadata->at("SCENE"), "Caf\xc3\xa9");
     EXPECT_EQ(NativeAAFValidator().session(aaf), expected);
+}
+
+// A document handed over as its record reads as its text would: texts that are not UTF-8 with
+// replacement characters, a number that is not finite as null, which the record refuses.
+TEST(SessionPayloadContract, ADocumentsRecordIsWhatItsTextDecodesInto) {
+    KADRO_REQUIRE_CORPUS(corpus);
+    const auto file = corpus / "aaf/libaaf/aaf/DR_Mono_Clip_Positioning.aaf";
+    const auto document = Json::parse(NativeAAFValidator().sessionJSON(file));
+    const auto throughText = [](const Json& d) {
+        return kadro::decode<morvane::AAFSessionPayload>(Json::parse(morvane::SessionJSON::serialise(d)));
+    };
+    EXPECT_EQ(morvane::SessionJSON::payloadOf(document), kadro::decode<morvane::AAFSessionPayload>(document));
+
+    Json latin1 = document;
+    ASSERT_FALSE(latin1["tracks"][0]["clips"].empty());
+    auto& clip = latin1["tracks"][0]["clips"][0];
+    clip["clip_name"] = "Sc\xe8ne";
+    clip["metadata"]["Prise \xe9"] = "2";
+    const auto record = morvane::SessionJSON::payloadOf(latin1);
+    EXPECT_EQ(record, throughText(latin1));
+    EXPECT_EQ(record.tracks[0].clips[0].name, "Sc\xef\xbf\xbdne");
+
+    Json notFinite = document;
+    notFinite["session_info"]["duration_seconds"] = std::numeric_limits<double>::infinity();
+    EXPECT_THROW(throughText(notFinite), kadro::DecodingError);
+    EXPECT_THROW(morvane::SessionJSON::payloadOf(notFinite), kadro::DecodingError);
 }
