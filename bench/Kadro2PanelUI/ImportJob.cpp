@@ -1,11 +1,11 @@
 // The waits of the daemon's import road, measured as the panel meets them: the daemon program under
 // scratch roots, the Pro Tools stand-in with an empty 29.97 drop-frame session, and the panel's own
-// steps (read, map, classify, build the job) over the panel socket. Measured: an 8000-clip AAF read
-// through the daemon's read-session command beside the same read in process; the job of
-// "LogicPro 10.7.4.5614.AAF"; a multi-AAF job of two AAFs (the same scene at 25 fps and at 29.97 drop
-// frame, ten minutes apart). The jobs' wall times are printed beside the waits fixed by the import's
-// rules, which no faster code removes, and what lies beyond them against its goal. KADRO_DAEMON names
-// another daemon program to measure.
+// steps (read, map, classify, build the job) over the panel socket. Measured: an AAF of --clips=N
+// clips (8000 unless told) read through the daemon's read-session command beside the same read in
+// process; the job of "LogicPro 10.7.4.5614.AAF"; a multi-AAF job of two AAFs (the same scene at 25 fps
+// and at 29.97 drop frame, ten minutes apart). The jobs' wall times are printed beside the waits fixed
+// by the import's rules, which no faster code removes, and what lies beyond them against its goal.
+// KADRO_DAEMON names another daemon program to measure.
 #include "Kadro2PanelUI/Core/AAF/AAFSessionMapper.h"
 #include "Kadro2PanelUI/Core/MultiAAF/MultiAAFAssembly.h"
 #include "Kadro2PanelUI/Core/MultiAAF/MultiAAFManifestBuilder.h"
@@ -306,19 +306,24 @@ void BM_MultiAAFJob(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_ReadSessionInProcess)->Arg(8000)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_ReadSessionThroughDaemon)->Arg(8000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_LogicProJob)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 BENCHMARK(BM_MultiAAFJob)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 int main(int argc, char** argv) {
     using kadro::bench::Ratio;
+    // The read session's clips: --clips=N, 8000 unless told.
+    const auto clips = kadro::bench::takeSize(argc, argv, "clips", 8000);
+    benchmark::RegisterBenchmark("BM_ReadSessionInProcess", BM_ReadSessionInProcess)
+        ->Arg(clips)->Unit(benchmark::kMillisecond)->Iterations(3);
+    benchmark::RegisterBenchmark("BM_ReadSessionThroughDaemon", BM_ReadSessionThroughDaemon)
+        ->Arg(clips)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+    const auto size = std::to_string(clips);
     return kadro::bench::runWithRatios(
         argc, argv,
         {Ratio::ofCounter("BM_LogicProJob", "beyond_goal",
                           "the 1.5 s goal beyond its fixed waits (one 10 s Missing Files wait)"),
          Ratio::ofCounter("BM_MultiAAFJob", "beyond_goal",
                           "the 3 s goal beyond its fixed waits (two 10 s Missing Files waits)"),
-         Ratio::described("8000-clip session through the daemon", "BM_ReadSessionThroughDaemon/8000",
-                          "BM_ReadSessionInProcess/8000", "read in process")});
+         Ratio::described(size + "-clip session through the daemon", "BM_ReadSessionThroughDaemon/" + size,
+                          "BM_ReadSessionInProcess/" + size, "read in process")});
 }
