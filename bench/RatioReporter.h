@@ -1,12 +1,13 @@
 #pragma once
 // The benchmarks' common ending: Google Benchmark's table as usual, then one line per ratio in one form,
 //   <name>: <ratio>x <baseline>
-// the headline ratio last. A program ends with
+// the headline ratio last. A program that scales takes its size first (takeSize). A program ends with
 //   int main(int argc, char** argv) { return kadro::bench::runWithRatios(argc, argv, {ratios...}); }
 // Times are wall-clock times per iteration; repetitions are averaged. A benchmark is named by its
 // function and arguments only ("batch/0", whatever its min_time or real_time settings).
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <iostream>
 #include <map>
@@ -112,6 +113,23 @@ private:
 
     std::map<std::string, Seen> seen_;
 };
+
+// The size a benchmark scales by (clips, lanes, megabytes), from "--<name>=N" on the command line,
+// else `fallback`. The flag is taken out of argv before the benchmark library reads the rest, so the
+// call comes first in main.
+inline std::int64_t takeSize(int& argc, char** argv, const std::string& name, std::int64_t fallback) {
+    const std::string flag = "--" + name + "=";
+    std::int64_t size = fallback;
+    int kept = 0;
+    for (int i = 0; i < argc; ++i) {
+        const std::string argument = argv[i];
+        if (i > 0 && argument.starts_with(flag)) size = std::stoll(argument.substr(flag.size()));
+        else argv[kept++] = argv[i];
+    }
+    argc = kept;
+    argv[argc] = nullptr;
+    return size;
+}
 
 inline int runWithRatios(int argc, char** argv, const std::vector<Ratio>& ratios) {
     benchmark::Initialize(&argc, argv);

@@ -4,7 +4,6 @@
 #include "Kadro2PanelDaemon/Router/NewestProgress.h"
 #include "Kadro2PanelDaemon/Router/PanelReplies.h"
 
-#include "KadroApp/AAF/MorvaneSessionReader.h"
 #include "KadroApp/Pipeline/ImportPipelines.h"
 
 #include "KadroApp/AAF/AAFSessionReadingError.h"
@@ -43,12 +42,6 @@ bool isOpenableFile(const std::string& path) {
     std::error_code error;
     const auto status = std::filesystem::status(path, error);
     return !std::filesystem::exists(status) || std::filesystem::is_regular_file(status);
-}
-
-// A path the AAF reader may open: a FIFO or a device would block the open, a folder or a missing file
-// cannot be read; each is refused with the path.
-void requireOpenableAAF(const std::string& path) {
-    MorvaneSessionReader::requireReadableFile(path);
 }
 
 asio::awaitable<void> classifyInTask(std::shared_ptr<ProjectClassifying> classifier,
@@ -339,8 +332,8 @@ Bytes PanelCommandRouter::stopJob(const Bytes& payload) {
 }
 
 asio::awaitable<Bytes> PanelCommandRouter::readSession(const Bytes& payload) {
+    // The reader refuses a path that is no readable file, naming it, before it opens anything.
     const auto request = requestValue<PanelPath>(payload);
-    requireOpenableAAF(request.path);
     auto reading = request.extracts ? container_.reader->extractSession(request.path)
                                     : container_.reader->session(request.path);
     const morvane::AAFSessionPayload session = co_await std::move(reading);
@@ -349,7 +342,6 @@ asio::awaitable<Bytes> PanelCommandRouter::readSession(const Bytes& payload) {
 
 asio::awaitable<Bytes> PanelCommandRouter::checkFile(const Bytes& payload) {
     const auto request = requestValue<PanelPath>(payload);
-    requireOpenableAAF(request.path);
     auto checking = container_.reader->check(request.path);
     const morvane::AAFCheckResult result = co_await std::move(checking);
     co_return reply(result);

@@ -33,6 +33,23 @@ template <class T> asio::awaitable<T> mappingParseErrors(const fs::path& file, a
     throw AAFSessionReadingError::unreadableFile(*parseError);
 }
 
+[[noreturn]] void unexpectedExport(const fs::path& file, const std::string& description) {
+    Log::aaf().error("Unexpected Morvane export for " + file.filename().string() + ": " + description);
+    throw AAFSessionReadingError::unexpectedExport(description);
+}
+
+// Runs a library call whose record is decoded from its document, turning a document whose values do
+// not fit the record into unexpectedExport with one log line.
+template <class T> asio::awaitable<T> mappingDecodingErrors(const fs::path& file, asio::awaitable<T> call) {
+    std::string description;
+    try {
+        co_return co_await std::move(call);
+    } catch (const DecodingError& e) {
+        description = e.what();
+    }
+    unexpectedExport(file, description);
+}
+
 struct ClipCounts {
     std::size_t extracted = 0;
     std::size_t all = 0;
@@ -77,27 +94,26 @@ morvane::AAFSessionPayload MorvaneSessionReader::decodePayload(std::string_view 
     } catch (const std::exception& e) {
         description = e.what();
     }
-    Log::aaf().error("Unexpected Morvane export for " + file.filename().string() + ": " + description);
-    throw AAFSessionReadingError::unexpectedExport(description);
+    unexpectedExport(file, description);
 }
 
 asio::awaitable<morvane::AAFSessionPayload> MorvaneSessionReader::session(fs::path of) {
     requireReadableFile(of);
     const morvane::NativeAAFValidator validator;
-    auto reading = validator.sessionJSON(of, WorkerPool::shared());
+    auto reading = validator.session(of, WorkerPool::shared());
     auto mapped = mappingParseErrors(of, std::move(reading));
-    const std::string json = co_await std::move(mapped);
-    co_return decodePayload(json, of);
+    auto decoded = mappingDecodingErrors(of, std::move(mapped));
+    co_return co_await std::move(decoded);
 }
 
 asio::awaitable<morvane::AAFSessionPayload> MorvaneSessionReader::extractSession(fs::path of) {
     const fs::path folder = ImportTempFiles::directory();
     requireReadableFile(of);
     const morvane::NativeAAFValidator validator;
-    auto extracting = validator.extract(of, folder, true, toolPath("ffmpeg"), toolPath("ffprobe"));
+    auto extracting = validator.extractSession(of, folder, true, toolPath("ffmpeg"), toolPath("ffprobe"));
     auto mapped = mappingParseErrors(of, std::move(extracting));
-    const std::string json = co_await std::move(mapped);
-    morvane::AAFSessionPayload payload = decodePayload(json, of);
+    auto decoded = mappingDecodingErrors(of, std::move(mapped));
+    morvane::AAFSessionPayload payload = co_await std::move(decoded);
     const ClipCounts counts = countClips(payload);
     Log::aaf().info("Extracted " + std::to_string(counts.extracted) + "/" + std::to_string(counts.all) +
                     " clips of " + of.filename().string() + " into " + folder.filename().string());

@@ -32,6 +32,12 @@ Json sample() {
                               date(std::int64_t{std::numeric_limits<std::int32_t>::min()} * 1'000'000)});
     j["data"] = Json::array({Json::binary({}), Json::binary({0x00, 0xFF, 0x10, 0x7F})});
     j["nested"] = {{"deeper", {{"list", Json::array({Json::object(), Json::array()})}, {"k", "v"}}}};
+    // Counts past the marker's own nibble, a text met many times, and over 255 objects and bytes, so
+    // references and offsets take two bytes.
+    j["long text, and a key longer than fifteen characters"] = "Caf\xC3\xA9 au lait, one text of many letters";
+    Json many = Json::array();
+    for (int i = 0; i < 300; ++i) many.push_back(i % 3 ? Json(i * 1000) : Json("again"));
+    j["many"] = std::move(many);
     return j;
 }
 

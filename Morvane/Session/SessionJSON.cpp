@@ -9,6 +9,9 @@
 #include "Morvane/Session/WAVMetadataReader.h"
 
 #include "Morvane/Models/AAFSessionKeys.h"
+#include "Morvane/Models/AAFSessionPayload.h"
+
+#include "KadroShared/Core/Utils/UTF8.h"
 
 #include <algorithm>
 #include <charconv>
@@ -340,6 +343,63 @@ Json videoClip(const Clip& clip, std::int64_t index, const Timing& timing) {
     };
 }
 
+// One audio clip as the document holds it: its members for a TreeMembers or TextMembers, or its record.
+struct ClipPlace {
+    const Clip& clip;
+    std::int64_t index;
+    const std::string& name;
+    const Timing& timing;
+    const std::optional<Path>& essenceFile;
+    const Metadata* wavKeys; // those of the WAV file it plays, if any
+
+    template <typename Out> void members(Out& out) const {
+        audioClipMembers(clip, index, name, timing, essenceFile, wavKeys, out);
+    }
+    AAFSessionPayload::Clip record() const;
+};
+
+// Text as reading the document's text back gives it: text that is not UTF-8 is written with
+// replacement characters.
+std::string readBack(const std::string& text) {
+    if (std::all_of(text.begin(), text.end(), [](unsigned char c) { return c < 0x80; })) return text;
+    return Json::parse(Json(text).dump(-1, ' ', false, Json::error_handler_t::replace)).get<std::string>();
+}
+
+std::optional<std::string> readBack(const std::optional<std::string>& text) {
+    return text ? std::optional(readBack(*text)) : std::nullopt;
+}
+
+// The record of the members `audioClipMembers` writes, as decoding them gives it.
+AAFSessionPayload::Clip ClipPlace::record() const {
+    AAFSessionPayload::Clip out;
+    out.index = index;
+    out.name = readBack(name);
+    out.originalName = readBack(baseName(clip));
+    out.mobID = readBack(clip.mobID);
+    out.sourceChannel = clip.sourceMobSlotID;
+    out.sourceChannelMedia = readBack(clip.channelMediaPath);
+    out.timelineStartSamples = clip.startPosition;
+    out.durationSamples = clip.duration;
+    out.sourceInSamples = clip.sourceIn;
+    out.sourceOutSamples = clip.sourceOut;
+    out.channelCount = clip.channelCount;
+    const Metadata* own = clip.metadata ? &*clip.metadata : nullptr;
+    if ((own && !own->empty()) || (wavKeys && !wavKeys->empty())) {
+        auto& metadata = out.metadata.emplace();
+        for (const auto* keys : {wavKeys, own})
+            if (keys)
+                for (const auto& [key, value] : *keys) metadata.emplace(readBack(key), readBack(value));
+    }
+    auto& paths = out.originalMediaPaths.emplace();
+    if (!clip.sourceFileName.empty()) paths.push_back(readBack(clip.sourceFileName));
+    if (essenceFile) out.extractedEssencePath = readBack(essenceFile->string());
+    if (clip.mergedMobIDs) {
+        auto& ids = out.mergedMobIDs.emplace();
+        for (const auto& id : *clip.mergedMobIDs) ids.push_back(readBack(id));
+    }
+    return out;
+}
+
 // The document of one session: everything but the audio tracks' clips built at once, with a null
 // in each audio track's "clips"; the clips are made on demand, track by track in order, since their
 // names are numbered in that order.
@@ -376,8 +436,7 @@ public:
     // The document with the audio tracks' "clips" still null.
     Json& skeleton() { return skeleton_; }
 
-    // Gives `each`, for every clip of the next audio track (the first on the first call), a function
-    // that gives the clip's members to a TreeMembers or TextMembers.
+    // Gives `each` every clip of the next audio track (the first on the first call) as a ClipPlace.
     template <typename Each> void nextTrackClips(Each each) {
         const auto t = audioTrackIndexes_.at(nextTrack_);
         const auto& clips = tracks_[t].clips;
@@ -385,8 +444,7 @@ public:
             const auto& clip = clips[i];
             const auto& file = essenceFiles_.empty() ? noFile_ : essenceFiles_[nextTrack_][i];
             const auto name = namer_.next(baseName(clip));
-            const auto* wavKeys = media_.wavKeys(clip, file);
-            each([&](auto& out) { audioClipMembers(clip, static_cast<std::int64_t>(i), name, timing_, file, wavKeys, out); });
+            each(ClipPlace{clip, static_cast<std::int64_t>(i), name, timing_, file, media_.wavKeys(clip, file)});
         }
         ++nextTrack_;
     }
@@ -484,15 +542,53 @@ nlohmann::json SessionJSON::exportJSON(const AAFSessionEngine& engine, const Ses
     auto& root = document.skeleton();
     for (auto& track : root[Keys::Document::tracks]) {
         Json clips = Json::array();
-        document.nextTrackClips([&](const auto& members) {
+        document.nextTrackClips([&](const ClipPlace& place) {
             Json clip = Json::object();
             TreeMembers out(clip);
-            members(out);
+            place.members(out);
             clips.push_back(std::move(clip));
         });
         track[Keys::Track::clips] = std::move(clips);
     }
     return std::move(root);
+}
+
+AAFSessionPayload SessionJSON::exportPayload(const AAFSessionEngine& engine, const SessionFacts& facts,
+                                             const std::vector<AAFClipParser::Track>& tracks,
+                                             const std::optional<EssenceContext>& essence, Clock::time_point now) {
+    SessionDocument document(engine, facts, tracks, essence, now);
+    // All but the audio clips read back from their text; the clips made as records, track by track.
+    auto& skeleton = document.skeleton();
+    for (auto& track : skeleton[Keys::Document::tracks]) track[Keys::Track::clips] = Json::array();
+    auto payload = kadro::decode<AAFSessionPayload>(Json::parse(serialise(skeleton)));
+    for (auto& track : payload.tracks)
+        document.nextTrackClips([&](const ClipPlace& place) { track.clips.push_back(place.record()); });
+    return payload;
+}
+
+namespace {
+
+// Whether the document's text reads back as the document: no text that is not UTF-8 (written with
+// replacement characters), no number that is not finite (written as null).
+bool readsBackAsItIs(const Json& value) {
+    switch (value.type()) {
+    case Json::value_t::object:
+        for (auto it = value.begin(); it != value.end(); ++it)
+            if (!kadro::UTF8::isValid(it.key()) || !readsBackAsItIs(it.value())) return false;
+        return true;
+    case Json::value_t::array:
+        return std::all_of(value.begin(), value.end(), [](const Json& item) { return readsBackAsItIs(item); });
+    case Json::value_t::string: return kadro::UTF8::isValid(value.get_ref<const std::string&>());
+    case Json::value_t::number_float: return std::isfinite(value.get<double>());
+    default: return true;
+    }
+}
+
+} // namespace
+
+AAFSessionPayload SessionJSON::payloadOf(const nlohmann::json& document) {
+    if (readsBackAsItIs(document)) return kadro::decode<AAFSessionPayload>(document);
+    return kadro::decode<AAFSessionPayload>(Json::parse(serialise(document)));
 }
 
 std::string SessionJSON::exportText(const AAFSessionEngine& engine, const SessionFacts& facts,
@@ -511,10 +607,10 @@ std::string SessionJSON::exportText(const AAFSessionEngine& engine, const Sessio
                 continue;
             }
             writer.openArray();
-            document.nextTrackClips([&](const auto& members) {
+            document.nextTrackClips([&](const ClipPlace& place) {
                 writer.openObject();
                 TextMembers out(writer);
-                members(out);
+                place.members(out);
                 writer.closeObject();
             });
             writer.closeArray();

@@ -1,5 +1,6 @@
 #pragma once
 #include "Morvane/Domain/AAFClipParser.h"
+#include "Morvane/Models/AAFSessionPayload.h"
 #include "Morvane/Session/EssenceContext.h"
 #include "Morvane/Session/SessionFacts.h"
 #include <nlohmann/json.hpp>
@@ -28,6 +29,16 @@ struct SessionJSON {
     static std::string exportText(const AAFSessionEngine& engine, const SessionFacts& facts,
                                   const std::vector<AAFClipParser::Track>& tracks,
                                   const std::optional<EssenceContext>& essence, Clock::time_point now = Clock::now());
+
+    // The record that decoding `exportText`'s text gives, made without the text.
+    static AAFSessionPayload exportPayload(const AAFSessionEngine& engine, const SessionFacts& facts,
+                                           const std::vector<AAFClipParser::Track>& tracks,
+                                           const std::optional<EssenceContext>& essence,
+                                           Clock::time_point now = Clock::now());
+
+    // The record that decoding `serialise(document)` gives, made without the text where the text would
+    // change nothing (every text UTF-8, every number finite).
+    static AAFSessionPayload payloadOf(const nlohmann::json& document);
 
     // "HH:MM:SS:FF" at `fps` to samples; 0 for other forms, a zero sample rate or fps <= 0.
     static std::int64_t tcToSamples(const std::string& timecode, std::int64_t sampleRate, double fps);

@@ -33,6 +33,13 @@ std::string NativeAAFValidator::sessionJSON(const std::filesystem::path& file) c
     return SessionJSON::exportText(engine, facts, parsed, std::nullopt);
 }
 
+AAFSessionPayload NativeAAFValidator::session(const std::filesystem::path& file) const {
+    const auto engine = makeEngine(file);
+    const auto facts = engine.sessionFacts();
+    const auto parsed = engine.parseTracks(facts, engine.mobMaps());
+    return SessionJSON::exportPayload(engine, facts, parsed, std::nullopt);
+}
+
 std::string NativeAAFValidator::tracksJSON(const std::filesystem::path& file) const {
     const auto engine = makeEngine(file);
     nlohmann::json list = nlohmann::json::array();
@@ -51,6 +58,12 @@ std::string NativeAAFValidator::tracksJSON(const std::filesystem::path& file) co
 asio::awaitable<std::string> NativeAAFValidator::sessionJSON(const std::filesystem::path& file,
                                                              kadro::Executor pool) const {
     auto job = [file] { return NativeAAFValidator().sessionJSON(file); };
+    return kadro::runOn(std::move(pool), std::move(job));
+}
+
+asio::awaitable<AAFSessionPayload> NativeAAFValidator::session(const std::filesystem::path& file,
+                                                               kadro::Executor pool) const {
+    auto job = [file] { return NativeAAFValidator().session(file); };
     return kadro::runOn(std::move(pool), std::move(job));
 }
 

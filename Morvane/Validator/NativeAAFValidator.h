@@ -4,8 +4,10 @@
 #include "KadroShared/Core/Async/WorkerPool.h"
 #include "Morvane/Validator/AAFValidating.h"
 #include "Morvane/Automation/AAFAutomationReport.h"
+#include "Morvane/Models/AAFSessionPayload.h"
 #include "Morvane/Session/AAFSessionEngine.h"
 #include <asio/awaitable.hpp>
+#include <nlohmann/json.hpp>
 #include <filesystem>
 #include <string>
 
@@ -27,12 +29,15 @@ public:
 
     // The session document (pretty-printed, keys sorted, "/" unescaped), without extracting audio.
     std::string sessionJSON(const std::filesystem::path& file) const;
+    // The record that decoding the session document gives, made without its text.
+    AAFSessionPayload session(const std::filesystem::path& file) const;
     // {"track_count": n, "tracks": [...]}, compact, keys sorted.
     std::string tracksJSON(const std::filesystem::path& file) const;
 
     // The same, run on `pool` (the shared worker pool) and resumed on the caller's executor.
     asio::awaitable<std::string> sessionJSON(const std::filesystem::path& file, kadro::Executor pool) const;
     asio::awaitable<std::string> tracksJSON(const std::filesystem::path& file, kadro::Executor pool) const;
+    asio::awaitable<AAFSessionPayload> session(const std::filesystem::path& file, kadro::Executor pool) const;
 
     // Clip gain and volume and pan automation of the timeline; its JSON is pretty-printed with keys
     // sorted and "/" unescaped. `notCFB` when the file has no composition; JSON fails with
@@ -57,6 +62,12 @@ public:
                                          std::optional<std::string> ffprobePath,
                                          kadro::CancelToken token = {},
                                          kadro::Executor pool = kadro::WorkerPool::shared()) const;
+    // The same extraction, its document handed over as the record that decoding its text gives.
+    asio::awaitable<AAFSessionPayload> extractSession(std::filesystem::path file, std::filesystem::path to, bool trim,
+                                                      std::optional<std::string> ffmpegPath,
+                                                      std::optional<std::string> ffprobePath,
+                                                      kadro::CancelToken token = {},
+                                                      kadro::Executor pool = kadro::WorkerPool::shared()) const;
     asio::awaitable<EssenceContext::EssenceMap>
     extractEmbeddedEssence(std::filesystem::path file, std::filesystem::path to,
                            std::optional<std::string> ffmpegPath, std::optional<std::string> ffprobePath,
@@ -68,6 +79,12 @@ public:
     static AAFSessionEngine makeEngine(const std::filesystem::path& file);
     // The tracks of the engine's timeline at the session rate (48000 Hz when that is not positive).
     static std::vector<AAFClipParser::Track> tracks(const AAFSessionEngine& engine);
+
+private:
+    static asio::awaitable<nlohmann::json> extractedDocument(std::filesystem::path file, std::filesystem::path to,
+                                                             bool trim, std::optional<std::string> ffmpegPath,
+                                                             std::optional<std::string> ffprobePath,
+                                                             kadro::CancelToken token, kadro::Executor pool);
 };
 
 } // namespace morvane

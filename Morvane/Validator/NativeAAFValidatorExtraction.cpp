@@ -17,8 +17,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-asio::awaitable<std::string> extractRun(fs::path file, fs::path to, bool trim, FFmpegRunner ffmpeg,
-                                        kadro::Executor pool) {
+asio::awaitable<nlohmann::json> extractRun(fs::path file, fs::path to, bool trim, FFmpegRunner ffmpeg,
+                                           kadro::Executor pool) {
     const auto outputDir = fs::absolute(to);
     auto opening = kadro::runOn(pool, [&] {
         auto engine =
@@ -30,7 +30,7 @@ asio::awaitable<std::string> extractRun(fs::path file, fs::path to, bool trim, F
     std::exception_ptr failure;
     try {
         auto extracting = ExtractionRun::extractJSON(*engine, outputDir, trim, std::move(ffmpeg), pool);
-        co_return SessionJSON::serialise(co_await std::move(extracting));
+        co_return co_await std::move(extracting);
     } catch (...) {
         failure = std::current_exception();
     }
@@ -46,6 +46,26 @@ asio::awaitable<std::string> NativeAAFValidator::extract(fs::path file, fs::path
                                                          std::optional<std::string> ffprobePath,
                                                          kadro::CancelToken token,
                                                          kadro::Executor pool) const {
+    auto extracting = extractedDocument(std::move(file), std::move(to), trim, std::move(ffmpegPath),
+                                        std::move(ffprobePath), std::move(token), std::move(pool));
+    co_return SessionJSON::serialise(co_await std::move(extracting));
+}
+
+asio::awaitable<AAFSessionPayload> NativeAAFValidator::extractSession(fs::path file, fs::path to, bool trim,
+                                                                      std::optional<std::string> ffmpegPath,
+                                                                      std::optional<std::string> ffprobePath,
+                                                                      kadro::CancelToken token,
+                                                                      kadro::Executor pool) const {
+    auto extracting = extractedDocument(std::move(file), std::move(to), trim, std::move(ffmpegPath),
+                                        std::move(ffprobePath), std::move(token), std::move(pool));
+    co_return SessionJSON::payloadOf(co_await std::move(extracting));
+}
+
+asio::awaitable<nlohmann::json> NativeAAFValidator::extractedDocument(fs::path file, fs::path to, bool trim,
+                                                                      std::optional<std::string> ffmpegPath,
+                                                                      std::optional<std::string> ffprobePath,
+                                                                      kadro::CancelToken token,
+                                                                      kadro::Executor pool) {
     FFmpegRunner ffmpeg(std::move(ffmpegPath), std::move(ffprobePath));
     auto running = kadro::withCancelToken(std::move(token), extractRun(std::move(file), std::move(to), trim,
                                                                        std::move(ffmpeg), std::move(pool)));

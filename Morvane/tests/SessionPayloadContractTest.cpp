@@ -1,13 +1,20 @@
 // The session document this library writes is what the shared payload record reads: every corpus
 // AAF's document decodes into the payload, the payload's facts are the document's, and every key the
-// payload knows turns up across the corpus under the same name on both sides.
+// payload knows turns up across the corpus under the same name on both sides. The record made without
+// the text is the decoded one.
 #include "KadroShared/Testing/Corpus.h"
+#include "KadroShared/Testing/ScratchFolder.h"
+#include "Morvane/Models/AAFParseError.h"
 #include "Morvane/Models/AAFSessionPayload.h"
+#include "Morvane/MorvaneFixtures/FixtureWriter.h"
+#include "Morvane/Session/SessionJSON.h"
 #include "Morvane/Validator/NativeAAFValidator.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <algorithm>
+#include <fstream>
+#include <limits>
 #include <set>
 
 using morvane::NativeAAFValidator;
@@ -115,4 +122,90 @@ TEST(SessionPayloadContract, EveryCorpusDocumentDecodesIntoThePayload) {
     for (const char* key : shared) EXPECT_TRUE(payloadKeys.contains(key)) << "no corpus document gave the payload " << key;
     EXPECT_TRUE(std::any_of(payloadKeys.begin(), payloadKeys.end(),
                             [](const std::string& key) { return key.starts_with("tracks[].clips[].metadata."); }));
+}
+
+namespace {
+
+// A WAV of a few frames whose bext description holds production lines.
+void writeWAVWithScene(const std::filesystem::path& file) {
+    std::string bext(602, '\0');
+    const std::string description = "sSCENE=Caf\xc3\xa9\r\nsTAKE=2\r\n";
+    bext.replace(0, description.size(), description);
+    std::string chunks = std::string("fmt ") + std::string("\x10\0\0\0", 4) +
+                         std::string("\x01\0\x01\0\x80\xbb\0\0\0\x77\x01\0\x02\0\x10\0", 16);
+    chunks += "bext" + std::string("\x5a\x02\0\0", 4) + bext;
+    chunks += "data" + std::string("\x08\0\0\0", 4) + std::string(8, '\0');
+    const auto size = static_cast<std::uint32_t>(4 + chunks.size());
+    std::string riff = "RIFF";
+    for (int i = 0; i < 4; ++i) riff += static_cast<char>((size >> (8 * i)) & 0xFF);
+    std::ofstream(file, std::ios::binary) << riff << "WAVE" << chunks;
+}
+
+morvane::AAFSessionPayload decodedDocument(const std::filesystem::path& file) {
+    return kadro::decode<morvane::AAFSessionPayload>(Json::parse(NativeAAFValidator().sessionJSON(file)));
+}
+
+} // namespace
+
+// The record the library hands over in process is the one its document's text decodes into: for every
+// corpus AAF, for a file whose name is not UTF-8, and for clips whose media's metadata joins theirs.
+TEST(SessionPayloadContract, TheRecordIsWhatTheDocumentDecodesInto) {
+    KADRO_REQUIRE_CORPUS(corpus);
+    std::size_t compared = 0;
+    for (const auto& file : kadro::testing::corpusFiles(corpus / "aaf", ".aaf")) {
+        morvane::AAFSessionPayload expected;
+        try {
+            expected = decodedDocument(file);
+        } catch (const morvane::AAFParseError&) {
+            EXPECT_THROW(NativeAAFValidator().session(file), morvane::AAFParseError) << file;
+            continue;
+        }
+        EXPECT_EQ(NativeAAFValidator().session(file), expected) << file;
+        ++compared;
+    }
+    EXPECT_GT(compared, 10u);
+
+    kadro::testing::ScratchFolder folder;
+    morvane::fixtures::FixtureScenario scenario;
+    scenario.name = "Reel";
+    scenario.tracks = {{"Dialogue \xc3\xa9t\xc3\xa9", {{"scene.wav", "", 0, 4800, 0, 0, 0, 0}, {"gone.wav", "", 9600, 4800, 0, 0, 0, 0}}}};
+    scenario.mediaOf["gone.wav"] = morvane::fixtures::MediaPlacement::absent;
+    const auto written = morvane::fixtures::FixtureWriter::write(scenario, folder.path());
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder.path()))
+        if (entry.path().filename() == "scene.wav") writeWAVWithScene(entry.path());
+    const auto aaf = written.aaf.parent_path() / "Reel \xe9.aaf"; // Latin-1, as a file name may be
+    std::filesystem::rename(written.aaf, aaf);
+    const auto expected = decodedDocument(aaf);
+    EXPECT_EQ(expected.info.name, "Reel \xef\xbf\xbd") << "the text replaces the byte";
+    ASSERT_EQ(expected.tracks.size(), 1u);
+    ASSERT_EQ(expected.tracks[0].clips.size(), 2u);
+    ASSERT_TRUE(expected.tracks[0].clips[0].metadata);
+    EXPECT_EQ(expected.tracks[0].clips[0].metadata->at("SCENE"), "Caf\xc3\xa9");
+    EXPECT_EQ(NativeAAFValidator().session(aaf), expected);
+}
+
+// A document handed over as its record reads as its text would: texts that are not UTF-8 with
+// replacement characters, a number that is not finite as null, which the record refuses.
+TEST(SessionPayloadContract, ADocumentsRecordIsWhatItsTextDecodesInto) {
+    KADRO_REQUIRE_CORPUS(corpus);
+    const auto file = corpus / "aaf/libaaf/aaf/DR_Mono_Clip_Positioning.aaf";
+    const auto document = Json::parse(NativeAAFValidator().sessionJSON(file));
+    const auto throughText = [](const Json& d) {
+        return kadro::decode<morvane::AAFSessionPayload>(Json::parse(morvane::SessionJSON::serialise(d)));
+    };
+    EXPECT_EQ(morvane::SessionJSON::payloadOf(document), kadro::decode<morvane::AAFSessionPayload>(document));
+
+    Json latin1 = document;
+    ASSERT_FALSE(latin1["tracks"][0]["clips"].empty());
+    auto& clip = latin1["tracks"][0]["clips"][0];
+    clip["clip_name"] = "Sc\xe8ne";
+    clip["metadata"]["Prise \xe9"] = "2";
+    const auto record = morvane::SessionJSON::payloadOf(latin1);
+    EXPECT_EQ(record, throughText(latin1));
+    EXPECT_EQ(record.tracks[0].clips[0].name, "Sc\xef\xbf\xbdne");
+
+    Json notFinite = document;
+    notFinite["session_info"]["duration_seconds"] = std::numeric_limits<double>::infinity();
+    EXPECT_THROW(throughText(notFinite), kadro::DecodingError);
+    EXPECT_THROW(morvane::SessionJSON::payloadOf(notFinite), kadro::DecodingError);
 }

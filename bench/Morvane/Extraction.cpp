@@ -1,7 +1,8 @@
-// Extraction cost against a plain copy of the same bytes: a 60-second 24-bit stereo WAV at 48 kHz
-// trimmed whole through ffmpeg, and the same file copied; the same WAV linked from an AAF whose clips
-// use its first 40 seconds, brought in, and those bytes copied and flushed to disk; a session of
-// eight 7.5-second clips cut by the session trimmer, and the same eight byte ranges copied.
+// Extraction cost against a plain copy of the same bytes: a 24-bit stereo WAV at 48 kHz of
+// --megabytes=N (60 seconds, 17.3 MB, unless told) trimmed whole through ffmpeg, and the same file copied;
+// the same WAV linked from an AAF whose clips use its first two thirds, brought in, and those bytes
+// copied and flushed to disk; a session of eight clips, an eighth of the file each, cut by the session
+// trimmer, and the same eight byte ranges copied.
 #include "Morvane/Extraction/AAFEssenceExtractor.h"
 #include "Morvane/Extraction/AAFSessionTrimmer.h"
 #include "Morvane/Extraction/ExternalMedia.h"
@@ -11,6 +12,7 @@
 #include "Morvane/MorvaneFixtures/EmbeddedExtractionTestAAF.h"
 #include "bench/RatioReporter.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <filesystem>
 #include <fstream>
@@ -22,14 +24,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::int64_t frames = 48000 * 60;
+constexpr std::int64_t bytesPerFrame = 6;
+std::int64_t frames = 48000 * 60; // the source's, set from the size asked for
 
 struct Source {
     fs::path dir = fs::temp_directory_path() / ("morvane-bench-extraction-" + std::to_string(::getpid()));
     fs::path wav = dir / "source.wav";
     Source() {
         fs::create_directories(dir);
-        std::vector<char> data(std::size_t(frames) * 6);
+        std::vector<char> data(std::size_t(frames * bytesPerFrame));
         for (std::size_t i = 0; i < data.size(); ++i)
             data[i] = char(i * 31);
         const auto header = morvane::WAVWriter::header(std::uint32_t(data.size()), 48000, 24, 2);
@@ -59,9 +62,9 @@ void BM_PlainCopy(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * std::int64_t(fs::file_size(source().wav)));
 }
 
-constexpr std::int64_t usedFrames = 48000 * 40;
+std::int64_t usedFrames = frames * 2 / 3;
 
-// One source mob linking the WAV and clips of its matched clip mob using its first 40 seconds.
+// One source mob linking the WAV and clips of its matched clip mob using its first two thirds.
 void BM_BringInPartlyUsedWAV(benchmark::State& state) {
     using namespace morvane;
     const auto aaf = testing::aafFile(testing::extractionFileRoot({testing::linkedMob(1, {"source.wav"})}));
@@ -75,13 +78,13 @@ void BM_BringInPartlyUsedWAV(benchmark::State& state) {
                 extractor.extractExternal(aaf, refs, {testing::extractionMobText(1)}, true, used, 48000))
                 .empty())
             state.SkipWithError("the linked file was not brought in");
-    state.SetBytesProcessed(state.iterations() * usedFrames * 6);
+    state.SetBytesProcessed(state.iterations() * usedFrames * bytesPerFrame);
 }
 
 // The copy is flushed to disk before it counts, as the extraction's output is: extracted audio must
 // survive a crash, and a copy still in the page cache has not yet done that work.
 void BM_CopyOfBytesUsed(benchmark::State& state) {
-    std::vector<char> buffer(std::size_t(44 + usedFrames * 6));
+    std::vector<char> buffer(std::size_t(44 + usedFrames * bytesPerFrame));
     const auto copy = source().dir / "used.wav";
     for (auto _ : state) {
         std::ifstream(source().wav, std::ios::binary).read(buffer.data(), std::streamsize(buffer.size()));
@@ -90,12 +93,11 @@ void BM_CopyOfBytesUsed(benchmark::State& state) {
             state.SkipWithError("the copy was not written");
         if (out >= 0) ::close(out);
     }
-    state.SetBytesProcessed(state.iterations() * usedFrames * 6);
+    state.SetBytesProcessed(state.iterations() * usedFrames * bytesPerFrame);
 }
 
 constexpr std::int64_t sessionClips = 8;
-constexpr std::int64_t clipFrames = frames / sessionClips;
-constexpr std::int64_t bytesPerFrame = 6;
+std::int64_t clipFrames = frames / sessionClips;
 
 nlohmann::json trimSession() {
     nlohmann::json clips = nlohmann::json::array();
@@ -145,6 +147,10 @@ BENCHMARK(BM_PlainCopyOfClipRanges)->Unit(benchmark::kMillisecond);
 using kadro::bench::Ratio;
 
 int main(int argc, char** argv) {
+    if (const auto megabytes = kadro::bench::takeSize(argc, argv, "megabytes", 0); megabytes > 0)
+        frames = std::max<std::int64_t>(sessionClips * 2, megabytes * 1000 * 1000 / bytesPerFrame);
+    usedFrames = frames * 2 / 3;
+    clipFrames = frames / sessionClips;
     return kadro::bench::runWithRatios(
         argc, argv,
         {Ratio::described("session trim", "BM_TrimSession", "BM_PlainCopyOfClipRanges",

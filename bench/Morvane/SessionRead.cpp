@@ -1,9 +1,9 @@
 // Whole-session reading of the AAF corpus: open, session facts, mob maps, tracks and the
 // serialised session document, as the facade does it per file. Beside it, made-up sessions of 250
-// and 8000 clips, each clip with its own missing source file, show how the cost per clip grows.
-// One 250-clip file stays in the processor's last cache level from pass to pass, while the
-// 8000-clip file alone is larger than that cache; 32 files of 250 clips read in turn hold as many
-// clips and bytes as the large one, so they are its like-for-like baseline.
+// and of --clips=N clips (8000 unless told), each clip with its own missing source file, show how the
+// cost per clip grows. One 250-clip file stays in the processor's last cache level from pass to pass,
+// while the 8000-clip file alone is larger than that cache; N / 250 files of 250 clips read in turn
+// hold as many clips and bytes as the large one, so they are its like-for-like baseline.
 #include "KadroShared/Testing/Corpus.h"
 #include "KadroShared/Testing/ScratchFolder.h"
 #include "Morvane/Models/AAFParseError.h"
@@ -146,34 +146,34 @@ void ReadMadeUpSession(benchmark::State& state) {
     ReadMadeUpSessions(state, 1);
 }
 
-void ReadSession250Clips(benchmark::State& state) {
-    ReadMadeUpSession(state);
-}
-BENCHMARK(ReadSession250Clips)->Arg(250)->Unit(benchmark::kMillisecond);
-// The same per clip: 32 times the work of the 250-clip session when the cost is linear.
-void ReadSession8000Clips(benchmark::State& state) {
-    ReadMadeUpSession(state);
-}
-BENCHMARK(ReadSession8000Clips)->Arg(8000)->Unit(benchmark::kMillisecond);
-// The same clips and bytes as the 8000-clip session, in 32 files of 250 clips.
-void ReadSession250ClipsIn32Files(benchmark::State& state) {
-    ReadMadeUpSessions(state, 32);
-}
-BENCHMARK(ReadSession250ClipsIn32Files)->Arg(250)->Unit(benchmark::kMillisecond);
+constexpr std::int64_t smallClips = 250;
 
 } // namespace
 
 using kadro::bench::Ratio;
 
 int main(int argc, char** argv) {
+    // The large session's clips (--clips=N, 8000 unless told); as many clips in files of 250 beside it.
+    const auto clips = kadro::bench::takeSize(argc, argv, "clips", 8000);
+    const auto files = std::max<std::int64_t>(1, clips / smallClips);
     MadeUpSessions sessions;
     madeUp = &sessions;
+    benchmark::RegisterBenchmark("ReadSessionClips", ReadMadeUpSession)->Arg(smallClips)->Unit(benchmark::kMillisecond);
+    // The same per clip: clips / 250 times the work of the 250-clip session when the cost is linear.
+    if (clips != smallClips)
+        benchmark::RegisterBenchmark("ReadSessionClips", ReadMadeUpSession)->Arg(clips)->Unit(benchmark::kMillisecond);
+    // The same clips and bytes as the large session, in files of 250 clips.
+    benchmark::RegisterBenchmark("ReadSessionClipsInFiles", [files](benchmark::State& state) {
+        ReadMadeUpSessions(state, files);
+    })->Arg(smallClips)->Unit(benchmark::kMillisecond);
+    const auto large = "ReadSessionClips/" + std::to_string(clips);
+    const auto per = "cost per clip at " + std::to_string(clips) + " clips";
     const auto code = kadro::bench::runWithRatios(
         argc, argv,
-        {Ratio::described("cost per clip at 8000 clips", "ReadSession8000Clips/8000",
-                          "ReadSession250Clips/250", "that at 250 clips", 32),
-         Ratio::described("cost per clip at 8000 clips", "ReadSession8000Clips/8000",
-                          "ReadSession250ClipsIn32Files/250", "that of 32 files of 250 clips"),
+        {Ratio::described(per, large, "ReadSessionClips/250", "that at 250 clips",
+                          static_cast<double>(clips) / smallClips),
+         Ratio::described(per, large, "ReadSessionClipsInFiles/250",
+                          "that of " + std::to_string(files) + " files of 250 clips"),
          Ratio::described("AAF session documents written from decoded files", "WriteDecodedSessionDocuments",
                           "ReadFileBytes", "reading the files' bytes"),
          Ratio::described("AAF whole-session documents", "ReadSessionDocuments", "ReadFileBytes",

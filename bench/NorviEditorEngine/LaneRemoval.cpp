@@ -1,6 +1,7 @@
-// One lane removal among 512 lanes of 10 clips each: the change reaction of the lane list (renumbering
-// and lane peaks), the player hand-over and gain push, and the deferred undo commit that compares the
-// snapshot with the live state. The lanes are put back by undo between timed removals.
+// One lane removal among --lanes=N lanes (512 unless told) of 10 clips each: the change reaction of
+// the lane list (renumbering and lane peaks), the player hand-over and gain push, and the deferred
+// undo commit that compares the snapshot with the live state. The lanes are put back by undo between
+// timed removals.
 #include "KadroShared/Core/Async/ManualClock.h"
 #include "KadroShared/Core/Async/WorkerPool.h"
 #include "KadroShared/Testing/ScratchFolder.h"
@@ -21,7 +22,8 @@ namespace {
 
 using namespace norvi::editor;
 
-void BM_RemoveOneLaneOf512(benchmark::State& state) {
+void BM_RemoveOneLane(benchmark::State& state) {
+    const auto lanes = static_cast<int>(state.range(0));
     const kadro::testing::ScratchFolder folder;
     const auto file = folder.path() / "tone.wav";
     bench::writeTone(file, 60);
@@ -33,7 +35,7 @@ void BM_RemoveOneLaneOf512(benchmark::State& state) {
         {main.get_executor(), std::make_shared<kadro::ManualClock>(), kadro::WorkerPool::shared()});
     engine.isAutoTempoDetectionEnabled = false;
     std::vector<TrackPlacement> placements;
-    for (int lane = 0; lane < 512; ++lane) {
+    for (int lane = 0; lane < lanes; ++lane) {
         TrackPlacement placement{"Lane", {"cat", 0x3366FF}, {}};
         for (int clip = 0; clip < 10; ++clip)
             placement.clips.push_back(
@@ -53,7 +55,7 @@ void BM_RemoveOneLaneOf512(benchmark::State& state) {
     };
     std::size_t next = 0;
     for (auto _ : state) {
-        engine.removeTrack(engine.tracks()[next++ % 512].id);
+        engine.removeTrack(engine.tracks()[next++ % static_cast<std::size_t>(lanes)].id);
         settle();
         state.PauseTiming();
         engine.undo();
@@ -64,11 +66,12 @@ void BM_RemoveOneLaneOf512(benchmark::State& state) {
     state.counters["gainsPushed"] = double(player->pushed);
 }
 
-BENCHMARK(BM_RemoveOneLaneOf512)->Unit(benchmark::kMicrosecond);
-
 } // namespace
 
 int main(int argc, char** argv) {
     using kadro::bench::Ratio;
-    return kadro::bench::runWithRatios(argc, argv, {Ratio::ofBudget("BM_RemoveOneLaneOf512", 1.0 / 60, "16.7 ms frame")});
+    const auto lanes = kadro::bench::takeSize(argc, argv, "lanes", 512);
+    benchmark::RegisterBenchmark("BM_RemoveOneLane", BM_RemoveOneLane)->Arg(lanes)->Unit(benchmark::kMicrosecond);
+    return kadro::bench::runWithRatios(
+        argc, argv, {Ratio::ofBudget("BM_RemoveOneLane/" + std::to_string(lanes), 1.0 / 60, "16.7 ms frame")});
 }

@@ -1,6 +1,7 @@
 #include "KadroShared/Core/Coding/PropertyList.h"
 
 #include "KadroShared/Core/Coding/BinaryPropertyListReader.h"
+#include "KadroShared/Core/Coding/BinaryPropertyListWriter.h"
 #include "KadroShared/Core/Utils/UTF8.h"
 
 #include <plist/plist.h>
@@ -205,16 +206,7 @@ void checkXmlNesting(std::string_view xml) {
 
 } // namespace
 
-std::vector<std::uint8_t> toBinary(const Json& value) {
-    Node root = toNode(value, "", 0);
-    char* buffer = nullptr;
-    std::uint32_t length = 0;
-    plist_to_bin(root.get(), &buffer, &length);
-    if (!buffer) throw DecodingError(DecodingError::Kind::notRepresentable, {}, "the binary writer failed");
-    std::vector<std::uint8_t> out(buffer, buffer + length);
-    plist_to_bin_free(buffer);
-    return out;
-}
+std::vector<std::uint8_t> toBinary(const Json& value) { return BinaryPropertyListWriter::write(value); }
 
 std::string toXml(const Json& value) {
     Node root = toNode(value, "", 0);

@@ -1,0 +1,329 @@
+// The waits of the daemon's import road, measured as the panel meets them: the daemon program under
+// scratch roots, the Pro Tools stand-in with an empty 29.97 drop-frame session, and the panel's own
+// steps (read, map, classify, build the job) over the panel socket. Measured: an AAF of --clips=N
+// clips (8000 unless told) read through the daemon's read-session command beside the same read in
+// process; the job of "LogicPro 10.7.4.5614.AAF"; a multi-AAF job of two AAFs (the same scene at 25 fps
+// and at 29.97 drop frame, ten minutes apart). The jobs' wall times are printed beside the waits fixed
+// by the import's rules, which no faster code removes, and what lies beyond them against its goal.
+// KADRO_DAEMON names another daemon program to measure.
+#include "Kadro2PanelUI/Core/AAF/AAFSessionMapper.h"
+#include "Kadro2PanelUI/Core/MultiAAF/MultiAAFAssembly.h"
+#include "Kadro2PanelUI/Core/MultiAAF/MultiAAFManifestBuilder.h"
+#include "Kadro2PanelUI/Core/Pipeline/ImportJobBuilder.h"
+
+#include "StandIns/ProTools/ProToolsStandIn.h"
+#include "StandIns/ProTools/UI/UIModel.h"
+#include "StandIns/ProTools/UI/UISocketServer.h"
+#include "StandIns/ProTools/Workspace/StandInWorkspace.h"
+
+#include "NorviAnalyticsKit/AnalyticsTesting/FakeAnalyticsService.h"
+#include "NorviQuillonKit/QuillonIdentity/Kadro2Wire.h"
+#include "NorviQuillonKit/QuillonTesting/PanelTestClient.h"
+
+#include "KadroShared/Core/Protocols/KadroCommand.h"
+#include "KadroShared/Models/Classification/ClassificationResult.h"
+#include "KadroShared/Models/Jobs/ImportOutcome.h"
+#include "KadroShared/Models/Panel/PanelClassification.h"
+#include "KadroShared/Models/Panel/PanelPath.h"
+#include "KadroShared/Models/Panel/PanelTrust.h"
+#include "KadroShared/Testing/BuildPaths.h"
+#include "KadroShared/Testing/ChildProcess.h"
+#include "KadroShared/Testing/Corpus.h"
+#include "KadroShared/Testing/ScratchFolder.h"
+
+#include "Morvane/Models/AAFSessionPayload.h"
+#include "Morvane/MorvaneFixtures/FixtureWriter.h"
+#include "Morvane/MorvaneFixtures/PipelineFixtures.h"
+#include "Morvane/Validator/NativeAAFValidator.h"
+
+#include "bench/RatioReporter.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+using namespace kadro;
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+using quillon::testing::PanelTestClient;
+
+const ProToolsSessionIdentity reel{"Bench", "/Sessions/Bench/Bench.ptx"};
+constexpr std::int64_t hour = 48000LL * 3600;
+
+// The wait the import's rules fix, whatever the code costs: after each import, the first Missing
+// Files answer waits up to 10 s for the dialog, and the stand-in shows none when no media is missing.
+constexpr double missingFilesWait = 10;
+// What the jobs may take beyond their fixed waits.
+constexpr double singleGoal = 1.5, multiGoal = 3;
+
+// The job's wall time, its fixed waits (`imports` Missing Files waits) and the time beyond them against
+// `goal`, as counters.
+void reportJob(benchmark::State& state, double seconds, int imports, double goal) {
+    const double wall = seconds / static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
+    const double fixed = imports * missingFilesWait;
+    state.counters["wall_s"] = wall;
+    state.counters["fixed_waits_s"] = fixed;
+    state.counters["beyond_s"] = wall - fixed;
+    state.counters["beyond_goal"] = (wall - fixed) / goal;
+}
+
+// Everything the panel talks to: the stand-in served in this process, the daemon a child of it.
+class Road {
+public:
+    Road() {
+        standIn_.start();
+        openEmptySession();
+        model_ = std::make_shared<standin::UIModel>(workspace_, standIn_.host(), [] { return standin::UIModel::Duration{}; });
+        model_->launchProTools();
+        ui_ = std::make_unique<standin::UISocketServer>(model_, true);
+        const auto uiFolder = privateFolder(folder_ / "ui");
+        ui_->start(uiFolder);
+        fs::create_directories(folder_ / "support");
+        const std::map<std::string, std::string> environment{
+            {"HOME", folder_.path().string()},
+            {"XDG_DATA_HOME", (folder_ / "support").string()},
+            {"TMPDIR", folder_.path().string()},
+            {"PATH", "/usr/bin:/bin"},
+            {"KADRO_UI_SOCKET_DIR", uiFolder.string()},
+            {"KADRO_PTSL_PORT", std::to_string(standIn_.port())},
+            {"POSTHOG_API_KEY", "phc_test"},
+            {"POSTHOG_HOST", analytics_.host()}};
+        const char* other = std::getenv("KADRO_DAEMON");
+        daemon_.emplace(other ? other : testing::build::daemonProgram, std::vector<std::string>{},
+                        testing::ChildProcess::Streams{.errors = folder_ / "stderr.txt"}, environment);
+        client_ = connect();
+        client_->handshake();
+        if (!ask<PanelTrust>(KadroCommand::trust, false).trusted) throw std::runtime_error("not trusted");
+    }
+
+    ~Road() {
+        if (!client_) return;
+        client_->shutdown(0);
+        client_->closedWithoutMoreFrames();
+    }
+
+    template <class R, class T> R ask(KadroCommand command, const T& value) {
+        const auto id = nextID_++;
+        client_->command(command, id, value);
+        return client_->answer(id).value<R>();
+    }
+
+    void openEmptySession() {
+        standIn_.host().withSessions([](standin::SessionStore& store) {
+            standin::StandInSession session;
+            session.name = reel.name;
+            session.path = reel.path;
+            session.timecodeRate = standin::StandInTimecodeRate(30, true, true);
+            store.open(std::move(session));
+        });
+    }
+
+    // What the panel's analysis makes of one AAF: its payload, its project and the classified project.
+    struct Analysed {
+        morvane::AAFSessionPayload payload;
+        Project original;
+        Project classified;
+    };
+    Analysed analyse(const fs::path& aaf, const ImportSettings& settings) {
+        Analysed out;
+        out.payload = ask<morvane::AAFSessionPayload>(KadroCommand::readSession, PanelPath{aaf.string(), true});
+        out.original = AAFSessionMapper::project(out.payload);
+        const auto result = ask<ClassificationResult>(KadroCommand::classify,
+                                                      PanelClassification{out.original, settings, Uuid::random()});
+        if (result.failure) throw std::runtime_error("classification failed: " + *result.failure);
+        out.classified = result.project;
+        return out;
+    }
+
+    // Runs the job and gives its wall time in seconds; throws when a step failed.
+    double timedRun(const ImportJob& job) {
+        const auto started = std::chrono::steady_clock::now();
+        const auto outcome = ask<ImportOutcome>(KadroCommand::runJob, job);
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
+        for (const auto& step : outcome.progress.steps)
+            if (step.state == JobProgress::StepState::failed)
+                throw std::runtime_error("step " + step.id + " failed: " + step.message.value_or(""));
+        return took.count();
+    }
+
+    const fs::path& folder() const { return folder_.path(); }
+
+private:
+    fs::path privateFolder(const fs::path& path) const {
+        fs::create_directories(path);
+        for (fs::path p = path; p != folder_.path() && p.has_relative_path(); p = p.parent_path())
+            fs::permissions(p, fs::perms::owner_all, fs::perm_options::replace);
+        return path;
+    }
+
+    std::unique_ptr<PanelTestClient> connect() const {
+        const auto socket = quillon::Kadro2Wire::standard()
+                                .paths()
+                                .socketLocation(folder_ / "support", folder_ / ("kadro-" + std::to_string(::geteuid())))
+                                .socket;
+        for (int i = 0; i < 1000; ++i) {
+            try {
+                return std::make_unique<PanelTestClient>(socket, 600s);
+            } catch (const std::system_error&) {
+                std::this_thread::sleep_for(10ms);
+            }
+        }
+        throw std::runtime_error("the daemon never answered");
+    }
+
+    testing::ScratchFolder folder_;
+    standin::ProToolsStandIn standIn_;
+    std::shared_ptr<standin::StandInWorkspace> workspace_ = std::make_shared<standin::StandInWorkspace>();
+    std::shared_ptr<standin::UIModel> model_;
+    norvi::analytics::testing::FakeAnalyticsService analytics_;
+    std::unique_ptr<standin::UISocketServer> ui_;
+    std::optional<testing::ChildProcess> daemon_;
+    std::unique_ptr<PanelTestClient> client_;
+    std::uint64_t nextID_ = 1;
+};
+
+ImportJob builtJob(ImportJobBuilder::Request request) {
+    request.isAnalysisFinished = true;
+    request.openSession = norvi::protools::SessionInfo{reel.name, reel.path, 48000, 24};
+    auto job = ImportJobBuilder::job(request);
+    if (!std::holds_alternative<ImportJob>(job)) throw std::runtime_error("no job was made");
+    return std::get<ImportJob>(job);
+}
+
+// A session of eight tracks of clips that each play their own missing source.
+fs::path madeUpSession(std::int64_t clips, const fs::path& folder) {
+    morvane::fixtures::FixtureScenario scenario;
+    scenario.name = "clips" + std::to_string(clips);
+    scenario.media = morvane::fixtures::MediaPlacement::absent;
+    for (std::int64_t t = 0; t < 8; ++t) {
+        morvane::fixtures::ScenarioTrack track{"Track " + std::to_string(t + 1), {}};
+        for (std::int64_t c = t; c < clips; c += 8)
+            track.clips.push_back({"take" + std::to_string(c) + ".wav", "",
+                                   static_cast<std::int64_t>(track.clips.size()) * 9600, 4800, 0, 0, 0, 0});
+        scenario.tracks.push_back(std::move(track));
+    }
+    return morvane::fixtures::FixtureWriter::write(scenario, folder / scenario.name).aaf;
+}
+
+// The read-session command, as the panel sends it, of a session of range(0) clips.
+void BM_ReadSessionThroughDaemon(benchmark::State& state) {
+    Road road;
+    const auto aaf = madeUpSession(state.range(0), road.folder());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(
+            road.ask<morvane::AAFSessionPayload>(KadroCommand::readSession, PanelPath{aaf.string(), false}));
+}
+
+// The same file's session record read in this process.
+void BM_ReadSessionInProcess(benchmark::State& state) {
+    testing::ScratchFolder folder;
+    const auto aaf = madeUpSession(state.range(0), folder.path());
+    for (auto _ : state) benchmark::DoNotOptimize(morvane::NativeAAFValidator().session(aaf));
+}
+
+// The single-AAF job of the corpus file, each into a fresh empty session; the analysis is not timed.
+void BM_LogicProJob(benchmark::State& state) {
+    const auto source = testing::corpusDir() / "aaf/libaaf/aaf/LogicPro 10.7.4.5614.AAF";
+    if (!fs::exists(source)) return state.SkipWithError("corpus not found (../shared/corpus)");
+    Road road;
+    const ImportSettings settings;
+    int run = 0;
+    double seconds = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        // A private copy each time: the job writes its renamed copy beside the file it reads.
+        const auto aaf = road.folder() / ("run" + std::to_string(++run)) / source.filename();
+        fs::create_directories(aaf.parent_path());
+        fs::copy_file(source, aaf);
+        road.openEmptySession();
+        const auto analysed = road.analyse(aaf, settings);
+        ImportJobBuilder::Request request;
+        request.aafPaths = {aaf.string()};
+        request.original = analysed.original;
+        request.edited = analysed.classified;
+        request.importSettings = settings;
+        const auto job = builtJob(request);
+        state.ResumeTiming();
+        seconds += road.timedRun(job);
+    }
+    reportJob(state, seconds, 1, singleGoal);
+}
+
+// Two AAFs on one timeline, at 01:00:00:00 and ten minutes later, consolidated.
+void BM_MultiAAFJob(benchmark::State& state) {
+    Road road;
+    const ImportSettings settings;
+    const morvane::fixtures::FixtureScenario scenarios[] = {
+        morvane::fixtures::PipelineFixtures::dialogFXOld(),
+        morvane::fixtures::PipelineFixtures::dialogFXOld(morvane::fixtures::FixtureFrameRate::df2997())};
+    int run = 0;
+    double seconds = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const auto folder = road.folder() / ("multi" + std::to_string(++run));
+        road.openEmptySession();
+        MultiAAFArrangePlan plan;
+        plan.targetFrameRate = 30000.0 / 1001;
+        std::vector<MultiAAFAssembly::Analyzed> analysed;
+        for (std::size_t i = 0; i < std::size(scenarios); ++i) {
+            auto scenario = scenarios[i];
+            scenario.name += "_" + std::to_string(i);
+            const auto aaf = morvane::fixtures::FixtureWriter::write(scenario, folder).aaf;
+            auto read = road.analyse(aaf, settings);
+            MultiAAFArrangeEntry entry;
+            entry.id = Uuid::random();
+            entry.path = aaf.string();
+            entry.name = aaf.filename().string();
+            entry.metadata = *MultiAAFAssembly::metadata(read.payload, static_cast<std::int64_t>(fs::file_size(aaf)));
+            entry.startSample = hour + static_cast<std::int64_t>(i) * 600 * 48000;
+            plan.entries.push_back(entry);
+            analysed.push_back({entry, read.original, read.classified, MultiAAFManifestBuilder::rawTrackNames(read.payload)});
+        }
+        const auto assembled = MultiAAFAssembly::assemble(analysed, plan, CategorySettings{});
+        if (!assembled) return state.SkipWithError("the two AAFs were not assembled");
+        ImportJobBuilder::Request request;
+        request.kind = ImportJob::Kind::multiAAF;
+        for (const auto& entry : plan.entries) request.aafPaths.push_back(entry.path);
+        request.original = assembled->original;
+        request.edited = assembled->project;
+        request.importSettings = settings;
+        request.multiAAFManifest = assembled->manifest;
+        const auto job = builtJob(request);
+        state.ResumeTiming();
+        seconds += road.timedRun(job);
+    }
+    reportJob(state, seconds, static_cast<int>(std::size(scenarios)), multiGoal);
+}
+
+} // namespace
+
+BENCHMARK(BM_LogicProJob)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+BENCHMARK(BM_MultiAAFJob)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+int main(int argc, char** argv) {
+    using kadro::bench::Ratio;
+    // The read session's clips: --clips=N, 8000 unless told.
+    const auto clips = kadro::bench::takeSize(argc, argv, "clips", 8000);
+    benchmark::RegisterBenchmark("BM_ReadSessionInProcess", BM_ReadSessionInProcess)
+        ->Arg(clips)->Unit(benchmark::kMillisecond)->Iterations(3);
+    benchmark::RegisterBenchmark("BM_ReadSessionThroughDaemon", BM_ReadSessionThroughDaemon)
+        ->Arg(clips)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+    const auto size = std::to_string(clips);
+    return kadro::bench::runWithRatios(
+        argc, argv,
+        {Ratio::ofCounter("BM_LogicProJob", "beyond_goal",
+                          "the 1.5 s goal beyond its fixed waits (one 10 s Missing Files wait)"),
+         Ratio::ofCounter("BM_MultiAAFJob", "beyond_goal",
+                          "the 3 s goal beyond its fixed waits (two 10 s Missing Files waits)"),
+         Ratio::described(size + "-clip session through the daemon", "BM_ReadSessionThroughDaemon/" + size,
+                          "BM_ReadSessionInProcess/" + size, "read in process")});
+}
