@@ -40,13 +40,15 @@ std::string seconds(double s) {
     return text;
 }
 
-// Categories by the name a project's track bears in the session (its styled Pro Tools name).
+// Categories by the names a project's track may bear in the session: its name or its Pro Tools name, as
+// they are or in the naming style.
 std::map<std::string, std::string> categoriesOf(const Project& project, const ImportSettings& settings) {
     std::map<std::string, std::string> out;
-    for (const auto& t : project.tracks) {
-        out.emplace(ImportSettings::apply(settings.namingStyle, t.proToolsName), std::string(enumText(t.category)));
-        out.emplace(t.proToolsName, std::string(enumText(t.category)));
-    }
+    for (const auto& t : project.tracks)
+        for (const auto& name : {t.name, t.proToolsName}) {
+            out.emplace(ImportSettings::apply(settings.namingStyle, name), std::string(enumText(t.category)));
+            out.emplace(name, std::string(enumText(t.category)));
+        }
     return out;
 }
 
@@ -226,14 +228,12 @@ TEST_P(ClosingTable, TheJobsSessionAndAnOrganiseOverIt) {
     section << "### " << source.label << "\n\n";
 
     ImportJob job;
-    Project classifiedImport;
     if (source.aafs.size() == 1) {
         const fs::path copy = daemon.folder / "corpus" / source.aafs.front();
         fs::create_directories(copy.parent_path());
         fs::copy_file(corpusDir() / "aaf/libaaf/aaf" / source.aafs.front(), copy);
         const auto classified = trustReadAndClassify(*client, copy, settings);
         ASSERT_FALSE(classified.failure.has_value()) << *classified.failure;
-        classifiedImport = classified.project;
         job = roadJob(classified.project, settings, copy, closingReel);
     } else {
         client->handshake();
@@ -257,21 +257,22 @@ TEST_P(ClosingTable, TheJobsSessionAndAnOrganiseOverIt) {
         }
         const auto classified = classify(*client, 20, merged, settings);
         ASSERT_FALSE(classified.failure.has_value()) << *classified.failure;
-        classifiedImport = classified.project;
         job = multiAAFJob(readings, classified.project, settings);
     }
 
     auto requestsBefore = road.standIn.host().requests().size();
     client->command(KadroCommand::runJob, 30, job);
     const auto imported = client->answer(30).value<ImportOutcome>();
-    section << "Import job (" << enumText(job.kind) << "):\n\n"
-            << jobText(imported, road.standIn.host().requests(), requestsBefore) << "\nTracks after the import:\n\n"
-            << tracksTable(road.session(), categoriesOf(classifiedImport, settings)) << "\n";
-
+    // The session's tracks classified as the panel hands them to an organise job: their categories.
     const auto before = road.session();
     const auto project = sessionProject(before);
     const auto classified = classify(*client, 40, project, settings);
     ASSERT_FALSE(classified.failure.has_value()) << *classified.failure;
+    section << "Import job (" << enumText(job.kind) << "):\n\n"
+            << jobText(imported, road.standIn.host().requests(), requestsBefore)
+            << "\nTracks after the import (categories as the organise below classifies them):\n\n"
+            << tracksTable(before, categoriesOf(classified.project, settings)) << "\n";
+
     ImportJob organise;
     organise.id = Uuid::random();
     organise.kind = ImportJob::Kind::zedizove;
