@@ -25,6 +25,7 @@
 #include <iostream>
 #include <map>
 #include <sstream>
+#include <tuple>
 
 namespace kadro::testing {
 namespace build {
@@ -293,6 +294,22 @@ TEST_P(ClosingTable, TheJobsSessionAndAnOrganiseOverIt) {
     fs::create_directories(out.parent_path());
     std::ofstream(out) << section.str();
 
+    // Organising what the import organised already changes no track and moves no clip.
+    const auto after = road.session();
+    std::vector<std::pair<std::string, std::string>> tracksBefore, tracksAfter;
+    for (const auto& t : before.tracks)
+        tracksBefore.emplace_back(t.name, t.parent);
+    for (const auto& t : after.tracks)
+        tracksAfter.emplace_back(t.name, t.parent);
+    EXPECT_EQ(tracksAfter, tracksBefore);
+    const auto placed = [](const standin::StandInSession& s) {
+        std::vector<std::tuple<std::string, std::int64_t, std::int64_t>> out;
+        for (const auto& c : s.clips)
+            out.emplace_back(c.track, c.channel, c.start);
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    EXPECT_EQ(placed(after), placed(before));
     for (const auto* outcome : {&imported, &organised})
         for (const auto& step : outcome->progress.steps)
             EXPECT_NE(step.state, JobProgress::StepState::failed) << step.id << ": " << step.message.value_or("");
