@@ -61,7 +61,6 @@ asio::awaitable<JobLeftovers> JobLeftovers::tidy(ImportRunContext& context) {
         auto deleting = deleted(context, empty);
         out.empty = co_await std::move(deleting);
     }
-    out.known = true;
     co_return out;
 }
 

@@ -24,7 +24,6 @@ public:
 
     std::vector<Track> kept;        // made by the job, holding clips, in session order
     std::vector<std::string> empty; // made by the job without clips and still there (not deletable)
-    bool known = false;             // false when the session could not be read
 
     // Tidies and reads the session; nothing is touched when the tracks at the job's start are unknown or
     // another session is open now. Fails as the session's calls fail.
