@@ -109,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(
     AcrossRates, AAFMarker,
     ::testing::Values(MarkerCase{"Tc24At23976IntoA25Session", {24, false, true}, {25}},
                       MarkerCase{"Tc25IntoA2997DropSession", FixtureFrameRate::ndf(25), {30, true, true}},
-                      MarkerCase{"Tc2997DropIntoA25Session", FixtureFrameRate::df2997(), {25}},
+                      MarkerCase{"Tc2997NonDropIntoA25Session", FixtureFrameRate::ndf2997(), {25}},
                       MarkerCase{"SameRate", FixtureFrameRate::ndf(25), {25}}),
     [](const ::testing::TestParamInfo<MarkerCase>& info) { return std::string(info.param.label); });
 
