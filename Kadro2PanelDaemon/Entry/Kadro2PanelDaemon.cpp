@@ -9,6 +9,7 @@
 
 #include "NorviQuillonKit/QuillonDaemon/QuillonDaemon.h"
 
+#include "KadroApp/AAF/AAFCopyLedger.h"
 #include "KadroApp/AAF/ExtractionFolderSweep.h"
 
 #include "KadroShared/Core/Async/MainExecutor.h"
@@ -98,6 +99,8 @@ int Kadro2PanelDaemon::main(std::span<const char* const> arguments) {
                                               std::string(quillon::Kadro2Wire::helperBundleIdentifier));
     // Extractions are kept for the panel; those older than a week go, off the main thread.
     asio::post(WorkerPool::shared(), [] { ExtractionFolderSweep::sweep(); });
+    // Renamed AAF copies that an earlier run wrote beside their sources and never got to remove.
+    AAFCopyLedger::sweep();
 
     DaemonContainer container;
     auto& analytics = DaemonAnalytics::shared();

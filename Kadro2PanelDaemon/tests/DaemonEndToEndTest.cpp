@@ -5,6 +5,7 @@
 // two built programs side by side, as a person runs them: imports of a real AAF and of a generated
 // one, read back from the stand-in's dump and log, and both stopped by SIGTERM.
 #include "Kadro2PanelDaemon/tests/support/DaemonProgram.h"
+#include "Kadro2PanelDaemon/tests/support/ImportHold.h"
 #include "Kadro2PanelDaemon/tests/support/RoadProject.h"
 #include "Kadro2PanelDaemon/tests/support/RoadStandIn.h"
 
@@ -95,26 +96,6 @@ std::vector<std::string> endToEndProcessed(const std::vector<Json>& events) {
             out.push_back(event.value("properties", Json::object()).value("outcome", ""));
     return out;
 }
-
-// Holds the stand-in's session-data imports until released.
-struct EndToEndImportHold {
-    std::shared_ptr<std::atomic<bool>> released = std::make_shared<std::atomic<bool>>(false);
-    std::shared_ptr<std::atomic<bool>> reached = std::make_shared<std::atomic<bool>>(false);
-
-    explicit EndToEndImportHold(standin::StandInHost& host) {
-        host.setImportHold([flag = released, reached = reached] {
-            reached->store(true);
-            return [flag] { return flag->load(); };
-        });
-    }
-    void release() { released->store(true); }
-    // Whether an import reached the hold within 30 s.
-    bool waitUntilReached() const {
-        for (int i = 0; i < 3000 && !reached->load(); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        return reached->load();
-    }
-};
 
 // Reads up to the first progress frame of request `id`: from then on its job is current.
 JobProgress endToEndFirstProgress(PanelTestClient& client, std::uint64_t id) {
@@ -251,7 +232,7 @@ TEST(DaemonEndToEnd, ChecksReadsClassifiesAndImportsARealAAFThenDrains) {
 
     // A single-AAF job of the classified project; a second one is refused while its import is held.
     const auto job = endToEndJob(result.project, settings, aaf);
-    std::optional<EndToEndImportHold> hold(standIn.host());
+    std::optional<ImportHold> hold(standIn.host());
     client->command(KadroCommand::runJob, 6, job);
     auto first = endToEndFirstProgress(*client, 6);
     client->command(KadroCommand::runJob, 7, endToEndJob(result.project, settings, aaf));
@@ -324,7 +305,7 @@ TEST(DaemonEndToEnd, SIGTERMStopsTheRunningJobAndDrains) {
     client->command(KadroCommand::readSession, 1, PanelPath{aaf.string(), true});
     const auto payload = client->answer(1).value<morvane::AAFSessionPayload>();
 
-    EndToEndImportHold hold(side.standIn.host());
+    ImportHold hold(side.standIn.host());
     client->command(KadroCommand::runJob, 2, endToEndJob(endToEndProject(payload), ImportSettings{}, aaf));
     (void)endToEndFirstProgress(*client, 2);
     ASSERT_TRUE(hold.waitUntilReached());

@@ -174,6 +174,8 @@ TEST_P(OrganiseRoad, TracksBeforeAndAfterTheRoad) {
     EXPECT_FALSE(after.empty()) << "the road left no audio track";
     for (const auto& step : outcome.progress.steps)
         EXPECT_NE(step.state, JobProgress::StepState::failed) << step.id << ": " << step.message.value_or("");
+    for (const auto& warning : outcome.warnings())
+        EXPECT_EQ(warning.find("are not in the session after the import"), std::string::npos) << warning;
     EXPECT_EQ(daemon.shutDown(*client), 0);
 }
 

@@ -24,7 +24,6 @@ using quillon::PanelOpcode;
 
 namespace fs = std::filesystem;
 using Refusal = std::pair<std::string, std::string>;
-constexpr const char* stoppedByUser = "Stopped by the user";
 
 const JobProgress::Step& stepOf(const JobProgress& progress, const std::string& id) {
     for (const auto& step : progress.steps)
@@ -170,7 +169,8 @@ TEST_F(CommandRouter, AJobExcludesJobsSessionChangesAndUserInterfaceActions) {
     EXPECT_EQ(sink->events("session_processed").size(), 1u) << "none for the refused job";
 }
 
-// Both ways of stopping a job leave its remaining steps "Stopped by the user" and the router ready.
+// Both ways of stopping a job stop it before its next step, note on the row it stopped in (its first step
+// ran) that it stopped part-way, and leave the router ready.
 TEST_F(CommandRouter, StopRequestAndClientCancelStopBeforeTheNextStep) {
     for (const bool byClientCancel : {false, true}) {
         SCOPED_TRACE(byClientCancel ? "client cancel" : "stop command");
@@ -195,8 +195,8 @@ TEST_F(CommandRouter, StopRequestAndClientCancelStopBeforeTheNextStep) {
         }
         EXPECT_EQ(stepsRun(), std::vector<std::string>{"First"});
         const auto& row = stepOf(last, "preparingTracks");
-        EXPECT_EQ(row.state, JobProgress::StepState::skipped);
-        EXPECT_EQ(row.message, std::optional<std::string>(stoppedByUser));
+        EXPECT_EQ(row.state, JobProgress::StepState::completed);
+        EXPECT_EQ(row.message, std::optional<std::string>("Stopped by the user part-way"));
     }
     const auto reports = sink->events("session_processed");
     ASSERT_EQ(reports.size(), 2u);

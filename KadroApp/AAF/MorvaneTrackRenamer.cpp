@@ -1,5 +1,6 @@
 #include "KadroApp/AAF/MorvaneTrackRenamer.h"
 
+#include "KadroApp/AAF/AAFCopyLedger.h"
 #include "KadroApp/AAF/AAFSessionReadingError.h"
 
 #include "Morvane/Writing/AAFWriter.h"
@@ -95,11 +96,13 @@ fs::path MorvaneTrackRenamer::besideName(const fs::path& source) {
 fs::path MorvaneTrackRenamer::copy(const fs::path& of, const std::map<std::int64_t, std::string>& renaming,
                                    std::int64_t shiftFrames, std::int64_t shiftFrameRate) const {
     const auto rate = static_cast<std::uint32_t>(std::max<std::int64_t>(shiftFrameRate, 0));
+    const fs::path beside = besideName(of);
     try {
-        const WrittenCopy w = writeCopy(writer_, of, besideName(of), renaming, shiftFrames, rate);
+        // Recorded first, so that a job which never gets to its clean-up leaves nothing there for long.
+        AAFCopyLedger::record(beside);
+        const WrittenCopy w = writeCopy(writer_, of, beside, renaming, shiftFrames, rate);
         if (!accepted(w, shiftFrames)) {
-            std::error_code ignored;
-            fs::remove(w.path, ignored);
+            AAFCopyLedger::discard(w.path);
             throw AAFSessionReadingError::timecodeNotShifted();
         }
         logWritten(w, shiftFrames);
@@ -107,6 +110,7 @@ fs::path MorvaneTrackRenamer::copy(const fs::path& of, const std::map<std::int64
     } catch (const AAFSessionReadingError&) {
         throw;
     } catch (const std::exception& e) {
+        AAFCopyLedger::discard(beside);
         Log::aaf().info(
             "[Import] Could not write the temporary AAF beside " + of.filename().string() + " (" + e.what() +
             "): writing it into the import's temporary folder, where Pro Tools may not find media "

@@ -4,6 +4,7 @@
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 
 #include "KadroApp/Pipeline/ImportPipelineRunState.h"
+#include "KadroApp/Pipeline/JobLeftovers.h"
 #include "KadroApp/Pipeline/ImportRunContext.h"
 #include "KadroApp/Pipeline/ImportStepError.h"
 #include "KadroApp/ProTools/ProToolsSessionError.h"
@@ -167,6 +168,20 @@ bool isPartialFailure(std::exception_ptr error) {
     }
 }
 
+// What a job that ends early leaves in the session; nothing known when the session cannot tell.
+asio::awaitable<JobLeftovers> leftoversOf(ImportRunContext& context) {
+    std::exception_ptr failure;
+    try {
+        auto tidying = JobLeftovers::tidy(context);
+        co_return co_await std::move(tidying);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!isAbortFailure(failure))
+        Log::ptsl().error("[Import] Could not read what the job left: " + describeFailure(failure));
+    co_return JobLeftovers{};
+}
+
 asio::awaitable<std::optional<std::vector<std::string>>> readTrackNames(ProToolsSessionControlling& session) {
     try {
         co_return co_await session.trackNames(false);
@@ -233,7 +248,10 @@ asio::awaitable<ImportOutcome> ImportPipeline::runSteps(ImportJob job, ProToolsS
         if (state.isSkipped(row)) continue;
         if (shouldStop && shouldStop()) {
             Log::ptsl().info("[Import] Stopped by the user before " + step.name());
-            state.stop(now());
+            auto tidying = leftoversOf(context);
+            const auto left = co_await std::move(tidying);
+            state.stop(now(), left.keptText());
+            left.warn(context, "Stopped by the user");
             state.end(now());
             publish();
             co_return finish();
@@ -263,6 +281,10 @@ asio::awaitable<ImportOutcome> ImportPipeline::runSteps(ImportJob job, ProToolsS
                 state.fail(row, text, items(failure), at);
                 state.skip(row, at);
                 publish();
+                if (!isAbortFailure(failure)) {
+                    auto tidying = leftoversOf(context);
+                    (co_await std::move(tidying)).warn(context, "The job ended at this failure");
+                }
                 state.end(now());
                 publish();
                 co_return finish();

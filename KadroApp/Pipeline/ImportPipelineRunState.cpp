@@ -79,9 +79,19 @@ void ImportPipeline::RunState::skip(ImportRow after, Date at) {
     }
 }
 
-void ImportPipeline::RunState::stop(Date at) {
-    for (auto row : order_)
-        if (auto* step = find(row); step && isOpen(*step)) close(*step, "Stopped by the user", at);
+void ImportPipeline::RunState::stop(Date at, const std::string& left) {
+    for (auto row : order_) {
+        auto* step = find(row);
+        if (!step || !isOpen(*step)) continue;
+        if (step->state == State::pending) {
+            close(*step, "Stopped by the user", at);
+            continue;
+        }
+        step->state = State::completed;
+        step->message = "Stopped by the user part-way" + (left.empty() ? "" : ": the session holds " + left);
+        step->items.clear();
+        step->endedAt = at;
+    }
 }
 
 bool ImportPipeline::RunState::isSkipped(ImportRow row) const {

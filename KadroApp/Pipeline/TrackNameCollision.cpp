@@ -1,5 +1,7 @@
 #include "KadroApp/Pipeline/TrackNameCollision.h"
 
+#include "KadroApp/Pipeline/TrackNameDedupe.h"
+
 #include "KadroShared/Core/Utils/RegularExpression.h"
 #include "KadroShared/Core/Utils/UnicodeText.h"
 
@@ -24,9 +26,12 @@ std::map<std::size_t, std::string> TrackNameCollision::renames(const std::vector
     std::map<std::size_t, std::string> out;
     for (std::size_t i = 0; i < incoming.size(); ++i) {
         if (!sessionKeys.contains(key(incoming[i]))) continue;
-        std::string candidate = incoming[i] + " (imported)";
+        // A stereo side's suffix stays last, so the renamed sides still pair.
+        const auto suffix = TrackNameDedupe::sideSuffix(incoming[i]);
+        const auto base = incoming[i].substr(0, incoming[i].size() - suffix.size());
+        std::string candidate = base + " (imported)" + std::string(suffix);
         for (long k = 2; taken.contains(key(candidate)); ++k)
-            candidate = incoming[i] + " (imported " + std::to_string(k) + ")";
+            candidate = base + " (imported " + std::to_string(k) + ")" + std::string(suffix);
         taken.insert(key(candidate));
         out.emplace(i, std::move(candidate));
     }

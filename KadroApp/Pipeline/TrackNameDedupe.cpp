@@ -30,14 +30,22 @@ TrackNameDedupe::Split TrackNameDedupe::split(std::string_view name) {
     return {std::string(name.substr(0, open)), value};
 }
 
-std::string TrackNameDedupe::Candidates::next() {
-    const std::int64_t k = k_++;
-    if (form_ == Form::parenthesised) return stem_ + " (" + std::to_string(k) + ")";
-    return stem_ + " " + std::to_string(k);
+std::string_view TrackNameDedupe::sideSuffix(std::string_view name) {
+    return name.size() > 2 && (name.ends_with("_L") || name.ends_with("_R")) ? name.substr(name.size() - 2)
+                                                                             : std::string_view{};
 }
 
-TrackNameDedupe::Candidates TrackNameDedupe::candidates(std::string_view after) {
+std::string TrackNameDedupe::Candidates::next() {
+    const std::int64_t k = k_++;
+    if (form_ == Form::parenthesised) return stem_ + " (" + std::to_string(k) + ")" + suffix_;
+    return stem_ + " " + std::to_string(k) + suffix_;
+}
+
+TrackNameDedupe::Candidates TrackNameDedupe::candidates(std::string_view name) {
+    const auto suffix = sideSuffix(name);
+    const auto after = name.substr(0, name.size() - suffix.size());
     Candidates c;
+    c.suffix_ = std::string(suffix);
     const Split s = split(after);
     if (s.number) {
         c.stem_ = s.base;
@@ -76,8 +84,10 @@ std::vector<std::string> TrackNameDedupe::names(const std::vector<std::string>& 
     std::vector<std::size_t> left;
     for (std::size_t i = 0; i < forNames.size(); ++i) {
         const std::string f = folded(forNames[i]);
-        const bool stays =
-            !held.contains(f) && (UnicodeText::lastCharacterIsNumeric(forNames[i]) || occurrences[f] == 1);
+        const auto& name = forNames[i];
+        const bool stays = !held.contains(f) && (UnicodeText::lastCharacterIsNumeric(
+                                                     name.substr(0, name.size() - sideSuffix(name).size())) ||
+                                                 occurrences[f] == 1);
         if (stays)
             held.insert(f);
         else

@@ -1,6 +1,7 @@
 #pragma once
 // Making track names unique with a number: "Kick" -> "Kick 1", "FX 1" -> "FX 1 (2)", "Kick (2)" -> "Kick
-// (3)". Names are compared ignoring letter case; held names are lower-cased.
+// (3)". A stereo side's suffix stays last, so the sides still pair: "FX 1_L" -> "FX 1 (2)_L". Names are
+// compared ignoring letter case; held names are lower-cased. The one numbering rule of track names.
 #include <cstdint>
 #include <optional>
 #include <set>
@@ -28,11 +29,14 @@ public:
         friend class TrackNameDedupe;
         enum class Form { parenthesised, spaced };
         std::string stem_;
+        std::string suffix_; // "_L", "_R" or empty
         Form form_ = Form::spaced;
         std::int64_t k_ = 1;
     };
 
     static Split split(std::string_view name);
+    // The name's stereo side suffix, "_L" or "_R", or empty.
+    static std::string_view sideSuffix(std::string_view name);
     static Candidates candidates(std::string_view after);
     // The first candidate whose lower-cased form is not held.
     static std::string next(std::string_view after, const std::set<std::string>& held);

@@ -1,13 +1,22 @@
 #include "KadroApp/Reorganisation/FreeLaneNames.h"
 
 #include "KadroShared/Core/Utils/NumberText.h"
+#include "KadroShared/Core/Utils/UnicodeText.h"
 
 #include <algorithm>
 
 namespace kadro {
 
+FreeLaneNames::FreeLaneNames(const std::set<std::string>& inUse) {
+    for (const auto& name : inUse)
+        take(name);
+}
+
+void FreeLaneNames::take(const std::string& name) { inUse_.insert(UnicodeText::lowerCased(name)); }
+
 bool FreeLaneNames::isFree(const std::string& base) const {
-    return !inUse_.count(base) && !inUse_.count(base + "_L") && !inUse_.count(base + "_R");
+    const auto lower = UnicodeText::lowerCased(base);
+    return !inUse_.count(lower) && !inUse_.count(lower + "_l") && !inUse_.count(lower + "_r");
 }
 
 std::string FreeLaneNames::numbered(const std::string& stem, std::int64_t first) {

@@ -94,8 +94,10 @@ std::vector<Track> TimelineReorganizer::renamingOriginalTracks(std::vector<Track
     std::unordered_map<std::size_t, std::string> pairBase;
     for (auto& track : tracks) {
         // A track without clips is the user's (a template's "Foley"): nothing moved onto it to rename for.
+        // A lane in category form stays in any letter case: the naming style re-cased the lanes an
+        // earlier run named ("Unknown 1_L"), and organising them again must not rename them.
         if (track.mediaType == MediaType::video || track.isAutoCreated || track.clips.empty() ||
-            categoryLaneName().wholeMatch(track.name))
+            categoryLaneName().wholeMatch(UnicodeText::upperCased(track.name)))
             continue;
         std::string renamed;
         if (auto side = sideOf.find(track.id); side != sideOf.end()) {

@@ -17,5 +17,14 @@ TEST(FreeLaneNames, NumbersPastNamesInUseInAnySideForm) {
     EXPECT_EQ(names.numbered("Music", 7), "Music 7"); // a later start for the same stem is kept
 }
 
+// The naming style re-cases lanes ("Unknown 1_L"); the session holds one name in any case.
+TEST(FreeLaneNames, NamesInUseCountInAnyLetterCase) {
+    FreeLaneNames names({"Unknown 1_L", "Unknown 1_R", "unknown 2"});
+    EXPECT_FALSE(names.isFree("UNKNOWN 1"));
+    EXPECT_EQ(names.numbered("UNKNOWN", 1), "UNKNOWN 3");
+    names.take("UNKNOWN 3_l");
+    EXPECT_EQ(names.numbered("UNKNOWN", 1), "UNKNOWN 4");
+}
+
 } // namespace
 } // namespace kadro

@@ -158,12 +158,12 @@ TEST(ImportPipelineTest, RowsAndPublishingFollowEachStepsPolicy) {
          {"A", "B", "C"},
          {{State::failed, "boom"}, {State::completed, std::nullopt}},
          8},
-        {"stop before step 3 skips the open rows, the one left running too",
+        {"stop before step 3 skips the open rows; the one left running did work, so it completes with a note",
          {{"A", prep, stops}, {"B", importing, stops}, {"C", importing, stops}, {"D", moving, stops}},
          2,
          {"A", "B"},
          {{State::completed, std::nullopt},
-          {State::skipped, "Stopped by the user"},
+          {State::completed, "Stopped by the user part-way"},
           {State::skipped, "Stopped by the user"}},
          6},
         {"a cancelled job fails the next row with Cancelled and skips the rest",
@@ -222,7 +222,7 @@ TEST(ImportPipelineTest, StopKeepsStartTimesAndLogsTheStep) {
     run.pipeline->shouldStop = [&] { return asked++ == 2; };
     const auto outcome = run.run();
     const auto& importingRow = outcome.progress.steps[1];
-    EXPECT_EQ(importingRow.state, State::skipped);
+    EXPECT_EQ(importingRow.state, State::completed);
     EXPECT_TRUE(importingRow.startedAt.has_value());
     EXPECT_EQ(log.messages("[Import] Stopped", "ptsl"),
               std::vector<std::string>{"[Import] Stopped by the user before C"});

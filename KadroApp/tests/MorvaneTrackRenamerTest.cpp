@@ -1,6 +1,7 @@
 // Renamed and timecode-shifted AAF copies of corpus files: beside the source, in an import folder
 // when the source's folder takes no new file, and never a copy that failed its check.
 #include "KadroApp/AAF/MorvaneTrackRenamer.h"
+#include "KadroApp/AAF/AAFCopyLedger.h"
 #include "KadroApp/AAF/AAFSessionReadingError.h"
 #include "KadroApp/AAF/MorvaneSessionReader.h"
 #include "KadroApp/KadroAppFixtures/TestLoop.h"
@@ -53,7 +54,8 @@ protected:
     std::string fileBytes(const fs::path& file) { return ScratchFolder::contents(file); }
 
     ScratchFolder scratch;
-    ScopedPlatformFolders folders{{.temporary = scratch / "tmp"}};
+    ScratchFolder support;
+    ScopedPlatformFolders folders{{.applicationSupport = support.path(), .temporary = scratch / "tmp"}};
     TestLoop loop;
     LogCapture log;
     MorvaneTrackRenamer renamer;
@@ -157,6 +159,42 @@ TEST_F(TrackRenamer, FailureInTheImportFolderLeavesNothingBehind) {
     EXPECT_ANY_THROW(renamer.copy(missing, {{0, "A"}}, 0, 0));
     EXPECT_EQ(entries(scratch.path()), std::vector<fs::path>{scratch / "tmp"}) << "no copy beside";
     EXPECT_TRUE(entries(ImportTempFiles::root()).empty()) << "no job folder left";
+}
+
+TEST_F(TrackRenamer, ACopyBesideTheSourceIsRecordedUntilDiscardedAndASweepRemovesOnlyRecordedCopies) {
+    ScratchFolder::write(scratch / "Reel.aaf", "source");
+    bool failBeside = false;
+    const MorvaneTrackRenamer writing([&](const fs::path&, const fs::path& to, const auto&, std::int64_t,
+                                          std::uint32_t) {
+        if (failBeside && to.parent_path() == scratch.path()) throw std::runtime_error("read-only");
+        ScratchFolder::write(to, "copy");
+        return MorvaneTrackRenamer::Written{0, 0};
+    });
+    const auto recorded = [this]() -> std::size_t {
+        return fs::exists(AAFCopyLedger::folder()) ? entries(AAFCopyLedger::folder()).size() : 0;
+    };
+
+    const fs::path discarded = writing.copy(scratch / "Reel.aaf", {}, 0, 0);
+    EXPECT_EQ(recorded(), 1u);
+    AAFCopyLedger::discard(discarded);
+    EXPECT_FALSE(fs::exists(discarded));
+    EXPECT_EQ(recorded(), 0u);
+
+    // A job that never got to its clean-up, beside a file of the same form that no job wrote.
+    const fs::path left = writing.copy(scratch / "Reel.aaf", {}, 0, 0);
+    const fs::path stranger = scratch / "Other.kadro-12345678.aaf";
+    ScratchFolder::write(stranger, "someone else's");
+    AAFCopyLedger::discard(stranger);
+    EXPECT_TRUE(fs::exists(stranger)) << "a file never recorded is not removed";
+    EXPECT_EQ(AAFCopyLedger::sweep(), 1u);
+    EXPECT_FALSE(fs::exists(left));
+    EXPECT_TRUE(fs::exists(stranger));
+    EXPECT_EQ(recorded(), 0u);
+
+    failBeside = true;
+    const fs::path elsewhere = writing.copy(scratch / "Reel.aaf", {}, 0, 0);
+    EXPECT_NE(elsewhere.parent_path(), scratch.path());
+    EXPECT_EQ(recorded(), 0u) << "a copy that could not be written beside leaves no record";
 }
 
 TEST_F(TrackRenamer, BesideNameKeepsStemAndExtension) {

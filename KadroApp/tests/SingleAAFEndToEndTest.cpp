@@ -224,7 +224,9 @@ TEST_F(SingleAAFEndToEnd, NoCopyForTheCollisionRenamesImportsNothing) {
                               "imported: "));
     EXPECT_EQ(importing.items, (std::vector<IssueItem>{IssueItem{"Dialog", std::nullopt, std::nullopt}}));
     EXPECT_TRUE(requestsOf(ptsl::CId_Import).empty());
-    EXPECT_THAT(sessionTrackNames(), ElementsAre("Dialog", "Dialog (imported)", "FX"));
+    // The tracks the job prepared stayed empty, so they went again: the session is as it was.
+    EXPECT_THAT(sessionTrackNames(), ElementsAre("Dialog"));
+    EXPECT_TRUE(outcome.warningDetails.empty());
 }
 
 TEST_F(SingleAAFEndToEnd, BusyAfterTheImportStopsTheJob) {

@@ -434,7 +434,7 @@ TEST(TimelineReorganizer, RenamingOriginalTracks) {
     track("SFX 4", sfx);
     track("SPEECH 2_R", speech);
     track("OTHERS", others);
-    track("Sfx 4", sfx);
+    track("Sfx 4", sfx); // a lane the naming style re-cased: still in category form
     track("VIDEO 1", sfx);
     track("Boom L", speech);
     track("Boom R", speech);
@@ -446,7 +446,7 @@ TEST(TimelineReorganizer, RenamingOriginalTracks) {
 
     auto renamed = TimelineReorganizer::renamingOriginalTracks(f.tracks);
     EXPECT_EQ(namesOf(renamed), (std::vector<std::string>{
-                                    "MUSIC 2", "MUSIC 1_L", "SFX 4", "SPEECH 2_R", "OTHERS", "SFX 1", "SFX 2",
+                                    "MUSIC 2", "MUSIC 1_L", "SFX 4", "SPEECH 2_R", "OTHERS", "Sfx 4", "SFX 1",
                                     "SPEECH 3_L", "SPEECH 3_R", "SPEECH 1_L", "SPEECH 4_R", "Picture"}));
     EXPECT_EQ(renamed[0].proToolsName, "Atmos 3");
     EXPECT_EQ(log.messages("[RenameAll] ").front(), "[RenameAll] \"Atmos 3\" → \"MUSIC 2\"");

@@ -31,6 +31,10 @@ TEST(TrackNameCollision, RenamesOnlyCollisionsWithTheSession) {
          {"Dialog", "Dialog"},
          {"Dialog"},
          {{0, "Dialog (imported)"}, {1, "Dialog (imported 2)"}}},
+        {"a side suffix stays last",
+         {"DX_L", "DX_R"},
+         {"dx_l", "DX_R"},
+         {{0, "DX (imported)_L"}, {1, "DX (imported)_R"}}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(TrackNameCollision::renames(c.incoming, c.session), c.expected) << c.what;
@@ -63,6 +67,9 @@ TEST(TrackNameDedupe, CandidatesAndNext) {
         {"Reel Ⅻ", {"Reel Ⅻ (2)", "Reel Ⅻ (3)", "Reel Ⅻ (4)"}},
         {"Dialog", {"Dialog 1", "Dialog 2", "Dialog 3"}},
         {"", {" 1", " 2", " 3"}},
+        {"Unknown 1_L", {"Unknown 1 (2)_L", "Unknown 1 (3)_L", "Unknown 1 (4)_L"}},
+        {"Amb_R", {"Amb 1_R", "Amb 2_R", "Amb 3_R"}},
+        {"_L", {"_L 1", "_L 2", "_L 3"}},
     };
     for (const auto& c : cases) {
         auto candidates = TrackNameDedupe::candidates(c.name);
@@ -89,6 +96,8 @@ TEST(TrackNameDedupe, NamesAreUniqueIgnoringCase) {
         {{"Dialog", "dialog", "Dialog 1"}, {}, {"Dialog 2", "dialog 3", "Dialog 1"}},
         {{"", ""}, {}, {" 1", " 2"}},
         {{}, {"Anything"}, {}},
+        {{"Unknown 1_L", "Unknown 1_R"}, {"unknown 1_l", "Unknown 1_R"}, {"Unknown 1 (2)_L", "Unknown 1 (2)_R"}},
+        {{"Amb 2_L", "Amb 2_L"}, {}, {"Amb 2_L", "Amb 2 (2)_L"}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(TrackNameDedupe::names(c.names, c.taken), c.expected);

@@ -28,13 +28,17 @@ struct RoadStandIn {
         ui->start(daemon.useStandIn(standIn.port(), analytics.host()));
     }
 
-    // Replaces the open session with an empty one.
-    void openEmpty(const ProToolsSessionIdentity& reel) {
+    // Replaces the open session with an empty one at `rate` whose start is `start` samples from time
+    // code zero.
+    void openEmpty(const ProToolsSessionIdentity& reel,
+                   const standin::StandInTimecodeRate& rate = standin::StandInTimecodeRate(30, true, true),
+                   std::int64_t start = 0) {
         standIn.host().withSessions([&](standin::SessionStore& store) {
             standin::StandInSession session;
             session.name = reel.name;
             session.path = reel.path;
-            session.timecodeRate = standin::StandInTimecodeRate(30, true, true);
+            session.timecodeRate = rate;
+            session.start = start;
             store.open(std::move(session));
         });
     }

@@ -1,6 +1,7 @@
 #include "KadroApp/Pipeline/Steps/ImportAAFMarkersStep.h"
 
 #include "KadroApp/Pipeline/ImportRunContext.h"
+#include "KadroApp/Pipeline/SessionTimecodeLabels.h"
 
 #include "KadroShared/Core/Utils/Log.h"
 #include "KadroShared/Core/Utils/Timecode.h"
@@ -12,10 +13,6 @@
 namespace kadro {
 
 namespace {
-
-std::int64_t wholeRate(double frameRate) {
-    return std::max<std::int64_t>(Timecode::nearest(frameRate), 1);
-}
 
 std::string markerName(const std::string& comment) {
     const std::string trimmed(UnicodeText::trimmed(comment));
@@ -55,11 +52,14 @@ asio::awaitable<void> ImportAAFMarkersStep::run(ImportRunContext& context) {
         // no duplicate test then
     }
 
-    const std::int64_t fps = wholeRate(project.frameRate);
+    auto readingLabels = SessionTimecodeLabels::read(context.session, project.frameRate);
+    const auto labels = co_await std::move(readingLabels);
+    const std::int64_t fps = labels.numbering();
     int failures = 0;
     for (const auto& marker : comments) {
-        const auto label = timecode(marker, project);
+        auto label = timecode(marker, project);
         if (!label) continue;
+        label = labels.label(*label);
         const std::string name = markerName(marker.comment);
         if (alreadyThere(existing, name, *label, fps)) continue;
         std::string error;

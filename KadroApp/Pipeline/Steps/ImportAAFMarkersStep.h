@@ -1,5 +1,6 @@
 #pragma once
-// Recreates the edited project's comment markers as Pro Tools markers at their timecodes, skipping
+// Recreates the edited project's comment markers as Pro Tools markers at their timecodes (their real
+// time labelled on the session's clock, where the host puts the AAF's material), skipping
 // markers the session already holds by name and frame. A drop-frame start (";") counts drop-frame.
 // Never fails: refused markers are logged and counted into one warning.
 #include "KadroApp/Pipeline/Steps/ConfiguredStep.h"

@@ -1,15 +1,21 @@
 #include "KadroApp/Pipeline/Steps/ImportAAFStep.h"
 
+#include "KadroApp/AAF/AAFCopyLedger.h"
 #include "KadroApp/Pipeline/ImportRunContext.h"
+#include "KadroApp/Pipeline/ImportedClipCheck.h"
 #include "KadroApp/Pipeline/ImportStepError.h"
 #include "KadroApp/Pipeline/NameList.h"
 #include "KadroApp/Pipeline/SessionDataImport.h"
+#include "KadroApp/Pipeline/SessionTimecodeLabels.h"
 
 #include "KadroShared/Core/Async/RunOn.h"
+#include "KadroShared/Core/Async/TaskFailureLog.h"
 #include "KadroShared/Core/Async/WorkerPool.h"
 #include "KadroShared/Core/Platform/ImportTempFiles.h"
 #include "KadroShared/Core/Utils/Log.h"
 #include "KadroShared/Core/Utils/RegularExpression.h"
+#include "KadroShared/Core/Utils/Timecode.h"
+#include "NorviProToolsKit/SessionText/SessionTextParser.h"
 
 #include <algorithm>
 #include <unordered_set>
@@ -29,7 +35,8 @@ public:
         if (!copy) return;
         ImportTempFiles::discard(*copy); // a copy in an import folder goes with its folder
         std::error_code ignored;
-        fs::remove(*copy, ignored); // a copy beside the AAF
+        AAFCopyLedger::discard(*copy); // a copy beside the AAF, with its record
+        fs::remove(*copy, ignored);
     }
 };
 
@@ -50,6 +57,42 @@ ImportStepError uncopiedRenames(const std::vector<std::string>& tracks, const st
     return ImportStepError("The AAF could not be copied with the renamed tracks (" +
                                NameList::joined(tracks) + "), so nothing was imported: " + reason,
                            false, std::move(items));
+}
+
+// The session's sample rate from its text ("48000" or "48000.000000"); `otherwise` when unreadable.
+std::int64_t sampleRateOf(const std::string& text, std::int64_t otherwise) {
+    static const RegularExpression digits("[0-9]+");
+    const auto match = digits.firstMatch(text);
+    const auto rate = match ? Timecode::decimalInteger(match->matched()) : std::nullopt;
+    return rate && *rate > 0 ? *rate : otherwise;
+}
+
+// Warns with the names of the AAF's clips that the session does not show after the import.
+asio::awaitable<void> warnOfMissingClips(ImportRunContext& context) {
+    const auto& job = context.job;
+    const auto expected = ImportedClipCheck::expected(job.original, job.edited, context.renamedForImport);
+    if (expected.empty()) co_return;
+    std::string report;
+    std::exception_ptr failure;
+    try {
+        auto reading = context.session.sessionReport();
+        report = co_await std::move(reading);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        if (isAbortFailure(failure)) std::rethrow_exception(failure);
+        Log::ptsl().error("[Import] Could not count the imported clips: " + describeFailure(failure));
+        co_return;
+    }
+    const auto text = norvi::protools::SessionTextParser::parse(report, {});
+    const auto rate = sampleRateOf(text.sampleRate, job.original.sampleRate);
+    // Two frames: a session text in timecode places rows to the frame only.
+    const auto frame = 2 * rate / std::max<std::int64_t>(1, Timecode::nearest(job.original.frameRate)) + 2;
+    const auto missing = ImportedClipCheck::missing(expected, text, job.original.sampleRate, rate, frame);
+    if (missing.empty()) co_return;
+    auto [message, items] = ImportedClipCheck::warning(missing);
+    context.warn(message, std::move(items));
 }
 
 } // namespace
@@ -111,17 +154,20 @@ asio::awaitable<void> ImportAAFStep::run(ImportRunContext& context) {
     auto readingBefore = context.session.trackNames(true);
     const auto before = co_await std::move(readingBefore);
 
+    // The marker goes where the host puts the AAF's start: its real time, labelled on the session's clock.
+    auto readingLabels = SessionTimecodeLabels::read(context.session, job.edited.frameRate);
+    const auto markerAt = (co_await std::move(readingLabels)).label(job.edited.startTimecode);
     const std::string markerName = aaf.stem().string();
     std::string markerError;
     try {
-        auto creating = context.session.createMarker(markerName, job.edited.startTimecode, "");
+        auto creating = context.session.createMarker(markerName, markerAt, "");
         co_await std::move(creating);
     } catch (const std::exception& e) {
         markerError = e.what();
     }
     if (!markerError.empty())
-        Log::ptsl().error("[Marker] Could not create " + Log::quoted(markerName) + " at " +
-                          job.edited.startTimecode + ": " + markerError);
+        Log::ptsl().error("[Marker] Could not create " + Log::quoted(markerName) + " at " + markerAt +
+                          ": " + markerError);
 
     auto importing =
         context.session.importSessionData(SessionDataImport::request(importPath, job.sessionData));
@@ -149,6 +195,8 @@ asio::awaitable<void> ImportAAFStep::run(ImportRunContext& context) {
     if (!kept.empty())
         context.warn(std::to_string(kept.size()) +
                      " track(s) the import created anew were kept: " + NameList::joined(kept));
+    auto counting = warnOfMissingClips(context);
+    co_await std::move(counting);
 }
 
 } // namespace kadro

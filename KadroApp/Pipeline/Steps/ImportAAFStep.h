@@ -1,8 +1,10 @@
 #pragma once
 // Imports the job's first AAF into the open session, matching tracks by name: from a copy whose tracks
 // carry their collision renames (and names ending in ".<digits>") when needed, with a marker named
-// after the AAF at the project start. New tracks that are tracks the user removed come back with the
-// import and are deleted again; any other new track is kept and warned about.
+// after the AAF at the project start (labelled on the session's clock). New tracks that are tracks the
+// user removed come back with the import and are deleted again; any other new track is kept and warned
+// about. Afterwards the session's clips are counted against the AAF's, and missing ones are warned about
+// by name.
 #include "KadroApp/AAF/AAFTrackRenaming.h"
 #include "KadroApp/Pipeline/Steps/ConfiguredStep.h"
 

@@ -1,5 +1,6 @@
 #include "KadroApp/Pipeline/Steps/ImportMultiAAFStep.h"
 
+#include "KadroApp/AAF/AAFCopyLedger.h"
 #include "KadroApp/Pipeline/Gestures/ProToolsGestures.h"
 #include "KadroApp/Pipeline/ImportPipeline.h"
 #include "KadroApp/Pipeline/ImportRunContext.h"
@@ -49,7 +50,8 @@ public:
         for (const auto& p : paths) {
             ImportTempFiles::discard(p); // a copy in an import folder goes with its folder
             std::error_code ignored;
-            fs::remove(p, ignored); // a copy beside the AAF
+            AAFCopyLedger::discard(p); // a copy beside the AAF, with its record
+            fs::remove(p, ignored);
         }
     }
 };

@@ -135,6 +135,7 @@ std::function<bool()> SessionDataImport::perform(StandInHost& host, const Checke
         throw StandInRefusal("PT_ImportCancelled", "The import of " + request.source + " was cancelled");
     ImportedTracks::Rules rules{request.options, host.profileUnderLock().importWidthMismatch};
     if (fault && fault->kind == StagedFault::Kind::landedOff) rules.landingOffset = fault->samples;
+    if (fault && fault->kind == StagedFault::Kind::clipLeftOut) rules.leftOutClip = fault->clip;
     // All or nothing: the tracks land only when the whole source was placed.
     auto changed = session;
     ImportedTracks::add(changed, source, rules);

@@ -75,6 +75,7 @@ FaultStage::Plan FaultStage::plan(const StagedFault& fault, const ptsl::Request&
         return refusedTrackPlan(fault, request);
     case StagedFault::Kind::nothingAdded:
     case StagedFault::Kind::landedOff:
+    case StagedFault::Kind::clipLeftOut:
         break;
     }
     return {request, false};

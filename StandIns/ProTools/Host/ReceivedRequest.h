@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <cstdint>
 #include <string>
 
@@ -16,6 +17,7 @@ struct ReceivedRequest {
     std::string body;
     std::string peer;       // the client's address: one per connection
     bool cancelled = false; // the client cancelled the call while it was open
+    std::chrono::steady_clock::time_point receivedAt{};
 };
 
 } // namespace standin

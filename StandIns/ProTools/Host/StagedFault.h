@@ -14,6 +14,7 @@ struct StagedFault {
         refuseTrack,       // a call naming `track` fails for it: a list's other tracks are done first
         nothingAdded,      // an import reports success having added nothing (read by the import)
         landedOff,         // an import lands its material `samples` later, earlier when negative
+        clipLeftOut,       // an import reports success but leaves out the clips named `clip`
     };
 
     Kind kind = Kind::failWithoutActing;
@@ -21,6 +22,7 @@ struct StagedFault {
     std::int64_t samples = 0;
     std::string type = "PT_UnknownError";
     std::string message = "The command failed";
+    std::string clip{};
 };
 
 } // namespace standin

@@ -148,7 +148,8 @@ std::size_t StandInHost::receive(const ptsl::Request& request, bool streaming, c
                           header.session_id(),
                           request.request_body_json(),
                           peer,
-                          false};
+                          false,
+                          std::chrono::steady_clock::now()};
     std::lock_guard lock(mutex_);
     log_.push_back(std::move(entry));
     changed_.notify_all();

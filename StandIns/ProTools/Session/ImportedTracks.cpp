@@ -149,6 +149,7 @@ std::vector<std::string> ImportedTracks::add(StandInSession& session, const Impo
         std::vector<StandInClip> clips;
         for (auto clip : incoming.clips) {
             if (clip.channel > channels) continue; // a merged track of fewer channels keeps its own
+            if (!rules.leftOutClip.empty() && clip.name == rules.leftOutClip) continue;
             clip.start = place(clip.start);
             clip.sourceStart = place.length(clip.sourceStart);
             clip.sourceEnd = place.length(clip.sourceEnd);

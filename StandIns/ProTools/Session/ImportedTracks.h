@@ -23,6 +23,7 @@ public:
         SessionImportOptions options;
         ImportWidthMismatch otherWidth = ImportWidthMismatch::suffixedTrack;
         std::int64_t landingOffset = 0; // samples every position moves (a staged fault)
+        std::string leftOutClip{};      // clips of this name stay out (a staged fault)
     };
 
     // Returns the names of the tracks that received the source's tracks, in source order.

@@ -1,0 +1,332 @@
+// The session a sound editor gets from corpus AAFs, run by the daemon program over the stand-in: a
+// single-AAF job (or a multi-AAF job of two AAFs one after the other) into an empty session, then an
+// organise job over the result. For each, the session's tracks after the job (name, category, colour,
+// width, folder, clips per channel), the job's wall time, its rows' times, and the longest pauses
+// between its scripting calls with the call that ended each. Each case writes its section to
+// "closing-table/<source>.md" under the build folder.
+#include "Kadro2PanelDaemon/tests/support/DaemonProgram.h"
+#include "Kadro2PanelDaemon/tests/support/RoadClassification.h"
+#include "Kadro2PanelDaemon/tests/support/RoadProject.h"
+#include "Kadro2PanelDaemon/tests/support/RoadStandIn.h"
+
+#include "KadroShared/Core/Protocols/KadroCommand.h"
+#include "KadroShared/Models/Classification/ClassificationResult.h"
+#include "KadroShared/Models/Jobs/ImportOutcome.h"
+#include "KadroShared/Models/Panel/PanelClassification.h"
+#include "KadroShared/Models/Panel/PanelPath.h"
+#include "KadroShared/Testing/Corpus.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <sstream>
+#include <tuple>
+
+namespace kadro::testing {
+namespace build {
+extern const char* const roadTableDir; // the road's tables; this one goes beside them
+} // namespace build
+namespace {
+
+const ProToolsSessionIdentity closingReel{"Closing", "/Sessions/Closing/Closing.ptx"};
+
+std::string seconds(double s) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f s", s);
+    return text;
+}
+
+// Categories by the names a project's track may bear in the session: its name or its Pro Tools name, as
+// they are or in the naming style.
+std::map<std::string, std::string> categoriesOf(const Project& project, const ImportSettings& settings) {
+    std::map<std::string, std::string> out;
+    for (const auto& t : project.tracks)
+        for (const auto& name : {t.name, t.proToolsName}) {
+            out.emplace(ImportSettings::apply(settings.namingStyle, name), std::string(enumText(t.category)));
+            out.emplace(name, std::string(enumText(t.category)));
+        }
+    return out;
+}
+
+std::string tracksTable(const standin::StandInSession& session, const std::map<std::string, std::string>& categories) {
+    std::ostringstream out;
+    out << "| track | category | colour | width | folder | clips per channel |\n|---|---|---|---|---|---|\n";
+    for (const auto& t : session.tracks) {
+        std::vector<std::size_t> clips(static_cast<std::size_t>(t.channels()), 0);
+        for (const auto& c : session.clips)
+            if (c.track == t.name && c.channel >= 1 && c.channel <= t.channels())
+                ++clips[static_cast<std::size_t>(c.channel - 1)];
+        std::string perChannel;
+        for (const auto n : clips)
+            perChannel += (perChannel.empty() ? "" : " / ") + std::to_string(n);
+        const auto category = categories.find(t.name);
+        out << "| " << t.name << " | " << (category != categories.end() ? category->second : "-") << " | "
+            << (t.colorIndex ? "palette " + std::to_string(*t.colorIndex) : "none") << " | "
+            << (t.isFolder() ? "folder" : t.channels() == 1 ? "mono" : "stereo") << " | "
+            << (t.parent.empty() ? "-" : t.parent) << " | " << (t.isFolder() ? "-" : perChannel) << " |\n";
+    }
+    return out.str();
+}
+
+// Wall time, each row's state and time, warnings, and the three longest pauses between the job's
+// scripting calls (the calls from `firstRequest` on).
+std::string jobText(const ImportOutcome& outcome, const std::vector<standin::ReceivedRequest>& requests,
+                    std::size_t firstRequest) {
+    std::ostringstream out;
+    const auto& progress = outcome.progress;
+    const auto between = [](const Date& from, const Date& to) { return to.referenceSeconds() - from.referenceSeconds(); };
+    if (progress.startedAt && progress.endedAt)
+        out << "Wall time " << seconds(between(*progress.startedAt, *progress.endedAt)) << ".\n\n";
+    for (const auto& step : progress.steps) {
+        out << "- " << step.title << ": " << enumText(step.state);
+        if (step.startedAt && step.endedAt)
+            out << ", " << seconds(between(*step.startedAt, *step.endedAt));
+        if (step.message) out << " (" << *step.message << ")";
+        out << "\n";
+    }
+    for (const auto& warning : outcome.warnings())
+        out << "- warning: " << warning << "\n";
+    std::vector<std::pair<double, std::string>> pauses;
+    for (std::size_t i = firstRequest + 1; i < requests.size(); ++i)
+        pauses.emplace_back(std::chrono::duration<double>(requests[i].receivedAt - requests[i - 1].receivedAt).count(),
+                            ptsl::CommandId_Name(static_cast<ptsl::CommandId>(requests[i].command)));
+    std::sort(pauses.begin(), pauses.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    out << "\nLongest waits between scripting calls: ";
+    for (std::size_t i = 0; i < std::min<std::size_t>(3, pauses.size()); ++i)
+        out << (i ? ", " : "") << seconds(pauses[i].first) << " before " << pauses[i].second;
+    out << (pauses.empty() ? "none" : "") << ".\n";
+    return out.str();
+}
+
+// The open session's tracks and clips as the panel hands them to classification for an organise job.
+Project sessionProject(const standin::StandInSession& session) {
+    Project project;
+    project.name = session.name;
+    project.sampleRate = session.sampleRate;
+    project.frameRate = 25;
+    project.startTimecode = "01:00:00:00";
+    for (const auto& t : session.tracks) {
+        if (t.isFolder()) continue;
+        Track track;
+        track.id = EntityID<Track>{Uuid::random()};
+        track.name = track.proToolsName = t.name;
+        track.channelCount = t.channels();
+        for (const auto& c : session.clips) {
+            if (c.track != t.name || c.channel != 1) continue;
+            Clip clip;
+            clip.id = EntityID<Clip>{Uuid::random()};
+            clip.name = c.name;
+            clip.durationSamples = c.length();
+            clip.channelCount = t.channels();
+            clip.originalTrackName = t.name;
+            project.clips.emplace(clip.id, clip);
+            track.clips.push_back(PlacedClip{clip.id, c.start});
+        }
+        project.tracks.push_back(std::move(track));
+    }
+    return project;
+}
+
+struct Reading {
+    fs::path aaf;
+    morvane::AAFSessionPayload payload;
+};
+
+Reading readAAF(quillon::testing::PanelTestClient& client, std::uint64_t id, const std::string& name,
+                const fs::path& folder) {
+    const fs::path copy = folder / "corpus" / name;
+    fs::create_directories(copy.parent_path());
+    fs::copy_file(corpusDir() / "aaf/libaaf/aaf" / name, copy);
+    client.command(KadroCommand::readSession, id, PanelPath{copy.string(), true});
+    return {copy, client.answer(id).value<morvane::AAFSessionPayload>()};
+}
+
+ClassificationResult classify(quillon::testing::PanelTestClient& client, std::uint64_t id, const Project& project,
+                              const ImportSettings& settings) {
+    client.command(KadroCommand::classify, id, PanelClassification{project, settings, Uuid::random()});
+    return client.answer(id).value<ClassificationResult>();
+}
+
+// Two AAFs one after the other on a 25 fps timeline from 01:00:00:00, the second from the first whole
+// minute after the first ends; each track joins the merged track of its classified clips' track.
+ImportJob multiAAFJob(const std::vector<Reading>& readings, const Project& classified, const ImportSettings& settings) {
+    constexpr std::int64_t rate = 48000, hour = rate * 3600, minute = rate * 60;
+    MultiAAFManifest manifest;
+    manifest.targetSampleRate = rate;
+    manifest.targetFrameRate = 25;
+    manifest.rebaseBaseSamples = hour;
+    std::int64_t start = hour;
+    for (std::size_t i = 0; i < readings.size(); ++i) {
+        const auto& info = readings[i].payload.info;
+        MultiAAFManifestEntry entry;
+        entry.path = readings[i].aaf.string();
+        entry.name = readings[i].aaf.filename().string();
+        entry.startSampleTarget = start;
+        entry.sourceSampleRate = info.sampleRate;
+        entry.scale = info.sampleRate > 0 ? static_cast<double>(rate) / static_cast<double>(info.sampleRate) : 1;
+        entry.frameRate = info.timelineFPS.value_or(25);
+        entry.startTimecode = info.timecodeStart.value_or("01:00:00:00");
+        for (const auto& t : readings[i].payload.tracks) {
+            entry.rawTrackNames.push_back(t.name);
+            entry.originalTrackNames.push_back(t.name);
+            entry.rawIndexByOriginalTrack[t.name] = t.index;
+        }
+        manifest.entries.push_back(std::move(entry));
+        start = (start + std::llround(info.durationSeconds * rate) + minute) / minute * minute;
+    }
+    ImportJob job;
+    job.id = Uuid::random();
+    job.kind = ImportJob::Kind::multiAAF;
+    job.targetSession = closingReel;
+    job.importSettings = settings;
+    job.original = job.edited = classified;
+    for (const auto& r : readings)
+        job.aafPaths.push_back(r.aaf.string());
+    // The merged project's clips carry their entry's index under "closing.entry"; each is placed after
+    // its entry's start.
+    for (auto& t : job.edited.tracks)
+        for (auto& placed : t.clips) {
+            const auto clip = job.edited.clips.find(placed.clipID);
+            if (clip == job.edited.clips.end()) continue;
+            const auto tag = clip->second.metadata.find("closing.entry");
+            if (tag == clip->second.metadata.end()) continue;
+            auto& entry = manifest.entries[static_cast<std::size_t>(std::stoll(tag->second))];
+            const auto origin = clip->second.originalTrackName.value_or(t.proToolsName);
+            entry.clipOriginTrack[placed.clipID] = origin;
+            const auto already = std::find_if(entry.placements.begin(), entry.placements.end(),
+                                              [&](const auto& p) { return p.classifiedTrackName == origin; });
+            if (already == entry.placements.end()) entry.placements.push_back({origin, t.proToolsName, false});
+            placed.startSample += entry.startSampleTarget - manifest.rebaseBaseSamples;
+        }
+    job.original = job.edited;
+    job.multiAAFManifest = manifest;
+    return job;
+}
+
+struct ClosingSource {
+    std::string label;
+    std::vector<std::string> aafs;
+};
+
+void PrintTo(const ClosingSource& source, std::ostream* os) { *os << source.label; }
+
+class ClosingTable : public ::testing::TestWithParam<ClosingSource> {};
+
+TEST_P(ClosingTable, TheJobsSessionAndAnOrganiseOverIt) {
+    KADRO_REQUIRE_CORPUS(corpus);
+    const auto& source = GetParam();
+    DaemonProgram daemon;
+    RoadStandIn road(daemon, closingReel);
+    auto client = daemon.start(900s);
+    ASSERT_NE(client, nullptr);
+    const ImportSettings settings;
+    std::ostringstream section;
+    section << "### " << source.label << "\n\n";
+
+    ImportJob job;
+    if (source.aafs.size() == 1) {
+        const fs::path copy = daemon.folder / "corpus" / source.aafs.front();
+        fs::create_directories(copy.parent_path());
+        fs::copy_file(corpusDir() / "aaf/libaaf/aaf" / source.aafs.front(), copy);
+        const auto classified = trustReadAndClassify(*client, copy, settings);
+        ASSERT_FALSE(classified.failure.has_value()) << *classified.failure;
+        job = roadJob(classified.project, settings, copy, closingReel);
+    } else {
+        client->handshake();
+        client->command(KadroCommand::trust, 1, false);
+        (void)client->answer(1);
+        std::vector<Reading> readings;
+        Project merged;
+        merged.name = source.label;
+        merged.sampleRate = 48000;
+        merged.frameRate = 25;
+        merged.startTimecode = "01:00:00:00";
+        for (std::size_t i = 0; i < source.aafs.size(); ++i) {
+            readings.push_back(readAAF(*client, 10 + i, source.aafs[i], daemon.folder.path()));
+            auto project = roadProject(readings.back().payload);
+            for (auto& [id, clip] : project.clips) {
+                clip.metadata["closing.entry"] = std::to_string(i);
+                merged.clips.emplace(id, clip);
+            }
+            for (auto& t : project.tracks)
+                merged.tracks.push_back(std::move(t));
+        }
+        const auto classified = classify(*client, 20, merged, settings);
+        ASSERT_FALSE(classified.failure.has_value()) << *classified.failure;
+        job = multiAAFJob(readings, classified.project, settings);
+    }
+
+    auto requestsBefore = road.standIn.host().requests().size();
+    client->command(KadroCommand::runJob, 30, job);
+    const auto imported = client->answer(30).value<ImportOutcome>();
+    // The session's tracks classified as the panel hands them to an organise job: their categories.
+    const auto before = road.session();
+    const auto project = sessionProject(before);
+    const auto classified = classify(*client, 40, project, settings);
+    ASSERT_FALSE(classified.failure.has_value()) << *classified.failure;
+    section << "Import job (" << enumText(job.kind) << "):\n\n"
+            << jobText(imported, road.standIn.host().requests(), requestsBefore)
+            << "\nTracks after the import (categories as the organise below classifies them):\n\n"
+            << tracksTable(before, categoriesOf(classified.project, settings)) << "\n";
+
+    ImportJob organise;
+    organise.id = Uuid::random();
+    organise.kind = ImportJob::Kind::zedizove;
+    organise.targetSession = closingReel;
+    organise.importSettings = settings;
+    organise.importsTemplateTracks = false;
+    organise.original = project;
+    organise.edited = classified.project;
+    requestsBefore = road.standIn.host().requests().size();
+    client->command(KadroCommand::runJob, 41, organise);
+    const auto organised = client->answer(41).value<ImportOutcome>();
+    section << "Organise over it (" << enumText(organise.kind) << "):\n\n"
+            << jobText(organised, road.standIn.host().requests(), requestsBefore) << "\nTracks after organise:\n\n"
+            << tracksTable(road.session(), categoriesOf(classified.project, settings)) << "\n";
+
+    std::cout << section.str();
+    const fs::path out = fs::path(build::roadTableDir).parent_path() / "closing-table" / (source.label + ".md");
+    fs::create_directories(out.parent_path());
+    std::ofstream(out) << section.str();
+
+    // Organising what the import organised already changes no track and moves no clip.
+    const auto after = road.session();
+    std::vector<std::pair<std::string, std::string>> tracksBefore, tracksAfter;
+    for (const auto& t : before.tracks)
+        tracksBefore.emplace_back(t.name, t.parent);
+    for (const auto& t : after.tracks)
+        tracksAfter.emplace_back(t.name, t.parent);
+    EXPECT_EQ(tracksAfter, tracksBefore);
+    const auto placed = [](const standin::StandInSession& s) {
+        std::vector<std::tuple<std::string, std::int64_t, std::int64_t>> out;
+        for (const auto& c : s.clips)
+            out.emplace_back(c.track, c.channel, c.start);
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    EXPECT_EQ(placed(after), placed(before));
+    for (const auto* outcome : {&imported, &organised})
+        for (const auto& step : outcome->progress.steps)
+            EXPECT_NE(step.state, JobProgress::StepState::failed) << step.id << ": " << step.message.value_or("");
+    EXPECT_EQ(daemon.shutDown(*client), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Corpus, ClosingTable,
+    ::testing::Values(ClosingSource{"LogicPro 10.7.4.5614.AAF", {"LogicPro 10.7.4.5614.AAF"}},
+                      ClosingSource{"Resolve 17.4.6.aaf", {"Resolve 17.4.6.aaf"}},
+                      ClosingSource{"PR_Fades.aaf + MC_Fades.aaf", {"PR_Fades.aaf", "MC_Fades.aaf"}}),
+    [](const ::testing::TestParamInfo<ClosingSource>& info) {
+        std::string name;
+        for (char c : info.param.label)
+            name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+        return name;
+    });
+
+} // namespace
+} // namespace kadro::testing

@@ -1,0 +1,218 @@
+// What a single-AAF job leaves in the session, run by the daemon program over the stand-in on generated
+// fixtures: the AAF's marker where the host puts the AAF's start, a job stopped during its import that
+// says which tracks hold its clips, a job failing part-way that leaves no empty track behind, and a
+// renamed copy of the AAF that a killed daemon left beside it, gone once the daemon runs again, and a
+// clip the host left out of the import, named in a warning.
+#include "Kadro2PanelDaemon/tests/support/DaemonProgram.h"
+#include "Kadro2PanelDaemon/tests/support/ImportHold.h"
+#include "Kadro2PanelDaemon/tests/support/RoadClassification.h"
+#include "Kadro2PanelDaemon/tests/support/RoadProject.h"
+#include "Kadro2PanelDaemon/tests/support/RoadStandIn.h"
+
+#include "StandIns/ProTools/Session/TimelinePosition.h"
+
+#include "Morvane/MorvaneFixtures/FixtureWriter.h"
+#include "Morvane/MorvaneFixtures/PipelineFixtures.h"
+
+#include "KadroShared/Core/Protocols/KadroCommand.h"
+#include "KadroShared/Models/Jobs/ImportOutcome.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <fstream>
+#include <map>
+
+namespace kadro::testing {
+namespace {
+
+using morvane::fixtures::FixtureFrameRate;
+using morvane::fixtures::PipelineFixtures;
+using StepState = JobProgress::StepState;
+
+const ProToolsSessionIdentity reel{"Reel", "/Sessions/Reel/Reel.ptx"};
+
+// Clips per track on its first channel, in the stand-in's session.
+std::map<std::string, std::size_t> clipsPerTrack(const standin::StandInSession& session) {
+    std::map<std::string, std::size_t> out;
+    for (const auto& clip : session.clips)
+        out[clip.track] += clip.channel == 1;
+    return out;
+}
+
+const JobProgress::Step& row(const ImportOutcome& outcome, const std::string& id) {
+    const auto& steps = outcome.progress.steps;
+    const auto found = std::find_if(steps.begin(), steps.end(), [&](const auto& s) { return s.id == id; });
+    if (found == steps.end()) throw std::runtime_error("no row " + id);
+    return *found;
+}
+
+// The daemon, the stand-in with an empty session, and a classified single-AAF job of a fixture.
+struct SingleAAFRun {
+    SingleAAFRun(const morvane::fixtures::FixtureScenario& scenario, const standin::StandInTimecodeRate& rate,
+                 const std::string& sessionStart)
+        : aaf(morvane::fixtures::FixtureWriter::write(scenario, daemon.folder / "fixtures").aaf), road(daemon, reel) {
+        road.openEmpty(reel, rate, standin::TimelinePosition::labelSamples(sessionStart, 48000, rate));
+        client = daemon.start(120s);
+        if (!client) throw std::runtime_error("the daemon did not start");
+        const auto classified = trustReadAndClassify(*client, aaf, settings);
+        if (classified.failure) throw std::runtime_error(*classified.failure);
+        job = roadJob(classified.project, settings, aaf, reel);
+    }
+
+    ImportOutcome run() {
+        client->command(KadroCommand::runJob, 4, job);
+        return client->answer(4).value<ImportOutcome>();
+    }
+
+    DaemonProgram daemon;
+    fs::path aaf;
+    RoadStandIn road;
+    ImportSettings settings;
+    std::unique_ptr<quillon::testing::PanelTestClient> client;
+    ImportJob job;
+};
+
+struct MarkerCase {
+    const char* label;
+    FixtureFrameRate aafRate;
+    standin::StandInTimecodeRate sessionRate;
+};
+
+void PrintTo(const MarkerCase& c, std::ostream* os) { *os << c.label; }
+
+class AAFMarker : public ::testing::TestWithParam<MarkerCase> {};
+
+// The fixture's first clip lies at the AAF's start, so the marker must sit on that clip's frame.
+TEST_P(AAFMarker, LandsWhereTheHostPutsTheAAFsStart) {
+    const auto& c = GetParam();
+    SingleAAFRun run(PipelineFixtures::dialogFXOld(c.aafRate), c.sessionRate, "00:50:00:00");
+    const auto outcome = run.run();
+    EXPECT_EQ(row(outcome, "importing").state, StepState::completed) << row(outcome, "importing").message.value_or("");
+
+    const auto session = run.road.session();
+    ASSERT_FALSE(session.clips.empty());
+    const auto first = std::min_element(session.clips.begin(), session.clips.end(),
+                                        [](const auto& a, const auto& b) { return a.start < b.start; });
+    const auto marker = std::find_if(session.memoryLocations.begin(), session.memoryLocations.end(),
+                                     [&](const auto& m) { return m.name == run.aaf.stem().string(); });
+    ASSERT_NE(marker, session.memoryLocations.end()) << "no marker named after the AAF";
+    const auto frame = 48000 * (c.sessionRate.pulledDown ? 1001 : 1000) / (c.sessionRate.fps * 1000) + 1;
+    EXPECT_LE(std::abs(marker->start - first->start), frame)
+        << "marker at sample " << marker->start << ", first clip at " << first->start;
+    EXPECT_TRUE(outcome.warnings().empty()) << ::testing::PrintToString(outcome.warnings());
+    EXPECT_EQ(run.daemon.shutDown(*run.client), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AcrossRates, AAFMarker,
+    ::testing::Values(MarkerCase{"Tc24At23976IntoA25Session", {24, false, true}, {25}},
+                      MarkerCase{"Tc25IntoA2997DropSession", FixtureFrameRate::ndf(25), {30, true, true}},
+                      MarkerCase{"Tc2997NonDropIntoA25Session", FixtureFrameRate::ndf2997(), {25}},
+                      MarkerCase{"SameRate", FixtureFrameRate::ndf(25), {25}}),
+    [](const ::testing::TestParamInfo<MarkerCase>& info) { return std::string(info.param.label); });
+
+TEST(JobEndingEarly, AStopDuringTheImportNamesTheTracksThatHoldItsClips) {
+    SingleAAFRun run(PipelineFixtures::dialogFXOld(), {25}, "00:00:00:00");
+    ImportHold hold(run.road.standIn.host());
+    run.client->command(KadroCommand::runJob, 4, run.job);
+    ASSERT_TRUE(hold.waitUntilReached());
+    run.client->command(KadroCommand::stopJob, 5, run.job.id);
+    EXPECT_FALSE(run.client->answer(5).error.has_value());
+    hold.release();
+    const auto outcome = run.client->answer(4).value<ImportOutcome>();
+
+    const auto held = clipsPerTrack(run.road.session());
+    ASSERT_FALSE(held.empty()) << "the import left no clip";
+    const auto& importing = row(outcome, "importing");
+    EXPECT_EQ(importing.state, StepState::completed);
+    const auto note = importing.message.value_or("");
+    EXPECT_TRUE(note.starts_with("Stopped by the user part-way: the session holds ")) << note;
+    ASSERT_EQ(outcome.warningDetails.size(), 1u) << ::testing::PrintToString(outcome.warnings());
+    const auto& warning = outcome.warningDetails.front();
+    EXPECT_TRUE(warning.message.starts_with("Stopped by the user: the job left ")) << warning.message;
+    std::vector<std::string> listed;
+    for (const auto& item : warning.items)
+        listed.push_back(item.track);
+    std::vector<std::string> holding;
+    for (const auto& [track, clips] : held) {
+        holding.push_back(track);
+        const auto text = "\"" + track + "\" (" + std::to_string(clips) + (clips == 1 ? " clip)" : " clips)");
+        EXPECT_NE(note.find(text), std::string::npos) << text << " missing from: " << note;
+    }
+    std::sort(listed.begin(), listed.end());
+    EXPECT_EQ(listed, holding);
+    for (const auto* later : {"applyingMovements", "combiningStereo", "coloringTracks"})
+        EXPECT_EQ(row(outcome, later).message, "Stopped by the user") << later;
+    EXPECT_EQ(run.daemon.shutDown(*run.client), 0);
+}
+
+// 01:00:00:00 of 24 fps timecode comes 3.6 s before 01:00:00:00 of a 23.976 session: the host refuses
+// the import after the tracks were prepared for it.
+TEST(JobEndingEarly, AnImportRefusedPartWayLeavesNoEmptyTrack) {
+    SingleAAFRun run(PipelineFixtures::dialogFXOld(FixtureFrameRate::ndf(24)), {24, true}, "01:00:00:00");
+    const auto outcome = run.run();
+    const auto& importing = row(outcome, "importing");
+    EXPECT_EQ(importing.state, StepState::failed);
+    EXPECT_NE(importing.message.value_or("").find("would land before the session start"), std::string::npos)
+        << importing.message.value_or("");
+    const auto session = run.road.session();
+    EXPECT_TRUE(session.tracks.empty()) << session.tracks.size() << " track(s) left, the first "
+                                        << session.tracks.front().name;
+    EXPECT_TRUE(outcome.warningDetails.empty()) << ::testing::PrintToString(outcome.warnings());
+    EXPECT_EQ(run.daemon.shutDown(*run.client), 0);
+}
+
+TEST(ImportedClips, AClipTheHostLeftOutIsNamedInAWarning) {
+    SingleAAFRun run(PipelineFixtures::dialogFXOld(), {25}, "00:00:00:00");
+    standin::StagedFault fault;
+    fault.kind = standin::StagedFault::Kind::clipLeftOut;
+    fault.clip = "door";
+    run.road.standIn.host().stage(ptsl::CId_Import, fault);
+    const auto outcome = run.run();
+    EXPECT_EQ(row(outcome, "importing").state, StepState::completed);
+    ASSERT_EQ(outcome.warningDetails.size(), 1u) << ::testing::PrintToString(outcome.warnings());
+    const auto& warning = outcome.warningDetails.front();
+    EXPECT_TRUE(warning.message.starts_with("1 clip(s) of the AAF are not in the session after the import: "))
+        << warning.message;
+    ASSERT_EQ(warning.items.size(), 1u);
+    EXPECT_EQ(warning.items.front().track, "FX");
+    EXPECT_EQ(warning.items.front().timecode, "01:00:02:00");
+    EXPECT_EQ(run.daemon.shutDown(*run.client), 0);
+}
+
+std::vector<fs::path> copiesBeside(const fs::path& aaf) {
+    std::vector<fs::path> out;
+    for (const auto& entry : fs::directory_iterator(aaf.parent_path()))
+        if (entry.path().filename().string().find(".kadro-") != std::string::npos) out.push_back(entry.path());
+    return out;
+}
+
+// A session track named like one of the AAF's makes the job import a renamed copy written beside the AAF.
+TEST(JobEndingEarly, ACopyAKilledDaemonLeftBesideTheAAFGoesWhenItRunsAgain) {
+    SingleAAFRun run(PipelineFixtures::dialogFXOld(), {25}, "00:00:00:00");
+    run.road.standIn.host().withSessions([](standin::SessionStore& store) {
+        standin::StandInTrack fx;
+        fx.name = "FX";
+        store.require().addTrack(fx);
+    });
+    const fs::path bystander = run.aaf.parent_path() / "Notes.kadro-0000ABCD.aaf"; // not the daemon's
+    std::ofstream(bystander) << "kept";
+    ImportHold hold(run.road.standIn.host());
+    run.client->command(KadroCommand::runJob, 4, run.job);
+    ASSERT_TRUE(hold.waitUntilReached());
+    ASSERT_EQ(copiesBeside(run.aaf).size(), 2u) << "no renamed copy beside the AAF";
+    run.daemon.signal(SIGKILL);
+    (void)run.daemon.exitStatus();
+    hold.release();
+
+    auto again = run.daemon.start(30s);
+    ASSERT_NE(again, nullptr);
+    again->handshake();
+    EXPECT_EQ(copiesBeside(run.aaf), std::vector<fs::path>{bystander});
+    EXPECT_EQ(run.daemon.shutDown(*again), 0);
+}
+
+} // namespace
+} // namespace kadro::testing

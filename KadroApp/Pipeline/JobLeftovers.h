@@ -1,0 +1,41 @@
+#pragma once
+// What a job that ended before its last step left in the session. Of the tracks it made (those not in
+// the session when it started), the ones without clips are deleted again and the ones holding clips stay
+// and are listed: "A1" (3 clips), "A2" (1 clip).
+#include "KadroShared/Models/Jobs/IssueItem.h"
+
+#include <asio/awaitable.hpp>
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace kadro {
+
+class ImportRunContext;
+
+class JobLeftovers {
+public:
+    struct Track {
+        std::string name;
+        std::size_t clips = 0;
+        bool operator==(const Track&) const = default;
+    };
+
+    std::vector<Track> kept;        // made by the job, holding clips, in session order
+    std::vector<std::string> empty; // made by the job without clips and still there (not deletable)
+
+    // Tidies and reads the session; nothing is touched when the tracks at the job's start are unknown or
+    // another session is open now. Fails as the session's calls fail.
+    static asio::awaitable<JobLeftovers> tidy(ImportRunContext& context);
+
+    // "\"A1\" (3 clips), \"A2\" (1 clip)"; empty when nothing is kept.
+    std::string keptText() const;
+    // One item per track left: the kept ones, then the empty ones.
+    std::vector<IssueItem> items() const;
+    // Records what is left as a warning of the outcome, opened by `why` ("Stopped by the user"); records
+    // nothing when the job left nothing.
+    void warn(ImportRunContext& context, const std::string& why) const;
+};
+
+} // namespace kadro

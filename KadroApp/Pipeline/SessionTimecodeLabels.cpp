@@ -1,0 +1,58 @@
+#include "KadroApp/Pipeline/SessionTimecodeLabels.h"
+
+#include "KadroApp/ProTools/ProToolsSessionControlling.h"
+
+#include "KadroShared/Core/Utils/Timecode.h"
+
+#include <cmath>
+
+namespace kadro {
+
+namespace {
+
+// A rate within 0.01 of n × 1000/1001 runs at exactly that; any other stays as given.
+long double exactRate(double rate) {
+    const auto nominal = static_cast<long double>(Timecode::nearest(rate));
+    const auto pulled = nominal * 1000 / 1001;
+    return std::fabs(static_cast<long double>(rate) - pulled) < 0.01L ? pulled : static_cast<long double>(rate);
+}
+
+std::int64_t wholeRate(double rate) { return std::max<std::int64_t>(Timecode::nearest(rate), 1); }
+
+} // namespace
+
+SessionTimecodeLabels::SessionTimecodeLabels(double sourceRate,
+                                             std::optional<MultiAAFPlacementCheck::FrameRate> session)
+    : sourceRate_(sourceRate), session_(session) {
+    if (session_ && !(std::isfinite(session_->fps) && session_->fps >= 1)) session_.reset();
+}
+
+asio::awaitable<SessionTimecodeLabels> SessionTimecodeLabels::read(ProToolsSessionControlling& session,
+                                                                   double sourceRate) {
+    std::optional<MultiAAFPlacementCheck::FrameRate> rate;
+    try {
+        auto reading = session.sessionTimecodeRate();
+        rate = MultiAAFPlacementCheck::sessionFrameRate(co_await std::move(reading));
+    } catch (const std::exception&) {
+        // the labels stay on the AAF's clock
+    }
+    co_return SessionTimecodeLabels(sourceRate, rate);
+}
+
+std::int64_t SessionTimecodeLabels::numbering() const {
+    return wholeRate(session_ ? session_->fps : sourceRate_);
+}
+
+std::string SessionTimecodeLabels::label(const std::string& sourceLabel) const {
+    if (!session_ || !std::isfinite(sourceRate_) || sourceRate_ < 1) return sourceLabel;
+    const auto sourceFrames = Timecode::frames(sourceLabel, wholeRate(sourceRate_));
+    if (!sourceFrames) return sourceLabel;
+    const auto from = exactRate(sourceRate_), to = exactRate(session_->fps);
+    const auto sessionNumbering = wholeRate(session_->fps);
+    const bool drop = session_->dropFrame && Timecode::droppedFramesPerMinute(sessionNumbering) > 0;
+    if (from == to && drop == Timecode::saysDropFrame(sourceLabel)) return sourceLabel;
+    const auto frames = std::llround(static_cast<long double>(*sourceFrames) / from * to);
+    return Timecode::label(frames, sessionNumbering, drop);
+}
+
+} // namespace kadro

@@ -1,0 +1,36 @@
+#pragma once
+// Timecode labels of an AAF's clock rewritten on the session's clock. The host places imported material
+// at the real time of its timecode, so an AAF label names the session frame at that same real time:
+// 01:00:00:00 of a 24-frame timecode running at 23.976 lies 3603.6 s from timecode zero, which a 25 fps
+// session labels 01:00:03:15.
+#include "KadroApp/Pipeline/MultiAAF/MultiAAFPlacementCheck.h"
+
+#include <asio/awaitable.hpp>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace kadro {
+
+class ProToolsSessionControlling;
+
+class SessionTimecodeLabels {
+public:
+    // `sourceRate` is the AAF's frame rate; without a session rate labels stay as they are.
+    SessionTimecodeLabels(double sourceRate, std::optional<MultiAAFPlacementCheck::FrameRate> session);
+    // Asks the session for its timecode rate; an unreadable rate keeps labels as they are.
+    static asio::awaitable<SessionTimecodeLabels> read(ProToolsSessionControlling& session, double sourceRate);
+
+    // The session's label of the real time `sourceLabel` names on the AAF's clock; the label itself when
+    // it cannot be read or the clocks are the same.
+    std::string label(const std::string& sourceLabel) const;
+    // The whole frames per second of the labels `label` gives.
+    std::int64_t numbering() const;
+
+private:
+    double sourceRate_;
+    std::optional<MultiAAFPlacementCheck::FrameRate> session_;
+};
+
+} // namespace kadro
