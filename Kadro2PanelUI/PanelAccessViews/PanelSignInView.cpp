@@ -1,6 +1,7 @@
 #include "Kadro2PanelUI/PanelAccessViews/PanelSignInView.h"
 
 #include "Kadro2PanelUI/Components/Buttons/KadroCTAButton.h"
+#include "Kadro2PanelUI/Components/Support/EntranceRise.h"
 #include "Kadro2PanelUI/PanelAccess/PanelAccess.h"
 #include "Kadro2PanelUI/PanelAccessViews/AccountWidgets.h"
 #include "Kadro2PanelUI/PanelAccessViews/PanelAuthCard.h"
@@ -91,6 +92,10 @@ PanelSignInView::PanelSignInView(PanelAccess& access, QString leaveTitle, std::f
     scroll->setWidget(page);
 
     tabMonitor_ = new PanelTabMonitor(*this, [this](bool backward) { model_.moveFocus(backward); });
+    // The first show brings the header, the fields, the primary button and the switch row in, in turn.
+    const std::pair<QWidget*, int> entering[] = {{title_, 0}, {subtitle_, 0}, {fieldsBlock_, 1}, {primary_, 2}, {switchRow_, 3}};
+    for (const auto& [widget, index] : entering)
+        entrance_.push_back(std::make_unique<EntranceRise>(*widget, entranceSpring, entranceStagger * index, entranceRise));
     refresh();
 }
 
@@ -169,7 +174,8 @@ QWidget* PanelSignInView::buildFields(QWidget* parent) {
 
 QWidget* PanelSignInView::buildForm(QWidget* parent) {
     auto* card = new PanelAuthCard(20, 17, 20, QColor(), parent);
-    card->add(buildFields(card));
+    fieldsBlock_ = buildFields(card);
+    card->add(fieldsBlock_);
     // The box and its wrapping label: a check box's own text never wraps.
     offersRow_ = new QWidget(card);
     auto* offersLayout = new QHBoxLayout(offersRow_);
@@ -232,7 +238,10 @@ QWidget* PanelSignInView::buildFooter(QWidget* parent, const QString& leaveTitle
 
 void PanelSignInView::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    const bool first = !model_.hasAppeared();
     model_.appear();
+    if (first)
+        for (const auto& row : entrance_) row->start();
 }
 
 void PanelSignInView::mousePressEvent(QMouseEvent* event) { event->accept(); }

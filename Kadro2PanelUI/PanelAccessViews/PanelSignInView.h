@@ -1,6 +1,8 @@
 #pragma once
 // The sign-in screen: header, the sign-up or sign-in form (or the code step) in its card, the browser
-// sign-in block and the footer with the optional leave button. Thin over PanelSignInModel.
+// sign-in block and the footer with the optional leave button. Thin over PanelSignInModel. Its first
+// show fades the header, the fields, the primary button and the switch row in as they rise into place,
+// one after another.
 #include "Kadro2PanelUI/Components/Support/QueuedRefresh.h"
 #include "Kadro2PanelUI/PanelAccessViews/PanelSignInModel.h"
 #include "Kadro2PanelUI/PanelAccessViews/PanelVerifyCodeView.h"
@@ -12,11 +14,16 @@
 #include <QPushButton>
 #include <QWidget>
 
+#include "NorviEditorEngine/Views/Motion/EditorSpring.h"
+
 #include <functional>
 #include <map>
+#include <memory>
+#include <vector>
 
 namespace kadro {
 
+class EntranceRise;
 class PanelAuthCard;
 class PanelFitRow;
 class PanelGoogleButton;
@@ -42,6 +49,12 @@ public:
     PanelFitRow* switchRow() const { return switchRow_; }
     PanelGoogleButton* googleButton() const { return google_; }
     PanelVerifyCodeView* verifyView() const { return verify_; }
+    // The entrance: the spring of each row, the delay between rows, how far below its place a row starts.
+    static constexpr norvi::editor::EditorSpring entranceSpring{0.4, 0.88};
+    static constexpr double entranceStagger = 0.04;
+    static constexpr double entranceRise = 8;
+    // The rows' entrances: title, subtitle (with the title), fields, primary button, switch row.
+    const std::vector<std::unique_ptr<EntranceRise>>& entrance() const { return entrance_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -63,6 +76,7 @@ private:
     QLabel* subtitle_ = nullptr;
     QWidget* formCard_ = nullptr;
     QWidget* cardSlot_ = nullptr;
+    QWidget* fieldsBlock_ = nullptr;
     QPointer<PanelVerifyCodeView> verify_;
     std::map<PanelSignInModel::Field, QLineEdit*> fields_;
     PanelFitRow* nameRow_ = nullptr;
@@ -83,6 +97,7 @@ private:
     PanelTabMonitor* tabMonitor_ = nullptr;
     QueuedRefresh refresh_;
     QueuedRefresh accessRefresh_;
+    std::vector<std::unique_ptr<EntranceRise>> entrance_;
 };
 
 } // namespace kadro

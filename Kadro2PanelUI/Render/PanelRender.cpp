@@ -5,6 +5,7 @@
 #include "Kadro2PanelUI/Render/RenderStateRegistry.h"
 #include "Kadro2PanelUI/Style/PanelColors.h"
 
+#include <QAbstractAnimation>
 #include <QApplication>
 #include <QDir>
 #include <QPixmap>
@@ -23,6 +24,18 @@ int usage() {
     return 2;
 }
 
+// Motion still under way in the view jumps to its end, so a state shows where its motion goes; endless
+// motion (spinners) stays where it is.
+void finishMotion(QWidget& widget) {
+    bool finished = false;
+    for (auto* animation : widget.findChildren<QAbstractAnimation*>())
+        if (animation->state() == QAbstractAnimation::Running && animation->loopCount() > 0) {
+            animation->setCurrentTime(animation->totalDuration());
+            finished = true;
+        }
+    if (finished) kadro::pumpEvents(30);
+}
+
 bool render(const RenderState& state, const QDir& folder) {
     auto widget = state.make();
     widget->setAutoFillBackground(true);
@@ -32,6 +45,7 @@ bool render(const RenderState& state, const QDir& folder) {
         state.settle(*widget);
         kadro::pumpEvents(30);
     }
+    finishMotion(*widget);
     const QString path = folder.filePath(QString::fromStdString(state.name) + ".png");
     if (!widget->grab().save(path)) {
         std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
