@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QPixmap>
+#include <QPointer>
 
 #include <cstdio>
 #include <string>
@@ -25,11 +26,14 @@ int usage() {
 }
 
 // Motion still under way in the view jumps to its end, so a state shows where its motion goes; endless
-// motion (spinners) stays where it is.
+// motion (spinners, busy bars) stays where it is.
 void finishMotion(QWidget& widget) {
+    // Ending one may delete others (and the widgets they move): each is looked at only while it lives.
+    std::vector<QPointer<QAbstractAnimation>> animations;
+    for (auto* animation : widget.findChildren<QAbstractAnimation*>()) animations.emplace_back(animation);
     bool finished = false;
-    for (auto* animation : widget.findChildren<QAbstractAnimation*>())
-        if (animation->state() == QAbstractAnimation::Running && animation->loopCount() > 0) {
+    for (const auto& animation : animations)
+        if (animation && animation->state() == QAbstractAnimation::Running && animation->totalDuration() >= 0) {
             animation->setCurrentTime(animation->totalDuration());
             finished = true;
         }
