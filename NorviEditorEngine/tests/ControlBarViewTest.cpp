@@ -197,7 +197,7 @@ TEST_F(ControlBarViewTest, PlayPauseReplacesItsSymbolOnTheDefaultAnimation) {
     EXPECT_TRUE(play.symbolReplace().leaving.isEmpty());
 }
 
-TEST(BarButtonReplace, RunsFromTheOldSymbolAloneToTheNewOneAlone) {
+TEST_F(ControlBarViewTest, ABarButtonRunsFromTheOldSymbolAloneToTheNewOneAlone) {
     const BarControl playing{"pause.fill", "Pause", "Pause", false}, stopped{"play.fill", "Play", "Play", false};
     BarButton before, after, button;
     before.apply(stopped);

@@ -361,6 +361,7 @@ void ProcessingView::rebuild() {
     const auto state = run_.panelState();
     if (!state) {
         isConfirmingStop_.set(false);
+        shownCount_ = shownPercent_ = QString(); // the next run's first figures show at once
         return;
     }
     body_ = new QWidget(this);
