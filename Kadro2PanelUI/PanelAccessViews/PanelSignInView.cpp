@@ -240,8 +240,11 @@ void PanelSignInView::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     const bool first = !model_.hasAppeared();
     model_.appear();
-    if (first)
-        for (const auto& row : entrance_) row->start();
+    if (!first) return;
+    // The step the first show opens on comes without a change of step.
+    shownScreen_.reset();
+    refresh();
+    for (const auto& row : entrance_) row->start();
 }
 
 void PanelSignInView::mousePressEvent(QMouseEvent* event) { event->accept(); }
@@ -285,13 +288,33 @@ void PanelSignInView::refreshStep() {
                                           cardSlot_);
         cardSlot_->layout()->addWidget(verify_);
     } else if (!verifying && verify_) {
+        switchFades_.erase(verify_.data());
         verify_->hide();
         verify_->deleteLater();
         verify_ = nullptr;
     }
 }
 
+EntranceRise* PanelSignInView::switchFade(QWidget* row) const {
+    const auto found = switchFades_.find(row);
+    return found == switchFades_.end() ? nullptr : found->second.get();
+}
+
+void PanelSignInView::fadeInAppearing(const std::vector<QWidget*>& wereHidden) {
+    for (QWidget* row : wereHidden) {
+        if (!row || row->isHidden()) continue;
+        auto& fade = switchFades_[row];
+        if (!fade) fade = std::make_unique<EntranceRise>(*row, switchSpring, 0, 0);
+        fade->start();
+    }
+}
+
 void PanelSignInView::refresh() {
+    const std::vector<QWidget*> switched{nameRow_, confirmDivider_, confirmRow_, offersRow_, formCard_};
+    std::vector<QWidget*> wereHidden;
+    for (QWidget* row : switched)
+        if (row->isHidden()) wereHidden.push_back(row);
+    const bool hadVerify = verify_ != nullptr;
     title_->setText(QString::fromStdString(model_.title()));
     subtitle_->setText(QString::fromStdString(model_.subtitle()));
     refreshStep();
@@ -308,6 +331,10 @@ void PanelSignInView::refresh() {
     spinner_->move((primary_->width() - spinner_->width()) / 2, (primary_->height() - spinner_->height()) / 2);
     switchPrompt_->setText(QString::fromStdString(model_.switchPrompt()));
     switchButton_->setText(QString::fromStdString(model_.switchTitle()));
+    // A change of step once shown brings its new rows in on the switch spring.
+    if (!hadVerify && verify_) wereHidden.push_back(verify_);
+    if (shownScreen_ && *shownScreen_ != model_.screen() && model_.hasAppeared()) fadeInAppearing(wereHidden);
+    if (model_.hasAppeared()) shownScreen_ = model_.screen();
 }
 
 } // namespace kadro

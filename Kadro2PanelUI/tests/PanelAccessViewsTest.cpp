@@ -197,6 +197,39 @@ TEST_F(PanelAccessWidgetsTest, TheFirstShowBringsTheRowsInOneAfterAnother) {
     norvi::editor::ReduceMotion::set(false);
 }
 
+// After the first show, the rows a change of step brings fade in on the switch spring; rows it takes
+// away go at once, and the first show's own step comes without a fade.
+TEST_F(PanelAccessWidgetsTest, RowsThatAChangeOfStepBringsFadeInOnTheSwitchSpring) {
+    auto& access = makeAccess();
+    PanelSignInView view(access, "Back", [] {});
+    view.resize(420, 900);
+    activate(view);
+    idle();
+    QWidget* names = view.nameRow();
+    EXPECT_EQ(view.switchFade(names), nullptr) << "the first step shows without a fade";
+    view.model().switchScreen();
+    idle();
+    EXPECT_TRUE(names->isHidden()) << "signing in: the name row goes at once";
+    EXPECT_EQ(view.switchFade(names), nullptr);
+    view.model().switchScreen();
+    idle();
+    ASSERT_FALSE(names->isHidden());
+    EntranceRise* fade = view.switchFade(names);
+    ASSERT_NE(fade, nullptr);
+    QVariantAnimation& in = fade->animation();
+    ASSERT_EQ(in.state(), QAbstractAnimation::Running);
+    EXPECT_NEAR(in.duration(), PanelSignInView::switchSpring.settlingTime() * 1000, 1);
+    in.setCurrentTime(0);
+    EXPECT_EQ(fade->level(), 0);
+    EXPECT_EQ(fade->offset(), 0) << "it fades in place";
+    in.setCurrentTime(in.duration() / 4);
+    EXPECT_GT(fade->level(), 0);
+    EXPECT_LT(fade->level(), 1);
+    in.setCurrentTime(in.duration());
+    EXPECT_EQ(fade->level(), 1);
+    EXPECT_EQ(names->graphicsEffect(), nullptr);
+}
+
 TEST_F(PanelAccessWidgetsTest, APastedCodeFillsTheCellsAndVerifiesOnce) {
     auto& access = makeAccess();
     replyWith(accountReply("u-1", "ada@example.com"));

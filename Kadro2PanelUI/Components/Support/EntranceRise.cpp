@@ -54,9 +54,11 @@ double EntranceRise::offset() const {
 }
 
 void EntranceRise::start() {
-    if (std::exchange(started_, true)) return;
-    effect_ = new RiseFadeEffect(&widget_);
-    widget_.setGraphicsEffect(effect_);
+    animation_->stop();
+    if (!effect_) {
+        effect_ = new RiseFadeEffect(&widget_);
+        widget_.setGraphicsEffect(effect_);
+    }
     step(0);
     animation_->start();
 }

@@ -1,8 +1,8 @@
 #pragma once
-// Brings a widget in once, as a screen first shows: from transparent and a few points low into its
-// place, along a spring that starts after a delay (several rows in turn make a staggered entrance).
-// Under Reduce Motion it only fades, on the same timing. The widget is drawn through an effect while it
-// comes in; the effect goes at the end.
+// Brings a widget in, as a screen first shows or a row appears: from transparent and a few points low
+// (or in place) into its place, along a spring that starts after a delay (several rows in turn make a
+// staggered entrance). Under Reduce Motion it only fades, on the same timing. The widget is drawn
+// through an effect while it comes in; the effect goes at the end.
 #include "NorviEditorEngine/Views/Motion/EditorSpring.h"
 
 #include <QPointer>
@@ -21,7 +21,7 @@ public:
     EntranceRise(const EntranceRise&) = delete;
     EntranceRise& operator=(const EntranceRise&) = delete;
 
-    // Starts from the start state; nothing once it has run.
+    // Starts again from the start state.
     void start();
     // How far in the widget is (0 transparent ... 1 shown) and how far below its place it is drawn.
     double level() const { return level_; }
@@ -36,7 +36,6 @@ private:
     norvi::editor::EditorSpring spring_;
     double delay_, rise_, settle_;
     double level_ = 1;
-    bool started_ = false;
     QPointer<RiseFadeEffect> effect_;
     QPointer<QVariantAnimation> animation_;
 };
