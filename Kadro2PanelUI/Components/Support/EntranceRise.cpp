@@ -24,7 +24,8 @@ public:
 protected:
     void draw(QPainter* painter) override {
         QPoint origin;
-        const QPixmap picture = sourcePixmap(Qt::LogicalCoordinates, &origin, QGraphicsEffect::PadToEffectiveBoundingRect);
+        const QPixmap picture =
+            sourcePixmap(Qt::LogicalCoordinates, &origin, QGraphicsEffect::PadToEffectiveBoundingRect);
         painter->save();
         painter->setOpacity(painter->opacity() * opacity_);
         painter->drawPixmap(QPointF(origin) + QPointF(0, offset_), picture);
@@ -35,7 +36,8 @@ private:
     double opacity_ = 0, offset_ = 0;
 };
 
-EntranceRise::EntranceRise(QWidget& widget, norvi::editor::EditorSpring spring, double delaySeconds, double rise)
+EntranceRise::EntranceRise(QWidget& widget, norvi::editor::EditorSpring spring, double delaySeconds,
+                           double rise)
     : widget_(widget), spring_(spring), delay_(delaySeconds), rise_(rise), settle_(spring.settlingTime()) {
     animation_ = new QVariantAnimation(&widget);
     animation_->setStartValue(0.0);

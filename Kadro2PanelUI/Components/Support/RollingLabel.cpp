@@ -23,7 +23,8 @@ void RollingLabel::paintEvent(QPaintEvent* event) {
         painter.save();
         painter.setOpacity(layer.opacity);
         painter.translate(0, layer.shift * fontMetrics().height());
-        style()->drawItemText(&painter, box, int(alignment()), palette(), isEnabled(), layer.text, foregroundRole());
+        style()->drawItemText(&painter, box, int(alignment()), palette(), isEnabled(), layer.text,
+                              foregroundRole());
         painter.restore();
     }
 }
