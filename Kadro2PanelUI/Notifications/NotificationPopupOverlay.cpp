@@ -125,6 +125,13 @@ NotificationPopupOverlay::NotificationPopupOverlay(QWidget& window, const InAppN
     fit();
 
     if (!reduceMotion) {
+        // The whole overlay fades in as it is put up: the veil here, the card through its effect.
+        veilOpacity_ = 0;
+        AppMotion::overlay().drive(veilFade_, this, [this](double t) {
+            veilOpacity_ = t;
+            update();
+        });
+        veilFade_.start();
         // The card and "Not now" grow from 0.98 as they fade in; the effect goes once they are in.
         auto* effect = new ScaleFadeEffect(0.98, front_);
         front_->setGraphicsEffect(effect);
@@ -218,6 +225,7 @@ bool NotificationPopupOverlay::eventFilter(QObject* watched, QEvent* event) {
 
 void NotificationPopupOverlay::paintEvent(QPaintEvent*) {
     QPainter painter(this);
+    painter.setOpacity(veilOpacity_);
     QRadialGradient gradient(QRectF(rect()).center(), veilRadius(size()));
     gradient.setColorAt(0, veilCentre);
     gradient.setColorAt(1, veilEdge);

@@ -1,10 +1,12 @@
 #pragma once
 // A notification's popup: its card centred over the whole window on a dark radial veil that also dims
 // the window's title row, with a quiet "Not now" below it. Clicks beside the card reach nothing; Escape,
-// anywhere in the application, is "Not now" while the overlay is shown; other keys pass.
+// anywhere in the application, is "Not now" while the overlay is shown; other keys pass. The overlay
+// fades in as it is put up, its card also growing from 0.98; at once under Reduce Motion.
 #include "Kadro2PanelUI/Notifications/InAppNotification.h"
 
 #include <QSizeF>
+#include <QVariantAnimation>
 #include <QWidget>
 
 #include <functional>
@@ -36,6 +38,9 @@ public:
     // The card's entrance: its scale and opacity now.
     double cardScale() const;
     double cardOpacity() const;
+    // The veil's fade in: its opacity now, and the animation for stepping it by hand.
+    double veilOpacity() const { return veilOpacity_; }
+    QVariantAnimation& veilFade() { return veilFade_; }
 
     const InAppNotification& notification() const { return notification_; }
     QWidget& card() const { return *card_; }
@@ -62,6 +67,8 @@ private:
     TitlebarVeil* veil_ = nullptr;
     bool escapeFilter_ = false;
     bool leaving_ = false;
+    double veilOpacity_ = 1;
+    QVariantAnimation veilFade_;
 };
 
 } // namespace kadro

@@ -1,6 +1,7 @@
 #include "Kadro2PanelUI/PanelAccessViews/PanelSignInView.h"
 
 #include "Kadro2PanelUI/Components/Buttons/KadroCTAButton.h"
+#include "Kadro2PanelUI/Components/Support/EntranceRise.h"
 #include "Kadro2PanelUI/PanelAccess/PanelAccess.h"
 #include "Kadro2PanelUI/PanelAccessViews/AccountWidgets.h"
 #include "Kadro2PanelUI/PanelAccessViews/PanelAuthCard.h"
@@ -91,6 +92,10 @@ PanelSignInView::PanelSignInView(PanelAccess& access, QString leaveTitle, std::f
     scroll->setWidget(page);
 
     tabMonitor_ = new PanelTabMonitor(*this, [this](bool backward) { model_.moveFocus(backward); });
+    // The first show brings the header, the fields, the primary button and the switch row in, in turn.
+    const std::pair<QWidget*, int> entering[] = {{title_, 0}, {subtitle_, 0}, {fieldsBlock_, 1}, {primary_, 2}, {switchRow_, 3}};
+    for (const auto& [widget, index] : entering)
+        entrance_.push_back(std::make_unique<EntranceRise>(*widget, entranceSpring, entranceStagger * index, entranceRise));
     refresh();
 }
 
@@ -169,7 +174,8 @@ QWidget* PanelSignInView::buildFields(QWidget* parent) {
 
 QWidget* PanelSignInView::buildForm(QWidget* parent) {
     auto* card = new PanelAuthCard(20, 17, 20, QColor(), parent);
-    card->add(buildFields(card));
+    fieldsBlock_ = buildFields(card);
+    card->add(fieldsBlock_);
     // The box and its wrapping label: a check box's own text never wraps.
     offersRow_ = new QWidget(card);
     auto* offersLayout = new QHBoxLayout(offersRow_);
@@ -232,7 +238,13 @@ QWidget* PanelSignInView::buildFooter(QWidget* parent, const QString& leaveTitle
 
 void PanelSignInView::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    const bool first = !model_.hasAppeared();
     model_.appear();
+    if (!first) return;
+    // The step the first show opens on comes without a change of step.
+    shownScreen_.reset();
+    refresh();
+    for (const auto& row : entrance_) row->start();
 }
 
 void PanelSignInView::mousePressEvent(QMouseEvent* event) { event->accept(); }
@@ -276,13 +288,33 @@ void PanelSignInView::refreshStep() {
                                           cardSlot_);
         cardSlot_->layout()->addWidget(verify_);
     } else if (!verifying && verify_) {
+        switchFades_.erase(verify_.data());
         verify_->hide();
         verify_->deleteLater();
         verify_ = nullptr;
     }
 }
 
+EntranceRise* PanelSignInView::switchFade(QWidget* row) const {
+    const auto found = switchFades_.find(row);
+    return found == switchFades_.end() ? nullptr : found->second.get();
+}
+
+void PanelSignInView::fadeInAppearing(const std::vector<QWidget*>& wereHidden) {
+    for (QWidget* row : wereHidden) {
+        if (!row || row->isHidden()) continue;
+        auto& fade = switchFades_[row];
+        if (!fade) fade = std::make_unique<EntranceRise>(*row, switchSpring, 0, 0);
+        fade->start();
+    }
+}
+
 void PanelSignInView::refresh() {
+    const std::vector<QWidget*> switched{nameRow_, confirmDivider_, confirmRow_, offersRow_, formCard_};
+    std::vector<QWidget*> wereHidden;
+    for (QWidget* row : switched)
+        if (row->isHidden()) wereHidden.push_back(row);
+    const bool hadVerify = verify_ != nullptr;
     title_->setText(QString::fromStdString(model_.title()));
     subtitle_->setText(QString::fromStdString(model_.subtitle()));
     refreshStep();
@@ -299,6 +331,10 @@ void PanelSignInView::refresh() {
     spinner_->move((primary_->width() - spinner_->width()) / 2, (primary_->height() - spinner_->height()) / 2);
     switchPrompt_->setText(QString::fromStdString(model_.switchPrompt()));
     switchButton_->setText(QString::fromStdString(model_.switchTitle()));
+    // A change of step once shown brings its new rows in on the switch spring.
+    if (!hadVerify && verify_) wereHidden.push_back(verify_);
+    if (shownScreen_ && *shownScreen_ != model_.screen() && model_.hasAppeared()) fadeInAppearing(wereHidden);
+    if (model_.hasAppeared()) shownScreen_ = model_.screen();
 }
 
 } // namespace kadro

@@ -1,6 +1,9 @@
 #pragma once
 // The sign-in screen: header, the sign-up or sign-in form (or the code step) in its card, the browser
-// sign-in block and the footer with the optional leave button. Thin over PanelSignInModel.
+// sign-in block and the footer with the optional leave button. Thin over PanelSignInModel. Its first
+// show fades the header, the fields, the primary button and the switch row in as they rise into place,
+// one after another; later, rows that a change of step brings (the name row, the confirmation, the
+// offers, the code step or the form) fade in on the switch spring.
 #include "Kadro2PanelUI/Components/Support/QueuedRefresh.h"
 #include "Kadro2PanelUI/PanelAccessViews/PanelSignInModel.h"
 #include "Kadro2PanelUI/PanelAccessViews/PanelVerifyCodeView.h"
@@ -12,11 +15,17 @@
 #include <QPushButton>
 #include <QWidget>
 
+#include "NorviEditorEngine/Views/Motion/EditorSpring.h"
+
 #include <functional>
 #include <map>
+#include <memory>
+#include <optional>
+#include <vector>
 
 namespace kadro {
 
+class EntranceRise;
 class PanelAuthCard;
 class PanelFitRow;
 class PanelGoogleButton;
@@ -42,6 +51,15 @@ public:
     PanelFitRow* switchRow() const { return switchRow_; }
     PanelGoogleButton* googleButton() const { return google_; }
     PanelVerifyCodeView* verifyView() const { return verify_; }
+    // The entrance: the spring of each row, the delay between rows, how far below its place a row starts.
+    static constexpr norvi::editor::EditorSpring entranceSpring{0.4, 0.88};
+    static constexpr double entranceStagger = 0.04;
+    static constexpr double entranceRise = 8;
+    static constexpr norvi::editor::EditorSpring switchSpring{0.35, 0.86};
+    // The rows' entrances: title, subtitle (with the title), fields, primary button, switch row.
+    const std::vector<std::unique_ptr<EntranceRise>>& entrance() const { return entrance_; }
+    // The fade of a row that the last change of step brought, if it has one.
+    EntranceRise* switchFade(QWidget* row) const;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -56,6 +74,8 @@ private:
     void refresh();
     void refreshFields();
     void refreshStep();
+    // Fades in the rows that `change` (a change of step after the first show) makes appear.
+    void fadeInAppearing(const std::vector<QWidget*>& wereHidden);
 
     PanelSignInModel model_;
     std::function<void()> onLeave_;
@@ -63,6 +83,7 @@ private:
     QLabel* subtitle_ = nullptr;
     QWidget* formCard_ = nullptr;
     QWidget* cardSlot_ = nullptr;
+    QWidget* fieldsBlock_ = nullptr;
     QPointer<PanelVerifyCodeView> verify_;
     std::map<PanelSignInModel::Field, QLineEdit*> fields_;
     PanelFitRow* nameRow_ = nullptr;
@@ -83,6 +104,9 @@ private:
     PanelTabMonitor* tabMonitor_ = nullptr;
     QueuedRefresh refresh_;
     QueuedRefresh accessRefresh_;
+    std::vector<std::unique_ptr<EntranceRise>> entrance_;
+    std::map<QWidget*, std::unique_ptr<EntranceRise>> switchFades_;
+    std::optional<PanelSignInModel::Screen> shownScreen_; // the step the last refresh drew
 };
 
 } // namespace kadro

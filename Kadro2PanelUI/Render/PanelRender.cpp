@@ -5,9 +5,11 @@
 #include "Kadro2PanelUI/Render/RenderStateRegistry.h"
 #include "Kadro2PanelUI/Style/PanelColors.h"
 
+#include <QAbstractAnimation>
 #include <QApplication>
 #include <QDir>
 #include <QPixmap>
+#include <QPointer>
 
 #include <cstdio>
 #include <string>
@@ -23,6 +25,21 @@ int usage() {
     return 2;
 }
 
+// Motion still under way in the view jumps to its end, so a state shows where its motion goes; endless
+// motion (spinners, busy bars) stays where it is.
+void finishMotion(QWidget& widget) {
+    // Ending one may delete others (and the widgets they move): each is looked at only while it lives.
+    std::vector<QPointer<QAbstractAnimation>> animations;
+    for (auto* animation : widget.findChildren<QAbstractAnimation*>()) animations.emplace_back(animation);
+    bool finished = false;
+    for (const auto& animation : animations)
+        if (animation && animation->state() == QAbstractAnimation::Running && animation->totalDuration() >= 0) {
+            animation->setCurrentTime(animation->totalDuration());
+            finished = true;
+        }
+    if (finished) kadro::pumpEvents(30);
+}
+
 bool render(const RenderState& state, const QDir& folder) {
     auto widget = state.make();
     widget->setAutoFillBackground(true);
@@ -32,6 +49,7 @@ bool render(const RenderState& state, const QDir& folder) {
         state.settle(*widget);
         kadro::pumpEvents(30);
     }
+    finishMotion(*widget);
     const QString path = folder.filePath(QString::fromStdString(state.name) + ".png");
     if (!widget->grab().save(path)) {
         std::fprintf(stderr, "cannot write %s\n", qPrintable(path));

@@ -404,6 +404,7 @@ TEST(CategoriesPage, TheTableOpensItsSheetsOverTheWindowAndTheyEditTheDraft) {
     const auto walla = CategoryTableRow::ofBucket("dx-crowd-walla", ClipCategory::speech);
     ASSERT_TRUE(eventually([&] { return table->recognitionButton(walla) != nullptr; }));
     EXPECT_EQ(table->recognitionButton(CategoryTableRow::ofCategory(ClipCategory::speech)), nullptr);
+    table->rowGrowth().setCurrentTime(table->rowGrowth().duration()); // the opened rows at full height
 
     QTest::mouseClick(table->recognitionButton(walla), Qt::LeftButton);
     ASSERT_TRUE(eventually([&] { return table->sheet() && table->sheet()->isVisible(); }));

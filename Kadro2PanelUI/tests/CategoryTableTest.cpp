@@ -8,6 +8,7 @@
 #include "Kadro2PanelUI/tests/SettingsWindowFixture.h"
 
 #include "KadroShared/Models/Classification/SubcategoryCatalog.h"
+#include "NorviEditorEngine/Views/Motion/ReduceMotion.h"
 
 #include <QApplication>
 #include <QMenu>
@@ -61,8 +62,11 @@ struct CategoryTableFixture : SettingsWindowFixture {
     ~CategoryTableFixture() { table.reset(); }
 
     CategoryTableModel& model() { return table->tableModel(); }
+    // The shown rows, grown to their height.
     std::vector<std::string> shown() {
         QCoreApplication::processEvents();
+        QVariantAnimation& growth = table->rowGrowth();
+        if (growth.state() == QAbstractAnimation::Running) growth.setCurrentTime(growth.duration());
         return rowNames(table->itemModel()->items());
     }
     // The point of gap `at` of the shown rows: just inside the top of the row below it, or the bottom
@@ -301,6 +305,53 @@ TEST(CategoryTableMenus, DeleteWithOnlyCategoriesAndAddOpeningAClosedCategory) {
     m.setSelection({CatRow::ofBucket(ids.front(), ClipCategory::music)});
     QTest::keyClick(f.table->view(), Qt::Key_Delete);
     EXPECT_EQ(f.settingsModel->draft().categorySettings.orderedBucketIDs(ClipCategory::music).size(), ids.size() - 1);
+}
+
+// Rows that come in while the table shows grow from no height to a row's on the structural spring, the
+// rows below moving down with them; under Reduce Motion they come at full height.
+TEST(CategoryTableMotion, RowsThatComeInGrowOnTheStructuralSpring) {
+    CategoryTableFixture f;
+    auto& m = f.model();
+    const auto mx = CatRow::ofCategory(ClipCategory::music);
+    const auto rowOf = [&](const CatRow& id) {
+        const auto& items = f.table->itemModel()->items();
+        for (std::size_t i = 0; i < items.size(); ++i)
+            if (items[i].id == id) return int(i);
+        return -1;
+    };
+    const auto height = [&](int row) { return f.table->view()->rowHeight(row); };
+    QVariantAnimation& growth = f.table->rowGrowth();
+    EXPECT_EQ(growth.state(), QAbstractAnimation::Stopped) << "the first rows show at once";
+    m.setSelection({mx});
+    QCoreApplication::processEvents();
+    QTest::mouseClick(f.table->addButton(), Qt::LeftButton);
+    const auto ids = f.settingsModel->draft().categorySettings.orderedBucketIDs(ClipCategory::music);
+    const CatRow added = CatRow::ofBucket(ids.front(), ClipCategory::music);
+    ASSERT_TRUE(eventually([&] { return rowOf(added) >= 0; }));
+    ASSERT_EQ(growth.state(), QAbstractAnimation::Running);
+    EXPECT_EQ(growth.duration(), AppMotion::structural().milliseconds);
+    const int row = rowOf(added), category = rowOf(mx);
+    growth.setCurrentTime(0);
+    EXPECT_EQ(height(row), 0);
+    EXPECT_EQ(height(row + 1), 0) << "the opened category's other rows grow too";
+    EXPECT_EQ(height(category), 30) << "a row that was there keeps its height";
+    growth.setCurrentTime(growth.duration() / 4);
+    EXPECT_GT(height(row), 0);
+    EXPECT_LT(height(row), 30);
+    growth.setCurrentTime(growth.duration());
+    for (int r = 0; r < f.table->itemModel()->rowCount(); ++r)
+        EXPECT_EQ(height(r), 30) << r;
+
+    struct Calm {
+        Calm() { norvi::editor::ReduceMotion::set(true); }
+        ~Calm() { norvi::editor::ReduceMotion::set(false); }
+    } calm;
+    const int before = f.table->itemModel()->rowCount();
+    QTest::mouseClick(f.table->addButton(), Qt::LeftButton);
+    ASSERT_TRUE(eventually([&] { return f.table->itemModel()->rowCount() == before + 1; }));
+    EXPECT_EQ(growth.state(), QAbstractAnimation::Stopped);
+    for (int r = 0; r < f.table->itemModel()->rowCount(); ++r)
+        EXPECT_EQ(height(r), 30) << r;
 }
 
 TEST(CategoryTableNames, NamesAreTrimmedCutAndRevertedInPlace) {

@@ -179,10 +179,21 @@ TEST(NotificationPopupOverlay, NotNowAndOneEscapeFilterAfterManyPopups) {
     EXPECT_EQ(NotificationPopupOverlay::escapeFilters(), 0);
 }
 
-TEST(NotificationPopupOverlay, TheTitleRowVeilFadesInAndOutWithTheCard) {
+TEST(NotificationPopupOverlay, TheVeilsFadeInAndOutWithTheCard) {
     HostWindow host;
     QPointer<NotificationPopupOverlay> overlay = new NotificationPopupOverlay(
         host.window, popupNotification(1), [] {}, [](const QUrl&) {}, false);
+    QVariantAnimation& veilIn = overlay->veilFade();
+    ASSERT_EQ(veilIn.state(), QAbstractAnimation::Running) << "the overlay's own veil fades in as it is put up";
+    EXPECT_EQ(veilIn.duration(), AppMotion::overlay().milliseconds);
+    EXPECT_EQ(veilIn.easingCurve().type(), AppMotion::overlay().easing.type());
+    const auto corner = [&] { return overlay->grab().toImage().pixelColor(2, 2); };
+    veilIn.setCurrentTime(0);
+    EXPECT_EQ(overlay->veilOpacity(), 0);
+    const QColor clear = corner();
+    veilIn.setCurrentTime(veilIn.duration());
+    EXPECT_EQ(overlay->veilOpacity(), 1);
+    EXPECT_NE(corner(), clear) << "the veil is drawn at its fade";
     TitlebarVeil& veil = *overlay->titlebarVeil();
     QPointer<QWidget> band = veil.band();
     ASSERT_TRUE(band);
@@ -213,6 +224,8 @@ TEST(NotificationPopupOverlay, TheTitleRowVeilFadesInAndOutWithTheCard) {
     auto* calm = new NotificationPopupOverlay(host.window, popupNotification(2), [] {}, [](const QUrl&) {}, true);
     EXPECT_EQ(calm->titlebarVeil()->bandOpacity(), 1) << "reduce motion: at once";
     EXPECT_EQ(calm->titlebarVeil()->bandFade(), nullptr);
+    EXPECT_EQ(calm->veilOpacity(), 1);
+    EXPECT_EQ(calm->veilFade().state(), QAbstractAnimation::Stopped);
     delete calm;
 }
 

@@ -4,6 +4,7 @@
 #include "Kadro2PanelUI/Components/Buttons/PlateButton.h"
 #include "Kadro2PanelUI/Components/Dialog/KadroDialogModifier.h"
 #include "Kadro2PanelUI/Components/Dialog/KadroDialogOverlay.h"
+#include "Kadro2PanelUI/Components/Support/EntranceRise.h"
 #include "Kadro2PanelUI/PanelAccessViews/PanelAccountGateLeave.h"
 #include "Kadro2PanelUI/PanelAccessViews/PanelFitRow.h"
 #include "Kadro2PanelUI/PanelAccessViews/PanelOnboardingPageSheet.h"
@@ -14,6 +15,7 @@
 #include "Kadro2PanelUI/PanelAccessViews/PanelWorkspaceAccountGate.h"
 #include "Kadro2PanelUI/tests/FakeWebService.h"
 #include "Kadro2PanelUI/tests/PanelAccessTestSupport.h"
+#include "NorviEditorEngine/Views/Motion/ReduceMotion.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -151,6 +153,81 @@ TEST_F(PanelAccessWidgetsTest, ThePrimaryButtonFollowsTheFormAndTheNameRowStacks
         EXPECT_TRUE(view.primaryButton()->isEnabled());
         EXPECT_EQ(view.primaryButton()->text(), "Sign In");
     }
+}
+
+// The first show brings the rows in one after another, 0.04 s apart, each fading in as it rises 8 pt on
+// its spring; a second show plays nothing. Under Reduce Motion the rows only fade.
+TEST_F(PanelAccessWidgetsTest, TheFirstShowBringsTheRowsInOneAfterAnother) {
+    auto& access = makeAccess();
+    for (const bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced);
+        norvi::editor::ReduceMotion::set(reduced);
+        PanelSignInView view(access, "Back", [] {});
+        view.resize(420, 900);
+        const auto& rows = view.entrance();
+        ASSERT_EQ(rows.size(), 5u); // title and subtitle together, fields, primary button, switch row
+        for (const auto& row : rows)
+            EXPECT_EQ(row->animation().state(), QAbstractAnimation::Stopped) << "nothing before the first show";
+        activate(view);
+        const double settle = PanelSignInView::entranceSpring.settlingTime();
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            QVariantAnimation& in = rows[i]->animation();
+            ASSERT_EQ(in.state(), QAbstractAnimation::Running) << i;
+            const double delay = PanelSignInView::entranceStagger * std::max<int>(0, int(i) - 1);
+            EXPECT_NEAR(in.duration(), (delay + settle) * 1000, 1) << i;
+            in.setCurrentTime(0);
+            EXPECT_EQ(rows[i]->level(), 0) << i;
+            EXPECT_EQ(rows[i]->offset(), reduced ? 0 : PanelSignInView::entranceRise) << i;
+            in.setCurrentTime(int(delay * 1000)); // still waiting its turn
+            EXPECT_EQ(rows[i]->level(), 0) << i;
+            in.setCurrentTime(int((delay + 0.1) * 1000));
+            EXPECT_GT(rows[i]->level(), 0.2) << i;
+            EXPECT_LT(rows[i]->level(), 1) << i;
+            in.setCurrentTime(in.duration());
+            EXPECT_EQ(rows[i]->level(), 1) << i;
+            EXPECT_EQ(rows[i]->offset(), 0) << i;
+        }
+        EXPECT_EQ(view.titleLabel()->graphicsEffect(), nullptr) << "drawn plainly once in";
+        EXPECT_EQ(view.primaryButton()->graphicsEffect(), nullptr);
+        view.hide();
+        view.show();
+        for (const auto& row : rows)
+            EXPECT_EQ(row->animation().state(), QAbstractAnimation::Stopped) << "the entrance plays once";
+    }
+    norvi::editor::ReduceMotion::set(false);
+}
+
+// After the first show, the rows a change of step brings fade in on the switch spring; rows it takes
+// away go at once, and the first show's own step comes without a fade.
+TEST_F(PanelAccessWidgetsTest, RowsThatAChangeOfStepBringsFadeInOnTheSwitchSpring) {
+    auto& access = makeAccess();
+    PanelSignInView view(access, "Back", [] {});
+    view.resize(420, 900);
+    activate(view);
+    idle();
+    QWidget* names = view.nameRow();
+    EXPECT_EQ(view.switchFade(names), nullptr) << "the first step shows without a fade";
+    view.model().switchScreen();
+    idle();
+    EXPECT_TRUE(names->isHidden()) << "signing in: the name row goes at once";
+    EXPECT_EQ(view.switchFade(names), nullptr);
+    view.model().switchScreen();
+    idle();
+    ASSERT_FALSE(names->isHidden());
+    EntranceRise* fade = view.switchFade(names);
+    ASSERT_NE(fade, nullptr);
+    QVariantAnimation& in = fade->animation();
+    ASSERT_EQ(in.state(), QAbstractAnimation::Running);
+    EXPECT_NEAR(in.duration(), PanelSignInView::switchSpring.settlingTime() * 1000, 1);
+    in.setCurrentTime(0);
+    EXPECT_EQ(fade->level(), 0);
+    EXPECT_EQ(fade->offset(), 0) << "it fades in place";
+    in.setCurrentTime(in.duration() / 4);
+    EXPECT_GT(fade->level(), 0);
+    EXPECT_LT(fade->level(), 1);
+    in.setCurrentTime(in.duration());
+    EXPECT_EQ(fade->level(), 1);
+    EXPECT_EQ(names->graphicsEffect(), nullptr);
 }
 
 TEST_F(PanelAccessWidgetsTest, APastedCodeFillsTheCellsAndVerifiesOnce) {

@@ -2,8 +2,10 @@
 // in the workflow sheet (the route table's entries hold for the panel's own screens too), and the
 // sign-in overlay fades in and out over 0.2 s.
 #include "Kadro2PanelUI/Components/Support/FadeVisibility.h"
+#include "Kadro2PanelUI/Components/Support/ScaleFadeEffect.h"
 #include "Kadro2PanelUI/PanelAccess/PanelAccess.h"
 #include "Kadro2PanelUI/Shell/PanelRootComposition.h"
+#include "Kadro2PanelUI/Style/AppMotion.h"
 #include "Kadro2PanelUI/Views/Root/PanelContentModel.h"
 #include "Kadro2PanelUI/Views/Root/PanelContentView.h"
 #include "Kadro2PanelUI/tests/AppContainerFixture.h"
@@ -84,6 +86,36 @@ TEST_F(PanelRootTransitionsTest, TheSheetSlidesBetweenScreensAndOnlyFadesUnderRe
     norvi::editor::ReduceMotion::set(true);
     go(AppRoute::sessionData());
     EXPECT_EQ(slide(pages), std::make_pair(0, 0)) << "reduce motion: a fade in place";
+}
+
+// The analysis layer comes in over the visualiser on the overlay motion: it grows from 0.98 about its
+// centre as it fades in, and under Reduce Motion it only fades.
+TEST_F(PanelRootTransitionsTest, TheAnalysisLayerGrowsInOnTheOverlayMotion) {
+    go(AppRoute::visualizer());
+    ASSERT_TRUE(runUntil([&] { return root->workflowSheet()->isVisible() && root->workflowScreen(); }));
+    for (const bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced);
+        norvi::editor::ReduceMotion::set(reduced);
+        go(AppRoute::analyzing(AnalysisSource::aaf(reduced ? "/Media/Reel 2.aaf" : "/Media/Reel 1.aaf")));
+        QPointer<QWidget> layer;
+        ASSERT_TRUE(runUntil([&] {
+            root->refreshNow();
+            layer = root->workflowScreen() ? root->workflowScreen()->findChild<QWidget*>("kadro.analysisVeil") : nullptr;
+            return layer != nullptr;
+        }));
+        auto* entrance = layer->findChild<QVariantAnimation*>("kadro.analysisLayerEntrance");
+        ASSERT_NE(entrance, nullptr);
+        EXPECT_EQ(entrance->duration(), AppMotion::overlay().milliseconds);
+        entrance->setCurrentTime(0);
+        const auto* effect = dynamic_cast<const ScaleFadeEffect*>(layer->graphicsEffect());
+        ASSERT_NE(effect, nullptr);
+        EXPECT_EQ(effect->opacity(), 0);
+        EXPECT_DOUBLE_EQ(effect->scale(), reduced ? 1 : PanelContentView::analysisLayerStartScale);
+        entrance->setCurrentTime(entrance->duration());
+        EXPECT_TRUE(runUntil([&] { return layer && layer->graphicsEffect() == nullptr; })) << "drawn plainly once in";
+        go(AppRoute::visualizer());
+        root->refreshNow();
+    }
 }
 
 TEST_F(PanelRootTransitionsTest, TheSignInOverlayFadesInAndOut) {

@@ -4,6 +4,7 @@
 #include "Kadro2PanelUI/Components/Dialog/KadroDialogModifier.h"
 #include "Kadro2PanelUI/Components/Dialog/KadroDialogOverlay.h"
 #include "Kadro2PanelUI/Components/Support/FadeVisibility.h"
+#include "Kadro2PanelUI/Components/Support/RollingLabel.h"
 #include "Kadro2PanelUI/Views/Import/ProcessingPresentation.h"
 #include "Kadro2PanelUI/Views/Import/ProcessingView.h"
 
@@ -268,6 +269,24 @@ TEST_P(ProcessingMotionTest, ProgressMovesAndFinishingFades) {
     }
     EXPECT_EQ(view.shownFraction(), 0.5);
     EXPECT_EQ(view.progressBar()->value(), 500);
+    // The percentage counts up on the structural motion: the old digits roll up and out.
+    RollingText& percent = view.percentLabel()->rolling();
+    if (reduced) {
+        EXPECT_EQ(percent.animation().state(), QAbstractAnimation::Stopped);
+    } else {
+        ASSERT_EQ(percent.animation().state(), QAbstractAnimation::Running);
+        EXPECT_EQ(percent.animation().duration(), AppMotion::structural().milliseconds);
+        percent.animation().setCurrentTime(0);
+        const auto start = percent.layers();
+        ASSERT_EQ(start.size(), 2u);
+        EXPECT_EQ(start[0].text, "0%");
+        EXPECT_EQ(start[0].opacity, 1);
+        EXPECT_EQ(start[1].opacity, 0);
+        EXPECT_GT(start[1].shift, 0) << "the new digits wait below";
+        percent.animation().setCurrentTime(percent.animation().duration());
+    }
+    ASSERT_EQ(percent.layers().size(), 1u);
+    EXPECT_EQ(percent.layers()[0].text, "50%");
 
     auto finished = runningProgress();
     finished.steps[1].state = JobProgress::StepState::completed;

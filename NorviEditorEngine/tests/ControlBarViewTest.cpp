@@ -7,6 +7,7 @@
 #include "NorviEditorEngine/Views/ControlBar/Bar/MultiTrackControlBar.h"
 #include "NorviEditorEngine/Views/ControlBar/EditorControlFrames.h"
 #include "NorviEditorEngine/Views/ControlBar/LCD/LogicTimecodeLCD.h"
+#include "NorviEditorEngine/Views/Motion/ReduceMotion.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -15,6 +16,7 @@
 #include <QScrollArea>
 #include <QSlider>
 #include <QTest>
+#include <QVariantAnimation>
 
 namespace norvi::editor::viewtests {
 namespace {
@@ -173,6 +175,49 @@ TEST_F(ControlBarViewTest, ControlsActOnTheEngineAndFollowIt) {
     pps = 300;
     bar->refresh();
     EXPECT_EQ(bar->zoomSlider()->value(), 750);
+}
+
+TEST_F(ControlBarViewTest, PlayPauseReplacesItsSymbolOnTheDefaultAnimation) {
+    addLane(8);
+    auto bar = makeBar();
+    BarButton& play = *bar->button("playPause");
+    EXPECT_EQ(play.symbolReplaceAnimation().state(), QAbstractAnimation::Stopped) << "the first symbol shows at once";
+    QTest::mouseClick(&play, Qt::LeftButton);
+    settleAll();
+    ASSERT_EQ(play.control().symbol, "pause.fill");
+    EXPECT_EQ(play.symbolReplaceAnimation().state(), QAbstractAnimation::Running);
+    EXPECT_EQ(play.symbolReplace().leaving, "play.fill");
+
+    ReduceMotion::set(true);
+    QTest::mouseClick(&play, Qt::LeftButton);
+    settleAll();
+    ReduceMotion::set(false);
+    EXPECT_EQ(play.control().symbol, "play.fill");
+    EXPECT_EQ(play.symbolReplaceAnimation().state(), QAbstractAnimation::Stopped) << "at once under reduce motion";
+    EXPECT_TRUE(play.symbolReplace().leaving.isEmpty());
+}
+
+TEST_F(ControlBarViewTest, ABarButtonRunsFromTheOldSymbolAloneToTheNewOneAlone) {
+    const BarControl playing{"pause.fill", "Pause", "Pause", false}, stopped{"play.fill", "Play", "Play", false};
+    BarButton before, after, button;
+    before.apply(stopped);
+    after.apply(playing);
+    button.apply(stopped);
+    button.apply(playing);
+    QVariantAnimation& replace = button.symbolReplaceAnimation();
+    ASSERT_EQ(replace.state(), QAbstractAnimation::Running);
+    EXPECT_EQ(replace.duration(), 350);
+    EXPECT_EQ(replace.easingCurve().type(), QEasingCurve::InOutCubic);
+    replace.setCurrentTime(0);
+    EXPECT_EQ(button.grab().toImage(), before.grab().toImage()) << "the start draws the old symbol alone";
+    replace.setCurrentTime(175);
+    EXPECT_NEAR(button.symbolReplace().progress, 0.5, 0.01);
+    const QImage middle = button.grab().toImage();
+    EXPECT_NE(middle, before.grab().toImage());
+    EXPECT_NE(middle, after.grab().toImage());
+    replace.setCurrentTime(replace.duration());
+    EXPECT_TRUE(button.symbolReplace().leaving.isEmpty());
+    EXPECT_EQ(button.grab().toImage(), after.grab().toImage()) << "the end draws the new symbol alone";
 }
 
 TEST_F(ControlBarViewTest, TempoFieldCommitsThroughItsParse) {

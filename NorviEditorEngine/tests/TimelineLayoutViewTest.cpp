@@ -1,6 +1,7 @@
 #include "NorviEditorEngine/EditorTesting/TimelineLayoutFixtures.h"
 
 #include "KadroShared/Testing/LogCapture.h"
+#include "NorviEditorEngine/Views/Motion/ReduceMotion.h"
 #include "NorviEditorEngine/Views/Playhead/PlayheadView.h"
 #include "NorviEditorEngine/Views/Timeline/Grid/GridlineView.h"
 #include "NorviEditorEngine/Views/Timeline/Panes/PaneContentHost.h"
@@ -88,6 +89,57 @@ TEST_F(TimelineLayout, AClearedSelectionFadesOutOverAFifthOfASecond) {
     EXPECT_EQ(opacity(), 1);
     EXPECT_TRUE(tint.isVisibleTo(view.get()));
 }
+// The first committed range fades its tint in on the view clock; a replaced range, a range its
+// preview already shows and any range under reduce motion show at once.
+TEST_F(TimelineLayout, ACommittedFirstSelectionFadesInOverAFifthOfASecond) {
+    addLongLanes(1);
+    shape(10, 50);
+    QWidget& tint = view->selectionView();
+    const auto opacity = [&] {
+        const auto* effect = qobject_cast<QGraphicsOpacityEffect*>(tint.graphicsEffect());
+        return effect ? effect->opacity() : 1.0;
+    };
+    const auto commit = [&](double from, double to) {
+        view->commitSelectRange(from, to);
+        view->setSelection(shared->selection()); // as the bridge hands it on
+        view->layoutIfNeeded();
+    };
+    const auto clear = [&] {
+        shared->clearSelection();
+        view->setSelection(std::nullopt);
+        step(MultiTrackLayoutView::selectionFadeSeconds + 0.02);
+        view->layoutIfNeeded();
+    };
+    commit(2, 4);
+    ASSERT_TRUE(view->isSelectionFading());
+    EXPECT_TRUE(tint.isVisibleTo(view.get()));
+    EXPECT_EQ(tint.geometry(), QRect(100, 0, 100, 384));
+    EXPECT_LT(opacity(), 0.05) << "it starts clear";
+    step(MultiTrackLayoutView::selectionFadeSeconds / 2);
+    EXPECT_GT(opacity(), 0.2) << "under way at half time";
+    EXPECT_LT(opacity(), 0.8);
+    step(MultiTrackLayoutView::selectionFadeSeconds / 2 + 0.02);
+    EXPECT_FALSE(view->isSelectionFading());
+    EXPECT_EQ(tint.graphicsEffect(), nullptr);
+
+    commit(1, 3);
+    EXPECT_FALSE(view->isSelectionFading()) << "replacing a selection does not animate";
+    EXPECT_EQ(tint.geometry(), QRect(50, 0, 100, 384));
+
+    clear();
+    view->previewSelection(2, 5);
+    commit(2, 5);
+    EXPECT_FALSE(view->isSelectionFading()) << "the preview already shows the tint";
+    EXPECT_TRUE(tint.isVisibleTo(view.get()));
+
+    clear();
+    ReduceMotion::set(true);
+    commit(2, 4);
+    ReduceMotion::set(false);
+    EXPECT_FALSE(view->isSelectionFading()) << "at once under reduce motion";
+    EXPECT_TRUE(tint.isVisibleTo(view.get()));
+}
+
 TEST_F(TimelineLayout, RehostLogAggregatesPerSecond) {
     kadro::testing::LogCapture log;
     view->recordRehost(0.002, true, false);

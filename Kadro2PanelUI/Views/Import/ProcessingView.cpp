@@ -6,6 +6,7 @@
 #include "Kadro2PanelUI/Components/Issues/IssueDisclosureView.h"
 #include "Kadro2PanelUI/Components/Issues/IssueListView.h"
 #include "Kadro2PanelUI/Components/Support/FadeVisibility.h"
+#include "Kadro2PanelUI/Components/Support/RollingLabel.h"
 #include "Kadro2PanelUI/Style/AppMotion.h"
 #include "Kadro2PanelUI/Style/PanelColors.h"
 #include "Kadro2PanelUI/Style/PanelFont.h"
@@ -22,6 +23,7 @@
 #include <QVBoxLayout>
 
 #include <memory>
+#include <utility>
 
 namespace kadro {
 namespace {
@@ -49,6 +51,15 @@ QLabel* processingLabel(const QString& s, TextStyle style, const QColor& colour,
     auto* l = new QLabel(s);
     l->setFont(PanelFont::of(style, weight));
     l->setStyleSheet(QStringLiteral("color: %1").arg(colour.name(QColor::HexArgb)));
+    return l;
+}
+
+// A label whose digits count up from `from` on the structural motion when the state changes them.
+RollingLabel* processingRolling(const QString& from, const QString& s, TextStyle style, const QColor& colour) {
+    auto* l = new RollingLabel(AppMotion::structural());
+    l->setFont(PanelFont::of(style));
+    l->setStyleSheet(QStringLiteral("color: %1").arg(colour.name(QColor::HexArgb)));
+    l->roll(from.isNull() ? s : from, s, !from.isNull() && !norvi::editor::ReduceMotion::isOn());
     return l;
 }
 
@@ -343,13 +354,14 @@ void ProcessingView::rebuild() {
     leavingProgress_.reset();
     delete body_;
     body_ = nullptr;
-    title_ = percent_ = nullptr;
+    title_ = percent_ = count_ = nullptr;
     progress_ = nullptr;
     stop_ = startNew_ = nullptr;
     warnings_ = card_ = nullptr;
     const auto state = run_.panelState();
     if (!state) {
         isConfirmingStop_.set(false);
+        shownCount_ = shownPercent_ = QString(); // the next run's first figures show at once
         return;
     }
     body_ = new QWidget(this);
@@ -422,7 +434,10 @@ QWidget* ProcessingView::header(const ImportPanelState& state, bool hadProgress)
     title_->setFont(large);
     title_->setWordWrap(true);
     titles->addWidget(title_);
-    titles->addWidget(processingLabel(processingText(state.countText()), TextStyle::subheadline, processingColour(Shown::Tone::secondary, *this)));
+    const QString count = processingText(state.countText());
+    count_ = processingRolling(std::exchange(shownCount_, count), count, TextStyle::subheadline,
+                               processingColour(Shown::Tone::secondary, *this));
+    titles->addWidget(count_);
     column->addWidget(processingBox(titles));
     // A finished run keeps the row it had while the row fades out.
     const bool leaving = hadProgress && Shown::isFinished(state) && !norvi::editor::ReduceMotion::isOn();
@@ -441,8 +456,9 @@ QWidget* ProcessingView::progressRow(const ImportPanelState& state, bool moves) 
         QStringLiteral("QProgressBar { background: %1; border: none; border-radius: 3px; }"
                        "QProgressBar::chunk { background: %2; border-radius: 3px; }")
             .arg(PanelColors::white(0.12).name(QColor::HexArgb), PanelColors::accent().name(QColor::HexArgb)));
-    percent_ = processingLabel(QString::number(Shown::percent(state)) + QLatin1Char('%'), TextStyle::subheadline,
-                               processingColour(Shown::Tone::secondary, *this));
+    const QString percent = QString::number(Shown::percent(state)) + QLatin1Char('%');
+    percent_ = processingRolling(std::exchange(shownPercent_, percent), percent, TextStyle::subheadline,
+                                 processingColour(Shown::Tone::secondary, *this));
     line->addWidget(progress_, 1);
     line->addWidget(percent_);
     auto* row = processingBox(line);

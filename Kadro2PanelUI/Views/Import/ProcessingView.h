@@ -23,6 +23,7 @@ class QProgressBar;
 namespace kadro {
 
 class FadeVisibility;
+class RollingLabel;
 
 class ProcessingView final : public QWidget {
 public:
@@ -37,7 +38,9 @@ public:
     // The fraction the bar shows now: the first state's at once, each later one's on the progress motion.
     double shownFraction() const { return shownFraction_; }
     QVariantAnimation& progressMotion() { return progressMotion_; }
-    QLabel* percentLabel() const { return leavingProgress_ ? nullptr : percent_; }
+    // The count and the percentage count up to each new state's on the structural motion.
+    RollingLabel* percentLabel() const { return leavingProgress_ ? nullptr : percent_; }
+    RollingLabel* countLabel() const { return count_; }
     // The progress row's fade out once the run has finished, while the row is still there.
     FadeVisibility* progressFade() const { return leavingProgress_.get(); }
     // The parts that fade in as a finished run shows them: warnings, Start new.
@@ -73,7 +76,10 @@ private:
     QWidget* body_ = nullptr;
     QLabel* title_ = nullptr;
     QProgressBar* progress_ = nullptr;
-    QLabel* percent_ = nullptr;
+    RollingLabel* percent_ = nullptr;
+    RollingLabel* count_ = nullptr;
+    // What the count and the percentage last showed (none before the first state).
+    QString shownCount_, shownPercent_;
     QAbstractButton* stop_ = nullptr;
     QAbstractButton* startNew_ = nullptr;
     QWidget* warnings_ = nullptr;

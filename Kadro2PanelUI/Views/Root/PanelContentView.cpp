@@ -5,6 +5,7 @@
 #include "Kadro2PanelUI/Components/Dialog/KadroDialogModifier.h"
 #include "Kadro2PanelUI/Components/Support/OwnedFade.h"
 #include "Kadro2PanelUI/Components/Support/PresentationFlag.h"
+#include "Kadro2PanelUI/Components/Support/ScaleFadeEffect.h"
 #include "Kadro2PanelUI/Notifications/NotificationBellButton.h"
 #include "Kadro2PanelUI/Notifications/PanelNotifications.h"
 #include "Kadro2PanelUI/PanelAccess/PanelAccess.h"
@@ -38,6 +39,7 @@
 #include "Kadro2PanelUI/Views/Visualizer/ClipPanel/ClipPanelHost.h"
 #include "Kadro2PanelUI/Views/Visualizer/TrackMenu/TrackActionSheets.h"
 #include "Kadro2PanelUI/Views/Visualizer/VisualizerView.h"
+#include "NorviEditorEngine/Views/Motion/ReduceMotion.h"
 
 
 #include <QApplication>
@@ -49,6 +51,7 @@
 #include <QMetaObject>
 #include <QMimeData>
 #include <QScrollArea>
+#include <QVariantAnimation>
 #include <QVBoxLayout>
 
 namespace kadro {
@@ -412,7 +415,25 @@ QWidget* PanelContentView::makeVisualizer(QWidget* parent) {
     };
     screen->installEventFilter(new Follow(veil));
     veil->raise();
+    enterAnalysisLayer(*veil);
     return screen;
+}
+
+// The analysis layer comes in on the overlay motion, growing from 0.98 about its centre as it fades in
+// (only fading under Reduce Motion); drawn plainly once in.
+void PanelContentView::enterAnalysisLayer(QWidget& layer) {
+    const double startScale = norvi::editor::ReduceMotion::isOn() ? 1 : analysisLayerStartScale;
+    auto* effect = new ScaleFadeEffect(startScale, &layer);
+    layer.setGraphicsEffect(effect);
+    auto* entrance = new QVariantAnimation(&layer);
+    entrance->setObjectName("kadro.analysisLayerEntrance");
+    AppMotion::overlay().drive(*entrance, effect, [&layer, effect](double t) {
+        effect->setProgress(t);
+        if (t >= 1)
+            QMetaObject::invokeMethod(
+                &layer, [&layer] { layer.setGraphicsEffect(nullptr); }, Qt::QueuedConnection);
+    });
+    entrance->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
 // The timeline screen over the timeline parts and the held analysis.

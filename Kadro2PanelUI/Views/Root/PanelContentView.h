@@ -48,6 +48,8 @@ class PanelContentView final : public QWidget {
 public:
     static constexpr int sheetWidth = 1280;
     static constexpr int sheetHeight = 760;
+    // The analysis layer grows from this scale as it fades in.
+    static constexpr double analysisLayerStartScale = 0.98;
     static constexpr const char* workingText = "Working in the workspace";
     static constexpr const char* readyTitle = "Workspace ready";
     static constexpr const char* openWorkspaceTitle = "Open workspace";
@@ -112,6 +114,7 @@ private:
     QWidget* makeContent();
     QWidget* makeScreen(QWidget* parent);
     QWidget* makeVisualizer(QWidget* parent);
+    static void enterAnalysisLayer(QWidget& layer);
     QWidget* makeVisualizerView(QWidget* parent);
     void refreshSheet();
     void refreshDialogs();

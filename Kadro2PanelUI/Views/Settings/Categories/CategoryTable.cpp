@@ -23,6 +23,9 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cmath>
+
 namespace kadro {
 namespace {
 
@@ -163,6 +166,7 @@ CategoryTable::CategoryTable(std::shared_ptr<SettingsPanelModel> model, std::fun
     connect(items_, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex&, int first, int last) {
         for (int row = first; row <= last; ++row)
             makeCells(row);
+        growRows(first, last);
     });
     connect(items_, &QAbstractItemModel::rowsAboutToBeRemoved, this, [this](const QModelIndex&, int first, int last) {
         for (int row = first; row <= last; ++row)
@@ -173,6 +177,8 @@ CategoryTable::CategoryTable(std::shared_ptr<SettingsPanelModel> model, std::fun
             updateCells(row);
     });
     connect(view_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { selectionChangedInView(); });
+    rowGrowth_.setParent(this); // a member: it leaves its parent before the parent goes
+    AppMotion::structural().drive(rowGrowth_, this, [this](double t) { placeGrowingRows(t); });
 
     settingsRefresh_ = std::make_unique<QueuedRefresh>(table_.settings(), this, [this] { refresh(); });
     tableRefresh_ = std::make_unique<QueuedRefresh>(table_, this, [this] { refresh(); });
@@ -184,6 +190,25 @@ CategoryTable::~CategoryTable() {
     // A name field commits its edit as it loses the focus, which happens as the widgets go: they go while
     // the table model they write to is still there.
     qDeleteAll(findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
+}
+
+void CategoryTable::growRows(int first, int last) {
+    if (!isVisible() || !CategoryTableModel::structuralMotion()) return;
+    // Rows still growing from an earlier change take their height (rows of this change, which come in
+    // one by one, grow together); the new ones start from none.
+    if (rowGrowth_.state() != QAbstractAnimation::Running || rowGrowth_.currentTime() > 0) placeGrowingRows(1);
+    for (int row = first; row <= last; ++row)
+        growing_.emplace_back(items_->index(row, 0));
+    rowGrowth_.stop();
+    placeGrowingRows(0);
+    rowGrowth_.start();
+}
+
+void CategoryTable::placeGrowingRows(double progress) {
+    const int height = int(std::lround(categoryRowHeight * std::clamp(progress, 0.0, 1.0)));
+    for (const QPersistentModelIndex& row : growing_)
+        if (row.isValid()) view_->verticalHeader()->resizeSection(row.row(), height);
+    if (progress >= 1) growing_.clear();
 }
 
 QWidget* CategoryTable::makeFooter() {

@@ -2,11 +2,15 @@
 // The category table of the categories page: the rows of the table model in a multi-selection view of
 // four columns (name, recognition, template track, mono → stereo), subcategory rows indented under
 // their category, the footer's add and remove buttons, the context menu and the sheets. Thin over
-// CategoryTableModel; rows update in place when the settings model changes.
+// CategoryTableModel; rows update in place when the settings model changes. Rows that come in while the
+// table is shown (a new subcategory, an opened category, a moved row) grow to their height on the
+// structural spring, pushing the rows below down; at once under Reduce Motion.
 #include "Kadro2PanelUI/Views/Settings/Categories/CategoryTableModel.h"
 
+#include <QPersistentModelIndex>
 #include <QPointer>
 #include <QTableView>
+#include <QVariantAnimation>
 #include <QWidget>
 
 #include <functional>
@@ -60,6 +64,8 @@ public:
     // The context menu for these rows (the caller owns it), as a right-click shows it.
     std::unique_ptr<QMenu> contextMenu(const CategoryTableModel::Rows& rows);
     CategorySheetOverlay* sheet() const;
+    // The growth of rows that came in, for stepping it by hand.
+    QVariantAnimation& rowGrowth() { return rowGrowth_; }
 
 private:
     struct Cells {
@@ -78,6 +84,8 @@ private:
     void setTemplateButton(int row, const CategoryTableItem& item);
     void syncSelectionFromModel();
     void selectionChangedInView();
+    void growRows(int first, int last);
+    void placeGrowingRows(double progress);
     void showContextMenu(const QPoint& at);
     void showSheet();
     const Cells* cellsOf(const CategoryTableRow& row) const;
@@ -92,6 +100,8 @@ private:
     QPointer<CategorySheetOverlay> sheet_;
     std::optional<CategoryTableSheet> shownSheet_;
     bool syncingSelection_ = false;
+    std::vector<QPersistentModelIndex> growing_;
+    QVariantAnimation rowGrowth_;
     std::unique_ptr<QueuedRefresh> settingsRefresh_;
     std::unique_ptr<QueuedRefresh> tableRefresh_;
 };

@@ -19,6 +19,15 @@ BarButton::BarButton(QWidget* parent) : QAbstractButton(parent) {
         hoverAmount_ = value.toDouble();
         update();
     });
+    symbolReplace_.setDuration(int(BarControlStyle::symbolReplaceSeconds * 1000));
+    symbolReplace_.setEasingCurve(QEasingCurve::InOutCubic);
+    symbolReplace_.setStartValue(0.0);
+    symbolReplace_.setEndValue(1.0);
+    QObject::connect(&symbolReplace_, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+        replaceProgress_ = value.toDouble();
+        if (replaceProgress_ >= 1) leavingSymbol_.clear();
+        update();
+    });
 }
 
 QSize BarButton::sizeHint() const {
@@ -27,7 +36,9 @@ QSize BarButton::sizeHint() const {
 
 void BarButton::apply(const BarControl& control) {
     if (control == control_ && !control_.symbol.empty()) return;
+    const std::string previous = control_.symbol;
     control_ = control;
+    if (!previous.empty() && previous != control.symbol) replaceSymbol(previous);
     setEnabled(!control.disabled);
     setToolTip(QString::fromStdString(control.help));
     setAccessibleName(QString::fromStdString(control.accessibilityLabel.empty() ? control.help
@@ -41,6 +52,22 @@ void BarButton::apply(const BarControl& control) {
 
 BarControlStyle::Surface BarButton::surface() const {
     return {control_.isOn, control_.secondary, isDown(), isEnabled(), hovering_};
+}
+
+void BarButton::replaceSymbol(const std::string& previous) {
+    symbolReplace_.stop();
+    if (ReduceMotion::isOn()) {
+        leavingSymbol_.clear();
+        replaceProgress_ = 1;
+        return;
+    }
+    leavingSymbol_ = QString::fromStdString(previous);
+    replaceProgress_ = 0;
+    symbolReplace_.start();
+}
+
+BarSymbolReplace BarButton::symbolReplace() const {
+    return {leavingSymbol_, leavingSymbol_.isEmpty() ? 1 : replaceProgress_};
 }
 
 void BarButton::setHovering(bool hovering) {
@@ -71,7 +98,7 @@ void BarButton::leaveEvent(QEvent* event) {
 void BarButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     BarControlStyle::paint(painter, QRectF(rect()), QString::fromStdString(control_.symbol), surface(), palette(),
-                           hoverAmount_);
+                           hoverAmount_, symbolReplace());
 }
 
 } // namespace norvi::editor

@@ -11,7 +11,8 @@ namespace norvi::editor {
 // One button or switch of the bar, drawn by `BarControlStyle`. A click emits `clicked`; a switch's
 // state comes back through `apply` from the engine. The hover flag follows the pointer only: set on
 // entering an enabled control, cleared on leaving or on entering it while disabled, so a control
-// disabled under the pointer keeps its (dimmed) hover fill.
+// disabled under the pointer keeps its (dimmed) hover fill. A symbol that changes is replaced with a
+// shrink-and-grow crossfade (at once under reduce motion); the first symbol shows at once.
 class BarButton final : public QAbstractButton {
 public:
     explicit BarButton(QWidget* parent = nullptr);
@@ -21,6 +22,9 @@ public:
     bool isHovering() const noexcept { return hovering_; }
     double hoverAmount() const noexcept { return hoverAmount_; }
     BarControlStyle::Surface surface() const;
+    // The replace of the previous symbol by the current one, for stepping it by hand; what it shows now.
+    QVariantAnimation& symbolReplaceAnimation() { return symbolReplace_; }
+    BarSymbolReplace symbolReplace() const;
 
     QSize sizeHint() const override;
 
@@ -31,11 +35,15 @@ protected:
 
 private:
     void setHovering(bool hovering);
+    void replaceSymbol(const std::string& previous);
 
     BarControl control_;
     bool hovering_ = false;
     double hoverAmount_ = 0;
     QVariantAnimation hoverFade_;
+    QString leavingSymbol_;
+    double replaceProgress_ = 1;
+    QVariantAnimation symbolReplace_;
 };
 
 } // namespace norvi::editor

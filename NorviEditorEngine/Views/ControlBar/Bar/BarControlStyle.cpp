@@ -37,7 +37,7 @@ QColor BarControlStyle::foreground(const Surface& surface, const QPalette& palet
 }
 
 void BarControlStyle::paint(QPainter& painter, const QRectF& label, const QString& symbol, const Surface& surface,
-                            const QPalette& palette, double hoverAmount) {
+                            const QPalette& palette, double hoverAmount, const BarSymbolReplace& replace) {
     painter.save();
     painter.setOpacity(opacity(surface));
     painter.setRenderHint(QPainter::Antialiasing);
@@ -48,9 +48,18 @@ void BarControlStyle::paint(QPainter& painter, const QRectF& label, const QStrin
     if (background.alpha() > 0) {
         paintPanelSurface(painter, fillRect(label), 5, background);
     }
-    const double side = 14;
-    const QRectF icon(label.center().x() - side / 2, label.center().y() - side / 2, side, side);
-    EditorIcons::paint(painter, symbol, icon, foreground(surface, palette));
+    const QColor ink = foreground(surface, palette);
+    const double base = painter.opacity();
+    // One symbol at a share (0 ... 1) of its full size and opacity, between the replace scale and 1.
+    const auto symbolAt = [&](const QString& name, double share) {
+        const double side = 14 * (symbolReplaceScale + (1 - symbolReplaceScale) * share);
+        const QRectF icon(label.center().x() - side / 2, label.center().y() - side / 2, side, side);
+        painter.setOpacity(base * share);
+        EditorIcons::paint(painter, name, icon, ink);
+    };
+    const double progress = std::clamp(replace.progress, 0.0, 1.0);
+    if (!replace.leaving.isEmpty() && progress < 1) symbolAt(replace.leaving, 1 - progress);
+    symbolAt(symbol, replace.leaving.isEmpty() ? 1 : progress);
     painter.restore();
 }
 

@@ -9,6 +9,12 @@ class QPainter;
 
 namespace norvi::editor {
 
+// A control's symbol being replaced: the one that leaves and how far the change has come (0 ... 1).
+struct BarSymbolReplace {
+    QString leaving;
+    double progress = 1;
+};
+
 // The look of every control of the bar: a symbol in a 26 × 24 frame over a rounded fill inset by 2
 // that shows the switch, the press and the hover, the whole at 35 % while disabled.
 struct BarControlStyle {
@@ -16,6 +22,10 @@ struct BarControlStyle {
     static constexpr double labelHeight = 24;
     static constexpr double disabledOpacity = 0.35;
     static constexpr double hoverFadeSeconds = 0.12;
+    // A changed symbol replaces the old one over this long, ease-in-out: the default animation.
+    static constexpr double symbolReplaceSeconds = 0.35;
+    // The replaced symbol shrinks to this scale as it fades; the new one grows from it.
+    static constexpr double symbolReplaceScale = 0.5;
 
     // What one control shows at a moment.
     struct Surface {
@@ -37,9 +47,10 @@ struct BarControlStyle {
     static double opacity(const Surface& surface) { return surface.isEnabled ? 1 : disabledOpacity; }
     static QRectF fillRect(const QRectF& label) { return label.adjusted(2, 2, -2, -2); }
 
-    // Paints the control into `label`; `hoverAmount` is the hover fill's fade (1 when settled).
+    // Paints the control into `label`; `hoverAmount` is the hover fill's fade (1 when settled). While a
+    // replace runs, the leaving symbol shrinks and fades out as `symbol` grows and fades in.
     static void paint(QPainter& painter, const QRectF& label, const QString& symbol, const Surface& surface,
-                      const QPalette& palette, double hoverAmount);
+                      const QPalette& palette, double hoverAmount, const BarSymbolReplace& replace = {});
 };
 
 } // namespace norvi::editor

@@ -3,6 +3,7 @@
 #include "KadroShared/Core/Utils/LogChannel.h"
 #include "NorviEditorEngine/Views/Ink/EditorInk.h"
 #include "NorviEditorEngine/Views/Motion/Easing.h"
+#include "NorviEditorEngine/Views/Motion/ReduceMotion.h"
 #include "NorviEditorEngine/Views/Playhead/PlayheadView.h"
 #include "NorviEditorEngine/Views/Playhead/TimerPlayheadDriver.h"
 #include "NorviEditorEngine/Views/Timeline/Grid/GridlineView.h"
@@ -23,6 +24,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 namespace norvi::editor {
 
@@ -154,10 +156,13 @@ void MultiTrackLayoutView::setGutterWidth(double value) {
 void MultiTrackLayoutView::setSelection(std::optional<TimeRange> value) {
     if (value == selection_) return;
     const bool clears = !value && !selectionView_->isHidden() && !previewRange_;
+    const bool entersTint = value && std::exchange(fadesInNextSelection_, false) && !ReduceMotion::isOn();
     fadingTint_ = clears ? selection_ : std::nullopt;
     selection_ = value;
     if (clears)
         selectionFade_.fadeAway(*selectionView_);
+    else if (entersTint)
+        selectionFade_.fadeIn(*selectionView_);
     else
         selectionFade_.stop(*selectionView_);
     setNeedsLayout();
@@ -386,7 +391,10 @@ void MultiTrackLayoutView::commitSelectRange(double from, double to) {
     const auto engine = this->engine();
     if (!engine) return;
     previewRange_.reset();
+    // The first selection comes in with a fade, unless a preview already shows its tint.
+    fadesInNextSelection_ = !engine->selection() && selectionView_->isHidden();
     engine->selectRange(from, to);
+    if (!engine->selection()) fadesInNextSelection_ = false;
     onSelectingRange(std::nullopt);
 }
 

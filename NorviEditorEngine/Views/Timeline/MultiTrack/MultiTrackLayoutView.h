@@ -240,6 +240,7 @@ private:
         loopBackDone_, autoScrollDone_, idleStamp_;
     // A cleared selection's tint fades out (0.2 s ease-in-out) where it was.
     ClockFade selectionFade_;
+    bool fadesInNextSelection_ = false; // the selection a commit asked for fades in as it arrives
     std::optional<TimeRange> fadingTint_;
 
     QWidget* corner_ = nullptr;
