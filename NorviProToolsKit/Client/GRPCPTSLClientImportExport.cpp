@@ -6,6 +6,7 @@
 
 #include "NorviProToolsKit/Client/PTSLLog.h"
 #include "NorviProToolsKit/Client/PTSLVocabulary.h"
+#include "NorviProToolsKit/Errors/PTSLError.h"
 #include "NorviProToolsKit/Messaging/Session/BodySetTimelineSelection.h"
 
 namespace norvi::protools {
