@@ -64,8 +64,8 @@ void writeRawWav(const std::filesystem::path& file, std::uint32_t rate, std::uin
     writeText(file, std::string(header.begin(), header.end()) + std::string(frames * 2, '\0'));
 }
 
-void writeFrontEnd(const std::filesystem::path& resources) {
-    const nlohmann::json manifest = {{"format", "kelvrin-dense"},
+void writeFrontEnd(const std::filesystem::path& resources, std::optional<double> rangeDb) {
+    nlohmann::json manifest = {{"format", "kelvrin-dense"},
                                      {"version", 1},
                                      {"role", "frontend"},
                                      {"input", "waveform"},
@@ -77,6 +77,10 @@ void writeFrontEnd(const std::filesystem::path& resources) {
                                        {"bands", melBands},
                                        {"minHz", 0},
                                        {"maxHz", 16000}}}};
+    if (rangeDb) {
+        manifest["version"] = 2;
+        manifest["mel"]["rangeDb"] = *rangeDb;
+    }
     writeText(resources / "kelvrin_frontend.mlmodelc" / "manifest.json", manifest.dump(2));
 }
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,8 +30,9 @@ struct DenseLayer {
 
 inline constexpr int melBands = 16;
 
-// "kelvrin_frontend.mlmodelc" in `resources`: a log-mel front end of `melBands` bands.
-void writeFrontEnd(const std::filesystem::path& resources);
+// "kelvrin_frontend.mlmodelc" in `resources`: a log-mel front end of `melBands` bands; with a range,
+// version 2, relative to each window's largest band energy.
+void writeFrontEnd(const std::filesystem::path& resources, std::optional<double> rangeDb = std::nullopt);
 // "kelvrin_body.mlmodelc" in `resources` with these layers, their files' sizes and SHA-256 in the
 // manifest, and the output named `output` (none when empty).
 void writeBody(const std::filesystem::path& resources, const std::vector<DenseLayer>& layers,

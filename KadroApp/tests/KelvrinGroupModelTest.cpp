@@ -1,8 +1,10 @@
-// Version 2 of the model format (pooled statistics, group models), the rules for a model that
-// predicts groups only, and the shipped model against the logits its training framework recorded.
+// Version 2 of the model format (pooled statistics, group models, a front end relative to each
+// window's loudest band), the rules for a model that predicts groups only, and the shipped model
+// against the logits its training framework recorded.
 #include "KadroApp/Classification/Kelvrin/CoreMLAudioClassifier.h"
 #include "KadroApp/Classification/Kelvrin/KelvrinError.h"
 #include "KadroApp/Classification/Kelvrin/KelvrinInference.h"
+#include "KadroApp/Classification/Kelvrin/KelvrinManifest.h"
 #include "KadroApp/Classification/Kelvrin/KelvrinModel.h"
 #include "KadroApp/Classification/Kelvrin/KelvrinRules.h"
 
@@ -14,6 +16,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 
@@ -122,6 +125,87 @@ TEST(KelvrinGroupModel, Version2ManifestsAreChecked) {
     manifest.erase("groups");
     testing::ScratchFolder::write(folder / "manifest.json", manifest.dump());
     EXPECT_EQ(openError(folder), Error::modelUnloadable(folder, "the manifest has no \"groups\""));
+}
+
+// 10 s of a chirp-like tone over noise, at `gain`.
+KelvrinTensor probeWaveform(float gain) {
+    KelvrinTensor w{{1, KelvrinManifest::waveformLength}, std::vector<float>(KelvrinManifest::waveformLength)};
+    std::uint32_t state = 7;
+    for (std::size_t i = 0; i < w.values.size(); ++i) {
+        state = state * 1664525u + 1013904223u;
+        const double noise = double(state >> 8) / double(1 << 24) - 0.5;
+        w.values[i] = gain * float(0.5 * std::sin(double(i) * (0.05 + 1e-7 * double(i))) + 0.05 * noise);
+    }
+    return w;
+}
+
+TEST(KelvrinGroupModel, RangedFrontEndIgnoresGainAndFloorsBelowTheLoudestBand) {
+    testing::ScratchFolder absolute, ranged;
+    testing::writeFrontEnd(absolute.path());
+    testing::writeFrontEnd(ranged.path(), 40.0);
+    const auto run = [](const fs::path& resources, float gain) {
+        const auto model = KelvrinModel::open(resources / CoreMLAudioClassifier::frontEndFolder);
+        return model.predictions({{{"waveform", probeWaveform(gain)}}}).front().at("mel").values;
+    };
+    const auto loud = run(ranged.path(), 1.0f), quiet = run(ranged.path(), 0.001f);
+    ASSERT_EQ(loud.size(), quiet.size());
+    const double floor = -40.0 / 10.0 * std::log(10.0);
+    for (std::size_t i = 0; i < loud.size(); ++i) {
+        ASSERT_NEAR(loud[i], quiet[i], 1e-3) << i;
+        ASSERT_LE(loud[i], 0.0f);
+        ASSERT_GE(loud[i], floor - 1e-4);
+    }
+    EXPECT_FLOAT_EQ(*std::max_element(loud.begin(), loud.end()), 0.0f);
+    // Some bands lie more than 40 dB below the tone, and meet the floor.
+    EXPECT_NEAR(*std::min_element(loud.begin(), loud.end()), floor, 1e-4);
+    // Without a range the logarithm is absolute: 60 dB quieter is ln(10^6) lower.
+    EXPECT_NEAR(run(absolute.path(), 1.0f)[100] - run(absolute.path(), 0.001f)[100], 6 * std::log(10.0), 1e-2);
+    // Digital silence gives zeros, not a floor of another window's.
+    const auto model = KelvrinModel::open(ranged.path() / CoreMLAudioClassifier::frontEndFolder);
+    const KelvrinTensor silence{{1, KelvrinManifest::waveformLength},
+                                std::vector<float>(KelvrinManifest::waveformLength)};
+    const auto zeros = model.predictions({{{"waveform", silence}}}).front().at("mel").values;
+    EXPECT_TRUE(std::all_of(zeros.begin(), zeros.end(), [](float v) { return v == 0.0f; }));
+}
+
+TEST(KelvrinGroupModel, FrontEndRangeIsChecked) {
+    struct Case {
+        const char* name;
+        int version;
+        std::optional<double> rangeDb;
+        std::string reason; // empty: it opens
+    };
+    const std::vector<Case> cases{
+        {"version 2 with a range", 2, 80.0, ""},
+        {"version 2 without", 2, std::nullopt, "the manifest has no \"rangeDb\""},
+        {"no range", 2, 0.0, "\"rangeDb\" must be above 0 and at most 200"},
+        {"too wide", 2, 201.0, "\"rangeDb\" must be above 0 and at most 200"},
+        {"a range in version 1", 1, 80.0, "\"rangeDb\" needs version 2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::ScratchFolder resources;
+        testing::writeFrontEnd(resources.path(), 80.0);
+        const auto folder = resources.path() / CoreMLAudioClassifier::frontEndFolder;
+        auto manifest = nlohmann::json::parse(testing::ScratchFolder::contents(folder / "manifest.json"));
+        manifest["version"] = c.version;
+        if (c.rangeDb)
+            manifest["mel"]["rangeDb"] = *c.rangeDb;
+        else
+            manifest["mel"].erase("rangeDb");
+        testing::ScratchFolder::write(folder / "manifest.json", manifest.dump());
+        EXPECT_EQ(openError(folder), c.reason.empty() ? std::nullopt : std::optional(Error::modelUnloadable(folder, c.reason)));
+    }
+}
+
+TEST(KelvrinGroupModel, ShippedModelsGiveTheSameLogitsThirtyDecibelsQuieter) {
+    KelvrinInference inference(shippedModels() / CoreMLAudioClassifier::frontEndFolder,
+                               shippedModels() / CoreMLAudioClassifier::bodyFolder);
+    testing::TestLoop loop;
+    const auto rows = loop.await(inference.logits({probeWaveform(1.0f).values, probeWaveform(0.0316f).values}));
+    ASSERT_EQ(rows.size(), 2u);
+    for (std::size_t i = 0; i < rows[0].size(); ++i)
+        EXPECT_NEAR(rows[0][i], rows[1][i], 1e-3) << "logit " << i;
 }
 
 TEST(KelvrinGroupModel, GroupLogitsGiveEachStemItsGroupsMass) {

@@ -20,6 +20,7 @@ constexpr std::size_t largestManifest = 1 << 20;
 constexpr std::size_t largestMel = std::size_t(1) << 22; // values of one window's mel output
 constexpr std::size_t largestLayerSide = 1 << 16;
 constexpr std::size_t mostLayers = 64;
+constexpr int largestRangeDb = 200;
 
 struct InvalidManifest {
     std::string reason;
@@ -52,7 +53,7 @@ double manifestNumber(const json& object, const char* key) {
     return value.get<double>();
 }
 
-KelvrinManifest::Mel parsedMel(const json& object) {
+KelvrinManifest::Mel parsedMel(const json& object, std::int64_t version) {
     KelvrinManifest::Mel m;
     if (manifestInteger(object, "sampleRate", 1, 1 << 20) != KelvrinManifest::sampleRate)
         throw InvalidManifest{"the mel front end must take 32000 Hz"};
@@ -64,6 +65,13 @@ KelvrinManifest::Mel parsedMel(const json& object) {
     m.maxHz = manifestNumber(object, "maxHz");
     if (!(m.minHz >= 0 && m.minHz < m.maxHz && m.maxHz <= KelvrinManifest::sampleRate / 2.0))
         throw InvalidManifest{"the mel range must rise from 0 Hz at the lowest to 16000 Hz at the highest"};
+    if (version == 2) {
+        m.rangeDb = manifestNumber(object, "rangeDb");
+        if (!(*m.rangeDb > 0 && *m.rangeDb <= largestRangeDb))
+            throw InvalidManifest{"\"rangeDb\" must be above 0 and at most " + decimalText(largestRangeDb)};
+    } else if (object.contains("rangeDb")) {
+        throw InvalidManifest{"\"rangeDb\" needs version 2"};
+    }
     if (m.frames() * std::size_t(m.bands) > largestMel)
         throw InvalidManifest{"the mel output would hold more than " + decimalText(largestMel) + " values"};
     return m;
@@ -157,7 +165,7 @@ KelvrinManifest parsedManifest(const json& root) {
     for (const auto& o : outputs)
         m.outputs.push_back(o.get<std::string>());
     if (m.role == KelvrinManifest::Role::frontEnd) {
-        m.mel = parsedMel(manifestMember(root, "mel"));
+        m.mel = parsedMel(manifestMember(root, "mel"), version);
         return m;
     }
     const auto& layers = manifestMember(root, "layers");

@@ -12,6 +12,9 @@
 //                                 (default ["mean"]); the first layer takes bands x their count
 //   "predicts": "labels" | "groups", "groups": ["dialogue", "music", "effects", "silence"]
 //                                 a group model's last layer gives one logit per stem, in this order
+// and to a front end's "mel":
+//   "rangeDb": 80                 each band's energy relative to the window's largest, floored this many
+//                                 decibels below it, so that the output does not change with gain
 #include "KadroApp/Classification/Kelvrin/KelvrinRules.h"
 
 #include <cstddef>
@@ -36,6 +39,9 @@ struct KelvrinManifest {
         int bands = 64;
         double minHz = 0;
         double maxHz = 16000;
+        // Version 2: the logarithm is taken relative to the window's largest band energy, and values
+        // more than this many decibels below it are raised to that floor.
+        std::optional<double> rangeDb;
         // Frames of one 10 s waveform.
         std::size_t frames() const {
             return 1 + (waveformLength - std::size_t(fftSize)) / std::size_t(hopLength);

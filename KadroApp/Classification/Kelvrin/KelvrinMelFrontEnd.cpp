@@ -8,6 +8,7 @@
 #include <cmath>
 #include <mutex>
 #include <numbers>
+#include <optional>
 #include <stdexcept>
 
 namespace kadro {
@@ -60,6 +61,21 @@ std::vector<Filter> melFilters(const KelvrinManifest::Mel& mel) {
         if (filter.firstBin == bins) filter.firstBin = 0;
     }
     return filters;
+}
+
+// Band energies to natural logarithms: absolute above logFloor, or, with a range, relative to the
+// largest energy and at most `rangeDb` decibels below it.
+void toLogarithm(std::vector<float>& energies, std::optional<double> rangeDb) {
+    if (!rangeDb) {
+        for (auto& e : energies)
+            e = std::log(std::max(e, logFloor));
+        return;
+    }
+    const float top = std::max(*std::max_element(energies.begin(), energies.end()), logFloor);
+    const float floor = std::max(float(double(top) * std::pow(10.0, -*rangeDb / 10.0)), logFloor);
+    const float reference = std::log(top);
+    for (auto& e : energies)
+        e = std::log(std::max(e, floor)) - reference;
 }
 
 struct FloatBuffer {
@@ -131,9 +147,10 @@ KelvrinTensor KelvrinMelFrontEnd::operator()(const KelvrinTensor& waveform) cons
             float energy = 0;
             for (std::size_t j = 0; j < filter.weights.size(); ++j)
                 energy += filter.weights[j] * power[filter.firstBin + j];
-            row[b] = std::log(std::max(energy, logFloor));
+            row[b] = energy;
         }
     }
+    toLogarithm(out.values, mel.rangeDb);
     return out;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The log-mel spectrogram of a waveform: Hann-windowed frames, FFTW power spectra, triangular mel
-// filters (HTK scale) and the natural logarithm. Callable from several threads at once.
+// filters (HTK scale) and the natural logarithm, absolute or relative to the window's largest band
+// energy (see KelvrinManifest). Callable from several threads at once.
 #include "KadroApp/Classification/Kelvrin/KelvrinManifest.h"
 #include "KadroApp/Classification/Kelvrin/KelvrinTensor.h"
 
