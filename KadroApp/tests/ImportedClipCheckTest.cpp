@@ -5,7 +5,7 @@
 namespace kadro {
 namespace {
 
-using Expected = ImportedClipCheck::Expected;
+using ExpectedClip = ImportedClipCheck::Expected;
 using Text = norvi::protools::ProToolsSessionText;
 
 Text::Row row(std::int64_t start, std::string name = "clip", std::int64_t channel = 1) {
@@ -24,14 +24,14 @@ Text session(std::vector<std::pair<std::string, std::vector<Text::Row>>> tracks)
     return text;
 }
 
-std::vector<std::string> names(const std::vector<Expected>& clips) {
+std::vector<std::string> names(const std::vector<ExpectedClip>& clips) {
     std::vector<std::string> out;
     for (const auto& c : clips)
         out.push_back(c.clip);
     return out;
 }
 
-const std::vector<Expected> aaf = {{"FX", "door", 0, ""}, {"FX", "bird", 96000, ""}, {"DX", "line", 48000, ""}};
+const std::vector<ExpectedClip> aaf = {{"FX", "door", 0, ""}, {"FX", "bird", 96000, ""}, {"DX", "line", 48000, ""}};
 constexpr std::int64_t hour = 48000LL * 3600;
 
 TEST(ImportedClipCheck, FindsClipsByPositionAfterTheHostsOffsetWhateverTheirNames) {
