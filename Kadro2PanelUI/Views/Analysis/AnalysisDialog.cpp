@@ -287,7 +287,7 @@ AnalysisDialog::AnalysisDialog(std::shared_ptr<SessionAnalysis> analysis, std::f
     connect(&layoutEase_, &QVariantAnimation::finished, this, [this] {
         setMinimumHeight(0);
         setMaximumHeight(QWIDGETSIZE_MAX);
-        adjustSize();
+        resize(width(), fittingHeight());
     });
     refresh_ = std::make_unique<QueuedRefresh>(*analysis_, this, [this] { refresh(); });
     model_ = AnalysisDialogModel::of(*analysis_, bool(onStop_), bool(reportRenderer));
@@ -319,12 +319,16 @@ void AnalysisDialog::refresh() {
     if (before.layoutKey != model_.layoutKey) animateLayout();
 }
 
+// The height the content takes at the dialog's fixed width: wrapped lines (the failure line, issue
+// explanations) are as tall as that width makes them, not as a width-free size hint would.
+int AnalysisDialog::fittingHeight() const { return hasHeightForWidth() ? heightForWidth(width()) : sizeHint().height(); }
+
 void AnalysisDialog::animateLayout() {
     const int from = height();
-    adjustSize();
+    resize(width(), fittingHeight());
     if (norvi::editor::ReduceMotion::isOn() || !isVisible()) return;
     ++layoutAnimations_;
-    const int to = sizeHint().height();
+    const int to = fittingHeight();
     layoutEase_.stop();
     layoutEase_.setStartValue(from);
     layoutEase_.setEndValue(to);
