@@ -13,8 +13,8 @@ QColor inkColour(const QWidget& widget, AccountWidgets::Ink ink) {
     switch (ink) {
     case AccountWidgets::Ink::primary: return PanelColors::label(widget);
     case AccountWidgets::Ink::secondary: return PanelColors::secondaryLabel(widget);
-    case AccountWidgets::Ink::tertiary: return PanelColors::withOpacity(PanelColors::label(widget), 0.3);
-    case AccountWidgets::Ink::red: return QColor(255, 69, 58);
+    case AccountWidgets::Ink::tertiary: return PanelColors::tertiaryLabel(widget);
+    case AccountWidgets::Ink::red: return PanelColors::alertText();
     }
     return PanelColors::label(widget);
 }
@@ -77,6 +77,7 @@ QPushButton* AccountWidgets::link(const QString& text, TextStyle style, Ink ink,
     button->setCursor(Qt::PointingHandCursor);
     button->setAutoDefault(false);
     button->setStyleSheet("QPushButton { border: none; padding: 0px; background: transparent; }");
+    PanelColors::keepPanelPalette(*button);
     setInk(*button, ink);
     return button;
 }

@@ -4,6 +4,7 @@
 #include "Kadro2PanelUI/Components/Dialog/KadroDialogButton.h"
 #include "Kadro2PanelUI/Components/Support/PresentationFlag.h"
 #include "Kadro2PanelUI/PanelAccess/PanelAccess.h"
+#include "Kadro2PanelUI/PanelAccessViews/PanelSignInModel.h"
 
 #include <functional>
 #include <vector>
@@ -23,15 +24,24 @@ public:
     PresentationFlag& isConfirmingLeave() { return isConfirmingLeave_; }
 
     // The card's leave button.
-    void askToLeave() { isConfirmingLeave_.set(true); }
+    void askToLeave();
     // The leave notice: answered only while an account request is open.
     void leaveRequested();
-    // The confirmation's two answers: back to the form, or drop the request and go to the start.
+    // The confirmation's two answers: back to the form the card shows, or drop the request and go to
+    // the start.
     std::vector<KadroDialogButton> dialogButtons();
+
+    // The screen the card shows, when there is a card; `onPresenting` runs before the confirmation comes up.
+    void setShownScreen(std::function<std::optional<PanelSignInModel::Screen>()> shownScreen) {
+        shownScreen_ = std::move(shownScreen);
+    }
+    void setOnPresenting(std::function<void()> onPresenting) { onPresenting_ = std::move(onPresenting); }
 
 private:
     PanelAccess& access_;
     std::function<void()> onBackToStart_;
+    std::function<std::optional<PanelSignInModel::Screen>()> shownScreen_;
+    std::function<void()> onPresenting_;
     PresentationFlag isConfirmingLeave_;
 };
 

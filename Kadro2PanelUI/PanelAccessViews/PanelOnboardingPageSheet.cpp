@@ -50,6 +50,8 @@ void PanelOnboardingPageSheet::setState(WebPageView::LoadState state) {
     state_ = state;
     spinner_->setVisible(state == WebPageView::LoadState::loading);
     failed_->setVisible(state == WebPageView::LoadState::failed);
+    // A failed load leaves the engine's own error page: the line takes the page's place, not a place on it.
+    page_->setVisible(state != WebPageView::LoadState::failed);
     spinner_->raise();
     failed_->raise();
 }

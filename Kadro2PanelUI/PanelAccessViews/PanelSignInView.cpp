@@ -32,7 +32,7 @@ QFrame* divider(QWidget* parent) {
     auto* line = new QFrame(parent);
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Plain);
-    line->setStyleSheet("color: rgba(128,128,128,60);");
+    line->setStyleSheet(".QFrame { color: rgba(128,128,128,60); }");
     return line;
 }
 
@@ -107,6 +107,7 @@ QLineEdit* PanelSignInView::makeField(Field field, const QString& placeholder, Q
     edit->setFrame(false);
     edit->setFixedHeight(24);
     edit->setStyleSheet("QLineEdit { background: transparent; }");
+    PanelColors::keepPanelPalette(*edit);
     edit->installEventFilter(this);
     fields_[field] = edit;
     QObject::connect(edit, &QLineEdit::textEdited, this, [this, field](const QString& text) {

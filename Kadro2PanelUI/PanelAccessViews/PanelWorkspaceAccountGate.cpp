@@ -61,6 +61,17 @@ PanelWorkspaceAccountGate::PanelWorkspaceAccountGate(QWidget& workspace, PanelAc
     workspace_.installEventFilter(this);
     QObject::connect(&PanelAccountGateLeave::center(), &PanelAccountGateLeave::posted, this,
                      [this] { model_.leaveRequested(); });
+    model_.setShownScreen([this]() -> std::optional<PanelSignInModel::Screen> {
+        if (!signIn_) return std::nullopt;
+        return signIn_->model().screen();
+    });
+    // The buttons are made for the screen the card shows at the moment the confirmation comes up.
+    model_.setOnPresenting([this] {
+        if (!cover_) return;
+        delete dialog_.data();
+        dialog_ = kadroDialog(*cover_, PanelAccountGateModel::dialogTitle, model_.isConfirmingLeave(),
+                              QString(PanelAccountGateModel::dialogMessage), model_.dialogButtons());
+    });
     refresh();
 }
 

@@ -1,8 +1,12 @@
 // The panel's render program: draws named states of the panel's views to PNG files, offscreen.
 //   kadro-panel-render --list                 prints the state names, one a line
 //   kadro-panel-render FOLDER [STATE...]      writes FOLDER/STATE.png for the states named, or for all
+//   kadro-panel-render --check-contrast [STATE...]
+//                                             draws the states and fails when a shown label's text is below
+//                                             the minimum contrast on the pixels it is drawn on
 #include "Kadro2PanelUI/Platform/PanelMainThread.h"
 #include "Kadro2PanelUI/Render/RenderStateRegistry.h"
+#include "Kadro2PanelUI/Render/TextContrastCheck.h"
 #include "Kadro2PanelUI/Style/PanelColors.h"
 
 #include <QAbstractAnimation>
@@ -12,6 +16,7 @@
 #include <QPointer>
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -40,8 +45,11 @@ void finishMotion(QWidget& widget) {
     if (finished) kadro::pumpEvents(30);
 }
 
-bool render(const RenderState& state, const QDir& folder) {
+// The state's view as the host shows the panel: inside the panel's palette (unless the state chose an
+// appearance of its own), in an application whose palette is the host's.
+std::unique_ptr<QWidget> shown(const RenderState& state) {
     auto widget = state.make();
+    if (!widget->testAttribute(Qt::WA_SetPalette)) widget->setPalette(kadro::PanelColors::tintedDarkPalette());
     widget->setAutoFillBackground(true);
     widget->show();
     kadro::pumpEvents(30);
@@ -50,6 +58,20 @@ bool render(const RenderState& state, const QDir& folder) {
         kadro::pumpEvents(30);
     }
     finishMotion(*widget);
+    return widget;
+}
+
+bool checkContrast(const RenderState& state) {
+    auto widget = shown(state);
+    const auto found = kadro::TextContrastCheck::lowContrast(*widget);
+    for (const auto& f : found)
+        std::printf("%s: \"%s\" %.2f:1 (%s on %s)\n", state.name.c_str(), qPrintable(f.text.left(60).simplified()),
+                    f.ratio, qPrintable(f.ink.name()), qPrintable(f.background.name()));
+    return found.empty();
+}
+
+bool render(const RenderState& state, const QDir& folder) {
+    auto widget = shown(state);
     const QString path = folder.filePath(QString::fromStdString(state.name) + ".png");
     if (!widget->grab().save(path)) {
         std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
@@ -68,7 +90,8 @@ int main(int argc, char** argv) {
         for (const auto* state : registry.states()) std::printf("%s\n", state->name.c_str());
         return 0;
     }
-    if (args.empty() || args[0].starts_with("-")) return usage();
+    const bool checksContrast = !args.empty() && args[0] == "--check-contrast";
+    if (args.empty() || (args[0].starts_with("-") && !checksContrast)) return usage();
 
     std::vector<const RenderState*> chosen;
     for (std::size_t i = 1; i < args.size(); ++i) {
@@ -90,8 +113,15 @@ int main(int argc, char** argv) {
     int qtArgc = 1;
     QApplication application(qtArgc, argv);
     kadro::PanelMainThread::installExecutor();
-    QApplication::setPalette(kadro::PanelColors::darkPalette());
 
+    if (checksContrast) {
+        bool ok = true;
+        // The panel is drawn in the dark appearance only: the editor's light states are not the panel's.
+        for (const auto* state : chosen)
+            if (!state->name.ends_with("-light")) ok = checkContrast(*state) && ok;
+        std::printf(ok ? "every label meets the contrast\n" : "labels below the contrast\n");
+        return ok ? 0 : 1;
+    }
     const QString folderPath = QString::fromStdString(args[0]);
     if (!QDir().mkpath(folderPath)) {
         std::fprintf(stderr, "cannot make the folder %s\n", qPrintable(folderPath));

@@ -22,7 +22,7 @@ RenderCanvas& RenderCanvas::add(const QString& caption, QWidget* view) {
         auto* label = new QLabel(caption);
         label->setFont(PanelFont::of(TextStyle::caption));
         QPalette palette = label->palette();
-        palette.setColor(QPalette::WindowText, PanelColors::white(0.45));
+        palette.setColor(QPalette::WindowText, PanelColors::white(0.6));
         label->setPalette(palette);
         if (layout->count()) layout->addSpacing(8);
         layout->addWidget(label);

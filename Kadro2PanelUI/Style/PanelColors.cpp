@@ -44,10 +44,58 @@ QColor PanelColors::accent() {
     return colour;
 }
 
-QColor PanelColors::label(const QWidget& widget) { return widget.palette().color(QPalette::WindowText); }
+QColor PanelColors::roleColour(const QWidget& widget, QPalette::ColorRole role) {
+    // A role that the widget or one of its parents set: the panel's own palette or a state's appearance.
+    for (const QWidget* at = &widget; at; at = at->parentWidget())
+        if (at->palette().isBrushSet(QPalette::Active, role)) return widget.palette().color(role);
+    // Outside every panel palette (a widget not yet placed): the host application's palette says nothing
+    // about the panel, which is dark.
+    return darkPalette().color(role);
+}
 
-QColor PanelColors::secondaryLabel(const QWidget& widget) {
-    return widget.palette().color(QPalette::PlaceholderText);
+QColor PanelColors::label(const QWidget& widget) { return roleColour(widget, QPalette::WindowText); }
+
+QColor PanelColors::secondaryLabel(const QWidget& widget) { return roleColour(widget, QPalette::PlaceholderText); }
+
+QColor PanelColors::tertiaryLabel(const QWidget& widget) { return withOpacity(label(widget), 0.65); }
+
+void PanelColors::setTextColour(QWidget& widget, const QColor& colour) {
+    QPalette palette = widget.palette();
+    palette.setColor(QPalette::WindowText, colour);
+    palette.setColor(QPalette::Text, colour);
+    widget.setPalette(palette);
+}
+
+void PanelColors::keepPanelPalette(QWidget& styled) {
+    const QPalette own = styled.palette();
+    QPalette palette = tintedDarkPalette();
+    for (int group = 0; group < QPalette::NColorGroups; ++group)
+        for (int role = 0; role < QPalette::NColorRoles; ++role) {
+            const auto g = QPalette::ColorGroup(group);
+            const auto r = QPalette::ColorRole(role);
+            if (own.isBrushSet(g, r)) palette.setBrush(g, r, own.brush(g, r));
+        }
+    styled.setPalette(palette);
+}
+
+QColor PanelColors::accentText() {
+    static const QColor colour = over(white(0.35), accent());
+    return colour;
+}
+
+QColor PanelColors::over(const QColor& top, const QColor& bottom) {
+    const double a = top.alphaF();
+    const auto mix = [a](double t, double b) { return float(t * a + b * (1 - a)); };
+    return QColor::fromRgbF(mix(top.redF(), bottom.redF()), mix(top.greenF(), bottom.greenF()),
+                            mix(top.blueF(), bottom.blueF()));
+}
+
+double PanelColors::contrastRatio(const QColor& a, const QColor& b) {
+    const auto luminance = [](const QColor& c) {
+        return 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) + 0.0722 * linear(c.blueF());
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
 QColor PanelColors::neutralFill(const QWidget& widget) { return withOpacity(label(widget), 0.08); }
@@ -63,7 +111,7 @@ QPalette PanelColors::darkPalette() {
     palette.setColor(QPalette::Text, text);
     palette.setColor(QPalette::ButtonText, text);
     palette.setColor(QPalette::BrightText, Qt::white);
-    palette.setColor(QPalette::PlaceholderText, white(0.55));
+    palette.setColor(QPalette::PlaceholderText, secondaryInk());
     palette.setColor(QPalette::ToolTipBase, grey(0.2));
     palette.setColor(QPalette::ToolTipText, text);
     palette.setColor(QPalette::Highlight, withOpacity(accent(), 0.5));

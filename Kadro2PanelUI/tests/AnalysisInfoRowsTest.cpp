@@ -46,11 +46,49 @@ TEST(AnalysisInfoRows, PayloadRowsInTheirOrderWhenPresent) {
     full.metadata.tier2->sourceSoftwareVersion = "\t2.1 ";
     EXPECT_EQ(AnalysisInfoRows::rows(full)[7].value, "Editor \t2.1");
 
+    // Drop-frame timecode at a whole rate runs at 1000/1001 of it, and says so.
+    for (const auto& [fps, text] : {std::pair{30.0, "29.970 fps drop-frame"}, std::pair{59.94, "59.940 fps drop-frame"}}) {
+        auto drop = full;
+        drop.info.timelineFPS = fps;
+        drop.metadata.tier1->timecodeRate = morvane::AAFSessionPayload::Rate{30, true, "30 drop-frame"};
+        EXPECT_EQ(AnalysisInfoRows::rows(drop)[2], (Row{"Frame rate", text}));
+    }
+
     ProToolsSessionMapper::Summary summary{"Mix", 48000, std::nullopt, 3, 9};
     EXPECT_EQ(AnalysisInfoRows::rows(summary),
               (std::vector<Row>{{"Sample rate", "48000 Hz"}, {"Audio tracks", "3"}, {"Clips", "9"}}));
     summary.bitDepth = 32;
     EXPECT_EQ(AnalysisInfoRows::rows(summary)[1], (Row{"Bit depth", "32-bit"}));
+}
+
+// The check told in the rows' reading: the facts both tell take the rows' values (the verdicts stay the
+// check's), the rows lead the file information, and the check's own other facts follow.
+TEST(AnalysisInfoRows, TheCheckInTheRowsReading) {
+    using morvane::CheckStatus;
+    const auto entry = [](const char* key, const char* value, CheckStatus status = CheckStatus::info) {
+        return morvane::CheckEntry{key, key, value, status, false, std::nullopt, std::nullopt};
+    };
+    morvane::AAFCheckResult check;
+    check.summary = {entry("frame_rate", "Unknown"), entry("media_handling", "Linked \u2014 5 files resolved", CheckStatus::pass),
+                     entry("sample_rate", "48 kHz", CheckStatus::pass)};
+    check.fileInfo = {entry("session_name", "Reel"), entry("composition_length", "00:00:20:13"),
+                      entry("media_files", "27 referenced"), entry("video_tracks", "0 tracks")};
+    EXPECT_EQ(AnalysisInfoRows::inReadingOf(check, {}), check);
+
+    const std::vector<Row> rows{{"Sample rate", "48000 Hz"}, {"Frame rate", "29.970 fps drop-frame"}, {"Duration", "00:00:20;12"}};
+    const auto read = AnalysisInfoRows::inReadingOf(check, rows);
+    EXPECT_EQ(read.summary[0].value, "29.970 fps drop-frame");
+    EXPECT_EQ(read.summary[0].status, CheckStatus::info);
+    EXPECT_EQ(read.summary[1], check.summary[1]);
+    EXPECT_EQ(read.summary[2].value, "48000 Hz");
+    EXPECT_EQ(read.summary[2].status, CheckStatus::pass);
+    std::vector<std::pair<std::string, std::string>> told;
+    for (const auto& e : read.fileInfo) told.emplace_back(e.label, e.value);
+    EXPECT_EQ(told, (std::vector<std::pair<std::string, std::string>>{{"Sample rate", "48000 Hz"},
+                                                                      {"Frame rate", "29.970 fps drop-frame"},
+                                                                      {"Duration", "00:00:20;12"},
+                                                                      {"session_name", "Reel"},
+                                                                      {"video_tracks", "0 tracks"}}));
 }
 
 AAFCheckVerdict verdictOf(morvane::CheckStatus status) {

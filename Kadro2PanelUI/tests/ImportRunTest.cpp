@@ -155,6 +155,21 @@ TEST_F(ImportRunTest, FollowsItsJobAndFinishesWithTheOutcomeAndItsWarnings) {
     EXPECT_EQ(state->countText(), "3/3 steps completed");
 }
 
+// What the check found critical is said again once the run ends, after the run's own warnings.
+TEST_F(ImportRunTest, TheChecksFindingsJoinTheWarningsOnceTheRunEnds) {
+    const auto job = importJob();
+    run->setCheckFindings("The AAF check found a critical issue (Media: 20 missing).");
+    run->start(job);
+    waitForRun([&] { return run->progress().has_value(); });
+    EXPECT_TRUE(run->panelState()->warnings.empty()) << "not while it runs";
+    ImportOutcome outcome{importProgress({importStep("a", StepState::completed)}, true), {{"Clip gain skipped", {}}}};
+    release(job, outcome);
+    waitForRun([&] { return run->outcome().has_value(); });
+    EXPECT_EQ(run->panelState()->warnings,
+              (std::vector<ImportWarning>{{"Clip gain skipped", {}},
+                                          {"The AAF check found a critical issue (Media: 20 missing).", {}}}));
+}
+
 TEST_F(ImportRunTest, TwoStopsSendOneAndCompletionTurnsItIntoWasStopped) {
     const auto job = importJob();
     run->stop(); // nothing runs

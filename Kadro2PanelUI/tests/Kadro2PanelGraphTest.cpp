@@ -256,6 +256,9 @@ TEST(UndockGrowingView, ANarrowWindowGrowsOnceToTheScreen) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(UndockGrowingView::grownFrame(c.frame, c.content, c.visible), c.grown);
+    // A second and third open panel step down and across from the centre, within the screen.
+    EXPECT_EQ(UndockGrowingView::grownFrame({0, 0, 500, 700}, 680, {0, 0, 1920, 1080}, 1), QRect(367, 199, 1250, 746));
+    EXPECT_EQ(UndockGrowingView::grownFrame({0, 0, 500, 700}, 680, {0, 0, 1920, 1080}, 20), QRect(670, 334, 1250, 746));
 
     QWidget window;
     auto* view = new UndockGrowingView(&window);

@@ -267,6 +267,7 @@ TEST(PanelOnboardingSheetTest, LoadsClosesOnTheSkipLinkOrEscapeAndShowsAFailure)
         sheet.show();
         ASSERT_TRUE(QTest::qWaitFor([&] { return sheet.state() == WebPageView::LoadState::loaded; }, 30000));
         EXPECT_FALSE(sheet.spinner()->isVisible());
+        EXPECT_TRUE(sheet.page()->isVisible());
         sheet.appLink(QUrl("kadro://onboarding?action=next"));
         EXPECT_EQ(closes, 0);
         sheet.appLink(QUrl("kadro://onboarding?action=skip_onboarding"));
@@ -283,6 +284,7 @@ TEST(PanelOnboardingSheetTest, LoadsClosesOnTheSkipLinkOrEscapeAndShowsAFailure)
         EXPECT_TRUE(sheet.spinner()->isVisible());
         ASSERT_TRUE(QTest::qWaitFor([&] { return sheet.state() == WebPageView::LoadState::failed; }, 30000));
         EXPECT_TRUE(sheet.failureLabel()->isVisible());
+        EXPECT_FALSE(sheet.page()->isVisible()) << "the line is drawn in the page's place, not over its error page";
         EXPECT_EQ(sheet.failureLabel()->text(), PanelOnboardingPageSheet::failedText);
         EXPECT_FALSE(sheet.spinner()->isVisible());
         sheet.closeButton()->click();

@@ -637,6 +637,23 @@ TEST_F(PanelContentModelTest, TheConfirmationDescribesTheRun) {
     EXPECT_TRUE(jobsSent.empty());
 }
 
+// What the check found critical is said again where the run is confirmed.
+TEST_F(PanelContentModelTest, TheConfirmationNamesTheChecksCriticalIssues) {
+    morvane::AAFCheckResult check;
+    check.summary = {{"media_handling", "Media", "20 missing", morvane::CheckStatus::fail, true, std::nullopt, std::nullopt},
+                     {"sample_rate", "Sample rate", "48000 Hz", morvane::CheckStatus::pass, true, std::nullopt, std::nullopt}};
+    reader->checks["a.aaf"] = check;
+    analyseToTheEnd("/m/a.aaf");
+    ASSERT_TRUE(kadro::testing::pumpUntil([&] { return model->analysis()->check().has_value(); }));
+    sessions->open("Mix");
+    projects->load(projectWith(2, 0), projectWith(2, 0), std::nullopt);
+    go(AppRoute::sessionData());
+    model->confirmImport();
+    ASSERT_TRUE(model->runConfirmation());
+    EXPECT_EQ(model->runConfirmation()->message,
+              "Into Mix.ptx.\nThe AAF check found a critical issue (Media: 20 missing).");
+}
+
 TEST_F(PanelContentModelTest, AnOrganizeRunOfTheOpenSession) {
     sessions->open("Mix");
     go(AppRoute::analyzing(AnalysisSource::proToolsSession(ZedizoveSource::currentSession())));

@@ -249,5 +249,27 @@ TEST_F(PanelSignInModelTest, TheGateConfirmsLeavingAndDropsTheWaitingAction) {
     }
 }
 
+// The back button names the screen the card shows, whatever the account history says.
+TEST_F(PanelSignInModelTest, TheGatesBackButtonNamesTheShownScreen) {
+    using Screen = PanelSignInModel::Screen;
+    const struct {
+        bool had;
+        Screen shown;
+        const char* label;
+    } cases[] = {{false, Screen::signIn, "Back to Sign In"},
+                 {true, Screen::signUp, "Back to Sign Up"},
+                 {true, Screen::verify, "Back to Sign Up"},
+                 {true, Screen::signIn, "Back to Sign In"}};
+    for (const auto& c : cases) {
+        PanelAccountGateModel gate(accessWith(c.had), [] {});
+        gate.setShownScreen([&c] { return std::optional(c.shown); });
+        int presented = 0;
+        gate.setOnPresenting([&presented] { ++presented; });
+        gate.askToLeave();
+        EXPECT_EQ(presented, 1);
+        EXPECT_EQ(gate.dialogButtons()[0].label, c.label);
+    }
+}
+
 } // namespace
 } // namespace kadro

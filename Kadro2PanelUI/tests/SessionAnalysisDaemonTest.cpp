@@ -93,6 +93,61 @@ TEST_F(SessionAnalysisEndToEndTest, OneAAFAndTwoArrangedAAFsAnalysedByTheDaemon)
     runOnMain(client->close());
 }
 
+// One reading of a drop-frame AAF with linked media beside it: the panel's rows, the check's entries
+// and the report tell the same frame rate and media, read by the daemon.
+TEST_F(SessionAnalysisEndToEndTest, PanelCheckAndReportTellOneReading) {
+    const auto corpus = corpusDir();
+    if (corpus.empty()) GTEST_SKIP() << "the corpus is absent (set KADRO_CORPUS_DIR)";
+    auto client = KadroPanelClient::make(laidOutConfiguration());
+    auto manager = std::make_shared<ProjectManager>([] { return CategorySettings::initial(); });
+    auto analysis = analysisOver(client, AnalysisSource::aaf(corpus / "aaf/libaaf/aaf/LogicPro 10.7.4.5614.AAF"), manager);
+    analysis->start();
+    ASSERT_TRUE(pumpUntil([&] { return analysis->isFailed() || (analysis->infoRows() && analysis->check()); }, 240s))
+        << daemonLog();
+    ASSERT_FALSE(analysis->isFailed()) << analysis->phase().message;
+    const auto rows = *analysis->infoRows();
+    const auto value = [&rows](const std::string& label) {
+        for (const auto& row : rows)
+            if (row.label == label) return row.value;
+        return std::string("(no row)");
+    };
+    EXPECT_EQ(value("Frame rate"), "29.970 fps drop-frame");
+    EXPECT_EQ(value("Media"), "online") << "the linked files sit in the AAF's media folder";
+    for (const auto& entry : analysis->check()->summary) {
+        if (entry.key == "frame_rate") {
+            EXPECT_EQ(entry.value, value("Frame rate"));
+        }
+        if (entry.key == "media_handling") {
+            EXPECT_EQ(entry.status, morvane::CheckStatus::pass) << entry.value;
+        }
+    }
+    const auto report = analysis->checkReport(std::chrono::system_clock::now());
+    ASSERT_TRUE(report);
+    ASSERT_GE(report->fileInfo.size(), rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(report->fileInfo[i].value, rows[i].value) << rows[i].label;
+    analysis->cancel();
+    runOnMain(client->close());
+}
+
+// An empty file and a text file named .aaf: the daemon's cause and advice reach the failure line.
+TEST_F(SessionAnalysisEndToEndTest, UnreadableFilesCarryTheDaemonsCause) {
+    auto client = KadroPanelClient::make(laidOutConfiguration());
+    auto manager = std::make_shared<ProjectManager>([] { return CategorySettings::initial(); });
+    for (const auto& [name, contents] : {std::pair{"empty.aaf", ""}, std::pair{"notes.aaf", "not a compound file\n"}}) {
+        const auto file = folder / name;
+        ScratchFolder::write(file, contents);
+        auto analysis = analysisOver(client, AnalysisSource::aaf(file), manager);
+        analysis->start();
+        ASSERT_TRUE(pumpUntil([&] { return analysis->isFailed(); }, 60s)) << daemonLog();
+        const auto& message = analysis->phase().message;
+        EXPECT_TRUE(message.starts_with("Couldn't read this AAF file. The file is not a valid or complete AAF. "))
+            << message;
+        EXPECT_NE(message.find("re-exporting it from your editor"), std::string::npos) << message;
+        EXPECT_EQ(message.find("Pro Tools"), std::string::npos) << message;
+    }
+    runOnMain(client->close());
+}
+
 class SessionAnalysisScriptedDaemonTest : public ::testing::Test {
 protected:
     void TearDown() override { runOnMain(client->close()); }

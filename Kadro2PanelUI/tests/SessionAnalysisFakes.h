@@ -7,6 +7,7 @@
 #include "KadroApp/PTX/AudioFileConverting.h"
 #include "KadroApp/ProTools/ProToolsSessionLoading.h"
 #include "KadroShared/Core/Async/OneShot.h"
+#include "NorviQuillonKit/QuillonWire/QuillonWireError.h"
 
 #include <QCoreApplication>
 
@@ -55,6 +56,8 @@ public:
     // Keyed by file name; a missing key fails the request.
     std::map<std::string, morvane::AAFSessionPayload> sessions, extractions;
     std::map<std::string, morvane::AAFCheckResult> checks;
+    // When set, a missing key fails as the daemon refuses a request: with this message.
+    std::optional<std::string> refusal;
     Gates gates;
     std::vector<std::string> calls; // "session:a.aaf", ... in the order they were made
     std::vector<std::string> ends;  // the same, in the order they ended
@@ -86,6 +89,8 @@ private:
         } leave{*this, request};
         co_await gates.pass(request);
         auto at = table.find(of.filename().string());
+        if (at == table.end() && refusal)
+            throw quillon::QuillonWireError::remote(1, quillon::PanelErrorFrame("operationFailed", *refusal));
         if (at == table.end()) throw std::runtime_error("unreadable " + of.filename().string());
         co_return at->second;
     }

@@ -1,6 +1,7 @@
 // The session analysis over scripted services: the single-AAF, multi-AAF and Pro Tools session runs,
 // their phases, published state, project-manager contents, failures and cancellation.
 #include "Kadro2PanelUI/Views/Analysis/SessionAnalysis.h"
+#include "Kadro2PanelUI/Views/Analysis/AnalysisDialogModel.h"
 
 #include "Kadro2PanelUI/Core/MultiAAF/MultiAAFAssembly.h"
 #include "Kadro2PanelUI/Core/Services/Project/ProjectManager.h"
@@ -137,7 +138,15 @@ TEST_F(SingleAAFRun, PhasesProjectsAndACheckAfterFinished) {
     EXPECT_TRUE(analysis->checkSeconds());
     EXPECT_EQ(analysis->verdict()->light, AAFCheckVerdict::Light::warn);
     EXPECT_EQ(analysis->status().label, "Needs review");
-    EXPECT_EQ(analysis->checkReport(std::chrono::system_clock::now())->fileName, "a.aaf");
+    const auto report = analysis->checkReport(std::chrono::system_clock::now());
+    EXPECT_EQ(report->fileName, "a.aaf");
+    // The report's file facts are the rows the panel shows, read and rounded once.
+    const auto rows = *analysis->infoRows();
+    ASSERT_GE(report->fileInfo.size(), rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        EXPECT_EQ(report->fileInfo[i].label, rows[i].label);
+        EXPECT_EQ(report->fileInfo[i].value, rows[i].value);
+    }
     EXPECT_EQ(analysis->aafPaths(), std::vector<std::string>{"/media/a.aaf"});
     const auto lines = log.messages("[Analysis]");
     ASSERT_FALSE(lines.empty());
@@ -153,7 +162,7 @@ TEST_F(SingleAAFRun, FailuresByStep) {
         std::string message;
     };
     const Case cases[] = {
-        {false, false, {}, AnalysisStep::reading, "Couldn't read this AAF file. Try re-exporting it from Pro Tools."},
+        {false, false, {}, AnalysisStep::reading, "Couldn't read this AAF file. Try re-exporting it from your editor."},
         {true, false, {}, AnalysisStep::extracting, "Couldn't extract audio from this AAF. Some media may be offline."},
         {true, true, "The model is missing.", AnalysisStep::classifying, "The model is missing."},
     };
@@ -190,6 +199,25 @@ TEST_F(SingleAAFRun, FailuresByStep) {
         }
         EXPECT_FALSE(analysis->check());
     }
+}
+
+// A file the daemon cannot read: its cause and advice reach the user, the subject names the file, and no
+// placeholder rows stay for facts that will never come.
+TEST_F(SingleAAFRun, UnreadableFileShowsTheDaemonsCause) {
+    reader->refusal = "The file is not a valid or complete AAF. It may be corrupted or truncated. Try "
+                      "re-exporting it from your editor, then drop it in again.";
+    auto analysis = make(AnalysisSource::aaf("/media/empty.aaf"));
+    const auto reading = AnalysisDialogModel::of(*analysis, true, true);
+    EXPECT_EQ(reading.subject, "Reading AAF file\u2026");
+    EXPECT_TRUE(reading.showsInfoPanel);
+    analysis->start();
+    ASSERT_TRUE(pumpUntil([&] { return ended(*analysis); }));
+    EXPECT_EQ(analysis->phase().message, "Couldn't read this AAF file. " + *reader->refusal);
+    const auto failed = AnalysisDialogModel::of(*analysis, true, true);
+    EXPECT_EQ(failed.subject, "empty.aaf");
+    EXPECT_FALSE(failed.showsInfoPanel);
+    EXPECT_EQ(failed.failureLine, analysis->phase().message);
+    EXPECT_EQ(failed.mainTitle, "Close");
 }
 
 TEST_F(SingleAAFRun, CancelDuringExtractionChangesNothingMore) {
@@ -245,7 +273,7 @@ TEST_F(MultiAAFRun, AllReadsFailing) {
     analysis->start();
     ASSERT_TRUE(pumpUntil([&] { return ended(*analysis); }));
     EXPECT_EQ(analysis->phase(),
-              AnalysisPhase::failed(AnalysisStep::reading, "Couldn't analyze any of the selected AAFs. Try re-exporting them from Pro Tools."));
+              AnalysisPhase::failed(AnalysisStep::reading, "Couldn't analyze any of the selected AAFs. Try re-exporting them from your editor."));
     EXPECT_EQ(analysis->skippedFiles(), (std::vector<std::string>{"a.aaf", "b.aaf"}));
     for (const auto& page : *analysis->pages()) {
         EXPECT_TRUE(page.isCheckDone);
@@ -314,7 +342,7 @@ TEST_F(MultiAAFRun, AllExtractionsFailing) {
     analysis->start();
     ASSERT_TRUE(pumpUntil([&] { return ended(*analysis); }));
     EXPECT_EQ(analysis->phase(),
-              AnalysisPhase::failed(AnalysisStep::extracting, "Couldn't analyze any of the selected AAFs. Try re-exporting them from Pro Tools."));
+              AnalysisPhase::failed(AnalysisStep::extracting, "Couldn't analyze any of the selected AAFs. Try re-exporting them from your editor."));
     EXPECT_EQ(analysis->skippedFiles(), (std::vector<std::string>{"a.aaf", "b.aaf"}));
     ASSERT_TRUE(manager->project()); // the first preview stays
     EXPECT_EQ(manager->project()->name, "Multi-AAF");

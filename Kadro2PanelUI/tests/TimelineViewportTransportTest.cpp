@@ -18,6 +18,7 @@ class SetTimePlayer final : public editor::MultiTrackPlaying {
 public:
     explicit SetTimePlayer(MultiTrackPlaying& real) : real_(real) {}
     bool isPlaying() const override { return real_.isPlaying(); }
+    std::optional<std::string> outputFailure() const override { return real_.outputFailure(); }
     double currentTime() const override { return time; }
     void setTracks(const std::vector<editor::Track>& tracks) override { real_.setTracks(tracks); }
     void setGains(const std::unordered_map<Uuid, float>& gains) override { real_.setGains(gains); }
@@ -296,6 +297,25 @@ TEST_F(TimelinePlaybackTest, APreviewSolosItsLaneAndASecondIsNotCutShort) {
     step(1.2);
     EXPECT_FALSE(shared->isPlaying()) << "the second preview's own stop";
     EXPECT_EQ(shared->soloedTrackIDs(), (editor::MultiTrackEngine::UuidSet{lane(0)}));
+}
+
+// An output that does not start: nothing plays, the transport says why, and the playhead's following
+// stays as it was; the next play that starts clears the line.
+TEST_F(TimelinePlaybackTest, APlayWithoutSoundOutputSaysSo) {
+    shared->setFollowingPlayhead(false);
+    out.failStarts("no sound server");
+    transport->togglePlayback();
+    settleAll();
+    EXPECT_FALSE(transport->isPlaying());
+    EXPECT_FALSE(shared->isFollowingPlayhead());
+    EXPECT_EQ(transport->playbackFailure(),
+              "Nothing plays: the sound output did not start (no sound server).");
+    out.failStarts(std::nullopt);
+    transport->togglePlayback();
+    settleAll();
+    EXPECT_TRUE(transport->isPlaying());
+    EXPECT_EQ(transport->playbackFailure(), std::nullopt);
+    transport->halt();
 }
 
 } // namespace

@@ -272,7 +272,7 @@ TEST_F(BatchSheetTest, ReplacingRenamesTheMatchesAndKeepsThemApartFromOtherTrack
     EXPECT_EQ(rows[0], (std::pair<QString, QString>{"Dlg 1", "DX 1"}));
     EXPECT_EQ(rows[2].second, "DX 2 3");
     const auto finals = sheet->preview().widget()->findChildren<QLabel*>();
-    EXPECT_EQ(finals[3]->palette().color(QPalette::WindowText).alphaF(), PanelColors::white(0.38).alphaF())
+    EXPECT_EQ(finals[3]->palette().color(QPalette::WindowText).alphaF(), PanelColors::tertiaryInk().alphaF())
         << "an unchanged row is dimmed";
     EXPECT_EQ(finals[1]->palette().color(QPalette::WindowText).alphaF(), 1.0f);
 

@@ -72,8 +72,9 @@ public:
     asio::awaitable<std::vector<norvi::protools::PTSLClipListEntry>> clipList() override {
         return inner.clipList();
     }
-    asio::awaitable<void> importSessionData(norvi::protools::PTSLSessionImport request) override {
-        return inner.importSessionData(std::move(request));
+    asio::awaitable<void> importSessionData(norvi::protools::PTSLSessionImport request,
+                                            ImportWaitNote onWaiting = {}) override {
+        return inner.importSessionData(std::move(request), std::move(onWaiting));
     }
     asio::awaitable<std::vector<ProToolsMarker>> markers() override { return inner.markers(); }
     asio::awaitable<void> createMarker(std::string named, std::string atTimecode,

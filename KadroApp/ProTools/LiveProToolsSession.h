@@ -89,7 +89,8 @@ public:
     asio::awaitable<std::vector<norvi::protools::PTSLClipListEntry>> clipList() override;
 
     // Defined with the session-data import's own code (LiveProToolsSessionImport.cpp).
-    asio::awaitable<void> importSessionData(norvi::protools::PTSLSessionImport request) override;
+    asio::awaitable<void> importSessionData(norvi::protools::PTSLSessionImport request,
+                                            ImportWaitNote onWaiting = {}) override;
     asio::awaitable<std::vector<ProToolsMarker>> markers() override;
     asio::awaitable<void> createMarker(std::string named, std::string atTimecode, std::string comment) override;
     asio::awaitable<std::string> sessionReport() override;

@@ -59,9 +59,13 @@ answerMissingFiles(ProToolsUIAutomating& ui, Duration within, MissingFilesChoice
 
 } // namespace
 
-asio::awaitable<void> LiveProToolsSession::importSessionData(norvi::protools::PTSLSessionImport request) {
-    auto work = [](LiveProToolsSession& self,
-                   norvi::protools::PTSLSessionImport request) -> asio::awaitable<void> {
+asio::awaitable<void> LiveProToolsSession::importSessionData(norvi::protools::PTSLSessionImport request,
+                                                              ImportWaitNote onWaiting) {
+    auto work = [](LiveProToolsSession& self, norvi::protools::PTSLSessionImport request,
+                   ImportWaitNote onWaiting) -> asio::awaitable<void> {
+        const auto note = [&onWaiting](const std::string& text) {
+            if (onWaiting) onWaiting(text);
+        };
         const auto executor = co_await asio::this_coro::executor;
         auto alerts = std::make_shared<std::int64_t>(0);
         TaskGroup watcher(executor);
@@ -85,6 +89,8 @@ asio::awaitable<void> LiveProToolsSession::importSessionData(norvi::protools::PT
             Log::automation().info("[PT] Answered " + decimalText(*alerts) +
                                    " frame-rate alert(s) during the import");
 
+        const auto wholeSeconds = std::chrono::ceil<std::chrono::seconds>(self.policy_.missingFilesTimeout).count();
+        note("Waiting up to " + std::to_string(wholeSeconds) + " s for Pro Tools' Missing Files dialog");
         auto first = answerMissingFiles(*self.ui_, self.policy_.missingFilesTimeout,
                                         MissingFilesChoice::automaticRelink);
         const auto firstChoice = co_await std::move(first);
@@ -96,6 +102,7 @@ asio::awaitable<void> LiveProToolsSession::importSessionData(norvi::protools::PT
         Log::automation().info(
             "[PT] Missing Files answered with Automatically Find & Relink: waiting for the search");
 
+        note("Waiting for Pro Tools to relink the missing media");
         // Pro Tools answers the readiness check again once its relink search is over.
         auto relinking = self.policy_.relinkWait.until([&self]() -> asio::awaitable<bool> {
             try {
@@ -119,7 +126,7 @@ asio::awaitable<void> LiveProToolsSession::importSessionData(norvi::protools::PT
         if (secondChoice)
             Log::automation().info("[PT] Missing Files asked again after the search: answered with " +
                                    std::string(enumText(*secondChoice)));
-    }(*this, std::move(request));
+    }(*this, std::move(request), std::move(onWaiting));
     co_await onMain(std::move(work));
 }
 

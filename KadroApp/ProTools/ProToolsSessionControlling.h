@@ -13,6 +13,7 @@
 #include <asio/awaitable.hpp>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -72,8 +73,11 @@ public:
     virtual asio::awaitable<std::vector<norvi::protools::PTSLClipListEntry>> clipList() = 0;
 
     // ---- session data, markers, session text ----
+    // Says what the import waits for once Pro Tools has the data (a dialog that may come, a search).
+    using ImportWaitNote = std::function<void(const std::string&)>;
     // Imports the session data and answers Pro Tools' dialogs during and after the import.
-    virtual asio::awaitable<void> importSessionData(norvi::protools::PTSLSessionImport request) = 0;
+    virtual asio::awaitable<void> importSessionData(norvi::protools::PTSLSessionImport request,
+                                                    ImportWaitNote onWaiting = {}) = 0;
     // Every memory location, markers or not.
     virtual asio::awaitable<std::vector<ProToolsMarker>> markers() = 0;
     virtual asio::awaitable<void> createMarker(std::string named, std::string atTimecode, std::string comment) = 0;

@@ -100,27 +100,35 @@ TEST_F(LiveSessionImport, MissingFilesAnsweredAroundTheRelinkSearch) {
         bool ready;
         std::vector<std::string> lines;
         std::size_t readinessChecks;
+        bool relinks;
     } cases[] = {
-        {"no dialog", {}, true, {}, 0},
+        {"no dialog", {}, true, {}, 0, false},
         {"Skip All only",
          {missingFiles({MissingFilesChoice::skipAll})},
          true,
          {"[PT] Missing Files answered with Skip All (no automatic relink offered)"},
-         0},
+         0,
+         false},
         {"relink, ready at once, asked again",
          {missingFiles(both), missingFiles(both)},
          true,
          {"[PT] Missing Files answered with Automatically Find & Relink: waiting for the search",
           "[PT] Relink search finished",
           "[PT] Missing Files asked again after the search: answered with Skip All"},
-         1},
+         1,
+         true},
         {"relink, never ready",
          {missingFiles(both)},
          false,
          {"[PT] Missing Files answered with Automatically Find & Relink: waiting for the search",
           "[PT] Pro Tools still busy relinking after 5.0 seconds"},
-         6},
+         6,
+         true},
     };
+    // What the import says it waits for, in order: the dialog's wait always, the search when relinking.
+    const std::vector<std::string> dialogWait{"Waiting up to 10 s for Pro Tools' Missing Files dialog"};
+    auto relinkWait = dialogWait;
+    relinkWait.push_back("Waiting for Pro Tools to relink the missing media");
     for (const auto& c : cases) {
         auto live = facade();
         openSession();
@@ -131,7 +139,9 @@ TEST_F(LiveSessionImport, MissingFilesAnsweredAroundTheRelinkSearch) {
         });
         const auto linesBefore = log.messages("[PT] ", "automation").size();
         const auto checksBefore = requestsOf(ptsl::CId_HostReadyCheck).size();
-        run(live->importSessionData(sessionFileImport()));
+        std::vector<std::string> notes;
+        run(live->importSessionData(sessionFileImport(), [&notes](const std::string& note) { notes.push_back(note); }));
+        EXPECT_EQ(notes, c.relinks ? relinkWait : dialogWait) << c.what;
         auto lines = log.messages("[PT] ", "automation");
         lines.erase(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(linesBefore));
         EXPECT_EQ(lines, c.lines) << c.what;

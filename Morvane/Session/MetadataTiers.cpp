@@ -3,6 +3,7 @@
 #include "KadroShared/Core/Utils/CheckedMath.h"
 #include "Morvane/CFB/ByteReader.h"
 #include "Morvane/Domain/AAFSlotWalk.h"
+#include "Morvane/Domain/MediaHandling.h"
 #include "Morvane/ObjectModel/AAFPropertyIDs.h"
 #include "Morvane/ObjectModel/AAFWellKnownIDs.h"
 #include "Morvane/Session/AAFSessionEngine.h"
@@ -131,9 +132,14 @@ Json videoRate(const SlotTiming& t, const SessionFacts& facts, const std::vector
             {Keys::Rate::label, v ? Json(MetadataTiers::rateLabel(*v) + dropSuffix(t.drop)) : Json(nullptr)}};
 }
 
-std::string mediaStatus(bool essence, const std::vector<std::string>& paths) {
+// A linked file counts as online where the check and the extraction find it: at its path, on its path
+// without the volume, or by name beside the AAF.
+std::string mediaStatus(bool essence, const std::vector<std::string>& paths, const std::filesystem::path& aafFolder) {
     if (paths.empty()) return essence ? "online" : "unknown";
-    return std::all_of(paths.begin(), paths.end(), MetadataTiers::mediaPathExists) ? "online" : "offline";
+    return std::all_of(paths.begin(), paths.end(),
+                       [&aafFolder](const std::string& url) { return MediaHandling::resolveMediaPath(url, aafFolder); })
+               ? "online"
+               : "offline";
 }
 
 std::string mediaType(bool essence, const std::vector<std::string>& paths) {
@@ -281,7 +287,7 @@ nlohmann::json MetadataTiers::build(const AAFSessionEngine& engine, const Sessio
         {Keys::Tier1::videoRate, videoRate(t, facts, tracks)},
         {Keys::Tier1::timecodeRate,
          {{Keys::Rate::fps, t.tcFPS}, {Keys::Rate::dropFrame, t.drop}, {Keys::Rate::label, std::to_string(t.tcFPS) + dropSuffix(t.drop)}}},
-        {Keys::Tier1::mediaStatus, mediaStatus(essence, paths)},
+        {Keys::Tier1::mediaStatus, mediaStatus(essence, paths, engine.fileURL().parent_path())},
         {Keys::Tier1::audioMetadata, hasDescriptor(mobs)},
     };
     Json tier2 = {

@@ -122,6 +122,17 @@ TEST(MetadataTiersTest, MediaTypeAndStatus) {
     EXPECT_EQ(mixed["tier_2"]["source_file_paths"], (Json{present, "/nonexistent/b.wav"}));
     EXPECT_EQ(mixed["tier_1"]["audio_metadata"], true);
 
+    // A locator whose path is gone but whose file sits beside the AAF is online, as the check and the
+    // extraction find it there.
+    const auto beside = dir / "beside";
+    std::filesystem::create_directories(beside);
+    std::ofstream(beside / "moved.wav") << "x";
+    const auto found = MetadataTiers::build(
+        AAFSessionEngine(aafFile(fileRoot({sourceWithLocators({"file:///Volumes/Edit/Audio/moved.wav"})})),
+                         beside / "reel.aaf"),
+        {}, {});
+    EXPECT_EQ(found["tier_1"]["media_status"], "online");
+
     const auto embedded = tiers(fileRoot({sourceWithLocators({})}, std::nullopt, {TestObject(aafClass(0x23))}));
     EXPECT_EQ(embedded["tier_1"]["type"], "AAF Embedded");
     EXPECT_EQ(embedded["tier_1"]["media_status"], "online");

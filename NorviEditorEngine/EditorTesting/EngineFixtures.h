@@ -99,6 +99,7 @@ public:
     explicit RecordingPlayer(MultiTrackPlaying& real) : real_(real) {}
 
     bool isPlaying() const override { return real_.isPlaying(); }
+    std::optional<std::string> outputFailure() const override { return real_.outputFailure(); }
     double currentTime() const override { return real_.currentTime(); }
     void setTracks(const std::vector<Track>& tracks) override {
         calls.push_back("setTracks");

@@ -313,5 +313,21 @@ TEST_F(ClipCard, AHeadTrimBackIntoThePreviousClipStopsAtItsEnd) {
     EXPECT_DOUBLE_EQ(clipOf(second).startTime, 1) << "the commit stops at its end";
 }
 
+// A name of underscores alone still shows: the name line is not cut at its baseline.
+TEST_F(ClipCard, UnderscoresOfTheNameShow) {
+    makeView();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !MaterializeFade::isFading(card()); }, 3000));
+    const auto strip = [&](const std::string& name) {
+        TrackCard::Inputs in = card().card().in;
+        in.clip.name = name;
+        card().setInputs(std::move(in));
+        QImage image(card().size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::black);
+        card().render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
+        return image.copy(0, 0, image.width(), int(TrackCard::stripHeight) - 1);
+    };
+    EXPECT_NE(strip("________"), strip("")) << "the underscores are drawn above the strip's rule";
+}
+
 } // namespace
 } // namespace norvi::editor::viewtests

@@ -6,6 +6,8 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <algorithm>
+
 namespace standin {
 
 namespace {
@@ -58,6 +60,15 @@ HostWindow::HostWindow(const QString& title, QWidget* parent)
     containerLayout_->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(container_, 1);
     resize(containerWidth, containerHeight + titleRow->sizeHint().height() + toolBar_->sizeHint().height());
+}
+
+QPoint HostWindow::placement(int index, QSize window, QRect available) {
+    constexpr int margin = 24, step = 32;
+    const int across = std::max(1, (available.width() - margin) / (window.width() + margin));
+    if (index < across)
+        return available.topLeft() + QPoint(margin + index * (window.width() + margin), margin);
+    const int stepped = index - across + 1;
+    return available.topLeft() + QPoint(margin + stepped * step, margin + stepped * step);
 }
 
 HostWindow::~HostWindow() {

@@ -17,6 +17,10 @@ public:
     static constexpr int containerHeight = 765;
 
     explicit HostWindow(const QString& title, QWidget* parent = nullptr);
+
+    // Where the window of instance `index` (from 0) goes in `available`: side by side while they fit,
+    // then stepped down and across, so no window hides another whole.
+    static QPoint placement(int index, QSize window, QRect available);
     ~HostWindow() override;
 
     // Takes the view; a view shown before is deleted.

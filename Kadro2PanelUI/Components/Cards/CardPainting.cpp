@@ -14,7 +14,7 @@ QColor CardPainting::mix(const QColor& from, const QColor& to, double t) {
                             blend(from.blueF(), to.blueF()), blend(from.alphaF(), to.alphaF()));
 }
 
-QColor CardPainting::tertiaryLabel(const QWidget& widget) { return PanelColors::withOpacity(PanelColors::label(widget), 0.26); }
+QColor CardPainting::tertiaryLabel(const QWidget& widget) { return PanelColors::tertiaryLabel(widget); }
 
 void CardPainting::fillRounded(QPainter& painter, const QRectF& rect, double radius, const QColor& colour) {
     painter.save();

@@ -25,9 +25,10 @@ QLabel* sentence(const IssueDisclosure& model) {
     auto* label = new QLabel(model.text());
     label->setWordWrap(true);
     label->setFont(PanelFont::of(TextStyle::caption));
-    // A style sheet, not the palette: inside a button the label's palette gives way to the button's.
+    // A style sheet, not the palette: inside a button the label's palette gives way to the button's. Its
+    // selector is the exact class, so tooltips (labels of a class of their own) keep their colours.
     const QColor tint = model.tint();
-    label->setStyleSheet(QStringLiteral("color: rgba(%1, %2, %3, %4)")
+    label->setStyleSheet(QStringLiteral(".QLabel { color: rgba(%1, %2, %3, %4); }")
                              .arg(tint.red())
                              .arg(tint.green())
                              .arg(tint.blue())

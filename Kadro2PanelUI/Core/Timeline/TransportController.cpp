@@ -106,8 +106,24 @@ void TransportController::togglePlayback() {
     } else {
         armed_.reset();
     }
+    play();
+}
+
+void TransportController::play() {
+    const bool following = engine_->isFollowingPlayhead();
     engine_->setFollowingPlayhead(true);
     engine_->play();
+    if (engine_->isPlaying()) {
+        if (playbackFailure()) publish(playbackFailure, std::optional<std::string>());
+        return;
+    }
+    engine_->setFollowingPlayhead(following);
+    if (const auto reason = engine_->outputFailure())
+        publish(playbackFailure, std::optional(playbackFailureText(*reason)));
+}
+
+std::string TransportController::playbackFailureText(const std::string& reason) {
+    return "Nothing plays: the sound output did not start (" + reason + ").";
 }
 
 void TransportController::halt() {
@@ -128,8 +144,7 @@ void TransportController::preview(editor::TimeRange range, const Uuid& lane) {
     engine_->toggleSolo(lane);
     armed_ = range;
     seek(range.start);
-    engine_->setFollowingPlayhead(true);
-    engine_->play();
+    play();
     // Replaces a stop still pending from an earlier preview, so that it cannot cut this one short.
     previewStop_.schedule(duration(std::max(0.0, range.end - range.start + previewSlack)), [this] {
         if (engine_->isPlaying()) halt();

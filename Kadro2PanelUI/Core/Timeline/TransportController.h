@@ -46,6 +46,11 @@ public:
     Field<bool> isLooping{false};
     Field<double> displayTime{0};
     Field<bool> isPlaying{false};
+    // What the last play could not do, for the user: the audio output did not start. None once one plays.
+    Field<std::optional<std::string>> playbackFailure{std::nullopt};
+
+    // The sentence for an output that did not start, with the output's reason.
+    static std::string playbackFailureText(const std::string& reason);
 
     norvi::editor::MultiTrackEngine& engine() const { return *engine_; }
     void setLooping(bool looping) { publish(isLooping, looping); }
@@ -77,6 +82,8 @@ private:
     std::int64_t samples(double seconds) const;
     std::optional<std::vector<ClipNavigator::Span>> navigationSpans(bool fallbackToFirstLane) const;
     void startClock();
+    // Plays; a play whose output did not start says why and leaves the playhead's following as it was.
+    void play();
     void tick();
     void engineChanged();
     void selectionChanged(const std::optional<norvi::editor::TimeRange>& selection);

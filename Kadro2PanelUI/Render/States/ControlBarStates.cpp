@@ -4,6 +4,7 @@
 // are left out.
 #include "Kadro2PanelUI/Render/RenderCanvas.h"
 #include "Kadro2PanelUI/Render/RenderStateRegistry.h"
+#include "Kadro2PanelUI/Render/States/EditorScene.h"
 #include "KadroShared/Core/Async/ContinuousClock.h"
 #include "KadroShared/Core/Async/MainExecutor.h"
 #include "KadroShared/Core/Async/TaskHandle.h"
@@ -49,8 +50,7 @@ struct HeldWorkers {
 // The engine over the corpus's lanes, its player and output, kept as long as the sheet.
 struct BarScene {
     HeldWorkers workers;
-    NullOutputBackend output;
-    std::shared_ptr<StreamingMixPlayer> player;
+    std::shared_ptr<StreamingMixPlayer> player = nullOutputPlayer();
     std::shared_ptr<MultiTrackEngine> engine;
     SelectionLength selectionLength;
     SelectionLength noSelection;
@@ -68,8 +68,6 @@ fs::path corpusFiles() {
 
 std::shared_ptr<BarScene> barScene() {
     auto scene = std::make_shared<BarScene>();
-    scene->player = std::make_shared<StreamingMixPlayer>(MixerConfiguration::defaultConfiguration(), scene->output,
-                                                         *ContinuousClock::shared());
     scene->engine = std::make_shared<MultiTrackEngine>(
         std::make_shared<ExtAudioFileLoader>(), scene->player, 256, 3,
         MultiTrackEngine::Runtime{MainExecutor::get(), ContinuousClock::shared(), scene->workers.context.get_executor()});
@@ -145,7 +143,7 @@ void detecting(BarScene& scene) {
 std::unique_ptr<QWidget> readouts() {
     const auto scene = barScene();
     RenderCanvas canvas;
-    const TimecodeReadoutStyle style{TimecodeFormat::centiseconds, QColor(0x4F8DF5), TimecodeReadoutStyle::defaultFont(),
+    const TimecodeReadoutStyle style{TimecodeFormat::centiseconds, QColor(0x6FA8FF), TimecodeReadoutStyle::defaultFont(),
                                      true, "Selection"};
     canvas.add("Readout without a selection", new TimecodeReadout(*scene->engine, scene->noSelection, style,
                                                                   MainExecutor::get()));

@@ -63,10 +63,14 @@ MultiTrackLayoutView* editorTimeline(const std::shared_ptr<MultiTrackEngine>& sh
     return view;
 }
 
+std::shared_ptr<StreamingMixPlayer> nullOutputPlayer(std::shared_ptr<NullOutputBackend> output) {
+    auto* player = new StreamingMixPlayer(MixerConfiguration::defaultConfiguration(), *output, *ContinuousClock::shared());
+    return std::shared_ptr<StreamingMixPlayer>(player, [output](StreamingMixPlayer* gone) { delete gone; });
+}
+
 std::shared_ptr<EditorScene> loadEditorScene(const std::vector<TrackPlacement>& lanes) {
     auto scene = std::make_shared<EditorScene>();
-    scene->player = std::make_shared<StreamingMixPlayer>(MixerConfiguration::defaultConfiguration(),
-                                                         scene->output, *ContinuousClock::shared());
+    scene->player = nullOutputPlayer(scene->output);
     scene->engine = std::make_shared<MultiTrackEngine>(std::make_shared<ExtAudioFileLoader>(), scene->player,
                                                        256, 3, MultiTrackEngine::Runtime::standard());
     scene->engine->isAutoTempoDetectionEnabled = false;

@@ -15,8 +15,13 @@ class MultiTrackLayoutView;
 
 namespace kadro {
 
+// A mix player over its own null output, which it keeps until it goes: an engine may outlive the state
+// that made it while one of its loads is still in flight.
+std::shared_ptr<norvi::editor::StreamingMixPlayer> nullOutputPlayer(
+    std::shared_ptr<norvi::editor::NullOutputBackend> output = std::make_shared<norvi::editor::NullOutputBackend>());
+
 struct EditorScene {
-    norvi::editor::NullOutputBackend output;
+    std::shared_ptr<norvi::editor::NullOutputBackend> output = std::make_shared<norvi::editor::NullOutputBackend>();
     std::shared_ptr<norvi::editor::StreamingMixPlayer> player;
     std::shared_ptr<norvi::editor::MultiTrackEngine> engine;
 };

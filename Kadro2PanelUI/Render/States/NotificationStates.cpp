@@ -98,6 +98,7 @@ std::unique_ptr<QWidget> hostWindow() {
     rowLayout->setContentsMargins(0, 0, 0, 0);
     rowLayout->addWidget(buttons);
     auto* title = new QLabel("Kadro Panel", row);
+    PanelColors::setTextColour(*title, PanelColors::secondaryInk());
     rowLayout->addWidget(title, 1, Qt::AlignCenter);
     rowLayout->addSpacing(60);
     layout->addWidget(row);

@@ -67,8 +67,7 @@ std::shared_ptr<VisualizerScene> loadVisualizerScene() {
     auto scene = std::make_shared<VisualizerScene>();
     scene->editor = std::make_shared<EditorScene>();
     auto& editor = *scene->editor;
-    editor.player = std::make_shared<norvi::editor::StreamingMixPlayer>(
-        norvi::editor::MixerConfiguration::defaultConfiguration(), editor.output, *ContinuousClock::shared());
+    editor.player = nullOutputPlayer(editor.output);
     editor.engine = std::make_shared<norvi::editor::MultiTrackEngine>(
         std::make_shared<EngineAudioLoader>(), editor.player, 256, 3, norvi::editor::MultiTrackEngine::Runtime::standard());
     editor.engine->isAutoTempoDetectionEnabled = false;

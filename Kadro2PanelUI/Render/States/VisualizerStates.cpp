@@ -57,9 +57,8 @@ private:
 
 struct Rig {
     std::shared_ptr<HeldLoader> loader = std::make_shared<HeldLoader>();
-    editor::NullOutputBackend output;
-    std::shared_ptr<editor::StreamingMixPlayer> player = std::make_shared<editor::StreamingMixPlayer>(
-        editor::MixerConfiguration::defaultConfiguration(), output, *ContinuousClock::shared());
+    std::shared_ptr<editor::NullOutputBackend> output = std::make_shared<editor::NullOutputBackend>();
+    std::shared_ptr<editor::StreamingMixPlayer> player = nullOutputPlayer(output);
     std::shared_ptr<editor::MultiTrackEngine> engine =
         std::make_shared<editor::MultiTrackEngine>(loader, player, 256, 3, editor::MultiTrackEngine::Runtime::standard());
     ProjectManager manager{[] { return CategorySettings::initial(); }};
@@ -233,6 +232,13 @@ double markerX(VisualizerView& view, double seconds) {
 
 const RenderStateGroup states{
     {"visualizer-fit", [] { return screen({}); }},
+    {"visualizer-no-sound-output",
+     [] {
+         return screen({}, [](Rig& rig, VisualizerView&) {
+             rig.output->failStarts("no sound server");
+             rig.transport->togglePlayback();
+         });
+     }},
     {"visualizer-header-full",
      [] {
          Options o;

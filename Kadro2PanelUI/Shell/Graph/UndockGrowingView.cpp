@@ -20,13 +20,15 @@ std::vector<QPointer<QWidget>>& grown() {
 
 } // namespace
 
-QRect UndockGrowingView::grownFrame(const QRect& frame, int contentHeight, const QRect& visible) {
+QRect UndockGrowingView::grownFrame(const QRect& frame, int contentHeight, const QRect& visible, int stacked) {
     const int chrome = frame.height() - contentHeight;
     const int wanted = std::max(frame.height(), chrome + grownContentHeight);
     const QSize size(std::min(visible.width(), grownWidth), std::min(visible.height(), wanted));
-    const QPoint origin = visible.topLeft() + QPoint((visible.width() - size.width()) / 2,
-                                                     (visible.height() - size.height()) / 2);
-    return QRect(origin, size);
+    const QPoint centred = visible.topLeft() + QPoint((visible.width() - size.width()) / 2,
+                                                      (visible.height() - size.height()) / 2);
+    const QPoint last = visible.topLeft() + QPoint(visible.width() - size.width(), visible.height() - size.height());
+    const QPoint stepped = centred + QPoint(stacked, stacked) * stackStep;
+    return QRect(QPoint(std::min(stepped.x(), last.x()), std::min(stepped.y(), last.y())), size);
 }
 
 bool UndockGrowingView::event(QEvent* event) {
@@ -47,8 +49,10 @@ void UndockGrowingView::growIfUndocked() {
     auto& windows = grown();
     std::erase_if(windows, [](const QPointer<QWidget>& w) { return w.isNull(); });
     if (std::ranges::any_of(windows, [window](const QPointer<QWidget>& w) { return w == window; })) return;
+    const int stacked = int(std::ranges::count_if(windows, [](const QPointer<QWidget>& w) { return w->isVisible(); }));
     windows.emplace_back(window);
-    const QRect frame = grownFrame(window->frameGeometry(), window->geometry().height(), screen->availableGeometry());
+    const QRect frame =
+        grownFrame(window->frameGeometry(), window->geometry().height(), screen->availableGeometry(), stacked);
     window->resize(frame.size() - (window->frameGeometry().size() - window->geometry().size()));
     window->move(frame.topLeft());
 }

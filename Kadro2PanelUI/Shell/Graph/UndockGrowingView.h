@@ -15,9 +15,12 @@ public:
 
     explicit UndockGrowingView(QWidget* parent = nullptr) : QWidget(parent) {}
 
+    static constexpr int stackStep = 32;
+
     // The frame a window of `frame` with `contentHeight` gets on a screen whose visible area is
-    // `visible`.
-    static QRect grownFrame(const QRect& frame, int contentHeight, const QRect& visible);
+    // `visible`: centred, and `stacked` steps down and across for the grown windows still open, so that
+    // two panels never hide each other whole; kept inside the visible area.
+    static QRect grownFrame(const QRect& frame, int contentHeight, const QRect& visible, int stacked = 0);
 
 protected:
     bool event(QEvent* event) override;

@@ -4,6 +4,7 @@
 #include "Kadro2PanelUI/Components/Buttons/KadroCTAButton.h"
 #include "Kadro2PanelUI/Components/Buttons/SymbolButton.h"
 #include "Kadro2PanelUI/Components/Dialog/KadroDialogModifier.h"
+#include "Kadro2PanelUI/Components/Scrolling/ClearScrollArea.h"
 #include "Kadro2PanelUI/Components/Scrolling/CompactScrollers.h"
 #include "Kadro2PanelUI/Components/Support/ElidedLabel.h"
 #include "Kadro2PanelUI/Components/Support/OwnedFade.h"
@@ -178,7 +179,7 @@ QWidget* dialogChip(const std::string& text, QColor colour) {
     auto* label = dialogText(dialogQ(text), PanelFont::of(TextStyle::caption, QFont::DemiBold), colour);
     label->setContentsMargins(8, 3, 8, 3);
     label->setAutoFillBackground(false);
-    label->setStyleSheet(QString("background: rgba(%1,%2,%3,36); border-radius: 9px;")
+    label->setStyleSheet(QString(".QLabel { background: rgba(%1,%2,%3,24); border-radius: 9px; }")
                              .arg(colour.red())
                              .arg(colour.green())
                              .arg(colour.blue()));
@@ -221,7 +222,7 @@ AnalysisDialog::AnalysisDialog(std::shared_ptr<SessionAnalysis> analysis, std::f
     subject_->setElideMode(Qt::ElideRight);
     subject_->setFont(PanelFont::of(TextStyle::callout));
     QPalette subjectPalette = subject_->palette();
-    subjectPalette.setColor(QPalette::WindowText, PanelColors::white(0.3));
+    subjectPalette.setColor(QPalette::WindowText, PanelColors::secondaryInk());
     subject_->setPalette(subjectPalette);
     titles->addWidget(subject_);
     header->addLayout(titles, 1);
@@ -286,7 +287,7 @@ AnalysisDialog::AnalysisDialog(std::shared_ptr<SessionAnalysis> analysis, std::f
     connect(&layoutEase_, &QVariantAnimation::finished, this, [this] {
         setMinimumHeight(0);
         setMaximumHeight(QWIDGETSIZE_MAX);
-        adjustSize();
+        resize(width(), fittingHeight());
     });
     refresh_ = std::make_unique<QueuedRefresh>(*analysis_, this, [this] { refresh(); });
     model_ = AnalysisDialogModel::of(*analysis_, bool(onStop_), bool(reportRenderer));
@@ -308,6 +309,7 @@ void AnalysisDialog::refresh() {
     main_->setText(dialogQ(model_.mainTitle));
     main_->setEnabled(model_.mainEnabled);
     const bool sameBody = before.pages == model_.pages && before.infoRows == model_.infoRows &&
+                          before.showsInfoPanel == model_.showsInfoPanel &&
                           before.issues == model_.issues && before.skippedLine == model_.skippedLine &&
                           before.failureLine == model_.failureLine;
     if (!sameBody || body_->isEmpty()) {
@@ -317,12 +319,16 @@ void AnalysisDialog::refresh() {
     if (before.layoutKey != model_.layoutKey) animateLayout();
 }
 
+// The height the content takes at the dialog's fixed width: wrapped lines (the failure line, issue
+// explanations) are as tall as that width makes them, not as a width-free size hint would.
+int AnalysisDialog::fittingHeight() const { return hasHeightForWidth() ? heightForWidth(width()) : sizeHint().height(); }
+
 void AnalysisDialog::animateLayout() {
     const int from = height();
-    adjustSize();
+    resize(width(), fittingHeight());
     if (norvi::editor::ReduceMotion::isOn() || !isVisible()) return;
     ++layoutAnimations_;
-    const int to = sizeHint().height();
+    const int to = fittingHeight();
     layoutEase_.stop();
     layoutEase_.setStartValue(from);
     layoutEase_.setEndValue(to);
@@ -346,7 +352,7 @@ void AnalysisDialog::rebuildBody() {
     if (model_.pages) {
         body_->addWidget(pager());
     } else {
-        body_->addWidget(infoPanel(model_.infoRows));
+        if (model_.showsInfoPanel) body_->addWidget(infoPanel(model_.infoRows));
         if (model_.issues) {
             body_->addSpacing(14);
             issuesPanel_ = issuesPanel(*model_.issues);
@@ -364,7 +370,7 @@ void AnalysisDialog::rebuildBody() {
     }
     if (model_.failureLine) {
         lines_->addSpacing(16);
-        failureLine_ = messageLine("exclamationmark.circle", dialogQ(*model_.failureLine), AnalysisPalette::red());
+        failureLine_ = messageLine("exclamationmark.circle", dialogQ(*model_.failureLine), PanelColors::alertText());
         lines_->addWidget(failureLine_);
     }
 }
@@ -384,7 +390,7 @@ QWidget* AnalysisDialog::infoPanel(const std::optional<DialogRows>& rows) {
     auto* stack = new QVBoxLayout(panel);
     stack->setContentsMargins(18, 15, 18, 17);
     stack->setSpacing(14);
-    stack->addWidget(dialogText("Session info", dialogTracked(TextStyle::subheadline, QFont::DemiBold, 0.8), PanelColors::white(0.3)));
+    stack->addWidget(dialogText("Session info", dialogTracked(TextStyle::subheadline, QFont::DemiBold, 0.8), PanelColors::tertiaryInk()));
     auto* columns = new QHBoxLayout;
     columns->setSpacing(36);
     const auto column = [&](const DialogRows* entries) {
@@ -396,7 +402,7 @@ QWidget* AnalysisDialog::infoPanel(const std::optional<DialogRows>& rows) {
             for (const auto& r : *entries) {
                 auto* row = new QHBoxLayout;
                 row->setSpacing(10);
-                auto* label = dialogText(dialogQ(r.label), PanelFont::of(TextStyle::callout), PanelColors::white(0.3));
+                auto* label = dialogText(dialogQ(r.label), PanelFont::of(TextStyle::callout), PanelColors::tertiaryInk());
                 label->setFixedWidth(82);
                 row->addWidget(label, 0, Qt::AlignTop);
                 row->addWidget(dialogText(dialogQ(r.value), PanelFont::of(TextStyle::callout), PanelColors::white(0.92), true), 1);
@@ -427,9 +433,9 @@ QWidget* AnalysisDialog::issuesPanel(const AAFCheckVerdict& verdict) {
     stack->setSpacing(10);
     auto* header = new QHBoxLayout;
     header->setSpacing(6);
-    header->addWidget(dialogText("AAF check", dialogTracked(TextStyle::subheadline, QFont::DemiBold, 0.8), PanelColors::white(0.3)));
+    header->addWidget(dialogText("AAF check", dialogTracked(TextStyle::subheadline, QFont::DemiBold, 0.8), PanelColors::tertiaryInk()));
     header->addStretch(1);
-    if (auto c = AnalysisDialogModel::criticalChip(verdict)) header->addWidget(dialogChip(*c, AnalysisPalette::red()));
+    if (auto c = AnalysisDialogModel::criticalChip(verdict)) header->addWidget(dialogChip(*c, PanelColors::alertText()));
     if (auto c = AnalysisDialogModel::reviewChip(verdict)) header->addWidget(dialogChip(*c, AnalysisPalette::amber()));
     stack->addLayout(header);
 
@@ -453,11 +459,11 @@ QWidget* AnalysisDialog::issuesPanel(const AAFCheckVerdict& verdict) {
         line->setSpacing(8);
         line->addWidget(dialogText(dialogQ(entry.label), PanelFont::of(TextStyle::callout, QFont::Medium), PanelColors::white(0.92)));
         if (AnalysisDialogModel::showsIssueValue(entry.value))
-            line->addWidget(dialogText(dialogQ(entry.value), PanelFont::of(TextStyle::subheadline), PanelColors::white(0.3)));
+            line->addWidget(dialogText(dialogQ(entry.value), PanelFont::of(TextStyle::subheadline), PanelColors::secondaryInk()));
         line->addStretch(1);
         texts->addLayout(line);
         if (auto explanation = AAFCheckVerdict::explanation(entry)) {
-            auto* text = dialogText(dialogQ(*explanation), PanelFont::of(TextStyle::subheadline), PanelColors::white(0.3), true);
+            auto* text = dialogText(dialogQ(*explanation), PanelFont::of(TextStyle::subheadline), PanelColors::secondaryInk(), true);
             text->setFixedWidth(textWidth);
             texts->addWidget(text);
         }
@@ -472,7 +478,7 @@ QWidget* AnalysisDialog::issuesPanel(const AAFCheckVerdict& verdict) {
         scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         CompactScrollers::apply(*scroll);
         scroll->setFixedHeight(132);
-        scroll->setStyleSheet("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }");
+        ClearScrollArea::apply(*scroll);
         scroll->setWidget(list);
         stack->addWidget(scroll);
     } else {
@@ -505,7 +511,7 @@ QWidget* AnalysisDialog::pager() {
     };
     back_ = navButton("chevron.left", index > 0, index - 1);
     auto* position = dialogText(dialogQ(AnalysisDialogModel::positionText(index, count)),
-                                PanelFont::of(TextStyle::subheadline, QFont::DemiBold), PanelColors::white(0.3));
+                                PanelFont::of(TextStyle::subheadline, QFont::DemiBold), PanelColors::tertiaryInk());
     nav->addWidget(position);
     forward_ = navButton("chevron.right", index < count - 1, index + 1);
     auto* name = new ElidedLabel(dialogQ(page.name));

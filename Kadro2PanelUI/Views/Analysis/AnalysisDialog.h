@@ -69,6 +69,7 @@ private:
     QWidget* messageLine(const QString& symbol, const QString& text, const QColor& colour);
     int pageCount() const { return model_.pages ? int(model_.pages->size()) : 0; }
     void animateLayout();
+    int fittingHeight() const;
 
     std::shared_ptr<SessionAnalysis> analysis_;
     std::function<void()> onContinue_, onStop_;

@@ -14,6 +14,7 @@ AnalysisDialogModel AnalysisDialogModel::of(const SessionAnalysis& a, bool canSt
     m.status = a.status();
     if (a.pages() && !a.pages()->empty()) m.pages = a.pages();
     m.infoRows = a.infoRows();
+    m.showsInfoPanel = m.infoRows || !a.isFailed();
     if (issueCount > 0) m.issues = verdict;
     if (!a.skippedFiles().empty()) {
         std::string names;

@@ -21,6 +21,8 @@ struct AnalysisDialogModel {
     AnalysisStatus status;
     std::optional<std::vector<SessionAnalysisPage>> pages; // present and not empty: the pager
     std::optional<Rows> infoRows;
+    // The session panel: its rows, or placeholders while they are read; none once a read failed without them.
+    bool showsInfoPanel = true;
     std::optional<AAFCheckVerdict> issues; // a verdict with at least one issue
     std::optional<std::string> skippedLine;
     std::optional<std::string> failureLine;

@@ -2,7 +2,10 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
+#include <map>
+#include <set>
 
 namespace kadro {
 namespace {
@@ -20,6 +23,15 @@ std::string infoTrimmedBlanks(const std::string& text) {
     return text.substr(begin, text.find_last_not_of(" \t") - begin + 1);
 }
 
+// Drop-frame timecode counts a whole rate's labels at 1000/1001 of it: 30 is 29.97 frames a second.
+std::string frameRateLine(const morvane::AAFSessionPayload& from) {
+    double fps = *from.info.timelineFPS;
+    const auto& tier1 = from.metadata.tier1;
+    const bool drop = tier1 && tier1->timecodeRate && tier1->timecodeRate->isDropFrame.value_or(false);
+    if (drop && fps == std::round(fps)) fps = fps * 1000 / 1001;
+    return AnalysisInfoRows::frameRateText(fps) + " fps" + (drop ? " drop-frame" : "");
+}
+
 } // namespace
 
 std::string AnalysisInfoRows::frameRateText(double fps) {
@@ -31,7 +43,7 @@ std::string AnalysisInfoRows::frameRateText(double fps) {
 InfoRowList AnalysisInfoRows::rows(const morvane::AAFSessionPayload& from) {
     InfoRowList rows{{"Sample rate", std::to_string(from.info.sampleRate) + " Hz"}};
     if (from.info.bitDepth) rows.push_back({"Bit depth", std::to_string(*from.info.bitDepth) + "-bit"});
-    if (from.info.timelineFPS) rows.push_back({"Frame rate", frameRateText(*from.info.timelineFPS) + " fps"});
+    if (from.info.timelineFPS) rows.push_back({"Frame rate", frameRateLine(from)});
     addInfoRow(rows, "Start TC", from.info.timecodeStart);
     addInfoRow(rows, "Duration", from.info.durationTimecode);
     if (const auto& tier1 = from.metadata.tier1) {
@@ -50,6 +62,31 @@ InfoRowList AnalysisInfoRows::rows(const morvane::AAFSessionPayload& from) {
         if (summary->totalClips) rows.push_back({"Clips", std::to_string(*summary->totalClips)});
     }
     return rows;
+}
+
+morvane::AAFCheckResult AnalysisInfoRows::inReadingOf(morvane::AAFCheckResult check, const std::vector<Row>& rows) {
+    if (rows.empty()) return check;
+    const auto shown = [&rows](const std::string& label) -> const Row* {
+        const auto found = std::find_if(rows.begin(), rows.end(), [&label](const Row& r) { return r.label == label; });
+        return found == rows.end() ? nullptr : &*found;
+    };
+    static const std::map<std::string, std::string> sharedFacts{
+        {"sample_rate", "Sample rate"}, {"bit_depth", "Bit depth"}, {"frame_rate", "Frame rate"}};
+    for (auto* entries : {&check.summary, &check.advisory})
+        for (auto& entry : *entries)
+            if (const auto fact = sharedFacts.find(entry.key); fact != sharedFacts.end())
+                if (const auto* row = shown(fact->second)) entry.value = row->value;
+    // The check's file entries that tell a fact the rows tell too.
+    static const std::set<std::string> told{"source_software", "created",     "composition_length",
+                                            "audio_tracks",    "media_files", "aaf_version"};
+    std::vector<morvane::CheckEntry> fileInfo;
+    for (const auto& row : rows)
+        fileInfo.push_back({"shown_" + row.label, row.label, row.value, morvane::CheckStatus::info, false,
+                            std::nullopt, std::nullopt});
+    for (auto& entry : check.fileInfo)
+        if (!told.contains(entry.key)) fileInfo.push_back(std::move(entry));
+    check.fileInfo = std::move(fileInfo);
+    return check;
 }
 
 InfoRowList AnalysisInfoRows::rows(const ProToolsSessionMapper::Summary& from) {

@@ -2,6 +2,7 @@
 // The facts rows of an analysis: an AAF's session payload or a Pro Tools session's summary as label and
 // value pairs, and the frame-rate text.
 #include "Kadro2PanelUI/Core/PTX/ProToolsSessionMapper.h"
+#include "Morvane/Models/AAFCheckResult.h"
 #include "Morvane/Models/AAFSessionPayload.h"
 
 #include <string>
@@ -23,6 +24,12 @@ public:
 
     // A whole rate without decimals (25), any other with three (29.970, 23.976).
     static std::string frameRateText(double fps);
+
+    // The check in the reading of `rows`, so that the panel, its issues and the report tell one value of a
+    // fact: the rows' sample rate, bit depth and frame rate in the check's entries of those facts (their
+    // verdicts stay the check's), and the rows first in its file information, in place of the entries that
+    // tell the same facts.
+    static morvane::AAFCheckResult inReadingOf(morvane::AAFCheckResult check, const std::vector<Row>& rows);
 };
 
 } // namespace kadro

@@ -162,11 +162,11 @@ void AnalysisStepCard::paintEvent(QPaintEvent*) {
     const double counterWidth =
         totalWidth + paintRolling(p, counter_, counterFont, PanelColors::white(0.92), right - totalWidth, top + 16);
     p.setFont(counterFont);
-    p.setPen(PanelColors::white(0.5));
+    p.setPen(PanelColors::tertiaryInk());
     p.drawText(QPointF(right - totalWidth, top + 16), total);
     const QFontMetricsF detailMetrics(detailFont);
     const QColor detailColour =
-        model_.tint == AnalysisStepCardModel::Tint::failed ? AnalysisPalette::red() : PanelColors::white(0.45);
+        model_.tint == AnalysisStepCardModel::Tint::failed ? AnalysisPalette::red() : PanelColors::tertiaryInk();
     const double detailWidth = paintRolling(p, detail_, detailFont, detailColour, right, top + 34);
 
     const double textLeft = left + stepCardRing + 15;

@@ -137,6 +137,14 @@ std::optional<std::string> SessionAnalysis::title() const {
 }
 
 std::string SessionAnalysis::placeholderTitle() const {
+    if (isFailed()) {
+        // Nothing is being read any more: the subject is the file that failed.
+        if (auto url = aafURL()) return url->filename().string();
+        if (const auto* session = std::get_if<ZedizoveSource>(&source_.value))
+            if (const auto* file = std::get_if<ZedizoveSource::SessionFile>(&session->value))
+                return file->url.filename().string();
+        return "Current Pro Tools session";
+    }
     return source_.isProToolsSession() ? "Reading session\u2026" : "Reading AAF file\u2026";
 }
 

@@ -7,9 +7,27 @@
 
 #include "Kadro2PanelUI/Core/AAF/AAFSessionMapper.h"
 
+#include "NorviQuillonKit/QuillonWire/QuillonWireError.h"
+
 #include "KadroShared/Core/Utils/Log.h"
 
 namespace kadro {
+namespace {
+
+// The daemon's refusal names the cause and what to do; without one, the advice alone.
+std::string readFailureMessage(std::exception_ptr error) {
+    const std::string headline = "Couldn't read this AAF file.";
+    try {
+        std::rethrow_exception(error);
+    } catch (const quillon::QuillonWireError& e) {
+        if (const auto& frame = e.errorFrame(); frame && frame->code() == "operationFailed" && !frame->message().empty())
+            return headline + " " + frame->message();
+    } catch (...) {
+    }
+    return headline + " Try re-exporting it from your editor.";
+}
+
+} // namespace
 
 asio::awaitable<void> SessionAnalysis::runAAF(std::filesystem::path url) {
     const auto name = url.filename().string();
@@ -18,7 +36,7 @@ asio::awaitable<void> SessionAnalysis::runAAF(std::filesystem::path url) {
     try {
         first = co_await services_.reader->session(url);
     } catch (const std::exception&) {
-        fail(Step::reading, "Couldn't read this AAF file. Try re-exporting it from Pro Tools.", std::current_exception());
+        fail(Step::reading, readFailureMessage(std::current_exception()), std::current_exception());
         co_return;
     }
     if (isCancelled_) co_return;
@@ -31,6 +49,7 @@ asio::awaitable<void> SessionAnalysis::runAAF(std::filesystem::path url) {
         if (!self) return;
         self->objectWillChange();
         self->checkSeconds_ = seconds;
+        if (result && self->info_) result = AnalysisInfoRows::inReadingOf(std::move(*result), AnalysisInfoRows::rows(*self->info_));
         self->check_ = std::move(result);
     });
     setPhase(Phase::extracting());

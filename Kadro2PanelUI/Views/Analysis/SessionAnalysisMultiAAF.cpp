@@ -23,7 +23,7 @@ namespace {
 using morvane::AAFSessionPayload;
 using MultiReadPairs = std::vector<std::pair<MultiAAFArrangeEntry, Project>>;
 
-const char* const multiNoneAnalyzed = "Couldn't analyze any of the selected AAFs. Try re-exporting them from Pro Tools.";
+const char* const multiNoneAnalyzed = "Couldn't analyze any of the selected AAFs. Try re-exporting them from your editor.";
 const char* const multiMergedName = "Multi-AAF";
 
 std::string multiJoinedNames(const std::vector<std::string>& names) {
@@ -127,6 +127,8 @@ void SessionAnalysis::startChecks(MultiRun& run) {
                        auto self = weak.lock();
                        if (!self) return;
                        self->updatePage(i, [&](SessionAnalysisPage& page) {
+                           if (result && page.info)
+                               result = AnalysisInfoRows::inReadingOf(std::move(*result), AnalysisInfoRows::rows(*page.info));
                            page.check = std::move(result);
                            page.isCheckDone = true;
                        });

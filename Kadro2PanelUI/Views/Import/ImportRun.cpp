@@ -31,7 +31,9 @@ bool ImportRun::isRunning() const {
 
 std::optional<ImportPanelState> ImportRun::panelState() const {
     if (!job_ || !progress_) return std::nullopt;
-    return ImportPanelState::of(*job_, *progress_, outcome_, wasStopped_);
+    auto state = ImportPanelState::of(*job_, *progress_, outcome_, wasStopped_);
+    if (outcome_ && checkFindings_) state.warnings.push_back({*checkFindings_, {}});
+    return state;
 }
 
 void ImportRun::start(const ImportJob& job) {

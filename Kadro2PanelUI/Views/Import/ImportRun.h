@@ -46,6 +46,8 @@ public:
     void setPresented(bool presented);
     // Why a run cannot start, for the refusal dialog; none once the dialog is closed.
     void setRefusal(std::optional<std::string> text);
+    // What the source's check found critical, said again among the warnings once the next run ends.
+    void setCheckFindings(std::optional<std::string> line) { checkFindings_ = std::move(line); }
 
 private:
     static asio::awaitable<void> run(std::shared_ptr<ImportRun> self, ImportJob job);
@@ -63,6 +65,7 @@ private:
     std::optional<ImportOutcome> outcome_;
     bool isPresented_ = false;
     std::optional<std::string> refusal_;
+    std::optional<std::string> checkFindings_;
     bool isStopping_ = false;
     bool wasStopped_ = false;
 };

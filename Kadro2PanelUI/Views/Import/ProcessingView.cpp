@@ -5,6 +5,7 @@
 #include "Kadro2PanelUI/Components/Dialog/KadroDialogModifier.h"
 #include "Kadro2PanelUI/Components/Issues/IssueDisclosureView.h"
 #include "Kadro2PanelUI/Components/Issues/IssueListView.h"
+#include "Kadro2PanelUI/Components/Scrolling/ClearScrollArea.h"
 #include "Kadro2PanelUI/Components/Support/FadeVisibility.h"
 #include "Kadro2PanelUI/Components/Support/RollingLabel.h"
 #include "Kadro2PanelUI/Style/AppMotion.h"
@@ -37,10 +38,10 @@ QColor processingColour(Shown::Tone tone, const QWidget& w) {
     case Shown::Tone::primary: return PanelColors::label(w);
     case Shown::Tone::secondary: return PanelColors::secondaryLabel(w);
     case Shown::Tone::tertiary: return CardPainting::tertiaryLabel(w);
-    case Shown::Tone::accent: return PanelColors::accent();
+    case Shown::Tone::accent: return PanelColors::accentText();
     case Shown::Tone::green: return QColor(48, 209, 88);
     case Shown::Tone::orange: return QColor(255, 159, 10);
-    case Shown::Tone::red: return QColor(255, 69, 58);
+    case Shown::Tone::red: return PanelColors::alertText();
     }
     return PanelColors::label(w);
 }
@@ -50,7 +51,7 @@ QString processingText(const std::string& s) { return QString::fromStdString(s);
 QLabel* processingLabel(const QString& s, TextStyle style, const QColor& colour, QFont::Weight weight = QFont::Normal) {
     auto* l = new QLabel(s);
     l->setFont(PanelFont::of(style, weight));
-    l->setStyleSheet(QStringLiteral("color: %1").arg(colour.name(QColor::HexArgb)));
+    PanelColors::setTextColour(*l, colour);
     return l;
 }
 
@@ -133,7 +134,7 @@ class ProcessingBadge final : public QLabel {
 public:
     ProcessingBadge(const QString& s, QColor colour) : QLabel(s), colour_(colour) {
         setFont(PanelFont::of(TextStyle::caption, QFont::Medium));
-        setStyleSheet(QStringLiteral("color: %1").arg(colour.name(QColor::HexArgb)));
+        PanelColors::setTextColour(*this, colour);
         setContentsMargins(8, 2, 8, 2);
         setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     }
@@ -191,7 +192,7 @@ QWidget* processingDisclosure(const std::string& s, QColor tint, std::vector<Iss
 QWidget* processingStepRow(const ImportPanelState::Row& r, bool compact, QWidget& ref) {
     using Status = ImportPanelState::RowStatus;
     const auto look = Shown::step(r.status);
-    const QColor detail = r.status == Status::error ? PanelColors::withOpacity(processingColour(Shown::Tone::red, ref), 0.9)
+    const QColor detail = r.status == Status::error ? processingColour(Shown::Tone::red, ref)
                                                     : processingColour(Shown::Tone::secondary, ref);
     auto* title = processingLabel(processingText(r.title), TextStyle::callout,
                         processingColour(r.status == Status::queued ? Shown::Tone::secondary : Shown::Tone::primary, ref),
@@ -315,6 +316,15 @@ QWidget* processingWarnings(const std::vector<ImportWarning>& warnings, QWidget&
     return card;
 }
 
+// The bottom bar and its rule along the top edge (painted: a style sheet would give the bar's buttons the
+// host application's palette).
+class ProcessingBottomBar final : public QWidget {
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter(this).fillRect(QRect(0, 0, width(), 1), PanelColors::white(0.1));
+    }
+};
+
 } // namespace
 
 ProcessingView::ProcessingView(ImportRun& run, std::function<void()> onStartNew, QWidget* parent)
@@ -375,7 +385,7 @@ void ProcessingView::rebuild() {
     auto* scroll = new QScrollArea;
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    ClearScrollArea::apply(*scroll);
     auto* cards = new QVBoxLayout;
     cards->setSpacing(16);
     card_ = processingJobCard(*state, Shown::kindLabel(run_.job()), run_.isStopping(), isCompact(), *this);
@@ -467,10 +477,8 @@ QWidget* ProcessingView::progressRow(const ImportPanelState& state, bool moves) 
 }
 
 QWidget* ProcessingView::bottomBar(const ImportPanelState& state) {
-    auto* bar = new QWidget;
+    auto* bar = new ProcessingBottomBar;
     bar->setObjectName(QStringLiteral("processingBottomBar"));
-    bar->setStyleSheet(QStringLiteral("#processingBottomBar { border-top: 1px solid %1; }")
-                           .arg(PanelColors::white(0.1).name(QColor::HexArgb)));
     auto* line = new QHBoxLayout(bar);
     line->setContentsMargins(30, 16, 30, 22);
     line->setSpacing(12);

@@ -3,6 +3,7 @@
 #include "Kadro2PanelUI/Components/Buttons/ChromeButton.h"
 #include "Kadro2PanelUI/Components/Buttons/PanelHomeButton.h"
 #include "Kadro2PanelUI/Components/Layout/LayoutMove.h"
+#include "Kadro2PanelUI/Components/Scrolling/ClearScrollArea.h"
 #include "Kadro2PanelUI/Components/Support/OwnedFade.h"
 #include "Kadro2PanelUI/Components/Scrolling/CompactScrollers.h"
 #include "Kadro2PanelUI/Components/Steps/NextButton.h"
@@ -167,7 +168,7 @@ MultiAAFArrangeView::MultiAAFArrangeView(MultiAAFArrangeScreen& screen, ChooseFi
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff); // a narrow list clips its fixed columns
     CompactScrollers::apply(*scroll);
-    scroll->setStyleSheet("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }");
+    ClearScrollArea::apply(*scroll);
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);
     root->setSpacing(0);

@@ -152,7 +152,7 @@ MultiAAFEntryRow::MultiAAFEntryRow(MultiAAFEntryRowModel row, Actions actions, Q
     QObject::connect(delete_, &QAbstractButton::clicked, this, [this] { actions_.onDelete(); });
     if (auto overlap = row_.overlapText()) {
         warning_ = label(QString::fromStdString(*overlap), look::font(TextStyle::subheadline, QFont::Medium),
-                         look::alertRed(0.85), this);
+                         PanelColors::alertText(), this);
     }
 }
 

@@ -13,8 +13,8 @@ namespace kadro::multi_aaf_look {
 
 // Label colours of the dark panel.
 inline QColor label() { return PanelColors::white(0.85); }
-inline QColor secondary() { return PanelColors::white(0.55); }
-inline QColor tertiary() { return PanelColors::white(0.25); }
+inline QColor secondary() { return PanelColors::secondaryInk(); }
+inline QColor tertiary() { return PanelColors::tertiaryInk(); }
 inline QColor alertRed(double opacity = 1) { return QColor::fromRgbF(0.9058824f, 0.2980392f, 0.2352941f, float(opacity)); }
 inline QColor accent(double opacity = 1) { return PanelColors::withOpacity(PanelColors::accent(), opacity); }
 inline QColor white255(int level) { return PanelColors::white(level / 255.0); }

@@ -1,4 +1,6 @@
 #include "Kadro2PanelUI/Views/Root/PanelContentModel.h"
+
+#include "Kadro2PanelUI/Views/Analysis/AnalysisDialogModel.h"
 #include "Kadro2PanelUI/Views/Root/PanelTrustPolling.h"
 
 #include "Kadro2PanelUI/DaemonClient/KadroPanelClient.h"
@@ -34,6 +36,24 @@ std::string withoutAll(std::string text, const std::string& part) {
     for (auto at = text.find(part); at != std::string::npos; at = text.find(part))
         text.erase(at, part.size());
     return text;
+}
+
+// The check's critical findings, every AAF's: the confirmation names them again before the run.
+std::string criticalLine(const SessionAnalysis& analysis) {
+    std::vector<morvane::CheckEntry> items;
+    if (const auto verdict = analysis.verdict()) items = verdict->failItems;
+    if (const auto& pages = analysis.pages())
+        for (const auto& page : *pages)
+            if (page.check)
+                for (auto& item : AAFCheckVerdict(*page.check).failItems) items.push_back(std::move(item));
+    if (items.empty()) return {};
+    std::string named;
+    for (const auto& item : items)
+        named += (named.empty() ? "" : "; ") + item.label +
+                 (AnalysisDialogModel::showsIssueValue(item.value) ? ": " + item.value : "");
+    return (items.size() == 1 ? std::string("The AAF check found a critical issue (")
+                              : "The AAF check found " + std::to_string(items.size()) + " critical issues (") +
+           named + ").";
 }
 
 } // namespace
@@ -538,6 +558,8 @@ void PanelContentModel::confirmImport() {
         message += "\nTemplate tracks from " + name + ".";
     }
     if (organize) message += std::string("\n") + organizeLine;
+    if (analysis_)
+        if (const auto critical = criticalLine(*analysis_); !critical.empty()) message += "\n" + critical;
     RunConfirmation confirmation;
     confirmation.title = organize ? "Zedizove the Pro Tools session?" : "Import into Pro Tools?";
     confirmation.primary = std::string(organize ? "Zedizove" : "Import") + " " + std::to_string(tracks) + " Track" +
@@ -559,6 +581,8 @@ void PanelContentModel::startImport(const ImportJob& job) {
     const std::string kind = job.kind == ImportJob::Kind::zedizove ? "Zedizove" : "Import";
     const std::string id = job.id.text();
     std::weak_ptr<ImportRun> weakRun = services_.importRun;
+    const auto findings = analysis_ ? criticalLine(*analysis_) : std::string();
+    services_.importRun->setCheckFindings(findings.empty() ? std::nullopt : std::optional(findings));
     PanelAccess* access = services_.access;
     if (!access) {
         services_.importRun->start(job);

@@ -23,6 +23,7 @@ HandleSizeField::HandleSizeField(std::int64_t value, HandleSizeFieldModel::Commi
     box_->setAccessibleName(QStringLiteral("Handle size in milliseconds"));
     box_->setStyleSheet(QStringLiteral("QLineEdit { background: %1; border: 1px solid %2; border-radius: 4px; }")
                             .arg(PanelColors::white(0.1).name(QColor::HexArgb), PanelColors::white(0.1).name(QColor::HexArgb)));
+    PanelColors::keepPanelPalette(*box_);
     box_->installEventFilter(this);
     connect(box_, &QLineEdit::textEdited, this, [this](const QString& text) {
         model_.setText(text);
@@ -32,7 +33,7 @@ HandleSizeField::HandleSizeField(std::int64_t value, HandleSizeFieldModel::Commi
     layout->addWidget(box_);
     auto* unit = new QLabel(QStringLiteral("ms"));
     unit->setFont(PanelFont::of(TextStyle::callout));
-    unit->setStyleSheet(QStringLiteral("color: %1").arg(PanelColors::secondaryLabel(*this).name(QColor::HexArgb)));
+    PanelColors::setTextColour(*unit, PanelColors::secondaryLabel(*this));
     layout->addWidget(unit);
     show();
 }

@@ -2,6 +2,7 @@
 
 #include "Kadro2PanelUI/Components/Buttons/ChromeButton.h"
 #include "Kadro2PanelUI/Components/Buttons/PanelHomeButton.h"
+#include "Kadro2PanelUI/Components/Scrolling/ClearScrollArea.h"
 #include "Kadro2PanelUI/Components/Scrolling/CompactScrollers.h"
 #include "Kadro2PanelUI/Components/Steps/NextButton.h"
 #include "Kadro2PanelUI/Components/Steps/StepBar.h"
@@ -38,7 +39,7 @@ QWidget* sessionColumnTitle(const QString& bold, const QString& dim, const QStri
     auto* under = new QLabel(subtitle);
     under->setFont(PanelFont::of(TextStyle::subheadline));
     under->setWordWrap(true);
-    under->setStyleSheet(QStringLiteral("color: %1").arg(secondary.name(QColor::HexArgb)));
+    PanelColors::setTextColour(*under, secondary);
     column->addWidget(under);
     column->addStretch(1);
     return title;
@@ -90,7 +91,7 @@ QWidget* SessionDataView::columns() {
     optionsScroll_->setFrameShape(QFrame::NoFrame);
     optionsScroll_->setWidgetResizable(true);
     optionsScroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    optionsScroll_->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    ClearScrollArea::apply(*optionsScroll_);
     auto* content = new QWidget;
     new CompactScrollers(content);
     auto* padded = new QVBoxLayout(content);

@@ -29,7 +29,8 @@ TimecodeField::TimecodeField(const QString& value, TimecodeFieldModel::Commit on
         segment->setAlignment(Qt::AlignCenter);
         segment->setFont(PanelFont::of(TextStyle::body));
         segment->setAccessibleName(QString::fromLatin1(names[i]));
-        segment->setStyleSheet(QStringLiteral("background: transparent"));
+        segment->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; }"));
+        PanelColors::keepPanelPalette(*segment);
         segment->installEventFilter(this);
         connect(segment, &QLineEdit::textEdited, this, [this, i](const QString& text) { edited(i, text); });
         connect(segment, &QLineEdit::returnPressed, this, [this] {

@@ -35,7 +35,7 @@ GeneralPage::GeneralPage(std::shared_ptr<SettingsPanelModel> model, std::shared_
     : SettingsPane(parent), model_(std::move(model)), version_(new ElidedLabel(versionText)),
       audio_(new AudioOutputSection(model_, std::move(devices))), diagnostics_(new PanelDiagnosticsExportButton),
       contact_(textButton(SettingsLinks::supportEmail, PanelColors::accent())),
-      restore_(textButton(QString::fromUtf8("Restore All Settings…"), QColor(255, 69, 58))) {
+      restore_(textButton(QString::fromUtf8("Restore All Settings…"), PanelColors::alertText())) {
     version_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     version_->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
     version_->setMinimumWidth(std::min(320, version_->fontMetrics().horizontalAdvance(versionText) + 4));

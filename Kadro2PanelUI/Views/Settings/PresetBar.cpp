@@ -55,7 +55,7 @@ PresetBar::PresetBar(std::shared_ptr<SettingsPanelModel> model, FileChooser choo
     first->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     row->addWidget(first);
     auto* second = SettingsLabel::make("An KadroPreset is a copy you can carry to another project or Mac.",
-                                      TextStyle::caption, QFont::Normal, PanelColors::white(0.3));
+                                      TextStyle::caption, QFont::Normal, PanelColors::tertiaryInk());
     second->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     second->setMinimumWidth(0);
     row->addWidget(second, 1);

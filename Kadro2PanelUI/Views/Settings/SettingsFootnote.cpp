@@ -11,7 +11,7 @@
 
 namespace kadro {
 SettingsFootnote::SettingsFootnote(const QString& text, std::optional<QString> confirmation, QWidget* parent)
-    : SettingsPaneItem(parent), text_(SettingsLabel::make(text, TextStyle::caption, QFont::Normal, PanelColors::white(0.35), true)) {
+    : SettingsPaneItem(parent), text_(SettingsLabel::make(text, TextStyle::caption, QFont::Normal, PanelColors::tertiaryInk(), true)) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(1);

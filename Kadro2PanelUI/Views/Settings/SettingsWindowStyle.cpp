@@ -2,10 +2,58 @@
 
 #include "Kadro2PanelUI/Style/PanelColors.h"
 
+#include <QAbstractItemView>
+#include <QChildEvent>
+#include <QComboBox>
+#include <QMenu>
 #include <QWidget>
 
 namespace kadro {
 namespace {
+
+// Dresses the window's combo boxes and menus with the style sheet one by one, and its lists and tables
+// through their palettes. A style sheet on the window itself would give everything inside it the host
+// application's palette (Qt's style sheets draw with that one), light where the window is dark.
+class ControlStyler final : public QObject {
+public:
+    explicit ControlStyler(QWidget& window) : QObject(&window) { adopt(window); }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::ChildAdded || event->type() == QEvent::ChildPolished) {
+            auto* child = static_cast<QChildEvent*>(event)->child();
+            if (child->isWidgetType()) {
+                auto* widget = static_cast<QWidget*>(child);
+                // A child that has just been added may not be made yet: it is dressed once polished.
+                if (event->type() == QEvent::ChildAdded)
+                    adopt(*widget);
+                else
+                    dress(*widget);
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void adopt(QWidget& widget) {
+        widget.installEventFilter(this);
+        for (auto* inside : widget.findChildren<QWidget*>()) {
+            inside->installEventFilter(this);
+            if (inside->testAttribute(Qt::WA_WState_Polished)) dress(*inside);
+        }
+    }
+
+    static void dress(QWidget& widget) {
+        if (!widget.styleSheet().isEmpty()) return;
+        if (qobject_cast<QComboBox*>(&widget) || qobject_cast<QMenu*>(&widget)) {
+            widget.setStyleSheet(SettingsWindowStyle::styleSheet());
+        } else if (qobject_cast<QAbstractItemView*>(&widget)) {
+            QPalette palette = widget.palette();
+            palette.setColor(QPalette::Highlight, SettingsWindowStyle::accent());
+            palette.setColor(QPalette::HighlightedText, Qt::white);
+            widget.setPalette(palette);
+        }
+    }
+};
 
 QString cssColour(const QColor& colour) {
     return QStringLiteral("rgba(%1, %2, %3, %4)")
@@ -62,7 +110,7 @@ void SettingsWindowStyle::fillWithBackground(QWidget& widget) {
 
 void SettingsWindowStyle::apply(QWidget& window) {
     window.setPalette(PanelColors::darkPalette());
-    window.setStyleSheet(styleSheet());
+    new ControlStyler(window);
 }
 
 } // namespace kadro

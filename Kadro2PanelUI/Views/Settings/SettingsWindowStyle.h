@@ -2,7 +2,8 @@
 // The settings window's palette and the style sheet that dresses its standard controls: selected rows
 // of lists and tables filled with the accent colour, flat combo boxes on a translucent white face with
 // rounded corners, and menu items (pop-ups and context menus) at least 120 × 24 with a rounded accent
-// highlight. Applied to the window only, so controls elsewhere keep their look.
+// highlight. Applied to the window's controls only, so controls elsewhere keep their look and the
+// window's other widgets keep the window's palette.
 #include <QColor>
 #include <QString>
 
@@ -25,7 +26,8 @@ public:
     static QColor popupFace();
 
     static QString styleSheet();
-    // The style sheet and the dark palette on `window` and what it holds.
+    // The dark palette on `window`, the style sheet on the combo boxes and menus it holds (now and later)
+    // and the accent on its lists' selections.
     static void apply(QWidget& window);
     // `widget` fills itself with the window background.
     static void fillWithBackground(QWidget& widget);

@@ -55,7 +55,7 @@ ShortcutKeys::ShortcutKeys(std::vector<Badges> alternatives, QWidget* parent)
     row->setSpacing(6);
     for (std::size_t i = 0; i < alternatives_.size(); ++i) {
         if (i > 0) {
-            row->addWidget(SettingsLabel::make("/", TextStyle::callout, QFont::Normal, PanelColors::white(0.3)));
+            row->addWidget(SettingsLabel::make("/", TextStyle::callout, QFont::Normal, PanelColors::tertiaryInk()));
         }
         std::string label;
         for (const std::string& badge : alternatives_[i])

@@ -2,6 +2,7 @@
 
 #include "Kadro2PanelUI/Components/Cards/ActionCard.h"
 #include "Kadro2PanelUI/Components/Cards/StartIsCompact.h"
+#include "Kadro2PanelUI/Components/Scrolling/ClearScrollArea.h"
 #include "Kadro2PanelUI/Components/Scrolling/CompactScrollers.h"
 #include "Kadro2PanelUI/Style/PanelColors.h"
 #include "Kadro2PanelUI/Style/PanelFont.h"
@@ -38,7 +39,7 @@ RecentAAFsSection::RecentAAFsSection(Open onOpen, QWidget* parent)
     scroller_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     scroller_->setFixedHeight(rowHeight);
     CompactScrollers::apply(*scroller_);
-    scroller_->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    ClearScrollArea::apply(*scroller_);
     column->addWidget(scroller_);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }

@@ -7,8 +7,8 @@
 namespace kadro::label_ink {
 
 inline QColor primary() { return PanelColors::white(0.85); }
-inline QColor secondary() { return PanelColors::white(0.55); }
-inline QColor tertiary() { return PanelColors::white(0.25); }
+inline QColor secondary() { return PanelColors::secondaryInk(); }
+inline QColor tertiary() { return PanelColors::tertiaryInk(); }
 
 // Gives `widget`'s text the colour.
 inline void tint(QWidget& widget, const QColor& colour) {

@@ -2,6 +2,7 @@
 
 #include "Kadro2PanelUI/Components/Buttons/ChromeButton.h"
 #include "Kadro2PanelUI/Components/Buttons/PanelHomeButton.h"
+#include "Kadro2PanelUI/Components/Scrolling/ClearScrollArea.h"
 #include "Kadro2PanelUI/Components/Steps/NextButton.h"
 #include "Kadro2PanelUI/Components/Steps/StepBar.h"
 #include "Kadro2PanelUI/Platform/Cursor/StandardCursorGuard.h"
@@ -110,7 +111,7 @@ QWidget* VisualizerView::makeHeader() {
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidgetResizable(true);
-    scroll->setStyleSheet("background: transparent;");
+    ClearScrollArea::apply(*scroll);
     auto* band = new QVBoxLayout(header_);
     band->setContentsMargins(0, 0, 0, 0);
     band->addWidget(scroll);

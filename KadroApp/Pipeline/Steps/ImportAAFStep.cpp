@@ -1,6 +1,7 @@
 #include "KadroApp/Pipeline/Steps/ImportAAFStep.h"
 
 #include "KadroApp/AAF/AAFCopyLedger.h"
+#include "KadroApp/Pipeline/ImportRow.h"
 #include "KadroApp/Pipeline/ImportRunContext.h"
 #include "KadroApp/Pipeline/ImportedClipCheck.h"
 #include "KadroApp/Pipeline/ImportStepError.h"
@@ -169,9 +170,12 @@ asio::awaitable<void> ImportAAFStep::run(ImportRunContext& context) {
         Log::ptsl().error("[Marker] Could not create " + Log::quoted(markerName) + " at " + markerAt +
                           ": " + markerError);
 
-    auto importing =
-        context.session.importSessionData(SessionDataImport::request(importPath, job.sessionData));
+    // What the import waits for after Pro Tools took the data shows as the row's detail until it ends.
+    auto importing = context.session.importSessionData(
+        SessionDataImport::request(importPath, job.sessionData),
+        [&context](const std::string& waiting) { context.reportDetail(waiting); });
     co_await std::move(importing);
+    if (context.currentRow) context.reportDetail(std::string(pendingDetail(*context.currentRow)));
 
     auto readingAfter = context.session.trackNames(true);
     const auto after = co_await std::move(readingAfter);

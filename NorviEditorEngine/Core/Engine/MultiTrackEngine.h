@@ -73,6 +73,8 @@ public:
     Field<std::optional<kadro::Uuid>> selectedClipID{std::nullopt};
     Field<std::exception_ptr> loadError{nullptr}; // the last decode failure; never cleared
     Field<bool> isPlaying{false};
+    // Why the last play could not start the audio output; none after a play that started it.
+    Field<std::optional<std::string>> outputFailure{std::nullopt};
     Field<UuidSet> mutedTrackIDs{{}};
     Field<UuidSet> soloedTrackIDs{{}};
     Field<LevelMap> faderDB{{}}; // dB, -60 ... +12; no entry is 0 dB

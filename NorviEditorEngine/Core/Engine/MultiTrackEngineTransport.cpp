@@ -8,6 +8,9 @@ namespace norvi::editor {
 
 void MultiTrackEngine::play() {
     player_->play();
+    // Announced only when it changes: a play that starts tells nothing new.
+    if (auto failure = player_->isPlaying() ? std::nullopt : player_->outputFailure(); failure != outputFailure())
+        assign(outputFailure, std::move(failure));
     assign(isPlaying, player_->isPlaying());
 }
 

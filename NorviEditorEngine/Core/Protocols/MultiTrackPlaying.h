@@ -10,7 +10,7 @@
 namespace norvi::editor {
 
 // The engine's multitrack player: all lanes mixed, one linear gain per lane. Main thread only;
-// nothing here throws or reports a failure.
+// nothing here throws; a play that could not start its output leaves the reason in `outputFailure`.
 class MultiTrackPlaying {
 public:
     virtual ~MultiTrackPlaying() = default;
@@ -23,6 +23,8 @@ public:
     virtual void stop() = 0;
     virtual void seek(double toTime) = 0;
     virtual void setOutputDevice(const std::optional<std::string>& uid) = 0;
+    // Why the last start of the audio output failed; none once it started.
+    virtual std::optional<std::string> outputFailure() const { return std::nullopt; }
 };
 
 } // namespace norvi::editor

@@ -19,6 +19,8 @@ public:
     // Minimum contrast ratios.
     struct ContrastTarget {
         static constexpr double text = 4.5;
+        // Text on the surface under a selection's or a drop's tint (a header): 4.5 there.
+        static constexpr double tintedText = 5.5;
         static constexpr double graphic = 3.0;
     };
 

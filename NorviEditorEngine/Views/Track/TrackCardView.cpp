@@ -5,6 +5,7 @@
 #include "NorviEditorEngine/Views/Waveform/WaveformCanvasView.h"
 
 #include <QEvent>
+#include <QFontMetricsF>
 #include <QGraphicsOpacityEffect>
 #include <QMouseEvent>
 #include <QPainter>
@@ -164,7 +165,10 @@ void TrackCardView::paintFace(QPainter& painter, const FaceKey& key, double opac
     QColor text = QColor::fromRgba(key.text);
     text.setAlphaF(0.62f);
     painter.setPen(text);
-    const QRectF strip(8, 7, std::max(0.0, r.width() - 16), TrackCard::stripHeight - 7);
+    // The line's whole height fits above the strip's hairline, descenders and underscores included.
+    const QFontMetricsF metrics(font);
+    const double top = std::max(0.0, std::min(7.0, TrackCard::stripHeight - 1 - metrics.height()));
+    const QRectF strip(8, top, std::max(0.0, r.width() - 16), metrics.height());
     const QString name = painter.fontMetrics().elidedText(QString::fromStdString(key.name), Qt::ElideRight,
                                                           int(strip.width()));
     painter.drawText(strip, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, name);

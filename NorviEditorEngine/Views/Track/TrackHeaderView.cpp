@@ -178,7 +178,7 @@ void TrackHeaderView::refresh() {
     categoryLine_->setVisible(metrics.showsCategory);
     categoryLabel_->setText(QString::fromStdString(in.track.category.name));
     QPalette text = categoryLabel_->palette();
-    text.setColor(QPalette::WindowText, colorFromHex(header_.ink(isDark(), EditorInk::ContrastTarget::text)));
+    text.setColor(QPalette::WindowText, colorFromHex(header_.ink(isDark(), EditorInk::ContrastTarget::tintedText)));
     categoryLabel_->setPalette(text);
     badge_->setVisible(in.channelCount.has_value());
     if (in.channelCount) badge_->setStereo(*in.channelCount > 1);
@@ -282,6 +282,11 @@ void TrackHeaderView::mouseDoubleClickEvent(QMouseEvent* event) {
         header_.beginRename();
         refresh();
     }
+}
+
+void TrackHeaderView::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange) refresh();
 }
 
 void TrackHeaderView::hideEvent(QHideEvent* event) {

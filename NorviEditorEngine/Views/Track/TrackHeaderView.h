@@ -49,6 +49,8 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    // The category line's ink follows the appearance of the palette the header is placed in.
+    void changeEvent(QEvent* event) override;
 
 private:
     void build();

@@ -6,6 +6,7 @@
 #include "StandIns/Host/StandInDropTask.h"
 
 #include <QApplication>
+#include <QScreen>
 #include <QTimer>
 
 #include <cstdio>
@@ -183,6 +184,9 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "kadro-host: %s\n", e.what());
             window->showFailure(QString::fromUtf8(e.what()));
         }
+        if (const auto* screen = QGuiApplication::primaryScreen())
+            window->move(standin::HostWindow::placement(instance - 1, window->frameGeometry().size(),
+                                                        screen->availableGeometry()));
         window->show();
         windows.push_back(std::move(window));
     }

@@ -276,5 +276,22 @@ TEST_F(HostedPanelWithDaemon, ThePluginOpensThePanelPassesAudioAndReleasesTheVie
     plugin.close();
 }
 
+// Instances side by side while they fit in the screen, then stepped: no two windows at one place.
+TEST(HostWindowPlacement, SideBySideThenStepped) {
+    const QSize window(342, 900);
+    const QRect screen(0, 0, 1600, 1000);
+    std::vector<QPoint> places;
+    for (int index = 0; index < 6; ++index) places.push_back(HostWindow::placement(index, window, screen));
+    EXPECT_EQ(places[0], QPoint(24, 24));
+    EXPECT_EQ(places[1], QPoint(24 + 366, 24));
+    EXPECT_EQ(places[3], QPoint(24 + 3 * 366, 24));
+    for (std::size_t i = 0; i < places.size(); ++i)
+        for (std::size_t j = i + 1; j < places.size(); ++j) EXPECT_NE(places[i], places[j]) << i << " " << j;
+    // A screen narrower than one window still keeps them apart.
+    EXPECT_NE(HostWindow::placement(0, window, QRect(0, 0, 300, 800)),
+              HostWindow::placement(1, window, QRect(0, 0, 300, 800)));
+}
+
+
 } // namespace
 } // namespace standin

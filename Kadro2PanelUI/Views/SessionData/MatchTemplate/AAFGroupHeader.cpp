@@ -17,7 +17,7 @@ AAFGroupHeader::AAFGroupHeader(const QString& name, QWidget* parent) : QWidget(p
     QFont font = PanelFont::of(TextStyle::subheadline, QFont::DemiBold);
     font.setLetterSpacing(QFont::AbsoluteSpacing, 0.4);
     name_->setFont(font);
-    name_->setStyleSheet(QStringLiteral("color: %1").arg(PanelColors::secondaryLabel(*this).name(QColor::HexArgb)));
+    PanelColors::setTextColour(*name_, PanelColors::secondaryLabel(*this));
     line->addWidget(name_);
     line->addWidget(new HairlineRule(PanelColors::white(0.06)), 1);
 }

@@ -2,6 +2,7 @@
 
 #include "Kadro2PanelUI/Components/Buttons/SymbolButton.h"
 #include "Kadro2PanelUI/Components/Cards/CardPainting.h"
+#include "Kadro2PanelUI/Components/Scrolling/ClearScrollArea.h"
 #include "Kadro2PanelUI/Components/Scrolling/CompactScrollers.h"
 #include "Kadro2PanelUI/Components/Support/ActivitySpinner.h"
 #include "Kadro2PanelUI/Components/Support/FadeVisibility.h"
@@ -51,7 +52,7 @@ MatchTemplateColumn::MatchTemplateColumn(SessionDataViewModel& model, QWidget* p
     hint_ = new QLabel;
     hint_->setFont(PanelFont::of(TextStyle::subheadline));
     hint_->setWordWrap(true);
-    hint_->setStyleSheet(QStringLiteral("color: %1").arg(CardPainting::tertiaryLabel(*this).name(QColor::HexArgb)));
+    PanelColors::setTextColour(*hint_, CardPainting::tertiaryLabel(*this));
     hint_->setContentsMargins(4, 0, 0, 8);
     hint_->hide();
     hintFade_ = std::make_unique<FadeVisibility>(*hint_, AppMotion::overlay());
@@ -65,7 +66,7 @@ MatchTemplateColumn::~MatchTemplateColumn() = default;
 QLabel* MatchTemplateColumn::columnTitle(const QString& title) {
     auto* label = new QLabel(title);
     label->setFont(PanelFont::of(TextStyle::body, QFont::Medium));
-    label->setStyleSheet(QStringLiteral("color: %1").arg(PanelColors::secondaryLabel(*label).name(QColor::HexArgb)));
+    PanelColors::setTextColour(*label, PanelColors::secondaryLabel(*label));
     label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     return label;
@@ -79,7 +80,7 @@ QWidget* MatchTemplateColumn::header() {
     line->setSpacing(8);
     auto* title = new QLabel(QStringLiteral("Track Matching"));
     title->setFont(PanelFont::of(TextStyle::headline, QFont::DemiBold));
-    title->setStyleSheet(QStringLiteral("color: %1").arg(PanelColors::secondaryLabel(*this).name(QColor::HexArgb)));
+    PanelColors::setTextColour(*title, PanelColors::secondaryLabel(*this));
     line->addWidget(title);
     line->addStretch(1);
     auto* spinnerFrame = new QWidget;
@@ -122,7 +123,7 @@ QWidget* MatchTemplateColumn::listBox() {
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    ClearScrollArea::apply(*scroll);
     auto* content = new QWidget;
     new CompactScrollers(content);
     auto* stack = new QVBoxLayout(content);
@@ -176,7 +177,7 @@ void MatchTemplateColumn::rebuildList(const std::vector<MatchTemplateRows::Row>&
     if (rows.empty()) {
         auto* empty = new QLabel(QStringLiteral("No project loaded"));
         empty->setFont(PanelFont::of(TextStyle::body));
-        empty->setStyleSheet(QStringLiteral("color: %1").arg(CardPainting::tertiaryLabel(*this).name(QColor::HexArgb)));
+        PanelColors::setTextColour(*empty, CardPainting::tertiaryLabel(*this));
         empty->setContentsMargins(16, 16, 16, 16);
         list_->addWidget(empty);
         return;

@@ -2,6 +2,7 @@
 
 #include "Kadro2PanelUI/Components/Buttons/SymbolButton.h"
 #include "Kadro2PanelUI/Components/Cards/CardPainting.h"
+#include "Kadro2PanelUI/Components/Scrolling/ClearScrollArea.h"
 #include "Kadro2PanelUI/Components/Support/ActivitySpinner.h"
 #include "Kadro2PanelUI/Components/Support/HairlineRule.h"
 #include "Kadro2PanelUI/Components/Support/SymbolLabel.h"
@@ -30,7 +31,7 @@ QLabel* menuNote(const QString& text) {
     auto* note = new QLabel(text);
     note->setFont(PanelFont::of(TextStyle::callout));
     note->setWordWrap(true);
-    note->setStyleSheet(QStringLiteral("color: %1").arg(CardPainting::tertiaryLabel(*note).name(QColor::HexArgb)));
+    PanelColors::setTextColour(*note, CardPainting::tertiaryLabel(*note));
     note->setContentsMargins(10, 8, 10, 8);
     return note;
 }
@@ -114,7 +115,8 @@ TemplateTrackMenu::TemplateTrackMenu(const QString& firstTitle, std::optional<st
     search_ = new QLineEdit;
     search_->setFrame(false);
     search_->setFont(PanelFont::of(TextStyle::body));
-    search_->setStyleSheet(QStringLiteral("background: transparent"));
+    search_->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; }"));
+    PanelColors::keepPanelPalette(*search_);
     searchRow->addWidget(search_, 1);
     clear_ = new SymbolButton(QStringLiteral("xmark.circle.fill"), 12);
     static_cast<SymbolButton*>(clear_)->setSymbolColour(PanelColors::secondaryLabel(*this));
@@ -127,7 +129,7 @@ TemplateTrackMenu::TemplateTrackMenu(const QString& firstTitle, std::optional<st
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    ClearScrollArea::apply(*scroll);
     list_ = new QWidget;
     rows_ = new QVBoxLayout(list_);
     rows_->setContentsMargins(0, 0, 0, 0);
@@ -183,7 +185,7 @@ void TemplateTrackMenu::fill() {
         row->addWidget(new ActivitySpinner(12));
         note_ = new QLabel(QStringLiteral("Loading\u2026"));
         note_->setFont(PanelFont::of(TextStyle::callout));
-        note_->setStyleSheet(QStringLiteral("color: %1").arg(CardPainting::tertiaryLabel(*this).name(QColor::HexArgb)));
+        PanelColors::setTextColour(*note_, CardPainting::tertiaryLabel(*this));
         row->addWidget(note_, 1);
         rows_->addWidget(line);
         break;

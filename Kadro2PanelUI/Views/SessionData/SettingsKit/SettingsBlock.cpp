@@ -2,6 +2,7 @@
 
 #include "Kadro2PanelUI/Components/Cards/CardPainting.h"
 #include "Kadro2PanelUI/Components/Support/RoundedClip.h"
+#include "Kadro2PanelUI/Style/PanelColors.h"
 #include "Kadro2PanelUI/Style/PanelFont.h"
 #include "Kadro2PanelUI/Views/SessionData/SettingsKit/SettingsKitLook.h"
 
@@ -43,7 +44,7 @@ SettingsBlock::SettingsBlock(const QString& title, const std::vector<QWidget*>& 
         line->setContentsMargins(4, 0, 0, 12);
         heading_ = new QLabel(title_);
         heading_->setFont(PanelFont::of(TextStyle::headline, QFont::DemiBold));
-        heading_->setStyleSheet(QStringLiteral("color: %1").arg(PanelColors::secondaryLabel(*this).name(QColor::HexArgb)));
+        PanelColors::setTextColour(*heading_, PanelColors::secondaryLabel(*this));
         heading_->setMinimumHeight(24);
         heading_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         line->addWidget(heading_);

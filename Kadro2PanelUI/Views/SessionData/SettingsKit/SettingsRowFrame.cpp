@@ -2,6 +2,7 @@
 
 #include "Kadro2PanelUI/Components/Cards/CardPainting.h"
 #include "Kadro2PanelUI/Components/Support/ElidedLine.h"
+#include "Kadro2PanelUI/Style/PanelColors.h"
 #include "Kadro2PanelUI/Style/PanelFont.h"
 #include "Kadro2PanelUI/Views/SessionData/SettingsKit/SettingsKitLook.h"
 
@@ -29,7 +30,7 @@ SettingsRowFrame::SettingsRowFrame(const QString& label, std::optional<QString> 
         hintLabel_ = new QLabel(*hint_);
         hintLabel_->setWordWrap(true);
         hintLabel_->setFont(PanelFont::of(TextStyle::subheadline));
-        hintLabel_->setStyleSheet(QStringLiteral("color: %1").arg(CardPainting::tertiaryLabel(*this).name(QColor::HexArgb)));
+        PanelColors::setTextColour(*hintLabel_, CardPainting::tertiaryLabel(*this));
         texts->addWidget(hintLabel_);
     }
     line->addLayout(texts, 1);

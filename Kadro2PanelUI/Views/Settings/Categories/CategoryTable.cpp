@@ -31,7 +31,7 @@ namespace {
 
 constexpr int categoryRowHeight = 30;
 
-QColor categoryTertiaryText() { return PanelColors::white(0.28); }
+QColor categoryTertiaryText() { return PanelColors::tertiaryInk(); }
 QColor categorySecondaryText() { return PanelColors::white(0.55); }
 
 // A subcategory's Recognition cell: its text on one line, cut at the end, fainter for an empty row.
@@ -80,6 +80,19 @@ void fillCategoryMenu(QMenu& menu, const std::vector<CategoryTableModel::MenuEnt
         });
     }
 }
+
+// The table's rounded outline (painted: a style sheet would give the table the host application's
+// palette).
+class CategoryTableFrame final : public QFrame {
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(PanelColors::white(0.12), 1));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
+    }
+};
 
 } // namespace
 
@@ -142,9 +155,8 @@ CategoryTable::CategoryTable(std::shared_ptr<SettingsPanelModel> model, std::fun
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(2);
-    auto* frame = new QFrame;
+    auto* frame = new CategoryTableFrame;
     frame->setObjectName("categoryTableFrame");
-    frame->setStyleSheet(QStringLiteral("#categoryTableFrame { border: 1px solid rgba(255,255,255,0.12); border-radius: 10px; }"));
     auto* inside = new QVBoxLayout(frame);
     inside->setContentsMargins(1, 1, 1, 1);
     inside->addWidget(view_);

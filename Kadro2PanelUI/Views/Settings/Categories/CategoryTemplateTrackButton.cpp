@@ -109,7 +109,7 @@ void CategoryTemplateTrackButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF icon(0, (height() - trackIconSide) / 2.0, trackIconSide, trackIconSide);
-    const QColor secondary = PanelColors::white(0.55), tertiary = PanelColors::white(0.28);
+    const QColor secondary = PanelColors::secondaryInk(), tertiary = PanelColors::tertiaryInk();
     if (s.icon == TemplateTrackButtonState::Icon::none)
         norvi::editor::EditorIcons::paint(painter, "minus.circle", icon, tertiary);
     else if (s.icon == TemplateTrackButtonState::Icon::routed)

@@ -1,5 +1,6 @@
 #include "Kadro2PanelUI/Views/Settings/Categories/InlineNameField.h"
 
+#include "Kadro2PanelUI/Style/PanelColors.h"
 #include "Kadro2PanelUI/Style/PanelFont.h"
 
 #include "KadroShared/Core/Utils/UnicodeText.h"
@@ -14,6 +15,7 @@ InlineNameField::InlineNameField(const std::string& name, bool isProminent, Comm
     setFrame(false);
     setFont(PanelFont::of(TextStyle::body, isProminent ? QFont::DemiBold : QFont::Normal));
     setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; padding: 0px; }"));
+    PanelColors::keepPanelPalette(*this);
     setCursorPosition(0);
     connect(this, &QLineEdit::returnPressed, this, [this] { commit(); });
 }

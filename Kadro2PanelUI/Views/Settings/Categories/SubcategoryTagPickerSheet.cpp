@@ -24,7 +24,7 @@ QLabel* tagSheetNote(const QString& text, TextStyle style, bool italic = false) 
     label->setFont(f);
     label->setWordWrap(true);
     QPalette p = label->palette();
-    p.setColor(QPalette::WindowText, PanelColors::white(0.35));
+    p.setColor(QPalette::WindowText, PanelColors::tertiaryInk());
     label->setPalette(p);
     return label;
 }
@@ -86,7 +86,7 @@ QWidget* SubcategoryTagPickerSheet::section(const QString& header, std::vector<T
     f.setLetterSpacing(QFont::AbsoluteSpacing, 0.6);
     head->setFont(f);
     QPalette p = head->palette();
-    p.setColor(QPalette::WindowText, PanelColors::white(0.35));
+    p.setColor(QPalette::WindowText, PanelColors::tertiaryInk());
     head->setPalette(p);
     column->addWidget(head);
     if (chips.empty()) {

@@ -47,7 +47,7 @@ TagPickerChip::Colours TagPickerChip::colours(TagPickerChipKind kind, bool hover
                 hovered ? PanelColors::accent() : PanelColors::white(0.24), PanelColors::white(0.7)};
     case TagPickerChipKind::elsewhere:
         return {hovered ? PanelColors::accent() : PanelColors::white(0.3), PanelColors::white(hovered ? 0.10 : 0.03),
-                hovered ? PanelColors::accent() : PanelColors::white(0.12), PanelColors::white(0.38)};
+                hovered ? PanelColors::accent() : PanelColors::white(0.12), PanelColors::tertiaryInk()};
     }
     return {};
 }
@@ -85,7 +85,7 @@ void TagPickerChip::paintEvent(QPaintEvent*) {
     if (owner_) {
         x += labelWidth + chipGap;
         painter.setFont(PanelFont::of(TextStyle::caption));
-        painter.setPen(PanelColors::white(0.35));
+        painter.setPen(PanelColors::tertiaryInk());
         painter.drawText(QRectF(x, 0, width() - x, height()), Qt::AlignVCenter | Qt::AlignLeft, ownerText());
     }
 }

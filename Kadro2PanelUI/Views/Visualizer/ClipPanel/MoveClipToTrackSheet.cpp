@@ -1,5 +1,6 @@
 #include "Kadro2PanelUI/Views/Visualizer/ClipPanel/MoveClipToTrackSheet.h"
 
+#include "Kadro2PanelUI/Components/Scrolling/ClearScrollArea.h"
 #include "Kadro2PanelUI/Components/Scrolling/CompactScrollers.h"
 #include "Kadro2PanelUI/Components/Support/HairlineRule.h"
 #include "Kadro2PanelUI/Style/PanelFont.h"
@@ -34,7 +35,7 @@ MoveClipToTrackSheet::MoveClipToTrackSheet(std::vector<Target> targets, std::fun
         list_->setFrameShape(QFrame::NoFrame);
         list_->setWidgetResizable(true);
         list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        list_->setStyleSheet("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }");
+        ClearScrollArea::apply(*list_);
         auto* buttons = new QWidget;
         auto* column = new QVBoxLayout(buttons);
         column->setContentsMargins(0, 0, 0, 0);

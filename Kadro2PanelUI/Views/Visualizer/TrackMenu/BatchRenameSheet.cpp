@@ -1,5 +1,6 @@
 #include "Kadro2PanelUI/Views/Visualizer/TrackMenu/BatchRenameSheet.h"
 
+#include "Kadro2PanelUI/Components/Scrolling/ClearScrollArea.h"
 #include "Kadro2PanelUI/Components/Scrolling/CompactScrollers.h"
 #include "Kadro2PanelUI/Components/Support/SymbolLabel.h"
 #include "Kadro2PanelUI/Style/PanelFont.h"
@@ -42,7 +43,7 @@ QWidget* batchPreviewRow(const std::string& current, const std::string& final) {
     font.setPixelSize(12);
     const bool same = current == final;
     font.setWeight(same ? QFont::Normal : QFont::Medium);
-    auto* shown = batchPreviewName(final, font, PanelColors::white(same ? 0.38 : 1));
+    auto* shown = batchPreviewName(final, font, same ? PanelColors::tertiaryInk() : PanelColors::white(1));
     shown->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     line->addWidget(shown, 1);
     return row;
@@ -78,7 +79,7 @@ BatchRenameSheet::BatchRenameSheet(TrackActions::BatchRename request, OnRename o
     preview_->setFrameShape(QFrame::NoFrame);
     preview_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     preview_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    preview_->setStyleSheet("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }");
+    ClearScrollArea::apply(*preview_);
     preview_->setMaximumHeight(150);
     CompactScrollers::apply(*preview_);
     previewBox->add(preview_);

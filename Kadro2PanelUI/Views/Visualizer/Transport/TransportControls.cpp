@@ -1,6 +1,9 @@
 #include "Kadro2PanelUI/Views/Visualizer/Transport/TransportControls.h"
 
+#include "Kadro2PanelUI/Style/PanelColors.h"
+#include "Kadro2PanelUI/Style/PanelFont.h"
 #include "Kadro2PanelUI/Views/Visualizer/Transport/VisualizerPanelSurface.h"
+#include "Kadro2PanelUI/Views/Visualizer/VisualizerLook.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -26,7 +29,7 @@ protected:
 TransportControls::TransportControls(TransportController& transport, TimelineInteraction& interaction,
                                      bool hasProject, QWidget* parent)
     : QWidget(parent), transport_(transport), interaction_(interaction), hasProject_(hasProject),
-      transportRefresh_(transport, this, [this] { refresh(); }),
+      failure_(new QLabel(this)), transportRefresh_(transport, this, [this] { refresh(); }),
       toolRefresh_(interaction, this, [this] { refresh(); }) {
     using Tool = TimelineInteraction::Tool;
     for (const Tool tool : {Tool::selector, Tool::grabber}) {
@@ -44,6 +47,11 @@ TransportControls::TransportControls(TransportController& transport, TimelineInt
     row->setSpacing(10);
     row->addWidget(pill(tools_));
     row->addWidget(pill(buttons_));
+    failure_->setFont(PanelFont::of(TextStyle::caption));
+    failure_->setWordWrap(true);
+    failure_->setMaximumWidth(260);
+    PanelColors::setTextColour(*failure_, visualizer_look::alertText());
+    row->addWidget(failure_, 0, Qt::AlignVCenter);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     refresh();
 }
@@ -72,7 +80,10 @@ std::array<TransportButton::Item, TransportControls::transportCount> TransportCo
         {"backward.end.fill", "Stop and return to start (⏎)", true, false},
         {"backward.frame.fill", "Previous clip / start of current clip (⇧←)", transport_.canGoToPreviousClip(), false},
         {"gobackward.10", "-10 seconds", true, false},
-        {playing ? "pause.fill" : "play.fill", playing ? "Pause (␣)" : "Play (␣)", hasProject_, false},
+        {playing ? "pause.fill" : "play.fill",
+         playing ? "Pause (␣)"
+                 : QString::fromStdString(transport_.playbackFailure().value_or("Play (\u2423)")),
+         hasProject_, false},
         {"goforward.10", "+10 seconds", true, false},
         {"forward.frame.fill", "Next clip (⇧→)", transport_.canGoToNextClip(), false},
         {"repeat", "Looper (L)", true, transport_.isLooping()},
@@ -106,6 +117,9 @@ void TransportControls::refresh() {
     // Without a project the row is disabled: the items keep their looks, no button reacts.
     for (auto* button : tools_) button->setEnabled(hasProject_);
     for (std::size_t i = 0; i < items.size(); ++i) buttons_[i]->setEnabled(hasProject_ && items[i].isEnabled);
+    const auto failure = transport_.playbackFailure();
+    failure_->setText(QString::fromStdString(failure.value_or("")));
+    failure_->setVisible(failure.has_value());
 }
 
 } // namespace kadro

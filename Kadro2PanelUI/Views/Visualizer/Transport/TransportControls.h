@@ -1,12 +1,14 @@
 #pragma once
 // The header's two pills: the selector and grabber tools, and the seven transport buttons (return to
 // start, previous clip, back 10 s, play or pause, forward 10 s, next clip, loop). Without a project the
-// whole row is disabled. Redrawn one queued step after every change of the transport or the tools.
+// whole row is disabled. A play whose sound output did not start is said beside them. Redrawn one queued
+// step after every change of the transport or the tools.
 #include "Kadro2PanelUI/Components/Support/QueuedRefresh.h"
 #include "Kadro2PanelUI/Core/Timeline/TimelineInteraction.h"
 #include "Kadro2PanelUI/Core/Timeline/TransportController.h"
 #include "Kadro2PanelUI/Views/Visualizer/Transport/TransportButton.h"
 
+#include <QLabel>
 #include <QWidget>
 
 #include <array>
@@ -28,6 +30,7 @@ public:
     std::array<TransportButton::Item, transportCount> transportItems() const;
     TransportButton& toolButton(int index) const { return *tools_[std::size_t(index)]; }
     TransportButton& transportButton(int index) const { return *buttons_[std::size_t(index)]; }
+    QLabel* failureLine() const { return failure_; }
     void refresh();
 
 private:
@@ -39,6 +42,7 @@ private:
     bool hasProject_;
     std::vector<TransportButton*> tools_, buttons_;
     std::vector<QWidget*> pills_;
+    QLabel* failure_;
     QueuedRefresh transportRefresh_, toolRefresh_;
 };
 

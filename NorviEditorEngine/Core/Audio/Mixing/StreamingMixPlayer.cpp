@@ -158,6 +158,7 @@ bool StreamingMixPlayer::startOutput() {
     const auto error = backend_.start(outputRate_, channels_, [this](float* out, std::int64_t frames) {
         render(out, frames);
     });
+    outputFailure_ = error;
     if (!error) return true;
     state_->outputRunning.store(false, std::memory_order_release);
     log_.error(fmt::format("engine.start failed at {:f} Hz: {}", outputRate_, *error));

@@ -26,6 +26,7 @@ public:
     StreamingMixPlayer& operator=(const StreamingMixPlayer&) = delete;
 
     bool isPlaying() const override;
+    std::optional<std::string> outputFailure() const override { return outputFailure_; }
     double currentTime() const override;
     void setTracks(const std::vector<Track>& tracks) override;
     void setGains(const std::unordered_map<kadro::Uuid, float>& gains) override;
@@ -63,6 +64,7 @@ private:
     const MixerConfiguration requested_;
     MixerConfiguration config_;
     double outputRate_ = 44100;
+    std::optional<std::string> outputFailure_; // the last start's error
     int channels_ = 2;
     std::optional<std::string> desiredOutputUID_;
     std::vector<Track> currentTracks_;

@@ -4,6 +4,7 @@
 #include "NorviEditorEngine/Views/ControlBar/PanelSurface.h"
 #include "NorviEditorEngine/Views/Ink/LinkCursor.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QPainter>
 
@@ -41,6 +42,11 @@ void LogicTimecodeLCD::refresh() {
     badge_->setChecked(model_.isMusical());
     badge_->setAccessibleDescription(QString::fromStdString(model_.badgeAccessibilityValue()));
     badge_->updateGeometry();
+}
+
+void LogicTimecodeLCD::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange) refresh();
 }
 
 void LogicTimecodeLCD::paintEvent(QPaintEvent*) {

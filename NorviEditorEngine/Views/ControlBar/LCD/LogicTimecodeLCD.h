@@ -26,6 +26,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // The digits take the label colour of the palette the LCD is placed in.
+    void changeEvent(QEvent* event) override;
 
 private:
     TimecodeReadoutView::Configuration configuration() const;
