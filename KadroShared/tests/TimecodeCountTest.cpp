@@ -77,7 +77,8 @@ TEST(TimecodeCount, EdgesAtEveryRate) {
             std::snprintf(buffer, sizeof buffer, "%s%c%02lld", fields, s, static_cast<long long>(frames));
             return std::string(buffer);
         };
-        const std::int64_t minute = rate.fps * 60 - d, tenMinutes = minute * 10 + d;
+        // A tenth minute keeps every frame number, the nine after it lose `d` each.
+        const std::int64_t minute = rate.fps * 60, tenMinutes = minute * 10 - 9 * d;
         const std::int64_t day = 24 * 6 * tenMinutes;
         const std::pair<std::int64_t, std::string> cases[] = {
             {0, label("00:00:00", 0)},
