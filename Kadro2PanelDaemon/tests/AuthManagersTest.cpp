@@ -2,7 +2,7 @@
 #include "Kadro2PanelDaemon/Account/AuthManagers.h"
 #include "Kadro2PanelDaemon/Account/Backend/SupabaseQueries.h"
 #include "Kadro2PanelDaemon/AccountTesting/FakeAccountBackend.h"
-#include "Kadro2PanelDaemon/tests/support/RunUntil.h"
+#include "KadroShared/Testing/RunToEnd.h"
 
 #include "KadroShared/Testing/LogCapture.h"
 #include "KadroShared/Testing/ScopedEnvironment.h"

@@ -2,6 +2,7 @@
 
 #include "KadroShared/Core/Async/WorkerPool.h"
 #include "KadroShared/Core/Coding/PropertyList.h"
+#include "KadroShared/Testing/RunToEnd.h"
 #include "KadroShared/Testing/ScratchFolder.h"
 
 #include <asio/co_spawn.hpp>
@@ -56,10 +57,7 @@ struct NoProTools final : WorkspaceBackend {
 RuntimeEnvironment readIn(const AppBundle& bundle) {
     NoProTools workspace;
     norvi::protools::ProToolsVersionReader reader(workspace);
-    asio::io_context io;
-    auto future = asio::co_spawn(io, R::current(bundle, reader, WorkerPool::shared()), asio::use_future);
-    io.run();
-    return future.get();
+    return testing::runToEnd(R::current(bundle, reader, WorkerPool::shared()));
 }
 
 TEST(RuntimeEnvironmentReader, CurrentFromTheBundle) {

@@ -13,6 +13,7 @@
 #include "KadroShared/Core/Managers/SettingsWriter.h"
 #include "KadroShared/Testing/ScopedEnvironment.h"
 #include "KadroShared/Testing/ScratchFolder.h"
+#include "KadroShared/Testing/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -80,12 +81,7 @@ protected:
     }
     // Turns the panel's event loop until `done` holds; false after `seconds`.
     template <class Done> static bool runUntil(Done done, int seconds = 10) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > end) return false;
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        }
-        return true;
+        return kadro::testing::pumpUntil<QCoreApplication>(done, std::chrono::seconds(seconds));
     }
 
     // Until the settings files queued so far are written.

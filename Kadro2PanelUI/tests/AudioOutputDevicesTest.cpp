@@ -4,6 +4,7 @@
 #include "Kadro2PanelUI/Core/Services/Audio/AudioOutputRouting.h"
 
 #include "KadroShared/Core/Async/MainExecutor.h"
+#include "KadroShared/Testing/WaitUntil.h"
 #include "NorviEditorEngine/Core/Audio/Output/PulseOutputBackend.h"
 #include "NorviEditorEngine/EditorTesting/AudioTools.h"
 
@@ -27,14 +28,11 @@ const std::string deviceListPactl = "/usr/bin/pactl";
 
 // Runs the panel's event loop until `done` holds; false after 10 s.
 template <class Done> bool deviceListRunUntil(Done done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
+    return kadro::testing::waitUntil(done, std::chrono::seconds(10), [] {
         QEventLoop loop;
         QTimer::singleShot(5, &loop, &QEventLoop::quit);
         loop.exec();
-    }
-    return true;
+    });
 }
 
 bool deviceListHas(const AudioOutputDeviceList& list, const std::string& uid) {

@@ -11,6 +11,7 @@
 #include "KadroShared/Core/Protocols/PanelRPC.h"
 #include "KadroShared/Core/Utils/Log.h"
 #include "KadroShared/Testing/ScratchFolder.h"
+#include "KadroShared/Testing/WaitUntil.h"
 
 #include <QCoreApplication>
 
@@ -56,11 +57,8 @@ T runOnMain(asio::awaitable<T> work, std::chrono::seconds bound = std::chrono::s
         run->error = error;
         run->done = true;
     });
-    const auto end = std::chrono::steady_clock::now() + bound;
-    while (!run->done) {
-        if (std::chrono::steady_clock::now() > end) throw std::runtime_error("the work did not end");
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
+    if (!kadro::testing::pumpUntil<QCoreApplication>([&] { return run->done; }, bound))
+        throw std::runtime_error("the work did not end");
     if (run->error) std::rethrow_exception(run->error);
     if constexpr (!std::is_void_v<T>) return std::move(*run->value);
 }

@@ -14,6 +14,7 @@
 #include "KadroShared/Core/Protocols/KadroCommand.h"
 #include "KadroShared/Core/Protocols/PanelEmpty.h"
 #include "KadroShared/Testing/LogCapture.h"
+#include "KadroShared/Testing/WaitUntil.h"
 
 #include <gmock/gmock.h>
 
@@ -52,10 +53,7 @@ ImportJob importJob(ImportJob::Kind kind = ImportJob::Kind::singleAAF) {
 
 // Waits, turning Qt's loop, until `done` holds; a broken test fails instead of hanging.
 template <class F> void waitForRun(F done) {
-    const auto end = std::chrono::steady_clock::now() + 30s;
-    while (!done() && std::chrono::steady_clock::now() < end)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    ASSERT_TRUE(done());
+    ASSERT_TRUE(kadro::testing::pumpUntil<QCoreApplication>(done, 30s));
 }
 
 class ImportRunTest : public ::testing::Test {

@@ -11,6 +11,7 @@
 #include "KadroShared/Models/Panel/PanelPath.h"
 #include "KadroShared/Testing/Corpus.h"
 #include "KadroShared/Testing/LogCapture.h"
+#include "KadroShared/Testing/WaitUntil.h"
 
 #include <asio/post.hpp>
 #include <asio/steady_timer.hpp>
@@ -70,9 +71,7 @@ std::vector<std::string> names(const MultiAAFArrangement& a) {
 
 // Pumps the main thread until `done` holds.
 template <class Done> void pumpUntil(Done done) {
-    const auto end = std::chrono::steady_clock::now() + 60s;
-    while (!done() && std::chrono::steady_clock::now() < end) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    ASSERT_TRUE(done());
+    ASSERT_TRUE(kadro::testing::pumpUntil<QCoreApplication>(done, 60s));
 }
 
 class MultiAAFArrangeModelDaemonTest : public LaidOutDaemonTest {

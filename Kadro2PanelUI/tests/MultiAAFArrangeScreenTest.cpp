@@ -9,6 +9,7 @@
 
 #include "KadroShared/Core/Async/ManualClock.h"
 #include "KadroShared/Core/Async/WorkerPool.h"
+#include "KadroShared/Testing/WaitUntil.h"
 
 #include <asio/post.hpp>
 #include <asio/use_awaitable.hpp>
@@ -42,9 +43,7 @@ void pumpScreen() {
 }
 
 template <class Done> void pumpScreenUntil(Done done) {
-    const auto end = std::chrono::steady_clock::now() + 30s;
-    while (!done() && std::chrono::steady_clock::now() < end) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    ASSERT_TRUE(done());
+    ASSERT_TRUE(kadro::testing::pumpUntil<QCoreApplication>(done, 30s));
 }
 
 MultiAAFArrangement screenReels(double secondRate = 25) {

@@ -13,6 +13,7 @@
 
 #include "KadroShared/Core/Async/ManualClock.h"
 #include "KadroShared/Core/Async/TaskFailureLog.h"
+#include "KadroShared/Testing/WaitUntil.h"
 
 #include <QSettings>
 #include <QUrlQuery>
@@ -122,10 +123,7 @@ TEST_F(PanelAccessDaemonTest, BrowserSignInReturnsThroughTheDaemonsListener) {
         run->done = true;
     });
     const auto until = [](const std::function<bool()>& done) {
-        const auto end = std::chrono::steady_clock::now() + 60s;
-        while (!done() && std::chrono::steady_clock::now() < end)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        return done();
+        return kadro::testing::pumpUntil<QCoreApplication>(done, 60s);
     };
     ASSERT_TRUE(until([&] { return !browser.opened.isEmpty() || run->done; })) << daemonLog();
     ASSERT_EQ(browser.opened.size(), 1) << (run->error ? describeFailure(run->error) : "") << daemonLog();
@@ -158,10 +156,8 @@ TEST_F(PanelAccessDaemonTest, SignOutAsksForAnAccountAgain350MillisecondsLater) 
     EXPECT_EQ(accountRoutes(), (std::vector<std::string>{"POST /auth/v1/token?grant_type=password",
                                                          "POST /auth/v1/logout?scope=global"}));
     const auto settle = [](const std::function<bool()>& done, Duration bound = 10s) {
-        const auto end = std::chrono::steady_clock::now() + bound;
-        while (!done() && std::chrono::steady_clock::now() < end)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        return done();
+        return kadro::testing::pumpUntil<QCoreApplication>(
+            done, std::chrono::duration_cast<std::chrono::milliseconds>(bound));
     };
     ASSERT_TRUE(settle([&] { return !accessClock->sleeps().empty(); }));
     EXPECT_EQ(accessClock->sleeps(), std::vector<Duration>{350ms});

@@ -13,6 +13,7 @@
 #include "KadroShared/Core/Async/OneShot.h"
 #include "KadroShared/Core/Async/TaskHandle.h"
 #include "KadroShared/Models/Panel/PanelAccountReply.h"
+#include "KadroShared/Testing/WaitUntil.h"
 
 #include <chrono>
 #include <gtest/gtest.h>
@@ -83,13 +84,14 @@ protected:
         spawnInto(std::move(work), run);
         const auto sent = daemon->router->received().size();
         // A real-time bound: the daemon answers from its own thread, late on a loaded machine.
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!run->done && std::chrono::steady_clock::now() < end) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-            if (held() && daemon->router->received().size() > sent && clientClock->parkedSleeps() > 0)
-                clientClock->advance(KadroPanelClient::timeout(KadroCommand::account));
-        }
-        if (!run->done) throw std::runtime_error("the work did not end");
+        const bool ended = kadro::testing::waitUntil(
+            [&] { return run->done; }, std::chrono::seconds(10),
+            [&] {
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+                if (held() && daemon->router->received().size() > sent && clientClock->parkedSleeps() > 0)
+                    clientClock->advance(KadroPanelClient::timeout(KadroCommand::account));
+            });
+        if (!ended) throw std::runtime_error("the work did not end");
         if (run->error) std::rethrow_exception(run->error);
         if constexpr (!std::is_void_v<T>) return std::move(*run->value);
     }
@@ -105,10 +107,7 @@ protected:
     // Turns the event loop until `condition` holds; the real-time bound (a few seconds) only keeps a
     // broken test from hanging.
     template <class F> bool settle(F condition, std::chrono::milliseconds bound = std::chrono::milliseconds(5000)) {
-        const auto end = std::chrono::steady_clock::now() + bound;
-        while (!condition() && std::chrono::steady_clock::now() < end)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        return condition();
+        return kadro::testing::pumpUntil<QCoreApplication>(condition, bound);
     }
     // Turns the event loop for a while: nothing more is expected to happen.
     void idle() { settle([] { return false; }, std::chrono::milliseconds(300)); }

@@ -12,6 +12,7 @@
 
 #include "KadroShared/Core/Async/OneShot.h"
 
+#include "KadroShared/Testing/WaitUntil.h"
 #include "NorviEditorEngine/Views/Motion/ReduceMotion.h"
 
 #include <QAbstractButton>
@@ -127,10 +128,7 @@ protected:
     }
     // Turns the event loop until `done`, at most 10 s of real time; whether it came.
     static bool settle(const std::function<bool()>& done) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!done() && std::chrono::steady_clock::now() < end)
-            QApplication::processEvents(QEventLoop::AllEvents, 5);
-        return done();
+        return kadro::testing::pumpUntil<QApplication>(done, std::chrono::seconds(10));
     }
     // Starts a job and waits until its first report shows.
     void startJob() {

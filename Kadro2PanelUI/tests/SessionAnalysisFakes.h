@@ -7,6 +7,7 @@
 #include "KadroApp/PTX/AudioFileConverting.h"
 #include "KadroApp/ProTools/ProToolsSessionLoading.h"
 #include "KadroShared/Core/Async/OneShot.h"
+#include "KadroShared/Testing/WaitUntil.h"
 #include "NorviQuillonKit/QuillonWire/QuillonWireError.h"
 
 #include <QCoreApplication>
@@ -25,12 +26,7 @@ namespace kadro::testing {
 
 // Pumps the main thread until `done` holds; false when it did not within the bound.
 inline bool pumpUntil(const std::function<bool()>& done, std::chrono::seconds bound = std::chrono::seconds(30)) {
-    const auto end = std::chrono::steady_clock::now() + bound;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
+    return kadro::testing::pumpUntil<QCoreApplication>(done, bound);
 }
 
 // Requests held until opened, by name ("session:a.aaf", "extract:a.aaf", "check:a.aaf").

@@ -1,6 +1,7 @@
 #pragma once
 // Test-only: an io_context driven from the test's thread until an awaited coroutine ends.
 #include "KadroShared/Core/Async/Executor.h"
+#include "KadroShared/Testing/RunToEnd.h"
 
 #include <asio/co_spawn.hpp>
 #include <asio/executor_work_guard.hpp>
@@ -24,17 +25,13 @@ public:
     // Runs the loop until `condition` holds; throws after `limit` of real time.
     void runUntil(const std::function<bool()>& condition,
                   std::chrono::seconds limit = std::chrono::seconds(60)) {
-        const auto deadline = std::chrono::steady_clock::now() + limit;
-        while (!condition()) {
-            if (std::chrono::steady_clock::now() > deadline)
-                throw std::runtime_error("the test loop timed out");
-            io_.run_for(std::chrono::milliseconds(2));
-        }
+        if (!waitUntil(condition, limit, [this] { io_.run_for(std::chrono::milliseconds(2)); }))
+            throw std::runtime_error("the test loop timed out");
     }
 
     template <class T> T await(asio::awaitable<T> operation) {
         auto result = asio::co_spawn(io_, std::move(operation), asio::use_future);
-        runUntil([&result] { return result.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
+        runUntil([&result] { return isReady(result); });
         return result.get();
     }
 

@@ -12,6 +12,7 @@
 #include "KadroShared/Testing/BlockingUIFrames.h"
 #include "KadroShared/Testing/ScopedEnvironment.h"
 #include "KadroShared/Testing/ScratchFolder.h"
+#include "KadroShared/Testing/WaitUntil.h"
 
 #include <asio/bind_cancellation_slot.hpp>
 #include <asio/cancellation_signal.hpp>
@@ -84,10 +85,7 @@ template <class T> T awaited(asio::awaitable<T> work) {
 
 // Waits in real time, with a generous bound, until `condition` holds; whether it came to hold.
 bool eventually(const std::function<bool()>& condition) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!condition() && std::chrono::steady_clock::now() < end)
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    return condition();
+    return kadro::testing::waitUntil(condition, std::chrono::seconds(30), std::chrono::milliseconds(2));
 }
 
 // Presses `link` and reads `trackItem`'s title `rounds` times; whether every answer was the right one.

@@ -1,6 +1,8 @@
 #pragma once
 // Test-only: a program run as a child, its standard output and error sent to files,
 // waited for with a bound and stopped by a signal; killed and reaped when dropped.
+#include "KadroShared/Testing/WaitUntil.h"
+
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
@@ -61,9 +63,7 @@ public:
 
     // The exit status once the child ends within `wait` (-1 when a signal ended it); none while it runs.
     std::optional<int> exitStatus(std::chrono::milliseconds wait = std::chrono::seconds(20)) {
-        const auto end = std::chrono::steady_clock::now() + wait;
-        while (running() && std::chrono::steady_clock::now() < end)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        waitUntil([this] { return !running(); }, wait, std::chrono::milliseconds(10));
         return status_;
     }
 

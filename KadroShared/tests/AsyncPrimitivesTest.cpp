@@ -1,6 +1,7 @@
 #include "KadroShared/Core/Async/AsyncQueue.h"
 #include "KadroShared/Core/Async/OneShot.h"
 #include "KadroShared/Core/Async/RunOn.h"
+#include "KadroShared/Testing/RunToEnd.h"
 
 #include <asio/bind_cancellation_slot.hpp>
 #include <asio/co_spawn.hpp>
@@ -19,12 +20,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-template <class T> T runToEnd(asio::io_context& io, asio::awaitable<T> body) {
-    auto result = asio::co_spawn(io, std::move(body), asio::use_future);
-    io.restart();
-    io.run();
-    return result.get();
-}
+using kadro::testing::runToEnd;
 
 // Spawns `body` with a cancellation signal the test emits on.
 void spawnCancellable(asio::io_context& io, asio::cancellation_signal& signal, asio::awaitable<void> body) {

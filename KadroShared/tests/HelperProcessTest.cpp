@@ -1,5 +1,6 @@
 #include "KadroShared/Core/Async/HelperProcess.h"
 #include "KadroShared/Core/Async/ManualClock.h"
+#include "KadroShared/Testing/RunToEnd.h"
 
 #include <asio/bind_cancellation_slot.hpp>
 #include <asio/co_spawn.hpp>
@@ -18,10 +19,7 @@ namespace fs = std::filesystem;
 namespace {
 
 HelperProcess::Outcome runToEnd(HelperProcess& process, Duration timeout) {
-    asio::io_context io;
-    auto outcome = asio::co_spawn(io, process.run(timeout), asio::use_future);
-    io.run();
-    return outcome.get();
+    return kadro::testing::runToEnd(process.run(timeout));
 }
 
 HelperProcess::Exited exited(HelperProcess::Outcome outcome) {

@@ -4,6 +4,7 @@
 #include "KadroShared/Testing/ChildProcess.h"
 #include "KadroShared/Testing/ScopedEnvironment.h"
 #include "KadroShared/Testing/ScratchFolder.h"
+#include "KadroShared/Testing/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -31,12 +32,7 @@ bool runs(pid_t pid) {
 
 // Waits for `done`, at most `bound`; whether it came.
 bool within(std::chrono::seconds bound, const std::function<bool()>& done) {
-    const auto end = std::chrono::steady_clock::now() + bound;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        std::this_thread::sleep_for(10ms);
-    }
-    return true;
+    return waitUntil(done, bound, 10ms);
 }
 
 // Run only by the test below, in a program of its own: makes a scratch folder with a file in it, a

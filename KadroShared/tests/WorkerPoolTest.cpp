@@ -1,4 +1,5 @@
 #include "KadroShared/Core/Async/WorkerPool.h"
+#include "KadroShared/Testing/WaitUntil.h"
 
 #include <asio/post.hpp>
 #include <gtest/gtest.h>
@@ -21,9 +22,7 @@ namespace {
         std::this_thread::sleep_for(300ms);
         finished = true;
     });
-    const auto deadline = std::chrono::steady_clock::now() + 30s;
-    while (!running && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(1ms);
+    kadro::testing::waitUntil([&] { return running.load(); }, 30s, 1ms);
     WorkerPool::shutDown();
     const bool waited = finished;
     asio::post(WorkerPool::shared(), [&] { later = true; });

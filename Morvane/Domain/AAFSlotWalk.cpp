@@ -2,6 +2,7 @@
 
 #include "Morvane/ObjectModel/AAFPropertyIDs.h"
 #include "Morvane/ObjectModel/AAFWellKnownIDs.h"
+#include "KadroShared/Core/Utils/TimecodeCount.h"
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -77,13 +78,7 @@ double AAFSlotWalk::snapVideoRate(double rate) {
 std::string AAFSlotWalk::timecodeFromFrames(std::int64_t frames, std::int64_t fps) {
     // A rate whose hour overflows 64 bits only comes from a corrupt file; it reads as zero.
     if (fps < 1 || fps > std::numeric_limits<std::int64_t>::max() / 3600) return "00:00:00:00";
-    frames = std::max<std::int64_t>(frames, 0);
-    const std::int64_t perHour = fps * 3600, perMinute = fps * 60, rest = frames % perHour % perMinute;
-    char text[96];
-    std::snprintf(text, sizeof text, "%02lld:%02lld:%02lld:%02lld", static_cast<long long>(frames / perHour),
-                  static_cast<long long>(frames % perHour / perMinute), static_cast<long long>(rest / fps),
-                  static_cast<long long>(rest % fps));
-    return text;
+    return kadro::TimecodeCount::fields(frames, fps, 0).formatted();
 }
 
 void AAFSlotWalk::gatherEssence(const AAFObject& object, AAFEssenceStats& into, MobGraph& graph, int depth) {

@@ -1,5 +1,6 @@
 #include "Morvane/Session/AAFSessionEngine.h"
 
+#include "KadroShared/Core/Utils/TimecodeCount.h"
 #include "Morvane/CFB/ByteReader.h"
 #include "Morvane/CFB/UTF16Text.h"
 #include "Morvane/ObjectModel/AAFPropertyIDs.h"
@@ -173,16 +174,7 @@ std::string AAFSessionEngine::framesToTC(std::int64_t frames, std::int64_t fps) 
     // Beyond this rate an hour no longer fits 64 bits; such a file is corrupt, its start reads as zero.
     constexpr std::int64_t maxFPS = std::numeric_limits<std::int64_t>::max() / 3600;
     if (fps < 1 || fps > maxFPS) return "00:00:00:00";
-    frames = std::max<std::int64_t>(frames, 0);
-    const std::int64_t perHour = fps * 3600, perMinute = fps * 60;
-    const std::int64_t rest = frames % perHour % perMinute;
-    std::string text;
-    text.reserve(11);
-    for (const auto field : {frames / perHour, frames % perHour / perMinute, rest / fps, rest % fps}) {
-        if (!text.empty()) text += ':';
-        appendPadded(text, static_cast<std::uint64_t>(field), 2);
-    }
-    return text;
+    return kadro::TimecodeCount::fields(frames, fps, 0).formatted();
 }
 
 std::optional<std::string> AAFSessionEngine::dateString(const std::optional<Bytes>& bytes) {

@@ -1,6 +1,6 @@
 #include "Morvane/Session/TimecodeCounting.h"
 
-#include "KadroShared/Core/Utils/CheckedMath.h"
+#include "KadroShared/Core/Utils/TimecodeCount.h"
 #include "Morvane/Session/AAFSessionEngine.h"
 #include <algorithm>
 #include <cmath>
@@ -24,23 +24,16 @@ TimecodeCounting TimecodeCounting::of(double frameRate, bool dropFrame) {
 }
 
 std::int64_t TimecodeCounting::droppedPerMinute() const {
-    return dropFrame && fps % 30 == 0 ? fps / 15 : 0;
+    return dropFrame ? kadro::TimecodeCount::droppedPerMinute(fps) : 0;
 }
 
 std::string TimecodeCounting::label(std::int64_t frames) const {
     const std::int64_t dropped = droppedPerMinute();
     if (dropped == 0 || fps > std::numeric_limits<std::int64_t>::max() / 36000)
         return AAFSessionEngine::framesToTC(frames, fps);
-    // Number the frames as the drop-frame clock does: minutes 1-9 of every ten start `dropped` late.
-    frames = std::max<std::int64_t>(frames, 0);
-    const std::int64_t perTenMinutes = fps * 600 - dropped * 9, perMinute = fps * 60 - dropped;
-    const std::int64_t tens = frames / perTenMinutes, rest = frames % perTenMinutes;
-    std::int64_t skipped = dropped * 9 * tens;
-    if (rest > dropped) skipped += dropped * ((rest - dropped) / perMinute);
-    const std::int64_t numbered = kadro::checkedAdd(frames, skipped).value_or(std::numeric_limits<std::int64_t>::max());
-    auto text = AAFSessionEngine::framesToTC(numbered, fps);
-    text[text.rfind(':')] = ';';
-    return text;
+    auto fields = kadro::TimecodeCount::fields(frames, fps, dropped);
+    fields.dropFrame = true;
+    return fields.formatted();
 }
 
 std::int64_t TimecodeCounting::frames(std::int64_t samples, std::int64_t sampleRate) const {

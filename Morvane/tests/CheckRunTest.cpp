@@ -5,6 +5,7 @@
 
 #include "KadroShared/Core/Async/WorkerPool.h"
 #include "KadroShared/Testing/Corpus.h"
+#include "KadroShared/Testing/RunToEnd.h"
 
 #include <asio/bind_cancellation_slot.hpp>
 #include <asio/co_spawn.hpp>
@@ -188,10 +189,7 @@ morvane::AAFCheckResult checkThroughFacade(const fs::path& file, AAFCheckRun::Pr
     asio::io_context io;
     asio::thread_pool pool(1);
     const NativeAAFValidator facade;
-    auto pending = facade.check(file, std::move(progress), pool.get_executor());
-    auto result = asio::co_spawn(io, std::move(pending), asio::use_future);
-    io.run();
-    return result.get();
+    return kadro::testing::runToEnd(io, facade.check(file, std::move(progress), pool.get_executor()));
 }
 
 } // namespace
@@ -208,11 +206,8 @@ TEST(CheckRun, FacadeChecksOnThePoolAndPassesErrorsOn) {
     EXPECT_THROW(checkThroughFacade("/nonexistent/kadro/file.aaf", {}), morvane::AAFParseError);
 
     // The protocol's plain check runs on the shared pool.
-    asio::io_context io;
     const AAFValidating& validator = NativeAAFValidator();
-    auto plain = asio::co_spawn(io, validator.check(file), asio::use_future);
-    io.run();
-    EXPECT_EQ(plain.get().summary, direct.summary);
+    EXPECT_EQ(kadro::testing::runToEnd(validator.check(file)).summary, direct.summary);
 }
 
 TEST(CheckRun, CancellingTheFacadeCheckStopsIt) {

@@ -1,5 +1,6 @@
 #include "KadroShared/Testing/BuildPaths.h"
 #include "KadroShared/Testing/Corpus.h"
+#include "KadroShared/Testing/RunToEnd.h"
 #include "Morvane/Localization.h"
 #include "Morvane/Models/AAFParseError.h"
 #include "Morvane/Validator/NativeAAFValidator.h"
@@ -75,18 +76,16 @@ TEST(FacadeTest, SessionJSONWithoutTimelineAndOnAPool) {
     const auto file = writeAAF("empty session.aaf", fileRoot({}));
     asio::thread_pool pool(2);
     asio::io_context context;
-    auto future = asio::co_spawn(context, NativeAAFValidator().sessionJSON(file, pool.get_executor()), asio::use_future);
-    context.run();
-    const auto text = future.get();
+    const auto text =
+        kadro::testing::runToEnd(context, NativeAAFValidator().sessionJSON(file, pool.get_executor()));
     const auto doc = Json::parse(text);
     EXPECT_EQ(doc["tracks"], Json::array());
     EXPECT_EQ(doc["session_info"]["name"], "empty session");
     EXPECT_NE(text.find(file.string()), std::string::npos); // "/" not escaped
 
-    auto failing = asio::co_spawn(context, NativeAAFValidator().sessionJSON("/nonexistent.aaf", pool.get_executor()), asio::use_future);
-    context.restart();
-    context.run();
-    EXPECT_THROW(failing.get(), morvane::AAFParseError);
+    EXPECT_THROW(kadro::testing::runToEnd(
+                     context, NativeAAFValidator().sessionJSON("/nonexistent.aaf", pool.get_executor())),
+                 morvane::AAFParseError);
 }
 
 // The document with what changes between runs and machines masked.

@@ -7,6 +7,7 @@
 #include "KadroShared/Core/Async/ManualClock.h"
 #include "KadroShared/Core/Async/WorkerPool.h"
 #include "KadroShared/Testing/ScratchFolder.h"
+#include "KadroShared/Testing/WaitUntil.h"
 #include "NorviEditorEngine/Core/Audio/ExtAudioFileLoader.h"
 #include "NorviEditorEngine/Core/Audio/Mixing/StreamingMixPlayer.h"
 #include "NorviEditorEngine/Core/Audio/Output/NullOutputBackend.h"
@@ -159,12 +160,10 @@ protected:
 
     // Runs the main executor until `done` holds (20 s at most).
     void drive(const std::function<bool()>& done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!done()) {
-            ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the main executor never got there";
+        ASSERT_TRUE(kadro::testing::waitUntil(done, std::chrono::seconds(20), [this] {
             main.restart();
             main.run_one_for(std::chrono::milliseconds(2));
-        }
+        })) << "the main executor never got there";
     }
     // Runs whatever the main executor has ready, deferred undo commits included.
     void settle() {

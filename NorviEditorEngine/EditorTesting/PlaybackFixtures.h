@@ -2,6 +2,7 @@
 // Test helpers for playback: WAV files, index-coded ones among them, and a wait for the prefetcher's
 // next pass.
 #include "KadroShared/Core/Async/ManualClock.h"
+#include "KadroShared/Testing/WaitUntil.h"
 #include "NorviEditorEngine/Models/Track/Track.h"
 
 #include <gtest/gtest.h>
@@ -57,11 +58,10 @@ inline Track trackOf(std::vector<TrackClip> clips) {
 
 // Waits until the prefetcher's pass chain has asked for a sleep beyond `before` and parked on it.
 inline void awaitPass(const kadro::ManualClock& clock, std::size_t before) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!(clock.sleeps().size() > before && clock.parkedSleeps() == 1)) {
-        ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the prefetcher made no pass";
-        std::this_thread::yield();
-    }
+    ASSERT_TRUE(
+        kadro::testing::waitUntil([&] { return clock.sleeps().size() > before && clock.parkedSleeps() == 1; },
+                                  std::chrono::seconds(20), [] { std::this_thread::yield(); }))
+        << "the prefetcher made no pass";
 }
 
 // Lets the pass chain's parked sleep run out, then waits for the next one.

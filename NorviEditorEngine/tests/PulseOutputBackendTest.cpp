@@ -7,6 +7,7 @@
 
 #include "KadroShared/Core/Async/ContinuousClock.h"
 #include "KadroShared/Testing/ScratchFolder.h"
+#include "KadroShared/Testing/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -61,15 +62,7 @@ protected:
     }
     // Runs the main executor until `done` holds; false after 10 s. (An idle null sink may take up to its
     // 2 s latency to start consuming a new stream.)
-    template <class Done> bool runUntil(Done done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            main.run_for(std::chrono::milliseconds(5));
-            main.restart();
-        }
-        return true;
-    }
+    template <class Done> bool runUntil(Done done) { return kadro::testing::runUntil(main, done); }
     void startPlayer(const std::string& sink) {
         const auto file = folder.path() / "tone.wav";
         writeIndexWav(file, 48000, 1, 480000);

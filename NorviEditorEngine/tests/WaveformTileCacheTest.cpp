@@ -1,6 +1,7 @@
 #include "NorviEditorEngine/Views/Waveform/Metal/WaveformTileCache.h"
 
 #include "KadroShared/Core/Async/MainExecutor.h"
+#include "KadroShared/Testing/WaitUntil.h"
 #include "NorviEditorEngine/tests/ManualTileQueue.h"
 
 #include <gtest/gtest.h>
@@ -299,9 +300,8 @@ TEST(PoolTileBuildQueue, RunsOneBuildAtATimeInOrderAndGoingAwayDropsTheQueuedOne
     EXPECT_EQ(queue->operationCount(), 2u);
 
     std::thread goingAway([&] { queue.reset(); }); // waits for the third, never starts the fourth
-    const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!operations[3]->isCancelled() && std::chrono::steady_clock::now() < bound) std::this_thread::yield();
-    EXPECT_TRUE(operations[3]->isCancelled());
+    EXPECT_TRUE(kadro::testing::waitUntil([&] { return operations[3]->isCancelled(); },
+                                          std::chrono::seconds(20), [] { std::this_thread::yield(); }));
     EXPECT_FALSE(operations[2]->isCancelled());
     builds.release(4);
     goingAway.join();

@@ -4,6 +4,7 @@
 #include "KadroShared/Core/Async/WorkerPool.h"
 #include "KadroShared/Core/Coding/PropertyList.h"
 #include "KadroShared/Core/Services/ProcessTableWorkspace.h"
+#include "KadroShared/Testing/RunToEnd.h"
 #include "KadroShared/Testing/ScratchFolder.h"
 
 #include <asio/co_spawn.hpp>
@@ -46,10 +47,7 @@ struct FakeWorkspace final : kadro::WorkspaceBackend {
 
 // Runs `work` on a context of its own to its end.
 template <class T> T run(asio::awaitable<T> work) {
-    asio::io_context io;
-    auto future = asio::co_spawn(io, std::move(work), asio::use_future);
-    io.run();
-    return future.get();
+    return kadro::testing::runToEnd(std::move(work));
 }
 
 fs::path makeBundle(const fs::path& at, const Json& info) {

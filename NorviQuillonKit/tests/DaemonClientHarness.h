@@ -6,6 +6,7 @@
 #include "NorviQuillonKit/QuillonIdentity/PanelDaemonPackaging.h"
 
 #include "KadroShared/Core/Async/ManualClock.h"
+#include "KadroShared/Testing/WaitUntil.h"
 
 #include <asio/co_spawn.hpp>
 #include <asio/executor_work_guard.hpp>
@@ -124,12 +125,8 @@ public:
 
     // Waits (bounded) until `condition` holds: for events of the client's thread, never for time.
     static bool eventually(const std::function<bool()>& condition) {
-        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!condition()) {
-            if (std::chrono::steady_clock::now() > limit) return false;
-            std::this_thread::yield();
-        }
-        return true;
+        return kadro::testing::waitUntil(condition, std::chrono::seconds(20),
+                                         [] { std::this_thread::yield(); });
     }
 
     asio::io_context io;

@@ -5,6 +5,7 @@
 #include "NorviQuillonKit/tests/TempFolder.h"
 
 #include "KadroShared/Core/Coding/PropertyList.h"
+#include "KadroShared/Testing/RunToEnd.h"
 
 #include <algorithm>
 #include <asio/awaitable.hpp>
@@ -75,25 +76,12 @@ inline std::vector<std::string> helperListing(const std::filesystem::path& folde
 // Runs `operation` on `io` to its end and returns its value or rethrows its error. Work handed to
 // other threads (the worker pool) comes back to `io`, which runs until the result is there.
 template <class T> T runHelperCall(asio::io_context& io, asio::awaitable<T> operation) {
-    auto future = asio::co_spawn(io, std::move(operation), asio::use_future);
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (future.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
-        if (std::chrono::steady_clock::now() > limit) throw std::runtime_error("the call did not end");
-        io.restart();
-        io.run_for(std::chrono::milliseconds(5));
-    }
-    return future.get();
+    return kadro::testing::runToEnd(io, std::move(operation));
 }
 
 // Runs `io` until `done` holds (bounded, for events of other processes).
 inline bool runHelperLoopUntil(asio::io_context& io, const std::function<bool()>& done) {
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > limit) return false;
-        io.restart();
-        io.run_for(std::chrono::milliseconds(5));
-    }
-    return true;
+    return kadro::testing::runUntil(io, done, std::chrono::seconds(60));
 }
 
 } // namespace quillon::testing

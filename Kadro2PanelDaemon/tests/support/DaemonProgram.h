@@ -8,6 +8,7 @@
 #include "KadroShared/Core/Platform/PlatformFolders.h"
 #include "KadroShared/Testing/BuildPaths.h"
 #include "KadroShared/Testing/ChildProcess.h"
+#include "KadroShared/Testing/RunToEnd.h"
 #include "KadroShared/Testing/ScratchFolder.h"
 
 #include <asio/co_spawn.hpp>
@@ -70,10 +71,7 @@ public:
     // Runs another daemon to its end and returns what it did.
     kadro::HelperProcess::Outcome runAnother(std::vector<std::string> arguments = {}) const {
         kadro::HelperProcess process(program, std::move(arguments), environment);
-        asio::io_context io;
-        auto outcome = asio::co_spawn(io, process.run(20s), asio::use_future);
-        io.run();
-        return outcome.get();
+        return kadro::testing::runToEnd(process.run(20s));
     }
 
     // Asks the daemon to shut down and returns its exit status.

@@ -21,6 +21,7 @@
 #include "KadroShared/Core/Async/ManualClock.h"
 #include "KadroShared/Core/Managers/UserDefaults.h"
 #include "KadroShared/Core/Services/Diagnostics/LogFileSink.h"
+#include "KadroShared/Testing/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -83,11 +84,8 @@ protected:
 
     // Whether `condition` (asked on the main thread) holds within a few seconds.
     template <class F> bool eventually(F condition) {
-        for (int i = 0; i < 500; ++i) {
-            if (onMain(condition)) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return false;
+        return kadro::testing::waitUntil([&] { return onMain(condition); }, std::chrono::seconds(5),
+                                         std::chrono::milliseconds(10));
     }
 
     std::unique_ptr<Client> connect() {

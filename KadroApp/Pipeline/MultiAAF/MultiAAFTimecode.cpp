@@ -1,6 +1,7 @@
 #include "KadroApp/Pipeline/MultiAAF/MultiAAFTimecode.h"
 
 #include "KadroShared/Core/Utils/CheckedMath.h"
+#include "KadroShared/Core/Utils/TimecodeCount.h"
 
 #include <stdexcept>
 
@@ -9,13 +10,9 @@ namespace {
 
 using Checked = CheckedArithmetic;
 
-bool dropsFrames(std::int64_t numbering) {
-    return numbering == 30 || numbering == 60;
-}
-
-// Frame numbers skipped at each minute not divisible by ten.
-std::int64_t skippedPerMinute(std::int64_t numbering) {
-    return numbering == 60 ? 4 : 2;
+// Frame numbers skipped at each minute not divisible by ten: drop-frame counts here at 30 and 60 only.
+std::int64_t skippedPerMinute(std::int64_t numbering, bool dropFrame) {
+    return dropFrame && (numbering == 30 || numbering == 60) ? TimecodeCount::droppedPerMinute(numbering) : 0;
 }
 
 } // namespace
@@ -27,41 +24,28 @@ std::int64_t MultiAAFTimecode::numbering(double frameRate) {
 }
 
 std::int64_t MultiAAFTimecode::frameIndex(const TimecodeLabel& of, std::int64_t numbering, bool dropFrame) {
-    const auto minutes = Checked::add(Checked::multiply(of.hours, 60), of.minutes);
-    const auto seconds = Checked::add(Checked::multiply(minutes, 60), of.seconds);
-    auto count = Checked::add(Checked::multiply(seconds, numbering), of.frames);
-    if (dropFrame && dropsFrames(numbering))
-        count = Checked::subtract(count, skippedPerMinute(numbering) * (minutes - minutes / 10));
-    return count;
+    const auto count = TimecodeCount::frames(of, numbering, skippedPerMinute(numbering, dropFrame));
+    if (!count) throw std::overflow_error("timecode frame count beyond 64 bits");
+    return *count;
 }
 
 TimecodeLabel MultiAAFTimecode::dropFrameLabel(std::int64_t ofFrameIndex, std::int64_t numbering) {
-    const std::int64_t k = skippedPerMinute(numbering);
-    const std::int64_t perMinute = numbering * 60 - k;
-    const std::int64_t perTenMinutes = perMinute * 10 + k;
-    const std::int64_t dropped = numbering == 60 ? 36 : 18;
-    const std::int64_t t = ofFrameIndex / perTenMinutes;
-    const std::int64_t r = ofFrameIndex - t * perTenMinutes;
-    auto g = Checked::add(ofFrameIndex, Checked::multiply(dropped, t));
-    if (r >= k) g = Checked::add(g, k * ((r - k) / perMinute));
-    return {g / (numbering * 3600), g / (numbering * 60) % 60, g / numbering % 60, g % numbering};
+    return TimecodeCount::fields(ofFrameIndex, numbering, skippedPerMinute(numbering, true));
 }
 
 TimecodeLabel MultiAAFTimecode::label(double forRealSeconds, double labelFrameRate, bool dropFrame) {
     const auto n = numbering(labelFrameRate);
     const auto frames = Checked::rounded(forRealSeconds * static_cast<double>(n));
-    if (dropFrame && dropsFrames(n)) return dropFrameLabel(frames, n);
-    const std::int64_t w = frames / n;
-    return {w / 3600, w / 60 % 60, w % 60, frames % n, false};
+    return TimecodeCount::fields(frames, n, skippedPerMinute(n, dropFrame));
 }
 
 std::int64_t MultiAAFTimecode::labelToRealSamples(std::int64_t position, double frameRate, bool dropFrame,
                                                   std::optional<std::int64_t> sampleRate) {
     const auto n = numbering(frameRate);
     const auto nominal = static_cast<double>(n);
-    if (dropFrame && dropsFrames(n) && sampleRate && *sampleRate > 0) {
+    if (const auto k = skippedPerMinute(n, dropFrame); k > 0 && sampleRate && *sampleRate > 0) {
         const std::int64_t minutes = position / Checked::multiply(*sampleRate, 60);
-        const auto skipped = static_cast<double>(skippedPerMinute(n) * (minutes - minutes / 10));
+        const auto skipped = static_cast<double>(k * (minutes - minutes / 10));
         const auto sr = static_cast<double>(*sampleRate);
         return Checked::rounded((nominal * (static_cast<double>(position) / sr) - skipped) / frameRate * sr);
     }

@@ -1,6 +1,7 @@
 #include "KadroShared/Core/Utils/Timecode.h"
 
 #include "KadroShared/Core/Utils/CheckedMath.h"
+#include "KadroShared/Core/Utils/TimecodeCount.h"
 #include "KadroShared/Core/Utils/TimecodeLabel.h"
 
 #include <cmath>
@@ -73,32 +74,10 @@ std::optional<std::int64_t> Timecode::decimalInteger(std::string_view text) {
     return value;
 }
 
-std::int64_t Timecode::droppedFramesPerMinute(std::int64_t fps) {
-    return fps > 0 && fps % 30 == 0 ? fps / 15 : 0;
-}
-
 bool Timecode::saysDropFrame(std::string_view label) {
     auto stripped = TimecodeLabel::droppingSubframes(label);
     auto pos = stripped.find_last_of(":;.");
     return pos != std::string::npos && stripped[pos] == ';';
-}
-
-std::int64_t Timecode::dropFrameCount(std::int64_t hours, std::int64_t minutes, std::int64_t seconds,
-                                      std::int64_t frames, std::int64_t fps) {
-    std::int64_t totalMinutes = hours * 60 + minutes;
-    std::int64_t dropped = droppedFramesPerMinute(fps) * (totalMinutes - totalMinutes / 10);
-    return ((hours * 60 + minutes) * 60 + seconds) * fps + frames - dropped;
-}
-
-std::int64_t Timecode::nonDropCount(std::int64_t count, std::int64_t fps) {
-    std::int64_t d = droppedFramesPerMinute(fps);
-    if (d == 0 || count < 0) return count;
-    std::int64_t perTenMinutes = fps * 600 - 9 * d;
-    std::int64_t perMinute = fps * 60 - d;
-    std::int64_t tens = count / perTenMinutes;
-    std::int64_t rest = count % perTenMinutes;
-    std::int64_t skipped = 9 * d * tens + (rest >= d ? d * ((rest - d) / perMinute) : 0);
-    return count + skipped;
 }
 
 std::optional<std::int64_t> Timecode::frames(std::string_view of, std::int64_t fps) {
@@ -115,33 +94,21 @@ std::optional<std::int64_t> Timecode::frames(std::string_view of, std::int64_t f
     auto [h, m, s, ff] = f;
     if (h < 0 || m < 0 || m > 59 || s < 0 || s > 59 || ff < 0 || ff > fps - 1) return std::nullopt;
     if (!mulAdd(h, 3600, 3600) || !mulAdd(h * 3600 + 3600, fps, 0)) return std::nullopt;
-    std::int64_t d = droppedFramesPerMinute(fps);
-    if (d > 0 && saysDropFrame(text)) {
-        if (m % 10 != 0 && s == 0 && ff < d) return std::nullopt; // a frame number that drop-frame skips
-        return dropFrameCount(h, m, s, ff, fps);
-    }
-    return ((h * 60 + m) * 60 + s) * fps + ff;
+    const std::int64_t d = saysDropFrame(text) ? TimecodeCount::droppedPerMinute(fps) : 0;
+    if (d > 0 && m % 10 != 0 && s == 0 && ff < d) return std::nullopt; // a frame number that drop-frame skips
+    return TimecodeCount::frames({h, m, s, ff}, fps, d);
 }
 
 std::string Timecode::label(std::int64_t ofFrames, std::int64_t fps, bool dropFrame) {
     if (fps < 1) fps = 1;
-    std::int64_t count = ofFrames < 0 ? 0 : ofFrames;
-    if (dropFrame) count = nonDropCount(count, fps);
-    std::int64_t ff = count % fps;
-    std::int64_t t = count / fps;
-    std::int64_t hh = t / 3600;
-    std::int64_t mm = t / 60 - hh * 60;
-    std::int64_t ss = t % 60;
-    char buffer[96];
-    std::snprintf(buffer, sizeof buffer, "%02lld:%02lld:%02lld%c%02lld", static_cast<long long>(hh),
-                  static_cast<long long>(mm), static_cast<long long>(ss), dropFrame ? ';' : ':',
-                  static_cast<long long>(ff));
-    return buffer;
+    auto fields = TimecodeCount::fields(ofFrames, fps, dropFrame ? TimecodeCount::droppedPerMinute(fps) : 0);
+    fields.dropFrame = dropFrame;
+    return fields.formatted();
 }
 
 std::int64_t Timecode::samples(std::string_view ofV1Label, double frameRate, std::int64_t sampleRate) {
     auto text = TimecodeLabel::droppingSubframes(ofV1Label);
-    bool dropFrame = saysDropFrame(text) && droppedFramesPerMinute(nominalRate(frameRate)) > 0;
+    bool dropFrame = saysDropFrame(text) && TimecodeCount::droppedPerMinute(nominalRate(frameRate)) > 0;
     auto pieces = split(
         text, dropFrame ? +[](char c) { return c == ':' || c == ';'; } : +[](char c) { return c == ':'; },
         true);
@@ -157,7 +124,9 @@ std::int64_t Timecode::samples(std::string_view ofV1Label, double frameRate, std
     if (secs) secs = mulAdd(s, 1, *secs);
     if (!secs || !mulAdd(*secs, 3600, 0)) return 0;
     if (dropFrame) {
-        auto count = dropFrameCount(h, m, s, ff, nominalRate(frameRate));
+        const auto n = nominalRate(frameRate);
+        const auto count =
+            TimecodeCount::frames({h, m, s, ff}, n, TimecodeCount::droppedPerMinute(n)).value_or(0);
         return nearest(static_cast<double>(sampleRate) * (static_cast<double>(count) / frameRate));
     }
     auto whole = mulAdd(sampleRate, *secs, 0);
@@ -173,7 +142,7 @@ std::optional<std::string> Timecode::label(std::int64_t ofSample, std::int64_t s
     auto s = frames(start, n);
     if (!s) return std::nullopt;
     std::int64_t e = nearest(frameRate * static_cast<double>(ofSample) / static_cast<double>(sampleRate));
-    bool dropFrame = saysDropFrame(start) && droppedFramesPerMinute(n) > 0;
+    bool dropFrame = saysDropFrame(start) && TimecodeCount::droppedPerMinute(n) > 0;
     return label(*s + e, n, dropFrame);
 }
 

@@ -7,7 +7,7 @@
 // - real-time form: hours, minutes and seconds are elapsed time and the frame is an index within that
 //   real second (samples(ofV1Label:...) and TimecodeLabel).
 // A label whose last separator is ";" is drop-frame; at nominal rates that are multiples of 30 it is
-// counted as drop-frame, elsewhere ";" reads like ":".
+// counted as drop-frame, elsewhere ";" reads like ":". Frame counts and fields go through TimecodeCount.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -27,14 +27,8 @@ public:
     static std::optional<std::string> label(std::int64_t ofSample, std::int64_t sampleRate, double frameRate,
                                             std::string_view start);
 
-    // Frame numbers skipped at each minute not divisible by ten, at nominal rate `fps` (0: no drop-frame).
-    static std::int64_t droppedFramesPerMinute(std::int64_t fps);
     // Whether the last separator of the label is ";".
     static bool saysDropFrame(std::string_view label);
-    // Drop-frame label fields to a frame count, and back (fields: hours, minutes, seconds, frames).
-    static std::int64_t dropFrameCount(std::int64_t hours, std::int64_t minutes, std::int64_t seconds,
-                                       std::int64_t frames, std::int64_t fps);
-    static std::int64_t nonDropCount(std::int64_t dropFrameCount, std::int64_t fps);
     // Integer nearest to x, halves away from zero.
     static std::int64_t nearest(double x);
     // An optional sign and ASCII digits only, within the 64-bit range.

@@ -3,6 +3,7 @@
 #include "KadroShared/Core/Utils/CheckedMath.h"
 #include "KadroShared/Core/Utils/RateMath.h"
 #include "KadroShared/Core/Utils/Timecode.h"
+#include "KadroShared/Core/Utils/TimecodeCount.h"
 
 #include <algorithm>
 #include <cmath>
@@ -25,7 +26,7 @@ std::size_t digitRun(std::string_view text, std::size_t pos) {
 
 std::int64_t dropFramesAt(double frameRate) {
     auto n = Timecode::nearest(frameRate);
-    return Timecode::droppedFramesPerMinute(n < 2 ? 1 : n);
+    return TimecodeCount::droppedPerMinute(n < 2 ? 1 : n);
 }
 
 // Above this the drop-frame count would leave 64 bits; the nominal count stands in (far past any bound).
@@ -90,7 +91,7 @@ std::int64_t TimecodeLabel::samples(std::int64_t sampleRate, double frameRate,
     const std::int64_t top = bound.value_or(clampBound(sampleRate));
     rate_math::Wide value = 0;
     if (std::int64_t d = dropFramesAt(frameRate); dropFrame && d > 0 && hours <= maxDropFrameHours) {
-        auto count = Timecode::dropFrameCount(hours, minutes, seconds, frames, Timecode::nearest(frameRate));
+        const auto count = TimecodeCount::frames(*this, Timecode::nearest(frameRate), d).value_or(INT64_MAX);
         value = Timecode::nearest(static_cast<double>(sampleRate) * (static_cast<double>(count) / frameRate));
     } else {
         // Exact in 128 bits, so a huge hour field saturates at the bound instead of wrapping.
@@ -136,9 +137,9 @@ TimecodeLabel TimecodeLabel::of(std::int64_t samples, std::int64_t sampleRate, d
         // Drop-frame labels count frames from zero at the real rate.
         std::int64_t fps = Timecode::nearest(frameRate);
         std::int64_t k = frameAt(std::max<std::int64_t>(samples, 0), sampleRate, frameRate, std::nullopt);
-        std::int64_t count = Timecode::nonDropCount(k, fps);
-        std::int64_t t = count / fps;
-        return {t / 3600, t / 60 % 60, t % 60, count % fps, true};
+        auto label = TimecodeCount::fields(k, fps, d);
+        label.dropFrame = true;
+        return label;
     }
     std::int64_t w = samples / sampleRate;
     std::int64_t r = samples - w * sampleRate;

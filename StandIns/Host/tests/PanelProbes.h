@@ -2,6 +2,8 @@
 // Test-only: what a test of a panel loaded from the bundle sees and does through plain Qt, since the
 // panel's own classes stay inside its library: waiting in real time, the texts on screen, buttons by
 // their text.
+#include "KadroShared/Testing/WaitUntil.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
@@ -18,12 +20,7 @@ namespace standin::testing {
 
 // Turns the event loop until `done`, at most `bound` of real time; whether it came.
 inline bool pumpUntil(const std::function<bool()>& done, std::chrono::seconds bound = std::chrono::seconds(45)) {
-    const auto end = std::chrono::steady_clock::now() + bound;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
+    return kadro::testing::pumpUntil<QCoreApplication>(done, bound);
 }
 
 // The texts `widget` shows (labels, buttons, accessible names, tool tips), for failure messages.

@@ -6,6 +6,7 @@
 
 #include "StandIns/ProTools/ProToolsStandIn.h"
 
+#include "KadroShared/Testing/RunToEnd.h"
 #include "KadroShared/Testing/ScopedMainExecutor.h"
 
 #include <asio/co_spawn.hpp>
@@ -41,10 +42,7 @@ protected:
     // Runs `work` on the main executor until it ends; rethrows its error.
     template <class T> T run(asio::awaitable<T> work) {
         if constexpr (std::is_void_v<T> || std::is_default_constructible_v<T>) {
-            auto result = asio::co_spawn(io, std::move(work), asio::use_future);
-            io.restart();
-            io.run();
-            return result.get();
+            return kadro::testing::runToEnd(io, std::move(work));
         } else {
             // A future needs a value to stand in until the result arrives.
             auto held = [](asio::awaitable<T> w) -> asio::awaitable<std::optional<T>> {

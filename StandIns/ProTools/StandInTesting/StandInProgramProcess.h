@@ -4,6 +4,7 @@
 #include "KadroShared/Testing/BuildPaths.h"
 #include "KadroShared/Testing/ChildProcess.h"
 #include "KadroShared/Testing/ScratchFolder.h"
+#include "KadroShared/Testing/WaitUntil.h"
 
 #include <chrono>
 #include <filesystem>
@@ -24,15 +25,17 @@ public:
     // The scripting port once the program says it listens; none when it ended or took over 30 s.
     std::optional<std::uint16_t> port() {
         static constexpr std::string_view said = "listening on 127.0.0.1:";
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (process_.running() && std::chrono::steady_clock::now() < end) {
-            const auto text = output();
-            if (const auto at = text.find(said);
-                at != std::string::npos && text.find('\n', at) != std::string::npos)
-                return static_cast<std::uint16_t>(std::stoi(text.substr(at + said.size())));
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return std::nullopt;
+        std::optional<std::uint16_t> port;
+        kadro::testing::waitUntil(
+            [&] {
+                const auto text = output();
+                if (const auto at = text.find(said);
+                    at != std::string::npos && text.find('\n', at) != std::string::npos)
+                    port = static_cast<std::uint16_t>(std::stoi(text.substr(at + said.size())));
+                return port || !process_.running();
+            },
+            std::chrono::seconds(30), std::chrono::milliseconds(10));
+        return port;
     }
 
     void signal(int number) const { process_.signal(number); }

@@ -20,6 +20,7 @@
 #include "KadroShared/Testing/ScratchFolder.h"
 
 #include "KadroShared/Testing/BuildPaths.h"
+#include "KadroShared/Testing/RunToEnd.h"
 #include <asio/co_spawn.hpp>
 #include <asio/experimental/awaitable_operators.hpp>
 #include <asio/io_context.hpp>
@@ -44,9 +45,7 @@ const std::filesystem::path program = kadro::testing::build::standInProgram;
 
 kadro::HelperProcess::Exited runToEnd(asio::io_context& io, std::vector<std::string> arguments) {
     kadro::HelperProcess process(program, std::move(arguments), {});
-    auto outcome = asio::co_spawn(io, process.run(30s), asio::use_future);
-    io.run();
-    return std::get<kadro::HelperProcess::Exited>(outcome.get());
+    return std::get<kadro::HelperProcess::Exited>(kadro::testing::runToEnd(io, process.run(30s)));
 }
 
 // Registers with the program once it listens; gives up after about ten seconds.
@@ -179,9 +178,7 @@ TEST(StandInProgram, ServesTheScriptingServiceOnItsPort) {
     }
     kadro::HelperProcess process(program, {"--port", std::to_string(port), "--host-version", "2024.6.1"}, {});
     // The program serves until it is stopped; registering first ends the race and stops it.
-    auto both = asio::co_spawn(io, process.run(60s) || registerWith(port), asio::use_future);
-    io.run();
-    const auto outcome = both.get();
+    const auto outcome = kadro::testing::runToEnd(io, process.run(60s) || registerWith(port));
     ASSERT_TRUE(std::holds_alternative<bool>(outcome)) << "the program ended before a client could register";
     EXPECT_TRUE(std::get<bool>(outcome));
 }

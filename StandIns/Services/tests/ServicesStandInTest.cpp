@@ -2,6 +2,7 @@
 #include "KadroShared/Testing/BuildPaths.h"
 #include "KadroShared/Testing/ChildProcess.h"
 #include "KadroShared/Testing/ScratchFolder.h"
+#include "KadroShared/Testing/WaitUntil.h"
 
 #include <httplib.h>
 #include <nlohmann/json.hpp>
@@ -38,11 +39,12 @@ public:
                          ChildProcess::Streams{output_, root_ / "errors"}, environment);
         std::smatch found;
         const std::regex address("listening on http://127\\.0\\.0\\.1:([0-9]+)");
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         std::string first;
-        while (!std::regex_search(first = contents(output_), found, address) && process_->running() &&
-               std::chrono::steady_clock::now() < end)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        kadro::testing::waitUntil(
+            [&] {
+                return std::regex_search(first = contents(output_), found, address) || !process_->running();
+            },
+            std::chrono::seconds(20), std::chrono::milliseconds(10));
         if (found.empty()) throw std::runtime_error("no address: " + contents(root_ / "errors"));
         port_ = std::stoi(found[1]);
         client_ = std::make_unique<httplib::Client>("127.0.0.1", port_);
