@@ -3,6 +3,7 @@
 #include "KadroApp/ProTools/ProToolsSessionControlling.h"
 
 #include "KadroShared/Core/Utils/Timecode.h"
+#include "KadroShared/Core/Utils/TimecodeCount.h"
 
 #include <cmath>
 
@@ -49,7 +50,7 @@ std::string SessionTimecodeLabels::label(const std::string& sourceLabel) const {
     if (!sourceFrames) return sourceLabel;
     const auto from = exactRate(sourceRate_), to = exactRate(session_->fps);
     const auto sessionNumbering = wholeRate(session_->fps);
-    const bool drop = session_->dropFrame && Timecode::droppedFramesPerMinute(sessionNumbering) > 0;
+    const bool drop = session_->dropFrame && TimecodeCount::droppedPerMinute(sessionNumbering) > 0;
     if (from == to && drop == Timecode::saysDropFrame(sourceLabel)) return sourceLabel;
     const auto frames = std::llround(static_cast<long double>(*sourceFrames) / from * to);
     return Timecode::label(frames, sessionNumbering, drop);
