@@ -91,6 +91,16 @@ ProToolsSessionInfoParser::ClipFileMap clipFileMapOf(const std::vector<std::stri
 ProToolsSessionInfoParser::FileLocations fileLocationsOf(const std::vector<std::string_view>& lines,
                                                          const SectionTitles& titles);
 
+// Whether the line's key starts with the table heading's "CHANNEL"; an ASCII first letter other than
+// C tells it without making the key.
+bool isTableHeading(std::string_view line, std::string_view trimmed) {
+    if (!trimmed.empty()) {
+        const auto first = static_cast<unsigned char>(trimmed.front());
+        if (first < 0x80 && first != 'C' && first != 'c' && !(first >= '\t' && first <= '\r')) return false;
+    }
+    return LineKey(line).view().starts_with("CHANNEL");
+}
+
 std::optional<double> timePart(std::string_view part) {
     // Whole numbers, the usual parts, read exactly without the floating-point reader.
     if (!part.empty() && part.size() <= 15 &&
@@ -165,22 +175,22 @@ public:
                   ProToolsSessionInfoParser::SourceResolver& files)
         : clips_(clips), files_(files) {}
 
-    void read(std::string_view line) {
-        const LineKey lineKey(line);
-        const auto key = lineKey.view();
-        const auto trimmed = trimmedSpacesAndTabs(line);
-        if (Reader::isSectionKey(key)) {
+    // `title` is the line's section key when the line is a section title.
+    void read(std::string_view line, const std::string_view* title) {
+        if (title) {
             close();
-            inListing_ = key == trackListing;
+            inListing_ = *title == trackListing;
             clear();
-        } else if (!inListing_) {
             return;
-        } else if (trimmed.starts_with(trackNameLabel)) {
+        }
+        if (!inListing_) return;
+        const auto trimmed = trimmedSpacesAndTabs(line);
+        if (trimmed.starts_with(trackNameLabel)) {
             close();
             openName_ = trackName(trimmed);
             openClips_.clear();
             inTable_ = false;
-        } else if (key.starts_with("CHANNEL")) {
+        } else if (isTableHeading(line, trimmed)) {
             inTable_ = true;
         } else if (trimmed.empty()) {
             // Blank lines end the rows of one channel; the next channel's rows of the open track may follow.
@@ -432,8 +442,10 @@ std::vector<SessionTrackImport> ProToolsSessionInfoParser::parse(std::string_vie
     const auto clips = clipFileMapOf(all, titles);
     SourceResolver files{audioFolder, fileLocationsOf(all, titles), 0, {}, {}};
     ListingReader reader(clips, files);
-    for (auto line : all)
-        reader.read(line);
+    for (std::size_t i = 0, next = 0; i < all.size(); ++i) {
+        const bool isTitle = next < titles.size() && titles[next].line == i;
+        reader.read(all[i], isTitle ? &titles[next++].key : nullptr);
+    }
     auto tracks = reader.finish();
 
     std::size_t clipCount = 0;
