@@ -70,23 +70,45 @@ template <typename Blank> std::string_view trimmedBytes(std::string_view text, B
     return text;
 }
 
+// The high bit of each of the eight bytes at `bytes` that equals `byte`; no other bit.
+std::uint64_t byteMask(const char* bytes, char byte) {
+    constexpr std::uint64_t ones = 0x0101010101010101, low7 = 0x7F7F7F7F7F7F7F7F;
+    const auto v = wordAt(bytes) ^ (ones * static_cast<unsigned char>(byte)); // zero where equal
+    return ~(((v & low7) + low7) | v | low7);                                 // no carry crosses a byte
+}
+
 // The first `byte` from `at`, or npos: the first words one at a time, as cells are short, the rest by
 // the library's search.
 std::size_t findByte(std::string_view text, char byte, std::size_t at) {
-    constexpr std::uint64_t ones = 0x0101010101010101, high = 0x8080808080808080;
-    const std::uint64_t pattern = ones * static_cast<unsigned char>(byte);
     if constexpr (std::endian::native == std::endian::little) {
         for (const auto stop = at + 32; at + 8 <= text.size(); at += 8) {
             if (at >= stop) return text.find(byte, at);
-            const auto v = wordAt(text.data() + at) ^ pattern;
-            // Exact for the lowest zero byte: borrows only run upwards from it.
-            if (const auto zero = (v - ones) & ~v & high)
-                return at + static_cast<std::size_t>(std::countr_zero(zero)) / 8;
+            if (const auto mask = byteMask(text.data() + at, byte))
+                return at + static_cast<std::size_t>(std::countr_zero(mask)) / 8;
         }
     }
     for (; at < text.size(); ++at)
         if (text[at] == byte) return at;
     return std::string_view::npos;
+}
+
+// The parts between one-byte separators, found a word at a time.
+void splitAtByte(std::string_view text, char byte, std::vector<std::string_view>& out) {
+    std::size_t from = 0, at = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        for (; at + 8 <= text.size(); at += 8)
+            for (auto mask = byteMask(text.data() + at, byte); mask; mask &= mask - 1) {
+                const auto found = at + static_cast<std::size_t>(std::countr_zero(mask)) / 8;
+                out.push_back(text.substr(from, found - from));
+                from = found + 1;
+            }
+    }
+    for (; at < text.size(); ++at)
+        if (text[at] == byte) {
+            out.push_back(text.substr(from, at - from));
+            from = at + 1;
+        }
+    out.push_back(text.substr(from));
 }
 
 // ASCII white space goes byte by byte; the Unicode trim runs only when a byte outside ASCII is left at
@@ -227,6 +249,7 @@ std::size_t SessionTextReader::find(std::string_view text, std::string_view sepa
 void SessionTextReader::splitInto(std::string_view text, std::string_view separator,
                                   std::vector<std::string_view>& out) {
     out.clear();
+    if (separator.size() == 1) return splitAtByte(text, separator.front(), out);
     for (std::size_t from = 0;;) {
         const auto at = find(text, separator, from);
         if (at == std::string_view::npos) {
