@@ -1,8 +1,8 @@
 #include "NorviRenameKit/NorviClassifier.h"
 
+#include "KadroShared/Core/Async/WorkerPool.h"
 #include "NorviRenameKit/Internal/AsciiText.h"
 #include "NorviRenameKit/Internal/Normalizer.h"
-#include "KadroShared/Core/Async/WorkerPool.h"
 #include "NorviRenameKit/Pipeline/Confidence.h"
 
 #include <asio/post.hpp>
@@ -40,21 +40,23 @@ struct DistinctNames {
     }
 };
 
-// Classifies the distinct names in chunks on the worker pool and the calling thread. A thread keeps
-// its results, and frees them itself once the caller has copied them out: memory never changes
-// threads. A pool task that starts after the last chunk is taken has nothing to do and ends at once.
+// Classifies the distinct names in chunks on the worker pool and the calling thread, then copies each
+// name's result into the caller's list, again in chunks on every thread that took part. A thread keeps
+// its working results and frees them itself once every copy is made. A pool task that starts after the
+// last chunk is taken has nothing to do and ends at once; the caller does whatever no helper took.
 class ParallelClassification : public std::enable_shared_from_this<ParallelClassification> {
 public:
     using Classify = std::function<RenameResult(std::size_t slot)>;
 
     ParallelClassification(std::size_t count, std::size_t threads, Classify classify)
         : count_(count), chunk_(std::max<std::size_t>(1, count / (threads * 8))),
-          chunks_((count + chunk_ - 1) / chunk_), threads_(threads), classify_(std::move(classify)), where_(count),
-          held_(threads) {}
+          chunks_((count + chunk_ - 1) / chunk_), threads_(threads), classify_(std::move(classify)),
+          where_(count), held_(threads) {}
 
-    // Classifies, then runs `use` on the caller's thread with every result in place. Rethrows the first
-    // error a classification threw (`use` is not run then).
-    void run(const kadro::Executor& pool, const std::function<void(const ParallelClassification&)>& use) {
+    // Classifies, then sets `out[i]` to the result of slot `slotOf[i]` for every i. Rethrows the first
+    // error a classification or a copy threw.
+    void run(const kadro::Executor& pool, const std::vector<std::size_t>& slotOf,
+             std::vector<RenameResult>& out) {
         for (std::size_t t = 1; t < threads_; ++t)
             asio::post(pool, [self = shared_from_this(), t] { self->help(t); });
         std::vector<RenameResult> own;
@@ -66,19 +68,48 @@ public:
             std::latch& latch;
             ~Release() { latch.count_down(); }
         } release{copied_};
+        if (!error_) {
+            slotOf_ = &slotOf;
+            out_ = &out;
+            copyChunk_ = std::max<std::size_t>(1, slotOf.size() / (threads_ * 8));
+            copyChunks_ = (slotOf.size() + copyChunk_ - 1) / copyChunk_;
+        }
+        copyStart_.count_down();
+        copy();
+        lock.lock();
+        allDone_.wait(lock, [&] { return doneCopyChunks_ == copyChunks_; });
         if (error_) std::rethrow_exception(error_);
-        use(*this);
     }
 
+private:
     const RenameResult& result(std::size_t slot) const {
         const auto [thread, index] = where_[slot];
         return (*held_[thread])[index];
     }
 
-private:
     void help(std::size_t thread) {
         std::vector<RenameResult> own;
-        if (drain(own, thread)) copied_.wait(); // `own` is freed here, on the thread that made it
+        if (!drain(own, thread)) return;
+        copyStart_.wait();
+        copy();
+        copied_.wait(); // `own` is freed here, on the thread that made it
+    }
+
+    // Takes copy chunks until none is left.
+    void copy() {
+        for (std::size_t from = nextCopy_.fetch_add(1) * copyChunk_; from / copyChunk_ < copyChunks_;
+             from = nextCopy_.fetch_add(1) * copyChunk_) {
+            std::exception_ptr failure;
+            try {
+                for (std::size_t i = from, end = std::min(slotOf_->size(), from + copyChunk_); i < end; ++i)
+                    (*out_)[i] = result((*slotOf_)[i]);
+            } catch (...) {
+                failure = std::current_exception();
+            }
+            std::lock_guard lock(mutex_);
+            if (failure && !error_) error_ = failure;
+            if (++doneCopyChunks_ == copyChunks_) allDone_.notify_all();
+        }
     }
 
     // Takes chunks until none is left; whether it took any.
@@ -117,13 +148,22 @@ private:
     std::condition_variable allDone_;
     std::size_t doneChunks_ = 0;
     std::exception_ptr error_;
+    // The copy phase, set by the caller before `copyStart_` opens: none after an error.
+    const std::vector<std::size_t>* slotOf_ = nullptr;
+    std::vector<RenameResult>* out_ = nullptr;
+    std::size_t copyChunk_ = 1;
+    std::size_t copyChunks_ = 0;
+    std::atomic<std::size_t> nextCopy_{0};
+    std::size_t doneCopyChunks_ = 0;
+    std::latch copyStart_{1};
     std::latch copied_{1};
 };
 
 } // namespace
 
 NorviClassifier::NorviClassifier(KnowledgeBase knowledgeBase, ModelResolver modelResolver)
-    : knowledgeBase_(std::move(knowledgeBase)), pipeline_(knowledgeBase_), modelResolver_(std::move(modelResolver)) {}
+    : knowledgeBase_(std::move(knowledgeBase)), pipeline_(knowledgeBase_),
+      modelResolver_(std::move(modelResolver)) {}
 
 NorviClassifier::NorviClassifier(ModelResolver modelResolver)
     : NorviClassifier(KnowledgeBase::bundled(), std::move(modelResolver)) {}
@@ -138,8 +178,10 @@ RenameResult NorviClassifier::classify(const std::string& name, ProcessingLevel 
     result.level = level;
     for (const auto& h : output.instruments) {
         if (h->category) result.categories.push_back(*h->category);
-        if (h->instrument) result.instruments.push_back(*h->instrument);
-        else if (h->category) result.instruments.push_back(*h->category);
+        if (h->instrument)
+            result.instruments.push_back(*h->instrument);
+        else if (h->category)
+            result.instruments.push_back(*h->category);
         result.keywords.push_back(h->keyword);
     }
     result.confidence = score.confidence;
@@ -162,7 +204,8 @@ void NorviClassifier::applyModelFallback(const Pipeline::Output& output, RenameR
     for (const auto& h : output.leftoverCategorizable)
         if (h->category) candidates.insert(*h->category);
     context.candidateCategories.assign(candidates.begin(), candidates.end());
-    for (const auto& h : output.generalInfo) context.generalInfoKeywords.push_back(h->keyword);
+    for (const auto& h : output.generalInfo)
+        context.generalInfoKeywords.push_back(h->keyword);
 
     const auto guess = modelResolver_(context);
     if (!guess) return;
@@ -189,30 +232,34 @@ std::vector<InstrumentMatch> NorviClassifier::matchesOf(const Pipeline::Output& 
         m.confidence = h->score;
         matches.push_back(std::move(m));
     }
-    std::stable_sort(matches.begin(), matches.end(),
-                     [](const InstrumentMatch& a, const InstrumentMatch& b) { return a.confidence > b.confidence; });
+    std::stable_sort(matches.begin(), matches.end(), [](const InstrumentMatch& a, const InstrumentMatch& b) {
+        return a.confidence > b.confidence;
+    });
     return matches;
 }
 
 std::vector<RenameResult> NorviClassifier::classifyBatch(const std::vector<std::string>& names,
                                                          ProcessingLevel level) const {
     const DistinctNames distinct(names);
-    const auto classifySlot = [&](std::size_t slot) { return classify(names[distinct.firstIndex[slot]], level); };
+    const auto classifySlot = [&](std::size_t slot) {
+        return classify(names[distinct.firstIndex[slot]], level);
+    };
     std::vector<RenameResult> results;
     results.reserve(names.size());
     const std::size_t count = distinct.firstIndex.size();
     if (count < parallelThreshold) {
         std::vector<RenameResult> once;
         once.reserve(count);
-        for (std::size_t slot = 0; slot < count; ++slot) once.push_back(classifySlot(slot));
-        for (const auto slot : distinct.slotOf) results.push_back(once[slot]);
+        for (std::size_t slot = 0; slot < count; ++slot)
+            once.push_back(classifySlot(slot));
+        for (const auto slot : distinct.slotOf)
+            results.push_back(once[slot]);
         return results;
     }
     const std::size_t cores = std::max<std::size_t>(1, std::thread::hardware_concurrency());
     const auto work = std::make_shared<ParallelClassification>(count, std::min(cores, count), classifySlot);
-    work->run(kadro::WorkerPool::shared(), [&](const ParallelClassification& done) {
-        for (const auto slot : distinct.slotOf) results.push_back(done.result(slot));
-    });
+    results.resize(names.size());
+    work->run(kadro::WorkerPool::shared(), distinct.slotOf, results);
     return results;
 }
 

@@ -57,24 +57,54 @@ bool endsWithAAF(std::string_view name) {
     return tail == ".aaf";
 }
 
+// A section's title line: its index and its key, one of the reader's constants.
+struct SectionTitle {
+    std::size_t line;
+    std::string_view key;
+};
+using SectionTitles = std::vector<SectionTitle>;
+
+SectionTitles sectionTitles(const std::vector<std::string_view>& lines) {
+    SectionTitles out;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const LineKey lineKey(lines[i]);
+        const auto key = std::find(Reader::sectionKeys.begin(), Reader::sectionKeys.end(), lineKey.view());
+        if (key != Reader::sectionKeys.end()) out.push_back({i, *key});
+    }
+    return out;
+}
+
 // Calls `row` for each line inside the sections whose keys `reads` accepts; any section key switches.
 template <typename Reads, typename Row>
-void eachSectionLine(const std::vector<std::string_view>& lines, Reads reads, Row row) {
-    bool reading = false;
-    for (auto line : lines) {
-        const LineKey lineKey(line);
-        const auto key = lineKey.view();
-        if (Reader::isSectionKey(key)) {
-            reading = reads(key);
-            continue;
-        }
-        if (reading) row(line);
+void eachSectionLine(const std::vector<std::string_view>& lines, const SectionTitles& titles, Reads reads,
+                     Row row) {
+    for (std::size_t t = 0; t < titles.size(); ++t) {
+        if (!reads(titles[t].key)) continue;
+        const auto end = t + 1 < titles.size() ? titles[t + 1].line : lines.size();
+        for (auto i = titles[t].line + 1; i < end; ++i)
+            row(lines[i]);
     }
+}
+
+ProToolsSessionInfoParser::ClipFileMap clipFileMapOf(const std::vector<std::string_view>& lines,
+                                                     const SectionTitles& titles);
+ProToolsSessionInfoParser::FileLocations fileLocationsOf(const std::vector<std::string_view>& lines,
+                                                         const SectionTitles& titles);
+
+// Whether the line's key starts with the table heading's "CHANNEL"; an ASCII first letter other than
+// C tells it without making the key.
+bool isTableHeading(std::string_view line, std::string_view trimmed) {
+    if (!trimmed.empty()) {
+        const auto first = static_cast<unsigned char>(trimmed.front());
+        if (first < 0x80 && first != 'C' && first != 'c' && !(first >= '\t' && first <= '\r')) return false;
+    }
+    return LineKey(line).view().starts_with("CHANNEL");
 }
 
 std::optional<double> timePart(std::string_view part) {
     // Whole numbers, the usual parts, read exactly without the floating-point reader.
-    if (!part.empty() && part.size() <= 15 && std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    if (!part.empty() && part.size() <= 15 &&
+        std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; })) {
         std::int64_t whole = 0;
         for (const char c : part)
             whole = whole * 10 + (c - '0');
@@ -109,7 +139,8 @@ bool knownToExist(const fs::path& folder, std::unordered_map<std::string, bool>&
 
 // Whether `fileName` exists in `folder`; a file is asked about only in a folder that exists, since a
 // relative name below a missing folder cannot exist.
-bool fileExistsIn(const fs::path& folder, const std::string& fileName, std::unordered_map<std::string, bool>& known) {
+bool fileExistsIn(const fs::path& folder, const std::string& fileName,
+                  std::unordered_map<std::string, bool>& known) {
     const bool relative = !fileName.starts_with('/');
     if (!folder.empty() && relative && !knownToExist(folder, known)) return false;
     return itemExists(folder / fileName);
@@ -123,10 +154,12 @@ fs::path standardisedFolder(const fs::path& folder) {
 
 // The clip map's file for the name, else the one of the longest clip-map name it begins with; an ASCII
 // name, its own canonical form, is looked up without a copy.
-const std::string* fileOfClip(std::string_view clipName, const ProToolsSessionInfoParser::ClipFileMap& clips) {
+const std::string* fileOfClip(std::string_view clipName,
+                              const ProToolsSessionInfoParser::ClipFileMap& clips) {
     std::string canonical;
     std::string_view name = clipName;
-    if (std::any_of(clipName.begin(), clipName.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
+    if (std::any_of(clipName.begin(), clipName.end(),
+                    [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
         name = canonical = canonicalName(clipName);
     // The exact name first, then ever shorter prefixes: the first hit is the longest.
     for (; !name.empty(); name.remove_suffix(1))
@@ -142,22 +175,22 @@ public:
                   ProToolsSessionInfoParser::SourceResolver& files)
         : clips_(clips), files_(files) {}
 
-    void read(std::string_view line) {
-        const LineKey lineKey(line);
-        const auto key = lineKey.view();
-        const auto trimmed = trimmedSpacesAndTabs(line);
-        if (Reader::isSectionKey(key)) {
+    // `title` is the line's section key when the line is a section title.
+    void read(std::string_view line, const std::string_view* title) {
+        if (title) {
             close();
-            inListing_ = key == trackListing;
+            inListing_ = *title == trackListing;
             clear();
-        } else if (!inListing_) {
             return;
-        } else if (trimmed.starts_with(trackNameLabel)) {
+        }
+        if (!inListing_) return;
+        const auto trimmed = trimmedSpacesAndTabs(line);
+        if (trimmed.starts_with(trackNameLabel)) {
             close();
             openName_ = trackName(trimmed);
             openClips_.clear();
             inTable_ = false;
-        } else if (key.starts_with("CHANNEL")) {
+        } else if (isTableHeading(line, trimmed)) {
             inTable_ = true;
         } else if (trimmed.empty()) {
             // Blank lines end the rows of one channel; the next channel's rows of the open track may follow.
@@ -274,12 +307,14 @@ std::vector<std::string_view> ProToolsSessionInfoParser::lines(std::string_view 
     return Reader::lines(text);
 }
 
-ProToolsSessionInfoParser::ClipFileMap
-ProToolsSessionInfoParser::clipFileMap(const std::vector<std::string_view>& lines) {
-    ClipFileMap clips;
+namespace {
+
+ProToolsSessionInfoParser::ClipFileMap clipFileMapOf(const std::vector<std::string_view>& lines,
+                                                     const SectionTitles& titles) {
+    ProToolsSessionInfoParser::ClipFileMap clips;
     std::vector<std::string_view> cells;
     eachSectionLine(
-        lines, [](std::string_view key) { return key == onlineClips; },
+        lines, titles, [](std::string_view key) { return key == onlineClips; },
         [&](std::string_view line) {
             if (trimmedSpacesAndTabs(line).empty()) return;
             cellsInto(line, cells);
@@ -289,12 +324,12 @@ ProToolsSessionInfoParser::clipFileMap(const std::vector<std::string_view>& line
     return clips;
 }
 
-ProToolsSessionInfoParser::FileLocations
-ProToolsSessionInfoParser::fileLocations(const std::vector<std::string_view>& lines) {
-    FileLocations locations;
+ProToolsSessionInfoParser::FileLocations fileLocationsOf(const std::vector<std::string_view>& lines,
+                                                         const SectionTitles& titles) {
+    ProToolsSessionInfoParser::FileLocations locations;
     std::vector<std::string_view> cells;
     eachSectionLine(
-        lines, [](std::string_view key) { return key == onlineFiles || key == offlineFiles; },
+        lines, titles, [](std::string_view key) { return key == onlineFiles || key == offlineFiles; },
         [&](std::string_view line) {
             cellsInto(line, cells);
             if (cells.size() < 2) return;
@@ -305,6 +340,18 @@ ProToolsSessionInfoParser::fileLocations(const std::vector<std::string_view>& li
             if (std::find(list.begin(), list.end(), location) == list.end()) list.emplace_back(location);
         });
     return locations;
+}
+
+} // namespace
+
+ProToolsSessionInfoParser::ClipFileMap
+ProToolsSessionInfoParser::clipFileMap(const std::vector<std::string_view>& lines) {
+    return clipFileMapOf(lines, sectionTitles(lines));
+}
+
+ProToolsSessionInfoParser::FileLocations
+ProToolsSessionInfoParser::fileLocations(const std::vector<std::string_view>& lines) {
+    return fileLocationsOf(lines, sectionTitles(lines));
 }
 
 std::optional<std::string> ProToolsSessionInfoParser::resolveFile(std::string_view clipName,
@@ -391,11 +438,14 @@ std::vector<SessionTrackImport> ProToolsSessionInfoParser::parse(std::string_vie
                                                                  const fs::path& audioFolder) {
     std::string storage;
     const auto all = lines(arrangementText(input, storage));
-    const auto clips = clipFileMap(all);
-    SourceResolver files{audioFolder, fileLocations(all), 0, {}, {}};
+    const auto titles = sectionTitles(all);
+    const auto clips = clipFileMapOf(all, titles);
+    SourceResolver files{audioFolder, fileLocationsOf(all, titles), 0, {}, {}};
     ListingReader reader(clips, files);
-    for (auto line : all)
-        reader.read(line);
+    for (std::size_t i = 0, next = 0; i < all.size(); ++i) {
+        const bool isTitle = next < titles.size() && titles[next].line == i;
+        reader.read(all[i], isTitle ? &titles[next++].key : nullptr);
+    }
     auto tracks = reader.finish();
 
     std::size_t clipCount = 0;
@@ -412,11 +462,12 @@ std::vector<SessionTrackImport> ProToolsSessionInfoParser::parse(std::string_vie
 bool ProToolsSessionInfoParser::referencesAAFMedia(std::string_view input) {
     std::string storage;
     const auto all = lines(arrangementText(input, storage));
-    for (const auto& [clip, file] : clipFileMap(all))
+    const auto titles = sectionTitles(all);
+    for (const auto& [clip, file] : clipFileMapOf(all, titles))
         if (endsWithAAF(file)) return true;
     bool found = false;
     eachSectionLine(
-        all, [](std::string_view key) { return key == onlineFiles || key == offlineFiles; },
+        all, titles, [](std::string_view key) { return key == onlineFiles || key == offlineFiles; },
         [&](std::string_view line) {
             const auto cells = Reader::cells(line, Reader::Trim::spacesAndTabs);
             found = found || endsWithAAF(cells.front());

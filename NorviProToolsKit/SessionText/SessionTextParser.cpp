@@ -68,8 +68,10 @@ std::string labelKey(std::string_view rawLabel) {
         std::string key;
         key.reserve(trimmed.size());
         for (const char c : trimmed)
-            if (c == ' ') key += '_';
-            else if (c != '-') key += static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+            if (c == ' ')
+                key += '_';
+            else if (c != '-')
+                key += static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
         return key;
     }
     std::string label(trimmed);
@@ -105,19 +107,28 @@ bool scannable(std::string_view block) {
 // something before it, or none.
 std::optional<std::size_t> labelColon(std::string_view line) {
     std::optional<std::size_t> last;
-    for (auto at = line.find(':', 1); at != std::string_view::npos && at + 1 < line.size(); at = line.find(':', at + 1))
+    for (auto at = line.find(':', 1); at != std::string_view::npos && at + 1 < line.size();
+         at = line.find(':', at + 1))
         if (line[at + 1] == ' ' || line[at + 1] == '\t') last = at;
     return last;
 }
 
+// Only lines holding a colon can hold a label, so the scan goes from colon to colon: the event rows
+// between them are passed over by one byte search.
 void scanParameters(std::string_view block, Labels& labels) {
-    auto nextCR = block.find('\r');
+    const auto isBreak = [](char c) { return c == '\n' || c == '\r'; };
     for (std::size_t from = 0; from < block.size();) {
-        if (nextCR < from) nextCR = block.find('\r', from);
-        const auto end = std::min({block.find('\n', from), nextCR, block.size()});
-        const auto line = block.substr(from, end - from);
+        const auto colon = Reader::find(block, ":", from);
+        if (colon == std::string_view::npos) return;
+        auto start = colon;
+        while (start > from && !isBreak(block[start - 1]))
+            --start;
+        auto end = colon;
+        while (end < block.size() && !isBreak(block[end]))
+            ++end;
+        const auto line = block.substr(start, end - start);
         from = end + 1;
-        if (const auto colon = labelColon(line)) addParameter(labels, line.substr(0, *colon), line.substr(*colon + 1));
+        if (const auto at = labelColon(line)) addParameter(labels, line.substr(0, *at), line.substr(*at + 1));
     }
 }
 
@@ -127,7 +138,8 @@ Labels parameters(std::string_view block) {
         scanParameters(block, labels);
         return labels;
     }
-    for (const auto& match : parameterPattern().allMatches(block)) addParameter(labels, match.group(1), match.group(2));
+    for (const auto& match : parameterPattern().allMatches(block))
+        addParameter(labels, match.group(1), match.group(2));
     return labels;
 }
 
@@ -171,7 +183,8 @@ class ClipIndex {
 public:
     explicit ClipIndex(const std::vector<ClipFile>& files) : files_(files) {}
     const ClipFile* find(const std::string& clipName) {
-        for (; indexed_ < files_.size(); ++indexed_) first_.try_emplace(files_[indexed_].clipName, indexed_);
+        for (; indexed_ < files_.size(); ++indexed_)
+            first_.try_emplace(files_[indexed_].clipName, indexed_);
         const auto found = first_.find(clipName);
         return found == first_.end() ? nullptr : &files_[found->second];
     }
@@ -188,7 +201,8 @@ using LocationFolders = std::unordered_map<std::string, std::vector<std::string>
 // The first candidate that exists: the location's folders, the session's audio folder, the bare name;
 // the first candidate when none does.
 std::string sourcePath(const std::string& fileName, const std::optional<std::string>& location,
-                       const std::string& audioFilesFolder, ExistenceCache& fileExists, LocationFolders& foldersOf) {
+                       const std::string& audioFilesFolder, ExistenceCache& fileExists,
+                       LocationFolders& foldersOf) {
     std::optional<std::string> first;
     const auto found = [&](const std::string& candidate) {
         if (!first) first = candidate;
@@ -290,6 +304,7 @@ std::optional<ProToolsSessionText::Track> track(std::string_view block, RowReade
 
     bool inTable = false;
     bool reported = false;
+    out.rows.reserve(lines.size());
     for (auto line : lines) {
         if (!inTable && line.find(':') != std::string_view::npos) continue;
         if (line.find("CHANNEL") != std::string_view::npos && line.find("EVENT") != std::string_view::npos) {
@@ -315,7 +330,7 @@ std::optional<ProToolsSessionText::Track> track(std::string_view block, RowReade
 // The rows of a further channel of the track before, which the text lists after two blank lines: a
 // block of event rows only. False, adding nothing, for any other block.
 bool appendChannelRows(std::string_view block, RowReader& row, ProToolsSessionText::Track& to) {
-    std::vector<ProToolsSessionText::Row> rows;
+    const auto before = to.rows.size();
     // Line by line, so a block of another kind is told by its first line.
     for (std::size_t from = 0; from <= block.size();) {
         const auto end = std::min(block.find('\n', from), block.size());
@@ -323,12 +338,13 @@ bool appendChannelRows(std::string_view block, RowReader& row, ProToolsSessionTe
         from = end + 1;
         if (line.empty()) continue;
         auto r = row(line);
-        if (!r) return false;
-        rows.push_back(std::move(*r));
+        if (!r) {
+            to.rows.resize(before);
+            return false;
+        }
+        to.rows.push_back(std::move(*r));
     }
-    if (rows.empty()) return false;
-    to.rows.insert(to.rows.end(), std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
-    return true;
+    return to.rows.size() > before;
 }
 
 // Marker texts are padded with spaces to this many characters; a field runs over tab-separated cells
@@ -513,8 +529,8 @@ ProToolsSessionText SessionTextParser::parse(std::string_view input, const std::
         rowCount += t.rows.size();
     kadro::Log::ptsl().info("[PTX] Read " + kadro::Log::quoted(out.sessionName) + ": " +
                             std::to_string(out.tracks.size()) + " tracks, " +
-                            std::to_string(out.clipFiles.size()) + " clip files, " + std::to_string(rowCount) +
-                            " rows");
+                            std::to_string(out.clipFiles.size()) + " clip files, " +
+                            std::to_string(rowCount) + " rows");
     return out;
 }
 

@@ -20,19 +20,95 @@ char asciiUpper(unsigned char c) {
     return static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
 }
 
-// The ends' runs of spaces off: eight of them at a time (cells are padded with such runs), then the
-// bytes `blank` accepts one by one.
+constexpr std::uint64_t eightSpaces = 0x2020202020202020;
+
+std::uint64_t wordAt(const char* bytes) {
+    std::uint64_t word;
+    std::memcpy(&word, bytes, sizeof word);
+    return word;
+}
+
+// How many spaces lead the text, a word at a time (cells are padded with runs of them).
+std::size_t leadingSpaces(std::string_view text) {
+    std::size_t at = 0;
+    for (; at + 8 <= text.size(); at += 8)
+        if (const auto other = wordAt(text.data() + at) ^ eightSpaces) {
+            if constexpr (std::endian::native == std::endian::little)
+                return at + static_cast<std::size_t>(std::countr_zero(other)) / 8;
+            break;
+        }
+    while (at < text.size() && text[at] == ' ')
+        ++at;
+    return at;
+}
+
+std::size_t trailingSpaces(std::string_view text) {
+    std::size_t count = 0;
+    for (; count + 8 <= text.size(); count += 8)
+        if (const auto other = wordAt(text.data() + text.size() - count - 8) ^ eightSpaces) {
+            if constexpr (std::endian::native == std::endian::little)
+                return count + static_cast<std::size_t>(std::countl_zero(other)) / 8;
+            break;
+        }
+    while (count < text.size() && text[text.size() - count - 1] == ' ')
+        ++count;
+    return count;
+}
+
+// The ends' runs of spaces off, then the bytes `blank` accepts one by one.
 template <typename Blank> std::string_view trimmedBytes(std::string_view text, Blank blank) {
-    constexpr std::string_view eightSpaces = "        ";
-    while (text.starts_with(eightSpaces))
-        text.remove_prefix(eightSpaces.size());
-    while (!text.empty() && blank(static_cast<unsigned char>(text.front())))
+    for (;;) {
+        text.remove_prefix(leadingSpaces(text));
+        if (text.empty() || !blank(static_cast<unsigned char>(text.front()))) break;
         text.remove_prefix(1);
-    while (text.ends_with(eightSpaces))
-        text.remove_suffix(eightSpaces.size());
-    while (!text.empty() && blank(static_cast<unsigned char>(text.back())))
+    }
+    for (;;) {
+        text.remove_suffix(trailingSpaces(text));
+        if (text.empty() || !blank(static_cast<unsigned char>(text.back()))) break;
         text.remove_suffix(1);
+    }
     return text;
+}
+
+// The high bit of each of the eight bytes at `bytes` that equals `byte`; no other bit.
+std::uint64_t byteMask(const char* bytes, char byte) {
+    constexpr std::uint64_t ones = 0x0101010101010101, low7 = 0x7F7F7F7F7F7F7F7F;
+    const auto v = wordAt(bytes) ^ (ones * static_cast<unsigned char>(byte)); // zero where equal
+    return ~(((v & low7) + low7) | v | low7);                                 // no carry crosses a byte
+}
+
+// The first `byte` from `at`, or npos: the first words one at a time, as cells are short, the rest by
+// the library's search.
+std::size_t findByte(std::string_view text, char byte, std::size_t at) {
+    if constexpr (std::endian::native == std::endian::little) {
+        for (const auto stop = at + 32; at + 8 <= text.size(); at += 8) {
+            if (at >= stop) return text.find(byte, at);
+            if (const auto mask = byteMask(text.data() + at, byte))
+                return at + static_cast<std::size_t>(std::countr_zero(mask)) / 8;
+        }
+    }
+    for (; at < text.size(); ++at)
+        if (text[at] == byte) return at;
+    return std::string_view::npos;
+}
+
+// The parts between one-byte separators, found a word at a time.
+void splitAtByte(std::string_view text, char byte, std::vector<std::string_view>& out) {
+    std::size_t from = 0, at = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        for (; at + 8 <= text.size(); at += 8)
+            for (auto mask = byteMask(text.data() + at, byte); mask; mask &= mask - 1) {
+                const auto found = at + static_cast<std::size_t>(std::countr_zero(mask)) / 8;
+                out.push_back(text.substr(from, found - from));
+                from = found + 1;
+            }
+    }
+    for (; at < text.size(); ++at)
+        if (text[at] == byte) {
+            out.push_back(text.substr(from, at - from));
+            from = at + 1;
+        }
+    out.push_back(text.substr(from));
 }
 
 // ASCII white space goes byte by byte; the Unicode trim runs only when a byte outside ASCII is left at
@@ -162,17 +238,18 @@ std::string SessionTextReader::crlfJoined(std::string text) {
 // a comparison of the rest.
 std::size_t SessionTextReader::find(std::string_view text, std::string_view separator, std::size_t from) {
     if (separator.size() != 1) {
-        for (auto at = text.find(separator.front(), from); at != std::string_view::npos;
-             at = text.find(separator.front(), at + 1))
+        for (auto at = findByte(text, separator.front(), from); at != std::string_view::npos;
+             at = findByte(text, separator.front(), at + 1))
             if (text.substr(at, separator.size()) == separator) return at;
         return std::string_view::npos;
     }
-    return text.find(separator.front(), from);
+    return findByte(text, separator.front(), from);
 }
 
 void SessionTextReader::splitInto(std::string_view text, std::string_view separator,
                                   std::vector<std::string_view>& out) {
     out.clear();
+    if (separator.size() == 1) return splitAtByte(text, separator.front(), out);
     for (std::size_t from = 0;;) {
         const auto at = find(text, separator, from);
         if (at == std::string_view::npos) {
@@ -249,6 +326,14 @@ bool SessionTextReader::isSectionKey(std::string_view key) {
 }
 
 std::optional<std::int64_t> SessionTextReader::integer(std::string_view text) {
+    // Up to 18 digits cannot overflow: read them without the general reader.
+    if (!text.empty() && text.size() <= 18) {
+        std::int64_t value = 0;
+        std::size_t at = 0;
+        for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at)
+            value = value * 10 + (text[at] - '0');
+        if (at == text.size()) return value;
+    }
     if (text.starts_with('+') || text.starts_with('-')) {
         if (text.size() < 2 || text[1] < '0' || text[1] > '9') return std::nullopt;
     }

@@ -257,6 +257,9 @@ TEST(SessionTextParser, EmptyTextAndCandidatesAndIntegers) {
     for (const char* bad : {"", "+", "-", " 1", "1.0", "01:00", "9223372036854775808", "+-1"})
         EXPECT_EQ(SessionTextReader::integer(bad), std::nullopt) << bad;
     EXPECT_EQ(SessionTextReader::integer("+12"), 12);
+    EXPECT_EQ(SessionTextReader::integer("007"), 7);
+    EXPECT_EQ(SessionTextReader::integer("999999999999999999"), 999999999999999999);
+    EXPECT_EQ(SessionTextReader::integer("9223372036854775807"), INT64_MAX);
     EXPECT_EQ(SessionTextReader::integer("-9223372036854775808"), INT64_MIN);
 }
 
@@ -323,6 +326,8 @@ TEST(SessionTextParser, ReadsTheRowsOfEveryChannel) {
         amb.emplace_back(r.channel, r.clipName);
     for (const auto& r : session.tracks[1].rows)
         dx.emplace_back(r.channel, r.clipName);
-    EXPECT_EQ(amb, (std::vector<std::pair<std::int64_t, std::string>>{{1, "amb.L"}, {2, "amb.R"}, {2, "(fade out)"}}));
-    EXPECT_EQ(dx, (std::vector<std::pair<std::int64_t, std::string>>{{1, "dx"}})) << "a block that is no rows is not";
+    EXPECT_EQ(amb, (std::vector<std::pair<std::int64_t, std::string>>{
+                       {1, "amb.L"}, {2, "amb.R"}, {2, "(fade out)"}}));
+    EXPECT_EQ(dx, (std::vector<std::pair<std::int64_t, std::string>>{{1, "dx"}}))
+        << "a block that is no rows is not";
 }

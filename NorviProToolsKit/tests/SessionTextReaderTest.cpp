@@ -15,7 +15,8 @@ TEST(SessionTextReader, TheTwoTrimsAndTheCellsTheyMake) {
          {Case{"  a b\t ", "a b", "a b"}, Case{"          \tpadded          ", "padded", "padded"},
           Case{"\r\va\f\n", "\r\va\f\n", "a"},
           Case{"\xC2\xA0name\xEF\xBB\xBF", "\xC2\xA0name\xEF\xBB\xBF", "name"}, Case{"\t \t", "", ""},
-          Case{"", "", ""}}) {
+          Case{"   \t         \t  x y  \t           \t ", "x y", "x y"},
+          Case{"         \v  x         ", "\v  x", "x"}, Case{"        ", "", ""}, Case{"", "", ""}}) {
         EXPECT_EQ(Reader::trimmed(c.text, Trim::spacesAndTabs), c.spacesAndTabs) << c.text;
         EXPECT_EQ(Reader::trimmed(c.text, Trim::whiteSpace), c.whiteSpace) << c.text;
     }
@@ -31,6 +32,12 @@ TEST(SessionTextReader, TheTwoTrimsAndTheCellsTheyMake) {
                             Trim::whiteSpace),
               (std::vector<std::string_view>{"1", "Dx", "", ""}));
     EXPECT_EQ(Reader::split("a\n\n\nb\n\n\n", "\n\n\n"), (std::vector<std::string_view>{"a", "b", ""}));
+    // Separators near and far: within a word, across words and past the first few words.
+    const std::string far(70, 'x');
+    EXPECT_EQ(Reader::split("\t1234567\t12345678\t" + far + "\t" + far, "\t"),
+              (std::vector<std::string_view>{"", "1234567", "12345678", far, far}));
+    EXPECT_EQ(Reader::split(far + "\n\n" + far + "\n\n\n", "\n\n\n"),
+              (std::vector<std::string_view>{far + "\n\n" + far, ""}));
 }
 
 TEST(SessionTextReader, LinesBreakAtEveryLineBreakCharacter) {
