@@ -294,23 +294,34 @@ TEST_P(ClosingTable, TheJobsSessionAndAnOrganiseOverIt) {
     fs::create_directories(out.parent_path());
     std::ofstream(out) << section.str();
 
-    // Organising what the import organised already changes no track and moves no clip.
+    // Organising moves no clip the import placed: a kept track the import left out of category form (the
+    // host's numbered copy of a surround track) is only renamed. Organising again changes nothing at all.
     const auto after = road.session();
-    std::vector<std::pair<std::string, std::string>> tracksBefore, tracksAfter;
-    for (const auto& t : before.tracks)
-        tracksBefore.emplace_back(t.name, t.parent);
-    for (const auto& t : after.tracks)
-        tracksAfter.emplace_back(t.name, t.parent);
-    EXPECT_EQ(tracksAfter, tracksBefore);
-    const auto placed = [](const standin::StandInSession& s) {
+    const auto tracksOf = [](const standin::StandInSession& s) {
+        std::vector<std::pair<std::string, std::string>> out;
+        for (const auto& t : s.tracks)
+            out.emplace_back(t.name, t.parent);
+        return out;
+    };
+    const auto placed = [](const standin::StandInSession& s, bool withTrack) {
         std::vector<std::tuple<std::string, std::int64_t, std::int64_t>> out;
         for (const auto& c : s.clips)
-            out.emplace_back(c.track, c.channel, c.start);
+            out.emplace_back(withTrack ? c.track : c.name, c.channel, c.start);
         std::sort(out.begin(), out.end());
         return out;
     };
-    EXPECT_EQ(placed(after), placed(before));
-    for (const auto* outcome : {&imported, &organised})
+    EXPECT_EQ(placed(after, false), placed(before, false));
+    const auto again = classify(*client, 42, sessionProject(after), settings);
+    ASSERT_FALSE(again.failure.has_value()) << *again.failure;
+    organise.id = Uuid::random();
+    organise.original = sessionProject(after);
+    organise.edited = again.project;
+    client->command(KadroCommand::runJob, 43, organise);
+    const auto organisedAgain = client->answer(43).value<ImportOutcome>();
+    const auto afterAgain = road.session();
+    EXPECT_EQ(tracksOf(afterAgain), tracksOf(after));
+    EXPECT_EQ(placed(afterAgain, true), placed(after, true));
+    for (const auto* outcome : {&imported, &organised, &organisedAgain})
         for (const auto& step : outcome->progress.steps)
             EXPECT_NE(step.state, JobProgress::StepState::failed) << step.id << ": " << step.message.value_or("");
     EXPECT_EQ(daemon.shutDown(*client), 0);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <set>
 #include <unordered_set>
 
 namespace kadro {
@@ -13,6 +14,16 @@ namespace kadro {
 namespace {
 
 using Text = norvi::protools::ProToolsSessionText;
+
+// Whether `session` is the host's numbered copy of `track` ("FX.1"), made when an imported track's name
+// was taken.
+bool isNumberedCopy(const std::string& session, const std::string& track) {
+    if (session.size() < track.size() + 2 || session.compare(0, track.size(), track) != 0 ||
+        session[track.size()] != '.')
+        return false;
+    return std::all_of(session.begin() + static_cast<std::ptrdiff_t>(track.size()) + 1, session.end(),
+                       [](char c) { return c >= '0' && c <= '9'; });
+}
 
 // Clip starts of each track's first channel, fades left out, in order.
 std::map<std::string, std::vector<std::int64_t>> rowStarts(const Text& text) {
@@ -24,8 +35,31 @@ std::map<std::string, std::vector<std::int64_t>> rowStarts(const Text& text) {
         auto& starts = out[track.name];
         for (const auto& row : track.rows)
             if (row.channel == first && !ClipEvent::isFadeName(row.clipName)) starts.push_back(row.startSample);
-        std::sort(starts.begin(), starts.end());
     }
+    for (auto& [name, starts] : out)
+        std::sort(starts.begin(), starts.end());
+    return out;
+}
+
+// Each expected track's starts, with those of the host's numbered copies of it that are not expected
+// tracks themselves.
+std::map<std::string, std::vector<std::int64_t>>
+startsOfExpectedTracks(const std::vector<ImportedClipCheck::Expected>& expected,
+                       const std::map<std::string, std::vector<std::int64_t>>& rows) {
+    std::set<std::string> tracks;
+    for (const auto& clip : expected)
+        tracks.insert(clip.track);
+    std::map<std::string, std::vector<std::int64_t>> out;
+    for (const auto& [name, starts] : rows) {
+        std::string owner = tracks.contains(name) ? name : "";
+        for (auto t = tracks.begin(); owner.empty() && t != tracks.end(); ++t)
+            if (isNumberedCopy(name, *t)) owner = *t;
+        if (owner.empty()) continue;
+        auto& merged = out[owner];
+        merged.insert(merged.end(), starts.begin(), starts.end());
+    }
+    for (auto& [name, starts] : out)
+        std::sort(starts.begin(), starts.end());
     return out;
 }
 
@@ -45,7 +79,7 @@ std::optional<std::int64_t> agreedOffset(const std::vector<ImportedClipCheck::Ex
         const auto found = rows.find(clip.track);
         if (found == rows.end()) continue;
         for (const auto start : found->second) {
-            if (++pairs[clip.track] > pairLimit) break;
+            if (++pairs[found->first] > pairLimit) break;
             differences.push_back(start - clip.start);
         }
     }
@@ -95,7 +129,7 @@ std::vector<ImportedClipCheck::Expected> ImportedClipCheck::missing(const std::v
     auto placed = expected;
     for (auto& clip : placed)
         clip.start = rescaled(clip.start, projectSampleRate, sessionSampleRate);
-    auto rows = rowStarts(text);
+    auto rows = startsOfExpectedTracks(placed, rowStarts(text));
     const auto offset = agreedOffset(placed, rows, tolerance);
     std::vector<Expected> out;
     for (std::size_t i = 0; i < placed.size(); ++i) {

@@ -40,6 +40,7 @@ TEST(ImportedClipCheck, FindsClipsByPositionAfterTheHostsOffsetWhateverTheirName
         Text text;
         std::int64_t sessionRate;
         std::vector<std::string> missing;
+        std::vector<ExpectedClip> clips = aaf;
     };
     const std::vector<Case> cases = {
         {"all there under other names",
@@ -66,10 +67,19 @@ TEST(ImportedClipCheck, FindsClipsByPositionAfterTheHostsOffsetWhateverTheirName
          session({{"FX", {row(hour), row(hour + 192000)}}, {"DX", {row(hour + 96000)}}}),
          96000,
          {}},
+        {"on the host's numbered copy of a track whose name was taken",
+         session({{"FX", {}}, {"FX.1", {row(hour), row(hour + 96000)}}, {"DX", {row(hour + 48000)}}}),
+         48000,
+         {}},
+        {"on the numbered copy of a track named like a width",
+         session({{"FX", {row(hour), row(hour + 96000)}}, {"DX 5.1", {}}, {"DX 5.1.1", {row(hour + 48000)}}}),
+         48000,
+         {},
+         {{"FX", "door", 0, ""}, {"FX", "bird", 96000, ""}, {"DX 5.1", "line", 48000, ""}}},
         {"nothing imported", session({}), 48000, {"door", "bird", "line"}},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(names(ImportedClipCheck::missing(aaf, c.text, 48000, c.sessionRate, 100)), c.missing) << c.what;
+        EXPECT_EQ(names(ImportedClipCheck::missing(c.clips, c.text, 48000, c.sessionRate, 100)), c.missing) << c.what;
 }
 
 TEST(ImportedClipCheck, TheWarningNamesEachClipWithItsTrackAndTimecode) {
