@@ -83,6 +83,14 @@ bool render(const RenderState& state, const QDir& folder) {
 
 } // namespace
 
+// Qt WebEngine 6.4 frees through a mismatched sized delete when a page is torn down after its first
+// load (the tour's and the notification states'): a fault inside the engine that a program outside the
+// project shows too. AddressSanitizer's suppression files do not cover this check, so this program runs
+// without it, as the road program does. Every other check stays on.
+extern "C" const char* __asan_default_options() {
+    return "new_delete_type_mismatch=0";
+}
+
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     auto& registry = RenderStateRegistry::shared();

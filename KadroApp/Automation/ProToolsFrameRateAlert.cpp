@@ -29,14 +29,16 @@ asio::awaitable<std::int64_t> watchOnPool(AXNode application, ProToolsFrameRateA
             co_return answered;
         }
         std::exception_ptr failure;
+        bool pressed = false, closed = false;
         try {
-            auto dismissing = ProToolsFrameRateAlert::dismiss(application, pressWait);
-            const bool closed = co_await std::move(dismissing);
-            if (closed) ++answered;
+            auto dismissing = ProToolsFrameRateAlert::dismiss(application, pressWait, [&pressed] { pressed = true; });
+            closed = co_await std::move(dismissing);
         } catch (...) {
             failure = std::current_exception();
         }
         const bool cancelled = isCancelled(co_await asio::this_coro::cancellation_state);
+        // The import may end, and stop the watch, while the alert pressed last is closing.
+        if (closed || (pressed && cancelled)) ++answered;
         if (failure && !cancelled)
             Log::automation().error("ProToolsFrameRateAlert: the alert did not close (" +
                                     ProToolsUIAutomationError::logText(failure) + "); trying again");
@@ -61,11 +63,12 @@ asio::awaitable<std::optional<AXNode>> ProToolsFrameRateAlert::alert(AXNode appl
     co_return found.front();
 }
 
-asio::awaitable<bool> ProToolsFrameRateAlert::dismiss(AXNode application, ConditionWait wait) {
+asio::awaitable<bool> ProToolsFrameRateAlert::dismiss(AXNode application, ConditionWait wait,
+                                                      std::function<void()> pressed) {
     auto looking = alert(application);
     const auto open = co_await std::move(looking);
     if (!open) co_return false;
-    auto pressing = ProToolsWindows::pressButton(confirmLabels, *open, application, wait);
+    auto pressing = ProToolsWindows::pressButton(confirmLabels, *open, application, wait, std::move(pressed));
     co_await std::move(pressing);
     Log::automation().info("ProToolsFrameRateAlert: answered OK to the frame-rate alert");
     co_return true;

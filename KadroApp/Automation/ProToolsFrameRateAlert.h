@@ -34,8 +34,10 @@ public:
     // failed press is logged and tried again at the next check; the watch never throws.
     static asio::awaitable<std::int64_t> watch(AXNode application, Policy policy,
                                                std::shared_ptr<Clock> clock, ConditionWait pressWait);
-    // True when an alert was open and its OK press confirmed; false when none was open.
-    static asio::awaitable<bool> dismiss(AXNode application, ConditionWait wait);
+    // True when an alert was open and its OK press confirmed; false when none was open. `pressed` is
+    // called once OK is pressed, before its confirmation.
+    static asio::awaitable<bool> dismiss(AXNode application, ConditionWait wait,
+                                         std::function<void()> pressed = {});
     static asio::awaitable<std::optional<AXNode>> alert(AXNode application);
 };
 

@@ -83,7 +83,8 @@ asio::awaitable<ProToolsVideoWindowClosure> ProToolsWindows::closeVideoWindow(AX
 }
 
 asio::awaitable<void> ProToolsWindows::pressButton(std::vector<std::string> labels, AXNode window,
-                                                   AXNode application, ConditionWait wait) {
+                                                   AXNode application, ConditionWait wait,
+                                                   std::function<void()> pressed) {
     const auto title = co_await window.title();
     const std::string windowName = title.value_or("untitled window");
     auto finding = AXQuery::button(window, labels, 3);
@@ -97,19 +98,20 @@ asio::awaitable<void> ProToolsWindows::pressButton(std::vector<std::string> labe
     const auto buttonTitle = co_await button->title();
     const std::string buttonName = buttonTitle.value_or("?");
     const bool accepted = co_await button->press();
+    if (pressed) pressed();
     ConditionWait::Condition gone = [&]() -> asio::awaitable<bool> {
         const auto windows = co_await application.windows();
         co_return std::find(windows.begin(), windows.end(), window) == windows.end();
     };
     auto waiting = wait.until(std::move(gone));
     const bool closed = co_await std::move(waiting);
-    const std::string pressed = "ProToolsWindows: pressed '" + buttonName + "' in '" + windowName +
+    const std::string pressedLine = "ProToolsWindows: pressed '" + buttonName + "' in '" + windowName +
                                 "' (accepted=" + acceptedFlag(accepted) + ")";
     if (closed) {
-        Log::automation().info(pressed);
+        Log::automation().info(pressedLine);
         co_return;
     }
-    Log::automation().error(pressed + " but the window is still open after " +
+    Log::automation().error(pressedLine + " but the window is still open after " +
                             AutomationText::duration(wait.timeout));
     throw ProToolsUIAutomationError::notVerified("press '" + buttonName + "' in '" + windowName + "'");
 }

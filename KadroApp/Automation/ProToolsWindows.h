@@ -8,6 +8,7 @@
 #include <asio/awaitable.hpp>
 
 #include <optional>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,9 +30,11 @@ public:
     static asio::awaitable<ProToolsVideoWindowClosure> closeVideoWindow(AXNode application,
                                                                         ConditionWait wait);
     // Presses the button of the earliest label within three levels, then waits for this very window to
-    // leave the application's windows (another of the same title does not hold the wait).
+    // leave the application's windows (another of the same title does not hold the wait). `pressed`, when
+    // given, is called once the press is sent, before that wait.
     static asio::awaitable<void> pressButton(std::vector<std::string> labels, AXNode window,
-                                             AXNode application, ConditionWait wait);
+                                             AXNode application, ConditionWait wait,
+                                             std::function<void()> pressed = {});
 };
 
 } // namespace kadro
