@@ -246,15 +246,18 @@ MarkerLayer::Hover MarkerLayer::hover(const MarkerTooltip& tooltip, QPointF at, 
     return {tooltip, w, QPointF(x, at.y() + g.visibleRect.top() - g.rulerHeight)};
 }
 
+// An application-wide filter sees every object's events, some sent while the object is still being built
+// or torn down: it looks at the object only for the mouse events it routes.
 bool MarkerLayer::eventFilter(QObject* watched, QEvent* event) {
-    auto* receiver = qobject_cast<QWidget*>(watched);
-    if (!receiver) return false;
     switch (event->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
     case QEvent::MouseButtonRelease:
-    case QEvent::MouseMove:
+    case QEvent::MouseMove: {
+        auto* receiver = qobject_cast<QWidget*>(watched);
+        if (!receiver) return false;
         return routed_.decide(*receiver, *event, [&] { return handleMouse(*receiver, static_cast<QMouseEvent&>(*event)); });
+    }
     default: return false;
     }
 }

@@ -187,9 +187,9 @@ bool TimelineInteractionLayer::isOnSelectedTrimEdge(QWidget& receiver, const QMo
     return false;
 }
 
+// The object is looked at only for the events routed here (the filter is application-wide and sees
+// objects still being built or torn down).
 bool TimelineInteractionLayer::eventFilter(QObject* watched, QEvent* event) {
-    auto* receiver = qobject_cast<QWidget*>(watched);
-    if (!receiver || !receiver->isWidgetType()) return false;
     switch (event->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
@@ -200,6 +200,8 @@ bool TimelineInteractionLayer::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::ToolTip: break;
     default: return false;
     }
+    auto* receiver = qobject_cast<QWidget*>(watched);
+    if (!receiver || !receiver->isWidgetType()) return false;
     return routed_.decide(*receiver, *event, [&] { return filter(*receiver, *event); });
 }
 
