@@ -67,7 +67,7 @@ std::string tracksTable(const standin::StandInSession& session, const std::map<s
         const auto category = categories.find(t.name);
         out << "| " << t.name << " | " << (category != categories.end() ? category->second : "-") << " | "
             << (t.colorIndex ? "palette " + std::to_string(*t.colorIndex) : "none") << " | "
-            << (t.isFolder() ? "folder" : t.channels() == 1 ? "mono" : "stereo") << " | "
+            << (t.isFolder() ? std::string("folder") : std::string(standin::StandInTrack::width(t.format).name)) << " | "
             << (t.parent.empty() ? "-" : t.parent) << " | " << (t.isFolder() ? "-" : perChannel) << " |\n";
     }
     return out.str();
