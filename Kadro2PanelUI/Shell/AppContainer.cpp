@@ -257,8 +257,7 @@ void AppContainer::installWiring() {
     timelineEngine->setUndoEnabled(false);
     timelineEngine->setSnapEnabled(false);
     timeline = std::make_shared<EngineProjectAdapter>(
-        timelineEngine, *projectManager, categories,
-        [settings, routes] { return effectiveSettings(*settings, *routes).showsVideoTracks; });
+        timelineEngine, *projectManager, categories, [settings, routes] { return effectiveSettings(*settings, *routes); });
 
     auto manager = projectManager;
     auto adapter = timeline;

@@ -204,7 +204,7 @@ TEST_F(EngineProjectAdapterTest, ProjectChangesDuringALoadAreReconciledWhenItEnd
     auto s = sketchOf(3);
     load(s.project);
     adapter = std::make_unique<EngineProjectAdapter>(bridgeEngine, manager, [this] { return settings; },
-                                                     [this] { return showsVideo; });
+                                                     [this] { return importSettings; });
     drive([&] { return adapter->isRunning(); });
     s.project.tracks.pop_back();
     s.project.tracks[0].name = "Renamed";
@@ -219,7 +219,7 @@ TEST_F(EngineProjectAdapterTest, SwitchingToTheOriginalMidRunShowsTheOriginal) {
     original.tracks.pop_back();
     manager.load(original, edited.project, std::nullopt);
     adapter = std::make_unique<EngineProjectAdapter>(bridgeEngine, manager, [this] { return settings; },
-                                                     [this] { return showsVideo; });
+                                                     [this] { return importSettings; });
     drive([&] { return adapter->isRunning(); });
     manager.setShowingOriginal(true);
     quiesce();
@@ -259,6 +259,32 @@ TEST_F(EngineProjectAdapterTest, ResyncBringsNewCategoryColoursWithoutAProjectCh
     quiesce();
     EXPECT_EQ(laneIDs(), ids);
     EXPECT_EQ(bridgeEngine->tracks()[0].category.color, 0xFF123456u);
+}
+
+// The lanes show the names the session will give the tracks (the naming style, side suffixes as they
+// are, a styled name another track bears numbered apart); the project keeps its own names, and a lane
+// the user renames keeps what was typed in the project and shows it in the style.
+TEST_F(EngineProjectAdapterTest, LanesShowTheSessionNamesAndSendBackOnlyTheUsersRenames) {
+    ProjectSketch s;
+    for (const char* name : {"UNKNOWN 1_L", "UNKNOWN 1_R", "SFX 2", "Sfx 2"})
+        playing(s, s.track(name, ClipCategory::sfx), file, 0);
+    load(s.project);
+    makeAdapter();
+    EXPECT_EQ(laneNames(), (std::vector<std::string>{"Unknown 1_L", "Unknown 1_R", "Sfx 2 (2)", "Sfx 2"}));
+    EXPECT_EQ(ProjectSketch::trackNames(*manager.project()), ProjectSketch::trackNames(s.project));
+    EXPECT_EQ(manager.history().undoStack.size(), 0u);
+
+    bridgeEngine->renameTrack(laneIDs()[3], "door slam");
+    quiesce();
+    EXPECT_EQ(ProjectSketch::trackNames(*manager.project()),
+              (std::vector<std::string>{"UNKNOWN 1_L", "UNKNOWN 1_R", "SFX 2", "door slam"}));
+    EXPECT_EQ(laneNames(), (std::vector<std::string>{"Unknown 1_L", "Unknown 1_R", "Sfx 2", "Door Slam"}));
+
+    importSettings.namingStyle = ImportSettings::NamingStyle::uppercase;
+    adapter->resync();
+    quiesce();
+    EXPECT_EQ(laneNames(), (std::vector<std::string>{"UNKNOWN 1_L", "UNKNOWN 1_R", "SFX 2", "DOOR SLAM"}));
+    EXPECT_EQ(manager.history().undoStack.size(), 1u) << "only the user's rename is an edit";
 }
 
 } // namespace

@@ -36,6 +36,7 @@ TEST(EngineTimelinePlanner, PlansTheCasesOfTheTable) {
         std::function<void(PlanFixture&)> check;
     };
     const CategorySettings plain;
+    const auto titled = ImportSettings::NamingStyle::titleCasing;
     const std::vector<Case> cases = {
         {"rate 0: times are sample counts",
          [&](PlanFixture& f) {
@@ -43,7 +44,7 @@ TEST(EngineTimelinePlanner, PlansTheCasesOfTheTable) {
              s.project.sampleRate = 0;
              const auto t = s.track("Dx", ClipCategory::speech);
              f.playing(s, t, 96000, 48000);
-             const auto plan = EngineTimelinePlanner::plan(s.project, plain, true);
+             const auto plan = EngineTimelinePlanner::plan(s.project, plain, true, titled);
              ASSERT_EQ(plan.lanes.size(), 1u);
              EXPECT_EQ(plan.lanes[0].clips[0].startTime, 96000.0);
              EXPECT_EQ(plan.lanes[0].clips[0].duration, 48000.0);
@@ -54,7 +55,7 @@ TEST(EngineTimelinePlanner, PlansTheCasesOfTheTable) {
              const auto t = s.track("Dx", ClipCategory::speech);
              const auto c = f.playing(s, t, -500, 24000);
              s.project.clips[c].sourceInSamples = 12000;
-             const auto clip = EngineTimelinePlanner::plan(s.project, plain, true).lanes.at(0).clips.at(0);
+             const auto clip = EngineTimelinePlanner::plan(s.project, plain, true, titled).lanes.at(0).clips.at(0);
              EXPECT_EQ(clip.startTime, 0.0);
              EXPECT_EQ(clip.sourceStart, 0.25);
              EXPECT_EQ(clip.fileURL, f.file);
@@ -68,11 +69,11 @@ TEST(EngineTimelinePlanner, PlansTheCasesOfTheTable) {
              const auto c = f.playing(s, t, 0, 48000);
              s.project.clips[c].sourceInSamples = 4800;
              std::filesystem::rename(f.file, f.folder.path() / "aside.wav");
-             auto clip = EngineTimelinePlanner::plan(s.project, plain, true).lanes.at(0).clips.at(0);
+             auto clip = EngineTimelinePlanner::plan(s.project, plain, true, titled).lanes.at(0).clips.at(0);
              EXPECT_EQ(clip.fileURL.string(), "kadro-silence://1.000000/" + c.rawValue.text());
              EXPECT_EQ(clip.sourceStart, 0.0);
              std::filesystem::rename(f.folder.path() / "aside.wav", f.file);
-             clip = EngineTimelinePlanner::plan(s.project, plain, true).lanes.at(0).clips.at(0);
+             clip = EngineTimelinePlanner::plan(s.project, plain, true, titled).lanes.at(0).clips.at(0);
              EXPECT_EQ(clip.fileURL, f.file);
              EXPECT_EQ(clip.sourceStart, 0.1);
          }},
@@ -82,14 +83,14 @@ TEST(EngineTimelinePlanner, PlansTheCasesOfTheTable) {
              const auto v = s.track("Picture", ClipCategory::video, 1, MediaType::video);
              const auto c = f.playing(s, v, 0, 24000);
              s.project.clips[c].mediaType = MediaType::video;
-             EXPECT_TRUE(EngineTimelinePlanner::plan(s.project, plain, false).lanes.empty());
-             const auto shown = EngineTimelinePlanner::plan(s.project, plain, true);
+             EXPECT_TRUE(EngineTimelinePlanner::plan(s.project, plain, false, titled).lanes.empty());
+             const auto shown = EngineTimelinePlanner::plan(s.project, plain, true, titled);
              ASSERT_EQ(shown.lanes.size(), 1u);
              EXPECT_TRUE(shown.lanes[0].isVideo);
              EXPECT_EQ(shown.lanes[0].category, (norvi::editor::TrackCategory{"Video", 0xFF2E7D32}));
              EXPECT_EQ(shown.lanes[0].clips[0].fileURL.string(), silence(0.5, c));
              const auto named = plain.renaming(ClipCategory::video, "Picture Ref").coloring(ClipCategory::video, 0xFF112233);
-             EXPECT_EQ(EngineTimelinePlanner::plan(s.project, named, true).lanes[0].category,
+             EXPECT_EQ(EngineTimelinePlanner::plan(s.project, named, true, titled).lanes[0].category,
                        (norvi::editor::TrackCategory{"Picture Ref", 0xFF112233}));
          }},
         {"missing clips, no clips and no file URL",
@@ -100,7 +101,7 @@ TEST(EngineTimelinePlanner, PlansTheCasesOfTheTable) {
              s.track("Empty", ClipCategory::music);
              const auto bare = s.track("Bare", ClipCategory::sfx);
              const auto c = s.clip(bare, 0, 48000);
-             const auto plan = EngineTimelinePlanner::plan(s.project, plain, true);
+             const auto plan = EngineTimelinePlanner::plan(s.project, plain, true, titled);
              ASSERT_EQ(plan.lanes.size(), 1u);
              EXPECT_EQ(plan.lanes[0].name, "Bare");
              EXPECT_EQ(plan.lanes[0].clips[0].fileURL.string(), silence(1.0, c));
@@ -113,12 +114,12 @@ TEST(EngineTimelinePlanner, PlansTheCasesOfTheTable) {
              f.playing(s, l, 0, 48000);
              f.playing(s, r, 0, 48000);
              const auto folded =
-                 EngineTimelinePlanner::plan(s.project, plain.settingMonoToStereo(ClipCategory::speech, true), true);
+                 EngineTimelinePlanner::plan(s.project, plain.settingMonoToStereo(ClipCategory::speech, true), true, titled);
              ASSERT_EQ(folded.lanes.size(), 1u);
              EXPECT_EQ(folded.lanes[0].name, "Dialog");
              EXPECT_EQ(folded.lanes[0].members, (std::vector<EntityID<Track>>{l, r}));
              EXPECT_EQ(folded.lanes[0].clips.size(), 1u);
-             EXPECT_EQ(EngineTimelinePlanner::plan(s.project, plain, true).lanes.size(), 2u);
+             EXPECT_EQ(EngineTimelinePlanner::plan(s.project, plain, true, titled).lanes.size(), 2u);
          }},
         {"equal starts keep the track's order; later starts sort",
          [&](PlanFixture& f) {
@@ -127,7 +128,7 @@ TEST(EngineTimelinePlanner, PlansTheCasesOfTheTable) {
              const auto late = f.playing(s, t, 96000, 100);
              const auto a = f.playing(s, t, 0, 100);
              const auto b = f.playing(s, t, 0, 100);
-             const auto plan = EngineTimelinePlanner::plan(s.project, plain, true);
+             const auto plan = EngineTimelinePlanner::plan(s.project, plain, true, titled);
              const auto& clips = plan.lanes.at(0).clips;
              ASSERT_EQ(clips.size(), 3u);
              EXPECT_EQ(clips[0].id, a.rawValue);
@@ -139,12 +140,12 @@ TEST(EngineTimelinePlanner, PlansTheCasesOfTheTable) {
              ProjectSketch s;
              const auto t = s.track("Mx", ClipCategory::music);
              const auto c = f.playing(s, t, 0, 4800);
-             const auto first = EngineTimelinePlanner::plan(s.project, plain, true);
-             EXPECT_EQ(first, EngineTimelinePlanner::plan(s.project, plain, true));
+             const auto first = EngineTimelinePlanner::plan(s.project, plain, true, titled);
+             EXPECT_EQ(first, EngineTimelinePlanner::plan(s.project, plain, true, titled));
              EXPECT_EQ(first.lanes[0].category, (norvi::editor::TrackCategory{plain.name(ClipCategory::music),
                                                                              plain.color(ClipCategory::music)}));
              s.project.clips[c].name = "renamed";
-             EXPECT_NE(first, EngineTimelinePlanner::plan(s.project, plain, true));
+             EXPECT_NE(first, EngineTimelinePlanner::plan(s.project, plain, true, titled));
          }},
         {"of two tracks sharing an id the first counts",
          [&](PlanFixture& f) {
@@ -154,7 +155,7 @@ TEST(EngineTimelinePlanner, PlansTheCasesOfTheTable) {
              s.project.tracks.push_back(s.project.tracks[0]);
              s.project.tracks[1].name = "Second";
              s.project.tracks[1].clips.clear();
-             const auto plan = EngineTimelinePlanner::plan(s.project, plain, true);
+             const auto plan = EngineTimelinePlanner::plan(s.project, plain, true, titled);
              ASSERT_EQ(plan.lanes.size(), 2u);
              EXPECT_EQ(plan.lanes[1].clips.size(), 1u); // the second row shows the first track's clips
          }},

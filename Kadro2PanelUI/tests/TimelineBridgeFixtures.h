@@ -41,7 +41,7 @@ protected:
 
     void makeAdapter() {
         adapter = std::make_unique<EngineProjectAdapter>(
-            bridgeEngine, manager, [this] { return settings; }, [this] { return showsVideo; });
+            bridgeEngine, manager, [this] { return settings; }, [this] { return importSettings; });
         quiesce();
     }
     // Runs the main executor until no adapter run is left and nothing is ready.
@@ -87,7 +87,7 @@ protected:
     // The test's main executor until the fixture goes, the one before it after.
     std::optional<ScopedMainExecutor> mainScope;
     CategorySettings settings;
-    bool showsVideo = true;
+    ImportSettings importSettings; // its video switch and naming style
     ProjectManager manager{[this] { return settings; }};
     std::shared_ptr<EngineAudioLoader> audio = std::make_shared<EngineAudioLoader>();
     std::shared_ptr<norvi::editor::MultiTrackEngine> bridgeEngine;

@@ -215,6 +215,33 @@ TEST_F(TrackActionsTest, ABatchRenamesExactlyTheChangedTracksInOneStep) {
     EXPECT_EQ(trackNow(dialogL).name, "Only one");
 }
 
+// The dialogs start with the names the lanes show, the session's; left as they are they rename nothing,
+// and what the user types is kept as typed.
+TEST_F(TrackActionsTest, RenameDialogsStartWithTheShownNamesAndKeepTheTrackNamesUntilEdited) {
+    sketch.project.tracks[2].name = "BOOM 1_L";
+    sketch.project.tracks[4].name = "DOORS";
+    loadSketch();
+    actions->rename({boom});
+    const auto single = *actions->singleRename();
+    EXPECT_EQ(single.name, "Boom 1_L");
+    actions->commitRename(single, "Boom 1_L");
+    EXPECT_EQ(trackNow(boom).name, "BOOM 1_L");
+    EXPECT_EQ(undoSteps(), 0u);
+
+    actions->rename({boom, effects});
+    const auto batch = *actions->batchRename();
+    EXPECT_EQ(batch.names, (std::vector<std::string>{"Boom 1_L", "Doors"}));
+    EXPECT_EQ(batch.others, (std::vector<std::string>{"Dialog_L", "Dialog_R", "Score", "Picture"}));
+    actions->commitBatchRename(batch, {"Boom 1_L", "doors  ext"});
+    EXPECT_EQ(trackNow(boom).name, "BOOM 1_L");
+    EXPECT_EQ(trackNow(effects).name, "doors  ext");
+    quiesce();
+    const auto lanes = bridgeEngine->tracks();
+    const auto lane = std::find_if(lanes.begin(), lanes.end(), [&](const auto& l) { return l.id == laneOf(effects); });
+    ASSERT_NE(lane, lanes.end());
+    EXPECT_EQ(lane->name, "Doors  Ext") << "the lane shows the typed name in the style";
+}
+
 TEST_F(TrackActionsTest, NewTracksTrimKeep64CharactersAndLandAfterTheFocusedLane) {
     actions->requestNewTrack(2, {});
     auto request = *actions->newTrack();

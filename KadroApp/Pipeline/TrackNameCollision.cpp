@@ -1,9 +1,8 @@
 #include "KadroApp/Pipeline/TrackNameCollision.h"
 
-#include "KadroApp/Pipeline/TrackNameDedupe.h"
-
 #include "KadroShared/Core/Utils/RegularExpression.h"
 #include "KadroShared/Core/Utils/UnicodeText.h"
+#include "KadroShared/Models/Project/TrackNameDedupe.h"
 
 namespace kadro {
 

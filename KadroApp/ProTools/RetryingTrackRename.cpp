@@ -1,9 +1,9 @@
 #include "KadroApp/ProTools/RetryingTrackRename.h"
 
-#include "KadroApp/Pipeline/TrackNameDedupe.h"
 #include "KadroShared/Core/Async/TaskFailureLog.h"
 #include "KadroShared/Core/Utils/Log.h"
 #include "KadroShared/Core/Utils/UnicodeText.h"
+#include "KadroShared/Models/Project/TrackNameDedupe.h"
 
 #include <exception>
 

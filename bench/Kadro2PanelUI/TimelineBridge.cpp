@@ -49,7 +49,7 @@ struct Bridge {
         engine->setUndoEnabled(false);
         manager.load(project, project, std::nullopt);
         adapter = std::make_unique<EngineProjectAdapter>(
-            engine, manager, [this] { return settings; }, [] { return true; });
+            engine, manager, [this] { return settings; }, [] { return ImportSettings{}; });
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(5);
         while (adapter->isRunning() || !adapter->plan() ||
                adapter->plan()->lanes.size() != std::size_t(trackCount)) {
@@ -81,13 +81,13 @@ Bridge& bridge() {
 void BM_Plan(benchmark::State& state) {
     auto& b = bridge();
     for (auto _ : state)
-        benchmark::DoNotOptimize(EngineTimelinePlanner::plan(b.project, b.settings, true));
+        benchmark::DoNotOptimize(EngineTimelinePlanner::plan(b.project, b.settings, true, ImportSettings::NamingStyle::titleCasing));
     state.counters["clips"] = double(trackCount * clipsPerTrack);
 }
 
 void BM_EngineMatches(benchmark::State& state) {
     auto& b = bridge();
-    const auto plan = EngineTimelinePlanner::plan(b.project, b.settings, true);
+    const auto plan = EngineTimelinePlanner::plan(b.project, b.settings, true, ImportSettings::NamingStyle::titleCasing);
     if (!b.adapter->engineMatches(plan)) state.SkipWithError("the engine does not show the plan");
     for (auto _ : state)
         benchmark::DoNotOptimize(b.adapter->engineMatches(plan));

@@ -89,7 +89,7 @@ struct Screen {
         engine->isAutoTempoDetectionEnabled = false;
         engine->setUndoEnabled(false);
         manager.load(project, project, std::nullopt);
-        adapter = std::make_unique<EngineProjectAdapter>(engine, manager, [this] { return settings; }, [] { return true; });
+        adapter = std::make_unique<EngineProjectAdapter>(engine, manager, [this] { return settings; }, [] { return ImportSettings{}; });
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(5);
         while (adapter->isRunning() || engine->tracks().size() != std::size_t(laneCount)) {
             if (std::chrono::steady_clock::now() > deadline) throw std::runtime_error("the engine never loaded");

@@ -14,10 +14,10 @@ namespace editor = norvi::editor;
 
 EngineProjectAdapter::EngineProjectAdapter(std::shared_ptr<editor::MultiTrackEngine> engine,
                                            ProjectManaging& projectManager, CategoriesProvider categories,
-                                           VideoSetting showsVideoTracks)
+                                           ImportSettingsProvider importSettings)
     : self_(std::make_shared<EngineProjectAdapter*>(this)), main_(MainExecutor::get()), engine_(std::move(engine)),
       projectManager_(projectManager), categories_(std::move(categories)),
-      showsVideoTracks_(std::move(showsVideoTracks)) {
+      importSettings_(std::move(importSettings)) {
     tracksToken_ = engine_->tracks.subscribe([this](const std::vector<editor::Track>&) { scheduleEngineFlush(); });
     projectToken_ = projectManager_.observe([this] { scheduleProjectCheck(); });
     scheduleProjectCheck();
@@ -60,7 +60,8 @@ void EngineProjectAdapter::reconcile() {
         return;
     }
     const Project project = *displayed;
-    const auto next = EngineTimelinePlanner::plan(project, categories_(), showsVideoTracks_());
+    const auto settings = importSettings_();
+    const auto next = EngineTimelinePlanner::plan(project, categories_(), settings.showsVideoTracks, settings.namingStyle);
     if (engineMatches(next)) {
         adopt(next, project);
         return;

@@ -11,6 +11,7 @@
 #include "KadroShared/Core/Async/TaskHandle.h"
 #include "KadroShared/Core/Managers/ObservableObject.h"
 #include "KadroShared/Models/Settings/CategorySettings.h"
+#include "KadroShared/Models/Settings/ImportSettings.h"
 #include "NorviEditorEngine/Core/Engine/MultiTrackEngine.h"
 #include "NorviEditorEngine/Core/Engine/Published.h"
 
@@ -28,13 +29,14 @@ class EngineProjectAdapter final : public ObservableObject {
 public:
     template <class T> using Field = norvi::editor::Published<T, EngineProjectAdapter>;
     using CategoriesProvider = std::function<CategorySettings()>;
-    using VideoSetting = std::function<bool()>;
+    // The import settings whose video switch and naming style the lanes follow.
+    using ImportSettingsProvider = std::function<ImportSettings()>;
     using ClipGroup = std::function<std::vector<Uuid>(const Uuid& clip)>;
     using TrackSet = std::unordered_set<EntityID<Track>>;
 
     // Queues a first project check, so that a project displayed already reaches the engine.
     EngineProjectAdapter(std::shared_ptr<norvi::editor::MultiTrackEngine> engine, ProjectManaging& projectManager,
-                         CategoriesProvider categories, VideoSetting showsVideoTracks);
+                         CategoriesProvider categories, ImportSettingsProvider importSettings);
     ~EngineProjectAdapter() override;
     EngineProjectAdapter(const EngineProjectAdapter&) = delete;
     EngineProjectAdapter& operator=(const EngineProjectAdapter&) = delete;
@@ -51,6 +53,8 @@ public:
     norvi::editor::MultiTrackEngine& engine() const { return *engine_; }
     std::optional<EntityID<Track>> trackID(const Uuid& ofLane) const;
     std::optional<Uuid> lane(const EntityID<Track>& ofTrack) const;
+    // The naming style under which the lanes show their tracks' names.
+    ImportSettings::NamingStyle namingStyle() const { return importSettings_().namingStyle; }
     // Plans afresh although the project did not change (after the settings were saved).
     void resync();
     // Whether a rebuild or add-lanes run is under way.
@@ -135,7 +139,7 @@ private:
     std::shared_ptr<norvi::editor::MultiTrackEngine> engine_;
     ProjectManaging& projectManager_;
     CategoriesProvider categories_;
-    VideoSetting showsVideoTracks_;
+    ImportSettingsProvider importSettings_;
     std::optional<Project> syncedProject_;
     std::unordered_map<Uuid, EntityID<Track>> trackIDByLane_;
     std::unordered_map<EntityID<Track>, Uuid> laneByTrackID_;

@@ -4,6 +4,8 @@
 
 #include "KadroApp/Project/ClipMediaPath.h"
 
+#include "KadroShared/Models/Settings/StyledTrackNames.h"
+
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -64,12 +66,29 @@ std::filesystem::path EngineTimelinePlanner::silenceAddress(double seconds, cons
     return fmt::format("{}://{:.6f}/{}", silenceScheme, seconds, clip.text());
 }
 
+std::vector<std::string> EngineTimelinePlanner::shownNames(const Project& of, ImportSettings::NamingStyle namingStyle) {
+    std::vector<std::string> audioNames;
+    for (const auto& track : of.tracks)
+        if (track.mediaType != MediaType::video) audioNames.push_back(track.name);
+    const auto styled = StyledTrackNames::of(audioNames, namingStyle);
+    std::vector<std::string> out;
+    std::size_t next = 0;
+    for (const auto& track : of.tracks)
+        out.push_back(track.mediaType == MediaType::video ? track.name : styled[next++]);
+    return out;
+}
+
 EngineTimelinePlan EngineTimelinePlanner::plan(const Project& project, const CategorySettings& categories,
-                                               bool showsVideoTracks) {
+                                               bool showsVideoTracks, ImportSettings::NamingStyle namingStyle) {
     const double rate = project.sampleRate < 1 ? 1.0 : double(project.sampleRate);
+    // The rows take their names from these copies: each track under the name the session will give it.
+    const auto names = shownNames(project, namingStyle);
     std::vector<Track> visible;
-    for (const auto& track : project.tracks)
-        if (showsVideoTracks || track.mediaType != MediaType::video) visible.push_back(track);
+    for (std::size_t i = 0; i < project.tracks.size(); ++i)
+        if (showsVideoTracks || project.tracks[i].mediaType != MediaType::video) {
+            visible.push_back(project.tracks[i]);
+            visible.back().name = names[i];
+        }
 
     std::unordered_map<EntityID<Track>, const Track*> byID; // the first of two tracks sharing an id counts
     for (const auto& track : project.tracks)

@@ -1,11 +1,13 @@
 #pragma once
-// Plans the displayed project into engine lanes: visible tracks folded into display rows, clips turned
-// from samples into seconds, and clips without playable audio given a silent placeholder address that
-// the engine audio loader answers. Checks on every plan whether each audio clip's file exists.
+// Plans the displayed project into engine lanes: visible tracks folded into display rows under the names
+// the session will give them, clips turned from samples into seconds, and clips without playable audio
+// given a silent placeholder address that the engine audio loader answers. Checks on every plan whether
+// each audio clip's file exists.
 #include "Kadro2PanelUI/Core/Timeline/EngineTimelinePlan.h"
 
 #include "KadroShared/Models/Project/Project.h"
 #include "KadroShared/Models/Settings/CategorySettings.h"
+#include "KadroShared/Models/Settings/ImportSettings.h"
 
 #include <filesystem>
 #include <optional>
@@ -20,7 +22,10 @@ struct EngineTimelinePlanner {
     static constexpr const char* silenceScheme = "kadro-silence";
 
     static EngineTimelinePlan plan(const Project& project, const CategorySettings& categories,
-                                   bool showsVideoTracks);
+                                   bool showsVideoTracks, ImportSettings::NamingStyle namingStyle);
+    // Each track's name as the session will bear it, in track order: audio tracks' names in the naming
+    // style, numbered apart where the style makes two alike; video tracks' as they are.
+    static std::vector<std::string> shownNames(const Project& of, ImportSettings::NamingStyle namingStyle);
     // One entry per placed clip of every member track, members in order.
     static std::vector<std::optional<std::string>> clipTags(const std::vector<EntityID<Track>>& of,
                                                             const Project& in);

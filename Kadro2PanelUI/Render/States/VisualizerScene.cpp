@@ -93,7 +93,7 @@ std::shared_ptr<VisualizerScene> loadVisualizerScene() {
     auto settings = [s = scene.get()] { return s->settings; };
     scene->manager = std::make_unique<ProjectManager>(settings);
     scene->manager->load(original, project, std::nullopt);
-    scene->adapter = std::make_unique<EngineProjectAdapter>(editor.engine, *scene->manager, settings, [] { return true; });
+    scene->adapter = std::make_unique<EngineProjectAdapter>(editor.engine, *scene->manager, settings, [] { return ImportSettings{}; });
     scene->interaction = std::make_shared<TimelineInteraction>(editor.engine, [](const auto&, const auto&) { return true; });
     scene->viewport = std::make_unique<TimelineViewport>();
     scene->transport = std::make_unique<TransportController>(

@@ -72,7 +72,7 @@ struct Rig {
         engine->isAutoTempoDetectionEnabled = false;
         engine->setUndoEnabled(false);
         adapter = std::make_unique<EngineProjectAdapter>(
-            engine, manager, [] { return CategorySettings::initial(); }, [] { return true; });
+            engine, manager, [] { return CategorySettings::initial(); }, [] { return ImportSettings{}; });
         interaction = std::make_unique<TimelineInteraction>(
             engine, [this](const std::vector<Uuid>& clips, const Uuid& lane) {
                 const auto track = adapter->trackID(lane);

@@ -1,7 +1,7 @@
 #include "KadroApp/Pipeline/Movements/TargetTrackNames.h"
 
-#include "KadroApp/Pipeline/TrackNameDedupe.h"
 #include "KadroShared/Core/Utils/UnicodeText.h"
+#include "KadroShared/Models/Project/TrackNameDedupe.h"
 
 namespace kadro {
 

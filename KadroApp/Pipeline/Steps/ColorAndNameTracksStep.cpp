@@ -3,11 +3,11 @@
 #include "KadroApp/Pipeline/ImportRunContext.h"
 #include "KadroApp/Pipeline/ImportStepError.h"
 #include "KadroApp/Pipeline/NameList.h"
-#include "KadroApp/Pipeline/TrackNameDedupe.h"
 #include "KadroApp/ProTools/RetryingTrackRename.h"
 
 #include "KadroShared/Core/Async/TaskFailureLog.h"
 #include "KadroShared/Core/Utils/Log.h"
+#include "KadroShared/Models/Settings/StyledTrackNames.h"
 
 #include <algorithm>
 #include <optional>
@@ -124,16 +124,16 @@ asio::awaitable<ColorEntries> presentEntries(ProToolsSessionControlling& session
     co_return entries;
 }
 
-// Drops rename candidates whose track an earlier step removed; they are not refusals.
-void leaveOutGone(std::vector<std::string>& currentNames, std::vector<std::string>& styledNames,
+// Drops the names whose track an earlier step removed, logging those the style would have renamed;
+// they are not refusals.
+void leaveOutGone(std::vector<std::string>& names, ImportSettings::NamingStyle style,
                   const std::set<std::string>& sessionNames) {
     std::vector<std::string> gone;
-    for (std::size_t i = currentNames.size(); i-- > 0;)
-        if (!sessionNames.contains(currentNames[i])) {
-            gone.insert(gone.begin(), currentNames[i]);
-            currentNames.erase(currentNames.begin() + static_cast<std::ptrdiff_t>(i));
-            styledNames.erase(styledNames.begin() + static_cast<std::ptrdiff_t>(i));
-        }
+    std::erase_if(names, [&](const std::string& name) {
+        if (sessionNames.contains(name)) return false;
+        if (ImportSettings::apply(style, name) != name) gone.push_back(name);
+        return true;
+    });
     if (!gone.empty())
         Log::ptsl().info("[Names] " + std::to_string(gone.size()) +
                          " track(s) no longer in the session not renamed: " + NameList::joined(gone));
@@ -253,13 +253,12 @@ asio::awaitable<void> ColorAndNameTracksStep::colourByWindow(ImportRunContext& c
 asio::awaitable<void> ColorAndNameTracksStep::rename(ImportRunContext& context,
                                                      const Entries& projectEntries) {
     const auto style = context.job.importSettings.namingStyle;
-    std::vector<std::string> currentNames, styledNames;
+    std::vector<std::string> names;
     for (const auto& entry : projectEntries)
-        if (auto styled = ImportSettings::apply(style, entry.name); styled != entry.name) {
-            currentNames.push_back(entry.name);
-            styledNames.push_back(std::move(styled));
-        }
-    if (currentNames.empty()) co_return;
+        names.push_back(entry.name);
+    if (std::none_of(names.begin(), names.end(),
+                     [&](const std::string& name) { return ImportSettings::apply(style, name) != name; }))
+        co_return;
 
     std::vector<std::string> sessionNames;
     std::exception_ptr readFailure;
@@ -271,38 +270,34 @@ asio::awaitable<void> ColorAndNameTracksStep::rename(ImportRunContext& context,
     }
     if (readFailure) {
         if (isAbortFailure(readFailure)) std::rethrow_exception(readFailure);
-        for (const auto& entry : projectEntries)
-            sessionNames.push_back(entry.name);
+        sessionNames = names;
     }
     std::set<std::string> taken(sessionNames.begin(), sessionNames.end());
-    if (!readFailure) leaveOutGone(currentNames, styledNames, taken);
-    if (currentNames.empty()) co_return;
-    std::vector<std::string> others;
-    for (const auto& name : taken)
-        if (std::find(currentNames.begin(), currentNames.end(), name) == currentNames.end())
-            others.push_back(name);
-    const auto targets = TrackNameDedupe::names(styledNames, others);
+    if (!readFailure) leaveOutGone(names, style, taken);
+    const auto renames = StyledTrackNames::renames(names, taken, style);
+    if (renames.empty()) co_return;
 
     const auto project = context.job.scopedEdited();
     std::vector<IssueItem> refused;
-    for (std::size_t i = 0; i < currentNames.size(); ++i) {
-        const auto& current = currentNames[i];
+    for (const auto& planned : renames) {
+        const auto& current = planned.from;
+        const auto& target = planned.to;
         std::string final;
         std::exception_ptr failure;
         try {
-            auto renaming = renameTrack(context.session, current, targets[i], taken);
+            auto renaming = renameTrack(context.session, current, target, taken);
             final = co_await std::move(renaming);
         } catch (...) {
             failure = std::current_exception();
         }
         if (failure) {
             if (isAbortFailure(failure)) std::rethrow_exception(failure);
-            Log::ptsl().error("[Names] " + Log::quoted(current) + " → " + Log::quoted(targets[i]) +
+            Log::ptsl().error("[Names] " + Log::quoted(current) + " → " + Log::quoted(target) +
                               " refused: " + describeFailure(failure));
             refused.push_back(IssueItem{current, std::nullopt, std::nullopt});
             continue;
         }
-        if (final != styledNames[i])
+        if (final != planned.styled)
             Log::ptsl().info("[Names] " + Log::quoted(current) + " → " + Log::quoted(final) +
                              ": the styled name is taken");
         std::vector<EntityID<Track>> renamed;

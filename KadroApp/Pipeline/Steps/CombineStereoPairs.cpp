@@ -3,10 +3,10 @@
 #include "KadroApp/Pipeline/Steps/CombineStereoStep.h"
 
 #include "KadroApp/Pipeline/StereoPairing.h"
-#include "KadroApp/Pipeline/TrackNameDedupe.h"
 
 #include "KadroShared/Core/Utils/Log.h"
 #include "KadroShared/Core/Utils/UTF8Scalars.h"
+#include "KadroShared/Models/Project/TrackNameDedupe.h"
 
 #include <algorithm>
 #include <map>

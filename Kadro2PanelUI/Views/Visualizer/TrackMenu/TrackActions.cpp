@@ -1,6 +1,7 @@
 #include "Kadro2PanelUI/Views/Visualizer/TrackMenu/TrackActions.h"
 
 #include "Kadro2PanelUI/Core/Timeline/EngineProjectAdapter.h"
+#include "Kadro2PanelUI/Core/Timeline/EngineTimelinePlanner.h"
 #include "Kadro2PanelUI/Views/Visualizer/TrackMenu/TrackMenuPopup.h"
 
 #include "KadroShared/Core/Utils/UnicodeText.h"
@@ -24,6 +25,14 @@ const EngineTimelinePlan::Lane* firstPlanLaneOf(const std::optional<EngineTimeli
     const auto lane = std::find_if(plan->lanes.begin(), plan->lanes.end(),
                                    [&](const EngineTimelinePlan::Lane& l) { return l.trackID == track; });
     return lane == plan->lanes.end() ? nullptr : &*lane;
+}
+
+// The track's name as the session will bear it; empty when the project has no such track.
+std::string shownName(const Project& project, const EntityID<Track>& track, ImportSettings::NamingStyle style) {
+    const auto shown = EngineTimelinePlanner::shownNames(project, style);
+    for (std::size_t i = 0; i < project.tracks.size(); ++i)
+        if (project.tracks[i].id == track) return shown[i];
+    return {};
 }
 
 std::string trimmedName(const std::string& text) {
@@ -112,17 +121,20 @@ void TrackActions::rename(const std::vector<EntityID<Track>>& tracks) {
     if (tracks.size() == 1) {
         std::string name;
         if (const EngineTimelinePlan::Lane* lane = firstPlanLaneOf(adapter_.plan(), tracks[0])) name = lane->name;
-        else if (const auto track = project->track(tracks[0])) name = track->name;
+        else name = shownName(*project, tracks[0], adapter_.namingStyle());
         publish(singleRename, std::optional<SingleRename>(SingleRename{Uuid::random(), tracks[0], name}));
         return;
     }
+    // The names as the lanes show them, the names the session will give the tracks.
+    const auto shown = EngineTimelinePlanner::shownNames(*project, adapter_.namingStyle());
     BatchRename request{Uuid::random(), {}, {}, {}};
-    for (const auto& track : project->tracks) {
+    for (std::size_t i = 0; i < project->tracks.size(); ++i) {
+        const auto& track = project->tracks[i];
         if (std::find(tracks.begin(), tracks.end(), track.id) != tracks.end()) {
             request.trackIDs.push_back(track.id);
-            request.names.push_back(track.name);
+            request.names.push_back(shown[i]);
         } else {
-            request.others.push_back(track.name);
+            request.others.push_back(shown[i]);
         }
     }
     publish(batchRename, std::optional<BatchRename>(std::move(request)));
@@ -133,7 +145,9 @@ void TrackActions::commitRename(const SingleRename& pending, const std::string& 
     const SingleRename request = pending;
     dismissSingleRename();
     const std::string name = trimmedName(to);
-    if (name.empty()) return;
+    // The dialog starts with the name the lane shows, which may be the track's name in the naming
+    // style: left as it was, it renames nothing.
+    if (name.empty() || name == trimmedName(request.name)) return;
     projectManager_.renameTracks({{request.trackID, name}});
 }
 

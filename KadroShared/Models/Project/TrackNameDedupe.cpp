@@ -1,4 +1,4 @@
-#include "KadroApp/Pipeline/TrackNameDedupe.h"
+#include "KadroShared/Models/Project/TrackNameDedupe.h"
 
 #include "KadroShared/Core/Utils/UnicodeText.h"
 
