@@ -1,8 +1,8 @@
 // What a single-AAF job leaves in the session, run by the daemon program over the stand-in on generated
 // fixtures: the AAF's marker where the host puts the AAF's start, a job stopped during its import that
 // says which tracks hold its clips, a job failing part-way that leaves no empty track behind, and a
-// renamed copy of the AAF that a killed daemon left beside it, gone once the daemon runs again, and a
-// clip the host left out of the import, named in a warning.
+// renamed copy of the AAF that a killed daemon left beside it, gone once the daemon runs again, a
+// clip the host left out of the import, named in a warning, and the names the job's tracks end with.
 #include "Kadro2PanelDaemon/tests/support/DaemonProgram.h"
 #include "Kadro2PanelDaemon/tests/support/ImportHold.h"
 #include "Kadro2PanelDaemon/tests/support/RoadClassification.h"
@@ -16,6 +16,7 @@
 
 #include "KadroShared/Core/Protocols/KadroCommand.h"
 #include "KadroShared/Models/Jobs/ImportOutcome.h"
+#include "KadroShared/Models/Settings/StyledTrackNames.h"
 
 #include <gtest/gtest.h>
 
@@ -51,8 +52,9 @@ const JobProgress::Step& row(const ImportOutcome& outcome, const std::string& id
 // The daemon, the stand-in with an empty session, and a classified single-AAF job of a fixture.
 struct SingleAAFRun {
     SingleAAFRun(const morvane::fixtures::FixtureScenario& scenario, const standin::StandInTimecodeRate& rate,
-                 const std::string& sessionStart)
-        : aaf(morvane::fixtures::FixtureWriter::write(scenario, daemon.folder / "fixtures").aaf), road(daemon, reel) {
+                 const std::string& sessionStart, const ImportSettings& chosen = {})
+        : aaf(morvane::fixtures::FixtureWriter::write(scenario, daemon.folder / "fixtures").aaf), road(daemon, reel),
+          settings(chosen) {
         road.openEmpty(reel, rate, standin::TimelinePosition::labelSamples(sessionStart, 48000, rate));
         client = daemon.start(120s);
         if (!client) throw std::runtime_error("the daemon did not start");
@@ -180,6 +182,70 @@ TEST(ImportedClips, AClipTheHostLeftOutIsNamedInAWarning) {
     EXPECT_EQ(warning.items.front().track, "FX");
     EXPECT_EQ(warning.items.front().timecode, "01:00:02:00");
     EXPECT_EQ(run.daemon.shutDown(*run.client), 0);
+}
+
+// The pipeline fixture with its "Dialog" named "DX": "DX", "FX" and "Old".
+morvane::fixtures::FixtureScenario withDX() {
+    auto s = PipelineFixtures::dialogFXOld();
+    s.tracks[0].name = "DX";
+    return s;
+}
+
+std::vector<std::string> sortedTrackNames(const standin::StandInSession& session) {
+    std::vector<std::string> names;
+    for (const auto& track : session.tracks) names.push_back(track.name);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// The session's tracks after the job bear the names the panel shows for the job's tracks: the naming
+// style over the classified project's names (here category names), side suffixes as they are.
+TEST(SessionTrackNames, TheJobsTracksBearTheNamesThePanelShows) {
+    for (const auto style : {ImportSettings::NamingStyle::titleCasing, ImportSettings::NamingStyle::lowercase}) {
+        SCOPED_TRACE(std::string(enumText(style)));
+        ImportSettings settings;
+        settings.namingStyle = style;
+        SingleAAFRun run(withDX(), {25}, "00:00:00:00", settings);
+        const auto outcome = run.run();
+        for (const auto& step : outcome.progress.steps)
+            EXPECT_NE(step.state, StepState::failed) << step.id << ": " << step.message.value_or("");
+        std::vector<std::string> projectNames;
+        for (const auto& track : run.job.edited.tracks) projectNames.push_back(track.name);
+        auto shown = StyledTrackNames::of(projectNames, style);
+        std::sort(shown.begin(), shown.end());
+        EXPECT_EQ(sortedTrackNames(run.road.session()), shown) << ::testing::PrintToString(projectNames);
+        EXPECT_EQ(run.daemon.shutDown(*run.client), 0);
+    }
+}
+
+// An AAF track whose name the session holds arrives under its collision name and keeps it whether the
+// AAF's tracks are renamed or not; the naming style then cases it like any name the import writes. The
+// user's own track is left as it is.
+TEST(SessionTrackNames, ATrackNamedLikeTheSessionsKeepsItsCollisionNameInTheStyle) {
+    using Renaming = ImportSettings::TrackRenaming;
+    const std::vector<std::pair<Renaming, std::vector<std::string>>> cases = {
+        {Renaming::renameAll, {"DX", "Dx (imported)", "Hard Effects", "Sfx 2"}},
+        {Renaming::keepOriginalNames, {"DX", "Dx (imported)", "Fx", "Old"}},
+    };
+    for (const auto& [renaming, expected] : cases) {
+        SCOPED_TRACE(std::string(enumText(renaming)));
+        ImportSettings settings;
+        settings.trackRenaming = renaming;
+        SingleAAFRun run(withDX(), {25}, "00:00:00:00", settings);
+        run.road.standIn.host().withSessions([](standin::SessionStore& store) {
+            standin::StandInTrack dx;
+            dx.name = "DX";
+            store.require().addTrack(dx);
+        });
+        const auto outcome = run.run();
+        EXPECT_EQ(row(outcome, "importing").state, StepState::completed);
+        const auto session = run.road.session();
+        EXPECT_EQ(sortedTrackNames(session), expected);
+        const auto clips = clipsPerTrack(session);
+        EXPECT_FALSE(clips.contains("DX")) << "the user's track gets none of the AAF's clips";
+        EXPECT_EQ(clips.contains("Dx (imported)") ? clips.at("Dx (imported)") : 0u, 2u);
+        EXPECT_EQ(run.daemon.shutDown(*run.client), 0);
+    }
 }
 
 std::vector<fs::path> copiesBeside(const fs::path& aaf) {
