@@ -83,7 +83,8 @@ TEST_F(PanelRootVisualizerTest, TheRouteShowsTheScreenOverTheContainersTimeline)
     ASSERT_TRUE(lanesShown(2));
     EXPECT_EQ(&screen->model().parts().adapter, container->timeline.get());
     EXPECT_EQ(screen->model().parts().engine, container->timelineEngine);
-    EXPECT_EQ(container->timelineEngine->tracks()[0].name, "DX 1");
+    // "DX 1" under the name the session will give it, in the settings' naming style (Title Casing).
+    EXPECT_EQ(container->timelineEngine->tracks()[0].name, "Dx 1");
     EXPECT_NE(screen->sheetsHost(), nullptr);
     EXPECT_NE(screen->clipPanelHost(), nullptr);
 }
