@@ -31,6 +31,9 @@ TEST(TimecodeFormatter, PrintsTheReadoutsOfTheTable) {
         {0, "2562047788015215:00:00:00", 25, "00:00:00:00"}, // hours × 3600 leave the 64-bit range
         {inf, "00:00:00:00", 25, "00:00:00:00"},    {std::nan(""), "00:00:10:00", 25, "00:00:10:00"},
         {1, "00:00:00:00", inf, "00:00:00:00"},
+        // A start before zero: each field truncated toward zero, with its sign.
+        {0, "-01:00:00:00", 25, "-1:00:00:00"},     {0, "-01:00:30:00", 25, "00:-59:-30:00"},
+        {1.5, "00:-1:00:00", 25, "00:00:-58:00"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.start + " + " + std::to_string(c.time) + " at " + std::to_string(c.rate));
@@ -60,6 +63,10 @@ TEST(MarkerTimecode, PrintsAndOffsetsTheMarkersOfTheTable) {
         {0, "12345678901234567890:00:00:01", 48000, 25, "00:00:00:01"},
         {std::numeric_limits<std::int64_t>::max(), "01:00:00:00", 48000, 25, "00:00:00:00"},
         {48000, "00:00:00:00", 48000, std::nan(""), "00:00:01:00"},
+        {std::int64_t{100 * 3600 + 61} * 48000 + 47999, "00:00:00:00", 48000, 25, "100:01:01:24"},
+        // Before zero: each field the floor of its signed remainder.
+        {-24000, "00:00:00:00", 48000, 25, "-1:-1:-1:12"},
+        {0, "00:-1:-1:00", 48000, 25, "-1:-2:-1:00"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.start + " + " + std::to_string(c.samples));

@@ -2,6 +2,7 @@
 
 #include "KadroApp/Pipeline/Movements/ClipEvent.h"
 
+#include "KadroShared/Core/Utils/NumberedCopyNames.h"
 #include "KadroShared/Core/Utils/Timecode.h"
 
 #include <algorithm>
@@ -14,16 +15,6 @@ namespace kadro {
 namespace {
 
 using Text = norvi::protools::ProToolsSessionText;
-
-// Whether `session` is the host's numbered copy of `track` ("FX.1"), made when an imported track's name
-// was taken.
-bool isNumberedCopy(const std::string& session, const std::string& track) {
-    if (session.size() < track.size() + 2 || session.compare(0, track.size(), track) != 0 ||
-        session[track.size()] != '.')
-        return false;
-    return std::all_of(session.begin() + static_cast<std::ptrdiff_t>(track.size()) + 1, session.end(),
-                       [](char c) { return c >= '0' && c <= '9'; });
-}
 
 // Clip starts of each track's first channel, fades left out, in order.
 std::map<std::string, std::vector<std::int64_t>> rowStarts(const Text& text) {
@@ -53,7 +44,7 @@ startsOfExpectedTracks(const std::vector<ImportedClipCheck::Expected>& expected,
     for (const auto& [name, starts] : rows) {
         std::string owner = tracks.contains(name) ? name : "";
         for (auto t = tracks.begin(); owner.empty() && t != tracks.end(); ++t)
-            if (isNumberedCopy(name, *t)) owner = *t;
+            if (NumberedCopyNames::isCopyOf(name, *t)) owner = *t;
         if (owner.empty()) continue;
         auto& merged = out[owner];
         merged.insert(merged.end(), starts.begin(), starts.end());

@@ -1,11 +1,11 @@
 #include "KadroApp/Project/TrackNameCleanup.h"
 
 #include "KadroShared/Core/Utils/Log.h"
+#include "KadroShared/Core/Utils/NumberedCopyNames.h"
 #include "KadroShared/Core/Utils/UnicodeText.h"
 
 #include <array>
 #include <map>
-#include <unordered_set>
 
 namespace kadro {
 
@@ -34,16 +34,6 @@ bool coveredByPair(const PlacedClip& placed, const PairStarts& starts,
     return false;
 }
 
-std::string nextFreeName(const std::string& name, std::int64_t& counter,
-                         std::unordered_set<std::string>& used) {
-    std::string candidate;
-    do
-        candidate = name + "." + std::to_string(counter++);
-    while (used.contains(candidate));
-    used.insert(candidate);
-    return candidate;
-}
-
 } // namespace
 
 std::optional<std::string> TrackNameCleanup::stereoBase(std::string_view of) {
@@ -55,18 +45,16 @@ std::optional<std::string> TrackNameCleanup::stereoBase(std::string_view of) {
 
 std::vector<Track> TrackNameCleanup::deduplicatingProToolsNames(std::vector<Track> tracks) {
     std::unordered_map<std::string, std::int64_t> count;
-    std::unordered_set<std::string> used;
+    NumberedCopyNames names;
     for (const auto& t : tracks) {
         ++count[t.proToolsName];
-        used.insert(t.proToolsName);
+        names.usedNames.insert(t.proToolsName);
     }
-    std::unordered_map<std::string, std::int64_t> seen, nextSuffix;
+    std::unordered_map<std::string, std::int64_t> seen;
     for (auto& t : tracks) {
         const std::string old = t.proToolsName;
         if (count[old] < 2 || seen[old]++ == 0) continue;
-        auto [counter, fresh] = nextSuffix.try_emplace(old, 1);
-        (void)fresh;
-        t.proToolsName = nextFreeName(old, counter->second, used);
+        t.proToolsName = names.copyOf(old);
         if (t.name == old) t.name = t.proToolsName;
         Log::aaf().info("Dedup track " + Log::quoted(old) + " → " + Log::quoted(t.proToolsName));
     }

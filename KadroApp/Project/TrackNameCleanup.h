@@ -21,7 +21,8 @@ public:
         std::vector<Track> removed; // dropped, in input order
     };
 
-    // Later occurrences of a repeated Pro Tools name get the next ".n" that no track of the list uses.
+    // Later occurrences of a repeated Pro Tools name become its numbered copies (NumberedCopyNames),
+    // never a name the list already uses.
     static std::vector<Track> deduplicatingProToolsNames(std::vector<Track> tracks);
     // A base-named track whose clips all sit on the pair (same start; the same clip, or one of the same
     // source and length) is dropped; otherwise it is renamed with " (Mono)" or " (Stereo)".

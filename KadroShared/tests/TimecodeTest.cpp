@@ -91,6 +91,7 @@ TEST(TimecodeLabel, Parsing) {
     EXPECT_EQ((TimecodeLabel{1, 2, 3, 4}).formatted(), "01:02:03:04");
     EXPECT_EQ((TimecodeLabel{123, 0, 0, 0}).formatted(), "123:00:00:00");
     EXPECT_EQ((TimecodeLabel{0, 9, 59, 29, true}).formatted(), "00:09:59;29");
+    EXPECT_EQ((TimecodeLabel{-1, 0, -12, 5}).formatted(), "-1:00:-12:05");
 }
 
 TEST(TimecodeLabel, SamplesAndClamp) {

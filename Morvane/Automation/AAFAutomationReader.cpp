@@ -1,11 +1,11 @@
 #include "Morvane/Automation/AAFAutomationReader.h"
 
 #include "KadroShared/Core/Utils/CheckedMath.h"
+#include "KadroShared/Core/Utils/NumberedCopyNames.h"
 #include "Morvane/Models/AAFParseError.h"
 #include "Morvane/ObjectModel/AAFPropertyIDs.h"
 
 #include <limits>
-#include <map>
 #include <string>
 
 namespace morvane {
@@ -28,12 +28,6 @@ bool isSourceReference(const AAFObject& object) {
 
 std::vector<AAFObject> inputsOf(const AAFObject& object) {
     return object.refChildren(pid::operationGroupInputSegments);
-}
-
-// "Dialog", "Dialog.1", "Dialog.2", ... for tracks of one kind that bear the same name.
-std::string uniqueName(const std::string& name, std::map<std::string, int>& seen) {
-    const int earlier = seen[name]++;
-    return earlier == 0 ? name : name + "." + std::to_string(earlier);
 }
 
 std::vector<AAFObject> prepend(const AAFObject& first, std::vector<AAFObject> rest) {
@@ -71,11 +65,12 @@ AAFAutomationReport AAFAutomationReader::report(const std::optional<AAFObject>& 
     if (!timeline) return report;
     std::int64_t pictureCount = 0;
     std::int64_t soundCount = 0;
-    std::map<std::string, int> pictureNames;
-    std::map<std::string, int> soundNames;
+    // Per kind, the names the host gives repeated track names, as in the session document.
+    kadro::NumberedCopyNames pictureNames;
+    kadro::NumberedCopyNames soundNames;
     for (const auto& [slot, track] : pair(trackSlots(*timeline), parser_.tracks(*timeline))) {
         const std::int64_t index = track.isVideo ? pictureCount++ : soundCount++;
-        const auto name = uniqueName(track.name, track.isVideo ? pictureNames : soundNames);
+        const auto name = (track.isVideo ? pictureNames : soundNames).uniquify(track.name);
         const auto [rate, rational] = editRate(slot.slot);
 
         std::optional<std::int64_t> origin = 0;

@@ -1,6 +1,7 @@
 #include "Morvane/Session/SessionJSON.h"
 
 #include "KadroShared/Core/Utils/CheckedMath.h"
+#include "KadroShared/Core/Utils/NumberedCopyNames.h"
 #include "Morvane/Session/AAFSessionEngine.h"
 #include "Morvane/Session/MetadataTiers.h"
 #include "Morvane/Session/PrettyJSONWriter.h"
@@ -20,7 +21,6 @@
 #include <ctime>
 #include <limits>
 #include <map>
-#include <set>
 
 namespace morvane {
 
@@ -95,26 +95,6 @@ std::string isoDate(SessionJSON::Clock::time_point now) {
     std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
     return text;
 }
-
-// Track names unique within one list: a name used by k earlier tracks gets ".k" appended, and
-// the number counts on while the result equals any name already produced ("A1", "A1.1", "A1"
-// gives "A1", "A1.1", "A1.2").
-class TrackNamer {
-public:
-    std::string next(const std::string& name) {
-        auto& uses = uses_[name];
-        const auto numbered = [&] { return uses == 0 ? name : name + "." + std::to_string(uses); };
-        while (produced_.contains(numbered())) ++uses;
-        auto chosen = numbered();
-        ++uses;
-        produced_.insert(chosen);
-        return chosen;
-    }
-
-private:
-    std::map<std::string, std::int64_t> uses_;
-    std::set<std::string> produced_;
-};
 
 // Numbers names that several audio clips share: "Dialog-01", "Dialog-02".
 class ClipNamer {
@@ -453,13 +433,13 @@ private:
     // The audio tracks' objects, "clips" null in each.
     Json audioTrackObjects() {
         Json objects = Json::array();
-        TrackNamer names;
+        kadro::NumberedCopyNames names; // the names the host gives repeated track names
         for (std::size_t t = 0; t < tracks_.size(); ++t) {
             const auto& track = tracks_[t];
             if (track.isVideo) continue;
             audioTrackIndexes_.push_back(t);
             Json object = {{Keys::Track::index, objects.size()},
-                           {Keys::Track::name, names.next(track.name)},
+                           {Keys::Track::name, names.uniquify(track.name)},
                            {Keys::Track::type, "audio"},
                            {Keys::Track::originalAAFIndex, track.slotID},
                            {Keys::Track::channelCount, track.channelCount},
@@ -473,7 +453,7 @@ private:
     // The video tracks' objects with their clips; `clipCount` counts the clips.
     Json videoTrackObjects(std::int64_t& clipCount) const {
         Json objects = Json::array();
-        TrackNamer names;
+        kadro::NumberedCopyNames names; // the names the host gives repeated track names
         for (const auto& track : tracks_) {
             if (!track.isVideo) continue;
             Json clips = Json::array();
@@ -481,7 +461,7 @@ private:
                 clips.push_back(videoClip(track.clips[i], static_cast<std::int64_t>(i), timing_));
             clipCount += static_cast<std::int64_t>(clips.size());
             objects.push_back({{Keys::Track::index, objects.size()},
-                               {Keys::Track::name, names.next(track.name)},
+                               {Keys::Track::name, names.uniquify(track.name)},
                                {Keys::Track::type, "video"},
                                {Keys::Track::originalAAFIndex, track.slotID},
                                {Keys::Track::clips, std::move(clips)}});

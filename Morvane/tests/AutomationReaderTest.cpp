@@ -67,6 +67,17 @@ TEST(AutomationReaderTest, TracksAreNumberedAndNamedPerKind) {
     EXPECT_EQ(reader.report(std::nullopt), (AAFAutomationReport{rate, {}}));
 }
 
+TEST(AutomationReaderTest, RepeatedNamesBecomeTheHostsCopiesAsInTheSessionDocument) {
+    const auto slot = [](std::int64_t id, const std::string& name) {
+        return named(engine::slot(engine::sequence({levelGroup({clipOf(1, 10)}, 10)}), rate, 1, id), name);
+    };
+    std::vector<std::string> names;
+    for (const auto& track : reportOf({slot(1, "A1"), slot(2, "A1"), slot(3, "A1.1"), slot(4, "A1")}).tracks)
+        names.push_back(track.trackName);
+    // "A1.1" was given to the second "A1" before the track of that name came.
+    EXPECT_EQ(names, (std::vector<std::string>{"A1", "A1.1", "A1.1.1", "A1.2"}));
+}
+
 TEST(AutomationReaderTest, OriginsAndEditRates) {
     const auto group = [] { return engine::sequence({filler(2), levelGroup({clipOf(1, 4)}, 4)}); };
     auto video = engine::slot(group(), 25, 1);

@@ -7,6 +7,18 @@
 
 namespace kadro {
 
+namespace {
+
+// Before zero each field is the floor of its signed remainder: -0.5 s reads -1, -1, -1.
+std::optional<TimecodeLabel> beforeZero(double secs) {
+    const double hours = std::floor(secs / 3600);
+    if (!TimecodeFields::fitsInteger(hours)) return std::nullopt;
+    return TimecodeLabel{std::int64_t(hours), std::int64_t(std::floor(std::fmod(secs, 3600) / 60)),
+                         std::int64_t(std::floor(std::fmod(secs, 60))), 0, false};
+}
+
+} // namespace
+
 std::int64_t MarkerTimecode::startOffsetSamples(const std::string& startTimecode, std::int64_t sampleRate,
                                                 double frameRate) {
     const auto fields = TimecodeFields::parse(startTimecode);
@@ -23,13 +35,11 @@ std::string MarkerTimecode::string(std::int64_t samples, const std::string& star
     const auto total = checkedAdd(samples, startOffsetSamples(startTimecode, sampleRate, frameRate));
     if (!total) return TimecodeFields::zero;
     const double secs = double(*total) / double(sampleRate);
-    const double rate = frameRate > 0 ? frameRate : 0;
-    const double parts[4] = {std::floor(secs / 3600), std::floor(std::fmod(secs, 3600) / 60), std::floor(std::fmod(secs, 60)),
-                             std::floor((secs - std::floor(secs)) * rate)};
-    for (double part : parts)
-        if (!TimecodeFields::fitsInteger(part)) return TimecodeFields::zero;
-    return TimecodeFields::text(std::int64_t(parts[0]), std::int64_t(parts[1]), std::int64_t(parts[2]),
-                                std::int64_t(parts[3]));
+    const double frames = std::floor((secs - std::floor(secs)) * (frameRate > 0 ? frameRate : 0));
+    auto label = *total >= 0 ? std::optional(TimecodeFields::split(*total / sampleRate)) : beforeZero(secs);
+    if (!label || !TimecodeFields::fitsInteger(frames)) return TimecodeFields::zero;
+    label->frames = std::int64_t(frames);
+    return label->formatted();
 }
 
 } // namespace kadro

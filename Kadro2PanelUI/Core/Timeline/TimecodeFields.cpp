@@ -1,10 +1,9 @@
 #include "Kadro2PanelUI/Core/Timeline/TimecodeFields.h"
 
-#include "KadroShared/Core/Utils/CheckedMath.h"
+#include "KadroShared/Core/Utils/TimecodeCount.h"
 
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 
 namespace kadro {
 
@@ -35,17 +34,13 @@ std::vector<std::optional<std::int64_t>> TimecodeFields::parse(std::string_view 
 
 std::optional<std::int64_t> TimecodeFields::wholeSeconds(std::int64_t hours, std::int64_t minutes,
                                                          std::int64_t seconds) {
-    const auto h = checkedMul(hours, 3600);
-    const auto m = checkedMul(minutes, 60);
-    if (!h || !m) return std::nullopt;
-    return checkedAdd(checkedAdd(*h, *m), seconds);
+    return TimecodeCount::frames({hours, minutes, seconds, 0}, 1, 0);
 }
 
-std::string TimecodeFields::text(std::int64_t hours, std::int64_t minutes, std::int64_t seconds, std::int64_t frames) {
-    char out[96];
-    std::snprintf(out, sizeof out, "%02lld:%02lld:%02lld:%02lld", static_cast<long long>(hours),
-                  static_cast<long long>(minutes), static_cast<long long>(seconds), static_cast<long long>(frames));
-    return out;
+TimecodeLabel TimecodeFields::split(std::int64_t seconds) {
+    const auto fields = TimecodeCount::fields(seconds < 0 ? -seconds : seconds, 1, 0);
+    const std::int64_t sign = seconds < 0 ? -1 : 1;
+    return {sign * fields.hours, sign * fields.minutes, sign * fields.seconds, 0, false};
 }
 
 bool TimecodeFields::fitsInteger(double value) {

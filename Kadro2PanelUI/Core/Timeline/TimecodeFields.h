@@ -1,6 +1,9 @@
 #pragma once
 // The four fields of a start timecode text ("01:00:00:00"), shared by the timecode readout and the
-// marker timecode: split at every colon, each piece a signed 64-bit decimal or missing.
+// marker timecode: split at every colon, each piece a signed 64-bit decimal or missing. Counting goes
+// through the timecode core.
+#include "KadroShared/Core/Utils/TimecodeLabel.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -16,8 +19,9 @@ struct TimecodeFields {
     static std::vector<std::optional<std::int64_t>> parse(std::string_view text);
     // hours × 3600 + minutes × 60 + seconds; none when it leaves the 64-bit range.
     static std::optional<std::int64_t> wholeSeconds(std::int64_t hours, std::int64_t minutes, std::int64_t seconds);
-    // The four numbers with "%02d", joined by colons.
-    static std::string text(std::int64_t hours, std::int64_t minutes, std::int64_t seconds, std::int64_t frames);
+    // Hours (not wrapped at 24), minutes and seconds of a count of seconds, each truncated toward zero:
+    // a negative count gives its magnitude's fields negated. Frames 0; a count above the 64-bit minimum.
+    static TimecodeLabel split(std::int64_t seconds);
     // Whether a double converts to a 64-bit integer.
     static bool fitsInteger(double value);
     static inline const std::string zero = "00:00:00:00";

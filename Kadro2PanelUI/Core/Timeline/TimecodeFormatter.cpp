@@ -27,13 +27,13 @@ std::array<std::int64_t, 4> TimecodeFormatter::parts(double time, const std::str
     const auto scaled = checkedMul(ms, nominal);
     if (!scaled) return {0, 0, 0, 0};
     const std::int64_t frames = std::min(nominal - 1, std::max<std::int64_t>(0, *scaled / 1000));
-    return {std::int64_t(std::trunc(x / 3600)), std::int64_t(std::trunc(x / 60)) % 60, std::int64_t(std::trunc(x)) % 60,
-            frames};
+    const auto whole = TimecodeFields::split(std::int64_t(std::trunc(x)));
+    return {whole.hours, whole.minutes, whole.seconds, frames};
 }
 
 std::string TimecodeFormatter::string(double time, const std::string& startTimecode, double frameRate) {
     const auto p = parts(time, startTimecode, frameRate);
-    return TimecodeFields::text(p[0], p[1], p[2], p[3]);
+    return TimecodeLabel{p[0], p[1], p[2], p[3], false}.formatted();
 }
 
 } // namespace kadro

@@ -1,7 +1,5 @@
 #include "KadroApp/Pipeline/MultiAAF/MultiAAFImportPlanner.h"
 
-#include "KadroShared/Core/Utils/RegularExpression.h"
-
 #include <map>
 
 namespace kadro {
@@ -21,7 +19,6 @@ MultiAAFImportPlanner::sharedMergedTrackNames(const std::vector<MultiAAFManifest
 MultiAAFEntryImportPlan MultiAAFImportPlanner::plan(const MultiAAFManifestEntry& entry,
                                                     MultiAAFNamePool& pool,
                                                     const std::set<std::string>& sharedMergedNames) {
-    static const RegularExpression numberedName(R"(\.[0-9]+$)");
     std::map<std::int64_t, std::string> originalByRaw;
     for (const auto& [original, raw] : entry.rawIndexByOriginalTrack)
         originalByRaw[raw] = original;
@@ -45,7 +42,7 @@ MultiAAFEntryImportPlan MultiAAFImportPlanner::plan(const MultiAAFManifestEntry&
         } else {
             importName = pool.uniquify(rawName);
         }
-        if (importName != rawName || numberedName.contains(rawName)) plan.trackRenames[raw] = importName;
+        if (importName != rawName || NumberedCopyNames::isNumbered(rawName)) plan.trackRenames[raw] = importName;
     }
     return plan;
 }

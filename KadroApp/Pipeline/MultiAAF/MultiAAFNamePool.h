@@ -1,19 +1,10 @@
 #pragma once
-// The track names of one multi-AAF job: every name handed out or reserved, and per requested name the
-// next counter to try. Names compare as exact, case-sensitive text.
-#include <cstdint>
-#include <map>
-#include <set>
-#include <string>
+// The track names of one multi-AAF job: the names the host would give its numbered copies, seeded with
+// the names that must stay free and shared by the plans of every entry.
+#include "KadroShared/Core/Utils/NumberedCopyNames.h"
 
 namespace kadro {
 
-struct MultiAAFNamePool {
-    std::set<std::string> usedNames;
-    std::map<std::string, std::int64_t> nextSuffix; // absent: 1
-
-    // `requested` when free, else `requested` + "." + the first free counter; the result is taken.
-    std::string uniquify(const std::string& requested);
-};
+using MultiAAFNamePool = NumberedCopyNames;
 
 } // namespace kadro

@@ -14,6 +14,7 @@
 #include "KadroShared/Core/Async/WorkerPool.h"
 #include "KadroShared/Core/Platform/ImportTempFiles.h"
 #include "KadroShared/Core/Utils/Log.h"
+#include "KadroShared/Core/Utils/NumberedCopyNames.h"
 #include "KadroShared/Core/Utils/RegularExpression.h"
 #include "KadroShared/Core/Utils/Timecode.h"
 #include "NorviProToolsKit/SessionText/SessionTextParser.h"
@@ -101,13 +102,12 @@ asio::awaitable<void> warnOfMissingClips(ImportRunContext& context) {
 std::map<std::int64_t, std::string>
 ImportAAFStep::trackRenames(const Project& original,
                             const std::map<std::string, std::string>& renamedForImport) {
-    static const RegularExpression numberedName(R"(\.[0-9]+$)");
     std::map<std::int64_t, std::string> out;
     for (const auto& track : original.tracks) {
         if (track.mediaType == MediaType::video || !track.sourceTrackIndex) continue;
         if (auto renamed = renamedForImport.find(track.proToolsName); renamed != renamedForImport.end())
             out[*track.sourceTrackIndex] = renamed->second;
-        else if (numberedName.contains(track.proToolsName))
+        else if (NumberedCopyNames::isNumbered(track.proToolsName))
             out[*track.sourceTrackIndex] = track.proToolsName;
     }
     return out;

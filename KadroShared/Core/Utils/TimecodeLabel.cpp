@@ -80,7 +80,8 @@ std::optional<TimecodeLabel> TimecodeLabel::parsing(std::string_view text) {
 }
 
 std::string TimecodeLabel::formatted() const {
-    auto field = [](std::int64_t v) { return v > 9 ? std::to_string(v) : "0" + std::to_string(v); };
+    // At least two digits, as "%02lld" writes them: a negative field keeps its sign ("-1").
+    auto field = [](std::int64_t v) { return v >= 0 && v <= 9 ? "0" + std::to_string(v) : std::to_string(v); };
     return field(hours) + ":" + field(minutes) + ":" + field(seconds) + (dropFrame ? ";" : ":") +
            field(frames);
 }

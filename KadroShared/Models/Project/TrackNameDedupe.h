@@ -1,7 +1,8 @@
 #pragma once
 // Making track names unique with a number: "Kick" -> "Kick 1", "FX 1" -> "FX 1 (2)", "Kick (2)" -> "Kick
 // (3)". A stereo side's suffix stays last, so the sides still pair: "FX 1_L" -> "FX 1 (2)_L". Names are
-// compared ignoring letter case; held names are lower-cased. The one numbering rule of track names.
+// compared ignoring letter case; held names are lower-cased. The one numbering rule of the names this
+// system gives tracks; the host's own numbered copies ("FX.1") are NumberedCopyNames'.
 #include <cstdint>
 #include <optional>
 #include <set>
