@@ -13,6 +13,8 @@
 
 #include "KadroApp/Pipeline/Template/LiveTemplateTrackList.h"
 #include "KadroShared/Core/Async/WorkerPool.h"
+#include "KadroShared/Core/Protocols/KadroCommand.h"
+#include "KadroShared/Core/Protocols/PanelEmpty.h"
 
 namespace kadro {
 
@@ -59,6 +61,12 @@ PanelContentModel::Services servicesOf(const std::shared_ptr<AppContainer>& cont
     s.analysis.classifier = container->projectClassifier;
     s.analysis.sessionLoader = container->proToolsSessionLoader;
     s.analysis.converter = container->audioConverter;
+    s.analysis.jobStatus = [weakClient = std::weak_ptr(client)]() -> asio::awaitable<PanelJobStatus> {
+        const auto held = weakClient.lock();
+        if (!held) throw std::runtime_error("the daemon client is gone");
+        auto asking = held->request<PanelJobStatus, PanelEmpty>(KadroCommand::jobStatus, PanelEmpty{});
+        co_return co_await std::move(asking);
+    };
     s.importSettings = container->importSettings;
     s.templatePath = container->templatePath;
     s.templateTrackNames = [names = container->templateTrackNames] {

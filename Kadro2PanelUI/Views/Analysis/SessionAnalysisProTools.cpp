@@ -59,6 +59,35 @@ asio::awaitable<bool> SessionAnalysis::openSession(const ZedizoveSource& source)
     co_return true;
 }
 
+std::string SessionAnalysis::otherJobLine(const PanelJobStatus& status) {
+    const std::string what = status.isOrganising ? "organising" : "importing into";
+    const std::string session = status.sessionName ? Log::quoted(*status.sessionName) : std::string("the session");
+    return "Another Kadro panel is " + what + " " + session + ". The session is read when that job ends.";
+}
+
+asio::awaitable<bool> SessionAnalysis::waitForOtherJob() {
+    if (!services_.jobStatus) co_return true;
+    for (;;) {
+        PanelJobStatus status;
+        try {
+            auto asking = services_.jobStatus();
+            status = co_await std::move(asking);
+        } catch (const std::exception& e) {
+            // A daemon that cannot answer holds nothing back: the read reports its own failures.
+            Log::general().error(std::string("[Analysis] Job status unknown: ") + e.what());
+            break;
+        }
+        if (isCancelled_) co_return false;
+        if (!status.isRunning) break;
+        setWaitingLine(otherJobLine(status));
+        auto pause = services_.clock->sleep(services_.jobStatusPoll);
+        co_await std::move(pause);
+        if (isCancelled_) co_return false;
+    }
+    setWaitingLine(std::nullopt);
+    co_return true;
+}
+
 asio::awaitable<Project> SessionAnalysis::playable(morvane::AAFSessionPayload payload, Project project,
                                                    bool& cancelled) {
     const auto paths = ProToolsSessionMedia::mxfPaths(payload);
@@ -89,6 +118,8 @@ asio::awaitable<void> SessionAnalysis::runProToolsSession(ZedizoveSource source)
     }
     const bool opened = co_await openSession(source);
     if (!opened) co_return;
+    auto waiting = waitForOtherJob();
+    if (!co_await std::move(waiting)) co_return;
     LoadedProToolsSession loaded;
     try {
         loaded = co_await services_.sessionLoader->read();
