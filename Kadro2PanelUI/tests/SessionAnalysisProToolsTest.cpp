@@ -122,6 +122,8 @@ protected:
         s.converter = container->audioConverter;
         s.clock = ContinuousClock::shared();
         s.swapDelay = 10ms;
+        s.jobStatus = jobStatus;
+        s.jobStatusPoll = 20ms;
         return std::make_shared<SessionAnalysis>(AnalysisSource::proToolsSession(std::move(source)), std::move(s));
     }
 
@@ -133,7 +135,37 @@ protected:
     std::optional<standin::testing::StandInProgramProcess> standIn;
     std::shared_ptr<KadroPanelClient> client;
     std::shared_ptr<AppContainer> container;
+    std::function<asio::awaitable<PanelJobStatus>()> jobStatus;
 };
+
+// Another panel's job runs on the session: the analysis says so and shows no figures, then reads
+// the session once the job has ended.
+TEST_F(ProToolsSessionAnalysisTest, AnotherPanelsJobHoldsTheReadUntilItEnds) {
+    fs::create_directories(folder / "Sessions");
+    ASSERT_TRUE(startStandIn({"--new-session", "Reel 1", "--in", (folder / "Sessions").string()}))
+        << standInErrors();
+    int asked = 0;
+    std::optional<AnalysisStatus> whileWaiting;
+    std::shared_ptr<SessionAnalysis> analysis;
+    jobStatus = [&]() -> asio::awaitable<PanelJobStatus> {
+        if (++asked == 3) whileWaiting = analysis->status();
+        co_return asked <= 3 ? PanelJobStatus{true, "Reel 1", false} : PanelJobStatus{};
+    };
+    analysis = analysisOf(ZedizoveSource::currentSession());
+    WaitingLines lines(analysis);
+    analysis->start();
+    ASSERT_TRUE(pumpUntil([&] { return !analysis->isRunning(); }, 120s)) << daemonLog();
+    EXPECT_EQ(asked, 4);
+    EXPECT_EQ(lines.shown(),
+              (std::vector<std::string>{"<none>",
+                                        "Another Kadro panel is importing into \"Reel 1\". The session is read "
+                                        "when that job ends.",
+                                        "<none>"}));
+    ASSERT_TRUE(whileWaiting);
+    EXPECT_EQ(whileWaiting->label, "Reading session") << "no figures are ready while the job runs";
+    EXPECT_EQ(analysis->phase(), AnalysisPhase::finished()) << analysis->phase().message << daemonLog();
+    EXPECT_TRUE(analysis->sessionSummary());
+}
 
 TEST_F(ProToolsSessionAnalysisTest, SessionFileOpenedReadAndItsMXFConvertedTheSecondFailing) {
     KADRO_REQUIRE_TOOLS(ffmpegTool);
