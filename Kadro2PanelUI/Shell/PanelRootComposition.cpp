@@ -4,6 +4,7 @@
 #include "Kadro2PanelUI/Notifications/PanelNotifications.h"
 #include "Kadro2PanelUI/PanelAccess/PanelAccess.h"
 #include "Kadro2PanelUI/Shell/AppContainer.h"
+#include "Kadro2PanelUI/Shell/AppContainerRemoteCalls.h"
 #include "Kadro2PanelUI/Updates/PanelUpdates.h"
 #include "Kadro2PanelUI/Views/Import/ImportRun.h"
 #include "Kadro2PanelUI/Views/MultiAAF/MultiAAFArrangeModel.h"
@@ -13,8 +14,6 @@
 
 #include "KadroApp/Pipeline/Template/LiveTemplateTrackList.h"
 #include "KadroShared/Core/Async/WorkerPool.h"
-#include "KadroShared/Core/Protocols/KadroCommand.h"
-#include "KadroShared/Core/Protocols/PanelEmpty.h"
 
 namespace kadro {
 
@@ -64,7 +63,7 @@ PanelContentModel::Services servicesOf(const std::shared_ptr<AppContainer>& cont
     s.analysis.jobStatus = [weakClient = std::weak_ptr(client)]() -> asio::awaitable<PanelJobStatus> {
         const auto held = weakClient.lock();
         if (!held) throw std::runtime_error("the daemon client is gone");
-        auto asking = held->request<PanelJobStatus, PanelEmpty>(KadroCommand::jobStatus, PanelEmpty{});
+        auto asking = AppContainerRemoteCalls::jobStatus(held);
         co_return co_await std::move(asking);
     };
     s.importSettings = container->importSettings;

@@ -343,7 +343,7 @@ TEST_F(ClipPanelTest, ThePanelSlidesInOrFadesUnderReduceMotion) {
 // once each holds a clip there, the sheet says so rather than that none is compatible. A stereo clip
 // is offered no mono track that holds clips.
 TEST_F(ClipPanelTest, NineMonoTracksAreOfferedToAMonoClipOrTheSheetSaysWhyNot) {
-    ProjectSketch nine;
+    testing::ProjectSketch nine;
     const auto own = nine.track("Boom", ClipCategory::speech);
     const auto mono = nine.clip(own, 48000, 48000);
     const auto scoreTrack = nine.track("Score", ClipCategory::music, 2);

@@ -78,7 +78,7 @@ public:
         std::shared_ptr<Clock> clock;
         Duration swapDelay = std::chrono::seconds(1);
         // The daemon's running job, whichever panel started it (absent: not asked). A Pro Tools
-        // session is read only once no job runs, asking again every `jobStatusPoll`.
+        // session is opened and read only once no job runs, asking again every `jobStatusPoll`.
         std::function<asio::awaitable<PanelJobStatus>()> jobStatus;
         Duration jobStatusPoll = std::chrono::seconds(1);
     };

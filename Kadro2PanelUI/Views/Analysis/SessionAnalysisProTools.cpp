@@ -60,9 +60,12 @@ asio::awaitable<bool> SessionAnalysis::openSession(const ZedizoveSource& source)
 }
 
 std::string SessionAnalysis::otherJobLine(const PanelJobStatus& status) {
-    const std::string what = status.isOrganising ? "organising" : "importing into";
-    const std::string session = status.sessionName ? Log::quoted(*status.sessionName) : std::string("the session");
-    return "Another Kadro panel is " + what + " " + session + ". The session is read when that job ends.";
+    // Jobs always name their session; without one, a session change runs.
+    if (!status.sessionName)
+        return "Another Kadro panel is changing the Pro Tools session. The session is read when that ends.";
+    const std::string what = status.isOrganising ? "organising " : "importing into ";
+    return "Another Kadro panel is " + what + Log::quoted(*status.sessionName) +
+           ". The session is read when that job ends.";
 }
 
 asio::awaitable<bool> SessionAnalysis::waitForOtherJob() {
@@ -116,10 +119,11 @@ asio::awaitable<void> SessionAnalysis::runProToolsSession(ZedizoveSource source)
         fail(Step::reading, proToolsUnreadableSession, nullptr);
         co_return;
     }
-    const bool opened = co_await openSession(source);
-    if (!opened) co_return;
+    // A session file is opened only once no job runs: the daemon refuses a session change meanwhile.
     auto waiting = waitForOtherJob();
     if (!co_await std::move(waiting)) co_return;
+    const bool opened = co_await openSession(source);
+    if (!opened) co_return;
     LoadedProToolsSession loaded;
     try {
         loaded = co_await services_.sessionLoader->read();

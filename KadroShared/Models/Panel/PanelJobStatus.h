@@ -10,7 +10,7 @@ namespace kadro {
 
 struct PanelJobStatus {
     bool isRunning = false;
-    std::optional<std::string> sessionName; // the running job's target session, when it names one
+    std::optional<std::string> sessionName; // the running job's target session; none for a session change
     bool isOrganising = false;              // the running job organises its session
 
     bool operator==(const PanelJobStatus&) const = default;
