@@ -165,6 +165,16 @@ asio::awaitable<void> PanelCommandRouter::stopForExit() {
     }
 }
 
+PanelJobStatus PanelCommandRouter::jobStatus() const {
+    PanelJobStatus status;
+    status.isRunning = isBusy();
+    if (const auto& job = container_.runner->currentJob()) {
+        if (job->targetSession) status.sessionName = job->targetSession->name;
+        status.isOrganising = job->kind == ImportJob::Kind::zedizove;
+    }
+    return status;
+}
+
 bool PanelCommandRouter::isBusy() const {
     return container_.runner->isBusy() || sessionMutation_;
 }
@@ -244,6 +254,8 @@ asio::awaitable<Bytes> PanelCommandRouter::execute(KadroCommand command, std::ui
         const PanelAccountReply answer = co_await std::move(handling);
         co_return reply(answer);
     }
+    case KadroCommand::jobStatus:
+        co_return reply(jobStatus());
     case KadroCommand::analytics:
         try {
             daemonAnalytics_.handle(requestValue<PanelAnalyticsRequest>(payload));

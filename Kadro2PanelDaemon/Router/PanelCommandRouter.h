@@ -17,6 +17,7 @@
 #include "KadroShared/Core/Coding/Uuid.h"
 #include "KadroShared/Core/Protocols/KadroCommand.h"
 #include "KadroShared/Models/Classification/ClassificationResult.h"
+#include "KadroShared/Models/Panel/PanelJobStatus.h"
 #include "KadroShared/Models/Panel/PanelUIAction.h"
 
 #include <functional>
@@ -48,6 +49,8 @@ public:
 
     // A job is current or a session change runs: what keeps the daemon from its idle stop.
     bool isBusy() const;
+    // What a panel learns of the running job, whichever panel started it.
+    PanelJobStatus jobStatus() const;
     bool isDraining() const { return draining_; }
 
     // The pipeline a job of its kind runs: single and multi-AAF with a 5 s health wait, organising 15 s.

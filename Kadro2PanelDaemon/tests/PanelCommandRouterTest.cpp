@@ -66,7 +66,7 @@ TEST_F(CommandRouter, RefusalsCarryTheirCodeAndMessage) {
     ImportJob split = job();
     split.splitCategories = std::set<ClipCategory>{ClipCategory::music};
     client->request(PanelOpcode{0x0a}, 1);
-    client->request(PanelOpcode{0x1b}, 2);
+    client->request(PanelOpcode{0x1c}, 2);
     client->command(KadroCommand::runJob, 3, noTarget);
     client->command(KadroCommand::runJob, 4, split);
     client->command(KadroCommand::stopJob, 5, Uuid::random());
@@ -167,6 +167,27 @@ TEST_F(CommandRouter, AJobExcludesJobsSessionChangesAndUserInterfaceActions) {
     client->answer(1).value<ImportOutcome>();
     EXPECT_TRUE(eventually([this] { return !router->isBusy(); }));
     EXPECT_EQ(sink->events("session_processed").size(), 1u) << "none for the refused job";
+}
+
+// A second panel, on its own connection, learns that another panel's job runs on which session, and
+// that it has ended; the job itself is not touched by the question.
+TEST_F(CommandRouter, ASecondPanelLearnsOfTheFirstPanelsJobUntilItEnds) {
+    auto first = connect();
+    auto second = connect();
+    second->command(KadroCommand::jobStatus, 1, PanelEmpty{});
+    EXPECT_EQ(second->answer(1).value<PanelJobStatus>(), PanelJobStatus{});
+
+    OneShot<bool> gate;
+    startGatedJob(*first, 1, gate);
+    second->command(KadroCommand::jobStatus, 2, PanelEmpty{});
+    EXPECT_EQ(second->answer(2).value<PanelJobStatus>(), (PanelJobStatus{true, "Reel 1", false}));
+    second->command(KadroCommand::runJob, 3, job());
+    EXPECT_EQ(refusal(*second, 3), Refusal("busy", "Another Kadro job is running."));
+
+    gate.resume(true);
+    first->answer(1).value<ImportOutcome>();
+    second->command(KadroCommand::jobStatus, 4, PanelEmpty{});
+    EXPECT_EQ(second->answer(4).value<PanelJobStatus>(), PanelJobStatus{});
 }
 
 // Both ways of stopping a job stop it before its next step, note on the row it stopped in (its first step

@@ -94,6 +94,7 @@ Duration KadroPanelClient::timeout(KadroCommand command) {
     case KadroCommand::trust:
     case KadroCommand::cancelClassification:
     case KadroCommand::analytics:
+    case KadroCommand::jobStatus:
         return 10s;
     case KadroCommand::uiAction:
         return 210s;

@@ -103,4 +103,9 @@ asio::awaitable<std::string> AppContainerRemoteCalls::templateFromSession(std::s
     return isolated(MainExecutor::get(), useTemplateOfSession(std::move(client), std::move(templates)));
 }
 
+asio::awaitable<PanelJobStatus> AppContainerRemoteCalls::jobStatus(std::shared_ptr<KadroPanelClient> client) {
+    auto asking = client->request<PanelJobStatus>(KadroCommand::jobStatus, PanelEmpty{});
+    co_return co_await std::move(asking);
+}
+
 } // namespace kadro

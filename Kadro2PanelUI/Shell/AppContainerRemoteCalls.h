@@ -1,6 +1,6 @@
 #pragma once
 // The composition root's requests to the daemon: a job run and its stop, opening a session, readiness,
-// split preparation and the template from the open session. Each is one request through the client,
+// split preparation, the template from the open session and the running job. Each is one request through the client,
 // which sets its `error` text on every failure and rethrows it. Main thread.
 #include "Kadro2PanelUI/DaemonClient/KadroPanelClient.h"
 #include "Kadro2PanelUI/Views/Settings/PanelTemplateLibrary.h"
@@ -8,6 +8,7 @@
 #include "KadroApp/Pipeline/JobRunner.h"
 
 #include "KadroShared/Models/Jobs/ProToolsSessionIdentity.h"
+#include "KadroShared/Models/Panel/PanelJobStatus.h"
 #include "KadroShared/Models/Splitter/SplitOutput.h"
 
 #include <asio/awaitable.hpp>
@@ -37,6 +38,8 @@ struct AppContainerRemoteCalls {
     // Command 0x14 with the output unchanged; answers the session the daemon prepared.
     static asio::awaitable<ProToolsSessionIdentity> prepareSplit(std::shared_ptr<KadroPanelClient> client,
                                                                  SplitOutput output, std::int64_t sampleRate);
+    // Command 0x1b: the daemon's running job, whichever panel started it.
+    static asio::awaitable<PanelJobStatus> jobStatus(std::shared_ptr<KadroPanelClient> client);
     // Command 0x15 with an empty path; the library then uses the reply's session and tracks. Answers
     // the reply's path.
     static asio::awaitable<std::string> templateFromSession(std::shared_ptr<KadroPanelClient> client,

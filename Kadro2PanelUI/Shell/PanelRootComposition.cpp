@@ -4,6 +4,7 @@
 #include "Kadro2PanelUI/Notifications/PanelNotifications.h"
 #include "Kadro2PanelUI/PanelAccess/PanelAccess.h"
 #include "Kadro2PanelUI/Shell/AppContainer.h"
+#include "Kadro2PanelUI/Shell/AppContainerRemoteCalls.h"
 #include "Kadro2PanelUI/Updates/PanelUpdates.h"
 #include "Kadro2PanelUI/Views/Import/ImportRun.h"
 #include "Kadro2PanelUI/Views/MultiAAF/MultiAAFArrangeModel.h"
@@ -59,6 +60,12 @@ PanelContentModel::Services servicesOf(const std::shared_ptr<AppContainer>& cont
     s.analysis.classifier = container->projectClassifier;
     s.analysis.sessionLoader = container->proToolsSessionLoader;
     s.analysis.converter = container->audioConverter;
+    s.analysis.jobStatus = [weakClient = std::weak_ptr(client)]() -> asio::awaitable<PanelJobStatus> {
+        const auto held = weakClient.lock();
+        if (!held) throw std::runtime_error("the daemon client is gone");
+        auto asking = AppContainerRemoteCalls::jobStatus(held);
+        co_return co_await std::move(asking);
+    };
     s.importSettings = container->importSettings;
     s.templatePath = container->templatePath;
     s.templateTrackNames = [names = container->templateTrackNames] {

@@ -43,6 +43,11 @@ TEST(AnalysisInfoRows, PayloadRowsInTheirOrderWhenPresent) {
                                 {"Start TC", "01:00:00:00"}, {"Duration", "00:10:00:00"}, {"Type", "Composition"},
                                 {"Media", "Embedded"}, {"Source", "Editor"}, {"Format", "AAF 1.1"},
                                 {"Created", "2024-05-01"}, {"Audio tracks", "4"}, {"Clips", "12"}}));
+    // Clips that join cross-faded or stitched pieces say how many of the AAF's clips they hold.
+    full.summary->totalClipPieces = 12;
+    EXPECT_EQ(AnalysisInfoRows::rows(full).back(), (Row{"Clips", "12"}));
+    full.summary->totalClipPieces = 20;
+    EXPECT_EQ(AnalysisInfoRows::rows(full).back(), (Row{"Clips", "12 (joined from 20 AAF clips)"}));
     full.metadata.tier2->sourceSoftwareVersion = "\t2.1 ";
     EXPECT_EQ(AnalysisInfoRows::rows(full)[7].value, "Editor \t2.1");
 

@@ -339,5 +339,52 @@ TEST_F(ClipPanelTest, ThePanelSlidesInOrFadesUnderReduceMotion) {
     norvi::editor::ReduceMotion::set(false);
 }
 
+// Nine mono tracks beside a mono clip's own: each is offered while it has room where the clip plays;
+// once each holds a clip there, the sheet says so rather than that none is compatible. A stereo clip
+// is offered no mono track that holds clips.
+TEST_F(ClipPanelTest, NineMonoTracksAreOfferedToAMonoClipOrTheSheetSaysWhyNot) {
+    testing::ProjectSketch nine;
+    const auto own = nine.track("Boom", ClipCategory::speech);
+    const auto mono = nine.clip(own, 48000, 48000);
+    const auto scoreTrack = nine.track("Score", ClipCategory::music, 2);
+    const auto stereo = nine.clip(scoreTrack, 48000, 48000, 2);
+    std::vector<EntityID<Track>> monoTracks;
+    for (int i = 1; i <= 9; ++i) {
+        monoTracks.push_back(nine.track("DX " + std::to_string(i), ClipCategory::speech));
+        nine.clip(monoTracks.back(), 480000, 1000); // elsewhere on the timeline
+    }
+    sketch = nine;
+    loadSketch();
+    makeHost();
+    const auto targetIDs = [&] {
+        std::vector<EntityID<Track>> ids;
+        for (const auto& t : host->moveSheet()->targets()) ids.push_back(t.id);
+        return ids;
+    };
+
+    inspect(mono);
+    host->openMoveSheet();
+    ASSERT_NE(host->moveSheet(), nullptr);
+    EXPECT_EQ(targetIDs(), monoTracks);
+
+    inspect(stereo);
+    host->openMoveSheet();
+    ASSERT_NE(host->moveSheet(), nullptr);
+    EXPECT_TRUE(host->moveSheet()->targets().empty());
+    ASSERT_NE(host->moveSheet()->emptyLabel(), nullptr);
+    EXPECT_EQ(host->moveSheet()->emptyLabel()->text(), MoveClipToTrackSheet::emptyText);
+
+    for (const auto& track : monoTracks) nine.clip(track, 60000, 1000); // inside the mono clip's time
+    sketch = nine;
+    loadSketch();
+    inspect(mono);
+    host->openMoveSheet();
+    ASSERT_NE(host->moveSheet(), nullptr);
+    EXPECT_TRUE(host->moveSheet()->targets().empty());
+    ASSERT_NE(host->moveSheet()->emptyLabel(), nullptr);
+    EXPECT_EQ(host->moveSheet()->emptyLabel()->text(),
+              QString("Every other mono track already has a clip where this one plays."));
+}
+
 } // namespace
 } // namespace kadro

@@ -35,32 +35,35 @@ struct EditorClipsFixture {
 TEST(ProjectEditorClipMoves, CanMoveFollowsPlacementLayoutAndOverlapRules) {
     EditorClipsFixture f;
     const auto nowhere = EntityID<Track>{Uuid::random()};
+    using R = ProjectEditor::MoveRefusal;
     struct Case {
         const char* what;
         ProjectEditor::ClipIDs clips;
         EntityID<Track> to;
-        bool allowed;
+        R refusal;
     };
     const Case cases[] = {
-        {"empty request", {}, f.dx, false},
-        {"id listed twice counts once", {f.f1, f.f1}, f.dx, true},
-        {"an unplaced id refuses all", {f.f1, f.o1}, f.dx, false},
-        {"all already on the target", {f.d1, f.d2}, f.dx, false},
-        {"some already on the target", {f.d1, f.f1}, f.dx, true},
-        {"touching spans", {f.f1}, f.dx, true},
-        {"one sample of overlap", {f.f2}, f.dx, false},
-        {"moved clips overlap each other", {f.f3, f.f4}, f.empty, false},
-        {"mono onto stereo", {f.f3}, f.st, false},
-        {"stereo onto an empty mono track", {f.s1}, f.empty, true},
-        {"mono and stereo together onto empty", {f.f3, f.s1}, f.empty, false},
-        {"onto video", {f.f1}, f.picture, false},
-        {"away from video", {f.v1}, f.empty, false},
-        {"unknown target", {f.f1}, nowhere, false},
+        {"empty request", {}, f.dx, R::placement},
+        {"id listed twice counts once", {f.f1, f.f1}, f.dx, R::none},
+        {"an unplaced id refuses all", {f.f1, f.o1}, f.dx, R::placement},
+        {"all already on the target", {f.d1, f.d2}, f.dx, R::placement},
+        {"some already on the target", {f.d1, f.f1}, f.dx, R::none},
+        {"touching spans", {f.f1}, f.dx, R::none},
+        {"one sample of overlap", {f.f2}, f.dx, R::overlap},
+        {"moved clips overlap each other", {f.f3, f.f4}, f.empty, R::overlap},
+        {"mono onto stereo", {f.f3}, f.st, R::channels},
+        {"stereo onto an empty mono track", {f.s1}, f.empty, R::none},
+        {"mono and stereo together onto empty", {f.f3, f.s1}, f.empty, R::channels},
+        {"onto video", {f.f1}, f.picture, R::target},
+        {"away from video", {f.v1}, f.empty, R::placement},
+        {"unknown target", {f.f1}, nowhere, R::target},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(ProjectEditor::canMoveClips(c.clips, c.to, f.project), c.allowed);
-        EXPECT_EQ(ProjectEditor::movingClips(c.clips, c.to, f.project, {}).has_value(), c.allowed);
+        const bool allowed = c.refusal == R::none;
+        EXPECT_EQ(ProjectEditor::moveRefusal(c.clips, c.to, f.project), c.refusal);
+        EXPECT_EQ(ProjectEditor::canMoveClips(c.clips, c.to, f.project), allowed);
+        EXPECT_EQ(ProjectEditor::movingClips(c.clips, c.to, f.project, {}).has_value(), allowed);
     }
 }
 

@@ -4,12 +4,15 @@
 #include "Kadro2PanelUI/Views/Analysis/SessionAnalysis.h"
 
 #include "Kadro2PanelUI/Shell/AppContainer.h"
+#include "Kadro2PanelUI/Shell/AppContainerRemoteCalls.h"
 #include "Kadro2PanelUI/tests/DaemonClientTestSupport.h"
 #include "Kadro2PanelUI/tests/LaidOutDaemon.h"
 #include "Kadro2PanelUI/tests/SessionAnalysisFakes.h"
 
 #include "StandIns/ProTools/Session/SessionFile.h"
 #include "StandIns/ProTools/StandInTesting/StandInProgramProcess.h"
+
+#include "NorviQuillonKit/QuillonDaemon/QuillonDaemonError.h"
 
 #include "KadroShared/Core/Async/ContinuousClock.h"
 #include "KadroShared/Testing/LogCapture.h"
@@ -122,6 +125,8 @@ protected:
         s.converter = container->audioConverter;
         s.clock = ContinuousClock::shared();
         s.swapDelay = 10ms;
+        s.jobStatus = jobStatus;
+        s.jobStatusPoll = 20ms;
         return std::make_shared<SessionAnalysis>(AnalysisSource::proToolsSession(std::move(source)), std::move(s));
     }
 
@@ -133,7 +138,71 @@ protected:
     std::optional<standin::testing::StandInProgramProcess> standIn;
     std::shared_ptr<KadroPanelClient> client;
     std::shared_ptr<AppContainer> container;
+    std::function<asio::awaitable<PanelJobStatus>()> jobStatus;
 };
+
+// Another panel's job runs: the analysis says so and shows no figures, and opens and reads the session
+// file only once the job has ended (the last answer is the daemon's own, over its socket).
+TEST_F(ProToolsSessionAnalysisTest, AnotherPanelsJobHoldsTheOpenAndReadUntilItEnds) {
+    const auto mix = folder / "Sessions" / "Mix" / "Mix.ptx";
+    writeSession(mix, {});
+    ASSERT_TRUE(startStandIn({"--new-session", "Reel 1", "--in", (folder / "Sessions").string()}))
+        << standInErrors();
+    int asked = 0;
+    std::optional<AnalysisStatus> whileWaiting;
+    std::shared_ptr<SessionAnalysis> analysis;
+    jobStatus = [&]() -> asio::awaitable<PanelJobStatus> {
+        if (++asked == 3) whileWaiting = analysis->status();
+        if (asked <= 3) co_return PanelJobStatus{true, "Reel 1", false};
+        auto asking = AppContainerRemoteCalls::jobStatus(client);
+        co_return co_await std::move(asking);
+    };
+    analysis = analysisOf(ZedizoveSource::sessionFile(mix));
+    WaitingLines lines(analysis);
+    analysis->start();
+    ASSERT_TRUE(pumpUntil([&] { return !analysis->isRunning(); }, 120s)) << daemonLog();
+    EXPECT_EQ(asked, 4);
+    EXPECT_EQ(lines.shown(),
+              (std::vector<std::string>{"<none>",
+                                        "Another Kadro panel is importing into \"Reel 1\". The session is read "
+                                        "when that job ends.",
+                                        "<none>", "Opening Mix.ptx\u2026", "<none>"}));
+    ASSERT_TRUE(whileWaiting);
+    EXPECT_EQ(whileWaiting->label, "Reading session") << "no figures are ready while the job runs";
+    EXPECT_EQ(analysis->phase(), AnalysisPhase::finished()) << analysis->phase().message << daemonLog();
+    ASSERT_TRUE(analysis->sessionSummary());
+    EXPECT_EQ(analysis->title(), "Mix");
+}
+
+// A daemon older than the job question refuses it: the refusal is logged and the session is read.
+TEST_F(ProToolsSessionAnalysisTest, ADaemonWithoutTheJobQuestionHoldsNothingBack) {
+    fs::create_directories(folder / "Sessions");
+    ASSERT_TRUE(startStandIn({"--new-session", "Reel 1", "--in", (folder / "Sessions").string()}))
+        << standInErrors();
+    jobStatus = []() -> asio::awaitable<PanelJobStatus> {
+        throw quillon::QuillonDaemonError::refused("unknownCommand", "This Kadro helper does not support that command.");
+        co_return PanelJobStatus{};
+    };
+    LogCapture log;
+    auto analysis = analysisOf(ZedizoveSource::currentSession());
+    analysis->start();
+    ASSERT_TRUE(pumpUntil([&] { return !analysis->isRunning(); }, 120s)) << daemonLog();
+    EXPECT_EQ(analysis->phase(), AnalysisPhase::finished()) << analysis->phase().message << daemonLog();
+    EXPECT_TRUE(analysis->sessionSummary());
+    ASSERT_EQ(log.messages("[Analysis] Job status").size(), 1u);
+    EXPECT_NE(log.messages("[Analysis] Job status")[0].find("does not support that command"), std::string::npos);
+}
+
+// The waiting line names what the other panel does: an import, an organise, or a session change (no job).
+TEST(ProToolsSessionAnalysis, TheWaitingLineSaysWhatTheOtherPanelDoes) {
+    const std::pair<PanelJobStatus, std::string> cases[] = {
+        {{true, "Reel 1", false}, "Another Kadro panel is importing into \"Reel 1\". The session is read when that job ends."},
+        {{true, "Reel 1", true}, "Another Kadro panel is organising \"Reel 1\". The session is read when that job ends."},
+        {{true, std::nullopt, false},
+         "Another Kadro panel is changing the Pro Tools session. The session is read when that ends."},
+    };
+    for (const auto& [status, line] : cases) EXPECT_EQ(SessionAnalysis::otherJobLine(status), line);
+}
 
 TEST_F(ProToolsSessionAnalysisTest, SessionFileOpenedReadAndItsMXFConvertedTheSecondFailing) {
     KADRO_REQUIRE_TOOLS(ffmpegTool);

@@ -68,11 +68,20 @@ morvane::CheckEntry editRateVsPicture(const AAFSnapshot& s, const std::string& f
     return critical(key, label, "Match (" + frameRateValue + ")", morvane::CheckStatus::pass);
 }
 
-std::string counted(std::int64_t tracks, std::int64_t clips) {
-    return std::to_string(tracks) + " (" + std::to_string(clips) + " clips)";
+std::string counted(std::int64_t tracks, std::int64_t clips, std::int64_t pieces) {
+    return std::to_string(tracks) + " (" + AAFCheckBuilder::clipsText(clips, pieces) + ")";
 }
 
 } // namespace
+
+std::string AAFCheckBuilder::joinedFrom(std::int64_t clips, std::int64_t pieces) {
+    return pieces <= clips ? std::string() : "joined from " + std::to_string(pieces) + " AAF clips";
+}
+
+std::string AAFCheckBuilder::clipsText(std::int64_t clips, std::int64_t pieces) {
+    const auto joined = joinedFrom(clips, pieces);
+    return std::to_string(clips) + " clips" + (joined.empty() ? "" : ", " + joined);
+}
 
 std::string AAFCheckBuilder::rateLabel(double rate) {
     char text[64];
@@ -104,8 +113,8 @@ std::vector<morvane::CheckEntry> AAFCheckBuilder::buildFileInfo(const AAFSnapsho
             info("source_software", "Source software", s.creatorApplication.value_or(unknown)),
             info("created", "Created", s.creationDate.value_or(unknown)),
             info("composition_length", "Composition length", s.compositionTimecode.value_or(unknown)),
-            info("audio_tracks", "Audio tracks", counted(s.audioTrackCount, s.audioClipCount)),
-            info("video_tracks", "Video tracks", counted(s.videoTrackCount, s.videoClipCount)),
+            info("audio_tracks", "Audio tracks", counted(s.audioTrackCount, s.audioClipCount, s.audioClipPieceCount)),
+            info("video_tracks", "Video tracks", counted(s.videoTrackCount, s.videoClipCount, s.videoClipCount)),
             info("media_files", "Media files", media),
             info("aaf_version", "AAF version", s.formatVersion.value_or("AAF"))};
 }

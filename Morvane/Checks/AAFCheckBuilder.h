@@ -19,6 +19,12 @@ struct AAFCheckBuilder {
 
     // A frame rate with three decimals, trailing zeros dropped, at least one decimal: "23.976", "25.0".
     static std::string rateLabel(double rate);
+    // Clips as the session shows them (cross-faded and stitched pieces joined) and the AAF's own
+    // clips they hold, which Pro Tools places one by one: "" unless the pieces are more, else
+    // "joined from <pieces> AAF clips".
+    static std::string joinedFrom(std::int64_t clips, std::int64_t pieces);
+    // "<clips> clips", followed by ", " and joinedFrom when that says something.
+    static std::string clipsText(std::int64_t clips, std::int64_t pieces);
 };
 
 } // namespace morvane

@@ -22,6 +22,7 @@ constexpr double defaultEditRate = 24.0;
 constexpr std::uint8_t fillerClass = 0x09;
 constexpr std::uint8_t selectorClass = 0x0E;
 constexpr std::uint8_t transitionClass = 0x17;
+constexpr std::string_view stitchedMark = " (+ stitched)";
 
 // A clip's end minus a position, or nothing when that does not fit 64 bits.
 template <class C> std::optional<std::int64_t> endMinus(const C& clip, std::int64_t position) {
@@ -357,7 +358,8 @@ std::optional<AAFClipParser::Clip> AAFClipParser::mergeGroup(const std::vector<G
     return merged;
 }
 
-// Consecutive clips of one source mob that meet within 2 samples are stitched into one.
+// Consecutive clips of one source mob that meet within 2 samples are stitched into one; the name
+// says so once, however many pieces join.
 std::vector<AAFClipParser::Clip> AAFClipParser::mergeSequential(std::vector<Clip> clips) {
     std::vector<Clip> out;
     for (auto& clip : clips) {
@@ -384,7 +386,7 @@ std::vector<AAFClipParser::Clip> AAFClipParser::mergeSequential(std::vector<Clip
         if (last.mergedClipRanges) last.mergedClipRanges->emplace_back(clip.sourceIn, clip.duration);
         last.duration = *duration;
         last.sourceOut = clip.sourceOut;
-        last.name += " (+ stitched)";
+        if (!last.name.ends_with(stitchedMark)) last.name += stitchedMark;
     }
     return out;
 }

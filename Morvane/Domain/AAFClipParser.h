@@ -2,6 +2,7 @@
 #include "Morvane/CFB/Bytes.h"
 #include "Morvane/Domain/AAFTrackKind.h"
 #include "Morvane/ObjectModel/AAFObject.h"
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -51,6 +52,11 @@ struct AAFClipParser {
         std::optional<std::string> channelMobID;
         std::optional<std::string> channelMediaPath;
         std::optional<std::vector<std::string>> mergedChannelMobIDs;
+
+        // The AAF's own clips this one joins (cross-faded or stitched): each lands in Pro Tools as a clip.
+        std::int64_t pieceCount() const {
+            return mergedClipRanges ? std::max<std::int64_t>(1, std::int64_t(mergedClipRanges->size())) : 1;
+        }
 
         bool operator==(const Clip&) const = default;
     };

@@ -34,6 +34,7 @@ struct AAFSnapshot {
     std::int64_t videoTrackCount = 0;
     std::int64_t clipCount = 0;
     std::int64_t audioClipCount = 0;
+    std::int64_t audioClipPieceCount = 0; // the AAF's own clips that the audio clips join
     std::int64_t videoClipCount = 0;
     std::optional<std::int64_t> timecodeStartFrames;
     std::optional<std::int64_t> timecodeFPS;

@@ -163,9 +163,11 @@ std::optional<AAFSnapshot> AAFSnapshotBuilder::build(const std::shared_ptr<const
         s.tracks.push_back(
             {std::nullopt, track.isVideo ? AAFTrackKind::video : AAFTrackKind::audio, std::nullopt, count});
         (track.isVideo ? s.videoClipCount : s.audioClipCount) += count;
-        for (const auto& clip : track.clips)
+        for (const auto& clip : track.clips) {
+            if (!track.isVideo) s.audioClipPieceCount += clip.pieceCount();
             end = std::max(end.value_or(clip.startPosition + clip.duration),
                            clip.startPosition + clip.duration);
+        }
     }
     s.clipCount = s.audioClipCount + s.videoClipCount;
     if (end && *end >= 1) {

@@ -31,6 +31,7 @@ struct AAFSessionKeys {
         static constexpr const char* totalAudioTracks = "total_audio_tracks";
         static constexpr const char* totalVideoTracks = "total_video_tracks";
         static constexpr const char* totalClips = "total_clips";
+        static constexpr const char* totalClipPieces = "total_clip_pieces";
         static constexpr const char* totalVideoClips = "total_video_clips";
         static constexpr const char* totalExtractedFiles = "total_extracted_files";
         static constexpr const char* essenceFilesMatchedToClips = "essence_files_matched_to_clips";

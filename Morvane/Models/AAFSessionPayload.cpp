@@ -118,6 +118,7 @@ KADRO_RECORD_FIELDS(P::VideoTrack);
 template <class Fields> void fields(Fields& f, kadro::FieldsOf<Fields, P::Summary>& r) {
     f.optional(AAFSessionKeys::Summary::totalAudioTracks, r.totalAudioTracks);
     f.optional(AAFSessionKeys::Summary::totalClips, r.totalClips);
+    f.optional(AAFSessionKeys::Summary::totalClipPieces, r.totalClipPieces);
 }
 KADRO_RECORD_FIELDS(P::Summary);
 

@@ -121,6 +121,7 @@ struct AAFSessionPayload {
     struct Summary {
         std::optional<std::int64_t> totalAudioTracks;
         std::optional<std::int64_t> totalClips;
+        std::optional<std::int64_t> totalClipPieces; // the AAF's own clips the audio clips join
         bool operator==(const Summary&) const = default;
     };
 

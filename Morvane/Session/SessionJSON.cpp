@@ -393,12 +393,17 @@ public:
         std::int64_t totalVideoClips = 0;
         auto videoTracks = videoTrackObjects(totalVideoClips);
         std::int64_t totalClips = 0;
-        for (const auto t : audioTrackIndexes_) totalClips += static_cast<std::int64_t>(tracks[t].clips.size());
+        std::int64_t totalPieces = 0;
+        for (const auto t : audioTrackIndexes_) {
+            totalClips += static_cast<std::int64_t>(tracks[t].clips.size());
+            for (const auto& clip : tracks[t].clips) totalPieces += clip.pieceCount();
+        }
         const std::int64_t matched = resolveEssence();
         Json summary = {
             {Keys::Summary::totalAudioTracks, audioTracks.size()},
             {Keys::Summary::totalVideoTracks, videoTracks.size()},
             {Keys::Summary::totalClips, totalClips},
+            {Keys::Summary::totalClipPieces, totalPieces},
             {Keys::Summary::totalVideoClips, totalVideoClips},
             {Keys::Summary::totalExtractedFiles, matched},
             {Keys::Summary::essenceFilesMatchedToClips, matched},

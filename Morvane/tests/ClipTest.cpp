@@ -173,6 +173,13 @@ TEST(ClipTest, consecutiveClipsOfOneMobAreStitched) {
     EXPECT_EQ(stitched[0].mergedOverlaps, (std::vector<std::int64_t>{0}));
     EXPECT_EQ(stitched[0].mergedClipRanges, (std::vector<std::pair<std::int64_t, std::int64_t>>{{0, 100}, {100, 50}}));
 
+    // Three pieces make one clip of three pieces, marked once.
+    const auto three = clipsOf({sourceClip(100, 0, 1), sourceClip(50, 100, 1), sourceClip(30, 150, 1)});
+    ASSERT_EQ(three.size(), 1u);
+    EXPECT_EQ(three[0].name, "Unknown (+ stitched)");
+    EXPECT_EQ(three[0].pieceCount(), 3);
+    EXPECT_EQ(stitched[0].pieceCount(), 2);
+
     EXPECT_EQ(clipsOf({sourceClip(100, 0, 1), bareFiller(3), sourceClip(50, 100, 1)}).size(), 2u);
     EXPECT_EQ(clipsOf({sourceClip(100, 0, 1), sourceClip(50, 100, 2)}).size(), 2u);
 }

@@ -3,6 +3,8 @@
 #include "KadroShared/Core/Utils/TimecodeLabel.h"
 #include "KadroShared/Testing/Corpus.h"
 #include "Morvane/Validator/NativeAAFValidator.h"
+#include "Morvane/Checks/AAFCheckBuilder.h"
+#include "Morvane/Checks/AAFCheckRun.h"
 #include "Morvane/Session/AAFSessionEngine.h"
 #include <gtest/gtest.h>
 #include <cmath>
@@ -257,4 +259,34 @@ TEST(EngineCorpusTest, timecodeLabelsReadAsTheDumps) {
         EXPECT_TRUE(kadro::TimecodeLabel::parsing(startLabel)) << name;
     }
     EXPECT_EQ(files, 17u);
+}
+
+// A clip of the session may join several of the AAF's own clips (cross-faded or stitched), which
+// Pro Tools places one by one: the summary and the check count both, and a name says "stitched" once.
+TEST(EngineCorpusTest, countsTellSessionClipsFromTheAAFClipsTheyJoin) {
+    KADRO_REQUIRE_CORPUS(corpus);
+    const auto folder = corpus / "aaf" / "libaaf" / "aaf";
+    struct Case {
+        const char* file;
+        std::int64_t clips, pieces;
+    };
+    for (const auto& c : {Case{"PR_Fades.aaf", 8, 14}, Case{"LogicPro 10.7.4.5614.AAF", 20, 30},
+                          Case{"MC_Audio_Levels.aaf", 5, 6}, Case{"PT_Fades.aaf", 22, 22}}) {
+        const auto path = folder / c.file;
+        const auto doc = nlohmann::json::parse(NativeAAFValidator().sessionJSON(path));
+        EXPECT_EQ(doc["summary"]["total_clips"], c.clips) << c.file;
+        EXPECT_EQ(doc["summary"]["total_clip_pieces"], c.pieces) << c.file;
+        for (const auto& track : doc["tracks"])
+            for (const auto& clip : track["clips"]) {
+                const auto name = clip["original_clip_name"].get<std::string>();
+                EXPECT_EQ(name.find("(+ stitched)"), name.rfind("(+ stitched)")) << c.file << ": " << name;
+            }
+        const auto check = AAFCheckRun::check(path);
+        const auto audio = std::find_if(check.fileInfo.begin(), check.fileInfo.end(),
+                                        [](const CheckEntry& e) { return e.key == "audio_tracks"; });
+        ASSERT_NE(audio, check.fileInfo.end()) << c.file;
+        EXPECT_TRUE(audio->value.ends_with(" (" + AAFCheckBuilder::clipsText(c.clips, c.pieces) + ")"))
+            << c.file << ": " << audio->value;
+    }
+    EXPECT_EQ(AAFCheckBuilder::clipsText(8, 14), "8 clips, joined from 14 AAF clips");
 }

@@ -48,6 +48,7 @@ TEST(SessionJSONTest, EmptySession) {
     EXPECT_EQ(doc["summary"], (Json{{"total_audio_tracks", 0},
                                     {"total_video_tracks", 0},
                                     {"total_clips", 0},
+                                    {"total_clip_pieces", 0},
                                     {"total_video_clips", 0},
                                     {"total_extracted_files", 0},
                                     {"essence_files_matched_to_clips", 0},

@@ -118,7 +118,8 @@ TEST(SessionPayloadContract, EveryCorpusDocumentDecodesIntoThePayload) {
         "video_tracks[].track_index", "video_tracks[].track_name", "video_tracks[].original_aaf_index",
         "video_tracks[].clips[].clip_index", "video_tracks[].clips[].clip_name",
         "video_tracks[].clips[].timeline_start_samples", "video_tracks[].clips[].duration_samples",
-        "video_tracks[].clips[].source_file", "summary.total_audio_tracks", "summary.total_clips"};
+        "video_tracks[].clips[].source_file", "summary.total_audio_tracks", "summary.total_clips",
+        "summary.total_clip_pieces"};
     for (const char* key : shared) EXPECT_TRUE(payloadKeys.contains(key)) << "no corpus document gave the payload " << key;
     EXPECT_TRUE(std::any_of(payloadKeys.begin(), payloadKeys.end(),
                             [](const std::string& key) { return key.starts_with("tracks[].clips[].metadata."); }));

@@ -9,6 +9,8 @@
 #include "Kadro2PanelUI/Views/Analysis/AnalysisDialog.h"
 #include "Kadro2PanelUI/Views/Analysis/AnalysisStepCard.h"
 
+#include "Morvane/Checks/AAFCheckBuilder.h"
+
 #include "KadroShared/Core/Async/ManualClock.h"
 #include "KadroShared/Core/Async/OneShot.h"
 
@@ -51,8 +53,9 @@ AAFCheckResult shownCheck(int warns, int fails) {
                                        i % 2 ? "0.5 s" : "3 files", CheckStatus::warn));
     for (int i = 0; i < fails; ++i)
         r.summary.push_back(shownEntry("duplicate_clips", "Duplicate clips", "4", CheckStatus::fail));
+    const auto audioTracks = "8 (" + morvane::AAFCheckBuilder::clipsText(48, 62) + ")";
     r.fileInfo = {shownEntry("composition_length", "Composition length", "00:21:34:12", CheckStatus::info),
-                  shownEntry("tracks", "Audio tracks", "8", CheckStatus::info),
+                  shownEntry("audio_tracks", "Audio tracks", audioTracks.c_str(), CheckStatus::info),
                   shownEntry("file_size", "File size", "412.6 MB", CheckStatus::info)};
     return r;
 }
@@ -128,8 +131,10 @@ const RenderStateGroup states{
     {"analysis-dialog-finished-warnings",
      [] {
          return shownDialog([](ShownAnalysis& s) {
-             s.reader->payloads = {{"session:Reel 1.aaf", shownPayload("Reel 1 — Final", 8)},
-                                   {"extract:Reel 1.aaf", shownPayload("Reel 1 — Final", 8)}};
+             // 48 clips, some joined from cross-faded pieces.
+             auto joined = shownPayload("Reel 1 — Final", 8);
+             joined.summary->totalClipPieces = 62;
+             s.reader->payloads = {{"session:Reel 1.aaf", joined}, {"extract:Reel 1.aaf", joined}};
              s.reader->checks = {{"check:Reel 1.aaf", shownCheck(2, 0)}};
              s.start(AnalysisSource::aaf("/media/Reel 1.aaf"),
                      [](const auto& a) { return isPhase(a, SessionAnalysis::Phase::Kind::finished) && a.check(); });

@@ -82,6 +82,12 @@ const RenderStateGroup states{
      [] { return sheetState("Edit metadata", new EditClipMetadataSheet({}, {}, "12", "")); }},
     {"visualizer-inspector-move-sheet", [] { return moveSheet(true); }},
     {"visualizer-inspector-move-sheet-empty", [] { return moveSheet(false); }},
+    {"visualizer-inspector-move-sheet-occupied",
+     [] {
+         return sheetState("Mono tracks there, each with a clip where this one plays",
+                           new MoveClipToTrackSheet({}, {}, {}, [] {},
+                                                    "Every other mono track already has a clip where this one plays."));
+     }},
 };
 
 } // namespace clip_panel_states

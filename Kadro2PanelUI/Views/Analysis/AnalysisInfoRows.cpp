@@ -1,5 +1,7 @@
 #include "Kadro2PanelUI/Views/Analysis/AnalysisInfoRows.h"
 
+#include "Morvane/Checks/AAFCheckBuilder.h"
+
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -32,6 +34,12 @@ std::string frameRateLine(const morvane::AAFSessionPayload& from) {
     return AnalysisInfoRows::frameRateText(fps) + " fps" + (drop ? " drop-frame" : "");
 }
 
+// The clips the session shows, and the AAF's own clips when they are more (cross-faded or stitched pieces).
+std::string clipsValue(std::int64_t clips, std::optional<std::int64_t> pieces) {
+    const auto joined = morvane::AAFCheckBuilder::joinedFrom(clips, pieces.value_or(clips));
+    return std::to_string(clips) + (joined.empty() ? "" : " (" + joined + ")");
+}
+
 } // namespace
 
 std::string AnalysisInfoRows::frameRateText(double fps) {
@@ -59,7 +67,7 @@ InfoRowList AnalysisInfoRows::rows(const morvane::AAFSessionPayload& from) {
     }
     if (const auto& summary = from.summary) {
         if (summary->totalAudioTracks) rows.push_back({"Audio tracks", std::to_string(*summary->totalAudioTracks)});
-        if (summary->totalClips) rows.push_back({"Clips", std::to_string(*summary->totalClips)});
+        if (summary->totalClips) rows.push_back({"Clips", clipsValue(*summary->totalClips, summary->totalClipPieces)});
     }
     return rows;
 }

@@ -20,6 +20,7 @@
 #include "KadroShared/Core/Async/Clock.h"
 #include "KadroShared/Core/Async/TaskHandle.h"
 #include "KadroShared/Core/Managers/ObservableObject.h"
+#include "KadroShared/Models/Panel/PanelJobStatus.h"
 
 #include <asio/awaitable.hpp>
 
@@ -76,7 +77,14 @@ public:
             [](const std::filesystem::path&, std::int64_t) {};
         std::shared_ptr<Clock> clock;
         Duration swapDelay = std::chrono::seconds(1);
+        // The daemon's running job, whichever panel started it (absent: not asked). A Pro Tools
+        // session is opened and read only once no job runs, asking again every `jobStatusPoll`.
+        std::function<asio::awaitable<PanelJobStatus>()> jobStatus;
+        Duration jobStatusPoll = std::chrono::seconds(1);
     };
+
+    // The waiting line while another job runs on the session to be read.
+    static std::string otherJobLine(const PanelJobStatus& status);
 
     // Reads and checks in flight at once; the rest wait their turn, so a run stays inside the daemon
     // client's pending limit beside one extraction or classification.
@@ -145,6 +153,8 @@ private:
 
     // The Pro Tools session run's steps.
     asio::awaitable<bool> openSession(const ZedizoveSource& source);
+    // Waits, saying so, while the daemon runs a job; false when cancelled meanwhile.
+    asio::awaitable<bool> waitForOtherJob();
     asio::awaitable<Project> playable(morvane::AAFSessionPayload payload, Project project, bool& cancelled);
     void failLoading(std::exception_ptr error);
 

@@ -59,6 +59,38 @@ asio::awaitable<bool> SessionAnalysis::openSession(const ZedizoveSource& source)
     co_return true;
 }
 
+std::string SessionAnalysis::otherJobLine(const PanelJobStatus& status) {
+    // Jobs always name their session; without one, a session change runs.
+    if (!status.sessionName)
+        return "Another Kadro panel is changing the Pro Tools session. The session is read when that ends.";
+    const std::string what = status.isOrganising ? "organising " : "importing into ";
+    return "Another Kadro panel is " + what + Log::quoted(*status.sessionName) +
+           ". The session is read when that job ends.";
+}
+
+asio::awaitable<bool> SessionAnalysis::waitForOtherJob() {
+    if (!services_.jobStatus) co_return true;
+    for (;;) {
+        PanelJobStatus status;
+        try {
+            auto asking = services_.jobStatus();
+            status = co_await std::move(asking);
+        } catch (const std::exception& e) {
+            // A daemon that cannot answer holds nothing back: the read reports its own failures.
+            Log::general().error(std::string("[Analysis] Job status unknown: ") + e.what());
+            break;
+        }
+        if (isCancelled_) co_return false;
+        if (!status.isRunning) break;
+        setWaitingLine(otherJobLine(status));
+        auto pause = services_.clock->sleep(services_.jobStatusPoll);
+        co_await std::move(pause);
+        if (isCancelled_) co_return false;
+    }
+    setWaitingLine(std::nullopt);
+    co_return true;
+}
+
 asio::awaitable<Project> SessionAnalysis::playable(morvane::AAFSessionPayload payload, Project project,
                                                    bool& cancelled) {
     const auto paths = ProToolsSessionMedia::mxfPaths(payload);
@@ -87,6 +119,9 @@ asio::awaitable<void> SessionAnalysis::runProToolsSession(ZedizoveSource source)
         fail(Step::reading, proToolsUnreadableSession, nullptr);
         co_return;
     }
+    // A session file is opened only once no job runs: the daemon refuses a session change meanwhile.
+    auto waiting = waitForOtherJob();
+    if (!co_await std::move(waiting)) co_return;
     const bool opened = co_await openSession(source);
     if (!opened) co_return;
     LoadedProToolsSession loaded;

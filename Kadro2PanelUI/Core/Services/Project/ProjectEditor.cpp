@@ -62,35 +62,40 @@ std::vector<ProjectEditor::Placement> ProjectEditor::placements(const ClipIDs& o
 }
 
 bool ProjectEditor::canMoveClips(const ClipIDs& clipIDs, const EntityID<Track>& toTrack, const Project& in) {
+    return moveRefusal(clipIDs, toTrack, in) == MoveRefusal::none;
+}
+
+ProjectEditor::MoveRefusal ProjectEditor::moveRefusal(const ClipIDs& clipIDs, const EntityID<Track>& toTrack,
+                                                      const Project& in) {
     const auto targetIndex = editorTrackIndex(in, toTrack);
-    if (!targetIndex) return false;
+    if (!targetIndex) return MoveRefusal::target;
     const Track& target = in.tracks[*targetIndex];
-    if (target.mediaType == MediaType::video) return false;
+    if (target.mediaType == MediaType::video) return MoveRefusal::target;
 
     const auto found = placements(clipIDs, in);
     const std::unordered_set<EntityID<Clip>> distinct(clipIDs.begin(), clipIDs.end());
-    if (found.size() != distinct.size()) return false;
+    if (found.size() != distinct.size()) return MoveRefusal::placement;
     for (const auto& p : found)
-        if (in.tracks[p.trackIndex].mediaType == MediaType::video) return false;
+        if (in.tracks[p.trackIndex].mediaType == MediaType::video) return MoveRefusal::placement;
 
     std::vector<Placement> moving;
     for (const auto& p : found)
         if (p.trackIndex != *targetIndex) moving.push_back(p);
-    if (moving.empty()) return false;
+    if (moving.empty()) return MoveRefusal::placement;
 
     const std::int64_t required = target.clips.empty()
                                       ? editorChannelCount(in.clips, moving.front().placed.clipID)
                                       : target.channelCount;
     for (std::size_t i = 0; i < moving.size(); ++i) {
         const PlacedClip& placed = moving[i].placed;
-        if (editorChannelCount(in.clips, placed.clipID) != required) return false;
+        if (editorChannelCount(in.clips, placed.clipID) != required) return MoveRefusal::channels;
         const Span span = editorSpan(in.clips, placed);
         for (const auto& onTarget : target.clips)
-            if (span.overlaps(editorSpan(in.clips, onTarget))) return false;
+            if (span.overlaps(editorSpan(in.clips, onTarget))) return MoveRefusal::overlap;
         for (std::size_t j = 0; j < moving.size(); ++j)
-            if (j != i && span.overlaps(editorSpan(in.clips, moving[j].placed))) return false;
+            if (j != i && span.overlaps(editorSpan(in.clips, moving[j].placed))) return MoveRefusal::overlap;
     }
-    return true;
+    return MoveRefusal::none;
 }
 
 std::optional<std::string> ProjectEditor::sharedSubcategory(const Track& of, const ClipTable& clips,

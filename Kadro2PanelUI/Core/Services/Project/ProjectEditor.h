@@ -40,8 +40,13 @@ public:
         bool operator==(const Span&) const = default;
     };
 
+    // Why a move is refused, in the order the rules are tried: no audio target; a clip unplaced, on
+    // video or all already there; a channel layout that differs; an overlap on the target.
+    enum class MoveRefusal { none, target, placement, channels, overlap };
+
     // Only between audio tracks, every requested clip placed, one channel layout, no overlaps.
     static bool canMoveClips(const ClipIDs& clipIDs, const EntityID<Track>& toTrack, const Project& in);
+    static MoveRefusal moveRefusal(const ClipIDs& clipIDs, const EntityID<Track>& toTrack, const Project& in);
     // None when the move is refused. Moved clips take the target's shared subcategory tag.
     static std::optional<Project> movingClips(const ClipIDs& clipIDs, const EntityID<Track>& toTrack,
                                               const Project& in, const CategorySettings& settings);

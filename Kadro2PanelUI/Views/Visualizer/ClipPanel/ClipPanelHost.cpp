@@ -1,6 +1,7 @@
 #include "Kadro2PanelUI/Views/Visualizer/ClipPanel/ClipPanelHost.h"
 
 #include "Kadro2PanelUI/Components/Support/QueuedRefresh.h"
+#include "Kadro2PanelUI/Core/Services/Project/ProjectEditor.h"
 #include "Kadro2PanelUI/Core/Timeline/EngineProjectAdapter.h"
 #include "Kadro2PanelUI/Core/Timeline/TimelineInteraction.h"
 #include "Kadro2PanelUI/Core/Timeline/TransportController.h"
@@ -85,6 +86,25 @@ std::vector<MoveClipToTrackSheet::Target> ClipPanelHost::moveTargets(const ClipP
     return targets;
 }
 
+std::string ClipPanelHost::moveEmptyText(const ClipPanelContent& content) const {
+    const auto& project = inputs_.projectManager->project();
+    const auto& plan = inputs_.adapter->plan();
+    if (!project || !plan || inputs_.projectManager->isShowingOriginal()) return MoveClipToTrackSheet::emptyText;
+    bool occupied = false;
+    for (const auto& lane : plan->lanes) {
+        if (lane.isVideo || membersHold(lane.members, content.trackID)) continue;
+        const auto refusal = ProjectEditor::moveRefusal({content.clipID}, lane.trackID, *project);
+        if (refusal != ProjectEditor::MoveRefusal::overlap) continue;
+        occupied = true;
+        break;
+    }
+    if (!occupied) return MoveClipToTrackSheet::emptyText;
+    const auto clip = project->clips.find(content.clipID);
+    const std::int64_t channels = clip == project->clips.end() ? 1 : clip->second.channelCount;
+    const std::string width = channels == 1 ? "mono" : channels == 2 ? "stereo" : std::to_string(channels) + "-channel";
+    return "Every other " + width + " track already has a clip where this one plays.";
+}
+
 void ClipPanelHost::preview(const ClipPanelContent& content) {
     const auto lane = planLane(content.trackID);
     if (!lane) return;
@@ -113,7 +133,11 @@ void ClipPanelHost::openEditSheet() {
 }
 
 void ClipPanelHost::openMoveSheet() {
-    if (const auto shown = content()) showSheet(MoveSheet{moveTargets(*shown)});
+    if (const auto shown = content()) {
+        auto targets = moveTargets(*shown);
+        auto empty = targets.empty() ? moveEmptyText(*shown) : std::string(MoveClipToTrackSheet::emptyText);
+        showSheet(MoveSheet{std::move(targets), std::move(empty)});
+    }
 }
 
 ClipMetadataPanel* ClipPanelHost::panel() const {
@@ -171,13 +195,14 @@ QWidget* ClipPanelHost::makeSheet(const Sheet& sheet, const ClipPanelContent& co
             inputs_.onCreateTrack(clip, channels);
         };
     }
+    const auto& move = std::get<MoveSheet>(sheet);
     return new MoveClipToTrackSheet(
-        std::get<MoveSheet>(sheet).targets,
+        move.targets,
         [this, clip](const EntityID<Track>& target) {
             inputs_.projectManager->moveClips({clip}, target);
             showSheet(std::nullopt);
         },
-        dismiss, std::move(createNew));
+        dismiss, std::move(createNew), move.emptyText);
 }
 
 void ClipPanelHost::refresh() {

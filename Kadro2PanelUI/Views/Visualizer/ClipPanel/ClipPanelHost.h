@@ -50,6 +50,7 @@ public:
     };
     struct MoveSheet {
         std::vector<MoveClipToTrackSheet::Target> targets;
+        std::string emptyText = MoveClipToTrackSheet::emptyText;
     };
     using Sheet = std::variant<EditSheet, MoveSheet>;
 
@@ -63,6 +64,9 @@ public:
     // The first plan lane whose members hold the track.
     std::optional<EngineTimelinePlan::Lane> planLane(const EntityID<Track>& of) const;
     std::vector<MoveClipToTrackSheet::Target> moveTargets(const ClipPanelContent& content) const;
+    // What the move sheet says when it offers no track: why, when tracks of the clip's width are
+    // there but each holds a clip where this one plays.
+    std::string moveEmptyText(const ClipPanelContent& content) const;
     void preview(const ClipPanelContent& content);
 
     // The panel's actions.

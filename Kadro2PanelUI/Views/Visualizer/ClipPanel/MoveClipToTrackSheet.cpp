@@ -16,7 +16,7 @@ namespace kadro {
 
 MoveClipToTrackSheet::MoveClipToTrackSheet(std::vector<Target> targets, std::function<void(const EntityID<Track>&)> onPick,
                                            std::function<void()> onCancel, std::function<void()> onCreateNew,
-                                           QWidget* parent)
+                                           const std::string& whenEmpty, QWidget* parent)
     : VisualizerSheet(parent, std::move(onCancel)), targets_(std::move(targets)) {
     auto* frame = new SheetFrame(320, PanelColors::grey(55.0 / 255));
     auto* stack = new QVBoxLayout(frame);
@@ -25,11 +25,12 @@ MoveClipToTrackSheet::MoveClipToTrackSheet(std::vector<Target> targets, std::fun
     stack->addWidget(SheetFrame::title("Move to track"));
     stack->addSpacing(12);
     if (targets_.empty()) {
-        auto* empty = new QLabel(emptyText);
-        empty->setFont(PanelFont::of(TextStyle::callout));
-        empty->setContentsMargins(0, 8, 0, 8);
-        label_ink::tint(*empty, label_ink::tertiary());
-        stack->addWidget(empty);
+        empty_ = new QLabel(QString::fromStdString(whenEmpty));
+        empty_->setFont(PanelFont::of(TextStyle::callout));
+        empty_->setContentsMargins(0, 8, 0, 8);
+        empty_->setWordWrap(true);
+        label_ink::tint(*empty_, label_ink::tertiary());
+        stack->addWidget(empty_);
     } else {
         list_ = new QScrollArea;
         list_->setFrameShape(QFrame::NoFrame);

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+class QLabel;
 class QScrollArea;
 
 namespace kadro {
@@ -28,17 +29,20 @@ public:
     static constexpr const char* emptyText = "No compatible audio tracks for this clip.";
 
     MoveClipToTrackSheet(std::vector<Target> targets, std::function<void(const EntityID<Track>&)> onPick,
-                         std::function<void()> onCancel, std::function<void()> onCreateNew, QWidget* parent = nullptr);
+                         std::function<void()> onCancel, std::function<void()> onCreateNew,
+                         const std::string& whenEmpty = emptyText, QWidget* parent = nullptr);
 
     const std::vector<Target>& targets() const { return targets_; }
     std::vector<PanelActionButton*> targetButtons() const;
     PanelActionButton* createNewButton() const { return createNew_; }
+    QLabel* emptyLabel() const { return empty_; }
     QScrollArea* list() const { return list_; }
 
 private:
     std::vector<Target> targets_;
     QScrollArea* list_ = nullptr;
     PanelActionButton* createNew_ = nullptr;
+    QLabel* empty_ = nullptr;
 };
 
 } // namespace kadro
