@@ -64,6 +64,7 @@ std::vector<std::uint8_t> BinaryPropertyListWriter::write(const Json& value) {
     const auto count = writer.objects_.size();
     writer.referenceWidth_ = widthOf(count - 1);
     auto& out = writer.out_;
+    out.reserve(writer.estimatedSize());
     const char header[] = "bplist00";
     out.assign(header, header + 8);
     std::vector<std::uint64_t> offsets;
@@ -93,27 +94,34 @@ std::uint64_t BinaryPropertyListWriter::flatten(const Json& value, int depth) {
     case Json::value_t::array: {
         const auto index = objects_.size();
         objects_.push_back({&value, {}, 0, 0});
-        // References are gathered apart, then moved in place: a child's own references come first.
-        std::vector<std::uint64_t> keys, items;
+        // A container's references wait on one stack above `mark` while its children take their own
+        // numbers (a dictionary's as key, value pairs), then move in place: keys first, then values.
+        const auto mark = pending_.size();
         if (value.is_object()) {
             for (auto it = value.begin(); it != value.end(); ++it) {
                 path_.push_back({it.key(), 0, true});
-                keys.push_back(checkedText(it.key()));
-                items.push_back(flatten(it.value(), depth + 1));
+                pending_.push_back(checkedText(it.key()));
+                pending_.push_back(flatten(it.value(), depth + 1));
                 path_.pop_back();
             }
         } else {
             for (std::size_t i = 0; i < value.size(); ++i) {
                 path_.push_back({{}, i, false});
-                items.push_back(flatten(value[i], depth + 1));
+                pending_.push_back(flatten(value[i], depth + 1));
                 path_.pop_back();
             }
         }
         auto& object = objects_[index];
         object.first = references_.size();
-        object.count = items.size();
-        references_.insert(references_.end(), keys.begin(), keys.end());
-        references_.insert(references_.end(), items.begin(), items.end());
+        if (value.is_object()) {
+            object.count = (pending_.size() - mark) / 2;
+            for (auto k = mark; k < pending_.size(); k += 2) references_.push_back(pending_[k]);
+            for (auto v = mark + 1; v < pending_.size(); v += 2) references_.push_back(pending_[v]);
+        } else {
+            object.count = pending_.size() - mark;
+            references_.insert(references_.end(), pending_.begin() + static_cast<std::ptrdiff_t>(mark), pending_.end());
+        }
+        pending_.resize(mark);
         return index;
     }
     case Json::value_t::null: notRepresentable("null has no property-list form");
@@ -136,11 +144,13 @@ std::uint64_t BinaryPropertyListWriter::flatten(const Json& value, int depth) {
 }
 
 std::uint64_t BinaryPropertyListWriter::checkedText(std::string_view text) {
+    // A text met before was checked then: dictionary keys come again in every record.
+    if (const auto found = texts_.find(text); found != texts_.end()) return found->second;
     if (text.find('\0') != std::string_view::npos) notRepresentable("text holds a NUL character");
     if (!UTF8::isValid(text)) notRepresentable("text is not valid UTF-8");
-    const auto [at, added] = texts_.try_emplace(text, objects_.size());
-    if (added) objects_.push_back({nullptr, text, 0, 0});
-    return at->second;
+    texts_.emplace(text, objects_.size());
+    objects_.push_back({nullptr, text, 0, 0});
+    return objects_.size() - 1;
 }
 
 void BinaryPropertyListWriter::writeObject(const Object& object) {
@@ -210,7 +220,16 @@ void BinaryPropertyListWriter::writeMarker(std::uint8_t type, std::uint64_t coun
 }
 
 void BinaryPropertyListWriter::writeBigEndian(std::uint64_t value, unsigned width) {
-    for (unsigned i = width; i-- > 0;) out_.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+    const auto at = out_.size();
+    out_.resize(at + width);
+    for (unsigned i = 0; i < width; ++i) out_[at + i] = static_cast<std::uint8_t>(value >> (8 * (width - 1 - i)));
+}
+
+// Markers, references, offsets and texts as ASCII, with room for scalars: one allocation as a rule.
+std::size_t BinaryPropertyListWriter::estimatedSize() const {
+    std::size_t bytes = 64 + objects_.size() * (2 + 9 + sizeof(std::uint32_t)) + references_.size() * referenceWidth_;
+    for (const auto& [text, index] : texts_) bytes += text.size();
+    return bytes;
 }
 
 void BinaryPropertyListWriter::notRepresentable(const std::string& problem) const {

@@ -39,10 +39,12 @@ private:
     void writeMarker(std::uint8_t type, std::uint64_t count);
     void writeText(std::string_view text);
     void writeBigEndian(std::uint64_t value, unsigned width);
+    std::size_t estimatedSize() const;
     [[noreturn]] void notRepresentable(const std::string& problem) const;
 
     std::vector<Object> objects_;
     std::vector<std::uint64_t> references_;
+    std::vector<std::uint64_t> pending_; // references of the containers being flattened
     std::unordered_map<std::string_view, std::uint64_t> texts_;
     std::vector<Step> path_;
     std::vector<std::uint8_t> out_;
