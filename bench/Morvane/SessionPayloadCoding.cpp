@@ -1,6 +1,8 @@
 // The session record of a made-up session of --clips=N clips (8000 unless told) on its way over the
-// panel socket: encoded as the binary property list of its reply, and decoded back, beside reading the
+// panel socket: encoded as the binary property list of its reply (through its JSON coding, and straight
+// from the record as the daemon writes it), and decoded back, beside reading the
 // record in process. Each step alone, so the reply's share of the daemon's read-session command shows.
+#include "KadroShared/Core/Coding/BinaryPropertyListRecordWriter.h"
 #include "KadroShared/Core/Coding/PropertyList.h"
 #include "KadroShared/Testing/ScratchFolder.h"
 #include "Morvane/MorvaneFixtures/FixtureWriter.h"
@@ -46,6 +48,12 @@ void EncodeReply(benchmark::State& state) {
     state.counters["reply_bytes"] = static_cast<double>(session->body.size());
 }
 
+// As the daemon writes it: the record straight into the property list.
+void WriteReply(benchmark::State& state) {
+    for (auto _ : state)
+        benchmark::DoNotOptimize(kadro::plist::BinaryPropertyListRecordWriter::write(session->payload, "value"));
+}
+
 void DecodeReply(benchmark::State& state) {
     for (auto _ : state)
         benchmark::DoNotOptimize(
@@ -63,10 +71,14 @@ int main(int argc, char** argv) {
     session->body = kadro::plist::toBinary(kadro::encode(session->payload));
     benchmark::RegisterBenchmark("ReadRecord", ReadRecord)->Unit(benchmark::kMillisecond)->MinTime(2);
     benchmark::RegisterBenchmark("EncodeReply", EncodeReply)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("WriteReply", WriteReply)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("DecodeReply", DecodeReply)->Unit(benchmark::kMillisecond);
     const auto code = kadro::bench::runWithRatios(
         argc, argv,
-        {Ratio::described("session reply encoded", "EncodeReply", "ReadRecord", "reading the record in process"),
+        {Ratio::described("session reply encoded through JSON", "EncodeReply", "ReadRecord",
+                          "reading the record in process"),
+         Ratio::described("session reply written straight from the record", "WriteReply", "ReadRecord",
+                          "reading the record in process"),
          Ratio::described("session reply decoded", "DecodeReply", "ReadRecord", "reading the record in process")});
     session.reset();
     return code;
