@@ -127,6 +127,7 @@ void BinaryPropertyListWriter::closeDictionary(std::uint64_t index, std::size_t 
 
 // Gives `value` and what it holds their object numbers, depth first, the value's own first.
 std::uint64_t BinaryPropertyListWriter::json(const Json& value, int depth) {
+    if (depth > maxDepth) notRepresentable("nesting deeper than " + std::to_string(maxDepth));
     switch (value.type()) {
     case Json::value_t::string: return text(value.get_ref<const std::string&>());
     case Json::value_t::object: {
