@@ -1,7 +1,7 @@
 // The session record of a made-up session of --clips=N clips (8000 unless told) on its way over the
-// panel socket: encoded as the binary property list of its reply (through its JSON coding, and straight
-// from the record as the daemon writes it), and decoded back, beside reading the
-// record in process. Each step alone, so the reply's share of the daemon's read-session command shows.
+// panel socket: its reply's binary property list encoded through the record's JSON coding, written
+// straight from the record as the daemon writes it, and decoded back, each beside reading the record
+// in process, so the reply's share of the daemon's read-session command shows.
 #include "KadroShared/Core/Coding/BinaryPropertyListRecordWriter.h"
 #include "KadroShared/Core/Coding/PropertyList.h"
 #include "KadroShared/Testing/ScratchFolder.h"
