@@ -349,7 +349,7 @@ asio::awaitable<Bytes> PanelCommandRouter::readSession(const Bytes& payload) {
     auto reading = request.extracts ? container_.reader->extractSession(request.path)
                                     : container_.reader->session(request.path);
     const morvane::AAFSessionPayload session = co_await std::move(reading);
-    co_return reply(session);
+    co_return recordReply(session);
 }
 
 asio::awaitable<Bytes> PanelCommandRouter::checkFile(const Bytes& payload) {

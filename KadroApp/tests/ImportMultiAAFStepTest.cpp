@@ -230,6 +230,34 @@ TEST_F(ImportMultiAAFStepTest, AnEntryLandingOneSecondLateIsHealed) {
     EXPECT_EQ(imports(), 1u);
 }
 
+// With the edit selection unlinked from the timeline, selecting a track's clips leaves the timeline
+// selection where it was: the step links them before its first check, so the entry is measured at once
+// instead of waiting out the check's retries and failing as if nothing had been imported.
+TEST_F(ImportMultiAAFStepTest, TheSelectionIsLinkedBeforeThePlacementCheck) {
+    auto live = facadeWithPatientImports();
+    openSession25();
+    withUI([](standin::StandInUserInterface& ui) {
+        ui.linkTimelineAndEdit = false;
+        ui.linkTrackAndEdit = false;
+    });
+    const auto fixture = write(PipelineFixtures::dialogFXOld());
+    const std::int64_t at = kHour + 10 * 48000;
+    arrange(fixture, at, {{"Dialog", "DX"}, {"FX", "Effects"}, {"Old", "Old"}});
+    auto context = contextFor(*live);
+
+    expectImported(*context);
+
+    EXPECT_EQ(withUI([](standin::StandInUserInterface& ui) {
+                  return std::count(ui.performed.begin(), ui.performed.end(), "prepare");
+              }),
+              1);
+    EXPECT_EQ(clipsOn("DX"), expectedClips(fixture, "Dialog", at));
+    EXPECT_EQ(clipsOn("Old"), expectedClips(fixture, "Old", at));
+    EXPECT_EQ(imports(), 1u);
+    for (const auto pause : clock->sleeps())
+        EXPECT_NE(pause, std::chrono::milliseconds(400)) << "a probe waited out a retry";
+}
+
 TEST_F(ImportMultiAAFStepTest, NothingMeasurableFallsBackToAShiftedCopyOnlyWhenNothingLanded) {
     const auto fixture = write(PipelineFixtures::dialogFXOld());
     const std::int64_t at = kHour + 10 * 48000;

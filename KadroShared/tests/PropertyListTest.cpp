@@ -131,6 +131,19 @@ TEST(PropertyList, AgreesWithPythonPlistlib) {
     fs::remove(theirsXml);
 }
 
+// Another writer's dictionary may list its keys in any order, and one key twice: the last value wins.
+TEST(PropertyList, KeysOutOfOrderOrRepeatedKeepTheLastValue) {
+    std::vector<std::uint8_t> bytes{'b', 'p', 'l', 'i', 's', 't', '0', '0'};
+    // Object 0: {"b": 1, "a": 2, "b": 3}; objects 1 and 2 the keys, 3 to 5 the values.
+    bytes.insert(bytes.end(), {0xD3, 1, 2, 1, 3, 4, 5, 0x51, 'b', 0x51, 'a', 0x10, 1, 0x10, 2, 0x10, 3});
+    bytes.insert(bytes.end(), {8, 15, 17, 19, 21, 23}); // the offset table, at 25
+    bytes.insert(bytes.end(), 6, 0);
+    bytes.insert(bytes.end(), {1, 1});
+    for (const std::uint64_t field : {6, 0, 25})
+        for (int shift = 56; shift >= 0; shift -= 8) bytes.push_back(static_cast<std::uint8_t>(field >> shift));
+    EXPECT_EQ(fromData(bytes), (Json{{"a", 2}, {"b", 3}}));
+}
+
 TEST(PropertyList, ValuesWithoutAFormAreRefusedWithTheirPath) {
     struct Case {
         Json value;

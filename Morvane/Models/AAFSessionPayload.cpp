@@ -2,6 +2,8 @@
 
 #include "Morvane/Models/AAFSessionKeys.h"
 
+#include "KadroShared/Core/Coding/BinaryPropertyListRecordWriter.h"
+
 namespace morvane {
 
 using P = AAFSessionPayload;
@@ -19,6 +21,7 @@ template <class Fields> void fields(Fields& f, kadro::FieldsOf<Fields, P::Info>&
     f.optional(AAFSessionKeys::Info::durationTimecode, r.durationTimecode);
 }
 KADRO_RECORD_FIELDS(P::Info);
+KADRO_RECORD_PROPERTY_LIST(P::Info);
 
 template <class Fields> void fields(Fields& f, kadro::FieldsOf<Fields, P::Rate>& r) {
     f.optional(AAFSessionKeys::Rate::fps, r.fps);
@@ -26,6 +29,7 @@ template <class Fields> void fields(Fields& f, kadro::FieldsOf<Fields, P::Rate>&
     f.optional(AAFSessionKeys::Rate::label, r.label);
 }
 KADRO_RECORD_FIELDS(P::Rate);
+KADRO_RECORD_PROPERTY_LIST(P::Rate);
 
 template <class Fields> void fields(Fields& f, kadro::FieldsOf<Fields, P::Tier1>& r) {
     f.optional(AAFSessionKeys::Tier1::start, r.start);
@@ -37,6 +41,7 @@ template <class Fields> void fields(Fields& f, kadro::FieldsOf<Fields, P::Tier1>
     f.optional(AAFSessionKeys::Tier1::timecodeRate, r.timecodeRate);
 }
 KADRO_RECORD_FIELDS(P::Tier1);
+KADRO_RECORD_PROPERTY_LIST(P::Tier1);
 
 template <class Fields> void fields(Fields& f, kadro::FieldsOf<Fields, P::Marker>& r) {
     f.required(AAFSessionKeys::Marker::type, r.kind);
@@ -45,6 +50,7 @@ template <class Fields> void fields(Fields& f, kadro::FieldsOf<Fields, P::Marker
     f.optional(AAFSessionKeys::Marker::comment, r.comment);
 }
 KADRO_RECORD_FIELDS(P::Marker);
+KADRO_RECORD_PROPERTY_LIST(P::Marker);
 
 template <class Fields> void fields(Fields& f, kadro::FieldsOf<Fields, P::Tier2>& r) {
     f.optional(AAFSessionKeys::Tier2::markers, r.markers);
@@ -53,6 +59,7 @@ template <class Fields> void fields(Fields& f, kadro::FieldsOf<Fields, P::Tier2>
     f.optional(AAFSessionKeys::Tier2::sourceSoftwareVersion, r.sourceSoftwareVersion);
 }
 KADRO_RECORD_FIELDS(P::Tier2);
+KADRO_RECORD_PROPERTY_LIST(P::Tier2);
 
 template <class Fields> void fields(Fields& f, kadro::FieldsOf<Fields, P::Tier3>& r) {
     f.optional(AAFSessionKeys::Tier3::compositionLength, r.compositionLength);
@@ -61,6 +68,7 @@ template <class Fields> void fields(Fields& f, kadro::FieldsOf<Fields, P::Tier3>
     f.optional(AAFSessionKeys::Tier3::versionFormat, r.versionFormat);
 }
 KADRO_RECORD_FIELDS(P::Tier3);
+KADRO_RECORD_PROPERTY_LIST(P::Tier3);
 
 template <class Fields> void fields(Fields& f, kadro::FieldsOf<Fields, P::Metadata>& r) {
     f.optional(AAFSessionKeys::Metadata::tier1, r.tier1);
@@ -68,6 +76,7 @@ template <class Fields> void fields(Fields& f, kadro::FieldsOf<Fields, P::Metada
     f.optional(AAFSessionKeys::Metadata::tier3, r.tier3);
 }
 KADRO_RECORD_FIELDS(P::Metadata);
+KADRO_RECORD_PROPERTY_LIST(P::Metadata);
 
 template <class Fields> void fields(Fields& f, kadro::FieldsOf<Fields, P::Clip>& r) {
     f.required(AAFSessionKeys::Clip::index, r.index);
@@ -87,6 +96,7 @@ template <class Fields> void fields(Fields& f, kadro::FieldsOf<Fields, P::Clip>&
     f.optional(AAFSessionKeys::Clip::mergedMobIDs, r.mergedMobIDs);
 }
 KADRO_RECORD_FIELDS(P::Clip);
+KADRO_RECORD_PROPERTY_LIST(P::Clip);
 
 template <class Fields> void fields(Fields& f, kadro::FieldsOf<Fields, P::Track>& r) {
     f.required(AAFSessionKeys::Track::index, r.index);
@@ -97,6 +107,7 @@ template <class Fields> void fields(Fields& f, kadro::FieldsOf<Fields, P::Track>
     f.required(AAFSessionKeys::Track::clips, r.clips);
 }
 KADRO_RECORD_FIELDS(P::Track);
+KADRO_RECORD_PROPERTY_LIST(P::Track);
 
 template <class Fields> void fields(Fields& f, kadro::FieldsOf<Fields, P::VideoClip>& r) {
     f.required(AAFSessionKeys::Clip::index, r.index);
@@ -106,6 +117,7 @@ template <class Fields> void fields(Fields& f, kadro::FieldsOf<Fields, P::VideoC
     f.optional(AAFSessionKeys::Clip::sourceFile, r.sourceFile);
 }
 KADRO_RECORD_FIELDS(P::VideoClip);
+KADRO_RECORD_PROPERTY_LIST(P::VideoClip);
 
 template <class Fields> void fields(Fields& f, kadro::FieldsOf<Fields, P::VideoTrack>& r) {
     f.required(AAFSessionKeys::Track::index, r.index);
@@ -114,6 +126,7 @@ template <class Fields> void fields(Fields& f, kadro::FieldsOf<Fields, P::VideoT
     f.required(AAFSessionKeys::Track::clips, r.clips);
 }
 KADRO_RECORD_FIELDS(P::VideoTrack);
+KADRO_RECORD_PROPERTY_LIST(P::VideoTrack);
 
 template <class Fields> void fields(Fields& f, kadro::FieldsOf<Fields, P::Summary>& r) {
     f.optional(AAFSessionKeys::Summary::totalAudioTracks, r.totalAudioTracks);
@@ -121,6 +134,7 @@ template <class Fields> void fields(Fields& f, kadro::FieldsOf<Fields, P::Summar
     f.optional(AAFSessionKeys::Summary::totalClipPieces, r.totalClipPieces);
 }
 KADRO_RECORD_FIELDS(P::Summary);
+KADRO_RECORD_PROPERTY_LIST(P::Summary);
 
 template <class Fields> void fields(Fields& f, kadro::FieldsOf<Fields, P>& r) {
     f.required(AAFSessionKeys::Document::sessionInfo, r.info);
@@ -130,5 +144,6 @@ template <class Fields> void fields(Fields& f, kadro::FieldsOf<Fields, P>& r) {
     f.optional(AAFSessionKeys::Document::summary, r.summary);
 }
 KADRO_RECORD_FIELDS(P);
+KADRO_RECORD_PROPERTY_LIST(P);
 
 } // namespace morvane

@@ -1,6 +1,9 @@
 #include "KadroShared/Testing/RecordChecks.h"
 #include "Morvane/Models/AAFSessionPayload.h"
 
+#include "KadroShared/Core/Coding/BinaryPropertyListRecordWriter.h"
+#include "KadroShared/Core/Coding/PropertyList.h"
+
 #include <gtest/gtest.h>
 
 namespace kadro {
@@ -121,6 +124,37 @@ TEST(AAFSessionPayload, EmptyOptionalsEncodeWithoutKeys) {
     auto q = p;
     q.tracks[0].clips[0].metadata = std::map<std::string, std::string>{{"SCENE", "1"}};
     EXPECT_NE(p, q);
+}
+
+// The record written straight into a property list is the list its JSON coding gives, byte for byte:
+// keys in text order, every optional present or left out alike, texts shared, in an envelope or not.
+TEST(AAFSessionPayload, WrittenStraightIntoAPropertyListAsItsJSONCodingIs) {
+    auto p = decode<AAFSessionPayload>(sampleExportJson());
+    auto& clip = p.tracks.at(0).clips.at(0);
+    clip.mergedMobIDs = std::vector<std::string>{"m1", "m2"};
+    clip.metadata->emplace("TAKE", "Caf\xC3\xA9 \xF0\x9F\x8E\xAC"); // UTF-16 in the list
+    p.metadata.tier1->videoRate->isDropFrame = true;
+    p.info.durationSeconds = -0.25;
+    p.tracks.push_back(p.tracks.front()); // the same texts again
+    p.tracks.back().clips.at(0).timelineStartSamples = -48000;
+    using plist::BinaryPropertyListRecordWriter;
+    EXPECT_EQ(BinaryPropertyListRecordWriter::write(p), plist::toBinary(encode(p)));
+    Json envelope = Json::object();
+    envelope["value"] = encode(p);
+    EXPECT_EQ(BinaryPropertyListRecordWriter::write(p, "value"), plist::toBinary(envelope));
+    EXPECT_EQ(BinaryPropertyListRecordWriter::write(AAFSessionPayload{}), plist::toBinary(encode(AAFSessionPayload{})));
+}
+
+TEST(AAFSessionPayload, ATextWithoutAPropertyListFormIsRefusedWithItsPath) {
+    auto p = decode<AAFSessionPayload>(sampleExportJson());
+    p.tracks.at(0).clips.at(0).name = std::string("a\0b", 3);
+    try {
+        plist::BinaryPropertyListRecordWriter::write(p);
+        FAIL() << "a NUL was written";
+    } catch (const DecodingError& e) {
+        EXPECT_EQ(e.kind(), DecodingError::Kind::notRepresentable);
+        EXPECT_EQ(e.keyPath(), "tracks[0].clips[0].clip_name");
+    }
 }
 
 } // namespace

@@ -23,6 +23,8 @@
 #include "KadroShared/Core/Utils/Log.h"
 #include "KadroShared/Core/Utils/RegularExpression.h"
 
+#include <utility>
+
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -230,6 +232,8 @@ private:
         co_await std::move(importing);
 
         const auto placement = placementOf(entry, targets, timing);
+        auto linking = linkSelectionOnce();
+        co_await std::move(linking);
         auto verifying = ImportMultiAAFStep::verify(placement, origin_, session_);
         auto check = co_await std::move(verifying);
         if (check.error && *check.error == MultiAAFPlacementCheck::noTracksMessage(entry.name) &&
@@ -259,6 +263,14 @@ private:
         auto consolidating = consolidate(i, plan);
         co_await std::move(consolidating);
         state_.anyImported = true;
+    }
+
+    // The placement check reads the timeline selection that selecting a track's clips makes: with the
+    // edit selection unlinked from it, every probe would read a stale selection and wait out its retries.
+    asio::awaitable<void> linkSelectionOnce() {
+        if (std::exchange(selectionLinked_, true)) co_return;
+        auto linking = session_.linkEditSelection();
+        co_await std::move(linking);
     }
 
     // The host counts positions from the session start unless a placement showed it counting from
@@ -502,6 +514,7 @@ private:
     std::set<std::string> startNames_, editedNames_, presentNames_, shared_;
     std::optional<std::int64_t> sessionStart_;
     std::optional<Origin> origin_;
+    bool selectionLinked_ = false;
     std::vector<std::string> failures_;
 };
 

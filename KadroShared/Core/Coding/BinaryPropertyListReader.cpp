@@ -175,8 +175,10 @@ Json BinaryPropertyListReader::utf16Text(const Span& span) {
 Json BinaryPropertyListReader::array(const Span& refs, int depth) {
     need(refs.start, refs.count, refSize_);
     Json out = Json::array();
+    auto& items = out.get_ref<Json::array_t&>();
+    items.reserve(static_cast<std::size_t>(refs.count)); // bounded by the input, checked above
     for (std::uint64_t i = 0; i < refs.count; ++i)
-        out.push_back(object(reference(refs.start + i * refSize_), depth));
+        items.push_back(object(reference(refs.start + i * refSize_), depth));
     return out;
 }
 
@@ -184,10 +186,17 @@ Json BinaryPropertyListReader::dictionary(const Span& refs, int depth) {
     need(refs.start, refs.count, 2 * refSize_);
     Json out = Json::object();
     const std::size_t values = refs.start + static_cast<std::size_t>(refs.count) * refSize_;
+    auto& entries = out.get_ref<Json::object_t&>();
     for (std::uint64_t i = 0; i < refs.count; ++i) {
         Json key = object(reference(refs.start + i * refSize_), depth);
         if (!key.is_string()) malformed("dictionary key is not a string");
-        out[key.get<std::string>()] = object(reference(values + i * refSize_), depth);
+        Json value = object(reference(values + i * refSize_), depth);
+        // Written in key order as a rule, so each key goes at the end; a repeated key keeps its last value.
+        auto& name = key.get_ref<std::string&>();
+        if (entries.empty() || entries.rbegin()->first < name)
+            entries.emplace_hint(entries.end(), std::move(name), std::move(value));
+        else
+            entries[std::move(name)] = std::move(value);
     }
     return out;
 }

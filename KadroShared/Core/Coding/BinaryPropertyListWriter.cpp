@@ -60,115 +60,154 @@ std::vector<std::uint16_t> utf16(std::string_view text) {
 
 std::vector<std::uint8_t> BinaryPropertyListWriter::write(const Json& value) {
     BinaryPropertyListWriter writer;
-    writer.flatten(value, 0);
-    const auto count = writer.objects_.size();
-    writer.referenceWidth_ = widthOf(count - 1);
-    auto& out = writer.out_;
+    writer.json(value, 0);
+    return writer.finish();
+}
+
+std::vector<std::uint8_t> BinaryPropertyListWriter::finish() {
+    const auto count = objects_.size();
+    referenceWidth_ = widthOf(count - 1);
+    out_.reserve(estimatedSize());
     const char header[] = "bplist00";
-    out.assign(header, header + 8);
+    out_.assign(header, header + 8);
     std::vector<std::uint64_t> offsets;
     offsets.reserve(count);
-    for (const auto& object : writer.objects_) {
-        offsets.push_back(out.size());
-        writer.writeObject(object);
+    for (const auto& object : objects_) {
+        offsets.push_back(out_.size());
+        writeObject(object);
     }
-    const std::uint64_t table = out.size();
+    const std::uint64_t table = out_.size();
     const unsigned offsetWidth = widthOf(offsets.empty() ? 0 : offsets.back());
-    for (const auto offset : offsets) writer.writeBigEndian(offset, offsetWidth);
-    out.insert(out.end(), 6, 0);
-    out.push_back(static_cast<std::uint8_t>(offsetWidth));
-    out.push_back(static_cast<std::uint8_t>(writer.referenceWidth_));
-    writer.writeBigEndian(count, 8);
-    writer.writeBigEndian(0, 8); // the top object is the first
-    writer.writeBigEndian(table, 8);
-    return std::move(out);
+    for (const auto offset : offsets) writeBigEndian(offset, offsetWidth);
+    out_.insert(out_.end(), 6, 0);
+    out_.push_back(static_cast<std::uint8_t>(offsetWidth));
+    out_.push_back(static_cast<std::uint8_t>(referenceWidth_));
+    writeBigEndian(count, 8);
+    writeBigEndian(0, 8); // the top object is the first
+    writeBigEndian(table, 8);
+    return std::move(out_);
+}
+
+std::uint64_t BinaryPropertyListWriter::add(Object object) {
+    objects_.push_back(object);
+    return objects_.size() - 1;
+}
+
+std::uint64_t BinaryPropertyListWriter::integer(std::int64_t value) {
+    return add({Kind::integer, static_cast<std::uint64_t>(value)});
+}
+
+std::uint64_t BinaryPropertyListWriter::real(double value) { return add({Kind::real, std::bit_cast<std::uint64_t>(value)}); }
+
+std::uint64_t BinaryPropertyListWriter::boolean(bool value) { return add({Kind::boolean, value ? 1u : 0u}); }
+
+std::uint64_t BinaryPropertyListWriter::open(int depth) {
+    if (depth > maxDepth) notRepresentable("nesting deeper than " + std::to_string(maxDepth));
+    return add({Kind::array});
+}
+
+void BinaryPropertyListWriter::closeArray(std::uint64_t index, std::size_t mark) {
+    auto& object = objects_[index];
+    object.first = references_.size();
+    object.count = pending_.size() - mark;
+    references_.insert(references_.end(), pending_.begin() + static_cast<std::ptrdiff_t>(mark), pending_.end());
+    pending_.resize(mark);
+}
+
+// The pended key, value pairs move in place as the format lays them out: keys first, then values.
+void BinaryPropertyListWriter::closeDictionary(std::uint64_t index, std::size_t mark) {
+    auto& object = objects_[index];
+    object.kind = Kind::dictionary;
+    object.first = references_.size();
+    object.count = (pending_.size() - mark) / 2;
+    for (auto k = mark; k < pending_.size(); k += 2) references_.push_back(pending_[k]);
+    for (auto v = mark + 1; v < pending_.size(); v += 2) references_.push_back(pending_[v]);
+    pending_.resize(mark);
 }
 
 // Gives `value` and what it holds their object numbers, depth first, the value's own first.
-std::uint64_t BinaryPropertyListWriter::flatten(const Json& value, int depth) {
+std::uint64_t BinaryPropertyListWriter::json(const Json& value, int depth) {
     if (depth > maxDepth) notRepresentable("nesting deeper than " + std::to_string(maxDepth));
     switch (value.type()) {
-    case Json::value_t::string: return checkedText(value.get_ref<const std::string&>());
-    case Json::value_t::object:
-    case Json::value_t::array: {
-        const auto index = objects_.size();
-        objects_.push_back({&value, {}, 0, 0});
-        // References are gathered apart, then moved in place: a child's own references come first.
-        std::vector<std::uint64_t> keys, items;
-        if (value.is_object()) {
-            for (auto it = value.begin(); it != value.end(); ++it) {
-                path_.push_back({it.key(), 0, true});
-                keys.push_back(checkedText(it.key()));
-                items.push_back(flatten(it.value(), depth + 1));
-                path_.pop_back();
-            }
-        } else {
-            for (std::size_t i = 0; i < value.size(); ++i) {
-                path_.push_back({{}, i, false});
-                items.push_back(flatten(value[i], depth + 1));
-                path_.pop_back();
-            }
+    case Json::value_t::string: return text(value.get_ref<const std::string&>());
+    case Json::value_t::object: {
+        const auto index = open(depth);
+        const auto mark = pendingMark();
+        for (auto it = value.begin(); it != value.end(); ++it) {
+            enter(it.key());
+            pend(text(it.key()));
+            pend(json(it.value(), depth + 1));
+            leave();
         }
-        auto& object = objects_[index];
-        object.first = references_.size();
-        object.count = items.size();
-        references_.insert(references_.end(), keys.begin(), keys.end());
-        references_.insert(references_.end(), items.begin(), items.end());
+        closeDictionary(index, mark);
+        return index;
+    }
+    case Json::value_t::array: {
+        const auto index = open(depth);
+        const auto mark = pendingMark();
+        for (std::size_t i = 0; i < value.size(); ++i) {
+            enter(i);
+            pend(json(value[i], depth + 1));
+            leave();
+        }
+        closeArray(index, mark);
         return index;
     }
     case Json::value_t::null: notRepresentable("null has no property-list form");
+    case Json::value_t::boolean: return boolean(value.get<bool>());
+    case Json::value_t::number_integer: return integer(value.get<std::int64_t>());
     case Json::value_t::number_unsigned:
         if (value.get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
             notRepresentable("integer above the largest signed 64-bit integer");
-        break;
+        return integer(value.get<std::int64_t>());
+    case Json::value_t::number_float: return real(value.get<double>());
     case Json::value_t::binary:
         if (isDateValue(value)) {
             const auto seconds = wholeSeconds(dateFromValue(value, {}));
             if (seconds < std::numeric_limits<std::int32_t>::min() || seconds > std::numeric_limits<std::int32_t>::max())
                 notRepresentable("date outside the years 1933-2069");
         }
-        break;
+        return add({Kind::binary, 0, {}, &value});
     case Json::value_t::discarded: notRepresentable("a discarded JSON value");
-    default: break;
     }
-    objects_.push_back({&value, {}, 0, 0});
-    return objects_.size() - 1;
+    notRepresentable("a JSON value of no known type");
 }
 
-std::uint64_t BinaryPropertyListWriter::checkedText(std::string_view text) {
+std::uint64_t BinaryPropertyListWriter::text(std::string_view text) {
+    // A text met before was checked then: dictionary keys come again in every record.
+    if (const auto found = texts_.find(text); found != texts_.end()) return found->second;
     if (text.find('\0') != std::string_view::npos) notRepresentable("text holds a NUL character");
     if (!UTF8::isValid(text)) notRepresentable("text is not valid UTF-8");
-    const auto [at, added] = texts_.try_emplace(text, objects_.size());
-    if (added) objects_.push_back({nullptr, text, 0, 0});
-    return at->second;
+    const auto index = add({Kind::text, 0, text});
+    texts_.emplace(text, index);
+    return index;
 }
 
 void BinaryPropertyListWriter::writeObject(const Object& object) {
-    if (!object.value) return writeText(object.text);
-    const Json& value = *object.value;
-    switch (value.type()) {
-    case Json::value_t::object:
-    case Json::value_t::array: {
-        writeMarker(value.is_object() ? kDictionary : kArray, object.count);
-        const auto refs = value.is_object() ? 2 * object.count : object.count;
+    switch (object.kind) {
+    case Kind::text: return writeText(object.text);
+    case Kind::array:
+    case Kind::dictionary: {
+        writeMarker(object.kind == Kind::dictionary ? kDictionary : kArray, object.count);
+        const auto refs = object.kind == Kind::dictionary ? 2 * object.count : object.count;
         for (std::size_t i = 0; i < refs; ++i) writeBigEndian(references_[object.first + i], referenceWidth_);
         return;
     }
-    case Json::value_t::boolean: out_.push_back(value.get<bool>() ? kTrue : kFalse); return;
-    case Json::value_t::number_integer:
-    case Json::value_t::number_unsigned: {
+    case Kind::boolean: out_.push_back(object.bits ? kTrue : kFalse); return;
+    case Kind::integer: {
         // Negative values take eight bytes, as the format reads eight-byte integers signed.
-        const auto bits = static_cast<std::uint64_t>(value.get<std::int64_t>());
-        const unsigned width = value.get<std::int64_t>() < 0 ? 8 : widthOf(bits);
+        const auto bits = object.bits;
+        const unsigned width = static_cast<std::int64_t>(bits) < 0 ? 8 : widthOf(bits);
         out_.push_back(static_cast<std::uint8_t>(kInteger | std::countr_zero(width)));
         writeBigEndian(bits, width);
         return;
     }
-    case Json::value_t::number_float:
+    case Kind::real:
         out_.push_back(kReal | 3);
-        writeBigEndian(std::bit_cast<std::uint64_t>(value.get<double>()), 8);
+        writeBigEndian(object.bits, 8);
         return;
-    case Json::value_t::binary: {
+    case Kind::binary: {
+        const Json& value = *object.binary;
         if (isDateValue(value)) {
             const auto date = dateFromValue(value, {});
             const std::int64_t seconds = wholeSeconds(date), fraction = date.microsSinceReference - seconds * 1'000'000;
@@ -182,7 +221,6 @@ void BinaryPropertyListWriter::writeObject(const Object& object) {
         out_.insert(out_.end(), bytes.begin(), bytes.end());
         return;
     }
-    default: return; // refused while flattening
     }
 }
 
@@ -210,7 +248,16 @@ void BinaryPropertyListWriter::writeMarker(std::uint8_t type, std::uint64_t coun
 }
 
 void BinaryPropertyListWriter::writeBigEndian(std::uint64_t value, unsigned width) {
-    for (unsigned i = width; i-- > 0;) out_.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+    const auto at = out_.size();
+    out_.resize(at + width);
+    for (unsigned i = 0; i < width; ++i) out_[at + i] = static_cast<std::uint8_t>(value >> (8 * (width - 1 - i)));
+}
+
+// Markers, references, offsets and texts as ASCII, with room for scalars: one allocation as a rule.
+std::size_t BinaryPropertyListWriter::estimatedSize() const {
+    std::size_t bytes = 64 + objects_.size() * (2 + 9 + sizeof(std::uint32_t)) + references_.size() * referenceWidth_;
+    for (const auto& [text, index] : texts_) bytes += text.size();
+    return bytes;
 }
 
 void BinaryPropertyListWriter::notRepresentable(const std::string& problem) const {

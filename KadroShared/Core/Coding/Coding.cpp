@@ -3,6 +3,8 @@
 #include "KadroShared/Core/Coding/Base64.h"
 #include "KadroShared/Core/Utils/ByteOrder.h"
 
+#include <cstdio>
+
 namespace kadro {
 
 Json dateValue(Date d) {
@@ -37,16 +39,27 @@ Data dataFromValue(const Json& j, const std::string& path) {
     typeMismatch(path, "data", j);
 }
 
+// Paths are made for every value decoded: one allocation each.
 std::string childPath(const std::string& path, std::string_view key) {
     if (path.empty()) return std::string(key);
-    std::string out = path;
+    std::string out;
+    out.reserve(path.size() + 1 + key.size());
+    out += path;
     out += '.';
     out += key;
     return out;
 }
 
 std::string indexPath(const std::string& path, std::size_t index) {
-    return path + "[" + std::to_string(index) + "]";
+    char digits[24];
+    const auto length = static_cast<std::size_t>(std::snprintf(digits, sizeof digits, "%zu", index));
+    std::string out;
+    out.reserve(path.size() + length + 2);
+    out += path;
+    out += '[';
+    out.append(digits, length);
+    out += ']';
+    return out;
 }
 
 void typeMismatch(const std::string& path, const char* expected, const Json& found) {

@@ -1,0 +1,149 @@
+#pragma once
+// Writes a record straight into a binary property list, with no JSON value between them: the list
+// that plist::toBinary(kadro::encode(record)) writes, byte for byte, in a fraction of the time and
+// memory. For records whose `fields` are compiled for it too: KADRO_RECORD_PROPERTY_LIST(Record)
+// beside KADRO_RECORD_FIELDS(Record). Texts, numbers, booleans, lists, text-keyed maps and such
+// records are written directly; any other value goes through its JSON coding.
+#include "KadroShared/Core/Coding/BinaryPropertyListWriter.h"
+
+#include <algorithm>
+#include <deque>
+#include <limits>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+namespace kadro::plist {
+
+class BinaryPropertyListRecordWriter {
+public:
+    static constexpr bool decoding = false;
+
+    // The list of `value`; `value` inside an envelope dictionary under `key` when one is given.
+    template <class T> static std::vector<std::uint8_t> write(const T& value, std::optional<std::string_view> key = {}) {
+        BinaryPropertyListRecordWriter writer;
+        if (key) {
+            const auto index = writer.list_.open(0);
+            const auto mark = writer.list_.pendingMark();
+            writer.list_.enter(*key);
+            writer.list_.pend(writer.list_.text(*key));
+            writer.list_.pend(writer.put(value, 1));
+            writer.list_.leave();
+            writer.list_.closeDictionary(index, mark);
+        } else {
+            writer.put(value, 0);
+        }
+        return writer.list_.finish();
+    }
+
+    // The forms a `fields` function uses (Coding.h).
+    template <class T> void operator()(std::string_view key, const T& value) { field(key, value); }
+    template <class T> void required(std::string_view key, const T& value) { field(key, value); }
+    template <class T> void defaulted(std::string_view key, const T& value) { field(key, value); }
+    template <class T> void optional(std::string_view key, const std::optional<T>& value) {
+        if (value) field(key, *value);
+    }
+    void flag(std::string_view key, const bool& value) {
+        if (value) field(key, value);
+    }
+    template <class T> void nullable(std::string_view key, const std::optional<T>& value) {
+        if (value) return field(key, *value);
+        list_.enter(key);
+        list_.notRepresentable("null has no property-list form");
+    }
+
+private:
+    // One key of the record being written, with how to write its value.
+    struct Field {
+        std::string_view key;
+        const void* value;
+        std::uint64_t (*put)(BinaryPropertyListRecordWriter&, const void*, int);
+    };
+
+    template <class T> struct IsVector : std::false_type {};
+    template <class T> struct IsVector<std::vector<T>> : std::true_type {};
+    template <class T> struct IsTextMap : std::false_type {};
+    template <class V> struct IsTextMap<std::map<std::string, V>> : std::true_type {};
+
+    template <class T> void field(std::string_view key, const T& value) {
+        fields_.push_back({key, &value, [](BinaryPropertyListRecordWriter& w, const void* v, int depth) {
+                               return w.put(*static_cast<const T*>(v), depth);
+                           }});
+    }
+
+    template <class T> std::uint64_t put(const T& value, int depth) {
+        if constexpr (std::is_same_v<T, bool>) {
+            return list_.boolean(value);
+        } else if constexpr (std::is_integral_v<T>) {
+            if constexpr (std::is_unsigned_v<T>)
+                if (value > static_cast<std::make_unsigned_t<std::int64_t>>(std::numeric_limits<std::int64_t>::max()))
+                    list_.notRepresentable("integer above the largest signed 64-bit integer");
+            return list_.integer(static_cast<std::int64_t>(value));
+        } else if constexpr (std::is_floating_point_v<T>) {
+            return list_.real(static_cast<double>(value));
+        } else if constexpr (std::is_same_v<T, std::string>) {
+            return list_.text(value);
+        } else if constexpr (IsVector<T>::value) {
+            const auto index = list_.open(depth);
+            const auto mark = list_.pendingMark();
+            for (std::size_t i = 0; i < value.size(); ++i) {
+                list_.enter(i);
+                list_.pend(put(value[i], depth + 1));
+                list_.leave();
+            }
+            list_.closeArray(index, mark);
+            return index;
+        } else if constexpr (IsTextMap<T>::value) {
+            const auto index = list_.open(depth);
+            const auto mark = list_.pendingMark();
+            for (const auto& [key, item] : value) {
+                list_.enter(key);
+                list_.pend(list_.text(key));
+                list_.pend(put(item, depth + 1));
+                list_.leave();
+            }
+            list_.closeDictionary(index, mark);
+            return index;
+        } else if constexpr (FieldsRecord<T>) {
+            return record(value, depth);
+        } else {
+            return list_.json(kept_.emplace_back(kadro::encode(value)), depth);
+        }
+    }
+
+    // The record's keys in text order, as a JSON dictionary holds them; a key given twice keeps its last.
+    template <class T> std::uint64_t record(const T& value, int depth) {
+        const auto first = fields_.size();
+        fields(*this, value);
+        std::stable_sort(fields_.begin() + static_cast<std::ptrdiff_t>(first), fields_.end(),
+                         [](const Field& a, const Field& b) { return a.key < b.key; });
+        const auto index = list_.open(depth);
+        const auto mark = list_.pendingMark();
+        const auto end = fields_.size();
+        for (auto i = first; i < end; ++i) {
+            if (i + 1 < end && fields_[i + 1].key == fields_[i].key) continue;
+            const Field f = fields_[i];
+            list_.enter(f.key);
+            list_.pend(list_.text(f.key));
+            list_.pend(f.put(*this, f.value, depth + 1));
+            list_.leave();
+        }
+        list_.closeDictionary(index, mark);
+        fields_.resize(first);
+        return index;
+    }
+
+    BinaryPropertyListWriter list_;
+    std::vector<Field> fields_; // of the records being written, innermost last
+    std::deque<Json> kept_;     // values written through their JSON coding, alive until the end
+};
+
+} // namespace kadro::plist
+
+// Compiles a record's `fields` template for the property-list record writer as well.
+#define KADRO_RECORD_PROPERTY_LIST(Record)                                                             \
+    template void fields<::kadro::plist::BinaryPropertyListRecordWriter>(                             \
+        ::kadro::plist::BinaryPropertyListRecordWriter&, const Record&)

@@ -1,0 +1,85 @@
+// The session record of a made-up session of --clips=N clips (8000 unless told) on its way over the
+// panel socket: its reply's binary property list encoded through the record's JSON coding, written
+// straight from the record as the daemon writes it, and decoded back, each beside reading the record
+// in process, so the reply's share of the daemon's read-session command shows.
+#include "KadroShared/Core/Coding/BinaryPropertyListRecordWriter.h"
+#include "KadroShared/Core/Coding/PropertyList.h"
+#include "KadroShared/Testing/ScratchFolder.h"
+#include "Morvane/MorvaneFixtures/FixtureWriter.h"
+#include "Morvane/Validator/NativeAAFValidator.h"
+#include "bench/RatioReporter.h"
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+
+namespace {
+
+struct Session {
+    kadro::testing::ScratchFolder folder;
+    std::filesystem::path aaf;
+    morvane::AAFSessionPayload payload;
+    std::vector<std::uint8_t> body;
+};
+
+std::unique_ptr<Session> session;
+
+std::filesystem::path madeUp(std::int64_t clips, const std::filesystem::path& folder) {
+    morvane::fixtures::FixtureScenario scenario;
+    scenario.name = "clips" + std::to_string(clips);
+    scenario.media = morvane::fixtures::MediaPlacement::absent;
+    for (std::int64_t t = 0; t < 8; ++t) {
+        morvane::fixtures::ScenarioTrack track{"Track " + std::to_string(t + 1), {}};
+        for (std::int64_t c = t; c < clips; c += 8)
+            track.clips.push_back({"take" + std::to_string(c) + ".wav", "",
+                                   static_cast<std::int64_t>(track.clips.size()) * 9600, 4800, 0, 0, 0, 0});
+        scenario.tracks.push_back(std::move(track));
+    }
+    return morvane::fixtures::FixtureWriter::write(scenario, folder / scenario.name).aaf;
+}
+
+void ReadRecord(benchmark::State& state) {
+    for (auto _ : state) benchmark::DoNotOptimize(morvane::NativeAAFValidator().session(session->aaf));
+}
+
+void EncodeReply(benchmark::State& state) {
+    for (auto _ : state) benchmark::DoNotOptimize(kadro::plist::toBinary(kadro::encode(session->payload)));
+    state.counters["reply_bytes"] = static_cast<double>(session->body.size());
+}
+
+// As the daemon writes it: the record straight into the property list.
+void WriteReply(benchmark::State& state) {
+    for (auto _ : state)
+        benchmark::DoNotOptimize(kadro::plist::BinaryPropertyListRecordWriter::write(session->payload, "value"));
+}
+
+void DecodeReply(benchmark::State& state) {
+    for (auto _ : state)
+        benchmark::DoNotOptimize(
+            kadro::decode<morvane::AAFSessionPayload>(kadro::plist::fromData(session->body)));
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    using kadro::bench::Ratio;
+    const auto clips = kadro::bench::takeSize(argc, argv, "clips", 8000);
+    session = std::make_unique<Session>();
+    session->aaf = madeUp(clips, session->folder.path());
+    session->payload = morvane::NativeAAFValidator().session(session->aaf);
+    session->body = kadro::plist::toBinary(kadro::encode(session->payload));
+    benchmark::RegisterBenchmark("ReadRecord", ReadRecord)->Unit(benchmark::kMillisecond)->MinTime(2);
+    benchmark::RegisterBenchmark("EncodeReply", EncodeReply)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("WriteReply", WriteReply)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("DecodeReply", DecodeReply)->Unit(benchmark::kMillisecond);
+    const auto code = kadro::bench::runWithRatios(
+        argc, argv,
+        {Ratio::described("session reply encoded through JSON", "EncodeReply", "ReadRecord",
+                          "reading the record in process"),
+         Ratio::described("session reply written straight from the record", "WriteReply", "ReadRecord",
+                          "reading the record in process"),
+         Ratio::described("session reply decoded", "DecodeReply", "ReadRecord", "reading the record in process")});
+    session.reset();
+    return code;
+}
