@@ -284,11 +284,7 @@ AnalysisDialog::AnalysisDialog(std::shared_ptr<SessionAnalysis> analysis, std::f
     AppMotion::structural().apply(layoutEase_);
     connect(&layoutEase_, &QVariantAnimation::valueChanged, this,
             [this](const QVariant& v) { setFixedHeight(v.toInt()); });
-    connect(&layoutEase_, &QVariantAnimation::finished, this, [this] {
-        setMinimumHeight(0);
-        setMaximumHeight(QWIDGETSIZE_MAX);
-        resize(width(), fittingHeight());
-    });
+    connect(&layoutEase_, &QVariantAnimation::finished, this, [this] { fitHeight(); });
     refresh_ = std::make_unique<QueuedRefresh>(*analysis_, this, [this] { refresh(); });
     model_ = AnalysisDialogModel::of(*analysis_, bool(onStop_), bool(reportRenderer));
     refresh();
@@ -317,15 +313,27 @@ void AnalysisDialog::refresh() {
         if (fades) fadeInArrivals(before);
     }
     if (before.layoutKey != model_.layoutKey) animateLayout();
+    fitHeight();
 }
 
 // The height the content takes at the dialog's fixed width: wrapped lines (the failure line, issue
 // explanations) are as tall as that width makes them, not as a width-free size hint would.
-int AnalysisDialog::fittingHeight() const { return hasHeightForWidth() ? heightForWidth(width()) : sizeHint().height(); }
+int AnalysisDialog::fittingHeight() const {
+    const QLayout& content = *layout();
+    return content.hasHeightForWidth() ? content.totalHeightForWidth(dialogWidth) : content.totalSizeHint().height();
+}
+
+QSize AnalysisDialog::sizeHint() const { return {dialogWidth, fittingHeight()}; }
+
+// Outside the layout motion the dialog is fixed at its content's height, so that no holder squeezes its
+// rows together or stretches it past them (a holder's layout would measure it at the holder's width).
+void AnalysisDialog::fitHeight() {
+    if (layoutEase_.state() != QAbstractAnimation::Running) setFixedHeight(fittingHeight());
+}
 
 void AnalysisDialog::animateLayout() {
     const int from = height();
-    resize(width(), fittingHeight());
+    setFixedHeight(fittingHeight());
     if (norvi::editor::ReduceMotion::isOn() || !isVisible()) return;
     ++layoutAnimations_;
     const int to = fittingHeight();
@@ -505,6 +513,7 @@ QWidget* AnalysisDialog::pager() {
         connect(button, &QAbstractButton::clicked, this, [this, to] {
             pagerIndex_ = to;
             rebuildBody();
+            fitHeight();
         });
         nav->addWidget(button);
         return button;

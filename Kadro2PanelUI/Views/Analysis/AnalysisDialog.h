@@ -56,6 +56,9 @@ public:
     QWidget* skippedLineView() const { return skippedLine_; }
     QWidget* failureLineView() const { return failureLine_; }
 
+    // As tall as its content at its fixed width (wrapped lines included).
+    QSize sizeHint() const override;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 
@@ -70,6 +73,7 @@ private:
     int pageCount() const { return model_.pages ? int(model_.pages->size()) : 0; }
     void animateLayout();
     int fittingHeight() const;
+    void fitHeight();
 
     std::shared_ptr<SessionAnalysis> analysis_;
     std::function<void()> onContinue_, onStop_;
