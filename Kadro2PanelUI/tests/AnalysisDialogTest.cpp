@@ -192,11 +192,11 @@ TEST_F(DialogAnalysis, ThreeIssuesListedInFullFourInAScrollingList) {
 
 // Sized to its content as a holder sizes it (its size hint at its width), each state draws every text
 // apart from the others and whole inside its panel: a multi-AAF page of full facts with a wrapping
-// value, a page turned to, and a failed extraction under three check items with explanations.
-TEST_F(DialogAnalysis, DISABLED_TextsStandApartAndWholeAtTheSizeTheDialogAsksFor) {
+// value, a page turned to in the shown dialog (its rows show a turn later, the old ones go at once), and
+// a failed extraction under three check items with explanations.
+TEST_F(DialogAnalysis, TextsStandApartAndWholeAtTheSizeTheDialogAsksFor) {
     const auto laidOut = [](AnalysisDialog& dialog) {
-        QApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // a turned page's old rows
+        QApplication::processEvents(); // a turned page's old rows are still there, to be deleted
         dialog.adjustSize();
         dialog.show();
         QApplication::processEvents();

@@ -12,6 +12,7 @@
 #include "Kadro2PanelUI/tests/AppContainerFixture.h"
 
 #include "NorviEditorEngine/Views/Motion/ReduceMotion.h"
+#include "NorviQuillonKit/QuillonDaemon/QuillonDaemonError.h"
 
 #include <QPointer>
 #include <QVBoxLayout>
@@ -167,15 +168,27 @@ TEST_F(PanelRootTransitionsTest, TheAnalysisLayerShrinksOutOnTheOverlayMotion) {
 
 // A failed reading takes the place of the taller reading state (the facts' placeholders): once its
 // layout motion ends, the dialog is as tall as its content at its width, no taller.
-TEST_F(PanelRootTransitionsTest, DISABLED_AFailedAnalysisDialogFitsItsContent) {
+TEST_F(PanelRootTransitionsTest, AFailedAnalysisDialogFitsItsContent) {
+    serve([](const testing::ReceivedRequest&, auto) -> asio::awaitable<quillon::Bytes> {
+        throw quillon::QuillonDaemonError::refused("operationFailed", "Missing.aaf is not there.");
+        co_return quillon::Bytes{};
+    });
     go(AppRoute::analyzing(AnalysisSource::aaf("/Media/Missing.aaf")));
     AnalysisDialog* dialog = nullptr;
     ASSERT_TRUE(runUntil([&] {
         root->refreshNow();
         dialog = root->workflowScreen() ? root->workflowScreen()->findChild<AnalysisDialog*>() : nullptr;
-        return dialog && dialog->model().mainTitle == "Close";
-    }, 30));
-    EXPECT_TRUE(runUntil([&] { return dialog->height() == dialog->heightForWidth(dialog->width()); }, 3))
+        return dialog && dialog->failureLineView() && dialog->failureLineView()->isVisible();
+    }));
+    ASSERT_TRUE(dialog->model().failureLine);
+    EXPECT_NE(dialog->model().failureLine->find("Missing.aaf is not there."), std::string::npos)
+        << *dialog->model().failureLine;
+    EXPECT_EQ(dialog->model().mainTitle, "Close");
+    EXPECT_EQ(dialog->layoutAnimations(), 1) << "from the reading state";
+    EXPECT_TRUE(runUntil([&] {
+        return dialog->layoutAnimation().state() == QAbstractAnimation::Stopped &&
+               dialog->height() == dialog->heightForWidth(dialog->width());
+    }))
         << dialog->height() << " for content of " << dialog->heightForWidth(dialog->width());
 }
 

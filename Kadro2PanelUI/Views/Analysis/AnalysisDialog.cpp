@@ -25,6 +25,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QTimer>
 
 #include <cmath>
@@ -201,6 +202,18 @@ QWidget* dialogPlaceholderRow() {
     return row;
 }
 
+// The layout's items taken out; their widgets hidden at once and deleted once the event that asked for
+// this (a click on one of them) is over.
+void emptied(QLayout& layout) {
+    while (auto* item = layout.takeAt(0)) {
+        if (auto* w = item->widget()) {
+            w->hide();
+            w->deleteLater();
+        }
+        delete item;
+    }
+}
+
 } // namespace
 
 AnalysisDialog::AnalysisDialog(std::shared_ptr<SessionAnalysis> analysis, std::function<void()> onContinue,
@@ -331,6 +344,14 @@ void AnalysisDialog::fitHeight() {
     if (layoutEase_.state() != QAbstractAnimation::Running) setFixedHeight(fittingHeight());
 }
 
+// Rows added while the dialog is shown come into its layout only once they show, a turn later: the
+// layout asks again then, and the dialog follows.
+bool AnalysisDialog::event(QEvent* event) {
+    const bool handled = QWidget::event(event);
+    if (event->type() == QEvent::LayoutRequest) fitHeight();
+    return handled;
+}
+
 void AnalysisDialog::animateLayout() {
     const int from = height();
     setFixedHeight(fittingHeight());
@@ -351,10 +372,7 @@ void AnalysisDialog::fadeInArrivals(const AnalysisDialogModel& before) {
 }
 
 void AnalysisDialog::rebuildBody() {
-    while (auto* item = body_->takeAt(0)) {
-        if (auto* w = item->widget()) w->deleteLater();
-        delete item;
-    }
+    emptied(*body_);
     back_ = forward_ = nullptr;
     issuesPanel_ = skippedLine_ = failureLine_ = nullptr;
     if (model_.pages) {
@@ -367,10 +385,7 @@ void AnalysisDialog::rebuildBody() {
             body_->addWidget(issuesPanel_, 0, Qt::AlignHCenter);
         }
     }
-    while (auto* item = lines_->takeAt(0)) {
-        if (auto* w = item->widget()) w->deleteLater();
-        delete item;
-    }
+    emptied(*lines_);
     if (model_.skippedLine) {
         lines_->addSpacing(14);
         skippedLine_ = messageLine("exclamationmark.triangle", dialogQ(*model_.skippedLine), AnalysisPalette::amber());

@@ -28,6 +28,8 @@ class KadroCTAButton;
 class KadroDialogModifier;
 
 class AnalysisDialog final : public QWidget {
+    Q_OBJECT // found by type among a screen's children
+
 public:
     static constexpr int dialogWidth = 600;
     static constexpr int contentWidth = 544;
@@ -43,6 +45,8 @@ public:
     PresentationFlag& confirmsStop() { return confirmsStop_; }
     // How many times the layout animation ran (it runs only when the layout key changes).
     int layoutAnimations() const { return layoutAnimations_; }
+    // The height easing between layouts, running while the layout changes.
+    const QVariantAnimation& layoutAnimation() const { return layoutEase_; }
 
     ChromeButton* stopButton() const { return stop_; }
     AnalysisReportButton* reportButton() const { return report_; }
@@ -60,6 +64,7 @@ public:
     QSize sizeHint() const override;
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
