@@ -2,6 +2,7 @@
 
 #include "Kadro2PanelUI/Components/Buttons/KadroCTAButton.h"
 #include "Kadro2PanelUI/Components/Support/EntranceRise.h"
+#include "Kadro2PanelUI/Components/Support/FadeVisibility.h"
 #include "Kadro2PanelUI/PanelAccess/PanelAccess.h"
 #include "Kadro2PanelUI/PanelAccessViews/AccountWidgets.h"
 #include "Kadro2PanelUI/PanelAccessViews/PanelAuthCard.h"
@@ -164,6 +165,7 @@ QWidget* PanelSignInView::buildFields(QWidget* parent) {
     message_->setTextFormat(Qt::PlainText);
     message_->setContentsMargins(5, 0, 0, 0);
     messageRow->addWidget(message_, 1, Qt::AlignTop);
+    messageFade_ = std::make_unique<FadeVisibility>(*message_, messageMotion());
     forgot_ = AccountWidgets::link("Forgot password", TextStyle::footnote, Ink::secondary, block);
     QObject::connect(forgot_, &QPushButton::clicked, this, [this] {
         if (auto page = model_.access().passwordResetPage()) PanelAccess::openInBrowser(*page);
@@ -296,6 +298,20 @@ void PanelSignInView::refreshStep() {
     }
 }
 
+// A message comes in with a fade, and one that a change of step clears fades out with the step; edits
+// and a starting request clear it at once. A fading message keeps its text.
+void PanelSignInView::refreshMessage() {
+    const auto& error = model_.error();
+    if (error) message_->setText(QString::fromStdString(*error));
+    const bool stepChanged = shownScreen_ && *shownScreen_ != model_.screen();
+    messageFade_->setShown(error.has_value(), isVisible() && (error.has_value() || stepChanged));
+}
+
+const Motion& PanelSignInView::messageMotion() {
+    static const Motion motion{350, QEasingCurve(QEasingCurve::InOutCubic)};
+    return motion;
+}
+
 EntranceRise* PanelSignInView::switchFade(QWidget* row) const {
     const auto found = switchFades_.find(row);
     return found == switchFades_.end() ? nullptr : found->second.get();
@@ -321,8 +337,7 @@ void PanelSignInView::refresh() {
     refreshStep();
     refreshFields();
     const bool signingUp = model_.screen() == Screen::signUp;
-    message_->setVisible(model_.error().has_value());
-    message_->setText(QString::fromStdString(model_.error().value_or("")));
+    refreshMessage();
     forgot_->setVisible(model_.screen() == Screen::signIn && model_.showsForgotPassword());
     offersRow_->setVisible(signingUp);
     offers_->setChecked(model_.wantsOffers());

@@ -26,6 +26,8 @@
 namespace kadro {
 
 class EntranceRise;
+class FadeVisibility;
+struct Motion;
 class PanelAuthCard;
 class PanelFitRow;
 class PanelGoogleButton;
@@ -60,6 +62,9 @@ public:
     const std::vector<std::unique_ptr<EntranceRise>>& entrance() const { return entrance_; }
     // The fade of a row that the last change of step brought, if it has one.
     EntranceRise* switchFade(QWidget* row) const;
+    // The message line's fade in and out: the default animation, 0.35 s ease-in-out.
+    static const Motion& messageMotion();
+    FadeVisibility& messageFade() const { return *messageFade_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -72,6 +77,7 @@ private:
     QWidget* buildFooter(QWidget* parent, const QString& leaveTitle);
     QLineEdit* makeField(PanelSignInModel::Field field, const QString& placeholder, QWidget* parent);
     void refresh();
+    void refreshMessage();
     void refreshFields();
     void refreshStep();
     // Fades in the rows that `change` (a change of step after the first show) makes appear.
@@ -107,6 +113,7 @@ private:
     std::vector<std::unique_ptr<EntranceRise>> entrance_;
     std::map<QWidget*, std::unique_ptr<EntranceRise>> switchFades_;
     std::optional<PanelSignInModel::Screen> shownScreen_; // the step the last refresh drew
+    std::unique_ptr<FadeVisibility> messageFade_;
 };
 
 } // namespace kadro

@@ -144,6 +144,27 @@ TEST(AAFReportPDF, ManyIssuesRunOverPagesEachWithHeaderFooterAndLinks) {
     }
 }
 
+// Names with room to spare on their line are drawn whole: the file's name under the header, the summary's
+// labels and values, and file information values longer than half their column beside a short label.
+TEST(AAFReportPDF, NamesThatFitAreNotCutShort) {
+    KADRO_REQUIRE_TOOLS("/usr/bin/pdfinfo", "/usr/bin/pdftotext");
+    morvane::AAFCheckResult result;
+    result.summary = {reportEntry("sample_rate", "Sample rate", CheckStatus::pass, "48000 Hz"),
+                      reportEntry("linked_media", "Linked media", CheckStatus::warn, "12 clips")};
+    result.fileInfo = {reportEntry("source_software", "Source", CheckStatus::info, "Picture Editor for Workstations 8.4"),
+                       reportEntry("created", "Created", CheckStatus::info, "2024-01-27 14:15:59"),
+                       reportEntry("composition_length", "Composition length", CheckStatus::info, "00:21:34:12"),
+                       reportEntry("audio_tracks", "Audio tracks", CheckStatus::info, "8")};
+    const std::string name = "Reel 12 Final Conform Dialogue.aaf";
+    const WrittenPDF pdf(AAFCheckReport(result, name, 1, reportDate, QTimeZone::utc()));
+    const auto text = pdf.text(1);
+    EXPECT_EQ(text.find("\u2026"), std::string::npos) << text;
+    for (const std::string whole : {name, std::string("Linked media"), std::string("12 clips"),
+                                    std::string("Picture Editor for Workstations 8.4"),
+                                    std::string("Composition length"), std::string("2024-01-27 14:15:59")})
+        EXPECT_NE(text.find(whole), std::string::npos) << whole << "\n" << text;
+}
+
 TEST(AAFReportPDF, AnOverTallBlockStandsAloneOnItsPage) {
     KADRO_REQUIRE_TOOLS("/usr/bin/pdfinfo", "/usr/bin/pdftotext");
     std::string tall;

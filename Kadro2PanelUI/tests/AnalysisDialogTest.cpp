@@ -20,6 +20,8 @@
 #include <QApplication>
 #include <QScrollArea>
 #include <QTest>
+#include <QLabel>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 namespace kadro {
@@ -47,6 +49,47 @@ morvane::AAFSessionPayload dialogPayload(const std::string& name) {
     p.info.sampleRate = 48000;
     p.info.durationSeconds = 1;
     return p;
+}
+
+// A payload that fills both columns of the facts, one value long enough to wrap.
+morvane::AAFSessionPayload fullPayload(const std::string& name) {
+    auto p = dialogPayload(name);
+    p.info.bitDepth = 24;
+    p.info.timelineFPS = 25;
+    p.info.timecodeStart = "01:00:00:00";
+    p.info.durationTimecode = "00:21:34:12";
+    p.metadata.tier1.emplace();
+    p.metadata.tier1->kind = "Composition";
+    p.metadata.tier1->mediaStatus = "Embedded";
+    p.metadata.tier2.emplace();
+    p.metadata.tier2->sourceSoftware = "Picture Editor for Workstations";
+    p.metadata.tier2->sourceSoftwareVersion = "2024.12.3 (build 64017)";
+    p.metadata.tier3.emplace();
+    p.metadata.tier3->versionFormat = "AAF 1.1";
+    p.metadata.tier3->creationDate = "2024-01-27 14:15:59";
+    p.summary.emplace();
+    p.summary->totalClips = 24;
+    return p;
+}
+
+// Texts of the dialog that are drawn over one another, or cut short by what holds them.
+std::vector<std::string> crowdedTexts(const QWidget& dialog) {
+    std::vector<std::pair<QRect, QLabel*>> shown;
+    std::vector<std::string> faults;
+    for (auto* label : dialog.findChildren<QLabel*>()) {
+        if (!label->isVisibleTo(&dialog) || label->text().isEmpty()) continue;
+        const QRect at(label->mapTo(&dialog, QPoint(0, 0)), label->size());
+        const auto name = label->text().toStdString();
+        if (label->wordWrap() && label->height() < label->heightForWidth(label->width()))
+            faults.push_back(name + " is shorter than its lines");
+        for (const QWidget* holder = label->parentWidget(); holder && holder != &dialog; holder = holder->parentWidget())
+            if (!QRect(holder->mapTo(&dialog, QPoint(0, 0)), holder->size()).contains(at))
+                faults.push_back(name + " runs out of its " + holder->metaObject()->className());
+        for (const auto& [other, otherLabel] : shown)
+            if (other.intersects(at)) faults.push_back(name + " overlaps " + otherLabel->text().toStdString());
+        shown.emplace_back(at, label);
+    }
+    return faults;
 }
 
 struct DialogAnalysis : ::testing::Test {
@@ -145,6 +188,49 @@ TEST_F(DialogAnalysis, ThreeIssuesListedInFullFourInAScrollingList) {
         }
         a->cancel();
     }
+}
+
+// Sized to its content as a holder sizes it (its size hint at its width), each state draws every text
+// apart from the others and whole inside its panel: a multi-AAF page of full facts with a wrapping
+// value, a page turned to in the shown dialog (its rows show a turn later, the old ones go at once), and
+// a failed extraction under three check items with explanations.
+TEST_F(DialogAnalysis, TextsStandApartAndWholeAtTheSizeTheDialogAsksFor) {
+    const auto laidOut = [](AnalysisDialog& dialog) {
+        QApplication::processEvents(); // a turned page's old rows are still there, to be deleted
+        dialog.adjustSize();
+        dialog.show();
+        QApplication::processEvents();
+        return crowdedTexts(dialog);
+    };
+    MultiAAFArrangePlan plan;
+    for (const auto* name : {"p.aaf", "q.aaf"}) {
+        MultiAAFArrangeEntry e;
+        e.id = Uuid::random();
+        e.path = std::string("/m/") + name;
+        e.name = name;
+        plan.entries.push_back(e);
+        reader->sessions[name] = fullPayload(name);
+        reader->gates.hold(std::string("extract:") + name);
+    }
+    auto multi = analysisOf(AnalysisSource::multiAAF(plan));
+    ASSERT_TRUE(pumpUntil([&] { return multi->phase().kind == SessionAnalysis::Phase::Kind::extracting; }));
+    auto pages = dialogOf(multi);
+    EXPECT_THAT(laidOut(*pages), ::testing::IsEmpty()) << "first page";
+    QTest::mouseClick(pages->pagerForward(), Qt::LeftButton);
+    EXPECT_THAT(laidOut(*pages), ::testing::IsEmpty()) << "second page";
+    multi->cancel();
+
+    reader = std::make_shared<FakeAAFReader>();
+    reader->sessions["a.aaf"] = fullPayload("Reel A");
+    auto check = dialogCheck(1, 2);
+    for (auto& entry : check.summary)
+        entry.explanation = "Media that the AAF names but does not hold must be found beside it when the session is "
+                            "imported, or its clips come in offline.";
+    reader->checks["a.aaf"] = check;
+    auto failed = analysisOf(AnalysisSource::aaf("/m/a.aaf"));
+    ASSERT_TRUE(pumpUntil([&] { return failed->isFailed() && failed->check(); }));
+    auto closing = dialogOf(failed);
+    EXPECT_THAT(laidOut(*closing), ::testing::IsEmpty()) << "failed extraction";
 }
 
 TEST_F(DialogAnalysis, PagerEnds) {

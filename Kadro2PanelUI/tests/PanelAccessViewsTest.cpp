@@ -5,6 +5,7 @@
 #include "Kadro2PanelUI/Components/Dialog/KadroDialogModifier.h"
 #include "Kadro2PanelUI/Components/Dialog/KadroDialogOverlay.h"
 #include "Kadro2PanelUI/Components/Support/EntranceRise.h"
+#include "Kadro2PanelUI/Components/Support/FadeVisibility.h"
 #include "Kadro2PanelUI/PanelAccessViews/PanelAccountGateLeave.h"
 #include "Kadro2PanelUI/PanelAccessViews/PanelFitRow.h"
 #include "Kadro2PanelUI/PanelAccessViews/PanelOnboardingPageSheet.h"
@@ -228,6 +229,54 @@ TEST_F(PanelAccessWidgetsTest, RowsThatAChangeOfStepBringsFadeInOnTheSwitchSprin
     in.setCurrentTime(in.duration());
     EXPECT_EQ(fade->level(), 1);
     EXPECT_EQ(names->graphicsEffect(), nullptr);
+}
+
+// The message line fades in on the default animation (0.35 s ease-in-out) on the panel's clock, also
+// under Reduce Motion; cleared by a change of step it fades out keeping its text, cleared by an edit it
+// goes at once.
+TEST_F(PanelAccessWidgetsTest, TheMessageLineFadesInAndOutWithTheStep) {
+    auto& access = makeAccess();
+    for (const bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced);
+        norvi::editor::ReduceMotion::set(reduced);
+        PanelSignInView view(access, "Back", [] {});
+        view.resize(420, 900);
+        activate(view);
+        FadeVisibility& fade = view.messageFade();
+        QVariantAnimation& animation = fade.animation();
+        EXPECT_TRUE(view.message()->isHidden());
+        const auto failWith = [&](const std::string& text) {
+            view.model().setError(text);
+            QCoreApplication::processEvents();
+        };
+        failWith("Login failed. Please try again.");
+        ASSERT_EQ(animation.state(), QAbstractAnimation::Running);
+        EXPECT_EQ(animation.duration(), 350);
+        EXPECT_EQ(animation.easingCurve().type(), QEasingCurve::InOutCubic);
+        animation.setCurrentTime(0);
+        EXPECT_EQ(fade.level(), 0);
+        EXPECT_TRUE(view.message()->isVisible());
+        animation.setCurrentTime(animation.duration());
+        EXPECT_EQ(fade.level(), 1);
+        EXPECT_EQ(view.message()->text(), "Login failed. Please try again.");
+
+        view.model().switchScreen();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(animation.state(), QAbstractAnimation::Running) << "it leaves with the step";
+        animation.setCurrentTime(animation.duration() / 2);
+        EXPECT_NEAR(fade.level(), 0.5, 0.01);
+        EXPECT_EQ(view.message()->text(), "Login failed. Please try again.") << "the text stays while it fades";
+        animation.setCurrentTime(animation.duration());
+        EXPECT_TRUE(view.message()->isHidden());
+
+        failWith("Enter a valid email address.");
+        animation.setCurrentTime(animation.duration());
+        view.model().setEmail("ada@example.com");
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(view.message()->isHidden()) << "an edit clears it at once";
+        EXPECT_EQ(animation.state(), QAbstractAnimation::Stopped);
+    }
+    norvi::editor::ReduceMotion::set(false);
 }
 
 TEST_F(PanelAccessWidgetsTest, APastedCodeFillsTheCellsAndVerifiesOnce) {

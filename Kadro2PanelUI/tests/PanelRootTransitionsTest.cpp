@@ -6,11 +6,16 @@
 #include "Kadro2PanelUI/PanelAccess/PanelAccess.h"
 #include "Kadro2PanelUI/Shell/PanelRootComposition.h"
 #include "Kadro2PanelUI/Style/AppMotion.h"
+#include "Kadro2PanelUI/Views/Analysis/AnalysisDialog.h"
 #include "Kadro2PanelUI/Views/Root/PanelContentModel.h"
 #include "Kadro2PanelUI/Views/Root/PanelContentView.h"
 #include "Kadro2PanelUI/tests/AppContainerFixture.h"
 
 #include "NorviEditorEngine/Views/Motion/ReduceMotion.h"
+#include "NorviQuillonKit/QuillonDaemon/QuillonDaemonError.h"
+
+#include <QPointer>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -116,6 +121,105 @@ TEST_F(PanelRootTransitionsTest, TheAnalysisLayerGrowsInOnTheOverlayMotion) {
         go(AppRoute::visualizer());
         root->refreshNow();
     }
+}
+
+// The layer leaves as it came: shrinking to 0.98 about its centre as it fades out on the overlay motion
+// (only fading under Reduce Motion), over the screen that follows, and it is gone once out.
+TEST_F(PanelRootTransitionsTest, TheAnalysisLayerShrinksOutOnTheOverlayMotion) {
+    go(AppRoute::visualizer());
+    ASSERT_TRUE(runUntil([&] { return root->workflowSheet()->isVisible() && root->workflowScreen(); }));
+    for (const bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced);
+        norvi::editor::ReduceMotion::set(reduced);
+        go(AppRoute::analyzing(AnalysisSource::aaf(reduced ? "/Media/Reel 4.aaf" : "/Media/Reel 3.aaf")));
+        ASSERT_TRUE(runUntil([&] {
+            root->refreshNow();
+            return root->workflowScreen() && root->workflowScreen()->findChild<QWidget*>("kadro.analysisVeil");
+        }));
+        go(AppRoute::visualizer());
+        QWidget* screen = root->workflowScreen();
+        ASSERT_NE(screen, nullptr);
+        EXPECT_EQ(screen->findChild<QWidget*>("kadro.analysisVeil"), nullptr) << "the new screen has no live layer";
+        QPointer<QWidget> leaving = screen->findChild<QWidget*>("kadro.analysisLayerLeaving");
+        ASSERT_TRUE(leaving);
+        EXPECT_EQ(leaving->geometry(), screen->rect());
+        auto* exit = leaving->findChild<QVariantAnimation*>("kadro.analysisLayerExit");
+        ASSERT_NE(exit, nullptr);
+        EXPECT_EQ(exit->state(), QAbstractAnimation::Running) << "on the panel's animation clock";
+        EXPECT_EQ(exit->duration(), AppMotion::overlay().milliseconds);
+        EXPECT_EQ(exit->easingCurve().type(), AppMotion::overlay().easing.type());
+        const auto* effect = dynamic_cast<const ScaleFadeEffect*>(leaving->graphicsEffect());
+        ASSERT_NE(effect, nullptr);
+        exit->setCurrentTime(0);
+        EXPECT_EQ(effect->opacity(), 1);
+        EXPECT_DOUBLE_EQ(effect->scale(), 1);
+        exit->setCurrentTime(exit->duration() / 2);
+        EXPECT_GT(effect->opacity(), 0);
+        EXPECT_LT(effect->opacity(), 0.5) << "ease-out: past half way at half time";
+        if (reduced)
+            EXPECT_DOUBLE_EQ(effect->scale(), 1);
+        else
+            EXPECT_LT(effect->scale(), 1);
+        exit->setCurrentTime(exit->duration());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(leaving) << "gone once faded out";
+    }
+}
+
+// A failed reading takes the place of the taller reading state (the facts' placeholders): once its
+// layout motion ends, the dialog is as tall as its content at its width, no taller.
+TEST_F(PanelRootTransitionsTest, AFailedAnalysisDialogFitsItsContent) {
+    serve([](const testing::ReceivedRequest&, auto) -> asio::awaitable<quillon::Bytes> {
+        throw quillon::QuillonDaemonError::refused("operationFailed", "Missing.aaf is not there.");
+        co_return quillon::Bytes{};
+    });
+    go(AppRoute::analyzing(AnalysisSource::aaf("/Media/Missing.aaf")));
+    AnalysisDialog* dialog = nullptr;
+    ASSERT_TRUE(runUntil([&] {
+        root->refreshNow();
+        dialog = root->workflowScreen() ? root->workflowScreen()->findChild<AnalysisDialog*>() : nullptr;
+        return dialog && dialog->failureLineView() && dialog->failureLineView()->isVisible();
+    }));
+    ASSERT_TRUE(dialog->model().failureLine);
+    EXPECT_NE(dialog->model().failureLine->find("Missing.aaf is not there."), std::string::npos)
+        << *dialog->model().failureLine;
+    EXPECT_EQ(dialog->model().mainTitle, "Close");
+    EXPECT_EQ(dialog->layoutAnimations(), 1) << "from the reading state";
+    EXPECT_TRUE(runUntil([&] {
+        return dialog->layoutAnimation().state() == QAbstractAnimation::Stopped &&
+               dialog->height() == dialog->heightForWidth(dialog->width());
+    }))
+        << dialog->height() << " for content of " << dialog->heightForWidth(dialog->width());
+}
+
+// In the host's window the workflow sheet hangs from the panel's top edge, below the host's title row
+// and tool bar, centred on the panel, and follows the window when it moves.
+TEST_F(PanelRootTransitionsTest, TheWorkflowSheetHangsBelowTheHostsTitleRow) {
+    auto* host = new QWidget;
+    auto* rows = new QVBoxLayout(host);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(0);
+    auto* title = new QWidget(host);
+    title->setFixedHeight(58);
+    rows->addWidget(title);
+    rows->addWidget(root, 1);
+    host->setGeometry(260, 90, 342, 823);
+    host->show();
+    go(AppRoute::visualizer());
+    ASSERT_TRUE(runUntil([&] { return root->workflowSheet()->isVisible(); }));
+    const auto hangsFromPanel = [&] {
+        const QRect sheet = root->workflowSheet()->frameGeometry();
+        const QPoint panel = root->mapToGlobal(QPoint(0, 0));
+        EXPECT_EQ(sheet.top(), panel.y()) << "not over the title row";
+        EXPECT_NEAR(sheet.center().x(), panel.x() + root->width() / 2, 1);
+    };
+    hangsFromPanel();
+    host->move(300, 140);
+    QCoreApplication::processEvents();
+    hangsFromPanel();
+    rows->removeWidget(root);
+    root->setParent(nullptr);
+    delete host;
 }
 
 TEST_F(PanelRootTransitionsTest, TheSignInOverlayFadesInAndOut) {

@@ -1,6 +1,6 @@
 // The analysis dialog (reading, finished with warnings, failed at extraction, several AAFs with a
-// check running and a skipped file), the step card at 1 of 8 clips, and the pages of a check report
-// with 40 issues as pdftoppm draws them from the PDF.
+// check running and a skipped file, two AAFs turned to the second page, whose source wraps), the step
+// card at 1 of 8 clips, and the pages of a check report with 40 issues as pdftoppm draws them from the PDF.
 #include "Kadro2PanelUI/Core/AAF/Report/AAFReportPDFRenderer.h"
 #include "Kadro2PanelUI/Core/Services/Project/ProjectManager.h"
 #include "Kadro2PanelUI/Render/RenderCanvas.h"
@@ -14,6 +14,7 @@
 #include "KadroShared/Core/Async/ManualClock.h"
 #include "KadroShared/Core/Async/OneShot.h"
 
+#include <QAbstractButton>
 #include <QDir>
 #include <QLabel>
 #include <QPixmap>
@@ -165,6 +166,31 @@ const RenderStateGroup states{
                  });
              },
              false);
+     }},
+    {"analysis-dialog-multi-second-page",
+     [] {
+         return shownDialog(
+             [](ShownAnalysis& s) {
+                 auto wrapping = shownPayload("R2", 5);
+                 wrapping.metadata.tier2->sourceSoftware = "Picture Editor for Workstations";
+                 wrapping.metadata.tier2->sourceSoftwareVersion = "2024.12.3 (build 64017)";
+                 s.reader->payloads = {{"session:R1.aaf", shownPayload("R1", 4)}, {"session:R2.aaf", wrapping}};
+                 s.reader->checks = {{"check:R1.aaf", shownCheck(0, 0)}, {"check:R2.aaf", shownCheck(1, 0)}};
+                 s.reader->held = {"extract:R1.aaf"};
+                 MultiAAFArrangePlan plan;
+                 plan.entries = {shownEntryFor("R1.aaf", 120'000'000), shownEntryFor("R2.aaf", 98'000'000)};
+                 s.start(AnalysisSource::multiAAF(plan), [](const auto& a) {
+                     return a.pages() && a.pages()->size() == 2 && (*a.pages())[1].isCheckDone;
+                 });
+             },
+             false);
+     },
+     // The page is turned in the shown dialog, whose new rows show a turn later.
+     [](QWidget& sheet) {
+         auto* dialog = sheet.findChild<AnalysisDialog*>();
+         static_cast<QAbstractButton*>(dialog->pagerForward())->click();
+         pumpEvents(30);
+         sheet.resize(dialog->size());
      }},
     {"analysis-step-card-clips-1-of-8",
      [] {

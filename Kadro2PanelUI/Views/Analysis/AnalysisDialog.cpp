@@ -25,6 +25,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QTimer>
 
 #include <cmath>
@@ -201,6 +202,18 @@ QWidget* dialogPlaceholderRow() {
     return row;
 }
 
+// The layout's items taken out; their widgets hidden at once and deleted once the event that asked for
+// this (a click on one of them) is over.
+void emptied(QLayout& layout) {
+    while (auto* item = layout.takeAt(0)) {
+        if (auto* w = item->widget()) {
+            w->hide();
+            w->deleteLater();
+        }
+        delete item;
+    }
+}
+
 } // namespace
 
 AnalysisDialog::AnalysisDialog(std::shared_ptr<SessionAnalysis> analysis, std::function<void()> onContinue,
@@ -284,11 +297,7 @@ AnalysisDialog::AnalysisDialog(std::shared_ptr<SessionAnalysis> analysis, std::f
     AppMotion::structural().apply(layoutEase_);
     connect(&layoutEase_, &QVariantAnimation::valueChanged, this,
             [this](const QVariant& v) { setFixedHeight(v.toInt()); });
-    connect(&layoutEase_, &QVariantAnimation::finished, this, [this] {
-        setMinimumHeight(0);
-        setMaximumHeight(QWIDGETSIZE_MAX);
-        resize(width(), fittingHeight());
-    });
+    connect(&layoutEase_, &QVariantAnimation::finished, this, [this] { fitHeight(); });
     refresh_ = std::make_unique<QueuedRefresh>(*analysis_, this, [this] { refresh(); });
     model_ = AnalysisDialogModel::of(*analysis_, bool(onStop_), bool(reportRenderer));
     refresh();
@@ -317,15 +326,35 @@ void AnalysisDialog::refresh() {
         if (fades) fadeInArrivals(before);
     }
     if (before.layoutKey != model_.layoutKey) animateLayout();
+    fitHeight();
 }
 
 // The height the content takes at the dialog's fixed width: wrapped lines (the failure line, issue
 // explanations) are as tall as that width makes them, not as a width-free size hint would.
-int AnalysisDialog::fittingHeight() const { return hasHeightForWidth() ? heightForWidth(width()) : sizeHint().height(); }
+int AnalysisDialog::fittingHeight() const {
+    const QLayout& content = *layout();
+    return content.hasHeightForWidth() ? content.totalHeightForWidth(dialogWidth) : content.totalSizeHint().height();
+}
+
+QSize AnalysisDialog::sizeHint() const { return {dialogWidth, fittingHeight()}; }
+
+// Outside the layout motion the dialog is fixed at its content's height, so that no holder squeezes its
+// rows together or stretches it past them (a holder's layout would measure it at the holder's width).
+void AnalysisDialog::fitHeight() {
+    if (layoutEase_.state() != QAbstractAnimation::Running) setFixedHeight(fittingHeight());
+}
+
+// Rows added while the dialog is shown come into its layout only once they show, a turn later: the
+// layout asks again then, and the dialog follows.
+bool AnalysisDialog::event(QEvent* event) {
+    const bool handled = QWidget::event(event);
+    if (event->type() == QEvent::LayoutRequest) fitHeight();
+    return handled;
+}
 
 void AnalysisDialog::animateLayout() {
     const int from = height();
-    resize(width(), fittingHeight());
+    setFixedHeight(fittingHeight());
     if (norvi::editor::ReduceMotion::isOn() || !isVisible()) return;
     ++layoutAnimations_;
     const int to = fittingHeight();
@@ -343,10 +372,7 @@ void AnalysisDialog::fadeInArrivals(const AnalysisDialogModel& before) {
 }
 
 void AnalysisDialog::rebuildBody() {
-    while (auto* item = body_->takeAt(0)) {
-        if (auto* w = item->widget()) w->deleteLater();
-        delete item;
-    }
+    emptied(*body_);
     back_ = forward_ = nullptr;
     issuesPanel_ = skippedLine_ = failureLine_ = nullptr;
     if (model_.pages) {
@@ -359,10 +385,7 @@ void AnalysisDialog::rebuildBody() {
             body_->addWidget(issuesPanel_, 0, Qt::AlignHCenter);
         }
     }
-    while (auto* item = lines_->takeAt(0)) {
-        if (auto* w = item->widget()) w->deleteLater();
-        delete item;
-    }
+    emptied(*lines_);
     if (model_.skippedLine) {
         lines_->addSpacing(14);
         skippedLine_ = messageLine("exclamationmark.triangle", dialogQ(*model_.skippedLine), AnalysisPalette::amber());
@@ -505,6 +528,7 @@ QWidget* AnalysisDialog::pager() {
         connect(button, &QAbstractButton::clicked, this, [this, to] {
             pagerIndex_ = to;
             rebuildBody();
+            fitHeight();
         });
         nav->addWidget(button);
         return button;

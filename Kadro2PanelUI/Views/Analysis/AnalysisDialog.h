@@ -28,6 +28,8 @@ class KadroCTAButton;
 class KadroDialogModifier;
 
 class AnalysisDialog final : public QWidget {
+    Q_OBJECT // found by type among a screen's children
+
 public:
     static constexpr int dialogWidth = 600;
     static constexpr int contentWidth = 544;
@@ -43,6 +45,8 @@ public:
     PresentationFlag& confirmsStop() { return confirmsStop_; }
     // How many times the layout animation ran (it runs only when the layout key changes).
     int layoutAnimations() const { return layoutAnimations_; }
+    // The height easing between layouts, running while the layout changes.
+    const QVariantAnimation& layoutAnimation() const { return layoutEase_; }
 
     ChromeButton* stopButton() const { return stop_; }
     AnalysisReportButton* reportButton() const { return report_; }
@@ -56,7 +60,11 @@ public:
     QWidget* skippedLineView() const { return skippedLine_; }
     QWidget* failureLineView() const { return failureLine_; }
 
+    // As tall as its content at its fixed width (wrapped lines included).
+    QSize sizeHint() const override;
+
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
@@ -70,6 +78,7 @@ private:
     int pageCount() const { return model_.pages ? int(model_.pages->size()) : 0; }
     void animateLayout();
     int fittingHeight() const;
+    void fitHeight();
 
     std::shared_ptr<SessionAnalysis> analysis_;
     std::function<void()> onContinue_, onStop_;

@@ -50,9 +50,15 @@
 #include <QLabel>
 #include <QMetaObject>
 #include <QMimeData>
+#include <QPainter>
+#include <QPixmap>
+#include <QPointer>
+#include <QScreen>
 #include <QScrollArea>
 #include <QVariantAnimation>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace kadro {
 
@@ -61,7 +67,9 @@ namespace {
 using Content = PanelContentModel::Content;
 using Kind = AppRoute::Kind;
 
-// The workflow sheet: its reject (Escape) and close ask to leave; only a route change closes it.
+// The workflow sheet: its reject (Escape) and close ask to leave; only a route change closes it. Like a
+// sheet it hangs from the panel's top edge, below the host window's title row and tool bar, centred on
+// the panel, and follows the host window as it moves or resizes.
 class WorkflowSheet final : public QDialog {
 public:
     WorkflowSheet(QWidget* parent, std::function<void()> requestLeave)
@@ -83,9 +91,76 @@ protected:
         event->ignore();
         requestLeave_();
     }
+    // Placed before the window maps, so it never shows where the dialog default puts it.
+    void showEvent(QShowEvent* event) override {
+        QDialog::showEvent(event);
+        follow();
+        place();
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == followed_ && isVisible() &&
+            (event->type() == QEvent::Move || event->type() == QEvent::Resize))
+            place();
+        return QDialog::eventFilter(watched, event);
+    }
 
 private:
+    // The panel's window, watched from the sheet's first showing (the panel may be placed in one later).
+    void follow() {
+        QWidget* host = parentWidget() ? parentWidget()->window() : nullptr;
+        if (host == followed_) return;
+        if (followed_) followed_->removeEventFilter(this);
+        followed_ = host;
+        if (host) host->installEventFilter(this);
+    }
+    void place() {
+        const QWidget* panel = parentWidget();
+        if (!panel) return;
+        // The frame's position, as move() takes it.
+        const QPoint top = panel->mapToGlobal(QPoint(0, 0));
+        const int frameWidth = frameGeometry().width();
+        int x = top.x() + (panel->width() - frameWidth) / 2;
+        // Kept on the screen sideways where it fits there.
+        if (const QScreen* screen = panel->screen()) {
+            const QRect available = screen->availableGeometry();
+            if (frameWidth <= available.width())
+                x = std::clamp(x, available.left(), available.right() + 1 - frameWidth);
+        }
+        move(x, top.y());
+    }
+
     std::function<void()> requestLeave_;
+    QPointer<QWidget> followed_;
+};
+
+// Keeps `layer` over the whole of `under`, on top of its other children.
+void coverWhole(QWidget& layer, QWidget& under) {
+    struct Follow final : QObject {
+        QWidget* layer;
+        explicit Follow(QWidget* l) : QObject(l), layer(l) {}
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            if (event->type() == QEvent::Resize) layer->setGeometry(static_cast<QWidget*>(watched)->rect());
+            return false;
+        }
+    };
+    layer.setGeometry(under.rect());
+    under.installEventFilter(new Follow(&layer));
+    layer.raise();
+}
+
+// A still picture of a widget that has gone, drawn in its place.
+class PictureLayer final : public QWidget {
+public:
+    PictureLayer(QPixmap picture, QWidget* parent) : QWidget(parent), picture_(std::move(picture)) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.drawPixmap(rect(), picture_);
+    }
+
+private:
+    QPixmap picture_;
 };
 
 QFrame* divider(QWidget* parent) {
@@ -403,20 +478,30 @@ QWidget* PanelContentView::makeVisualizer(QWidget* parent) {
     auto* veilLayout = new QVBoxLayout(veil);
     veilLayout->setContentsMargins(0, 0, 0, 0);
     veilLayout->addWidget(scroll);
-    // Over the screen's whole area.
-    veil->setGeometry(screen->rect());
-    struct Follow final : QObject {
-        QWidget* veil;
-        explicit Follow(QWidget* v) : QObject(v), veil(v) {}
-        bool eventFilter(QObject* watched, QEvent* event) override {
-            if (event->type() == QEvent::Resize) veil->setGeometry(static_cast<QWidget*>(watched)->rect());
-            return false;
-        }
-    };
-    screen->installEventFilter(new Follow(veil));
-    veil->raise();
+    coverWhole(*veil, *screen);
     enterAnalysisLayer(*veil);
     return screen;
+}
+
+// The analysis layer leaves over the screen that follows it as a picture of itself: it shrinks to 0.98
+// about its centre as it fades out on the overlay motion (only fading under Reduce Motion), then goes.
+void PanelContentView::leaveAnalysisLayer(const QPixmap& picture, QWidget& screen) {
+    auto* layer = new PictureLayer(picture, &screen);
+    layer->setObjectName("kadro.analysisLayerLeaving");
+    layer->setAttribute(Qt::WA_TransparentForMouseEvents);
+    coverWhole(*layer, screen);
+    const double endScale = norvi::editor::ReduceMotion::isOn() ? 1 : analysisLayerStartScale;
+    auto* effect = new ScaleFadeEffect(endScale, layer);
+    effect->setProgress(1);
+    layer->setGraphicsEffect(effect);
+    auto* exit = new QVariantAnimation(layer);
+    exit->setObjectName("kadro.analysisLayerExit");
+    AppMotion::overlay().drive(*exit, effect, [layer, effect](double t) {
+        effect->setProgress(1 - t);
+        if (t >= 1) layer->deleteLater();
+    });
+    layer->show();
+    exit->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
 // The analysis layer comes in on the overlay motion, growing from 0.98 about its centre as it fades in
@@ -502,8 +587,14 @@ void PanelContentView::refreshSheet() {
         delete sheetToolbar_;
         sheetToolbar_ = makeToolbarRow(sheetStack_);
         static_cast<QVBoxLayout*>(sheetStack_->layout())->insertWidget(0, sheetToolbar_);
+        // The analysis layer that the new screen no longer has leaves over it.
+        auto* veil = sheetScreen_ && drawn_->analysisDialog && !dialog
+                               ? sheetScreen_->findChild<QWidget*>("kadro.analysisVeil")
+                               : nullptr;
+        const QPixmap leavingLayer = veil && veil->isVisible() ? veil->grab() : QPixmap();
         sheetScreen_ = makeScreen(sheetPages_);
         sheetPages_->showPage(sheetScreen_, entry);
+        if (!leavingLayer.isNull()) leaveAnalysisLayer(leavingLayer, *sheetScreen_);
         drawn_->sheetScreenRoute = route;
         drawn_->sheetRoute = route;
         drawn_->analysisDialog = dialog;

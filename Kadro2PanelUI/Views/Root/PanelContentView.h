@@ -1,9 +1,9 @@
 #pragma once
 // The root view of one open panel, drawn from its PanelContentModel: the toolbar row and a divider over
 // the content switch (update notice, connection view, Accessibility gate, start or processing screen,
-// workspace placeholders); the workflow sheet, a window-modal 1280 x 760 dialog showing every other
-// route, whose reject and close ask to leave and whose rows the account gate covers while a run waits for
-// sign-in; the leave and run confirmations, the refusal dialog, the welcome and sign-in overlays.
+// workspace placeholders); the workflow sheet, a window-modal 1280 x 760 dialog hanging from the panel's
+// top edge and showing every other route, whose reject and close ask to leave and whose rows the account
+// gate covers while a run waits for sign-in; the leave and run confirmations, the refusal dialog, the welcome and sign-in overlays.
 // Redrawn in one queued step after the model's change notice. The model's trust polling runs while it is
 // shown; each showing also refreshes the account.
 #include "Kadro2PanelUI/Components/Dialog/KadroDialogModifier.h"
@@ -22,6 +22,7 @@
 #include <optional>
 
 class QDialog;
+class QPixmap;
 class QVBoxLayout;
 
 namespace norvi::editor {
@@ -48,7 +49,7 @@ class PanelContentView final : public QWidget {
 public:
     static constexpr int sheetWidth = 1280;
     static constexpr int sheetHeight = 760;
-    // The analysis layer grows from this scale as it fades in.
+    // The analysis layer grows from this scale as it fades in, and shrinks to it as it fades out.
     static constexpr double analysisLayerStartScale = 0.98;
     static constexpr const char* workingText = "Working in the workspace";
     static constexpr const char* readyTitle = "Workspace ready";
@@ -115,6 +116,7 @@ private:
     QWidget* makeScreen(QWidget* parent);
     QWidget* makeVisualizer(QWidget* parent);
     static void enterAnalysisLayer(QWidget& layer);
+    static void leaveAnalysisLayer(const QPixmap& picture, QWidget& screen);
     QWidget* makeVisualizerView(QWidget* parent);
     void refreshSheet();
     void refreshDialogs();

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <utility>
 
 namespace kadro {
 namespace {
@@ -275,8 +276,15 @@ private:
     static AAFReportText valueOf(const CheckEntry& e) {
         return {e.value.empty() ? blockDash : blockText(e.value), 8.5, true, AAFReportPalette::ink(), 0, BlockLines::one};
     }
+    // The label's and the value's widths in a column `w` wide: the value takes what the label leaves
+    // (at least half the room when both are long); the label wraps in the rest.
+    static std::pair<double, double> widths(const CheckEntry& e, double w) {
+        const double room = std::max(0.0, w - 20 - 6);
+        const double value = std::min(valueOf(e).naturalWidth(), std::max(half(w), room - labelOf(e).naturalWidth()));
+        return {std::max(0.0, room - value), value};
+    }
     static double entryHeight(const CheckEntry& e, double w) {
-        return std::max(labelOf(e).height(half(w)), valueOf(e).height(0)) + 10;
+        return std::max(labelOf(e).height(widths(e, w).first), valueOf(e).height(0)) + 10;
     }
     static double columnHeight(const std::vector<CheckEntry>& column, double w) {
         double h = 0;
@@ -288,8 +296,8 @@ private:
         for (std::size_t i = 0; i < column.size(); ++i) {
             const double h = entryHeight(column[i], w);
             const auto label = labelOf(column[i]), value = valueOf(column[i]);
-            label.draw(p, {at.x() + 10, y + (h - label.height(half(w))) / 2}, half(w));
-            const double valueWidth = std::min(value.naturalWidth(), half(w));
+            const auto [labelWidth, valueWidth] = widths(column[i], w);
+            label.draw(p, {at.x() + 10, y + (h - label.height(labelWidth)) / 2}, labelWidth);
             value.draw(p, {at.x() + w - 10 - valueWidth, y + (h - value.height(0)) / 2}, valueWidth + 0.5);
             y += h;
             if (i + 1 < column.size()) {
