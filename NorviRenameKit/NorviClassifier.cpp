@@ -16,7 +16,6 @@
 #include <mutex>
 #include <set>
 #include <string_view>
-#include <thread>
 #include <unordered_map>
 
 namespace norvi::rename {
@@ -256,7 +255,7 @@ std::vector<RenameResult> NorviClassifier::classifyBatch(const std::vector<std::
             results.push_back(once[slot]);
         return results;
     }
-    const std::size_t cores = std::max<std::size_t>(1, std::thread::hardware_concurrency());
+    const std::size_t cores = kadro::WorkerPool::cores();
     const auto work = std::make_shared<ParallelClassification>(count, std::min(cores, count), classifySlot);
     results.resize(names.size());
     work->run(kadro::WorkerPool::shared(), distinct.slotOf, results);

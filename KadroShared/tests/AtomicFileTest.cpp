@@ -156,6 +156,22 @@ TEST(AtomicFile, NameChosenAtCommitMustStayInTheTemporarysFolder) {
     EXPECT_TRUE(namesIn(scratch / "other").empty());
 }
 
+// Files committed with their content flushed only are in place at once; their folder's flush is
+// one call after the last, and a folder that is gone is reported.
+TEST(AtomicFile, ContentOnlyCommitsAreNamedAtOnceAndTheirFolderFlushedAfter) {
+    ScratchFolder scratch;
+    ScratchFolder::write(scratch / "take.wav", "old");
+    for (const auto* name : {"take.wav", "take_002.wav"}) {
+        AtomicFile file(scratch / "placeholder.wav");
+        file.append(std::string_view("new"));
+        file.commit(scratch / name, AtomicFile::Flush::content);
+    }
+    EXPECT_EQ(ScratchFolder::contents(scratch / "take.wav"), "new");
+    EXPECT_EQ(namesIn(scratch.path()), (std::set<std::string>{"take.wav", "take_002.wav"}));
+    EXPECT_NO_THROW(AtomicFile::flushFolder(scratch.path()));
+    EXPECT_THROW(AtomicFile::flushFolder(scratch / "gone"), fs::filesystem_error);
+}
+
 TEST(AtomicFile, NamedTemporaryIsMadeAnewAndNeverThroughALink) {
     ScratchFolder scratch;
     const auto file = scratch / "k.json";

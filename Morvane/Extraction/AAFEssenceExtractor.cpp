@@ -368,7 +368,7 @@ AAFEssenceExtractor::mergedClipFiles(const std::vector<AAFClipParser::Track>& tr
         const auto final =
             outputDir_ / OutputFile::fittedName("essence_merged_" + threeDigits(published) + "_" + jobs[j].name, ".wav");
         try {
-            outputs[j]->commit(final);
+            OutputFile::commit(*outputs[j], final);
         } catch (const fs::filesystem_error&) {
             continue;
         }

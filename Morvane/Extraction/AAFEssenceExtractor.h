@@ -50,6 +50,9 @@ public:
     const std::filesystem::path& outputDir() const { return outputDir_; }
     const FFmpegRunner& ffmpeg() const { return ffmpeg_; }
 
+    // Every file below is complete on disk once written; the output folder's names reach the disk
+    // when the caller flushes it after its last file (OutputFile::flushFolder).
+
     // Writes every embedded essence stream as "essence_%03d_<mob ID prefix>.wav": a RIFF or FORM
     // stream unchanged, raw PCM behind a WAV header made from its mob's descriptor. Records each
     // file under its mob ID text and, for full-length IDs, the IDs 2 above and 2 below. Throws

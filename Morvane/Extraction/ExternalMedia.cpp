@@ -213,7 +213,7 @@ asio::awaitable<bool> ExternalMedia::bringOne(const ExternalFile& file, std::int
                 kadro::runOn(pool, [&](kadro::CancelToken token) { media->copyTo(temporary, token); });
             co_await std::move(copying);
         }
-        output.commit();
+        OutputFile::commit(output);
         co_return true;
     } catch (...) {
         failure = std::current_exception();

@@ -2,9 +2,9 @@
 
 #include "KadroShared/Core/Async/RunOn.h"
 #include "KadroShared/Core/Platform/ImportTempFiles.h"
-#include "KadroShared/Core/Utils/AtomicFile.h"
 #include "Morvane/Extraction/AAFEssenceExtractor.h"
 #include "Morvane/Extraction/AAFSessionTrimmer.h"
+#include "Morvane/Extraction/OutputFile.h"
 #include "Morvane/Session/SessionJSON.h"
 
 #include <algorithm>
@@ -49,8 +49,9 @@ struct Reading {
 // Written beside the essence through a temporary name; a failure leaves no file and is ignored.
 void writeSessionFile(const Json& document, const fs::path& outputDir) {
     try {
-        kadro::AtomicFile::write(outputDir / std::string(ExtractionRun::sessionFileName),
-                                 ExtractionRun::sessionFileText(document));
+        const auto text = ExtractionRun::sessionFileText(document);
+        OutputFile::write(outputDir / std::string(ExtractionRun::sessionFileName),
+                          std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
     } catch (const std::exception&) {
     }
 }
@@ -174,6 +175,9 @@ asio::awaitable<Json> ExtractionRun::extractJSON(const AAFSessionEngine& engine,
             co_await std::move(writing);
         }
     }
+    // One flush for the names of every file the run wrote.
+    auto flushing = kadro::runOn(pool, [&] { OutputFile::flushFolder(outputDir); });
+    co_await std::move(flushing);
     document["extraction_warnings"] = extractionWarnings(document);
     co_return document;
 }

@@ -8,11 +8,25 @@ namespace fs = std::filesystem;
 namespace morvane {
 
 void OutputFile::write(const fs::path& file, std::span<const std::uint8_t> bytes) {
-    kadro::AtomicFile::write(file, bytes);
+    write(file, [bytes](const Sink& sink) { sink(bytes); });
 }
 
 void OutputFile::write(const fs::path& file, const std::function<void(const Sink&)>& produce) {
-    kadro::AtomicFile::write(file, produce);
+    kadro::AtomicFile output(file);
+    produce([&output](std::span<const std::uint8_t> bytes) { output.append(bytes); });
+    commit(output);
+}
+
+void OutputFile::commit(kadro::AtomicFile& file) {
+    file.commit(kadro::AtomicFile::Flush::content);
+}
+
+void OutputFile::commit(kadro::AtomicFile& file, const fs::path& target) {
+    file.commit(target, kadro::AtomicFile::Flush::content);
+}
+
+void OutputFile::flushFolder(const fs::path& folder) {
+    kadro::AtomicFile::flushFolder(folder);
 }
 
 std::string OutputFile::fittedName(std::string_view stem, std::string_view suffix) {

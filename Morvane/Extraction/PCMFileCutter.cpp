@@ -3,6 +3,7 @@
 #include "Morvane/CFB/ByteReader.h"
 #include "Morvane/Extraction/ExtractionCancelled.h"
 #include "Morvane/Extraction/FileError.h"
+#include "Morvane/Extraction/OutputFile.h"
 #include "Morvane/Extraction/WAVWriter.h"
 
 #include "KadroShared/Core/Utils/AtomicFile.h"
@@ -180,7 +181,7 @@ void PCMFileCutter::cut(const fs::path& input, const Layout& layout, const fs::p
     checkRange(layout, startFrame, endFrame);
     kadro::AtomicFile file(output);
     cut(input, layout, file, startFrame, endFrame, cancel);
-    file.commit();
+    OutputFile::commit(file);
 }
 
 void PCMFileCutter::cut(const fs::path& input, const Layout& layout, kadro::AtomicFile& output,

@@ -35,7 +35,7 @@ public:
     static std::optional<Layout> probe(const std::filesystem::path& file);
 
     // Writes frames [startFrame, endFrame), cut at the file's end, to `output` as a WAV file with
-    // our 44-byte header, through a temporary file. Throws std::filesystem::filesystem_error when
+    // our 44-byte header, through a temporary file (committed as OutputFile::commit does). Throws std::filesystem::filesystem_error when
     // reading or writing fails, std::invalid_argument when the range is negative or the cut would
     // not fit a WAV file. Cancelling `cancel` stops the copy between blocks with
     // asio::error::operation_aborted and leaves no file.

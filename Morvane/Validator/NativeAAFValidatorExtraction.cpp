@@ -5,6 +5,7 @@
 #include "KadroShared/Core/Async/WithCancelToken.h"
 #include "Morvane/Extraction/AAFEssenceExtractor.h"
 #include "Morvane/Extraction/ExtractionCancelled.h"
+#include "Morvane/Extraction/OutputFile.h"
 #include "Morvane/Extraction/ExtractionRun.h"
 #include "Morvane/Session/SessionJSON.h"
 
@@ -84,7 +85,9 @@ NativeAAFValidator::extractEmbeddedEssence(fs::path file, fs::path to, std::opti
         const auto engine = makeEngine(file);
         const AAFEssenceExtractor extractor(engine.aaf().sharedCFB(), engine.fileURL(), fs::absolute(to),
                                             ffmpeg);
-        return extractor.extractEmbedded(engine.aaf(), cancel);
+        auto written = extractor.extractEmbedded(engine.aaf(), cancel);
+        if (!written.empty()) OutputFile::flushFolder(extractor.outputDir());
+        return written;
     };
     auto running = kadro::withCancelToken(std::move(token), kadro::runOn(std::move(pool), std::move(job)));
     co_return co_await std::move(running);

@@ -8,6 +8,9 @@ namespace kadro {
 class WorkerPool {
 public:
     static Executor shared();
+    // The cores this process may run on (its CPU affinity, which a pinned process has fewer of than the
+    // machine), at least 1: how many threads CPU-heavy work can keep busy at once.
+    static unsigned cores();
     // Stops the shared pool for the rest of the process and waits for the work it is running; work still
     // queued, or posted later, never runs. For the end of a process, before its exit handlers shut down
     // the libraries that running work may still use. Not from one of the pool's own threads.

@@ -40,7 +40,9 @@ std::string temporaryName(const fs::path& target) {
     return "." + stem + std::string(uniquePart) + extension;
 }
 
-void syncFolder(const fs::path& folder) {
+} // namespace
+
+void AtomicFile::flushFolder(const fs::path& folder) {
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     int error = fd < 0 ? errno : 0;
     if (fd >= 0) {
@@ -50,6 +52,8 @@ void syncFolder(const fs::path& folder) {
     if (error != 0)
         throw fs::filesystem_error("cannot flush the folder after the rename", folder, errorOf(error));
 }
+
+namespace {
 
 // The process's umask, read without changing it (umask() would race with other threads); when it
 // cannot be read, the strictest one.
@@ -144,7 +148,7 @@ std::size_t AtomicFile::appendRead(int source, off_t at, std::size_t count) {
     return done;
 }
 
-void AtomicFile::commit() {
+void AtomicFile::commit(Flush flush) {
     if (committed_ || temporary_.empty()) fail("the file was already committed or discarded", EINVAL);
     if (::close(fd_) != 0) {
         fd_ = -1;
@@ -162,13 +166,13 @@ void AtomicFile::commit() {
     fd_ = -1;
     if (::rename(temporary_.c_str(), target_.c_str()) != 0) fail("cannot replace the file", errno);
     committed_ = true;
-    syncFolder(folderOf(target_));
+    if (flush == Flush::contentAndName) flushFolder(folderOf(target_));
 }
 
-void AtomicFile::commit(const fs::path& target) {
+void AtomicFile::commit(const fs::path& target, Flush flush) {
     if (folderOf(target) != folderOf(target_)) fail("the new name is in another folder", EXDEV);
     target_ = target;
-    commit();
+    commit(flush);
 }
 
 void AtomicFile::write(const fs::path& target, std::span<const std::uint8_t> bytes, std::optional<mode_t> mode) {

@@ -4,6 +4,9 @@
 // flushes the folder. Until then the target is untouched, and every failure (or destruction without a
 // commit) removes the temporary. Failures throw std::filesystem::filesystem_error.
 //
+// A writer of many files may commit each with Flush::content and flush their folder once at the end
+// (flushFolder): after a crash each target is then complete or as it was, never partly written.
+//
 // Without a mode the file gets 0666 less the process's umask, as any new file does; a caller that
 // asks for a mode (0600 for secrets) gets exactly that one.
 #include <sys/types.h>
@@ -38,9 +41,16 @@ public:
     // Up to `count` bytes of the open file `source` from `at`, copied by the kernel where it can; fewer
     // only where the source ends. Returns how many were copied.
     std::size_t appendFrom(int source, std::int64_t at, std::size_t count);
-    void commit();
+
+    // What commit() makes durable before it returns: the content and the new name, or the content only
+    // (the rename reaches the disk with the folder's next flush).
+    enum class Flush { contentAndName, content };
+    void commit(Flush flush = Flush::contentAndName);
     // Commits under `target`, a name in the same folder chosen once the content is known.
-    void commit(const std::filesystem::path& target);
+    void commit(const std::filesystem::path& target, Flush flush = Flush::contentAndName);
+
+    // Flushes `folder`'s entries (names made or replaced in it) to disk.
+    static void flushFolder(const std::filesystem::path& folder);
 
     // The whole content at once, or piece by piece from `produce`; an exception from it goes on after
     // the temporary is removed.

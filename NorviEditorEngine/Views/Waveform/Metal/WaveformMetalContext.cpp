@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <thread>
 
 namespace norvi::editor {
 
@@ -95,7 +94,7 @@ void WaveformMetalContext::paintBands(QImage& target, const WaveformFrameUniform
     // costs more than its pixels.
     const std::int64_t area = std::int64_t(target.width()) * target.height();
     const std::size_t helpers =
-        area < minBandPixels * 4 ? 0 : std::max(1u, std::thread::hardware_concurrency()) - 1;
+        area < minBandPixels * 4 ? 0 : kadro::WorkerPool::cores() - 1;
     std::vector<WaveformWaveRaster> rasters(waves.size());
     kadro::parallelFor(pool, helpers, waves.size(), [&](std::size_t i) {
         rasters[i] = WaveformWaveRaster(target.size(), frame, *waves[i].wave, waves[i].columns);

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <unordered_map>
 
 namespace norvi::editor {
 
@@ -83,6 +84,8 @@ WaveformOverlayFrameBuilder::Frame WaveformOverlayFrameBuilder::build(
     frame.laneRequests.reserve(snapshots.size());
     const double viewRight = contentOffset.x + viewportSize.width;
     const double viewBottom = contentOffset.y + viewportSize.height;
+    // Clips share a few colours: each colour's legible shades are worked out once a frame.
+    std::unordered_map<std::uint32_t, Colors> colorsOf;
     for (std::size_t k = 0; k < snapshots.size(); ++k) {
         const ClipRenderSnapshot& s = snapshots[k];
         double start = s.startTime, duration = s.duration, sourceStart = s.sourceStart, dx = 0, dy = 0;
@@ -114,7 +117,9 @@ WaveformOverlayFrameBuilder::Frame WaveformOverlayFrameBuilder::build(
         if (!(bandHeight > 0) || s.pyramids.empty() || !(pointsPerSecond > 0)) continue;
         const double samplesPerColumn = s.sampleRate / pointsPerSecond;
         if (!(samplesPerColumn > 0)) continue;
-        const Colors colors = waveColors(s.colorRGB, isDarkAppearance);
+        auto known = colorsOf.find(s.colorRGB);
+        if (known == colorsOf.end()) known = colorsOf.emplace(s.colorRGB, waveColors(s.colorRGB, isDarkAppearance)).first;
+        const Colors& colors = known->second;
         const ColumnRange range = columnRange(cardX, cardWidth, contentOffset.x, viewRight, duration,
                                               s.sampleRate, samplesPerColumn, marginFraction(s.clipID));
         if (range.first >= range.end) continue;
