@@ -107,6 +107,16 @@ TEST(MatchTemplateRowsTest, PairsOnlyMatchingSideSuffixesInCombiningCategories) 
     EXPECT_TRUE(MatchTemplateRows::rows(std::nullopt, matchSettings()).empty());
 }
 
+// The rows show the names the session will give the tracks: the style applied, side suffixes kept in
+// their case, a pair's base taken from the styled left name; pairing still reads the tracks' own names.
+TEST(MatchTemplateRowsTest, RowsShowTheNamesTheSessionWillGive) {
+    using Rows = std::vector<std::pair<std::string, std::vector<std::string>>>;
+    const auto project = matchProject({{"DX BOOM"}, {"UNKNOWN 1_L"}, {"UNKNOWN 1_R"}, {"AMB_L", ClipCategory::music}});
+    EXPECT_EQ(matchRowNames(MatchTemplateRows::rows(project, matchSettings(), ImportSettings::NamingStyle::titleCasing),
+                            project),
+              (Rows{{"Dx Boom", {"DX BOOM"}}, {"Unknown 1", {"UNKNOWN 1_L", "UNKNOWN 1_R"}}, {"Amb_L", {"AMB_L"}}}));
+}
+
 TEST(MatchTemplateRowsTest, ColourAndDefaultComeFromThePairsTags) {
     const auto sp = ClipCategory::speech;
     const auto settings = matchSettings();

@@ -1,5 +1,6 @@
 #include "Kadro2PanelUI/Core/Pipeline/MatchTemplateRows.h"
 
+#include "Kadro2PanelUI/Core/Timeline/EngineTimelinePlanner.h"
 #include "KadroShared/Core/Utils/UnicodeText.h"
 
 #include <string_view>
@@ -37,19 +38,30 @@ bool combinesMonoPairs(const CategorySettings& settings, ClipCategory category) 
 } // namespace
 
 std::vector<MatchRow> MatchTemplateRows::rows(const std::optional<Project>& project,
-                                              const CategorySettings& settings) {
+                                              const CategorySettings& settings,
+                                              std::optional<ImportSettings::NamingStyle> namingStyle) {
     if (!project) return {};
+    // Pairs are found by the tracks' own names; rows show each name as the session will bear it.
+    std::vector<std::string> names;
+    if (namingStyle)
+        names = EngineTimelinePlanner::shownNames(*project, *namingStyle);
+    else
+        for (const auto& t : project->tracks) names.push_back(t.name);
     std::vector<const Track*> audio;
+    std::unordered_map<const Track*, const std::string*> shown;
     std::unordered_map<std::string, const Track*> byLowerName; // the first track of each name
-    for (const auto& t : project->tracks) {
+    for (std::size_t i = 0; i < project->tracks.size(); ++i) {
+        const auto& t = project->tracks[i];
         if (t.mediaType != MediaType::audio) continue;
         audio.push_back(&t);
+        shown.emplace(&t, &names[i]);
         byLowerName.try_emplace(UnicodeText::lowerCased(t.name), &t);
     }
 
     std::vector<MatchRow> out;
     for (const Track* t : audio) {
-        auto single = [&] { out.push_back(matchRowOf({t}, t->name, *project, settings)); };
+        const std::string& shownName = *shown.at(t);
+        auto single = [&] { out.push_back(matchRowOf({t}, shownName, *project, settings)); };
         // The side suffixes are ASCII, so a matching name ends in the same two bytes in either case.
         if (!combinesMonoPairs(settings, t->category) || t->name.size() <= 2) {
             single();
@@ -65,7 +77,8 @@ std::vector<MatchRow> MatchTemplateRows::rows(const std::optional<Project>& proj
             if (partner == byLowerName.end()) {
                 single();
             } else {
-                std::string base = t->name.substr(0, t->name.size() - 2);
+                // The style keeps the side suffix's two bytes, so the shown base is the name less them.
+                std::string base = shownName.substr(0, shownName.size() >= 2 ? shownName.size() - 2 : 0);
                 out.push_back(matchRowOf({t, partner->second}, std::move(base), *project, settings));
             }
         } else {

@@ -7,6 +7,7 @@
 #include "KadroShared/Models/Project/Project.h"
 #include "KadroShared/Models/Project/Track.h"
 #include "KadroShared/Models/Settings/CategorySettings.h"
+#include "KadroShared/Models/Settings/ImportSettings.h"
 
 #include <cstdint>
 #include <optional>
@@ -63,8 +64,10 @@ struct MatchTemplateRows {
     };
 
     // In track order; video tracks get no row. Only "_l"/".l" with "_r"/".r" pair, in categories whose
-    // row combines mono pairs.
-    static std::vector<Row> rows(const std::optional<Project>& project, const CategorySettings& settings);
+    // row combines mono pairs. A row's name is its track's as the session will bear it in `namingStyle`
+    // (without one, as the track bears it now).
+    static std::vector<Row> rows(const std::optional<Project>& project, const CategorySettings& settings,
+                                 std::optional<ImportSettings::NamingStyle> namingStyle = std::nullopt);
     // Whether a source-AAF group header goes before the row at `index`.
     static bool startsGroup(const std::vector<Row>& rows, std::int64_t index);
     // The table with every member of `rows` routed to `name`, or to a new track when there is none.

@@ -32,7 +32,8 @@ void SessionDataViewModel::setImportsTemplateTracks(bool imports) {
 }
 
 std::vector<SessionDataViewModel::Row> SessionDataViewModel::rows() const {
-    return MatchTemplateRows::rows(project(), settings_().categorySettings);
+    const auto settings = settings_();
+    return MatchTemplateRows::rows(project(), settings.categorySettings, settings.namingStyle);
 }
 
 std::int64_t SessionDataViewModel::sampleRate() const {
