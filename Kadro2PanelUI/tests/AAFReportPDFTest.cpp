@@ -154,14 +154,15 @@ TEST(AAFReportPDF, NamesThatFitAreNotCutShort) {
     result.fileInfo = {reportEntry("source_software", "Source", CheckStatus::info, "Picture Editor for Workstations 8.4"),
                        reportEntry("created", "Created", CheckStatus::info, "2024-01-27 14:15:59"),
                        reportEntry("composition_length", "Composition length", CheckStatus::info, "00:21:34:12"),
-                       reportEntry("audio_tracks", "Audio tracks", CheckStatus::info, "8")};
+                       reportEntry("audio_tracks", "Audio tracks", CheckStatus::info, "8 (48 clips, joined from 62 AAF clips)")};
     const std::string name = "Reel 12 Final Conform Dialogue.aaf";
     const WrittenPDF pdf(AAFCheckReport(result, name, 1, reportDate, QTimeZone::utc()));
     const auto text = pdf.text(1);
     EXPECT_EQ(text.find("\u2026"), std::string::npos) << text;
     for (const std::string whole : {name, std::string("Linked media"), std::string("12 clips"),
                                     std::string("Picture Editor for Workstations 8.4"),
-                                    std::string("Composition length"), std::string("2024-01-27 14:15:59")})
+                                    std::string("Composition length"), std::string("2024-01-27 14:15:59"),
+                                    std::string("joined from 62 AAF"), std::string("clips)")}) // a long value wraps
         EXPECT_NE(text.find(whole), std::string::npos) << whole << "\n" << text;
 }
 

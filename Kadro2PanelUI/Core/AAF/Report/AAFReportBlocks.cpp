@@ -274,17 +274,19 @@ private:
     static double half(double w) { return std::max(0.0, (w - 20 - 6) / 2); }
     static AAFReportText labelOf(const CheckEntry& e) { return {blockText(e.label), 8.5, false, AAFReportPalette::muted()}; }
     static AAFReportText valueOf(const CheckEntry& e) {
-        return {e.value.empty() ? blockDash : blockText(e.value), 8.5, true, AAFReportPalette::ink(), 0, BlockLines::one};
+        return {e.value.empty() ? blockDash : blockText(e.value), 8.5, true, AAFReportPalette::ink(), 0, BlockLines::wrapping};
     }
     // The label's and the value's widths in a column `w` wide: the value takes what the label leaves
-    // (at least half the room when both are long); the label wraps in the rest.
+    // (at least half the room when both are long); the label wraps in the rest, and so does a value
+    // longer than its room.
     static std::pair<double, double> widths(const CheckEntry& e, double w) {
         const double room = std::max(0.0, w - 20 - 6);
         const double value = std::min(valueOf(e).naturalWidth(), std::max(half(w), room - labelOf(e).naturalWidth()));
         return {std::max(0.0, room - value), value};
     }
     static double entryHeight(const CheckEntry& e, double w) {
-        return std::max(labelOf(e).height(widths(e, w).first), valueOf(e).height(0)) + 10;
+        const auto [labelWidth, valueWidth] = widths(e, w);
+        return std::max(labelOf(e).height(labelWidth), valueOf(e).height(valueWidth)) + 10;
     }
     static double columnHeight(const std::vector<CheckEntry>& column, double w) {
         double h = 0;
@@ -298,7 +300,7 @@ private:
             const auto label = labelOf(column[i]), value = valueOf(column[i]);
             const auto [labelWidth, valueWidth] = widths(column[i], w);
             label.draw(p, {at.x() + 10, y + (h - label.height(labelWidth)) / 2}, labelWidth);
-            value.draw(p, {at.x() + w - 10 - valueWidth, y + (h - value.height(0)) / 2}, valueWidth + 0.5);
+            value.draw(p, {at.x() + w - 10 - valueWidth, y + (h - value.height(valueWidth)) / 2}, valueWidth + 0.5);
             y += h;
             if (i + 1 < column.size()) {
                 p.fillRect(QRectF(at.x(), y, w, 1), AAFReportPalette::hairline());
