@@ -1,6 +1,7 @@
 #include "Morvane/Extraction/FFmpegRunner.h"
 
 #include "KadroShared/Core/Async/HelperProcess.h"
+#include "KadroShared/Core/Async/WorkerPool.h"
 #include "Morvane/Extraction/ExtractionCancelled.h"
 
 #include <algorithm>
@@ -9,7 +10,6 @@
 #include <cstdlib>
 #include <locale.h>
 #include <map>
-#include <thread>
 #include <unistd.h>
 
 extern char** environ;
@@ -200,8 +200,9 @@ std::vector<std::string> FFmpegRunner::rawPCMArguments(const fs::path& input, co
 }
 
 const kadro::AsyncSemaphore& FFmpegRunner::toolSlots() {
-    // Never destroyed: a permit may still be given back while the process exits.
-    static const auto* slots = new kadro::AsyncSemaphore(std::max(2u, std::thread::hardware_concurrency()));
+    // One run per core the process may use. Never destroyed: a permit may still be given back while the
+    // process exits.
+    static const auto* slots = new kadro::AsyncSemaphore(std::max(2u, kadro::WorkerPool::cores()));
     return *slots;
 }
 
