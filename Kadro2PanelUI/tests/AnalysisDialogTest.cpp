@@ -200,6 +200,10 @@ TEST_F(DialogAnalysis, TextsStandApartAndWholeAtTheSizeTheDialogAsksFor) {
         dialog.adjustSize();
         dialog.show();
         QApplication::processEvents();
+        // The dialog takes its content's height when its layout motion ends and its rows have shown, a few
+        // queued events later; a slow machine is still on the way there, so wait (boundedly) for the layout to settle.
+        EXPECT_TRUE(pumpUntil([&] { return dialog.layoutAnimation().state() != QAbstractAnimation::Running; }));
+        pumpUntil([&] { return crowdedTexts(dialog).empty(); }, std::chrono::seconds(5));
         return crowdedTexts(dialog);
     };
     MultiAAFArrangePlan plan;
