@@ -10,61 +10,54 @@ namespace norvi::editor {
 
 namespace waveraster {
 
-// Eight pixels at once through the compiler's vector types: the same IEEE arithmetic as one at a time,
-// so the picture does not depend on how it was cut up, nor on the instructions that carry it (two
-// halves without AVX2, one register with it; no fused multiply-adds either way). Everything a row's
-// pass calls is inlined into it, so the pass is compiled for each instruction set it is cloned for.
-constexpr int vectorLanes = 8;
-using Floats = float __attribute__((vector_size(4 * vectorLanes)));
-using Ints = std::int32_t __attribute__((vector_size(4 * vectorLanes)));
-using Words = std::uint32_t __attribute__((vector_size(4 * vectorLanes)));
+// Four pixels at once through the compiler's vector types: the same IEEE arithmetic as one at a time,
+// so the picture does not depend on how it was cut up.
+using Floats = float __attribute__((vector_size(16)));
+using Ints = std::int32_t __attribute__((vector_size(16)));
+using Words = std::uint32_t __attribute__((vector_size(16)));
 
-[[gnu::always_inline]] inline Floats splat(float v) {
-    return Floats{} + v;
+inline Floats splat(float v) {
+    return Floats{v, v, v, v};
 }
-[[gnu::always_inline]] inline Ints splat(std::int32_t v) {
-    return Ints{} + v;
+inline Ints splat(std::int32_t v) {
+    return Ints{v, v, v, v};
 }
 
 // std::min, std::max and std::clamp by value, for scalars and vectors alike.
-template <class T> [[gnu::always_inline]] inline T lesser(T a, T b) {
+template <class T> inline T lesser(T a, T b) {
     return b < a ? b : a;
 }
-template <class T> [[gnu::always_inline]] inline T greater(T a, T b) {
+template <class T> inline T greater(T a, T b) {
     return a < b ? b : a;
 }
-template <class T> [[gnu::always_inline]] inline T clamped(T v, T lo, T hi) {
+template <class T> inline T clamped(T v, T lo, T hi) {
     return v < lo ? lo : hi < v ? hi : v;
 }
 
-[[gnu::always_inline]] inline bool any(Ints mask) {
-    std::int32_t bits = 0;
-    for (int l = 0; l < vectorLanes; ++l) bits |= mask[l];
-    return bits != 0;
+inline bool any(Ints mask) {
+    return (mask[0] | mask[1] | mask[2] | mask[3]) != 0;
 }
 
-[[gnu::always_inline]] inline bool all(Ints mask) {
-    std::int32_t bits = -1;
-    for (int l = 0; l < vectorLanes; ++l) bits &= mask[l];
-    return bits != 0;
+inline bool all(Ints mask) {
+    return (mask[0] & mask[1] & mask[2] & mask[3]) != 0;
 }
 
-[[gnu::always_inline]] inline Floats absolute(Floats v) {
+inline Floats absolute(Floats v) {
     return Floats(Ints(v) & splat(0x7fffffff));
 }
 
-[[gnu::always_inline]] inline Floats load(const float* p) {
+inline Floats load(const float* p) {
     Floats v;
     std::memcpy(&v, p, sizeof v);
     return v;
 }
-[[gnu::always_inline]] inline Ints load(const int* p) {
+inline Ints load(const int* p) {
     Ints v;
     std::memcpy(&v, p, sizeof v);
     return v;
 }
 
-[[gnu::always_inline]] inline float smoothstep(float e0, float e1, float x) {
+inline float smoothstep(float e0, float e1, float x) {
     const float t = clamped((x - e0) / (e1 - e0), 0.0f, 1.0f);
     return t * t * (3 - 2 * t);
 }
@@ -73,12 +66,12 @@ template <class T> [[gnu::always_inline]] inline T clamped(T v, T lo, T hi) {
     return t * t * (splat(3.0f) - splat(2.0f) * t);
 }
 
-[[gnu::always_inline]] inline float mix(float a, float b, float t) {
+inline float mix(float a, float b, float t) {
     return a + (b - a) * t;
 }
 
 // Signed distance to a rounded rectangle; negative inside.
-[[gnu::always_inline]] inline float roundedDistance(float px, float py, float halfW, float halfH, float radius) {
+inline float roundedDistance(float px, float py, float halfW, float halfH, float radius) {
     const float qx = std::fabs(px - halfW) - halfW + radius;
     const float qy = std::fabs(py - halfH) - halfH + radius;
     const float ox = greater(qx, 0.0f), oy = greater(qy, 0.0f);
@@ -93,7 +86,7 @@ template <class T> [[gnu::always_inline]] inline T clamped(T v, T lo, T hi) {
     return Words(clamped(whole - up, splat(0), splat(255)));
 }
 
-// Premultiplied colours of a vector of pixels.
+// Premultiplied colours of four pixels.
 struct Shade {
     Floats r, g, b, a;
 
@@ -136,7 +129,7 @@ struct WaveformWaveRaster::Shader {
     bool core;
     ShaderFloat4 body, coreColor, edge;
 
-    // The colour the body and core give a vector of pixels of columns `i`... at amplitude `a`; with `solid`,
+    // The colour the body and core give four pixels of columns `i`... at amplitude `a`; with `solid`,
     // pixels whose body coverage is 1 and edge coverage 0, whose colour that is alone.
     template <bool solid> [[gnu::always_inline]] waveraster::Shade at(int i, Floats a) const {
         using namespace waveraster;
@@ -163,7 +156,6 @@ struct WaveformWaveRaster::Row {
 
 WaveformWaveRaster::WaveformWaveRaster(QSize size, const WaveformFrameUniforms& frame,
                                        const WaveformWaveInstance& w, const WaveformColumn* columns) {
-    static_assert(lanes == waveraster::vectorLanes);
     if (!columns || w.columnCount == 0 || w.laneSizePoints.x <= 0 || w.laneSizePoints.y <= 0) return;
     scale_ = frame.contentsScale > 0 ? frame.contentsScale : 1;
     ox_ = frame.contentOffsetPoints.x;
@@ -264,7 +256,7 @@ WaveformWaveRaster::WaveformWaveRaster(QSize size, const WaveformFrameUniforms& 
     }
 }
 
-[[gnu::always_inline]] inline WaveformWaveRaster::Row WaveformWaveRaster::rowAt(int py) const {
+WaveformWaveRaster::Row WaveformWaveRaster::rowAt(int py) const {
     Row row;
     row.py = py;
     row.docY = (float(py) + 0.5f) / scale_ + oy_;
@@ -273,15 +265,29 @@ WaveformWaveRaster::WaveformWaveRaster(QSize size, const WaveformFrameUniforms& 
     return row;
 }
 
-[[gnu::always_inline]] inline WaveformWaveRaster::Shader WaveformWaveRaster::shader() const {
+WaveformWaveRaster::Shader WaveformWaveRaster::shader() const {
     return {maxAmp_.data(), minAmp_.data(), rmsAmp_.data(), slantTop_.data(), slantBottom_.data(), presence_.data(),
             halfAA_,        ampPerPixel_,   halfWidth_,     core_,           body_,              coreColor_,
             edge_};
 }
 
-// How much of a vector of pixels the card keeps.
-template <WaveformWaveRaster::CardClip clip>
-[[gnu::always_inline]] inline auto WaveformWaveRaster::cardCoverage(int i, const Row& row) const {
+void WaveformWaveRaster::paintRows(uchar* bits, std::ptrdiff_t stride, int from, int to) const {
+    from = std::max(from, rowBegin_);
+    to = std::min(to, rowEnd_);
+    for (int py = from; py < to; ++py) {
+        auto* pixels = reinterpret_cast<QRgb*>(bits + py * stride) + x0_;
+        const Row row = rowAt(py);
+        if (!clipToCard_)
+            paintRow<CardClip::none>(pixels, row);
+        else if (waveraster::greater(row.cardQy, 0.0f) == 0)
+            paintRow<CardClip::sides>(pixels, row);
+        else
+            paintRow<CardClip::corners>(pixels, row);
+    }
+}
+
+// How much of four pixels the card keeps.
+template <WaveformWaveRaster::CardClip clip> auto WaveformWaveRaster::cardCoverage(int i, const Row& row) const {
     using namespace waveraster;
     if constexpr (clip == CardClip::sides) {
         // Off the corner rows the root is the horizontal distance, worked out per column.
@@ -297,8 +303,7 @@ template <WaveformWaveRaster::CardClip clip>
     }
 }
 
-template <WaveformWaveRaster::CardClip clip>
-[[gnu::always_inline]] inline void WaveformWaveRaster::paintRow(QRgb* pixels, const Row& row) const {
+template <WaveformWaveRaster::CardClip clip> void WaveformWaveRaster::paintRow(QRgb* pixels, const Row& row) const {
     const Shader shader = this->shader();
     const Floats a = splat(row.a);
     const Ints py = splat(row.py);
@@ -315,22 +320,6 @@ template <WaveformWaveRaster::CardClip clip>
         const Ints paints = reached & ~(s.a <= splat(0.0f));
         const Words out = paints ? s.over(dst) : dst;
         std::memcpy(pixels + i, &out, count);
-    }
-}
-
-[[gnu::target_clones("avx2", "default")]]
-void WaveformWaveRaster::paintRows(uchar* bits, std::ptrdiff_t stride, int from, int to) const {
-    from = std::max(from, rowBegin_);
-    to = std::min(to, rowEnd_);
-    for (int py = from; py < to; ++py) {
-        auto* pixels = reinterpret_cast<QRgb*>(bits + py * stride) + x0_;
-        const Row row = rowAt(py);
-        if (!clipToCard_)
-            paintRow<CardClip::none>(pixels, row);
-        else if (waveraster::greater(row.cardQy, 0.0f) == 0)
-            paintRow<CardClip::sides>(pixels, row);
-        else
-            paintRow<CardClip::corners>(pixels, row);
     }
 }
 

@@ -32,7 +32,7 @@ public:
     void paintRows(uchar* bits, std::ptrdiff_t stride, int from, int to) const;
 
 private:
-    static constexpr int lanes = 8; // pixels a vector holds
+    static constexpr int lanes = 4; // pixels a vector holds
     enum class CardClip { none, sides, corners };
     struct Shader;
     struct Row;
