@@ -21,6 +21,14 @@ namespace {
 
 using Weak = std::weak_ptr<AppContainer>;
 
+// The client is taken by value, so the frame owns it whatever becomes of the caller's function object.
+asio::awaitable<PanelJobStatus> jobStatusOf(std::weak_ptr<KadroPanelClient> weakClient) {
+    const auto held = weakClient.lock();
+    if (!held) throw std::runtime_error("the daemon client is gone");
+    auto asking = AppContainerRemoteCalls::jobStatus(held);
+    co_return co_await std::move(asking);
+}
+
 asio::awaitable<std::optional<std::string>> sessionStartOf(Weak weak) {
     const auto container = weak.lock();
     if (!container) co_return std::nullopt;
@@ -60,12 +68,7 @@ PanelContentModel::Services servicesOf(const std::shared_ptr<AppContainer>& cont
     s.analysis.classifier = container->projectClassifier;
     s.analysis.sessionLoader = container->proToolsSessionLoader;
     s.analysis.converter = container->audioConverter;
-    s.analysis.jobStatus = [weakClient = std::weak_ptr(client)]() -> asio::awaitable<PanelJobStatus> {
-        const auto held = weakClient.lock();
-        if (!held) throw std::runtime_error("the daemon client is gone");
-        auto asking = AppContainerRemoteCalls::jobStatus(held);
-        co_return co_await std::move(asking);
-    };
+    s.analysis.jobStatus = [weakClient = std::weak_ptr(client)] { return jobStatusOf(weakClient); };
     s.importSettings = container->importSettings;
     s.templatePath = container->templatePath;
     s.templateTrackNames = [names = container->templateTrackNames] {
