@@ -7,6 +7,7 @@
 #include "Morvane/Extraction/AAFSessionTrimmer.h"
 #include "Morvane/Extraction/ExternalMedia.h"
 #include "Morvane/Extraction/FFmpegRunner.h"
+#include "Morvane/Extraction/OutputFile.h"
 #include "Morvane/Extraction/WAVWriter.h"
 #include "Morvane/MorvaneFixtures/AwaitResult.h"
 #include "Morvane/MorvaneFixtures/EmbeddedExtractionTestAAF.h"
@@ -64,34 +65,60 @@ void BM_PlainCopy(benchmark::State& state) {
 
 std::int64_t usedFrames = frames * 2 / 3;
 
-// One source mob linking the WAV and clips of its matched clip mob using its first two thirds.
+// An output folder emptied before each pass, outside the timed part, as a run's folder is before it
+// starts: a pass writes new files, never over the last pass's.
+class EmptiedFolder {
+public:
+    explicit EmptiedFolder(fs::path path) : path_(std::move(path)) {}
+    const fs::path& path() const { return path_; }
+    void empty(benchmark::State& state) const {
+        state.PauseTiming();
+        fs::remove_all(path_);
+        fs::create_directories(path_);
+        state.ResumeTiming();
+    }
+
+private:
+    fs::path path_;
+};
+
+// One source mob linking the WAV and clips of its matched clip mob using its first two thirds, brought
+// in as a run does: into an empty folder, which is flushed once the file is written.
 void BM_BringInPartlyUsedWAV(benchmark::State& state) {
     using namespace morvane;
     const auto aaf = testing::aafFile(testing::extractionFileRoot({testing::linkedMob(1, {"source.wav"})}));
     const auto refs = MobReferenceMaps::build(aaf.mobsInStorageOrder());
-    const AAFEssenceExtractor extractor(aaf.sharedCFB(), source().dir / "edit.aaf", source().dir / "linked",
+    const EmptiedFolder output(source().dir / "linked");
+    const AAFEssenceExtractor extractor(aaf.sharedCFB(), source().dir / "edit.aaf", output.path(),
                                         FFmpegRunner("/usr/bin/ffmpeg", "/usr/bin/ffprobe"));
     const ExternalMedia::TrimRanges used = {
         {testing::extractionMobText(1), {{0, usedFrames / 2}, {usedFrames / 4, usedFrames}}}};
-    for (auto _ : state)
+    for (auto _ : state) {
+        output.empty(state);
         if (testing::awaitResult(
                 extractor.extractExternal(aaf, refs, {testing::extractionMobText(1)}, true, used, 48000))
                 .empty())
             state.SkipWithError("the linked file was not brought in");
+        OutputFile::flushFolder(output.path());
+    }
     state.SetBytesProcessed(state.iterations() * usedFrames * bytesPerFrame);
 }
 
-// The copy is flushed to disk before it counts, as the extraction's output is: extracted audio must
-// survive a crash, and a copy still in the page cache has not yet done that work.
+// The copy is made durable as the extraction's output is: a new file in an empty folder, its content
+// and then its folder flushed to disk. Extracted audio must survive a crash, and a copy still in the
+// page cache has not yet done that work.
 void BM_CopyOfBytesUsed(benchmark::State& state) {
     std::vector<char> buffer(std::size_t(44 + usedFrames * bytesPerFrame));
-    const auto copy = source().dir / "used.wav";
+    const EmptiedFolder output(source().dir / "copied");
+    const auto copy = output.path() / "used.wav";
     for (auto _ : state) {
+        output.empty(state);
         std::ifstream(source().wav, std::ios::binary).read(buffer.data(), std::streamsize(buffer.size()));
-        const int out = ::open(copy.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        const int out = ::open(copy.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
         if (out < 0 || ::write(out, buffer.data(), buffer.size()) != ssize_t(buffer.size()) || ::fsync(out) != 0)
             state.SkipWithError("the copy was not written");
         if (out >= 0) ::close(out);
+        morvane::OutputFile::flushFolder(output.path());
     }
     state.SetBytesProcessed(state.iterations() * usedFrames * bytesPerFrame);
 }
