@@ -4,19 +4,23 @@
 // clips (8000 unless told) read through the daemon's read-session command beside the same read in
 // process; the job of "LogicPro 10.7.4.5614.AAF"; a multi-AAF job of two AAFs (the same scene at 25 fps
 // and at 29.97 drop frame, ten minutes apart). The jobs' wall times are printed beside the waits fixed
-// by the import's rules, which no faster code removes, and what lies beyond them against its goal.
+// by the import's rules, which no faster code removes, and what lies beyond them against its goal: the
+// Missing Files waits, and for the multi-AAF job the pauses its gestures make by rule, counted from the
+// requests the stand-in received during the job.
 // KADRO_DAEMON names another daemon program to measure.
 #include "Kadro2PanelUI/Core/AAF/AAFSessionMapper.h"
 #include "Kadro2PanelUI/Core/MultiAAF/MultiAAFAssembly.h"
 #include "Kadro2PanelUI/Core/MultiAAF/MultiAAFManifestBuilder.h"
 #include "Kadro2PanelUI/Core/Pipeline/ImportJobBuilder.h"
 
+#include "StandIns/ProTools/Host/ReceivedRequest.h"
 #include "StandIns/ProTools/ProToolsStandIn.h"
 #include "StandIns/ProTools/UI/UIModel.h"
 #include "StandIns/ProTools/UI/UISocketServer.h"
 #include "StandIns/ProTools/Workspace/StandInWorkspace.h"
 
 #include "NorviAnalyticsKit/AnalyticsTesting/FakeAnalyticsService.h"
+#include "NorviProToolsKit/Envelope/PTSLCommand.h"
 #include "NorviQuillonKit/QuillonIdentity/Kadro2Wire.h"
 #include "NorviQuillonKit/QuillonTesting/PanelTestClient.h"
 
@@ -65,12 +69,38 @@ constexpr double missingFilesWait = 10;
 // What the jobs may take beyond their fixed waits.
 constexpr double singleGoal = 1.5, multiGoal = 3;
 
-// The job's wall time, its fixed waits (`imports` Missing Files waits) and the time beyond them against
-// `goal`, as counters.
-void reportJob(benchmark::State& state, double seconds, int imports, double goal) {
-    const double wall = seconds / static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
-    const double fixed = imports * missingFilesWait;
+// The pauses the multi-AAF import's rules fix around its scripting calls, in seconds per call: every cut
+// and paste of a clip move (consolidation, staging clean-up) comes after a timeline selection and a track
+// selection of 50 ms each and is followed by 200 ms; every placement probe selects a track's clips and
+// waits 50 ms before it reads the selection.
+double gesturePause(norvi::protools::PTSLCommand command) {
+    using C = norvi::protools::PTSLCommand;
+    switch (command) {
+    case C::cut:
+    case C::paste: return 0.05 + 0.05 + 0.2;
+    case C::selectAllClipsOnTrack: return 0.05;
+    default: return 0;
+    }
+}
+
+// The rule-fixed pauses of the requests from `first` on.
+double gesturePauses(const std::vector<standin::ReceivedRequest>& requests, std::size_t first) {
+    using C = norvi::protools::PTSLCommand;
+    double seconds = 0;
+    for (std::size_t i = first; i < requests.size(); ++i)
+        for (const auto command : {C::cut, C::paste, C::selectAllClipsOnTrack})
+            if (requests[i].command == norvi::protools::commandWireNumber(command)) seconds += gesturePause(command);
+    return seconds;
+}
+
+// The job's wall time, its fixed waits (`imports` Missing Files waits and `pauses`, all runs together)
+// and the time beyond them against `goal`, as counters per run.
+void reportJob(benchmark::State& state, double seconds, int imports, double pauses, double goal) {
+    const double runs = static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
+    const double wall = seconds / runs;
+    const double fixed = imports * missingFilesWait + pauses / runs;
     state.counters["wall_s"] = wall;
+    state.counters["gesture_pauses_s"] = pauses / runs;
     state.counters["fixed_waits_s"] = fixed;
     state.counters["beyond_s"] = wall - fixed;
     state.counters["beyond_goal"] = (wall - fixed) / goal;
@@ -156,6 +186,7 @@ public:
     }
 
     const fs::path& folder() const { return folder_.path(); }
+    const standin::StandInHost& host() { return standIn_.host(); }
 
 private:
     fs::path privateFolder(const fs::path& path) const {
@@ -255,7 +286,7 @@ void BM_LogicProJob(benchmark::State& state) {
         state.ResumeTiming();
         seconds += road.timedRun(job);
     }
-    reportJob(state, seconds, 1, singleGoal);
+    reportJob(state, seconds, 1, 0, singleGoal);
 }
 
 // Two AAFs on one timeline, at 01:00:00:00 and ten minutes later, consolidated.
@@ -266,7 +297,7 @@ void BM_MultiAAFJob(benchmark::State& state) {
         morvane::fixtures::PipelineFixtures::dialogFXOld(),
         morvane::fixtures::PipelineFixtures::dialogFXOld(morvane::fixtures::FixtureFrameRate::df2997())};
     int run = 0;
-    double seconds = 0;
+    double seconds = 0, pauses = 0;
     for (auto _ : state) {
         state.PauseTiming();
         const auto folder = road.folder() / ("multi" + std::to_string(++run));
@@ -298,10 +329,12 @@ void BM_MultiAAFJob(benchmark::State& state) {
         request.importSettings = settings;
         request.multiAAFManifest = assembled->manifest;
         const auto job = builtJob(request);
+        const auto before = road.host().requests().size();
         state.ResumeTiming();
         seconds += road.timedRun(job);
+        pauses += gesturePauses(road.host().requests(), before);
     }
-    reportJob(state, seconds, static_cast<int>(std::size(scenarios)), multiGoal);
+    reportJob(state, seconds, static_cast<int>(std::size(scenarios)), pauses, multiGoal);
 }
 
 } // namespace
@@ -323,7 +356,8 @@ int main(int argc, char** argv) {
         {Ratio::ofCounter("BM_LogicProJob", "beyond_goal",
                           "the 1.5 s goal beyond its fixed waits (one 10 s Missing Files wait)"),
          Ratio::ofCounter("BM_MultiAAFJob", "beyond_goal",
-                          "the 3 s goal beyond its fixed waits (two 10 s Missing Files waits)"),
+                          "the 3 s goal beyond its fixed waits (two 10 s Missing Files waits, the moves' and "
+                          "placement probes' pauses)"),
          Ratio::described(size + "-clip session through the daemon", "BM_ReadSessionThroughDaemon/" + size,
                           "BM_ReadSessionInProcess/" + size, "read in process")});
 }
