@@ -2,6 +2,7 @@
 // the same pictures, bit for bit, whatever the image size, scale and scroll position, over cards
 // already painted and with waves that overlap.
 #include "NorviEditorEngine/Views/Waveform/Metal/WaveformMetalContext.h"
+#include "NorviEditorEngine/Views/Waveform/Metal/WaveformWaveRaster.h"
 
 #include <gtest/gtest.h>
 
@@ -231,6 +232,49 @@ TEST(WaveformWavePainting, OneWaveAtATimeMatchesTheBatch) {
     }
     WaveformMetalContext::shared()->paintWaves(batch, frame, sources);
     EXPECT_EQ(batch, single);
+}
+
+// Eight pixels a vector and four paint the same bytes: images whose width is no multiple of eight and
+// lanes cut by the image's edges, colours opaque and see-through, over pixels opaque and clear.
+TEST(WaveformWavePainting, EightPixelVectorsPaintAsFour) {
+    using Vectors = WaveformWaveRaster::Vectors;
+    if (WaveformWaveRaster::widest() != Vectors::eight) GTEST_SKIP() << "the processor has no AVX2: only four-pixel vectors paint";
+    struct Colours {
+        float body, core, edge; // alphas
+    };
+    const std::vector<Colours> colours{{0.62f, 0.9f, 0.7f}, {1, 1, 1}, {0, 0, 0}, {0, 1, 0}};
+    struct Case {
+        QSize size;
+        float scale;
+        ShaderFloat2 offset;
+    };
+    const std::vector<Case> cases{
+        {{1, 85}, 1, {30, 0}},  {{7, 85}, 1, {3, 0}},    {{8, 85}, 1, {60.5f, 1}}, {{9, 85}, 1, {0, 0}},
+        {{17, 40}, 2, {1, 2}},  {{37, 23}, 1, {20.3f, 11}}, {{190, 85}, 1, {-4, -3}}, {{285, 128}, 1.5f, {3.25f, 0.5f}},
+    };
+    for (const auto& alpha : colours)
+        for (const auto& c : cases) {
+            WaveformFrameUniforms frame;
+            frame.viewportSizePoints = {float(c.size.width()) / c.scale, float(c.size.height()) / c.scale};
+            frame.contentOffsetPoints = c.offset;
+            frame.contentsScale = c.scale;
+            QImage four = backdrop(c.size), eight = four.copy();
+            for (auto w : scene()) {
+                w.instance.bodyColor = {0.3f * alpha.body, 0.2f * alpha.body, 0.5f * alpha.body, alpha.body};
+                w.instance.coreColor = {0.7f * alpha.core, 0.3f * alpha.core, 0.1f * alpha.core, alpha.core};
+                w.instance.edgeColor = {0.1f * alpha.edge, 0.6f * alpha.edge, 0.6f * alpha.edge, alpha.edge};
+                const WaveformWaveRaster narrow(c.size, frame, w.instance, w.columns.data(), Vectors::four);
+                const WaveformWaveRaster wide(c.size, frame, w.instance, w.columns.data(), Vectors::eight);
+                narrow.paintRows(four.bits(), four.bytesPerLine(), 0, c.size.height(), Vectors::four);
+                wide.paintRows(eight.bits(), eight.bytesPerLine(), 0, c.size.height(), Vectors::eight);
+            }
+            EXPECT_EQ(four, eight) << c.size.width() << "x" << c.size.height() << " at " << c.scale << " offset "
+                                   << c.offset.x << "," << c.offset.y << ", alphas " << alpha.body << " " << alpha.core
+                                   << " " << alpha.edge;
+            if (alpha.core > 0) {
+                EXPECT_NE(four, backdrop(c.size)) << "nothing painted at " << c.size.width() << " wide";
+            }
+        }
 }
 
 } // namespace

@@ -17,10 +17,16 @@ namespace norvi::editor {
 // order and from several threads at once as long as no two threads paint the same row.
 class WaveformWaveRaster {
 public:
+    // How many pixels a vector holds: eight where the processor has AVX2, four elsewhere. Both paint
+    // the same pixels.
+    enum class Vectors { four, eight };
+    static Vectors widest();
+
     WaveformWaveRaster() = default; // paints nothing
     // For an image of `size` pixels; `columns` holds `wave.columnCount` columns (none: nothing to paint).
+    // Laid out with the instruction set of `vectors` where the processor has it, else plain.
     WaveformWaveRaster(QSize size, const WaveformFrameUniforms& frame, const WaveformWaveInstance& wave,
-                       const WaveformColumn* columns);
+                       const WaveformColumn* columns, Vectors vectors = widest());
 
     bool isEmpty() const noexcept { return rowEnd_ <= rowBegin_; }
     // Rows that may receive paint: [rowBegin, rowEnd).
@@ -28,18 +34,19 @@ public:
     int rowEnd() const noexcept { return rowEnd_; }
 
     // Composites the wave source-over onto the rows [from, to) of the premultiplied ARGB pixels at
-    // `bits` (the image it was made for; `stride` bytes a row).
-    void paintRows(uchar* bits, std::ptrdiff_t stride, int from, int to) const;
+    // `bits` (the image it was made for; `stride` bytes a row), with vectors of `vectors` pixels where
+    // the processor has them, else four.
+    void paintRows(uchar* bits, std::ptrdiff_t stride, int from, int to) const {
+        paintRows(bits, stride, from, to, widest());
+    }
+    void paintRows(uchar* bits, std::ptrdiff_t stride, int from, int to, Vectors vectors) const;
 
 private:
-    static constexpr int lanes = 4; // pixels a vector holds
-    enum class CardClip { none, sides, corners };
-    struct Shader;
-    struct Row;
-    Row rowAt(int py) const;
-    Shader shader() const;
-    template <CardClip clip> void paintRow(QRgb* pixels, const Row& row) const;
-    template <CardClip clip> auto cardCoverage(int i, const Row& row) const;
+    static constexpr int padding = 8; // the column arrays hold whole vectors of either width
+
+    // Fills the column arrays and the rows reached, [rowBegin, rowEnd), for the lane rows [y0, y1).
+    void layColumns(const WaveformWaveInstance& w, const WaveformColumn* columns, int y0, int y1, float solidMargin);
+    void layColumnsWide(const WaveformWaveInstance& w, const WaveformColumn* columns, int y0, int y1, float solidMargin);
 
     // Frame and wave constants.
     float scale_ = 1, ox_ = 0, oy_ = 0;
