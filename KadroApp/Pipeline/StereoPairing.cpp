@@ -4,6 +4,7 @@
 #include "KadroShared/Core/Utils/Log.h"
 #include "KadroShared/Core/Utils/NumberText.h"
 #include "KadroShared/Core/Utils/RegularExpression.h"
+#include "KadroShared/Core/Utils/StereoSuffix.h"
 #include "KadroShared/Core/Utils/UnicodeText.h"
 
 #include <algorithm>
@@ -50,11 +51,6 @@ std::vector<std::size_t> audioIndices(const std::vector<Track>& tracks) {
     for (std::size_t i = 0; i < tracks.size(); ++i)
         if (tracks[i].mediaType == MediaType::audio) out.push_back(i);
     return out;
-}
-
-bool endsWithOneOf(std::string_view text, std::initializer_list<std::string_view> suffixes) {
-    return std::any_of(suffixes.begin(), suffixes.end(),
-                       [&](std::string_view s) { return text.ends_with(s); });
 }
 
 // The source channel a clip plays, when it names both its source mob and the channel.
@@ -113,8 +109,7 @@ std::vector<Track> StereoPairing::pairingByChannel(std::vector<Track> tracks, co
         std::vector<std::size_t> out;
         for (std::size_t i : audioIndices(tracks)) {
             const auto& t = tracks[i];
-            if (t.channel == channel && isMono(t) &&
-                !endsWithOneOf(UnicodeText::lowerCased(t.name), {"_l", "_r", ".l", ".r"}))
+            if (t.channel == channel && isMono(t) && !StereoSuffix::of(t.name))
                 out.push_back(i);
         }
         return out;

@@ -2,16 +2,14 @@
 
 #include "KadroShared/Core/Utils/Log.h"
 #include "KadroShared/Core/Utils/NumberedCopyNames.h"
+#include "KadroShared/Core/Utils/StereoSuffix.h"
 #include "KadroShared/Core/Utils/UnicodeText.h"
 
-#include <array>
 #include <map>
 
 namespace kadro {
 
 namespace {
-
-constexpr std::array<std::string_view, 4> stereoHalfSuffixes{"_l", "_r", ".l", ".r"};
 
 // Start sample to the clips that start there, over all tracks of one base.
 using PairStarts = std::map<std::int64_t, std::vector<EntityID<Clip>>>;
@@ -37,10 +35,9 @@ bool coveredByPair(const PlacedClip& placed, const PairStarts& starts,
 } // namespace
 
 std::optional<std::string> TrackNameCleanup::stereoBase(std::string_view of) {
-    std::string lower = UnicodeText::lowerCased(of);
-    for (auto suffix : stereoHalfSuffixes)
-        if (lower.ends_with(suffix)) return lower.substr(0, lower.size() - suffix.size());
-    return std::nullopt;
+    const std::string lower = UnicodeText::lowerCased(of);
+    const auto side = StereoSuffix::of(lower);
+    return side ? std::optional(std::string(side->base)) : std::nullopt;
 }
 
 std::vector<Track> TrackNameCleanup::deduplicatingProToolsNames(std::vector<Track> tracks) {

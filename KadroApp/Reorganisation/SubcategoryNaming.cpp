@@ -5,6 +5,7 @@
 #include "KadroApp/Reorganisation/TimelineReorganizer.h"
 #include "KadroShared/Core/Utils/Log.h"
 #include "KadroShared/Core/Utils/NumberText.h"
+#include "KadroShared/Core/Utils/StereoSuffix.h"
 #include "KadroShared/Core/Utils/UnicodeText.h"
 
 #include <algorithm>
@@ -13,8 +14,8 @@ namespace kadro {
 namespace {
 
 std::string_view laneSideSuffix(std::string_view name) {
-    if (name.ends_with("_L") || name.ends_with("_R")) return name.substr(name.size() - 2);
-    return {};
+    const auto side = StereoSuffix::ofCreated(name);
+    return side ? side->suffix : std::string_view{};
 }
 
 std::string_view laneBase(std::string_view name) {

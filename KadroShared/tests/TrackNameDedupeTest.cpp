@@ -28,6 +28,8 @@ TEST(TrackNameDedupe, CandidatesAndNext) {
         {"", {" 1", " 2", " 3"}},
         {"Unknown 1_L", {"Unknown 1 (2)_L", "Unknown 1 (3)_L", "Unknown 1 (4)_L"}},
         {"Amb_R", {"Amb 1_R", "Amb 2_R", "Amb 3_R"}},
+        {"Amb.R", {"Amb.R 1", "Amb.R 2", "Amb.R 3"}}, // only the created suffixes stay last
+        {"Dial_l", {"Dial_l 1", "Dial_l 2", "Dial_l 3"}},
         {"_L", {"_L 1", "_L 2", "_L 3"}},
     };
     for (const auto& c : cases) {
@@ -40,6 +42,9 @@ TEST(TrackNameDedupe, CandidatesAndNext) {
     EXPECT_EQ(TrackNameDedupe::next("Take 3 (9)", {"take 3 (10)"}), "Take 3 (11)");
     EXPECT_EQ(TrackNameDedupe::next("Dialog", {}), "Dialog 1");
     EXPECT_EQ(TrackNameDedupe::next("Dialog", {"dialog 1", "dialog 2"}), "Dialog 3");
+    const auto free = [](const std::string& name) { return name != "Take 8" && name != "Take 9_L"; };
+    EXPECT_EQ(TrackNameDedupe::firstFree(TrackNameDedupe::counting("Take", 8), free), "Take 9");
+    EXPECT_EQ(TrackNameDedupe::firstFree(TrackNameDedupe::counting("Take", 8, "_L"), free), "Take 8_L");
 }
 
 TEST(TrackNameDedupe, NamesAreUniqueIgnoringCase) {

@@ -1,5 +1,8 @@
 #include "Kadro2PanelUI/Core/MultiAAF/MultiAAFNamePools.h"
 
+#include "KadroShared/Core/Utils/StereoSuffix.h"
+#include "KadroShared/Models/Project/TrackNameDedupe.h"
+
 #include <cctype>
 #include <charconv>
 
@@ -10,17 +13,19 @@ bool isSpace(char c) {
     return std::isspace(static_cast<unsigned char>(c)) != 0;
 }
 
-} // namespace
-
-std::pair<std::string, std::string> MultiAAFNamePools::splitStereoSuffix(const std::string& name) {
-    if (name.size() < 2) return {name, ""};
-    std::string tail = name.substr(name.size() - 2);
-    std::string lower = tail;
-    for (auto& c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));
-    if (lower == "_l" || lower == "_r" || lower == ".l" || lower == ".r")
-        return {name.substr(0, name.size() - 2), tail};
-    return {name, ""};
+// A name without its stereo suffix, and that suffix as written (empty when it has none).
+std::pair<std::string, std::string> splitStereoSuffix(const std::string& name) {
+    const auto side = StereoSuffix::of(name);
+    if (!side) return {name, ""};
+    return {std::string(side->base), std::string(side->suffix)};
 }
+
+// The display base of a family and number: the family alone for 1.
+std::string numbered(const std::string& family, std::int64_t number) {
+    return number == 1 ? family : family + " " + std::to_string(number);
+}
+
+} // namespace
 
 std::pair<std::string, std::int64_t> MultiAAFNamePools::splitTrailingNumber(const std::string& name) {
     std::size_t digits = name.size();
@@ -41,14 +46,14 @@ std::string MultiAAFNamePools::resolveBase(const std::string& base, EntryCache& 
 
 std::string MultiAAFNamePools::resolveDisplayBase(const std::string& base, EntryCache& cache) {
     if (auto found = cache.displayBase.find(base); found != cache.displayBase.end()) return found->second;
-    auto [family, number] = splitTrailingNumber(base);
-    auto& used = displayNumbers_[family];
-    if (used.contains(number)) {
-        number = 2;
-        while (used.contains(number)) ++number;
-    }
-    used.insert(number);
-    return cache.displayBase[base] = number == 1 ? family : family + " " + std::to_string(number);
+    const auto [family, number] = splitTrailingNumber(base);
+    std::string resolved = numbered(family, number);
+    if (displayBases_.contains(resolved))
+        resolved =
+            TrackNameDedupe::firstFree(TrackNameDedupe::counting(family, 2),
+                                       [&](const std::string& c) { return !displayBases_.contains(c); });
+    displayBases_.insert(resolved);
+    return cache.displayBase[base] = resolved;
 }
 
 std::string MultiAAFNamePools::proToolsName(const std::string& source, EntryCache& cache) {
@@ -59,8 +64,8 @@ std::string MultiAAFNamePools::proToolsName(const std::string& source, EntryCach
 std::string MultiAAFNamePools::displayName(const std::string& source, bool sameAsProToolsName,
                                            const std::string& finalName, EntryCache& cache) {
     if (sameAsProToolsName) {
-        auto [family, number] = splitTrailingNumber(splitStereoSuffix(finalName).first);
-        displayNumbers_[family].insert(number);
+        const auto [family, number] = splitTrailingNumber(splitStereoSuffix(finalName).first);
+        displayBases_.insert(numbered(family, number));
         return finalName;
     }
     auto [base, suffix] = splitStereoSuffix(source);

@@ -26,8 +26,6 @@ public:
     std::string displayName(const std::string& source, bool sameAsProToolsName, const std::string& finalName,
                             EntryCache& cache);
 
-    // A name without its stereo suffix ("_L", "_R", ".L", ".R" in any case) and that suffix as written.
-    static std::pair<std::string, std::string> splitStereoSuffix(const std::string& name);
     // "Dialog 3" gives ("Dialog", 3); a name without a trailing number of at least 2 gives (name, 1).
     static std::pair<std::string, std::int64_t> splitTrailingNumber(const std::string& name);
 
@@ -36,7 +34,8 @@ private:
     std::string resolveDisplayBase(const std::string& base, EntryCache& cache);
 
     MultiAAFNamePool proTools_;
-    std::map<std::string, std::set<std::int64_t>> displayNumbers_;
+    // The display bases in use, each as family or "family n" (n at least 2).
+    std::set<std::string> displayBases_;
 };
 
 } // namespace kadro

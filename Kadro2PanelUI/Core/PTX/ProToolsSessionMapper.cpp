@@ -3,6 +3,7 @@
 #include "Kadro2PanelUI/Core/PTX/FadeAbsorber.h"
 
 #include "KadroShared/Core/Utils/Log.h"
+#include "KadroShared/Core/Utils/StereoSuffix.h"
 
 #include <algorithm>
 #include <cctype>
@@ -29,16 +30,6 @@ std::string mapperWithoutNumberSuffix(const std::string& name, std::string_view 
     if (digits == name.size() || digits == 0) return name;
     if (separators.find(name[digits - 1]) == std::string_view::npos) return name;
     return name.substr(0, digits - 1);
-}
-
-std::string mapperLowercased(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-    return text;
-}
-
-bool mapperEndsWithAny(const std::string& text, std::initializer_list<std::string_view> suffixes) {
-    return std::any_of(suffixes.begin(), suffixes.end(),
-                       [&](std::string_view s) { return text.ends_with(s); });
 }
 
 std::optional<double> mapperDecimal(std::string_view text) {
@@ -82,15 +73,14 @@ ProToolsSessionMapper::fileByClipName(const std::vector<SessionText::ClipFile>& 
 
 std::optional<std::string> ProToolsSessionMapper::side(const std::string& trackName,
                                                        const std::vector<std::string>& clipNames) {
-    const auto track = mapperLowercased(trackName);
-    if (mapperEndsWithAny(track, {"_l", ".l"})) return "left";
-    if (mapperEndsWithAny(track, {"_r", ".r"})) return "right";
+    if (const auto side = StereoSuffix::of(trackName)) return side->isLeft ? "left" : "right";
     bool left = false;
     bool right = false;
     for (const auto& name : clipNames) {
-        const auto clip = mapperWithoutNumberSuffix(mapperLowercased(name), "-");
-        left = left || mapperEndsWithAny(clip, {".l", "_l"});
-        right = right || mapperEndsWithAny(clip, {".r", "_r"});
+        const std::string clip = mapperWithoutNumberSuffix(name, "-");
+        const auto side = StereoSuffix::of(clip);
+        left = left || (side && side->isLeft);
+        right = right || (side && !side->isLeft);
     }
     if (left == right) return std::nullopt;
     return left ? "left" : "right";

@@ -1,6 +1,7 @@
 #include "Kadro2PanelUI/Core/Pipeline/MatchTemplateRows.h"
 
 #include "Kadro2PanelUI/Core/Timeline/EngineTimelinePlanner.h"
+#include "KadroShared/Core/Utils/StereoSuffix.h"
 #include "KadroShared/Core/Utils/UnicodeText.h"
 
 #include <string_view>
@@ -62,27 +63,21 @@ std::vector<MatchRow> MatchTemplateRows::rows(const std::optional<Project>& proj
     for (const Track* t : audio) {
         const std::string& shownName = *shown.at(t);
         auto single = [&] { out.push_back(matchRowOf({t}, shownName, *project, settings)); };
-        // The side suffixes are ASCII, so a matching name ends in the same two bytes in either case.
-        if (!combinesMonoPairs(settings, t->category) || t->name.size() <= 2) {
+        const auto side = StereoSuffix::of(t->name);
+        if (!combinesMonoPairs(settings, t->category) || !side || side->base.empty()) {
             single();
             continue;
         }
+        // The side suffixes are ASCII, so the lower-cased name ends in the same two bytes.
         const std::string lower = UnicodeText::lowerCased(t->name);
-        const std::string_view suffix = std::string_view(lower).substr(lower.size() - 2);
-        const std::string lowerBase = lower.substr(0, lower.size() - 2);
-        if (suffix == "_r" || suffix == ".r") {
-            if (!byLowerName.contains(lowerBase + (suffix == "_r" ? "_l" : ".l"))) single();
-        } else if (suffix == "_l" || suffix == ".l") {
-            auto partner = byLowerName.find(lowerBase + (suffix == "_l" ? "_r" : ".r"));
-            if (partner == byLowerName.end()) {
-                single();
-            } else {
-                // The style keeps the side suffix's two bytes, so the shown base is the name less them.
-                std::string base = shownName.substr(0, shownName.size() >= 2 ? shownName.size() - 2 : 0);
-                out.push_back(matchRowOf({t, partner->second}, std::move(base), *project, settings));
-            }
-        } else {
+        const std::string partnerKey = lower.substr(0, lower.size() - 2) + side->lowerPartner();
+        const auto partner = byLowerName.find(partnerKey);
+        if (partner == byLowerName.end()) {
             single();
+        } else if (side->isLeft) { // a right side with its left partner is shown on the left's row
+            // The style keeps the side suffix's two bytes, so the shown base is the name less them.
+            std::string base = shownName.substr(0, shownName.size() >= 2 ? shownName.size() - 2 : 0);
+            out.push_back(matchRowOf({t, partner->second}, std::move(base), *project, settings));
         }
     }
     return out;

@@ -1,5 +1,6 @@
 #include "KadroApp/Pipeline/Movements/TargetTrackNames.h"
 
+#include "KadroShared/Core/Utils/StereoSuffix.h"
 #include "KadroShared/Core/Utils/UnicodeText.h"
 #include "KadroShared/Models/Project/TrackNameDedupe.h"
 
@@ -8,7 +9,8 @@ namespace kadro {
 std::string TargetTrackNames::freeName(const std::string& wanted, const std::set<std::string>& taken,
                                        const std::set<std::string>& reserved,
                                        std::map<std::string, std::string>& chosen) {
-    const std::string suffix = wanted.ends_with("_L") ? "_L" : wanted.ends_with("_R") ? "_R" : "";
+    const auto side = StereoSuffix::ofCreated(wanted);
+    const std::string suffix(side ? side->suffix : std::string_view{});
     const std::string base = wanted.substr(0, wanted.size() - suffix.size());
     if (!suffix.empty())
         if (auto it = chosen.find(base); it != chosen.end()) return it->second + suffix;
@@ -24,10 +26,8 @@ std::string TargetTrackNames::freeName(const std::string& wanted, const std::set
                (suffix.empty() || (!held.contains(lower + "_l") && !held.contains(lower + "_r")));
     };
 
-    std::string pick = base;
-    if (!isFree(pick))
-        for (auto candidates = TrackNameDedupe::candidates(base); !isFree(pick = candidates.next());) {
-        }
+    const std::string pick =
+        isFree(base) ? base : TrackNameDedupe::firstFree(TrackNameDedupe::candidates(base), isFree);
     if (!suffix.empty()) chosen[base] = pick;
     return pick + suffix;
 }

@@ -5,6 +5,7 @@
 #include "KadroApp/Pipeline/StereoPairing.h"
 
 #include "KadroShared/Core/Utils/Log.h"
+#include "KadroShared/Core/Utils/StereoSuffix.h"
 #include "KadroShared/Core/Utils/UTF8Scalars.h"
 #include "KadroShared/Models/Project/TrackNameDedupe.h"
 
@@ -37,15 +38,6 @@ int stereoPrecedence(ClipCategory category) {
 // `text` without its last `count` characters (code points).
 std::string droppingLastCharacters(std::string_view text, std::size_t count) {
     return std::string(kadro::UTF8Scalars::droppingLast(text, count));
-}
-
-// The base of a session name ending in "_L"/".L" (left) or "_R"/".R" (right), letter case kept.
-std::optional<std::pair<std::string, bool>> sessionSide(const std::string& name) {
-    if (name.size() < 2) return std::nullopt;
-    const char separator = name[name.size() - 2];
-    const char letter = static_cast<char>(name.back() | 0x20);
-    if ((separator != '_' && separator != '.') || (letter != 'l' && letter != 'r')) return std::nullopt;
-    return std::pair(name.substr(0, name.size() - 2), letter == 'l');
 }
 
 // Names listed by key in order of first appearance; a later name of an equal key takes the place.
@@ -146,7 +138,8 @@ std::vector<CombineStereoStep::Pair> CombineStereoStep::pairs(const std::vector<
                                                               const std::vector<Pair>& explicitPairs) {
     SideSlots lefts, rights;
     for (const auto& name : sessionNames)
-        if (auto side = sessionSide(name)) (side->second ? lefts : rights).put(side->first, name);
+        if (auto side = StereoSuffix::of(name))
+            (side->isLeft ? lefts : rights).put(std::string(side->base), name);
 
     std::vector<Pair> out;
     std::set<std::string> usedLefts;

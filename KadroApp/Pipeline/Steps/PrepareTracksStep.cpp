@@ -4,6 +4,7 @@
 #include "KadroApp/Pipeline/NameList.h"
 
 #include "KadroShared/Core/Utils/Log.h"
+#include "KadroShared/Core/Utils/StereoSuffix.h"
 #include "KadroShared/Core/Utils/UnicodeText.h"
 
 #include <algorithm>
@@ -15,11 +16,6 @@ namespace {
 bool mergesToStereo(const CategorySettings& settings, ClipCategory category) {
     const auto row = settings.categoryRows.find(category);
     return row != settings.categoryRows.end() && row->second.isMonoToStereo.value_or(false);
-}
-
-bool endsWithSide(const std::string& lowered) {
-    return lowered.ends_with("_l") || lowered.ends_with("_r") || lowered.ends_with(".l") ||
-           lowered.ends_with(".r");
 }
 
 } // namespace
@@ -38,17 +34,17 @@ std::set<std::string> PrepareTracksStep::pairBasesToSkip(const std::vector<Track
     std::set<std::string> bases;
     for (const auto& t : tracks) {
         const std::string& n = t.proToolsName;
-        const std::string l = UnicodeText::lowerCased(n);
-        if (!l.ends_with("_l") && !l.ends_with(".l")) continue;
-        const std::string base = n.substr(0, n.size() - 2);
-        const std::string partner = UnicodeText::lowerCased(base) + (l.ends_with("_l") ? "_r" : ".r");
+        const auto side = StereoSuffix::of(n);
+        if (!side || !side->isLeft) continue;
+        const std::string base(side->base);
+        const std::string partner = UnicodeText::lowerCased(base) + side->lowerPartner();
         // The category of the first track carrying the name decides.
         const auto first =
             std::find_if(tracks.begin(), tracks.end(), [&](const Track& x) { return x.proToolsName == n; });
         if (lowered.contains(partner) && mergesToStereo(settings, first->category)) bases.insert(base);
     }
     for (const auto& t : tracks)
-        if (!endsWithSide(UnicodeText::lowerCased(t.proToolsName))) bases.erase(t.proToolsName);
+        if (!StereoSuffix::of(t.proToolsName)) bases.erase(t.proToolsName);
     return bases;
 }
 

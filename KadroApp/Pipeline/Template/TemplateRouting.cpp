@@ -1,5 +1,6 @@
 #include "KadroApp/Pipeline/Template/TemplateRouting.h"
 
+#include "KadroShared/Core/Utils/StereoSuffix.h"
 #include "KadroShared/Core/Utils/UnicodeText.h"
 
 #include <algorithm>
@@ -33,14 +34,6 @@ std::set<std::string> TemplateRouting::requiredTemplateTracks(const CategorySett
     return names;
 }
 
-std::optional<std::string> TemplateRouting::channelSuffixBase(const std::string& name) {
-    if (name.size() < 2) return std::nullopt;
-    const char mark = name[name.size() - 2];
-    const char side = static_cast<char>(name.back() | 0x20); // ASCII lower case
-    if ((mark != '_' && mark != '.') || (side != 'l' && side != 'r')) return std::nullopt;
-    return name.substr(0, name.size() - 2);
-}
-
 TemplateRouting::Plan TemplateRouting::plan(const std::vector<std::string>& sessionTracks,
                                             const Project& project, const CategorySettings& settings,
                                             ImportSettings::NamingStyle namingStyle, const Routings& routings,
@@ -68,7 +61,7 @@ TemplateRouting::Plan TemplateRouting::plan(const std::vector<std::string>& sess
     std::unordered_set<std::string> seen;
     for (const auto& name : sessionTracks) {
         if (!seen.insert(name).second || isSkippedByName(name, required, before)) continue;
-        if (auto base = channelSuffixBase(name); base && mergedStereo.contains(*base)) {
+        if (auto side = StereoSuffix::of(name); side && mergedStereo.contains(std::string(side->base))) {
             plan.leftovers.push_back(name);
             continue;
         }
@@ -109,10 +102,11 @@ std::optional<Track> TemplateRouting::fallbackTrack(const std::string& sessionNa
             return t;
 
     auto resolves = [&](const std::string& n) {
-        auto base = channelSuffixBase(n);
-        if (!base) return false;
-        auto merged = mergedStereo.find(*base);
-        return (merged == mergedStereo.end() ? *base : merged->second) == sessionName;
+        const auto side = StereoSuffix::of(n);
+        if (!side) return false;
+        const std::string base(side->base);
+        auto merged = mergedStereo.find(base);
+        return (merged == mergedStereo.end() ? base : merged->second) == sessionName;
     };
     if (auto t = first([&](const Track& c) { return resolves(c.name) || resolves(c.proToolsName); }))
         return t;

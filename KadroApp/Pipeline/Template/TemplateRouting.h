@@ -50,9 +50,6 @@ struct TemplateRouting {
                                               const std::unordered_set<std::string>& sessionNames,
                                               ImportSettings::NamingStyle namingStyle,
                                               const std::map<std::string, std::string>& mergedStereo);
-
-    // "Dialog_L" and "Dialog.r" (any case of the last two characters) give "Dialog"; others give none.
-    static std::optional<std::string> channelSuffixBase(const std::string& name);
 };
 
 } // namespace kadro

@@ -1,5 +1,6 @@
 #include "KadroShared/Models/Project/TrackNameDedupe.h"
 
+#include "KadroShared/Core/Utils/StereoSuffix.h"
 #include "KadroShared/Core/Utils/UnicodeText.h"
 
 #include <map>
@@ -31,8 +32,8 @@ TrackNameDedupe::Split TrackNameDedupe::split(std::string_view name) {
 }
 
 std::string_view TrackNameDedupe::sideSuffix(std::string_view name) {
-    return name.size() > 2 && (name.ends_with("_L") || name.ends_with("_R")) ? name.substr(name.size() - 2)
-                                                                             : std::string_view{};
+    const auto side = StereoSuffix::ofCreated(name);
+    return side && !side->base.empty() ? side->suffix : std::string_view{};
 }
 
 std::string TrackNameDedupe::Candidates::next() {
@@ -44,31 +45,34 @@ std::string TrackNameDedupe::Candidates::next() {
 TrackNameDedupe::Candidates TrackNameDedupe::candidates(std::string_view name) {
     const auto suffix = sideSuffix(name);
     const auto after = name.substr(0, name.size() - suffix.size());
+    const Split s = split(after);
+    if (!s.number && !UnicodeText::lastCharacterIsNumeric(after)) return counting(after, 1, suffix);
     Candidates c;
     c.suffix_ = std::string(suffix);
-    const Split s = split(after);
-    if (s.number) {
-        c.stem_ = s.base;
-        c.form_ = Candidates::Form::parenthesised;
-        c.k_ = *s.number + 1;
-    } else if (UnicodeText::lastCharacterIsNumeric(after)) {
-        c.stem_ = std::string(after);
-        c.form_ = Candidates::Form::parenthesised;
-        c.k_ = 2;
-    } else {
-        c.stem_ = std::string(after);
-        c.form_ = Candidates::Form::spaced;
-        c.k_ = 1;
-    }
+    c.form_ = Candidates::Form::parenthesised;
+    c.stem_ = s.number ? s.base : std::string(after);
+    c.k_ = s.number ? *s.number + 1 : 2;
     return c;
 }
 
+TrackNameDedupe::Candidates TrackNameDedupe::counting(std::string_view stem, std::int64_t from,
+                                                      std::string_view suffix) {
+    Candidates c;
+    c.stem_ = std::string(stem);
+    c.suffix_ = std::string(suffix);
+    c.form_ = Candidates::Form::spaced;
+    c.k_ = from;
+    return c;
+}
+
+std::string TrackNameDedupe::firstFree(Candidates candidates,
+                                       const std::function<bool(const std::string&)>& isFree) {
+    for (;;)
+        if (std::string candidate = candidates.next(); isFree(candidate)) return candidate;
+}
+
 std::string TrackNameDedupe::next(std::string_view after, const std::set<std::string>& held) {
-    Candidates c = candidates(after);
-    for (;;) {
-        std::string candidate = c.next();
-        if (!held.contains(folded(candidate))) return candidate;
-    }
+    return firstFree(candidates(after), [&](const std::string& c) { return !held.contains(folded(c)); });
 }
 
 std::vector<std::string> TrackNameDedupe::names(const std::vector<std::string>& forNames,

@@ -1,9 +1,12 @@
 #pragma once
 // Making track names unique with a number: "Kick" -> "Kick 1", "FX 1" -> "FX 1 (2)", "Kick (2)" -> "Kick
-// (3)". A stereo side's suffix stays last, so the sides still pair: "FX 1_L" -> "FX 1 (2)_L". Names are
-// compared ignoring letter case; held names are lower-cased. The one numbering rule of the names this
-// system gives tracks; the host's own numbered copies ("FX.1") are NumberedCopyNames'.
+// (3)". A stereo side's suffix as this system writes it ("_L", "_R") stays last, so the sides still
+// pair: "FX 1_L" -> "FX 1 (2)_L". Names are compared ignoring letter case; held names are lower-cased.
+// The one numbering rule of the names this system gives tracks; the host's own numbered copies
+// ("FX.1") are NumberedCopyNames'. The candidate sequences and the search for a free one also serve the editor's
+// lane names and the merged multi-AAF names, which read a name's own number their own way.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -36,9 +39,14 @@ public:
     };
 
     static Split split(std::string_view name);
-    // The name's stereo side suffix, "_L" or "_R", or empty.
+    // The name's created side suffix ("_L" or "_R") when something stands before it, or empty.
     static std::string_view sideSuffix(std::string_view name);
     static Candidates candidates(std::string_view after);
+    // stem + " " + k + suffix for k = from, from + 1, ...
+    static Candidates counting(std::string_view stem, std::int64_t from, std::string_view suffix = {});
+    // The first candidate that `isFree` accepts; the sequence never ends, so one is always found.
+    static std::string firstFree(Candidates candidates,
+                                 const std::function<bool(const std::string&)>& isFree);
     // The first candidate whose lower-cased form is not held.
     static std::string next(std::string_view after, const std::set<std::string>& held);
     // The same number of names, unique among themselves and against `taken`, ignoring case.

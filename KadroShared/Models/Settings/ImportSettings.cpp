@@ -1,5 +1,6 @@
 #include "KadroShared/Models/Settings/ImportSettings.h"
 
+#include "KadroShared/Core/Utils/StereoSuffix.h"
 #include "KadroShared/Core/Utils/UnicodeText.h"
 
 namespace kadro {
@@ -30,8 +31,8 @@ std::string titleCased(std::string_view name) {
 std::string ImportSettings::apply(NamingStyle style, std::string_view to) {
     if (to.empty()) return {};
     // A stereo side's suffix ("SFX 1_L") keeps its case: it is what pairs the two tracks again.
-    if (to.ends_with("_L") || to.ends_with("_R"))
-        return apply(style, to.substr(0, to.size() - 2)) + std::string(to.substr(to.size() - 2));
+    if (const auto side = StereoSuffix::ofCreated(to))
+        return apply(style, side->base) + std::string(side->suffix);
     switch (style) {
     case NamingStyle::titleCasing:
         return titleCased(to);

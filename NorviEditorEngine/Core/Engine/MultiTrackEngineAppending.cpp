@@ -2,6 +2,7 @@
 #include "NorviEditorEngine/Core/Engine/MultiTrackEngine.h"
 
 #include "KadroShared/Core/Utils/UnicodeText.h"
+#include "KadroShared/Models/Project/TrackNameDedupe.h"
 #include "NorviEditorEngine/Core/Engine/MainWaitList.h"
 
 #include <algorithm>
@@ -51,12 +52,10 @@ std::pair<std::string, std::int64_t> MultiTrackEngine::numberedTrackNameParts(co
 
 std::string MultiTrackEngine::uniqueTrackName(const std::string& requested,
                                               const std::unordered_set<std::string>& taken) {
-    if (!taken.contains(nameKey(requested))) return requested;
-    auto [stem, next] = numberedTrackNameParts(requested);
-    for (;; ++next) {
-        std::string candidate = stem + " " + std::to_string(next);
-        if (!taken.contains(nameKey(candidate))) return candidate;
-    }
+    const auto isFree = [&](const std::string& name) { return !taken.contains(nameKey(name)); };
+    if (isFree(requested)) return requested;
+    const auto [stem, next] = numberedTrackNameParts(requested);
+    return kadro::TrackNameDedupe::firstFree(kadro::TrackNameDedupe::counting(stem, next), isFree);
 }
 
 asio::awaitable<void> MultiTrackEngine::appendCoalescing(std::vector<Track> lanes) {

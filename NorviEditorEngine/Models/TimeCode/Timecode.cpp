@@ -1,5 +1,7 @@
 #include "NorviEditorEngine/Models/TimeCode/Timecode.h"
 
+#include "KadroShared/Core/Utils/TimecodeCount.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -10,8 +12,9 @@ TimeCodeLayout Timecode::components(double from, TimecodeFormat format) {
     const std::int64_t scale = format == TimecodeFormat::centiseconds ? 100 : 1000;
     const double scaled = std::max(from, 0.0) * double(scale);
     const std::int64_t units = std::isfinite(scaled) && scaled < 9.2e18 ? std::llround(scaled) : 0;
-    const std::int64_t whole = units / scale;
-    return {whole / 60, whole % 60, units % scale};
+    // The fraction counts as frames at `scale` a second, without dropped numbers.
+    const auto fields = kadro::TimecodeCount::fields(units, scale, 0);
+    return {fields.hours * 60 + fields.minutes, fields.seconds, fields.frames};
 }
 
 std::string Timecode::string(double from, TimecodeFormat format) {
