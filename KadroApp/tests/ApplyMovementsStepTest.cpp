@@ -349,6 +349,37 @@ TEST_F(ApplyMovementsOverTheStandIn, MovesThroughImportRenamesThenGivesTracksThe
                 ElementsAre("[Movements] \"Dialogue\" is taken: \"Dial 1\" becomes \"Dialogue 1\""));
 }
 
+// An organise renumbers tracks: a wanted name another renamed track still bears is freed first, and two
+// tracks trading names trade them, so every track ends with the name it was given.
+TEST_F(ApplyMovementsOverTheStandIn, RenamedTracksTakeNamesOthersGiveUpInTheSameJob) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> renames; // current -> wanted
+        std::vector<std::string> after;
+    };
+    const std::vector<Case> cases{
+        {"a chain", {{"SD 1", "SD 2"}, {"SD 2", "SD 3"}, {"SD 3", "SD 4"}}, {"SD 2", "SD 3", "SD 4"}},
+        {"a chain in another case", {{"sd 1", "SD 2"}, {"sd 2", "SD 3"}}, {"SD 2", "SD 3"}},
+        {"a trade", {{"A", "B"}, {"B", "A"}}, {"B", "A"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        jobs = {};
+        for (const auto& [current, wanted] : c.renames)
+            jobs.track(current, 1, wanted);
+        openSession([&](standin::StandInSession& s) {
+            for (const auto& [current, wanted] : c.renames)
+                s.addTrack(audio(current));
+        });
+        auto live = facadeFor();
+
+        EXPECT_EQ(runStep(*live), nullptr);
+
+        EXPECT_EQ(sessionTrackNames(), c.after);
+        EXPECT_THAT(movementLog("[Movements] \""), ::testing::IsEmpty()) << "no wanted name was taken";
+    }
+}
+
 // The host counts positions from the session start. With no clip name in the session to vote an
 // offset, the clips of a project starting a minute after the session are looked for a minute in.
 TEST_F(ApplyMovementsOverTheStandIn, WithoutANameToVoteClipsAreLookedForFromTheSessionStart) {

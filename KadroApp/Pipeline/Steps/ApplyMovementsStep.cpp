@@ -6,6 +6,7 @@
 #include "KadroApp/Pipeline/ImportStepError.h"
 #include "KadroApp/Pipeline/Movements/ClipNames.h"
 #include "KadroApp/Pipeline/Movements/MovedClipCheck.h"
+#include "KadroApp/Pipeline/Movements/RenameOrder.h"
 #include "KadroApp/Pipeline/Movements/TargetTrackNames.h"
 #include "KadroApp/Pipeline/MultiAAF/MultiAAFMovementPlan.h"
 #include "KadroApp/Pipeline/Steps/ApplyMovementsWork.h"
@@ -16,6 +17,8 @@
 #include "KadroShared/Core/Async/TaskFailureLog.h"
 #include "KadroShared/Core/Utils/Log.h"
 #include "KadroShared/Core/Utils/Timecode.h"
+#include "KadroShared/Core/Utils/UnicodeText.h"
+#include "KadroShared/Models/Project/TrackNameDedupe.h"
 
 #include <algorithm>
 
@@ -199,6 +202,33 @@ asio::awaitable<void> ApplyMovementsStep::verify(Work& work) const {
                           std::move(items));
 }
 
+namespace {
+
+// Renames `r`'s track to a name nobody bears and records it as its current one; false if refused.
+asio::awaitable<bool> stepAside(ImportRunContext& context, JobMovements::Rename& r, std::set<std::string>& taken) {
+    std::set<std::string> held;
+    for (const auto& name : taken)
+        held.insert(UnicodeText::lowerCased(name));
+    const auto aside = TrackNameDedupe::next(r.wanted, held);
+    std::exception_ptr failure;
+    try {
+        auto renaming = renameTrack(context.session, r.current, aside, taken);
+        r.current = co_await std::move(renaming);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure && isAbortFailure(failure)) std::rethrow_exception(failure);
+    if (failure) {
+        Log::ptsl().error("[Movements] Could not rename " + Log::quoted(r.current) + " aside to " +
+                          Log::quoted(aside) + ": " + describeFailure(failure));
+        co_return false;
+    }
+    context.liveNames[r.track] = r.current;
+    co_return true;
+}
+
+} // namespace
+
 asio::awaitable<void> ApplyMovementsStep::renameTracks(Work& work) const {
     auto& context = work.context;
     std::set<std::string> taken;
@@ -214,7 +244,17 @@ asio::awaitable<void> ApplyMovementsStep::renameTracks(Work& work) const {
         reserved.insert(r.wanted);
     std::map<std::string, std::string> chosen;
 
-    for (const auto& r : work.renames) {
+    auto pending = work.renames;
+    std::size_t asides = 0;
+    while (!pending.empty()) {
+        const auto index = RenameOrder::next(pending);
+        if (!index && !taken.empty() && asides++ < work.renames.size()) {
+            // A cycle: its first track steps aside under a free name and takes its wanted one later.
+            auto stepping = stepAside(context, pending.front(), taken);
+            if (co_await std::move(stepping)) continue;
+        }
+        const auto r = pending[index.value_or(0)];
+        pending.erase(pending.begin() + static_cast<std::ptrdiff_t>(index.value_or(0)));
         const auto name =
             taken.empty() ? r.wanted : TargetTrackNames::freeName(r.wanted, taken, reserved, chosen);
         if (name != r.wanted)
