@@ -11,7 +11,7 @@
 #include "KadroShared/Models/Panel/PanelClassification.h"
 #include "KadroShared/Models/Panel/PanelTrust.h"
 
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 
 #include <algorithm>
 
@@ -27,17 +27,18 @@ const std::vector<std::string> templateNames{"Other Dx", "Sync Dialogue", "Studi
 struct SessionTrack {
     std::string name;
     std::optional<std::int64_t> colour;
+    std::string id; // a track put on a copy of a template track gets the copy's id
     bool operator==(const SessionTrack&) const = default;
 };
 
 void PrintTo(const SessionTrack& t, std::ostream* os) {
-    *os << t.name << " (" << (t.colour ? std::to_string(*t.colour) : "none") << ")";
+    *os << t.name << " (" << (t.colour ? std::to_string(*t.colour) : "none") << ", " << t.id << ")";
 }
 
 std::vector<SessionTrack> sessionTracks(RoadStandIn& road) {
     std::vector<SessionTrack> out;
     for (const auto& t : road.session().tracks)
-        out.push_back({t.name, t.colorIndex});
+        out.push_back({t.name, t.colorIndex, t.id});
     return out;
 }
 
@@ -57,7 +58,9 @@ Project sessionProject(RoadStandIn& road) {
     return project;
 }
 
-ImportOutcome organise(quillon::testing::PanelTestClient& client, RoadStandIn& road, std::uint64_t id) {
+// With `withTemplate` the job matches the template, whose tracks are the session's own.
+ImportOutcome organise(quillon::testing::PanelTestClient& client, RoadStandIn& road, std::uint64_t id,
+                       bool withTemplate) {
     const ImportSettings settings;
     const auto project = sessionProject(road);
     client.command(KadroCommand::classify, id, PanelClassification{project, settings, Uuid::random()});
@@ -68,14 +71,23 @@ ImportOutcome organise(quillon::testing::PanelTestClient& client, RoadStandIn& r
     job.kind = ImportJob::Kind::zedizove;
     job.targetSession = organiseReel;
     job.importSettings = settings;
-    job.importsTemplateTracks = false;
+    job.importsTemplateTracks = withTemplate;
+    if (withTemplate) {
+        job.templatePath = "/Templates/Template.ptx";
+        job.templateTrackNames.assign(templateNames.begin(), templateNames.end() - 1);
+    }
     job.original = project;
     job.edited = classified.project;
     client.command(KadroCommand::runJob, id + 1, job);
     return client.answer(id + 1).value<ImportOutcome>();
 }
 
-TEST(OrganiseSession, TemplateTracksWithoutClipsKeepTheirNamesAndASecondRunChangesNothing) {
+class OrganiseSession : public ::testing::TestWithParam<bool> {};
+
+// Organising twice, with and without the template matching: the second run changes nothing, and the
+// template's tracks, re-cased by the first, are not put on copies of themselves.
+TEST_P(OrganiseSession, TemplateTracksWithoutClipsKeepTheirNamesAndASecondRunChangesNothing) {
+    const bool withTemplate = GetParam();
     DaemonProgram daemon;
     RoadStandIn road(daemon, organiseReel);
     road.standIn.host().withSessions([](standin::SessionStore& store) {
@@ -95,7 +107,7 @@ TEST(OrganiseSession, TemplateTracksWithoutClipsKeepTheirNamesAndASecondRunChang
     ASSERT_TRUE(client->answer(1).value<PanelTrust>().trusted);
 
     const auto before = sessionTracks(road);
-    const auto first = organise(*client, road, 2);
+    const auto first = organise(*client, road, 2, withTemplate);
     for (const auto& step : first.progress.steps)
         EXPECT_NE(step.state, JobProgress::StepState::failed) << step.id << ": " << step.message.value_or("");
     const auto after = sessionTracks(road);
@@ -113,10 +125,16 @@ TEST(OrganiseSession, TemplateTracksWithoutClipsKeepTheirNamesAndASecondRunChang
     ASSERT_NE(misc, after.end());
     EXPECT_EQ(*misc, before.back()) << "an empty track its name says nothing of is left as it is";
 
-    organise(*client, road, 4);
+    const auto second = organise(*client, road, 4, withTemplate);
     EXPECT_EQ(sessionTracks(road), after);
+    for (const auto& step : second.progress.steps)
+        EXPECT_NE(step.state, JobProgress::StepState::failed) << step.id << ": " << step.message.value_or("");
+    EXPECT_THAT(second.warnings(), ::testing::IsEmpty()) << "the second run has nothing to do";
     EXPECT_EQ(daemon.shutDown(*client), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(TemplateMatching, OrganiseSession, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "WithTemplate" : "WithoutTemplate"; });
 
 } // namespace
 } // namespace kadro::testing

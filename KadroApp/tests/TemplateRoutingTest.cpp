@@ -53,11 +53,14 @@ TemplateRouting::Plan routingPlanOf(const RoutingScenario& s,
 }
 
 TEST(TemplateRouting, SkippedNamesGiveAnEmptyPlan) {
-    const RoutingScenario s{{"DX", "Foley", "Music FOLDER", "fx folder", "Dialog.dup1", "Old", "Explicit"},
+    // "Dx" and "mx" are template tracks an organise re-cased in its naming style: still not routed.
+    const RoutingScenario s{{"DX", "Foley", "Music FOLDER", "fx folder", "Dialog.dup1", "Old", "Explicit", "Dx",
+                             "mx"},
                             {routingTrack(1, "DX", "DX"), routingTrack(2, "Music FOLDER", "Music FOLDER"),
                              routingTrack(3, "fx folder", "fx folder"),
                              routingTrack(4, "Dialog.dup1", "Dialog.dup1"), routingTrack(5, "Old", "Old"),
-                             routingTrack(6, "Explicit", "Explicit")},
+                             routingTrack(6, "Explicit", "Explicit"), routingTrack(8, "Dx", "Dx"),
+                             routingTrack(9, "mx", "mx", ClipCategory::music)},
                             {{routingID(7), "Explicit"}}, // an explicit routing value is a template track too
                             {"Old"}};
     EXPECT_EQ(routingPlanOf(s), TemplateRouting::Plan{});

@@ -8,10 +8,13 @@
 namespace kadro {
 namespace {
 
+// `required` holds the template names lower-cased: a template track the naming style re-cased (an
+// organise names every session track) is still that template track.
 bool isSkippedByName(const std::string& name, const std::set<std::string>& required,
                      const std::unordered_set<std::string>& preexisting) {
-    return required.contains(name) || UnicodeText::lowerCased(name).ends_with("folder") ||
-           name.find(".dup") != std::string::npos || preexisting.contains(name);
+    const auto lower = UnicodeText::lowerCased(name);
+    return required.contains(lower) || lower.ends_with("folder") || name.find(".dup") != std::string::npos ||
+           preexisting.contains(name);
 }
 
 // The template track a session track goes to: the first explicit routing in the pool (an empty one
@@ -40,7 +43,9 @@ TemplateRouting::Plan TemplateRouting::plan(const std::vector<std::string>& sess
                                             const std::vector<std::string>& preexisting,
                                             const std::map<std::string, std::string>& mergedStereo,
                                             const LiveName& liveName) {
-    const auto required = requiredTemplateTracks(settings, routings);
+    std::set<std::string> required;
+    for (const auto& name : requiredTemplateTracks(settings, routings))
+        required.insert(UnicodeText::lowerCased(name));
     const std::unordered_set<std::string> sessionNames(sessionTracks.begin(), sessionTracks.end());
     const std::unordered_set<std::string> before(preexisting.begin(), preexisting.end());
     std::unordered_set<std::string> mergedNames;
