@@ -32,11 +32,15 @@ std::string canonicalName(std::string_view text) {
 }
 
 // The text with CRLF pairs joined and, in another encoding than UTF-8, its odd bytes repaired: `input`
-// itself when it needs neither, else a copy in `storage`.
+// itself when it needs neither, else a copy in `storage`. Only what follows the leading ASCII run is
+// checked and repaired.
 std::string_view arrangementText(std::string_view input, std::string& storage) {
-    const bool valid = kadro::UTF8::isValid(input);
+    const auto ascii = Reader::asciiLength(input);
+    const auto rest = input.substr(ascii);
+    const bool valid = kadro::UTF8::isValid(rest);
     if (valid && input.find("\r\n") == std::string_view::npos) return input;
-    storage = Reader::crlfJoined(valid ? std::string(input) : kadro::UTF8::repaired(std::string(input)));
+    storage = Reader::crlfJoined(valid ? std::string(input)
+                                       : std::string(input.substr(0, ascii)) + kadro::UTF8::repaired(std::string(rest)));
     return storage;
 }
 
@@ -64,9 +68,20 @@ struct SectionTitle {
 };
 using SectionTitles = std::vector<SectionTitle>;
 
+// Whether the line starts with an ASCII letter or digit no section key starts with, which alone tells
+// it from them.
+bool startsOtherThanKeys(std::string_view line) {
+    if (line.empty()) return false;
+    const auto c = static_cast<unsigned char>(line.front());
+    if (c >= 0x80 || c == ' ' || (c >= '\t' && c <= '\r')) return false;
+    const auto upper = c >= 'a' && c <= 'z' ? c - 32 : c;
+    return upper != 'O' && upper != 'T' && upper != 'P' && upper != 'M';
+}
+
 SectionTitles sectionTitles(const std::vector<std::string_view>& lines) {
     SectionTitles out;
     for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (startsOtherThanKeys(lines[i])) continue;
         const LineKey lineKey(lines[i]);
         const auto key = std::find(Reader::sectionKeys.begin(), Reader::sectionKeys.end(), lineKey.view());
         if (key != Reader::sectionKeys.end()) out.push_back({i, *key});
@@ -231,10 +246,17 @@ private:
         openClips_.clear();
     }
 
+    // Only the first six cells count: channel, event, clip name, start, end and duration.
     void readRow(std::string_view line) {
-        cellsInto(line, cells_);
-        const auto& cells = cells_;
-        if (cells.size() < 4) return;
+        std::array<std::size_t, 6> tabs;
+        const auto tabCount = Reader::tabsInto(line, tabs);
+        std::array<std::string_view, 6> cells;
+        for (std::size_t at = 0; at < cells.size() && at <= tabCount; ++at) {
+            const auto from = at == 0 ? 0 : tabs[at - 1] + 1;
+            cells[at] = trimmedSpacesAndTabs(line.substr(from, (at < tabCount ? tabs[at] : line.size()) - from));
+        }
+        const auto cellCount = tabCount + 1; // of which those past the sixth are not read
+        if (cellCount < 4) return;
         ++rows;
         if (const auto foreign = foreignTimeForm(cells[3])) throw SessionTextError(*foreign);
         auto& clip = clipFile(cells[2]);
@@ -247,11 +269,11 @@ private:
             ++timeFailures;
             return;
         }
-        auto duration = cells.size() >= 6 ? ProToolsSessionInfoParser::parseTime(cells[5]) : std::nullopt;
-        if (!duration && cells.size() >= 5)
+        auto duration = cellCount >= 6 ? ProToolsSessionInfoParser::parseTime(cells[5]) : std::nullopt;
+        if (!duration && cellCount >= 5)
             if (const auto end = ProToolsSessionInfoParser::parseTime(cells[4])) duration = *end - *start;
         if (duration && !(*duration >= 0)) duration = 0;
-        const auto channel = Reader::integer(trimmedSpacesAndTabs(cells[0])).value_or(1);
+        const auto channel = Reader::paddedInteger(cells[0], Reader::Trim::spacesAndTabs).value_or(1);
         if (!clip.url) clip.url = &urlOf(*clip.source);
         openClips_.push_back(
             {*clip.url, *start, duration, 0, std::string(cells[2]), std::max<std::int64_t>(channel, 1)});
@@ -282,7 +304,6 @@ private:
     std::vector<SessionTrackImport> tracks_;
     std::optional<std::string> openName_;
     std::vector<SessionClipImport> openClips_;
-    std::vector<std::string_view> cells_; // of the row being read
     // By clip-name cell, viewing the text, which outlives the reader.
     std::unordered_map<std::string_view, ClipFile> clipFiles_;
     bool inListing_ = false;

@@ -8,10 +8,12 @@
 #include "NorviProToolsKit/SessionText/SessionTextReader.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <span>
 #include <unordered_map>
 #include <utility>
 
@@ -29,19 +31,36 @@ std::string_view sessionTextTrim(std::string_view text) {
     return Reader::trimmed(text, Reader::Trim::whiteSpace);
 }
 
-// Trimmed, non-empty lines.
+// Calls `visit` with each trimmed, non-empty line until it returns false.
+template <typename Visit> void eachContentLine(std::string_view block, Visit visit) {
+    for (std::size_t from = 0; from <= block.size();) {
+        const auto end = std::min(Reader::find(block, "\n", from), block.size());
+        const auto line = sessionTextTrim(block.substr(from, end - from));
+        from = end + 1;
+        if (!line.empty() && !visit(line)) return;
+    }
+}
+
 std::vector<std::string_view> contentLines(std::string_view block) {
     std::vector<std::string_view> out;
-    for (auto line : Reader::split(block, "\n"))
-        if (auto trimmed = sessionTextTrim(line); !trimmed.empty()) out.push_back(trimmed);
+    eachContentLine(block, [&](std::string_view line) {
+        out.push_back(line);
+        return true;
+    });
     return out;
+}
+
+// Whether a block is all ASCII without vertical tabs or form feeds: valid UTF-8, as is any part of it.
+bool scannable(std::string_view block) {
+    return Reader::isPlain(block);
 }
 
 // Text in another encoding than UTF-8 reads with its odd bytes replaced, block by block: an
 // ill-formed sequence never holds an ASCII byte, so repairing the blocks one by one gives what
-// repairing the whole text would, and only blocks that need it are copied into `repaired`.
-std::string_view repairedBlock(std::string_view block, std::string& repaired) {
-    if (kadro::UTF8::isValid(block)) return block;
+// repairing the whole text would, and only blocks that need it are copied into `repaired`. A block
+// that `scannable` passes is valid without a further look.
+std::string_view repairedBlock(std::string_view block, bool scannableBlock, std::string& repaired) {
+    if (scannableBlock || kadro::UTF8::isValid(block)) return block;
     repaired = kadro::UTF8::repaired(std::string(block));
     return repaired;
 }
@@ -81,26 +100,17 @@ std::string labelKey(std::string_view rawLabel) {
     return kadro::UnicodeText::lowerCased(label);
 }
 
-void addParameter(Labels& labels, std::string_view rawLabel, std::string_view value) {
-    labels.insert_or_assign(labelKey(rawLabel), std::string(sessionTextTrim(value)));
-}
+// The labels a block's reader asks for; the others are not kept.
+using LabelKeys = std::span<const std::string_view>;
+constexpr std::array<std::string_view, 8> headerLabels = {
+    "session_name",    "sample_rate",    "bit_depth",      "session_start_timecode",
+    "timecode_format", "of_audio_tracks", "of_audio_clips", "of_audio_files"};
+constexpr std::array<std::string_view, 4> trackLabels = {"track_name", "comments", "user_delay", "state"};
 
-// The pattern's matches in ASCII text without vertical tabs or form feeds, whose lines end only at
-// CR or LF and whose only other white space is space and tab.
-bool scannable(std::string_view block) {
-    // Eight bytes at a time up to the first word that may hold such a byte: a byte outside ASCII sets
-    // its high bit, and a vertical tab or form feed leaves a zero byte in the word's exclusive-or.
-    constexpr std::uint64_t ones = 0x0101010101010101, high = 0x8080808080808080;
-    const auto hasZeroByte = [&](std::uint64_t v) { return ((v - ones) & ~v & high) != 0; };
-    std::size_t at = 0;
-    for (; at + sizeof(std::uint64_t) <= block.size(); at += sizeof(std::uint64_t)) {
-        std::uint64_t word;
-        std::memcpy(&word, block.data() + at, sizeof word);
-        if ((word & high) || hasZeroByte(word ^ (ones * '\v')) || hasZeroByte(word ^ (ones * '\f'))) break;
-    }
-    for (const unsigned char c : block.substr(at))
-        if (c >= 0x80 || c == '\v' || c == '\f') return false;
-    return true;
+void addParameter(Labels& labels, LabelKeys wanted, std::string_view rawLabel, std::string_view value) {
+    auto key = labelKey(rawLabel);
+    if (std::find(wanted.begin(), wanted.end(), key) == wanted.end()) return;
+    labels.insert_or_assign(std::move(key), std::string(sessionTextTrim(value)));
 }
 
 // The position of the colon that ends the line's label: the last one with white space after it and
@@ -115,7 +125,7 @@ std::optional<std::size_t> labelColon(std::string_view line) {
 
 // Only lines holding a colon can hold a label, so the scan goes from colon to colon: the event rows
 // between them are passed over by one byte search.
-void scanParameters(std::string_view block, Labels& labels) {
+void scanParameters(std::string_view block, LabelKeys wanted, Labels& labels) {
     const auto isBreak = [](char c) { return c == '\n' || c == '\r'; };
     for (std::size_t from = 0; from < block.size();) {
         const auto colon = Reader::find(block, ":", from);
@@ -128,18 +138,21 @@ void scanParameters(std::string_view block, Labels& labels) {
             ++end;
         const auto line = block.substr(start, end - start);
         from = end + 1;
-        if (const auto at = labelColon(line)) addParameter(labels, line.substr(0, *at), line.substr(*at + 1));
+        if (const auto at = labelColon(line))
+            addParameter(labels, wanted, line.substr(0, *at), line.substr(*at + 1));
     }
 }
 
-Labels parameters(std::string_view block) {
+// The pattern's matches: in ASCII text without vertical tabs or form feeds, whose lines end only at CR
+// or LF and whose only other white space is space and tab, without the pattern.
+Labels parameters(std::string_view block, bool scannableBlock, LabelKeys wanted) {
     Labels labels;
-    if (scannable(block)) {
-        scanParameters(block, labels);
+    if (scannableBlock) {
+        scanParameters(block, wanted, labels);
         return labels;
     }
     for (const auto& match : parameterPattern().allMatches(block))
-        addParameter(labels, match.group(1), match.group(2));
+        addParameter(labels, wanted, match.group(1), match.group(2));
     return labels;
 }
 
@@ -254,16 +267,22 @@ void appendClipFiles(std::string_view block, const std::string& audioFilesFolder
     }
 }
 
-// Event rows, each clip's file found in the clip list as it grows; one cell buffer serves every row.
+// Event rows, each clip's file found in the clip list as it grows. A row's cells view the line until a
+// record stores them.
 class RowReader {
 public:
     explicit RowReader(const std::vector<ClipFile>& files) : clipFiles_(files) {}
 
-    // Each cell is trimmed when it is read, so a row that does not read stops at its first bad number.
+    // channel, event, clip name, start, end, duration, then the timestamp and state or the state alone.
     std::optional<ProToolsSessionText::Row> operator()(std::string_view line) {
-        Reader::splitInto(line, "\t", cells_);
-        if (cells_.size() < 7) return std::nullopt;
-        const auto number = [&](std::size_t at) { return Reader::integer(sessionTextTrim(cells_[at])); };
+        std::array<std::size_t, 8> tabs; // enough to bound the eighth cell
+        const auto count = Reader::tabsInto(line, tabs);
+        if (count < 6) return std::nullopt;
+        const auto cell = [&](std::size_t at) {
+            const auto from = at == 0 ? 0 : tabs[at - 1] + 1;
+            return line.substr(from, (at < count ? tabs[at] : line.size()) - from);
+        };
+        const auto number = [&](std::size_t at) { return Reader::paddedInteger(cell(at), Reader::Trim::whiteSpace); };
         const auto channel = number(0);
         if (!channel) return std::nullopt;
         const auto event = number(1);
@@ -274,44 +293,39 @@ public:
         if (!end) return std::nullopt;
         const auto duration = number(5);
         if (!duration) return std::nullopt;
-        ProToolsSessionText::Row out{
-            *channel, *event, std::string(sessionTextTrim(cells_[2])), *start, *end, *duration, 0, {}, {}};
-        const auto stamp = cells_.size() >= 8 ? number(6) : std::nullopt;
-        out.timestamp = stamp.value_or(0);
-        out.state = std::string(sessionTextTrim(stamp ? cells_[7] : cells_[6]));
+        const auto stamp = count >= 7 ? number(6) : std::nullopt;
+        ProToolsSessionText::Row out{*channel, *event, std::string(sessionTextTrim(cell(2))), *start, *end, *duration,
+                                     stamp.value_or(0), std::string(sessionTextTrim(cell(stamp ? 7 : 6))), {}};
         if (const auto* clip = clipFiles_.find(out.clipName)) out.sourceFile = clip->sourceFile;
         return out;
     }
 
 private:
     ClipIndex clipFiles_;
-    std::vector<std::string_view> cells_;
 };
 
-std::optional<ProToolsSessionText::Track> track(std::string_view block, RowReader& row) {
-    const auto labels = parameters(block);
-    const auto lines = contentLines(block);
+std::optional<ProToolsSessionText::Track> track(std::string_view block, bool scannableBlock, RowReader& row) {
+    const auto labels = parameters(block, scannableBlock, trackLabels);
     ProToolsSessionText::Track out;
     bool named = false;
-    for (auto line : lines)
-        if (line.starts_with("TRACK NAME:")) {
-            out.name = std::string(sessionTextTrim(line.substr(std::string_view("TRACK NAME:").size())));
-            named = true;
-            break;
-        }
+    eachContentLine(block, [&](std::string_view line) {
+        if (!line.starts_with("TRACK NAME:")) return true;
+        out.name = std::string(sessionTextTrim(line.substr(std::string_view("TRACK NAME:").size())));
+        named = true;
+        return false;
+    });
     if (!named) out.name = label(labels, "track_name");
     if (out.name.empty()) return std::nullopt;
 
     bool inTable = false;
     bool reported = false;
-    out.rows.reserve(lines.size());
-    for (auto line : lines) {
-        if (!inTable && line.find(':') != std::string_view::npos) continue;
+    eachContentLine(block, [&](std::string_view line) {
+        if (!inTable && line.find(':') != std::string_view::npos) return true;
         if (line.find("CHANNEL") != std::string_view::npos && line.find("EVENT") != std::string_view::npos) {
             inTable = true;
-            continue;
+            return true;
         }
-        if (!inTable) continue;
+        if (!inTable) return true;
         if (auto r = row(line)) {
             out.rows.push_back(std::move(*r));
         } else if (!reported) {
@@ -320,7 +334,8 @@ std::optional<ProToolsSessionText::Track> track(std::string_view block, RowReade
                                      kadro::Log::quoted(line));
             reported = true;
         }
-    }
+        return true;
+    });
     out.comments = label(labels, "comments");
     out.userDelay = label(labels, "user_delay");
     out.state = label(labels, "state");
@@ -487,24 +502,26 @@ ProToolsSessionText SessionTextParser::parse(std::string_view input, const std::
     bool afterTrack = false;
     for (auto rawBlock : Reader::split(body, "\n\n\n")) {
         std::string repaired;
-        auto block = sessionTextTrim(repairedBlock(rawBlock, repaired));
+        const bool plain = scannable(rawBlock);
+        auto block = sessionTextTrim(repairedBlock(rawBlock, plain, repaired));
         // The markers listing comes last; what shares its block before the title reads as usual.
-        if (const auto title = block.find(markersTitle); title != std::string_view::npos) {
+        if (const auto title = Reader::find(block, markersTitle); title != std::string_view::npos) {
             out.markers = markers(block.substr(title + markersTitle.size()));
             block = sessionTextTrim(block.substr(0, title));
         }
         if (block.empty()) continue;
+        const bool scannableBlock = plain || scannable(block); // a part of a plain block is plain
         const bool wasAfterTrack = std::exchange(afterTrack, false);
         if (wasAfterTrack && appendChannelRows(block, rows, out.tracks.back())) {
             afterTrack = true;
         } else if (contains(block, "SESSION NAME:")) {
-            header = parameters(block);
+            header = parameters(block, scannableBlock, headerLabels);
         } else if (contains(block, "O N L I N E  F I L E S")) {
             locations = fileLocations(block);
         } else if (contains(block, "O N L I N E  C L I P S")) {
             appendClipFiles(block, audioFilesFolder, locations, exists, out.clipFiles);
         } else if (contains(block, "TRACK NAME:")) {
-            if (auto t = track(block, rows)) {
+            if (auto t = track(block, scannableBlock, rows)) {
                 out.tracks.push_back(std::move(*t));
                 afterTrack = true;
             }

@@ -6,11 +6,15 @@
 #include <bit>
 #include <charconv>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace norvi::protools {
 namespace {
 
 constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
+constexpr std::size_t longSeparator = 8;
 
 bool isAsciiSpace(unsigned char c) {
     return c == ' ' || (c >= '\t' && c <= '\r');
@@ -70,44 +74,65 @@ template <typename Blank> std::string_view trimmedBytes(std::string_view text, B
     return text;
 }
 
+#if !defined(__SSE2__)
 // The high bit of each of the eight bytes at `bytes` that equals `byte`; no other bit.
 std::uint64_t byteMask(const char* bytes, char byte) {
     constexpr std::uint64_t ones = 0x0101010101010101, low7 = 0x7F7F7F7F7F7F7F7F;
     const auto v = wordAt(bytes) ^ (ones * static_cast<unsigned char>(byte)); // zero where equal
     return ~(((v & low7) + low7) | v | low7);                                 // no carry crosses a byte
 }
+#endif
 
-// The first `byte` from `at`, or npos: the first words one at a time, as cells are short, the rest by
-// the library's search.
+// Bit i set where byte i of the sixteen at `bytes` equals `byte`.
+std::uint32_t matches16(const char* bytes, char byte) {
+#if defined(__SSE2__)
+    const auto chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
+    return static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, _mm_set1_epi8(byte))));
+#else
+    // Each byte's high bit gathered into one byte, in order.
+    const auto bits = [](std::uint64_t mask) {
+        return static_cast<std::uint32_t>(((mask >> 7) * 0x0102040810204080ULL) >> 56);
+    };
+    if constexpr (std::endian::native == std::endian::little)
+        return bits(byteMask(bytes, byte)) | bits(byteMask(bytes + 8, byte)) << 8;
+    std::uint32_t out = 0;
+    for (int i = 0; i < 16; ++i)
+        out |= static_cast<std::uint32_t>(bytes[i] == byte) << i;
+    return out;
+#endif
+}
+
+// The first `byte` from `at`, or npos: sixteen bytes at a time near `at`, as cells and lines are short,
+// the rest by the library's search.
 std::size_t findByte(std::string_view text, char byte, std::size_t at) {
-    if constexpr (std::endian::native == std::endian::little) {
-        for (const auto stop = at + 32; at + 8 <= text.size(); at += 8) {
-            if (at >= stop) return text.find(byte, at);
-            if (const auto mask = byteMask(text.data() + at, byte))
-                return at + static_cast<std::size_t>(std::countr_zero(mask)) / 8;
-        }
+    for (const auto stop = at + 64; at + 16 <= text.size(); at += 16) {
+        if (at >= stop) return text.find(byte, at);
+        if (const auto bits = matches16(text.data() + at, byte))
+            return at + static_cast<std::size_t>(std::countr_zero(bits));
     }
     for (; at < text.size(); ++at)
         if (text[at] == byte) return at;
     return std::string_view::npos;
 }
 
-// The parts between one-byte separators, found a word at a time.
-void splitAtByte(std::string_view text, char byte, std::vector<std::string_view>& out) {
-    std::size_t from = 0, at = 0;
-    if constexpr (std::endian::native == std::endian::little) {
-        for (; at + 8 <= text.size(); at += 8)
-            for (auto mask = byteMask(text.data() + at, byte); mask; mask &= mask - 1) {
-                const auto found = at + static_cast<std::size_t>(std::countr_zero(mask)) / 8;
-                out.push_back(text.substr(from, found - from));
-                from = found + 1;
-            }
-    }
+// Calls `found` with each position of `byte` in order while it returns true.
+template <typename Found> void eachByte(std::string_view text, char byte, Found found) {
+    std::size_t at = 0;
+    for (; at + 16 <= text.size(); at += 16)
+        for (auto bits = matches16(text.data() + at, byte); bits; bits &= bits - 1)
+            if (!found(at + static_cast<std::size_t>(std::countr_zero(bits)))) return;
     for (; at < text.size(); ++at)
-        if (text[at] == byte) {
-            out.push_back(text.substr(from, at - from));
-            from = at + 1;
-        }
+        if (text[at] == byte && !found(at)) return;
+}
+
+// The parts between one-byte separators.
+void splitAtByte(std::string_view text, char byte, std::vector<std::string_view>& out) {
+    std::size_t from = 0;
+    eachByte(text, byte, [&](std::size_t at) {
+        out.push_back(text.substr(from, at - from));
+        from = at + 1;
+        return true;
+    });
     out.push_back(text.substr(from));
 }
 
@@ -234,9 +259,15 @@ std::string SessionTextReader::crlfJoined(std::string text) {
     return text;
 }
 
-// A one-byte separator is found by a byte search; a longer one by a byte search for its first byte and
-// a comparison of the rest.
+// A one-byte separator is found by a byte search; a short one by a byte search for its first byte and
+// a comparison of the rest; a long one (a title) by the library's search, which skips ahead by pairs of
+// bytes.
 std::size_t SessionTextReader::find(std::string_view text, std::string_view separator, std::size_t from) {
+    if (separator.size() >= longSeparator) {
+        if (from >= text.size()) return std::string_view::npos;
+        const void* at = ::memmem(text.data() + from, text.size() - from, separator.data(), separator.size());
+        return at ? static_cast<std::size_t>(static_cast<const char*>(at) - text.data()) : std::string_view::npos;
+    }
     if (separator.size() != 1) {
         for (auto at = findByte(text, separator.front(), from); at != std::string_view::npos;
              at = findByte(text, separator.front(), at + 1))
@@ -271,6 +302,59 @@ void SessionTextReader::cellsInto(std::string_view line, std::vector<std::string
     splitInto(line, "\t", cells);
     for (auto& cell : cells)
         cell = trimmed(cell, trim);
+}
+
+std::size_t SessionTextReader::tabsInto(std::string_view line, std::span<std::size_t> tabs) {
+    std::size_t count = 0;
+    if (tabs.empty()) return 0;
+    eachByte(line, '\t', [&](std::size_t at) {
+        tabs[count++] = at;
+        return count < tabs.size();
+    });
+    return count;
+}
+
+std::optional<std::int64_t> SessionTextReader::paddedInteger(std::string_view cell, Trim trim) {
+    const char* at = cell.data();
+    const char* const end = at + cell.size();
+    while (at != end && *at == ' ')
+        ++at;
+    const char* const digits = at;
+    std::int64_t value = 0;
+    for (; at != end && static_cast<unsigned char>(*at - '0') < 10; ++at)
+        value = value * 10 + (*at - '0');
+    const auto count = at - digits;
+    while (at != end && *at == ' ')
+        ++at;
+    // Up to 18 digits cannot overflow.
+    if (at == end && count > 0 && count <= 18) return value;
+    return integer(trimmed(cell, trim));
+}
+
+std::size_t SessionTextReader::asciiLength(std::string_view text) {
+    std::size_t at = 0;
+#if defined(__SSE2__)
+    for (; at + 16 <= text.size(); at += 16)
+        if (const auto high = _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at))))
+            return at + static_cast<std::size_t>(std::countr_zero(static_cast<std::uint32_t>(high)));
+#endif
+    while (at < text.size() && static_cast<unsigned char>(text[at]) < 0x80)
+        ++at;
+    return at;
+}
+
+bool SessionTextReader::isPlain(std::string_view text) {
+    std::size_t at = 0;
+#if defined(__SSE2__)
+    for (; at + 16 <= text.size(); at += 16) {
+        const auto chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
+        const auto odd = _mm_or_si128(_mm_cmpeq_epi8(chunk, _mm_set1_epi8('\v')), _mm_cmpeq_epi8(chunk, _mm_set1_epi8('\f')));
+        if (_mm_movemask_epi8(_mm_or_si128(chunk, odd))) return false; // the high bit: outside ASCII
+    }
+#endif
+    for (const unsigned char c : text.substr(at))
+        if (c >= 0x80 || c == '\v' || c == '\f') return false;
+    return true;
 }
 
 std::vector<std::string_view> SessionTextReader::cells(std::string_view line, Trim trim) {

@@ -26,12 +26,18 @@ public:
     static void splitInto(std::string_view text, std::string_view separator,
                           std::vector<std::string_view>& out);
     static std::vector<std::string_view> split(std::string_view text, std::string_view separator);
+    // How many bytes lead the text before its first byte outside ASCII.
+    static std::size_t asciiLength(std::string_view text);
+    // Whether the text is ASCII without vertical tabs or form feeds.
+    static bool isPlain(std::string_view text);
     // Where `separator` next occurs from `from`, or npos.
     static std::size_t find(std::string_view text, std::string_view separator, std::size_t from = 0);
 
     // A row's tab-separated cells, each trimmed, into `cells`, whose storage is kept.
     static void cellsInto(std::string_view line, std::vector<std::string_view>& cells, Trim trim);
     static std::vector<std::string_view> cells(std::string_view line, Trim trim);
+    // The positions of the line's first tabs, as many as `tabs` holds; how many there are.
+    static std::size_t tabsInto(std::string_view line, std::span<std::size_t> tabs);
 
     // Lines cut at every line-break character (LF, CR, FF, VT, U+0085, U+2028, U+2029).
     static std::vector<std::string_view> lines(std::string_view text);
@@ -66,6 +72,8 @@ public:
 
     // "+" or "-" then decimal digits within the 64-bit range; nothing else reads.
     static std::optional<std::int64_t> integer(std::string_view text);
+    // A cell's integer once trimmed: plain digits padded with spaces read without the trim.
+    static std::optional<std::int64_t> paddedInteger(std::string_view cell, Trim trim);
 };
 
 } // namespace norvi::protools

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <tuple>
+
 using namespace norvi::protools;
 using Reader = SessionTextReader;
 using Trim = Reader::Trim;
@@ -57,4 +62,51 @@ TEST(SessionTextReader, TitleKeysWhateverTheirSpacingAndCase) {
          {"TRACK LISTING and more", "TRACK NAME:\tDx", "Tracklist", "\xC3\xA9TRACK LISTING"})
         EXPECT_FALSE(Reader::isSectionKey(Reader::LineKey(other).view())) << other;
     EXPECT_EQ(Reader::LineKey("channel \tevent").view(), "CHANNELEVENT");
+}
+
+// Tabs near and across the sixteen-byte steps, and only as many as asked for.
+TEST(SessionTextReader, TheFirstTabsOfALine) {
+    const std::string line = std::string(15, 'a') + "\t" + "\t" + std::string(30, 'b') + "\t" + "c\td\te";
+    std::array<std::size_t, 8> tabs{};
+    ASSERT_EQ(Reader::tabsInto(line, tabs), 5u);
+    EXPECT_EQ((std::vector<std::size_t>(tabs.begin(), tabs.begin() + 5)), (std::vector<std::size_t>{15, 16, 47, 49, 51}));
+    std::array<std::size_t, 2> two{};
+    EXPECT_EQ(Reader::tabsInto(line, two), 2u);
+    EXPECT_EQ(two[1], 16u);
+    EXPECT_EQ(Reader::tabsInto("no tabs", tabs), 0u);
+}
+
+// Padded digits read without the trim; everything else reads as the trim and the integer reader say.
+TEST(SessionTextReader, PaddedIntegersReadAsTrimmedOnes) {
+    struct Case {
+        std::string_view cell;
+        std::optional<std::int64_t> spacesAndTabs, whiteSpace;
+    };
+    for (const auto& c : {Case{"     172732560", 172732560, 172732560}, Case{"1       ", 1, 1}, Case{"0", 0, 0},
+                          Case{"  123456789012345678 ", 123456789012345678, 123456789012345678},
+                          Case{"9223372036854775807", INT64_MAX, INT64_MAX}, Case{"9223372036854775808", {}, {}},
+                          Case{" -5 ", -5, -5}, Case{"+7", 7, 7}, Case{"\v12\r", {}, 12}, Case{"\xC2\xA0" "3", {}, 3},
+                          Case{"1 2", {}, {}}, Case{"", {}, {}}, Case{"   ", {}, {}}, Case{"12a", {}, {}}}) {
+        EXPECT_EQ(Reader::paddedInteger(c.cell, Trim::spacesAndTabs), c.spacesAndTabs) << c.cell;
+        EXPECT_EQ(Reader::paddedInteger(c.cell, Trim::whiteSpace), c.whiteSpace) << c.cell;
+    }
+}
+
+TEST(SessionTextReader, PlainTextAndItsLeadingASCII) {
+    const std::string ascii(40, 'a');
+    for (const auto& [text, length, plain] : {std::tuple{ascii, ascii.size(), true},
+                                              std::tuple{ascii + "\xC3\xA9", ascii.size(), false},
+                                              std::tuple{"ab\xC3\xA9" + ascii, std::size_t(2), false},
+                                              std::tuple{ascii + "\v" + ascii, 2 * ascii.size() + 1, false},
+                                              std::tuple{ascii + "\f", ascii.size() + 1, false},
+                                              std::tuple{std::string(), std::size_t(0), true}}) {
+        EXPECT_EQ(Reader::asciiLength(text), length) << text;
+        EXPECT_EQ(Reader::isPlain(text), plain) << text;
+    }
+    // A long separator is searched for as a whole, from where it is asked.
+    const std::string title = "M A R K E R S  L I S T I N G";
+    const std::string text = "M A R K E R S  L I S T\n" + title + " " + title;
+    EXPECT_EQ(Reader::find(text, title), 23u);
+    EXPECT_EQ(Reader::find(text, title, 24), 23u + title.size() + 1);
+    EXPECT_EQ(Reader::find(text, title, text.size() + 1), std::string_view::npos);
 }
