@@ -2,8 +2,14 @@
 #include "Kadro2PanelDaemon/Entry/Kadro2PanelDaemon.h"
 
 #include <cstdlib>
+#include <malloc.h>
 
 int main(int argc, char** argv) {
+    // One malloc arena for every thread, set before any starts. A session read on a worker thread
+    // builds and frees hundreds of megabytes of small objects; a thread's own arena hands its emptied
+    // heaps back to the system after each read and faults them in again on the next, which made the
+    // read 1.3x the same read on the main thread's arena.
+    ::mallopt(M_ARENA_MAX, 1);
     const int status = kadro::Kadro2PanelDaemon::main(
         std::span<const char* const>(argv + 1, static_cast<std::size_t>(argc - 1)));
     std::exit(status);

@@ -1,6 +1,6 @@
 #pragma once
-// Property lists made to hurt a reader: one that decodes to far more than its size, and one nested
-// far deeper than any real value.
+// Property lists made to hurt a reader: one that decodes to far more than its size, one nested far
+// deeper than any real value, and any other built from raw objects.
 #include "KadroShared/Core/Utils/ByteOrder.h"
 
 #include <cstdint>
@@ -8,6 +8,28 @@
 #include <vector>
 
 namespace kadro::testing {
+
+// A binary property list of raw objects (marker and contents each), with one-byte offsets and
+// references, object `top` at its top.
+inline std::vector<std::uint8_t> binaryPropertyList(const std::vector<std::vector<std::uint8_t>>& objects,
+                                                    std::uint8_t top = 0) {
+    std::vector<std::uint8_t> out{'b', 'p', 'l', 'i', 's', 't', '0', '0'};
+    std::vector<std::uint8_t> offsets;
+    for (const auto& o : objects) {
+        offsets.push_back(static_cast<std::uint8_t>(out.size()));
+        out.insert(out.end(), o.begin(), o.end());
+    }
+    const auto table = static_cast<std::uint8_t>(out.size());
+    out.insert(out.end(), offsets.begin(), offsets.end());
+    std::vector<std::uint8_t> trailer(32, 0);
+    trailer[6] = 1;
+    trailer[7] = 1;
+    trailer[15] = static_cast<std::uint8_t>(objects.size());
+    trailer[23] = top;
+    trailer[31] = table;
+    out.insert(out.end(), trailer.begin(), trailer.end());
+    return out;
+}
 
 // A binary property list whose top array refers `references` times to one ASCII text of `length`
 // bytes: small on the wire, `references * length` bytes once decoded.

@@ -13,6 +13,7 @@ namespace kadro::plist {
 namespace {
 
 using Kind = DecodingError::Kind;
+using kadro::testing::binaryPropertyList;
 namespace fs = std::filesystem;
 
 Json date(std::int64_t micros) { return dateValue(Date{micros}); }
@@ -173,26 +174,6 @@ TEST(PropertyList, ValuesWithoutAFormAreRefusedWithTheirPath) {
     }
 }
 
-// Builds a binary property list from raw objects, with one-byte offsets and references.
-std::vector<std::uint8_t> assemble(const std::vector<std::vector<std::uint8_t>>& objects, std::uint8_t top = 0) {
-    std::vector<std::uint8_t> out{'b', 'p', 'l', 'i', 's', 't', '0', '0'};
-    std::vector<std::uint8_t> offsets;
-    for (const auto& o : objects) {
-        offsets.push_back(static_cast<std::uint8_t>(out.size()));
-        out.insert(out.end(), o.begin(), o.end());
-    }
-    const auto table = static_cast<std::uint8_t>(out.size());
-    out.insert(out.end(), offsets.begin(), offsets.end());
-    std::vector<std::uint8_t> trailer(32, 0);
-    trailer[6] = 1;
-    trailer[7] = 1;
-    trailer[15] = static_cast<std::uint8_t>(objects.size());
-    trailer[23] = top;
-    trailer[31] = table;
-    out.insert(out.end(), trailer.begin(), trailer.end());
-    return out;
-}
-
 TEST(PropertyList, HostileOrBrokenInputFailsCleanly) {
     struct Case {
         const char* name;
@@ -211,17 +192,17 @@ TEST(PropertyList, HostileOrBrokenInputFailsCleanly) {
         {"empty", {}, Kind::malformed},
         {"not a plist", {'h', 'e', 'l', 'l', 'o'}, Kind::malformed},
         {"header only", {'b', 'p', 'l', 'i', 's', 't', '0', '0'}, Kind::malformed},
-        {"array holding itself", assemble({{0xA1, 0x00}}), Kind::malformed, "refers to itself"},
-        {"reference out of range", assemble({{0xA1, 0x05}}), Kind::malformed},
-        {"count past the end", assemble({{0x5F, 0x10, 0x7F, 'a'}}), Kind::malformed, "runs past"},
-        {"non-string key", assemble({{0xD1, 0x01, 0x01}, {0x10, 0x01}}), Kind::malformed},
-        {"lone surrogate", assemble({{0x61, 0xD8, 0x00}}), Kind::malformed},
-        {"unknown marker", assemble({{0x90}}), Kind::malformed},
-        {"reference bomb", assemble(bomb), Kind::malformed, "too many object references"},
-        {"UID", assemble({{0x80, 0x01}}), Kind::unsupportedObject},
-        {"integer beyond 64 bits", assemble({{0x14, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0}}),
+        {"array holding itself", binaryPropertyList({{0xA1, 0x00}}), Kind::malformed, "refers to itself"},
+        {"reference out of range", binaryPropertyList({{0xA1, 0x05}}), Kind::malformed},
+        {"count past the end", binaryPropertyList({{0x5F, 0x10, 0x7F, 'a'}}), Kind::malformed, "runs past"},
+        {"non-string key", binaryPropertyList({{0xD1, 0x01, 0x01}, {0x10, 0x01}}), Kind::malformed},
+        {"lone surrogate", binaryPropertyList({{0x61, 0xD8, 0x00}}), Kind::malformed},
+        {"unknown marker", binaryPropertyList({{0x90}}), Kind::malformed},
+        {"reference bomb", binaryPropertyList(bomb), Kind::malformed, "too many object references"},
+        {"UID", binaryPropertyList({{0x80, 0x01}}), Kind::unsupportedObject},
+        {"integer beyond 64 bits", binaryPropertyList({{0x14, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0}}),
          Kind::unsupportedObject},
-        {"infinite date", assemble({{0x33, 0x7F, 0xF0, 0, 0, 0, 0, 0, 0}}), Kind::unsupportedObject},
+        {"infinite date", binaryPropertyList({{0x33, 0x7F, 0xF0, 0, 0, 0, 0, 0, 0}}), Kind::unsupportedObject},
     };
     for (const auto& c : cases) {
         try {
@@ -233,7 +214,7 @@ TEST(PropertyList, HostileOrBrokenInputFailsCleanly) {
         }
     }
     // Nesting within bounds is fine.
-    EXPECT_NO_THROW(fromData(assemble(deep)));
+    EXPECT_NO_THROW(fromData(binaryPropertyList(deep)));
 }
 
 TEST(PropertyList, NestingAndDecodedSizeAreBoundedBeforeAnythingIsBuilt) {

@@ -2,6 +2,7 @@
 
 #include "Morvane/Models/AAFSessionKeys.h"
 
+#include "KadroShared/Core/Coding/BinaryPropertyListRecordReader.h"
 #include "KadroShared/Core/Coding/BinaryPropertyListRecordWriter.h"
 
 namespace morvane {

@@ -2,6 +2,7 @@
 // The typed form of an AAF's session JSON: timeline facts, metadata tiers, audio and video tracks.
 // Keys are the export's snake_case keys; keys the payload does not read are skipped.
 #include "KadroShared/Core/Coding/Coding.h"
+#include "KadroShared/Core/Coding/PropertyListRecord.h"
 
 #include <cstdint>
 #include <map>
@@ -149,3 +150,6 @@ template <class Fields> void fields(Fields& f, kadro::FieldsOf<Fields, AAFSessio
 template <class Fields> void fields(Fields& f, kadro::FieldsOf<Fields, AAFSessionPayload>& r);
 
 } // namespace morvane
+
+// Read straight from its reply's property list.
+template <> inline constexpr bool kadro::plist::isPropertyListRecord<morvane::AAFSessionPayload> = true;

@@ -1,8 +1,14 @@
 #include "KadroShared/Testing/RecordChecks.h"
 #include "Morvane/Models/AAFSessionPayload.h"
 
+#include "KadroShared/Core/Coding/BinaryPropertyListRecordReader.h"
 #include "KadroShared/Core/Coding/BinaryPropertyListRecordWriter.h"
 #include "KadroShared/Core/Coding/PropertyList.h"
+#include "KadroShared/Core/Protocols/PanelRPC.h"
+#include "KadroShared/Testing/Corpus.h"
+#include "KadroShared/Testing/ScratchFolder.h"
+#include "Morvane/MorvaneFixtures/FixtureWriter.h"
+#include "Morvane/Validator/NativeAAFValidator.h"
 
 #include <gtest/gtest.h>
 
@@ -143,6 +149,57 @@ TEST(AAFSessionPayload, WrittenStraightIntoAPropertyListAsItsJSONCodingIs) {
     envelope["value"] = encode(p);
     EXPECT_EQ(BinaryPropertyListRecordWriter::write(p, "value"), plist::toBinary(envelope));
     EXPECT_EQ(BinaryPropertyListRecordWriter::write(AAFSessionPayload{}), plist::toBinary(encode(AAFSessionPayload{})));
+}
+
+// A session reply read straight from its property list, as the panel reads it, is the record the
+// JSON route reads from it, and the record written.
+void expectReadStraightAsThroughJSON(const AAFSessionPayload& p, const std::string& name) {
+    using plist::BinaryPropertyListRecordReader;
+    const auto bytes = plist::BinaryPropertyListRecordWriter::write(p, PanelRPC::valueKey);
+    const auto direct = BinaryPropertyListRecordReader::read<AAFSessionPayload>(bytes.data(), bytes.size(),
+                                                                               PanelRPC::valueKey);
+    EXPECT_TRUE(direct == PanelRPC::open<AAFSessionPayload>(plist::fromData(bytes))) << name;
+    EXPECT_TRUE(direct == p) << name;
+}
+
+TEST(AAFSessionPayload, ReadStraightFromItsReplyAsThroughJSON) {
+    auto p = decode<AAFSessionPayload>(sampleExportJson());
+    p.tracks.at(0).clips.at(0).mergedMobIDs = std::vector<std::string>{"m1", "m2"};
+    p.tracks.at(0).clips.at(0).metadata->emplace("T\xC3\xA4KE", "Caf\xC3\xA9 \xF0\x9F\x8E\xAC");
+    expectReadStraightAsThroughJSON(p, "sample");
+    expectReadStraightAsThroughJSON(AAFSessionPayload{}, "empty");
+
+    // Eight tracks of 1,000 clips: wider references and offsets, texts shared by many.
+    morvane::fixtures::FixtureScenario scenario;
+    scenario.name = "large";
+    scenario.media = morvane::fixtures::MediaPlacement::absent;
+    for (std::int64_t t = 0; t < 8; ++t) {
+        morvane::fixtures::ScenarioTrack track{"Track " + std::to_string(t + 1), {}};
+        for (std::int64_t c = 0; c < 1000; ++c)
+            track.clips.push_back({"take" + std::to_string(c % 300) + ".wav", "", c * 9600, 4800, 0, 0, 0, 0});
+        scenario.tracks.push_back(std::move(track));
+    }
+    const testing::ScratchFolder folder;
+    const auto aaf = morvane::fixtures::FixtureWriter::write(scenario, folder / scenario.name).aaf;
+    const auto large = morvane::NativeAAFValidator().session(aaf);
+    ASSERT_EQ(large.tracks.size(), 8u);
+    expectReadStraightAsThroughJSON(large, "8,000 clips");
+}
+
+TEST(AAFSessionPayload, CorpusSessionsReadStraightFromTheirRepliesAsThroughJSON) {
+    KADRO_REQUIRE_CORPUS(corpus);
+    int read = 0;
+    for (const auto& file : testing::corpusFiles(corpus / "aaf", ".aaf")) {
+        std::optional<AAFSessionPayload> p;
+        try {
+            p = morvane::NativeAAFValidator().session(file);
+        } catch (const std::exception&) {
+            continue; // a damaged file of the corpus
+        }
+        expectReadStraightAsThroughJSON(*p, file.filename().string());
+        ++read;
+    }
+    EXPECT_GT(read, 40);
 }
 
 TEST(AAFSessionPayload, ATextWithoutAPropertyListFormIsRefusedWithItsPath) {

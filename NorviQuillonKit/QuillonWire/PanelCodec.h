@@ -2,10 +2,13 @@
 #include "NorviQuillonKit/QuillonWire/PanelFrame.h"
 #include "NorviQuillonKit/QuillonWire/QuillonWireError.h"
 
+#include "KadroShared/Core/Coding/BinaryPropertyListRecordReader.h"
 #include "KadroShared/Core/Coding/Coding.h"
+#include "KadroShared/Core/Protocols/PanelRPC.h"
 
 #include <span>
 #include <string_view>
+#include <type_traits>
 
 namespace quillon {
 
@@ -14,8 +17,19 @@ struct PanelCodec {
     // Throws QuillonWireError::payloadTooLarge above 32 MiB, or the encoder's own error unchanged.
     template <class T> static Bytes encode(const T& value) { return encodeValue(kadro::encode(value)); }
 
-    // Throws QuillonWireError::malformedPropertyList for an empty body or any decoding failure.
+    // Throws QuillonWireError::malformedPropertyList for an empty body or any decoding failure. The
+    // {"value": R} envelope of a record marked isPropertyListRecord is read straight from a binary list.
     template <class T> static T decode(std::span<const std::uint8_t> bytes) {
+        if constexpr (RecordReply<T>::value) {
+            if (kadro::plist::BinaryPropertyListReader::isBinary(bytes.data(), bytes.size())) {
+                try {
+                    return {kadro::plist::BinaryPropertyListRecordReader::read<typename RecordReply<T>::Record>(
+                        bytes.data(), bytes.size(), kadro::PanelRPC::valueKey)};
+                } catch (const std::exception&) {
+                    throw QuillonWireError::malformedPropertyList();
+                }
+            }
+        }
         return decodeValue(bytes, [](const kadro::Json& j) { return kadro::decode<T>(j); });
     }
 
@@ -38,6 +52,12 @@ struct PanelCodec {
     static Bytes encodeValue(const kadro::Json& value);
 
 private:
+    template <class T> struct RecordReply : std::false_type {};
+    template <class R>
+    struct RecordReply<kadro::PanelRPC::Decoded<R>> : std::bool_constant<kadro::plist::isPropertyListRecord<R>> {
+        using Record = R;
+    };
+
     template <class F> static auto decodeValue(std::span<const std::uint8_t> bytes, F&& decodeJson) {
         try {
             return decodeJson(parse(bytes));

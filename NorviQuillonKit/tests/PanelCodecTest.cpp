@@ -6,6 +6,7 @@
 #include "NorviQuillonKit/QuillonWire/PanelWire.h"
 
 #include "KadroShared/Core/Coding/PropertyList.h"
+#include "KadroShared/Core/Protocols/PanelRPC.h"
 
 #include <gtest/gtest.h>
 
@@ -111,6 +112,42 @@ TEST(PanelCodec, DecodeFailuresAreMalformed) {
               malformed);
     EXPECT_EQ(codecError([] {
                   PanelCodec::decode<PanelProgress>(kadro::plist::toBinary(Json{{"total", "ten"}}));
+              }),
+              malformed);
+}
+
+namespace {
+
+struct Reel {
+    std::string name;
+    std::vector<std::int64_t> starts;
+    bool operator==(const Reel&) const = default;
+};
+
+template <class Fields> void fields(Fields& f, kadro::FieldsOf<Fields, Reel>& r) {
+    f.required("name", r.name);
+    f.required("starts", r.starts);
+}
+
+} // namespace
+
+template <> inline constexpr bool kadro::plist::isPropertyListRecord<Reel> = true;
+
+// A record read straight from its reply reads as through JSON, an XML reply too, and a broken or
+// misshapen one is malformed.
+TEST(PanelCodec, RepliesOfRecordsReadStraightFromTheirLists) {
+    using Reply = kadro::PanelRPC::Decoded<Reel>;
+    const Reel reel{"Reel 1", {0, 48000, -1}};
+    const auto body = PanelCodec::encode(kadro::PanelRPC::Encoded<Reel>{reel});
+    EXPECT_EQ(PanelCodec::decode<Reply>(body).value, reel);
+    const auto xml = kadro::plist::toXml(kadro::PanelRPC::envelope(reel));
+    EXPECT_EQ(PanelCodec::decode<Reply>(Bytes(xml.begin(), xml.end())).value, reel);
+
+    const auto malformed = QuillonWireError::malformedPropertyList();
+    EXPECT_EQ(codecError([&] { PanelCodec::decode<Reply>(Bytes(body.begin(), body.end() - 1)); }), malformed);
+    EXPECT_EQ(codecError([] { PanelCodec::decode<Reply>(kadro::plist::toBinary(Json::object())); }), malformed);
+    EXPECT_EQ(codecError([] {
+                  PanelCodec::decode<Reply>(kadro::plist::toBinary(Json{{"value", {{"name", "R"}, {"starts", 1}}}}));
               }),
               malformed);
 }

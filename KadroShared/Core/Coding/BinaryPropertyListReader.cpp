@@ -36,6 +36,10 @@ bool BinaryPropertyListReader::isBinary(const std::uint8_t* bytes, std::size_t s
 }
 
 Json BinaryPropertyListReader::read() {
+    return object(top(), 0);
+}
+
+std::uint64_t BinaryPropertyListReader::top() {
     if (!isBinary(bytes_, size_)) malformed("no \"bplist00\" header");
     if (size_ < kHeaderSize + kTrailerSize) malformed("too short for a trailer");
     const std::size_t trailer = size_ - kTrailerSize;
@@ -53,10 +57,10 @@ Json BinaryPropertyListReader::read() {
     onPath_.assign(static_cast<std::size_t>(objectCount_), false);
     budget_ = 4 * static_cast<std::uint64_t>(size_) + 64;
     decodedBudget_ = kDecodedPerInputByte * static_cast<std::uint64_t>(size_) + kDecodedAllowance;
-    return object(topObject_, 0);
+    return topObject_;
 }
 
-Json BinaryPropertyListReader::object(std::uint64_t index, int depth) {
+BinaryPropertyListReader::Object BinaryPropertyListReader::enter(std::uint64_t index, int depth) {
     if (depth > maxDepth) malformed("nesting deeper than " + std::to_string(maxDepth));
     if (budget_ == 0) malformed("too many object references");
     --budget_;
@@ -65,14 +69,49 @@ Json BinaryPropertyListReader::object(std::uint64_t index, int depth) {
     if (onPath_[index]) malformed("object refers to itself");
     const std::size_t pos = static_cast<std::size_t>(offsetOf(index));
     const std::uint8_t marker = bytes_[pos];
-    const std::uint8_t type = marker >> 4, info = marker & 0x0F;
-    if (type != 0xA && type != 0xD) return scalar(marker, pos + 1);
+    Object o{static_cast<std::uint8_t>(marker >> 4), marker, pos + 1, index};
+    if (o.type == 0xA || o.type == 0xD) {
+        const Span refs = counted(marker & 0x0F, pos + 1);
+        need(refs.start, refs.count, o.type == 0xA ? refSize_ : 2 * refSize_);
+        o.refs = refs.start;
+        o.count = refs.count;
+        onPath_[index] = true;
+    }
+    return o;
+}
 
-    onPath_[index] = true;
-    const Span refs = counted(info, pos + 1);
-    Json result = type == 0xA ? array(refs, depth + 1) : dictionary(refs, depth + 1);
-    onPath_[index] = false;
+Json BinaryPropertyListReader::object(std::uint64_t index, int depth) {
+    return json(enter(index, depth), depth);
+}
+
+Json BinaryPropertyListReader::json(const Object& o, int depth) {
+    if (o.type != 0xA && o.type != 0xD) return scalar(o.marker, o.pos);
+    Json result = o.type == 0xA ? array(o, depth + 1) : dictionary(o, depth + 1);
+    leave(o);
     return result;
+}
+
+std::string_view BinaryPropertyListReader::text(const Object& text, std::string& buffer) {
+    const Span span = counted(text.marker & 0x0F, text.pos);
+    if (text.type == 0x5) return asciiText(span);
+    buffer.clear();
+    utf16Text(span, buffer);
+    return buffer;
+}
+
+const char* BinaryPropertyListReader::typeName(const Object& o) {
+    switch (o.type) {
+    case 0x0: return o.marker == 0x00 ? "null" : "boolean";
+    case 0x1:
+    case 0x2: return "number";
+    case 0x3: return "date";
+    case 0x4: return "binary";
+    case 0x5:
+    case 0x6: return "string";
+    case 0xA: return "array";
+    case 0xD: return "object";
+    default: return "unknown object";
+    }
 }
 
 Json BinaryPropertyListReader::scalar(std::uint8_t marker, std::size_t pos) {
@@ -95,8 +134,12 @@ Json BinaryPropertyListReader::scalar(std::uint8_t marker, std::size_t pos) {
         const auto* begin = bytes_ + span.start;
         return Json::binary(Data(begin, begin + span.count));
     }
-    case 0x5: return asciiText(counted(info, pos));
-    case 0x6: return utf16Text(counted(info, pos));
+    case 0x5: return std::string(asciiText(counted(info, pos)));
+    case 0x6: {
+        std::string out;
+        utf16Text(counted(info, pos), out);
+        return out;
+    }
     case 0x8: throw DecodingError(DecodingError::Kind::unsupportedObject, {}, "UID");
     case 0xC: throw DecodingError(DecodingError::Kind::unsupportedObject, {}, "set");
     default: break;
@@ -144,19 +187,18 @@ Json BinaryPropertyListReader::date(std::size_t pos) const {
     return dateValue(Date{micros});
 }
 
-Json BinaryPropertyListReader::asciiText(const Span& span) {
+std::string_view BinaryPropertyListReader::asciiText(const Span& span) {
     need(span.start, span.count);
     charge(span.count);
-    std::string out(reinterpret_cast<const char*>(bytes_ + span.start), static_cast<std::size_t>(span.count));
+    const std::string_view out(reinterpret_cast<const char*>(bytes_ + span.start), static_cast<std::size_t>(span.count));
     for (unsigned char c : out)
         if (c >= 0x80) malformed("non-ASCII byte in an ASCII string");
     return out;
 }
 
-Json BinaryPropertyListReader::utf16Text(const Span& span) {
+void BinaryPropertyListReader::utf16Text(const Span& span, std::string& out) {
     need(span.start, span.count, 2);
     charge(2 * span.count);
-    std::string out;
     out.reserve(static_cast<std::size_t>(span.count));
     for (std::uint64_t i = 0; i < span.count; ++i) {
         auto unit = static_cast<std::uint32_t>(bigEndian(span.start + 2 * i, 2));
@@ -169,28 +211,24 @@ Json BinaryPropertyListReader::utf16Text(const Span& span) {
         }
         UTF8::append(out, unit);
     }
-    return out;
 }
 
-Json BinaryPropertyListReader::array(const Span& refs, int depth) {
-    need(refs.start, refs.count, refSize_);
+Json BinaryPropertyListReader::array(const Object& refs, int depth) {
     Json out = Json::array();
     auto& items = out.get_ref<Json::array_t&>();
-    items.reserve(static_cast<std::size_t>(refs.count)); // bounded by the input, checked above
+    items.reserve(static_cast<std::size_t>(refs.count)); // bounded by the input, checked on entry
     for (std::uint64_t i = 0; i < refs.count; ++i)
-        items.push_back(object(reference(refs.start + i * refSize_), depth));
+        items.push_back(object(child(refs, i), depth));
     return out;
 }
 
-Json BinaryPropertyListReader::dictionary(const Span& refs, int depth) {
-    need(refs.start, refs.count, 2 * refSize_);
+Json BinaryPropertyListReader::dictionary(const Object& refs, int depth) {
     Json out = Json::object();
-    const std::size_t values = refs.start + static_cast<std::size_t>(refs.count) * refSize_;
     auto& entries = out.get_ref<Json::object_t&>();
     for (std::uint64_t i = 0; i < refs.count; ++i) {
-        Json key = object(reference(refs.start + i * refSize_), depth);
+        Json key = object(child(refs, i), depth);
         if (!key.is_string()) malformed("dictionary key is not a string");
-        Json value = object(reference(values + i * refSize_), depth);
+        Json value = object(this->value(refs, i), depth);
         // Written in key order as a rule, so each key goes at the end; a repeated key keeps its last value.
         auto& name = key.get_ref<std::string&>();
         if (entries.empty() || entries.rbegin()->first < name)

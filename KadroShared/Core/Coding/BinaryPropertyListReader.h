@@ -3,6 +3,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace kadro::plist {
@@ -23,6 +25,37 @@ public:
 
     Json read();
 
+    // Readers of other values (BinaryPropertyListRecordReader) walk the list object by object: the top
+    // object's number, each object entered (checked and charged as read() does) and, for a container,
+    // left once its children are read.
+    struct Object {
+        std::uint8_t type; // the marker's high half: 0xA an array, 0xD a dictionary, 0x5 and 0x6 texts
+        std::uint8_t marker;
+        std::size_t pos;     // past the marker
+        std::uint64_t index; // the object's number
+        std::size_t refs = 0; // a container's references
+        std::uint64_t count = 0;
+    };
+    // Checks the trailer and answers the top object's number.
+    std::uint64_t top();
+    Object enter(std::uint64_t index, int depth);
+    void leave(const Object& container) { onPath_[container.index] = false; }
+    static bool isText(const Object& o) { return o.type == 0x5 || o.type == 0x6; }
+    static bool isNull(const Object& o) { return o.marker == 0x00; }
+    // An array's item or a dictionary's key; a dictionary's value.
+    std::uint64_t child(const Object& container, std::uint64_t i) const {
+        return reference(container.refs + static_cast<std::size_t>(i) * refSize_);
+    }
+    std::uint64_t value(const Object& dictionary, std::uint64_t i) const {
+        return child(dictionary, dictionary.count + i);
+    }
+    // A text object's text: an ASCII one in the input, a UTF-16 one decoded into `buffer`.
+    std::string_view text(const Object& text, std::string& buffer);
+    // An entered object and what it holds as a JSON value; `depth` is the one it was entered at.
+    Json json(const Object& o, int depth);
+    // The JSON type name of an entered object ("number", "date"), for type mismatches.
+    static const char* typeName(const Object& o);
+
 private:
     struct Span {
         std::size_t start;
@@ -34,10 +67,10 @@ private:
     Json integer(std::uint8_t info, std::size_t pos) const;
     Json real(std::uint8_t info, std::size_t pos) const;
     Json date(std::size_t pos) const;
-    Json asciiText(const Span& span);
-    Json utf16Text(const Span& span);
-    Json array(const Span& refs, int depth);
-    Json dictionary(const Span& refs, int depth);
+    std::string_view asciiText(const Span& span);
+    void utf16Text(const Span& span, std::string& out);
+    Json array(const Object& refs, int depth);
+    Json dictionary(const Object& refs, int depth);
 
     Span counted(std::uint8_t info, std::size_t pos) const;
     std::uint64_t offsetOf(std::uint64_t index) const;

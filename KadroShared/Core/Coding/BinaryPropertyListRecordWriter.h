@@ -1,10 +1,11 @@
 #pragma once
 // Writes a record straight into a binary property list, with no JSON value between them: the list
 // that plist::toBinary(kadro::encode(record)) writes, byte for byte, in a fraction of the time and
-// memory. For records whose `fields` are compiled for it too: KADRO_RECORD_PROPERTY_LIST(Record)
-// beside KADRO_RECORD_FIELDS(Record). Texts, numbers, booleans, lists, text-keyed maps and such
-// records are written directly; any other value goes through its JSON coding.
+// memory. For records whose `fields` are compiled for it too (PropertyListRecord.h). Texts, numbers,
+// booleans, lists, text-keyed maps and such records are written directly; any other value goes
+// through its JSON coding.
 #include "KadroShared/Core/Coding/BinaryPropertyListWriter.h"
+#include "KadroShared/Core/Coding/PropertyListRecord.h"
 
 #include <algorithm>
 #include <deque>
@@ -142,8 +143,3 @@ private:
 };
 
 } // namespace kadro::plist
-
-// Compiles a record's `fields` template for the property-list record writer as well.
-#define KADRO_RECORD_PROPERTY_LIST(Record)                                                             \
-    template void fields<::kadro::plist::BinaryPropertyListRecordWriter>(                             \
-        ::kadro::plist::BinaryPropertyListRecordWriter&, const Record&)

@@ -1,0 +1,223 @@
+// A record read straight from a binary property list is the record its JSON route gives
+// (decode(fromData(list))), and is refused wherever that route refuses it.
+#include "KadroShared/Core/Coding/BinaryPropertyListRecordReader.h"
+#include "KadroShared/Core/Coding/BinaryPropertyListRecordWriter.h"
+#include "KadroShared/Core/Coding/PropertyList.h"
+#include "KadroShared/Core/Protocols/PanelRPC.h"
+#include "KadroShared/Testing/HostilePropertyLists.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kadro::plist {
+namespace {
+
+using Kind = DecodingError::Kind;
+using testing::binaryPropertyList;
+
+struct Take {
+    std::string name;
+    std::optional<std::int64_t> frames;
+    bool operator==(const Take&) const = default;
+};
+
+// One field of every form and every kind of value the reader reads its own way or through JSON.
+struct Sheet {
+    std::string title;
+    std::uint8_t channels = 2;
+    std::optional<double> rate;
+    bool locked = false;
+    std::optional<std::string> note;
+    std::vector<Take> takes{Take{"kept unless given", {}}};
+    std::optional<std::map<std::string, std::string>> tags;
+    std::optional<std::vector<std::vector<std::int64_t>>> grid;
+    std::optional<Date> made;
+    bool operator==(const Sheet&) const = default;
+};
+
+template <class Fields> void fields(Fields& f, FieldsOf<Fields, Take>& r) {
+    f.required("name", r.name);
+    f.optional("frames", r.frames);
+}
+
+template <class Fields> void fields(Fields& f, FieldsOf<Fields, Sheet>& r) {
+    f.required("title", r.title);
+    f.defaulted("channels", r.channels);
+    f.optional("rate", r.rate);
+    f.flag("locked", r.locked);
+    f.nullable("note", r.note);
+    f.defaulted("takes", r.takes);
+    f.optional("tags", r.tags);
+    f.optional("grid", r.grid);
+    f.optional("made", r.made);
+}
+
+// What a route made of a list: its record, or where and why it refused it.
+struct Outcome {
+    std::optional<Sheet> sheet;
+    std::optional<Kind> kind;
+    std::string keyPath;
+    std::string problem;
+};
+
+template <class Read> Outcome outcome(Read read) {
+    try {
+        return {read(), {}, {}, {}};
+    } catch (const DecodingError& e) {
+        return {{}, e.kind(), e.keyPath(), e.problem()};
+    }
+}
+
+Outcome throughJson(const std::vector<std::uint8_t>& bytes) {
+    return outcome([&] { return decode<Sheet>(fromData(bytes)); });
+}
+
+Outcome straight(const std::vector<std::uint8_t>& bytes) {
+    return outcome([&] { return BinaryPropertyListRecordReader::read<Sheet>(bytes.data(), bytes.size()); });
+}
+
+// Both routes read the same record, or both refuse; a well-formed list's value that does not fit is
+// refused alike (of a broken list, either route may meet another fault first).
+void expectAlike(const std::vector<std::uint8_t>& bytes, const std::string& name, bool wellFormed = true) {
+    const Outcome json = throughJson(bytes), direct = straight(bytes);
+    ASSERT_EQ(json.sheet.has_value(), direct.sheet.has_value())
+        << name << ": " << (json.sheet ? direct.problem : json.problem);
+    EXPECT_EQ(json.sheet, direct.sheet) << name;
+    if (wellFormed && (json.kind == Kind::valueDoesNotFit || direct.kind == Kind::valueDoesNotFit)) {
+        EXPECT_EQ(json.kind, direct.kind) << name << ": " << json.problem << " / " << direct.problem;
+        EXPECT_EQ(json.keyPath, direct.keyPath) << name;
+        EXPECT_EQ(json.problem, direct.problem) << name;
+    }
+}
+
+Json full() {
+    return Json{{"title", "Reel 1"},
+                {"channels", 6},
+                {"rate", 23.976},
+                {"locked", true},
+                {"note", "Caf\xC3\xA9 \xF0\x9F\x8E\xAC"}, // UTF-16 in the list
+                {"takes", Json::array({{{"name", "A"}, {"frames", -5}}, {{"name", "B"}}})},
+                {"tags", {{"SCENE", "12"}, {"\xE6\x97\xA5", "3"}}},
+                {"grid", Json::array({Json::array({1, 2}), Json::array()})},
+                {"made", dateValue(Date{123'456'789})},
+                {"ignored", {{"deep", Json::array({1, "x"})}}}};
+}
+
+Json with(Json j, const std::string& key, Json value) {
+    j[key] = std::move(value);
+    return j;
+}
+
+TEST(PropertyListRecordReader, ReadsAndRefusesWhatTheJSONRouteDoes) {
+    const std::pair<const char*, Json> cases[] = {
+        {"every field", full()},
+        {"title only: defaults kept", Json{{"title", "T"}}},
+        {"a whole real into an integer", with(full(), "channels", 4.0)},
+        {"an integer into a real", with(full(), "rate", 25)},
+        {"a date as text", with(full(), "made", "2026-03-01T10:20:30Z")},
+        {"no title", Json{{"channels", 1}}},
+        {"a fraction into an integer", with(full(), "channels", 2.5)},
+        {"out of range", with(full(), "channels", 256)},
+        {"negative into unsigned", with(full(), "channels", -1)},
+        {"text for a number", with(full(), "rate", "fast")},
+        {"number for a text", with(full(), "takes", Json::array({{{"name", 3}}}))},
+        {"a take without its name", with(full(), "takes", Json::array({{{"name", "A"}}, Json::object()}))},
+        {"a list for a record", with(full(), "takes", Json::array({Json::array()}))},
+        {"a dictionary for a list", with(full(), "grid", Json::object())},
+        {"a number in a text map", with(full(), "tags", {{"SCENE", 12}})},
+        {"a deep mismatch", with(full(), "grid", Json::array({Json::array({1, "two"})}))},
+        {"not a date", with(full(), "made", "yesterday")},
+        {"a flag that is no boolean", with(full(), "locked", 1)},
+        {"a list at the top", Json::array({1})},
+    };
+    for (const auto& [name, value] : cases)
+        expectAlike(toBinary(value), name);
+    Sheet titled;
+    titled.title = "T";
+    EXPECT_EQ(straight(toBinary(Json{{"title", "T"}})).sheet, titled);
+}
+
+// Another writer's dictionaries may hold nulls, keys out of order and keys twice (the last value wins).
+TEST(PropertyListRecordReader, NullsRepeatedKeysAndKeyOrderAsTheJSONRoute) {
+    const std::vector<std::uint8_t> title{0x55, 't', 'i', 't', 'l', 'e'}, note{0x54, 'n', 'o', 't', 'e'},
+        rate{0x54, 'r', 'a', 't', 'e'}, nul{0x00};
+    // 0: {"title": "A", "rate": null, "note": null, "title": "B"}
+    const auto bytes = binaryPropertyList(
+        {{0xD4, 1, 2, 3, 1, 4, 5, 5, 6}, title, rate, note, {0x51, 'A'}, nul, {0x51, 'B'}});
+    expectAlike(bytes, "nulls and a repeated key");
+    const auto sheet = straight(bytes).sheet;
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->title, "B");
+    EXPECT_FALSE(sheet->rate || sheet->note);
+    // 0: {"title": null}, {"title": "A", "takes": [null]}
+    expectAlike(binaryPropertyList({{0xD1, 1, 2}, title, nul}), "a required null");
+    expectAlike(
+        binaryPropertyList(
+            {{0xD2, 1, 2, 3, 4}, title, {0x55, 't', 'a', 'k', 'e', 's'}, {0x51, 'A'}, {0xA1, 5}, nul}),
+        "a null take");
+}
+
+TEST(PropertyListRecordReader, MalformedListsAreRefusedWithWhereTheyBreak) {
+    const auto refused = [](const std::vector<std::uint8_t>& bytes, const std::string& keyPath,
+                            const char* detail) {
+        const auto o = straight(bytes);
+        ASSERT_FALSE(o.sheet) << detail;
+        EXPECT_EQ(o.kind, Kind::malformed) << o.problem;
+        EXPECT_EQ(o.keyPath, keyPath) << o.problem;
+        EXPECT_NE(o.problem.find(detail), std::string::npos) << o.problem;
+    };
+    refused({}, "", "header");
+    refused(binaryPropertyList({{0xD1, 1, 2}, {0x55, 't', 'i', 't', 'l', 'e'}, {0x61, 0xD8, 0x00}}), "title",
+            "surrogate");
+    refused(binaryPropertyList({{0xD2, 1, 2, 3, 0},
+                                {0x55, 't', 'i', 't', 'l', 'e'},
+                                {0x55, 't', 'a', 'k', 'e', 's'},
+                                {0x51, 'A'}}),
+            "takes", "refers to itself");
+    refused(binaryPropertyList({{0xD1, 1, 2}, {0x10, 1}, {0x51, 'A'}}), "", "key is not a string");
+    // A small list whose texts would decode to 400 MB fails on its decoded size.
+    const auto amplified = testing::amplifiedBinaryPropertyList(10'000, 40'000);
+    EXPECT_THROW(
+        BinaryPropertyListRecordReader::read<std::vector<std::string>>(amplified.data(), amplified.size()),
+        DecodingError);
+
+    // Every cut is refused; every flipped byte is read as the JSON route reads it, or refused by both.
+    const auto bytes = toBinary(full());
+    for (std::size_t n = 0; n < bytes.size(); ++n)
+        EXPECT_FALSE(straight({bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(n)}).sheet) << n;
+    for (std::size_t i = 8; i < bytes.size(); ++i)
+        for (const std::uint8_t flip : {0x01, 0x20, 0xA5}) {
+            auto broken = bytes;
+            broken[i] ^= flip;
+            expectAlike(broken, "byte " + std::to_string(i) + " flipped by " + std::to_string(flip), false);
+        }
+}
+
+TEST(PropertyListRecordReader, ReadsTheValueOfAnEnvelope) {
+    const auto sheet = decode<Sheet>(full());
+    const auto bytes = BinaryPropertyListRecordWriter::write(sheet, PanelRPC::valueKey);
+    EXPECT_EQ(BinaryPropertyListRecordReader::read<Sheet>(bytes.data(), bytes.size(), PanelRPC::valueKey),
+              sheet);
+    const auto empty = toBinary(Json::object());
+    try {
+        BinaryPropertyListRecordReader::read<Sheet>(empty.data(), empty.size(), PanelRPC::valueKey);
+        FAIL() << "read without its value";
+    } catch (const DecodingError& e) {
+        EXPECT_EQ(e.keyPath(), "value");
+        EXPECT_EQ(e.problem(), "missing required key");
+    }
+    const auto nested = toBinary(Json{{"value", with(full(), "takes", Json::array({{{"name", 1}}}))}});
+    try {
+        BinaryPropertyListRecordReader::read<Sheet>(nested.data(), nested.size(), PanelRPC::valueKey);
+        FAIL() << "read a number as a name";
+    } catch (const DecodingError& e) {
+        EXPECT_EQ(e.keyPath(), "value.takes[0].name");
+    }
+}
+
+} // namespace
+} // namespace kadro::plist
