@@ -139,6 +139,18 @@ TEST(MatchTemplateRowsTest, ColourAndDefaultComeFromThePairsTags) {
     EXPECT_EQ(rows[2].categoryDefault, "MX");
 }
 
+// An organise reads the template's own tracks too; the job never routes them, so each row lands on the
+// template track it is, in any letter case, not on its category's.
+TEST(MatchTemplateRowsTest, TheTemplatesOwnTracksLandOnThemselves) {
+    const auto project = matchProject({{"Dx Lav", ClipCategory::speech}, {"mx", ClipCategory::music},
+                                       {"Boom", ClipCategory::speech, MediaType::audio, {"lav"}}});
+    const auto rows = MatchTemplateRows::rows(project, matchSettings());
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0].categoryDefault, "DX Lav") << "not the category's DX";
+    EXPECT_EQ(rows[1].categoryDefault, "MX");
+    EXPECT_EQ(rows[2].categoryDefault, "DX Lav");
+}
+
 TEST(MatchTemplateRowsTest, GroupHeadersWhereTheSourceAAFChanges) {
     MatchRowList rows(5);
     const std::vector<std::optional<std::string>> sources{"A", "A", std::nullopt, "B", "B"};

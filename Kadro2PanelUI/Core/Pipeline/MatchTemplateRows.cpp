@@ -12,6 +12,14 @@ namespace {
 
 using MatchRow = MatchTemplateRows::Row;
 
+// The template track a track is itself, its letter case aside: the job never routes such a track.
+std::optional<std::string> ownTemplateTrack(const std::string& name, const CategorySettings& settings) {
+    const auto lower = UnicodeText::lowerCased(name);
+    for (const auto& templateName : settings.allTemplateTrackNames())
+        if (UnicodeText::lowerCased(templateName) == lower) return templateName;
+    return std::nullopt;
+}
+
 MatchRow matchRowOf(const std::vector<const Track*>& tracks, std::string name, const Project& project,
                     const CategorySettings& settings) {
     const Track& first = *tracks.front();
@@ -26,7 +34,8 @@ MatchRow matchRowOf(const std::vector<const Track*>& tracks, std::string name, c
     row.name = std::move(name);
     row.category = first.category;
     row.colorARGB = settings.color(tags, first.category);
-    row.categoryDefault = settings.templateTrack(tags, first.category);
+    const auto own = ownTemplateTrack(first.name, settings);
+    row.categoryDefault = own ? own : settings.templateTrack(tags, first.category);
     row.sourceAAFName = first.sourceAAFName;
     return row;
 }
