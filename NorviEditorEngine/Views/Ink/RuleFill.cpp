@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <utility>
 
 namespace norvi::editor {
 
@@ -16,6 +17,19 @@ constexpr double bandRows = 24;
 
 bool isWhole(double value) {
     return std::abs(value - std::round(value)) < 1e-6;
+}
+
+// The runs [left, right) of the `count` pixels at `row` that are not clear; runs a few clear pixels
+// apart are one.
+std::vector<std::pair<int, int>> paintedColumns(const QRgb* row, int count) {
+    constexpr int joinedGap = 4;
+    std::vector<std::pair<int, int>> runs;
+    for (int x = 0; x < count; ++x) {
+        if (row[x] == 0) continue;
+        if (!runs.empty() && x - runs.back().second <= joinedGap) runs.back().second = x + 1;
+        else runs.emplace_back(x, x + 1);
+    }
+    return runs;
 }
 
 } // namespace
@@ -69,18 +83,28 @@ void fillRules(QPainter& painter, double top, double bottom, const std::vector<R
     if (painter.hasClipping()) run &= device.mapRect(painter.clipBoundingRect()).toAlignedRect();
     if (run.isEmpty()) return;
     // The row copied down the run, drawn pixel for pixel: an untransformed image blends fastest.
-    // The buffer is kept between calls: a frame's pixels are allocated once, not each paint.
+    // The buffer is kept clear between calls, and only the columns the rules paint are copied into it
+    // and cleared again after: a frame's pixels are allocated once, not each paint.
     thread_local QImage rows;
-    if (rows.width() < run.width() || rows.height() < run.height())
+    if (rows.width() < run.width() || rows.height() < run.height()) {
         rows = QImage(std::max(rows.width(), run.width()), std::max(rows.height(), run.height()),
                       QImage::Format_ARGB32_Premultiplied);
-    const uchar* from = strip.constBits() + std::ptrdiff_t(run.left() - int(pixelLeft)) * 4;
-    for (int y = 0; y < run.height(); ++y) std::copy_n(from, std::size_t(run.width()) * 4, rows.scanLine(y));
+        rows.fill(Qt::transparent);
+    }
+    const auto* from = reinterpret_cast<const QRgb*>(strip.constBits()) + (run.left() - int(pixelLeft));
+    const auto painted = paintedColumns(from, run.width());
+    auto* bits = reinterpret_cast<QRgb*>(rows.bits());
+    const auto stride = std::ptrdiff_t(rows.bytesPerLine() / 4);
+    for (const auto& [left, right] : painted)
+        for (int y = 0; y < run.height(); ++y) std::copy(from + left, from + right, bits + y * stride + left);
     const QTransform place = QTransform::fromTranslate(run.left(), run.top());
     painter.save();
     painter.setWorldTransform(place * device.inverted() * painter.worldTransform());
     painter.drawImage(QPointF(0, 0), rows, QRectF(0, 0, run.width(), run.height()));
     painter.restore();
+    bits = reinterpret_cast<QRgb*>(rows.bits());
+    for (const auto& [left, right] : painted)
+        for (int y = 0; y < run.height(); ++y) std::fill(bits + y * stride + left, bits + y * stride + right, 0u);
 }
 
 } // namespace norvi::editor

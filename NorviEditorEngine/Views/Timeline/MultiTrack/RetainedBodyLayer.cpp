@@ -57,23 +57,26 @@ void RetainedBodyLayer::fitImage() {
     kept_.reset();
 }
 
+// What scrolled in, the parts that changed and what was not final are painted in one pass of the
+// layers: each area gets the pixels its own paint would give it.
 void RetainedBodyLayer::refresh(const State& now) {
-    if (kept_ && kept_->signature == now.signature && kept_->surface == now.surface && scrollTo(now.origin)) {
+    QRegion dirty;
+    if (kept_ && kept_->signature == now.signature && kept_->surface == now.surface && scrollTo(now.origin, dirty)) {
         const QPoint by = (now.origin - kept_->origin).toPoint();
-        repaintChangedParts(now);
+        addChangedParts(now, dirty);
         for (const QRect& area : unsettled_)
-            if (const QRect moved = area.translated(-by) & rect(); !moved.isEmpty())
-                paintLayers(moved, now.surface);
+            dirty += area.translated(-by) & rect();
     } else {
-        paintLayers(rect(), now.surface);
+        dirty = rect();
         ++wholeFrames_;
     }
+    paintLayers(dirty, now.surface);
     kept_ = now;
     unsettled_ = unsettled();
 }
 
 // Only whole points that are whole device pixels move the layers' widgets and drawings alike.
-bool RetainedBodyLayer::scrollTo(QPointF origin) {
+bool RetainedBodyLayer::scrollTo(QPointF origin, QRegion& exposed) {
     const QPointF by = origin - kept_->origin;
     if (by.isNull()) return true;
     const double scale = image_.devicePixelRatio();
@@ -82,14 +85,14 @@ bool RetainedBodyLayer::scrollTo(QPointF origin) {
     if (!whole || std::abs(by.x()) >= width() || std::abs(by.y()) >= height()) return false;
     const int s = int(scale);
     for (const QRect& pixels : scrollPixels(image_, int(by.x()) * s, int(by.y()) * s))
-        paintLayers(QRect(pixels.topLeft() / s, pixels.size() / s), kept_->surface);
+        exposed += QRect(pixels.topLeft() / s, pixels.size() / s);
     ++scrolledFrames_;
     return true;
 }
 
 // A part in view in one frame and not the other lies, in view, in what scrolled in; only parts in both
 // that changed repaint pixels that were kept.
-void RetainedBodyLayer::repaintChangedParts(const State& now) {
+void RetainedBodyLayer::addChangedParts(const State& now, QRegion& dirty) {
     const auto key = [](const Part& p) {
         return std::tuple(p.look, p.rect.x(), p.rect.y(), p.rect.width(), p.rect.height());
     };
@@ -102,19 +105,20 @@ void RetainedBodyLayer::repaintChangedParts(const State& now) {
     for (const Part& part : changed) {
         const QRect area = part.rect.translated(-now.origin).toAlignedRect().adjusted(-1, -1, 1, 1) & rect();
         if (area.isEmpty()) continue;
-        paintLayers(area, now.surface);
+        dirty += area;
         ++partRepaints_;
     }
 }
 
-void RetainedBodyLayer::paintLayers(const QRect& area, const QColor& surface) {
+void RetainedBodyLayer::paintLayers(const QRegion& area, const QColor& surface) {
+    if (area.isEmpty()) return;
     QPainter painter(&image_);
-    painter.setClipRect(area);
-    painter.fillRect(area, surface);
+    painter.setClipRegion(area);
+    for (const QRect& r : area) painter.fillRect(r, surface);
     for (const QPointer<QWidget>& layer : layers_) {
         if (!layer || !layer->isVisible()) continue;
         const QPoint at = layer->pos() - pos();
-        const QRegion source = QRegion(area.translated(-at)) & layer->rect();
+        const QRegion source = area.translated(-at) & layer->rect();
         if (source.isEmpty()) continue;
         layer->render(&painter, at + source.boundingRect().topLeft(), source, QWidget::DrawChildren);
     }

@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QPointF>
 #include <QPointer>
+#include <QRegion>
 #include <QWidget>
 
 #include <cstddef>
@@ -67,11 +68,12 @@ private:
     void fitImage();
     // Brings the kept image to `now`.
     void refresh(const State& now);
-    bool scrollTo(QPointF origin);
-    // Repaints where parts came, went or changed since the kept frame.
-    void repaintChangedParts(const State& now);
+    // Moves the kept pixels to `origin`, adding what came into view to `exposed`; false when it cannot.
+    bool scrollTo(QPointF origin, QRegion& exposed);
+    // Adds where parts came, went or changed since the kept frame.
+    void addChangedParts(const State& now, QRegion& dirty);
     // Paints `area` (this layer's coordinates) of the image from the layers over `surface`.
-    void paintLayers(const QRect& area, const QColor& surface);
+    void paintLayers(const QRegion& area, const QColor& surface);
 
     std::vector<QPointer<QWidget>> layers_;
     QPointer<QWidget> watched_; // the window whose paints it follows

@@ -317,11 +317,11 @@ bool WaveformMetalOverlayView::renderRegion(const QRect& region, double scale, b
     }
     const ClipRenderOverride* override = overrides_ ? overrides_->current() : nullptr;
     // The frame and its tiles are those of the whole view, whatever part is painted, so that a part
-    // gets the pixels a whole frame gives it.
+    // gets the pixels a whole frame gives it; clips away from the part are left out.
     const double viewWidth = width(), viewHeight = height();
     const auto frame = WaveformOverlayFrameBuilder::build(
         snapshots_, override, {contentOffsetX_, contentOffsetY_}, {viewWidth, viewHeight}, pointsPerSecond_,
-        rowHeight_, renderMode_, displayScale_, cardFillColor_, isDarkAppearance_);
+        rowHeight_, renderMode_, displayScale_, cardFillColor_, isDarkAppearance_, {{ox, oy, vw, vh}});
     const auto built = std::chrono::steady_clock::now();
 
     int budget = isSynchronousPresentation_ ? 8 : 4;
