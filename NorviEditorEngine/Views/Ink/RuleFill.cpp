@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <utility>
+#include <vector>
 
 namespace norvi::editor {
 
@@ -19,17 +19,12 @@ bool isWhole(double value) {
     return std::abs(value - std::round(value)) < 1e-6;
 }
 
-// The runs [left, right) of the `count` pixels at `row` that are not clear; runs a few clear pixels
-// apart are one.
-std::vector<std::pair<int, int>> paintedColumns(const QRgb* row, int count) {
-    constexpr int joinedGap = 4;
-    std::vector<std::pair<int, int>> runs;
-    for (int x = 0; x < count; ++x) {
-        if (row[x] == 0) continue;
-        if (!runs.empty() && x - runs.back().second <= joinedGap) runs.back().second = x + 1;
-        else runs.emplace_back(x, x + 1);
-    }
-    return runs;
+// The columns of the `count` pixels at `row` that are not clear.
+std::vector<int> paintedColumns(const QRgb* row, int count) {
+    std::vector<int> columns;
+    for (int x = 0; x < count; ++x)
+        if (row[x] != 0) columns.push_back(x);
+    return columns;
 }
 
 } // namespace
@@ -92,19 +87,20 @@ void fillRules(QPainter& painter, double top, double bottom, const std::vector<R
         rows.fill(Qt::transparent);
     }
     const auto* from = reinterpret_cast<const QRgb*>(strip.constBits()) + (run.left() - int(pixelLeft));
-    const auto painted = paintedColumns(from, run.width());
-    auto* bits = reinterpret_cast<QRgb*>(rows.bits());
-    const auto stride = std::ptrdiff_t(rows.bytesPerLine() / 4);
-    for (const auto& [left, right] : painted)
-        for (int y = 0; y < run.height(); ++y) std::copy(from + left, from + right, bits + y * stride + left);
+    const std::vector<int> painted = paintedColumns(from, run.width());
+    const auto setColumns = [&painted, height = run.height()](QImage& image, const QRgb* values) {
+        auto* bits = reinterpret_cast<QRgb*>(image.bits());
+        const auto stride = std::ptrdiff_t(image.bytesPerLine() / 4);
+        for (int y = 0; y < height; ++y, bits += stride)
+            for (const int x : painted) bits[x] = values ? values[x] : 0;
+    };
+    setColumns(rows, from);
     const QTransform place = QTransform::fromTranslate(run.left(), run.top());
     painter.save();
     painter.setWorldTransform(place * device.inverted() * painter.worldTransform());
     painter.drawImage(QPointF(0, 0), rows, QRectF(0, 0, run.width(), run.height()));
     painter.restore();
-    bits = reinterpret_cast<QRgb*>(rows.bits());
-    for (const auto& [left, right] : painted)
-        for (int y = 0; y < run.height(); ++y) std::fill(bits + y * stride + left, bits + y * stride + right, 0u);
+    setColumns(rows, nullptr);
 }
 
 } // namespace norvi::editor
