@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <vector>
 
 namespace norvi::editor {
 
@@ -17,14 +16,6 @@ constexpr double bandRows = 24;
 
 bool isWhole(double value) {
     return std::abs(value - std::round(value)) < 1e-6;
-}
-
-// The columns of the `count` pixels at `row` that are not clear.
-std::vector<int> paintedColumns(const QRgb* row, int count) {
-    std::vector<int> columns;
-    for (int x = 0; x < count; ++x)
-        if (row[x] != 0) columns.push_back(x);
-    return columns;
 }
 
 } // namespace
@@ -78,29 +69,18 @@ void fillRules(QPainter& painter, double top, double bottom, const std::vector<R
     if (painter.hasClipping()) run &= device.mapRect(painter.clipBoundingRect()).toAlignedRect();
     if (run.isEmpty()) return;
     // The row copied down the run, drawn pixel for pixel: an untransformed image blends fastest.
-    // The buffer is kept clear between calls, and only the columns the rules paint are copied into it
-    // and cleared again after: a frame's pixels are allocated once, not each paint.
+    // The buffer is kept between calls: a frame's pixels are allocated once, not each paint.
     thread_local QImage rows;
-    if (rows.width() < run.width() || rows.height() < run.height()) {
+    if (rows.width() < run.width() || rows.height() < run.height())
         rows = QImage(std::max(rows.width(), run.width()), std::max(rows.height(), run.height()),
                       QImage::Format_ARGB32_Premultiplied);
-        rows.fill(Qt::transparent);
-    }
-    const auto* from = reinterpret_cast<const QRgb*>(strip.constBits()) + (run.left() - int(pixelLeft));
-    const std::vector<int> painted = paintedColumns(from, run.width());
-    const auto setColumns = [&painted, height = run.height()](QImage& image, const QRgb* values) {
-        auto* bits = reinterpret_cast<QRgb*>(image.bits());
-        const auto stride = std::ptrdiff_t(image.bytesPerLine() / 4);
-        for (int y = 0; y < height; ++y, bits += stride)
-            for (const int x : painted) bits[x] = values ? values[x] : 0;
-    };
-    setColumns(rows, from);
+    const uchar* from = strip.constBits() + std::ptrdiff_t(run.left() - int(pixelLeft)) * 4;
+    for (int y = 0; y < run.height(); ++y) std::copy_n(from, std::size_t(run.width()) * 4, rows.scanLine(y));
     const QTransform place = QTransform::fromTranslate(run.left(), run.top());
     painter.save();
     painter.setWorldTransform(place * device.inverted() * painter.worldTransform());
     painter.drawImage(QPointF(0, 0), rows, QRectF(0, 0, run.width(), run.height()));
     painter.restore();
-    setColumns(rows, nullptr);
 }
 
 } // namespace norvi::editor
