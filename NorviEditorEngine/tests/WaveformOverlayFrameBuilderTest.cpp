@@ -172,3 +172,41 @@ TEST(WaveformOverlayFrameBuilder, WaveColorsArePremultipliedAndLegible) {
     const auto dark = FB::waveColors(0x101010, true);
     EXPECT_GT(dark.core.x, 0.3f);
 }
+
+// A part of the view is described by the clips whose cards come near it, each as in the whole view's
+// frame (its columns are those of the whole view), and by no other.
+TEST(WaveformOverlayFrameBuilder, APaintedPartKeepsOnlyTheClipsNearIt) {
+    std::vector<ClipRenderSnapshot> clips;
+    for (int row = 0; row < 3; ++row)
+        for (int k = 0; k < 4; ++k)
+            clips.push_back(clip(row, k * 1.5, 1, 2));
+    const auto build = [&clips](std::optional<FB::Rect> painted) {
+        return FB::build(clips, nullptr, {40, 0}, {500, 300}, 100, 96, WaveformRenderMode::full, 1, {}, true,
+                         painted);
+    };
+    const auto whole = build(std::nullopt);
+    ASSERT_EQ(whole.cardInstances.size(), 12u); // cards at 0, 150, 300 and 450, 100 points wide
+    const struct {
+        const char* name;
+        FB::Rect painted;
+        std::vector<std::size_t> cards; // indices into the whole frame's cards
+    } cases[] = {
+        {"a strip at the right edge", {538, 0, 2, 300}, {3, 7, 11}},
+        {"a gap between cards, within their smoothing", {101, 0, 48, 96}, {0, 1}},
+        {"a gap between cards", {103, 0, 44, 96}, {}},
+        {"one lane's middle", {60, 110, 20, 40}, {4}},
+    };
+    for (const auto& c : cases) {
+        const auto part = build(c.painted);
+        ASSERT_EQ(part.cardInstances.size(), c.cards.size()) << c.name;
+        for (std::size_t i = 0; i < c.cards.size(); ++i) {
+            EXPECT_EQ(part.cardInstances[i].originPoints.x, whole.cardInstances[c.cards[i]].originPoints.x)
+                << c.name;
+            EXPECT_EQ(part.cardInstances[i].originPoints.y, whole.cardInstances[c.cards[i]].originPoints.y)
+                << c.name;
+            for (int channel = 0; channel < 2; ++channel)
+                EXPECT_EQ(part.laneRequests[2 * i + channel], whole.laneRequests[2 * c.cards[i] + channel])
+                    << c.name;
+        }
+    }
+}

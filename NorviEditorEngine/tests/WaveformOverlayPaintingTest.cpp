@@ -141,3 +141,46 @@ TEST(WaveformOverlayPainting, CardsLandInPlaceOnAnImageWithAPixelRatio) {
         EXPECT_EQ(canvas.alpha(100, 100), 0) << "not scaled twice; ratio set: " << ratioSet;
     }
 }
+
+// A narrow strip painted alone (what a scroll brings into view) gets the pixels of that strip of the
+// whole image, between the cards' corners, over them and at their edges, whole or fractional.
+TEST(WaveformOverlayPainting, AStripOfCardsEqualsThatStripOfTheWholeImage) {
+    std::vector<WaveformCardInstance> cards;
+    const auto add = [&cards](float x, float y, float w, float h, ShaderFloat4 fill, float radius) {
+        WaveformCardInstance card;
+        card.originPoints = {x, y};
+        card.sizePoints = {w, h};
+        card.fillColor = fill;
+        card.cornerRadius = radius;
+        cards.push_back(card);
+    };
+    const ShaderFloat4 dark{0.118f, 0.118f, 0.122f, 1}, light{1, 1, 1, 1}, translucent{0.2f, 0.1f, 0, 0.5f};
+    add(10, 5, 80, 40, dark, 10);
+    add(95.3f, 5, 60.4f, 40, light, 10);   // fractional sides
+    add(10, 50.5f, 80, 30, dark, 10);      // fractional top and bottom
+    add(100, 50, 70, 40, translucent, 10); // blended
+    add(30, 20, 40, 50, light, 0);         // square corners, over another
+    for (const float scale : {1.0f, 2.0f}) {
+        const int width = int(200 * scale), height = int(100 * scale);
+        WaveformFrameUniforms frame;
+        frame.viewportSizePoints = {200, 100};
+        frame.contentsScale = scale;
+        QImage whole(width, height, QImage::Format_ARGB32_Premultiplied);
+        whole.setDevicePixelRatio(scale);
+        whole.fill(Qt::transparent);
+        WaveformMetalContext::shared()->paintCards(whole, frame, cards);
+        for (int left = 0; left < width - 3; ++left)
+            for (const int columns : {1, 3}) {
+                QImage strip(columns, height, QImage::Format_ARGB32_Premultiplied);
+                strip.setDevicePixelRatio(scale);
+                strip.fill(Qt::transparent);
+                WaveformFrameUniforms part = frame;
+                part.viewportSizePoints = {float(columns) / scale, 100};
+                part.contentOffsetPoints = {float(left) / scale, 0};
+                WaveformMetalContext::shared()->paintCards(strip, part, cards);
+                const QImage expected = whole.copy(left, 0, columns, height);
+                ASSERT_EQ(strip.convertToFormat(expected.format()).copy(), expected.copy())
+                    << "scale " << scale << ", columns " << left << " + " << columns;
+            }
+    }
+}

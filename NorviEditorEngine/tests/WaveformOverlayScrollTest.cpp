@@ -10,6 +10,8 @@
 
 #include <asio/io_context.hpp>
 
+#include <QPainter>
+
 #include <cmath>
 #include <functional>
 
@@ -165,6 +167,33 @@ TEST_F(OverlayScroll, AFrameWithPendingTilesIsPaintedAgainWhenTheyArrive) {
     io.poll();
     view->renderFrame(); // same place: the incomplete frame is not kept
     EXPECT_NE(view->backingImage(), before);
+}
+
+// While another widget keeps the overlay's pixels, a paint draws only what it asks for, as a whole
+// frame there draws it, and moves nothing; the next paint that keeps the frame paints it whole.
+TEST_F(OverlayScroll, AnAskedRegionGetsThePixelsOfAWholeFrame) {
+    settleAt(300, 100);
+    settleAt(120, 37);
+    const QRect asked(560, 0, 40, 300), beside(0, 0, 560, 300); // what a scroll of 40 points brings in
+    const auto scrolled = view->scrolledFrames();
+    bool kept = false;
+    view->keepsFrame = [&kept] { return kept; };
+    const QImage before = view->backingImage().copy();
+    view->setContentOffsetX(160);
+    view->setContentOffsetY(37);
+    QImage into(view->size(), QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&into);
+    view->render(&painter, asked.topLeft(), QRegion(asked));
+    painter.end();
+    const QImage drawn = view->backingImage().copy();
+    EXPECT_EQ(drawn.copy(beside), before.copy(beside)) << "nothing moved";
+    EXPECT_TRUE(view->isKeptFrameCurrent());
+    EXPECT_EQ(view->scrolledFrames(), scrolled);
+    kept = true;
+    view->renderFrame();
+    EXPECT_EQ(view->backingImage().copy(asked), drawn.copy(asked));
+    EXPECT_NE(view->backingImage().copy(beside), before.copy(beside)) << "painted whole at the new place";
+    EXPECT_EQ(view->scrolledFrames(), scrolled);
 }
 
 } // namespace

@@ -36,6 +36,8 @@ void MultiTrackLayoutView::setUpRetainedBody() {
         return waveformOverlay_->isVisible() ? waveformOverlay_->pendingRects() : std::vector<QRect>{};
     };
     retainedBody_->hide();
+    // While the layer keeps the overlay's pixels, the overlay paints only what the layer asks for.
+    waveformOverlay_->keepsFrame = [this] { return retainedBody_->isHidden(); };
 }
 
 void MultiTrackLayoutView::refreshRetainedBody() {

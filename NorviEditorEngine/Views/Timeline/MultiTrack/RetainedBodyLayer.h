@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QPointF>
 #include <QPointer>
+#include <QRegion>
 #include <QWidget>
 
 #include <cstddef>
@@ -19,7 +20,8 @@ namespace norvi::editor {
 // window passes them by. The kept image is painted from those layers over the surface colour. A scroll
 // by whole points and device pixels moves the kept pixels and paints only what came into view; parts
 // that came, went or changed repaint where they are; a change of the signature or the surface paints
-// the image anew. It shows only while its owner wants it (nothing under it moving), decided before
+// the image anew. A horizontal scroll moves no pixels: the image keeps the view's columns turned
+// around a phase that the scroll moves. It shows only while its owner wants it (nothing under it moving), decided before
 // each paint of the window; hidden, the layers paint themselves. Transparent to the mouse.
 class RetainedBodyLayer final : public QWidget {
 public:
@@ -67,15 +69,17 @@ private:
     void fitImage();
     // Brings the kept image to `now`.
     void refresh(const State& now);
-    bool scrollTo(QPointF origin);
-    // Repaints where parts came, went or changed since the kept frame.
-    void repaintChangedParts(const State& now);
+    // Moves the kept pixels to `origin`, adding what came into view to `exposed`; false when it cannot.
+    bool scrollTo(QPointF origin, QRegion& exposed);
+    // Adds where parts came, went or changed since the kept frame.
+    void addChangedParts(const State& now, QRegion& dirty);
     // Paints `area` (this layer's coordinates) of the image from the layers over `surface`.
-    void paintLayers(const QRect& area, const QColor& surface);
+    void paintLayers(const QRegion& area, const QColor& surface);
 
     std::vector<QPointer<QWidget>> layers_;
     QPointer<QWidget> watched_; // the window whose paints it follows
     QImage image_;
+    int phase_ = 0; // the image's column (device pixels) that holds the view's first column
     std::optional<State> kept_;
     std::vector<QRect> unsettled_; // at the kept origin
     std::int64_t wholeFrames_ = 0, scrolledFrames_ = 0, partRepaints_ = 0;

@@ -7,6 +7,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 
@@ -21,6 +22,27 @@ QColor unpremultiplied(const ShaderFloat4& c) {
     if (c.w <= 0) return QColor(0, 0, 0, 0);
     return QColor::fromRgbF(std::clamp(c.x / c.w, 0.0f, 1.0f), std::clamp(c.y / c.w, 0.0f, 1.0f),
                             std::clamp(c.z / c.w, 0.0f, 1.0f), std::clamp(c.w, 0.0f, 1.0f));
+}
+
+// An opaque card whose top and bottom lie on whole pixels covers, between its rounded corners, every
+// pixel of its rows: where the image's columns it meets all lie there (a strip that scrolled in), the
+// pixels are those of its colour, filled without tracing its outline. False when that is not so.
+bool fillCardWithoutCorners(QImage& band, const QTransform& device, const WaveformCardInstance& card,
+                            const QColor& colour) {
+    if (colour.alpha() != 255) return false;
+    const QRectF r = device.mapRect(
+        QRectF(card.originPoints.x, card.originPoints.y, card.sizePoints.x, card.sizePoints.y));
+    const double radius = card.cornerRadius * device.m11();
+    if (device.type() > QTransform::TxScale || device.m11() != device.m22() || r.top() != std::round(r.top()) ||
+        r.bottom() != std::round(r.bottom()))
+        return false;
+    const int left = std::max(0, int(std::floor(r.left()))), right = std::min(band.width(), int(std::ceil(r.right())));
+    if (left >= right || left < r.left() + radius || right > r.right() - radius) return false;
+    const int top = std::max(0, int(r.top())), bottom = std::min(band.height(), int(r.bottom()));
+    const QRgb pixel = qPremultiply(colour.rgba());
+    for (int y = top; y < bottom; ++y)
+        std::fill_n(reinterpret_cast<QRgb*>(band.scanLine(y)) + left, right - left, pixel);
+    return true;
 }
 
 // The cards' pixels on the rows [from, to) of `target`, through an image of those rows alone: the
@@ -48,7 +70,9 @@ void paintCardRows(QImage& target, const WaveformFrameUniforms& frame, const std
         // Cards wholly beside the rows leave them as they are.
         if (card.originPoints.y > bottom + 1 || card.originPoints.y + card.sizePoints.y < top - 1) continue;
         if (card.originPoints.x > right + 1 || card.originPoints.x + card.sizePoints.x < left - 1) continue;
-        painter.setBrush(unpremultiplied(card.fillColor));
+        const QColor colour = unpremultiplied(card.fillColor);
+        if (fillCardWithoutCorners(band, painter.deviceTransform(), card, colour)) continue;
+        painter.setBrush(colour);
         painter.drawRoundedRect(
             QRectF(card.originPoints.x, card.originPoints.y, card.sizePoints.x, card.sizePoints.y),
             card.cornerRadius, card.cornerRadius);

@@ -8,6 +8,7 @@
 #include <asio/post.hpp>
 
 #include <QEvent>
+#include <QPaintEvent>
 #include <QPainter>
 
 #include <algorithm>
@@ -176,8 +177,11 @@ bool WaveformMetalOverlayView::canDraw() const {
     return !isHidden() && width() >= 1 && height() >= 1;
 }
 
-void WaveformMetalOverlayView::paintEvent(QPaintEvent*) {
-    renderFrame();
+void WaveformMetalOverlayView::paintEvent(QPaintEvent* event) {
+    if (keepsFrame())
+        renderFrame();
+    else
+        renderAsked(event->region());
     if (image_.isNull()) return;
     QPainter painter(this);
     painter.drawImage(rect(), image_);
@@ -191,18 +195,25 @@ void WaveformMetalOverlayView::changeEvent(QEvent* event) {
     }
 }
 
-void WaveformMetalOverlayView::renderFrame() {
+bool WaveformMetalOverlayView::prepareImage(double scale) {
     kadro::MainExecutor::require("WaveformMetalOverlayView::renderFrame");
     setUpIfNeeded();
-    if (!renderer_ || !tileCache_ || !canDraw()) return;
-    const double scale = devicePixelRatioF();
+    if (!renderer_ || !tileCache_ || !canDraw()) return false;
     const QSize pixels = drawableSize(QSizeF(width(), height()), scale);
     if (image_.size() != pixels) {
         image_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
         image_.setDevicePixelRatio(scale);
         retained_.reset();
     }
+    return true;
+}
+
+void WaveformMetalOverlayView::renderFrame() {
+    const double scale = devicePixelRatioF();
+    if (!prepareImage(scale)) return;
+    if (retained_ && !retained_->whole) retained_.reset();
     ++tileCache_->accessCounter;
+    const QSize pixels = image_.size();
     const FrameKey key = frameKey(pixels, scale);
     if (scrollRetainedFrame(key, scale)) return;
     if (repaintChangedClips(key, scale)) return;
@@ -210,6 +221,31 @@ void WaveformMetalOverlayView::renderFrame() {
     retained_ = Retained{key, contentOffsetX_, contentOffsetY_, {}};
     changedClips_.emplace();
     if (!renderRegion(whole, scale, true)) retained_->pending.push_back(whole);
+}
+
+// The regions get the pixels a whole frame gives them; the rest of the image is left as it is, so the
+// frame it holds is no longer whole. A frame of other inputs, or the whole one kept here, is painted
+// as any other paint paints it.
+void WaveformMetalOverlayView::renderAsked(const QRegion& asked) {
+    const double scale = devicePixelRatioF();
+    if (!prepareImage(scale)) return;
+    const FrameKey key = frameKey(image_.size(), scale);
+    if (!retained_ || !(retained_->key == key) ||
+        (retained_->whole && retained_->offsetX == contentOffsetX_ && retained_->offsetY == contentOffsetY_))
+        return renderFrame();
+    ++tileCache_->accessCounter;
+    std::vector<QRect> regions;
+    const QRect image(QPoint(0, 0), image_.size());
+    for (const QRect& points : asked)
+        if (const QRect pixels = QRectF(QPointF(points.topLeft()) * scale, QSizeF(points.size()) * scale)
+                                     .toAlignedRect() &
+                                 image;
+            !pixels.isEmpty())
+            regions.push_back(pixels);
+    retained_ = Retained{key, contentOffsetX_, contentOffsetY_, {}, false};
+    for (std::size_t i = 0; i < regions.size(); ++i)
+        if (!renderRegion(regions[i], scale, i + 1 == regions.size()))
+            retained_->pending.push_back(regions[i]);
 }
 
 bool WaveformMetalOverlayView::isKeptFrameCurrent() const {
@@ -317,11 +353,11 @@ bool WaveformMetalOverlayView::renderRegion(const QRect& region, double scale, b
     }
     const ClipRenderOverride* override = overrides_ ? overrides_->current() : nullptr;
     // The frame and its tiles are those of the whole view, whatever part is painted, so that a part
-    // gets the pixels a whole frame gives it.
+    // gets the pixels a whole frame gives it; clips away from the part are left out.
     const double viewWidth = width(), viewHeight = height();
     const auto frame = WaveformOverlayFrameBuilder::build(
         snapshots_, override, {contentOffsetX_, contentOffsetY_}, {viewWidth, viewHeight}, pointsPerSecond_,
-        rowHeight_, renderMode_, displayScale_, cardFillColor_, isDarkAppearance_);
+        rowHeight_, renderMode_, displayScale_, cardFillColor_, isDarkAppearance_, {{ox, oy, vw, vh}});
     const auto built = std::chrono::steady_clock::now();
 
     int budget = isSynchronousPresentation_ ? 8 : 4;

@@ -59,6 +59,10 @@ public:
     std::vector<QRect> pendingRects() const;
     // The statistics and warm-up lines; the "waveform-perf" channel by default.
     std::function<void(const std::string&)> logLine;
+    // Whether its paints keep the whole frame, to move when it scrolls; read at each paint. While another
+    // widget keeps its pixels and asks it only for what changed there, a paint draws only the region
+    // asked, and the next paint that keeps the frame paints it whole.
+    std::function<bool()> keepsFrame = [] { return true; };
 
     // Pixels for a size in points: rounded, at least 1 each.
     static QSize drawableSize(QSizeF points, double contentsScale);
@@ -97,9 +101,14 @@ private:
         FrameKey key;
         double offsetX = 0, offsetY = 0;
         std::vector<QRect> pending;
+        bool whole = true; // false: only the regions last asked for are in the image
     };
 
     void setUpIfNeeded();
+    // Sizes the backing image to the view; false when nothing can be drawn.
+    bool prepareImage(double scale);
+    // Paints only `asked` (points of the view) at the current offset, for the widget keeping the pixels.
+    void renderAsked(const QRegion& asked);
     FrameKey frameKey(QSize pixels, double scale) const;
     // Where a changed clip was or is drawn: its lane and its time span.
     struct ClipSpan {

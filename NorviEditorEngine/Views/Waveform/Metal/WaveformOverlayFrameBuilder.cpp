@@ -28,6 +28,12 @@ float gainFor(std::optional<float> amplitude, float displayScale) {
     return std::min(k, 10.0f) * displayScale;
 }
 
+bool comesNear(const WaveformOverlayFrameBuilder::Rect& card, const WaveformOverlayFrameBuilder::Rect& area) {
+    constexpr double m = WaveformOverlayFrameBuilder::paintMargin;
+    return area.x < card.x + card.width + m && card.x - m < area.x + area.width &&
+           area.y < card.y + card.height + m && card.y - m < area.y + area.height;
+}
+
 } // namespace
 
 double WaveformOverlayFrameBuilder::marginFraction(const kadro::Uuid& clipID) {
@@ -78,10 +84,13 @@ WaveformOverlayFrameBuilder::Colors WaveformOverlayFrameBuilder::waveColors(std:
 WaveformOverlayFrameBuilder::Frame WaveformOverlayFrameBuilder::build(
     const std::vector<ClipRenderSnapshot>& snapshots, const ClipRenderOverrideStore::Override* override,
     Point contentOffset, Size viewportSize, double pointsPerSecond, double rowHeight,
-    WaveformRenderMode renderMode, float displayScale, ShaderFloat4 cardFillColor, bool isDarkAppearance) {
+    WaveformRenderMode renderMode, float displayScale, ShaderFloat4 cardFillColor, bool isDarkAppearance,
+    const std::optional<Rect>& painted) {
     Frame frame;
-    frame.cardInstances.reserve(snapshots.size());
-    frame.laneRequests.reserve(snapshots.size());
+    if (!painted) {
+        frame.cardInstances.reserve(snapshots.size());
+        frame.laneRequests.reserve(snapshots.size());
+    }
     const double viewRight = contentOffset.x + viewportSize.width;
     const double viewBottom = contentOffset.y + viewportSize.height;
     // Clips share a few colours: each colour's legible shades are worked out once a frame.
@@ -105,6 +114,7 @@ WaveformOverlayFrameBuilder::Frame WaveformOverlayFrameBuilder::build(
 
         const double cardTop = rowTop + cardInset;
         const double cardHeight = rowHeight - 2 * cardInset;
+        if (painted && !comesNear({cardX, cardTop + dy, cardWidth, cardHeight}, *painted)) continue;
         const double radius = cornerRadius(cardWidth, cardHeight);
         WaveformCardInstance card;
         card.originPoints = {float(cardX), float(cardTop + dy)};

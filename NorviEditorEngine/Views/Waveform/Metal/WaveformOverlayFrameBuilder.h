@@ -8,6 +8,7 @@
 #include "NorviEditorEngine/Views/Waveform/Metal/WaveformWaveInstance.h"
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace norvi::editor {
@@ -54,12 +55,16 @@ public:
     static constexpr double maxCornerRadius = 10;
     static constexpr double maxLaneGap = 6;
     static constexpr float edgeWidthPoints = 0.75f;
+    // How far from its card a clip may still leave paint (its edges' smoothing), in points.
+    static constexpr double paintMargin = 2;
 
+    // With `painted` (content points), only the clips whose cards come near it, each described as in
+    // the frame of the whole view: the others leave those pixels as they are.
     static Frame build(const std::vector<ClipRenderSnapshot>& snapshots,
                        const ClipRenderOverrideStore::Override* override, Point contentOffset,
                        Size viewportSize, double pointsPerSecond, double rowHeight,
                        WaveformRenderMode renderMode, float displayScale, ShaderFloat4 cardFillColor,
-                       bool isDarkAppearance);
+                       bool isDarkAppearance, const std::optional<Rect>& painted = std::nullopt);
     // `tile` is the descriptor the cache resolved, possibly at another zoom than the current one.
     static WaveformWaveInstance waveInstance(const LaneRequest& request, const WaveformTileDescriptor& tile,
                                              double currentSamplesPerPixel);
