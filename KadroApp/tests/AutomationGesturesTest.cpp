@@ -163,7 +163,8 @@ TEST_F(AutomationGestures, WidthDuplicateAndColourShowInTheTrackList) {
 
     // Endless confirmations: stopped at the budget, the widths as they were.
     windows->setWidthScenario({{Windows::Confirmation{}}, true});
-    EXPECT_EQ(run(ui->changeSelectedTracksWidth(false)), 241);
+    // 241 answered confirmations take a while in a sanitized build on two busy cores: a wider hang guard.
+    EXPECT_EQ(kadro::testing::runToEnd(io, ui->changeSelectedTracksWidth(false), std::chrono::minutes(4)), 241);
     EXPECT_EQ(ptslTracks()[0].format, TrackFormat::stereo);
 
     // The copies, with the count typed after an ignored write.

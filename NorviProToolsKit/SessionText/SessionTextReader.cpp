@@ -320,14 +320,14 @@ std::optional<std::int64_t> SessionTextReader::paddedInteger(std::string_view ce
     while (at != end && *at == ' ')
         ++at;
     const char* const digits = at;
-    std::int64_t value = 0;
+    // Unsigned, so a longer run of digits wraps instead of overflowing; up to 18 digits fit exactly.
+    std::uint64_t value = 0;
     for (; at != end && static_cast<unsigned char>(*at - '0') < 10; ++at)
-        value = value * 10 + (*at - '0');
+        value = value * 10 + static_cast<std::uint64_t>(*at - '0');
     const auto count = at - digits;
     while (at != end && *at == ' ')
         ++at;
-    // Up to 18 digits cannot overflow.
-    if (at == end && count > 0 && count <= 18) return value;
+    if (at == end && count > 0 && count <= 18) return static_cast<std::int64_t>(value);
     return integer(trimmed(cell, trim));
 }
 
