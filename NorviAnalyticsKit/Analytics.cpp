@@ -63,6 +63,15 @@ bool Analytics::adopt(std::shared_ptr<AnalyticsSink> sink, bool marksStarted) {
     return true;
 }
 
+void Analytics::stop() {
+    std::shared_ptr<AnalyticsSink> previous; // its client flushes once the last holder lets go
+    {
+        std::lock_guard lock(mutex_);
+        previous = std::exchange(sink_, std::make_shared<NoopAnalyticsSink>());
+        started_ = true; // a later start stays a no-op
+    }
+}
+
 std::shared_ptr<AnalyticsSink> Analytics::sink() const {
     std::lock_guard lock(mutex_);
     return sink_;

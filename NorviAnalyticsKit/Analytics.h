@@ -27,6 +27,9 @@ public:
     // Installs `sink` without marking analytics started.
     void start(std::shared_ptr<AnalyticsSink> sink);
     bool isRecording() const;
+    // Sends what is queued, within the client's exit-flush deadline, and records nothing more: for the
+    // end of a process, before its exit handlers shut down the libraries a delivery uses.
+    void stop();
 
     void capture(const std::string& event, const AnalyticsProperties& properties = {});
     // Registers {"screen": name} for every later event, then records the screen view.

@@ -49,6 +49,10 @@ std::map<std::string, std::string> DaemonAnalytics::superProperties() const {
             {"os_version", osVersion_}};
 }
 
+void DaemonAnalytics::stop() {
+    analytics_.stop();
+}
+
 void DaemonAnalytics::handle(PanelAnalyticsRequest request, Date now) {
     switch (request) {
     case PanelAnalyticsRequest::panelOpened: {

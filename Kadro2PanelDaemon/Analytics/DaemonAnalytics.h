@@ -33,6 +33,8 @@ public:
     void start();
     void start(const AppConfig::Values& environment, const AppConfig::Values& bundled);
     void handle(PanelAnalyticsRequest request, Date now = Date::now());
+    // Delivers what is queued (within a short deadline) and records nothing more.
+    void stop();
     void accessibilityDenied(UserDefaults& defaults);
 
     // "product", "surface", "app_version", "os_version".

@@ -119,6 +119,10 @@ int Kadro2PanelDaemon::main(std::span<const char* const> arguments) {
                        status = served;
                    });
     io.run();
+    // Work still on the pool (an analytics delivery, a sweep) ends before the exit handlers shut down
+    // the libraries it uses.
+    analytics.stop();
+    WorkerPool::shutDown();
     if (!failure) return status;
     Log::general().error("the daemon stopped on an error: " + describeFailure(failure));
     return 1;

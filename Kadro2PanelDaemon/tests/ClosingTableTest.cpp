@@ -324,7 +324,7 @@ TEST_P(ClosingTable, TheJobsSessionAndAnOrganiseOverIt) {
     for (const auto* outcome : {&imported, &organised, &organisedAgain})
         for (const auto& step : outcome->progress.steps)
             EXPECT_NE(step.state, JobProgress::StepState::failed) << step.id << ": " << step.message.value_or("");
-    EXPECT_EQ(daemon.shutDown(*client), 0);
+    EXPECT_EQ(daemon.shutDown(*client), 0) << daemon.systemLogEnd();
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -72,7 +72,7 @@ TEST(DaemonEntry, OnlyARealFolderWithTheHelpersIdentityIsRemoved) {
         auto client = daemon.start();
         ASSERT_NE(client, nullptr);
         client->handshake();
-        EXPECT_EQ(daemon.shutDown(*client), 0);
+        EXPECT_EQ(daemon.shutDown(*client), 0) << daemon.systemLogEnd();
         EXPECT_EQ(!fs::exists(fs::symlink_status(candidate)), c.removed);
         // Removal comes before the log file is attached: the line goes to the system log.
         EXPECT_EQ(daemon.systemLog().find(removedLine) != std::string::npos, c.removed) << daemon.systemLog();
@@ -91,7 +91,7 @@ TEST(DaemonEntry, TheRunningHelperUnderTheOldNameKeepsItself) {
     auto client = daemon.start();
     ASSERT_NE(client, nullptr);
     client->handshake();
-    EXPECT_EQ(daemon.shutDown(*client), 0);
+    EXPECT_EQ(daemon.shutDown(*client), 0) << daemon.systemLogEnd();
     EXPECT_TRUE(fs::exists(bundle / "kadro2-panel-daemon"));
     EXPECT_EQ(daemon.systemLog().find(removedLine), std::string::npos);
 }
@@ -132,7 +132,7 @@ TEST(DaemonEntry, UntrustedItServesPromptsOnceAndRefusesJobs) {
         const auto refused = client->answer(2);
         ASSERT_TRUE(refused.error.has_value());
         EXPECT_EQ(refused.error->code(), "axNotTrusted");
-        EXPECT_EQ(daemon.shutDown(*client), 0);
+        EXPECT_EQ(daemon.shutDown(*client), 0) << daemon.systemLogEnd();
         EXPECT_EQ(model->prompts(), static_cast<std::size_t>(start));
     }
     std::size_t blocked = 0;

@@ -151,5 +151,5 @@ TEST(DaemonProgram, RecognisesTrackNamesWhenRunFromTheBuildFolder) {
     ASSERT_EQ(result.project.tracks.size(), 1u);
     EXPECT_EQ(result.project.tracks[0].category, kadro::ClipCategory::speech) << result.project.tracks[0].name;
     EXPECT_EQ(daemon.logText().find("Name recognition unavailable"), std::string::npos) << daemon.logText();
-    EXPECT_EQ(daemon.shutDown(*client), 0);
+    EXPECT_EQ(daemon.shutDown(*client), 0) << daemon.systemLogEnd();
 }

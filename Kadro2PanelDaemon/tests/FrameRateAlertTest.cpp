@@ -72,7 +72,7 @@ TEST_P(FrameRateAlert, TheDaemonAnswersTheAlertOfAnAAFOfAnotherRate) {
     EXPECT_EQ(answered.find("ProToolsFrameRateAlert: the alert did not close"), std::string::npos)
         << answered;
 
-    EXPECT_EQ(daemon.shutDown(*client), 0);
+    EXPECT_EQ(daemon.shutDown(*client), 0) << daemon.systemLogEnd();
     standIn.signal(SIGTERM);
     EXPECT_EQ(standIn.exitStatus(), 0) << standIn.errors();
 }

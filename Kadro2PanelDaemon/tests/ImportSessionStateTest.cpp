@@ -104,7 +104,7 @@ TEST_P(AAFMarker, LandsWhereTheHostPutsTheAAFsStart) {
     EXPECT_LE(std::abs(marker->start - first->start), frame)
         << "marker at sample " << marker->start << ", first clip at " << first->start;
     EXPECT_TRUE(outcome.warnings().empty()) << ::testing::PrintToString(outcome.warnings());
-    EXPECT_EQ(run.daemon.shutDown(*run.client), 0);
+    EXPECT_EQ(run.daemon.shutDown(*run.client), 0) << run.daemon.systemLogEnd();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -147,7 +147,7 @@ TEST(JobEndingEarly, AStopDuringTheImportNamesTheTracksThatHoldItsClips) {
     EXPECT_EQ(listed, holding);
     for (const auto* later : {"applyingMovements", "combiningStereo", "coloringTracks"})
         EXPECT_EQ(row(outcome, later).message, "Stopped by the user") << later;
-    EXPECT_EQ(run.daemon.shutDown(*run.client), 0);
+    EXPECT_EQ(run.daemon.shutDown(*run.client), 0) << run.daemon.systemLogEnd();
 }
 
 // 01:00:00:00 of 24 fps timecode comes 3.6 s before 01:00:00:00 of a 23.976 session: the host refuses
@@ -163,7 +163,7 @@ TEST(JobEndingEarly, AnImportRefusedPartWayLeavesNoEmptyTrack) {
     EXPECT_TRUE(session.tracks.empty()) << session.tracks.size() << " track(s) left, the first "
                                         << session.tracks.front().name;
     EXPECT_TRUE(outcome.warningDetails.empty()) << ::testing::PrintToString(outcome.warnings());
-    EXPECT_EQ(run.daemon.shutDown(*run.client), 0);
+    EXPECT_EQ(run.daemon.shutDown(*run.client), 0) << run.daemon.systemLogEnd();
 }
 
 TEST(ImportedClips, AClipTheHostLeftOutIsNamedInAWarning) {
@@ -181,7 +181,7 @@ TEST(ImportedClips, AClipTheHostLeftOutIsNamedInAWarning) {
     ASSERT_EQ(warning.items.size(), 1u);
     EXPECT_EQ(warning.items.front().track, "FX");
     EXPECT_EQ(warning.items.front().timecode, "01:00:02:00");
-    EXPECT_EQ(run.daemon.shutDown(*run.client), 0);
+    EXPECT_EQ(run.daemon.shutDown(*run.client), 0) << run.daemon.systemLogEnd();
 }
 
 // The pipeline fixture with its "Dialog" named "DX": "DX", "FX" and "Old".
@@ -214,7 +214,7 @@ TEST(SessionTrackNames, TheJobsTracksBearTheNamesThePanelShows) {
         auto shown = StyledTrackNames::of(projectNames, style);
         std::sort(shown.begin(), shown.end());
         EXPECT_EQ(sortedTrackNames(run.road.session()), shown) << ::testing::PrintToString(projectNames);
-        EXPECT_EQ(run.daemon.shutDown(*run.client), 0);
+        EXPECT_EQ(run.daemon.shutDown(*run.client), 0) << run.daemon.systemLogEnd();
     }
 }
 
@@ -244,7 +244,7 @@ TEST(SessionTrackNames, ATrackNamedLikeTheSessionsKeepsItsCollisionNameInTheStyl
         const auto clips = clipsPerTrack(session);
         EXPECT_FALSE(clips.contains("DX")) << "the user's track gets none of the AAF's clips";
         EXPECT_EQ(clips.contains("Dx (imported)") ? clips.at("Dx (imported)") : 0u, 2u);
-        EXPECT_EQ(run.daemon.shutDown(*run.client), 0);
+        EXPECT_EQ(run.daemon.shutDown(*run.client), 0) << run.daemon.systemLogEnd();
     }
 }
 
@@ -277,7 +277,7 @@ TEST(JobEndingEarly, ACopyAKilledDaemonLeftBesideTheAAFGoesWhenItRunsAgain) {
     ASSERT_NE(again, nullptr);
     again->handshake();
     EXPECT_EQ(copiesBeside(run.aaf), std::vector<fs::path>{bystander});
-    EXPECT_EQ(run.daemon.shutDown(*again), 0);
+    EXPECT_EQ(run.daemon.shutDown(*again), 0) << run.daemon.systemLogEnd();
 }
 
 } // namespace

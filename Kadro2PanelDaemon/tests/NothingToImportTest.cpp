@@ -43,7 +43,7 @@ TEST_P(NothingToImport, TheJobIsRefusedAndTheSessionStaysEmpty) {
     EXPECT_TRUE(session.tracks.empty());
     EXPECT_TRUE(session.clips.empty());
     EXPECT_TRUE(session.memoryLocations.empty());
-    EXPECT_EQ(daemon.shutDown(*client), 0);
+    EXPECT_EQ(daemon.shutDown(*client), 0) << daemon.systemLogEnd();
 }
 
 INSTANTIATE_TEST_SUITE_P(CorpusAAFs, NothingToImport, ::testing::Values("DR_Empty.aaf", "MC_Empty.aaf"),

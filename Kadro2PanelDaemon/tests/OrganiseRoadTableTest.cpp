@@ -176,7 +176,7 @@ TEST_P(OrganiseRoad, TracksBeforeAndAfterTheRoad) {
         EXPECT_NE(step.state, JobProgress::StepState::failed) << step.id << ": " << step.message.value_or("");
     for (const auto& warning : outcome.warnings())
         EXPECT_EQ(warning.find("are not in the session after the import"), std::string::npos) << warning;
-    EXPECT_EQ(daemon.shutDown(*client), 0);
+    EXPECT_EQ(daemon.shutDown(*client), 0) << daemon.systemLogEnd();
 }
 
 // A private copy of a corpus AAF: the road writes its renamed copy beside the file it reads.
@@ -225,7 +225,11 @@ RoadRun runRoad(DaemonProgram& daemon, const fs::path& aaf, const ImportSettings
     client->command(KadroCommand::runJob, 4, roadJob(classified.project, settings, aaf, roadReel));
     RoadRun run{client->answer(4).value<ImportOutcome>(), {}};
     run.after = rowsAfter(road.session(), classified.project, settings);
-    EXPECT_EQ(daemon.shutDown(*client), 0);
+    EXPECT_EQ(daemon.shutDown(*client), 0) << daemon.systemLogEnd();
+    // Shut down within the analytics linger, the daemon still delivers the job's report on its way out.
+    const auto events = road.analytics.events();
+    EXPECT_TRUE(std::any_of(events.begin(), events.end(),
+                            [](const Json& event) { return event.value("event", "") == "session_processed"; }));
     return run;
 }
 

@@ -130,7 +130,7 @@ TEST_P(OrganiseSession, TemplateTracksWithoutClipsKeepTheirNamesAndASecondRunCha
     for (const auto& step : second.progress.steps)
         EXPECT_NE(step.state, JobProgress::StepState::failed) << step.id << ": " << step.message.value_or("");
     EXPECT_THAT(second.warnings(), ::testing::IsEmpty()) << "the second run has nothing to do";
-    EXPECT_EQ(daemon.shutDown(*client), 0);
+    EXPECT_EQ(daemon.shutDown(*client), 0) << daemon.systemLogEnd();
 }
 
 INSTANTIATE_TEST_SUITE_P(TemplateMatching, OrganiseSession, ::testing::Bool(),

@@ -100,6 +100,25 @@ TEST_F(ClientFixture, AFullBatchEndsTheLingerAndTheExitSendsWhatLingers) {
     EXPECT_EQ(requests[1].body["batch"][0]["event"], "three");
 }
 
+// Stopping the facade sends what lingers before it returns; nothing is recorded after it, and a later
+// start changes nothing.
+TEST_F(ClientFixture, StoppingTheFacadeSendsWhatLingersAndRecordsNothingMore) {
+    auto tuning = quick();
+    tuning.linger = std::chrono::hours(1);
+    tuning.exitFlushTimeout = std::chrono::seconds(10);
+    Analytics analytics(defaults, tuning);
+    analytics.start({"k", service.host(), {}, false});
+    analytics.capture("before");
+    analytics.stop();
+    const auto sent = service.events();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0]["event"], "before");
+    analytics.start({"k", service.host(), {}, false});
+    analytics.capture("after");
+    analytics.stop();
+    EXPECT_EQ(service.events().size(), 1u);
+}
+
 TEST_F(ClientFixture, FailedDeliveryLogsItsKindOnly) {
     kadro::testing::LogCapture log;
     service.setStatus(503);

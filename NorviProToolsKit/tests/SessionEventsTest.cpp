@@ -64,6 +64,18 @@ protected:
     }
 
     std::size_t requestCount(PTSLCommand command) { return requestsOf(wireId(command)).size(); }
+
+    // The count once no new request has reached the stand-in for 300 ms (at most 10 s).
+    std::size_t quietRequestCount(PTSLCommand command) {
+        auto count = requestCount(command);
+        for (int quiet = 0, waited = 0; quiet < 6 && waited < 200; ++waited) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            const auto now = requestCount(command);
+            quiet = now == count ? quiet + 1 : 0;
+            count = now;
+        }
+        return count;
+    }
 };
 
 } // namespace
@@ -210,13 +222,14 @@ TEST_F(SessionEvents, OlderHostsArePolledForTheSessionName) {
               (Events{Event::subscribed, Event::opened, Event::opened, Event::closed}));
     EXPECT_EQ(requestCount(PTSLCommand::subscribeToEvents), 0u);
     EXPECT_EQ(requestCount(PTSLCommand::pollEvents), 0u);
-    // The producer is gone: nothing is polled any more.
-    const auto polls = requestCount(PTSLCommand::getSessionName);
+    // The producer is gone: nothing is polled any more. A poll sent before it stopped may still be
+    // on its way to the stand-in, so each count is taken once the stand-in has gone quiet.
+    const auto polls = quietRequestCount(PTSLCommand::getSessionName);
     EXPECT_GT(clock->sleeps().size(), 2u);
     EXPECT_EQ(clock->sleeps().front(), std::chrono::seconds(2));
     io.restart();
     io.poll();
-    EXPECT_EQ(requestCount(PTSLCommand::getSessionName), polls);
+    EXPECT_EQ(quietRequestCount(PTSLCommand::getSessionName), polls);
 }
 
 TEST_F(SessionEvents, FailuresEndTheStreamAfterSubscribed) {

@@ -111,6 +111,12 @@ public:
     fs::path systemLogFile() const { return folder / "stderr.txt"; }
     std::string systemLog() const { return ScratchFolder::contents(systemLogFile()); }
 
+    // The end of standard error, where a daemon that failed says why (a sanitizer's report included).
+    std::string systemLogEnd(std::size_t characters = 8000) const {
+        const auto text = systemLog();
+        return text.size() <= characters ? text : text.substr(text.size() - characters);
+    }
+
     // The daemon's log file so far, empty when there is none.
     std::string logText() const {
         for (const auto& entry : fs::recursive_directory_iterator(folder / "support"))
