@@ -1,8 +1,8 @@
 #include "KadroShared/Testing/Corpus.h"
+#include "KadroShared/Testing/ScratchFolder.h"
 #include "Morvane/Session/WAVMetadataReader.h"
 #include <gtest/gtest.h>
 #include <string>
-#include <unistd.h>
 #include <fstream>
 #include <string>
 
@@ -32,13 +32,11 @@ std::string ixml(const std::string& inner) { return "<BWFXML>" + inner + "</BWFX
 class WAVMetadataTest : public ::testing::Test {
 protected:
     Metadata readBytes(const std::string& chunks, const std::string& head = std::string("RIFF\0\0\0\0WAVE", 12)) {
-        // One file per case and process: the cases run side by side.
-        const auto path = ::testing::TempDir() + "wavmeta-" +
-                          ::testing::UnitTest::GetInstance()->current_test_info()->name() + "-" +
-                          std::to_string(::getpid()) + ".wav";
+        const auto path = (folder / "case.wav").string();
         std::ofstream(path, std::ios::binary) << std::string(head.data(), 12) << chunks;
         return WAVMetadataReader::read(path);
     }
+    kadro::testing::ScratchFolder folder;
     const std::string fmt = chunk("fmt ", std::string(16, '\1'));
     const std::string data = chunk("data", std::string(9, '\2'));
 };
