@@ -3,6 +3,7 @@
 #include "Morvane/ObjectModel/AAFPropertyIDs.h"
 #include "Morvane/ObjectModel/PropertyTable.h"
 #include <gtest/gtest.h>
+#include <memory_resource>
 
 using namespace morvane;
 using namespace morvane::testing;
@@ -27,21 +28,23 @@ TestObject named(const std::string& name) { return std::move(TestObject().string
 } // namespace
 
 TEST(ObjectModelTest, propertyTableParsing) {
-    EXPECT_FALSE(PropertyTable::parse({0x4C, 0x00, 0x01}));
-    EXPECT_FALSE(PropertyTable::parse({0x42, 0x00, 0x00, 0x00})) << "big-endian tables are not read";
-    EXPECT_FALSE(PropertyTable::parse({0x4C, 0x00, 0x02, 0x00, 1, 0, 2, 0, 0, 0})) << "entries must fit";
+    std::pmr::monotonic_buffer_resource memory;
+    const auto parse = [&memory](const Bytes& bytes) { return PropertyTable::parse(bytes, memory); };
+    EXPECT_FALSE(parse({0x4C, 0x00, 0x01}));
+    EXPECT_FALSE(parse({0x42, 0x00, 0x00, 0x00})) << "big-endian tables are not read";
+    EXPECT_FALSE(parse({0x4C, 0x00, 0x02, 0x00, 1, 0, 2, 0, 0, 0})) << "entries must fit";
 
     // The second value runs past the end: the first record stays.
     Bytes bytes = stream({{0x10, 0x82, {1, 2}}, {0x11, 0x82, {3, 4}}});
     bytes.pop_back();
-    const auto table = PropertyTable::parse(bytes);
+    const auto table = parse(bytes);
     ASSERT_TRUE(table);
     EXPECT_EQ(table->pids(), std::vector<std::uint16_t>{0x10});
     EXPECT_EQ(table->bytes(0x10), (Bytes{1, 2}));
-    EXPECT_EQ(table->blob(), bytes);
+    EXPECT_EQ(Bytes(table->blob().begin(), table->blob().end()), bytes);
 
     // The last record of a pid wins for every look-up.
-    const auto twice = PropertyTable::parse(stream({{0x20, 0x82, {1}}, {0x21, 0x82, {}}, {0x20, 0x22, {9, 9}}}));
+    const auto twice = parse(stream({{0x20, 0x82, {1}}, {0x21, 0x82, {}}, {0x20, 0x22, {9, 9}}}));
     ASSERT_TRUE(twice);
     EXPECT_EQ(twice->bytes(0x20), (Bytes{9, 9}));
     EXPECT_EQ(twice->format(0x20), 0x22);
