@@ -134,15 +134,20 @@ TEST(ObjectModelTest, strongReferenceFallsBackToThePidSuffix) {
     EXPECT_EQ(root.strongRefChild(0x0002)->string(1), "header") << "form 0x02 goes to the fallback";
     EXPECT_EQ(root.strongRefChild(0x1234)->string(1), "direct");
     EXPECT_FALSE(root.strongRefChild(0x4444));
+    // The references found are kept: a second look-up gives the same children.
+    EXPECT_EQ(root.strongRefChild(0x4803)->string(1), "first");
+    EXPECT_EQ(root.strongRefChild(0x1234)->string(1), "direct");
 }
 
 TEST(ObjectModelTest, collectionsReadTheirIndex) {
     const auto root = openObject(TestObject()
                                      .collection(0x4403, {named("a"), named("b"), named("c")})
                                      .collection(0x1901, {named("x"), named("y")}, true));
-    EXPECT_EQ(names(root.refChildren(0x4403)), (std::vector<std::string>{"a", "b", "c"}));
-    EXPECT_EQ(names(root.refChildren(0x1901)), (std::vector<std::string>{"x", "y"}));
-    EXPECT_TRUE(root.refChildren(0x7777).empty());
+    for (int pass = 0; pass < 2; ++pass) { // the second from the kept references
+        EXPECT_EQ(names(root.refChildren(0x4403)), (std::vector<std::string>{"a", "b", "c"})) << pass;
+        EXPECT_EQ(names(root.refChildren(0x1901)), (std::vector<std::string>{"x", "y"})) << pass;
+        EXPECT_TRUE(root.refChildren(0x7777).empty()) << pass;
+    }
 }
 
 TEST(ObjectModelTest, collectionIndexEdgeCases) {
