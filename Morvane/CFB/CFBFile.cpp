@@ -177,25 +177,35 @@ std::vector<std::uint32_t> CFBFile::readU32Sectors(const std::vector<std::uint32
 
 void CFBFile::loadDirectory() {
     const auto chain = followChain(header_.firstDirSector);
+    const auto size = static_cast<std::uint64_t>(header_.sectorSize);
+    entries_.reserve(static_cast<std::size_t>(chain.size() * size / CFBDirectoryEntry::byteCount));
+    // Entries are made in place from their records: the names' bytes are not cleared first.
+    const auto addRecords = [this](const std::uint8_t* first, std::uint64_t length) {
+        for (std::uint64_t k = 0; k + CFBDirectoryEntry::byteCount <= length; k += CFBDirectoryEntry::byteCount)
+            entries_.emplace_back(first + k);
+    };
     if (!whole_.empty()) {
-        const auto size = static_cast<std::uint64_t>(header_.sectorSize);
-        entries_.reserve(static_cast<std::size_t>(chain.size() * size / CFBDirectoryEntry::byteCount));
         for (const auto sid : chain) {
             const auto* first = inMemory((static_cast<std::int64_t>(sid) + 1) * header_.sectorSize, size);
             if (!first) break;
-            // Made in place from the record: the name's bytes are not cleared first.
-            for (std::uint64_t k = 0; k + CFBDirectoryEntry::byteCount <= size; k += CFBDirectoryEntry::byteCount)
-                entries_.emplace_back(first + k);
+            addRecords(first, size);
         }
         return;
     }
-    const Bytes bytes = readSectors(chain, chain.size() * static_cast<std::uint64_t>(header_.sectorSize));
-    const std::size_t count = bytes.size() / CFBDirectoryEntry::byteCount;
-    entries_.reserve(count);
-    for (std::size_t i = 0; i < count; ++i) {
-        auto entry =
-            CFBDirectoryEntry::parsing(bytes, static_cast<std::int64_t>(i * CFBDirectoryEntry::byteCount));
-        entries_.push_back(entry ? std::move(*entry) : CFBDirectoryEntry::placeholder());
+    // Runs of consecutive sectors, read through one buffer of at most `bufferBytes`.
+    constexpr std::uint64_t bufferBytes = 256 * 1024;
+    const auto runLimit = static_cast<std::size_t>(std::max<std::uint64_t>(1, bufferBytes / size));
+    Bytes buffer;
+    for (std::size_t i = 0; i < chain.size();) {
+        std::size_t run = 1;
+        while (run < runLimit && i + run < chain.size() && chain[i + run] == chain[i] + run)
+            ++run;
+        const auto length = static_cast<std::size_t>(run * size);
+        if (buffer.size() < length) buffer.resize(length);
+        // As in readSectors: a chain lies inside the file as it was opened.
+        source_->read(std::span(buffer).first(length), (static_cast<std::int64_t>(chain[i]) + 1) * header_.sectorSize);
+        addRecords(buffer.data(), length);
+        i += run;
     }
 }
 

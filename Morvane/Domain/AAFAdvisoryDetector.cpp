@@ -222,7 +222,7 @@ const std::optional<PropertyTable>& AAFAdvisoryDetector::props(std::int32_t ofIn
     std::optional<PropertyTable> table;
     if (const auto child = cfb_->child(ofIndex, "properties"); child && child->entry) {
         try {
-            table = PropertyTable::parse(cfb_->streamBytes(*child->entry));
+            table = PropertyTable::parse(cfb_->streamBytes(*child->entry), propsMemory_);
         } catch (const std::exception&) {
             table.reset();
         }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <memory_resource>
 #include <optional>
 #include <span>
 #include <string>
@@ -55,6 +56,7 @@ private:
     std::shared_ptr<const CFBFile> cfb_;
     std::vector<std::int32_t> compMobIndices_;
     std::unordered_map<AUID, std::string> opDefMap_;
+    std::pmr::monotonic_buffer_resource propsMemory_; // the cached tables' storage
     std::unordered_map<std::int32_t, std::optional<PropertyTable>> propsCache_;
 };
 

@@ -23,6 +23,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <memory_resource>
 #include <numeric>
 #include <optional>
 
@@ -175,9 +176,10 @@ std::optional<std::pair<std::string, const CFBDirectoryEntry*>> essenceStream(co
                                                                                const CFBFile::Child& entry) {
     const auto properties = cfb.child(entry.index, "properties");
     if (!properties) return std::nullopt;
+    std::pmr::monotonic_buffer_resource memory;
     std::optional<PropertyTable> table;
     try {
-        table = PropertyTable::parse(cfb.streamBytes(*properties->entry));
+        table = PropertyTable::parse(cfb.streamBytes(*properties->entry), memory);
     } catch (const std::exception&) {
         return std::nullopt;
     }

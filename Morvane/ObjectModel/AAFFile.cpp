@@ -14,7 +14,7 @@ namespace {
 
 AAFObject rootObject(const std::shared_ptr<AAFObjectStore>& store) {
     if (auto root = store->object(0)) return *root;
-    return AAFObject(store, 0, std::make_shared<const AAFObjectStore::Payload>());
+    return AAFObject(store, 0, AAFObjectStore::emptyPayload());
 }
 
 } // namespace

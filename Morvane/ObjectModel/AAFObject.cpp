@@ -47,8 +47,8 @@ void throwOnRepeatedKey(const std::vector<std::uint32_t>& keys, const std::strin
 } // namespace
 
 AAFObject::AAFObject(std::shared_ptr<AAFObjectStore> store, std::int32_t dirIndex,
-                     std::shared_ptr<const AAFObjectStore::Payload> payload)
-    : store_(std::move(store)), dirIndex_(dirIndex), payload_(std::move(payload)) {}
+                     const AAFObjectStore::Payload& payload)
+    : store_(std::move(store)), dirIndex_(dirIndex), payload_(&payload) {}
 
 std::optional<std::string> AAFObject::decodeName(std::span<const std::uint8_t> bytes) {
     if (bytes.size() >= 2 && bytes[bytes.size() - 1] == 0 && bytes[bytes.size() - 2] == 0)
@@ -59,12 +59,13 @@ std::optional<std::string> AAFObject::decodeName(std::span<const std::uint8_t> b
 std::optional<AAFObject> AAFObject::strongRefChild(std::uint16_t pid) const {
     const auto& table = properties();
     if (table.format(pid) == storedForm::strongReference) {
-        const auto* named = store_->referenced(dirIndex_, pid, strongReferenceLookup);
+        auto named = store_->referenced(dirIndex_, pid);
         if (!named) {
-            AAFObjectStore::Indexes found;
+            std::int32_t found[1];
+            std::size_t count = 0;
             if (const auto name = decodeName(*table.view(pid)))
-                if (const auto child = store_->cfb().child(dirIndex_, *name)) found.push_back(child->index);
-            named = &store_->keepReferenced(dirIndex_, pid, strongReferenceLookup, std::move(found));
+                if (const auto child = store_->cfb().child(dirIndex_, *name)) found[count++] = child->index;
+            named = store_->keepReferenced(dirIndex_, pid, AAFObjectStore::Indexes(found, count));
         }
         if (!named->empty())
             if (auto object = store_->object(named->front())) return object;
@@ -105,9 +106,8 @@ std::optional<std::string> AAFObject::collectionName(std::uint16_t pid) const {
 
 // The collection's elements in the order of its index stream, each storage found once per store.
 std::vector<AAFObject> AAFObject::collectionElements(std::uint16_t pid, bool isSet) const {
-    const auto kind = isSet ? setLookup : vectorLookup;
-    const auto* indexes = store_->referenced(dirIndex_, pid, kind);
-    if (!indexes) indexes = &store_->keepReferenced(dirIndex_, pid, kind, elementIndexes(pid, isSet));
+    auto indexes = store_->referenced(dirIndex_, pid);
+    if (!indexes) indexes = store_->keepReferenced(dirIndex_, pid, elementIndexes(pid, isSet));
     std::vector<AAFObject> out;
     out.reserve(indexes->size());
     for (const auto index : *indexes)
@@ -118,7 +118,7 @@ std::vector<AAFObject> AAFObject::collectionElements(std::uint16_t pid, bool isS
 // Reads the collection's index stream and finds each element's storage, in index order. Element
 // counts come from the file, so the walk is bounded by the bytes the index holds, never by the
 // count. A key listed twice throws `morvane::AAFParseError::unsupported`.
-AAFObjectStore::Indexes AAFObject::elementIndexes(std::uint16_t pid, bool isSet) const {
+std::vector<std::int32_t> AAFObject::elementIndexes(std::uint16_t pid, bool isSet) const {
     const auto name = collectionName(pid);
     if (!name) return {};
     const auto& cfb = store_->cfb();
@@ -134,7 +134,7 @@ AAFObjectStore::Indexes AAFObject::elementIndexes(std::uint16_t pid, bool isSet)
     std::vector<std::uint32_t> keys(listed);
     for (std::size_t j = 0; j < listed; ++j) keys[j] = loadU32LE(index.data() + first + j * elementSize);
     throwOnRepeatedKey(keys, *name);
-    AAFObjectStore::Indexes out;
+    std::vector<std::int32_t> out;
     out.reserve(listed);
     std::string element = *name + "{";
     const auto prefix = element.size();

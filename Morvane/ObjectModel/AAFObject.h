@@ -22,8 +22,8 @@ public:
         bool operator==(const Rational&) const = default;
     };
 
-    AAFObject(std::shared_ptr<AAFObjectStore> store, std::int32_t dirIndex,
-              std::shared_ptr<const AAFObjectStore::Payload> payload);
+    // `payload` is the store's (or `AAFObjectStore::emptyPayload()`), kept alive by the store.
+    AAFObject(std::shared_ptr<AAFObjectStore> store, std::int32_t dirIndex, const AAFObjectStore::Payload& payload);
 
     const std::shared_ptr<AAFObjectStore>& store() const { return store_; }
     std::int32_t dirIndex() const { return dirIndex_; }
@@ -48,18 +48,15 @@ public:
 private:
     std::vector<AAFObject> vectorChildren(std::uint16_t pid) const;
     std::vector<AAFObject> setChildren(std::uint16_t pid) const;
-    // How a property's referenced storages are kept in the store, one kind per form of look-up.
-    static constexpr std::uint8_t strongReferenceLookup = 0, vectorLookup = 1, setLookup = 2;
-
     std::vector<AAFObject> collectionElements(std::uint16_t pid, bool isSet) const;
-    AAFObjectStore::Indexes elementIndexes(std::uint16_t pid, bool isSet) const;
+    std::vector<std::int32_t> elementIndexes(std::uint16_t pid, bool isSet) const;
     std::optional<AAFObject> namedChild(std::uint16_t pid) const;
     std::vector<AAFObject> namedChildren(std::uint16_t pid) const;
     std::optional<std::string> collectionName(std::uint16_t pid) const;
 
     std::shared_ptr<AAFObjectStore> store_;
     std::int32_t dirIndex_ = 0;
-    std::shared_ptr<const AAFObjectStore::Payload> payload_;
+    const AAFObjectStore::Payload* payload_ = nullptr;
 };
 
 } // namespace morvane

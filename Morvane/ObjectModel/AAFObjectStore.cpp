@@ -3,18 +3,33 @@
 #include "Morvane/Models/AAFParseError.h"
 #include "Morvane/ObjectModel/AAFObject.h"
 #include <algorithm>
+#include <memory>
 #include <string>
+#include <type_traits>
 
 namespace morvane {
+
+namespace {
+// The arena's first block; later ones grow from it.
+constexpr std::size_t firstArenaBlock = 64 * 1024;
+} // namespace
 
 std::shared_ptr<AAFObjectStore> AAFObjectStore::make(std::shared_ptr<const CFBFile> cfb) {
     return std::shared_ptr<AAFObjectStore>(new AAFObjectStore(std::move(cfb)));
 }
 
+const AAFObjectStore::Payload& AAFObjectStore::emptyPayload() {
+    static const Payload none;
+    return none;
+}
+
 AAFObjectStore::AAFObjectStore(std::shared_ptr<const CFBFile> cfb)
-    : cfb_(std::move(cfb)),
-      cache_(cfb_->entries().size()), loaded_(cfb_->entries().size(), false),
-      visitBudget_(std::max<std::uint64_t>(minimumVisits, visitsPerEntry * cfb_->entries().size())) {}
+    : cfb_(std::move(cfb)), arena_(firstArenaBlock),
+      cache_(cfb_->entries().size(), nullptr), loaded_(cfb_->entries().size(), false),
+      visitBudget_(std::max<std::uint64_t>(minimumVisits, visitsPerEntry * cfb_->entries().size())) {
+    // The arena never runs destructors.
+    static_assert(std::is_trivially_destructible_v<Loaded>);
+}
 
 void AAFObjectStore::countVisit() {
     if (++visits_ <= visitBudget_) return;
@@ -26,41 +41,61 @@ void AAFObjectStore::countVisit() {
 std::optional<AAFObject> AAFObjectStore::object(std::int64_t atDirIndex) {
     countVisit();
     if (atDirIndex < 0 || static_cast<std::uint64_t>(atDirIndex) >= cache_.size()) return std::nullopt;
-    const auto dirIndex = static_cast<std::int32_t>(atDirIndex);
-    auto& payload = cache_[static_cast<std::size_t>(dirIndex)];
-    if (!loaded_[static_cast<std::size_t>(dirIndex)]) {
-        payload = load(dirIndex);
-        loaded_[static_cast<std::size_t>(dirIndex)] = true;
+    const auto at = static_cast<std::size_t>(atDirIndex);
+    if (!loaded_[at]) {
+        cache_[at] = load(static_cast<std::int32_t>(at));
+        loaded_[at] = true;
     }
-    if (!payload) return std::nullopt;
-    return AAFObject(shared_from_this(), dirIndex, payload);
+    if (!cache_[at]) return std::nullopt;
+    return AAFObject(shared_from_this(), static_cast<std::int32_t>(at), cache_[at]->payload);
 }
 
-const AAFObjectStore::Indexes* AAFObjectStore::referenced(std::int32_t dirIndex, std::uint16_t pid,
-                                                          std::uint8_t kind) const {
-    const auto found = referenced_.find(referenceKey(dirIndex, pid, kind));
-    return found == referenced_.end() ? nullptr : &found->second;
+AAFObjectStore::Loaded* AAFObjectStore::loaded(std::int32_t dirIndex) const {
+    if (dirIndex < 0 || static_cast<std::size_t>(dirIndex) >= cache_.size()) return nullptr;
+    return cache_[static_cast<std::size_t>(dirIndex)];
 }
 
-const AAFObjectStore::Indexes& AAFObjectStore::keepReferenced(std::int32_t dirIndex, std::uint16_t pid,
-                                                              std::uint8_t kind, Indexes found) {
-    return referenced_.insert_or_assign(referenceKey(dirIndex, pid, kind), std::move(found)).first->second;
+std::optional<AAFObjectStore::Indexes> AAFObjectStore::referenced(std::int32_t dirIndex, std::uint16_t pid) const {
+    const auto* object = loaded(dirIndex);
+    if (!object || !object->references) return std::nullopt;
+    const auto& table = object->payload.properties;
+    const auto* record = table.record(pid);
+    if (!record) return std::nullopt;
+    const auto& reference = object->references[record - table.records().data()];
+    if (!reference.kept) return std::nullopt;
+    return Indexes(reference.indexes, reference.count);
 }
 
-std::shared_ptr<const AAFObjectStore::Payload> AAFObjectStore::load(std::int32_t dirIndex) const {
+AAFObjectStore::Indexes AAFObjectStore::keepReferenced(std::int32_t dirIndex, std::uint16_t pid, Indexes found) {
+    auto* indexes = allocate<std::int32_t>(found.size());
+    std::copy(found.begin(), found.end(), indexes);
+    const Indexes kept(indexes, found.size());
+    auto* object = loaded(dirIndex);
+    const auto* record = object ? object->payload.properties.record(pid) : nullptr;
+    if (!record) return kept;
+    const auto records = object->payload.properties.records();
+    if (!object->references) {
+        object->references = allocate<Reference>(records.size());
+        std::uninitialized_value_construct_n(object->references, records.size());
+    }
+    object->references[record - records.data()] = {indexes, static_cast<std::uint32_t>(found.size()), true};
+    return kept;
+}
+
+AAFObjectStore::Loaded* AAFObjectStore::load(std::int32_t dirIndex) {
     const auto properties = cfb_->child(dirIndex, "properties");
     if (!properties) return nullptr;
-    auto payload = std::make_shared<Payload>();
+    auto* object = new (allocate<Loaded>(1)) Loaded{};
     // An unreadable or malformed stream leaves an object without properties.
     try {
-        if (auto table = PropertyTable::parse(cfb_->streamBytes(*properties->entry)))
-            payload->properties = std::move(*table);
+        if (auto table = PropertyTable::parse(cfb_->streamBytes(*properties->entry), arena_))
+            object->payload.properties = *table;
     } catch (const morvane::AAFParseError&) {
     }
     const auto& entries = cfb_->entries();
     if (dirIndex >= 0 && static_cast<std::size_t>(dirIndex) < entries.size())
-        payload->classID = AUID(std::span<const std::uint8_t>(entries[static_cast<std::size_t>(dirIndex)].classID));
-    return payload;
+        object->payload.classID = AUID(std::span<const std::uint8_t>(entries[static_cast<std::size_t>(dirIndex)].classID));
+    return object;
 }
 
 } // namespace morvane

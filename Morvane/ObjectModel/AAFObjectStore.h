@@ -4,8 +4,9 @@
 #include "Morvane/ObjectModel/PropertyTable.h"
 #include <cstdint>
 #include <memory>
+#include <memory_resource>
 #include <optional>
-#include <unordered_map>
+#include <span>
 #include <vector>
 
 namespace morvane {
@@ -13,8 +14,9 @@ namespace morvane {
 class AAFObject;
 
 // The objects of one opened container: each storage's class id and property table, parsed once
-// and cached by directory index (a storage without "properties" is cached as no object).
-// Used by one thread at a time; the cache has no lock.
+// and cached by directory index (a storage without "properties" is cached as no object). The
+// objects, their properties and the references found from them live in the store's arena, which
+// is released whole with the store. Used by one thread at a time; the cache has no lock.
 //
 // Every look-up counts against a visit budget for the whole life of the store (every walk of one
 // opened file): a hostile graph that reaches the same objects again and again (collections that
@@ -32,6 +34,8 @@ public:
     static constexpr std::uint64_t minimumVisits = 1u << 16;
 
     static std::shared_ptr<AAFObjectStore> make(std::shared_ptr<const CFBFile> cfb);
+    // The payload of an object without properties.
+    static const Payload& emptyPayload();
 
     const CFBFile& cfb() const { return *cfb_; }
     const std::shared_ptr<const CFBFile>& sharedCFB() const { return cfb_; }
@@ -41,27 +45,43 @@ public:
     std::optional<AAFObject> object(std::int64_t atDirIndex);
 
     // The directory indexes of what property `pid` of the object at `dirIndex` refers to, kept once
-    // found; `kind` tells apart look-ups of one property in other forms. Nothing when not kept yet.
-    using Indexes = std::vector<std::int32_t>;
-    const Indexes* referenced(std::int32_t dirIndex, std::uint16_t pid, std::uint8_t kind) const;
-    const Indexes& keepReferenced(std::int32_t dirIndex, std::uint16_t pid, std::uint8_t kind, Indexes found);
+    // found; the property's stored form tells how it refers. Nothing when not kept yet.
+    using Indexes = std::span<const std::int32_t>;
+    std::optional<Indexes> referenced(std::int32_t dirIndex, std::uint16_t pid) const;
+    // Keeps `found` for the property and gives the kept copy; for an object or property the
+    // store does not hold, the copy is given without being kept.
+    Indexes keepReferenced(std::int32_t dirIndex, std::uint16_t pid, Indexes found);
 
     std::uint64_t visitBudget() const { return visitBudget_; }
     std::uint64_t visits() const { return visits_; }
 
 private:
+    // What one record refers to, once found.
+    struct Reference {
+        const std::int32_t* indexes = nullptr;
+        std::uint32_t count = 0;
+        bool kept = false;
+    };
+    // A loaded object: its payload and, from the first reference kept, one Reference per record.
+    struct Loaded {
+        Payload payload;
+        Reference* references = nullptr;
+    };
+
     explicit AAFObjectStore(std::shared_ptr<const CFBFile> cfb);
-    std::shared_ptr<const Payload> load(std::int32_t dirIndex) const;
+    Loaded* load(std::int32_t dirIndex);
     void countVisit();
-    static std::uint64_t referenceKey(std::int32_t dirIndex, std::uint16_t pid, std::uint8_t kind) {
-        return (std::uint64_t(std::uint32_t(dirIndex)) << 24) | (std::uint64_t(pid) << 8) | kind;
+    // The loaded object at `dirIndex`, or null.
+    Loaded* loaded(std::int32_t dirIndex) const;
+    template <typename T> T* allocate(std::size_t count) {
+        return static_cast<T*>(arena_.allocate(sizeof(T) * count, alignof(T)));
     }
 
     std::shared_ptr<const CFBFile> cfb_;
+    std::pmr::monotonic_buffer_resource arena_;
     // By directory index; `loaded_` tells a storage without properties from one not yet read.
-    std::vector<std::shared_ptr<const Payload>> cache_;
+    std::vector<Loaded*> cache_;
     std::vector<bool> loaded_;
-    std::unordered_map<std::uint64_t, Indexes> referenced_;
     std::uint64_t visitBudget_ = 0;
     std::uint64_t visits_ = 0;
 };

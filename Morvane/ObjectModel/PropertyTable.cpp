@@ -1,6 +1,7 @@
 #include "Morvane/ObjectModel/PropertyTable.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace morvane {
 
@@ -10,37 +11,45 @@ constexpr std::size_t headerSize = 4;
 constexpr std::size_t entrySize = 6;
 } // namespace
 
-std::optional<PropertyTable> PropertyTable::parse(Bytes streamBytes) {
-    if (streamBytes.size() < headerSize || streamBytes[0] != littleEndianMark) return std::nullopt;
-    const std::size_t count = loadU16LE(streamBytes.data() + 2);
-    if (headerSize + entrySize * count > streamBytes.size()) return std::nullopt;
+std::optional<PropertyTable> PropertyTable::parse(std::span<const std::uint8_t> stream,
+                                                  std::pmr::memory_resource& memory) {
+    if (stream.size() < headerSize || stream[0] != littleEndianMark) return std::nullopt;
+    const std::size_t count = loadU16LE(stream.data() + 2);
+    if (headerSize + entrySize * count > stream.size()) return std::nullopt;
 
-    PropertyTable table;
-    table.records_.reserve(count);
+    // The records first, then the bytes, in one block.
+    const std::size_t recordBytes = sizeof(Record) * count;
+    auto* block = static_cast<std::uint8_t*>(memory.allocate(recordBytes + stream.size(), alignof(Record)));
+    auto* records = reinterpret_cast<Record*>(block);
+    std::size_t kept = 0;
     std::uint64_t valueOffset = headerSize + entrySize * count;
     for (std::size_t k = 0; k < count; ++k) {
-        const auto* entry = streamBytes.data() + headerSize + entrySize * k;
+        const auto* entry = stream.data() + headerSize + entrySize * k;
         const std::uint32_t length = loadU16LE(entry + 4);
-        if (valueOffset + length > streamBytes.size()) break;
-        table.records_.push_back({loadU16LE(entry), loadU16LE(entry + 2), static_cast<std::uint32_t>(valueOffset), length});
+        if (valueOffset + length > stream.size()) break;
+        new (records + kept++) Record{loadU16LE(entry), loadU16LE(entry + 2), static_cast<std::uint32_t>(valueOffset), length};
         valueOffset += length;
     }
-    table.blob_ = std::move(streamBytes);
+    auto* bytes = block + recordBytes;
+    if (!stream.empty()) std::memcpy(bytes, stream.data(), stream.size());
+    PropertyTable table;
+    table.records_ = {records, kept};
+    table.blob_ = {bytes, stream.size()};
     return table;
 }
 
-const PropertyTable::Record* PropertyTable::find(std::uint16_t pid) const {
-    const auto it = std::find_if(records_.rbegin(), records_.rend(), [pid](const Record& r) { return r.pid == pid; });
-    return it == records_.rend() ? nullptr : &*it;
+const PropertyTable::Record* PropertyTable::record(std::uint16_t pid) const {
+    for (auto k = records_.size(); k-- > 0;)
+        if (records_[k].pid == pid) return &records_[k];
+    return nullptr;
 }
 
 std::optional<std::span<const std::uint8_t>> PropertyTable::view(std::uint16_t pid) const {
-    const Record* record = find(pid);
-    if (!record) return std::nullopt;
-    const auto& all = blob();
-    const std::size_t start = std::min<std::size_t>(record->offset, all.size());
-    const std::size_t end = std::min<std::size_t>(std::size_t{record->offset} + record->length, all.size());
-    return std::span<const std::uint8_t>(all.data() + start, end - start);
+    const Record* found = record(pid);
+    if (!found) return std::nullopt;
+    const std::size_t start = std::min<std::size_t>(found->offset, blob_.size());
+    const std::size_t end = std::min<std::size_t>(std::size_t{found->offset} + found->length, blob_.size());
+    return blob_.subspan(start, end - start);
 }
 
 std::optional<Bytes> PropertyTable::bytes(std::uint16_t pid) const {
@@ -50,16 +59,15 @@ std::optional<Bytes> PropertyTable::bytes(std::uint16_t pid) const {
 }
 
 std::optional<ByteReader> PropertyTable::reader(std::uint16_t pid) const {
-    const auto value = view(pid);
+    auto value = bytes(pid);
     if (!value) return std::nullopt;
-    const auto start = static_cast<std::size_t>(value->data() - blob().data());
-    return ByteReader(blob(), start, start + value->size());
+    return ByteReader(std::move(*value));
 }
 
 std::optional<std::uint16_t> PropertyTable::format(std::uint16_t pid) const {
-    const Record* record = find(pid);
-    if (!record) return std::nullopt;
-    return record->format;
+    const Record* found = record(pid);
+    if (!found) return std::nullopt;
+    return found->format;
 }
 
 std::vector<std::uint16_t> PropertyTable::pids() const {

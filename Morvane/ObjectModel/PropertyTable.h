@@ -2,14 +2,17 @@
 #include "Morvane/CFB/ByteReader.h"
 #include "Morvane/CFB/Bytes.h"
 #include <cstdint>
+#include <memory_resource>
 #include <optional>
 #include <span>
 #include <vector>
 
 namespace morvane {
 
-// The parsed "properties" stream of one object: records pointing into the stream's bytes, which
-// the table holds and never copies at parse time. When several records carry a pid the last one wins.
+// The parsed "properties" stream of one object: records pointing into the stream's bytes. Parsing
+// copies the bytes and the records into one block of the memory it is given, which must outlive
+// the table and its copies (an object store's arena, released at once). When several records
+// carry a pid the last one wins.
 class PropertyTable {
 public:
     struct Record {
@@ -24,29 +27,29 @@ public:
     PropertyTable() = default;
     static PropertyTable empty() { return {}; }
 
-    // Parses a "properties" stream; nothing when it is not a little-endian table or its entries
-    // do not fit. A value running past the end ends the table there.
-    static std::optional<PropertyTable> parse(Bytes streamBytes);
+    // Parses a "properties" stream into `memory`; nothing when it is not a little-endian table or
+    // its entries do not fit. A value running past the end ends the table there.
+    static std::optional<PropertyTable> parse(std::span<const std::uint8_t> stream, std::pmr::memory_resource& memory);
 
-    const Bytes& blob() const { return blob_; }
-    const std::vector<Record>& records() const { return records_; }
+    std::span<const std::uint8_t> blob() const { return blob_; }
+    std::span<const Record> records() const { return records_; }
+    // The record that wins for a pid, or null.
+    const Record* record(std::uint16_t pid) const;
 
-    bool has(std::uint16_t pid) const { return find(pid) != nullptr; }
+    bool has(std::uint16_t pid) const { return record(pid) != nullptr; }
     // The value of a pid, copied; nothing without a record.
     std::optional<Bytes> bytes(std::uint16_t pid) const;
-    // The value of a pid as a view into the blob (valid while this table lives).
+    // The value of a pid as a view into the blob (valid while the table's memory lives).
     std::optional<std::span<const std::uint8_t>> view(std::uint16_t pid) const;
-    // A cursor over the blob bounded by the value.
+    // A cursor over a copy of the value.
     std::optional<ByteReader> reader(std::uint16_t pid) const;
     std::optional<std::uint16_t> format(std::uint16_t pid) const;
     // Every record's pid in stored order, duplicates included.
     std::vector<std::uint16_t> pids() const;
 
 private:
-    const Record* find(std::uint16_t pid) const;
-
-    Bytes blob_;
-    std::vector<Record> records_;
+    std::span<const std::uint8_t> blob_;
+    std::span<const Record> records_;
 };
 
 } // namespace morvane

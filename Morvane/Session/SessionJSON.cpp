@@ -21,6 +21,7 @@
 #include <ctime>
 #include <limits>
 #include <map>
+#include <unordered_map>
 
 namespace morvane {
 
@@ -115,7 +116,7 @@ public:
     }
 
 private:
-    std::map<std::string, std::int64_t> counts_, uses_;
+    std::unordered_map<std::string, std::int64_t> counts_, uses_;
 };
 
 bool isWAV(const Path& path) {
@@ -168,7 +169,7 @@ private:
 
     Path aafFolder_;
     std::optional<SourceMediaSearch> search_;
-    std::map<std::string, std::optional<Path>> found_;
+    std::unordered_map<std::string, std::optional<Path>> found_;
     std::map<Path, std::optional<WAVMetadataReader::Metadata>> read_;
 };
 

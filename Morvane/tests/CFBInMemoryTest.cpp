@@ -3,6 +3,7 @@
 #include "KadroShared/Testing/Corpus.h"
 #include "Morvane/CFB/CFBFile.h"
 #include "Morvane/MorvaneFixtures/CFBTestImage.h"
+#include "Morvane/MorvaneFixtures/ScenarioAAFBuilder.h"
 #include <gtest/gtest.h>
 
 namespace morvane::testing {
@@ -88,6 +89,21 @@ TEST(CFBInMemory, HostileImagesReadTheSameInPlace) {
         EXPECT_EQ(file.followChain(10), sids);
         EXPECT_EQ(file.followChain(45).size(), 25u + 5u); // 45..69, then 40..44 before 45 repeats
     }
+}
+
+TEST(CFBInMemory, DirectoryLargerThanOneReadReadsTheSame) {
+    // 300 clips give a directory of several thousand entries, read in several runs of sectors.
+    fixtures::FixtureScenario scenario;
+    scenario.name = "directory";
+    scenario.media = fixtures::MediaPlacement::absent;
+    fixtures::ScenarioTrack track{"Track 1", {}};
+    for (std::int64_t c = 0; c < 300; ++c)
+        track.clips.push_back({"take" + std::to_string(c) + ".wav", "", c * 9600, 4800, 0, 0, 0, 0});
+    scenario.tracks.push_back(std::move(track));
+    const auto bytes = fixtures::ScenarioAAFBuilder(scenario, "/media", {}).image();
+    const CFBFile read(std::make_shared<MemorySource>(bytes));
+    ASSERT_GT(read.entries().size() * CFBDirectoryEntry::byteCount, std::size_t{512} << 10);
+    expectSameReading(bytes, "large directory");
 }
 
 TEST(CFBInMemory, MiniChainRunsAcrossTheMiniStreamsSectors) {

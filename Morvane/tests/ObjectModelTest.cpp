@@ -3,6 +3,7 @@
 #include "Morvane/ObjectModel/AAFPropertyIDs.h"
 #include "Morvane/ObjectModel/PropertyTable.h"
 #include <gtest/gtest.h>
+#include <memory_resource>
 
 using namespace morvane;
 using namespace morvane::testing;
@@ -27,21 +28,23 @@ TestObject named(const std::string& name) { return std::move(TestObject().string
 } // namespace
 
 TEST(ObjectModelTest, propertyTableParsing) {
-    EXPECT_FALSE(PropertyTable::parse({0x4C, 0x00, 0x01}));
-    EXPECT_FALSE(PropertyTable::parse({0x42, 0x00, 0x00, 0x00})) << "big-endian tables are not read";
-    EXPECT_FALSE(PropertyTable::parse({0x4C, 0x00, 0x02, 0x00, 1, 0, 2, 0, 0, 0})) << "entries must fit";
+    std::pmr::monotonic_buffer_resource memory;
+    const auto parse = [&memory](const Bytes& bytes) { return PropertyTable::parse(bytes, memory); };
+    EXPECT_FALSE(parse({0x4C, 0x00, 0x01}));
+    EXPECT_FALSE(parse({0x42, 0x00, 0x00, 0x00})) << "big-endian tables are not read";
+    EXPECT_FALSE(parse({0x4C, 0x00, 0x02, 0x00, 1, 0, 2, 0, 0, 0})) << "entries must fit";
 
     // The second value runs past the end: the first record stays.
     Bytes bytes = stream({{0x10, 0x82, {1, 2}}, {0x11, 0x82, {3, 4}}});
     bytes.pop_back();
-    const auto table = PropertyTable::parse(bytes);
+    const auto table = parse(bytes);
     ASSERT_TRUE(table);
     EXPECT_EQ(table->pids(), std::vector<std::uint16_t>{0x10});
     EXPECT_EQ(table->bytes(0x10), (Bytes{1, 2}));
-    EXPECT_EQ(table->blob(), bytes);
+    EXPECT_EQ(Bytes(table->blob().begin(), table->blob().end()), bytes);
 
     // The last record of a pid wins for every look-up.
-    const auto twice = PropertyTable::parse(stream({{0x20, 0x82, {1}}, {0x21, 0x82, {}}, {0x20, 0x22, {9, 9}}}));
+    const auto twice = parse(stream({{0x20, 0x82, {1}}, {0x21, 0x82, {}}, {0x20, 0x22, {9, 9}}}));
     ASSERT_TRUE(twice);
     EXPECT_EQ(twice->bytes(0x20), (Bytes{9, 9}));
     EXPECT_EQ(twice->format(0x20), 0x22);
@@ -131,15 +134,20 @@ TEST(ObjectModelTest, strongReferenceFallsBackToThePidSuffix) {
     EXPECT_EQ(root.strongRefChild(0x0002)->string(1), "header") << "form 0x02 goes to the fallback";
     EXPECT_EQ(root.strongRefChild(0x1234)->string(1), "direct");
     EXPECT_FALSE(root.strongRefChild(0x4444));
+    // The references found are kept: a second look-up gives the same children.
+    EXPECT_EQ(root.strongRefChild(0x4803)->string(1), "first");
+    EXPECT_EQ(root.strongRefChild(0x1234)->string(1), "direct");
 }
 
 TEST(ObjectModelTest, collectionsReadTheirIndex) {
     const auto root = openObject(TestObject()
                                      .collection(0x4403, {named("a"), named("b"), named("c")})
                                      .collection(0x1901, {named("x"), named("y")}, true));
-    EXPECT_EQ(names(root.refChildren(0x4403)), (std::vector<std::string>{"a", "b", "c"}));
-    EXPECT_EQ(names(root.refChildren(0x1901)), (std::vector<std::string>{"x", "y"}));
-    EXPECT_TRUE(root.refChildren(0x7777).empty());
+    for (int pass = 0; pass < 2; ++pass) { // the second from the kept references
+        EXPECT_EQ(names(root.refChildren(0x4403)), (std::vector<std::string>{"a", "b", "c"})) << pass;
+        EXPECT_EQ(names(root.refChildren(0x1901)), (std::vector<std::string>{"x", "y"})) << pass;
+        EXPECT_TRUE(root.refChildren(0x7777).empty()) << pass;
+    }
 }
 
 TEST(ObjectModelTest, collectionIndexEdgeCases) {
