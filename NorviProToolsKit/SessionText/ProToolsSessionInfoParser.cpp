@@ -275,24 +275,24 @@ private:
         if (duration && !(*duration >= 0)) duration = 0;
         const auto channel = Reader::paddedInteger(cells[0], Reader::Trim::spacesAndTabs).value_or(1);
         if (!clip.url) clip.url = &urlOf(*clip.source);
-        openClips_.push_back(
-            {*clip.url, *start, duration, 0, std::string(cells[2]), std::max<std::int64_t>(channel, 1)});
+        openClips_.push_back({*clip.url, *start, duration, 0, clip.name, std::max<std::int64_t>(channel, 1)});
     }
 
     // What a clip-name cell joins to: the clip map's file, and its path (held by the resolver) once a
-    // row has asked for it.
+    // row has asked for it; the name its clips share.
     struct ClipFile {
         const std::string* source = nullptr;
-        const fs::path* url = nullptr;
+        const kadro::SharedPath* url = nullptr;
+        kadro::SharedText name;
     };
     ClipFile& clipFile(std::string_view clipName) {
         const auto [known, added] = clipFiles_.try_emplace(clipName);
-        if (added) known->second.source = fileOfClip(clipName, clips_);
+        if (added) known->second = {fileOfClip(clipName, clips_), nullptr, clipName};
         return known->second;
     }
 
     // The resolver's path of a clip map's file, asked of it once per file.
-    const fs::path& urlOf(const std::string& source) {
+    const kadro::SharedPath& urlOf(const std::string& source) {
         const auto [known, added] = urlOfSource_.try_emplace(source, nullptr);
         if (added) known->second = &files_.url(source);
         return *known->second;
@@ -300,12 +300,12 @@ private:
 
     const ProToolsSessionInfoParser::ClipFileMap& clips_;
     ProToolsSessionInfoParser::SourceResolver& files_;
-    std::unordered_map<std::string_view, const fs::path*> urlOfSource_; // viewing the clip map's values
+    std::unordered_map<std::string_view, const kadro::SharedPath*, Reader::Hash> urlOfSource_; // viewing the clip map's values
     std::vector<SessionTrackImport> tracks_;
     std::optional<std::string> openName_;
     std::vector<SessionClipImport> openClips_;
     // By clip-name cell, viewing the text, which outlives the reader.
-    std::unordered_map<std::string_view, ClipFile> clipFiles_;
+    std::unordered_map<std::string_view, ClipFile, Reader::Hash> clipFiles_;
     bool inListing_ = false;
     bool inTable_ = false;
 };
@@ -417,7 +417,7 @@ std::vector<fs::path> ProToolsSessionInfoParser::posixDirectories(std::string_vi
     return out;
 }
 
-const fs::path& ProToolsSessionInfoParser::SourceResolver::url(const std::string& fileName) {
+const kadro::SharedPath& ProToolsSessionInfoParser::SourceResolver::url(const std::string& fileName) {
     auto key = canonicalName(fileName);
     if (const auto hit = byFile.find(key); hit != byFile.end()) return hit->second;
 
@@ -448,7 +448,7 @@ const fs::path& ProToolsSessionInfoParser::SourceResolver::url(const std::string
     auto resolved = resolve();
     const auto& result = byFile.emplace(std::move(key), std::move(resolved)).first->second;
     if (!standardAudioFolder) standardAudioFolder = standardisedFolder(audioFolder);
-    const auto parent = result.parent_path();
+    const auto parent = result->parent_path();
     const auto [outside, added] = outsideTheSessionFolder.try_emplace(parent.native(), false);
     if (added) outside->second = standardisedFolder(parent) != *standardAudioFolder;
     if (outside->second) ++resolvedOutsideTheSessionFolder;

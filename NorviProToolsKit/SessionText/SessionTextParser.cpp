@@ -191,20 +191,33 @@ private:
     std::unordered_map<std::string, bool> known_;
 };
 
-// The first clip file of each clip name, kept up with the list as it grows.
-class ClipIndex {
+// Each clip name the rows give, made once per parse; a name of the clip list with its first entry of
+// that name, whose source file its rows take. Kept up with the clip list as it grows.
+class ClipNames {
 public:
-    explicit ClipIndex(const std::vector<ClipFile>& files) : files_(files) {}
-    const ClipFile* find(const std::string& clipName) {
-        for (; indexed_ < files_.size(); ++indexed_)
-            first_.try_emplace(files_[indexed_].clipName, indexed_);
-        const auto found = first_.find(clipName);
-        return found == first_.end() ? nullptr : &files_[found->second];
+    struct Name {
+        kadro::SharedText text;
+        std::optional<std::size_t> clipFile; // in the clip list
+    };
+
+    explicit ClipNames(const std::vector<ClipFile>& files) : files_(files) {}
+
+    const Name& operator()(std::string_view clipName) {
+        for (; indexed_ < files_.size(); ++indexed_) {
+            const auto& file = files_[indexed_];
+            const auto [known, added] = byName_.try_emplace(file.clipName, Name{file.clipName, indexed_});
+            if (!added && !known->second.clipFile) known->second.clipFile = indexed_;
+        }
+        if (const auto known = byName_.find(clipName); known != byName_.end()) return known->second;
+        kadro::SharedText text(clipName);
+        return byName_.try_emplace(text, Name{text, std::nullopt}).first->second;
     }
+
+    const ClipFile& file(const Name& name) const { return files_[*name.clipFile]; }
 
 private:
     const std::vector<ClipFile>& files_;
-    std::unordered_map<std::string, std::size_t> first_;
+    std::unordered_map<std::string_view, Name, Reader::Hash> byName_; // each key views its own name's text
     std::size_t indexed_ = 0;
 };
 
@@ -241,7 +254,7 @@ bool isChannelCell(std::string_view cell) {
 
 void appendClipFiles(std::string_view block, const std::string& audioFilesFolder,
                      const FileLocations& locations, ExistenceCache& fileExists, std::vector<ClipFile>& out) {
-    std::unordered_map<std::string, std::string> pathOf; // clips of one source share its answer
+    std::unordered_map<std::string, kadro::SharedText> pathOf; // clips of one source share its path
     LocationFolders foldersOf;
     std::vector<std::string_view> cells;
     bool reading = false;
@@ -263,7 +276,7 @@ void appendClipFiles(std::string_view block, const std::string& audioFilesFolder
             if (auto it = locations.find(source); it != locations.end()) location = it->second;
             path->second = sourcePath(source, location, audioFilesFolder, fileExists, foldersOf);
         }
-        out.push_back({std::string(cells.front()), path->second});
+        out.push_back({cells.front(), path->second});
     }
 }
 
@@ -271,37 +284,40 @@ void appendClipFiles(std::string_view block, const std::string& audioFilesFolder
 // record stores them.
 class RowReader {
 public:
-    explicit RowReader(const std::vector<ClipFile>& files) : clipFiles_(files) {}
+    explicit RowReader(const std::vector<ClipFile>& files) : names_(files) {}
 
     // channel, event, clip name, start, end, duration, then the timestamp and state or the state alone.
-    std::optional<ProToolsSessionText::Row> operator()(std::string_view line) {
+    // The row goes to the end of `rows`; false, adding nothing, when the line is none.
+    bool operator()(std::string_view line, std::vector<ProToolsSessionText::Row>& rows) {
         std::array<std::size_t, 8> tabs; // enough to bound the eighth cell
         const auto count = Reader::tabsInto(line, tabs);
-        if (count < 6) return std::nullopt;
-        const auto cell = [&](std::size_t at) {
-            const auto from = at == 0 ? 0 : tabs[at - 1] + 1;
-            return line.substr(from, (at < count ? tabs[at] : line.size()) - from);
+        if (count < 6) return false;
+        const auto from = [&](std::size_t at) { return at == 0 ? 0 : tabs[at - 1] + 1; };
+        const auto to = [&](std::size_t at) { return at < count ? tabs[at] : line.size(); };
+        const auto cell = [&](std::size_t at) { return line.substr(from(at), to(at) - from(at)); };
+        const auto number = [&](std::size_t at) {
+            return Reader::paddedInteger(line, from(at), to(at), Reader::Trim::whiteSpace);
         };
-        const auto number = [&](std::size_t at) { return Reader::paddedInteger(cell(at), Reader::Trim::whiteSpace); };
         const auto channel = number(0);
-        if (!channel) return std::nullopt;
+        if (!channel) return false;
         const auto event = number(1);
-        if (!event) return std::nullopt;
+        if (!event) return false;
         const auto start = number(3);
-        if (!start) return std::nullopt;
+        if (!start) return false;
         const auto end = number(4);
-        if (!end) return std::nullopt;
+        if (!end) return false;
         const auto duration = number(5);
-        if (!duration) return std::nullopt;
+        if (!duration) return false;
         const auto stamp = count >= 7 ? number(6) : std::nullopt;
-        ProToolsSessionText::Row out{*channel, *event, std::string(sessionTextTrim(cell(2))), *start, *end, *duration,
-                                     stamp.value_or(0), std::string(sessionTextTrim(cell(stamp ? 7 : 6))), {}};
-        if (const auto* clip = clipFiles_.find(out.clipName)) out.sourceFile = clip->sourceFile;
-        return out;
+        const auto& name = names_(sessionTextTrim(cell(2)));
+        auto& row = rows.emplace_back(*channel, *event, name.text, *start, *end, *duration, stamp.value_or(0),
+                                      std::string(sessionTextTrim(cell(stamp ? 7 : 6))));
+        if (name.clipFile) row.sourceFile = names_.file(name).sourceFile;
+        return true;
     }
 
 private:
-    ClipIndex clipFiles_;
+    ClipNames names_;
 };
 
 std::optional<ProToolsSessionText::Track> track(std::string_view block, bool scannableBlock, RowReader& row) {
@@ -326,9 +342,7 @@ std::optional<ProToolsSessionText::Track> track(std::string_view block, bool sca
             return true;
         }
         if (!inTable) return true;
-        if (auto r = row(line)) {
-            out.rows.push_back(std::move(*r));
-        } else if (!reported) {
+        if (!row(line, out.rows) && !reported) {
             kadro::Log::ptsl().error("[PTX] Unreadable row on " + kadro::Log::quoted(out.name) + ": " +
                                      std::to_string(Reader::split(line, "\t").size()) + " columns, " +
                                      kadro::Log::quoted(line));
@@ -352,12 +366,10 @@ bool appendChannelRows(std::string_view block, RowReader& row, ProToolsSessionTe
         const auto line = sessionTextTrim(block.substr(from, end - from));
         from = end + 1;
         if (line.empty()) continue;
-        auto r = row(line);
-        if (!r) {
+        if (!row(line, to.rows)) {
             to.rows.resize(before);
             return false;
         }
-        to.rows.push_back(std::move(*r));
     }
     return to.rows.size() > before;
 }

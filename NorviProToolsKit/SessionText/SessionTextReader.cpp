@@ -6,6 +6,7 @@
 #include <bit>
 #include <charconv>
 #include <cstring>
+#include <utility>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -102,6 +103,30 @@ std::uint32_t matches16(const char* bytes, char byte) {
 #endif
 }
 
+#if defined(__SSE2__)
+// Bit i set in the first mask where byte i of the sixteen at `bytes` is a space, in the second where it
+// is a decimal digit.
+std::pair<std::uint32_t, std::uint32_t> spacesAndDigits16(const char* bytes) {
+    const auto chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
+    const auto spaces = _mm_cmpeq_epi8(chunk, _mm_set1_epi8(' '));
+    // Signed comparisons: bytes outside ASCII are below '0'.
+    const auto digits =
+        _mm_and_si128(_mm_cmpgt_epi8(chunk, _mm_set1_epi8('0' - 1)), _mm_cmplt_epi8(chunk, _mm_set1_epi8('9' + 1)));
+    return {static_cast<std::uint32_t>(_mm_movemask_epi8(spaces)), static_cast<std::uint32_t>(_mm_movemask_epi8(digits))};
+}
+#endif
+
+// The value of `count` decimal digits, one to eight, at `at` among the sixteen bytes from `window`.
+std::uint64_t digitsValue(const char* window, std::size_t at, std::size_t count) {
+    // The digits as the word's low bytes, the first lowest; then moved to its high bytes, zeros below them,
+    // and folded by pairs, fours and eights into one number.
+    const auto word = at + 8 <= 16 ? wordAt(window + at) : wordAt(window + 8) >> (8 * (at - 8));
+    auto value = (word - 0x3030303030303030) << (64 - 8 * count);
+    value = ((value & 0x0F0F0F0F0F0F0F0F) * (10 * 0x100 + 1)) >> 8;
+    value = ((value & 0x00FF00FF00FF00FF) * (100 * 0x10000 + 1)) >> 16;
+    return ((value & 0x0000FFFF0000FFFF) * (10000 * 0x100000000 + 1)) >> 32;
+}
+
 // The first `byte` from `at`, or npos: sixteen bytes at a time near `at`, as cells and lines are short,
 // the rest by the library's search.
 std::size_t findByte(std::string_view text, char byte, std::size_t at) {
@@ -177,6 +202,16 @@ std::uint64_t breakMask(const char* bytes) {
 
 // The first byte from `at` that may start a line break, or the text's end.
 std::size_t nextBreakCandidate(std::string_view text, std::size_t at) {
+#if defined(__SSE2__)
+    for (; at + 16 <= text.size(); at += 16) {
+        const auto chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
+        // Signed bytes: those outside ASCII are negative, and their high bits are the mask's own.
+        const auto ascii = _mm_and_si128(_mm_cmpgt_epi8(chunk, _mm_set1_epi8('\n' - 1)),
+                                         _mm_cmplt_epi8(chunk, _mm_set1_epi8('\r' + 1)));
+        if (const auto bits = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_or_si128(chunk, ascii))))
+            return at + static_cast<std::size_t>(std::countr_zero(bits));
+    }
+#endif
     for (; at + sizeof(std::uint64_t) <= text.size(); at += sizeof(std::uint64_t)) {
         const auto mask = breakMask(text.data() + at);
         if (mask == 0) continue;
@@ -306,11 +341,22 @@ void SessionTextReader::cellsInto(std::string_view line, std::vector<std::string
 
 std::size_t SessionTextReader::tabsInto(std::string_view line, std::span<std::size_t> tabs) {
     std::size_t count = 0;
-    if (tabs.empty()) return 0;
-    eachByte(line, '\t', [&](std::size_t at) {
-        tabs[count++] = at;
-        return count < tabs.size();
-    });
+    const auto take = [&](std::size_t at, std::uint32_t bits) {
+        for (; bits && count < tabs.size(); bits &= bits - 1)
+            tabs[count++] = at + static_cast<std::size_t>(std::countr_zero(bits));
+    };
+    std::size_t at = 0;
+    for (; count < tabs.size() && at + 16 <= line.size(); at += 16)
+        take(at, matches16(line.data() + at, '\t'));
+    if (count == tabs.size() || at == line.size()) return count;
+    if (line.size() < 16) {
+        for (; at < line.size() && count < tabs.size(); ++at)
+            if (line[at] == '\t') tabs[count++] = at;
+        return count;
+    }
+    // The last sixteen bytes, less those already looked at.
+    const auto last = line.size() - 16;
+    take(at, matches16(line.data() + last, '\t') >> (at - last));
     return count;
 }
 
@@ -329,6 +375,35 @@ std::optional<std::int64_t> SessionTextReader::paddedInteger(std::string_view ce
         ++at;
     if (at == end && count > 0 && count <= 18) return static_cast<std::int64_t>(value);
     return integer(trimmed(cell, trim));
+}
+
+std::optional<std::int64_t> SessionTextReader::paddedInteger(std::string_view line, std::size_t from, std::size_t to,
+                                                             Trim trim) {
+    const auto cell = line.substr(from, to - from);
+#if defined(__SSE2__)
+    if constexpr (std::endian::native == std::endian::little) {
+        if (!cell.empty() && cell.size() <= 16 && line.size() >= 16) {
+            // Sixteen bytes of the line holding the cell: from its start, or up to the line's end.
+            const auto window = std::min(from, line.size() - 16);
+            const auto [spaces, digits] = spacesAndDigits16(line.data() + window);
+            const std::uint32_t inCell = (1u << cell.size()) - 1;
+            const auto offset = from - window;
+            const auto digit = (digits >> offset) & inCell;
+            const auto run = digit >> (digit ? std::countr_zero(digit) : 0);
+            // Spaces, one run of digits, spaces.
+            if (digit && (((spaces >> offset) | digit) & inCell) == inCell && (run & (run + 1)) == 0) {
+                const auto first = offset + static_cast<std::size_t>(std::countr_zero(digit));
+                const auto count = static_cast<std::size_t>(std::countr_one(run));
+                const char* const bytes = line.data() + window;
+                if (count <= 8) return static_cast<std::int64_t>(digitsValue(bytes, first, count));
+                return static_cast<std::int64_t>(digitsValue(bytes, first, count - 8) * 100000000 +
+                                                 digitsValue(bytes, first + count - 8, 8));
+            }
+            return integer(trimmed(cell, trim));
+        }
+    }
+#endif
+    return paddedInteger(cell, trim);
 }
 
 std::size_t SessionTextReader::asciiLength(std::string_view text) {
@@ -407,6 +482,21 @@ SessionTextReader::LineKey::LineKey(std::string_view line) {
 
 bool SessionTextReader::isSectionKey(std::string_view key) {
     return std::find(sectionKeys.begin(), sectionKeys.end(), key) != sectionKeys.end();
+}
+
+std::size_t SessionTextReader::Hash::operator()(std::string_view text) const {
+    constexpr std::uint64_t mix = 0x9E3779B97F4A7C15;
+    std::uint64_t hash = text.size();
+    if (text.size() < 8) {
+        for (const char c : text)
+            hash = (hash ^ static_cast<unsigned char>(c)) * mix;
+    } else {
+        // The last word overlaps the one before it unless the size is a multiple of eight.
+        for (std::size_t at = 0; at + 8 < text.size(); at += 8)
+            hash = (hash ^ wordAt(text.data() + at)) * mix;
+        hash = (hash ^ wordAt(text.data() + text.size() - 8)) * mix;
+    }
+    return static_cast<std::size_t>(hash ^ (hash >> 32));
 }
 
 std::optional<std::int64_t> SessionTextReader::integer(std::string_view text) {
