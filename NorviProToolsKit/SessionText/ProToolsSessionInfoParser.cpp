@@ -246,34 +246,36 @@ private:
         openClips_.clear();
     }
 
-    // Only the first six cells count: channel, event, clip name, start, end and duration.
+    // Only the first six cells count: channel, event (not read), clip name, start, end and duration.
     void readRow(std::string_view line) {
         std::array<std::size_t, 6> tabs;
         const auto tabCount = Reader::tabsInto(line, tabs);
-        std::array<std::string_view, 6> cells;
-        for (std::size_t at = 0; at < cells.size() && at <= tabCount; ++at) {
-            const auto from = at == 0 ? 0 : tabs[at - 1] + 1;
-            cells[at] = trimmedSpacesAndTabs(line.substr(from, (at < tabCount ? tabs[at] : line.size()) - from));
-        }
         const auto cellCount = tabCount + 1; // of which those past the sixth are not read
         if (cellCount < 4) return;
+        const auto from = [&](std::size_t at) { return at == 0 ? 0 : tabs[at - 1] + 1; };
+        const auto to = [&](std::size_t at) { return at < tabCount ? tabs[at] : line.size(); };
+        const auto cell = [&](std::size_t at) {
+            return trimmedSpacesAndTabs(line.substr(from(at), to(at) - from(at)));
+        };
         ++rows;
-        if (const auto foreign = foreignTimeForm(cells[3])) throw SessionTextError(*foreign);
-        auto& clip = clipFile(cells[2]);
+        const auto startCell = cell(3);
+        if (const auto foreign = foreignTimeForm(startCell)) throw SessionTextError(*foreign);
+        auto& clip = clipFile(cell(2));
         if (!clip.source) {
             ++joinMisses;
             return;
         }
-        const auto start = ProToolsSessionInfoParser::parseTime(cells[3]);
+        const auto start = ProToolsSessionInfoParser::parseTime(startCell);
         if (!start) {
             ++timeFailures;
             return;
         }
-        auto duration = cellCount >= 6 ? ProToolsSessionInfoParser::parseTime(cells[5]) : std::nullopt;
+        auto duration = cellCount >= 6 ? ProToolsSessionInfoParser::parseTime(cell(5)) : std::nullopt;
         if (!duration && cellCount >= 5)
-            if (const auto end = ProToolsSessionInfoParser::parseTime(cells[4])) duration = *end - *start;
+            if (const auto end = ProToolsSessionInfoParser::parseTime(cell(4))) duration = *end - *start;
         if (duration && !(*duration >= 0)) duration = 0;
-        const auto channel = Reader::paddedInteger(cells[0], Reader::Trim::spacesAndTabs).value_or(1);
+        // Padded as the trim leaves it or not, the cell reads alike.
+        const auto channel = Reader::paddedInteger(line, from(0), to(0), Reader::Trim::spacesAndTabs).value_or(1);
         if (!clip.url) clip.url = &urlOf(*clip.source);
         openClips_.push_back({*clip.url, *start, duration, 0, clip.name, std::max<std::int64_t>(channel, 1)});
     }

@@ -60,18 +60,12 @@ std::size_t trailingSpaces(std::string_view text) {
     return count;
 }
 
-// The ends' runs of spaces off, then the bytes `blank` accepts one by one.
+// The bytes `blank` accepts off both ends, a run of spaces at a time.
 template <typename Blank> std::string_view trimmedBytes(std::string_view text, Blank blank) {
-    for (;;) {
-        text.remove_prefix(leadingSpaces(text));
-        if (text.empty() || !blank(static_cast<unsigned char>(text.front()))) break;
-        text.remove_prefix(1);
-    }
-    for (;;) {
-        text.remove_suffix(trailingSpaces(text));
-        if (text.empty() || !blank(static_cast<unsigned char>(text.back()))) break;
-        text.remove_suffix(1);
-    }
+    while (!text.empty() && blank(static_cast<unsigned char>(text.front())))
+        text.remove_prefix(text.front() == ' ' ? leadingSpaces(text) : 1);
+    while (!text.empty() && blank(static_cast<unsigned char>(text.back())))
+        text.remove_suffix(text.back() == ' ' ? trailingSpaces(text) : 1);
     return text;
 }
 
