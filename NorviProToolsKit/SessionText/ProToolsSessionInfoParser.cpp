@@ -81,7 +81,8 @@ bool startsOtherThanKeys(std::string_view line) {
 SectionTitles sectionTitles(const std::vector<std::string_view>& lines) {
     SectionTitles out;
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (startsOtherThanKeys(lines[i])) continue;
+        // No key holds a colon, which a line's key keeps.
+        if (startsOtherThanKeys(lines[i]) || lines[i].find(':') != std::string_view::npos) continue;
         const LineKey lineKey(lines[i]);
         const auto key = std::find(Reader::sectionKeys.begin(), Reader::sectionKeys.end(), lineKey.view());
         if (key != Reader::sectionKeys.end()) out.push_back({i, *key});
@@ -132,11 +133,18 @@ std::optional<double> timePart(std::string_view part) {
 }
 
 // The unread time forms: bars|beats, feet+frames, and bare sample counts.
+// The cell is short: one look at each byte tells all three.
 std::optional<SessionTextError::Kind> foreignTimeForm(std::string_view cell) {
     using Kind = SessionTextError::Kind;
-    if (cell.find('|') != std::string_view::npos) return Kind::barsBeats;
-    if (cell.find('+') != std::string_view::npos) return Kind::feetFrames;
-    if (!cell.empty() && cell.find_first_not_of("0123456789") == std::string_view::npos) return Kind::samples;
+    bool bars = false, feet = false, digitsOnly = !cell.empty();
+    for (const char c : cell) {
+        bars = bars || c == '|';
+        feet = feet || c == '+';
+        digitsOnly = digitsOnly && c >= '0' && c <= '9';
+    }
+    if (bars) return Kind::barsBeats;
+    if (feet) return Kind::feetFrames;
+    if (digitsOnly) return Kind::samples;
     return std::nullopt;
 }
 
@@ -387,7 +395,9 @@ std::optional<double> ProToolsSessionInfoParser::parseTime(std::string_view cell
     std::array<double, 4> parts{};
     std::size_t count = 0;
     for (std::size_t from = 0; from <= cell.size();) {
-        const auto colon = std::min(cell.find(':', from), cell.size());
+        auto colon = from; // the parts are short: found byte by byte
+        while (colon < cell.size() && cell[colon] != ':')
+            ++colon;
         if (colon > from) {
             const auto value = timePart(cell.substr(from, colon - from));
             if (!value || count == parts.size()) return std::nullopt; // more than four parts read as none

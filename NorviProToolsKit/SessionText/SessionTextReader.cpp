@@ -69,6 +69,11 @@ template <typename Blank> std::string_view trimmedBytes(std::string_view text, B
     return text;
 }
 
+// Each byte's high bit gathered into one byte, in order (on a little-endian machine).
+[[maybe_unused]] std::uint32_t highBits(std::uint64_t mask) {
+    return static_cast<std::uint32_t>(((mask >> 7) * 0x0102040810204080ULL) >> 56);
+}
+
 #if !defined(__SSE2__)
 // The high bit of each of the eight bytes at `bytes` that equals `byte`; no other bit.
 std::uint64_t byteMask(const char* bytes, char byte) {
@@ -84,12 +89,8 @@ std::uint32_t matches16(const char* bytes, char byte) {
     const auto chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
     return static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, _mm_set1_epi8(byte))));
 #else
-    // Each byte's high bit gathered into one byte, in order.
-    const auto bits = [](std::uint64_t mask) {
-        return static_cast<std::uint32_t>(((mask >> 7) * 0x0102040810204080ULL) >> 56);
-    };
     if constexpr (std::endian::native == std::endian::little)
-        return bits(byteMask(bytes, byte)) | bits(byteMask(bytes + 8, byte)) << 8;
+        return highBits(byteMask(bytes, byte)) | highBits(byteMask(bytes + 8, byte)) << 8;
     std::uint32_t out = 0;
     for (int i = 0; i < 16; ++i)
         out |= static_cast<std::uint32_t>(bytes[i] == byte) << i;
@@ -182,6 +183,7 @@ std::size_t lineBreakAt(std::string_view text, std::size_t at) {
     return 0;
 }
 
+#if !defined(__SSE2__)
 // The high bit of each of the eight bytes at `bytes` that is a line feed, vertical tab, form feed,
 // carriage return or outside ASCII, the bytes that may start a line break; no other bit.
 std::uint64_t breakMask(const char* bytes) {
@@ -193,32 +195,27 @@ std::uint64_t breakMask(const char* bytes) {
     const std::uint64_t pastReturn = low + ones * (0x80 - '\r' - 1);
     return ((fromLineFeed & ~pastReturn) | word) & high;
 }
-
-// The first byte from `at` that may start a line break, or the text's end.
-std::size_t nextBreakCandidate(std::string_view text, std::size_t at) {
-#if defined(__SSE2__)
-    for (; at + 16 <= text.size(); at += 16) {
-        const auto chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
-        // Signed bytes: those outside ASCII are negative, and their high bits are the mask's own.
-        const auto ascii = _mm_and_si128(_mm_cmpgt_epi8(chunk, _mm_set1_epi8('\n' - 1)),
-                                         _mm_cmplt_epi8(chunk, _mm_set1_epi8('\r' + 1)));
-        if (const auto bits = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_or_si128(chunk, ascii))))
-            return at + static_cast<std::size_t>(std::countr_zero(bits));
-    }
 #endif
-    for (; at + sizeof(std::uint64_t) <= text.size(); at += sizeof(std::uint64_t)) {
-        const auto mask = breakMask(text.data() + at);
-        if (mask == 0) continue;
-        if constexpr (std::endian::native == std::endian::little)
-            return at + static_cast<std::size_t>(std::countr_zero(mask)) / 8;
-        break;
+
+// Bit i set where byte i of the sixteen at `bytes` may start a line break: a line feed, vertical tab,
+// form feed, carriage return or a byte outside ASCII.
+std::uint32_t breakCandidates16(const char* bytes) {
+#if defined(__SSE2__)
+    const auto chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
+    // Signed bytes: those outside ASCII are negative, and their high bits are the mask's own.
+    const auto ascii = _mm_and_si128(_mm_cmpgt_epi8(chunk, _mm_set1_epi8('\n' - 1)),
+                                     _mm_cmplt_epi8(chunk, _mm_set1_epi8('\r' + 1)));
+    return static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_or_si128(chunk, ascii)));
+#else
+    if constexpr (std::endian::native == std::endian::little)
+        return highBits(breakMask(bytes)) | highBits(breakMask(bytes + 8)) << 8;
+    std::uint32_t out = 0;
+    for (int i = 0; i < 16; ++i) {
+        const auto c = static_cast<unsigned char>(bytes[i]);
+        out |= static_cast<std::uint32_t>(c >= 0x80 || (c >= '\n' && c <= '\r')) << i;
     }
-    constexpr std::string_view asciiStarts = "\n\r\f\v";
-    for (; at < text.size(); ++at)
-        if (static_cast<unsigned char>(text[at]) >= 0x80 ||
-            asciiStarts.find(text[at]) != std::string_view::npos)
-            return at;
-    return at;
+    return out;
+#endif
 }
 
 // The key of an ASCII line in `buffer`; nothing when a byte outside ASCII comes first.
@@ -433,25 +430,28 @@ std::vector<std::string_view> SessionTextReader::cells(std::string_view line, Tr
 }
 
 std::vector<std::string_view> SessionTextReader::lines(std::string_view text) {
-    // The first bytes of every line break: the ASCII ones, then those of U+0085 and U+2028/U+2029.
-    static constexpr auto breakStarts = [] {
-        std::array<bool, 256> starts{};
-        for (const unsigned char c : std::string_view("\n\r\f\v\xC2\xE2"))
-            starts[c] = true;
-        return starts;
-    }();
     std::vector<std::string_view> out;
-    std::size_t from = 0;
-    for (std::size_t at = nextBreakCandidate(text, 0); at < text.size(); at = nextBreakCandidate(text, at)) {
-        if (!breakStarts[static_cast<unsigned char>(text[at])]) {
-            ++at;
-        } else if (const auto length = lineBreakAt(text, at)) {
-            out.push_back(text.substr(from, at - from));
-            at += length;
-            from = at;
-        } else {
-            ++at;
+    std::size_t from = 0; // where the open line starts: candidates before it lie inside a break taken
+    const auto take = [&](std::size_t at, std::uint32_t candidates) {
+        for (; candidates; candidates &= candidates - 1) {
+            const auto candidate = at + static_cast<std::size_t>(std::countr_zero(candidates));
+            if (candidate < from) continue;
+            if (const auto length = text[candidate] == '\n' ? 1 : lineBreakAt(text, candidate)) {
+                out.push_back(text.substr(from, candidate - from));
+                from = candidate + length;
+            }
         }
+    };
+    std::size_t at = 0;
+    for (; at + 16 <= text.size(); at += 16)
+        if (const auto candidates = breakCandidates16(text.data() + at)) take(at, candidates);
+    if (at < text.size() && text.size() >= 16) {
+        // The last sixteen bytes, less those already looked at.
+        const auto last = text.size() - 16;
+        take(at, breakCandidates16(text.data() + last) >> (at - last));
+    } else {
+        for (; at < text.size(); ++at)
+            take(at, 1);
     }
     out.push_back(text.substr(from));
     return out;
