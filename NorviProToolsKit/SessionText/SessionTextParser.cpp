@@ -20,7 +20,6 @@
 namespace norvi::protools {
 namespace {
 
-using Labels = std::map<std::string, std::string>;
 using FileLocations = std::map<std::string, std::string>;
 using ClipFile = ProToolsSessionText::ClipFile;
 
@@ -107,10 +106,33 @@ constexpr std::array<std::string_view, 8> headerLabels = {
     "timecode_format", "of_audio_tracks", "of_audio_clips", "of_audio_files"};
 constexpr std::array<std::string_view, 4> trackLabels = {"track_name", "comments", "user_delay", "state"};
 
-void addParameter(Labels& labels, LabelKeys wanted, std::string_view rawLabel, std::string_view value) {
-    auto key = labelKey(rawLabel);
-    if (std::find(wanted.begin(), wanted.end(), key) == wanted.end()) return;
-    labels.insert_or_assign(std::move(key), std::string(sessionTextTrim(value)));
+// The values of the labels a block's reader asks for, each the last one given.
+class Labels {
+public:
+    explicit Labels(LabelKeys wanted = {}) : wanted_(wanted) {}
+
+    void set(std::string_view key, std::string_view value) {
+        if (const auto at = std::find(wanted_.begin(), wanted_.end(), key); at != wanted_.end())
+            values_[static_cast<std::size_t>(at - wanted_.begin())] = std::string(value);
+    }
+    const std::string* find(std::string_view key) const {
+        const auto at = std::find(wanted_.begin(), wanted_.end(), key);
+        if (at == wanted_.end()) return nullptr;
+        const auto& value = values_[static_cast<std::size_t>(at - wanted_.begin())];
+        return value ? &*value : nullptr;
+    }
+    std::string operator[](std::string_view key) const {
+        const auto* value = find(key);
+        return value ? *value : std::string();
+    }
+
+private:
+    LabelKeys wanted_;
+    std::array<std::optional<std::string>, headerLabels.size()> values_{};
+};
+
+void addParameter(Labels& labels, std::string_view rawLabel, std::string_view value) {
+    labels.set(labelKey(rawLabel), sessionTextTrim(value));
 }
 
 // The position of the colon that ends the line's label: the last one with white space after it and
@@ -125,7 +147,7 @@ std::optional<std::size_t> labelColon(std::string_view line) {
 
 // Only lines holding a colon can hold a label, so the scan goes from colon to colon: the event rows
 // between them are passed over by one byte search.
-void scanParameters(std::string_view block, LabelKeys wanted, Labels& labels) {
+void scanParameters(std::string_view block, Labels& labels) {
     const auto isBreak = [](char c) { return c == '\n' || c == '\r'; };
     for (std::size_t from = 0; from < block.size();) {
         const auto colon = Reader::find(block, ":", from);
@@ -139,26 +161,21 @@ void scanParameters(std::string_view block, LabelKeys wanted, Labels& labels) {
         const auto line = block.substr(start, end - start);
         from = end + 1;
         if (const auto at = labelColon(line))
-            addParameter(labels, wanted, line.substr(0, *at), line.substr(*at + 1));
+            addParameter(labels, line.substr(0, *at), line.substr(*at + 1));
     }
 }
 
 // The pattern's matches: in ASCII text without vertical tabs or form feeds, whose lines end only at CR
 // or LF and whose only other white space is space and tab, without the pattern.
 Labels parameters(std::string_view block, bool scannableBlock, LabelKeys wanted) {
-    Labels labels;
+    Labels labels(wanted);
     if (scannableBlock) {
-        scanParameters(block, wanted, labels);
+        scanParameters(block, labels);
         return labels;
     }
     for (const auto& match : parameterPattern().allMatches(block))
-        addParameter(labels, wanted, match.group(1), match.group(2));
+        addParameter(labels, match.group(1), match.group(2));
     return labels;
-}
-
-std::string label(const Labels& labels, const std::string& key) {
-    auto it = labels.find(key);
-    return it == labels.end() ? std::string() : it->second;
 }
 
 FileLocations fileLocations(std::string_view block) {
@@ -330,14 +347,15 @@ std::optional<ProToolsSessionText::Track> track(std::string_view block, bool sca
         named = true;
         return false;
     });
-    if (!named) out.name = label(labels, "track_name");
+    if (!named) out.name = labels["track_name"];
     if (out.name.empty()) return std::nullopt;
 
     bool inTable = false;
     bool reported = false;
+    out.rows.reserve(Reader::count(block, '\n') + 1); // a row at most per line
     eachContentLine(block, [&](std::string_view line) {
         if (!inTable && line.find(':') != std::string_view::npos) return true;
-        if (line.find("CHANNEL") != std::string_view::npos && line.find("EVENT") != std::string_view::npos) {
+        if (Reader::find(line, "CHANNEL") != std::string_view::npos && Reader::find(line, "EVENT") != std::string_view::npos) {
             inTable = true;
             return true;
         }
@@ -350,9 +368,9 @@ std::optional<ProToolsSessionText::Track> track(std::string_view block, bool sca
         }
         return true;
     });
-    out.comments = label(labels, "comments");
-    out.userDelay = label(labels, "user_delay");
-    out.state = label(labels, "state");
+    out.comments = labels["comments"];
+    out.userDelay = labels["user_delay"];
+    out.state = labels["state"];
     return out;
 }
 
@@ -370,6 +388,9 @@ bool appendChannelRows(std::string_view block, RowReader& row, ProToolsSessionTe
             to.rows.resize(before);
             return false;
         }
+        // Once the block reads as rows, room for a row per line.
+        if (to.rows.size() == before + 1 && from < block.size())
+            to.rows.reserve(to.rows.size() + Reader::count(block.substr(from), '\n') + 1);
     }
     return to.rows.size() > before;
 }
@@ -540,14 +561,14 @@ ProToolsSessionText SessionTextParser::parse(std::string_view input, const std::
         }
     }
 
-    out.sessionName = label(header, "session_name");
-    out.sampleRate = label(header, "sample_rate");
-    out.bitDepth = label(header, "bit_depth");
-    out.sessionStartTimecode = label(header, "session_start_timecode");
-    out.timecodeFormat = label(header, "timecode_format");
-    const auto count = [&](const std::string& key) {
-        auto value = header.count(key) ? header.at(key) : std::string("0");
-        return Reader::integer(value).value_or(0);
+    out.sessionName = header["session_name"];
+    out.sampleRate = header["sample_rate"];
+    out.bitDepth = header["bit_depth"];
+    out.sessionStartTimecode = header["session_start_timecode"];
+    out.timecodeFormat = header["timecode_format"];
+    const auto count = [&](std::string_view key) {
+        const auto* value = header.find(key);
+        return Reader::integer(value ? *value : "0").value_or(0);
     };
     out.audioTrackCount = count("of_audio_tracks");
     out.audioClipCount = count("of_audio_clips");

@@ -112,7 +112,8 @@ std::pair<std::uint32_t, std::uint32_t> spacesAndDigits16(const char* bytes) {
 #endif
 
 // The value of `count` decimal digits, one to eight, at `at` among the sixteen bytes from `window`.
-std::uint64_t digitsValue(const char* window, std::size_t at, std::size_t count) {
+inline __attribute__((always_inline)) std::uint64_t digitsValue(const char* window, std::size_t at,
+                                                                std::size_t count) {
     // The digits as the word's low bytes, the first lowest; then moved to its high bytes, zeros below them,
     // and folded by pairs, fours and eights into one number.
     const auto word = at + 8 <= 16 ? wordAt(window + at) : wordAt(window + 8) >> (8 * (at - 8));
@@ -285,22 +286,60 @@ std::string SessionTextReader::crlfJoined(std::string text) {
     return text;
 }
 
-// A one-byte separator is found by a byte search; a short one by a byte search for its first byte and
-// a comparison of the rest; a long one (a title) by the library's search, which skips ahead by pairs of
-// bytes.
+// A one-byte separator is found by a byte search; a short one where its first and last bytes both
+// match, sixteen places at a time, each such place then compared whole; a long one (a title) by the
+// library's search, which skips ahead by pairs of bytes.
 std::size_t SessionTextReader::find(std::string_view text, std::string_view separator, std::size_t from) {
+    if (separator.size() <= 1) return separator.empty() ? std::min(from, text.size()) : findByte(text, separator.front(), from);
     if (separator.size() >= longSeparator) {
         if (from >= text.size()) return std::string_view::npos;
         const void* at = ::memmem(text.data() + from, text.size() - from, separator.data(), separator.size());
         return at ? static_cast<std::size_t>(static_cast<const char*>(at) - text.data()) : std::string_view::npos;
     }
-    if (separator.size() != 1) {
-        for (auto at = findByte(text, separator.front(), from); at != std::string_view::npos;
-             at = findByte(text, separator.front(), at + 1))
-            if (text.substr(at, separator.size()) == separator) return at;
+    const auto last = separator.size() - 1;
+    const auto matchesAt = [&](std::size_t at) {
+        return std::memcmp(text.data() + at + 1, separator.data() + 1, last - 1) == 0;
+    };
+    // The sixteen places from `at`, less the first `skip` of them.
+    const auto window = [&](std::size_t at, unsigned skip) {
+        auto both = matches16(text.data() + at, separator.front()) & matches16(text.data() + at + last, separator.back());
+        for (both = both >> skip << skip; both; both &= both - 1)
+            if (const auto candidate = at + static_cast<std::size_t>(std::countr_zero(both)); matchesAt(candidate))
+                return candidate;
+        return std::string_view::npos;
+    };
+    if (from + last >= text.size()) return std::string_view::npos;
+    if (text.size() < last + 16) {
+        for (auto at = from; at + last < text.size(); ++at)
+            if (text[at] == separator.front() && text[at + last] == separator.back() && matchesAt(at)) return at;
         return std::string_view::npos;
     }
-    return findByte(text, separator.front(), from);
+    std::size_t at = from;
+    for (; at + last + 16 <= text.size(); at += 16)
+        if (const auto found = window(at, 0); found != std::string_view::npos) return found;
+    // The last sixteen places, less those already looked at.
+    const auto lastWindow = text.size() - last - 16;
+    return at < text.size() - last ? window(lastWindow, static_cast<unsigned>(at - lastWindow)) : std::string_view::npos;
+}
+
+std::size_t SessionTextReader::count(std::string_view text, char byte) {
+    std::size_t out = 0, at = 0;
+#if defined(__SSE2__)
+    // Each byte lane counts its own matches, up to 255 steps at a time; then the lanes are summed.
+    const auto needle = _mm_set1_epi8(byte);
+    while (at + 16 <= text.size()) {
+        auto counts = _mm_setzero_si128();
+        for (int step = 0; step < 255 && at + 16 <= text.size(); ++step, at += 16) {
+            const auto chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
+            counts = _mm_sub_epi8(counts, _mm_cmpeq_epi8(chunk, needle));
+        }
+        const auto sums = _mm_sad_epu8(counts, _mm_setzero_si128());
+        out += static_cast<std::size_t>(_mm_cvtsi128_si32(sums) + _mm_cvtsi128_si32(_mm_unpackhi_epi64(sums, sums)));
+    }
+#endif
+    for (; at < text.size(); ++at)
+        out += text[at] == byte;
+    return out;
 }
 
 void SessionTextReader::splitInto(std::string_view text, std::string_view separator,

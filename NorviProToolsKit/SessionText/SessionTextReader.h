@@ -32,6 +32,8 @@ public:
     static bool isPlain(std::string_view text);
     // Where `separator` next occurs from `from`, or npos.
     static std::size_t find(std::string_view text, std::string_view separator, std::size_t from = 0);
+    // How many times the byte occurs in the text.
+    static std::size_t count(std::string_view text, char byte);
 
     // A row's tab-separated cells, each trimmed, into `cells`, whose storage is kept.
     static void cellsInto(std::string_view line, std::vector<std::string_view>& cells, Trim trim);
