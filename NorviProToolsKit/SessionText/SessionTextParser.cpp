@@ -493,8 +493,30 @@ bool existsOnDisk(const std::string& path) {
     return std::filesystem::exists(path, ec);
 }
 
-bool contains(std::string_view text, std::string_view part) {
-    return Reader::find(text, part) != std::string_view::npos;
+// Whether the text holds `label`, which ends in a colon: looked for at the text's colons, which few
+// lines hold.
+bool holdsLabel(std::string_view text, std::string_view label) {
+    for (auto colon = Reader::find(text, ":", label.size() - 1); colon != std::string_view::npos;
+         colon = Reader::find(text, ":", colon + 1))
+        if (text.substr(colon + 1 - label.size(), label.size()) == label) return true;
+    return false;
+}
+
+// Which of the two online titles the text holds, found by their shared beginning in one search.
+struct OnlineTitles {
+    bool files = false;
+    bool clips = false;
+};
+OnlineTitles onlineTitles(std::string_view text) {
+    constexpr std::string_view online = "O N L I N E  ";
+    OnlineTitles out;
+    for (auto at = Reader::find(text, online); at != std::string_view::npos && !(out.files && out.clips);
+         at = Reader::find(text, online, at + 1)) {
+        const auto rest = text.substr(at + online.size());
+        out.files = out.files || rest.starts_with("F I L E S");
+        out.clips = out.clips || rest.starts_with("C L I P S");
+    }
+    return out;
 }
 
 } // namespace
@@ -547,13 +569,13 @@ ProToolsSessionText SessionTextParser::parse(std::string_view input, const std::
         const bool wasAfterTrack = std::exchange(afterTrack, false);
         if (wasAfterTrack && appendChannelRows(block, rows, out.tracks.back())) {
             afterTrack = true;
-        } else if (contains(block, "SESSION NAME:")) {
+        } else if (holdsLabel(block, "SESSION NAME:")) {
             header = parameters(block, scannableBlock, headerLabels);
-        } else if (contains(block, "O N L I N E  F I L E S")) {
+        } else if (const auto titles = onlineTitles(block); titles.files) {
             locations = fileLocations(block);
-        } else if (contains(block, "O N L I N E  C L I P S")) {
+        } else if (titles.clips) {
             appendClipFiles(block, audioFilesFolder, locations, exists, out.clipFiles);
-        } else if (contains(block, "TRACK NAME:")) {
+        } else if (holdsLabel(block, "TRACK NAME:")) {
             if (auto t = track(block, scannableBlock, rows)) {
                 out.tracks.push_back(std::move(*t));
                 afterTrack = true;
