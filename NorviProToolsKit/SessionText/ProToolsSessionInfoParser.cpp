@@ -81,7 +81,8 @@ bool startsOtherThanKeys(std::string_view line) {
 SectionTitles sectionTitles(const std::vector<std::string_view>& lines) {
     SectionTitles out;
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (startsOtherThanKeys(lines[i])) continue;
+        // No key holds a colon, which a line's key keeps.
+        if (startsOtherThanKeys(lines[i]) || lines[i].find(':') != std::string_view::npos) continue;
         const LineKey lineKey(lines[i]);
         const auto key = std::find(Reader::sectionKeys.begin(), Reader::sectionKeys.end(), lineKey.view());
         if (key != Reader::sectionKeys.end()) out.push_back({i, *key});
@@ -132,11 +133,18 @@ std::optional<double> timePart(std::string_view part) {
 }
 
 // The unread time forms: bars|beats, feet+frames, and bare sample counts.
+// The cell is short: one look at each byte tells all three.
 std::optional<SessionTextError::Kind> foreignTimeForm(std::string_view cell) {
     using Kind = SessionTextError::Kind;
-    if (cell.find('|') != std::string_view::npos) return Kind::barsBeats;
-    if (cell.find('+') != std::string_view::npos) return Kind::feetFrames;
-    if (!cell.empty() && cell.find_first_not_of("0123456789") == std::string_view::npos) return Kind::samples;
+    bool bars = false, feet = false, digitsOnly = !cell.empty();
+    for (const char c : cell) {
+        bars = bars || c == '|';
+        feet = feet || c == '+';
+        digitsOnly = digitsOnly && c >= '0' && c <= '9';
+    }
+    if (bars) return Kind::barsBeats;
+    if (feet) return Kind::feetFrames;
+    if (digitsOnly) return Kind::samples;
     return std::nullopt;
 }
 
@@ -246,53 +254,55 @@ private:
         openClips_.clear();
     }
 
-    // Only the first six cells count: channel, event, clip name, start, end and duration.
+    // Only the first six cells count: channel, event (not read), clip name, start, end and duration.
     void readRow(std::string_view line) {
         std::array<std::size_t, 6> tabs;
         const auto tabCount = Reader::tabsInto(line, tabs);
-        std::array<std::string_view, 6> cells;
-        for (std::size_t at = 0; at < cells.size() && at <= tabCount; ++at) {
-            const auto from = at == 0 ? 0 : tabs[at - 1] + 1;
-            cells[at] = trimmedSpacesAndTabs(line.substr(from, (at < tabCount ? tabs[at] : line.size()) - from));
-        }
         const auto cellCount = tabCount + 1; // of which those past the sixth are not read
         if (cellCount < 4) return;
+        const auto from = [&](std::size_t at) { return at == 0 ? 0 : tabs[at - 1] + 1; };
+        const auto to = [&](std::size_t at) { return at < tabCount ? tabs[at] : line.size(); };
+        const auto cell = [&](std::size_t at) {
+            return trimmedSpacesAndTabs(line.substr(from(at), to(at) - from(at)));
+        };
         ++rows;
-        if (const auto foreign = foreignTimeForm(cells[3])) throw SessionTextError(*foreign);
-        auto& clip = clipFile(cells[2]);
+        const auto startCell = cell(3);
+        if (const auto foreign = foreignTimeForm(startCell)) throw SessionTextError(*foreign);
+        auto& clip = clipFile(cell(2));
         if (!clip.source) {
             ++joinMisses;
             return;
         }
-        const auto start = ProToolsSessionInfoParser::parseTime(cells[3]);
+        const auto start = ProToolsSessionInfoParser::parseTime(startCell);
         if (!start) {
             ++timeFailures;
             return;
         }
-        auto duration = cellCount >= 6 ? ProToolsSessionInfoParser::parseTime(cells[5]) : std::nullopt;
+        auto duration = cellCount >= 6 ? ProToolsSessionInfoParser::parseTime(cell(5)) : std::nullopt;
         if (!duration && cellCount >= 5)
-            if (const auto end = ProToolsSessionInfoParser::parseTime(cells[4])) duration = *end - *start;
+            if (const auto end = ProToolsSessionInfoParser::parseTime(cell(4))) duration = *end - *start;
         if (duration && !(*duration >= 0)) duration = 0;
-        const auto channel = Reader::paddedInteger(cells[0], Reader::Trim::spacesAndTabs).value_or(1);
+        // Padded as the trim leaves it or not, the cell reads alike.
+        const auto channel = Reader::paddedInteger(line, from(0), to(0), Reader::Trim::spacesAndTabs).value_or(1);
         if (!clip.url) clip.url = &urlOf(*clip.source);
-        openClips_.push_back(
-            {*clip.url, *start, duration, 0, std::string(cells[2]), std::max<std::int64_t>(channel, 1)});
+        openClips_.push_back({*clip.url, *start, duration, 0, clip.name, std::max<std::int64_t>(channel, 1)});
     }
 
     // What a clip-name cell joins to: the clip map's file, and its path (held by the resolver) once a
-    // row has asked for it.
+    // row has asked for it; the name its clips share.
     struct ClipFile {
         const std::string* source = nullptr;
-        const fs::path* url = nullptr;
+        const kadro::SharedPath* url = nullptr;
+        kadro::SharedText name;
     };
     ClipFile& clipFile(std::string_view clipName) {
         const auto [known, added] = clipFiles_.try_emplace(clipName);
-        if (added) known->second.source = fileOfClip(clipName, clips_);
+        if (added) known->second = {fileOfClip(clipName, clips_), nullptr, clipName};
         return known->second;
     }
 
     // The resolver's path of a clip map's file, asked of it once per file.
-    const fs::path& urlOf(const std::string& source) {
+    const kadro::SharedPath& urlOf(const std::string& source) {
         const auto [known, added] = urlOfSource_.try_emplace(source, nullptr);
         if (added) known->second = &files_.url(source);
         return *known->second;
@@ -300,12 +310,12 @@ private:
 
     const ProToolsSessionInfoParser::ClipFileMap& clips_;
     ProToolsSessionInfoParser::SourceResolver& files_;
-    std::unordered_map<std::string_view, const fs::path*> urlOfSource_; // viewing the clip map's values
+    std::unordered_map<std::string_view, const kadro::SharedPath*, Reader::Hash> urlOfSource_; // viewing the clip map's values
     std::vector<SessionTrackImport> tracks_;
     std::optional<std::string> openName_;
     std::vector<SessionClipImport> openClips_;
     // By clip-name cell, viewing the text, which outlives the reader.
-    std::unordered_map<std::string_view, ClipFile> clipFiles_;
+    std::unordered_map<std::string_view, ClipFile, Reader::Hash> clipFiles_;
     bool inListing_ = false;
     bool inTable_ = false;
 };
@@ -385,7 +395,9 @@ std::optional<double> ProToolsSessionInfoParser::parseTime(std::string_view cell
     std::array<double, 4> parts{};
     std::size_t count = 0;
     for (std::size_t from = 0; from <= cell.size();) {
-        const auto colon = std::min(cell.find(':', from), cell.size());
+        auto colon = from; // the parts are short: found byte by byte
+        while (colon < cell.size() && cell[colon] != ':')
+            ++colon;
         if (colon > from) {
             const auto value = timePart(cell.substr(from, colon - from));
             if (!value || count == parts.size()) return std::nullopt; // more than four parts read as none
@@ -417,7 +429,7 @@ std::vector<fs::path> ProToolsSessionInfoParser::posixDirectories(std::string_vi
     return out;
 }
 
-const fs::path& ProToolsSessionInfoParser::SourceResolver::url(const std::string& fileName) {
+const kadro::SharedPath& ProToolsSessionInfoParser::SourceResolver::url(const std::string& fileName) {
     auto key = canonicalName(fileName);
     if (const auto hit = byFile.find(key); hit != byFile.end()) return hit->second;
 
@@ -448,7 +460,7 @@ const fs::path& ProToolsSessionInfoParser::SourceResolver::url(const std::string
     auto resolved = resolve();
     const auto& result = byFile.emplace(std::move(key), std::move(resolved)).first->second;
     if (!standardAudioFolder) standardAudioFolder = standardisedFolder(audioFolder);
-    const auto parent = result.parent_path();
+    const auto parent = result->parent_path();
     const auto [outside, added] = outsideTheSessionFolder.try_emplace(parent.native(), false);
     if (added) outside->second = standardisedFolder(parent) != *standardAudioFolder;
     if (outside->second) ++resolvedOutsideTheSessionFolder;

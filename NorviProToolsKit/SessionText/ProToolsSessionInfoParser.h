@@ -2,6 +2,7 @@
 // Reads the session-info text exported with times in minutes and seconds into the open session's
 // arrangement: per track of the track listing, its clips with the audio file each one plays, in
 // seconds. What does not read is left out and counted in one log line.
+#include "KadroShared/Core/Utils/SharedPath.h"
 #include "NorviProToolsKit/SessionText/SessionTrackImport.h"
 
 #include <cstdint>
@@ -33,7 +34,7 @@ public:
         std::filesystem::path audioFolder;
         FileLocations locations;
         std::int64_t resolvedOutsideTheSessionFolder = 0;
-        std::unordered_map<std::string, std::filesystem::path> byFile;
+        std::unordered_map<std::string, kadro::SharedPath> byFile; // the clips of one file share its path
         std::unordered_map<std::string, std::filesystem::path> byHFSDirectory;
         // Whether each folder asked about exists: a file is looked for only in folders that do.
         std::unordered_map<std::string, bool> folderExists{};
@@ -44,7 +45,7 @@ public:
         std::unordered_map<std::string, bool> outsideTheSessionFolder{};
 
         // The path is held here and stays valid for the resolver's life.
-        const std::filesystem::path& url(const std::string& fileName);
+        const kadro::SharedPath& url(const std::string& fileName);
     };
 
     // Tracks in the order of the listing. Windows line ends read as line feeds. Throws

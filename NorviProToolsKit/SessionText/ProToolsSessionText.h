@@ -1,6 +1,9 @@
 #pragma once
 // The session-info text export read into sample times: header, clip list, track event tables and
-// markers.
+// markers. Clip names and source paths are shared texts: the rows of one clip hold its clip-list
+// entry's name and path rather than copies of them.
+#include "KadroShared/Core/Utils/SharedText.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -11,8 +14,8 @@ namespace norvi::protools {
 struct ProToolsSessionText {
     // One clip-list row: the clip and the path chosen for its source file.
     struct ClipFile {
-        std::string clipName;
-        std::string sourceFile; // absolute path, or the bare file name when nothing better is known
+        kadro::SharedText clipName;
+        kadro::SharedText sourceFile; // absolute path, or the bare file name when nothing better is known
 
         bool operator==(const ClipFile&) const = default;
     };
@@ -21,13 +24,13 @@ struct ProToolsSessionText {
     struct Row {
         std::int64_t channel = 0;
         std::int64_t event = 0;
-        std::string clipName;
+        kadro::SharedText clipName;
         std::int64_t startSample = 0;
         std::int64_t endSample = 0;
         std::int64_t durationSamples = 0;
         std::int64_t timestamp = 0; // user timestamp in samples; 0 when the row has none
         std::string state;
-        std::optional<std::string> sourceFile; // from the first clip-list entry of equal name
+        std::optional<kadro::SharedText> sourceFile; // from the first clip-list entry of equal name
 
         bool operator==(const Row&) const = default;
     };

@@ -20,7 +20,6 @@
 namespace norvi::protools {
 namespace {
 
-using Labels = std::map<std::string, std::string>;
 using FileLocations = std::map<std::string, std::string>;
 using ClipFile = ProToolsSessionText::ClipFile;
 
@@ -107,10 +106,33 @@ constexpr std::array<std::string_view, 8> headerLabels = {
     "timecode_format", "of_audio_tracks", "of_audio_clips", "of_audio_files"};
 constexpr std::array<std::string_view, 4> trackLabels = {"track_name", "comments", "user_delay", "state"};
 
-void addParameter(Labels& labels, LabelKeys wanted, std::string_view rawLabel, std::string_view value) {
-    auto key = labelKey(rawLabel);
-    if (std::find(wanted.begin(), wanted.end(), key) == wanted.end()) return;
-    labels.insert_or_assign(std::move(key), std::string(sessionTextTrim(value)));
+// The values of the labels a block's reader asks for, each the last one given.
+class Labels {
+public:
+    explicit Labels(LabelKeys wanted = {}) : wanted_(wanted) {}
+
+    void set(std::string_view key, std::string_view value) {
+        if (const auto at = std::find(wanted_.begin(), wanted_.end(), key); at != wanted_.end())
+            values_[static_cast<std::size_t>(at - wanted_.begin())] = std::string(value);
+    }
+    const std::string* find(std::string_view key) const {
+        const auto at = std::find(wanted_.begin(), wanted_.end(), key);
+        if (at == wanted_.end()) return nullptr;
+        const auto& value = values_[static_cast<std::size_t>(at - wanted_.begin())];
+        return value ? &*value : nullptr;
+    }
+    std::string operator[](std::string_view key) const {
+        const auto* value = find(key);
+        return value ? *value : std::string();
+    }
+
+private:
+    LabelKeys wanted_;
+    std::array<std::optional<std::string>, headerLabels.size()> values_{};
+};
+
+void addParameter(Labels& labels, std::string_view rawLabel, std::string_view value) {
+    labels.set(labelKey(rawLabel), sessionTextTrim(value));
 }
 
 // The position of the colon that ends the line's label: the last one with white space after it and
@@ -125,7 +147,7 @@ std::optional<std::size_t> labelColon(std::string_view line) {
 
 // Only lines holding a colon can hold a label, so the scan goes from colon to colon: the event rows
 // between them are passed over by one byte search.
-void scanParameters(std::string_view block, LabelKeys wanted, Labels& labels) {
+void scanParameters(std::string_view block, Labels& labels) {
     const auto isBreak = [](char c) { return c == '\n' || c == '\r'; };
     for (std::size_t from = 0; from < block.size();) {
         const auto colon = Reader::find(block, ":", from);
@@ -139,26 +161,21 @@ void scanParameters(std::string_view block, LabelKeys wanted, Labels& labels) {
         const auto line = block.substr(start, end - start);
         from = end + 1;
         if (const auto at = labelColon(line))
-            addParameter(labels, wanted, line.substr(0, *at), line.substr(*at + 1));
+            addParameter(labels, line.substr(0, *at), line.substr(*at + 1));
     }
 }
 
 // The pattern's matches: in ASCII text without vertical tabs or form feeds, whose lines end only at CR
 // or LF and whose only other white space is space and tab, without the pattern.
 Labels parameters(std::string_view block, bool scannableBlock, LabelKeys wanted) {
-    Labels labels;
+    Labels labels(wanted);
     if (scannableBlock) {
-        scanParameters(block, wanted, labels);
+        scanParameters(block, labels);
         return labels;
     }
     for (const auto& match : parameterPattern().allMatches(block))
-        addParameter(labels, wanted, match.group(1), match.group(2));
+        addParameter(labels, match.group(1), match.group(2));
     return labels;
-}
-
-std::string label(const Labels& labels, const std::string& key) {
-    auto it = labels.find(key);
-    return it == labels.end() ? std::string() : it->second;
 }
 
 FileLocations fileLocations(std::string_view block) {
@@ -191,20 +208,33 @@ private:
     std::unordered_map<std::string, bool> known_;
 };
 
-// The first clip file of each clip name, kept up with the list as it grows.
-class ClipIndex {
+// Each clip name the rows give, made once per parse; a name of the clip list with its first entry of
+// that name, whose source file its rows take. Kept up with the clip list as it grows.
+class ClipNames {
 public:
-    explicit ClipIndex(const std::vector<ClipFile>& files) : files_(files) {}
-    const ClipFile* find(const std::string& clipName) {
-        for (; indexed_ < files_.size(); ++indexed_)
-            first_.try_emplace(files_[indexed_].clipName, indexed_);
-        const auto found = first_.find(clipName);
-        return found == first_.end() ? nullptr : &files_[found->second];
+    struct Name {
+        kadro::SharedText text;
+        std::optional<std::size_t> clipFile; // in the clip list
+    };
+
+    explicit ClipNames(const std::vector<ClipFile>& files) : files_(files) {}
+
+    const Name& operator()(std::string_view clipName) {
+        for (; indexed_ < files_.size(); ++indexed_) {
+            const auto& file = files_[indexed_];
+            const auto [known, added] = byName_.try_emplace(file.clipName, Name{file.clipName, indexed_});
+            if (!added && !known->second.clipFile) known->second.clipFile = indexed_;
+        }
+        if (const auto known = byName_.find(clipName); known != byName_.end()) return known->second;
+        kadro::SharedText text(clipName);
+        return byName_.try_emplace(text, Name{text, std::nullopt}).first->second;
     }
+
+    const ClipFile& file(const Name& name) const { return files_[*name.clipFile]; }
 
 private:
     const std::vector<ClipFile>& files_;
-    std::unordered_map<std::string, std::size_t> first_;
+    std::unordered_map<std::string_view, Name, Reader::Hash> byName_; // each key views its own name's text
     std::size_t indexed_ = 0;
 };
 
@@ -241,7 +271,7 @@ bool isChannelCell(std::string_view cell) {
 
 void appendClipFiles(std::string_view block, const std::string& audioFilesFolder,
                      const FileLocations& locations, ExistenceCache& fileExists, std::vector<ClipFile>& out) {
-    std::unordered_map<std::string, std::string> pathOf; // clips of one source share its answer
+    std::unordered_map<std::string, kadro::SharedText> pathOf; // clips of one source share its path
     LocationFolders foldersOf;
     std::vector<std::string_view> cells;
     bool reading = false;
@@ -263,7 +293,7 @@ void appendClipFiles(std::string_view block, const std::string& audioFilesFolder
             if (auto it = locations.find(source); it != locations.end()) location = it->second;
             path->second = sourcePath(source, location, audioFilesFolder, fileExists, foldersOf);
         }
-        out.push_back({std::string(cells.front()), path->second});
+        out.push_back({cells.front(), path->second});
     }
 }
 
@@ -271,37 +301,40 @@ void appendClipFiles(std::string_view block, const std::string& audioFilesFolder
 // record stores them.
 class RowReader {
 public:
-    explicit RowReader(const std::vector<ClipFile>& files) : clipFiles_(files) {}
+    explicit RowReader(const std::vector<ClipFile>& files) : names_(files) {}
 
     // channel, event, clip name, start, end, duration, then the timestamp and state or the state alone.
-    std::optional<ProToolsSessionText::Row> operator()(std::string_view line) {
+    // The row goes to the end of `rows`; false, adding nothing, when the line is none.
+    bool operator()(std::string_view line, std::vector<ProToolsSessionText::Row>& rows) {
         std::array<std::size_t, 8> tabs; // enough to bound the eighth cell
         const auto count = Reader::tabsInto(line, tabs);
-        if (count < 6) return std::nullopt;
-        const auto cell = [&](std::size_t at) {
-            const auto from = at == 0 ? 0 : tabs[at - 1] + 1;
-            return line.substr(from, (at < count ? tabs[at] : line.size()) - from);
+        if (count < 6) return false;
+        const auto from = [&](std::size_t at) { return at == 0 ? 0 : tabs[at - 1] + 1; };
+        const auto to = [&](std::size_t at) { return at < count ? tabs[at] : line.size(); };
+        const auto cell = [&](std::size_t at) { return line.substr(from(at), to(at) - from(at)); };
+        const auto number = [&](std::size_t at) {
+            return Reader::paddedInteger(line, from(at), to(at), Reader::Trim::whiteSpace);
         };
-        const auto number = [&](std::size_t at) { return Reader::paddedInteger(cell(at), Reader::Trim::whiteSpace); };
         const auto channel = number(0);
-        if (!channel) return std::nullopt;
+        if (!channel) return false;
         const auto event = number(1);
-        if (!event) return std::nullopt;
+        if (!event) return false;
         const auto start = number(3);
-        if (!start) return std::nullopt;
+        if (!start) return false;
         const auto end = number(4);
-        if (!end) return std::nullopt;
+        if (!end) return false;
         const auto duration = number(5);
-        if (!duration) return std::nullopt;
+        if (!duration) return false;
         const auto stamp = count >= 7 ? number(6) : std::nullopt;
-        ProToolsSessionText::Row out{*channel, *event, std::string(sessionTextTrim(cell(2))), *start, *end, *duration,
-                                     stamp.value_or(0), std::string(sessionTextTrim(cell(stamp ? 7 : 6))), {}};
-        if (const auto* clip = clipFiles_.find(out.clipName)) out.sourceFile = clip->sourceFile;
-        return out;
+        const auto& name = names_(sessionTextTrim(cell(2)));
+        auto& row = rows.emplace_back(*channel, *event, name.text, *start, *end, *duration, stamp.value_or(0),
+                                      std::string(sessionTextTrim(cell(stamp ? 7 : 6))));
+        if (name.clipFile) row.sourceFile = names_.file(name).sourceFile;
+        return true;
     }
 
 private:
-    ClipIndex clipFiles_;
+    ClipNames names_;
 };
 
 std::optional<ProToolsSessionText::Track> track(std::string_view block, bool scannableBlock, RowReader& row) {
@@ -314,21 +347,20 @@ std::optional<ProToolsSessionText::Track> track(std::string_view block, bool sca
         named = true;
         return false;
     });
-    if (!named) out.name = label(labels, "track_name");
+    if (!named) out.name = labels["track_name"];
     if (out.name.empty()) return std::nullopt;
 
     bool inTable = false;
     bool reported = false;
+    out.rows.reserve(Reader::count(block, '\n') + 1); // a row at most per line
     eachContentLine(block, [&](std::string_view line) {
         if (!inTable && line.find(':') != std::string_view::npos) return true;
-        if (line.find("CHANNEL") != std::string_view::npos && line.find("EVENT") != std::string_view::npos) {
+        if (Reader::find(line, "CHANNEL") != std::string_view::npos && Reader::find(line, "EVENT") != std::string_view::npos) {
             inTable = true;
             return true;
         }
         if (!inTable) return true;
-        if (auto r = row(line)) {
-            out.rows.push_back(std::move(*r));
-        } else if (!reported) {
+        if (!row(line, out.rows) && !reported) {
             kadro::Log::ptsl().error("[PTX] Unreadable row on " + kadro::Log::quoted(out.name) + ": " +
                                      std::to_string(Reader::split(line, "\t").size()) + " columns, " +
                                      kadro::Log::quoted(line));
@@ -336,9 +368,9 @@ std::optional<ProToolsSessionText::Track> track(std::string_view block, bool sca
         }
         return true;
     });
-    out.comments = label(labels, "comments");
-    out.userDelay = label(labels, "user_delay");
-    out.state = label(labels, "state");
+    out.comments = labels["comments"];
+    out.userDelay = labels["user_delay"];
+    out.state = labels["state"];
     return out;
 }
 
@@ -352,12 +384,13 @@ bool appendChannelRows(std::string_view block, RowReader& row, ProToolsSessionTe
         const auto line = sessionTextTrim(block.substr(from, end - from));
         from = end + 1;
         if (line.empty()) continue;
-        auto r = row(line);
-        if (!r) {
+        if (!row(line, to.rows)) {
             to.rows.resize(before);
             return false;
         }
-        to.rows.push_back(std::move(*r));
+        // Once the block reads as rows, room for a row per line.
+        if (to.rows.size() == before + 1 && from < block.size())
+            to.rows.reserve(to.rows.size() + Reader::count(block.substr(from), '\n') + 1);
     }
     return to.rows.size() > before;
 }
@@ -460,8 +493,30 @@ bool existsOnDisk(const std::string& path) {
     return std::filesystem::exists(path, ec);
 }
 
-bool contains(std::string_view text, std::string_view part) {
-    return Reader::find(text, part) != std::string_view::npos;
+// Whether the text holds `label`, which ends in a colon: looked for at the text's colons, which few
+// lines hold.
+bool holdsLabel(std::string_view text, std::string_view label) {
+    for (auto colon = Reader::find(text, ":", label.size() - 1); colon != std::string_view::npos;
+         colon = Reader::find(text, ":", colon + 1))
+        if (text.substr(colon + 1 - label.size(), label.size()) == label) return true;
+    return false;
+}
+
+// Which of the two online titles the text holds, found by their shared beginning in one search.
+struct OnlineTitles {
+    bool files = false;
+    bool clips = false;
+};
+OnlineTitles onlineTitles(std::string_view text) {
+    constexpr std::string_view online = "O N L I N E  ";
+    OnlineTitles out;
+    for (auto at = Reader::find(text, online); at != std::string_view::npos && !(out.files && out.clips);
+         at = Reader::find(text, online, at + 1)) {
+        const auto rest = text.substr(at + online.size());
+        out.files = out.files || rest.starts_with("F I L E S");
+        out.clips = out.clips || rest.starts_with("C L I P S");
+    }
+    return out;
 }
 
 } // namespace
@@ -514,13 +569,13 @@ ProToolsSessionText SessionTextParser::parse(std::string_view input, const std::
         const bool wasAfterTrack = std::exchange(afterTrack, false);
         if (wasAfterTrack && appendChannelRows(block, rows, out.tracks.back())) {
             afterTrack = true;
-        } else if (contains(block, "SESSION NAME:")) {
+        } else if (holdsLabel(block, "SESSION NAME:")) {
             header = parameters(block, scannableBlock, headerLabels);
-        } else if (contains(block, "O N L I N E  F I L E S")) {
+        } else if (const auto titles = onlineTitles(block); titles.files) {
             locations = fileLocations(block);
-        } else if (contains(block, "O N L I N E  C L I P S")) {
+        } else if (titles.clips) {
             appendClipFiles(block, audioFilesFolder, locations, exists, out.clipFiles);
-        } else if (contains(block, "TRACK NAME:")) {
+        } else if (holdsLabel(block, "TRACK NAME:")) {
             if (auto t = track(block, scannableBlock, rows)) {
                 out.tracks.push_back(std::move(*t));
                 afterTrack = true;
@@ -528,14 +583,14 @@ ProToolsSessionText SessionTextParser::parse(std::string_view input, const std::
         }
     }
 
-    out.sessionName = label(header, "session_name");
-    out.sampleRate = label(header, "sample_rate");
-    out.bitDepth = label(header, "bit_depth");
-    out.sessionStartTimecode = label(header, "session_start_timecode");
-    out.timecodeFormat = label(header, "timecode_format");
-    const auto count = [&](const std::string& key) {
-        auto value = header.count(key) ? header.at(key) : std::string("0");
-        return Reader::integer(value).value_or(0);
+    out.sessionName = header["session_name"];
+    out.sampleRate = header["sample_rate"];
+    out.bitDepth = header["bit_depth"];
+    out.sessionStartTimecode = header["session_start_timecode"];
+    out.timecodeFormat = header["timecode_format"];
+    const auto count = [&](std::string_view key) {
+        const auto* value = header.find(key);
+        return Reader::integer(value ? *value : "0").value_or(0);
     };
     out.audioTrackCount = count("of_audio_tracks");
     out.audioClipCount = count("of_audio_clips");

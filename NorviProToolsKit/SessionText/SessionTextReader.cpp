@@ -6,6 +6,7 @@
 #include <bit>
 #include <charconv>
 #include <cstring>
+#include <utility>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -59,19 +60,18 @@ std::size_t trailingSpaces(std::string_view text) {
     return count;
 }
 
-// The ends' runs of spaces off, then the bytes `blank` accepts one by one.
+// The bytes `blank` accepts off both ends, a run of spaces at a time.
 template <typename Blank> std::string_view trimmedBytes(std::string_view text, Blank blank) {
-    for (;;) {
-        text.remove_prefix(leadingSpaces(text));
-        if (text.empty() || !blank(static_cast<unsigned char>(text.front()))) break;
-        text.remove_prefix(1);
-    }
-    for (;;) {
-        text.remove_suffix(trailingSpaces(text));
-        if (text.empty() || !blank(static_cast<unsigned char>(text.back()))) break;
-        text.remove_suffix(1);
-    }
+    while (!text.empty() && blank(static_cast<unsigned char>(text.front())))
+        text.remove_prefix(text.front() == ' ' ? leadingSpaces(text) : 1);
+    while (!text.empty() && blank(static_cast<unsigned char>(text.back())))
+        text.remove_suffix(text.back() == ' ' ? trailingSpaces(text) : 1);
     return text;
+}
+
+// Each byte's high bit gathered into one byte, in order (on a little-endian machine).
+[[maybe_unused]] std::uint32_t highBits(std::uint64_t mask) {
+    return static_cast<std::uint32_t>(((mask >> 7) * 0x0102040810204080ULL) >> 56);
 }
 
 #if !defined(__SSE2__)
@@ -89,17 +89,38 @@ std::uint32_t matches16(const char* bytes, char byte) {
     const auto chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
     return static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, _mm_set1_epi8(byte))));
 #else
-    // Each byte's high bit gathered into one byte, in order.
-    const auto bits = [](std::uint64_t mask) {
-        return static_cast<std::uint32_t>(((mask >> 7) * 0x0102040810204080ULL) >> 56);
-    };
     if constexpr (std::endian::native == std::endian::little)
-        return bits(byteMask(bytes, byte)) | bits(byteMask(bytes + 8, byte)) << 8;
+        return highBits(byteMask(bytes, byte)) | highBits(byteMask(bytes + 8, byte)) << 8;
     std::uint32_t out = 0;
     for (int i = 0; i < 16; ++i)
         out |= static_cast<std::uint32_t>(bytes[i] == byte) << i;
     return out;
 #endif
+}
+
+#if defined(__SSE2__)
+// Bit i set in the first mask where byte i of the sixteen at `bytes` is a space, in the second where it
+// is a decimal digit.
+std::pair<std::uint32_t, std::uint32_t> spacesAndDigits16(const char* bytes) {
+    const auto chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
+    const auto spaces = _mm_cmpeq_epi8(chunk, _mm_set1_epi8(' '));
+    // Signed comparisons: bytes outside ASCII are below '0'.
+    const auto digits =
+        _mm_and_si128(_mm_cmpgt_epi8(chunk, _mm_set1_epi8('0' - 1)), _mm_cmplt_epi8(chunk, _mm_set1_epi8('9' + 1)));
+    return {static_cast<std::uint32_t>(_mm_movemask_epi8(spaces)), static_cast<std::uint32_t>(_mm_movemask_epi8(digits))};
+}
+#endif
+
+// The value of `count` decimal digits, one to eight, at `at` among the sixteen bytes from `window`.
+inline __attribute__((always_inline)) std::uint64_t digitsValue(const char* window, std::size_t at,
+                                                                std::size_t count) {
+    // The digits as the word's low bytes, the first lowest; then moved to its high bytes, zeros below them,
+    // and folded by pairs, fours and eights into one number.
+    const auto word = at + 8 <= 16 ? wordAt(window + at) : wordAt(window + 8) >> (8 * (at - 8));
+    auto value = (word - 0x3030303030303030) << (64 - 8 * count);
+    value = ((value & 0x0F0F0F0F0F0F0F0F) * (10 * 0x100 + 1)) >> 8;
+    value = ((value & 0x00FF00FF00FF00FF) * (100 * 0x10000 + 1)) >> 16;
+    return ((value & 0x0000FFFF0000FFFF) * (10000 * 0x100000000 + 1)) >> 32;
 }
 
 // The first `byte` from `at`, or npos: sixteen bytes at a time near `at`, as cells and lines are short,
@@ -163,6 +184,7 @@ std::size_t lineBreakAt(std::string_view text, std::size_t at) {
     return 0;
 }
 
+#if !defined(__SSE2__)
 // The high bit of each of the eight bytes at `bytes` that is a line feed, vertical tab, form feed,
 // carriage return or outside ASCII, the bytes that may start a line break; no other bit.
 std::uint64_t breakMask(const char* bytes) {
@@ -174,22 +196,27 @@ std::uint64_t breakMask(const char* bytes) {
     const std::uint64_t pastReturn = low + ones * (0x80 - '\r' - 1);
     return ((fromLineFeed & ~pastReturn) | word) & high;
 }
+#endif
 
-// The first byte from `at` that may start a line break, or the text's end.
-std::size_t nextBreakCandidate(std::string_view text, std::size_t at) {
-    for (; at + sizeof(std::uint64_t) <= text.size(); at += sizeof(std::uint64_t)) {
-        const auto mask = breakMask(text.data() + at);
-        if (mask == 0) continue;
-        if constexpr (std::endian::native == std::endian::little)
-            return at + static_cast<std::size_t>(std::countr_zero(mask)) / 8;
-        break;
+// Bit i set where byte i of the sixteen at `bytes` may start a line break: a line feed, vertical tab,
+// form feed, carriage return or a byte outside ASCII.
+std::uint32_t breakCandidates16(const char* bytes) {
+#if defined(__SSE2__)
+    const auto chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
+    // Signed bytes: those outside ASCII are negative, and their high bits are the mask's own.
+    const auto ascii = _mm_and_si128(_mm_cmpgt_epi8(chunk, _mm_set1_epi8('\n' - 1)),
+                                     _mm_cmplt_epi8(chunk, _mm_set1_epi8('\r' + 1)));
+    return static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_or_si128(chunk, ascii)));
+#else
+    if constexpr (std::endian::native == std::endian::little)
+        return highBits(breakMask(bytes)) | highBits(breakMask(bytes + 8)) << 8;
+    std::uint32_t out = 0;
+    for (int i = 0; i < 16; ++i) {
+        const auto c = static_cast<unsigned char>(bytes[i]);
+        out |= static_cast<std::uint32_t>(c >= 0x80 || (c >= '\n' && c <= '\r')) << i;
     }
-    constexpr std::string_view asciiStarts = "\n\r\f\v";
-    for (; at < text.size(); ++at)
-        if (static_cast<unsigned char>(text[at]) >= 0x80 ||
-            asciiStarts.find(text[at]) != std::string_view::npos)
-            return at;
-    return at;
+    return out;
+#endif
 }
 
 // The key of an ASCII line in `buffer`; nothing when a byte outside ASCII comes first.
@@ -259,22 +286,60 @@ std::string SessionTextReader::crlfJoined(std::string text) {
     return text;
 }
 
-// A one-byte separator is found by a byte search; a short one by a byte search for its first byte and
-// a comparison of the rest; a long one (a title) by the library's search, which skips ahead by pairs of
-// bytes.
+// A one-byte separator is found by a byte search; a short one where its first and last bytes both
+// match, sixteen places at a time, each such place then compared whole; a long one (a title) by the
+// library's search, which skips ahead by pairs of bytes.
 std::size_t SessionTextReader::find(std::string_view text, std::string_view separator, std::size_t from) {
+    if (separator.size() <= 1) return separator.empty() ? std::min(from, text.size()) : findByte(text, separator.front(), from);
     if (separator.size() >= longSeparator) {
         if (from >= text.size()) return std::string_view::npos;
         const void* at = ::memmem(text.data() + from, text.size() - from, separator.data(), separator.size());
         return at ? static_cast<std::size_t>(static_cast<const char*>(at) - text.data()) : std::string_view::npos;
     }
-    if (separator.size() != 1) {
-        for (auto at = findByte(text, separator.front(), from); at != std::string_view::npos;
-             at = findByte(text, separator.front(), at + 1))
-            if (text.substr(at, separator.size()) == separator) return at;
+    const auto last = separator.size() - 1;
+    const auto matchesAt = [&](std::size_t at) {
+        return std::memcmp(text.data() + at + 1, separator.data() + 1, last - 1) == 0;
+    };
+    // The sixteen places from `at`, less the first `skip` of them.
+    const auto window = [&](std::size_t at, unsigned skip) {
+        auto both = matches16(text.data() + at, separator.front()) & matches16(text.data() + at + last, separator.back());
+        for (both = both >> skip << skip; both; both &= both - 1)
+            if (const auto candidate = at + static_cast<std::size_t>(std::countr_zero(both)); matchesAt(candidate))
+                return candidate;
+        return std::string_view::npos;
+    };
+    if (from + last >= text.size()) return std::string_view::npos;
+    if (text.size() < last + 16) {
+        for (auto at = from; at + last < text.size(); ++at)
+            if (text[at] == separator.front() && text[at + last] == separator.back() && matchesAt(at)) return at;
         return std::string_view::npos;
     }
-    return findByte(text, separator.front(), from);
+    std::size_t at = from;
+    for (; at + last + 16 <= text.size(); at += 16)
+        if (const auto found = window(at, 0); found != std::string_view::npos) return found;
+    // The last sixteen places, less those already looked at.
+    const auto lastWindow = text.size() - last - 16;
+    return at < text.size() - last ? window(lastWindow, static_cast<unsigned>(at - lastWindow)) : std::string_view::npos;
+}
+
+std::size_t SessionTextReader::count(std::string_view text, char byte) {
+    std::size_t out = 0, at = 0;
+#if defined(__SSE2__)
+    // Each byte lane counts its own matches, up to 255 steps at a time; then the lanes are summed.
+    const auto needle = _mm_set1_epi8(byte);
+    while (at + 16 <= text.size()) {
+        auto counts = _mm_setzero_si128();
+        for (int step = 0; step < 255 && at + 16 <= text.size(); ++step, at += 16) {
+            const auto chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
+            counts = _mm_sub_epi8(counts, _mm_cmpeq_epi8(chunk, needle));
+        }
+        const auto sums = _mm_sad_epu8(counts, _mm_setzero_si128());
+        out += static_cast<std::size_t>(_mm_cvtsi128_si32(sums) + _mm_cvtsi128_si32(_mm_unpackhi_epi64(sums, sums)));
+    }
+#endif
+    for (; at < text.size(); ++at)
+        out += text[at] == byte;
+    return out;
 }
 
 void SessionTextReader::splitInto(std::string_view text, std::string_view separator,
@@ -306,11 +371,22 @@ void SessionTextReader::cellsInto(std::string_view line, std::vector<std::string
 
 std::size_t SessionTextReader::tabsInto(std::string_view line, std::span<std::size_t> tabs) {
     std::size_t count = 0;
-    if (tabs.empty()) return 0;
-    eachByte(line, '\t', [&](std::size_t at) {
-        tabs[count++] = at;
-        return count < tabs.size();
-    });
+    const auto take = [&](std::size_t at, std::uint32_t bits) {
+        for (; bits && count < tabs.size(); bits &= bits - 1)
+            tabs[count++] = at + static_cast<std::size_t>(std::countr_zero(bits));
+    };
+    std::size_t at = 0;
+    for (; count < tabs.size() && at + 16 <= line.size(); at += 16)
+        take(at, matches16(line.data() + at, '\t'));
+    if (count == tabs.size() || at == line.size()) return count;
+    if (line.size() < 16) {
+        for (; at < line.size() && count < tabs.size(); ++at)
+            if (line[at] == '\t') tabs[count++] = at;
+        return count;
+    }
+    // The last sixteen bytes, less those already looked at.
+    const auto last = line.size() - 16;
+    take(at, matches16(line.data() + last, '\t') >> (at - last));
     return count;
 }
 
@@ -329,6 +405,35 @@ std::optional<std::int64_t> SessionTextReader::paddedInteger(std::string_view ce
         ++at;
     if (at == end && count > 0 && count <= 18) return static_cast<std::int64_t>(value);
     return integer(trimmed(cell, trim));
+}
+
+std::optional<std::int64_t> SessionTextReader::paddedInteger(std::string_view line, std::size_t from, std::size_t to,
+                                                             Trim trim) {
+    const auto cell = line.substr(from, to - from);
+#if defined(__SSE2__)
+    if constexpr (std::endian::native == std::endian::little) {
+        if (!cell.empty() && cell.size() <= 16 && line.size() >= 16) {
+            // Sixteen bytes of the line holding the cell: from its start, or up to the line's end.
+            const auto window = std::min(from, line.size() - 16);
+            const auto [spaces, digits] = spacesAndDigits16(line.data() + window);
+            const std::uint32_t inCell = (1u << cell.size()) - 1;
+            const auto offset = from - window;
+            const auto digit = (digits >> offset) & inCell;
+            const auto run = digit >> (digit ? std::countr_zero(digit) : 0);
+            // Spaces, one run of digits, spaces.
+            if (digit && (((spaces >> offset) | digit) & inCell) == inCell && (run & (run + 1)) == 0) {
+                const auto first = offset + static_cast<std::size_t>(std::countr_zero(digit));
+                const auto count = static_cast<std::size_t>(std::countr_one(run));
+                const char* const bytes = line.data() + window;
+                if (count <= 8) return static_cast<std::int64_t>(digitsValue(bytes, first, count));
+                return static_cast<std::int64_t>(digitsValue(bytes, first, count - 8) * 100000000 +
+                                                 digitsValue(bytes, first + count - 8, 8));
+            }
+            return integer(trimmed(cell, trim));
+        }
+    }
+#endif
+    return paddedInteger(cell, trim);
 }
 
 std::size_t SessionTextReader::asciiLength(std::string_view text) {
@@ -364,25 +469,28 @@ std::vector<std::string_view> SessionTextReader::cells(std::string_view line, Tr
 }
 
 std::vector<std::string_view> SessionTextReader::lines(std::string_view text) {
-    // The first bytes of every line break: the ASCII ones, then those of U+0085 and U+2028/U+2029.
-    static constexpr auto breakStarts = [] {
-        std::array<bool, 256> starts{};
-        for (const unsigned char c : std::string_view("\n\r\f\v\xC2\xE2"))
-            starts[c] = true;
-        return starts;
-    }();
     std::vector<std::string_view> out;
-    std::size_t from = 0;
-    for (std::size_t at = nextBreakCandidate(text, 0); at < text.size(); at = nextBreakCandidate(text, at)) {
-        if (!breakStarts[static_cast<unsigned char>(text[at])]) {
-            ++at;
-        } else if (const auto length = lineBreakAt(text, at)) {
-            out.push_back(text.substr(from, at - from));
-            at += length;
-            from = at;
-        } else {
-            ++at;
+    std::size_t from = 0; // where the open line starts: candidates before it lie inside a break taken
+    const auto take = [&](std::size_t at, std::uint32_t candidates) {
+        for (; candidates; candidates &= candidates - 1) {
+            const auto candidate = at + static_cast<std::size_t>(std::countr_zero(candidates));
+            if (candidate < from) continue;
+            if (const auto length = text[candidate] == '\n' ? 1 : lineBreakAt(text, candidate)) {
+                out.push_back(text.substr(from, candidate - from));
+                from = candidate + length;
+            }
         }
+    };
+    std::size_t at = 0;
+    for (; at + 16 <= text.size(); at += 16)
+        if (const auto candidates = breakCandidates16(text.data() + at)) take(at, candidates);
+    if (at < text.size() && text.size() >= 16) {
+        // The last sixteen bytes, less those already looked at.
+        const auto last = text.size() - 16;
+        take(at, breakCandidates16(text.data() + last) >> (at - last));
+    } else {
+        for (; at < text.size(); ++at)
+            take(at, 1);
     }
     out.push_back(text.substr(from));
     return out;
@@ -407,6 +515,21 @@ SessionTextReader::LineKey::LineKey(std::string_view line) {
 
 bool SessionTextReader::isSectionKey(std::string_view key) {
     return std::find(sectionKeys.begin(), sectionKeys.end(), key) != sectionKeys.end();
+}
+
+std::size_t SessionTextReader::Hash::operator()(std::string_view text) const {
+    constexpr std::uint64_t mix = 0x9E3779B97F4A7C15;
+    std::uint64_t hash = text.size();
+    if (text.size() < 8) {
+        for (const char c : text)
+            hash = (hash ^ static_cast<unsigned char>(c)) * mix;
+    } else {
+        // The last word overlaps the one before it unless the size is a multiple of eight.
+        for (std::size_t at = 0; at + 8 < text.size(); at += 8)
+            hash = (hash ^ wordAt(text.data() + at)) * mix;
+        hash = (hash ^ wordAt(text.data() + text.size() - 8)) * mix;
+    }
+    return static_cast<std::size_t>(hash ^ (hash >> 32));
 }
 
 std::optional<std::int64_t> SessionTextReader::integer(std::string_view text) {

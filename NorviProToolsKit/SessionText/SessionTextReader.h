@@ -32,6 +32,8 @@ public:
     static bool isPlain(std::string_view text);
     // Where `separator` next occurs from `from`, or npos.
     static std::size_t find(std::string_view text, std::string_view separator, std::size_t from = 0);
+    // How many times the byte occurs in the text.
+    static std::size_t count(std::string_view text, char byte);
 
     // A row's tab-separated cells, each trimmed, into `cells`, whose storage is kept.
     static void cellsInto(std::string_view line, std::vector<std::string_view>& cells, Trim trim);
@@ -70,10 +72,20 @@ public:
         onlineFiles, offlineFiles, onlineClips, trackListing, "PLUG-INSLISTING", "MARKERSLISTING"};
     static bool isSectionKey(std::string_view key);
 
+    // A quick hash of short texts such as clip names, eight bytes at a time; it takes views too.
+    struct Hash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const;
+    };
+
     // "+" or "-" then decimal digits within the 64-bit range; nothing else reads.
     static std::optional<std::int64_t> integer(std::string_view text);
     // A cell's integer once trimmed: plain digits padded with spaces read without the trim.
     static std::optional<std::int64_t> paddedInteger(std::string_view cell, Trim trim);
+    // The same of the line's cell [from, to); a cell of up to sixteen bytes is looked at whole, with the
+    // line's bytes around it.
+    static std::optional<std::int64_t> paddedInteger(std::string_view line, std::size_t from, std::size_t to,
+                                                     Trim trim);
 };
 
 } // namespace norvi::protools
