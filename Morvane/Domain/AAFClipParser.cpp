@@ -464,21 +464,19 @@ std::optional<AAFClipParser::Clip> AAFClipParser::sourceClip(const AAFObject& co
         clip.name = "Unknown";
         return clip;
     }
-    const auto& id = *clip.mobID;
-    clip.name = mobFacts->name ? mobFacts->name(id) : "Unknown";
+    const auto& id = *clip.mobIDRaw;
+    auto facts = mobFacts->mob ? mobFacts->mob(id) : MobFacts::Mob{};
+    clip.name = std::move(facts.name);
     clip.sourceFileName = clip.name;
-    clip.channelCount = mobFacts->channels ? mobFacts->channels(id) : 1;
-    if (mobFacts->metadata)
-        if (const auto* metadata = mobFacts->metadata(id)) clip.metadata = *metadata;
+    clip.channelCount = facts.channels;
+    clip.metadata = std::move(facts.metadata);
     const auto slot = component.integer(pid::sourceReferenceSourceMobSlotID);
     if (!slot || *slot < 1) return clip;
     clip.sourceMobSlotID = *slot;
     if (!mobFacts->channelSource) return clip;
-    clip.channelMobID = mobFacts->channelSource(id, *slot);
-    if (clip.channelMobID && mobFacts->metadata) {
-        if (const auto* channelMetadata = mobFacts->metadata(*clip.channelMobID))
-            if (const auto it = channelMetadata->find("original_file_path"); it != channelMetadata->end())
-                clip.channelMediaPath = it->second;
+    if (auto channel = mobFacts->channelSource(id, *slot)) {
+        clip.channelMobID = std::move(channel->mobID);
+        clip.channelMediaPath = std::move(channel->mediaPath);
     }
     return clip;
 }

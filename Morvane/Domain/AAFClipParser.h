@@ -21,14 +21,21 @@ namespace morvane {
 struct AAFClipParser {
     using Metadata = std::map<std::string, std::string>;
 
-    // What the caller knows about the mob a source clip references, by mob ID text.
+    // What the caller knows about the mob a source clip references, by mob ID bytes.
     struct MobFacts {
-        std::function<std::string(const std::string& mobID)> name;
-        std::function<std::int64_t(const std::string& mobID)> channels;
-        // The mob's metadata, kept by the caller while the parser lives; null for a mob without keys.
-        std::function<const Metadata*(const std::string& mobID)> metadata;
+        struct Mob {
+            std::string name = "Unknown";
+            std::int64_t channels = 1;
+            std::optional<Metadata> metadata; // nothing for a mob without keys
+        };
+        // The mob that carries a channel: its ID text and, where known, its media file's path.
+        struct Channel {
+            std::string mobID;
+            std::optional<std::string> mediaPath;
+        };
+        std::function<Mob(std::span<const std::uint8_t> mobID)> mob;
         // Optional: the mob that carries the channel of (mob, source slot).
-        std::function<std::optional<std::string>(const std::string& mobID, std::int64_t slot)> channelSource;
+        std::function<std::optional<Channel>(std::span<const std::uint8_t> mobID, std::int64_t slot)> channelSource;
     };
 
     struct Clip {

@@ -72,7 +72,8 @@ public:
     }
 
     // The first source clip reference under a segment (components, inputs, then the selected
-    // segment); null mob IDs are no reference. Gives up below depth 31.
+    // segment); null mob IDs are no reference. Gives up below depth 31. The reference views the
+    // segment's own ID bytes.
     static std::optional<ChannelSourceRef> firstSourceReference(const AAFObject& segment, int depth);
     // A mob's tagged values: user attributes, then user comments.
     static std::vector<AAFObject> taggedValues(const AAFObject& mob);
@@ -87,7 +88,8 @@ public:
 
     // Follows channel-source references from (mob, slot) to the first file mob; the last mob
     // reached when the chain ends first; nothing when the start mob has no reference.
-    static std::optional<std::string> channelFileMob(const std::string& from, std::int64_t slot, const MobMaps& maps);
+    static std::optional<AAFClipParser::MobFacts::Channel> channelFileMob(MobMaps::ID from, std::int64_t slot,
+                                                                        const MobMaps& maps);
 
     // The file that plays a clip: its merged file, its channel's file, then its mob's file.
     static std::optional<std::filesystem::path> resolveClipEssence(const AAFClipParser::Clip& clip,

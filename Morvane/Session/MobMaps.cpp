@@ -1,4 +1,4 @@
-// The engine's mob maps: every mob's facts gathered once, keyed by mob ID text.
+// The engine's mob maps: every mob's facts gathered once, keyed by mob ID bytes.
 #include "Morvane/Session/MobMaps.h"
 
 #include "Morvane/ObjectModel/AAFPropertyIDs.h"
@@ -10,13 +10,16 @@ namespace morvane {
 
 namespace {
 
-void addChannelSources(const AAFObject& mob, MobMaps::Mob& record) {
+// Metadata gathered for one mob before it is kept in the maps.
+using GatheredMetadata = std::map<std::string, std::string>;
+
+void addChannelSources(const AAFObject& mob, MobMaps::Mob& record, MobMaps& maps) {
     for (const auto& slot : mob.refChildren(pid::mobSlots)) {
         const auto slotID = slot.integer(pid::mobSlotSlotID);
         if (!slotID || *slotID < 1) continue;
         const auto segment = slot.strongRefChild(pid::mobSlotSegment);
         if (!segment) continue;
-        if (auto ref = AAFSessionEngine::firstSourceReference(*segment, 0)) record.setChannelSource(*slotID, std::move(*ref));
+        if (const auto ref = AAFSessionEngine::firstSourceReference(*segment, 0)) maps.setChannelSource(record, *slotID, *ref);
     }
 }
 
@@ -26,7 +29,7 @@ std::string truncatedRate(const AAFObject::Rational& rate) {
     return std::to_string(static_cast<std::uint32_t>(std::min(value, 4294967295.0)));
 }
 
-void describeEssence(const AAFObject& descriptor, MobMaps::Mob& record, MobMaps::Metadata& meta) {
+void describeEssence(const AAFObject& descriptor, MobMaps::Mob& record, GatheredMetadata& meta) {
     if (const auto count = descriptor.integer(pid::soundChannels); count && *count >= 1) {
         record.channels = *count;
         meta["channel_count"] = std::to_string(*count);
@@ -44,7 +47,7 @@ void describeEssence(const AAFObject& descriptor, MobMaps::Mob& record, MobMaps:
     }
 }
 
-void countSoundSlots(const AAFObject& mob, MobMaps::Mob& record, MobMaps::Metadata& meta) {
+void countSoundSlots(const AAFObject& mob, MobMaps::Mob& record, GatheredMetadata& meta) {
     std::int64_t count = 0;
     for (const auto& slot : mob.refChildren(pid::mobSlots)) {
         const auto segment = slot.strongRefChild(pid::mobSlotSegment);
@@ -57,7 +60,7 @@ void countSoundSlots(const AAFObject& mob, MobMaps::Mob& record, MobMaps::Metada
     meta["channel_count"] = std::to_string(count);
 }
 
-void addTaggedValues(const AAFObject& mob, MobMaps::Metadata& meta) {
+void addTaggedValues(const AAFObject& mob, GatheredMetadata& meta) {
     for (const auto& tagged : AAFSessionEngine::taggedValues(mob)) {
         const auto name = tagged.properties().view(pid::taggedValueName);
         if (!name) continue;
@@ -77,12 +80,12 @@ void addMob(const AAFObject& mob, MobMaps& maps) {
     if (!rawID || rawID->empty()) return;
     // A mob ID met again adds to the first record: its name, counts and metadata replace those
     // before them, its slots join theirs.
-    auto& record = maps.mobs[AAFClipParser::mobIDString(*rawID)];
+    auto& record = maps.record(*rawID);
     const auto name = mob.properties().view(pid::mobName);
     record.name = name ? AAFSessionEngine::utf16String(*name) : "Unknown";
-    addChannelSources(mob, record);
+    addChannelSources(mob, record, maps);
 
-    MobMaps::Metadata meta;
+    GatheredMetadata meta;
     if (const auto descriptor = mob.strongRefChild(pid::sourceMobEssenceDescription)) {
         record.fileMob = true;
         describeEssence(*descriptor, record, meta);
@@ -94,10 +97,50 @@ void addMob(const AAFObject& mob, MobMaps& maps) {
     if (auto date = AAFSessionEngine::dateString(mob.properties().bytes(pid::mobCreationTime)))
         meta["creation_date"] = std::move(*date);
     addTaggedValues(mob, meta);
-    if (!meta.empty()) record.metadata = std::move(meta);
+    if (meta.empty()) return;
+    record.metadata.clear();
+    for (const auto& [key, value] : meta) record.metadata.emplace(key, value);
 }
 
 } // namespace
+
+bool ChannelSourceRef::operator==(const ChannelSourceRef& other) const {
+    return slot == other.slot && std::ranges::equal(mob, other.mob);
+}
+
+MobMaps::MobMaps()
+    : memory_(std::make_unique<std::pmr::monotonic_buffer_resource>()),
+      mobs_(Memory(memory_.get()).new_object<Index>()) {}
+
+MobMaps::MobMaps(MobMaps&& other) noexcept
+    : memory_(std::move(other.memory_)), mobs_(std::exchange(other.mobs_, nullptr)) {}
+
+MobMaps& MobMaps::operator=(MobMaps&& other) noexcept {
+    memory_ = std::move(other.memory_);
+    mobs_ = std::exchange(other.mobs_, nullptr);
+    return *this;
+}
+
+MobMaps::~MobMaps() = default;
+
+MobMaps::Mob& MobMaps::record(ID id) {
+    if (const auto found = mobs_->find(key(id)); found != mobs_->end()) return found->second;
+    return mobs_->try_emplace(std::pmr::string(key(id), mobs_->get_allocator())).first->second;
+}
+
+void MobMaps::reserve(std::size_t count) {
+    mobs_->reserve(count);
+}
+
+const MobMaps::Mob* MobMaps::find(ID id) const {
+    if (!mobs_) return nullptr;
+    const auto found = mobs_->find(key(id));
+    return found == mobs_->end() ? nullptr : &found->second;
+}
+
+std::size_t MobMaps::size() const {
+    return mobs_ ? mobs_->size() : 0;
+}
 
 const ChannelSourceRef* MobMaps::Mob::channelSource(std::int64_t slot) const {
     const auto found = std::find_if(channelSources.begin(), channelSources.end(),
@@ -105,16 +148,20 @@ const ChannelSourceRef* MobMaps::Mob::channelSource(std::int64_t slot) const {
     return found == channelSources.end() ? nullptr : &found->second;
 }
 
-void MobMaps::Mob::setChannelSource(std::int64_t slot, ChannelSourceRef ref) {
-    const auto at = std::lower_bound(channelSources.begin(), channelSources.end(), slot,
+void MobMaps::setChannelSource(Mob& mob, std::int64_t slot, ChannelSourceRef ref) {
+    auto* kept = Memory(memory_.get()).allocate_object<std::uint8_t>(ref.mob.size());
+    std::ranges::copy(ref.mob, kept);
+    ref.mob = {kept, ref.mob.size()};
+    auto& sources = mob.channelSources;
+    const auto at = std::lower_bound(sources.begin(), sources.end(), slot,
                                      [](const auto& entry, std::int64_t s) { return entry.first < s; });
-    if (at != channelSources.end() && at->first == slot) at->second = std::move(ref);
-    else channelSources.emplace(at, slot, std::move(ref));
+    if (at != sources.end() && at->first == slot) at->second = ref;
+    else sources.emplace(at, slot, ref);
 }
 
 MobMaps AAFSessionEngine::mobMaps() const {
     MobMaps maps;
-    maps.mobs.reserve(mobs_.size());
+    maps.reserve(mobs_.size());
     for (const auto& mob : mobs_) addMob(mob, maps);
     return maps;
 }
@@ -124,8 +171,7 @@ std::optional<ChannelSourceRef> AAFSessionEngine::firstSourceReference(const AAF
     if (segment.classID() == AAFWellKnownIDs::sourceClip) {
         const auto id = segment.properties().view(pid::sourceReferenceSourceID);
         if (!id || std::all_of(id->begin(), id->end(), [](std::uint8_t b) { return b == 0; })) return std::nullopt;
-        return ChannelSourceRef{AAFClipParser::mobIDString(*id),
-                                segment.integer(pid::sourceReferenceSourceMobSlotID).value_or(0)};
+        return ChannelSourceRef{*id, segment.integer(pid::sourceReferenceSourceMobSlotID).value_or(0)};
     }
     for (const auto list : {pid::sequenceComponents, pid::operationGroupInputSegments})
         for (const auto& child : segment.refChildren(list))

@@ -8,22 +8,34 @@ namespace morvane {
 
 namespace {
 
+AAFClipParser::Metadata copied(const MobMaps::Metadata& metadata) {
+    AAFClipParser::Metadata copy;
+    for (const auto& [key, value] : metadata) copy.emplace_hint(copy.end(), key, value);
+    return copy;
+}
+
+// The channel mob `id` with its record, if it has one.
+AAFClipParser::MobFacts::Channel channel(MobMaps::ID id, const MobMaps::Mob* mob) {
+    AAFClipParser::MobFacts::Channel found{AAFClipParser::mobIDString(id), std::nullopt};
+    if (!mob) return found;
+    if (const auto path = mob->metadata.find(std::string_view("original_file_path")); path != mob->metadata.end())
+        found.mediaPath = std::string(path->second);
+    return found;
+}
+
 AAFClipParser::MobFacts mobFacts(MobMaps maps) {
     auto shared = std::make_shared<const MobMaps>(std::move(maps));
     AAFClipParser::MobFacts facts;
-    facts.name = [shared](const std::string& id) {
-        const auto* mob = shared->find(id);
-        return mob ? mob->name : std::string("Unknown");
+    facts.mob = [shared](MobMaps::ID id) {
+        AAFClipParser::MobFacts::Mob mob;
+        const auto* record = shared->find(id);
+        if (!record) return mob;
+        mob.name = record->name;
+        if (record->channels) mob.channels = *record->channels;
+        if (!record->metadata.empty()) mob.metadata = copied(record->metadata);
+        return mob;
     };
-    facts.channels = [shared](const std::string& id) {
-        const auto* mob = shared->find(id);
-        return mob && mob->channels ? *mob->channels : std::int64_t{1};
-    };
-    facts.metadata = [shared](const std::string& id) -> const AAFClipParser::Metadata* {
-        const auto* mob = shared->find(id);
-        return mob && !mob->metadata.empty() ? &mob->metadata : nullptr;
-    };
-    facts.channelSource = [shared](const std::string& id, std::int64_t slot) {
+    facts.channelSource = [shared](MobMaps::ID id, std::int64_t slot) {
         return AAFSessionEngine::channelFileMob(id, slot, *shared);
     };
     return facts;
@@ -44,25 +56,27 @@ AAFClipParser AAFSessionEngine::clipParser(const SessionFacts& facts, MobMaps ma
     return parser;
 }
 
-std::optional<std::string> AAFSessionEngine::channelFileMob(const std::string& from, std::int64_t slot,
-                                                            const MobMaps& maps) {
+std::optional<AAFClipParser::MobFacts::Channel> AAFSessionEngine::channelFileMob(MobMaps::ID from, std::int64_t slot,
+                                                                                const MobMaps& maps) {
     constexpr int maxHops = 32;
-    // The mobs passed, pointed at where they are kept, so a loop is seen without copying their IDs.
-    std::array<const std::string*, maxHops> visited{};
-    const std::string* current = &from;
+    // The mobs passed, as views of their IDs, so a loop is seen without copying them.
+    std::array<MobMaps::ID, maxHops> visited{};
+    MobMaps::ID current = from;
+    const auto* mob = maps.find(current);
+    const auto same = [](MobMaps::ID a, MobMaps::ID b) { return std::ranges::equal(a, b); };
     for (int hop = 0; hop < maxHops; ++hop) {
-        const auto seen = [current](const std::string* earlier) { return *earlier == *current; };
+        const auto seen = [&](MobMaps::ID earlier) { return same(earlier, current); };
         if (std::any_of(visited.begin(), visited.begin() + hop, seen)) break;
         visited[std::size_t(hop)] = current;
-        const auto* mob = maps.find(*current);
         const auto* ref = mob ? mob->channelSource(slot) : nullptr;
         if (!ref) break;
-        if (maps.isFileMob(ref->mob)) return ref->mob;
-        current = &ref->mob;
+        current = ref->mob;
+        mob = maps.find(current);
+        if (mob && mob->fileMob) return channel(current, mob);
         slot = ref->slot >= 2 ? ref->slot : 1;
     }
-    if (*current == from) return std::nullopt;
-    return *current;
+    if (same(current, from)) return std::nullopt;
+    return channel(current, mob);
 }
 
 std::map<Bytes, std::string> AAFSessionEngine::operationDefinitionNames() const {

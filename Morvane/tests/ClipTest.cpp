@@ -121,8 +121,10 @@ TEST(ClipTest, transitionsMergeOrFade) {
     // With facts naming the mobs differently the name reports the merge.
     AAFClipParser parser;
     parser.mobFacts = AAFClipParser::MobFacts{
-        [](const std::string& id) { return id.back() == '1' ? std::string("Alpha") : std::string("Beta"); },
-        [](const std::string&) { return std::int64_t{1}; }, [](const std::string&) -> const AAFClipParser::Metadata* { return nullptr; }, {}};
+        [](std::span<const std::uint8_t> id) {
+            return AAFClipParser::MobFacts::Mob{id.back() == 1 ? "Alpha" : "Beta", 1, std::nullopt};
+        },
+        {}};
     const auto named = parse(bareComposition({slot(sequence({sourceClip(100, 0, 1), bareTransition(10), sourceClip(50, 5, 2)}))}), parser);
     EXPECT_EQ(named.at(0).clips.at(0).name, "Alpha (+1 merged)");
 
@@ -296,14 +298,11 @@ TEST(ClipTest, originEditRateAndMobFacts) {
     s.integer(pid::timelineMobSlotOrigin, 50);
     AAFClipParser parser;
     parser.mobFacts = AAFClipParser::MobFacts{
-        [](const std::string&) { return std::string("Take 1"); },
-        [](const std::string&) { return std::int64_t{2}; },
-        [](const std::string& id) -> const AAFClipParser::Metadata* {
-            static const AAFClipParser::Metadata channel{{"original_file_path", "/media/a.wav"}}, other{{"k", "v"}};
-            return id == "channelmob" ? &channel : &other;
+        [](std::span<const std::uint8_t>) {
+            return AAFClipParser::MobFacts::Mob{"Take 1", 2, AAFClipParser::Metadata{{"k", "v"}}};
         },
-        [](const std::string&, std::int64_t slotID) -> std::optional<std::string> {
-            if (slotID == 2) return "channelmob";
+        [](std::span<const std::uint8_t>, std::int64_t slotID) -> std::optional<AAFClipParser::MobFacts::Channel> {
+            if (slotID == 2) return AAFClipParser::MobFacts::Channel{"channelmob", "/media/a.wav"};
             return std::nullopt;
         }};
     auto withSlot = sourceClip(25, 0, 7);

@@ -39,6 +39,24 @@ TestObject nested(int depth) {
     return inner;
 }
 
+// A record's metadata and channel sources as plain values, IDs as text.
+using Metadata = std::map<std::string, std::string>;
+using Sources = std::vector<std::pair<std::int64_t, std::pair<std::string, std::int64_t>>>;
+Metadata metadataOf(const MobMaps::Mob& mob) {
+    return {mob.metadata.begin(), mob.metadata.end()};
+}
+Sources sourcesOf(const MobMaps::Mob& mob) {
+    Sources sources;
+    for (const auto& [slot, ref] : mob.channelSources)
+        sources.push_back({slot, {AAFClipParser::mobIDString(ref.mob), ref.slot}});
+    return sources;
+}
+const MobMaps::Mob& recordOf(const MobMaps& maps, std::uint8_t tag) {
+    const auto* record = maps.find(mobIDBytes(tag));
+    if (!record) throw std::out_of_range("no record for mob " + std::to_string(tag));
+    return *record;
+}
+
 TEST(MobMapsTest, namesChannelsAndFileMobs) {
     TestObject named = mob(AAFWellKnownIDs::masterMob, 1,
                            {slot(sourceClip(2)), slot(sourceClip(3), 48000, 1, 2),
@@ -54,14 +72,15 @@ TEST(MobMapsTest, namesChannelsAndFileMobs) {
         std::move(mob(AAFWellKnownIDs::compositionMob, 5, {}).integer(0x3D07, 6, 4)),
     })).mobMaps();
 
-    EXPECT_EQ(maps.mobs.size(), 5u) << "a mob without ID has no record";
-    const auto mob = [&](std::uint8_t tag) { return maps.mobs.at(mobText(tag)); };
+    EXPECT_EQ(maps.size(), 5u) << "a mob without ID has no record";
+    const auto mob = [&](std::uint8_t tag) -> const MobMaps::Mob& { return recordOf(maps, tag); };
     EXPECT_EQ(mob(1).name, "Dialog");
     EXPECT_EQ(mob(2).name, "");
     EXPECT_EQ(mob(3).name, "Unknown");
     std::set<std::string> fileMobs;
-    for (const auto& [id, record] : maps.mobs)
-        if (record.fileMob) fileMobs.insert(id);
+    maps.forEach([&](MobMaps::ID id, const MobMaps::Mob& record) {
+        if (record.fileMob) fileMobs.insert(AAFClipParser::mobIDString(id));
+    });
     EXPECT_EQ(fileMobs, (std::set<std::string>{mobText(2), mobText(3), mobText(4)}));
     EXPECT_EQ(mob(1).channels, 2) << "two sound slots of a master mob";
     EXPECT_EQ(mob(2).channels, 2);
@@ -69,15 +88,15 @@ TEST(MobMapsTest, namesChannelsAndFileMobs) {
     EXPECT_EQ(mob(5).channels, 6) << "a mob's own channel count";
     EXPECT_TRUE(mob(5).metadata.empty());
 
-    EXPECT_EQ(mob(1).metadata, (MobMaps::Metadata{{"channel_count", "2"}}));
-    EXPECT_EQ(mob(2).metadata,
-              (MobMaps::Metadata{{"channel_count", "2"}, {"bit_depth", "24"}, {"essence_sample_rate", "48000"},
+    EXPECT_EQ(metadataOf(mob(1)), (Metadata{{"channel_count", "2"}}));
+    EXPECT_EQ(metadataOf(mob(2)),
+              (Metadata{{"channel_count", "2"}, {"bit_depth", "24"}, {"essence_sample_rate", "48000"},
                                  {"original_file_path", "file:///media/a.wav"}}));
-    EXPECT_EQ(mob(3).metadata, (MobMaps::Metadata{{"bit_depth", "0"}, {"essence_sample_rate", "47952"}}));
-    EXPECT_EQ(mob(4).metadata, (MobMaps::Metadata{{"essence_sample_rate", "0"}}));
+    EXPECT_EQ(metadataOf(mob(3)), (Metadata{{"bit_depth", "0"}, {"essence_sample_rate", "47952"}}));
+    EXPECT_EQ(metadataOf(mob(4)), (Metadata{{"essence_sample_rate", "0"}}));
 
-    EXPECT_EQ(mob(1).channelSources,
-              (MobMaps::ChannelSources{{1, {mobText(2), 1}}, {2, {mobText(3), 1}}, {3, {mobText(4), 1}}}));
+    EXPECT_EQ(sourcesOf(mob(1)),
+              (Sources{{1, {mobText(2), 1}}, {2, {mobText(3), 1}}, {3, {mobText(4), 1}}}));
 }
 
 // A mob ID met twice keeps one record: the later name, count and metadata, the slots of both.
@@ -87,13 +106,13 @@ TEST(MobMapsTest, aRepeatedMobIDAddsToItsRecord) {
     TestObject second = mob(AAFWellKnownIDs::compositionMob, 1, {slot(sourceClip(4), 48000, 1, 2), slot(sourceClip(5), 48000, 1, 3)});
     second.string(0x4402, "Second");
     const auto maps = engineFor(fileRoot({first, second})).mobMaps();
-    ASSERT_EQ(maps.mobs.size(), 1u);
-    const auto& record = maps.mobs.at(mobText(1));
+    ASSERT_EQ(maps.size(), 1u);
+    const auto& record = recordOf(maps, 1);
     EXPECT_EQ(record.name, "Second");
     EXPECT_EQ(record.channels, 2) << "the master mob's count stays; the composition states none";
-    EXPECT_EQ(record.metadata, (MobMaps::Metadata{{"channel_count", "2"}}));
-    EXPECT_EQ(record.channelSources,
-              (MobMaps::ChannelSources{{1, {mobText(2), 1}}, {2, {mobText(4), 1}}, {3, {mobText(5), 1}}}));
+    EXPECT_EQ(metadataOf(record), (Metadata{{"channel_count", "2"}}));
+    EXPECT_EQ(sourcesOf(record),
+              (Sources{{1, {mobText(2), 1}}, {2, {mobText(4), 1}}, {3, {mobText(5), 1}}}));
 }
 
 TEST(MobMapsTest, channelSourcesSkipNullReferencesAndBadSlots) {
@@ -102,7 +121,7 @@ TEST(MobMapsTest, channelSourcesSkipNullReferencesAndBadSlots) {
                                                slot(sourceClip(2), 48000, 1, 0),
                                                slot(sequence({sourceClip(std::nullopt)}), 48000, 1, 4)})}))
                           .mobMaps();
-    EXPECT_EQ(maps.mobs.at(mobText(1)).channelSources, (MobMaps::ChannelSources{{1, {mobText(8), 3}}}));
+    EXPECT_EQ(sourcesOf(recordOf(maps, 1)), (Sources{{1, {mobText(8), 3}}}));
 }
 
 TEST(MobMapsTest, sourceReferenceDepthBound) {
@@ -110,7 +129,7 @@ TEST(MobMapsTest, sourceReferenceDepthBound) {
     const auto slots = file.mobsInStorageOrder().front().refChildren(pid::mobSlots);
     ASSERT_EQ(slots.size(), 2u);
     EXPECT_EQ(AAFSessionEngine::firstSourceReference(*slots[0].strongRefChild(pid::mobSlotSegment), 0),
-              (ChannelSourceRef{mobText(7), 1}));
+              (ChannelSourceRef{mobIDBytes(7), 1}));
     EXPECT_EQ(AAFSessionEngine::firstSourceReference(*slots[1].strongRefChild(pid::mobSlotSegment), 0), std::nullopt);
 }
 
@@ -127,7 +146,7 @@ TEST(MobMapsTest, taggedValuesBecomeMetadata) {
     comments.collection(0x0000, {tagged("Note", indirect(0x07, 0x01, le(42, 4)))}, false, "TaggedValues");
     m.extra(comments.node("UserComments-4406"));
     const auto maps = engineFor(fileRoot({m})).mobMaps();
-    EXPECT_EQ(maps.mobs.at(mobText(1)).metadata, (MobMaps::Metadata{{"Scene", "12A"}, {"Take", "5"}, {"Raw", "-7"},
+    EXPECT_EQ(metadataOf(recordOf(maps, 1)), (Metadata{{"Scene", "12A"}, {"Take", "5"}, {"Raw", "-7"},
                                                               {"creation_date", "then"}, {"Note", "42"}}));
 }
 

@@ -9,12 +9,16 @@ namespace {
 
 std::string id(char c) { return std::string(64, c); }
 
-// Channel sources as (from, slot) -> (to, slot).
+MobMaps::ID bytesOf(const std::string& text) {
+    return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
+
+// Channel sources as (from, slot) -> (to, slot), each ID the bytes of its text.
 MobMaps chain(const std::vector<std::tuple<std::string, std::int64_t, std::string, std::int64_t>>& links,
               std::set<std::string> fileMobs = {}) {
     MobMaps maps;
-    for (const auto& [from, slot, to, toSlot] : links) maps.mobs[from].setChannelSource(slot, {to, toSlot});
-    for (const auto& fileMob : fileMobs) maps.mobs[fileMob].fileMob = true;
+    for (const auto& [from, slot, to, toSlot] : links) maps.setChannelSource(maps.record(bytesOf(from)), slot, {bytesOf(to), toSlot});
+    for (const auto& fileMob : fileMobs) maps.record(bytesOf(fileMob)).fileMob = true;
     return maps;
 }
 
@@ -36,7 +40,7 @@ TEST(TrackParsingTest, channelFileMobFollowsChainsToAFileMob) {
     };
     std::vector<std::tuple<std::string, std::int64_t, std::string, std::int64_t>> long40;
     for (int i = 0; i < 40; ++i) long40.emplace_back(std::to_string(i), 1, std::to_string(i + 1), 1);
-    const std::vector<Case> cases{
+    const Case cases[]{
         {"master to file mob", chain({{id('a'), 1, id('b'), 1}}, {id('b')}), 1, id('b')},
         {"no reference for the slot", chain({{id('a'), 1, id('b'), 1}}, {id('b')}), 2, std::nullopt},
         {"cycle back to the start", chain({{id('a'), 1, id('b'), 1}, {id('b'), 1, id('a'), 1}}), 1, std::nullopt},
@@ -49,8 +53,21 @@ TEST(TrackParsingTest, channelFileMobFollowsChainsToAFileMob) {
         {"32 hops at most", chain(long40), 1, "32"},
     };
     for (const auto& c : cases) {
-        const auto start = c.maps.find(id('a')) ? id('a') : std::string("0");
-        EXPECT_EQ(AAFSessionEngine::channelFileMob(start, c.slot, c.maps), c.expected) << c.what;
+        const auto start = c.maps.find(bytesOf(id('a'))) ? id('a') : std::string("0");
+        const auto found = AAFSessionEngine::channelFileMob(bytesOf(start), c.slot, c.maps);
+        ASSERT_EQ(found.has_value(), c.expected.has_value()) << c.what;
+        if (found) {
+            EXPECT_EQ(found->mobID, AAFClipParser::mobIDString(bytesOf(*c.expected))) << c.what;
+        }
+    }
+
+    // The mob reached gives its media file's path, whether or not it is a file mob.
+    for (const bool fileMob : {true, false}) {
+        auto maps = chain({{id('a'), 1, id('b'), 1}}, fileMob ? std::set{id('b')} : std::set<std::string>{});
+        maps.record(bytesOf(id('b'))).metadata.emplace("original_file_path", "/media/b.wav");
+        const auto found = AAFSessionEngine::channelFileMob(bytesOf(id('a')), 1, maps);
+        ASSERT_TRUE(found);
+        EXPECT_EQ(found->mediaPath, "/media/b.wav");
     }
 }
 
