@@ -33,7 +33,7 @@ std::string_view sessionTextTrim(std::string_view text) {
 // Calls `visit` with each trimmed, non-empty line until it returns false.
 template <typename Visit> void eachContentLine(std::string_view block, Visit visit) {
     for (std::size_t from = 0; from <= block.size();) {
-        const auto end = std::min(Reader::find(block, "\n", from), block.size());
+        const auto end = std::min(block.find('\n', from), block.size());
         const auto line = sessionTextTrim(block.substr(from, end - from));
         from = end + 1;
         if (!line.empty() && !visit(line)) return;
@@ -502,17 +502,24 @@ bool holdsLabel(std::string_view text, std::string_view label) {
     return false;
 }
 
-// Which of the two online titles the text holds, found by their shared beginning in one search.
-struct OnlineTitles {
+// Where a block's markers listing title first occurs, and which of the two online titles come before it,
+// found by one search for the markers title and the online titles' shared beginning. Neither online
+// title holds the markers title's first letter, so one that starts before it ends before it.
+struct Titles {
+    std::size_t markers = std::string_view::npos;
     bool files = false;
     bool clips = false;
 };
-OnlineTitles onlineTitles(std::string_view text) {
+Titles titles(std::string_view block) {
     constexpr std::string_view online = "O N L I N E  ";
-    OnlineTitles out;
-    for (auto at = Reader::find(text, online); at != std::string_view::npos && !(out.files && out.clips);
-         at = Reader::find(text, online, at + 1)) {
-        const auto rest = text.substr(at + online.size());
+    Titles out;
+    for (auto found = Reader::findEither(block, markersTitle, online); found.at != std::string_view::npos;
+         found = Reader::findEither(block, markersTitle, online, found.at + 1)) {
+        if (!found.second) {
+            out.markers = found.at;
+            break;
+        }
+        const auto rest = block.substr(found.at + online.size());
         out.files = out.files || rest.starts_with("F I L E S");
         out.clips = out.clips || rest.starts_with("C L I P S");
     }
@@ -560,9 +567,10 @@ ProToolsSessionText SessionTextParser::parse(std::string_view input, const std::
         const bool plain = scannable(rawBlock);
         auto block = sessionTextTrim(repairedBlock(rawBlock, plain, repaired));
         // The markers listing comes last; what shares its block before the title reads as usual.
-        if (const auto title = Reader::find(block, markersTitle); title != std::string_view::npos) {
-            out.markers = markers(block.substr(title + markersTitle.size()));
-            block = sessionTextTrim(block.substr(0, title));
+        const auto found = titles(block);
+        if (found.markers != std::string_view::npos) {
+            out.markers = markers(block.substr(found.markers + markersTitle.size()));
+            block = sessionTextTrim(block.substr(0, found.markers));
         }
         if (block.empty()) continue;
         const bool scannableBlock = plain || scannable(block); // a part of a plain block is plain
@@ -571,9 +579,9 @@ ProToolsSessionText SessionTextParser::parse(std::string_view input, const std::
             afterTrack = true;
         } else if (holdsLabel(block, "SESSION NAME:")) {
             header = parameters(block, scannableBlock, headerLabels);
-        } else if (const auto titles = onlineTitles(block); titles.files) {
+        } else if (found.files) {
             locations = fileLocations(block);
-        } else if (titles.clips) {
+        } else if (found.clips) {
             appendClipFiles(block, audioFilesFolder, locations, exists, out.clipFiles);
         } else if (holdsLabel(block, "TRACK NAME:")) {
             if (auto t = track(block, scannableBlock, rows)) {

@@ -322,6 +322,49 @@ std::size_t SessionTextReader::find(std::string_view text, std::string_view sepa
     return at < text.size() - last ? window(lastWindow, static_cast<unsigned>(at - lastWindow)) : std::string_view::npos;
 }
 
+// Places where both texts' first and last bytes match, sixteen at a time, each then compared whole; the
+// last places, too few for a step, one by one.
+SessionTextReader::Either SessionTextReader::findEither(std::string_view text, std::string_view first,
+                                                        std::string_view second, std::size_t from) {
+    const auto at = [&](std::size_t place, std::string_view word) {
+        return place + word.size() <= text.size() && std::memcmp(text.data() + place, word.data(), word.size()) == 0;
+    };
+    const auto reach = std::max(first.size(), second.size()) - 1;
+    std::size_t place = from;
+#if defined(__SSE2__)
+    const auto load = [](const char* bytes) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes)); };
+    const auto firstFront = _mm_set1_epi8(first.front()), firstBack = _mm_set1_epi8(first.back());
+    const auto secondFront = _mm_set1_epi8(second.front()), secondBack = _mm_set1_epi8(second.back());
+#endif
+    for (; place + reach + 16 <= text.size(); place += 16) {
+        const char* const bytes = text.data() + place;
+#if defined(__SSE2__)
+        // Both texts' candidates in one mask first, as most steps hold none.
+        const auto chunk = load(bytes);
+        const auto ones = _mm_and_si128(_mm_cmpeq_epi8(chunk, firstFront),
+                                        _mm_cmpeq_epi8(load(bytes + first.size() - 1), firstBack));
+        const auto twos = _mm_and_si128(_mm_cmpeq_epi8(chunk, secondFront),
+                                        _mm_cmpeq_epi8(load(bytes + second.size() - 1), secondBack));
+        if (!_mm_movemask_epi8(_mm_or_si128(ones, twos))) continue;
+        const auto firsts = static_cast<std::uint32_t>(_mm_movemask_epi8(ones));
+        const auto seconds = static_cast<std::uint32_t>(_mm_movemask_epi8(twos));
+#else
+        const auto firsts = matches16(bytes, first.front()) & matches16(bytes + first.size() - 1, first.back());
+        const auto seconds = matches16(bytes, second.front()) & matches16(bytes + second.size() - 1, second.back());
+#endif
+        for (auto both = firsts | seconds; both; both &= both - 1) {
+            const auto bit = static_cast<unsigned>(std::countr_zero(both));
+            if ((firsts >> bit & 1) && at(place + bit, first)) return {place + bit, false};
+            if ((seconds >> bit & 1) && at(place + bit, second)) return {place + bit, true};
+        }
+    }
+    for (; place < text.size(); ++place) {
+        if (text[place] == first.front() && at(place, first)) return {place, false};
+        if (text[place] == second.front() && at(place, second)) return {place, true};
+    }
+    return {};
+}
+
 std::size_t SessionTextReader::count(std::string_view text, char byte) {
     std::size_t out = 0, at = 0;
 #if defined(__SSE2__)

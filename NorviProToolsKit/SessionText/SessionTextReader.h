@@ -32,6 +32,14 @@ public:
     static bool isPlain(std::string_view text);
     // Where `separator` next occurs from `from`, or npos.
     static std::size_t find(std::string_view text, std::string_view separator, std::size_t from = 0);
+    // Where the first of two non-empty texts next occurs from `from` (npos when neither does), and whether
+    // it is the second; where both start at one place, the first.
+    struct Either {
+        std::size_t at = std::string_view::npos;
+        bool second = false;
+    };
+    static Either findEither(std::string_view text, std::string_view first, std::string_view second,
+                             std::size_t from = 0);
     // How many times the byte occurs in the text.
     static std::size_t count(std::string_view text, char byte);
 

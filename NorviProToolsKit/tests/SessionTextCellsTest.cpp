@@ -41,3 +41,26 @@ TEST(SessionTextCells, SearchesAndCountsWhereverTheirTargetsFall) {
     EXPECT_EQ(Reader::find("CHANNEL", "CHANNEL"), 0u);
     EXPECT_EQ(Reader::find("CHANNE", "CHANNEL"), std::string_view::npos);
 }
+
+// The first of two texts, wherever each falls among the sixteen-byte steps and the last bytes.
+TEST(SessionTextCells, TheFirstOfTwoTextsWhereverTheyFall) {
+    const std::string_view first = "M A R K", second = "O N L I N E  ";
+    for (std::size_t size = 0; size < 80; ++size)
+        for (std::size_t a = 0; a <= size; a += 3)
+            for (std::size_t b = 0; b <= size; b += 7) {
+                std::string text(size, 'M'); // first bytes of `first` everywhere, never the whole of it
+                if (a + first.size() <= size) text.replace(a, first.size(), first);
+                if (b + second.size() <= size && (b >= a + first.size() || b + second.size() <= a))
+                    text.replace(b, second.size(), second);
+                const auto x = text.find(first), y = text.find(second);
+                const auto found = Reader::findEither(text, first, second);
+                EXPECT_EQ(found.at, std::min(x, y)) << size << " " << a << " " << b;
+                EXPECT_EQ(found.second, y < x) << size << " " << a << " " << b;
+                const auto from = std::min(x, y) + 1;
+                if (from < size) {
+                    EXPECT_EQ(Reader::findEither(text, first, second, from).at,
+                              std::min(text.find(first, from), text.find(second, from)));
+                }
+            }
+    EXPECT_FALSE(Reader::findEither("O N L I N E  ", "O N L", "O N L I N E  ").second); // both at one place
+}
