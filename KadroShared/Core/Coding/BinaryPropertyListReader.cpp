@@ -191,8 +191,10 @@ std::string_view BinaryPropertyListReader::asciiText(const Span& span) {
     need(span.start, span.count);
     charge(span.count);
     const std::string_view out(reinterpret_cast<const char*>(bytes_ + span.start), static_cast<std::size_t>(span.count));
-    for (unsigned char c : out)
-        if (c >= 0x80) malformed("non-ASCII byte in an ASCII string");
+    // One pass over every byte, without a branch for each.
+    unsigned char bits = 0;
+    for (const unsigned char c : out) bits |= c;
+    if (bits >= 0x80) malformed("non-ASCII byte in an ASCII string");
     return out;
 }
 

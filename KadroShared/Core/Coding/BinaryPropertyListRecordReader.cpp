@@ -6,24 +6,25 @@ namespace kadro::plist {
 
 std::optional<BinaryPropertyListReader::Object>
 BinaryPropertyListRecordReader::present(std::string_view key) {
+    const Entry* entry = find(key);
+    if (!entry) return std::nullopt;
     path_.push_back({key, 0, true});
-    if (const Entry* entry = find(key)) {
-        const Object o = list_.enter(entry->value, scope_.depth);
-        if (!Reader::isNull(o)) return o;
-    }
+    const Object o = list_.enter(entry->value, scope_.depth);
+    if (!Reader::isNull(o)) return o;
     path_.pop_back();
     return std::nullopt;
 }
 
-// The last entry of `key`: a repeated key keeps its last value.
+// The last entry of `key`: a repeated key keeps its last value. A record has a few keys, mostly of
+// other lengths than the one asked for: a scan comparing lengths first costs less than a search.
 const BinaryPropertyListRecordReader::Entry* BinaryPropertyListRecordReader::find(std::string_view key) {
-    const auto first = entries_.begin() + static_cast<std::ptrdiff_t>(scope_.first);
-    const auto end = entries_.begin() + static_cast<std::ptrdiff_t>(scope_.end);
-    const auto after =
-        std::upper_bound(first, end, key, [](std::string_view k, const Entry& e) { return k < e.key; });
-    if (after == first || std::prev(after)->key != key) return nullptr;
-    std::prev(after)->taken = true;
-    return &*std::prev(after);
+    for (auto i = scope_.end; i > scope_.first; --i) {
+        Entry& entry = entries_[i - 1];
+        if (entry.key.size() != key.size() || entry.key != key) continue;
+        entry.taken = true;
+        return &entry;
+    }
+    return nullptr;
 }
 
 BinaryPropertyListRecordReader::Scope BinaryPropertyListRecordReader::collect(const Object& dictionary,
