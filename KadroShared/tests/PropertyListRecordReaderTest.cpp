@@ -184,6 +184,13 @@ TEST(PropertyListRecordReader, MalformedListsAreRefusedWithWhereTheyBreak) {
     EXPECT_THROW(
         BinaryPropertyListRecordReader::read<std::vector<std::string>>(amplified.data(), amplified.size()),
         DecodingError);
+    // So does one whose 40,000 dictionaries, one object, hold one 10 KB key: a key read again costs again.
+    using Maps = std::vector<std::map<std::string, std::string>>;
+    const auto keyed = testing::amplifiedKeyBinaryPropertyList(10'000, 40'000);
+    EXPECT_THROW(BinaryPropertyListRecordReader::read<Maps>(keyed.data(), keyed.size()), DecodingError);
+    const auto few = testing::amplifiedKeyBinaryPropertyList(1'000, 64);
+    EXPECT_EQ(BinaryPropertyListRecordReader::read<Maps>(few.data(), few.size()),
+              Maps(64, {{std::string(1'000, 'a'), "v"}}));
 
     // Every cut is refused; every flipped byte is read as the JSON route reads it, or refused by both.
     const auto bytes = toBinary(full());

@@ -30,14 +30,8 @@ const BinaryPropertyListRecordReader::Entry* BinaryPropertyListRecordReader::fin
 BinaryPropertyListRecordReader::Scope BinaryPropertyListRecordReader::collect(const Object& dictionary,
                                                                               int depth) {
     const Scope scope{entries_.size(), entries_.size() + static_cast<std::size_t>(dictionary.count), depth};
-    for (std::uint64_t i = 0; i < dictionary.count; ++i) {
-        const Object key = list_.enter(list_.child(dictionary, i), depth);
-        if (!Reader::isText(key))
-            throw DecodingError(DecodingError::Kind::malformed, {}, "dictionary key is not a string");
-        std::string_view text = list_.text(key, buffer_);
-        if (key.type != 0x5) text = keys_.emplace_back(text);
-        entries_.push_back({text, list_.value(dictionary, i)});
-    }
+    for (std::uint64_t i = 0; i < dictionary.count; ++i)
+        entries_.push_back({list_.key(list_.child(dictionary, i), depth), list_.value(dictionary, i)});
     const auto first = entries_.begin() + static_cast<std::ptrdiff_t>(scope.first);
     // Written in key order as a rule; sorting would allocate.
     const auto byKey = [](const Entry& a, const Entry& b) { return a.key < b.key; };
