@@ -31,9 +31,10 @@ inline std::vector<std::uint8_t> binaryPropertyList(const std::vector<std::vecto
     return out;
 }
 
-// A binary property list of raw objects as binaryPropertyList, with four-byte offsets and two-byte
-// references, object 0 at its top.
-inline std::vector<std::uint8_t> wideBinaryPropertyList(const std::vector<std::vector<std::uint8_t>>& objects) {
+// A binary property list of raw objects as binaryPropertyList, with four-byte offsets and references
+// of `referenceSize` bytes (two unless told), object 0 at its top.
+inline std::vector<std::uint8_t> wideBinaryPropertyList(const std::vector<std::vector<std::uint8_t>>& objects,
+                                                        std::uint8_t referenceSize = 2) {
     std::vector<std::uint8_t> out{'b', 'p', 'l', 'i', 's', 't', '0', '0'};
     std::vector<std::uint64_t> offsets;
     for (const auto& o : objects) {
@@ -43,7 +44,7 @@ inline std::vector<std::uint8_t> wideBinaryPropertyList(const std::vector<std::v
     const std::uint64_t table = out.size();
     for (const auto offset : offsets) appendUIntBE(out, offset, 4);
     out.insert(out.end(), 6, 0);
-    out.insert(out.end(), {4, 2}); // offset and reference sizes
+    out.insert(out.end(), {4, referenceSize});
     appendUIntBE(out, objects.size(), 8);
     appendUIntBE(out, 0, 8); // the top object
     appendUIntBE(out, table, 8);

@@ -179,6 +179,11 @@ TEST(PropertyListRecordReader, MalformedListsAreRefusedWithWhereTheyBreak) {
                                 {0x51, 'A'}}),
             "takes", "refers to itself");
     refused(binaryPropertyList({{0xD1, 1, 2}, {0x10, 1}, {0x51, 'A'}}), "", "key is not a string");
+    // A key referred to by the largest number there is.
+    std::vector<std::uint8_t> farKey{0xD1};
+    appendUIntBE(farKey, ~std::uint64_t{0}, 8);
+    appendUIntBE(farKey, 1, 8);
+    refused(testing::wideBinaryPropertyList({farKey, {0x51, 'v'}}, 8), "", "reference out of range");
     // A small list whose texts would decode to 400 MB fails on its decoded size.
     const auto amplified = testing::amplifiedBinaryPropertyList(10'000, 40'000);
     EXPECT_THROW(

@@ -101,7 +101,7 @@ std::string_view BinaryPropertyListReader::text(const Object& text, std::string&
 
 std::string_view BinaryPropertyListReader::key(std::uint64_t index, int depth) {
     auto& known = knownKeys_[index % knownKeys_.size()];
-    if (known.index == index) {
+    if (known.filled && known.index == index) {
         // What entering it and reading its text again would check and charge.
         if (depth > maxDepth) malformed("nesting deeper than " + std::to_string(maxDepth));
         if (budget_ == 0) malformed("too many object references");
@@ -113,11 +113,11 @@ std::string_view BinaryPropertyListReader::key(std::uint64_t index, int depth) {
     if (!isText(o)) malformed("dictionary key is not a string");
     const Span span = counted(o.marker & 0x0F, o.pos);
     if (o.type == 0x5) {
-        known = {index, asciiText(span), span.count};
+        known = {true, index, asciiText(span), span.count};
     } else {
         auto& decoded = decodedKeys_.emplace_back();
         utf16Text(span, decoded);
-        known = {index, decoded, 2 * span.count};
+        known = {true, index, decoded, 2 * span.count};
     }
     return known.text;
 }

@@ -3,8 +3,8 @@
 
 #include <array>
 #include <cstddef>
-#include <deque>
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -66,6 +66,12 @@ private:
         std::size_t start;
         std::uint64_t count;
     };
+    struct KnownKey {
+        bool filled = false; // any number may come from the input, so none marks an empty slot
+        std::uint64_t index = 0;
+        std::string_view text;
+        std::uint64_t charged = 0; // what its text was charged
+    };
 
     Json object(std::uint64_t index, int depth);
     Json scalar(std::uint8_t marker, std::size_t pos);
@@ -94,12 +100,6 @@ private:
     std::uint64_t objectCount_ = 0;
     std::uint64_t topObject_ = 0;
     std::uint64_t offsetTable_ = 0;
-    struct KnownKey {
-        std::uint64_t index = ~std::uint64_t{0};
-        std::string_view text;
-        std::uint64_t charged = 0; // what its text was charged
-    };
-
     std::vector<bool> onPath_;
     std::array<KnownKey, 64> knownKeys_{};
     std::deque<std::string> decodedKeys_; // UTF-16 keys
