@@ -4,11 +4,16 @@
 #include "NorviAnalyticsKit/NoopAnalyticsSink.h"
 #include "NorviAnalyticsKit/PostHogSink.h"
 
+#include "KadroShared/Core/Network/HttpTransport.h"
+
 namespace norvi::analytics {
 
 Analytics::Analytics(kadro::UserDefaults& defaults, PostHogClient::Tuning tuning)
     : defaults_(defaults), tuning_(tuning), sink_(std::make_shared<NoopAnalyticsSink>()) {
     analyticsLog(); // made before a static facade, so that it outlives that facade's client
+    // So is the HTTP library: a static facade's client sends its last batches at exit, which would
+    // otherwise come after the TLS library's clean-up and crash in it.
+    kadro::HttpTransport::prepare();
 }
 
 Analytics& Analytics::shared() {

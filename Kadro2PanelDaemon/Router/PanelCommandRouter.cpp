@@ -9,6 +9,7 @@
 #include "KadroApp/AAF/AAFSessionReadingError.h"
 #include "KadroShared/Core/Async/MainExecutor.h"
 #include "KadroShared/Core/Async/TaskFailureLog.h"
+#include "KadroShared/Core/Async/WorkerPool.h"
 #include "KadroShared/Core/Utils/Log.h"
 #include "KadroShared/Models/Analytics/AnalyticsEvent.h"
 #include "KadroShared/Models/Panel/PanelAccountRequest.h"
@@ -19,6 +20,7 @@
 #include "Morvane/Models/AAFParseError.h"
 
 #include <asio/error.hpp>
+#include <asio/post.hpp>
 
 #include <chrono>
 #include <cstdio>
@@ -348,8 +350,11 @@ asio::awaitable<Bytes> PanelCommandRouter::readSession(const Bytes& payload) {
     const auto request = requestValue<PanelPath>(payload);
     auto reading = request.extracts ? container_.reader->extractSession(request.path)
                                     : container_.reader->session(request.path);
-    const morvane::AAFSessionPayload session = co_await std::move(reading);
-    co_return recordReply(session);
+    morvane::AAFSessionPayload session = co_await std::move(reading);
+    Bytes reply = recordReply(session);
+    // A session of thousands of clips takes milliseconds to free: a worker frees it while the reply goes.
+    asio::post(WorkerPool::shared(), [freed = std::move(session)] {});
+    co_return reply;
 }
 
 asio::awaitable<Bytes> PanelCommandRouter::checkFile(const Bytes& payload) {

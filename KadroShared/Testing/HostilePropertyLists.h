@@ -31,28 +31,53 @@ inline std::vector<std::uint8_t> binaryPropertyList(const std::vector<std::vecto
     return out;
 }
 
+// A binary property list of raw objects as binaryPropertyList, with four-byte offsets and references
+// of `referenceSize` bytes (two unless told), object 0 at its top.
+inline std::vector<std::uint8_t> wideBinaryPropertyList(const std::vector<std::vector<std::uint8_t>>& objects,
+                                                        std::uint8_t referenceSize = 2) {
+    std::vector<std::uint8_t> out{'b', 'p', 'l', 'i', 's', 't', '0', '0'};
+    std::vector<std::uint64_t> offsets;
+    for (const auto& o : objects) {
+        offsets.push_back(out.size());
+        out.insert(out.end(), o.begin(), o.end());
+    }
+    const std::uint64_t table = out.size();
+    for (const auto offset : offsets) appendUIntBE(out, offset, 4);
+    out.insert(out.end(), 6, 0);
+    out.insert(out.end(), {4, referenceSize});
+    appendUIntBE(out, objects.size(), 8);
+    appendUIntBE(out, 0, 8); // the top object
+    appendUIntBE(out, table, 8);
+    return out;
+}
+
+// An array (a wide list's object) of `references` references to object `to`, with a four-byte count.
+inline std::vector<std::uint8_t> repeatedReferences(std::uint32_t references, std::uint16_t to) {
+    std::vector<std::uint8_t> out{0xAF, 0x12};
+    appendUIntBE(out, references, 4);
+    for (std::uint32_t i = 0; i < references; ++i) appendUIntBE(out, to, 2);
+    return out;
+}
+
+// An ASCII text of `length` letters, with a four-byte length.
+inline std::vector<std::uint8_t> longText(std::uint32_t length) {
+    std::vector<std::uint8_t> out{0x5F, 0x12};
+    appendUIntBE(out, length, 4);
+    out.insert(out.end(), length, 'a');
+    return out;
+}
+
 // A binary property list whose top array refers `references` times to one ASCII text of `length`
 // bytes: small on the wire, `references * length` bytes once decoded.
 inline std::vector<std::uint8_t> amplifiedBinaryPropertyList(std::uint32_t length, std::uint32_t references) {
-    std::vector<std::uint8_t> out{'b', 'p', 'l', 'i', 's', 't', '0', '0'};
-    const std::uint64_t arrayOffset = out.size();
-    out.insert(out.end(), {0xAF, 0x12}); // an array with a 4-byte count
-    appendUIntBE(out, references, 4);
-    for (std::uint32_t i = 0; i < references; ++i)
-        appendUIntBE(out, 1, 2); // two-byte references to object 1
-    const std::uint64_t textOffset = out.size();
-    out.insert(out.end(), {0x5F, 0x12}); // an ASCII text with a 4-byte length
-    appendUIntBE(out, length, 4);
-    out.insert(out.end(), length, 'a');
-    const std::uint64_t table = out.size();
-    appendUIntBE(out, arrayOffset, 4);
-    appendUIntBE(out, textOffset, 4);
-    out.insert(out.end(), 6, 0);
-    out.insert(out.end(), {4, 2}); // offset and reference sizes
-    appendUIntBE(out, 2, 8);               // objects
-    appendUIntBE(out, 0, 8);               // the top object
-    appendUIntBE(out, table, 8);
-    return out;
+    return wideBinaryPropertyList({repeatedReferences(references, 1), longText(length)});
+}
+
+// The same through dictionary keys: the top array refers `references` times to one dictionary whose
+// one key is a text of `length` bytes.
+inline std::vector<std::uint8_t> amplifiedKeyBinaryPropertyList(std::uint32_t length, std::uint32_t references) {
+    return wideBinaryPropertyList(
+        {repeatedReferences(references, 1), {0xD1, 0, 2, 0, 3}, longText(length), {0x51, 'v'}});
 }
 
 // An XML property list of `depth` arrays, each inside the one before, each opened by `open`.

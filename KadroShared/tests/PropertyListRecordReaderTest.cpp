@@ -179,11 +179,23 @@ TEST(PropertyListRecordReader, MalformedListsAreRefusedWithWhereTheyBreak) {
                                 {0x51, 'A'}}),
             "takes", "refers to itself");
     refused(binaryPropertyList({{0xD1, 1, 2}, {0x10, 1}, {0x51, 'A'}}), "", "key is not a string");
+    // A key referred to by the largest number there is.
+    std::vector<std::uint8_t> farKey{0xD1};
+    appendUIntBE(farKey, ~std::uint64_t{0}, 8);
+    appendUIntBE(farKey, 1, 8);
+    refused(testing::wideBinaryPropertyList({farKey, {0x51, 'v'}}, 8), "", "reference out of range");
     // A small list whose texts would decode to 400 MB fails on its decoded size.
     const auto amplified = testing::amplifiedBinaryPropertyList(10'000, 40'000);
     EXPECT_THROW(
         BinaryPropertyListRecordReader::read<std::vector<std::string>>(amplified.data(), amplified.size()),
         DecodingError);
+    // So does one whose 40,000 dictionaries, one object, hold one 10 KB key: a key read again costs again.
+    using Maps = std::vector<std::map<std::string, std::string>>;
+    const auto keyed = testing::amplifiedKeyBinaryPropertyList(10'000, 40'000);
+    EXPECT_THROW(BinaryPropertyListRecordReader::read<Maps>(keyed.data(), keyed.size()), DecodingError);
+    const auto few = testing::amplifiedKeyBinaryPropertyList(1'000, 64);
+    EXPECT_EQ(BinaryPropertyListRecordReader::read<Maps>(few.data(), few.size()),
+              Maps(64, {{std::string(1'000, 'a'), "v"}}));
 
     // Every cut is refused; every flipped byte is read as the JSON route reads it, or refused by both.
     const auto bytes = toBinary(full());

@@ -1,4 +1,5 @@
 #include "KadroShared/Core/Coding/PropertyList.h"
+#include "KadroShared/Core/Utils/ByteOrder.h"
 #include "KadroShared/Testing/HostilePropertyLists.h"
 
 #include <gtest/gtest.h>
@@ -69,6 +70,17 @@ TEST(PropertyList, BinaryRoundTripIsExact) {
     EXPECT_EQ(fromData(bytes), value);
     // Scalars at the top level are property lists too.
     for (const Json& scalar : {Json("solo"), Json(-7), date(42), Json(2.5)}) EXPECT_EQ(fromData(toBinary(scalar)), scalar);
+}
+
+// Equal texts share one object, whichever string holds them: here a thousand texts, each given twice.
+TEST(PropertyList, EqualTextsAreWrittenOnce) {
+    Json value = Json::array();
+    for (int round = 0; round < 2; ++round)
+        for (int i = 0; i < 1000; ++i) value.push_back("take" + std::to_string(i));
+    const auto bytes = toBinary(value);
+    ASSERT_GE(bytes.size(), 32u);
+    EXPECT_EQ(loadUIntBE(bytes.data() + bytes.size() - 24, 8), 1001u); // the trailer's object count
+    EXPECT_EQ(fromData(bytes), value);
 }
 
 TEST(PropertyList, XmlRoundTripKeepsWholeSeconds) {

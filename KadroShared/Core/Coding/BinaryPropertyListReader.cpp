@@ -99,6 +99,29 @@ std::string_view BinaryPropertyListReader::text(const Object& text, std::string&
     return buffer;
 }
 
+std::string_view BinaryPropertyListReader::key(std::uint64_t index, int depth) {
+    auto& known = knownKeys_[index % knownKeys_.size()];
+    if (known.filled && known.index == index) {
+        // What entering it and reading its text again would check and charge.
+        if (depth > maxDepth) malformed("nesting deeper than " + std::to_string(maxDepth));
+        if (budget_ == 0) malformed("too many object references");
+        --budget_;
+        charge(kDecodedPerObject + known.charged);
+        return known.text;
+    }
+    const Object o = enter(index, depth);
+    if (!isText(o)) malformed("dictionary key is not a string");
+    const Span span = counted(o.marker & 0x0F, o.pos);
+    if (o.type == 0x5) {
+        known = {true, index, asciiText(span), span.count};
+    } else {
+        auto& decoded = decodedKeys_.emplace_back();
+        utf16Text(span, decoded);
+        known = {true, index, decoded, 2 * span.count};
+    }
+    return known.text;
+}
+
 const char* BinaryPropertyListReader::typeName(const Object& o) {
     switch (o.type) {
     case 0x0: return o.marker == 0x00 ? "null" : "boolean";
@@ -191,8 +214,10 @@ std::string_view BinaryPropertyListReader::asciiText(const Span& span) {
     need(span.start, span.count);
     charge(span.count);
     const std::string_view out(reinterpret_cast<const char*>(bytes_ + span.start), static_cast<std::size_t>(span.count));
-    for (unsigned char c : out)
-        if (c >= 0x80) malformed("non-ASCII byte in an ASCII string");
+    // One pass over every byte, without a branch for each.
+    unsigned char bits = 0;
+    for (const unsigned char c : out) bits |= c;
+    if (bits >= 0x80) malformed("non-ASCII byte in an ASCII string");
     return out;
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 #include "KadroShared/Core/Coding/Coding.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,6 +53,9 @@ public:
     }
     // A text object's text: an ASCII one in the input, a UTF-16 one decoded into `buffer`.
     std::string_view text(const Object& text, std::string& buffer);
+    // A dictionary key's text, entered, checked and charged as enter and text do, and valid while the
+    // reader lives. The records of a list repeat their keys: the last ones met come back by number.
+    std::string_view key(std::uint64_t index, int depth);
     // An entered object and what it holds as a JSON value; `depth` is the one it was entered at.
     Json json(const Object& o, int depth);
     // The JSON type name of an entered object ("number", "date"), for type mismatches.
@@ -60,6 +65,12 @@ private:
     struct Span {
         std::size_t start;
         std::uint64_t count;
+    };
+    struct KnownKey {
+        bool filled = false; // any number may come from the input, so none marks an empty slot
+        std::uint64_t index = 0;
+        std::string_view text;
+        std::uint64_t charged = 0; // what its text was charged
     };
 
     Json object(std::uint64_t index, int depth);
@@ -90,6 +101,8 @@ private:
     std::uint64_t topObject_ = 0;
     std::uint64_t offsetTable_ = 0;
     std::vector<bool> onPath_;
+    std::array<KnownKey, 64> knownKeys_{};
+    std::deque<std::string> decodedKeys_; // UTF-16 keys
     std::uint64_t budget_ = 0;        // object references
     std::uint64_t decodedBudget_ = 0; // bytes of decoded texts and data, plus a share per object
 };

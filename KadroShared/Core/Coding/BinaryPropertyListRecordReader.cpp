@@ -6,37 +6,32 @@ namespace kadro::plist {
 
 std::optional<BinaryPropertyListReader::Object>
 BinaryPropertyListRecordReader::present(std::string_view key) {
+    const Entry* entry = find(key);
+    if (!entry) return std::nullopt;
     path_.push_back({key, 0, true});
-    if (const Entry* entry = find(key)) {
-        const Object o = list_.enter(entry->value, scope_.depth);
-        if (!Reader::isNull(o)) return o;
-    }
+    const Object o = list_.enter(entry->value, scope_.depth);
+    if (!Reader::isNull(o)) return o;
     path_.pop_back();
     return std::nullopt;
 }
 
-// The last entry of `key`: a repeated key keeps its last value.
+// The last entry of `key`: a repeated key keeps its last value. A record has a few keys, mostly of
+// other lengths than the one asked for: a scan comparing lengths first costs less than a search.
 const BinaryPropertyListRecordReader::Entry* BinaryPropertyListRecordReader::find(std::string_view key) {
-    const auto first = entries_.begin() + static_cast<std::ptrdiff_t>(scope_.first);
-    const auto end = entries_.begin() + static_cast<std::ptrdiff_t>(scope_.end);
-    const auto after =
-        std::upper_bound(first, end, key, [](std::string_view k, const Entry& e) { return k < e.key; });
-    if (after == first || std::prev(after)->key != key) return nullptr;
-    std::prev(after)->taken = true;
-    return &*std::prev(after);
+    for (auto i = scope_.end; i > scope_.first; --i) {
+        Entry& entry = entries_[i - 1];
+        if (entry.key.size() != key.size() || entry.key != key) continue;
+        entry.taken = true;
+        return &entry;
+    }
+    return nullptr;
 }
 
 BinaryPropertyListRecordReader::Scope BinaryPropertyListRecordReader::collect(const Object& dictionary,
                                                                               int depth) {
     const Scope scope{entries_.size(), entries_.size() + static_cast<std::size_t>(dictionary.count), depth};
-    for (std::uint64_t i = 0; i < dictionary.count; ++i) {
-        const Object key = list_.enter(list_.child(dictionary, i), depth);
-        if (!Reader::isText(key))
-            throw DecodingError(DecodingError::Kind::malformed, {}, "dictionary key is not a string");
-        std::string_view text = list_.text(key, buffer_);
-        if (key.type != 0x5) text = keys_.emplace_back(text);
-        entries_.push_back({text, list_.value(dictionary, i)});
-    }
+    for (std::uint64_t i = 0; i < dictionary.count; ++i)
+        entries_.push_back({list_.key(list_.child(dictionary, i), depth), list_.value(dictionary, i)});
     const auto first = entries_.begin() + static_cast<std::ptrdiff_t>(scope.first);
     // Written in key order as a rule; sorting would allocate.
     const auto byKey = [](const Entry& a, const Entry& b) { return a.key < b.key; };

@@ -10,7 +10,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <map>
 #include <optional>
 #include <string>
@@ -168,7 +167,6 @@ private:
     std::vector<Entry> entries_; // of the dictionaries being read, innermost last
     Scope scope_;
     std::vector<Step> path_;
-    std::deque<std::string> keys_; // UTF-16 keys, decoded
     std::string buffer_;
 };
 

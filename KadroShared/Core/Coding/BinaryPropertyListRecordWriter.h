@@ -119,8 +119,7 @@ private:
     template <class T> std::uint64_t record(const T& value, int depth) {
         const auto first = fields_.size();
         fields(*this, value);
-        std::stable_sort(fields_.begin() + static_cast<std::ptrdiff_t>(first), fields_.end(),
-                         [](const Field& a, const Field& b) { return a.key < b.key; });
+        sortKeys(first);
         const auto index = list_.open(depth);
         const auto mark = list_.pendingMark();
         const auto end = fields_.size();
@@ -135,6 +134,17 @@ private:
         list_.closeDictionary(index, mark);
         fields_.resize(first);
         return index;
+    }
+
+    // The fields from `first` on in key order, equal keys as given: an insertion sort, as a record
+    // holds a few keys, often in order already, and it needs no buffer.
+    void sortKeys(std::size_t first) {
+        for (auto i = first + 1; i < fields_.size(); ++i) {
+            const Field f = fields_[i];
+            auto j = i;
+            for (; j > first && f.key < fields_[j - 1].key; --j) fields_[j] = fields_[j - 1];
+            fields_[j] = f;
+        }
     }
 
     BinaryPropertyListWriter list_;

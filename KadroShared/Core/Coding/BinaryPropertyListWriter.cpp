@@ -31,14 +31,48 @@ std::int64_t wholeSeconds(const Date& date) {
     return micros / 1'000'000 - (micros % 1'000'000 < 0 ? 1 : 0);
 }
 
-bool isASCII(std::string_view text) {
-    return std::all_of(text.begin(), text.end(), [](unsigned char c) { return c < 0x80; });
+// Bytes of a marker with its count (see putMarker).
+std::size_t markerSize(std::uint64_t count) {
+    return count < 15 ? 1 : 2 + widthOf(count);
 }
 
-// The UTF-16 code units of valid UTF-8 text.
-std::vector<std::uint16_t> utf16(std::string_view text) {
-    std::vector<std::uint16_t> units;
-    units.reserve(text.size());
+// Bytes of an integer's value: negative values take eight, as the format reads eight-byte integers signed.
+unsigned integerWidth(std::uint64_t bits) {
+    return static_cast<std::int64_t>(bits) < 0 ? 8 : widthOf(bits);
+}
+
+void putBigEndian(std::uint8_t*& at, std::uint64_t value, unsigned width) {
+    for (unsigned i = 0; i < width; ++i) at[i] = static_cast<std::uint8_t>(value >> (8 * (width - 1 - i)));
+    at += width;
+}
+
+// A marker with its count: in the marker below 15, else as an integer object after it.
+void putMarker(std::uint8_t*& at, std::uint8_t type, std::uint64_t count) {
+    if (count < 15) {
+        *at++ = static_cast<std::uint8_t>(type | count);
+        return;
+    }
+    *at++ = static_cast<std::uint8_t>(type | 0x0F);
+    const unsigned width = widthOf(count);
+    *at++ = static_cast<std::uint8_t>(kInteger | std::countr_zero(width));
+    putBigEndian(at, count, width);
+}
+
+// ASCII without NUL: text that needs no further check and is written as it is.
+bool isPlainASCII(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](unsigned char c) { return c - 1u < 0x7Fu; });
+}
+
+// The UTF-16 code units of valid UTF-8 text: one per character, two above U+FFFF.
+std::uint64_t utf16Units(std::string_view text) {
+    std::uint64_t units = 0;
+    for (const unsigned char c : text)
+        if ((c & 0xC0) != 0x80) units += c >= 0xF0 ? 2 : 1;
+    return units;
+}
+
+// Valid UTF-8 text as big-endian UTF-16 code units.
+void putUTF16(std::uint8_t*& at, std::string_view text) {
     for (std::size_t i = 0; i < text.size();) {
         const auto lead = static_cast<unsigned char>(text[i]);
         const int length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
@@ -46,15 +80,16 @@ std::vector<std::uint16_t> utf16(std::string_view text) {
         for (int k = 1; k < length; ++k) code = (code << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
         i += static_cast<std::size_t>(length);
         if (code < 0x10000) {
-            units.push_back(static_cast<std::uint16_t>(code));
+            putBigEndian(at, code, 2);
         } else {
             code -= 0x10000;
-            units.push_back(static_cast<std::uint16_t>(0xD800 + (code >> 10)));
-            units.push_back(static_cast<std::uint16_t>(0xDC00 + (code & 0x3FF)));
+            putBigEndian(at, 0xD800 + (code >> 10), 2);
+            putBigEndian(at, 0xDC00 + (code & 0x3FF), 2);
         }
     }
-    return units;
 }
+
+constexpr std::size_t initialTextSlots = 64;
 
 } // namespace
 
@@ -64,28 +99,32 @@ std::vector<std::uint8_t> BinaryPropertyListWriter::write(const Json& value) {
     return writer.finish();
 }
 
+// Sizes every object first, so the list is written once into a buffer of its exact size, each
+// object's offset into the table as the object is written.
 std::vector<std::uint8_t> BinaryPropertyListWriter::finish() {
     const auto count = objects_.size();
     referenceWidth_ = widthOf(count - 1);
-    out_.reserve(estimatedSize());
-    const char header[] = "bplist00";
-    out_.assign(header, header + 8);
-    std::vector<std::uint64_t> offsets;
-    offsets.reserve(count);
+    std::uint64_t table = 8, last = 0;
     for (const auto& object : objects_) {
-        offsets.push_back(out_.size());
-        writeObject(object);
+        last = table;
+        table += sizeOf(object);
     }
-    const std::uint64_t table = out_.size();
-    const unsigned offsetWidth = widthOf(offsets.empty() ? 0 : offsets.back());
-    for (const auto offset : offsets) writeBigEndian(offset, offsetWidth);
-    out_.insert(out_.end(), 6, 0);
-    out_.push_back(static_cast<std::uint8_t>(offsetWidth));
-    out_.push_back(static_cast<std::uint8_t>(referenceWidth_));
-    writeBigEndian(count, 8);
-    writeBigEndian(0, 8); // the top object is the first
-    writeBigEndian(table, 8);
-    return std::move(out_);
+    const unsigned offsetWidth = widthOf(last);
+    std::vector<std::uint8_t> out(table + count * offsetWidth + 32);
+    std::uint8_t* const start = out.data();
+    std::uint8_t* at = std::copy_n("bplist00", 8, start);
+    std::uint8_t* offsets = start + table;
+    for (const auto& object : objects_) {
+        putBigEndian(offsets, static_cast<std::uint64_t>(at - start), offsetWidth);
+        writeObject(object, at);
+    }
+    at = std::fill_n(offsets, 6, std::uint8_t{0});
+    *at++ = static_cast<std::uint8_t>(offsetWidth);
+    *at++ = static_cast<std::uint8_t>(referenceWidth_);
+    putBigEndian(at, count, 8);
+    putBigEndian(at, 0, 8); // the top object is the first
+    putBigEndian(at, table, 8);
+    return out;
 }
 
 std::uint64_t BinaryPropertyListWriter::add(Object object) {
@@ -108,7 +147,7 @@ std::uint64_t BinaryPropertyListWriter::open(int depth) {
 
 void BinaryPropertyListWriter::closeArray(std::uint64_t index, std::size_t mark) {
     auto& object = objects_[index];
-    object.first = references_.size();
+    object.bits = references_.size();
     object.count = pending_.size() - mark;
     references_.insert(references_.end(), pending_.begin() + static_cast<std::ptrdiff_t>(mark), pending_.end());
     pending_.resize(mark);
@@ -118,7 +157,7 @@ void BinaryPropertyListWriter::closeArray(std::uint64_t index, std::size_t mark)
 void BinaryPropertyListWriter::closeDictionary(std::uint64_t index, std::size_t mark) {
     auto& object = objects_[index];
     object.kind = Kind::dictionary;
-    object.first = references_.size();
+    object.bits = references_.size();
     object.count = (pending_.size() - mark) / 2;
     for (auto k = mark; k < pending_.size(); k += 2) references_.push_back(pending_[k]);
     for (auto v = mark + 1; v < pending_.size(); v += 2) references_.push_back(pending_[v]);
@@ -167,7 +206,7 @@ std::uint64_t BinaryPropertyListWriter::json(const Json& value, int depth) {
             if (seconds < std::numeric_limits<std::int32_t>::min() || seconds > std::numeric_limits<std::int32_t>::max())
                 notRepresentable("date outside the years 1933-2069");
         }
-        return add({Kind::binary, 0, {}, &value});
+        return add({Kind::binary, 0, 0, &value});
     case Json::value_t::discarded: notRepresentable("a discarded JSON value");
     }
     notRepresentable("a JSON value of no known type");
@@ -175,89 +214,106 @@ std::uint64_t BinaryPropertyListWriter::json(const Json& value, int depth) {
 
 std::uint64_t BinaryPropertyListWriter::text(std::string_view text) {
     // A text met before was checked then: dictionary keys come again in every record.
-    if (const auto found = texts_.find(text); found != texts_.end()) return found->second;
-    if (text.find('\0') != std::string_view::npos) notRepresentable("text holds a NUL character");
-    if (!UTF8::isValid(text)) notRepresentable("text is not valid UTF-8");
-    const auto index = add({Kind::text, 0, text});
-    texts_.emplace(text, index);
+    auto& seen = seen_[(reinterpret_cast<std::uintptr_t>(text.data()) >> 3) % seen_.size()];
+    if (seen.data && seen.data == text.data() && seen.size == text.size()) return seen.index;
+    if (texts_.empty()) texts_.resize(initialTextSlots);
+    const std::size_t hash = std::hash<std::string_view>{}(text);
+    const std::size_t mask = texts_.size() - 1;
+    std::size_t i = hash & mask;
+    for (; texts_[i].index != TextSlot::empty; i = (i + 1) & mask)
+        if (texts_[i].hash == hash && textOf(objects_[texts_[i].index]) == text) break;
+    const bool known = texts_[i].index != TextSlot::empty;
+    const auto index = known ? texts_[i].index : addText(text);
+    if (!known) {
+        texts_[i] = {hash, index};
+        if (2 * ++textCount_ > texts_.size()) growTexts();
+    }
+    seen = {text.data(), text.size(), index};
     return index;
 }
 
-void BinaryPropertyListWriter::writeObject(const Object& object) {
+std::uint64_t BinaryPropertyListWriter::addText(std::string_view text) {
+    if (isPlainASCII(text)) return add({Kind::asciiText, 0, text.size(), text.data()});
+    if (text.find('\0') != std::string_view::npos) notRepresentable("text holds a NUL character");
+    if (!UTF8::isValid(text)) notRepresentable("text is not valid UTF-8");
+    return add({Kind::utf16Text, utf16Units(text), text.size(), text.data()});
+}
+
+std::string_view BinaryPropertyListWriter::textOf(const Object& object) const {
+    return {static_cast<const char*>(object.data), object.count};
+}
+
+void BinaryPropertyListWriter::growTexts() {
+    std::vector<TextSlot> grown(2 * texts_.size());
+    const std::size_t mask = grown.size() - 1;
+    for (const auto& slot : texts_) {
+        if (slot.index == TextSlot::empty) continue;
+        auto i = slot.hash & mask;
+        while (grown[i].index != TextSlot::empty) i = (i + 1) & mask;
+        grown[i] = slot;
+    }
+    texts_ = std::move(grown);
+}
+
+std::size_t BinaryPropertyListWriter::sizeOf(const Object& object) const {
     switch (object.kind) {
-    case Kind::text: return writeText(object.text);
+    case Kind::asciiText: return markerSize(object.count) + object.count;
+    case Kind::utf16Text: return markerSize(object.bits) + 2 * object.bits;
+    case Kind::array: return markerSize(object.count) + object.count * referenceWidth_;
+    case Kind::dictionary: return markerSize(object.count) + 2 * object.count * referenceWidth_;
+    case Kind::boolean: return 1;
+    case Kind::integer: return 1 + integerWidth(object.bits);
+    case Kind::real: return 9;
+    case Kind::binary: {
+        const Json& value = *static_cast<const Json*>(object.data);
+        if (isDateValue(value)) return 9;
+        const auto bytes = value.get_binary().size();
+        return markerSize(bytes) + bytes;
+    }
+    }
+    return 0;
+}
+
+void BinaryPropertyListWriter::writeObject(const Object& object, std::uint8_t*& at) const {
+    switch (object.kind) {
+    case Kind::asciiText:
+        putMarker(at, kASCII, object.count);
+        at = std::copy_n(static_cast<const std::uint8_t*>(object.data), object.count, at);
+        return;
+    case Kind::utf16Text:
+        putMarker(at, kUTF16, object.bits);
+        return putUTF16(at, textOf(object));
     case Kind::array:
     case Kind::dictionary: {
-        writeMarker(object.kind == Kind::dictionary ? kDictionary : kArray, object.count);
+        putMarker(at, object.kind == Kind::dictionary ? kDictionary : kArray, object.count);
         const auto refs = object.kind == Kind::dictionary ? 2 * object.count : object.count;
-        for (std::size_t i = 0; i < refs; ++i) writeBigEndian(references_[object.first + i], referenceWidth_);
+        for (std::size_t i = 0; i < refs; ++i) putBigEndian(at, references_[object.bits + i], referenceWidth_);
         return;
     }
-    case Kind::boolean: out_.push_back(object.bits ? kTrue : kFalse); return;
+    case Kind::boolean: *at++ = object.bits ? kTrue : kFalse; return;
     case Kind::integer: {
-        // Negative values take eight bytes, as the format reads eight-byte integers signed.
-        const auto bits = object.bits;
-        const unsigned width = static_cast<std::int64_t>(bits) < 0 ? 8 : widthOf(bits);
-        out_.push_back(static_cast<std::uint8_t>(kInteger | std::countr_zero(width)));
-        writeBigEndian(bits, width);
-        return;
+        const unsigned width = integerWidth(object.bits);
+        *at++ = static_cast<std::uint8_t>(kInteger | std::countr_zero(width));
+        return putBigEndian(at, object.bits, width);
     }
     case Kind::real:
-        out_.push_back(kReal | 3);
-        writeBigEndian(object.bits, 8);
-        return;
+        *at++ = kReal | 3;
+        return putBigEndian(at, object.bits, 8);
     case Kind::binary: {
-        const Json& value = *object.binary;
+        const Json& value = *static_cast<const Json*>(object.data);
         if (isDateValue(value)) {
             const auto date = dateFromValue(value, {});
             const std::int64_t seconds = wholeSeconds(date), fraction = date.microsSinceReference - seconds * 1'000'000;
-            out_.push_back(kDate | 3);
-            const double at = static_cast<double>(seconds) + static_cast<double>(fraction) / 1'000'000;
-            writeBigEndian(std::bit_cast<std::uint64_t>(at), 8);
-            return;
+            *at++ = kDate | 3;
+            const double when = static_cast<double>(seconds) + static_cast<double>(fraction) / 1'000'000;
+            return putBigEndian(at, std::bit_cast<std::uint64_t>(when), 8);
         }
         const auto& bytes = value.get_binary();
-        writeMarker(kData, bytes.size());
-        out_.insert(out_.end(), bytes.begin(), bytes.end());
+        putMarker(at, kData, bytes.size());
+        at = std::copy(bytes.begin(), bytes.end(), at);
         return;
     }
     }
-}
-
-void BinaryPropertyListWriter::writeText(std::string_view text) {
-    if (isASCII(text)) {
-        writeMarker(kASCII, text.size());
-        out_.insert(out_.end(), text.begin(), text.end());
-        return;
-    }
-    const auto units = utf16(text);
-    writeMarker(kUTF16, units.size());
-    for (const auto unit : units) writeBigEndian(unit, 2);
-}
-
-// A marker with its count: in the marker below 15, else as an integer object after it.
-void BinaryPropertyListWriter::writeMarker(std::uint8_t type, std::uint64_t count) {
-    if (count < 15) {
-        out_.push_back(static_cast<std::uint8_t>(type | count));
-        return;
-    }
-    out_.push_back(static_cast<std::uint8_t>(type | 0x0F));
-    const unsigned width = widthOf(count);
-    out_.push_back(static_cast<std::uint8_t>(kInteger | std::countr_zero(width)));
-    writeBigEndian(count, width);
-}
-
-void BinaryPropertyListWriter::writeBigEndian(std::uint64_t value, unsigned width) {
-    const auto at = out_.size();
-    out_.resize(at + width);
-    for (unsigned i = 0; i < width; ++i) out_[at + i] = static_cast<std::uint8_t>(value >> (8 * (width - 1 - i)));
-}
-
-// Markers, references, offsets and texts as ASCII, with room for scalars: one allocation as a rule.
-std::size_t BinaryPropertyListWriter::estimatedSize() const {
-    std::size_t bytes = 64 + objects_.size() * (2 + 9 + sizeof(std::uint32_t)) + references_.size() * referenceWidth_;
-    for (const auto& [text, index] : texts_) bytes += text.size();
-    return bytes;
 }
 
 void BinaryPropertyListWriter::notRepresentable(const std::string& problem) const {

@@ -1,10 +1,10 @@
 #pragma once
 #include "KadroShared/Core/Coding/Coding.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace kadro::plist {
@@ -21,7 +21,8 @@ class BinaryPropertyListWriter {
 public:
     static std::vector<std::uint8_t> write(const Json& value);
 
-    // A text object, one per distinct text; refused with NUL or invalid UTF-8.
+    // A text object, one per distinct text; refused with NUL or invalid UTF-8. Texts stay alive and
+    // unchanged until `finish`.
     std::uint64_t text(std::string_view text);
     std::uint64_t integer(std::int64_t value);
     std::uint64_t real(double value);
@@ -42,38 +43,52 @@ public:
     void leave() { path_.pop_back(); }
     [[noreturn]] void notRepresentable(const std::string& problem) const;
 
-    // The list, with the first object as its top.
+    // The list, with the first object as its top, written into one buffer of its exact size.
     std::vector<std::uint8_t> finish();
 
 private:
-    enum class Kind : std::uint8_t { text, integer, real, boolean, binary, array, dictionary };
+    enum class Kind : std::uint8_t { asciiText, utf16Text, integer, real, boolean, binary, array, dictionary };
     struct Object {
         Kind kind;
-        std::uint64_t bits = 0;       // an integer's, a real's bit pattern, a boolean's
-        std::string_view text;        // a text's
-        const Json* binary = nullptr; // data and dates
-        std::size_t first = 0;        // a container's references lie in `references_` from here
-        std::size_t count = 0;
+        std::uint64_t bits = 0;     // an integer's, a real's bit pattern, a boolean's; a UTF-16 text's units;
+                                    // where a container's references start in `references_`
+        std::uint64_t count = 0;    // a text's bytes, a container's children
+        const void* data = nullptr; // a text's characters, a data or date value's Json
     };
     struct Step {
         std::string_view key;
         std::size_t index = 0;
         bool isKey = false;
     };
+    // The object number of a distinct text, in an open-addressed table of twice their count at least.
+    struct TextSlot {
+        std::size_t hash = 0;
+        std::uint64_t index = empty;
+        static constexpr std::uint64_t empty = ~std::uint64_t{0};
+    };
 
     std::uint64_t add(Object object);
-    void writeObject(const Object& object);
-    void writeMarker(std::uint8_t type, std::uint64_t count);
-    void writeText(std::string_view text);
-    void writeBigEndian(std::uint64_t value, unsigned width);
-    std::size_t estimatedSize() const;
+    std::uint64_t addText(std::string_view text);
+    std::string_view textOf(const Object& object) const;
+    void growTexts();
+    std::size_t sizeOf(const Object& object) const;
+    void writeObject(const Object& object, std::uint8_t*& at) const;
 
     std::vector<Object> objects_;
     std::vector<std::uint64_t> references_;
     std::vector<std::uint64_t> pending_; // references of the containers being built
-    std::unordered_map<std::string_view, std::uint64_t> texts_;
+    // The texts last met at their address: record keys come from the same literal in every record,
+    // and a text does not change while the writer holds it.
+    struct SeenText {
+        const char* data = nullptr;
+        std::size_t size = 0;
+        std::uint64_t index = 0;
+    };
+
+    std::vector<TextSlot> texts_;
+    std::size_t textCount_ = 0;
+    std::array<SeenText, 64> seen_{};
     std::vector<Step> path_;
-    std::vector<std::uint8_t> out_;
     unsigned referenceWidth_ = 1;
 };
 

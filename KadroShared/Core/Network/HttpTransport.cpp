@@ -78,6 +78,10 @@ bool HttpTransport::isLoopbackHost(const std::string& host) {
     return inet_pton(AF_INET, host.c_str(), &address) == 1 && (ntohl(address.s_addr) >> 24) == 127;
 }
 
+void HttpTransport::prepare() {
+    initialiseCurlOnce();
+}
+
 bool HttpTransport::isContactable(const std::string& url) {
     initialiseCurlOnce();
     return loopbackOf(url).has_value();

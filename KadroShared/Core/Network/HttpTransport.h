@@ -35,6 +35,11 @@ public:
     // when the exchange fails (also when `cancel` fires), with curl's description.
     static HttpResponse perform(const HttpRequest& request, const CancelToken& cancel = {});
 
+    // Sets the HTTP and TLS libraries up now, as the first exchange would. Their own clean-up at exit
+    // runs after the exit work of whatever was made before this call: an object that sends from its
+    // destructor at exit calls it while it is made.
+    static void prepare();
+
     // The address rule above: https, or http to a loopback host; no user information.
     static bool isContactable(const std::string& url);
     // 127.0.0.0/8, ::1 (bracketed or not) or "localhost".
