@@ -2,6 +2,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <stdexcept>
+#include <string_view>
+#include <unordered_set>
 
 namespace morvane::fixtures {
 
@@ -16,10 +18,10 @@ MediaPlacement FixtureScenario::placement(const std::string& source) const {
 
 std::vector<std::string> FixtureScenario::sources() const {
     std::vector<std::string> names;
+    std::unordered_set<std::string_view> seen;
     for (const auto& track : tracks)
         for (const auto& clip : track.clips)
-            if (std::find(names.begin(), names.end(), clip.source) == names.end())
-                names.push_back(clip.source);
+            if (seen.insert(clip.source).second) names.push_back(clip.source);
     return names;
 }
 
@@ -29,6 +31,17 @@ std::int64_t FixtureScenario::sourceLength(const std::string& source) const {
         for (const auto& clip : track.clips)
             if (clip.source == source) end = std::max(end, clip.sourceOffset + clip.length);
     return end + sampleRate;
+}
+
+std::map<std::string, std::int64_t> FixtureScenario::sourceLengths() const {
+    std::map<std::string, std::int64_t> ends;
+    for (const auto& track : tracks)
+        for (const auto& clip : track.clips) {
+            auto& end = ends[clip.source];
+            end = std::max(end, clip.sourceOffset + clip.length);
+        }
+    for (auto& [source, end] : ends) end += sampleRate;
+    return ends;
 }
 
 void FixtureScenario::validate() const {

@@ -55,6 +55,8 @@ struct FixtureScenario {
     std::vector<std::string> sources() const;
     // A source's length: its clips' furthest source end and a second of handle.
     std::int64_t sourceLength(const std::string& source) const;
+    // Every source's length, in one pass over the clips.
+    std::map<std::string, std::int64_t> sourceLengths() const;
     // Throws std::invalid_argument naming the track and clip that break the rules above.
     void validate() const;
 };

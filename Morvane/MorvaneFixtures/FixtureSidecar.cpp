@@ -132,11 +132,12 @@ FixtureSidecar FixtureSidecar::of(const FixtureScenario& scenario, const std::fi
     for (const auto& marker : scenario.markers)
         out.markers.push_back({marker.frame, scenario.rate.samples(marker.frame, scenario.sampleRate),
                                scenario.rate.timecode(scenario.startFrames + marker.frame), marker.comment});
+    const auto lengths = scenario.sourceLengths();
     for (const auto& source : scenario.sources()) {
         const auto path = mediaPath(scenario, source, mediaRoot);
         out.media.push_back({source, placementText(scenario.placement(source)),
                              path ? std::optional<std::string>(path->string()) : std::nullopt,
-                             scenario.sourceLength(source)});
+                             lengths.at(source)});
     }
     return out;
 }

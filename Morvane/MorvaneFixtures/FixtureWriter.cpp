@@ -49,16 +49,23 @@ Bytes FixtureWriter::toneWAV(std::int64_t samples, std::int64_t sampleRate, std:
 }
 
 Bytes FixtureWriter::sourceWAV(const FixtureScenario& scenario, const std::string& source) {
+    return sourceWAV(source, scenario.sourceLength(source), scenario.sampleRate);
+}
+
+Bytes FixtureWriter::sourceWAV(const std::string& source, std::int64_t length, std::int64_t sampleRate) {
     std::size_t voice = 0;
     for (const char c : source)
         voice = voice * 31 + static_cast<unsigned char>(c);
-    return toneWAV(scenario.sourceLength(source), scenario.sampleRate, voice % 8);
+    return toneWAV(length, sampleRate, voice % 8);
 }
 
 WrittenFixture FixtureWriter::write(const FixtureScenario& scenario, const std::filesystem::path& folder) {
     std::filesystem::create_directories(folder);
     const auto sources = scenario.sources();
-    const auto tone = [&](const std::string& source) { return sourceWAV(scenario, source); };
+    const auto lengths = scenario.sourceLengths();
+    const auto tone = [&](const std::string& source) {
+        return sourceWAV(source, lengths.at(source), scenario.sampleRate);
+    };
     const Bytes image = ScenarioAAFBuilder(scenario, folder, tone).image();
     WrittenFixture out{scenario, folder / (scenario.name + ".aaf"), sidecarPath(folder, scenario.name),
                        FixtureSidecar::of(scenario, folder)};

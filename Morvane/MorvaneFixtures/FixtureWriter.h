@@ -37,6 +37,7 @@ public:
     static Bytes toneWAV(std::int64_t samples, std::int64_t sampleRate, std::size_t voice);
 
 private:
+    static Bytes sourceWAV(const std::string& source, std::int64_t length, std::int64_t sampleRate);
     static WrittenFixture copy(const WrittenFixture& original, FixtureScenario changed,
                                const std::filesystem::path& folder,
                                const std::map<std::int64_t, std::string>& renames, std::int64_t frames);

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <map>
 
 namespace morvane::fixtures {
 
@@ -157,10 +158,13 @@ Bytes ScenarioAAFBuilder::image() const {
 
     // File source mobs, one per source.
     const auto sources = s.sources();
+    const auto lengths = s.sourceLengths();
+    std::map<std::string, std::size_t> sourceIndex;
     std::vector<Bytes> fileIDs;
     for (std::size_t k = 0; k < sources.size(); ++k) {
         fileIDs.push_back(mobID(s.name, 'F', k));
-        const std::int64_t length = s.sourceLength(sources[k]);
+        sourceIndex[sources[k]] = k;
+        const std::int64_t length = lengths.at(sources[k]);
         TestObject descriptor(aafClass(pcmDescriptorClass));
         descriptor.raw(pid::fileDescriptorSampleRate, 0x82, rationalBytes(s.sampleRate, 1));
         descriptor.integer(fileDescriptorLength, length);
@@ -197,10 +201,9 @@ Bytes ScenarioAAFBuilder::image() const {
         std::vector<Bytes> masterIDs;
         for (const auto& clip : track.clips) {
             masterIDs.push_back(mobID(s.name, 'M', clipIndex++));
-            const auto source = std::find(sources.begin(), sources.end(), clip.source) - sources.begin();
             mobs.push_back(mob(AAFWellKnownIDs::masterMob, masterIDs.back(), clip.clipName(),
-                               {timelineSlot(sourceClip(fileIDs[static_cast<std::size_t>(source)],
-                                                        s.sourceLength(clip.source), 0),
+                               {timelineSlot(sourceClip(fileIDs[sourceIndex.at(clip.source)],
+                                                        lengths.at(clip.source), 0),
                                              1, s.sampleRate, 1)}));
         }
         auto sequence = component(0x0F, trackEnd(track));
