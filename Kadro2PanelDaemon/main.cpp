@@ -10,6 +10,10 @@ int main(int argc, char** argv) {
     // heaps back to the system after each read and faults them in again on the next, which made the
     // read 1.3x the same read on the main thread's arena.
     ::mallopt(M_ARENA_MAX, 1);
+    // The arena keeps what a read freed, up to 128 MiB, for the next read instead of faulting it in
+    // again; blocks of 32 MiB and more are still mapped apart and returned when freed.
+    ::mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    ::mallopt(M_TRIM_THRESHOLD, 128 << 20);
     const int status = kadro::Kadro2PanelDaemon::main(
         std::span<const char* const>(argv + 1, static_cast<std::size_t>(argc - 1)));
     std::exit(status);

@@ -245,10 +245,12 @@ fs::path madeUpSession(std::int64_t clips, const fs::path& folder) {
     return morvane::fixtures::FixtureWriter::write(scenario, folder / scenario.name).aaf;
 }
 
-// The read-session command, as the panel sends it, of a session of range(0) clips.
+// The read-session command, as the panel sends it, of a session of range(0) clips. Both reads are
+// timed in a process that has read the file once already, as a daemon serving a day's sessions has.
 void BM_ReadSessionThroughDaemon(benchmark::State& state) {
     Road road;
     const auto aaf = madeUpSession(state.range(0), road.folder());
+    road.ask<morvane::AAFSessionPayload>(KadroCommand::readSession, PanelPath{aaf.string(), false});
     for (auto _ : state)
         benchmark::DoNotOptimize(
             road.ask<morvane::AAFSessionPayload>(KadroCommand::readSession, PanelPath{aaf.string(), false}));
@@ -258,6 +260,7 @@ void BM_ReadSessionThroughDaemon(benchmark::State& state) {
 void BM_ReadSessionInProcess(benchmark::State& state) {
     testing::ScratchFolder folder;
     const auto aaf = madeUpSession(state.range(0), folder.path());
+    benchmark::DoNotOptimize(morvane::NativeAAFValidator().session(aaf));
     for (auto _ : state) benchmark::DoNotOptimize(morvane::NativeAAFValidator().session(aaf));
 }
 
