@@ -161,6 +161,75 @@ TEST(PropertyListRecordReader, NullsRepeatedKeysAndKeyOrderAsTheJSONRoute) {
         "a null take");
 }
 
+// Two kinds of record read at one depth, over the same keys, each asking for its own.
+struct Cue {
+    std::optional<std::string> name;
+    std::optional<std::string> note;
+    std::int64_t frames = 0;
+    bool operator==(const Cue&) const = default;
+};
+
+struct Reel {
+    std::vector<Take> takes;
+    std::vector<Cue> cues;
+    bool operator==(const Reel&) const = default;
+};
+
+template <class Fields> void fields(Fields& f, FieldsOf<Fields, Cue>& r) {
+    f.optional("name", r.name);
+    f.optional("note", r.note);
+    f.defaulted("frames", r.frames);
+}
+
+template <class Fields> void fields(Fields& f, FieldsOf<Fields, Reel>& r) {
+    f.defaulted("takes", r.takes);
+    f.defaulted("cues", r.cues);
+}
+
+// The records of a list mostly repeat the keys of the one before: where those were found is not
+// trusted for keys asked by another record, or that come, go or repeat.
+TEST(PropertyListRecordReader, RecordsAtOneDepthFindTheirOwnKeys) {
+    const auto alike = [](const std::vector<std::uint8_t>& bytes, const std::string& name) {
+        std::optional<Reel> json, direct;
+        std::string jsonError, directError;
+        try {
+            json = decode<Reel>(fromData(bytes));
+        } catch (const DecodingError& e) {
+            jsonError = e.keyPath() + ": " + e.problem();
+        }
+        try {
+            direct = BinaryPropertyListRecordReader::read<Reel>(bytes.data(), bytes.size());
+        } catch (const DecodingError& e) {
+            directError = e.keyPath() + ": " + e.problem();
+        }
+        EXPECT_EQ(json, direct) << name;
+        EXPECT_EQ(jsonError, directError) << name;
+        return direct;
+    };
+    const Json named = {{"name", "A"}, {"frames", 1}}, noted = {{"name", "A"}, {"note", "n"}};
+    const std::pair<const char*, Json> cases[] = {
+        {"the same keys", Json{{"takes", {named, named}}, {"cues", {named, named}}}},
+        // A take finds no frames where a cue finds its note.
+        {"a key missing for one kind", Json{{"takes", {noted}}, {"cues", {noted}}}},
+        {"keys that come and go",
+         Json{{"takes", {named, {{"name", "B"}}, named, with(named, "frames", -3)}}}},
+        {"a take without its name", Json{{"takes", {named, {{"frames", 2}}}}, {"cues", {named}}}},
+    };
+    for (const auto& [name, value] : cases)
+        alike(toBinary(value), name);
+    const auto cue = alike(toBinary(cases[1].second), cases[1].first);
+    ASSERT_TRUE(cue);
+    EXPECT_EQ(cue->cues.at(0).note, "n");
+
+    // 0: {"takes": [{"name": "A"}, {"name": "B", "name": "C"}]}
+    const std::vector<std::uint8_t> takes{0x55, 't', 'a', 'k', 'e', 's'}, name{0x54, 'n', 'a', 'm', 'e'};
+    const auto repeated = alike(binaryPropertyList({{0xD1, 1, 2}, takes, {0xA2, 3, 5}, {0xD1, 4, 6}, name,
+                                                    {0xD2, 4, 4, 7, 8}, {0x51, 'A'}, {0x51, 'B'}, {0x51, 'C'}}),
+                                "a key repeated");
+    ASSERT_TRUE(repeated);
+    EXPECT_EQ(repeated->takes.at(1).name, "C");
+}
+
 TEST(PropertyListRecordReader, MalformedListsAreRefusedWithWhereTheyBreak) {
     const auto refused = [](const std::vector<std::uint8_t>& bytes, const std::string& keyPath,
                             const char* detail) {

@@ -1,5 +1,6 @@
 #pragma once
 #include "KadroShared/Core/Coding/Coding.h"
+#include "KadroShared/Core/Utils/ByteOrder.h"
 
 #include <array>
 #include <cstddef>
@@ -38,24 +39,61 @@ public:
         std::size_t refs = 0; // a container's references
         std::uint64_t count = 0;
     };
+    // A number as its JSON value holds it: a negative one signed, any other unsigned.
+    struct Integer {
+        std::uint64_t bits;
+        bool negative;
+    };
     // Checks the trailer and answers the top object's number.
     std::uint64_t top();
-    Object enter(std::uint64_t index, int depth);
+    Object enter(std::uint64_t index, int depth) {
+        admit(depth, kDecodedPerObject);
+        if (index >= objectCount_) fail("object reference out of range");
+        const std::size_t pos = offsetOf(index);
+        const std::uint8_t marker = bytes_[pos];
+        Object o{static_cast<std::uint8_t>(marker >> 4), marker, pos + 1, index};
+        if (o.type == 0xA || o.type == 0xD) open(o);
+        return o;
+    }
     void leave(const Object& container) { onPath_[container.index] = false; }
     static bool isText(const Object& o) { return o.type == 0x5 || o.type == 0x6; }
     static bool isNull(const Object& o) { return o.marker == 0x00; }
-    // An array's item or a dictionary's key; a dictionary's value.
+    // An array's item or a dictionary's key; a dictionary's value. `i` is below the container's count.
     std::uint64_t child(const Object& container, std::uint64_t i) const {
         return reference(container.refs + static_cast<std::size_t>(i) * refSize_);
     }
     std::uint64_t value(const Object& dictionary, std::uint64_t i) const {
         return child(dictionary, dictionary.count + i);
     }
-    // A text object's text: an ASCII one in the input, a UTF-16 one decoded into `buffer`.
-    std::string_view text(const Object& text, std::string& buffer);
+    // A text object's text into `out`: an ASCII one copied, a UTF-16 one decoded.
+    void assignText(const Object& text, std::string& out) {
+        const Span span = counted(text.marker & 0x0F, text.pos);
+        if (text.type == 0x5) {
+            out.assign(asciiText(span));
+            return;
+        }
+        out.clear();
+        utf16Text(span, out);
+    }
+    // An integer object's value (type 0x1); a real's (type 0x2).
+    Integer integer(const Object& number) const {
+        const unsigned info = number.marker & 0x0FU;
+        if (info > 3) return wideInteger(number);
+        const std::size_t width = std::size_t{1} << info;
+        need(number.pos, width);
+        const std::uint64_t v = loadFrom(number.pos, static_cast<unsigned>(64 - 8 * width));
+        return {v, width == 8 && (v >> 63) != 0};
+    }
+    double real(const Object& number) const;
     // A dictionary key's text, entered, checked and charged as enter and text do, and valid while the
     // reader lives. The records of a list repeat their keys: the last ones met come back by number.
-    std::string_view key(std::uint64_t index, int depth);
+    std::string_view key(std::uint64_t index, int depth) {
+        const auto& known = knownKeys_[index % knownKeys_.size()];
+        if (!known.filled || known.index != index) return newKey(index, depth);
+        // What entering it and reading its text again would check and charge.
+        admit(depth, kDecodedPerObject + known.charged);
+        return known.text;
+    }
     // An entered object and what it holds as a JSON value; `depth` is the one it was entered at.
     Json json(const Object& o, int depth);
     // The JSON type name of an entered object ("number", "date"), for type mismatches.
@@ -72,31 +110,70 @@ private:
         std::string_view text;
         std::uint64_t charged = 0; // what its text was charged
     };
+    static constexpr std::size_t kHeaderSize = 8;
+    static constexpr std::uint64_t kDecodedPerObject = 16;
 
+    [[noreturn]] static void fail(const char* detail);
+    [[noreturn]] static void fail(const std::string& detail);
+    [[noreturn]] static void tooDeep();
+    // Checks the depth and spends one reference and `bytes` of decoded size.
+    void admit(int depth, std::uint64_t bytes) {
+        if (depth > maxDepth) tooDeep();
+        if (budget_ == 0) fail("too many object references");
+        --budget_;
+        charge(bytes);
+    }
+    // Checks an entered container's references and marks it on the path.
+    void open(Object& container);
+    std::string_view newKey(std::uint64_t index, int depth);
+    Integer wideInteger(const Object& number) const;
     Json object(std::uint64_t index, int depth);
-    Json scalar(std::uint8_t marker, std::size_t pos);
-    Json integer(std::uint8_t info, std::size_t pos) const;
-    Json real(std::uint8_t info, std::size_t pos) const;
+    Json scalar(const Object& o);
     Json date(std::size_t pos) const;
     std::string_view asciiText(const Span& span);
     void utf16Text(const Span& span, std::string& out);
     Json array(const Object& refs, int depth);
     Json dictionary(const Object& refs, int depth);
 
-    Span counted(std::uint8_t info, std::size_t pos) const;
-    std::uint64_t offsetOf(std::uint64_t index) const;
-    std::uint64_t reference(std::size_t pos) const;
-    std::uint64_t bigEndian(std::size_t pos, std::size_t width) const;
+    Span counted(std::uint8_t info, std::size_t pos) const {
+        if (info != 0x0F) return {pos, info};
+        return longCount(pos);
+    }
+    Span longCount(std::size_t pos) const;
+    // The offset table and the trailer follow the objects, so eight bytes load from any byte of the
+    // objects or of the table: a number of fewer bytes is the top of such a load.
+    std::uint64_t loadFrom(std::size_t pos, unsigned shift) const {
+        return loadU64BE(bytes_ + pos) >> shift;
+    }
+    std::size_t offsetOf(std::uint64_t index) const {
+        const std::uint64_t offset =
+            loadFrom(static_cast<std::size_t>(offsetTable_ + index * offsetSize_), offsetShift_);
+        if (offset < kHeaderSize || offset >= objectsEnd_) fail("object offset outside the object area");
+        return static_cast<std::size_t>(offset);
+    }
+    std::uint64_t reference(std::size_t pos) const { return loadFrom(pos, refShift_); }
+    std::uint64_t bigEndian(std::size_t pos, std::size_t width) const {
+        return loadUIntBE(bytes_ + pos, width);
+    }
     // Fails unless `count` items of `width` bytes from `pos` lie inside the object area.
-    void need(std::size_t pos, std::uint64_t count, std::uint64_t width = 1) const;
+    void need(std::size_t pos, std::uint64_t count, std::uint64_t width = 1) const {
+        std::uint64_t bytes = 0;
+        if (pos > objectsEnd_ || __builtin_mul_overflow(count, width, &bytes) || bytes > objectsEnd_ - pos)
+            fail("object runs past the object area");
+    }
     // Takes `bytes` of decoded size from the budget; fails once it is spent.
-    void charge(std::uint64_t bytes);
+    void charge(std::uint64_t bytes) {
+        if (bytes > decodedBudget_) fail("decoded size out of proportion to the input");
+        decodedBudget_ -= bytes;
+    }
 
     const std::uint8_t* bytes_;
     std::size_t size_;
     std::size_t objectsEnd_ = 0;
     unsigned offsetSize_ = 0;
     unsigned refSize_ = 0;
+    unsigned offsetShift_ = 0; // 64 less the bits of an offset
+    unsigned refShift_ = 0;    // and of a reference
     std::uint64_t objectCount_ = 0;
     std::uint64_t topObject_ = 0;
     std::uint64_t offsetTable_ = 0;

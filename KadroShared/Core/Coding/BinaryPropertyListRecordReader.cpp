@@ -4,20 +4,22 @@
 
 namespace kadro::plist {
 
-std::optional<BinaryPropertyListReader::Object>
-BinaryPropertyListRecordReader::present(std::string_view key) {
-    const Entry* entry = find(key);
-    if (!entry) return std::nullopt;
-    path_.push_back({key, 0, true});
-    const Object o = list_.enter(entry->value, scope_.depth);
-    if (!Reader::isNull(o)) return o;
-    path_.pop_back();
-    return std::nullopt;
+const BinaryPropertyListRecordReader::Entry* BinaryPropertyListRecordReader::learn(std::string_view key,
+                                                                                   std::size_t call) {
+    Layout* layout = scope_.layout;
+    if (!layout) return search(key);
+    layout->found.resize(std::min(call, layout->found.size()));
+    const Entry* entry = search(key);
+    if (entry)
+        layout->found.push_back({{}, static_cast<std::size_t>(entry - &entries_[scope_.first])});
+    else
+        layout->found.push_back({std::string(key), Layout::notThere});
+    return entry;
 }
 
 // The last entry of `key`: a repeated key keeps its last value. A record has a few keys, mostly of
 // other lengths than the one asked for: a scan comparing lengths first costs less than a search.
-const BinaryPropertyListRecordReader::Entry* BinaryPropertyListRecordReader::find(std::string_view key) {
+BinaryPropertyListRecordReader::Entry* BinaryPropertyListRecordReader::search(std::string_view key) {
     for (auto i = scope_.end; i > scope_.first; --i) {
         Entry& entry = entries_[i - 1];
         if (entry.key.size() != key.size() || entry.key != key) continue;
@@ -27,16 +29,49 @@ const BinaryPropertyListRecordReader::Entry* BinaryPropertyListRecordReader::fin
     return nullptr;
 }
 
-BinaryPropertyListRecordReader::Scope BinaryPropertyListRecordReader::collect(const Object& dictionary,
-                                                                              int depth) {
-    const Scope scope{entries_.size(), entries_.size() + static_cast<std::size_t>(dictionary.count), depth};
-    for (std::uint64_t i = 0; i < dictionary.count; ++i)
-        entries_.push_back({list_.key(list_.child(dictionary, i), depth), list_.value(dictionary, i)});
-    const auto first = entries_.begin() + static_cast<std::ptrdiff_t>(scope.first);
+void BinaryPropertyListRecordReader::collect(const Object& dictionary, int depth, bool record) {
+    const std::size_t first = entries_.size(), count = static_cast<std::size_t>(dictionary.count);
+    scope_ = {first, first + count, depth};
+    Layout* layout = nullptr;
+    if (record) {
+        const auto at = static_cast<std::size_t>(depth);
+        if (layouts_.size() <= at) layouts_.resize(at + 1);
+        if (!layouts_[at]) layouts_[at] = std::make_unique<Layout>();
+        layout = layouts_[at].get();
+    }
+    // The same key objects as the layout's: the same texts in the same order.
+    bool laidOut = layout && layout->valid && layout->keys.size() == count;
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::uint64_t key = list_.child(dictionary, i);
+        entries_.push_back({list_.key(key, depth), key, list_.value(dictionary, i)});
+        laidOut = laidOut && layout->keys[i] == key;
+    }
+    if (laidOut)
+        scope_.layout = layout;
+    else
+        arrange(layout);
+}
+
+void BinaryPropertyListRecordReader::arrange(Layout* layout) {
+    const auto first = entries_.begin() + static_cast<std::ptrdiff_t>(scope_.first);
     // Written in key order as a rule; sorting would allocate.
-    const auto byKey = [](const Entry& a, const Entry& b) { return a.key < b.key; };
-    if (!std::is_sorted(first, entries_.end(), byKey)) std::stable_sort(first, entries_.end(), byKey);
-    return scope;
+    bool sorted = true, increasing = true;
+    for (auto i = first; sorted && i != entries_.end() && i + 1 != entries_.end(); ++i) {
+        const int order = i->key.compare((i + 1)->key);
+        sorted = order <= 0;
+        increasing = increasing && order < 0;
+    }
+    if (!sorted)
+        std::stable_sort(first, entries_.end(), [](const Entry& a, const Entry& b) { return a.key < b.key; });
+    if (!layout) return;
+    // Keys repeated or out of order are searched for.
+    layout->valid = increasing;
+    if (!increasing) return;
+    layout->keys.clear();
+    for (auto i = first; i != entries_.end(); ++i)
+        layout->keys.push_back(i->keyIndex);
+    layout->found.clear();
+    scope_.layout = layout;
 }
 
 void BinaryPropertyListRecordReader::finish() {
@@ -65,13 +100,13 @@ void BinaryPropertyListRecordReader::relocate(const DecodingError& error) const 
 
 std::string BinaryPropertyListRecordReader::path() const {
     std::string out;
-    for (const auto& step : path_) {
-        if (!step.isKey) {
-            out += '[' + std::to_string(step.index) + ']';
+    for (auto step = failedAt_.rbegin(); step != failedAt_.rend(); ++step) {
+        if (!step->isKey) {
+            out += '[' + std::to_string(step->index) + ']';
             continue;
         }
         if (!out.empty()) out += '.';
-        out += step.key;
+        out += step->key;
     }
     return out;
 }

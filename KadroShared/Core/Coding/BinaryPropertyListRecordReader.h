@@ -2,15 +2,16 @@
 // Reads a record straight from a binary property list, with no JSON value between them: the record
 // that kadro::decode<T>(plist::fromData(list)) gives, refused wherever that is refused, in a fraction
 // of the time and memory. For records whose `fields` are compiled for it too (PropertyListRecord.h).
-// Texts, lists, text-keyed maps and such records are read directly; any other value (numbers and
-// booleans, which cost no allocation that way) through its JSON coding. Every failure is a
-// DecodingError naming the key path.
+// Texts, lists, text-keyed maps, such records, numbers and booleans are read directly; any other value
+// through its JSON coding. Every failure is a DecodingError naming the key path.
 #include "KadroShared/Core/Coding/BinaryPropertyListReader.h"
 #include "KadroShared/Core/Coding/PropertyListRecord.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -42,26 +43,28 @@ public:
 
     // The forms a `fields` function uses (Coding.h); absent and null are alike.
     template <class T> void required(std::string_view key, T& target) {
-        path_.push_back({key, 0, true});
-        const Entry* entry = find(key);
-        if (!entry) fail("missing required key");
-        const Object o = list_.enter(entry->value, scope_.depth);
-        if (Reader::isNull(o)) fail("required key is null");
-        take(o, target, scope_.depth);
-        path_.pop_back();
+        underKey(key, [&] {
+            const Entry* entry = find(key);
+            if (!entry) fail("missing required key");
+            const Object o = list_.enter(entry->value, scope_.depth);
+            if (Reader::isNull(o)) fail("required key is null");
+            take(o, target, scope_.depth);
+        });
     }
     template <class T> void optional(std::string_view key, std::optional<T>& target) {
         target.reset();
-        if (const auto o = present(key)) {
-            take(*o, target.emplace(), scope_.depth);
-            path_.pop_back();
-        }
+        if (const Entry* entry = find(key))
+            underKey(key, [&] {
+                const Object o = list_.enter(entry->value, scope_.depth);
+                if (!Reader::isNull(o)) fill(o, target.emplace(), scope_.depth);
+            });
     }
     template <class T> void defaulted(std::string_view key, T& target) {
-        if (const auto o = present(key)) {
-            take(*o, target, scope_.depth);
-            path_.pop_back();
-        }
+        if (const Entry* entry = find(key))
+            underKey(key, [&] {
+                const Object o = list_.enter(entry->value, scope_.depth);
+                if (!Reader::isNull(o)) take(o, target, scope_.depth);
+            });
     }
     void flag(std::string_view key, bool& target) { defaulted(key, target); }
     template <class T> void nullable(std::string_view key, std::optional<T>& target) {
@@ -72,17 +75,32 @@ private:
     using Reader = BinaryPropertyListReader;
     using Object = Reader::Object;
 
-    // One key of a dictionary being read, and its value's number.
+    // One key of a dictionary being read, its object's number and its value's.
     struct Entry {
         std::string_view key;
+        std::uint64_t keyIndex;
         std::uint64_t value;
         bool taken = false;
+    };
+    // Where the fields of the last record read at a depth found their keys: a record's keys come in
+    // the same order record after record, and the writer shares their texts.
+    struct Layout {
+        struct Found {
+            std::string key;              // the key asked, when it was not there
+            std::size_t entry = notThere; // its place among the entries
+        };
+        static constexpr std::size_t notThere = ~std::size_t{0};
+        bool valid = false;
+        std::vector<std::uint64_t> keys; // the record's key objects, in increasing order of their texts
+        std::vector<Found> found;        // for each field asked, in turn
     };
     // The entries of the dictionary being read, sorted by key, and the depth its values lie at.
     struct Scope {
         std::size_t first = 0;
         std::size_t end = 0;
         int depth = 0;
+        Layout* layout = nullptr; // of a record whose keys are those of the layout at its depth
+        std::size_t asked = 0;    // fields asked so far
     };
     struct Step {
         std::string_view key;
@@ -100,62 +118,154 @@ private:
     template <class T> void envelope(std::uint64_t top, std::string_view key, T& out) {
         const Object o = list_.enter(top, 0);
         if (o.type != 0xD) mismatch("a keyed container", o);
-        dictionary(o, 1, [&] { required(key, out); });
+        dictionary(o, 1, true, [&] { required(key, out); });
     }
 
     // Reads the entered object `o` into `out`, replacing what it held.
     template <class T> void take(const Object& o, T& out, int depth) {
+        if constexpr (FieldsRecord<T>) out = T{};
+        fill(o, out, depth);
+    }
+
+    // As take, into a value just made.
+    template <class T> void fill(const Object& o, T& out, int depth) {
         if constexpr (std::is_same_v<T, std::string>) {
             if (!Reader::isText(o)) mismatch("a string", o);
-            out.assign(list_.text(o, buffer_));
+            list_.assignText(o, out);
         } else if constexpr (IsVector<T>::value) {
             if (o.type != 0xA) mismatch("an array", o);
             out.clear();
             out.reserve(static_cast<std::size_t>(o.count)); // bounded by the input, checked on entry
-            for (std::uint64_t i = 0; i < o.count; ++i) {
-                path_.push_back({{}, static_cast<std::size_t>(i), false});
-                take(list_.enter(list_.child(o, i), depth + 1), out.emplace_back(), depth + 1);
-                path_.pop_back();
-            }
+            for (std::uint64_t i = 0; i < o.count; ++i)
+                underItem(static_cast<std::size_t>(i), [&] {
+                    fill(list_.enter(list_.child(o, i), depth + 1), out.emplace_back(), depth + 1);
+                });
             list_.leave(o);
         } else if constexpr (IsTextMap<T>::value) {
             if (o.type != 0xD) mismatch("a dictionary", o);
             out.clear();
-            dictionary(o, depth + 1, [&] {
+            dictionary(o, depth + 1, false, [&] {
                 for (auto i = scope_.first; i < scope_.end; ++i) {
                     if (i + 1 < scope_.end && entries_[i + 1].key == entries_[i].key) continue;
                     entries_[i].taken = true;
                     const Entry entry = entries_[i];
-                    path_.push_back({entry.key, 0, true});
-                    take(list_.enter(entry.value, scope_.depth),
-                         out.try_emplace(out.end(), std::string(entry.key))->second, scope_.depth);
-                    path_.pop_back();
+                    underKey(entry.key, [&] {
+                        fill(list_.enter(entry.value, scope_.depth),
+                             out.try_emplace(out.end(), std::string(entry.key))->second, scope_.depth);
+                    });
                 }
             });
         } else if constexpr (FieldsRecord<T>) {
             if (o.type != 0xD) mismatch("a keyed container", o);
-            out = T{};
-            dictionary(o, depth + 1, [&] { fields(*this, out); });
+            dictionary(o, depth + 1, true, [&] { fields(*this, out); });
+        } else if constexpr (std::is_arithmetic_v<T>) {
+            number(o, out, depth);
         } else {
             out = Coder<T>::decode(list_.json(o, depth), {});
         }
     }
 
+    // A boolean or a number read as its JSON coding reads it, from the object itself where it is one.
+    template <class T> void number(const Object& o, T& out, int depth) {
+        if constexpr (std::is_same_v<T, bool>) {
+            if (o.marker == 0x08 || o.marker == 0x09) {
+                out = o.marker == 0x09;
+                return;
+            }
+        } else if (o.type == 0x1) {
+            const Reader::Integer v = list_.integer(o);
+            if constexpr (std::is_floating_point_v<T>)
+                out = v.negative ? static_cast<T>(static_cast<std::int64_t>(v.bits)) : static_cast<T>(v.bits);
+            else
+                out = v.negative ? Coder<T>::fromSigned(static_cast<std::int64_t>(v.bits), noPath_)
+                                 : Coder<T>::fromUnsigned(v.bits, noPath_);
+            return;
+        } else if (o.type == 0x2) {
+            const double v = list_.real(o);
+            if constexpr (std::is_floating_point_v<T>)
+                out = static_cast<T>(v);
+            else
+                out = Coder<T>::fromReal(v, noPath_);
+            return;
+        }
+        out = Coder<T>::decode(list_.json(o, depth), noPath_);
+    }
+
     // Reads the entered dictionary `o`, its values at `depth`, through `readEntries`; the entries it
-    // leaves are read too, as the JSON route reads them, and dropped.
-    template <class F> void dictionary(const Object& o, int depth, F&& readEntries) {
+    // leaves are read too, as the JSON route reads them, and dropped. A record's keys are found
+    // through the layout at its depth.
+    template <class F> void dictionary(const Object& o, int depth, bool record, F&& readEntries) {
         const Scope outer = scope_;
-        scope_ = collect(o, depth);
+        collect(o, depth, record);
         readEntries();
         finish();
         scope_ = outer;
         list_.leave(o);
     }
 
-    // The entered value under `key` when it is there and not null, its key on the path.
-    std::optional<Object> present(std::string_view key);
-    const Entry* find(std::string_view key);
-    Scope collect(const Object& dictionary, int depth);
+    // Runs `read`; a failure in it is named under `key`, or under item `index` of an array.
+    template <class F> void underKey(std::string_view key, F&& read) {
+        try {
+            read();
+        } catch (const DecodingError&) {
+            failedAt_.push_back({key, 0, true});
+            throw;
+        }
+    }
+    template <class F> void underItem(std::size_t index, F&& read) {
+        try {
+            read();
+        } catch (const DecodingError&) {
+            failedAt_.push_back({{}, index, false});
+            throw;
+        }
+    }
+
+    // The last entry of `key`, marked taken; none when it is not there. The layout's place for this
+    // field holds when the key there, or the key missing, is the one asked.
+    const Entry* find(std::string_view key) {
+        const std::size_t call = scope_.asked++;
+        if (scope_.layout && call < scope_.layout->found.size()) {
+            const Layout::Found& found = scope_.layout->found[call];
+            if (found.entry == Layout::notThere) {
+                if (same(found.key, key)) return nullptr;
+            } else if (Entry& entry = entries_[scope_.first + found.entry]; same(entry.key, key)) {
+                entry.taken = true;
+                return &entry;
+            }
+        }
+        return learn(key, call);
+    }
+    // Equal texts: keys are short, and words compared in place cost less than a call.
+    static bool same(std::string_view a, std::string_view b) {
+        const std::size_t n = a.size();
+        if (n != b.size()) return false;
+        const char *p = a.data(), *q = b.data();
+        if (n >= 8) {
+            for (std::size_t i = 0; i + 8 < n; i += 8)
+                if (word<std::uint64_t>(p + i) != word<std::uint64_t>(q + i)) return false;
+            return word<std::uint64_t>(p + n - 8) == word<std::uint64_t>(q + n - 8);
+        }
+        if (n >= 4)
+            return word<std::uint32_t>(p) == word<std::uint32_t>(q) &&
+                   word<std::uint32_t>(p + n - 4) == word<std::uint32_t>(q + n - 4);
+        for (std::size_t i = 0; i < n; ++i)
+            if (p[i] != q[i]) return false;
+        return true;
+    }
+    template <class W> static W word(const char* p) {
+        W w;
+        std::memcpy(&w, p, sizeof w);
+        return w;
+    }
+    // Searches for `key`; a layout learns from this record from this field on.
+    const Entry* learn(std::string_view key, std::size_t call);
+    Entry* search(std::string_view key);
+    // The dictionary's entries, the scope read; a record's keys are matched with the layout at their
+    // depth, or laid out anew.
+    void collect(const Object& dictionary, int depth, bool record);
+    // Sorts the entries by key; lays out `layout` from keys in increasing order.
+    void arrange(Layout* layout);
     void finish();
     [[noreturn]] void fail(const std::string& problem) const;
     [[noreturn]] void mismatch(const char* expected, const Object& found) const;
@@ -166,8 +276,9 @@ private:
     Reader list_;
     std::vector<Entry> entries_; // of the dictionaries being read, innermost last
     Scope scope_;
-    std::vector<Step> path_;
-    std::string buffer_;
+    std::vector<std::unique_ptr<Layout>> layouts_; // by depth, each where it was made
+    const std::string noPath_;
+    std::vector<Step> failedAt_; // where a failure was, innermost first
 };
 
 } // namespace kadro::plist

@@ -112,31 +112,32 @@ template <class T>
 struct Coder<T> {
     static Json encode(T v) { return v; }
     static T decode(const Json& j, const std::string& path) {
-        if (j.is_number_unsigned()) {
-            auto v = j.get<std::uint64_t>();
-            if (v > static_cast<std::uint64_t>(std::numeric_limits<T>::max()))
-                throw DecodingError(path, "number out of range");
-            return static_cast<T>(v);
-        }
-        if (j.is_number_integer()) {
-            auto v = j.get<std::int64_t>();
-            if constexpr (std::is_unsigned_v<T>) {
-                if (v < 0) throw DecodingError(path, "negative number where none is allowed");
-                if (static_cast<std::uint64_t>(v) > std::numeric_limits<T>::max())
-                    throw DecodingError(path, "number out of range");
-            } else if (v < std::numeric_limits<T>::min() || v > std::numeric_limits<T>::max()) {
-                throw DecodingError(path, "number out of range");
-            }
-            return static_cast<T>(v);
-        }
-        if (j.is_number_float()) {
-            double v = j.get<double>();
-            if (std::trunc(v) != v || v < static_cast<double>(std::numeric_limits<T>::min()) ||
-                v >= static_cast<double>(std::numeric_limits<T>::max()))
-                throw DecodingError(path, "not a whole number in range");
-            return static_cast<T>(v);
-        }
+        if (j.is_number_unsigned()) return fromUnsigned(j.get<std::uint64_t>(), path);
+        if (j.is_number_integer()) return fromSigned(j.get<std::int64_t>(), path);
+        if (j.is_number_float()) return fromReal(j.get<double>(), path);
         typeMismatch(path, "an integer", j);
+    }
+    // A number of each kind JSON holds (readers of other forms use them too).
+    static T fromUnsigned(std::uint64_t v, const std::string& path) {
+        if (v > static_cast<std::uint64_t>(std::numeric_limits<T>::max()))
+            throw DecodingError(path, "number out of range");
+        return static_cast<T>(v);
+    }
+    static T fromSigned(std::int64_t v, const std::string& path) {
+        if constexpr (std::is_unsigned_v<T>) {
+            if (v < 0) throw DecodingError(path, "negative number where none is allowed");
+            if (static_cast<std::uint64_t>(v) > std::numeric_limits<T>::max())
+                throw DecodingError(path, "number out of range");
+        } else if (v < std::numeric_limits<T>::min() || v > std::numeric_limits<T>::max()) {
+            throw DecodingError(path, "number out of range");
+        }
+        return static_cast<T>(v);
+    }
+    static T fromReal(double v, const std::string& path) {
+        if (std::trunc(v) != v || v < static_cast<double>(std::numeric_limits<T>::min()) ||
+            v >= static_cast<double>(std::numeric_limits<T>::max()))
+            throw DecodingError(path, "not a whole number in range");
+        return static_cast<T>(v);
     }
 };
 
