@@ -159,7 +159,7 @@ TEST(AAFReportPDF, NamesThatFitAreNotCutShort) {
     const WrittenPDF pdf(AAFCheckReport(result, name, 1, reportDate, QTimeZone::utc()));
     const auto text = pdf.text(1);
     EXPECT_EQ(text.find("\u2026"), std::string::npos) << text;
-    for (const std::string whole : {name, std::string("Linked media"), std::string("12 clips"),
+    for (const std::string& whole : {name, std::string("Linked media"), std::string("12 clips"),
                                     std::string("Picture Editor for Workstations 8.4"),
                                     std::string("Composition length"), std::string("2024-01-27 14:15:59"),
                                     std::string("joined from 62 AAF"), std::string("clips)")}) // a long value wraps

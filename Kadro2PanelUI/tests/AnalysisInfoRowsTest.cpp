@@ -37,7 +37,7 @@ TEST(AnalysisInfoRows, PayloadRowsInTheirOrderWhenPresent) {
     full.metadata.tier3 = morvane::AAFSessionPayload::Tier3{};
     full.metadata.tier3->versionFormat = "AAF 1.1";
     full.metadata.tier3->creationDate = "2024-05-01";
-    full.summary = morvane::AAFSessionPayload::Summary{4, 12};
+    full.summary = morvane::AAFSessionPayload::Summary{4, 12, std::nullopt};
     EXPECT_EQ(AnalysisInfoRows::rows(full),
               (std::vector<Row>{{"Sample rate", "48000 Hz"}, {"Bit depth", "24-bit"}, {"Frame rate", "29.970 fps"},
                                 {"Start TC", "01:00:00:00"}, {"Duration", "00:10:00:00"}, {"Type", "Composition"},

@@ -27,7 +27,7 @@ AAFSessionPayload shownPayload(const std::string& name, int tracks) {
     p.metadata.tier2 = AAFSessionPayload::Tier2{};
     p.metadata.tier2->sourceSoftware = "Picture Editor";
     p.metadata.tier2->sourceSoftwareVersion = "8.4";
-    p.summary = AAFSessionPayload::Summary{tracks, tracks * 6};
+    p.summary = AAFSessionPayload::Summary{tracks, tracks * 6, std::nullopt};
     for (int i = 0; i < tracks; ++i) {
         AAFSessionPayload::Track t;
         t.index = i;

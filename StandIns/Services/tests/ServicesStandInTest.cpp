@@ -146,7 +146,9 @@ TEST(ServicesStandIn, RefusesAsTheBackEndDoes) {
         const auto result = services.call("POST", c.path, c.body, {}, c.keyed);
         ASSERT_TRUE(result) << c.what;
         EXPECT_EQ(result->status, c.status) << c.what << ": " << result->body;
-        if (c.message) EXPECT_EQ(bodyOf(result)["msg"], c.message) << c.what;
+        if (c.message) {
+            EXPECT_EQ(bodyOf(result)["msg"], c.message) << c.what;
+        }
     }
 }
 
@@ -160,7 +162,7 @@ TEST(ServicesStandIn, StateSurvivesARestartWithNoPasswordOrTokenInTheClear) {
         ASSERT_EQ(verified->status, 200);
         refresh = bodyOf(verified)["refresh_token"];
         const auto state = contents(folder / "services" / "state.json");
-        for (const std::string secret : {std::string("keep-secret"), refresh, bodyOf(verified)["access_token"].get<std::string>()})
+        for (const std::string& secret : {std::string("keep-secret"), refresh, bodyOf(verified)["access_token"].get<std::string>()})
             EXPECT_EQ(state.find(secret), std::string::npos) << secret << " in\n" << state;
     }
     Services again(folder);
