@@ -58,6 +58,7 @@ CFBFile::CFBFile(std::shared_ptr<const CFBByteSource> source, CancellationCheck 
     if (entries_.empty() || entries_[0].type != CFBDirectoryEntry::EntryType::root)
         throwCFBFailure(CFBFailure::corruptDirectory);
     cancelPoint();
+    requireStreamsWithinFile();
     index_ = CFBDirectoryIndex(entries_);
     if (hasParentLoop(index_, entries_.size())) throwCFBFailure(CFBFailure::corruptDirectory);
     cancelPoint();
@@ -107,6 +108,14 @@ void CFBFile::requireSectorsWithinFile() const {
         if (next == cfbFreeSector) continue;
         if (sid >= last || (next <= cfbMaxRegularSector && next >= last)) throwCFBFailure(CFBFailure::truncated);
     }
+}
+
+void CFBFile::requireStreamsWithinFile() const {
+    // Every reader of the file meets the same verdict, whichever streams it reads.
+    for (const auto& entry : entries_)
+        if (entry.type == CFBDirectoryEntry::EntryType::stream && entry.byteSize > 0 && !isMiniStream(entry) &&
+            entry.startSector <= cfbMaxRegularSector && static_cast<std::int64_t>(entry.startSector) > maxValidSid_)
+            throwCFBFailure(CFBFailure::truncated);
 }
 
 std::vector<std::uint32_t> CFBFile::followChain(std::uint32_t start) const {

@@ -78,6 +78,7 @@ public:
 private:
     std::vector<std::uint32_t> buildDIFAT() const;
     void requireSectorsWithinFile() const;
+    void requireStreamsWithinFile() const;
     Bytes readSectors(const std::vector<std::uint32_t>& sectors, std::uint64_t reserve) const;
     std::vector<std::uint32_t> readU32Sectors(const std::vector<std::uint32_t>& sectors) const;
     const std::uint8_t* inMemory(std::int64_t at, std::uint64_t length) const;

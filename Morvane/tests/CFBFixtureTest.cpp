@@ -264,8 +264,8 @@ TEST(CFBFixture, DamagedChainsReadShortAndStayContained) {
     }
 }
 
-// A stream that lies past the file's end fails as truncated, read in place or through positional reads,
-// never as a short read.
+// A stream that lies past the file's end fails the open as truncated, read in place or through
+// positional reads, never as a short read.
 TEST(CFBFixture, StreamsPastTheFilesEndAreTruncated) {
     const auto chainOf = [](const CFBFixture& f, const std::string& path) { return f.placement(path).chain; };
     const std::vector<std::pair<std::string, std::function<void(CFBFixture&)>>> atOpen = {
@@ -274,6 +274,8 @@ TEST(CFBFixture, StreamsPastTheFilesEndAreTruncated) {
          [&](CFBFixture& f) { f.truncate(f.sectorOffset(chainOf(f, "TrailingStream")[5]) + 100); }},
         {"file cut at a sector boundary inside the last stream",
          [&](CFBFixture& f) { f.truncate(f.sectorOffset(chainOf(f, "TrailingStream")[5])); }},
+        {"start sector past the file",
+         [&](CFBFixture& f) { f.setEntryField(f.placement("Other").entry, 116, 0x00FFFFFF); }},
     };
     for (const auto& [name, damage] : atOpen) {
         SCOPED_TRACE(name);
@@ -287,18 +289,6 @@ TEST(CFBFixture, StreamsPastTheFilesEndAreTruncated) {
             EXPECT_EQ(error.kind(), Case::truncated);
         }
     }
-    auto fixture = chainTree().build();
-    fixture.setEntryField(fixture.placement("Other").entry, 116, 0x00FFFFFF);
-    const FixtureFile path(fixture, "start");
-    const auto file = CFBFile::open(path.path());
-    const auto& other = entryAt(*file, fixture, "Other");
-    try {
-        (void)file->streamBytes(other);
-        ADD_FAILURE() << "read a stream that starts past the file";
-    } catch (const morvane::AAFParseError& error) {
-        EXPECT_EQ(error.kind(), Case::truncated);
-    }
-    EXPECT_EQ(file->streamBytes(entryAt(*file, fixture, "Big")), chainTree().children()[0].data);
 }
 
 TEST(CFBFixture, DirectoryLoopsListEachEntryOnce) {
